@@ -1,0 +1,95 @@
+# Helpers that every folder's CMakeLists.txt uses.
+#
+#   vorn_engine_area(NAME [DEPS ...])   engine/<area>/  -> static library engine_<area>
+#   vorn_module(NAME [DEPS ...])        src/<module>/   -> static library game_<module>
+#   vorn_support(NAME [DEPS ...])       tests/support/<x>/ -> static library <NAME>
+#   vorn_test(NAME [DEPS ...])          tests/<area>/   -> executable <NAME>_test under CTest
+#   vorn_bench(NAME [DEPS ...])         bench/<name>.cpp -> executable <NAME>_bench (not run by tests)
+#   vorn_tool(NAME [DEPS ...])          tools/<name>/   -> executable <NAME>
+#
+# Sources are every .cpp/.c below the calling folder. DEPS are linked PUBLIC.
+
+set(VORN_INCLUDE_DIRS ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+
+function(vorn_add_subfolders top)
+  file(GLOB lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${top}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(l ${lists})
+    get_filename_component(d ${l} DIRECTORY)
+    add_subdirectory(${d})
+  endforeach()
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${top}/CMakeLists.txt AND NOT top STREQUAL "src" AND NOT top STREQUAL "engine")
+    add_subdirectory(${CMAKE_SOURCE_DIR}/${top})
+  endif()
+endfunction()
+
+function(_vorn_sources out)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  list(FILTER srcs EXCLUDE REGEX "/fuzz/")
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+function(_vorn_library target)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  _vorn_sources(srcs)
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    target_include_directories(${target} PUBLIC ${VORN_INCLUDE_DIRS})
+    target_link_libraries(${target} PUBLIC ${A_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${VORN_INCLUDE_DIRS})
+    target_link_libraries(${target} INTERFACE ${A_DEPS})
+  endif()
+endfunction()
+
+function(vorn_engine_area name)
+  _vorn_library(engine_${name} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY VORN_ENGINE_LIBS engine_${name})
+endfunction()
+
+function(vorn_module name)
+  _vorn_library(game_${name} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY VORN_GAME_LIBS game_${name})
+endfunction()
+
+function(vorn_support name)
+  _vorn_library(${name} ${ARGN})
+endfunction()
+
+# One interface library that links every library registered under the property.
+function(vorn_aggregate name property)
+  get_property(libs GLOBAL PROPERTY ${property})
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE ${libs})
+endfunction()
+
+function(vorn_test name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  _vorn_sources(srcs)
+  add_executable(${name}_test ${srcs})
+  target_include_directories(${name}_test PRIVATE ${VORN_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name}_test PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name}_test PRIVATE VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                  VORN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name}_test
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VORN_TEST=1"
+               TIMEOUT 300)
+endfunction()
+
+function(vorn_bench name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  add_executable(${name}_bench ${CMAKE_CURRENT_SOURCE_DIR}/${name}_bench.cpp)
+  target_include_directories(${name}_bench PRIVATE ${VORN_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name}_bench PRIVATE ${A_DEPS} benchmark::benchmark)
+endfunction()
+
+function(vorn_tool name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  _vorn_sources(srcs)
+  add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE ${VORN_INCLUDE_DIRS})
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+endfunction()

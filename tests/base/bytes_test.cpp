@@ -1,0 +1,66 @@
+// Byte readers and writers: round trips, endianness, and reads past the end.
+#include "engine/base/bytes.hpp"
+#include "engine/base/num.hpp"
+#include "engine/base/text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+TEST(Bytes, RoundTripBothEndians) {
+    bytes::Writer w;
+    w.u8(0xAB).u16le(0x1234).u16be(0x1234).u32le(0xDEADBEEF).f32le(1.5f).f64le(-2.25);
+    auto d = w.take();
+    bytes::Reader r(d);
+    EXPECT_EQ(r.u8(), 0xAB);
+    EXPECT_EQ(r.u16le(), 0x1234);
+    EXPECT_EQ(r.u16be(), 0x1234);
+    EXPECT_EQ(r.u32le(), 0xDEADBEEFu);
+    EXPECT_EQ(r.f32le(), 1.5f);
+    EXPECT_EQ(r.f64le(), -2.25);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.left(), 0u);
+}
+
+TEST(Bytes, ReadPastEndFailsAndStaysFailed) {
+    std::vector<std::uint8_t> d{1, 2, 3};
+    bytes::Reader r(d);
+    EXPECT_EQ(r.u16le(), 0x0201);
+    EXPECT_EQ(r.u16le(), std::nullopt);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.u8(), std::nullopt);  // a failed reader never yields again
+    EXPECT_EQ(bytes::le<std::uint32_t>(d, 0), std::nullopt);
+    EXPECT_EQ(bytes::be<std::uint16_t>(d, 2), std::nullopt);
+    EXPECT_EQ(bytes::be<std::uint16_t>(d, 99), std::nullopt);
+}
+
+TEST(Num, SaturateTable) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(num::saturate<std::int32_t>(std::nanf("")), 0);
+    EXPECT_EQ(num::saturate<std::int32_t>(inf), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(num::saturate<std::int32_t>(-inf), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(num::saturate<std::uint8_t>(300.0f), 255);
+    EXPECT_EQ(num::saturate<std::uint8_t>(-3.0f), 0);
+    EXPECT_EQ(num::saturate<std::int16_t>(-2.9), -2);
+    EXPECT_EQ(num::saturate<std::int64_t>(1e30), std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(Text, ParseUintTable) {
+    struct Case { const char* in; std::optional<std::uint16_t> out; };
+    const Case cases[] = {
+        {"0", 0}, {"+7", 7}, {"65535", 65535}, {"65536", std::nullopt}, {"", std::nullopt},
+        {"+", std::nullopt}, {"-1", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt},
+        {"++1", std::nullopt}, {"0x10", std::nullopt},
+    };
+    for (auto& c : cases) EXPECT_EQ(text::parse_uint<std::uint16_t>(c.in), c.out) << c.in;
+}
+
+TEST(Text, ParseIntTable) {
+    struct Case { const char* in; std::optional<std::int32_t> out; };
+    const Case cases[] = {
+        {"-5", -5}, {"+5", 5}, {"+-5", std::nullopt}, {"--5", std::nullopt}, {"", std::nullopt},
+        {"2147483648", std::nullopt}, {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+    };
+    for (auto& c : cases) EXPECT_EQ(text::parse_int<std::int32_t>(c.in), c.out) << c.in;
+}
