@@ -27,9 +27,9 @@ struct Shine;
 // One overlay layer.
 struct Layer {
     Over over{};
-    std::optional<std::string_view> texture;  // path under the game-data folder, e.g. "Effect/bab2.OZJ"
+    std::optional<std::string_view> texture{};  // path under the game-data folder, e.g. "Effect/bab2.OZJ"
     Rgb colour{1.0f, 1.0f, 1.0f};
-    std::optional<std::uint8_t> mesh;          // the only mesh it is drawn on
+    std::optional<std::uint8_t> mesh{};          // the only mesh it is drawn on
 };
 
 // Texture motion of a scripted pass; speeds per millisecond.
@@ -182,23 +182,23 @@ struct ItemView;
 
 // The shine of one model. Every list it refers to is constant data, so it is cheap to copy.
 struct Shine {
-    std::optional<float> brightness;       // fixed brightness of the blended meshes
-    std::optional<Rgb> light;              // the model's own light colour
-    std::optional<UvScroll> uv_scroll;     // texture scroll of one mesh of a skinned model
-    std::optional<float> pulse_speed;      // speed of the breath pulse (0.001 when absent)
-    std::optional<float> layer_brightness; // multiplies Chrome/Metal/Shiny02/Gild/Chrome2/Flat/Chrome4 layers
-    std::optional<Rgb> layer_tint;         // multiplies the same layer kinds
-    std::optional<item_glow::Glow> glow;   // the item's glow row; absent for non-items
+    std::optional<float> brightness{};       // fixed brightness of the blended meshes
+    std::optional<Rgb> light{};              // the model's own light colour
+    std::optional<UvScroll> uv_scroll{};     // texture scroll of one mesh of a skinned model
+    std::optional<float> pulse_speed{};      // speed of the breath pulse (0.001 when absent)
+    std::optional<float> layer_brightness{}; // multiplies Chrome/Metal/Shiny02/Gild/Chrome2/Flat/Chrome4 layers
+    std::optional<Rgb> layer_tint{};         // multiplies the same layer kinds
+    std::optional<item_glow::Glow> glow{};   // the item's glow row; absent for non-items
     std::span<const Layer> layers{};       // each drawn as a Layer pass
     std::span<const MeshColour> mesh_colours{};
     std::span<const MeshPath> inventory_textures{};  // replace the own texture when drawn by itself
     const ShineScript* script = nullptr;   // constant; null: no script
     SolidRule solid{};
-    std::optional<Breath> breath;          // blended brightness base + depth * sin(t * pulse_speed)
+    std::optional<Breath> breath{};          // blended brightness base + depth * sin(t * pulse_speed)
     float blend_shift = 0.0f;              // added to u of blended meshes of a skinned model
-    std::optional<ItemKind> kind;          // the item kind the shine was made for
-    std::optional<std::int8_t> glow_mesh;  // this mesh (-2: every mesh) is drawn blended
-    std::optional<std::int8_t> colour_gate;
+    std::optional<ItemKind> kind{};          // the item kind the shine was made for
+    std::optional<std::int8_t> glow_mesh{};  // this mesh (-2: every mesh) is drawn blended
+    std::optional<std::int8_t> colour_gate{};
     bool excellent = false;
     bool ancient = false;
     bool wing = false;        // a wing part; dims the blended meshes of 13/0
@@ -226,7 +226,7 @@ struct Shine {
 // What a model drawn by itself changes.
 struct ItemView {
     std::span<const MeshPath> inventory_textures{};
-    std::optional<std::span<const std::uint8_t>> meshes;  // only these meshes are drawn
+    std::optional<std::span<const std::uint8_t>> meshes{};  // only these meshes are drawn
 
     // Whether a mesh is drawn at all when the model is drawn by itself.
     bool draws(const Shine& shine, std::size_t mesh, std::string_view texture) const;

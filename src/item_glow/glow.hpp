@@ -62,8 +62,8 @@ struct Level {
 
 // One row of the table; rows state only what differs from the default record below.
 struct Glow {
-    std::optional<std::string_view> key;      // selects the shine script and the item-view rules
-    std::optional<std::string_view> alt_key;  // "potion", "fruits", "devilsEye" act; others only name
+    std::optional<std::string_view> key{};      // selects the shine script and the item-view rules
+    std::optional<std::string_view> alt_key{};  // "potion", "fruits", "devilsEye" act; others only name
     MeshList bare_meshes{};                   // no level, chrome, ancient or most scripted passes
     Meshes level_meshes{};                    // take the two level passes
     Meshes chrome_meshes{};                   // take the high-level chrome passes and the ancient pass
@@ -71,8 +71,8 @@ struct Glow {
     Rgb chrome_colour{1.0f, 1.0f, 1.0f};      // times the base colour and 0.9
     Rgb ancient_colour{0.1f, 0.6f, 1.0f};     // times a slow pulse
     Level shine_level{};
-    std::optional<std::uint8_t> excellent_mesh;        // the only mesh of the excellent pass
-    std::optional<std::uint8_t> alone_excellent_mesh;  // the same for a model drawn by itself
+    std::optional<std::uint8_t> excellent_mesh{};        // the only mesh of the excellent pass
+    std::optional<std::uint8_t> alone_excellent_mesh{};  // the same for a model drawn by itself
     bool white_chrome = false;                // chrome passes plain white
     bool excellent = true;                    // false: no excellent pass for this kind
 };
