@@ -7,8 +7,12 @@
 #include <concepts>
 #include <cstdint>
 #include <optional>
+#include <ranges>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace text {
@@ -38,5 +42,106 @@ std::optional<T> parse_int(std::string_view s) {
     if (ec != std::errc{} || p != s.data() + s.size()) return std::nullopt;
     return v;
 }
+
+// [SECTION] Float printing
+
+// Shortest decimal that reads back to the same value, never with an exponent:
+// 0.1f -> "0.1", 1e20 -> "100000000000000000000", 2.0 -> "2", -0.0 -> "-0".
+// NaN prints "NaN", infinities "inf" and "-inf".
+std::string shortest(float x);
+std::string shortest(double x);
+
+// [SECTION] Debug form
+// Optional values print as Some(x) or None, lists as [a, b], texts in double quotes with
+// escapes, floats in their shortest form with ".0" when integral (1.0, 0.5).
+
+std::string debug(std::string_view s);
+std::string debug(bool b);
+std::string debug(char c);
+std::string debug(float x);
+std::string debug(double x);
+inline std::string debug(const std::string& s) { return debug(std::string_view{s}); }
+inline std::string debug(const char* s) { return debug(std::string_view{s}); }
+template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+std::string debug(T v);
+template <class T>
+std::string debug(const std::optional<T>& v);
+template <class A, class B>
+std::string debug(const std::pair<A, B>& p);
+template <std::ranges::input_range R>
+    requires(!std::convertible_to<const R&, std::string_view>)
+std::string debug(const R& r);
+
+template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+std::string debug(T v) {
+    return std::to_string(v);
+}
+
+template <class T>
+std::string debug(const std::optional<T>& v) {
+    if (!v) return "None";
+    return "Some(" + debug(*v) + ")";
+}
+
+template <class A, class B>
+std::string debug(const std::pair<A, B>& p) {
+    return "(" + debug(p.first) + ", " + debug(p.second) + ")";
+}
+
+template <std::ranges::input_range R>
+    requires(!std::convertible_to<const R&, std::string_view>)
+std::string debug(const R& r) {
+    std::string out = "[";
+    bool first = true;
+    for (const auto& e : r) {
+        if (!first) out += ", ";
+        first = false;
+        out += debug(e);
+    }
+    out += "]";
+    return out;
+}
+
+// [SECTION] UTF-8
+// Strings are UTF-8. Invalid input is decoded "lossy": one U+FFFD per maximal invalid subpart
+// (the Unicode recommended practice), so every helper below is total.
+
+inline constexpr char32_t REPLACEMENT = U'\uFFFD';
+
+bool is_utf8(std::string_view s);
+bool is_utf8(std::span<const std::uint8_t> b);
+
+// Valid text unchanged; invalid subparts replaced by U+FFFD.
+std::string lossy(std::string_view s);
+std::string lossy(std::span<const std::uint8_t> b);
+
+// Code points, as the lossy decoding sees them.
+std::u32string decode(std::string_view s);
+std::size_t char_count(std::string_view s);
+
+void append_utf8(std::string& out, char32_t c);  // invalid code points append U+FFFD
+std::string encode(std::u32string_view s);
+
+// The longest prefix of at most max_bytes bytes that does not split a character.
+std::string_view cut_bytes(std::string_view s, std::size_t max_bytes);
+// The first max_chars code points (the whole text when shorter).
+std::string_view cut_chars(std::string_view s, std::size_t max_chars);
+
+// Unicode white space (the White_Space property), at both ends, the start or the end.
+std::string_view trim(std::string_view s);
+std::string_view trim_start(std::string_view s);
+std::string_view trim_end(std::string_view s);
+
+// Unicode simple case mappings and full case folding (utf8proc); invalid input is decoded lossy.
+std::string to_lower(std::string_view s);
+std::string to_upper(std::string_view s);
+std::string fold(std::string_view s);
+
+bool is_whitespace(char32_t c);
+bool is_alphabetic(char32_t c);    // letters (L*) and letter numbers (Nl)
+bool is_numeric(char32_t c);       // Nd, Nl, No
+bool is_alphanumeric(char32_t c);
 
 }  // namespace text

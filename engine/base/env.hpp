@@ -1,0 +1,32 @@
+// Environment variables as the client reads them: "present" means set to anything (also
+// empty); "text" means present and valid UTF-8. Scoped sets or removes one for a test
+// and restores it afterwards.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace env {
+
+bool present(std::string_view name);
+// The raw bytes of a present variable.
+std::optional<std::string> raw(std::string_view name);
+// The value when present and valid UTF-8; otherwise none.
+std::optional<std::string> text(std::string_view name);
+
+// Sets (or, with nullopt, removes) a variable until the end of the scope, then restores it.
+// Not thread-safe: the environment is process-wide; meant for tests and start-up.
+class Scoped {
+public:
+    Scoped(std::string_view name, std::optional<std::string_view> value);
+    ~Scoped();
+    Scoped(const Scoped&) = delete;
+    Scoped& operator=(const Scoped&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace env
