@@ -1,0 +1,103 @@
+// Channel ends noticing each other, the three ways to receive, and jobs on their own thread.
+#include "engine/sync/channel.hpp"
+#include "engine/sync/thread.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+
+using namespace std::chrono_literals;
+namespace es = engine::sync;  // plain "sync" would clash with POSIX ::sync()
+
+namespace {
+
+TEST(Channel, ValuesArriveInOrder) {
+    auto [tx, rx] = es::channel<int>();
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(tx.send(i));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(rx.recv(), i);
+}
+
+TEST(Channel, ReceiveReportsSenderGoneAfterQueuedValues) {
+    auto [tx, rx] = es::channel<std::string>();
+    tx.send("last words");
+    { auto gone = std::move(tx); }
+    EXPECT_EQ(rx.recv(), "last words");  // what was sent before still arrives
+    EXPECT_EQ(rx.recv(), std::nullopt);
+    EXPECT_EQ(rx.try_recv().error(), es::RecvError::disconnected);
+    EXPECT_EQ(rx.recv_timeout(1s).error(), es::RecvError::disconnected);
+    EXPECT_TRUE(rx.disconnected());
+}
+
+TEST(Channel, EveryCloneMustGoBeforeDisconnect) {
+    auto [tx, rx] = es::channel<int>();
+    auto tx2 = tx;
+    { auto gone = std::move(tx); }
+    EXPECT_EQ(rx.try_recv().error(), es::RecvError::empty);
+    EXPECT_TRUE(tx2.send(7));
+    EXPECT_EQ(rx.try_recv().value(), 7);
+    { auto gone = std::move(tx2); }
+    EXPECT_EQ(rx.try_recv().error(), es::RecvError::disconnected);
+}
+
+TEST(Channel, SendReportsReceiverGone) {
+    auto [tx, rx] = es::channel<int>();
+    EXPECT_FALSE(tx.closed());
+    { auto gone = std::move(rx); }
+    EXPECT_TRUE(tx.closed());
+    EXPECT_FALSE(tx.send(1));
+}
+
+TEST(Channel, TimedReceiveTimesOutWhileSendersLive) {
+    auto [tx, rx] = es::channel<int>();
+    auto r = rx.recv_timeout(20ms);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error(), es::RecvError::timeout);
+}
+
+TEST(Channel, DrainTakesEverythingQueued) {
+    auto [tx, rx] = es::channel<int>();
+    tx.send(1);
+    tx.send(2);
+    EXPECT_EQ(rx.drain(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(rx.drain().empty());
+}
+
+TEST(Channel, BlockingReceiveWakesWhenLastSenderEndsOnAnotherThread) {
+    auto [tx, rx] = es::channel<int>();
+    auto t = es::spawn("worker", [tx = std::move(tx)] {
+        tx.send(1);
+        std::this_thread::sleep_for(10ms);
+    });
+    EXPECT_EQ(rx.recv(), 1);
+    EXPECT_EQ(rx.recv(), std::nullopt);  // the job ended and took its sender with it
+    t.join();
+}
+
+TEST(Thread, FailedJobEndsOnlyItsThreadAndClosesItsChannels) {
+    auto [tx, rx] = es::channel<int>();
+    auto t = es::spawn("failing", [tx = std::move(tx)] {
+        tx.send(1);
+        throw std::runtime_error("boom");
+    });
+    EXPECT_EQ(rx.recv(), 1);
+    EXPECT_EQ(rx.recv(), std::nullopt);
+    t.join();
+}
+
+TEST(Thread, ManySendersOneReceiver) {
+    auto [tx, rx] = es::channel<int>();
+    std::vector<es::Thread> ts;
+    for (int k = 0; k < 4; ++k)
+        ts.push_back(es::spawn("sender", [tx] {
+            for (int i = 0; i < 1000; ++i) tx.send(1);
+        }));
+    { auto gone = std::move(tx); }
+    int sum = 0;
+    while (auto v = rx.recv()) sum += *v;
+    EXPECT_EQ(sum, 4000);
+    for (auto& t : ts) t.join();
+}
+
+}  // namespace
