@@ -1,0 +1,215 @@
+// Folder rules, overlay-first reading, the read log, the Unix time and the pace text.
+// The read log is the one process-wide value here: decided on the first successful read,
+// each line written under its lock.
+#include "vorn/files.hpp"
+
+#include "engine/base/env.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/core.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace fs = std::filesystem;
+
+namespace vorn {
+namespace {
+
+bool is_dir(const fs::path& p) {
+    std::error_code ec;
+    // An empty path means the working folder.
+    return fs::is_directory(p.empty() ? fs::path(".") : p, ec);
+}
+
+std::optional<fs::path> env_path(std::string_view name) {
+    auto v = env::raw(name);
+    if (!v) return std::nullopt;
+    return fs::path(*v);
+}
+
+// Components that matter for comparison: no empty ones (trailing or doubled separators)
+// and no "." ones.
+std::vector<fs::path> parts(const fs::path& p) {
+    std::vector<fs::path> out;
+    for (const auto& c : p)
+        if (!c.empty() && c != ".") out.push_back(c);
+    return out;
+}
+
+std::expected<Bytes, std::string> read_plain(const fs::path& path) {
+    auto fail = [&](int err) { return std::unexpected(fmt::format("cannot read {}: {}", path.string(), std::strerror(err))); };
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(errno);
+    Bytes out;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+    std::uint8_t buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            return fail(err);
+        }
+        if (n == 0) break;
+        out.insert(out.end(), buf, buf + n);
+    }
+    ::close(fd);
+    return out;
+}
+
+struct ReadLog {
+    std::mutex lock;
+    bool decided = false;
+    std::FILE* file = nullptr;
+};
+
+ReadLog& read_log() {
+    static ReadLog log;
+    return log;
+}
+
+}  // namespace
+
+namespace internal {
+
+std::optional<fs::path> below(const fs::path& path, const fs::path& base) {
+    if (path.is_absolute() != base.is_absolute()) return std::nullopt;
+    auto p = parts(path), b = parts(base);
+    if (b.size() > p.size()) return std::nullopt;
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if (p[i] != b[i]) return std::nullopt;
+    fs::path rest;
+    for (std::size_t i = b.size(); i < p.size(); ++i) rest /= p[i];
+    return rest;
+}
+
+std::optional<std::string> read_name(const fs::path& path) {
+    if (auto rel = below(path, data_dir())) return (fs::path("Data") / *rel).string();
+    if (auto rel = below(path, user_dir())) return rel->string();
+    return std::nullopt;
+}
+
+void reset_read_log() {
+    auto& log = read_log();
+    std::lock_guard g(log.lock);
+    if (log.file) std::fclose(log.file);
+    log.file = nullptr;
+    log.decided = false;
+}
+
+}  // namespace internal
+
+std::optional<fs::path> bundled() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return std::nullopt;
+    return internal::bundle_of(exe);
+}
+
+std::optional<fs::path> internal::bundle_of(const fs::path& exe) {
+    // <prefix>/bin/vorn-client -> <prefix>/share/vorn-client
+    if (!exe.has_parent_path() || exe.parent_path() == exe) return std::nullopt;
+    fs::path bin = exe.parent_path();
+    if (!bin.has_parent_path() || bin.parent_path() == bin) return std::nullopt;
+    fs::path candidate = bin.parent_path() / "share" / "vorn-client";
+    if (is_dir(candidate / "Data")) return candidate;
+    return std::nullopt;
+}
+
+std::optional<fs::path> data_bundle() {
+    if (auto b = env_path("VORN_BUNDLE_DATA"); b && is_dir(*b / "Data")) return b;
+    return bundled();
+}
+
+fs::path data_dir() {
+    if (auto d = env_path("VORN_DATA")) return *d;
+    if (auto b = data_bundle()) return *b / "Data";
+    return user_dir() / "Data";
+}
+
+fs::path originals_dir() {
+    if (auto d = env_path("VORN_OVERLAY")) return *d;
+    if (auto b = data_bundle()) return *b / "Overlay";
+    return user_dir() / "data";
+}
+
+fs::path hd_dir() {
+    if (auto b = data_bundle()) return *b / "hd";
+    return user_dir() / "hd";
+}
+
+fs::path user_dir() {
+    // XDG says relative values are to be ignored.
+    if (auto x = env_path("XDG_DATA_HOME"); x && x->is_absolute()) return *x / "vorn-client";
+    fs::path home = env_path("HOME").value_or(fs::path());
+    return home / ".local" / "share" / "vorn-client";
+}
+
+bool exists(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::expected<Bytes, std::string> read(const fs::path& path) {
+    if (auto rel = internal::below(path, data_dir()); rel && !rel->empty()) {
+        if (auto over = read_plain(originals_dir() / *rel)) {
+            record(path);
+            return over;
+        }
+    }
+    auto bytes = read_plain(path);
+    if (bytes) record(path);
+    return bytes;
+}
+
+std::expected<Bytes, std::string> read_user_file(const fs::path& relative) {
+    return read(user_dir() / relative);
+}
+
+void record(const fs::path& path) {
+    auto& log = read_log();
+    {
+        std::lock_guard g(log.lock);
+        if (!log.decided) {
+            log.decided = true;
+            if (auto p = env_path("VORN_READS")) log.file = std::fopen(p->c_str(), "ae");
+        }
+        if (!log.file) return;
+    }
+    auto name = internal::read_name(path);
+    if (!name) return;
+    std::lock_guard g(log.lock);
+    if (!log.file) return;
+    *name += '\n';
+    std::fwrite(name->data(), 1, name->size(), log.file);
+    std::fflush(log.file);
+}
+
+UnixTime unix_now() {
+    auto since = std::chrono::system_clock::now().time_since_epoch();
+    if (since.count() < 0) return {};
+    auto secs = std::chrono::duration_cast<std::chrono::seconds>(since);
+    auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since - secs);
+    return {static_cast<std::uint64_t>(secs.count()), static_cast<std::uint32_t>(nanos.count())};
+}
+
+std::string pace(std::uint64_t left, double rate) {
+    if (!(rate > 1000.0)) return "";
+    std::string speed = rate < 1'000'000.0 ? fmt::format("{:.0f} KB/s", rate / 1000.0)
+                                           : fmt::format("{:.1f} MB/s", rate / 1'000'000.0);
+    double t = std::ceil(static_cast<double>(left) / rate);
+    std::string time = t < 90.0 ? fmt::format("{:.0f} s", std::max(t, 1.0)) : fmt::format("{:.0f} min", t / 60.0);
+    return " \u00B7 " + speed + " \u00B7 " + time;
+}
+
+}  // namespace vorn

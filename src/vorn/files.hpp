@@ -1,0 +1,86 @@
+// Where the game-data, overlay, high-resolution, bundle and user folders are; reading a
+// file with the overlay first and the optional read log (VORN_READS); safe writes into
+// the user folder; the Unix time and the download-pace text.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// [SECTION] Folders
+// Recomputed from the environment at every call; nothing is created or checked unless said.
+
+// Game data: VORN_DATA as given (also empty), else the bundle folder's "Data", else
+// "Data" in the user folder.
+std::filesystem::path data_dir();
+// VORN_BUNDLE_DATA when it holds a "Data" folder, else bundled().
+std::optional<std::filesystem::path> data_bundle();
+// The install's own resource folder, share/vorn-client beside the executable's bin folder,
+// when it holds a "Data" folder.
+std::optional<std::filesystem::path> bundled();
+// Overlay (searched before the data folder): VORN_OVERLAY, else the bundle's "Overlay",
+// else "data" in the user folder.
+std::filesystem::path originals_dir();
+// High-resolution pictures: the bundle's "hd", else "hd" in the user folder.
+std::filesystem::path hd_dir();
+// The client's own files: $XDG_DATA_HOME/vorn-client, else ~/.local/share/vorn-client,
+// else (no home) the relative ".local/share/vorn-client".
+std::filesystem::path user_dir();
+
+// [SECTION] Reading
+
+// True when the entry's metadata can be read.
+bool exists(const std::filesystem::path& path);
+// The whole file. A path inside the data folder is first tried in the overlay folder.
+// Successful reads go to the read log. The error text names the path and the reason.
+std::expected<Bytes, std::string> read(const std::filesystem::path& path);
+// read() of a file below the user folder.
+std::expected<Bytes, std::string> read_user_file(const std::filesystem::path& relative);
+// Appends the read's name ("Data/..." or the path in the user folder) to the read log.
+void record(const std::filesystem::path& path);
+
+// [SECTION] Writing
+// A write goes to a temporary file that is renamed over the old one, so a crash never
+// leaves a half-written file. Failures are logged at warn with the file's name and returned.
+
+std::expected<void, std::string> write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+std::expected<void, std::string> write_file(const std::filesystem::path& path, std::string_view text);
+// Creates the user folder (and sub-folders of `relative`) when missing. `relative` must
+// stay inside the user folder (no root, no "..").
+std::expected<void, std::string> write_user_file(const std::filesystem::path& relative, std::span<const std::uint8_t> bytes);
+std::expected<void, std::string> write_user_file(const std::filesystem::path& relative, std::string_view text);
+
+// [SECTION] Utilities
+
+struct UnixTime {
+    std::uint64_t secs = 0;
+    std::uint32_t nanos = 0;
+};
+// Time since 1970-01-01 UTC; zero when the clock reads earlier.
+UnixTime unix_now();
+
+// " · 2 KB/s · 5 s": rate and time left of a download; empty at 1000 bytes/s or less.
+std::string pace(std::uint64_t left, double rate);
+
+namespace internal {
+// The read log's name for a path, or none when the path is not logged.
+std::optional<std::string> read_name(const std::filesystem::path& path);
+// The remainder of `path` below `base`, compared component by component.
+std::optional<std::filesystem::path> below(const std::filesystem::path& path, const std::filesystem::path& base);
+// The bundle folder for an executable at `exe`: <prefix>/share/vorn-client for
+// <prefix>/bin/<exe>, when it holds a "Data" folder.
+std::optional<std::filesystem::path> bundle_of(const std::filesystem::path& exe);
+// Forgets the read log so the next read decides it again (tests only).
+void reset_read_log();
+}  // namespace internal
+
+}  // namespace vorn
