@@ -1,0 +1,142 @@
+// Item prices in their three modes and repair costs.
+#include "item_info/price.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using item_info::VALUE_BUY;
+using item_info::VALUE_SELL;
+using item_info::VALUE_THIRD;
+
+items::Item kind(std::uint8_t group, std::uint16_t number, std::uint8_t level = 0, std::uint8_t durability = 0) {
+    items::Item it;
+    it.group = group;
+    it.number = number;
+    it.level = level;
+    it.durability = durability;
+    return it;
+}
+
+TEST(Price, CoinSteps) {
+    const std::pair<std::int64_t, std::int64_t> cases[] = {
+        {0, 0}, {99, 99}, {100, 100}, {245, 240}, {999, 990}, {1000, 1000}, {13804, 13800}, {5666, 5600},
+    };
+    for (auto [in, out] : cases) EXPECT_EQ(item_info::coin_round(in), out) << in;
+}
+
+TEST(Price, KrisInEveryMode) {
+    auto kris = kind(0, 0, 0, 20);
+    EXPECT_EQ(item_info::value(kris, VALUE_BUY), 240);
+    EXPECT_EQ(item_info::value(kris, VALUE_SELL), 81);
+    EXPECT_EQ(item_info::value(kris, VALUE_THIRD), 80);
+    kris.durability = 10;
+    EXPECT_EQ(item_info::value(kris, VALUE_SELL), 57) << "worn down to half";
+    EXPECT_EQ(item_info::value(kris, VALUE_THIRD), 80) << "mode 2 ignores wear";
+}
+
+TEST(Price, Rises) {
+    struct Case {
+        const char* what;
+        bool skill, luck;
+        std::uint8_t option, excellent;
+        std::int64_t buy;
+    };
+    const Case cases[] = {
+        {"one excellent bit", false, false, 0, 0x01, 13800},
+        {"luck", false, true, 0, 0, 300},
+        {"skill", true, false, 0, 0, 610},
+        {"option 1", false, false, 1, 0, 390},
+        {"option 5 adds nothing", false, false, 5, 0, 240},
+        {"bits above 5 are not excellent", false, false, 0, 0xC0, 240},
+    };
+    for (const auto& c : cases) {
+        auto kris = kind(0, 0, 0, 20);
+        kris.skill = c.skill;
+        kris.luck = c.luck;
+        kris.option = c.option;
+        kris.excellent = c.excellent;
+        EXPECT_EQ(item_info::value(kris, VALUE_BUY), c.buy) << c.what;
+    }
+}
+
+TEST(Price, PotionsStackAndStayUnrounded) {
+    auto apples = kind(14, 0, 0, 3);
+    EXPECT_EQ(item_info::value(apples, VALUE_BUY), 60);
+    EXPECT_EQ(item_info::value(apples, VALUE_SELL), 20);
+    EXPECT_EQ(item_info::value(apples, VALUE_THIRD), 20);
+    // 750 shifted by the level, never rounded to coin steps.
+    auto large = kind(14, 3, 1, 1);
+    EXPECT_EQ(item_info::value(large, VALUE_BUY), 1500);
+    auto many = kind(14, 3, 0, 7);
+    EXPECT_EQ(item_info::value(many, VALUE_BUY), 75 * 7 * 10);
+    auto mana = kind(14, 4, 2, 5);  // P = 10 x 100 / 12 = 83
+    EXPECT_EQ(item_info::value(mana, VALUE_BUY), (83 * 4 / 10) * 5 * 10);
+    EXPECT_EQ(item_info::value(mana, VALUE_SELL), (83 * 4 / 10) * 5 * 10 / 30 * 10);
+}
+
+TEST(Price, FixedAndTablePrices) {
+    struct Case {
+        const char* what;
+        items::Item item;
+        std::int64_t buy, sell, third;
+    };
+    auto bolt = [](std::uint8_t level) { return kind(4, 7, level, 255); };
+    const Case cases[] = {
+        {"bolt +0", bolt(0), 100, 33, 33},
+        {"bolt +1", bolt(1), 1400, 466 / 10 * 10, 460},
+        {"bolt +2", bolt(2), 2200, 730, 730},
+        {"bolt +3", bolt(3), 3000, 1000, 1000},
+        {"bolt +9 uses the +3 price", bolt(9), 3000, 1000, 1000},
+        {"scroll of poison", kind(15, 0, 7, 1), 17000, 5600, 5600},
+        {"horn of rivida", kind(13, 37, 0, 10), 50000, 50000, 50000},
+        {"orb of summoning", kind(12, 11), 150, 50, 50},
+        {"devil's key +9", kind(14, 18, 9), 30000, 10000, 10000},
+        {"jewel of chaos", kind(12, 15), 810000, 270000, 270000},
+        {"siege potion", kind(14, 7, 0, 2), 1800000, 600000, 600000},
+        {"armor splinter x3", kind(13, 32, 0, 3), 150, 150, 150},
+        {"unknown kind", kind(0, 29), 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(item_info::value(c.item, VALUE_BUY), c.buy) << c.what;
+        EXPECT_EQ(item_info::value(c.item, VALUE_SELL), c.sell) << c.what;
+        EXPECT_EQ(item_info::value(c.item, VALUE_THIRD), c.third) << c.what;
+    }
+}
+
+TEST(Price, CapComesBeforeTheThird) {
+    // Bundle of bless +40: 41 x 90000000 is above the cap.
+    auto bundle = kind(12, 30, 40, 1);
+    EXPECT_EQ(item_info::value(bundle, VALUE_BUY), 3000000000);
+    EXPECT_EQ(item_info::value(bundle, VALUE_THIRD), 1000000000);
+}
+
+TEST(Price, WearNeverRaisesThePrice) {
+    // Above full durability the selling price stays the plain third.
+    auto kris = kind(0, 0, 0, 40);
+    EXPECT_EQ(item_info::value(kris, VALUE_SELL), 81);
+}
+
+TEST(Repair, Kris) {
+    struct Case {
+        std::uint8_t durability;
+        bool surcharge;
+        std::int64_t cost;
+    };
+    const Case cases[] = {
+        {20, false, 0}, {10, false, 41}, {10, true, 100}, {0, false, 110}, {30, false, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(item_info::repair_cost(kind(0, 0, 0, c.durability), c.surcharge), c.cost)
+            << int(c.durability) << (c.surcharge ? " surcharge" : "");
+}
+
+TEST(Repair, PetsAndUnknownKinds) {
+    EXPECT_EQ(item_info::repair_cost(kind(0, 29, 0, 0), false), 0);
+    // Revi Raraz: full at 255; at 0 the cost doubles instead of x 1.4.
+    const auto half = item_info::repair_cost(kind(13, 4, 0, 0), false);
+    EXPECT_GT(half, 0);
+    EXPECT_EQ(item_info::repair_cost(kind(13, 4, 0, 255), false), 0);
+}
+
+}  // namespace
