@@ -24,6 +24,9 @@ using Uv = std::array<float, 2>;
 
 struct Shine;
 
+// The path of a pass texture that names no file: the material maker draws it untextured.
+inline constexpr std::string_view UNTEXTURED = "fx:untextured";
+
 // One overlay layer.
 struct Layer {
     Over over{};
@@ -109,8 +112,10 @@ struct Pass {
     // Texture coordinates of one vertex from its world normal and own coordinates. Pure arithmetic.
     Uv uv(Vec3 n, Uv own, float t) const;
     Sampling sampler() const;
-    // The texture file drawn by the pass; "fx:untextured" names none.
-    std::string texture(std::string_view folder, std::string_view texture_name) const;
+    // The texture file drawn by the pass, with the game-data folder given; UNTEXTURED names none.
+    // folder: the model's folder; texture_name: the mesh's texture name as stored.
+    std::string texture_in(std::string_view data_dir, std::string_view folder,
+                           std::string_view texture_name) const;
     // Whether the pass draws the small separate pieces of a ".tga" mesh black (see cards).
     bool takes_cards(std::string_view texture_name, bool masked) const;
 
@@ -236,6 +241,8 @@ struct ItemView {
 const ShineScript* find_script(std::string_view key, std::uint8_t s, ItemKind kind);
 // The script of kind 14/11 at item level 13.
 const ShineScript& special_script();
+// The 1-based number of a script of the table; 0 for none or a script from elsewhere.
+std::size_t script_number(const ShineScript* script);
 
 // The level tint at shine level s and t: white outside 3-15.
 Rgb level_tint(std::uint8_t s, float t);
