@@ -1,0 +1,97 @@
+// Model files (BMD, versions 10 and 12): meshes with per-vertex bones, the bone hierarchy
+// with key-framed actions, and the card test for small detached pieces of a mesh.
+// Parsing works on a byte span; version 12 bodies are unscrambled with vorn::decrypt.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/base/bytes.hpp"
+
+namespace vorn {
+
+// Upper bound on bone-action slots one model may allocate (bones x actions). Real models
+// stay far below; a crafted file of empty bones and actions would otherwise make a few
+// megabytes of file ask for gigabytes of empty key lists.
+inline constexpr std::uint64_t MAX_BONE_ACTIONS = 1u << 22;
+
+struct BmdVertex {
+    std::int16_t bone = 0;
+    glm::vec3 position{};  // in the bone's space
+};
+
+struct BmdNormal {
+    std::int16_t bone = 0;
+    glm::vec3 normal{};  // in the bone's space
+};
+
+// One corner of a triangle: indices into vertices, normals and uvs (not range-checked).
+struct Corner {
+    std::int16_t vertex = 0;
+    std::int16_t normal = 0;
+    std::int16_t uv = 0;
+    bool operator==(const Corner&) const = default;
+};
+
+struct BmdMesh {
+    std::vector<BmdVertex> vertices;
+    std::vector<BmdNormal> normals;
+    std::vector<glm::vec2> uvs;
+    std::vector<Corner> corners;  // every three consecutive corners form one triangle
+    std::string texture;          // the texture name as stored (see assets::texture_path)
+    std::uint16_t texture_id = 0;
+    bool hidden = false;  // texture name begins with "hid" (any case): draws nothing
+
+    // One flag per triangle: true for triangles of small pieces (fewer than 3 triangles)
+    // not connected to the rest, when the mesh has a big piece and few small ones.
+    std::vector<bool> cards() const;
+};
+
+struct BoneKey {
+    glm::vec3 position{};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // unit
+};
+
+struct Bone {
+    std::int16_t parent = -1;                // negative for a root
+    std::vector<std::vector<BoneKey>> keys;  // per action of the file, per key frame
+};
+
+struct Action {
+    std::uint32_t keys = 0;  // key count
+    bool lock = false;
+};
+
+struct Bmd {
+    std::vector<BmdMesh> meshes;
+    std::vector<std::optional<Bone>> bones;  // none for a dummy bone
+    std::vector<Action> actions;
+
+    // A whole model file (magic, version 10 or 12); none on any problem.
+    static std::optional<Bmd> parse(std::span<const std::uint8_t> file);
+    // The version-10 layout starting after the 4-byte head (name, counts, ...).
+    static std::optional<Bmd> parse_body(std::span<const std::uint8_t> body);
+};
+
+// The little sequential reader the parser uses: fails (none) when fewer bytes remain than
+// a read needs, and stays failed.
+class Rd : public bytes::Reader {
+public:
+    using bytes::Reader::Reader;
+    // A 32-byte name field: text up to the first zero byte, decoded lossily as UTF-8.
+    std::optional<std::string> str32();
+    std::optional<glm::vec3> vec3();
+};
+
+// Euler angles (radians, about x then y then z, fixed axes) -> unit quaternion.
+glm::quat angle_quat(glm::vec3 angles);
+
+
+}  // namespace vorn

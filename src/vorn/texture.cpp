@@ -1,0 +1,164 @@
+// OZJ and OZT decoding. The JPEG/PNG decoder is stb_image, compiled here with static
+// linkage so no other module's copy of it can clash.
+#include "vorn/texture.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_NO_HDR
+#define STBI_NO_LINEAR
+#define STBI_MAX_DIMENSIONS 8192
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include "engine/base/bytes.hpp"
+#include "vorn/files.hpp"
+
+namespace vorn {
+
+namespace {
+
+constexpr std::size_t OZJ_PREFIX = 24;
+constexpr std::size_t OZJ_FLIP_BYTE = 17;
+constexpr std::size_t OZT_PIXELS = 22;
+
+// Bytes of a w x h RGBA picture, or none above the cap (computed in 64 bits).
+std::optional<std::size_t> rgba_bytes(std::uint64_t w, std::uint64_t h) {
+    if (w == 0 || h == 0) return std::nullopt;
+    const std::uint64_t n = w * h * 4;
+    if (n > MAX_TEXTURE_BYTES) return std::nullopt;
+    return static_cast<std::size_t>(n);
+}
+
+}  // namespace
+
+void flip_rows(Texture& t) {
+    const std::size_t row = std::size_t{t.width} * 4;
+    if (row == 0 || t.rgba.size() < row * t.height) return;
+    for (std::uint32_t y = 0; y < t.height / 2; ++y) {
+        auto a = t.rgba.begin() + static_cast<std::ptrdiff_t>(y * row);
+        auto b = t.rgba.begin() + static_cast<std::ptrdiff_t>((t.height - 1 - y) * row);
+        std::swap_ranges(a, a + static_cast<std::ptrdiff_t>(row), b);
+    }
+}
+
+std::optional<std::vector<std::uint8_t>> untga_rle(std::span<const std::uint8_t> data,
+                                                   std::size_t wanted) {
+    std::vector<std::uint8_t> out;
+    if (wanted == 0) return out;
+    // A run packet of 5 bytes yields at most 512 bytes, so the data bounds the output.
+    out.reserve(std::min<std::uint64_t>(wanted, std::uint64_t{data.size()} * 103));
+    std::size_t at = 0;
+    while (at < data.size()) {
+        const std::uint8_t h = data[at];
+        const std::size_t count = std::size_t{h & 0x7Fu} + 1;
+        if (h >= 128) {
+            if (data.size() - at < 5) return std::nullopt;
+            const auto px = data.subspan(at + 1, 4);
+            for (std::size_t i = 0; i < count; ++i) out.insert(out.end(), px.begin(), px.end());
+            at += 5;
+        } else {
+            const std::size_t n = count * 4;
+            if (data.size() - at - 1 < n) return std::nullopt;
+            const auto px = data.subspan(at + 1, n);
+            out.insert(out.end(), px.begin(), px.end());
+            at += n + 1;
+        }
+        if (out.size() >= wanted) {
+            out.resize(wanted);
+            return out;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Texture> decode_picture(std::span<const std::uint8_t> file) {
+    if (file.empty() || file.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+    const auto* p = reinterpret_cast<const stbi_uc*>(file.data());
+    const int len = static_cast<int>(file.size());
+    int w = 0, h = 0, comp = 0;
+    // Check the declared size before stb_image allocates for it.
+    if (!stbi_info_from_memory(p, len, &w, &h, &comp)) return std::nullopt;
+    if (w <= 0 || h <= 0 || !rgba_bytes(std::uint64_t(w), std::uint64_t(h))) return std::nullopt;
+    stbi_uc* px = stbi_load_from_memory(p, len, &w, &h, &comp, 4);
+    if (!px) return std::nullopt;
+    const auto n = rgba_bytes(std::uint64_t(w), std::uint64_t(h));
+    if (!n) {
+        stbi_image_free(px);
+        return std::nullopt;
+    }
+    Texture t;
+    t.width = static_cast<std::uint32_t>(w);
+    t.height = static_cast<std::uint32_t>(h);
+    t.rgba.assign(px, px + *n);
+    t.alpha = true;
+    stbi_image_free(px);
+    return t;
+}
+
+std::optional<Texture> decode_ozj(std::span<const std::uint8_t> file) {
+    if (file.size() < OZJ_PREFIX) return std::nullopt;
+    auto t = decode_picture(file.subspan(OZJ_PREFIX));
+    if (!t) return std::nullopt;
+    if (file[OZJ_FLIP_BYTE] == 0) flip_rows(*t);
+    t->alpha = false;
+    return t;
+}
+
+std::optional<Texture> decode_ozt(std::span<const std::uint8_t> file) {
+    if (file.size() < 21 || file[20] != 32) return std::nullopt;
+    const auto w = *bytes::le<std::uint16_t>(file, 16);
+    const auto h = *bytes::le<std::uint16_t>(file, 18);
+    const auto n = rgba_bytes(w, h);
+    if (!n) return std::nullopt;
+    const auto data = file.size() > OZT_PIXELS ? file.subspan(OZT_PIXELS)
+                                               : std::span<const std::uint8_t>{};
+    Texture t;
+    t.width = w;
+    t.height = h;
+    t.alpha = true;
+    if (file[6] == 10) {
+        auto px = untga_rle(data, *n);
+        if (!px) return std::nullopt;
+        t.rgba = std::move(*px);
+    } else {
+        if (data.size() < *n) return std::nullopt;
+        t.rgba.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(*n));
+    }
+    for (std::size_t i = 0; i < *n; i += 4) std::swap(t.rgba[i], t.rgba[i + 2]);
+    flip_rows(t);
+    return t;
+}
+
+std::optional<Texture> decode_texture(std::span<const std::uint8_t> file, std::string_view ext) {
+    if (ext.size() != 3) return std::nullopt;
+    std::string e(ext);
+    for (auto& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (e == "ozj") return decode_ozj(file);
+    if (e == "ozt") return decode_ozt(file);
+    return std::nullopt;
+}
+
+std::optional<Texture> load_texture(const std::filesystem::path& path) {
+    auto file = read(path);
+    if (!file) return std::nullopt;
+    std::string ext = path.extension().string();
+    if (!ext.empty()) ext.erase(0, 1);
+    return decode_texture(*file, ext);
+}
+
+}  // namespace vorn
