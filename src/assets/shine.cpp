@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "engine/base/num.hpp"
+#include "vorn/files.hpp"
 
 namespace assets {
 
@@ -51,14 +52,14 @@ bool own_coords_kind(Over::Kind k) {
 }
 
 // Item kinds whose models have glow meshes (drawn blended, casting no shadow).
-struct BlendMesh {
+struct GlowMeshes {
     enum class Kind : std::uint8_t { None, All, One };
     Kind kind = Kind::None;
     std::uint8_t mesh = 0;
 };
 
-BlendMesh blend_mesh_of(std::uint8_t group, std::uint16_t index) {
-    using K = BlendMesh::Kind;
+GlowMeshes blend_mesh_of(std::uint8_t group, std::uint16_t index) {
+    using K = GlowMeshes::Kind;
     auto in = [&](std::initializer_list<std::uint16_t> l) {
         return std::find(l.begin(), l.end(), index) != l.end();
     };
@@ -209,7 +210,7 @@ DrawClass Shine::base(std::size_t mesh, std::string_view texture) const {
     if (glow_mesh) return (matches(*glow_mesh, mesh) || ts.glow) ? DrawClass::Glow : DrawClass::Plain;
     if (kind && !ts.glow) {
         const auto b = blend_mesh_of(kind->group, kind->index);
-        const bool blended = b.kind == BlendMesh::Kind::All || (b.kind == BlendMesh::Kind::One && b.mesh == mesh);
+        const bool blended = b.kind == GlowMeshes::Kind::All || (b.kind == GlowMeshes::Kind::One && b.mesh == mesh);
         return blended ? DrawClass::Glow : DrawClass::Plain;
     }
     return ts.glow ? DrawClass::Glow : DrawClass::Plain;
@@ -571,6 +572,10 @@ std::string Pass::texture_in(std::string_view data_dir, std::string_view folder,
     if (effect == UNTEXTURED) return std::string(UNTEXTURED);
     if (effect.empty()) return own_texture_path(folder, texture_name);
     return join(join(data_dir, "Effect"), effect);
+}
+
+std::string Pass::texture(std::string_view folder, std::string_view texture_name) const {
+    return texture_in(vorn::data_dir().string(), folder, texture_name);
 }
 
 bool Pass::takes_cards(std::string_view texture_name, bool masked) const {

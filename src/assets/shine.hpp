@@ -116,6 +116,8 @@ struct Pass {
     // folder: the model's folder; texture_name: the mesh's texture name as stored.
     std::string texture_in(std::string_view data_dir, std::string_view folder,
                            std::string_view texture_name) const;
+    // The same under the game-data folder of this run.
+    std::string texture(std::string_view folder, std::string_view texture_name) const;
     // Whether the pass draws the small separate pieces of a ".tga" mesh black (see cards).
     bool takes_cards(std::string_view texture_name, bool masked) const;
 
@@ -241,6 +243,8 @@ struct ItemView {
 const ShineScript* find_script(std::string_view key, std::uint8_t s, ItemKind kind);
 // The script of kind 14/11 at item level 13.
 const ShineScript& special_script();
+// Every script of the table, in order.
+std::span<const ShineScript> all_scripts();
 // The 1-based number of a script of the table; 0 for none or a script from elsewhere.
 std::size_t script_number(const ShineScript* script);
 

@@ -595,6 +595,8 @@ const ShineScript* find_script(std::string_view key, std::uint8_t s, ItemKind ki
 
 const ShineScript& special_script() { return SCRIPTS[57]; }
 
+std::span<const ShineScript> all_scripts() { return SCRIPTS; }
+
 std::size_t script_number(const ShineScript* script) {
     if (script < std::begin(SCRIPTS) || script >= std::end(SCRIPTS)) return 0;
     return static_cast<std::size_t>(script - std::begin(SCRIPTS)) + 1;
