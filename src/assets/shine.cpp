@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "engine/base/num.hpp"
+#include "vorn/bmd.hpp"
 #include "vorn/files.hpp"
 
 namespace assets {
@@ -590,6 +591,13 @@ bool Pass::takes_cards(std::string_view texture_name, bool masked) const {
     default:
         return false;
     }
+}
+
+std::vector<bool> Pass::cards(const vorn::BmdMesh& mesh, bool masked) const {
+    if (!takes_cards(mesh.texture, masked)) return {};
+    auto flags = mesh.cards();
+    if (std::none_of(flags.begin(), flags.end(), [](bool b) { return b; })) return {};
+    return flags;
 }
 
 }  // namespace assets

@@ -16,6 +16,10 @@
 #include "item_glow/glow.hpp"
 
 
+namespace vorn {
+struct BmdMesh;
+}
+
 namespace assets {
 
 using Rgb = std::array<float, 3>;
@@ -120,6 +124,8 @@ struct Pass {
     std::string texture(std::string_view folder, std::string_view texture_name) const;
     // Whether the pass draws the small separate pieces of a ".tga" mesh black (see cards).
     bool takes_cards(std::string_view texture_name, bool masked) const;
+    // One flag per triangle of the mesh: drawn black in this pass. Empty when none is.
+    std::vector<bool> cards(const vorn::BmdMesh& mesh, bool masked) const;
 
     // The layer kind of a pass that has one.
     std::optional<Over> over() const;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets/shine.hpp"
+#include "vorn/bmd.hpp"
 
 namespace {
 
@@ -467,6 +468,31 @@ TEST(PassCards, OnlyUnmaskedTgaChromePasses) {
     EXPECT_FALSE(Pass::Ancient().takes_cards("a.jpg", false));
     EXPECT_FALSE(Pass::Excellent().takes_cards("a.tga", false));
     EXPECT_FALSE(Pass::Solid().takes_cards("a.tga", false));
+}
+
+// A fan of 12 triangles and one loose triangle: the loose one is a card.
+vorn::BmdMesh fan_with_card(std::string texture) {
+    vorn::BmdMesh mesh;
+    mesh.vertices.resize(17);
+    for (std::int16_t i = 1; i <= 12; ++i)
+        for (std::int16_t v : {std::int16_t{0}, i, static_cast<std::int16_t>(i + 1)}) mesh.corners.push_back({v, 0, 0});
+    for (std::int16_t v : {14, 15, 16}) mesh.corners.push_back({v, 0, 0});
+    mesh.texture = std::move(texture);
+    return mesh;
+}
+
+TEST(PassCards, FlagsTheLoosePiece) {
+    const auto mesh = fan_with_card("Item/Shield01.TGA");
+    const auto flags = Pass::HighChrome().cards(mesh, false);
+    ASSERT_EQ(flags.size(), 13u);
+    EXPECT_TRUE(flags[12]);
+    EXPECT_FALSE(flags[0]);
+    EXPECT_TRUE(Pass::HighChrome().cards(mesh, true).empty());
+    EXPECT_TRUE(Pass::Excellent().cards(mesh, false).empty());
+    EXPECT_TRUE(Pass::HighChrome().cards(fan_with_card("Item/Shield01.jpg"), false).empty());
+    auto whole = fan_with_card("a.tga");
+    whole.corners.resize(36);  // no loose piece: nothing singled out
+    EXPECT_TRUE(Pass::LevelChrome().cards(whole, false).empty());
 }
 
 }  // namespace
