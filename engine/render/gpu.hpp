@@ -1,0 +1,109 @@
+// Gpu: the OpenGL 3.3 core back end. Owns every GL object (mesh buffers re-filled in place,
+// textures and samplers, render targets, multisample buffers, programs), draws one view at a
+// time into the window's linear scene target or an image target, and encodes the window's
+// scene to sRGB once in the final pass. Needs a current GL context; GL stays inside the .cpp.
+#pragma once
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/render/camera.hpp"
+#include "engine/render/lines.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+
+namespace engine::render {
+
+// A mesh, image or material as the renderer sees it: a stable id, a version that changes
+// when the asset changes, and the data (not owned).
+struct MeshRef {
+    uint64_t id = 0;
+    uint64_t version = 0;
+    const Mesh* mesh = nullptr;
+};
+struct ImageRef {
+    uint64_t id = 0;
+    uint64_t version = 0;
+    const Image* image = nullptr;  // null: the white default texture
+};
+struct MaterialRef {
+    const StandardMaterial* standard = nullptr;  // exactly one of these two is set
+    const CustomMaterial* custom = nullptr;
+    ImageRef base_texture;                       // standard only
+    std::vector<ImageRef> custom_textures;       // custom only, in the material's order
+};
+
+struct DrawCall {
+    MeshRef mesh;
+    const MaterialRef* material = nullptr;
+    glm::mat4 model{1.0f};
+};
+
+// One camera's pass.
+struct ViewDesc {
+    glm::mat4 view{1.0f};        // world to view
+    glm::mat4 projection{1.0f};  // view to clip
+    std::optional<Viewport> viewport;
+    std::optional<glm::vec4> clear_color;  // linear; none keeps the target's colour
+    bool clear_depth = true;
+    uint32_t msaa_samples = 1;
+    std::optional<DistanceFog> fog;
+    glm::vec3 ambient{1.0f};  // light on lit materials
+    std::optional<ImageRef> target;  // none: the window's scene target
+};
+
+struct GpuStats {
+    uint64_t upload_ns = 0;   // time spent filling buffers and textures this frame
+    uint64_t upload_bytes = 0;
+    uint32_t draws = 0;
+    uint32_t skipped = 0;     // draws dropped for bad mesh data or failed shaders
+};
+
+struct Readback {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> rgba;  // top row first
+};
+
+class Gpu {
+public:
+    // Needs a current GL 3.3 core context; fails with the reason when shaders do not build.
+    static std::expected<std::unique_ptr<Gpu>, std::string> create();
+    ~Gpu();
+    Gpu(const Gpu&) = delete;
+    Gpu& operator=(const Gpu&) = delete;
+
+    // Starts a frame whose window is `window_size` physical pixels (0 x 0: no window).
+    void begin_frame(glm::uvec2 window_size);
+    // Draws `draws` (any order; they are sorted here) and `lines` into the view's target.
+    void draw_view(const ViewDesc& view, std::span<const DrawCall> draws, std::span<const LineStrip> lines = {});
+    // Encodes the window's scene to sRGB into the default framebuffer.
+    void finish_frame();
+
+    // The window's final (sRGB) pixels as last finished.
+    Readback read_window();
+    // An image target's (linear) pixels; none when it was never drawn into.
+    std::optional<Readback> read_image(uint64_t image_id);
+
+    // Frees GPU copies of assets that no longer exist (ids not in `live`).
+    void retain_meshes(std::span<const uint64_t> live);
+    void retain_images(std::span<const uint64_t> live);
+
+    const GpuStats& stats() const;
+
+    struct Impl;
+
+private:
+    explicit Gpu(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,45 @@
+// Mesh: CPU-side vertex data (positions, normals, two UV sets, colours, optional 32-bit indices)
+// that the renderer uploads and re-uploads in place whenever the asset changes. Primitive
+// builders: rectangle, quad, UV sphere. Depends on GLM only.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::render {
+
+enum class Topology : uint8_t { Triangles, TriangleStrip, Lines, LineStrip };
+
+struct Aabb {
+    glm::vec3 min{0}, max{0};
+};
+
+struct Mesh {
+    Topology topology = Topology::Triangles;
+    std::vector<glm::vec3> positions;  // required; defines the vertex count
+    std::vector<glm::vec3> normals;    // empty or one per vertex
+    std::vector<glm::vec2> uv0;        // empty or one per vertex
+    std::vector<glm::vec2> uv1;        // empty or one per vertex
+    std::vector<glm::vec4> colors;     // linear RGBA; empty (white) or one per vertex
+    std::optional<std::vector<uint32_t>> indices;
+
+    // Empty when the mesh can be drawn; else what is wrong with it (attribute length, index).
+    std::string check() const;
+    Aabb aabb() const;
+};
+
+// Rectangle of `width` x `height` centred on the origin in the XY plane, facing +Z;
+// UV (0,0) at the top left.
+Mesh rectangle(float width, float height);
+// Same as rectangle, optionally facing -Z (flipped winding and normals).
+Mesh quad(glm::vec2 size, bool flip = false);
+// Sphere of `radius` with `sectors` around Y and `stacks` from pole to pole (each at least 3/2).
+Mesh uv_sphere(float radius, uint32_t sectors = 32, uint32_t stacks = 18);
+
+}  // namespace engine::render

@@ -1,0 +1,83 @@
+// PNG and JPEG encoding through stb_image_write; files are written via a temporary and a rename.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+
+#include "engine/render/screenshot.hpp"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+namespace engine::render {
+
+namespace {
+
+void append(void* ctx, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(ctx);
+    auto* p = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), p, p + size);
+}
+
+std::string check(uint32_t w, uint32_t h, std::span<const uint8_t> rgba) {
+    if (w == 0 || h == 0 || w > 65535 || h > 65535) return fmt::format("bad image size {}x{}", w, h);
+    if (uint64_t(w) * h * 4 != rgba.size()) return fmt::format("{} bytes for {}x{}", rgba.size(), w, h);
+    return {};
+}
+
+}  // namespace
+
+std::expected<std::vector<uint8_t>, std::string> encode_png(uint32_t w, uint32_t h, std::span<const uint8_t> rgba) {
+    if (auto e = check(w, h, rgba); !e.empty()) return std::unexpected(e);
+    std::vector<uint8_t> out;
+    if (!stbi_write_png_to_func(append, &out, int(w), int(h), 4, rgba.data(), int(w * 4)))
+        return std::unexpected(std::string("png encoding failed"));
+    return out;
+}
+
+std::expected<std::vector<uint8_t>, std::string> encode_jpeg(uint32_t w, uint32_t h, std::span<const uint8_t> rgba,
+                                                             int quality) {
+    if (auto e = check(w, h, rgba); !e.empty()) return std::unexpected(e);
+    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    for (size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3) {
+        rgb[j] = rgba[i];
+        rgb[j + 1] = rgba[i + 1];
+        rgb[j + 2] = rgba[i + 2];
+    }
+    std::vector<uint8_t> out;
+    if (!stbi_write_jpg_to_func(append, &out, int(w), int(h), 3, rgb.data(), std::clamp(quality, 1, 100)))
+        return std::unexpected(std::string("jpeg encoding failed"));
+    return out;
+}
+
+std::expected<void, std::string> save_image(const std::filesystem::path& path, uint32_t w, uint32_t h,
+                                            std::span<const uint8_t> rgba) {
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::expected<std::vector<uint8_t>, std::string> bytes;
+    if (ext == ".png")
+        bytes = encode_png(w, h, rgba);
+    else if (ext == ".jpg" || ext == ".jpeg")
+        bytes = encode_jpeg(w, h, rgba);
+    else
+        return std::unexpected(fmt::format("{}: unknown image kind", path.string()));
+    if (!bytes) return std::unexpected(fmt::format("{}: {}", path.string(), bytes.error()));
+    std::filesystem::path tmp = path;
+    tmp += ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+        if (!f) return std::unexpected(fmt::format("{}: cannot write", tmp.string()));
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        return std::unexpected(fmt::format("{}: cannot rename into place", path.string()));
+    }
+    return {};
+}
+
+}  // namespace engine::render

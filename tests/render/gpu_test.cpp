@@ -1,0 +1,322 @@
+// Offscreen pixel tests of the GL back end: each test draws a tiny scene into a 64x64 target
+// and reads back what a player would see. Skipped (not failed) when no GL context exists.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <array>
+#include <memory>
+
+#include "engine/render/gpu.hpp"
+#include "engine/render/screenshot.hpp"
+#include "engine/window/native.hpp"
+
+namespace engine::render {
+namespace {
+
+constexpr uint32_t SIZE = 64;
+
+struct Px {
+    int r, g, b, a;
+};
+
+Px at(const Readback& rb, uint32_t x, uint32_t y) {
+    const uint8_t* p = &rb.rgba[(size_t(y) * rb.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// A scene item that owns its mesh and material.
+struct Item {
+    Mesh mesh;
+    StandardMaterial standard;
+    MaterialRef ref;
+    glm::mat4 model{1.0f};
+    uint64_t id;
+};
+
+class GpuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto w = window::Native::open({.title = "render test", .width = SIZE, .height = SIZE, .visible = false});
+        if (!w) GTEST_SKIP() << "no GL context can be created here: " << w.error();
+        win = std::move(*w);
+        auto g = Gpu::create();
+        ASSERT_TRUE(g.has_value()) << g.error();
+        gpu = std::move(*g);
+    }
+
+    // A square of `side` centred at (x, y, z) in a view that shows -1..1 in x and y.
+    Item& quad(float side, glm::vec3 at_pos, StandardMaterial m) {
+        auto it = std::make_unique<Item>();
+        it->mesh = rectangle(side, side);
+        it->standard = std::move(m);
+        it->model = glm::translate(glm::mat4(1.0f), at_pos);
+        it->id = items.size() + 1;
+        items.push_back(std::move(it));
+        return *items.back();
+    }
+
+    static StandardMaterial unlit(Color c, AlphaMode mode = AlphaMode::Opaque) {
+        StandardMaterial m;
+        m.base_color = c;
+        m.unlit = true;
+        m.alpha_mode = mode;
+        return m;
+    }
+
+    ViewDesc view() const {
+        ViewDesc v;
+        Projection p{Orthographic{.fixed_height = 2}};
+        v.projection = p.matrix({SIZE, SIZE});
+        v.clear_color = glm::vec4(0, 0, 0, 1);
+        return v;
+    }
+
+    std::vector<DrawCall> calls() {
+        std::vector<DrawCall> out;
+        for (auto& it : items) {
+            it->ref.standard = &it->standard;
+            it->ref.base_texture = tex_for(*it);
+            out.push_back({{it->id, 1, &it->mesh}, &it->ref, it->model});
+        }
+        return out;
+    }
+
+    ImageRef tex_for(const Item& it) {
+        if (!it.standard.base_color_texture) return {};
+        return {it.standard.base_color_texture->id(), 1, &textures.at(it.standard.base_color_texture->index)};
+    }
+
+    Readback render(const ViewDesc& v) {
+        gpu->begin_frame({SIZE, SIZE});
+        auto c = calls();
+        gpu->draw_view(v, c);
+        gpu->finish_frame();
+        return gpu->read_window();
+    }
+
+    std::unique_ptr<window::Native> win;
+    std::unique_ptr<Gpu> gpu;
+    std::vector<std::unique_ptr<Item>> items;
+    std::vector<Image> textures;
+};
+
+TEST_F(GpuTest, OpaqueQuadShowsItsColour) {
+    quad(1, {0, 0, 0}, unlit(Color::linear(1, 0, 0)));
+    Readback rb = render(view());
+    ASSERT_EQ(rb.width, SIZE);
+    Px c = at(rb, 32, 32);
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 0);
+    Px corner = at(rb, 2, 2);
+    EXPECT_EQ(corner.r, 0) << "outside the quad the clear colour shows";
+}
+
+TEST_F(GpuTest, FinalImageIsEncodedToSrgbOnce) {
+    quad(2, {0, 0, 0}, unlit(Color::linear(0.5f, 0.5f, 0.5f)));
+    Px c = at(render(view()), 32, 32);
+    EXPECT_NEAR(c.r, 188, 1);
+}
+
+TEST_F(GpuTest, SrgbColourComesBackAsGiven) {
+    quad(2, {0, 0, 0}, unlit(Color::srgb(0.5f, 0.25f, 1.0f)));
+    Px c = at(render(view()), 32, 32);
+    EXPECT_NEAR(c.r, 128, 1);
+    EXPECT_NEAR(c.g, 64, 1);
+    EXPECT_EQ(c.b, 255);
+}
+
+TEST_F(GpuTest, AdditiveQuadBrightensWhatIsBehind) {
+    quad(2, {0, 0, -1}, unlit(Color::linear(0.2f, 0.2f, 0.2f)));
+    quad(1, {0, 0, 0}, unlit(Color::linear(0.3f, 0.0f, 0.0f), AlphaMode::Add));
+    Readback rb = render(view());
+    Px in = at(rb, 32, 32), out = at(rb, 4, 4);
+    EXPECT_GT(in.r, out.r);
+    EXPECT_EQ(in.g, out.g) << "adding nothing in green leaves green alone";
+    EXPECT_NEAR(in.r, 255 * linear_to_srgb(0.5f), 1);
+}
+
+// Two half-transparent quads overlap: the nearer one's colour dominates whatever the order
+// in which they were spawned.
+TEST_F(GpuTest, BlendedQuadsAreSortedBackToFront) {
+    for (bool near_first : {false, true}) {
+        items.clear();
+        auto red = unlit(Color::linear(1, 0, 0, 0.75f), AlphaMode::Blend);
+        auto blue = unlit(Color::linear(0, 0, 1, 0.75f), AlphaMode::Blend);
+        if (near_first) {
+            quad(1, {0, 0, 1}, red);
+            quad(1, {0, 0, -1}, blue);
+        } else {
+            quad(1, {0, 0, -1}, blue);
+            quad(1, {0, 0, 1}, red);
+        }
+        Px c = at(render(view()), 32, 32);
+        EXPECT_GT(c.r, c.b) << "near quad spawned first: " << near_first;
+    }
+}
+
+TEST_F(GpuTest, NegativeDepthBiasDrawsBlendedItemFirst) {
+    // The red quad is nearer but its bias sorts it before the blue one, so blue ends on top.
+    auto red = unlit(Color::linear(1, 0, 0, 0.75f), AlphaMode::Blend);
+    red.depth_bias = -100;
+    quad(1, {0, 0, 1}, red);
+    quad(1, {0, 0, -1}, unlit(Color::linear(0, 0, 1, 0.75f), AlphaMode::Blend));
+    Px c = at(render(view()), 32, 32);
+    EXPECT_GT(c.b, c.r);
+}
+
+TEST_F(GpuTest, MaskCutoffDiscardsTexelAtTheCutoff) {
+    // Left texel alpha 0.25 (64), right texel alpha 0.5 (128); nearest sampling.
+    std::vector<uint8_t> px = {255, 255, 255, 64, 255, 255, 255, 128};
+    textures.push_back(*Image::from_rgba(2, 1, px, Sampler::nearest_clamp()));
+    auto m = unlit(Color::linear(0, 1, 0), AlphaMode::Mask);
+    m.alpha_cutoff = 0.25f;
+    m.base_color_texture = asset::Handle<Image>{0, 0};
+    quad(2, {0, 0, 0}, m);
+    Readback rb = render(view());
+    EXPECT_EQ(at(rb, 16, 32).g, 0) << "alpha 0.25 is discarded";
+    EXPECT_EQ(at(rb, 48, 32).g, 255) << "alpha 0.5 draws opaque";
+}
+
+TEST_F(GpuTest, AlphaToCoverageWithoutMultisamplingCutsAtHalf) {
+    std::vector<uint8_t> px = {255, 255, 255, 120, 255, 255, 255, 136};
+    textures.push_back(*Image::from_rgba(2, 1, px, Sampler::nearest_clamp()));
+    auto m = unlit(Color::linear(0, 1, 0), AlphaMode::AlphaToCoverage);
+    m.base_color_texture = asset::Handle<Image>{0, 0};
+    quad(2, {0, 0, 0}, m);
+    Readback rb = render(view());
+    EXPECT_EQ(at(rb, 16, 32).g, 0);
+    EXPECT_EQ(at(rb, 48, 32).g, 255);
+}
+
+// Shadows write darkness into alpha with min-blending, then one pass multiplies the colour by
+// it: two overlapping shadows give the darker of the two, not their product.
+TEST_F(GpuTest, MinBlendingIntoAlphaKeepsTheDarkerShadow) {
+    MaterialExtension once_dark;
+    once_dark.fragment = "vec4 ext_fragment(vec4 base) { return vec4(0.0, 0.0, 0.0, 1.0 - clamp(base.a, 0.0, 1.0)); }";
+    once_dark.blend = BlendState{{BlendFactor::One, BlendFactor::One, BlendOp::Min},
+                                 {BlendFactor::One, BlendFactor::One, BlendOp::Min}};
+    once_dark.write_mask = WRITE_A;
+    once_dark.depth_write = false;
+    once_dark.zero_depth_bias_constant = true;
+    MaterialExtension apply = once_dark;
+    apply.fragment = "vec4 ext_fragment(vec4 base) { return vec4(0.0, 0.0, 0.0, 1.0); }";
+    apply.blend = BlendState{{BlendFactor::Zero, BlendFactor::DstAlpha, BlendOp::Add},
+                             {BlendFactor::One, BlendFactor::Zero, BlendOp::Add}};
+    apply.write_mask = WRITE_ALL;
+
+    quad(2, {0, 0, -5}, unlit(Color::linear(1, 1, 1)));  // the ground
+    auto shadow = [&](float alpha, float x) {
+        auto m = unlit(Color::linear(0, 0, 0, alpha), AlphaMode::Blend);
+        m.extension = once_dark;
+        m.depth_bias = -300000;
+        m.cull_mode.reset();
+        quad(1, {x, 0, 0}, m);
+    };
+    shadow(0.5f, -0.25f);
+    shadow(0.25f, 0.25f);
+    auto ap = unlit(WHITE, AlphaMode::Blend);
+    ap.extension = apply;
+    ap.depth_bias = -200000;
+    quad(2, {0, 0, 0}, ap);
+
+    Readback rb = render(view());
+    int both = at(rb, 32, 32).r, darker = at(rb, 20, 32).r, lighter = at(rb, 44, 32).r, none = at(rb, 2, 2).r;
+    EXPECT_EQ(none, 255);
+    EXPECT_NEAR(darker, 255 * linear_to_srgb(0.5f), 1);
+    EXPECT_NEAR(lighter, 255 * linear_to_srgb(0.75f), 1);
+    EXPECT_EQ(both, darker) << "overlap is as dark as the darker shadow, never darker";
+    EXPECT_EQ(at(rb, 32, 32).a, 255) << "the apply pass resets alpha to 1";
+}
+
+TEST_F(GpuTest, FogFadesFarQuadToFogColour) {
+    quad(1, {-0.5f, 0, -2}, unlit(Color::linear(1, 0, 0)));
+    quad(1, {0.5f, 0, -200}, unlit(Color::linear(1, 0, 0)));
+    ViewDesc v = view();
+    v.fog = DistanceFog{Color::linear(0, 0, 1), 10, 100};
+    Readback rb = render(v);
+    Px near = at(rb, 16, 32), far = at(rb, 48, 32);
+    EXPECT_EQ(near.r, 255);
+    EXPECT_EQ(near.b, 0);
+    EXPECT_EQ(far.r, 0);
+    EXPECT_EQ(far.b, 255);
+}
+
+TEST_F(GpuTest, ViewportLimitsDrawingToItsRectangle) {
+    quad(2, {0, 0, 0}, unlit(Color::linear(0, 1, 0)));
+    ViewDesc v = view();
+    v.viewport = Viewport{{0, 0}, {32, 16}};
+    Readback rb = render(v);
+    EXPECT_EQ(at(rb, 8, 8).g, 255) << "inside the top-left rectangle";
+    EXPECT_EQ(at(rb, 8, 40).g, 0) << "below it";
+    EXPECT_EQ(at(rb, 48, 8).g, 0) << "right of it";
+}
+
+TEST_F(GpuTest, RenderTargetImageIsReadable) {
+    Image target = Image::target(16, 8);
+    quad(1, {0, 0, 0}, unlit(Color::linear(0, 0, 1)));
+    ViewDesc v = view();
+    v.clear_color = glm::vec4(1, 0, 0, 1);
+    v.projection = Projection{Orthographic{.fixed_height = 2}}.matrix({16, 8});
+    v.target = ImageRef{777, 1, &target};
+    gpu->begin_frame({SIZE, SIZE});
+    auto c = calls();
+    gpu->draw_view(v, c);
+    auto rb = gpu->read_image(777);
+    ASSERT_TRUE(rb.has_value());
+    ASSERT_EQ(rb->width, 16u);
+    EXPECT_EQ(at(*rb, 8, 4).b, 255);
+    EXPECT_EQ(at(*rb, 0, 0).r, 255) << "clear colour at the edge, stored linear";
+    EXPECT_FALSE(gpu->read_image(778).has_value());
+}
+
+TEST_F(GpuTest, MeshRewrittenInPlaceShowsNewData) {
+    Item& it = quad(2, {0, 0, 0}, unlit(WHITE));
+    it.mesh.colors.assign(4, {1, 0, 0, 1});
+    Px a = at(render(view()), 32, 32);
+    it.mesh.colors.assign(4, {0, 1, 0, 1});
+    gpu->begin_frame({SIZE, SIZE});
+    it.ref.standard = &it.standard;
+    DrawCall d{{it.id, 2, &it.mesh}, &it.ref, it.model};
+    gpu->draw_view(view(), std::span(&d, 1));
+    gpu->finish_frame();
+    Px b = at(gpu->read_window(), 32, 32);
+    EXPECT_EQ(a.r, 255);
+    EXPECT_EQ(b.r, 0);
+    EXPECT_EQ(b.g, 255);
+}
+
+TEST_F(GpuTest, BadMeshIsSkippedNotDrawn) {
+    Item& it = quad(2, {0, 0, 0}, unlit(Color::linear(1, 0, 0)));
+    it.mesh.indices->push_back(99);
+    Px c = at(render(view()), 32, 32);
+    EXPECT_EQ(c.r, 0);
+    EXPECT_EQ(gpu->stats().skipped, 1u);
+}
+
+TEST_F(GpuTest, WideLineIsDrawnAsQuad) {
+    ViewDesc v = view();
+    LineStrip s{{{-1, 0, 0}, {1, 0, 0}}, Color::linear(0, 1, 0), 6};
+    gpu->begin_frame({SIZE, SIZE});
+    gpu->draw_view(v, {}, std::span(&s, 1));
+    gpu->finish_frame();
+    Readback rb = gpu->read_window();
+    EXPECT_EQ(at(rb, 32, 31).g, 255);
+    EXPECT_EQ(at(rb, 32, 33).g, 255) << "about 3 pixels either side";
+    EXPECT_EQ(at(rb, 32, 40).g, 0);
+}
+
+TEST_F(GpuTest, ScreenshotEncodesToPngAndJpeg) {
+    quad(2, {0, 0, 0}, unlit(Color::linear(1, 0, 0)));
+    Readback rb = render(view());
+    auto png = encode_png(rb.width, rb.height, rb.rgba);
+    ASSERT_TRUE(png.has_value());
+    EXPECT_EQ((*png)[1], 'P');
+    auto jpg = encode_jpeg(rb.width, rb.height, rb.rgba);
+    ASSERT_TRUE(jpg.has_value());
+    EXPECT_EQ((*jpg)[0], 0xFF);
+    EXPECT_FALSE(encode_png(3, 3, rb.rgba).has_value()) << "size mismatch is an error, not a crash";
+}
+
+}  // namespace
+}  // namespace engine::render
