@@ -253,6 +253,26 @@ TEST(ShinePasses, SolidReplacesEverything) {
     EXPECT_EQ(kinds(m), (std::vector<K>{K::Layer, K::Layer}));
 }
 
+TEST(ShinePasses, LayersThenLevelThenExcellentThenScript) {
+    static constexpr assets::Layer LAYERS[] = {{Over::Gild()}};
+    auto s = Shine::make(0, 19, 9, true, true);
+    s.layers = LAYERS;
+    EXPECT_EQ(kinds(s), (std::vector<K>{K::Layer, K::LevelChrome, K::LevelShiny, K::Excellent, K::Scripted}));
+}
+
+TEST(ShineTint, LevelBands) {
+    struct Case { std::uint8_t level; float t; assets::Rgb tint; };
+    const Case cases[] = {
+        {2, 0, {1, 1, 1}}, {3, 0, {0.6f, 0.36f, 0.36f}}, {4, 0, {0.6f, 0.36f, 0.36f}},
+        {5, 0, {0.3f, 0.42f, 0.6f}}, {7, 0, {0.8f, 0.8f, 0.8f}}, {8, 500, {0.8f, 0.8f, 0.8f}},
+        {9, 0, {0.9f, 0.9f, 0.9f}}, {15, 0, {0.9f, 0.9f, 0.9f}}, {16, 0, {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        const auto got = assets::level_tint(c.level, c.t);
+        for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(got[i], c.tint[i]) << +c.level << " channel " << i;
+    }
+}
+
 // [SECTION] Draw classes and brightness
 
 TEST(ShineBase, DrawClasses) {
