@@ -1,0 +1,63 @@
+// Translations: one process-wide table of key -> text, built on first lookup from the
+// English base text compiled in, overlaid by "lang/<code>.lang" files in the overlay
+// folder and then the user folder. Lookups never fail: an unknown key comes back as itself.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace i18n {
+
+// One placeholder value for fill/plural: a name and the value already formatted as text.
+struct Arg {
+    std::string_view name;
+    std::string value;
+
+    template <class T>
+    Arg(std::string_view n, const T& v) : name(n), value(fmt::format("{}", v)) {}
+};
+
+struct Table {
+    std::string code;                                   // always "en"
+    std::unordered_map<std::string, std::string> texts; // never changes once published
+};
+
+// The translation of `key`, or `key` itself. Builds the table on first use (thread-safe).
+std::string_view tr(std::string_view key);
+
+// Fills "{name}" placeholders in one pass; "{{" and "}}" are literal braces. A filled value
+// is never expanded again.
+std::string fill(std::string_view templ, std::initializer_list<Arg> args);
+std::string fill(std::string_view templ, const std::vector<Arg>& args);
+
+// The ".one" (count == 1) or ".other" form of `key`, filled with ("n", count) first.
+std::string plural(std::string_view key, std::int64_t count, std::initializer_list<Arg> args = {});
+
+// The process-wide table (built on first use).
+const Table& table();
+
+// [SECTION] Pieces of the table build, exposed for tests.
+
+// Parses lines of the .lang format into `into`; later keys replace earlier ones.
+void parse_into(std::string_view text, std::unordered_map<std::string, std::string>& into);
+
+// The language code chosen from the candidates (VORN_LANG, language.txt, the system's
+// preferred language), in order; only "en" is supported and it is also the fallback.
+std::string choose_code(const std::vector<std::optional<std::string>>& candidates);
+
+// The English base text compiled into the program.
+std::string_view base_text();
+
+// Builds a table from the base text and override folders (each folder's "lang/<code>.lang").
+Table build(const std::vector<std::optional<std::string>>& candidates,
+            const std::vector<std::string>& override_folders);
+
+}  // namespace i18n

@@ -1,0 +1,134 @@
+// Translations: the .lang line format, override precedence, fill and plural.
+#include "i18n/i18n.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unordered_map<std::string, std::string> parse(std::string_view text) {
+    std::unordered_map<std::string, std::string> m;
+    i18n::parse_into(text, m);
+    return m;
+}
+
+TEST(I18n, LineFormat) {
+    struct Case { const char* line; const char* key; std::optional<std::string> text; };
+    const Case cases[] = {
+        {"a.b = Hello", "a.b", "Hello"},
+        {"  a.b = Hello  ", "a.b", "Hello  "},
+        {"a.b =", "a.b", ""},
+        {"a.b", "a.b", std::nullopt},
+        {"   # a.b = x", "a.b", std::nullopt},
+        {"a.b = \"  x  \"", "a.b", "  x  "},
+        {"a.b = \"", "a.b", "\""},
+        {"a.b = a\\\\b", "a.b", "a\\b"},
+        {"a.b = one\\ntwo\\tthree\\\"", "a.b", "one\ntwo\tthree\""},
+        {"a.b = end\\", "a.b", "end\\"},
+        {"a.b = x = y", "a.b", "x = y"},
+        {"a.b = crlf\r", "a.b", "crlf"},
+    };
+    for (auto& c : cases) {
+        auto m = parse(c.line);
+        auto it = m.find(c.key);
+        if (!c.text) {
+            EXPECT_EQ(it, m.end()) << c.line;
+        } else {
+            ASSERT_NE(it, m.end()) << c.line;
+            EXPECT_EQ(it->second, *c.text) << c.line;
+        }
+    }
+}
+
+TEST(I18n, LaterKeyReplacesEarlier) {
+    auto m = parse("k = one\nk = two\n");
+    EXPECT_EQ(m["k"], "two");
+}
+
+TEST(I18n, Fill) {
+    struct Case { const char* templ; std::vector<i18n::Arg> args; const char* out; };
+    const Case cases[] = {
+        {"Level {level}", {{"level", 7}}, "Level 7"},
+        {"Level {level}", {}, "Level {level}"},
+        {"{{x}}", {{"x", 1}}, "{x}"},
+        {"a { b", {}, "a { b"},
+        {"a } b", {}, "a } b"},
+        {"{a{b}", {{"a{b", "v"}}, "v"},
+        {"{n} and {n}", {{"n", 2}, {"n", 3}}, "2 and 2"},
+        // One pass: a value holding a placeholder is not expanded again.
+        {"{a}{b}", {{"a", "{b}"}, {"b", "x"}}, "{b}x"},
+    };
+    for (auto& c : cases) EXPECT_EQ(i18n::fill(c.templ, c.args), c.out) << c.templ;
+}
+
+TEST(I18n, LanguageCodeIsAlwaysEnglish) {
+    EXPECT_EQ(i18n::choose_code({std::string{"de_DE"}}), "en");
+    EXPECT_EQ(i18n::choose_code({std::nullopt, std::string{" fr\n"}}), "en");
+    EXPECT_EQ(i18n::choose_code({std::string{"EN-us"}}), "en");
+    EXPECT_EQ(i18n::choose_code({}), "en");
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() : path(fs::temp_directory_path() / ("i18n-" + std::to_string(::getpid()) + "-" +
+                                                   std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    void lang(std::string_view text) {
+        fs::create_directories(path / "lang");
+        std::ofstream(path / "lang" / "en.lang") << text;
+    }
+};
+
+TEST(I18n, UserFolderOverridesOverlayOverridesBase) {
+    TempDir overlay, user;
+    overlay.lang("sidebar.hunting_tracker = Overlay\nsidebar.dps_now = Overlay DPS\n");
+    user.lang("sidebar.hunting_tracker = User\n");
+    auto t = i18n::build({}, {overlay.path.string(), user.path.string()});
+    EXPECT_EQ(t.code, "en");
+    EXPECT_EQ(t.texts.at("sidebar.hunting_tracker"), "User");
+    EXPECT_EQ(t.texts.at("sidebar.dps_now"), "Overlay DPS");
+    EXPECT_EQ(t.texts.at("sidebar.level_level"), "Level {level}");
+}
+
+TEST(I18n, InvalidUtf8OverrideIsSkipped) {
+    TempDir user;
+    user.lang("sidebar.dps_now = \xff\xfe\n");
+    auto t = i18n::build({}, {user.path.string()});
+    EXPECT_EQ(t.texts.at("sidebar.dps_now"), "DPS");
+}
+
+TEST(I18n, BaseTextTellingRows) {
+    auto m = parse(i18n::base_text());
+    EXPECT_EQ(m.at("login.to_delete_type"), "To delete type ");
+    const auto& two = m.at("menu.the_other_maps_download_while");
+    EXPECT_EQ(two.substr(0, two.find('\n')), "The other maps download while you play (about 260 MB).");
+    EXPECT_EQ(m.at("items.days.one"), "{n} day");
+}
+
+class TableTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // Keep the process-wide table away from the developer's own user folder.
+        static TempDir home;
+        ::setenv("XDG_DATA_HOME", home.path.string().c_str(), 1);
+        ::setenv("HOME", home.path.string().c_str(), 1);
+    }
+};
+
+TEST_F(TableTest, TrAndPlural) {
+    EXPECT_EQ(i18n::tr("no.such_key"), "no.such_key");
+    EXPECT_EQ(i18n::tr("sidebar.hunting_tracker"), "Hunting Tracker");
+    EXPECT_EQ(i18n::plural("items.days", 1), "1 day");
+    EXPECT_EQ(i18n::plural("items.days", 0), "0 days");
+    EXPECT_EQ(i18n::plural("items.days", 2, {{"n", 99}}), "2 days");
+    EXPECT_EQ(i18n::plural("no.such_plural", 3), "no.such_plural");
+}
+
+}  // namespace
