@@ -1,0 +1,111 @@
+// Frames of the game-server line and their ciphers: the four frame kinds, the outgoing XOR
+// chain, the 11-byte block cipher with its packet counter, reading one frame off a stream,
+// the credentials scrambling, and the line-wide switches MUTED, HEARD and KESSA.
+// Depends on net/keys.hpp for the built-in key sets and net/socket.hpp for net::Stream.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/keys.hpp"
+#include "net/socket.hpp"
+
+namespace net {
+
+using Bytes = std::vector<std::uint8_t>;
+using Instant = std::chrono::steady_clock::time_point;
+
+// Frame header bytes.
+inline constexpr std::uint8_t C1 = 0xC1;
+inline constexpr std::uint8_t C2 = 0xC2;
+inline constexpr std::uint8_t C3 = 0xC3;
+inline constexpr std::uint8_t C4 = 0xC4;
+
+// Header length of a frame kind (2 for C1/C3, 3 for C2/C4); 0 for an unknown header byte.
+constexpr std::size_t header_len(std::uint8_t kind) {
+    return (kind == C1 || kind == C3) ? 2 : (kind == C2 || kind == C4) ? 3 : 0;
+}
+// Offset of the head code; the sub-code follows it.
+constexpr std::size_t head_at(std::uint8_t kind) { return header_len(kind); }
+
+// One cipher key set of one direction; a plain value.
+struct Modulus {
+    std::array<std::uint8_t, 32> table{};     // outgoing XOR chain (outgoing sets only)
+    std::array<std::uint32_t, 4> moduli{};    // M0..M3
+    std::array<std::uint32_t, 4> keys{};      // K0..K3 outgoing, D0..D3 incoming
+    std::array<std::uint32_t, 4> xors{};      // X0..X3
+    std::uint8_t counter = 0;                 // packet counter, wraps 255 -> 0
+
+    static Modulus from(const keys::KeySet& s);
+    // Fresh outgoing / incoming set of the product family (kessa) or the default family.
+    static Modulus to_server(bool kessa);
+    static Modulus from_server(bool kessa);
+};
+
+// Enciphers one chunk of 1..8 plain bytes into an 11-byte block with `keys` multipliers.
+std::array<std::uint8_t, 11> encipher_block(std::span<const std::uint8_t> chunk, const Modulus& keys);
+
+// Deciphers one 11-byte block: the 8 plain bytes and the count of bytes that are real.
+struct Block {
+    std::array<std::uint8_t, 8> bytes{};
+    std::uint8_t count = 0;
+};
+// nullopt when the count is above 8 or the check byte is wrong ("bad block checksum").
+std::optional<Block> decipher_block(std::span<const std::uint8_t, 11> block, const Modulus& keys);
+
+// The XOR chain over a finished plain packet (header and length already written).
+void chain(Bytes& packet, const std::array<std::uint8_t, 32>& table);
+// Its inverse, for the far end.
+void unchain(Bytes& packet, const std::array<std::uint8_t, 32>& table);
+// Block-enciphers the body of a C3/C4 packet behind the counter byte of `keys` (advancing it)
+// and rewrites the length field; C1/C2 packets come back unchanged.
+Bytes seal(Bytes packet, Modulus& keys);
+// What the client writes: chain, then seal.
+Bytes encrypt(Bytes packet, Modulus& keys);
+
+// Reads one frame (deciphered when C3/C4) with the incoming set `keys`, advancing its counter.
+// `heard` is the time of the last accepted frame, used in the end-of-stream text. No
+// line-wide state is touched; net::Conn::read adds MUTED and HEARD around it.
+std::expected<Bytes, std::string> read_frame(Stream& in, Modulus& keys, std::optional<Instant> heard);
+
+// Cipher state of one game-server connection; the stream is passed beside it.
+struct Conn {
+    Modulus send_keys;
+    Modulus recv_keys;
+
+    static Conn fresh(bool kessa) { return {Modulus::to_server(kessa), Modulus::from_server(kessa)}; }
+
+    std::expected<Bytes, std::string> read(Stream& in);
+    // The first frame whose head code and sub-code are (code, sub); others are dropped.
+    std::expected<Bytes, std::string> wait(Stream& in, std::uint8_t code, std::uint8_t sub);
+    std::expected<void, std::string> send(Stream& out, Bytes plain);
+};
+
+// True when `frame` carries head code `code` and sub-code `sub`.
+bool is(std::span<const std::uint8_t> frame, std::uint8_t code, std::uint8_t sub);
+
+// Exactly `width` bytes: the text cut or zero-padded, each XORed with the credentials key.
+Bytes xor3(std::string_view text, std::size_t width);
+
+// While set, the writer drops outgoing packets and Conn::read drops incoming frames.
+extern std::atomic<bool> MUTED;
+// Time the last frame was accepted from the game server.
+struct Heard {
+    std::mutex lock;
+    std::optional<Instant> at;
+};
+extern Heard HEARD;
+std::optional<Instant> heard_at();
+// Set once the game server proved its identity: selects the product key family.
+extern std::atomic<bool> KESSA;
+
+}  // namespace net

@@ -1,0 +1,89 @@
+// Character records of the account: the list frame (F3 00), the appearance block of worn
+// pieces, and the class and stage rules shared with the create answer.
+#include <algorithm>
+
+#include "engine/base/bytes.hpp"
+#include "engine/base/text.hpp"
+#include "net/session.hpp"
+
+namespace net {
+
+namespace {
+
+std::uint8_t stage_of(std::uint8_t bits, std::uint8_t raw_class) {
+    switch (bits & 3) {
+        case 2: return 2;
+        case 3: return 3;
+        case 1: return (raw_class == 3 || raw_class == 4) ? 3 : 1;
+        default: return 1;
+    }
+}
+
+// Text up to the first zero byte, invalid UTF-8 replaced.
+std::string zstr(std::span<const std::uint8_t> b) {
+    auto end = std::find(b.begin(), b.end(), std::uint8_t{0});
+    return text::lossy(b.first(std::size_t(end - b.begin())));
+}
+
+}  // namespace
+
+WornSet appearance_equip(std::span<const std::uint8_t> q) {
+    WornSet out{};
+    for (std::size_t slot = 0; slot < 7; ++slot) {
+        std::size_t at = 2 + 3 * slot;
+        if (q.size() < at + 3) break;
+        std::uint8_t a = q[at], b = q[at + 1], c = q[at + 2];
+        if (a == 0xFF && b == 0xFF) continue;
+        out[slot] = Worn{std::uint16_t(((a & 0x0F) << 8) | b), std::uint8_t(a >> 4),
+                         std::uint8_t(c >= 16 ? ((c >> 3) | 1) : 0), 0, (c & 0x08) != 0};
+    }
+    if (q.size() >= 25 && !(q[23] == 0xFF && q[24] == 0xFF))
+        out[7] = Worn{std::uint16_t(((q[23] & 0x0F) << 8) | q[24]), std::uint8_t(q[23] >> 4), 0, 0, false};
+    if (q.size() >= 27 && !(q[25] == 0xFF && q[26] == 0xFF))
+        out[8] = Worn{q[26], std::uint8_t(q[25] >> 4), 0, std::uint8_t((q[25] >> 1) & 7), false};
+    return out;
+}
+
+std::optional<std::vector<Listed>> roster(std::span<const std::uint8_t> f) {
+    std::vector<Listed> out;
+    if (f.size() < 7) return std::nullopt;
+    std::size_t count = f[6];
+    if (count == 0) return out;
+    if (f.size() < 8) return std::nullopt;
+    std::size_t s = (f.size() - 8) / count;
+    if (s < 16) return out;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t at = 8 + i * s;
+        if (at + s > f.size()) break;
+        auto r = f.subspan(at, s);
+        std::uint8_t c = r[15];
+        if (s == 34) c = std::uint8_t(c >> 3);
+        Listed l;
+        l.raw_class = std::uint8_t(c >> 2);
+        l.info.name = zstr(r.subspan(1, 10));
+        l.info.level = bytes::le<std::uint16_t>(r, 12).value_or(0);
+        l.info.class_ = c < 20 ? c / 4u + 1 : 2;
+        l.info.stage = stage_of(c, l.raw_class);
+        if (s == 44) l.info.worn = appearance_equip(r.subspan(15));
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+}  // namespace net
+
+namespace net {
+
+std::optional<Listed> created(std::span<const std::uint8_t> a) {
+    if (a.size() < 19 || a[4] != 1) return std::nullopt;
+    std::uint8_t b = a[18];
+    Listed l;
+    l.raw_class = std::uint8_t(b >> 5);
+    l.info.name = zstr(a.subspan(5, 10));
+    l.info.level = bytes::le<std::uint16_t>(a, 16).value_or(0);
+    l.info.class_ = b < 0xA0 ? l.raw_class + 1u : 2u;
+    l.info.stage = stage_of(std::uint8_t(b >> 3), l.raw_class);
+    return l;
+}
+
+}  // namespace net

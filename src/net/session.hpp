@@ -1,0 +1,112 @@
+// The session thread of one game-server line: dial, entry-server exchange, server identity,
+// login, character phase (list, create, delete, select), entering the world and the
+// in-world read loop; plus the writer thread that puts the game's packets on the wire.
+// Results reach the game only as net::Event values on the event channel.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/sync/channel.hpp"
+#include "net/event.hpp"
+#include "net/frames.hpp"
+#include "net/settings.hpp"
+#include "net/socket.hpp"
+
+namespace net {
+
+using Events = engine::sync::Sender<Event>;
+using Commands = engine::sync::Receiver<Cmd>;
+using Packets = engine::sync::Sender<Bytes>;
+using PacketQueue = engine::sync::Receiver<Bytes>;
+
+// The socket the game thread may shut down to end a blocked read (net::hang_up).
+struct SocketSlot {
+    std::mutex lock;
+    std::optional<Socket> sock;
+};
+using SocketHolder = std::shared_ptr<SocketSlot>;
+
+// Takes the stored socket out, shuts it down both ways and closes it; whether there was one.
+bool hang_up(SocketSlot& holder);
+
+// Everything one session thread owns or shares with the game thread's handle.
+struct SessionEnds {
+    Events events;
+    PacketQueue packet_queue;  // handed to the writer thread after the login
+    Packets packets;           // the session queues its own character-phase requests here
+    Commands commands;
+    SocketHolder socket = std::make_shared<SocketSlot>();
+    std::shared_ptr<std::atomic<bool>> in_world = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> left = std::make_shared<std::atomic<bool>>(false);
+    // Dropped when the session ends: the game sees its receiver disconnect.
+    std::optional<engine::sync::Sender<std::monostate>> ended;
+};
+
+// Runs the whole line; a value is a quiet end (refusals already reported), an error ends it.
+std::expected<void, std::string> session(std::string_view address, SessionEnds& ends, const Settings& settings);
+// Body of the session thread: runs session, reports "offline: {text}" unless the line was
+// left on purpose, hangs up and drops every channel end.
+void session_thread(std::string address, SessionEnds ends, Settings settings);
+
+// Writes every queued packet enciphered with `keys` until the channel closes, an empty
+// packet arrives (shuts the write side) or a write fails.
+void writer(PacketQueue packets, Socket sock, Modulus keys);
+
+// [SECTION] Steps, exposed for tests
+
+std::expected<Socket, std::string> dial_one(std::string_view host, std::uint16_t port, const Settings& s);
+std::expected<Socket, std::string> dial(std::string_view host, std::uint16_t port, const Settings& s);
+
+using Nonce = std::array<std::uint8_t, 16>;
+// 16 bytes from the system's random source.
+Nonce nonce();
+std::string proof_name(std::string_view address);
+Bytes proof_request(const Nonce& nonce, std::string_view name);
+struct Proof {
+    std::uint16_t port = 0;
+    bool verified = false;
+};
+std::expected<Proof, std::string> proof_reply(std::span<const std::uint8_t> answer, const Nonce& nonce,
+                                              std::string_view name, std::span<const std::uint8_t, 65> key);
+enum class Settle { go_on = 1, refused = 2 };
+Settle settle(bool product, bool verified, std::string_view name, const Events& events, const Settings& s);
+
+inline constexpr std::string_view UPDATING = "Kessa Zuvivaz's servers are updating. Try again in a few minutes.";
+inline constexpr std::string_view UNPROVEN = "This server could not prove that it is a Kessa Zuvivaz server.";
+
+std::vector<std::string> login_names(std::string_view account);
+Bytes login_packet(std::string_view account, std::string_view password);
+// nullopt: accepted; a text: refused; an error: the answer is too short.
+std::expected<std::optional<std::string>, std::string> login_refused(std::span<const std::uint8_t> answer);
+Bytes select_packet(std::string_view name);
+
+std::expected<Cmd, std::string> command(Commands& commands, Socket& sock, const Settings& s);
+std::expected<void, std::string> enter(std::span<const std::uint8_t> frame, const CharInfo& chosen,
+                                       const Events& events, std::atomic<bool>& in_world);
+
+// One character of the list and its raw class number.
+struct Listed {
+    CharInfo info;
+    std::uint8_t raw_class = 0;
+};
+// nullopt for a frame too short to hold records (fewer than 8 bytes with a non-zero count).
+std::optional<std::vector<Listed>> roster(std::span<const std::uint8_t> frame);
+// The character a successful create answer (F3 01, result 1) describes; nullopt otherwise.
+std::optional<Listed> created(std::span<const std::uint8_t> answer);
+WornSet appearance_equip(std::span<const std::uint8_t> block);
+
+// Decodes the typed events of one in-world frame (none when it is not understood).
+std::vector<Event> parse(std::span<const std::uint8_t> frame);
+
+}  // namespace net
