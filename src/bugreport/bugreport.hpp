@@ -1,0 +1,46 @@
+// Crash capture installed at start (fatal signals noted in "crashsig.txt", uncaught
+// exceptions written as a report in the user folder for the next start) and the ring of
+// recent log lines that every report ends with.
+#pragma once
+
+#include "engine/log/log.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bugreport {
+
+// The second call of main: crash hooks for the rest of the process; returns at once.
+void hook();
+
+// Offscreen renders and scripted test users keep no run marker and install no signal
+// handlers, unless VORN_CENSUS or VORN_TELEMETRY asks for reports.
+bool quiet();
+
+// Whole seconds since hook() first ran (0 before).
+std::uint64_t uptime();
+
+// [SECTION] Recent log lines
+
+inline constexpr std::size_t RECENT_MAX = 300;
+
+// The layer handed to the log facade: keeps the last RECENT_MAX lines, counts them and
+// notes the graphics adapter's description.
+engine::log::Hook log_layer();
+// "HH:MM:SS.mmm LEVEL text" with the UTC time of day.
+std::string format_line(engine::log::Level level, std::string_view text, std::chrono::system_clock::time_point at);
+// The kept lines, oldest first.
+std::vector<std::string> recent();
+// Lines made since the start of the process.
+std::uint64_t lines();
+// The last adapter description logged ("AdapterInfo ..."), empty when none.
+std::string gpu();
+
+// [SECTION] Signal handler (exposed for tests)
+namespace signals {
+void on_signal(int sig);
+}
+
+}  // namespace bugreport

@@ -1,0 +1,85 @@
+// Stand-ins for the client's plug-ins that have not been written yet, so main's order of
+// plug-ins is fixed from the start. When a module's real plug-in lands, delete its line
+// here and include the module's header in main.cpp instead.
+#pragma once
+
+// clang-format off
+namespace assets { struct AssetsPlugin {}; }                                  //  1 asset loader, material kinds
+namespace world { struct WorldPlugin {}; }                                    //  2 map loading and switching
+namespace online { struct OnlinePlugin {}; }                                  //  3 game-server line bridge
+namespace player { struct PlayerPlugin {}; }                                  //  4 the local hero
+namespace actors { struct ActorsPlugin {}; }                                  //  5 actors in view
+namespace combat { struct CombatPlugin {}; }                                  //  6 attacking
+namespace drops { struct DropsPlugin {}; }                                    //  7 ground drops
+namespace inventory { struct InventoryPlugin {}; }                            //  8 the hero's inventory
+namespace windows { struct WindowsPlugin {}; }                                //  9 game windows
+namespace login { struct LoginPlugin {}; }                                    // 10 login::Screen and the login flow
+namespace skills { struct SkillsPlugin {}; }                                  // 11 skills
+namespace hud { struct HudPlugin {}; }                                        // 12 in-game HUD
+namespace audio { struct VornAudioPlugin {}; }                                // 13 music and sounds
+namespace ambience { struct AmbiencePlugin {}; }                              // 14 ambient creatures and weather
+namespace dev { struct DevPlugin {}; }                                        // 15 developer automation
+namespace menu { struct MenuPlugin {}; }                                      // 16 game menu and options
+namespace fire { struct FirePlugin {}; }                                      // 17 fires and smoke on map objects
+namespace effects { struct EffectsPlugin {}; }                                // 18 effect engine and looks
+namespace ui { struct UiPlugin {}; }                                          // 19 UI toolkit
+namespace bone_lights { struct BoneLightsPlugin {}; }                         // 20 lights on model bones
+namespace help { struct HelpPlugin {}; }                                      // 21 help window
+namespace pet { struct PetPlugin {}; }                                        // 22 pet commands
+namespace npc { struct NpcPlugin {}; }                                        // 23 NPC talk
+namespace chaos { struct ChaosPlugin {}; }                                    // 24 chaos machine
+namespace quest { struct QuestPlugin {}; }                                    // 25 quests
+namespace select_forest { struct SelectForestPlugin {}; }                     // 26 character-select backdrop
+namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
+namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
+namespace chatwin { struct ChatWinPlugin {}; }                                // 30 chat window and its model
+namespace endurance { struct EndurancePlugin {}; }                            // 31 durability warning
+namespace founder_pet { struct FounderPetPlugin {}; }                         // 32 drop-fetching pet
+namespace chat { struct ChatPlugin {}; }                                      // 33 chat core
+namespace friends { struct FriendsPlugin {}; }                                // 34 friends, letters, chat rooms
+namespace party { struct PartyPlugin {}; }                                    // 35 party
+namespace trade { struct TradePlugin {}; }                                    // 36 trade and personal store
+namespace guild { struct GuildPlugin {}; }                                    // 37 guild
+namespace mapview { struct MapViewPlugin {}; }                                // 38 world map window
+namespace cmdwin { struct CommandPlugin {}; }                                 // 39 command window
+namespace events { struct EventsPlugin {}; }                                  // 40 event maps
+namespace cloth { struct ClothPlugin {}; }                                    // 41 cloth simulation
+namespace gm { struct GmPlugin {}; }                                          // 42 game-master console
+namespace bugreport { struct BugReportPlugin {}; }                            // 43 bug and crash reports
+namespace web { struct WebPlugin {}; }                                        // 44 web front
+namespace daredor { struct DaredorPlugin {}; }                                // 45 tower event
+namespace update { struct UpdatePlugin {}; }                                  // 46 self-update
+namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase
+namespace cashshop { struct CashShopPlugin {}; }                              // 48 cash shop
+namespace phone_app { struct PhoneAppPlugin {}; }                             // 49 phone mode
+namespace boot { struct BootPlugin {}; }                                      // 50 boot screen
+namespace helper { struct HelperPlugin {}; }                                  // 51 hunting helper
+namespace safe { struct SafePlugin {}; }                                      // 52 safe-area insets
+namespace pings { struct PingsPlugin {}; }                                    // 53 pings and pins
+namespace gold_look { struct GoldLookPlugin {}; }                             // 54 name colours and crowns
+namespace voyage { struct VoyagePlugin {}; }                                  // 55 sea-voyage picture
+namespace awake { struct AwakePlugin {}; }                                    // 56 keep-awake
+namespace quality { struct QualityPlugin {}; }                                // 57 frame pacing, render scale, gamma
+namespace wiki { struct WikiPlugin {}; }                                      // 58 wiki look-up
+namespace wikizones { struct WikiZonesPlugin {}; }                            // 59 wiki zones
+namespace event_times { struct EventTimesPlugin {}; }                         // 61 event-times window
+namespace fan { struct FanPlugin {}; }                                        // 62 fan menu
+namespace freeze { struct FreezePlugin {}; }                                  // 63 unanswered clicks
+namespace telemetry { struct TelemetryPlugin {}; }                            // 64 usage line
+namespace siege { struct SiegePlugin {}; }                                    // 65 siege NPC windows
+namespace siege_war { struct SiegeWarPlugin {}; }                             // 66 siege battle interface
+namespace sidebar { struct SidebarPlugin {}; }                                // 67 sidebar
+namespace upright { struct UprightPlugin {}; }                                // 68 portrait layout
+namespace paste { struct PastePlugin {}; }                                    // 69 clipboard paste
+namespace warps { struct WarpsPlugin {}; }                                    // 70 warp-gate models
+namespace wikisync { struct WikiSyncPlugin {}; }                              // 71 wiki character sharing
+namespace player_info { struct PlayerInfoPlugin {}; }                         // 72 player card
+namespace duel { struct DuelPlugin {}; }                                      // 73 duel windows
+namespace voveved { struct VovevedPlugin {}; }                                // 74 fortress-defence event
+namespace voveved_hud { struct VovevedHudPlugin {}; }                         // 75 its HUD
+namespace voveved_intro { struct VovevedIntroPlugin {}; }                     // 76 its opening scene
+namespace market { struct MarketPlugin {}; }                                  // 77 grand market
+namespace gm_map { struct GmMapPlugin {}; }                                   // 78 game-master players overlay
+namespace pad_layout { struct PadLayoutPlugin {}; }                           // 79 tablet layout choice
+namespace evil_spirit { struct EvilSpiritPlugin {}; }                         // 80 spirit hit scan
+// clang-format on

@@ -1,0 +1,109 @@
+// The maps folder, the data check at start, the hand-over without a release, and the
+// crash hooks and recent-log ring.
+#include "bugreport/bugreport.hpp"
+#include "maps_dir/maps_dir.hpp"
+#include "startup/startup.hpp"
+#include "update/hand_over.hpp"
+
+#include "fixture.hpp"
+
+#include <csignal>
+#include <thread>
+
+namespace {
+
+using Clean = startup_test::Clean;
+
+TEST_F(Clean, MapsFolderFollowsTheBundle) {
+    EXPECT_EQ(maps_dir(), user() / "maps");
+    std::filesystem::create_directories(root / "bundle" / "Data");
+    set("VORN_BUNDLE_DATA", (root / "bundle").string());
+    EXPECT_EQ(maps_dir(), root / "bundle" / "maps");
+}
+
+TEST_F(Clean, MissingDataFolderStopsTheStart) {
+    set("VORN_DATA", (root / "nowhere").string());
+    EXPECT_EQ(startup::missing_data(), "VORN data not found at " + (root / "nowhere").string() + " (set VORN_DATA)");
+    std::filesystem::create_directories(root / "nowhere");
+    EXPECT_EQ(startup::missing_data(), std::nullopt);
+    set("VORN_DATA", "");  // the working folder
+    EXPECT_EQ(startup::missing_data(), std::nullopt);
+}
+
+TEST_F(Clean, HandOverReturnsWithoutADownloadedRelease) {
+    update::hand_over();
+    EXPECT_FALSE(std::filesystem::exists(user()));  // nothing written
+}
+
+TEST(LogLayer, LineFormat) {
+    using namespace std::chrono;
+    sys_time<milliseconds> at = sys_days{year{2026} / 1 / 2} + hours{13} + minutes{5} + seconds{7} + milliseconds{42};
+    EXPECT_EQ(bugreport::format_line(engine::log::Level::info, "net: hello", at), "13:05:07.042 INFO net: hello");
+    EXPECT_EQ(bugreport::format_line(engine::log::Level::warn, "x", system_clock::time_point{}), "00:00:00.000 WARN x");
+}
+
+TEST(LogLayer, RingKeepsTheLast300AndCountsAll) {
+    auto keep = bugreport::log_layer();
+    auto before = bugreport::lines();
+    for (int i = 1; i <= 301; ++i) keep(engine::log::Level::info, "test: line " + std::to_string(i));
+    EXPECT_EQ(bugreport::lines() - before, 301u);
+    auto r = bugreport::recent();
+    ASSERT_EQ(r.size(), 300u);
+    EXPECT_TRUE(r.front().ends_with("INFO test: line 2")) << r.front();
+    EXPECT_TRUE(r.back().ends_with("INFO test: line 301")) << r.back();
+}
+
+TEST(LogLayer, AdapterDescriptionIsNoted) {
+    auto keep = bugreport::log_layer();
+    keep(engine::log::Level::info, "AdapterInfo { name: \"llvmpipe\" }");
+    keep(engine::log::Level::info, "adapterInfo other");
+    keep(engine::log::Level::info, "Adapter Info other");
+    EXPECT_EQ(bugreport::gpu(), "AdapterInfo { name: \"llvmpipe\" }");
+}
+
+TEST_F(Clean, QuietRuleTable) {
+    struct Case { bool scripted, census, telemetry, quiet; };
+    const Case cases[] = {
+        {false, false, false, false}, {false, true, true, false}, {true, true, false, false},
+        {true, false, true, false}, {true, false, false, true},
+    };
+    for (auto& c : cases) {
+        set("VORN_USER", c.scripted ? std::optional<std::string>("") : std::nullopt);
+        set("VORN_CENSUS", c.census ? std::optional<std::string>("1") : std::nullopt);
+        set("VORN_TELEMETRY", c.telemetry ? std::optional<std::string>("1") : std::nullopt);
+        EXPECT_EQ(bugreport::quiet(), c.quiet) << c.scripted << c.census << c.telemetry;
+    }
+}
+
+TEST_F(Clean, FatalSignalIsNotedForTheNextStart) {
+    set("VORN_STORE", root.string());
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child must share this test's folder
+    EXPECT_EXIT(
+        {
+            bugreport::hook();
+            std::raise(SIGSEGV);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    EXPECT_EQ(slurp(root / "crashsig.txt"), "11");
+}
+
+TEST_F(Clean, UncaughtExceptionLeavesAReport) {
+    set("VORN_STORE", root.string());
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child must share this test's folder
+    EXPECT_EXIT(
+        {
+            bugreport::hook();
+            bugreport::log_layer()(engine::log::Level::warn, "test: just before");
+            // Escaping a thread's function ends the process the way any uncaught exception does.
+            std::thread([] { throw std::runtime_error("boom"); }).join();
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_EQ(slurp(root / "crashsig.txt"), "6");
+    std::string report;
+    for (auto& e : std::filesystem::directory_iterator(root / "reports")) report = slurp(e.path());
+    EXPECT_TRUE(report.starts_with("# The game stopped, ")) << report;
+    EXPECT_NE(report.find("uncaught exception: boom"), std::string::npos) << report;
+    EXPECT_NE(report.find("WARN test: just before"), std::string::npos) << report;
+}
+
+}  // namespace
