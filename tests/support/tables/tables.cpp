@@ -1,0 +1,91 @@
+// Writers of the scrambled item data files used by the item tests.
+#include "tables.hpp"
+
+#include <algorithm>
+
+#include "vorn/scramble.hpp"
+
+namespace test_tables {
+namespace {
+
+void put16(Bytes& b, std::size_t at, std::uint16_t v) {
+    b[at] = static_cast<std::uint8_t>(v);
+    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void put32(Bytes& b, std::size_t at, std::int32_t v) {
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(u >> (8 * i));
+}
+
+// Scrambles each whole record with the key restarting at its first byte.
+void scramble_records(Bytes& b, std::size_t record) {
+    for (std::size_t at = 0; at + record <= b.size(); at += record)
+        vorn::xor3_in_place(std::span<std::uint8_t>(b).subspan(at, record));
+}
+
+Bytes sized(Bytes b, std::size_t size) {
+    b.resize(size, 0);
+    return b;
+}
+
+}  // namespace
+
+Bytes set_types(std::span<const SetType> kinds, std::size_t size) {
+    Bytes b(std::max<std::size_t>(size, 32768), 0);
+    for (const auto& k : kinds) {
+        const std::size_t at = (std::size_t{k.group} * 512 + k.number) * 4;
+        if (at + 4 > b.size()) continue;
+        b[at] = k.tier1;
+        b[at + 1] = k.tier2;
+    }
+    scramble_records(b, 4);
+    return sized(std::move(b), size);
+}
+
+Bytes set_options(std::span<const SetRecord> sets, std::size_t size) {
+    Bytes b(std::max<std::size_t>(size, 7040), 0);
+    for (const auto& s : sets) {
+        const std::size_t at = std::size_t{s.number} * 110;
+        if (at + 110 > b.size()) continue;
+        std::copy_n(s.name.begin(), std::min<std::size_t>(s.name.size(), 64), b.begin() + at);
+        for (std::size_t k = 0; k < 5; ++k)
+            for (std::size_t j = 0; j < 2; ++j) {
+                b[at + 64 + 2 * k + j] = s.partial[k][j].first;
+                b[at + 76 + 2 * k + j] = s.partial[k][j].second;
+            }
+        for (std::size_t i = 0; i < 6; ++i) b[at + 93 + i] = s.full[i].first;
+        for (std::size_t i = 0; i < 6; ++i) b[at + 98 + i] = s.full[i].second;
+    }
+    scramble_records(b, 110);
+    return sized(std::move(b), size);
+}
+
+Bytes harmony(std::span<const HarmonyRow> rows, std::size_t size) {
+    Bytes b(std::max<std::size_t>(size, 5400), 0);
+    for (const auto& r : rows) {
+        const std::size_t at = std::size_t{r.row} * 180;
+        if (at + 180 > b.size()) continue;
+        put32(b, at, r.kind);
+        std::copy_n(r.name.begin(), std::min<std::size_t>(r.name.size(), 60), b.begin() + at + 4);
+        for (std::size_t i = 0; i < 28; ++i) put32(b, at + 68 + 4 * i, r.values[i]);
+    }
+    vorn::xor3_in_place(b);
+    return sized(std::move(b), size);
+}
+
+Bytes add_options(std::span<const AddOption> kinds, std::size_t size) {
+    Bytes b(std::max<std::size_t>(size, 16 * 8192), 0);
+    for (const auto& k : kinds) {
+        const std::size_t at = std::size_t{k.group} * 8192 + std::size_t{k.number} * 16;
+        if (at + 16 > b.size()) continue;
+        b[at] = k.type1;
+        put16(b, at + 2, k.value1);
+        b[at + 4] = k.type2;
+        put16(b, at + 6, k.value2);
+    }
+    vorn::xor3_in_place(b);
+    return sized(std::move(b), size);
+}
+
+}  // namespace test_tables

@@ -1,0 +1,52 @@
+// Writers of synthetic item data files for tests: the set-type, set-option, harmony and
+// additional-option files, scrambled with the data-file key the client reads them with.
+// Every writer pads with zeros or cuts to `size` bytes so tests can make short and long files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace test_tables {
+
+using Bytes = std::vector<std::uint8_t>;
+using Pair = std::pair<std::uint8_t, std::uint8_t>;  // (id, value)
+
+struct SetType {
+    std::uint8_t group;
+    std::uint16_t number;  // record group x 512 + number
+    std::uint8_t tier1;    // set number for ancient tier 1
+    std::uint8_t tier2;    // set number for ancient tier 2
+};
+Bytes set_types(std::span<const SetType> kinds, std::size_t size = 32768);
+
+struct SetRecord {
+    std::uint8_t number;                    // record index
+    std::string name;                       // raw bytes, at most 64
+    std::array<std::array<Pair, 2>, 5> partial{};
+    std::array<Pair, 6> full{};             // the sixth id shares its byte with the first value
+};
+Bytes set_options(std::span<const SetRecord> sets, std::size_t size = 7040);
+
+struct HarmonyRow {
+    std::uint8_t row;
+    std::int32_t kind = 1;  // the row exists when this is 1 or more
+    std::string name;       // raw bytes, at most 60
+    std::array<std::int32_t, 28> values{};
+};
+Bytes harmony(std::span<const HarmonyRow> rows, std::size_t size = 5400);
+
+struct AddOption {
+    std::uint8_t group;
+    std::uint16_t number;
+    std::uint8_t type1;
+    std::uint16_t value1;
+    std::uint8_t type2;
+    std::uint16_t value2;
+};
+Bytes add_options(std::span<const AddOption> kinds, std::size_t size = 16 * 8192);
+
+}  // namespace test_tables
