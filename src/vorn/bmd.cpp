@@ -125,7 +125,8 @@ std::optional<Bmd> Bmd::parse_body(std::span<const std::uint8_t> body) {
     if (!r.str32()) return std::nullopt;
     const auto nm = count(r), nb = count(r), na = count(r);
     if (!nm || !nb || !na) return std::nullopt;
-    if (std::uint64_t{*nb} * *na > MAX_BONE_ACTIONS) return std::nullopt;
+    if (std::uint64_t{*nb} * *na > std::max<std::uint64_t>(FREE_BONE_ACTIONS, body.size()))
+        return std::nullopt;
 
     Bmd out;
     // A mesh head and its name take 42 bytes at least.

@@ -17,10 +17,10 @@
 
 namespace vorn {
 
-// Upper bound on bone-action slots one model may allocate (bones x actions). Real models
-// stay far below; a crafted file of empty bones and actions would otherwise make a few
-// megabytes of file ask for gigabytes of empty key lists.
-inline constexpr std::uint64_t MAX_BONE_ACTIONS = 1u << 22;
+// Bone-action slots (bones x actions) a model may have beyond one per byte of its body.
+// Real models hold at least one 24-byte key per slot; a crafted file of empty bones and
+// actions would otherwise make a megabyte of file ask for gigabytes of empty key lists.
+inline constexpr std::uint64_t FREE_BONE_ACTIONS = 1u << 16;
 
 struct BmdVertex {
     std::int16_t bone = 0;

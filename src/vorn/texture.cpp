@@ -26,7 +26,6 @@
 #endif
 
 #include "engine/base/bytes.hpp"
-#include "vorn/files.hpp"
 
 namespace vorn {
 
@@ -151,14 +150,6 @@ std::optional<Texture> decode_texture(std::span<const std::uint8_t> file, std::s
     if (e == "ozj") return decode_ozj(file);
     if (e == "ozt") return decode_ozt(file);
     return std::nullopt;
-}
-
-std::optional<Texture> load_texture(const std::filesystem::path& path) {
-    auto file = read(path);
-    if (!file) return std::nullopt;
-    std::string ext = path.extension().string();
-    if (!ext.empty()) ext.erase(0, 1);
-    return decode_texture(*file, ext);
 }
 
 }  // namespace vorn

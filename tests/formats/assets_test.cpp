@@ -1,0 +1,117 @@
+// Loader helpers that need no engine: texture names, pixel variants, the glow-mesh table,
+// tri_mesh and the three-fold upscale.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "assets/texture.hpp"
+#include "assets/upscale.hpp"
+#include "support/formats/formats.hpp"
+
+namespace tf = test_formats;
+
+namespace {
+
+TEST(TexturePath, Table) {
+    struct Case {
+        const char* name;
+        const char* want;
+    } cases[] = {
+        {"skin.tga", "Data/Player/skin.OZT"},
+        {"SKIN.TGA", "Data/Player/SKIN.OZT"},
+        {"a\\b\\skin.Tga", "Data/Player/skin.OZT"},
+        {"x/y\\z/skin.jpg", "Data/Player/skin.OZJ"},
+        {"skin.jpeg", "Data/Player/skin.OZJ"},
+        {"skin.bmp", "Data/Player/skin.OZJ"},
+        {"skin.tgax", "Data/Player/skin.OZJ"},
+        {"skin", "Data/Player/skin.OZJ"},
+        {"my.skin.tga", "Data/Player/my.skin.OZT"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(assets::texture_path("Data/Player", c.name), std::filesystem::path(c.want)) << c.name;
+}
+
+TEST(InterfacePath, ExactComponentNames) {
+    EXPECT_TRUE(assets::is_interface_path("Data/Interface/a.ozt"));
+    EXPECT_TRUE(assets::is_interface_path("Data/Interface/Deep/a.ozt"));
+    EXPECT_TRUE(assets::is_interface_path("Data/Logo/a.ozj"));
+    EXPECT_FALSE(assets::is_interface_path("Data/interface/a.ozt"));
+    EXPECT_FALSE(assets::is_interface_path("Data/Interfaces/a.ozt"));
+}
+
+TEST(Variants, PixelMaps) {
+    auto pic = [] {
+        vorn::Texture t;
+        t.width = 2;
+        t.height = 1;
+        t.rgba = {200, 100, 50, 128, 10, 20, 30, 63};
+        return t;
+    };
+    struct Case {
+        const char* name;
+        void (*map)(vorn::Texture&);
+        std::vector<std::uint8_t> want;
+    } cases[] = {
+        {"additive", assets::to_additive, {100, 50, 25, 255, 2, 4, 7, 255}},
+        // (30*200 + 59*100 + 11*50) * 128 / 25500 = 62; (300 + 1180 + 330) * 63 / 25500 = 4
+        {"mask", assets::to_mask, {62, 62, 62, 255, 4, 4, 4, 255}},
+        {"cut", assets::cut_alpha, {200, 100, 50, 128, 10, 20, 30, 0}},
+        {"invert", assets::invert, {55, 155, 205, 128, 245, 235, 225, 63}},
+        {"screen", assets::screen, {43, 60, 40, 128, 9, 18, 26, 63}},
+    };
+    for (const auto& c : cases) {
+        auto t = pic();
+        c.map(t);
+        EXPECT_EQ(t.rgba, c.want) << c.name;
+    }
+}
+
+vorn::Texture from(const tf::Pic& p) {
+    vorn::Texture t;
+    t.width = p.w;
+    t.height = p.h;
+    t.rgba = p.rgba;
+    return t;
+}
+
+TEST(Upscale, SolidStaysSolidAndSizeTriples) {
+    const auto out = assets::upscale3(from(tf::Pic::solid(5, 4, 90, 180, 30, 255)));
+    ASSERT_EQ(out.width, 15u);
+    ASSERT_EQ(out.height, 12u);
+    for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
+        ASSERT_NEAR(out.rgba[i], 90, 1) << i;
+        ASSERT_NEAR(out.rgba[i + 1], 180, 1) << i;
+        ASSERT_NEAR(out.rgba[i + 3], 255, 1) << i;
+    }
+}
+
+TEST(Upscale, TransparentColourDoesNotBleedIntoOpaquePixels) {
+    // Left half opaque black, right half fully transparent bright red: premultiplying
+    // keeps the red out of the black.
+    tf::Pic p = tf::Pic::solid(6, 6, 0, 0, 0, 255);
+    for (std::uint32_t y = 0; y < 6; ++y)
+        for (std::uint32_t x = 3; x < 6; ++x) std::memcpy(p.at(x, y), "\xFF\x00\x00\x00", 4);
+    const auto out = assets::upscale3(from(p));
+    for (std::uint32_t y = 0; y < 18; ++y) {
+        const auto* px = &out.rgba[(y * 18 + 7) * 4];  // just left of the edge
+        EXPECT_GT(px[3], 200);
+        EXPECT_LT(px[0], 10) << y;
+    }
+}
+
+TEST(Upscale, SharpensAnEdge) {
+    // A grey step: the unsharp mask overshoots on both sides of the edge.
+    tf::Pic p = tf::Pic::solid(8, 2, 60, 60, 60);
+    for (std::uint32_t y = 0; y < 2; ++y)
+        for (std::uint32_t x = 4; x < 8; ++x) std::memcpy(p.at(x, y), "\xC8\xC8\xC8\xFF", 4);
+    const auto resized = assets::lanczos_resize(from(p), 3);
+    auto sharp = resized;
+    assets::unsharp(sharp, assets::UNSHARP_SIGMA, assets::UNSHARP_THRESHOLD);
+    const auto row = [](const vorn::Texture& t, std::uint32_t x) { return t.rgba[x * 4]; };
+    EXPECT_LT(row(sharp, 10), row(resized, 10));
+    EXPECT_GT(row(sharp, 13), row(resized, 13));
+    // Flat areas far from the edge stay as they are.
+    EXPECT_EQ(row(sharp, 0), row(resized, 0));
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// libFuzzer target for every data-file decoder: the first byte picks the decoder, the rest
+// is the file. Built only with clang (target formats_fuzz); run it with -malloc_limit_mb
+// to catch any allocation out of proportion to the input.
+#include <cstddef>
+#include <cstdint>
+
+#include "parse_all.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const auto which = static_cast<formats_fuzz::Parser>(data[0] % std::uint8_t(formats_fuzz::Parser::Count));
+    volatile std::size_t seen = formats_fuzz::parse(which, {data + 1, size - 1});
+    (void)seen;
+    return 0;
+}
