@@ -1,0 +1,322 @@
+// Query<Q...>: iterates the entities that match every term, in the dense order of the smallest
+// required storage, so the same history of spawns, inserts and removals gives the same order.
+//
+// Data terms (what each item holds):
+//   Entity         the entity id
+//   const T        const T&              (the entity must have T)
+//   Mut<T>         Mut<T>, marks T changed when written
+//   Ref<T>         Ref<T>, read access that knows is_added / is_changed
+//   Opt<const T>   const T*, null when absent (also Opt<Mut<T>>, Opt<Ref<T>>: empty when absent)
+//   Has<T>         bool
+// Filter terms (no item): With<T>, Without<T>, Added<T>, Changed<T>, Or<F...>.
+// An item is the single data term itself, or a std::tuple of them for structured bindings:
+//   for (auto [e, pos, vel] : q) ...
+// Structural changes (insert, remove, despawn) through the World while iterating a query of the
+// same types are not allowed; systems use Commands, which apply after the system.
+#pragma once
+
+#include "engine/ecs/mut.hpp"
+#include "engine/ecs/world.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace engine::ecs {
+
+template <class T> struct With {};
+template <class T> struct Without {};
+template <class T> struct Added {};
+template <class T> struct Changed {};
+template <class... F> struct Or {};
+template <class Q> struct Opt {};
+template <class T> struct Has {};
+
+namespace internal {
+
+using internal::NO_SLOT;
+
+struct QueryCtx {
+    Tick last_run;
+    Tick this_run;
+};
+
+template <class Q>
+struct Term {
+    static_assert(std::is_const_v<Q>,
+                  "query terms: write `const T` to read T, `Mut<T>` to write it (or a filter)");
+};
+
+// Shared part of terms that look at one storage.
+template <class T>
+struct StorageTerm {
+    Storage<T>* s = nullptr;
+    std::uint32_t cur = NO_SLOT;
+    void init(World& w) { s = &w.template storage<T>(); }
+    StorageBase* required() const { return s; }
+    bool find(Entity e, const StorageBase* driver, std::uint32_t driver_slot) {
+        cur = (s == driver) ? driver_slot : s->slot(e.index);
+        return cur != NO_SLOT;
+    }
+};
+
+template <>
+struct Term<Entity> {
+    static constexpr bool is_data = true;
+    using Item = Entity;
+    void init(World&) {}
+    StorageBase* required() const { return nullptr; }
+    bool match(Entity, const StorageBase*, std::uint32_t, const QueryCtx&) { return true; }
+    Item fetch(Entity e, const QueryCtx&) const { return e; }
+};
+
+template <class T>
+struct Term<const T> : StorageTerm<T> {
+    static constexpr bool is_data = true;
+    using Item = const T&;
+    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return this->find(e, d, ds); }
+    Item fetch(Entity, const QueryCtx&) const { return this->s->values()[this->cur]; }
+};
+
+template <class T>
+struct Term<Mut<T>> : StorageTerm<T> {
+    static constexpr bool is_data = true;
+    using Item = Mut<T>;
+    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return this->find(e, d, ds); }
+    Item fetch(Entity, const QueryCtx& c) const {
+        auto i = this->cur;
+        return Mut<T>(this->s->values() + i, this->s->changed() + i, this->s->added()[i], c.last_run, c.this_run);
+    }
+};
+
+template <class T>
+struct Term<Ref<T>> : StorageTerm<T> {
+    static constexpr bool is_data = true;
+    using Item = Ref<T>;
+    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return this->find(e, d, ds); }
+    Item fetch(Entity, const QueryCtx& c) const {
+        auto i = this->cur;
+        return Ref<T>(this->s->values() + i, this->s->added()[i], this->s->changed()[i], c.last_run, c.this_run);
+    }
+};
+
+template <class Q>
+struct Term<Opt<Q>> {
+    static constexpr bool is_data = true;
+    using Inner = Term<Q>;
+    using InnerItem = typename Inner::Item;
+    using Item = std::conditional_t<std::is_reference_v<InnerItem>, std::remove_reference_t<InnerItem>*, InnerItem>;
+    Inner inner;
+    bool has = false;
+    void init(World& w) { inner.init(w); }
+    StorageBase* required() const { return nullptr; }
+    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx& c) {
+        has = inner.match(e, d, ds, c);
+        return true;
+    }
+    Item fetch(Entity e, const QueryCtx& c) const {
+        if constexpr (std::is_reference_v<InnerItem>) return has ? &inner.fetch(e, c) : nullptr;
+        else return has ? inner.fetch(e, c) : Item{};
+    }
+};
+
+template <class T>
+struct Term<Has<T>> : StorageTerm<T> {
+    static constexpr bool is_data = true;
+    using Item = bool;
+    bool has = false;
+    StorageBase* required() const { return nullptr; }
+    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) {
+        has = this->find(e, d, ds);
+        return true;
+    }
+    Item fetch(Entity, const QueryCtx&) const { return has; }
+};
+
+template <class T>
+struct Term<With<T>> : StorageTerm<T> {
+    static constexpr bool is_data = false;
+    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return this->find(e, d, ds); }
+};
+
+template <class T>
+struct Term<Without<T>> : StorageTerm<T> {
+    static constexpr bool is_data = false;
+    StorageBase* required() const { return nullptr; }
+    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return !this->find(e, d, ds); }
+};
+
+template <class T>
+struct Term<Added<T>> : StorageTerm<T> {
+    static constexpr bool is_data = false;
+    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx& c) {
+        return this->find(e, d, ds) && newer(this->s->added()[this->cur], c.last_run, c.this_run);
+    }
+};
+
+template <class T>
+struct Term<Changed<T>> : StorageTerm<T> {
+    static constexpr bool is_data = false;
+    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx& c) {
+        return this->find(e, d, ds) && newer(this->s->changed()[this->cur], c.last_run, c.this_run);
+    }
+};
+
+template <class... F>
+struct Term<Or<F...>> {
+    static constexpr bool is_data = false;
+    std::tuple<Term<F>...> inner;
+    void init(World& w) { std::apply([&](auto&... t) { (t.init(w), ...); }, inner); }
+    StorageBase* required() const { return nullptr; }
+    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx& c) {
+        return std::apply([&](auto&... t) { return (t.match(e, d, ds, c) || ...); }, inner);
+    }
+};
+
+template <class Tuple>
+decltype(auto) unwrap_single(Tuple&& t) {
+    if constexpr (std::tuple_size_v<std::remove_cvref_t<Tuple>> == 1) return std::get<0>(std::forward<Tuple>(t));
+    else return std::forward<Tuple>(t);
+}
+
+// The item type of a query: one data term alone, or a tuple of them.
+template <class... Q>
+struct ItemOf {
+    using Tuple = decltype(std::tuple_cat(
+        std::declval<std::conditional_t<Term<Q>::is_data, std::tuple<typename Term<Q>::Item>, std::tuple<>>>()...));
+    using type = std::conditional_t<std::tuple_size_v<Tuple> == 1, std::tuple_element_t<0, Tuple>, Tuple>;
+};
+
+// What get() and single() hand back: a pointer for a lone `const T`, else an optional item.
+template <class Item>
+using Got = std::conditional_t<std::is_reference_v<Item>, std::remove_reference_t<Item>*, std::optional<Item>>;
+
+}  // namespace internal
+
+template <class... Q>
+class Query {
+    using Terms = std::tuple<internal::Term<Q>...>;
+
+public:
+    using Item = typename internal::ItemOf<Q...>::type;
+    using Got = internal::Got<Item>;
+
+    // Precondition: `world` outlives the query. last_run/this_run bound Added and Changed.
+    Query(World& world, Tick last_run, Tick this_run) : world_(&world), ctx_{last_run, this_run} {
+        std::apply([&](auto&... t) { (t.init(world), ...); }, terms_);
+        std::apply([&](auto&... t) { (pick(t.required()), ...); }, terms_);
+    }
+
+    class iterator {
+    public:
+        iterator(const Query* q, std::uint32_t i) : q_(q), terms_(q->terms_), i_(i) { settle(); }
+        Item operator*() const { return q_->make(terms_, current_); }
+        iterator& operator++() {
+            ++i_;
+            settle();
+            return *this;
+        }
+        bool operator==(const iterator& o) const { return i_ == o.i_; }
+
+    private:
+        void settle() {
+            const std::uint32_t n = q_->limit();
+            for (; i_ < n; ++i_) {
+                Entity e = q_->entity_at(i_);
+                if (e.is_null()) continue;
+                if (q_->matches(terms_, e, i_)) {
+                    current_ = e;
+                    return;
+                }
+            }
+            i_ = UINT32_MAX;
+        }
+        const Query* q_;
+        Terms terms_;
+        std::uint32_t i_;
+        Entity current_;
+    };
+
+    iterator begin() const { return iterator(this, 0); }
+    iterator end() const { return iterator(this, UINT32_MAX); }
+
+    // The item of `e` when it is alive and matches; otherwise null / nullopt.
+    Got get(Entity e) const {
+        if (!world_->alive(e)) return Got{};
+        Terms t = terms_;
+        std::uint32_t ds = driver_ ? driver_->slot(e.index) : internal::NO_SLOT;
+        if (driver_ && ds == internal::NO_SLOT) return Got{};
+        if (!matches(t, e, ds)) return Got{};
+        return wrap(make(t, e));
+    }
+    bool contains(Entity e) const {
+        if constexpr (std::is_reference_v<Item>) return get(e) != nullptr;
+        else return get(e).has_value();
+    }
+    // The item when exactly one entity matches; otherwise null / nullopt.
+    Got single() const {
+        auto it = begin();
+        if (it == end()) return Got{};
+        auto next = it;
+        ++next;
+        if (next != end()) return Got{};
+        return wrap(*it);
+    }
+    std::size_t count() const {
+        std::size_t n = 0;
+        for (auto it = begin(); it != end(); ++it) ++n;
+        return n;
+    }
+    bool empty() const { return begin() == end(); }
+
+    // Calls fn(item) for every match.
+    template <class F>
+    void for_each(F&& fn) const {
+        for (auto&& item : *this) fn(item);
+    }
+
+private:
+    void pick(internal::StorageBase* s) {
+        if (!s) return;
+        if (!driver_ || s->size() < driver_->size()) driver_ = s;
+    }
+    std::uint32_t limit() const { return driver_ ? driver_->size() : world_->entity_slots(); }
+    Entity entity_at(std::uint32_t i) const {
+        if (driver_) return driver_->entities()[i];
+        return world_->entity_at(i);
+    }
+    bool matches(Terms& t, Entity e, std::uint32_t driver_slot) const {
+        return std::apply([&](auto&... term) { return (term.match(e, driver_, driver_slot, ctx_) && ...); }, t);
+    }
+    Item make(const Terms& t, Entity e) const {
+        return make_impl(t, e, std::index_sequence_for<Q...>{});
+    }
+    template <std::size_t... I>
+    Item make_impl(const Terms& t, Entity e, std::index_sequence<I...>) const {
+        return internal::unwrap_single(std::tuple_cat(part<I>(t, e)...));
+    }
+    template <std::size_t I>
+    auto part(const Terms& t, Entity e) const {
+        using T = std::tuple_element_t<I, Terms>;
+        if constexpr (T::is_data) return std::tuple<typename T::Item>(std::get<I>(t).fetch(e, ctx_));
+        else return std::tuple<>{};
+    }
+    static Got wrap(Item item) {
+        if constexpr (std::is_reference_v<Item>) return &item;
+        else return Got{std::move(item)};
+    }
+
+    World* world_;
+    internal::QueryCtx ctx_;
+    Terms terms_;
+    internal::StorageBase* driver_ = nullptr;
+};
+
+template <class... Q>
+Query<Q...> World::query() {
+    return Query<Q...>(*this, 0, tick_);
+}
+
+}  // namespace engine::ecs

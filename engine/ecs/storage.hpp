@@ -1,0 +1,113 @@
+// Sparse-set storage of one component type: a dense array of values with their entities and
+// added/changed ticks, and a sparse array from entity index to dense slot. Removal moves the
+// last value into the hole, so the order stays deterministic for a given history.
+#pragma once
+
+#include "engine/ecs/entity.hpp"
+#include "engine/ecs/messages.hpp"
+#include "engine/ecs/type_id.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine::ecs::internal {
+
+inline constexpr std::uint32_t NO_SLOT = UINT32_MAX;
+
+class StorageBase {
+public:
+    StorageBase(TypeId type, std::string_view name) : type_(type), name_(name) {}
+    virtual ~StorageBase() = default;
+    StorageBase(const StorageBase&) = delete;
+    StorageBase& operator=(const StorageBase&) = delete;
+
+    TypeId type() const { return type_; }
+    std::string_view name() const { return name_; }
+    std::uint32_t size() const { return static_cast<std::uint32_t>(entities_.size()); }
+
+    // Dense slot of the entity at `index`, or NO_SLOT.
+    std::uint32_t slot(std::uint32_t index) const {
+        return index < sparse_.size() ? sparse_[index] : NO_SLOT;
+    }
+    bool contains(std::uint32_t index) const { return slot(index) != NO_SLOT; }
+
+    const std::vector<Entity>& entities() const { return entities_; }
+    Tick* added() { return added_.data(); }
+    Tick* changed() { return changed_.data(); }
+
+    // Removes the value at `slot`; the last value takes its place. Precondition: slot < size().
+    void erase(std::uint32_t slot) {
+        std::uint32_t last = size() - 1;
+        Entity gone = entities_[slot];
+        if (slot != last) {
+            Entity moved = entities_[last];
+            entities_[slot] = moved;
+            added_[slot] = added_[last];
+            changed_[slot] = changed_[last];
+            sparse_[moved.index] = slot;
+        }
+        move_value(slot, last);
+        entities_.pop_back();
+        added_.pop_back();
+        changed_.pop_back();
+        sparse_[gone.index] = NO_SLOT;
+        removed_.write(gone);
+    }
+
+    // Entities whose component was removed, for RemovedComponents readers.
+    Messages<Entity>& removed() { return removed_; }
+
+protected:
+    // Moves value `from` to `to` (unless equal) and drops the last value.
+    virtual void move_value(std::uint32_t to, std::uint32_t from) = 0;
+
+    std::uint32_t push_slot(Entity e, Tick tick) {
+        if (e.index >= sparse_.size()) sparse_.resize(std::size_t{e.index} + 1 + sparse_.size() / 2, NO_SLOT);
+        std::uint32_t s = size();
+        sparse_[e.index] = s;
+        entities_.push_back(e);
+        added_.push_back(tick);
+        changed_.push_back(tick);
+        return s;
+    }
+
+private:
+    TypeId type_;
+    std::string_view name_;
+    std::vector<std::uint32_t> sparse_;
+    std::vector<Entity> entities_;
+    std::vector<Tick> added_;
+    std::vector<Tick> changed_;
+    Messages<Entity> removed_;
+};
+
+template <class T>
+class Storage final : public StorageBase {
+public:
+    Storage() : StorageBase(type_id<T>(), type_name<T>()) {}
+
+    T* values() { return values_.data(); }
+    T& at(std::uint32_t slot) { return values_[slot]; }
+
+    // Adds a value for an entity that has none. Precondition: !contains(e.index).
+    std::uint32_t push(Entity e, T&& value, Tick tick) {
+        values_.push_back(std::move(value));
+        return push_slot(e, tick);
+    }
+
+private:
+    void move_value(std::uint32_t to, std::uint32_t from) override {
+        // Rebuilt in place so component types need only be move-constructible.
+        if (to != from) {
+            std::destroy_at(&values_[to]);
+            std::construct_at(&values_[to], std::move(values_[from]));
+        }
+        values_.pop_back();
+    }
+    std::vector<T> values_;
+};
+
+}  // namespace engine::ecs::internal

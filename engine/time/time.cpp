@@ -1,0 +1,51 @@
+// The time system: reads the steady clock (or the manual strategy) once a frame in First.
+#include "engine/time/time.hpp"
+
+#include "engine/app/app.hpp"
+
+#include <algorithm>
+
+namespace engine::time {
+
+void advance(Time<Real>& real, Time<Virtual>& virt, Time<>& generic, const TimeUpdateStrategy& strategy) {
+    auto& r = real.context();
+    Instant last = r.last_update.value_or(r.startup);
+    Instant now;
+    if (auto* m = std::get_if<TimeUpdateStrategy::ManualDuration>(&strategy.mode)) now = last + m->d;
+    else if (auto* i = std::get_if<TimeUpdateStrategy::ManualInstant>(&strategy.mode)) now = std::max(i->at, last);
+    else now = std::max(std::chrono::steady_clock::now(), last);
+    // The first frame has no delta unless the clock is driven by hand.
+    bool manual = !std::holds_alternative<TimeUpdateStrategy::Automatic>(strategy.mode);
+    Duration d = (r.first_update || manual) ? Duration(now - last) : Duration(0);
+    if (!r.first_update) r.first_update = now;
+    r.last_update = now;
+    real.advance_by(d);
+
+    auto& v = virt.context();
+    Duration vd{0};
+    if (!v.paused) {
+        Duration capped = std::min(d, v.max_delta);
+        vd = std::chrono::duration_cast<Duration>(std::chrono::duration<double, std::nano>(
+            static_cast<double>(capped.count()) * v.relative_speed));
+    }
+    virt.advance_by(vd);
+    generic.copy_from(virt);
+}
+
+namespace {
+void time_system(ecs::ResMut<Time<Real>> real, ecs::ResMut<Time<Virtual>> virt, ecs::ResMut<Time<>> generic,
+                 std::optional<ecs::Res<TimeUpdateStrategy>> strategy) {
+    static const TimeUpdateStrategy automatic{};
+    advance(*real, *virt, *generic, strategy ? strategy->get() : automatic);
+}
+}  // namespace
+
+void TimePlugin::build(app::App& app) {
+    app.init_resource<Time<Real>>()
+        .init_resource<Time<Virtual>>()
+        .init_resource<Time<>>()
+        .init_resource<TimeUpdateStrategy>()
+        .add_systems(app::First, ecs::systems(time_system).in_set(app::sets::TimeUpdate));
+}
+
+}  // namespace engine::time

@@ -1,0 +1,100 @@
+// Clocks: Time<Real> follows the wall clock, Time<Virtual> is real time capped per frame,
+// scaled and pausable, and Time<> is the clock game systems read (a copy of the virtual one).
+// Delta and elapsed come as 32- and 64-bit seconds. TimeUpdateStrategy lets tests drive the
+// clock by hand. TimePlugin updates all three in First (set TimeUpdate).
+#pragma once
+
+#include "engine/app/fwd.hpp"
+
+#include <chrono>
+#include <optional>
+#include <variant>
+
+namespace engine::time {
+
+using Duration = std::chrono::nanoseconds;
+using Instant = std::chrono::steady_clock::time_point;
+
+struct Real {
+    Instant startup = std::chrono::steady_clock::now();
+    std::optional<Instant> first_update;
+    std::optional<Instant> last_update;
+};
+
+struct Virtual {
+    Duration max_delta = std::chrono::milliseconds(250);  // longer frames count as this long
+    bool paused = false;
+    double relative_speed = 1.0;  // 1 = real speed
+};
+
+struct Generic {};
+
+// Common clock fields; Ctx holds the kind's own settings.
+template <class Ctx = Generic>
+class Time {
+public:
+    Duration delta() const { return delta_; }
+    float delta_secs() const { return delta_secs_; }
+    double delta_secs_f64() const { return delta_secs_f64_; }
+    Duration elapsed() const { return elapsed_; }
+    float elapsed_secs() const { return elapsed_secs_; }
+    double elapsed_secs_f64() const { return elapsed_secs_f64_; }
+    // Elapsed time modulo wrap_period (one hour): keeps 32-bit seconds precise in long runs.
+    float elapsed_secs_wrapped() const { return elapsed_secs_wrapped_; }
+    Duration wrap_period() const { return wrap_period_; }
+
+    Ctx& context() { return ctx_; }
+    const Ctx& context() const { return ctx_; }
+
+    // Moves the clock on by `d`.
+    void advance_by(Duration d) {
+        delta_ = d;
+        delta_secs_f64_ = std::chrono::duration<double>(d).count();
+        delta_secs_ = static_cast<float>(delta_secs_f64_);
+        elapsed_ += d;
+        elapsed_secs_f64_ = std::chrono::duration<double>(elapsed_).count();
+        elapsed_secs_ = static_cast<float>(elapsed_secs_f64_);
+        elapsed_secs_wrapped_ = static_cast<float>(std::chrono::duration<double>(elapsed_ % wrap_period_).count());
+    }
+    // Copies the clock fields (not the context) of another kind of clock.
+    template <class O>
+    void copy_from(const Time<O>& o) {
+        delta_ = o.delta();
+        delta_secs_ = o.delta_secs();
+        delta_secs_f64_ = o.delta_secs_f64();
+        elapsed_ = o.elapsed();
+        elapsed_secs_ = o.elapsed_secs();
+        elapsed_secs_f64_ = o.elapsed_secs_f64();
+        elapsed_secs_wrapped_ = o.elapsed_secs_wrapped();
+    }
+
+private:
+    Duration delta_{0};
+    float delta_secs_ = 0;
+    double delta_secs_f64_ = 0;
+    Duration elapsed_{0};
+    float elapsed_secs_ = 0;
+    double elapsed_secs_f64_ = 0;
+    float elapsed_secs_wrapped_ = 0;
+    Duration wrap_period_ = std::chrono::hours(1);
+    Ctx ctx_{};
+};
+
+// How the real clock moves each frame.
+struct TimeUpdateStrategy {
+    struct Automatic {};                  // from the steady clock
+    struct ManualInstant { Instant at; }; // to this instant (tests)
+    struct ManualDuration { Duration d; };// by this much per frame (tests)
+    std::variant<Automatic, ManualInstant, ManualDuration> mode = Automatic{};
+
+    static TimeUpdateStrategy manual(Duration d) { return {ManualDuration{d}}; }
+};
+
+// Moves Real, Virtual and Time<> on by one frame (called by the time system; public for tests).
+void advance(Time<Real>& real, Time<Virtual>& virt, Time<>& generic, const TimeUpdateStrategy& strategy);
+
+struct TimePlugin {
+    void build(app::App& app);
+};
+
+}  // namespace engine::time
