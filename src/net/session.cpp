@@ -1,0 +1,439 @@
+// The session thread: dial, entry exchange, identity step, game-server login, character
+// phase and the in-world read loop. Index:
+//   [SECTION] Dialing and hang-up
+//   [SECTION] Login
+//   [SECTION] Character phase and entering the world
+//   [SECTION] The session
+#include "net/session.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/base/bytes.hpp"
+#include "engine/base/text.hpp"
+#include "engine/log/log.hpp"
+#include "engine/sync/thread.hpp"
+#include "net/addr.hpp"
+
+namespace net {
+
+namespace {
+
+using Result = std::expected<void, std::string>;
+
+std::unexpected<std::string> fail(std::string_view text) { return std::unexpected(std::string(text)); }
+
+void status(const Events& e, std::string text) { e.send(Event{Event::Status{std::move(text)}}); }
+
+Bytes padded(std::string_view text, std::size_t width) {
+    Bytes out(width, 0);
+    std::copy_n(text.begin(), std::min(width, text.size()), out.begin());
+    return out;
+}
+
+bool same_host(std::string_view a, std::string_view b) { return text::to_lower(a) == text::to_lower(b); }
+
+}  // namespace
+
+// [SECTION] Dialing and hang-up
+
+std::expected<Socket, std::string> dial_one(std::string_view host, std::uint16_t port, const Settings& s) {
+    return connect_tcp(host, port, s.connect_timeout);
+}
+
+std::expected<Socket, std::string> dial(std::string_view host, std::uint16_t port, const Settings& s) {
+    auto sock = dial_one(host, port, s);
+    if (sock || !same_host(host, s.main_host)) return sock;
+    engine::log::info("net: {}:{} failed ({}), trying its fallback address {}:{}", host, port, sock.error(),
+                      s.fallback, port);
+    return dial_one(s.fallback, port, s);
+}
+
+bool hang_up(SocketSlot& holder) {
+    std::optional<Socket> sock;
+    {
+        std::lock_guard g(holder.lock);
+        sock.swap(holder.sock);
+    }
+    if (!sock) return false;
+    sock->shutdown_both();
+    sock->close();
+    return true;
+}
+
+namespace {
+
+// Keeps a second handle of `sock` where the game thread can shut it down.
+void hold(SocketSlot& holder, const Socket& sock) {
+    auto copy = sock.clone();
+    std::lock_guard g(holder.lock);
+    holder.sock = std::move(copy);
+}
+
+}  // namespace
+
+// [SECTION] Login
+
+std::vector<std::string> login_names(std::string_view account) {
+    std::vector<std::string> out{text::to_lower(account)};
+    if (out.front() != account) out.emplace_back(account);
+    return out;
+}
+
+Bytes login_packet(std::string_view account, std::string_view password) {
+    bytes::Writer w;
+    w.u8(C3).u8(60).u8(0xF1).u8(0x01);
+    w.bytes(xor3(account, 10)).bytes(xor3(password, 20)).zeros(4);
+    w.text(keys::LOGIN_VERSION).text(keys::SERIAL).u8(0);
+    return w.take();
+}
+
+std::expected<std::optional<std::string>, std::string> login_refused(std::span<const std::uint8_t> a) {
+    if (a.size() < 5) return std::unexpected(std::string("short login reply"));
+    switch (a[4]) {
+        case 0: return "Wrong password.";
+        case 1: return std::nullopt;
+        case 2: return "That account doesn't exist.";
+        case 3: return "That account is already connected.";
+        case 4: return "The server is full.";
+        case 5: return "That account is blocked.";
+        case 6: return "This client version is not accepted.";
+        case 7: return "The server couldn't log you in (connection error). Try again.";
+        case 8: return "Too many failed attempts.";
+        case 10: return "The High XP Playground is for Golden Members. Become one in the Kessa Gold shop.";
+        default: return fmt::format("Login refused (code {}).", a[4]);
+    }
+}
+
+Bytes select_packet(std::string_view name) {
+    Bytes p{C1, 0x0E, 0xF3, 0x03};
+    auto n = padded(name, 10);
+    p.insert(p.end(), n.begin(), n.end());
+    return p;
+}
+
+std::expected<Cmd, std::string> command(Commands& commands, Socket& sock, const Settings& s) {
+    for (;;) {
+        auto c = commands.recv_timeout(s.command_poll);
+        if (c) return std::move(*c);
+        if (c.error() == engine::sync::RecvError::disconnected) return std::unexpected(std::string("closed"));
+        if (auto gone = sock.closed_by_peer()) return std::unexpected(*gone);
+    }
+}
+
+// [SECTION] Character phase and entering the world
+
+std::expected<void, std::string> enter(std::span<const std::uint8_t> f, const CharInfo& chosen, const Events& events,
+                                       std::atomic<bool>& in_world) {
+    if (f.size() <= 7) return fail("short character info");
+    in_world.store(true);
+    auto u16 = [&](std::size_t at) { return bytes::le<std::uint16_t>(f, at).value_or(0); };
+    auto u32 = [&](std::size_t at) { return bytes::le<std::uint32_t>(f, at).value_or(0); };
+    Event::EnteredWorld w;
+    w.name = chosen.name;
+    w.class_ = chosen.class_;
+    w.level = chosen.level;
+    w.stage = chosen.stage;
+    w.exp = bytes::be<std::uint64_t>(f, 8).value_or(0);
+    w.map = u16(6);
+    w.x = f[4];
+    w.y = f[5];
+    w.value = u32(68);
+    events.send(Event{std::move(w)});
+    events.send(Event{Event::LifeManaMax{u32(40), u32(48)}});
+    events.send(Event{Event::Stats{{u16(26), u16(28), u16(30), u16(32), u16(34)}, u16(24)}});
+    events.send(Event{Event::LifeMana{u32(36), u32(44)}});
+    events.send(Event{Event::Ability{u16(82), u16(84)}});
+    events.send(Event{Event::Shield{u32(64), u32(60)}});
+    events.send(Event{Event::Raw{Bytes(f.begin(), f.end())}});
+    status(events, fmt::format("playing as {}", chosen.name));
+    return {};
+}
+
+namespace {
+
+// State of the character phase: the socket, the cipher state and the list.
+struct Phase {
+    Socket& sock;
+    Conn& conn;
+    SessionEnds& ends;
+    const Settings& settings;
+    std::vector<Listed> chars;
+    std::uint8_t class_flags = 0;
+
+    Result queue(Bytes p) {
+        if (!ends.packets.send(std::move(p))) return fail("closed");
+        return {};
+    }
+
+    void send_list() {
+        Event::CharList l;
+        for (auto& c : chars) l.chars.push_back(c.info);
+        l.class_flags = class_flags;
+        ends.events.send(Event{std::move(l)});
+    }
+
+    // The list frame (F3 00), keeping the last "[gates] " notice that comes before it.
+    Result list() {
+        ends.commands.drain();
+        if (auto r = queue({C1, 0x05, 0xF3, 0x00, 0x00}); !r) return r;
+        std::optional<std::string> gates;
+        Bytes f;
+        for (;;) {
+            auto r = conn.read(sock);
+            if (!r) return std::unexpected(r.error());
+            if (is(*r, 0xF3, 0x00)) {
+                f = std::move(*r);
+                break;
+            }
+            if (r->size() >= 14 && (*r)[0] == C1 && (*r)[2] == 0x0D) {
+                auto tail = std::span(*r).subspan(13);
+                auto end = std::find(tail.begin(), tail.end(), std::uint8_t{0});
+                std::string t = text::lossy(tail.first(std::size_t(end - tail.begin())));
+                if (t.starts_with("[gates] ")) gates = t.substr(8);
+            }
+        }
+        ends.events.send(Event{Event::Raw{f}});
+        if (f.size() < 7) return fail("short character list");
+        auto listed = roster(f);
+        if (!listed) {
+            engine::log::warn("net: character list of {} bytes cannot hold its {} records", f.size(), f[6]);
+            return fail("short character list");
+        }
+        chars = std::move(*listed);
+        class_flags = f[4];
+        send_list();
+        if (gates) ends.events.send(Event{Event::GatesClosed{*gates}});
+        return {};
+    }
+
+    Result create(const Cmd::Create& c) {
+        Bytes p{C1, 0x0F, 0xF3, 0x01};
+        auto n = padded(c.name, 10);
+        p.insert(p.end(), n.begin(), n.end());
+        p.push_back(std::uint8_t(c.class_code << 2));
+        if (auto r = queue(std::move(p)); !r) return r;
+        auto a = conn.wait(sock, 0xF3, 0x01);
+        if (!a) return std::unexpected(a.error());
+        if (auto made = created(*a)) {
+            chars.push_back(std::move(*made));
+            send_list();
+        } else {
+            ends.events.send(Event{Event::CreateFailed{"That name is taken or not allowed."}});
+        }
+        return {};
+    }
+
+    Result remove(const Cmd::Delete& d) {
+        std::size_t width = std::clamp<std::size_t>(d.password.size(), 10, 20);
+        Bytes p{C1, std::uint8_t(14 + width), 0xF3, 0x02};
+        auto n = padded(d.name, 10);
+        auto pw = padded(d.password, width);
+        p.insert(p.end(), n.begin(), n.end());
+        p.insert(p.end(), pw.begin(), pw.end());
+        if (auto r = queue(std::move(p)); !r) return r;
+        auto a = conn.wait(sock, 0xF3, 0x02);
+        if (!a) return std::unexpected(a.error());
+        bool ok = a->size() >= 5 && (*a)[4] == 1;
+        ends.events.send(Event{Event::Raw{std::move(*a)}});
+        if (ok) {
+            std::erase_if(chars, [&](const Listed& l) { return l.info.name == d.name; });
+            send_list();
+        }
+        return {};
+    }
+
+    // Handles commands until a character enters the world; its info then.
+    std::expected<CharInfo, std::string> choose() {
+        for (;;) {
+            auto c = command(ends.commands, sock, settings);
+            if (!c) return std::unexpected(c.error());
+            Result r;
+            if (auto* cr = std::get_if<Cmd::Create>(&*c)) {
+                r = create(*cr);
+            } else if (auto* d = std::get_if<Cmd::Delete>(&*c)) {
+                r = remove(*d);
+            } else if (auto* s = std::get_if<Cmd::Select>(&*c)) {
+                auto it = std::find_if(chars.begin(), chars.end(), [&](const Listed& l) { return l.info.name == s->name; });
+                if (it == chars.end()) continue;
+                CharInfo chosen = it->info;
+                if (auto q = queue(select_packet(s->name)); !q) return std::unexpected(q.error());
+                auto f = conn.wait(sock, 0xF3, 0x03);
+                if (!f) return std::unexpected(f.error());
+                if (auto e = enter(*f, chosen, ends.events, *ends.in_world); !e) return std::unexpected(e.error());
+                return chosen;
+            }
+            if (!r) return std::unexpected(r.error());
+        }
+    }
+
+    enum class Next { back_to_select };
+
+    // Reads in-world frames until the line ends or the server sends us back to select.
+    std::expected<Next, std::string> in_world() {
+        for (;;) {
+            auto f = conn.read(sock);
+            if (!f) return std::unexpected(f.error());
+            const Bytes& b = *f;
+            if (b.size() >= 4 && b[2] == 0xF1 && b[3] == 0x02) {
+                if (b.size() > 4 && b[4] == 1) {
+                    ends.in_world->store(false);
+                    return Next::back_to_select;
+                }
+                engine::log::info("net: logged out (type {}), closing the game server connection",
+                                  b.size() == 4 ? 0 : b[4]);
+                return std::unexpected(std::string("logged out"));
+            }
+            if (b.size() >= 5 && b[2] == 0x1C && b[3] == 0x0F && b[4] == 1) {
+                if (auto q = queue({C1, 0x04, 0xF3, 0x12}); !q) return std::unexpected(q.error());
+            }
+            ends.events.send(Event{Event::Raw{b}});
+            for (auto& e : parse(b)) ends.events.send(std::move(e));
+        }
+    }
+
+    Result run() {
+        for (;;) {
+            if (auto r = list(); !r) return r;
+            auto chosen = choose();
+            if (!chosen) return std::unexpected(chosen.error());
+            auto next = in_world();
+            if (!next) return std::unexpected(next.error());
+        }
+    }
+};
+
+// The login loop: every spelling of each login command until one is accepted.
+Result log_in(Socket& sock, Conn& conn, SessionEnds& ends, const Settings& s) {
+    for (;;) {
+        auto c = command(ends.commands, sock, s);
+        if (!c) return std::unexpected(c.error());
+        auto* login = std::get_if<Cmd::Login>(&*c);
+        if (!login) continue;
+        std::string refusal;
+        for (const auto& name : login_names(login->account)) {
+            if (auto w = conn.send(sock, login_packet(name, login->password)); !w) return w;
+            auto a = conn.wait(sock, 0xF1, 0x01);
+            if (!a) return std::unexpected(a.error());
+            auto judged = login_refused(*a);
+            if (!judged) return std::unexpected(judged.error());
+            if (!*judged) return {};
+            refusal = **judged;
+        }
+        ends.events.send(Event{Event::Refused{refusal}});
+    }
+}
+
+// Entry exchange and identity step; the game server's port, or nullopt for a quiet end.
+std::expected<std::optional<std::uint16_t>, std::string> entry(Socket& sock, std::string_view address,
+                                                               const Events& events, const Settings& s) {
+    Conn conn = Conn::fresh(false);
+    if (auto g = conn.read(sock); !g) return std::unexpected(g.error());
+    if (auto w = sock.write_all(Bytes{C1, 0x06, 0x05, 0x01, keys::VERSION[0], keys::VERSION[1]}); !w)
+        return std::unexpected(w.error());
+    auto a = conn.read(sock);
+    if (!a) return std::unexpected(a.error());
+    const Bytes& A = *a;
+    if (A.size() >= 4 && A[2] == 0x05 && A[3] == 0x01) {
+        std::string detail = A.size() == 4 ? "" : fmt::format(" (it wants patch {}, this is {})", A[4], keys::PATCH);
+        events.send(Event{Event::Refused{
+            fmt::format("This Kessa Zuvivaz is older than the server{}. Restart it to update.", detail)}});
+        return std::optional<std::uint16_t>{};
+    }
+    const auto mark = keys::PRODUCT_MARK;
+    bool product = A.size() >= 4 + mark.size() && A[2] == 0x02 && A[3] == 0x00 &&
+                   std::equal(mark.begin(), mark.end(), A.begin() + 4);
+
+    if (auto w = sock.write_all(Bytes{C1, 0x04, 0xF4, 0x06}); !w) return std::unexpected(w.error());
+    if (auto r = conn.read(sock); !r) return std::unexpected(r.error());
+    std::string name = proof_name(address);
+
+    Proof proof;
+    if (!product) {
+        if (auto w = sock.write_all(Bytes{C1, 0x06, 0xF4, 0x03, 0x00, 0x00}); !w) return std::unexpected(w.error());
+        auto info = conn.read(sock);
+        if (!info) return std::unexpected(info.error());
+        if (info->size() <= 21) return std::unexpected(std::string("bad server info"));
+        proof.port = bytes::le<std::uint16_t>(*info, 20).value_or(0);
+    } else {
+        Nonce n = nonce();
+        if (auto w = sock.write_all(proof_request(n, name)); !w) return std::unexpected(w.error());
+        auto answer = conn.read(sock);
+        if (!answer) return std::unexpected(answer.error());
+        auto p = proof_reply(*answer, n, name, s.identity_key);
+        if (!p) return std::unexpected(p.error());
+        proof = *p;
+    }
+    if (settle(product, proof.verified, name, events, s) == Settle::refused) return std::optional<std::uint16_t>{};
+    return std::optional<std::uint16_t>{proof.port};
+}
+
+}  // namespace
+
+// [SECTION] The session
+
+std::expected<void, std::string> session(std::string_view address, SessionEnds& ends, const Settings& s) {
+    auto [host, port] = net::addr(address);
+    engine::log::info("net: connecting to {}:{}", host, port);
+    status(ends.events, "connecting");
+
+    std::optional<std::uint16_t> game_port;
+    {
+        auto sock = dial(host, port, s);
+        if (!sock) {
+            engine::log::info("net: no server at {}:{} ({})", host, port, sock.error());
+            return fail("no server");
+        }
+        hold(*ends.socket, *sock);
+        auto e = entry(*sock, address, ends.events, s);
+        if (!e) return std::unexpected(e.error());
+        if (!*e) return {};
+        game_port = **e;
+    }
+
+    auto sock = dial(host, *game_port, s);
+    if (!sock) return std::unexpected(sock.error());
+    sock->no_delay();
+    hold(*ends.socket, *sock);
+
+    Conn conn = Conn::fresh(KESSA.load());
+    if (auto hello = conn.wait(*sock, 0xF1, 0x00); !hello) return std::unexpected(hello.error());
+    ends.events.send(Event{Event::ServerBack{}});
+    status(ends.events, "connected");
+
+    if (auto r = log_in(*sock, conn, ends, s); !r) return r;
+    status(ends.events, "logged in");
+
+    auto wsock = sock->clone();
+    if (!wsock) return fail("closed");
+    // The thread helper takes a copyable job; the move-only ends ride in a shared box.
+    struct WriterEnds {
+        PacketQueue queue;
+        Socket sock;
+        Modulus keys;
+    };
+    auto w = std::make_shared<WriterEnds>(WriterEnds{std::move(ends.packet_queue), std::move(*wsock), conn.send_keys});
+    engine::sync::spawn("net-writer", [w] { writer(std::move(w->queue), std::move(w->sock), w->keys); }).detach();
+    conn.send_keys = Modulus::to_server(KESSA.load());
+
+    Phase phase{*sock, conn, ends, s, {}, 0};
+    auto r = phase.run();
+    ends.in_world->store(false);
+    sock->shutdown_both();
+    return r;
+}
+
+void session_thread(std::string address, SessionEnds ends, Settings settings) {
+    auto r = session(address, ends, settings);
+    if (!r) {
+        if (ends.left->load())
+            engine::log::info("net: session over after we left ({})", r.error());
+        else
+            status(ends.events, "offline: " + r.error());
+    }
+    ends.in_world->store(false);
+    hang_up(*ends.socket);
+}
+
+}  // namespace net
