@@ -6,6 +6,7 @@
 
 #include "item_info/tables.hpp"
 #include "items/kinds.hpp"
+#include "seasons/seasons.hpp"
 
 namespace item_info {
 namespace {
@@ -242,6 +243,10 @@ std::optional<std::pair<std::uint8_t, std::uint16_t>> by_name(std::string_view t
         return std::pair{row.group, row.number};
     }
     return std::nullopt;
+}
+
+std::optional<std::pair<std::uint8_t, std::uint16_t>> by_name(std::string_view text) {
+    return by_name(text, [](std::uint8_t g, std::uint16_t n) { return seasons::on(seasons::item(g, n)); });
 }
 
 }  // namespace item_info

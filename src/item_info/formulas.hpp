@@ -78,5 +78,7 @@ using KindShown = bool (*)(std::uint8_t group, std::uint16_t number);
 // "/Name" -> the first kind (by group, then number) that the kind table knows, has a
 // definition whose name equals Name ignoring ASCII case, and is shown. Nothing otherwise.
 std::optional<std::pair<std::uint8_t, std::uint16_t>> by_name(std::string_view text, KindShown shown);
+// The same with the run's content switches (seasons::on of the kind's season).
+std::optional<std::pair<std::uint8_t, std::uint16_t>> by_name(std::string_view text);
 
 }  // namespace item_info

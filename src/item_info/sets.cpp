@@ -2,7 +2,7 @@
 // harmony questions that names, tooltips and the character sheet ask of worn items.
 //
 // [SECTION] Parsers        parse_add_options, add_options_in, parse_sets, parse_harmony
-// [SECTION] Loading        add_options, add_option_text, load_sets, set, harmony
+// [SECTION] Loading        load_*, add_options, add_option_text, set, harmony
 // [SECTION] Worn items     set_of, worn_sets, set_options, harmony_row, harmony_of
 #include "item_info/sets.hpp"
 
@@ -157,11 +157,18 @@ std::vector<std::optional<Harmony>> parse_harmony(std::span<const std::uint8_t> 
 
 // [SECTION] Loading
 
+std::vector<std::uint8_t> load_add_options() {
+    auto file = read_data(local("ItemAddOption.bmd"));
+    return file ? parse_add_options(*file) : std::vector<std::uint8_t>{};
+}
+
+std::vector<std::optional<Harmony>> load_harmony() {
+    auto file = read_data(local("Eng/JewelOfHarmonyOption_eng.bmd"));
+    return file ? parse_harmony(*file) : std::vector<std::optional<Harmony>>{};
+}
+
 std::optional<std::array<AddOption, 2>> add_options(std::uint8_t group, std::uint16_t number) {
-    static const std::vector<std::uint8_t> DATA = [] {
-        auto file = read_data(vorn::data_dir() / "Local" / "ItemAddOption.bmd");
-        return file ? parse_add_options(*file) : std::vector<std::uint8_t>{};
-    }();
+    static const std::vector<std::uint8_t> DATA = load_add_options();
     return add_options_in(DATA, group, number);
 }
 
@@ -184,10 +191,7 @@ const Sets& set() {
 }
 
 const std::vector<std::optional<Harmony>>& harmony() {
-    static const std::vector<std::optional<Harmony>> ROWS = [] {
-        auto file = read_data(local("Eng/JewelOfHarmonyOption_eng.bmd"));
-        return file ? parse_harmony(*file) : std::vector<std::optional<Harmony>>{};
-    }();
+    static const std::vector<std::optional<Harmony>> ROWS = load_harmony();
     return ROWS;
 }
 

@@ -63,10 +63,14 @@ std::vector<std::optional<Harmony>> parse_harmony(std::span<const std::uint8_t> 
 
 // [SECTION] Process-wide data, loaded on first use from the game-data folder
 
+// Uncached reads of the files below the game-data folder (the cached accessors use them once).
+std::vector<std::uint8_t> load_add_options();
+std::optional<Sets> load_sets();
+std::vector<std::optional<Harmony>> load_harmony();
+
 std::optional<std::array<AddOption, 2>> add_options(std::uint8_t group, std::uint16_t number);
 // Global text 2183 + type filled with the value for types 1 to 8; nothing otherwise.
 std::optional<std::string> add_option_text(AddOption option);
-std::optional<Sets> load_sets();
 // Empty lists when loading failed.
 const Sets& set();
 // 30 rows, or none at all when the file cannot be read.

@@ -3,6 +3,8 @@
 
 #include <atomic>
 
+#include "i18n/i18n.hpp"
+
 namespace items {
 namespace {
 
@@ -31,6 +33,8 @@ std::atomic<const Texts*> PROVIDER{nullptr};
 }  // namespace
 
 std::string Texts::tr(std::string_view key) const {
+    // The translation table first; an unknown key comes back as itself.
+    if (auto t = i18n::tr(key); t != key) return std::string(t);
     for (const auto& b : BUILTIN_TEXTS)
         if (b.key == key) return std::string(b.text);
     return std::string(key);

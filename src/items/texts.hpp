@@ -11,7 +11,7 @@ namespace items {
 
 struct Texts {
     virtual ~Texts() = default;
-    // The translation of a key; the built-in English texts of the "items." keys, else the key.
+    // The translation of a key (i18n), else the built-in English text of an "items." key, else the key.
     virtual std::string tr(std::string_view key) const;
     // "{key}.one" for 1, else "{key}.other", with "{n}" filled in.
     virtual std::string plural(std::string_view key, std::int64_t n) const;

@@ -187,6 +187,7 @@ TEST(Formulas, ByName) {
     EXPECT_EQ(item_info::by_name("/seed sphere (fire)", all_shown), (K{12, 100}));
     EXPECT_EQ(item_info::by_name("/Seed Sphere (Fire)", first_sphere_hidden), (K{12, 106}));
     EXPECT_FALSE(item_info::by_name("/Kri", all_shown));
+    EXPECT_EQ(item_info::by_name("/kris"), (K{0, 0})) << "base-season kinds are always shown";
     // 14/12 "Heart" has a definition but no kind row.
     EXPECT_FALSE(item_info::by_name("/Heart", all_shown));
 }
