@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "assets/mesh.hpp"
 #include "assets/texture.hpp"
 #include "assets/upscale.hpp"
 #include "support/formats/formats.hpp"
@@ -64,6 +65,35 @@ TEST(Variants, PixelMaps) {
         c.map(t);
         EXPECT_EQ(t.rgba, c.want) << c.name;
     }
+}
+
+TEST(BlendMesh, Table) {
+    using B = assets::BlendMesh;
+    struct Case {
+        std::uint8_t group;
+        std::uint16_t index;
+        B want;
+    } cases[] = {
+        {2, 5, B::one(0)}, {4, 6, B::all()},    {4, 7, B::none()}, {1, 5, B::none()},
+        {12, 132, B::one(0)}, {5, 0, B::one(2)}, {5, 9, B::one(1)}, {5, 8, B::all()},
+        {13, 0, B::one(1)}, {13, 1, B::none()}, {0, 14, B::one(1)}, {255, 65535, B::none()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(assets::blend_mesh(c.group, c.index), c.want) << int(c.group) << "/" << c.index;
+}
+
+TEST(TriMesh, WhiteVertexPerCorner) {
+    const auto empty = assets::tri_mesh({}, {}, {});
+    EXPECT_TRUE(empty.positions.empty());
+    EXPECT_TRUE(empty.colors.empty());
+    const std::vector<glm::vec3> p{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const std::vector<glm::vec3> n(3, glm::vec3(0, 0, 1));
+    const std::vector<glm::vec2> uv{{0, 0}, {1, 0}, {0, 1}};
+    const auto m = assets::tri_mesh(p, n, uv);
+    EXPECT_EQ(m.positions, p);
+    EXPECT_EQ(m.uv0, uv);
+    EXPECT_FALSE(m.indices);
+    EXPECT_EQ(m.colors, std::vector<glm::vec4>(3, glm::vec4(1)));
+    EXPECT_EQ(m.check(), "");
 }
 
 vorn::Texture from(const tf::Pic& p) {

@@ -1,0 +1,58 @@
+// The loader's seven caches, kept for the whole run with failures included, and the
+// loaded-texture value `assets::Tex`. A resource of the asset plug-in.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/asset/handle.hpp"
+#include "engine/render/image.hpp"
+#include "engine/render/material.hpp"
+#include "vorn/bmd.hpp"
+
+namespace assets {
+
+using ImageHandle = engine::asset::Handle<engine::render::Image>;
+using MaterialHandle = engine::asset::Handle<engine::render::StandardMaterial>;
+
+// A loaded texture, copied out of the cache.
+struct Tex {
+    ImageHandle image;
+    std::uint32_t width = 0;   // as the file gives it (before any upscale)
+    std::uint32_t height = 0;
+    bool alpha = false;  // the picture carries its own alpha (OZT, high-resolution pictures)
+    friend bool operator==(const Tex&, const Tex&) = default;
+};
+
+struct TexKey {
+    std::string path;
+    bool raw = false;
+    friend bool operator==(const TexKey&, const TexKey&) = default;
+};
+
+struct TexKeyHash {
+    std::size_t operator()(const TexKey& k) const noexcept {
+        return std::hash<std::string>{}(k.path) * 2 + (k.raw ? 1 : 0);
+    }
+};
+
+struct Cache {
+    // (path, raw) -> texture; none records a failure that is never retried.
+    std::unordered_map<TexKey, std::optional<Tex>, TexKeyHash> textures;
+    // Key text (a path, with a prefix for the variants) -> material.
+    std::unordered_map<std::string, MaterialHandle> materials;
+    // Full path -> shared model; none records a failure.
+    std::unordered_map<std::string, std::optional<std::shared_ptr<const vorn::Bmd>>> models;
+    // Source material -> its under-variant (drawn below the model) and its translucent one.
+    std::unordered_map<MaterialHandle, MaterialHandle> under;
+    std::unordered_map<MaterialHandle, MaterialHandle> translucent;
+    // Standard material -> its depth-written copy, and back.
+    std::unordered_map<MaterialHandle, MaterialHandle> depth_written;
+    std::unordered_map<MaterialHandle, MaterialHandle> depth_source;
+};
+
+}  // namespace assets

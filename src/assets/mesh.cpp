@@ -1,0 +1,59 @@
+// tri_mesh and the glow-mesh table of item kinds.
+#include "assets/mesh.hpp"
+
+#include <array>
+
+namespace assets {
+
+namespace {
+
+struct GlowRow {
+    std::uint8_t group;
+    std::uint16_t index;
+    BlendMesh glow;
+};
+
+constexpr auto ONE0 = BlendMesh::one(0);
+constexpr auto ONE1 = BlendMesh::one(1);
+constexpr auto ONE2 = BlendMesh::one(2);
+constexpr auto ALL = BlendMesh::all();
+
+// clang-format off
+constexpr std::array GLOW_ROWS{
+    GlowRow{0, 5, ONE1}, GlowRow{0, 10, ONE1}, GlowRow{0, 13, ONE1}, GlowRow{0, 14, ONE1},
+    GlowRow{2, 4, ONE1}, GlowRow{2, 6, ONE1},
+    GlowRow{2, 5, ONE0},
+    GlowRow{3, 0, ONE1},
+    GlowRow{4, 6, ALL}, GlowRow{4, 13, ALL}, GlowRow{4, 14, ALL}, GlowRow{4, 16, ALL},
+    GlowRow{5, 0, ONE2}, GlowRow{5, 5, ONE2}, GlowRow{5, 11, ONE2},
+    GlowRow{5, 7, ONE1}, GlowRow{5, 9, ONE1},
+    GlowRow{5, 6, ALL}, GlowRow{5, 8, ALL},
+    GlowRow{6, 11, ONE1}, GlowRow{6, 12, ONE1}, GlowRow{6, 13, ONE1}, GlowRow{6, 14, ONE1},
+    GlowRow{12, 0, ONE0}, GlowRow{12, 3, ONE0}, GlowRow{12, 8, ONE0}, GlowRow{12, 9, ONE0},
+    GlowRow{12, 10, ONE0}, GlowRow{12, 11, ONE0}, GlowRow{12, 20, ONE0}, GlowRow{12, 132, ONE0},
+    GlowRow{13, 0, ONE1},
+};
+// clang-format on
+static_assert(GLOW_ROWS.size() == 32);
+
+}  // namespace
+
+engine::render::Mesh tri_mesh(std::span<const glm::vec3> positions,
+                              std::span<const glm::vec3> normals,
+                              std::span<const glm::vec2> uvs) {
+    engine::render::Mesh m;
+    m.topology = engine::render::Topology::Triangles;
+    m.positions.assign(positions.begin(), positions.end());
+    m.normals.assign(normals.begin(), normals.end());
+    m.uv0.assign(uvs.begin(), uvs.end());
+    m.colors.assign(positions.size(), glm::vec4{1.0f});
+    return m;
+}
+
+BlendMesh blend_mesh(std::uint8_t group, std::uint16_t index) {
+    for (const auto& row : GLOW_ROWS)
+        if (row.group == group && row.index == index) return row.glow;
+    return BlendMesh::none();
+}
+
+}  // namespace assets

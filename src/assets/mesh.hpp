@@ -1,0 +1,37 @@
+// The one builder of meshes the client rewrites on the CPU every frame (plain triangle
+// lists), and the table of item kinds whose models have glow meshes.
+// Depends on engine/render's Mesh.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/render/mesh.hpp"
+
+namespace assets {
+
+// Triangle list without indices: every three positions form one triangle. Normals and UVs
+// are taken as given (one per position); every vertex colour is (1, 1, 1, 1).
+engine::render::Mesh tri_mesh(std::span<const glm::vec3> positions,
+                              std::span<const glm::vec3> normals,
+                              std::span<const glm::vec2> uvs);
+
+// Which meshes of an item model are glow meshes (drawn blended, casting no shadow).
+struct BlendMesh {
+    enum class Kind : std::uint8_t { None, All, One };
+    Kind kind = Kind::None;
+    std::uint8_t mesh = 0;  // One only
+    friend constexpr bool operator==(const BlendMesh&, const BlendMesh&) = default;
+
+    static constexpr BlendMesh none() { return {}; }
+    static constexpr BlendMesh all() { return {Kind::All, 0}; }
+    static constexpr BlendMesh one(std::uint8_t m) { return {Kind::One, m}; }
+};
+
+// The glow meshes of item kind (group, index); None for every kind not in the table.
+BlendMesh blend_mesh(std::uint8_t group, std::uint16_t index);
+
+}  // namespace assets

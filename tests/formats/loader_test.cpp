@@ -1,0 +1,261 @@
+// assets::Loader over a tiny data folder: interface pictures with high-resolution
+// replacements or upscale, failures that stay cached, the standard-folder search, keyed,
+// clamped and pixel variants, and shared models.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "assets/loader.hpp"
+#include "engine/log/log.hpp"
+#include "support/formats/formats.hpp"
+
+namespace tf = test_formats;
+namespace fs = std::filesystem;
+using engine::render::Filter;
+using engine::render::Wrap;
+
+namespace {
+
+class LoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("VORN_DATA", (root / "Data").c_str(), 1);
+        setenv("VORN_OVERLAY", (root / "Overlay").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "user").c_str(), 1);
+        unsetenv("VORN_BUNDLE_DATA");
+        hook = engine::log::add_hook([this](engine::log::Level l, std::string_view s) {
+            if (l <= engine::log::Level::info) lines.emplace_back(s);
+        });
+    }
+    void TearDown() override {
+        engine::log::remove_hook(hook);
+        unsetenv("VORN_DATA");
+        unsetenv("VORN_OVERLAY");
+        unsetenv("XDG_DATA_HOME");
+    }
+
+    fs::path data(const fs::path& rel) const { return root / "Data" / rel; }
+    fs::path hd(const fs::path& rel) const { return root / "user" / "vorn-client" / "hd" / rel; }
+    const engine::render::Image& image(const assets::Tex& t) const { return *images.get(t.image); }
+    bool logged(std::string_view part) const {
+        for (const auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    tf::TempDir root{"loader"};
+    assets::Meshes meshes;
+    assets::Materials materials;
+    assets::Images images;
+    assets::Cache cache;
+    assets::Loader loader{meshes, materials, images, cache};
+    std::vector<std::string> lines;
+    int hook = 0;
+};
+
+TEST_F(LoaderTest, InterfacePictureTakesItsReplacementAtThreeTimesTheSize) {
+    const auto p = tf::Pic::pattern(4, 2);
+    const auto big = tf::Pic::pattern(12, 6);
+    tf::write(data("Interface/btn.OZT"), tf::ozt(p));
+    tf::write(hd("Interface/btn.png"), tf::png(big));
+
+    const auto t = loader.load(data("Interface/btn.OZT"), false);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width, 4u);
+    EXPECT_EQ(t->height, 2u);
+    EXPECT_TRUE(t->alpha);
+    EXPECT_EQ(image(*t).width, 12u);
+    EXPECT_EQ(image(*t).rgba, big.rgba);
+    EXPECT_TRUE(logged("assets: hd "));
+
+    // Raw: neither replaced nor enlarged, another image with another sampler.
+    const auto r = loader.load(data("Interface/btn.OZT"), true);
+    ASSERT_TRUE(r);
+    EXPECT_NE(r->image, t->image);
+    EXPECT_EQ(image(*r).width, 4u);
+    EXPECT_EQ(image(*r).rgba, p.rgba);
+    EXPECT_NE(image(*r).sampler, image(*t).sampler);
+    EXPECT_EQ(loader.load(data("Interface/btn.OZT"), false), t);
+}
+
+TEST_F(LoaderTest, ReplacementOfTheWrongSizeIsWarnedAndTheOriginalUpscaled) {
+    tf::write(data("Interface/b.OZT"), tf::ozt(tf::Pic::solid(4, 2, 10, 20, 30)));
+    tf::write(hd("Interface/b.png"), tf::png(tf::Pic::solid(10, 6, 0, 0, 0)));
+    const auto t = loader.load(data("Interface/b.OZT"), false);
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(logged("b.png is (10, 6), not 12x6; using the original")) << (lines.empty() ? "" : lines[0]);
+    EXPECT_EQ(image(*t).width, 12u);
+    EXPECT_NEAR(image(*t).rgba[0], 10, 1);
+}
+
+TEST_F(LoaderTest, InterfaceFolderNamesAreExactAndNestedPicturesUseTheirParent) {
+    tf::write(data("interface/a.OZT"), tf::ozt(tf::Pic::pattern(2, 2)));
+    tf::write(hd("interface/a.png"), tf::png(tf::Pic::pattern(6, 6)));
+    EXPECT_EQ(image(*loader.load(data("interface/a.OZT"), false)).width, 2u);
+
+    tf::write(data("Interface/Deep/n.OZT"), tf::ozt(tf::Pic::pattern(2, 2)));
+    tf::write(hd("Deep/n.png"), tf::png(tf::Pic::solid(6, 6, 1, 2, 3)));
+    const auto t = loader.load(data("Interface/Deep/n.OZT"), false);
+    EXPECT_EQ(image(*t).rgba[0], 1);
+    EXPECT_EQ(image(*t).width, 6u);
+}
+
+TEST_F(LoaderTest, JpgOnlyWhenThePngCannotBeRead) {
+    tf::write(data("Logo/a.OZJ"), tf::ozj(tf::Pic::pattern(2, 2)));
+    tf::write(hd("Logo/a.jpg"), tf::jpeg(tf::Pic::solid(6, 6, 200, 200, 200)));
+    EXPECT_NEAR(image(*loader.load(data("Logo/a.OZJ"), false)).rgba[0], 200, 3);
+
+    // A png that reads but does not decode ends the search: upscale, not the jpg.
+    tf::write(data("Logo/b.OZJ"), tf::ozj(tf::Pic::solid(2, 2, 9, 9, 9)));
+    tf::write(hd("Logo/b.png"), tf::Bytes{1, 2, 3});
+    tf::write(hd("Logo/b.jpg"), tf::jpeg(tf::Pic::solid(6, 6, 200, 200, 200)));
+    EXPECT_NEAR(image(*loader.load(data("Logo/b.OZJ"), false)).rgba[0], 9, 1);
+}
+
+TEST_F(LoaderTest, FailureStaysCachedEvenAfterTheFileAppears) {
+    const auto path = data("Object1/late.OZT");
+    EXPECT_FALSE(loader.load(path, false));
+    tf::write(path, tf::ozt(tf::Pic::pattern(2, 2)));
+    EXPECT_FALSE(loader.load(path, false));
+    EXPECT_TRUE(loader.load(path, true));  // another key
+
+    EXPECT_FALSE(loader.bmd("Monster/late.bmd"));
+    tf::write(data("Monster/late.bmd"), tf::bmd10(tf::tiny_model()));
+    EXPECT_FALSE(loader.bmd("Monster/late.bmd"));
+}
+
+TEST_F(LoaderTest, RefusedTexturesAreFailures) {
+    tf::write(data("Item/t24.OZT"), tf::ozt(tf::Pic::pattern(2, 2), 24));
+    tf::write(data("Item/zero.OZT"), tf::ozt(tf::Pic{0, 0, {}}));
+    EXPECT_FALSE(loader.load(data("Item/t24.OZT"), false));
+    EXPECT_FALSE(loader.load(data("Item/zero.OZT"), false));
+    EXPECT_EQ(cache.textures.size(), 2u);
+}
+
+TEST_F(LoaderTest, KeyedTextureFoundInEffectAfterSixFailedCandidates) {
+    tf::Pic p = tf::Pic::solid(2, 1, 200, 100, 50, 128);
+    tf::write(data("Effect/glow.OZT"), tf::ozt(p));
+    const auto t = loader.keyed_texture(data("Elsewhere/glow.OZT"), false);
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(t->alpha);
+    EXPECT_EQ(image(*t).rgba, (tf::Bytes{100, 50, 25, 255, 100, 50, 25, 255}));
+    std::size_t failures = 0;
+    for (const auto& [key, value] : cache.textures) failures += !value;
+    EXPECT_EQ(failures, 6u);
+    EXPECT_TRUE(cache.textures.contains({data("Effect/glow.add").string(), true}));
+
+    const auto m = loader.keyed_texture(data("Elsewhere/glow.OZT"), true);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(image(*m).rgba[0], (30 * 200 + 59 * 100 + 11 * 50) * 128 / 25500);
+    EXPECT_EQ(loader.model_texture(data("Elsewhere/glow.OZT"))->width, 2u);
+    EXPECT_FALSE(loader.keyed_texture(data("Nowhere/none.OZT"), false));
+}
+
+TEST_F(LoaderTest, EffectTextureSamplings) {
+    tf::write(data("Effect/fx.OZJ"), tf::ozj(tf::Pic::pattern(4, 4)));
+    const auto path = data("Effect/fx.OZJ");
+    const auto own = loader.effect_texture(path, assets::Sampling::Own);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(loader.effect_texture(path, assets::Sampling::LinearRepeat), own);
+    const auto lin = loader.effect_texture(path, assets::Sampling::LinearClamp);
+    ASSERT_TRUE(lin);
+    EXPECT_NE(lin->image, own->image);
+    EXPECT_EQ(image(*lin).sampler.wrap_u, Wrap::Clamp);
+    EXPECT_EQ(image(*lin).sampler.filter, Filter::Linear);
+    EXPECT_EQ(image(*lin).rgba, image(*own).rgba);
+    EXPECT_EQ(loader.effect_texture(path, assets::Sampling::LinearClamp), lin);
+    const auto near = loader.effect_texture(path, assets::Sampling::NearestClamp);
+    ASSERT_TRUE(near);
+    EXPECT_EQ(image(*near).sampler.filter, Filter::Nearest);
+    EXPECT_NE(near->image, lin->image);
+
+    // The source's pixels gone from the store: nothing made, nothing stored.
+    tf::write(data("Effect/gone.OZJ"), tf::ozj(tf::Pic::pattern(2, 2)));
+    const auto gone = loader.effect_texture(data("Effect/gone.OZJ"), assets::Sampling::Own);
+    images.remove(gone->image);
+    EXPECT_FALSE(loader.effect_texture(data("Effect/gone.OZJ"), assets::Sampling::LinearClamp));
+    EXPECT_FALSE(cache.textures.contains({data("Effect/gone.clamp").string(), false}));
+}
+
+TEST_F(LoaderTest, PixelVariantsAndTheirKeys) {
+    tf::Pic p = tf::Pic::solid(1, 1, 10, 20, 30, 63);
+    tf::write(data("Object1/v.OZT"), tf::ozt(p));
+    const auto path = data("Object1/v.OZT");
+    struct Case {
+        const char* name;
+        std::optional<assets::Tex> tex;
+        const char* ext;
+        bool raw;
+        tf::Bytes pixel;
+        bool alpha;
+    } cases[] = {
+        {"alpha_tested", loader.alpha_tested(path), "cut", true, {10, 20, 30, 0}, true},
+        {"blend_tested", loader.blend_tested(path), "at", false, {10, 20, 30, 0}, true},
+        {"inverted", loader.inverted(path), "inv", false, {245, 235, 225, 63}, false},
+        {"screened", loader.screened(path), "scr", false, {9, 18, 26, 63}, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.tex) << c.name;
+        EXPECT_EQ(image(*c.tex).rgba, c.pixel) << c.name;
+        EXPECT_EQ(c.tex->alpha, c.alpha) << c.name;
+        const auto key = data(std::string("Object1/v.") + c.ext).string();
+        EXPECT_TRUE(cache.textures.contains({key, c.raw})) << c.name;
+    }
+    EXPECT_EQ(image(*cases[0].tex).sampler.filter, Filter::Nearest);
+    EXPECT_FALSE(loader.inverted(data("Object1/none.OZT")));
+}
+
+TEST_F(LoaderTest, HdImage) {
+    tf::write(hd("Title/logo.png"), tf::png(tf::Pic::pattern(5, 3)));
+    const auto t = loader.hd_image("Title/logo.png");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width, 5u);
+    EXPECT_TRUE(t->alpha);
+    EXPECT_EQ(image(*t).sampler.wrap_u, Wrap::Clamp);
+    EXPECT_FALSE(loader.hd_image("Title/none.png"));
+}
+
+TEST_F(LoaderTest, ModelsAreParsedOnceAndShared) {
+    tf::write(data("Player/p.bmd"), tf::bmd12(tf::tiny_model(2)));
+    const auto a = loader.bmd("Player/p.bmd");
+    ASSERT_TRUE(a && *a);
+    EXPECT_EQ((*a)->actions[0].keys, 2u);
+    fs::remove(data("Player/p.bmd"));
+    const auto b = loader.bmd("Player/p.bmd");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(a->get(), b->get());
+    tf::write(data("Player/bad.bmd"), tf::Bytes{'B', 'M', 'D', 12, 0xFF, 0, 0, 0});
+    EXPECT_FALSE(loader.bmd("Player/bad.bmd"));
+    EXPECT_TRUE(cache.models.contains(data("Player/bad.bmd").string()));
+}
+
+}  // namespace
+
+#include "engine/ecs/ecs.hpp"
+
+namespace {
+
+TEST_F(LoaderTest, IsASystemParameterSkippedWithoutItsResources) {
+    tf::write(data("Item/s.OZT"), tf::ozt(tf::Pic::pattern(2, 2)));
+    const auto path = data("Item/s.OZT");
+    engine::ecs::World w;
+    engine::ecs::Schedule s(engine::ecs::ScheduleLabel{"Test"});
+    int runs = 0;
+    s.add(engine::ecs::systems([&](assets::Loader l) {
+        ++runs;
+        EXPECT_TRUE(l.load(path, false));
+    }));
+    s.run(w);
+    EXPECT_EQ(runs, 0);
+    w.insert_resource(assets::Meshes{});
+    w.insert_resource(assets::Materials{});
+    w.insert_resource(assets::Images{});
+    w.insert_resource(assets::Cache{});
+    s.run(w);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(w.resource<assets::Cache>().textures.size(), 1u);
+}
+
+}  // namespace
