@@ -183,8 +183,12 @@ std::optional<std::shared_ptr<const vorn::Bmd>> Loader::bmd(const std::filesyste
     const auto full = (vorn::data_dir() / relative).string();
     if (auto it = cache.models.find(full); it != cache.models.end()) return it->second;
     auto& slot = cache.models[full];
-    if (auto file = vorn::read(full))
-        if (auto model = vorn::Bmd::parse(*file)) slot = std::make_shared<const vorn::Bmd>(std::move(*model));
+    if (auto file = vorn::read(full)) {
+        if (auto model = vorn::Bmd::parse(*file))
+            slot = std::make_shared<const vorn::Bmd>(std::move(*model));
+        else
+            engine::log::warn("assets: {} is not a readable model ({} bytes)", full, file->size());
+    }
     return slot;
 }
 

@@ -132,6 +132,7 @@ TEST_F(LoaderTest, RefusedTexturesAreFailures) {
     EXPECT_FALSE(loader.load(data("Item/t24.OZT"), false));
     EXPECT_FALSE(loader.load(data("Item/zero.OZT"), false));
     EXPECT_EQ(cache.textures.size(), 2u);
+    EXPECT_TRUE(logged("t24.OZT is not a usable texture"));
 }
 
 TEST_F(LoaderTest, KeyedTextureFoundInEffectAfterSixFailedCandidates) {
@@ -229,6 +230,7 @@ TEST_F(LoaderTest, ModelsAreParsedOnceAndShared) {
     tf::write(data("Player/bad.bmd"), tf::Bytes{'B', 'M', 'D', 12, 0xFF, 0, 0, 0});
     EXPECT_FALSE(loader.bmd("Player/bad.bmd"));
     EXPECT_TRUE(cache.models.contains(data("Player/bad.bmd").string()));
+    EXPECT_TRUE(logged("bad.bmd is not a readable model (8 bytes)"));
 }
 
 }  // namespace
