@@ -96,6 +96,8 @@ TEST(Formulas, Needs) {
     ancient.ancient = 1;
     EXPECT_EQ(item_info::needs(ancient).strength, 57);
 
+    EXPECT_EQ(item_info::needs(kind(0, 0, 10)).strength, 40 * 36 * 3 / 100 + 20);
+    EXPECT_EQ(item_info::needs(kind(0, 0, 15)).strength, 81);
     auto ring = kind(13, 10);
     EXPECT_EQ(item_info::needs(ring).level, 20);
     ring.level = 2;

@@ -60,6 +60,23 @@ TEST(Price, Rises) {
     }
 }
 
+TEST(Price, TwoHandedWeaponsKeepTheFullGenericPrice) {
+    // 0/9 "Sword of Salamander", item level 32: 32 x 32 x 72 / 8 + 100 = 9316, no 80 % cut.
+    EXPECT_EQ(item_info::value(kind(0, 9, 0, 40), VALUE_BUY), 9300);
+    // One-handed 0/32 "Sacred Glove", item level 52: (52 x 52 x 92 / 8 + 100) x 80 / 100.
+    EXPECT_EQ(item_info::value(kind(0, 32, 0, 65), VALUE_BUY), item_info::coin_round((52 * 52 * 92 / 8 + 100) * 80 / 100));
+}
+
+TEST(Price, LevelAdditions) {
+    // Kris +10: Y = 6 + 30 + 95 = 131.
+    const std::int64_t y = 131;
+    EXPECT_EQ(item_info::value(kind(0, 0, 10, 20), VALUE_BUY), item_info::coin_round((y * y * (y + 40) / 8 + 100) * 80 / 100));
+    // +20 uses the +15 addition.
+    const std::int64_t y20 = 6 + 60 + 365;
+    EXPECT_EQ(item_info::value(kind(0, 0, 20, 255), VALUE_BUY),
+              item_info::coin_round((y20 * y20 * (y20 + 40) / 8 + 100) * 80 / 100));
+}
+
 TEST(Price, PotionsStackAndStayUnrounded) {
     auto apples = kind(14, 0, 0, 3);
     EXPECT_EQ(item_info::value(apples, VALUE_BUY), 60);
