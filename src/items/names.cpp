@@ -226,7 +226,8 @@ std::string name(const Item& it, const item_info::Sets& sets) {
     if (it.group == 13 && it.number == 37) {
         const std::uint8_t bits = it.excellent & 0x3F;
         const std::uint32_t id = bits == 1 ? 1863 : bits == 2 ? 1864 : bits == 4 ? 1866 : 0;
-        if (id != 0) return fmt::format("{} {}", base, texts().global(id));
+        if (id != 0)
+            if (auto colour = texts().global(id); !colour.empty()) return fmt::format("{} {}", base, colour);
     }
     if (auto set = set_name(it, sets)) return fmt::format("{} {}", *set, base);
     return base;

@@ -99,6 +99,10 @@ TEST(Names, MissingGlobalTextKeepsTheBaseName) {
     // Built-in texts have no global texts: 14/9 at level 1 stays "Ale" and shows its level.
     EXPECT_EQ(items::title(kind(14, 9, 1), item_info::Sets{}).first, "Ale +1");
     EXPECT_EQ(items::name(kind(13, 125, 3), item_info::Sets{}), "Lucky Clover (30 days)");
+    auto horn = kind(13, 37);
+    horn.excellent = 2;
+    EXPECT_EQ(items::name(horn, item_info::Sets{}), "Horn of Rivida");
+    EXPECT_EQ(items::name(kind(14, 11, 10), item_info::Sets{}), "Box of Luck");
 }
 
 TEST_F(WithTexts, TitlesAndColours) {
