@@ -338,6 +338,25 @@ std::unique_ptr<Line> enter(Server& server) {
     return line;
 }
 
+TEST_F(Session, TinyWorldOfTheDeveloperServerTakesAnyLogin) {
+    for (bool product : {false, true}) {
+        auto server = serve(tiny_world("Tess"), product ? product_entry() : dev_entry(), product);
+        auto line = Line::start(server->address());
+        ASSERT_TRUE(line->status("connected"));
+        line->login("anyone");
+        auto list = line->until<Event::CharList>();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->chars.size(), 1u);
+        line->command(net::Cmd{net::Cmd::Select{"Tess"}});
+        auto w = line->until<Event::EnteredWorld>();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->map, 0);
+        EXPECT_EQ(w->x, 130);
+        EXPECT_TRUE(line->status("playing as Tess"));
+        EXPECT_THAT(server->wait(3s), IsEmpty());
+    }
+}
+
 TEST_F(Session, BackToCharacterSelectAsksForTheListAgain) {
     auto server = serve(in_world() + Script{send(c1(0xF1, 0x02, {1})), expect(0xF3, 0x00),
                                             send(char_list({Char{"Ayla", 13, 4}}))});

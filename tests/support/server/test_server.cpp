@@ -193,6 +193,23 @@ Bytes char_info(const Info& in, std::size_t length) {
     return f;
 }
 
+Script tiny_world(std::string_view name) {
+    Info info;
+    info.map = 0;
+    info.x = 130;
+    info.y = 125;
+    info.life = info.life_max = 120;
+    info.mana = info.mana_max = 40;
+    info.stats = {28, 20, 25, 10, 0};
+    Script s{hello()};
+    for (auto& step : login_any()) s.push_back(step);
+    s.push_back(expect(0xF3, 0x00));
+    s.push_back(send(char_list({Char{std::string(name), 1, 0x00}})));
+    s.push_back(expect(0xF3, 0x03));
+    s.push_back(send(char_info(info)));
+    return s;
+}
+
 // [SECTION] Entry-server scripts
 
 namespace {
@@ -282,11 +299,13 @@ struct Server::Impl {
     Config cfg;
     net::Listener entry, game;
     std::atomic<bool> stopping{false};
+    std::atomic<bool> entry_accepted{false};
     mutable std::mutex lock;
     std::condition_variable changed;
     std::vector<std::string> failures;
     std::vector<Bytes> received;
     int scripts_done = 0;
+    int lines_over = 0;
     // Open connections, so stop() can end blocked reads.
     std::vector<int> open_fds;
     std::thread entry_thread, game_thread;
@@ -304,13 +323,20 @@ struct Server::Impl {
         changed.notify_all();
     }
 
-    std::optional<net::Socket> accept(net::Listener& l, bool required, std::string_view line) {
-        auto until = std::chrono::steady_clock::now() + cfg.step_timeout;
+    // The entry line waits for its client for as long as the server runs; the game line gives
+    // up `accept_timeout` after the entry client came.
+    std::optional<net::Socket> accept(net::Listener& l, bool required, bool game_line) {
+        std::optional<std::chrono::steady_clock::time_point> until;
         while (!stopping.load()) {
             auto s = l.accept(50ms);
-            if (s) return std::move(*s);
-            if (required && std::chrono::steady_clock::now() > until) {
-                fail(fmt::format("{}: no client connected", line));
+            if (s) {
+                if (!game_line) entry_accepted.store(true);
+                return std::move(*s);
+            }
+            if (!game_line || !required || !entry_accepted.load()) continue;
+            if (!until) until = std::chrono::steady_clock::now() + cfg.accept_timeout;
+            if (std::chrono::steady_clock::now() > *until) {
+                fail("game: no client connected");
                 return std::nullopt;
             }
         }
@@ -319,8 +345,11 @@ struct Server::Impl {
 
     void play(net::Listener& l, const Script& script, bool game_line) {
         std::string_view line = game_line ? "game" : "entry";
-        auto sock = accept(l, !script.empty(), line);
-        if (!sock) return done();
+        auto sock = accept(l, !script.empty(), game_line);
+        if (!sock) {
+            done();
+            return over();
+        }
         if (game_line) owner->game_connected_.store(true);
         {
             std::lock_guard g(lock);
@@ -401,8 +430,19 @@ struct Server::Impl {
             auto f = read();
             if (!f && !f.error().timeout) break;
         }
-        std::lock_guard g(lock);
-        std::erase(open_fds, sock->fd());
+        {
+            std::lock_guard g(lock);
+            std::erase(open_fds, sock->fd());
+        }
+        over();
+    }
+
+    void over() {
+        {
+            std::lock_guard g(lock);
+            ++lines_over;
+        }
+        changed.notify_all();
     }
 
     std::uint16_t game_port_of() const { return game.port(); }
@@ -437,6 +477,11 @@ std::vector<std::string> Server::wait(std::chrono::milliseconds timeout) {
     auto out = impl_->failures;
     if (!all) out.push_back("the scripts did not finish in time");
     return out;
+}
+
+bool Server::wait_closed(std::chrono::milliseconds timeout) {
+    std::unique_lock g(impl_->lock);
+    return impl_->changed.wait_for(g, timeout, [&] { return impl_->lines_over == 2; });
 }
 
 std::vector<Bytes> Server::received() const {

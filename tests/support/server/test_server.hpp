@@ -130,6 +130,10 @@ struct Info {
 };
 Bytes char_info(const Info& info, std::size_t length = 86);
 
+// The game line of a tiny world: any login is accepted, the list holds one character
+// `name` (level 1, first class), and selecting it enters map 0 at (130, 125).
+Script tiny_world(std::string_view name);
+
 // [SECTION] Entry-server scripts
 
 // A development server: answers F4 03 with the game port.
@@ -168,7 +172,9 @@ struct Config {
     bool product_keys = false;               // key family of the game line
     std::uint16_t entry_port = 0;            // 0: any free port
     std::uint16_t game_port = 0;             // 0: any free port
-    std::chrono::milliseconds step_timeout = 5s;  // how long an expect or accept waits
+    std::chrono::milliseconds step_timeout = 5s;    // how long an expect waits for a frame
+    std::chrono::milliseconds accept_timeout = 5s;  // how long the game line waits for the client
+                                                    // once the entry line has one
 };
 
 class Server {
@@ -185,6 +191,9 @@ public:
     // Waits until both scripts have played (or `timeout` passes); the failures so far,
     // empty when every step passed. A script that has not finished in time is a failure.
     std::vector<std::string> wait(std::chrono::milliseconds timeout);
+    // Waits until both connections are over (the client left or the server closed), up to
+    // `timeout`; true when they are.
+    bool wait_closed(std::chrono::milliseconds timeout);
     // Whether a client connected to the game port.
     bool game_connected() const { return game_connected_.load(); }
     // Every frame the client sent on the game line, plain, in order (also after the script).

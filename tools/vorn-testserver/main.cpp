@@ -1,0 +1,69 @@
+// vorn-testserver: a tiny scripted world on loopback to try the client without a real server.
+// Any account and password log in; the list holds one character; entering puts it on map 0.
+// Usage: vorn-testserver [--port N] [--product] [--name NAME]   (default port 44406)
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "engine/base/text.hpp"
+#include "support/server/test_server.hpp"
+
+namespace {
+
+struct Args {
+    std::uint16_t port = 44406;
+    bool product = false;
+    std::string name = "Ayla";
+};
+
+std::optional<Args> parse(int argc, char** argv) {
+    Args a;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--product") {
+            a.product = true;
+        } else if (arg == "--port" && i + 1 < argc) {
+            auto p = text::parse_uint<std::uint16_t>(argv[++i]);
+            if (!p) return std::nullopt;
+            a.port = *p;
+        } else if (arg == "--name" && i + 1 < argc) {
+            a.name = argv[++i];
+        } else {
+            return std::nullopt;
+        }
+    }
+    return a;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto args = parse(argc, argv);
+    if (!args) {
+        fmt::print(stderr, "usage: vorn-testserver [--port N] [--product] [--name NAME]\n");
+        return 2;
+    }
+    for (;;) {
+        testserver::Config cfg;
+        cfg.entry = args->product ? testserver::product_entry() : testserver::dev_entry();
+        cfg.game = testserver::tiny_world(args->name);
+        cfg.product_keys = args->product;
+        cfg.entry_port = args->port;
+        cfg.step_timeout = std::chrono::minutes(10);  // the player types the password meanwhile
+        cfg.accept_timeout = std::chrono::seconds(30);
+        auto server = testserver::Server::start(std::move(cfg));
+        if (!server) {
+            fmt::print(stderr, "vorn-testserver: {}\n", server.error());
+            return 1;
+        }
+        fmt::print("vorn-testserver: {} server at {} (game port {}), character \"{}\"\n",
+                   args->product ? "product" : "development", (*server)->address(), (*server)->game_port(), args->name);
+        std::fflush(stdout);
+        while (!(*server)->wait_closed(std::chrono::hours(1))) {
+        }
+        for (const auto& f : (*server)->wait(std::chrono::milliseconds(0))) fmt::print("vorn-testserver: {}\n", f);
+        fmt::print("vorn-testserver: client gone, {} frames received on the game line\n", (*server)->received().size());
+    }
+}
