@@ -770,7 +770,7 @@ struct Gpu::Impl {
                 ++stats.skipped;
                 continue;
             }
-            if (outside(clip_from_world * d.model, gm[i]->aabb)) continue;
+            if (d.cull && outside(clip_from_world * d.model, gm[i]->aabb)) continue;
             AlphaMode mode = d.material->standard ? d.material->standard->alpha_mode : d.material->custom->alpha_mode;
             float bias = d.material->standard ? d.material->standard->depth_bias : d.material->custom->depth_bias;
             float z = (v.view * d.model[3]).z;

@@ -45,6 +45,7 @@ struct DrawCall {
     MeshRef mesh;
     const MaterialRef* material = nullptr;
     glm::mat4 model{1.0f};
+    bool cull = true;  // false: drawn even when its bounds look outside the view
 };
 
 // One camera's pass.

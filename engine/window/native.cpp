@@ -101,6 +101,8 @@ void Native::set_default_cursor() {
     impl_->cursor = nullptr;
 }
 
+bool gl_context_current() { return SDL_GL_GetCurrentContext() != nullptr; }
+
 std::optional<std::string> clipboard_text() {
     if (!SDL_HasClipboardText()) return std::nullopt;
     char* t = SDL_GetClipboardText();

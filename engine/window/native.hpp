@@ -53,6 +53,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// True when this thread has a current GL context (a Native window was opened).
+bool gl_context_current();
+
 // Clipboard text of the system (SDL video must be initialised, i.e. a Native open).
 std::optional<std::string> clipboard_text();
 bool set_clipboard_text(const std::string& text);

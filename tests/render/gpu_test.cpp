@@ -37,7 +37,7 @@ struct Item {
 class GpuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto w = window::Native::open({.title = "render test", .width = SIZE, .height = SIZE, .visible = false});
+        auto w = window::Native::open({.title = "render test", .width = SIZE, .height = SIZE, .name = std::nullopt, .resizable = false, .visible = false});
         if (!w) GTEST_SKIP() << "no GL context can be created here: " << w.error();
         win = std::move(*w);
         auto g = Gpu::create();

@@ -1,0 +1,31 @@
+// The input plug-in and its systems: turn this frame's keyboard, mouse and touch messages into
+// ButtonInput<KeyCode>, ButtonInput<Key>, ButtonInput<MouseButton> and Touches, in PreUpdate in
+// the engine's input-read set. Focus loss releases every held key and button.
+#pragma once
+
+#include "engine/ecs/fwd.hpp"
+#include "engine/input/button_input.hpp"
+#include "engine/input/keyboard.hpp"
+#include "engine/input/mouse.hpp"
+
+namespace engine::app {
+class App;
+}
+
+namespace engine::input {
+
+struct InputPlugin {
+    void build(app::App& app) const;
+};
+
+// Registers the input message types (the window plug-in writes them even without this plug-in).
+void add_input_messages(app::App& app);
+
+// The systems, for apps that register them by hand.
+void keyboard_input(ecs::ResMut<ButtonInput<KeyCode>> codes, ecs::ResMut<ButtonInput<Key>> keys,
+                    ecs::MessageReader<KeyboardInput> events, ecs::MessageReader<KeyboardFocusLost> lost);
+void mouse_button_input(ecs::ResMut<ButtonInput<MouseButton>> buttons, ecs::MessageReader<MouseButtonInput> events,
+                        ecs::MessageReader<KeyboardFocusLost> lost);
+void touch_input(ecs::ResMut<Touches> touches, ecs::MessageReader<TouchInput> events);
+
+}  // namespace engine::input

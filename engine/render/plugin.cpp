@@ -1,0 +1,359 @@
+// Render plug-ins: registration, camera update, and the render system that extracts the frame
+// from the world (meshes, materials, cameras, lines) and hands it to the GPU back end.
+//
+// Index
+//   [SECTION] Plug-ins
+//   [SECTION] Camera update
+//   [SECTION] Extraction and drawing
+//   [SECTION] Screenshots
+#include "engine/render/plugin.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/app/headless.hpp"
+#include "engine/asset/plugin.hpp"
+#include "engine/input/input.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/components.hpp"
+#include "engine/render/gpu.hpp"
+#include "engine/render/lines.hpp"
+#include "engine/render/screenshot.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/time/time.hpp"
+#include "engine/window/native.hpp"
+#include "engine/window/window.hpp"
+
+namespace engine::render {
+
+namespace {
+
+// Resource: the GPU back end, made on the first frame that has a GL context.
+struct RenderContext {
+    std::unique_ptr<Gpu> gpu;
+    bool failed = false;
+    uint32_t frames = 0;
+};
+
+using ecs::Entity;
+
+}  // namespace
+
+// ============================================================================================
+// [SECTION] Plug-ins
+// ============================================================================================
+
+void TransformPlugin::build(app::App& app) const {
+    app.add_systems(app::PostUpdate, ecs::systems(&propagate_transforms).in_set(app::sets::TransformPropagate));
+}
+
+void RenderAssetsPlugin::build(app::App& app) const {
+    asset::register_asset<Mesh>(app);
+    asset::register_asset<Image>(app);
+    asset::register_asset<StandardMaterial>(app);
+    asset::register_asset<CustomMaterial>(app);
+    ecs::World& w = app.world();
+    w.resource<asset::Assets<Image>>().insert(asset::Handle<Image>{}, Image::solid(1, 1, WHITE));
+    w.resource<asset::Assets<StandardMaterial>>().insert(asset::Handle<StandardMaterial>{}, StandardMaterial{});
+    app.init_resource<ClearColor>();
+    app.init_resource<AmbientLight>();
+    app.init_resource<Lines>();
+    app.init_resource<ViewHooks>();
+    app.add_systems(app::PostUpdate, ecs::systems(&update_cameras).in_set(app::sets::CameraUpdate));
+}
+
+void RenderPlugin::build(app::App& app) const {
+    if (!app.is_plugin_added<TransformPlugin>()) app.add_plugins(TransformPlugin{});
+    if (!app.is_plugin_added<RenderAssetsPlugin>()) app.add_plugins(RenderAssetsPlugin{});
+    app.insert_resource(RenderContext{});
+    // In Main after the frame's schedules, so it draws what every system of Last left.
+    app.add_systems(app::Main, ecs::systems(&render_frame).after(app::sets::RunMain));
+}
+
+app::PluginGroup DefaultPlugins() {
+    app::PluginGroup g = app::HeadlessPlugins();
+    g.add(input::InputPlugin{});
+    g.add(asset::AssetPlugin{});
+    g.add(window::WindowPlugin{});
+    g.add(TransformPlugin{});
+    g.add(RenderAssetsPlugin{});
+    g.add(RenderPlugin{});
+    return g;
+}
+
+app::PluginGroup HeadlessPlugins() {
+    app::PluginGroup g = app::HeadlessPlugins();
+    g.add(input::InputPlugin{});
+    g.add(asset::AssetPlugin{});
+    g.add(TransformPlugin{});
+    g.add(RenderAssetsPlugin{});
+    return g;
+}
+
+// ============================================================================================
+// [SECTION] Camera update
+// ============================================================================================
+
+namespace {
+
+struct TargetInfo {
+    glm::uvec2 size{0};
+    float scale = 1;
+};
+
+std::optional<TargetInfo> primary_window(ecs::World& w) {
+    for (auto [win, primary] : w.query<const window::Window, ecs::Has<window::PrimaryWindow>>())
+        if (primary) return TargetInfo{win.resolution.physical_size(), win.scale_factor()};
+    return std::nullopt;
+}
+
+std::optional<TargetInfo> target_of(ecs::World& w, const RenderTarget& t) {
+    if (!t.image) return primary_window(w);
+    auto* images = w.try_resource<asset::Assets<Image>>();
+    const Image* im = images ? images->get(*t.image) : nullptr;
+    if (!im) return std::nullopt;
+    return TargetInfo{{im->width, im->height}, t.scale_factor > 0 ? t.scale_factor : 1.0f};
+}
+
+}  // namespace
+
+void update_cameras(ecs::World& w) {
+    for (auto [e, cam_mut, proj] : w.query<Entity, ecs::Mut<Camera>, ecs::Opt<const Projection>>()) {
+        Camera& cam = cam_mut.bypass_change_detection();
+        auto t = target_of(w, cam.target);
+        if (!t) {
+            cam.computed_target_size = {0, 0};
+            cam.computed_viewport_size = {0, 0};
+            continue;
+        }
+        cam.computed_target_size = t->size;
+        cam.computed_scale = t->scale;
+        glm::uvec2 pos{0}, size = t->size;
+        if (cam.viewport) {
+            pos = glm::min(cam.viewport->physical_position, t->size);
+            size = glm::min(cam.viewport->physical_size, t->size - pos);
+        }
+        cam.computed_viewport_origin = glm::vec2(pos);
+        cam.computed_viewport_size = glm::vec2(size);
+        Projection p = proj ? *proj : Projection{};
+        cam.computed_projection = p.matrix(cam.logical_viewport_size());
+    }
+}
+
+// ============================================================================================
+// [SECTION] Extraction and drawing
+// ============================================================================================
+
+namespace {
+
+struct Drawable {
+    DrawCall call;
+    RenderLayers layers;
+};
+
+struct CameraView {
+    Entity entity;
+    int32_t order;
+    const Camera* camera;
+    glm::mat4 world;
+    RenderLayers layers;
+    std::optional<DistanceFog> fog;
+    bool draws_meshes;
+};
+
+template <class T>
+ImageRef image_ref(const asset::Assets<Image>* images, asset::Handle<Image> h) {
+    if (!images) return {};
+    const Image* im = images->get(h);
+    if (!im) return {};
+    return {h.id(), images->version(h), im};
+}
+
+bool shown(const InheritedVisibility* iv, const Visibility* v) {
+    if (v && *v == Visibility::Hidden) return false;
+    return !iv || iv->visible;
+}
+
+void capture_screenshots(ecs::World& w, Gpu& gpu);
+
+}  // namespace
+
+void render_frame(ecs::World& w) {
+    auto* ctx = w.try_resource<RenderContext>();
+    if (!ctx || ctx->failed) return;
+    if (!ctx->gpu) {
+        if (!window::gl_context_current()) return;
+        auto g = Gpu::create();
+        if (!g) {
+            log::error("render: cannot start the renderer: {}", g.error());
+            ctx->failed = true;
+            return;
+        }
+        ctx->gpu = std::move(*g);
+    }
+    Gpu& gpu = *ctx->gpu;
+    auto win = primary_window(w);
+    gpu.begin_frame(win ? win->size : glm::uvec2(0));
+
+    const auto* meshes = w.try_resource<asset::Assets<Mesh>>();
+    const auto* images = w.try_resource<asset::Assets<Image>>();
+    const auto* materials = w.try_resource<asset::Assets<StandardMaterial>>();
+    const auto* customs = w.try_resource<asset::Assets<CustomMaterial>>();
+
+    // Materials resolved once per frame; the deque keeps their addresses stable.
+    std::deque<MaterialRef> mats;
+    std::unordered_map<uint64_t, const MaterialRef*> std_index, custom_index;
+    auto standard_ref = [&](asset::Handle<StandardMaterial> h) -> const MaterialRef* {
+        auto it = std_index.find(h.id());
+        if (it != std_index.end()) return it->second;
+        const StandardMaterial* m = materials ? materials->get(h) : nullptr;
+        const MaterialRef* r = nullptr;
+        if (m) {
+            MaterialRef& ref = mats.emplace_back();
+            ref.standard = m;
+            if (m->base_color_texture) ref.base_texture = image_ref<Image>(images, *m->base_color_texture);
+            r = &ref;
+        }
+        std_index.emplace(h.id(), r);
+        return r;
+    };
+    auto custom_ref = [&](asset::Handle<CustomMaterial> h) -> const MaterialRef* {
+        auto it = custom_index.find(h.id());
+        if (it != custom_index.end()) return it->second;
+        const CustomMaterial* m = customs ? customs->get(h) : nullptr;
+        const MaterialRef* r = nullptr;
+        if (m) {
+            MaterialRef& ref = mats.emplace_back();
+            ref.custom = m;
+            for (const auto& [name, img] : m->textures) ref.custom_textures.push_back(image_ref<Image>(images, img));
+            r = &ref;
+        }
+        custom_index.emplace(h.id(), r);
+        return r;
+    };
+
+    std::vector<Drawable> drawables;
+    if (meshes) {
+        for (auto [e, m3, gt, iv, vis, layers, std_mat, custom_mat, nocull] :
+             w.query<Entity, const Mesh3d, const GlobalTransform, ecs::Opt<const InheritedVisibility>,
+                     ecs::Opt<const Visibility>, ecs::Opt<const RenderLayers>, ecs::Opt<const MeshMaterial3d>,
+                     ecs::Opt<const CustomMaterial3d>, ecs::Has<NoFrustumCulling>>()) {
+            if (!shown(iv, vis)) continue;
+            const Mesh* mesh = meshes->get(m3.mesh);
+            if (!mesh) continue;
+            const MaterialRef* mat = nullptr;
+            if (custom_mat) mat = custom_ref(custom_mat->material);
+            else mat = standard_ref(std_mat ? std_mat->material : asset::Handle<StandardMaterial>{});
+            if (!mat) continue;
+            DrawCall d{{m3.mesh.id(), meshes->version(m3.mesh), mesh}, mat, gt.matrix, !nocull};
+            drawables.push_back({d, layers ? *layers : RenderLayers{}});
+        }
+    }
+
+    std::vector<CameraView> cams;
+    for (auto [e, cam, gt, layers, fog, is3d] :
+         w.query<Entity, const Camera, const GlobalTransform, ecs::Opt<const RenderLayers>, ecs::Opt<const DistanceFog>,
+                 ecs::Has<Camera3d>>()) {
+        if (!cam.is_active) continue;
+        cams.push_back({e, cam.order, &cam, gt.matrix, layers ? *layers : RenderLayers{},
+                        fog ? std::optional(*fog) : std::nullopt, is3d});
+    }
+    std::stable_sort(cams.begin(), cams.end(), [](const CameraView& a, const CameraView& b) { return a.order < b.order; });
+
+    const ClearColor* clear = w.try_resource<ClearColor>();
+    const AmbientLight* ambient = w.try_resource<AmbientLight>();
+    Lines* lines = w.try_resource<Lines>();
+    ViewHooks* hooks = w.try_resource<ViewHooks>();
+    std::vector<DrawCall> calls;
+    std::vector<LineStrip> strips;
+    for (const CameraView& c : cams) {
+        const Camera& cam = *c.camera;
+        if (cam.computed_viewport_size.x <= 0 || cam.computed_viewport_size.y <= 0) continue;
+        ViewDesc v;
+        v.view = glm::inverse(c.world);
+        v.projection = cam.computed_projection;
+        v.viewport = Viewport{glm::uvec2(cam.computed_viewport_origin), glm::uvec2(cam.computed_viewport_size),
+                              cam.viewport ? cam.viewport->depth_min : 0.0f, cam.viewport ? cam.viewport->depth_max : 1.0f};
+        switch (cam.clear_color.kind) {
+            case ClearColorConfig::Kind::Default:
+                v.clear_color = (clear ? clear->color : ClearColor{}.color).to_linear();
+                break;
+            case ClearColorConfig::Kind::Custom: v.clear_color = cam.clear_color.color.to_linear(); break;
+            case ClearColorConfig::Kind::None: break;
+        }
+        v.clear_depth = cam.clear_depth;
+        v.msaa_samples = cam.msaa_samples;
+        v.fog = c.fog;
+        if (ambient) v.ambient = glm::vec3(ambient->color.to_linear()) * ambient->brightness;
+        if (cam.target.image) {
+            ImageRef t = image_ref<Image>(images, *cam.target.image);
+            if (!t.image) continue;
+            v.target = t;
+        }
+        calls.clear();
+        if (c.draws_meshes)
+            for (const Drawable& d : drawables)
+                if (d.layers.intersects(c.layers)) calls.push_back(d.call);
+        strips.clear();
+        if (lines && c.draws_meshes)
+            for (const LineStrip& s : lines->strips)
+                if (s.layers & c.layers.mask) strips.push_back(s);
+        gpu.draw_view(v, calls, strips);
+        if (hooks)
+            for (auto& h : hooks->hooks) h(w, gpu, c.entity, v);
+    }
+    gpu.finish_frame();
+    capture_screenshots(w, gpu);
+    if (lines) lines->strips.clear();
+
+    // Now and then, free GPU copies of assets that are gone.
+    if (++ctx->frames % 64 == 0) {
+        std::vector<uint64_t> live;
+        if (meshes) meshes->for_each([&](asset::Handle<Mesh> h, const Mesh&) { live.push_back(h.id()); });
+        gpu.retain_meshes(live);
+        live.clear();
+        if (images) images->for_each([&](asset::Handle<Image> h, const Image&) { live.push_back(h.id()); });
+        gpu.retain_images(live);
+    }
+}
+
+// ============================================================================================
+// [SECTION] Screenshots
+// ============================================================================================
+
+namespace {
+
+void capture_screenshots(ecs::World& w, Gpu& gpu) {
+    std::vector<std::pair<Entity, Screenshot>> shots;
+    for (auto [e, s] : w.query<Entity, const Screenshot>()) shots.emplace_back(e, s);
+    for (auto& [e, s] : shots) {
+        std::optional<Readback> rb;
+        if (s.image) rb = gpu.read_image(s.image->id());
+        else rb = gpu.read_window();
+        if (!rb || rb->rgba.empty()) {
+            log::warn("render: screenshot of {} has nothing to capture", s.image ? "an image" : "the window");
+        } else {
+            Image im;
+            im.width = rb->width;
+            im.height = rb->height;
+            im.rgba = std::move(rb->rgba);
+            w.trigger_on(e, ScreenshotCaptured{e, std::move(im)});
+        }
+        w.despawn(e);
+    }
+}
+
+}  // namespace
+
+std::function<void(ecs::Trigger<ScreenshotCaptured>)> save_to_disk(std::filesystem::path path) {
+    return [path = std::move(path)](ecs::Trigger<ScreenshotCaptured> t) {
+        const Image& im = t->image;
+        auto r = save_image(path, im.width, im.height, im.rgba);
+        if (r) log::info("render: screenshot saved to {}", path.string());
+        else log::warn("render: screenshot not saved: {}", r.error());
+    };
+}
+
+}  // namespace engine::render

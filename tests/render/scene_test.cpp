@@ -1,0 +1,152 @@
+// The renderer inside an app: entities with meshes, materials, transforms, visibility, render
+// layers and cameras, captured through a Screenshot entity and its observer event, as the
+// client's developer tools do it. Skipped when no GL context can be created.
+#include <gtest/gtest.h>
+
+#include "engine/app/app.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/render/components.hpp"
+#include "engine/render/lines.hpp"
+#include "engine/render/plugin.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/window/native.hpp"
+#include "engine/window/window.hpp"
+
+namespace engine::render {
+namespace {
+
+using asset::Assets;
+using ecs::Entity;
+
+constexpr float SIZE = 64;
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window::Window w;
+        w.title = "scene test";
+        w.resolution = window::WindowResolution::logical(SIZE, SIZE);
+        w.visible = false;
+        app.add_plugins(HeadlessPlugins());
+        app.add_plugins(window::WindowPlugin{w});
+        app.add_plugins(RenderPlugin{});
+        if (!window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
+    }
+
+    Entity camera(int order, RenderLayers layers, std::optional<Viewport> vp = std::nullopt,
+                  ClearColorConfig clear = ClearColorConfig::custom(BLACK)) {
+        Camera c;
+        c.order = order;
+        c.viewport = vp;
+        c.clear_color = clear;
+        c.msaa_samples = 1;
+        return app.world().spawn(c, Camera3d{}, Projection{Orthographic{.fixed_height = 2}},
+                                 Transform::from_xyz(0, 0, 10), layers);
+    }
+
+    Entity quad(Color color, glm::vec3 at, float side = 2) {
+        auto& meshes = app.world().resource<Assets<Mesh>>();
+        auto& mats = app.world().resource<Assets<StandardMaterial>>();
+        StandardMaterial m;
+        m.base_color = color;
+        m.unlit = true;
+        return app.world().spawn(Mesh3d{meshes.add(rectangle(side, side))}, MeshMaterial3d{mats.add(m)},
+                                 Transform::from_translation(at), Visibility::Inherited);
+    }
+
+    Image capture() {
+        Image out;
+        Entity e = app.world().spawn(Screenshot::primary_window());
+        app.world().observe(e, [&out](ecs::Trigger<ScreenshotCaptured> t) { out = t->image; });
+        app.update();
+        return out;
+    }
+
+    static std::array<int, 3> at(const Image& im, uint32_t x, uint32_t y) {
+        const uint8_t* p = &im.rgba[(size_t(y) * im.width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    app::App app;
+};
+
+TEST_F(SceneTest, OpaqueQuadSeenThroughTheWindow) {
+    camera(0, {});
+    quad(Color::linear(1, 0, 0), {0, 0, 0}, 1);
+    Image im = capture();
+    ASSERT_EQ(im.width, uint32_t(SIZE));
+    EXPECT_EQ(at(im, 32, 32), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(at(im, 2, 2), (std::array<int, 3>{0, 0, 0}));
+}
+
+// The second camera sees only layer 1 and only inside its top-left rectangle; the green quad
+// on layer 0 is nearer, so it would cover the red one if that camera drew it.
+TEST_F(SceneTest, CameraWithViewportAndLayerDrawsOnlyItsLayerInsideItsRectangle) {
+    camera(0, RenderLayers::layer(0));
+    camera(1, RenderLayers::layer(1), Viewport{{0, 0}, {32, 32}}, ClearColorConfig::none());
+    quad(Color::linear(0, 1, 0), {0, 0, 1});
+    Entity red = quad(Color::linear(1, 0, 0), {0, 0, 0});
+    app.world().insert(red, RenderLayers::layer(1));
+    Image im = capture();
+    EXPECT_EQ(at(im, 8, 8), (std::array<int, 3>{255, 0, 0})) << "inside the rectangle: layer 1 only";
+    EXPECT_EQ(at(im, 48, 48), (std::array<int, 3>{0, 255, 0})) << "outside: the first camera's view";
+    EXPECT_EQ(at(im, 48, 8), (std::array<int, 3>{0, 255, 0}));
+}
+
+TEST_F(SceneTest, HiddenParentHidesItsChildAndMovesIt) {
+    camera(0, {});
+    Entity parent = app.world().spawn(Transform::from_xyz(0.5f, 0, 0), Visibility::Inherited);
+    Entity child = quad(Color::linear(0, 0, 1), {0, 0, 0}, 0.5f);
+    app.world().insert(child, ecs::ChildOf{parent});
+    Image shown = capture();
+    EXPECT_EQ(at(shown, 48, 32)[2], 255) << "the child follows its parent to the right";
+    EXPECT_EQ(at(shown, 32, 32)[2], 0);
+    EXPECT_EQ(app.world().get<GlobalTransform>(child).translation(), glm::vec3(0.5f, 0, 0));
+    app.world().insert(parent, Visibility::Hidden);
+    Image hidden = capture();
+    EXPECT_EQ(at(hidden, 48, 32)[2], 0);
+}
+
+TEST_F(SceneTest, RenderTargetImageCameraCanBeCaptured) {
+    auto& images = app.world().resource<Assets<Image>>();
+    auto target = images.add(Image::target(16, 16));
+    Entity cam = camera(-1, {});
+    app.world().get_mut<Camera>(cam)->target = RenderTarget::to_image(target);
+    quad(Color::linear(0, 0, 1), {0, 0, 0}, 1);
+    Image out;
+    Entity e = app.world().spawn(Screenshot::of_image(target));
+    app.world().observe(e, [&out](ecs::Trigger<ScreenshotCaptured> t) { out = t->image; });
+    app.update();
+    ASSERT_EQ(out.width, 16u);
+    EXPECT_EQ(at(out, 8, 8), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(at(out, 0, 0), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_FALSE(app.world().alive(e)) << "the screenshot entity goes once captured";
+}
+
+TEST_F(SceneTest, LineStripsAreDrawnOnceThenCleared) {
+    camera(0, {});
+    app.world().resource<Lines>().strip({{-1, 0, 0}, {1, 0, 0}}, Color::linear(1, 1, 0), 4);
+    Image first = capture();
+    EXPECT_EQ(at(first, 32, 32), (std::array<int, 3>{255, 255, 0}));
+    Image second = capture();
+    EXPECT_EQ(at(second, 32, 32), (std::array<int, 3>{0, 0, 0})) << "immediate mode: gone the next frame";
+}
+
+TEST_F(SceneTest, ViewportRayAndProjectionRoundTrip) {
+    Entity cam = app.world().spawn(Camera{}, Projection{}, Transform::from_xyz(0, 0, 10));
+    app.update();
+    const Camera& c = app.world().get<Camera>(cam);
+    glm::mat4 world = app.world().get<GlobalTransform>(cam).matrix;
+    auto p = world_to_viewport(c.computed_projection, world, c.logical_viewport_size(), {0, 0, 0});
+    ASSERT_TRUE(p.has_value());
+    EXPECT_NEAR(p->x, 32, 1e-3);
+    EXPECT_NEAR(p->y, 32, 1e-3);
+    auto ray = viewport_to_world(c.computed_projection, world, c.logical_viewport_size(), {32, 32});
+    ASSERT_TRUE(ray.has_value());
+    EXPECT_NEAR(ray->direction.z, -1, 1e-4);
+    EXPECT_FALSE(world_to_viewport(c.computed_projection, world, c.logical_viewport_size(), {0, 0, 20}).has_value())
+        << "behind the camera";
+}
+
+}  // namespace
+}  // namespace engine::render
