@@ -35,7 +35,7 @@ template <class T>
 class Mut {
 public:
     Mut() = default;
-    Mut(T* value, Tick* changed, Tick added, Tick last_run, Tick this_run)
+    Mut(T* value, Tick* changed, const Tick* added, Tick last_run, Tick this_run)
         : value_(value), changed_(changed), added_(added), last_run_(last_run), this_run_(this_run) {}
 
     // Write access: marks the value changed. Precondition: not empty.
@@ -54,14 +54,15 @@ public:
     }
     void set_changed() { *changed_ = this_run_; }
 
-    bool is_added() const { return newer(added_, last_run_, this_run_); }
+    bool is_added() const { return newer(*added_, last_run_, this_run_); }
     bool is_changed() const { return newer(*changed_, last_run_, this_run_); }
     explicit operator bool() const { return value_ != nullptr; }
 
 private:
     T* value_ = nullptr;
     Tick* changed_ = nullptr;
-    Tick added_ = 0, last_run_ = 0, this_run_ = 0;
+    const Tick* added_ = nullptr;
+    Tick last_run_ = 0, this_run_ = 0;
 };
 
 // Resource access as a system parameter: the system is skipped when the resource is missing

@@ -54,13 +54,28 @@ template <class T>
 struct StorageTerm {
     Storage<T>* s = nullptr;
     std::uint32_t cur = NO_SLOT;
+    bool aligned = false;  // same entities in the same slots as the driver
     void init(World& w) { s = &w.template storage<T>(); }
+    void align(const StorageBase* driver) { aligned = driver && s->same_layout(*driver); }
     StorageBase* required() const { return s; }
-    bool find(Entity e, const StorageBase* driver, std::uint32_t driver_slot) {
-        cur = (s == driver) ? driver_slot : s->slot(e.index);
+    bool is_aligned() const { return aligned; }
+    bool find(Entity e, const StorageBase*, std::uint32_t driver_slot) {
+        if (aligned && driver_slot < s->size()) cur = driver_slot;
+        else cur = s->slot(e.index);
         return cur != NO_SLOT;
     }
 };
+
+// Terms without a storage of their own ignore the driver.
+template <class T>
+void align_term(T& t, const StorageBase* driver) {
+    if constexpr (requires { t.align(driver); }) t.align(driver);
+}
+template <class T>
+bool term_aligned(const T& t) {
+    if constexpr (requires { t.is_aligned(); }) return t.is_aligned();
+    else return true;
+}
 
 template <>
 struct Term<Entity> {
@@ -69,6 +84,7 @@ struct Term<Entity> {
     void init(World&) {}
     StorageBase* required() const { return nullptr; }
     bool match(Entity, const StorageBase*, std::uint32_t, const QueryCtx&) { return true; }
+    bool match_at(std::uint32_t, const QueryCtx&) { return true; }
     Item fetch(Entity e, const QueryCtx&) const { return e; }
 };
 
@@ -77,6 +93,10 @@ struct Term<const T> : StorageTerm<T> {
     static constexpr bool is_data = true;
     using Item = const T&;
     bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return this->find(e, d, ds); }
+    bool match_at(std::uint32_t i, const QueryCtx&) {
+        this->cur = i;
+        return true;
+    }
     Item fetch(Entity, const QueryCtx&) const { return this->s->values()[this->cur]; }
 };
 
@@ -85,9 +105,13 @@ struct Term<Mut<T>> : StorageTerm<T> {
     static constexpr bool is_data = true;
     using Item = Mut<T>;
     bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return this->find(e, d, ds); }
+    bool match_at(std::uint32_t i, const QueryCtx&) {
+        this->cur = i;
+        return true;
+    }
     Item fetch(Entity, const QueryCtx& c) const {
         auto i = this->cur;
-        return Mut<T>(this->s->values() + i, this->s->changed() + i, this->s->added()[i], c.last_run, c.this_run);
+        return Mut<T>(this->s->values() + i, this->s->changed() + i, this->s->added() + i, c.last_run, c.this_run);
     }
 };
 
@@ -96,6 +120,10 @@ struct Term<Ref<T>> : StorageTerm<T> {
     static constexpr bool is_data = true;
     using Item = Ref<T>;
     bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return this->find(e, d, ds); }
+    bool match_at(std::uint32_t i, const QueryCtx&) {
+        this->cur = i;
+        return true;
+    }
     Item fetch(Entity, const QueryCtx& c) const {
         auto i = this->cur;
         return Ref<T>(this->s->values() + i, this->s->added()[i], this->s->changed()[i], c.last_run, c.this_run);
@@ -111,9 +139,15 @@ struct Term<Opt<Q>> {
     Inner inner;
     bool has = false;
     void init(World& w) { inner.init(w); }
+    void align(const StorageBase* d) { align_term(inner, d); }
+    bool is_aligned() const { return term_aligned(inner); }
     StorageBase* required() const { return nullptr; }
     bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx& c) {
         has = inner.match(e, d, ds, c);
+        return true;
+    }
+    bool match_at(std::uint32_t i, const QueryCtx& c) {
+        has = inner.match_at(i, c);
         return true;
     }
     Item fetch(Entity e, const QueryCtx& c) const {
@@ -132,6 +166,10 @@ struct Term<Has<T>> : StorageTerm<T> {
         has = this->find(e, d, ds);
         return true;
     }
+    bool match_at(std::uint32_t, const QueryCtx&) {
+        has = true;
+        return true;
+    }
     Item fetch(Entity, const QueryCtx&) const { return has; }
 };
 
@@ -139,6 +177,10 @@ template <class T>
 struct Term<With<T>> : StorageTerm<T> {
     static constexpr bool is_data = false;
     bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return this->find(e, d, ds); }
+    bool match_at(std::uint32_t i, const QueryCtx&) {
+        this->cur = i;
+        return true;
+    }
 };
 
 template <class T>
@@ -146,6 +188,7 @@ struct Term<Without<T>> : StorageTerm<T> {
     static constexpr bool is_data = false;
     StorageBase* required() const { return nullptr; }
     bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return !this->find(e, d, ds); }
+    bool match_at(std::uint32_t, const QueryCtx&) { return false; }
 };
 
 template <class T>
@@ -153,6 +196,10 @@ struct Term<Added<T>> : StorageTerm<T> {
     static constexpr bool is_data = false;
     bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx& c) {
         return this->find(e, d, ds) && newer(this->s->added()[this->cur], c.last_run, c.this_run);
+    }
+    bool match_at(std::uint32_t i, const QueryCtx& c) {
+        this->cur = i;
+        return newer(this->s->added()[i], c.last_run, c.this_run);
     }
 };
 
@@ -162,6 +209,10 @@ struct Term<Changed<T>> : StorageTerm<T> {
     bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx& c) {
         return this->find(e, d, ds) && newer(this->s->changed()[this->cur], c.last_run, c.this_run);
     }
+    bool match_at(std::uint32_t i, const QueryCtx& c) {
+        this->cur = i;
+        return newer(this->s->changed()[i], c.last_run, c.this_run);
+    }
 };
 
 template <class... F>
@@ -169,9 +220,16 @@ struct Term<Or<F...>> {
     static constexpr bool is_data = false;
     std::tuple<Term<F>...> inner;
     void init(World& w) { std::apply([&](auto&... t) { (t.init(w), ...); }, inner); }
+    void align(const StorageBase* d) { std::apply([&](auto&... t) { (align_term(t, d), ...); }, inner); }
+    bool is_aligned() const {
+        return std::apply([&](const auto&... t) { return (term_aligned(t) && ...); }, inner);
+    }
     StorageBase* required() const { return nullptr; }
     bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx& c) {
         return std::apply([&](auto&... t) { return (t.match(e, d, ds, c) || ...); }, inner);
+    }
+    bool match_at(std::uint32_t i, const QueryCtx& c) {
+        return std::apply([&](auto&... t) { return (t.match_at(i, c) || ...); }, inner);
     }
 };
 
@@ -181,11 +239,19 @@ decltype(auto) unwrap_single(Tuple&& t) {
     else return std::forward<Tuple>(t);
 }
 
+template <class Q, bool = Term<Q>::is_data>
+struct ItemPart {
+    using type = std::tuple<typename Term<Q>::Item>;
+};
+template <class Q>
+struct ItemPart<Q, false> {
+    using type = std::tuple<>;
+};
+
 // The item type of a query: one data term alone, or a tuple of them.
 template <class... Q>
 struct ItemOf {
-    using Tuple = decltype(std::tuple_cat(
-        std::declval<std::conditional_t<Term<Q>::is_data, std::tuple<typename Term<Q>::Item>, std::tuple<>>>()...));
+    using Tuple = decltype(std::tuple_cat(std::declval<typename ItemPart<Q>::type>()...));
     using type = std::conditional_t<std::tuple_size_v<Tuple> == 1, std::tuple_element_t<0, Tuple>, Tuple>;
 };
 
@@ -198,6 +264,7 @@ using Got = std::conditional_t<std::is_reference_v<Item>, std::remove_reference_
 template <class... Q>
 class Query {
     using Terms = std::tuple<internal::Term<Q>...>;
+    static constexpr bool NEEDS_ENTITY = (std::is_same_v<Q, Entity> || ...);
 
 public:
     using Item = typename internal::ItemOf<Q...>::type;
@@ -207,13 +274,15 @@ public:
     Query(World& world, Tick last_run, Tick this_run) : world_(&world), ctx_{last_run, this_run} {
         std::apply([&](auto&... t) { (t.init(world), ...); }, terms_);
         std::apply([&](auto&... t) { (pick(t.required()), ...); }, terms_);
+        std::apply([&](auto&... t) { (internal::align_term(t, driver_), ...); }, terms_);
+        aligned_ = driver_ && std::apply([&](const auto&... t) { return (internal::term_aligned(t) && ...); }, terms_);
     }
 
     class iterator {
     public:
         iterator(const Query* q, std::uint32_t i) : q_(q), terms_(q->terms_), i_(i) { settle(); }
-        Item operator*() const { return q_->make(terms_, current_); }
-        iterator& operator++() {
+        [[gnu::always_inline]] Item operator*() const { return q_->make(terms_, current_); }
+        [[gnu::always_inline]] iterator& operator++() {
             ++i_;
             settle();
             return *this;
@@ -221,14 +290,25 @@ public:
         bool operator==(const iterator& o) const { return i_ == o.i_; }
 
     private:
-        void settle() {
-            const std::uint32_t n = q_->limit();
-            for (; i_ < n; ++i_) {
-                Entity e = q_->entity_at(i_);
-                if (e.is_null()) continue;
-                if (q_->matches(terms_, e, i_)) {
-                    current_ = e;
-                    return;
+        [[gnu::always_inline]] void settle() {
+            if (q_->aligned_) {
+                // Every storage holds the driver's entities in the driver's slots.
+                const auto& ents = q_->driver_->entities();
+                for (; i_ < ents.size(); ++i_) {
+                    if (q_->matches_at(terms_, i_)) {
+                        if constexpr (NEEDS_ENTITY) current_ = ents[i_];
+                        return;
+                    }
+                }
+            } else {
+                const std::uint32_t n = q_->limit();
+                for (; i_ < n; ++i_) {
+                    Entity e = q_->entity_at(i_);
+                    if (e.is_null()) continue;
+                    if (q_->matches(terms_, e, i_)) {
+                        current_ = e;
+                        return;
+                    }
                 }
             }
             i_ = UINT32_MAX;
@@ -287,6 +367,9 @@ private:
         if (driver_) return driver_->entities()[i];
         return world_->entity_at(i);
     }
+    [[gnu::always_inline]] bool matches_at(Terms& t, std::uint32_t i) const {
+        return std::apply([&](auto&... term) { return (term.match_at(i, ctx_) && ...); }, t);
+    }
     bool matches(Terms& t, Entity e, std::uint32_t driver_slot) const {
         return std::apply([&](auto&... term) { return (term.match(e, driver_, driver_slot, ctx_) && ...); }, t);
     }
@@ -312,6 +395,7 @@ private:
     internal::QueryCtx ctx_;
     Terms terms_;
     internal::StorageBase* driver_ = nullptr;
+    bool aligned_ = false;  // see StorageBase::same_layout
 };
 
 template <class... Q>

@@ -7,6 +7,7 @@
 #include "engine/ecs/messages.hpp"
 #include "engine/ecs/type_id.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -55,6 +56,21 @@ public:
         changed_.pop_back();
         sparse_[gone.index] = NO_SLOT;
         removed_.write(gone);
+        ++layout_version_;
+    }
+
+    // True when `other` holds the same entities in the same slots (so a query over both can
+    // skip the sparse look-up). Cached until either storage changes shape.
+    bool same_layout(const StorageBase& other) const {
+        if (&other == this) return true;
+        if (other.size() != size()) return false;
+        if (cmp_with_ != &other || cmp_mine_ != layout_version_ || cmp_theirs_ != other.layout_version_) {
+            cmp_with_ = &other;
+            cmp_mine_ = layout_version_;
+            cmp_theirs_ = other.layout_version_;
+            cmp_same_ = std::equal(entities_.begin(), entities_.end(), other.entities_.begin());
+        }
+        return cmp_same_;
     }
 
     // Entities whose component was removed, for RemovedComponents readers.
@@ -71,6 +87,7 @@ protected:
         entities_.push_back(e);
         added_.push_back(tick);
         changed_.push_back(tick);
+        ++layout_version_;
         return s;
     }
 
@@ -82,6 +99,10 @@ private:
     std::vector<Tick> added_;
     std::vector<Tick> changed_;
     Messages<Entity> removed_;
+    std::uint64_t layout_version_ = 0;
+    mutable const StorageBase* cmp_with_ = nullptr;
+    mutable std::uint64_t cmp_mine_ = 0, cmp_theirs_ = 0;
+    mutable bool cmp_same_ = false;
 };
 
 template <class T>

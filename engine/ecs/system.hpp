@@ -217,7 +217,7 @@ struct Param<ResMut<T>> {
     static bool ready(State&, World& w, SystemMeta&) { return w.has_resource<T>(); }
     static Item fetch(State&, World& w, SystemMeta& m) {
         auto* b = w.try_resource_box<T>();
-        return ResMut<T>(&b->value, &b->changed, b->added, m.last_run, m.this_run);
+        return ResMut<T>(&b->value, &b->changed, &b->added, m.last_run, m.this_run);
     }
     static void apply(State&, World&) {}
 };

@@ -149,7 +149,7 @@ public:
         if (!s || !alive(e)) return {};
         std::uint32_t slot = s->slot(e.index);
         if (slot == internal::NO_SLOT) return {};
-        return Mut<T>(&s->at(slot), s->changed() + slot, s->added()[slot], 0, tick_);
+        return Mut<T>(&s->at(slot), s->changed() + slot, s->added() + slot, 0, tick_);
     }
 
     // Hierarchy shortcuts.
@@ -207,7 +207,7 @@ public:
     Mut<R> resource_mut() {
         auto* b = try_resource_box<R>();
         if (!b) return {};
-        return Mut<R>(&b->value, &b->changed, b->added, 0, tick_);
+        return Mut<R>(&b->value, &b->changed, &b->added, 0, tick_);
     }
 
     // [SECTION] Messages

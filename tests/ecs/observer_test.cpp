@@ -1,0 +1,104 @@
+// Observers: lifecycle events, custom events, per-entity observers and bubbling to parents.
+#include "engine/ecs/ecs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine::ecs;
+
+struct Hp {
+    int v = 0;
+};
+struct Click {
+    int button = 0;
+    static constexpr bool propagate = true;
+};
+struct Note {
+    std::string text;
+};
+
+TEST(Observer, LifecycleEventsInOrder) {
+    World w;
+    std::vector<std::string> log;
+    w.add_observer([&](Trigger<OnAdd<Hp>> t) { log.push_back("add " + std::to_string(t.target().index)); });
+    w.add_observer([&](Trigger<OnInsert<Hp>> t, Query<const Hp> q) {
+        log.push_back("insert " + std::to_string(q.get(t->entity)->v));
+    });
+    w.add_observer([&](Trigger<OnRemove<Hp>> t, Query<const Hp> q) {
+        // The value is still there while OnRemove runs.
+        log.push_back("remove " + std::to_string(q.get(t->entity)->v));
+    });
+    w.add_observer([&](Trigger<OnDespawn> t) { log.push_back("despawn " + std::to_string(t->entity.index)); });
+    Entity e = w.spawn(Hp{5});
+    w.insert(e, Hp{6});
+    w.remove<Hp>(e);
+    w.insert(e, Hp{7});
+    w.despawn(e);
+    EXPECT_EQ(log, (std::vector<std::string>{"add 0", "insert 5", "insert 6", "remove 6", "add 0", "insert 7",
+                                             "despawn 0", "remove 7"}));
+}
+
+TEST(Observer, ChildObserverSeesPropagatedEventBeforeParent) {
+    World w;
+    std::vector<std::string> log;
+    Entity root = w.spawn();
+    Entity parent = w.spawn(ChildOf{root});
+    Entity child = w.spawn(ChildOf{parent});
+    w.observe(child, [&](Trigger<Click> t) { log.push_back("child " + std::to_string(t->button)); });
+    w.observe(parent, [&](Trigger<Click> t) {
+        log.push_back(t.target() == parent ? "parent" : "parent?");
+        t.propagate(false);
+    });
+    w.observe(root, [&](Trigger<Click>) { log.push_back("root"); });
+    w.trigger_on(child, Click{2});
+    EXPECT_EQ(log, (std::vector<std::string>{"child 2", "parent"})) << "the parent stopped the bubbling";
+}
+
+TEST(Observer, NonPropagatingEventStaysOnTarget) {
+    World w;
+    int parent_calls = 0, global_calls = 0;
+    Entity parent = w.spawn();
+    Entity child = w.spawn(ChildOf{parent});
+    w.observe(parent, [&](Trigger<Note>) { ++parent_calls; });
+    w.add_observer([&](Trigger<Note> t) {
+        ++global_calls;
+        EXPECT_EQ(t.target(), child);
+    });
+    w.trigger_on(child, Note{"x"});
+    EXPECT_EQ(parent_calls, 0);
+    EXPECT_EQ(global_calls, 1);
+}
+
+TEST(Observer, EntityObserversGoWithTheEntityAndCommandsApply) {
+    World w;
+    int calls = 0;
+    Entity a = w.spawn();
+    w.observe(a, [&](Trigger<Note>, Commands c) {
+        ++calls;
+        c.spawn(Hp{1});
+    });
+    w.trigger_on(a, Note{});
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(w.query<const Hp>().count(), 1u) << "an observer's commands apply after it";
+    w.despawn(a);
+    Entity b = w.spawn();  // reuses the slot
+    w.trigger_on(b, Note{});
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Observer, GlobalTriggerAndCommandsTrigger) {
+    World w;
+    std::vector<std::string> got;
+    w.add_observer([&](Trigger<Note> t) { got.push_back(t->text); });
+    w.trigger(Note{"now"});
+    Schedule s(ScheduleLabel{"s"});
+    s.add([](Commands c) { c.trigger(Note{"later"}); });
+    s.run(w);
+    EXPECT_EQ(got, (std::vector<std::string>{"now", "later"}));
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// Query terms and filters, change detection through Mut, deterministic order, lookups.
+#include "engine/ecs/ecs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace engine::ecs;
+
+struct A {
+    int v = 0;
+    bool operator==(const A&) const = default;
+};
+struct B {
+    int v = 0;
+};
+struct C {};
+
+std::vector<int> values_of(Query<const A>& q) {
+    std::vector<int> out;
+    for (const A& a : q) out.push_back(a.v);
+    return out;
+}
+
+TEST(Query, FiltersSelectTheRightEntities) {
+    World w;
+    Entity ab = w.spawn(A{1}, B{1});
+    Entity a = w.spawn(A{2});
+    Entity ac = w.spawn(A{3}, C{});
+    Entity b = w.spawn(B{4});
+    auto ids = [](auto q) {
+        std::vector<Entity> v;
+        for (auto e : q) v.push_back(e);
+        return v;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Entity> got, want;
+    };
+    Case cases[] = {
+        {"With<B>", ids(w.query<Entity, With<A>, With<B>>()), {ab}},
+        {"Without<B>", ids(w.query<Entity, With<A>, Without<B>>()), {a, ac}},
+        {"Or", ids(w.query<Entity, Or<With<B>, With<C>>>()), {ab, ac, b}},
+        {"no required term walks all", ids(w.query<Entity>()), {ab, a, ac, b}},
+    };
+    for (auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+}
+
+TEST(Query, OptionalAndHasTerms) {
+    World w;
+    w.spawn(A{1}, B{10});
+    w.spawn(A{2});
+    std::vector<std::pair<int, int>> seen;
+    for (auto [a, b, has_c] : w.query<const A, Opt<const B>, Has<C>>()) {
+        seen.push_back({a.v, b ? b->v : -1});
+        EXPECT_FALSE(has_c);
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 10}, {2, -1}}));
+    for (auto [a, b] : w.query<const A, Opt<Mut<B>>>())
+        if (b) b->v = 11;
+    EXPECT_EQ(w.query<const B>().single()->v, 11);
+}
+
+TEST(Query, ChangedOnlyAfterWriteThroughMut) {
+    World w;
+    Entity e = w.spawn(A{1});
+    Entity f = w.spawn(A{2});
+    std::vector<int> seen;
+    auto changed = [&](Query<const A, Changed<A>> q) {
+        seen.clear();
+        for (auto& a : q) seen.push_back(a.v);
+    };
+    Schedule s(ScheduleLabel{"t"});
+    s.add(changed);
+    s.run(w);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2})) << "the first run sees everything as changed";
+    s.run(w);
+    EXPECT_TRUE(seen.empty());
+
+    // Reading through Mut, set_if_neq with the same value and a bypass do not count.
+    for (auto [ent, a] : w.query<Entity, Mut<A>>()) {
+        (void)a.read();
+        a.set_if_neq(A{a.read().v});
+        a.bypass_change_detection().v += 100;
+    }
+    s.run(w);
+    EXPECT_TRUE(seen.empty());
+
+    w.get_mut<A>(f)->v = 5;
+    s.run(w);
+    EXPECT_EQ(seen, (std::vector<int>{5}));
+    EXPECT_TRUE(w.get_mut<A>(e).set_if_neq(A{7}));
+    s.run(w);
+    EXPECT_EQ(seen, (std::vector<int>{7}));
+}
+
+TEST(Query, ChangedIsPerSystem) {
+    World w;
+    w.spawn(A{1});
+    int first = 0, second = 0;
+    Schedule s1(ScheduleLabel{"1"}), s2(ScheduleLabel{"2"});
+    s1.add([&](Query<const A, Changed<A>> q) { first += static_cast<int>(q.count()); });
+    s2.add([&](Query<const A, Changed<A>> q) { second += static_cast<int>(q.count()); });
+    s1.run(w);
+    s1.run(w);
+    s2.run(w);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1) << "changes are tracked per system: a first run sees them";
+}
+
+TEST(Query, AddedSeesNewComponentsOnce) {
+    World w;
+    w.spawn(A{1});
+    int added = 0;
+    Schedule s(ScheduleLabel{"t"});
+    s.add([&](Query<const A, Added<A>> q) { added = static_cast<int>(q.count()); });
+    s.run(w);
+    EXPECT_EQ(added, 1);
+    w.spawn(A{2});
+    s.run(w);
+    EXPECT_EQ(added, 1);
+    s.run(w);
+    EXPECT_EQ(added, 0);
+}
+
+TEST(Query, OrderIsTheSameForTheSameHistory) {
+    auto run = [] {
+        World w;
+        std::vector<Entity> es;
+        for (int i = 0; i < 20; ++i) es.push_back(w.spawn(A{i}));
+        for (int i = 0; i < 20; i += 3) w.despawn(es[i]);
+        for (int i = 1; i < 20; i += 4) w.insert(es[i], B{});
+        w.spawn(A{100});
+        auto q = w.query<const A>();
+        return values_of(q);
+    };
+    auto first = run();
+    EXPECT_EQ(first, run());
+    EXPECT_EQ(first.size(), 14u);
+}
+
+TEST(Query, GetAndSingle) {
+    World w;
+    Entity e = w.spawn(A{1}, B{2});
+    Entity f = w.spawn(A{3});
+    auto q = w.query<const A, Mut<B>>();
+    auto got = q.get(e);
+    ASSERT_TRUE(got);
+    auto [a, b] = *got;
+    EXPECT_EQ(a.v, 1);
+    b->v = 9;
+    EXPECT_EQ(w.get<B>(e).v, 9);
+    EXPECT_FALSE(q.get(f));
+    EXPECT_FALSE(w.query<const A>().single()) << "two matches: no single";
+    w.despawn(f);
+    EXPECT_EQ(w.query<const A>().single()->v, 1);
+    w.despawn(e);
+    EXPECT_FALSE(q.get(e));
+}
+
+TEST(Query, NestedIterationOfOneQuery) {
+    World w;
+    for (int i = 0; i < 3; ++i) w.spawn(A{i});
+    auto q = w.query<const A>();
+    int pairs = 0;
+    for (auto& x : q)
+        for (auto& y : q)
+            if (x.v < y.v) ++pairs;
+    EXPECT_EQ(pairs, 3);
+}
+
+}  // namespace

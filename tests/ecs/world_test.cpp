@@ -1,0 +1,160 @@
+// Entities, components, resources and the parent/child links of the world.
+#include "engine/ecs/ecs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace engine::ecs;
+
+struct Pos {
+    int x = 0;
+};
+struct Tag {};
+
+TEST(World, IndexIsStableWhileAliveAndReusedWithNewGeneration) {
+    World w;
+    Entity a = w.spawn(Pos{1});
+    Entity b = w.spawn(Pos{2});
+    w.despawn(a);
+    EXPECT_FALSE(w.alive(a));
+    EXPECT_TRUE(w.alive(b));
+    Entity c = w.spawn();
+    EXPECT_EQ(c.index, a.index);
+    EXPECT_NE(c.generation, a.generation);
+    EXPECT_FALSE(w.alive(a)) << "an old id must not name the new entity";
+    EXPECT_EQ(w.try_get<Pos>(a), nullptr);
+    EXPECT_EQ(Entity::from_bits(c.bits()), c);
+}
+
+TEST(World, RemovingOneEntityKeepsOthersComponents) {
+    World w;
+    std::vector<Entity> es;
+    for (int i = 0; i < 10; ++i) es.push_back(w.spawn(Pos{i}));
+    w.despawn(es[0]);
+    w.remove<Pos>(es[5]);
+    for (int i = 1; i < 10; ++i) {
+        if (i == 5) continue;
+        ASSERT_NE(w.try_get<Pos>(es[i]), nullptr);
+        EXPECT_EQ(w.get<Pos>(es[i]).x, i);
+    }
+    EXPECT_FALSE(w.has<Pos>(es[5]));
+    EXPECT_FALSE(w.remove<Pos>(es[5])) << "remove tolerates absence";
+}
+
+TEST(World, MoveOnlyComponentsAndReplace) {
+    World w;
+    Entity e = w.spawn(std::make_unique<int>(4));
+    w.spawn(std::make_unique<int>(5));
+    EXPECT_EQ(*w.get<std::unique_ptr<int>>(e), 4);
+    w.insert(e, std::make_unique<int>(6));
+    EXPECT_EQ(*w.get<std::unique_ptr<int>>(e), 6);
+    w.despawn(e);
+    EXPECT_EQ(w.query<const std::unique_ptr<int>>().count(), 1u);
+}
+
+TEST(World, DespawnOfGoneEntityWarnsAndReturnsFalse) {
+    World w;
+    std::vector<std::string> lines;
+    int hook = engine::log::add_hook([&](engine::log::Level, std::string_view l) { lines.emplace_back(l); });
+    Entity e = w.spawn();
+    EXPECT_TRUE(w.despawn(e));
+    EXPECT_FALSE(w.despawn(e));
+    engine::log::remove_hook(hook);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("ecs: despawn"), std::string::npos);
+}
+
+TEST(World, InsertOnGoneEntityGoesToErrorHandler) {
+    World w;
+    std::vector<std::string> errors;
+    w.set_error_handler([&](const SystemError& e) { errors.push_back(e.message); });
+    Entity e = w.spawn();
+    w.despawn(e);
+    EXPECT_FALSE(w.insert(e, Pos{}));
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST(World, InsertIfNewKeepsExistingValue) {
+    World w;
+    Entity e = w.spawn(Pos{1});
+    EXPECT_FALSE(w.insert_if_new(e, Pos{2}));
+    EXPECT_EQ(w.get<Pos>(e).x, 1);
+    Entity f = w.spawn();
+    EXPECT_TRUE(w.insert_if_new(f, Pos{3}));
+    EXPECT_EQ(w.get<Pos>(f).x, 3);
+}
+
+TEST(World, ResourcesInitInsertRemove) {
+    struct Made {
+        int v;
+        static Made from_world(World& w) { return {static_cast<int>(w.entity_count())}; }
+    };
+    World w;
+    w.spawn();
+    EXPECT_EQ(w.init_resource<Made>().v, 1);
+    w.spawn();
+    EXPECT_EQ(w.init_resource<Made>().v, 1) << "init keeps an existing resource";
+    w.insert_resource(Pos{7});
+    EXPECT_EQ(w.resource<Pos>().x, 7);
+    EXPECT_TRUE(w.remove_resource<Pos>());
+    EXPECT_EQ(w.try_resource<Pos>(), nullptr);
+    EXPECT_FALSE(w.remove_resource<Pos>());
+}
+
+// [SECTION] Hierarchy
+
+TEST(Hierarchy, ChildOfAndChildrenStayInStep) {
+    World w;
+    Entity p = w.spawn();
+    Entity q = w.spawn();
+    Entity a = w.spawn(ChildOf{p});
+    Entity b = w.spawn(ChildOf{p});
+    ASSERT_EQ(w.children(p).size(), 2u);
+    EXPECT_EQ(w.children(p)[0], a);
+    EXPECT_EQ(w.children(p)[1], b);
+
+    w.insert(a, ChildOf{q});  // re-parent
+    ASSERT_EQ(w.children(p).size(), 1u);
+    EXPECT_EQ(w.children(p)[0], b);
+    EXPECT_EQ(w.children(q).size(), 1u);
+
+    w.remove<ChildOf>(b);
+    EXPECT_FALSE(w.has<Children>(p)) << "an empty Children goes away";
+    EXPECT_EQ(w.parent(b), Entity::null());
+
+    w.despawn(a);
+    EXPECT_FALSE(w.has<Children>(q)) << "a despawned child leaves its parent's list";
+}
+
+TEST(Hierarchy, DespawnedParentTakesGrandchildren) {
+    World w;
+    Entity root = w.spawn();
+    Entity child = w.spawn(ChildOf{root});
+    Entity grandchild = w.spawn(ChildOf{child});
+    Entity other = w.spawn();
+    w.despawn(root);
+    EXPECT_FALSE(w.alive(child));
+    EXPECT_FALSE(w.alive(grandchild));
+    EXPECT_TRUE(w.alive(other));
+    EXPECT_EQ(w.entity_count(), 1u);
+}
+
+TEST(Hierarchy, RejectsLoopsAndDeadParents) {
+    World w;
+    int errors = 0;
+    w.set_error_handler([&](const SystemError&) { ++errors; });
+    Entity a = w.spawn();
+    Entity b = w.spawn(ChildOf{a});
+    EXPECT_FALSE(w.insert(a, ChildOf{b})) << "a parent cannot become its child's child";
+    EXPECT_FALSE(w.insert(a, ChildOf{a}));
+    Entity dead = w.spawn();
+    w.despawn(dead);
+    EXPECT_FALSE(w.insert(b, ChildOf{dead}));
+    EXPECT_EQ(errors, 3);
+    EXPECT_EQ(w.parent(b), a);
+}
+
+}  // namespace
