@@ -218,6 +218,8 @@ void fill(GLenum kind, GLuint buf, size_t& cap, const void* data, size_t bytes) 
         glBufferData(kind, GLsizeiptr(bytes), data, GL_DYNAMIC_DRAW);
         cap = bytes;
     } else if (bytes > 0) {
+        // Orphan the old storage first: the driver may still be drawing from it.
+        glBufferData(kind, GLsizeiptr(cap), nullptr, GL_DYNAMIC_DRAW);
         glBufferSubData(kind, 0, GLsizeiptr(bytes), data);
     }
 }
