@@ -1,0 +1,153 @@
+// The client's entry point: hand-over to a newer release, crash hooks, world port offset,
+// window description and logging, then the engine with the client's plug-ins in their one
+// fixed order. Every subsystem's own start-up happens inside its plug-in.
+#include "bugreport/bugreport.hpp"
+#include "engine/app/app.hpp"
+#include "engine/app/log_plugin.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/plugin.hpp"
+#include "engine/window/window.hpp"
+#include "main_plugins.hpp"
+#include "startup/startup.hpp"
+#include "update/hand_over.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <tuple>
+
+namespace {
+
+// The client's own plug-ins in the order they are added. None is added conditionally;
+// each decides in its build step what it registers.
+using OwnPlugins = std::tuple<
+    assets::AssetsPlugin,
+    world::WorldPlugin,
+    online::OnlinePlugin,
+    player::PlayerPlugin,
+    actors::ActorsPlugin,
+    combat::CombatPlugin,
+    drops::DropsPlugin,
+    inventory::InventoryPlugin,
+    windows::WindowsPlugin,
+    login::LoginPlugin,
+    skills::SkillsPlugin,
+    hud::HudPlugin,
+    audio::VornAudioPlugin,
+    ambience::AmbiencePlugin,
+    dev::DevPlugin,
+    menu::MenuPlugin,
+    fire::FirePlugin,
+    effects::EffectsPlugin,
+    ui::UiPlugin,
+    bone_lights::BoneLightsPlugin,
+    help::HelpPlugin,
+    pet::PetPlugin,
+    npc::NpcPlugin,
+    chaos::ChaosPlugin,
+    quest::QuestPlugin,
+    select_forest::SelectForestPlugin,
+    touch::TouchPlugin,
+    phone::PhonePlugin,
+    // 29 webgl2: another platform only, no effect here
+    chatwin::ChatWinPlugin,
+    endurance::EndurancePlugin,
+    founder_pet::FounderPetPlugin,
+    chat::ChatPlugin,
+    friends::FriendsPlugin,
+    party::PartyPlugin,
+    trade::TradePlugin,
+    guild::GuildPlugin,
+    mapview::MapViewPlugin,
+    cmdwin::CommandPlugin,
+    events::EventsPlugin,
+    cloth::ClothPlugin,
+    gm::GmPlugin,
+    bugreport::BugReportPlugin,
+    web::WebPlugin,
+    daredor::DaredorPlugin,
+    update::UpdatePlugin,
+    showcase::ShowcasePlugin,
+    cashshop::CashShopPlugin,
+    phone_app::PhoneAppPlugin,
+    boot::BootPlugin,
+    helper::HelperPlugin,
+    safe::SafePlugin,
+    pings::PingsPlugin,
+    gold_look::GoldLookPlugin,
+    voyage::VoyagePlugin,
+    awake::AwakePlugin,
+    quality::QualityPlugin,
+    wiki::WikiPlugin,
+    wikizones::WikiZonesPlugin,
+    // 60 android: another platform only, no effect here
+    event_times::EventTimesPlugin,
+    fan::FanPlugin,
+    freeze::FreezePlugin,
+    telemetry::TelemetryPlugin,
+    siege::SiegePlugin,
+    siege_war::SiegeWarPlugin,
+    sidebar::SidebarPlugin,
+    upright::UprightPlugin,
+    paste::PastePlugin,
+    warps::WarpsPlugin,
+    wikisync::WikiSyncPlugin,
+    player_info::PlayerInfoPlugin,
+    duel::DuelPlugin,
+    voveved::VovevedPlugin,
+    voveved_hud::VovevedHudPlugin,
+    voveved_intro::VovevedIntroPlugin,
+    market::MarketPlugin,
+    gm_map::GmMapPlugin,
+    pad_layout::PadLayoutPlugin,
+    evil_spirit::EvilSpiritPlugin
+>;
+static_assert(std::tuple_size_v<OwnPlugins> == 78, "80 places, two of them belong to other platforms");
+
+// Stand-ins (main_plugins.hpp) have no build step yet and are skipped; they only hold their place.
+template <class P>
+void add_own(engine::app::App& app) {
+    if constexpr (engine::app::Plugin<P>) app.add_plugins(P{});
+}
+
+template <class... P>
+void add_all(engine::app::App& app, std::tuple<P...>*) {
+    (add_own<P>(app), ...);
+}
+
+// The engine's default primary window with the description's fields changed.
+engine::window::Window primary_window(const startup::WindowDesc& d) {
+    engine::window::Window w;
+    w.title = d.title;
+    // Scale factor 1 and no override: physical equals logical until the display says otherwise.
+    w.resolution.base_scale = d.scale_factor;
+    w.resolution.scale_override = std::nullopt;
+    w.resolution.physical_width = std::max<std::uint32_t>(d.size.width, 1);
+    w.resolution.physical_height = std::max<std::uint32_t>(d.size.height, 1);
+    w.name = d.name;
+    return w;
+}
+
+}  // namespace
+
+int main() {
+    update::hand_over();
+    bugreport::hook();
+    startup::set_world();
+    const startup::WindowDesc window = startup::window_desc();
+    engine::app::LogPlugin log{.layer = bugreport::log_layer(), .level = std::nullopt};
+
+    if (auto missing = startup::missing_data()) {
+        std::fprintf(stderr, "%s\n", missing->c_str());
+        return 1;
+    }
+
+    engine::app::App app;
+    app.set_error_handler([](const engine::ecs::SystemError& e) { engine::log::warn("{}: {}", e.source, e.message); });
+    // This engine has no gamepad input plug-in, so there is nothing to disable.
+    app.add_plugins(engine::render::DefaultPlugins()
+                        .set(engine::window::WindowPlugin{.primary_window = primary_window(window)})
+                        .set(std::move(log)));
+    add_all(app, static_cast<OwnPlugins*>(nullptr));
+    app.run();  // its exit value is not passed on
+    return 0;
+}
