@@ -15,7 +15,7 @@ Bytes list_frame(std::size_t count, std::size_t size, std::uint8_t c) {
     for (std::size_t i = 0; i < count; ++i) {
         Bytes r(size, 0);
         r[1] = 'A';
-        r[15] = c;
+        if (size > 15) r[15] = c;
         f.insert(f.end(), r.begin(), r.end());
     }
     f[1] = std::uint8_t(f.size());
