@@ -1,17 +1,31 @@
 // OZJ and OZT decoding. The JPEG/PNG decoder is stb_image, compiled here with static
-// linkage so no other module's copy of it can clash.
+// linkage so no other module's copy of it can clash, and limited to JPEG and PNG. The
+// packaged stb_image trusts two things a crafted file can lie about (Huffman table sizes of
+// a JPEG, chunk lengths of a PNG), so both are checked here before it sees the bytes.
 #include "vorn/texture.hpp"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+namespace {
+// stb_image's own buffers are capped too: nothing it asks for may exceed the largest
+// picture plus room for its working rows.
+constexpr std::size_t STB_ALLOC_CAP = vorn::MAX_TEXTURE_BYTES + (16u << 20);
+void* stb_malloc(std::size_t n) { return n <= STB_ALLOC_CAP ? std::malloc(n) : nullptr; }
+void* stb_realloc(void* p, std::size_t n) { return n <= STB_ALLOC_CAP ? std::realloc(p, n) : nullptr; }
+}  // namespace
+
+#define STBI_MALLOC(n) stb_malloc(n)
+#define STBI_REALLOC(p, n) stb_realloc(p, n)
+#define STBI_FREE(p) std::free(p)
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
-#define STBI_NO_HDR
-#define STBI_NO_LINEAR
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_PNG
 #define STBI_MAX_DIMENSIONS 8192
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -41,6 +55,69 @@ std::optional<std::size_t> rgba_bytes(std::uint64_t w, std::uint64_t h) {
     const std::uint64_t n = w * h * 4;
     if (n > MAX_TEXTURE_BYTES) return std::nullopt;
     return static_cast<std::size_t>(n);
+}
+
+std::size_t be16(std::span<const std::uint8_t> b, std::size_t at) {
+    return (std::size_t{b[at]} << 8) | b[at + 1];
+}
+
+// Every Huffman table of every DHT segment holds at most 256 codes and lies inside its
+// segment. (More codes overrun stb_image's fixed tables.) Markers are found as stb_image
+// finds them, fill bytes 0xFF included, from the first byte on.
+bool jpeg_tables_fit(std::span<const std::uint8_t> b) {
+    std::size_t i = 0;
+    while (i + 4 <= b.size()) {
+        if (b[i] != 0xFF) {  // entropy-coded data between markers
+            ++i;
+            continue;
+        }
+        const std::uint8_t m = b[i + 1];
+        if (m == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (m == 0x00 || m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {
+            i += 2;
+            continue;
+        }
+        if (m == 0xD9) return true;
+        const std::size_t len = be16(b, i + 2);
+        if (len < 2) return false;
+        if (m == 0xC4) {
+            const std::size_t end = i + 2 + len;
+            if (end > b.size()) return false;
+            std::size_t p = i + 4;
+            while (p < end) {
+                if (end - p < 17) return false;
+                std::size_t n = 0;
+                for (std::size_t k = 1; k <= 16; ++k) n += b[p + k];
+                if (n > 256 || end - p - 17 < n) return false;
+                p += 17 + n;
+            }
+        }
+        i += 2 + len;
+    }
+    return true;
+}
+
+// Every chunk's declared length fits in what is left of the file (stb_image would
+// otherwise grow its buffer to the declared size first).
+bool png_chunks_fit(std::span<const std::uint8_t> b) {
+    std::size_t i = 8;
+    while (i + 8 <= b.size()) {
+        const std::uint64_t len = *bytes::be<std::uint32_t>(b, i);
+        if (len + 12 > b.size() - i) return false;
+        if (b[i + 4] == 'I' && b[i + 5] == 'E' && b[i + 6] == 'N' && b[i + 7] == 'D') return true;
+        i += 12 + static_cast<std::size_t>(len);
+    }
+    return true;
+}
+
+bool safe_for_stb(std::span<const std::uint8_t> b) {
+    static constexpr std::uint8_t PNG[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (b.size() >= 8 && std::equal(std::begin(PNG), std::end(PNG), b.begin())) return png_chunks_fit(b);
+    if (!b.empty() && b[0] == 0xFF) return jpeg_tables_fit(b);  // stb_image skips fill bytes
+    return true;  // stb_image refuses it
 }
 
 }  // namespace
@@ -90,6 +167,7 @@ std::optional<Texture> decode_picture(std::span<const std::uint8_t> file) {
     const auto* p = reinterpret_cast<const stbi_uc*>(file.data());
     const int len = static_cast<int>(file.size());
     int w = 0, h = 0, comp = 0;
+    if (!safe_for_stb(file)) return std::nullopt;
     // Check the declared size before stb_image allocates for it.
     if (!stbi_info_from_memory(p, len, &w, &h, &comp)) return std::nullopt;
     if (w <= 0 || h <= 0 || !rgba_bytes(std::uint64_t(w), std::uint64_t(h))) return std::nullopt;

@@ -121,3 +121,46 @@ TEST(Ozj, Refusals) {
 }
 
 }  // namespace
+
+namespace {
+
+// The packaged JPEG decoder writes past its Huffman tables when a table declares more
+// than 256 codes; such files must be refused before it sees them.
+TEST(Picture, JpegWithOversizedHuffmanTableIsRefused) {
+    tf::Bytes jpg = tf::jpeg(tf::Pic::pattern(8, 8));
+    ASSERT_TRUE(vorn::decode_picture(jpg));
+    std::size_t at = 2;
+    while (at + 4 < jpg.size() && !(jpg[at] == 0xFF && jpg[at + 1] == 0xC4)) ++at;
+    ASSERT_LT(at + 4, jpg.size()) << "no DHT segment";
+    for (std::size_t k = 0; k < 16; ++k) jpg[at + 5 + k] = 0x20;  // 512 codes
+    EXPECT_FALSE(vorn::decode_picture(jpg));
+    tf::Bytes ozj(24 + jpg.size(), 1);
+    std::copy(jpg.begin(), jpg.end(), ozj.begin() + 24);
+    EXPECT_FALSE(vorn::decode_ozj(ozj));
+    // The decoder skips 0xFF fill bytes before the start marker; so does the check.
+    tf::Bytes filled(3 + jpg.size(), 0xFF);
+    std::copy(jpg.begin(), jpg.end(), filled.begin() + 3);
+    EXPECT_FALSE(vorn::decode_picture(filled));
+}
+
+// A PNG chunk claiming more bytes than the file holds would make the decoder grow its
+// buffer to the claimed size first.
+TEST(Picture, PngChunkLongerThanTheFileIsRefused) {
+    tf::Bytes png = tf::png(tf::Pic::pattern(6, 5));
+    ASSERT_TRUE(vorn::decode_picture(png));
+    std::size_t at = 8;
+    while (at + 8 < png.size() && std::memcmp(&png[at + 4], "IDAT", 4) != 0) at += 1;
+    ASSERT_LT(at + 8, png.size());
+    png[at] = 0x3F;  // length about 1 GiB
+    EXPECT_FALSE(vorn::decode_picture(png));
+}
+
+TEST(Picture, OnlyJpegAndPng) {
+    // A tiny BMP: stb_image could read it, the client has no use for it.
+    tf::Bytes bmp{'B', 'M'};
+    bmp.resize(64, 0);
+    EXPECT_FALSE(vorn::decode_picture(bmp));
+    EXPECT_FALSE(vorn::decode_picture(tf::Bytes{}));
+}
+
+}  // namespace
