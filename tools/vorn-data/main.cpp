@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "engine/base/text.hpp"
 #include "vorn/bmd.hpp"
 #include "vorn/files.hpp"
 #include "vorn/scramble.hpp"
@@ -117,13 +118,14 @@ int objects(const fs::path& p, std::span<const std::uint8_t> file) {
 
 int folder(const fs::path& p) {
     int rc = 0, worlds = 0;
-    for (const auto& e : fs::directory_iterator(p)) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(p, ec)) {
         const auto name = e.path().filename().string();
         if (!name.starts_with("EncTerrain") || lower_ext(e.path()) != "map") continue;
         const auto number = name.substr(10, name.size() - 14);
-        std::uint32_t world = 0;
-        if (number.empty() || !std::all_of(number.begin(), number.end(), ::isdigit)) continue;
-        world = std::uint32_t(std::stoul(number));
+        const auto parsed = text::parse_uint<std::uint32_t>(number);
+        if (!parsed || number.front() == '+') continue;
+        const std::uint32_t world = *parsed;
         ++worlds;
         auto t = vorn::Terrain::load(p, world);
         if (!t) {
@@ -142,12 +144,14 @@ int folder(const fs::path& p) {
         if (auto o = vorn::load_objects(p / ("EncTerrain" + number + ".obj")))
             fmt::print("  objects: {}\n", o->size());
     }
+    if (ec) return fmt::print("{}: {}\n", p.string(), ec.message()), 1;
     if (worlds == 0) fmt::print("{}: no EncTerrain*.map in this folder\n", p.string());
     return rc;
 }
 
 int inspect(const fs::path& p) {
-    if (fs::is_directory(p)) return folder(p);
+    std::error_code ec;
+    if (fs::is_directory(p, ec)) return folder(p);
     const auto file = vorn::read(p);
     if (!file) return fmt::print("{}\n", file.error()), 1;
     const auto ext = lower_ext(p);
