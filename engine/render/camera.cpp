@@ -17,6 +17,19 @@ glm::mat4 Projection::matrix(glm::vec2 size) const {
     return glm::ortho(-hw, hw, -hh, hh, o.near, o.far);
 }
 
+glm::mat4 sub_view_projection(const glm::mat4& projection, const SubCameraView& sub) {
+    glm::vec2 full = glm::max(sub.full_size, glm::vec2(1)), size = glm::max(sub.size, glm::vec2(1));
+    float sx = full.x / size.x, sy = full.y / size.y;
+    float cx = -1 + (2 * sub.offset.x + size.x) / full.x;  // centre of the rectangle in full NDC
+    float cy = 1 - (2 * sub.offset.y + size.y) / full.y;
+    glm::mat4 s(1.0f);
+    s[0][0] = sx;
+    s[1][1] = sy;
+    s[3][0] = -sx * cx;
+    s[3][1] = -sy * cy;
+    return s * projection;
+}
+
 std::optional<Ray> viewport_to_world(const glm::mat4& projection, const glm::mat4& camera_world,
                                      glm::vec2 size, glm::vec2 point) {
     if (size.x <= 0 || size.y <= 0) return std::nullopt;

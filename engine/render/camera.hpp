@@ -47,6 +47,18 @@ struct RenderTarget {
     static RenderTarget to_image(asset::Handle<Image> h, float scale = 1) { return {h, scale}; }
 };
 
+// Draws only part of a larger view: the projection is that of a view of `full_size`, of which
+// the rectangle at `offset` (from the top left) of `size` fills the viewport. All in pixels.
+struct SubCameraView {
+    glm::vec2 full_size{1};
+    glm::vec2 offset{0};
+    glm::vec2 size{1};
+    friend constexpr bool operator==(const SubCameraView&, const SubCameraView&) = default;
+};
+
+// `projection` of a view of sub.full_size, narrowed to the sub-view's rectangle.
+glm::mat4 sub_view_projection(const glm::mat4& projection, const SubCameraView& sub);
+
 struct Camera {
     int32_t order = 0;  // lower draws first
     bool is_active = true;
@@ -55,6 +67,7 @@ struct Camera {
     bool clear_depth = true;   // a camera with ClearColorConfig::none() and this on clears depth only
     RenderTarget target;
     uint32_t msaa_samples = 4;  // 1 = off
+    std::optional<SubCameraView> sub_view;
 
     // Filled by the camera update each frame: the viewport in physical and logical pixels and
     // the target's scale factor.

@@ -138,7 +138,10 @@ void update_cameras(ecs::World& w) {
         cam.computed_viewport_origin = glm::vec2(pos);
         cam.computed_viewport_size = glm::vec2(size);
         Projection p = proj ? *proj : Projection{};
-        cam.computed_projection = p.matrix(cam.logical_viewport_size());
+        if (cam.sub_view)
+            cam.computed_projection = sub_view_projection(p.matrix(cam.sub_view->full_size), *cam.sub_view);
+        else
+            cam.computed_projection = p.matrix(cam.logical_viewport_size());
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/log/log.hpp"
@@ -22,7 +23,12 @@ struct Native::Impl {
 };
 
 std::expected<std::unique_ptr<Native>, std::string> Native::open(const NativeDesc& d) {
-    if (d.name) SDL_SetHint(SDL_HINT_APP_NAME, d.name->c_str());
+    if (d.name) {
+        // The window system's class names the application (X11 WM_CLASS, Wayland app id).
+        SDL_SetHint(SDL_HINT_APP_NAME, d.name->c_str());
+        setenv("SDL_VIDEO_X11_WMCLASS", d.name->c_str(), 1);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", d.name->c_str(), 1);
+    }
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return std::unexpected(std::string("window: SDL video: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -318,5 +318,69 @@ TEST_F(GpuTest, ScreenshotEncodesToPngAndJpeg) {
     EXPECT_FALSE(encode_png(3, 3, rb.rgba).has_value()) << "size mismatch is an error, not a crash";
 }
 
+
+TEST_F(GpuTest, CustomMaterialUsesItsShaderAndUniforms) {
+    CustomMaterial c;
+    c.fragment = R"(#version 330 core
+uniform vec4 u_tint;
+uniform float u_half;
+out vec4 o_color;
+void main() { o_color = vec4(u_tint.rgb * u_half, 1.0); })";
+    c.uniforms = {{"u_tint", glm::vec4(0, 1, 1, 1)}, {"u_half", 0.5f}};
+    Mesh m = rectangle(2, 2);
+    MaterialRef ref{nullptr, &c, {}, {}};
+    DrawCall d{{1, 1, &m}, &ref, glm::mat4(1.0f)};
+    gpu->begin_frame({SIZE, SIZE});
+    gpu->draw_view(view(), std::span(&d, 1));
+    gpu->finish_frame();
+    Px p = at(gpu->read_window(), 32, 32);
+    EXPECT_EQ(p.r, 0);
+    EXPECT_NEAR(p.g, 188, 1);
+    EXPECT_NEAR(p.b, 188, 1);
+}
+
+TEST_F(GpuTest, CustomMaterialThatDoesNotCompileIsSkipped) {
+    CustomMaterial c;
+    c.fragment = "#version 330 core\nvoid main() { this is not glsl }";
+    Mesh m = rectangle(2, 2);
+    MaterialRef ref{nullptr, &c, {}, {}};
+    DrawCall d{{1, 1, &m}, &ref, glm::mat4(1.0f)};
+    gpu->begin_frame({SIZE, SIZE});
+    gpu->draw_view(view(), std::span(&d, 1));
+    gpu->finish_frame();
+    EXPECT_EQ(gpu->stats().skipped, 1u);
+    EXPECT_EQ(at(gpu->read_window(), 32, 32).r, 0);
+}
+
+// With multisampling the edge of a quad is smoothed, the inside keeps its colour, and what an
+// earlier camera drew survives a camera that does not clear.
+TEST_F(GpuTest, MultisampledViewResolvesIntoTheTarget) {
+    quad(1, {0, 0, 0}, unlit(Color::linear(1, 0, 0)));
+    gpu->begin_frame({SIZE, SIZE});
+    ViewDesc first = view();
+    first.clear_color = glm::vec4(0, 0, 1, 1);
+    gpu->draw_view(first, {});
+    ViewDesc v = view();
+    v.clear_color.reset();
+    v.msaa_samples = 4;
+    Mesh tri;
+    tri.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};  // a diagonal edge through the view
+    StandardMaterial m = unlit(Color::linear(1, 0, 0));
+    m.cull_mode.reset();
+    MaterialRef ref{&m, nullptr, {}, {}};
+    DrawCall d{{9, 1, &tri}, &ref, glm::mat4(1.0f)};
+    gpu->draw_view(v, std::span(&d, 1));
+    gpu->finish_frame();
+    Readback rb = gpu->read_window();
+    EXPECT_EQ(at(rb, 60, 32).r, 255) << "inside the triangle";
+    EXPECT_EQ(at(rb, 4, 32).b, 255) << "the first camera's clear survives";
+    bool blended_edge = false;
+    for (uint32_t x = 0; x < SIZE; ++x) {
+        Px p = at(rb, x, SIZE - 1 - x);
+        if (p.r > 10 && p.r < 245) blended_edge = true;
+    }
+    EXPECT_TRUE(blended_edge) << "the diagonal edge carries partial coverage";
+}
+
 }  // namespace
 }  // namespace engine::render

@@ -3,11 +3,16 @@
 // client's developer tools do it. Skipped when no GL context can be created.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/app/app.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/lines.hpp"
 #include "engine/render/plugin.hpp"
+#include "engine/render/screenshot.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
@@ -59,7 +64,16 @@ protected:
         Entity e = app.world().spawn(Screenshot::primary_window());
         app.world().observe(e, [&out](ecs::Trigger<ScreenshotCaptured> t) { out = t->image; });
         app.update();
+        last = out;
         return out;
+    }
+
+    // A failed test leaves what it saw in the build folder.
+    void TearDown() override {
+        if (!HasFailure() || last.rgba.empty()) return;
+        auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(VORN_BINARY_DIR) + "/render-" + info->name() + ".png";
+        if (save_image(name, last.width, last.height, last.rgba)) std::printf("what the test saw: %s\n", name.c_str());
     }
 
     static std::array<int, 3> at(const Image& im, uint32_t x, uint32_t y) {
@@ -68,6 +82,7 @@ protected:
     }
 
     app::App app;
+    Image last;
 };
 
 TEST_F(SceneTest, OpaqueQuadSeenThroughTheWindow) {
@@ -146,6 +161,44 @@ TEST_F(SceneTest, ViewportRayAndProjectionRoundTrip) {
     EXPECT_NEAR(ray->direction.z, -1, 1e-4);
     EXPECT_FALSE(world_to_viewport(c.computed_projection, world, c.logical_viewport_size(), {0, 0, 20}).has_value())
         << "behind the camera";
+}
+
+
+// A strip at the top of a portrait window drawn as a sub-view of a landscape view, moved up.
+TEST_F(SceneTest, SubViewDrawsPartOfALargerView) {
+    Entity cam = camera(0, {});
+    quad(Color::linear(0, 1, 0), {0, 0.5f, 0}, 0.2f);  // a quarter of the way down a 2-high view
+    auto c = app.world().get_mut<Camera>(cam);
+    c->sub_view = SubCameraView{{64, 64}, {0, 16}, {64, 64}};  // shifted down by 16 of 64 pixels
+    Image im = capture();
+    EXPECT_EQ(at(im, 32, 0)[1], 255) << "the quad moves up by the offset";
+    EXPECT_EQ(at(im, 32, 16)[1], 0);
+}
+
+TEST_F(SceneTest, ScreenshotSavedToDiskAsPng) {
+    camera(0, {});
+    quad(Color::linear(1, 0, 0), {0, 0, 0});
+    std::filesystem::path path = std::filesystem::path(VORN_BINARY_DIR) / "render-test-shot.png";
+    std::filesystem::remove(path);
+    Entity e = app.world().spawn(Screenshot::primary_window());
+    app.world().observe(e, save_to_disk(path));
+    app.update();
+    std::ifstream f(path, std::ios::binary);
+    char magic[4] = {};
+    f.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    std::filesystem::remove(path);
+}
+
+// The windowed loop: events, schedules, render, present, until an exit message with its code.
+void exit_on_third(ecs::Local<int> frames, ecs::MessageWriter<app::AppExit> exit) {
+    if (++*frames == 3) exit.write(app::AppExit{7});
+}
+
+TEST_F(SceneTest, RunEndsOnExitMessageWithItsCode) {
+    camera(0, {});
+    app.add_systems(app::Update, &exit_on_third);
+    EXPECT_EQ(app.run(), 7);
 }
 
 }  // namespace
