@@ -1,6 +1,7 @@
 // Frames and ciphers: round trips against the test server's side of the key sets, the
 // failure texts of the frame reader, the counter, the XOR chain and the line-wide switches.
 #include "net/frames.hpp"
+#include "net/session.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -252,6 +253,41 @@ TEST(Xor3, CutsOrPadsThenScramblesEveryByte) {
     Bytes short_name = net::xor3("abc", 10);
     ASSERT_EQ(short_name.size(), 10u);
     for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(short_name[i], std::uint8_t((i < 3 ? "abc"[i] : 0) ^ k[i % 3]));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Switches, MutedWriterDropsQueuedPacketsAndAnEmptyOneStillClosesOurSide) {
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    net::Socket ours(fds[0]), peer(fds[1]);
+    auto [tx, rx] = engine::sync::channel<Bytes>();
+    net::MUTED.store(true);
+    std::thread w(net::writer, std::move(rx), std::move(ours), net::Modulus::to_server(false));
+    tx.send(Bytes{0xC1, 0x04, 0x0E, 0x00});
+    tx.send(Bytes{0xC3, 0x04, 0x0E, 0x00});
+    tx.send(Bytes{});
+    w.join();
+    std::uint8_t b = 0;
+    auto r = peer.read_exact(std::span(&b, 1));
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.error().eof);
+}
+
+TEST(Writer, EndsWhenEverySenderIsGone) {
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    net::Socket ours(fds[0]), peer(fds[1]);
+    auto [tx, rx] = engine::sync::channel<Bytes>();
+    std::thread w(net::writer, std::move(rx), std::move(ours), net::Modulus::to_server(false));
+    tx.send(Bytes{0xC1, 0x04, 0x0E, 0x00});
+    { auto gone = std::move(tx); }
+    w.join();
+    testserver::ServerCipher server(false);
+    EXPECT_EQ(server.read(peer).value(), (Bytes{0xC1, 0x04, 0x0E, 0x00}));
+    EXPECT_TRUE(server.read(peer).error().starts_with("server closed"));  // the handle was closed
 }
 
 }  // namespace
