@@ -354,6 +354,7 @@ struct Server::Impl {
         {
             std::lock_guard g(lock);
             open_fds.push_back(sock->fd());
+            if (stopping.load()) sock->shutdown_both();  // stop() came between accept and here
         }
         sock->set_read_timeout(cfg.step_timeout);
         ServerCipher cipher(game_line && cfg.product_keys, game_line);
