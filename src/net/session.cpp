@@ -387,6 +387,8 @@ std::expected<void, std::string> session(std::string_view address, SessionEnds& 
         }
         hold(*ends.socket, *sock);
         auto e = entry(*sock, address, ends.events, s);
+        // Our handle in the holder would keep the entry connection open.
+        sock->shutdown_both();
         if (!e) return std::unexpected(e.error());
         if (!*e) return {};
         game_port = **e;

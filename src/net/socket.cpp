@@ -57,6 +57,7 @@ std::expected<Socket, std::string> connect_addr(const addrinfo& ai, std::chrono:
         if (err != 0) return std::unexpected(sys_error(err));
     }
     if (!set_blocking(fd, true)) return std::unexpected(sys_error(errno));
+    s.no_delay();  // small frames go out at once
     return s;
 }
 
