@@ -327,7 +327,7 @@ void exit_on_close(ecs::MessageReader<WindowCloseRequested> closes, ecs::Res<Nat
 int run_windowed(app::App& app) {
     for (;;) {
         auto* natives = app.world().try_resource<NativeWindows>();
-        if (natives) Pump{app.world(), *natives, {}, false}.run();
+        pump_events(app.world());
         app.update();
         if (natives)
             for (auto& [e, o] : natives->map) o.native->swap();
@@ -340,6 +340,10 @@ int run_windowed(app::App& app) {
 // ============================================================================================
 // [SECTION] Plug-in and runner
 // ============================================================================================
+
+void pump_events(ecs::World& world) {
+    if (auto* natives = world.try_resource<NativeWindows>()) Pump{world, *natives, {}, false}.run();
+}
 
 void WindowPlugin::build(app::App& app) const {
     platform::use_offscreen_video(std::getenv("VORN_OFFSCREEN") != nullptr);

@@ -14,6 +14,7 @@
 
 #include "engine/app/fwd.hpp"
 #include "engine/ecs/entity.hpp"
+#include "engine/ecs/fwd.hpp"
 
 namespace engine::window {
 
@@ -115,6 +116,10 @@ struct Clipboard {
     ClipboardRead fetch_text() const;
     bool set_text(const std::string& text) const;
 };
+
+// Turns the window system's pending events into window and input messages (the windowed loop
+// calls it before each frame; custom loops and tests may call it themselves).
+void pump_events(ecs::World& world);
 
 // How the app ends when the primary window is asked to close.
 enum class ExitCondition : uint8_t { OnPrimaryClosed, DontExit };

@@ -3,7 +3,10 @@
 // client's developer tools do it. Skipped when no GL context can be created.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -15,6 +18,7 @@
 #include "engine/render/screenshot.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/window/native.hpp"
+#include "engine/input/input.hpp"
 #include "engine/window/window.hpp"
 
 namespace engine::render {
@@ -203,3 +207,105 @@ TEST_F(SceneTest, RunEndsOnExitMessageWithItsCode) {
 
 }  // namespace
 }  // namespace engine::render
+
+namespace engine::window {
+namespace {
+
+// SDL events pushed into the queue come out as the engine's messages.
+class PumpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Window w;
+        w.resolution = WindowResolution::logical(64, 64);
+        w.visible = false;
+        app.add_plugins(render::HeadlessPlugins());
+        app.add_plugins(WindowPlugin{w});
+        if (!gl_context_current()) GTEST_SKIP() << "no window can be opened here";
+        app.update();
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    template <class M>
+    std::vector<M> messages() {
+        std::vector<M> out;
+        auto& q = app.world().resource<ecs::Messages<M>>();
+        for (auto& e : q.older()) out.push_back(e.value);
+        for (auto& e : q.newer()) out.push_back(e.value);
+        return out;
+    }
+    ecs::Entity primary() {
+        for (auto [e, p] : app.world().query<ecs::Entity, ecs::Has<PrimaryWindow>>())
+            if (p) return e;
+        return {};
+    }
+    uint32_t sdl_window() { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
+    app::App app;
+};
+
+TEST_F(PumpTest, KeyPressGetsTheTextThatFollowsIt) {
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.windowID = sdl_window();
+    down.key.state = SDL_PRESSED;
+    down.key.keysym.scancode = SDL_SCANCODE_A;
+    down.key.keysym.sym = SDLK_a;
+    SDL_PushEvent(&down);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.windowID = sdl_window();
+    std::strcpy(text.text.text, "A");
+    SDL_PushEvent(&text);
+    pump_events(app.world());
+    auto keys = messages<input::KeyboardInput>();
+    ASSERT_EQ(keys.size(), 1u) << "the text joins its key press";
+    EXPECT_EQ(keys[0].key_code, input::KeyCode::KeyA);
+    EXPECT_TRUE(keys[0].logical_key.is_char("A"));
+    EXPECT_EQ(keys[0].text, std::optional<std::string>("A"));
+    app.update();
+    EXPECT_TRUE(app.world().resource<input::ButtonInput<input::KeyCode>>().pressed(input::KeyCode::KeyA));
+}
+
+TEST_F(PumpTest, FocusLossWritesFocusAndReleasesKeys) {
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.windowID = sdl_window();
+    ev.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&ev);
+    pump_events(app.world());
+    auto focus = messages<WindowFocused>();
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_FALSE(focus[0].focused);
+    EXPECT_EQ(messages<input::KeyboardFocusLost>().size(), 1u);
+    EXPECT_FALSE(app.world().get<Window>(primary()).focused);
+}
+
+TEST_F(PumpTest, ScaleOverrideChangesLogicalSizeAndTellsSo) {
+    ecs::Entity e = primary();
+    app.world().get_mut<Window>(e)->resolution.set_scale_factor_override(2.0f);
+    app.update();
+    const Window& w = app.world().get<Window>(e);
+    EXPECT_EQ(w.width(), 32.0f);
+    EXPECT_EQ(w.physical_width(), 64u) << "the physical size stays";
+    auto resized = messages<WindowResized>();
+    ASSERT_FALSE(resized.empty());
+    EXPECT_EQ(resized.back().width, 32.0f);
+}
+
+TEST_F(PumpTest, CursorPositionInPhysicalAndLogicalPixels) {
+    ecs::Entity e = primary();
+    app.world().get_mut<Window>(e)->resolution.set_scale_factor_override(2.0f);
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEMOTION;
+    ev.motion.windowID = sdl_window();
+    ev.motion.x = 40;
+    ev.motion.y = 10;
+    SDL_PushEvent(&ev);
+    pump_events(app.world());
+    const Window& w = app.world().get<Window>(e);
+    ASSERT_TRUE(w.cursor_inside());
+    EXPECT_EQ(*w.physical_cursor_position(), glm::vec2(40, 10));
+    EXPECT_EQ(*w.cursor_position(), glm::vec2(20, 5));
+}
+
+}  // namespace
+}  // namespace engine::window
