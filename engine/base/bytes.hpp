@@ -83,8 +83,12 @@ public:
     std::optional<std::uint32_t> u32le() { return take(le<std::uint32_t>(data_, pos_), 4); }
     std::optional<std::int32_t> i32le() { return take(le<std::int32_t>(data_, pos_), 4); }
     std::optional<std::uint64_t> u64le() { return take(le<std::uint64_t>(data_, pos_), 8); }
+    std::optional<std::int64_t> i64le() { return take(le<std::int64_t>(data_, pos_), 8); }
     std::optional<std::uint16_t> u16be() { return take(be<std::uint16_t>(data_, pos_), 2); }
+    std::optional<std::int16_t> i16be() { return take(be<std::int16_t>(data_, pos_), 2); }
     std::optional<std::uint32_t> u32be() { return take(be<std::uint32_t>(data_, pos_), 4); }
+    std::optional<std::int32_t> i32be() { return take(be<std::int32_t>(data_, pos_), 4); }
+    std::optional<std::uint64_t> u64be() { return take(be<std::uint64_t>(data_, pos_), 8); }
     std::optional<float> f32le() { return take(le_f32(data_, pos_), 4); }
     std::optional<double> f64le() { return take(le_f64(data_, pos_), 8); }
 
@@ -132,8 +136,12 @@ public:
     Writer& u32le(std::uint32_t v) { return le(v, 4); }
     Writer& i32le(std::int32_t v) { return le(static_cast<std::uint32_t>(v), 4); }
     Writer& u64le(std::uint64_t v) { return le(v, 8); }
+    Writer& i64le(std::int64_t v) { return le(static_cast<std::uint64_t>(v), 8); }
     Writer& u16be(std::uint16_t v) { return be(v, 2); }
+    Writer& i16be(std::int16_t v) { return be(static_cast<std::uint16_t>(v), 2); }
     Writer& u32be(std::uint32_t v) { return be(v, 4); }
+    Writer& i32be(std::int32_t v) { return be(static_cast<std::uint32_t>(v), 4); }
+    Writer& u64be(std::uint64_t v) { return be(v, 8); }
     Writer& f32le(float f) {
         std::uint32_t u;
         std::memcpy(&u, &f, 4);

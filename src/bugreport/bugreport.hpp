@@ -22,6 +22,11 @@ bool quiet();
 // Whole seconds since hook() first ran (0 before).
 std::uint64_t uptime();
 
+// The login flow names the account once its character list arrives; reports carry it.
+void logged_in(std::string_view account);
+// The account named last, empty before any login.
+std::string account();
+
 // [SECTION] Recent log lines
 
 inline constexpr std::size_t RECENT_MAX = 300;

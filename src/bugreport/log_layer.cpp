@@ -1,4 +1,5 @@
-// Ring of the recent log lines, the line counter and the adapter description.
+// Ring of the recent log lines, the line counter, the adapter description and the account
+// that reports name.
 #include "bugreport/bugreport.hpp"
 
 #include <fmt/core.h>
@@ -31,6 +32,16 @@ Gpu& gpu_text() {
 }
 
 std::atomic<std::uint64_t> LINES{0};
+
+struct Account {
+    std::mutex lock;
+    std::string name;
+};
+
+Account& account_name() {
+    static Account a;
+    return a;
+}
 
 std::string_view level_word(engine::log::Level l) {
     switch (l) {
@@ -76,6 +87,16 @@ std::vector<std::string> recent() {
 }
 
 std::uint64_t lines() { return LINES.load(); }
+
+void logged_in(std::string_view account) {
+    std::lock_guard g(account_name().lock);
+    account_name().name = std::string(account);
+}
+
+std::string account() {
+    std::lock_guard g(account_name().lock);
+    return account_name().name;
+}
 
 std::string gpu() {
     std::lock_guard g(gpu_text().lock);

@@ -23,6 +23,21 @@ TEST(Bytes, RoundTripBothEndians) {
     EXPECT_EQ(r.left(), 0u);
 }
 
+TEST(Bytes, SignedAndWideFieldsBothEndians) {
+    bytes::Writer w;
+    w.i16be(-2).i32be(-70000).u64be(0x0102030405060708ull).i64le(-5);
+    auto d = w.take();
+    EXPECT_EQ(d[0], 0xFF);
+    EXPECT_EQ(d[1], 0xFE);
+    EXPECT_EQ(d[6], 0x01);  // big-endian: most significant byte first
+    bytes::Reader r(d);
+    EXPECT_EQ(r.i16be(), -2);
+    EXPECT_EQ(r.i32be(), -70000);
+    EXPECT_EQ(r.u64be(), 0x0102030405060708ull);
+    EXPECT_EQ(r.i64le(), -5);
+    EXPECT_EQ(r.left(), 0u);
+}
+
 TEST(Bytes, ReadPastEndFailsAndStaysFailed) {
     std::vector<std::uint8_t> d{1, 2, 3};
     bytes::Reader r(d);
