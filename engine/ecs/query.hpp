@@ -11,8 +11,9 @@
 // Filter terms (no item): With<T>, Without<T>, Added<T>, Changed<T>, Or<F...>.
 // An item is the single data term itself, or a std::tuple of them for structured bindings:
 //   for (auto [e, pos, vel] : q) ...
-// Structural changes (insert, remove, despawn) through the World while iterating a query of the
-// same types are not allowed; systems use Commands, which apply after the system.
+// While a query lives, removals and despawns (say, in an exclusive system) leave holes instead
+// of moving values: iteration neither skips nor repeats, and references to other entities'
+// components stay valid. Inserting may still move values of that type (a growing storage).
 #pragma once
 
 #include "engine/ecs/mut.hpp"
@@ -272,11 +273,19 @@ public:
 
     // Precondition: `world` outlives the query. last_run/this_run bound Added and Changed.
     Query(World& world, Tick last_run, Tick this_run) : world_(&world), ctx_{last_run, this_run} {
+        world.lock_queries();
         std::apply([&](auto&... t) { (t.init(world), ...); }, terms_);
         std::apply([&](auto&... t) { (pick(t.required()), ...); }, terms_);
         std::apply([&](auto&... t) { (internal::align_term(t, driver_), ...); }, terms_);
         aligned_ = driver_ && std::apply([&](const auto&... t) { return (internal::term_aligned(t) && ...); }, terms_);
     }
+
+    Query(const Query& o)
+        : world_(o.world_), ctx_(o.ctx_), terms_(o.terms_), driver_(o.driver_), aligned_(o.aligned_) {
+        world_->lock_queries();
+    }
+    Query& operator=(const Query&) = delete;
+    ~Query() { world_->unlock_queries(); }
 
     class iterator {
     public:
@@ -295,6 +304,7 @@ public:
                 // Every storage holds the driver's entities in the driver's slots.
                 const auto& ents = q_->driver_->entities();
                 for (; i_ < ents.size(); ++i_) {
+                    if (ents[i_].is_null()) continue;  // a hole left by a removal
                     if (q_->matches_at(terms_, i_)) {
                         if constexpr (NEEDS_ENTITY) current_ = ents[i_];
                         return;

@@ -39,8 +39,19 @@ public:
     Tick* added() { return added_.data(); }
     Tick* changed() { return changed_.data(); }
 
-    // Removes the value at `slot`; the last value takes its place. Precondition: slot < size().
-    void erase(std::uint32_t slot) {
+    // Removes the value at `slot`. While a query is alive the world passes `defer`: the slot
+    // becomes a hole (entity null, value kept) so nothing moves; compact() closes the holes
+    // later. Otherwise the last value takes its place. Precondition: slot < size(), live slot.
+    void erase(std::uint32_t slot, bool defer) {
+        if (defer) {
+            Entity gone = entities_[slot];
+            entities_[slot] = Entity::null();
+            sparse_[gone.index] = NO_SLOT;
+            removed_.write(gone);
+            ++holes_;
+            ++layout_version_;
+            return;
+        }
         std::uint32_t last = size() - 1;
         Entity gone = entities_[slot];
         if (slot != last) {
@@ -73,6 +84,10 @@ public:
         return cmp_same_;
     }
 
+    std::uint32_t holes() const { return holes_; }
+    // Closes the holes left by deferred erases, keeping the order of the rest.
+    virtual void compact() = 0;
+
     // Entities whose component was removed, for RemovedComponents readers.
     Messages<Entity>& removed() { return removed_; }
 
@@ -91,15 +106,17 @@ protected:
         return s;
     }
 
-private:
     TypeId type_;
     std::string_view name_;
+    std::uint32_t holes_ = 0;
     std::vector<std::uint32_t> sparse_;
     std::vector<Entity> entities_;
     std::vector<Tick> added_;
     std::vector<Tick> changed_;
     Messages<Entity> removed_;
     std::uint64_t layout_version_ = 0;
+
+private:
     mutable const StorageBase* cmp_with_ = nullptr;
     mutable std::uint64_t cmp_mine_ = 0, cmp_theirs_ = 0;
     mutable bool cmp_same_ = false;
@@ -119,13 +136,37 @@ public:
         return push_slot(e, tick);
     }
 
-private:
-    void move_value(std::uint32_t to, std::uint32_t from) override {
-        // Rebuilt in place so component types need only be move-constructible.
-        if (to != from) {
-            std::destroy_at(&values_[to]);
-            std::construct_at(&values_[to], std::move(values_[from]));
+    void compact() override {
+        if (holes_ == 0) return;
+        std::uint32_t w = 0;
+        const std::uint32_t n = size();
+        for (std::uint32_t r = 0; r < n; ++r) {
+            if (entities_[r].is_null()) continue;
+            if (w != r) {
+                entities_[w] = entities_[r];
+                added_[w] = added_[r];
+                changed_[w] = changed_[r];
+                relocate(w, r);
+                sparse_[entities_[w].index] = w;
+            }
+            ++w;
         }
+        entities_.resize(w);
+        added_.resize(w);
+        changed_.resize(w);
+        while (values_.size() > w) values_.pop_back();
+        holes_ = 0;
+        ++layout_version_;
+    }
+
+private:
+    // Rebuilt in place so component types need only be move-constructible.
+    void relocate(std::uint32_t to, std::uint32_t from) {
+        std::destroy_at(&values_[to]);
+        std::construct_at(&values_[to], std::move(values_[from]));
+    }
+    void move_value(std::uint32_t to, std::uint32_t from) override {
+        if (to != from) relocate(to, from);
         values_.pop_back();
     }
     std::vector<T> values_;

@@ -83,8 +83,14 @@ void World::despawn_tree(Entity e) {
 void World::erase_components(Entity e) {
     for (auto* s : storage_list_) {
         std::uint32_t slot = s->slot(e.index);
-        if (slot != internal::NO_SLOT) s->erase(slot);
+        if (slot != internal::NO_SLOT) erase_slot(*s, slot);
     }
+}
+
+void World::compact_storages() {
+    auto list = std::move(dirty_);
+    dirty_.clear();
+    for (auto* s : list) s->compact();
 }
 
 // [SECTION] Hierarchy
@@ -130,7 +136,7 @@ void World::unlink_parent(Entity child) {
     if (list.empty()) {
         if (watched(kids->type(), internal::WATCH_REMOVE)) lifecycle<Children>(internal::EventKind::remove, p);
         slot = kids->slot(p.index);
-        if (slot != internal::NO_SLOT) kids->erase(slot);
+        if (slot != internal::NO_SLOT) erase_slot(*kids, slot);
     }
 }
 
@@ -145,7 +151,7 @@ void World::orphan_children(Entity parent) {
         if (slot == internal::NO_SLOT) continue;
         if (watched(links->type(), internal::WATCH_REMOVE)) lifecycle<ChildOf>(internal::EventKind::remove, k);
         slot = links->slot(k.index);
-        if (slot != internal::NO_SLOT) links->erase(slot);
+        if (slot != internal::NO_SLOT) erase_slot(*links, slot);
     }
 }
 

@@ -301,6 +301,17 @@ public:
         return static_cast<internal::Resource<R>*>(resources_[id].get());
     }
     std::uint32_t entity_slots() const { return static_cast<std::uint32_t>(meta_.size()); }
+    // Queries hold the world while they live: removals then leave holes instead of moving
+    // values, so iteration and references stay valid; the holes close when the last goes.
+    void lock_queries() { ++query_locks_; }
+    void unlock_queries() {
+        if (--query_locks_ == 0 && !dirty_.empty()) compact_storages();
+    }
+    void erase_slot(internal::StorageBase& s, std::uint32_t slot) {
+        bool defer = query_locks_ > 0;
+        if (defer && s.holes() == 0) dirty_.push_back(&s);
+        s.erase(slot, defer);
+    }
     const internal::TriggerContext& trigger_context() const { return trigger_; }
 
 private:
@@ -337,6 +348,7 @@ private:
     void unlink_parent(Entity child);
     void orphan_children(Entity parent);
     void erase_components(Entity e);
+    void compact_storages();
 
     std::vector<Meta> meta_;
     std::vector<std::uint32_t> free_;
@@ -357,6 +369,8 @@ private:
     internal::TriggerContext trigger_;
     Tick tick_ = 1;
     ErrorHandler error_handler_;
+    std::uint32_t query_locks_ = 0;
+    std::vector<internal::StorageBase*> dirty_;  // storages with holes
 };
 
 // [SECTION] Template definitions
@@ -401,7 +415,7 @@ bool World::remove(Entity e) {
     if constexpr (std::is_same_v<C, Children>) orphan_children(e);
     std::uint32_t slot = s->slot(e.index);  // an observer may have moved it
     if (slot == internal::NO_SLOT) return true;
-    s->erase(slot);
+    erase_slot(*s, slot);
     return true;
 }
 

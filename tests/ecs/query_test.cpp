@@ -172,3 +172,27 @@ TEST(Query, NestedIterationOfOneQuery) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Query, DespawningWhileIteratingNeitherSkipsNorRepeats) {
+    World w;
+    std::vector<Entity> es;
+    for (int i = 0; i < 6; ++i) es.push_back(w.spawn(A{i}, B{i * 10}));
+    const B* kept = w.try_get<B>(es[5]);
+    std::vector<int> seen;
+    for (auto [e, a] : w.query<Entity, const A>()) {
+        seen.push_back(a.v);
+        if (a.v % 2 == 0) w.despawn(e);  // takes the current entity out mid-walk
+        w.remove<B>(es[0]);
+        EXPECT_EQ(kept->v, 50) << "another entity's component did not move";
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    auto left = w.query<const A>();
+    EXPECT_EQ(values_of(left), (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(w.get<B>(es[5]).v, 50);
+    Entity fresh = w.spawn(A{9}, B{90});
+    EXPECT_EQ(w.get<B>(fresh).v, 90);
+}
+
+}  // namespace
