@@ -1,6 +1,6 @@
 // Text helpers shared by every module: number parsing with the optional leading "+",
-// shortest float printing, the debug form, UTF-8 handling (text_utf8.cpp) and
-// environment variables.
+// shortest float printing and the debug form (text.cpp), UTF-8 handling over utf8proc
+// (text_utf8.cpp). Environment variables are in env.hpp.
 #pragma once
 
 #include <charconv>

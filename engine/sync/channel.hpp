@@ -104,7 +104,8 @@ private:
     std::shared_ptr<internal::Shared<T>> s_;
 };
 
-// The one receiving end; move-only. Destroying it drops what is queued and makes sends fail.
+// The one receiving end; move-only (a moved-from receiver must not be used). Destroying it
+// drops what is queued and makes sends fail.
 template <class T>
 class Receiver {
 public:

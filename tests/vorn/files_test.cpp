@@ -8,6 +8,9 @@
 
 #include <unistd.h>
 
+#include <sstream>
+#include <thread>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -110,6 +113,25 @@ TEST_F(Folders, OverlayFirstAndTheReadLogNamesDataFiles) {
     EXPECT_FALSE(vorn::read(data).has_value());  // a folder is no file
 
     EXPECT_EQ(slurp(root / "reads.txt"), "Data/Object1/a.bmd\nData/Object1/b.bmd\nserver.txt\n");
+    vorn::internal::reset_read_log();
+}
+
+TEST_F(Folders, ReadLogLinesFromManyThreadsNeverInterleave) {
+    const fs::path data = root / "Data";
+    put(data / "Interface" / "a-rather-long-file-name-for-the-log.ozj", "x");
+    set("VORN_DATA", data.string());
+    set("VORN_READS", (root / "reads.txt").string());
+    vorn::internal::reset_read_log();
+    std::vector<std::thread> ts;
+    for (int t = 0; t < 4; ++t)
+        ts.emplace_back([&] {
+            for (int i = 0; i < 200; ++i) (void)vorn::read(data / "Interface" / "a-rather-long-file-name-for-the-log.ozj");
+        });
+    for (auto& t : ts) t.join();
+    std::istringstream log(slurp(root / "reads.txt"));
+    int lines = 0;
+    for (std::string l; std::getline(log, l); ++lines) ASSERT_EQ(l, "Data/Interface/a-rather-long-file-name-for-the-log.ozj");
+    EXPECT_EQ(lines, 800);
     vorn::internal::reset_read_log();
 }
 
