@@ -40,6 +40,15 @@ struct AmbientLight {
     float brightness = 1;
 };
 
+// A light at the entity's position, on lit (not unlit) standard materials: colour times
+// intensity, falling off smoothly to nothing at `range`, Lambert shading. At most eight are
+// used, in query order.
+struct PointLight {
+    Color color = WHITE;
+    float intensity = 1;
+    float range = 20;
+};
+
 // Spawn one to capture the primary window (no image) or an image target after this frame's
 // drawing. The renderer triggers ScreenshotCaptured on the entity, then despawns it.
 struct Screenshot {

@@ -90,6 +90,7 @@ struct Program {
     GLint base_color = -1, base_tex = -1, has_tex = -1, uv_transform = -1, emissive = -1, unlit = -1;
     GLint alpha_mode = -1, cutoff = -1, fog_on = -1, fog_color = -1, fog_range = -1, ambient = -1;
     GLint msaa = -1, ext_value = -1;
+    GLint light_count = -1, light_pos = -1, light_color = -1, light_range = -1;
     std::unordered_map<std::string, GLint> extra;
 
     GLint at(const std::string& name) {
@@ -123,6 +124,10 @@ Program make_program(GLuint id) {
     p.ambient = u("u_ambient");
     p.msaa = u("u_msaa");
     p.ext_value = u("u_ext_value");
+    p.light_count = u("u_light_count");
+    p.light_pos = u("u_light_pos");
+    p.light_color = u("u_light_color");
+    p.light_range = u("u_light_range");
     return p;
 }
 
@@ -615,6 +620,22 @@ struct Gpu::Impl {
                 glm::vec4 fc = v.fog->color.to_linear();
                 glUniform4fv(p.fog_color, 1, glm::value_ptr(fc));
                 glUniform2f(p.fog_range, v.fog->start, v.fog->end);
+            }
+            if (p.light_count >= 0) {
+                size_t n = std::min(v.lights.size(), MAX_POINT_LIGHTS);
+                glUniform1i(p.light_count, GLint(n));
+                if (n > 0) {
+                    std::array<glm::vec3, MAX_POINT_LIGHTS> pos, col;
+                    std::array<float, MAX_POINT_LIGHTS> range;
+                    for (size_t i = 0; i < n; ++i) {
+                        pos[i] = v.lights[i].position;
+                        col[i] = v.lights[i].color;
+                        range[i] = std::max(v.lights[i].range, 1e-3f);
+                    }
+                    glUniform3fv(p.light_pos, GLsizei(n), glm::value_ptr(pos[0]));
+                    glUniform3fv(p.light_color, GLsizei(n), glm::value_ptr(col[0]));
+                    glUniform1fv(p.light_range, GLsizei(n), range.data());
+                }
             }
             GpuImage* tex = s.base_color_texture ? image(m.base_texture) : nullptr;
             glActiveTexture(GL_TEXTURE0);

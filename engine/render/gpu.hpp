@@ -48,6 +48,14 @@ struct DrawCall {
     bool cull = true;  // false: drawn even when its bounds look outside the view
 };
 
+// A point light as the shader sees it (linear colour already times intensity).
+struct PointLightDesc {
+    glm::vec3 position{0};
+    glm::vec3 color{1};
+    float range = 20;
+};
+inline constexpr size_t MAX_POINT_LIGHTS = 8;
+
 // One camera's pass.
 struct ViewDesc {
     glm::mat4 view{1.0f};        // world to view
@@ -58,6 +66,7 @@ struct ViewDesc {
     uint32_t msaa_samples = 1;
     std::optional<DistanceFog> fog;
     glm::vec3 ambient{1.0f};  // light on lit materials
+    std::vector<PointLightDesc> lights;  // the first MAX_POINT_LIGHTS count
     std::optional<ImageRef> target;  // none: the window's scene target
 };
 

@@ -34,6 +34,7 @@ namespace {
 struct RenderContext {
     std::unique_ptr<Gpu> gpu;
     bool failed = false;
+    bool warned_lights = false;
     uint32_t frames = 0;
 };
 
@@ -269,6 +270,17 @@ void render_frame(ecs::World& w) {
     const AmbientLight* ambient = w.try_resource<AmbientLight>();
     Lines* lines = w.try_resource<Lines>();
     ViewHooks* hooks = w.try_resource<ViewHooks>();
+    std::vector<PointLightDesc> lights;
+    for (auto [light, gt, iv, vis] : w.query<const PointLight, const GlobalTransform, ecs::Opt<const InheritedVisibility>,
+                                             ecs::Opt<const Visibility>>()) {
+        if (!shown(iv, vis)) continue;
+        if (lights.size() == MAX_POINT_LIGHTS) {
+            if (!ctx->warned_lights) log::warn("render: more than {} point lights, the rest are left out", MAX_POINT_LIGHTS);
+            ctx->warned_lights = true;
+            break;
+        }
+        lights.push_back({gt.translation(), glm::vec3(light.color.to_linear()) * light.intensity, light.range});
+    }
     std::vector<DrawCall> calls;
     std::vector<LineStrip> strips;
     for (const CameraView& c : cams) {
@@ -290,6 +302,7 @@ void render_frame(ecs::World& w) {
         v.msaa_samples = cam.msaa_samples;
         v.fog = c.fog;
         if (ambient) v.ambient = glm::vec3(ambient->color.to_linear()) * ambient->brightness;
+        v.lights = lights;
         if (cam.target.image) {
             ImageRef t = image_ref<Image>(images, *cam.target.image);
             if (!t.image) continue;

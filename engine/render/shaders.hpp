@@ -53,6 +53,10 @@ uniform int u_fog_on;
 uniform vec4 u_fog_color;
 uniform vec2 u_fog_range;
 uniform vec3 u_ambient;
+uniform int u_light_count;
+uniform vec3 u_light_pos[8];
+uniform vec3 u_light_color[8];
+uniform float u_light_range[8];
 uniform int u_msaa;
 uniform uint u_ext_value;
 
@@ -77,7 +81,18 @@ vec4 standard_base() {
 // Light and fog. Additive items fade to nothing in fog, multiplied ones to no change.
 vec4 standard_post(vec4 c) {
     vec3 rgb = c.rgb;
-    if (u_unlit == 0) rgb *= u_ambient;
+    if (u_unlit == 0) {
+        vec3 light = u_ambient;
+        vec3 n = normalize(v_normal);
+        if (!gl_FrontFacing) n = -n;
+        for (int i = 0; i < u_light_count; ++i) {
+            vec3 to = u_light_pos[i] - v_world;
+            float d = length(to);
+            float fall = clamp(1.0 - (d * d) / (u_light_range[i] * u_light_range[i]), 0.0, 1.0);
+            light += u_light_color[i] * max(dot(n, to / max(d, 1e-4)), 0.0) * fall * fall;
+        }
+        rgb *= light;
+    }
     rgb += u_emissive;
     if (u_fog_on != 0) {
         float d = length(v_view);

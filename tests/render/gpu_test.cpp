@@ -384,3 +384,25 @@ TEST_F(GpuTest, MultisampledViewResolvesIntoTheTarget) {
 
 }  // namespace
 }  // namespace engine::render
+
+namespace engine::render {
+namespace {
+
+TEST_F(GpuTest, PointLightLightsOnlyLitMaterialsFacingIt) {
+    StandardMaterial lit;
+    lit.base_color = Color::linear(1, 1, 1);
+    quad(1, {-0.5f, 0, 0}, lit);                          // lit, faces the light
+    quad(1, {0.5f, 0, 0}, unlit(Color::linear(0, 0, 0)));  // unlit black stays black
+    ViewDesc v = view();
+    v.ambient = glm::vec3(0);
+    v.lights.push_back({{-0.5f, 0, 1}, {1, 0, 0}, 100});
+    Readback rb = render(v);
+    EXPECT_GT(at(rb, 16, 32).r, 200);
+    EXPECT_EQ(at(rb, 16, 32).g, 0) << "red light on white";
+    EXPECT_EQ(at(rb, 48, 32).r, 0);
+    v.lights.clear();
+    EXPECT_EQ(at(render(v), 16, 32).r, 0) << "no light, no ambient: dark";
+}
+
+}  // namespace
+}  // namespace engine::render
