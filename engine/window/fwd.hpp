@@ -1,0 +1,17 @@
+// Forward declarations of the window types, for headers that only name them.
+#pragma once
+
+namespace engine::window {
+
+struct Window;
+struct WindowResolution;
+struct PrimaryWindow;
+struct WindowResized;
+struct WindowScaleFactorChanged;
+struct WindowFocused;
+struct WindowCloseRequested;
+struct CursorMoved;
+struct Clipboard;
+class Native;
+
+}  // namespace engine::window
