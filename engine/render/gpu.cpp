@@ -420,6 +420,8 @@ struct Gpu::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_tex, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scene_depth);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
         glBindTexture(GL_TEXTURE_2D, final_tex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(s.x), GLsizei(s.y), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         apply_sampler(Sampler::nearest_clamp());

@@ -170,10 +170,10 @@ struct Pump {
         k.state = ev.state == SDL_PRESSED ? input::ButtonState::Pressed : input::ButtonState::Released;
         k.repeat = ev.repeat != 0;
         k.window = e;
-        // Named keys that type something get their text now; characters wait for SDL's text event.
+        // Enter and Tab type control characters that SDL sends no text event for; every other
+        // press waits for the text event that follows it (Space included).
         if (k.state == input::ButtonState::Pressed && k.logical_key.is(input::NamedKey::Enter)) k.text = "\r";
         else if (k.state == input::ButtonState::Pressed && k.logical_key.is(input::NamedKey::Tab)) k.text = "\t";
-        else if (k.state == input::ButtonState::Pressed && k.logical_key.is(input::NamedKey::Space)) k.text = " ";
         keys.push_back(std::move(k));
         text_for_last = keys.back().state == input::ButtonState::Pressed && !keys.back().text;
         modifiers(e);
@@ -189,12 +189,17 @@ struct Pump {
             text_for_last = false;
             return;
         }
-        // Composed text with no key of its own (input methods): a press of its own.
+        // Composed text with no key of its own (input methods): a press of its own, released at
+        // once so no key stays held.
         input::KeyboardInput k;
         k.logical_key = input::Key::character(t);
         k.text = t;
         k.window = entity_of(ev.windowID);
+        input::KeyboardInput up = k;
+        up.state = input::ButtonState::Released;
+        up.text.reset();
         keys.push_back(std::move(k));
+        keys.push_back(std::move(up));
     }
 
     glm::vec2 to_physical(Entity e, float x, float y) const {

@@ -309,3 +309,24 @@ TEST_F(PumpTest, CursorPositionInPhysicalAndLogicalPixels) {
 
 }  // namespace
 }  // namespace engine::window
+
+namespace engine::window {
+namespace {
+
+TEST_F(PumpTest, TextWithoutKeyIsPressedAndReleasedAtOnce) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.windowID = sdl_window();
+    std::strcpy(text.text.text, "\xC3\xA9");  // é from an input method
+    SDL_PushEvent(&text);
+    pump_events(app.world());
+    auto keys = messages<input::KeyboardInput>();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].text, std::optional<std::string>("\xC3\xA9"));
+    EXPECT_EQ(keys[1].state, input::ButtonState::Released);
+    app.update();
+    EXPECT_TRUE(app.world().resource<input::ButtonInput<input::Key>>().get_pressed().empty()) << "nothing stays held";
+}
+
+}  // namespace
+}  // namespace engine::window
