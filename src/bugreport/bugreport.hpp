@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ engine::log::Hook log_layer();
 std::string format_line(engine::log::Level level, std::string_view text, std::chrono::system_clock::time_point at);
 // The kept lines, oldest first.
 std::vector<std::string> recent();
+// The kept lines, or none when the ring is busy right now (for crash paths).
+std::optional<std::vector<std::string>> try_recent();
 // Lines made since the start of the process.
 std::uint64_t lines();
 // The last adapter description logged ("AdapterInfo ..."), empty when none.

@@ -75,7 +75,8 @@ void on_terminate() {
         auto now = vorn::unix_now();
         std::string report = fmt::format("# The game stopped, {}\n\n{}\n\n## Log\n\n",
                                          utc_date(static_cast<std::time_t>(now.secs)), what_happened());
-        for (auto& l : recent()) report += l + "\n";
+        // The ring's lock may be held by the thread that failed; then the report goes without it.
+        for (auto& l : try_recent().value_or(std::vector<std::string>{})) report += l + "\n";
         auto dir = store() / "reports";
         (void)vorn::write_file(dir / fmt::format("panic-{}.txt", now.secs), report);
         std::error_code ec;
@@ -126,7 +127,9 @@ void hook() {
         START_SET.store(true);
     });
     if (env::present("VORN_OFFSCREEN") && !env::present("VORN_TELEMETRY")) return;
-    if (!quiet()) install_signals();
+    // Installed once, so the saved previous actions stay those from before the client.
+    static std::once_flag signals_once;
+    if (!quiet()) std::call_once(signals_once, install_signals);
     static std::once_flag terminate_once;
     std::call_once(terminate_once, [] { PREVIOUS_TERMINATE = std::set_terminate(on_terminate); });
 }

@@ -86,6 +86,13 @@ std::vector<std::string> recent() {
     return {r.lines.begin(), r.lines.end()};
 }
 
+std::optional<std::vector<std::string>> try_recent() {
+    auto& r = ring();
+    std::unique_lock g(r.lock, std::try_to_lock);
+    if (!g.owns_lock()) return std::nullopt;
+    return std::vector<std::string>(r.lines.begin(), r.lines.end());
+}
+
 std::uint64_t lines() { return LINES.load(); }
 
 void logged_in(std::string_view account) {
