@@ -85,6 +85,7 @@ void App::finish() {
 void App::update() {
     finish();
     world_->run_schedule(Main);
+    world_->check_change_ticks();
 }
 
 int App::run() {

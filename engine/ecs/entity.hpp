@@ -30,9 +30,23 @@ struct Entity {
 // A point in the world's run of systems. Ticks wrap; compare only through newer().
 using Tick = std::uint32_t;
 
+// Ages are clamped to this; the world moves older ticks up to it every CHECK_TICK_THRESHOLD
+// ticks (World::check_change_ticks), so a wrapped tick never looks new, even in week-long runs.
+inline constexpr Tick CHECK_TICK_THRESHOLD = 518'400'000;
+inline constexpr Tick MAX_CHANGE_AGE = UINT32_MAX - (2 * CHECK_TICK_THRESHOLD - 1);
+
 // True when `t` happened after `last_run` and not after `this_run` (wrapping arithmetic).
 constexpr bool newer(Tick t, Tick last_run, Tick this_run) {
-    return static_cast<Tick>(this_run - t) < static_cast<Tick>(this_run - last_run);
+    Tick since_t = static_cast<Tick>(this_run - t);
+    Tick since_last = static_cast<Tick>(this_run - last_run);
+    if (since_t > MAX_CHANGE_AGE) since_t = MAX_CHANGE_AGE;
+    if (since_last > MAX_CHANGE_AGE) since_last = MAX_CHANGE_AGE;
+    return since_t < since_last;
+}
+
+// Moves `t` up so that its age at `now` is at most MAX_CHANGE_AGE.
+constexpr void clamp_tick(Tick& t, Tick now) {
+    if (static_cast<Tick>(now - t) > MAX_CHANGE_AGE) t = static_cast<Tick>(now - MAX_CHANGE_AGE);
 }
 
 }  // namespace engine::ecs

@@ -52,6 +52,7 @@ public:
         initialized_ = true;
     }
     RunResult run(World& w) override { return inner_->run(w); }
+    void check_change_tick(Tick now) override { inner_->check_change_tick(now); }
 
 private:
     std::unique_ptr<System> inner_;
@@ -287,6 +288,15 @@ void Schedule::run(World& world) {
     }
 }
 
+void Schedule::check_change_ticks(Tick now) {
+    for (auto& n : nodes_) {
+        n.system->check_change_tick(now);
+        for (auto& c : n.conditions) c.check_change_ticks(now);
+    }
+    for (auto& s : sets_)
+        for (auto& c : s.conditions) c.check_change_ticks(now);
+}
+
 // [SECTION] Schedules
 
 Schedule& Schedules::entry(const ScheduleLabel& label) {
@@ -312,6 +322,20 @@ void Schedules::insert(std::unique_ptr<Schedule> schedule) {
     auto& slot = map_[schedule->label()];
     if (slot) schedule->merge(std::move(*slot));
     slot = std::move(schedule);
+}
+
+void World::check_change_ticks() {
+    if (static_cast<Tick>(tick_ - last_check_) < CHECK_TICK_THRESHOLD) return;
+    last_check_ = tick_;
+    for (auto* s : storage_list_) s->check_change_ticks(tick_);
+    for (auto& r : resources_) {
+        if (!r) continue;
+        clamp_tick(r->added, tick_);
+        clamp_tick(r->changed, tick_);
+    }
+    for (auto& [key, list] : observers_)
+        for (auto& o : list) o->system->check_change_tick(tick_);
+    if (auto* all = try_resource<Schedules>()) all->check_change_ticks(tick_);
 }
 
 bool World::run_schedule(const ScheduleLabel& label) {

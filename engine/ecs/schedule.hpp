@@ -78,6 +78,7 @@ public:
 
     // Precondition: none. Initialises its systems on first use.
     bool evaluate(World& world);
+    void check_change_ticks(Tick now) { check(*node_, now); }
 
     // Templates so that nothing converts into a Condition just to use these operators.
     template <std::same_as<Condition> C>
@@ -98,6 +99,11 @@ private:
     static Condition negate(Condition c);
     static Condition combine(bool all, Condition a, Condition b);
     static bool eval(Node& n, World& w);
+    static void check(Node& n, Tick now) {
+        if (n.system) n.system->check_change_tick(now);
+        if (n.a) check(*n.a, now);
+        if (n.b) check(*n.b, now);
+    }
     std::unique_ptr<Node> node_;
 };
 
@@ -216,6 +222,7 @@ public:
     std::vector<std::string_view> order(World& world);
     // Moves the systems and sets of `other` (added while this one was out running) in.
     void merge(Schedule&& other);
+    void check_change_ticks(Tick now);
 
 private:
     struct Node {
@@ -266,6 +273,9 @@ public:
     std::unique_ptr<Schedule> remove(const ScheduleLabel& label);
     // Puts a schedule in; merges with one of the same label added meanwhile.
     void insert(std::unique_ptr<Schedule> schedule);
+    void check_change_ticks(Tick now) {
+        for (auto& [label, s] : map_) s->check_change_ticks(now);
+    }
 
 private:
     std::unordered_map<ScheduleLabel, std::unique_ptr<Schedule>, ScheduleLabelHash> map_;

@@ -85,6 +85,10 @@ public:
     }
 
     std::uint32_t holes() const { return holes_; }
+    void check_change_ticks(Tick now) {
+        for (auto& t : added_) clamp_tick(t, now);
+        for (auto& t : changed_) clamp_tick(t, now);
+    }
     // Closes the holes left by deferred erases, keeping the order of the rest.
     virtual void compact() = 0;
 

@@ -141,8 +141,6 @@ private:
 
 namespace internal {
 
-inline constexpr Tick MAX_CHANGE_AGE = 0x7fffffffu;
-
 struct SystemMeta {
     std::string_view name;
     Tick last_run = 0;
@@ -420,6 +418,9 @@ public:
         meta_.name = name_;
         states_.emplace(ParamOf<A>::init(w, meta_)...);
         initialized_ = true;
+    }
+    void check_change_tick(Tick now) override {
+        if (!first_) clamp_tick(meta_.last_run, now);
     }
     RunResult run(World& w) override {
         meta_.this_run = w.increment_change_tick();

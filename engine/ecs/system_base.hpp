@@ -35,6 +35,8 @@ public:
     virtual void init(World& world) = 0;
     // Runs once and applies the system's commands. Precondition: init was called.
     virtual RunResult run(World& world) = 0;
+    // Keeps the system's last-run tick within MAX_CHANGE_AGE of `now`.
+    virtual void check_change_tick(Tick now) { (void)now; }
     bool initialized() const { return initialized_; }
 
 protected:

@@ -267,6 +267,9 @@ public:
     Tick change_tick() const { return tick_; }
     // Returns the current tick and moves the world on; each system run takes one.
     Tick increment_change_tick() { return tick_++; }
+    // Clamps every stored tick (components, resources, systems, observers) when due; the app
+    // calls it once a frame. Cheap when not due.
+    void check_change_ticks();
 
     // Receives errors returned by systems and failed commands. Default: log at warn.
     void set_error_handler(ErrorHandler handler) { error_handler_ = std::move(handler); }
@@ -369,6 +372,7 @@ private:
     internal::TriggerContext trigger_;
     Tick tick_ = 1;
     ErrorHandler error_handler_;
+    Tick last_check_ = 0;
     std::uint32_t query_locks_ = 0;
     std::vector<internal::StorageBase*> dirty_;  // storages with holes
 };

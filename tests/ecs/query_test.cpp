@@ -196,3 +196,31 @@ TEST(Query, DespawningWhileIteratingNeitherSkipsNorRepeats) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Ticks, NewerAcrossWrapAndAfterClamp) {
+    struct Case {
+        const char* what;
+        Tick t, last_run, this_run;
+        bool want;
+    };
+    const Case cases[] = {
+        {"plain newer", 10, 5, 20, true},
+        {"at last run is not newer", 5, 5, 20, false},
+        {"across the wrap", 3, UINT32_MAX - 2, 7, true},
+        {"older across the wrap", UINT32_MAX - 5, UINT32_MAX - 2, 7, false},
+        {"ancient last run: everything within the age counts", 100, 100 - MAX_CHANGE_AGE - 50, 200, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(newer(c.t, c.last_run, c.this_run), c.want) << c.what;
+
+    // A tick left alone for longer than the age limit is moved up, so it never wraps into "new".
+    Tick old = 1;
+    Tick now = 1 + MAX_CHANGE_AGE + 1000;
+    clamp_tick(old, now);
+    EXPECT_EQ(static_cast<Tick>(now - old), MAX_CHANGE_AGE);
+    Tick last_run = now - 10;
+    EXPECT_FALSE(newer(old, last_run, now));
+}
+
+}  // namespace
