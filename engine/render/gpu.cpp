@@ -245,6 +245,7 @@ struct Gpu::Impl {
     GLuint empty_vao = 0, line_vao = 0, line_vbo = 0;
     size_t line_cap = 0;
     GLuint white = 0;
+    uint32_t max_texture = 4096;
 
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuImage> images;
@@ -362,7 +363,7 @@ struct Gpu::Impl {
         if (g.version == r.version) return g.tex ? &g : nullptr;
         auto t0 = Clock::now();
         g.version = r.version;
-        bool sized = im.width > 0 && im.height > 0;
+        bool sized = im.width > 0 && im.height > 0 && im.width <= max_texture && im.height <= max_texture;
         bool bytes_ok = im.render_target || uint64_t(im.width) * im.height * 4 == im.rgba.size();
         if (!sized || !bytes_ok) {
             warn_once("image" + std::to_string(r.id),
@@ -848,6 +849,8 @@ struct Gpu::Impl {
     // ========================================================================================
 
     void finish() {
+        // One check a frame: a GL error means a bug here, not bad data (that is checked before).
+        if (GLenum e = glGetError(); e != GL_NO_ERROR) warn_once(fmt::format("gl{}", e), fmt::format("GL error 0x{:x} this frame", e));
         if (window.x == 0 || window.y == 0) return;
         glBindFramebuffer(GL_FRAMEBUFFER, final_fbo);
         glViewport(0, 0, GLsizei(window.x), GLsizei(window.y));
@@ -890,6 +893,9 @@ std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create() {
     if (!l) return std::unexpected("lines: " + l.error());
     impl->line_prog = *l;
     impl->line_color = glGetUniformLocation(*l, "u_color");
+    GLint max_tex = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_tex);
+    if (max_tex > 0) impl->max_texture = uint32_t(max_tex);
     glGenVertexArrays(1, &impl->empty_vao);
     glGenVertexArrays(1, &impl->line_vao);
     glGenBuffers(1, &impl->line_vbo);

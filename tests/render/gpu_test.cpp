@@ -406,3 +406,29 @@ TEST_F(GpuTest, PointLightLightsOnlyLitMaterialsFacingIt) {
 
 }  // namespace
 }  // namespace engine::render
+
+namespace engine::render {
+namespace {
+
+TEST_F(GpuTest, OversizedOrShortImageDrawsUntexturedInsteadOfFailing) {
+    Image huge;
+    huge.width = 1u << 20;
+    huge.height = 1;
+    huge.rgba.assign(size_t(huge.width) * 4, 0);  // bytes match, but past any GL texture size
+    textures.push_back(std::move(huge));
+    Image short_bytes;
+    short_bytes.width = 4;
+    short_bytes.height = 4;
+    short_bytes.rgba.assign(7, 0);
+    textures.push_back(std::move(short_bytes));
+    for (uint32_t i = 0; i < 2; ++i) {
+        items.clear();
+        auto m = unlit(Color::linear(1, 0, 0));
+        m.base_color_texture = asset::Handle<Image>{i, 0};
+        quad(2, {0, 0, 0}, m);
+        EXPECT_EQ(at(render(view()), 32, 32).r, 255) << "image " << i << " falls back to white";
+    }
+}
+
+}  // namespace
+}  // namespace engine::render
