@@ -66,11 +66,9 @@ void World::despawn_tree(Entity e) {
     if (!alive(e)) return;
     unlink_parent(e);
     erase_components(e);
-    if (entity_observers_ > 0) {
-        std::vector<ObserverId> drop;
-        for (auto& [key, list] : observers_)
-            for (auto& o : list)
-                if (o->watched == e) drop.push_back(o->id);
+    if (auto it = entity_observers_.find(e.bits()); it != entity_observers_.end()) {
+        std::vector<ObserverId> drop = std::move(it->second);
+        entity_observers_.erase(it);
         for (auto id : drop) remove_observer(id);
     }
     auto& m = meta_[e.index];
@@ -184,8 +182,8 @@ ObserverId World::add_observer_entry(internal::ObserverKey key, Entity watched, 
         case internal::EventKind::despawn: ++despawn_watchers_; break;
         case internal::EventKind::custom: break;
     }
-    if (!watched.is_null()) ++entity_observers_;
     ObserverId id = entry->id;
+    if (!watched.is_null()) entity_observers_[watched.bits()].push_back(id);
     observers_[key].push_back(std::move(entry));
     return id;
 }
@@ -194,7 +192,10 @@ void World::remove_observer(ObserverId id) {
     for (auto& [key, list] : observers_) {
         auto it = std::find_if(list.begin(), list.end(), [&](auto& o) { return o->id == id; });
         if (it == list.end()) continue;
-        if (!(*it)->watched.is_null()) --entity_observers_;
+        if (Entity watched = (*it)->watched; !watched.is_null()) {
+            if (auto e = entity_observers_.find(watched.bits()); e != entity_observers_.end())
+                std::erase(e->second, id);
+        }
         if (key.kind == internal::EventKind::despawn) --despawn_watchers_;
         list.erase(it);
         // Watch bits stay set: a stale bit only costs a look-up.

@@ -367,7 +367,7 @@ private:
     std::vector<void (*)(World&, Entity)> remove_hooks_;  // per component type: OnRemove<T>
     std::vector<std::uint8_t> watch_;  // per component type: WATCH_* bits
     std::size_t despawn_watchers_ = 0;
-    std::size_t entity_observers_ = 0;
+    std::unordered_map<std::uint64_t, std::vector<ObserverId>> entity_observers_;  // by entity bits
     ObserverId next_observer_ = 1;
     internal::TriggerContext trigger_;
     Tick tick_ = 1;

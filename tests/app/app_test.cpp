@@ -179,3 +179,17 @@ TEST(App, HeadlessGroupStepsTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppDeathTest, AddingAPluginAfterTheFirstFrameStops) {
+    EXPECT_DEATH(
+        {
+            App a;
+            a.update();
+            a.add_plugins(PA{});
+        },
+        "added after the plug-ins finished");
+}
+
+}  // namespace

@@ -102,3 +102,26 @@ TEST(Observer, GlobalTriggerAndCommandsTrigger) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Observer, ObserveThroughCommandsAndRemoveObserver) {
+    World w;
+    int clicks = 0;
+    Schedule s(ScheduleLabel{"s"});
+    Entity label;
+    s.add([&](Commands c) {
+        auto b = c.spawn(Hp{1});
+        b.observe([&](Trigger<Click>) { ++clicks; });
+        label = b.with_child(Hp{2}).id();  // clicks on the child bubble to the button
+    });
+    s.run(w);
+    w.trigger_on(label, Click{});
+    EXPECT_EQ(clicks, 1);
+    ObserverId id = w.add_observer([&](Trigger<Click>) { clicks += 100; });
+    w.remove_observer(id);
+    w.trigger_on(label, Click{});
+    EXPECT_EQ(clicks, 2);
+}
+
+}  // namespace
