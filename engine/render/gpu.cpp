@@ -803,9 +803,26 @@ struct Gpu::Impl {
             items.push_back({phase_of(mode), z, bias});
             index.push_back(uint32_t(i));
         }
-        for (uint32_t k : draw_order(items)) {
+        std::vector<uint32_t> order;
+        if (v.keep_order) {
+            order.resize(items.size());
+            for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+        } else {
+            order = draw_order(items);
+        }
+        bool clipped = false;
+        for (uint32_t k : order) {
             uint32_t i = index[k];
             const DrawCall& d = draws[i];
+            if (d.clip || clipped) {
+                glm::uvec2 lo = pos, hi = pos + ext;
+                if (d.clip) {
+                    lo = glm::clamp(glm::uvec2(d.clip->x, d.clip->y), pos, pos + ext);
+                    hi = glm::clamp(glm::uvec2(d.clip->x + d.clip->z, d.clip->y + d.clip->w), lo, pos + ext);
+                }
+                glScissor(GLint(lo.x), GLint(lo.y), GLsizei(hi.x - lo.x), GLsizei(hi.y - lo.y));
+                clipped = d.clip.has_value();
+            }
             Program& p = program_for(*d.material);
             if (!p.id) {
                 ++stats.skipped;

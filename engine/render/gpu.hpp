@@ -6,6 +6,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <cstdint>
 #include <expected>
@@ -42,10 +43,17 @@ struct MaterialRef {
 };
 
 struct DrawCall {
+    DrawCall() = default;
+    DrawCall(MeshRef m, const MaterialRef* mat, const glm::mat4& model_, bool cull_ = true)
+        : mesh(m), material(mat), model(model_), cull(cull_) {}
+
     MeshRef mesh;
     const MaterialRef* material = nullptr;
     glm::mat4 model{1.0f};
     bool cull = true;  // false: drawn even when its bounds look outside the view
+    // Pixels of the target (x, y from the top left, width, height) outside which nothing is
+    // drawn; cut to the viewport. For clipped interface nodes.
+    std::optional<glm::uvec4> clip;
 };
 
 // A point light as the shader sees it (linear colour already times intensity).
@@ -68,6 +76,7 @@ struct ViewDesc {
     glm::vec3 ambient{1.0f};  // light on lit materials
     std::vector<PointLightDesc> lights;  // the first MAX_POINT_LIGHTS count
     std::optional<ImageRef> target;  // none: the window's scene target
+    bool keep_order = false;         // draw in the list's order (interface passes), no sorting
 };
 
 struct GpuStats {

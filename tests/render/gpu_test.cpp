@@ -432,3 +432,28 @@ TEST_F(GpuTest, OversizedOrShortImageDrawsUntexturedInsteadOfFailing) {
 
 }  // namespace
 }  // namespace engine::render
+
+namespace engine::render {
+namespace {
+
+// Interface passes draw in list order and clip each node to its rectangle.
+TEST_F(GpuTest, KeptOrderAndClipRectangle) {
+    auto blue = unlit(Color::linear(0, 0, 1), AlphaMode::Blend);
+    auto red = unlit(Color::linear(1, 0, 0), AlphaMode::Blend);
+    quad(2, {0, 0, 5}, blue);   // nearer, but first in the list
+    quad(2, {0, 0, -5}, red);   // farther, drawn last and so on top
+    ViewDesc v = view();
+    v.keep_order = true;
+    gpu->begin_frame({SIZE, SIZE});
+    auto c = calls();
+    c[1].clip = glm::uvec4(0, 0, 16, 64);  // red only in the left quarter
+    gpu->draw_view(v, c);
+    gpu->finish_frame();
+    Readback rb = gpu->read_window();
+    EXPECT_EQ(at(rb, 8, 32).r, 255);
+    EXPECT_EQ(at(rb, 8, 32).b, 0);
+    EXPECT_EQ(at(rb, 40, 32).b, 255) << "outside the clip the first item shows";
+}
+
+}  // namespace
+}  // namespace engine::render
