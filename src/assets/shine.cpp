@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 
+#include "assets/mesh.hpp"
+#include "assets/texture.hpp"
 #include "engine/base/num.hpp"
 #include "vorn/bmd.hpp"
 #include "vorn/files.hpp"
@@ -50,36 +53,6 @@ Rgb mul(Rgb a, float k) { return {a[0] * k, a[1] * k, a[2] * k}; }
 
 bool own_coords_kind(Over::Kind k) {
     return k == Over::Kind::Added || k == Over::Kind::Opaque || k == Over::Kind::Color;
-}
-
-// Item kinds whose models have glow meshes (drawn blended, casting no shadow).
-struct GlowMeshes {
-    enum class Kind : std::uint8_t { None, All, One };
-    Kind kind = Kind::None;
-    std::uint8_t mesh = 0;
-};
-
-GlowMeshes blend_mesh_of(std::uint8_t group, std::uint16_t index) {
-    using K = GlowMeshes::Kind;
-    auto in = [&](std::initializer_list<std::uint16_t> l) {
-        return std::find(l.begin(), l.end(), index) != l.end();
-    };
-    switch (group) {
-    case 0: if (in({5, 10, 13, 14})) return {K::One, 1}; break;
-    case 2: if (in({4, 6})) return {K::One, 1}; if (index == 5) return {K::One, 0}; break;
-    case 3: if (index == 0) return {K::One, 1}; break;
-    case 4: if (in({6, 13, 14, 16})) return {K::All}; break;
-    case 5:
-        if (in({0, 5, 11})) return {K::One, 2};
-        if (in({7, 9})) return {K::One, 1};
-        if (in({6, 8})) return {K::All};
-        break;
-    case 6: if (in({11, 12, 13, 14})) return {K::One, 1}; break;
-    case 12: if (in({0, 3, 8, 9, 10, 11, 20, 132})) return {K::One, 0}; break;
-    case 13: if (index == 0) return {K::One, 1}; break;
-    default: break;
-    }
-    return {};
 }
 
 }  // namespace
@@ -210,8 +183,8 @@ DrawClass Shine::base(std::size_t mesh, std::string_view texture) const {
     }
     if (glow_mesh) return (matches(*glow_mesh, mesh) || ts.glow) ? DrawClass::Glow : DrawClass::Plain;
     if (kind && !ts.glow) {
-        const auto b = blend_mesh_of(kind->group, kind->index);
-        const bool blended = b.kind == GlowMeshes::Kind::All || (b.kind == GlowMeshes::Kind::One && b.mesh == mesh);
+        const auto b = blend_mesh(kind->group, kind->index);
+        const bool blended = b.kind == BlendMesh::Kind::All || (b.kind == BlendMesh::Kind::One && b.mesh == mesh);
         return blended ? DrawClass::Glow : DrawClass::Plain;
     }
     return ts.glow ? DrawClass::Glow : DrawClass::Plain;
@@ -508,17 +481,6 @@ std::string join(std::string_view a, std::string_view b) {
     return (std::filesystem::path(a) / std::filesystem::path(b)).string();
 }
 
-// The texture file of a texture name from a model file: its file name in the model's folder,
-// "tga" (any case) becoming "OZT" and every other extension "OZJ".
-std::string own_texture_path(std::string_view folder, std::string_view name) {
-    const auto slash = name.find_last_of("/\\");
-    const auto file = slash == std::string_view::npos ? name : name.substr(slash + 1);
-    const auto dot = file.rfind('.');
-    const auto stem = dot == std::string_view::npos ? file : file.substr(0, dot);
-    const bool tga = dot != std::string_view::npos && ends_with_ci(file, ".tga") && file.size() - dot == 4;
-    return join(folder, std::string(stem) + (tga ? ".OZT" : ".OZJ"));
-}
-
 }  // namespace
 
 Sampling Pass::sampler() const {
@@ -571,7 +533,7 @@ std::string Pass::texture_in(std::string_view data_dir, std::string_view folder,
         break;
     }
     if (effect == UNTEXTURED) return std::string(UNTEXTURED);
-    if (effect.empty()) return own_texture_path(folder, texture_name);
+    if (effect.empty()) return texture_path(folder, texture_name).string();
     return join(join(data_dir, "Effect"), effect);
 }
 
