@@ -167,7 +167,6 @@ struct CameraView {
     bool draws_meshes;
 };
 
-template <class T>
 ImageRef image_ref(const asset::Assets<Image>* images, asset::Handle<Image> h) {
     if (!images) return {};
     const Image* im = images->get(h);
@@ -217,7 +216,7 @@ void render_frame(ecs::World& w) {
         if (m) {
             MaterialRef& ref = mats.emplace_back();
             ref.standard = m;
-            if (m->base_color_texture) ref.base_texture = image_ref<Image>(images, *m->base_color_texture);
+            if (m->base_color_texture) ref.base_texture = image_ref(images, *m->base_color_texture);
             r = &ref;
         }
         std_index.emplace(h.id(), r);
@@ -231,7 +230,7 @@ void render_frame(ecs::World& w) {
         if (m) {
             MaterialRef& ref = mats.emplace_back();
             ref.custom = m;
-            for (const auto& [name, img] : m->textures) ref.custom_textures.push_back(image_ref<Image>(images, img));
+            for (const auto& [name, img] : m->textures) ref.custom_textures.push_back(image_ref(images, img));
             r = &ref;
         }
         custom_index.emplace(h.id(), r);
@@ -304,7 +303,7 @@ void render_frame(ecs::World& w) {
         if (ambient) v.ambient = glm::vec3(ambient->color.to_linear()) * ambient->brightness;
         v.lights = lights;
         if (cam.target.image) {
-            ImageRef t = image_ref<Image>(images, *cam.target.image);
+            ImageRef t = image_ref(images, *cam.target.image);
             if (!t.image) continue;
             v.target = t;
         }
