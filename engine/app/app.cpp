@@ -110,6 +110,10 @@ std::optional<int> App::should_exit() {
     return code;
 }
 
+void PluginGroup::warn_missing(std::string_view name) {
+    log::warn("app: plug-in group has no {} to replace", name);
+}
+
 int run_until_exit(App& app) {
     for (;;) {
         app.update();

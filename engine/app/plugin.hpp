@@ -64,7 +64,7 @@ public:
     template <Plugin P>
     PluginGroup set(P p) && {
         if (auto* e = find(ecs::internal::type_id<P>())) e->plugin = std::make_unique<internal::PluginBox<P>>(std::move(p));
-        else log::warn("app: plug-in group has no {} to replace", ecs::internal::type_name<P>());
+        else warn_missing(ecs::internal::type_name<P>());
         return std::move(*this);
     }
     template <Plugin P>
@@ -96,6 +96,7 @@ private:
         std::unique_ptr<internal::PluginBase> plugin;
         bool enabled;
     };
+    static void warn_missing(std::string_view name);
     Entry* find(ecs::internal::TypeId t) {
         for (auto& e : list_)
             if (e.plugin->type() == t) return &e;

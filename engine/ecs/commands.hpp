@@ -100,8 +100,7 @@ public:
     EntityCommands& insert_if_new(T value) {
         c_.push([e = e_, v = std::move(value)](World& w) mutable {
             if (!w.alive(e)) {
-                w.report_error("commands", fmt::format("insert_if_new of {} on {}: the entity does not exist",
-                                                       internal::type_name<T>(), e));
+                w.report_gone("insert_if_new", internal::type_name<T>(), e);
                 return;
             }
             w.insert_if_new(e, std::move(v));

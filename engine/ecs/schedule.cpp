@@ -7,6 +7,10 @@
 
 namespace engine::ecs {
 
+void internal::warn_skipped(std::string_view system, std::string_view message_type) {
+    log::warn("ecs: {} skipped: message {} was never added", system, message_type);
+}
+
 // [SECTION] Conditions
 
 bool Condition::eval(Node& n, World& w) {

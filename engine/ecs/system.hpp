@@ -285,9 +285,11 @@ struct Param<Commands> {
     static void apply(State& s, World& w) { s->apply(w); }
 };
 
+void warn_skipped(std::string_view system, std::string_view message_type);
+
 inline bool message_ready(bool present, std::string_view type, SystemMeta& m) {
     if (!present && !m.warned) {
-        log::warn("ecs: {} skipped: message {} was never added", m.name, type);
+        warn_skipped(m.name, type);
         m.warned = true;
     }
     return present;
@@ -552,7 +554,7 @@ template <class F>
 EntityCommands& EntityCommands::observe(F fn) {
     c_.push([e = e_, f = std::move(fn)](World& w) mutable {
         if (!w.alive(e)) {
-            w.report_error("commands", fmt::format("observe on {}: the entity does not exist", e));
+            w.report_gone("observe", {}, e);
             return;
         }
         w.observe(e, std::move(f));

@@ -223,6 +223,13 @@ void World::run_observers(internal::ObserverKey key, Entity target, void* event,
     trigger_ = saved;
 }
 
+void World::report_gone(std::string_view what, std::string_view type, Entity e) {
+    report_error("commands", type.empty() ? fmt::format("{} on {}: the entity does not exist", what, e)
+                                          : fmt::format("{} of {} on {}: the entity does not exist", what, type, e));
+}
+
+void World::warn_unadded(std::string_view type) { log::warn("ecs: message {} written but never added", type); }
+
 [[noreturn]] void World::fail_missing(std::string_view type, Entity e) {
     log::error("ecs: get<{}>({}): the entity is gone or has no such component; use try_get", type, e);
     std::abort();

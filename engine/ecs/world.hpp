@@ -220,7 +220,7 @@ public:
     bool write_message(M message) {
         auto* q = try_resource<Messages<M>>();
         if (!q) {
-            log::warn("ecs: message {} written but never added", internal::type_name<M>());
+            warn_unadded(internal::type_name<M>());
             return false;
         }
         q->write(std::move(message));
@@ -276,6 +276,8 @@ public:
     void report_error(std::string_view source, std::string message) {
         error_handler_(SystemError{source, std::move(message)});
     }
+    // "<what> of <type> on <entity>: the entity does not exist", to the error handler.
+    void report_gone(std::string_view what, std::string_view type, Entity e);
 
     // [SECTION] Internal: used by queries, system parameters and schedules.
 
@@ -325,6 +327,7 @@ private:
 
     [[noreturn]] static void fail_missing(std::string_view type, Entity e);
     [[noreturn]] static void fail_missing_resource(std::string_view type);
+    static void warn_unadded(std::string_view type);
 
     void run_observers(internal::ObserverKey key, Entity target, void* event, bool* propagate);
     bool watched(std::uint32_t type, std::uint8_t bit) const {
@@ -384,8 +387,7 @@ bool World::insert(Entity e, T&& value) {
     using C = std::remove_cvref_t<T>;
     static_assert(std::is_move_constructible_v<C>, "components must be movable");
     if (!alive(e)) {
-        report_error("commands", fmt::format("insert of {} on {}: the entity does not exist",
-                                             internal::type_name<C>(), e));
+        report_gone("insert", internal::type_name<C>(), e);
         return false;
     }
     if constexpr (std::is_same_v<C, ChildOf>) {
