@@ -11,6 +11,7 @@
 // Filter terms (no item): With<T>, Without<T>, Added<T>, Changed<T>, Or<F...>.
 // An item is the single data term itself, or a std::tuple of them for structured bindings:
 //   for (auto [e, pos, vel] : q) ...
+// Items are values (Mut, tuples) or const references: iterate with `auto` or `auto&&`.
 // While a query lives, removals and despawns (say, in an exclusive system) leave holes instead
 // of moving values: iteration neither skips nor repeats, and references to other entities'
 // components stay valid. Inserting may still move values of that type (a growing storage).

@@ -53,6 +53,8 @@ struct SystemSet {
     constexpr SystemSet(const char* n) : name(n) {}
     template <class R, class... A>
     SystemSet(R (*f)(A...)) : name("fn"), fn(reinterpret_cast<const void*>(f)) {}
+    template <class R, class... A>
+    SystemSet(R (*f)(A...) noexcept) : name("fn"), fn(reinterpret_cast<const void*>(f)) {}
     constexpr SystemSet(std::string_view n, const void* f, std::uint64_t a) : name(n), fn(f), anon(a) {}
 
     constexpr bool operator==(const SystemSet& o) const {

@@ -29,6 +29,19 @@ struct Virtual {
 
 struct Generic {};
 
+// Seconds of a duration as whole seconds plus the fraction, each converted on its own (the
+// usual engine rounding for 32-bit clocks).
+inline float secs_f32(Duration d) {
+    auto whole = std::chrono::duration_cast<std::chrono::seconds>(d);
+    auto nanos = (d - whole).count();
+    return static_cast<float>(whole.count()) + static_cast<float>(nanos) / 1e9f;
+}
+inline double secs_f64(Duration d) {
+    auto whole = std::chrono::duration_cast<std::chrono::seconds>(d);
+    auto nanos = (d - whole).count();
+    return static_cast<double>(whole.count()) + static_cast<double>(nanos) / 1e9;
+}
+
 // Common clock fields; Ctx holds the kind's own settings.
 template <class Ctx = Generic>
 class Time {
@@ -49,12 +62,12 @@ public:
     // Moves the clock on by `d`.
     void advance_by(Duration d) {
         delta_ = d;
-        delta_secs_f64_ = std::chrono::duration<double>(d).count();
-        delta_secs_ = static_cast<float>(delta_secs_f64_);
+        delta_secs_f64_ = secs_f64(d);
+        delta_secs_ = secs_f32(d);
         elapsed_ += d;
-        elapsed_secs_f64_ = std::chrono::duration<double>(elapsed_).count();
-        elapsed_secs_ = static_cast<float>(elapsed_secs_f64_);
-        elapsed_secs_wrapped_ = static_cast<float>(std::chrono::duration<double>(elapsed_ % wrap_period_).count());
+        elapsed_secs_f64_ = secs_f64(elapsed_);
+        elapsed_secs_ = secs_f32(elapsed_);
+        elapsed_secs_wrapped_ = secs_f32(elapsed_ % wrap_period_);
     }
     // Copies the clock fields (not the context) of another kind of clock.
     template <class O>

@@ -54,7 +54,7 @@ TEST(Time, ElapsedKeepsBothPrecisions) {
     c.strategy = TimeUpdateStrategy::manual(100ms);
     for (int i = 0; i < 36'001; ++i) c.step();  // a little over an hour of frames
     EXPECT_DOUBLE_EQ(c.real.elapsed_secs_f64(), 3600.1);
-    EXPECT_EQ(c.real.elapsed_secs(), static_cast<float>(3600.1));
+    EXPECT_EQ(c.real.elapsed_secs(), 3600.0f + 0.1f);
     EXPECT_NEAR(c.real.elapsed_secs_wrapped(), 0.1f, 1e-5f);
     EXPECT_EQ(c.real.delta_secs(), 0.1f);
 }
