@@ -19,6 +19,11 @@ std::optional<Instant> heard_at() {
     return HEARD.at;
 }
 
+std::uint64_t heard_count() {
+    std::lock_guard g(HEARD.lock);
+    return HEARD.count;
+}
+
 Modulus Modulus::from(const keys::KeySet& s) { return Modulus{s.table, s.moduli, s.keys, s.xors, 0}; }
 
 Modulus Modulus::to_server(bool kessa) {
@@ -210,6 +215,7 @@ std::expected<Bytes, std::string> Conn::read(Stream& in) {
         if (MUTED.load()) continue;
         std::lock_guard g(HEARD.lock);
         HEARD.at = std::chrono::steady_clock::now();
+        ++HEARD.count;
         return f;
     }
 }

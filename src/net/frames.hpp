@@ -102,9 +102,11 @@ extern std::atomic<bool> MUTED;
 struct Heard {
     std::mutex lock;
     std::optional<Instant> at;
+    std::uint64_t count = 0;  // frames accepted so far: "heard since" without comparing clocks
 };
 extern Heard HEARD;
 std::optional<Instant> heard_at();
+std::uint64_t heard_count();
 // Set once the game server proved its identity: selects the product key family.
 extern std::atomic<bool> KESSA;
 

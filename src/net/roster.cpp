@@ -19,12 +19,6 @@ std::uint8_t stage_of(std::uint8_t bits, std::uint8_t raw_class) {
     }
 }
 
-// Text up to the first zero byte, invalid UTF-8 replaced.
-std::string zstr(std::span<const std::uint8_t> b) {
-    auto end = std::find(b.begin(), b.end(), std::uint8_t{0});
-    return text::lossy(b.first(std::size_t(end - b.begin())));
-}
-
 }  // namespace
 
 WornSet appearance_equip(std::span<const std::uint8_t> q) {
@@ -60,7 +54,7 @@ std::optional<std::vector<Listed>> roster(std::span<const std::uint8_t> f) {
         if (s == 34) c = std::uint8_t(c >> 3);
         Listed l;
         l.raw_class = std::uint8_t(c >> 2);
-        l.info.name = zstr(r.subspan(1, 10));
+        l.info.name = cstr(r.subspan(1, 10));
         l.info.level = bytes::le<std::uint16_t>(r, 12).value_or(0);
         l.info.class_ = c < 20 ? c / 4u + 1 : 2;
         l.info.stage = stage_of(c, l.raw_class);
@@ -79,7 +73,7 @@ std::optional<Listed> created(std::span<const std::uint8_t> a) {
     std::uint8_t b = a[18];
     Listed l;
     l.raw_class = std::uint8_t(b >> 5);
-    l.info.name = zstr(a.subspan(5, 10));
+    l.info.name = cstr(a.subspan(5, 10));
     l.info.level = bytes::le<std::uint16_t>(a, 16).value_or(0);
     l.info.class_ = b < 0xA0 ? l.raw_class + 1u : 2u;
     l.info.stage = stage_of(std::uint8_t(b >> 3), l.raw_class);

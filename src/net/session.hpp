@@ -20,6 +20,7 @@
 #include "engine/sync/channel.hpp"
 #include "net/event.hpp"
 #include "net/frames.hpp"
+#include "net/parse.hpp"
 #include "net/settings.hpp"
 #include "net/socket.hpp"
 
@@ -105,8 +106,5 @@ std::optional<std::vector<Listed>> roster(std::span<const std::uint8_t> frame);
 // The character a successful create answer (F3 01, result 1) describes; nullopt otherwise.
 std::optional<Listed> created(std::span<const std::uint8_t> answer);
 WornSet appearance_equip(std::span<const std::uint8_t> block);
-
-// Decodes the typed events of one in-world frame (none when it is not understood).
-std::vector<Event> parse(std::span<const std::uint8_t> frame);
 
 }  // namespace net

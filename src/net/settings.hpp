@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ struct Settings {
     std::chrono::milliseconds connect_timeout{8000};
     // How long a wait for a command lasts before the line is checked for a server close.
     std::chrono::milliseconds command_poll{1000};
+    // How long leaving the line waits for the server to close it after the logout.
+    std::chrono::milliseconds leave_wait{1000};
+    // The line handle's clock for its bookkeeping (pending answers, zone moves, drops);
+    // tests drive it by hand.
+    std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };
 };
 
 }  // namespace net

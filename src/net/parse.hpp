@@ -1,0 +1,33 @@
+// Decoding of deciphered server frames into typed net::Event values (net::parse), the length
+// of the item records inside them (net::item_len) and the zero-terminated text fields
+// (net::cstr). Pure functions over byte spans; every read is bounds-checked.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "net/event.hpp"
+
+namespace net {
+
+// The typed events of one frame, in order; none for a frame too short for its kind or of a
+// kind that is not decoded here (the session still hands it over as net::Event::Raw).
+std::vector<Event> parse(std::span<const std::uint8_t> frame);
+
+// Length of the item record at the start of `b` (the bytes up to the end of the frame), and
+// whether the whole record lies inside `b`.
+struct ItemLen {
+    bool complete = false;
+    std::size_t len = 0;
+    bool operator==(const ItemLen&) const = default;
+};
+ItemLen item_len(std::span<const std::uint8_t> b);
+
+// The bytes up to the first zero byte (all of them when there is none) as text, invalid
+// UTF-8 replaced.
+std::string cstr(std::span<const std::uint8_t> b);
+
+}  // namespace net
