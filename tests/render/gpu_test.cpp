@@ -457,3 +457,47 @@ TEST_F(GpuTest, KeptOrderAndClipRectangle) {
 
 }  // namespace
 }  // namespace engine::render
+
+namespace engine::render {
+namespace {
+
+// A 2x1 texture (red, green) sampled nearest with repeat, its UVs scaled by 2: the quad shows
+// red, green, red, green from left to right.
+TEST_F(GpuTest, UvTransformWithRepeatSampler) {
+    std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255};
+    textures.push_back(*Image::from_rgba(2, 1, px, Sampler::nearest_repeat()));
+    auto m = unlit(WHITE);
+    m.base_color_texture = asset::Handle<Image>{0, 0};
+    m.uv_transform = glm::mat3(2.0f, 0, 0, 0, 1.0f, 0, 0, 0, 1.0f);
+    quad(2, {0, 0, 0}, m);
+    Readback rb = render(view());
+    EXPECT_EQ(at(rb, 8, 32).r, 255);
+    EXPECT_EQ(at(rb, 24, 32).g, 255);
+    EXPECT_EQ(at(rb, 40, 32).r, 255);
+    EXPECT_EQ(at(rb, 56, 32).g, 255);
+}
+
+// A second camera that keeps the colour: with a depth clear its far quad shows over the first
+// camera's near one; without, the near one hides it.
+TEST_F(GpuTest, DepthOnlyClearVersusNoClear) {
+    for (bool clear_depth : {true, false}) {
+        Mesh near_mesh = rectangle(2, 2), far_mesh = rectangle(2, 2);
+        StandardMaterial red = unlit(Color::linear(1, 0, 0)), blue = unlit(Color::linear(0, 0, 1));
+        MaterialRef r{&red, nullptr, {}, {}}, b{&blue, nullptr, {}, {}};
+        DrawCall near_call({1, 1, &near_mesh}, &r, glm::translate(glm::mat4(1.0f), {0, 0, 5}));
+        DrawCall far_call({2, 1, &far_mesh}, &b, glm::translate(glm::mat4(1.0f), {0, 0, -5}));
+        gpu->begin_frame({SIZE, SIZE});
+        gpu->draw_view(view(), std::span(&near_call, 1));
+        ViewDesc second = view();
+        second.clear_color.reset();
+        second.clear_depth = clear_depth;
+        gpu->draw_view(second, std::span(&far_call, 1));
+        gpu->finish_frame();
+        Px p = at(gpu->read_window(), 32, 32);
+        EXPECT_EQ(p.b, clear_depth ? 255 : 0) << "clear_depth " << clear_depth;
+        EXPECT_EQ(p.r, clear_depth ? 0 : 255) << "clear_depth " << clear_depth;
+    }
+}
+
+}  // namespace
+}  // namespace engine::render
