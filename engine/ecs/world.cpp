@@ -60,8 +60,10 @@ void World::despawn_tree(Entity e) {
     }
     if (auto* kids = try_get<Children>(e)) {
         std::vector<Entity> list = kids->list();
+        despawning_.push_back(e);  // its children need not leave its list one by one
         for (Entity c : list)
             if (alive(c)) despawn_tree(c);
+        despawning_.pop_back();
     }
     if (!alive(e)) return;
     unlink_parent(e);
@@ -124,6 +126,7 @@ bool World::link_parent(Entity child, Entity parent) {
 void World::unlink_parent(Entity child) {
     Entity p = parent(child);
     if (p.is_null()) return;
+    if (std::find(despawning_.begin(), despawning_.end(), p) != despawning_.end()) return;
     auto* kids = find_storage<Children>();
     if (!kids || !alive(p)) return;
     std::uint32_t slot = kids->slot(p.index);

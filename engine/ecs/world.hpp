@@ -377,6 +377,7 @@ private:
     ErrorHandler error_handler_;
     Tick last_check_ = 0;
     std::uint32_t query_locks_ = 0;
+    std::vector<Entity> despawning_;  // parents whose children are being despawned
     std::vector<internal::StorageBase*> dirty_;  // storages with holes
 };
 

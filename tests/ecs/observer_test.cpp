@@ -125,3 +125,21 @@ TEST(Observer, ObserveThroughCommandsAndRemoveObserver) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Observer, DespawningAParentRemovesEachComponentOnce) {
+    World w;
+    std::vector<std::string> log;
+    w.add_observer([&](Trigger<OnRemove<Children>> t) { log.push_back("children " + std::to_string(t->entity.index)); });
+    w.add_observer([&](Trigger<OnRemove<ChildOf>> t) { log.push_back("childof " + std::to_string(t->entity.index)); });
+    w.add_observer([&](Trigger<OnDespawn> t) { log.push_back("despawn " + std::to_string(t->entity.index)); });
+    Entity p = w.spawn();
+    w.spawn(ChildOf{p});
+    w.spawn(ChildOf{p});
+    w.despawn(p);
+    EXPECT_EQ(log, (std::vector<std::string>{"despawn 0", "children 0", "despawn 1", "childof 1", "despawn 2",
+                                             "childof 2"}));
+}
+
+}  // namespace
