@@ -13,7 +13,29 @@ items.days.one = {n} day
 items.days.other = {n} days
 
 # login
+login.a_character_in_a_guild = A character in a guild can't be deleted.
+login.account_names_are_4_to = Account names are 4 to 10 letters or digits.
+login.can_t_reach_the_server = Can't reach the server: it may be offline or restarting. Trying again...
+login.connecting = Connecting...
+login.enter_your_account_and_password = Enter your account and password.
+login.enter_your_email_like_name = Enter your email address, like name@example.com.
+login.enter_your_password_to_try = Enter your password to try again.
+login.get_beta_access_on_discord = Not in the beta yet: press Get beta access on our Discord, then log in again.
+login.kessa_vevidaz_is_updating_back = Kessa Zuvivaz is updating. Back any moment now...
+login.kessa_vevidaz_is_updating_back_2 = Kessa Zuvivaz is updating. Back in about a minute...
+login.kessa_vevidaz_is_updating_back_3 = Kessa Zuvivaz is updating. Back in about {left} minutes...
+login.making_the_account = Making the account...
+login.no_server_start_it_cd = No server. Start it: cd server && docker compose up -d
+login.passwords_are_4_to_20 = Passwords are 4 to 20 characters: letters, digits and symbols.
+login.prereg_not_confirmed = Not pre-registered yet: sign in at {SITE} with Google, then press Get beta access on our Discord.
+login.server_update_in_n_minutes = Server update in {n} minutes.
+login.the_character_is_item_blocked = The character is item blocked.
+login.the_character_was_deleted = The character was deleted.
+login.the_password_you_have_entered = The password you have entered is incorrect.
+login.the_passwords_don_t_match = The passwords don't match.
 login.to_delete_type = "To delete type "
+login.your_email_and_which_class = Your email. And which class did you play first, and on which server?
+login.your_last_game_is_still = Your last game is still closing on the server. Logging you in when it ends...
 
 # menu
 menu.the_other_maps_download_while = The other maps download while you play (about 260 MB).\nAll the music and monster sounds too? About 100 MB more. Options can change it later.
@@ -22,6 +44,9 @@ menu.the_other_maps_download_while = The other maps download while you play (abo
 sidebar.hunting_tracker = Hunting Tracker
 sidebar.level_level = Level {level}
 sidebar.dps_now = DPS
+
+# web
+web.can_t_reach_the_server = Can't reach the server: {e}
 )LANG";
 }
 

@@ -1,0 +1,140 @@
+// The web front client: web::http (one blocking request, called only from background
+// threads), the web::Web handle whose jobs answer over a channel, and the login screen's two
+// exchanges (registration, account status) delivered as web::Registered / web::AccountStatus.
+// curl stays inside http.cpp; this header pulls in no network library.
+#pragma once
+
+#include "engine/app/fwd.hpp"
+#include "engine/ecs/fwd.hpp"
+#include "engine/sync/channel.hpp"
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace web {
+
+// [SECTION] Requests
+
+// An answer of the front: any status (4xx and 5xx too) with the whole body as UTF-8 text.
+struct Answer {
+    std::uint16_t status = 0;
+    std::string body;
+};
+using Result = std::expected<Answer, std::string>;
+
+inline constexpr std::string_view NO_SECURE = "no secure connection to the server";
+inline constexpr std::string_view NO_FRONT = "no front service";
+
+// Sends `method` ("POST" sends `body`, anything else is a GET) to `path` on the web front,
+// trying the candidate bases in order. Blocks up to 10 s per candidate: never call it from a
+// system. A password-bearing path never goes over plain HTTP except to a loopback host.
+Result http(std::string_view method, std::string_view path, std::string_view body);
+
+// [SECTION] The plug-in's handle and messages
+
+// What a background job of the module hands back to the game.
+struct ReplyKinds {
+    struct Registered { std::uint16_t status = 0; std::string body; };
+    struct Status { std::string word; };
+};
+struct Reply : ReplyKinds, std::variant<ReplyKinds::Registered, ReplyKinds::Status> {
+    using variant::variant;
+};
+
+// Message: the front's answer to a registration. `created` only for status 201.
+struct Registered {
+    std::string text;  // the answer, trimmed
+    bool created = false;
+};
+
+// Message: the status word of an account the game server refused as blocked.
+struct AccountStatus {
+    std::string word;
+};
+
+// Resource: the sending end every job clones and the receiving end web::receive drains.
+class Web {
+public:
+    Web();
+    // Starts the registration job (POST "/register") on a thread of its own; returns at once.
+    // The answer arrives as web::Registered. `answer_a`/`answer_b` come trimmed by the caller.
+    void register_(std::string account, std::string password, std::string email, std::string answer_a,
+                   std::string answer_b) const;
+    // Starts the account-status job (POST "/auth/status") for a refused login.
+    void ask_status(std::string account, std::string password) const;
+
+    engine::sync::Sender<Reply> tx;
+    struct Inbox {
+        std::mutex lock;
+        engine::sync::Receiver<Reply> rx;
+    };
+    std::shared_ptr<Inbox> inbox;  // shared so the resource stays movable
+
+private:
+    explicit Web(std::pair<engine::sync::Sender<Reply>, engine::sync::Receiver<Reply>> ends);
+};
+
+// The status word of an "/auth/status" answer: the string value of the first "status" key,
+// lower-case letters and "_" only; nothing otherwise.
+std::optional<std::string> status_word(std::string_view body);
+
+// The registration body: the five fields, one a line, no line break after the last.
+std::string register_body(std::string_view account, std::string_view password, std::string_view email,
+                          std::string_view answer_a, std::string_view answer_b);
+
+// System: turns every waiting reply into its message, in the order the jobs sent them.
+void receive(engine::ecs::Res<Web> web, engine::ecs::MessageWriter<Registered> registered,
+             engine::ecs::MessageWriter<AccountStatus> status);
+
+// Registers web::Web, the messages, the refusal watch (web::ask_status) and the drain.
+struct WebPlugin {
+    void build(engine::app::App& app);
+};
+
+// [SECTION] Base choice, exposed for tests
+namespace internal {
+
+// The build's HTTPS front and the product's web domain (overridable at configure time).
+std::string_view builtin_front();
+std::string_view product_domain();
+inline constexpr std::uint16_t DERIVED_PORT = 44480;
+
+// Paths whose body carries the account password.
+bool carries_password(std::string_view path);
+// "localhost", 127.x.x.x or ::1 (brackets allowed).
+bool is_loopback(std::string_view host);
+// Loopback, 10/8, 172.16/12, 192.168/16.
+bool is_local(std::string_view host);
+// Host part of a "host:port/prefix" front value (IPv6 in brackets kept whole).
+std::string front_host(std::string_view value);
+
+struct Settings {
+    std::optional<std::string> front;        // VORN_FRONT
+    std::optional<std::string> front_https;  // VORN_FRONT_HTTPS
+    std::string server_host;                 // host part of the game-server address
+};
+Settings settings();
+
+// The candidate bases for `path`, or the refusal text NO_SECURE (with the host to log).
+struct Refusal {
+    std::string host;
+};
+std::expected<std::vector<std::string>, Refusal> bases(std::string_view path, const Settings& s);
+
+// Statuses that move on to the next candidate.
+bool gateway(std::uint16_t status);
+
+// One exchange with a full address (10 s limit, certificates checked).
+Result send(std::string_view method, const std::string& url, std::string_view body);
+
+}  // namespace internal
+
+}  // namespace web

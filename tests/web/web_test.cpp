@@ -1,0 +1,226 @@
+// Tests of the web front client: base choice and the password rule, the status word, and
+// real exchanges with the loopback HTTP server (registration, account status, fall-back).
+#include "web/web.hpp"
+
+#include "engine/app/app.hpp"
+#include "engine/app/headless.hpp"
+#include "engine/base/env.hpp"
+#include "support/http/test_http.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using web::internal::Settings;
+
+struct BaseCase {
+    const char* what;
+    std::optional<std::string> front, front_https;
+    std::string server;
+    std::string path;
+    std::vector<std::string> want;  // empty: refused
+};
+
+TEST(WebBases, ChoiceAndPasswordRule) {
+    const std::string https{web::internal::builtin_front()};
+    const std::string ours = "play." + std::string{web::internal::product_domain()};
+    const std::vector<BaseCase> cases = {
+        {"dev front on loopback takes the password", "127.0.0.1:8080", {}, "1.2.3.4", "/register", {"http://127.0.0.1:8080/register"}},
+        {"dev front with a prefix", "localhost:8080/api", {}, "1.2.3.4", "/news", {"http://localhost:8080/api/news"}},
+        {"dev front public refuses the password", "front.example.org:80", {}, "127.0.0.1", "/register", {}},
+        {"dev front public still gets news", "front.example.org:80", {}, "127.0.0.1", "/news", {"http://front.example.org:80/news"}},
+        {"localhost server: derived only", {}, {}, "localhost", "/auth/status", {"http://localhost:44480/auth/status"}},
+        {"private LAN: news derived", {}, {}, "192.168.1.7", "/news", {"http://192.168.1.7:44480/news"}},
+        {"private LAN: no password in clear", {}, {}, "192.168.1.7", "/register", {}},
+        {"public host: news derived", {}, {}, "8.8.4.4", "/news", {"http://8.8.4.4:44480/news"}},
+        {"public host: status refused", {}, {}, "8.8.4.4", "/auth/status", {}},
+        {"prefix test counts", {}, {}, "8.8.4.4", "/register/again", {}},
+        {"our domain: https then derived", {}, {}, ours, "/news", {https + "/news", "http://" + ours + ":44480/news"}},
+        {"our domain: password https only", {}, {}, ours, "/register", {https + "/register"}},
+        {"https override first", {}, "https://f.test/x", "10.0.0.2", "/version", {"https://f.test/x/version", "http://10.0.0.2:44480/version"}},
+        {"domain lookalike is not ours", {}, {}, "evil" + std::string{web::internal::product_domain()}, "/register", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings s{c.front, c.front_https, c.server};
+        auto got = web::internal::bases(c.path, s);
+        if (c.want.empty()) {
+            EXPECT_FALSE(got.has_value());
+            continue;
+        }
+        ASSERT_TRUE(got.has_value());
+        std::vector<std::string> urls;
+        for (auto& b : *got) urls.push_back(b + c.path);
+        EXPECT_EQ(urls, c.want);
+    }
+}
+
+TEST(WebBases, LocalAndLoopbackHosts) {
+    struct Case {
+        const char* host;
+        bool loopback, local;
+    };
+    for (auto c : {Case{"localhost", true, true}, Case{"127.3.4.5", true, true}, Case{"[::1]", true, true},
+                   Case{"10.1.2.3", false, true}, Case{"172.16.0.1", false, true}, Case{"172.32.0.1", false, false},
+                   Case{"192.169.0.1", false, false}, Case{"127.0.0.1.example.org", false, false},
+                   Case{"::2", false, false}}) {
+        SCOPED_TRACE(c.host);
+        EXPECT_EQ(web::internal::is_loopback(c.host), c.loopback);
+        EXPECT_EQ(web::internal::is_local(c.host), c.local);
+    }
+}
+
+TEST(WebStatusWord, Table) {
+    struct Case {
+        const char* body;
+        std::optional<std::string> want;
+    };
+    for (auto c : {Case{R"({"status":"prereg"})", "prereg"},
+                   Case{R"({"a":1, "status" :  "prereg_confirmed" })", "prereg_confirmed"},
+                   Case{R"({"status":"Prereg"})", std::nullopt}, Case{R"({"status":"pre reg"})", std::nullopt},
+                   Case{R"({"status":"x1"})", std::nullopt}, Case{R"({"status":""})", std::nullopt},
+                   Case{R"({"status": 3})", std::nullopt}, Case{R"({"state":"ok"})", std::nullopt},
+                   Case{R"({"status":"ok"} {"status":"other"})", "ok"}, Case{R"({"status":"open)", "open"}}) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(web::status_word(c.body), c.want);
+    }
+}
+
+// [SECTION] Over the loopback server
+
+TEST(WebHttp, PostCarriesPlainTextBodyToDevFront) {
+    auto srv = testhttp::Server::start([](const testhttp::Request&) { return testhttp::Reply{201, "made"}; }).value();
+    env::Scoped front("VORN_FRONT", srv->host_port());
+    auto got = web::http("POST", "/register", "a\nb");
+    ASSERT_TRUE(got.has_value()) << got.error();
+    EXPECT_EQ(got->status, 201);
+    EXPECT_EQ(got->body, "made");
+    auto reqs = srv->requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].method, "POST");
+    EXPECT_EQ(reqs[0].path, "/register");
+    EXPECT_EQ(reqs[0].headers["content-type"], "text/plain");
+    EXPECT_EQ(reqs[0].body, "a\nb");
+}
+
+TEST(WebHttp, AnyOtherMethodIsAGetWithoutBody) {
+    auto srv = testhttp::Server::start([](const testhttp::Request&) { return testhttp::Reply{200, "v"}; }).value();
+    env::Scoped front("VORN_FRONT", srv->host_port());
+    for (const char* m : {"GET", "PUT", ""}) {
+        auto got = web::http(m, "/version", "ignored");
+        ASSERT_TRUE(got.has_value());
+    }
+    for (auto& r : srv->requests()) {
+        EXPECT_EQ(r.method, "GET");
+        EXPECT_EQ(r.body, "");
+    }
+}
+
+TEST(WebHttp, PasswordToPublicDevFrontIsRefusedAndNotSent) {
+    env::Scoped front("VORN_FRONT", "front.example.org:80");
+    auto got = web::http("POST", "/auth/status", "me\nsecret");
+    ASSERT_FALSE(got.has_value());
+    EXPECT_EQ(got.error(), web::NO_SECURE);
+}
+
+TEST(WebHttp, NonGatewayErrorFromFirstCandidateIsReturned) {
+    auto srv = testhttp::Server::start([](const testhttp::Request&) { return testhttp::Reply{404, "no"}; }).value();
+    env::Scoped front("VORN_FRONT", std::nullopt);
+    env::Scoped https("VORN_FRONT_HTTPS", "http://" + srv->host_port());
+    env::Scoped server("VORN_SERVER", "127.0.0.1");
+    auto got = web::http("GET", "/news", "");
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->status, 404);
+    EXPECT_EQ(srv->requests().size(), 1u);
+}
+
+TEST(WebHttp, GatewayStatusMovesOnAndNoAnswerIsNoFrontService) {
+    // The second candidate is 127.0.0.2:44480, where nothing listens.
+    auto srv = testhttp::Server::start([](const testhttp::Request&) { return testhttp::Reply{503, "busy"}; }).value();
+    env::Scoped front("VORN_FRONT", std::nullopt);
+    env::Scoped https("VORN_FRONT_HTTPS", "http://" + srv->host_port());
+    env::Scoped server("VORN_SERVER", "127.0.0.2");
+    auto got = web::http("GET", "/news", "");
+    ASSERT_FALSE(got.has_value());
+    EXPECT_EQ(got.error(), web::NO_FRONT);
+    EXPECT_EQ(srv->requests().size(), 1u);
+}
+
+TEST(WebHttp, BodyThatIsNotUtf8IsAFailure) {
+    auto srv = testhttp::Server::start([](const testhttp::Request&) { return testhttp::Reply{200, "\xff\xfe"}; }).value();
+    env::Scoped front("VORN_FRONT", srv->host_port());
+    EXPECT_FALSE(web::http("GET", "/version", "").has_value());
+}
+
+// [SECTION] Registration through the plug-in
+
+struct WebApp {
+    engine::app::App app;
+    WebApp() {
+        app.add_plugins(engine::app::HeadlessPlugins());
+        app.add_plugins(web::WebPlugin{});
+    }
+    template <class M>
+    std::vector<M> wait_for(std::chrono::milliseconds timeout) {
+        auto until = std::chrono::steady_clock::now() + timeout;
+        std::vector<M> got;
+        while (got.empty() && std::chrono::steady_clock::now() < until) {
+            app.update();
+            auto& q = app.world().resource<engine::ecs::Messages<M>>();
+            for (auto& e : q.newer()) got.push_back(e.value);
+            std::this_thread::sleep_for(5ms);
+        }
+        return got;
+    }
+};
+
+TEST(WebRegister, CreatedOnlyFor201AndTextTrimmed) {
+    struct Case {
+        int status;
+        const char* body;
+        bool created;
+        const char* text;
+    };
+    for (auto c : {Case{201, "ok\n", true, "ok"}, Case{200, "Account made", false, "Account made"},
+                   Case{409, " taken ", false, "taken"}}) {
+        SCOPED_TRACE(c.status);
+        auto srv = testhttp::Server::start([&](const testhttp::Request&) { return testhttp::Reply{c.status, c.body}; }).value();
+        env::Scoped front("VORN_FRONT", srv->host_port());
+        WebApp w;
+        w.app.world().resource<web::Web>().register_("hero", "pw", "a@b.c", "Ann", "Elf");
+        auto got = w.wait_for<web::Registered>(5s);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].created, c.created);
+        EXPECT_EQ(got[0].text, c.text);
+        EXPECT_EQ(srv->requests().at(0).body, "hero\npw\na@b.c\nAnn\nElf");
+    }
+}
+
+TEST(WebRegister, UnreachableFrontSaysSo) {
+    env::Scoped front("VORN_FRONT", "front.example.org:80");  // public: the password is not sent
+    WebApp w;
+    w.app.world().resource<web::Web>().register_("hero", "pw", "a@b.c", "", "");
+    auto got = w.wait_for<web::Registered>(5s);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_FALSE(got[0].created);
+    EXPECT_EQ(got[0].text, "Can't reach the server: no secure connection to the server");
+}
+
+TEST(WebStatus, WordArrivesAsMessage) {
+    auto srv = testhttp::Server::start([](const testhttp::Request&) {
+                   return testhttp::Reply{200, R"({"status":"prereg"})"};
+               }).value();
+    env::Scoped front("VORN_FRONT", srv->host_port());
+    WebApp w;
+    w.app.world().resource<web::Web>().ask_status("hero", "pw");
+    auto got = w.wait_for<web::AccountStatus>(5s);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].word, "prereg");
+    EXPECT_EQ(srv->requests().at(0).path, "/auth/status");
+    EXPECT_EQ(srv->requests().at(0).body, "hero\npw");
+}
+
+}  // namespace
