@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -133,6 +134,16 @@ public:
 
     T* values() { return values_.data(); }
     T& at(std::uint32_t slot) { return values_[slot]; }
+
+    // Replaces the value at `slot` (types need not be assignable). Precondition: live slot.
+    void replace(std::uint32_t slot, T&& value) {
+        if constexpr (std::is_move_assignable_v<T>) {
+            values_[slot] = std::move(value);
+        } else {
+            std::destroy_at(&values_[slot]);
+            std::construct_at(&values_[slot], std::move(value));
+        }
+    }
 
     // Adds a value for an entity that has none. Precondition: !contains(e.index).
     std::uint32_t push(Entity e, T&& value, Tick tick) {

@@ -10,7 +10,7 @@ namespace engine::ecs::internal {
 
 using TypeId = std::uint32_t;
 
-// Hands out 0, 1, 2... in order of first use; only called from the main thread.
+// Hands out 0, 1, 2... in order of first use (thread-safe).
 TypeId next_type_id();
 
 template <class T>

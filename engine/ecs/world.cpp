@@ -3,12 +3,13 @@
 #include "engine/ecs/world.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine::ecs {
 
 namespace internal {
 TypeId next_type_id() {
-    static TypeId next = 0;
+    static std::atomic<TypeId> next{0};
     return next++;
 }
 }  // namespace internal

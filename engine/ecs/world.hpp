@@ -403,7 +403,7 @@ bool World::insert(Entity e, T&& value) {
     if (added) {
         s.push(e, C(std::forward<T>(value)), tick_);
     } else {
-        s.at(slot) = C(std::forward<T>(value));
+        s.replace(slot, C(std::forward<T>(value)));
         s.changed()[slot] = tick_;
     }
     auto id = s.type();
@@ -431,9 +431,19 @@ R& World::insert_resource(R value) {
     auto id = internal::type_id<R>();
     if (id >= resources_.size()) resources_.resize(id + 1);
     if (auto* b = try_resource_box<R>()) {
-        b->value = std::move(value);
-        b->changed = tick_;
-        return b->value;
+        if constexpr (std::is_move_assignable_v<R>) {
+            b->value = std::move(value);
+            b->changed = tick_;
+            return b->value;
+        } else {
+            Tick added = b->added;
+            auto box = std::make_unique<internal::Resource<R>>(std::move(value));
+            box->added = added;
+            box->changed = tick_;
+            auto* raw = box.get();
+            resources_[id] = std::move(box);
+            return raw->value;
+        }
     }
     auto box = std::make_unique<internal::Resource<R>>(std::move(value));
     box->added = box->changed = tick_;

@@ -151,3 +151,24 @@ TEST(System, ExclusiveSystemGetsTheWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Fixed {
+    const int v;  // neither copy- nor move-assignable
+};
+
+TEST(System, SingleOfOneTermAndUnassignableComponents) {
+    World w;
+    Entity e = w.spawn(Hp{1}, Fixed{1});
+    w.insert(e, Fixed{2});
+    EXPECT_EQ(w.get<Fixed>(e).v, 2);
+    Schedule s(ScheduleLabel{"s"});
+    int read = 0;
+    s.add([](Single<Mut<Hp>> hp) { hp->v += 1; });
+    s.add([&](Single<const Hp> hp, Single<const Fixed> f) { read = hp->v * 10 + f->v; });
+    s.run(w);
+    EXPECT_EQ(read, 22);
+}
+
+}  // namespace
