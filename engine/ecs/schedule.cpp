@@ -66,6 +66,7 @@ private:
 
 SystemConfigs SystemConfigs::named(std::string_view name) && {
     if (system_) system_ = std::make_unique<NamedSystem>(std::move(system_), name);
+    else if (members_.size() == 1) members_[0] = std::move(members_[0]).named(name);
     return std::move(*this);
 }
 

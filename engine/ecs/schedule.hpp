@@ -160,7 +160,8 @@ public:
     SystemConfigs in_set(SystemSet s) && { sets_.push_back(s); return std::move(*this); }
     SystemConfigs before(SystemSet s) && { before_.push_back(s); return std::move(*this); }
     SystemConfigs after(SystemSet s) && { after_.push_back(s); return std::move(*this); }
-    // Names a single system for log lines. Precondition: made from one function.
+    // Names a single system for log lines (the default name is its C++ type).
+    // Precondition: one function, or systems(f) of one.
     SystemConfigs named(std::string_view name) &&;
 
     template <class... F>

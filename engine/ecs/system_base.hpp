@@ -25,6 +25,13 @@ struct SystemError {
     std::string message;
 };
 
+// Ready-made error handlers for World::set_error_handler / App::set_error_handler.
+namespace error_handler {
+void warn(const SystemError& e);    // "ecs: <source> failed: <message>" at warn (the default)
+void error(const SystemError& e);   // the same at error
+void ignore(const SystemError& e);  // drops it
+}  // namespace error_handler
+
 class System {
 public:
     virtual ~System() = default;

@@ -14,9 +14,11 @@ TypeId next_type_id() {
 }
 }  // namespace internal
 
-World::World() {
-    error_handler_ = [](const SystemError& e) { log::warn("ecs: {} failed: {}", e.source, e.message); };
-}
+void error_handler::warn(const SystemError& e) { log::warn("ecs: {} failed: {}", e.source, e.message); }
+void error_handler::error(const SystemError& e) { log::error("ecs: {} failed: {}", e.source, e.message); }
+void error_handler::ignore(const SystemError&) {}
+
+World::World() : error_handler_(error_handler::warn) {}
 
 World::~World() = default;
 

@@ -193,3 +193,23 @@ TEST(AppDeathTest, AddingAPluginAfterTheFirstFrameStops) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(App, DefaultErrorHandlerLogsAWarningAndCarriesOn) {
+    std::vector<std::pair<log::Level, std::string>> lines;
+    int hook = log::add_hook([&](log::Level l, std::string_view s) { lines.emplace_back(l, std::string(s)); });
+    App a;
+    a.set_error_handler(ecs::error_handler::warn);
+    int later = 0;
+    a.add_systems(Update, systems([]() -> ecs::Result { return std::unexpected("login: no such state"); }).named("login::on_net"),
+                  [&later] { ++later; });
+    a.update();
+    log::remove_hook(hook);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first, log::Level::warn);
+    EXPECT_EQ(lines[0].second, "ecs: login::on_net failed: login: no such state");
+    EXPECT_EQ(later, 1);
+}
+
+}  // namespace
