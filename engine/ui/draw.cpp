@@ -1,0 +1,485 @@
+// Drawing UI nodes through the renderer: a view hook that, for each camera, turns its visible
+// nodes (in stacking order) into batches of triangles - backgrounds, borders with radius,
+// pictures (stretched, sliced, tiled, flipped, cut), glyphs with shadows, outlines - and UI
+// material quads, then draws them blended over the camera's target with an orthographic view
+// in logical pixels. Clipping is per fragment against each vertex's clip rectangle.
+//
+// Index
+//   [SECTION] Shaders
+//   [SECTION] Geometry
+//   [SECTION] Node pieces
+//   [SECTION] The hook
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <numbers>
+#include <unordered_map>
+
+#include "engine/asset/assets.hpp"
+#include "engine/render/components.hpp"
+#include "engine/render/gpu.hpp"
+#include "engine/ui/internal.hpp"
+#include "engine/ui/plugin.hpp"
+
+namespace engine::ui {
+
+using ecs::Entity;
+
+namespace internal {
+void draw_ui(ecs::World& w, render::Gpu& gpu, Entity camera, const render::ViewDesc& view);
+}
+
+namespace {
+
+// ============================================================================================
+// [SECTION] Shaders
+// ============================================================================================
+
+// Clip rectangle: a_normal.xyz and a_uv1.x (x0, y0, x1, y1) in logical pixels.
+constexpr const char* UI_VERTEX = R"(#version 330 core
+in vec3 a_position;
+in vec3 a_normal;
+in vec2 a_uv0;
+in vec2 a_uv1;
+in vec4 a_color;
+uniform mat4 u_model;
+uniform mat4 u_view;
+uniform mat4 u_proj;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_pos;
+out vec4 v_clip;
+void main() {
+    v_uv = a_uv0;
+    v_color = a_color;
+    v_pos = a_position.xy;
+    v_clip = vec4(a_normal, a_uv1.x);
+    gl_Position = u_proj * u_view * u_model * vec4(a_position.xy, 0.0, 1.0);
+}
+)";
+
+constexpr const char* UI_FRAGMENT_HEAD = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_pos;
+in vec4 v_clip;
+out vec4 o_color;
+)";
+
+constexpr const char* UI_CLIP = R"(
+bool ui_clipped() {
+    return v_pos.x < v_clip.x || v_pos.y < v_clip.y || v_pos.x >= v_clip.z || v_pos.y >= v_clip.w;
+}
+)";
+
+constexpr const char* UI_PLAIN = R"(
+uniform sampler2D u_tex;
+void main() {
+    if (ui_clipped()) discard;
+    o_color = texture(u_tex, v_uv) * v_color;
+}
+)";
+
+constexpr const char* UI_MATERIAL_MAIN = R"(
+void main() {
+    if (ui_clipped()) discard;
+    o_color = ui_fragment(v_uv, v_color);
+}
+)";
+
+// ============================================================================================
+// [SECTION] Geometry
+// ============================================================================================
+
+constexpr float FAR = 1e30f;
+constexpr int ARC_SEGMENTS = 8;
+constexpr uint32_t MAX_TILES = 4096;
+
+struct Vertex {
+    glm::vec2 pos;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+// Triangles sharing one texture or one material, in drawing order.
+struct Batch {
+    std::optional<asset::Handle<render::Image>> texture;  // none: white
+    std::optional<asset::Handle<UiMaterial>> material;
+    render::Mesh mesh;
+};
+
+class Painter {
+public:
+    explicit Painter(std::vector<Batch>& out) : out_(out) {}
+
+    void begin_node(const ComputedNode& cn) {
+        transform_ = cn.transform;
+        identity_ = transform_ == glm::mat3(1.0f);
+        clip_ = cn.clip ? glm::vec4(cn.clip->min, cn.clip->max) : glm::vec4(-FAR, -FAR, FAR, FAR);
+    }
+
+    Batch& batch(std::optional<asset::Handle<render::Image>> tex, std::optional<asset::Handle<UiMaterial>> mat = {}) {
+        if (out_.empty() || out_.back().texture != tex || out_.back().material != mat || mat) {
+            Batch b;
+            b.texture = tex;
+            b.material = mat;
+            b.mesh.indices.emplace();
+            out_.push_back(std::move(b));
+        }
+        return out_.back();
+    }
+
+    // A convex polygon as a fan from its first point.
+    void polygon(Batch& b, std::span<const Vertex> pts) {
+        if (pts.size() < 3) return;
+        uint32_t base = push(b, pts);
+        for (uint32_t i = 1; i + 1 < pts.size(); ++i) b.mesh.indices->insert(b.mesh.indices->end(), {base, base + i, base + i + 1});
+    }
+
+    void quad(Batch& b, Rect r, glm::vec4 uv, glm::vec4 color) {
+        if (!(r.max.x > r.min.x) || !(r.max.y > r.min.y)) return;
+        const Vertex v[4] = {{r.min, {uv.x, uv.y}, color},
+                             {{r.max.x, r.min.y}, {uv.z, uv.y}, color},
+                             {r.max, {uv.z, uv.w}, color},
+                             {{r.min.x, r.max.y}, {uv.x, uv.w}, color}};
+        polygon(b, v);
+    }
+
+    // A band between two polygons of the same point count (outer and inner outline of a ring).
+    void ring(Batch& b, std::span<const glm::vec2> outer, std::span<const glm::vec2> inner, glm::vec4 color) {
+        if (outer.size() != inner.size() || outer.size() < 3) return;
+        std::vector<Vertex> v;
+        for (glm::vec2 p : outer) v.push_back({p, {0, 0}, color});
+        for (glm::vec2 p : inner) v.push_back({p, {0, 0}, color});
+        uint32_t base = push(b, v);
+        uint32_t n = uint32_t(outer.size());
+        for (uint32_t i = 0; i < n; ++i) {
+            uint32_t j = (i + 1) % n;
+            b.mesh.indices->insert(b.mesh.indices->end(), {base + i, base + j, base + n + j, base + i, base + n + j, base + n + i});
+        }
+    }
+
+private:
+    uint32_t push(Batch& b, std::span<const Vertex> pts) {
+        render::Mesh& m = b.mesh;
+        uint32_t base = uint32_t(m.positions.size());
+        for (const Vertex& v : pts) {
+            glm::vec2 p = identity_ ? v.pos : glm::vec2(transform_ * glm::vec3(v.pos, 1));
+            m.positions.emplace_back(p, 0.0f);
+            m.uv0.push_back(v.uv);
+            m.colors.push_back(v.color);
+            m.normals.emplace_back(clip_.x, clip_.y, clip_.z);
+            m.uv1.emplace_back(clip_.w, 0.0f);
+        }
+        return base;
+    }
+
+    std::vector<Batch>& out_;
+    glm::mat3 transform_{1.0f};
+    bool identity_ = true;
+    glm::vec4 clip_{-FAR, -FAR, FAR, FAR};
+};
+
+// Outline of a rectangle with corner radii (top left, top right, bottom right, bottom left),
+// clockwise from the top left arc; every corner gets the same number of points.
+std::vector<glm::vec2> rounded(Rect r, std::array<float, 4> rad) {
+    std::vector<glm::vec2> pts;
+    const glm::vec2 centres[4] = {{r.min.x + rad[0], r.min.y + rad[0]},
+                                  {r.max.x - rad[1], r.min.y + rad[1]},
+                                  {r.max.x - rad[2], r.max.y - rad[2]},
+                                  {r.min.x + rad[3], r.max.y - rad[3]}};
+    const float pi = std::numbers::pi_v<float>;
+    for (int c = 0; c < 4; ++c) {
+        float start = pi + float(c) * pi / 2;  // screen y grows down: this walks clockwise on screen
+        for (int s = 0; s <= ARC_SEGMENTS; ++s) {
+            float a = start + float(s) / ARC_SEGMENTS * pi / 2;
+            pts.push_back(centres[c] + glm::vec2(std::cos(a), std::sin(a)) * rad[size_t(c)]);
+        }
+    }
+    return pts;
+}
+
+bool any_round(const std::array<float, 4>& r) { return r[0] > 0 || r[1] > 0 || r[2] > 0 || r[3] > 0; }
+
+glm::vec4 lin(const render::Color& c) { return c.to_linear(); }
+
+// ============================================================================================
+// [SECTION] Node pieces
+// ============================================================================================
+
+void background(Painter& p, const ComputedNode& cn, const BackgroundColor& bg) {
+    glm::vec4 c = lin(bg.color);
+    if (c.a <= 0) return;
+    Batch& b = p.batch(std::nullopt);
+    if (!any_round(cn.radius)) {
+        p.quad(b, cn.rect(), {0, 0, 1, 1}, c);
+        return;
+    }
+    std::vector<glm::vec2> pts = rounded(cn.rect(), cn.radius);
+    std::vector<Vertex> v;
+    for (glm::vec2 q : pts) v.push_back({q, {0, 0}, c});
+    p.polygon(b, v);
+}
+
+void border(Painter& p, const ComputedNode& cn, const BorderColor& bc) {
+    const Sides& w = cn.border;
+    if (w.left <= 0 && w.right <= 0 && w.top <= 0 && w.bottom <= 0) return;
+    Rect r = cn.rect();
+    Batch& b = p.batch(std::nullopt);
+    if (!any_round(cn.radius)) {
+        p.quad(b, {r.min, {r.max.x, r.min.y + w.top}}, {0, 0, 1, 1}, lin(bc.top));
+        p.quad(b, {{r.min.x, r.max.y - w.bottom}, r.max}, {0, 0, 1, 1}, lin(bc.bottom));
+        p.quad(b, {{r.min.x, r.min.y + w.top}, {r.min.x + w.left, r.max.y - w.bottom}}, {0, 0, 1, 1}, lin(bc.left));
+        p.quad(b, {{r.max.x - w.right, r.min.y + w.top}, {r.max.x, r.max.y - w.bottom}}, {0, 0, 1, 1}, lin(bc.right));
+        return;
+    }
+    // Round corners: one ring in the top colour (sides of other colours are not blended).
+    Rect in{r.min + glm::vec2(w.left, w.top), r.max - glm::vec2(w.right, w.bottom)};
+    std::array<float, 4> ir = {std::max(0.0f, cn.radius[0] - std::max(w.left, w.top)),
+                               std::max(0.0f, cn.radius[1] - std::max(w.right, w.top)),
+                               std::max(0.0f, cn.radius[2] - std::max(w.right, w.bottom)),
+                               std::max(0.0f, cn.radius[3] - std::max(w.left, w.bottom))};
+    p.ring(b, rounded(r, cn.radius), rounded(in, ir), lin(bc.top));
+}
+
+void outline(Painter& p, const ComputedNode& cn, const Outline& o) {
+    if (cn.outline_width <= 0) return;
+    glm::vec4 c = lin(o.color);
+    if (c.a <= 0) return;
+    float off = cn.outline_offset, ow = cn.outline_width;
+    Rect inner{cn.position - glm::vec2(off), cn.position + cn.size + glm::vec2(off)};
+    Rect outer{inner.min - glm::vec2(ow), inner.max + glm::vec2(ow)};
+    std::array<float, 4> ir = cn.radius, orad = cn.radius;
+    for (size_t k = 0; k < 4; ++k) {
+        if (ir[k] > 0) ir[k] += off;
+        if (orad[k] > 0) orad[k] += off + ow;
+    }
+    p.ring(p.batch(std::nullopt), rounded(outer, orad), rounded(inner, ir), c);
+}
+
+void image(Painter& p, const ComputedNode& cn, const ImageNode& img, const asset::Assets<render::Image>* images) {
+    const render::Image* im = images ? images->get(img.image) : nullptr;
+    if (!im || im->width == 0 || im->height == 0) return;
+    glm::vec4 tint = lin(img.color);
+    if (tint.a <= 0) return;
+    const glm::vec2 tex{float(im->width), float(im->height)};
+    Rect src = img.rect ? Rect{glm::min(img.rect->min, img.rect->max), glm::max(img.rect->min, img.rect->max)}
+                        : Rect{{0, 0}, tex};
+    // uv of a part of the source rectangle given as fractions (0..1) of it, flips applied.
+    auto uv_of = [&](glm::vec2 f0, glm::vec2 f1) {
+        if (img.flip_x) {
+            f0.x = 1 - f0.x;
+            f1.x = 1 - f1.x;
+        }
+        if (img.flip_y) {
+            f0.y = 1 - f0.y;
+            f1.y = 1 - f1.y;
+        }
+        glm::vec2 a = (src.min + f0 * src.size()) / tex, b = (src.min + f1 * src.size()) / tex;
+        return glm::vec4(a, b);
+    };
+    Rect box = cn.content_rect();
+    Batch& b = p.batch(img.image);
+    switch (img.image_mode.kind) {
+        case NodeImageMode::Kind::Auto:
+        case NodeImageMode::Kind::Stretch: p.quad(b, box, uv_of({0, 0}, {1, 1}), tint); break;
+        case NodeImageMode::Kind::Tiled: {
+            float s = img.image_mode.stretch_value / std::max(cn.scale_factor, 1e-6f);
+            glm::vec2 tile = src.size() * s;
+            if (!img.image_mode.tile_x || !(tile.x > 0)) tile.x = box.size().x;
+            if (!img.image_mode.tile_y || !(tile.y > 0)) tile.y = box.size().y;
+            if (!(tile.x > 0) || !(tile.y > 0)) break;
+            glm::vec2 count = glm::ceil(box.size() / tile);
+            if (count.x * count.y > float(MAX_TILES)) tile = box.size() / std::sqrt(float(MAX_TILES));
+            for (float y = box.min.y; y < box.max.y - 1e-3f; y += tile.y)
+                for (float x = box.min.x; x < box.max.x - 1e-3f; x += tile.x) {
+                    glm::vec2 end = glm::min(glm::vec2(x, y) + tile, box.max);
+                    glm::vec2 frac = (end - glm::vec2(x, y)) / tile;
+                    p.quad(b, {{x, y}, end}, uv_of({0, 0}, frac), tint);
+                }
+            break;
+        }
+        case NodeImageMode::Kind::Sliced: {
+            const Sides& tb = img.image_mode.slicer.border;
+            glm::vec2 ss = src.size();
+            if (!(ss.x > 0) || !(ss.y > 0)) break;
+            // Screen widths of the slices, shrunk together when the box is too small.
+            float k = img.image_mode.slicer.max_corner_scale;
+            float sl = tb.left * k, sr = tb.right * k, st = tb.top * k, sb = tb.bottom * k;
+            glm::vec2 size = box.size();
+            if (sl + sr > size.x && sl + sr > 0) {
+                float f = size.x / (sl + sr);
+                sl *= f;
+                sr *= f;
+            }
+            if (st + sb > size.y && st + sb > 0) {
+                float f = size.y / (st + sb);
+                st *= f;
+                sb *= f;
+            }
+            const float xs[4] = {box.min.x, box.min.x + sl, box.max.x - sr, box.max.x};
+            const float ys[4] = {box.min.y, box.min.y + st, box.max.y - sb, box.max.y};
+            const float us[4] = {0, tb.left / ss.x, 1 - tb.right / ss.x, 1};
+            const float vs[4] = {0, tb.top / ss.y, 1 - tb.bottom / ss.y, 1};
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i)
+                    p.quad(b, {{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, uv_of({us[i], vs[j]}, {us[i + 1], vs[j + 1]}), tint);
+            break;
+        }
+    }
+}
+
+void span_colours(ecs::World& w, Entity e, std::vector<glm::vec4>& out, glm::vec4 inherited) {
+    for (Entity c : w.children(e)) {
+        if (!w.has<TextSpan>(c)) continue;
+        const TextColor* tc = w.try_get<TextColor>(c);
+        glm::vec4 col = tc ? lin(tc->color) : inherited;
+        out.push_back(col);
+        span_colours(w, c, out, col);
+    }
+}
+
+void text(Painter& p, ecs::World& w, Entity e, const ComputedNode& cn, const TextLayoutInfo& info) {
+    if (info.glyphs.empty()) return;
+    std::vector<glm::vec4> colours;
+    const TextColor* tc = w.try_get<TextColor>(e);
+    colours.push_back(tc ? lin(tc->color) : glm::vec4(1));
+    span_colours(w, e, colours, colours[0]);
+    glm::vec2 at = cn.content_rect().min;
+    auto glyphs = [&](glm::vec2 offset, const glm::vec4* fixed) {
+        for (const PositionedGlyph& g : info.glyphs) {
+            if (g.size.x <= 0) continue;
+            glm::vec4 c = fixed ? *fixed : colours[std::min<size_t>(g.span, colours.size() - 1)];
+            if (c.a <= 0) continue;
+            Batch& b = p.batch(g.atlas);
+            p.quad(b, Rect::from_size(at + offset + g.position, g.size), g.uv, c);
+        }
+    };
+    if (const TextShadow* sh = w.try_get<TextShadow>(e)) {
+        glm::vec4 c = lin(sh->color);
+        glyphs(sh->offset, &c);
+    }
+    glyphs({0, 0}, nullptr);
+}
+
+// ============================================================================================
+// [SECTION] The hook
+// ============================================================================================
+
+constexpr uint64_t MESH_ID_BASE = 0xFFFF'0000'0000'0000ull;  // far from asset handle ids
+
+// Resource: the meshes of the UI batches, kept across frames so unchanged ones are not
+// uploaded again.
+struct UiDrawState {
+    struct Slot {
+        uint64_t id = 0;
+        uint64_t version = 0;
+        render::Mesh mesh;
+    };
+    std::unordered_map<uint64_t, std::deque<Slot>> by_camera;  // deque: draw calls point into it
+    uint64_t next_id = MESH_ID_BASE;
+};
+
+bool same_mesh(const render::Mesh& a, const render::Mesh& b) {
+    return a.positions == b.positions && a.uv0 == b.uv0 && a.colors == b.colors && a.normals == b.normals &&
+           a.uv1 == b.uv1 && a.indices == b.indices;
+}
+
+}  // namespace
+
+namespace internal {
+
+void draw_ui(ecs::World& w, render::Gpu& gpu, Entity camera, const render::ViewDesc& view) {
+    std::vector<UiCamera> cams = ui_cameras(w);
+    const UiCamera* cam = find_camera(cams, camera);
+    if (!cam || !(cam->size.x > 0) || !(cam->size.y > 0)) return;
+
+    struct Item {
+        uint32_t stack;
+        Entity e;
+        const ComputedNode* cn;
+    };
+    std::vector<Item> items;
+    for (auto [e, cn] : w.query<Entity, const ComputedNode>())
+        if (cn.visible && cn.camera == camera) items.push_back({cn.stack_index, e, &cn});
+    if (items.empty()) return;
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.stack < b.stack; });
+
+    const auto* images = w.try_resource<asset::Assets<render::Image>>();
+    const auto* materials = w.try_resource<asset::Assets<UiMaterial>>();
+    std::vector<Batch> batches;
+    Painter p(batches);
+    for (const Item& it : items) {
+        const ComputedNode& cn = *it.cn;
+        p.begin_node(cn);
+        if (const MaterialNode* mn = w.try_get<MaterialNode>(it.e); mn && materials && materials->get(mn->material)) {
+            Batch& b = p.batch(std::nullopt, mn->material);
+            p.quad(b, cn.rect(), {0, 0, 1, 1}, glm::vec4(1));
+        } else if (const BackgroundColor* bg = w.try_get<BackgroundColor>(it.e)) {
+            background(p, cn, *bg);
+        }
+        if (const BorderColor* bc = w.try_get<BorderColor>(it.e)) border(p, cn, *bc);
+        if (const ImageNode* img = w.try_get<ImageNode>(it.e)) image(p, cn, *img, images);
+        if (const TextLayoutInfo* info = w.try_get<TextLayoutInfo>(it.e)) text(p, w, it.e, cn, *info);
+        if (const Outline* o = w.try_get<Outline>(it.e)) outline(p, cn, *o);
+    }
+
+    // Meshes: one slot per batch, re-uploaded only when its triangles changed.
+    UiDrawState& st = w.init_resource<UiDrawState>();
+    auto& slots = st.by_camera[camera.bits()];
+    std::deque<render::CustomMaterial> mats;
+    std::deque<render::MaterialRef> refs;
+    std::vector<render::DrawCall> calls;
+    size_t used = 0;
+    for (Batch& b : batches) {
+        if (b.mesh.positions.empty()) continue;
+        if (used == slots.size()) slots.push_back({st.next_id++, 0, {}});
+        auto& slot = slots[used++];
+        if (slot.version == 0 || !same_mesh(slot.mesh, b.mesh)) {
+            slot.mesh = std::move(b.mesh);
+            ++slot.version;
+        }
+        render::CustomMaterial& m = mats.emplace_back();
+        m.vertex = UI_VERTEX;
+        m.alpha_mode = render::AlphaMode::Blend;
+        m.depth_write = false;
+        render::MaterialRef& ref = refs.emplace_back();
+        if (b.material) {
+            const UiMaterial& um = *materials->get(*b.material);
+            m.fragment = std::string(UI_FRAGMENT_HEAD) + UI_CLIP + um.fragment + UI_MATERIAL_MAIN;
+            m.uniforms = um.uniforms;
+            m.textures = um.textures;
+            m.blend = um.blend;
+            for (const auto& [name, h] : um.textures) {
+                const render::Image* im = images ? images->get(h) : nullptr;
+                ref.custom_textures.push_back({h.id(), im ? images->version(h) : 0, im});
+            }
+        } else {
+            m.fragment = std::string(UI_FRAGMENT_HEAD) + UI_CLIP + UI_PLAIN;
+            m.textures.emplace_back("u_tex", b.texture.value_or(asset::Handle<render::Image>{}));
+            const render::Image* im = b.texture && images ? images->get(*b.texture) : nullptr;
+            ref.custom_textures.push_back({b.texture ? b.texture->id() : 0, im ? images->version(*b.texture) : 0, im});
+        }
+        ref.custom = &m;
+        render::DrawCall d;
+        d.mesh = {slot.id, slot.version, &slot.mesh};
+        d.material = &ref;
+        d.cull = false;
+        calls.push_back(d);
+    }
+
+    render::ViewDesc v = view;
+    v.view = glm::mat4(1.0f);
+    v.projection = glm::ortho(0.0f, cam->size.x, cam->size.y, 0.0f, -1.0f, 1.0f);
+    v.clear_color.reset();
+    v.clear_depth = true;
+    v.msaa_samples = 1;
+    v.fog.reset();
+    gpu.draw_view(v, calls);
+}
+
+}  // namespace internal
+
+}  // namespace engine::ui

@@ -1,0 +1,424 @@
+// The layout system: gathers the node trees from the world, runs compute_layout per root in
+// its camera's viewport, measures texts and pictures, and writes ComputedNode (position, size,
+// clip, transform, stacking order) and TextLayoutInfo where they changed.
+//
+// Index
+//   [SECTION] Cameras
+//   [SECTION] Change check
+//   [SECTION] Layout pass
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <unordered_map>
+
+#include "engine/asset/assets.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/ui/internal.hpp"
+#include "engine/ui/plugin.hpp"
+#include "engine/window/window.hpp"
+
+namespace engine::ui {
+
+using ecs::Entity;
+
+// ============================================================================================
+// [SECTION] Cameras
+// ============================================================================================
+
+namespace internal {
+
+std::vector<UiCamera> ui_cameras(ecs::World& w) {
+    std::vector<UiCamera> out;
+    std::optional<std::pair<glm::uvec2, float>> win;
+    for (auto [e, wnd] : w.query<Entity, const window::Window, ecs::With<window::PrimaryWindow>>())
+        win = std::pair{wnd.resolution.physical_size(), wnd.scale_factor()};
+    const auto* images = w.try_resource<asset::Assets<render::Image>>();
+    for (auto [e, cam, marked] : w.query<Entity, const render::Camera, ecs::Has<IsDefaultUiCamera>>()) {
+        if (!cam.is_active) continue;
+        glm::uvec2 size{0};
+        float scale = 1;
+        if (cam.target.image) {
+            const render::Image* im = images ? images->get(*cam.target.image) : nullptr;
+            if (!im) continue;
+            size = {im->width, im->height};
+            scale = cam.target.scale_factor > 0 ? cam.target.scale_factor : 1.0f;
+        } else {
+            if (!win) continue;
+            size = win->first;
+            scale = win->second > 0 ? win->second : 1.0f;
+        }
+        glm::uvec2 pos{0};
+        if (cam.viewport) {
+            pos = glm::min(cam.viewport->physical_position, size);
+            size = glm::min(cam.viewport->physical_size, size - pos);
+        }
+        out.push_back({e, cam.order, !cam.target.image, glm::vec2(pos) / scale, glm::vec2(size) / scale, scale, marked});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const UiCamera& a, const UiCamera& b) { return a.order < b.order; });
+    return out;
+}
+
+Entity default_camera(const std::vector<UiCamera>& cams) {
+    for (const UiCamera& c : cams)
+        if (c.is_default) return c.entity;
+    for (auto it = cams.rbegin(); it != cams.rend(); ++it)
+        if (it->window) return it->entity;
+    return cams.empty() ? Entity::null() : cams.back().entity;
+}
+
+const UiCamera* find_camera(const std::vector<UiCamera>& cams, Entity e) {
+    for (const UiCamera& c : cams)
+        if (c.entity == e) return &c;
+    return nullptr;
+}
+
+}  // namespace internal
+
+// ============================================================================================
+// [SECTION] Change check
+// ============================================================================================
+
+namespace {
+
+// Resource kept by the layout system between runs.
+struct LayoutState {
+    ecs::Tick last = 0;
+    bool ran = false;
+    std::vector<uint32_t> sizes;
+    std::vector<internal::UiCamera> cameras;
+    uint64_t assets = 0;
+};
+
+template <class T>
+bool changed_since(ecs::World& w, ecs::Tick last, ecs::Tick now) {
+    auto* s = w.find_storage<T>();
+    if (!s) return false;
+    const auto& ents = s->entities();
+    const ecs::Tick* ch = s->changed();
+    for (uint32_t i = 0; i < s->size(); ++i)
+        if (!ents[i].is_null() && ecs::newer(ch[i], last, now)) return true;
+    return false;
+}
+
+template <class T>
+uint32_t stored(ecs::World& w) {
+    auto* s = w.find_storage<T>();
+    return s ? s->size() : 0;
+}
+
+template <class... T>
+struct Watch {
+    static bool changed(ecs::World& w, ecs::Tick last, ecs::Tick now) {
+        return (changed_since<T>(w, last, now) || ...);
+    }
+    static std::vector<uint32_t> sizes(ecs::World& w) { return {stored<T>(w)...}; }
+};
+
+using Watched = Watch<Node, Text, TextSpan, TextFont, TextLayout, ImageNode, ecs::ChildOf, ZIndex, GlobalZIndex,
+                      UiTransform, ScrollPosition, UiTargetCamera, BorderRadius, Outline, render::Visibility>;
+
+// Versions of the fonts and of the pictures that size image nodes.
+uint64_t asset_signature(ecs::World& w) {
+    uint64_t sig = 1469598103934665603ull;
+    auto mix = [&](uint64_t v) { sig = (sig ^ v) * 1099511628211ull; };
+    if (auto* fonts = w.try_resource<asset::Assets<asset::Font>>())
+        fonts->for_each([&](asset::Handle<asset::Font> h, const asset::Font&) { mix(h.id()), mix(fonts->version(h)); });
+    if (auto* images = w.try_resource<asset::Assets<render::Image>>())
+        for (auto [e, img] : w.query<Entity, const ImageNode>()) mix(images->version(img.image));
+    return sig;
+}
+
+// ============================================================================================
+// [SECTION] Layout pass
+// ============================================================================================
+
+constexpr uint32_t NONE = UINT32_MAX;
+
+float resolve_len(Val v, float base, glm::vec2 vp) {
+    switch (v.kind) {
+        case Val::Kind::Px: return v.value;
+        case Val::Kind::Percent: return base * v.value / 100.0f;
+        case Val::Kind::Vw: return vp.x * v.value / 100.0f;
+        case Val::Kind::Vh: return vp.y * v.value / 100.0f;
+        default: return 0;
+    }
+}
+
+struct Gathered {
+    std::vector<Entity> entity;
+    std::vector<const Node*> style;
+    std::vector<uint32_t> parent;
+    std::vector<std::vector<uint32_t>> kids;
+    std::vector<std::vector<TextSection>> sections;  // empty: no text
+    std::vector<uint32_t> index_of;                  // by entity index
+};
+
+void collect_spans(ecs::World& w, Entity e, std::vector<TextSection>& out) {
+    for (Entity c : w.children(e)) {
+        if (const TextSpan* span = w.try_get<TextSpan>(c)) {
+            const TextFont* f = w.try_get<TextFont>(c);
+            TextFont tf = f ? *f : TextFont{};
+            out.push_back({span->text, tf.font, tf.font_size, tf.line_height, uint32_t(out.size())});
+            collect_spans(w, c, out);
+        }
+    }
+}
+
+Gathered gather(ecs::World& w) {
+    Gathered g;
+    g.index_of.assign(w.entity_slots(), NONE);
+    for (auto [e, n] : w.query<Entity, const Node>()) {
+        g.index_of[e.index] = uint32_t(g.entity.size());
+        g.entity.push_back(e);
+        g.style.push_back(&n);
+    }
+    const size_t n = g.entity.size();
+    g.parent.assign(n, NONE);
+    g.kids.resize(n);
+    g.sections.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        Entity e = g.entity[i];
+        Entity p = w.parent(e);
+        if (!p.is_null() && g.index_of[p.index] != NONE && g.entity[g.index_of[p.index]] == p)
+            g.parent[i] = g.index_of[p.index];
+        for (Entity c : w.children(e)) {
+            uint32_t ci = c.index < g.index_of.size() ? g.index_of[c.index] : NONE;
+            if (ci != NONE && g.entity[ci] == c) g.kids[i].push_back(ci);
+        }
+        if (const Text* t = w.try_get<Text>(e)) {
+            const TextFont* f = w.try_get<TextFont>(e);
+            TextFont tf = f ? *f : TextFont{};
+            g.sections[i].push_back({t->text, tf.font, tf.font_size, tf.line_height, 0});
+            collect_spans(w, e, g.sections[i]);
+        }
+    }
+    return g;
+}
+
+struct Placed {
+    glm::vec2 pos{0};
+    std::optional<Rect> clip;
+    glm::mat3 transform{1.0f};
+    bool visible = false;
+    Entity camera;
+    glm::vec2 viewport{0};
+    float scale = 1;
+};
+
+glm::mat3 ui_matrix(const UiTransform& t, glm::vec2 centre) {
+    glm::mat3 m{1.0f};
+    m[2] = glm::vec3(centre + t.translation, 1);
+    float c = std::cos(t.rotation), s = std::sin(t.rotation);
+    glm::mat3 r{c, s, 0, -s, c, 0, 0, 0, 1};
+    glm::mat3 sc{t.scale.x, 0, 0, 0, t.scale.y, 0, 0, 0, 1};
+    glm::mat3 back{1.0f};
+    back[2] = glm::vec3(-centre, 1);
+    return m * r * sc * back;
+}
+
+}  // namespace
+
+void layout_system(ecs::World& w) {
+    LayoutState& st = w.init_resource<LayoutState>();
+    const ecs::Tick now = w.change_tick();
+    std::vector<internal::UiCamera> cams = internal::ui_cameras(w);
+    std::vector<uint32_t> sizes = Watched::sizes(w);
+    uint64_t assets = asset_signature(w);
+    bool dirty = !st.ran || cams != st.cameras || sizes != st.sizes || assets != st.assets ||
+                 Watched::changed(w, st.last, now);
+    st.ran = true;
+    st.last = now;
+    st.cameras = cams;
+    st.sizes = std::move(sizes);
+    st.assets = assets;
+    if (!dirty) return;
+
+    Gathered g = gather(w);
+    const size_t n = g.entity.size();
+    if (n == 0) return;
+    auto* fonts = w.try_resource<asset::Assets<asset::Font>>();
+    auto* images = w.try_resource<asset::Assets<render::Image>>();
+    TextPipeline& pipe = w.init_resource<TextPipeline>();
+    static const asset::Assets<asset::Font> NO_FONTS;
+    const asset::Assets<asset::Font>& font_store = fonts ? *fonts : NO_FONTS;
+
+    // Layout input with measures for texts and pictures.
+    std::vector<LayoutNode> nodes(n);
+    for (size_t i = 0; i < n; ++i) {
+        nodes[i].style = g.style[i];
+        nodes[i].children = g.kids[i];
+        Entity e = g.entity[i];
+        if (!g.sections[i].empty()) {
+            const TextLayout* tl = w.try_get<TextLayout>(e);
+            TextLayout how = tl ? *tl : TextLayout{};
+            const auto* secs = &g.sections[i];
+            nodes[i].measure = [&pipe, &font_store, secs, how](std::optional<float> width, std::optional<float>) {
+                return pipe.layout(font_store, *secs, how, width, width).size;
+            };
+        } else if (const ImageNode* img = w.try_get<ImageNode>(e); img && img->image_mode.kind == NodeImageMode::Kind::Auto) {
+            glm::vec2 natural{0};
+            if (img->rect) natural = glm::abs(img->rect->size());
+            else if (const render::Image* im = images ? images->get(img->image) : nullptr) natural = {im->width, im->height};
+            nodes[i].measure = [natural](std::optional<float> width, std::optional<float> height) {
+                if (natural.x <= 0 || natural.y <= 0) return glm::vec2(width.value_or(0), height.value_or(0));
+                if (width && !height) return glm::vec2(*width, *width * natural.y / natural.x);
+                if (height && !width) return glm::vec2(*height * natural.x / natural.y, *height);
+                return glm::vec2(width.value_or(natural.x), height.value_or(natural.y));
+            };
+        }
+    }
+
+    const Entity def = internal::default_camera(cams);
+    std::optional<glm::vec2> window_size;
+    for (auto [e, wnd] : w.query<Entity, const window::Window, ecs::With<window::PrimaryWindow>>())
+        window_size = wnd.resolution.size();
+
+    std::vector<LayoutBox> boxes(n);
+    std::vector<Placed> placed(n);
+    std::vector<uint32_t> roots;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (g.parent[i] != NONE) continue;
+        roots.push_back(i);
+        Placed& p = placed[i];
+        const UiTargetCamera* tc = w.try_get<UiTargetCamera>(g.entity[i]);
+        p.camera = tc ? tc->camera : def;
+        if (const internal::UiCamera* c = internal::find_camera(cams, p.camera)) {
+            p.viewport = c->size;
+            p.scale = c->scale;
+        } else if (!tc && window_size) {
+            p.viewport = *window_size;  // no camera yet: lay out for the window
+        }
+        compute_layout(nodes, i, p.viewport, boxes);
+    }
+
+    // Absolute places, clips, transforms and visibility, parents before children.
+    auto hidden = [&](Entity e) {
+        const render::Visibility* v = w.try_get<render::Visibility>(e);
+        return v && *v == render::Visibility::Hidden;
+    };
+    auto shown = [&](Entity e) {
+        const render::Visibility* v = w.try_get<render::Visibility>(e);
+        return v && *v == render::Visibility::Visible;
+    };
+    std::vector<uint32_t> order = roots;
+    for (size_t k = 0; k < order.size(); ++k) {
+        uint32_t i = order[k];
+        Entity e = g.entity[i];
+        Placed& p = placed[i];
+        const LayoutBox& b = boxes[i];
+        uint32_t up = g.parent[i];
+        if (up != NONE) {
+            const Placed& pp = placed[up];
+            p.camera = pp.camera;
+            p.viewport = pp.viewport;
+            p.scale = pp.scale;
+            glm::vec2 scroll{0};
+            if (const ScrollPosition* sp = w.try_get<ScrollPosition>(g.entity[up])) scroll = sp->offset;
+            p.pos = pp.pos + b.position - scroll;
+            p.transform = pp.transform;
+            p.visible = pp.visible && b.displayed && !hidden(e);
+            if (!p.visible && b.displayed && shown(e) && boxes[up].displayed) p.visible = true;
+            // A clipping parent cuts its children to its padding box.
+            p.clip = pp.clip;
+            const Node& ps = *g.style[up];
+            if (ps.overflow.x == OverflowAxis::Clip || ps.overflow.y == OverflowAxis::Clip) {
+                const LayoutBox& pb = boxes[up];
+                Rect r{glm::vec2(-1e30f), glm::vec2(1e30f)};
+                if (ps.overflow.x == OverflowAxis::Clip) {
+                    r.min.x = pp.pos.x + pb.border.left;
+                    r.max.x = pp.pos.x + pb.size.x - pb.border.right;
+                }
+                if (ps.overflow.y == OverflowAxis::Clip) {
+                    r.min.y = pp.pos.y + pb.border.top;
+                    r.max.y = pp.pos.y + pb.size.y - pb.border.bottom;
+                }
+                p.clip = p.clip ? p.clip->intersect(r) : r;
+            }
+        } else {
+            p.pos = b.position;
+            p.visible = b.displayed && !hidden(e);
+        }
+        if (const UiTransform* t = w.try_get<UiTransform>(e); t && *t != UiTransform{})
+            p.transform = p.transform * ui_matrix(*t, p.pos + b.size * 0.5f);
+        for (uint32_t c : g.kids[i]) order.push_back(c);
+    }
+
+    // Stacking: roots and GlobalZIndex nodes sorted by (global z, z), subtrees by ZIndex.
+    auto zindex = [&](uint32_t i) {
+        const ZIndex* z = w.try_get<ZIndex>(g.entity[i]);
+        return z ? z->value : 0;
+    };
+    struct StackRoot {
+        int32_t global, local;
+        uint32_t node;
+    };
+    std::vector<StackRoot> stack_roots;
+    for (uint32_t i : order) {
+        const GlobalZIndex* gz = w.try_get<GlobalZIndex>(g.entity[i]);
+        if (g.parent[i] == NONE || gz) stack_roots.push_back({gz ? gz->value : 0, zindex(i), i});
+    }
+    std::stable_sort(stack_roots.begin(), stack_roots.end(), [](const StackRoot& a, const StackRoot& b) {
+        return a.global != b.global ? a.global < b.global : a.local < b.local;
+    });
+    std::vector<uint32_t> stack_index(n, 0);
+    uint32_t next = 0;
+    std::vector<uint32_t> kids;
+    auto visit = [&](auto&& self, uint32_t i) -> void {
+        stack_index[i] = next++;
+        std::vector<uint32_t> sorted;
+        for (uint32_t c : g.kids[i])
+            if (!w.has<GlobalZIndex>(g.entity[c])) sorted.push_back(c);
+        std::stable_sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) { return zindex(a) < zindex(b); });
+        for (uint32_t c : sorted) self(self, c);
+    };
+    for (const StackRoot& r : stack_roots) visit(visit, r.node);
+
+    // Write what changed.
+    std::vector<std::pair<Entity, ComputedNode>> new_nodes;
+    std::vector<std::pair<Entity, TextLayoutInfo>> new_texts;
+    for (uint32_t i = 0; i < n; ++i) {
+        Entity e = g.entity[i];
+        const LayoutBox& b = boxes[i];
+        const Placed& p = placed[i];
+        ComputedNode cn;
+        cn.position = p.pos;
+        cn.size = b.size;
+        cn.border = b.border;
+        cn.padding = b.padding;
+        cn.clip = p.clip;
+        cn.transform = p.transform;
+        cn.stack_index = stack_index[i];
+        cn.camera = p.camera;
+        cn.scale_factor = p.scale;
+        cn.visible = p.visible && b.size.x > 0 && b.size.y > 0;
+        if (const BorderRadius* br = w.try_get<BorderRadius>(e)) {
+            float side = std::min(b.size.x, b.size.y);
+            const Val vals[4] = {br->top_left, br->top_right, br->bottom_right, br->bottom_left};
+            for (int k = 0; k < 4; ++k) cn.radius[size_t(k)] = std::clamp(resolve_len(vals[k], side, p.viewport), 0.0f, side / 2);
+        }
+        if (const Outline* o = w.try_get<Outline>(e)) {
+            cn.outline_width = std::max(0.0f, resolve_len(o->width, b.size.x, p.viewport));
+            cn.outline_offset = std::max(0.0f, resolve_len(o->offset, b.size.x, p.viewport));
+        }
+        if (auto m = w.get_mut<ComputedNode>(e)) m.set_if_neq(cn);
+        else new_nodes.emplace_back(e, cn);
+
+        if (!g.sections[i].empty()) {
+            const TextLayout* tl = w.try_get<TextLayout>(e);
+            TextLayout how = tl ? *tl : TextLayout{};
+            float cw = std::max(0.0f, b.size.x - b.border.horizontal() - b.padding.horizontal());
+            std::optional<float> wrap = how.linebreak == LineBreak::NoWrap ? std::nullopt : std::optional(cw);
+            TextLayoutInfo info = pipe.layout(font_store, g.sections[i], how, wrap, cw);
+            if (images && cn.visible) pipe.rasterize(info, *images, p.scale);
+            if (auto m = w.get_mut<TextLayoutInfo>(e)) m.set_if_neq(std::move(info));
+            else new_texts.emplace_back(e, std::move(info));
+        }
+    }
+    for (auto& [e, cn] : new_nodes) w.insert(e, std::move(cn));
+    for (auto& [e, t] : new_texts) w.insert(e, std::move(t));
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,242 @@
+// The UI layer inside an app without a renderer: layout results on ComputedNode, writes only on
+// change, clipping, stacking, text sizes, Interaction and pointer events with bubbling.
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.hpp"
+#include "engine/render/plugin.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/ui/fonts.hpp"
+#include "engine/ui/plugin.hpp"
+#include "engine/window/window.hpp"
+
+namespace engine::ui {
+namespace {
+
+using ecs::Entity;
+
+struct ChangedCount {
+    size_t nodes = 0;
+};
+
+void count_changed(ecs::Query<Entity, ecs::Changed<ComputedNode>> q, ecs::ResMut<ChangedCount> c) {
+    c->nodes = q.count();
+}
+
+class UiApp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.add_plugins(render::HeadlessPlugins());
+        app.add_plugins(UiPlugin{});
+        app.init_resource<ChangedCount>();
+        app.add_systems(app::Last, &count_changed);
+        ecs::World& w = app.world();
+        window::Window win;
+        win.resolution = window::WindowResolution::logical(200, 100);
+        window = w.spawn(std::move(win), window::PrimaryWindow{});
+        camera = w.spawn(render::Camera{}, render::Transform{}, render::GlobalTransform{});
+        if (auto path = system_font_file("Arial.ttf"))
+            if (auto f = load_font(*path)) w.resource<asset::Assets<asset::Font>>().insert({}, std::move(*f));
+    }
+    ecs::World& w() { return app.world(); }
+    const ComputedNode& cn(Entity e) { return w().get<ComputedNode>(e); }
+    Entity node(Node n, Entity parent = Entity::null()) {
+        Entity e = w().spawn(std::move(n));
+        if (!parent.is_null()) w().insert(e, ecs::ChildOf{parent});
+        return e;
+    }
+    void pointer_at(glm::vec2 p) { w().get_mut<window::Window>(window)->physical_cursor = p; }
+    void mouse(input::ButtonState s) {
+        w().write_message(input::MouseButtonInput{input::MouseButton::Left, s, window});
+    }
+
+    app::App app;
+    Entity window, camera;
+};
+
+Node rect(float x, float y, float wd, float ht) {
+    Node n;
+    n.position_type = PositionType::Absolute;
+    n.left = Val::px(x);
+    n.top = Val::px(y);
+    n.width = Val::px(wd);
+    n.height = Val::px(ht);
+    return n;
+}
+
+TEST_F(UiApp, LayoutFillsComputedNodeInWindowPixels) {
+    Node root;
+    root.width = Val::percent(100);
+    root.height = Val::percent(100);
+    root.flex_direction = FlexDirection::Column;
+    root.padding = UiRect::all(Val::px(10));
+    root.row_gap = Val::px(5);
+    Entity r = node(root);
+    Node item;
+    item.height = Val::px(20);
+    Entity a = node(item, r), b = node(item, r);
+    app.update();
+    EXPECT_EQ(cn(r).size, glm::vec2(200, 100));
+    EXPECT_EQ(cn(a).position, glm::vec2(10, 10));
+    EXPECT_EQ(cn(a).size, glm::vec2(180, 20));
+    EXPECT_EQ(cn(b).position, glm::vec2(10, 35));
+    EXPECT_EQ(cn(b).camera, camera);
+    EXPECT_TRUE(cn(b).visible);
+}
+
+TEST_F(UiApp, OnlyChangedNodesAreWritten) {
+    Entity r = node(rect(0, 0, 100, 50));
+    Entity a = node(rect(5, 5, 10, 10), r);
+    node(rect(20, 5, 10, 10), r);
+    app.update();
+    EXPECT_EQ(w().resource<ChangedCount>().nodes, 3u);
+    app.update();
+    EXPECT_EQ(w().resource<ChangedCount>().nodes, 0u) << "nothing changed: nothing written";
+    w().get_mut<Node>(a)->width = Val::px(12);
+    app.update();
+    EXPECT_EQ(w().resource<ChangedCount>().nodes, 1u);
+    EXPECT_EQ(cn(a).size.x, 12);
+    w().get_mut<window::Window>(window)->resolution = window::WindowResolution::logical(300, 100);
+    app.update();
+    EXPECT_EQ(w().resource<ChangedCount>().nodes, 0u) << "a window resize re-lays out but moves no fixed node";
+}
+
+TEST_F(UiApp, ClipAndStackingOrder) {
+    Node parent = rect(10, 10, 50, 50);
+    parent.overflow = Overflow::clip();
+    parent.border = UiRect::all(Val::px(2));
+    Entity p = node(parent);
+    Entity inside = node(rect(30, 30, 100, 100), p);
+    Entity later_root = node(rect(0, 0, 10, 10));
+    w().insert(inside, GlobalZIndex{5});
+    app.update();
+    ASSERT_TRUE(cn(inside).clip.has_value());
+    EXPECT_EQ(*cn(inside).clip, (Rect{{12, 12}, {58, 58}}));
+    EXPECT_FALSE(cn(p).clip.has_value());
+    EXPECT_GT(cn(inside).stack_index, cn(later_root).stack_index) << "global z lifts it above other roots";
+    EXPECT_GT(cn(later_root).stack_index, cn(p).stack_index);
+}
+
+TEST_F(UiApp, TextNodeTakesItsLaidOutSize) {
+    if (!system_font_file("Arial.ttf")) GTEST_SKIP() << "no font";
+    Node box = rect(0, 0, 60, 50);
+    box.flex_direction = FlexDirection::Column;
+    Entity r = node(box);
+    Entity t = node(Node{}, r);
+    w().insert(t, Text{"Hello brave new world of text"});
+    w().insert(t, TextFont{{}, 10, LineHeight::px(12)});
+    app.update();
+    const TextLayoutInfo& info = w().get<TextLayoutInfo>(t);
+    EXPECT_GT(info.lines, 1u);
+    EXPECT_EQ(cn(t).size.y, info.size.y);
+    EXPECT_EQ(cn(t).size.y, 12.0f * float(info.lines));
+}
+
+TEST_F(UiApp, InteractionIsPressedOnTheFrameOfThePress) {
+    Entity b = node(rect(10, 10, 40, 20));
+    w().insert(b, Button{});
+    w().insert(b, Interaction::None);
+    app.update();
+    pointer_at({20, 20});
+    app.update();
+    EXPECT_EQ(w().get<Interaction>(b), Interaction::Hovered);
+    EXPECT_TRUE(w().resource<PointerOverUi>().value);
+    mouse(input::ButtonState::Pressed);
+    app.update();
+    EXPECT_EQ(w().get<Interaction>(b), Interaction::Pressed);
+    mouse(input::ButtonState::Released);
+    app.update();
+    EXPECT_EQ(w().get<Interaction>(b), Interaction::Hovered);
+    pointer_at({150, 80});
+    app.update();
+    EXPECT_EQ(w().get<Interaction>(b), Interaction::None);
+    EXPECT_FALSE(w().resource<PointerOverUi>().value);
+}
+
+struct Clicks {
+    std::vector<Entity> at;       // where the observer sat
+    std::vector<Entity> targets;  // the original targets
+};
+
+TEST_F(UiApp, ClickOnChildBubblesToParentObserver) {
+    Entity parent = node(rect(0, 0, 100, 100));
+    Entity child = node(rect(10, 10, 20, 20), parent);
+    w().init_resource<Clicks>();
+    w().observe(parent, [](ecs::Trigger<Pointer<Click>> t, ecs::ResMut<Clicks> c) {
+        c->at.push_back(t.target());
+        c->targets.push_back(t->entity);
+    });
+    app.update();
+    pointer_at({15, 15});
+    mouse(input::ButtonState::Pressed);
+    app.update();
+    mouse(input::ButtonState::Released);
+    app.update();
+    const Clicks& c = w().resource<Clicks>();
+    ASSERT_EQ(c.at.size(), 1u);
+    EXPECT_EQ(c.at[0], parent);
+    EXPECT_EQ(c.targets[0], child);
+}
+
+TEST_F(UiApp, PassThroughNodeLetsTheClickReachTheNodeBeneath) {
+    Entity below = node(rect(0, 0, 50, 50));
+    Entity cover = node(rect(0, 0, 50, 50));
+    Entity blocker = node(rect(60, 0, 50, 50));
+    Entity hidden_under = node(rect(60, 0, 50, 50));
+    w().insert(cover, ZIndex{1});
+    w().insert(cover, Pickable::pass_through());
+    w().insert(blocker, ZIndex{1});
+    w().insert(blocker, GlobalZIndex{1});
+    w().init_resource<Clicks>();
+    auto count = [](ecs::Trigger<Pointer<Press>> t, ecs::ResMut<Clicks> c) { c->at.push_back(t.target()); };
+    w().observe(below, count);
+    w().observe(hidden_under, count);
+    app.update();
+    pointer_at({25, 25});
+    mouse(input::ButtonState::Pressed);
+    app.update();
+    EXPECT_EQ(w().resource<Clicks>().at, std::vector<Entity>{below});
+    mouse(input::ButtonState::Released);
+    app.update();
+    pointer_at({80, 25});
+    mouse(input::ButtonState::Pressed);
+    app.update();
+    EXPECT_EQ(w().resource<Clicks>().at.size(), 1u) << "a blocking node keeps the press from the node beneath";
+}
+
+TEST_F(UiApp, OverOutAndDragEvents) {
+    Entity n = node(rect(0, 0, 50, 50));
+    struct Log {
+        std::vector<std::string> events;
+        glm::vec2 drag{0};
+    };
+    w().init_resource<Log>();
+    w().observe(n, [](ecs::Trigger<Pointer<Over>>, ecs::ResMut<Log> l) { l->events.push_back("over"); });
+    w().observe(n, [](ecs::Trigger<Pointer<Out>>, ecs::ResMut<Log> l) { l->events.push_back("out"); });
+    w().observe(n, [](ecs::Trigger<Pointer<Drag>> t, ecs::ResMut<Log> l) { l->drag = t->event.distance; });
+    app.update();
+    pointer_at({10, 10});
+    mouse(input::ButtonState::Pressed);
+    app.update();
+    pointer_at({30, 12});
+    app.update();
+    EXPECT_EQ(w().resource<Log>().drag, glm::vec2(20, 2));
+    mouse(input::ButtonState::Released);
+    pointer_at({100, 80});
+    app.update();
+    EXPECT_EQ(w().resource<Log>().events, (std::vector<std::string>{"over", "out"}));
+}
+
+TEST_F(UiApp, UiTransformMovesThePickedPlaceNotTheLayout) {
+    Entity n = node(rect(0, 0, 20, 20));
+    w().insert(n, Button{});
+    w().insert(n, Interaction::None);
+    w().insert(n, UiTransform{{100, 0}, 0, {1, 1}});
+    app.update();
+    EXPECT_EQ(cn(n).position, glm::vec2(0, 0));
+    pointer_at({110, 10});
+    app.update();
+    EXPECT_EQ(w().get<Interaction>(n), Interaction::Hovered);
+}
+
+}  // namespace
+}  // namespace engine::ui

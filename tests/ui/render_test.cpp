@@ -1,0 +1,197 @@
+// Offscreen pixel tests of UI drawing: an app with the renderer draws nodes into a 64 x 64
+// image camera and the test reads the pixels back. Skipped when no GL context can be made.
+#include <gtest/gtest.h>
+
+#include "engine/render/components.hpp"
+#include "engine/render/plugin.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/ui/fonts.hpp"
+#include "engine/ui/plugin.hpp"
+#include "engine/window/native.hpp"
+
+namespace engine::ui {
+namespace {
+
+using ecs::Entity;
+constexpr uint32_t SIZE = 64;
+
+struct Px {
+    int r, g, b, a;
+};
+
+struct Shot {
+    std::optional<render::Image> image;
+};
+
+class UiRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto win = window::Native::open({.title = "ui test", .width = 16, .height = 16, .visible = false});
+        if (!win) GTEST_SKIP() << "no GL context can be created here: " << win.error();
+        native = std::move(*win);
+        app.add_plugins(render::HeadlessPlugins());
+        app.add_plugins(render::RenderPlugin{});
+        app.add_plugins(UiPlugin{});
+        ecs::World& w = app.world();
+        if (auto path = system_font_file("Arial.ttf"))
+            if (auto f = load_font(*path)) w.resource<asset::Assets<asset::Font>>().insert({}, std::move(*f));
+        target = w.resource<asset::Assets<render::Image>>().add(render::Image::target(SIZE, SIZE));
+        render::Camera cam;
+        cam.target = render::RenderTarget::to_image(target);
+        cam.clear_color = render::ClearColorConfig::custom(render::BLACK);
+        cam.msaa_samples = 1;
+        w.spawn(std::move(cam), render::Transform{}, render::GlobalTransform{});
+        w.init_resource<Shot>();
+    }
+
+    // Draws two frames (layout first, then the picture) and reads the image back.
+    const render::Image& draw() {
+        app.update();
+        app.update();
+        ecs::World& w = app.world();
+        Entity s = w.spawn(render::Screenshot::of_image(target));
+        w.observe(s, [](ecs::Trigger<render::ScreenshotCaptured> t, ecs::ResMut<Shot> shot) { shot->image = t->image; });
+        app.update();
+        const Shot& shot = w.resource<Shot>();
+        EXPECT_TRUE(shot.image.has_value());
+        return *shot.image;
+    }
+    static Px at(const render::Image& im, uint32_t x, uint32_t y) {
+        const uint8_t* p = &im.rgba[(size_t(y) * im.width + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    Entity quad(float x, float y, float w, float h, render::Color c) {
+        Node n;
+        n.position_type = PositionType::Absolute;
+        n.left = Val::px(x);
+        n.top = Val::px(y);
+        n.width = Val::px(w);
+        n.height = Val::px(h);
+        return app.world().spawn(std::move(n), BackgroundColor{c});
+    }
+    // A 2 x 1 picture: red on the left, blue on the right.
+    asset::Handle<render::Image> red_blue() {
+        const uint8_t px[] = {255, 0, 0, 255, 0, 0, 255, 255};
+        auto im = render::Image::from_rgba(2, 1, px, render::Sampler::nearest_clamp());
+        return app.world().resource<asset::Assets<render::Image>>().add(std::move(*im));
+    }
+
+    std::unique_ptr<window::Native> native;
+    app::App app;
+    asset::Handle<render::Image> target;
+};
+
+TEST_F(UiRender, BackgroundFillsItsRectangleOnly) {
+    quad(8, 8, 16, 16, render::Color::linear(0, 1, 0));
+    const render::Image& im = draw();
+    EXPECT_EQ(at(im, 12, 12).g, 255);
+    EXPECT_EQ(at(im, 40, 40).g, 0);
+    EXPECT_EQ(at(im, 7, 12).g, 0);
+}
+
+TEST_F(UiRender, HigherGlobalZCoversLower) {
+    Entity top = quad(10, 10, 20, 20, render::Color::linear(1, 0, 0));
+    quad(10, 10, 20, 20, render::Color::linear(0, 0, 1));  // spawned later, same place
+    app.world().insert(top, GlobalZIndex{1});
+    Px p = at(draw(), 20, 20);
+    EXPECT_EQ(p.r, 255);
+    EXPECT_EQ(p.b, 0);
+}
+
+TEST_F(UiRender, ClippedChildDoesNotDrawOutsideItsParent) {
+    Entity parent = quad(0, 0, 20, 20, render::Color::linear(0, 0, 0, 0));
+    app.world().get_mut<Node>(parent)->overflow = Overflow::clip();
+    Entity child = quad(10, 10, 30, 30, render::Color::linear(1, 1, 1));
+    app.world().insert(child, ecs::ChildOf{parent});
+    const render::Image& im = draw();
+    EXPECT_EQ(at(im, 15, 15).r, 255) << "inside the parent";
+    EXPECT_EQ(at(im, 25, 25).r, 0) << "outside the parent";
+}
+
+TEST_F(UiRender, TiledImageRepeats) {
+    Entity n = quad(0, 0, 8, 4, render::NONE);
+    ImageNode img;
+    img.image = red_blue();
+    img.image_mode = NodeImageMode::tiled(true, true, 2.0f);  // tiles of 4 x 2
+    app.world().insert(n, img);
+    const render::Image& im = draw();
+    EXPECT_GT(at(im, 0, 0).r, 200);
+    EXPECT_GT(at(im, 3, 0).b, 200);
+    EXPECT_GT(at(im, 4, 0).r, 200) << "the second tile starts red again";
+    EXPECT_GT(at(im, 7, 3).b, 200);
+}
+
+TEST_F(UiRender, FlippedImageMirrors) {
+    Entity plain = quad(0, 0, 16, 8, render::NONE);
+    Entity flipped = quad(0, 16, 16, 8, render::NONE);
+    ImageNode img;
+    img.image = red_blue();
+    app.world().insert(plain, img);
+    img.flip_x = true;
+    app.world().insert(flipped, img);
+    const render::Image& im = draw();
+    EXPECT_GT(at(im, 1, 4).r, 200);
+    EXPECT_GT(at(im, 1, 20).b, 200);
+    EXPECT_GT(at(im, 14, 20).r, 200);
+}
+
+TEST_F(UiRender, ImageTintAndSubRectangle) {
+    Entity n = quad(0, 0, 16, 16, render::NONE);
+    ImageNode img;
+    img.image = red_blue();
+    img.rect = Rect{{1, 0}, {2, 1}};  // the blue pixel only
+    img.color = render::Color::linear(1, 1, 1, 1);
+    app.world().insert(n, img);
+    Px p = at(draw(), 2, 8);
+    EXPECT_GT(p.b, 200);
+    EXPECT_LT(p.r, 50);
+}
+
+TEST_F(UiRender, TextDrawsItsColourInsideItsBox) {
+    if (!system_font_file("Arial.ttf")) GTEST_SKIP() << "no font";
+    Entity n = quad(4, 4, 50, 30, render::NONE);
+    app.world().insert(n, Text{"WW"});
+    app.world().insert(n, TextFont{{}, 24, {}});
+    app.world().insert(n, TextColor{render::Color::linear(1, 0, 0)});
+    const render::Image& im = draw();
+    int red = 0, outside = 0;
+    for (uint32_t y = 0; y < SIZE; ++y)
+        for (uint32_t x = 0; x < SIZE; ++x) {
+            Px p = at(im, x, y);
+            bool lit = p.r > 128;
+            bool in = x >= 4 && x < 54 && y >= 4 && y < 34;
+            if (lit && in) ++red;
+            if (lit && !in) ++outside;
+            if (lit) EXPECT_LT(p.g, 40);
+        }
+    EXPECT_GT(red, 40);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(UiRender, RoundedCornersLeaveTheCornerEmpty) {
+    Entity n = quad(0, 0, 40, 40, render::Color::linear(1, 1, 1));
+    app.world().insert(n, BorderRadius::max());
+    const render::Image& im = draw();
+    EXPECT_EQ(at(im, 20, 20).r, 255);
+    EXPECT_EQ(at(im, 1, 1).r, 0) << "a fully round node is a circle";
+}
+
+TEST_F(UiRender, MaterialNodeUsesItsShaderAndBlend) {
+    Entity n = quad(0, 0, 32, 32, render::NONE);
+    quad(0, 0, 64, 64, render::Color::linear(0.25f, 0, 0));  // below it: the material has the higher global z
+    UiMaterial m;
+    m.fragment = "vec4 ui_fragment(vec2 uv, vec4 color) { return vec4(0.5, 0.0, 0.0, 1.0); }";
+    m.blend = render::BlendState{{render::BlendFactor::One, render::BlendFactor::One, render::BlendOp::Add},
+                                 {render::BlendFactor::One, render::BlendFactor::One, render::BlendOp::Add}};
+    auto h = app.world().resource<asset::Assets<UiMaterial>>().add(std::move(m));
+    app.world().insert(n, MaterialNode{h});
+    app.world().insert(n, GlobalZIndex{1});
+    const render::Image& im = draw();
+    EXPECT_NEAR(at(im, 40, 40).r, 64, 2) << "the node below alone";
+    Px p = at(im, 10, 10);
+    // 0.25 + 0.5 linear, encoded to sRGB when read from a linear image: stored as 0.75 -> 191.
+    EXPECT_NEAR(p.r, 191, 2) << "added onto what was below";
+}
+
+}  // namespace
+}  // namespace engine::ui
