@@ -1,7 +1,7 @@
 // OZJ and OZT decoding. The JPEG/PNG decoder is stb_image, compiled here with static
 // linkage so no other module's copy of it can clash, and limited to JPEG and PNG. The
-// packaged stb_image trusts two things a crafted file can lie about (Huffman table sizes of
-// a JPEG, chunk lengths of a PNG), so both are checked here before it sees the bytes.
+// packaged stb_image trusts things a crafted file can lie about (Huffman tables of a JPEG,
+// chunk lengths of a PNG), so those are checked here before it sees the bytes.
 #include "vorn/texture.hpp"
 
 #include <algorithm>
@@ -62,9 +62,12 @@ std::size_t be16(std::span<const std::uint8_t> b, std::size_t at) {
 }
 
 // Every Huffman table of every DHT segment holds at most 256 codes and lies inside its
-// segment. (More codes overrun stb_image's fixed tables.) Markers are found as stb_image
-// finds them, fill bytes 0xFF included, from the first byte on.
-bool jpeg_tables_fit(std::span<const std::uint8_t> b) {
+// segment, and every scan uses only tables defined before it. (The packaged decoder writes
+// past its fixed tables on the first and reads uninitialised ones on the second.) Markers
+// are found as stb_image finds them, fill bytes 0xFF included, from the first byte on.
+bool jpeg_tables_sound(std::span<const std::uint8_t> b) {
+    bool dc[4] = {}, ac[4] = {};
+    bool progressive = false;
     std::size_t i = 0;
     while (i + 4 <= b.size()) {
         if (b[i] != 0xFF) {  // entropy-coded data between markers
@@ -82,20 +85,37 @@ bool jpeg_tables_fit(std::span<const std::uint8_t> b) {
         }
         if (m == 0xD9) return true;
         const std::size_t len = be16(b, i + 2);
-        if (len < 2) return false;
+        const std::size_t end = i + 2 + len;
+        if (len < 2 || end > b.size()) return false;
+        if (m == 0xC2) progressive = true;
         if (m == 0xC4) {
-            const std::size_t end = i + 2 + len;
-            if (end > b.size()) return false;
             std::size_t p = i + 4;
             while (p < end) {
                 if (end - p < 17) return false;
                 std::size_t n = 0;
                 for (std::size_t k = 1; k <= 16; ++k) n += b[p + k];
                 if (n > 256 || end - p - 17 < n) return false;
+                const std::size_t th = b[p] & 15;
+                if (th > 3) return false;
+                ((b[p] >> 4) == 0 ? dc : ac)[th] = true;
                 p += 17 + n;
             }
         }
-        i += 2 + len;
+        if (m == 0xDA) {
+            if (len < 3) return false;
+            const std::size_t ns = b[i + 4];
+            if (len < 6 + 2 * ns) return false;
+            const std::size_t spec = i + 5 + 2 * ns;
+            const bool dc_first = b[spec] == 0 && (b[spec + 2] >> 4) == 0;
+            const bool needs_dc = !progressive || dc_first;
+            const bool needs_ac = !progressive || b[spec] != 0;
+            for (std::size_t c = 0; c < ns; ++c) {
+                const std::size_t td = b[i + 6 + 2 * c] >> 4, ta = b[i + 6 + 2 * c] & 15;
+                if (td > 3 || ta > 3) return false;
+                if ((needs_dc && !dc[td]) || (needs_ac && !ac[ta])) return false;
+            }
+        }
+        i = end;
     }
     return true;
 }
@@ -116,7 +136,7 @@ bool png_chunks_fit(std::span<const std::uint8_t> b) {
 bool safe_for_stb(std::span<const std::uint8_t> b) {
     static constexpr std::uint8_t PNG[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (b.size() >= 8 && std::equal(std::begin(PNG), std::end(PNG), b.begin())) return png_chunks_fit(b);
-    if (!b.empty() && b[0] == 0xFF) return jpeg_tables_fit(b);  // stb_image skips fill bytes
+    if (!b.empty() && b[0] == 0xFF) return jpeg_tables_sound(b);  // stb_image skips fill bytes
     return true;  // stb_image refuses it
 }
 

@@ -143,6 +143,21 @@ TEST(Picture, JpegWithOversizedHuffmanTableIsRefused) {
     EXPECT_FALSE(vorn::decode_picture(filled));
 }
 
+// A scan naming a Huffman table no DHT defined would make the decoder read uninitialised
+// tables.
+TEST(Picture, JpegScanWithUndefinedTableIsRefused) {
+    tf::Bytes jpg = tf::jpeg(tf::Pic::pattern(8, 8));
+    std::size_t at = 2;
+    while (at + 6 < jpg.size() && !(jpg[at] == 0xFF && jpg[at + 1] == 0xDA)) ++at;
+    ASSERT_LT(at + 6, jpg.size()) << "no SOS segment";
+    jpg[at + 6] = 0x03;  // first component: DC table 0, AC table 3
+    EXPECT_FALSE(vorn::decode_picture(jpg));
+    jpg[at + 6] = 0x30;  // DC table 3
+    EXPECT_FALSE(vorn::decode_picture(jpg));
+    jpg[at + 6] = 0x00;
+    EXPECT_TRUE(vorn::decode_picture(jpg));
+}
+
 // A PNG chunk claiming more bytes than the file holds would make the decoder grow its
 // buffer to the claimed size first.
 TEST(Picture, PngChunkLongerThanTheFileIsRefused) {
