@@ -689,9 +689,10 @@ struct Gpu::Impl {
         for (const LineStrip& s : lines) {
             if (s.points.size() < 2 || !(s.width > 0)) continue;
             verts.clear();
+            std::optional<End> prev;
             for (size_t i = 0; i + 1 < s.points.size(); ++i)
-                segment(clip_from_world * glm::vec4(s.points[i], 1), clip_from_world * glm::vec4(s.points[i + 1], 1),
-                        vp_size, s.width, verts);
+                prev = segment(clip_from_world * glm::vec4(s.points[i], 1), clip_from_world * glm::vec4(s.points[i + 1], 1),
+                               vp_size, s.width, prev, verts);
             if (verts.empty()) continue;
             if (s.depth_test) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
             glm::vec4 c = s.color.to_linear();
@@ -702,21 +703,36 @@ struct Gpu::Impl {
         glEnable(GL_DEPTH_TEST);
     }
 
-    // One segment as two triangles `width` pixels wide, clipped at the near plane.
-    static void segment(glm::vec4 a, glm::vec4 b, glm::vec2 vp, float width, std::vector<glm::vec4>& out) {
+    // Where a drawn segment ended: its end point (NDC) and its side offset.
+    struct End {
+        glm::vec3 at;
+        glm::vec2 off;
+    };
+
+    // One segment as two triangles `width` pixels wide, clipped at the near plane; a bevel
+    // fills the wedge between it and the previous segment when they meet.
+    static std::optional<End> segment(glm::vec4 a, glm::vec4 b, glm::vec2 vp, float width,
+                                      const std::optional<End>& prev, std::vector<glm::vec4>& out) {
         float da = a.z + a.w, db = b.z + b.w;
-        if (da < 0 && db < 0) return;
+        if (da < 0 && db < 0) return std::nullopt;
+        bool cut = da < 0;
         if (da < 0) a = a + (b - a) * (da / (da - db));
         if (db < 0) b = b + (a - b) * (db / (db - da));
-        if (a.w <= 0 || b.w <= 0) return;
+        if (a.w <= 0 || b.w <= 0) return std::nullopt;
         glm::vec3 na = glm::vec3(a) / a.w, nb = glm::vec3(b) / b.w;
         glm::vec2 d = (glm::vec2(nb) - glm::vec2(na)) * vp * 0.5f;
         float len = glm::length(d);
-        if (!(len > 0)) return;
+        if (!(len > 0)) return prev;
         glm::vec2 off = glm::vec2(-d.y, d.x) / len * (width * 0.5f) * 2.0f / vp;
         glm::vec4 p0{glm::vec2(na) + off, na.z, 1}, p1{glm::vec2(na) - off, na.z, 1};
         glm::vec4 p2{glm::vec2(nb) + off, nb.z, 1}, p3{glm::vec2(nb) - off, nb.z, 1};
         out.insert(out.end(), {p0, p1, p2, p2, p1, p3});
+        if (prev && !cut) {
+            glm::vec4 c{na, 1};
+            glm::vec4 q0{glm::vec2(na) + prev->off, na.z, 1}, q1{glm::vec2(na) - prev->off, na.z, 1};
+            out.insert(out.end(), {c, q0, p0, c, q1, p1});
+        }
+        return End{nb, off};
     }
 
     void draw_view(const ViewDesc& v, std::span<const DrawCall> draws, std::span<const LineStrip> lines) {

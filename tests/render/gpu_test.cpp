@@ -501,3 +501,24 @@ TEST_F(GpuTest, DepthOnlyClearVersusNoClear) {
 
 }  // namespace
 }  // namespace engine::render
+
+namespace engine::render {
+namespace {
+
+// A right-angle corner of a wide strip: the outer wedge at the corner is filled (bevel join).
+TEST_F(GpuTest, WideLineCornerHasNoGap) {
+    LineStrip s{{{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}}, Color::linear(0, 1, 0), 8};
+    gpu->begin_frame({SIZE, SIZE});
+    gpu->draw_view(view(), {}, std::span(&s, 1));
+    gpu->finish_frame();
+    Readback rb = gpu->read_window();
+    // The corner is at pixel (48, 48); the outer wedge lies toward the bottom right of it.
+    EXPECT_EQ(at(rb, 49, 49).g, 255);
+    EXPECT_EQ(at(rb, 50, 48).g, 255);
+    EXPECT_EQ(at(rb, 51, 51).g, 0) << "a bevel, not a square corner";
+    EXPECT_EQ(at(rb, 48, 48).g, 255);
+    EXPECT_EQ(at(rb, 32, 32).g, 0);
+}
+
+}  // namespace
+}  // namespace engine::render
