@@ -1,4 +1,5 @@
 // Forward declarations of the asset store's types, for headers that only name them.
+// Include engine/asset/assets.hpp where the store itself is used.
 #pragma once
 
 namespace engine::asset {

@@ -1,4 +1,5 @@
-// Asset plug-in: the font store and its default font from the system.
+// Asset plug-in: the font store and its default font, read from the system's sans-serif
+// (engine/platform); a missing font leaves the default slot empty with a warning.
 #include "engine/asset/plugin.hpp"
 
 #include <fstream>

@@ -1,4 +1,5 @@
 // Forward declarations of the input types, for headers that only name them.
+// Include engine/input/input.hpp for the plug-in, ButtonInput and the messages.
 #pragma once
 
 #include <cstdint>

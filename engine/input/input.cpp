@@ -1,4 +1,5 @@
-// Input plug-in, input systems, key names and touch tracking.
+// Input plug-in, the systems that fold this frame's messages into ButtonInput and Touches,
+// key names and touch tracking.
 #include "engine/input/input.hpp"
 
 #include <array>

@@ -1,4 +1,5 @@
-// Linux implementations of the platform helpers (SDL2 for the screen saver, fixed font paths).
+// Linux implementations of the platform helpers: SDL's offscreen and dummy drivers when no
+// display is reachable, Liberation fonts for Arial, SDL's screen-saver switch.
 #include "engine/platform/platform.hpp"
 
 #include <SDL2/SDL.h>

@@ -1,4 +1,5 @@
-// Projection matrices and the viewport <-> world conversions.
+// Projection matrices, sub-views, and the conversions between viewport points and world
+// rays or points (GL clip conventions, viewport y from the top).
 #include "engine/render/camera.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,4 +1,5 @@
-// Image constructors.
+// Image constructors: pixels from bytes (size checked), solid colours stored linear, and
+// render targets whose pixels live on the GPU.
 #include "engine/render/image.hpp"
 
 #include <algorithm>

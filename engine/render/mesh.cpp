@@ -1,4 +1,5 @@
-// Mesh checks, bounds and the primitive builders.
+// Mesh checks (attribute lengths, index range) and bounds, and the primitive builders:
+// rectangle, quad and UV sphere.
 #include "engine/render/mesh.hpp"
 
 #include <fmt/core.h>

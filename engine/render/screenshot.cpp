@@ -1,4 +1,5 @@
-// PNG and JPEG encoding through stb_image_write; files are written via a temporary and a rename.
+// PNG and JPEG encoding through stb_image_write into memory; files are written through a
+// temporary and a rename, so a failed write never leaves half a picture.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>

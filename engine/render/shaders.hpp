@@ -1,4 +1,5 @@
-// GLSL 330 sources of the renderer's own programs (internal to engine/render).
+// GLSL 330 sources of the renderer's own programs (internal to engine/render): the standard
+// material with its extension hooks, the copy and sRGB pass, and line quads.
 #pragma once
 
 namespace engine::render::internal {

@@ -1,4 +1,5 @@
-// The draw order of one view.
+// The draw order of one view: phases first, then depth (front to back for opaque and
+// alpha-tested items, back to front plus depth bias for blended ones).
 #include "engine/render/sort.hpp"
 
 #include <algorithm>

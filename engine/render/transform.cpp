@@ -1,4 +1,5 @@
-// Transform maths and the propagation of world matrices and visibility down the hierarchy.
+// Transform maths and the propagation of world matrices and visibility down the ChildOf
+// hierarchy, written only on a real change.
 #include "engine/render/transform.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>

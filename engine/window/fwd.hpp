@@ -1,4 +1,5 @@
 // Forward declarations of the window types, for headers that only name them.
+// Include engine/window/window.hpp for the component, messages and plug-in.
 #pragma once
 
 namespace engine::window {

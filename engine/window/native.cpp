@@ -1,4 +1,5 @@
-// SDL2 window and GL context creation.
+// SDL2 window and GL 3.3 core context creation, cursor images, clipboard; the one place
+// that talks to SDL's window calls.
 #include "engine/window/native.hpp"
 
 #include <SDL2/SDL.h>

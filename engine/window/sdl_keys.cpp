@@ -1,4 +1,5 @@
-// Key tables: SDL scancode -> KeyCode, SDL keycode -> named key; other keycodes are characters.
+// Key tables: SDL scancode -> physical KeyCode, SDL keycode -> named logical key; other
+// printable keycodes become characters (their text comes from SDL's text event).
 #include "engine/window/sdl_keys.hpp"
 
 #include <array>

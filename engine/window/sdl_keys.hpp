@@ -1,4 +1,5 @@
-// SDL scancodes and keycodes to the engine's KeyCode and Key (internal to engine/window).
+// SDL scancodes and keycodes to the engine's KeyCode and Key (internal to engine/window,
+// used by the event pump).
 #pragma once
 
 #include <SDL2/SDL.h>

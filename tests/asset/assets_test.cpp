@@ -1,4 +1,5 @@
-// Asset stores: generational handles, modification tracking, and change messages in the app.
+// Asset stores: generational handles, modification tracking, reserved handles, change
+// messages in the app and the default assets.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,4 +1,5 @@
-// Draw order of one view as a pure function.
+// Draw order of one view as a pure function: phases, depth direction per phase, depth
+// bias for blended items only, and stable ties.
 #include <gtest/gtest.h>
 
 #include "engine/render/sort.hpp"
