@@ -1,0 +1,40 @@
+// The account file ("account.txt": the account name alone) and the remembered password in
+// the system's credential store (the Secret Service through libsecret). A password is never
+// written to a file; without a store answering, it is simply not remembered.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace login {
+
+struct SavedAccount {
+    std::string user;
+    std::string pass;  // remembered password, or the legacy second line of an old file
+};
+
+// Line 1 is the account name; a legacy line 2 is an old file's password. Lines end at "\n"
+// (a "\r" before it belongs to the line end) and are trimmed. Invalid UTF-8 gives nothing.
+SavedAccount parse_account(std::string_view file);
+
+// The account file and the store's password for its account (the store wins over a legacy
+// line). Both empty when the file is missing, unreadable or its first line empty.
+SavedAccount read_account();
+
+// Rewrites the file as the account name and a line feed (dropping any legacy password line)
+// and remembers the password in the store in the background. Whether the file was written.
+bool save_account(const std::string& user, const std::string& pass);
+
+namespace keyring {
+
+// Whether a Secret Service can be reached on the session bus (answers quickly without one).
+bool available();
+// The remembered password of `account`; none when there is none or no store answers in time.
+std::optional<std::string> recall(const std::string& account);
+// Stores the password of `account`; whether the store took it. Blocks at most a few seconds.
+bool remember(const std::string& account, const std::string& password);
+
+}  // namespace keyring
+
+}  // namespace login

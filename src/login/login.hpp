@@ -1,0 +1,220 @@
+// The login flow: the app state login::Screen, the screens' state login::Front, the reactions
+// to the game server during the login (login::on_net), retries and redials, the way back to
+// the server list, and the web front's registration, account status, restart notices,
+// maintenance and world lines. Depends on net (the line), online (its resource) and web.
+#pragma once
+
+#include "engine/app/fwd.hpp"
+#include "engine/ecs/fwd.hpp"
+#include "login/screen.hpp"
+#include "net/event.hpp"
+
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace net {
+class Net;
+}
+namespace web {
+class Web;
+struct Registered;
+struct AccountStatus;
+}  // namespace web
+namespace phone_app {
+struct PutAway;
+}
+
+namespace login {
+
+// [SECTION] State
+
+// The login form's text fields, in their fixed order (0 to 8).
+enum class Field : std::uint8_t { User, Pass, NewName, Code, Phrase, Repeat, Email, Name, Answer };
+
+// Where the character-deletion dialogue stands.
+struct DeleteStep {
+    enum class Kind : std::uint8_t { None, Asked, Password, Phrase, Result };
+    Kind kind = Kind::None;
+    std::string text;  // the result text (Kind::Result only)
+    bool operator==(const DeleteStep&) const = default;
+};
+
+inline constexpr double NEVER = std::numeric_limits<double>::infinity();
+
+// Resource: everything the login and select screens show and edit. Times are the engine
+// clock's elapsed seconds.
+struct Front {
+    std::optional<std::size_t> group;                    // chosen row of the server list
+    std::optional<std::pair<double, double>> retry;      // (next attempt, give-up time)
+    std::string user;                                    // account name (field User)
+    std::string pass;                                    // password (field Pass, masked); never logged
+    std::string new_name;                                // new character's name (NewName)
+    std::string message;                                 // the screens' status line
+    std::vector<net::CharInfo> chars;                    // the account's characters
+    std::string code;                                    // deletion password (Code, masked)
+    std::string phrase;                                  // deletion phrase (Phrase)
+    std::string repeat;                                  // registration: password again (masked)
+    std::string email;                                   // registration: e-mail
+    std::string name;                                    // registration: "First name"
+    std::string answer;                                  // registration: "First class"
+    std::optional<std::string> gates;                    // the server closed its gates, with its text
+    DeleteStep deleting;
+    double redial_at = 0;                                // when a down server is dialled again
+    double connecting_until = 0;                         // > 0: "Connecting..." after Refresh
+    std::size_t picked = 0;                              // highlighted character
+    float hands = 0, create_slide = 0, box_slide = 0;    // panel animations, 0 to 1
+    bool up = false;                                     // the server answered on this line
+    bool down = false;                                   // the server is down; redial every 5 s
+    bool back = false;                                   // the server came back after being down
+    bool chosen = false;                                 // a character is picked
+    bool form_open = false;                              // the account form is open
+    bool create_open = false;                            // the create panel is open
+    bool dirty = false;                                  // rebuild the screens
+    bool menu_open = false;                              // select screen's menu box
+    bool auto_char_done = false;                         // developer auto-enter used
+    bool loading = false;                                // put the loading screen up next frame
+    bool busy = false;                                   // an enter request is on its way
+    bool auto_login_done = false;                        // developer auto-login tried
+    bool register_open = false;                          // registration form shown
+    bool register_page2 = false;                         // registration form's second page
+    Field focus = Field::User;
+    std::uint8_t class_ = 0;                             // class code of a new character
+    std::uint8_t unlocked = 0;                           // "unlocked" bits of the last list
+
+    // Initial values with the account file's name and remembered password.
+    static Front initial(std::string user = {}, std::string pass = {});
+};
+
+// The two recurring resets of the front.
+void server_list_reset(Front& f);  // keeps user; pass empty, focus User, dirty + auto flags set
+void drop_out_reset(Front& f);     // keeps user and the auto flags; pass empty
+
+// Message: go back to the server list (a new line, the login screen).
+struct ToServerList {};
+
+// Marker of every node of the login interface (despawned on entering the world).
+struct FrontPart {};
+// Marker of the select scene's name plates (despawned on entering the world).
+struct Plate {};
+
+// One row of the built-in server list.
+struct ServerRow {
+    std::string_view label;
+    std::uint16_t world;  // port offset (net::WORLD)
+    std::string_view title;
+};
+inline constexpr ServerRow SERVERS[] = {
+    {"Low XP (1x)", 1000, "Kessa Zuvivaz"},                   // 0
+    {"High XP Playground (500x)", 0, "High XP Playground"},  // 1
+};
+static_assert(std::size(SERVERS) == 2, "two rows in the built-in server list");
+
+// Unix time (s) at which the server is expected back after an announced restart; 0: none.
+extern std::atomic<std::uint64_t> RESTART_BACK;
+// A maintenance / world-list question to the web front is on its way.
+extern std::atomic<bool> ASKING;
+extern std::atomic<bool> WORLD_ASKING;
+
+// [SECTION] Plug-in
+
+struct LoginPlugin {
+    void build(engine::app::App& app);
+};
+
+// [SECTION] Free functions of the screens
+
+// Picks row 0 or 1 of the server list: a new line when the world offset changes; opens the form.
+void pick_server(engine::ecs::Commands& commands, Front& front, std::size_t row);
+// Sends the login with the form's account and password.
+void connect(Front& front, net::Net& net, engine::ecs::MessageWriter<phone_app::PutAway>& put_away);
+
+// [SECTION] Reactions to the server (pure parts, exposed for tests)
+
+// Developer switches read by the flow, read once per frame.
+struct DevEnv {
+    std::optional<std::string> user;        // VORN_USER
+    std::optional<std::string> pass;        // VORN_PASS
+    std::optional<std::string> character;   // VORN_CHAR
+    std::optional<std::string> class_text;  // VORN_CLASS
+    std::optional<std::string> gates;       // VORN_GATES
+    bool offscreen = false;                 // VORN_OFFSCREEN
+    static DevEnv read();
+};
+
+// Name of the developer auto-created character when VORN_CHAR is unset.
+inline constexpr std::string_view DEFAULT_CHAR = "Traveller";
+
+// What one server event asks of the rest of the game besides the front's edits.
+struct Outcome {
+    std::optional<Screen> next;           // a state change
+    std::vector<net::Cmd> sends;          // commands for the line
+    bool ask_maintenance = false;         // start the maintenance question (if none is on its way)
+    bool save_account = false;            // write the account file and remember the password
+    std::optional<std::string> logged_in; // name for the bug reporter
+};
+
+struct Clock {
+    double now = 0;          // engine clock, elapsed seconds
+    std::uint64_t unix = 0;  // wall clock, Unix seconds
+};
+
+// Edits the front for one server event; `host` is the game server's host part.
+Outcome react(Front& front, const net::Event& event, Screen state, Clock clock, const DevEnv& env,
+              std::string_view host);
+
+// What login::retry asks for this frame.
+struct RetryOutcome {
+    std::optional<net::Cmd> send;
+    bool redial = false;  // insert a new line to the same address
+};
+RetryOutcome retry_step(Front& front, double now, const DevEnv& env);
+
+// [SECTION] Systems
+
+void on_net(engine::ecs::World& world);
+void to_server_list(engine::ecs::World& world);
+void retry(engine::ecs::World& world);
+void loading_up(engine::ecs::ResMut<Front> front);
+void clear(engine::ecs::World& world);
+
+// [SECTION] Registration, account status, notices and world list
+
+// The registration form's button: checks the rules, then pages or sends. Whether it sent.
+bool register_(Front& front, const web::Web& web);
+// The checks of register_ without sending; true when the form is ready to send.
+bool register_ready(Front& front);
+bool email_valid(std::string_view email);
+
+void registered(engine::ecs::MessageReader<web::Registered> answers, engine::ecs::ResMut<Front> front);
+void account_status(engine::ecs::MessageReader<web::AccountStatus> answers, engine::ecs::ResMut<Front> front);
+
+// A server notice that announces a restart sets RESTART_BACK; whether it did.
+bool restart_notice(std::string_view text);
+// The Unix time the notice announces, given the time now; none when it is no notice.
+std::optional<std::uint64_t> restart_back_of(std::string_view text, std::uint64_t unix_now);
+
+// "Kessa Zuvivaz is updating..." for the seconds left.
+std::string updating_text(std::uint64_t seconds_left);
+// The line while the server is down for an announced restart; sets it when it changed.
+void updating_line_step(Front& front, std::uint64_t unix_now, std::uint64_t restart_back);
+void updating_line(engine::ecs::ResMut<Front> front);
+
+// The first parsable value of a "/version" line beginning with `key` (tab included).
+std::optional<std::uint64_t> maintenance_of(std::string_view text, std::string_view key);
+// When the "/version" text says the server is back, from the time now.
+std::optional<std::uint64_t> maintenance_back(std::string_view text, std::uint64_t unix_now);
+// The world lines of a "/version" text as (first field, second field).
+std::vector<std::pair<std::string, std::string>> world_lines(std::string_view text);
+
+// Starts the maintenance question on its own thread (the caller has set ASKING).
+void ask_maintenance();
+// System on entering Login: starts the world question unless one is on its way.
+void ask_world();
+
+}  // namespace login

@@ -1,0 +1,233 @@
+// Tests of the registration rules, restart notices and their countdown, and the web front's
+// "/version" maintenance and world lines (also over the loopback HTTP server).
+#include "login/login.hpp"
+
+#include "engine/base/env.hpp"
+#include "i18n/i18n.hpp"
+#include "menu/menu.hpp"
+#include "support/http/test_http.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(LoginEmail, Table) {
+    struct Case {
+        const char* email;
+        bool valid;
+    };
+    for (auto c : {Case{"a@b.c", true}, Case{"name@mail.example.org", true}, Case{"@b.c", false}, Case{"a@.c", false},
+                   Case{"a@b.c.", false}, Case{"a@b@c.d", false}, Case{"abc.de", false}, Case{"a@bc", false},
+                   Case{"a@b.", false}, Case{"a@.b.c", true}}) {
+        SCOPED_TRACE(c.email);
+        EXPECT_EQ(login::email_valid(c.email), c.valid);
+    }
+}
+
+TEST(LoginRegister, RulesInOrderThenPages) {
+    struct Case {
+        const char* what;
+        std::string user, pass, repeat, email;
+        bool page2;
+        const char* key;  // expected message key; nullptr: ready
+    };
+    const std::vector<Case> cases = {
+        {"11-byte account refused before the password", "abcdefghijk", "x", "y", "", false, "login.account_names_are_4_to"},
+        {"3-byte account", "abc", "pass", "pass", "", false, "login.account_names_are_4_to"},
+        {"short password", "hero", "abc", "abc", "", false, "login.passwords_are_4_to_20"},
+        {"21-byte password", "hero", std::string(21, 'p'), std::string(21, 'p'), "", false, "login.passwords_are_4_to_20"},
+        {"mismatch", "hero", "secret", "secreT", "", false, "login.the_passwords_don_t_match"},
+        {"page 1 moves on", "hero", "secret", "secret", "", false, "login.your_email_and_which_class"},
+        {"bad email", "hero", "secret", "secret", "a@b", true, "login.enter_your_email_like_name"},
+        {"ready", "hero", "secret", "secret", "a@b.c", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        login::Front f;
+        f.user = c.user, f.pass = c.pass, f.repeat = c.repeat, f.email = c.email, f.register_page2 = c.page2;
+        bool ready = login::register_ready(f);
+        EXPECT_TRUE(f.dirty);
+        if (!c.key) {
+            EXPECT_TRUE(ready);
+            EXPECT_EQ(f.message, i18n::tr("login.making_the_account"));
+        } else {
+            EXPECT_FALSE(ready);
+            EXPECT_EQ(f.message, i18n::tr(c.key));
+        }
+    }
+    login::Front f;
+    f.user = "hero", f.pass = f.repeat = "secret";
+    login::register_ready(f);
+    EXPECT_TRUE(f.register_page2);
+    EXPECT_EQ(f.focus, login::Field::Email);
+}
+
+TEST(LoginRestartNotice, Table) {
+    const std::uint64_t now = 1'700'000'000;
+    std::string five = i18n::fill(i18n::tr("login.server_update_in_n_minutes"), {{"n", 5}});
+    struct Case {
+        std::string text;
+        std::optional<std::uint64_t> back;
+    };
+    const std::vector<Case> cases = {
+        {five, now + 420},
+        {"Server update in five minutes.", std::nullopt},
+        {"Server update in +2 minutes", now + 240},
+        {"Server update in 3", now + 300},
+        {"Server update in ", std::nullopt},
+        {"Server update in 99999999999999999999 minutes", std::nullopt},  // overflows u64
+        {"Server update in 18446744073709551615 minutes", UINT64_MAX},  // saturates
+        {"Restarting now, see you soon", now + 120},
+        {"Restarting no", std::nullopt},
+        {"Hello", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(login::restart_back_of(c.text, now), c.back);
+    }
+}
+
+TEST(LoginRestartNotice, SetsRestartBack) {
+    login::RESTART_BACK = 0;
+    EXPECT_FALSE(login::restart_notice("nothing"));
+    EXPECT_EQ(login::RESTART_BACK.load(), 0u);
+    EXPECT_TRUE(login::restart_notice("Restarting now"));
+    EXPECT_GT(login::RESTART_BACK.load(), 0u);
+    login::RESTART_BACK = 0;
+}
+
+TEST(LoginUpdatingText, Thresholds) {
+    struct Case {
+        std::uint64_t left;
+        std::string want;
+    };
+    for (const auto& c : {Case{0, std::string{i18n::tr("login.kessa_vevidaz_is_updating_back")}},
+                          Case{20, std::string{i18n::tr("login.kessa_vevidaz_is_updating_back")}},
+                          Case{21, std::string{i18n::tr("login.kessa_vevidaz_is_updating_back_2")}},
+                          Case{90, std::string{i18n::tr("login.kessa_vevidaz_is_updating_back_2")}},
+                          Case{95, "Kessa Zuvivaz is updating. Back in about 2 minutes..."},
+                          Case{120, "Kessa Zuvivaz is updating. Back in about 2 minutes..."},
+                          Case{UINT64_MAX, "Kessa Zuvivaz is updating. Back in about 307445734561825861 minutes..."}}) {
+        SCOPED_TRACE(c.left);
+        EXPECT_EQ(login::updating_text(c.left), c.want);
+    }
+}
+
+TEST(LoginUpdatingLine, CountsDownOnlyWhileDownAndWithinGrace) {
+    const std::uint64_t back = 1'000'000;
+    login::Front f;
+    f.message = "x";
+    login::updating_line_step(f, back - 95, back);
+    EXPECT_EQ(f.message, "x") << "not down";
+    f.down = true;
+    login::updating_line_step(f, back - 95, back);
+    EXPECT_EQ(f.message, login::updating_text(95));
+    EXPECT_TRUE(f.dirty);
+    f.dirty = false;
+    login::updating_line_step(f, back - 95, back);
+    EXPECT_FALSE(f.dirty) << "unchanged text is not rebuilt";
+    login::updating_line_step(f, back + 599, back);
+    EXPECT_EQ(f.message, login::updating_text(0));
+    f.message = "y";
+    login::updating_line_step(f, back + 600, back);
+    EXPECT_EQ(f.message, "y") << "past the grace";
+    login::updating_line_step(f, UINT64_MAX - 1, UINT64_MAX - 5);
+    EXPECT_EQ(f.message, login::updating_text(0)) << "grace saturates";
+}
+
+TEST(LoginMaintenance, VersionLines) {
+    const std::uint64_t now = 5000;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::optional<std::uint64_t> back;
+    };
+    const std::vector<Case> cases = {
+        {"seconds left", "release\t1.2\nmaintenance-left\t 60 \n", now + 60},
+        {"crlf and +", "maintenance-left\t+30\r\n", now + 30},
+        {"left 0 wins over a future time", "maintenance-left\t0\nmaintenance\t9000\n", std::nullopt},
+        {"unparsable left skipped, next left counts", "maintenance-left\tsoon\nmaintenance-left\t10\n", now + 10},
+        {"future time", "maintenance\t9000", 9000},
+        {"past time", "maintenance\t4000", std::nullopt},
+        {"no tab is no line", "maintenance 9000", std::nullopt},
+        {"saturating", "maintenance-left\t18446744073709551615", UINT64_MAX},
+        {"nothing", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(login::maintenance_back(c.text, now), c.back);
+    }
+}
+
+TEST(LoginWorldLines, Table) {
+    using P = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(login::world_lines("world\tOne\tOpen\nworld\t Two \t Busy \textra\tmore\n"),
+              (P{{"One", "Open"}, {"Two", "Busy"}}));
+    EXPECT_EQ(login::world_lines("world\tOne\t\n"), P{}) << "empty second field";
+    EXPECT_EQ(login::world_lines("world\t\t\n"), P{});
+    EXPECT_EQ(login::world_lines("world\tOnly\n"), P{});
+    EXPECT_EQ(login::world_lines("worlds\ta\tb\nmaintenance\t5\n"), P{});
+}
+
+// [SECTION] Against the loopback front
+
+template <class F>
+bool eventually(F done, std::chrono::milliseconds limit = 5s) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+TEST(LoginFront, MaintenanceQuestionSetsCountdown) {
+    auto srv = testhttp::Server::start([](const testhttp::Request&) {
+                   return testhttp::Reply{200, "maintenance-left\t300\nworld\tA\tB\n"};
+               }).value();
+    env::Scoped front("VORN_FRONT", srv->host_port());
+    login::RESTART_BACK = 0;
+    login::ASKING = true;
+    login::ask_maintenance();
+    ASSERT_TRUE(eventually([] { return !login::ASKING.load(); }));
+    EXPECT_EQ(srv->requests().at(0).path, "/version");
+    EXPECT_EQ(srv->requests().at(0).method, "GET");
+    std::uint64_t back = login::RESTART_BACK.load();
+    EXPECT_GT(back, 0u);
+    login::Front f;
+    f.down = true;
+    login::updating_line_step(f, back - 300, back);
+    EXPECT_EQ(f.message, "Kessa Zuvivaz is updating. Back in about 5 minutes...");
+    login::RESTART_BACK = 0;
+}
+
+TEST(LoginFront, MaintenanceQuestionErrorsAreSilent) {
+    auto srv = testhttp::Server::start([](const testhttp::Request&) {
+                   return testhttp::Reply{500, "maintenance-left\t300\n"};
+               }).value();
+    env::Scoped front("VORN_FRONT", srv->host_port());
+    login::RESTART_BACK = 0;
+    login::ASKING = true;
+    login::ask_maintenance();
+    ASSERT_TRUE(eventually([] { return !login::ASKING.load(); }));
+    EXPECT_EQ(login::RESTART_BACK.load(), 0u);
+}
+
+TEST(LoginFront, WorldQuestionFillsTheMenu) {
+    auto srv = testhttp::Server::start([](const testhttp::Request&) {
+                   return testhttp::Reply{200, "world\tHaven\tOpen\n", 50ms};
+               }).value();
+    env::Scoped front("VORN_FRONT", srv->host_port());
+    menu::set_worlds({});
+    login::ask_world();
+    login::ask_world();  // one at a time: the second is dropped while the first runs
+    ASSERT_TRUE(eventually([] { return !login::WORLD_ASKING.load() && !menu::worlds().empty(); }));
+    EXPECT_EQ(menu::worlds(), (menu::Worlds{{"Haven", "Open"}}));
+    EXPECT_EQ(srv->requests().size(), 1u);
+}
+
+}  // namespace
