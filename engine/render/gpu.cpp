@@ -87,7 +87,7 @@ std::expected<GLuint, std::string> link(const std::string& vs, const std::string
 struct Program {
     GLuint id = 0;  // 0: failed to build, draws with it are skipped
     GLint model = -1, view = -1, proj = -1, normal_matrix = -1;
-    GLint base_color = -1, base_tex = -1, has_tex = -1, uv_transform = -1, emissive = -1, unlit = -1;
+    GLint base_color = -1, base_tex = -1, has_tex = -1, has_uv = -1, uv_transform = -1, emissive = -1, unlit = -1;
     GLint alpha_mode = -1, cutoff = -1, fog_on = -1, fog_color = -1, fog_range = -1, ambient = -1;
     GLint msaa = -1, ext_value = -1;
     GLint light_count = -1, light_pos = -1, light_color = -1, light_range = -1;
@@ -113,6 +113,7 @@ Program make_program(GLuint id) {
     p.base_color = u("u_base_color");
     p.base_tex = u("u_base_tex");
     p.has_tex = u("u_has_tex");
+    p.has_uv = u("u_has_uv");
     p.uv_transform = u("u_uv_transform");
     p.emissive = u("u_emissive");
     p.unlit = u("u_unlit");
@@ -853,6 +854,7 @@ struct Gpu::Impl {
             if (!(g.present & (1u << UV0))) glVertexAttrib2f(UV0, 0, 0);
             if (!(g.present & (1u << UV1))) glVertexAttrib2f(UV1, 0, 0);
             if (!(g.present & (1u << COLOR))) glVertexAttrib4f(COLOR, 1, 1, 1, 1);
+            if (p.has_uv >= 0) glUniform1i(p.has_uv, (g.present & (1u << UV0)) != 0);
             if (g.indexed)
                 glDrawElements(g.mode, g.count, GL_UNSIGNED_INT, nullptr);
             else

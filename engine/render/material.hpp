@@ -59,8 +59,9 @@ enum ColorWrites : uint8_t { WRITE_R = 1, WRITE_G = 2, WRITE_B = 4, WRITE_A = 8,
 //     vec4 ext_fragment(vec4 base)
 // where `base` is the standard base colour (material colour x vertex colour x texture). It may
 // call the standard helpers: standard_post(c) (lighting and fog), alpha_finish(c) (the alpha
-// mode's discard and premultiplication), has_base_texture(), sample_base_lod0(uv), and read
-// v_uv, v_color, v_world, v_view. Empty `fragment` keeps the standard shader.
+// mode's discard and premultiplication), has_base_texture(), has_uv() (the mesh has UV set 0),
+// base_uv() (UV set 0 after the UV transform), sample_base_lod0(uv), and read v_uv, v_color,
+// v_world, v_view, u_ext_value. Empty `fragment` keeps the standard shader.
 struct MaterialExtension {
     std::string fragment;
     std::optional<BlendState> blend;        // replaces the alpha mode's blend state

@@ -45,6 +45,7 @@ out vec4 o_color;
 uniform vec4 u_base_color;
 uniform sampler2D u_base_tex;
 uniform int u_has_tex;
+uniform int u_has_uv;
 uniform mat3 u_uv_transform;
 uniform vec3 u_emissive;
 uniform int u_unlit;
@@ -70,6 +71,7 @@ const int ALPHA_MULTIPLY = 5;
 const int ALPHA_TO_COVERAGE = 6;
 
 bool has_base_texture() { return u_has_tex != 0; }
+bool has_uv() { return u_has_uv != 0; }
 vec2 base_uv() { return (u_uv_transform * vec3(v_uv, 1.0)).xy; }
 vec4 sample_base_lod0(vec2 uv) { return textureLod(u_base_tex, uv, 0.0); }
 

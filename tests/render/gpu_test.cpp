@@ -522,3 +522,24 @@ TEST_F(GpuTest, WideLineCornerHasNoGap) {
 
 }  // namespace
 }  // namespace engine::render
+
+namespace engine::render {
+namespace {
+
+// An extension can tell meshes with UVs from meshes without (a textured shadow casts through
+// its texture only when the mesh has UVs).
+TEST_F(GpuTest, ExtensionSeesWhetherTheMeshHasUvs) {
+    MaterialExtension ext;
+    ext.fragment = "vec4 ext_fragment(vec4 base) { return has_uv() ? vec4(0, 1, 0, 1) : vec4(1, 0, 0, 1); }";
+    auto m = unlit(WHITE);
+    m.extension = ext;
+    quad(1, {-0.5f, 0, 0}, m);
+    Item& bare = quad(1, {0.5f, 0, 0}, m);
+    bare.mesh.uv0.clear();
+    Readback rb = render(view());
+    EXPECT_EQ(at(rb, 16, 32).g, 255);
+    EXPECT_EQ(at(rb, 48, 32).r, 255);
+}
+
+}  // namespace
+}  // namespace engine::render
