@@ -85,7 +85,9 @@ private:
         if (!w || !h) {
             Opt iw = w ? Opt(std::max(0.0f, *w - pad.horizontal() - bor.horizontal())) : std::nullopt;
             Opt ih = h ? Opt(std::max(0.0f, *h - pad.vertical() - bor.vertical())) : std::nullopt;
-            glm::vec2 content = nodes_[i].measure ? nodes_[i].measure(iw, ih) : flex(i, iw, ih, pad, bor, false);
+            glm::vec2 content{0};
+            if (nodes_[i].measure) content = nodes_[i].measure(iw, ih);
+            else if (!nodes_[i].children.empty()) content = flex(i, iw, ih, pad, bor, false);
             if (!w) {
                 w = clamp_mm(content.x + pad.horizontal() + bor.horizontal(), min_w, max_w);
                 if (ar > 0 && !h) h = clamp_mm(*w / ar, min_h, max_h);
@@ -106,7 +108,7 @@ private:
         Sides pad = b.padding, bor = b.border;
         float iw = std::max(0.0f, size.x - pad.horizontal() - bor.horizontal());
         float ih = std::max(0.0f, size.y - pad.vertical() - bor.vertical());
-        if (!nodes_[i].measure) flex(i, iw, ih, pad, bor, true);
+        if (!nodes_[i].measure && !nodes_[i].children.empty()) flex(i, iw, ih, pad, bor, true);
         glm::vec2 origin{bor.left, bor.top};
         float pw = std::max(0.0f, size.x - bor.horizontal()), ph = std::max(0.0f, size.y - bor.vertical());
         for (uint32_t c : nodes_[i].children) {
