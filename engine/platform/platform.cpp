@@ -4,9 +4,16 @@
 
 #include <SDL2/SDL.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <array>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
+#include <thread>
 
 #include "engine/log/log.hpp"
 
@@ -51,6 +58,38 @@ void keep_screen_awake(bool on) {
         SDL_DisableScreenSaver();
     else
         SDL_EnableScreenSaver();
+}
+
+bool browsable(std::string_view url) {
+    auto starts = [&](std::string_view p) {
+        if (url.size() < p.size()) return false;
+        for (size_t i = 0; i < p.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
+        return true;
+    };
+    if (!starts("http://") && !starts("https://")) return false;
+    for (char c : url) {
+        auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7F) return false;
+    }
+    return url.size() > 8;
+}
+
+std::expected<void, std::string> open_url(std::string_view url) {
+    if (!browsable(url)) return std::unexpected(std::string("platform: not an http or https address"));
+    std::string arg(url);
+    char tool[] = "xdg-open";
+    char* argv[] = {tool, arg.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, tool, nullptr, nullptr, argv, environ);
+    if (rc != 0) return std::unexpected(std::string("platform: xdg-open: ") + std::strerror(rc));
+    // Reap the child when it ends so it does not linger.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return {};
 }
 
 }  // namespace engine::platform

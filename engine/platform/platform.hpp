@@ -1,10 +1,14 @@
 // Platform-specific helpers behind one small function each, so a macOS build can swap them:
-// headless video set-up, the stand-in system fonts, and keeping the screen awake.
+// headless video set-up, the stand-in system fonts, keeping the screen awake, and opening
+// web pages in the browser.
 // Depends on SDL2 (inside the .cpp only).
 #pragma once
 
+#include <expected>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace engine::platform {
 
@@ -21,5 +25,13 @@ std::optional<std::filesystem::path> system_font(bool bold);
 
 // Keeps the screen from blanking while `on`; SDL video must be initialised.
 void keep_screen_awake(bool on);
+
+// True for an http or https address without white space or control characters: the only
+// kind of address the client hands to the browser.
+bool browsable(std::string_view url);
+// Opens `url` in the default browser (xdg-open, started with an argument vector, never a
+// shell); does not wait for it. Fails without starting anything when the address is not
+// browsable or the tool cannot be started.
+std::expected<void, std::string> open_url(std::string_view url);
 
 }  // namespace engine::platform
