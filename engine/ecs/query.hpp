@@ -14,7 +14,9 @@
 // Items are values (Mut, tuples) or const references: iterate with `auto` or `auto&&`.
 // While a query lives, removals and despawns (say, in an exclusive system) leave holes instead
 // of moving values: iteration neither skips nor repeats, and references to other entities'
-// components stay valid. Inserting may still move values of that type (a growing storage).
+// components stay valid. Entities that gain the components after the query was made are not
+// visited. Inserting a component may move the values of that type (a growing storage), so an
+// item must not be held across an insert of one of its types.
 #pragma once
 
 #include "engine/ecs/mut.hpp"
@@ -279,10 +281,12 @@ public:
         std::apply([&](auto&... t) { (pick(t.required()), ...); }, terms_);
         std::apply([&](auto&... t) { (internal::align_term(t, driver_), ...); }, terms_);
         aligned_ = driver_ && std::apply([&](const auto&... t) { return (internal::term_aligned(t) && ...); }, terms_);
+        limit_ = driver_ ? driver_->size() : world.entity_slots();
     }
 
     Query(const Query& o)
-        : world_(o.world_), ctx_(o.ctx_), terms_(o.terms_), driver_(o.driver_), aligned_(o.aligned_) {
+        : world_(o.world_), ctx_(o.ctx_), terms_(o.terms_), driver_(o.driver_), aligned_(o.aligned_),
+          limit_(o.limit_) {
         world_->lock_queries();
     }
     Query& operator=(const Query&) = delete;
@@ -303,8 +307,9 @@ public:
         [[gnu::always_inline]] void settle() {
             if (q_->aligned_) {
                 // Every storage holds the driver's entities in the driver's slots.
+                // Storages never shrink while a query lives, and all had limit_ slots.
                 const auto& ents = q_->driver_->entities();
-                for (; i_ < ents.size(); ++i_) {
+                for (; i_ < q_->limit_; ++i_) {
                     if (ents[i_].is_null()) continue;  // a hole left by a removal
                     if (q_->matches_at(terms_, i_)) {
                         if constexpr (NEEDS_ENTITY) current_ = ents[i_];
@@ -312,8 +317,7 @@ public:
                     }
                 }
             } else {
-                const std::uint32_t n = q_->limit();
-                for (; i_ < n; ++i_) {
+                for (; i_ < q_->limit_; ++i_) {
                     Entity e = q_->entity_at(i_);
                     if (e.is_null()) continue;
                     if (q_->matches(terms_, e, i_)) {
@@ -373,7 +377,6 @@ private:
         if (!s) return;
         if (!driver_ || s->size() < driver_->size()) driver_ = s;
     }
-    std::uint32_t limit() const { return driver_ ? driver_->size() : world_->entity_slots(); }
     Entity entity_at(std::uint32_t i) const {
         if (driver_) return driver_->entities()[i];
         return world_->entity_at(i);
@@ -407,6 +410,7 @@ private:
     Terms terms_;
     internal::StorageBase* driver_ = nullptr;
     bool aligned_ = false;  // see StorageBase::same_layout
+    std::uint32_t limit_ = 0;  // slots to visit: entities added later are not visited
 };
 
 template <class... Q>

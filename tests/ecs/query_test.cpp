@@ -224,3 +224,23 @@ TEST(Ticks, NewerAcrossWrapAndAfterClamp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Query, SpawningWhileIteratingIsSafe) {
+    World w;
+    for (int i = 0; i < 4; ++i) w.spawn(A{i}, B{i});
+    int visits = 0;
+    for (auto [a, b] : w.query<Mut<A>, const B>()) {
+        // Items of a type must not be held across an insert of that type (storage growth).
+        a->v += b.v;
+        ++visits;
+        w.spawn(A{100});  // grows A's storage only, past B's
+        w.spawn(A{200}, B{200});
+        ASSERT_LT(visits, 100);
+    }
+    EXPECT_EQ(visits, 4) << "entities added during the walk are not visited";
+    EXPECT_EQ((w.query<const A, const B>().count()), 8u);
+}
+
+}  // namespace
