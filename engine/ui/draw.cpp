@@ -477,7 +477,10 @@ void draw_ui(ecs::World& w, render::Gpu& gpu, Entity camera, const render::ViewD
     v.clear_depth = true;
     v.msaa_samples = 1;
     v.fog.reset();
+    const uint32_t drawn_before = gpu.stats().draws;
     gpu.draw_view(v, calls);
+    if (gpu.stats().draws > drawn_before)
+        if (auto status = w.resource_mut<UiPipelineStatus>()) status.set_if_neq(UiPipelineStatus{true});
 }
 
 }  // namespace internal

@@ -18,6 +18,11 @@ void UiPlugin::build(app::App& app) const {
     app.init_resource<TextPipeline>();
     app.init_resource<PointerOverUi>();
     app.init_resource<HoverMap>();
+    app.init_resource<UiPipelineStatus>();
+    // A button always has its pointer state, from the frame it is spawned.
+    app.add_observer([](ecs::Trigger<ecs::OnAdd<Button>> t, ecs::Commands commands) {
+        commands.entity(t->entity).insert_if_new(Interaction::None);
+    });
     app.add_systems(app::PreUpdate, ecs::systems(&focus_system).in_set(app::sets::UiFocus));
     app.add_systems(app::PostUpdate, ecs::systems(&layout_system).in_set(app::sets::UiLayout));
     app.init_resource<render::ViewHooks>();

@@ -11,6 +11,12 @@
 
 namespace engine::ui {
 
+// Resource: set once the UI shaders have drawn a frame (a boot screen waits for it).
+struct UiPipelineStatus {
+    bool compiled = false;
+    friend constexpr bool operator==(const UiPipelineStatus&, const UiPipelineStatus&) = default;
+};
+
 struct UiPlugin {
     void build(app::App& app) const;
 };

@@ -362,7 +362,8 @@ TextLayoutInfo TextPipeline::layout(const asset::Assets<asset::Font>& fonts, std
         float x = 0;
         switch (how.justify) {
             case Justify::Center: x = (box - l.width) / 2; break;
-            case Justify::Right: x = box - l.width; break;
+            case Justify::Right:
+            case Justify::End: x = box - l.width; break;
             default: break;
         }
         for (size_t k = l.begin; k < l.end; ++k) {

@@ -134,8 +134,9 @@ TEST_F(UiApp, TextNodeTakesItsLaidOutSize) {
 TEST_F(UiApp, InteractionIsPressedOnTheFrameOfThePress) {
     Entity b = node(rect(10, 10, 40, 20));
     w().insert(b, Button{});
-    w().insert(b, Interaction::None);
     app.update();
+    ASSERT_TRUE(w().has<Interaction>(b)) << "a button gets its pointer state with it";
+    EXPECT_EQ(w().get<Interaction>(b), Interaction::None);
     pointer_at({20, 20});
     app.update();
     EXPECT_EQ(w().get<Interaction>(b), Interaction::Hovered);

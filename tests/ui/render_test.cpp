@@ -84,6 +84,7 @@ protected:
 TEST_F(UiRender, BackgroundFillsItsRectangleOnly) {
     quad(8, 8, 16, 16, render::Color::linear(0, 1, 0));
     const render::Image& im = draw();
+    EXPECT_TRUE(app.world().resource<UiPipelineStatus>().compiled);
     EXPECT_EQ(at(im, 12, 12).g, 255);
     EXPECT_EQ(at(im, 40, 40).g, 0);
     EXPECT_EQ(at(im, 7, 12).g, 0);
