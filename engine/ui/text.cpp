@@ -71,7 +71,12 @@ struct Atlas {
     bool dirty = false;
 };
 
-int32_t size26(float px) { return int32_t(std::lround(std::clamp(px, 1.0f, 2048.0f) * 64.0f)); }
+// Sizes outside 1..2048 px (or NaN) are brought into range rather than handed to FreeType.
+int32_t size26(float px) {
+    if (!(px >= 1.0f)) px = 1.0f;
+    if (px > 2048.0f) px = 2048.0f;
+    return int32_t(std::lround(px * 64.0f));
+}
 
 }  // namespace
 

@@ -74,7 +74,8 @@ struct TextShadow {
 };
 
 struct PositionedGlyph {
-    glm::vec2 position{0};  // top left of the glyph's picture, relative to the content box
+    glm::vec2 position{0};  // top left of the glyph's picture in the content box (the pen on the
+                            // baseline until rasterised)
     glm::vec2 size{0};      // logical pixels; zero for blanks
     asset::Handle<render::Image> atlas;
     glm::vec4 uv{0};        // u0, v0, u1, v1 in the atlas

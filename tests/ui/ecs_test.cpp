@@ -227,6 +227,36 @@ TEST_F(UiApp, OverOutAndDragEvents) {
     EXPECT_EQ(w().resource<Log>().events, (std::vector<std::string>{"over", "out"}));
 }
 
+TEST_F(UiApp, TargetCameraGivesTheViewportAndPercentBase) {
+    auto target = w().resource<asset::Assets<render::Image>>().add(render::Image::target(80, 40));
+    render::Camera second;
+    second.order = 5;
+    second.target = render::RenderTarget::to_image(target);
+    Entity cam2 = w().spawn(std::move(second), render::Transform{}, render::GlobalTransform{});
+    Node full;
+    full.width = Val::percent(100);
+    full.height = Val::percent(50);
+    Entity on_window = node(full);
+    Entity on_image = node(full);
+    w().insert(on_image, UiTargetCamera{cam2});
+    app.update();
+    EXPECT_EQ(cn(on_window).camera, camera) << "the window camera is the default";
+    EXPECT_EQ(cn(on_window).size, glm::vec2(200, 50));
+    EXPECT_EQ(cn(on_image).camera, cam2);
+    EXPECT_EQ(cn(on_image).size, glm::vec2(80, 20));
+    w().insert(cam2, IsDefaultUiCamera{});
+    app.update();
+    EXPECT_EQ(cn(on_window).camera, cam2) << "the marked camera takes untargeted roots";
+}
+
+TEST_F(UiApp, ScrollPositionMovesTheChildren) {
+    Entity list = node(rect(0, 0, 50, 50));
+    w().insert(list, ScrollPosition{{0, 30}});
+    Entity item = node(rect(0, 40, 50, 10), list);
+    app.update();
+    EXPECT_EQ(cn(item).position, glm::vec2(0, 10));
+}
+
 TEST_F(UiApp, UiTransformMovesThePickedPlaceNotTheLayout) {
     Entity n = node(rect(0, 0, 20, 20));
     w().insert(n, Button{});

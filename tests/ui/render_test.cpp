@@ -169,6 +169,50 @@ TEST_F(UiRender, TextDrawsItsColourInsideItsBox) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(UiRender, SlicedImageKeepsItsCorners) {
+    // 3 x 3: red corners, green edges, blue middle.
+    const uint8_t R[] = {255, 0, 0, 255}, G[] = {0, 255, 0, 255}, B[] = {0, 0, 255, 255};
+    const uint8_t* cells[9] = {R, G, R, G, B, G, R, G, R};
+    std::vector<uint8_t> px;
+    for (const uint8_t* c : cells) px.insert(px.end(), c, c + 4);
+    auto tex = render::Image::from_rgba(3, 3, px, render::Sampler::nearest_clamp());
+    auto h = app.world().resource<asset::Assets<render::Image>>().add(std::move(*tex));
+    Entity n = quad(0, 0, 30, 30, render::NONE);
+    ImageNode img;
+    img.image = h;
+    img.image_mode = NodeImageMode::sliced({{1, 1, 1, 1}, 4});  // 1-pixel texture border drawn 4 px wide
+    app.world().insert(n, img);
+    const render::Image& im = draw();
+    EXPECT_GT(at(im, 1, 1).r, 200) << "corner";
+    EXPECT_GT(at(im, 28, 28).r, 200) << "corner";
+    EXPECT_GT(at(im, 15, 1).g, 200) << "top edge stretched";
+    EXPECT_GT(at(im, 15, 15).b, 200) << "middle stretched";
+    EXPECT_GT(at(im, 5, 15).b, 200) << "the corner width stays 4 px";
+}
+
+TEST_F(UiRender, SpansKeepTheirColourAndShadowDrawsBelow) {
+    if (!system_font_file("Arial.ttf")) GTEST_SKIP() << "no font";
+    Entity n = quad(2, 2, 60, 30, render::NONE);
+    app.world().insert(n, Text{"II"});
+    app.world().insert(n, TextFont{{}, 24, {}});
+    app.world().insert(n, TextColor{render::Color::linear(1, 0, 0)});
+    app.world().insert(n, TextShadow{{0, 20}, render::Color::linear(0, 0, 1)});
+    Entity span = app.world().spawn(TextSpan{"II"}, TextColor{render::Color::linear(0, 1, 0)}, ecs::ChildOf{n});
+    (void)span;
+    const render::Image& im = draw();
+    int red = 0, green = 0, blue = 0;
+    for (uint32_t y = 0; y < SIZE; ++y)
+        for (uint32_t x = 0; x < SIZE; ++x) {
+            Px p = at(im, x, y);
+            red += p.r > 200 && p.g < 50;
+            green += p.g > 200 && p.r < 50;
+            blue += p.b > 200 && p.r < 50 && p.g < 50;
+        }
+    EXPECT_GT(red, 10);
+    EXPECT_GT(green, 10);
+    EXPECT_GT(blue, 10) << "the shadow shows 20 px below";
+}
+
 TEST_F(UiRender, RoundedCornersLeaveTheCornerEmpty) {
     Entity n = quad(0, 0, 40, 40, render::Color::linear(1, 1, 1));
     app.world().insert(n, BorderRadius::max());
