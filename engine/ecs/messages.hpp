@@ -63,38 +63,54 @@ private:
 
 namespace internal {
 
-// Unread entries of a Messages<T> from a cursor on, as one range over both buffers.
-template <class T, class EntryT>
+// Unread entries of a Messages<T> from a cursor on, as one range over both buffers. Indexes,
+// not pointers, so writing more messages while walking the range is safe (the new ones are
+// not part of it); a reference to one message is valid only until the next write.
+// M is Messages<T> or const Messages<T>.
+template <class M>
 class MessageRange {
 public:
-    MessageRange(std::span<EntryT> a, std::span<EntryT> b, std::uint64_t from) : a_(a), b_(b) {
-        skip(a_, from);
-        skip(b_, from);
+    MessageRange(M* m, std::uint64_t from) : m_(m) {
+        auto a = m->older();
+        auto b = m->newer();
+        a_from_ = start(a, from);
+        a_n_ = a.size() - a_from_;
+        b_from_ = start(b, from);
+        b_n_ = b.size() - b_from_;
     }
     class iterator {
     public:
-        iterator(std::span<EntryT> a, std::span<EntryT> b, std::size_t i) : a_(a), b_(b), i_(i) {}
-        auto& operator*() const { return i_ < a_.size() ? a_[i_].value : b_[i_ - a_.size()].value; }
+        iterator(const MessageRange* r, std::size_t i) : r_(r), i_(i) {}
+        auto& operator*() const {
+            return i_ < r_->a_n_ ? r_->m_->older()[r_->a_from_ + i_].value
+                                 : r_->m_->newer()[r_->b_from_ + i_ - r_->a_n_].value;
+        }
         auto* operator->() const { return &**this; }
-        iterator& operator++() { ++i_; return *this; }
+        iterator& operator++() {
+            ++i_;
+            return *this;
+        }
         bool operator==(const iterator& o) const { return i_ == o.i_; }
+
     private:
-        std::span<EntryT> a_, b_;
+        const MessageRange* r_;
         std::size_t i_;
     };
-    iterator begin() const { return {a_, b_, 0}; }
-    iterator end() const { return {a_, b_, a_.size() + b_.size()}; }
-    std::size_t size() const { return a_.size() + b_.size(); }
+    iterator begin() const { return {this, 0}; }
+    iterator end() const { return {this, a_n_ + b_n_}; }
+    std::size_t size() const { return a_n_ + b_n_; }
     bool empty() const { return size() == 0; }
 
 private:
-    static void skip(std::span<EntryT>& s, std::uint64_t from) {
+    template <class Span>
+    static std::size_t start(Span s, std::uint64_t from) {
         // Ids within one buffer are consecutive.
-        if (s.empty() || from <= s.front().id) return;
+        if (s.empty() || from <= s.front().id) return 0;
         std::uint64_t n = from - s.front().id;
-        s = s.subspan(n < s.size() ? static_cast<std::size_t>(n) : s.size());
+        return n < s.size() ? static_cast<std::size_t>(n) : s.size();
     }
-    std::span<EntryT> a_, b_;
+    M* m_;
+    std::size_t a_from_ = 0, a_n_ = 0, b_from_ = 0, b_n_ = 0;
 };
 
 }  // namespace internal

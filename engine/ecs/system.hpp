@@ -58,14 +58,14 @@ class MessageReader {
 public:
     MessageReader(const Messages<T>* m, std::uint64_t* cursor) : m_(m), cursor_(cursor) {}
     // Every message this system has not read yet, oldest first; marks them read.
-    internal::MessageRange<T, const typename Messages<T>::Entry> read() {
-        internal::MessageRange<T, const typename Messages<T>::Entry> r(m_->older(), m_->newer(), *cursor_);
+    internal::MessageRange<const Messages<T>> read() {
+        internal::MessageRange<const Messages<T>> r(m_, *cursor_);
         *cursor_ = m_->next_id();
         return r;
     }
     // How many are unread (does not mark them read).
     std::size_t size() const {
-        return internal::MessageRange<T, const typename Messages<T>::Entry>(m_->older(), m_->newer(), *cursor_).size();
+        return internal::MessageRange<const Messages<T>>(m_, *cursor_).size();
     }
     bool empty() const { return size() == 0; }
     // Marks everything read.
@@ -81,8 +81,8 @@ template <class T>
 class MessageMutator {
 public:
     MessageMutator(Messages<T>* m, std::uint64_t* cursor) : m_(m), cursor_(cursor) {}
-    internal::MessageRange<T, typename Messages<T>::Entry> read() {
-        internal::MessageRange<T, typename Messages<T>::Entry> r(m_->older(), m_->newer(), *cursor_);
+    internal::MessageRange<Messages<T>> read() {
+        internal::MessageRange<Messages<T>> r(m_, *cursor_);
         *cursor_ = m_->next_id();
         return r;
     }

@@ -84,6 +84,28 @@ TEST(Messages, MutatorEditsBeforeLaterReaders) {
     EXPECT_EQ(seen, (std::vector<int>{10, 7}));
 }
 
+TEST(Messages, WritingWhileReadingIsSafeAndSeenNextTime) {
+    World w;
+    w.add_message<Ping>();
+    w.write_message(Ping{1});
+    std::vector<int> seen;
+    Schedule s(ScheduleLabel{"s"});
+    s.add([&](MessageMutator<Ping> m) {
+        for (auto& p : m.read()) {
+            int n = p.n;  // a message reference is not held across a write
+            seen.push_back(n);
+            for (int i = 0; i < 64; ++i) m.write(Ping{n + 1});  // grows the buffer mid-walk
+        }
+    });
+    s.run(w);
+    EXPECT_EQ(seen, std::vector<int>{1});
+    seen.clear();
+    w.resource<Messages<Ping>>().clear();
+    w.write_message(Ping{5});
+    s.run(w);
+    EXPECT_EQ(seen, std::vector<int>{5});
+}
+
 TEST(Messages, WriterAndCountWithoutConsuming) {
     World w;
     w.add_message<Ping>();
