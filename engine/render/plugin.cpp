@@ -186,6 +186,8 @@ void capture_screenshots(ecs::World& w, Gpu& gpu);
 void render_frame(ecs::World& w) {
     auto* ctx = w.try_resource<RenderContext>();
     if (!ctx || ctx->failed) return;
+    // Each app draws with its own window's context (tests may keep several apps alive).
+    if (!window::make_primary_current(w)) return;
     if (!ctx->gpu) {
         if (!window::gl_context_current()) return;
         auto g = Gpu::create();

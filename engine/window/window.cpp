@@ -346,6 +346,15 @@ int run_windowed(app::App& app) {
 // [SECTION] Plug-in and runner
 // ============================================================================================
 
+bool make_primary_current(ecs::World& world) {
+    auto* natives = world.try_resource<NativeWindows>();
+    if (!natives) return false;
+    auto it = natives->map.find(natives->primary);
+    if (it == natives->map.end()) return false;
+    it->second.native->make_current();
+    return true;
+}
+
 void pump_events(ecs::World& world) {
     if (auto* natives = world.try_resource<NativeWindows>()) Pump{world, *natives, {}, false}.run();
 }

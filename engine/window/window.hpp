@@ -121,6 +121,9 @@ struct Clipboard {
 // calls it before each frame; custom loops and tests may call it themselves).
 void pump_events(ecs::World& world);
 
+// Makes the primary window's GL context current on this thread; false when there is none.
+bool make_primary_current(ecs::World& world);
+
 // How the app ends when the primary window is asked to close.
 enum class ExitCondition : uint8_t { OnPrimaryClosed, DontExit };
 

@@ -330,3 +330,35 @@ TEST_F(PumpTest, TextWithoutKeyIsPressedAndReleasedAtOnce) {
 
 }  // namespace
 }  // namespace engine::window
+
+namespace engine::render {
+namespace {
+
+// Two apps alive at once, each with its own window: each draws with its own context.
+TEST_F(SceneTest, TwoAppsEachDrawIntoTheirOwnWindow) {
+    camera(0, {});
+    quad(Color::linear(1, 0, 0), {0, 0, 0});
+    app.update();  // this app's GPU objects now live in its own context
+    app::App other;
+    window::Window w;
+    w.resolution = window::WindowResolution::logical(32, 32);
+    w.visible = false;
+    other.add_plugins(HeadlessPlugins());
+    other.add_plugins(window::WindowPlugin{w});
+    other.add_plugins(RenderPlugin{});
+    Camera c;
+    c.clear_color = ClearColorConfig::custom(Color::linear(0, 0, 1));
+    other.world().spawn(c, Camera3d{}, Transform::from_xyz(0, 0, 10));
+    other.update();
+    Image mine = capture();
+    EXPECT_EQ(at(mine, 32, 32), (std::array<int, 3>{255, 0, 0}));
+    Image theirs;
+    Entity e = other.world().spawn(Screenshot::primary_window());
+    other.world().observe(e, [&theirs](ecs::Trigger<ScreenshotCaptured> t) { theirs = t->image; });
+    other.update();
+    ASSERT_EQ(theirs.width, 32u);
+    EXPECT_EQ(at(theirs, 16, 16), (std::array<int, 3>{0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace engine::render
