@@ -8,6 +8,7 @@
 #include "engine/render/plugin.hpp"
 #include "engine/window/window.hpp"
 #include "main_plugins.hpp"
+#include "online/online.hpp"
 #include "startup/startup.hpp"
 #include "update/hand_over.hpp"
 

@@ -6,7 +6,6 @@
 // clang-format off
 namespace assets { struct AssetsPlugin {}; }                                  //  1 asset loader, material kinds
 namespace world { struct WorldPlugin {}; }                                    //  2 map loading and switching
-namespace online { struct OnlinePlugin {}; }                                  //  3 game-server line bridge
 namespace player { struct PlayerPlugin {}; }                                  //  4 the local hero
 namespace actors { struct ActorsPlugin {}; }                                  //  5 actors in view
 namespace combat { struct CombatPlugin {}; }                                  //  6 attacking
