@@ -315,12 +315,11 @@ Schedule* Schedules::get(const ScheduleLabel& label) {
     return it == map_.end() ? nullptr : it->second.get();
 }
 
+// The map keeps the emptied slot, so running a schedule each frame allocates nothing.
 std::unique_ptr<Schedule> Schedules::remove(const ScheduleLabel& label) {
     auto it = map_.find(label);
     if (it == map_.end()) return nullptr;
-    auto s = std::move(it->second);
-    map_.erase(it);
-    return s;
+    return std::move(it->second);
 }
 
 void Schedules::insert(std::unique_ptr<Schedule> schedule) {

@@ -271,13 +271,17 @@ public:
     // The schedule with this label, made empty when missing.
     Schedule& entry(const ScheduleLabel& label);
     Schedule* get(const ScheduleLabel& label);
-    bool contains(const ScheduleLabel& label) const { return map_.contains(label); }
+    bool contains(const ScheduleLabel& label) const {
+        auto it = map_.find(label);
+        return it != map_.end() && it->second;
+    }
     // Takes the schedule out (null when missing); put it back with insert.
     std::unique_ptr<Schedule> remove(const ScheduleLabel& label);
     // Puts a schedule in; merges with one of the same label added meanwhile.
     void insert(std::unique_ptr<Schedule> schedule);
     void check_change_ticks(Tick now) {
-        for (auto& [label, s] : map_) s->check_change_ticks(now);
+        for (auto& [label, s] : map_)
+            if (s) s->check_change_ticks(now);
     }
 
 private:
