@@ -3,7 +3,11 @@
 // ordinary systems reach it through their parameters.
 //
 // Verbs: get asserts presence, try_get may return null; remove tolerates absence;
-// despawn of an entity that is gone logs a warning and returns false.
+// despawn of an entity that is gone logs a warning and returns false. Functions that state no
+// precondition accept anything (gone entities, missing resources) and say so in their result.
+// A pointer or reference to a component stays valid until the next insert of that type, or
+// the next removal of that type while no query is alive (removals under a query leave holes).
+// Single-threaded: the world belongs to the loop thread.
 #pragma once
 
 #include "engine/ecs/entity.hpp"
