@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/plugin.hpp"
+#include "engine/ui/fonts.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/plugin.hpp"
 #include "engine/window/window.hpp"
@@ -108,6 +109,36 @@ void BM_LayoutSystemUnchanged(benchmark::State& state) {
     for (auto _ : state) layout_system(w);
 }
 BENCHMARK(BM_LayoutSystemUnchanged)->Unit(benchmark::kMicrosecond);
+
+// 200 wrapped labels in a column, re-laid out after one label's text changed.
+void BM_LayoutSystem200Texts(benchmark::State& state) {
+    app::App app;
+    app.add_plugins(render::HeadlessPlugins());
+    app.add_plugins(UiPlugin{});
+    ecs::World& w = app.world();
+    if (auto path = engine::ui::system_font_file("Arial.ttf"))
+        if (auto f = engine::ui::load_font(*path)) w.resource<asset::Assets<asset::Font>>().insert({}, std::move(*f));
+    window::Window win;
+    win.resolution = window::WindowResolution::logical(1280, 720);
+    w.spawn(std::move(win), window::PrimaryWindow{});
+    Node col = root_style();
+    col.width = Val::px(300);
+    ecs::Entity root = w.spawn(col);
+    ecs::Entity first;
+    for (int i = 0; i < 200; ++i) {
+        ecs::Entity t = w.spawn(Node{}, ecs::ChildOf{root}, Text{"Level 12 sword of the morning, +3 damage"},
+                                TextFont{{}, 10, {}});
+        if (first.is_null()) first = t;
+    }
+    app.update();
+    int n = 0;
+    for (auto _ : state) {
+        w.increment_change_tick();
+        w.get_mut<Text>(first)->text = (++n % 2) ? "changed" : "changed again";
+        layout_system(w);
+    }
+}
+BENCHMARK(BM_LayoutSystem200Texts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

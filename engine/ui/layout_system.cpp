@@ -84,12 +84,30 @@ const UiCamera* find_camera(const std::vector<UiCamera>& cams, Entity e) {
 namespace {
 
 // Resource kept by the layout system between runs.
+// What a text node's shaping last gave, so unchanged texts are not shaped again.
+struct TextMemo {
+    uint64_t content = 0;                                  // sections and layout settings
+    std::vector<std::pair<float, glm::vec2>> measures;     // wrap width (-1: none) -> size
+    uint64_t final = 0;                                    // content, box width, scale, shown
+};
+
 struct LayoutState {
     ecs::Tick last = 0;
     bool ran = false;
     std::vector<uint32_t> sizes;
     std::vector<internal::UiCamera> cameras;
     uint64_t assets = 0;
+    std::unordered_map<uint64_t, TextMemo> texts;  // by entity bits
+};
+
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void value(const T& v) { bytes(&v, sizeof v); }
 };
 
 template <class T>
@@ -233,6 +251,7 @@ void layout_system(ecs::World& w) {
     st.last = now;
     st.cameras = cams;
     st.sizes = std::move(sizes);
+    if (assets != st.assets) st.texts.clear();  // a font changed: every text is shaped anew
     st.assets = assets;
     if (!dirty) return;
 
@@ -255,8 +274,26 @@ void layout_system(ecs::World& w) {
             const TextLayout* tl = w.try_get<TextLayout>(e);
             TextLayout how = tl ? *tl : TextLayout{};
             const auto* secs = &g.sections[i];
-            nodes[i].measure = [&pipe, &font_store, secs, how](std::optional<float> width, std::optional<float>) {
-                return pipe.layout(font_store, *secs, how, width, width).size;
+            Hasher hs;
+            for (const TextSection& sec : *secs) {
+                hs.value(sec.text.size());
+                hs.bytes(sec.text.data(), sec.text.size());
+                hs.value(sec.font);
+                hs.value(sec.font_size);
+                hs.value(sec.line_height.kind);
+                hs.value(sec.line_height.value);
+            }
+            hs.value(how);
+            TextMemo& memo = st.texts[e.bits()];
+            if (memo.content != hs.h) memo = TextMemo{hs.h, {}, 0};
+            nodes[i].measure = [&pipe, &font_store, secs, how, &memo](std::optional<float> width, std::optional<float>) {
+                float key = width ? *width : -1.0f;
+                for (const auto& [k, size] : memo.measures)
+                    if (k == key) return size;
+                glm::vec2 size = pipe.layout(font_store, *secs, how, width, width).size;
+                if (memo.measures.size() >= 8) memo.measures.erase(memo.measures.begin());
+                memo.measures.emplace_back(key, size);
+                return size;
             };
         } else if (const ImageNode* img = w.try_get<ImageNode>(e); img && img->image_mode.kind == NodeImageMode::Kind::Auto) {
             glm::vec2 natural{0};
@@ -411,12 +448,25 @@ void layout_system(ecs::World& w) {
             TextLayout how = tl ? *tl : TextLayout{};
             float cw = std::max(0.0f, b.size.x - b.border.horizontal() - b.padding.horizontal());
             std::optional<float> wrap = how.linebreak == LineBreak::NoWrap ? std::nullopt : std::optional(cw);
+            TextMemo& memo = st.texts[e.bits()];
+            Hasher hs;
+            hs.value(memo.content);
+            hs.value(cw);
+            hs.value(p.scale);
+            hs.value(cn.visible);
+            if (memo.final == hs.h && w.has<TextLayoutInfo>(e)) continue;
+            memo.final = hs.h;
             TextLayoutInfo info = pipe.layout(font_store, g.sections[i], how, wrap, cw);
             if (images && cn.visible) pipe.rasterize(info, *images, p.scale);
             if (auto m = w.get_mut<TextLayoutInfo>(e)) m.set_if_neq(std::move(info));
             else new_texts.emplace_back(e, std::move(info));
         }
     }
+    if (st.texts.size() > 2 * n + 64)  // forget texts of despawned nodes now and then
+        std::erase_if(st.texts, [&](const auto& kv) {
+            Entity e = Entity::from_bits(kv.first);
+            return !w.alive(e) || !w.has<Text>(e);
+        });
     for (auto& [e, cn] : new_nodes) w.insert(e, std::move(cn));
     for (auto& [e, t] : new_texts) w.insert(e, std::move(t));
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/fonts.hpp"
 #include "engine/ui/plugin.hpp"
 #include "engine/window/native.hpp"
+#include "engine/window/window.hpp"
 
 namespace engine::ui {
 namespace {
@@ -26,11 +27,14 @@ struct Shot {
 class UiRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto win = window::Native::open({.title = "ui test", .width = 16, .height = 16, .visible = false});
-        if (!win) GTEST_SKIP() << "no GL context can be created here: " << win.error();
-        native = std::move(*win);
+        window::Window win;
+        win.title = "ui test";
+        win.resolution = window::WindowResolution::logical(16, 16);
+        win.visible = false;
         app.add_plugins(render::HeadlessPlugins());
+        app.add_plugins(window::WindowPlugin{win});
         app.add_plugins(render::RenderPlugin{});
+        if (!window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
         app.add_plugins(UiPlugin{});
         ecs::World& w = app.world();
         if (auto path = system_font_file("Arial.ttf"))
@@ -52,8 +56,9 @@ protected:
         Entity s = w.spawn(render::Screenshot::of_image(target));
         w.observe(s, [](ecs::Trigger<render::ScreenshotCaptured> t, ecs::ResMut<Shot> shot) { shot->image = t->image; });
         app.update();
-        const Shot& shot = w.resource<Shot>();
+        Shot& shot = w.resource<Shot>();
         EXPECT_TRUE(shot.image.has_value());
+        if (!shot.image) shot.image = render::Image::solid(SIZE, SIZE, render::NONE);  // fail, not crash
         return *shot.image;
     }
     static Px at(const render::Image& im, uint32_t x, uint32_t y) {
@@ -76,7 +81,6 @@ protected:
         return app.world().resource<asset::Assets<render::Image>>().add(std::move(*im));
     }
 
-    std::unique_ptr<window::Native> native;
     app::App app;
     asset::Handle<render::Image> target;
 };
