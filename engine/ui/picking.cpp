@@ -45,6 +45,7 @@ struct Hit {
 
 bool inside(const ComputedNode& cn, glm::vec2 p) {
     if (cn.clip && !cn.clip->contains(p)) return false;
+    if (cn.transform == glm::mat3(1.0f)) return cn.rect().contains(p);
     glm::vec3 local = glm::inverse(cn.transform) * glm::vec3(p, 1);
     return cn.rect().contains(glm::vec2(local));
 }

@@ -114,6 +114,12 @@ TEST_F(UiApp, ClipAndStackingOrder) {
     EXPECT_FALSE(cn(p).clip.has_value());
     EXPECT_GT(cn(inside).stack_index, cn(later_root).stack_index) << "global z lifts it above other roots";
     EXPECT_GT(cn(later_root).stack_index, cn(p).stack_index);
+    // The whole 32-bit range orders without overflow.
+    w().insert(p, GlobalZIndex{INT32_MAX});
+    w().insert(later_root, GlobalZIndex{INT32_MIN});
+    app.update();
+    EXPECT_GT(cn(p).stack_index, cn(inside).stack_index);
+    EXPECT_LT(cn(later_root).stack_index, cn(inside).stack_index);
 }
 
 TEST_F(UiApp, TextNodeTakesItsLaidOutSize) {

@@ -94,6 +94,29 @@ TEST_F(UiRender, BackgroundFillsItsRectangleOnly) {
     EXPECT_EQ(at(im, 7, 12).g, 0);
 }
 
+TEST_F(UiRender, WindowCameraDrawsItsRootsInLogicalPixels) {
+    render::Camera cam;
+    cam.order = 1;
+    cam.clear_color = render::ClearColorConfig::custom(render::BLACK);
+    cam.msaa_samples = 4;
+    app.world().spawn(std::move(cam), render::Transform{}, render::GlobalTransform{});
+    Node right_half;
+    right_half.position_type = PositionType::Absolute;
+    right_half.left = Val::percent(50);
+    right_half.width = Val::percent(50);
+    right_half.height = Val::percent(100);
+    app.world().spawn(std::move(right_half), BackgroundColor{render::Color::linear(1, 1, 0)});
+    app.update();
+    app.update();
+    render::Image shot;
+    Entity s = app.world().spawn(render::Screenshot::primary_window());
+    app.world().observe(s, [&shot](ecs::Trigger<render::ScreenshotCaptured> t) { shot = t->image; });
+    app.update();
+    ASSERT_GT(shot.width, 0u);
+    EXPECT_EQ(at(shot, shot.width - 2, shot.height / 2).g, 255);
+    EXPECT_EQ(at(shot, 1, shot.height / 2).g, 0);
+}
+
 TEST_F(UiRender, HigherGlobalZCoversLower) {
     Entity top = quad(10, 10, 20, 20, render::Color::linear(1, 0, 0));
     quad(10, 10, 20, 20, render::Color::linear(0, 0, 1));  // spawned later, same place
