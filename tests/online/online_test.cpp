@@ -70,8 +70,11 @@ struct HandClock {
     std::shared_ptr<net::Net::Instant> at = std::make_shared<net::Net::Instant>(std::chrono::steady_clock::now());
 };
 
+constexpr const char* PASSWORD = "s3cret-pass";
+
 // A headless app with the bridge; the real clock stands still until the test moves it.
 struct Bridge : ::testing::Test {
+    LogWatch log_all;
     engine::App app;
     HandClock clock;
     net::Net::Instant start;
@@ -150,7 +153,7 @@ struct Bridge : ::testing::Test {
     // Logs in and selects the one character of the tiny world.
     void enter_world() {
         ASSERT_TRUE(status("connected"));
-        line().command(net::Cmd{net::Cmd::Login{"hero", "pw"}});
+        line().command(net::Cmd{net::Cmd::Login{"hero", PASSWORD}});
         ASSERT_TRUE(until([&] { return last<Event::CharList>() != nullptr; }));
         line().command(net::Cmd{net::Cmd::Select{"Ayla"}});
         ASSERT_TRUE(status("playing as Ayla"));
@@ -171,6 +174,7 @@ struct Bridge : ::testing::Test {
     void TearDown() override {
         if (app.world().has_resource<online::Server>()) line().leave("test over", false);
         net::MUTED.store(false);
+        EXPECT_EQ(log_all.count(PASSWORD), 0) << "the password reached a log line";
     }
 };
 
@@ -330,6 +334,18 @@ TEST_F(Loose, RespawnEndsTheCorpse) {
     push(hit_on_hero());
     app.update();
     EXPECT_EQ(kinds(seen()).back(), idx<Event::Hit>());
+}
+
+TEST_F(Loose, NoEventIsHeldForAnotherMap) {
+    make();
+    Event::EnteredWorld w;
+    w.map = 5;
+    push(Event{w});
+    push(Event{Event::Raw{{0xC3, 9, 0x1C, 0x0F, 1, 0x00, 0x07, 1, 2}}});
+    push(Event{Event::Status{"after"}});
+    app.update();
+    EXPECT_EQ(seen().size(), 3u);
+    EXPECT_EQ(app.world().resource<world::Fetching>().map, std::nullopt);
 }
 
 TEST_F(Loose, StatusSetsTheWindowTitle) {
