@@ -63,6 +63,8 @@ struct StorageTerm {
     void align(const StorageBase* driver) { aligned = driver && s->same_layout(*driver); }
     StorageBase* required() const { return s; }
     bool is_aligned() const { return aligned; }
+    // In aligned walks: slot i still holds a value (a removal under the query leaves a hole).
+    bool live(std::uint32_t i) const { return s->holes() == 0 || !s->entities()[i].is_null(); }
     bool find(Entity e, const StorageBase*, std::uint32_t driver_slot) {
         if (aligned && driver_slot < s->size()) cur = driver_slot;
         else cur = s->slot(e.index);
@@ -99,7 +101,7 @@ struct Term<const T> : StorageTerm<T> {
     bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return this->find(e, d, ds); }
     bool match_at(std::uint32_t i, const QueryCtx&) {
         this->cur = i;
-        return true;
+        return this->live(i);
     }
     Item fetch(Entity, const QueryCtx&) const { return this->s->values()[this->cur]; }
 };
@@ -111,7 +113,7 @@ struct Term<Mut<T>> : StorageTerm<T> {
     bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return this->find(e, d, ds); }
     bool match_at(std::uint32_t i, const QueryCtx&) {
         this->cur = i;
-        return true;
+        return this->live(i);
     }
     Item fetch(Entity, const QueryCtx& c) const {
         auto i = this->cur;
@@ -126,7 +128,7 @@ struct Term<Ref<T>> : StorageTerm<T> {
     bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return this->find(e, d, ds); }
     bool match_at(std::uint32_t i, const QueryCtx&) {
         this->cur = i;
-        return true;
+        return this->live(i);
     }
     Item fetch(Entity, const QueryCtx& c) const {
         auto i = this->cur;
@@ -170,8 +172,8 @@ struct Term<Has<T>> : StorageTerm<T> {
         has = this->find(e, d, ds);
         return true;
     }
-    bool match_at(std::uint32_t, const QueryCtx&) {
-        has = true;
+    bool match_at(std::uint32_t i, const QueryCtx&) {
+        has = this->live(i);
         return true;
     }
     Item fetch(Entity, const QueryCtx&) const { return has; }
@@ -183,7 +185,7 @@ struct Term<With<T>> : StorageTerm<T> {
     bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return this->find(e, d, ds); }
     bool match_at(std::uint32_t i, const QueryCtx&) {
         this->cur = i;
-        return true;
+        return this->live(i);
     }
 };
 
@@ -192,7 +194,7 @@ struct Term<Without<T>> : StorageTerm<T> {
     static constexpr bool is_data = false;
     StorageBase* required() const { return nullptr; }
     bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return !this->find(e, d, ds); }
-    bool match_at(std::uint32_t, const QueryCtx&) { return false; }
+    bool match_at(std::uint32_t i, const QueryCtx&) { return !this->live(i); }
 };
 
 template <class T>
@@ -203,7 +205,7 @@ struct Term<Added<T>> : StorageTerm<T> {
     }
     bool match_at(std::uint32_t i, const QueryCtx& c) {
         this->cur = i;
-        return newer(this->s->added()[i], c.last_run, c.this_run);
+        return this->live(i) && newer(this->s->added()[i], c.last_run, c.this_run);
     }
 };
 
@@ -215,7 +217,7 @@ struct Term<Changed<T>> : StorageTerm<T> {
     }
     bool match_at(std::uint32_t i, const QueryCtx& c) {
         this->cur = i;
-        return newer(this->s->changed()[i], c.last_run, c.this_run);
+        return this->live(i) && newer(this->s->changed()[i], c.last_run, c.this_run);
     }
 };
 
@@ -310,7 +312,6 @@ public:
                 // Storages never shrink while a query lives, and all had limit_ slots.
                 const auto& ents = q_->driver_->entities();
                 for (; i_ < q_->limit_; ++i_) {
-                    if (ents[i_].is_null()) continue;  // a hole left by a removal
                     if (q_->matches_at(terms_, i_)) {
                         if constexpr (NEEDS_ENTITY) current_ = ents[i_];
                         return;

@@ -244,3 +244,19 @@ TEST(Query, SpawningWhileIteratingIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Query, ComponentRemovedAheadOfTheWalkIsNotVisited) {
+    World w;
+    std::vector<Entity> es;
+    for (int i = 0; i < 4; ++i) es.push_back(w.spawn(A{i}, B{i}));
+    std::vector<int> seen;
+    for (auto [a, b] : w.query<const A, const B>()) {
+        seen.push_back(a.v);
+        if (a.v == 0) w.remove<B>(es[2]);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 3}));
+}
+
+}  // namespace
