@@ -25,6 +25,7 @@ struct Item {
     float m_start = 0, m_end = 0, c_start = 0, c_end = 0;  // margins along the axes
     bool auto_m_start = false, auto_m_end = false, auto_c_start = false, auto_c_end = false;
     Opt min_main, max_main, min_cross, max_cross, cross_def;
+    Opt fit;  // cross size cut to the container (fit content)
     AlignItems align = AlignItems::Stretch;
     float grow = 0, shrink = 1;
 };
@@ -184,6 +185,13 @@ private:
             Opt cross_force = it.cross_def;
             if (!cross_force && stretched && inner_cross)
                 cross_force = clamp_mm(*inner_cross - it.c_start - it.c_end, it.min_cross, it.max_cross);
+            if (!cross_force && !row && inner_cross) {
+                // Fit content: an unstretched item in a column is at most as wide as the column.
+                float avail = std::max(0.0f, *inner_cross - it.c_start - it.c_end);
+                if (size_of(c, std::nullopt, std::nullopt, iw, ih).x > avail)
+                    cross_force = clamp_mm(avail, it.min_cross, it.max_cross);
+            }
+            it.fit = cross_force && !it.cross_def && !stretched ? cross_force : std::nullopt;
             if (Opt fb = resolve(cs.flex_basis, inner_main)) {
                 it.basis = *fb;
             } else if (main_def) {
@@ -219,6 +227,8 @@ private:
             bool stretched = it.align == AlignItems::Stretch && !it.auto_c_start && !it.auto_c_end;
             if (it.cross_def) {
                 it.cross = *it.cross_def;
+            } else if (it.fit) {
+                it.cross = *it.fit;
             } else if (stretched && inner_cross) {
                 it.cross = clamp_mm(*inner_cross - it.c_start - it.c_end, it.min_cross, it.max_cross);
             } else {

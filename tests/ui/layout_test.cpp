@@ -233,6 +233,27 @@ TEST(Layout, MeasuredLeafWrapsToTheGivenWidth) {
     EXPECT_EQ(out[0].size.y, 20);
 }
 
+TEST(Layout, CentredTextInAColumnWrapsToTheColumnWidth) {
+    Tree t;
+    Node col = sized(Val::px(40), AUTO);
+    col.flex_direction = FlexDirection::Column;
+    col.align_items = AlignItems::Center;
+    t.add(col);
+    Measure text = [](std::optional<float> w, std::optional<float>) {
+        float width = w ? *w : 100.0f;
+        float lines = std::ceil(100.0f / std::max(width, 1.0f));
+        return glm::vec2(std::min(width, 100.0f), lines * 10);
+    };
+    uint32_t l = t.add(Node{}, 0, text);
+    uint32_t s = t.add(Node{}, 0, [](std::optional<float> w, std::optional<float>) {
+        return glm::vec2(w ? std::min(*w, 10.0f) : 10.0f, 10);
+    });
+    auto out = t.run();
+    EXPECT_EQ(out[l].size, glm::vec2(40, 30)) << "fit content: never wider than the column";
+    EXPECT_EQ(out[s].size, glm::vec2(10, 10));
+    EXPECT_EQ(out[s].position.x, 15) << "a narrow item is centred";
+}
+
 TEST(Layout, NestedPositionsAddUpAndRelativeOffsetsShift) {
     Tree t;
     Node root = sized(Val::px(200), Val::px(100));
