@@ -210,7 +210,10 @@ void pump(Res<Server> server, std::optional<Res<RealTime>> real, Res<Setup> setu
             st->delayed.pop_front();
         }
         if (!world::ready(*e, current_map)) {
-            if (!held_before) engine::log::info("online: map {} held until its files are in", text::debug(world::bound_for(*e)));
+            if (!held_before) {
+                auto map = world::bound_for(*e);
+                engine::log::info("online: map {} held until its files are in", map ? std::to_string(*map) : "none");
+            }
             // The zone-move mark stays fresh while the map loads.
             if (zone_move_frame(*e)) line.zone_move();
             st->held = std::move(e);
