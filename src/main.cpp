@@ -7,10 +7,12 @@
 #include "engine/log/log.hpp"
 #include "engine/render/plugin.hpp"
 #include "engine/window/window.hpp"
+#include "login/login.hpp"
 #include "main_plugins.hpp"
 #include "online/online.hpp"
 #include "startup/startup.hpp"
 #include "update/hand_over.hpp"
+#include "web/web.hpp"
 
 #include <algorithm>
 #include <cstdio>

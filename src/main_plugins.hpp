@@ -12,7 +12,6 @@ namespace combat { struct CombatPlugin {}; }                                  //
 namespace drops { struct DropsPlugin {}; }                                    //  7 ground drops
 namespace inventory { struct InventoryPlugin {}; }                            //  8 the hero's inventory
 namespace windows { struct WindowsPlugin {}; }                                //  9 game windows
-namespace login { struct LoginPlugin {}; }                                    // 10 login::Screen and the login flow
 namespace skills { struct SkillsPlugin {}; }                                  // 11 skills
 namespace hud { struct HudPlugin {}; }                                        // 12 in-game HUD
 namespace audio { struct VornAudioPlugin {}; }                                // 13 music and sounds
@@ -45,7 +44,6 @@ namespace events { struct EventsPlugin {}; }                                  //
 namespace cloth { struct ClothPlugin {}; }                                    // 41 cloth simulation
 namespace gm { struct GmPlugin {}; }                                          // 42 game-master console
 namespace bugreport { struct BugReportPlugin {}; }                            // 43 bug and crash reports
-namespace web { struct WebPlugin {}; }                                        // 44 web front
 namespace daredor { struct DaredorPlugin {}; }                                // 45 tower event
 namespace update { struct UpdatePlugin {}; }                                  // 46 self-update
 namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase

@@ -38,7 +38,7 @@ std::string names(const std::vector<net::CharInfo>& chars) {
 // [SECTION] One reaction per event kind
 
 void offline(Front& f, std::string_view text, Screen state, Clock clock, std::string_view host, Outcome& out) {
-    std::string_view rest = text.substr(7);
+    std::string_view rest = text;
     while (rest.starts_with("offline: ")) rest.remove_prefix(9);
     if (!f.down) engine::log::info("login: server down ({}), trying again every 5 s", rest);
     if (state == Screen::Select || (state == Screen::Login && f.form_open)) {

@@ -175,13 +175,8 @@ struct RetryOutcome {
 };
 RetryOutcome retry_step(Front& front, double now, const DevEnv& env);
 
-// [SECTION] Systems
-
-void on_net(engine::ecs::World& world);
-void to_server_list(engine::ecs::World& world);
-void retry(engine::ecs::World& world);
-void loading_up(engine::ecs::ResMut<Front> front);
-void clear(engine::ecs::World& world);
+// The plug-in's systems (on_net, to_server_list, retry, loading_up, clear) are declared in
+// login/systems.hpp, which brings the online module's types.
 
 // [SECTION] Registration, account status, notices and world list
 

@@ -21,10 +21,10 @@
 #include <mutex>
 
 #ifndef VORN_WEB_FRONT
-#define VORN_WEB_FRONT "https://kessa-zuvivaz.example/front"
+#define VORN_WEB_FRONT "https://www.kessazuvivaz.net/front"
 #endif
 #ifndef VORN_WEB_DOMAIN
-#define VORN_WEB_DOMAIN "kessa-zuvivaz.example"
+#define VORN_WEB_DOMAIN "kessazuvivaz.net"
 #endif
 
 namespace web {

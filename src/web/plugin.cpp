@@ -7,6 +7,9 @@
 #include "engine/log/log.hpp"
 #include "engine/sync/thread.hpp"
 #include "i18n/i18n.hpp"
+#include "login/screen.hpp"
+#include "net/net.hpp"
+#include "online/online.hpp"
 
 namespace web {
 
@@ -16,7 +19,19 @@ void WebPlugin::build(engine::app::App& app) {
     app.insert_resource(Web{});
     app.add_message<Registered>();
     app.add_message<AccountStatus>();
-    app.add_systems(engine::app::Update, receive);
+    app.add_message<online::NetEvent>();
+    app.add_systems(engine::app::Update,
+                    engine::ecs::systems(ask_status).run_if(engine::app::in_state(login::Screen::Login)), receive);
+}
+
+// [SECTION] Refusal watch
+
+void ask_status(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::Res<Web> web) {
+    for (const online::NetEvent& e : events.read()) {
+        auto* refused = std::get_if<net::Event::Refused>(&e.event);
+        if (!refused || refused->text != "That account is blocked.") continue;
+        if (auto creds = net::last_login()) web->ask_status(creds->account, creds->password);
+    }
 }
 
 // [SECTION] Handle and jobs

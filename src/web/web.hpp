@@ -19,6 +19,10 @@
 #include <variant>
 #include <vector>
 
+namespace online {
+struct NetEvent;
+}
+
 namespace web {
 
 // [SECTION] Requests
@@ -93,6 +97,10 @@ std::string register_body(std::string_view account, std::string_view password, s
 // System: turns every waiting reply into its message, in the order the jobs sent them.
 void receive(engine::ecs::Res<Web> web, engine::ecs::MessageWriter<Registered> registered,
              engine::ecs::MessageWriter<AccountStatus> status);
+
+// System, on the login screen: asks the front why a login was refused as blocked, with the
+// credentials of that login.
+void ask_status(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::Res<Web> web);
 
 // Registers web::Web, the messages, the refusal watch (web::ask_status) and the drain.
 struct WebPlugin {

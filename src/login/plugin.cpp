@@ -1,0 +1,166 @@
+// login::LoginPlugin and the systems that carry out the flow: on_net feeds each server event
+// to react() and does what it asks of the line, to_server_list opens a new line, retry
+// re-sends and redials, clear tidies up on entering the world.
+#include "login/login.hpp"
+
+#include "bugreport/bugreport.hpp"
+#include "engine/app/app.hpp"
+#include "engine/base/env.hpp"
+#include "engine/base/text.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/time/time.hpp"
+#include "i18n/i18n.hpp"
+#include "login/account.hpp"
+#include "login/systems.hpp"
+#include "net/addr.hpp"
+#include "online/online.hpp"
+#include "phone_app/phone_app.hpp"
+#include "player/player.hpp"
+#include "server_host/server_host.hpp"
+#include "vorn/files.hpp"
+#include "web/web.hpp"
+
+#include <cmath>
+#include <numbers>
+
+namespace login {
+
+using namespace engine::ecs;
+using engine::app::NextState;
+using engine::app::State;
+using Time = engine::time::Time<>;
+
+namespace {
+
+// The address and settings of a new line: the online plug-in's set-up when it names them.
+std::unique_ptr<net::Net> dial(const std::optional<Res<online::Setup>>& setup) {
+    if (setup && (*setup)->address) return net::Net::connect(*(*setup)->address, (*setup)->net);
+    if (setup) return net::Net::connect(server_host(), (*setup)->net);
+    return net::Net::connect(server_host());
+}
+
+std::string host_of_server() { return net::addr(server_host()).first; }
+
+void read_restart_switch() {
+    auto value = env::text("VORN_RESTART");
+    if (!value) return;
+    auto minutes = text::parse_uint<std::uint64_t>(*value);
+    if (!minutes) return;
+    restart_notice(i18n::fill(i18n::tr("login.server_update_in_n_minutes"), {{"n", *minutes}}));
+}
+
+}  // namespace
+
+// [SECTION] Plug-in
+
+void LoginPlugin::build(engine::app::App& app) {
+    using namespace engine::app;
+    SavedAccount saved;
+    if (!env::present("VORN_USER") && !env::present("VORN_OFFSCREEN")) saved = read_account();
+    read_restart_switch();
+    app.init_state<Screen>();
+    app.insert_resource(Front::initial(std::move(saved.user), std::move(saved.pass)));
+    app.add_message<ToServerList>();
+    app.add_message<online::NetEvent>();
+    app.add_message<phone_app::PutAway>();
+    app.add_message<web::Registered>();
+    app.add_message<web::AccountStatus>();
+    // After online::pump, which the online plug-in (added earlier) puts first in PreUpdate.
+    app.add_systems(PreUpdate, chain(on_net, to_server_list, loading_up));
+    app.add_systems(Update, systems(registered, account_status, retry, updating_line));
+    app.add_systems(OnEnter(Screen::Login), ask_world);
+    app.add_systems(OnEnter(Screen::Playing), clear);
+}
+
+// [SECTION] Screens' free functions
+
+void pick_server(Commands& commands, Front& front, std::size_t row) {
+    const ServerRow& r = SERVERS[row < std::size(SERVERS) ? row : 0];
+    if (net::WORLD.exchange(r.world) != r.world) {
+        std::string address = server_host();
+        engine::log::info("login: {} picked, dialling {}", r.label, address);
+        commands.insert_resource(online::Server{net::Net::connect(address)});
+        front.up = false;
+    }
+    front.form_open = true;
+    front.back = false;
+    front.focus = front.user.empty() ? Field::User : Field::Pass;
+}
+
+void connect(Front& front, net::Net& net, MessageWriter<phone_app::PutAway>& put_away) {
+    front.retry.reset();
+    net.command(net::Cmd::Login{front.user, front.pass});
+    front.message = i18n::tr("login.connecting");
+    put_away.write(phone_app::PutAway{});
+}
+
+// [SECTION] Systems
+
+void on_net(MessageReader<online::NetEvent> events, ResMut<Front> front, Res<State<Screen>> state,
+            ResMut<NextState<Screen>> next, std::optional<Res<online::Server>> server, Res<Time> time,
+            Local<std::optional<std::pair<std::string, std::string>>> saved) {
+    if (events.empty()) return;
+    const DevEnv env = DevEnv::read();
+    const std::string host = host_of_server();
+    for (const online::NetEvent& e : events.read()) {
+        Clock clock{time->elapsed_secs_f64(), vorn::unix_now().secs};
+        Outcome out = react(*front, e.event, state->current, clock, env, host);
+        if (out.next) next->set(*out.next);
+        for (auto& cmd : out.sends)
+            if (server && (*server)->line) (*server)->line->command(std::move(cmd));
+        if (out.ask_maintenance && !ASKING.exchange(true)) ask_maintenance();
+        if (out.logged_in) bugreport::logged_in(*out.logged_in);
+        // The account file and the store are written once per account and password.
+        std::pair<std::string, std::string> now_saved{front.read().user, front.read().pass};
+        if (out.save_account && *saved != now_saved) {
+            save_account(now_saved.first, now_saved.second);
+            *saved = std::move(now_saved);
+        }
+    }
+}
+
+void to_server_list(MessageReader<ToServerList> asks, std::optional<Res<online::Server>> server,
+                    std::optional<Res<online::Setup>> setup, ResMut<Front> front, ResMut<NextState<Screen>> next,
+                    Commands commands) {
+    if (asks.empty()) return;
+    asks.clear();
+    engine::log::info("login: back to the server list");
+    if (server && (*server)->line) (*server)->line->logout(2);
+    commands.insert_resource(online::Server{dial(setup)});
+    server_list_reset(*front);
+    next->set(Screen::Login);
+}
+
+void retry(ResMut<Front> front, Res<Time> time, std::optional<Res<online::Server>> server,
+           std::optional<Res<online::Setup>> setup, Commands commands) {
+    Front& f = front.bypass_change_detection();
+    bool was_dirty = f.dirty;
+    RetryOutcome out = retry_step(f, time->elapsed_secs_f64(), DevEnv::read());
+    if (out.send || out.redial || f.dirty != was_dirty) front.set_changed();
+    if (out.send && server && (*server)->line) (*server)->line->command(std::move(*out.send));
+    if (out.redial) commands.insert_resource(online::Server{dial(setup)});
+}
+
+void loading_up(ResMut<Front> front) {
+    if (!front.read().loading) return;
+    front->loading = false;
+    // The loading screen itself belongs to the world module; it takes over from here.
+    engine::log::info("login: loading screen up");
+}
+
+void clear(Commands commands, Query<Entity, With<FrontPart>> parts, Query<Entity, With<Plate>> plates,
+           Query<Mut<engine::render::Visibility>, With<player::Player>> hero,
+           Query<Mut<player::OrbitCam>, Mut<engine::render::Camera>> cams, ResMut<Front> front) {
+    for (Entity e : parts) commands.entity(e).despawn();
+    for (Entity e : plates) commands.entity(e).despawn();
+    for (auto v : hero) *v = engine::render::Visibility::Inherited;
+    for (auto [orbit, cam] : cams) {
+        orbit->yaw = -std::numbers::pi_v<float> / 4;
+        cam->clear_color = engine::render::ClearColorConfig{};
+    }
+    front->busy = false;
+}
+
+}  // namespace login

@@ -1,0 +1,38 @@
+// The login plug-in's own systems, for the plug-in and for tests that run them directly.
+// Heavier than login.hpp: it brings the online module (the line resource and its messages).
+#pragma once
+
+#include "engine/app/state.hpp"
+#include "engine/ecs/ecs.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/time/time.hpp"
+#include "login/login.hpp"
+#include "online/online.hpp"
+#include "player/player.hpp"
+
+namespace login {
+
+// PreUpdate: each server event edits the front, may change the state and send commands.
+void on_net(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::ResMut<Front> front,
+            engine::ecs::Res<engine::app::State<Screen>> state, engine::ecs::ResMut<engine::app::NextState<Screen>> next,
+            std::optional<engine::ecs::Res<online::Server>> server, engine::ecs::Res<engine::time::Time<>> time,
+            engine::ecs::Local<std::optional<std::pair<std::string, std::string>>> saved);
+// PreUpdate: logs out, opens a new line and returns to the server list.
+void to_server_list(engine::ecs::MessageReader<ToServerList> asks, std::optional<engine::ecs::Res<online::Server>> server,
+                    std::optional<engine::ecs::Res<online::Setup>> setup, engine::ecs::ResMut<Front> front,
+                    engine::ecs::ResMut<engine::app::NextState<Screen>> next, engine::ecs::Commands commands);
+// Update, every state: re-sends a refused login and redials a down server.
+void retry(engine::ecs::ResMut<Front> front, engine::ecs::Res<engine::time::Time<>> time,
+           std::optional<engine::ecs::Res<online::Server>> server, std::optional<engine::ecs::Res<online::Setup>> setup,
+           engine::ecs::Commands commands);
+// PreUpdate: the loading screen goes up one frame after an enter request.
+void loading_up(engine::ecs::ResMut<Front> front);
+// OnEnter(Playing): the login interface and plates go, the hero shows, the camera turns back.
+void clear(engine::ecs::Commands commands, engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<FrontPart>> parts,
+           engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<Plate>> plates,
+           engine::ecs::Query<engine::ecs::Mut<engine::render::Visibility>, engine::ecs::With<player::Player>> hero,
+           engine::ecs::Query<engine::ecs::Mut<player::OrbitCam>, engine::ecs::Mut<engine::render::Camera>> cams,
+           engine::ecs::ResMut<Front> front);
+
+}  // namespace login
