@@ -67,9 +67,10 @@ struct Flow {
     engine::app::App app;
 
     // `server`: the game server's address; `version`: the front's "/version" answer.
-    Flow(const std::string& server, std::string version = "") {
-        web_front = testhttp::Server::start([version](const testhttp::Request& r) {
+    Flow(const std::string& server, std::string version = "", testhttp::Handler other = {}) {
+        web_front = testhttp::Server::start([version, other](const testhttp::Request& r) {
                         if (r.path == "/version") return testhttp::Reply{200, version};
+                        if (other) return other(r);
                         return testhttp::Reply{404, ""};
                     }).value();
         front_var.emplace("VORN_FRONT", web_front->host_port());
@@ -260,6 +261,42 @@ TEST(LoginFlow, ToServerListLogsOutAndOpensANewLineKeepingTheAccount) {
     net::Net* fresh = flow.line();
     flow.app.update();
     EXPECT_EQ(flow.line(), fresh) << "both messages were consumed at once";
+}
+
+TEST(LoginFlow, BlockedAccountIsExplainedByTheFront) {
+    testserver::Config cfg;
+    cfg.game = {testserver::hello()};
+    for (auto& s : testserver::login("hero", "secret", 5)) cfg.game.push_back(s);
+    auto srv = testserver::Server::start(std::move(cfg)).value();
+    Flow flow(srv->address(), "", [](const testhttp::Request& r) {
+        if (r.path == "/auth/status" && r.body == "hero\nsecret") return testhttp::Reply{200, R"({"status":"prereg_confirmed"})"};
+        return testhttp::Reply{404, ""};
+    });
+    ASSERT_TRUE(flow.until([&] { return flow.front().up; }));
+    flow.log_in("hero", "secret");
+    ASSERT_TRUE(flow.until([&] { return flow.front().message != i18n::tr("login.connecting"); }));
+    EXPECT_EQ(flow.front().message, "That account is blocked.");
+    ASSERT_TRUE(flow.until([&] { return flow.front().message == i18n::tr("login.get_beta_access_on_discord"); }));
+}
+
+TEST(LoginFlow, RegistrationAnswerReturnsToTheLoginForm) {
+    Flow flow("127.0.0.2:" + std::to_string(closed_port()), "", [](const testhttp::Request& r) {
+        if (r.path == "/register") return testhttp::Reply{201, "Account made. Log in!\n"};
+        return testhttp::Reply{404, ""};
+    });
+    Front& f = flow.front();
+    f.register_open = true;
+    f.user = "hero", f.pass = f.repeat = "secret", f.email = "a@b.c", f.name = " Ann ", f.answer = "Elf ";
+    EXPECT_FALSE(login::register_(f, flow.app.world().resource<web::Web>())) << "page 1 first";
+    EXPECT_TRUE(login::register_(f, flow.app.world().resource<web::Web>()));
+    EXPECT_EQ(f.message, i18n::tr("login.making_the_account"));
+    ASSERT_TRUE(flow.until([&] { return !flow.front().register_open; }));
+    EXPECT_EQ(flow.front().message, "Account made. Log in!");
+    EXPECT_EQ(flow.front().focus, login::Field::Pass);
+    std::string body;
+    for (auto& r : flow.web_front->requests())
+        if (r.path == "/register") body = r.body;
+    EXPECT_EQ(body, "hero\nsecret\na@b.c\nAnn\nElf");
 }
 
 struct PickRow {
