@@ -123,8 +123,9 @@ Table build(const std::vector<std::optional<std::string>>& cands, const std::vec
 }
 
 const Table& table() {
-    static const Table t = build(candidates(), override_folders());
-    return t;
+    // Never freed: background threads may still look texts up while the process exits.
+    static const Table* t = new Table(build(candidates(), override_folders()));
+    return *t;
 }
 
 std::string_view tr(std::string_view key) {

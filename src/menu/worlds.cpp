@@ -9,19 +9,28 @@
 
 namespace menu {
 namespace {
-std::mutex LOCK;
-Worlds WORLDS;
+// Never freed: the world question's thread may still be running when the process exits.
+struct Store {
+    std::mutex lock;
+    Worlds worlds;
+};
+Store& store() {
+    static Store* s = new Store();
+    return *s;
+}
 }  // namespace
 
 void set_worlds(Worlds worlds) {
     engine::log::info("menu: the front's stages: {}", text::debug(worlds));
-    std::lock_guard g(LOCK);
-    WORLDS = std::move(worlds);
+    Store& s = store();
+    std::lock_guard g(s.lock);
+    s.worlds = std::move(worlds);
 }
 
 Worlds worlds() {
-    std::lock_guard g(LOCK);
-    return WORLDS;
+    Store& s = store();
+    std::lock_guard g(s.lock);
+    return s.worlds;
 }
 
 }  // namespace menu

@@ -97,9 +97,16 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
     return n;
 }
 
-// Bases that have answered at least once in this run.
-std::mutex ANSWERED_LOCK;
-std::vector<std::string> ANSWERED;
+// Bases that have answered at least once in this run. Never freed: a request still running
+// on its thread when the process exits must not find it destroyed.
+struct Answered {
+    std::mutex lock;
+    std::vector<std::string> bases;
+};
+Answered& answered() {
+    static Answered* a = new Answered();
+    return *a;
+}
 
 }  // namespace
 
@@ -233,10 +240,11 @@ Result http(std::string_view method, std::string_view path, std::string_view bod
             continue;
         }
         {
-            std::lock_guard g(ANSWERED_LOCK);
-            bool known = std::ranges::find(ANSWERED, base) != ANSWERED.end();
+            Answered& seen = answered();
+            std::lock_guard g(seen.lock);
+            bool known = std::ranges::find(seen.bases, base) != seen.bases.end();
             if (!known || !errors.empty()) {
-                if (!known) ANSWERED.push_back(base);
+                if (!known) seen.bases.push_back(base);
                 auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
                 std::string tail;
                 if (!errors.empty()) tail = fmt::format(" (after {})", fmt::join(errors, "; "));
