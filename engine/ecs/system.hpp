@@ -141,8 +141,12 @@ private:
 
 namespace internal {
 
+// Name of the function at `fn` from the program's symbol table; empty when unknown.
+std::string function_name_at(const void* fn);
+
 struct SystemMeta {
-    std::string_view name;
+    const System* owner = nullptr;
+    std::string_view name() const { return owner ? owner->name() : std::string_view("system"); }
     Tick last_run = 0;
     Tick this_run = 0;
     bool warned = false;
@@ -289,7 +293,7 @@ void warn_skipped(std::string_view system, std::string_view message_type);
 
 inline bool message_ready(bool present, std::string_view type, SystemMeta& m) {
     if (!present && !m.warned) {
-        warn_skipped(m.name, type);
+        warn_skipped(m.name(), type);
         m.warned = true;
     }
     return present;
@@ -414,10 +418,17 @@ class FunctionSystem<F, Ret, TypeList<A...>> final : public System {
 public:
     FunctionSystem(F f, std::string_view name, const void* key) : f_(std::move(f)), name_(name), key_(key) {}
 
-    std::string_view name() const override { return name_; }
+    std::string_view name() const override {
+        // Plain functions get their own name, looked up once when first asked for.
+        if (key_ && !looked_up_) {
+            looked_up_ = true;
+            if (auto n = function_name_at(key_); !n.empty()) name_ = std::move(n);
+        }
+        return name_;
+    }
     const void* key() const override { return key_; }
     void init(World& w) override {
-        meta_.name = name_;
+        meta_.owner = this;
         states_.emplace(ParamOf<A>::init(w, meta_)...);
         initialized_ = true;
     }
@@ -459,7 +470,8 @@ private:
     }
 
     F f_;
-    std::string name_;
+    mutable std::string name_;
+    mutable bool looked_up_ = false;
     const void* key_;
     SystemMeta meta_;
     std::optional<std::tuple<typename ParamOf<A>::State...>> states_;

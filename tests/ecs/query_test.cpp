@@ -131,7 +131,8 @@ TEST(Query, OrderIsTheSameForTheSameHistory) {
         std::vector<Entity> es;
         for (int i = 0; i < 20; ++i) es.push_back(w.spawn(A{i}));
         for (int i = 0; i < 20; i += 3) w.despawn(es[i]);
-        for (int i = 1; i < 20; i += 4) w.insert(es[i], B{});
+        for (int i = 1; i < 20; i += 4)
+            if (w.alive(es[i])) w.insert(es[i], B{});
         w.spawn(A{100});
         auto q = w.query<const A>();
         return values_of(q);

@@ -172,3 +172,24 @@ TEST(System, SingleOfOneTermAndUnassignableComponents) {
 }
 
 }  // namespace
+
+namespace systems_named {
+Result broken() { return std::unexpected("net: bad frame"); }
+}  // namespace systems_named
+
+namespace {
+
+TEST(System, PlainFunctionsAreNamedAfterThemselves) {
+    World w;
+    std::vector<std::string> sources;
+    w.set_error_handler([&](const SystemError& e) { sources.emplace_back(e.source); });
+    Schedule s(ScheduleLabel{"s"});
+    s.add(systems_named::broken);
+    s.run(w);
+    ASSERT_EQ(sources.size(), 1u);
+#if defined(__linux__)
+    EXPECT_EQ(sources[0], "systems_named::broken");
+#endif
+}
+
+}  // namespace
