@@ -70,6 +70,35 @@ void BM_ComputeLayout1000(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeLayout1000)->Unit(benchmark::kMicrosecond);
 
+// Sixteen levels of auto-sized columns, two children each level: measuring must not repeat
+// itself at every depth.
+void BM_ComputeLayoutDeepAuto(benchmark::State& state) {
+    std::deque<Node> styles;
+    std::vector<std::vector<uint32_t>> kids;
+    Node col;
+    col.flex_direction = FlexDirection::Column;
+    col.align_items = AlignItems::Center;
+    col.padding = UiRect::all(Val::px(1));
+    Node leaf;
+    leaf.width = Val::px(10);
+    leaf.height = Val::px(5);
+    for (int d = 0; d < 16; ++d) {
+        styles.push_back(col);
+        styles.push_back(leaf);
+        kids.push_back({});
+        kids.push_back({});
+    }
+    for (uint32_t d = 0; d + 1 < 16; ++d) kids[2 * d] = {2 * d + 1, 2 * d + 2};
+    std::vector<LayoutNode> nodes;
+    for (size_t i = 0; i < styles.size(); ++i) nodes.push_back({&styles[i], kids[i], {}});
+    std::vector<LayoutBox> out(nodes.size());
+    for (auto _ : state) {
+        compute_layout(nodes, 0, {1280, 720}, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_ComputeLayoutDeepAuto)->Unit(benchmark::kMicrosecond);
+
 void BM_LayoutSystem1000(benchmark::State& state) {
     app::App app;
     app.add_plugins(render::HeadlessPlugins());
@@ -109,6 +138,37 @@ void BM_LayoutSystemUnchanged(benchmark::State& state) {
     for (auto _ : state) layout_system(w);
 }
 BENCHMARK(BM_LayoutSystemUnchanged)->Unit(benchmark::kMicrosecond);
+
+// The toolkit's shape: 1,000 absolutely placed roots (pictures and quads of windows), one moved.
+void BM_LayoutSystem1000Roots(benchmark::State& state) {
+    app::App app;
+    app.add_plugins(render::HeadlessPlugins());
+    app.add_plugins(UiPlugin{});
+    ecs::World& w = app.world();
+    window::Window win;
+    win.resolution = window::WindowResolution::logical(1280, 720);
+    w.spawn(std::move(win), window::PrimaryWindow{});
+    ecs::Entity first;
+    for (int i = 0; i < 1000; ++i) {
+        Node n;
+        n.position_type = PositionType::Absolute;
+        n.left = Val::px(float(i % 40) * 30);
+        n.top = Val::px(float(i / 40) * 28);
+        n.width = Val::px(29);
+        n.height = Val::px(27);
+        ecs::Entity e = w.spawn(n, BackgroundColor{render::WHITE}, GlobalZIndex{i % 7});
+        if (first.is_null()) first = e;
+    }
+    app.update();
+    float x = 0;
+    for (auto _ : state) {
+        w.increment_change_tick();
+        x = x == 0 ? 1 : 0;
+        w.get_mut<Node>(first)->left = Val::px(x);
+        layout_system(w);
+    }
+}
+BENCHMARK(BM_LayoutSystem1000Roots)->Unit(benchmark::kMicrosecond);
 
 // 200 wrapped labels in a column, re-laid out after one label's text changed.
 void BM_LayoutSystem200Texts(benchmark::State& state) {

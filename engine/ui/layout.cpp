@@ -4,6 +4,7 @@
 #include "engine/ui/layout.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace engine::ui {
 
@@ -30,12 +31,28 @@ struct Item {
     float grow = 0, shrink = 1;
 };
 
+// The last sizes found for a node, so nested auto-sized containers are not measured again
+// for the same question (which would grow exponentially with depth).
+struct SizeMemo {
+    struct Entry {
+        std::array<float, 4> key;  // forced width, forced height, containing width, height; NONE
+        glm::vec2 size;
+    };
+    std::array<Entry, 8> entries;
+    uint8_t count = 0, next = 0;
+};
+
+constexpr float NONE = -3.0e38f;
+
 class Layouter {
 public:
-    Layouter(std::span<const LayoutNode> nodes, glm::vec2 vp, std::span<LayoutBox> out)
-        : nodes_(nodes), vp_(vp), out_(out) {}
+    Layouter(std::span<const LayoutNode> nodes, std::span<LayoutBox> out)
+        : nodes_(nodes), out_(out), memo_(nodes.size()) {}
 
-    void root(uint32_t r) {
+    // Precondition: trees laid out by one Layouter share no nodes (memo entries hold for one
+    // viewport).
+    void root(uint32_t r, glm::vec2 viewport) {
+        vp_ = viewport;
         const Node& s = style(r);
         if (s.display == Display::None) {
             hide(r);
@@ -70,6 +87,20 @@ private:
 
     // Border-box size of node i.
     glm::vec2 size_of(uint32_t i, Opt force_w, Opt force_h, Opt cb_w, Opt cb_h) {
+        if (nodes_[i].children.empty() && !nodes_[i].measure) return size_uncached(i, force_w, force_h, cb_w, cb_h);
+        const std::array<float, 4> key = {force_w.value_or(NONE), force_h.value_or(NONE), cb_w.value_or(NONE),
+                                          cb_h.value_or(NONE)};
+        SizeMemo& m = memo_[i];
+        for (uint8_t k = 0; k < m.count; ++k)
+            if (m.entries[k].key == key) return m.entries[k].size;
+        glm::vec2 size = size_uncached(i, force_w, force_h, cb_w, cb_h);
+        m.entries[m.next] = {key, size};
+        m.next = uint8_t((m.next + 1) % m.entries.size());
+        m.count = uint8_t(std::min<size_t>(m.count + 1u, m.entries.size()));
+        return size;
+    }
+
+    glm::vec2 size_uncached(uint32_t i, Opt force_w, Opt force_h, Opt cb_w, Opt cb_h) {
         const Node& s = style(i);
         Sides pad = sides(s.padding, cb_w), bor = sides(s.border, cb_w);
         Opt min_w = resolve(s.min_width, cb_w), max_w = resolve(s.max_width, cb_w);
@@ -308,14 +339,20 @@ private:
     }
 
     std::span<const LayoutNode> nodes_;
-    glm::vec2 vp_;
+    glm::vec2 vp_{0};
     std::span<LayoutBox> out_;
+    std::vector<SizeMemo> memo_;
 };
 
 }  // namespace
 
 void compute_layout(std::span<const LayoutNode> nodes, uint32_t root, glm::vec2 viewport, std::span<LayoutBox> out) {
-    Layouter(nodes, viewport, out).root(root);
+    Layouter(nodes, out).root(root, viewport);
+}
+
+void compute_layout(std::span<const LayoutNode> nodes, std::span<const LayoutRoot> roots, std::span<LayoutBox> out) {
+    Layouter l(nodes, out);
+    for (const LayoutRoot& r : roots) l.root(r.node, r.viewport);
 }
 
 }  // namespace engine::ui

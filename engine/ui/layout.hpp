@@ -48,4 +48,11 @@ struct LayoutBox {
 // left as they were. Precondition: out.size() == nodes.size(), children indices valid, no cycles.
 void compute_layout(std::span<const LayoutNode> nodes, uint32_t root, glm::vec2 viewport, std::span<LayoutBox> out);
 
+// Several trees in one pass, each root in its own viewport (the trees must not share nodes).
+struct LayoutRoot {
+    uint32_t node = 0;
+    glm::vec2 viewport{0};
+};
+void compute_layout(std::span<const LayoutNode> nodes, std::span<const LayoutRoot> roots, std::span<LayoutBox> out);
+
 }  // namespace engine::ui

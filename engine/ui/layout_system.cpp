@@ -316,6 +316,7 @@ void layout_system(ecs::World& w) {
     std::vector<LayoutBox> boxes(n);
     std::vector<Placed> placed(n);
     std::vector<uint32_t> roots;
+    std::vector<LayoutRoot> layout_roots;
     for (uint32_t i = 0; i < n; ++i) {
         if (g.parent[i] != NONE) continue;
         roots.push_back(i);
@@ -328,8 +329,9 @@ void layout_system(ecs::World& w) {
         } else if (!tc && window_size) {
             p.viewport = *window_size;  // no camera yet: lay out for the window
         }
-        compute_layout(nodes, i, p.viewport, boxes);
+        layout_roots.push_back({i, p.viewport});
     }
+    compute_layout(nodes, layout_roots, boxes);
 
     // Absolute places, clips, transforms and visibility, parents before children.
     auto hidden = [&](Entity e) {
