@@ -14,9 +14,8 @@ void advance(Time<Real>& real, Time<Virtual>& virt, Time<>& generic, const TimeU
     if (auto* m = std::get_if<TimeUpdateStrategy::ManualDuration>(&strategy.mode)) now = last + m->d;
     else if (auto* i = std::get_if<TimeUpdateStrategy::ManualInstant>(&strategy.mode)) now = std::max(i->at, last);
     else now = std::max(std::chrono::steady_clock::now(), last);
-    // The first frame has no delta unless the clock is driven by hand.
-    bool manual = !std::holds_alternative<TimeUpdateStrategy::Automatic>(strategy.mode);
-    Duration d = (r.first_update || manual) ? Duration(now - last) : Duration(0);
+    // The first frame only starts the clock: its delta is zero, also when driven by hand.
+    Duration d = r.first_update ? Duration(now - last) : Duration(0);
     if (!r.first_update) r.first_update = now;
     r.last_update = now;
     real.advance_by(d);

@@ -93,7 +93,7 @@ private:
     Ctx ctx_{};
 };
 
-// How the real clock moves each frame.
+// How the real clock moves each frame. The first frame always has a zero delta.
 struct TimeUpdateStrategy {
     struct Automatic {};                  // from the steady clock
     struct ManualInstant { Instant at; }; // to this instant (tests)

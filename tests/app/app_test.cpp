@@ -173,9 +173,10 @@ TEST(App, HeadlessGroupStepsTime) {
     a.insert_resource(time::TimeUpdateStrategy::manual(std::chrono::milliseconds(40)));
     a.update();
     a.update();
+    a.update();
     auto& t = a.world().resource<time::Time<>>();
     EXPECT_FLOAT_EQ(t.delta_secs(), 0.04f);
-    EXPECT_DOUBLE_EQ(t.elapsed_secs_f64(), 0.08);
+    EXPECT_DOUBLE_EQ(t.elapsed_secs_f64(), 0.08) << "the first frame starts the clock";
 }
 
 }  // namespace

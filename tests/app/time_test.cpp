@@ -16,11 +16,14 @@ struct Clocks {
     void step() { advance(real, virt, generic, strategy); }
 };
 
-TEST(Time, AutomaticFirstFrameHasNoDelta) {
-    Clocks c;
-    c.step();
-    EXPECT_EQ(c.real.delta(), Duration(0));
-    EXPECT_EQ(c.generic.elapsed(), Duration(0));
+TEST(Time, FirstFrameHasNoDelta) {
+    for (bool manual : {false, true}) {
+        Clocks c;
+        if (manual) c.strategy = TimeUpdateStrategy::manual(40ms);
+        c.step();
+        EXPECT_EQ(c.real.delta(), Duration(0));
+        EXPECT_EQ(c.generic.elapsed(), Duration(0));
+    }
 }
 
 TEST(Time, VirtualClockCapsPausesAndScales) {
@@ -43,6 +46,7 @@ TEST(Time, VirtualClockCapsPausesAndScales) {
         c.virt.context().paused = k.paused;
         c.virt.context().relative_speed = k.speed;
         c.step();
+        c.step();
         EXPECT_DOUBLE_EQ(c.real.delta_secs_f64(), k.want_real) << k.what;
         EXPECT_DOUBLE_EQ(c.virt.delta_secs_f64(), k.want_virtual) << k.what;
         EXPECT_DOUBLE_EQ(c.generic.delta_secs_f64(), k.want_virtual) << k.what << ": Time<> follows virtual";
@@ -52,7 +56,7 @@ TEST(Time, VirtualClockCapsPausesAndScales) {
 TEST(Time, ElapsedKeepsBothPrecisions) {
     Clocks c;
     c.strategy = TimeUpdateStrategy::manual(100ms);
-    for (int i = 0; i < 36'001; ++i) c.step();  // a little over an hour of frames
+    for (int i = 0; i < 36'002; ++i) c.step();  // a little over an hour of frames
     EXPECT_DOUBLE_EQ(c.real.elapsed_secs_f64(), 3600.1);
     EXPECT_EQ(c.real.elapsed_secs(), 3600.0f + 0.1f);
     EXPECT_NEAR(c.real.elapsed_secs_wrapped(), 0.1f, 1e-5f);
@@ -62,6 +66,8 @@ TEST(Time, ElapsedKeepsBothPrecisions) {
 TEST(Time, ManualInstantNeverRunsBackwards) {
     Clocks c;
     Instant start = c.real.context().startup;
+    c.strategy.mode = TimeUpdateStrategy::ManualInstant{start};
+    c.step();
     c.strategy.mode = TimeUpdateStrategy::ManualInstant{start + 1s};
     c.step();
     c.strategy.mode = TimeUpdateStrategy::ManualInstant{start + 500ms};
