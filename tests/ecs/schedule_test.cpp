@@ -168,3 +168,21 @@ TEST(Schedules, TakeOutRunAndPutBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Schedules, SystemAddedToItsOwnScheduleWhileRunningJoinsFromTheNextRun) {
+    Log log;
+    World w;
+    w.init_resource<Schedules>().entry(ScheduleLabel{"x"}).add([](World& world, Local<bool> done) {
+        g_log->push_back("adder");
+        if (*done) return;
+        *done = true;
+        world.resource<Schedules>().entry(ScheduleLabel{"x"}).add(sys_b);
+    });
+    w.run_schedule(ScheduleLabel{"x"});
+    w.run_schedule(ScheduleLabel{"x"});
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"adder", "adder", "b"}));
+}
+
+}  // namespace
