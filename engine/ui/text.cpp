@@ -283,6 +283,7 @@ struct Char {
 struct Line {
     size_t begin = 0, end = 0;  // chars, the break char excluded
     float width = 0;            // without trailing blanks
+    bool wrapped = false;       // ended by wrapping, not by "\n" or the end of the text
 };
 
 }  // namespace
@@ -340,7 +341,10 @@ TextLayoutInfo TextPipeline::layout(const asset::Assets<asset::Font>& fonts, std
             ink = full;
             while (j < chars.size() && chars[j].space && chars[j].cp != U'\n') full += chars[j++].advance;
         }
-        if (wrap && i > cur.begin && pen + ink > limit) finish(i);
+        if (wrap && i > cur.begin && pen + ink > limit) {
+            cur.wrapped = true;
+            finish(i);
+        }
         pen += full;
         i = j;
     }
@@ -371,6 +375,16 @@ TextLayoutInfo TextPipeline::layout(const asset::Assets<asset::Font>& fonts, std
             case Justify::End: x = box - l.width; break;
             default: break;
         }
+        // Justified: wrapped lines share the free space out among their inner blanks.
+        float stretch = 0;
+        size_t last_ink = l.begin;
+        for (size_t k = l.begin; k < l.end; ++k)
+            if (!chars[k].space) last_ink = k;
+        if (how.justify == Justify::Justified && l.wrapped && box > l.width) {
+            size_t blanks = 0;
+            for (size_t k = l.begin; k < last_ink; ++k) blanks += chars[k].space;
+            if (blanks > 0) stretch = (box - l.width) / float(blanks);
+        }
         for (size_t k = l.begin; k < l.end; ++k) {
             const Char& c = chars[k];
             if (!c.space) {
@@ -385,6 +399,7 @@ TextLayoutInfo TextPipeline::layout(const asset::Assets<asset::Font>& fonts, std
                 info.glyphs.push_back(g);
             }
             x += c.advance;
+            if (c.space && k < last_ink) x += stretch;
         }
         y += lh;
     }

@@ -45,7 +45,8 @@ struct TextColor {
     friend bool operator==(const TextColor&, const TextColor&) = default;
 };
 
-// Justified text is laid out flush left; Start and End follow the left-to-right direction.
+// Justified spreads wrapped lines over the box (the last line stays flush left); Start and End
+// follow the left-to-right direction.
 enum class Justify : uint8_t { Left, Center, Right, Justified, Start, End };
 enum class LineBreak : uint8_t { WordBoundary, AnyCharacter, NoWrap };
 

@@ -63,6 +63,22 @@ TEST_F(TextTest, AlignmentInsideTheBox) {
     EXPECT_NEAR(right.glyphs[0].pen_x, 100 - w, 0.01f);
 }
 
+TEST_F(TextTest, JustifiedLinesReachTheBoxEdge) {
+    auto info = lay("aa bb cc dd ee ff", 40, Justify::Justified, 40);
+    ASSERT_GT(info.lines, 1u);
+    // The last glyph of the first line ends at the box's right edge.
+    float first_baseline = info.glyphs[0].baseline;
+    const PositionedGlyph* last = nullptr;
+    for (const auto& g : info.glyphs)
+        if (g.baseline == first_baseline) last = &g;
+    ASSERT_NE(last, nullptr);
+    // "aa bb cc" fits the first line; its "c" ends at the box's right edge.
+    EXPECT_NEAR(last->pen_x + pipe.measure(fonts, "c", {}, 10), 40.0f, 0.05f);
+    auto final_line = lay("aa bb", 40, Justify::Justified, 40);
+    EXPECT_FLOAT_EQ(final_line.glyphs[2].pen_x, lay("aa bb", 40, Justify::Left, 40).glyphs[2].pen_x)
+        << "a last line is not spread";
+}
+
 TEST_F(TextTest, SpansKeepTheirOwnFontAndSize) {
     TextSection secs[] = {{"ii", {}, 10, {}, 0}, {"ii", bold, 20, {}, 1}};
     auto info = pipe.layout(fonts, secs, {}, std::nullopt);
