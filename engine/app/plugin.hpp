@@ -62,19 +62,35 @@ public:
     }
     // Replaces the member of type P. Precondition: the group has one (else a warning, no change).
     template <Plugin P>
-    PluginGroup set(P p) && {
+    PluginGroup& set(P p) & {
         if (auto* e = find(ecs::internal::type_id<P>())) e->plugin = std::make_unique<internal::PluginBox<P>>(std::move(p));
         else warn_missing(ecs::internal::type_name<P>());
+        return *this;
+    }
+    template <Plugin P>
+    PluginGroup set(P p) && {
+        set(std::move(p));
         return std::move(*this);
+    }
+    // Leaves the member of type P out when the group is added (no effect when absent).
+    template <Plugin P>
+    PluginGroup& disable() & {
+        if (auto* e = find(ecs::internal::type_id<P>())) e->enabled = false;
+        return *this;
     }
     template <Plugin P>
     PluginGroup disable() && {
-        if (auto* e = find(ecs::internal::type_id<P>())) e->enabled = false;
+        disable<P>();
         return std::move(*this);
     }
     template <Plugin P>
-    PluginGroup enable() && {
+    PluginGroup& enable() & {
         if (auto* e = find(ecs::internal::type_id<P>())) e->enabled = true;
+        return *this;
+    }
+    template <Plugin P>
+    PluginGroup enable() && {
+        enable<P>();
         return std::move(*this);
     }
     template <Plugin P>

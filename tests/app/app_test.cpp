@@ -69,6 +69,14 @@ TEST(App, PluginGroupReplaceAndDisable) {
     a.add_plugins(group().set(PB{2}).disable<PC>());
     a.update();
     EXPECT_EQ(trace(a), (std::vector<std::string>{"build A", "build B2", "finish A"}));
+
+    App b;  // the same through a named group
+    auto g = group();
+    g.set(PB{3});
+    g.disable<PA>();
+    b.add_plugins(std::move(g));
+    b.update();
+    EXPECT_EQ(trace(b), (std::vector<std::string>{"build B3", "build C", "finish C"}));
 }
 
 TEST(App, ScheduleOrderAtStartupAndEachFrame) {
