@@ -166,7 +166,15 @@ std::expected<std::vector<std::string>, Refusal> bases(std::string_view path, co
     // An explicit HTTPS front is always tried first; the built-in one only for our own servers.
     if (s.front_https || ours) {
         std::string https = s.front_https ? *s.front_https : std::string{builtin_front()};
-        if (secret) return std::vector<std::string>{https};
+        if (secret) {
+            // The override is a setting like any other: plain HTTP in it is no HTTPS.
+            std::string_view url{https};
+            auto scheme = url.find("://");
+            std::string host = front_host(scheme == std::string_view::npos ? url : url.substr(scheme + 3));
+            bool plain_local = url.starts_with("http://") && is_loopback(host);
+            if (!url.starts_with("https://") && !plain_local) return std::unexpected(Refusal{host});
+            return std::vector<std::string>{https};
+        }
         return std::vector<std::string>{https, derived};
     }
     // Plain HTTP with a password only on this machine: a LAN can be listened to too.

@@ -41,6 +41,8 @@ TEST(WebBases, ChoiceAndPasswordRule) {
         {"our domain: https then derived", {}, {}, ours, "/news", {https + "/news", "http://" + ours + ":44480/news"}},
         {"our domain: password https only", {}, {}, ours, "/register", {https + "/register"}},
         {"https override first", {}, "https://f.test/x", "10.0.0.2", "/version", {"https://f.test/x/version", "http://10.0.0.2:44480/version"}},
+        {"plain http override keeps no password", {}, "http://f.test", "10.0.0.2", "/register", {}},
+        {"plain http override on loopback", {}, "http://127.0.0.1:9", "10.0.0.2", "/register", {"http://127.0.0.1:9/register"}},
         {"domain lookalike is not ours", {}, {}, "evil" + std::string{web::internal::product_domain()}, "/register", {}},
     };
     for (const auto& c : cases) {
