@@ -235,13 +235,30 @@ void border(Painter& p, const ComputedNode& cn, const BorderColor& bc) {
         p.quad(b, {{r.max.x - w.right, r.min.y + w.top}, {r.max.x, r.max.y - w.bottom}}, {0, 0, 1, 1}, lin(bc.right));
         return;
     }
-    // Round corners: one ring in the top colour (sides of other colours are not blended).
+    // Round corners: a ring; each corner's arc is split between its two sides' colours.
     Rect in{r.min + glm::vec2(w.left, w.top), r.max - glm::vec2(w.right, w.bottom)};
     std::array<float, 4> ir = {std::max(0.0f, cn.radius[0] - std::max(w.left, w.top)),
                                std::max(0.0f, cn.radius[1] - std::max(w.right, w.top)),
                                std::max(0.0f, cn.radius[2] - std::max(w.right, w.bottom)),
                                std::max(0.0f, cn.radius[3] - std::max(w.left, w.bottom))};
-    p.ring(b, rounded(r, cn.radius), rounded(in, ir), lin(bc.top));
+    std::vector<glm::vec2> outer = rounded(r, cn.radius), inner = rounded(in, ir);
+    if (bc.top == bc.right && bc.top == bc.bottom && bc.top == bc.left) {
+        p.ring(b, outer, inner, lin(bc.top));
+        return;
+    }
+    const glm::vec4 side[4] = {lin(bc.top), lin(bc.right), lin(bc.bottom), lin(bc.left)};
+    constexpr size_t PER_CORNER = ARC_SEGMENTS + 1;
+    const size_t n = outer.size();
+    for (size_t i = 0; i < n; ++i) {
+        size_t j = (i + 1) % n, corner = i / PER_CORNER, s = i % PER_CORNER;
+        size_t which = s == ARC_SEGMENTS ? corner : s < ARC_SEGMENTS / 2 ? (corner + 3) % 4 : corner;
+        if (side[which].a <= 0) continue;
+        const Vertex v[4] = {{outer[i], {0, 0}, side[which]},
+                             {outer[j], {0, 0}, side[which]},
+                             {inner[j], {0, 0}, side[which]},
+                             {inner[i], {0, 0}, side[which]}};
+        p.polygon(b, v);
+    }
 }
 
 void outline(Painter& p, const ComputedNode& cn, const Outline& o) {

@@ -240,6 +240,24 @@ TEST_F(UiRender, SpansKeepTheirColourAndShadowDrawsBelow) {
     EXPECT_GT(blue, 10) << "the shadow shows 20 px below";
 }
 
+TEST_F(UiRender, BorderSidesKeepTheirColours) {
+    for (bool round : {false, true}) {
+        Entity n = quad(4, 4, 40, 40, render::NONE);
+        app.world().get_mut<Node>(n)->border = UiRect::all(Val::px(4));
+        app.world().insert(n, BorderColor{render::Color::linear(1, 0, 0), render::Color::linear(0, 1, 0),
+                                          render::Color::linear(0, 0, 1), render::Color::linear(1, 1, 1)});
+        if (round) app.world().insert(n, BorderRadius::all(Val::px(8)));
+        const render::Image& im = draw();
+        EXPECT_GT(at(im, 24, 5).r, 200) << "top, round " << round;
+        EXPECT_GT(at(im, 42, 24).g, 200) << "right, round " << round;
+        EXPECT_GT(at(im, 24, 42).b, 200) << "bottom, round " << round;
+        Px left = at(im, 5, 24);
+        EXPECT_GT(left.r + left.g + left.b, 600) << "left, round " << round;
+        EXPECT_EQ(at(im, 24, 24).r, 0) << "the middle stays empty";
+        app.world().despawn(n);
+    }
+}
+
 TEST_F(UiRender, RoundedCornersLeaveTheCornerEmpty) {
     Entity n = quad(0, 0, 40, 40, render::Color::linear(1, 1, 1));
     app.world().insert(n, BorderRadius::max());
