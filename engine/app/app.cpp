@@ -2,6 +2,8 @@
 // order, and the default runner.
 #include "engine/app/app.hpp"
 
+#include "engine/log/log.hpp"
+
 #include <cstdlib>
 
 namespace engine::app {

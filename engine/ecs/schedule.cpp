@@ -2,6 +2,8 @@
 // order) and running (conditions, systems, error reports), plus World::run_schedule.
 #include "engine/ecs/schedule.hpp"
 
+#include "engine/log/log.hpp"
+
 #include <algorithm>
 #include <queue>
 

@@ -2,6 +2,8 @@
 // per-frame swap of message queues.
 #include "engine/ecs/world.hpp"
 
+#include "engine/log/log.hpp"
+
 #include <algorithm>
 #include <atomic>
 
