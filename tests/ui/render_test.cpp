@@ -258,6 +258,25 @@ TEST_F(UiRender, BorderSidesKeepTheirColours) {
     }
 }
 
+TEST_F(UiRender, OutlineDrawsOutsideTheBorderBoxAtItsOffset) {
+    Entity n = quad(20, 20, 20, 20, render::NONE);
+    app.world().insert(n, Outline{Val::px(3), Val::px(2), render::Color::linear(0, 1, 0)});
+    const render::Image& im = draw();
+    EXPECT_EQ(at(im, 30, 18).g, 0) << "the 2 px gap";
+    EXPECT_EQ(at(im, 30, 16).g, 255) << "the outline";
+    EXPECT_EQ(at(im, 30, 14).g, 0) << "beyond its width";
+    EXPECT_EQ(at(im, 30, 30).g, 0) << "the node itself has no background";
+}
+
+TEST_F(UiRender, UiTransformScalesAboutTheCentre) {
+    Entity n = quad(24, 24, 16, 16, render::Color::linear(1, 1, 1));
+    app.world().insert(n, UiTransform{{0, 0}, 0, {2, 2}});
+    const render::Image& im = draw();
+    EXPECT_EQ(at(im, 18, 32).r, 255) << "grown to 16..48";
+    EXPECT_EQ(at(im, 14, 32).r, 0);
+    EXPECT_EQ(app.world().get<ComputedNode>(n).size, glm::vec2(16, 16)) << "layout is unchanged";
+}
+
 TEST_F(UiRender, RoundedCornersLeaveTheCornerEmpty) {
     Entity n = quad(0, 0, 40, 40, render::Color::linear(1, 1, 1));
     app.world().insert(n, BorderRadius::max());
