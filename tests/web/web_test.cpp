@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -155,6 +156,23 @@ TEST(WebHttp, BodyThatIsNotUtf8IsAFailure) {
     auto srv = testhttp::Server::start([](const testhttp::Request&) { return testhttp::Reply{200, "\xff\xfe"}; }).value();
     env::Scoped front("VORN_FRONT", srv->host_port());
     EXPECT_FALSE(web::http("GET", "/version", "").has_value());
+}
+
+TEST(WebHttp, ManyThreadsAtOnceShareTheClient) {
+    auto srv = testhttp::Server::start([](const testhttp::Request& r) { return testhttp::Reply{200, r.path}; }).value();
+    env::Scoped front("VORN_FRONT", srv->host_port());
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t, &good] {
+            for (int i = 0; i < 5; ++i) {
+                std::string path = "/news/" + std::to_string(t) + "/" + std::to_string(i);
+                auto got = web::http("GET", path, "");
+                if (got && got->status == 200 && got->body == path) ++good;
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(good.load(), 20);
 }
 
 // [SECTION] Registration through the plug-in
