@@ -190,7 +190,9 @@ TEST_F(UiRender, TextDrawsItsColourInsideItsBox) {
             bool in = x >= 4 && x < 54 && y >= 4 && y < 34;
             if (lit && in) ++red;
             if (lit && !in) ++outside;
-            if (lit) EXPECT_LT(p.g, 40);
+            if (lit) {
+                EXPECT_LT(p.g, 40);
+            }
         }
     EXPECT_GT(red, 40);
     EXPECT_EQ(outside, 0);
