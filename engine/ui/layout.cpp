@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace engine::ui {
 
@@ -64,7 +65,13 @@ public:
 private:
     const Node& style(uint32_t i) const { return *nodes_[i].style; }
 
+    // Non-finite lengths (a size computed from an empty window, say) count as auto.
     Opt resolve(Val v, Opt base) const {
+        Opt r = resolve_raw(v, base);
+        if (r && !std::isfinite(*r)) return std::nullopt;
+        return r;
+    }
+    Opt resolve_raw(Val v, Opt base) const {
         switch (v.kind) {
             case Val::Kind::Auto: return std::nullopt;
             case Val::Kind::Px: return v.value;

@@ -274,6 +274,19 @@ TEST(Layout, NestedPositionsAddUpAndRelativeOffsetsShift) {
     EXPECT_EQ(abs_pos(t, out, k), glm::vec2(58, 48));
 }
 
+TEST(Layout, NonFiniteLengthsCountAsAuto) {
+    Tree t;
+    t.add(sized(Val::px(100), Val::px(100)));
+    Node bad = sized(Val::px(std::nanf("")), Val::px(INFINITY));
+    bad.left = Val::px(-INFINITY);
+    bad.position_type = PositionType::Absolute;
+    uint32_t b = t.add(bad, 0);
+    t.add(sized(Val::px(5), Val::px(5)), int(b));
+    auto out = t.run();
+    EXPECT_EQ(out[b].size, glm::vec2(5, 5)) << "sized by its content instead";
+    EXPECT_EQ(out[b].position, glm::vec2(0, 0));
+}
+
 TEST(Layout, MinWinsOverMax) {
     Tree t;
     Node n = sized(Val::px(10), Val::px(10));
