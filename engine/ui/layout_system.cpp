@@ -200,7 +200,7 @@ Gathered gather(ecs::World& w) {
     for (size_t i = 0; i < n; ++i) {
         Entity e = g.entity[i];
         Entity p = w.parent(e);
-        if (!p.is_null() && g.index_of[p.index] != NONE && g.entity[g.index_of[p.index]] == p)
+        if (!p.is_null() && p.index < g.index_of.size() && g.index_of[p.index] != NONE && g.entity[g.index_of[p.index]] == p)
             g.parent[i] = g.index_of[p.index];
         for (Entity c : w.children(e)) {
             uint32_t ci = c.index < g.index_of.size() ? g.index_of[c.index] : NONE;
