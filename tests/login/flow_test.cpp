@@ -299,6 +299,21 @@ TEST(LoginFlow, RegistrationAnswerReturnsToTheLoginForm) {
     EXPECT_EQ(body, "hero\nsecret\na@b.c\nAnn\nElf");
 }
 
+TEST(LoginFlow, ServerAnswersAreReadAfterTheBridgeHandsThemOver) {
+    Flow flow("127.0.0.2:" + std::to_string(closed_port()));
+    auto order = flow.app.schedule(engine::app::PreUpdate).order(flow.app.world());
+    auto at = [&](std::string_view part) {
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i].find(part) != std::string_view::npos) return i;
+        return order.size();
+    };
+    ASSERT_LT(at("pump"), order.size());
+    ASSERT_LT(at("loading_up"), order.size());
+    EXPECT_LT(at("pump"), at("on_net"));
+    EXPECT_LT(at("on_net"), at("to_server_list"));
+    EXPECT_LT(at("to_server_list"), at("loading_up"));
+}
+
 struct PickRow {
     std::size_t row = 0;
 };
