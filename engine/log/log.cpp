@@ -29,16 +29,20 @@ struct State {
     std::mutex hooks_lock;
     std::vector<std::pair<int, Hook>> hooks;
     int next_id = 1;
-    std::shared_ptr<spdlog::logger> out = spdlog::stderr_color_mt("vorn");
+    // Not registered with spdlog's registry, whose own teardown would drop it at exit.
+    std::shared_ptr<spdlog::logger> out =
+        std::make_shared<spdlog::logger>("vorn", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     State() {
         out->set_pattern("%H:%M:%S.%e %^%l%$ %v");
         out->set_level(spdlog::level::trace);
     }
 };
 
+// Never destroyed: detached threads (the game-server line, web requests) may still log
+// while the process exits, after function-local statics would have been torn down.
 State& state() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 spdlog::level::level_enum to_spd(Level l) {
