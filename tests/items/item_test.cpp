@@ -7,19 +7,13 @@
 #include <vector>
 
 #include "engine/log/log.hpp"
+#include "support/sandbox/log_capture.hpp"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct LogCapture {
-    std::vector<std::string> lines;
-    int id;
-    LogCapture() {
-        id = engine::log::add_hook([this](engine::log::Level, std::string_view l) { lines.emplace_back(l); });
-    }
-    ~LogCapture() { engine::log::remove_hook(id); }
-};
+using support::LogCapture;
 
 TEST(Decode, RecordLengthsFollowTheFlags) {
     struct Case {
@@ -90,7 +84,7 @@ TEST(Decode, PlaceholderIsNotLookedUpNorLogged) {
     ASSERT_TRUE(it);
     EXPECT_EQ(it->group, 15);
     EXPECT_EQ(it->number, 4095);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(Decode, UnknownKindWarnsOncePerKind) {
@@ -101,15 +95,15 @@ TEST(Decode, UnknownKindWarnsOncePerKind) {
     EXPECT_TRUE(items::decode(a));
     EXPECT_TRUE(items::decode(a));
     EXPECT_TRUE(items::decode(b));
-    ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[0], "items: no definition for item 0/29: kept as a 1x1 slot that draws nothing");
-    EXPECT_EQ(log.lines[1], "items: no definition for item 0/30: kept as a 1x1 slot that draws nothing");
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0], "items: no definition for item 0/29: kept as a 1x1 slot that draws nothing");
+    EXPECT_EQ(log.lines()[1], "items: no definition for item 0/30: kept as a 1x1 slot that draws nothing");
 }
 
 TEST(Decode, KnownKindIsSilent) {
     LogCapture log;
     EXPECT_TRUE(items::decode(Bytes{0xE0, 0x03, 0, 1, 0}));
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.lines().empty());
 }
 
 }  // namespace

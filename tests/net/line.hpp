@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/log/log.hpp"
+#include "support/sandbox/log_capture.hpp"
 #include "net/session.hpp"
 
 namespace net_test {
@@ -27,25 +28,7 @@ inline net::Settings fast_settings() {
     return s;
 }
 
-// Collects every log line while alive.
-struct LogWatch {
-    std::mutex lock;
-    std::vector<std::string> lines;
-    int id;
-    LogWatch() {
-        id = engine::log::add_hook([this](engine::log::Level, std::string_view l) {
-            std::lock_guard g(lock);
-            lines.emplace_back(l);
-        });
-    }
-    ~LogWatch() { engine::log::remove_hook(id); }
-    bool has(std::string_view part) {
-        std::lock_guard g(lock);
-        for (auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-};
+using LogWatch = support::LogCapture;
 
 inline constexpr const char* PASSWORD = "s3cret-pass";
 

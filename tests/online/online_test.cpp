@@ -15,6 +15,7 @@
 #include "engine/base/env.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/log/log.hpp"
+#include "support/sandbox/log_capture.hpp"
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
 #include "net/frames.hpp"
@@ -29,24 +30,7 @@ using net::Event;
 using Bytes = std::vector<std::uint8_t>;
 using RealTime = engine::time::Time<engine::time::Real>;
 
-// Every log line while alive.
-struct LogWatch {
-    std::mutex lock;
-    std::vector<std::string> lines;
-    int id;
-    LogWatch() {
-        id = engine::log::add_hook([this](engine::log::Level, std::string_view l) {
-            std::lock_guard g(lock);
-            lines.emplace_back(l);
-        });
-    }
-    ~LogWatch() { engine::log::remove_hook(id); }
-    int count(std::string_view part) {
-        std::lock_guard g(lock);
-        return int(std::count_if(lines.begin(), lines.end(),
-                                 [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-    }
-};
+using LogWatch = support::LogCapture;
 
 // What reached the game, in order.
 struct Seen {
