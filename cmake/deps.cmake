@@ -26,3 +26,15 @@ add_library(stb INTERFACE)
 target_include_directories(stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
 add_library(glm_headers INTERFACE)
 target_include_directories(glm_headers SYSTEM INTERFACE ${GLM_INCLUDE_DIR})
+
+# clang with libFuzzer's runtime, for the fuzz targets (vorn_fuzz); the normal build stays on g++.
+find_program(VORN_CLANGXX NAMES clang++ clang++-14)
+if(VORN_CLANGXX)
+  execute_process(COMMAND ${VORN_CLANGXX} -print-file-name=libclang_rt.fuzzer-x86_64.a
+                  OUTPUT_VARIABLE VORN_FUZZ_RT OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(VORN_CLANGXX AND VORN_FUZZ_RT AND EXISTS "${VORN_FUZZ_RT}")
+  set(VORN_FUZZ_CXX ${VORN_CLANGXX})
+else()
+  message(STATUS "clang's libFuzzer runtime not found: fuzz targets skipped")
+endif()

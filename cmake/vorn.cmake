@@ -93,3 +93,40 @@ function(vorn_tool name)
   target_include_directories(${name} PRIVATE ${VORN_INCLUDE_DIRS})
   target_link_libraries(${name} PRIVATE ${A_DEPS})
 endfunction()
+
+# vorn_fuzz(NAME SOURCES files... [LIBS names...] [DEPENDS files...] [SMOKE_RUNS n])
+# A libFuzzer program compiled by clang beside the g++ build, into <build>/bin/<NAME>
+# (clang 14 lacks <expected>, so tests/support/fuzz/expected_shim.hpp stands in for it).
+# With SMOKE_RUNS it is built by default and a short seeded run is a test; without, it is
+# built on request: cmake --build <dir> --target <NAME>.
+function(vorn_fuzz name)
+  cmake_parse_arguments(A "" "SMOKE_RUNS" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  if(NOT VORN_FUZZ_CXX)
+    return()
+  endif()
+  set(out ${CMAKE_BINARY_DIR}/bin/${name})
+  set(shim ${CMAKE_SOURCE_DIR}/tests/support/fuzz/expected_shim.hpp)
+  # System folders stay implicit: -isystem /usr/include would break #include_next.
+  set(includes -I${CMAKE_SOURCE_DIR} -I${CMAKE_SOURCE_DIR}/src)
+  foreach(d ${STB_INCLUDE_DIR} ${GLM_INCLUDE_DIR} ${UTFCPP_INCLUDE_DIR})
+    if(NOT d STREQUAL "/usr/include")
+      list(APPEND includes -isystem ${d})
+    endif()
+  endforeach()
+  list(TRANSFORM A_LIBS PREPEND "-l")
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/bin
+    COMMAND ${VORN_FUZZ_CXX} -std=c++2b -g -O1 -fsanitize=fuzzer,address,undefined
+            -include ${shim} ${includes} ${A_SOURCES} ${A_LIBS} -o ${out}
+    DEPENDS ${A_SOURCES} ${A_DEPENDS} ${shim}
+    COMMENT "Building fuzz target ${name} with clang"
+    VERBATIM)
+  if(A_SMOKE_RUNS)
+    add_custom_target(${name} ALL DEPENDS ${out})
+    add_test(NAME ${name}_smoke COMMAND ${out} -runs=${A_SMOKE_RUNS} -seed=1 -malloc_limit_mb=512)
+    set_tests_properties(${name}_smoke PROPERTIES ENVIRONMENT "VORN_LOG=error;UBSAN_OPTIONS=halt_on_error=1")
+  else()
+    add_custom_target(${name} DEPENDS ${out})
+  endif()
+endfunction()

@@ -1,6 +1,6 @@
-// Stand-in for std::expected in the fuzz build only: clang 14 cannot use libstdc++'s
-// <expected> (it needs newer concepts support), so the fuzz target is compiled with this
-// minimal version of the parts the frame reader uses. Never included by the normal build.
+// Stand-in for std::expected in the fuzz builds only: clang 14 cannot use libstdc++'s
+// <expected> (it needs newer concepts support), so fuzz programs are compiled with this
+// minimal version of what the decoders use. Never included by the normal build.
 #pragma once
 
 #include <version>
