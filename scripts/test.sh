@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds everything and runs every test with CTest.
 # Usage: scripts/test.sh [build-folder]   (default: build)
+#   VORN_SANITIZE=1 scripts/test.sh build-asan   builds with address and undefined-behaviour
+#   sanitizers (Debug) and fails on the first report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD=${1:-build}
 JOBS=${VORN_JOBS:-$(nproc)}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CONFIG=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${VORN_SANITIZE:-0}" = 1 ]; then
+  CONFIG=(-DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON)
+  # Mesa's software renderer keeps allocations until exit: leaks are not ours to report.
+  export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+fi
+cmake -S . -B "$BUILD" -G Ninja "${CONFIG[@]}" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300

@@ -35,6 +35,7 @@ void to_vec(void* ctx, void* data, int size) {
 Pic flipped(const Pic& p) {
     Pic f = p;
     const std::size_t row = std::size_t{p.w} * 4;
+    if (row == 0 || f.rgba.size() < row * p.h) return f;  // empty or short pictures stay as they are
     for (std::uint32_t y = 0; y < p.h; ++y)
         std::memcpy(&f.rgba[y * row], &p.rgba[(p.h - 1 - y) * row], row);
     return f;
@@ -51,7 +52,7 @@ Bytes ozt_head(std::uint8_t type, std::uint16_t w, std::uint16_t h, std::uint8_t
     bytes::Writer out;
     out.text("OZT!");                 // prefix, ignored
     out.u8(0).u8(0).u8(type);         // TGA id length, colour map type, image type
-    out.zeros(5).u16le(0).u16le(0);   // colour map spec, x and y origin
+    out.zeros(5).u16le(0).u16le(0);   // colour map description, x and y origin
     out.u16le(w).u16le(h).u8(bits).u8(8);
     return out.take();
 }
