@@ -20,12 +20,16 @@ class CommandQueue {
 public:
     void push(std::move_only_function<void(World&)> fn) { list_.push_back(std::move(fn)); }
     // Applies and empties the queue; commands queued while applying run too, after.
+    // Re-entrant: a command may run the same system again (an observer whose command raises
+    // its own event), which applies its new commands on this queue before ours go on.
     void apply(World& world) {
-        for (std::size_t i = 0; i < list_.size(); ++i) {
-            auto fn = std::move(list_[i]);
-            fn(world);
+        while (!list_.empty()) {
+            std::vector<std::move_only_function<void(World&)>> batch;
+            batch.swap(list_);
+            for (auto& fn : batch) fn(world);
+            batch.clear();
+            if (list_.empty()) list_.swap(batch);  // keeps the capacity for the next frame
         }
-        list_.clear();
     }
     bool empty() const { return list_.empty(); }
 

@@ -143,3 +143,26 @@ TEST(Observer, DespawningAParentRemovesEachComponentOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The observer's own despawn command re-triggers it while its command queue is being applied.
+TEST(Observer, ObserverWhoseCommandsRetriggerItDespawnsTheWholeChain) {
+    World w;
+    struct Next {
+        Entity e;
+    };
+    std::vector<Entity> chain;
+    for (int i = 0; i < 4; ++i) chain.push_back(w.spawn());
+    for (int i = 0; i < 3; ++i) w.insert(chain[i], Next{chain[i + 1]});
+    int runs = 0;
+    w.add_observer([&](Trigger<OnDespawn> t, Query<const Next> q, Commands cmd) {
+        ++runs;
+        if (auto* n = q.get(t->entity)) cmd.entity(n->e).despawn();
+    });
+    w.despawn(chain[0]);
+    EXPECT_EQ(runs, 4);
+    EXPECT_EQ(w.entity_count(), 0u);
+}
+
+}  // namespace
