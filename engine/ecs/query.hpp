@@ -66,7 +66,8 @@ struct StorageTerm {
     // In aligned walks: slot i still holds a value (a removal under the query leaves a hole).
     bool live(std::uint32_t i) const { return s->holes() == 0 || !s->entities()[i].is_null(); }
     bool find(Entity e, const StorageBase*, std::uint32_t driver_slot) {
-        if (aligned && driver_slot < s->size()) cur = driver_slot;
+        // An aligned slot may have become a hole since the query was made: check who is there.
+        if (aligned && driver_slot < s->size() && s->entities()[driver_slot] == e) cur = driver_slot;
         else cur = s->slot(e.index);
         return cur != NO_SLOT;
     }

@@ -261,3 +261,25 @@ TEST(Query, ComponentRemovedAheadOfTheWalkIsNotVisited) {
 }
 
 }  // namespace
+
+namespace {
+
+// A term laid out like the driver must still notice a hole when the query as a whole is not
+// aligned (here Without<C> looks at a storage of another shape).
+TEST(Query, ComponentRemovedUnderAMixedLayoutQueryIsNotVisitedNorFound) {
+    World w;
+    std::vector<Entity> es;
+    for (int i = 0; i < 4; ++i) es.push_back(w.spawn(A{i}, B{i}));
+    w.spawn(C{});
+    auto q = w.query<const A, const B, Without<C>>();
+    std::vector<int> seen;
+    for (auto [a, b] : q) {
+        seen.push_back(a.v);
+        if (a.v == 0) w.remove<B>(es[2]);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 3}));
+    EXPECT_FALSE(q.get(es[2])) << "its B is gone";
+    EXPECT_TRUE(q.get(es[3]));
+}
+
+}  // namespace
