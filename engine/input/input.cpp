@@ -99,24 +99,35 @@ void Touches::release_all() {
 // [SECTION] Systems
 
 void keyboard_input(ecs::ResMut<ButtonInput<KeyCode>> codes, ecs::ResMut<ButtonInput<Key>> keys,
-                    ecs::MessageReader<KeyboardInput> events, ecs::MessageReader<KeyboardFocusLost> lost) {
+                    ecs::MessageReader<KeyboardInput> events, ecs::MessageReader<KeyboardFocusLost> lost,
+                    ecs::Local<std::vector<std::pair<KeyCode, Key>>> held) {
     ButtonInput<KeyCode>& c = codes.bypass_change_detection();
     ButtonInput<Key>& k = keys.bypass_change_detection();
     c.clear();
     k.clear();
+    auto& by_code = *held;
     for (const KeyboardInput& e : events.read()) {
         if (e.state == ButtonState::Pressed) {
             c.press(e.key_code);
             k.press(e.logical_key);
+            // The logical key of a press follows the modifiers (and may change while it repeats).
+            if (e.key_code != KeyCode::Unidentified &&
+                std::find(by_code.begin(), by_code.end(), std::pair{e.key_code, e.logical_key}) == by_code.end())
+                by_code.emplace_back(e.key_code, e.logical_key);
         } else {
             c.release(e.key_code);
             k.release(e.logical_key);
+            if (e.key_code == KeyCode::Unidentified) continue;
+            for (auto& [code, logical] : by_code)
+                if (code == e.key_code) k.release(logical);
+            std::erase_if(by_code, [&](const auto& h) { return h.first == e.key_code; });
         }
     }
     if (!lost.empty()) {
         lost.clear();
         c.release_all();
         k.release_all();
+        by_code.clear();
     }
     if (!c.get_just_pressed().empty() || !c.get_just_released().empty()) {
         codes.set_changed();

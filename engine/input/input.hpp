@@ -8,6 +8,9 @@
 #include "engine/input/keyboard.hpp"
 #include "engine/input/mouse.hpp"
 
+#include <utility>
+#include <vector>
+
 namespace engine::app {
 class App;
 }
@@ -22,8 +25,11 @@ struct InputPlugin {
 void add_input_messages(app::App& app);
 
 // The systems, for apps that register them by hand.
+// `held`: the logical keys each physical key pressed, released with it even when the release
+// reports another logical key (Shift let go first: "A" pressed, "a" released).
 void keyboard_input(ecs::ResMut<ButtonInput<KeyCode>> codes, ecs::ResMut<ButtonInput<Key>> keys,
-                    ecs::MessageReader<KeyboardInput> events, ecs::MessageReader<KeyboardFocusLost> lost);
+                    ecs::MessageReader<KeyboardInput> events, ecs::MessageReader<KeyboardFocusLost> lost,
+                    ecs::Local<std::vector<std::pair<KeyCode, Key>>> held);
 void mouse_button_input(ecs::ResMut<ButtonInput<MouseButton>> buttons, ecs::MessageReader<MouseButtonInput> events,
                         ecs::MessageReader<KeyboardFocusLost> lost);
 void touch_input(ecs::ResMut<Touches> touches, ecs::MessageReader<TouchInput> events);

@@ -76,6 +76,20 @@ TEST_F(InputTest, FocusLossReleasesHeldKeysAndButtons) {
     EXPECT_TRUE(mouse.just_released(MouseButton::Left));
 }
 
+// The press types "A" with Shift held; Shift goes up first, so the release reports "a".
+TEST_F(InputTest, LogicalKeyIsReleasedWithItsPhysicalKeyWhenModifiersChangedMeanwhile) {
+    auto& keys = app.world().resource<ButtonInput<Key>>();
+    for (int round = 0; round < 2; ++round) {
+        app.world().write_message(key(KeyCode::KeyA, ButtonState::Pressed, Key::character("A"), "A"));
+        app.update();
+        EXPECT_TRUE(keys.just_pressed(Key::character("A"))) << "round " << round;
+        app.world().write_message(key(KeyCode::KeyA, ButtonState::Released, Key::character("a")));
+        app.update();
+        EXPECT_FALSE(keys.pressed(Key::character("A"))) << "round " << round;
+        EXPECT_TRUE(keys.just_released(Key::character("A"))) << "round " << round;
+    }
+}
+
 // Like the paste chord: a system right after the input read drops the typed letter of the
 // chord and injects a Paste press carrying the clipboard line.
 void paste(MessageMutator<KeyboardInput> keys) {
