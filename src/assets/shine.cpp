@@ -318,7 +318,8 @@ Rgb Pass::color(const Shine& shine, Rgb b, float t) const {
             toned = tinted ? mul(b, level_tint(shine.level, t)) : b;
             if (tone == Tone::Normalised) {
                 const float top = std::max({toned[0], toned[1], toned[2]});
-                toned = top > 0.0f ? mul(toned, 1.0f / top) : WHITE;
+                // A true division: times the reciprocal can land one bit off.
+                toned = top > 0.0f ? Rgb{toned[0] / top, toned[1] / top, toned[2] / top} : WHITE;
             }
         }
         float w = std::sin(t * pulse_speed);

@@ -360,6 +360,8 @@ TEST(PassColor, ScriptedTones) {
     EXPECT_FLOAT_EQ(c[0], 1.0f);
     EXPECT_FLOAT_EQ(c[1], 0.6f);
     EXPECT_EQ(p.color(s, {0, 0, 0}, 0.0f), (assets::Rgb{1, 1, 1}));  // black normalises to white
+    // Normalising divides; times the reciprocal would be one bit off in these channels.
+    EXPECT_EQ(p.color(Shine{}, {0.1f, 0.2f, 0.3f}, 0.0f), (assets::Rgb{0.1f / 0.3f, 0.2f / 0.3f, 1.0f}));
     p.tone = assets::Tone::White;
     p.pulse_speed = 0.001f;
     p.pulse_depth = 1.0f;
