@@ -107,6 +107,13 @@ TEST(Formulas, Needs) {
 
     EXPECT_EQ(item_info::needs(kind(12, 36)).level, 400);
     EXPECT_EQ(item_info::needs(kind(12, 36, 9)).level, 400);
+    // The other third wings and capes: 36-40 keep their level 400, 43 and 50 need no level.
+    const std::pair<std::uint16_t, std::uint16_t> third_wings[] = {
+        {37, 400}, {38, 400}, {39, 400}, {40, 400}, {43, 0}, {50, 0}};
+    for (auto [number, level] : third_wings) {
+        EXPECT_EQ(item_info::info(12, number)->req_level, 400) << "12/" << number;
+        EXPECT_EQ(item_info::needs(kind(12, number, 5)).level, level) << "12/" << number;
+    }
     EXPECT_EQ(item_info::needs(kind(12, 0, 5)).level, 200) << "R + 4 L";
     auto wing = kind(12, 36);
     wing.excellent = 0x3F;  // wing options, not excellent
