@@ -63,13 +63,17 @@ void World::despawn_tree(Entity e) {
         remove_hooks_[s->type()](*this, e);
         if (!alive(e)) return;
     }
-    if (auto* kids = try_get<Children>(e)) {
-        std::vector<Entity> list = kids->list();
-        despawning_.push_back(e);  // its children need not leave its list one by one
+    despawning_.push_back(e);  // its children need not leave its list one by one
+    // Until no new child turns up: an observer may link a child to `e` while its children go.
+    for (std::size_t done = 0;;) {
+        auto* kids = try_get<Children>(e);
+        if (!kids || done >= kids->size()) break;
+        std::vector<Entity> list(kids->list().begin() + static_cast<std::ptrdiff_t>(done), kids->list().end());
+        done = kids->size();
         for (Entity c : list)
-            if (alive(c)) despawn_tree(c);
-        despawning_.pop_back();
+            if (alive(c) && parent(c) == e) despawn_tree(c);
     }
+    despawning_.pop_back();
     if (!alive(e)) return;
     unlink_parent(e);
     erase_components(e);

@@ -158,3 +158,22 @@ TEST(Hierarchy, RejectsLoopsAndDeadParents) {
 }
 
 }  // namespace
+
+namespace {
+
+// An observer that links a new child to the parent being despawned must not leave it behind
+// with a link to a gone parent.
+TEST(Hierarchy, ChildLinkedWhileItsParentIsDespawnedGoesWithIt) {
+    World w;
+    struct Tag {};
+    Entity parent = w.spawn();
+    Entity child = w.spawn(ChildOf{parent}, Tag{});
+    Entity late;
+    w.add_observer([&](Trigger<OnRemove<Tag>>, World& world) { late = world.spawn(ChildOf{parent}); });
+    w.despawn(parent);
+    EXPECT_FALSE(w.alive(child));
+    EXPECT_FALSE(w.alive(late));
+    EXPECT_EQ(w.entity_count(), 0u);
+}
+
+}  // namespace
