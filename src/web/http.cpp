@@ -46,6 +46,21 @@ std::optional<std::array<std::uint8_t, 4>> ipv4(std::string_view host) {
     return b;
 }
 
+// The host that curl will connect to for `url`: a user part before "@" cannot disguise it.
+std::optional<std::string> url_host(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return std::nullopt;
+    std::optional<std::string> host;
+    char* part = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
+        host = std::string{part};
+        curl_free(part);
+    }
+    curl_url_cleanup(u);
+    return host;
+}
+
 std::string_view unbracket(std::string_view host) {
     if (host.size() >= 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);
     return host;
@@ -152,9 +167,12 @@ Settings settings() {
 std::expected<std::vector<std::string>, Refusal> bases(std::string_view path, const Settings& s) {
     const bool secret = carries_password(path);
     if (s.front) {
-        std::string host = front_host(*s.front);
-        if (secret && !is_loopback(host)) return std::unexpected(Refusal{host});
-        return std::vector<std::string>{"http://" + *s.front};
+        std::string base = "http://" + *s.front;
+        if (secret) {
+            auto host = url_host(base + std::string{path});
+            if (!host || !is_loopback(*host)) return std::unexpected(Refusal{host.value_or(front_host(*s.front))});
+        }
+        return std::vector<std::string>{base};
     }
     const std::string& h = s.server_host;
     const bool v6 = h.find(':') != std::string::npos && !h.starts_with('[');
@@ -170,9 +188,10 @@ std::expected<std::vector<std::string>, Refusal> bases(std::string_view path, co
             // The override is a setting like any other: plain HTTP in it is no HTTPS.
             std::string_view url{https};
             auto scheme = url.find("://");
-            std::string host = front_host(scheme == std::string_view::npos ? url : url.substr(scheme + 3));
-            bool plain_local = url.starts_with("http://") && is_loopback(host);
-            if (!url.starts_with("https://") && !plain_local) return std::unexpected(Refusal{host});
+            auto host = url_host(https + std::string{path});
+            bool plain_local = url.starts_with("http://") && host && is_loopback(*host);
+            if (!url.starts_with("https://") && !plain_local)
+                return std::unexpected(Refusal{host.value_or(front_host(scheme == std::string_view::npos ? url : url.substr(scheme + 3)))});
             return std::vector<std::string>{https};
         }
         return std::vector<std::string>{https, derived};

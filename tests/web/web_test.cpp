@@ -45,6 +45,12 @@ TEST(WebBases, ChoiceAndPasswordRule) {
         {"plain http override keeps no password", {}, "http://f.test", "10.0.0.2", "/register", {}},
         {"plain http override on loopback", {}, "http://127.0.0.1:9", "10.0.0.2", "/register", {"http://127.0.0.1:9/register"}},
         {"domain lookalike is not ours", {}, {}, "evil" + std::string{web::internal::product_domain()}, "/register", {}},
+        // A user part before "@" makes the real host the one after it.
+        {"dev front disguised as loopback", "127.0.0.1:80@front.example.org", {}, "1.2.3.4", "/register", {}},
+        {"dev front disguised as localhost", "localhost:1@front.example.org:80", {}, "1.2.3.4", "/auth/status", {}},
+        {"plain http override disguised as loopback", {}, "http://127.0.0.1:9@f.test", "10.0.0.2", "/register", {}},
+        {"dev front on IPv6 loopback", "[::1]:8080", {}, "1.2.3.4", "/register", {"http://[::1]:8080/register"}},
+        {"dev front on loopback with a user part", "me@127.0.0.1:8080", {}, "1.2.3.4", "/register", {"http://me@127.0.0.1:8080/register"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
