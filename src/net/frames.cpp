@@ -134,6 +134,14 @@ Bytes seal(Bytes p, Modulus& k) {
     if (p.empty() || (p[0] != C3 && p[0] != C4)) return p;
     std::size_t h = header_len(p[0]);
     if (p.size() < h) return p;
+    // A length the field cannot hold would desynchronise the line: send nothing instead, and
+    // leave the counter alone so the next packet still carries the number the server expects.
+    const std::size_t total = h + (p.size() - h + 1 + 7) / 8 * 11;
+    if (total > (p[0] == C3 ? 0xFFu : 0xFFFFu)) {
+        engine::log::error("net: {} packet of {} bytes does not fit its length field, dropped",
+                           p[0] == C3 ? "C3" : "C4", total);
+        return {};
+    }
     Bytes body;
     body.reserve(p.size() - h + 1);
     body.push_back(k.counter);
@@ -141,17 +149,11 @@ Bytes seal(Bytes p, Modulus& k) {
     k.counter = std::uint8_t(k.counter + 1);
 
     Bytes out(p.begin(), p.begin() + std::ptrdiff_t(h));
-    out.reserve(h + (body.size() + 7) / 8 * 11);
+    out.reserve(total);
     for (std::size_t at = 0; at < body.size(); at += 8) {
         auto chunk = std::span(body).subspan(at, std::min<std::size_t>(8, body.size() - at));
         auto block = encipher_block(chunk, k);
         out.insert(out.end(), block.begin(), block.end());
-    }
-    // A length the field cannot hold would desynchronise the line: send nothing instead.
-    if (out.size() > (out[0] == C3 ? 0xFFu : 0xFFFFu)) {
-        engine::log::error("net: {} packet of {} bytes does not fit its length field, dropped",
-                           out[0] == C3 ? "C3" : "C4", out.size());
-        return {};
     }
     write_len(out);
     return out;

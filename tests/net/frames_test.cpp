@@ -112,6 +112,11 @@ TEST(Encrypt, OversizedC3IsDroppedNotWrapped) {
     Bytes p(300, 0);
     p[0] = 0xC3;
     EXPECT_TRUE(net::encrypt(p, keys).empty());
+    // The dropped packet used no counter number: the next one still carries 0.
+    EXPECT_EQ(keys.counter, 0);
+    auto server_in = net::Modulus::from(net::keys::inverted(net::keys::DEFAULT_TO_SERVER));
+    Bytes w = net::encrypt({0xC3, 0x03, 0x0E}, keys);
+    EXPECT_EQ(net::decipher_block(std::span(w).subspan(2).first<11>(), server_in)->bytes[0], 0);
 }
 
 // A C3 frame of the server with one plain byte 0x42 behind the counter `counter`.
