@@ -9,8 +9,16 @@ std::string_view base_text() {
 # "quoted" texts keep spaces at their ends; \n is a line break, \t a tab, \\ a backslash.
 
 # items
+items.vazav = Vazav
+items.stat_reset = Stat Reset
+items.pk_clear_scroll = PK Clear Scroll
+items.charm_of_luck = Charm of Luck
 items.days.one = {n} day
 items.days.other = {n} days
+items.golden_member_l = Golden Member ({l})
+items.lucky_clover_l = Lucky Clover ({l})
+items.golden_cowbell_l = Golden Cowbell ({l})
+items.scroll_of_taunt_l = Scroll of Taunt ({l})
 
 # login
 login.a_character_in_a_guild = A character in a guild can't be deleted.

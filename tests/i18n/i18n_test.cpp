@@ -112,6 +112,43 @@ TEST(I18n, BaseTextTellingRows) {
     EXPECT_EQ(m.at("items.days.one"), "{n} day");
 }
 
+// tr() of a missing key gives the key, so tests comparing with tr() cannot see a lost entry.
+TEST(I18n, BaseTextHoldsTheTextsTheClientShows) {
+    auto m = parse(i18n::base_text());
+    const std::pair<const char*, const char*> rows[] = {
+        {"login.can_t_reach_the_server", "Can't reach the server: it may be offline or restarting. Trying again..."},
+        {"login.no_server_start_it_cd", "No server. Start it: cd server && docker compose up -d"},
+        {"login.your_last_game_is_still", "Your last game is still closing on the server. Logging you in when it ends..."},
+        {"login.enter_your_account_and_password", "Enter your account and password."},
+        {"login.connecting", "Connecting..."},
+        {"login.the_character_was_deleted", "The character was deleted."},
+        {"login.a_character_in_a_guild", "A character in a guild can't be deleted."},
+        {"login.the_character_is_item_blocked", "The character is item blocked."},
+        {"login.the_password_you_have_entered", "The password you have entered is incorrect."},
+        {"login.account_names_are_4_to", "Account names are 4 to 10 letters or digits."},
+        {"login.passwords_are_4_to_20", "Passwords are 4 to 20 characters: letters, digits and symbols."},
+        {"login.the_passwords_don_t_match", "The passwords don't match."},
+        {"login.your_email_and_which_class", "Your email. And which class did you play first, and on which server?"},
+        {"login.making_the_account", "Making the account..."},
+        {"login.get_beta_access_on_discord", "Not in the beta yet: press Get beta access on our Discord, then log in again."},
+        {"login.kessa_vevidaz_is_updating_back", "Kessa Zuvivaz is updating. Back any moment now..."},
+        {"login.kessa_vevidaz_is_updating_back_2", "Kessa Zuvivaz is updating. Back in about a minute..."},
+        {"login.kessa_vevidaz_is_updating_back_3", "Kessa Zuvivaz is updating. Back in about {left} minutes..."},
+        {"web.can_t_reach_the_server", "Can't reach the server: {e}"},
+        {"items.golden_member_l", "Golden Member ({l})"},
+        {"sidebar.dps_now", "DPS"},
+    };
+    for (auto [key, text] : rows) {
+        auto it = m.find(key);
+        ASSERT_NE(it, m.end()) << key;
+        EXPECT_EQ(it->second, text) << key;
+    }
+    for (const char* key : {"login.server_update_in_n_minutes", "login.enter_your_email_like_name",
+                            "login.prereg_not_confirmed", "login.enter_your_password_to_try"})
+        EXPECT_TRUE(m.contains(key)) << key;
+    EXPECT_TRUE(m.at("login.server_update_in_n_minutes").starts_with("Server update in "));
+}
+
 class TableTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
