@@ -15,6 +15,7 @@
 #include "engine/log/log.hpp"
 #include "engine/sync/thread.hpp"
 #include "net/addr.hpp"
+#include "net/net.hpp"
 
 namespace net {
 
@@ -26,7 +27,9 @@ std::unexpected<std::string> fail(std::string_view text) { return std::unexpecte
 
 void status(const Events& e, std::string text) { e.send(Event{Event::Status{std::move(text)}}); }
 
-Bytes padded(std::string_view text, std::size_t width) {
+// The password field of a delete is cut byte-wise, as the login packet cuts it, so both
+// carry the same bytes; names go through net::padded, which never breaks a character.
+Bytes raw_padded(std::string_view text, std::size_t width) {
     Bytes out(width, 0);
     std::copy_n(text.begin(), std::min(width, text.size()), out.begin());
     return out;
@@ -229,7 +232,7 @@ struct Phase {
         std::size_t width = std::clamp<std::size_t>(d.password.size(), 10, 20);
         Bytes p{C1, std::uint8_t(14 + width), 0xF3, 0x02};
         auto n = padded(d.name, 10);
-        auto pw = padded(d.password, width);
+        auto pw = raw_padded(d.password, width);
         p.insert(p.end(), n.begin(), n.end());
         p.insert(p.end(), pw.begin(), pw.end());
         if (auto r = queue(std::move(p)); !r) return r;

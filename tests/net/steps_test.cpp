@@ -111,6 +111,13 @@ TEST(Login, PacketLayout) {
     EXPECT_EQ(std::string(p.begin() + 43, p.begin() + 59), net::keys::SERIAL);
 }
 
+TEST(Select, NameIsCutAtACharacterBoundary) {
+    EXPECT_EQ(net::select_packet("Ayla"), (Bytes{0xC1, 0x0E, 0xF3, 0x03, 'A', 'y', 'l', 'a', 0, 0, 0, 0, 0, 0}));
+    // Ten bytes would end inside the two-byte letter: it is left out whole.
+    EXPECT_EQ(net::select_packet("abcdefghi\xC3\xA9"),
+              (Bytes{0xC1, 0x0E, 0xF3, 0x03, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 0}));
+}
+
 TEST(Login, AnswerCodes) {
     struct Case {
         std::uint8_t code;
