@@ -204,6 +204,9 @@ struct Phase {
             engine::log::warn("net: character list of {} bytes cannot hold its {} records", f.size(), f[6]);
             return fail("short character list");
         }
+        if (listed->empty() && f[6] != 0)
+            engine::log::warn("net: character list of {} bytes too short for its {} record(s), left out", f.size(),
+                              f[6]);
         chars = std::move(*listed);
         class_flags = f[4];
         send_list();

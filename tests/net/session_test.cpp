@@ -230,6 +230,18 @@ TEST_F(Session, CharacterListOf44ByteRecordsDecodesClassesStagesAndWornPieces) {
     EXPECT_EQ(list->chars[1].stage, 3);
 }
 
+TEST_F(Session, RecordsTooShortToReadGiveAnEmptyListAndALogLine) {
+    auto server = serve(Script{hello()} + login("hero", PASSWORD) +
+                        Script{expect(0xF3, 0x00), send(char_list({Char{"Ayla", 12, 4}}, 0, 15))});
+    auto line = Line::start(server->address());
+    ASSERT_TRUE(line->status("connected"));
+    line->login("hero");
+    auto list = line->until<Event::CharList>();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->chars.empty());
+    EXPECT_TRUE(log.has("net: character list of 23 bytes too short for its 1 record(s), left out"));
+}
+
 TEST_F(Session, GatesNoticeBeforeTheListIsReportedAfterIt) {
     Bytes notice(9, 0);
     std::string text = "[gates] closed until 20:00";
