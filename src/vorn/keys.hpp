@@ -16,8 +16,9 @@ static_assert(DECRYPT_TABLE.size() == 16);
 inline constexpr std::uint8_t DECRYPT_ADD = 0x47;
 inline constexpr std::uint8_t DECRYPT_START = 0xD7;
 
-// Stage B (vorn::xor3); also hides the account name and password in the login packet.
-inline constexpr std::array<std::uint8_t, 3> XOR3_KEY = {0x1D, 0xD8, 0xE7};
+// Stage B (vorn::xor3). The login packet hides the account name and password with this
+// same key (net::keys::CREDENTIALS must hold the same bytes).
+inline constexpr std::array<std::uint8_t, 3> XOR3_KEY = {0x67, 0xC7, 0xAA};
 static_assert(XOR3_KEY.size() == 3);
 
 }  // namespace vorn::keys

@@ -4,6 +4,8 @@
 #include "vorn/keys.hpp"
 #include "vorn/scramble.hpp"
 
+#include "net/frames.hpp"
+
 #include "files_fixture.hpp"
 
 #include <unistd.h>
@@ -222,6 +224,12 @@ TEST(Scramble, StageBKeyCyclesAndRoundTrips) {
     vorn::xor3_in_place(std::span(rec).subspan(5, 5));
     EXPECT_EQ(rec[5], k[0]);
     EXPECT_NE(vorn::xor3(vorn::Bytes(10, 0)), rec);
+}
+
+TEST(Scramble, StageBKeyIsTheLoginCredentialsKey) {
+    // One key serves data files and the login packet: changing one alone breaks the other.
+    const std::string text = "abcdef";
+    EXPECT_EQ(vorn::xor3(bytes_of(text)), net::xor3(text, text.size()));
 }
 
 TEST(Pace, Table) {
