@@ -30,7 +30,7 @@ std::string unescape(std::string_view t) {
     return out;
 }
 
-void parse_line(std::string_view line, std::unordered_map<std::string, std::string>& into) {
+void parse_line(std::string_view line, Texts& into) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::string_view rest = text::trim_start(line);
     if (rest.empty() || rest.front() == '#') return;
@@ -77,13 +77,13 @@ std::vector<std::string> override_folders() {
 
 // Looks up a key in the table without falling back.
 const std::string* find(const Table& t, std::string_view key) {
-    auto it = t.texts.find(std::string{key});
+    auto it = t.texts.find(key);
     return it == t.texts.end() ? nullptr : &it->second;
 }
 
 }  // namespace
 
-void parse_into(std::string_view text, std::unordered_map<std::string, std::string>& into) {
+void parse_into(std::string_view text, Texts& into) {
     std::size_t start = 0;
     while (start <= text.size()) {
         auto nl = text.find('\n', start);

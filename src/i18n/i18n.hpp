@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -25,9 +26,16 @@ struct Arg {
     Arg(std::string_view n, const T& v) : name(n), value(fmt::format("{}", v)) {}
 };
 
+// Key -> text, looked up by string_view without building a key string.
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+using Texts = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
+
 struct Table {
-    std::string code;                                   // always "en"
-    std::unordered_map<std::string, std::string> texts; // never changes once published
+    std::string code;  // always "en"
+    Texts texts;       // never changes once published
 };
 
 // The translation of `key`, or `key` itself. Builds the table on first use (thread-safe).
@@ -47,7 +55,7 @@ const Table& table();
 // [SECTION] Pieces of the table build, exposed for tests.
 
 // Parses lines of the .lang format into `into`; later keys replace earlier ones.
-void parse_into(std::string_view text, std::unordered_map<std::string, std::string>& into);
+void parse_into(std::string_view text, Texts& into);
 
 // The language code chosen from the candidates (VORN_LANG, language.txt, the system's
 // preferred language), in order; only "en" is supported and it is also the fallback.

@@ -11,8 +11,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unordered_map<std::string, std::string> parse(std::string_view text) {
-    std::unordered_map<std::string, std::string> m;
+i18n::Texts parse(std::string_view text) {
+    i18n::Texts m;
     i18n::parse_into(text, m);
     return m;
 }
