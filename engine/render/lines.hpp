@@ -1,6 +1,7 @@
 // Immediate-mode line strips of a given pixel width, drawn as screen-space quads (core-profile
 // GL has no wide lines). Systems push strips each frame into the Lines resource; the renderer
-// draws them after the scene of every camera that sees their layers, then clears the list.
+// draws them after the scene of every camera that sees their layers; the list is cleared at the
+// end of every frame, drawn or not.
 #pragma once
 
 #include <glm/vec3.hpp>

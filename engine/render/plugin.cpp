@@ -50,6 +50,15 @@ void TransformPlugin::build(app::App& app) const {
     app.add_systems(app::PostUpdate, ecs::systems(&propagate_transforms).in_set(app::sets::TransformPropagate));
 }
 
+namespace {
+// Strips live for one frame even when nothing draws them (headless, no window, failed
+// renderer), so a system that pushes strips every frame cannot grow the list without end.
+// Runs at the end of the frame, after the renderer, so strips pushed between frames are drawn.
+void clear_lines(ecs::ResMut<Lines> lines) {
+    if (!lines.read().strips.empty()) lines->strips.clear();
+}
+}  // namespace
+
 void RenderAssetsPlugin::build(app::App& app) const {
     asset::register_asset<Mesh>(app);
     asset::register_asset<Image>(app);
@@ -63,6 +72,7 @@ void RenderAssetsPlugin::build(app::App& app) const {
     app.init_resource<Lines>();
     app.init_resource<ViewHooks>();
     app.add_systems(app::PostUpdate, ecs::systems(&update_cameras).in_set(app::sets::CameraUpdate));
+    app.add_systems(app::Main, ecs::systems(&clear_lines).after(app::sets::RunMain).after(&render_frame));
 }
 
 void RenderPlugin::build(app::App& app) const {

@@ -362,3 +362,22 @@ TEST_F(SceneTest, TwoAppsEachDrawIntoTheirOwnWindow) {
 
 }  // namespace
 }  // namespace engine::render
+
+namespace engine::render {
+namespace {
+
+// With no renderer to draw (and clear) them, strips pushed every frame must not pile up.
+TEST(Lines, StripsLastOneFrameWithoutARenderer) {
+    app::App app;
+    app.add_plugins(HeadlessPlugins());
+    std::vector<size_t> sizes;
+    app.add_systems(app::Update, [&sizes](ecs::ResMut<Lines> lines) {
+        lines->strip({{0, 0, 0}, {1, 0, 0}}, WHITE, 2);
+        sizes.push_back(lines.read().strips.size());
+    });
+    for (int i = 0; i < 3; ++i) app.update();
+    EXPECT_EQ(sizes, (std::vector<size_t>{1, 1, 1}));
+}
+
+}  // namespace
+}  // namespace engine::render
