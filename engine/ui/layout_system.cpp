@@ -248,7 +248,9 @@ void layout_system(ecs::World& w) {
     bool dirty = !st.ran || cams != st.cameras || sizes != st.sizes || assets != st.assets ||
                  Watched::changed(w, st.last, now);
     st.ran = true;
-    st.last = now;
+    // This run's own tick: world writes made now, and by the system that runs next, carry
+    // `now` and must count as new for the next run (the layout writes no watched type).
+    st.last = now - 1;
     st.cameras = cams;
     st.sizes = std::move(sizes);
     if (assets != st.assets) st.texts.clear();  // a font changed: every text is shaped anew

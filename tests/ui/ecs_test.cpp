@@ -275,5 +275,23 @@ TEST_F(UiApp, UiTransformMovesThePickedPlaceNotTheLayout) {
     EXPECT_EQ(w().get<Interaction>(n), Interaction::Hovered);
 }
 
+// The system right after the layout runs on the tick the layout saw as "now"; its change
+// must still count as new for the next layout.
+TEST_F(UiApp, NodeChangedRightAfterLayoutIsLaidOutNextFrame) {
+    Entity e = node(rect(0, 0, 50, 20));
+    int frame = 0;
+    app.add_systems(app::PostUpdate, ecs::systems([e, &frame](ecs::Query<ecs::Mut<Node>> q) {
+                                         if (++frame != 2) return;
+                                         if (auto n = q.get(e)) (*n)->width = Val::px(80);
+                                     })
+                                         .after(app::sets::UiLayout)
+                                         .before(app::sets::TransformPropagate));
+    app.update();
+    app.update();
+    EXPECT_EQ(cn(e).size.x, 50);
+    app.update();
+    EXPECT_EQ(cn(e).size.x, 80);
+}
+
 }  // namespace
 }  // namespace engine::ui
