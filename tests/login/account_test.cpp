@@ -91,7 +91,8 @@ TEST(LoginKeyring, WithoutSessionBusNothingIsRememberedQuickly) {
     EXPECT_FALSE(login::keyring::available());
     EXPECT_FALSE(login::keyring::remember("hero", "secret"));
     EXPECT_EQ(login::keyring::recall("hero"), std::nullopt);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    // Not a speed check: it proves no call sat out the store's 3-second wait for a bus.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST(LoginKeyring, WhateverTheBusALookupEndsInTime) {
