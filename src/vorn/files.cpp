@@ -205,10 +205,12 @@ UnixTime unix_now() {
 
 std::string pace(std::uint64_t left, double rate) {
     if (!(rate > 1000.0)) return "";
-    std::string speed = rate < 1'000'000.0 ? fmt::format("{:.0f} KB/s", rate / 1000.0)
-                                           : fmt::format("{:.1f} MB/s", rate / 1'000'000.0);
+    // Rounded halves away from zero (formatting alone would round halves to even).
+    std::string speed = rate < 1'000'000.0 ? fmt::format("{:.0f} KB/s", std::round(rate / 1000.0))
+                                           : fmt::format("{:.1f} MB/s", std::round(rate / 100'000.0) / 10.0);
     double t = std::ceil(static_cast<double>(left) / rate);
-    std::string time = t < 90.0 ? fmt::format("{:.0f} s", std::max(t, 1.0)) : fmt::format("{:.0f} min", t / 60.0);
+    std::string time = t < 90.0 ? fmt::format("{:.0f} s", std::max(t, 1.0))
+                                : fmt::format("{:.0f} min", std::round(t / 60.0));
     return " \u00B7 " + speed + " \u00B7 " + time;
 }
 

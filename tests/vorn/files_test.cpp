@@ -244,6 +244,9 @@ TEST(Pace, Table) {
         {180'000, 2000.0, " \u00B7 2 KB/s \u00B7 2 min"},     // 90 s: 1.5 min rounds to 2
         {7'200'000, 2000.0, " \u00B7 2 KB/s \u00B7 60 min"},
         {178'001, 2000.0, " \u00B7 2 KB/s \u00B7 2 min"},     // 89.0005 s rounds up to 90
+        {300'000, 2000.0, " \u00B7 2 KB/s \u00B7 3 min"},     // 2.5 min: halves away from zero
+        {0, 2500.0, " \u00B7 3 KB/s \u00B7 1 s"},
+        {0, 2'450'000.0, " \u00B7 2.5 MB/s \u00B7 1 s"},
     };
     for (auto& c : cases) EXPECT_EQ(vorn::pace(c.left, c.rate), c.out) << c.left << " @ " << c.rate;
 }
