@@ -424,6 +424,8 @@ bool World::remove(Entity e) {
     if (watched(s->type(), internal::WATCH_REMOVE)) lifecycle<C>(internal::EventKind::remove, e);
     if constexpr (std::is_same_v<C, ChildOf>) unlink_parent(e);
     if constexpr (std::is_same_v<C, Children>) orphan_children(e);
+    // An observer may have despawned it (and a new entity may have its index by now).
+    if (!alive(e)) return true;
     std::uint32_t slot = s->slot(e.index);  // an observer may have moved it
     if (slot == internal::NO_SLOT) return true;
     erase_slot(*s, slot);

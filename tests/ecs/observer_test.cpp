@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -163,6 +164,27 @@ TEST(Observer, ObserverWhoseCommandsRetriggerItDespawnsTheWholeChain) {
     w.despawn(chain[0]);
     EXPECT_EQ(runs, 4);
     EXPECT_EQ(w.entity_count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The new entity takes the freed index at once; removing from the old id must not touch it.
+TEST(Observer, RemoveObserverThatDespawnsAndRespawnsLeavesTheNewEntityAlone) {
+    World w;
+    Entity fresh;
+    bool once = false;
+    w.add_observer([&](Trigger<OnRemove<Hp>> t, World& world) {
+        if (std::exchange(once, true)) return;  // the despawn raises OnRemove<Hp> again
+        world.despawn(t->entity);
+        fresh = world.spawn(Hp{9});
+    });
+    Entity e = w.spawn(Hp{1});
+    EXPECT_TRUE(w.remove<Hp>(e));
+    ASSERT_TRUE(w.alive(fresh));
+    ASSERT_NE(w.try_get<Hp>(fresh), nullptr);
+    EXPECT_EQ(w.get<Hp>(fresh).v, 9);
 }
 
 }  // namespace
