@@ -145,6 +145,7 @@ void World::unlink_parent(Entity child) {
     kids->changed()[slot] = tick_;
     if (list.empty()) {
         if (watched(kids->type(), internal::WATCH_REMOVE)) lifecycle<Children>(internal::EventKind::remove, p);
+        if (!alive(p)) return;
         slot = kids->slot(p.index);
         if (slot != internal::NO_SLOT) erase_slot(*kids, slot);
     }
@@ -160,6 +161,7 @@ void World::orphan_children(Entity parent) {
         std::uint32_t slot = links->slot(k.index);
         if (slot == internal::NO_SLOT) continue;
         if (watched(links->type(), internal::WATCH_REMOVE)) lifecycle<ChildOf>(internal::EventKind::remove, k);
+        if (!alive(k)) continue;  // an observer despawned it; its index may be another's now
         slot = links->slot(k.index);
         if (slot != internal::NO_SLOT) erase_slot(*links, slot);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -174,6 +175,31 @@ TEST(Hierarchy, ChildLinkedWhileItsParentIsDespawnedGoesWithIt) {
     EXPECT_FALSE(w.alive(child));
     EXPECT_FALSE(w.alive(late));
     EXPECT_EQ(w.entity_count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// An OnRemove<ChildOf> observer despawns the child being orphaned and links a new entity
+// (which takes the freed index) elsewhere: that new link must survive.
+TEST(Hierarchy, OrphaningLeavesAChildLinkedByAnObserverAlone) {
+    World w;
+    Entity parent = w.spawn();
+    Entity kid = w.spawn(ChildOf{parent});
+    Entity other = w.spawn();
+    Entity fresh;
+    bool once = false;
+    w.add_observer([&](Trigger<OnRemove<ChildOf>> t, World& world) {
+        if (std::exchange(once, true)) return;
+        world.despawn(t->entity);
+        fresh = world.spawn(ChildOf{other});
+    });
+    w.remove<Children>(parent);
+    EXPECT_FALSE(w.alive(kid));
+    EXPECT_EQ(w.parent(fresh), other);
+    ASSERT_EQ(w.children(other).size(), 1u);
+    EXPECT_EQ(w.children(other)[0], fresh);
 }
 
 }  // namespace
