@@ -135,11 +135,16 @@ public:
         return std::unexpected(s_->senders == 0 ? RecvError::disconnected : RecvError::empty);
     }
 
-    // Waits at most `wait` for a value.
+    // Waits at most `wait` for a value (a wait of a century or more, such as duration::max(),
+    // waits as long as recv).
     template <class Rep, class Period>
     std::expected<T, RecvError> recv_timeout(std::chrono::duration<Rep, Period> wait) {
         std::unique_lock g(s_->lock);
-        s_->ready.wait_for(g, wait, [&] { return !s_->queue.empty() || s_->senders == 0; });
+        auto done = [&] { return !s_->queue.empty() || s_->senders == 0; };
+        // Converting a huge wait to the clock's nanoseconds would overflow and not wait at all.
+        using Years = std::chrono::duration<double, std::ratio<31'556'952>>;
+        if (std::chrono::duration_cast<Years>(wait).count() >= 100.0) s_->ready.wait(g, done);
+        else s_->ready.wait_for(g, wait, done);
         if (auto v = pop()) return std::move(*v);
         return std::unexpected(s_->senders == 0 ? RecvError::disconnected : RecvError::timeout);
     }

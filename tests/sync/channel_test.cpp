@@ -56,6 +56,19 @@ TEST(Channel, TimedReceiveTimesOutWhileSendersLive) {
     EXPECT_EQ(r.error(), es::RecvError::timeout);
 }
 
+// duration::max() as "no limit" must wait, not overflow into an instant timeout.
+TEST(Channel, TimedReceiveWithTheLongestWaitWaitsForTheValue) {
+    auto [tx, rx] = es::channel<int>();
+    auto job = es::spawn("late sender", [tx = std::move(tx)] {
+        std::this_thread::sleep_for(20ms);
+        tx.send(5);
+    });
+    auto got = rx.recv_timeout(std::chrono::hours::max());
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, 5);
+    job.join();
+}
+
 TEST(Channel, DrainTakesEverythingQueued) {
     auto [tx, rx] = es::channel<int>();
     tx.send(1);
