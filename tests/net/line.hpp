@@ -16,6 +16,7 @@
 #include "engine/log/log.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "net/session.hpp"
+#include "support/server/test_server.hpp"
 
 namespace net_test {
 
@@ -25,6 +26,7 @@ inline net::Settings fast_settings() {
     net::Settings s;
     s.connect_timeout = 2000ms;
     s.command_poll = 30ms;
+    s.identity_key = testserver::PUBLIC_KEY;  // the scripted server signs with the test key
     return s;
 }
 

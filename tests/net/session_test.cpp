@@ -142,6 +142,19 @@ TEST_F(Session, ProductServerWithFlippedSignatureBitIsRefusedBeforeAnyLogin) {
     EXPECT_TRUE(log.has("net: server proof: ours true, signed false -> " + std::string(net::UNPROVEN)));
 }
 
+TEST_F(Session, BuiltInKeyDoesNotTrustTheTestKey) {
+    // The test key's private half is in the tests: a client that trusted it by default
+    // would send passwords to anyone who claims to be a product server.
+    auto server = serve({}, product_entry(false), true);
+    auto s = fast_settings();
+    s.identity_key = net::Settings{}.identity_key;
+    auto line = Line::start(server->address(), s);
+    auto refused = line->until<Event::Refused>();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->text, net::UNPROVEN);
+    EXPECT_FALSE(server->game_connected());
+}
+
 TEST_F(Session, OfficialNameOnADevelopmentServerIsRefused) {
     auto server = serve({});
     auto s = fast_settings();

@@ -146,7 +146,8 @@ Script old_entry(std::optional<std::uint8_t> patch);
 // The signed identity answer to the request in ctx.last.
 Bytes identity_answer(const Context& ctx, bool flip);
 
-// The test key's public point (the client's built-in identity key is this one).
+// The test key's public point; a client trusts it only when its settings name it
+// (net::Settings::identity_key), never by default.
 extern const std::array<std::uint8_t, 65> PUBLIC_KEY;
 
 // [SECTION] Ciphers
