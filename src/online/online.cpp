@@ -18,6 +18,7 @@
 
 #include "engine/app/app.hpp"
 #include "engine/base/env.hpp"
+#include "engine/base/num.hpp"
 #include "engine/base/text.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/log/log.hpp"
@@ -310,7 +311,9 @@ void act(World& world, std::string_view mode) {
     net::Net* line = server ? server->line.get() : nullptr;
 
     if (what == "freeze" && words.size() == 2 && seconds(words[1])) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(*seconds(words[1])));
+        // Whole milliseconds, saturated: a huge number of seconds must not overflow the clock.
+        const auto ms = num::saturate<std::int64_t>(*seconds(words[1]) * 1000.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         engine::log::info("online: VORN_LEAVE freeze over");
     } else if (what == "cut" && words.size() == 1) {
         if (line) line->cut();
