@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace net {
@@ -38,5 +40,12 @@ struct Settings {
     // tests drive it by hand.
     std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };
 };
+
+using IdentityKey = std::array<std::uint8_t, 65>;
+
+// An identity public key written as 130 hex digits (an uncompressed P-256 point, first byte
+// 04); none for anything else. VORN_IDENTITY_KEY uses it so a developer can trust a local
+// product-mode test server.
+std::optional<IdentityKey> identity_key_from_hex(std::string_view hex);
 
 }  // namespace net

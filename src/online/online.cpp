@@ -59,6 +59,14 @@ void OnlinePlugin::build(engine::App& app) const {
     Setup setup;
     setup.address = address;
     setup.net = settings;
+    if (auto hex = env::text("VORN_IDENTITY_KEY")) {
+        if (auto key = net::identity_key_from_hex(*hex)) {
+            setup.net.identity_key = *key;
+            engine::log::info("online: server identity key from VORN_IDENTITY_KEY");
+        } else {
+            engine::log::warn("online: VORN_IDENTITY_KEY is not a 130-digit hex key starting 04: ignored");
+        }
+    }
     setup.lag = lag ? *lag : online::lag();
     app.add_message<NetEvent>()
         .add_message<WindowCloseRequested>()

@@ -2,9 +2,11 @@
 // step, login spellings, the character phase, entering the world, the in-world loop and the
 // ways a line ends.
 #include "net/session.hpp"
+#include "net/settings.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fmt/format.h>
 
 #include "line.hpp"
 #include "support/server/test_server.hpp"
@@ -493,6 +495,28 @@ TEST_F(Session, CounterOutOfSyncOverTheWire) {
     auto server = serve(in_world() + Script{send_raw(f)});
     auto line = enter(*server);
     EXPECT_THAT(line->statuses_to_end(), ::testing::ElementsAre("offline: packet counter out of sync"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IdentityKeyHex, OnlyAWholeUncompressedPointParses) {
+    std::string test_key;
+    for (auto b : testserver::PUBLIC_KEY) test_key += fmt::format("{:02X}", b);
+    auto parsed = net::identity_key_from_hex(test_key);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(*parsed, testserver::PUBLIC_KEY);
+
+    struct Case { std::string hex; const char* why; };
+    const Case refused[] = {
+        {test_key.substr(0, 128), "too short"},
+        {test_key + "00", "too long"},
+        {"03" + test_key.substr(2), "not an uncompressed point"},
+        {test_key.substr(0, 129) + "g", "not hex"},
+        {"", "empty"},
+    };
+    for (auto& c : refused) EXPECT_EQ(net::identity_key_from_hex(c.hex), std::nullopt) << c.why;
 }
 
 }  // namespace

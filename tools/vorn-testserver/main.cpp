@@ -2,6 +2,7 @@
 // Any account and password log in; the list holds one character; entering puts it on map 0.
 // Usage: vorn-testserver [--port N] [--product] [--name NAME]   (default port 44406)
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <cstdlib>
 #include <string>
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
         }
         fmt::print("vorn-testserver: {} server at {} (game port {}), character \"{}\"\n",
                    args->product ? "product" : "development", (*server)->address(), (*server)->game_port(), args->name);
+        // The client trusts only its built-in key; this test key must be named to it.
+        if (args->product)
+            fmt::print("vorn-testserver: start the client with VORN_IDENTITY_KEY={:02x}\n",
+                       fmt::join(testserver::PUBLIC_KEY, ""));
         std::fflush(stdout);
         while (!(*server)->wait_closed(std::chrono::hours(1))) {
         }
