@@ -32,3 +32,18 @@ TEST(LogPlugin, LayerSeesLinesAtOrAboveTheFilter) {
 }
 
 }  // namespace
+
+namespace {
+
+// The layer goes with its app: a later app's layer is the only one that sees new lines.
+TEST(LogPlugin, LayerIsRemovedWithItsApp) {
+    int first = 0, second = 0;
+    { App a; a.add_plugins(app::LogPlugin{[&first](log::Level, std::string_view) { ++first; }, std::nullopt}); }
+    App b;
+    b.add_plugins(app::LogPlugin{[&second](log::Level, std::string_view) { ++second; }, std::nullopt});
+    log::warn("net: once");
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
+
+}  // namespace
