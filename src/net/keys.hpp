@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "vorn/keys.hpp"
+
 namespace net::keys {
 
 // Raw values of one key set; net::Modulus is built from it.
@@ -49,8 +51,8 @@ inline constexpr KeySet PRODUCT_FROM_SERVER{
 };
 // clang-format on
 
-// XORed over account and password bytes in the login packet.
-inline constexpr std::array<std::uint8_t, 3> CREDENTIALS{0x67, 0xC7, 0xAA};
+// XORed over account and password bytes in the login packet: the data files' stage-B key.
+inline constexpr std::array<std::uint8_t, 3> CREDENTIALS = vorn::keys::XOR3_KEY;
 
 // Entry-server hello: version byte, then the patch number.
 inline constexpr std::uint8_t PATCH = 0x07;

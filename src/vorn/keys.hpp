@@ -17,7 +17,7 @@ inline constexpr std::uint8_t DECRYPT_ADD = 0x47;
 inline constexpr std::uint8_t DECRYPT_START = 0xD7;
 
 // Stage B (vorn::xor3). The login packet hides the account name and password with this
-// same key (net::keys::CREDENTIALS must hold the same bytes).
+// same key (net::keys::CREDENTIALS is this constant).
 inline constexpr std::array<std::uint8_t, 3> XOR3_KEY = {0x67, 0xC7, 0xAA};
 static_assert(XOR3_KEY.size() == 3);
 
