@@ -149,13 +149,20 @@ void mouse_button_input(ecs::ResMut<ButtonInput<MouseButton>> buttons, ecs::Mess
     if (!b.get_just_pressed().empty() || !b.get_just_released().empty()) buttons.set_changed();
 }
 
-void touch_input(ecs::ResMut<Touches> touches, ecs::MessageReader<TouchInput> events) {
+void touch_input(ecs::ResMut<Touches> touches, ecs::MessageReader<TouchInput> events,
+                 ecs::MessageReader<KeyboardFocusLost> lost) {
     Touches& t = touches.bypass_change_detection();
     t.clear();
     bool any = false;
     for (const TouchInput& e : events.read()) {
         t.apply(e);
         any = true;
+    }
+    // The window will not report the end of a finger that was down when focus went.
+    if (!lost.empty()) {
+        lost.clear();
+        any = any || !t.iter().empty();
+        t.release_all();
     }
     if (any) touches.set_changed();
 }

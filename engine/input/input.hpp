@@ -32,6 +32,7 @@ void keyboard_input(ecs::ResMut<ButtonInput<KeyCode>> codes, ecs::ResMut<ButtonI
                     ecs::Local<std::vector<std::pair<KeyCode, Key>>> held);
 void mouse_button_input(ecs::ResMut<ButtonInput<MouseButton>> buttons, ecs::MessageReader<MouseButtonInput> events,
                         ecs::MessageReader<KeyboardFocusLost> lost);
-void touch_input(ecs::ResMut<Touches> touches, ecs::MessageReader<TouchInput> events);
+void touch_input(ecs::ResMut<Touches> touches, ecs::MessageReader<TouchInput> events,
+                 ecs::MessageReader<KeyboardFocusLost> lost);
 
 }  // namespace engine::input

@@ -76,6 +76,18 @@ TEST_F(InputTest, FocusLossReleasesHeldKeysAndButtons) {
     EXPECT_TRUE(mouse.just_released(MouseButton::Left));
 }
 
+TEST_F(InputTest, FocusLossEndsFingersThatAreDown) {
+    app.world().write_message(TouchInput{TouchPhase::Started, {10, 20}, 7, {}});
+    app.update();
+    auto& touches = app.world().resource<Touches>();
+    ASSERT_NE(touches.get(7), nullptr);
+    app.world().write_message(KeyboardFocusLost{});
+    app.update();
+    EXPECT_EQ(touches.get(7), nullptr);
+    ASSERT_EQ(touches.iter_just_canceled().size(), 1u);
+    EXPECT_EQ(touches.iter_just_canceled()[0].id, 7u);
+}
+
 // The press types "A" with Shift held; Shift goes up first, so the release reports "a".
 TEST_F(InputTest, LogicalKeyIsReleasedWithItsPhysicalKeyWhenModifiersChangedMeanwhile) {
     auto& keys = app.world().resource<ButtonInput<Key>>();
