@@ -2,6 +2,7 @@
 #include "engine/time/time.hpp"
 
 #include "engine/app/app.hpp"
+#include "engine/base/num.hpp"
 
 #include <algorithm>
 
@@ -24,8 +25,8 @@ void advance(Time<Real>& real, Time<Virtual>& virt, Time<>& generic, const TimeU
     Duration vd{0};
     if (!v.paused) {
         Duration capped = std::min(d, v.max_delta);
-        vd = std::chrono::duration_cast<Duration>(std::chrono::duration<double, std::nano>(
-            static_cast<double>(capped.count()) * v.relative_speed));
+        // Saturating: a NaN or huge speed must not turn into an out-of-range integer cast.
+        vd = Duration(num::saturate<Duration::rep>(static_cast<double>(capped.count()) * v.relative_speed));
     }
     virt.advance_by(vd);
     generic.copy_from(virt);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace engine::time;
@@ -39,6 +41,7 @@ TEST(Time, VirtualClockCapsPausesAndScales) {
         {"long frame capped at 250 ms", 2s, false, 1.0, 2.0, 0.25},
         {"paused", 40ms, true, 1.0, 0.04, 0.0},
         {"half speed", 40ms, false, 0.5, 0.04, 0.02},
+        {"a NaN speed stops the virtual clock", 40ms, false, std::nan(""), 0.04, 0.0},
     };
     for (const auto& k : cases) {
         Clocks c;
