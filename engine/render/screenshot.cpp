@@ -67,12 +67,16 @@ std::expected<void, std::string> save_image(const std::filesystem::path& path, u
     if (!bytes) return std::unexpected(fmt::format("{}: {}", path.string(), bytes.error()));
     std::filesystem::path tmp = path;
     tmp += ".tmp";
+    std::error_code ec;
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
         f.write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
-        if (!f) return std::unexpected(fmt::format("{}: cannot write", tmp.string()));
+        f.close();  // the last bytes reach the disk here; a full disk shows only now
+        if (!f) {
+            std::filesystem::remove(tmp, ec);
+            return std::unexpected(fmt::format("{}: cannot write", tmp.string()));
+        }
     }
-    std::error_code ec;
     std::filesystem::rename(tmp, path, ec);
     if (ec) {
         std::filesystem::remove(tmp, ec);

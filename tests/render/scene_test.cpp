@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 #include "engine/app/app.hpp"
 #include "engine/asset/assets.hpp"
@@ -377,6 +379,26 @@ TEST(Lines, StripsLastOneFrameWithoutARenderer) {
     });
     for (int i = 0; i < 3; ++i) app.update();
     EXPECT_EQ(sizes, (std::vector<size_t>{1, 1, 1}));
+}
+
+}  // namespace
+}  // namespace engine::render
+
+namespace engine::render {
+namespace {
+
+// A full disk shows only when the file is closed: that must be an error, not "saved".
+TEST(SaveImage, FullDiskIsReportedAndNothingIsLeft) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vorn-save-image-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::create_symlink("/dev/full", dir / "shot.png.tmp");
+    std::vector<uint8_t> px(4 * 4 * 4, 200);
+    auto r = save_image(dir / "shot.png", 4, 4, px);
+    EXPECT_FALSE(r.has_value());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "shot.png")));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
