@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "engine/asset/assets.hpp"
+#include "engine/base/num.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/gpu.hpp"
 #include "engine/ui/internal.hpp"
@@ -309,12 +310,20 @@ void image(Painter& p, const ComputedNode& cn, const ImageNode& img, const asset
             if (!img.image_mode.tile_y || !(tile.y > 0)) tile.y = box.size().y;
             if (!(tile.x > 0) || !(tile.y > 0)) break;
             glm::vec2 count = glm::ceil(box.size() / tile);
-            if (count.x * count.y > float(MAX_TILES)) tile = box.size() / std::sqrt(float(MAX_TILES));
-            for (float y = box.min.y; y < box.max.y - 1e-3f; y += tile.y)
-                for (float x = box.min.x; x < box.max.x - 1e-3f; x += tile.x) {
-                    glm::vec2 end = glm::min(glm::vec2(x, y) + tile, box.max);
-                    glm::vec2 frac = (end - glm::vec2(x, y)) / tile;
-                    p.quad(b, {{x, y}, end}, uv_of({0, 0}, frac), tint);
+            if (!(count.x * count.y <= float(MAX_TILES))) {
+                tile = box.size() / std::sqrt(float(MAX_TILES));
+                count = glm::ceil(box.size() / tile);
+            }
+            // Whole-number steps: adding a float step far from the origin can stop advancing.
+            const auto steps = [](float c) { return std::clamp(num::saturate<int>(c), 0, int(MAX_TILES)); };
+            const int nx = steps(count.x), ny = steps(count.y);
+            for (int j = 0; j < ny; ++j)
+                for (int i = 0; i < nx; ++i) {
+                    glm::vec2 at = box.min + glm::vec2(float(i), float(j)) * tile;
+                    if (at.x >= box.max.x - 1e-3f || at.y >= box.max.y - 1e-3f) continue;
+                    glm::vec2 end = glm::min(at + tile, box.max);
+                    glm::vec2 frac = (end - at) / tile;
+                    p.quad(b, {at, end}, uv_of({0, 0}, frac), tint);
                 }
             break;
         }

@@ -149,6 +149,17 @@ TEST_F(UiRender, TiledImageRepeats) {
     EXPECT_GT(at(im, 7, 3).b, 200);
 }
 
+TEST_F(UiRender, TiledImageFarOffScreenStillEnds) {
+    // At 1e8 px a 4-px float step no longer moves the position: tiling must not depend on it.
+    Entity n = quad(1e8f, 0, 64, 4, render::NONE);
+    ImageNode img;
+    img.image = red_blue();
+    img.image_mode = NodeImageMode::tiled(true, true, 2.0f);
+    app.world().insert(n, img);
+    const render::Image& im = draw();
+    EXPECT_EQ(at(im, 0, 0).r, 0) << "nothing of it on screen";
+}
+
 TEST_F(UiRender, FlippedImageMirrors) {
     Entity plain = quad(0, 0, 16, 8, render::NONE);
     Entity flipped = quad(0, 16, 16, 8, render::NONE);
