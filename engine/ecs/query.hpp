@@ -73,6 +73,17 @@ struct StorageTerm {
     }
 };
 
+// Terms that hand out the component: matched by presence, read at the current slot.
+template <class T>
+struct DataTerm : StorageTerm<T> {
+    static constexpr bool is_data = true;
+    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return this->find(e, d, ds); }
+    bool match_at(std::uint32_t i, const QueryCtx&) {
+        this->cur = i;
+        return this->live(i);
+    }
+};
+
 // Terms without a storage of their own ignore the driver.
 template <class T>
 void align_term(T& t, const StorageBase* driver) {
@@ -96,26 +107,14 @@ struct Term<Entity> {
 };
 
 template <class T>
-struct Term<const T> : StorageTerm<T> {
-    static constexpr bool is_data = true;
+struct Term<const T> : DataTerm<T> {
     using Item = const T&;
-    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return this->find(e, d, ds); }
-    bool match_at(std::uint32_t i, const QueryCtx&) {
-        this->cur = i;
-        return this->live(i);
-    }
     Item fetch(Entity, const QueryCtx&) const { return this->s->values()[this->cur]; }
 };
 
 template <class T>
-struct Term<Mut<T>> : StorageTerm<T> {
-    static constexpr bool is_data = true;
+struct Term<Mut<T>> : DataTerm<T> {
     using Item = Mut<T>;
-    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return this->find(e, d, ds); }
-    bool match_at(std::uint32_t i, const QueryCtx&) {
-        this->cur = i;
-        return this->live(i);
-    }
     Item fetch(Entity, const QueryCtx& c) const {
         auto i = this->cur;
         return Mut<T>(this->s->values() + i, this->s->changed() + i, this->s->added() + i, c.last_run, c.this_run);
@@ -123,14 +122,8 @@ struct Term<Mut<T>> : StorageTerm<T> {
 };
 
 template <class T>
-struct Term<Ref<T>> : StorageTerm<T> {
-    static constexpr bool is_data = true;
+struct Term<Ref<T>> : DataTerm<T> {
     using Item = Ref<T>;
-    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return this->find(e, d, ds); }
-    bool match_at(std::uint32_t i, const QueryCtx&) {
-        this->cur = i;
-        return this->live(i);
-    }
     Item fetch(Entity, const QueryCtx& c) const {
         auto i = this->cur;
         return Ref<T>(this->s->values() + i, this->s->added()[i], this->s->changed()[i], c.last_run, c.this_run);

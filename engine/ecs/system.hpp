@@ -299,10 +299,11 @@ inline bool message_ready(bool present, std::string_view type, SystemMeta& m) {
     return present;
 }
 
-template <class T>
-struct Param<MessageReader<T>> {
+// Readers and mutators of messages: a per-system cursor into Messages<T>.
+template <class T, class ItemT>
+struct CursorParam {
     using State = std::unique_ptr<std::uint64_t>;
-    using Item = MessageReader<T>;
+    using Item = ItemT;
     static State init(World&, SystemMeta&) { return std::make_unique<std::uint64_t>(0); }
     static bool ready(State&, World& w, SystemMeta& m) {
         return message_ready(w.has_resource<Messages<T>>(), type_name<T>(), m);
@@ -312,16 +313,10 @@ struct Param<MessageReader<T>> {
 };
 
 template <class T>
-struct Param<MessageMutator<T>> {
-    using State = std::unique_ptr<std::uint64_t>;
-    using Item = MessageMutator<T>;
-    static State init(World&, SystemMeta&) { return std::make_unique<std::uint64_t>(0); }
-    static bool ready(State&, World& w, SystemMeta& m) {
-        return message_ready(w.has_resource<Messages<T>>(), type_name<T>(), m);
-    }
-    static Item fetch(State& s, World& w, SystemMeta&) { return Item(w.try_resource<Messages<T>>(), s.get()); }
-    static void apply(State&, World&) {}
-};
+struct Param<MessageReader<T>> : CursorParam<T, MessageReader<T>> {};
+
+template <class T>
+struct Param<MessageMutator<T>> : CursorParam<T, MessageMutator<T>> {};
 
 template <class T>
 struct Param<MessageWriter<T>> {
