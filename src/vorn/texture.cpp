@@ -105,10 +105,10 @@ bool jpeg_tables_sound(std::span<const std::uint8_t> b) {
             if (len < 3) return false;
             const std::size_t ns = b[i + 4];
             if (len < 6 + 2 * ns) return false;
-            const std::size_t spec = i + 5 + 2 * ns;
-            const bool dc_first = b[spec] == 0 && (b[spec + 2] >> 4) == 0;
+            const std::size_t spectral = i + 5 + 2 * ns;
+            const bool dc_first = b[spectral] == 0 && (b[spectral + 2] >> 4) == 0;
             const bool needs_dc = !progressive || dc_first;
-            const bool needs_ac = !progressive || b[spec] != 0;
+            const bool needs_ac = !progressive || b[spectral] != 0;
             for (std::size_t c = 0; c < ns; ++c) {
                 const std::size_t td = b[i + 6 + 2 * c] >> 4, ta = b[i + 6 + 2 * c] & 15;
                 if (td > 3 || ta > 3) return false;
