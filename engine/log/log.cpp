@@ -26,7 +26,7 @@ Level level_from_env() {
 
 struct State {
     std::atomic<int> level{static_cast<int>(level_from_env())};
-    std::mutex hooks_lock;
+    std::recursive_mutex hooks_lock;
     std::vector<std::pair<int, Hook>> hooks;
     int next_id = 1;
     // Not registered with spdlog's registry, whose own teardown would drop it at exit.
@@ -61,12 +61,13 @@ void write(Level lvl, std::string_view line) {
     auto& s = state();
     if (!enabled(lvl)) return;
     s.out->log(to_spd(lvl), "{}", line);
-    std::vector<Hook> hooks;
-    {
-        std::lock_guard g(s.hooks_lock);
-        for (auto& [id, h] : s.hooks) hooks.push_back(h);
+    // Hooks run under the lock, so once remove_hook returns its hook is never running: the
+    // owner may be destroyed right after. The lock is recursive for hooks that log.
+    std::lock_guard g(s.hooks_lock);
+    for (std::size_t i = 0; i < s.hooks.size(); ++i) {
+        Hook h = s.hooks[i].second;  // a copy: a hook may add or remove hooks
+        h(lvl, line);
     }
-    for (auto& h : hooks) h(lvl, line);
 }
 
 void set_level(Level l) { state().level = static_cast<int>(l); }

@@ -20,10 +20,12 @@ void set_level(Level level);
 Level level();
 bool enabled(Level level);
 
-// A hook receives every line that passes the filter, on the thread that logged it.
+// A hook receives every line that passes the filter, on the thread that logged it. Hooks
+// run one at a time; a hook must not wait for another thread that logs.
 using Hook = std::function<void(Level, std::string_view)>;
 // Returns an id for remove_hook.
 int add_hook(Hook hook);
+// After it returns the hook is not running and never runs again.
 void remove_hook(int id);
 
 std::string_view level_name(Level level);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/server/event_kinds.hpp"
+
 #include <string>
 #include <vector>
 
@@ -28,17 +30,8 @@ void put(Bytes& f, std::size_t at, std::initializer_list<std::uint8_t> b) {
     for (auto v : b) f.at(at++) = v;
 }
 
-// The variant indexes of the events, in order.
-std::vector<std::size_t> kinds(const std::vector<Event>& es) {
-    std::vector<std::size_t> out;
-    for (auto& e : es) out.push_back(e.index());
-    return out;
-}
-
-template <class T>
-std::size_t idx() {
-    return net::EventVariant(T{}).index();
-}
+using testserver::idx;
+using testserver::kinds;
 
 struct LengthCase {
     const char* what;

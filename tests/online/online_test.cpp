@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/server/event_kinds.hpp"
+
 #include <algorithm>
 #include <memory>
 #include <thread>
@@ -162,16 +164,8 @@ struct Bridge : ::testing::Test {
     }
 };
 
-std::vector<std::size_t> kinds(const std::vector<Event>& es) {
-    std::vector<std::size_t> out;
-    for (auto& e : es) out.push_back(e.index());
-    return out;
-}
-
-template <class T>
-std::size_t idx() {
-    return net::EventVariant(T{}).index();
-}
+using testserver::idx;
+using testserver::kinds;
 
 // [SECTION] Against the scripted server
 
