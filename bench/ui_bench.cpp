@@ -44,6 +44,19 @@ Node cell_style(int i) {
     return n;
 }
 
+// A headless app with the UI plug-in, optionally with a 1280 x 720 primary window.
+ecs::World& headless_ui(app::App& app, bool with_window) {
+    app.add_plugins(render::HeadlessPlugins());
+    app.add_plugins(UiPlugin{});
+    ecs::World& w = app.world();
+    if (with_window) {
+        window::Window win;
+        win.resolution = window::WindowResolution::logical(1280, 720);
+        w.spawn(std::move(win), window::PrimaryWindow{});
+    }
+    return w;
+}
+
 void BM_ComputeLayout1000(benchmark::State& state) {
     std::deque<Node> styles;
     std::vector<std::vector<uint32_t>> kids(1);
@@ -101,12 +114,7 @@ BENCHMARK(BM_ComputeLayoutDeepAuto)->Unit(benchmark::kMicrosecond);
 
 void BM_LayoutSystem1000(benchmark::State& state) {
     app::App app;
-    app.add_plugins(render::HeadlessPlugins());
-    app.add_plugins(UiPlugin{});
-    ecs::World& w = app.world();
-    window::Window win;
-    win.resolution = window::WindowResolution::logical(1280, 720);
-    w.spawn(std::move(win), window::PrimaryWindow{});
+    ecs::World& w = headless_ui(app, true);
     ecs::Entity root = w.spawn(root_style());
     ecs::Entity first_cell;
     for (int r = 0; r < ROWS; ++r) {
@@ -129,9 +137,7 @@ BENCHMARK(BM_LayoutSystem1000)->Unit(benchmark::kMicrosecond);
 
 void BM_LayoutSystemUnchanged(benchmark::State& state) {
     app::App app;
-    app.add_plugins(render::HeadlessPlugins());
-    app.add_plugins(UiPlugin{});
-    ecs::World& w = app.world();
+    ecs::World& w = headless_ui(app, false);
     ecs::Entity root = w.spawn(root_style());
     for (int i = 0; i < 1000; ++i) w.spawn(cell_style(i), ecs::ChildOf{root});
     app.update();
@@ -142,12 +148,7 @@ BENCHMARK(BM_LayoutSystemUnchanged)->Unit(benchmark::kMicrosecond);
 // The toolkit's shape: 1,000 absolutely placed roots (pictures and quads of windows), one moved.
 void BM_LayoutSystem1000Roots(benchmark::State& state) {
     app::App app;
-    app.add_plugins(render::HeadlessPlugins());
-    app.add_plugins(UiPlugin{});
-    ecs::World& w = app.world();
-    window::Window win;
-    win.resolution = window::WindowResolution::logical(1280, 720);
-    w.spawn(std::move(win), window::PrimaryWindow{});
+    ecs::World& w = headless_ui(app, true);
     ecs::Entity first;
     for (int i = 0; i < 1000; ++i) {
         Node n;
@@ -173,9 +174,7 @@ BENCHMARK(BM_LayoutSystem1000Roots)->Unit(benchmark::kMicrosecond);
 // 200 wrapped labels in a column, re-laid out after one label's text changed.
 void BM_LayoutSystem200Texts(benchmark::State& state) {
     app::App app;
-    app.add_plugins(render::HeadlessPlugins());
-    app.add_plugins(UiPlugin{});
-    ecs::World& w = app.world();
+    ecs::World& w = headless_ui(app, false);
     if (auto path = engine::ui::system_font_file("Arial.ttf"))
         if (auto f = engine::ui::load_font(*path)) w.resource<asset::Assets<asset::Font>>().insert({}, std::move(*f));
     window::Window win;
