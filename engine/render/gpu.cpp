@@ -249,6 +249,7 @@ struct Gpu::Impl {
     uint32_t max_texture = 4096;
 
     std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_set<uint64_t> meshes_drawn;  // since the last retain_meshes
     std::unordered_map<uint64_t, GpuImage> images;
     std::vector<Msaa> msaa;
 
@@ -295,6 +296,7 @@ struct Gpu::Impl {
     // ---- meshes ----
     GpuMesh* mesh(const MeshRef& r) {
         if (!r.mesh) return nullptr;
+        meshes_drawn.insert(r.id);
         GpuMesh& g = meshes[r.id];
         if (g.version == r.version) return g.ok ? &g : nullptr;
         auto t0 = Clock::now();
@@ -974,7 +976,10 @@ std::optional<Readback> Gpu::read_image(uint64_t id) {
 }
 
 void Gpu::retain_meshes(std::span<const uint64_t> live) {
+    // Meshes drawn since the last call stay too: some (the UI's batches) are not assets.
     std::unordered_set<uint64_t> keep(live.begin(), live.end());
+    keep.merge(impl_->meshes_drawn);
+    impl_->meshes_drawn.clear();
     for (auto it = impl_->meshes.begin(); it != impl_->meshes.end();) {
         if (keep.contains(it->first)) {
             ++it;

@@ -112,7 +112,8 @@ public:
     // An image target's (linear) pixels; none when it was never drawn into.
     std::optional<Readback> read_image(uint64_t image_id);
 
-    // Frees GPU copies of assets that no longer exist (ids not in `live`).
+    // Frees GPU copies of assets that no longer exist (ids not in `live`); a mesh drawn since
+    // the last call is kept too (not every drawn mesh is an asset).
     void retain_meshes(std::span<const uint64_t> live);
     void retain_images(std::span<const uint64_t> live);
 

@@ -286,6 +286,24 @@ TEST_F(GpuTest, MeshRewrittenInPlaceShowsNewData) {
     EXPECT_EQ(b.g, 255);
 }
 
+TEST_F(GpuTest, DrawnMeshOutsideTheAssetsSurvivesTheSweepUntilItIsNoLongerDrawn) {
+    Item& it = quad(2, {0, 0, 0}, unlit(WHITE));
+    it.ref.standard = &it.standard;
+    DrawCall d{{it.id, 1, &it.mesh}, &it.ref, it.model};
+    auto frame = [&] {
+        gpu->begin_frame({SIZE, SIZE});
+        gpu->draw_view(view(), std::span(&d, 1));
+        gpu->finish_frame();
+        return gpu->stats().upload_bytes;
+    };
+    EXPECT_GT(frame(), 0u);
+    gpu->retain_meshes({});  // not an asset, but drawn since the last sweep
+    EXPECT_EQ(frame(), 0u) << "kept: no second upload";
+    gpu->retain_meshes({});
+    gpu->retain_meshes({});  // nothing drawn in between: freed
+    EXPECT_GT(frame(), 0u);
+}
+
 TEST_F(GpuTest, BadMeshIsSkippedNotDrawn) {
     Item& it = quad(2, {0, 0, 0}, unlit(Color::linear(1, 0, 0)));
     it.mesh.indices->push_back(99);
