@@ -435,13 +435,17 @@ public:
         if (first_) meta_.last_run = meta_.this_run - MAX_CHANGE_AGE;
         RunResult r = run_inner(w, std::index_sequence_for<A...>{});
         if (r.ran) {
-            meta_.last_run = meta_.this_run;
+            // A system with the whole world writes at the world's tick, not at this_run: it
+            // counts as seen up to that tick, so its own writes are not news to it next time.
+            meta_.last_run = EXCLUSIVE ? w.increment_change_tick() : meta_.this_run;
             first_ = false;
         }
         return r;
     }
 
 private:
+    static constexpr bool EXCLUSIVE = (std::is_same_v<std::remove_cvref_t<A>, World> || ...);
+
     template <std::size_t... I>
     RunResult run_inner(World& w, std::index_sequence<I...>) {
         auto& st = *states_;

@@ -283,3 +283,22 @@ TEST(Query, ComponentRemovedUnderAMixedLayoutQueryIsNotVisitedNorFound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Query, ExclusiveSystemDoesNotTakeItsOwnWorldWritesForChanges) {
+    World w;
+    Entity e = w.spawn(A{1});
+    std::vector<std::size_t> own, other;
+    Schedule s(ScheduleLabel{"t"});
+    s.add([&](World& world, Query<const A, Changed<A>> q) {
+        own.push_back(q.count());
+        world.get_mut<A>(e)->v += 1;
+    });
+    s.add([&](Query<const A, Changed<A>> q) { other.push_back(q.count()); });
+    for (int i = 0; i < 3; ++i) s.run(w);
+    EXPECT_EQ(own, (std::vector<std::size_t>{1, 0, 0}));
+    EXPECT_EQ(other, (std::vector<std::size_t>{1, 1, 1})) << "every write is news to the others";
+}
+
+}  // namespace
