@@ -9,6 +9,8 @@
 //   [SECTION] Dispatch
 #include "net/parse.hpp"
 
+#include "engine/log/log.hpp"
+
 #include <algorithm>
 #include <bit>
 
@@ -433,7 +435,12 @@ std::vector<Event> parse(std::span<const std::uint8_t> frame) {
         case C4: c4(in, out); break;
         default: break;
     }
-    if (in.bad) return {};
+    if (in.bad) {
+        // Still handed over whole as a raw frame; only its typed events are dropped.
+        engine::log::debug("net: frame {:02X} {:02X} of {} bytes too short for its kind, no typed events", kind,
+                           frame[head], frame.size());
+        return {};
+    }
     return out;
 }
 
