@@ -145,7 +145,7 @@ int main() {
     }
 
     engine::app::App app;
-    app.set_error_handler([](const engine::ecs::SystemError& e) { engine::log::warn("{}: {}", e.source, e.message); });
+    app.set_error_handler(engine::ecs::error_handler::warn);  // log a warning and carry on
     // This engine has no gamepad input plug-in, so there is nothing to disable.
     app.add_plugins(engine::render::DefaultPlugins()
                         .set(engine::window::WindowPlugin{.primary_window = primary_window(window)})
