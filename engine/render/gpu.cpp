@@ -240,7 +240,29 @@ constexpr glm::mat4 FLIP_Y{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 struct Gpu::Impl {
     Program standard;
-    std::unordered_map<std::string, Program> programs;  // extension and custom sources
+    std::unordered_map<std::string, Program> programs;  // extension sources
+    // Custom materials by (vertex, fragment) source, looked up without building a key.
+    struct SourcePair {
+        std::string_view vertex, fragment;
+        bool operator==(const SourcePair&) const = default;
+    };
+    struct SourceKey {
+        std::string vertex, fragment;
+        operator SourcePair() const { return {vertex, fragment}; }
+    };
+    struct SourceHash {
+        using is_transparent = void;
+        std::size_t operator()(SourcePair p) const {
+            std::hash<std::string_view> h;
+            return h(p.vertex) * 31 ^ h(p.fragment);
+        }
+        std::size_t operator()(const SourceKey& k) const { return (*this)(SourcePair(k)); }
+    };
+    struct SourceEq {
+        using is_transparent = void;
+        bool operator()(SourcePair a, SourcePair b) const { return a == b; }
+    };
+    std::unordered_map<SourceKey, Program, SourceHash, SourceEq> custom_programs;
     GLuint copy_prog = 0, line_prog = 0;
     GLint copy_src = -1, copy_flip = -1, copy_encode = -1, line_color = -1;
     GLuint empty_vao = 0, line_vao = 0, line_vbo = 0;
@@ -277,11 +299,11 @@ struct Gpu::Impl {
             return programs.emplace(ext, build(internal::STANDARD_VERTEX, fs, "material extension")).first->second;
         }
         const CustomMaterial& c = *m.custom;
-        std::string key = c.vertex + '\x01' + c.fragment;
-        auto it = programs.find(key);
-        if (it != programs.end()) return it->second;
+        auto it = custom_programs.find(SourcePair{c.vertex, c.fragment});
+        if (it != custom_programs.end()) return it->second;
         std::string vs = c.vertex.empty() ? std::string(internal::STANDARD_VERTEX) : c.vertex;
-        return programs.emplace(key, build(vs, c.fragment, "custom material")).first->second;
+        return custom_programs.emplace(SourceKey{c.vertex, c.fragment}, build(vs, c.fragment, "custom material"))
+            .first->second;
     }
 
     Program build(const std::string& vs, const std::string& fs, const char* what) {
