@@ -189,10 +189,15 @@ DevEnv DevEnv::read() {
 
 // [SECTION] Reactions
 
+bool needs_host(const net::Event& event) {
+    auto* s = std::get_if<net::Event::Status>(&event);
+    return s && s->text.size() >= 7 && s->text.starts_with("offline");
+}
+
 Outcome react(Front& f, const net::Event& event, Screen state, Clock clock, const DevEnv& env, std::string_view host) {
     Outcome out;
     bool handled = true;
-    if (auto* s = std::get_if<net::Event::Status>(&event); s && s->text.size() >= 7 && s->text.starts_with("offline")) {
+    if (auto* s = std::get_if<net::Event::Status>(&event); needs_host(event)) {
         offline(f, s->text, state, clock, host, out);
     } else if (std::holds_alternative<net::Event::ServerBack>(event)) {
         server_back(f, env, out);

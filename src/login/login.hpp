@@ -137,7 +137,7 @@ void connect(Front& front, net::Net& net, engine::ecs::MessageWriter<phone_app::
 
 // [SECTION] Reactions to the server (pure parts, exposed for tests)
 
-// Developer switches read by the flow, read once per frame.
+// Resource: developer switches read by the flow, read once when the plug-in is built.
 struct DevEnv {
     std::optional<std::string> user;        // VORN_USER
     std::optional<std::string> pass;        // VORN_PASS
@@ -168,6 +168,9 @@ struct Clock {
 // Edits the front for one server event; `host` is the game server's host part.
 Outcome react(Front& front, const net::Event& event, Screen state, Clock clock, const DevEnv& env,
               std::string_view host);
+// Whether react looks at `host` for this event (only a line gone offline does): finding the
+// host reads the server settings, so the flow does it only then.
+bool needs_host(const net::Event& event);
 
 // What login::retry asks for this frame.
 struct RetryOutcome {

@@ -62,6 +62,7 @@ void LoginPlugin::build(engine::app::App& app) {
     read_restart_switch();
     app.init_state<Screen>();
     app.insert_resource(Front::initial(std::move(saved.user), std::move(saved.pass)));
+    app.insert_resource(DevEnv::read());
     app.add_message<ToServerList>();
     app.add_message<online::NetEvent>();
     app.add_message<phone_app::PutAway>();
@@ -100,13 +101,12 @@ void connect(Front& front, net::Net& net, MessageWriter<phone_app::PutAway>& put
 
 void on_net(MessageReader<online::NetEvent> events, ResMut<Front> front, Res<State<Screen>> state,
             ResMut<NextState<Screen>> next, std::optional<Res<online::Server>> server, Res<Time> time,
-            Local<std::optional<std::pair<std::string, std::string>>> saved) {
+            Res<DevEnv> env, Local<std::optional<std::pair<std::string, std::string>>> saved) {
     if (events.empty()) return;
-    const DevEnv env = DevEnv::read();
-    const std::string host = host_of_server();
     for (const online::NetEvent& e : events.read()) {
         Clock clock{time->elapsed_secs_f64(), vorn::unix_now().secs};
-        Outcome out = react(*front, e.event, state->current, clock, env, host);
+        const std::string host = needs_host(e.event) ? host_of_server() : std::string{};
+        Outcome out = react(*front, e.event, state->current, clock, *env, host);
         if (out.next) next->set(*out.next);
         for (auto& cmd : out.sends)
             if (server && (*server)->line) (*server)->line->command(std::move(cmd));
@@ -134,10 +134,10 @@ void to_server_list(MessageReader<ToServerList> asks, std::optional<Res<online::
 }
 
 void retry(ResMut<Front> front, Res<Time> time, std::optional<Res<online::Server>> server,
-           std::optional<Res<online::Setup>> setup, Commands commands) {
+           std::optional<Res<online::Setup>> setup, Res<DevEnv> env, Commands commands) {
     Front& f = front.bypass_change_detection();
     bool was_dirty = f.dirty;
-    RetryOutcome out = retry_step(f, time->elapsed_secs_f64(), DevEnv::read());
+    RetryOutcome out = retry_step(f, time->elapsed_secs_f64(), *env);
     if (out.send || out.redial || f.dirty != was_dirty) front.set_changed();
     if (out.send && server && (*server)->line) (*server)->line->command(std::move(*out.send));
     if (out.redial) commands.insert_resource(online::Server{dial(setup)});
