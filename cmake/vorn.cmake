@@ -54,8 +54,15 @@ function(vorn_module name)
   set_property(GLOBAL APPEND PROPERTY VORN_GAME_LIBS game_${name})
 endfunction()
 
+# Support libraries are included as "support/<folder>/<file>.hpp", also from benches and tools.
 function(vorn_support name)
   _vorn_library(${name} ${ARGN})
+  get_target_property(kind ${name} TYPE)
+  if(kind STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/tests)
+  else()
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+  endif()
 endfunction()
 
 # One interface library that links every library registered under the property.

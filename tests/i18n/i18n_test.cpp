@@ -1,5 +1,6 @@
 // Translations: the .lang line format, override precedence, fill and plural.
 #include "i18n/i18n.hpp"
+#include "support/sandbox/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -73,24 +74,17 @@ TEST(I18n, LanguageCodeIsAlwaysEnglish) {
     EXPECT_EQ(i18n::choose_code({}), "en");
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() : path(fs::temp_directory_path() / ("i18n-" + std::to_string(::getpid()) + "-" +
-                                                   std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    void lang(std::string_view text) {
-        fs::create_directories(path / "lang");
-        std::ofstream(path / "lang" / "en.lang") << text;
-    }
-};
+// An override file "lang/en.lang" in `folder`.
+void write_lang(const fs::path& folder, std::string_view text) {
+    fs::create_directories(folder / "lang");
+    std::ofstream(folder / "lang" / "en.lang") << text;
+}
 
 TEST(I18n, UserFolderOverridesOverlayOverridesBase) {
-    TempDir overlay, user;
-    overlay.lang("sidebar.hunting_tracker = Overlay\nsidebar.dps_now = Overlay DPS\n");
-    user.lang("sidebar.hunting_tracker = User\n");
-    auto t = i18n::build({}, {overlay.path.string(), user.path.string()});
+    support::TempDir overlay{"i18n"}, user{"i18n"};
+    write_lang(overlay.path(), "sidebar.hunting_tracker = Overlay\nsidebar.dps_now = Overlay DPS\n");
+    write_lang(user.path(), "sidebar.hunting_tracker = User\n");
+    auto t = i18n::build({}, {overlay.path().string(), user.path().string()});
     EXPECT_EQ(t.code, "en");
     EXPECT_EQ(t.texts.at("sidebar.hunting_tracker"), "User");
     EXPECT_EQ(t.texts.at("sidebar.dps_now"), "Overlay DPS");
@@ -98,9 +92,9 @@ TEST(I18n, UserFolderOverridesOverlayOverridesBase) {
 }
 
 TEST(I18n, InvalidUtf8OverrideIsSkipped) {
-    TempDir user;
-    user.lang("sidebar.dps_now = \xff\xfe\n");
-    auto t = i18n::build({}, {user.path.string()});
+    support::TempDir user{"i18n"};
+    write_lang(user.path(), "sidebar.dps_now = \xff\xfe\n");
+    auto t = i18n::build({}, {user.path().string()});
     EXPECT_EQ(t.texts.at("sidebar.dps_now"), "DPS");
 }
 
@@ -153,9 +147,9 @@ class TableTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // Keep the process-wide table away from the developer's own user folder.
-        static TempDir home;
-        ::setenv("XDG_DATA_HOME", home.path.string().c_str(), 1);
-        ::setenv("HOME", home.path.string().c_str(), 1);
+        static support::TempDir home{"i18n-home"};
+        ::setenv("XDG_DATA_HOME", home.path().string().c_str(), 1);
+        ::setenv("HOME", home.path().string().c_str(), 1);
     }
 };
 

@@ -407,17 +407,4 @@ void write(const std::filesystem::path& path, std::span<const std::uint8_t> data
     f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
 }
 
-TempDir::TempDir(const std::string& tag) {
-    static std::atomic<unsigned> n{0};
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            (tag + "-" + std::to_string(rd()) + "-" + std::to_string(n++));
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 }  // namespace test_formats

@@ -3,6 +3,8 @@
 // files and the server walk map, plus a throw-away data folder to put them in.
 #pragma once
 
+#include "support/sandbox/temp_dir.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -149,18 +151,6 @@ void write_terrain(const std::filesystem::path& folder, std::uint32_t world, boo
 
 void write(const std::filesystem::path& path, std::span<const std::uint8_t> data);
 
-// A fresh folder under the system's temporary folder, removed when the value dies.
-class TempDir {
-public:
-    explicit TempDir(const std::string& tag = "vorn");
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::filesystem::path& p) const { return path_ / p; }
-
-private:
-    std::filesystem::path path_;
-};
+using support::TempDir;  // temporary data folders for tests
 
 }  // namespace test_formats
