@@ -176,7 +176,7 @@ void BM_LayoutSystem200Texts(benchmark::State& state) {
     app::App app;
     ecs::World& w = headless_ui(app, false);
     if (auto path = engine::ui::system_font_file("Arial.ttf"))
-        if (auto f = engine::ui::load_font(*path)) w.resource<asset::Assets<asset::Font>>().insert({}, std::move(*f));
+        if (auto f = engine::ui::load_font(*path)) w.resource<asset::Assets<asset::Font>>().set_default(std::move(*f));
     window::Window win;
     win.resolution = window::WindowResolution::logical(1280, 720);
     w.spawn(std::move(win), window::PrimaryWindow{});

@@ -1,11 +1,13 @@
-// Assets<T>: typed store of assets addressed by generational handles. Add, get, get_mut (marks
-// the asset modified), remove, reserved handles; every change is queued as an AssetEvent that
+// Assets<T>: typed store of assets addressed by generational handles. Add, try_get/get,
+// try_get_mut/get_mut (marks the asset modified), remove, reserved handles; every change is queued as an AssetEvent that
 // the asset plug-in writes out as messages. Each slot keeps a version so caches (the renderer's
 // GPU copies) can tell when to refresh.
 #pragma once
 
 #include <cassert>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -22,7 +24,7 @@ public:
     // Stores `value` in a new slot; queues Added.
     Handle<T> add(T value) {
         Handle<T> h = reserve_handle();
-        insert(h, std::move(value));
+        (void)insert(h, std::move(value));  // a freshly reserved handle is always live
         return h;
     }
 
@@ -42,7 +44,7 @@ public:
 
     // Puts `value` at `h` (a reserved handle, a live one to replace, or the default handle).
     // Queues Added or Modified. Returns false for a stale handle (slot removed since).
-    bool insert(Handle<T> h, T value) {
+    [[nodiscard]] bool insert(Handle<T> h, T value) {
         if (!live_slot(h)) return false;
         Slot& s = slots_[h.index];
         bool had = s.value.has_value();
@@ -53,20 +55,36 @@ public:
         return true;
     }
 
-    const T* get(Handle<T> h) const {
+    // Null when `h` is stale, reserved but not yet filled, or removed.
+    // Sets the default asset (slot 0), which every default handle resolves to.
+    void set_default(T value) { (void)insert(Handle<T>{}, std::move(value)); }
+
+    [[nodiscard]] const T* try_get(Handle<T> h) const {
         if (!live_slot(h)) return nullptr;
         const Slot& s = slots_[h.index];
         return s.value ? &*s.value : nullptr;
     }
+    // Precondition: `h` resolves (it came from add() and was not removed).
+    const T& get(Handle<T> h) const {
+        const T* p = try_get(h);
+        if (!p) fail_missing(h);
+        return *p;
+    }
 
     // Mutable access; marks the asset modified (its version moves, a Modified event is queued).
-    T* get_mut(Handle<T> h) {
+    [[nodiscard]] T* try_get_mut(Handle<T> h) {
         if (!live_slot(h)) return nullptr;
         Slot& s = slots_[h.index];
         if (!s.value) return nullptr;
         s.version = ++clock_;
         events_.push_back({AssetEvent<T>::Kind::Modified, h});
         return &*s.value;
+    }
+    // Precondition: `h` resolves. Marks the asset modified.
+    T& get_mut(Handle<T> h) {
+        T* p = try_get_mut(h);
+        if (!p) fail_missing(h);
+        return *p;
     }
 
     // Removes the asset; tolerates absence. The default slot is emptied but never recycled.
@@ -84,7 +102,7 @@ public:
         return out;
     }
 
-    bool contains(Handle<T> h) const { return get(h) != nullptr; }
+    bool contains(Handle<T> h) const { return try_get(h) != nullptr; }
 
     // Changes whenever the asset is inserted or mutably accessed; 0 when it does not resolve.
     uint64_t version(Handle<T> h) const {
@@ -115,6 +133,13 @@ private:
         uint64_t version = 0;
         bool reserved = false;
     };
+
+    // Header-only store: no log facade here, so the message goes straight to stderr.
+    [[noreturn]] static void fail_missing(Handle<T> h) {
+        std::fprintf(stderr, "asset: get(%u/%u): no asset at this handle; use try_get where it may be absent\n",
+                     h.index, h.generation);
+        std::abort();
+    }
 
     bool live_slot(Handle<T> h) const {
         return h.index < slots_.size() && slots_[h.index].generation == h.generation;

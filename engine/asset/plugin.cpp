@@ -28,7 +28,7 @@ Font system_default_font() {
 
 void AssetPlugin::build(app::App& app) const {
     register_asset<Font>(app);
-    app.world().resource<Assets<Font>>().insert(Handle<Font>{}, system_default_font());
+    app.world().resource<Assets<Font>>().set_default(system_default_font());
 }
 
 }  // namespace engine::asset

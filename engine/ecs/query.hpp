@@ -255,7 +255,9 @@ struct ItemOf {
     using type = std::conditional_t<std::tuple_size_v<Tuple> == 1, std::tuple_element_t<0, Tuple>, Tuple>;
 };
 
-// What get() and single() hand back: a pointer for a lone `const T`, else an optional item.
+[[noreturn]] void fail_query_get(Entity e);
+
+// What try_get() and single() hand back: a pointer for a lone `const T`, else an optional item.
 template <class Item>
 using Got = std::conditional_t<std::is_reference_v<Item>, std::remove_reference_t<Item>*, std::optional<Item>>;
 
@@ -333,7 +335,7 @@ public:
     iterator end() const { return iterator(this, UINT32_MAX); }
 
     // The item of `e` when it is alive and matches; otherwise null / nullopt.
-    Got get(Entity e) const {
+    [[nodiscard]] Got try_get(Entity e) const {
         if (!world_->alive(e)) return Got{};
         Terms t = terms_;
         std::uint32_t ds = driver_ ? driver_->slot(e.index) : internal::NO_SLOT;
@@ -341,9 +343,16 @@ public:
         if (!matches(t, e, ds)) return Got{};
         return wrap(make(t, e));
     }
+    // Precondition: `e` is alive and matches the query.
+    Item get(Entity e) const {
+        Got got = try_get(e);
+        if (!got) internal::fail_query_get(e);
+        if constexpr (std::is_reference_v<Item>) return *got;
+        else return std::move(*got);
+    }
     bool contains(Entity e) const {
-        if constexpr (std::is_reference_v<Item>) return get(e) != nullptr;
-        else return get(e).has_value();
+        if constexpr (std::is_reference_v<Item>) return try_get(e) != nullptr;
+        else return try_get(e).has_value();
     }
     // The item when exactly one entity matches; otherwise null / nullopt.
     Got single() const {

@@ -249,6 +249,13 @@ void World::warn_unadded(std::string_view type) { log::warn("ecs: message {} wri
     std::abort();
 }
 
+namespace internal {
+[[noreturn]] void fail_query_get(Entity e) {
+    log::error("ecs: Query::get({}): the entity is gone or does not match; use try_get", e);
+    std::abort();
+}
+}  // namespace internal
+
 [[noreturn]] void World::fail_missing_resource(std::string_view type) {
     log::error("ecs: resource<{}>: missing; insert or init it in the plug-in's build step, or use try_resource",
                type);

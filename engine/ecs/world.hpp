@@ -133,7 +133,7 @@ public:
     }
     // Null when `e` is gone or has no T. Reading does not mark anything.
     template <class T>
-    const T* try_get(Entity e) const {
+    [[nodiscard]] const T* try_get(Entity e) const {
         auto* s = find_storage<T>();
         if (!s || !alive(e)) return nullptr;
         std::uint32_t slot = s->slot(e.index);
@@ -190,12 +190,12 @@ public:
     bool has_resource() const { return try_resource_box<R>() != nullptr; }
     // Plain access: does not mark the resource changed. Null when missing.
     template <class R>
-    R* try_resource() {
+    [[nodiscard]] R* try_resource() {
         auto* b = try_resource_box<R>();
         return b ? &b->value : nullptr;
     }
     template <class R>
-    const R* try_resource() const {
+    [[nodiscard]] const R* try_resource() const {
         auto* b = try_resource_box<R>();
         return b ? &b->value : nullptr;
     }
@@ -304,7 +304,7 @@ public:
         return static_cast<internal::Storage<T>*>(storages_[id].get());
     }
     template <class R>
-    internal::Resource<R>* try_resource_box() const {
+    [[nodiscard]] internal::Resource<R>* try_resource_box() const {
         auto id = internal::type_id<R>();
         if (id >= resources_.size() || !resources_[id]) return nullptr;
         return static_cast<internal::Resource<R>*>(resources_[id].get());

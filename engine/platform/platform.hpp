@@ -32,6 +32,6 @@ bool browsable(std::string_view url);
 // Opens `url` in the default browser (xdg-open, started with an argument vector, never a
 // shell); does not wait for it. Fails without starting anything when the address is not
 // browsable or the tool cannot be started.
-std::expected<void, std::string> open_url(std::string_view url);
+[[nodiscard]] std::expected<void, std::string> open_url(std::string_view url);
 
 }  // namespace engine::platform

@@ -95,7 +95,7 @@ struct Readback {
 class Gpu {
 public:
     // Needs a current GL 3.3 core context; fails with the reason when shaders do not build.
-    static std::expected<std::unique_ptr<Gpu>, std::string> create();
+    [[nodiscard]] static std::expected<std::unique_ptr<Gpu>, std::string> create();
     ~Gpu();
     Gpu(const Gpu&) = delete;
     Gpu& operator=(const Gpu&) = delete;

@@ -65,8 +65,8 @@ void RenderAssetsPlugin::build(app::App& app) const {
     asset::register_asset<StandardMaterial>(app);
     asset::register_asset<CustomMaterial>(app);
     ecs::World& w = app.world();
-    w.resource<asset::Assets<Image>>().insert(asset::Handle<Image>{}, Image::solid(1, 1, WHITE));
-    w.resource<asset::Assets<StandardMaterial>>().insert(asset::Handle<StandardMaterial>{}, StandardMaterial{});
+    w.resource<asset::Assets<Image>>().set_default(Image::solid(1, 1, WHITE));
+    w.resource<asset::Assets<StandardMaterial>>().set_default(StandardMaterial{});
     app.init_resource<ClearColor>();
     app.init_resource<AmbientLight>();
     app.init_resource<Lines>();
@@ -123,7 +123,7 @@ std::optional<TargetInfo> primary_window(ecs::World& w) {
 std::optional<TargetInfo> target_of(ecs::World& w, const RenderTarget& t) {
     if (!t.image) return primary_window(w);
     auto* images = w.try_resource<asset::Assets<Image>>();
-    const Image* im = images ? images->get(*t.image) : nullptr;
+    const Image* im = images ? images->try_get(*t.image) : nullptr;
     if (!im) return std::nullopt;
     return TargetInfo{{im->width, im->height}, t.scale_factor > 0 ? t.scale_factor : 1.0f};
 }
@@ -179,7 +179,7 @@ struct CameraView {
 
 ImageRef image_ref(const asset::Assets<Image>* images, asset::Handle<Image> h) {
     if (!images) return {};
-    const Image* im = images->get(h);
+    const Image* im = images->try_get(h);
     if (!im) return {};
     return {h.id(), images->version(h), im};
 }
@@ -223,7 +223,7 @@ void render_frame(ecs::World& w) {
     auto standard_ref = [&](asset::Handle<StandardMaterial> h) -> const MaterialRef* {
         auto it = std_index.find(h.id());
         if (it != std_index.end()) return it->second;
-        const StandardMaterial* m = materials ? materials->get(h) : nullptr;
+        const StandardMaterial* m = materials ? materials->try_get(h) : nullptr;
         const MaterialRef* r = nullptr;
         if (m) {
             MaterialRef& ref = mats.emplace_back();
@@ -237,7 +237,7 @@ void render_frame(ecs::World& w) {
     auto custom_ref = [&](asset::Handle<CustomMaterial> h) -> const MaterialRef* {
         auto it = custom_index.find(h.id());
         if (it != custom_index.end()) return it->second;
-        const CustomMaterial* m = customs ? customs->get(h) : nullptr;
+        const CustomMaterial* m = customs ? customs->try_get(h) : nullptr;
         const MaterialRef* r = nullptr;
         if (m) {
             MaterialRef& ref = mats.emplace_back();
@@ -256,7 +256,7 @@ void render_frame(ecs::World& w) {
                      ecs::Opt<const Visibility>, ecs::Opt<const RenderLayers>, ecs::Opt<const MeshMaterial3d>,
                      ecs::Opt<const CustomMaterial3d>, ecs::Has<NoFrustumCulling>>()) {
             if (!shown(iv, vis)) continue;
-            const Mesh* mesh = meshes->get(m3.mesh);
+            const Mesh* mesh = meshes->try_get(m3.mesh);
             if (!mesh) continue;
             const MaterialRef* mat = nullptr;
             if (custom_mat) mat = custom_ref(custom_mat->material);

@@ -11,13 +11,13 @@
 
 namespace engine::render {
 
-std::expected<std::vector<uint8_t>, std::string> encode_png(uint32_t width, uint32_t height,
+[[nodiscard]] std::expected<std::vector<uint8_t>, std::string> encode_png(uint32_t width, uint32_t height,
                                                             std::span<const uint8_t> rgba);
 // Alpha is dropped; quality 1..100.
-std::expected<std::vector<uint8_t>, std::string> encode_jpeg(uint32_t width, uint32_t height,
+[[nodiscard]] std::expected<std::vector<uint8_t>, std::string> encode_jpeg(uint32_t width, uint32_t height,
                                                              std::span<const uint8_t> rgba, int quality = 90);
 // ".png" or ".jpg"/".jpeg" (any case); writes through a temporary file renamed over the target.
-std::expected<void, std::string> save_image(const std::filesystem::path& path, uint32_t width, uint32_t height,
+[[nodiscard]] std::expected<void, std::string> save_image(const std::filesystem::path& path, uint32_t width, uint32_t height,
                                             std::span<const uint8_t> rgba);
 
 }  // namespace engine::render

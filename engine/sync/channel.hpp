@@ -129,7 +129,7 @@ public:
     }
 
     // Never waits.
-    std::expected<T, RecvError> try_recv() {
+    [[nodiscard]] std::expected<T, RecvError> try_recv() {
         std::lock_guard g(s_->lock);
         if (auto v = pop()) return std::move(*v);
         return std::unexpected(s_->senders == 0 ? RecvError::disconnected : RecvError::empty);
@@ -138,7 +138,7 @@ public:
     // Waits at most `wait` for a value (a wait of a century or more, such as duration::max(),
     // waits as long as recv).
     template <class Rep, class Period>
-    std::expected<T, RecvError> recv_timeout(std::chrono::duration<Rep, Period> wait) {
+    [[nodiscard]] std::expected<T, RecvError> recv_timeout(std::chrono::duration<Rep, Period> wait) {
         std::unique_lock g(s_->lock);
         auto done = [&] { return !s_->queue.empty() || s_->senders == 0; };
         // Converting a huge wait to the clock's nanoseconds would overflow and not wait at all.

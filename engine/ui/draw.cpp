@@ -278,7 +278,7 @@ void outline(Painter& p, const ComputedNode& cn, const Outline& o) {
 }
 
 void image(Painter& p, const ComputedNode& cn, const ImageNode& img, const asset::Assets<render::Image>* images) {
-    const render::Image* im = images ? images->get(img.image) : nullptr;
+    const render::Image* im = images ? images->try_get(img.image) : nullptr;
     if (!im || im->width == 0 || im->height == 0) return;
     glm::vec4 tint = lin(img.color);
     if (tint.a <= 0) return;
@@ -440,7 +440,7 @@ void draw_ui(ecs::World& w, render::Gpu& gpu, Entity camera, const render::ViewD
     for (const Item& it : items) {
         const ComputedNode& cn = *it.cn;
         p.begin_node(cn);
-        if (const MaterialNode* mn = w.try_get<MaterialNode>(it.e); mn && materials && materials->get(mn->material)) {
+        if (const MaterialNode* mn = w.try_get<MaterialNode>(it.e); mn && materials && materials->try_get(mn->material)) {
             Batch& b = p.batch(std::nullopt, mn->material);
             p.quad(b, cn.rect(), {0, 0, 1, 1}, glm::vec4(1));
         } else if (const BackgroundColor* bg = w.try_get<BackgroundColor>(it.e)) {
@@ -473,19 +473,19 @@ void draw_ui(ecs::World& w, render::Gpu& gpu, Entity camera, const render::ViewD
         m.depth_write = false;
         render::MaterialRef& ref = refs.emplace_back();
         if (b.material) {
-            const UiMaterial& um = *materials->get(*b.material);
+            const UiMaterial& um = *materials->try_get(*b.material);
             m.fragment = std::string(UI_FRAGMENT_HEAD) + UI_CLIP + um.fragment + UI_MATERIAL_MAIN;
             m.uniforms = um.uniforms;
             m.textures = um.textures;
             m.blend = um.blend;
             for (const auto& [name, h] : um.textures) {
-                const render::Image* im = images ? images->get(h) : nullptr;
+                const render::Image* im = images ? images->try_get(h) : nullptr;
                 ref.custom_textures.push_back({h.id(), im ? images->version(h) : 0, im});
             }
         } else {
             m.fragment = std::string(UI_FRAGMENT_HEAD) + UI_CLIP + UI_PLAIN;
             m.textures.emplace_back("u_tex", b.texture.value_or(asset::Handle<render::Image>{}));
-            const render::Image* im = b.texture && images ? images->get(*b.texture) : nullptr;
+            const render::Image* im = b.texture && images ? images->try_get(*b.texture) : nullptr;
             ref.custom_textures.push_back({b.texture ? b.texture->id() : 0, im ? images->version(*b.texture) : 0, im});
         }
         ref.custom = &m;

@@ -41,7 +41,7 @@ std::vector<UiCamera> ui_cameras(ecs::World& w) {
         glm::uvec2 size{0};
         float scale = 1;
         if (cam.target.image) {
-            const render::Image* im = images ? images->get(*cam.target.image) : nullptr;
+            const render::Image* im = images ? images->try_get(*cam.target.image) : nullptr;
             if (!im) continue;
             size = {im->width, im->height};
             scale = cam.target.scale_factor > 0 ? cam.target.scale_factor : 1.0f;
@@ -300,7 +300,7 @@ void layout_system(ecs::World& w) {
         } else if (const ImageNode* img = w.try_get<ImageNode>(e); img && img->image_mode.kind == NodeImageMode::Kind::Auto) {
             glm::vec2 natural{0};
             if (img->rect) natural = glm::abs(img->rect->size());
-            else if (const render::Image* im = images ? images->get(img->image) : nullptr) natural = {im->width, im->height};
+            else if (const render::Image* im = images ? images->try_get(img->image) : nullptr) natural = {im->width, im->height};
             nodes[i].measure = [natural](std::optional<float> width, std::optional<float> height) {
                 if (natural.x <= 0 || natural.y <= 0) return glm::vec2(width.value_or(0), height.value_or(0));
                 if (width && !height) return glm::vec2(*width, *width * natural.y / natural.x);

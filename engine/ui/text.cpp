@@ -107,7 +107,7 @@ struct TextPipeline::Impl {
     // Face slot of a font handle, parsed anew when the asset changed; none when unusable.
     std::optional<uint32_t> face_of(const asset::Assets<asset::Font>& fonts, asset::Handle<asset::Font> h) {
         if (!lib) return std::nullopt;
-        const asset::Font* font = fonts.get(h);
+        const asset::Font* font = fonts.try_get(h);
         if (!font || font->bytes.empty()) return std::nullopt;
         uint64_t version = fonts.version(h);
         auto it = face_of_handle.find(h.id());
@@ -259,7 +259,7 @@ struct TextPipeline::Impl {
         for (Atlas& a : atlases) {
             if (!a.dirty) continue;
             a.dirty = false;
-            if (render::Image* im = images.get_mut(a.handle)) im->rgba = a.rgba;
+            if (render::Image* im = images.try_get_mut(a.handle)) im->rgba = a.rgba;
         }
     }
 };

@@ -27,7 +27,7 @@ class Native {
 public:
     // Initialises SDL video on first use. Fails with SDL's reason when no window or no GL
     // 3.3 core context can be made.
-    static std::expected<std::unique_ptr<Native>, std::string> open(const NativeDesc& desc);
+    [[nodiscard]] static std::expected<std::unique_ptr<Native>, std::string> open(const NativeDesc& desc);
     ~Native();
     Native(const Native&) = delete;
     Native& operator=(const Native&) = delete;

@@ -144,7 +144,7 @@ std::optional<Tex> Loader::effect_texture(const std::filesystem::path& path, Sam
     if (!t || sampling == Sampling::Own || sampling == Sampling::LinearRepeat) return t;
     const TexKey key{with_ext(path, ".clamp").string(), raw};
     if (auto it = cache.textures.find(key); it != cache.textures.end()) return it->second;
-    const auto* source = images.get(t->image);
+    const auto* source = images.try_get(t->image);
     if (!source || source->rgba.empty()) return std::nullopt;  // pixels gone: nothing stored
     engine::render::Image copy = *source;
     copy.sampler = engine_sampler(raw ? SAMPLE_NEAREST_CLAMP : SAMPLE_LINEAR_CLAMP);

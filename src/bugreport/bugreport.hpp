@@ -40,7 +40,7 @@ std::string format_line(engine::log::Level level, std::string_view text, std::ch
 // The kept lines, oldest first.
 std::vector<std::string> recent();
 // The kept lines, or none when the ring is busy right now (for crash paths).
-std::optional<std::vector<std::string>> try_recent();
+[[nodiscard]] std::optional<std::vector<std::string>> try_recent();
 // Lines made since the start of the process.
 std::uint64_t lines();
 // The last adapter description logged ("AdapterInfo ..."), empty when none.

@@ -75,7 +75,7 @@ Bytes encrypt(Bytes packet, Modulus& keys);
 // Reads one frame (deciphered when C3/C4) with the incoming set `keys`, advancing its counter.
 // `heard` is the time of the last accepted frame, used in the end-of-stream text. No
 // line-wide state is touched; net::Conn::read adds MUTED and HEARD around it.
-std::expected<Bytes, std::string> read_frame(Stream& in, Modulus& keys, std::optional<Instant> heard);
+[[nodiscard]] std::expected<Bytes, std::string> read_frame(Stream& in, Modulus& keys, std::optional<Instant> heard);
 
 // Cipher state of one game-server connection; the stream is passed beside it.
 struct Conn {
@@ -84,10 +84,10 @@ struct Conn {
 
     static Conn fresh(bool kessa) { return {Modulus::to_server(kessa), Modulus::from_server(kessa)}; }
 
-    std::expected<Bytes, std::string> read(Stream& in);
+    [[nodiscard]] std::expected<Bytes, std::string> read(Stream& in);
     // The first frame whose head code and sub-code are (code, sub); others are dropped.
-    std::expected<Bytes, std::string> wait(Stream& in, std::uint8_t code, std::uint8_t sub);
-    std::expected<void, std::string> send(Stream& out, Bytes plain);
+    [[nodiscard]] std::expected<Bytes, std::string> wait(Stream& in, std::uint8_t code, std::uint8_t sub);
+    [[nodiscard]] std::expected<void, std::string> send(Stream& out, Bytes plain);
 };
 
 // True when `frame` carries head code `code` and sub-code `sub`.

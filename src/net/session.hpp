@@ -55,7 +55,7 @@ struct SessionEnds {
 };
 
 // Runs the whole line; a value is a quiet end (refusals already reported), an error ends it.
-std::expected<void, std::string> session(std::string_view address, SessionEnds& ends, const Settings& settings);
+[[nodiscard]] std::expected<void, std::string> session(std::string_view address, SessionEnds& ends, const Settings& settings);
 // Body of the session thread: runs session, reports "offline: {text}" unless the line was
 // left on purpose, hangs up and drops every channel end.
 void session_thread(std::string address, SessionEnds ends, Settings settings);
@@ -66,8 +66,8 @@ void writer(PacketQueue packets, Socket sock, Modulus keys);
 
 // [SECTION] Steps, exposed for tests
 
-std::expected<Socket, std::string> dial_one(std::string_view host, std::uint16_t port, const Settings& s);
-std::expected<Socket, std::string> dial(std::string_view host, std::uint16_t port, const Settings& s);
+[[nodiscard]] std::expected<Socket, std::string> dial_one(std::string_view host, std::uint16_t port, const Settings& s);
+[[nodiscard]] std::expected<Socket, std::string> dial(std::string_view host, std::uint16_t port, const Settings& s);
 
 using Nonce = std::array<std::uint8_t, 16>;
 // 16 bytes from the system's random source.
@@ -78,7 +78,7 @@ struct Proof {
     std::uint16_t port = 0;
     bool verified = false;
 };
-std::expected<Proof, std::string> proof_reply(std::span<const std::uint8_t> answer, const Nonce& nonce,
+[[nodiscard]] std::expected<Proof, std::string> proof_reply(std::span<const std::uint8_t> answer, const Nonce& nonce,
                                               std::string_view name, std::span<const std::uint8_t, 65> key);
 enum class Settle { go_on = 1, refused = 2 };
 Settle settle(bool product, bool verified, std::string_view name, const Events& events, const Settings& s);
@@ -89,11 +89,11 @@ inline constexpr std::string_view UNPROVEN = "This server could not prove that i
 std::vector<std::string> login_names(std::string_view account);
 Bytes login_packet(std::string_view account, std::string_view password);
 // nullopt: accepted; a text: refused; an error: the answer is too short.
-std::expected<std::optional<std::string>, std::string> login_refused(std::span<const std::uint8_t> answer);
+[[nodiscard]] std::expected<std::optional<std::string>, std::string> login_refused(std::span<const std::uint8_t> answer);
 Bytes select_packet(std::string_view name);
 
-std::expected<Cmd, std::string> command(Commands& commands, Socket& sock, const Settings& s);
-std::expected<void, std::string> enter(std::span<const std::uint8_t> frame, const CharInfo& chosen,
+[[nodiscard]] std::expected<Cmd, std::string> command(Commands& commands, Socket& sock, const Settings& s);
+[[nodiscard]] std::expected<void, std::string> enter(std::span<const std::uint8_t> frame, const CharInfo& chosen,
                                        const Events& events, std::atomic<bool>& in_world);
 
 // One character of the list and its raw class number.

@@ -26,9 +26,9 @@ class Stream {
 public:
     virtual ~Stream() = default;
     // Fills `into` completely or fails.
-    virtual std::expected<void, IoError> read_exact(std::span<std::uint8_t> into) = 0;
+    [[nodiscard]] virtual std::expected<void, IoError> read_exact(std::span<std::uint8_t> into) = 0;
     // Writes every byte or fails with the system's error text.
-    virtual std::expected<void, std::string> write_all(std::span<const std::uint8_t> bytes) = 0;
+    [[nodiscard]] virtual std::expected<void, std::string> write_all(std::span<const std::uint8_t> bytes) = 0;
 };
 
 // Owns one connected TCP socket (move-only; closes on destruction).
@@ -45,8 +45,8 @@ public:
     bool valid() const { return fd_ >= 0; }
     int fd() const { return fd_; }
 
-    std::expected<void, IoError> read_exact(std::span<std::uint8_t> into) override;
-    std::expected<void, std::string> write_all(std::span<const std::uint8_t> bytes) override;
+    [[nodiscard]] std::expected<void, IoError> read_exact(std::span<std::uint8_t> into) override;
+    [[nodiscard]] std::expected<void, std::string> write_all(std::span<const std::uint8_t> bytes) override;
 
     // A second handle on the same connection; nullopt when the system refuses.
     std::optional<Socket> clone() const;
@@ -71,20 +71,20 @@ private:
 
 // Resolves `host` and tries every address in order, each with `timeout`; the first
 // connection wins, else the last error ("no address" when the resolver gives none).
-std::expected<Socket, std::string> connect_tcp(std::string_view host, std::uint16_t port,
+[[nodiscard]] std::expected<Socket, std::string> connect_tcp(std::string_view host, std::uint16_t port,
                                                std::chrono::milliseconds timeout);
 
 // A listening socket on 127.0.0.1; port 0 picks a free port (see Listener::port).
 class Listener {
 public:
-    static std::expected<Listener, std::string> open(std::uint16_t port);
+    [[nodiscard]] static std::expected<Listener, std::string> open(std::uint16_t port);
     Listener() = default;
     Listener(Listener&&) noexcept = default;
     Listener& operator=(Listener&&) noexcept = default;
 
     std::uint16_t port() const { return port_; }
     // Waits up to `timeout` for one connection.
-    std::expected<Socket, std::string> accept(std::chrono::milliseconds timeout);
+    [[nodiscard]] std::expected<Socket, std::string> accept(std::chrono::milliseconds timeout);
     // Makes a blocked accept return (from another thread).
     void shutdown();
 

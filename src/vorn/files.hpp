@@ -42,9 +42,9 @@ std::filesystem::path user_dir();
 bool exists(const std::filesystem::path& path);
 // The whole file. A path inside the data folder is first tried in the overlay folder.
 // Successful reads go to the read log. The error text names the path and the reason.
-std::expected<Bytes, std::string> read(const std::filesystem::path& path);
+[[nodiscard]] std::expected<Bytes, std::string> read(const std::filesystem::path& path);
 // read() of a file below the user folder.
-std::expected<Bytes, std::string> read_user_file(const std::filesystem::path& relative);
+[[nodiscard]] std::expected<Bytes, std::string> read_user_file(const std::filesystem::path& relative);
 // Appends the read's name ("Data/..." or the path in the user folder) to the read log.
 void record(const std::filesystem::path& path);
 
@@ -52,12 +52,12 @@ void record(const std::filesystem::path& path);
 // A write goes to a temporary file that is renamed over the old one, so a crash never
 // leaves a half-written file. Failures are logged at warn with the file's name and returned.
 
-std::expected<void, std::string> write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-std::expected<void, std::string> write_file(const std::filesystem::path& path, std::string_view text);
+[[nodiscard]] std::expected<void, std::string> write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::expected<void, std::string> write_file(const std::filesystem::path& path, std::string_view text);
 // Creates the user folder (and sub-folders of `relative`) when missing. `relative` must
 // stay inside the user folder (no root, no "..").
-std::expected<void, std::string> write_user_file(const std::filesystem::path& relative, std::span<const std::uint8_t> bytes);
-std::expected<void, std::string> write_user_file(const std::filesystem::path& relative, std::string_view text);
+[[nodiscard]] std::expected<void, std::string> write_user_file(const std::filesystem::path& relative, std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::expected<void, std::string> write_user_file(const std::filesystem::path& relative, std::string_view text);
 
 // [SECTION] Utilities
 

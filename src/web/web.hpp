@@ -135,7 +135,7 @@ Settings settings();
 struct Refusal {
     std::string host;
 };
-std::expected<std::vector<std::string>, Refusal> bases(std::string_view path, const Settings& s);
+[[nodiscard]] std::expected<std::vector<std::string>, Refusal> bases(std::string_view path, const Settings& s);
 
 // Statuses that move on to the next candidate.
 bool gateway(std::uint16_t status);

@@ -22,9 +22,9 @@ TEST(Assets, RemovedHandleStopsResolvingEvenWhenTheSlotIsReused) {
     a.remove(old);
     Handle<std::string> fresh = a.add("fresh");
     EXPECT_EQ(fresh.index, old.index) << "the slot is reused";
-    EXPECT_EQ(a.get(old), nullptr);
-    ASSERT_NE(a.get(fresh), nullptr);
-    EXPECT_EQ(*a.get(fresh), "fresh");
+    EXPECT_EQ(a.try_get(old), nullptr);
+    ASSERT_NE(a.try_get(fresh), nullptr);
+    EXPECT_EQ(*a.try_get(fresh), "fresh");
     EXPECT_FALSE(a.insert(old, "stale")) << "a stale handle cannot write";
 }
 
@@ -33,7 +33,7 @@ TEST(Assets, GetMutMarksModified) {
     Handle<std::string> h = a.add("x");
     uint64_t v = a.version(h);
     a.take_events();
-    *a.get_mut(h) += "y";
+    *a.try_get_mut(h) += "y";
     EXPECT_GT(a.version(h), v);
     EXPECT_EQ(a.take_events(), (std::vector<Ev>{{Ev::Kind::Modified, h}}));
     a.get(h);
@@ -43,10 +43,10 @@ TEST(Assets, GetMutMarksModified) {
 TEST(Assets, ReservedHandleResolvesOnceInserted) {
     Assets<std::string> a;
     Handle<std::string> h = a.reserve_handle();
-    EXPECT_EQ(a.get(h), nullptr);
+    EXPECT_EQ(a.try_get(h), nullptr);
     EXPECT_NE(a.reserve_handle(), h) << "two reservations never share a slot";
     ASSERT_TRUE(a.insert(h, "later"));
-    EXPECT_EQ(*a.get(h), "later");
+    EXPECT_EQ(*a.try_get(h), "later");
     EXPECT_EQ(a.take_events().front(), (Ev{Ev::Kind::Added, h}));
 }
 
@@ -68,12 +68,21 @@ TEST(Assets, EventsBecomeMessagesInTheApp) {
 TEST(Assets, DefaultAssetsAreThere) {
     app::App app;
     app.add_plugins(render::HeadlessPlugins());
-    const auto* white = app.world().resource<Assets<render::Image>>().get(Handle<render::Image>{});
+    const auto* white = app.world().resource<Assets<render::Image>>().try_get(Handle<render::Image>{});
     ASSERT_NE(white, nullptr);
     EXPECT_EQ(white->rgba, (std::vector<uint8_t>{255, 255, 255, 255}));
-    EXPECT_NE(app.world().resource<Assets<render::StandardMaterial>>().get({}), nullptr);
+    EXPECT_NE(app.world().resource<Assets<render::StandardMaterial>>().try_get({}), nullptr);
     EXPECT_TRUE(app.world().resource<Assets<Font>>().contains({})) << "the default font slot is set (maybe empty)";
 }
 
 }  // namespace
 }  // namespace engine::asset
+
+TEST(AssetsDeathTest, GetOfAMissingAssetStopsWithTheFix) {
+    Assets<std::string> a;
+    Handle<std::string> h = a.add("x");
+    EXPECT_EQ(a.get(h), "x");
+    a.remove(h);
+    EXPECT_DEATH((void)a.get(h), "use try_get");
+    EXPECT_DEATH((void)a.get_mut(h), "use try_get");
+}

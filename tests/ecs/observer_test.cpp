@@ -27,11 +27,11 @@ TEST(Observer, LifecycleEventsInOrder) {
     std::vector<std::string> log;
     w.add_observer([&](Trigger<OnAdd<Hp>> t) { log.push_back("add " + std::to_string(t.target().index)); });
     w.add_observer([&](Trigger<OnInsert<Hp>> t, Query<const Hp> q) {
-        log.push_back("insert " + std::to_string(q.get(t->entity)->v));
+        log.push_back("insert " + std::to_string(q.try_get(t->entity)->v));
     });
     w.add_observer([&](Trigger<OnRemove<Hp>> t, Query<const Hp> q) {
         // The value is still there while OnRemove runs.
-        log.push_back("remove " + std::to_string(q.get(t->entity)->v));
+        log.push_back("remove " + std::to_string(q.try_get(t->entity)->v));
     });
     w.add_observer([&](Trigger<OnDespawn> t) { log.push_back("despawn " + std::to_string(t->entity.index)); });
     Entity e = w.spawn(Hp{5});
@@ -159,7 +159,7 @@ TEST(Observer, ObserverWhoseCommandsRetriggerItDespawnsTheWholeChain) {
     int runs = 0;
     w.add_observer([&](Trigger<OnDespawn> t, Query<const Next> q, Commands cmd) {
         ++runs;
-        if (auto* n = q.get(t->entity)) cmd.entity(n->e).despawn();
+        if (auto* n = q.try_get(t->entity)) cmd.entity(n->e).despawn();
     });
     w.despawn(chain[0]);
     EXPECT_EQ(runs, 4);

@@ -142,23 +142,22 @@ TEST(Query, OrderIsTheSameForTheSameHistory) {
     EXPECT_EQ(first.size(), 14u);
 }
 
-TEST(Query, GetAndSingle) {
+TEST(Query, GetTryGetAndSingle) {
     World w;
     Entity e = w.spawn(A{1}, B{2});
     Entity f = w.spawn(A{3});
     auto q = w.query<const A, Mut<B>>();
-    auto got = q.get(e);
-    ASSERT_TRUE(got);
-    auto [a, b] = *got;
+    ASSERT_TRUE(q.try_get(e));
+    auto [a, b] = q.get(e);
     EXPECT_EQ(a.v, 1);
     b->v = 9;
     EXPECT_EQ(w.get<B>(e).v, 9);
-    EXPECT_FALSE(q.get(f));
+    EXPECT_FALSE(q.try_get(f));
     EXPECT_FALSE(w.query<const A>().single()) << "two matches: no single";
     w.despawn(f);
     EXPECT_EQ(w.query<const A>().single()->v, 1);
     w.despawn(e);
-    EXPECT_FALSE(q.get(e));
+    EXPECT_FALSE(q.try_get(e));
 }
 
 TEST(Query, NestedIterationOfOneQuery) {
@@ -278,8 +277,8 @@ TEST(Query, ComponentRemovedUnderAMixedLayoutQueryIsNotVisitedNorFound) {
         if (a.v == 0) w.remove<B>(es[2]);
     }
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 3}));
-    EXPECT_FALSE(q.get(es[2])) << "its B is gone";
-    EXPECT_TRUE(q.get(es[3]));
+    EXPECT_FALSE(q.try_get(es[2])) << "its B is gone";
+    EXPECT_TRUE(q.try_get(es[3]));
 }
 
 }  // namespace

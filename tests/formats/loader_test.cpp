@@ -38,7 +38,7 @@ protected:
 
     fs::path data(const fs::path& rel) const { return root / "Data" / rel; }
     fs::path hd(const fs::path& rel) const { return root / "user" / "vorn-client" / "hd" / rel; }
-    const engine::render::Image& image(const assets::Tex& t) const { return *images.get(t.image); }
+    const engine::render::Image& image(const assets::Tex& t) const { return *images.try_get(t.image); }
     bool logged(std::string_view part) const {
         for (const auto& l : lines)
             if (l.find(part) != std::string::npos) return true;

@@ -218,7 +218,7 @@ TEST(Command, ClosedChannelAndClosedServer) {
         tx.send(net::Cmd{net::Cmd::Select{"x"}});
         EXPECT_TRUE(std::holds_alternative<net::Cmd::Select>(net::command(rx, *sock, s).value()));
         // Data waiting on the socket is not a close, and it stays unread.
-        peer->write_all(Bytes{0xC1});
+        ASSERT_TRUE(peer->write_all(Bytes{0xC1}));
         auto [tx2, rx2] = engine::sync::channel<net::Cmd>();
         std::thread later([tx2 = std::move(tx2)]() mutable {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

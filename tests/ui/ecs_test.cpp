@@ -35,7 +35,7 @@ protected:
         window = w.spawn(std::move(win), window::PrimaryWindow{});
         camera = w.spawn(render::Camera{}, render::Transform{}, render::GlobalTransform{});
         if (auto path = system_font_file("Arial.ttf"))
-            if (auto f = load_font(*path)) w.resource<asset::Assets<asset::Font>>().insert({}, std::move(*f));
+            if (auto f = load_font(*path)) w.resource<asset::Assets<asset::Font>>().set_default(std::move(*f));
     }
     ecs::World& w() { return app.world(); }
     const ComputedNode& cn(Entity e) { return w().get<ComputedNode>(e); }
@@ -282,7 +282,7 @@ TEST_F(UiApp, NodeChangedRightAfterLayoutIsLaidOutNextFrame) {
     int frame = 0;
     app.add_systems(app::PostUpdate, ecs::systems([e, &frame](ecs::Query<ecs::Mut<Node>> q) {
                                          if (++frame != 2) return;
-                                         if (auto n = q.get(e)) (*n)->width = Val::px(80);
+                                         if (auto n = q.try_get(e)) (*n)->width = Val::px(80);
                                      })
                                          .after(app::sets::UiLayout)
                                          .before(app::sets::TransformPropagate));

@@ -38,7 +38,7 @@ protected:
         app.add_plugins(UiPlugin{});
         ecs::World& w = app.world();
         if (auto path = system_font_file("Arial.ttf"))
-            if (auto f = load_font(*path)) w.resource<asset::Assets<asset::Font>>().insert({}, std::move(*f));
+            if (auto f = load_font(*path)) w.resource<asset::Assets<asset::Font>>().set_default(std::move(*f));
         target = w.resource<asset::Assets<render::Image>>().add(render::Image::target(SIZE, SIZE));
         render::Camera cam;
         cam.target = render::RenderTarget::to_image(target);

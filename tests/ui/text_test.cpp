@@ -15,7 +15,7 @@ protected:
         if (!path) GTEST_SKIP() << "Liberation Sans is not installed";
         auto f = load_font(*path);
         ASSERT_TRUE(f.has_value());
-        fonts.insert({}, std::move(*f));
+        fonts.set_default(std::move(*f));
         auto b = system_font_file("Arial Bold.ttf");
         ASSERT_TRUE(b.has_value());
         bold = fonts.add(*load_font(*b));
@@ -93,7 +93,7 @@ TEST_F(TextTest, MissingFontFallsBackToTheDefault) {
     EXPECT_NEAR(pipe.measure(fonts, "W", gone, 10), 9.44f, 0.01f);
     asset::Assets<asset::Font> none;
     EXPECT_EQ(pipe.measure(none, "W", {}, 10), 0.0f) << "no font at all measures empty, without a crash";
-    fonts.insert({}, asset::Font{"junk", {1, 2, 3}});
+    fonts.set_default(asset::Font{"junk", {1, 2, 3}});
     EXPECT_EQ(pipe.measure(fonts, "W", {}, 10), 0.0f) << "an unreadable font is not used";
 }
 
@@ -102,7 +102,7 @@ TEST_F(TextTest, RasterisedGlyphsLandInAnAtlas) {
     auto info = lay("Wi", std::nullopt);
     pipe.rasterize(info, images, 2.0f);
     ASSERT_EQ(info.glyphs.size(), 2u);
-    const render::Image* atlas = images.get(info.glyphs[0].atlas);
+    const render::Image* atlas = images.try_get(info.glyphs[0].atlas);
     ASSERT_NE(atlas, nullptr);
     EXPECT_GT(info.glyphs[0].size.x, info.glyphs[1].size.x);
     glm::vec4 uv = info.glyphs[0].uv;
