@@ -75,9 +75,6 @@ TEST(Assets, DefaultAssetsAreThere) {
     EXPECT_TRUE(app.world().resource<Assets<Font>>().contains({})) << "the default font slot is set (maybe empty)";
 }
 
-}  // namespace
-}  // namespace engine::asset
-
 TEST(AssetsDeathTest, GetOfAMissingAssetStopsWithTheFix) {
     Assets<std::string> a;
     Handle<std::string> h = a.add("x");
@@ -86,3 +83,6 @@ TEST(AssetsDeathTest, GetOfAMissingAssetStopsWithTheFix) {
     EXPECT_DEATH((void)a.get(h), "use try_get");
     EXPECT_DEATH((void)a.get_mut(h), "use try_get");
 }
+
+}  // namespace
+}  // namespace engine::asset
