@@ -137,3 +137,18 @@ function(vorn_fuzz name)
     add_custom_target(${name} DEPENDS ${out})
   endif()
 endfunction()
+
+# vorn_embed(TARGET HEADER NAMESPACE FILES...): text files compiled into TARGET as string
+# constants (see cmake/embed.cmake), included as "HEADER" (relative to <build>/embed).
+# Regenerated whenever one of the files changes.
+function(vorn_embed target header ns)
+  set(out ${CMAKE_BINARY_DIR}/embed/${header})
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} "-DINPUTS=${ARGN}" -DNS=${ns} -P ${CMAKE_SOURCE_DIR}/cmake/embed.cmake
+    DEPENDS ${ARGN} ${CMAKE_SOURCE_DIR}/cmake/embed.cmake
+    COMMENT "Embedding ${header}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+  target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/embed)
+endfunction()

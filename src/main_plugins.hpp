@@ -4,7 +4,6 @@
 #pragma once
 
 // clang-format off
-namespace assets { struct AssetsPlugin {}; }                                  //  1 asset loader, material kinds
 namespace world { struct WorldPlugin {}; }                                    //  2 map loading and switching
 namespace player { struct PlayerPlugin {}; }                                  //  4 the local hero
 namespace actors { struct ActorsPlugin {}; }                                  //  5 actors in view

@@ -53,6 +53,9 @@ struct Cache {
     // Standard material -> its depth-written copy, and back.
     std::unordered_map<MaterialHandle, MaterialHandle> depth_written;
     std::unordered_map<MaterialHandle, MaterialHandle> depth_source;
+    // One-time notes of the run: coverage materials made, map objects alpha-tested.
+    bool told_coverage = false;
+    bool told_alpha_test = false;
 };
 
 }  // namespace assets

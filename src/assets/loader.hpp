@@ -1,12 +1,14 @@
-// assets::Loader: turns game-data files into engine images and shared models through the
-// caches of assets::Cache. Texture operations: plain loads (with high-resolution
+// assets::Loader: turns game-data files into engine images, shared models and materials
+// through the caches of assets::Cache. Texture operations: plain loads (with high-resolution
 // replacement or three-fold upscale of interface pictures), the standard-folder search,
-// keyed, clamped and pixel variants; and the model operation `bmd`.
+// keyed, clamped and pixel variants; the model operation `bmd`; and the material operations
+// (materials.cpp): by texture path, by shine pass, and variants of an existing material.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "assets/cache.hpp"
 #include "assets/over.hpp"
@@ -19,6 +21,9 @@
 #include "vorn/bmd.hpp"
 
 namespace assets {
+
+struct Pass;
+enum class DrawClass : std::uint8_t;
 
 // Engine sampler of a loader sampler. The engine has one filter for both directions: the
 // magnify filter is used, and mip-maps only where the minify filter is linear.
@@ -65,12 +70,57 @@ struct Loader {
     // A model file relative to the data folder, parsed once per full path and shared.
     std::optional<std::shared_ptr<const vorn::Bmd>> bmd(const std::filesystem::path& relative);
 
+    // [SECTION] Materials
+    // Each distinct request yields one material for the whole run (failed textures included:
+    // the material is then untextured, drawn white). Every material starts from
+    // common_material() (kinds.hpp): unlit, double-sided, no culling, fog on.
+
+    // The material of a model texture: additive for the fire-like names (additive_name),
+    // else alpha-to-coverage when the texture has alpha, else opaque. Key: the path.
+    MaterialHandle material(const std::filesystem::path& path);
+    // The additive material of a texture sampled as asked. Key: "glow:" + sampling + ":" + path.
+    MaterialHandle glow_material(const std::filesystem::path& path, Sampling sampling);
+    // The opaque material of an effect texture, linear and clamped. Key: "opaque:" + path.
+    MaterialHandle opaque_effect(const std::filesystem::path& path);
+    // The base material of a mesh of draw class `cls`.
+    MaterialHandle base_material(DrawClass cls, const std::filesystem::path& path);
+    // The material of one shine pass over a mesh of a model in `folder` whose texture is
+    // `texture_name`; keep_uv draws the mesh's own texture as a grey additive mask.
+    MaterialHandle pass_material(const Pass& pass, const std::filesystem::path& folder,
+                                 std::string_view texture_name, bool keep_uv);
+    // An alpha-to-coverage copy of an opaque material; any other material (or one that does
+    // not resolve) comes back as given.
+    MaterialHandle translucent(MaterialHandle material);
+    // The base-colour texture of a material that cuts by alpha (mask or coverage).
+    [[nodiscard]] std::optional<ImageHandle> cut_texture(MaterialHandle material) const;
+    // A new alpha-tested copy of a coverage material, for map objects; none when VORN_ALPHA_CUT
+    // is set, the material does not resolve or does not cut by coverage.
+    [[nodiscard]] std::optional<MaterialHandle> alpha_test(MaterialHandle material);
+
 private:
+    // A copy drawn before its model (depth bias -64); the handle itself when it does not resolve.
+    MaterialHandle under(MaterialHandle material);
+    MaterialHandle add_material(const std::string& key, const std::optional<Tex>& tex,
+                                engine::render::AlphaMode mode);
     std::optional<Tex> store(const TexKey& key, std::optional<vorn::Texture> pic, TexSampler sampler,
                              std::optional<bool> alpha = std::nullopt);
     std::optional<Tex> variant(const std::filesystem::path& path, const char* ext, bool raw,
                                TexSampler sampler, void (*map)(vorn::Texture&), bool keep_alpha);
 };
+
+// Whether a texture's file stem (lowered) names an additive look: fire, flame, flare, spark,
+// glow, light_0, streetlight_brightness, fairy2.
+bool additive_name(const std::filesystem::path& path);
+// The name of a sampling as cache keys write it ("Own", "LinearRepeat", ...).
+std::string_view sampling_name(Sampling s);
+
+// VORN_ALPHA_CUT: set (to anything, even empty) keeps map objects' coverage materials, a
+// hard cut at 0.5, instead of alpha-testing them.
+namespace alpha_cut {
+bool from(const char* value);
+// Read once per run, on first use.
+bool cut();
+}  // namespace alpha_cut
 
 // The picture that replaces or enlarges interface picture `path` (w x h): the
 // high-resolution file when it is exactly 3w x 3h, else the upscale of `pic`.

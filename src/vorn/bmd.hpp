@@ -1,5 +1,6 @@
 // Model files (BMD, versions 10 and 12): meshes with per-vertex bones, the bone hierarchy
-// with key-framed actions, and the card test for small detached pieces of a mesh.
+// with key-framed actions, the card test for small detached pieces of a mesh, and posing
+// (key interpolation, parent chaining, blends, turns and bends; pose.cpp).
 // Parsing works on a byte span; version 12 bodies are unscrambled with vorn::decrypt.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -69,10 +71,50 @@ struct Action {
     bool lock = false;
 };
 
+// One bone's interpolated key: rotation and position relative to its parent.
+struct LocalKey {
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 position{0.0f};
+};
+
+// Pose to blend from: weight 0 gives this pose, 1 the current one.
+struct Blend {
+    std::size_t action = 0;
+    float frame = 0.0f;
+    float weight = 0.0f;
+};
+
+// One bone turned about the model's X and Z axes (degrees), as a head follows a target.
+struct Turn {
+    std::size_t bone = 0;
+    float x_degrees = 0.0f;
+    float z_degrees = 0.0f;
+};
+
+// A model-space rotation about a bone's own position, applied after parent chaining.
+struct Bend {
+    std::size_t bone = 0;
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
 struct Bmd {
     std::vector<BmdMesh> meshes;
     std::vector<std::optional<Bone>> bones;  // none for a dummy bone
     std::vector<Action> actions;
+
+    // Keys of an action that one loop plays: the key count, one less when the action is
+    // locked (its last key repeats the first) and has more than one key.
+    static std::size_t loop_keys(const Action& a) { return (a.lock && a.keys != 1) ? a.keys - 1 : a.keys; }
+
+    // Bone `bone` at `frame` of `action` (an action out of range plays action 0), wrapped
+    // into the action's loop. None for a bone out of range, a dummy, or no keys.
+    std::optional<LocalKey> local(std::size_t bone, std::size_t action, float frame) const;
+    // Model-space matrix of every bone in bone order; empty for a model without bones.
+    std::vector<glm::mat4> pose_bent(std::optional<Blend> blend, std::size_t action, std::optional<Turn> turn,
+                                     std::span<const Bend> bends, float frame) const;
+    // The same into `out` (cleared first), so a caller can keep one buffer across frames.
+    void pose_into(std::vector<glm::mat4>& out, std::optional<Blend> blend, std::size_t action,
+                   std::optional<Turn> turn, std::span<const Bend> bends, float frame) const;
 
     // A whole model file (magic, version 10 or 12); none on any problem.
     static std::optional<Bmd> parse(std::span<const std::uint8_t> file);
@@ -92,6 +134,23 @@ public:
 
 // Euler angles (radians, about x then y then z, fixed axes) -> unit quaternion.
 glm::quat angle_quat(glm::vec3 angles);
+
+// Spherical interpolation along the shorter arc, with the polynomial arc cosine below;
+// nearly equal rotations are blended linearly and normalised.
+glm::quat slerp(glm::quat q0, glm::quat q1, float t);
+// Arc cosine by the eight-coefficient polynomial of Abramowitz and Stegun (4.4.46).
+float acos_approx(float x);
+
+// The triangle corners of a mesh posed by `bones` (one matrix per bone): positions,
+// normals and texture coordinates, one entry each per corner. Out-of-range indices are
+// tolerated: a missing vertex is bone 0 at the origin, a missing normal is zero, a missing
+// UV is (0, 0), a bone out of range is the identity.
+struct Skinned {
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec2> uvs;
+};
+Skinned skin(const BmdMesh& mesh, std::span<const glm::mat4> bones);
 
 
 }  // namespace vorn

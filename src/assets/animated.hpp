@@ -1,0 +1,113 @@
+// Posed figures: assets::Animated (the component of every skinned model: action, frame, blend
+// source, bends and the drawn parts), assets::Part (one model file of a figure and how it is
+// posed against its owner) and assets::Overlay (an extra drawing pass over one mesh).
+// Posing itself is vorn::Bmd::pose_bent; this adds the figure's blend, base and part rules.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "assets/cache.hpp"
+#include "assets/shine.hpp"
+#include "engine/ecs/entity.hpp"
+#include "engine/render/mesh.hpp"
+#include "vorn/bmd.hpp"
+
+namespace assets {
+
+using MeshHandle = engine::asset::Handle<engine::render::Mesh>;
+
+struct Animated;
+
+// An action and a frame of it.
+struct ActionFrame {
+    std::size_t action = 0;
+    float frame = 0.0f;
+    friend bool operator==(const ActionFrame&, const ActionFrame&) = default;
+};
+
+// One drawable model file of a figure.
+struct Part {
+    std::optional<std::size_t> bone;  // owner's bone it hangs on; none: posed in the owner's space
+    glm::mat4 offset{1.0f};           // placement relative to that bone
+    std::filesystem::path folder;     // where the part's textures are looked up
+    Shine shine;                      // item look; the empty shine when the part is no item
+    std::shared_ptr<const vorn::Bmd> model;
+    bool own_skeleton = false;  // posed from its own bones; false: borrows the owner's matrices
+
+    // The part's bone matrices from the owner's (`owner`) for its own model at (action, frame):
+    // without bone and skeleton the owner's as they are; without bone its own pose; with a
+    // bone its own pose carried by that owner bone (identity when out of range) and `offset`.
+    std::vector<glm::mat4> posed(std::span<const glm::mat4> owner, std::size_t action, float frame) const;
+    // The action and frame the part's own model plays for `owner` at time `t` (seconds).
+    ActionFrame own_pose(const Animated& owner, float t) const;
+    // posed() of the owner's current pose with own_pose(); for effects that follow a part.
+    std::vector<glm::mat4> bones(const Animated& owner, float t) const;
+};
+
+// One extra drawing pass over one mesh of one part, with its own mesh in the mesh store.
+struct Overlay {
+    std::vector<bool> mask;  // per triangle of the source mesh: left out (drawn with colour 0)
+    Pass pass;
+    MeshHandle mesh;
+    std::size_t part = 0;        // index into Animated::parts
+    std::size_t mesh_index = 0;  // mesh of that part's model
+    bool keep_uv = false;        // keep the source UVs instead of the pass's mapping
+};
+
+// A part with its drawn meshes: one entry per mesh of the part's model, none = not drawn.
+struct PartMeshes {
+    Part part;
+    std::vector<std::optional<MeshHandle>> meshes;
+};
+
+// Component of every skinned model. To change the action (there is no method for it): when
+// the new action differs, set `previous` to (old action, current frame), `action` to the new
+// one and `frame` to 0; the first frame of the new action then blends from the old pose.
+struct Animated {
+    glm::mat4 base{1.0f};  // multiplied on the left of every bone matrix
+    std::size_t action = 0;  // may exceed the model's actions: action 0 is posed then
+    std::shared_ptr<const vorn::Bmd> model;
+    std::optional<float> part_frame;  // frame that parts following the owner's action use
+    std::optional<float> part_clock;  // seconds that wing parts use instead of the clock
+    std::vector<PartMeshes> parts;
+    // Per part, per mesh: the alpha-cut texture its shadow is drawn through, if any.
+    std::vector<std::vector<std::optional<ImageHandle>>> shadow_pieces;
+    std::vector<Overlay> overlays;
+    std::vector<engine::ecs::Entity> entities;  // the mesh entities spawned for the model
+    std::vector<vorn::Bend> bends;  // the first entry per bone counts
+    std::optional<ActionFrame> previous;  // blended from while frame < 1
+    float speed = 7.0f;                   // frames per second
+    float frame = 0.0f;
+    bool looping = true;
+
+    // The blend source of the current frame: the previous action during the first frame.
+    std::optional<vorn::Blend> blend() const;
+    // Model-space bone matrices of the current pose, `base` applied.
+    std::vector<glm::mat4> pose() const;
+    // The same with one bone turned.
+    std::vector<glm::mat4> pose_turned(std::optional<vorn::Turn> turn) const;
+    // Whether a one-shot action has reached its last frame (never for a looping one).
+    bool finished() const;
+    // The last frame of the current action (0 when the action is out of range).
+    float last_frame() const;
+};
+
+// Component: the opacity of a model, moved toward `target` by `rate` per second. Without it a
+// model is fully opaque.
+struct Fade {
+    float alpha = 1.0f;
+    float target = 1.0f;
+    float rate = 0.0f;
+};
+
+// Multiplies every matrix by `base` on the left unless `base` is exactly the identity.
+void apply_base(const glm::mat4& base, std::vector<glm::mat4>& bones);
+
+}  // namespace assets

@@ -1,0 +1,47 @@
+// The asset plug-in's build step and its small start-up and multisampling systems.
+#include "assets/plugin.hpp"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "assets/cache.hpp"
+#include "assets/kinds.hpp"
+#include "engine/app/labels.hpp"
+#include "engine/log/log.hpp"
+#include "world/map.hpp"
+
+namespace assets {
+
+void AssetsPlugin::build(engine::app::App& app) const {
+    using namespace engine::app;
+    if (!app.world().has_resource<Cache>()) app.init_resource<Cache>();
+    // The material kinds need no registration: each is the standard material with its
+    // extension (kinds.hpp), kept in the one standard-material store.
+    app.add_systems(Startup, &shadow_apply_setup);
+    // The model systems as one chain, published by the engine's asset events in the same frame.
+    app.add_systems(PostUpdate, engine::ecs::chain(&shadow_meshes, &animate).before(sets::AssetEvents));
+    if (msaa_off(std::getenv("VORN_MSAA"))) app.add_systems(Last, &msaa_switch_off);
+}
+
+void shadow_apply_setup(engine::ecs::Commands commands,
+                        engine::ecs::ResMut<engine::asset::Assets<engine::render::StandardMaterial>> materials) {
+    commands.insert_resource(ShadowApply{materials->add(shadow_apply_material())});
+}
+
+bool msaa_off(const char* value) {
+    return value != nullptr && std::strcmp(value, "0") == 0;
+}
+
+void msaa_switch_off(engine::ecs::Query<engine::ecs::Mut<engine::render::Camera>> cameras,
+                     engine::ecs::Local<bool> told) {
+    for (auto cam : cameras) {
+        if (cam.read().msaa_samples == 1) continue;
+        cam->msaa_samples = 1;
+        if (!*told) {
+            *told = true;
+            engine::log::info("assets: multisampling off (VORN_MSAA=0), as on a phone");
+        }
+    }
+}
+
+}  // namespace assets

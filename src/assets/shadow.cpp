@@ -1,0 +1,239 @@
+// Ground shadows: the shadow materials and entities, the drawn ground height, the slanted
+// projection and the per-frame writing of the shadow meshes.
+#include "assets/shadow.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "assets/kinds.hpp"
+#include "assets/mesh.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/components.hpp"
+#include "vorn/terrain.hpp"
+
+namespace assets {
+
+using engine::ecs::Entity;
+using engine::render::Visibility;
+
+// ============================================================================================
+// [SECTION] Materials and entities
+// ============================================================================================
+
+MaterialHandle shadow_cut_material(engine::asset::Assets<engine::render::StandardMaterial>& materials,
+                                   std::optional<ImageHandle> texture, float alpha) {
+    engine::render::StandardMaterial m = common_material();
+    m.base_color = engine::render::Color::linear(0, 0, 0, alpha);
+    m.base_color_texture = texture;
+    m.alpha_mode = engine::render::AlphaMode::Blend;
+    m.depth_bias = BIAS_SHADOW;
+    m.extension = OnceDark{}.extension();
+    return materials.add(std::move(m));
+}
+
+Entity spawn_shadow(engine::ecs::Commands& commands, Entity parent, MeshHandle mesh, MaterialHandle material,
+                    MaterialHandle apply) {
+    using namespace engine::render;
+    const Entity e = commands
+                         .spawn(Mesh3d{mesh}, MeshMaterial3d{material}, NoFrustumCulling{}, Transform{},
+                                Visibility::Hidden, engine::ecs::ChildOf{parent})
+                         .id();
+    commands.spawn(Mesh3d{mesh}, MeshMaterial3d{apply}, NoFrustumCulling{}, Transform{}, Visibility::Inherited,
+                   engine::ecs::ChildOf{e});
+    return e;
+}
+
+namespace {
+
+// One triangle at the origin: a shadow mesh before its first frame.
+MeshHandle placeholder(engine::asset::Assets<engine::render::Mesh>& meshes) {
+    const glm::vec3 p[3]{};
+    const glm::vec3 n[3]{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    const glm::vec2 uv[3]{};
+    return meshes.add(tri_mesh(p, n, uv));
+}
+
+}  // namespace
+
+void shadow_meshes(engine::ecs::Commands commands,
+                   engine::ecs::Query<Entity, engine::ecs::Mut<Shadow>, engine::ecs::Opt<const Animated>> q,
+                   engine::ecs::ResMut<engine::asset::Assets<engine::render::Mesh>> meshes,
+                   engine::ecs::ResMut<engine::asset::Assets<engine::render::StandardMaterial>> materials,
+                   engine::ecs::Local<ShadowMaterials> kept, engine::ecs::Res<ShadowApply> apply) {
+    for (auto [e, shadow, animated] : q) {
+        if (!shadow.read().mesh) {
+            if (!kept->plain) kept->plain = shadow_cut_material(*materials, std::nullopt, 1.0f);
+            const MeshHandle mesh = placeholder(*meshes);
+            shadow->entity = spawn_shadow(commands, e, mesh, *kept->plain, apply->material);
+            shadow->mesh = mesh;
+        }
+        if (!animated) continue;
+        for (const auto& per_part : animated->shadow_pieces) {
+            for (const auto& cut : per_part) {
+                if (!cut) continue;
+                const auto& pieces = shadow.read().pieces;
+                if (std::any_of(pieces.begin(), pieces.end(), [&](const Shadow::Piece& p) { return p.texture == *cut; }))
+                    continue;
+                auto [it, made] = kept->cut.try_emplace(*cut);
+                if (made) it->second = shadow_cut_material(*materials, *cut, 1.0f);
+                const MeshHandle mesh = placeholder(*meshes);
+                const Entity piece = spawn_shadow(commands, e, mesh, it->second, apply->material);
+                shadow->pieces.push_back({piece, *cut, mesh});
+                engine::log::info("assets: {} casts a feathered shadow through a cut texture ({} so far)", e,
+                                  shadow.read().pieces.size());
+            }
+        }
+    }
+}
+
+// ============================================================================================
+// [SECTION] Ground and projection
+// ============================================================================================
+
+float drawn_height(std::span<const float> h, float x, float y) {
+    if (h.size() < vorn::CELLS) return 0.0f;
+    auto coord = [](float c) {
+        const float u = c / 100.0f;
+        return std::isnan(u) ? 0.0f : std::clamp(u, 0.0f, 254.0f);
+    };
+    const float u = coord(x), v = coord(y);
+    const float tu = std::trunc(u), tv = std::trunc(v);
+    const std::size_t i = static_cast<std::size_t>(tu) + static_cast<std::size_t>(tv) * 256;
+    const float fu = u - tu, fv = v - tv;
+    if (fu >= fv) return h[i] + fu * (h[i + 1] - h[i]) + fv * (h[i + 257] - h[i + 1]);
+    return h[i] + fv * (h[i + 256] - h[i]) + fu * (h[i + 257] - h[i + 256]);
+}
+
+namespace shadows_off {
+
+std::optional<float> parse(const char* value) {
+    if (!value) return std::nullopt;
+    const char* end = value + std::strlen(value);
+    float out = 0;
+    auto [p, ec] = std::from_chars(value, end, out);
+    if (ec != std::errc{} || p != end || std::isnan(out)) return std::nullopt;
+    return out;
+}
+
+std::optional<float> off_at() {
+    static const std::optional<float> OFF_AT = parse(std::getenv("VORN_SHADOW_OFF_AT"));
+    return OFF_AT;
+}
+
+}  // namespace shadows_off
+
+bool map_casts_shadows(std::uint16_t number) {
+    return number != 10 && number != 36 && !(number >= 24 && number <= 29);
+}
+
+ShadowPlace ShadowPlace::of(const engine::render::Transform& t, const Shadow& s, std::span<const float> heights) {
+    ShadowPlace p;
+    const glm::mat4 m = t.matrix();
+    p.translation = t.translation;
+    p.linear = glm::mat3(m);
+    p.inverse = glm::inverse(m);
+    p.strength = s.strength;
+    p.ground = s.ground;
+    p.heights = heights;
+    return p;
+}
+
+void project_shadow(const ShadowPlace& place, std::span<const glm::vec3> pos, std::span<const glm::vec3> anchor,
+                    std::span<glm::vec3> out) {
+    const glm::mat3 l = place.linear;
+    const glm::vec3 t = place.translation;
+    const glm::mat4& inv = place.inverse;
+    const float k = place.strength;
+    for (std::size_t i = 0; i < pos.size(); ++i) {
+        const glm::vec3 p = t + l * pos[i];
+        const glm::vec3 a = t + l * anchor[i];
+        const glm::vec3 d = p - a;
+        const float x = a.x + k * (d.x + d.z * (d.x + 2000.0f) / (d.z - 4000.0f));
+        const float y = a.y + k * d.y;
+        const float z = (place.ground ? *place.ground : drawn_height(place.heights, x, y)) + 5.0f;
+        out[i] = glm::vec3(inv * glm::vec4(x, y, z, 1.0f));
+    }
+}
+
+// ============================================================================================
+// [SECTION] The shadow step
+// ============================================================================================
+
+void ShadowFrame::begin(const Shadow& s) {
+    main.clear();
+    pieces.resize(s.pieces.size());
+    for (auto& p : pieces) p.clear();
+}
+
+void ShadowFrame::add(const Shadow& s, std::optional<ImageHandle> cut, std::span<const glm::vec3> pos,
+                      glm::vec3 anchor, std::span<const glm::vec2> uv) {
+    ShadowCorners* to = &main;
+    if (cut) {
+        for (std::size_t i = 0; i < s.pieces.size() && i < pieces.size(); ++i)
+            if (s.pieces[i].texture == *cut) {
+                to = &pieces[i];
+                break;
+            }
+    }
+    to->pos.insert(to->pos.end(), pos.begin(), pos.end());
+    to->anchor.insert(to->anchor.end(), pos.size(), anchor);
+    if (to != &main) to->uv.insert(to->uv.end(), uv.begin(), uv.end());
+}
+
+bool shadow_shown(const Shadow& s, float opacity, bool map_draws) {
+    return s.on && opacity >= 0.01f && opacity >= s.min_opacity && (map_draws || s.ground.has_value());
+}
+
+namespace {
+
+void show(engine::ecs::Query<engine::ecs::Mut<Visibility>>& q, Entity e, bool visible) {
+    auto v = q.try_get(e);
+    if (!v) return;
+    v->set_if_neq(visible ? Visibility::Inherited : Visibility::Hidden);
+}
+
+void write_mesh(engine::asset::Assets<engine::render::Mesh>& meshes, MeshHandle handle, std::span<const glm::vec3> pos,
+                std::span<const glm::vec2> uv, float alpha) {
+    auto* m = meshes.try_get_mut(handle);
+    if (!m) return;
+    const std::size_t n = pos.size();
+    m->positions.assign(pos.begin(), pos.end());
+    m->normals.assign(n, glm::vec3(0, 0, 1));
+    m->colors.assign(n, glm::vec4(1, 1, 1, alpha));
+    if (uv.size() == n) m->uv0.assign(uv.begin(), uv.end());
+    else m->uv0.assign(n, glm::vec2(0.0f));
+}
+
+}  // namespace
+
+void shadow_step(ShadowWrite out, const Shadow& s, ShadowFrame& frame, bool shown, const ShadowPlace& place,
+                 float opacity, float ground0, float z) {
+    const bool pieces_ready = frame.pieces.size() == s.pieces.size();
+    for (std::size_t i = 0; i < s.pieces.size(); ++i)
+        show(out.visibility, s.pieces[i].entity, shown && pieces_ready && !frame.pieces[i].pos.empty());
+    show(out.visibility, s.entity, shown && !frame.main.pos.empty());
+    if (!shown || !s.mesh) return;
+
+    const float fade = std::clamp(1.0f - (ground0 - z) / 120.0f, 0.0f, 1.0f);
+    const float alpha = opacity * fade * s.darkness * s.strength;
+    auto project = [&](ShadowCorners& c) {
+        frame.projected.resize(c.pos.size());
+        project_shadow(place, c.pos, c.anchor, frame.projected);
+    };
+    if (!frame.main.pos.empty()) {
+        project(frame.main);
+        write_mesh(out.meshes, *s.mesh, frame.projected, {}, alpha);
+    }
+    for (std::size_t i = 0; pieces_ready && i < s.pieces.size(); ++i) {
+        ShadowCorners& c = frame.pieces[i];
+        if (c.pos.empty()) continue;
+        project(c);
+        write_mesh(out.meshes, s.pieces[i].mesh, frame.projected, c.uv, alpha);
+        c.clear();
+    }
+}
+
+}  // namespace assets

@@ -1,0 +1,148 @@
+// Ground shadows of animated models: every frame the model's posed triangles are projected
+// along a fixed slanted light onto the ground, laid 5 units above the drawn terrain, and
+// drawn alpha-only with the once-dark material; a child copy with the shadow-apply material
+// then multiplies the scene by that darkness, so no pixel is darkened twice.
+// assets::shadow_meshes makes the shadow entities; the shadow step of assets::animate fills them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "assets/animated.hpp"
+#include "assets/cache.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/ecs/commands.hpp"
+#include "engine/ecs/query.hpp"
+#include "engine/ecs/system.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/transform.hpp"
+
+namespace assets {
+
+// Resource: the single material that applies ground shadows.
+struct ShadowApply {
+    MaterialHandle material;
+};
+
+// Component of a model that casts a ground shadow (defaults: the hero's shadow).
+struct Shadow {
+    struct Piece {
+        engine::ecs::Entity entity;  // shadow entity drawn through `texture`
+        ImageHandle texture;
+        MeshHandle mesh;
+    };
+    std::vector<Piece> pieces;    // one per distinct cut-out texture of the model; only added
+    std::optional<float> ground;  // fixed ground height: no terrain asked, drawn on every map
+    engine::ecs::Entity entity;   // the main shadow entity, a child of the model
+    std::optional<MeshHandle> mesh;  // the main shadow mesh; none until shadow_meshes made it
+    float min_opacity = 0.3f;  // model opacity below which the shadow is hidden
+    float darkness = 0.55f;    // factor of the shadow's alpha
+    float strength = 1.0f;     // scales the projected offsets and the alpha
+    bool on = true;
+};
+
+// [SECTION] Materials and entities
+
+// A new once-dark shadow material: black with alpha `alpha`, through `texture` when given.
+MaterialHandle shadow_cut_material(engine::asset::Assets<engine::render::StandardMaterial>& materials,
+                                   std::optional<ImageHandle> texture, float alpha);
+// Spawns the shadow entity (hidden, `material`) under `parent` and its child drawing the
+// same mesh with `apply`; both identity-placed and never frustum-culled. Returns the first.
+engine::ecs::Entity spawn_shadow(engine::ecs::Commands& commands, engine::ecs::Entity parent, MeshHandle mesh,
+                                 MaterialHandle material, MaterialHandle apply);
+
+// Kept by shadow_meshes for the run: the default shadow material and one per cut texture.
+struct ShadowMaterials {
+    std::optional<MaterialHandle> plain;
+    std::unordered_map<ImageHandle, MaterialHandle> cut;
+};
+
+// PostUpdate, before animate: makes the main shadow entity of every new assets::Shadow and
+// one piece per new cut-out texture of its model.
+void shadow_meshes(engine::ecs::Commands commands,
+                   engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<Shadow>, engine::ecs::Opt<const Animated>> q,
+                   engine::ecs::ResMut<engine::asset::Assets<engine::render::Mesh>> meshes,
+                   engine::ecs::ResMut<engine::asset::Assets<engine::render::StandardMaterial>> materials,
+                   engine::ecs::Local<ShadowMaterials> kept, engine::ecs::Res<ShadowApply> apply);
+
+// [SECTION] Ground and projection
+
+// Ground height at (x, y) on the two flat triangles each 100-unit cell is drawn with (split
+// from its (0, 0) to its (1, 1) corner); points outside are clamped into the grid. 0 for a
+// grid that is not 256 x 256.
+float drawn_height(std::span<const float> heights, float x, float y);
+
+// VORN_SHADOW_OFF_AT: seconds since start from which shadows are off; none when unset or not
+// a number.
+namespace shadows_off {
+std::optional<float> parse(const char* value);
+// Read once per run, on first use.
+std::optional<float> off_at();
+}  // namespace shadows_off
+
+// Whether model shadows are drawn on map `number` (not on 10, 36, 24 to 29).
+bool map_casts_shadows(std::uint16_t number);
+
+// Where one entity's shadow lands this frame.
+struct ShadowPlace {
+    glm::vec3 translation{0.0f};
+    glm::mat3 linear{1.0f};    // rotation times scale: W(v) = translation + linear v
+    glm::mat4 inverse{1.0f};   // inverse of the entity's transform matrix
+    float strength = 1.0f;
+    std::optional<float> ground;    // fixed ground height
+    std::span<const float> heights;  // the terrain's height grid when no fixed ground
+
+    static ShadowPlace of(const engine::render::Transform& t, const Shadow& s, std::span<const float> heights);
+};
+
+// Projects model-space corners `pos` with their anchors onto the ground, into the entity's
+// own space. Precondition: the spans have the same length.
+void project_shadow(const ShadowPlace& place, std::span<const glm::vec3> pos, std::span<const glm::vec3> anchor,
+                    std::span<glm::vec3> out);
+
+// Corners handed to one shadow mesh in a frame (UVs only for cut-out pieces).
+struct ShadowCorners {
+    std::vector<glm::vec3> pos;
+    std::vector<glm::vec3> anchor;
+    std::vector<glm::vec2> uv;
+    void clear() {
+        pos.clear();
+        anchor.clear();
+        uv.clear();
+    }
+};
+
+// One frame's collection for an entity: the main list and one list per piece of its Shadow.
+struct ShadowFrame {
+    ShadowCorners main;
+    std::vector<ShadowCorners> pieces;
+    std::vector<glm::vec3> projected;  // scratch
+
+    void begin(const Shadow& s);
+    // Adds the corners of one shadow-casting mesh; `cut` is that mesh's cut-out texture.
+    void add(const Shadow& s, std::optional<ImageHandle> cut, std::span<const glm::vec3> pos, glm::vec3 anchor,
+             std::span<const glm::vec2> uv);
+};
+
+// Whether a shadow shows this frame, from the model's opacity and the map's switch.
+bool shadow_shown(const Shadow& s, float opacity, bool map_draws);
+
+// The shadow step after a model's parts are posed: visibility of the shadow entities (set
+// only when it changes), then, when shown, the projected corners written into the meshes with
+// alpha opacity x ground fade x darkness x strength. `ground0` is the ground height under the
+// entity when its Shadow has no fixed ground; `z` the entity's height.
+struct ShadowWrite {
+    engine::asset::Assets<engine::render::Mesh>& meshes;
+    engine::ecs::Query<engine::ecs::Mut<engine::render::Visibility>>& visibility;
+};
+void shadow_step(ShadowWrite out, const Shadow& s, ShadowFrame& frame, bool shown, const ShadowPlace& place,
+                 float opacity, float ground0, float z);
+
+}  // namespace assets

@@ -1,0 +1,173 @@
+// Posing of model files on the CPU: one bone's key interpolation (Bmd::local), the whole
+// parent-chained pose with blend, turn and bends (Bmd::pose_bent), and corner unrolling of a
+// mesh by bone matrices (skin). Results must match across platforms to the bit, so the
+// arithmetic is spelled out (no library slerp, no fused multiply-add).
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "vorn/bmd.hpp"
+
+namespace vorn {
+
+namespace {
+
+glm::quat scaled_sum(glm::quat a, float wa, glm::quat b, float wb) {
+    return glm::quat{a.w * wa + b.w * wb, a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb};
+}
+
+glm::vec3 mix3(glm::vec3 a, glm::vec3 b, float t) {
+    return a * (1.0f - t) + b * t;
+}
+
+glm::mat4 rigid(glm::quat r, glm::vec3 p) {
+    glm::mat4 m = glm::mat4_cast(r);
+    m[3] = glm::vec4(p, 1.0f);
+    return m;
+}
+
+glm::quat about(glm::vec3 axis, float degrees) {
+    const float half = degrees * (std::numbers::pi_v<float> / 180.0f) * 0.5f;
+    const float s = std::sin(half);
+    return glm::quat{std::cos(half), axis.x * s, axis.y * s, axis.z * s};
+}
+
+}  // namespace
+
+float acos_approx(float x) {
+    const bool nonnegative = x >= 0.0f;
+    const float a = std::fabs(x);
+    const float root = std::sqrt(std::max(1.0f - a, 0.0f));
+    float r = -0.0012624911f;
+    r = r * a + 0.0066700901f;
+    r = r * a - 0.0170881256f;
+    r = r * a + 0.0308918810f;
+    r = r * a - 0.0501743046f;
+    r = r * a + 0.0889789874f;
+    r = r * a - 0.2145988016f;
+    r = r * a + 1.5707963050f;
+    r *= root;
+    return nonnegative ? r : std::numbers::pi_v<float> - r;
+}
+
+glm::quat slerp(glm::quat q0, glm::quat q1, float t) {
+    float d = q0.w * q1.w + q0.x * q1.x + q0.y * q1.y + q0.z * q1.z;
+    if (d < 0.0f) {
+        q1 = -q1;
+        d = -d;
+    }
+    if (d > 1.0f - std::numeric_limits<float>::epsilon()) return glm::normalize(scaled_sum(q0, 1.0f - t, q1, t));
+    const float theta = acos_approx(d);
+    const glm::quat q = scaled_sum(q0, std::sin((1.0f - t) * theta), q1, std::sin(t * theta));
+    const float s = std::sin(theta);
+    return glm::quat{q.w / s, q.x / s, q.y / s, q.z / s};
+}
+
+std::optional<LocalKey> Bmd::local(std::size_t bone, std::size_t action, float frame) const {
+    if (action >= actions.size()) action = 0;
+    const bool lock = action < actions.size() && actions[action].lock;
+    if (bone >= bones.size() || !bones[bone]) return std::nullopt;
+    const auto& lists = bones[bone]->keys;
+    if (action >= lists.size() || lists[action].empty()) return std::nullopt;
+    const auto& keys = lists[action];
+    const std::size_t k = keys.size();
+    const std::size_t n = (lock && k != 1) ? k - 1 : k;
+    const float nf = static_cast<float>(n);
+
+    // Any frame wraps into [0, n); a NaN or infinite frame plays the first key.
+    float f = std::fmod(frame, nf);
+    if (!std::isfinite(f)) f = 0.0f;
+    if (f < 0.0f) f += nf;
+    const float whole = std::trunc(f);
+    const std::size_t i0 = static_cast<std::size_t>(whole) % n;
+    const std::size_t i1 = i0 + 1 == n ? 0 : i0 + 1;
+    const float t = f - whole;
+
+    const BoneKey& a = keys[i0];
+    const BoneKey& b = keys[i1];
+    LocalKey out;
+    out.position = mix3(a.position, b.position, t);
+    if (bone == 0 && lock) {
+        // The root keeps its ground position; only its height follows the keys.
+        out.position.x = keys[0].position.x;
+        out.position.y = keys[0].position.y;
+    }
+    out.rotation = slerp(a.rotation, b.rotation, t);
+    return out;
+}
+
+void Bmd::pose_into(std::vector<glm::mat4>& out, std::optional<Blend> blend, std::size_t action,
+                    std::optional<Turn> turn, std::span<const Bend> bends, float frame) const {
+    out.clear();
+    out.reserve(bones.size());
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+        const auto cur = local(i, action, frame);
+        std::optional<LocalKey> prev;
+        if (blend) prev = local(i, blend->action, blend->frame);
+
+        // A bone the current action does not move stays still during a blend, rather than
+        // holding the old pose.
+        LocalKey key;
+        bool moved = false;
+        if (prev && cur) {
+            key.rotation = slerp(prev->rotation, cur->rotation, blend->weight);
+            key.position = mix3(prev->position, cur->position, blend->weight);
+            moved = true;
+        } else if (cur && !prev) {
+            key = *cur;
+            moved = true;
+        }
+        if (moved && turn && turn->bone == i)
+            key.rotation = about({0, 0, 1}, -turn->z_degrees) * key.rotation * about({1, 0, 0}, -turn->x_degrees);
+
+        glm::mat4 m = rigid(key.rotation, key.position);
+        const auto& bone = bones[i];
+        if (bone && bone->parent >= 0 && static_cast<std::size_t>(bone->parent) < i)
+            m = out[static_cast<std::size_t>(bone->parent)] * m;
+
+        for (const Bend& bend : bends) {
+            if (bend.bone != i) continue;
+            const glm::vec3 p{m[3]};
+            m = rigid({1, 0, 0, 0}, p) * glm::mat4_cast(bend.rotation) * rigid({1, 0, 0, 0}, -p) * m;
+            break;
+        }
+        out.push_back(m);
+    }
+}
+
+std::vector<glm::mat4> Bmd::pose_bent(std::optional<Blend> blend, std::size_t action, std::optional<Turn> turn,
+                                      std::span<const Bend> bends, float frame) const {
+    std::vector<glm::mat4> out;
+    pose_into(out, blend, action, turn, bends, frame);
+    return out;
+}
+
+Skinned skin(const BmdMesh& mesh, std::span<const glm::mat4> bones) {
+    Skinned out;
+    const std::size_t n = mesh.corners.size();
+    out.positions.resize(n);
+    out.normals.resize(n);
+    out.uvs.resize(n);
+    const glm::mat4 identity{1.0f};
+    auto matrix = [&](std::int16_t bone) -> const glm::mat4& {
+        return (bone >= 0 && static_cast<std::size_t>(bone) < bones.size()) ? bones[static_cast<std::size_t>(bone)]
+                                                                             : identity;
+    };
+    auto in = [](std::int16_t i, std::size_t size) { return i >= 0 && static_cast<std::size_t>(i) < size; };
+    for (std::size_t c = 0; c < n; ++c) {
+        const Corner& k = mesh.corners[c];
+        const BmdVertex v = in(k.vertex, mesh.vertices.size()) ? mesh.vertices[std::size_t(k.vertex)] : BmdVertex{};
+        out.positions[c] = glm::vec3(matrix(v.bone) * glm::vec4(v.position, 1.0f));
+
+        const BmdNormal nr = in(k.normal, mesh.normals.size()) ? mesh.normals[std::size_t(k.normal)] : BmdNormal{};
+        const glm::vec3 turned = glm::mat3(matrix(nr.bone)) * nr.normal;
+        const float inv = 1.0f / std::sqrt(glm::dot(turned, turned));
+        out.normals[c] = (std::isfinite(inv) && inv > 0.0f) ? turned * inv : glm::vec3(0.0f);
+
+        out.uvs[c] = in(k.uv, mesh.uvs.size()) ? mesh.uvs[std::size_t(k.uv)] : glm::vec2(0.0f);
+    }
+    return out;
+}
+
+}  // namespace vorn
