@@ -18,8 +18,11 @@ void AssetsPlugin::build(engine::app::App& app) const {
     // The material kinds need no registration: each is the standard material with its
     // extension (kinds.hpp), kept in the one standard-material store.
     app.add_systems(Startup, &shadow_apply_setup);
-    // The model systems as one chain, published by the engine's asset events in the same frame.
-    app.add_systems(PostUpdate, engine::ecs::chain(&shadow_meshes, &animate).before(sets::AssetEvents));
+    // The model systems as one chain, published by the engine's asset events in the same frame;
+    // before transform propagation too, so entities they spawn or show are drawn this frame.
+    app.add_systems(PostUpdate, engine::ecs::chain(&shadow_meshes, &animate)
+                                    .before(sets::TransformPropagate)
+                                    .before(sets::AssetEvents));
     if (msaa_off(std::getenv("VORN_MSAA"))) app.add_systems(Last, &msaa_switch_off);
 }
 

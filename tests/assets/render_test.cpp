@@ -1,0 +1,212 @@
+// The client's materials drawn offscreen through the whole app (window, renderer, asset
+// plug-in): additive brightens, alpha-tested and coverage cuts discard below their cut, and
+// ground shadows darken the scene once, however many overlap. Each test leaves what it drew
+// in the build folder as assets-<test>.png. Skipped when no GL context can be created.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "assets/kinds.hpp"
+#include "assets/loader.hpp"
+#include "assets/plugin.hpp"
+#include "engine/render/components.hpp"
+#include "engine/render/plugin.hpp"
+#include "engine/render/screenshot.hpp"
+#include "engine/window/native.hpp"
+#include "engine/window/window.hpp"
+#include "support/formats/formats.hpp"
+#include "world/map.hpp"
+
+namespace tf = test_formats;
+using engine::ecs::Entity;
+using engine::render::Color;
+using engine::render::Image;
+using engine::render::Transform;
+using engine::render::Visibility;
+
+namespace {
+
+constexpr float SIZE = 64;     // window pixels
+constexpr float VIEW = 400;    // world units across the view, centred on the origin
+constexpr float GROUND = 0.5f; // linear grey of the ground
+
+// The pixel of world point (x, y) seen from above.
+struct Px {
+    std::uint32_t x, y;
+};
+Px px(float x, float y) {
+    return {std::uint32_t((x / VIEW + 0.5f) * SIZE), std::uint32_t((0.5f - y / VIEW) * SIZE)};
+}
+
+// Linear value back from an sRGB byte.
+float linear(std::uint8_t b) {
+    return engine::render::srgb_to_linear(b / 255.0f);
+}
+
+class Draw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("VORN_DATA", (root / "Data").c_str(), 1);
+        setenv("VORN_OVERLAY", (root / "Overlay").c_str(), 1);
+        engine::window::Window w;
+        w.title = "assets render test";
+        w.resolution = engine::window::WindowResolution::logical(SIZE, SIZE);
+        w.visible = false;
+        app.add_plugins(engine::render::HeadlessPlugins());
+        app.add_plugins(engine::window::WindowPlugin{w});
+        app.add_plugins(engine::render::RenderPlugin{});
+        app.add_plugins(assets::AssetsPlugin{});
+        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
+        engine::render::Camera cam;
+        cam.msaa_samples = 1;
+        cam.clear_color = engine::render::ClearColorConfig::custom(engine::render::BLACK);
+        app.world().spawn(cam, engine::render::Camera3d{},
+                          engine::render::Projection{engine::render::Orthographic{.fixed_height = VIEW}},
+                          Transform::from_xyz(0, 0, 500));
+        auto g = assets::common_material();
+        g.base_color = Color::linear(GROUND, GROUND, GROUND);
+        quad({0, 0, 0}, VIEW, g);
+        app.update();  // start-up: the shadow-apply material
+    }
+    void TearDown() override {
+        unsetenv("VORN_DATA");
+        unsetenv("VORN_OVERLAY");
+    }
+
+    assets::Loader loader() {
+        auto& w = app.world();
+        return {w.resource<assets::Meshes>(), w.resource<assets::Materials>(), w.resource<assets::Images>(),
+                w.resource<assets::Cache>()};
+    }
+    Entity quad(glm::vec3 at, float side, assets::MaterialHandle m) {
+        auto& meshes = app.world().resource<assets::Meshes>();
+        return app.world().spawn(engine::render::Mesh3d{meshes.add(engine::render::rectangle(side, side))},
+                                 engine::render::MeshMaterial3d{m}, Transform::from_translation(at),
+                                 Visibility::Inherited);
+    }
+    Entity quad(glm::vec3 at, float side, engine::render::StandardMaterial m) {
+        return quad(at, side, app.world().resource<assets::Materials>().add(std::move(m)));
+    }
+    // An 8 x 1 texture file, white, alpha `left` in its left half and `right` in the other.
+    std::filesystem::path halves(const char* name, std::uint8_t left, std::uint8_t right) {
+        tf::Pic p = tf::Pic::solid(8, 1, 255, 255, 255, right);
+        for (std::uint32_t x = 0; x < 4; ++x) p.at(x, 0)[3] = left;
+        const auto path = root / "Data" / "Object1" / name;
+        tf::write(path, tf::ozt(p));
+        return path;
+    }
+
+    Image capture() {
+        Image out;
+        const Entity e = app.world().spawn(engine::render::Screenshot::primary_window());
+        app.world().observe(e, [&out](engine::ecs::Trigger<engine::render::ScreenshotCaptured> t) { out = t->image; });
+        app.update();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string name = std::string(VORN_BINARY_DIR) + "/assets-" + info->name() + ".png";
+        (void)engine::render::save_image(name, out.width, out.height, out.rgba);
+        return out;
+    }
+    static float at(const Image& im, Px p) {
+        return linear(im.rgba[(std::size_t(p.y) * im.width + p.x) * 4]);
+    }
+
+    tf::TempDir root{"assets-render"};
+    engine::app::App app;
+};
+
+TEST_F(Draw, AdditiveQuadBrightensWhatIsBehind) {
+    tf::write(root / "Data" / "Effect" / "spark01.OZJ", tf::ozj(tf::Pic::solid(2, 2, 64, 64, 64)));
+    const auto m = loader().material(root / "Data" / "Effect" / "spark01.OZJ");
+    quad({0, 0, 10}, 200, m);
+    const Image im = capture();
+    ASSERT_EQ(im.width, std::uint32_t(SIZE));
+    EXPECT_NEAR(at(im, px(150, 150)), GROUND, 0.01f);
+    EXPECT_NEAR(at(im, px(0, 0)), GROUND + 64 / 255.0f, 0.02f) << "texels are taken as linear values";
+}
+
+TEST_F(Draw, AlphaTestedMapObjectDiscardsAtAQuarterAndBlendsAbove) {
+    // Left half alpha 0.2 (below the cut), right half 0.6: kept and blended, not opaque.
+    const auto coverage = loader().material(halves("fence.OZT", 51, 153));
+    const auto tested = loader().alpha_test(coverage);
+    ASSERT_TRUE(tested);
+    quad({0, 0, 10}, 200, *tested);
+    const Image im = capture();
+    EXPECT_NEAR(at(im, px(-75, 0)), GROUND, 0.01f) << "discarded";
+    EXPECT_NEAR(at(im, px(75, 0)), 0.6f + GROUND * 0.4f, 0.02f) << "blended over the ground";
+}
+
+TEST_F(Draw, CoverageWithoutMultisamplingCutsAtHalf) {
+    const auto coverage = loader().material(halves("leaf.OZT", 110, 150));
+    quad({0, 0, 10}, 200, coverage);
+    const Image im = capture();
+    EXPECT_NEAR(at(im, px(-75, 0)), GROUND, 0.01f) << "alpha 0.43 cut";
+    EXPECT_NEAR(at(im, px(75, 0)), 1.0f, 0.01f) << "alpha 0.59 drawn whole";
+}
+
+// [SECTION] Ground shadows
+
+// A flat square 100 units wide at the figure's feet: its shadow is the square itself.
+std::shared_ptr<const vorn::Bmd> tile() {
+    tf::Model m = tf::tiny_model(1);
+    auto& mesh = m.meshes[0];
+    mesh.vertices = {{0, {-50, -50, 0}}, {0, {50, -50, 0}}, {0, {50, 50, 0}}, {0, {-50, 50, 0}}};
+    mesh.tris = {tf::Tri{3, {0, 1, 2, 0}}, tf::Tri{3, {0, 2, 3, 0}}};
+    return std::make_shared<const vorn::Bmd>(*vorn::Bmd::parse(tf::bmd10(m)));
+}
+
+class Shade : public Draw {
+protected:
+    void SetUp() override {
+        Draw::SetUp();
+        if (IsSkipped()) return;
+        world::Map map;
+        map.terrain.height.assign(vorn::CELLS, 0.0f);
+        app.insert_resource(std::move(map));
+    }
+    Entity figure(float x) {
+        assets::Animated a;
+        a.model = tile();
+        assets::Part p;
+        p.model = a.model;
+        a.parts.push_back({p, {app.world().resource<assets::Meshes>().add(engine::render::rectangle(1, 1))}});
+        // The map's origin is its corner: stand the figures well inside it.
+        return app.world().spawn(std::move(a), Transform::from_xyz(x, 0, 0), Visibility::Inherited, assets::Shadow{});
+    }
+};
+
+TEST_F(Shade, ShadowOverShadowDarkensOnce) {
+    figure(-30);
+    figure(30);
+    const Image im = capture();
+    const float shade = GROUND * (1.0f - 0.55f);
+    EXPECT_NEAR(at(im, px(-60, 0)), shade, 0.01f) << "first shadow alone";
+    EXPECT_NEAR(at(im, px(60, 0)), shade, 0.01f) << "second shadow alone";
+    EXPECT_NEAR(at(im, px(0, 0)), shade, 0.01f) << "both: no darker than one";
+    EXPECT_NEAR(at(im, px(0, 120)), GROUND, 0.01f) << "no shadow";
+    EXPECT_EQ(im.rgba[(std::size_t(px(0, 0).y) * im.width + px(0, 0).x) * 4 + 3], 255);
+}
+
+TEST_F(Shade, CutTextureCastsOnlyWhereItDraws) {
+    // Texel alpha 0.3 casts nothing; 0.8 casts full darkness (the vertex alpha, 0.5 here).
+    auto& images = app.world().resource<assets::Images>();
+    const std::vector<std::uint8_t> texels{255, 255, 255, 77, 255, 255, 255, 204};
+    auto pic = *Image::from_rgba(2, 1, texels, engine::render::Sampler{engine::render::Filter::Nearest});
+    const auto tex = images.add(std::move(pic));
+    auto& materials = app.world().resource<assets::Materials>();
+    const auto cut = assets::shadow_cut_material(materials, tex, 1.0f);
+    auto mesh = engine::render::rectangle(200, 200);
+    mesh.colors.assign(mesh.positions.size(), glm::vec4(1, 1, 1, 0.5f));
+    const auto h = app.world().resource<assets::Meshes>().add(std::move(mesh));
+    auto& w = app.world();
+    engine::ecs::internal::CommandQueue queue;
+    engine::ecs::Commands cmd(w, queue);
+    const Entity holder = w.spawn(Transform::from_xyz(0, 0, 5), Visibility::Inherited);
+    const Entity s = assets::spawn_shadow(cmd, holder, h, cut, w.resource<assets::ShadowApply>().material);
+    queue.apply(w);
+    w.insert(s, Visibility::Inherited);
+    const Image im = capture();
+    EXPECT_NEAR(at(im, px(-50, 0)), GROUND, 0.01f) << "texel 0.3: no shadow";
+    EXPECT_NEAR(at(im, px(50, 0)), GROUND * 0.5f, 0.01f) << "texel 0.8: the vertex's darkness";
+}
+
+}  // namespace
