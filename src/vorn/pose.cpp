@@ -27,15 +27,26 @@ glm::mat4 rigid(glm::quat r, glm::vec3 p) {
     return m;
 }
 
+// a * b for matrices whose last row is (0, 0, 0, 1): the terms the full product would add
+// as zeros are left out.
+glm::mat4 affine_mul(const glm::mat4& a, const glm::mat4& b) {
+    glm::mat4 out;
+    for (int c = 0; c < 4; ++c) {
+        const glm::vec4& bc = b[c];
+        glm::vec4 v = a[0] * bc.x + a[1] * bc.y + a[2] * bc.z;
+        if (c == 3) v += a[3];
+        out[c] = v;
+    }
+    return out;
+}
+
 glm::quat about(glm::vec3 axis, float degrees) {
     const float half = degrees * (std::numbers::pi_v<float> / 180.0f) * 0.5f;
     const float s = std::sin(half);
     return glm::quat{std::cos(half), axis.x * s, axis.y * s, axis.z * s};
 }
 
-}  // namespace
-
-float acos_approx(float x) {
+[[gnu::always_inline]] inline float acos_poly(float x) {
     const bool nonnegative = x >= 0.0f;
     const float a = std::fabs(x);
     const float root = std::sqrt(std::max(1.0f - a, 0.0f));
@@ -51,67 +62,106 @@ float acos_approx(float x) {
     return nonnegative ? r : std::numbers::pi_v<float> - r;
 }
 
-glm::quat slerp(glm::quat q0, glm::quat q1, float t) {
+[[gnu::always_inline]] inline glm::quat slerp_q(glm::quat q0, glm::quat q1, float t) {
     float d = q0.w * q1.w + q0.x * q1.x + q0.y * q1.y + q0.z * q1.z;
     if (d < 0.0f) {
         q1 = -q1;
         d = -d;
     }
     if (d > 1.0f - std::numeric_limits<float>::epsilon()) return glm::normalize(scaled_sum(q0, 1.0f - t, q1, t));
-    const float theta = acos_approx(d);
+    const float theta = acos_poly(d);
     const glm::quat q = scaled_sum(q0, std::sin((1.0f - t) * theta), q1, std::sin(t * theta));
     const float s = std::sin(theta);
     return glm::quat{q.w / s, q.x / s, q.y / s, q.z / s};
 }
 
-std::optional<LocalKey> Bmd::local(std::size_t bone, std::size_t action, float frame) const {
-    if (action >= actions.size()) action = 0;
-    const bool lock = action < actions.size() && actions[action].lock;
-    if (bone >= bones.size() || !bones[bone]) return std::nullopt;
-    const auto& lists = bones[bone]->keys;
-    if (action >= lists.size() || lists[action].empty()) return std::nullopt;
-    const auto& keys = lists[action];
-    const std::size_t k = keys.size();
+// Where a frame falls in a list of k keys: the two keys around it and the weight between.
+struct Span {
+    std::size_t k = 0;  // key count this was worked out for; 0: none yet
+    std::size_t i0 = 0, i1 = 0;
+    float t = 0.0f;
+};
+
+Span span_of(std::size_t k, bool lock, float frame) {
     const std::size_t n = (lock && k != 1) ? k - 1 : k;
     const float nf = static_cast<float>(n);
-
     // Any frame wraps into [0, n); a NaN or infinite frame plays the first key.
     float f = std::fmod(frame, nf);
     if (!std::isfinite(f)) f = 0.0f;
     if (f < 0.0f) f += nf;
     const float whole = std::trunc(f);
-    const std::size_t i0 = static_cast<std::size_t>(whole) % n;
-    const std::size_t i1 = i0 + 1 == n ? 0 : i0 + 1;
-    const float t = f - whole;
+    Span s;
+    s.k = k;
+    s.i0 = static_cast<std::size_t>(whole) % n;
+    s.i1 = s.i0 + 1 == n ? 0 : s.i0 + 1;
+    s.t = f - whole;
+    return s;
+}
 
-    const BoneKey& a = keys[i0];
-    const BoneKey& b = keys[i1];
-    LocalKey out;
-    out.position = mix3(a.position, b.position, t);
-    if (bone == 0 && lock) {
-        // The root keeps its ground position; only its height follows the keys.
-        out.position.x = keys[0].position.x;
-        out.position.y = keys[0].position.y;
+// One action as posing reads it: the index actually played, its lock, the frame, and the
+// last key span worked out (bones of one model nearly always share their key count).
+struct Play {
+    std::size_t action = 0;
+    bool lock = false;
+    float frame = 0.0f;
+    Span span;
+
+    Play(const Bmd& m, std::size_t a, float f) : action(a < m.actions.size() ? a : 0), frame(f) {
+        lock = action < m.actions.size() && m.actions[action].lock;
     }
-    out.rotation = slerp(a.rotation, b.rotation, t);
-    return out;
+
+    std::optional<LocalKey> key(const Bmd& m, std::size_t bone) {
+        if (bone >= m.bones.size() || !m.bones[bone]) return std::nullopt;
+        const auto& lists = m.bones[bone]->keys;
+        if (action >= lists.size() || lists[action].empty()) return std::nullopt;
+        const auto& keys = lists[action];
+        if (span.k != keys.size()) span = span_of(keys.size(), lock, frame);
+        const BoneKey& a = keys[span.i0];
+        const BoneKey& b = keys[span.i1];
+        LocalKey out;
+        out.position = mix3(a.position, b.position, span.t);
+        if (bone == 0 && lock) {
+            // The root keeps its ground position; only its height follows the keys.
+            out.position.x = keys[0].position.x;
+            out.position.y = keys[0].position.y;
+        }
+        out.rotation = slerp_q(a.rotation, b.rotation, span.t);
+        return out;
+    }
+};
+
+}  // namespace
+
+float acos_approx(float x) {
+    return acos_poly(x);
+}
+
+glm::quat slerp(glm::quat q0, glm::quat q1, float t) {
+    return slerp_q(q0, q1, t);
+}
+
+std::optional<LocalKey> Bmd::local(std::size_t bone, std::size_t action, float frame) const {
+    Play play(*this, action, frame);
+    return play.key(*this, bone);
 }
 
 void Bmd::pose_into(std::vector<glm::mat4>& out, std::optional<Blend> blend, std::size_t action,
                     std::optional<Turn> turn, std::span<const Bend> bends, float frame) const {
     out.clear();
     out.reserve(bones.size());
+    Play now(*this, action, frame);
+    Play before(*this, blend ? blend->action : 0, blend ? blend->frame : 0.0f);
     for (std::size_t i = 0; i < bones.size(); ++i) {
-        const auto cur = local(i, action, frame);
+        const auto cur = now.key(*this, i);
         std::optional<LocalKey> prev;
-        if (blend) prev = local(i, blend->action, blend->frame);
+        if (blend) prev = before.key(*this, i);
 
         // A bone the current action does not move stays still during a blend, rather than
         // holding the old pose.
         LocalKey key;
         bool moved = false;
         if (prev && cur) {
-            key.rotation = slerp(prev->rotation, cur->rotation, blend->weight);
+            key.rotation = slerp_q(prev->rotation, cur->rotation, blend->weight);
             key.position = mix3(prev->position, cur->position, blend->weight);
             moved = true;
         } else if (cur && !prev) {
@@ -124,7 +174,7 @@ void Bmd::pose_into(std::vector<glm::mat4>& out, std::optional<Blend> blend, std
         glm::mat4 m = rigid(key.rotation, key.position);
         const auto& bone = bones[i];
         if (bone && bone->parent >= 0 && static_cast<std::size_t>(bone->parent) < i)
-            m = out[static_cast<std::size_t>(bone->parent)] * m;
+            m = affine_mul(out[static_cast<std::size_t>(bone->parent)], m);
 
         for (const Bend& bend : bends) {
             if (bend.bone != i) continue;
