@@ -124,6 +124,15 @@ TEST_F(Draw, AdditiveQuadBrightensWhatIsBehind) {
     EXPECT_NEAR(at(im, px(0, 0)), GROUND + 64 / 255.0f, 0.02f) << "texels are taken as linear values";
 }
 
+TEST_F(Draw, BrokenTextureDrawsTheEnginesWhiteImage) {
+    tf::write(root / "Data" / "Object1" / "broken.OZJ", tf::Bytes{7, 7, 7});
+    quad({-50, 0, 10}, 80, loader().material(root / "Data" / "Object1" / "broken.OZJ"));
+    quad({50, 0, 10}, 80, loader().material(root / "Data" / "Object1" / "absent.OZJ"));
+    const Image im = capture();
+    EXPECT_NEAR(at(im, px(-50, 0)), 1.0f, 0.01f);
+    EXPECT_NEAR(at(im, px(50, 0)), 1.0f, 0.01f);
+}
+
 TEST_F(Draw, AlphaTestedMapObjectDiscardsAtAQuarterAndBlendsAbove) {
     // Left half alpha 0.2 (below the cut), right half 0.6: kept and blended, not opaque.
     const auto coverage = loader().material(halves("fence.OZT", 51, 153));
