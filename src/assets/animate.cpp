@@ -82,7 +82,7 @@ void animate(engine::ecs::Res<Time> time, std::optional<engine::ecs::Res<world::
         switch_on = false;
         if (!st->told_off) {
             st->told_off = true;
-            engine::log::info("assets: shadows off at {:.3} s (VORN_SHADOW_OFF_AT)", t);
+            engine::log::info("assets: shadows off at {:.3f} s (VORN_SHADOW_OFF_AT)", t);
         }
     }
     const bool map_draws = switch_on && map_casts_shadows((*map)->number) && !(hidden && (*hidden)->hidden);

@@ -278,6 +278,25 @@ TEST_F(Shadows, CutTexturesCastThroughSharedMaterialsInPiecesOfTheirOwn) {
     EXPECT_EQ(piece.uv0[1], glm::vec2(1, 0));
 }
 
+// ctest runs every test in a process of its own; run by hand after other tests, the switch
+// may have been read already.
+TEST_F(Shadows, SwitchedOffFromTheStartWithOneLogLine) {
+    setenv("VORN_SHADOW_OFF_AT", "0", 1);
+    const auto off = assets::shadows_off::off_at();
+    unsetenv("VORN_SHADOW_OFF_AT");
+    if (off != 0.0f) GTEST_SKIP() << "VORN_SHADOW_OFF_AT was read earlier in this process";
+    support::LogCapture log;
+    const Entity loose = figure({500, 500, 0}, animated());
+    assets::Shadow pinned;
+    pinned.ground = 0.0f;
+    const Entity fixed = figure({800, 500, 0}, animated(), pinned);
+    app.update();
+    app.update();
+    EXPECT_EQ(shown(loose), Visibility::Hidden);
+    EXPECT_EQ(shown(fixed), Visibility::Inherited) << "a fixed ground ignores the switch";
+    EXPECT_EQ(log.count("assets: shadows off at 0.000 s (VORN_SHADOW_OFF_AT)"), 1);
+}
+
 TEST_F(Shadows, NothingMovesWithoutAMap) {
     app.world().remove_resource<world::Map>();
     const Entity e = figure({500, 500, 0}, animated());
