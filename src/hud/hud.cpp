@@ -6,9 +6,7 @@
 #include <algorithm>
 
 #include "engine/app/app.hpp"
-#include "engine/app/state.hpp"
 #include "engine/ui/fonts.hpp"
-#include "login/screen.hpp"
 #include "upright/upright.hpp"
 #include "vorn/files.hpp"
 
@@ -39,8 +37,8 @@ void HudPlugin::build(engine::app::App& app) const {
     if (!app.world().has_resource<BoldFont>()) app.init_resource<BoldFont>();
     app.add_systems(Startup, fonts);
     app.add_systems(First, systems(slide_bar).after(sets::TimeUpdate));
-    app.add_systems(OnEnter(login::Screen::Playing), enter_world);
-    app.add_systems(OnExit(login::Screen::Playing), leave_world);
+    app.add_systems(OnEnter(login::Screen::Playing), note_world);
+    app.add_systems(OnExit(login::Screen::Playing), note_world);
     app.configure_sets(PostUpdate, set(HudLayout).before(sets::UiLayout));
     app.add_systems(PostUpdate, systems(layout).in_set(HudLayout));
 }
@@ -60,7 +58,7 @@ void slide_bar(Res<engine::time::Time<>> time) {
     if (next != BAR_SLID) BAR_SLID = next;
 }
 
-void enter_world() { WORLD = true; }
-void leave_world() { WORLD = false; }
+// The state already holds the new value while OnEnter and OnExit run.
+void note_world(Res<engine::app::State<login::Screen>> state) { WORLD = state->current == login::Screen::Playing; }
 
 }  // namespace hud

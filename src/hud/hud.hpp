@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/fwd.hpp"
+#include "engine/app/state.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/asset/plugin.hpp"
 #include "engine/ecs/query.hpp"
@@ -20,6 +21,7 @@
 #include "engine/window/window.hpp"
 #include "hud/layout.hpp"
 #include "hud/screen.hpp"
+#include "login/screen.hpp"
 
 namespace hud {
 
@@ -27,7 +29,7 @@ namespace hud {
 inline constexpr engine::ecs::SystemSet HudLayout{"hud::HudLayout"};
 
 // Inserts Typing and BoldFont (unless present); registers fonts (Startup), slide_bar (First),
-// note_world (on entering and leaving Playing) and layout (PostUpdate, HudLayout).
+// note_world (on entering and on leaving Playing) and layout (PostUpdate, HudLayout).
 struct HudPlugin {
     void build(engine::app::App& app) const;
 };
@@ -43,9 +45,8 @@ void fonts(engine::ecs::ResMut<engine::asset::Assets<engine::asset::Font>> fonts
 // upright::clean() holds, towards 0 otherwise.
 void slide_bar(engine::ecs::Res<engine::time::Time<>> time);
 
-// On entering and on leaving the playing state: sets WORLD.
-void enter_world();
-void leave_world();
+// On entering and on leaving the playing state: WORLD is whether the state is now Playing.
+void note_world(engine::ecs::Res<engine::app::State<login::Screen>> state);
 
 // The laid-out nodes: every UI node with a virtual rectangle except the HUD's gauges.
 using LaidOut = engine::ecs::Query<

@@ -35,24 +35,16 @@ bool has_word(std::string_view text, std::string_view word) {
     return text.substr(start) == word;
 }
 
-void apply_system(Single<Mut<Window>, With<PrimaryWindow>> window, std::optional<Res<menu::Menu>> options) {
-    if (!options) return;
-    Mut<Window> w = *window;
-    // Work on a copy and write only a change, so the window is not marked changed each frame.
-    engine::window::WindowResolution next = w.read().resolution;
-    apply(next, &options->get());
-    if (next != w.read().resolution) w->resolution = next;
-}
-
 }  // namespace
 
 // [SECTION] Plug-in
 
 void PadLayoutPlugin::build(engine::app::App& app) const {
-    app.add_systems(engine::app::PreUpdate, apply_system);
+    app.add_systems(engine::app::PreUpdate, apply);
 }
 
 // [SECTION] Choice
+
 
 Pad Pad::read(std::string_view options_text) {
     if (auto v = env::raw("VORN_PAD_LAYOUT")) {
@@ -75,7 +67,16 @@ float ratio(Pad choice, float width, float height) {
     return std::max(std::min(width, height) / PHONE_SIDE, 1.0f);
 }
 
-void apply(engine::window::WindowResolution& res, const menu::Menu* options) {
+void apply(Single<Mut<Window>, With<PrimaryWindow>> window, std::optional<Res<menu::Menu>> options) {
+    if (!options) return;
+    Mut<Window> w = *window;
+    // Work on a copy and write only a change, so the window is not marked changed each frame.
+    engine::window::WindowResolution next = w.read().resolution;
+    apply_choice(next, &options->get());
+    if (next != w.read().resolution) w->resolution = next;
+}
+
+void apply_choice(engine::window::WindowResolution& res, const menu::Menu* options) {
     if (!options) return;
     // Measured at the system's factor: the override set below must not feed back.
     float width = float(res.physical_width) / res.base_scale;

@@ -7,7 +7,8 @@
 #include <optional>
 
 #include "engine/app/fwd.hpp"
-#include "engine/ecs/fwd.hpp"
+#include "engine/ecs/query.hpp"
+#include "engine/ecs/system.hpp"
 #include "engine/window/fwd.hpp"
 #include "pad_layout/pad.hpp"
 
@@ -33,7 +34,11 @@ float ratio(Pad choice, float width, float height);
 
 // Keeps CHOSEN, RATIO and the window's scale-factor override in step with the options
 // record; does nothing without the record, and leaves the override to the upright layout
-// while that is on. The plug-in's system runs it on the primary window.
-void apply(engine::window::WindowResolution& window, const menu::Menu* options);
+// while that is on.
+void apply_choice(engine::window::WindowResolution& window, const menu::Menu* options);
+
+// PreUpdate: apply_choice on the primary window, which is written only when it changes.
+void apply(engine::ecs::Single<engine::ecs::Mut<engine::window::Window>, engine::ecs::With<engine::window::PrimaryWindow>> window,
+           std::optional<engine::ecs::Res<menu::Menu>> options);
 
 }  // namespace pad_layout

@@ -36,7 +36,7 @@ protected:
         r.scale_override = override_;
         menu::Menu m;
         m.pad = option;
-        apply(r, &m);
+        apply_choice(r, &m);
         return r;
     }
 
@@ -94,13 +94,13 @@ TEST_F(PadLayout, PhoneEnlargesTheInterfaceSoTheShortSideIs402) {
     WindowResolution again = r;
     menu::Menu m;
     m.pad = Pad::Phone;
-    apply(again, &m);
+    apply_choice(again, &m);
     EXPECT_EQ(again, r);
     EXPECT_EQ(log.count("pad: "), 2);
 
     // Back to Tablet: the override goes.
     m.pad = Pad::Tablet;
-    apply(again, &m);
+    apply_choice(again, &m);
     EXPECT_EQ(CHOSEN, Pad::Tablet);
     EXPECT_EQ(RATIO, 1);
     EXPECT_FALSE(again.scale_override);
@@ -141,7 +141,7 @@ TEST_F(PadLayout, UprightLayoutOwnsTheOverride) {
 TEST_F(PadLayout, WithoutTheOptionsRecordNothingHappens) {
     touch_build(true);
     WindowResolution r = WindowResolution::logical(1024, 768);
-    apply(r, nullptr);
+    apply_choice(r, nullptr);
     EXPECT_EQ(r, WindowResolution::logical(1024, 768));
     EXPECT_EQ(CHOSEN, Pad::Tablet);
 }
