@@ -115,7 +115,9 @@ TEST_F(Safe, KeyboardHeightAlongAMovement) {
     for (const Case& c : cases) {
         std::optional<float> got = internal::moving_height(c.move, c.t, c.lead);
         ASSERT_EQ(got.has_value(), c.want.has_value()) << c.name;
-        if (got) EXPECT_NEAR(*got, *c.want, 0.01f) << c.name;
+        if (got) {
+            EXPECT_NEAR(*got, *c.want, 0.01f) << c.name;
+        }
     }
 }
 
@@ -138,7 +140,8 @@ TEST_F(Safe, ReadAndWrittenFromTwoThreads) {
         for (int i = 0; i < 20000; ++i) {
             float v = float(i % 50);
             INSETS.write({v, v, v, v});
-            set_split(float(i % 3) * 100);
+            SPLIT.write(float(i % 3) * 100);
+            if (i % 5000 == 0) set_split(float(i / 5000));
             KEYBOARD.write(v);
             LIVE.write({i % 2 == 0, v});
         }
