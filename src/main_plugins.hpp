@@ -12,11 +12,9 @@ namespace drops { struct DropsPlugin {}; }                                    //
 namespace inventory { struct InventoryPlugin {}; }                            //  8 the hero's inventory
 namespace windows { struct WindowsPlugin {}; }                                //  9 game windows
 namespace skills { struct SkillsPlugin {}; }                                  // 11 skills
-namespace hud { struct HudPlugin {}; }                                        // 12 in-game HUD
 namespace audio { struct VornAudioPlugin {}; }                                // 13 music and sounds
 namespace ambience { struct AmbiencePlugin {}; }                              // 14 ambient creatures and weather
 namespace dev { struct DevPlugin {}; }                                        // 15 developer automation
-namespace menu { struct MenuPlugin {}; }                                      // 16 game menu and options
 namespace fire { struct FirePlugin {}; }                                      // 17 fires and smoke on map objects
 namespace effects { struct EffectsPlugin {}; }                                // 18 effect engine and looks
 namespace ui { struct UiPlugin {}; }                                          // 19 UI toolkit
@@ -50,7 +48,6 @@ namespace cashshop { struct CashShopPlugin {}; }                              //
 namespace phone_app { struct PhoneAppPlugin {}; }                             // 49 phone mode
 namespace boot { struct BootPlugin {}; }                                      // 50 boot screen
 namespace helper { struct HelperPlugin {}; }                                  // 51 hunting helper
-namespace safe { struct SafePlugin {}; }                                      // 52 safe-area insets
 namespace pings { struct PingsPlugin {}; }                                    // 53 pings and pins
 namespace gold_look { struct GoldLookPlugin {}; }                             // 54 name colours and crowns
 namespace voyage { struct VoyagePlugin {}; }                                  // 55 sea-voyage picture
@@ -76,6 +73,5 @@ namespace voveved_hud { struct VovevedHudPlugin {}; }                         //
 namespace voveved_intro { struct VovevedIntroPlugin {}; }                     // 76 its opening scene
 namespace market { struct MarketPlugin {}; }                                  // 77 grand market
 namespace gm_map { struct GmMapPlugin {}; }                                   // 78 game-master players overlay
-namespace pad_layout { struct PadLayoutPlugin {}; }                           // 79 tablet layout choice
 namespace evil_spirit { struct EvilSpiritPlugin {}; }                         // 80 spirit hit scan
 // clang-format on

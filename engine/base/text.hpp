@@ -120,6 +120,9 @@ std::string lossy(std::span<const std::uint8_t> b);
 // Code points, as the lossy decoding sees them.
 std::u32string decode(std::string_view s);
 std::size_t char_count(std::string_view s);
+// The character that starts at byte `i`, decoded as above, with `i` moved past it (past the
+// whole invalid subpart for U+FFFD). Allocates nothing. Precondition: i < s.size().
+char32_t next_char(std::string_view s, std::size_t& i);
 
 void append_utf8(std::string& out, char32_t c);  // invalid code points append U+FFFD
 std::string encode(std::u32string_view s);

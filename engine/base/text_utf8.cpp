@@ -113,6 +113,12 @@ std::size_t char_count(std::string_view s) {
     return n;
 }
 
+char32_t next_char(std::string_view s, std::size_t& i) {
+    Step st = step(reinterpret_cast<const unsigned char*>(s.data()), s.size(), i);
+    i += st.len;
+    return st.c;
+}
+
 void append_utf8(std::string& out, char32_t c) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = REPLACEMENT;
     if (c < 0x80) {

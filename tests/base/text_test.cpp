@@ -91,6 +91,14 @@ TEST(Utf8, CountsCodePoints) {
     EXPECT_EQ(text::encode(U"é€😀"), "é€😀");
 }
 
+TEST(Utf8, NextCharStepsLikeTheLossyDecoding) {
+    for (std::string s : {"aé€😀", "\xE2\x82x", "\xF0\x9F\x98", "\x80\xBF", "ok\xFF!"}) {
+        std::u32string stepped;
+        for (std::size_t i = 0; i < s.size();) stepped.push_back(text::next_char(s, i));
+        EXPECT_EQ(stepped, text::decode(s)) << text::debug(s);
+    }
+}
+
 TEST(Utf8, CutNeverSplitsACharacter) {
     struct Case { std::string in; std::size_t n; std::string out; };
     const Case cases[] = {
