@@ -47,7 +47,7 @@ void HudPlugin::build(engine::app::App& app) const {
 
 void fonts(ResMut<Assets<Font>> fonts, ResMut<BoldFont> bold) {
     if (std::optional<Font> regular = system_font("Arial.ttf"))
-        fonts->insert(engine::asset::Handle<Font>{}, std::move(*regular));  // every text without a font uses it
+        fonts->set_default(std::move(*regular));  // every text without a font uses it
     if (std::optional<Font> b = system_font("Arial Bold.ttf")) bold->font = fonts->add(std::move(*b));
 }
 
