@@ -1,7 +1,10 @@
 # Helpers that every folder's CMakeLists.txt uses.
 #
 #   vorn_engine_area(NAME [DEPS ...])   engine/<area>/  -> static library engine_<area>
-#   vorn_module(NAME [DEPS ...])        src/<module>/   -> static library game_<module>
+#   vorn_module(NAME [FOLDERS ...] [DEPS ...])
+#                                       src/<module>/   -> static library game_<module>; FOLDERS
+#                                       names sibling folders of src/ (without a CMakeLists.txt
+#                                       of their own) whose modules are built into this library
 #   vorn_support(NAME [DEPS ...])       tests/support/<x>/ -> static library <NAME>
 #   vorn_test(NAME [DEPS ...])          tests/<area>/   -> executable <NAME>_test under CTest
 #   vorn_bench(NAME [DEPS ...])         bench/<name>.cpp -> executable <NAME>_bench (not run by tests)
@@ -23,16 +26,28 @@ function(vorn_add_subfolders top)
   endif()
 endfunction()
 
+# Every .cpp/.c below the calling folder and below each of the given sibling folders.
 function(_vorn_sources out)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(f ${ARGN})
+    get_filename_component(d ${CMAKE_CURRENT_SOURCE_DIR}/../${f} ABSOLUTE)
+    if(NOT IS_DIRECTORY ${d} OR EXISTS ${d}/CMakeLists.txt)
+      message(FATAL_ERROR "${f}: not a sibling folder without a CMakeLists.txt of its own")
+    endif()
+    list(APPEND dirs ${d})
+  endforeach()
+  set(srcs)
+  foreach(d ${dirs})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*.c)
+    list(APPEND srcs ${found})
+  endforeach()
   list(FILTER srcs EXCLUDE REGEX "/fuzz/")
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
 function(_vorn_library target)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
-  _vorn_sources(srcs)
+  cmake_parse_arguments(A "" "" "DEPS;FOLDERS" ${ARGN})
+  _vorn_sources(srcs ${A_FOLDERS})
   if(srcs)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${VORN_INCLUDE_DIRS})

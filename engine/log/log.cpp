@@ -1,10 +1,12 @@
-// spdlog backend of the logging facade, the level filter and the line hooks.
+// spdlog backend of the logging facade, the level filter, the line hooks and the escaping of
+// control characters that keeps every call one line.
 #include "engine/log/log.hpp"
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -55,11 +57,79 @@ spdlog::level::level_enum to_spd(Level l) {
     return spdlog::level::info;
 }
 
+// Nothing to escape: printable ASCII only (most lines).
+bool plain(std::string_view line) {
+    for (char c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) return false;
+    return true;
+}
+
+// The UTF-8 sequence starting at s[i] (a byte of 0x80 or above): its length and code point,
+// or length 0 when it is not well formed.
+std::pair<std::size_t, char32_t> utf8_at(std::string_view s, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    const unsigned char lead = byte(0);
+    // The allowed range of the second byte rules out overlong forms, surrogates and code
+    // points above U+10FFFF.
+    std::size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        if (lead == 0xE0) lo = 0xA0;
+        if (lead == 0xED) hi = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        if (lead == 0xF0) lo = 0x90;
+        if (lead == 0xF4) hi = 0x8F;
+    }
+    if (n == 0 || i + n > s.size()) return {0, 0};
+    char32_t cp = lead & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+        const unsigned char b = byte(k);
+        if ((b & 0xC0) != 0x80 || (k == 1 && (b < lo || b > hi))) return {0, 0};
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    return {n, cp};
+}
+
 }  // namespace
+
+std::string visible(std::string_view line) {
+    std::string out;
+    out.reserve(line.size() + 16);
+    for (std::size_t i = 0; i < line.size();) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += line[i++];
+        } else if (c == '\n') {
+            out += "\\n", ++i;
+        } else if (c == '\r') {
+            out += "\\r", ++i;
+        } else if (c == '\t') {
+            out += "\\t", ++i;
+        } else if (c < 0x80) {
+            out += fmt::format("\\x{:02x}", c), ++i;
+        } else if (auto [n, cp] = utf8_at(line, i); n == 0) {
+            out += fmt::format("\\x{:02x}", c), ++i;
+        } else if ((cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029) {
+            out += fmt::format("\\u{:04x}", static_cast<std::uint32_t>(cp)), i += n;
+        } else {
+            out.append(line.substr(i, n)), i += n;
+        }
+    }
+    return out;
+}
 
 void write(Level lvl, std::string_view line) {
     auto& s = state();
     if (!enabled(lvl)) return;
+    std::string escaped;
+    if (!plain(line)) {
+        escaped = visible(line);
+        line = escaped;
+    }
     s.out->log(to_spd(lvl), "{}", line);
     // Hooks run under the lock, so once remove_hook returns its hook is never running: the
     // owner may be destroyed right after. The lock is recursive for hooks that log.

@@ -1,11 +1,13 @@
 // Logging facade over spdlog: levels error, warn, info, debug; a level filter from VORN_LOG;
 // hooks that see every line (the bug report keeps the recent ones).
 // Lines begin with the module's name and a colon: log::warn("net: bad frame {}", len).
+// One call is always one line: control characters reach no sink, see visible().
 #pragma once
 
 #include <fmt/core.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace engine::log {
@@ -13,7 +15,16 @@ namespace engine::log {
 enum class Level { error = 0, warn = 1, info = 2, debug = 3 };
 
 // Writes one finished line at `level`; every hook sees it when the level passes the filter.
+// The terminal and every hook get it as visible() gives it.
 void write(Level level, std::string_view line);
+
+// The line with its control characters written as visible escapes, so that text from outside
+// (a server's notice, a player's name) can neither forge a log line nor send control codes to
+// a terminal: newline, carriage return and tab as \n \r \t, other C0 controls and DEL as
+// \x1b and the like, C1 controls and the line and paragraph separators as \u0085 and the
+// like, and bytes that are not UTF-8 as \xNN. Everything else, other UTF-8 text included, is
+// left as it is.
+std::string visible(std::string_view line);
 
 // Lines above this level are dropped. Default: info, or VORN_LOG (error|warn|info|debug).
 void set_level(Level level);

@@ -1,8 +1,11 @@
-// Channel between threads: cloneable Sender ends and one Receiver end, unbounded.
+// Channel between threads: cloneable Sender ends and one Receiver end, unbounded (channel)
+// or holding at most a fixed number of values (bounded), where a send waits for room, so a
+// fast producer is slowed down to the pace of its consumer instead of filling memory.
 // A send reports when the receiver is gone; a receive reports when every sender is gone,
 // which is how worker threads notice that their partner has ended.
 #pragma once
 
+#include <cassert>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -22,16 +25,39 @@ enum class RecvError {
     disconnected,  // nothing queued and every sender is gone
 };
 
+enum class SendError {
+    full,          // no room came in time (send_timeout on a bounded channel)
+    disconnected,  // the receiver is gone
+};
+
 namespace internal {
 
 template <class T>
 struct Shared {
     std::mutex lock;
-    std::condition_variable ready;
+    std::condition_variable ready;  // a value queued or the last sender gone (receiver waits)
+    std::condition_variable room;   // a value taken or the receiver gone (bounded senders wait)
     std::deque<T> queue;
+    std::size_t capacity = 0;  // 0: no bound; never changes
     std::size_t senders = 1;
     bool receiver = true;
+
+    bool full() const { return capacity != 0 && queue.size() >= capacity; }
 };
+
+// Waits on `cv` until `done` holds or `wait` has passed; whether `done` holds. A wait of a
+// century or more (duration::max() and the like) waits without a limit: converted to the
+// clock's nanoseconds it would overflow and not wait at all.
+template <class Rep, class Period, class Done>
+bool wait_up_to(std::condition_variable& cv, std::unique_lock<std::mutex>& g, std::chrono::duration<Rep, Period> wait,
+                Done done) {
+    using Years = std::chrono::duration<double, std::ratio<31'556'952>>;
+    if (std::chrono::duration_cast<Years>(wait).count() >= 100.0) {
+        cv.wait(g, done);
+        return true;
+    }
+    return cv.wait_for(g, wait, done);
+}
 
 }  // namespace internal
 
@@ -61,8 +87,40 @@ public:
     }
     ~Sender() { detach(); }
 
-    // Queues a value; false (and the value dropped) when the receiver is gone.
+    // Queues a value, first waiting for room while a bounded channel is full; false (and the
+    // value dropped) when the receiver is gone, also while waiting.
     bool send(T value) const {
+        if (!s_) return false;
+        {
+            std::unique_lock g(s_->lock);
+            s_->room.wait(g, [&] { return !s_->receiver || !s_->full(); });
+            if (!s_->receiver) return false;
+            s_->queue.push_back(std::move(value));
+        }
+        s_->ready.notify_one();
+        return true;
+    }
+
+    // Like send, waiting at most `wait` for room. `value` is moved into the queue only on
+    // success; on an error it is left with the caller.
+    template <class Rep, class Period>
+    std::expected<void, SendError> send_timeout(T& value, std::chrono::duration<Rep, Period> wait) const {
+        if (!s_) return std::unexpected(SendError::disconnected);
+        {
+            std::unique_lock g(s_->lock);
+            const bool room = internal::wait_up_to(s_->room, g, wait, [&] { return !s_->receiver || !s_->full(); });
+            if (!s_->receiver) return std::unexpected(SendError::disconnected);
+            if (!room) return std::unexpected(SendError::full);
+            s_->queue.push_back(std::move(value));
+        }
+        s_->ready.notify_one();
+        return {};
+    }
+
+    // Queues a value even past the bound, never waiting; false when the receiver is gone. For
+    // the last word of a sender that is about to end (the bound stays a bound because such a
+    // sender sends nothing more).
+    bool force_send(T value) const {
         if (!s_) return false;
         {
             std::lock_guard g(s_->lock);
@@ -83,6 +141,8 @@ public:
 private:
     template <class U>
     friend std::pair<Sender<U>, Receiver<U>> channel();
+    template <class U>
+    friend std::pair<Sender<U>, Receiver<U>> bounded(std::size_t capacity);
     explicit Sender(std::shared_ptr<internal::Shared<T>> s) : s_(std::move(s)) {}
 
     void attach() {
@@ -105,7 +165,7 @@ private:
 };
 
 // The one receiving end; move-only (a moved-from receiver must not be used). Destroying it
-// drops what is queued and makes sends fail.
+// drops what is queued and makes sends fail, waiting ones included.
 template <class T>
 class Receiver {
 public:
@@ -140,11 +200,7 @@ public:
     template <class Rep, class Period>
     [[nodiscard]] std::expected<T, RecvError> recv_timeout(std::chrono::duration<Rep, Period> wait) {
         std::unique_lock g(s_->lock);
-        auto done = [&] { return !s_->queue.empty() || s_->senders == 0; };
-        // Converting a huge wait to the clock's nanoseconds would overflow and not wait at all.
-        using Years = std::chrono::duration<double, std::ratio<31'556'952>>;
-        if (std::chrono::duration_cast<Years>(wait).count() >= 100.0) s_->ready.wait(g, done);
-        else s_->ready.wait_for(g, wait, done);
+        internal::wait_up_to(s_->ready, g, wait, [&] { return !s_->queue.empty() || s_->senders == 0; });
         if (auto v = pop()) return std::move(*v);
         return std::unexpected(s_->senders == 0 ? RecvError::disconnected : RecvError::timeout);
     }
@@ -156,7 +212,20 @@ public:
         out.reserve(s_->queue.size());
         for (auto& v : s_->queue) out.push_back(std::move(v));
         s_->queue.clear();
+        if (s_->capacity != 0) s_->room.notify_all();
         return out;
+    }
+
+    // How many values are queued right now.
+    std::size_t queued() const {
+        std::lock_guard g(s_->lock);
+        return s_->queue.size();
+    }
+
+    // The bound of a bounded channel; nothing for an unbounded one.
+    std::optional<std::size_t> capacity() const {
+        if (s_->capacity == 0) return std::nullopt;
+        return s_->capacity;
     }
 
     // True when every sender is gone (values may still be queued).
@@ -168,6 +237,8 @@ public:
 private:
     template <class U>
     friend std::pair<Sender<U>, Receiver<U>> channel();
+    template <class U>
+    friend std::pair<Sender<U>, Receiver<U>> bounded(std::size_t capacity);
     explicit Receiver(std::shared_ptr<internal::Shared<T>> s) : s_(std::move(s)) {}
 
     // Caller holds the lock.
@@ -175,6 +246,7 @@ private:
         if (s_->queue.empty()) return std::nullopt;
         T v = std::move(s_->queue.front());
         s_->queue.pop_front();
+        if (s_->capacity != 0) s_->room.notify_one();
         return v;
     }
     void close() {
@@ -185,6 +257,7 @@ private:
             s_->receiver = false;
             dropped.swap(s_->queue);  // destroyed outside the lock
         }
+        s_->room.notify_all();  // waiting senders give up
         s_.reset();
     }
 
@@ -194,6 +267,15 @@ private:
 template <class T>
 std::pair<Sender<T>, Receiver<T>> channel() {
     auto s = std::make_shared<internal::Shared<T>>();
+    return {Sender<T>(s), Receiver<T>(s)};
+}
+
+// A channel that holds at most `capacity` values (1 or more): send waits while it is full.
+template <class T>
+std::pair<Sender<T>, Receiver<T>> bounded(std::size_t capacity) {
+    assert(capacity > 0 && "a bounded channel needs room for one value; use channel() for no bound");
+    auto s = std::make_shared<internal::Shared<T>>();
+    s->capacity = capacity;
     return {Sender<T>(s), Receiver<T>(s)};
 }
 

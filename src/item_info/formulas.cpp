@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/base/num.hpp"
 #include "item_info/tables.hpp"
 #include "items/kinds.hpp"
 #include "seasons/seasons.hpp"
@@ -13,7 +14,7 @@ namespace {
 
 std::uint16_t clamp16(std::uint64_t v) { return static_cast<std::uint16_t>(std::min<std::uint64_t>(v, 65535)); }
 
-bool in(std::uint16_t n, std::uint16_t a, std::uint16_t b) { return n >= a && n <= b; }
+using num::in;
 
 // base + 3 L + extra(L); 0 stays 0.
 std::uint16_t rise(std::uint16_t base, std::uint32_t level) {

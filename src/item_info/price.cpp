@@ -101,7 +101,7 @@ std::optional<std::int64_t> fixed_price(std::uint8_t group, std::uint16_t n) {
     return std::nullopt;
 }
 
-bool in(std::uint16_t n, std::uint16_t a, std::uint16_t b) { return n >= a && n <= b; }
+using num::in;
 
 std::int64_t at_level(const std::int64_t* table, std::size_t count, std::uint8_t level) {
     return table[std::min<std::size_t>(level, count - 1)];

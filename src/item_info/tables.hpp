@@ -1,5 +1,5 @@
 // Storage of the item definition table (private to item_info): generated arrays of names,
-// numeric columns (exact rows and placeholder rows apart) and per-kind flag lists.
+// the exact numeric rows, the placeholder rule for every other kind and per-kind flag lists.
 #pragma once
 
 #include <cstddef>
@@ -67,7 +67,7 @@ constexpr std::size_t kinds_in(const KindRange (&ranges)[N]) {
 
 std::span<const Named> names();                 // 949 rows, sorted
 std::span<const StatsRow> given_stats();        // exact rows, sorted
-std::span<const StatsRow> placeholder_stats();  // every other kind, sorted
+Stats placeholder_stats(std::uint8_t group, std::uint16_t number);  // every other kind
 std::span<const KindRange> two_handed();
 std::span<const KindRange> wing_tiers();
 std::span<const KindRange> ancient_stats();

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/num.hpp"
 #include "engine/base/text.hpp"
 #include "item_info/info.hpp"
 #include "item_info/sets.hpp"
@@ -14,7 +15,7 @@
 namespace items {
 namespace {
 
-bool in(std::uint16_t n, std::uint16_t a, std::uint16_t b) { return n >= a && n <= b; }
+using num::in;
 
 struct ColorRange {
     std::uint8_t group;

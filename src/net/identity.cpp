@@ -131,7 +131,7 @@ std::expected<Proof, std::string> proof_reply(std::span<const std::uint8_t> a, c
     return out;
 }
 
-Settle settle(bool product, bool verified, std::string_view name, const Events& events, const Settings& s) {
+Settle settle(bool product, bool verified, std::string_view name, const SessionEnds& ends, const Settings& s) {
     // The port is not part of a host's identity: "play.example:45406" is still that host.
     auto [host, port] = net::addr(name);
     (void)port;
@@ -144,7 +144,7 @@ Settle settle(bool product, bool verified, std::string_view name, const Events& 
     engine::log::info("net: server proof: ours {}, signed {} -> {}", product, verified,
                       refusal ? *refusal : std::string_view("accepted"));
     if (refusal) {
-        events.send(Event{Event::Refused{std::string(*refusal)}});
+        ends.deliver(Event{Event::Refused{std::string(*refusal)}});
         return Settle::refused;
     }
     KESSA.store(product && verified);

@@ -87,7 +87,7 @@ std::optional<Credentials> last_login() {
 // [SECTION] Lifecycle
 
 std::unique_ptr<Net> Net::connect(std::string_view address, Settings settings) {
-    auto [ev_tx, ev_rx] = engine::sync::channel<Event>();
+    auto [ev_tx, ev_rx] = event_channel(settings);
     auto [pk_tx, pk_rx] = engine::sync::channel<Bytes>();
     auto [cm_tx, cm_rx] = engine::sync::channel<Cmd>();
     auto [end_tx, end_rx] = engine::sync::channel<std::monostate>();
@@ -119,7 +119,7 @@ std::unique_ptr<Net> Net::connect(std::string_view address, Settings settings) {
 }
 
 Net::Loose Net::loose(Settings settings) {
-    auto [ev_tx, ev_rx] = engine::sync::channel<Event>();
+    auto [ev_tx, ev_rx] = event_channel(settings);
     auto [pk_tx, pk_rx] = engine::sync::channel<Bytes>();
     auto [cm_tx, cm_rx] = engine::sync::channel<Cmd>();
     auto [end_tx, end_rx] = engine::sync::channel<std::monostate>();

@@ -1,6 +1,7 @@
 // The session thread: dial, entry exchange, identity step, game-server login, character
 // phase and the in-world read loop. Index:
 //   [SECTION] Dialing and hang-up
+//   [SECTION] Events to the game
 //   [SECTION] Login
 //   [SECTION] Character phase and entering the world
 //   [SECTION] The session
@@ -25,7 +26,10 @@ using Result = std::expected<void, std::string>;
 
 std::unexpected<std::string> fail(std::string_view text) { return std::unexpected(std::string(text)); }
 
-void status(const Events& e, std::string text) { e.send(Event{Event::Status{std::move(text)}}); }
+// How often a send that waits on a full event queue looks at the line.
+constexpr auto FULL_POLL = std::chrono::milliseconds(50);
+
+void status(const SessionEnds& ends, std::string text) { ends.deliver(Event{Event::Status{std::move(text)}}); }
 
 // The password field of a delete is cut byte-wise, as the login packet cuts it, so both
 // carry the same bytes; names go through net::padded, which never breaks a character.
@@ -57,6 +61,7 @@ bool hang_up(SocketSlot& holder) {
     std::optional<Socket> sock;
     {
         std::lock_guard g(holder.lock);
+        holder.over = true;
         sock.swap(holder.sock);
     }
     if (!sock) return false;
@@ -65,16 +70,44 @@ bool hang_up(SocketSlot& holder) {
     return true;
 }
 
+bool hung_up(SocketSlot& holder) {
+    std::lock_guard g(holder.lock);
+    return holder.over;
+}
+
 namespace {
 
-// Keeps a second handle of `sock` where the game thread can shut it down.
+// Keeps a second handle of `sock` where the game thread can shut it down; on a line hung up
+// meanwhile (while dialing) the connection is shut down at once.
 void hold(SocketSlot& holder, const Socket& sock) {
     auto copy = sock.clone();
     std::lock_guard g(holder.lock);
+    if (holder.over) {
+        if (copy) copy->shutdown_both();
+        return;
+    }
     holder.sock = std::move(copy);
 }
 
 }  // namespace
+
+// [SECTION] Events to the game
+
+std::pair<engine::sync::Sender<Event>, engine::sync::Receiver<Event>> event_channel(const Settings& s) {
+    return engine::sync::bounded<Event>(std::max<std::size_t>(s.event_queue, 1));
+}
+
+bool SessionEnds::deliver(Event e) const {
+    for (;;) {
+        // Once we have left, the game takes no more events: never wait for room then.
+        const bool gone = left && left->load();
+        auto sent = events.send_timeout(e, gone ? std::chrono::milliseconds(0) : FULL_POLL);
+        if (sent) return true;
+        if (sent.error() == engine::sync::SendError::disconnected) return false;
+        if (gone) return true;
+        if (socket && hung_up(*socket)) return false;
+    }
+}
 
 // [SECTION] Login
 
@@ -127,10 +160,10 @@ std::expected<Cmd, std::string> command(Commands& commands, Socket& sock, const 
 
 // [SECTION] Character phase and entering the world
 
-std::expected<void, std::string> enter(std::span<const std::uint8_t> f, const CharInfo& chosen, const Events& events,
-                                       std::atomic<bool>& in_world) {
+std::expected<void, std::string> enter(std::span<const std::uint8_t> f, const CharInfo& chosen,
+                                       const SessionEnds& ends) {
     if (f.size() <= 7) return fail("short character info");
-    in_world.store(true);
+    ends.in_world->store(true);
     auto u16 = [&](std::size_t at) { return bytes::le<std::uint16_t>(f, at).value_or(0); };
     auto u32 = [&](std::size_t at) { return bytes::le<std::uint32_t>(f, at).value_or(0); };
     Event::EnteredWorld w;
@@ -143,14 +176,14 @@ std::expected<void, std::string> enter(std::span<const std::uint8_t> f, const Ch
     w.x = f[4];
     w.y = f[5];
     w.value = u32(68);
-    events.send(Event{std::move(w)});
-    events.send(Event{Event::LifeManaMax{u32(40), u32(48)}});
-    events.send(Event{Event::Stats{{u16(26), u16(28), u16(30), u16(32), u16(34)}, u16(24)}});
-    events.send(Event{Event::LifeMana{u32(36), u32(44)}});
-    events.send(Event{Event::Ability{u16(82), u16(84)}});
-    events.send(Event{Event::Shield{u32(64), u32(60)}});
-    events.send(Event{Event::Raw{Bytes(f.begin(), f.end())}});
-    status(events, fmt::format("playing as {}", chosen.name));
+    ends.deliver(Event{std::move(w)});
+    ends.deliver(Event{Event::LifeManaMax{u32(40), u32(48)}});
+    ends.deliver(Event{Event::Stats{{u16(26), u16(28), u16(30), u16(32), u16(34)}, u16(24)}});
+    ends.deliver(Event{Event::LifeMana{u32(36), u32(44)}});
+    ends.deliver(Event{Event::Ability{u16(82), u16(84)}});
+    ends.deliver(Event{Event::Shield{u32(64), u32(60)}});
+    ends.deliver(Event{Event::Raw{Bytes(f.begin(), f.end())}});
+    status(ends, fmt::format("playing as {}", chosen.name));
     return {};
 }
 
@@ -174,7 +207,7 @@ struct Phase {
         Event::CharList l;
         for (auto& c : chars) l.chars.push_back(c.info);
         l.class_flags = class_flags;
-        ends.events.send(Event{std::move(l)});
+        ends.deliver(Event{std::move(l)});
     }
 
     // The list frame (F3 00), keeping the last "[gates] " notice that comes before it.
@@ -197,7 +230,7 @@ struct Phase {
                 if (t.starts_with("[gates] ")) gates = t.substr(8);
             }
         }
-        ends.events.send(Event{Event::Raw{f}});
+        ends.deliver(Event{Event::Raw{f}});
         if (f.size() < 7) return fail("short character list");
         auto listed = roster(f);
         if (!listed) {
@@ -210,7 +243,7 @@ struct Phase {
         chars = std::move(*listed);
         class_flags = f[4];
         send_list();
-        if (gates) ends.events.send(Event{Event::GatesClosed{*gates}});
+        if (gates) ends.deliver(Event{Event::GatesClosed{*gates}});
         return {};
     }
 
@@ -226,7 +259,7 @@ struct Phase {
             chars.push_back(std::move(*made));
             send_list();
         } else {
-            ends.events.send(Event{Event::CreateFailed{"That name is taken or not allowed."}});
+            ends.deliver(Event{Event::CreateFailed{"That name is taken or not allowed."}});
         }
         return {};
     }
@@ -242,7 +275,7 @@ struct Phase {
         auto a = conn.wait(sock, 0xF3, 0x02);
         if (!a) return std::unexpected(a.error());
         bool ok = a->size() >= 5 && (*a)[4] == 1;
-        ends.events.send(Event{Event::Raw{std::move(*a)}});
+        ends.deliver(Event{Event::Raw{std::move(*a)}});
         if (ok) {
             std::erase_if(chars, [&](const Listed& l) { return l.info.name == d.name; });
             send_list();
@@ -267,7 +300,7 @@ struct Phase {
                 if (auto q = queue(select_packet(s->name)); !q) return std::unexpected(q.error());
                 auto f = conn.wait(sock, 0xF3, 0x03);
                 if (!f) return std::unexpected(f.error());
-                if (auto e = enter(*f, chosen, ends.events, *ends.in_world); !e) return std::unexpected(e.error());
+                if (auto e = enter(*f, chosen, ends); !e) return std::unexpected(e.error());
                 return chosen;
             }
             if (!r) return std::unexpected(r.error());
@@ -294,8 +327,10 @@ struct Phase {
             if (b.size() >= 5 && b[2] == 0x1C && b[3] == 0x0F && b[4] == 1) {
                 if (auto q = queue({C1, 0x04, 0xF3, 0x12}); !q) return std::unexpected(q.error());
             }
-            ends.events.send(Event{Event::Raw{b}});
-            for (auto& e : parse(b)) ends.events.send(std::move(e));
+            // A full queue holds this loop, and so the server, back; a line that is over ends it.
+            if (!ends.deliver(Event{Event::Raw{b}})) return std::unexpected(std::string("closed"));
+            for (auto& e : parse(b))
+                if (!ends.deliver(std::move(e))) return std::unexpected(std::string("closed"));
         }
     }
 
@@ -327,13 +362,13 @@ Result log_in(Socket& sock, Conn& conn, SessionEnds& ends, const Settings& s) {
             if (!*judged) return {};
             refusal = **judged;
         }
-        ends.events.send(Event{Event::Refused{refusal}});
+        ends.deliver(Event{Event::Refused{refusal}});
     }
 }
 
 // Entry exchange and identity step; the game server's port, or nullopt for a quiet end.
 std::expected<std::optional<std::uint16_t>, std::string> entry(Socket& sock, std::string_view address,
-                                                               const Events& events, const Settings& s) {
+                                                               const SessionEnds& ends, const Settings& s) {
     Conn conn = Conn::fresh(false);
     if (auto g = conn.read(sock); !g) return std::unexpected(g.error());
     if (auto w = sock.write_all(Bytes{C1, 0x06, 0x05, 0x01, keys::VERSION[0], keys::VERSION[1]}); !w)
@@ -343,7 +378,7 @@ std::expected<std::optional<std::uint16_t>, std::string> entry(Socket& sock, std
     const Bytes& A = *a;
     if (A.size() >= 4 && A[2] == 0x05 && A[3] == 0x01) {
         std::string detail = A.size() == 4 ? "" : fmt::format(" (it wants patch {}, this is {})", A[4], keys::PATCH);
-        events.send(Event{Event::Refused{
+        ends.deliver(Event{Event::Refused{
             fmt::format("This Kessa Zuvivaz is older than the server{}. Restart it to update.", detail)}});
         return std::optional<std::uint16_t>{};
     }
@@ -371,7 +406,7 @@ std::expected<std::optional<std::uint16_t>, std::string> entry(Socket& sock, std
         if (!p) return std::unexpected(p.error());
         proof = *p;
     }
-    if (settle(product, proof.verified, name, events, s) == Settle::refused) return std::optional<std::uint16_t>{};
+    if (settle(product, proof.verified, name, ends, s) == Settle::refused) return std::optional<std::uint16_t>{};
     return std::optional<std::uint16_t>{proof.port};
 }
 
@@ -382,7 +417,7 @@ std::expected<std::optional<std::uint16_t>, std::string> entry(Socket& sock, std
 std::expected<void, std::string> session(std::string_view address, SessionEnds& ends, const Settings& s) {
     auto [host, port] = net::addr(address);
     engine::log::info("net: connecting to {}:{}", host, port);
-    status(ends.events, "connecting");
+    status(ends, "connecting");
 
     std::optional<std::uint16_t> game_port;
     {
@@ -392,7 +427,7 @@ std::expected<void, std::string> session(std::string_view address, SessionEnds& 
             return fail("no server");
         }
         hold(*ends.socket, *sock);
-        auto e = entry(*sock, address, ends.events, s);
+        auto e = entry(*sock, address, ends, s);
         // Our handle in the holder would keep the entry connection open.
         sock->shutdown_both();
         if (!e) return std::unexpected(e.error());
@@ -407,11 +442,11 @@ std::expected<void, std::string> session(std::string_view address, SessionEnds& 
 
     Conn conn = Conn::fresh(KESSA.load());
     if (auto hello = conn.wait(*sock, 0xF1, 0x00); !hello) return std::unexpected(hello.error());
-    ends.events.send(Event{Event::ServerBack{}});
-    status(ends.events, "connected");
+    ends.deliver(Event{Event::ServerBack{}});
+    status(ends, "connected");
 
     if (auto r = log_in(*sock, conn, ends, s); !r) return r;
-    status(ends.events, "logged in");
+    status(ends, "logged in");
 
     auto wsock = sock->clone();
     if (!wsock) return fail("closed");
@@ -438,7 +473,8 @@ void session_thread(std::string address, SessionEnds ends, Settings settings) {
         if (ends.left->load())
             engine::log::info("net: session over after we left ({})", r.error());
         else
-            status(ends.events, "offline: " + r.error());
+            // The last word goes in past the bound: the session ends right after it.
+            ends.events.force_send(Event{Event::Status{"offline: " + r.error()}});
     }
     ends.in_world->store(false);
     hang_up(*ends.socket);

@@ -1,7 +1,7 @@
 // The session thread of one game-server line: dial, entry-server exchange, server identity,
 // login, character phase (list, create, delete, select), entering the world and the
 // in-world read loop; plus the writer thread that puts the game's packets on the wire.
-// Results reach the game only as net::Event values on the event channel.
+// Results reach the game only as net::Event values on the bounded event channel.
 #pragma once
 
 #include <array>
@@ -35,11 +35,18 @@ using PacketQueue = engine::sync::Receiver<Bytes>;
 struct SocketSlot {
     std::mutex lock;
     std::optional<Socket> sock;
+    bool over = false;  // hung up: a socket stored later is shut down at once
 };
 using SocketHolder = std::shared_ptr<SocketSlot>;
 
 // Takes the stored socket out, shuts it down both ways and closes it; whether there was one.
+// The line stays hung up.
 bool hang_up(SocketSlot& holder);
+// Whether hang_up has run on this line.
+bool hung_up(SocketSlot& holder);
+
+// The event channel of a line, bounded by settings.event_queue.
+std::pair<engine::sync::Sender<Event>, engine::sync::Receiver<Event>> event_channel(const Settings& settings);
 
 // Everything one session thread owns or shares with the game thread's handle.
 struct SessionEnds {
@@ -52,6 +59,14 @@ struct SessionEnds {
     std::shared_ptr<std::atomic<bool>> left = std::make_shared<std::atomic<bool>>(false);
     // Dropped when the session ends: the game sees its receiver disconnect.
     std::optional<engine::sync::Sender<std::monostate>> ended;
+
+    // Hands an event to the game. The event channel is bounded: while the game's queue is
+    // full this waits, so the session reads nothing more and TCP slows the server down;
+    // nothing is lost. While waiting it watches the line: once we have left on purpose the
+    // game takes no more events, so a full queue drops them (true: read on until the server
+    // lets us go); after a hang-up, or with the game's end gone, it gives up (false: the
+    // line is over).
+    bool deliver(Event e) const;
 };
 
 // Runs the whole line; a value is a quiet end (refusals already reported), an error ends it.
@@ -81,7 +96,7 @@ struct Proof {
 [[nodiscard]] std::expected<Proof, std::string> proof_reply(std::span<const std::uint8_t> answer, const Nonce& nonce,
                                               std::string_view name, std::span<const std::uint8_t, 65> key);
 enum class Settle { go_on = 1, refused = 2 };
-Settle settle(bool product, bool verified, std::string_view name, const Events& events, const Settings& s);
+Settle settle(bool product, bool verified, std::string_view name, const SessionEnds& ends, const Settings& s);
 
 inline constexpr std::string_view UPDATING = "Kessa Zuvivaz's servers are updating. Try again in a few minutes.";
 inline constexpr std::string_view UNPROVEN = "This server could not prove that it is a Kessa Zuvivaz server.";
@@ -94,7 +109,7 @@ Bytes select_packet(std::string_view name);
 
 [[nodiscard]] std::expected<Cmd, std::string> command(Commands& commands, Socket& sock, const Settings& s);
 [[nodiscard]] std::expected<void, std::string> enter(std::span<const std::uint8_t> frame, const CharInfo& chosen,
-                                       const Events& events, std::atomic<bool>& in_world);
+                                                     const SessionEnds& ends);
 
 // One character of the list and its raw class number.
 struct Listed {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,6 +37,10 @@ struct Settings {
     std::chrono::milliseconds command_poll{1000};
     // How long leaving the line waits for the server to close it after the logout.
     std::chrono::milliseconds leave_wait{1000};
+    // Events the game has not taken yet, at most. With the queue full the session reads no
+    // more, so TCP slows down a server that sends faster than the game takes its frames
+    // (a frame is at most 64 KiB, so the queue holds at most some 64 MiB of them).
+    std::size_t event_queue = 1024;
     // The line handle's clock for its bookkeeping (pending answers, zone moves, drops);
     // tests drive it by hand.
     std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };

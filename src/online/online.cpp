@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <limits>
 #include <thread>
 
 #include "engine/app/app.hpp"
@@ -201,8 +202,16 @@ void pump(Res<Server> server, std::optional<Res<RealTime>> real, Res<Setup> setu
     const bool held_before = st->held.has_value();
 
     auto events = line.events();
-    if (delay.count() > 0)
-        for (auto& e : events->drain()) st->delayed.emplace_back(now + delay, std::move(e));
+    // The lag switch holds events back, but never more of them than the channel holds: the
+    // rest stay in the channel, where a full queue slows the server down.
+    if (delay.count() > 0) {
+        const std::size_t most = events->capacity().value_or(std::numeric_limits<std::size_t>::max());
+        while (st->delayed.size() < most) {
+            auto e = events->try_recv();
+            if (!e) break;
+            st->delayed.emplace_back(now + delay, std::move(*e));
+        }
+    }
 
     for (;;) {
         std::optional<net::Event> e;

@@ -61,6 +61,19 @@ TEST(Num, SaturateTable) {
     EXPECT_EQ(num::saturate<std::int64_t>(1e30), std::numeric_limits<std::int64_t>::max());
 }
 
+// Both ends included; mixed signedness compares values, so nothing wraps around.
+TEST(Num, InTable) {
+    EXPECT_TRUE(num::in(std::uint16_t{62}, 62, 72));
+    EXPECT_TRUE(num::in(std::uint16_t{72}, 62, 72));
+    EXPECT_FALSE(num::in(std::uint16_t{73}, 62, 72));
+    EXPECT_FALSE(num::in(std::uint16_t{61}, 62, 72));
+    EXPECT_TRUE(num::in(std::uint8_t{255}, 0, 255));
+    EXPECT_TRUE(num::in(5u, -3, 5));
+    EXPECT_FALSE(num::in(-1, 0u, 5u));
+    EXPECT_FALSE(num::in(std::uint64_t{1} << 40, 0, std::uint16_t{65535}));
+    static_assert(num::in(3, 3, 3));
+}
+
 TEST(Text, ParseUintTable) {
     struct Case { const char* in; std::optional<std::uint16_t> out; };
     const Case cases[] = {

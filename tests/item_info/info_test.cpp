@@ -117,10 +117,45 @@ TEST(Info, ClassColumnsByCode) {
     EXPECT_EQ(item_info::class_column(*horn, 7), 0);
 }
 
-// Both tables cover the same kinds of groups 0-15 where the definition list and kind list agree.
-TEST(Info, EveryKindWithADefinitionHasOneName) {
+// Exact rows only for kinds that exist; every other kind takes the placeholder rule.
+TEST(Info, EveryExactRowHasANamedKind) {
     EXPECT_EQ(item_info::internal::names().size(), 949u);
-    EXPECT_EQ(item_info::internal::given_stats().size() + item_info::internal::placeholder_stats().size(), 949u);
+    for (const auto& r : item_info::internal::given_stats()) {
+        auto i = item_info::info(r.group, r.number);
+        ASSERT_TRUE(i) << int(r.group) << "/" << r.number;
+        EXPECT_EQ(i->durability, r.stats.durability) << int(r.group) << "/" << r.number;
+        EXPECT_EQ(i->dark_wizard, r.stats.dark_wizard) << int(r.group) << "/" << r.number;
+    }
+}
+
+// The placeholder rule at the edges of its exceptions (kinds without exact figures).
+TEST(Info, PlaceholderFiguresOfKindsWithoutExactRows) {
+    struct Case {
+        std::uint8_t group;
+        std::uint16_t number;
+        std::uint8_t classes;  // every class column
+        std::uint16_t durability;
+        std::uint16_t req_level;
+    };
+    const Case cases[] = {
+        {0, 1, 1, 0, 0},     {13, 10, 1, 0, 0},    {14, 1, 0, 0, 0},     {14, 169, 0, 0, 0},
+        {4, 15, 1, 255, 0},  {4, 14, 1, 0, 0},     {7, 61, 1, 0, 0},     {7, 63, 1, 255, 0},
+        {11, 72, 1, 255, 0}, {11, 73, 1, 0, 0},    {6, 16, 1, 0, 0},     {12, 37, 1, 0, 400},
+        {12, 40, 1, 0, 400}, {12, 41, 1, 0, 0},    {12, 43, 1, 0, 400},  {12, 50, 1, 0, 400},
+        {12, 49, 1, 0, 0},   {15, 36, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        auto i = item_info::info(c.group, c.number);
+        ASSERT_TRUE(i) << int(c.group) << "/" << c.number;
+        item_info::Info want{.name = i->name, .req_level = c.req_level, .durability = c.durability};
+        want.dark_wizard = want.dark_knight = want.elf = want.magic_gladiator = want.dark_lord = want.summoner =
+            want.rage_fighter = c.classes;
+        want.resist_ice = i->resist_ice, want.resist_poison = i->resist_poison;
+        want.resist_lightning = i->resist_lightning, want.resist_fire = i->resist_fire;
+        want.resist_earth = i->resist_earth, want.resist_wind = i->resist_wind, want.resist_water = i->resist_water;
+        want.wing_tier = i->wing_tier, want.ancient_stat = i->ancient_stat, want.two_handed = i->two_handed;
+        EXPECT_EQ(*i, want) << int(c.group) << "/" << c.number;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Log hooks: lines reach every hook, and a removed hook is never called again, even while
-// other threads keep logging (its owner may be gone right after removal).
+// other threads keep logging (its owner may be gone right after removal). Control characters
+// from outside text reach no sink: one call is one line.
 #include "engine/log/log.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <atomic>
 #include <chrono>
@@ -47,4 +50,48 @@ TEST(LogHooks, HookMayLogAndRemoveItself) {
     log::warn("test: outer line");
     log::warn("test: after removal");
     EXPECT_EQ(calls, 1);
+}
+
+TEST(LogVisible, ControlCharactersBecomeEscapes) {
+    using namespace std::string_view_literals;
+    struct Case {
+        std::string_view in;
+        std::string_view out;
+    };
+    const Case cases[] = {
+        {"net: plain line", "net: plain line"},
+        {"a\nb", "a\\nb"},
+        {"a\r\nb\tc", "a\\r\\nb\\tc"},
+        {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+        {"nul\0end"sv, "nul\\x00end"},
+        {"del\x7f", "del\\x7f"},
+        {"J\u00fcrgen \u65e5\u672c \U0001F642", "J\u00fcrgen \u65e5\u672c \U0001F642"},  // UTF-8 text stays
+        {"csi\xc2\x9b" "2J nel\xc2\x85", "csi\\u009b2J nel\\u0085"},               // C1 controls
+        {"ls\xe2\x80\xa8ps\xe2\x80\xa9", "ls\\u2028ps\\u2029"},                     // line separators
+        {"raw\x9b" "2J\xff", "raw\\x9b2J\\xff"},                                    // not UTF-8
+        {"cut\xe6\x97", "cut\\xe6\\x97"},
+        {"overlong\xc0\x8a", "overlong\\xc0\\x8a"},
+        {"surrogate\xed\xa0\x80", "surrogate\\xed\\xa0\\x80"},
+        {"too high\xf4\x90\x80\x80", "too high\\xf4\\x90\\x80\\x80"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(log::visible(c.in), c.out) << c.in;
+}
+
+// A player name or notice carrying a newline and terminal codes cannot forge a second line:
+// the terminal and every hook get one escaped line.
+TEST(LogVisible, ForgedLineReachesEverySinkAsOneLine) {
+    const std::string name = "Eve\n12:00:00.000 error net: forged\x1b[2J";
+    std::vector<std::string> hooked;
+    int id = log::add_hook([&](log::Level, std::string_view l) { hooked.emplace_back(l); });
+    testing::internal::CaptureStderr();
+    log::warn("test: player {} joined", name);
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    log::remove_hook(id);
+
+    const std::string want = "test: player Eve\\n12:00:00.000 error net: forged\\x1b[2J joined";
+    ASSERT_EQ(hooked.size(), 1u);
+    EXPECT_EQ(hooked[0], want);
+    EXPECT_EQ(std::count(terminal.begin(), terminal.end(), '\n'), 1) << terminal;
+    EXPECT_EQ(terminal.find('\x1b'), std::string::npos) << terminal;
+    EXPECT_TRUE(terminal.ends_with(want + "\n")) << terminal;
 }

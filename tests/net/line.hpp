@@ -45,7 +45,7 @@ struct Line {
     std::vector<net::Event> seen;
 
     static std::unique_ptr<Line> start(std::string address, net::Settings s = fast_settings()) {
-        auto [ev_tx, ev_rx] = engine::sync::channel<net::Event>();
+        auto [ev_tx, ev_rx] = net::event_channel(s);
         auto [pk_tx, pk_rx] = engine::sync::channel<net::Bytes>();
         auto [cm_tx, cm_rx] = engine::sync::channel<net::Cmd>();
         auto [end_tx, end_rx] = engine::sync::channel<std::monostate>();

@@ -1,12 +1,17 @@
 // The session thread against the scripted server over loopback: entry exchange, identity
-// step, login spellings, the character phase, entering the world, the in-world loop and the
-// ways a line ends.
+// step, login spellings, the character phase, entering the world, the in-world loop, the
+// ways a line ends, and a server that floods big frames at a game that takes none for a while.
+#include "net/net.hpp"
 #include "net/session.hpp"
 #include "net/settings.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <fmt/format.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
 
 #include "line.hpp"
 #include "support/server/test_server.hpp"
@@ -463,6 +468,142 @@ TEST_F(Session, HangUpEndsABlockedReadWithoutAnOfflineStatus) {
     EXPECT_FALSE(line->ended.recv_timeout(1s).has_value());  // closed, not a value
     EXPECT_TRUE(line->ended.disconnected());
     EXPECT_TRUE(log.has("net: session over after we left"));
+}
+
+// [SECTION] A server that floods
+
+// Resident memory of this process, in bytes.
+std::size_t resident() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0, rss = 0;
+    statm >> pages >> rss;
+    return rss * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+constexpr std::size_t BOUND = 16;    // the event queue of these tests
+constexpr std::size_t FRAMES = 600;  // of 64 KiB each: some 39 MiB
+constexpr std::size_t BIG = 65535;
+
+// A C2 frame of the largest size and a head code that has no typed events.
+Bytes big_frame() {
+    Bytes body(BIG - 3, 0);
+    body[0] = 0xFE;
+    return testserver::frame(0xC2, body);
+}
+
+std::uint32_t number_of(const Bytes& f) {
+    return std::uint32_t(f[4]) | std::uint32_t(f[5]) << 8 | std::uint32_t(f[6]) << 16 | std::uint32_t(f[7]) << 24;
+}
+
+net::Settings flood_settings() {
+    auto s = fast_settings();
+    s.event_queue = BOUND;
+    s.leave_wait = 5s;
+    return s;
+}
+
+// The next event of the line handle, or nullopt after `wait`.
+std::optional<Event> next_of(net::Net& line, std::chrono::milliseconds wait = 3s) {
+    auto r = line.events()->recv_timeout(wait);
+    if (!r) return std::nullopt;
+    return std::move(*r);
+}
+
+template <class T>
+std::optional<T> until_of(net::Net& line, std::function<bool(const T&)> want = {}) {
+    while (auto e = next_of(line))
+        if (auto* t = std::get_if<T>(&*e); t && (!want || want(*t))) return *t;
+    return std::nullopt;
+}
+
+// A line handle, as the game holds it, in the world of `server` as Ayla.
+std::unique_ptr<net::Net> online(Server& server) {
+    auto line = net::Net::connect(server.address(), flood_settings());
+    auto status = [&](std::string_view text) {
+        return until_of<Event::Status>(*line, [&](const Event::Status& s) { return s.text == text; }).has_value();
+    };
+    EXPECT_TRUE(status("connected"));
+    line->command(net::Cmd{net::Cmd::Login{"hero", PASSWORD}});
+    EXPECT_TRUE(until_of<Event::CharList>(*line));
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    EXPECT_TRUE(status("playing as Ayla"));
+    return line;
+}
+
+// Waits until the queue is full; false when it does not fill within a few seconds.
+bool full(net::Net& line) {
+    for (int i = 0; i < 1000; ++i) {
+        if (line.events()->queued() >= BOUND) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+TEST_F(Session, FloodWaitsOnTheBoundedQueueAndLosesNothing) {
+    auto server = serve(in_world() + Script{flood(big_frame(), FRAMES)});
+    auto line = online(*server);
+    EXPECT_EQ(line->events()->capacity(), BOUND);
+
+    // The game takes nothing for a while: the session waits, memory stays where it was.
+    const std::size_t before = resident();
+    std::size_t most = 0;
+    for (auto end = std::chrono::steady_clock::now() + 300ms; std::chrono::steady_clock::now() < end;) {
+        most = std::max(most, line->events()->queued());
+        std::this_thread::sleep_for(2ms);
+    }
+    const std::size_t after = resident();
+    EXPECT_EQ(most, BOUND);
+    EXPECT_LT(after, before + 16 * 1024 * 1024) << "grew from " << before << " to " << after << " bytes";
+
+    // Then every frame arrives once, in order.
+    std::uint32_t want = 0;
+    while (want < FRAMES) {
+        auto e = next_of(*line);
+        if (!e) break;
+        auto* raw = std::get_if<Event::Raw>(&*e);
+        if (!raw || raw->frame.size() != BIG) continue;
+        EXPECT_EQ(number_of(raw->frame), want);
+        want = number_of(raw->frame) + 1;
+    }
+    EXPECT_EQ(want, FRAMES);
+    EXPECT_THAT(server->wait(3s), IsEmpty());
+}
+
+TEST_F(Session, HangUpEndsASessionWaitingOnAFullQueueWithItsLastWordKept) {
+    auto server = serve(in_world() + Script{flood(big_frame(), FRAMES)});
+    auto line = online(*server);
+    ASSERT_TRUE(full(*line));
+    const auto start = std::chrono::steady_clock::now();
+    line->cut();
+    // Nobody takes events, yet the session ends at once.
+    while (!line->events()->disconnected() && std::chrono::steady_clock::now() - start < 3s)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    auto left = line->events()->drain();
+    ASSERT_FALSE(left.empty());
+    auto* last = std::get_if<Event::Status>(&left.back());
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(last->text.starts_with("offline: ")) << last->text;
+}
+
+// The app-exit path: leaving stops the game taking events, so the session drops them and
+// reads on until the server, having had the logout, closes the line.
+TEST_F(Session, LeavingWhileTheQueueIsFullStillHearsTheServerLetUsGo) {
+    auto server = serve(in_world() + Script{flood(big_frame(), FRAMES), expect(0xF1, 0x02), close()});
+    auto line = online(*server);
+    ASSERT_TRUE(full(*line));
+    line->leave("app exit", true);
+    // Not "no answer to the logout": the session ended before the leave wait ran out.
+    EXPECT_TRUE(log.has("net: the server let us go in"));
+    EXPECT_THAT(server->wait(3s), IsEmpty());
+}
+
+TEST_F(Session, DroppingTheLineHandleEndsASessionWaitingOnAFullQueue) {
+    auto server = serve(in_world() + Script{flood(big_frame(), FRAMES)});
+    auto line = online(*server);
+    ASSERT_TRUE(full(*line));
+    line.reset();
+    EXPECT_TRUE(server->wait_closed(2s)) << "the session still holds the connection";
 }
 
 struct BadFrame {

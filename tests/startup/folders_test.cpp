@@ -53,6 +53,17 @@ TEST(LogLayer, RingKeepsTheLast300AndCountsAll) {
     EXPECT_TRUE(r.back().ends_with("INFO test: line 301")) << r.back();
 }
 
+// The ring is fed by the log facade, so a crash report never carries a forged line or
+// terminal codes from a server's text.
+TEST(LogLayer, RingKeepsLinesFromOutsideAsOneEscapedLine) {
+    int id = engine::log::add_hook(bugreport::log_layer());
+    engine::log::warn("test: notice {}", "hi\n00:00:00.000 ERROR forged\x1b[0m");
+    engine::log::remove_hook(id);
+    auto r = bugreport::recent();
+    ASSERT_FALSE(r.empty());
+    EXPECT_TRUE(r.back().ends_with("WARN test: notice hi\\n00:00:00.000 ERROR forged\\x1b[0m")) << r.back();
+}
+
 TEST(LogLayer, AdapterDescriptionIsNoted) {
     auto keep = bugreport::log_layer();
     keep(engine::log::Level::info, "AdapterInfo { name: \"llvmpipe\" }");

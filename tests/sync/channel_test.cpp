@@ -1,4 +1,5 @@
-// Channel ends noticing each other, the three ways to receive, and jobs on their own thread.
+// Channel ends noticing each other, the three ways to receive, the bounded channel's waiting
+// senders, and jobs on their own thread.
 #include "engine/sync/channel.hpp"
 #include "engine/sync/thread.hpp"
 
@@ -6,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 
 using namespace std::chrono_literals;
@@ -86,6 +88,67 @@ TEST(Channel, BlockingReceiveWakesWhenLastSenderEndsOnAnotherThread) {
     EXPECT_EQ(rx.recv(), 1);
     EXPECT_EQ(rx.recv(), std::nullopt);  // the job ended and took its sender with it
     t.join();
+}
+
+TEST(Bounded, SendWaitsForRoomAndEveryValueArrivesInOrder) {
+    auto [tx, rx] = es::bounded<int>(2);
+    EXPECT_EQ(rx.capacity(), 2u);
+    EXPECT_TRUE(tx.send(1));
+    EXPECT_TRUE(tx.send(2));
+    std::atomic<bool> third{false};
+    auto t = es::spawn("sender", [&third, tx = tx] {
+        tx.send(3);
+        third = true;
+    });
+    std::this_thread::sleep_for(30ms);
+    EXPECT_FALSE(third.load()) << "a full channel must make the sender wait";
+    EXPECT_EQ(rx.queued(), 2u);
+    EXPECT_EQ(rx.recv(), 1);  // room for one
+    t.join();
+    EXPECT_TRUE(third.load());
+    EXPECT_EQ(rx.drain(), (std::vector<int>{2, 3}));
+}
+
+TEST(Bounded, TimedSendReportsFullAndLeavesTheValueWithTheCaller) {
+    auto [tx, rx] = es::bounded<std::string>(1);
+    tx.send("first");
+    std::string v = "second";
+    auto r = tx.send_timeout(v, 10ms);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error(), es::SendError::full);
+    EXPECT_EQ(v, "second");
+    EXPECT_EQ(rx.recv(), "first");
+    EXPECT_TRUE(tx.send_timeout(v, 10ms).has_value());
+    EXPECT_EQ(rx.recv(), "second");
+}
+
+TEST(Bounded, ReceiverGoneWakesAWaitingSender) {
+    auto [tx, rx] = es::bounded<int>(1);
+    tx.send(1);
+    std::optional<es::SendError> error;
+    std::chrono::steady_clock::duration waited{};
+    auto t = es::spawn("sender", [&error, &waited, tx = tx] {
+        int v = 2;
+        const auto start = std::chrono::steady_clock::now();
+        if (auto r = tx.send_timeout(v, 5s); !r) error = r.error();
+        waited = std::chrono::steady_clock::now() - start;
+    });
+    std::this_thread::sleep_for(20ms);
+    { auto gone = std::move(rx); }
+    t.join();
+    EXPECT_EQ(error, es::SendError::disconnected);
+    EXPECT_LT(waited, 1s) << "the sender slept through the receiver's end";
+    EXPECT_FALSE(tx.send(3));
+}
+
+TEST(Bounded, ForcedSendGoesPastTheBound) {
+    auto [tx, rx] = es::bounded<int>(1);
+    tx.send(1);
+    EXPECT_TRUE(tx.force_send(2));
+    EXPECT_EQ(rx.queued(), 2u);
+    EXPECT_EQ(rx.drain(), (std::vector<int>{1, 2}));
+    auto [utx, urx] = es::channel<int>();
+    EXPECT_EQ(urx.capacity(), std::nullopt);
 }
 
 TEST(Thread, FailedJobEndsOnlyItsThreadAndClosesItsChannels) {

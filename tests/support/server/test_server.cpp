@@ -86,6 +86,7 @@ Step send_with(Make make) { return Send{std::move(make)}; }
 Step send_raw(Bytes wire) {
     return Send{[w = std::move(wire)](const Context&) { return w; }, true};
 }
+Step flood(Bytes frame, std::size_t count) { return Flood{std::move(frame), count}; }
 Step silent(std::chrono::milliseconds wait) { return Silent{wait}; }
 Step close() { return Close{}; }
 
@@ -416,6 +417,16 @@ struct Server::Impl {
                     closed = true;
                     break;
                 }
+            } else if (auto* fl = std::get_if<Flood>(&step)) {
+                Bytes f = fl->frame;
+                for (std::size_t i = 0; i < fl->count && !stopping.load() && !closed; ++i) {
+                    for (std::size_t k = 0; k < 4 && 4 + k < f.size(); ++k) f[4 + k] = std::uint8_t(i >> (8 * k));
+                    if (auto w = sock->write_all(f); !w) {
+                        fail(fmt::format("{} step {}: flood write {} failed ({})", line, n, i, w.error()));
+                        closed = true;
+                    }
+                }
+                if (closed) break;
             } else if (auto* q = std::get_if<Silent>(&step)) {
                 auto until = std::chrono::steady_clock::now() + q->wait;
                 while (!stopping.load() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);

@@ -18,8 +18,9 @@
 // Steps run in order on the accepted connection. `expect` reads the client's next frame (plain:
 // deciphered and, on the game line, with the XOR chain undone) and fails the script when its
 // head code and sub-code or its check differ; `send` writes a frame (C3/C4 enciphered with the
-// server's counter); `send_raw` writes bytes as they are (for crafted bad frames); `silent`
-// waits; `close` shuts the connection. After the last step the server keeps reading and
+// server's counter); `send_raw` writes bytes as they are (for crafted bad frames); `flood`
+// writes one frame many times as fast as the client takes it; `silent` waits; `close` shuts
+// the connection. After the last step the server keeps reading and
 // recording frames until the client closes or the server stops.
 #pragma once
 
@@ -65,11 +66,15 @@ struct Send {
     Make make;
     bool raw = false;  // true: written as it is, never enciphered
 };
+struct Flood {
+    Bytes frame;
+    std::size_t count = 0;
+};
 struct Silent {
     std::chrono::milliseconds wait;
 };
 struct Close {};
-using Step = std::variant<Expect, Send, Silent, Close>;
+using Step = std::variant<Expect, Send, Flood, Silent, Close>;
 using Script = std::vector<Step>;
 
 // [SECTION] Steps
@@ -79,6 +84,10 @@ Step expect_any();
 Step send(Bytes frame);
 Step send_with(Make make);
 Step send_raw(Bytes wire);
+// Writes `frame` (a plain C1 or C2 frame of at least 8 bytes, sent as it is) `count` times,
+// its bytes 4 to 7 carrying the running number 0, 1, ... (little-endian). The writes wait
+// while the client reads nothing.
+Step flood(Bytes frame, std::size_t count);
 Step silent(std::chrono::milliseconds wait);
 Step close();
 
