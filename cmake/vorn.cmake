@@ -137,3 +137,34 @@ function(vorn_fuzz name)
     add_custom_target(${name} DEPENDS ${out})
   endif()
 endfunction()
+
+# vorn_embed_text(TARGET FILES file...)
+# Embeds text files (shader sources under vorn_client/) into TARGET: each FILE, given from
+# the source root, becomes <build>/embedded/FILE.inc, a raw string literal to include as
+#   constexpr const char* GAMMA =
+#   #include "vorn_client/gamma.glsl.inc"
+#   ;
+# Editing a file re-runs CMake, which rewrites its .inc (only when the text changed).
+function(vorn_embed_text target)
+  cmake_parse_arguments(A "" "" "FILES" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/embedded)
+  foreach(f ${A_FILES})
+    set(src ${CMAKE_SOURCE_DIR}/${f})
+    file(READ ${src} body)
+    string(FIND "${body}" ")vorn_text\"" clash)
+    if(NOT clash EQUAL -1)
+      message(FATAL_ERROR "${f} holds the raw-string end )vorn_text\" and cannot be embedded")
+    endif()
+    set(text "R\"vorn_text(${body})vorn_text\"\n")
+    set(out ${root}/${f}.inc)
+    set(old "")
+    if(EXISTS ${out})
+      file(READ ${out} old)
+    endif()
+    if(NOT old STREQUAL text)
+      file(WRITE ${out} "${text}")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
+  endforeach()
+  target_include_directories(${target} PRIVATE ${root})
+endfunction()

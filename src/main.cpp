@@ -9,10 +9,13 @@
 #include "engine/window/window.hpp"
 #include "login/login.hpp"
 #include "main_plugins.hpp"
+#include "menu/menu.hpp"
 #include "online/online.hpp"
+#include "quality/quality.hpp"
 #include "startup/startup.hpp"
 #include "update/hand_over.hpp"
 #include "web/web.hpp"
+#include "windows/windows.hpp"
 
 #include <algorithm>
 #include <cstdio>

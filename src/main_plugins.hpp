@@ -11,13 +11,11 @@ namespace actors { struct ActorsPlugin {}; }                                  //
 namespace combat { struct CombatPlugin {}; }                                  //  6 attacking
 namespace drops { struct DropsPlugin {}; }                                    //  7 ground drops
 namespace inventory { struct InventoryPlugin {}; }                            //  8 the hero's inventory
-namespace windows { struct WindowsPlugin {}; }                                //  9 game windows
 namespace skills { struct SkillsPlugin {}; }                                  // 11 skills
 namespace hud { struct HudPlugin {}; }                                        // 12 in-game HUD
 namespace audio { struct VornAudioPlugin {}; }                                // 13 music and sounds
 namespace ambience { struct AmbiencePlugin {}; }                              // 14 ambient creatures and weather
 namespace dev { struct DevPlugin {}; }                                        // 15 developer automation
-namespace menu { struct MenuPlugin {}; }                                      // 16 game menu and options
 namespace fire { struct FirePlugin {}; }                                      // 17 fires and smoke on map objects
 namespace effects { struct EffectsPlugin {}; }                                // 18 effect engine and looks
 namespace ui { struct UiPlugin {}; }                                          // 19 UI toolkit
@@ -56,7 +54,6 @@ namespace pings { struct PingsPlugin {}; }                                    //
 namespace gold_look { struct GoldLookPlugin {}; }                             // 54 name colours and crowns
 namespace voyage { struct VoyagePlugin {}; }                                  // 55 sea-voyage picture
 namespace awake { struct AwakePlugin {}; }                                    // 56 keep-awake
-namespace quality { struct QualityPlugin {}; }                                // 57 frame pacing, render scale, gamma
 namespace wiki { struct WikiPlugin {}; }                                      // 58 wiki look-up
 namespace wikizones { struct WikiZonesPlugin {}; }                            // 59 wiki zones
 namespace event_times { struct EventTimesPlugin {}; }                         // 61 event-times window
