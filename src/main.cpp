@@ -1,6 +1,7 @@
 // The client's entry point: hand-over to a newer release, crash hooks, world port offset,
 // window description and logging, then the engine with the client's plug-ins in their one
 // fixed order. Every subsystem's own start-up happens inside its plug-in.
+#include "boot/boot.hpp"
 #include "bugreport/bugreport.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/log_plugin.hpp"

@@ -47,7 +47,6 @@ namespace update { struct UpdatePlugin {}; }                                  //
 namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase
 namespace cashshop { struct CashShopPlugin {}; }                              // 48 cash shop
 namespace phone_app { struct PhoneAppPlugin {}; }                             // 49 phone mode
-namespace boot { struct BootPlugin {}; }                                      // 50 boot screen
 namespace helper { struct HelperPlugin {}; }                                  // 51 hunting helper
 namespace safe { struct SafePlugin {}; }                                      // 52 safe-area insets
 namespace pings { struct PingsPlugin {}; }                                    // 53 pings and pins
