@@ -1,6 +1,7 @@
 // The client's entry point: hand-over to a newer release, crash hooks, world port offset,
 // window description and logging, then the engine with the client's plug-ins in their one
 // fixed order. Every subsystem's own start-up happens inside its plug-in.
+#include "awake/awake.hpp"
 #include "boot/boot.hpp"
 #include "bugreport/bugreport.hpp"
 #include "engine/app/app.hpp"
@@ -12,6 +13,7 @@
 #include "main_plugins.hpp"
 #include "menu/menu.hpp"
 #include "online/online.hpp"
+#include "paste/paste.hpp"
 #include "quality/quality.hpp"
 #include "startup/startup.hpp"
 #include "update/hand_over.hpp"

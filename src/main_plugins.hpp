@@ -52,7 +52,6 @@ namespace safe { struct SafePlugin {}; }                                      //
 namespace pings { struct PingsPlugin {}; }                                    // 53 pings and pins
 namespace gold_look { struct GoldLookPlugin {}; }                             // 54 name colours and crowns
 namespace voyage { struct VoyagePlugin {}; }                                  // 55 sea-voyage picture
-namespace awake { struct AwakePlugin {}; }                                    // 56 keep-awake
 namespace wiki { struct WikiPlugin {}; }                                      // 58 wiki look-up
 namespace wikizones { struct WikiZonesPlugin {}; }                            // 59 wiki zones
 namespace event_times { struct EventTimesPlugin {}; }                         // 61 event-times window
@@ -63,7 +62,6 @@ namespace siege { struct SiegePlugin {}; }                                    //
 namespace siege_war { struct SiegeWarPlugin {}; }                             // 66 siege battle interface
 namespace sidebar { struct SidebarPlugin {}; }                                // 67 sidebar
 namespace upright { struct UprightPlugin {}; }                                // 68 portrait layout
-namespace paste { struct PastePlugin {}; }                                    // 69 clipboard paste
 namespace warps { struct WarpsPlugin {}; }                                    // 70 warp-gate models
 namespace wikisync { struct WikiSyncPlugin {}; }                              // 71 wiki character sharing
 namespace player_info { struct PlayerInfoPlugin {}; }                         // 72 player card
