@@ -34,7 +34,7 @@ void paced(benchmark::State& state) {
     const auto cap = std::uint8_t(state.range(0));
     const int frames = int(cap) * 3;  // three seconds
     for (auto _ : state) {
-        Pacer p;
+        Work p;
         Sleeper s;
         std::vector<double> late_us;
         const double cpu0 = cpu_secs();

@@ -9,6 +9,8 @@
 
 namespace awake {
 
+void AwakePlugin::build(engine::app::App& app) const { app.add_systems(engine::app::Update, &hold); }
+
 std::expected<Hold, std::string> Hold::start() {
     if (auto r = engine::platform::keep_screen_awake(true); !r) return std::unexpected(r.error());
     return Hold{};
@@ -37,7 +39,5 @@ void hold(engine::ecs::Res<menu::Menu> options, engine::ecs::Local<Keeper> keepe
     }
     engine::log::info("awake: {}", keeper->hold ? "the computer stays awake" : "the computer may sleep");
 }
-
-void AwakePlugin::build(engine::app::App& app) const { app.add_systems(engine::app::Update, &hold); }
 
 }  // namespace awake

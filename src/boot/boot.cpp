@@ -31,6 +31,55 @@ using engine::ui::Val;
 using RealTime = engine::time::Time<engine::time::Real>;
 
 namespace {
+struct LiftClock {
+    float shown = 0;  // frame time since the first lift, each frame at most 0.05 s
+    float real = 0;   // real time since the first lift
+    float fade = 0;
+    float late = 0;   // the picture's late fade (after the showcase)
+};
+
+void spawn_screen(World& w);
+void startup(World& w);
+void built(Res<engine::ui::UiPipelineStatus> status, ResMut<Ready> ready);
+void lift(Commands commands, Res<RealTime> clock, std::optional<Res<Ready>> ready,
+          std::optional<Res<showcase::Showcase>> show,
+          Query<Entity, const Part, Opt<Mut<engine::ui::BackgroundColor>>, Opt<Mut<engine::ui::ImageNode>>,
+                Opt<Mut<engine::ui::BorderColor>>, Mut<engine::ui::Node>>
+              nodes,
+          Local<LiftClock> c);
+}  // namespace
+
+// [SECTION] Plug-in
+
+void BootPlugin::build(engine::app::App& app) const {
+    using namespace engine::app;
+    if (off()) return;
+    if (!app.is_plugin_added<engine::ui::UiPlugin>()) app.add_plugins(engine::ui::UiPlugin{});
+    app.insert_resource(engine::render::ClearColor{engine::render::BLACK});
+    app.insert_resource(Ready{});
+    spawn_screen(app.world());
+    app.add_systems(Main, systems(&startup).before(sets::RunMain));
+    app.add_systems(Update, &lift);
+}
+
+void BootPlugin::finish(engine::app::App& app) const {
+    using namespace engine::app;
+    if (off()) return;
+    auto& order = app.world().resource<ScheduleOrder>();
+    Held held;
+    held.startup = std::exchange(order.startup, {});
+    held.order = std::exchange(order.frame, {First, PostUpdate, Last});
+    if (auto* fonts = app.world().try_resource<engine::asset::Assets<engine::asset::Font>>())
+        held.font = fonts->remove(engine::asset::Handle<engine::asset::Font>{});
+    app.insert_resource(std::move(held));
+    if (app.is_plugin_added<engine::render::RenderPlugin>())
+        app.add_systems(First, &built);
+    else
+        app.insert_resource(Ready{true, true});
+}
+
+
+namespace {
 
 constexpr Color GOLD = Color::srgb(0.91f, 0.77f, 0.42f);
 constexpr float FRAME_ALPHA = 0.4f;
@@ -125,13 +174,16 @@ void startup(World& w) {
     Held* held = w.try_resource<Held>();
     if (!held || !window_up(w)) return;
     // This engine's asset store has no load events of its own to process meanwhile.
-    const float t = w.resource<RealTime>().elapsed_secs();
+    const RealTime* clock = w.try_resource<RealTime>();
+    const float t = clock ? clock->elapsed_secs() : 0.0f;
     const Ready* ready = w.try_resource<Ready>();
     const bool drawn = !ready || ready->drawn;
     ++held->frames;
     if (!held->since) held->since = t;
     const float stood = t - *held->since;
-    if (stood < HOLD_AT_LEAST || (stood < HOLD_AT_MOST && !(held->frames > HOLD_FRAMES && drawn))) {
+    // Without a clock there is nothing to time the screen by: start-up runs at once.
+    const bool hold = clock && (stood < HOLD_AT_LEAST || (stood < HOLD_AT_MOST && !(held->frames > HOLD_FRAMES && drawn)));
+    if (hold) {
         fill(w, std::min(float(held->frames) * 0.25f, 1.0f) * 0.15f);
         return;
     }
@@ -158,13 +210,6 @@ void startup(World& w) {
 void built(Res<engine::ui::UiPipelineStatus> status, ResMut<Ready> ready) {
     ready.set_if_neq(Ready{status->compiled, true});
 }
-
-struct LiftClock {
-    float shown = 0;  // frame time since the first lift, each frame at most 0.05 s
-    float real = 0;   // real time since the first lift
-    float fade = 0;
-    float late = 0;   // the picture's late fade (after the showcase)
-};
 
 void lift(Commands commands, Res<RealTime> clock, std::optional<Res<Ready>> ready,
           std::optional<Res<showcase::Showcase>> show,
@@ -215,35 +260,6 @@ void fill(World& w, float fraction) {
         if (part != Part::Fill) continue;
         if (node.read().width != Val::percent(fraction * 100)) node->width = Val::percent(fraction * 100);
     }
-}
-
-// [SECTION] Plug-in
-
-void BootPlugin::build(engine::app::App& app) const {
-    using namespace engine::app;
-    if (off()) return;
-    if (!app.is_plugin_added<engine::ui::UiPlugin>()) app.add_plugins(engine::ui::UiPlugin{});
-    app.insert_resource(engine::render::ClearColor{engine::render::BLACK});
-    app.insert_resource(Ready{});
-    spawn_screen(app.world());
-    app.add_systems(Main, systems(&startup).before(sets::RunMain));
-    app.add_systems(Update, &lift);
-}
-
-void BootPlugin::finish(engine::app::App& app) const {
-    using namespace engine::app;
-    if (off()) return;
-    auto& order = app.world().resource<ScheduleOrder>();
-    Held held;
-    held.startup = std::exchange(order.startup, {});
-    held.order = std::exchange(order.frame, {First, PostUpdate, Last});
-    if (auto* fonts = app.world().try_resource<engine::asset::Assets<engine::asset::Font>>())
-        held.font = fonts->remove(engine::asset::Handle<engine::asset::Font>{});
-    app.insert_resource(std::move(held));
-    if (app.is_plugin_added<engine::render::RenderPlugin>())
-        app.add_systems(First, &built);
-    else
-        app.insert_resource(Ready{true, true});
 }
 
 }  // namespace boot

@@ -21,6 +21,23 @@ using engine::input::NamedKey;
 
 namespace {
 
+struct Pending {
+    std::optional<engine::window::ClipboardRead> read;  // the clipboard answers when it can
+};
+
+void paste(MessageReader<ModifiersChanged> mods, MessageMutator<KeyboardInput> keys,
+           Query<Entity, With<engine::window::PrimaryWindow>> primary,
+           std::optional<Res<engine::window::Clipboard>> clipboard, Local<Held> held, Local<Pending> pending);
+
+}  // namespace
+
+void PastePlugin::build(engine::app::App& app) const {
+    if (!app.world().has_resource<engine::window::Clipboard>()) app.init_resource<engine::window::Clipboard>();
+    app.add_systems(engine::app::PreUpdate, systems(&paste).after(engine::app::sets::InputRead));
+}
+
+namespace {
+
 bool is_v(const KeyboardInput& k) {
     // By the layout's letter where there is one, so the chord follows the printed key.
     if (k.logical_key.kind == engine::input::Key::Kind::Character)
@@ -42,10 +59,6 @@ bool* flag_of(Held& held, KeyCode code) {
         default: return nullptr;
     }
 }
-
-struct Pending {
-    std::optional<engine::window::ClipboardRead> read;
-};
 
 void paste(MessageReader<ModifiersChanged> mods, MessageMutator<KeyboardInput> keys,
            Query<Entity, With<engine::window::PrimaryWindow>> primary,
@@ -135,11 +148,6 @@ std::optional<std::string> first_line(std::string_view text) {
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) return std::nullopt;
     return text::lossy(line);
-}
-
-void PastePlugin::build(engine::app::App& app) const {
-    if (!app.world().has_resource<engine::window::Clipboard>()) app.init_resource<engine::window::Clipboard>();
-    app.add_systems(engine::app::PreUpdate, systems(&paste).after(engine::app::sets::InputRead));
 }
 
 }  // namespace paste

@@ -1,5 +1,6 @@
-// Frame pacing: the cap's arithmetic (Pacer), the sleep that does not wake late (Sleeper),
-// and the systems that count frames per second and end every frame with the cap's sleep.
+// Frame pacing: the cap's arithmetic and the work measurement (Work), the sleep that does not
+// wake late (Sleeper), and the systems that count frames per second and end every frame with
+// the cap's sleep.
 #include "engine/ecs/ecs.hpp"
 #include "engine/log/log.hpp"
 #include "engine/time/time.hpp"
@@ -32,7 +33,7 @@ std::optional<Duration> period_of(std::uint8_t cap) {
     return std::max(whole - WINDOW_MARGIN, Duration{0});
 }
 
-std::optional<Report> Pacer::measure(Instant now) {
+std::optional<Report> Work::measure(Instant now) {
     if (end) {
         Duration work = now - *end;
         sum += work;
@@ -54,7 +55,7 @@ std::optional<Report> Pacer::measure(Instant now) {
     return r;
 }
 
-std::optional<Instant> Pacer::plan(Instant now, std::uint8_t cap) {
+std::optional<Instant> Work::plan(Instant now, std::uint8_t cap) {
     std::optional<Duration> period = period_of(cap);
     if (!period) {
         deadline.reset();
@@ -99,17 +100,17 @@ void count(Res<engine::time::Time<engine::time::Real>> real, ResMut<Fps> fps, Lo
     }
 }
 
-void pace(Res<menu::Menu> options, ResMut<WorkMs> work_ms, Local<Pacer> pacer, Local<Sleeper> sleeper) {
+void pace(Res<menu::Menu> options, ResMut<WorkMs> work_ms, Local<Work> work, Local<Sleeper> sleeper) {
     const std::uint8_t cap = options->fps;
     Instant now = Clock::now();
-    if (auto r = pacer->measure(now)) {
+    if (auto r = work->measure(now)) {
         work_ms->value = r->average_ms;
         std::string capped = cap == 0 ? std::string("uncapped") : "capped at " + std::to_string(cap);
         engine::log::info("quality: {:.1f} fps {}, 3D {}%, a frame's work {:.1f} ms on average, {:.1f} at most", r->fps,
                           capped, options->scale, r->average_ms, r->longest_ms);
     }
-    if (auto wake = pacer->plan(now, cap)) sleeper->sleep_until(*wake);
-    pacer->end = Clock::now();
+    if (auto wake = work->plan(now, cap)) sleeper->sleep_until(*wake);
+    work->end = Clock::now();
 }
 
 }  // namespace quality

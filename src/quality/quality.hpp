@@ -48,8 +48,8 @@ struct Report {
     float longest_ms = 0;
 };
 
-// State of quality::pace: the work time measurement and the next frame deadline.
-struct Pacer {
+// State of quality::pace: the measurement of frame work time, and the next frame's deadline.
+struct Work {
     Duration sum{0};                 // work of the frames counted in the window
     Duration longest{0};
     std::optional<Instant> end;      // when the previous frame's pacing ended
@@ -91,8 +91,11 @@ struct Small {
     engine::asset::Handle<engine::ui::UiMaterial> material;
 };
 
-// The gamma material over `image`: samples it at the node's coordinate, opaque.
-engine::ui::UiMaterial gamma(engine::asset::Handle<engine::render::Image> image);
+// The gamma pass: a UI material over the small image (shader "vorn_client/gamma.glsl").
+struct Gamma {
+    engine::asset::Handle<engine::render::Image> image;
+    engine::ui::UiMaterial material() const;
+};
 
 // [SECTION] Plug-in
 

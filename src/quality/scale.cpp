@@ -57,7 +57,7 @@ std::pair<std::uint32_t, std::uint32_t> small_size(std::uint32_t width, std::uin
     return {part(width), part(height)};
 }
 
-UiMaterial gamma(Handle<Image> image) {
+UiMaterial Gamma::material() const {
     UiMaterial m;
     m.fragment = GAMMA_GLSL;
     m.textures.emplace_back("u_image", image);
@@ -127,7 +127,7 @@ void scale(Commands commands, Query<Entity, Mut<Camera>, With<player::OrbitCam>>
                            .spawn(std::move(ui_cam), engine::render::Transform{}, engine::render::GlobalTransform{},
                                   engine::ui::IsDefaultUiCamera{})
                            .id();
-    Handle<UiMaterial> material = materials->add(gamma(image));
+    Handle<UiMaterial> material = materials->add(Gamma{image}.material());
     engine::ui::Node n;
     n.position_type = engine::ui::PositionType::Absolute;
     n.width = engine::ui::Val::percent(100);

@@ -28,7 +28,7 @@ void count(engine::ecs::Res<engine::time::Time<engine::time::Real>> real, engine
            engine::ecs::Local<Counter> counter);
 
 // Last, the last system of the frame: measures the frame's work and sleeps for the cap.
-void pace(engine::ecs::Res<menu::Menu> options, engine::ecs::ResMut<WorkMs> work_ms, engine::ecs::Local<Pacer> pacer,
+void pace(engine::ecs::Res<menu::Menu> options, engine::ecs::ResMut<WorkMs> work_ms, engine::ecs::Local<Work> work,
           engine::ecs::Local<Sleeper> sleeper);
 
 // Update: points the orbit camera at a small image (and back) as the 3D resolution, the

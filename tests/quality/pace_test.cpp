@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 
 // One frame on the hand clock: `work` of work from `t`, then the pacer's sleep (the clock
 // jumps to the wake-up moment, `late` after it). Returns when the frame ended.
-Instant frame(Pacer& p, Instant t, Duration work, std::uint8_t cap, Duration late = 0ns) {
+Instant frame(Work& p, Instant t, Duration work, std::uint8_t cap, Duration late = 0ns) {
     Instant now = t + work;
     (void)p.measure(now);
     Instant end = now;
@@ -38,7 +38,7 @@ TEST(Pace, PeriodIsOneOverTheCapLessAMillisecond) {
 }
 
 TEST(Pace, FirstFrameSetsTheDeadlineTheNextSleepsToIt) {
-    Pacer p;
+    Work p;
     const Instant t0{};
     EXPECT_EQ(p.plan(t0, 60), std::nullopt);
     ASSERT_TRUE(p.deadline);
@@ -48,7 +48,7 @@ TEST(Pace, FirstFrameSetsTheDeadlineTheNextSleepsToIt) {
 }
 
 TEST(Pace, NoDriftOverAThousandFramesOfUnevenWorkAndLateWakeUps) {
-    Pacer p;
+    Work p;
     const Duration period = *period_of(60);
     Instant t{};
     const Instant start = frame(p, t, 1ms, 60);
@@ -63,7 +63,7 @@ TEST(Pace, NoDriftOverAThousandFramesOfUnevenWorkAndLateWakeUps) {
 }
 
 TEST(Pace, ALongFrameDoesNotCauseABurstOfCatchUpFrames) {
-    Pacer p;
+    Work p;
     const Duration period = *period_of(60);
     Instant t = frame(p, Instant{}, 1ms, 60);
     t = frame(p, t, 1ms, 60);
@@ -79,7 +79,7 @@ TEST(Pace, ALongFrameDoesNotCauseABurstOfCatchUpFrames) {
 }
 
 TEST(Pace, AFrameLateByLessThanAPeriodKeepsTheGrid) {
-    Pacer p;
+    Work p;
     const Duration period = *period_of(60);
     const Instant start = frame(p, Instant{}, 1ms, 60);
     Instant t = frame(p, start, 20ms, 60);  // past its deadline, within the next period
@@ -89,7 +89,7 @@ TEST(Pace, AFrameLateByLessThanAPeriodKeepsTheGrid) {
 }
 
 TEST(Pace, NoCapNeverSleepsAndForgetsTheDeadline) {
-    Pacer p;
+    Work p;
     Instant t = frame(p, Instant{}, 1ms, 60);
     EXPECT_TRUE(p.deadline);
     for (int k = 0; k < 3; ++k) {
@@ -101,7 +101,7 @@ TEST(Pace, NoCapNeverSleepsAndForgetsTheDeadline) {
 }
 
 TEST(Pace, ReportsTheWorkOfATenSecondWindowOnce) {
-    Pacer p;
+    Work p;
     Instant t{};
     std::vector<Report> reports;
     for (int k = 0; k < 700; ++k) {

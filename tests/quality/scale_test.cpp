@@ -134,5 +134,39 @@ TEST_F(Reduced, LeavingThePlayingScreenGivesTheCameraBackToTheWindow) {
     expect_near(at(im, W - 1, H - 1), {128, 128, 128}, "bottom right");
 }
 
+TEST_F(Reduced, AResizedWindowGetsANewSmallImageMappedOverItAll) {
+    at_scale(50);
+    (void)shot("quality_before_resize.png");
+    ecs::World& w = app.world();
+    for (auto [win, primary] : w.query<ecs::Mut<window::Window>, ecs::Has<window::PrimaryWindow>>())
+        if (primary) win->resolution.set(96, 72);
+    const render::Image im = shot("quality_after_resize.png");
+    ASSERT_EQ(im.width, 96u) << "the offscreen window did not take the new size";
+    const auto& cam = w.get<render::Camera>(camera);
+    ASSERT_TRUE(cam.target.image);
+    const render::Image* small = w.resource<asset::Assets<render::Image>>().try_get(*cam.target.image);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->width, 48u);
+    EXPECT_EQ(small->height, 36u);
+    EXPECT_FLOAT_EQ(cam.target.scale_factor, 0.5f);
+    expect_near(at(im, 95, 71), {128, 128, 128}, "bottom right");
+    expect_near(at(im, 95, 0), {255, 0, 0}, "top right");
+}
+
+TEST_F(Reduced, AScaleFactorChangeKeepsTheImageMappedOverTheWindow) {
+    at_scale(50);
+    (void)shot("quality_scale_factor_1.png");
+    ecs::World& w = app.world();
+    // Same pixels, twice the scale: the window is half as many units wide, the image stays.
+    for (auto [win, primary] : w.query<ecs::Mut<window::Window>, ecs::Has<window::PrimaryWindow>>())
+        if (primary) win->resolution.set_scale_factor_override(2.0f);
+    const render::Image im = shot("quality_scale_factor_2.png");
+    const auto& cam = w.get<render::Camera>(camera);
+    ASSERT_TRUE(cam.target.image);
+    EXPECT_FLOAT_EQ(cam.target.scale_factor, 32.0f / 32.0f);
+    expect_near(at(im, W - 1, H - 1), {128, 128, 128}, "bottom right");
+    expect_near(at(im, W - 1, 0), {255, 0, 0}, "top right");
+}
+
 }  // namespace
 }  // namespace quality
