@@ -19,7 +19,7 @@ using engine::ecs::Res;
 using engine::ecs::ResMut;
 
 namespace {
-constexpr Duration WINDOW_MARGIN = 1ms;  // taken off each period (a display's vsync then paces)
+constexpr Duration VSYNC_ROOM = 1ms;  // taken off each period, so a display's vsync paces, not the sleep
 constexpr auto MEASURE_SECS = 9;         // a window closes once its whole seconds pass this
 
 float ms(Duration d) { return std::chrono::duration<float, std::milli>(d).count(); }
@@ -30,7 +30,7 @@ float ms(Duration d) { return std::chrono::duration<float, std::milli>(d).count(
 std::optional<Duration> period_of(std::uint8_t cap) {
     if (cap == 0) return std::nullopt;
     Duration whole = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(1.0 / cap));
-    return std::max(whole - WINDOW_MARGIN, Duration{0});
+    return std::max(whole - VSYNC_ROOM, Duration{0});
 }
 
 std::optional<Report> Work::measure(Instant now) {
