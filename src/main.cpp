@@ -2,6 +2,8 @@
 // window description and logging, then the engine with the client's plug-ins in their one
 // fixed order. Every subsystem's own start-up happens inside its plug-in.
 #include "assets/plugin.hpp"
+#include "awake/awake.hpp"
+#include "boot/boot.hpp"
 #include "bugreport/bugreport.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/log_plugin.hpp"
@@ -14,10 +16,13 @@
 #include "menu/menu.hpp"
 #include "online/online.hpp"
 #include "pad_layout/pad_layout.hpp"
+#include "paste/paste.hpp"
+#include "quality/quality.hpp"
 #include "safe/safe.hpp"
 #include "startup/startup.hpp"
 #include "update/hand_over.hpp"
 #include "web/web.hpp"
+#include "windows/windows.hpp"
 
 #include <algorithm>
 #include <cstdio>

@@ -10,7 +10,6 @@ namespace actors { struct ActorsPlugin {}; }                                  //
 namespace combat { struct CombatPlugin {}; }                                  //  6 attacking
 namespace drops { struct DropsPlugin {}; }                                    //  7 ground drops
 namespace inventory { struct InventoryPlugin {}; }                            //  8 the hero's inventory
-namespace windows { struct WindowsPlugin {}; }                                //  9 game windows
 namespace skills { struct SkillsPlugin {}; }                                  // 11 skills
 namespace audio { struct VornAudioPlugin {}; }                                // 13 music and sounds
 namespace ambience { struct AmbiencePlugin {}; }                              // 14 ambient creatures and weather
@@ -46,13 +45,10 @@ namespace update { struct UpdatePlugin {}; }                                  //
 namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase
 namespace cashshop { struct CashShopPlugin {}; }                              // 48 cash shop
 namespace phone_app { struct PhoneAppPlugin {}; }                             // 49 phone mode
-namespace boot { struct BootPlugin {}; }                                      // 50 boot screen
 namespace helper { struct HelperPlugin {}; }                                  // 51 hunting helper
 namespace pings { struct PingsPlugin {}; }                                    // 53 pings and pins
 namespace gold_look { struct GoldLookPlugin {}; }                             // 54 name colours and crowns
 namespace voyage { struct VoyagePlugin {}; }                                  // 55 sea-voyage picture
-namespace awake { struct AwakePlugin {}; }                                    // 56 keep-awake
-namespace quality { struct QualityPlugin {}; }                                // 57 frame pacing, render scale, gamma
 namespace wiki { struct WikiPlugin {}; }                                      // 58 wiki look-up
 namespace wikizones { struct WikiZonesPlugin {}; }                            // 59 wiki zones
 namespace event_times { struct EventTimesPlugin {}; }                         // 61 event-times window
@@ -63,7 +59,6 @@ namespace siege { struct SiegePlugin {}; }                                    //
 namespace siege_war { struct SiegeWarPlugin {}; }                             // 66 siege battle interface
 namespace sidebar { struct SidebarPlugin {}; }                                // 67 sidebar
 namespace upright { struct UprightPlugin {}; }                                // 68 portrait layout
-namespace paste { struct PastePlugin {}; }                                    // 69 clipboard paste
 namespace warps { struct WarpsPlugin {}; }                                    // 70 warp-gate models
 namespace wikisync { struct WikiSyncPlugin {}; }                              // 71 wiki character sharing
 namespace player_info { struct PlayerInfoPlugin {}; }                         // 72 player card

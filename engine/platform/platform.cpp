@@ -53,11 +53,13 @@ std::optional<std::filesystem::path> system_font(bool bold) {
     return std::nullopt;
 }
 
-void keep_screen_awake(bool on) {
+std::expected<void, std::string> keep_screen_awake(bool on) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return std::unexpected(std::string("no SDL video, so no screen-saver switch"));
     if (on)
         SDL_DisableScreenSaver();
     else
         SDL_EnableScreenSaver();
+    return {};
 }
 
 bool browsable(std::string_view url) {

@@ -23,8 +23,9 @@ bool use_offscreen_video(bool wanted);
 // The regular or bold system sans-serif font; Liberation Sans stands in for Arial here.
 std::optional<std::filesystem::path> system_font(bool bold);
 
-// Keeps the screen from blanking while `on`; SDL video must be initialised.
-void keep_screen_awake(bool on);
+// Keeps the screen (and the computer) from going to sleep while `on`; fails when SDL video is
+// not running (no window), since the switch belongs to it.
+[[nodiscard]] std::expected<void, std::string> keep_screen_awake(bool on);
 
 // True for an http or https address without white space or control characters: the only
 // kind of address the client hands to the browser.

@@ -1,8 +1,9 @@
-// The game menu so far: the options record with the fields the client reads yet (the
-// tablet layout choice), read from "options.txt" in the user folder when the plug-in is
-// built, and the list of the web front's worlds that the login fills from a background thread.
+// The game menu so far: the options record with the fields the client reads yet (tablet
+// layout choice, frame-rate cap, 3D resolution, keep-awake), read when the plug-in is built,
+// and the list of the web front's worlds that the login fills from a background thread.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -15,15 +16,22 @@ namespace menu {
 
 // [SECTION] Options
 
-// Resource: the player's options.
+// Resource: the player's options. No options window writes it yet.
 struct Menu {
-    pad_layout::Pad pad;  // tablet layout choice ("padphone" / "paddesktop" in the file); Tablet
+    pad_layout::Pad pad;       // tablet layout choice ("padphone" / "paddesktop" in the file); Tablet
+    std::uint8_t fps = 60;     // frame-rate cap in frames per second; 0 = no cap ("Max")
+    std::uint8_t scale = 100;  // 3D resolution in percent of the screen's pixels; 100 = full
+    bool awake = true;         // "Keep computer awake"
 
     // "options.txt" in the user folder.
     static std::filesystem::path file();
-    // The record from the options file; a missing or unreadable file gives the defaults.
+    // The record from the options file; a missing or unreadable file gives the start values
+    // (30 fps and 75 % in phone mode).
     static Menu load();
 };
+
+// Phone mode: VORN_PHONE is set (read once, on first use).
+bool handheld();
 
 // Inserts the options record, read once from the options file.
 struct MenuPlugin {

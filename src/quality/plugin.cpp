@@ -1,0 +1,22 @@
+// quality::QualityPlugin: the table of contents of frame pacing, render scale and gamma.
+#include "engine/app/app.hpp"
+#include "engine/ui/plugin.hpp"
+#include "quality/systems.hpp"
+
+namespace quality {
+
+void QualityPlugin::build(engine::app::App& app) const {
+    using namespace engine::app;
+    // The UI layer carries the gamma material (its UI-material store and drawing).
+    if (!app.is_plugin_added<engine::ui::UiPlugin>()) app.add_plugins(engine::ui::UiPlugin{});
+    if (!app.world().has_resource<Fps>()) app.insert_resource(Fps{});
+    if (!app.world().has_resource<WorkMs>()) app.insert_resource(WorkMs{});
+    app.add_systems(Update, engine::ecs::systems(&scale, &count));
+    app.add_systems(PostUpdate, engine::ecs::systems(&follow).before(sets::CameraUpdate));
+    // Every schedule of this engine already runs its systems one at a time on the loop thread,
+    // so there is no executor to choose.
+}
+
+void QualityPlugin::finish(engine::app::App& app) const { app.add_systems(engine::app::Last, &pace); }
+
+}  // namespace quality

@@ -1,0 +1,108 @@
+// Frame pacing, render scale and gamma: quality::QualityPlugin caps the frame rate by sleeping
+// at the end of each frame, measures frame rate and frame work time, and while playing can
+// draw the 3D world into a smaller image that a gamma pass scales up over the window.
+// Reads menu::Menu (cap, 3D resolution), player::OrbitCam, login::Screen, dev::Offscreen.
+#pragma once
+
+#include "engine/app/fwd.hpp"
+#include "engine/asset/handle.hpp"
+#include "engine/ecs/entity.hpp"
+#include "engine/render/image.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+namespace engine::ui {
+struct UiMaterial;
+}
+
+namespace quality {
+
+using Clock = std::chrono::steady_clock;
+using Instant = Clock::time_point;
+using Duration = std::chrono::nanoseconds;
+
+// [SECTION] Resources
+
+// Frames per second, measured over the last second or so.
+struct Fps {
+    float value = 0;
+};
+// Average time a frame spent working (not sleeping for the cap) over the last 10 s window, ms.
+struct WorkMs {
+    float value = 0;
+};
+
+// [SECTION] Pacing (pure, driven by any clock)
+
+// The frame period of a cap: 1/cap seconds less 1 ms (60 gives 15.667 ms), never below 0;
+// none for cap 0 (no cap).
+std::optional<Duration> period_of(std::uint8_t cap);
+
+// A closed 10 s measuring window.
+struct Report {
+    float fps = 0;         // frames counted / the window's seconds
+    float average_ms = 0;  // work time per frame
+    float longest_ms = 0;
+};
+
+// State of quality::pace: the measurement of frame work time, and the next frame's deadline.
+struct Work {
+    Duration sum{0};                 // work of the frames counted in the window
+    Duration longest{0};
+    std::optional<Instant> end;      // when the previous frame's pacing ended
+    std::uint32_t frames = 0;
+    std::optional<Instant> window;   // start of the measuring window
+    std::optional<Instant> deadline; // the next frame's
+
+    // Counts the frame's work up to `now`; the report of a window that closed with it.
+    std::optional<Report> measure(Instant now);
+    // The moment to sleep until, if any, and moves the deadline on. A frame that overran by a
+    // whole period or more starts a new grid from `now`: no burst of catch-up frames.
+    std::optional<Instant> plan(Instant now, std::uint8_t cap);
+};
+
+// Sleeps until a moment without waking late: the system's sleep up to a margin before it,
+// then a short spin. The margin follows how late the system's sleep wakes on this machine.
+class Sleeper {
+public:
+    void sleep_until(Instant deadline);
+    Duration margin() const { return margin_; }
+
+private:
+    Duration margin_ = std::chrono::microseconds(200);
+    double late_us_ = 100;  // running average of the system sleep's lateness
+};
+
+// [SECTION] Render scale
+
+// The small image's size for a screen and a 3D resolution in percent (at least 1 x 1).
+std::pair<std::uint32_t, std::uint32_t> small_size(std::uint32_t width, std::uint32_t height, std::uint8_t percent);
+
+// State of quality::scale while the orbit camera draws into the small image.
+struct Small {
+    engine::ecs::Entity camera;   // the orbit camera it redirected
+    engine::ecs::Entity ui_camera;
+    engine::ecs::Entity node;     // the full-window gamma node
+    std::uint32_t width = 0, height = 0;
+    engine::asset::Handle<engine::render::Image> image;
+    engine::asset::Handle<engine::ui::UiMaterial> material;
+};
+
+// The gamma pass: a UI material over the small image (shader "vorn_client/gamma.glsl").
+struct Gamma {
+    engine::asset::Handle<engine::render::Image> image;
+    engine::ui::UiMaterial material() const;
+};
+
+// [SECTION] Plug-in
+
+struct QualityPlugin {
+    void build(engine::app::App& app) const;
+    // The pacing system is added here, after every plug-in's build, so it ends the frame.
+    void finish(engine::app::App& app) const;
+};
+
+}  // namespace quality

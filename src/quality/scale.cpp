@@ -1,0 +1,175 @@
+// Render scale: while playing with the 3D resolution below 100 %, the orbit camera draws into
+// a small image that a full-window UI node with the gamma material shows under every other
+// node; quality::follow keeps image cameras mapped onto the window after a resize.
+#include "dev/dev.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/components.hpp"
+#include "engine/render/transform.hpp"
+#include "menu/menu.hpp"
+#include "player/player.hpp"
+#include "quality/systems.hpp"
+#include "vorn_client/quality_shaders.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace quality {
+
+using namespace engine::ecs;
+using engine::asset::Assets;
+using engine::asset::Handle;
+using engine::render::Camera;
+using engine::render::Image;
+using engine::render::RenderTarget;
+using engine::ui::UiMaterial;
+using engine::window::PrimaryWindow;
+using engine::window::Window;
+
+namespace {
+
+
+// The screen: the offscreen image when a developer run draws into one, else the window.
+struct Screen {
+    RenderTarget target;
+    std::uint32_t width = 0, height = 0;  // physical pixels
+};
+
+std::optional<Screen> screen_of(const Window* window, const std::optional<Res<dev::Offscreen>>& offscreen,
+                                const Assets<Image>& images) {
+    if (offscreen) {
+        if (const Image* im = images.try_get((*offscreen)->image))
+            return Screen{RenderTarget::to_image((*offscreen)->image), im->width, im->height};
+    }
+    if (!window) return std::nullopt;
+    return Screen{RenderTarget::window(), window->physical_width(), window->physical_height()};
+}
+
+}  // namespace
+
+std::pair<std::uint32_t, std::uint32_t> small_size(std::uint32_t width, std::uint32_t height, std::uint8_t percent) {
+    // 64 bits: width x percent of a large screen passes 32 bits.
+    auto part = [percent](std::uint32_t side) {
+        return std::max<std::uint32_t>(1, std::uint32_t(std::uint64_t(side) * percent / 100));
+    };
+    return {part(width), part(height)};
+}
+
+UiMaterial Gamma::material() const {
+    UiMaterial m;
+    m.fragment = std::string(vorn_client::GAMMA);
+    m.textures.emplace_back("u_image", image);
+    return m;
+}
+
+void scale(Commands commands, Query<Entity, Mut<Camera>, With<player::OrbitCam>> orbit,
+           Query<const Window, With<PrimaryWindow>> windows, std::optional<Res<dev::Offscreen>> offscreen,
+           ResMut<Assets<Image>> images, ResMut<Assets<UiMaterial>> materials,
+           std::optional<Res<engine::app::State<login::Screen>>> screen, Res<menu::Menu> options,
+           Local<std::optional<Small>> small) {
+    std::optional<Entity> cam;
+    for (auto [e, c] : orbit) {
+        cam = e;
+        break;
+    }
+    if (!cam) return;
+    const Window* window = nullptr;
+    for (const Window& w : windows) {
+        window = &w;
+        break;
+    }
+    const std::optional<Screen> scr = screen_of(window, offscreen, images.read());
+    const std::uint32_t width = scr ? scr->width : 0, height = scr ? scr->height : 0;
+    const std::uint8_t percent = options->scale;
+    const bool playing = screen && (*screen)->current == login::Screen::Playing;
+    const bool wanted = playing && width != 0 && percent < 100;
+    const auto size = small_size(width, height, percent);
+
+    if (wanted && *small && (*small)->camera == *cam && (*small)->width == size.first && (*small)->height == size.second)
+        return;
+    if (!wanted && !*small) return;
+
+    // Undo the current set-up.
+    if (*small) {
+        const Small& old = **small;
+        commands.entity(old.ui_camera).despawn();
+        commands.entity(old.node).despawn();
+        if (old.camera == *cam) {
+            auto c = std::get<1>(orbit.get(*cam));
+            c->target = scr ? scr->target : RenderTarget::window();
+            c->order = 0;
+            commands.entity(*cam).insert(engine::ui::IsDefaultUiCamera{});
+        }
+        images->remove(old.image);
+        materials->remove(old.material);
+        small->reset();
+    }
+    if (!wanted) {
+        engine::log::info("quality: 3D at the screen's resolution");
+        return;
+    }
+
+    Handle<Image> image = images->add(Image::target(size.first, size.second));
+    const float logical_width = window ? window->width() : float(width);
+    {
+        auto c = std::get<1>(orbit.get(*cam));
+        c->target = RenderTarget::to_image(image, float(size.first) / std::max(1.0f, logical_width));
+        c->order = -1;  // draws first, into the small image
+    }
+    commands.entity(*cam).remove<engine::ui::IsDefaultUiCamera>();
+
+    Camera ui_cam;
+    ui_cam.target = scr->target;
+    ui_cam.msaa_samples = 1;
+    Entity ui_camera = commands
+                           .spawn(std::move(ui_cam), engine::render::Transform{}, engine::render::GlobalTransform{},
+                                  engine::ui::IsDefaultUiCamera{})
+                           .id();
+    Handle<UiMaterial> material = materials->add(Gamma{image}.material());
+    engine::ui::Node n;
+    n.position_type = engine::ui::PositionType::Absolute;
+    n.width = engine::ui::Val::percent(100);
+    n.height = engine::ui::Val::percent(100);
+    Entity node = commands
+                      .spawn(std::move(n), engine::ui::MaterialNode{material},
+                             engine::ui::GlobalZIndex{std::numeric_limits<std::int32_t>::min()},
+                             engine::ui::Pickable::ignore())
+                      .id();
+    engine::log::info("quality: 3D at {}% ({}x{} of {}x{})", percent, size.first, size.second, width, height);
+    *small = Small{*cam, ui_camera, node, size.first, size.second, image, material};
+}
+
+void follow(Query<Mut<Camera>> cameras, Query<const Window, With<PrimaryWindow>> windows,
+            std::optional<Res<dev::Offscreen>> offscreen, ResMut<Assets<Image>> images) {
+    const Window* window = nullptr;
+    for (const Window& w : windows) {
+        window = &w;
+        break;
+    }
+    if (!window) return;
+    const float lw = window->width(), lh = window->height();
+    if (offscreen) {
+        const Handle<Image> h = (*offscreen)->image;
+        const std::uint32_t want_w = std::max<std::uint32_t>(1, std::uint32_t(std::max(lw, 0.0f)));
+        const std::uint32_t want_h = std::max<std::uint32_t>(1, std::uint32_t(std::max(lh, 0.0f)));
+        if (const Image* im = images.read().try_get(h); im && (im->width != want_w || im->height != want_h)) {
+            Image& target = images->get_mut(h);
+            target.width = want_w;
+            target.height = want_h;
+            engine::log::info("quality: the offscreen screen is {}x{} now (the window's units)", want_w, want_h);
+        }
+    }
+    for (auto c : cameras) {
+        if (!c.read().target.image) continue;
+        const Image* im = images.read().try_get(*c.read().target.image);
+        if (!im) continue;
+        const float next = float(im->width) / std::max(1.0f, lw);
+        const float was = c.read().target.scale_factor;
+        if (!(std::abs(next - was) > 0.0001f)) continue;
+        engine::log::info("quality: a {}x{} image draws at scale {:.4f} (was {:.4f}): the window is {}x{} units", im->width,
+                          im->height, next, was, lw, lh);
+        c->target.scale_factor = next;
+    }
+}
+
+}  // namespace quality

@@ -1,0 +1,53 @@
+// The quality plug-in's systems, for the plug-in and for tests that run them directly.
+// Heavier than quality.hpp: it brings the ECS, the renderer's and the UI's types.
+#pragma once
+
+#include "dev/dev.hpp"
+#include "engine/app/state.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/ecs/ecs.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/time/time.hpp"
+#include "engine/ui/components.hpp"
+#include "engine/window/window.hpp"
+#include "login/screen.hpp"
+#include "menu/menu.hpp"
+#include "player/player.hpp"
+#include "quality/quality.hpp"
+
+namespace quality {
+
+// State of quality::count.
+struct Counter {
+    float secs = 0;
+    std::uint32_t frames = 0;
+};
+
+// Update: frames per second over about a second of real time.
+void count(engine::ecs::Res<engine::time::Time<engine::time::Real>> real, engine::ecs::ResMut<Fps> fps,
+           engine::ecs::Local<Counter> counter);
+
+// Last, the last system of the frame: measures the frame's work and sleeps for the cap.
+void pace(engine::ecs::Res<menu::Menu> options, engine::ecs::ResMut<WorkMs> work_ms, engine::ecs::Local<Work> work,
+          engine::ecs::Local<Sleeper> sleeper);
+
+// Update: points the orbit camera at a small image (and back) as the 3D resolution, the
+// screen's size and the app state ask.
+void scale(engine::ecs::Commands commands,
+           engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<engine::render::Camera>,
+                              engine::ecs::With<player::OrbitCam>> orbit,
+           engine::ecs::Query<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> windows,
+           std::optional<engine::ecs::Res<dev::Offscreen>> offscreen,
+           engine::ecs::ResMut<engine::asset::Assets<engine::render::Image>> images,
+           engine::ecs::ResMut<engine::asset::Assets<engine::ui::UiMaterial>> materials,
+           std::optional<engine::ecs::Res<engine::app::State<login::Screen>>> screen,
+           engine::ecs::Res<menu::Menu> options, engine::ecs::Local<std::optional<Small>> small);
+
+// PostUpdate, before the camera update: keeps the offscreen image at the window's logical size
+// and every image camera's scale equal to its image's width over the window's logical width.
+void follow(engine::ecs::Query<engine::ecs::Mut<engine::render::Camera>> cameras,
+            engine::ecs::Query<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> windows,
+            std::optional<engine::ecs::Res<dev::Offscreen>> offscreen,
+            engine::ecs::ResMut<engine::asset::Assets<engine::render::Image>> images);
+
+}  // namespace quality

@@ -1,0 +1,16 @@
+// The title showcase's share of the client so far: whether it will run at all (the boot screen
+// lays itself out by that) and its resource's running flag. The scene itself comes later.
+#pragma once
+
+namespace showcase {
+
+// True when the title showcase will run: VORN_USER absent, and VORN_OFFSCREEN absent unless
+// VORN_BOOT is present (presence only, any value).
+bool start();
+
+// Resource of the running showcase (inserted by its plug-in once that exists).
+struct Showcase {
+    bool running = false;  // from the showcase's start until it finishes
+};
+
+}  // namespace showcase

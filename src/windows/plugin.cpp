@@ -1,0 +1,27 @@
+// windows::WindowsPlugin so far: the top camera and the OnTop observer.
+#include "engine/app/app.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/ui/components.hpp"
+#include "windows/windows.hpp"
+
+namespace windows {
+
+using namespace engine::ecs;
+
+void WindowsPlugin::build(engine::app::App& app) const {
+    engine::render::Camera cam;
+    cam.order = 2;
+    // It draws over what the cameras before it left in the window, never clears it.
+    cam.clear_color = engine::render::ClearColorConfig::none();
+    cam.clear_depth = false;  // the UI pass clears depth for itself
+    cam.msaa_samples = 1;
+    Entity top = app.world().spawn(std::move(cam), engine::render::Transform{}, engine::render::GlobalTransform{},
+                                   engine::render::RenderLayers{0});
+    app.insert_resource(TopCamera{top});
+    app.add_observer([](Trigger<OnAdd<OnTop>> t, Res<TopCamera> top, Commands commands) {
+        commands.entity(t->entity).insert(engine::ui::UiTargetCamera{top->camera});
+    });
+}
+
+}  // namespace windows

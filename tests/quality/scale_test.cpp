@@ -1,0 +1,175 @@
+// The reduced 3D image on screen: an offscreen window, an orbit camera over a scene of two
+// colours, the 3D resolution option at 50 %, and the window's pixels read back. Skipped when no
+// GL context can be made here.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/app/app.hpp"
+#include "engine/render/components.hpp"
+#include "engine/render/plugin.hpp"
+#include "engine/render/screenshot.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/ui/plugin.hpp"
+#include "engine/window/native.hpp"
+#include "engine/window/window.hpp"
+#include "login/screen.hpp"
+#include "menu/menu.hpp"
+#include "player/player.hpp"
+#include "quality/quality.hpp"
+
+namespace quality {
+namespace {
+
+using namespace engine;
+using ecs::Entity;
+
+constexpr uint32_t W = 64, H = 48;
+// sRGB 0.5 (the byte 128 on screen) in linear light.
+const render::Color MID_GREY = render::Color::srgb(0.5f, 0.5f, 0.5f);
+const render::Color RED = render::Color::linear(1, 0, 0);
+
+struct Px {
+    int r, g, b;
+};
+
+class Reduced : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window::Window win;
+        win.title = "quality test";
+        win.resolution = window::WindowResolution::logical(W, H);
+        win.visible = false;
+        app.add_plugins(render::HeadlessPlugins());
+        app.add_plugins(window::WindowPlugin{win});
+        app.add_plugins(render::RenderPlugin{});
+        if (!window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
+        app.add_plugins(QualityPlugin{});
+        app.insert_state(login::Screen::Playing);
+        menu::Menu options;
+        options.fps = 0;
+        options.awake = false;
+        app.insert_resource(options);
+        ecs::World& w = app.world();
+
+        // The camera looks down -Z at a red quad over the top half of the view; the rest is the
+        // camera's mid-grey clear colour.
+        render::Camera cam;
+        cam.clear_color = render::ClearColorConfig::custom(MID_GREY);
+        cam.msaa_samples = 1;
+        render::Projection proj{render::Orthographic{.fixed_height = 2}};
+        camera = w.spawn(std::move(cam), proj, render::Camera3d{}, render::Transform::from_xyz(0, 0, 5),
+                         render::GlobalTransform{}, player::OrbitCam{}, ui::IsDefaultUiCamera{});
+        render::StandardMaterial red;
+        red.base_color = RED;
+        red.unlit = true;
+        auto mesh = w.resource<asset::Assets<render::Mesh>>().add(render::rectangle(100, 1));
+        auto mat = w.resource<asset::Assets<render::StandardMaterial>>().add(std::move(red));
+        w.spawn(render::Mesh3d{mesh}, render::MeshMaterial3d{mat}, render::Transform::from_xyz(0, 0.5f, 0),
+                render::GlobalTransform{});
+    }
+
+    void at_scale(std::uint8_t percent) { app.world().resource<menu::Menu>().scale = percent; }
+
+    // Draws a few frames, then reads the window back (and keeps it as a PNG for a look).
+    render::Image shot(const char* name) {
+        for (int i = 0; i < 3; ++i) app.update();
+        render::Image out;
+        Entity s = app.world().spawn(render::Screenshot::primary_window());
+        app.world().observe(s, [&out](ecs::Trigger<render::ScreenshotCaptured> t) { out = t->image; });
+        app.update();
+        if (out.width > 0)
+            (void)render::save_image(std::filesystem::path(VORN_BINARY_DIR) / name, out.width, out.height, out.rgba);
+        return out;
+    }
+    static Px at(const render::Image& im, uint32_t x, uint32_t y) {
+        const uint8_t* p = &im.rgba[(size_t(y) * im.width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    static void expect_near(Px got, Px want, const char* where) {
+        EXPECT_NEAR(got.r, want.r, 2) << where;
+        EXPECT_NEAR(got.g, want.g, 2) << where;
+        EXPECT_NEAR(got.b, want.b, 2) << where;
+    }
+
+    app::App app;
+    Entity camera;
+};
+
+TEST_F(Reduced, HalfScaleFillsTheWholeWindowAndKeepsMidGrey) {
+    at_scale(50);
+    const render::Image im = shot("quality_half_scale.png");
+    ASSERT_EQ(im.width, W);
+    ASSERT_EQ(im.height, H);
+    const Px red{255, 0, 0}, grey{128, 128, 128};
+    expect_near(at(im, 0, 0), red, "top left");
+    expect_near(at(im, W - 1, 0), red, "top right");
+    expect_near(at(im, 0, H - 1), grey, "bottom left");
+    expect_near(at(im, W - 1, H - 1), grey, "bottom right");
+    expect_near(at(im, W / 2, H * 3 / 4), grey, "lower middle");
+
+    const auto& cam = app.world().get<render::Camera>(camera);
+    ASSERT_TRUE(cam.target.image);
+    EXPECT_EQ(cam.order, -1);
+    EXPECT_FLOAT_EQ(cam.target.scale_factor, 0.5f);
+    EXPECT_FALSE(app.world().has<ui::IsDefaultUiCamera>(camera));
+}
+
+TEST_F(Reduced, FullScaleDrawsTheSameGreyStraightToTheWindow) {
+    at_scale(100);
+    const render::Image im = shot("quality_full_scale.png");
+    ASSERT_EQ(im.width, W);
+    expect_near(at(im, 0, H - 1), {128, 128, 128}, "bottom left");
+    expect_near(at(im, 0, 0), {255, 0, 0}, "top left");
+    EXPECT_FALSE(app.world().get<render::Camera>(camera).target.image);
+}
+
+TEST_F(Reduced, LeavingThePlayingScreenGivesTheCameraBackToTheWindow) {
+    at_scale(25);
+    (void)shot("quality_quarter_scale.png");
+    ASSERT_TRUE(app.world().get<render::Camera>(camera).target.image);
+    app.world().resource<app::NextState<login::Screen>>().set(login::Screen::Select);
+    const render::Image im = shot("quality_left_world.png");
+    const auto& cam = app.world().get<render::Camera>(camera);
+    EXPECT_FALSE(cam.target.image);
+    EXPECT_EQ(cam.order, 0);
+    EXPECT_TRUE(app.world().has<ui::IsDefaultUiCamera>(camera));
+    expect_near(at(im, W - 1, H - 1), {128, 128, 128}, "bottom right");
+}
+
+TEST_F(Reduced, AResizedWindowGetsANewSmallImageMappedOverItAll) {
+    at_scale(50);
+    (void)shot("quality_before_resize.png");
+    ecs::World& w = app.world();
+    for (auto [win, primary] : w.query<ecs::Mut<window::Window>, ecs::Has<window::PrimaryWindow>>())
+        if (primary) win->resolution.set(96, 72);
+    const render::Image im = shot("quality_after_resize.png");
+    ASSERT_EQ(im.width, 96u) << "the offscreen window did not take the new size";
+    const auto& cam = w.get<render::Camera>(camera);
+    ASSERT_TRUE(cam.target.image);
+    const render::Image* small = w.resource<asset::Assets<render::Image>>().try_get(*cam.target.image);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->width, 48u);
+    EXPECT_EQ(small->height, 36u);
+    EXPECT_FLOAT_EQ(cam.target.scale_factor, 0.5f);
+    expect_near(at(im, 95, 71), {128, 128, 128}, "bottom right");
+    expect_near(at(im, 95, 0), {255, 0, 0}, "top right");
+}
+
+TEST_F(Reduced, AScaleFactorChangeKeepsTheImageMappedOverTheWindow) {
+    at_scale(50);
+    (void)shot("quality_scale_factor_1.png");
+    ecs::World& w = app.world();
+    // Same pixels, twice the scale: the window is half as many units wide, the image stays.
+    for (auto [win, primary] : w.query<ecs::Mut<window::Window>, ecs::Has<window::PrimaryWindow>>())
+        if (primary) win->resolution.set_scale_factor_override(2.0f);
+    const render::Image im = shot("quality_scale_factor_2.png");
+    const auto& cam = w.get<render::Camera>(camera);
+    ASSERT_TRUE(cam.target.image);
+    EXPECT_FLOAT_EQ(cam.target.scale_factor, 32.0f / 32.0f);
+    expect_near(at(im, W - 1, H - 1), {128, 128, 128}, "bottom right");
+    expect_near(at(im, W - 1, 0), {255, 0, 0}, "top right");
+}
+
+}  // namespace
+}  // namespace quality
