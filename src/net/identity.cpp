@@ -133,8 +133,8 @@ std::expected<Proof, std::string> proof_reply(std::span<const std::uint8_t> a, c
 
 Settle settle(bool product, bool verified, std::string_view name, const Events& events, const Settings& s) {
     // The port is not part of a host's identity: "play.example:45406" is still that host.
-    auto [host, port] = net::addr(name);
-    (void)port;
+    // (A plain variable, not a structured binding: the fuzz build's clang cannot capture one.)
+    const std::string host = net::addr(name).first;
     bool official = std::any_of(s.official.begin(), s.official.end(),
                                 [&](const std::string& o) { return same_host(o, name) || same_host(o, host); });
     std::optional<std::string_view> refusal;

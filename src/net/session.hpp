@@ -106,5 +106,8 @@ std::optional<std::vector<Listed>> roster(std::span<const std::uint8_t> frame);
 // The character a successful create answer (F3 01, result 1) describes; nullopt otherwise.
 std::optional<Listed> created(std::span<const std::uint8_t> answer);
 WornSet appearance_equip(std::span<const std::uint8_t> block);
+// The events of a character-info frame (F3 03) for the chosen character, in the order the
+// session sends them; nothing for a frame too short to place the character.
+std::optional<std::vector<Event>> entered(std::span<const std::uint8_t> frame, const CharInfo& chosen);
 
 }  // namespace net
