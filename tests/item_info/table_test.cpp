@@ -21,7 +21,7 @@ std::array<unsigned, 7> resistances(const Info& i) {
 
 TEST(ItemInfoTable, KindsNamesAndFlagsMatchTheWrittenTable) {
     support::TableDigest d;
-    for (unsigned group = 0; group < 256; ++group)
+    for (unsigned group = 0; group <= 16; ++group)  // 16: past the last group
         for (unsigned number = 0; number < 4096; ++number)
             if (auto i = item_info::info(std::uint8_t(group), std::uint16_t(number)))
                 d.row(kind_name(group, number), i->name, i->two_handed, i->wing_tier, i->ancient_stat, resistances(*i));

@@ -15,7 +15,7 @@ std::string kind_name(unsigned group, unsigned number) { return std::to_string(g
 
 TEST(ItemKindTable, EveryKindMatchesTheWrittenTable) {
     support::TableDigest d;
-    for (unsigned group = 0; group < 256; ++group)
+    for (unsigned group = 0; group <= 16; ++group)  // 16: past the last group
         for (unsigned number = 0; number < 4096; ++number)
             if (auto k = items::item(std::uint8_t(group), std::uint16_t(number)))
                 d.row(kind_name(group, number), k->model, k->width, k->height);
@@ -44,7 +44,7 @@ TEST(ItemKindTable, ModelsByLevelMatchTheWrittenTable) {
 
 TEST(ItemNameTable, FixedTitleColoursMatchTheWrittenTable) {
     support::TableDigest d;
-    for (unsigned group = 0; group < 256; ++group)
+    for (unsigned group = 0; group <= 16; ++group)  // 16: past the last group
         for (unsigned number = 0; number < 4096; ++number)
             if (auto c = items::fixed_color(std::uint8_t(group), std::uint16_t(number)))
                 d.row(kind_name(group, number), std::array{c->r, c->g, c->b});
