@@ -1,5 +1,5 @@
 // The whole glow table at once: every (group, index) that answers something other than the
-// default record, as one digest that was worked out from the written table.
+// default record, as one digest that was worked out from the design table.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,7 +46,7 @@ std::string columns(const item_glow::Glow& g) {
     return s;
 }
 
-TEST(GlowTable, EveryRowMatchesTheWrittenTable) {
+TEST(GlowTable, EveryRowMatchesTheDesignTable) {
     const std::string plain = columns(item_glow::Glow{});
     support::TableDigest d;
     for (unsigned group = 0; group < 16; ++group)

@@ -1,6 +1,6 @@
 // The item definition table at once, through the public lookup: which kinds exist with which
 // names, two-handed flags, wing tiers, ancient stats and resistances, and every column of the
-// kinds whose figures are given in full, as digests worked out from the written table.
+// kinds whose figures are given in full, as digests worked out from the design table.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,7 +19,7 @@ std::array<unsigned, 7> resistances(const Info& i) {
     return {i.resist_ice, i.resist_poison, i.resist_lightning, i.resist_fire, i.resist_earth, i.resist_wind, i.resist_water};
 }
 
-TEST(ItemInfoTable, KindsNamesAndFlagsMatchTheWrittenTable) {
+TEST(ItemInfoTable, KindsNamesAndFlagsMatchTheDesignTable) {
     support::TableDigest d;
     for (unsigned group = 0; group <= 16; ++group)  // 16: past the last group
         for (unsigned number = 0; number < 4096; ++number)
@@ -29,7 +29,7 @@ TEST(ItemInfoTable, KindsNamesAndFlagsMatchTheWrittenTable) {
     EXPECT_EQ(d.hex(), "a9f3b436a82a9a3c");
 }
 
-TEST(ItemInfoTable, KindsGivenInFullMatchTheWrittenTable) {
+TEST(ItemInfoTable, KindsGivenInFullMatchTheDesignTable) {
     const std::pair<std::uint8_t, std::uint16_t> given[] = {
         {0, 0},  {0, 9},  {0, 19},  {0, 21},  {0, 32},  {2, 8},   {4, 7},   {4, 17},  {5, 0},  {5, 21},
         {6, 0},  {7, 0},  {7, 59},  {7, 62},  {10, 0},  {11, 0},  {12, 0},  {12, 36}, {12, 11}, {12, 22},

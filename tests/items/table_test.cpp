@@ -1,5 +1,5 @@
 // The item kind table at once (every kind's model file and cell size, the models chosen by
-// level) and the fixed title colours, as digests worked out from the written tables.
+// level) and the fixed title colours, as digests worked out from the design tables.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,7 +13,7 @@ namespace {
 
 std::string kind_name(unsigned group, unsigned number) { return std::to_string(group) + "/" + std::to_string(number); }
 
-TEST(ItemKindTable, EveryKindMatchesTheWrittenTable) {
+TEST(ItemKindTable, EveryKindMatchesTheDesignTable) {
     support::TableDigest d;
     for (unsigned group = 0; group <= 16; ++group)  // 16: past the last group
         for (unsigned number = 0; number < 4096; ++number)
@@ -23,7 +23,7 @@ TEST(ItemKindTable, EveryKindMatchesTheWrittenTable) {
     EXPECT_EQ(d.hex(), "22b361deccd68241");
 }
 
-TEST(ItemKindTable, ModelsByLevelMatchTheWrittenTable) {
+TEST(ItemKindTable, ModelsByLevelMatchTheDesignTable) {
     support::TableDigest d;
     for (unsigned group = 0; group < 16; ++group)
         for (unsigned number = 0; number < 4096; ++number) {
@@ -42,7 +42,7 @@ TEST(ItemKindTable, ModelsByLevelMatchTheWrittenTable) {
     EXPECT_EQ(d.hex(), "e4bc845296873a30");
 }
 
-TEST(ItemNameTable, FixedTitleColoursMatchTheWrittenTable) {
+TEST(ItemNameTable, FixedTitleColoursMatchTheDesignTable) {
     support::TableDigest d;
     for (unsigned group = 0; group <= 16; ++group)  // 16: past the last group
         for (unsigned number = 0; number < 4096; ++number)

@@ -1,6 +1,6 @@
 // The monster tables at once, through their lookups: looks, action speeds, held weapons, hand
 // and head bones, NPC gear, shine, wings zones and levels, each as a row count and a digest
-// worked out from the written tables.
+// worked out from the design tables.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -40,7 +40,7 @@ std::vector<std::optional<std::string>> worn(const net::WornSet& set) {
     return out;
 }
 
-TEST(MonsterTables, LooksMatchTheWrittenTable) {
+TEST(MonsterTables, LooksMatchTheDesignTable) {
     support::TableDigest d;
     for (unsigned n = 0; n <= 0xFFFF; ++n) {
         const auto l = monsters::look(std::uint16_t(n));
@@ -54,7 +54,7 @@ TEST(MonsterTables, LooksMatchTheWrittenTable) {
     EXPECT_EQ(d.hex(), "fff13cf115f0a58c");
 }
 
-TEST(MonsterTables, SpeedsMatchTheWrittenTable) {
+TEST(MonsterTables, SpeedsMatchTheDesignTable) {
     auto text = [](const monsters::Speeds& s) {
         std::string t;
         support::put_field(t, s);
@@ -73,7 +73,7 @@ TEST(MonsterTables, SpeedsMatchTheWrittenTable) {
     EXPECT_EQ(d.hex(), "bed72245feb0ae5b");
 }
 
-TEST(MonsterTables, HeldWeaponsMatchTheWrittenTable) {
+TEST(MonsterTables, HeldWeaponsMatchTheDesignTable) {
     support::TableDigest d;
     for (unsigned n = 0; n <= 0xFFFF; ++n) {
         const auto h = monsters::weapons(std::uint16_t(n));
@@ -83,7 +83,7 @@ TEST(MonsterTables, HeldWeaponsMatchTheWrittenTable) {
     EXPECT_EQ(d.hex(), "530ebf140785ff60");
 }
 
-TEST(MonsterTables, BonesMatchTheWrittenTables) {
+TEST(MonsterTables, BonesMatchTheDesignTables) {
     auto model = [](unsigned nn) { return "Monster/Monster" + std::string(nn < 10 ? "0" : "") + std::to_string(nn) + ".bmd"; };
     support::TableDigest hands;
     for (unsigned nn = 0; nn < 100; ++nn)
@@ -100,7 +100,7 @@ TEST(MonsterTables, BonesMatchTheWrittenTables) {
     EXPECT_EQ(heads.hex(), "5ee2b2c4a6964738");
 }
 
-TEST(MonsterTables, NpcGearAndArchersMatchTheWrittenTables) {
+TEST(MonsterTables, NpcGearAndArchersMatchTheDesignTables) {
     support::TableDigest npcs, archers;
     for (unsigned n = 0; n <= 0xFFFF; ++n) {
         if (auto g = monsters::npc_gear(std::uint16_t(n))) npcs.row(n, g->scale, worn(g->worn), g->ignores_safe_zone);
@@ -115,7 +115,7 @@ TEST(MonsterTables, NpcGearAndArchersMatchTheWrittenTables) {
 // A mesh field: the every-mesh marks (254, or -2 in the texture list) as "every".
 std::string mesh_field(int mesh) { return mesh == monsters::EVERY_MESH || mesh == -2 ? "every" : std::to_string(mesh); }
 
-TEST(MonsterTables, ShineMatchesTheWrittenTable) {
+TEST(MonsterTables, ShineMatchesTheDesignTable) {
     support::TableDigest d;
     for (unsigned n = 0; n <= 0xFFFF; ++n) {
         const monsters::ShineSettings* s = monsters::shine_settings(std::uint16_t(n));
@@ -151,7 +151,7 @@ TEST(MonsterTables, ShineMatchesTheWrittenTable) {
     EXPECT_EQ(d.hex(), "1f87e4a0b7ac88ff");
 }
 
-TEST(MonsterTables, WingsZonesMatchTheWrittenTable) {
+TEST(MonsterTables, WingsZonesMatchTheDesignTable) {
     support::TableDigest d;
     std::size_t row = 0;
     for (const auto& s : wings_zones::internal::spans()) d.row(++row, s.map, s.x_from, s.x_to, s.y_from, s.y_to);
@@ -159,7 +159,7 @@ TEST(MonsterTables, WingsZonesMatchTheWrittenTable) {
     EXPECT_EQ(d.hex(), "2c8d715dbe4db3e2");
 }
 
-TEST(MonsterTables, LevelsMatchTheWrittenTable) {
+TEST(MonsterTables, LevelsMatchTheDesignTable) {
     support::TableDigest d;
     for (const auto& e : monster_level::internal::entries()) {
         // The lookup answers exactly what the table holds.

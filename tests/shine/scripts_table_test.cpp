@@ -1,6 +1,6 @@
 // The shine-script table at once: every script's tint and mesh lists, every scripted pass, and
 // which script each keyed glow row gets at every shine level, as digests worked out from the
-// written tables.
+// design tables.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +24,7 @@ std::string tint(const assets::ScriptTint& t) {
     return "?";
 }
 
-TEST(ShineScriptTable, ScriptsMatchTheWrittenTable) {
+TEST(ShineScriptTable, ScriptsMatchTheDesignTable) {
     support::TableDigest d;
     const auto scripts = assets::all_scripts();
     for (std::size_t n = 0; n < scripts.size(); ++n) {
@@ -41,7 +41,7 @@ TEST(ShineScriptTable, ScriptsMatchTheWrittenTable) {
     EXPECT_EQ(d.hex(), "4fab60ca74fffbb9");
 }
 
-TEST(ShineScriptTable, PassesMatchTheWrittenTable) {
+TEST(ShineScriptTable, PassesMatchTheDesignTable) {
     support::TableDigest d;
     const auto scripts = assets::all_scripts();
     for (std::size_t n = 0; n < scripts.size(); ++n)
@@ -59,7 +59,7 @@ TEST(ShineScriptTable, PassesMatchTheWrittenTable) {
 
 // For every glow row whose key can name a script: the script chosen at each shine level,
 // as runs "first-last:script" (0 for none).
-TEST(ShineScriptTable, SelectionMatchesTheWrittenTable) {
+TEST(ShineScriptTable, SelectionMatchesTheDesignTable) {
     support::TableDigest d;
     for (unsigned group = 0; group < 16; ++group)
         for (unsigned index = 0; index < 4096; ++index) {
@@ -114,7 +114,7 @@ std::string texture_of(const assets::Pass& p) {
     return got;
 }
 
-TEST(ShinePassTable, LayerKindsTakeTheWrittenTexturesAndSampling) {
+TEST(ShinePassTable, LayerKindsTakeTheirTexturesAndSampling) {
     using K = assets::Over::Kind;
     support::TableDigest d;
     for (int k = 0; k <= int(K::Shell); ++k) {
@@ -129,7 +129,7 @@ TEST(ShinePassTable, LayerKindsTakeTheWrittenTexturesAndSampling) {
     EXPECT_EQ(d.hex(), "aae9a8d8170a53ac");
 }
 
-TEST(ShinePassTable, FixedPassesTakeTheWrittenTexturesAndSampling) {
+TEST(ShinePassTable, FixedPassesTakeTheirTexturesAndSampling) {
     using P = assets::Pass;
     const std::pair<const char*, P> passes[] = {
         {"LevelChrome", P::LevelChrome()}, {"LevelShiny", P::LevelShiny()}, {"HighChrome", P::HighChrome()},
@@ -148,7 +148,7 @@ namespace {
 
 // Every kind a glow row keys: what a model drawn by itself shows instead (inventory textures,
 // only some meshes); rows for the kinds that change anything.
-TEST(ShineItemViewTable, ViewsMatchTheWrittenTable) {
+TEST(ShineItemViewTable, ViewsMatchTheDesignTable) {
     support::TableDigest d;
     for (unsigned group = 0; group < 16; ++group)
         for (unsigned index = 0; index < 4096; ++index) {

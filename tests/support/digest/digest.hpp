@@ -1,6 +1,6 @@
 // Row digests of the built-in tables: each row becomes one line of text (fields joined by "|",
 // lists by ","), and the lines are hashed with 64-bit FNV-1a. A table test compares the row
-// count and the digest with figures worked out once from the written table, so a changed,
+// count and the digest with figures worked out once from the design table, so a changed,
 // missing or extra row shows up even where no other test looks.
 #pragma once
 
@@ -12,12 +12,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace support {
 
 // Field forms: text as it is, whole numbers in decimal, floats with six significant digits
-// ("%.6g", so the written 0.255 and the stored 0.25500003f agree), bools as 1 or 0, an
+// ("%.6g", so a table's 0.255 and the stored 0.25500003f agree), bools as 1 or 0, an
 // absent optional as "-", and ranges as their elements joined by ",".
+// (Declared first so that lists of optionals and optional lists find each other.)
 template <class T>
 void put_field(std::string& out, const std::optional<T>& v);
 template <std::ranges::input_range R>
