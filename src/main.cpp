@@ -16,7 +16,9 @@
 #include "pad_layout/pad_layout.hpp"
 #include "safe/safe.hpp"
 #include "startup/startup.hpp"
+#include "ui/ui.hpp"
 #include "update/hand_over.hpp"
+#include "upright/plugin.hpp"
 #include "web/web.hpp"
 
 #include <algorithm>
