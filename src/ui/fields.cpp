@@ -83,8 +83,18 @@ std::string first_line(std::string_view text) {
     return std::string(text);
 }
 
-// What one key press does to the focused field.
-enum class Outcome { Typed, Submit, LeaveField, HandOnEscape };
+bool is_modifier(engine::input::KeyCode c) {
+    using engine::input::KeyCode;
+    switch (c) {
+        case KeyCode::ControlLeft: case KeyCode::ControlRight: case KeyCode::ShiftLeft: case KeyCode::ShiftRight:
+        case KeyCode::AltLeft: case KeyCode::AltRight: case KeyCode::SuperLeft: case KeyCode::SuperRight: return true;
+        default: return false;
+    }
+}
+
+bool is_modifier(const Key& k) {
+    return k.is(NamedKey::Control) || k.is(NamedKey::Shift) || k.is(NamedKey::Alt) || k.is(NamedKey::Super);
+}
 
 struct Editing {
     Fields& fields;
@@ -141,9 +151,25 @@ void keys(KeyInput in, engine::ecs::ResMut<Asks> asks, engine::ecs::MessageWrite
     const bool new_focus = fields.read().focus != *last_focus;
     *last_focus = fields.read().focus;
 
+    // The game sees no key this frame; held modifiers stay held (without a new press), or a
+    // Control pressed before a later arrow key would be forgotten by the next frame.
     auto clear_keys = [&] {
+        std::vector<engine::input::KeyCode> codes;
+        for (engine::input::KeyCode c : in.codes->get_pressed())
+            if (is_modifier(c)) codes.push_back(c);
+        std::vector<Key> named;
+        for (const Key& k : in.keys->get_pressed())
+            if (is_modifier(k)) named.push_back(k);
         in.codes->reset_all();
         in.keys->reset_all();
+        for (engine::input::KeyCode c : codes) {
+            in.codes->press(c);
+            in.codes->clear_just_pressed(c);
+        }
+        for (const Key& k : named) {
+            in.keys->press(k);
+            in.keys->clear_just_pressed(k);
+        }
     };
 
     if (!asks.read().queue.empty()) {
