@@ -147,6 +147,11 @@ void zoom_dialogs(engine::ecs::Single<const engine::window::Window, engine::ecs:
                   engine::ecs::ResMut<Panes> panes, ZoomNodes nodes, engine::ecs::Commands commands) {
     const float z = hud::phone(*window) ? 1.5f : 1.0f;
     if (panes.read().zoom != z) panes->zoom = z;
+    if (z <= 1) {  // nothing is zoomed: only zooms left from a phone-sized window go
+        for (auto [e, part, virt, zoom] : nodes)
+            if (zoom) commands.entity(e).remove<hud::Zoom>();
+        return;
+    }
 
     std::optional<Rect> box;
     for (auto [e, part, virt, zoom] : nodes) {
@@ -168,7 +173,7 @@ void zoom_dialogs(engine::ecs::Single<const engine::window::Window, engine::ecs:
                     break;
                 }
         }
-        if (dialog && z > 1) {
+        if (dialog) {
             const DialogZoom dz = dialog_zoom(*dialog, z);
             const hud::Zoom want{dz.pivot.x, dz.pivot.y, dz.factor};
             if (!zoom || *zoom != want) {

@@ -69,6 +69,16 @@ TEST_F(Typing, ClickFocusesTheFieldAndTypedTextArrives) {
     EXPECT_FALSE(w().resource<hud::Typing>().field);
 }
 
+TEST_F(Typing, InputMethodTextArrivesAsOneInsertion) {
+    draw();
+    click({105, 105});
+    // A composed text with no key of its own: one press whose logical key is the text.
+    key(input::Key::character("日本語"), KeyCode::Unidentified, input::ButtonState::Pressed, std::string("日本語"));
+    frame();
+    EXPECT_EQ(text("name"), "日本語");
+    EXPECT_EQ(fields().carets.at({"guild", "name"}).at, 3u);
+}
+
 TEST_F(Typing, BackspaceRemovesAWholeMultiByteCharacter) {
     draw();
     click({105, 105});
