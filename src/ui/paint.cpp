@@ -67,9 +67,21 @@ void Paint::mark(EntityCommands& e) {
     if (on_top) e.insert(windows::OnTop{});
 }
 
-EntityCommands Paint::spawn_node(hud::Virt virt, std::int32_t depth) {
-    EntityCommands e = commands_.spawn(absolute(), virt, eui::GlobalZIndex{z + depth});
-    mark(e);
+template <class... C>
+Entity Paint::spawn_with(hud::Virt virt, std::int32_t depth, C... extra) {
+    // One command per node instead of one per component: a window of hundreds of pieces is
+    // painted again every time it changes.
+    const Entity e = commands_.spawn().id();
+    commands_.queue([e, virt, depth = eui::GlobalZIndex{z + depth}, part = Part{id}, top = on_top,
+                     ... extra = std::move(extra)](engine::ecs::World& w) mutable {
+        if (!w.alive(e)) return;
+        w.insert(e, absolute());
+        w.insert(e, virt);
+        w.insert(e, depth);
+        (w.insert(e, std::move(extra)), ...);
+        w.insert(e, part);
+        if (top) w.insert(e, windows::OnTop{});
+    });
     return e;
 }
 
@@ -100,9 +112,7 @@ Entity Paint::spawn_image(const assets::Tex& tex, Box rect, std::int32_t depth, 
     }
     // hud::layout adjusts the tile stretch so one tile covers the stored size.
     image.image_mode = tiled ? eui::NodeImageMode::tiled(true, true, 1.0f) : eui::NodeImageMode::stretch();
-    EntityCommands e = spawn_node(virt_of(rect.rect()), depth);
-    e.insert(std::move(image));
-    return e.id();
+    return spawn_with(virt_of(rect.rect()), depth, std::move(image));
 }
 
 std::optional<Entity> Paint::img(std::string_view name, Box rect, std::int32_t depth) {
@@ -136,24 +146,22 @@ std::optional<Entity> Paint::picture_button(std::string_view name, Box rect, std
 // [SECTION] Rectangles and text
 
 Entity Paint::quad(Box rect, Color colour, std::int32_t depth) {
-    EntityCommands e = spawn_node(virt_of(rect.rect()), depth);
-    e.insert(eui::BackgroundColor{colour});
-    return e.id();
+    return spawn_with(virt_of(rect.rect()), depth, eui::BackgroundColor{colour});
+}
+
+Entity Paint::line(std::string_view s, Line at, Color colour, Align align, std::int32_t depth,
+                   engine::asset::Handle<engine::asset::Font> face) {
+    return spawn_with(virt_of(Rect{at.x, at.y, at.x + at.w, at.y + TEXT_HEIGHT}.normalised()), depth,
+                      eui::Text{std::string(s)}, eui::TextFont{face, FONT_SIZE, {}}, eui::TextColor{colour},
+                      eui::TextLayout{justify(align), eui::LineBreak::WordBoundary});
 }
 
 Entity Paint::text(std::string_view s, Line at, Color colour, Align align, std::int32_t depth) {
-    EntityCommands e = spawn_node(virt_of(Rect{at.x, at.y, at.x + at.w, at.y + TEXT_HEIGHT}.normalised()), depth);
-    e.insert(eui::Text{std::string(s)})
-        .insert(regular_font())
-        .insert(eui::TextColor{colour})
-        .insert(eui::TextLayout{justify(align), eui::LineBreak::WordBoundary});
-    return e.id();
+    return line(s, at, colour, align, depth, {});  // the default font is the regular UI font
 }
 
 Entity Paint::bold(std::string_view s, Line at, Color colour, Align align, std::int32_t depth) {
-    Entity e = text(s, at, colour, align, depth);
-    entity(e).insert(eui::TextFont{font, FONT_SIZE, {}});
-    return e;
+    return line(s, at, colour, align, depth, font);
 }
 
 // [SECTION] Ready-made pieces
@@ -189,7 +197,7 @@ void Paint::frame_on(Box rect, std::string_view title,
         eui::ImageNode image;
         image.image = *background;
         image.image_mode = eui::NodeImageMode::tiled(true, true, 1.0f);
-        spawn_node(virt_of(rect.rect()), 4).insert(std::move(image));
+        spawn_with(virt_of(rect.rect()), 4, std::move(image));
     }
     const float half = std::min(w / 2, 95.0f), middle = std::max(w - 2 * half, 0.0f);
     // Narrow or short frames leave out the pieces that would get no size.
@@ -226,7 +234,7 @@ std::optional<Entity> Paint::scrollbar(Track at, float fraction, std::int32_t de
 void Paint::scrollbar_grip(std::string_view grip_id, Track at, float value, std::int32_t depth) {
     scrollbar(at, value, depth);
     const Rect hit = Rect{at.x - 4, at.y, at.x + 11, at.y + at.h}.normalised();
-    spawn_node(virt_of(hit), depth + 2).insert(eui::Button{}).insert(ScrollGrip{grip_id, hit, value});
+    spawn_with(virt_of(hit), depth + 2, eui::Button{}, ScrollGrip{grip_id, hit, value});
 }
 
 Entity Paint::field(std::string_view field_id, Box rect, std::uint64_t most, bool masked, std::int32_t depth) {

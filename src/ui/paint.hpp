@@ -152,7 +152,11 @@ private:
     std::optional<assets::Tex> picture(std::string_view name);
     engine::ecs::Entity spawn_image(const assets::Tex& tex, Box rect, std::int32_t depth, bool tiled,
                                     std::optional<Rect> source, bool flip_x = false);
-    engine::ecs::EntityCommands spawn_node(hud::Virt virt, std::int32_t depth);
+    // A node with the common components and `extra`, all inserted by one queued command.
+    template <class... C>
+    engine::ecs::Entity spawn_with(hud::Virt virt, std::int32_t depth, C... extra);
+    engine::ecs::Entity line(std::string_view text, Line at, engine::render::Color colour, Align align,
+                             std::int32_t depth, engine::asset::Handle<engine::asset::Font> face);
     void mark(engine::ecs::EntityCommands& e);
 
     engine::ecs::Commands commands_;
