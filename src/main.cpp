@@ -20,7 +20,9 @@
 #include "quality/quality.hpp"
 #include "safe/safe.hpp"
 #include "startup/startup.hpp"
+#include "ui/ui.hpp"
 #include "update/hand_over.hpp"
+#include "upright/plugin.hpp"
 #include "web/web.hpp"
 #include "windows/windows.hpp"
 

@@ -16,7 +16,6 @@ namespace ambience { struct AmbiencePlugin {}; }                              //
 namespace dev { struct DevPlugin {}; }                                        // 15 developer automation
 namespace fire { struct FirePlugin {}; }                                      // 17 fires and smoke on map objects
 namespace effects { struct EffectsPlugin {}; }                                // 18 effect engine and looks
-namespace ui { struct UiPlugin {}; }                                          // 19 UI toolkit
 namespace bone_lights { struct BoneLightsPlugin {}; }                         // 20 lights on model bones
 namespace help { struct HelpPlugin {}; }                                      // 21 help window
 namespace pet { struct PetPlugin {}; }                                        // 22 pet commands
@@ -58,7 +57,6 @@ namespace telemetry { struct TelemetryPlugin {}; }                            //
 namespace siege { struct SiegePlugin {}; }                                    // 65 siege NPC windows
 namespace siege_war { struct SiegeWarPlugin {}; }                             // 66 siege battle interface
 namespace sidebar { struct SidebarPlugin {}; }                                // 67 sidebar
-namespace upright { struct UprightPlugin {}; }                                // 68 portrait layout
 namespace warps { struct WarpsPlugin {}; }                                    // 70 warp-gate models
 namespace wikisync { struct WikiSyncPlugin {}; }                              // 71 wiki character sharing
 namespace player_info { struct PlayerInfoPlugin {}; }                         // 72 player card

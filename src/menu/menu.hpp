@@ -1,15 +1,20 @@
-// The game menu so far: the options record with the fields the client reads yet (tablet
-// layout choice, frame-rate cap, 3D resolution, keep-awake), read when the plug-in is built,
-// and the list of the web front's worlds that the login fills from a background thread.
+// The game menu so far: the options record with the fields the client reads yet (the tablet
+// layout choice, the chat and window layout choices, frame-rate cap, 3D resolution,
+// keep-awake) and the two chat-layout questions of the upright layout, read from "options.txt"
+// in the user folder when the plug-in is built, and the list of the web front's worlds that the
+// login fills from a background thread.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/app/fwd.hpp"
+#include "engine/window/fwd.hpp"
 #include "pad_layout/pad.hpp"
 
 namespace menu {
@@ -18,10 +23,21 @@ namespace menu {
 
 // Resource: the player's options. No options window writes it yet.
 struct Menu {
-    pad_layout::Pad pad;       // tablet layout choice ("padphone" / "paddesktop" in the file); Tablet
-    std::uint8_t fps = 60;     // frame-rate cap in frames per second; 0 = no cap ("Max")
-    std::uint8_t scale = 100;  // 3D resolution in percent of the screen's pixels; 100 = full
-    bool awake = true;         // "Keep computer awake"
+    pad_layout::Pad pad;               // tablet layout choice ("padphone" / "paddesktop" in the file); Tablet
+    std::optional<bool> split_chat;    // tablets: the chat in a split column; none: undecided
+    std::optional<bool> upright_chat;  // phones: the upright chat view; none: undecided
+    std::optional<bool> big_windows;   // two-panel game windows; none: undecided
+    std::uint8_t fps = 60;             // frame-rate cap in frames per second; 0 = no cap ("Max")
+    std::uint8_t scale = 100;          // 3D resolution in percent of the screen's pixels; 100 = full
+    bool awake = true;                 // "Keep computer awake"
+
+    // Phone mode with a short side of 600 or more: split_chat, true while undecided.
+    bool tablet_chat(const engine::window::Window& window) const;
+    // Phone mode with a short side below 600: split_chat is not true and upright_chat not false;
+    // otherwise tablet_chat.
+    bool chat_view(const engine::window::Window& window) const;
+    // Applies a chat layout code (0 panel, 1 split, 2 undecided, 3 upright, others: no upright).
+    void set_chat_layout(std::optional<std::uint8_t> code);
 
     // "options.txt" in the user folder.
     static std::filesystem::path file();
@@ -32,6 +48,8 @@ struct Menu {
 
 // Phone mode: VORN_PHONE is set (read once, on first use).
 bool handheld();
+// The whole numbers 0..255 among the text's white-space separated words, in order.
+std::vector<std::uint8_t> audio_fields(std::string_view text);
 
 // Inserts the options record, read once from the options file.
 struct MenuPlugin {

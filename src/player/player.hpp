@@ -10,6 +10,7 @@ struct Player {};
 // Component of the main 3D camera that orbits the hero.
 struct OrbitCam {
     float yaw = -0.78539819f;  // radians, about the vertical axis; -pi/4 in the world
+    float distance = 1300;     // world units from the hero
 };
 
 }  // namespace player

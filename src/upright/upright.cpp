@@ -1,15 +1,225 @@
-// upright::clean: whether the main bar stays down for the upright layout or its split column.
-#include "upright/upright.hpp"
+// upright::UprightPlugin, the chat view's systems and the questions of upright.hpp.
+#include "upright/plugin.hpp"
 
-#include "hud/flags.hpp"
-#include "safe/safe.hpp"
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/app/app.hpp"
+#include "engine/log/log.hpp"
+#include "hud/layout.hpp"
+#include "hud/screen.hpp"
+#include "pad_layout/pad.hpp"
+#include "phone_app/phone_app.hpp"
 
 namespace upright {
 
-bool clean() {
-    if (ON.load(std::memory_order_relaxed)) return true;
-    if (STAY.load(std::memory_order_relaxed) && hud::touch_build()) return safe::SPLIT.read() > 0;
-    return false;
+using engine::ecs::Entity;
+using engine::render::Viewport;
+
+namespace {
+
+constexpr std::string_view CHAT = "chat_win";
+constexpr std::array<std::string_view, 5> CHAT_PANES = {"chat_win", "chat_body", "chat_tray", "chat_strip", "chat_banner"};
+constexpr float TABLET_SIDE = 600;
+constexpr float SUB_VIEW_LIFT = -0.08f;  // the strip shows the view a little lower
+constexpr float MIN_SHARE = 0.3f;
+
+bool playing(const Screen& s) { return s.current == login::Screen::Playing; }
+
+bool chat_open(const std::optional<engine::ecs::Res<ui::Panes>>& panes) { return panes && (*panes)->is_open(CHAT); }
+
+// The main bar is (to be) down.
+bool bar_down() { return hud::BAR_DOWN || clean(); }
+
+}  // namespace
+
+// [SECTION] Questions
+
+void leave() {
+    if (STAY.exchange(false)) engine::log::info("upright: the chat's X leaves the chat view");
+}
+
+safe::Insets chat_insets() {
+    const safe::Insets raw = safe::INSETS.read();
+    const float f = FACTOR.load(std::memory_order_relaxed);
+    return {raw.left / f, raw.top / f, raw.right / f, raw.bottom / f};
+}
+
+// [SECTION] Plug-in
+
+void UprightPlugin::build(engine::app::App& app) const {
+    using namespace engine::app;
+    app.init_resource<Upright>();
+    if (!hud::touch_build()) return;
+    app.add_systems(Update, engine::ecs::chain(keep, turn, layout));
+    app.add_systems(OnExit(login::Screen::Playing), out);
+}
+
+// [SECTION] Pure parts
+
+Strip strip(glm::uvec2 target, glm::uvec2 window, float k) {
+    const float share = std::min(k * float(window.x) / float(std::max(window.y, 1u)), 1.0f);
+    const auto h = std::max(std::uint32_t(std::lround(share * float(target.y))), 1u);
+    Strip s;
+    s.viewport = Viewport{{0, 0}, {target.x, h}, 0, 1};
+    const glm::vec2 size{float(target.x), float(h)};
+    s.sub_view = engine::render::SubCameraView{size, {0, SUB_VIEW_LIFT * float(h)}, size};
+    return s;
+}
+
+std::optional<Viewport> world_view(const engine::window::Window& window, float split, float side_inset,
+                                   bool keyboard_share, float keyboard) {
+    const float w = window.width(), h = window.height();
+    float fx = 1, fy = 1;
+    if (split > 0) fx = std::clamp((w - split - side_inset) / w, MIN_SHARE, 1.0f);
+    if (keyboard_share) fy = std::clamp((h - keyboard) / h, MIN_SHARE, 1.0f);
+    if (split <= 0 && !keyboard_share) return std::nullopt;
+    const auto px = [](float f, std::uint32_t size) { return std::max(std::uint32_t(std::lround(f * float(size))), 1u); };
+    return Viewport{{0, 0}, {px(fx, window.physical_width()), px(fy, window.physical_height())}, 0, 1};
+}
+
+// [SECTION] Keeping the chat view
+
+void keep(engine::ecs::Res<Screen> screen, std::optional<engine::ecs::Res<menu::Menu>> options,
+          std::optional<engine::ecs::Res<ui::Panes>> panes, PrimaryWindow window,
+          engine::ecs::MessageWriter<social::Social> social, engine::ecs::Local<KeepState> state) {
+    if (!options || !panes) return;
+    const bool open = chat_open(panes);
+    const bool view = playing(*screen) && (*options)->chat_view(*window);
+    if (open) {
+        if (!state->was_open && view && !STAY.exchange(true)) engine::log::info("upright: in the chat view");
+        state->counter = 0;
+    } else if (view && STAY.load(std::memory_order_relaxed)) {
+        if (state->counter == 0) {
+            engine::log::info("upright: the chat window was shut, but only its X leaves the chat view: opened again");
+            social.write({social::Social::Chat{}});
+        }
+        state->counter = std::uint8_t((state->counter + 1) % 8);
+    } else {
+        state->counter = 0;
+    }
+    state->was_open = open;
+}
+
+void turn(engine::ecs::Res<Screen> screen, std::optional<engine::ecs::Res<menu::Menu>> options,
+          std::optional<engine::ecs::Res<ui::Panes>> panes, PrimaryWindow window, engine::ecs::ResMut<Upright> want) {
+    const hud::Screen s = hud::screen(*window);
+    const bool up = playing(*screen) && options && (chat_open(panes) || STAY.load(std::memory_order_relaxed)) &&
+                    hud::touch_build() && std::min(s.width, s.game) < TABLET_SIDE &&
+                    (*options)->split_chat != true && (*options)->upright_chat != false;
+    const Upright::Want next = up ? Upright::Want::Upright : Upright::Want::Landscape;
+    if (want.read().want == next) return;
+    want->want = next;
+    engine::log::info("upright: asks for {} ({})", up ? "upright" : "landscape", "the player turns it");
+}
+
+// [SECTION] The upright layout
+
+void layout(engine::ecs::Single<engine::ecs::Mut<engine::window::Window>, engine::ecs::With<engine::window::PrimaryWindow>> window,
+            std::optional<engine::ecs::Res<ui::Panes>> panes, std::optional<engine::ecs::Res<menu::Menu>> options,
+            engine::ecs::Res<Screen> screen, GameCameras cameras, ChatNodes nodes, engine::ecs::Commands commands,
+            engine::ecs::Local<LayoutState> state) {
+    if (!options || !panes) return;
+    engine::ecs::Mut<engine::window::Window>& win = *window;
+    const engine::window::Window& w = win.read();
+    const glm::uvec2 physical = w.resolution.physical_size();
+    const float base = w.resolution.base_scale;
+    std::optional<std::tuple<Entity, engine::ecs::Mut<engine::render::Camera>, const player::OrbitCam&>> cam;
+    for (auto c : cameras) {
+        cam.emplace(c);
+        break;
+    }
+    const bool wanted = playing(*screen) && hud::touch_build() &&
+                        (chat_open(panes) || STAY.load(std::memory_order_relaxed)) && (*options)->chat_view(w) &&
+                        physical.y > physical.x;
+
+    if (wanted) {
+        if (!state->on) {
+            const float distance = cam ? std::get<2>(*cam).distance : 0;
+            state->saved = std::pair{bar_down(), distance};
+            engine::log::info("upright: into the chat view: the bar {}, zoom {:.0f}", bar_down() ? "down" : "up", distance);
+            const float side = float(std::min(physical.x, physical.y)) / (base * pad_layout::RATIO);
+            TABLET = side >= TABLET_SIDE;
+        }
+        const float k = TABLET.load(std::memory_order_relaxed) ? TABLET_STRIP : PHONE_STRIP;
+        const float factor = k * base * pad_layout::RATIO;
+        const std::optional<float> current = w.resolution.scale_override;
+        if (!current || std::abs(*current - factor) > 0.0001f) win->resolution.set_scale_factor_override(factor);
+        ON = true;
+        FACTOR = k;
+        for (auto [e, part, pinned] : nodes)
+            if (!pinned && std::find(CHAT_PANES.begin(), CHAT_PANES.end(), part.id) != CHAT_PANES.end())
+                commands.entity(e).insert(Pinned{}).insert(hud::PinTop{});
+        const bool was_on = state->on;
+        state->on = true;
+        if (!cam) return;
+        auto& camera = std::get<1>(*cam);
+        glm::uvec2 target = physical;
+        if (camera.read().target.image && camera.read().computed_target_size != glm::uvec2(0))
+            target = camera.read().computed_target_size;
+        const Strip s = strip(target, physical, k);
+        if (camera.read().viewport != s.viewport) camera->viewport = s.viewport;
+        if (camera.read().sub_view != s.sub_view) camera->sub_view = s.sub_view;
+        if (!was_on || state->applied != s.viewport.physical_size) {
+            const float scale = win.read().scale_factor();
+            const float lw = float(physical.x) / scale, lh = float(physical.y) / scale;
+            engine::log::info(
+                "upright: on, the landscape screen at the top ({:.0f}x{:.0f} of a {:.0f}x{:.0f} window, drawn at {:.3f}), "
+                "the chat under it",
+                lw, std::round(lw * k), lw, lh, k);
+            state->applied = s.viewport.physical_size;
+        }
+        return;
+    }
+
+    if (state->on) {
+        ON = false;
+        state->on = false;
+        const std::optional<float> restore =
+            pad_layout::RATIO == 1.0f ? std::nullopt : std::optional<float>(base * pad_layout::RATIO);
+        if (w.resolution.scale_override != restore) win->resolution.set_scale_factor_override(restore);
+        FACTOR = 1.0f;
+        for (auto [e, part, pinned] : nodes)
+            if (pinned) commands.entity(e).remove<Pinned>().remove<hud::PinTop>();
+        const float distance = cam ? std::get<2>(*cam).distance : 0;
+        if (cam) {
+            auto& camera = std::get<1>(*cam);
+            if (camera.read().viewport) camera->viewport.reset();
+            if (camera.read().sub_view) camera->sub_view.reset();
+        }
+        const bool as_it_was = !state->saved || (state->saved->first == bar_down() &&
+                                                 std::abs(state->saved->second - distance) < 0.5f);
+        engine::log::info("upright: off, the game has the whole screen again: the bar {}, zoom {:.0f}, {}",
+                          bar_down() ? "down" : "up", distance, as_it_was ? "as it was" : "NOT as it was");
+        state->saved.reset();
+        return;
+    }
+
+    ON = false;
+    if (!cam) return;
+    const safe::Insets raw = safe::INSETS.read();
+    const float split = safe::SPLIT.read();
+    const float keyboard = safe::KEYBOARD.read();
+    const bool keyboard_share = hud::tablet(w) && phone_app::KEYBOARD_UP && keyboard > 0;
+    const std::optional<Viewport> view = world_view(w, split, std::max(raw.left, raw.right), keyboard_share, keyboard);
+    auto& camera = std::get<1>(*cam);
+    if (camera.read().viewport == view) return;
+    camera->viewport = view;
+    if (!view) {
+        engine::log::info("upright: the world has the whole screen again");
+        return;
+    }
+    const char* what = split > 0 && keyboard_share ? "draws left of the split column, above the keyboard"
+                       : split > 0                 ? "draws left of the split column"
+                                                   : "draws above the keyboard";
+    engine::log::info("upright: the world {} ({}x{} of {}x{})", what, view->physical_size.x, view->physical_size.y,
+                      physical.x, physical.y);
+}
+
+void out() {
+    if (STAY.exchange(false))
+        engine::log::info("upright: leaving the world ends the chat view (the next world opens in the game view)");
 }
 
 }  // namespace upright

@@ -1,10 +1,14 @@
 // The upright (portrait) layout's process-wide switches, which the safe areas and every
-// transform of the virtual screen read, and upright::clean, which lowers the main bar.
-// The flags are header-only so the safe areas can read them without linking this module;
-// the systems that turn the upright layout on and off belong to its plug-in.
+// transform of the virtual screen read, and the questions other subsystems ask of it
+// (upright::clean, in_view, leave, chat_insets). Light on purpose: the flags and clean() are
+// header-only, so the HUD and the safe areas read them without linking this module; the
+// systems that turn the layout on and off are in upright/plugin.hpp.
 #pragma once
 
 #include <atomic>
+
+#include "hud/flags.hpp"
+#include "safe/safe.hpp"
 
 namespace upright {
 
@@ -16,6 +20,19 @@ inline std::atomic<bool> STAY{false};     // the chat view is kept until the pla
 
 // True while the upright layout is on, or, on a touch build with the chat view kept, while
 // the split column is open. The main bar slides down while it holds.
-bool clean();
+inline bool clean() {
+    if (ON.load(std::memory_order_relaxed)) return true;
+    if (STAY.load(std::memory_order_relaxed) && hud::touch_build()) return safe::SPLIT.read() > 0;
+    return false;
+}
+
+// The chat view is kept on a touch build. The chat window asks it.
+inline bool in_view() { return STAY.load(std::memory_order_relaxed) && hud::touch_build(); }
+
+// The player closed the chat with its own close button: the chat view ends.
+void leave();
+
+// The raw safe-area insets in the logical pixels of the upright window (divided by FACTOR).
+safe::Insets chat_insets();
 
 }  // namespace upright

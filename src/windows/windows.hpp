@@ -5,10 +5,10 @@
 #include "engine/app/fwd.hpp"
 #include "engine/ecs/entity.hpp"
 
+#include "windows/on_top.hpp"
+
 namespace windows {
 
-// Component, no data: the node (and its subtree) is drawn by the top camera.
-struct OnTop {};
 
 // Resource: the entity of the top camera, a 2-D camera of order 2 that draws no world layer;
 // it lives for the whole run.

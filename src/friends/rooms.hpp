@@ -1,0 +1,18 @@
+// The ids of the chat-room windows, which the window registry and the text fields treat
+// apart (Escape never closes them). Header-only.
+#pragma once
+
+#include <string_view>
+
+namespace friends {
+
+inline constexpr int ROOMS = 8;  // chat-room windows "chat_room0" to "chat_room7"
+
+// True exactly for the eight chat-room window ids "chat_room0" to "chat_room7".
+constexpr bool is_room(std::string_view id) {
+    constexpr std::string_view PREFIX = "chat_room";
+    return id.size() == PREFIX.size() + 1 && id.substr(0, PREFIX.size()) == PREFIX && id.back() >= '0' &&
+           id.back() < '0' + ROOMS;
+}
+
+}  // namespace friends

@@ -1,0 +1,10 @@
+// The phone layout's marker of text entries: its on-screen keyboard finds the fields it
+// types into by this component, which the UI toolkit puts on every text field.
+#pragma once
+
+namespace phone {
+
+// Component, no data: the node is a text entry.
+struct Entry {};
+
+}  // namespace phone

@@ -1,0 +1,322 @@
+// ui::Fields and the text-field systems: keyboard (ui::keys), mouse focus (ui::focus) and
+// drawing (ui::show_fields). A masked field's text never reaches a log line, the screen or the
+// clipboard; log lines name fields by their ids only.
+#include "ui/fields.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/base/text.hpp"
+#include "engine/log/log.hpp"
+#include "friends/rooms.hpp"
+#include "ui/asks.hpp"
+#include "ui/panes.hpp"
+#include "ui/text.hpp"
+
+namespace ui {
+
+using engine::input::Key;
+using engine::input::KeyboardInput;
+using engine::input::NamedKey;
+
+// [SECTION] Fields
+
+void Fields::set(std::string_view window, std::string_view field, std::string text) {
+    texts[{window, field}] = std::move(text);
+}
+
+std::string_view Fields::get(std::string_view window, std::string_view field) const {
+    auto it = texts.find({window, field});
+    return it == texts.end() ? std::string_view{} : std::string_view(it->second);
+}
+
+bool Fields::focused(std::string_view window, std::string_view field) const {
+    return focus && focus->first == window && focus->second == field;
+}
+
+std::string Fields::take(std::string_view window, std::string_view field) {
+    auto it = texts.find({window, field});
+    if (it == texts.end()) return {};
+    std::string out = std::move(it->second);
+    texts.erase(it);
+    return out;
+}
+
+std::string display_text(std::string_view text, bool masked) {
+    if (!masked) return std::string(text);
+    return std::string(caret::count(text), '*');
+}
+
+caret::Measure field_measure(std::string_view display, float font_scale) {
+    // Prefix sums of advances, so each measure is one subtraction.
+    std::vector<std::uint32_t> sums{0};
+    for (std::size_t i = 0; i < display.size();) sums.push_back(sums.back() + advance(text::next_char(display, i), false));
+    return [sums = std::move(sums), font_scale](std::size_t from, std::size_t to) {
+        const std::size_t n = sums.size() - 1;
+        from = std::min(from, n);
+        to = std::min(std::max(to, from), n);
+        return float(sums[to] - sums[from]) * NOMINAL_SIZE / 1000.0f * font_scale;
+    };
+}
+
+// [SECTION] Keyboard
+
+namespace {
+
+bool is_enter(const KeyboardInput& k) {
+    return k.logical_key.is(NamedKey::Enter) || k.logical_key.is_char("\n") || k.logical_key.is_char("\r");
+}
+
+// The letter of a Control chord (lower case), when the key is one.
+char chord_letter(const KeyboardInput& k) {
+    if (k.logical_key.kind != Key::Kind::Character || k.logical_key.chars.size() != 1) return 0;
+    const char c = k.logical_key.chars[0];
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// The clipboard's first line, as the Paste key of the app shell carries it.
+std::string first_line(std::string_view text) {
+    while (!text.empty() && (text.front() == '\n' || text.front() == '\r')) text.remove_prefix(1);
+    text = text.substr(0, text.find('\n'));
+    while (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    return std::string(text);
+}
+
+bool is_modifier(engine::input::KeyCode c) {
+    using engine::input::KeyCode;
+    switch (c) {
+        case KeyCode::ControlLeft: case KeyCode::ControlRight: case KeyCode::ShiftLeft: case KeyCode::ShiftRight:
+        case KeyCode::AltLeft: case KeyCode::AltRight: case KeyCode::SuperLeft: case KeyCode::SuperRight: return true;
+        default: return false;
+    }
+}
+
+bool is_modifier(const Key& k) {
+    return k.is(NamedKey::Control) || k.is(NamedKey::Shift) || k.is(NamedKey::Alt) || k.is(NamedKey::Super);
+}
+
+struct Editing {
+    Fields& fields;
+    const FieldBox& box;
+    const engine::window::Clipboard* clipboard;
+    bool word = false, line = false, select = false, control = false, alt = false;
+
+    std::string& text() { return fields.texts[{box.window, box.field}]; }
+    caret::Caret& caret() { return fields.carets[{box.window, box.field}]; }
+
+    void copy(bool cut) {
+        if (box.masked) {
+            engine::log::info("ui: the text of hidden field {}/{} is not copied", box.window, box.field);
+            return;
+        }
+        std::string part = caret().selected(text());
+        if (part.empty()) return;
+        if (!clipboard || !clipboard->set_text(part)) engine::log::info("ui: no clipboard to copy {}/{} into", box.window, box.field);
+        if (cut) caret().erase_selection(text());
+    }
+
+    void paste(const KeyboardInput& k) {
+        std::string typed;
+        if (k.text) typed = *k.text;
+        else if (clipboard)
+            if (auto got = clipboard->fetch_text().poll(); got && *got) typed = first_line(**got);
+        caret().insert(text(), typed, box.max);
+    }
+
+    void press(const KeyboardInput& k) {
+        // Control chords type nothing (Alt with Control is AltGr, which types letters).
+        const bool chord = control && !alt;
+        if (k.logical_key.is(NamedKey::Copy) || (chord && chord_letter(k) == 'c')) return copy(false);
+        if (k.logical_key.is(NamedKey::Cut) || (chord && chord_letter(k) == 'x')) return copy(true);
+        if (chord && chord_letter(k) == 'a') return caret().select_all(text());
+        if (k.logical_key.is(NamedKey::Paste)) return paste(k);
+        if (caret().key(text(), k.logical_key, word, line, select)) return;
+        if (chord || !k.text) return;
+        caret().insert(text(), *k.text, box.max);
+    }
+};
+
+}  // namespace
+
+void keys(KeyInput in, engine::ecs::ResMut<Asks> asks, engine::ecs::MessageWriter<Answer> answers,
+          engine::ecs::ResMut<Fields> fields, engine::ecs::MessageWriter<Submit> submits,
+          engine::ecs::ResMut<hud::Typing> typing, FieldBoxes boxes, engine::ecs::ResMut<Panes> panes,
+          engine::ecs::Local<std::optional<FieldKey>> last_focus) {
+    using engine::input::MouseButton;
+    if (asks.read().swallow && !in.mouse->pressed(MouseButton::Left) && !in.mouse->just_released(MouseButton::Left))
+        asks->swallow = false;
+    const bool held = !asks.read().queue.empty() || asks.read().swallow || fields.read().focus.has_value();
+    if (typing.read().held != held) typing->held = held;
+    const bool new_focus = fields.read().focus != *last_focus;
+    *last_focus = fields.read().focus;
+
+    // The game sees no key this frame; held modifiers stay held (without a new press), or a
+    // Control pressed before a later arrow key would be forgotten by the next frame.
+    auto clear_keys = [&] {
+        std::vector<engine::input::KeyCode> codes;
+        for (engine::input::KeyCode c : in.codes->get_pressed())
+            if (is_modifier(c)) codes.push_back(c);
+        std::vector<Key> named;
+        for (const Key& k : in.keys->get_pressed())
+            if (is_modifier(k)) named.push_back(k);
+        in.codes->reset_all();
+        in.keys->reset_all();
+        for (engine::input::KeyCode c : codes) {
+            in.codes->press(c);
+            in.codes->clear_just_pressed(c);
+        }
+        for (const Key& k : named) {
+            in.keys->press(k);
+            in.keys->clear_just_pressed(k);
+        }
+    };
+
+    if (!asks.read().queue.empty()) {
+        for (const KeyboardInput& k : in.input.read()) {
+            if (k.state != engine::input::ButtonState::Pressed || asks.read().queue.empty()) continue;
+            if (k.logical_key.is(NamedKey::Enter)) answer(*asks, answers, true);
+            else if (k.logical_key.is(NamedKey::Escape)) answer(*asks, answers, false);
+        }
+        clear_keys();
+        return;
+    }
+    if (!fields.read().focus) {
+        in.input.clear();
+        return;
+    }
+    const FieldKey key = *fields.read().focus;
+    const FieldBox* box = nullptr;
+    for (const FieldBox& b : boxes)
+        if (b.window == key.first && b.field == key.second) {
+            box = &b;
+            break;
+        }
+    if (!box) {  // its window closed
+        fields->focus.reset();
+        in.input.clear();
+        if (typing.read().field) typing->field = false;
+        return;
+    }
+
+    const auto [word, line] = caret::mods(*in.codes);
+    // Only a handled key press marks the fields changed (windows redraw on that).
+    Editing edit{fields.bypass_change_detection(), *box, in.clipboard ? &**in.clipboard : nullptr, word, line, caret::shift(*in.codes),
+                 caret::control(*in.codes),
+                 in.codes->any_pressed({engine::input::KeyCode::AltLeft, engine::input::KeyCode::AltRight})};
+    bool hand_on_escape = false;
+    for (const KeyboardInput& k : in.input.read()) {
+        if (k.state != engine::input::ButtonState::Pressed) continue;
+        if (!fields.read().focus) break;  // Escape gave the keyboard back
+        if (is_enter(k)) {
+            if (!new_focus) submits.write({box->window, box->field});
+            continue;
+        }
+        if (k.logical_key.is(NamedKey::Escape)) {
+            if (friends::is_room(box->window)) continue;
+            if (box->window == "chat_win" || box->window == "bugreport") {
+                if (box->field == "find") edit.text().clear();
+                fields->focus.reset();
+                engine::log::info("ui: Esc in {}/{}: keyboard back to the game, the window stays", box->window, box->field);
+                continue;
+            }
+            fields->focus.reset();
+            const bool closed = panes->close(box->window);
+            engine::log::info("ui: Esc in field {}/{}{}", box->window, box->field, closed ? ": window closed" : "");
+            hand_on_escape = !closed;
+            continue;
+        }
+        edit.press(k);
+        fields.set_changed();
+    }
+    clear_keys();
+    if (hand_on_escape) {
+        in.codes->press(engine::input::KeyCode::Escape);
+        in.keys->press(Key::of(NamedKey::Escape));
+    }
+    const bool has = fields.read().focus.has_value();
+    if (typing.read().field != has) typing->field = has;
+}
+
+// [SECTION] Focus
+
+void focus(engine::ecs::Res<Mouse> mouse,
+           std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
+           FocusFields fields_q, Keepers keepers, engine::ecs::ResMut<Fields> fields,
+           engine::ecs::ResMut<hud::Typing> typing) {
+    using engine::ui::Interaction;
+    if (mouse->just_pressed(engine::input::MouseButton::Left)) {
+        bool keep = false;
+        for (Interaction i : keepers) keep = keep || i == Interaction::Pressed;
+        if (!keep) {
+            bool on_field = false;
+            for (auto [interaction, box, virt, font_scale, zoom] : fields_q) {
+                if (interaction != Interaction::Pressed) continue;
+                on_field = true;
+                const FieldKey key{box.window, box.field};
+                if (fields.read().focus != key) fields->focus = key;
+                if (box.tall || !window) break;
+                const std::optional<glm::vec2> at = pointer(**window);
+                if (!at) break;
+                float x = at->x;
+                if (zoom) x = zoom->x + (x - zoom->x) / zoom->factor;
+                const std::string text(fields.read().get(box.window, box.field));
+                const std::string display = display_text(text, box.masked);
+                caret::Caret& c = fields->carets[key];
+                c.click(text, display, x - virt.left, field_measure(display, font_scale ? font_scale->factor : 1));
+                c.sync(text);
+                engine::log::info("ui: caret in {}/{} put at {} by a click", box.window, box.field, c.at);
+                break;
+            }
+            if (!on_field && fields.read().focus) fields->focus.reset();
+        }
+    }
+    const bool has = fields.read().focus.has_value();
+    if (typing.read().field != has) typing->field = has;
+}
+
+// [SECTION] Drawing
+
+void show_fields(engine::ecs::ResMut<Fields> fields, engine::ecs::Res<engine::time::Time<>> time, ShownFields shown,
+                 NewFields added, FieldTexts texts, CaretBars bars, engine::ecs::Local<Blink> blink) {
+    for (const FieldBox& box : added) engine::log::info("ui: field {} built", box.field);
+    const double now = time->elapsed_secs_f64();
+    // Carets move as they are drawn (scrolling); nobody reacts to that as a change of the fields.
+    Fields& f = fields.bypass_change_detection();
+    for (auto [e, box, children, font_scale, full] : shown) {
+        const FieldKey key{box.window, box.field};
+        const std::string text(f.get(box.window, box.field));
+        const std::string display = display_text(text, box.masked);
+        const bool focused = f.focused(box.window, box.field);
+        caret::Caret& c = f.carets[key];
+        c.sync(text);
+        if (focused && (blink->key != key || blink->text != text || blink->at != c.at)) *blink = {key, text, c.at, now};
+
+        std::string show;
+        float caret_x = 0;
+        if (!box.tall) {
+            auto [first, x] = c.view(display, box.width, field_measure(display, font_scale ? font_scale->factor : 1));
+            caret_x = x;
+            std::size_t byte = 0;
+            for (std::size_t i = 0; i < first && byte < display.size(); ++i) text::next_char(display, byte);
+            show = display.substr(byte);
+        } else if (focused) {
+            std::size_t byte = 0;
+            for (std::size_t i = 0; i < c.at && byte < display.size(); ++i) text::next_char(display, byte);
+            show = display.substr(0, byte) + "_" + display.substr(byte);
+        } else {
+            show = display;
+        }
+        if (full.read().shown != show || full.read().focused != focused) *full = caret::Full{show, focused};
+        if (children.empty()) continue;
+        if (auto t = texts.try_get(children[0]); t && t->read().text != show) (*t)->text = show;
+        if (children.size() < 2) continue;
+        if (auto bar = bars.try_get(children[1])) {
+            auto [node, background] = *bar;
+            const bool on = focused && long(std::floor(std::max(now - blink->start, 0.0) / BLINK)) % 2 == 0;
+            caret::show(caret_x, box.width, node, background, on, engine::render::WHITE);
+        }
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,154 @@
+// Message boxes: the size of a box by its lines, the buttons of each kind of box, answers by
+// click, Enter and Escape with the asker's id and question code, withdrawing, and the keyboard
+// held while a box waits.
+#include "toolkit.hpp"
+
+#include "support/sandbox/log_capture.hpp"
+#include "windows/on_top.hpp"
+
+namespace toolkit_test {
+namespace {
+
+struct Answers {
+    std::vector<ui::Answer> got;
+};
+void read_answers(engine::ecs::MessageReader<ui::Answer> r, engine::ecs::ResMut<Answers> a) {
+    for (const ui::Answer& m : r.read()) a->got.push_back(m);
+}
+
+class Boxes : public Toolkit {
+protected:
+    void SetUp() override {
+        Toolkit::SetUp();
+        app.init_resource<Answers>();
+        app.add_systems(engine::app::Update, read_answers);
+        frame();
+    }
+    engine::ecs::Mut<ui::Asks> asks() { return w().resource_mut<ui::Asks>(); }
+    std::vector<ui::Answer>& answers() { return w().resource<Answers>().got; }
+    // The box's answering buttons: (x, y, yes) of each.
+    std::vector<std::tuple<float, float, bool>> buttons() {
+        std::vector<std::tuple<float, float, bool>> out;
+        for (auto [e, b, v] : w().query<Entity, const ui::AskButton, const hud::Virt>()) out.emplace_back(v.left, v.top, b.yes);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(Boxes, HeightGrowsByFifteenForEachMiddlePiece) {
+    EXPECT_EQ(ui::box_size(1).height, 117);
+    EXPECT_EQ(ui::box_size(2).height, 117);
+    EXPECT_EQ(ui::box_size(3).height, 132);
+    EXPECT_EQ(ui::box_size(3).middles, 1);
+    EXPECT_EQ(ui::box_size(10).middles, 9);
+}
+
+TEST_F(Boxes, YesNoBoxAnswersItsAskerWithEnterAndEscape) {
+    asks()->ask("trade", 7, "Trade with Ash?");
+    asks()->ask("party", 3, "Join the party of Ash?");
+    frame();
+    EXPECT_EQ(buttons(), (std::vector<std::tuple<float, float, bool>>{{235, 167, true}, {350, 167, false}}));
+    for (Entity e : nodes_of("msgbox")) EXPECT_TRUE(w().has<windows::OnTop>(e));
+    EXPECT_TRUE(w().resource<hud::Typing>().held) << "the UI holds the keyboard while a box waits";
+
+    named(input::NamedKey::Escape, input::KeyCode::Escape);
+    frame();
+    ASSERT_EQ(answers().size(), 1u);
+    EXPECT_EQ(answers()[0].id, "trade");
+    EXPECT_EQ(answers()[0].code, 7u);
+    EXPECT_FALSE(answers()[0].yes);
+    EXPECT_FALSE(w().resource<input::ButtonInput<input::KeyCode>>().just_pressed(input::KeyCode::Escape))
+        << "the game does not see the answering key";
+
+    named(input::NamedKey::Enter, input::KeyCode::Enter);
+    frame();
+    ASSERT_EQ(answers().size(), 2u);
+    EXPECT_EQ(answers()[1].id, "party");
+    EXPECT_TRUE(answers()[1].yes);
+    frame();
+    EXPECT_TRUE(nodes_of("msgbox").empty());
+    EXPECT_FALSE(w().resource<hud::Typing>().held);
+}
+
+TEST_F(Boxes, TwoEntersInOneFrameAnswerTwoBoxes) {
+    asks()->ask("a", 1, "one");
+    asks()->ask("b", 2, "two");
+    asks()->ask("c", 3, "three");
+    named(input::NamedKey::Enter, input::KeyCode::Enter);
+    named(input::NamedKey::Enter, input::KeyCode::Enter);
+    frame();
+    ASSERT_EQ(answers().size(), 2u);
+    EXPECT_EQ(w().resource<ui::Asks>().queue.front().asker, "c");
+}
+
+TEST_F(Boxes, ClickOnYesAnswersAndSwallowsThePress) {
+    support::LogCapture log;
+    asks()->ask("trade", 7, "Trade with Ash?");
+    frame();
+    pointer_at({250, 180});  // the yes picture at (235, 167)
+    mouse(input::ButtonState::Pressed);
+    frame();
+    ASSERT_EQ(answers().size(), 1u);
+    EXPECT_TRUE(answers()[0].yes);
+    EXPECT_TRUE(w().resource<ui::Asks>().swallow);
+    EXPECT_TRUE(log.has("ui: message box answered by click, press swallowed"));
+    mouse(input::ButtonState::Released);
+    frame(2);
+    EXPECT_FALSE(w().resource<ui::Asks>().swallow) << "cleared once the button is up";
+}
+
+TEST_F(Boxes, TellHasOneOkButtonWhoseAnswerGoesNowhere) {
+    asks()->tell("Connection lost.\nTry again later, please, when the server is back.");
+    frame();
+    EXPECT_EQ(buttons(), (std::vector<std::tuple<float, float, bool>>{{293, 167 + 15, true}}));
+    click({300, 190});
+    EXPECT_TRUE(answers().empty());
+    EXPECT_TRUE(w().resource<ui::Asks>().queue.empty());
+}
+
+TEST_F(Boxes, LabelledButtons) {
+    asks()->notice("event", "The gate opens in 5 minutes.", "Enter");
+    frame();
+    EXPECT_EQ(buttons(), (std::vector<std::tuple<float, float, bool>>{{267, 167, true}}));
+    asks()->queue.clear();
+    asks()->choose("duel", "Fight Ash?", "Fight", "Flee");
+    frame();
+    EXPECT_EQ(buttons(), (std::vector<std::tuple<float, float, bool>>{{213, 167, true}, {319, 167, false}}));
+    std::vector<std::string> labels;
+    for (auto [t, child] : w().query<const eui::Text, const engine::ecs::ChildOf>()) labels.push_back(t.text);
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, (std::vector<std::string>{"Fight", "Flee"}));
+}
+
+TEST_F(Boxes, DimmedYesCannotBePressedButEnterStillAnswersYes) {
+    ui::Ask a{"Not enough zen.", ui::Styles{{{engine::render::Color::linear(1, 0, 0), true}}, 120, true}, "shop",
+              std::nullopt, std::nullopt, 4, true};
+    asks()->queue.push_back(a);
+    frame();
+    EXPECT_EQ(buttons(), (std::vector<std::tuple<float, float, bool>>{{350, 187, false}}));
+    bool bold_red = false;
+    for (auto [t, font, colour] : w().query<const eui::Text, const eui::TextFont, const eui::TextColor>())
+        if (t.text == "Not enough zen.") bold_red = font.font == w().resource<hud::BoldFont>().font && colour.color.g == 0;
+    EXPECT_TRUE(bold_red);
+    named(input::NamedKey::Enter, input::KeyCode::Enter);
+    frame();
+    ASSERT_EQ(answers().size(), 1u);
+    EXPECT_TRUE(answers()[0].yes);
+}
+
+TEST_F(Boxes, WithdrawShowsTheNextAskersBoxWithoutAnswering) {
+    asks()->ask("trade", 1, "first");
+    asks()->ask("party", 2, "second");
+    asks()->ask("trade", 3, "third");
+    frame();
+    asks()->withdraw("trade");
+    frame();
+    EXPECT_TRUE(answers().empty());
+    ASSERT_EQ(w().resource<ui::Asks>().queue.size(), 1u);
+    bool shows_second = false;
+    for (auto [e, t] : w().query<Entity, const eui::Text>()) shows_second = shows_second || t.text == "second";
+    EXPECT_TRUE(shows_second);
+}
+
+}  // namespace
+}  // namespace toolkit_test

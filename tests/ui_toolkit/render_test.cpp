@@ -1,0 +1,133 @@
+// What the player sees of a painted window: a frame with a title, a button and a text line drawn
+// offscreen by the engine; the pixels of each piece stand where the layout puts them. Skipped
+// when no GL context can be made. The picture is kept in the build folder for a look.
+#include <gtest/gtest.h>
+
+#include "assets/cache.hpp"
+#include "engine/base/env.hpp"
+#include "engine/render/components.hpp"
+#include "engine/render/plugin.hpp"
+#include "engine/render/screenshot.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/ui/plugin.hpp"
+#include "engine/window/native.hpp"
+#include "engine/window/window.hpp"
+#include "hud/hud.hpp"
+#include "login/screen.hpp"
+#include "support/formats/formats.hpp"
+#include "support/sandbox/temp_dir.hpp"
+#include "support/screen/screen.hpp"
+#include "toolkit.hpp"
+#include "ui/ui.hpp"
+
+namespace toolkit_test {
+namespace {
+
+namespace render = engine::render;
+using Rgb = std::array<int, 3>;
+
+class Drawn : public support::ScreenState {
+protected:
+    void SetUp() override {
+        ScreenState::SetUp();
+        for (const Picture& p : PICTURES) {
+            const auto pic = test_formats::Pic::solid(p.w, p.h, p.r, p.g, p.b);
+            const std::string name = p.name;
+            test_formats::write(data / "Interface" / name,
+                                name.ends_with(".OZJ") ? test_formats::ozj(pic) : test_formats::ozt(pic));
+        }
+        data_env = std::make_unique<env::Scoped>("VORN_DATA", data.path().string());
+        engine::window::Window win;
+        win.title = "ui toolkit test";
+        win.resolution = engine::window::WindowResolution::logical(640, 480);
+        win.visible = false;
+        app.add_plugins(render::HeadlessPlugins());
+        app.add_plugins(engine::window::WindowPlugin{win});
+        app.add_plugins(render::RenderPlugin{});
+        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
+        app.add_plugins(engine::ui::UiPlugin{});
+        app.insert_state(login::Screen::Playing);
+        app.init_resource<assets::Cache>();
+        app.add_plugins(hud::HudPlugin{});
+        app.add_plugins(ui::UiPlugin{});
+        render::Camera cam;
+        cam.clear_color = render::ClearColorConfig::custom(render::BLACK);
+        cam.msaa_samples = 1;
+        app.world().spawn(std::move(cam), render::Transform{}, render::GlobalTransform{});
+        app.add_systems(engine::app::Update, [](ui::Canvas canvas, engine::ecs::Local<bool> done) {
+            if (*done) return;
+            *done = true;
+            ui::Paint p = canvas.paint("vault");
+            p.frame_on({100, 50, 300, 300}, "Vault");
+            p.text_button("Buy", {150, 200, 100}, 7);
+            p.text("Hello there", {150, 150, 200}, ui::WHITE, ui::LEFT, 7);
+        });
+    }
+    void TearDown() override {
+        data_env.reset();
+        ScreenState::TearDown();
+    }
+    render::Image shot() {
+        app.update();
+        app.update();
+        render::Image image;
+        engine::ecs::Entity s = app.world().spawn(render::Screenshot::primary_window());
+        app.world().observe(s, [&image](engine::ecs::Trigger<render::ScreenshotCaptured> t) { image = t->image; });
+        app.update();
+        return image;
+    }
+
+    engine::app::App app;
+    support::TempDir data{"ui-render"};
+    std::unique_ptr<env::Scoped> data_env;
+};
+
+TEST_F(Drawn, FrameButtonAndTextStandWhereTheLayoutPutsThem) {
+    render::Image im = shot();
+    ASSERT_GT(im.width, 0u);
+    (void)render::save_image(VORN_BINARY_DIR "/ui_painted_window.png", im.width, im.height, im.rgba);
+    const float sx = float(im.width) / 640, sy = float(im.height) / 480;
+    auto px = [&](float x, float y) {
+        const std::uint8_t* p = &im.rgba[(std::size_t(y * sy) * im.width + std::size_t(x * sx)) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    // Which piece a pixel belongs to, by its hue: the pictures are solid red, green, blue, yellow
+    // and grey (the engine may map their bytes through a colour curve, never across hues).
+    auto hue = [](Rgb c) -> std::string {
+        auto on = [](int v) { return v > 40; };
+        auto off = [](int v) { return v < 8; };
+        if (off(c[0]) && off(c[1]) && off(c[2])) return "black";
+        if (on(c[0]) && off(c[1]) && off(c[2])) return "red";
+        if (off(c[0]) && on(c[1]) && off(c[2])) return "green";
+        if (off(c[0]) && off(c[1]) && on(c[2])) return "blue";
+        if (on(c[0]) && c[0] == c[1] && off(c[2])) return "yellow";
+        if (c[0] == c[1] && c[1] == c[2] && c[0] < 150) return "grey";
+        return "other";
+    };
+    auto bright = [&](float x0, float y0, float x1, float y1) {
+        int n = 0;
+        for (float y = y0; y < y1; y += 1 / sy)
+            for (float x = x0; x < x1; x += 1 / sx)
+                if (Rgb c = px(x, y); c[0] > 200 && c[1] > 200 && c[2] > 200) ++n;
+        return n;
+    };
+    EXPECT_EQ(hue(px(50, 200)), "black") << "outside the frame";
+    EXPECT_EQ(hue(px(110, 60)), "red") << "top band";
+    EXPECT_EQ(hue(px(105, 200)), "green") << "left side";
+    EXPECT_EQ(hue(px(390, 200)), "green") << "right side";
+    EXPECT_EQ(hue(px(99, 200)), "black") << "left of the frame";
+    EXPECT_EQ(hue(px(200, 340)), "blue") << "bottom band";
+    EXPECT_EQ(hue(px(250, 280)), "grey") << "tiled background";
+    EXPECT_EQ(hue(px(153, 203)), "yellow") << "button skin";
+    EXPECT_EQ(hue(px(245, 226)), "yellow");
+    EXPECT_EQ(hue(px(255, 215)), "grey") << "right of the button";
+    EXPECT_EQ(hue(px(200, 232)), "grey") << "below the button (29 high)";
+    EXPECT_GT(bright(150, 150, 350, 162), 20) << "the text line";
+    EXPECT_EQ(bright(150, 163, 350, 199), 0) << "below the text line";
+    EXPECT_GT(bright(230, 62, 270, 74), 10) << "the title, centred";
+    EXPECT_EQ(bright(105, 62, 200, 74), 0) << "left of the title";
+    EXPECT_GT(bright(170, 205, 230, 224), 10) << "the button's label";
+}
+
+}  // namespace
+}  // namespace toolkit_test

@@ -1,0 +1,196 @@
+// The upright layout and chat view on a touch build: the game strip's camera and the world's
+// share beside the split column (pure parts), the chat-layout questions of the options record,
+// and the plug-in's systems turning the layout on and off as the chat opens, the window turns
+// and the player leaves the world.
+#include <gtest/gtest.h>
+
+#include "engine/app/app.hpp"
+#include "engine/render/plugin.hpp"
+#include "engine/render/transform.hpp"
+#include "hud/layout.hpp"
+#include "menu/menu.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "support/screen/screen.hpp"
+#include "ui/panes.hpp"
+#include "upright/plugin.hpp"
+
+namespace upright {
+namespace {
+
+using engine::ecs::Entity;
+using engine::render::Viewport;
+
+class Pure : public support::ScreenState {};
+
+TEST_F(Pure, PhoneStripAtTheTopOfAnUprightWindow) {
+    const Strip s = strip({1170, 2532}, {1170, 2532}, PHONE_STRIP);
+    EXPECT_EQ(s.viewport, (Viewport{{0, 0}, {1170, 658}, 0, 1}));
+    EXPECT_EQ(s.sub_view.full_size, glm::vec2(1170, 658));
+    EXPECT_NEAR(s.sub_view.offset.y, -52.64f, 1e-3);
+}
+
+TEST_F(Pure, WorldBesideTheSplitColumnAndAboveTheKeyboard) {
+    const engine::window::Window w = window(1024, 768);
+    EXPECT_EQ(world_view(w, 0, 0, false, 0), std::nullopt);
+    EXPECT_EQ(world_view(w, 190, 0, false, 0), (Viewport{{0, 0}, {834, 768}, 0, 1}));
+    EXPECT_EQ(world_view(w, 900, 0, false, 0)->physical_size.x, 307u);  // never below 0.3
+    EXPECT_EQ(world_view(w, 190, 20, true, 268), (Viewport{{0, 0}, {814, 500}, 0, 1}));
+}
+
+TEST_F(Pure, ChatQuestionsOfTheOptions) {
+    menu::Menu m;
+    const engine::window::Window phone = window(1170, 2532, 3), tablet = window(1668, 2388, 2);
+    EXPECT_FALSE(m.chat_view(phone)) << "not a touch build";
+    touch_build(true);
+    EXPECT_TRUE(m.chat_view(phone));
+    EXPECT_FALSE(m.tablet_chat(phone));
+    EXPECT_TRUE(m.tablet_chat(tablet));
+    m.set_chat_layout(0);  // panel
+    EXPECT_FALSE(m.chat_view(phone));
+    EXPECT_FALSE(m.chat_view(tablet));
+    m.set_chat_layout(3);  // upright
+    EXPECT_TRUE(m.chat_view(phone));
+    m.set_chat_layout(1);  // split: phones keep the chat as a panel
+    EXPECT_FALSE(m.chat_view(phone));
+    EXPECT_TRUE(m.chat_view(tablet));
+    EXPECT_EQ(menu::audio_fields("v4 1 +2 300 -1 x 255"), (std::vector<std::uint8_t>{1, 2, 255}));
+}
+
+struct Requests {
+    int chat = 0;
+};
+void count_requests(engine::ecs::MessageReader<social::Social> r, engine::ecs::ResMut<Requests> q) {
+    for (const social::Social& s : r.read()) q->chat += s.is<social::Social::Chat>();
+}
+
+class ChatView : public support::ScreenState {
+protected:
+    void SetUp() override {
+        ScreenState::SetUp();
+        touch_build(true);
+        app.add_plugins(engine::render::HeadlessPlugins());
+        app.insert_state(login::Screen::Playing);
+        app.insert_resource(menu::Menu{});
+        app.init_resource<ui::Panes>();
+        app.add_message<social::Social>();
+        app.init_resource<Requests>();
+        app.add_systems(engine::app::Last, count_requests);
+        app.add_plugins(UprightPlugin{});
+        win = w().spawn(window(1170, 2532, 3), engine::window::PrimaryWindow{});
+        camera = w().spawn(engine::render::Camera{}, player::OrbitCam{}, engine::render::Transform{},
+                           engine::render::GlobalTransform{});
+        app.update();
+    }
+    engine::ecs::World& w() { return app.world(); }
+    const engine::window::Window& the_window() { return w().get<engine::window::Window>(win); }
+    const engine::render::Camera& cam() { return w().get<engine::render::Camera>(camera); }
+
+    engine::app::App app;
+    Entity win, camera;
+};
+
+TEST_F(ChatView, OpeningTheChatUprightShowsTheGameStripOnTop) {
+    support::LogCapture log;
+    const Entity body = w().spawn(ui::Part{"chat_body"});
+    const Entity other = w().spawn(ui::Part{"inventory"});
+    w().resource_mut<ui::Panes>()->open("chat_win", {0, 0}, {300, 200});
+    app.update();
+    EXPECT_TRUE(STAY);
+    EXPECT_TRUE(ON);
+    EXPECT_FALSE(TABLET);
+    EXPECT_FLOAT_EQ(FACTOR, PHONE_STRIP);
+    EXPECT_NEAR(*the_window().resolution.scale_override, 1.6875f, 1e-5);
+    EXPECT_NEAR(the_window().width(), 693.33f, 0.01);
+    EXPECT_EQ(cam().viewport, (Viewport{{0, 0}, {1170, 658}, 0, 1}));
+    EXPECT_TRUE(w().has<Pinned>(body) && w().has<hud::PinTop>(body));
+    EXPECT_FALSE(w().has<Pinned>(other));
+    EXPECT_TRUE(log.has("upright: in the chat view"));
+    EXPECT_TRUE(log.has("upright: into the chat view: the bar up, zoom 1300"));
+    EXPECT_TRUE(log.has("upright: on, the landscape screen at the top (693x390 of a 693x1500 window, drawn at 0.562)"));
+    EXPECT_EQ(w().resource<Upright>().want, Upright::Want::Upright);
+
+    // A chat node spawned later is pinned in its first frame.
+    const Entity tray = w().spawn(ui::Part{"chat_tray"});
+    app.update();
+    EXPECT_TRUE(w().has<Pinned>(tray));
+
+    // Turned sideways: the layout goes off, the override and the camera return.
+    w().get_mut<engine::window::Window>(win)->resolution = window(2532, 1170, 3).resolution;
+    app.update();
+    EXPECT_FALSE(ON);
+    EXPECT_FALSE(the_window().resolution.scale_override);
+    EXPECT_FALSE(cam().viewport);
+    EXPECT_FALSE(w().has<Pinned>(body) || w().has<hud::PinTop>(body));
+    EXPECT_TRUE(log.has("upright: off, the game has the whole screen again: the bar up, zoom 1300, as it was"));
+    EXPECT_TRUE(STAY) << "the chat view stays";
+}
+
+TEST_F(ChatView, ClosedByOtherMeansTheChatReopensUntilItsXLeaves) {
+    w().resource_mut<ui::Panes>()->open("chat_win", {0, 0}, {300, 200});
+    app.update();
+    w().resource_mut<ui::Panes>()->close("chat_win");
+    for (int i = 0; i < 9; ++i) app.update();
+    EXPECT_EQ(w().resource<Requests>().chat, 2) << "asked again every 8 frames";
+    leave();
+    app.update();
+    EXPECT_FALSE(STAY);
+    EXPECT_FALSE(ON);
+}
+
+TEST_F(ChatView, LeavingTheWorldEndsTheChatViewAndTheLayout) {
+    w().resource_mut<ui::Panes>()->open("chat_win", {0, 0}, {300, 200});
+    app.update();
+    ASSERT_TRUE(ON);
+    w().resource<engine::app::NextState<login::Screen>>().set(login::Screen::Select);
+    app.update();
+    EXPECT_FALSE(STAY);
+    EXPECT_FALSE(ON);
+    EXPECT_FALSE(the_window().resolution.scale_override);
+}
+
+TEST_F(ChatView, SquareWindowIsNotUprightAndTabletsUseTheWiderStrip) {
+    w().get_mut<engine::window::Window>(win)->resolution = window(1500, 1500, 3).resolution;
+    w().resource_mut<ui::Panes>()->open("chat_win", {0, 0}, {300, 200});
+    app.update();
+    EXPECT_TRUE(STAY);
+    EXPECT_FALSE(ON);
+    w().get_mut<engine::window::Window>(win)->resolution = window(1668, 2388, 2).resolution;  // 834 x 1194
+    app.update();
+    EXPECT_TRUE(ON);
+    EXPECT_TRUE(TABLET);
+    EXPECT_FLOAT_EQ(FACTOR, TABLET_STRIP);
+}
+
+TEST_F(ChatView, SplitColumnKeepsTheWorldLeftOfIt) {
+    w().get_mut<engine::window::Window>(win)->resolution = window(1024, 768).resolution;
+    safe::SPLIT.write(190);
+    app.update();
+    EXPECT_EQ(cam().viewport, (Viewport{{0, 0}, {834, 768}, 0, 1}));
+    safe::SPLIT.write(0);
+    app.update();
+    EXPECT_FALSE(cam().viewport);
+}
+
+TEST_F(Pure, WithoutATouchBuildNothingRunsAndNothingHolds) {
+    engine::app::App app;
+    app.add_plugins(engine::render::HeadlessPlugins());
+    app.insert_state(login::Screen::Playing);
+    app.insert_resource(menu::Menu{});
+    app.init_resource<ui::Panes>();
+    app.add_message<social::Social>();
+    app.add_plugins(UprightPlugin{});
+    EXPECT_TRUE(app.world().has_resource<Upright>());
+    app.world().spawn(window(1170, 2532, 3), engine::window::PrimaryWindow{});
+    app.world().resource_mut<ui::Panes>()->open("chat_win", {0, 0}, {300, 200});
+    app.update();
+    app.update();
+    EXPECT_FALSE(ON);
+    EXPECT_FALSE(STAY);
+    STAY = true;
+    EXPECT_FALSE(in_view());
+    EXPECT_FALSE(clean());
+    STAY = false;
+}
+
+}  // namespace
+}  // namespace upright
