@@ -1,0 +1,189 @@
+// Internal to the GL back end (gpu*.cpp): Gpu::Impl with the GL objects it owns, and the
+// helpers the back end's files share. Only the gpu*.cpp files include this; it pulls in GL.
+//   gpu.cpp           the Gpu interface, start-up, the final pass and read-back
+//   gpu_program.cpp   compiling and linking, programs of materials, uniforms
+//   gpu_resource.cpp  meshes, images, render targets, multisample buffers
+//   gpu_view.cpp      pipeline state, culling, sorting and drawing a view, lines
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/render/gpu.hpp"
+
+namespace engine::render {
+
+namespace internal {
+
+using Clock = std::chrono::steady_clock;
+
+inline uint64_t ns_since(Clock::time_point t0) {
+    return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count());
+}
+
+// Every offscreen colour buffer is drawn upside down (projection flipped in y), so its rows are
+// top first like the images the game uploads.
+constexpr glm::mat4 FLIP_Y{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// Vertex attributes at fixed locations, one buffer each.
+enum Attr { POS, NORMAL, UV0, UV1, COLOR, ATTR_COUNT };
+constexpr std::array<GLint, ATTR_COUNT> ATTR_SIZE = {3, 3, 2, 2, 4};
+static_assert(ATTR_SIZE.size() == ATTR_COUNT);
+
+// Compiles and links a program with the attribute locations above; the error has GL's log.
+std::expected<GLuint, std::string> link(const std::string& vs, const std::string& fs);
+
+// A linked program with the locations of the standard uniforms (-1 where absent).
+struct Program {
+    GLuint id = 0;  // 0: failed to build, draws with it are skipped
+    GLint model = -1, view = -1, proj = -1, normal_matrix = -1;
+    GLint base_color = -1, base_tex = -1, has_tex = -1, has_uv = -1, uv_transform = -1, emissive = -1, unlit = -1;
+    GLint alpha_mode = -1, cutoff = -1, fog_on = -1, fog_color = -1, fog_range = -1, ambient = -1;
+    GLint msaa = -1, ext_value = -1;
+    GLint light_count = -1, light_pos = -1, light_color = -1, light_range = -1;
+    std::unordered_map<std::string, GLint> extra;
+
+    GLint at(const std::string& name);
+};
+Program make_program(GLuint id);
+
+struct GpuMesh {
+    GLuint vao = 0;
+    std::array<GLuint, ATTR_COUNT> vbo{};
+    std::array<size_t, ATTR_COUNT> cap{};
+    GLuint ebo = 0;
+    size_t ebo_cap = 0;
+    uint64_t version = ~0ull;
+    GLsizei count = 0;
+    bool indexed = false;
+    GLenum mode = GL_TRIANGLES;
+    bool ok = false;
+    uint8_t present = 0;  // bit per attribute
+    Aabb aabb;
+};
+
+struct GpuImage {
+    GLuint tex = 0;
+    uint32_t w = 0, h = 0;
+    uint64_t version = ~0ull;
+    bool target = false;
+    GLuint fbo = 0, depth = 0;
+    bool drawn = false;
+};
+
+struct Msaa {
+    GLuint fbo = 0, color = 0, depth = 0;
+    uint32_t w = 0, h = 0, samples = 0;
+    GLenum format = 0;
+};
+
+// Fills `buf` with `bytes`, growing it only when it is too small.
+void fill(GLenum kind, GLuint buf, size_t& cap, const void* data, size_t bytes);
+
+}  // namespace internal
+
+struct Gpu::Impl {
+    using Program = internal::Program;
+    using GpuMesh = internal::GpuMesh;
+    using GpuImage = internal::GpuImage;
+    using Msaa = internal::Msaa;
+
+    Program standard;
+    std::unordered_map<std::string, Program> programs;  // extension sources
+    // Custom materials by (vertex, fragment) source, looked up without building a key.
+    struct SourcePair {
+        std::string_view vertex, fragment;
+        bool operator==(const SourcePair&) const = default;
+    };
+    struct SourceKey {
+        std::string vertex, fragment;
+        operator SourcePair() const { return {vertex, fragment}; }
+    };
+    struct SourceHash {
+        using is_transparent = void;
+        std::size_t operator()(SourcePair p) const {
+            std::hash<std::string_view> h;
+            return h(p.vertex) * 31 ^ h(p.fragment);
+        }
+        std::size_t operator()(const SourceKey& k) const { return (*this)(SourcePair(k)); }
+    };
+    struct SourceEq {
+        using is_transparent = void;
+        bool operator()(SourcePair a, SourcePair b) const { return a == b; }
+    };
+    std::unordered_map<SourceKey, Program, SourceHash, SourceEq> custom_programs;
+    GLuint copy_prog = 0, line_prog = 0;
+    GLint copy_src = -1, copy_flip = -1, copy_encode = -1, line_color = -1;
+    GLuint empty_vao = 0, line_vao = 0, line_vbo = 0;
+    size_t line_cap = 0;
+    GLuint white = 0;
+    uint32_t max_texture = 4096;
+
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_set<uint64_t> meshes_drawn;  // since the last retain_meshes
+    std::unordered_map<uint64_t, GpuImage> images;
+    std::vector<Msaa> msaa;
+
+    // The window's linear scene and its encoded copy.
+    GLuint scene_fbo = 0, scene_tex = 0, scene_depth = 0;
+    GLuint final_fbo = 0, final_tex = 0;
+    glm::uvec2 window{0};
+    glm::uvec2 scene_size{0};
+
+    GpuStats stats;
+    std::unordered_set<std::string> warned;
+
+    void warn_once(const std::string& key, const std::string& line);
+
+    // ---- programs (gpu_program.cpp) ----
+    Program& program_for(const MaterialRef& m);
+    Program build(const std::string& vs, const std::string& fs, const char* what);
+    void set_uniforms(Program& p, const MaterialRef& m, const ViewDesc& v, const glm::mat4& proj,
+                      const glm::mat4& model, bool msaa_on);
+
+    // ---- resources (gpu_resource.cpp) ----
+    GpuMesh* mesh(const MeshRef& r);
+    void apply_sampler(const Sampler& s);
+    // The image's texture, (re)made when the asset changed; null when it cannot be used.
+    GpuImage* image(const ImageRef& r);
+    void attach_target(GpuImage& g);
+    void resize_scene(glm::uvec2 size);
+    Msaa& msaa_for(uint32_t w, uint32_t h, uint32_t samples, GLenum format);
+
+    // ---- pipeline state and views (gpu_view.cpp) ----
+    struct State {
+        bool blend = false;
+        BlendState bs;
+        uint8_t mask = WRITE_ALL;
+        bool depth_write = true;
+        std::optional<Face> cull;
+        float offset = 0;
+        bool a2c = false;
+    };
+    static State state_of(AlphaMode mode, bool msaa_on);
+    static State state_of(const MaterialRef& m, bool msaa_on);
+    static void apply(const State& s);
+    static bool outside(const glm::mat4& clip_from_local, const Aabb& b);
+    void draw_lines(const glm::mat4& clip_from_world, glm::vec2 vp_size, std::span<const LineStrip> lines);
+    // Where a drawn segment ended: its end point (NDC) and its side offset.
+    struct End {
+        glm::vec3 at;
+        glm::vec2 off;
+    };
+    static std::optional<End> segment(glm::vec4 a, glm::vec4 b, glm::vec2 vp, float width,
+                                      const std::optional<End>& prev, std::vector<glm::vec4>& out);
+    void draw_view(const ViewDesc& v, std::span<const DrawCall> draws, std::span<const LineStrip> lines);
+
+    // ---- final pass (gpu.cpp) ----
+    void copy(GLuint src_tex, bool flip, bool encode);
+    void finish();
+    static Readback read(GLuint fbo, uint32_t w, uint32_t h);
+};
+
+}  // namespace engine::render
