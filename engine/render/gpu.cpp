@@ -129,10 +129,9 @@ std::optional<Readback> Gpu::read_image(uint64_t id) {
 void Gpu::retain_meshes(std::span<const uint64_t> live) {
     // Meshes drawn since the last call stay too: some (the UI's batches) are not assets.
     std::unordered_set<uint64_t> keep(live.begin(), live.end());
-    keep.merge(impl_->meshes_drawn);
-    impl_->meshes_drawn.clear();
+    const uint32_t drawn = impl_->sweep++;
     for (auto it = impl_->meshes.begin(); it != impl_->meshes.end();) {
-        if (keep.contains(it->first)) {
+        if (it->second.drawn == drawn || keep.contains(it->first)) {
             ++it;
             continue;
         }

@@ -65,7 +65,9 @@ struct GpuMesh {
     GLenum mode = GL_TRIANGLES;
     bool ok = false;
     uint8_t present = 0;  // bit per attribute
+    bool aabb_known = false;  // bounds are worked out on the first culled draw only
     Aabb aabb;
+    uint32_t drawn = 0;  // the sweep epoch it was last drawn in
 };
 
 struct GpuImage {
@@ -126,7 +128,7 @@ struct Gpu::Impl {
     uint32_t max_texture = 4096;
 
     std::unordered_map<uint64_t, GpuMesh> meshes;
-    std::unordered_set<uint64_t> meshes_drawn;  // since the last retain_meshes
+    uint32_t sweep = 1;  // meshes drawn since the last retain_meshes carry this epoch
     std::unordered_map<uint64_t, GpuImage> images;
     std::vector<Msaa> msaa;
 
@@ -149,6 +151,7 @@ struct Gpu::Impl {
 
     // ---- resources (gpu_resource.cpp) ----
     GpuMesh* mesh(const MeshRef& r);
+    static const Aabb& bounds(GpuMesh& g, const Mesh& m);
     void apply_sampler(const Sampler& s);
     // The image's texture, (re)made when the asset changed; null when it cannot be used.
     GpuImage* image(const ImageRef& r);

@@ -1,5 +1,7 @@
 // Resources of the GL back end: mesh buffers re-filled in place, images with their samplers,
 // render-target images, the window's scene target and the multisample buffers.
+#include <algorithm>
+
 #include "engine/log/log.hpp"
 #include "engine/render/gpu_local.hpp"
 
@@ -7,18 +9,19 @@ namespace engine::render {
 
 namespace internal {
 
-// Fills `buf` with `bytes`, growing it only when it is too small: meshes rewritten every frame
-// keep their buffers.
+// Fills `buf` with `bytes` in place. Storage is made only when the buffer is too small, half
+// as large again as asked, so a mesh that grows a little each frame does not re-make it every
+// frame. No orphaning: the software rasteriser reads vertices while the draw is issued, so an
+// in-place write never waits, while a new store per frame costs an allocation and page faults
+// (a ring of streamed ranges measured slower still).
 void fill(GLenum kind, GLuint buf, size_t& cap, const void* data, size_t bytes) {
     glBindBuffer(kind, buf);
     if (bytes > cap) {
-        glBufferData(kind, GLsizeiptr(bytes), data, GL_DYNAMIC_DRAW);
-        cap = bytes;
-    } else if (bytes > 0) {
-        // Orphan the old storage first: the driver may still be drawing from it.
-        glBufferData(kind, GLsizeiptr(cap), nullptr, GL_DYNAMIC_DRAW);
-        glBufferSubData(kind, 0, GLsizeiptr(bytes), data);
+        size_t grown = cap == 0 ? bytes : std::max(bytes, cap + cap / 2);
+        glBufferData(kind, GLsizeiptr(grown), nullptr, GL_DYNAMIC_DRAW);
+        cap = grown;
     }
+    if (bytes > 0) glBufferSubData(kind, 0, GLsizeiptr(bytes), data);
 }
 
 namespace {
@@ -50,8 +53,8 @@ using namespace internal;
 
 GpuMesh* Gpu::Impl::mesh(const MeshRef& r) {
     if (!r.mesh) return nullptr;
-    meshes_drawn.insert(r.id);
     GpuMesh& g = meshes[r.id];
+    g.drawn = sweep;
     if (g.version == r.version) return g.ok ? &g : nullptr;
     auto t0 = Clock::now();
     g.version = r.version;
@@ -95,10 +98,18 @@ GpuMesh* Gpu::Impl::mesh(const MeshRef& r) {
     }
     glBindVertexArray(0);
     g.mode = gl_mode(m.topology);
-    g.aabb = m.aabb();
+    g.aabb_known = false;
     g.ok = g.count > 0;
-    stats.upload_ns += uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count());
+    stats.upload_ns += ns_since(t0);
     return g.ok ? &g : nullptr;
+}
+
+const Aabb& Gpu::Impl::bounds(GpuMesh& g, const Mesh& m) {
+    if (!g.aabb_known) {
+        g.aabb = m.aabb();
+        g.aabb_known = true;
+    }
+    return g.aabb;
 }
 
 void Gpu::Impl::apply_sampler(const Sampler& s) {
@@ -141,7 +152,7 @@ GpuImage* Gpu::Impl::image(const ImageRef& r) {
     g.h = im.height;
     g.target = im.render_target;
     if (g.target && (resized || !g.fbo)) attach_target(g);
-    stats.upload_ns += uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count());
+    stats.upload_ns += ns_since(t0);
     return &g;
 }
 

@@ -289,7 +289,7 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
             ++stats.skipped;
             continue;
         }
-        if (d.cull && outside(clip_from_world * d.model, gm[i]->aabb)) continue;
+        if (d.cull && outside(clip_from_world * d.model, bounds(*gm[i], *d.mesh.mesh))) continue;
         AlphaMode mode = d.material->standard ? d.material->standard->alpha_mode : d.material->custom->alpha_mode;
         float bias = d.material->standard ? d.material->standard->depth_bias : d.material->custom->depth_bias;
         float z = (v.view * d.model[3]).z;

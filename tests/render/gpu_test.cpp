@@ -286,6 +286,41 @@ TEST_F(GpuTest, MeshRewrittenInPlaceShowsNewData) {
     EXPECT_EQ(b.g, 255);
 }
 
+// A dynamic mesh whose vertices and indices outgrow the buffers of its first upload: every
+// column of the grown mesh shows, in its new colour.
+TEST_F(GpuTest, MeshThatGrowsPastItsBuffersDrawsWhole) {
+    auto columns = [](uint32_t n) {
+        Mesh m;
+        m.indices.emplace();
+        for (uint32_t c = 0; c < n; ++c) {
+            float x0 = -1 + 2.0f * float(c) / float(n), x1 = -1 + 2.0f * float(c + 1) / float(n);
+            glm::vec4 col = c % 2 ? glm::vec4(0, 1, 0, 1) : glm::vec4(0, 0, 1, 1);
+            uint32_t base = uint32_t(m.positions.size());
+            m.positions.insert(m.positions.end(), {{x0, -1, 0}, {x1, -1, 0}, {x1, 1, 0}, {x0, 1, 0}});
+            m.colors.insert(m.colors.end(), 4, col);
+            m.indices->insert(m.indices->end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        return m;
+    };
+    StandardMaterial m = unlit(WHITE);
+    m.cull_mode.reset();
+    MaterialRef ref{&m, nullptr, {}, {}};
+    Mesh mesh = columns(1);
+    for (uint64_t version : {1, 2}) {
+        if (version == 2) mesh = columns(16);  // 16x the vertices and indices
+        DrawCall d{{5, version, &mesh}, &ref, glm::mat4(1.0f)};
+        gpu->begin_frame({SIZE, SIZE});
+        gpu->draw_view(view(), std::span(&d, 1));
+        gpu->finish_frame();
+    }
+    Readback rb = gpu->read_window();
+    for (uint32_t c = 0; c < 16; ++c) {
+        Px p = at(rb, c * 4 + 2, 32);
+        EXPECT_EQ(p.g, c % 2 ? 255 : 0) << "column " << c;
+        EXPECT_EQ(p.b, c % 2 ? 0 : 255) << "column " << c;
+    }
+}
+
 TEST_F(GpuTest, DrawnMeshOutsideTheAssetsSurvivesTheSweepUntilItIsNoLongerDrawn) {
     Item& it = quad(2, {0, 0, 0}, unlit(WHITE));
     it.ref.standard = &it.standard;
