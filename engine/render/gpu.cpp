@@ -1,9 +1,11 @@
 // OpenGL 3.3 core back end of the renderer: start-up, the frame, the final pass that encodes
-// the window's linear scene to sRGB, read-back, and freeing what is gone. The rest of the back
-// end is split by topic behind gpu_local.hpp.
+// the window's linear scene to sRGB (when the window is not drawn directly), read-back, and
+// freeing what is gone. The rest of the back end is split by topic behind gpu_local.hpp.
 //
 // Every offscreen colour buffer is drawn upside down (projection flipped in y), so its rows
 // are top first like the images that the game uploads; the final pass flips it once more.
+// The window's own framebuffer is drawn the right way up.
+#include <algorithm>
 #include <unordered_set>
 
 #include "engine/log/log.hpp"
@@ -16,6 +18,17 @@ using namespace internal;
 
 void Gpu::Impl::warn_once(const std::string& key, const std::string& line) {
     if (warned.insert(key).second) log::warn("render: {}", line);
+}
+
+// The whole window's framebuffer to opaque black and far depth.
+void Gpu::Impl::clear_window() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 // ============================================================================================
@@ -41,6 +54,10 @@ void Gpu::Impl::finish() {
     // One check a frame: a GL error means a bug here, not bad data (that is checked before).
     if (GLenum e = glGetError(); e != GL_NO_ERROR) warn_once(fmt::format("gl{}", e), fmt::format("GL error 0x{:x} this frame", e));
     if (window.x == 0 || window.y == 0) return;
+    if (direct) {
+        if (!window_ready) clear_window();  // no camera drew into the window
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, final_fbo);
     glViewport(0, 0, GLsizei(window.x), GLsizei(window.y));
     copy(scene_tex, false, true);
@@ -60,13 +77,43 @@ Readback Gpu::Impl::read(GLuint fbo, uint32_t w, uint32_t h) {
     return r;
 }
 
+// The window's framebuffer, turned to rows top first and opaque like the encoding pass's output.
+Readback Gpu::Impl::read_direct() {
+    Readback r = read(0, window.x, window.y);
+    const size_t row = size_t(window.x) * 4;
+    for (size_t y = 0; y < window.y / 2; ++y)
+        std::swap_ranges(r.rgba.begin() + std::ptrdiff_t(y * row), r.rgba.begin() + std::ptrdiff_t((y + 1) * row),
+                         r.rgba.begin() + std::ptrdiff_t((window.y - 1 - y) * row));
+    for (size_t i = 3; i < r.rgba.size(); i += 4) r.rgba[i] = 255;
+    return r;
+}
+
+// Whether the current context's own framebuffer can take the direct path: sRGB encoding,
+// a depth buffer and an alpha channel (materials blend with the target's alpha).
+bool Gpu::Impl::window_takes_direct() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint draw_buffer = GL_BACK;
+    glGetIntegerv(GL_DRAW_BUFFER, &draw_buffer);
+    GLenum colour = draw_buffer == GL_FRONT ? GL_FRONT_LEFT : GL_BACK_LEFT;
+    GLint encoding = 0, depth = 0, alpha = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, colour, GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, colour, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return encoding == GL_SRGB && depth >= 16 && alpha >= 8;
+}
+
 // ============================================================================================
 // Gpu
 // ============================================================================================
 
-std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create() {
+std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create(GpuOptions options) {
     if (epoxy_gl_version() < 33) return std::unexpected(fmt::format("OpenGL 3.3 needed, found {}", epoxy_gl_version()));
     auto impl = std::make_unique<Impl>();
+    impl->direct_capable = options.direct_to_window && Impl::window_takes_direct();
+    if (options.direct_to_window && !impl->direct_capable)
+        log::info("render: the window has no sRGB framebuffer with depth and alpha; drawing through an encoding pass");
     std::string std_fs = std::string(internal::STANDARD_FRAGMENT_PRELUDE) + internal::STANDARD_MAIN;
     auto s = link(internal::STANDARD_VERTEX, std_fs);
     if (!s) return std::unexpected("standard material: " + s.error());
@@ -104,9 +151,16 @@ Gpu::Gpu(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Gpu::~Gpu() = default;  // GL objects go with the context
 
 void Gpu::begin_frame(glm::uvec2 window_size) {
-    impl_->stats = {};
-    impl_->window = window_size;
-    if (window_size.x > 0 && window_size.y > 0) impl_->resize_scene(window_size);
+    Impl& g = *impl_;
+    g.stats = {};
+    g.window = window_size;
+    g.window_ready = false;
+    g.direct = g.direct_capable;
+    // Encoding on write applies to the window's framebuffer only (the other targets are linear
+    // formats); the encoding pass writes encoded values, so it must be off there.
+    if (g.direct) glEnable(GL_FRAMEBUFFER_SRGB);
+    else glDisable(GL_FRAMEBUFFER_SRGB);
+    if (!g.direct && window_size.x > 0 && window_size.y > 0) g.resize_scene(window_size);
 }
 
 void Gpu::draw_view(const ViewDesc& view, std::span<const DrawCall> draws, std::span<const LineStrip> lines) {
@@ -116,6 +170,7 @@ void Gpu::draw_view(const ViewDesc& view, std::span<const DrawCall> draws, std::
 void Gpu::finish_frame() { impl_->finish(); }
 
 Readback Gpu::read_window() {
+    if (impl_->direct) return impl_->window.x && impl_->window.y ? impl_->read_direct() : Readback{};
     if (!impl_->final_fbo) return {};
     return Impl::read(impl_->final_fbo, impl_->scene_size.x, impl_->scene_size.y);
 }

@@ -1,7 +1,8 @@
 // Gpu: the OpenGL 3.3 core back end. Owns every GL object (mesh buffers re-filled in place,
-// textures and samplers, render targets, multisample buffers, programs), draws one view at a
-// time into the window's linear scene target or an image target, and encodes the window's
-// scene to sRGB once in the final pass. Needs a current GL context; GL stays inside the .cpp.
+// textures and samplers, render targets, multisample buffers, programs) and draws one view at
+// a time into an image target or the window: straight into the window's sRGB framebuffer when
+// it has one, else into a linear scene target encoded to sRGB in a final pass. Needs a current
+// GL context; GL stays inside the back end's .cpp files.
 #pragma once
 
 #include <glm/mat4x4.hpp>
@@ -92,10 +93,17 @@ struct Readback {
     std::vector<uint8_t> rgba;  // top row first
 };
 
+struct GpuOptions {
+    // Views of the window draw straight into its framebuffer, which encodes to sRGB, when the
+    // window's framebuffer can (sRGB, depth and alpha). Off: always through the linear scene
+    // target and the encoding pass (the reference path).
+    bool direct_to_window = true;
+};
+
 class Gpu {
 public:
     // Needs a current GL 3.3 core context; fails with the reason when shaders do not build.
-    [[nodiscard]] static std::expected<std::unique_ptr<Gpu>, std::string> create();
+    [[nodiscard]] static std::expected<std::unique_ptr<Gpu>, std::string> create(GpuOptions options = {});
     ~Gpu();
     Gpu(const Gpu&) = delete;
     Gpu& operator=(const Gpu&) = delete;
@@ -104,10 +112,11 @@ public:
     void begin_frame(glm::uvec2 window_size);
     // Draws `draws` (any order; they are sorted here) and `lines` into the view's target.
     void draw_view(const ViewDesc& view, std::span<const DrawCall> draws, std::span<const LineStrip> lines = {});
-    // Encodes the window's scene to sRGB into the default framebuffer.
+    // Ends the frame: without the direct path, encodes the window's scene to sRGB into the
+    // default framebuffer.
     void finish_frame();
 
-    // The window's final (sRGB) pixels as last finished.
+    // The window's final (sRGB, opaque) pixels as last finished, before the swap.
     Readback read_window();
     // An image target's (linear) pixels; none when it was never drawn into.
     std::optional<Readback> read_image(uint64_t image_id);

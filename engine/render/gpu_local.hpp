@@ -10,12 +10,15 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/render/gpu.hpp"
+#include "engine/render/sort.hpp"
 
 namespace engine::render {
 
@@ -132,7 +135,12 @@ struct Gpu::Impl {
     std::unordered_map<uint64_t, GpuImage> images;
     std::vector<Msaa> msaa;
 
-    // The window's linear scene and its encoded copy.
+    // Direct: views of the window draw straight into its framebuffer, which encodes to sRGB
+    // (when it can and the options allow). Otherwise they draw into the linear scene target,
+    // which the final pass encodes into the final target and copies to the window.
+    bool direct_capable = false;
+    bool direct = false;
+    bool window_ready = false;  // direct: the window's framebuffer was cleared this frame
     GLuint scene_fbo = 0, scene_tex = 0, scene_depth = 0;
     GLuint final_fbo = 0, final_tex = 0;
     glm::uvec2 window{0};
@@ -168,10 +176,12 @@ struct Gpu::Impl {
         std::optional<Face> cull;
         float offset = 0;
         bool a2c = false;
+        bool operator==(const State&) const = default;
     };
     static State state_of(AlphaMode mode, bool msaa_on);
     static State state_of(const MaterialRef& m, bool msaa_on);
-    static void apply(const State& s);
+    std::optional<State> applied;  // what apply last set; none after other code changed state
+    void apply(const State& s);
     static bool outside(const glm::mat4& clip_from_local, const Aabb& b);
     void draw_lines(const glm::mat4& clip_from_world, glm::vec2 vp_size, std::span<const LineStrip> lines);
     // Where a drawn segment ended: its end point (NDC) and its side offset.
@@ -181,12 +191,43 @@ struct Gpu::Impl {
     };
     static std::optional<End> segment(glm::vec4 a, glm::vec4 b, glm::vec2 vp, float width,
                                       const std::optional<End>& prev, std::vector<glm::vec4>& out);
+    // Where a view draws: the framebuffer, its colour as a texture (0 for the window's own
+    // framebuffer), its size, the format of a multisample buffer for it, and whether its rows
+    // are top first (offscreen targets) or GL's bottom first (the window).
+    struct Target {
+        GLuint fbo = 0;
+        GLuint tex = 0;
+        glm::uvec2 size{0};
+        GLenum format = GL_RGBA16F;
+        bool flipped = true;
+        std::array<GLint, 4> gl_rect(glm::uvec2 pos, glm::uvec2 ext) const;
+    };
+    // The viewport of a view, cut to its target, from the top left.
+    struct Area {
+        glm::uvec2 pos{0}, ext{0};
+        float depth_min = 0, depth_max = 1;
+    };
+    std::optional<Target> target_of(const ViewDesc& v);
+    void begin_target(const ViewDesc& v, const Target& t, const Area& a, Msaa* ms);
+    void collect(const ViewDesc& v, std::span<const DrawCall> draws, const glm::mat4& clip_from_world);
+    void draw_items(const ViewDesc& v, std::span<const DrawCall> draws, const Target& t, const Area& a,
+                    const glm::mat4& proj, bool msaa_on);
+    void end_target(const Target& t, const Area& a, Msaa* ms);
     void draw_view(const ViewDesc& v, std::span<const DrawCall> draws, std::span<const LineStrip> lines);
+    // Per-view working lists, kept so that drawing allocates nothing in steady state.
+    std::vector<GpuMesh*> uploaded;   // per draw call
+    std::vector<SortItem> items;      // per draw kept after culling
+    std::vector<uint32_t> index;      // draw call of each item
+    std::vector<uint32_t> order;      // items in drawing order
+    std::vector<glm::vec4> line_verts;
 
     // ---- final pass (gpu.cpp) ----
     void copy(GLuint src_tex, bool flip, bool encode);
+    void clear_window();
     void finish();
     static Readback read(GLuint fbo, uint32_t w, uint32_t h);
+    Readback read_direct();
+    static bool window_takes_direct();
 };
 
 }  // namespace engine::render

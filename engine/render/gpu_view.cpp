@@ -103,36 +103,48 @@ Gpu::Impl::State Gpu::Impl::state_of(const MaterialRef& m, bool msaa_on) {
     return s;
 }
 
+// Sets what differs from the state last applied in this view.
 void Gpu::Impl::apply(const State& s) {
-    if (s.blend) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(gl_factor(s.bs.color.src), gl_factor(s.bs.color.dst), gl_factor(s.bs.alpha.src),
-                            gl_factor(s.bs.alpha.dst));
-        glBlendEquationSeparate(gl_op(s.bs.color.op), gl_op(s.bs.alpha.op));
-    } else {
-        glDisable(GL_BLEND);
+    const State* was = applied ? &*applied : nullptr;
+    if (!was || was->blend != s.blend || (s.blend && was->bs != s.bs)) {
+        if (s.blend) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(gl_factor(s.bs.color.src), gl_factor(s.bs.color.dst), gl_factor(s.bs.alpha.src),
+                                gl_factor(s.bs.alpha.dst));
+            glBlendEquationSeparate(gl_op(s.bs.color.op), gl_op(s.bs.alpha.op));
+        } else {
+            glDisable(GL_BLEND);
+        }
     }
-    glColorMask(s.mask & WRITE_R, s.mask & WRITE_G, s.mask & WRITE_B, s.mask & WRITE_A);
-    glDepthMask(s.depth_write ? GL_TRUE : GL_FALSE);
-    if (s.cull) {
-        glEnable(GL_CULL_FACE);
-        glCullFace(*s.cull == Face::Back ? GL_BACK : GL_FRONT);
-    } else {
-        glDisable(GL_CULL_FACE);
+    if (!was || was->mask != s.mask)
+        glColorMask(s.mask & WRITE_R, s.mask & WRITE_G, s.mask & WRITE_B, s.mask & WRITE_A);
+    if (!was || was->depth_write != s.depth_write) glDepthMask(s.depth_write ? GL_TRUE : GL_FALSE);
+    if (!was || was->cull != s.cull) {
+        if (s.cull) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(*s.cull == Face::Back ? GL_BACK : GL_FRONT);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
     }
-    if (s.offset != 0) {
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(0, s.offset);
-    } else {
-        glDisable(GL_POLYGON_OFFSET_FILL);
+    if (!was || was->offset != s.offset) {
+        if (s.offset != 0) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(0, s.offset);
+        } else {
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
     }
-    if (s.a2c) {
-        glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-        glEnable(GL_SAMPLE_ALPHA_TO_ONE);  // keeps the target's alpha at 1 after the opaque pass
-    } else {
-        glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-        glDisable(GL_SAMPLE_ALPHA_TO_ONE);
+    if (!was || was->a2c != s.a2c) {
+        if (s.a2c) {
+            glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+            glEnable(GL_SAMPLE_ALPHA_TO_ONE);  // keeps the target's alpha at 1 after the opaque pass
+        } else {
+            glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+            glDisable(GL_SAMPLE_ALPHA_TO_ONE);
+        }
     }
+    applied = s;
 }
 
 // ============================================================================================
@@ -157,7 +169,7 @@ bool Gpu::Impl::outside(const glm::mat4& clip_from_local, const Aabb& b) {
 }
 
 void Gpu::Impl::draw_lines(const glm::mat4& clip_from_world, glm::vec2 vp_size, std::span<const LineStrip> lines) {
-    std::vector<glm::vec4> verts;
+    std::vector<glm::vec4>& verts = line_verts;
     glUseProgram(line_prog);
     glBindVertexArray(line_vao);
     glDisable(GL_CULL_FACE);
@@ -212,55 +224,52 @@ std::optional<Gpu::Impl::End> Gpu::Impl::segment(glm::vec4 a, glm::vec4 b, glm::
     return End{nb, off};
 }
 
-void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, std::span<const LineStrip> lines) {
-    // Target.
-    GLuint fbo = scene_fbo, tex = scene_tex;
-    glm::uvec2 size = scene_size;
-    GLenum format = GL_RGBA16F;
-    GpuImage* img = nullptr;
-    if (v.target) {
-        img = image(*v.target);
-        if (!img || !img->target) {
-            warn_once("target" + std::to_string(v.target->id), "camera target is not a render-target image");
-            return;
-        }
-        fbo = img->fbo;
-        tex = img->tex;
-        size = {img->w, img->h};
-        format = GL_RGBA8;
-        img->drawn = true;
-    } else if (window.x == 0 || window.y == 0) {
-        return;
-    }
-    // Viewport, cut to the target.
-    glm::uvec2 pos{0}, ext = size;
-    float dmin = 0, dmax = 1;
-    if (v.viewport) {
-        pos = glm::min(v.viewport->physical_position, size);
-        ext = glm::min(v.viewport->physical_size, size - pos);
-        dmin = v.viewport->depth_min;
-        dmax = v.viewport->depth_max;
-    }
-    if (ext.x == 0 || ext.y == 0) return;
+// ---- draw_view and its steps ----
 
-    // Uploads first, so their time is measured apart from drawing.
-    std::vector<GpuMesh*> gm(draws.size());
-    for (size_t i = 0; i < draws.size(); ++i) gm[i] = mesh(draws[i].mesh);
-
-    uint32_t samples = std::clamp(v.msaa_samples, 1u, 8u);
-    bool msaa_on = samples > 1;
-    GLuint draw_fbo = fbo;
-    Msaa* ms = nullptr;
-    if (msaa_on) {
-        ms = &msaa_for(size.x, size.y, samples, format);
-        draw_fbo = ms->fbo;
+std::optional<Gpu::Impl::Target> Gpu::Impl::target_of(const ViewDesc& v) {
+    if (!v.target) {
+        if (window.x == 0 || window.y == 0) return std::nullopt;
+        if (direct) return Target{0, 0, window, GL_RGBA16F, false};
+        return Target{scene_fbo, scene_tex, scene_size, GL_RGBA16F, true};
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo);
-    glViewport(GLint(pos.x), GLint(pos.y), GLsizei(ext.x), GLsizei(ext.y));
-    glDepthRange(dmin, dmax);
+    GpuImage* img = image(*v.target);
+    if (!img || !img->target) {
+        warn_once("target" + std::to_string(v.target->id), "camera target is not a render-target image");
+        return std::nullopt;
+    }
+    img->drawn = true;
+    return Target{img->fbo, img->tex, {img->w, img->h}, GL_RGBA8, true};
+}
+
+// A rectangle from the top left of the target as GL's x, y, width, height.
+std::array<GLint, 4> Gpu::Impl::Target::gl_rect(glm::uvec2 pos, glm::uvec2 ext) const {
+    GLint y = flipped ? GLint(pos.y) : GLint(size.y) - GLint(pos.y + ext.y);
+    return {GLint(pos.x), y, GLsizei(ext.x), GLsizei(ext.y)};
+}
+
+void Gpu::Impl::begin_target(const ViewDesc& v, const Target& t, const Area& a, Msaa* ms) {
+    std::array<GLint, 4> r = t.gl_rect(a.pos, a.ext);
+    glBindFramebuffer(GL_FRAMEBUFFER, ms ? ms->fbo : t.fbo);
+    glViewport(r[0], r[1], r[2], r[3]);
+    glDepthRange(a.depth_min, a.depth_max);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(GLint(pos.x), GLint(pos.y), GLsizei(ext.x), GLsizei(ext.y));
-    if (ms && !v.clear_color) copy(tex, false, false);  // keep what earlier cameras drew
+    glScissor(r[0], r[1], r[2], r[3]);
+    if (ms && !v.clear_color) {
+        // Keep what earlier cameras drew: the multisample buffer starts from the target's colour.
+        // The window's framebuffer cannot be sampled, so it is copied to the scene texture first
+        // (decoded from sRGB on the way).
+        GLuint src = t.tex;
+        if (!src) {
+            resize_scene(window);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_fbo);
+            glBlitFramebuffer(r[0], r[1], r[0] + r[2], r[1] + r[3], r[0], r[1], r[0] + r[2], r[1] + r[3],
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, ms->fbo);
+            src = scene_tex;
+        }
+        copy(src, false, false);
+    }
     GLbitfield clear = 0;
     if (v.clear_color) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -273,47 +282,50 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
         clear |= GL_DEPTH_BUFFER_BIT;
     }
     if (clear) glClear(clear);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glFrontFace(GL_CW);  // the y flip turns counter-clockwise faces clockwise
-    glm::mat4 proj = FLIP_Y * v.projection;
-    glm::mat4 clip_from_world = proj * v.view;
+    glFrontFace(t.flipped ? GL_CW : GL_CCW);  // the y flip turns counter-clockwise faces clockwise
+    applied.reset();  // the copy and the clears changed state behind apply's back
+}
 
-    std::vector<SortItem> items;
-    std::vector<uint32_t> index;
-    items.reserve(draws.size());
+void Gpu::Impl::collect(const ViewDesc& v, std::span<const DrawCall> draws, const glm::mat4& clip_from_world) {
+    items.clear();
+    index.clear();
     for (size_t i = 0; i < draws.size(); ++i) {
         const DrawCall& d = draws[i];
-        if (!gm[i] || !d.material || (!d.material->standard && !d.material->custom)) {
+        if (!uploaded[i] || !d.material || (!d.material->standard && !d.material->custom)) {
             ++stats.skipped;
             continue;
         }
-        if (d.cull && outside(clip_from_world * d.model, bounds(*gm[i], *d.mesh.mesh))) continue;
+        if (d.cull && outside(clip_from_world * d.model, bounds(*uploaded[i], *d.mesh.mesh))) continue;
         AlphaMode mode = d.material->standard ? d.material->standard->alpha_mode : d.material->custom->alpha_mode;
         float bias = d.material->standard ? d.material->standard->depth_bias : d.material->custom->depth_bias;
         float z = (v.view * d.model[3]).z;
         items.push_back({phase_of(mode), z, bias});
         index.push_back(uint32_t(i));
     }
-    std::vector<uint32_t> order;
     if (v.keep_order) {
         order.resize(items.size());
         for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
     } else {
-        order = draw_order(items);
+        draw_order(items, order);
     }
+}
+
+void Gpu::Impl::draw_items(const ViewDesc& v, std::span<const DrawCall> draws, const Target& t, const Area& a,
+                           const glm::mat4& proj, bool msaa_on) {
     bool clipped = false;
     for (uint32_t k : order) {
         uint32_t i = index[k];
         const DrawCall& d = draws[i];
         if (d.clip || clipped) {
-            glm::uvec2 lo = pos, hi = pos + ext;
+            glm::uvec2 lo = a.pos, hi = a.pos + a.ext;
             if (d.clip) {
-                lo = glm::clamp(glm::uvec2(d.clip->x, d.clip->y), pos, pos + ext);
-                hi = glm::clamp(glm::uvec2(d.clip->x + d.clip->z, d.clip->y + d.clip->w), lo, pos + ext);
+                lo = glm::clamp(glm::uvec2(d.clip->x, d.clip->y), a.pos, a.pos + a.ext);
+                hi = glm::clamp(glm::uvec2(d.clip->x + d.clip->z, d.clip->y + d.clip->w), lo, a.pos + a.ext);
             }
-            glScissor(GLint(lo.x), GLint(lo.y), GLsizei(hi.x - lo.x), GLsizei(hi.y - lo.y));
+            std::array<GLint, 4> r = t.gl_rect(lo, hi - lo);
+            glScissor(r[0], r[1], r[2], r[3]);
             clipped = d.clip.has_value();
         }
         Program& p = program_for(*d.material);
@@ -324,7 +336,7 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
         glUseProgram(p.id);
         apply(state_of(*d.material, msaa_on));
         set_uniforms(p, *d.material, v, proj, d.model, msaa_on);
-        GpuMesh& g = *gm[i];
+        GpuMesh& g = *uploaded[i];
         glBindVertexArray(g.vao);
         if (!(g.present & (1u << NORMAL))) glVertexAttrib3f(NORMAL, 0, 0, 1);
         if (!(g.present & (1u << UV0))) glVertexAttrib2f(UV0, 0, 0);
@@ -337,13 +349,16 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
             glDrawArrays(g.mode, 0, g.count);
         ++stats.draws;
     }
-    if (!lines.empty()) draw_lines(clip_from_world, glm::vec2(ext), lines);
+}
 
+void Gpu::Impl::end_target(const Target& t, const Area& a, Msaa* ms) {
     if (ms) {
+        // Resolve; into the window this also encodes to sRGB.
+        std::array<GLint, 4> r = t.gl_rect(a.pos, a.ext);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, ms->fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
-        GLint x0 = GLint(pos.x), y0 = GLint(pos.y), x1 = GLint(pos.x + ext.x), y1 = GLint(pos.y + ext.y);
-        glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
+        glBlitFramebuffer(r[0], r[1], r[0] + r[2], r[1] + r[3], r[0], r[1], r[0] + r[2], r[1] + r[3],
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
@@ -353,6 +368,42 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
     glDisable(GL_SAMPLE_ALPHA_TO_ONE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthRange(0, 1);
+    applied.reset();
+}
+
+void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, std::span<const LineStrip> lines) {
+    std::optional<Target> t = target_of(v);
+    if (!t) return;
+    // Viewport, cut to the target.
+    Area a{{0, 0}, t->size};
+    if (v.viewport) {
+        a.pos = glm::min(v.viewport->physical_position, t->size);
+        a.ext = glm::min(v.viewport->physical_size, t->size - a.pos);
+        a.depth_min = v.viewport->depth_min;
+        a.depth_max = v.viewport->depth_max;
+    }
+    if (a.ext.x == 0 || a.ext.y == 0) return;
+    uint32_t samples = std::clamp(v.msaa_samples, 1u, 8u);
+    if (direct && !v.target && !window_ready) {
+        // What the swap left in the window's framebuffer is undefined: unless this first view
+        // clears all of it, start the frame from black.
+        bool covers = v.clear_color && (v.clear_depth || samples > 1) && a.pos == glm::uvec2(0) && a.ext == window;
+        if (!covers) clear_window();
+        window_ready = true;
+    }
+
+    // Uploads first, so their time is measured apart from drawing.
+    uploaded.resize(draws.size());
+    for (size_t i = 0; i < draws.size(); ++i) uploaded[i] = mesh(draws[i].mesh);
+
+    Msaa* ms = samples > 1 ? &msaa_for(t->size.x, t->size.y, samples, t->format) : nullptr;
+    begin_target(v, *t, a, ms);
+    glm::mat4 proj = t->flipped ? FLIP_Y * v.projection : v.projection;
+    glm::mat4 clip_from_world = proj * v.view;
+    collect(v, draws, clip_from_world);
+    draw_items(v, draws, *t, a, proj, ms != nullptr);
+    if (!lines.empty()) draw_lines(clip_from_world, glm::vec2(a.ext), lines);
+    end_target(*t, a, ms);
 }
 
 }  // namespace engine::render
