@@ -36,9 +36,8 @@ void Gpu::Impl::clear_window() {
 // ============================================================================================
 
 void Gpu::Impl::copy(GLuint src_tex, bool flip, bool encode) {
-    glUseProgram(copy_prog);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, src_tex);
+    use(copy_prog);
+    bind_texture(0, src_tex);
     glUniform1i(copy_src, 0);
     glUniform1i(copy_flip, flip);
     glUniform1i(copy_encode, encode);
@@ -46,7 +45,7 @@ void Gpu::Impl::copy(GLuint src_tex, bool flip, bool encode) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glBindVertexArray(empty_vao);
+    bind_vao(empty_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
@@ -114,17 +113,19 @@ std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create(GpuOptions options)
     impl->direct_capable = options.direct_to_window && Impl::window_takes_direct();
     if (options.direct_to_window && !impl->direct_capable)
         log::info("render: the window has no sRGB framebuffer with depth and alpha; drawing through an encoding pass");
-    std::string std_fs = std::string(internal::STANDARD_FRAGMENT_PRELUDE) + internal::STANDARD_MAIN;
-    auto s = link(internal::STANDARD_VERTEX, std_fs);
+    impl->forget_bindings();
+    // The plainest variant, so a renderer whose standard shader cannot build fails here.
+    auto s = link(std::string(GLSL_VERSION) + standard_defines(0, false, 0) + STANDARD_VERTEX,
+                  std::string(GLSL_VERSION) + standard_defines(0, false, 0) + STANDARD_FRAGMENT + STANDARD_MAIN);
     if (!s) return std::unexpected("standard material: " + s.error());
-    impl->standard = make_program(*s);
-    auto c = link(internal::FULLSCREEN_VERTEX, internal::COPY_FRAGMENT);
+    glDeleteProgram(*s);
+    auto c = link(FULLSCREEN_VERTEX, COPY_FRAGMENT);
     if (!c) return std::unexpected("copy pass: " + c.error());
     impl->copy_prog = *c;
     impl->copy_src = glGetUniformLocation(*c, "u_src");
     impl->copy_flip = glGetUniformLocation(*c, "u_flip");
     impl->copy_encode = glGetUniformLocation(*c, "u_encode");
-    auto l = link(internal::LINE_VERTEX, internal::LINE_FRAGMENT);
+    auto l = link(LINE_VERTEX, LINE_FRAGMENT);
     if (!l) return std::unexpected("lines: " + l.error());
     impl->line_prog = *l;
     impl->line_color = glGetUniformLocation(*l, "u_color");
@@ -144,6 +145,12 @@ std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create(GpuOptions options)
     const uint8_t px[4] = {255, 255, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
     impl->apply_sampler(Sampler::nearest_clamp());
+    // What a mesh without an attribute reads for it (context state, never changed after).
+    glVertexAttrib3f(NORMAL, 0, 0, 1);
+    glVertexAttrib2f(UV0, 0, 0);
+    glVertexAttrib2f(UV1, 0, 0);
+    glVertexAttrib4f(COLOR, 1, 1, 1, 1);
+    impl->forget_bindings();
     return std::unique_ptr<Gpu>(new Gpu(std::move(impl)));
 }
 

@@ -7,8 +7,11 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -36,11 +39,25 @@ struct ImageRef {
     uint64_t version = 0;
     const Image* image = nullptr;  // null: the white default texture
 };
+// What the back end works out once per material and keeps in the material's ref: the program
+// family, the material's own program features, its colours in linear form, the locations of a
+// custom material's uniforms and textures. Filled on the ref's first draw. A ref whose
+// material changed must be made anew (or its cache reset): the cache does not look again.
+struct MaterialCache {
+    const void* owner = nullptr;     // the back end that filled it; another one starts over
+    uint32_t family = 0;             // index of the program family
+    uint32_t features = 0;           // standard: the material's feature bits
+    glm::vec4 base_color{1};         // standard: linear
+    glm::vec3 emissive{0};           // standard: linear
+    std::vector<int32_t> locations;  // custom: its uniforms, then its textures
+};
+
 struct MaterialRef {
     const StandardMaterial* standard = nullptr;  // exactly one of these two is set
     const CustomMaterial* custom = nullptr;
     ImageRef base_texture;                       // standard only
     std::vector<ImageRef> custom_textures;       // custom only, in the material's order
+    mutable MaterialCache cache{};  // the back end's; leave it out when making a ref
 };
 
 struct DrawCall {
@@ -62,8 +79,31 @@ struct PointLightDesc {
     glm::vec3 position{0};
     glm::vec3 color{1};
     float range = 20;
+    friend bool operator==(const PointLightDesc&, const PointLightDesc&) = default;
 };
 inline constexpr size_t MAX_POINT_LIGHTS = 8;
+
+// Up to MAX_POINT_LIGHTS lights in place (a view is copied per camera and hook without
+// allocating); push_back past the limit drops the light.
+class PointLights {
+public:
+    void push_back(const PointLightDesc& l) {
+        if (count_ < MAX_POINT_LIGHTS) items_[count_++] = l;
+    }
+    void clear() { count_ = 0; }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const PointLightDesc& operator[](size_t i) const { return items_[i]; }
+    const PointLightDesc* begin() const { return items_.data(); }
+    const PointLightDesc* end() const { return items_.data() + count_; }
+    friend bool operator==(const PointLights& a, const PointLights& b) {
+        return a.count_ == b.count_ && std::equal(a.begin(), a.end(), b.begin());
+    }
+
+private:
+    std::array<PointLightDesc, MAX_POINT_LIGHTS> items_{};
+    size_t count_ = 0;
+};
 
 // One camera's pass.
 struct ViewDesc {
@@ -75,7 +115,7 @@ struct ViewDesc {
     uint32_t msaa_samples = 1;
     std::optional<DistanceFog> fog;
     glm::vec3 ambient{1.0f};  // light on lit materials
-    std::vector<PointLightDesc> lights;  // the first MAX_POINT_LIGHTS count
+    PointLights lights;
     std::optional<ImageRef> target;  // none: the window's scene target
     bool keep_order = false;         // draw in the list's order (interface passes), no sorting
 };

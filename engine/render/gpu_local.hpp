@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <deque>
 #include <chrono>
 #include <optional>
 #include <vector>
@@ -18,6 +19,7 @@
 #include <unordered_set>
 
 #include "engine/render/gpu.hpp"
+#include "engine/render/material.hpp"
 #include "engine/render/sort.hpp"
 
 namespace engine::render {
@@ -42,19 +44,59 @@ static_assert(ATTR_SIZE.size() == ATTR_COUNT);
 // Compiles and links a program with the attribute locations above; the error has GL's log.
 std::expected<GLuint, std::string> link(const std::string& vs, const std::string& fs);
 
-// A linked program with the locations of the standard uniforms (-1 where absent).
+// Feature bits of a standard-material program variant: the alpha mode in the low bits, then
+// switches (see shaders.hpp). Bits a material fixes are worked out once per material; the
+// rest (fog, lights, a texture that loaded, multisampling) per draw.
+enum Feature : uint32_t {
+    F_ALPHA = 7,  // mask of the AlphaMode
+    F_LIT = 1u << 3,
+    F_LIGHTS = 1u << 4,
+    F_FOG = 1u << 5,
+    F_TEX = 1u << 6,
+    F_MSAA = 1u << 7,
+    VARIANT_COUNT = 1u << 8,
+};
+
+// Varyings an extension's fragment reads (found in its source), bits for NEED_*.
+enum Reads : uint8_t { READS_WORLD = 1, READS_VIEW = 2, READS_NORMAL = 4, READS_UV = 8, READS_UV1 = 16 };
+
+// The #define header of a standard variant (after the #version line).
+std::string standard_defines(uint32_t features, bool extension, uint8_t reads);
+uint8_t reads_of(std::string_view extension_source);
+
+// A linked program with the locations of the uniforms the back end sets (-1 where absent),
+// and the values last sent to each, so a draw sends only what changed.
 struct Program {
     GLuint id = 0;  // 0: failed to build, draws with it are skipped
-    GLint model = -1, view = -1, proj = -1, normal_matrix = -1;
-    GLint base_color = -1, base_tex = -1, has_tex = -1, has_uv = -1, uv_transform = -1, emissive = -1, unlit = -1;
-    GLint alpha_mode = -1, cutoff = -1, fog_on = -1, fog_color = -1, fog_range = -1, ambient = -1;
-    GLint msaa = -1, ext_value = -1;
+    GLint clip_from_local = -1, model = -1, view = -1, proj = -1, normal_matrix = -1;
+    GLint base_color = -1, base_tex = -1, uv_transform = -1, emissive = -1, cutoff = -1;
+    GLint fog_color = -1, fog_range = -1, ambient = -1, msaa = -1, has_uv = -1, ext_value = -1;
     GLint light_count = -1, light_pos = -1, light_color = -1, light_range = -1;
-    std::unordered_map<std::string, GLint> extra;
 
-    GLint at(const std::string& name);
+    struct Sent {
+        std::optional<glm::mat4> clip_from_local, model, view, proj;
+        std::optional<glm::vec4> base_color, fog_color;
+        std::optional<glm::vec3> emissive, ambient;
+        std::optional<glm::mat3> uv_transform;
+        std::optional<glm::vec2> fog_range;
+        std::optional<float> cutoff;
+        std::optional<int> msaa, has_uv;
+        std::optional<uint32_t> ext_value;
+        std::optional<PointLights> lights;
+    };
+    Sent sent;
+    std::vector<std::optional<UniformValue>> custom_sent;  // by uniform location
 };
 Program make_program(GLuint id);
+
+// The programs of one material source: the standard material with one extension (or none)
+// in its variants, built on first use; or one custom material's program (variant 0).
+struct Family {
+    bool custom = false;
+    std::string vertex, fragment;  // custom: its sources; standard: the extension (may be empty)
+    uint8_t reads = 0;             // standard: varyings the extension reads
+    std::array<Program*, VARIANT_COUNT> variants{};
+};
 
 struct GpuMesh {
     GLuint vao = 0;
@@ -98,31 +140,14 @@ struct Gpu::Impl {
     using GpuMesh = internal::GpuMesh;
     using GpuImage = internal::GpuImage;
     using Msaa = internal::Msaa;
+    using Family = internal::Family;
+    using PointLights = render::PointLights;
 
-    Program standard;
-    std::unordered_map<std::string, Program> programs;  // extension sources
-    // Custom materials by (vertex, fragment) source, looked up without building a key.
-    struct SourcePair {
-        std::string_view vertex, fragment;
-        bool operator==(const SourcePair&) const = default;
-    };
-    struct SourceKey {
-        std::string vertex, fragment;
-        operator SourcePair() const { return {vertex, fragment}; }
-    };
-    struct SourceHash {
-        using is_transparent = void;
-        std::size_t operator()(SourcePair p) const {
-            std::hash<std::string_view> h;
-            return h(p.vertex) * 31 ^ h(p.fragment);
-        }
-        std::size_t operator()(const SourceKey& k) const { return (*this)(SourcePair(k)); }
-    };
-    struct SourceEq {
-        using is_transparent = void;
-        bool operator()(SourcePair a, SourcePair b) const { return a == b; }
-    };
-    std::unordered_map<SourceKey, Program, SourceHash, SourceEq> custom_programs;
+    // Program families, looked up by source once per material ref, kept for the context's life.
+    std::deque<Program> programs;
+    std::vector<Family> families;
+    std::unordered_map<std::string, uint32_t> standard_families;  // by extension source
+    std::unordered_map<std::string, uint32_t> custom_families;    // by vertex + NUL + fragment
     GLuint copy_prog = 0, line_prog = 0;
     GLint copy_src = -1, copy_flip = -1, copy_encode = -1, line_color = -1;
     GLuint empty_vao = 0, line_vao = 0, line_vbo = 0;
@@ -152,10 +177,39 @@ struct Gpu::Impl {
     void warn_once(const std::string& key, const std::string& line);
 
     // ---- programs (gpu_program.cpp) ----
-    Program& program_for(const MaterialRef& m);
-    Program build(const std::string& vs, const std::string& fs, const char* what);
-    void set_uniforms(Program& p, const MaterialRef& m, const ViewDesc& v, const glm::mat4& proj,
-                      const glm::mat4& model, bool msaa_on);
+    // What a view's draws share, worked out once per view.
+    struct ViewUniforms {
+        glm::mat4 view{1.0f}, proj{1.0f}, clip_from_world{1.0f};
+        std::optional<glm::vec4> fog_color;  // linear; none: no fog
+        glm::vec2 fog_range{0};
+        glm::vec3 ambient{1.0f};
+        PointLights lights;  // ranges kept above zero
+        bool msaa = false;
+    };
+    ViewUniforms vu;
+    void set_view_uniforms(const ViewDesc& v, const glm::mat4& proj, bool msaa_on);
+    // Fills the ref's cache on its first draw with this back end.
+    void prepare(const MaterialRef& m);
+    uint32_t standard_family(const std::string& extension);
+    uint32_t custom_family(const CustomMaterial& c);
+    // The program variant for a draw of `m` in this view, and the base texture it samples.
+    Program& program_for(const MaterialRef& m, GpuImage*& base_texture);
+    Program& variant(Family& f, uint32_t features);
+    Program* build(const std::string& vs, const std::string& fs, const char* what);
+    void set_uniforms(Program& p, const MaterialRef& m, GpuImage* base_texture, const glm::mat4& model,
+                      uint8_t present);
+    void set_custom_uniforms(Program& p, const MaterialRef& m);
+
+    // GL bindings as last set by the draws, so unchanged ones are not set again; forget_* after
+    // code that binds behind their back.
+    GLuint used_program = 0;
+    GLuint bound_vao = 0;
+    GLenum active_unit = GL_TEXTURE0;
+    std::array<GLuint, 8> bound_tex{};
+    void use(GLuint program);
+    void bind_vao(GLuint vao);
+    void bind_texture(uint32_t unit, GLuint tex);
+    void forget_bindings();
 
     // ---- resources (gpu_resource.cpp) ----
     GpuMesh* mesh(const MeshRef& r);
@@ -210,8 +264,7 @@ struct Gpu::Impl {
     std::optional<Target> target_of(const ViewDesc& v);
     void begin_target(const ViewDesc& v, const Target& t, const Area& a, Msaa* ms);
     void collect(const ViewDesc& v, std::span<const DrawCall> draws, const glm::mat4& clip_from_world);
-    void draw_items(const ViewDesc& v, std::span<const DrawCall> draws, const Target& t, const Area& a,
-                    const glm::mat4& proj, bool msaa_on);
+    void draw_items(std::span<const DrawCall> draws, const Target& t, const Area& a, bool msaa_on);
     void end_target(const Target& t, const Area& a, Msaa* ms);
     void draw_view(const ViewDesc& v, std::span<const DrawCall> draws, std::span<const LineStrip> lines);
     // Per-view working lists, kept so that drawing allocates nothing in steady state.

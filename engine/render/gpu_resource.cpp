@@ -97,6 +97,7 @@ GpuMesh* Gpu::Impl::mesh(const MeshRef& r) {
         g.count = GLsizei(m.positions.size());
     }
     glBindVertexArray(0);
+    bound_vao = 0;
     g.mode = gl_mode(m.topology);
     g.aabb_known = false;
     g.ok = g.count > 0;
@@ -137,6 +138,7 @@ GpuImage* Gpu::Impl::image(const ImageRef& r) {
         return nullptr;
     }
     if (!g.tex) glGenTextures(1, &g.tex);
+    bound_tex.fill(~0u);  // bound behind bind_texture's back
     glBindTexture(GL_TEXTURE_2D, g.tex);
     const void* px = im.rgba.empty() ? nullptr : im.rgba.data();
     if (g.w == im.width && g.h == im.height && px)
@@ -178,6 +180,7 @@ void Gpu::Impl::resize_scene(glm::uvec2 size) {
         glGenTextures(1, &final_tex);
     }
     glm::uvec2 s = glm::max(size, glm::uvec2(1));
+    bound_tex.fill(~0u);  // bound behind bind_texture's back
     glBindTexture(GL_TEXTURE_2D, scene_tex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, GLsizei(s.x), GLsizei(s.y), 0, GL_RGBA, GL_FLOAT, nullptr);
     apply_sampler(Sampler::nearest_clamp());

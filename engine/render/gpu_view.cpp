@@ -170,8 +170,8 @@ bool Gpu::Impl::outside(const glm::mat4& clip_from_local, const Aabb& b) {
 
 void Gpu::Impl::draw_lines(const glm::mat4& clip_from_world, glm::vec2 vp_size, std::span<const LineStrip> lines) {
     std::vector<glm::vec4>& verts = line_verts;
-    glUseProgram(line_prog);
-    glBindVertexArray(line_vao);
+    use(line_prog);
+    bind_vao(line_vao);
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
@@ -312,8 +312,7 @@ void Gpu::Impl::collect(const ViewDesc& v, std::span<const DrawCall> draws, cons
     }
 }
 
-void Gpu::Impl::draw_items(const ViewDesc& v, std::span<const DrawCall> draws, const Target& t, const Area& a,
-                           const glm::mat4& proj, bool msaa_on) {
+void Gpu::Impl::draw_items(std::span<const DrawCall> draws, const Target& t, const Area& a, bool msaa_on) {
     bool clipped = false;
     for (uint32_t k : order) {
         uint32_t i = index[k];
@@ -328,21 +327,17 @@ void Gpu::Impl::draw_items(const ViewDesc& v, std::span<const DrawCall> draws, c
             glScissor(r[0], r[1], r[2], r[3]);
             clipped = d.clip.has_value();
         }
-        Program& p = program_for(*d.material);
+        GpuImage* base_texture = nullptr;
+        Program& p = program_for(*d.material, base_texture);
         if (!p.id) {
             ++stats.skipped;
             continue;
         }
-        glUseProgram(p.id);
+        use(p.id);
         apply(state_of(*d.material, msaa_on));
-        set_uniforms(p, *d.material, v, proj, d.model, msaa_on);
         GpuMesh& g = *uploaded[i];
-        glBindVertexArray(g.vao);
-        if (!(g.present & (1u << NORMAL))) glVertexAttrib3f(NORMAL, 0, 0, 1);
-        if (!(g.present & (1u << UV0))) glVertexAttrib2f(UV0, 0, 0);
-        if (!(g.present & (1u << UV1))) glVertexAttrib2f(UV1, 0, 0);
-        if (!(g.present & (1u << COLOR))) glVertexAttrib4f(COLOR, 1, 1, 1, 1);
-        if (p.has_uv >= 0) glUniform1i(p.has_uv, (g.present & (1u << UV0)) != 0);
+        set_uniforms(p, *d.material, base_texture, d.model, g.present);
+        bind_vao(g.vao);
         if (g.indexed)
             glDrawElements(g.mode, g.count, GL_UNSIGNED_INT, nullptr);
         else
@@ -361,7 +356,7 @@ void Gpu::Impl::end_target(const Target& t, const Area& a, Msaa* ms) {
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glDisable(GL_SCISSOR_TEST);
-    glBindVertexArray(0);
+    bind_vao(0);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
@@ -401,7 +396,8 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
     glm::mat4 proj = t->flipped ? FLIP_Y * v.projection : v.projection;
     glm::mat4 clip_from_world = proj * v.view;
     collect(v, draws, clip_from_world);
-    draw_items(v, draws, *t, a, proj, ms != nullptr);
+    set_view_uniforms(v, proj, ms != nullptr);
+    draw_items(draws, *t, a, ms != nullptr);
     if (!lines.empty()) draw_lines(clip_from_world, glm::vec2(a.ext), lines);
     end_target(*t, a, ms);
 }

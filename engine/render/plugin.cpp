@@ -281,7 +281,7 @@ void render_frame(ecs::World& w) {
     const AmbientLight* ambient = w.try_resource<AmbientLight>();
     Lines* lines = w.try_resource<Lines>();
     ViewHooks* hooks = w.try_resource<ViewHooks>();
-    std::vector<PointLightDesc> lights;
+    PointLights lights;
     for (auto [light, gt, iv, vis] : w.query<const PointLight, const GlobalTransform, ecs::Opt<const InheritedVisibility>,
                                              ecs::Opt<const Visibility>>()) {
         if (!shown(iv, vis)) continue;
