@@ -116,8 +116,9 @@ struct ViewDesc {
     std::optional<DistanceFog> fog;
     glm::vec3 ambient{1.0f};  // light on lit materials
     PointLights lights;
-    std::optional<ImageRef> target;  // none: the window's scene target
+    std::optional<ImageRef> target;  // none: the window
     bool keep_order = false;         // draw in the list's order (interface passes), no sorting
+    uint32_t line_layers = ~0u;      // line strips drawn: those on any of these render layers
 };
 
 struct GpuStats {

@@ -237,7 +237,8 @@ struct Gpu::Impl {
     std::optional<State> applied;  // what apply last set; none after other code changed state
     void apply(const State& s);
     static bool outside(const glm::mat4& clip_from_local, const Aabb& b);
-    void draw_lines(const glm::mat4& clip_from_world, glm::vec2 vp_size, std::span<const LineStrip> lines);
+    void draw_lines(const glm::mat4& clip_from_world, glm::vec2 vp_size, std::span<const LineStrip> lines,
+                    uint32_t line_layers);
     // Where a drawn segment ended: its end point (NDC) and its side offset.
     struct End {
         glm::vec3 at;

@@ -168,7 +168,8 @@ bool Gpu::Impl::outside(const glm::mat4& clip_from_local, const Aabb& b) {
     return false;
 }
 
-void Gpu::Impl::draw_lines(const glm::mat4& clip_from_world, glm::vec2 vp_size, std::span<const LineStrip> lines) {
+void Gpu::Impl::draw_lines(const glm::mat4& clip_from_world, glm::vec2 vp_size, std::span<const LineStrip> lines,
+                           uint32_t line_layers) {
     std::vector<glm::vec4>& verts = line_verts;
     use(line_prog);
     bind_vao(line_vao);
@@ -182,7 +183,7 @@ void Gpu::Impl::draw_lines(const glm::mat4& clip_from_world, glm::vec2 vp_size, 
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_FALSE);
     for (const LineStrip& s : lines) {
-        if (s.points.size() < 2 || !(s.width > 0)) continue;
+        if (s.points.size() < 2 || !(s.width > 0) || !(s.layers & line_layers)) continue;
         verts.clear();
         std::optional<End> prev;
         for (size_t i = 0; i + 1 < s.points.size(); ++i)
@@ -398,7 +399,7 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
     collect(v, draws, clip_from_world);
     set_view_uniforms(v, proj, ms != nullptr);
     draw_items(draws, *t, a, ms != nullptr);
-    if (!lines.empty()) draw_lines(clip_from_world, glm::vec2(a.ext), lines);
+    if (!lines.empty()) draw_lines(clip_from_world, glm::vec2(a.ext), lines, v.line_layers);
     end_target(*t, a, ms);
 }
 
