@@ -9,14 +9,14 @@
 #include <epoxy/gl.h>
 
 #include <array>
-#include <deque>
 #include <chrono>
+#include <deque>
 #include <optional>
-#include <vector>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/render/gpu.hpp"
 #include "engine/render/material.hpp"
@@ -200,8 +200,8 @@ struct Gpu::Impl {
                       uint8_t present);
     void set_custom_uniforms(Program& p, const MaterialRef& m);
 
-    // GL bindings as last set by the draws, so unchanged ones are not set again; forget_* after
-    // code that binds behind their back.
+    // GL bindings as last set through these helpers, so unchanged ones are not set again; code
+    // that binds behind their back forgets them (forget_bindings, or the one it changed).
     GLuint used_program = 0;
     GLuint bound_vao = 0;
     GLenum active_unit = GL_TEXTURE0;

@@ -1,5 +1,10 @@
-// Drawing one view: the pipeline state of each material, frustum culling, the draw order, the
-// draws themselves with their uniforms, wide lines as quads, and the multisample resolve.
+// Drawing one view: the pipeline state of each material (set where it differs), its target
+// (an image, the window's own framebuffer, or the reference path's scene target), frustum
+// culling, the draw order, the draws, wide lines as quads, and the multisample resolve.
+//
+// Index
+//   [SECTION] Pipeline state
+//   [SECTION] Views
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
