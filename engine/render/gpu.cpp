@@ -163,6 +163,7 @@ void Gpu::begin_frame(glm::uvec2 window_size) {
     g.window = window_size;
     g.window_ready = false;
     g.direct = g.direct_capable;
+    g.forget_bindings();  // whatever else uses the context may have bound its own
     // Encoding on write applies to the window's framebuffer only (the other targets are linear
     // formats); the encoding pass writes encoded values, so it must be off there.
     if (g.direct) glEnable(GL_FRAMEBUFFER_SRGB);
