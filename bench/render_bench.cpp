@@ -1,10 +1,19 @@
 // Renderer throughput with CPU-skinned figures: 500 meshes of 2,000 vertices, each rewritten
-// from the CPU every frame (positions, normals, colours, UVs) and drawn offscreen at 1024x768.
-// Reports frames per second and the share of frame time spent uploading vertex data.
+// from the CPU every frame (positions, normals, colours, UVs) and drawn at 1024x768.
+//   BM_SkinnedFiguresRewrittenEveryFrame   the engine alone: frame rate, upload time
+//   BM_EngineAgainstPlainGl                the engine beside a plain OpenGL baseline doing the
+//       same uploads (glBufferSubData into buffers made once) and draws (a trivial shader,
+//       the default framebuffer), in one context, alternating blocks of 10 frames so both
+//       meet the same load on a shared machine. Argument 0 lets the rasteriser's threads finish
+//       a frame while the next one is posed (pipelined, as a game runs; each block ends with
+//       glFinish); argument 1 waits for every frame's pixels (glFinish after each swap).
 #include <benchmark/benchmark.h>
 
+#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -16,9 +25,12 @@
 namespace {
 
 using namespace engine::render;
+using Clock = std::chrono::steady_clock;
 
 constexpr int MESHES = 500;
 constexpr int VERTICES = 2000;  // a triangle list: 666 triangles and two spare corners
+constexpr uint32_t WIDTH = 1024, HEIGHT = 768;
+constexpr int BLOCK = 10;       // frames per side and turn in the comparison
 
 Mesh figure(int seed) {
     Mesh m;
@@ -38,6 +50,12 @@ Mesh figure(int seed) {
     return m;
 }
 
+std::vector<Mesh> figures() {
+    std::vector<Mesh> meshes;
+    for (int i = 0; i < MESHES; ++i) meshes.push_back(figure(i));
+    return meshes;
+}
+
 // What the animation system does to every figure each frame.
 void pose(Mesh& m, float t) {
     float s = std::sin(t);
@@ -48,53 +66,232 @@ void pose(Mesh& m, float t) {
     }
 }
 
-void BM_SkinnedFiguresRewrittenEveryFrame(benchmark::State& state) {
+glm::mat4 place(int i) { return glm::translate(glm::mat4(1.0f), glm::vec3(float(i % 25) * 2 - 24, 0, float(i / 25) * -2)); }
+glm::mat4 projection() { return glm::perspective(0.8f, float(WIDTH) / float(HEIGHT), 0.1f, 200.0f); }
+glm::mat4 camera() { return glm::lookAt(glm::vec3(0, 10, 40), glm::vec3(0), glm::vec3(0, 1, 0)); }
+
+std::unique_ptr<engine::window::Native> open_window(benchmark::State& state) {
     auto win = engine::window::Native::open(
-        {.title = "render bench", .width = 1024, .height = 768, .name = std::nullopt, .resizable = false, .visible = false});
+        {.title = "render bench", .width = WIDTH, .height = HEIGHT, .name = std::nullopt, .resizable = false, .visible = false});
     if (!win) {
         state.SkipWithError(("no GL context: " + win.error()).c_str());
-        return;
+        return nullptr;
     }
+    return std::move(*win);
+}
+
+double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// ---- the engine ----
+
+struct EngineScene {
+    std::unique_ptr<Gpu> gpu;
+    std::vector<Mesh> meshes = figures();
+    StandardMaterial material;
+    MaterialRef ref;
+    ViewDesc view;
+    std::vector<DrawCall> calls = std::vector<DrawCall>(MESHES);
+    uint64_t frame = 0;
+
+    explicit EngineScene(std::unique_ptr<Gpu> g) : gpu(std::move(g)) {
+        material.unlit = true;
+        material.cull_mode.reset();
+        ref.standard = &material;
+        view.projection = projection();
+        view.view = camera();
+        view.clear_color = glm::vec4(0.1f, 0.1f, 0.1f, 1);
+        view.msaa_samples = 1;
+    }
+
+    void draw(glm::uvec2 size) {
+        ++frame;
+        for (int i = 0; i < MESHES; ++i) {
+            pose(meshes[size_t(i)], float(frame) * 0.1f + float(i));
+            calls[size_t(i)] = {{uint64_t(i + 1), frame, &meshes[size_t(i)]}, &ref, place(i), false};
+        }
+        gpu->begin_frame(size);
+        gpu->draw_view(view, calls);
+        gpu->finish_frame();
+    }
+};
+
+// ---- the baseline: what a minimal OpenGL program does with the same data ----
+
+constexpr const char* PLAIN_VERTEX = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 4) in vec4 a_color;
+uniform mat4 u_clip_from_local;
+out vec4 v_color;
+void main() {
+    v_color = a_color;
+    gl_Position = u_clip_from_local * vec4(a_position, 1.0);
+}
+)";
+constexpr const char* PLAIN_FRAGMENT = R"(#version 330 core
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
+
+struct PlainScene {
+    // One figure's buffers, made once at their full size and rewritten in place every frame.
+    struct Buffers {
+        GLuint vao = 0;
+        std::array<GLuint, 4> vbo{};
+    };
+    static constexpr GLuint LOCATION[4] = {0, 1, 2, 4};  // position, normal, uv, colour: the engine's
+    static constexpr GLint COMPONENTS[4] = {3, 3, 2, 4};
+
+    std::vector<Mesh> meshes = figures();
+    std::vector<Buffers> buffers = std::vector<Buffers>(MESHES);
+    GLuint program = 0;
+    GLint clip_from_local = -1;
+    uint64_t frame = 0;
+
+    PlainScene() {
+        auto stage = [](GLenum kind, const char* src) {
+            GLuint s = glCreateShader(kind);
+            glShaderSource(s, 1, &src, nullptr);
+            glCompileShader(s);
+            return s;
+        };
+        GLuint v = stage(GL_VERTEX_SHADER, PLAIN_VERTEX), f = stage(GL_FRAGMENT_SHADER, PLAIN_FRAGMENT);
+        program = glCreateProgram();
+        glAttachShader(program, v);
+        glAttachShader(program, f);
+        glLinkProgram(program);
+        glDeleteShader(v);
+        glDeleteShader(f);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) program = 0;
+        clip_from_local = glGetUniformLocation(program, "u_clip_from_local");
+        for (int i = 0; i < MESHES; ++i) {
+            Buffers& g = buffers[size_t(i)];
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(4, g.vbo.data());
+            glBindVertexArray(g.vao);
+            for (size_t a = 0; a < 4; ++a) {
+                glBindBuffer(GL_ARRAY_BUFFER, g.vbo[a]);
+                glBufferData(GL_ARRAY_BUFFER, bytes(meshes[size_t(i)], a), nullptr, GL_DYNAMIC_DRAW);
+                glEnableVertexAttribArray(LOCATION[a]);
+                glVertexAttribPointer(LOCATION[a], COMPONENTS[a], GL_FLOAT, GL_FALSE, 0, nullptr);
+            }
+        }
+        glBindVertexArray(0);
+    }
+    ~PlainScene() {
+        for (Buffers& g : buffers) {
+            glDeleteVertexArrays(1, &g.vao);
+            glDeleteBuffers(4, g.vbo.data());
+        }
+        glDeleteProgram(program);
+    }
+
+    static GLsizeiptr bytes(const Mesh& m, size_t attribute) {
+        return GLsizeiptr(m.positions.size() * size_t(COMPONENTS[attribute]) * sizeof(float));
+    }
+
+    void draw(glm::uvec2 size) {
+        ++frame;
+        // Its own state in full: the engine shares the context.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_FRAMEBUFFER_SRGB);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.1f, 0.1f, 0.1f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glUseProgram(program);
+        const glm::mat4 clip_from_world = projection() * camera();
+        for (int i = 0; i < MESHES; ++i) {
+            Mesh& m = meshes[size_t(i)];
+            pose(m, float(frame) * 0.1f + float(i));
+            const Buffers& g = buffers[size_t(i)];
+            const void* data[4] = {m.positions.data(), m.normals.data(), m.uv0.data(), m.colors.data()};
+            for (size_t a = 0; a < 4; ++a) {
+                glBindBuffer(GL_ARRAY_BUFFER, g.vbo[a]);
+                glBufferSubData(GL_ARRAY_BUFFER, 0, bytes(m, a), data[a]);
+            }
+            glm::mat4 mvp = clip_from_world * place(i);
+            glUniformMatrix4fv(clip_from_local, 1, GL_FALSE, glm::value_ptr(mvp));
+            glBindVertexArray(g.vao);
+            glDrawArrays(GL_TRIANGLES, 0, GLsizei(m.positions.size()));
+        }
+        glBindVertexArray(0);
+    }
+};
+
+// ---- benchmarks ----
+
+void BM_SkinnedFiguresRewrittenEveryFrame(benchmark::State& state) {
+    auto win = open_window(state);
+    if (!win) return;
     auto gpu = Gpu::create();
     if (!gpu) {
         state.SkipWithError(gpu.error().c_str());
         return;
     }
-    std::vector<Mesh> meshes;
-    for (int i = 0; i < MESHES; ++i) meshes.push_back(figure(i));
-    StandardMaterial mat;
-    mat.unlit = true;
-    mat.cull_mode.reset();
-    MaterialRef ref{&mat, nullptr, {}, {}};
-    ViewDesc view;
-    view.projection = glm::perspective(0.8f, 1024.0f / 768.0f, 0.1f, 200.0f);
-    view.view = glm::lookAt(glm::vec3(0, 10, 40), glm::vec3(0), glm::vec3(0, 1, 0));
-    view.clear_color = glm::vec4(0.1f, 0.1f, 0.1f, 1);
-    view.msaa_samples = 1;
-    std::vector<DrawCall> calls(MESHES);
-    glm::uvec2 size = (*win)->physical_size();
-
-    uint64_t frame = 0, upload_ns = 0;
-    auto start = std::chrono::steady_clock::now();
+    EngineScene scene(std::move(*gpu));
+    glm::uvec2 size = win->physical_size();
+    uint64_t upload_ns = 0;
+    auto start = Clock::now();
     for (auto _ : state) {
-        ++frame;
-        for (int i = 0; i < MESHES; ++i) {
-            pose(meshes[size_t(i)], float(frame) * 0.1f + float(i));
-            glm::mat4 model = glm::translate(glm::mat4(1.0f), glm::vec3(float(i % 25) * 2 - 24, 0, float(i / 25) * -2));
-            calls[size_t(i)] = {{uint64_t(i + 1), frame, &meshes[size_t(i)]}, &ref, model, false};
-        }
-        (*gpu)->begin_frame(size);
-        (*gpu)->draw_view(view, calls);
-        (*gpu)->finish_frame();
-        (*win)->swap();
-        upload_ns += (*gpu)->stats().upload_ns;
+        scene.draw(size);
+        win->swap();
+        upload_ns += scene.gpu->stats().upload_ns;
     }
-    double total_ns = double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
-    state.counters["fps"] = benchmark::Counter(double(frame), benchmark::Counter::kIsRate);
-    state.counters["upload_share"] = total_ns > 0 ? double(upload_ns) / total_ns : 0;
-    state.counters["upload_ms"] = frame ? double(upload_ns) / 1e6 / double(frame) : 0;
+    glFinish();
+    double frames = double(scene.frame);
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["frame_ms"] = frames > 0 ? ms_since(start) / frames : 0;
+    state.counters["upload_ms"] = frames > 0 ? double(upload_ns) / 1e6 / frames : 0;
 }
 BENCHMARK(BM_SkinnedFiguresRewrittenEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_EngineAgainstPlainGl(benchmark::State& state) {
+    auto win = open_window(state);
+    if (!win) return;
+    auto gpu = Gpu::create();
+    if (!gpu) {
+        state.SkipWithError(gpu.error().c_str());
+        return;
+    }
+    PlainScene plain;
+    if (!plain.program) {
+        state.SkipWithError("baseline shader does not build");
+        return;
+    }
+    EngineScene engine(std::move(*gpu));
+    const glm::uvec2 size = win->physical_size();
+    const bool wait_each = state.range(0) != 0;
+    // One side's turn: BLOCK frames, its pipeline drained at the end.
+    auto turn = [&](auto& scene) {
+        auto t0 = Clock::now();
+        for (int f = 0; f < BLOCK; ++f) {
+            scene.draw(size);
+            win->swap();
+            if (wait_each) glFinish();
+        }
+        glFinish();
+        return ms_since(t0);
+    };
+    double plain_ms = 0, engine_ms = 0;
+    for (auto _ : state) {
+        plain_ms += turn(plain);
+        engine_ms += turn(engine);
+    }
+    const double frames = double(engine.frame);
+    state.counters["baseline_ms"] = frames > 0 ? plain_ms / frames : 0;
+    state.counters["engine_ms"] = frames > 0 ? engine_ms / frames : 0;
+    state.counters["x_baseline"] = plain_ms > 0 ? engine_ms / plain_ms : 0;
+}
+BENCHMARK(BM_EngineAgainstPlainGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(6.0);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // Forward declarations of the renderer's types, for headers that only name them.
-// The GL back end stays in gpu.cpp; nothing here pulls in GL.
+// The GL back end stays in the gpu*.cpp files; nothing here pulls in GL.
 #pragma once
 
 namespace engine::render {

@@ -1,13 +1,17 @@
 // Gpu: the OpenGL 3.3 core back end. Owns every GL object (mesh buffers re-filled in place,
-// textures and samplers, render targets, multisample buffers, programs), draws one view at a
-// time into the window's linear scene target or an image target, and encodes the window's
-// scene to sRGB once in the final pass. Needs a current GL context; GL stays inside the .cpp.
+// textures and samplers, render targets, multisample buffers, programs) and draws one view at
+// a time into an image target or the window: straight into the window's sRGB framebuffer when
+// it has one, else into a linear scene target encoded to sRGB in a final pass. Needs a current
+// GL context; GL stays inside the back end's .cpp files.
 #pragma once
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -35,11 +39,25 @@ struct ImageRef {
     uint64_t version = 0;
     const Image* image = nullptr;  // null: the white default texture
 };
+// What the back end works out once per material and keeps in the material's ref: the program
+// family, the material's own program features, its colours in linear form, the locations of a
+// custom material's uniforms and textures. Filled on the ref's first draw. A ref whose
+// material changed must be made anew (or its cache reset): the cache does not look again.
+struct MaterialCache {
+    const void* owner = nullptr;     // the back end that filled it; another one starts over
+    uint32_t family = 0;             // index of the program family
+    uint32_t features = 0;           // standard: the material's feature bits
+    glm::vec4 base_color{1};         // standard: linear
+    glm::vec3 emissive{0};           // standard: linear
+    std::vector<int32_t> locations;  // custom: its uniforms, then its textures
+};
+
 struct MaterialRef {
     const StandardMaterial* standard = nullptr;  // exactly one of these two is set
     const CustomMaterial* custom = nullptr;
     ImageRef base_texture;                       // standard only
     std::vector<ImageRef> custom_textures;       // custom only, in the material's order
+    mutable MaterialCache cache{};  // the back end's; leave it out when making a ref
 };
 
 struct DrawCall {
@@ -61,8 +79,31 @@ struct PointLightDesc {
     glm::vec3 position{0};
     glm::vec3 color{1};
     float range = 20;
+    friend bool operator==(const PointLightDesc&, const PointLightDesc&) = default;
 };
 inline constexpr size_t MAX_POINT_LIGHTS = 8;
+
+// Up to MAX_POINT_LIGHTS lights in place (a view is copied per camera and hook without
+// allocating); push_back past the limit drops the light.
+class PointLights {
+public:
+    void push_back(const PointLightDesc& l) {
+        if (count_ < MAX_POINT_LIGHTS) items_[count_++] = l;
+    }
+    void clear() { count_ = 0; }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const PointLightDesc& operator[](size_t i) const { return items_[i]; }
+    const PointLightDesc* begin() const { return items_.data(); }
+    const PointLightDesc* end() const { return items_.data() + count_; }
+    friend bool operator==(const PointLights& a, const PointLights& b) {
+        return a.count_ == b.count_ && std::equal(a.begin(), a.end(), b.begin());
+    }
+
+private:
+    std::array<PointLightDesc, MAX_POINT_LIGHTS> items_{};
+    size_t count_ = 0;
+};
 
 // One camera's pass.
 struct ViewDesc {
@@ -74,9 +115,10 @@ struct ViewDesc {
     uint32_t msaa_samples = 1;
     std::optional<DistanceFog> fog;
     glm::vec3 ambient{1.0f};  // light on lit materials
-    std::vector<PointLightDesc> lights;  // the first MAX_POINT_LIGHTS count
-    std::optional<ImageRef> target;  // none: the window's scene target
+    PointLights lights;
+    std::optional<ImageRef> target;  // none: the window
     bool keep_order = false;         // draw in the list's order (interface passes), no sorting
+    uint32_t line_layers = ~0u;      // line strips drawn: those on any of these render layers
 };
 
 struct GpuStats {
@@ -92,10 +134,20 @@ struct Readback {
     std::vector<uint8_t> rgba;  // top row first
 };
 
+struct GpuOptions {
+    // Views of the window draw straight into its framebuffer, which encodes to sRGB, when the
+    // window's framebuffer can (sRGB, depth and alpha). Off: always through the linear scene
+    // target and the encoding pass (the reference path).
+    bool direct_to_window = true;
+    // The window's surface keeps the size of the first frame (SDL's offscreen surface): once the
+    // window has another size, its views go through the scene target, which follows the window.
+    bool fixed_surface = false;
+};
+
 class Gpu {
 public:
     // Needs a current GL 3.3 core context; fails with the reason when shaders do not build.
-    [[nodiscard]] static std::expected<std::unique_ptr<Gpu>, std::string> create();
+    [[nodiscard]] static std::expected<std::unique_ptr<Gpu>, std::string> create(GpuOptions options = {});
     ~Gpu();
     Gpu(const Gpu&) = delete;
     Gpu& operator=(const Gpu&) = delete;
@@ -104,10 +156,11 @@ public:
     void begin_frame(glm::uvec2 window_size);
     // Draws `draws` (any order; they are sorted here) and `lines` into the view's target.
     void draw_view(const ViewDesc& view, std::span<const DrawCall> draws, std::span<const LineStrip> lines = {});
-    // Encodes the window's scene to sRGB into the default framebuffer.
+    // Ends the frame: without the direct path, encodes the window's scene to sRGB into the
+    // default framebuffer.
     void finish_frame();
 
-    // The window's final (sRGB) pixels as last finished.
+    // The window's final (sRGB, opaque) pixels as last finished, before the swap.
     Readback read_window();
     // An image target's (linear) pixels; none when it was never drawn into.
     std::optional<Readback> read_image(uint64_t image_id);

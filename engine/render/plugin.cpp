@@ -9,7 +9,6 @@
 #include "engine/render/plugin.hpp"
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <unordered_map>
 
@@ -30,12 +29,42 @@ namespace engine::render {
 
 namespace {
 
-// Resource: the GPU back end, made on the first frame that has a GL context.
+struct Drawable {
+    DrawCall call;
+    RenderLayers layers;
+};
+
+struct CameraView {
+    ecs::Entity entity;
+    int32_t order;
+    const Camera* camera;
+    glm::mat4 world;
+    RenderLayers layers;
+    std::optional<DistanceFog> fog;
+    bool draws_meshes;
+};
+
+// A material's ref kept across frames while its asset keeps its version, so what the back end
+// works out once per material (kept in the ref) is worked out once.
+struct KeptRef {
+    uint64_t version = 0;
+    uint32_t frame = 0;  // last frame it was used in
+    MaterialRef ref;
+};
+using KeptRefs = std::unordered_map<uint64_t, KeptRef>;  // by asset id
+
+// Resource: the GPU back end, made on the first frame that has a GL context, and what the
+// render system keeps between frames (lists reused for their storage).
 struct RenderContext {
     std::unique_ptr<Gpu> gpu;
     bool failed = false;
     bool warned_lights = false;
     uint32_t frames = 0;
+    KeptRefs standard_refs, custom_refs;
+    std::vector<Drawable> drawables;
+    std::vector<CameraView> cameras;
+    std::vector<DrawCall> calls;
+    std::vector<uint64_t> live;
 };
 
 using ecs::Entity;
@@ -162,21 +191,6 @@ void update_cameras(ecs::World& w) {
 
 namespace {
 
-struct Drawable {
-    DrawCall call;
-    RenderLayers layers;
-};
-
-struct CameraView {
-    Entity entity;
-    int32_t order;
-    const Camera* camera;
-    glm::mat4 world;
-    RenderLayers layers;
-    std::optional<DistanceFog> fog;
-    bool draws_meshes;
-};
-
 ImageRef image_ref(const asset::Assets<Image>* images, asset::Handle<Image> h) {
     if (!images) return {};
     const Image* im = images->try_get(h);
@@ -189,161 +203,196 @@ bool shown(const InheritedVisibility* iv, const Visibility* v) {
     return !iv || iv->visible;
 }
 
+// The parts of a ref that follow the asset every frame: the material and its textures.
+void refresh(MaterialRef& ref, const StandardMaterial& m, const asset::Assets<Image>* images) {
+    ref.standard = &m;
+    ref.base_texture = m.base_color_texture ? image_ref(images, *m.base_color_texture) : ImageRef{};
+}
+void refresh(MaterialRef& ref, const CustomMaterial& m, const asset::Assets<Image>* images) {
+    ref.custom = &m;
+    ref.custom_textures.clear();
+    for (const auto& [name, img] : m.textures) ref.custom_textures.push_back(image_ref(images, img));
+}
+
+// The ref of a material asset for this frame; null when the asset is missing. A changed asset
+// (another version) gets a fresh ref, so the back end works its cache out anew.
+template <class M>
+const MaterialRef* material_ref(KeptRefs& kept, const asset::Assets<M>* store, asset::Handle<M> h,
+                                const asset::Assets<Image>* images, uint32_t frame) {
+    const M* m = store ? store->try_get(h) : nullptr;
+    if (!m) return nullptr;
+    KeptRef& k = kept[h.id()];
+    if (k.frame != frame) {
+        uint64_t version = store->version(h);
+        if (k.version != version || k.frame == 0) k = KeptRef{version, 0, {}};
+        refresh(k.ref, *m, images);
+        k.frame = frame;
+    }
+    return &k.ref;
+}
+
+// Refs of materials not used since the last sweep go.
+void sweep_refs(KeptRefs& kept, uint32_t since) {
+    std::erase_if(kept, [since](const auto& e) { return e.second.frame < since; });
+}
+
+// Ensures the back end exists with the primary window's context current; false to skip the frame.
+bool start_gpu(ecs::World& w, RenderContext& ctx) {
+    if (ctx.failed) return false;
+    // Each app draws with its own window's context (tests may keep several apps alive).
+    if (!window::make_primary_current(w)) return false;
+    if (ctx.gpu) return true;
+    if (!window::gl_context_current()) return false;
+    auto g = Gpu::create({.fixed_surface = window::primary_offscreen(w)});
+    if (!g) {
+        log::error("render: cannot start the renderer: {}", g.error());
+        ctx.failed = true;
+        return false;
+    }
+    ctx.gpu = std::move(*g);
+    return true;
+}
+
+// Every visible mesh with its material, once for all cameras.
+void extract_drawables(ecs::World& w, RenderContext& ctx) {
+    ctx.drawables.clear();
+    const auto* meshes = w.try_resource<asset::Assets<Mesh>>();
+    if (!meshes) return;
+    const auto* images = w.try_resource<asset::Assets<Image>>();
+    const auto* materials = w.try_resource<asset::Assets<StandardMaterial>>();
+    const auto* customs = w.try_resource<asset::Assets<CustomMaterial>>();
+    for (auto [e, m3, gt, iv, vis, layers, std_mat, custom_mat, nocull] :
+         w.query<Entity, const Mesh3d, const GlobalTransform, ecs::Opt<const InheritedVisibility>,
+                 ecs::Opt<const Visibility>, ecs::Opt<const RenderLayers>, ecs::Opt<const MeshMaterial3d>,
+                 ecs::Opt<const CustomMaterial3d>, ecs::Has<NoFrustumCulling>>()) {
+        if (!shown(iv, vis)) continue;
+        const Mesh* mesh = meshes->try_get(m3.mesh);
+        if (!mesh) continue;
+        const MaterialRef* mat =
+            custom_mat ? material_ref(ctx.custom_refs, customs, custom_mat->material, images, ctx.frames)
+                       : material_ref(ctx.standard_refs, materials,
+                                      std_mat ? std_mat->material : asset::Handle<StandardMaterial>{}, images, ctx.frames);
+        if (!mat) continue;
+        DrawCall d{{m3.mesh.id(), meshes->version(m3.mesh), mesh}, mat, gt.matrix, !nocull};
+        ctx.drawables.push_back({d, layers ? *layers : RenderLayers{}});
+    }
+}
+
+// Active cameras in drawing order.
+void extract_cameras(ecs::World& w, RenderContext& ctx) {
+    ctx.cameras.clear();
+    for (auto [e, cam, gt, layers, fog, is3d] :
+         w.query<Entity, const Camera, const GlobalTransform, ecs::Opt<const RenderLayers>, ecs::Opt<const DistanceFog>,
+                 ecs::Has<Camera3d>>()) {
+        if (!cam.is_active) continue;
+        ctx.cameras.push_back({e, cam.order, &cam, gt.matrix, layers ? *layers : RenderLayers{},
+                               fog ? std::optional(*fog) : std::nullopt, is3d});
+    }
+    std::stable_sort(ctx.cameras.begin(), ctx.cameras.end(),
+                     [](const CameraView& a, const CameraView& b) { return a.order < b.order; });
+}
+
+PointLights extract_lights(ecs::World& w, RenderContext& ctx) {
+    PointLights lights;
+    for (auto [light, gt, iv, vis] : w.query<const PointLight, const GlobalTransform, ecs::Opt<const InheritedVisibility>,
+                                             ecs::Opt<const Visibility>>()) {
+        if (!shown(iv, vis)) continue;
+        if (lights.size() == MAX_POINT_LIGHTS) {
+            if (!ctx.warned_lights) log::warn("render: more than {} point lights, the rest are left out", MAX_POINT_LIGHTS);
+            ctx.warned_lights = true;
+            break;
+        }
+        lights.push_back({gt.translation(), glm::vec3(light.color.to_linear()) * light.intensity, light.range});
+    }
+    return lights;
+}
+
+// A camera's pass as the back end sees it, without its target (see draw_cameras).
+ViewDesc view_of(const CameraView& c, const ClearColor* clear, const AmbientLight* ambient, const PointLights& lights) {
+    const Camera& cam = *c.camera;
+    ViewDesc v;
+    v.view = glm::inverse(c.world);
+    v.projection = cam.computed_projection;
+    v.viewport = Viewport{glm::uvec2(cam.computed_viewport_origin), glm::uvec2(cam.computed_viewport_size),
+                          cam.viewport ? cam.viewport->depth_min : 0.0f, cam.viewport ? cam.viewport->depth_max : 1.0f};
+    switch (cam.clear_color.kind) {
+        case ClearColorConfig::Kind::Default: v.clear_color = (clear ? clear->color : ClearColor{}.color).to_linear(); break;
+        case ClearColorConfig::Kind::Custom: v.clear_color = cam.clear_color.color.to_linear(); break;
+        case ClearColorConfig::Kind::None: break;
+    }
+    v.clear_depth = cam.clear_depth;
+    v.msaa_samples = cam.msaa_samples;
+    v.fog = c.fog;
+    if (ambient) v.ambient = glm::vec3(ambient->color.to_linear()) * ambient->brightness;
+    v.lights = lights;
+    return v;
+}
+
+// Each camera's meshes and lines, then its hooks (the UI), in camera order.
+void draw_cameras(ecs::World& w, RenderContext& ctx, Gpu& gpu) {
+    const auto* images = w.try_resource<asset::Assets<Image>>();
+    const ClearColor* clear = w.try_resource<ClearColor>();
+    const AmbientLight* ambient = w.try_resource<AmbientLight>();
+    const Lines* lines = w.try_resource<Lines>();
+    ViewHooks* hooks = w.try_resource<ViewHooks>();
+    const PointLights lights = extract_lights(w, ctx);
+    for (const CameraView& c : ctx.cameras) {
+        const Camera& cam = *c.camera;
+        if (cam.computed_viewport_size.x <= 0 || cam.computed_viewport_size.y <= 0) continue;
+        ViewDesc v = view_of(c, clear, ambient, lights);
+        if (cam.target.image) {
+            ImageRef t = image_ref(images, *cam.target.image);
+            if (!t.image) continue;
+            v.target = t;
+        }
+        ctx.calls.clear();
+        std::span<const LineStrip> strips;
+        if (c.draws_meshes) {
+            for (const Drawable& d : ctx.drawables)
+                if (d.layers.intersects(c.layers)) ctx.calls.push_back(d.call);
+            if (lines) strips = lines->strips;
+            v.line_layers = c.layers.mask;
+        }
+        gpu.draw_view(v, ctx.calls, strips);
+        if (hooks)
+            for (auto& h : hooks->hooks) h(w, gpu, c.entity, v);
+    }
+}
+
+// Now and then, free GPU copies of assets that are gone and refs of materials not drawn.
+void sweep(ecs::World& w, RenderContext& ctx, Gpu& gpu) {
+    constexpr uint32_t EVERY = 64;
+    if (ctx.frames % EVERY != 0) return;
+    const auto* meshes = w.try_resource<asset::Assets<Mesh>>();
+    const auto* images = w.try_resource<asset::Assets<Image>>();
+    ctx.live.clear();
+    if (meshes) meshes->for_each([&](asset::Handle<Mesh> h, const Mesh&) { ctx.live.push_back(h.id()); });
+    gpu.retain_meshes(ctx.live);
+    ctx.live.clear();
+    if (images) images->for_each([&](asset::Handle<Image> h, const Image&) { ctx.live.push_back(h.id()); });
+    gpu.retain_images(ctx.live);
+    sweep_refs(ctx.standard_refs, ctx.frames - EVERY + 1);
+    sweep_refs(ctx.custom_refs, ctx.frames - EVERY + 1);
+}
+
 void capture_screenshots(ecs::World& w, Gpu& gpu);
 
 }  // namespace
 
 void render_frame(ecs::World& w) {
     auto* ctx = w.try_resource<RenderContext>();
-    if (!ctx || ctx->failed) return;
-    // Each app draws with its own window's context (tests may keep several apps alive).
-    if (!window::make_primary_current(w)) return;
-    if (!ctx->gpu) {
-        if (!window::gl_context_current()) return;
-        auto g = Gpu::create();
-        if (!g) {
-            log::error("render: cannot start the renderer: {}", g.error());
-            ctx->failed = true;
-            return;
-        }
-        ctx->gpu = std::move(*g);
-    }
+    if (!ctx || !start_gpu(w, *ctx)) return;
     Gpu& gpu = *ctx->gpu;
+    ++ctx->frames;
     auto win = primary_window(w);
     gpu.begin_frame(win ? win->size : glm::uvec2(0));
-
-    const auto* meshes = w.try_resource<asset::Assets<Mesh>>();
-    const auto* images = w.try_resource<asset::Assets<Image>>();
-    const auto* materials = w.try_resource<asset::Assets<StandardMaterial>>();
-    const auto* customs = w.try_resource<asset::Assets<CustomMaterial>>();
-
-    // Materials resolved once per frame; the deque keeps their addresses stable.
-    std::deque<MaterialRef> mats;
-    std::unordered_map<uint64_t, const MaterialRef*> std_index, custom_index;
-    auto standard_ref = [&](asset::Handle<StandardMaterial> h) -> const MaterialRef* {
-        auto it = std_index.find(h.id());
-        if (it != std_index.end()) return it->second;
-        const StandardMaterial* m = materials ? materials->try_get(h) : nullptr;
-        const MaterialRef* r = nullptr;
-        if (m) {
-            MaterialRef& ref = mats.emplace_back();
-            ref.standard = m;
-            if (m->base_color_texture) ref.base_texture = image_ref(images, *m->base_color_texture);
-            r = &ref;
-        }
-        std_index.emplace(h.id(), r);
-        return r;
-    };
-    auto custom_ref = [&](asset::Handle<CustomMaterial> h) -> const MaterialRef* {
-        auto it = custom_index.find(h.id());
-        if (it != custom_index.end()) return it->second;
-        const CustomMaterial* m = customs ? customs->try_get(h) : nullptr;
-        const MaterialRef* r = nullptr;
-        if (m) {
-            MaterialRef& ref = mats.emplace_back();
-            ref.custom = m;
-            for (const auto& [name, img] : m->textures) ref.custom_textures.push_back(image_ref(images, img));
-            r = &ref;
-        }
-        custom_index.emplace(h.id(), r);
-        return r;
-    };
-
-    std::vector<Drawable> drawables;
-    if (meshes) {
-        for (auto [e, m3, gt, iv, vis, layers, std_mat, custom_mat, nocull] :
-             w.query<Entity, const Mesh3d, const GlobalTransform, ecs::Opt<const InheritedVisibility>,
-                     ecs::Opt<const Visibility>, ecs::Opt<const RenderLayers>, ecs::Opt<const MeshMaterial3d>,
-                     ecs::Opt<const CustomMaterial3d>, ecs::Has<NoFrustumCulling>>()) {
-            if (!shown(iv, vis)) continue;
-            const Mesh* mesh = meshes->try_get(m3.mesh);
-            if (!mesh) continue;
-            const MaterialRef* mat = nullptr;
-            if (custom_mat) mat = custom_ref(custom_mat->material);
-            else mat = standard_ref(std_mat ? std_mat->material : asset::Handle<StandardMaterial>{});
-            if (!mat) continue;
-            DrawCall d{{m3.mesh.id(), meshes->version(m3.mesh), mesh}, mat, gt.matrix, !nocull};
-            drawables.push_back({d, layers ? *layers : RenderLayers{}});
-        }
-    }
-
-    std::vector<CameraView> cams;
-    for (auto [e, cam, gt, layers, fog, is3d] :
-         w.query<Entity, const Camera, const GlobalTransform, ecs::Opt<const RenderLayers>, ecs::Opt<const DistanceFog>,
-                 ecs::Has<Camera3d>>()) {
-        if (!cam.is_active) continue;
-        cams.push_back({e, cam.order, &cam, gt.matrix, layers ? *layers : RenderLayers{},
-                        fog ? std::optional(*fog) : std::nullopt, is3d});
-    }
-    std::stable_sort(cams.begin(), cams.end(), [](const CameraView& a, const CameraView& b) { return a.order < b.order; });
-
-    const ClearColor* clear = w.try_resource<ClearColor>();
-    const AmbientLight* ambient = w.try_resource<AmbientLight>();
-    Lines* lines = w.try_resource<Lines>();
-    ViewHooks* hooks = w.try_resource<ViewHooks>();
-    std::vector<PointLightDesc> lights;
-    for (auto [light, gt, iv, vis] : w.query<const PointLight, const GlobalTransform, ecs::Opt<const InheritedVisibility>,
-                                             ecs::Opt<const Visibility>>()) {
-        if (!shown(iv, vis)) continue;
-        if (lights.size() == MAX_POINT_LIGHTS) {
-            if (!ctx->warned_lights) log::warn("render: more than {} point lights, the rest are left out", MAX_POINT_LIGHTS);
-            ctx->warned_lights = true;
-            break;
-        }
-        lights.push_back({gt.translation(), glm::vec3(light.color.to_linear()) * light.intensity, light.range});
-    }
-    std::vector<DrawCall> calls;
-    std::vector<LineStrip> strips;
-    for (const CameraView& c : cams) {
-        const Camera& cam = *c.camera;
-        if (cam.computed_viewport_size.x <= 0 || cam.computed_viewport_size.y <= 0) continue;
-        ViewDesc v;
-        v.view = glm::inverse(c.world);
-        v.projection = cam.computed_projection;
-        v.viewport = Viewport{glm::uvec2(cam.computed_viewport_origin), glm::uvec2(cam.computed_viewport_size),
-                              cam.viewport ? cam.viewport->depth_min : 0.0f, cam.viewport ? cam.viewport->depth_max : 1.0f};
-        switch (cam.clear_color.kind) {
-            case ClearColorConfig::Kind::Default:
-                v.clear_color = (clear ? clear->color : ClearColor{}.color).to_linear();
-                break;
-            case ClearColorConfig::Kind::Custom: v.clear_color = cam.clear_color.color.to_linear(); break;
-            case ClearColorConfig::Kind::None: break;
-        }
-        v.clear_depth = cam.clear_depth;
-        v.msaa_samples = cam.msaa_samples;
-        v.fog = c.fog;
-        if (ambient) v.ambient = glm::vec3(ambient->color.to_linear()) * ambient->brightness;
-        v.lights = lights;
-        if (cam.target.image) {
-            ImageRef t = image_ref(images, *cam.target.image);
-            if (!t.image) continue;
-            v.target = t;
-        }
-        calls.clear();
-        if (c.draws_meshes)
-            for (const Drawable& d : drawables)
-                if (d.layers.intersects(c.layers)) calls.push_back(d.call);
-        strips.clear();
-        if (lines && c.draws_meshes)
-            for (const LineStrip& s : lines->strips)
-                if (s.layers & c.layers.mask) strips.push_back(s);
-        gpu.draw_view(v, calls, strips);
-        if (hooks)
-            for (auto& h : hooks->hooks) h(w, gpu, c.entity, v);
-    }
+    extract_drawables(w, *ctx);
+    extract_cameras(w, *ctx);
+    draw_cameras(w, *ctx, gpu);
     gpu.finish_frame();
     capture_screenshots(w, gpu);
-    if (lines) lines->strips.clear();
-
-    // Now and then, free GPU copies of assets that are gone.
-    if (++ctx->frames % 64 == 0) {
-        std::vector<uint64_t> live;
-        if (meshes) meshes->for_each([&](asset::Handle<Mesh> h, const Mesh&) { live.push_back(h.id()); });
-        gpu.retain_meshes(live);
-        live.clear();
-        if (images) images->for_each([&](asset::Handle<Image> h, const Image&) { live.push_back(h.id()); });
-        gpu.retain_images(live);
-    }
+    if (Lines* lines = w.try_resource<Lines>()) lines->strips.clear();
+    sweep(w, *ctx, gpu);
 }
 
 // ============================================================================================

@@ -1,66 +1,122 @@
 // GLSL 330 sources of the renderer's own programs (internal to engine/render): the standard
 // material with its extension hooks, the copy and sRGB pass, and line quads.
+//
+// The standard material is compiled per feature set: a header of #defines (see
+// standard_defines in gpu_program.cpp) goes after the #version line of STANDARD_VERTEX and
+// STANDARD_FRAGMENT, so each variant has only the varyings, uniforms and branches it needs.
+//   ALPHA_MODE   0..6, the AlphaMode          LIT       lighting (not unlit)
+//   LIGHTS       point lights (LIT only)      FOG       distance fog
+//   TEX          a base texture               MSAA      multisampled (alpha to coverage)
+//   EXTENSION    an extension's ext_fragment follows the standard code
+//   NEED_WORLD, NEED_VIEW, NEED_NORMAL, NEED_UV, NEED_UV1: varyings made for the fragment
 #pragma once
 
 namespace engine::render::internal {
 
-inline constexpr const char* STANDARD_VERTEX = R"(#version 330 core
+inline constexpr const char* GLSL_VERSION = "#version 330 core\n";
+
+inline constexpr const char* STANDARD_VERTEX = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv0;
 layout(location = 3) in vec2 a_uv1;
 layout(location = 4) in vec4 a_color;
+uniform mat4 u_clip_from_local;
+#if NEED_WORLD || NEED_VIEW || NEED_NORMAL
 uniform mat4 u_model;
+#endif
+#if NEED_VIEW
 uniform mat4 u_view;
-uniform mat4 u_proj;
-uniform mat3 u_normal_matrix;
-out vec3 v_world;
 out vec3 v_view;
+#endif
+#if NEED_WORLD
+out vec3 v_world;
+#endif
+#if NEED_NORMAL
+uniform mat3 u_normal_matrix;
 out vec3 v_normal;
+#endif
+#if NEED_UV
 out vec2 v_uv;
+#endif
+#if NEED_UV1
 out vec2 v_uv1;
+#endif
+#if TEX
+uniform mat3 u_uv_transform;
+out vec2 v_base_uv;
+#endif
 out vec4 v_color;
 void main() {
+#if NEED_WORLD || NEED_VIEW
     vec4 w = u_model * vec4(a_position, 1.0);
-    vec4 v = u_view * w;
+#endif
+#if NEED_WORLD
     v_world = w.xyz;
-    v_view = v.xyz;
+#endif
+#if NEED_VIEW
+    v_view = (u_view * w).xyz;
+#endif
+#if NEED_NORMAL
     v_normal = u_normal_matrix * a_normal;
+#endif
+#if NEED_UV
     v_uv = a_uv0;
+#endif
+#if NEED_UV1
     v_uv1 = a_uv1;
+#endif
+#if TEX
+    v_base_uv = (u_uv_transform * vec3(a_uv0, 1.0)).xy;  // affine: the same as per fragment
+#endif
     v_color = a_color;
-    gl_Position = u_proj * v;
+    // One product for every variant, so coplanar surfaces of different materials meet exactly.
+    gl_Position = u_clip_from_local * vec4(a_position, 1.0);
 }
 )";
 
-// Everything of the standard fragment shader but main(); extensions are pasted after it.
-inline constexpr const char* STANDARD_FRAGMENT_PRELUDE = R"(#version 330 core
+inline constexpr const char* STANDARD_FRAGMENT = R"(
+#if NEED_WORLD
 in vec3 v_world;
+#endif
+#if NEED_VIEW
 in vec3 v_view;
+#endif
+#if NEED_NORMAL
 in vec3 v_normal;
+#endif
+#if NEED_UV
 in vec2 v_uv;
+#endif
+#if NEED_UV1
 in vec2 v_uv1;
+#endif
+#if TEX
+in vec2 v_base_uv;
+#endif
 in vec4 v_color;
 out vec4 o_color;
 uniform vec4 u_base_color;
-uniform sampler2D u_base_tex;
-uniform int u_has_tex;
-uniform int u_has_uv;
-uniform mat3 u_uv_transform;
 uniform vec3 u_emissive;
-uniform int u_unlit;
-uniform int u_alpha_mode;
+#if TEX || EXTENSION
+uniform sampler2D u_base_tex;
+#endif
+#if ALPHA_MODE == 1
 uniform float u_cutoff;
-uniform int u_fog_on;
+#endif
+#if FOG
 uniform vec4 u_fog_color;
 uniform vec2 u_fog_range;
+#endif
+#if LIT
 uniform vec3 u_ambient;
+#endif
+#if LIGHTS
 uniform int u_light_count;
 uniform vec3 u_light_pos[8];
 uniform vec3 u_light_color[8];
 uniform float u_light_range[8];
-uniform int u_msaa;
-uniform uint u_ext_value;
+#endif
 
 const int ALPHA_OPAQUE = 0;
 const int ALPHA_MASK = 1;
@@ -70,61 +126,75 @@ const int ALPHA_ADD = 4;
 const int ALPHA_MULTIPLY = 5;
 const int ALPHA_TO_COVERAGE = 6;
 
-bool has_base_texture() { return u_has_tex != 0; }
+bool has_base_texture() { return TEX != 0; }
+
+#if EXTENSION
+uniform int u_has_uv;
+uniform uint u_ext_value;
+uniform mat3 u_uv_transform;
 bool has_uv() { return u_has_uv != 0; }
+#if NEED_UV
 vec2 base_uv() { return (u_uv_transform * vec3(v_uv, 1.0)).xy; }
+#endif
 vec4 sample_base_lod0(vec2 uv) { return textureLod(u_base_tex, uv, 0.0); }
+#endif
 
 vec4 standard_base() {
     vec4 c = u_base_color * v_color;
-    if (u_has_tex != 0) c *= texture(u_base_tex, base_uv());
+#if TEX
+    c *= texture(u_base_tex, v_base_uv);
+#endif
     return c;
 }
 
 // Light and fog. Additive items fade to nothing in fog, multiplied ones to no change.
 vec4 standard_post(vec4 c) {
     vec3 rgb = c.rgb;
-    if (u_unlit == 0) {
-        vec3 light = u_ambient;
-        vec3 n = normalize(v_normal);
-        if (!gl_FrontFacing) n = -n;
-        for (int i = 0; i < u_light_count; ++i) {
-            vec3 to = u_light_pos[i] - v_world;
-            float d = length(to);
-            float fall = clamp(1.0 - (d * d) / (u_light_range[i] * u_light_range[i]), 0.0, 1.0);
-            light += u_light_color[i] * max(dot(n, to / max(d, 1e-4)), 0.0) * fall * fall;
-        }
-        rgb *= light;
+#if LIT
+    vec3 light = u_ambient;
+#if LIGHTS
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    for (int i = 0; i < u_light_count; ++i) {
+        vec3 to = u_light_pos[i] - v_world;
+        float d = length(to);
+        float fall = clamp(1.0 - (d * d) / (u_light_range[i] * u_light_range[i]), 0.0, 1.0);
+        light += u_light_color[i] * max(dot(n, to / max(d, 1e-4)), 0.0) * fall * fall;
     }
+#endif
+    rgb *= light;
+#endif
     rgb += u_emissive;
-    if (u_fog_on != 0) {
-        float d = length(v_view);
-        float f = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1e-6), 0.0, 1.0) * u_fog_color.a;
-        if (u_alpha_mode == ALPHA_ADD) rgb *= 1.0 - f;
-        else if (u_alpha_mode == ALPHA_MULTIPLY) rgb = mix(rgb, vec3(1.0), f);
-        else rgb = mix(rgb, u_fog_color.rgb, f);
-    }
+#if FOG
+    float d = length(v_view);
+    float f = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1e-6), 0.0, 1.0) * u_fog_color.a;
+#if ALPHA_MODE == 4
+    rgb *= 1.0 - f;
+#elif ALPHA_MODE == 5
+    rgb = mix(rgb, vec3(1.0), f);
+#else
+    rgb = mix(rgb, u_fog_color.rgb, f);
+#endif
+#endif
     return vec4(rgb, c.a);
 }
 
 vec4 alpha_finish(vec4 c) {
-    if (u_alpha_mode == ALPHA_OPAQUE) {
-        c.a = 1.0;
-    } else if (u_alpha_mode == ALPHA_MASK) {
-        // Compared at the 8-bit precision of the textures, so a texel stored at the cut-off
-        // (0.25 is stored as 64/255) counts as at the cut-off and is discarded.
-        if (floor(c.a * 255.0 + 0.5) <= floor(u_cutoff * 255.0 + 0.5)) discard;
-        c.a = 1.0;
-    } else if (u_alpha_mode == ALPHA_TO_COVERAGE) {
-        if (u_msaa == 0) {
-            if (c.a < 0.5) discard;
-            c.a = 1.0;
-        }
-    } else if (u_alpha_mode == ALPHA_ADD) {
-        c = vec4(c.rgb * c.a, 0.0);
-    } else if (u_alpha_mode == ALPHA_MULTIPLY) {
-        c.rgb *= c.a;
-    }
+#if ALPHA_MODE == 0
+    c.a = 1.0;
+#elif ALPHA_MODE == 1
+    // Compared at the 8-bit precision of the textures, so a texel stored at the cut-off
+    // (0.25 is stored as 64/255) counts as at the cut-off and is discarded.
+    if (floor(c.a * 255.0 + 0.5) <= floor(u_cutoff * 255.0 + 0.5)) discard;
+    c.a = 1.0;
+#elif ALPHA_MODE == 6 && !MSAA
+    if (c.a < 0.5) discard;
+    c.a = 1.0;
+#elif ALPHA_MODE == 4
+    c = vec4(c.rgb * c.a, 0.0);
+#elif ALPHA_MODE == 5
+    c.rgb *= c.a;
+#endif
     return c;
 }
 )";
@@ -136,6 +206,10 @@ void main() { o_color = alpha_finish(standard_post(standard_base())); }
 inline constexpr const char* EXTENSION_MAIN = R"(
 void main() { o_color = ext_fragment(standard_base()); }
 )";
+
+// The standard vertex shader of custom materials without their own: every varying.
+inline constexpr const char* CUSTOM_VERTEX_DEFINES =
+    "#define NEED_WORLD 1\n#define NEED_VIEW 1\n#define NEED_NORMAL 1\n#define NEED_UV 1\n#define NEED_UV1 1\n#define TEX 0\n";
 
 // A triangle that covers the viewport; no vertex buffers.
 inline constexpr const char* FULLSCREEN_VERTEX = R"(#version 330 core

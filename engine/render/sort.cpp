@@ -3,6 +3,7 @@
 #include "engine/render/sort.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace engine::render {
@@ -16,17 +17,29 @@ Phase phase_of(AlphaMode mode) {
     }
 }
 
-std::vector<uint32_t> draw_order(std::span<const SortItem> items) {
-    std::vector<uint32_t> order(items.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+void draw_order(std::span<const SortItem> items, std::vector<uint32_t>& out) {
+    out.resize(items.size());
+    std::iota(out.begin(), out.end(), 0u);
+    // The index breaks ties, so an unstable sort keeps list order without a stable sort's
+    // buffer. NaN (bad transforms) counts as 0, so the order stays strict.
+    auto num = [](float f) { return std::isnan(f) ? 0.0f : f; };
+    std::sort(out.begin(), out.end(), [&](uint32_t a, uint32_t b) {
         const SortItem& x = items[a];
         const SortItem& y = items[b];
         if (x.phase != y.phase) return x.phase < y.phase;
         // view_z is negative in front: larger is nearer.
-        if (x.phase != Phase::Transparent) return x.view_z > y.view_z;
-        return x.view_z + x.depth_bias < y.view_z + y.depth_bias;
+        if (x.phase != Phase::Transparent) {
+            if (float zx = num(x.view_z), zy = num(y.view_z); zx != zy) return zx > zy;
+        } else if (float dx = num(x.view_z + x.depth_bias), dy = num(y.view_z + y.depth_bias); dx != dy) {
+            return dx < dy;
+        }
+        return a < b;
     });
+}
+
+std::vector<uint32_t> draw_order(std::span<const SortItem> items) {
+    std::vector<uint32_t> order;
+    draw_order(items, order);
     return order;
 }
 

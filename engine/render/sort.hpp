@@ -21,7 +21,8 @@ struct SortItem {
     float depth_bias = 0;  // the material's; counts for the transparent phase only
 };
 
-// Indices into `items` in drawing order.
+// Indices into `items` in drawing order, into `out` (its storage is reused).
+void draw_order(std::span<const SortItem> items, std::vector<uint32_t>& out);
 std::vector<uint32_t> draw_order(std::span<const SortItem> items);
 
 }  // namespace engine::render

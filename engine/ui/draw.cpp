@@ -111,9 +111,16 @@ struct Batch {
     render::Mesh mesh;
 };
 
+// Fills a list of batches whose storage is kept from frame to frame: `used` counts the ones
+// of this frame, the rest are spares with their vectors' capacity.
+struct Batches {
+    std::vector<Batch> list;
+    size_t used = 0;
+};
+
 class Painter {
 public:
-    explicit Painter(std::vector<Batch>& out) : out_(out) {}
+    explicit Painter(Batches& out) : out_(out) { out_.used = 0; }
 
     void begin_node(const ComputedNode& cn) {
         transform_ = cn.transform;
@@ -122,14 +129,23 @@ public:
     }
 
     Batch& batch(std::optional<asset::Handle<render::Image>> tex, std::optional<asset::Handle<UiMaterial>> mat = {}) {
-        if (out_.empty() || out_.back().texture != tex || out_.back().material != mat || mat) {
-            Batch b;
-            b.texture = tex;
-            b.material = mat;
-            b.mesh.indices.emplace();
-            out_.push_back(std::move(b));
+        if (out_.used > 0) {
+            Batch& last = out_.list[out_.used - 1];
+            if (last.texture == tex && last.material == mat && !mat) return last;
         }
-        return out_.back();
+        if (out_.used == out_.list.size()) out_.list.emplace_back();
+        Batch& b = out_.list[out_.used++];
+        b.texture = tex;
+        b.material = mat;
+        render::Mesh& m = b.mesh;
+        m.positions.clear();
+        m.normals.clear();
+        m.uv0.clear();
+        m.uv1.clear();
+        m.colors.clear();
+        if (m.indices) m.indices->clear();
+        else m.indices.emplace();
+        return b;
     }
 
     // A convex polygon as a fan from its first point.
@@ -177,7 +193,7 @@ private:
         return base;
     }
 
-    std::vector<Batch>& out_;
+    Batches& out_;
     glm::mat3 transform_{1.0f};
     bool identity_ = true;
     glm::vec4 clip_{-FAR, -FAR, FAR, FAR};
@@ -396,17 +412,76 @@ void text(Painter& p, ecs::World& w, Entity e, const ComputedNode& cn, const Tex
 
 constexpr uint64_t MESH_ID_BASE = 0xFFFF'0000'0000'0000ull;  // far from asset handle ids
 
-// Resource: the meshes of the UI batches, kept across frames so unchanged ones are not
-// uploaded again.
+// A UI material as the renderer draws it: built when the UI material asset changes.
+struct BuiltMaterial {
+    asset::Handle<UiMaterial> handle;
+    uint64_t version = 0;
+    render::CustomMaterial material;
+};
+
+// Resource: what drawing keeps across frames. Batch meshes, so unchanged ones are not uploaded
+// again; the renderer's materials, their shader sources built once (not per batch and frame);
+// each slot's material ref, so the renderer works out its program once per slot and material;
+// and the working lists, for their storage.
 struct UiDrawState {
     struct Slot {
         uint64_t id = 0;
         uint64_t version = 0;
         render::Mesh mesh;
+        uint64_t material = 0;  // what `ref` was made for: 0 plain, else the UI material's version
+        render::MaterialRef ref;
     };
     std::unordered_map<uint64_t, std::deque<Slot>> by_camera;  // deque: draw calls point into it
     uint64_t next_id = MESH_ID_BASE;
+    render::CustomMaterial plain;
+    std::unordered_map<uint64_t, BuiltMaterial> materials;  // by UI material id
+    Batches batches;
+    std::vector<render::DrawCall> calls;
 };
+
+render::CustomMaterial ui_material(std::string fragment) {
+    render::CustomMaterial m;
+    m.vertex = UI_VERTEX;
+    m.fragment = std::move(fragment);
+    m.alpha_mode = render::AlphaMode::Blend;
+    m.depth_write = false;
+    return m;
+}
+
+UiDrawState make_draw_state() {
+    UiDrawState st;
+    st.plain = ui_material(std::string(UI_FRAGMENT_HEAD) + UI_CLIP + UI_PLAIN);
+    st.plain.textures.emplace_back("u_tex", asset::Handle<render::Image>{});  // the batch's own, per ref
+    return st;
+}
+
+// The renderer's material for a UI material, rebuilt when the asset's version moved.
+const render::CustomMaterial& built(UiDrawState& st, asset::Handle<UiMaterial> h, const UiMaterial& um, uint64_t version) {
+    BuiltMaterial& b = st.materials[h.id()];
+    if (b.version != version || b.material.fragment.empty()) {
+        b.handle = h;
+        b.version = version;
+        b.material = ui_material(std::string(UI_FRAGMENT_HEAD) + UI_CLIP + um.fragment + UI_MATERIAL_MAIN);
+        b.material.uniforms = um.uniforms;
+        b.material.textures = um.textures;
+        b.material.blend = um.blend;
+    }
+    return b.material;
+}
+
+render::ImageRef image_ref(const asset::Assets<render::Image>* images, std::optional<asset::Handle<render::Image>> h) {
+    const render::Image* im = h && images ? images->try_get(*h) : nullptr;
+    return {h ? h->id() : 0, im ? images->version(*h) : 0, im};
+}
+
+// The slot's ref for this frame's material, kept (with what the renderer worked out in it)
+// while the material stays the same.
+void set_material(UiDrawState::Slot& slot, const render::CustomMaterial& m, uint64_t key) {
+    if (slot.material != key || !slot.ref.custom) slot.ref = render::MaterialRef{};
+    slot.material = key;
+    slot.ref.custom = &m;
+    slot.ref.custom_textures.clear();
+}
 
 bool same_mesh(const render::Mesh& a, const render::Mesh& b) {
     return a.positions == b.positions && a.uv0 == b.uv0 && a.colors == b.colors && a.normals == b.normals &&
@@ -435,8 +510,9 @@ void draw_ui(ecs::World& w, render::Gpu& gpu, Entity camera, const render::ViewD
 
     const auto* images = w.try_resource<asset::Assets<render::Image>>();
     const auto* materials = w.try_resource<asset::Assets<UiMaterial>>();
-    std::vector<Batch> batches;
-    Painter p(batches);
+    if (!w.try_resource<UiDrawState>()) w.insert_resource(make_draw_state());
+    UiDrawState& st = w.resource<UiDrawState>();
+    Painter p(st.batches);
     for (const Item& it : items) {
         const ComputedNode& cn = *it.cn;
         p.begin_node(cn);
@@ -453,48 +529,38 @@ void draw_ui(ecs::World& w, render::Gpu& gpu, Entity camera, const render::ViewD
     }
 
     // Meshes: one slot per batch, re-uploaded only when its triangles changed.
-    UiDrawState& st = w.init_resource<UiDrawState>();
     auto& slots = st.by_camera[camera.bits()];
-    std::deque<render::CustomMaterial> mats;
-    std::deque<render::MaterialRef> refs;
-    std::vector<render::DrawCall> calls;
+    st.calls.clear();
     size_t used = 0;
-    for (Batch& b : batches) {
+    for (size_t i = 0; i < st.batches.used; ++i) {
+        Batch& b = st.batches.list[i];
         if (b.mesh.positions.empty()) continue;
-        if (used == slots.size()) slots.push_back({st.next_id++, 0, {}});
+        if (used == slots.size()) slots.push_back({st.next_id++, 0, {}, 0, {}});
         auto& slot = slots[used++];
         if (slot.version == 0 || !same_mesh(slot.mesh, b.mesh)) {
-            slot.mesh = std::move(b.mesh);
+            std::swap(slot.mesh, b.mesh);  // the batch keeps the old storage for the next frame
             ++slot.version;
         }
-        render::CustomMaterial& m = mats.emplace_back();
-        m.vertex = UI_VERTEX;
-        m.alpha_mode = render::AlphaMode::Blend;
-        m.depth_write = false;
-        render::MaterialRef& ref = refs.emplace_back();
         if (b.material) {
-            const UiMaterial& um = *materials->try_get(*b.material);
-            m.fragment = std::string(UI_FRAGMENT_HEAD) + UI_CLIP + um.fragment + UI_MATERIAL_MAIN;
-            m.uniforms = um.uniforms;
-            m.textures = um.textures;
-            m.blend = um.blend;
-            for (const auto& [name, h] : um.textures) {
-                const render::Image* im = images ? images->try_get(h) : nullptr;
-                ref.custom_textures.push_back({h.id(), im ? images->version(h) : 0, im});
-            }
+            const UiMaterial& um = materials->get(*b.material);
+            const uint64_t version = materials->version(*b.material);
+            set_material(slot, built(st, *b.material, um, version), version);
+            for (const auto& [name, h] : um.textures) slot.ref.custom_textures.push_back(image_ref(images, h));
         } else {
-            m.fragment = std::string(UI_FRAGMENT_HEAD) + UI_CLIP + UI_PLAIN;
-            m.textures.emplace_back("u_tex", b.texture.value_or(asset::Handle<render::Image>{}));
-            const render::Image* im = b.texture && images ? images->try_get(*b.texture) : nullptr;
-            ref.custom_textures.push_back({b.texture ? b.texture->id() : 0, im ? images->version(*b.texture) : 0, im});
+            set_material(slot, st.plain, 0);
+            slot.ref.custom_textures.push_back(image_ref(images, b.texture));
         }
-        ref.custom = &m;
         render::DrawCall d;
         d.mesh = {slot.id, slot.version, &slot.mesh};
-        d.material = &ref;
+        d.material = &slot.ref;
         d.cull = false;
-        calls.push_back(d);
+        st.calls.push_back(d);
     }
+
+    // Materials of UI material assets that are gone are dropped (no ref points at them now:
+    // every slot in use was just given this frame's material).
+    if (materials)
+        std::erase_if(st.materials, [&](const auto& e) { return !materials->contains(e.second.handle); });
 
     render::ViewDesc v = view;
     v.view = glm::mat4(1.0f);
@@ -504,7 +570,7 @@ void draw_ui(ecs::World& w, render::Gpu& gpu, Entity camera, const render::ViewD
     v.msaa_samples = 1;
     v.fog.reset();
     const uint32_t drawn_before = gpu.stats().draws;
-    gpu.draw_view(v, calls);
+    gpu.draw_view(v, st.calls);
     if (gpu.stats().draws > drawn_before)
         if (auto status = w.resource_mut<UiPipelineStatus>()) status.set_if_neq(UiPipelineStatus{true});
 }

@@ -32,20 +32,33 @@ std::expected<std::unique_ptr<Native>, std::string> Native::open(const NativeDes
     }
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return std::unexpected(std::string("window: SDL video: ") + SDL_GetError());
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own targets
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (d.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (!d.visible) flags |= SDL_WINDOW_HIDDEN;
     auto impl = std::make_unique<Impl>();
-    impl->window = SDL_CreateWindow(d.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    int(std::max(d.width, 1u)), int(std::max(d.height, 1u)), flags);
-    if (!impl->window) return std::unexpected(std::string("window: ") + SDL_GetError());
-    impl->gl = SDL_GL_CreateContext(impl->window);
-    if (!impl->gl) return std::unexpected(std::string("window: no GL 3.3 core context: ") + SDL_GetError());
+    // The renderer draws straight into an sRGB window with depth and alpha; where the system
+    // has no such framebuffer it draws into its own targets and encodes in a final pass.
+    for (bool direct : {true, false}) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, direct ? 24 : 0);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, direct ? 8 : 0);
+        SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, direct ? 1 : 0);
+        impl->window = SDL_CreateWindow(d.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        int(std::max(d.width, 1u)), int(std::max(d.height, 1u)), flags);
+        if (!impl->window) {
+            if (direct) continue;
+            return std::unexpected(std::string("window: ") + SDL_GetError());
+        }
+        impl->gl = SDL_GL_CreateContext(impl->window);
+        if (impl->gl) break;
+        if (!direct) return std::unexpected(std::string("window: no GL 3.3 core context: ") + SDL_GetError());
+        SDL_DestroyWindow(impl->window);
+        impl->window = nullptr;
+    }
     SDL_GL_MakeCurrent(impl->window, impl->gl);
     const char* driver = SDL_GetCurrentVideoDriver();
     impl->offscreen = driver && std::strcmp(driver, "offscreen") == 0;

@@ -355,6 +355,13 @@ bool make_primary_current(ecs::World& world) {
     return true;
 }
 
+bool primary_offscreen(ecs::World& world) {
+    auto* natives = world.try_resource<NativeWindows>();
+    if (!natives) return false;
+    auto it = natives->map.find(natives->primary);
+    return it != natives->map.end() && it->second.native->offscreen();
+}
+
 void pump_events(ecs::World& world) {
     if (auto* natives = world.try_resource<NativeWindows>()) Pump{world, *natives, {}, false}.run();
 }

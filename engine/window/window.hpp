@@ -123,6 +123,9 @@ void pump_events(ecs::World& world);
 
 // Makes the primary window's GL context current on this thread; false when there is none.
 bool make_primary_current(ecs::World& world);
+// Whether the primary window draws into SDL's offscreen surface, which keeps the size it was
+// made with when the window is resized.
+bool primary_offscreen(ecs::World& world);
 
 // How the app ends when the primary window is asked to close.
 enum class ExitCondition : uint8_t { OnPrimaryClosed, DontExit };

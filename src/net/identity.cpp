@@ -1,6 +1,7 @@
 // The server-identity step: the nonce, the proof name, the request, the check of the signed
 // answer (ECDSA P-256 over SHA-256, OpenSSL) and the decision to go on or refuse.
 #include <openssl/bn.h>
+#include <openssl/crypto.h>
 #include <openssl/core_names.h>
 #include <openssl/ecdsa.h>
 #include <openssl/evp.h>
@@ -84,6 +85,11 @@ bool same_host(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+void prepare_crypto() {
+    static const bool ready = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT | OPENSSL_INIT_LOAD_CONFIG, nullptr) == 1;
+    if (!ready) engine::log::warn("net: the crypto library did not start; server proofs will not verify");
+}
 
 Nonce nonce() {
     Nonce n{};

@@ -87,6 +87,7 @@ std::optional<Credentials> last_login() {
 // [SECTION] Lifecycle
 
 std::unique_ptr<Net> Net::connect(std::string_view address, Settings settings) {
+    prepare_crypto();
     auto [ev_tx, ev_rx] = event_channel(settings);
     auto [pk_tx, pk_rx] = engine::sync::channel<Bytes>();
     auto [cm_tx, cm_rx] = engine::sync::channel<Cmd>();

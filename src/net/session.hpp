@@ -87,6 +87,10 @@ void writer(PacketQueue packets, Socket sock, Modulus keys);
 using Nonce = std::array<std::uint8_t, 16>;
 // 16 bytes from the system's random source.
 Nonce nonce();
+// Sets up the crypto library once, on the calling thread, and keeps it for the whole process:
+// session threads are detached and may still verify an answer while the process exits, after
+// the library's own exit-time clean-up would have run.
+void prepare_crypto();
 std::string proof_name(std::string_view address);
 Bytes proof_request(const Nonce& nonce, std::string_view name);
 struct Proof {

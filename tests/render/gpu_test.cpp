@@ -286,6 +286,41 @@ TEST_F(GpuTest, MeshRewrittenInPlaceShowsNewData) {
     EXPECT_EQ(b.g, 255);
 }
 
+// A dynamic mesh whose vertices and indices outgrow the buffers of its first upload: every
+// column of the grown mesh shows, in its new colour.
+TEST_F(GpuTest, MeshThatGrowsPastItsBuffersDrawsWhole) {
+    auto columns = [](uint32_t n) {
+        Mesh m;
+        m.indices.emplace();
+        for (uint32_t c = 0; c < n; ++c) {
+            float x0 = -1 + 2.0f * float(c) / float(n), x1 = -1 + 2.0f * float(c + 1) / float(n);
+            glm::vec4 col = c % 2 ? glm::vec4(0, 1, 0, 1) : glm::vec4(0, 0, 1, 1);
+            uint32_t base = uint32_t(m.positions.size());
+            m.positions.insert(m.positions.end(), {{x0, -1, 0}, {x1, -1, 0}, {x1, 1, 0}, {x0, 1, 0}});
+            m.colors.insert(m.colors.end(), 4, col);
+            m.indices->insert(m.indices->end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        return m;
+    };
+    StandardMaterial m = unlit(WHITE);
+    m.cull_mode.reset();
+    MaterialRef ref{&m, nullptr, {}, {}};
+    Mesh mesh = columns(1);
+    for (uint64_t version : {1, 2}) {
+        if (version == 2) mesh = columns(16);  // 16x the vertices and indices
+        DrawCall d{{5, version, &mesh}, &ref, glm::mat4(1.0f)};
+        gpu->begin_frame({SIZE, SIZE});
+        gpu->draw_view(view(), std::span(&d, 1));
+        gpu->finish_frame();
+    }
+    Readback rb = gpu->read_window();
+    for (uint32_t c = 0; c < 16; ++c) {
+        Px p = at(rb, c * 4 + 2, 32);
+        EXPECT_EQ(p.g, c % 2 ? 255 : 0) << "column " << c;
+        EXPECT_EQ(p.b, c % 2 ? 0 : 255) << "column " << c;
+    }
+}
+
 TEST_F(GpuTest, DrawnMeshOutsideTheAssetsSurvivesTheSweepUntilItIsNoLongerDrawn) {
     Item& it = quad(2, {0, 0, 0}, unlit(WHITE));
     it.ref.standard = &it.standard;
@@ -557,6 +592,62 @@ TEST_F(GpuTest, ExtensionSeesWhetherTheMeshHasUvs) {
     Readback rb = render(view());
     EXPECT_EQ(at(rb, 16, 32).g, 255);
     EXPECT_EQ(at(rb, 48, 32).r, 255);
+}
+
+}  // namespace
+}  // namespace engine::render
+
+namespace engine::render {
+namespace {
+
+// The window drawn directly (sRGB encoded by the framebuffer) against the reference path (a
+// linear scene target and the encoding pass): columns of dark to bright colours, blended
+// halves, a camera with an offset viewport, multisampling and a clip rectangle come out the
+// same, the right way up, and opaque where the clear colour was not.
+TEST_F(GpuTest, DirectWindowMatchesTheEncodingPass) {
+    auto reference = Gpu::create(GpuOptions{.direct_to_window = false});
+    ASSERT_TRUE(reference.has_value()) << reference.error();
+    constexpr float LEVELS[8] = {0.0f, 0.0005f, 0.003f, 0.02f, 0.1f, 0.35f, 0.7f, 1.0f};
+    for (int c = 0; c < 8; ++c) {
+        float x = -1 + 0.25f * float(c) + 0.125f;
+        quad(0.25f, {x, 0.5f, 0}, unlit(Color::linear(LEVELS[c], LEVELS[7 - c] * 0.5f, 0.3f)));
+        quad(0.25f, {x, -0.5f, 0}, unlit(Color::linear(LEVELS[c], LEVELS[c], LEVELS[c])));
+    }
+    Item& over = quad(2, {0, -0.75f, 1}, unlit(Color::linear(1, 0.5f, 0, 0.5f), AlphaMode::Blend));
+    over.mesh = rectangle(2, 0.5f);
+    std::vector<DrawCall> scene = calls();
+    scene.back().clip = glm::uvec4(8, 0, 40, 64);  // the blended band only between x 8 and 48
+
+    // The inset is 24 x 16 pixels, 3 x 2 units: its left half green. (Edges on pixel borders:
+    // the sample pattern turns with the picture, so slanted multisampled edges may differ.)
+    Mesh half = rectangle(1.5f, 2);
+    StandardMaterial green = unlit(Color::linear(0, 0.6f, 0));
+    MaterialRef green_ref{&green, nullptr, {}, {}};
+    DrawCall left{{99, 1, &half}, &green_ref, glm::translate(glm::mat4(1.0f), {-0.75f, 0, 0})};
+    ViewDesc inset = view();
+    inset.projection = Projection{Orthographic{.fixed_height = 2}}.matrix({24, 16});
+    inset.viewport = Viewport{{4, 6}, {24, 16}};  // top left, off the origin
+    inset.clear_color = glm::vec4(0.05f, 0, 0.2f, 1);
+    inset.msaa_samples = 4;
+
+    ViewDesc main = view();
+    main.clear_color = glm::vec4(0, 0, 0, 0.25f);
+    auto draw = [&](Gpu& g) {
+        g.begin_frame({SIZE, SIZE});
+        g.draw_view(main, scene);
+        g.draw_view(inset, std::span(&left, 1));
+        g.finish_frame();
+        return g.read_window();
+    };
+    Readback want = draw(**reference), got = draw(*gpu);
+    ASSERT_EQ(got.rgba.size(), want.rgba.size());
+    int worst = 0;
+    for (size_t i = 0; i < got.rgba.size(); ++i) worst = std::max(worst, std::abs(int(got.rgba[i]) - int(want.rgba[i])));
+    EXPECT_LE(worst, 1) << "largest difference of a channel";
+    EXPECT_GT(at(got, 8, 10).g, 150) << "the inset's left half, near the top";
+    EXPECT_EQ(at(got, 24, 10).g, 0) << "the inset's right half";
+    EXPECT_EQ(at(got, 4, 60).r, 0) << "left of the clip: no blended band";
+    EXPECT_GT(at(got, 20, 60).r, 100) << "inside the clip: the band, near the bottom";
 }
 
 }  // namespace

@@ -1,0 +1,289 @@
+// Internal to the GL back end (gpu*.cpp): Gpu::Impl with the GL objects it owns, and the
+// helpers the back end's files share. Only the gpu*.cpp files include this; it pulls in GL.
+//   gpu.cpp           the Gpu interface, start-up, the final pass and read-back
+//   gpu_program.cpp   compiling and linking, programs of materials, uniforms
+//   gpu_resource.cpp  meshes, images, render targets, multisample buffers
+//   gpu_view.cpp      pipeline state, culling, sorting and drawing a view, lines
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/gpu.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/sort.hpp"
+
+namespace engine::render {
+
+namespace internal {
+
+using Clock = std::chrono::steady_clock;
+
+inline uint64_t ns_since(Clock::time_point t0) {
+    return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count());
+}
+
+// Every offscreen colour buffer is drawn upside down (projection flipped in y), so its rows are
+// top first like the images the game uploads.
+constexpr glm::mat4 FLIP_Y{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// Vertex attributes at fixed locations, one buffer each.
+enum Attr { POS, NORMAL, UV0, UV1, COLOR, ATTR_COUNT };
+constexpr std::array<GLint, ATTR_COUNT> ATTR_SIZE = {3, 3, 2, 2, 4};
+static_assert(ATTR_SIZE.size() == ATTR_COUNT);
+
+// Compiles and links a program with the attribute locations above; the error has GL's log.
+std::expected<GLuint, std::string> link(const std::string& vs, const std::string& fs);
+
+// Feature bits of a standard-material program variant: the alpha mode in the low bits, then
+// switches (see shaders.hpp). Bits a material fixes are worked out once per material; the
+// rest (fog, lights, a texture that loaded, multisampling) per draw.
+enum Feature : uint32_t {
+    F_ALPHA = 7,  // mask of the AlphaMode
+    F_LIT = 1u << 3,
+    F_LIGHTS = 1u << 4,
+    F_FOG = 1u << 5,
+    F_TEX = 1u << 6,
+    F_MSAA = 1u << 7,
+    VARIANT_COUNT = 1u << 8,
+};
+
+// Varyings an extension's fragment reads (found in its source), bits for NEED_*.
+enum Reads : uint8_t { READS_WORLD = 1, READS_VIEW = 2, READS_NORMAL = 4, READS_UV = 8, READS_UV1 = 16 };
+
+// The #define header of a standard variant (after the #version line).
+std::string standard_defines(uint32_t features, bool extension, uint8_t reads);
+uint8_t reads_of(std::string_view extension_source);
+
+// A linked program with the locations of the uniforms the back end sets (-1 where absent),
+// and the values last sent to each, so a draw sends only what changed.
+struct Program {
+    GLuint id = 0;  // 0: failed to build, draws with it are skipped
+    GLint clip_from_local = -1, model = -1, view = -1, proj = -1, normal_matrix = -1;
+    GLint base_color = -1, base_tex = -1, uv_transform = -1, emissive = -1, cutoff = -1;
+    GLint fog_color = -1, fog_range = -1, ambient = -1, msaa = -1, has_uv = -1, ext_value = -1;
+    GLint light_count = -1, light_pos = -1, light_color = -1, light_range = -1;
+
+    struct Sent {
+        std::optional<glm::mat4> clip_from_local, model, view, proj;
+        std::optional<glm::vec4> base_color, fog_color;
+        std::optional<glm::vec3> emissive, ambient;
+        std::optional<glm::mat3> uv_transform;
+        std::optional<glm::vec2> fog_range;
+        std::optional<float> cutoff;
+        std::optional<int> msaa, has_uv;
+        std::optional<uint32_t> ext_value;
+        std::optional<PointLights> lights;
+    };
+    Sent sent;
+    std::vector<std::optional<UniformValue>> custom_sent;  // by uniform location
+};
+Program make_program(GLuint id);
+
+// The programs of one material source: the standard material with one extension (or none)
+// in its variants, built on first use; or one custom material's program (variant 0).
+struct Family {
+    bool custom = false;
+    std::string vertex, fragment;  // custom: its sources; standard: the extension (may be empty)
+    uint8_t reads = 0;             // standard: varyings the extension reads
+    std::array<Program*, VARIANT_COUNT> variants{};
+};
+
+struct GpuMesh {
+    GLuint vao = 0;
+    std::array<GLuint, ATTR_COUNT> vbo{};
+    std::array<size_t, ATTR_COUNT> cap{};
+    GLuint ebo = 0;
+    size_t ebo_cap = 0;
+    uint64_t version = ~0ull;
+    GLsizei count = 0;
+    bool indexed = false;
+    GLenum mode = GL_TRIANGLES;
+    bool ok = false;
+    uint8_t present = 0;  // bit per attribute
+    bool aabb_known = false;  // bounds are worked out on the first culled draw only
+    Aabb aabb;
+    uint32_t drawn = 0;  // the sweep epoch it was last drawn in
+};
+
+struct GpuImage {
+    GLuint tex = 0;
+    uint32_t w = 0, h = 0;
+    uint64_t version = ~0ull;
+    bool target = false;
+    GLuint fbo = 0, depth = 0;
+    bool drawn = false;
+};
+
+struct Msaa {
+    GLuint fbo = 0, color = 0, depth = 0;
+    uint32_t w = 0, h = 0, samples = 0;
+    GLenum format = 0;
+};
+
+// Fills `buf` with `bytes`, growing it only when it is too small.
+void fill(GLenum kind, GLuint buf, size_t& cap, const void* data, size_t bytes);
+
+}  // namespace internal
+
+struct Gpu::Impl {
+    using Program = internal::Program;
+    using GpuMesh = internal::GpuMesh;
+    using GpuImage = internal::GpuImage;
+    using Msaa = internal::Msaa;
+    using Family = internal::Family;
+    using PointLights = render::PointLights;
+
+    // Program families, looked up by source once per material ref, kept for the context's life.
+    std::deque<Program> programs;
+    std::vector<Family> families;
+    std::unordered_map<std::string, uint32_t> standard_families;  // by extension source
+    std::unordered_map<std::string, uint32_t> custom_families;    // by vertex + NUL + fragment
+    GLuint copy_prog = 0, line_prog = 0;
+    GLint copy_src = -1, copy_flip = -1, copy_encode = -1, line_color = -1;
+    GLuint empty_vao = 0, line_vao = 0, line_vbo = 0;
+    size_t line_cap = 0;
+    GLuint white = 0;
+    uint32_t max_texture = 4096;
+
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    uint32_t sweep = 1;  // meshes drawn since the last retain_meshes carry this epoch
+    std::unordered_map<uint64_t, GpuImage> images;
+    std::vector<Msaa> msaa;
+
+    // Direct: views of the window draw straight into its framebuffer, which encodes to sRGB
+    // (when it can and the options allow). Otherwise they draw into the linear scene target,
+    // which the final pass encodes into the final target and copies to the window.
+    bool direct_capable = false;
+    bool fixed_surface = false;  // GpuOptions::fixed_surface
+    glm::uvec2 surface{0, 0};    // with a fixed surface: its size (the first frame's window size)
+    bool direct = false;
+    bool window_ready = false;  // direct: the window's framebuffer was cleared this frame
+    GLuint scene_fbo = 0, scene_tex = 0, scene_depth = 0;
+    GLuint final_fbo = 0, final_tex = 0;
+    glm::uvec2 window{0};
+    glm::uvec2 scene_size{0};
+
+    GpuStats stats;
+    std::unordered_set<std::string> warned;
+
+    void warn_once(const std::string& key, const std::string& line);
+
+    // ---- programs (gpu_program.cpp) ----
+    // What a view's draws share, worked out once per view.
+    struct ViewUniforms {
+        glm::mat4 view{1.0f}, proj{1.0f}, clip_from_world{1.0f};
+        std::optional<glm::vec4> fog_color;  // linear; none: no fog
+        glm::vec2 fog_range{0};
+        glm::vec3 ambient{1.0f};
+        PointLights lights;  // ranges kept above zero
+        bool msaa = false;
+    };
+    ViewUniforms vu;
+    void set_view_uniforms(const ViewDesc& v, const glm::mat4& proj, bool msaa_on);
+    // Fills the ref's cache on its first draw with this back end.
+    void prepare(const MaterialRef& m);
+    uint32_t standard_family(const std::string& extension);
+    uint32_t custom_family(const CustomMaterial& c);
+    // The program variant for a draw of `m` in this view, and the base texture it samples.
+    Program& program_for(const MaterialRef& m, GpuImage*& base_texture);
+    Program& variant(Family& f, uint32_t features);
+    Program* build(const std::string& vs, const std::string& fs, const char* what);
+    void set_uniforms(Program& p, const MaterialRef& m, GpuImage* base_texture, const glm::mat4& model,
+                      uint8_t present);
+    void set_custom_uniforms(Program& p, const MaterialRef& m);
+
+    // GL bindings as last set through these helpers, so unchanged ones are not set again; code
+    // that binds behind their back forgets them (forget_bindings, or the one it changed).
+    GLuint used_program = 0;
+    GLuint bound_vao = 0;
+    GLenum active_unit = GL_TEXTURE0;
+    std::array<GLuint, 8> bound_tex{};
+    void use(GLuint program);
+    void bind_vao(GLuint vao);
+    void bind_texture(uint32_t unit, GLuint tex);
+    void forget_bindings();
+
+    // ---- resources (gpu_resource.cpp) ----
+    GpuMesh* mesh(const MeshRef& r);
+    static const Aabb& bounds(GpuMesh& g, const Mesh& m);
+    void apply_sampler(const Sampler& s);
+    // The image's texture, (re)made when the asset changed; null when it cannot be used.
+    GpuImage* image(const ImageRef& r);
+    void attach_target(GpuImage& g);
+    void resize_scene(glm::uvec2 size);
+    Msaa& msaa_for(uint32_t w, uint32_t h, uint32_t samples, GLenum format);
+
+    // ---- pipeline state and views (gpu_view.cpp) ----
+    struct State {
+        bool blend = false;
+        BlendState bs;
+        uint8_t mask = WRITE_ALL;
+        bool depth_write = true;
+        std::optional<Face> cull;
+        float offset = 0;
+        bool a2c = false;
+        bool operator==(const State&) const = default;
+    };
+    static State state_of(AlphaMode mode, bool msaa_on);
+    static State state_of(const MaterialRef& m, bool msaa_on);
+    std::optional<State> applied;  // what apply last set; none after other code changed state
+    void apply(const State& s);
+    static bool outside(const glm::mat4& clip_from_local, const Aabb& b);
+    void draw_lines(const glm::mat4& clip_from_world, glm::vec2 vp_size, std::span<const LineStrip> lines,
+                    uint32_t line_layers);
+    // Where a drawn segment ended: its end point (NDC) and its side offset.
+    struct End {
+        glm::vec3 at;
+        glm::vec2 off;
+    };
+    static std::optional<End> segment(glm::vec4 a, glm::vec4 b, glm::vec2 vp, float width,
+                                      const std::optional<End>& prev, std::vector<glm::vec4>& out);
+    // Where a view draws: the framebuffer, its colour as a texture (0 for the window's own
+    // framebuffer), its size, the format of a multisample buffer for it, and whether its rows
+    // are top first (offscreen targets) or GL's bottom first (the window).
+    struct Target {
+        GLuint fbo = 0;
+        GLuint tex = 0;
+        glm::uvec2 size{0};
+        GLenum format = GL_RGBA16F;
+        bool flipped = true;
+        std::array<GLint, 4> gl_rect(glm::uvec2 pos, glm::uvec2 ext) const;
+    };
+    // The viewport of a view, cut to its target, from the top left.
+    struct Area {
+        glm::uvec2 pos{0}, ext{0};
+        float depth_min = 0, depth_max = 1;
+    };
+    std::optional<Target> target_of(const ViewDesc& v);
+    void begin_target(const ViewDesc& v, const Target& t, const Area& a, Msaa* ms);
+    void collect(const ViewDesc& v, std::span<const DrawCall> draws, const glm::mat4& clip_from_world);
+    void draw_items(std::span<const DrawCall> draws, const Target& t, const Area& a, bool msaa_on);
+    void end_target(const Target& t, const Area& a, Msaa* ms);
+    void draw_view(const ViewDesc& v, std::span<const DrawCall> draws, std::span<const LineStrip> lines);
+    // Per-view working lists, kept so that drawing allocates nothing in steady state.
+    std::vector<GpuMesh*> uploaded;   // per draw call
+    std::vector<SortItem> items;      // per draw kept after culling
+    std::vector<uint32_t> index;      // draw call of each item
+    std::vector<uint32_t> order;      // items in drawing order
+    std::vector<glm::vec4> line_verts;
+
+    // ---- final pass (gpu.cpp) ----
+    void copy(GLuint src_tex, bool flip, bool encode);
+    void clear_window();
+    void finish();
+    static Readback read(GLuint fbo, uint32_t w, uint32_t h);
+    Readback read_direct();
+    static bool window_takes_direct();
+};
+
+}  // namespace engine::render

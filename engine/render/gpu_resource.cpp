@@ -1,0 +1,230 @@
+// Resources of the GL back end: mesh buffers re-filled in place, images with their samplers,
+// render-target images, the window's scene target and the multisample buffers.
+#include <algorithm>
+
+#include "engine/log/log.hpp"
+#include "engine/render/gpu_local.hpp"
+
+namespace engine::render {
+
+namespace internal {
+
+// Fills `buf` with `bytes` in place. Storage is made only when the buffer is too small, half
+// as large again as asked, so a mesh that grows a little each frame does not re-make it every
+// frame. No orphaning: the software rasteriser reads vertices while the draw is issued, so an
+// in-place write never waits, while a new store per frame costs an allocation and page faults
+// (a ring of streamed ranges measured slower still).
+void fill(GLenum kind, GLuint buf, size_t& cap, const void* data, size_t bytes) {
+    glBindBuffer(kind, buf);
+    if (bytes > cap) {
+        size_t grown = cap == 0 ? bytes : std::max(bytes, cap + cap / 2);
+        glBufferData(kind, GLsizeiptr(grown), nullptr, GL_DYNAMIC_DRAW);
+        cap = grown;
+    }
+    if (bytes > 0) glBufferSubData(kind, 0, GLsizeiptr(bytes), data);
+}
+
+namespace {
+
+GLint gl_wrap(Wrap w) {
+    switch (w) {
+        case Wrap::Clamp: return GL_CLAMP_TO_EDGE;
+        case Wrap::Repeat: return GL_REPEAT;
+        case Wrap::Mirror: return GL_MIRRORED_REPEAT;
+    }
+    return GL_CLAMP_TO_EDGE;
+}
+
+GLenum gl_mode(Topology t) {
+    switch (t) {
+        case Topology::Triangles: return GL_TRIANGLES;
+        case Topology::TriangleStrip: return GL_TRIANGLE_STRIP;
+        case Topology::Lines: return GL_LINES;
+        case Topology::LineStrip: return GL_LINE_STRIP;
+    }
+    return GL_TRIANGLES;
+}
+
+}  // namespace
+
+}  // namespace internal
+
+using namespace internal;
+
+GpuMesh* Gpu::Impl::mesh(const MeshRef& r) {
+    if (!r.mesh) return nullptr;
+    GpuMesh& g = meshes[r.id];
+    g.drawn = sweep;
+    if (g.version == r.version) return g.ok ? &g : nullptr;
+    auto t0 = Clock::now();
+    g.version = r.version;
+    const Mesh& m = *r.mesh;
+    if (std::string why = m.check(); !why.empty()) {
+        g.ok = false;
+        warn_once("mesh" + std::to_string(r.id) + why, "mesh skipped: " + why);
+        return nullptr;
+    }
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(ATTR_COUNT, g.vbo.data());
+    }
+    glBindVertexArray(g.vao);
+    const void* data[ATTR_COUNT] = {m.positions.data(), m.normals.data(), m.uv0.data(), m.uv1.data(),
+                                    m.colors.data()};
+    size_t counts[ATTR_COUNT] = {m.positions.size(), m.normals.size(), m.uv0.size(), m.uv1.size(),
+                                 m.colors.size()};
+    g.present = 0;
+    for (int a = 0; a < ATTR_COUNT; ++a) {
+        if (counts[a] == 0) {
+            glDisableVertexAttribArray(GLuint(a));
+            continue;
+        }
+        size_t bytes = counts[a] * size_t(ATTR_SIZE[a]) * sizeof(float);
+        fill(GL_ARRAY_BUFFER, g.vbo[a], g.cap[a], data[a], bytes);
+        glEnableVertexAttribArray(GLuint(a));
+        glVertexAttribPointer(GLuint(a), ATTR_SIZE[a], GL_FLOAT, GL_FALSE, 0, nullptr);
+        g.present |= uint8_t(1u << a);
+        stats.upload_bytes += bytes;
+    }
+    g.indexed = m.indices.has_value();
+    if (g.indexed) {
+        if (!g.ebo) glGenBuffers(1, &g.ebo);
+        size_t bytes = m.indices->size() * sizeof(uint32_t);
+        fill(GL_ELEMENT_ARRAY_BUFFER, g.ebo, g.ebo_cap, m.indices->data(), bytes);
+        stats.upload_bytes += bytes;
+        g.count = GLsizei(m.indices->size());
+    } else {
+        g.count = GLsizei(m.positions.size());
+    }
+    glBindVertexArray(0);
+    bound_vao = 0;
+    g.mode = gl_mode(m.topology);
+    g.aabb_known = false;
+    g.ok = g.count > 0;
+    stats.upload_ns += ns_since(t0);
+    return g.ok ? &g : nullptr;
+}
+
+const Aabb& Gpu::Impl::bounds(GpuMesh& g, const Mesh& m) {
+    if (!g.aabb_known) {
+        g.aabb = m.aabb();
+        g.aabb_known = true;
+    }
+    return g.aabb;
+}
+
+void Gpu::Impl::apply_sampler(const Sampler& s) {
+    GLint mag = s.filter == Filter::Nearest ? GL_NEAREST : GL_LINEAR;
+    GLint min = mag;
+    if (s.mipmaps) min = s.filter == Filter::Nearest ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, gl_wrap(s.wrap_u));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, gl_wrap(s.wrap_v));
+}
+
+GpuImage* Gpu::Impl::image(const ImageRef& r) {
+    if (!r.image) return nullptr;
+    const Image& im = *r.image;
+    GpuImage& g = images[r.id];
+    if (g.version == r.version) return g.tex ? &g : nullptr;
+    auto t0 = Clock::now();
+    g.version = r.version;
+    bool sized = im.width > 0 && im.height > 0 && im.width <= max_texture && im.height <= max_texture;
+    bool bytes_ok = im.render_target || uint64_t(im.width) * im.height * 4 == im.rgba.size();
+    if (!sized || !bytes_ok) {
+        warn_once("image" + std::to_string(r.id),
+                  fmt::format("image {}x{} with {} bytes skipped", im.width, im.height, im.rgba.size()));
+        return nullptr;
+    }
+    if (!g.tex) glGenTextures(1, &g.tex);
+    bound_tex.fill(~0u);  // bound behind bind_texture's back
+    glBindTexture(GL_TEXTURE_2D, g.tex);
+    const void* px = im.rgba.empty() ? nullptr : im.rgba.data();
+    if (g.w == im.width && g.h == im.height && px)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(im.width), GLsizei(im.height), GL_RGBA, GL_UNSIGNED_BYTE, px);
+    else if (g.w != im.width || g.h != im.height || px)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(im.width), GLsizei(im.height), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, px);
+    if (px) stats.upload_bytes += im.rgba.size();
+    if (im.sampler.mipmaps && px) glGenerateMipmap(GL_TEXTURE_2D);
+    apply_sampler(im.sampler);
+    bool resized = g.w != im.width || g.h != im.height;
+    g.w = im.width;
+    g.h = im.height;
+    g.target = im.render_target;
+    if (g.target && (resized || !g.fbo)) attach_target(g);
+    stats.upload_ns += ns_since(t0);
+    return &g;
+}
+
+void Gpu::Impl::attach_target(GpuImage& g) {
+    if (!g.fbo) glGenFramebuffers(1, &g.fbo);
+    if (!g.depth) glGenRenderbuffers(1, &g.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(g.w), GLsizei(g.h));
+    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.tex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+    g.drawn = false;
+}
+
+void Gpu::Impl::resize_scene(glm::uvec2 size) {
+    if (size == scene_size) return;
+    scene_size = size;
+    if (!scene_fbo) {
+        glGenFramebuffers(1, &scene_fbo);
+        glGenTextures(1, &scene_tex);
+        glGenRenderbuffers(1, &scene_depth);
+        glGenFramebuffers(1, &final_fbo);
+        glGenTextures(1, &final_tex);
+    }
+    glm::uvec2 s = glm::max(size, glm::uvec2(1));
+    bound_tex.fill(~0u);  // bound behind bind_texture's back
+    glBindTexture(GL_TEXTURE_2D, scene_tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, GLsizei(s.x), GLsizei(s.y), 0, GL_RGBA, GL_FLOAT, nullptr);
+    apply_sampler(Sampler::nearest_clamp());
+    glBindRenderbuffer(GL_RENDERBUFFER, scene_depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(s.x), GLsizei(s.y));
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_tex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scene_depth);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindTexture(GL_TEXTURE_2D, final_tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(s.x), GLsizei(s.y), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    apply_sampler(Sampler::nearest_clamp());
+    glBindFramebuffer(GL_FRAMEBUFFER, final_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, final_tex, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+Msaa& Gpu::Impl::msaa_for(uint32_t w, uint32_t h, uint32_t samples, GLenum format) {
+    for (Msaa& m : msaa)
+        if (m.w == w && m.h == h && m.samples == samples && m.format == format) return m;
+    Msaa m{0, 0, 0, w, h, samples, format};
+    glGenFramebuffers(1, &m.fbo);
+    glGenRenderbuffers(1, &m.color);
+    glGenRenderbuffers(1, &m.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, GLsizei(samples), format, GLsizei(w), GLsizei(h));
+    glBindRenderbuffer(GL_RENDERBUFFER, m.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, GLsizei(samples), GL_DEPTH24_STENCIL8, GLsizei(w),
+                                     GLsizei(h));
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m.depth);
+    // A window resize leaves old sizes behind; keep the cache small.
+    if (msaa.size() >= 4) {
+        Msaa& old = msaa.front();
+        glDeleteFramebuffers(1, &old.fbo);
+        glDeleteRenderbuffers(1, &old.color);
+        glDeleteRenderbuffers(1, &old.depth);
+        msaa.erase(msaa.begin());
+    }
+    msaa.push_back(m);
+    return msaa.back();
+}
+
+}  // namespace engine::render

@@ -1,0 +1,411 @@
+// Drawing one view: the pipeline state of each material (set where it differs), its target
+// (an image, the window's own framebuffer, or the reference path's scene target), frustum
+// culling, the draw order, the draws, wide lines as quads, and the multisample resolve.
+//
+// Index
+//   [SECTION] Pipeline state
+//   [SECTION] Views
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+
+#include "engine/log/log.hpp"
+#include "engine/render/gpu_local.hpp"
+#include "engine/render/sort.hpp"
+
+namespace engine::render {
+
+namespace {
+
+GLenum gl_factor(BlendFactor f) {
+    switch (f) {
+        case BlendFactor::Zero: return GL_ZERO;
+        case BlendFactor::One: return GL_ONE;
+        case BlendFactor::Src: return GL_SRC_COLOR;
+        case BlendFactor::OneMinusSrc: return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+        case BlendFactor::Dst: return GL_DST_COLOR;
+        case BlendFactor::OneMinusDst: return GL_ONE_MINUS_DST_COLOR;
+        case BlendFactor::DstAlpha: return GL_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    }
+    return GL_ONE;
+}
+
+GLenum gl_op(BlendOp o) {
+    switch (o) {
+        case BlendOp::Add: return GL_FUNC_ADD;
+        case BlendOp::Subtract: return GL_FUNC_SUBTRACT;
+        case BlendOp::ReverseSubtract: return GL_FUNC_REVERSE_SUBTRACT;
+        case BlendOp::Min: return GL_MIN;
+        case BlendOp::Max: return GL_MAX;
+    }
+    return GL_FUNC_ADD;
+}
+
+}  // namespace
+
+using namespace internal;
+
+// ============================================================================================
+// [SECTION] Pipeline state
+// ============================================================================================
+
+Gpu::Impl::State Gpu::Impl::state_of(AlphaMode mode, bool msaa_on) {
+    State s;
+    constexpr BlendComponent OVER{BlendFactor::One, BlendFactor::OneMinusSrcAlpha, BlendOp::Add};
+    switch (mode) {
+        case AlphaMode::Opaque:
+        case AlphaMode::Mask: break;
+        case AlphaMode::AlphaToCoverage: s.a2c = msaa_on; break;
+        case AlphaMode::Blend:
+            s.blend = true;
+            s.bs = {{BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha, BlendOp::Add}, OVER};
+            s.depth_write = false;
+            break;
+        case AlphaMode::Premultiplied:
+        case AlphaMode::Add:
+            s.blend = true;
+            s.bs = {OVER, OVER};
+            s.depth_write = false;
+            break;
+        case AlphaMode::Multiply:
+            s.blend = true;
+            s.bs = {{BlendFactor::Dst, BlendFactor::OneMinusSrcAlpha, BlendOp::Add}, OVER};
+            s.depth_write = false;
+            break;
+    }
+    return s;
+}
+
+Gpu::Impl::State Gpu::Impl::state_of(const MaterialRef& m, bool msaa_on) {
+    if (m.standard) {
+        const StandardMaterial& sm = *m.standard;
+        State s = state_of(sm.alpha_mode, msaa_on);
+        s.cull = sm.cull_mode;
+        s.offset = -sm.depth_bias;  // GL depth grows away from the camera
+        if (const auto& e = sm.extension) {
+            if (e->blend) {
+                s.blend = true;
+                s.bs = *e->blend;
+            }
+            if (e->write_mask) s.mask = *e->write_mask;
+            if (e->depth_write) s.depth_write = *e->depth_write;
+            if (e->zero_depth_bias_constant) s.offset = 0;
+        }
+        return s;
+    }
+    const CustomMaterial& c = *m.custom;
+    State s = state_of(c.alpha_mode, msaa_on);
+    if (c.blend) {
+        s.blend = true;
+        s.bs = *c.blend;
+    }
+    s.cull = c.cull_mode;
+    if (c.depth_write) s.depth_write = *c.depth_write;
+    s.offset = -c.depth_bias;
+    return s;
+}
+
+// Sets what differs from the state last applied in this view.
+void Gpu::Impl::apply(const State& s) {
+    const State* was = applied ? &*applied : nullptr;
+    if (!was || was->blend != s.blend || (s.blend && was->bs != s.bs)) {
+        if (s.blend) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(gl_factor(s.bs.color.src), gl_factor(s.bs.color.dst), gl_factor(s.bs.alpha.src),
+                                gl_factor(s.bs.alpha.dst));
+            glBlendEquationSeparate(gl_op(s.bs.color.op), gl_op(s.bs.alpha.op));
+        } else {
+            glDisable(GL_BLEND);
+        }
+    }
+    if (!was || was->mask != s.mask)
+        glColorMask(s.mask & WRITE_R, s.mask & WRITE_G, s.mask & WRITE_B, s.mask & WRITE_A);
+    if (!was || was->depth_write != s.depth_write) glDepthMask(s.depth_write ? GL_TRUE : GL_FALSE);
+    if (!was || was->cull != s.cull) {
+        if (s.cull) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(*s.cull == Face::Back ? GL_BACK : GL_FRONT);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+    }
+    if (!was || was->offset != s.offset) {
+        if (s.offset != 0) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(0, s.offset);
+        } else {
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
+    }
+    if (!was || was->a2c != s.a2c) {
+        if (s.a2c) {
+            glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+            glEnable(GL_SAMPLE_ALPHA_TO_ONE);  // keeps the target's alpha at 1 after the opaque pass
+        } else {
+            glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+            glDisable(GL_SAMPLE_ALPHA_TO_ONE);
+        }
+    }
+    applied = s;
+}
+
+// ============================================================================================
+// [SECTION] Views
+// ============================================================================================
+
+bool Gpu::Impl::outside(const glm::mat4& clip_from_local, const Aabb& b) {
+    std::array<glm::vec4, 8> c;
+    for (int i = 0; i < 8; ++i) {
+        glm::vec3 p{i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z};
+        c[size_t(i)] = clip_from_local * glm::vec4(p, 1);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        bool all_lo = true, all_hi = true;
+        for (const glm::vec4& v : c) {
+            all_lo &= v[axis] < -v.w;
+            all_hi &= v[axis] > v.w;
+        }
+        if (all_lo || all_hi) return true;
+    }
+    return false;
+}
+
+void Gpu::Impl::draw_lines(const glm::mat4& clip_from_world, glm::vec2 vp_size, std::span<const LineStrip> lines,
+                           uint32_t line_layers) {
+    std::vector<glm::vec4>& verts = line_verts;
+    use(line_prog);
+    bind_vao(line_vao);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    glDisable(GL_SAMPLE_ALPHA_TO_ONE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendEquation(GL_FUNC_ADD);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    for (const LineStrip& s : lines) {
+        if (s.points.size() < 2 || !(s.width > 0) || !(s.layers & line_layers)) continue;
+        verts.clear();
+        std::optional<End> prev;
+        for (size_t i = 0; i + 1 < s.points.size(); ++i)
+            prev = segment(clip_from_world * glm::vec4(s.points[i], 1), clip_from_world * glm::vec4(s.points[i + 1], 1),
+                           vp_size, s.width, prev, verts);
+        if (verts.empty()) continue;
+        if (s.depth_test) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+        glm::vec4 c = s.color.to_linear();
+        glUniform4fv(line_color, 1, glm::value_ptr(c));
+        fill(GL_ARRAY_BUFFER, line_vbo, line_cap, verts.data(), verts.size() * sizeof(glm::vec4));
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts.size()));
+    }
+    glEnable(GL_DEPTH_TEST);
+}
+
+// One segment as two triangles `width` pixels wide, clipped at the near plane; a bevel fills
+// the wedge between it and the previous segment when they meet.
+std::optional<Gpu::Impl::End> Gpu::Impl::segment(glm::vec4 a, glm::vec4 b, glm::vec2 vp, float width,
+                                  const std::optional<End>& prev, std::vector<glm::vec4>& out) {
+    float da = a.z + a.w, db = b.z + b.w;
+    if (da < 0 && db < 0) return std::nullopt;
+    bool cut = da < 0;
+    if (da < 0) a = a + (b - a) * (da / (da - db));
+    if (db < 0) b = b + (a - b) * (db / (db - da));
+    if (a.w <= 0 || b.w <= 0) return std::nullopt;
+    glm::vec3 na = glm::vec3(a) / a.w, nb = glm::vec3(b) / b.w;
+    glm::vec2 d = (glm::vec2(nb) - glm::vec2(na)) * vp * 0.5f;
+    float len = glm::length(d);
+    if (!(len > 0)) return prev;
+    glm::vec2 off = glm::vec2(-d.y, d.x) / len * (width * 0.5f) * 2.0f / vp;
+    glm::vec4 p0{glm::vec2(na) + off, na.z, 1}, p1{glm::vec2(na) - off, na.z, 1};
+    glm::vec4 p2{glm::vec2(nb) + off, nb.z, 1}, p3{glm::vec2(nb) - off, nb.z, 1};
+    out.insert(out.end(), {p0, p1, p2, p2, p1, p3});
+    if (prev && !cut) {
+        glm::vec4 c{na, 1};
+        glm::vec4 q0{glm::vec2(na) + prev->off, na.z, 1}, q1{glm::vec2(na) - prev->off, na.z, 1};
+        out.insert(out.end(), {c, q0, p0, c, q1, p1});
+    }
+    return End{nb, off};
+}
+
+// ---- draw_view and its steps ----
+
+std::optional<Gpu::Impl::Target> Gpu::Impl::target_of(const ViewDesc& v) {
+    if (!v.target) {
+        if (window.x == 0 || window.y == 0) return std::nullopt;
+        if (direct) return Target{0, 0, window, GL_RGBA16F, false};
+        return Target{scene_fbo, scene_tex, scene_size, GL_RGBA16F, true};
+    }
+    GpuImage* img = image(*v.target);
+    if (!img || !img->target) {
+        warn_once("target" + std::to_string(v.target->id), "camera target is not a render-target image");
+        return std::nullopt;
+    }
+    img->drawn = true;
+    return Target{img->fbo, img->tex, {img->w, img->h}, GL_RGBA8, true};
+}
+
+// A rectangle from the top left of the target as GL's x, y, width, height.
+std::array<GLint, 4> Gpu::Impl::Target::gl_rect(glm::uvec2 pos, glm::uvec2 ext) const {
+    GLint y = flipped ? GLint(pos.y) : GLint(size.y) - GLint(pos.y + ext.y);
+    return {GLint(pos.x), y, GLsizei(ext.x), GLsizei(ext.y)};
+}
+
+void Gpu::Impl::begin_target(const ViewDesc& v, const Target& t, const Area& a, Msaa* ms) {
+    std::array<GLint, 4> r = t.gl_rect(a.pos, a.ext);
+    glBindFramebuffer(GL_FRAMEBUFFER, ms ? ms->fbo : t.fbo);
+    glViewport(r[0], r[1], r[2], r[3]);
+    glDepthRange(a.depth_min, a.depth_max);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r[0], r[1], r[2], r[3]);
+    if (ms && !v.clear_color) {
+        // Keep what earlier cameras drew: the multisample buffer starts from the target's colour.
+        // The window's framebuffer cannot be sampled, so it is copied to the scene texture first
+        // (decoded from sRGB on the way).
+        GLuint src = t.tex;
+        if (!src) {
+            resize_scene(window);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_fbo);
+            glBlitFramebuffer(r[0], r[1], r[0] + r[2], r[1] + r[3], r[0], r[1], r[0] + r[2], r[1] + r[3],
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, ms->fbo);
+            src = scene_tex;
+        }
+        copy(src, false, false);
+    }
+    GLbitfield clear = 0;
+    if (v.clear_color) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(v.clear_color->r, v.clear_color->g, v.clear_color->b, v.clear_color->a);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (v.clear_depth || ms) {
+        glDepthMask(GL_TRUE);
+        glClearDepth(1.0);
+        clear |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (clear) glClear(clear);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(t.flipped ? GL_CW : GL_CCW);  // the y flip turns counter-clockwise faces clockwise
+    applied.reset();  // the copy and the clears changed state behind apply's back
+}
+
+void Gpu::Impl::collect(const ViewDesc& v, std::span<const DrawCall> draws, const glm::mat4& clip_from_world) {
+    items.clear();
+    index.clear();
+    for (size_t i = 0; i < draws.size(); ++i) {
+        const DrawCall& d = draws[i];
+        if (!uploaded[i] || !d.material || (!d.material->standard && !d.material->custom)) {
+            ++stats.skipped;
+            continue;
+        }
+        if (d.cull && outside(clip_from_world * d.model, bounds(*uploaded[i], *d.mesh.mesh))) continue;
+        AlphaMode mode = d.material->standard ? d.material->standard->alpha_mode : d.material->custom->alpha_mode;
+        float bias = d.material->standard ? d.material->standard->depth_bias : d.material->custom->depth_bias;
+        float z = (v.view * d.model[3]).z;
+        items.push_back({phase_of(mode), z, bias});
+        index.push_back(uint32_t(i));
+    }
+    if (v.keep_order) {
+        order.resize(items.size());
+        for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+    } else {
+        draw_order(items, order);
+    }
+}
+
+void Gpu::Impl::draw_items(std::span<const DrawCall> draws, const Target& t, const Area& a, bool msaa_on) {
+    bool clipped = false;
+    for (uint32_t k : order) {
+        uint32_t i = index[k];
+        const DrawCall& d = draws[i];
+        if (d.clip || clipped) {
+            glm::uvec2 lo = a.pos, hi = a.pos + a.ext;
+            if (d.clip) {
+                lo = glm::clamp(glm::uvec2(d.clip->x, d.clip->y), a.pos, a.pos + a.ext);
+                hi = glm::clamp(glm::uvec2(d.clip->x + d.clip->z, d.clip->y + d.clip->w), lo, a.pos + a.ext);
+            }
+            std::array<GLint, 4> r = t.gl_rect(lo, hi - lo);
+            glScissor(r[0], r[1], r[2], r[3]);
+            clipped = d.clip.has_value();
+        }
+        GpuImage* base_texture = nullptr;
+        Program& p = program_for(*d.material, base_texture);
+        if (!p.id) {
+            ++stats.skipped;
+            continue;
+        }
+        use(p.id);
+        apply(state_of(*d.material, msaa_on));
+        GpuMesh& g = *uploaded[i];
+        set_uniforms(p, *d.material, base_texture, d.model, g.present);
+        bind_vao(g.vao);
+        if (g.indexed)
+            glDrawElements(g.mode, g.count, GL_UNSIGNED_INT, nullptr);
+        else
+            glDrawArrays(g.mode, 0, g.count);
+        ++stats.draws;
+    }
+}
+
+void Gpu::Impl::end_target(const Target& t, const Area& a, Msaa* ms) {
+    if (ms) {
+        // Resolve; into the window this also encodes to sRGB.
+        std::array<GLint, 4> r = t.gl_rect(a.pos, a.ext);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, ms->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
+        glBlitFramebuffer(r[0], r[1], r[0] + r[2], r[1] + r[3], r[0], r[1], r[0] + r[2], r[1] + r[3],
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    bind_vao(0);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    glDisable(GL_SAMPLE_ALPHA_TO_ONE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthRange(0, 1);
+    applied.reset();
+}
+
+void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, std::span<const LineStrip> lines) {
+    std::optional<Target> t = target_of(v);
+    if (!t) return;
+    // Viewport, cut to the target.
+    Area a{{0, 0}, t->size};
+    if (v.viewport) {
+        a.pos = glm::min(v.viewport->physical_position, t->size);
+        a.ext = glm::min(v.viewport->physical_size, t->size - a.pos);
+        a.depth_min = v.viewport->depth_min;
+        a.depth_max = v.viewport->depth_max;
+    }
+    if (a.ext.x == 0 || a.ext.y == 0) return;
+    uint32_t samples = std::clamp(v.msaa_samples, 1u, 8u);
+    if (direct && !v.target && !window_ready) {
+        // What the swap left in the window's framebuffer is undefined: unless this first view
+        // clears all of it, start the frame from black.
+        bool covers = v.clear_color && (v.clear_depth || samples > 1) && a.pos == glm::uvec2(0) && a.ext == window;
+        if (!covers) clear_window();
+        window_ready = true;
+    }
+
+    // Uploads first, so their time is measured apart from drawing.
+    uploaded.resize(draws.size());
+    for (size_t i = 0; i < draws.size(); ++i) uploaded[i] = mesh(draws[i].mesh);
+
+    Msaa* ms = samples > 1 ? &msaa_for(t->size.x, t->size.y, samples, t->format) : nullptr;
+    begin_target(v, *t, a, ms);
+    glm::mat4 proj = t->flipped ? FLIP_Y * v.projection : v.projection;
+    glm::mat4 clip_from_world = proj * v.view;
+    collect(v, draws, clip_from_world);
+    set_view_uniforms(v, proj, ms != nullptr);
+    draw_items(draws, *t, a, ms != nullptr);
+    if (!lines.empty()) draw_lines(clip_from_world, glm::vec2(a.ext), lines, v.line_layers);
+    end_target(*t, a, ms);
+}
+
+}  // namespace engine::render
