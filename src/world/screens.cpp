@@ -280,10 +280,10 @@ void hush(Query<Entity, With<Loading>> screens,
     if (buttons) (*buttons)->reset_all();
 }
 
-void halt(Commands commands, Res<Time> time, Query<Mut<Stopping>> stops) {
+void halt(Commands commands, Res<engine::time::Time<engine::time::Real>> time, Query<Mut<Stopping>> stops) {
     for (auto stop : stops) {
         const bool was_due = stop.read().shown_for >= STOP_SECONDS;
-        stop->shown_for += std::min(time->delta_secs(), FRAME_CAP);
+        stop->shown_for += time->delta_secs();
         if (!was_due && stop.read().shown_for >= STOP_SECONDS) {
             engine::log::error("world: client stopped, exit code {}", stop.read().code);
             commands.write_message(engine::app::AppExit{stop.read().code});

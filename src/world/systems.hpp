@@ -118,8 +118,8 @@ void fit_pictures(Query<const engine::window::Window, With<engine::window::Prima
 void hush(Query<Entity, With<Loading>> screens,
           std::optional<ResMut<engine::input::ButtonInput<engine::input::KeyCode>>> keys,
           std::optional<ResMut<engine::input::ButtonInput<engine::input::MouseButton>>> buttons);
-// Counts the stop screen down and ends the client.
-void halt(Commands commands, Res<Time> time, Query<Mut<Stopping>> stops);
+// Counts the stop screen down on the real clock (the player reads it) and ends the client.
+void halt(Commands commands, Res<engine::time::Time<engine::time::Real>> time, Query<Mut<Stopping>> stops);
 
 // [SECTION] Ground (Update)
 

@@ -183,8 +183,9 @@ TEST_F(Switch, BrokenMapStopsTheClientCleanly) {
     server(entered(2));  // nothing more is switched while stopping
     app.update();
     EXPECT_EQ(map().number, 0);
+    app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(500)));
     std::optional<int> code;
-    for (int frame = 0; frame < 400 && !code; ++frame) {
+    for (int frame = 0; frame < 12 && !code; ++frame) {
         app.update();
         code = app.should_exit();
     }
