@@ -22,6 +22,11 @@
 
 namespace world {
 
+// The map's frame (x, y on the ground, z up) and the engine's (y up): a map point (x, y, z) is
+// the engine point (x, z, -y). The map root's rotation does the same for everything below it.
+inline glm::vec3 to_engine(glm::vec3 p) { return {p.x, p.z, -p.y}; }
+inline glm::vec3 to_game(glm::vec3 p) { return {p.x, -p.z, p.y}; }
+
 // A terrain cell: column x / 100 and row y / 100.
 struct Cell {
     std::int32_t col = 0;

@@ -23,6 +23,7 @@ void WorldPlugin::build(engine::app::App& app) const {
     if (!app.world().has_resource<WarLight>()) app.init_resource<WarLight>();
     if (!app.world().has_resource<Undrawn>()) app.init_resource<Undrawn>();
     if (!app.world().has_resource<Fetching>()) app.init_resource<Fetching>();
+    if (!app.world().has_resource<Caustics>()) app.init_resource<Caustics>();
     // The chat core prints these lines once it is there; until then they only collect.
     if (!app.world().has_resource<chat::ChatLog>()) app.init_resource<chat::ChatLog>();
 

@@ -68,8 +68,11 @@ TEST_F(Switch, StartsOnMapZeroWithItsGround) {
     EXPECT_EQ(grounds().size(), 1u);
     for (Entity g : grounds()) EXPECT_EQ(app.world().get<engine::ecs::ChildOf>(g).parent, map().root);
     const auto& root = app.world().get<engine::render::Transform>(map().root);
-    EXPECT_NEAR(glm::dot(root.rotation * glm::vec3(0, 1, 0), glm::vec3(0, 0, -1)), 1.0f, 1e-6f)
-        << "the map's y becomes the engine's -z";
+    for (const glm::vec3 p : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(3, -4, 5)}) {
+        const glm::vec3 turned = root.rotation * p;
+        EXPECT_NEAR(glm::distance(turned, world::to_engine(p)), 0.0f, 1e-5f) << "the root turns the map frame";
+        EXPECT_NEAR(glm::distance(world::to_game(turned), p), 0.0f, 1e-5f);
+    }
 }
 
 TEST_F(Switch, LastServerEventWinsAndAMoveShowsNoFade) {
