@@ -4,11 +4,14 @@
 // texture and layer).
 //   BM_LoadWorld      the whole load_world: files, walk map, shading, raised cells, ground (target < 100 ms)
 //   BM_GroundBatches  cutting the grid into batches, from the loaded terrain
-//   BM_ShadeLight     the per-corner slope shading of 65,536 light entries (a flat loop, no allocation)
+//   BM_ShadeLight     the per-corner slope shading of 65,536 light entries (a flat loop, no allocation),
+//                     each round on a fresh copy of the light (copy included) so values never underflow;
+//                     the normal sum is the bench map's own
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
 
@@ -35,7 +38,9 @@ struct Data {
         std::vector<std::int32_t> heights(65536);
         tf::Bytes l1(65536), l2(65536), alpha(65536), attr(65536, 0);
         for (std::size_t i = 0; i < 65536; ++i) {
-            heights[i] = h(rng);
+            // Rolling ground, as maps have: smooth slopes with a little noise.
+            const double x = double(i % 256), y = double(i / 256);
+            heights[i] = std::int32_t(300 + 250 * std::sin(x / 9) * std::cos(y / 13) + h(rng) % 8);
             l1[i] = std::uint8_t(tile(rng));
             l2[i] = i % 3 == 0 ? 255 : std::uint8_t(8 + tile(rng) % 4);
             alpha[i] = (i / 256) % 16 < 8 ? 0 : std::uint8_t(a(rng));
@@ -113,11 +118,13 @@ void BM_GroundBatches(benchmark::State& state) {
 BENCHMARK(BM_GroundBatches)->Unit(benchmark::kMillisecond);
 
 void BM_ShadeLight(benchmark::State& state) {
-    std::vector<glm::vec3> light(65536, glm::vec3(0.8f)), sum(65536);
-    std::mt19937 rng(3);
-    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    for (auto& s : sum) s = {d(rng), d(rng), 1.5f + d(rng)};
+    data();
+    const auto terrain = *vorn::Terrain::load(data().root / "Data" / "World1", 1);
+    const std::vector<glm::vec3> fresh(65536, glm::vec3(0.8f));
+    std::vector<glm::vec3> light(65536), sum;
+    world::add_terrain_normals(sum, terrain.height);
     for (auto _ : state) {
+        std::copy(fresh.begin(), fresh.end(), light.begin());
         benchmark::DoNotOptimize(world::shade_light(light, sum));
         benchmark::ClobberMemory();
     }
