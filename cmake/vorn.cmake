@@ -116,13 +116,17 @@ function(vorn_tool name)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
 endfunction()
 
-# vorn_fuzz(NAME SOURCES files... [LIBS names...] [DEPENDS files...] [SMOKE_RUNS n])
+# vorn_fuzz(NAME SOURCES files... [LIBS names...] [DEPENDS files...] [SMOKE_RUNS n]
+#           [SEEDS kind] [MIN_COVERAGE percent])
 # A libFuzzer program compiled by clang beside the g++ build, into <build>/bin/<NAME>
 # (clang 14 lacks <expected>, so tests/support/fuzz/expected_shim.hpp stands in for it).
-# With SMOKE_RUNS it is built by default and a short seeded run is a test; without, it is
-# built on request: cmake --build <dir> --target <NAME>.
+# SEEDS names the seed inputs that tests/support/fuzz/seeds.cpp writes at build time into
+# <build>/fuzz-seeds/<NAME>. With SMOKE_RUNS it is built by default and a short run from the
+# seeds is a test (cmake/fuzz_smoke.cmake): it fails on a finding, and when the run reaches
+# less than MIN_COVERAGE percent of the project code the program links; it prints that figure.
+# Without SMOKE_RUNS it is built on request: cmake --build <dir> --target <NAME>.
 function(vorn_fuzz name)
-  cmake_parse_arguments(A "" "SMOKE_RUNS" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "" "SMOKE_RUNS;SEEDS;MIN_COVERAGE" "SOURCES;LIBS;DEPENDS" ${ARGN})
   if(NOT VORN_FUZZ_CXX)
     return()
   endif()
@@ -144,12 +148,30 @@ function(vorn_fuzz name)
     DEPENDS ${A_SOURCES} ${A_DEPENDS} ${shim}
     COMMENT "Building fuzz target ${name} with clang"
     VERBATIM)
+  set(seeds "")
+  if(A_SEEDS)
+    set(seed_dir ${CMAKE_BINARY_DIR}/fuzz-seeds/${name})
+    set(seeds ${seed_dir}/seeds.txt)
+    add_custom_command(
+      OUTPUT ${seeds}
+      COMMAND vorn_fuzz_seeds ${A_SEEDS} ${seed_dir}
+      DEPENDS vorn_fuzz_seeds
+      COMMENT "Writing the seed inputs of ${name}"
+      VERBATIM)
+  endif()
+  if(NOT A_MIN_COVERAGE)
+    set(A_MIN_COVERAGE 0)
+  endif()
   if(A_SMOKE_RUNS)
-    add_custom_target(${name} ALL DEPENDS ${out})
-    add_test(NAME ${name}_smoke COMMAND ${out} -runs=${A_SMOKE_RUNS} -seed=1 -malloc_limit_mb=512)
+    add_custom_target(${name} ALL DEPENDS ${out} ${seeds})
+    add_test(NAME ${name}_smoke
+             COMMAND ${CMAKE_COMMAND} -DFUZZER=${out} -DRUNS=${A_SMOKE_RUNS} -DSEEDS=${seeds}
+                     -DMIN_COVERAGE=${A_MIN_COVERAGE} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+                     -DWORK_DIR=${CMAKE_BINARY_DIR}/fuzz-work/${name}
+                     -P ${CMAKE_SOURCE_DIR}/cmake/fuzz_smoke.cmake)
     set_tests_properties(${name}_smoke PROPERTIES ENVIRONMENT "VORN_LOG=error;UBSAN_OPTIONS=halt_on_error=1")
   else()
-    add_custom_target(${name} DEPENDS ${out})
+    add_custom_target(${name} DEPENDS ${out} ${seeds})
   endif()
 endfunction()
 

@@ -10,10 +10,7 @@ namespace monster_level {
 
 namespace {
 
-struct Entry {
-    std::uint16_t number;
-    std::optional<Row> row;
-};
+using internal::Entry;
 
 constexpr Entry LEVELS[] = {
     {0, Row{6, 100}},
@@ -386,5 +383,7 @@ std::optional<Row> row(std::uint16_t number) {
     if (it == std::end(LEVELS) || it->number != number) return std::nullopt;
     return it->row;
 }
+
+std::span<const internal::Entry> internal::entries() { return LEVELS; }
 
 }  // namespace monster_level

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace monster_level {
 
@@ -15,5 +16,15 @@ struct Row {
 
 // Binary search over the sorted table; allocates nothing.
 std::optional<Row> row(std::uint16_t number);
+
+namespace internal {
+// One listed monster number and its figures, if known.
+struct Entry {
+    std::uint16_t number;
+    std::optional<Row> row;
+};
+// The whole table in its sorted order (for the table test).
+std::span<const Entry> entries();
+}  // namespace internal
 
 }  // namespace monster_level

@@ -131,10 +131,10 @@ std::expected<Proof, std::string> proof_reply(std::span<const std::uint8_t> a, c
     return out;
 }
 
-Settle settle(bool product, bool verified, std::string_view name, const SessionEnds& ends, const Settings& s) {
+Settle settle(bool product, bool verified, std::string_view name, const Events& events, const Settings& s) {
     // The port is not part of a host's identity: "play.example:45406" is still that host.
-    auto [host, port] = net::addr(name);
-    (void)port;
+    // (A plain variable, not a structured binding: the fuzz build's clang cannot capture one.)
+    const std::string host = net::addr(name).first;
     bool official = std::any_of(s.official.begin(), s.official.end(),
                                 [&](const std::string& o) { return same_host(o, name) || same_host(o, host); });
     std::optional<std::string_view> refusal;
@@ -144,7 +144,8 @@ Settle settle(bool product, bool verified, std::string_view name, const SessionE
     engine::log::info("net: server proof: ours {}, signed {} -> {}", product, verified,
                       refusal ? *refusal : std::string_view("accepted"));
     if (refusal) {
-        ends.deliver(Event{Event::Refused{std::string(*refusal)}});
+        // The line ends right after: its last word may pass a full queue.
+        events.force_send(Event{Event::Refused{std::string(*refusal)}});
         return Settle::refused;
     }
     KESSA.store(product && verified);

@@ -1,5 +1,6 @@
 // Character records of the account: the list frame (F3 00), the appearance block of worn
-// pieces, and the class and stage rules shared with the create answer.
+// pieces, the class and stage rules shared with the create answer, and the character info
+// (F3 03) that enters the world.
 #include <algorithm>
 
 #include "engine/base/bytes.hpp"
@@ -78,6 +79,31 @@ std::optional<Listed> created(std::span<const std::uint8_t> a) {
     l.info.class_ = b < 0xA0 ? l.raw_class + 1u : 2u;
     l.info.stage = stage_of(std::uint8_t(b >> 3), l.raw_class);
     return l;
+}
+
+std::optional<std::vector<Event>> entered(std::span<const std::uint8_t> f, const CharInfo& chosen) {
+    if (f.size() <= 7) return std::nullopt;
+    auto u16 = [&](std::size_t at) { return bytes::le<std::uint16_t>(f, at).value_or(0); };
+    auto u32 = [&](std::size_t at) { return bytes::le<std::uint32_t>(f, at).value_or(0); };
+    Event::EnteredWorld w;
+    w.name = chosen.name;
+    w.class_ = chosen.class_;
+    w.level = chosen.level;
+    w.stage = chosen.stage;
+    w.exp = bytes::be<std::uint64_t>(f, 8).value_or(0);
+    w.map = u16(6);
+    w.x = f[4];
+    w.y = f[5];
+    w.value = u32(68);
+    std::vector<Event> out;
+    out.emplace_back(std::move(w));
+    out.emplace_back(Event::LifeManaMax{u32(40), u32(48)});
+    out.emplace_back(Event::Stats{{u16(26), u16(28), u16(30), u16(32), u16(34)}, u16(24)});
+    out.emplace_back(Event::LifeMana{u32(36), u32(44)});
+    out.emplace_back(Event::Ability{u16(82), u16(84)});
+    out.emplace_back(Event::Shield{u32(64), u32(60)});
+    out.emplace_back(Event::Raw{Bytes(f.begin(), f.end())});
+    return out;
 }
 
 }  // namespace net

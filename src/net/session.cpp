@@ -162,27 +162,10 @@ std::expected<Cmd, std::string> command(Commands& commands, Socket& sock, const 
 
 std::expected<void, std::string> enter(std::span<const std::uint8_t> f, const CharInfo& chosen,
                                        const SessionEnds& ends) {
-    if (f.size() <= 7) return fail("short character info");
+    auto told = entered(f, chosen);
+    if (!told) return fail("short character info");
     ends.in_world->store(true);
-    auto u16 = [&](std::size_t at) { return bytes::le<std::uint16_t>(f, at).value_or(0); };
-    auto u32 = [&](std::size_t at) { return bytes::le<std::uint32_t>(f, at).value_or(0); };
-    Event::EnteredWorld w;
-    w.name = chosen.name;
-    w.class_ = chosen.class_;
-    w.level = chosen.level;
-    w.stage = chosen.stage;
-    w.exp = bytes::be<std::uint64_t>(f, 8).value_or(0);
-    w.map = u16(6);
-    w.x = f[4];
-    w.y = f[5];
-    w.value = u32(68);
-    ends.deliver(Event{std::move(w)});
-    ends.deliver(Event{Event::LifeManaMax{u32(40), u32(48)}});
-    ends.deliver(Event{Event::Stats{{u16(26), u16(28), u16(30), u16(32), u16(34)}, u16(24)}});
-    ends.deliver(Event{Event::LifeMana{u32(36), u32(44)}});
-    ends.deliver(Event{Event::Ability{u16(82), u16(84)}});
-    ends.deliver(Event{Event::Shield{u32(64), u32(60)}});
-    ends.deliver(Event{Event::Raw{Bytes(f.begin(), f.end())}});
+    for (auto& e : *told) ends.deliver(std::move(e));
     status(ends, fmt::format("playing as {}", chosen.name));
     return {};
 }
@@ -406,7 +389,7 @@ std::expected<std::optional<std::uint16_t>, std::string> entry(Socket& sock, std
         if (!p) return std::unexpected(p.error());
         proof = *p;
     }
-    if (settle(product, proof.verified, name, ends, s) == Settle::refused) return std::optional<std::uint16_t>{};
+    if (settle(product, proof.verified, name, ends.events, s) == Settle::refused) return std::optional<std::uint16_t>{};
     return std::optional<std::uint16_t>{proof.port};
 }
 

@@ -96,7 +96,7 @@ struct Proof {
 [[nodiscard]] std::expected<Proof, std::string> proof_reply(std::span<const std::uint8_t> answer, const Nonce& nonce,
                                               std::string_view name, std::span<const std::uint8_t, 65> key);
 enum class Settle { go_on = 1, refused = 2 };
-Settle settle(bool product, bool verified, std::string_view name, const SessionEnds& ends, const Settings& s);
+Settle settle(bool product, bool verified, std::string_view name, const Events& events, const Settings& s);
 
 inline constexpr std::string_view UPDATING = "Kessa Zuvivaz's servers are updating. Try again in a few minutes.";
 inline constexpr std::string_view UNPROVEN = "This server could not prove that it is a Kessa Zuvivaz server.";
@@ -121,5 +121,8 @@ std::optional<std::vector<Listed>> roster(std::span<const std::uint8_t> frame);
 // The character a successful create answer (F3 01, result 1) describes; nullopt otherwise.
 std::optional<Listed> created(std::span<const std::uint8_t> answer);
 WornSet appearance_equip(std::span<const std::uint8_t> block);
+// The events of a character-info frame (F3 03) for the chosen character, in the order the
+// session sends them; nothing for a frame too short to place the character.
+std::optional<std::vector<Event>> entered(std::span<const std::uint8_t> frame, const CharInfo& chosen);
 
 }  // namespace net

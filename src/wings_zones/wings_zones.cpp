@@ -7,14 +7,7 @@ namespace wings_zones {
 
 namespace {
 
-// Field order as the game keeps it.
-struct Span {
-    std::int32_t x_from;
-    std::int32_t y_from;
-    std::int32_t x_to;
-    std::uint16_t map;
-    std::int32_t y_to;
-};
+using internal::Span;
 
 // Generated from the list of ice spans: x from, y from, x to, map, y to; bounds inclusive.
 constexpr Span SPANS[] = {
@@ -113,6 +106,8 @@ bool allowed(std::uint16_t map, std::int32_t x, std::int32_t y, bool flies) {
         if (covers(s, map, x, y)) return false;
     return true;
 }
+
+std::span<const Span> internal::spans() { return SPANS; }
 
 bool Refusals::take(bool refused, double now) {
     if (!refused) return false;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "net/event.hpp"
@@ -19,6 +20,19 @@ bool flies(const net::WornSet& look);
 // Whether tile (x, y) of a map may be entered: always when flying, else when no ice span
 // of that map covers it.
 bool allowed(std::uint16_t map, std::int32_t x, std::int32_t y, bool flies);
+
+namespace internal {
+// One ice span, field order as the game keeps it; bounds inclusive.
+struct Span {
+    std::int32_t x_from;
+    std::int32_t y_from;
+    std::int32_t x_to;
+    std::uint16_t map;
+    std::int32_t y_to;
+};
+// Every span in its listed order (for the table test).
+std::span<const Span> spans();
+}  // namespace internal
 
 inline constexpr std::string_view REFUSAL_LINE = "You need wings to cross the ice.";
 inline constexpr std::array<std::uint8_t, 3> REFUSAL_COLOUR_SRGB = {100, 150, 255};  // alpha 1

@@ -36,8 +36,10 @@ using formats_fuzz::Parser;
 std::size_t measure(Parser p, std::span<const std::uint8_t> data) {
     allocated = 0;
     counting = true;
-    formats_fuzz::parse(p, data);
+    bool kept = true;
+    formats_fuzz::parse(p, data, [&](bool k) { kept = kept && k; });
     counting = false;
+    EXPECT_TRUE(kept) << "a decoder result breaks its promise";
     return allocated;
 }
 
@@ -76,6 +78,12 @@ std::vector<Sample> samples() {
         {"bmd 12", Parser::Bmd, tf::bmd12(m)},
         {"objects", Parser::Objects, tf::objects_file(5, objs)},
         {"att narrow", Parser::Att, tf::att_file(tf::att_narrow_plain(tf::Bytes(300, 7)))},
+        {"ozt by its extension", Parser::Texture, [&] {
+             tf::Bytes f{3};  // "Ozt"
+             const auto ozt = tf::ozt(pic);
+             f.insert(f.end(), ozt.begin(), ozt.end());
+             return f;
+         }()},
     };
 }
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
 
 #include "item_info/sets.hpp"
+#include "support/sandbox/temp_dir.hpp"
 #include "support/tables/tables.hpp"
 
 namespace {
@@ -21,12 +21,11 @@ void put(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 }
 
 struct DataFolder : ::testing::Test {
-    fs::path dir;
+    support::TempDir tmp{"items-data"};
+    fs::path dir = tmp.path();
     std::string old;
     bool had = false;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("items-data-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
         fs::create_directories(dir / "Local");
         if (const char* v = std::getenv("VORN_DATA")) {
             had = true;
@@ -39,7 +38,6 @@ struct DataFolder : ::testing::Test {
             ::setenv("VORN_DATA", old.c_str(), 1);
         else
             ::unsetenv("VORN_DATA");
-        fs::remove_all(dir);
     }
 };
 

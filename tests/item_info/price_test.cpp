@@ -121,6 +121,29 @@ TEST(Price, FixedAndTablePrices) {
     }
 }
 
+TEST(Price, WingsAtPlusTwelveWithTheirDurability) {
+    // 12/0 "Wings of Elf": item level 100, durability 200. At +12: X = 100 + 36 = 136,
+    // Y = X + 185 = 321, price = 321 x 321 x 361 x 11 + 40000000 = 449175811. Full durability
+    // at +12 is 200 + 26 = 226; selling cuts 0.6 x the third x the missing share.
+    struct Case {
+        std::uint8_t durability;
+        std::int64_t buy, sell, third, repair, self_repair;
+    };
+    const Case cases[] = {
+        {226, 449175800, 149725200, 149725200, 0, 0},               // full
+        {113, 449175800, 104807600, 149725200, 2030300, 5075700},   // half: 149725270 - 44917581
+        {0, 449175800, 59890100, 149725200, 5684800, 14212100},     // empty: 149725270 - 89835162, repair x 1.4
+    };
+    for (const auto& c : cases) {
+        const auto wings = kind(12, 0, 12, c.durability);
+        EXPECT_EQ(item_info::value(wings, VALUE_BUY), c.buy) << int(c.durability);
+        EXPECT_EQ(item_info::value(wings, VALUE_SELL), c.sell) << int(c.durability);
+        EXPECT_EQ(item_info::value(wings, VALUE_THIRD), c.third) << int(c.durability);
+        EXPECT_EQ(item_info::repair_cost(wings, false), c.repair) << int(c.durability);
+        EXPECT_EQ(item_info::repair_cost(wings, true), c.self_repair) << int(c.durability);
+    }
+}
+
 TEST(Price, CapComesBeforeTheThird) {
     // Bundle of bless +40: 41 x 90000000 is above the cap.
     auto bundle = kind(12, 30, 40, 1);
@@ -150,10 +173,18 @@ TEST(Repair, Kris) {
 
 TEST(Repair, PetsAndUnknownKinds) {
     EXPECT_EQ(item_info::repair_cost(kind(0, 29, 0, 0), false), 0);
-    // Revi Raraz: full at 255; at 0 the cost doubles instead of x 1.4.
-    const auto half = item_info::repair_cost(kind(13, 4, 0, 0), false);
-    EXPECT_GT(half, 0);
-    EXPECT_EQ(item_info::repair_cost(kind(13, 4, 0, 255), false), 0);
+    // 13/4 "Revi Raraz", item level 218: the cube price (218^3 + 100) rounds to 10360300, its
+    // third to 3453400 = V. Full at 255, so c = trunc(ratio x 3 x V^(3/4)) + 1 = 240330 when
+    // empty; at durability 0 a pet's cost doubles (480660) where other kinds take x 1.4.
+    struct Case {
+        std::uint8_t durability;
+        bool surcharge;
+        std::int64_t cost;
+    };
+    const Case cases[] = {{255, false, 0}, {100, false, 146000}, {0, false, 480600}, {0, true, 1201600}};
+    for (const auto& c : cases)
+        EXPECT_EQ(item_info::repair_cost(kind(13, 4, 0, c.durability), c.surcharge), c.cost)
+            << int(c.durability) << (c.surcharge ? " surcharge" : "");
 }
 
 }  // namespace

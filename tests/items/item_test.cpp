@@ -8,6 +8,7 @@
 
 #include "engine/log/log.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "support/tables/tables.hpp"
 
 namespace {
 
@@ -104,6 +105,26 @@ TEST(Decode, KnownKindIsSilent) {
     LogCapture log;
     EXPECT_TRUE(items::decode(Bytes{0xE0, 0x03, 0, 1, 0}));
     EXPECT_TRUE(log.lines().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The writer behind the item fuzz seeds and the decoder agree on every field.
+TEST(Decode, WrittenRecordsReadBack) {
+    items::Item plain;
+    plain.group = 0, plain.number = 5, plain.durability = 20;
+    items::Item full = plain;
+    full.group = 12, full.number = 0x324, full.level = 13, full.durability = 255, full.option = 3, full.option_type = 2;
+    full.luck = full.skill = full.guardian = true;
+    full.excellent = 0x2A, full.ancient = 6, full.ancient_bonus = 3, full.harmony_option = 7, full.harmony_level = 9;
+    for (const auto& it : {plain, full}) {
+        const auto record = test_tables::item_record(it);
+        EXPECT_EQ(items::decode(record), it);
+    }
+    EXPECT_EQ(test_tables::item_record(plain).size(), 5u);
+    EXPECT_EQ(test_tables::item_record(full).size(), 9u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "login/account.hpp"
 
 #include "engine/base/env.hpp"
+#include "support/sandbox/temp_dir.hpp"
 #include "vorn/files.hpp"
 
 #include <gtest/gtest.h>
@@ -17,20 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 
 struct TempHome {
-    fs::path dir;
-    std::optional<env::Scoped> data, home;
-    TempHome() {
-        char tmpl[] = "/tmp/vorn-login-XXXXXX";
-        dir = mkdtemp(tmpl);
-        data.emplace("XDG_DATA_HOME", dir.string());
-        home.emplace("HOME", dir.string());
-    }
-    ~TempHome() {
-        data.reset();
-        home.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    support::TempDir tmp{"vorn-login"};
+    fs::path dir = tmp.path();
+    env::Scoped data{"XDG_DATA_HOME", dir.string()};
+    env::Scoped home{"HOME", dir.string()};
     fs::path file() const { return dir / "vorn-client" / "account.txt"; }
     void put(std::string_view text) const {
         fs::create_directories(file().parent_path());

@@ -9,6 +9,7 @@
 #include "i18n/i18n.hpp"
 #include "phone_app/phone_app.hpp"
 #include "support/http/test_http.hpp"
+#include "support/sandbox/temp_dir.hpp"
 #include "support/server/test_server.hpp"
 #include "vorn/files.hpp"
 #include "web/web.hpp"
@@ -45,13 +46,9 @@ std::uint16_t closed_port() {
     return ntohs(a.sin_port);
 }
 
-fs::path temp_dir() {
-    char tmpl[] = "/tmp/vorn-flow-XXXXXX";
-    return mkdtemp(tmpl);
-}
-
 struct Flow {
-    fs::path home = temp_dir();
+    support::TempDir tmp{"vorn-flow"};  // removed after everything below
+    fs::path home = tmp.path();
     env::Scoped data{"XDG_DATA_HOME", home.string()};
     env::Scoped home_var{"HOME", home.string()};
     env::Scoped bus{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
@@ -87,11 +84,7 @@ struct Flow {
         app.add_plugins(web::WebPlugin{});
         app.update();
     }
-    ~Flow() {
-        std::error_code ec;
-        fs::remove_all(home, ec);
-        login::RESTART_BACK = 0;
-    }
+    ~Flow() { login::RESTART_BACK = 0; }
 
     Front& front() { return app.world().resource<Front>(); }
     Screen state() { return app.world().resource<engine::app::State<Screen>>().current; }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/base/env.hpp"
+#include "support/sandbox/temp_dir.hpp"
 
 namespace {
 
@@ -17,21 +18,13 @@ namespace fs = std::filesystem;
 
 // A data folder and an overlay folder under a fresh temporary folder.
 struct Folders {
-    fs::path root;
-    fs::path data;
-    fs::path overlay;
+    support::TempDir root{"monsters"};
+    fs::path data = root / "data";
+    fs::path overlay = root / "overlay";
 
     Folders() {
-        std::string tmpl = (fs::temp_directory_path() / "monsters-XXXXXX").string();
-        root = mkdtemp(tmpl.data());
-        data = root / "data";
-        overlay = root / "overlay";
         fs::create_directories(data);
         fs::create_directories(overlay);
-    }
-    ~Folders() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
     static void touch(const fs::path& file) {
         fs::create_directories(file.parent_path());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/server/event_kinds.hpp"
+#include "support/server/sample_frames.hpp"
 
 #include <string>
 #include <vector>
@@ -456,6 +457,26 @@ TEST(Parse, CstrStopsAtTheFirstZero) {
     EXPECT_EQ(net::cstr(Bytes{'a', 'b'}), "ab");
     EXPECT_EQ(net::cstr(Bytes{'a', 0, 'b'}), "a");
     EXPECT_EQ(net::cstr(Bytes{}), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The samples behind the event decoder's fuzz seeds: each yields its events, and together they
+// reach every kind of event the decoder makes.
+TEST(Parse, EverySampleFrameYieldsItsEvents) {
+    std::vector<bool> seen(std::variant_size_v<net::EventVariant>, false);
+    for (const auto& s : testserver::sample_frames()) {
+        EXPECT_EQ(kinds(net::parse(s.frame)), s.kinds) << s.what;
+        for (auto k : s.kinds) seen[k] = true;
+    }
+    // Made by the session, not by the decoder.
+    const std::size_t elsewhere[] = {idx<Event::Status>(),      idx<Event::ServerBack>(), idx<Event::Refused>(),
+                                     idx<Event::GatesClosed>(), idx<Event::CharList>(),   idx<Event::CreateFailed>(),
+                                     idx<Event::EnteredWorld>(), idx<Event::Stats>(),     idx<Event::Raw>()};
+    for (auto k : elsewhere) seen[k] = true;
+    for (std::size_t k = 0; k < seen.size(); ++k) EXPECT_TRUE(seen[k]) << "no sample frame yields event kind " << k;
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ Script select_ayla(std::size_t info_len = 86) {
 }
 
 struct Session : ::testing::Test {
+    // Debug lines too: the password must not reach a log line at any level.
+    support::ScopedLogLevel debug{engine::log::Level::debug};
     LogWatch log;
     void SetUp() override { net::KESSA.store(false); }
     void TearDown() override {

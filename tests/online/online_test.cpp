@@ -60,6 +60,8 @@ constexpr const char* PASSWORD = "s3cret-pass";
 
 // A headless app with the bridge; the real clock stands still until the test moves it.
 struct Bridge : ::testing::Test {
+    // Debug lines too: the password must not reach a log line at any level.
+    support::ScopedLogLevel debug{engine::log::Level::debug};
     LogWatch log_all;
     engine::App app;
     HandClock clock;

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/app/app.hpp"
 #include "engine/asset/assets.hpp"
@@ -22,6 +21,7 @@
 #include "engine/window/native.hpp"
 #include "engine/input/input.hpp"
 #include "engine/window/window.hpp"
+#include "support/sandbox/temp_dir.hpp"
 
 namespace engine::render {
 namespace {
@@ -390,15 +390,13 @@ namespace {
 // A full disk shows only when the file is closed: that must be an error, not "saved".
 TEST(SaveImage, FullDiskIsReportedAndNothingIsLeft) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vorn-save-image-test-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    support::TempDir tmp("vorn-save-image");
+    const std::filesystem::path& dir = tmp.path();
     std::filesystem::create_symlink("/dev/full", dir / "shot.png.tmp");
     std::vector<uint8_t> px(4 * 4 * 4, 200);
     auto r = save_image(dir / "shot.png", 4, 4, px);
     EXPECT_FALSE(r.has_value());
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "shot.png")));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

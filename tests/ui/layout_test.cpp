@@ -143,6 +143,25 @@ TEST(Layout, ShrinkWhenTooWide) {
     EXPECT_FLOAT_EQ(out[c].size.x, 100);
 }
 
+TEST(Layout, ShrinkIsWeightedByBasis) {
+    // 150 px of basis in a 90 px row: the 60 px overflow is taken 100:50, so 60 and 30, not the
+    // 70 and 20 an even share would give. Basis from the width and from flex-basis alike.
+    for (bool by_basis : {false, true}) {
+        Tree t;
+        t.add(sized(Val::px(90), Val::px(10)));
+        auto item = [&](float basis) {
+            Node n = sized(by_basis ? AUTO : Val::px(basis), AUTO);
+            if (by_basis) n.flex_basis = Val::px(basis);
+            return n;
+        };
+        uint32_t a = t.add(item(100), 0), b = t.add(item(50), 0);
+        auto out = t.run();
+        EXPECT_FLOAT_EQ(out[a].size.x, 60) << (by_basis ? "flex-basis" : "width");
+        EXPECT_FLOAT_EQ(out[b].size.x, 30) << (by_basis ? "flex-basis" : "width");
+        EXPECT_FLOAT_EQ(out[b].position.x, 60);
+    }
+}
+
 struct JustifyCase {
     JustifyContent justify;
     float first, second;

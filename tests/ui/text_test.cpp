@@ -2,6 +2,8 @@
 // Arial): widths, wrapping, alignment, spans, fallbacks and rasterised glyph pictures.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/ui/fonts.hpp"
 #include "engine/ui/text.hpp"
 
@@ -111,6 +113,26 @@ TEST_F(TextTest, RasterisedGlyphsLandInAnAtlas) {
         for (uint32_t x = uint32_t(uv.x * atlas->width); x < uint32_t(uv.z * atlas->width); ++x)
             covered += atlas->rgba[(size_t(y) * atlas->width + x) * 4 + 3] > 128;
     EXPECT_GT(covered, 10) << "the W's picture has ink";
+}
+
+TEST_F(TextTest, GlyphsAtScaleOneAndAHalfSitOnWholePixels) {
+    asset::Assets<render::Image> images;
+    TextSection sec{"ii", {}, 20, {}, 0};
+    auto info = pipe.layout(fonts, std::span(&sec, 1), {Justify::Left, LineBreak::NoWrap}, std::nullopt);
+    ASSERT_EQ(info.glyphs.size(), 2u);
+    const float first_pen = info.glyphs[0].pen_x * 1.5f, second_pen = info.glyphs[1].pen_x * 1.5f;
+    // The second i starts 4.44 logical px in: 6.66 physical px, past the middle of a pixel.
+    ASSERT_GT(second_pen - std::floor(second_pen), 0.5f) << "the case needs a pen past half a pixel";
+    pipe.rasterize(info, images, 1.5f);
+    for (const auto& g : info.glyphs) {
+        const glm::vec2 physical = g.position * 1.5f;
+        EXPECT_NEAR(physical.x, std::round(physical.x), 1e-3f);
+        EXPECT_NEAR(physical.y, std::round(physical.y), 1e-3f);
+    }
+    // Same glyph, same bearing: the pictures lie as far apart as the pens rounded to the
+    // nearest pixel (7), not cut down (6).
+    const float apart = (info.glyphs[1].position.x - info.glyphs[0].position.x) * 1.5f;
+    EXPECT_NEAR(apart, std::round(second_pen) - std::round(first_pen), 1e-3f);
 }
 
 }  // namespace

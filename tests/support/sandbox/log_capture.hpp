@@ -1,5 +1,6 @@
 // Collects every log line written while it lives (from any thread), for tests that check
-// what was logged - or that a secret never was.
+// what was logged - or that a secret never was; and a guard that lowers the log level for a
+// test so that debug lines are checked too.
 #pragma once
 
 #include "engine/log/log.hpp"
@@ -39,6 +40,19 @@ private:
     std::mutex lock_;
     std::vector<std::string> lines_;
     int id_;
+};
+
+// Sets the log level while it lives and puts the previous one back. Declare it before a
+// LogCapture so the capture sees every line from the start.
+class ScopedLogLevel {
+public:
+    explicit ScopedLogLevel(engine::log::Level level) : before_(engine::log::level()) { engine::log::set_level(level); }
+    ~ScopedLogLevel() { engine::log::set_level(before_); }
+    ScopedLogLevel(const ScopedLogLevel&) = delete;
+    ScopedLogLevel& operator=(const ScopedLogLevel&) = delete;
+
+private:
+    engine::log::Level before_;
 };
 
 }  // namespace support

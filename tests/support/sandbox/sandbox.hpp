@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/base/env.hpp"
+#include "support/sandbox/temp_dir.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,16 +25,13 @@ protected:
         : prefix_(std::move(prefix)), cleared_(cleared) {}
 
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               (prefix_ + "-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
+        scratch_.emplace(prefix_ + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = scratch_->path();
         for (const char* v : cleared_) set(v, std::nullopt);
     }
     void TearDown() override {
         while (!vars_.empty()) vars_.pop_back();  // restores in reverse order of setting
-        std::filesystem::remove_all(root);
+        scratch_.reset();
     }
 
     void set(const char* name, std::optional<std::string> value) {
@@ -56,6 +53,7 @@ private:
     std::string prefix_;
     std::vector<const char*> cleared_;
     std::vector<std::unique_ptr<env::Scoped>> vars_;
+    std::optional<TempDir> scratch_;
 };
 
 }  // namespace support

@@ -5,27 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <string>
+#include <optional>
+
+#include "support/sandbox/temp_dir.hpp"
 
 namespace support {
 
 class TempUserDir : public ::testing::Environment {
 public:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vorn-user-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) GTEST_FAIL() << "no temporary user folder";
-        dir_ = tmpl;
-        ::setenv("XDG_DATA_HOME", dir_.c_str(), 1);
-        ::setenv("HOME", dir_.c_str(), 1);
+        dir_.emplace("vorn-user");
+        ::setenv("XDG_DATA_HOME", dir_->path().c_str(), 1);
+        ::setenv("HOME", dir_->path().c_str(), 1);
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    void TearDown() override { dir_.reset(); }
 
 private:
-    std::filesystem::path dir_;
+    std::optional<TempDir> dir_;
 };
 
 inline ::testing::Environment* const TEMP_USER_DIR = ::testing::AddGlobalTestEnvironment(new TempUserDir);

@@ -88,4 +88,23 @@ Bytes add_options(std::span<const AddOption> kinds, std::size_t size) {
     return sized(std::move(b), size);
 }
 
+Bytes item_record(const items::Item& it) {
+    const std::uint8_t option = std::uint8_t(it.option_type << 4 | (it.option & 0x0F));
+    const std::uint8_t ancient = std::uint8_t(it.ancient_bonus << 4 | (it.ancient & 0x0F));
+    const std::uint8_t harmony = std::uint8_t(it.harmony_option << 4 | (it.harmony_level & 0x0F));
+    std::uint8_t flags = (it.luck ? 0x02 : 0) | (it.skill ? 0x04 : 0) | (it.guardian ? 0x40 : 0);
+    Bytes b{std::uint8_t(it.group << 4 | ((it.number >> 8) & 0x0F)), std::uint8_t(it.number), it.level, it.durability, 0};
+    auto optional_byte = [&](std::uint8_t flag, std::uint8_t v) {
+        if (v == 0) return;
+        flags |= flag;
+        b.push_back(v);
+    };
+    optional_byte(0x01, option);
+    optional_byte(0x08, it.excellent);
+    optional_byte(0x10, ancient);
+    optional_byte(0x20, harmony);
+    b[4] = flags;
+    return b;
+}
+
 }  // namespace test_tables

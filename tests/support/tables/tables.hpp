@@ -1,6 +1,7 @@
-// Writers of synthetic item data files for tests: the set-type, set-option, harmony and
-// additional-option files, scrambled with the data-file key the client reads them with.
-// Every writer pads with zeros or cuts to `size` bytes so tests can make short and long files.
+// Writers of synthetic item data for tests: the set-type, set-option, harmony and
+// additional-option files, scrambled with the data-file key the client reads them with, and
+// the server's item record. Every file writer pads with zeros or cuts to `size` bytes so tests
+// can make short and long files.
 #pragma once
 
 #include <array>
@@ -9,6 +10,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "items/item.hpp"
 
 namespace test_tables {
 
@@ -48,5 +51,9 @@ struct AddOption {
     std::uint16_t value2;
 };
 Bytes add_options(std::span<const AddOption> kinds, std::size_t size = 16 * 8192);
+
+// The wire record of an item (5 to 9 bytes): a flag byte for each optional byte that is not 0,
+// and the luck, skill and guardian bits.
+Bytes item_record(const items::Item& item);
 
 }  // namespace test_tables

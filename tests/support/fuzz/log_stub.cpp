@@ -1,0 +1,17 @@
+// The log facade of the fuzz programs: every line is formatted, so the formatting of fuzzed
+// values runs too, and then dropped; spdlog stays out of the fuzz build.
+#include <cstddef>
+#include <string_view>
+
+#include "engine/log/log.hpp"
+
+namespace engine::log {
+
+void write(Level, std::string_view line) {
+    volatile std::size_t seen = line.size();
+    (void)seen;
+}
+
+bool enabled(Level) { return true; }
+
+}  // namespace engine::log

@@ -1,0 +1,288 @@
+// Writes the seed inputs of one fuzz target: valid files of every data format, frames sealed
+// with the line's ciphers, a frame of every event kind, character records, item records and
+// the item data files, all made by the project's own writers and scripted test server.
+//
+//     vorn_fuzz_seeds <target> <folder>
+//
+// Each seed is one file in the folder; "seeds.txt" lists them comma-separated, the form that
+// libFuzzer's -seed_inputs=@file reads. Targets and the layout of their inputs:
+//   formats    [decoder number][file]                  (tests/formats/fuzz/parse_all.hpp)
+//   net_read   [key family | counter << 1][byte stream] (tests/net/fuzz/read_fuzz.cpp)
+//   net_parse  [frame]                                 (tests/net/fuzz/parse_fuzz.cpp)
+//   net_identity [flags][name length][name][key][answer] (tests/net/fuzz/identity_fuzz.cpp)
+//   item_data  [parser][input]                         (tests/item_info/fuzz/item_data_fuzz.cpp)
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "items/item.hpp"
+#include "net/frames.hpp"
+#include "net/session.hpp"
+#include "support/formats/formats.hpp"
+#include "support/server/sample_frames.hpp"
+#include "support/server/test_server.hpp"
+#include "support/tables/tables.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace tf = test_formats;
+using Bytes = std::vector<std::uint8_t>;
+using Seeds = std::vector<std::pair<std::string, Bytes>>;
+
+Bytes cat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+Bytes lead(std::uint8_t first, const Bytes& rest) { return cat({{first}, rest}); }
+
+// [SECTION] Data files
+
+tf::Model rich_model() {
+    tf::Model m;
+    m.name = "seed";
+    tf::Mesh body = tf::pieces_mesh(6, 2);
+    body.texture = "body_R.tga";
+    tf::Mesh head = tf::tiny_model(2).meshes[0];
+    head.texture = "hidHead.jpg";
+    head.vertices.push_back({1, {0, 0, 2}});
+    m.meshes = {body, head};
+    m.actions = {{2, false}, {3, true}};
+    tf::Bone root, dummy, child;
+    root.keys = {{{{0, 0, 0}, {0, 0, 0}}, {{1, 0, 0}, {0.5f, 0, 0}}},
+                 {{{0, 1, 0}, {0, 0.5f, 0}}, {{0, 2, 0}, {0, 0, 0.5f}}, {{0, 3, 0}, {0.1f, 0.2f, 0.3f}}}};
+    dummy.dummy = true;
+    child.parent = 0;
+    child.keys = root.keys;
+    m.bones = {root, dummy, child};
+    return m;
+}
+
+std::vector<std::uint8_t> cells(std::uint8_t seed) {
+    std::vector<std::uint8_t> c(65536);
+    for (std::size_t i = 0; i < c.size(); ++i) c[i] = std::uint8_t(i * 7 + seed + (i >> 8));
+    return c;
+}
+
+Seeds formats() {
+    enum : std::uint8_t { OZJ, OZT, RLE, BMD, HEIGHTS, ATT, OBJECTS, WALK, TERRAIN, TEXTURE };
+    const auto pic = tf::Pic::pattern(6, 5);
+    tf::Pic runs = tf::Pic::solid(9, 4, 10, 20, 30, 255);
+    for (std::uint32_t x = 0; x < 9; x += 2) std::memcpy(runs.at(x, 1), "\x01\x02\x03\x04", 4);
+    Bytes bgra(16 * 4);
+    for (std::size_t i = 0; i < bgra.size(); ++i) bgra[i] = std::uint8_t(i < 32 ? 7 : i);
+    const auto c1 = cells(1), c2 = cells(2), c3 = cells(3);
+    std::vector<std::int32_t> h24(65536);
+    for (std::size_t i = 0; i < h24.size(); ++i) h24[i] = std::int32_t(i % 900) - 300;
+    const std::vector<std::uint8_t> narrow(100, 0x04);
+    const tf::Obj objs[] = {{3, {100, 200, 0}, {0, 0, 90}, 1.5f}, {-1, {0, 0, 0}, {0, 0, 0}, 0.5f}};
+    Seeds s = {
+        {"ozj-png", lead(OZJ, tf::ozj(pic))},
+        {"ozj-png-upright", lead(OZJ, tf::ozj(pic, tf::Payload::Png, 1))},
+        {"ozj-jpeg", lead(OZJ, tf::ozj(pic, tf::Payload::Jpeg))},
+        {"ozt-32", lead(OZT, tf::ozt(pic))},
+        {"ozt-24", lead(OZT, tf::ozt(pic, 24))},
+        {"ozt-rle", lead(OZT, tf::ozt_rle(runs))},
+        {"rle", lead(RLE, cat({{0, 16}, tf::tga_rle(bgra)}))},
+        {"bmd10-tiny", lead(BMD, tf::bmd10(tf::tiny_model(3)))},
+        {"bmd10", lead(BMD, tf::bmd10(rich_model()))},
+        {"bmd12", lead(BMD, tf::bmd12(rich_model()))},
+        {"heights8", lead(HEIGHTS, tf::height8(c1, 4))},
+        {"heights24", lead(HEIGHTS, tf::height24(h24))},
+        {"att-wide", lead(ATT, tf::att_file(tf::att_wide_plain(c2)))},
+        {"att-narrow", lead(ATT, tf::att_file(tf::att_narrow_plain(narrow)))},
+        {"walk", lead(WALK, tf::walk_map(c3))},
+        {"terrain", lead(TERRAIN, cat({tf::height8(c1), tf::map_plain(c1, c2, c3)}))},
+        {"texture-ozj", lead(TEXTURE, lead(0, tf::ozj(pic)))},
+        {"texture-ozt", lead(TEXTURE, lead(3, tf::ozt_rle(runs)))},
+        {"texture-png", lead(TEXTURE, lead(5, tf::png(pic)))},
+    };
+    for (std::uint8_t v = 0; v < 6; ++v) s.push_back({"objects-v" + std::to_string(v), lead(OBJECTS, tf::objects_file(v, objs))});
+    return s;
+}
+
+// [SECTION] Frames
+
+std::vector<Bytes> login_frames() {
+    return {
+        testserver::c1(0xF1, 0x00, {0x01}),
+        testserver::frame(net::C3, {0xF1, 0x01, 0x01}),
+        testserver::char_list({{"Ayla", 12, 0x24}, {"Boro", 400, 0x11}}),
+        testserver::created("Cyra", 1, 0x40),
+        testserver::char_info(testserver::Info{3, 130, 121, 5000, 90, 40, 110, 60, 7, 9, 77, {20, 21, 22, 23, 24}, 5, 30, 31}),
+    };
+}
+
+// What the server writes: every frame sealed with its side of the line's ciphers.
+Seeds net_read() {
+    Seeds s;
+    for (bool kessa : {false, true}) {
+        testserver::ServerCipher server(kessa);
+        Bytes stream;
+        for (const auto& f : login_frames()) {
+            const Bytes sealed = server.seal(f);
+            stream.insert(stream.end(), sealed.begin(), sealed.end());
+        }
+        for (const auto& f : testserver::sample_frames()) {
+            const Bytes sealed = server.seal(f.frame);
+            stream.insert(stream.end(), sealed.begin(), sealed.end());
+        }
+        s.push_back({kessa ? "product-line" : "default-line", lead(kessa ? 1 : 0, stream)});
+    }
+    // A line whose counter starts elsewhere, and one that falls out of step.
+    testserver::ServerCipher late(false);
+    late.out.counter = 100;
+    s.push_back({"counter-100", lead(100 << 1, cat({late.seal(testserver::frame(net::C3, {0xF1, 0x01, 0x01})),
+                                                    late.seal(testserver::frame(net::C4, {0xF3, 0x10, 0}))}))});
+    // Lines that break off or go wrong at each step of reading a frame, each ending once as a
+    // closed and once as a failed connection (the target tells them apart by the length).
+    {
+        testserver::ServerCipher server(false);
+        const Bytes hello = server.seal(testserver::c1(0xF1, 0x00, {0x01}));
+        const Bytes sealed = server.seal(testserver::frame(net::C3, {0x16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        Bytes flipped = sealed;
+        flipped[5] ^= 0x40;
+        Bytes odd_size = sealed;
+        odd_size.pop_back();
+        odd_size[1] = std::uint8_t(odd_size.size());
+        const std::vector<std::pair<std::string, Bytes>> tails = {
+            {"cut-in-head", {0xC2}},
+            {"cut-in-wide-head", {0xC2, 0x00}},
+            {"cut-in-body", Bytes(sealed.begin(), sealed.end() - 4)},
+            {"bad-block", flipped},
+            {"bad-size", odd_size},
+            {"bad-type", {0x77, 0x05, 1, 2, 3}},
+        };
+        for (const auto& [what, tail] : tails)
+            for (std::size_t extra : {0, 1}) {
+                Bytes stream = cat({hello, tail});
+                if (extra && what.starts_with("cut")) stream.pop_back();  // cut one byte earlier
+                else if (extra) stream.push_back(0);                      // a byte past the fault
+                if (stream.size() % 2 != extra)  // a three-byte frame in front puts the end right
+                    stream.insert(stream.begin() + std::ptrdiff_t(hello.size()), {0xC1, 0x03, 0x00});
+                s.push_back({what + (extra ? "-reset" : "-closed"), lead(0, stream)});
+            }
+    }
+    testserver::ServerCipher skip(false);
+    const Bytes first = skip.seal(testserver::frame(net::C3, {0x16, 0, 1, 2, 3, 4}));
+    skip.out.counter = 5;
+    s.push_back({"counter-skips", lead(0, cat({first, skip.seal(testserver::frame(net::C3, {0x30, 2}))}))});
+    return s;
+}
+
+Seeds net_parse() {
+    Seeds s;
+    for (const auto& f : testserver::sample_frames()) {
+        std::string name = f.what;
+        for (auto& c : name)
+            if (c == ' ' || c == '\'') c = '-';
+        s.push_back({name, f.frame});
+    }
+    std::size_t n = 0;
+    for (const auto& f : login_frames()) s.push_back({"login-" + std::to_string(n++), f});
+    const std::vector<testserver::Char> chars = {{"Ayla", 12, 0x24}, {"Boro", 400, 0x11}, {"Cyra", 1, 0x43}};
+    for (std::size_t record : {44, 34, 16}) s.push_back({"list-" + std::to_string(record), testserver::char_list(chars, 7, record)});
+    s.push_back({"info-short", testserver::char_info(testserver::Info{}, 40)});
+    return s;
+}
+
+// Answers of the scripted entry server, signed with the test key for the target's fixed nonce.
+Seeds net_identity() {
+    const net::Nonce nonce = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const Bytes key(testserver::PUBLIC_KEY.begin(), testserver::PUBLIC_KEY.end());
+    Seeds s;
+    const std::string addresses[] = {"127.0.0.1:45555", "Play.KessaZuvivaz.net:44406", "  lan-host \x01\x7F ", ""};
+    std::size_t n = 0;
+    for (const auto& address : addresses)
+        for (int variant = 0; variant < 3; ++variant) {
+            testserver::Context ctx;
+            ctx.game_port = 45556;
+            ctx.last = net::proof_request(nonce, net::proof_name(address));
+            const Bytes answer = testserver::identity_answer(ctx, variant == 1);
+            const Bytes name(address.begin(), address.end());
+            // product with a good and a broken signature, then a development server
+            const std::uint8_t flags = variant < 2 ? 1 : 0;
+            s.push_back({"answer-" + std::to_string(n++), cat({{flags, std::uint8_t(name.size())}, name, key, answer})});
+        }
+    std::string hex;
+    for (auto c : key) hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 15];
+    s.push_back({"key-text", cat({{0, std::uint8_t(hex.size())}, Bytes(hex.begin(), hex.end())})});
+    return s;
+}
+
+// [SECTION] Item data
+
+Seeds item_data() {
+    std::vector<items::Item> kinds;
+    const std::pair<std::uint8_t, std::uint16_t> worn[] = {{0, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}, {11, 0}, {12, 36}, {13, 8}};
+    for (auto [g, n] : worn) {
+        items::Item it;
+        it.group = g, it.number = n, it.level = 9, it.durability = 30, it.ancient = std::uint8_t(1 + n % 2);
+        it.excellent = 0x21, it.harmony_option = 2, it.harmony_level = 4, it.option = 1, it.luck = true;
+        kinds.push_back(it);
+    }
+    Bytes records;
+    for (const auto& it : kinds) {
+        Bytes r = test_tables::item_record(it);
+        r.resize(9, 0);  // the target reads a record at every ninth byte
+        records.insert(records.end(), r.begin(), r.end());
+    }
+    const test_tables::SetType types[] = {{0, 0, 1, 2}, {6, 0, 1, 0}, {7, 0, 1, 2}, {8, 0, 1, 2}, {9, 0, 1, 2}, {13, 8, 2, 0}};
+    test_tables::SetRecord one{1, "Warrior's", {}, {}}, two{2, "Hyon \xE9lite", {}, {}};
+    one.partial[0] = {{{1, 10}, {2, 20}}};
+    one.partial[1] = {{{3, 5}, {255, 0}}};
+    one.full = {{{4, 1}, {5, 2}, {6, 3}, {7, 4}, {8, 5}, {9, 6}}};
+    two.partial[0] = {{{11, 1}, {12, 2}}};
+    const test_tables::SetRecord sets[] = {one, two};
+    const Bytes type_file = test_tables::set_types(types), option_file = test_tables::set_options(sets);
+    test_tables::HarmonyRow h1{1, 1, "Minimum Attack Power", {}}, h2{4, 2, "Caf\xC3\xA9", {}};
+    for (std::size_t i = 0; i < 28; ++i) h1.values[i] = std::int32_t(i * 2), h2.values[i] = -std::int32_t(i);
+    const test_tables::HarmonyRow rows[] = {h1, h2};
+    // Group 0's part of the additional-option file is enough to reach every path.
+    const test_tables::AddOption adds[] = {{0, 0, 1, 5, 2, 10}, {0, 97, 7, 3, 8, 4}, {0, 194, 3, 100, 0, 0}};
+    const std::uint16_t type_len = std::uint16_t(type_file.size());
+    return {
+        {"records", lead(0, records)},
+        {"sets", lead(1, cat({{std::uint8_t(type_len >> 8), std::uint8_t(type_len)}, type_file, option_file}))},
+        {"harmony", lead(2, test_tables::harmony(rows))},
+        {"harmony-short", lead(2, test_tables::harmony(rows, 800))},
+        {"add-options", lead(3, test_tables::add_options(adds, 4096))},
+    };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::map<std::string, std::function<Seeds()>> targets = {
+        {"formats", formats},     {"net_read", net_read},   {"net_parse", net_parse},
+        {"net_identity", net_identity}, {"item_data", item_data}};
+    if (argc != 3 || !targets.contains(argv[1])) {
+        std::fprintf(stderr, "usage: vorn_fuzz_seeds formats|net_read|net_parse|net_identity|item_data <folder>\n");
+        return 2;
+    }
+    const fs::path dir = argv[2];
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir);
+    std::string list;
+    std::size_t n = 0;
+    for (const auto& [name, bytes] : targets.at(argv[1])()) {
+        char prefix[8];
+        std::snprintf(prefix, sizeof prefix, "%03zu-", n++);
+        const fs::path file = dir / (prefix + name);
+        tf::write(file, bytes);
+        if (!list.empty()) list += ',';
+        list += fs::absolute(file).string();
+    }
+    std::ofstream(dir / "seeds.txt") << list;
+    return n > 0 ? 0 : 1;
+}
