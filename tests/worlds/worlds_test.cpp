@@ -1,22 +1,14 @@
-// The world records, the server's map names and the gate rectangles: the tables as written
+// The world records, the server's map names and the gate rectangles against the design tables
 // (row counts and digests of every row), lookups by map number with and without map files.
 #include "worlds/worlds.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "support/digest/digest.hpp"
 #include "support/sandbox/sandbox.hpp"
 
 namespace {
-
-std::uint64_t fnv1a(std::string_view s) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
 
 template <class Row>
 std::string spans(const Row& r) {
@@ -26,33 +18,29 @@ std::string spans(const Row& r) {
     return out;
 }
 
-TEST(Tables, RecordsAsWritten) {
-    std::string text;
+TEST(Tables, RecordsMatchTheDesignTable) {
+    support::TableDigest d;
     for (const auto& r : worlds::records()) {
-        text += fmt::format("{};{};{};{};{},{},{};", r.name, spans(r), r.world, r.ground ? 1 : 0, r.sky[0], r.sky[1],
-                            r.sky[2]);
-        text += r.fog ? fmt::format("{}-{}/{},{},{}", r.fog->start, r.fog->end, r.fog->colour[0], r.fog->colour[1],
-                                    r.fog->colour[2])
-                      : "-";
-        text += "\n";
+        const auto& f = r.fog;
+        d.row(r.name, spans(r), r.world, r.ground, r.sky, f ? std::optional(f->start) : std::nullopt,
+              f ? std::optional(f->end) : std::nullopt, f ? std::optional(f->colour) : std::nullopt);
     }
-    EXPECT_EQ(worlds::records().size(), 27u);
-    EXPECT_EQ(fnv1a(text), 0x0913b64c3886d595ull) << text;
+    EXPECT_EQ(d.rows(), 27u);
+    EXPECT_EQ(d.hex(), "588f335aa26ebe54");
 }
 
-TEST(Tables, GatesAsWritten) {
-    std::string text;
-    for (const auto& g : worlds::gates())
-        text += fmt::format("{}|{}|{}|{}|{}|{}|{}\n", g.map, g.x1, g.y1, g.x2, g.y2, g.gate, g.level);
-    EXPECT_EQ(worlds::gates().size(), 43u);
-    EXPECT_EQ(fnv1a(text), 0x28beac1d25ba48eaull) << text;
+TEST(Tables, GatesMatchTheDesignTable) {
+    support::TableDigest d;
+    for (const auto& g : worlds::gates()) d.row(g.map, g.x1, g.y1, g.x2, g.y2, g.gate, g.level);
+    EXPECT_EQ(d.rows(), 43u);
+    EXPECT_EQ(d.hex(), "28beac1d25ba48ea");
 }
 
-TEST(Tables, ServerNamesAsWritten) {
-    std::string text;
-    for (const auto& n : worlds::names()) text += fmt::format("{};{}\n", spans(n), n.name);
-    EXPECT_EQ(worlds::names().size(), 24u);
-    EXPECT_EQ(fnv1a(text), 0x99eb9d09942ad54full) << text;
+TEST(Tables, ServerNamesMatchTheDesignTable) {
+    support::TableDigest d;
+    for (const auto& n : worlds::names()) d.row(spans(n), n.name);
+    EXPECT_EQ(d.rows(), 24u);
+    EXPECT_EQ(d.hex(), "0c03d361248bc86b");
 }
 
 TEST(Tables, RevavoHasNoWaterTile) {
