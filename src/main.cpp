@@ -17,6 +17,7 @@
 #include "online/online.hpp"
 #include "pad_layout/pad_layout.hpp"
 #include "paste/paste.hpp"
+#include "player/player.hpp"
 #include "quality/quality.hpp"
 #include "safe/safe.hpp"
 #include "startup/startup.hpp"
@@ -25,9 +26,9 @@
 #include "upright/plugin.hpp"
 #include "web/web.hpp"
 #include "windows/windows.hpp"
+#include "world/world.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <tuple>
 
 namespace {
@@ -151,11 +152,6 @@ int main() {
     const startup::WindowDesc window = startup::window_desc();
     engine::app::LogPlugin log{.layer = bugreport::log_layer(), .level = std::nullopt};
 
-    if (auto missing = startup::missing_data()) {
-        std::fprintf(stderr, "%s\n", missing->c_str());
-        return 1;
-    }
-
     engine::app::App app;
     app.set_error_handler(engine::ecs::error_handler::warn);  // log a warning and carry on
     // This engine has no gamepad input plug-in, so there is nothing to disable.
@@ -163,6 +159,7 @@ int main() {
                         .set(engine::window::WindowPlugin{.primary_window = primary_window(window)})
                         .set(std::move(log)));
     add_all(app, static_cast<OwnPlugins*>(nullptr));
-    app.run();  // its exit value is not passed on
-    return 0;
+    // A stop inside the client (missing game data, a map that cannot be loaded) ends the run
+    // with its own exit code.
+    return app.run();
 }

@@ -4,8 +4,6 @@
 #pragma once
 
 // clang-format off
-namespace world { struct WorldPlugin {}; }                                    //  2 map loading and switching
-namespace player { struct PlayerPlugin {}; }                                  //  4 the local hero
 namespace actors { struct ActorsPlugin {}; }                                  //  5 actors in view
 namespace combat { struct CombatPlugin {}; }                                  //  6 attacking
 namespace drops { struct DropsPlugin {}; }                                    //  7 ground drops

@@ -53,6 +53,12 @@ sidebar.hunting_tracker = Hunting Tracker
 sidebar.level_level = Level {level}
 sidebar.dps_now = DPS
 
+# world
+world.you_are_in_name_which = You are in {name}, which this client can't draw (its map files aren't in the game data). Use /move dodiduze.
+world.the_map = the map
+world.downloading_name = Downloading {name}
+world.name_can_t_be_loaded = {name} can't be loaded: its terrain files in {folder} are missing or broken. The client stops.
+
 # web
 web.can_t_reach_the_server = Can't reach the server: {e}
 )LANG";

@@ -21,6 +21,7 @@
 #include "server_host/server_host.hpp"
 #include "vorn/files.hpp"
 #include "web/web.hpp"
+#include "world/screens.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -143,11 +144,12 @@ void retry(ResMut<Front> front, Res<Time> time, std::optional<Res<online::Server
     if (out.redial) commands.insert_resource(online::Server{dial(setup)});
 }
 
-void loading_up(ResMut<Front> front) {
+void loading_up(Commands commands, assets::Loader loader, ResMut<Front> front) {
     if (!front.read().loading) return;
     front->loading = false;
-    // The loading screen itself belongs to the world module; it takes over from here.
     engine::log::info("login: loading screen up");
+    // The screen itself belongs to the world, which also takes it down.
+    (void)world::show_loading(commands, loader);
 }
 
 void clear(Commands commands, Query<Entity, With<FrontPart>> parts, Query<Entity, With<Plate>> plates,

@@ -2,6 +2,7 @@
 // Heavier than login.hpp: it brings the online module (the line resource and its messages).
 #pragma once
 
+#include "assets/loader.hpp"
 #include "engine/app/state.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/camera.hpp"
@@ -27,7 +28,7 @@ void retry(engine::ecs::ResMut<Front> front, engine::ecs::Res<engine::time::Time
            std::optional<engine::ecs::Res<online::Server>> server, std::optional<engine::ecs::Res<online::Setup>> setup,
            engine::ecs::Res<DevEnv> env, engine::ecs::Commands commands);
 // PreUpdate: the loading screen goes up one frame after an enter request.
-void loading_up(engine::ecs::ResMut<Front> front);
+void loading_up(engine::ecs::Commands commands, assets::Loader loader, engine::ecs::ResMut<Front> front);
 // OnEnter(Playing): the login interface and plates go, the hero shows, the camera turns back.
 void clear(engine::ecs::Commands commands, engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<FrontPart>> parts,
            engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<Plate>> plates,

@@ -54,7 +54,12 @@ struct EventKinds {
         std::uint8_t x = 0, y = 0;
         std::uint8_t stage = 0;
     };
-    struct Moved { std::optional<std::uint16_t> who; std::optional<std::uint16_t> map; std::uint8_t x = 0, y = 0; };
+    struct Moved {
+        std::optional<std::uint16_t> who;  // absent: the hero
+        std::optional<std::uint16_t> map;  // C3 1C 0F only
+        std::uint8_t x = 0, y = 0;
+        bool map_flag = false;             // C3 1C 0F byte 4 is 1: a move to another map
+    };
     struct InView {
         std::optional<std::string> name;          // player form only
         std::optional<std::uint16_t> kind;        // creature form only

@@ -382,7 +382,7 @@ void c3(In& in, EventList& out) {
             return;
         case 0x1C: {
             if (in.u8(3) != 0x0F || in.bad) return;
-            add(out, Event::Moved{std::nullopt, in.be<std::uint16_t>(5), in.u8(7), in.u8(8)});
+            add(out, Event::Moved{std::nullopt, in.be<std::uint16_t>(5), in.u8(7), in.u8(8), in.u8(4) == 1});
             return;
         }
         case 0x1E:

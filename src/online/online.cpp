@@ -26,6 +26,7 @@
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
 #include "server_host/server_host.hpp"
+#include "world/map.hpp"
 #include "world/world.hpp"
 
 namespace online {
@@ -46,7 +47,8 @@ using engine::window::WindowCloseRequested;
 
 void connect(World& world);
 void pump(Res<Server> server, std::optional<Res<RealTime>> real, Res<Setup> setup, MessageWriter<NetEvent> out,
-          ResMut<world::Fetching> fetching, Query<Mut<Window>, With<PrimaryWindow>> windows, Local<struct Pump> st);
+          ResMut<world::Fetching> fetching, std::optional<Res<world::Map>> map,
+          Query<Mut<Window>, With<PrimaryWindow>> windows, Local<struct Pump> st);
 void keep_alive(Res<RealTime> real, std::optional<Res<Server>> server, Res<Setup> setup,
                 MessageReader<NetEvent> events, Local<struct KeepAlive> st);
 void dead_line(Res<RealTime> real, std::optional<Res<Server>> server, Res<Setup> setup, Local<struct DeadLine> st);
@@ -75,7 +77,7 @@ void OnlinePlugin::build(engine::App& app) const {
         .init_resource<world::Fetching>()
         .insert_resource(std::move(setup))
         .add_systems(engine::app::Startup, connect)
-        .add_systems(engine::app::PreUpdate, pump)
+        .add_systems(engine::app::PreUpdate, engine::ecs::systems(pump).in_set(sets::Pump))
         .add_systems(engine::app::Update, keep_alive, dead_line)
         .add_systems(engine::app::Last, leave_on_exit);
     if (env::present("VORN_LEAVE")) app.add_systems(engine::app::Last, dev_leave);
@@ -192,11 +194,11 @@ bool pass(const net::Event& e, Pump& st, Query<Mut<Window>, With<PrimaryWindow>>
 }  // namespace
 
 void pump(Res<Server> server, std::optional<Res<RealTime>> real, Res<Setup> setup, MessageWriter<NetEvent> out,
-          ResMut<world::Fetching> fetching, Query<Mut<Window>, With<PrimaryWindow>> windows, Local<Pump> st) {
+          ResMut<world::Fetching> fetching, std::optional<Res<world::Map>> map,
+          Query<Mut<Window>, With<PrimaryWindow>> windows, Local<Pump> st) {
     if (!server->line) return;
     net::Net& line = server.get().get();
-    // The world's map resource is not there yet; every event is ready on any map.
-    const std::uint16_t current_map = 0;
+    const std::uint16_t current_map = map ? (*map)->number : 0;
     const auto delay = setup->lag;
     const auto now = (real ? real->get().context().last_update : std::nullopt).value_or(std::chrono::steady_clock::now());
     const bool held_before = st->held.has_value();
@@ -229,8 +231,8 @@ void pump(Res<Server> server, std::optional<Res<RealTime>> real, Res<Setup> setu
         }
         if (!world::ready(*e, current_map)) {
             if (!held_before) {
-                auto map = world::bound_for(*e);
-                engine::log::info("online: map {} held until its files are in", map ? std::to_string(*map) : "none");
+                auto [bound, to] = world::bound_for(*e, current_map);
+                engine::log::info("online: map {} held until its files are in", bound ? std::to_string(to) : "none");
             }
             // The zone-move mark stays fresh while the map loads.
             if (zone_move_frame(*e)) line.zone_move();
@@ -239,7 +241,12 @@ void pump(Res<Server> server, std::optional<Res<RealTime>> real, Res<Setup> setu
         }
         if (pass(*e, *st, windows)) out.write(NetEvent{std::move(*e)});
     }
-    fetching.set_if_neq(world::Fetching{st->held ? world::bound_for(*st->held) : std::nullopt});
+    // While a map-changing event is held, the world shows that map's fetch screen.
+    world::Fetching wanted = fetching.read();
+    wanted.on = false;
+    if (st->held)
+        if (auto [bound, to] = world::bound_for(*st->held, current_map); bound) wanted = world::Fetching{true, to};
+    fetching.set_if_neq(wanted);
 }
 
 // [SECTION] Line watch: keep_alive and dead_line

@@ -12,9 +12,15 @@
 #include <string_view>
 
 #include "engine/app/fwd.hpp"
+#include "engine/ecs/schedule.hpp"
 #include "net/net.hpp"
 
 namespace online {
+
+namespace sets {
+// The set of online::pump: systems that read this frame's server events order after it.
+inline constexpr engine::ecs::SystemSet Pump{"online::Pump"};
+}  // namespace sets
 
 // Resource: the current line. Replaced whole when a new line is needed; the old handle is
 // dropped with it.

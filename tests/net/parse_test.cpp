@@ -434,6 +434,9 @@ TEST(Parse, ZoneMoveNamesItsMapBigEndian) {
     EXPECT_EQ(m.map, 0x0102);
     EXPECT_EQ(m.x, 30);
     EXPECT_EQ(m.y, 40);
+    EXPECT_TRUE(m.map_flag);
+    auto same = std::get<Event::Moved>(net::parse(Bytes{0xC3, 9, 0x1C, 0x0F, 0, 0x01, 0x02, 30, 40}).at(0));
+    EXPECT_FALSE(same.map_flag) << "byte 4 other than 1: a move on the same map";
 }
 
 TEST(Parse, ItemMovedAndAdded) {

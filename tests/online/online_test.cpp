@@ -200,7 +200,7 @@ TEST_F(Bridge, EventsArriveInOrderOneFrameAfterAnother) {
     EXPECT_EQ(std::get<Event::LifeMana>(seen()[15]).life, 100u);
     EXPECT_EQ(std::get<Event::Notice>(seen().back()).text, "hi");
     EXPECT_EQ(title(), "Kessa Zuvivaz - playing as Ayla");
-    EXPECT_EQ(app.world().resource<world::Fetching>().map, std::nullopt);
+    EXPECT_FALSE(app.world().resource<world::Fetching>().on);
 }
 
 TEST_F(Bridge, AliveReportsAtZeroTwentyAndFortySeconds) {
@@ -325,7 +325,7 @@ TEST_F(Loose, NoEventIsHeldForAnotherMap) {
     push(Event{Event::Status{"after"}});
     app.update();
     EXPECT_EQ(seen().size(), 3u);
-    EXPECT_EQ(app.world().resource<world::Fetching>().map, std::nullopt);
+    EXPECT_FALSE(app.world().resource<world::Fetching>().on);
 }
 
 TEST_F(Loose, StatusSetsTheWindowTitle) {
@@ -480,14 +480,15 @@ TEST(LeaveSwitch, ParsesDelayAndMode) {
 }
 
 TEST(World, EventsAreBoundForTheirMaps) {
-    EXPECT_EQ(world::bound_for(Event{Event::Respawn{7, 1, 2}}), 7);
+    using Bound = std::pair<bool, std::uint16_t>;
+    EXPECT_EQ(world::bound_for(Event{Event::Respawn{7, 1, 2}}, 9), Bound(true, 7));
     Event::EnteredWorld w;
     w.map = 3;
-    EXPECT_EQ(world::bound_for(Event{w}), 3);
-    EXPECT_EQ(world::bound_for(Event{Event::Raw{{0xC3, 9, 0x1C, 0x0F, 1, 0x01, 0x02}}}), 0x0102);
-    EXPECT_EQ(world::bound_for(Event{Event::Raw{{0xC3, 9, 0x1C, 0x0F, 0, 0x01, 0x02}}}), std::nullopt);
-    EXPECT_EQ(world::bound_for(Event{Event::Raw{{0xC1, 9, 0x1C, 0x0F, 1, 0x01, 0x02}}}), std::nullopt);
-    EXPECT_EQ(world::bound_for(Event{Event::Raw{{0xC3, 6, 0x1C, 0x0F, 1, 0x01}}}), std::nullopt);
+    EXPECT_EQ(world::bound_for(Event{w}, 9), Bound(true, 3));
+    EXPECT_EQ(world::bound_for(Event{Event::Raw{{0xC3, 9, 0x1C, 0x0F, 1, 0x01, 0x02}}}, 9), Bound(true, 0x0102));
+    EXPECT_EQ(world::bound_for(Event{Event::Raw{{0xC3, 9, 0x1C, 0x0F, 0, 0x01, 0x02}}}, 9), Bound(false, 9));
+    EXPECT_EQ(world::bound_for(Event{Event::Raw{{0xC1, 9, 0x1C, 0x0F, 1, 0x01, 0x02}}}, 9), Bound(false, 9));
+    EXPECT_EQ(world::bound_for(Event{Event::Raw{{0xC3, 6, 0x1C, 0x0F, 1, 0x01}}}, 9), Bound(false, 9));
     EXPECT_TRUE(world::ready(Event{Event::Respawn{7, 1, 2}}, 0));
     EXPECT_TRUE(world::ready(Event{Event::Status{"x"}}, 0));
 }

@@ -1,6 +1,8 @@
 // vorn-testserver: a tiny scripted world on loopback to try the client without a real server.
 // Any account and password log in; the list holds one character; entering puts it on map 0.
-// Usage: vorn-testserver [--port N] [--product] [--name NAME]   (default port 44406)
+// With --data DIR it first writes a small synthetic game-data folder (map 0's world folder and
+// its tile textures) for the client's VORN_DATA.
+// Usage: vorn-testserver [--port N] [--product] [--name NAME] [--data DIR]   (default port 44406)
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
@@ -9,7 +11,9 @@
 #include <string_view>
 
 #include "engine/base/text.hpp"
+#include "support/formats/formats.hpp"
 #include "support/server/test_server.hpp"
+#include "worlds/worlds.hpp"
 
 namespace {
 
@@ -17,6 +21,7 @@ struct Args {
     std::uint16_t port = 44406;
     bool product = false;
     std::string name = "Ayla";
+    std::optional<std::string> data;
 };
 
 std::optional<Args> parse(int argc, char** argv) {
@@ -31,6 +36,8 @@ std::optional<Args> parse(int argc, char** argv) {
             a.port = *p;
         } else if (arg == "--name" && i + 1 < argc) {
             a.name = argv[++i];
+        } else if (arg == "--data" && i + 1 < argc) {
+            a.data = argv[++i];
         } else {
             return std::nullopt;
         }
@@ -38,13 +45,29 @@ std::optional<Args> parse(int argc, char** argv) {
     return a;
 }
 
+// Map 0's world folder with patterned planes and a plain colour for every ground tile.
+void write_data(const std::filesystem::path& dir) {
+    namespace tf = test_formats;
+    tf::write_terrain(dir / "World1", 1, true);
+    std::uint8_t shade = 0;
+    for (std::string_view name : worlds::standard_tiles()) {
+        shade = std::uint8_t(shade + 17);
+        tf::write(dir / "World1" / fmt::format("{}.OZJ", name),
+                  tf::ozj(tf::Pic::solid(64, 64, std::uint8_t(60 + shade / 2), std::uint8_t(200 - shade / 2), 60)));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     auto args = parse(argc, argv);
     if (!args) {
-        fmt::print(stderr, "usage: vorn-testserver [--port N] [--product] [--name NAME]\n");
+        fmt::print(stderr, "usage: vorn-testserver [--port N] [--product] [--name NAME] [--data DIR]\n");
         return 2;
+    }
+    if (args->data) {
+        write_data(*args->data);
+        fmt::print("vorn-testserver: synthetic game data in {} (VORN_DATA)\n", *args->data);
     }
     for (;;) {
         testserver::Config cfg;

@@ -1,0 +1,172 @@
+// End to end: the client's plug-ins (assets, world, the line, the hero, the login flow, the
+// windows' top camera) with an offscreen window and renderer enter map 0 of a synthetic data
+// folder on the scripted test server; the engine's screenshot then shows the ground, not the
+// sky's clear colour. A map the server names later that cannot be loaded stops the client with
+// the logout sent. Pictures go to the build folder as world-client-<test>.png. Skipped when no
+// GL context can be created.
+#include <thread>
+
+#include "engine/render/screenshot.hpp"
+#include "engine/ui/plugin.hpp"
+#include "engine/window/native.hpp"
+#include "engine/window/window.hpp"
+#include "fixture.hpp"
+#include "login/login.hpp"
+#include "online/online.hpp"
+#include "player/player.hpp"
+#include "support/http/test_http.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "support/server/test_server.hpp"
+#include "windows/windows.hpp"
+#include "world/load.hpp"
+#include "world/systems.hpp"
+
+namespace {
+
+using namespace world_test;
+using namespace std::chrono_literals;
+
+constexpr std::uint32_t W = 320, H = 240;
+
+class Client : public DataFolder {
+protected:
+    void SetUp() override {
+        DataFolder::SetUp();
+        world::normal_sum().sum.clear();
+        Planes p;
+        p.heights_by([](int x, int y) { return (x % 16) * 4 + (y % 8) * 6; });  // a gentle wave
+        p.layer2.assign(65536, 1);
+        for (std::size_t i = 0; i < p.alpha.size(); ++i) p.alpha[i] = (i % 256) < 128 ? 0 : 255;
+        p.write(data(), 1);
+        write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 170, 40);
+        write_tile(data() / "World1" / "TileGrass02.OZJ", 150, 120, 60);
+        Planes().write(data(), 4);
+        std::filesystem::remove(data() / "World4" / "TerrainHeight.OZB");  // Noria's files are broken
+
+        front = testhttp::Server::start([](const testhttp::Request& r) {
+                    return r.path == "/version" ? testhttp::Reply{200, ""} : testhttp::Reply{404, ""};
+                }).value();
+        set("VORN_FRONT", front->host_port());
+        set("VORN_USER", "hero");
+        set("VORN_CHAR", "Knight");
+        set("VORN_PASS", std::nullopt);
+        set("VORN_OFFSCREEN", std::nullopt);
+    }
+
+    // Builds the client's app against `server` and steps it until the hero plays on a map and
+    // the loading screen is gone.
+    bool enter(const testserver::Server& server) {
+        engine::window::Window w;
+        w.title = "world end to end";
+        w.resolution = engine::window::WindowResolution::logical(float(W), float(H));
+        w.visible = false;
+        app.add_plugins(engine::render::DefaultPlugins().set(engine::window::WindowPlugin{w}));
+        if (!engine::window::gl_context_current()) return false;
+        app.insert_resource(engine::time::TimeUpdateStrategy::manual(50ms));
+        app.add_plugins(engine::ui::UiPlugin{});
+        app.add_plugins(assets::AssetsPlugin{});
+        app.add_plugins(world::WorldPlugin{});
+        net::Settings quick;
+        quick.connect_timeout = 1s;
+        quick.command_poll = 20ms;
+        app.add_plugins(online::OnlinePlugin{.address = server.address(), .settings = quick, .lag = 0ms});
+        app.add_plugins(player::PlayerPlugin{});
+        app.add_plugins(windows::WindowsPlugin{});
+        app.add_plugins(login::LoginPlugin{});
+        return until([&] { return playing() && !loading(); });
+    }
+    template <class F>
+    bool until(F done, std::chrono::milliseconds limit = 10s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            app.update();
+            std::this_thread::sleep_for(2ms);
+        }
+        return true;
+    }
+    bool playing() {
+        auto* s = app.world().try_resource<engine::app::State<login::Screen>>();
+        return s && s->current == login::Screen::Playing;
+    }
+    bool loading() {
+        for (auto e : app.world().query<engine::ecs::Entity, engine::ecs::With<world::Loading>>()) return (void)e, true;
+        return false;
+    }
+    engine::render::Image capture() {
+        engine::render::Image out;
+        const auto e = app.world().spawn(engine::render::Screenshot::primary_window());
+        app.world().observe(e, [&out](engine::ecs::Trigger<engine::render::ScreenshotCaptured> t) { out = t->image; });
+        app.update();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + "/world-client-" + info->name() + ".png",
+                                         out.width, out.height, out.rgba);
+        return out;
+    }
+
+    std::unique_ptr<testhttp::Server> front;
+    engine::app::App app;
+};
+
+// Pixels that are not the sky's clear colour (sRGB 10, 20, 14), in the lower and upper halves.
+std::pair<std::size_t, std::size_t> not_sky(const engine::render::Image& im) {
+    std::size_t low = 0, high = 0;
+    for (std::uint32_t y = 0; y < im.height; ++y)
+        for (std::uint32_t x = 0; x < im.width; ++x) {
+            const std::uint8_t* p = &im.rgba[(std::size_t(y) * im.width + x) * 4];
+            const bool sky = std::abs(p[0] - 10) <= 2 && std::abs(p[1] - 20) <= 2 && std::abs(p[2] - 14) <= 2;
+            if (!sky) ++(y >= im.height / 2 ? low : high);
+        }
+    return {low, high};
+}
+
+TEST_F(Client, EntersMapZeroAndShowsItsGround) {
+    testserver::Config cfg;
+    cfg.game = testserver::tiny_world("Knight");
+    auto server = testserver::Server::start(std::move(cfg)).value();
+    if (!enter(*server)) {
+        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
+        FAIL() << "the hero did not get into the world";
+    }
+    ASSERT_EQ(app.world().resource<world::Map>().number, 0);
+    const auto im = capture();
+    ASSERT_EQ(im.width, W);
+    const auto [low, high] = not_sky(im);
+    EXPECT_GT(low, std::size_t(W * H / 2) * 95 / 100) << "the lower half is ground";
+    // Some green (tile 1) and some brown (tile 2's overlay) ground.
+    std::size_t green = 0, brown = 0;
+    for (std::size_t i = 0; i < im.rgba.size(); i += 4) {
+        const int r = im.rgba[i], g = im.rgba[i + 1];
+        green += g > r + 40;
+        brown += r > g + 10;
+    }
+    EXPECT_GT(green, 100u);
+    EXPECT_GT(brown, 100u);
+    EXPECT_TRUE(server->wait(2s).empty());
+}
+
+TEST_F(Client, AMapThatCannotBeLoadedStopsTheClientWithTheLogoutSent) {
+    testserver::Config cfg;
+    cfg.game = testserver::tiny_world("Knight");
+    cfg.game.push_back(testserver::silent(300ms));
+    // The server moves the hero to Noria, whose height file is missing.
+    cfg.game.push_back(testserver::send(testserver::frame(0xC3, {0x1C, 0x0F, 0x01, 0x00, 0x03, 100, 100})));
+    auto server = testserver::Server::start(std::move(cfg)).value();
+    support::LogCapture log;
+    if (!enter(*server)) {
+        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
+        FAIL() << "the hero did not get into the world";
+    }
+    ASSERT_TRUE(until([&] { return log.has("world: the client stops in 5 s"); }));
+    app.insert_resource(engine::time::TimeUpdateStrategy::manual(1s));  // the stop screen's five seconds
+    std::optional<int> code;
+    ASSERT_TRUE(until([&] { return (code = app.should_exit()).has_value(); }));
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(log.has("world: no terrain files in " + (data() / "World4").string()));
+    EXPECT_EQ(app.world().resource<world::Map>().number, 0);
+    bool logout = false;
+    for (const auto& f : server->received()) logout = logout || (f.size() >= 5 && f[2] == 0xF1 && f[3] == 0x02);
+    EXPECT_TRUE(logout) << "the server hears the client leave";
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The world records, the server's map names and the gate rectangles against the design tables
+// (row counts and digests of every row), lookups by map number with and without map files.
+#include "worlds/worlds.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "support/digest/digest.hpp"
+#include "support/sandbox/sandbox.hpp"
+
+namespace {
+
+template <class Row>
+std::string spans(const Row& r) {
+    std::string out;
+    for (std::size_t i = 0; i < r.spans; ++i)
+        out += fmt::format("{}{}-{}", i ? "," : "", r.maps[i].first, r.maps[i].last);
+    return out;
+}
+
+TEST(Tables, RecordsMatchTheDesignTable) {
+    support::TableDigest d;
+    for (const auto& r : worlds::records()) {
+        const auto& f = r.fog;
+        d.row(r.name, spans(r), r.world, r.ground, r.sky, f ? std::optional(f->start) : std::nullopt,
+              f ? std::optional(f->end) : std::nullopt, f ? std::optional(f->colour) : std::nullopt);
+    }
+    EXPECT_EQ(d.rows(), 27u);
+    EXPECT_EQ(d.hex(), "588f335aa26ebe54");
+}
+
+TEST(Tables, GatesMatchTheDesignTable) {
+    support::TableDigest d;
+    for (const auto& g : worlds::gates()) d.row(g.map, g.x1, g.y1, g.x2, g.y2, g.gate, g.level);
+    EXPECT_EQ(d.rows(), 43u);
+    EXPECT_EQ(d.hex(), "28beac1d25ba48ea");
+}
+
+TEST(Tables, ServerNamesMatchTheDesignTable) {
+    support::TableDigest d;
+    for (const auto& n : worlds::names()) d.row(spans(n), n.name);
+    EXPECT_EQ(d.rows(), 24u);
+    EXPECT_EQ(d.hex(), "0c03d361248bc86b");
+}
+
+TEST(Tables, RevavoHasNoWaterTile) {
+    ASSERT_EQ(worlds::standard_tiles().size(), 14u);
+    EXPECT_EQ(worlds::standard_tiles()[5], "TileWater01");
+    EXPECT_EQ(worlds::revavo_tiles()[5], "");
+    EXPECT_EQ(worlds::record_of(7)->tiles[5], "");
+    EXPECT_EQ(worlds::record_of(8)->tiles[5], "TileWater01");
+}
+
+TEST(Gates, FirstRectangleHoldingTheCell) {
+    struct Case {
+        std::uint16_t map;
+        std::int32_t x, y;
+        std::optional<worlds::Gate> gate;
+    } cases[] = {
+        {0, 122, 233, worlds::Gate{1, 20}},
+        {0, 124, 233, std::nullopt},
+        {37, 89, 90, worlds::Gate{129, 220}},  // one cell wide
+        {0, 121, 232, worlds::Gate{1, 20}},    // corners are inside
+        {0, 123, 233, worlds::Gate{1, 20}},
+        {1, 122, 233, std::nullopt},           // another map's rectangle
+        {83, 70, 12, worlds::Gate{295, 0}},
+        {0, -1, -1, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(worlds::gate_at(c.map, c.x, c.y), c.gate) << c.map << " " << c.x << "," << c.y;
+}
+
+class Files : public support::Sandbox {
+protected:
+    Files() : Sandbox("vorn-worlds", {"VORN_DATA", "VORN_OVERLAY", "VORN_BUNDLE_DATA"}) {}
+    void SetUp() override {
+        Sandbox::SetUp();
+        set("VORN_DATA", (root / "Data").string());
+        set("VORN_OVERLAY", (root / "Overlay").string());
+    }
+    void map_file(const char* base, std::uint32_t n) {
+        put(root / base / fmt::format("World{}", n) / fmt::format("EncTerrain{}.map", n), "x");
+    }
+};
+
+TEST_F(Files, AMapNeedsItsMapFile) {
+    EXPECT_FALSE(worlds::by_map(0));
+    EXPECT_EQ(worlds::server_map_name(0), "Unknown map");
+    map_file("Data", 1);
+    ASSERT_TRUE(worlds::by_map(0));
+    EXPECT_EQ(worlds::by_map(0)->name, "Dodiduze");
+    EXPECT_EQ(worlds::server_map_name(0), "Dodiduze");
+}
+
+TEST_F(Files, SharedRecordsAnswerTheNumberAsked) {
+    map_file("Data", 10);
+    map_file("Data", 12);
+    auto v = worlds::by_map(32);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->name, "Vadur Uvuror");
+    EXPECT_EQ(v->world, 10u);
+    EXPECT_EQ(v->map, 32);
+    EXPECT_EQ(worlds::by_map(15)->map, 15);
+    EXPECT_EQ(worlds::by_map(15)->name, "Zuzid Ezazod");
+}
+
+TEST_F(Files, MapsWithTheirOwnFolderLookThere) {
+    map_file("Data", 3);  // Devias' folder does not make map 82 drawable
+    EXPECT_FALSE(worlds::by_map(82));
+    map_file("Overlay", 82);  // the overlay folder counts
+    auto w = worlds::by_map(82);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->world, 3u);
+    EXPECT_EQ(w->map, 82);
+    EXPECT_EQ(worlds::folder_of(*w), 82u);
+    EXPECT_EQ(worlds::folder_of(*worlds::by_map(2)), 3u);
+}
+
+TEST_F(Files, ServerNamesNeedNoFiles) {
+    EXPECT_FALSE(worlds::by_map(5));
+    EXPECT_EQ(worlds::server_map_name(5), "Exile");
+    EXPECT_EQ(worlds::server_map_name(53), "Zeruz Ozedar");
+    EXPECT_EQ(worlds::server_map_name(38), "Daredor");
+    EXPECT_EQ(worlds::server_map_name(62), "Santa's Village");
+    EXPECT_EQ(worlds::server_map_name(200), "Unknown map");
+    EXPECT_EQ(worlds::server_map_name(65535), "Unknown map");
+}
+
+}  // namespace
