@@ -90,7 +90,7 @@ std::pair<engine::ecs::Entity, engine::ecs::Entity> show_loading(engine::ecs::Co
 engine::ecs::Entity loading_picture(engine::ecs::Commands& commands, assets::Loader& loader,
                                     engine::ecs::Entity parent) {
     engine::ecs::Entity fitted;
-    for (const auto [cover, b] : {std::pair{true, 0.35f}, std::pair{false, 1.0f}}) {
+    for (const auto& [cover, b] : {std::pair{true, 0.35f}, std::pair{false, 1.0f}}) {
         engine::ui::Node layer_node;
         layer_node.position_type = engine::ui::PositionType::Absolute;
         auto layer = commands.spawn(layer_node, Fit{cover}, engine::ui::Pickable::ignore(),

@@ -93,7 +93,9 @@ TEST_F(Screens, LoadingScreenShownThenGoneAfterPlayBegins) {
     while (screen() && frames < 100) {
         app.update();
         ++frames;
-        if (screen() && frames == 5) EXPECT_EQ(backdrop_alpha(), 1.0f) << "opaque for 0.3 s of play";
+        if (screen() && frames == 5) {
+            EXPECT_EQ(backdrop_alpha(), 1.0f) << "opaque for 0.3 s of play";
+        }
     }
     EXPECT_FALSE(screen());
     EXPECT_NEAR(frames * 0.05, 0.75, 0.11);
