@@ -1,11 +1,13 @@
 // The game menu so far: the options record with the fields the client reads yet (tablet
-// layout choice, frame-rate cap, 3D resolution, keep-awake), read when the plug-in is built,
-// and the list of the web front's worlds that the login fills from a background thread.
+// layout choice, frame-rate cap, 3D resolution, keep-awake, the four volumes), read when the
+// plug-in is built, and the list of the web front's worlds that the login fills from a
+// background thread.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,13 +24,27 @@ struct Menu {
     std::uint8_t fps = 60;     // frame-rate cap in frames per second; 0 = no cap ("Max")
     std::uint8_t scale = 100;  // 3D resolution in percent of the screen's pixels; 100 = full
     bool awake = true;         // "Keep computer awake"
+    std::uint8_t master = 100;  // master volume in percent, 0..100
+    std::uint8_t effects = 0;   // sound-effects volume in percent; start value: the sound default
+    std::uint8_t music = 0;     // music volume in percent; start value: the sound default
+    std::uint8_t area = 0;      // area-sound (ambient) volume in percent; start value: the sound default
 
     // "options.txt" in the user folder.
     static std::filesystem::path file();
     // The record from the options file; a missing or unreadable file gives the start values
-    // (30 fps and 75 % in phone mode).
+    // (30 fps and 75 % in phone mode). Volumes: positions 2 (effects), 3 (music), 9 (master)
+    // and 10 (area) of a "v2"-"v4" file, capped at 100; an older file holds tenths at
+    // positions 2 and 3 and its area follows the effects. Missing: master 100, the others the
+    // sound default (50 with VORN_SOUND, else 0). VORN_SOUND sets the three to 50; a scripted
+    // run (VORN_USER or VORN_OFFSCREEN) to 50 with VORN_SOUND and 0 without.
     static Menu load();
+    // The volume part of load() over the file's text, with the environment switches given.
+    void read_volumes(std::string_view text, bool sound, bool scripted);
 };
+
+// Every whitespace-separated token of the options text that reads as a whole number 0..255
+// (a leading "+" allowed), in file order: the numbered positions of the file.
+std::vector<std::uint8_t> audio_fields(std::string_view text);
 
 // Phone mode: VORN_PHONE is set (read once, on first use).
 bool handheld();
