@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/audio.hpp"
@@ -94,6 +95,16 @@ protected:
     void render(double seconds) {
         std::vector<float> buf(2 * 441);
         for (int i = 0; i < int(seconds * 100 + 0.5); ++i) mixer().render(buf.data(), 441);
+    }
+
+    // Steps frames until `e` has a sink: Ogg and MP3 files are decoded on the decoder thread.
+    const engine::audio::AudioSink* wait_for_sink(engine::ecs::Entity e) {
+        for (int i = 0; i < 400; ++i) {
+            if (auto* s = app.world().try_get<engine::audio::AudioSink>(e)) return s;
+            std::this_thread::sleep_for(5ms);
+            app.update();
+        }
+        return nullptr;
     }
 
     engine::app::App app;
