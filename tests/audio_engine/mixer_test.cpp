@@ -194,12 +194,12 @@ TEST(Mixer, RenderingOnAnotherThreadWhileVoicesComeAndGo) {
         m.collect();
     }
     for (VoiceId v : live) m.release(v);
-    for (int i = 0; i < 200 && m.in_use() > 0; ++i) {
-        m.collect();
-        std::this_thread::yield();
-    }
     quit.store(true);
     out.join();
+    // The output side is this thread now: one more block takes the last stops.
+    std::vector<float> buf(2 * 16);
+    m.collect();
+    m.render(buf.data(), 16);
     m.collect();
     EXPECT_EQ(m.in_use(), 0u);
 }
