@@ -45,7 +45,7 @@ struct PlayState {
 // Kept by audio::music between frames.
 struct MusicState {
     std::optional<login::Screen> screen;             // seen in the previous frame
-    std::optional<std::optional<std::string_view>> logged;  // the track last logged (none before the first line)
+    std::optional<std::string_view> logged;          // the track last logged
 };
 
 // Kept by audio::ui between frames.
