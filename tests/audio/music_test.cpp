@@ -250,7 +250,8 @@ TEST_F(Music, TheFortressEventWalksThroughItsTracks) {
     EXPECT_EQ(seen, (std::vector<std::optional<std::string_view>>{
                         "Music/voveved1st.mp3", "Music/voveved_before-01.ogg", "Music/voveved_ready-02.ogg",
                         "Music/voveved_back-03.ogg", std::nullopt}));
-    EXPECT_TRUE(log.has("audio: music none (muted)"));
+    frames(3);
+    EXPECT_EQ(log.count("audio: music none (muted)"), 1) << "a choice is logged when it changes, not every frame";
 }
 
 }  // namespace
