@@ -27,9 +27,11 @@ struct Decoded {
     std::optional<std::string> note;  // a fault played around, worth one warning
 };
 
-// Longest sound any decoder keeps: longer streams are cut here (about 13 hours at 44.1 kHz),
-// so positions fit the mixer's fixed-point counter.
-inline constexpr std::size_t MAX_FRAMES = std::size_t{1} << 31;
+// Longest sound any decoder keeps, in seconds: a longer stream is cut there with a note, so a
+// broken or hostile file cannot make the client hold gigabytes of samples (20 minutes of
+// 48 kHz stereo is 230 MB), and positions stay far inside the mixer's fixed-point counter.
+inline constexpr std::uint32_t MAX_SECONDS = 1200;
+inline constexpr std::size_t max_frames(std::uint32_t rate) { return std::size_t(rate) * MAX_SECONDS; }
 
 // RIFF/WAVE with a "fmt " chunk before its "data" chunk: format 1 (PCM; also inside
 // WAVE_FORMAT_EXTENSIBLE), 1 or 2 channels, 8-bit unsigned or 16-bit signed samples, 1,000 to

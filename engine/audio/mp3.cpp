@@ -45,7 +45,6 @@ std::expected<Decoded, std::string> decode_mp3(std::span<const std::uint8_t> byt
         return std::unexpected(fmt::format("MP3 decoder: {}", mpg123_strerror(h)));
 
     Decoded out;
-    const std::size_t max_bytes = MAX_FRAMES * 2 * sizeof(std::int16_t);
     unsigned char buf[16384];
     for (;;) {
         if (cancel && cancel->load(std::memory_order_relaxed)) return std::unexpected(std::string("cancelled"));
@@ -66,7 +65,10 @@ std::expected<Decoded, std::string> decode_mp3(std::span<const std::uint8_t> byt
         if (done) {
             std::size_t at = out.pcm.samples.size();
             std::size_t n = done / 2;
-            if ((at + n) * 2 > max_bytes) break;
+            if (out.pcm.channels == 0 || at + n > max_frames(out.pcm.rate) * out.pcm.channels) {
+                out.note = fmt::format("longer than {} s; cut there", MAX_SECONDS);
+                break;
+            }
             out.pcm.samples.resize(at + n);
             for (std::size_t i = 0; i < n; ++i)
                 out.pcm.samples[at + i] = std::int16_t(std::uint16_t(buf[2 * i] | (buf[2 * i + 1] << 8)));

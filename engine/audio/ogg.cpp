@@ -39,11 +39,13 @@ int seek_cb(void* src, ogg_int64_t offset, int whence) {
 
 long tell_cb(void* src) { return long(static_cast<Memory*>(src)->pos); }
 
-// Frames worth reserving up front: the stream's own total when it is believable.
-std::size_t reserve_frames(OggVorbis_File& vf, std::uint32_t rate) {
+// Frames worth reserving up front: the stream's own total when it is believable; a real
+// stream does not hold more than a few dozen frames per byte, so a header that claims more
+// reserves no more than that.
+std::size_t reserve_frames(OggVorbis_File& vf, std::uint32_t rate, std::size_t size) {
     ogg_int64_t total = ov_pcm_total(&vf, -1);
     if (total <= 0) return 0;
-    return std::size_t(std::min<ogg_int64_t>(total, ogg_int64_t(rate) * 3600));
+    return std::min({std::size_t(total), max_frames(rate), size * 64});
 }
 
 }  // namespace
@@ -68,8 +70,8 @@ std::expected<Decoded, std::string> decode_ogg(std::span<const std::uint8_t> byt
     Decoded out;
     out.pcm.rate = std::uint32_t(info->rate);
     out.pcm.channels = std::uint8_t(info->channels);
-    out.pcm.samples.reserve(reserve_frames(vf, out.pcm.rate) * out.pcm.channels);
-    const std::size_t max_samples = MAX_FRAMES * out.pcm.channels;
+    out.pcm.samples.reserve(reserve_frames(vf, out.pcm.rate, bytes.size()) * out.pcm.channels);
+    const std::size_t max_samples = max_frames(out.pcm.rate) * out.pcm.channels;
 
     char buf[16384];
     int first_link = -1;
@@ -101,7 +103,10 @@ std::expected<Decoded, std::string> decode_ogg(std::span<const std::uint8_t> byt
         out.pcm.samples.resize(at + n);
         for (std::size_t i = 0; i < n; ++i)
             out.pcm.samples[at + i] = std::int16_t(std::uint16_t(std::uint8_t(buf[2 * i]) | (std::uint8_t(buf[2 * i + 1]) << 8)));
-        if (out.pcm.samples.size() >= max_samples) break;
+        if (out.pcm.samples.size() >= max_samples) {
+            out.note = fmt::format("longer than {} s; cut there", MAX_SECONDS);
+            break;
+        }
     }
     if (gap && !out.note) out.note = std::string("gaps in the stream were skipped");
     // A partial last frame (a cut stream) is dropped.

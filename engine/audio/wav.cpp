@@ -50,7 +50,7 @@ Pcm samples(std::span<const std::uint8_t> data, const FmtChunk& f) {
     Pcm pcm;
     pcm.rate = f.rate;
     pcm.channels = std::uint8_t(f.channels);
-    std::size_t frames = std::min(data.size() / f.block, MAX_FRAMES);
+    std::size_t frames = std::min(data.size() / f.block, max_frames(f.rate));
     std::size_t n = frames * f.channels;
     pcm.samples.resize(n);
     if (f.bits == 8) {
@@ -89,6 +89,8 @@ std::expected<Decoded, std::string> read_wav(std::span<const std::uint8_t> b) {
                                        size, left);
             }
             out.pcm = samples(b.subspan(body, n), *format);
+            if (n / format->block > max_frames(format->rate))
+                out.note = fmt::format("longer than {} s; cut there", MAX_SECONDS);
             return out;
         }
         std::uint64_t next = std::uint64_t(body) + size + (size & 1);
