@@ -1,14 +1,6 @@
 // The mixer: a fixed set of voices, each a decoded sound with volume, speed (resampled to the
 // output rate by linear interpolation), pause, mute, loop and a play position; a global volume.
-//
-// Two threads meet here. The game thread starts, changes and releases voices; the output
-// thread calls render(). They share no lock: starts and stops travel through a lock-free
-// single-producer queue, settings and positions through per-voice atomics, and a voice's
-// samples stay owned by the game side until the output thread has let go of them, so render()
-// never allocates, frees, waits or decodes.
-//
-// Calling rules: every function but render() belongs to one thread (the game thread); render()
-// to one other thread at a time (the output device, the silent pacer, or a test).
+// The game thread drives it; the output thread renders it, without locks. Depends on Pcm only.
 #pragma once
 
 #include <atomic>
@@ -38,6 +30,14 @@ struct VoiceStart {
     bool muted = false;
 };
 
+// Two threads meet here. The game thread starts, changes and releases voices; the output
+// thread calls render(). They share no lock: starts and stops travel through a lock-free
+// single-producer queue, settings and positions through per-voice atomics, and a voice's
+// samples stay owned by the game side until the output thread has let go of them, so render()
+// never allocates, frees, waits or decodes.
+//
+// Calling rules: every function but render() belongs to one thread (the game thread); render()
+// to one other thread at a time (the output device, the silent pacer, or a test).
 class Mixer {
 public:
     static constexpr std::size_t DEFAULT_VOICES = 256;

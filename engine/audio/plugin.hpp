@@ -1,11 +1,6 @@
 // The audio plug-in: the sound asset store, the decoder thread, the output (the SDL audio
 // device, or a silent pacer that keeps time when no device opens), and the systems that start
 // players, end them and apply the global volume (PostUpdate, after the asset events).
-//
-//   Backend::Device   SDL's audio device (SDL_AUDIODRIVER=dummy gives SDL's silent one); when
-//                     no device opens, a thread of our own renders into nothing at real speed,
-//                     so sounds still advance and end
-//   Backend::Manual   nothing renders; tests and benches call Output::mixer().render()
 #pragma once
 
 #include <cstdint>
@@ -18,7 +13,12 @@
 
 namespace engine::audio {
 
-enum class Backend : std::uint8_t { Device, Manual };
+enum class Backend : std::uint8_t {
+    Device,  // SDL's audio device (SDL_AUDIODRIVER=dummy gives SDL's silent one); when no device
+             // opens, a thread of our own renders into nothing at real speed, so sounds still
+             // advance and end
+    Manual,  // nothing renders; tests and benches call Output::mixer().render()
+};
 
 // Resource: where the mixer's output goes. Lives for the whole run; closing it (destruction)
 // stops the output thread before anything it reads is freed.

@@ -1,10 +1,7 @@
 // The client's sound: the four sound messages every module writes, the sound cache over the
 // data folder, VornAudioPlugin with its chain of systems (music, the frame's audio systems,
-// then audio::play), the shared take record of music and beds, and the small routines the
-// music and the beds share. Plays through the engine's mixer (engine/audio).
-//
-// Index: [SECTION] Messages  [SECTION] Resources and components  [SECTION] Shared routines
-//        [SECTION] Systems  [SECTION] Pure parts, for tests
+// then audio::play), and the take record and routines that music and beds share. Plays
+// through the engine's mixer (engine/audio).
 #pragma once
 
 #include <array>
