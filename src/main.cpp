@@ -2,6 +2,7 @@
 // window description and logging, then the engine with the client's plug-ins in their one
 // fixed order. Every subsystem's own start-up happens inside its plug-in.
 #include "assets/plugin.hpp"
+#include "audio/audio.hpp"
 #include "awake/awake.hpp"
 #include "boot/boot.hpp"
 #include "bugreport/bugreport.hpp"

@@ -9,7 +9,6 @@ namespace combat { struct CombatPlugin {}; }                                  //
 namespace drops { struct DropsPlugin {}; }                                    //  7 ground drops
 namespace inventory { struct InventoryPlugin {}; }                            //  8 the hero's inventory
 namespace skills { struct SkillsPlugin {}; }                                  // 11 skills
-namespace audio { struct VornAudioPlugin {}; }                                // 13 music and sounds
 namespace ambience { struct AmbiencePlugin {}; }                              // 14 ambient creatures and weather
 namespace dev { struct DevPlugin {}; }                                        // 15 developer automation
 namespace fire { struct FirePlugin {}; }                                      // 17 fires and smoke on map objects

@@ -35,6 +35,7 @@ void HudPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
     if (!app.world().has_resource<Typing>()) app.init_resource<Typing>();
     if (!app.world().has_resource<BoldFont>()) app.init_resource<BoldFont>();
+    app.add_message<Looted>();
     app.add_systems(Startup, fonts);
     app.add_systems(First, systems(slide_bar).after(sets::TimeUpdate));
     app.add_systems(OnEnter(login::Screen::Playing), note_world);

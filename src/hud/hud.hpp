@@ -4,6 +4,7 @@
 // (virtual screen) and hud/layout.hpp (markers, fonts, placement).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -28,8 +29,14 @@ namespace hud {
 // PostUpdate set of the systems that place UI nodes; runs before the engine's UI layout.
 inline constexpr engine::ecs::SystemSet HudLayout{"hud::HudLayout"};
 
-// Inserts Typing and BoldFont (unless present); registers fonts (Startup), slide_bar (First),
-// note_world (on entering and on leaving Playing) and layout (PostUpdate, HudLayout).
+// Message: zen that the hero picked up.
+struct Looted {
+    std::uint32_t zen = 0;
+};
+
+// Inserts Typing and BoldFont (unless present); registers the Looted message, fonts
+// (Startup), slide_bar (First), note_world (on entering and on leaving Playing) and layout
+// (PostUpdate, HudLayout).
 struct HudPlugin {
     void build(engine::app::App& app) const;
 };

@@ -1,8 +1,8 @@
 // The game menu so far: the options record with the fields the client reads yet (the tablet
 // layout choice, the chat and window layout choices, frame-rate cap, 3D resolution,
-// keep-awake) and the two chat-layout questions of the upright layout, read from "options.txt"
-// in the user folder when the plug-in is built, and the list of the web front's worlds that the
-// login fills from a background thread.
+// keep-awake, the four volumes) and the two chat-layout questions of the upright layout, read
+// from "options.txt" in the user folder when the plug-in is built, and the list of the web
+// front's worlds that the login fills from a background thread.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,10 @@ struct Menu {
     std::uint8_t fps = 60;             // frame-rate cap in frames per second; 0 = no cap ("Max")
     std::uint8_t scale = 100;          // 3D resolution in percent of the screen's pixels; 100 = full
     bool awake = true;                 // "Keep computer awake"
+    std::uint8_t master = 100;         // master volume in percent, 0..100
+    std::uint8_t effects = 0;          // sound-effects volume in percent; start value: the sound default
+    std::uint8_t music = 0;            // music volume in percent; start value: the sound default
+    std::uint8_t area = 0;             // area-sound (ambient) volume in percent; start value: the sound default
 
     // Phone mode with a short side of 600 or more: split_chat, true while undecided.
     bool tablet_chat(const engine::window::Window& window) const;
@@ -42,13 +46,20 @@ struct Menu {
     // "options.txt" in the user folder.
     static std::filesystem::path file();
     // The record from the options file; a missing or unreadable file gives the start values
-    // (30 fps and 75 % in phone mode).
+    // (30 fps and 75 % in phone mode). Volumes: positions 2 (effects), 3 (music), 9 (master)
+    // and 10 (area) of a "v2"-"v4" file, capped at 100; an older file holds tenths at
+    // positions 2 and 3 and its area follows the effects. Missing: master 100, the others the
+    // sound default (50 with VORN_SOUND, else 0). VORN_SOUND sets the three to 50; a scripted
+    // run (VORN_USER or VORN_OFFSCREEN) to 50 with VORN_SOUND and 0 without.
     static Menu load();
+    // The volume part of load() over the file's text, with the environment switches given.
+    void read_volumes(std::string_view text, bool sound, bool scripted);
 };
 
 // Phone mode: VORN_PHONE is set (read once, on first use).
 bool handheld();
-// The whole numbers 0..255 among the text's white-space separated words, in order.
+// Every white-space separated word of the options text that reads as a whole number 0..255
+// (a leading "+" allowed), in file order: the numbered positions of the file.
 std::vector<std::uint8_t> audio_fields(std::string_view text);
 
 // Inserts the options record, read once from the options file.

@@ -1,7 +1,7 @@
 // menu::MenuPlugin and the options record's start-up reading, as far as the client uses the
-// record yet: the tablet layout choice and the chat and window layouts, the start values of
-// the frame-rate cap, 3D resolution and keep-awake; the chat-layout questions of the upright
-// layout.
+// record yet: the tablet layout choice and the chat and window layouts, the volumes from the
+// file's numbers, the start values of the frame-rate cap, 3D resolution and keep-awake; the
+// chat-layout questions of the upright layout.
 #include "menu/menu.hpp"
 
 #include <cmath>
@@ -13,6 +13,10 @@
 #include "hud/flags.hpp"
 #include "upright/upright.hpp"
 #include "vorn/files.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
 
 namespace menu {
 
@@ -73,6 +77,7 @@ Menu Menu::load() {
     if (!code && numbers.size() >= 14) code = numbers[13];
     m.set_chat_layout(code);
     if (numbers.size() >= 15) m.big_windows = numbers[14] != 0 && hud::touch_build();
+    m.read_volumes(text, env::present("VORN_SOUND"), env::present("VORN_USER") || env::present("VORN_OFFSCREEN"));
     if (handheld()) {
         m.fps = 30;
         m.scale = 75;
@@ -101,6 +106,38 @@ bool Menu::chat_view(const engine::window::Window& window) const {
     if (!hud::touch_build()) return false;
     if (short_side(window) < TABLET_SIDE) return split_chat != true && upright_chat != false;
     return tablet_chat(window);
+}
+
+void Menu::read_volumes(std::string_view text, bool sound, bool scripted) {
+    const std::uint8_t fallback = sound ? 50 : 0;  // the sound default
+    std::vector<std::uint8_t> at = audio_fields(text);
+    auto pos = [&](std::size_t n) -> std::optional<std::uint8_t> {
+        return n <= at.size() ? std::optional<std::uint8_t>(at[n - 1]) : std::nullopt;
+    };
+    std::size_t first = text.find_first_not_of(" \t\r\n\f\v");
+    std::string_view token = first == std::string_view::npos ? std::string_view{} : text.substr(first);
+    token = token.substr(0, token.find_first_of(" \t\r\n\f\v"));
+    if (token == "v2" || token == "v3" || token == "v4") {
+        auto volume = [&](std::size_t n, std::uint8_t missing) {
+            auto v = pos(n);
+            return v ? std::min<std::uint8_t>(*v, 100) : missing;
+        };
+        effects = volume(2, fallback);
+        music = volume(3, fallback);
+        master = volume(9, 100);
+        area = volume(10, fallback);
+    } else {
+        auto tenths = [&](std::size_t n) {
+            auto v = pos(n);
+            return v ? std::uint8_t(std::min<std::uint8_t>(*v, 10) * 10) : fallback;
+        };
+        effects = tenths(2);
+        music = tenths(3);
+        area = effects;
+        master = 100;
+    }
+    if (sound) effects = music = area = 50;
+    if (scripted) effects = music = area = sound ? 50 : 0;
 }
 
 }  // namespace menu

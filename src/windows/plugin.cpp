@@ -1,4 +1,4 @@
-// windows::WindowsPlugin so far: the top camera and the OnTop observer.
+// windows::WindowsPlugin so far: the window state, the top camera and the OnTop observer.
 #include "engine/app/app.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/transform.hpp"
@@ -10,6 +10,7 @@ namespace windows {
 using namespace engine::ecs;
 
 void WindowsPlugin::build(engine::app::App& app) const {
+    if (!app.world().has_resource<Open>()) app.init_resource<Open>();
     engine::render::Camera cam;
     cam.order = 2;
     // It draws over what the cameras before it left in the window, never clears it.

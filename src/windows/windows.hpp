@@ -1,6 +1,11 @@
 // The game windows' share of the client so far: the top UI camera and the marker that puts a
-// UI node on it, so boot, loading and select overlays draw above everything else.
+// UI node on it, so boot, loading and select overlays draw above everything else; the open
+// windows' state as far as other modules read it, and the markers of their buttons.
 #pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "engine/app/fwd.hpp"
 #include "engine/ecs/entity.hpp"
@@ -16,7 +21,31 @@ struct TopCamera {
     engine::ecs::Entity camera;
 };
 
-// Spawns the top camera and the observer that hands it to every node that gets OnTop.
+// The NPC the hero talks to.
+struct Npc {
+    std::string name;
+    std::uint32_t x = 0, y = 0;  // its map tile
+};
+
+// Resource: the state of the game windows, so far the fields other modules read. The default
+// has every window closed.
+struct Open {
+    std::optional<Npc> npc;                  // set when a talk starts, cleared when it ends
+    std::optional<std::uint16_t> npc_kind;   // the monster kind of that NPC
+    bool inventory = false;                  // the inventory window is open
+    bool expanded = false;                   // the expanded inventory is open
+    bool character = false;                  // the character window is open
+    std::uint8_t talk_window = 0;            // the NPC window the server named; 255 after a talk
+    std::uint16_t service = 0;               // an NPC service under way; 0 while none
+};
+
+// Component, no data: a button drawn with two pictures (normal, pressed).
+struct TwoFrames {};
+// Component, no data: a game window's exit button.
+struct ExitButton {};
+
+// Inserts Open; spawns the top camera and the observer that hands it to every node that gets
+// OnTop.
 struct WindowsPlugin {
     void build(engine::app::App& app) const;
 };

@@ -1,0 +1,230 @@
+// The client's sound: the four sound messages every module writes, the sound cache over the
+// data folder, VornAudioPlugin with its chain of systems (music, the frame's audio systems,
+// then audio::play), and the take record and routines that music and beds share. Plays
+// through the engine's mixer (engine/audio).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "audio/sfx.hpp"
+#include "engine/app/fwd.hpp"
+#include "engine/asset/fwd.hpp"
+#include "engine/asset/handle.hpp"
+#include "engine/audio/fwd.hpp"
+#include "engine/ecs/entity.hpp"
+#include "engine/ecs/fwd.hpp"
+
+namespace audio {
+
+using SoundHandle = engine::asset::Handle<engine::audio::AudioSource>;
+using SoundAssets = engine::asset::Assets<engine::audio::AudioSource>;
+
+// ============================================================================================
+// [SECTION] Messages
+// Paths are relative to the game-data folder ("Sound/eThunder.wav"); positions are world
+// positions (x and y across the ground, 100 units to a tile; z the height).
+// ============================================================================================
+
+// audio::Sfx (no position) and audio::SfxAt (heard from a position) are in audio/sfx.hpp,
+// the light header every other module includes.
+// As SfxAt, always in the area category.
+struct AreaAt {
+    std::string path;
+    glm::vec3 pos{0};
+};
+// Play the file in the area category as a stereo copy panned to `pan` (-1 left, 0 centre, +1
+// right), at speed `speed`, with the linear gain `gain` before the volume options.
+struct AreaMix {
+    std::string path;
+    float pan = 0;
+    float speed = 1;
+    float gain = 1;
+};
+
+// ============================================================================================
+// [SECTION] Resources and components
+// ============================================================================================
+
+// Resource: the sound cache. An entry without a handle records a file that could not be read;
+// it is never asked for again in this run.
+struct Sounds {
+    std::map<std::string, std::optional<SoundHandle>, std::less<>> cache;
+
+    // The cached handle of `path`, reading the file on first use ("Synth/ping.wav" is made in
+    // memory); none for a file that cannot be read (logged once: "audio: missing {}").
+    std::optional<SoundHandle> get(SoundAssets& assets, std::string_view path);
+};
+
+// Resource: the audio module's one random state (32-bit xorshift, fixed seed).
+struct Rng {
+    std::uint32_t state = 0x2545F491;
+    std::uint32_t next();
+};
+
+// One take of a crossfaded playlist (music) or of an ambient bed.
+struct Play {
+    std::string_view track;                       // static: the track or bed the take belongs to
+    std::string_view file;                        // static: the variant file it plays
+    std::optional<engine::ecs::Entity> entity;    // the playing entity, once spawned
+    float elapsed = 0;                            // seconds since the take started
+    float length = std::numeric_limits<float>::infinity();  // playing time of `file`; infinite when unknown
+    float level = 0;                              // fade level, 0 silent to 1 full
+    float fade = 0;                               // seconds a full fade takes
+    bool ending = false;                          // fading out for good
+};
+
+// Resource: the music state.
+struct Track {
+    std::vector<Play> plays;                            // takes of the playlist, oldest first
+    std::map<std::string_view, std::size_t> last_variant;  // variant last started per track
+    std::optional<std::string_view> key;                // the variant track the playlist serves
+    float gap = 0;                                      // seconds before the next take may start
+    float away = 0;                                     // how long the wanted key has differed from key
+    std::optional<std::string_view> current;            // the chosen track
+    std::optional<engine::ecs::Entity> loop_entity;     // the plain loop's entity
+    std::string_view loop_path;                         // the track the plain loop plays
+    float loop_gain = 0;                                // the gain last applied to the plain loop
+};
+
+// Resource: audio facts learned from server events, kept for the whole run. Filled by the
+// server-driven sounds, which are not built yet; the interface sounds read window_until.
+struct Heard {
+    std::vector<std::uint16_t> pending_drops;              // ground drops whose appearance should sound once
+    std::set<std::uint16_t> bleeding;                      // objects whose bleeding sound has played
+    std::uint32_t life = 0;                                // the hero's life
+    std::uint32_t max_life = 0;                            // and its maximum
+    std::optional<std::vector<std::string_view>> event_loops;  // loop list of a running castle event
+    float window_until = 0;                                // game seconds until which an opening window is the server's
+    bool rain = false;                                     // it rains
+};
+
+// One ambient bed and its takes.
+struct Bed {
+    std::optional<std::size_t> pick;  // the variant chosen last
+    std::vector<Play> plays;          // oldest first
+    std::string_view path;            // static: names the bed
+    float gain = 0;                   // how far the bed is faded in, 0..1
+};
+
+// Resource: the ambient sound beds; reset to empty when the playing screen is left. Only the
+// record so far: nothing fills it until the bed mixer lands.
+struct Beds {
+    std::optional<std::size_t> last_gull;  // variant of the last gull cry
+    std::vector<Bed> beds;                 // in the order they were created
+    float logged_at = 0;                   // game time of the last mix log line
+    std::vector<std::int32_t> signature;   // mix signature of that line
+};
+
+// Component of every one-shot sound audio::play spawns.
+struct Inst {
+    std::string path;  // the file played
+    float started = 0; // the engine clock's elapsed seconds at spawn
+};
+
+// Component, no data: a take entity spawned by spawn_take.
+struct Take {};
+
+// Component of an ambient loop entity.
+struct Loop {
+    std::string path;
+    float gain = 0;  // the volume last set
+};
+
+// ============================================================================================
+// [SECTION] Shared routines
+// ============================================================================================
+
+// Playing time in seconds of a RIFF/WAVE buffer, from its chunk sizes (never by decoding).
+std::optional<float> wav_secs(std::span<const std::uint8_t> bytes);
+// Playing time of an Ogg Vorbis buffer: the last page's granule position over the rate of the
+// identification header.
+std::optional<float> ogg_secs(std::span<const std::uint8_t> bytes);
+// Starts the take's file silently (despawned at its end), records its entity and length.
+// False, with nothing spawned and the take unchanged, when the file cannot be had.
+bool spawn_take(engine::ecs::Commands& commands, Sounds& sounds, SoundAssets& assets, Play& take);
+// The variant files of a track or bed, the path itself first; empty for any other path.
+std::span<const std::string_view> variants(std::string_view path);
+// The variant table: one row per track or bed, the path itself first.
+inline constexpr std::size_t VARIANT_COUNT = 7;
+extern const std::array<std::span<const std::string_view>, VARIANT_COUNT> VARIANTS;
+// True when VORN_OFFSCREEN is present (read once): no one-shot sound is spawned then, and music
+// and beds play at volume 0.
+bool speakers();
+// The pick-up sound of an item's bytes: the gem for jewels (14/13, 14/14, 14/16, 14/22, 14/31,
+// 12/15), "Sound/Jewel_Sound.wav" for 14/41, else `fallback` (also when they do not decode).
+std::string_view item_sound(std::span<const std::uint8_t> item, std::string_view fallback);
+// The 44-byte header of a 16-bit PCM WAV file.
+std::array<std::uint8_t, 44> wav_header(std::uint16_t channels, std::uint32_t rate, std::uint32_t data_len);
+// A stereo copy of a 16-bit PCM WAV (mono or stereo) panned to step s (-128..127, tenths);
+// none when the source is not such a file.
+std::optional<std::vector<std::uint8_t>> panned(std::span<const std::uint8_t> wav, std::int8_t step);
+
+// ============================================================================================
+// [SECTION] Systems
+// ============================================================================================
+
+struct VornAudioPlugin {
+    void build(engine::app::App& app) const;
+};
+
+// ============================================================================================
+// [SECTION] Pure parts, for tests
+// ============================================================================================
+
+// A file's voices: two busy-until times (only the first for one-voice files), and whether the
+// busy line was logged since the file last played.
+struct Voices {
+    std::array<float, 2> busy{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    bool logged = false;
+};
+// How many voices a file has: 2 for the bow, crossbow, meteorite and aqua flash sounds, else 1.
+int voice_count(std::string_view path);
+// Takes a free voice for `d` seconds from `now`; false when none is free.
+bool take_voice(Voices& v, int count, float now, float d);
+
+// A request's category: area (base 0.3, the area-sound volume) or effects (base 0.6).
+struct Category {
+    bool area = false;
+    float base = 0.6f;
+    std::string_view label = "effects";
+};
+Category category(std::string_view path, bool area_flag);
+// Full loudness within 250 units, then 250 / dist.
+float attenuation(float dist);
+// (percent / 100) squared.
+float volume_gain(std::uint8_t percent);
+// round(pan x 10), halves away from zero, clamped to -128..127.
+std::int8_t pan_step(float pan);
+
+// The music's 30 tracks; every allowed list is a run of consecutive entries.
+inline constexpr std::size_t TRACK_COUNT = 30;
+extern const std::array<std::string_view, TRACK_COUNT> TRACKS;
+inline constexpr std::string_view LOGIN_THEME = "Music/login_theme.mp3";
+
+// What the place rule chooses: a track (or none), and the entries of TRACKS that may go on
+// playing when none is chosen (first and last, both included).
+struct Place {
+    std::optional<std::string_view> chosen;
+    std::optional<std::pair<std::uint8_t, std::uint8_t>> allowed;
+};
+// The music for the hero's tile on a map. `pub`: the tile's first texture layer is 4; `safe`:
+// the tile is in the safe zone; `siege`: the castle siege runs; `fortress`: the fortress
+// event's state.
+Place place(std::uint16_t map, std::int32_t tx, std::int32_t ty, bool pub, bool safe, bool siege, std::uint8_t fortress);
+// The chosen track after the place rule: `place.chosen` when there is one, else `current`
+// when it is one of the allowed entries, else none.
+std::optional<std::string_view> choose(const Place& place, std::optional<std::string_view> current);
+
+}  // namespace audio

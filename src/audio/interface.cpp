@@ -1,0 +1,123 @@
+// The interface, item-use and pick-up sounds: audio::ui clicks for pressed buttons and for
+// windows that open or close on their own; audio::uses eats and drinks for used apples and
+// potions; audio::pickups plays the pick-up sound of items and money.
+#include "audio/internal.hpp"
+#include "engine/base/text.hpp"
+#include "engine/log/log.hpp"
+
+namespace audio {
+
+using namespace engine::ecs;
+using engine::ui::Interaction;
+
+namespace {
+
+constexpr std::string_view CLICK = "Sound/iButtonClick.wav";
+constexpr std::string_view PICK_UP = "Sound/pGetItem.wav";
+constexpr float CLICK_WINDOW = 0.15f;  // seconds a window change counts as caused by a press
+
+// The debug form of a set of window ids: {"a", "b"}.
+std::string debug_set(const std::set<std::string_view>& ids) {
+    std::string out = "{";
+    for (std::string_view id : ids) {
+        if (out.size() > 1) out += ", ";
+        out += text::debug(id);
+    }
+    return out + "}";
+}
+
+}  // namespace
+
+void ui(MessageWriter<Sfx> out, Res<Time> time, Buttons buttons, CloseButtons closes, Query<const ui::Part> parts,
+        std::optional<Res<ui::Panes>> panes, std::optional<Res<windows::Open>> open, std::optional<Res<Heard>> heard,
+        Local<UiState> state) {
+    const float now = time->elapsed_secs();
+    // 1. One click for the first ordinary button pressed this frame.
+    for (const Interaction& i : buttons) {
+        if (i != Interaction::Pressed) continue;
+        engine::log::info("audio: button click");
+        out.write(Sfx{std::string(CLICK)});
+        state->button_until = now + CLICK_WINDOW;
+        break;
+    }
+    // 2. A close button makes the next window change silent.
+    for (const Interaction& i : closes) {
+        if (i != Interaction::Pressed) continue;
+        state->x_until = now + CLICK_WINDOW;
+        break;
+    }
+    // 3. The open windows.
+    std::set<std::string_view> now_open;
+    if (panes)
+        for (const ui::Part& part : parts)
+            if ((*panes)->is_open(part.id)) now_open.insert(part.id);
+    if (open && (*open)->inventory) now_open.insert("inventory");
+    if (open && (*open)->character) now_open.insert("character");
+    // 4. A change sounds unless a press, a server answer or the windows themselves caused it.
+    if (now_open == state->open) return;
+    const bool npc_busy = open && ((*open)->npc.has_value() || (*open)->service != 0);
+    const bool servers = heard && now <= (*heard)->window_until;
+    if (!servers && !npc_busy) {
+        std::string set = debug_set(now_open);
+        if (now < state->x_until) {
+            engine::log::info("audio: windows {}, silent (the X)", set);
+        } else if (now < state->button_until) {
+            engine::log::info("audio: windows {}, the button's click", set);
+        } else if (panes && (*panes)->close_countdown != 0) {
+            engine::log::info("audio: windows {}, silent (closed by itself)", set);
+        } else {
+            engine::log::info("audio: windows {}", set);
+            out.write(Sfx{std::string(CLICK)});
+        }
+    }
+    state->open = std::move(now_open);
+}
+
+void uses(std::optional<Res<online::Server>> server, std::optional<Res<inventory::Inventory>> inventory,
+          MessageWriter<Sfx> out) {
+    if (!server || !(*server)->line) return;
+    for (std::uint8_t slot : (*server)->line->used()) {
+        if (!inventory) continue;
+        auto it = (*inventory)->items.find(slot);
+        if (it == (*inventory)->items.end()) continue;
+        const items::Item& item = it->second;
+        std::string_view path;
+        if (item.group == 14 && item.number == 0) path = "Sound/pEatApple.wav";
+        else if (item.group == 14 && ((item.number >= 1 && item.number <= 9) || (item.number >= 35 && item.number <= 40)))
+            path = "Sound/pDrink.wav";
+        if (path.empty()) {
+            engine::log::info("audio: used {}/{} in slot {}, silent", item.group, item.number, slot);
+            continue;
+        }
+        engine::log::info("audio: used {}/{} in slot {}, {}", item.group, item.number, slot, path);
+        out.write(Sfx{std::string(path)});
+    }
+}
+
+void pickups(std::optional<MessageReader<online::NetEvent>> events, std::optional<MessageReader<hud::Looted>> looted,
+             MessageWriter<Sfx> out) {
+    std::vector<std::string_view> paths;
+    if (events) {
+        std::vector<const net::Event*> frame;
+        for (const online::NetEvent& e : events->read()) frame.push_back(&e.event);
+        // The picked-item answers first, then the four-byte answers, then money.
+        for (const net::Event* e : frame)
+            if (auto* picked = std::get_if<net::Event::ItemAdded>(e)) paths.push_back(item_sound(picked->item, PICK_UP));
+        for (const net::Event* e : frame) {
+            auto* raw = std::get_if<net::Event::Raw>(e);
+            if (raw && raw->frame.size() == 4 && raw->frame[0] == 0xC3 && raw->frame[2] == 0x22 && raw->frame[3] == 0xFD)
+                paths.push_back(PICK_UP);
+        }
+    }
+    if (looted)
+        for (const hud::Looted& l : looted->read()) {
+            (void)l;
+            paths.push_back(PICK_UP);
+        }
+    for (std::string_view path : paths) {
+        engine::log::info("audio: picked up, {}", path);
+        out.write(Sfx{std::string(path)});
+    }
+}
+
+}  // namespace audio

@@ -1,0 +1,107 @@
+// The audio module's systems and their kept state, for the plug-in and the module's own files.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "audio/audio.hpp"
+#include "engine/app/state.hpp"
+#include "engine/audio/player.hpp"
+#include "engine/ecs/ecs.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/time/time.hpp"
+#include "engine/ui/components.hpp"
+#include "hud/hud.hpp"
+#include "inventory/inventory.hpp"
+#include "login/screen.hpp"
+#include "menu/menu.hpp"
+#include "online/online.hpp"
+#include "player/player.hpp"
+#include "ui/ui.hpp"
+#include "voveved/voveved.hpp"
+#include "windows/windows.hpp"
+#include "world/map.hpp"
+
+namespace audio {
+
+using Time = engine::time::Time<>;
+
+struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// Kept by audio::play between frames, never shared.
+struct PlayState {
+    std::unordered_map<std::string, Voices, PathHash, std::equal_to<>> voices;  // per file
+    std::map<std::pair<std::string, std::int8_t>, SoundHandle> panned;           // (file, pan step) -> copy
+};
+
+// Kept by audio::music between frames.
+struct MusicState {
+    std::optional<login::Screen> screen;             // seen in the previous frame
+    std::optional<std::string_view> logged;          // the track last logged
+};
+
+// Kept by audio::ui between frames.
+struct UiState {
+    std::set<std::string_view> open;  // window ids open in the previous frame
+    float x_until = 0;                // a window change until then came from a close button
+    float button_until = 0;           // a window change until then came from a button click
+};
+
+using HeroQuery = engine::ecs::Query<const engine::render::Transform, engine::ecs::With<player::Player>>;
+
+void play(engine::ecs::Commands commands, engine::ecs::ResMut<Sounds> sounds, engine::ecs::ResMut<SoundAssets> assets,
+          engine::ecs::Res<Time> time, std::optional<engine::ecs::Res<menu::Menu>> menu,
+          engine::ecs::MessageReader<Sfx> sfx, engine::ecs::MessageReader<SfxAt> sfx_at,
+          engine::ecs::MessageReader<AreaAt> area_at, engine::ecs::MessageReader<AreaMix> mixes,
+          engine::ecs::Query<engine::ecs::Entity, const Inst> insts, HeroQuery hero, engine::ecs::Local<PlayState> state);
+
+// Music: one parameter struct keeps the system's signature readable.
+struct MusicParams {
+    engine::ecs::Commands commands;
+    engine::ecs::ResMut<Track> track;
+    engine::ecs::ResMut<Sounds> sounds;
+    engine::ecs::ResMut<SoundAssets> assets;
+    engine::ecs::ResMut<Rng> rng;
+    engine::ecs::Res<Time> time;
+    std::optional<engine::ecs::Res<menu::Menu>> menu;
+    std::optional<engine::ecs::Res<engine::app::State<login::Screen>>> screen;
+    std::optional<engine::ecs::Res<world::Map>> map;
+    std::optional<engine::ecs::Res<voveved::Voveved>> fortress;
+    static MusicParams from_params(engine::ecs::Commands c, engine::ecs::ResMut<Track> t, engine::ecs::ResMut<Sounds> s,
+                                   engine::ecs::ResMut<SoundAssets> a, engine::ecs::ResMut<Rng> r,
+                                   engine::ecs::Res<Time> time, std::optional<engine::ecs::Res<menu::Menu>> m,
+                                   std::optional<engine::ecs::Res<engine::app::State<login::Screen>>> screen,
+                                   std::optional<engine::ecs::Res<world::Map>> map,
+                                   std::optional<engine::ecs::Res<voveved::Voveved>> fortress) {
+        return {c, t, s, a, r, time, m, screen, map, fortress};
+    }
+};
+using Playing = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Or<engine::ecs::With<Loop>, engine::ecs::With<Take>>>;
+using Sinks = engine::ecs::Query<const engine::audio::AudioSink>;
+void music(MusicParams p, HeroQuery hero, Playing playing, Sinks sinks, engine::ecs::Local<MusicState> state);
+
+using Buttons = engine::ecs::Query<
+    const engine::ui::Interaction, engine::ecs::Changed<engine::ui::Interaction>,
+    engine::ecs::Or<engine::ecs::With<ui::Frames>, engine::ecs::With<windows::TwoFrames>, engine::ecs::With<ui::Clicks>>>;
+using CloseButtons = engine::ecs::Query<const engine::ui::Interaction, engine::ecs::Changed<engine::ui::Interaction>,
+                                        engine::ecs::Or<engine::ecs::With<ui::Close>, engine::ecs::With<windows::ExitButton>>>;
+void ui(engine::ecs::MessageWriter<Sfx> out, engine::ecs::Res<Time> time, Buttons buttons, CloseButtons closes,
+       engine::ecs::Query<const ui::Part> parts, std::optional<engine::ecs::Res<ui::Panes>> panes,
+       std::optional<engine::ecs::Res<windows::Open>> open, std::optional<engine::ecs::Res<Heard>> heard,
+       engine::ecs::Local<UiState> state);
+
+void uses(std::optional<engine::ecs::Res<online::Server>> server,
+          std::optional<engine::ecs::Res<inventory::Inventory>> inventory, engine::ecs::MessageWriter<Sfx> out);
+
+void pickups(std::optional<engine::ecs::MessageReader<online::NetEvent>> events,
+             std::optional<engine::ecs::MessageReader<hud::Looted>> looted, engine::ecs::MessageWriter<Sfx> out);
+
+}  // namespace audio

@@ -1,0 +1,43 @@
+// VornAudioPlugin: the audio module's table of contents. Resources and messages, the reset of
+// the beds on leaving the game, and the Update chain: the music, then the sound systems of the
+// playing screen, then audio::play, so every sound asked for by them plays in the same frame.
+#include "audio/internal.hpp"
+#include "engine/app/app.hpp"
+#include "engine/audio/plugin.hpp"
+
+namespace audio {
+
+using namespace engine::ecs;
+using engine::app::App;
+
+namespace {
+
+void reset_beds(ResMut<Beds> beds) { *beds = Beds{}; }
+
+}  // namespace
+
+void VornAudioPlugin::build(App& app) const {
+    using namespace engine::app;
+    // The engine's playback comes with it unless the app brought its own (tests pick a backend).
+    if (!app.is_plugin_added<engine::audio::AudioPlugin>()) app.add_plugins(engine::audio::AudioPlugin{});
+    // 1.
+    if (!app.world().has_resource<Sounds>()) app.init_resource<Sounds>();
+    if (!app.world().has_resource<Track>()) app.init_resource<Track>();
+    if (!app.world().has_resource<Heard>()) app.init_resource<Heard>();
+    // 2.
+    app.insert_resource(Rng{});
+    // 3.
+    app.add_message<Sfx>();
+    app.add_message<SfxAt>();
+    app.add_message<AreaAt>();
+    app.add_message<AreaMix>();
+    // 4., 5.
+    if (!app.world().has_resource<Beds>()) app.init_resource<Beds>();
+    app.add_systems(OnExit(login::Screen::Playing), reset_beds);
+    // 6. The bed, footstep, creature and server-event sounds take their places in the playing
+    // group when they land.
+    app.add_systems(Update, systems(music, systems(ui, pickups, uses).chain().run_if(in_state(login::Screen::Playing)), play)
+                                .chain());
+}
+
+}  // namespace audio

@@ -1,0 +1,179 @@
+// The interface sounds: one click per frame for pressed buttons, windows that open by a key
+// click, windows closed by their X, by a button or by the game itself stay quiet; eating and
+// drinking for used items; pick-up sounds for items, jewels and money.
+#include "engine/ui/components.hpp"
+#include "fixture.hpp"
+#include "hud/hud.hpp"
+#include "inventory/inventory.hpp"
+#include "net/net.hpp"
+#include "online/online.hpp"
+#include "ui/ui.hpp"
+#include "windows/windows.hpp"
+
+namespace audio::tests {
+namespace {
+
+using engine::ecs::Entity;
+using engine::ui::Interaction;
+
+class Interface : public AudioApp {
+protected:
+    void SetUp() override {
+        AudioApp::SetUp();
+        wav("Sound/iButtonClick.wav", 0.05);
+        app.add_message<online::NetEvent>();
+        app.add_message<hud::Looted>();
+        app.insert_resource(ui::Panes{});
+        app.insert_resource(windows::Open{});
+        start(100, 100, 0, 0);
+        clicks_before = clicks();
+    }
+    int clicks() { return log.count("audio: play Sound/iButtonClick.wav"); }
+    int new_clicks() { return clicks() - clicks_before; }
+    // A window with one node, registered open.
+    void open_window(std::string_view id) {
+        app.world().spawn(ui::Part{id});
+        app.world().resource<ui::Panes>().open(id, {100, 100}, {200, 100});
+    }
+    Entity button() { return app.world().spawn(ui::Clicks{}, Interaction::None); }
+    void press(Entity e) { *app.world().get_mut<Interaction>(e) = Interaction::Pressed; }
+    windows::Open& windows() { return app.world().resource<windows::Open>(); }
+    // Several frames apart, so the file's one voice is free again.
+    void settle() {
+        for (int i = 0; i < 3; ++i) app.update();
+        clicks_before = clicks();
+    }
+
+    int clicks_before = 0;
+};
+
+TEST_F(Interface, TwoButtonsPressedInOneFrameClickOnce) {
+    Entity a = button(), b = button();
+    app.update();
+    press(a);
+    press(b);
+    app.update();
+    EXPECT_EQ(log.count("audio: button click"), 1);
+    EXPECT_EQ(new_clicks(), 1);
+    app.update();
+    EXPECT_EQ(log.count("audio: button click"), 1) << "a button held down clicks once";
+}
+
+TEST_F(Interface, AButtonThatOpensAWindowClicksOnce) {
+    Entity b = button();
+    app.update();
+    press(b);
+    open_window("quest");
+    app.update();
+    EXPECT_EQ(new_clicks(), 1);
+    EXPECT_TRUE(log.has("audio: windows {\"quest\"}, the button's click"));
+}
+
+TEST_F(Interface, AKeyThatOpensTheInventoryClicks) {
+    windows().inventory = true;
+    app.update();
+    EXPECT_EQ(new_clicks(), 1);
+    EXPECT_TRUE(log.has("audio: windows {\"inventory\"}"));
+    settle();
+    windows().character = true;
+    app.update();
+    EXPECT_TRUE(log.has("audio: windows {\"character\", \"inventory\"}"));
+    EXPECT_EQ(new_clicks(), 1);
+}
+
+TEST_F(Interface, TheXClosesWithoutASound) {
+    open_window("guild");
+    app.update();
+    settle();
+    Entity x = app.world().spawn(ui::Close{"guild"}, Interaction::None);
+    app.update();
+    press(x);
+    app.world().resource<ui::Panes>().close("guild");
+    app.update();
+    EXPECT_EQ(new_clicks(), 0);
+    EXPECT_TRUE(log.has("audio: windows {}, silent (the X)"));
+}
+
+TEST_F(Interface, AWindowTheGameClosesByItselfIsSilent) {
+    open_window("shop");
+    app.update();
+    settle();
+    app.world().resource<ui::Panes>().close("shop");
+    app.world().resource<ui::Panes>().close_countdown = 4;
+    app.update();
+    EXPECT_EQ(new_clicks(), 0);
+    EXPECT_TRUE(log.has("audio: windows {}, silent (closed by itself)"));
+}
+
+TEST_F(Interface, NpcWindowsAndServerAnswersAreNotSoundedHere) {
+    windows().npc = windows::Npc{"Merchant", 10, 10};
+    open_window("shop");
+    app.update();
+    windows().npc.reset();
+    app.world().resource<Heard>().window_until = 1e9f;
+    open_window("vault");
+    app.update();
+    EXPECT_EQ(new_clicks(), 0);
+    EXPECT_FALSE(log.has("audio: windows"));
+}
+
+TEST_F(Interface, UsedApplesAndPotionsAreEatenAndDrunk) {
+    wav("Sound/pEatApple.wav", 0.1);
+    wav("Sound/pDrink.wav", 0.1);
+    auto line = net::Net::loose();
+    line.in_world->store(true);
+    app.world().insert_resource(online::Server{std::move(line.net)});
+    inventory::Inventory inv;
+    inv.items[12] = items::Item{.group = 14, .number = 0};
+    inv.items[13] = items::Item{.group = 14, .number = 3};
+    inv.items[14] = items::Item{.group = 14, .number = 13};
+    inv.items[15] = items::Item{.group = 5, .number = 1};
+    app.world().insert_resource(inv);
+    auto& server = app.world().resource<online::Server>();
+    for (std::uint8_t slot : {12, 13, 14, 15, 16}) server->consume(slot);
+    app.update();
+    EXPECT_TRUE(log.has("audio: used 14/0 in slot 12, Sound/pEatApple.wav"));
+    EXPECT_TRUE(log.has("audio: used 14/3 in slot 13, Sound/pDrink.wav"));
+    EXPECT_TRUE(log.has("audio: used 14/13 in slot 14, silent"));
+    EXPECT_TRUE(log.has("audio: used 5/1 in slot 15, silent"));
+    EXPECT_FALSE(log.has("slot 16")) << "an empty slot is skipped without a word";
+    EXPECT_TRUE(log.has("audio: play Sound/pEatApple.wav"));
+    EXPECT_TRUE(log.has("audio: play Sound/pDrink.wav"));
+    app.update();
+    EXPECT_EQ(log.count("audio: used"), 4) << "the list was taken";
+}
+
+TEST_F(Interface, PickUpsOfItemsJewelsAndMoney) {
+    wav("Sound/pGetItem.wav", 0.5);
+    wav("Sound/eGem.wav", 0.5);
+    auto item = [](std::uint8_t group, std::uint16_t number) {
+        return std::vector<std::uint8_t>{std::uint8_t(group << 4), std::uint8_t(number), 0, 1, 0};
+    };
+    send(online::NetEvent{net::Event::Raw{{0xC3, 0x04, 0x22, 0xFD}}});
+    send(online::NetEvent{net::Event::ItemAdded{item(14, 13), 20}});
+    send(online::NetEvent{net::Event::ItemAdded{item(0, 1), 21}});
+    send(hud::Looted{500});
+    app.update();
+    auto lines = log.lines();
+    std::vector<std::string> picked;
+    for (const auto& l : lines)
+        if (l.find("audio: picked up, ") != std::string::npos) picked.push_back(l.substr(l.find("audio:")));
+    EXPECT_EQ(picked, (std::vector<std::string>{"audio: picked up, Sound/eGem.wav", "audio: picked up, Sound/pGetItem.wav",
+                                                "audio: picked up, Sound/pGetItem.wav",
+                                                "audio: picked up, Sound/pGetItem.wav"}));
+    EXPECT_EQ(log.count("audio: play Sound/pGetItem.wav"), 1) << "one voice per file";
+    EXPECT_EQ(log.count("audio: play Sound/eGem.wav"), 1);
+}
+
+TEST_F(Interface, OutsideTheGameNothingSounds) {
+    app.world().resource<engine::app::NextState<login::Screen>>().set(login::Screen::Select);
+    app.update();
+    windows().inventory = true;
+    send(hud::Looted{1});
+    app.update();
+    EXPECT_FALSE(log.has("audio: windows"));
+    EXPECT_FALSE(log.has("audio: picked up"));
+}
+
+}  // namespace
+}  // namespace audio::tests
