@@ -165,6 +165,20 @@ TEST_F(Animate, ColoursComeFromTheLightOnTheFigure) {
     }
 }
 
+TEST_F(Animate, HeroLightIsLoggedWhenTheHeroEntersANewTile) {
+    support::LogCapture log;
+    const Entity e = spawn({part(model)}, 1050, 1050);
+    app.world().insert(e, player::Player{});
+    app.update();
+    app.world().get_mut<Transform>(e)->translation.x = 1090;  // same tile
+    app.update();
+    app.world().get_mut<Transform>(e)->translation.x = 1150;
+    app.update();
+    EXPECT_EQ(log.count("assets: hero light 1.00 1.00 1.00 at (10, 10), ground 0.30"), 1);
+    EXPECT_EQ(log.count("assets: hero light 1.00 1.00 1.00 at (11, 10), ground 0.30"), 1);
+    EXPECT_EQ(log.count("assets: hero light"), 2);
+}
+
 TEST_F(Animate, FadeReachesItsTargetAndSwapsTheMaterialsBack) {
     support::LogCapture log;
     const Entity e = spawn({part(model)});
@@ -186,6 +200,7 @@ TEST_F(Animate, FadeReachesItsTargetAndSwapsTheMaterialsBack) {
     EXPECT_FALSE(app.world().has<assets::Fade>(e)) << "a fade up to 1 ends";
     app.update();
     EXPECT_EQ(app.world().get<engine::render::MeshMaterial3d>(first).material, own) << "its own material back";
+    EXPECT_EQ(log.count(fmt::format("assets: fade of {} from 0.00 to 1", e)), 1);
     EXPECT_EQ(log.count("reached 1"), 1);
     EXPECT_EQ(log.count("blended, depth written"), 1);
     EXPECT_EQ(log.count("back to their own materials"), 1);
