@@ -4,8 +4,9 @@
 //                        their triangles, as in real models) posed and written into the mesh store
 //   BM_Skin200Unshared   the same with every corner its own vertex and normal (no sharing)
 //   BM_SkinPlain         the same matrix arithmetic as a plain loop over 1,009,200 flat vertices
-//   BM_Animate200        the whole assets::animate pass over those 200 figures (target < 8 ms)
-//   BM_Animate200Shadow  the same with a ground shadow under every figure
+//   BM_Animate200/1      the whole assets::animate pass over those 200 figures on one thread
+//                        (target < 8 ms); /2 and /4 the same spread over 2 and 4 threads
+//   BM_Animate200Shadow  the same with a ground shadow under every figure (/1 and /4 threads)
 //   BM_Animate200Away    the same figures behind the camera: advanced and posed, not skinned
 #include <benchmark/benchmark.h>
 
@@ -95,7 +96,7 @@ struct Scene {
     std::vector<engine::ecs::Entity> figures;
     std::unique_ptr<engine::ecs::Schedule> only_animate;
 
-    Scene(bool shared, bool shadows, bool away) {
+    Scene(bool shared, bool shadows, bool away, std::size_t threads) {
         engine::log::set_level(engine::log::Level::warn);
         app.add_plugins(engine::render::HeadlessPlugins());
         app.add_plugins(assets::AssetsPlugin{});
@@ -104,6 +105,7 @@ struct Scene {
         map.terrain.height.assign(vorn::CELLS, 0.0f);
         map.terrain.light.assign(vorn::CELLS, glm::vec3(0.8f));
         app.insert_resource(std::move(map));
+        app.insert_resource(assets::Skinning{threads});
 
         auto& w = app.world();
         auto& images = w.resource<assets::Images>();
@@ -147,7 +149,7 @@ struct Scene {
 };
 
 void animate_bench(benchmark::State& state, bool shadows, bool away) {
-    Scene scene(true, shadows, away);
+    Scene scene(true, shadows, away, static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) scene.frame();
     state.SetItemsProcessed(state.iterations() * FIGURES * CORNERS);
 }
@@ -222,9 +224,9 @@ void BM_SkinPlain(benchmark::State& state) {
 BENCHMARK(BM_Skin200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Skin200Unshared)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkinPlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Animate200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Animate200Shadow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Animate200Away)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Animate200)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Animate200Shadow)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Animate200Away)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

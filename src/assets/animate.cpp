@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -234,92 +235,106 @@ PartShadow part_shadow(const Part& p, std::span<const glm::mat4> owner) {
     return out;
 }
 
-// What one frame of one entity shares across its meshes.
-struct Frame {
-    const Animated* a = nullptr;
-    glm::mat3 rotation{1.0f};
-    glm::vec3 colour{1.0f};  // C
-    float opacity = 1.0f;    // o
-    float visible = 1.0f;    // o': o, or 0 below 0.01
-    float brightness = 1.0f;
-    bool full_bright = false;
-    float ms = 0.0f;
-    bool gild_on = false;
-};
-
-// Step 9: the overlays of mesh m of part i.
-void draw_overlays(AnimateState& st, engine::asset::Assets<Mesh>& meshes, const Frame& f, std::size_t i,
-                   std::size_t m, const vorn::BmdMesh& mesh, std::span<const glm::mat4> bones, const Shine& s) {
+// Step 9: one overlay of a mesh.
+void draw_overlay(Scratch& sc, const MeshJob& job, const OverlayJob& oj, const FigureLight& f) {
+    const vorn::BmdMesh& mesh = *job.mesh;
     const std::size_t n = mesh.corners.size();
-    for (const Overlay& ov : f.a->overlays) {
-        if (ov.part != i || ov.mesh_index != m) continue;
-        Mesh* out = meshes.try_get_mut(ov.mesh);
-        if (!out) continue;
-        fit(*out, mesh, n);
-        const auto over = ov.pass.over();
-        const deform::Posed* src = &st.posed;
-        if (over && over->kind == Over::Kind::Shell) {
-            deform::scaled(bones, over->shell, st.shell_bones);
-            deform::pose(mesh, st.shell_bones, st.shell);
-            if (!ov.keep_uv) deform::turn(f.rotation, st.shell);
-            src = &st.shell;
-        }
-
-        glm::vec3 c = at_most_1(rgb(ov.pass.color(s, arr(f.colour), f.ms)));
-        if (over && over->kind == Over::Kind::Gild && !f.gild_on) c = glm::vec3(0.0f);
-        glm::vec4 colour(c * f.visible, 1.0f);
-        if (over && (over->kind == Over::Kind::Opaque || over->kind == Over::Kind::Color)) colour = glm::vec4(c, f.visible);
-        std::fill(out->colors.begin(), out->colors.end(), colour);
-        for (std::size_t t = 0; t < ov.mask.size() && 3 * t + 2 < n; ++t)
-            if (ov.mask[t]) std::fill_n(out->colors.begin() + std::ptrdiff_t(3 * t), 3, glm::vec4(0.0f));
-
-        deform::corner_uvs(mesh, out->uv0);
-        if (!ov.keep_uv) {
-            const std::size_t last = src->world.size() - 1;
-            for (std::size_t k = 0; k < n; ++k) {
-                const glm::vec3 wn = src->world[deform::at(mesh.corners[k].normal, last)];
-                const Uv uv = ov.pass.uv({wn.x, wn.y, wn.z}, {out->uv0[k].x, out->uv0[k].y}, f.ms);
-                out->uv0[k] = {uv[0], uv[1]};
-            }
-        }
-        deform::corner_positions(mesh, *src, out->positions);
-        deform::corner_normals(mesh, *src, out->normals);
+    const Overlay& ov = *oj.overlay;
+    Mesh& out = *oj.out;
+    fit(out, mesh, n);
+    const auto over = ov.pass.over();
+    const deform::Posed* src = &sc.posed;
+    if (over && over->kind == Over::Kind::Shell) {
+        deform::scaled(job.bones, over->shell, sc.shell_bones);
+        deform::pose(mesh, sc.shell_bones, sc.shell);
+        if (!ov.keep_uv) deform::turn(f.rotation, sc.shell);
+        src = &sc.shell;
     }
+
+    glm::vec3 c = at_most_1(rgb(ov.pass.color(*job.shine, arr(f.colour), f.ms)));
+    if (over && over->kind == Over::Kind::Gild && !f.gild_on) c = glm::vec3(0.0f);
+    glm::vec4 colour(c * f.visible, 1.0f);
+    if (over && (over->kind == Over::Kind::Opaque || over->kind == Over::Kind::Color)) colour = glm::vec4(c, f.visible);
+
+    deform::corner_uvs(mesh, out.uv0);
+    if (!ov.keep_uv) {
+        const std::size_t last = src->world.size() - 1;
+        for (std::size_t k = 0; k < n; ++k) {
+            const glm::vec3 wn = src->world[deform::at(mesh.corners[k].normal, last)];
+            const Uv uv = ov.pass.uv({wn.x, wn.y, wn.z}, {out.uv0[k].x, out.uv0[k].y}, f.ms);
+            out.uv0[k] = {uv[0], uv[1]};
+        }
+    }
+    deform::corners(mesh, *src, {}, colour, out.positions, out.normals, out.colors);
+    for (std::size_t t = 0; t < ov.mask.size() && 3 * t + 2 < n; ++t)
+        if (ov.mask[t]) std::fill_n(out.colors.begin() + std::ptrdiff_t(3 * t), 3, glm::vec4(0.0f));
 }
 
 // Steps 10 and 11 for a drawn mesh: its colours, moving UVs, positions and normals.
-void draw_mesh(AnimateState& st, Mesh& out, const Frame& f, const vorn::BmdMesh& mesh, const MeshLook& look,
-               DrawClass cls, const Shine& s, std::size_t m) {
+void draw_mesh(Scratch& sc, const MeshJob& job, const FigureLight& f) {
+    const vorn::BmdMesh& mesh = *job.mesh;
+    const Shine& s = *job.shine;
+    Mesh& out = *job.out;
     const std::size_t n = mesh.corners.size();
     fit(out, mesh, n);
-    if (cls == DrawClass::Mapped) {
+    if (job.cls == DrawClass::Mapped) {
         const Pass shiny = Pass::LevelShiny();
-        st.uv_by_normal.resize(st.posed.world.size());
-        for (std::size_t k = 0; k < st.posed.world.size(); ++k) {
-            const glm::vec3 wn = st.posed.world[k];
+        sc.uv_by_normal.resize(sc.posed.world.size());
+        for (std::size_t k = 0; k < sc.posed.world.size(); ++k) {
+            const glm::vec3 wn = sc.posed.world[k];
             const Uv uv = shiny.uv({wn.x, wn.y, wn.z}, {0.0f, 0.0f}, f.ms);
-            st.uv_by_normal[k] = {uv[0], uv[1]};
+            sc.uv_by_normal[k] = {uv[0], uv[1]};
         }
-        deform::corner_by_normal(mesh, st.uv_by_normal, out.uv0);
-    } else if (s.uv_scroll && s.uv_scroll->mesh == m && (s.uv_scroll->speed_u != 0.0f || s.uv_scroll->speed_v != 0.0f)) {
+        deform::corner_by_normal(mesh, sc.uv_by_normal, out.uv0);
+    } else if (s.uv_scroll && s.uv_scroll->mesh == job.m &&
+               (s.uv_scroll->speed_u != 0.0f || s.uv_scroll->speed_v != 0.0f)) {
         const float w = std::fmod(f.ms, 10000.0f);
         deform::corner_uvs(mesh, out.uv0);
         const glm::vec2 shift(s.uv_scroll->speed_u * w, s.uv_scroll->speed_v * w);
         for (auto& uv : out.uv0) uv -= shift;
-    } else if (cls == DrawClass::Glow && s.blend_shift != 0.0f) {
+    } else if (job.cls == DrawClass::Glow && s.blend_shift != 0.0f) {
         deform::corner_uvs(mesh, out.uv0);
         for (auto& uv : out.uv0) uv.x += s.blend_shift;
     }
+    const MeshLook& look = job.look;
     if (look.kind != MeshLook::Kind::Lit) {
-        deform::corners(mesh, st.posed, {}, look.flat, out.positions, out.normals, out.colors);
+        deform::corners(mesh, sc.posed, {}, look.flat, out.positions, out.normals, out.colors);
         return;
     }
-    st.colours.resize(st.posed.world.size());
-    for (std::size_t k = 0; k < st.posed.world.size(); ++k) {
-        const float l = light_factor(st.posed.world[k]);
-        st.colours[k] = glm::vec4(at_most_1(look.lit * l) * look.level, look.alpha);
+    sc.colours.resize(sc.posed.world.size());
+    for (std::size_t k = 0; k < sc.posed.world.size(); ++k) {
+        const float l = light_factor(sc.posed.world[k]);
+        sc.colours[k] = glm::vec4(at_most_1(look.lit * l) * look.level, look.alpha);
     }
-    deform::corners(mesh, st.posed, st.colours, {}, out.positions, out.normals, out.colors);
+    deform::corners(mesh, sc.posed, sc.colours, {}, out.positions, out.normals, out.colors);
+}
+
+// One mesh of one part: posed once, then its overlays and its drawn mesh written.
+void run_job(Scratch& sc, const AnimateState& st, const MeshJob& job) {
+    const FigureLight& f = st.figures[job.figure];
+    deform::pose(*job.mesh, job.bones, sc.posed);
+    const bool lit = job.out && (job.look.kind == MeshLook::Kind::Lit || job.cls == DrawClass::Mapped);
+    if (job.overlays_count > 0 || lit) deform::turn(f.rotation, sc.posed);
+    for (std::size_t k = 0; k < job.overlays_count; ++k) draw_overlay(sc, job, st.overlay_jobs[job.overlays_at + k], f);
+    if (job.out) draw_mesh(sc, job, f);
+    if (job.shadow_out) {
+        const ShadowPlan& plan = st.shadow_plans[job.shadow_plan];
+        lay_shadow(plan.place, job.anchor, *job.mesh, sc.posed.pos, plan.alpha, job.shadow_target > 0, *job.shadow_out,
+                   job.shadow_offset, sc.projected);
+    }
+}
+
+void show(engine::ecs::Query<Mut<Visibility>>& q, Entity e, bool visible) {
+    auto v = q.try_get(e);
+    if (!v) return;
+    v->set_if_neq(visible ? Visibility::Inherited : Visibility::Hidden);
+}
+
+// The number of threads that skin a frame: the Skinning resource, else up to four.
+std::size_t thread_count(const std::optional<engine::ecs::Res<Skinning>>& skinning) {
+    if (skinning && (*skinning)->threads > 0) return (*skinning)->threads;
+    const unsigned hw = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(hw == 0 ? 1 : hw, 1, 4);
 }
 
 }  // namespace
@@ -332,7 +347,7 @@ void animate(engine::ecs::Commands commands, engine::ecs::Res<Time> time, std::o
              engine::ecs::ResMut<engine::asset::Assets<Mesh>> meshes, AnimatedQuery models, LooksQuery looks,
              TreeQuery tree, CameraQuery cameras, engine::ecs::Query<Mut<Visibility>> visibility,
              std::optional<engine::ecs::Res<menu::Menu>> options, std::optional<engine::ecs::Res<world::GroundHidden>> hidden,
-             engine::ecs::Local<AnimateState> st) {
+             std::optional<engine::ecs::Res<Skinning>> skinning, engine::ecs::Local<AnimateState> st) {
     if (!map) return;
     const world::Map& world_map = **map;
     const float t = time->elapsed_secs();
@@ -353,8 +368,21 @@ void animate(engine::ecs::Commands commands, engine::ecs::Res<Time> time, std::o
     const Views views = views_of(cameras);
     auto& store = *meshes;
 
+    st->figures.clear();
+    st->jobs.clear();
+    st->overlay_jobs.clear();
+    st->arena.clear();
+    st->shadow_plans.clear();
+    std::size_t corners = 0;
+    bool shared_mesh = false;
+    st->written.clear();
+    auto claim = [&](Mesh* m) {
+        if (!st->written.insert(m).second) shared_mesh = true;
+        return m;
+    };
+
+    // Steps 1 to 7 for every figure, gathering one job per mesh to deform.
     for (auto [e, animated, transform, global, shadow, fade] : models) {
-        // Fade.
         float o = 1.0f;
         if (fade) {
             if (fade.is_added())
@@ -366,7 +394,6 @@ void animate(engine::ecs::Commands commands, engine::ecs::Res<Time> time, std::o
             o = fade.read().alpha;
         }
 
-        // Light.
         const auto look = looks.try_get(e);
         const Brightness* brightness = look ? std::get<0>(*look) : nullptr;
         const bool full_bright = look && std::get<1>(*look);
@@ -398,7 +425,6 @@ void animate(engine::ecs::Commands commands, engine::ecs::Res<Time> time, std::o
         const Animated& a = animated.read();
         if (!a.model || hidden_now(tree, e)) continue;
 
-        // Pose.
         std::optional<vorn::Turn> turn;
         if (head) turn = vorn::Turn{head->bone, head->current.y, head->current.x};
         a.model->pose_into(st->bones, a.blend(), a.action, turn, a.bends, a.frame);
@@ -411,18 +437,15 @@ void animate(engine::ecs::Commands commands, engine::ecs::Res<Time> time, std::o
         }
         ++st->skinned;
 
-        const bool shown = shadow && shadow_shown(*shadow, o, map_draws);
-        if (shadow) st->shadow.begin(*shadow);
-        Frame f;
-        f.a = &a;
+        const std::uint32_t figure = static_cast<std::uint32_t>(st->figures.size());
+        FigureLight f;
         f.rotation = glm::mat3_cast(transform.rotation);
         f.colour = colour;
-        f.opacity = o;
         f.visible = o >= 0.01f ? o : 0.0f;
-        f.brightness = bright;
-        f.full_bright = full_bright;
         f.ms = ms;
         f.gild_on = gild_on;
+        st->figures.push_back(f);
+        const std::size_t first_job = st->jobs.size();
         bool gild_seen = false;
 
         for (std::size_t i = 0; i < a.parts.size(); ++i) {
@@ -430,12 +453,16 @@ void animate(engine::ecs::Commands commands, engine::ecs::Res<Time> time, std::o
             const Part& p = pm.part;
             if (!p.model) continue;
             const Shine& s = p.shine;
-            std::span<const glm::mat4> bones = st->bones;
+            // The part's matrices go to the frame's arena, where the jobs find them.
+            const std::size_t bones_at = st->arena.size();
             if (p.bone || p.own_skeleton) {
                 const ActionFrame af = p.own_pose(a, t);
                 p.posed_into(st->bones, af.action, af.frame, st->part_bones);
-                bones = st->part_bones;
+                st->arena.insert(st->arena.end(), st->part_bones.begin(), st->part_bones.end());
+            } else {
+                st->arena.insert(st->arena.end(), st->bones.begin(), st->bones.end());
             }
+            const std::size_t bones_count = st->arena.size() - bones_at;
             LookInput in;
             in.colour = colour;
             in.level = (!s.glow || s.script_or_empty().tint.kind == ScriptTint::Kind::Fixed) ? glm::vec3(1.0f)
@@ -453,31 +480,34 @@ void animate(engine::ecs::Commands commands, engine::ecs::Res<Time> time, std::o
             const std::size_t count = std::min(p.model->meshes.size(), pm.meshes.size());
             for (std::size_t m = 0; m < count; ++m) {
                 const vorn::BmdMesh& mesh = p.model->meshes[m];
-                Mesh* out = pm.meshes[m] ? store.try_get_mut(*pm.meshes[m]) : nullptr;
-                bool overlays = false;
+                MeshJob job;
+                job.mesh = &mesh;
+                job.bones_at = bones_at;
+                job.bones_count = bones_count;
+                job.shine = &s;
+                job.m = m;
+                job.figure = figure;
+                job.overlays_at = st->overlay_jobs.size();
                 for (const Overlay& ov : a.overlays) {
-                    if (ov.part != i || ov.mesh_index != m || !store.contains(ov.mesh)) continue;
-                    overlays = true;
+                    if (ov.part != i || ov.mesh_index != m) continue;
+                    Mesh* out = store.try_get_mut(ov.mesh);
+                    if (!out) continue;
+                    st->overlay_jobs.push_back({&ov, claim(out)});
                     if (const auto over = ov.pass.over(); over && over->kind == Over::Kind::Gild) gild_seen = true;
                 }
-                if (!out && !overlays) continue;
-
-                const DrawClass cls = out ? s.base(m, mesh.texture) : DrawClass::Plain;
-                const MeshLook ml = out ? mesh_look(s, m, cls, in) : MeshLook{};
-                deform::pose(mesh, bones, st->posed);
-                if (overlays || (out && (ml.kind == MeshLook::Kind::Lit || cls == DrawClass::Mapped)))
-                    deform::turn(f.rotation, st->posed);
-                if (overlays) draw_overlays(*st, store, f, i, m, mesh, bones, s);
-                if (!out) continue;
-                draw_mesh(*st, *out, f, mesh, ml, cls, s, m);
-
-                if (shown && shadow->mesh && ps.casts && !small_item && cls != DrawClass::Glow) {
-                    std::optional<ImageHandle> cut;
-                    if (i < a.shadow_pieces.size() && m < a.shadow_pieces[i].size()) cut = a.shadow_pieces[i][m];
-                    st->uvs.resize(cut ? out->positions.size() : 0);
-                    if (cut) deform::corner_uvs(mesh, st->uvs);
-                    st->shadow.add(*shadow, cut, out->positions, ps.anchor, st->uvs);
+                job.overlays_count = st->overlay_jobs.size() - job.overlays_at;
+                job.out = pm.meshes[m] ? store.try_get_mut(*pm.meshes[m]) : nullptr;
+                if (!job.out && job.overlays_count == 0) continue;
+                if (job.out) {
+                    claim(job.out);
+                    job.cls = s.base(m, mesh.texture);
+                    job.look = mesh_look(s, m, job.cls, in);
+                    job.shadow = ps.casts && !small_item && job.cls != DrawClass::Glow;
+                    job.anchor = ps.anchor;
+                    if (i < a.shadow_pieces.size() && m < a.shadow_pieces[i].size()) job.cut = a.shadow_pieces[i][m];
                 }
+                corners += mesh.corners.size() * (1 + job.overlays_count);
+                st->jobs.push_back(job);
             }
         }
         if (gild_seen && st->told_gild != gild_on) {
@@ -485,10 +515,67 @@ void animate(engine::ecs::Commands commands, engine::ecs::Res<Time> time, std::o
             engine::log::info("assets: enhanced gold over the Golden Titan {}", gild_on ? "drawn" : "held back (vanilla)");
         }
         if (!shadow) continue;
-        const std::optional<float> fixed = shadow->ground;
-        const float g0 = fixed ? *fixed : world_map.terrain.height_at(at.x, at.y);
-        shadow_step({store, visibility}, *shadow, st->shadow, shown, ShadowPlace::of(transform, *shadow, heights), o, g0,
-                    at.z);
+
+        // Step 12, planned: each casting mesh goes to the piece of its cut-out texture, else to
+        // the main shadow, at its place in that mesh; the jobs lay the corners.
+        const bool shown = shadow_shown(*shadow, o, map_draws);
+        auto& counts = st->shadow_counts;
+        counts.assign(1 + shadow->pieces.size(), 0);
+        if (shown && shadow->mesh) {
+            for (std::size_t j = first_job; j < st->jobs.size(); ++j) {
+                MeshJob& job = st->jobs[j];
+                if (!job.out || !job.shadow) continue;
+                job.shadow_target = 0;
+                for (std::size_t k = 0; job.cut && k < shadow->pieces.size(); ++k)
+                    if (shadow->pieces[k].texture == *job.cut) {
+                        job.shadow_target = 1 + k;
+                        break;
+                    }
+                job.shadow_offset = counts[job.shadow_target];
+                counts[job.shadow_target] += job.mesh->corners.size();
+            }
+        }
+        for (std::size_t k = 0; k < shadow->pieces.size(); ++k) show(visibility, shadow->pieces[k].entity, shown && counts[1 + k] > 0);
+        show(visibility, shadow->entity, shown && counts[0] > 0);
+        if (!shown || !shadow->mesh) continue;
+
+        const float g0 = shadow->ground ? *shadow->ground : world_map.terrain.height_at(at.x, at.y);
+        st->shadow_plans.push_back({ShadowPlace::of(transform, *shadow, heights), shadow_alpha(*shadow, o, g0, at.z)});
+        auto& targets = st->shadow_targets;
+        targets.assign(counts.size(), nullptr);
+        for (std::size_t k = 0; k < counts.size(); ++k) {
+            if (counts[k] == 0) continue;
+            Mesh* m = store.try_get_mut(k == 0 ? *shadow->mesh : shadow->pieces[k - 1].mesh);
+            if (!m) continue;
+            m->topology = engine::render::Topology::Triangles;
+            m->indices.reset();
+            m->positions.resize(counts[k]);
+            m->normals.resize(counts[k]);
+            m->colors.resize(counts[k]);
+            m->uv0.resize(counts[k]);
+            targets[k] = claim(m);
+            corners += counts[k];
+        }
+        for (std::size_t j = first_job; j < st->jobs.size(); ++j) {
+            MeshJob& job = st->jobs[j];
+            if (!job.out || !job.shadow) continue;
+            job.shadow_out = targets[job.shadow_target];
+            job.shadow_plan = st->shadow_plans.size() - 1;
+        }
+    }
+
+    // Step 8 to 11: deform every mesh, spread over the worker threads when the frame is big.
+    for (MeshJob& job : st->jobs) job.bones = std::span<const glm::mat4>(st->arena).subspan(job.bones_at, job.bones_count);
+    const std::size_t threads = shared_mesh || corners < 60000 ? 1 : thread_count(skinning);
+    if (threads > 1 && (!st->workers || st->workers->size() != threads)) st->workers = std::make_unique<Workers>(threads - 1);
+    st->scratch.resize(std::max<std::size_t>(threads, 1));
+    const AnimateState& state = *st;
+    if (threads > 1) {
+        st->workers->run(st->jobs.size(), [&](std::size_t j, std::size_t slot) {
+            run_job(st->scratch[slot], state, state.jobs[j]);
+        });
+    } else {
+        for (const MeshJob& job : st->jobs) run_job(st->scratch[0], state, job);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "assets/animated.hpp"
 #include "assets/deform.hpp"
 #include "assets/shadow.hpp"
+#include "assets/workers.hpp"
 #include "engine/ecs/commands.hpp"
 #include "engine/ecs/hierarchy.hpp"
 #include "engine/ecs/query.hpp"
@@ -96,18 +98,82 @@ struct Reach {
 
 // [SECTION] The system
 
+// Resource, optional: how many threads skin a big frame (0 or absent: up to four, as the
+// machine has cores). Frames of few corners are skinned on the caller's thread alone.
+struct Skinning {
+    std::size_t threads = 0;
+};
+
+// What one figure's meshes share this frame.
+struct FigureLight {
+    glm::mat3 rotation{1.0f};  // the entity's, turning normals into the world
+    glm::vec3 colour{1.0f};    // C
+    float visible = 1.0f;      // o': the opacity, or 0 below 0.01
+    float ms = 0.0f;
+    bool gild_on = false;
+};
+
+// One overlay to redraw, with its mesh.
+struct OverlayJob {
+    const Overlay* overlay = nullptr;
+    engine::render::Mesh* out = nullptr;
+};
+
+// One mesh of one part to deform this frame: its drawn mesh (if any) and its overlays.
+struct MeshJob {
+    const vorn::BmdMesh* mesh = nullptr;
+    std::span<const glm::mat4> bones;
+    std::size_t bones_at = 0, bones_count = 0;  // in AnimateState::arena
+    engine::render::Mesh* out = nullptr;        // the drawn mesh; null when not drawn
+    const Shine* shine = nullptr;
+    std::size_t m = 0;
+    std::uint32_t figure = 0;  // in AnimateState::figures
+    std::size_t overlays_at = 0, overlays_count = 0;
+    DrawClass cls = DrawClass::Plain;
+    MeshLook look;
+    bool shadow = false;  // hands its corners to the shadow
+    glm::vec3 anchor{0.0f};
+    std::optional<ImageHandle> cut;
+    // Where its shadow goes, when the figure's shadow shows: a range of one shadow mesh.
+    engine::render::Mesh* shadow_out = nullptr;
+    std::size_t shadow_target = 0;  // 0: the main shadow; 1 + i: piece i
+    std::size_t shadow_offset = 0;
+    std::size_t shadow_plan = 0;    // in AnimateState::shadow_plans
+};
+
+// How one figure's shadow is laid this frame.
+struct ShadowPlan {
+    ShadowPlace place;
+    float alpha = 0.0f;
+};
+
+// One thread's scratch.
+struct Scratch {
+    deform::Posed posed, shell;
+    std::vector<glm::mat4> shell_bones;
+    std::vector<glm::vec4> colours;  // per model normal
+    std::vector<glm::vec2> uv_by_normal;
+    std::vector<glm::vec3> projected;  // shadow of each posed vertex
+};
+
 // Scratch and memory of animate between frames.
 struct AnimateState {
     bool told_off = false;  // the shadows-off line was logged
     std::optional<std::pair<std::int32_t, std::int32_t>> hero_tile;
     std::optional<bool> told_gild;  // the enhanced-effects setting last logged
     std::unordered_map<const vorn::Bmd*, Reach> reaches;
-    std::vector<glm::mat4> bones, part_bones, shell_bones;
-    deform::Posed posed, shell;
-    std::vector<glm::vec4> colours;  // per model normal
-    std::vector<glm::vec2> uvs, uv_by_normal;
-    ShadowFrame shadow;
-    std::uint64_t skinned = 0;  // figures deformed since start (tests and benches read it)
+    std::vector<glm::mat4> bones, part_bones;
+    std::vector<glm::mat4> arena;  // every part's matrices of the frame
+    std::vector<FigureLight> figures;
+    std::vector<MeshJob> jobs;
+    std::vector<OverlayJob> overlay_jobs;
+    std::vector<ShadowPlan> shadow_plans;
+    std::vector<std::size_t> shadow_counts;  // corners per shadow mesh of one figure
+    std::vector<engine::render::Mesh*> shadow_targets;
+    std::unordered_set<const engine::render::Mesh*> written;
+    std::vector<Scratch> scratch;  // one per thread
+    std::unique_ptr<Workers> workers;
+    std::uint64_t skinned = 0;  // figures deformed since start
 };
 
 using AnimatedQuery =
@@ -133,6 +199,7 @@ void animate(engine::ecs::Commands commands, engine::ecs::Res<Time> time,
              LooksQuery looks, TreeQuery tree, CameraQuery cameras,
              engine::ecs::Query<engine::ecs::Mut<engine::render::Visibility>> visibility,
              std::optional<engine::ecs::Res<menu::Menu>> options,
-             std::optional<engine::ecs::Res<world::GroundHidden>> hidden, engine::ecs::Local<AnimateState> st);
+             std::optional<engine::ecs::Res<world::GroundHidden>> hidden,
+             std::optional<engine::ecs::Res<Skinning>> skinning, engine::ecs::Local<AnimateState> st);
 
 }  // namespace assets

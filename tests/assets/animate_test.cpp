@@ -117,7 +117,9 @@ TEST_F(Animate, DrawnMeshesFollowTheBonesFrameByFrame) {
                 EXPECT_EQ(drawn(e, p, m).positions, want.positions) << "frame " << f << " part " << p << " mesh " << m;
                 EXPECT_EQ(drawn(e, p, m).normals, want.normals);
             }
-        if (f > 0) EXPECT_NE(drawn(e, 1, 0).positions, before) << "the arm turns, and the gear with it";
+        if (f > 0) {
+            EXPECT_NE(drawn(e, 1, 0).positions, before) << "the arm turns, and the gear with it";
+        }
         before = drawn(e, 1, 0).positions;
     }
     // At the last key the arm has turned a quarter: the gear's x axis points along +y.
@@ -283,6 +285,65 @@ TEST_F(Animate, GoldOverlaysFollowTheEnhancedEffectsOption) {
     app.update();
     EXPECT_EQ(mesh(animated(e).overlays[0].mesh).colors[0], glm::vec4(1, 1, 1, 1));
     EXPECT_EQ(log.count("assets: enhanced gold over the Golden Titan drawn"), 1) << "one line per change";
+}
+
+// A bumpy cylinder of 5,046 corners on both bones, its vertices shared by their triangles.
+std::shared_ptr<const vorn::Bmd> cylinder(const vorn::Bmd& skeleton) {
+    vorn::Bmd m = skeleton;
+    vorn::BmdMesh mesh;
+    constexpr std::size_t SIDE = 30;
+    for (std::size_t r = 0; r < SIDE; ++r)
+        for (std::size_t c = 0; c < SIDE; ++c) {
+            const float a = float(c) / float(SIDE - 1) * 6.2831853f;
+            const auto bone = static_cast<std::int16_t>(r < SIDE / 2 ? 0 : 1);
+            mesh.vertices.push_back({bone, {20.0f * std::cos(a), 20.0f * std::sin(a), float(r)}});
+            mesh.normals.push_back({bone, {std::cos(a), std::sin(a), 0.1f * float(r % 3)}});
+            mesh.uvs.push_back({float(c) / SIDE, float(r) / SIDE});
+        }
+    for (std::size_t r = 0; r + 1 < SIDE; ++r)
+        for (std::size_t c = 0; c + 1 < SIDE; ++c)
+            for (const auto& q : {std::pair{r, c}, {r + 1, c}, {r + 1, c + 1}, {r, c}, {r + 1, c + 1}, {r, c + 1}}) {
+                const auto i = static_cast<std::int16_t>(q.first * SIDE + q.second);
+                mesh.corners.push_back({i, i, i});
+            }
+    mesh.texture = "skin.jpg";
+    m.meshes = {mesh};
+    return std::make_shared<const vorn::Bmd>(std::move(m));
+}
+
+TEST_F(Animate, BigFramesSpreadOverThreadsGiveTheSameMeshes) {
+    model = cylinder(*model);
+    std::vector<Entity> crowd;
+    for (int i = 0; i < 14; ++i) {
+        crowd.push_back(spawn({part(model)}, 1000.0f + 60.0f * float(i), 1000));
+        app.world().insert(crowd.back(), assets::Shadow{});
+        auto a = app.world().get_mut<assets::Animated>(crowd.back());
+        a->speed = 0.0f;
+        a->frame = 0.3f + 0.05f * float(i);
+    }
+    app.update();  // the shadow entities
+    auto snapshot = [&] {
+        std::vector<engine::render::Mesh> out;
+        for (const Entity e : crowd) {
+            out.push_back(drawn(e, 0, 0));
+            out.push_back(mesh(*app.world().get<assets::Shadow>(e).mesh));
+        }
+        return out;
+    };
+    app.insert_resource(assets::Skinning{1});
+    app.update();
+    const auto one = snapshot();
+    ASSERT_EQ(one[1].positions.size(), 5046u) << "the shadow laid";
+    app.insert_resource(assets::Skinning{4});
+    for (const Entity e : crowd) app.world().get_mut<assets::Animated>(e)->frame += 0.0f;  // same pose
+    app.update();
+    const auto four = snapshot();
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        EXPECT_EQ(four[i].positions, one[i].positions) << i;
+        EXPECT_EQ(four[i].normals, one[i].normals) << i;
+        EXPECT_EQ(four[i].colors, one[i].colors) << i;
+        EXPECT_EQ(four[i].uv0, one[i].uv0) << i;
+    }
 }
 
 TEST_F(Animate, NothingMovesWithoutAMap) {
