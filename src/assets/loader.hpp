@@ -20,6 +20,7 @@
 #include "assets/animated.hpp"
 #include "assets/cache.hpp"
 #include "assets/over.hpp"
+#include "assets/parts.hpp"
 #include "assets/texture.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/ecs/commands.hpp"
@@ -98,6 +99,8 @@ struct Loader {
     // A monster's wing item hung on bone `bone` of `owner`; none when anything it needs is missing.
     std::optional<Part> monster_wings(const vorn::Bmd& owner, std::size_t bone, glm::vec3 position, std::uint8_t group,
                                       std::uint16_t index, float angle, float scale);
+    // The +15 blades in their written order.
+    static std::span<const Blade> grade15();
     // Loads a model (with its textures and materials) or a texture ahead of use; true when all loaded.
     bool preload(std::string_view path);
     // The outline shells of a posed figure (edges.cpp): two per drawn mesh, outer first.

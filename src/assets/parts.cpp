@@ -74,7 +74,7 @@ glm::quat about(glm::vec3 axis, float degrees) {
 
 }  // namespace
 
-std::span<const Blade> grade15() {
+std::span<const Blade> Loader::grade15() {
     return GRADE15;
 }
 
@@ -109,10 +109,10 @@ Entity spawn_mesh(engine::ecs::Commands& commands, Entity parent, MeshHandle mes
 
 Animated Loader::skinned_parts(engine::ecs::Commands& commands, Entity parent, std::shared_ptr<const vorn::Bmd> model,
                                std::vector<Part> parts) {
-    const std::size_t given = parts.size();
-    for (std::size_t g = 0; g < given; ++g) {
-        const Shine& s = parts[g].shine;
-        if (parts[g].bone || !s.kind || s.kind->group < 7 || s.kind->group > 11 || s.level != 15) continue;
+    std::vector<Part> blades;
+    for (const Part& given : parts) {
+        const Shine& s = given.shine;
+        if (given.bone || !s.kind || s.kind->group < 7 || s.kind->group > 11 || s.level != 15) continue;
         for (const Blade& b : GRADE15) {
             if (b.group != s.kind->group) continue;
             const std::string path = fmt::format("Item/class15_{}.bmd", b.name);
@@ -125,9 +125,10 @@ Animated Loader::skinned_parts(engine::ecs::Commands& commands, Entity parent, s
             p.folder = vorn::data_dir() / "Item";
             p.shine.script = &BLADE_SCRIPT;
             p.model = *blade;
-            parts.push_back(std::move(p));
+            blades.push_back(std::move(p));
         }
     }
+    for (Part& p : blades) parts.push_back(std::move(p));
 
     Animated out;
     out.model = model;

@@ -22,8 +22,6 @@ struct Blade {
     std::array<float, 3> offset;
 };
 
-// The blade table in its written order.
-std::span<const Blade> grade15();
 // The blades' fixed script: mesh 0 drawn only through its three passes.
 const ShineScript& blade_script();
 // translation(offset) * rotation(qZ * qY * qX).

@@ -91,7 +91,7 @@ TEST_F(Parts, LevelPassesGetAChildAndAnOverlayEach) {
 }
 
 TEST(Grade15, TableAsWritten) {
-    const auto rows = assets::grade15();
+    const auto rows = assets::Loader::grade15();
     ASSERT_EQ(rows.size(), 9u);
     std::string all;
     for (const auto& b : rows)
@@ -118,7 +118,7 @@ TEST_F(Parts, ArmourAtFifteenWearsItsBlades) {
     ASSERT_EQ(a.parts.size(), 3u);
     EXPECT_EQ(a.parts[1].part.bone, 35u);
     EXPECT_EQ(a.parts[2].part.bone, 26u);
-    EXPECT_EQ(a.parts[1].part.offset, assets::blade_offset(assets::grade15()[1]));
+    EXPECT_EQ(a.parts[1].part.offset, assets::blade_offset(assets::Loader::grade15()[1]));
     EXPECT_EQ(log.count("assets: +15 blade Item/class15_bodyleft.bmd on bone 35"), 1);
     EXPECT_FALSE(a.parts[1].meshes[0]) << "the blade's mesh shows only through its passes";
     std::size_t blade_overlays = 0;
