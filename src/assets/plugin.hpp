@@ -1,7 +1,7 @@
 // assets::AssetsPlugin: the loader's cache, the client's material kinds (kinds.hpp), the
-// material that applies ground shadows, the per-frame model systems in PostUpdate and the
-// multisampling switch (VORN_MSAA=0). The systems are declared here for tests and for
-// modules that order their own systems around them.
+// material that applies ground shadows, the per-frame model systems in PostUpdate (shadow.hpp,
+// animate.hpp, fades.hpp, still.hpp, edges.hpp, in that order) and the multisampling switch
+// (VORN_MSAA=0).
 #pragma once
 
 #include <optional>
