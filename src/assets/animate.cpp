@@ -1,22 +1,224 @@
-// assets::animate: every frame, for each animated model, advance its action frame, pose its
-// skeleton and each part, and lay its ground shadow from the posed triangles of the meshes
-// that cast one. Nothing moves in a frame without a current map.
-#include "assets/plugin.hpp"
+// assets::animate: every frame, for each animated model, step its fade, work out the light on
+// it, advance its action frame, pose its skeleton and each part, deform every drawn mesh and
+// overlay into the mesh store (positions, normals, colours and, where they move, UVs) and lay
+// its ground shadow. A hidden or off-screen figure is advanced but not deformed. Nothing moves
+// in a frame without a current map.
+//
+// Index: [SECTION] Rules, Views, Meshes, The system
+#include "assets/animate.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
-#include "assets/mesh.hpp"
-#include "assets/shadow.hpp"
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/log/log.hpp"
-#include "world/map.hpp"
 
 namespace assets {
 
 using engine::ecs::Entity;
 using engine::ecs::Mut;
 using engine::ecs::Opt;
+using engine::render::Mesh;
+using engine::render::Visibility;
+
+// ============================================================================================
+// [SECTION] Rules
+// ============================================================================================
+
+void advance(Animated& a, float dt) {
+    a.frame += a.speed * dt;
+    if (!a.looping) a.frame = std::min(a.frame, a.last_frame());
+    if (a.frame >= 1.0f) a.previous.reset();
+}
+
+bool step_fade(Fade& f, float dt) {
+    if (f.alpha == f.target) return false;
+    const float step = dt * f.rate;
+    f.alpha = f.target > f.alpha ? std::min(f.alpha + step, f.target) : std::max(f.alpha - step, f.target);
+    return f.alpha == f.target;
+}
+
+float light_factor(glm::vec3 n) {
+    return std::max((1.3f * n.x + 0.0f * n.y + 2.0f * n.z) * 0.8f + 0.4f, 0.2f);
+}
 
 namespace {
+
+glm::vec3 rgb(const Rgb& c) { return {c[0], c[1], c[2]}; }
+Rgb arr(glm::vec3 c) { return {c.x, c.y, c.z}; }
+glm::vec3 at_most_1(glm::vec3 c) { return glm::min(c, glm::vec3(1.0f)); }
+
+bool matches(std::int8_t wanted, std::size_t mesh) {
+    return wanted == -2 || (wanted >= 0 && static_cast<std::size_t>(wanted) == mesh);
+}
+
+}  // namespace
+
+MeshLook mesh_look(const Shine& s, std::size_t m, DrawClass cls, const LookInput& in) {
+    glm::vec3 d = in.colour;
+    for (const MeshColour& mc : s.mesh_colours)
+        if (mc.mesh == m) {
+            d = rgb(mc.colour);
+            break;
+        }
+    const ShineScript& script = s.script_or_empty();
+    float a = 0.0f;
+    if (!(in.opacity < 0.01f)) {
+        a = in.opacity;
+        for (const MeshAlpha& ma : script.alphas)
+            if (matches(ma.mesh, m)) {
+                a *= ma.alpha;
+                break;
+            }
+    }
+    glm::vec3 tinted = d;
+    if (script.tint.kind == ScriptTint::Kind::Scale) tinted = d * script.tint.scale;
+    else if (script.tint.kind == ScriptTint::Kind::Fixed) tinted = rgb(script.tint.rgb);
+
+    MeshLook out;
+    out.alpha = a;
+    if (in.full_bright) {
+        out.kind = MeshLook::Kind::FullBright;
+        out.flat = glm::vec4(in.brightness, in.brightness, in.brightness, a);
+        return out;
+    }
+    if (cls == DrawClass::Glow) {
+        float k = std::min(s.blend_light(in.ms), a);
+        if (s.attack_glow)
+            k = (in.action == 3 || in.action == 4) ? std::min({in.frame / 1.5f, 1.0f, a}) : 0.0f;
+        out.kind = MeshLook::Kind::Glow;
+        out.flat = glm::vec4(at_most_1(d * k), 1.0f);
+        return out;
+    }
+    const bool scrolls = s.uv_scroll && s.uv_scroll->mesh == m;
+    if (in.flat_part || scrolls || cls == DrawClass::Mapped) {
+        out.kind = MeshLook::Kind::Flat;
+        out.flat = glm::vec4(at_most_1(tinted * in.level), a);
+        return out;
+    }
+    out.kind = MeshLook::Kind::Lit;
+    out.lit = tinted;
+    out.level = in.level;
+    return out;
+}
+
+// ============================================================================================
+// [SECTION] Views
+// ============================================================================================
+
+std::array<glm::vec4, 6> Views::planes(const glm::mat4& clip) {
+    const glm::vec4 row[4] = {
+        {clip[0][0], clip[1][0], clip[2][0], clip[3][0]},
+        {clip[0][1], clip[1][1], clip[2][1], clip[3][1]},
+        {clip[0][2], clip[1][2], clip[2][2], clip[3][2]},
+        {clip[0][3], clip[1][3], clip[2][3], clip[3][3]},
+    };
+    std::array<glm::vec4, 6> out{row[3] + row[0], row[3] - row[0], row[3] + row[1],
+                                 row[3] - row[1], row[3] + row[2], row[3] - row[2]};
+    for (auto& p : out) {
+        const float len = glm::length(glm::vec3(p));
+        if (len > 0.0f && std::isfinite(len)) p /= len;
+    }
+    return out;
+}
+
+bool Views::sees(glm::vec3 c, float r) const {
+    if (frusta.empty()) return true;
+    for (const auto& f : frusta) {
+        bool inside = true;
+        for (const glm::vec4& p : f)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) {
+                inside = false;
+                break;
+            }
+        if (inside) return true;
+    }
+    return false;
+}
+
+namespace {
+
+Views views_of(const CameraQuery& cameras) {
+    Views v;
+    for (auto [cam, global] : cameras) {
+        if (!cam.is_active || cam.computed_target_size.x == 0 || cam.computed_target_size.y == 0) continue;
+        const glm::mat4 view = glm::inverse(global.matrix);
+        v.frusta.push_back(Views::planes(cam.computed_projection * view));
+    }
+    return v;
+}
+
+// Whether the entity or an ancestor is hidden this frame (Visible stops the walk).
+bool hidden_now(const TreeQuery& tree, Entity e) {
+    for (int depth = 0; depth < 64 && !e.is_null(); ++depth) {
+        auto node = tree.try_get(e);
+        if (!node) return false;
+        auto [vis, parent] = *node;
+        if (vis && *vis == Visibility::Hidden) return true;
+        if (vis && *vis == Visibility::Visible) return false;
+        if (!parent) return false;
+        e = parent->parent;
+    }
+    return false;
+}
+
+float column_scale(const glm::mat4& m) {
+    return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
+const Reach& reach_of(std::unordered_map<const vorn::Bmd*, Reach>& cache, const std::shared_ptr<const vorn::Bmd>& model) {
+    Reach& r = cache[model.get()];
+    if (r.model.lock() == model) return r;
+    r = Reach{model};
+    for (const auto& mesh : model->meshes)
+        for (const auto& v : mesh.vertices) r.vertices = std::max(r.vertices, glm::length(v.position));
+    for (const auto& m : model->pose_bent(std::nullopt, 0, std::nullopt, {}, 0.0f))
+        r.skeleton = std::max(r.skeleton, glm::length(glm::vec3(m[3])));
+    return r;
+}
+
+// A sphere in model space around everything the figure may draw this frame: the box of its
+// bone origins, grown by how far each part reaches beyond them. Hung and own-skeleton parts
+// count their own skeleton half again, as their actions may stretch it.
+std::pair<glm::vec3, float> bounds(const Animated& a, std::span<const glm::mat4> bones,
+                                   std::unordered_map<const vorn::Bmd*, Reach>& cache) {
+    glm::vec3 lo(0.0f), hi(0.0f);
+    if (!bones.empty()) lo = hi = glm::vec3(bones[0][3]);
+    for (const auto& m : bones) {
+        lo = glm::min(lo, glm::vec3(m[3]));
+        hi = glm::max(hi, glm::vec3(m[3]));
+    }
+    const float grow = column_scale(a.base);
+    float reach = 0.0f;
+    for (const auto& pm : a.parts) {
+        if (!pm.part.model) continue;
+        const Reach& r = reach_of(cache, pm.part.model);
+        float part = r.vertices;
+        if (pm.part.bone || pm.part.own_skeleton) part += 1.5f * r.skeleton;
+        if (pm.part.bone) part += glm::length(glm::vec3(pm.part.offset[3])) * column_scale(pm.part.offset);
+        reach = std::max(reach, part * grow);
+    }
+    return {(lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f + reach};
+}
+
+// ============================================================================================
+// [SECTION] Meshes
+// ============================================================================================
+
+// Makes a drawn mesh a plain triangle list of n corners (the loader made it one already).
+void fit(Mesh& out, const vorn::BmdMesh& mesh, std::size_t n) {
+    out.topology = engine::render::Topology::Triangles;
+    if (out.indices) out.indices.reset();
+    out.positions.resize(n);
+    out.normals.resize(n);
+    out.colors.resize(n, glm::vec4(1.0f));
+    if (out.uv0.size() != n) {
+        out.uv0.resize(n);
+        deform::corner_uvs(mesh, out.uv0);
+    }
+}
 
 // The part's shadow anchor in the owner's space and whether it casts a shadow at all.
 struct PartShadow {
@@ -33,49 +235,124 @@ PartShadow part_shadow(const Part& p, std::span<const glm::mat4> owner) {
     return out;
 }
 
-// Whether mesh `m` of a part hands its corners to the shadow: drawn, not a glow mesh, and
-// not one of the small item kinds of group 4 below 33.
-bool mesh_casts(const PartMeshes& pm, std::size_t m) {
-    if (m >= pm.meshes.size() || !pm.meshes[m]) return false;
-    const Shine& s = pm.part.shine;
-    if (s.kind && s.kind->group == 4 && s.kind->index < 33) return false;
-    return s.base(m, pm.part.model->meshes[m].texture) != DrawClass::Glow;
+// Step 9: one overlay of a mesh.
+void draw_overlay(Scratch& sc, const MeshJob& job, const OverlayJob& oj, const FigureLight& f) {
+    const vorn::BmdMesh& mesh = *job.mesh;
+    const std::size_t n = mesh.corners.size();
+    const Overlay& ov = *oj.overlay;
+    Mesh& out = *oj.out;
+    fit(out, mesh, n);
+    const auto over = ov.pass.over();
+    const deform::Posed* src = &sc.posed;
+    if (over && over->kind == Over::Kind::Shell) {
+        deform::scaled(job.bones, over->shell, sc.shell_bones);
+        deform::pose(mesh, sc.shell_bones, sc.shell);
+        if (!ov.keep_uv) deform::turn(f.rotation, sc.shell);
+        src = &sc.shell;
+    }
+
+    glm::vec3 c = at_most_1(rgb(ov.pass.color(*job.shine, arr(f.colour), f.ms)));
+    if (over && over->kind == Over::Kind::Gild && !f.gild_on) c = glm::vec3(0.0f);
+    glm::vec4 colour(c * f.visible, 1.0f);
+    if (over && (over->kind == Over::Kind::Opaque || over->kind == Over::Kind::Color)) colour = glm::vec4(c, f.visible);
+
+    deform::corner_uvs(mesh, out.uv0);
+    if (!ov.keep_uv) {
+        const std::size_t last = src->world.size() - 1;
+        for (std::size_t k = 0; k < n; ++k) {
+            const glm::vec3 wn = src->world[deform::at(mesh.corners[k].normal, last)];
+            const Uv uv = ov.pass.uv({wn.x, wn.y, wn.z}, {out.uv0[k].x, out.uv0[k].y}, f.ms);
+            out.uv0[k] = {uv[0], uv[1]};
+        }
+    }
+    deform::corners(mesh, *src, {}, colour, out.positions, out.normals, out.colors);
+    for (std::size_t t = 0; t < ov.mask.size() && 3 * t + 2 < n; ++t)
+        if (ov.mask[t]) std::fill_n(out.colors.begin() + std::ptrdiff_t(3 * t), 3, glm::vec4(0.0f));
 }
 
-// Posed corner positions and UVs of one mesh (the skin rule, without normals).
-void corners(const vorn::BmdMesh& mesh, std::span<const glm::mat4> bones, std::vector<glm::vec3>& pos,
-             std::vector<glm::vec2>& uv) {
+// Steps 10 and 11 for a drawn mesh: its colours, moving UVs, positions and normals.
+void draw_mesh(Scratch& sc, const MeshJob& job, const FigureLight& f) {
+    const vorn::BmdMesh& mesh = *job.mesh;
+    const Shine& s = *job.shine;
+    Mesh& out = *job.out;
     const std::size_t n = mesh.corners.size();
-    pos.resize(n);
-    uv.resize(n);
-    const glm::mat4 identity{1.0f};
-    for (std::size_t c = 0; c < n; ++c) {
-        const vorn::Corner& k = mesh.corners[c];
-        vorn::BmdVertex v{};
-        if (k.vertex >= 0 && std::size_t(k.vertex) < mesh.vertices.size()) v = mesh.vertices[std::size_t(k.vertex)];
-        const glm::mat4& m = (v.bone >= 0 && std::size_t(v.bone) < bones.size()) ? bones[std::size_t(v.bone)] : identity;
-        pos[c] = glm::vec3(m * glm::vec4(v.position, 1.0f));
-        uv[c] = (k.uv >= 0 && std::size_t(k.uv) < mesh.uvs.size()) ? mesh.uvs[std::size_t(k.uv)] : glm::vec2(0.0f);
+    fit(out, mesh, n);
+    if (job.cls == DrawClass::Mapped) {
+        const Pass shiny = Pass::LevelShiny();
+        sc.uv_by_normal.resize(sc.posed.world.size());
+        for (std::size_t k = 0; k < sc.posed.world.size(); ++k) {
+            const glm::vec3 wn = sc.posed.world[k];
+            const Uv uv = shiny.uv({wn.x, wn.y, wn.z}, {0.0f, 0.0f}, f.ms);
+            sc.uv_by_normal[k] = {uv[0], uv[1]};
+        }
+        deform::corner_by_normal(mesh, sc.uv_by_normal, out.uv0);
+    } else if (s.uv_scroll && s.uv_scroll->mesh == job.m &&
+               (s.uv_scroll->speed_u != 0.0f || s.uv_scroll->speed_v != 0.0f)) {
+        const float w = std::fmod(f.ms, 10000.0f);
+        deform::corner_uvs(mesh, out.uv0);
+        const glm::vec2 shift(s.uv_scroll->speed_u * w, s.uv_scroll->speed_v * w);
+        for (auto& uv : out.uv0) uv -= shift;
+    } else if (job.cls == DrawClass::Glow && s.blend_shift != 0.0f) {
+        deform::corner_uvs(mesh, out.uv0);
+        for (auto& uv : out.uv0) uv.x += s.blend_shift;
     }
+    const MeshLook& look = job.look;
+    if (look.kind != MeshLook::Kind::Lit) {
+        deform::corners(mesh, sc.posed, {}, look.flat, out.positions, out.normals, out.colors);
+        return;
+    }
+    sc.colours.resize(sc.posed.world.size());
+    for (std::size_t k = 0; k < sc.posed.world.size(); ++k) {
+        const float l = light_factor(sc.posed.world[k]);
+        sc.colours[k] = glm::vec4(at_most_1(look.lit * l) * look.level, look.alpha);
+    }
+    deform::corners(mesh, sc.posed, sc.colours, {}, out.positions, out.normals, out.colors);
+}
+
+// One mesh of one part: posed once, then its overlays and its drawn mesh written.
+void run_job(Scratch& sc, const AnimateState& st, const MeshJob& job) {
+    const FigureLight& f = st.figures[job.figure];
+    deform::pose(*job.mesh, job.bones, sc.posed);
+    const bool lit = job.out && (job.look.kind == MeshLook::Kind::Lit || job.cls == DrawClass::Mapped);
+    if (job.overlays_count > 0 || lit) deform::turn(f.rotation, sc.posed);
+    for (std::size_t k = 0; k < job.overlays_count; ++k) draw_overlay(sc, job, st.overlay_jobs[job.overlays_at + k], f);
+    if (job.out) draw_mesh(sc, job, f);
+    if (job.shadow_out) {
+        const ShadowPlan& plan = st.shadow_plans[job.shadow_plan];
+        lay_shadow(plan.place, job.anchor, *job.mesh, sc.posed.pos, plan.alpha, job.shadow_target > 0, *job.shadow_out,
+                   job.shadow_offset, sc.projected);
+    }
+}
+
+void show(engine::ecs::Query<Mut<Visibility>>& q, Entity e, bool visible) {
+    auto v = q.try_get(e);
+    if (!v) return;
+    v->set_if_neq(visible ? Visibility::Inherited : Visibility::Hidden);
+}
+
+// The number of threads that skin a frame: the Skinning resource, else up to four.
+std::size_t thread_count(const std::optional<engine::ecs::Res<Skinning>>& skinning) {
+    if (skinning && (*skinning)->threads > 0) return (*skinning)->threads;
+    const unsigned hw = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(hw == 0 ? 1 : hw, 1, 4);
 }
 
 }  // namespace
 
-void advance(Animated& a, float dt) {
-    a.frame += a.speed * dt;
-    if (!a.looping) a.frame = std::min(a.frame, a.last_frame());
-    if (a.frame >= 1.0f) a.previous.reset();
-}
+// ============================================================================================
+// [SECTION] The system
+// ============================================================================================
 
-void animate(engine::ecs::Res<Time> time, std::optional<engine::ecs::Res<world::Map>> map,
-             engine::ecs::ResMut<engine::asset::Assets<engine::render::Mesh>> meshes,
-             engine::ecs::Query<Entity, Mut<Animated>, const engine::render::Transform, Opt<const Shadow>,
-                                Opt<const Fade>> models,
-             engine::ecs::Query<Mut<engine::render::Visibility>> visibility,
-             std::optional<engine::ecs::Res<world::GroundHidden>> hidden, engine::ecs::Local<AnimateState> st) {
+void animate(engine::ecs::Commands commands, engine::ecs::Res<Time> time, std::optional<engine::ecs::Res<world::Map>> map,
+             engine::ecs::ResMut<engine::asset::Assets<Mesh>> meshes, AnimatedQuery models, LooksQuery looks,
+             TreeQuery tree, CameraQuery cameras, engine::ecs::Query<Mut<Visibility>> visibility,
+             std::optional<engine::ecs::Res<menu::Menu>> options, std::optional<engine::ecs::Res<world::GroundHidden>> hidden,
+             std::optional<engine::ecs::Res<Skinning>> skinning, engine::ecs::Local<AnimateState> st) {
     if (!map) return;
+    const world::Map& world_map = **map;
     const float t = time->elapsed_secs();
     const float dt = time->delta_secs();
+    const float ms = static_cast<float>(time->elapsed_secs_f64() * 1000.0);
 
     bool switch_on = true;
     if (const auto off = shadows_off::off_at(); off && t >= *off) {
@@ -85,45 +362,220 @@ void animate(engine::ecs::Res<Time> time, std::optional<engine::ecs::Res<world::
             engine::log::info("assets: shadows off at {:.3f} s (VORN_SHADOW_OFF_AT)", t);
         }
     }
-    const bool map_draws = switch_on && map_casts_shadows((*map)->number) && !(hidden && (*hidden)->hidden);
-    const std::span<const float> heights = (*map)->terrain.height;
+    const bool map_draws = switch_on && map_casts_shadows(world_map.number) && !(hidden && (*hidden)->hidden);
+    const std::span<const float> heights = world_map.terrain.height;
+    const bool gild_on = options && (*options)->enhanced_effects;
+    const Views views = views_of(cameras);
+    auto& store = *meshes;
 
-    for (auto [e, animated, transform, shadow, fade] : models) {
-        const float o = fade ? fade->alpha : 1.0f;
-        advance(*animated, dt);
-        const Animated& a = animated.read();
-        if (!a.model) continue;
+    st->figures.clear();
+    st->jobs.clear();
+    st->overlay_jobs.clear();
+    st->arena.clear();
+    st->shadow_plans.clear();
+    std::size_t corners = 0;
+    bool shared_mesh = false;
+    st->written.clear();
+    auto claim = [&](Mesh* m) {
+        if (!st->written.insert(m).second) shared_mesh = true;
+        return m;
+    };
 
-        const bool shown = shadow && shadow_shown(*shadow, o, map_draws);
-        if (shadow) st->shadow.begin(*shadow);
+    // Steps 1 to 7 for every figure, gathering one job per mesh to deform.
+    for (auto [e, animated, transform, global, shadow, fade] : models) {
+        float o = 1.0f;
+        if (fade) {
+            if (fade.is_added())
+                engine::log::info("assets: fade of {} from {:.2f} to {}", e, fade.read().alpha, fade.read().target);
+            if (fade.read().alpha != fade.read().target && step_fade(*fade, dt)) {
+                engine::log::info("assets: fade of {} reached {}", e, fade.read().target);
+                if (fade.read().target >= 1.0f) commands.entity(e).remove<Fade>();
+            }
+            o = fade.read().alpha;
+        }
 
-        st->bones.clear();
-        a.model->pose_into(st->bones, a.blend(), a.action, std::nullopt, a.bends, a.frame);
-        apply_base(a.base, st->bones);
-
-        if (shown && shadow->mesh) {
-            for (std::size_t i = 0; i < a.parts.size(); ++i) {
-                const PartMeshes& pm = a.parts[i];
-                if (!pm.part.model) continue;
-                const PartShadow ps = part_shadow(pm.part, st->bones);
-                if (!ps.casts) continue;
-                const ActionFrame af = pm.part.own_pose(a, t);
-                const auto part_bones = pm.part.posed(st->bones, af.action, af.frame);
-                const std::size_t n = std::min(pm.part.model->meshes.size(), pm.meshes.size());
-                for (std::size_t m = 0; m < n; ++m) {
-                    if (!mesh_casts(pm, m)) continue;
-                    corners(pm.part.model->meshes[m], part_bones, st->pos, st->uv);
-                    std::optional<ImageHandle> cut;
-                    if (i < a.shadow_pieces.size() && m < a.shadow_pieces[i].size()) cut = a.shadow_pieces[i][m];
-                    st->shadow.add(*shadow, cut, st->pos, ps.anchor, st->uv);
-                }
+        const auto look = looks.try_get(e);
+        const Brightness* brightness = look ? std::get<0>(*look) : nullptr;
+        const bool full_bright = look && std::get<1>(*look);
+        const GroundLight* ground = look ? std::get<2>(*look) : nullptr;
+        const Tint* tint = look ? std::get<3>(*look) : nullptr;
+        const AbilityLight* ability = look ? std::get<4>(*look) : nullptr;
+        const actors::HeadTurn* head = look ? std::get<5>(*look) : nullptr;
+        const bool hero = look && std::get<6>(*look);
+        const glm::vec3 at = transform.translation;
+        glm::vec3 light = hero ? glm::vec3(1.0f) : world_map.light_at(at.x, at.y);
+        const Animated& before = animated.read();
+        if (!before.parts.empty() && before.parts[0].part.shine.light) light = rgb(*before.parts[0].part.shine.light);
+        if (ground) light = ground->colour;
+        const float bright = brightness ? brightness->value : 1.0f;
+        glm::vec3 colour = light * bright;
+        if (tint) colour *= tint->colour;
+        if (ability) colour *= ability->colour;
+        if (hero) {
+            const std::pair<std::int32_t, std::int32_t> tile{static_cast<std::int32_t>(at.x / 100.0f),
+                                                             static_cast<std::int32_t>(at.y / 100.0f)};
+            if (st->hero_tile != tile) {
+                st->hero_tile = tile;
+                engine::log::info("assets: hero light {:.2f} {:.2f} {:.2f} at ({}, {}), ground {:.2f}", colour.r, colour.g,
+                                  colour.b, tile.first, tile.second, world_map.light_at(at.x, at.y).r);
             }
         }
+
+        advance(*animated, dt);
+        const Animated& a = animated.read();
+        if (!a.model || hidden_now(tree, e)) continue;
+
+        std::optional<vorn::Turn> turn;
+        if (head) turn = vorn::Turn{head->bone, head->current.y, head->current.x};
+        a.model->pose_into(st->bones, a.blend(), a.action, turn, a.bends, a.frame);
+        apply_base(a.base, st->bones);
+        if (global && !views.frusta.empty()) {
+            const auto [centre, radius] = bounds(a, st->bones, st->reaches);
+            const glm::vec3 c = glm::vec3(global->matrix * glm::vec4(centre, 1.0f));
+            // Twice the figure's reach keeps the shadow, which lies beside it, in view too.
+            if (!views.sees(c, 2.0f * radius * column_scale(global->matrix) + 50.0f)) continue;
+        }
+        ++st->skinned;
+
+        const std::uint32_t figure = static_cast<std::uint32_t>(st->figures.size());
+        FigureLight f;
+        f.rotation = glm::mat3_cast(transform.rotation);
+        f.colour = colour;
+        f.visible = o >= 0.01f ? o : 0.0f;
+        f.ms = ms;
+        f.gild_on = gild_on;
+        st->figures.push_back(f);
+        const std::size_t first_job = st->jobs.size();
+        bool gild_seen = false;
+
+        for (std::size_t i = 0; i < a.parts.size(); ++i) {
+            const PartMeshes& pm = a.parts[i];
+            const Part& p = pm.part;
+            if (!p.model) continue;
+            const Shine& s = p.shine;
+            // The part's matrices go to the frame's arena, where the jobs find them.
+            const std::size_t bones_at = st->arena.size();
+            if (p.bone || p.own_skeleton) {
+                const ActionFrame af = p.own_pose(a, t);
+                p.posed_into(st->bones, af.action, af.frame, st->part_bones);
+                st->arena.insert(st->arena.end(), st->part_bones.begin(), st->part_bones.end());
+            } else {
+                st->arena.insert(st->arena.end(), st->bones.begin(), st->bones.end());
+            }
+            const std::size_t bones_count = st->arena.size() - bones_at;
+            LookInput in;
+            in.colour = colour;
+            in.level = (!s.glow || s.script_or_empty().tint.kind == ScriptTint::Kind::Fixed) ? glm::vec3(1.0f)
+                                                                                             : rgb(level_tint(s.level, ms));
+            in.opacity = o;
+            in.brightness = bright;
+            in.full_bright = full_bright;
+            in.flat_part = p.bone.has_value() || s.flat;
+            in.action = a.action;
+            in.frame = a.frame;
+            in.ms = ms;
+            const PartShadow ps = part_shadow(p, st->bones);
+            const bool small_item = s.kind && s.kind->group == 4 && s.kind->index < 33;
+
+            const std::size_t count = std::min(p.model->meshes.size(), pm.meshes.size());
+            for (std::size_t m = 0; m < count; ++m) {
+                const vorn::BmdMesh& mesh = p.model->meshes[m];
+                MeshJob job;
+                job.mesh = &mesh;
+                job.bones_at = bones_at;
+                job.bones_count = bones_count;
+                job.shine = &s;
+                job.m = m;
+                job.figure = figure;
+                job.overlays_at = st->overlay_jobs.size();
+                for (const Overlay& ov : a.overlays) {
+                    if (ov.part != i || ov.mesh_index != m) continue;
+                    Mesh* out = store.try_get_mut(ov.mesh);
+                    if (!out) continue;
+                    st->overlay_jobs.push_back({&ov, claim(out)});
+                    if (const auto over = ov.pass.over(); over && over->kind == Over::Kind::Gild) gild_seen = true;
+                }
+                job.overlays_count = st->overlay_jobs.size() - job.overlays_at;
+                job.out = pm.meshes[m] ? store.try_get_mut(*pm.meshes[m]) : nullptr;
+                if (!job.out && job.overlays_count == 0) continue;
+                if (job.out) {
+                    claim(job.out);
+                    job.cls = s.base(m, mesh.texture);
+                    job.look = mesh_look(s, m, job.cls, in);
+                    job.shadow = ps.casts && !small_item && job.cls != DrawClass::Glow;
+                    job.anchor = ps.anchor;
+                    if (i < a.shadow_pieces.size() && m < a.shadow_pieces[i].size()) job.cut = a.shadow_pieces[i][m];
+                }
+                corners += mesh.corners.size() * (1 + job.overlays_count);
+                st->jobs.push_back(job);
+            }
+        }
+        if (gild_seen && st->told_gild != gild_on) {
+            st->told_gild = gild_on;
+            engine::log::info("assets: enhanced gold over the Golden Titan {}", gild_on ? "drawn" : "held back (vanilla)");
+        }
         if (!shadow) continue;
-        const std::optional<float> fixed = shadow->ground;
-        const float g0 = fixed ? *fixed : (*map)->terrain.height_at(transform.translation.x, transform.translation.y);
-        shadow_step({*meshes, visibility}, *shadow, st->shadow, shown, ShadowPlace::of(transform, *shadow, heights),
-                    o, g0, transform.translation.z);
+
+        // Step 12, planned: each casting mesh goes to the piece of its cut-out texture, else to
+        // the main shadow, at its place in that mesh; the jobs lay the corners.
+        const bool shown = shadow_shown(*shadow, o, map_draws);
+        auto& counts = st->shadow_counts;
+        counts.assign(1 + shadow->pieces.size(), 0);
+        if (shown && shadow->mesh) {
+            for (std::size_t j = first_job; j < st->jobs.size(); ++j) {
+                MeshJob& job = st->jobs[j];
+                if (!job.out || !job.shadow) continue;
+                job.shadow_target = 0;
+                for (std::size_t k = 0; job.cut && k < shadow->pieces.size(); ++k)
+                    if (shadow->pieces[k].texture == *job.cut) {
+                        job.shadow_target = 1 + k;
+                        break;
+                    }
+                job.shadow_offset = counts[job.shadow_target];
+                counts[job.shadow_target] += job.mesh->corners.size();
+            }
+        }
+        for (std::size_t k = 0; k < shadow->pieces.size(); ++k) show(visibility, shadow->pieces[k].entity, shown && counts[1 + k] > 0);
+        show(visibility, shadow->entity, shown && counts[0] > 0);
+        if (!shown || !shadow->mesh) continue;
+
+        const float g0 = shadow->ground ? *shadow->ground : world_map.terrain.height_at(at.x, at.y);
+        st->shadow_plans.push_back({ShadowPlace::of(transform, *shadow, heights), shadow_alpha(*shadow, o, g0, at.z)});
+        auto& targets = st->shadow_targets;
+        targets.assign(counts.size(), nullptr);
+        for (std::size_t k = 0; k < counts.size(); ++k) {
+            if (counts[k] == 0) continue;
+            Mesh* m = store.try_get_mut(k == 0 ? *shadow->mesh : shadow->pieces[k - 1].mesh);
+            if (!m) continue;
+            m->topology = engine::render::Topology::Triangles;
+            m->indices.reset();
+            m->positions.resize(counts[k]);
+            m->normals.resize(counts[k]);
+            m->colors.resize(counts[k]);
+            m->uv0.resize(counts[k]);
+            targets[k] = claim(m);
+            corners += counts[k];
+        }
+        for (std::size_t j = first_job; j < st->jobs.size(); ++j) {
+            MeshJob& job = st->jobs[j];
+            if (!job.out || !job.shadow) continue;
+            job.shadow_out = targets[job.shadow_target];
+            job.shadow_plan = st->shadow_plans.size() - 1;
+        }
+    }
+
+    // Step 8 to 11: deform every mesh, spread over the worker threads when the frame is big.
+    for (MeshJob& job : st->jobs) job.bones = std::span<const glm::mat4>(st->arena).subspan(job.bones_at, job.bones_count);
+    const std::size_t threads = shared_mesh || corners < 60000 ? 1 : thread_count(skinning);
+    if (threads > 1 && (!st->workers || st->workers->size() != threads)) st->workers = std::make_unique<Workers>(threads - 1);
+    st->scratch.resize(std::max<std::size_t>(threads, 1));
+    const AnimateState& state = *st;
+    if (threads > 1) {
+        st->workers->run(st->jobs.size(), [&](std::size_t j, std::size_t slot) {
+            run_job(st->scratch[slot], state, state.jobs[j]);
+        });
+    } else {
+        for (const MeshJob& job : st->jobs) run_job(st->scratch[0], state, job);
     }
 }
 

@@ -89,13 +89,25 @@ bool Animated::finished() const {
 }
 
 std::vector<glm::mat4> Part::posed(std::span<const glm::mat4> owner, std::size_t action, float frame) const {
-    if (!bone && !own_skeleton) return {owner.begin(), owner.end()};
-    if (!model) return {};
-    auto out = model->pose_bent(std::nullopt, action, std::nullopt, {}, frame);
-    if (!bone) return out;
+    std::vector<glm::mat4> out;
+    posed_into(owner, action, frame, out);
+    return out;
+}
+
+void Part::posed_into(std::span<const glm::mat4> owner, std::size_t action, float frame,
+                      std::vector<glm::mat4>& out) const {
+    if (!bone && !own_skeleton) {
+        out.assign(owner.begin(), owner.end());
+        return;
+    }
+    if (!model) {
+        out.clear();
+        return;
+    }
+    model->pose_into(out, std::nullopt, action, std::nullopt, {}, frame);
+    if (!bone) return;
     const glm::mat4 carrier = (*bone < owner.size() ? owner[*bone] : glm::mat4{1.0f}) * offset;
     for (auto& m : out) m = carrier * m;
-    return out;
 }
 
 ActionFrame Part::own_pose(const Animated& owner, float t) const {

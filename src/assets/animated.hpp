@@ -45,6 +45,9 @@ struct Part {
     // without bone and skeleton the owner's as they are; without bone its own pose; with a
     // bone its own pose carried by that owner bone (identity when out of range) and `offset`.
     std::vector<glm::mat4> posed(std::span<const glm::mat4> owner, std::size_t action, float frame) const;
+    // The same into `out` (replaced), so a caller can keep one buffer across frames.
+    void posed_into(std::span<const glm::mat4> owner, std::size_t action, float frame,
+                    std::vector<glm::mat4>& out) const;
     // The action and frame the part's own model plays for `owner` at time `t` (seconds).
     ActionFrame own_pose(const Animated& owner, float t) const;
     // posed() of the owner's current pose with own_pose(); for effects that follow a part.
@@ -105,6 +108,23 @@ struct Fade {
     float alpha = 1.0f;
     float target = 1.0f;
     float rate = 0.0f;
+};
+
+// Colouring of an animated model, multiplied into the light that falls on it. Each is optional.
+struct Brightness {
+    float value = 1.0f;  // also the grey of a FullBright model
+};
+// Marker: every mesh drawn in the flat grey of the brightness, no lighting.
+struct FullBright {};
+// Replaces the light taken from the map (and the shine's own light).
+struct GroundLight {
+    glm::vec3 colour{1.0f};
+};
+struct Tint {
+    glm::vec3 colour{1.0f};
+};
+struct AbilityLight {
+    glm::vec3 colour{1.0f};
 };
 
 // Multiplies every matrix by `base` on the left unless `base` is exactly the identity.

@@ -5,25 +5,35 @@
 // (materials.cpp): by texture path, by shine pass, and variants of an existing material.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "assets/animated.hpp"
 #include "assets/cache.hpp"
 #include "assets/over.hpp"
+#include "assets/parts.hpp"
 #include "assets/texture.hpp"
 #include "engine/asset/assets.hpp"
+#include "engine/ecs/commands.hpp"
 #include "engine/ecs/mut.hpp"
 #include "engine/render/image.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
+#include "engine/render/transform.hpp"
 #include "vorn/bmd.hpp"
 
 namespace assets {
 
-struct Pass;
-enum class DrawClass : std::uint8_t;
+struct EdgeShell;
 
 // Engine sampler of a loader sampler. The engine has one filter for both directions: the
 // magnify filter is used, and mip-maps only where the minify filter is linear.
@@ -70,6 +80,46 @@ struct Loader {
     // A model file relative to the data folder, parsed once per full path and shared.
     std::optional<std::shared_ptr<const vorn::Bmd>> bmd(const std::filesystem::path& relative);
 
+    // [SECTION] Figures (parts.cpp)
+    // A figure is one parent entity with one child per drawn mesh (and per shine pass over a
+    // mesh), posed on the CPU by assets::animate. The children are spawned through `commands`.
+
+    // The figure of `model` drawn as `parts` (plus the +15 blades of level-15 armour): spawns
+    // the children under `parent` and returns the parent's component.
+    Animated skinned_parts(engine::ecs::Commands& commands, engine::ecs::Entity parent,
+                           std::shared_ptr<const vorn::Bmd> model, std::vector<Part> parts);
+    // One plain part per (model, folder), all on the owner's skeleton.
+    Animated skinned(engine::ecs::Commands& commands, engine::ecs::Entity parent, std::shared_ptr<const vorn::Bmd> model,
+                     std::span<const std::pair<std::shared_ptr<const vorn::Bmd>, std::filesystem::path>> models);
+    // A static model: each mesh posed by `bones` with its texture's material, in mesh order.
+    std::vector<std::pair<MeshHandle, MaterialHandle>> model(const vorn::Bmd& bmd, std::span<const glm::mat4> bones,
+                                                             const std::filesystem::path& folder);
+    // The parts of a monster kind: its look's models (or its body alone), rider and weapons.
+    std::vector<Part> monster_parts(std::uint16_t kind);
+    // A monster's wing item hung on bone `bone` of `owner`; none when anything it needs is missing.
+    std::optional<Part> monster_wings(const vorn::Bmd& owner, std::size_t bone, glm::vec3 position, std::uint8_t group,
+                                      std::uint16_t index, float angle, float scale);
+    // The +15 blades in their written order.
+    static std::span<const Blade> grade15();
+    // Loads a model (with its textures and materials) or a texture ahead of use; true when all loaded.
+    bool preload(std::string_view path);
+    // The outline shells of a posed figure (edges.cpp): two per drawn mesh, outer first.
+    std::vector<EdgeShell> edge(engine::ecs::Commands& commands, engine::ecs::Entity owner, const Animated& animated,
+                            std::uint8_t kind, float scale);
+
+    // [SECTION] Item models (still.cpp)
+    // An item drawn by itself: every drawn mesh posed once by `pose` and copied, plus one copy
+    // per shine pass over it, each a child of `parent` carrying StillShine for still_shine.
+
+    // In the lit world: `light` is the light at the item's place, `rotation` the item's.
+    void lit_item(engine::ecs::Commands& commands, engine::ecs::Entity parent, const vorn::Bmd& bmd,
+                  const std::filesystem::path& folder, std::span<const glm::mat4> pose, const Shine& shine,
+                  glm::vec3 light, glm::quat rotation);
+    // On a render layer of its own (window pictures); lit white, turned with its parent.
+    void still_item(engine::ecs::Commands& commands, engine::ecs::Entity parent, const vorn::Bmd& bmd,
+                    const std::filesystem::path& folder, std::span<const glm::mat4> pose, const Shine& shine,
+                    engine::render::RenderLayers layers);
+
     // [SECTION] Materials
     // Each distinct request yields one material for the whole run (failed textures included:
     // the material is then untextured, drawn white). Every material starts from
@@ -98,6 +148,12 @@ struct Loader {
     [[nodiscard]] std::optional<MaterialHandle> alpha_test(MaterialHandle material);
 
 private:
+    void spawn_item(engine::ecs::Commands& commands, engine::ecs::Entity parent, const vorn::Bmd& bmd,
+                    const std::filesystem::path& folder, std::span<const glm::mat4> pose, const Shine& shine,
+                    std::optional<std::pair<glm::vec3, glm::quat>> light,
+                    std::optional<engine::render::RenderLayers> layers);
+    // Whether a pass over a mesh draws through the mesh texture's alpha (see Pass::cards).
+    bool masked_pass(const Pass& pass, const std::filesystem::path& folder, const vorn::BmdMesh& mesh);
     // A copy drawn before its model (depth bias -64); the handle itself when it does not resolve.
     MaterialHandle under(MaterialHandle material);
     MaterialHandle add_material(const std::string& key, const std::optional<Tex>& tex,

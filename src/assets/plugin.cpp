@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "assets/cache.hpp"
+#include "assets/edges.hpp"
+#include "assets/fades.hpp"
 #include "assets/kinds.hpp"
+#include "assets/still.hpp"
 #include "engine/app/labels.hpp"
 #include "engine/log/log.hpp"
 #include "world/map.hpp"
@@ -20,7 +23,7 @@ void AssetsPlugin::build(engine::app::App& app) const {
     app.add_systems(Startup, &shadow_apply_setup);
     // The model systems as one chain, published by the engine's asset events in the same frame;
     // before transform propagation too, so entities they spawn or show are drawn this frame.
-    app.add_systems(PostUpdate, engine::ecs::chain(&shadow_meshes, &animate)
+    app.add_systems(PostUpdate, engine::ecs::chain(&shadow_meshes, &animate, &fades, &still_shine, &edges)
                                     .before(sets::TransformPropagate)
                                     .before(sets::AssetEvents));
     if (msaa_off(std::getenv("VORN_MSAA"))) app.add_systems(Last, &msaa_switch_off);

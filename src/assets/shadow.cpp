@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "assets/deform.hpp"
 #include "assets/kinds.hpp"
 #include "assets/mesh.hpp"
 #include "engine/log/log.hpp"
@@ -141,15 +142,17 @@ ShadowPlace ShadowPlace::of(const engine::render::Transform& t, const Shadow& s,
     return p;
 }
 
-void project_shadow(const ShadowPlace& place, std::span<const glm::vec3> pos, std::span<const glm::vec3> anchor,
-                    std::span<glm::vec3> out) {
+namespace {
+
+template <class Anchor>
+void project(const ShadowPlace& place, std::span<const glm::vec3> pos, Anchor anchor, std::span<glm::vec3> out) {
     const glm::mat3 l = place.linear;
     const glm::vec3 t = place.translation;
     const glm::mat4& inv = place.inverse;
     const float k = place.strength;
     for (std::size_t i = 0; i < pos.size(); ++i) {
         const glm::vec3 p = t + l * pos[i];
-        const glm::vec3 a = t + l * anchor[i];
+        const glm::vec3 a = t + l * anchor(i);
         const glm::vec3 d = p - a;
         const float x = a.x + k * (d.x + d.z * (d.x + 2000.0f) / (d.z - 4000.0f));
         const float y = a.y + k * d.y;
@@ -158,82 +161,43 @@ void project_shadow(const ShadowPlace& place, std::span<const glm::vec3> pos, st
     }
 }
 
-// ============================================================================================
-// [SECTION] The shadow step
-// ============================================================================================
+}  // namespace
 
-void ShadowFrame::begin(const Shadow& s) {
-    main.clear();
-    pieces.resize(s.pieces.size());
-    for (auto& p : pieces) p.clear();
+void project_shadow(const ShadowPlace& place, std::span<const glm::vec3> pos, std::span<const glm::vec3> anchor,
+                    std::span<glm::vec3> out) {
+    project(place, pos, [&](std::size_t i) { return anchor[i]; }, out);
 }
 
-void ShadowFrame::add(const Shadow& s, std::optional<ImageHandle> cut, std::span<const glm::vec3> pos,
-                      glm::vec3 anchor, std::span<const glm::vec2> uv) {
-    ShadowCorners* to = &main;
-    if (cut) {
-        for (std::size_t i = 0; i < s.pieces.size() && i < pieces.size(); ++i)
-            if (s.pieces[i].texture == *cut) {
-                to = &pieces[i];
-                break;
-            }
-    }
-    to->pos.insert(to->pos.end(), pos.begin(), pos.end());
-    to->anchor.insert(to->anchor.end(), pos.size(), anchor);
-    if (to != &main) to->uv.insert(to->uv.end(), uv.begin(), uv.end());
+void project_shadow(const ShadowPlace& place, std::span<const glm::vec3> pos, glm::vec3 anchor, std::span<glm::vec3> out) {
+    project(place, pos, [&](std::size_t) { return anchor; }, out);
 }
+
+// ============================================================================================
+// [SECTION] Laying shadows
+// ============================================================================================
 
 bool shadow_shown(const Shadow& s, float opacity, bool map_draws) {
     return s.on && opacity >= 0.01f && opacity >= s.min_opacity && (map_draws || s.ground.has_value());
 }
 
-namespace {
-
-void show(engine::ecs::Query<engine::ecs::Mut<Visibility>>& q, Entity e, bool visible) {
-    auto v = q.try_get(e);
-    if (!v) return;
-    v->set_if_neq(visible ? Visibility::Inherited : Visibility::Hidden);
-}
-
-void write_mesh(engine::asset::Assets<engine::render::Mesh>& meshes, MeshHandle handle, std::span<const glm::vec3> pos,
-                std::span<const glm::vec2> uv, float alpha) {
-    auto* m = meshes.try_get_mut(handle);
-    if (!m) return;
-    const std::size_t n = pos.size();
-    m->positions.assign(pos.begin(), pos.end());
-    m->normals.assign(n, glm::vec3(0, 0, 1));
-    m->colors.assign(n, glm::vec4(1, 1, 1, alpha));
-    if (uv.size() == n) m->uv0.assign(uv.begin(), uv.end());
-    else m->uv0.assign(n, glm::vec2(0.0f));
-}
-
-}  // namespace
-
-void shadow_step(ShadowWrite out, const Shadow& s, ShadowFrame& frame, bool shown, const ShadowPlace& place,
-                 float opacity, float ground0, float z) {
-    const bool pieces_ready = frame.pieces.size() == s.pieces.size();
-    for (std::size_t i = 0; i < s.pieces.size(); ++i)
-        show(out.visibility, s.pieces[i].entity, shown && pieces_ready && !frame.pieces[i].pos.empty());
-    show(out.visibility, s.entity, shown && !frame.main.pos.empty());
-    if (!shown || !s.mesh) return;
-
+float shadow_alpha(const Shadow& s, float opacity, float ground0, float z) {
     const float fade = std::clamp(1.0f - (ground0 - z) / 120.0f, 0.0f, 1.0f);
-    const float alpha = opacity * fade * s.darkness * s.strength;
-    auto project = [&](ShadowCorners& c) {
-        frame.projected.resize(c.pos.size());
-        project_shadow(place, c.pos, c.anchor, frame.projected);
-    };
-    if (!frame.main.pos.empty()) {
-        project(frame.main);
-        write_mesh(out.meshes, *s.mesh, frame.projected, {}, alpha);
-    }
-    for (std::size_t i = 0; pieces_ready && i < s.pieces.size(); ++i) {
-        ShadowCorners& c = frame.pieces[i];
-        if (c.pos.empty()) continue;
-        project(c);
-        write_mesh(out.meshes, s.pieces[i].mesh, frame.projected, c.uv, alpha);
-        c.clear();
-    }
+    return opacity * fade * s.darkness * s.strength;
+}
+
+void lay_shadow(const ShadowPlace& place, glm::vec3 anchor, const vorn::BmdMesh& mesh,
+                std::span<const glm::vec3> posed_vertices, float alpha, bool piece, engine::render::Mesh& out,
+                std::size_t offset, std::vector<glm::vec3>& scratch) {
+    scratch.resize(posed_vertices.size());
+    project_shadow(place, posed_vertices, anchor, scratch);
+    const std::size_t n = mesh.corners.size();
+    const std::size_t last = scratch.size() - 1;
+    for (std::size_t c = 0; c < n; ++c) out.positions[offset + c] = scratch[deform::at(mesh.corners[c].vertex, last)];
+    std::fill_n(out.normals.begin() + std::ptrdiff_t(offset), n, glm::vec3(0, 0, 1));
+    std::fill_n(out.colors.begin() + std::ptrdiff_t(offset), n, glm::vec4(1, 1, 1, alpha));
+    const std::span<glm::vec2> uv(out.uv0.data() + offset, n);
+    if (piece) deform::corner_uvs(mesh, uv);
+    else std::fill(uv.begin(), uv.end(), glm::vec2(0.0f));
 }
 
 }  // namespace assets

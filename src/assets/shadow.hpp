@@ -2,7 +2,7 @@
 // along a fixed slanted light onto the ground, laid 5 units above the drawn terrain, and
 // drawn alpha-only with the once-dark material; a child copy with the shadow-apply material
 // then multiplies the scene by that darkness, so no pixel is darkened twice.
-// assets::shadow_meshes makes the shadow entities; the shadow step of assets::animate fills them.
+// assets::shadow_meshes makes the shadow entities; assets::animate fills them (lay_shadow).
 #pragma once
 
 #include <cstdint>
@@ -107,42 +107,23 @@ struct ShadowPlace {
 void project_shadow(const ShadowPlace& place, std::span<const glm::vec3> pos, std::span<const glm::vec3> anchor,
                     std::span<glm::vec3> out);
 
-// Corners handed to one shadow mesh in a frame (UVs only for cut-out pieces).
-struct ShadowCorners {
-    std::vector<glm::vec3> pos;
-    std::vector<glm::vec3> anchor;
-    std::vector<glm::vec2> uv;
-    void clear() {
-        pos.clear();
-        anchor.clear();
-        uv.clear();
-    }
-};
-
-// One frame's collection for an entity: the main list and one list per piece of its Shadow.
-struct ShadowFrame {
-    ShadowCorners main;
-    std::vector<ShadowCorners> pieces;
-    std::vector<glm::vec3> projected;  // scratch
-
-    void begin(const Shadow& s);
-    // Adds the corners of one shadow-casting mesh; `cut` is that mesh's cut-out texture.
-    void add(const Shadow& s, std::optional<ImageHandle> cut, std::span<const glm::vec3> pos, glm::vec3 anchor,
-             std::span<const glm::vec2> uv);
-};
+// The same with one anchor for every point.
+void project_shadow(const ShadowPlace& place, std::span<const glm::vec3> pos, glm::vec3 anchor, std::span<glm::vec3> out);
 
 // Whether a shadow shows this frame, from the model's opacity and the map's switch.
 bool shadow_shown(const Shadow& s, float opacity, bool map_draws);
 
-// The shadow step after a model's parts are posed: visibility of the shadow entities (set
-// only when it changes), then, when shown, the projected corners written into the meshes with
-// alpha opacity x ground fade x darkness x strength. `ground0` is the ground height under the
-// entity when its Shadow has no fixed ground; `z` the entity's height.
-struct ShadowWrite {
-    engine::asset::Assets<engine::render::Mesh>& meshes;
-    engine::ecs::Query<engine::ecs::Mut<engine::render::Visibility>>& visibility;
-};
-void shadow_step(ShadowWrite out, const Shadow& s, ShadowFrame& frame, bool shown, const ShadowPlace& place,
-                 float opacity, float ground0, float z);
+// The shadow's vertex alpha: opacity x ground fade x darkness x strength. `ground0` is the
+// ground height under the entity, `z` its height: the shadow fades out as the model sinks,
+// gone 120 units under the ground.
+float shadow_alpha(const Shadow& s, float opacity, float ground0, float z);
+
+// Lays one shadow-casting mesh into corners [offset, offset + corners) of a shadow mesh
+// already sized for the frame: each posed vertex (model space, as deform::Posed keeps them)
+// projected once, spread over the mesh's corners; normals up, colour (1, 1, 1, alpha), and
+// the mesh's UVs for a cut-out piece, (0, 0) for the main shadow. `scratch` is reused.
+void lay_shadow(const ShadowPlace& place, glm::vec3 anchor, const vorn::BmdMesh& mesh,
+                std::span<const glm::vec3> posed_vertices, float alpha, bool piece, engine::render::Mesh& out,
+                std::size_t offset, std::vector<glm::vec3>& scratch);
 
 }  // namespace assets

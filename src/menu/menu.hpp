@@ -30,6 +30,7 @@ struct Menu {
     std::uint8_t fps = 60;             // frame-rate cap in frames per second; 0 = no cap ("Max")
     std::uint8_t scale = 100;          // 3D resolution in percent of the screen's pixels; 100 = full
     bool awake = true;                 // "Keep computer awake"
+    bool enhanced_effects = true;      // "Enhanced effects"; false = the vanilla look
     std::uint8_t master = 100;         // master volume in percent, 0..100
     std::uint8_t effects = 0;          // sound-effects volume in percent; start value: the sound default
     std::uint8_t music = 0;            // music volume in percent; start value: the sound default

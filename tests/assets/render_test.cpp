@@ -218,4 +218,66 @@ TEST_F(Shade, CutTextureCastsOnlyWhereItDraws) {
     EXPECT_NEAR(at(im, px(50, 0)), GROUND * 0.5f, 0.01f) << "texel 0.8: the vertex's darkness";
 }
 
+// [SECTION] Posed figures
+
+// A square body on the root and an arm 120 long on the second bone, which turns a quarter
+// round about Z at the action's last key: posed there, the arm points along +y.
+std::shared_ptr<const vorn::Bmd> reaching() {
+    tf::Model m;
+    m.actions = {{2, false}};
+    tf::Bone root;
+    root.keys = {{{{0, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 0}}}};
+    tf::Bone arm;
+    arm.parent = 0;
+    arm.keys = {{{{0, 0, 50}, {0, 0, 0}}, {{0, 0, 50}, {0, 0, 1.5707964f}}}};
+    m.bones = {root, arm};
+    auto quad = [](std::int16_t bone, glm::vec2 lo, glm::vec2 hi) {
+        tf::Mesh mesh;
+        mesh.vertices = {{bone, {lo.x, lo.y, 0}}, {bone, {hi.x, lo.y, 0}}, {bone, {hi.x, hi.y, 0}}, {bone, {lo.x, hi.y, 0}}};
+        mesh.normals = {{bone, {0, 0, 1}}};
+        mesh.uvs = {{0, 0}};
+        mesh.tris = {tf::Tri{3, {0, 1, 2, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}, tf::Tri{3, {0, 2, 3, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}};
+        mesh.texture = "red.jpg";
+        return mesh;
+    };
+    m.meshes = {quad(0, {-50, -50}, {50, 50}), quad(1, {0, -15}, {120, 15})};
+    return std::make_shared<const vorn::Bmd>(*vorn::Bmd::parse(tf::bmd10(m)));
+}
+
+TEST_F(Draw, PosedFigureDrawsWhereItStands) {
+    tf::write(root / "Data" / "Player" / "red.OZJ", tf::ozj(tf::Pic::solid(2, 2, 200, 30, 30)));
+    world::Map map;
+    map.terrain.height.assign(vorn::CELLS, 0.0f);
+    map.terrain.light.assign(vorn::CELLS, glm::vec3(0.5f));
+    app.insert_resource(std::move(map));
+    const auto model = reaching();
+    assets::Part p;
+    p.model = model;
+    p.folder = root / "Data" / "Player";
+    auto& w = app.world();
+    engine::ecs::internal::CommandQueue queue;
+    engine::ecs::Commands cmd(w, queue);
+    const Entity e = w.spawn(Transform::from_xyz(0, 0, 10), Visibility::Inherited);
+    auto a = loader().skinned_parts(cmd, e, model, {p});
+    queue.apply(w);
+    a.speed = 0.0f;
+    a.frame = 1.0f;
+    w.insert(e, std::move(a));
+
+    const Image im = capture();
+    auto red = [&](float x, float y) {
+        const Px q = px(x, y);
+        return linear(im.rgba[(std::size_t(q.y) * im.width + q.x) * 4]);
+    };
+    auto green = [&](float x, float y) {
+        const Px q = px(x, y);
+        return linear(im.rgba[(std::size_t(q.y) * im.width + q.x) * 4 + 1]);
+    };
+    EXPECT_NEAR(red(0, 0), 200 / 255.0f, 0.02f) << "the body, lit from above at full light";
+    EXPECT_NEAR(green(0, 0), 30 / 255.0f, 0.02f);
+    EXPECT_NEAR(red(0, 100), 200 / 255.0f, 0.02f) << "the arm, turned to point along +y";
+    EXPECT_NEAR(red(100, 0), GROUND, 0.01f) << "where the arm stood before it turned";
+    EXPECT_NEAR(red(-150, -150), GROUND, 0.01f);
+}
+
 }  // namespace
