@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "chat/log.hpp"
@@ -65,12 +66,20 @@ struct Notices {
 // Players known to be game masters, learnt from the players in view. Bounded: a flood of
 // made-up names drops the oldest known ones.
 inline constexpr std::size_t MAX_GMS = 256;
-struct Gms {
-    std::deque<std::string> names;  // oldest first
-
-    bool has(std::string_view name) const;
+class Gms {
+public:
+    bool has(std::string_view name) const { return index_.contains(name); }
     void insert(std::string_view name);
     void remove(std::string_view name);
+    std::size_t size() const { return order_.size(); }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::deque<std::string> order_;  // oldest first
+    std::unordered_set<std::string, Hash, std::equal_to<>> index_;
 };
 
 // The saved messages: ten slots of text and when one was last posted from the tray.

@@ -58,14 +58,20 @@ void Notices::push(std::string_view text, std::uint8_t kind) {
     idle = 0;
 }
 
-bool Gms::has(std::string_view name) const { return std::find(names.begin(), names.end(), name) != names.end(); }
-
 void Gms::insert(std::string_view name) {
     if (has(name)) return;
-    names.emplace_back(name);
-    if (names.size() > MAX_GMS) names.pop_front();
+    order_.emplace_back(name);
+    index_.emplace(name);
+    if (order_.size() <= MAX_GMS) return;
+    index_.erase(index_.find(std::string_view(order_.front())));
+    order_.pop_front();
 }
 
-void Gms::remove(std::string_view name) { std::erase(names, name); }
+void Gms::remove(std::string_view name) {
+    auto it = index_.find(name);
+    if (it == index_.end()) return;
+    index_.erase(it);
+    std::erase(order_, name);
+}
 
 }  // namespace chat

@@ -56,7 +56,11 @@ std::uint16_t object_id(std::span<const std::uint8_t> f, std::size_t at) {
 
 std::string server_text(std::span<const std::uint8_t> field) {
     const auto zero = std::find(field.begin(), field.end(), std::uint8_t{0});
-    const std::string lossy = text::lossy(field.first(static_cast<std::size_t>(zero - field.begin())));
+    field = field.first(static_cast<std::size_t>(zero - field.begin()));
+    // Most lines are plain printable ASCII: nothing to decode or replace.
+    if (std::all_of(field.begin(), field.end(), [](std::uint8_t b) { return b >= 0x20 && b < 0x7F; }))
+        return std::string(field.begin(), field.end());
+    const std::string lossy = text::lossy(field);
     const bool clean = std::none_of(lossy.begin(), lossy.end(), [](char c) {
         const auto b = static_cast<unsigned char>(c);
         return b < 0x20 || b == 0x7F || b == 0xC2 || b == 0xE2;  // C0, DEL, or a lead byte of C1 / U+2028
@@ -303,8 +307,11 @@ void spawn(Builder& b, Entity speaker, std::string_view name, std::string_view t
     const TextFont plain{{}, FONT_SIZE, {}};
     for (const std::string& t : tags)
         r.with_child(Node{}, Text{t}, plain, TextColor{plate_text}, engine::ui::BackgroundColor{plate_back});
-    r.with_child(Node{}, Text{std::string(name)}, gm ? TextFont{b.bold, FONT_SIZE, {}} : plain, TextColor{name_colour},
-                 engine::ui::BackgroundColor{plate_back});
+    // The name row: (the crown of a gilded speaker, once it is known) and the name.
+    Node name_row;
+    name_row.flex_direction = engine::ui::FlexDirection::Row;
+    r.with_child(name_row, engine::ui::BackgroundColor{plate_back})
+        .with_child(Node{}, Text{std::string(name)}, gm ? TextFont{b.bold, FONT_SIZE, {}} : plain, TextColor{name_colour});
     for (const Balloon::Row& row : rows)
         r.with_child(Node{}, Text{row.text}, plain, TextColor{gm ? colours::GM_ROW : colours::ROW},
                      engine::ui::BackgroundColor{row_back}, BalloonRow{row.end});

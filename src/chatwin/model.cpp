@@ -93,8 +93,8 @@ Tab Tab::thread(std::string partner) {
 }
 
 bool Tab::holds(const Entry& e) const {
-    if (const std::string* p = partner()) return e.chan == Chan::Whisper && same_name(e.partner, *p);
-    const auto& list = *chans();
+    if (shows.index() == 1) return e.chan == Chan::Whisper && same_name(e.partner, *std::get_if<1>(&shows));
+    const auto& list = *std::get_if<0>(&shows);
     return std::find(list.begin(), list.end(), e.chan) != list.end();
 }
 
@@ -180,12 +180,13 @@ void Entries::push_back(Entry e) {
     groups_[e.chan.group()].push_back(Kept{next_seq_++, std::move(e)});
 }
 
-bool Entries::drop_oldest(std::uint8_t group) {
-    if (in_group(group) == 0) return false;
+std::optional<Entry> Entries::drop_oldest(std::uint8_t group) {
+    if (in_group(group) == 0) return std::nullopt;
     auto& q = groups_[group];
     forget(q.front().entry);
+    std::optional<Entry> gone(std::move(q.front().entry));
     q.pop_front();
-    return true;
+    return gone;
 }
 
 void Entries::assign(List list) {
@@ -217,7 +218,14 @@ std::vector<Tab> default_tabs() {
     return tabs;
 }
 
+ChatWin::Left ChatWin::left_after() const {
+    Left l{tabs.size(), entries.size(), 0};
+    for (const Tab& t : tabs) l.unread += t.unread;
+    return l;
+}
+
 void ChatWin::hear(Entry e, std::string_view me) {
+    const bool changed_outside = left_after() != left_;
     // Thread creation.
     if (e.chan == Chan::Whisper && !e.partner.empty() && !thread(e.partner)) {
         tabs.push_back(Tab::thread(e.partner));
@@ -240,45 +248,52 @@ void ChatWin::hear(Entry e, std::string_view me) {
         }
     }
 
-    // Unread counts: one-channel tabs and threads only, never for system lines or the
-    // hero's own words (compared byte for byte here).
-    if (e.chan != Chan::System && !(!me.empty() && e.speaker == me)) {
-        for (std::size_t i = 0; i < tabs.size(); ++i) {
-            if (i == selected && !away) continue;
-            Tab& t = tabs[i];
-            const bool counts = e.chan == Chan::Whisper
-                                    ? ((t.is_thread() && same_name(*t.partner(), e.partner)) || t.only(Chan::Whisper))
-                                    : t.only(e.chan);
-            if (counts) ++t.unread;
-        }
-    }
-
-    // Views scrolled back keep showing the same lines.
-    for (std::size_t i = 0; i < tabs.size(); ++i) {
-        if (!tabs[i].holds(e)) continue;
-        if (i == selected) {
-            if (scroll != 0) {
-                ++scroll;
-                ++unseen;
-            } else if (feel.pos > 1) {
-                ++feel.added;
-                ++unseen;
-            }
-        } else if (auto it = kept_scroll.find(tabs[i].title); it != kept_scroll.end() && it->second.first != 0) {
-            ++it->second.first;
-            ++it->second.second;
-        }
-    }
-
+    // The cap first: the oldest entry of the group leaves (its tabs are clamped below).
     const std::uint8_t group = e.chan.group();
-    if (entries.in_group(group) >= e.chan.cap()) entries.drop_oldest(group);
+    std::optional<Entry> dropped;
+    if (entries.in_group(group) >= e.chan.cap()) dropped = entries.drop_oldest(group);
+
     entries.push_back(std::move(e));
-    clamp_unread();
+    const Entry& added = entries.back();
+
+    // One pass over the tabs. Unread counts: one-channel tabs and threads only, never for
+    // system lines or the hero's own words (compared byte for byte here). Views scrolled back
+    // keep showing the same lines. Every tab with unread entries counts no more than it holds:
+    // each count added here comes with the entry it counts, so only the dropped entry's tabs
+    // need clamping, unless the tabs or counts were changed from outside.
+    const bool counted = added.chan != Chan::System && !(!me.empty() && added.speaker == me);
+    Left after{tabs.size(), entries.size(), 0};
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        Tab& t = tabs[i];
+        if (t.holds(added)) {
+            if (counted && (i != selected || away) && (t.is_thread() || t.chans()->size() == 1)) ++t.unread;
+            if (i == selected) {
+                if (scroll != 0) {
+                    ++scroll;
+                    ++unseen;
+                } else if (feel.pos > 1) {
+                    ++feel.added;
+                    ++unseen;
+                }
+            } else if (!kept_scroll.empty()) {
+                if (auto it = kept_scroll.find(t.title); it != kept_scroll.end() && it->second.first != 0) {
+                    ++it->second.first;
+                    ++it->second.second;
+                }
+            }
+        }
+        if (!changed_outside && dropped && t.unread > 0 && t.holds(*dropped))
+            chatwin::clamp_unread(std::span<Tab>(&t, 1), entries);
+        after.unread += t.unread;
+    }
+    if (changed_outside) {
+        chatwin::clamp_unread(tabs, entries);
+        after = left_after();
+    }
+    left_ = after;
     unsaved = true;
     rows_changed = true;
 }
-
-void ChatWin::clamp_unread() { chatwin::clamp_unread(tabs, entries); }
 
 void ChatWin::cap_threads() {
     std::size_t threads = 0;

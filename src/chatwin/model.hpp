@@ -154,8 +154,8 @@ public:
     List list() const { return List(begin(), end()); }
 
     void push_back(Entry e);
-    // Removes the oldest entry of a group; false when the group has none.
-    bool drop_oldest(std::uint8_t group);
+    // Removes the oldest entry of a group and gives it back; none when the group has none.
+    std::optional<Entry> drop_oldest(std::uint8_t group);
     // Removes every entry the predicate takes (each group's visited oldest first); the number removed.
     template <class P>
     std::size_t erase_if(P pred) {
@@ -259,8 +259,17 @@ struct ChatWin {
     std::vector<const Entry*> shown() const;
 
 private:
-    void clamp_unread();
     void cap_threads();
+    // What hear left behind: when tabs, entries or unread counts were changed from outside
+    // since, the next hear clamps every tab; otherwise only the tabs that held a dropped entry
+    // can hold fewer entries than they count.
+    struct Left {
+        std::size_t tabs = 0, entries = 0;
+        std::uint64_t unread = 0;
+        friend bool operator==(const Left&, const Left&) = default;
+    };
+    Left left_after() const;
+    Left left_;
 };
 
 // [SECTION] Functions

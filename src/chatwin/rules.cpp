@@ -69,6 +69,26 @@ bool emoji(char32_t c) {
 
 }  // namespace
 
+PostState post_state(const ChatWin& win, std::uint16_t level) {
+    if (win.selected < win.tabs.size()) {
+        const Tab& tab = win.tabs[win.selected];
+        if (tab.is_thread()) return PostState::Open;
+        if (tab.only(Chan::Notice) || tab.only(Chan::System)) return PostState::ReadOnly;
+    }
+    const Target target = win.target();
+    const Chan* chan = std::get_if<Chan>(&target.to);
+    if (level < POST_LEVEL && chan && chan->is_public()) return PostState::Shut;
+    return PostState::Open;
+}
+
+std::string_view post_state_word(PostState state) {
+    switch (state) {
+        case PostState::Shut: return "shut: posting opens at level 10";
+        case PostState::ReadOnly: return "read only: nobody writes here";
+        default: return "open";
+    }
+}
+
 bool is_post(std::string_view text) {
     if (!starts_ci(text, "/post")) return false;
     return text.size() == 5 || space_at(text, 5) > 0;

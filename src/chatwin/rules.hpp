@@ -26,6 +26,14 @@ struct PostGate {
     std::optional<float> last_post;
 };
 
+// The posting state of the selected tab, as the window's input row shows it.
+enum class PostState : std::uint8_t { Open, Shut, ReadOnly };
+// Read only for a tab of exactly Notice or System; shut below the posting level when the
+// tab's target is a public channel; open otherwise (always for a whisper thread).
+PostState post_state(const ChatWin& win, std::uint16_t level);
+// The state's word in the log: "open", "shut: posting opens at level 10", ...
+std::string_view post_state_word(PostState state);
+
 // A line that begins with "/post" (any ASCII case) followed by its end or white space.
 bool is_post(std::string_view text);
 // "/post #tag message" with a known tag word as the server expects it; other lines unchanged.

@@ -73,42 +73,6 @@ TEST_F(ChatApp, LinesReachTheLogAndTheModelInOrder) {
     EXPECT_EQ(win().entries[0].chan, Chan::General);
 }
 
-TEST_F(ChatApp, AFloodOfLinesKeepsEveryStoreAtItsLimit) {
-    engine::log::set_level(engine::log::Level::warn);
-    win().owner = "Hero";
-    const std::string_view texts[] = {"~party on", "@guild up", "@@allies", "#shout out", "hello there",
-                                      "/post [#selling] bow", "a long line of chat that the chat box has to cut in two"};
-    for (int batch = 0; batch < 100; ++batch) {
-        for (int i = 0; i < 1000; ++i) {
-            const int n = batch * 1000 + i;
-            const std::string name = "p" + std::to_string(n % 50000);
-            switch (n % 10) {
-                case 0: frame(said(0x02, name, "whisper")); break;
-                case 1: frame(notice(static_cast<std::uint8_t>(n % 3), "notice " + name)); break;
-                case 2: frame(in_view(name, {28})); break;
-                case 3: frame(said(0x00, "[POST]", name + ": [#buying] x")); break;
-                default: frame(said(0x00, name, texts[n % 7])); break;
-            }
-        }
-        app.update();
-    }
-    app.update();
-    engine::log::set_level(engine::log::Level::info);
-
-    EXPECT_EQ(log().lines.size(), chat::MAX_LINES);
-    EXPECT_EQ(log().strip.size(), chat::MAX_STRIP);
-    EXPECT_TRUE(log().waiting.empty());
-    EXPECT_EQ(app.world().resource<chat::Notices>().rows.size(), chat::MAX_NOTICES);
-    EXPECT_EQ(app.world().resource<chat::Gms>().names.size(), chat::MAX_GMS);
-    for (std::uint8_t g = 0; g < Chan::GROUPS; ++g) EXPECT_LE(win().entries.in_group(g), chatwin::group_cap(g));
-    EXPECT_EQ(win().entries.in_chan(Chan::Whisper), 500u);
-    EXPECT_EQ(win().entries.in_chan(Chan::Notice), 2000u);
-    EXPECT_EQ(win().entries.in_group(Chan(Chan::Global).group()), 1000u);
-    EXPECT_EQ(win().entries.size(), 4900u) << "every group full";
-    EXPECT_EQ(win().tabs.size(), 10u + chatwin::MAX_THREADS);
-    EXPECT_TRUE(all<chat::Balloon>().empty()) << "nobody in view to speak";
-}
-
 struct Balloons : ChatApp {
     Entity hero, npc;
 

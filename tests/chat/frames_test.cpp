@@ -227,7 +227,7 @@ TEST(Gms, AFloodOfNamesStaysBounded) {
     chat::Gms g;
     for (int i = 0; i < 1000; ++i) g.insert("gm" + std::to_string(i));
     g.insert("gm999");
-    EXPECT_EQ(g.names.size(), chat::MAX_GMS);
+    EXPECT_EQ(g.size(), chat::MAX_GMS);
     EXPECT_TRUE(g.has("gm999"));
     EXPECT_FALSE(g.has("gm0"));
     g.remove("gm999");

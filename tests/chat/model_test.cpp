@@ -114,6 +114,20 @@ TEST(Hear, CapsDropTheOldestOfTheGroupOnly) {
     EXPECT_EQ(p.tabs[tab_of(p, "#selling")].unread, 0u) << "unread never above what the tab holds";
 }
 
+TEST(Hear, UnreadNeverAboveWhatATabHolds) {
+    ChatWin w;
+    w.hear(line(Chan::General, "a"), "");
+    const std::size_t general = tab_of(w, "General");
+    w.tabs[general].unread = 50;  // as a loaded history might say
+    w.hear(line(Chan::Party, "b"), "");
+    EXPECT_EQ(w.tabs[general].unread, 1u);
+
+    w.hear(whisper("Tarn"), "");
+    for (int i = 0; i < 500; ++i) w.hear(whisper("Mira"), "");
+    EXPECT_EQ(w.tabs[*w.thread("Tarn")].unread, 0u) << "Tarn's whisper left the model";
+    EXPECT_EQ(w.tabs[*w.thread("Mira")].unread, 500u);
+}
+
 TEST(Hear, ScrolledViewsKeepTheirLines) {
     ChatWin w;
     const std::size_t general = tab_of(w, "General");

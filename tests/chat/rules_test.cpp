@@ -109,6 +109,35 @@ TEST(Posts, WaitBetweenPosts) {
     EXPECT_EQ(chatwin::post_wait(100.0f, 100.0f), std::nullopt) << "present with an empty value";
 }
 
+TEST(Posts, PostingStateOfEachTab) {
+    using chatwin::PostState;
+    chatwin::ChatWin w;
+    struct Case {
+        std::string_view title;
+        std::uint16_t level;
+        PostState want;
+    };
+    const Case cases[] = {
+        {"General", 1, PostState::Open},         {"Party", 1, PostState::Open},
+        {"Guild", 1, PostState::Open},           {"#chatting", 9, PostState::Shut},
+        {"#chatting", 10, PostState::Open},      {"#selling", 9, PostState::Shut},
+        {"#buying", 9, PostState::Shut},         {"#looking-for-party", 9, PostState::Shut},
+        {"Announcements", 1, PostState::ReadOnly}, {"Announcements", 99, PostState::ReadOnly},
+        {"System", 99, PostState::ReadOnly},     {"All", 1, PostState::Open},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t i = 0; i < w.tabs.size(); ++i)
+            if (w.tabs[i].title == c.title) w.select(i);
+        EXPECT_EQ(chatwin::post_state(w, c.level), c.want) << c.title << " at level " << c.level;
+    }
+    w.target_chan = Chan::Global;
+    w.select(0);
+    EXPECT_EQ(chatwin::post_state(w, 9), PostState::Shut) << "All posting to #chatting";
+    w.open_thread("Tarn");
+    EXPECT_EQ(chatwin::post_state(w, 1), PostState::Open);
+    EXPECT_EQ(chatwin::post_state_word(PostState::Shut), "shut: posting opens at level 10");
+}
+
 TEST(Texts, ClassicLootNotices) {
     EXPECT_TRUE(chatwin::vanilla_flood("Jewel of Bless obtained", "obtained", "Zen"));
     EXPECT_FALSE(chatwin::vanilla_flood("5000 Zen obtained", "obtained", "Zen"));
