@@ -6,6 +6,8 @@
 #include "awake/awake.hpp"
 #include "boot/boot.hpp"
 #include "bugreport/bugreport.hpp"
+#include "chat/chat.hpp"
+#include "chatwin/chatwin.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/log_plugin.hpp"
 #include "engine/log/log.hpp"

@@ -1,27 +1,122 @@
-// The chat core's share of the client so far: the chat log that other modules print system
-// lines into (chat::ChatLog::push). The chat window that shows them comes with the chat core.
+// The chat core's public header: chat::ChatPlugin, the chat messages (Said, SayTo, NpcSay),
+// the chat line's state (Chat), the notice rows (Notices), the game-master names (Gms), the
+// saved messages (Macros) and the speech-balloon components. The log is in chat/log.hpp,
+// the sending helpers in chat/say.hpp, the server reader in chat/receive.hpp.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
-#include <utility>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
-#include "engine/render/color.hpp"
+#include "chat/log.hpp"
+#include "engine/app/fwd.hpp"
+#include "engine/ecs/entity.hpp"
 
 namespace chat {
 
-// One system line and its colour.
-struct Line {
+// [SECTION] Messages
+
+// One line the player says; `to` is the whisper partner of a whisper.
+struct Said {
     std::string text;
-    engine::render::Color colour;
+    std::optional<std::string> to;
 };
 
-// Resource: every line printed this run, oldest first.
-struct ChatLog {
-    std::vector<Line> lines;
+// Asks the chat line to open in a mode.
+enum class SayTo : std::uint8_t { Normal, Party, Guild, Whisper };
 
-    // Appends a system line in `colour` (linear red, green, blue, alpha).
-    void push(std::string text, engine::render::Color colour) { lines.push_back({std::move(text), colour}); }
+// A line a non-player character says over its head.
+struct NpcSay {
+    std::string text;
+    engine::ecs::Entity npc;
+};
+
+// [SECTION] Resources
+
+// The chat input line's state.
+struct Chat {
+    std::string text;                // the message being typed
+    std::string to;                  // the whisper partner in the name box (at most 10 bytes)
+    std::vector<std::string> sent;   // lines sent, oldest first, at most 12, no repeats
+    std::vector<std::string> names;  // whisper partners sent to, same rules
+    std::size_t sent_at = 0;         // recall position in `sent`
+    std::size_t names_at = 0;        // recall position in `names`
+    bool on_to = false;              // the name box has the keyboard
+    bool whisper = true;             // the name box is switched on
+    bool blocked = false;            // incoming whispers are refused
+    std::uint8_t channel = 0;        // 0 normal, 1 party, 2 guild
+};
+
+// The notice rows over the chat box.
+inline constexpr std::size_t MAX_NOTICES = 6;
+inline constexpr std::size_t LONG_NOTICE = 64;  // characters from which a notice takes two rows
+struct Notices {
+    std::deque<std::pair<std::string, std::uint8_t>> rows;  // (text, kind), oldest first
+    float idle = 0;                                         // seconds since the last push
+
+    // Adds a notice (two rows when long); kind 0 is drawn green, every other kind orange.
+    void push(std::string_view text, std::uint8_t kind);
+};
+
+// Players known to be game masters, learnt from the players in view. Bounded: a flood of
+// made-up names drops the oldest known ones.
+inline constexpr std::size_t MAX_GMS = 256;
+class Gms {
+public:
+    bool has(std::string_view name) const { return index_.contains(name); }
+    void insert(std::string_view name);
+    void remove(std::string_view name);
+    std::size_t size() const { return order_.size(); }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::deque<std::string> order_;  // oldest first
+    std::unordered_set<std::string, Hash, std::equal_to<>> index_;
+};
+
+// The saved messages: ten slots of text and when one was last posted from the tray.
+struct Macros {
+    std::array<std::string, 10> slots;
+    std::optional<float> last_sent;
+};
+
+// [SECTION] Speech balloons
+
+// On a balloon's root node.
+struct Balloon {
+    struct Row {
+        std::string text;
+        float end = 0;  // engine seconds
+        friend bool operator==(const Row&, const Row&) = default;
+    };
+    std::vector<Row> rows;  // display order; the last is the newest
+    engine::ecs::Entity speaker;
+    std::size_t tags = 0;   // guild tag lines at the top
+    bool gm = false;        // gold rows
+
+    // The texts of the rows still live at `now` (end strictly later), in order.
+    std::vector<std::string_view> said(float now) const;
+};
+
+// On each said-row text node: that row's end time.
+struct BalloonRow {
+    float end = 0;
+};
+
+// [SECTION] Plug-in
+
+// Inserts the chat resources, registers the chat messages and the chat box's systems (so far
+// the server reader), and closes the chat line and the item help on leaving the game.
+struct ChatPlugin {
+    void build(engine::app::App& app) const;
 };
 
 }  // namespace chat

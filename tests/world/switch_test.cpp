@@ -56,7 +56,7 @@ protected:
         for (auto e : app.world().query<Entity, engine::ecs::With<world::Ground>>()) out.push_back(e);
         return out;
     }
-    const std::vector<chat::Line>& chat() { return app.world().resource<chat::ChatLog>().lines; }
+    const std::deque<chat::StripLine>& chat() { return app.world().resource<chat::ChatLog>().strip; }
     std::size_t switches() { return app.world().resource<Switches>().n; }
 
     engine::app::App app;

@@ -1,0 +1,77 @@
+// chat::ChatPlugin: the chat core's resources, messages and systems in their order, and the
+// small resources' own rules (notice rows, game-master names).
+#include "chat/chat.hpp"
+
+#include <algorithm>
+
+#include "chat/receive.hpp"
+#include "chat/say.hpp"
+#include "engine/app/app.hpp"
+#include "engine/base/text.hpp"
+#include "hud/layout.hpp"
+#include "login/screen.hpp"
+#include "online/online.hpp"
+#include "tooltip/item_help.hpp"
+#include "tooltip/texts.hpp"
+
+namespace chat {
+
+using namespace engine::ecs;
+
+namespace {
+
+// On leaving the game: the chat line is closed and the item help shows nothing.
+void reset(std::optional<ResMut<hud::Typing>> typing, ResMut<tooltip::ItemHelp> help) {
+    if (typing) (*typing)->chat = false;
+    help->kind.reset();
+}
+
+}  // namespace
+
+// [SECTION] Plug-in
+
+void ChatPlugin::build(engine::app::App& app) const {
+    using namespace engine::app;
+    tooltip::install_item_texts();
+    app.init_resource<ChatLog>()
+        .init_resource<Chat>()
+        .init_resource<Notices>()
+        .init_resource<Gms>()
+        .init_resource<Macros>()
+        .init_resource<tooltip::ItemHelp>();
+    app.add_message<Said>().add_message<SayTo>().add_message<NpcSay>().add_message<online::NetEvent>();
+    // The chat box's chain; so far its server reader. The other steps join it in their order.
+    app.add_systems(Update, chain(receive).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(OnExit(login::Screen::Playing), reset);
+}
+
+// [SECTION] Resources
+
+void Notices::push(std::string_view text, std::uint8_t kind) {
+    std::vector<std::string> parts;
+    if (text::char_count(text) < LONG_NOTICE) parts.emplace_back(text);
+    else parts = halves(text);
+    for (std::string& p : parts) {
+        if (rows.size() == MAX_NOTICES) rows.pop_front();
+        rows.emplace_back(std::move(p), kind);
+    }
+    idle = 0;
+}
+
+void Gms::insert(std::string_view name) {
+    if (has(name)) return;
+    order_.emplace_back(name);
+    index_.emplace(name);
+    if (order_.size() <= MAX_GMS) return;
+    index_.erase(index_.find(std::string_view(order_.front())));
+    order_.pop_front();
+}
+
+void Gms::remove(std::string_view name) {
+    auto it = index_.find(name);
+    if (it == index_.end()) return;
+    index_.erase(it);
+    std::erase(order_, name);
+}
+
+}  // namespace chat

@@ -1,0 +1,392 @@
+// Chat from the server: decoding the chat frames, what each does to the chat state, and the
+// system that feeds them in order and builds the speech balloons they ask for.
+// Index:
+//   [SECTION] Frames
+//   [SECTION] Taking frames
+//   [SECTION] Balloons
+//   [SECTION] The system
+#include "chat/receive.hpp"
+
+#include <algorithm>
+#include <map>
+
+#include "actors/actor.hpp"
+#include "chat/say.hpp"
+#include "chatwin/rules.hpp"
+#include "engine/base/bytes.hpp"
+#include "engine/base/text.hpp"
+#include "engine/ecs/ecs.hpp"
+#include "engine/log/log.hpp"
+#include "engine/ui/components.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
+#include "hud/layout.hpp"
+#include "hud/stats.hpp"
+#include "hud/world_text.hpp"
+#include "login/login.hpp"
+#include "online/online.hpp"
+#include "pings/pings.hpp"
+#include "player/player.hpp"
+#include "tooltip/texts.hpp"
+
+namespace chat {
+
+using engine::ecs::Entity;
+
+// [SECTION] Frames
+
+namespace {
+
+constexpr std::size_t NAME = 10;  // width of a name field
+
+// Minimum lengths of the frames read here.
+constexpr std::size_t PUBLIC_MIN = 14, SPEAKS_MIN = 6, WHISPER_MIN = 14, NOTICE_MIN = 13, IN_VIEW_MIN = 54;
+
+bool control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
+
+std::span<const std::uint8_t> from(std::span<const std::uint8_t> f, std::size_t at) { return f.subspan(at); }
+
+std::span<const std::uint8_t> name_at(std::span<const std::uint8_t> f, std::size_t at) { return f.subspan(at, NAME); }
+
+std::uint16_t object_id(std::span<const std::uint8_t> f, std::size_t at) {
+    return static_cast<std::uint16_t>(*bytes::be<std::uint16_t>(f, at) & 0x7FFF);
+}
+
+}  // namespace
+
+std::string server_text(std::span<const std::uint8_t> field) {
+    const auto zero = std::find(field.begin(), field.end(), std::uint8_t{0});
+    field = field.first(static_cast<std::size_t>(zero - field.begin()));
+    // Most lines are plain printable ASCII: nothing to decode or replace.
+    if (std::all_of(field.begin(), field.end(), [](std::uint8_t b) { return b >= 0x20 && b < 0x7F; }))
+        return std::string(field.begin(), field.end());
+    const std::string lossy = text::lossy(field);
+    const bool clean = std::none_of(lossy.begin(), lossy.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F || b == 0xC2 || b == 0xE2;  // C0, DEL, or a lead byte of C1 / U+2028
+    });
+    if (clean) return lossy;
+    std::string out;
+    out.reserve(lossy.size());
+    for (std::size_t i = 0; i < lossy.size();) {
+        const char32_t c = text::next_char(lossy, i);
+        text::append_utf8(out, control(c) ? text::REPLACEMENT : c);
+    }
+    return out;
+}
+
+std::optional<ChatFrame> decode(std::span<const std::uint8_t> f) {
+    if (f.size() < 3) return std::nullopt;
+    if (f[0] == 0xC1) {
+        switch (f[2]) {
+            case 0x00:
+                if (f.size() < PUBLIC_MIN) return std::nullopt;
+                return PublicLine{server_text(name_at(f, 3)), server_text(from(f, 13))};
+            case 0x01:
+                if (f.size() < SPEAKS_MIN) return std::nullopt;
+                return ObjectSays{object_id(f, 3), server_text(from(f, 5))};
+            case 0x02:
+                if (f.size() < WHISPER_MIN) return std::nullopt;
+                return WhisperIn{server_text(name_at(f, 3)), server_text(from(f, 13))};
+            case 0x0D:
+                if (f.size() < NOTICE_MIN) return std::nullopt;
+                return NoticeIn{f[3], server_text(from(f, 13))};
+            default: return std::nullopt;
+        }
+    }
+    if (f[0] == 0xC2 && f.size() >= 4 && f[3] == 0x12) {
+        if (f.size() < IN_VIEW_MIN) return std::nullopt;
+        const std::size_t n = f[53];
+        const auto buffs = 54 + n <= f.size() ? f.subspan(54, n) : std::span<const std::uint8_t>{};
+        const bool gm = std::find(buffs.begin(), buffs.end(), GM_BUFF) != buffs.end();
+        return PlayerInView{server_text(name_at(f, 16)), gm};
+    }
+    return std::nullopt;
+}
+
+// [SECTION] Taking frames
+
+std::uint32_t balloon_duration(std::string_view text) {
+    return 160 + 2 * static_cast<std::uint32_t>(std::min<std::size_t>(text::char_count(text), 1'000'000));
+}
+
+namespace {
+
+bool has_word(std::string_view speaker, std::string_view text, const std::vector<std::string>& words) {
+    return std::any_of(words.begin(), words.end(), [&](const std::string& w) {
+        return speaker.find(w) != std::string_view::npos || text.find(w) != std::string_view::npos;
+    });
+}
+
+void take_public(const PublicLine& f, Scene& s, Heard& out) {
+    std::string_view text = f.text;
+    if (text.starts_with('~') && pings::decode(text.substr(1))) return;  // the pings' own line
+    Kind kind = Kind::Normal;
+    bool balloon = true, long_line = false;
+    if (text.starts_with('~')) {
+        kind = Kind::Party, balloon = false, text.remove_prefix(1);
+    } else if (text.starts_with("@@")) {
+        kind = Kind::Alliance, balloon = false, text.remove_prefix(2);
+    } else if (text.starts_with('#')) {
+        long_line = true, text.remove_prefix(1);
+    } else if (text.starts_with('@')) {
+        kind = Kind::Guild, balloon = false, text.remove_prefix(1);
+    }
+    const bool gm = s.gms.has(f.speaker) || (!s.hero.empty() && f.speaker == s.hero && s.hero_marked);
+    engine::log::info("chat: {} : {}", f.speaker, f.text);
+    if (balloon) {
+        if (s.whisper_sound && has_word(f.speaker, text, s.log.filter)) ++out.sounds;
+        const bool plain_long = long_line && !gm;
+        out.balloons.push_back(BalloonAsk{f.speaker, std::nullopt, std::string(text), plain_long ? false : gm,
+                                          plain_long ? LONG_BALLOON : balloon_duration(text)});
+        kind = gm ? Kind::Gm : Kind::Normal;
+    }
+    s.log.add_to(kind, f.speaker, {}, text);
+}
+
+void take_whisper(const WhisperIn& f, Scene& s, Heard& out) {
+    if (s.blocked) {
+        engine::log::info("chat: whisper dropped ({})", f.sender);
+        return;
+    }
+    engine::log::info("chat: whisper from {}: {}", f.sender, f.text);
+    s.log.add_to(Kind::Whisper, f.sender, {}, f.text);
+    if (s.whisper_sound) ++out.sounds;
+}
+
+std::string_view without_party(std::string_view text) {
+    constexpr std::string_view PARTY = "[Party] ";
+    while (text.starts_with(PARTY)) text.remove_prefix(PARTY.size());
+    return text;
+}
+
+void take_notice(const NoticeIn& f, Scene& s) {
+    engine::log::info("chat: notice {} {}", f.type, f.text);
+    switch (f.type) {
+        case 0:
+            (void)login::restart_notice(f.text);
+            s.log.queue(chatwin::Entry::make(chatwin::Chan::Notice, {}, {}, f.text));
+            s.notices.push(f.text, 1);
+            break;
+        case 1:
+            if (f.text.starts_with("#who ")) break;
+            if (chatwin::self_defense(f.text)) s.log.system_line(f.text, NOTICE_BLUE);
+            else if (chatwin::party_line(f.text)) s.log.system_line(std::string(without_party(f.text)), NOTICE_BLUE);
+            else s.log.push(f.text, NOTICE_BLUE);
+            break;
+        case 2: s.notices.push(tooltip::fmt(NOTICE_TEXT, f.text), 0); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void take(const ChatFrame& frame, Scene& s, Heard& out) {
+    std::visit(
+        [&](const auto& f) {
+            using F = std::decay_t<decltype(f)>;
+            if constexpr (std::is_same_v<F, PublicLine>) take_public(f, s, out);
+            else if constexpr (std::is_same_v<F, ObjectSays>)
+                out.balloons.push_back(BalloonAsk{{}, f.id, f.text, false, balloon_duration(f.text)});
+            else if constexpr (std::is_same_v<F, WhisperIn>) take_whisper(f, s, out);
+            else if constexpr (std::is_same_v<F, NoticeIn>) take_notice(f, s);
+            else if (f.gm) s.gms.insert(f.name);
+            else s.gms.remove(f.name);
+        },
+        frame);
+}
+
+// [SECTION] Balloons
+
+std::vector<Balloon::Row> balloon_rows(std::optional<Balloon::Row> carried, std::string_view text, float end) {
+    std::vector<std::string> parts = halves(text);
+    std::vector<Balloon::Row> rows;
+    if (parts.size() == 2) {
+        for (std::string& p : parts) rows.push_back({std::move(p), end});
+        return rows;
+    }
+    if (carried) rows.push_back(std::move(*carried));
+    rows.push_back({std::string(text), end});
+    return rows;
+}
+
+Colour row_background(std::uint8_t team) {
+    if (team == 1) return colours::GUILD_BACK;
+    if (team == 2) return colours::ALLIANCE_BACK;
+    return colours::OTHER_BACK;
+}
+
+// The newest rows count: a balloon that also carries an older line still shows these words,
+// and rebuilding it would carry its own last row again every frame.
+bool still_showing(const Balloon& b, std::span<const std::string> parts, float now) {
+    if (parts.empty() || b.rows.size() < parts.size()) return false;
+    const std::size_t first = b.rows.size() - parts.size();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Balloon::Row& row = b.rows[first + i];
+        if (row.text != parts[i] || !(row.end > now + 1.0f)) return false;
+    }
+    return true;
+}
+
+std::optional<Entity> find_speaker(std::string_view name, std::string_view hero_name, std::optional<Entity> hero,
+                                   std::span<const Candidate> in_view) {
+    if (!hero_name.empty() && name == hero_name) return hero;
+    std::optional<Entity> any;
+    for (const Candidate& c : in_view) {
+        if (c.dead || c.name != name) continue;
+        if (!c.monster) return c.entity;
+        if (!any) any = c.entity;
+    }
+    return any;
+}
+
+std::vector<std::string_view> Balloon::said(float now) const {
+    std::vector<std::string_view> out;
+    for (const Row& r : rows)
+        if (r.end > now) out.push_back(r.text);
+    return out;
+}
+
+namespace {
+
+using engine::ui::Node;
+using engine::ui::Text;
+using engine::ui::TextColor;
+using engine::ui::TextFont;
+
+constexpr float FONT_SIZE = 10;
+constexpr float WORLD_TEXT_EXTRA = 10;
+
+// What building a balloon consults, gathered once per run of the system.
+struct Builder {
+    engine::ecs::Commands& commands;
+    Balloons& balloons;
+    InView& in_view;
+    float now = 0;
+    std::optional<Entity> hero;
+    engine::asset::Handle<engine::asset::Font> bold;
+    // Balloons spawned or despawned earlier in this run (commands apply after the system).
+    std::vector<std::pair<Entity, Balloon>> fresh;
+    std::vector<Entity> gone;
+
+    bool is_gone(Entity e) const { return std::find(gone.begin(), gone.end(), e) != gone.end(); }
+};
+
+void spawn(Builder& b, Entity speaker, std::string_view name, std::string_view text, bool gm, std::uint32_t duration) {
+    const float end = b.now + static_cast<float>(duration) / 25.0f;
+    std::optional<Balloon::Row> carried;
+    auto retire = [&](Entity e, const Balloon& old) {
+        if (old.speaker != speaker || b.is_gone(e)) return;
+        if (!old.rows.empty() && old.rows.back().end > b.now) carried = old.rows.back();
+        b.commands.entity(e).despawn();
+        b.gone.push_back(e);
+    };
+    for (auto [e, old] : b.balloons) retire(e, old);
+    for (const auto& [e, old] : b.fresh) retire(e, old);
+
+    std::vector<Balloon::Row> rows = balloon_rows(std::move(carried), text, end);
+    const auto actor = b.in_view.try_get(speaker);
+    const bool is_hero = b.hero && *b.hero == speaker;
+    const bool monster = actor && std::get<1>(*actor).look == 255;
+    const Colour name_colour = gm ? colours::GM_NAME : monster ? colours::MONSTER_NAME : colours::PLAYER_NAME;
+    // No guild is known to the client yet: no tag lines, the plain row background.
+    const std::vector<std::string> tags;
+    const Colour plate_text = engine::render::WHITE, plate_back = engine::render::NONE;
+    const Colour row_back = row_background(0);
+    const float anchor = actor && std::get<2>(*actor) ? std::get<2>(*actor)->height : ANCHOR_HEIGHT;
+    (void)is_hero;
+
+    Node root;
+    root.position_type = engine::ui::PositionType::Absolute;
+    root.flex_direction = engine::ui::FlexDirection::Column;
+    root.align_items = engine::ui::AlignItems::Center;
+    const float lift = -6.0f * static_cast<float>(rows.size() + tags.size() + 1);
+    Balloon balloon{rows, speaker, tags.size(), gm};
+    auto r = b.commands.spawn(root, hud::WorldText{speaker, anchor, {0, lift}, WORLD_TEXT_EXTRA}, balloon);
+    if (!tags.empty()) engine::log::info("chat: {}'s balloon carries {}", name, text::debug(tags));
+    const TextFont plain{{}, FONT_SIZE, {}};
+    for (const std::string& t : tags)
+        r.with_child(Node{}, Text{t}, plain, TextColor{plate_text}, engine::ui::BackgroundColor{plate_back});
+    // The name row: (the crown of a gilded speaker, once it is known) and the name.
+    Node name_row;
+    name_row.flex_direction = engine::ui::FlexDirection::Row;
+    r.with_child(name_row, engine::ui::BackgroundColor{plate_back})
+        .with_child(Node{}, Text{std::string(name)}, gm ? TextFont{b.bold, FONT_SIZE, {}} : plain, TextColor{name_colour});
+    for (const Balloon::Row& row : rows)
+        r.with_child(Node{}, Text{row.text}, plain, TextColor{gm ? colours::GM_ROW : colours::ROW},
+                     engine::ui::BackgroundColor{row_back}, BalloonRow{row.end});
+    b.fresh.emplace_back(r.id(), std::move(balloon));
+}
+
+std::vector<Candidate> candidates(InView& in_view) {
+    std::vector<Candidate> out;
+    for (auto [e, a, lh] : in_view) out.push_back(Candidate{e, a.name, a.dead, a.look == 255});
+    return out;
+}
+
+}  // namespace
+
+// [SECTION] The system
+
+void receive(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::MessageReader<NpcSay> npc_lines,
+             engine::ecs::ResMut<ChatLog> log, engine::ecs::ResMut<Notices> notices, engine::ecs::ResMut<Gms> gms,
+             engine::ecs::Res<Chat> chat, std::optional<engine::ecs::Res<hud::Stats>> stats,
+             std::optional<engine::ecs::Res<engine::time::Time<>>> time,
+             std::optional<engine::ecs::Res<hud::BoldFont>> bold,
+             std::optional<engine::ecs::Res<actors::Actors>> actors, InView in_view, Heroes heroes,
+             Balloons balloons, engine::ecs::Commands commands) {
+    const std::string_view hero_name = stats ? std::string_view((*stats)->name) : std::string_view{};
+    // No buff or option record exists yet: the hero carries no game-master mark and the
+    // whisper sound option is off.
+    Scene scene{*log, *notices, *gms, chat->blocked, hero_name, false, false};
+    Heard heard;
+    for (const online::NetEvent& e : events.read()) {
+        if (const auto* raw = std::get_if<net::Event::Raw>(&e.event)) {
+            if (auto f = decode(raw->frame)) take(*f, scene, heard);
+        } else if (const auto* s = std::get_if<net::Event::StatRaised>(&e.event)) {
+            engine::log::info("chat: /add answered: stat {} +{}", s->stat, s->value);
+        }
+    }
+    auto npc = npc_lines.read();
+    if (heard.balloons.empty() && npc.empty()) return;
+
+    Builder b{commands, balloons, in_view, time ? (*time)->elapsed_secs() : 0.0f, heroes.single(),
+              bold ? (*bold)->font : engine::asset::Handle<engine::asset::Font>{}, {}, {}};
+    std::vector<Candidate> seen;
+    bool seen_ready = false;
+    for (const BalloonAsk& ask : heard.balloons) {
+        std::optional<Entity> who;
+        std::string name = ask.speaker;
+        if (ask.id) {
+            if (*ask.id == HERO_ID) who = b.hero;
+            else if (actors) {
+                if (auto it = (*actors)->by_id.find(*ask.id); it != (*actors)->by_id.end()) who = it->second;
+            }
+            const auto actor = who ? in_view.try_get(*who) : std::nullopt;
+            name = actor ? std::get<1>(*actor).name : std::string(hero_name);
+            engine::log::info("chat: {} says {}", name, ask.text);
+        } else {
+            if (!seen_ready) seen = candidates(in_view), seen_ready = true;
+            who = find_speaker(ask.speaker, hero_name, b.hero, seen);
+        }
+        if (who) spawn(b, *who, name, ask.text, ask.gm, ask.duration);
+    }
+
+    // The last line of each NPC this frame.
+    std::map<Entity, std::string> last;
+    for (const NpcSay& say : npc) last[say.npc] = say.text;
+    for (const auto& [e, text] : last) {
+        const auto actor = in_view.try_get(e);
+        if (!actor || std::get<1>(*actor).dead) continue;
+        const auto& a = std::get<1>(*actor);
+        const std::vector<std::string> parts = halves(text);
+        bool showing = false;
+        for (auto [be, old] : balloons)
+            if (old.speaker == e && !b.is_gone(be) && still_showing(old, parts, b.now)) showing = true;
+        if (showing) continue;
+        engine::log::info("chat: balloon over {} ({}): {}", a.name, a.id, text);
+        spawn(b, e, a.name, text, false, balloon_duration(text));
+    }
+}
+
+}  // namespace chat

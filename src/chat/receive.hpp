@@ -1,0 +1,147 @@
+// Chat from the server: the chat frames decoded from the raw-frame events (public lines,
+// objects speaking, whispers, notices, players in view), what they do to the chat log, the
+// notice rows and the game-master names, and the speech balloons they ask for. The pure parts
+// stand apart from the system chat::receive so tests and benchmarks can drive them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "actors/actor.hpp"
+#include "chat/chat.hpp"
+#include "engine/ecs/fwd.hpp"
+#include "engine/ecs/query.hpp"
+#include "engine/time/time.hpp"
+#include "hud/layout.hpp"
+#include "hud/stats.hpp"
+#include "online/online.hpp"
+#include "player/player.hpp"
+
+namespace chat {
+
+// [SECTION] Frames
+
+inline constexpr std::uint16_t HERO_ID = 512;  // the hero in server frames
+inline constexpr std::uint8_t GM_BUFF = 28;    // the game-master mark
+
+struct PublicLine {      // C1 00
+    std::string speaker, text;
+};
+struct ObjectSays {      // C1 01
+    std::uint16_t id = 0;
+    std::string text;
+};
+struct WhisperIn {       // C1 02
+    std::string sender, text;
+};
+struct NoticeIn {        // C1 0D
+    std::uint8_t type = 0;
+    std::string text;
+};
+struct PlayerInView {    // C2 12, first record
+    std::string name;
+    bool gm = false;     // carries buff 28
+};
+using ChatFrame = std::variant<PublicLine, ObjectSays, WhisperIn, NoticeIn, PlayerInView>;
+
+// The chat frame a raw frame is, or none (another frame, or too short for its kind).
+std::optional<ChatFrame> decode(std::span<const std::uint8_t> frame);
+
+// A text field of a server frame as the client shows it: up to its first zero byte, invalid
+// UTF-8 replaced by U+FFFD, and control characters (which could break or forge lines) too.
+std::string server_text(std::span<const std::uint8_t> field);
+
+// [SECTION] Taking frames
+
+inline constexpr std::uint32_t LONG_BALLOON = 1000;  // "#" lines of players: 40 s
+inline constexpr std::uint32_t NOTICE_TEXT = 483;    // global text that frames type-2 notices
+inline constexpr std::string_view WHISPER_SOUND = "Sound/iWhisper.wav";
+
+// Balloon duration in 25ths of a second: 160 + 2 per character of the shown text.
+std::uint32_t balloon_duration(std::string_view text);
+
+// A balloon a frame asks for: over a named speaker, or over an object id (C1 01).
+struct BalloonAsk {
+    std::string speaker;
+    std::optional<std::uint16_t> id;
+    std::string text;
+    bool gm = false;
+    std::uint32_t duration = 0;
+};
+
+// What a frame asks beyond the chat state.
+struct Heard {
+    std::vector<BalloonAsk> balloons;
+    std::size_t sounds = 0;  // times to play WHISPER_SOUND
+};
+
+// The chat state a frame changes and what it consults.
+struct Scene {
+    ChatLog& log;
+    Notices& notices;
+    Gms& gms;
+    bool blocked = false;        // incoming whispers are refused
+    std::string_view hero;       // the hero's name, possibly empty
+    bool hero_marked = false;    // the hero carries the game-master mark
+    bool whisper_sound = false;  // the whisper sound option
+};
+
+void take(const ChatFrame& frame, Scene& scene, Heard& out);
+
+// [SECTION] Balloons
+
+namespace colours {
+inline constexpr Colour GM_NAME = Colour::linear(100 / 255.0f, 250 / 255.0f, 250 / 255.0f, 1);
+inline constexpr Colour MONSTER_NAME = Colour::linear(150 / 255.0f, 1, 240 / 255.0f, 1);
+inline constexpr Colour PLAYER_NAME = Colour::linear(200 / 255.0f, 220 / 255.0f, 1, 1);
+inline constexpr Colour GM_ROW = Colour::linear(250 / 255.0f, 200 / 255.0f, 50 / 255.0f, 1);
+inline constexpr Colour ROW = Colour::linear(230 / 255.0f, 220 / 255.0f, 200 / 255.0f, 1);
+inline constexpr Colour GUILD_BACK = Colour::linear(30 / 255.0f, 50 / 255.0f, 0, 150 / 255.0f);
+inline constexpr Colour ALLIANCE_BACK = Colour::linear(50 / 255.0f, 0, 0, 150 / 255.0f);
+inline constexpr Colour OTHER_BACK = Colour::linear(10 / 255.0f, 30 / 255.0f, 50 / 255.0f, 150 / 255.0f);
+}  // namespace colours
+
+inline constexpr float ANCHOR_HEIGHT = 220;  // over a speaker without a label height
+
+// The rows of a new balloon: two halves of a long text, or the row still showing of the
+// speaker's previous balloon (if any) followed by the whole text.
+std::vector<Balloon::Row> balloon_rows(std::optional<Balloon::Row> carried, std::string_view text, float end);
+// Row background by the speaker's guild relation: 1 own guild, 2 alliance.
+Colour row_background(std::uint8_t team);
+// The balloon's newest rows are exactly these, each with more than a second to live.
+bool still_showing(const Balloon& balloon, std::span<const std::string> parts, float now);
+
+// Who a speaker name is: the hero's entity for the hero's name, else the first living actor
+// of that name that is a player character, else the first living actor of that name.
+struct Candidate {
+    engine::ecs::Entity entity;
+    std::string_view name;
+    bool dead = false;
+    bool monster = false;  // look byte 255
+};
+std::optional<engine::ecs::Entity> find_speaker(std::string_view name, std::string_view hero_name,
+                                                std::optional<engine::ecs::Entity> hero,
+                                                std::span<const Candidate> in_view);
+
+// [SECTION] The system
+
+using InView = engine::ecs::Query<engine::ecs::Entity, const actors::Actor,
+                                  engine::ecs::Opt<const actors::LabelHeight>>;
+using Heroes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<player::Player>>;
+using Balloons = engine::ecs::Query<engine::ecs::Entity, const Balloon>;
+
+// Every frame while playing: the server's chat events in order, then NPC lines as balloons.
+void receive(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::MessageReader<NpcSay> npc_lines,
+             engine::ecs::ResMut<ChatLog> log, engine::ecs::ResMut<Notices> notices, engine::ecs::ResMut<Gms> gms,
+             engine::ecs::Res<Chat> chat, std::optional<engine::ecs::Res<hud::Stats>> stats,
+             std::optional<engine::ecs::Res<engine::time::Time<>>> time,
+             std::optional<engine::ecs::Res<hud::BoldFont>> bold,
+             std::optional<engine::ecs::Res<actors::Actors>> actors, InView in_view, Heroes heroes,
+             Balloons balloons, engine::ecs::Commands commands);
+
+}  // namespace chat

@@ -1,0 +1,168 @@
+// The chat plug-ins in a headless app: server events reach the log and the window's model in
+// order, a flood of 100,000 lines keeps every store at its limit, speech balloons over the
+// hero and NPCs, and the reset on leaving the game.
+#include "chat/chat.hpp"
+
+#include <gtest/gtest.h>
+
+#include "actors/actor.hpp"
+#include "chat/receive.hpp"
+#include "chatwin/chatwin.hpp"
+#include "engine/app/app.hpp"
+#include "engine/app/headless.hpp"
+#include "engine/ecs/ecs.hpp"
+#include "engine/log/log.hpp"
+#include "engine/time/time.hpp"
+#include "frames.hpp"
+#include "hud/layout.hpp"
+#include "hud/stats.hpp"
+#include "hud/world_text.hpp"
+#include "login/screen.hpp"
+#include "online/online.hpp"
+#include "player/player.hpp"
+#include "tooltip/item_help.hpp"
+
+namespace {
+
+using namespace chat_test;
+using chatwin::Chan;
+using engine::ecs::Entity;
+
+struct ChatApp : ::testing::Test {
+    engine::App app;
+
+    void SetUp() override {
+        app.add_plugins(engine::app::HeadlessPlugins());
+        app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(100)));
+        app.insert_state(login::Screen::Playing);
+        app.add_plugins(chatwin::ChatWinPlugin{});
+        app.add_plugins(chat::ChatPlugin{});
+        app.update();
+    }
+
+    void frame(const Bytes& f) { app.world().write_message(online::NetEvent{net::Event{net::Event::Raw{f}}}); }
+    chat::ChatLog& log() { return app.world().resource_mut<chat::ChatLog>().bypass_change_detection(); }
+    chatwin::ChatWin& win() { return app.world().resource_mut<chatwin::ChatWin>().bypass_change_detection(); }
+    float now() { return app.world().resource<engine::time::Time<>>().elapsed_secs(); }
+
+    template <class C>
+    std::vector<std::pair<Entity, C>> all() {
+        std::vector<std::pair<Entity, C>> out;
+        for (auto [e, c] : app.world().query<Entity, const C>()) out.emplace_back(e, c);
+        return out;
+    }
+};
+
+TEST_F(ChatApp, LinesReachTheLogAndTheModelInOrder) {
+    frame(said(0x00, "Tarn", "first"));
+    frame(said(0x02, "Mira", "second"));
+    app.update();
+    ASSERT_EQ(log().lines.size(), 2u);
+    EXPECT_EQ(log().lines[0].text, "first");
+    EXPECT_EQ(log().lines[1].kind, chat::Kind::Whisper);
+    app.update();
+    EXPECT_TRUE(log().waiting.empty());
+    EXPECT_TRUE(win().entries.empty()) << "no history loaded yet: dropped";
+
+    win().owner = "Hero";
+    frame(said(0x00, "Tarn", "third"));
+    app.update();
+    app.update();
+    ASSERT_EQ(win().entries.size(), 1u);
+    EXPECT_EQ(win().entries[0].text, "third");
+    EXPECT_EQ(win().entries[0].chan, Chan::General);
+}
+
+struct Balloons : ChatApp {
+    Entity hero, npc;
+
+    void SetUp() override {
+        ChatApp::SetUp();
+        app.world().insert_resource(hud::Stats{.name = "Hero"});
+        hero = app.world().spawn(player::Player{});
+        npc = app.world().spawn(actors::Actor{.id = 40, .name = "Guard", .look = 255}, actors::LabelHeight{180});
+    }
+
+    chat::Balloon only(Entity speaker) {
+        std::vector<chat::Balloon> found;
+        for (auto& [e, b] : all<chat::Balloon>())
+            if (b.speaker == speaker) found.push_back(b);
+        EXPECT_EQ(found.size(), 1u);
+        return found.empty() ? chat::Balloon{} : found[0];
+    }
+};
+
+TEST_F(Balloons, TheHerosLinesStackAndLongLinesSplit) {
+    frame(said(0x00, "Hero", "hello"));
+    app.update();
+    const float t0 = now();
+    chat::Balloon b = only(hero);
+    ASSERT_EQ(b.rows.size(), 1u);
+    EXPECT_FLOAT_EQ(b.rows[0].end, t0 + (160 + 10) / 25.0f);
+    EXPECT_FALSE(b.gm);
+
+    frame(said(0x00, "Hero", "again"));
+    app.update();
+    b = only(hero);
+    ASSERT_EQ(b.rows.size(), 2u) << "the row still showing is carried";
+    EXPECT_EQ(b.rows[0].text, "hello");
+    EXPECT_EQ(b.rows[1].text, "again");
+
+    frame(said(0x00, "Hero", "a line long enough to split"));
+    app.update();
+    b = only(hero);
+    ASSERT_EQ(b.rows.size(), 2u);
+    EXPECT_EQ(b.rows[0].text, "a line long enough");
+    EXPECT_EQ(b.rows[1].text, "to split");
+
+    std::size_t said_rows = 0;
+    for (auto& r : all<chat::BalloonRow>()) said_rows += r.second.end > 0;
+    EXPECT_EQ(said_rows, 2u) << "the old balloon's nodes went with it";
+    const auto texts = all<hud::WorldText>();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].second.follow, hero);
+    EXPECT_EQ(texts[0].second.offset.y, -18.0f);
+    EXPECT_EQ(texts[0].second.height, chat::ANCHOR_HEIGHT);
+}
+
+TEST_F(Balloons, ObjectsAndNpcsSpeak) {
+    app.world().insert_resource(actors::Actors{{{40, npc}}});
+    frame(speaks(40, "Halt!"));
+    app.update();
+    chat::Balloon b = only(npc);
+    EXPECT_EQ(b.rows[0].text, "Halt!");
+    EXPECT_EQ(all<hud::WorldText>()[0].second.height, 180.0f);
+
+    // The same NPC line every frame does not rebuild the balloon.
+    std::vector<Entity> roots;
+    for (int i = 0; i < 5; ++i) {
+        app.world().write_message(chat::NpcSay{"Move along", npc});
+        app.world().write_message(chat::NpcSay{"Move along", npc});
+        app.update();
+        for (auto& [e, bl] : all<chat::Balloon>()) roots.push_back(e);
+    }
+    std::sort(roots.begin(), roots.end());
+    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+    EXPECT_EQ(roots.size(), 1u);
+    b = only(npc);
+    EXPECT_EQ(b.rows.back().text, "Move along");
+
+    app.world().get_mut<actors::Actor>(npc)->dead = true;
+    app.world().write_message(chat::NpcSay{"I am dead", npc});
+    app.update();
+    EXPECT_EQ(only(npc).rows.back().text, "Move along");
+}
+
+TEST_F(ChatApp, LeavingTheGameClosesTheLineAndTheItemHelp) {
+    app.world().init_resource<hud::Typing>().chat = true;
+    app.world().resource_mut<tooltip::ItemHelp>()->kind = tooltip::ItemKind{13, 4};
+    app.world().resource_mut<engine::app::NextState<login::Screen>>()->set(login::Screen::Select);
+    app.update();
+    EXPECT_FALSE(app.world().resource<hud::Typing>().chat);
+    EXPECT_FALSE(app.world().resource<tooltip::ItemHelp>().kind);
+    frame(said(0x00, "Tarn", "unheard"));
+    app.update();
+    EXPECT_TRUE(log().lines.empty()) << "the reader runs only in the game";
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// Against the scripted test server: after entering the world, another player's party line,
+// a public line and a server notice arrive and reach the chat log and the window's queue
+// with the right channels, kinds and colour.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "chat/chat.hpp"
+#include "chatwin/chatwin.hpp"
+#include "engine/app/app.hpp"
+#include "engine/app/headless.hpp"
+#include "engine/ecs/ecs.hpp"
+#include "frames.hpp"
+#include "login/screen.hpp"
+#include "net/frames.hpp"
+#include "online/online.hpp"
+#include "support/server/test_server.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using chat::Kind;
+using chatwin::Chan;
+
+// Whether the character list has arrived (the select waits for it).
+struct Listed {
+    bool yes = false;
+};
+void watch(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::ResMut<Listed> listed) {
+    for (const online::NetEvent& e : events.read())
+        if (std::holds_alternative<net::Event::CharList>(e.event)) listed->yes = true;
+}
+
+// Steps frames until `done` or five seconds pass.
+template <class F>
+bool until(engine::App& app, F done) {
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < end) {
+        app.update();
+        if (done()) return true;
+        std::this_thread::sleep_for(2ms);
+    }
+    return false;
+}
+
+TEST(TestServer, AnotherPlayersLineReachesTheChatLog) {
+    auto script = testserver::tiny_world("Ayla");
+    script.push_back(testserver::send(chat_test::said(0x00, "Tarn", "~meet at the gate")));
+    script.push_back(testserver::send(chat_test::said(0x00, "Mira", "hello all")));
+    script.push_back(testserver::send(chat_test::notice(1, "Castle siege begins")));
+    testserver::Config cfg;
+    cfg.game = std::move(script);
+    cfg.step_timeout = 3s;
+    auto server = testserver::Server::start(std::move(cfg));
+    ASSERT_TRUE(server) << server.error();
+
+    net::KESSA.store(false);
+    net::MUTED.store(false);
+    net::Settings settings;
+    settings.connect_timeout = 2000ms;
+    settings.command_poll = 30ms;
+    settings.leave_wait = 500ms;
+    engine::App app;
+    app.add_plugins(engine::app::HeadlessPlugins());
+    app.insert_state(login::Screen::Playing);
+    app.add_plugins(online::OnlinePlugin{.address = (*server)->address(), .settings = settings, .lag = 0ms});
+    app.add_plugins(chatwin::ChatWinPlugin{});
+    app.add_plugins(chat::ChatPlugin{});
+    app.init_resource<Listed>().add_systems(engine::app::Update, watch);
+    app.update();
+    app.world().resource_mut<chatwin::ChatWin>()->owner = "Ayla";
+    net::Net& line = app.world().resource<online::Server>().get();
+    line.command(net::Cmd{net::Cmd::Login{"hero", "secret"}});
+    ASSERT_TRUE(until(app, [&] { return app.world().resource<Listed>().yes; }));
+    line.command(net::Cmd{net::Cmd::Select{"Ayla"}});
+
+    const chat::ChatLog& log = app.world().resource<chat::ChatLog>();
+    const chatwin::ChatWin& win = app.world().resource<chatwin::ChatWin>();
+    ASSERT_TRUE(until(app, [&] { return win.entries.size() == 3; }));
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0].speaker, "Tarn");
+    EXPECT_EQ(log.lines[0].text, "meet at the gate");
+    EXPECT_EQ(log.lines[0].kind, Kind::Party);
+    EXPECT_EQ(log.lines[1].kind, Kind::Normal);
+    ASSERT_EQ(log.strip.size(), 1u);
+    EXPECT_EQ(log.strip[0].text, "Castle siege begins");
+    EXPECT_EQ(log.strip[0].colour, chat::NOTICE_BLUE);
+    EXPECT_EQ(win.entries[0].chan, Chan::Party);
+    EXPECT_EQ(win.entries[0].speaker, "Tarn");
+    EXPECT_EQ(win.entries[1].chan, Chan::General);
+    EXPECT_EQ(win.entries[2].chan, Chan::System);
+    EXPECT_TRUE((*server)->wait(2s).empty());
+    line.leave("test over", false);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// The global text table writer.
+#include "support/texts/texts.hpp"
+
+#include "engine/base/bytes.hpp"
+#include "vorn/keys.hpp"
+
+namespace test_texts {
+
+Bytes text_table(std::span<const Record> records, std::optional<std::uint32_t> count, std::size_t cut) {
+    bytes::Writer w;
+    w.u16le(0);
+    w.u32le(count.value_or(static_cast<std::uint32_t>(records.size())));
+    const auto& key = vorn::keys::XOR3_KEY;
+    for (const Record& r : records) {
+        w.u32le(r.id);
+        w.u32le(static_cast<std::uint32_t>(r.latin1.size()));
+        for (std::size_t i = 0; i < r.latin1.size(); ++i)
+            w.u8(static_cast<std::uint8_t>(static_cast<std::uint8_t>(r.latin1[i]) ^ key[i % key.size()]));
+    }
+    Bytes out = w.take();
+    out.resize(out.size() > cut ? out.size() - cut : 0);
+    return out;
+}
+
+}  // namespace test_texts
