@@ -11,6 +11,7 @@
 #include "engine/render/plugin.hpp"
 #include "engine/window/window.hpp"
 #include "hud/hud.hpp"
+#include "inventory/track.hpp"
 #include "login/login.hpp"
 #include "main_plugins.hpp"
 #include "menu/menu.hpp"

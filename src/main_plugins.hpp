@@ -9,7 +9,6 @@ namespace player { struct PlayerPlugin {}; }                                  //
 namespace actors { struct ActorsPlugin {}; }                                  //  5 actors in view
 namespace combat { struct CombatPlugin {}; }                                  //  6 attacking
 namespace drops { struct DropsPlugin {}; }                                    //  7 ground drops
-namespace inventory { struct InventoryPlugin {}; }                            //  8 the hero's inventory
 namespace skills { struct SkillsPlugin {}; }                                  // 11 skills
 namespace audio { struct VornAudioPlugin {}; }                                // 13 music and sounds
 namespace ambience { struct AmbiencePlugin {}; }                              // 14 ambient creatures and weather

@@ -1,0 +1,22 @@
+// The hero's numbers as the HUD keeps them from the server; all zero and no name until known.
+// Read by the inventory's potion rules, the pet window and the game windows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace hud {
+
+// Resource.
+struct Stats {
+    std::string name;
+    std::uint64_t experience = 0;
+    std::uint32_t class_ = 0;  // 1 Zori Vazara .. 5 Dark Lord; 0 unknown
+    std::uint32_t life = 0, max_life = 0, mana = 0, max_mana = 0;
+    std::uint32_t zen = 0;
+    std::uint16_t attack_speed = 0, magic_speed = 0;
+    std::uint16_t level = 0;
+    std::uint16_t strength = 0, agility = 0, vitality = 0, energy = 0, command = 0, points = 0;
+};
+
+}  // namespace hud
