@@ -10,6 +10,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/plugin.hpp"
 #include "engine/window/window.hpp"
+#include "endurance/endurance.hpp"
 #include "hud/hud.hpp"
 #include "inventory/track.hpp"
 #include "login/login.hpp"

@@ -26,7 +26,6 @@ namespace select_forest { struct SelectForestPlugin {}; }                     //
 namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
 namespace chatwin { struct ChatWinPlugin {}; }                                // 30 chat window and its model
-namespace endurance { struct EndurancePlugin {}; }                            // 31 durability warning
 namespace founder_pet { struct FounderPetPlugin {}; }                         // 32 drop-fetching pet
 namespace chat { struct ChatPlugin {}; }                                      // 33 chat core
 namespace friends { struct FriendsPlugin {}; }                                // 34 friends, letters, chat rooms
