@@ -19,6 +19,7 @@
 #include "online/online.hpp"
 #include "pad_layout/pad_layout.hpp"
 #include "paste/paste.hpp"
+#include "pet/pet.hpp"
 #include "quality/quality.hpp"
 #include "safe/safe.hpp"
 #include "startup/startup.hpp"

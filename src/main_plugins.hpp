@@ -18,7 +18,6 @@ namespace effects { struct EffectsPlugin {}; }                                //
 namespace ui { struct UiPlugin {}; }                                          // 19 UI toolkit
 namespace bone_lights { struct BoneLightsPlugin {}; }                         // 20 lights on model bones
 namespace help { struct HelpPlugin {}; }                                      // 21 help window
-namespace pet { struct PetPlugin {}; }                                        // 22 pet commands
 namespace npc { struct NpcPlugin {}; }                                        // 23 NPC talk
 namespace chaos { struct ChaosPlugin {}; }                                    // 24 chaos machine
 namespace quest { struct QuestPlugin {}; }                                    // 25 quests
