@@ -20,3 +20,25 @@ struct Stats {
 };
 
 }  // namespace hud
+
+namespace net {
+struct Event;
+}
+namespace online {
+struct NetEvent;
+}
+namespace engine::ecs {
+template <class T> class MessageReader;
+template <class T> class ResMut;
+}  // namespace engine::ecs
+
+namespace hud {
+
+// Takes the hero's numbers that one server event carries (life, mana, their maxima, level,
+// experience, zen, name and class on entering the world); other events change nothing.
+void note(Stats& stats, const net::Event& event);
+
+// Update: keeps Stats from the frame's server events.
+void keep_stats(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::ResMut<Stats> stats);
+
+}  // namespace hud
