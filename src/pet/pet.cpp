@@ -15,6 +15,7 @@
 #include "login/screen.hpp"
 #include "net/net.hpp"
 #include "online/online.hpp"
+#include "world/map.hpp"
 
 template <>
 struct fmt::formatter<pet::Triple> : fmt::formatter<std::string_view> {
@@ -84,6 +85,13 @@ Bytes info_request(Triple t) { return {0xC1, 0x06, 0xA9, t.type, t.inventory, t.
 Bytes command_packet(std::uint8_t command, std::uint16_t target) {
     return {0xC1, 0x07, 0xA7, 0x00, command, std::uint8_t(target >> 8), std::uint8_t(target & 0xFF)};
 }
+
+std::optional<std::uint16_t> order_target(std::uint8_t command, std::optional<std::uint16_t> hovered) {
+    if (command != 3) return 0xFFFF;
+    return hovered;
+}
+
+bool no_orders_on(std::uint16_t map) { return (map >= 18 && map <= 23) || map == 53; }
 
 void send(net::Net& line, std::uint8_t command, std::uint16_t target) {
     line.send(command_packet(command, target));
@@ -202,6 +210,21 @@ void pick(Res<inventory::Inventory> inv, ResMut<Pets> pets, ResMut<engine::input
         }
 }
 
+// A right click sends the picked command. Actors in view are not tracked yet, so command 3
+// finds nothing under the pointer and sends nothing; the click is consumed all the same.
+void give(ResMut<Pets> pets, ResMut<engine::input::ButtonInput<engine::input::MouseButton>> mouse,
+          std::optional<Res<world::Map>> map, std::optional<Res<online::Server>> server) {
+    if (!pets->pick || !mouse->just_pressed(engine::input::MouseButton::Right)) return;
+    if (map && no_orders_on((*map)->number)) return;
+    (void)mouse->clear_just_pressed(engine::input::MouseButton::Right);
+    const auto target = order_target(*pets->pick, std::nullopt);
+    if (!target) {
+        engine::log::debug("pet: attack target dropped, nothing under the cursor");
+        return;
+    }
+    if (server && (*server)->line) send((*server)->get(), *pets->pick, *target);
+}
+
 void leave(ResMut<Pets> pets) { reset(*pets); }
 
 }  // namespace
@@ -212,7 +235,7 @@ void PetPlugin::build(engine::app::App& app) const {
     if (!app.world().has_resource<inventory::Inventory>()) app.init_resource<inventory::Inventory>();
     app.add_message<RavenAttack>();
     app.add_message<online::NetEvent>();
-    app.add_systems(Update, systems(pick).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(pick, give).chain().run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(packets, request).chain().run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), leave);
 }

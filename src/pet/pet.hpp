@@ -73,6 +73,12 @@ std::optional<RavenAttack> read(Pets& pets, std::span<const std::uint8_t> frame)
 Bytes info_request(Triple t);
 // C1 07 A7 00 command target (big-endian; FFFF no target).
 Bytes command_packet(std::uint8_t command, std::uint16_t target);
+// The target a right click sends a picked command with: FFFF for commands 0-2; the hovered
+// fighter for command 3, and nothing (no packet) when there is none.
+std::optional<std::uint16_t> order_target(std::uint8_t command, std::optional<std::uint16_t> hovered);
+// Maps where the raven takes no orders by click: 18-23 and 53.
+bool no_orders_on(std::uint16_t map);
+
 // Queues a raven command when the line is in the world; dropped otherwise.
 void send(net::Net& line, std::uint8_t command, std::uint16_t target);
 

@@ -34,6 +34,15 @@ TEST(Packets, RavenCommandBytes) {
     EXPECT_EQ(pet::info_request({0, 0, 1}), (Bytes{0xC1, 0x06, 0xA9, 0x00, 0x00, 0x01}));
 }
 
+TEST(Packets, RightClickOrders) {
+    EXPECT_EQ(pet::order_target(0, std::nullopt), 0xFFFF);
+    EXPECT_EQ(pet::order_target(2, std::uint16_t(5)), 0xFFFF);
+    EXPECT_EQ(pet::order_target(3, std::nullopt), std::nullopt);
+    EXPECT_EQ(pet::order_target(3, std::uint16_t(0x42)), 0x42);
+    for (std::uint16_t m : {18, 20, 23, 53}) EXPECT_TRUE(pet::no_orders_on(m)) << m;
+    for (std::uint16_t m : {0, 17, 24, 52}) EXPECT_FALSE(pet::no_orders_on(m)) << m;
+}
+
 Bytes info_frame(std::uint8_t type, std::uint8_t inv, std::uint8_t pos, std::uint8_t level, std::uint32_t exp,
                  std::uint8_t life, std::size_t size = 13) {
     Bytes f(size, 0);
