@@ -248,7 +248,8 @@ void potions(Res<engine::input::ButtonInput<KeyCode>> keys, std::optional<Res<hu
     for (std::uint8_t k = 0; k < 4 && !key; ++k)
         if (keys->just_pressed(KEYS[k])) key = k;
     if (!key || time->elapsed_secs() < *next) return;
-    if (keys->any_pressed({KeyCode::ControlLeft, KeyCode::ControlRight})) return;  // setting a key, not drinking
+    // Ctrl with a key sets the key only over a potion in the inventory window, which is not
+    // drawn yet; until then Ctrl+key drinks like the plain key.
     const Found f = inv->quick(*key);
     if (!f.found) return;
     if (!Drinks::allow(*drinks, *inv, f.slot, *stats, 0.5f)) {
