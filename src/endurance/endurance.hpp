@@ -51,7 +51,22 @@ std::optional<std::uint8_t> hovered(const std::vector<Icon>& icons, float x, flo
 // Tooltip of a worn item: "{name} ({d}/{m})" and its green channel (0, 83, 168 or 255).
 std::pair<std::string, std::uint8_t> tip(const items::Item& item);
 
-// Registers the warning's summary system while playing (the pictures need the UI toolkit).
+// Component: one of the twelve picture nodes, by index.
+struct Piece {
+    std::uint8_t index = 0;
+};
+// Component: the picture child of piece `piece`.
+struct PieceImage {
+    std::uint8_t piece = 0;
+};
+// Component: a tint child of piece `piece`: kind 0 whole, 1 left half, 2 right half.
+struct PieceTint {
+    std::uint8_t piece = 0;
+    std::uint8_t kind = 0;
+};
+
+// Start-up spawns the pieces and loads the pictures; each frame while playing the pieces
+// follow the worn gear and the summary line is logged when it changes.
 struct EndurancePlugin {
     void build(engine::app::App& app) const;
 };
