@@ -13,6 +13,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
+#include "engine/window/window.hpp"
 #include "hud/layout.hpp"
 #include "hud/screen.hpp"
 #include "hud/stats.hpp"
@@ -203,6 +204,18 @@ std::optional<float> cool_bar_top(const Inventory& inv, const Drinks& d, std::ui
     return 443.0f + 20.0f * (1.0f - frac);
 }
 
+std::vector<std::uint8_t> fired_boxes(std::optional<std::uint8_t> key, bool right_click,
+                                      std::optional<std::pair<float, float>> pointer) {
+    std::vector<std::uint8_t> out;
+    const bool right = right_click && pointer.has_value();
+    const bool in_row = right && pointer->second >= 445 && pointer->second < 465;
+    for (std::uint8_t j = 0; j < 4; ++j) {
+        const bool in_span = right && pointer->first >= 10 + 38.0f * j && pointer->first <= 30 + 38.0f * j;
+        if ((in_span && (in_row || key == j)) || (key == j && !in_span)) out.push_back(j);
+    }
+    return out;
+}
+
 bool quick_settable(const items::Item& item) {
     const auto n = item.number;
     const bool listed = n <= 10 || n == 20 || (n >= 35 && n <= 40) || (n >= 46 && n <= 50);
@@ -238,28 +251,45 @@ void pvp_lock(MessageReader<online::NetEvent> events, ResMut<Drinks> drinks) {
     }
 }
 
-void potions(Res<engine::input::ButtonInput<KeyCode>> keys, std::optional<Res<hud::Typing>> typing,
-             Res<engine::time::Time<>> time, Res<Inventory> inv, std::optional<Res<online::Server>> server,
-             Local<float> next, Res<hud::Stats> stats, ResMut<Drinks> drinks) {
+// The pointer in virtual pixels of the main bar, when it is over the window.
+std::optional<std::pair<float, float>> bar_pointer(const Query<const engine::window::Window, With<engine::window::PrimaryWindow>>& windows) {
+    for (const engine::window::Window& w : windows) {
+        const auto at = w.cursor_position();
+        if (!at) return std::nullopt;
+        const glm::vec2 v = hud::bar_scale(w).to_virtual(*at);
+        return std::pair{v.x, v.y};
+    }
+    return std::nullopt;
+}
+
+void potions(Res<engine::input::ButtonInput<KeyCode>> keys,
+             std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> mouse,
+             Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows,
+             std::optional<Res<hud::Typing>> typing, Res<engine::time::Time<>> time, Res<Inventory> inv,
+             std::optional<Res<online::Server>> server, Local<float> next, Res<hud::Stats> stats,
+             ResMut<Drinks> drinks) {
     drinks->tick(time->delta_secs(), *stats);
-    if (typing && (*typing)->any()) return;
     static constexpr KeyCode KEYS[] = {KeyCode::KeyQ, KeyCode::KeyW, KeyCode::KeyE, KeyCode::KeyR};
     std::optional<std::uint8_t> key;
-    for (std::uint8_t k = 0; k < 4 && !key; ++k)
-        if (keys->just_pressed(KEYS[k])) key = k;
-    if (!key || time->elapsed_secs() < *next) return;
+    if (!typing || !(*typing)->any())
+        for (std::uint8_t k = 0; k < 4 && !key; ++k)
+            if (keys->just_pressed(KEYS[k])) key = k;
     // Ctrl with a key sets the key only over a potion in the inventory window, which is not
     // drawn yet; until then Ctrl+key drinks like the plain key.
-    const Found f = inv->quick(*key);
-    if (!f.found) return;
-    if (!Drinks::allow(*drinks, *inv, f.slot, *stats, 0.5f)) {
-        engine::log::info("inventory: {} held back: the bar is full or the last potion hasn't shown yet", LETTERS[*key]);
-        return;
+    const bool right = mouse && (*mouse)->just_pressed(engine::input::MouseButton::Right);
+    for (std::uint8_t box : fired_boxes(key, right, right ? bar_pointer(windows) : std::nullopt)) {
+        if (time->elapsed_secs() < *next) continue;
+        const Found f = inv->quick(box);
+        if (!f.found) continue;
+        if (!Drinks::allow(*drinks, *inv, f.slot, *stats, 0.5f)) {
+            engine::log::info("inventory: {} held back: the bar is full or the last potion hasn't shown yet", LETTERS[box]);
+            continue;
+        }
+        engine::log::info("inventory: {} uses slot {}, {} ({} carried)", LETTERS[box], f.slot,
+                          items::name(inv->items.at(f.slot)), f.count);
+        if (server && (*server)->line) (*server)->get().consume(f.slot);
+        *next = time->elapsed_secs() + 0.5f;
     }
-    engine::log::info("inventory: {} uses slot {}, {} ({} carried)", LETTERS[*key], f.slot,
-                      items::name(inv->items.at(f.slot)), f.count);
-    if (server && (*server)->line) (*server)->get().consume(f.slot);
-    *next = time->elapsed_secs() + 0.5f;
 }
 
 void pvp_cool(Res<Inventory> inv, Res<Drinks> drinks,

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/app/fwd.hpp"
 #include "inventory/inventory.hpp"
@@ -49,6 +51,11 @@ std::optional<float> pvp_lock_of(std::span<const std::uint8_t> frame);
 
 // The cool-down bar of quick key `key`: its top y, or nothing when hidden.
 std::optional<float> cool_bar_top(const Inventory& inventory, const Drinks& drinks, std::uint8_t key);
+
+// Quick boxes (0-3) that fire this frame: the box of the pressed key, and the box under a
+// right click on the bar row (y 445 to below 465); `pointer` is in virtual pixels.
+std::vector<std::uint8_t> fired_boxes(std::optional<std::uint8_t> key, bool right_click,
+                                      std::optional<std::pair<float, float>> pointer);
 
 // Whether an item may be set on a quick key (potions of group 14 and the season allows it).
 bool quick_settable(const items::Item& item);

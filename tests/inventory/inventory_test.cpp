@@ -138,6 +138,23 @@ TEST(Env, FakeExtensions) {
     for (const Row& r : rows) EXPECT_EQ(inventory::fake_extensions_from(r.v), r.want) << (r.v ? *r.v : "unset");
 }
 
+TEST(Potions, FiredBoxes) {
+    using V = std::vector<std::uint8_t>;
+    using P = std::pair<float, float>;
+    struct Row { std::optional<std::uint8_t> key; bool right; std::optional<P> at; V want; };
+    const Row rows[] = {
+        {0, false, std::nullopt, {0}},
+        {std::nullopt, true, P{48, 450}, {1}},          // right click on W's box
+        {std::nullopt, true, P{48, 465}, {}},           // below the row
+        {std::nullopt, true, P{48, 465}, {}},
+        {1, true, P{48, 470}, {1}},                     // key W with a click in W's span
+        {0, true, P{86, 450}, {0, 2}},                  // Q and a click on E's box
+        {std::nullopt, true, P{35, 450}, {}},           // between boxes
+        {std::nullopt, true, std::nullopt, {}},         // pointer unknown
+    };
+    for (const Row& r : rows) EXPECT_EQ(inventory::fired_boxes(r.key, r.right, r.at), r.want);
+}
+
 // [SECTION] Tracking
 
 struct Track : ::testing::Test {
