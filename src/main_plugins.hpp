@@ -7,7 +7,6 @@
 namespace actors { struct ActorsPlugin {}; }                                  //  5 actors in view
 namespace combat { struct CombatPlugin {}; }                                  //  6 attacking
 namespace drops { struct DropsPlugin {}; }                                    //  7 ground drops
-namespace inventory { struct InventoryPlugin {}; }                            //  8 the hero's inventory
 namespace skills { struct SkillsPlugin {}; }                                  // 11 skills
 namespace ambience { struct AmbiencePlugin {}; }                              // 14 ambient creatures and weather
 namespace dev { struct DevPlugin {}; }                                        // 15 developer automation
@@ -15,14 +14,12 @@ namespace fire { struct FirePlugin {}; }                                      //
 namespace effects { struct EffectsPlugin {}; }                                // 18 effect engine and looks
 namespace bone_lights { struct BoneLightsPlugin {}; }                         // 20 lights on model bones
 namespace help { struct HelpPlugin {}; }                                      // 21 help window
-namespace pet { struct PetPlugin {}; }                                        // 22 pet commands
 namespace npc { struct NpcPlugin {}; }                                        // 23 NPC talk
 namespace chaos { struct ChaosPlugin {}; }                                    // 24 chaos machine
 namespace quest { struct QuestPlugin {}; }                                    // 25 quests
 namespace select_forest { struct SelectForestPlugin {}; }                     // 26 character-select backdrop
 namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
-namespace endurance { struct EndurancePlugin {}; }                            // 31 durability warning
 namespace founder_pet { struct FounderPetPlugin {}; }                         // 32 drop-fetching pet
 namespace friends { struct FriendsPlugin {}; }                                // 34 friends, letters, chat rooms
 namespace party { struct PartyPlugin {}; }                                    // 35 party

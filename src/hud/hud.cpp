@@ -7,6 +7,8 @@
 
 #include "engine/app/app.hpp"
 #include "engine/ui/fonts.hpp"
+#include "hud/stats.hpp"
+#include "online/online.hpp"
 #include "upright/upright.hpp"
 #include "vorn/files.hpp"
 
@@ -36,6 +38,9 @@ void HudPlugin::build(engine::app::App& app) const {
     if (!app.world().has_resource<Typing>()) app.init_resource<Typing>();
     if (!app.world().has_resource<BoldFont>()) app.init_resource<BoldFont>();
     app.add_message<Looted>();
+    if (!app.world().has_resource<Stats>()) app.init_resource<Stats>();
+    app.add_message<online::NetEvent>();
+    app.add_systems(Update, keep_stats);
     app.add_systems(Startup, fonts);
     app.add_systems(First, systems(slide_bar).after(sets::TimeUpdate));
     app.add_systems(OnEnter(login::Screen::Playing), note_world);

@@ -1,27 +1,46 @@
-// hud::Stats, the hero's name and numbers that most subsystems read. Plain data; the HUD's
-// stats tracker fills it from the server's events.
+// The hero's numbers as the HUD keeps them from the server; all zero and no name until known.
+// Read by the inventory's potion rules, the pet window and the game windows.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 namespace hud {
 
-// Resource; empty name and every number 0 at start.
+// Resource.
 struct Stats {
-    std::string name;                       // the hero's name; empty until in the game
+    std::string name;
     std::uint64_t experience = 0;
-    std::uint32_t class_ = 0;               // class code, counted from 1; 0 for none
-    std::uint32_t life = 0, max_life = 0;
-    std::uint32_t mana = 0, max_mana = 0;
+    std::uint32_t class_ = 0;  // 1 Zori Vazara .. 5 Dark Lord; 0 unknown
+    std::uint32_t life = 0, max_life = 0, mana = 0, max_mana = 0;
     std::uint32_t zen = 0;
-    std::uint16_t attack_speed = 0, magic_speed = 0;
     std::uint32_t ag = 0, max_ag = 0;
     std::uint32_t sd = 0, max_sd = 0;
+    std::uint16_t attack_speed = 0, magic_speed = 0;
     std::uint16_t level = 0;
-    std::array<std::uint16_t, 5> stats{};   // strength, agility, vitality, energy, command
-    std::uint16_t points = 0;               // unspent level-up points
+    std::uint16_t strength = 0, agility = 0, vitality = 0, energy = 0, command = 0, points = 0;
 };
+
+}  // namespace hud
+
+namespace net {
+struct Event;
+}
+namespace online {
+struct NetEvent;
+}
+namespace engine::ecs {
+template <class T> class MessageReader;
+template <class T> class ResMut;
+}  // namespace engine::ecs
+
+namespace hud {
+
+// Takes the hero's numbers that one server event carries (life, mana, their maxima, level,
+// experience, zen, name and class on entering the world); other events change nothing.
+void note(Stats& stats, const net::Event& event);
+
+// Update: keeps Stats from the frame's server events.
+void keep_stats(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::ResMut<Stats> stats);
 
 }  // namespace hud

@@ -1,0 +1,70 @@
+// inventory::InventoryPlugin and the systems that keep the inventory in step with the server
+// (tracking) and drink potions (quick keys, the healing lock and its cool-down bars).
+// Server input is checked whole before it touches the inventory: an event that does not fit
+// is logged and dropped, never half-applied.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/app/fwd.hpp"
+#include "inventory/inventory.hpp"
+#include "net/event.hpp"
+
+namespace hud {
+struct Stats;
+}
+
+namespace inventory {
+
+// One family's last drink: the gauge value when drunk (while pending) and seconds since.
+struct DrinkMark {
+    std::optional<std::uint32_t> pending;
+    float since = 0;
+};
+
+// Resource: the last drinks and the PvP healing lock.
+struct Drinks {
+    DrinkMark heal, mana;
+    float pvp_left = 0, pvp_total = 0;
+
+    // May the potion at `slot` be drunk now; records a healing or mana drink as pending.
+    [[nodiscard]] static bool allow(Drinks& drinks, const Inventory& inventory, std::uint8_t slot,
+                                    const hud::Stats& stats, float min_gap);
+    // Frame step: the lock runs down, the marks age, a pending drink ends when its gauge
+    // moved or after 4 s.
+    void tick(float dt, const hud::Stats& stats);
+};
+
+// Component: the PvP cool-down bar over quick box `key`.
+struct PotionCool {
+    std::uint8_t key = 0;
+};
+
+// Applies one server event to the inventory. False when the event was dropped (logged).
+bool apply(Inventory& inventory, const net::Event& event);
+
+// The PvP healing lock in seconds from a raw frame (C1 7A 00, length in ms at bytes 4-5).
+std::optional<float> pvp_lock_of(std::span<const std::uint8_t> frame);
+
+// The cool-down bar of quick key `key`: its top y, or nothing when hidden.
+std::optional<float> cool_bar_top(const Inventory& inventory, const Drinks& drinks, std::uint8_t key);
+
+// Quick boxes (0-3) that fire this frame: the box of the pressed key, and the box under a
+// right click on the bar row (y 445 to below 465); `pointer` is in virtual pixels.
+std::vector<std::uint8_t> fired_boxes(std::optional<std::uint8_t> key, bool right_click,
+                                      std::optional<std::pair<float, float>> pointer);
+
+// Whether an item may be set on a quick key (potions of group 14 and the season allows it).
+bool quick_settable(const items::Item& item);
+
+// Resets what belongs to one character on leaving the playing screen.
+void reset_character(Inventory& inventory, Drinks& drinks);
+
+struct InventoryPlugin {
+    void build(engine::app::App& app) const;
+};
+
+}  // namespace inventory

@@ -1,0 +1,243 @@
+// Pet frames, pet info requests, raven commands, the pet window's figures and the plug-in.
+#include "pet/pet.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/app/app.hpp"
+#include "engine/app/state.hpp"
+#include "engine/ecs/ecs.hpp"
+#include "engine/input/input.hpp"
+#include "engine/log/log.hpp"
+#include "hud/layout.hpp"
+#include "hud/stats.hpp"
+#include "inventory/inventory.hpp"
+#include "item_info/info.hpp"
+#include "login/screen.hpp"
+#include "net/net.hpp"
+#include "online/online.hpp"
+#include "world/map.hpp"
+
+template <>
+struct fmt::formatter<pet::Triple> : fmt::formatter<std::string_view> {
+    auto format(const pet::Triple& t, fmt::format_context& ctx) const {
+        return fmt::format_to(ctx.out(), "({}, {}, {})", t.type, t.inventory, t.position);
+    }
+};
+
+namespace pet {
+
+namespace {
+
+constexpr Triple HORSE{1, 0, 8};
+constexpr Triple RAVEN{0, 0, 1};
+
+std::uint16_t be16(std::span<const std::uint8_t> f, std::size_t at) { return std::uint16_t(f[at] << 8 | f[at + 1]); }
+
+// The worn pet items: slot 8 only if 13/4, slot 1 only if 13/5.
+std::array<std::optional<items::Item>, 2> worn(const inventory::Inventory& inv) {
+    std::array<std::optional<items::Item>, 2> out{};
+    auto of = [&](std::uint8_t slot, std::uint16_t number) -> std::optional<items::Item> {
+        const auto it = inv.items.find(slot);
+        if (it == inv.items.end() || it->second.group != 13 || it->second.number != number) return std::nullopt;
+        return it->second;
+    };
+    out[0] = of(8, 4);
+    out[1] = of(1, 5);
+    return out;
+}
+
+}  // namespace
+
+std::optional<RavenAttack> read(Pets& pets, std::span<const std::uint8_t> f) {
+    if (f.size() < 4 || f[0] != 0xC1) return std::nullopt;
+    switch (f[2]) {
+        case 0xA9: {
+            if (f.size() <= 12 || f[3] > 1) return std::nullopt;
+            const Triple at{f[3], f[4], f[5]};
+            const Info info{std::uint32_t(f[8]) | std::uint32_t(f[9]) << 8 | std::uint32_t(f[10]) << 16 |
+                                std::uint32_t(f[11]) << 24,
+                            f[6], f[12]};
+            const std::size_t index = at.type == 1 ? 0 : 1;
+            const bool worn_slot = at.inventory == 0 || at.inventory == 254 || at.inventory == 255;
+            if (worn_slot && at.position == (index == 0 ? 8 : 1)) pets.pets[index] = info;
+            else pets.other = Other{at, info};
+            engine::log::debug("pet: {} level {} exp {} life {}", at, info.level, info.exp, info.life);
+            return std::nullopt;
+        }
+        case 0xA7:
+            if (f.size() < 7 || f[3] != 0) return std::nullopt;
+            pets.raven_mode = f[4];
+            pets.raven_target = be16(f, 5);
+            engine::log::debug("pet: raven mode {} target {}", pets.raven_mode, pets.raven_target);
+            return std::nullopt;
+        case 0xA8: {
+            if (f.size() < 9 || f[3] != 0) return std::nullopt;
+            const RavenAttack a{std::uint16_t(be16(f, 5) & 0x7FFF), std::uint16_t(be16(f, 7) & 0x7FFF), f[4] == 1};
+            engine::log::debug("pet: raven of {} strikes {} ({})", a.owner, a.target, a.area ? "range" : "single");
+            return a;
+        }
+        default: return std::nullopt;
+    }
+}
+
+Bytes info_request(Triple t) { return {0xC1, 0x06, 0xA9, t.type, t.inventory, t.position}; }
+
+Bytes command_packet(std::uint8_t command, std::uint16_t target) {
+    return {0xC1, 0x07, 0xA7, 0x00, command, std::uint8_t(target >> 8), std::uint8_t(target & 0xFF)};
+}
+
+std::optional<std::uint16_t> order_target(std::uint8_t command, std::optional<std::uint16_t> hovered) {
+    if (command != 3) return 0xFFFF;
+    return hovered;
+}
+
+bool no_orders_on(std::uint16_t map) { return (map >= 18 && map <= 23) || map == 53; }
+
+void send(net::Net& line, std::uint8_t command, std::uint16_t target) {
+    line.send(command_packet(command, target));
+    engine::log::debug("pet: command {} sent, target {}", command, target);
+}
+
+std::vector<Triple> requests(Pets& pets, const inventory::Inventory& inv, bool open) {
+    std::vector<Triple> out;
+    const auto items = worn(inv);
+    const bool new_ask = pets.ask && pets.ask != pets.asked;
+    const Triple triples[2] = {HORSE, RAVEN};
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (!items[i]) {
+            pets.pets[i].reset();
+            continue;
+        }
+        const bool changed = pets.seen[i] != items[i] || (open && !pets.window_was_open);
+        if (changed && !(new_ask && *pets.ask == triples[i])) out.push_back(triples[i]);
+    }
+    if (new_ask) out.push_back(*pets.ask);
+    pets.seen = items;
+    pets.window_was_open = open;
+    pets.asked = pets.ask;
+    return out;
+}
+
+bool raven_worn(const inventory::Inventory& inv) { return worn(inv)[1].has_value(); }
+
+std::uint16_t weapon_rise(const inventory::Inventory& inv) {
+    const auto it = inv.items.find(0);
+    if (it == inv.items.end()) return 0;
+    const items::Item& w = it->second;
+    const auto def = item_info::info(w.group, w.number);
+    if (!def || def->magic_power == 0) return 0;
+    using U = std::uint16_t;
+    const U m = def->magic_power, d = def->item_level, l = w.level;
+    const bool exc = (w.excellent & 0x3F) != 0, anc = w.ancient != 0;
+    const U b = w.group == 2 && w.number == 6 ? 15 : w.group == 4 && w.number == 6 ? 30 : w.group == 5 && w.number == 7 ? 25 : 0;
+    U v = m;
+    if (exc && !anc && b > 0) {
+        v = U(m + b);
+    } else if (exc || anc) {
+        if (d != 0) v = U(v + U(U(25 * m) / d) + 5);
+        if (anc) v = U(v + (d + 30) / 60 + 2);
+    }
+    const U t = l > 9 ? U((l - 9) * (l - 8) / 2) : 0;
+    U e = U(U(3 * l + v + t) / 2);
+    if (w.group != 2) e = U(e + 2 * l);
+    return e;
+}
+
+std::optional<Shown> shown(const Pets& pets, const hud::Stats& stats, const inventory::Inventory& inv,
+                           std::uint16_t horse_skill) {
+    const std::size_t t = pets.tab > 1 ? 0 : pets.tab;
+    if (!pets.pets[t]) return std::nullopt;
+    Shown s;
+    s.info = *pets.pets[t];
+    if (pets.seen[t]) s.info.life = pets.seen[t]->durability;
+    const std::uint32_t p = s.info.level, k = stats.command, y = stats.strength;
+    if (t == 0) {
+        const std::uint32_t q = y / 10 + k / 10 + 5 * p, n = horse_skill;
+        s.min = q + n;
+        s.max = q + n + n / 2 + q / 2;
+        s.rate = 16 * p + 1000;
+    } else {
+        const std::uint32_t e = weapon_rise(inv);
+        const std::uint32_t sv = 15 * p + k / 8 + 180, r = 15 * p + k / 4 + 200;
+        s.min = sv + e * sv / 100;
+        s.max = r + e * r / 100;
+        s.rate = p + p / 15 + 1000;
+    }
+    s.speed = 4 * p / 5 + k / 50 + 20;
+    const std::uint64_t p1 = p + 1;
+    s.next_exp = p1 * p1 * p1 * (100 * std::uint64_t(p) + 1100);
+    return s;
+}
+
+void reset(Pets& pets) { pets = Pets{}; }
+
+// [SECTION] Systems
+
+namespace {
+
+using namespace engine::ecs;
+using engine::input::KeyCode;
+
+void packets(MessageReader<online::NetEvent> events, ResMut<Pets> pets, MessageWriter<RavenAttack> strikes) {
+    for (const online::NetEvent& e : events.read())
+        if (const auto* raw = std::get_if<net::Event::Raw>(&e.event))
+            if (auto a = read(*pets, raw->frame)) strikes.write(*a);
+}
+
+// The pet window is not drawn yet, so it never counts as open here.
+void request(Res<inventory::Inventory> inv, ResMut<Pets> pets, std::optional<Res<online::Server>> server) {
+    for (const Triple& t : requests(*pets, *inv, false)) {
+        engine::log::debug("pet: asking for {}", t);
+        if (server && (*server)->line) (*server)->get().send(info_request(t));
+    }
+}
+
+// Shift with 1-4 picks a raven command while the raven is worn.
+void pick(Res<inventory::Inventory> inv, ResMut<Pets> pets, ResMut<engine::input::ButtonInput<KeyCode>> keys,
+          std::optional<Res<hud::Typing>> typing) {
+    if (!raven_worn(*inv)) {
+        pets->pick.reset();
+        return;
+    }
+    if (typing && (*typing)->any()) return;
+    if (!keys->any_pressed({KeyCode::ShiftLeft, KeyCode::ShiftRight})) return;
+    static constexpr KeyCode DIGITS[] = {KeyCode::Digit1, KeyCode::Digit2, KeyCode::Digit3, KeyCode::Digit4};
+    for (std::uint8_t c = 0; c < 4; ++c)
+        if (keys->clear_just_pressed(DIGITS[c])) {
+            pets->pick = c;
+            engine::log::debug("pet: command {} picked", c);
+            return;
+        }
+}
+
+// A right click sends the picked command. Actors in view are not tracked yet, so command 3
+// finds nothing under the pointer and sends nothing; the click is consumed all the same.
+void give(ResMut<Pets> pets, ResMut<engine::input::ButtonInput<engine::input::MouseButton>> mouse,
+          std::optional<Res<world::Map>> map, std::optional<Res<online::Server>> server) {
+    if (!pets->pick || !mouse->just_pressed(engine::input::MouseButton::Right)) return;
+    if (map && no_orders_on((*map)->number)) return;
+    (void)mouse->clear_just_pressed(engine::input::MouseButton::Right);
+    const auto target = order_target(*pets->pick, std::nullopt);
+    if (!target) {
+        engine::log::debug("pet: attack target dropped, nothing under the cursor");
+        return;
+    }
+    if (server && (*server)->line) send((*server)->get(), *pets->pick, *target);
+}
+
+void leave(ResMut<Pets> pets) { reset(*pets); }
+
+}  // namespace
+
+void PetPlugin::build(engine::app::App& app) const {
+    using namespace engine::app;
+    if (!app.world().has_resource<Pets>()) app.init_resource<Pets>();
+    if (!app.world().has_resource<inventory::Inventory>()) app.init_resource<inventory::Inventory>();
+    app.add_message<RavenAttack>();
+    app.add_message<online::NetEvent>();
+    app.add_systems(Update, systems(pick, give).chain().run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(packets, request).chain().run_if(in_state(login::Screen::Playing)));
+    app.add_systems(OnExit(login::Screen::Playing), leave);
+}
+
+}  // namespace pet

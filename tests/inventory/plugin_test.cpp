@@ -1,0 +1,89 @@
+// The inventory plug-in in a headless app on a hand-driven clock: tracking runs before the
+// playing screen, the Q key drinks once per half second, the PvP lock frame holds healing
+// back, and leaving the playing screen resets the character's parts.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/app/app.hpp"
+#include "engine/app/headless.hpp"
+#include "engine/app/state.hpp"
+#include "engine/ecs/ecs.hpp"
+#include "engine/input/input.hpp"
+#include "hud/stats.hpp"
+#include "inventory/track.hpp"
+#include "login/screen.hpp"
+#include "online/online.hpp"
+#include "support/sandbox/log_capture.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using engine::input::KeyCode;
+using Keys = engine::input::ButtonInput<KeyCode>;
+
+struct Plugin : ::testing::Test {
+    engine::App app;
+    support::LogCapture log;
+
+    void SetUp() override {
+        app.add_plugins(engine::app::HeadlessPlugins());
+        app.insert_resource(engine::time::TimeUpdateStrategy::manual(100ms));
+        app.init_state<login::Screen>();
+        app.init_resource<Keys>();
+        app.add_plugins(inventory::InventoryPlugin{});
+        app.update();
+    }
+    void send(net::Event e) { app.world().write_message(online::NetEvent{std::move(e)}); }
+    void to(login::Screen s) {
+        app.world().resource_mut<engine::app::NextState<login::Screen>>()->set(s);
+        app.update();
+    }
+    void press_q() {
+        auto keys = app.world().resource_mut<Keys>();
+        keys->release(KeyCode::KeyQ);
+        keys->clear();
+        keys->press(KeyCode::KeyQ);
+    }
+    inventory::Inventory& inv() { return *app.world().resource_mut<inventory::Inventory>(); }
+};
+
+TEST_F(Plugin, TracksBeforePlayingDrinksWhilePlaying) {
+    send(net::Event::ItemAdded{{0xE0, 0x03, 0, 5, 0}, 12});  // 14/3, five of them
+    app.update();
+    ASSERT_TRUE(inv().items.contains(12));
+
+    auto& stats = *app.world().resource_mut<hud::Stats>();
+    stats.life = 10;
+    stats.max_life = 100;
+    press_q();
+    app.update();  // still on the login screen: no potion system
+    EXPECT_EQ(log.count("uses slot"), 0);
+
+    to(login::Screen::Playing);
+    for (int i = 0; i < 10; ++i) app.update();  // let the drink marks age
+    press_q();
+    app.update();
+    EXPECT_EQ(log.count("inventory: Q uses slot 12"), 1);
+    press_q();
+    app.update();
+    EXPECT_EQ(log.count("uses slot"), 1);  // within half a second
+
+    send(net::Event::Raw{{0xC1, 6, 0x7A, 0, 0xB8, 0x0B}});  // 3000 ms
+    app.update();
+    EXPECT_EQ(log.count("inventory: healing potions wait 3.0 s (PvP)"), 1);
+    app.world().resource_mut<hud::Stats>()->life = 20;  // the first drink showed
+    for (int i = 0; i < 5; ++i) app.update();
+    press_q();
+    app.update();
+    EXPECT_EQ(log.count("uses slot"), 1);
+    EXPECT_GE(log.count("Q held back"), 1);
+
+    inv().extensions = 2;
+    to(login::Screen::Select);
+    EXPECT_EQ(inv().extensions, 0);
+    EXPECT_EQ(app.world().resource<inventory::Drinks>().pvp_left, 0);
+    EXPECT_TRUE(inv().items.contains(12));
+}
+
+}  // namespace
