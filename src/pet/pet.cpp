@@ -15,6 +15,9 @@
 #include "login/screen.hpp"
 #include "net/net.hpp"
 #include "online/online.hpp"
+#include "pet/window.hpp"
+#include "tooltip/texts.hpp"
+#include "ui/panes.hpp"
 #include "world/map.hpp"
 
 template <>
@@ -184,9 +187,10 @@ void packets(MessageReader<online::NetEvent> events, ResMut<Pets> pets, MessageW
             if (auto a = read(*pets, raw->frame)) strikes.write(*a);
 }
 
-// The pet window is not drawn yet, so it never counts as open here.
-void request(Res<inventory::Inventory> inv, ResMut<Pets> pets, std::optional<Res<online::Server>> server) {
-    for (const Triple& t : requests(*pets, *inv, false)) {
+void request(Res<inventory::Inventory> inv, ResMut<Pets> pets, std::optional<Res<ui::Panes>> panes,
+             std::optional<Res<online::Server>> server) {
+    const bool open = panes && (*panes)->is_open(WINDOW);
+    for (const Triple& t : requests(*pets, *inv, open)) {
         engine::log::debug("pet: asking for {}", t);
         if (server && (*server)->line) (*server)->get().send(info_request(t));
     }
@@ -205,17 +209,29 @@ void pick(Res<inventory::Inventory> inv, ResMut<Pets> pets, ResMut<engine::input
     for (std::uint8_t c = 0; c < 4; ++c)
         if (keys->clear_just_pressed(DIGITS[c])) {
             pets->pick = c;
-            engine::log::debug("pet: command {} picked", c);
+            engine::log::debug("pet: command {} picked ({})", c, tooltip::gt(1219 + c));
             return;
         }
+}
+
+using PrimaryWindow = Query<const engine::window::Window, With<engine::window::PrimaryWindow>>;
+
+// Whether the pointer stands over an open window, which then takes the click.
+bool over_window(const PrimaryWindow& windows, const std::optional<Res<ui::Panes>>& panes) {
+    if (!panes) return false;
+    for (const engine::window::Window& w : windows)
+        if (const auto at = ui::pointer(w)) return (*panes)->covers(*at);
+    return false;
 }
 
 // A right click sends the picked command. Actors in view are not tracked yet, so command 3
 // finds nothing under the pointer and sends nothing; the click is consumed all the same.
 void give(ResMut<Pets> pets, ResMut<engine::input::ButtonInput<engine::input::MouseButton>> mouse,
-          std::optional<Res<world::Map>> map, std::optional<Res<online::Server>> server) {
-    if (!pets->pick || !mouse->just_pressed(engine::input::MouseButton::Right)) return;
+          std::optional<Res<world::Map>> map, std::optional<Res<online::Server>> server, PrimaryWindow windows,
+          std::optional<Res<ui::Panes>> panes) {
+    if (!pets.read().pick || !mouse.read().just_pressed(engine::input::MouseButton::Right)) return;
     if (map && no_orders_on((*map)->number)) return;
+    if (over_window(windows, panes)) return;
     (void)mouse->clear_just_pressed(engine::input::MouseButton::Right);
     const auto target = order_target(*pets->pick, std::nullopt);
     if (!target) {
@@ -236,7 +252,10 @@ void PetPlugin::build(engine::app::App& app) const {
     app.add_message<RavenAttack>();
     app.add_message<online::NetEvent>();
     app.add_systems(Update, systems(pick, give).chain().run_if(in_state(login::Screen::Playing)));
-    app.add_systems(Update, systems(packets, request).chain().run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(packets, follow, request, tabs, commands, pet::build)
+                                .chain()
+                                .run_if(in_state(login::Screen::Playing)));
+    app.add_systems(OnEnter(login::Screen::Playing), dev_open);
     app.add_systems(OnExit(login::Screen::Playing), leave);
 }
 
