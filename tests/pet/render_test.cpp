@@ -1,0 +1,120 @@
+// What the player sees of the pet window: the raven's tab drawn offscreen by the engine, its
+// pieces where the layout puts them. Skipped when no GL context can be made. The picture is
+// kept in the build folder for a look.
+#include <gtest/gtest.h>
+
+#include "engine/render/components.hpp"
+#include "engine/render/screenshot.hpp"
+#include "engine/window/native.hpp"
+#include "pet/window.hpp"
+#include "pet_fixture.hpp"
+
+namespace pet_test {
+namespace {
+
+namespace render = engine::render;
+using Rgb = std::array<int, 3>;
+
+class Drawn : public support::ScreenState {
+protected:
+    void SetUp() override {
+        ScreenState::SetUp();
+        for (const toolkit_test::Picture& p : toolkit_test::PICTURES) {
+            const auto pic = test_formats::Pic::solid(p.w, p.h, p.r, p.g, p.b);
+            const std::string name = p.name;
+            test_formats::write(data / "Interface" / name,
+                                name.ends_with(".OZJ") ? test_formats::ozj(pic) : test_formats::ozt(pic));
+        }
+        write_pet_data(data.path());
+        data_env = std::make_unique<env::Scoped>("VORN_DATA", data.path().string());
+        engine::window::Window win;
+        win.title = "pet window test";
+        win.resolution = engine::window::WindowResolution::logical(640, 480);
+        win.visible = false;
+        app.add_plugins(render::HeadlessPlugins());
+        app.add_plugins(engine::window::WindowPlugin{win});
+        app.add_plugins(render::RenderPlugin{});
+        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
+        app.add_plugins(engine::ui::UiPlugin{});
+        app.insert_state(login::Screen::Playing);
+        app.init_resource<assets::Cache>();
+        app.add_plugins(hud::HudPlugin{});
+        app.add_plugins(ui::UiPlugin{});
+        app.init_resource<windows::Open>();
+        app.add_plugins(pet::PetPlugin{});
+        render::Camera cam;
+        cam.clear_color = render::ClearColorConfig::custom(render::BLACK);
+        cam.msaa_samples = 1;
+        app.world().spawn(std::move(cam), render::Transform{}, render::GlobalTransform{});
+    }
+    void TearDown() override {
+        data_env.reset();
+        ScreenState::TearDown();
+    }
+    render::Image shot() {
+        app.update();
+        app.update();
+        render::Image image;
+        engine::ecs::Entity s = app.world().spawn(render::Screenshot::primary_window());
+        app.world().observe(s, [&image](engine::ecs::Trigger<render::ScreenshotCaptured> t) { image = t->image; });
+        app.update();
+        return image;
+    }
+
+    engine::app::App app;
+    support::TempDir data{"pet-render"};
+    std::unique_ptr<env::Scoped> data_env;
+};
+
+TEST_F(Drawn, RavenTabStandsWhereTheLayoutPutsIt) {
+    auto& w = app.world();
+    items::Item raven;
+    raven.group = 13;
+    raven.number = 5;
+    raven.durability = 255;
+    w.resource<inventory::Inventory>().items[1] = raven;
+    w.resource<ui::Panes>().open(pet::WINDOW, pet::WINDOW_BOX);
+    w.resource<pet::Pets>().tab = 1;
+    w.resource<pet::Pets>().pick = 2;
+    w.write_message(online::NetEvent{net::Event{net::Event::Raw{info_frame(0, 0, 1, 5, 300, 255)}}});
+    render::Image im = shot();
+    ASSERT_GT(im.width, 0u);
+    (void)render::save_image(VORN_BINARY_DIR "/pet_window.png", im.width, im.height, im.rgba);
+    const float sx = float(im.width) / 640, sy = float(im.height) / 480;
+    auto px = [&](float x, float y) {
+        const std::uint8_t* p = &im.rgba[(std::size_t(y * sy) * im.width + std::size_t(x * sx)) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    // Pieces by hue: the pictures are solid colours (mapped through a colour curve at most).
+    auto hue = [](Rgb c) -> std::string {
+        auto on = [](int v) { return v > 40; };
+        auto off = [](int v) { return v < 8; };
+        if (off(c[0]) && off(c[1]) && off(c[2])) return "black";
+        if (on(c[0]) && off(c[1]) && off(c[2])) return "red";
+        if (off(c[0]) && on(c[1]) && off(c[2])) return "green";
+        if (off(c[0]) && off(c[1]) && on(c[2])) return "blue";
+        if (on(c[0]) && c[0] == c[1] && off(c[2])) return "yellow";
+        return "other";
+    };
+    auto bright = [&](float x0, float y0, float x1, float y1) {
+        int n = 0;
+        for (float y = y0; y < y1; y += 1 / sy)
+            for (float x = x0; x < x1; x += 1 / sx)
+                if (Rgb c = px(x, y); c[0] > 200 && c[1] > 200 && c[2] > 200) ++n;
+        return n;
+    };
+    EXPECT_EQ(hue(px(250, 200)), "black") << "left of the window";
+    EXPECT_EQ(hue(px(262, 5)), "red") << "top band";
+    EXPECT_EQ(hue(px(262, 200)), "green") << "left side";
+    EXPECT_EQ(hue(px(447, 200)), "green") << "right side";
+    EXPECT_EQ(hue(px(284, 60)), "blue") << "a tab";
+    EXPECT_EQ(hue(px(284, 226)), "blue") << "command 0's skin";
+    EXPECT_EQ(hue(px(284, 306)), "green") << "the picked command's skin";
+    EXPECT_EQ(hue(px(295, 235)), "yellow") << "a command icon";
+    EXPECT_EQ(hue(px(400, 120)), "red") << "the full life bar";
+    EXPECT_GT(bright(282, 147, 432, 159), 10) << "the damage line";
+    EXPECT_GT(bright(324, 241, 444, 253), 5) << "a command's label";
+}
+
+}  // namespace
+}  // namespace pet_test
