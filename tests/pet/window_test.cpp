@@ -19,6 +19,7 @@ namespace pet_test {
 namespace {
 
 using engine::ecs::Entity;
+namespace input = engine::input;
 
 class PetWindow : public WindowApp {
 protected:
@@ -207,6 +208,37 @@ TEST_F(PetWindow, InfoIsAskedForWhenTheWindowOpens) {
     panes().close(pet::WINDOW);
     frame();
     EXPECT_FALSE(pets().window_was_open);
+}
+
+TEST_F(PetWindow, DeveloperSwitchOpensItOnEnteringTheWorld) {
+    const env::Scoped wanted("VORN_OPEN", "inventory,pet");
+    frame();
+    EXPECT_EQ(panes().rect(pet::WINDOW), (ui::Rect{260, 0, 450, 429}));
+}
+
+TEST_F(PetWindow, DeveloperSwitchWithoutPetLeavesItClosed) {
+    const env::Scoped wanted("VORN_OPEN", "inventory");
+    frame();
+    EXPECT_FALSE(panes().is_open(pet::WINDOW));
+}
+
+// A right click with a picked command is the raven's order, unless a window takes it.
+TEST_F(PetWindow, RightClickOverAWindowIsLeftToTheWindow) {
+    wear(1, 13, 5, 100);
+    open();
+    pets().pick = 0;
+    auto right_click = [&](glm::vec2 at) {
+        pointer_at(at);
+        w().write_message(input::MouseButtonInput{input::MouseButton::Right, input::ButtonState::Pressed, window});
+        frame();
+        const bool left_over = w().resource<input::ButtonInput<input::MouseButton>>().just_pressed(input::MouseButton::Right);
+        w().write_message(input::MouseButtonInput{input::MouseButton::Right, input::ButtonState::Released, window});
+        frame();
+        return left_over;
+    };
+    EXPECT_TRUE(right_click({300, 200})) << "over the pet window";
+    EXPECT_FALSE(right_click({100, 200})) << "over the ground: the order takes the click";
+    EXPECT_EQ(pets().pick, 0) << "stays picked";
 }
 
 TEST(PetWindowToggle, OpensAtItsPlaceAndCloses) {
