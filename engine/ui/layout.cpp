@@ -217,8 +217,8 @@ private:
         return fb.row ? glm::vec2(content_main, content_cross) : glm::vec2(content_cross, content_main);
     }
 
-    // Child c of a container styled `s` as a flex item: margins, limits, alignment and the
-    // clamped flex basis.
+    // Child c of a container styled `s` as a flex item: margins, limits, alignment, grow and
+    // shrink, and the clamped flex basis.
     Item flex_item(uint32_t c, const Node& s, const FlexBox& fb) {
         const Node& cs = style(c);
         const bool row = fb.row;
@@ -253,6 +253,15 @@ private:
         }
         it.grow = std::max(0.0f, cs.flex_grow);
         it.shrink = std::max(0.0f, cs.flex_shrink);
+        set_basis(it, cs, main_def, fb);
+        return it;
+    }
+
+    // The item's flex basis (from flex-basis, its main size, else its content measured at the
+    // cross size it will be forced to) and its fit-content cross size.
+    void set_basis(Item& it, const Node& cs, Opt main_def, const FlexBox& fb) {
+        const bool row = fb.row;
+        const uint32_t c = it.index;
         bool stretched = it.align == AlignItems::Stretch && !it.auto_c_start && !it.auto_c_end;
         Opt cross_force = it.cross_def;
         if (!cross_force && stretched && fb.inner_cross)
@@ -274,7 +283,6 @@ private:
             it.basis = row ? sz.x : sz.y;
         }
         it.hyp = clamp_mm(it.basis, it.min_main, it.max_main);
-        return it;
     }
 
     // Main sizes: the free space (negative when too little) grows or shrinks the items.
