@@ -116,8 +116,9 @@ bool changed_since(ecs::World& w, ecs::Tick last, ecs::Tick now) {
     if (!s) return false;
     const auto& ents = s->entities();
     const ecs::Tick* ch = s->changed();
-    for (uint32_t i = 0; i < s->size(); ++i)
-        if (!ents[i].is_null() && ecs::newer(ch[i], last, now)) return true;
+    // The tick first: the entity is read only to tell a hole from a value.
+    for (uint32_t i = 0, n = s->size(); i < n; ++i)
+        if (ecs::newer(ch[i], last, now) && !ents[i].is_null()) return true;
     return false;
 }
 
