@@ -1,6 +1,6 @@
 // Entity-component-system hot paths: a query over 1,000,000 entities with two components
 // writing one, beside the same loop over a plain vector of structs; spawning and despawning
-// 100,000 entities.
+// 100,000 entities, one frame per round.
 #include "engine/ecs/ecs.hpp"
 
 #include <benchmark/benchmark.h>
@@ -61,6 +61,10 @@ void spawn_despawn_100k(benchmark::State& state) {
     for (auto _ : state) {
         for (auto& e : list) e = w.spawn(Pos{0, 0, 0}, Vel{1, 2, 3});
         for (auto e : list) w.despawn(e);
+        // End the frame as the app does: the removed-component logs are swapped, so they hold
+        // two frames of removals at most instead of growing with every round.
+        w.update_messages();
+        w.check_change_ticks();
     }
     state.SetItemsProcessed(state.iterations() * 100'000);
 }

@@ -128,7 +128,7 @@ public:
     // Finishes the plug-ins and hands the app to the runner; returns its exit code.
     int run();
     // The exit code once an AppExit has been written (the first non-zero one wins).
-    std::optional<int> should_exit();
+    [[nodiscard]] std::optional<int> should_exit();
 
 private:
     void add_plugin_box(std::unique_ptr<internal::PluginBase> box);

@@ -17,7 +17,7 @@ namespace bytes {
 
 // Reads an unsigned or signed integer of sizeof(T) bytes at `at`; nullopt when out of range.
 template <class T>
-std::optional<T> le(std::span<const std::uint8_t> b, std::size_t at) {
+[[nodiscard]] std::optional<T> le(std::span<const std::uint8_t> b, std::size_t at) {
     static_assert(std::is_integral_v<T>);
     if (at > b.size() || b.size() - at < sizeof(T)) return std::nullopt;
     std::make_unsigned_t<T> v = 0;
@@ -27,7 +27,7 @@ std::optional<T> le(std::span<const std::uint8_t> b, std::size_t at) {
 }
 
 template <class T>
-std::optional<T> be(std::span<const std::uint8_t> b, std::size_t at) {
+[[nodiscard]] std::optional<T> be(std::span<const std::uint8_t> b, std::size_t at) {
     static_assert(std::is_integral_v<T>);
     if (at > b.size() || b.size() - at < sizeof(T)) return std::nullopt;
     std::make_unsigned_t<T> v = 0;
@@ -36,7 +36,7 @@ std::optional<T> be(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<T>(v);
 }
 
-inline std::optional<float> le_f32(std::span<const std::uint8_t> b, std::size_t at) {
+[[nodiscard]] inline std::optional<float> le_f32(std::span<const std::uint8_t> b, std::size_t at) {
     auto u = le<std::uint32_t>(b, at);
     if (!u) return std::nullopt;
     float f;
@@ -44,7 +44,7 @@ inline std::optional<float> le_f32(std::span<const std::uint8_t> b, std::size_t 
     return f;
 }
 
-inline std::optional<double> le_f64(std::span<const std::uint8_t> b, std::size_t at) {
+[[nodiscard]] inline std::optional<double> le_f64(std::span<const std::uint8_t> b, std::size_t at) {
     auto u = le<std::uint64_t>(b, at);
     if (!u) return std::nullopt;
     double d;
@@ -64,7 +64,8 @@ public:
     bool ok() const { return ok_; }
     std::span<const std::uint8_t> data() const { return data_; }
 
-    // Moves to an absolute offset; beyond the end fails the reader.
+    // Moves to an absolute offset; beyond the end fails the reader. The result of seek and
+    // skip may be dropped: a failed move fails the reader, and ok() reports it.
     bool seek(std::size_t at) {
         if (at > data_.size()) return fail();
         pos_ = at;
@@ -76,24 +77,24 @@ public:
         return true;
     }
 
-    std::optional<std::uint8_t> u8() { return take(le<std::uint8_t>(data_, pos_), 1); }
-    std::optional<std::int8_t> i8() { return take(le<std::int8_t>(data_, pos_), 1); }
-    std::optional<std::uint16_t> u16le() { return take(le<std::uint16_t>(data_, pos_), 2); }
-    std::optional<std::int16_t> i16le() { return take(le<std::int16_t>(data_, pos_), 2); }
-    std::optional<std::uint32_t> u32le() { return take(le<std::uint32_t>(data_, pos_), 4); }
-    std::optional<std::int32_t> i32le() { return take(le<std::int32_t>(data_, pos_), 4); }
-    std::optional<std::uint64_t> u64le() { return take(le<std::uint64_t>(data_, pos_), 8); }
-    std::optional<std::int64_t> i64le() { return take(le<std::int64_t>(data_, pos_), 8); }
-    std::optional<std::uint16_t> u16be() { return take(be<std::uint16_t>(data_, pos_), 2); }
-    std::optional<std::int16_t> i16be() { return take(be<std::int16_t>(data_, pos_), 2); }
-    std::optional<std::uint32_t> u32be() { return take(be<std::uint32_t>(data_, pos_), 4); }
-    std::optional<std::int32_t> i32be() { return take(be<std::int32_t>(data_, pos_), 4); }
-    std::optional<std::uint64_t> u64be() { return take(be<std::uint64_t>(data_, pos_), 8); }
-    std::optional<float> f32le() { return take(le_f32(data_, pos_), 4); }
-    std::optional<double> f64le() { return take(le_f64(data_, pos_), 8); }
+    [[nodiscard]] std::optional<std::uint8_t> u8() { return take(le<std::uint8_t>(data_, pos_), 1); }
+    [[nodiscard]] std::optional<std::int8_t> i8() { return take(le<std::int8_t>(data_, pos_), 1); }
+    [[nodiscard]] std::optional<std::uint16_t> u16le() { return take(le<std::uint16_t>(data_, pos_), 2); }
+    [[nodiscard]] std::optional<std::int16_t> i16le() { return take(le<std::int16_t>(data_, pos_), 2); }
+    [[nodiscard]] std::optional<std::uint32_t> u32le() { return take(le<std::uint32_t>(data_, pos_), 4); }
+    [[nodiscard]] std::optional<std::int32_t> i32le() { return take(le<std::int32_t>(data_, pos_), 4); }
+    [[nodiscard]] std::optional<std::uint64_t> u64le() { return take(le<std::uint64_t>(data_, pos_), 8); }
+    [[nodiscard]] std::optional<std::int64_t> i64le() { return take(le<std::int64_t>(data_, pos_), 8); }
+    [[nodiscard]] std::optional<std::uint16_t> u16be() { return take(be<std::uint16_t>(data_, pos_), 2); }
+    [[nodiscard]] std::optional<std::int16_t> i16be() { return take(be<std::int16_t>(data_, pos_), 2); }
+    [[nodiscard]] std::optional<std::uint32_t> u32be() { return take(be<std::uint32_t>(data_, pos_), 4); }
+    [[nodiscard]] std::optional<std::int32_t> i32be() { return take(be<std::int32_t>(data_, pos_), 4); }
+    [[nodiscard]] std::optional<std::uint64_t> u64be() { return take(be<std::uint64_t>(data_, pos_), 8); }
+    [[nodiscard]] std::optional<float> f32le() { return take(le_f32(data_, pos_), 4); }
+    [[nodiscard]] std::optional<double> f64le() { return take(le_f64(data_, pos_), 8); }
 
     // The next n bytes as a view into the data.
-    std::optional<std::span<const std::uint8_t>> bytes(std::size_t n) {
+    [[nodiscard]] std::optional<std::span<const std::uint8_t>> bytes(std::size_t n) {
         if (!ok_ || n > left()) {
             fail();
             return std::nullopt;

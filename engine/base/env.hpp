@@ -11,9 +11,9 @@ namespace env {
 
 bool present(std::string_view name);
 // The raw bytes of a present variable.
-std::optional<std::string> raw(std::string_view name);
+[[nodiscard]] std::optional<std::string> raw(std::string_view name);
 // The value when present and valid UTF-8; otherwise none.
-std::optional<std::string> text(std::string_view name);
+[[nodiscard]] std::optional<std::string> text(std::string_view name);
 
 // Sets (or, with nullopt, removes) a variable until the end of the scope, then restores it.
 // Not thread-safe: the environment is process-wide; meant for tests and start-up.

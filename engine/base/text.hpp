@@ -20,7 +20,7 @@ namespace text {
 // Parses an unsigned decimal of type T: an optional leading "+", then digits only,
 // nothing around them; overflow is no answer.
 template <std::unsigned_integral T>
-std::optional<T> parse_uint(std::string_view s) {
+[[nodiscard]] std::optional<T> parse_uint(std::string_view s) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty() || s.front() < '0' || s.front() > '9') return std::nullopt;
     T v{};
@@ -31,7 +31,7 @@ std::optional<T> parse_uint(std::string_view s) {
 
 // Parses a signed decimal of type T: an optional "+" or "-", then digits only.
 template <std::signed_integral T>
-std::optional<T> parse_int(std::string_view s) {
+[[nodiscard]] std::optional<T> parse_int(std::string_view s) {
     if (!s.empty() && s.front() == '+') {
         s.remove_prefix(1);
         if (!s.empty() && s.front() == '-') return std::nullopt;

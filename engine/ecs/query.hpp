@@ -53,38 +53,53 @@ struct Term {
                   "query terms: write `const T` to read T, `Mut<T>` to write it (or a filter)");
 };
 
+// Every term works on a copy of what it reads (its storage's Columns, the current slot), held
+// by the walk: stores through a component cannot make the compiler reload it per entity. The
+// walk calls refresh() when the world's shape has moved on (a slot added, erased or moved).
+//
+// Term interface: init(world), align(driver), refresh(), required() (the storage that every match
+// has, or null), is_aligned(), has_holes(), match(entity, driver slot, ctx) and
+// match_at<Holes>(slot, ctx) for the two kinds of walk, and for data terms fetch(entity, ctx)
+// after a match.
+
 // Shared part of terms that look at one storage.
 template <class T>
 struct StorageTerm {
     Storage<T>* s = nullptr;
-    std::uint32_t cur = NO_SLOT;
+    Columns<T> col;
+    std::size_t cur = NO_SLOT;  // wide: indexes without a widening move per entity
     bool aligned = false;  // same entities in the same slots as the driver
     void init(World& w) { s = &w.template storage<T>(); }
     void align(const StorageBase* driver) { aligned = driver && s->same_layout(*driver); }
+    void refresh() { col = s->columns(); }
     StorageBase* required() const { return s; }
     bool is_aligned() const { return aligned; }
-    // In aligned walks: slot i still holds a value (a removal under the query leaves a hole).
-    bool live(std::uint32_t i) const { return s->holes() == 0 || !s->entities()[i].is_null(); }
-    bool find(Entity e, const StorageBase*, std::uint32_t driver_slot) {
+    bool find(Entity e, std::size_t driver_slot) {
         // An aligned slot may have become a hole since the query was made: check who is there.
-        if (aligned && driver_slot < s->size() && s->entities()[driver_slot] == e) cur = driver_slot;
-        else cur = s->slot(e.index);
+        if (aligned && driver_slot < col.size && col.entities[driver_slot] == e) cur = driver_slot;
+        else cur = col.slot(e.index);
         return cur != NO_SLOT;
     }
+    // In aligned walks: take slot i when it still holds a value (a walk without Holes knows
+    // that every storage it reads has none).
+    template <bool Holes>
+    bool take(std::size_t i) {
+        cur = i;
+        return !Holes || col.live(i);
+    }
+    bool has_holes() const { return col.holes; }
 };
 
 // Terms that hand out the component: matched by presence, read at the current slot.
 template <class T>
 struct DataTerm : StorageTerm<T> {
     static constexpr bool is_data = true;
-    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return this->find(e, d, ds); }
-    bool match_at(std::uint32_t i, const QueryCtx&) {
-        this->cur = i;
-        return this->live(i);
-    }
+    bool match(Entity e, std::size_t ds, const QueryCtx&) { return this->find(e, ds); }
+    template <bool Holes>
+    bool match_at(std::size_t i, const QueryCtx&) { return this->template take<Holes>(i); }
 };
 
-// Terms without a storage of their own ignore the driver.
+// Terms without a storage of their own ignore the driver and have nothing to refresh.
 template <class T>
 void align_term(T& t, const StorageBase* driver) {
     if constexpr (requires { t.align(driver); }) t.align(driver);
@@ -94,6 +109,15 @@ bool term_aligned(const T& t) {
     if constexpr (requires { t.is_aligned(); }) return t.is_aligned();
     else return true;
 }
+template <class T>
+void refresh_term(T& t) {
+    if constexpr (requires { t.refresh(); }) t.refresh();
+}
+template <class T>
+bool term_holes(const T& t) {
+    if constexpr (requires { t.has_holes(); }) return t.has_holes();
+    else return false;
+}
 
 template <>
 struct Term<Entity> {
@@ -101,15 +125,16 @@ struct Term<Entity> {
     using Item = Entity;
     void init(World&) {}
     StorageBase* required() const { return nullptr; }
-    bool match(Entity, const StorageBase*, std::uint32_t, const QueryCtx&) { return true; }
-    bool match_at(std::uint32_t, const QueryCtx&) { return true; }
+    bool match(Entity, std::size_t, const QueryCtx&) { return true; }
+    template <bool Holes>
+    bool match_at(std::size_t, const QueryCtx&) { return true; }
     Item fetch(Entity e, const QueryCtx&) const { return e; }
 };
 
 template <class T>
 struct Term<const T> : DataTerm<T> {
     using Item = const T&;
-    Item fetch(Entity, const QueryCtx&) const { return this->s->values()[this->cur]; }
+    Item fetch(Entity, const QueryCtx&) const { return this->col.values[this->cur]; }
 };
 
 template <class T>
@@ -117,7 +142,7 @@ struct Term<Mut<T>> : DataTerm<T> {
     using Item = Mut<T>;
     Item fetch(Entity, const QueryCtx& c) const {
         auto i = this->cur;
-        return Mut<T>(this->s->values() + i, this->s->changed() + i, this->s->added() + i, c.last_run, c.this_run);
+        return Mut<T>(this->col.values + i, this->col.changed + i, this->col.added + i, c.last_run, c.this_run);
     }
 };
 
@@ -126,7 +151,7 @@ struct Term<Ref<T>> : DataTerm<T> {
     using Item = Ref<T>;
     Item fetch(Entity, const QueryCtx& c) const {
         auto i = this->cur;
-        return Ref<T>(this->s->values() + i, this->s->added()[i], this->s->changed()[i], c.last_run, c.this_run);
+        return Ref<T>(this->col.values + i, this->col.added[i], this->col.changed[i], c.last_run, c.this_run);
     }
 };
 
@@ -140,14 +165,17 @@ struct Term<Opt<Q>> {
     bool has = false;
     void init(World& w) { inner.init(w); }
     void align(const StorageBase* d) { align_term(inner, d); }
+    void refresh() { refresh_term(inner); }
+    bool has_holes() const { return term_holes(inner); }
     bool is_aligned() const { return term_aligned(inner); }
     StorageBase* required() const { return nullptr; }
-    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx& c) {
-        has = inner.match(e, d, ds, c);
+    bool match(Entity e, std::size_t ds, const QueryCtx& c) {
+        has = inner.match(e, ds, c);
         return true;
     }
-    bool match_at(std::uint32_t i, const QueryCtx& c) {
-        has = inner.match_at(i, c);
+    template <bool Holes>
+    bool match_at(std::size_t i, const QueryCtx& c) {
+        has = inner.template match_at<Holes>(i, c);
         return true;
     }
     Item fetch(Entity e, const QueryCtx& c) const {
@@ -162,12 +190,13 @@ struct Term<Has<T>> : StorageTerm<T> {
     using Item = bool;
     bool has = false;
     StorageBase* required() const { return nullptr; }
-    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) {
-        has = this->find(e, d, ds);
+    bool match(Entity e, std::size_t ds, const QueryCtx&) {
+        has = this->find(e, ds);
         return true;
     }
-    bool match_at(std::uint32_t i, const QueryCtx&) {
-        has = this->live(i);
+    template <bool Holes>
+    bool match_at(std::size_t i, const QueryCtx&) {
+        has = this->template take<Holes>(i);
         return true;
     }
     Item fetch(Entity, const QueryCtx&) const { return has; }
@@ -176,42 +205,41 @@ struct Term<Has<T>> : StorageTerm<T> {
 template <class T>
 struct Term<With<T>> : StorageTerm<T> {
     static constexpr bool is_data = false;
-    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return this->find(e, d, ds); }
-    bool match_at(std::uint32_t i, const QueryCtx&) {
-        this->cur = i;
-        return this->live(i);
-    }
+    bool match(Entity e, std::size_t ds, const QueryCtx&) { return this->find(e, ds); }
+    template <bool Holes>
+    bool match_at(std::size_t i, const QueryCtx&) { return this->template take<Holes>(i); }
 };
 
 template <class T>
 struct Term<Without<T>> : StorageTerm<T> {
     static constexpr bool is_data = false;
     StorageBase* required() const { return nullptr; }
-    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx&) { return !this->find(e, d, ds); }
-    bool match_at(std::uint32_t i, const QueryCtx&) { return !this->live(i); }
+    bool match(Entity e, std::size_t ds, const QueryCtx&) { return !this->find(e, ds); }
+    template <bool Holes>
+    bool match_at(std::size_t i, const QueryCtx&) { return !this->template take<Holes>(i); }
 };
 
 template <class T>
 struct Term<Added<T>> : StorageTerm<T> {
     static constexpr bool is_data = false;
-    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx& c) {
-        return this->find(e, d, ds) && newer(this->s->added()[this->cur], c.last_run, c.this_run);
+    bool match(Entity e, std::size_t ds, const QueryCtx& c) {
+        return this->find(e, ds) && newer(this->col.added[this->cur], c.last_run, c.this_run);
     }
-    bool match_at(std::uint32_t i, const QueryCtx& c) {
-        this->cur = i;
-        return this->live(i) && newer(this->s->added()[i], c.last_run, c.this_run);
+    template <bool Holes>
+    bool match_at(std::size_t i, const QueryCtx& c) {
+        return this->template take<Holes>(i) && newer(this->col.added[i], c.last_run, c.this_run);
     }
 };
 
 template <class T>
 struct Term<Changed<T>> : StorageTerm<T> {
     static constexpr bool is_data = false;
-    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx& c) {
-        return this->find(e, d, ds) && newer(this->s->changed()[this->cur], c.last_run, c.this_run);
+    bool match(Entity e, std::size_t ds, const QueryCtx& c) {
+        return this->find(e, ds) && newer(this->col.changed[this->cur], c.last_run, c.this_run);
     }
-    bool match_at(std::uint32_t i, const QueryCtx& c) {
-        this->cur = i;
-        return this->live(i) && newer(this->s->changed()[i], c.last_run, c.this_run);
+    template <bool Holes>
+    bool match_at(std::size_t i, const QueryCtx& c) {
+        return this->template take<Holes>(i) && newer(this->col.changed[i], c.last_run, c.this_run);
     }
 };
 
@@ -221,15 +249,20 @@ struct Term<Or<F...>> {
     std::tuple<Term<F>...> inner;
     void init(World& w) { std::apply([&](auto&... t) { (t.init(w), ...); }, inner); }
     void align(const StorageBase* d) { std::apply([&](auto&... t) { (align_term(t, d), ...); }, inner); }
+    void refresh() { std::apply([&](auto&... t) { (refresh_term(t), ...); }, inner); }
+    bool has_holes() const {
+        return std::apply([&](const auto&... t) { return (term_holes(t) || ...); }, inner);
+    }
     bool is_aligned() const {
         return std::apply([&](const auto&... t) { return (term_aligned(t) && ...); }, inner);
     }
     StorageBase* required() const { return nullptr; }
-    bool match(Entity e, const StorageBase* d, std::uint32_t ds, const QueryCtx& c) {
-        return std::apply([&](auto&... t) { return (t.match(e, d, ds, c) || ...); }, inner);
+    bool match(Entity e, std::size_t ds, const QueryCtx& c) {
+        return std::apply([&](auto&... t) { return (t.match(e, ds, c) || ...); }, inner);
     }
-    bool match_at(std::uint32_t i, const QueryCtx& c) {
-        return std::apply([&](auto&... t) { return (t.match_at(i, c) || ...); }, inner);
+    template <bool Holes>
+    bool match_at(std::size_t i, const QueryCtx& c) {
+        return std::apply([&](auto&... t) { return (t.template match_at<Holes>(i, c) || ...); }, inner);
     }
 };
 
@@ -290,58 +323,101 @@ public:
     Query& operator=(const Query&) = delete;
     ~Query() { world_->unlock_queries(); }
 
+    // Holds everything it reads per entity (the terms' columns, the slot, the bounds) as its own
+    // members, so the loop keeps them in registers; it re-reads the storages only after the
+    // world's shape moved on, which the loop body can do (spawning, removing, despawning).
     class iterator {
     public:
-        iterator(const Query* q, std::uint32_t i) : q_(q), terms_(q->terms_), i_(i) { settle(); }
-        [[gnu::always_inline]] Item operator*() const { return q_->make(terms_, current_); }
+        [[gnu::always_inline]] iterator(const Query* q, std::size_t i)
+            : q_(q), shape_(&q->world_->shape_version()), ctx_(q->ctx_), limit_(q->limit_),
+              aligned_(q->aligned_), terms_(q->terms_), i_(i) {
+            refresh();
+            settle();
+        }
+        // Not const: an iterator kept across a spawn or insert re-reads the moved columns here.
+        // Right after ++ the check folds away.
+        [[gnu::always_inline]] Item operator*() {
+            if (*shape_ != seen_) [[unlikely]] refresh();
+            return make(terms_, current_, ctx_);
+        }
         [[gnu::always_inline]] iterator& operator++() {
             ++i_;
+            if (*shape_ != seen_) [[unlikely]] refresh();
             settle();
             return *this;
         }
-        bool operator==(const iterator& o) const { return i_ == o.i_; }
+        // Every finished walk equals end(); others compare by position.
+        bool operator==(const iterator& o) const {
+            bool done = i_ >= limit_, o_done = o.i_ >= o.limit_;
+            return done || o_done ? done == o_done : i_ == o.i_;
+        }
 
     private:
-        [[gnu::always_inline]] void settle() {
-            if (q_->aligned_) {
-                // Every storage holds the driver's entities in the driver's slots.
-                // Storages never shrink while a query lives, and all had limit_ slots.
-                const auto& ents = q_->driver_->entities();
-                for (; i_ < q_->limit_; ++i_) {
-                    if (q_->matches_at(terms_, i_)) {
-                        if constexpr (NEEDS_ENTITY) current_ = ents[i_];
-                        return;
-                    }
+        friend class Query;
+        struct EndTag {};
+        explicit iterator(EndTag) : i_(0) {}
+
+        [[gnu::always_inline]] void refresh() {
+            seen_ = *shape_;
+            driver_entities_ = q_->driver_ ? q_->driver_->entities().data() : nullptr;
+            std::apply([](auto&... t) { (internal::refresh_term(t), ...); }, terms_);
+            dense_ = aligned_ && !std::apply([](const auto&... t) { return (internal::term_holes(t) || ...); }, terms_);
+        }
+        template <bool Holes>
+        [[gnu::always_inline]] void settle_aligned() {
+            // Every storage holds the driver's entities in the driver's slots.
+            // Storages never shrink while a query lives, and all had limit_ slots.
+            for (; i_ < limit_; ++i_) {
+                if (matches_at<Holes>(terms_, i_, ctx_)) {
+                    if constexpr (NEEDS_ENTITY) current_ = driver_entities_[i_];
+                    return;
                 }
+            }
+        }
+        [[gnu::always_inline]] void settle() {
+            if (dense_) [[likely]] {
+                settle_aligned<false>();
+            } else if (aligned_) {
+                settle_aligned<true>();
             } else {
-                for (; i_ < q_->limit_; ++i_) {
-                    Entity e = q_->entity_at(i_);
+                for (; i_ < limit_; ++i_) {
+                    Entity e = driver_entities_ ? driver_entities_[i_] : q_->world_->entity_at(i_);
                     if (e.is_null()) continue;
-                    if (q_->matches(terms_, e, i_)) {
+                    if (matches(terms_, e, i_, ctx_)) {
                         current_ = e;
                         return;
                     }
                 }
             }
-            i_ = UINT32_MAX;
         }
-        const Query* q_;
+
+        const Query* q_ = nullptr;
+        const std::uint64_t* shape_ = nullptr;  // the world's shape counter
+        std::uint64_t seen_ = 0;                // its value when the columns were read
+        const Entity* driver_entities_ = nullptr;
+        internal::QueryCtx ctx_{};
+        std::size_t limit_ = 0;
+        bool aligned_ = false;
+        bool dense_ = false;  // aligned and no storage has holes: every slot is live
         Terms terms_;
-        std::uint32_t i_;
+        std::size_t i_;
         Entity current_;
     };
 
-    iterator begin() const { return iterator(this, 0); }
-    iterator end() const { return iterator(this, UINT32_MAX); }
+    // Inlined so that the walk's iterator never has its address passed on: it then stays in
+    // registers.
+    [[gnu::always_inline]] iterator begin() const { return iterator(this, 0); }
+    [[gnu::always_inline]] iterator end() const { return iterator(typename iterator::EndTag{}); }
 
     // The item of `e` when it is alive and matches; otherwise null / nullopt.
     [[nodiscard]] Got try_get(Entity e) const {
         if (!world_->alive(e)) return Got{};
         Terms t = terms_;
-        std::uint32_t ds = driver_ ? driver_->slot(e.index) : internal::NO_SLOT;
+        std::apply([](auto&... term) { (internal::refresh_term(term), ...); }, t);
+        std::size_t ds = driver_ ? driver_->slot(e.index) : internal::NO_SLOT;
         if (driver_ && ds == internal::NO_SLOT) return Got{};
-        if (!matches(t, e, ds)) return Got{};
-        return wrap(make(t, e));
+        if (!matches(t, e, ds, ctx_)) return Got{};
+        return wrap(make(t, e, ctx_));
     }
     // Precondition: `e` is alive and matches the query.
     Item get(Entity e) const {
@@ -381,27 +457,25 @@ private:
         if (!s) return;
         if (!driver_ || s->size() < driver_->size()) driver_ = s;
     }
-    Entity entity_at(std::uint32_t i) const {
-        if (driver_) return driver_->entities()[i];
-        return world_->entity_at(i);
+    template <bool Holes>
+    [[gnu::always_inline]] static bool matches_at(Terms& t, std::size_t i, const internal::QueryCtx& c) {
+        return std::apply([&](auto&... term) { return (term.template match_at<Holes>(i, c) && ...); }, t);
     }
-    [[gnu::always_inline]] bool matches_at(Terms& t, std::uint32_t i) const {
-        return std::apply([&](auto&... term) { return (term.match_at(i, ctx_) && ...); }, t);
+    static bool matches(Terms& t, Entity e, std::size_t driver_slot, const internal::QueryCtx& c) {
+        return std::apply([&](auto&... term) { return (term.match(e, driver_slot, c) && ...); }, t);
     }
-    bool matches(Terms& t, Entity e, std::uint32_t driver_slot) const {
-        return std::apply([&](auto&... term) { return (term.match(e, driver_, driver_slot, ctx_) && ...); }, t);
-    }
-    Item make(const Terms& t, Entity e) const {
-        return make_impl(t, e, std::index_sequence_for<Q...>{});
+    [[gnu::always_inline]] static Item make(const Terms& t, Entity e, const internal::QueryCtx& c) {
+        return make_impl(t, e, c, std::index_sequence_for<Q...>{});
     }
     template <std::size_t... I>
-    Item make_impl(const Terms& t, Entity e, std::index_sequence<I...>) const {
-        return internal::unwrap_single(std::tuple_cat(part<I>(t, e)...));
+    [[gnu::always_inline]] static Item make_impl(const Terms& t, Entity e, const internal::QueryCtx& c,
+                                                 std::index_sequence<I...>) {
+        return internal::unwrap_single(std::tuple_cat(part<I>(t, e, c)...));
     }
     template <std::size_t I>
-    auto part(const Terms& t, Entity e) const {
+    [[gnu::always_inline]] static auto part(const Terms& t, Entity e, const internal::QueryCtx& c) {
         using T = std::tuple_element_t<I, Terms>;
-        if constexpr (T::is_data) return std::tuple<typename T::Item>(std::get<I>(t).fetch(e, ctx_));
+        if constexpr (T::is_data) return std::tuple<typename T::Item>(std::get<I>(t).fetch(e, c));
         else return std::tuple<>{};
     }
     static Got wrap(Item item) {
@@ -411,7 +485,7 @@ private:
 
     World* world_;
     internal::QueryCtx ctx_;
-    Terms terms_;
+    Terms terms_;  // matched against the driver; the columns are read by each walk
     internal::StorageBase* driver_ = nullptr;
     bool aligned_ = false;  // see StorageBase::same_layout
     std::uint32_t limit_ = 0;  // slots to visit: entities added later are not visited

@@ -312,7 +312,7 @@ Schedule& Schedules::entry(const ScheduleLabel& label) {
     return *slot;
 }
 
-Schedule* Schedules::get(const ScheduleLabel& label) {
+Schedule* Schedules::try_get(const ScheduleLabel& label) {
     auto it = map_.find(label);
     return it == map_.end() ? nullptr : it->second.get();
 }

@@ -270,7 +270,8 @@ class Schedules {
 public:
     // The schedule with this label, made empty when missing.
     Schedule& entry(const ScheduleLabel& label);
-    Schedule* get(const ScheduleLabel& label);
+    // The schedule with this label; null when missing (or taken out to run).
+    [[nodiscard]] Schedule* try_get(const ScheduleLabel& label);
     bool contains(const ScheduleLabel& label) const {
         auto it = map_.find(label);
         return it != map_.end() && it->second;

@@ -1,6 +1,7 @@
 // Sparse-set storage of one component type: a dense array of values with their entities and
 // added/changed ticks, and a sparse array from entity index to dense slot. Removal moves the
-// last value into the hole, so the order stays deterministic for a given history.
+// last value into the hole, so the order stays deterministic for a given history. Every change
+// of shape (a slot added, erased or moved) moves the world's shape counter on.
 #pragma once
 
 #include "engine/ecs/entity.hpp"
@@ -19,9 +20,31 @@ namespace engine::ecs::internal {
 
 inline constexpr std::uint32_t NO_SLOT = UINT32_MAX;
 
+// What a query walk reads of one storage, copied out so the walk holds it in registers.
+// Valid until the world's shape counter moves (see World::shape_version).
+template <class T>
+struct Columns {
+    T* values = nullptr;
+    Tick* added = nullptr;
+    Tick* changed = nullptr;
+    const Entity* entities = nullptr;
+    const std::uint32_t* sparse = nullptr;
+    std::uint32_t sparse_size = 0;
+    std::uint32_t size = 0;
+    bool holes = false;  // some slot below size is a hole (entity null)
+
+    // Dense slot of the entity at `index`, or NO_SLOT.
+    std::uint32_t slot(std::uint32_t index) const { return index < sparse_size ? sparse[index] : NO_SLOT; }
+    // Slot i (< size) still holds a value.
+    bool live(std::uint32_t i) const { return !holes || !entities[i].is_null(); }
+};
+
 class StorageBase {
 public:
-    StorageBase(TypeId type, std::string_view name) : type_(type), name_(name) {}
+    // `shape` is the world's shape counter: it outlives the storage and is moved on at every
+    // change of shape of any storage.
+    StorageBase(TypeId type, std::string_view name, std::uint64_t* shape)
+        : type_(type), name_(name), shape_(shape) {}
     virtual ~StorageBase() = default;
     StorageBase(const StorageBase&) = delete;
     StorageBase& operator=(const StorageBase&) = delete;
@@ -50,7 +73,7 @@ public:
             sparse_[gone.index] = NO_SLOT;
             removed_.write(gone);
             ++holes_;
-            ++layout_version_;
+            reshaped();
             return;
         }
         std::uint32_t last = size() - 1;
@@ -68,7 +91,7 @@ public:
         changed_.pop_back();
         sparse_[gone.index] = NO_SLOT;
         removed_.write(gone);
-        ++layout_version_;
+        reshaped();
     }
 
     // True when `other` holds the same entities in the same slots (so a query over both can
@@ -107,8 +130,12 @@ protected:
         entities_.push_back(e);
         added_.push_back(tick);
         changed_.push_back(tick);
-        ++layout_version_;
+        reshaped();
         return s;
+    }
+    void reshaped() {
+        ++layout_version_;
+        ++*shape_;
     }
 
     TypeId type_;
@@ -120,6 +147,7 @@ protected:
     std::vector<Tick> changed_;
     Messages<Entity> removed_;
     std::uint64_t layout_version_ = 0;
+    std::uint64_t* shape_;  // the world's; see the constructor
 
 private:
     mutable const StorageBase* cmp_with_ = nullptr;
@@ -130,9 +158,13 @@ private:
 template <class T>
 class Storage final : public StorageBase {
 public:
-    Storage() : StorageBase(type_id<T>(), type_name<T>()) {}
+    explicit Storage(std::uint64_t* shape) : StorageBase(type_id<T>(), type_name<T>(), shape) {}
 
     T* values() { return values_.data(); }
+    Columns<T> columns() {
+        return {values_.data(), added_.data(), changed_.data(), entities_.data(), sparse_.data(),
+                static_cast<std::uint32_t>(sparse_.size()), size(), holes_ != 0};
+    }
     T& at(std::uint32_t slot) { return values_[slot]; }
 
     // Replaces the value at `slot` (types need not be assignable). Precondition: live slot.
@@ -171,7 +203,7 @@ public:
         changed_.resize(w);
         while (values_.size() > w) values_.pop_back();
         holes_ = 0;
-        ++layout_version_;
+        reshaped();
     }
 
 private:

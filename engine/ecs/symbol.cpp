@@ -47,7 +47,7 @@ int find_object(dl_phdr_info* info, std::size_t, void* data) {
 }
 
 // Reads `n` bytes at `at`; false when the file is shorter.
-bool read_bytes(std::ifstream& in, std::uint64_t at, void* out, std::size_t n) {
+[[nodiscard]] bool read_bytes(std::ifstream& in, std::uint64_t at, void* out, std::size_t n) {
     in.clear();
     in.seekg(static_cast<std::streamoff>(at));
     in.read(static_cast<char*>(out), static_cast<std::streamsize>(n));

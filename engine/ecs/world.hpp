@@ -290,7 +290,7 @@ public:
         auto id = internal::type_id<T>();
         if (id >= storages_.size()) storages_.resize(id + 1);
         if (!storages_[id]) {
-            storages_[id] = std::make_unique<internal::Storage<T>>();
+            storages_[id] = std::make_unique<internal::Storage<T>>(&shape_);
             storage_list_.push_back(storages_[id].get());
             if (id >= remove_hooks_.size()) remove_hooks_.resize(id + 1, nullptr);
             remove_hooks_[id] = [](World& w, Entity e) { w.lifecycle<T>(internal::EventKind::remove, e); };
@@ -310,6 +310,9 @@ public:
         return static_cast<internal::Resource<R>*>(resources_[id].get());
     }
     std::uint32_t entity_slots() const { return static_cast<std::uint32_t>(meta_.size()); }
+    // Moves on whenever a storage adds, erases or moves a slot (values may have moved): a query
+    // walk re-reads the storages' arrays only then.
+    const std::uint64_t& shape_version() const { return shape_; }
     // Queries hold the world while they live: removals then leave holes instead of moving
     // values, so iteration and references stay valid; the holes close when the last goes.
     void lock_queries() { ++query_locks_; }
@@ -378,6 +381,7 @@ private:
     ObserverId next_observer_ = 1;
     internal::TriggerContext trigger_;
     Tick tick_ = 1;
+    std::uint64_t shape_ = 0;  // see shape_version
     ErrorHandler error_handler_;
     Tick last_check_ = 0;
     std::uint32_t query_locks_ = 0;

@@ -77,7 +77,7 @@ void Touches::clear() {
     for (Touch& t : down_) t.previous = t.position;
 }
 
-const Touch* Touches::get(uint64_t id) const {
+const Touch* Touches::try_get(uint64_t id) const {
     for (const Touch& t : down_)
         if (t.id == id) return &t;
     return nullptr;

@@ -57,7 +57,8 @@ public:
     void apply(const TouchInput& t);
     void clear();  // ends the frame's just-* lists
     const std::vector<Touch>& iter() const { return down_; }
-    const Touch* get(uint64_t id) const;
+    // The finger `id` while it is down; null otherwise.
+    [[nodiscard]] const Touch* try_get(uint64_t id) const;
     bool just_pressed(uint64_t id) const;
     bool just_released(uint64_t id) const;
     const std::vector<Touch>& iter_just_pressed() const { return pressed_; }

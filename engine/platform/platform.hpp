@@ -21,7 +21,7 @@ bool no_display();
 bool use_offscreen_video(bool wanted);
 
 // The regular or bold system sans-serif font; Liberation Sans stands in for Arial here.
-std::optional<std::filesystem::path> system_font(bool bold);
+[[nodiscard]] std::optional<std::filesystem::path> system_font(bool bold);
 
 // Keeps the screen (and the computer) from going to sleep while `on`; fails when SDL video is
 // not running (no window), since the switch belongs to it.

@@ -13,9 +13,9 @@ namespace engine::ui {
 
 // Where the system font of that file name lies here; none when it is not installed or the
 // name is not one of the stand-ins.
-std::optional<std::filesystem::path> system_font_file(std::string_view name);
+[[nodiscard]] std::optional<std::filesystem::path> system_font_file(std::string_view name);
 
 // The font file read into a font asset; none (with a log line) when it cannot be read.
-std::optional<asset::Font> load_font(const std::filesystem::path& path);
+[[nodiscard]] std::optional<asset::Font> load_font(const std::filesystem::path& path);
 
 }  // namespace engine::ui

@@ -176,78 +176,117 @@ private:
         out_[c].position = origin + glm::vec2(x, y);
     }
 
+    // A flex container's content box as its items see it.
+    struct FlexBox {
+        bool row = true;
+        Opt iw, ih;                    // unknown sides are found from the content
+        Opt inner_main, inner_cross;   // the same along the axes
+        float gap = 0;
+    };
+
     // Flex layout of the in-flow children in a content box of iw x ih (unknown sides are
     // found from the content). Returns the content size; with `do_place` also places them.
     glm::vec2 flex(uint32_t i, Opt iw, Opt ih, Sides pad, Sides bor, bool do_place) {
         const Node& s = style(i);
-        const bool row = s.flex_direction == FlexDirection::Row;
-        Opt inner_main = row ? iw : ih, inner_cross = row ? ih : iw;
-        float gap = resolve0(row ? s.column_gap : s.row_gap, inner_main);
+        FlexBox fb;
+        fb.row = s.flex_direction == FlexDirection::Row;
+        fb.iw = iw;
+        fb.ih = ih;
+        fb.inner_main = fb.row ? iw : ih;
+        fb.inner_cross = fb.row ? ih : iw;
+        fb.gap = resolve0(fb.row ? s.column_gap : s.row_gap, fb.inner_main);
 
         std::vector<Item> items;
         for (uint32_t c : nodes_[i].children) {
             const Node& cs = style(c);
             if (cs.display == Display::None || cs.position_type == PositionType::Absolute) continue;
-            Item it;
-            it.index = c;
-            Sides m = sides(cs.margin, iw);
-            const Val& ms = row ? cs.margin.left : cs.margin.top;
-            const Val& me = row ? cs.margin.right : cs.margin.bottom;
-            const Val& cst = row ? cs.margin.top : cs.margin.left;
-            const Val& ce = row ? cs.margin.bottom : cs.margin.right;
-            it.auto_m_start = ms.is_auto();
-            it.auto_m_end = me.is_auto();
-            it.auto_c_start = cst.is_auto();
-            it.auto_c_end = ce.is_auto();
-            it.m_start = row ? m.left : m.top;
-            it.m_end = row ? m.right : m.bottom;
-            it.c_start = row ? m.top : m.left;
-            it.c_end = row ? m.bottom : m.right;
-            it.min_main = resolve(row ? cs.min_width : cs.min_height, inner_main);
-            it.max_main = resolve(row ? cs.max_width : cs.max_height, inner_main);
-            it.min_cross = resolve(row ? cs.min_height : cs.min_width, inner_cross);
-            it.max_cross = resolve(row ? cs.max_height : cs.max_width, inner_cross);
-            Opt main_def = resolve(row ? cs.width : cs.height, inner_main);
-            it.cross_def = resolve(row ? cs.height : cs.width, inner_cross);
-            if (it.cross_def) it.cross_def = clamp_mm(*it.cross_def, it.min_cross, it.max_cross);
-            switch (cs.align_self) {
-                case AlignSelf::Auto: it.align = s.align_items; break;
-                case AlignSelf::Stretch: it.align = AlignItems::Stretch; break;
-                case AlignSelf::Start: it.align = AlignItems::Start; break;
-                case AlignSelf::End: it.align = AlignItems::End; break;
-                case AlignSelf::Center: it.align = AlignItems::Center; break;
-            }
-            it.grow = std::max(0.0f, cs.flex_grow);
-            it.shrink = std::max(0.0f, cs.flex_shrink);
-            bool stretched = it.align == AlignItems::Stretch && !it.auto_c_start && !it.auto_c_end;
-            Opt cross_force = it.cross_def;
-            if (!cross_force && stretched && inner_cross)
-                cross_force = clamp_mm(*inner_cross - it.c_start - it.c_end, it.min_cross, it.max_cross);
-            if (!cross_force && !row && inner_cross) {
-                // Fit content: an unstretched item in a column is at most as wide as the column.
-                float avail = std::max(0.0f, *inner_cross - it.c_start - it.c_end);
-                if (size_of(c, std::nullopt, std::nullopt, iw, ih).x > avail)
-                    cross_force = clamp_mm(avail, it.min_cross, it.max_cross);
-            }
-            it.fit = cross_force && !it.cross_def && !stretched ? cross_force : std::nullopt;
-            if (Opt fb = resolve(cs.flex_basis, inner_main)) {
-                it.basis = *fb;
-            } else if (main_def) {
-                it.basis = *main_def;
-            } else {
-                glm::vec2 sz = row ? size_of(c, std::nullopt, cross_force, iw, ih)
-                                   : size_of(c, cross_force, std::nullopt, iw, ih);
-                it.basis = row ? sz.x : sz.y;
-            }
-            it.hyp = clamp_mm(it.basis, it.min_main, it.max_main);
-            items.push_back(it);
+            items.push_back(flex_item(c, s, fb));
         }
 
-        const float gaps = items.empty() ? 0.0f : gap * float(items.size() - 1);
+        const float gaps = items.empty() ? 0.0f : fb.gap * float(items.size() - 1);
         float sum = gaps;
         for (const Item& it : items) sum += it.hyp + it.m_start + it.m_end;
-        const float avail = inner_main ? *inner_main : sum;
-        const float free = avail - sum;
+        const float avail = fb.inner_main ? *fb.inner_main : sum;
+        resolve_main(items, avail - sum);
+        const float content_cross = resolve_cross(items, fb);
+
+        float used = gaps;
+        for (const Item& it : items) used += it.main + it.m_start + it.m_end;
+        const float content_main = fb.inner_main ? *fb.inner_main : used;
+        if (do_place) place_items(items, s, fb, pad, bor, avail - used, fb.inner_cross.value_or(content_cross));
+        return fb.row ? glm::vec2(content_main, content_cross) : glm::vec2(content_cross, content_main);
+    }
+
+    // Child c of a container styled `s` as a flex item: margins, limits, alignment, grow and
+    // shrink, and the clamped flex basis.
+    Item flex_item(uint32_t c, const Node& s, const FlexBox& fb) {
+        const Node& cs = style(c);
+        const bool row = fb.row;
+        Item it;
+        it.index = c;
+        Sides m = sides(cs.margin, fb.iw);
+        const Val& ms = row ? cs.margin.left : cs.margin.top;
+        const Val& me = row ? cs.margin.right : cs.margin.bottom;
+        const Val& cst = row ? cs.margin.top : cs.margin.left;
+        const Val& ce = row ? cs.margin.bottom : cs.margin.right;
+        it.auto_m_start = ms.is_auto();
+        it.auto_m_end = me.is_auto();
+        it.auto_c_start = cst.is_auto();
+        it.auto_c_end = ce.is_auto();
+        it.m_start = row ? m.left : m.top;
+        it.m_end = row ? m.right : m.bottom;
+        it.c_start = row ? m.top : m.left;
+        it.c_end = row ? m.bottom : m.right;
+        it.min_main = resolve(row ? cs.min_width : cs.min_height, fb.inner_main);
+        it.max_main = resolve(row ? cs.max_width : cs.max_height, fb.inner_main);
+        it.min_cross = resolve(row ? cs.min_height : cs.min_width, fb.inner_cross);
+        it.max_cross = resolve(row ? cs.max_height : cs.max_width, fb.inner_cross);
+        Opt main_def = resolve(row ? cs.width : cs.height, fb.inner_main);
+        it.cross_def = resolve(row ? cs.height : cs.width, fb.inner_cross);
+        if (it.cross_def) it.cross_def = clamp_mm(*it.cross_def, it.min_cross, it.max_cross);
+        switch (cs.align_self) {
+            case AlignSelf::Auto: it.align = s.align_items; break;
+            case AlignSelf::Stretch: it.align = AlignItems::Stretch; break;
+            case AlignSelf::Start: it.align = AlignItems::Start; break;
+            case AlignSelf::End: it.align = AlignItems::End; break;
+            case AlignSelf::Center: it.align = AlignItems::Center; break;
+        }
+        it.grow = std::max(0.0f, cs.flex_grow);
+        it.shrink = std::max(0.0f, cs.flex_shrink);
+        set_basis(it, cs, main_def, fb);
+        return it;
+    }
+
+    // The item's flex basis (from flex-basis, its main size, else its content measured at the
+    // cross size it will be forced to) and its fit-content cross size.
+    void set_basis(Item& it, const Node& cs, Opt main_def, const FlexBox& fb) {
+        const bool row = fb.row;
+        const uint32_t c = it.index;
+        bool stretched = it.align == AlignItems::Stretch && !it.auto_c_start && !it.auto_c_end;
+        Opt cross_force = it.cross_def;
+        if (!cross_force && stretched && fb.inner_cross)
+            cross_force = clamp_mm(*fb.inner_cross - it.c_start - it.c_end, it.min_cross, it.max_cross);
+        if (!cross_force && !row && fb.inner_cross) {
+            // Fit content: an unstretched item in a column is at most as wide as the column.
+            float avail = std::max(0.0f, *fb.inner_cross - it.c_start - it.c_end);
+            if (size_of(c, std::nullopt, std::nullopt, fb.iw, fb.ih).x > avail)
+                cross_force = clamp_mm(avail, it.min_cross, it.max_cross);
+        }
+        it.fit = cross_force && !it.cross_def && !stretched ? cross_force : std::nullopt;
+        if (Opt basis = resolve(cs.flex_basis, fb.inner_main)) {
+            it.basis = *basis;
+        } else if (main_def) {
+            it.basis = *main_def;
+        } else {
+            glm::vec2 sz = row ? size_of(c, std::nullopt, cross_force, fb.iw, fb.ih)
+                               : size_of(c, cross_force, std::nullopt, fb.iw, fb.ih);
+            it.basis = row ? sz.x : sz.y;
+        }
+        it.hyp = clamp_mm(it.basis, it.min_main, it.max_main);
+    }
+
+    // Main sizes: the free space (negative when too little) grows or shrinks the items.
+    static void resolve_main(std::vector<Item>& items, float free) {
         float grow_sum = 0, shrink_sum = 0;
         for (const Item& it : items) {
             grow_sum += it.grow;
@@ -259,7 +298,11 @@ private:
             else if (free < 0 && shrink_sum > 0) it.main = it.hyp + free * it.shrink * it.basis / shrink_sum;
             it.main = clamp_mm(it.main, it.min_main, it.max_main);
         }
+    }
 
+    // Cross sizes; returns the content's cross size (the tallest item with its margins). Without
+    // a known cross size the line takes that one and stretched items fill it.
+    float resolve_cross(std::vector<Item>& items, const FlexBox& fb) {
         float content_cross = 0;
         for (Item& it : items) {
             bool stretched = it.align == AlignItems::Stretch && !it.auto_c_start && !it.auto_c_end;
@@ -267,27 +310,28 @@ private:
                 it.cross = *it.cross_def;
             } else if (it.fit) {
                 it.cross = *it.fit;
-            } else if (stretched && inner_cross) {
-                it.cross = clamp_mm(*inner_cross - it.c_start - it.c_end, it.min_cross, it.max_cross);
+            } else if (stretched && fb.inner_cross) {
+                it.cross = clamp_mm(*fb.inner_cross - it.c_start - it.c_end, it.min_cross, it.max_cross);
             } else {
-                glm::vec2 sz = row ? size_of(it.index, it.main, std::nullopt, iw, ih)
-                                   : size_of(it.index, std::nullopt, it.main, iw, ih);
-                it.cross = row ? sz.y : sz.x;
+                glm::vec2 sz = fb.row ? size_of(it.index, it.main, std::nullopt, fb.iw, fb.ih)
+                                      : size_of(it.index, std::nullopt, it.main, fb.iw, fb.ih);
+                it.cross = fb.row ? sz.y : sz.x;
             }
             content_cross = std::max(content_cross, it.cross + it.c_start + it.c_end);
         }
-        const float cross_size = inner_cross ? *inner_cross : content_cross;
-        if (!inner_cross)
+        const float cross_size = fb.inner_cross ? *fb.inner_cross : content_cross;
+        if (!fb.inner_cross)
             for (Item& it : items)
                 if (!it.cross_def && it.align == AlignItems::Stretch && !it.auto_c_start && !it.auto_c_end)
                     it.cross = clamp_mm(cross_size - it.c_start - it.c_end, it.min_cross, it.max_cross);
+        return content_cross;
+    }
 
-        float used = gaps;
-        for (const Item& it : items) used += it.main + it.m_start + it.m_end;
-        const float content_main = inner_main ? *inner_main : used;
-        if (!do_place) return row ? glm::vec2(content_main, content_cross) : glm::vec2(content_cross, content_main);
-
-        float remaining = avail - used;
+    // Places the sized items along the main axis by auto margins and justify-content, across
+    // it by alignment, then shifts relatively positioned ones by their insets.
+    void place_items(const std::vector<Item>& items, const Node& s, const FlexBox& fb, Sides pad, Sides bor,
+                     float remaining, float cross_size) {
+        const bool row = fb.row;
         int auto_margins = 0;
         for (const Item& it : items) auto_margins += int(it.auto_m_start) + int(it.auto_m_end);
         float auto_share = 0;
@@ -321,28 +365,32 @@ private:
         const float cross_edge = row ? bor.top + pad.top : bor.left + pad.left;
         for (const Item& it : items) {
             pos += it.m_start + (it.auto_m_start ? auto_share : 0.0f);
-            float free_c = cross_size - it.cross - it.c_start - it.c_end;
-            float shift = 0;
-            if (it.auto_c_start && it.auto_c_end) shift = free_c / 2;
-            else if (it.auto_c_start) shift = free_c;
-            else if (!it.auto_c_end) {
-                if (it.align == AlignItems::End) shift = free_c;
-                else if (it.align == AlignItems::Center) shift = free_c / 2;
-            }
-            if (it.auto_c_start || it.auto_c_end) shift = std::max(shift, 0.0f);  // auto margins never go negative
-            float cpos = cross_edge + it.c_start + shift;
+            float cpos = cross_edge + it.c_start + cross_shift(it, cross_size);
             glm::vec2 size = row ? glm::vec2(it.main, it.cross) : glm::vec2(it.cross, it.main);
-            place(it.index, size, iw);
+            place(it.index, size, fb.iw);
             glm::vec2 at = row ? glm::vec2(pos, cpos) : glm::vec2(cpos, pos);
             const Node& cs = style(it.index);
-            if (Opt l = resolve(cs.left, iw)) at.x += *l;
-            else if (Opt r = resolve(cs.right, iw)) at.x -= *r;
-            if (Opt t = resolve(cs.top, ih)) at.y += *t;
-            else if (Opt b = resolve(cs.bottom, ih)) at.y -= *b;
+            if (Opt l = resolve(cs.left, fb.iw)) at.x += *l;
+            else if (Opt r = resolve(cs.right, fb.iw)) at.x -= *r;
+            if (Opt t = resolve(cs.top, fb.ih)) at.y += *t;
+            else if (Opt b = resolve(cs.bottom, fb.ih)) at.y -= *b;
             out_[it.index].position = at;
-            pos += it.main + it.m_end + (it.auto_m_end ? auto_share : 0.0f) + gap + between;
+            pos += it.main + it.m_end + (it.auto_m_end ? auto_share : 0.0f) + fb.gap + between;
         }
-        return row ? glm::vec2(content_main, content_cross) : glm::vec2(content_cross, content_main);
+    }
+
+    // Where an item sits in the line's cross size, past its start margin.
+    static float cross_shift(const Item& it, float cross_size) {
+        float free_c = cross_size - it.cross - it.c_start - it.c_end;
+        float shift = 0;
+        if (it.auto_c_start && it.auto_c_end) shift = free_c / 2;
+        else if (it.auto_c_start) shift = free_c;
+        else if (!it.auto_c_end) {
+            if (it.align == AlignItems::End) shift = free_c;
+            else if (it.align == AlignItems::Center) shift = free_c / 2;
+        }
+        if (it.auto_c_start || it.auto_c_end) shift = std::max(shift, 0.0f);  // auto margins never go negative
+        return shift;
     }
 
     std::span<const LayoutNode> nodes_;

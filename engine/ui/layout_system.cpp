@@ -3,9 +3,9 @@
 // clip, transform, stacking order) and TextLayoutInfo where they changed.
 //
 // Index
-//   [SECTION] Cameras
-//   [SECTION] Change check
-//   [SECTION] Layout pass
+//   [SECTION] Cameras        ui_cameras, default_camera, find_camera
+//   [SECTION] Change check   take_changes
+//   [SECTION] Layout pass    layout_input, layout_roots, place_tree, stack_indices, write_results
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -116,8 +116,9 @@ bool changed_since(ecs::World& w, ecs::Tick last, ecs::Tick now) {
     if (!s) return false;
     const auto& ents = s->entities();
     const ecs::Tick* ch = s->changed();
-    for (uint32_t i = 0; i < s->size(); ++i)
-        if (!ents[i].is_null() && ecs::newer(ch[i], last, now)) return true;
+    // The tick first: the entity is read only to tell a hole from a value.
+    for (uint32_t i = 0, n = s->size(); i < n; ++i)
+        if (ecs::newer(ch[i], last, now) && !ents[i].is_null()) return true;
     return false;
 }
 
@@ -147,6 +148,24 @@ uint64_t asset_signature(ecs::World& w) {
     if (auto* images = w.try_resource<asset::Assets<render::Image>>())
         for (auto [e, img] : w.query<Entity, const ImageNode>()) mix(images->version(img.image));
     return sig;
+}
+
+// Records what this run sees; true when anything the layout reads changed since the last run.
+bool take_changes(ecs::World& w, LayoutState& st, const std::vector<internal::UiCamera>& cams) {
+    const ecs::Tick now = w.change_tick();
+    std::vector<uint32_t> sizes = Watched::sizes(w);
+    uint64_t assets = asset_signature(w);
+    bool dirty = !st.ran || cams != st.cameras || sizes != st.sizes || assets != st.assets ||
+                 Watched::changed(w, st.last, now);
+    st.ran = true;
+    // This run's own tick: world writes made now, and by the system that runs next, carry
+    // `now` and must count as new for the next run (the layout writes no watched type).
+    st.last = now - 1;
+    st.cameras = cams;
+    st.sizes = std::move(sizes);
+    if (assets != st.assets) st.texts.clear();  // a font changed: every text is shaped anew
+    st.assets = assets;
+    return dirty;
 }
 
 // ============================================================================================
@@ -237,114 +256,131 @@ glm::mat3 ui_matrix(const UiTransform& t, glm::vec2 centre) {
     return m * r * sc * back;
 }
 
-}  // namespace
+// One run's inputs, shared by its steps.
+struct Pass {
+    ecs::World& w;
+    LayoutState& st;
+    const Gathered& g;
+    const std::vector<internal::UiCamera>& cams;
+    TextPipeline& pipe;
+    const asset::Assets<asset::Font>& fonts;
+    asset::Assets<render::Image>* images;
+};
 
-void layout_system(ecs::World& w) {
-    LayoutState& st = w.init_resource<LayoutState>();
-    const ecs::Tick now = w.change_tick();
-    std::vector<internal::UiCamera> cams = internal::ui_cameras(w);
-    std::vector<uint32_t> sizes = Watched::sizes(w);
-    uint64_t assets = asset_signature(w);
-    bool dirty = !st.ran || cams != st.cameras || sizes != st.sizes || assets != st.assets ||
-                 Watched::changed(w, st.last, now);
-    st.ran = true;
-    // This run's own tick: world writes made now, and by the system that runs next, carry
-    // `now` and must count as new for the next run (the layout writes no watched type).
-    st.last = now - 1;
-    st.cameras = cams;
-    st.sizes = std::move(sizes);
-    if (assets != st.assets) st.texts.clear();  // a font changed: every text is shaped anew
-    st.assets = assets;
-    if (!dirty) return;
+TextLayout text_layout_of(ecs::World& w, Entity e) {
+    const TextLayout* tl = w.try_get<TextLayout>(e);
+    return tl ? *tl : TextLayout{};
+}
 
-    Gathered g = gather(w);
-    const size_t n = g.entity.size();
-    if (n == 0) return;
-    auto* fonts = w.try_resource<asset::Assets<asset::Font>>();
-    auto* images = w.try_resource<asset::Assets<render::Image>>();
-    TextPipeline& pipe = w.init_resource<TextPipeline>();
-    static const asset::Assets<asset::Font> NO_FONTS;
-    const asset::Assets<asset::Font>& font_store = fonts ? *fonts : NO_FONTS;
+// A text leaf measures by shaping, remembering the last few widths asked.
+Measure text_measure(const Pass& ps, uint32_t i) {
+    Entity e = ps.g.entity[i];
+    TextLayout how = text_layout_of(ps.w, e);
+    const auto* secs = &ps.g.sections[i];
+    Hasher hs;
+    for (const TextSection& sec : *secs) {
+        hs.value(sec.text.size());
+        hs.bytes(sec.text.data(), sec.text.size());
+        hs.value(sec.font);
+        hs.value(sec.font_size);
+        hs.value(sec.line_height.kind);
+        hs.value(sec.line_height.value);
+    }
+    hs.value(how);
+    TextMemo& memo = ps.st.texts[e.bits()];
+    if (memo.content != hs.h) memo = TextMemo{hs.h, {}, 0};
+    return [&pipe = ps.pipe, &font_store = ps.fonts, secs, how, &memo](std::optional<float> width, std::optional<float>) {
+        float key = width ? *width : -1.0f;
+        for (const auto& [k, size] : memo.measures)
+            if (k == key) return size;
+        glm::vec2 size = pipe.layout(font_store, *secs, how, width, width).size;
+        if (memo.measures.size() >= 8) memo.measures.erase(memo.measures.begin());
+        memo.measures.emplace_back(key, size);
+        return size;
+    };
+}
 
-    // Layout input with measures for texts and pictures.
+// A picture sized by itself keeps its aspect ratio.
+Measure image_measure(const Pass& ps, const ImageNode& img) {
+    glm::vec2 natural{0};
+    if (img.rect) natural = glm::abs(img.rect->size());
+    else if (const render::Image* im = ps.images ? ps.images->try_get(img.image) : nullptr) natural = {im->width, im->height};
+    return [natural](std::optional<float> width, std::optional<float> height) {
+        if (natural.x <= 0 || natural.y <= 0) return glm::vec2(width.value_or(0), height.value_or(0));
+        if (width && !height) return glm::vec2(*width, *width * natural.y / natural.x);
+        if (height && !width) return glm::vec2(*height * natural.x / natural.y, *height);
+        return glm::vec2(width.value_or(natural.x), height.value_or(natural.y));
+    };
+}
+
+// Layout input with measures for texts and pictures.
+std::vector<LayoutNode> layout_input(const Pass& ps) {
+    const size_t n = ps.g.entity.size();
     std::vector<LayoutNode> nodes(n);
     for (size_t i = 0; i < n; ++i) {
-        nodes[i].style = g.style[i];
-        nodes[i].children = g.kids[i];
-        Entity e = g.entity[i];
-        if (!g.sections[i].empty()) {
-            const TextLayout* tl = w.try_get<TextLayout>(e);
-            TextLayout how = tl ? *tl : TextLayout{};
-            const auto* secs = &g.sections[i];
-            Hasher hs;
-            for (const TextSection& sec : *secs) {
-                hs.value(sec.text.size());
-                hs.bytes(sec.text.data(), sec.text.size());
-                hs.value(sec.font);
-                hs.value(sec.font_size);
-                hs.value(sec.line_height.kind);
-                hs.value(sec.line_height.value);
-            }
-            hs.value(how);
-            TextMemo& memo = st.texts[e.bits()];
-            if (memo.content != hs.h) memo = TextMemo{hs.h, {}, 0};
-            nodes[i].measure = [&pipe, &font_store, secs, how, &memo](std::optional<float> width, std::optional<float>) {
-                float key = width ? *width : -1.0f;
-                for (const auto& [k, size] : memo.measures)
-                    if (k == key) return size;
-                glm::vec2 size = pipe.layout(font_store, *secs, how, width, width).size;
-                if (memo.measures.size() >= 8) memo.measures.erase(memo.measures.begin());
-                memo.measures.emplace_back(key, size);
-                return size;
-            };
-        } else if (const ImageNode* img = w.try_get<ImageNode>(e); img && img->image_mode.kind == NodeImageMode::Kind::Auto) {
-            glm::vec2 natural{0};
-            if (img->rect) natural = glm::abs(img->rect->size());
-            else if (const render::Image* im = images ? images->try_get(img->image) : nullptr) natural = {im->width, im->height};
-            nodes[i].measure = [natural](std::optional<float> width, std::optional<float> height) {
-                if (natural.x <= 0 || natural.y <= 0) return glm::vec2(width.value_or(0), height.value_or(0));
-                if (width && !height) return glm::vec2(*width, *width * natural.y / natural.x);
-                if (height && !width) return glm::vec2(*height * natural.x / natural.y, *height);
-                return glm::vec2(width.value_or(natural.x), height.value_or(natural.y));
-            };
+        nodes[i].style = ps.g.style[i];
+        nodes[i].children = ps.g.kids[i];
+        if (!ps.g.sections[i].empty()) {
+            nodes[i].measure = text_measure(ps, uint32_t(i));
+        } else if (const ImageNode* img = ps.w.try_get<ImageNode>(ps.g.entity[i]);
+                   img && img->image_mode.kind == NodeImageMode::Kind::Auto) {
+            nodes[i].measure = image_measure(ps, *img);
         }
     }
+    return nodes;
+}
 
-    const Entity def = internal::default_camera(cams);
+// Every root with its camera and viewport (the window's before any camera exists).
+std::vector<LayoutRoot> layout_roots(const Pass& ps, std::vector<Placed>& placed) {
+    const Entity def = internal::default_camera(ps.cams);
     std::optional<glm::vec2> window_size;
-    for (auto [e, wnd] : w.query<Entity, const window::Window, ecs::With<window::PrimaryWindow>>())
+    for (auto [e, wnd] : ps.w.query<Entity, const window::Window, ecs::With<window::PrimaryWindow>>())
         window_size = wnd.resolution.size();
-
-    std::vector<LayoutBox> boxes(n);
-    std::vector<Placed> placed(n);
-    std::vector<uint32_t> roots;
-    std::vector<LayoutRoot> layout_roots;
-    for (uint32_t i = 0; i < n; ++i) {
-        if (g.parent[i] != NONE) continue;
-        roots.push_back(i);
+    std::vector<LayoutRoot> roots;
+    for (uint32_t i = 0; i < ps.g.entity.size(); ++i) {
+        if (ps.g.parent[i] != NONE) continue;
         Placed& p = placed[i];
-        const UiTargetCamera* tc = w.try_get<UiTargetCamera>(g.entity[i]);
+        const UiTargetCamera* tc = ps.w.try_get<UiTargetCamera>(ps.g.entity[i]);
         p.camera = tc ? tc->camera : def;
-        if (const internal::UiCamera* c = internal::find_camera(cams, p.camera)) {
+        if (const internal::UiCamera* c = internal::find_camera(ps.cams, p.camera)) {
             p.viewport = c->size;
             p.scale = c->scale;
         } else if (!tc && window_size) {
             p.viewport = *window_size;  // no camera yet: lay out for the window
         }
-        layout_roots.push_back({i, p.viewport});
+        roots.push_back({i, p.viewport});
     }
-    compute_layout(nodes, layout_roots, boxes);
+    return roots;
+}
 
-    // Absolute places, clips, transforms and visibility, parents before children.
-    auto hidden = [&](Entity e) {
-        const render::Visibility* v = w.try_get<render::Visibility>(e);
-        return v && *v == render::Visibility::Hidden;
-    };
-    auto shown = [&](Entity e) {
-        const render::Visibility* v = w.try_get<render::Visibility>(e);
-        return v && *v == render::Visibility::Visible;
-    };
-    std::vector<uint32_t> order = roots;
+bool has_visibility(ecs::World& w, Entity e, render::Visibility v) {
+    const render::Visibility* got = w.try_get<render::Visibility>(e);
+    return got && *got == v;
+}
+
+// A clipping parent cuts its children to its padding box.
+std::optional<Rect> child_clip(const Placed& pp, const LayoutBox& pb, const Node& ps) {
+    if (ps.overflow.x != OverflowAxis::Clip && ps.overflow.y != OverflowAxis::Clip) return pp.clip;
+    Rect r{glm::vec2(-1e30f), glm::vec2(1e30f)};
+    if (ps.overflow.x == OverflowAxis::Clip) {
+        r.min.x = pp.pos.x + pb.border.left;
+        r.max.x = pp.pos.x + pb.size.x - pb.border.right;
+    }
+    if (ps.overflow.y == OverflowAxis::Clip) {
+        r.min.y = pp.pos.y + pb.border.top;
+        r.max.y = pp.pos.y + pb.size.y - pb.border.bottom;
+    }
+    return pp.clip ? pp.clip->intersect(r) : r;
+}
+
+// Absolute places, clips, transforms and visibility, parents before children. Returns the
+// nodes in that order.
+std::vector<uint32_t> place_tree(const Pass& ps, std::span<const LayoutRoot> roots, std::span<const LayoutBox> boxes,
+                                 std::vector<Placed>& placed) {
+    ecs::World& w = ps.w;
+    const Gathered& g = ps.g;
+    std::vector<uint32_t> order;
+    for (const LayoutRoot& r : roots) order.push_back(r.node);
     for (size_t k = 0; k < order.size(); ++k) {
         uint32_t i = order[k];
         Entity e = g.entity[i];
@@ -360,34 +396,24 @@ void layout_system(ecs::World& w) {
             if (const ScrollPosition* sp = w.try_get<ScrollPosition>(g.entity[up])) scroll = sp->offset;
             p.pos = pp.pos + b.position - scroll;
             p.transform = pp.transform;
-            p.visible = pp.visible && b.displayed && !hidden(e);
-            if (!p.visible && b.displayed && shown(e) && boxes[up].displayed) p.visible = true;
-            // A clipping parent cuts its children to its padding box.
-            p.clip = pp.clip;
-            const Node& ps = *g.style[up];
-            if (ps.overflow.x == OverflowAxis::Clip || ps.overflow.y == OverflowAxis::Clip) {
-                const LayoutBox& pb = boxes[up];
-                Rect r{glm::vec2(-1e30f), glm::vec2(1e30f)};
-                if (ps.overflow.x == OverflowAxis::Clip) {
-                    r.min.x = pp.pos.x + pb.border.left;
-                    r.max.x = pp.pos.x + pb.size.x - pb.border.right;
-                }
-                if (ps.overflow.y == OverflowAxis::Clip) {
-                    r.min.y = pp.pos.y + pb.border.top;
-                    r.max.y = pp.pos.y + pb.size.y - pb.border.bottom;
-                }
-                p.clip = p.clip ? p.clip->intersect(r) : r;
-            }
+            p.visible = pp.visible && b.displayed && !has_visibility(w, e, render::Visibility::Hidden);
+            if (!p.visible && b.displayed && has_visibility(w, e, render::Visibility::Visible) && boxes[up].displayed)
+                p.visible = true;
+            p.clip = child_clip(pp, boxes[up], *g.style[up]);
         } else {
             p.pos = b.position;
-            p.visible = b.displayed && !hidden(e);
+            p.visible = b.displayed && !has_visibility(w, e, render::Visibility::Hidden);
         }
         if (const UiTransform* t = w.try_get<UiTransform>(e); t && *t != UiTransform{})
             p.transform = p.transform * ui_matrix(*t, p.pos + b.size * 0.5f);
         for (uint32_t c : g.kids[i]) order.push_back(c);
     }
+    return order;
+}
 
-    // Stacking: roots and GlobalZIndex nodes sorted by (global z, z), subtrees by ZIndex.
+// Stacking: roots and GlobalZIndex nodes sorted by (global z, z), subtrees by ZIndex. Returns
+// each node's place in the stack.
+std::vector<uint32_t> stack_indices(ecs::World& w, const Gathered& g, std::span<const uint32_t> order) {
     auto zindex = [&](uint32_t i) {
         const ZIndex* z = w.try_get<ZIndex>(g.entity[i]);
         return z ? z->value : 0;
@@ -404,9 +430,8 @@ void layout_system(ecs::World& w) {
     std::stable_sort(stack_roots.begin(), stack_roots.end(), [](const StackRoot& a, const StackRoot& b) {
         return a.global != b.global ? a.global < b.global : a.local < b.local;
     });
-    std::vector<uint32_t> stack_index(n, 0);
+    std::vector<uint32_t> stack_index(g.entity.size(), 0);
     uint32_t next = 0;
-    std::vector<uint32_t> kids;
     auto visit = [&](auto&& self, uint32_t i) -> void {
         stack_index[i] = next++;
         std::vector<uint32_t> sorted;
@@ -416,63 +441,105 @@ void layout_system(ecs::World& w) {
         for (uint32_t c : sorted) self(self, c);
     };
     for (const StackRoot& r : stack_roots) visit(visit, r.node);
+    return stack_index;
+}
 
-    // Write what changed.
+ComputedNode computed_node(ecs::World& w, Entity e, const LayoutBox& b, const Placed& p, uint32_t stack_index) {
+    ComputedNode cn;
+    cn.position = p.pos;
+    cn.size = b.size;
+    cn.border = b.border;
+    cn.padding = b.padding;
+    cn.clip = p.clip;
+    cn.transform = p.transform;
+    cn.stack_index = stack_index;
+    cn.camera = p.camera;
+    cn.scale_factor = p.scale;
+    cn.visible = p.visible && b.size.x > 0 && b.size.y > 0;
+    if (const BorderRadius* br = w.try_get<BorderRadius>(e)) {
+        float side = std::min(b.size.x, b.size.y);
+        const Val vals[4] = {br->top_left, br->top_right, br->bottom_right, br->bottom_left};
+        for (int k = 0; k < 4; ++k) cn.radius[size_t(k)] = std::clamp(resolve_len(vals[k], side, p.viewport), 0.0f, side / 2);
+    }
+    if (const Outline* o = w.try_get<Outline>(e)) {
+        cn.outline_width = std::max(0.0f, resolve_len(o->width, b.size.x, p.viewport));
+        cn.outline_offset = std::max(0.0f, resolve_len(o->offset, b.size.x, p.viewport));
+    }
+    return cn;
+}
+
+// The text of node i shaped in its final box and rasterised when shown; none when the last
+// shaping still holds.
+std::optional<TextLayoutInfo> final_text(const Pass& ps, uint32_t i, const LayoutBox& b, const Placed& p,
+                                         bool visible) {
+    Entity e = ps.g.entity[i];
+    TextLayout how = text_layout_of(ps.w, e);
+    float cw = std::max(0.0f, b.size.x - b.border.horizontal() - b.padding.horizontal());
+    std::optional<float> wrap = how.linebreak == LineBreak::NoWrap ? std::nullopt : std::optional(cw);
+    TextMemo& memo = ps.st.texts[e.bits()];
+    Hasher hs;
+    hs.value(memo.content);
+    hs.value(cw);
+    hs.value(p.scale);
+    hs.value(visible);
+    if (memo.final == hs.h && ps.w.has<TextLayoutInfo>(e)) return std::nullopt;
+    memo.final = hs.h;
+    TextLayoutInfo info = ps.pipe.layout(ps.fonts, ps.g.sections[i], how, wrap, cw);
+    if (ps.images && visible) ps.pipe.rasterize(info, *ps.images, p.scale);
+    return info;
+}
+
+// Write what changed: in place where the components exist, inserted after the walk otherwise.
+void write_results(const Pass& ps, std::span<const LayoutBox> boxes, std::span<const Placed> placed,
+                   std::span<const uint32_t> stack_index) {
+    ecs::World& w = ps.w;
+    const size_t n = ps.g.entity.size();
     std::vector<std::pair<Entity, ComputedNode>> new_nodes;
     std::vector<std::pair<Entity, TextLayoutInfo>> new_texts;
     for (uint32_t i = 0; i < n; ++i) {
-        Entity e = g.entity[i];
-        const LayoutBox& b = boxes[i];
-        const Placed& p = placed[i];
-        ComputedNode cn;
-        cn.position = p.pos;
-        cn.size = b.size;
-        cn.border = b.border;
-        cn.padding = b.padding;
-        cn.clip = p.clip;
-        cn.transform = p.transform;
-        cn.stack_index = stack_index[i];
-        cn.camera = p.camera;
-        cn.scale_factor = p.scale;
-        cn.visible = p.visible && b.size.x > 0 && b.size.y > 0;
-        if (const BorderRadius* br = w.try_get<BorderRadius>(e)) {
-            float side = std::min(b.size.x, b.size.y);
-            const Val vals[4] = {br->top_left, br->top_right, br->bottom_right, br->bottom_left};
-            for (int k = 0; k < 4; ++k) cn.radius[size_t(k)] = std::clamp(resolve_len(vals[k], side, p.viewport), 0.0f, side / 2);
-        }
-        if (const Outline* o = w.try_get<Outline>(e)) {
-            cn.outline_width = std::max(0.0f, resolve_len(o->width, b.size.x, p.viewport));
-            cn.outline_offset = std::max(0.0f, resolve_len(o->offset, b.size.x, p.viewport));
-        }
+        Entity e = ps.g.entity[i];
+        ComputedNode cn = computed_node(w, e, boxes[i], placed[i], stack_index[i]);
+        const bool visible = cn.visible;
         if (auto m = w.get_mut<ComputedNode>(e)) m.set_if_neq(cn);
         else new_nodes.emplace_back(e, cn);
-
-        if (!g.sections[i].empty()) {
-            const TextLayout* tl = w.try_get<TextLayout>(e);
-            TextLayout how = tl ? *tl : TextLayout{};
-            float cw = std::max(0.0f, b.size.x - b.border.horizontal() - b.padding.horizontal());
-            std::optional<float> wrap = how.linebreak == LineBreak::NoWrap ? std::nullopt : std::optional(cw);
-            TextMemo& memo = st.texts[e.bits()];
-            Hasher hs;
-            hs.value(memo.content);
-            hs.value(cw);
-            hs.value(p.scale);
-            hs.value(cn.visible);
-            if (memo.final == hs.h && w.has<TextLayoutInfo>(e)) continue;
-            memo.final = hs.h;
-            TextLayoutInfo info = pipe.layout(font_store, g.sections[i], how, wrap, cw);
-            if (images && cn.visible) pipe.rasterize(info, *images, p.scale);
-            if (auto m = w.get_mut<TextLayoutInfo>(e)) m.set_if_neq(std::move(info));
-            else new_texts.emplace_back(e, std::move(info));
-        }
+        if (ps.g.sections[i].empty()) continue;
+        std::optional<TextLayoutInfo> info = final_text(ps, i, boxes[i], placed[i], visible);
+        if (!info) continue;
+        if (auto m = w.get_mut<TextLayoutInfo>(e)) m.set_if_neq(std::move(*info));
+        else new_texts.emplace_back(e, std::move(*info));
     }
-    if (st.texts.size() > 2 * n + 64)  // forget texts of despawned nodes now and then
-        std::erase_if(st.texts, [&](const auto& kv) {
+    if (ps.st.texts.size() > 2 * n + 64)  // forget texts of despawned nodes now and then
+        std::erase_if(ps.st.texts, [&](const auto& kv) {
             Entity e = Entity::from_bits(kv.first);
             return !w.alive(e) || !w.has<Text>(e);
         });
     for (auto& [e, cn] : new_nodes) w.insert(e, std::move(cn));
     for (auto& [e, t] : new_texts) w.insert(e, std::move(t));
+}
+
+}  // namespace
+
+void layout_system(ecs::World& w) {
+    LayoutState& st = w.init_resource<LayoutState>();
+    std::vector<internal::UiCamera> cams = internal::ui_cameras(w);
+    if (!take_changes(w, st, cams)) return;
+
+    Gathered g = gather(w);
+    const size_t n = g.entity.size();
+    if (n == 0) return;
+    static const asset::Assets<asset::Font> NO_FONTS;
+    auto* fonts = w.try_resource<asset::Assets<asset::Font>>();
+    TextPipeline& pipe = w.init_resource<TextPipeline>();
+    const Pass ps{w, st, g, cams, pipe, fonts ? *fonts : NO_FONTS, w.try_resource<asset::Assets<render::Image>>()};
+
+    std::vector<LayoutNode> nodes = layout_input(ps);
+    std::vector<LayoutBox> boxes(n);
+    std::vector<Placed> placed(n);
+    std::vector<LayoutRoot> roots = layout_roots(ps, placed);
+    compute_layout(nodes, roots, boxes);
+    std::vector<uint32_t> order = place_tree(ps, roots, boxes, placed);
+    std::vector<uint32_t> stack_index = stack_indices(w, g, order);
+    write_results(ps, boxes, placed, stack_index);
 }
 
 }  // namespace engine::ui

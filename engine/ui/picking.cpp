@@ -57,27 +57,31 @@ void send(ecs::World& w, Entity target, glm::vec2 pos, E ev) {
 
 bool contains(const std::vector<Entity>& v, Entity e) { return std::find(v.begin(), v.end(), e) != v.end(); }
 
-}  // namespace
-
-void focus_system(ecs::World& w) {
-    PickState& st = w.init_resource<PickState>();
-
-    // The pointer: the mouse inside the primary window, else the first finger down.
-    std::optional<glm::vec2> pointer;
-    for (auto [e, wnd] : w.query<Entity, const window::Window, ecs::With<window::PrimaryWindow>>())
-        pointer = wnd.cursor_position();
+struct PointerState {
+    std::optional<glm::vec2> at;  // none when the pointer is neither in the window nor down
     input::ButtonInput<MouseButton> buttons;
-    if (auto* b = w.try_resource<input::ButtonInput<MouseButton>>()) buttons = *b;
+};
+
+// The pointer: the mouse inside the primary window, else the first finger down (a finger
+// pressing and lifting counts as the left button).
+PointerState read_pointer(ecs::World& w, PickState& st) {
+    PointerState p;
+    for (auto [e, wnd] : w.query<Entity, const window::Window, ecs::With<window::PrimaryWindow>>())
+        p.at = wnd.cursor_position();
+    if (auto* b = w.try_resource<input::ButtonInput<MouseButton>>()) p.buttons = *b;
     if (auto* touches = w.try_resource<input::Touches>()) {
         bool down = !touches->iter().empty();
-        if (down) pointer = touches->iter().front().position;
-        else if (!touches->iter_just_released().empty()) pointer = touches->iter_just_released().front().position;
-        if (down && !st.touch_down) buttons.press(MouseButton::Left);
-        if (!down && st.touch_down) buttons.release(MouseButton::Left);
+        if (down) p.at = touches->iter().front().position;
+        else if (!touches->iter_just_released().empty()) p.at = touches->iter_just_released().front().position;
+        if (down && !st.touch_down) p.buttons.press(MouseButton::Left);
+        if (!down && st.touch_down) p.buttons.release(MouseButton::Left);
         st.touch_down = down;
     }
+    return p;
+}
 
-    // Hits, top first: later cameras draw above earlier ones, then the stacking order.
+// Hits, top first: later cameras draw above earlier ones, then the stacking order.
+std::vector<Hit> hits_at(ecs::World& w, std::optional<glm::vec2> pointer) {
     std::vector<internal::UiCamera> cams = internal::ui_cameras(w);
     std::vector<Hit> hits;
     if (pointer) {
@@ -91,8 +95,12 @@ void focus_system(ecs::World& w) {
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         return a.camera_order != b.camera_order ? a.camera_order > b.camera_order : a.stack > b.stack;
     });
+    return hits;
+}
 
-    std::vector<Entity> hovered;  // for pointer events
+// The nodes that get pointer events: hoverable hits down to the first that blocks lower ones.
+std::vector<Entity> hover_targets(ecs::World& w, const std::vector<Hit>& hits) {
+    std::vector<Entity> hovered;
     for (const Hit& h : hits) {
         const Pickable* pk = w.try_get<Pickable>(h.entity);
         Pickable p = pk ? *pk : Pickable{};
@@ -100,7 +108,13 @@ void focus_system(ecs::World& w) {
         hovered.push_back(h.entity);
         if (p.should_block_lower) break;
     }
-    std::vector<Entity> focus;  // nodes whose Interaction is hovered
+    return hovered;
+}
+
+// The nodes whose Interaction is hovered: down to the first that blocks focus (a button
+// unless its FocusPolicy says otherwise).
+std::vector<Entity> focus_targets(ecs::World& w, const std::vector<Hit>& hits) {
+    std::vector<Entity> focus;
     for (const Hit& h : hits) {
         const Pickable* pk = w.try_get<Pickable>(h.entity);
         if (pk && !pk->is_hoverable) continue;
@@ -109,10 +123,13 @@ void focus_system(ecs::World& w) {
         bool block = fp ? *fp == FocusPolicy::Block : w.has<Button>(h.entity);
         if (block) break;
     }
+    return focus;
+}
 
-    // Interaction: pressed from the press until the release, hovered while under the pointer.
-    const bool pressed_now = buttons.just_pressed(MouseButton::Left);
-    const bool released_now = buttons.just_released(MouseButton::Left);
+// Interaction: pressed from the press until the release, hovered while under the pointer.
+void update_interactions(ecs::World& w, const std::vector<Entity>& focus, const PointerState& p) {
+    const bool pressed_now = p.buttons.just_pressed(MouseButton::Left);
+    const bool released_now = p.buttons.just_released(MouseButton::Left);
     std::vector<std::pair<Entity, Interaction>> next;
     for (auto [e, it] : w.query<Entity, const Interaction>()) {
         Interaction v = it;
@@ -121,61 +138,81 @@ void focus_system(ecs::World& w) {
         if (over) {
             if (pressed_now) v = Interaction::Pressed;
             else if (v == Interaction::None) v = Interaction::Hovered;
-        } else if (v == Interaction::Hovered || !pointer) {
-            if (v != Interaction::Pressed || !pointer) v = Interaction::None;
+        } else if (v == Interaction::Hovered || !p.at) {
+            if (v != Interaction::Pressed || !p.at) v = Interaction::None;
         }
         if (v != it) next.emplace_back(e, v);
     }
     for (auto& [e, v] : next)
         if (auto m = w.get_mut<Interaction>(e)) m.set_if_neq(v);
+}
 
-    if (auto over = w.resource_mut<PointerOverUi>()) over.set_if_neq(PointerOverUi{!hovered.empty()});
-    if (auto map = w.resource_mut<HoverMap>(); map && map.read().hovered != hovered) map->hovered = hovered;
-
-    // Events.
-    glm::vec2 pos = pointer.value_or(glm::vec2(0));
+// Out for the nodes left, Over for the nodes entered.
+void send_hover_events(ecs::World& w, PickState& st, const std::vector<Entity>& hovered, glm::vec2 pos) {
     std::vector<Entity> before = std::move(st.hovered);
     st.hovered = hovered;
     for (Entity e : before)
         if (!contains(hovered, e)) send(w, e, pos, Out{});
     for (Entity e : hovered)
         if (!contains(before, e)) send(w, e, pos, Over{});
+}
+
+// Press, drags and release of one button; a release over a node that was pressed clicks it.
+void send_button_events(ecs::World& w, PressRecord& pr, MouseButton btn, const PointerState& p,
+                        const std::vector<Entity>& hovered, glm::vec2 pos, std::chrono::steady_clock::time_point now) {
+    if (p.buttons.just_pressed(btn) && p.at) {
+        pr = {hovered, pos, pos, now, true, false};
+        for (Entity e : hovered) send(w, e, pos, Press{btn});
+    }
+    if (pr.down && p.buttons.pressed(btn) && p.at && pos != pr.last) {
+        for (Entity e : pr.targets) {
+            if (!pr.dragging) send(w, e, pos, DragStart{btn});
+            send(w, e, pos, Drag{btn, pos - pr.at, pos - pr.last});
+        }
+        pr.dragging = true;
+        pr.last = pos;
+    }
+    if (p.buttons.just_released(btn) && pr.down) {
+        float secs = std::chrono::duration<float>(now - pr.when).count();
+        for (Entity e : hovered) {
+            send(w, e, pos, Release{btn});
+            if (contains(pr.targets, e)) send(w, e, pos, Click{btn, secs});
+        }
+        if (pr.dragging)
+            for (Entity e : pr.targets) send(w, e, pos, DragEnd{btn, pos - pr.at});
+        pr = {};
+    }
+}
+
+// Every wheel move since the last run, to the hovered nodes.
+void send_scroll_events(ecs::World& w, PickState& st, const std::vector<Entity>& hovered, glm::vec2 pos) {
+    auto* wheel = w.try_resource<ecs::Messages<input::MouseWheel>>();
+    if (!wheel) return;
+    std::vector<input::MouseWheel> moves;
+    for (auto part : {wheel->older(), wheel->newer()})
+        for (const auto& m : part)
+            if (m.id >= st.wheel_cursor) moves.push_back(m.value);
+    st.wheel_cursor = wheel->next_id();
+    for (const input::MouseWheel& m : moves)
+        for (Entity e : hovered) send(w, e, pos, Scroll{m.unit, m.x, m.y});
+}
+
+}  // namespace
+
+void focus_system(ecs::World& w) {
+    PickState& st = w.init_resource<PickState>();
+    PointerState pointer = read_pointer(w, st);
+    std::vector<Hit> hits = hits_at(w, pointer.at);
+    std::vector<Entity> hovered = hover_targets(w, hits);
+    update_interactions(w, focus_targets(w, hits), pointer);
+    if (auto over = w.resource_mut<PointerOverUi>()) over.set_if_neq(PointerOverUi{!hovered.empty()});
+    if (auto map = w.resource_mut<HoverMap>(); map && map.read().hovered != hovered) map->hovered = hovered;
+
+    const glm::vec2 pos = pointer.at.value_or(glm::vec2(0));
+    send_hover_events(w, st, hovered, pos);
     auto now = std::chrono::steady_clock::now();
-    for (size_t b = 0; b < BUTTONS.size(); ++b) {
-        MouseButton btn = BUTTONS[b];
-        PressRecord& pr = st.press[b];
-        if (buttons.just_pressed(btn) && pointer) {
-            pr = {hovered, pos, pos, now, true, false};
-            for (Entity e : hovered) send(w, e, pos, Press{btn});
-        }
-        if (pr.down && buttons.pressed(btn) && pointer && pos != pr.last) {
-            for (Entity e : pr.targets) {
-                if (!pr.dragging) send(w, e, pos, DragStart{btn});
-                send(w, e, pos, Drag{btn, pos - pr.at, pos - pr.last});
-            }
-            pr.dragging = true;
-            pr.last = pos;
-        }
-        if (buttons.just_released(btn) && pr.down) {
-            float secs = std::chrono::duration<float>(now - pr.when).count();
-            for (Entity e : hovered) {
-                send(w, e, pos, Release{btn});
-                if (contains(pr.targets, e)) send(w, e, pos, Click{btn, secs});
-            }
-            if (pr.dragging)
-                for (Entity e : pr.targets) send(w, e, pos, DragEnd{btn, pos - pr.at});
-            pr = {};
-        }
-    }
-    if (auto* wheel = w.try_resource<ecs::Messages<input::MouseWheel>>()) {
-        std::vector<input::MouseWheel> moves;
-        for (auto part : {wheel->older(), wheel->newer()})
-            for (const auto& m : part)
-                if (m.id >= st.wheel_cursor) moves.push_back(m.value);
-        st.wheel_cursor = wheel->next_id();
-        for (const input::MouseWheel& m : moves)
-            for (Entity e : hovered) send(w, e, pos, Scroll{m.unit, m.x, m.y});
-    }
+    for (size_t b = 0; b < BUTTONS.size(); ++b) send_button_events(w, st.press[b], BUTTONS[b], pointer, hovered, pos, now);
+    send_scroll_events(w, st, hovered, pos);
 }
 
 }  // namespace engine::ui

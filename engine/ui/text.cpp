@@ -286,14 +286,11 @@ struct Line {
     bool wrapped = false;       // ended by wrapping, not by "\n" or the end of the text
 };
 
-}  // namespace
-
-TextLayoutInfo TextPipeline::layout(const asset::Assets<asset::Font>& fonts, std::span<const TextSection> sections,
-                                    TextLayout how, std::optional<float> wrap_width, std::optional<float> align_width) {
-    Impl& m = *impl_;
-    TextLayoutInfo info;
+// The characters of the sections with their faces and advances. face[s] gets the face of
+// section s; a section without a usable face adds nothing.
+std::vector<Char> shape(TextPipeline::Impl& m, const asset::Assets<asset::Font>& fonts,
+                        std::span<const TextSection> sections, std::vector<std::optional<uint32_t>>& face) {
     std::vector<Char> chars;
-    std::vector<std::optional<uint32_t>> face(sections.size());
     for (size_t s = 0; s < sections.size(); ++s) {
         face[s] = m.usable(fonts, sections[s].font);
         if (!face[s]) continue;
@@ -303,10 +300,12 @@ TextLayoutInfo TextPipeline::layout(const asset::Assets<asset::Font>& fonts, std
             chars.push_back({cp, uint32_t(s), *face[s], a.glyph, a.advance, nl || ::text::is_whitespace(cp)});
         }
     }
-    if (chars.empty()) return info;
+    return chars;
+}
 
-    // Greedy line breaking; a word is its letters and the blanks after them.
-    const bool wrap = wrap_width && how.linebreak != LineBreak::NoWrap;
+// Greedy line breaking; a word is its letters and the blanks after them.
+std::vector<Line> break_lines(std::span<const Char> chars, LineBreak mode, std::optional<float> wrap_width) {
+    const bool wrap = wrap_width && mode != LineBreak::NoWrap;
     const float limit = wrap ? *wrap_width + 0.01f : 0;
     std::vector<Line> lines;
     Line cur;
@@ -332,7 +331,7 @@ TextLayoutInfo TextPipeline::layout(const asset::Assets<asset::Font>& fonts, std
         }
         size_t j = i;
         float ink = 0, full = 0;
-        if (how.linebreak == LineBreak::AnyCharacter) {
+        if (mode == LineBreak::AnyCharacter) {
             full = chars[j].advance;
             ink = chars[j].space ? 0 : full;
             ++j;
@@ -349,59 +348,92 @@ TextLayoutInfo TextPipeline::layout(const asset::Assets<asset::Font>& fonts, std
         i = j;
     }
     finish(chars.size());
+    return lines;
+}
+
+struct LineBox {
+    float height = 0;
+    float lead = 0;    // from the line's top to the top of the tallest run
+    float ascent = 0;  // from there to the baseline
+};
+
+// The tallest run of the line sets its height and baseline; an empty line takes the run it
+// stands in.
+LineBox line_box(TextPipeline::Impl& m, std::span<const Char> chars, const Line& l,
+                 std::span<const TextSection> sections, std::span<const std::optional<uint32_t>> face) {
+    uint32_t sec = l.begin < chars.size() ? chars[std::min(l.begin, chars.size() - 1)].section : 0;
+    // The empty line after a final "\n" stands in section 0, unless that one has no face.
+    if (!face[sec]) sec = chars.back().section;
+    float lh = 0, asc = 0, desc = 0;
+    auto take = [&](uint32_t s) {
+        const TextSection& ts = sections[s];
+        Metrics mt = m.metric(*face[s], ts.font_size);
+        lh = std::max(lh, ts.line_height.of(ts.font_size));
+        asc = std::max(asc, mt.ascent);
+        desc = std::max(desc, mt.descent);
+    };
+    if (l.begin == l.end) take(sec);
+    for (size_t k = l.begin; k < l.end; ++k) take(chars[k].section);
+    return {lh, (lh - (asc + desc)) / 2, asc};
+}
+
+// Puts the glyphs of one line on `baseline`, aligned in a box `box` wide.
+void place_line(std::span<const Char> chars, const Line& l, std::span<const TextSection> sections, Justify justify,
+                float box, float baseline, std::vector<PositionedGlyph>& out) {
+    float x = 0;
+    switch (justify) {
+        case Justify::Center: x = (box - l.width) / 2; break;
+        case Justify::Right:
+        case Justify::End: x = box - l.width; break;
+        default: break;
+    }
+    // Justified: wrapped lines share the free space out among their inner blanks.
+    float stretch = 0;
+    size_t last_ink = l.begin;
+    for (size_t k = l.begin; k < l.end; ++k)
+        if (!chars[k].space) last_ink = k;
+    if (justify == Justify::Justified && l.wrapped && box > l.width) {
+        size_t blanks = 0;
+        for (size_t k = l.begin; k < last_ink; ++k) blanks += chars[k].space;
+        if (blanks > 0) stretch = (box - l.width) / float(blanks);
+    }
+    for (size_t k = l.begin; k < l.end; ++k) {
+        const Char& c = chars[k];
+        if (!c.space) {
+            PositionedGlyph g;
+            g.span = sections[c.section].span;
+            g.face = c.face;
+            g.glyph = c.glyph;
+            g.font_size = sections[c.section].font_size;
+            g.pen_x = x;
+            g.baseline = baseline;
+            g.position = {x, baseline};
+            out.push_back(g);
+        }
+        x += c.advance;
+        if (c.space && k < last_ink) x += stretch;
+    }
+}
+
+}  // namespace
+
+TextLayoutInfo TextPipeline::layout(const asset::Assets<asset::Font>& fonts, std::span<const TextSection> sections,
+                                    TextLayout how, std::optional<float> wrap_width, std::optional<float> align_width) {
+    Impl& m = *impl_;
+    TextLayoutInfo info;
+    std::vector<std::optional<uint32_t>> face(sections.size());
+    std::vector<Char> chars = shape(m, fonts, sections, face);
+    if (chars.empty()) return info;
+    std::vector<Line> lines = break_lines(chars, how.linebreak, wrap_width);
 
     float widest = 0;
     for (const Line& l : lines) widest = std::max(widest, l.width);
     const float box = align_width ? *align_width : widest;
     float y = 0;
     for (const Line& l : lines) {
-        // The tallest run of the line sets its height and baseline.
-        uint32_t sec = l.begin < chars.size() ? chars[std::min(l.begin, chars.size() - 1)].section : 0;
-        float lh = 0, asc = 0, desc = 0;
-        auto take = [&](uint32_t s) {
-            const TextSection& ts = sections[s];
-            Metrics mt = m.metric(*face[s], ts.font_size);
-            lh = std::max(lh, ts.line_height.of(ts.font_size));
-            asc = std::max(asc, mt.ascent);
-            desc = std::max(desc, mt.descent);
-        };
-        if (l.begin == l.end) take(sec);
-        for (size_t k = l.begin; k < l.end; ++k) take(chars[k].section);
-        float baseline = y + (lh - (asc + desc)) / 2 + asc;
-        float x = 0;
-        switch (how.justify) {
-            case Justify::Center: x = (box - l.width) / 2; break;
-            case Justify::Right:
-            case Justify::End: x = box - l.width; break;
-            default: break;
-        }
-        // Justified: wrapped lines share the free space out among their inner blanks.
-        float stretch = 0;
-        size_t last_ink = l.begin;
-        for (size_t k = l.begin; k < l.end; ++k)
-            if (!chars[k].space) last_ink = k;
-        if (how.justify == Justify::Justified && l.wrapped && box > l.width) {
-            size_t blanks = 0;
-            for (size_t k = l.begin; k < last_ink; ++k) blanks += chars[k].space;
-            if (blanks > 0) stretch = (box - l.width) / float(blanks);
-        }
-        for (size_t k = l.begin; k < l.end; ++k) {
-            const Char& c = chars[k];
-            if (!c.space) {
-                PositionedGlyph g;
-                g.span = sections[c.section].span;
-                g.face = c.face;
-                g.glyph = c.glyph;
-                g.font_size = sections[c.section].font_size;
-                g.pen_x = x;
-                g.baseline = baseline;
-                g.position = {x, baseline};
-                info.glyphs.push_back(g);
-            }
-            x += c.advance;
-            if (c.space && k < last_ink) x += stretch;
-        }
-        y += lh;
+        LineBox lb = line_box(m, chars, l, sections, face);
+        place_line(chars, l, sections, how.justify, box, y + lb.lead + lb.ascent, info.glyphs);
+        y += lb.height;
     }
     info.size = {widest, y};
     info.lines = uint32_t(lines.size());

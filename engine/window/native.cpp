@@ -102,7 +102,10 @@ bool Native::set_cursor_image(uint32_t w, uint32_t h, std::span<const uint8_t> r
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), int(w), int(h), 32,
                                                         int(w * 4), SDL_PIXELFORMAT_RGBA32);
-    if (!s) return false;
+    if (!s) {
+        log::warn("window: cursor image refused: {}", SDL_GetError());
+        return false;
+    }
     SDL_Cursor* c = SDL_CreateColorCursor(s, int(std::min(hot.x, w - 1)), int(std::min(hot.y, h - 1)));
     SDL_FreeSurface(s);
     if (!c) {

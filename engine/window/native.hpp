@@ -44,7 +44,7 @@ public:
     void set_size(glm::uvec2 logical);
     void set_cursor_visible(bool visible);
     // RGBA pixels, top row first; false when SDL refuses the image.
-    bool set_cursor_image(uint32_t width, uint32_t height, std::span<const uint8_t> rgba, glm::uvec2 hot_spot);
+    [[nodiscard]] bool set_cursor_image(uint32_t width, uint32_t height, std::span<const uint8_t> rgba, glm::uvec2 hot_spot);
     void set_default_cursor();
 
 private:
@@ -57,7 +57,7 @@ private:
 bool gl_context_current();
 
 // Clipboard text of the system (SDL video must be initialised, i.e. a Native open).
-std::optional<std::string> clipboard_text();
-bool set_clipboard_text(const std::string& text);
+[[nodiscard]] std::optional<std::string> clipboard_text();
+[[nodiscard]] bool set_clipboard_text(const std::string& text);
 
 }  // namespace engine::window

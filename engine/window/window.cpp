@@ -308,10 +308,9 @@ void sync_windows(ecs::World& world) {
             o.cursor_visible = w.cursor_visible;
         }
         if (w.cursor_image != o.cursor) {
-            if (w.cursor_image)
-                n.set_cursor_image(w.cursor_image->width, w.cursor_image->height, w.cursor_image->rgba,
-                                   w.cursor_image->hot_spot);
-            else
+            // A refused image (logged) shows the system arrow, not the image before it.
+            if (!w.cursor_image || !n.set_cursor_image(w.cursor_image->width, w.cursor_image->height,
+                                                       w.cursor_image->rgba, w.cursor_image->hot_spot))
                 n.set_default_cursor();
             o.cursor = w.cursor_image;
         }

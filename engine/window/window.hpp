@@ -63,8 +63,8 @@ struct Window {
     float scale_factor() const { return resolution.scale_factor(); }
     uint32_t physical_width() const { return resolution.physical_width; }
     uint32_t physical_height() const { return resolution.physical_height; }
-    std::optional<glm::vec2> cursor_position() const;  // logical
-    std::optional<glm::vec2> physical_cursor_position() const { return physical_cursor; }
+    [[nodiscard]] std::optional<glm::vec2> cursor_position() const;  // logical
+    [[nodiscard]] std::optional<glm::vec2> physical_cursor_position() const { return physical_cursor; }
     bool cursor_inside() const { return physical_cursor.has_value(); }
 };
 
@@ -106,7 +106,7 @@ class ClipboardRead {
 public:
     explicit ClipboardRead(std::expected<std::string, std::string> r) : result_(std::move(r)) {}
     // The answer once it is there (always, here); none while pending.
-    std::optional<std::expected<std::string, std::string>> poll() { return result_; }
+    [[nodiscard]] std::optional<std::expected<std::string, std::string>> poll() { return result_; }
 
 private:
     std::optional<std::expected<std::string, std::string>> result_;
@@ -114,7 +114,7 @@ private:
 
 struct Clipboard {
     ClipboardRead fetch_text() const;
-    bool set_text(const std::string& text) const;
+    [[nodiscard]] bool set_text(const std::string& text) const;
 };
 
 // Turns the window system's pending events into window and input messages (the windowed loop
@@ -122,7 +122,7 @@ struct Clipboard {
 void pump_events(ecs::World& world);
 
 // Makes the primary window's GL context current on this thread; false when there is none.
-bool make_primary_current(ecs::World& world);
+[[nodiscard]] bool make_primary_current(ecs::World& world);
 // Whether the primary window draws into SDL's offscreen surface, which keeps the size it was
 // made with when the window is resized.
 bool primary_offscreen(ecs::World& world);

@@ -301,3 +301,22 @@ TEST(Query, ExclusiveSystemDoesNotTakeItsOwnWorldWritesForChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The walk keeps the storages' arrays in locals; an insert that grows a storage moves them.
+TEST(Query, IteratorKeptAcrossAGrowingInsertReadsTheMovedValues) {
+    World w;
+    w.spawn(A{1}, B{2});
+    auto q = w.query<const A, Mut<B>>();
+    auto it = q.begin();
+    for (int i = 0; i < 100; ++i) w.spawn(A{i + 10}, B{});  // both storages move their values
+    auto [a, b] = *it;
+    EXPECT_EQ(a.v, 1);
+    b->v = 5;
+    int fives = 0;
+    for (const B& x : w.query<const B>()) fives += x.v == 5;
+    EXPECT_EQ(fives, 1) << "the write reached the live value";
+}
+
+}  // namespace

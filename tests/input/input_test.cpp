@@ -80,10 +80,10 @@ TEST_F(InputTest, FocusLossEndsFingersThatAreDown) {
     app.world().write_message(TouchInput{TouchPhase::Started, {10, 20}, 7, {}});
     app.update();
     auto& touches = app.world().resource<Touches>();
-    ASSERT_NE(touches.get(7), nullptr);
+    ASSERT_NE(touches.try_get(7), nullptr);
     app.world().write_message(KeyboardFocusLost{});
     app.update();
-    EXPECT_EQ(touches.get(7), nullptr);
+    EXPECT_EQ(touches.try_get(7), nullptr);
     ASSERT_EQ(touches.iter_just_canceled().size(), 1u);
     EXPECT_EQ(touches.iter_just_canceled()[0].id, 7u);
 }
@@ -153,14 +153,14 @@ TEST(Touches, FollowsFingersThroughTheirPhases) {
     EXPECT_TRUE(t.just_pressed(7));
     t.clear();
     t.apply({TouchPhase::Moved, {15, 25}, 7, {}});
-    ASSERT_NE(t.get(7), nullptr);
-    EXPECT_EQ(t.get(7)->start, glm::vec2(10, 20));
-    EXPECT_EQ(t.get(7)->position, glm::vec2(15, 25));
+    ASSERT_NE(t.try_get(7), nullptr);
+    EXPECT_EQ(t.try_get(7)->start, glm::vec2(10, 20));
+    EXPECT_EQ(t.try_get(7)->position, glm::vec2(15, 25));
     t.apply({TouchPhase::Ended, {16, 26}, 7, {}});
     EXPECT_TRUE(t.just_released(7));
-    EXPECT_EQ(t.get(7), nullptr);
+    EXPECT_EQ(t.try_get(7), nullptr);
     t.apply({TouchPhase::Moved, {1, 1}, 99, {}});
-    EXPECT_EQ(t.get(99), nullptr) << "a move of an unknown finger is ignored";
+    EXPECT_EQ(t.try_get(99), nullptr) << "a move of an unknown finger is ignored";
 }
 
 }  // namespace
