@@ -115,11 +115,11 @@ struct Ray {
 
 // A ray from a point of the viewport (logical pixels from its top left) into the world;
 // none when the matrices are degenerate.
-std::optional<Ray> viewport_to_world(const glm::mat4& projection, const glm::mat4& camera_world,
+[[nodiscard]] std::optional<Ray> viewport_to_world(const glm::mat4& projection, const glm::mat4& camera_world,
                                      glm::vec2 logical_viewport_size, glm::vec2 point);
 // Where a world point lands in the viewport (logical pixels from its top left); none when it
 // is behind the camera.
-std::optional<glm::vec2> world_to_viewport(const glm::mat4& projection, const glm::mat4& camera_world,
+[[nodiscard]] std::optional<glm::vec2> world_to_viewport(const glm::mat4& projection, const glm::mat4& camera_world,
                                            glm::vec2 logical_viewport_size, glm::vec3 world);
 
 }  // namespace engine::render

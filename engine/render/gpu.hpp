@@ -163,7 +163,7 @@ public:
     // The window's final (sRGB, opaque) pixels as last finished, before the swap.
     Readback read_window();
     // An image target's (linear) pixels; none when it was never drawn into.
-    std::optional<Readback> read_image(uint64_t image_id);
+    [[nodiscard]] std::optional<Readback> read_image(uint64_t image_id);
 
     // Frees GPU copies of assets that no longer exist (ids not in `live`); a mesh drawn since
     // the last call is kept too (not every drawn mesh is an asset).

@@ -36,7 +36,7 @@ struct Image {
     bool render_target = false;  // cameras may draw into it; its pixels live on the GPU
 
     // Pixels from bytes; none when the byte count is not width * height * 4 (or a size is 0).
-    static std::optional<Image> from_rgba(uint32_t width, uint32_t height, std::span<const uint8_t> bytes,
+    [[nodiscard]] static std::optional<Image> from_rgba(uint32_t width, uint32_t height, std::span<const uint8_t> bytes,
                                           Sampler sampler = {});
     // One colour, width x height (sRGB-space colours are converted to linear, then stored).
     static Image solid(uint32_t width, uint32_t height, Color color);

@@ -182,7 +182,7 @@ public:
     ~Receiver() { close(); }
 
     // Waits for a value; nullopt once the queue is empty and every sender is gone.
-    std::optional<T> recv() {
+    [[nodiscard]] std::optional<T> recv() {
         std::unique_lock g(s_->lock);
         s_->ready.wait(g, [&] { return !s_->queue.empty() || s_->senders == 0; });
         return pop();
