@@ -199,7 +199,7 @@ TEST(MeshRoles, LooksAndNames) {
         {none, 0, true, 0, "rock_SX.OZJ", {0, false}},
         {none, 0, true, 0, "rock_.OZJ", {0, false}},
         {none, 0, true, 0, "tree_01_S.OZJ", {0, false}},
-        {none, 0, true, 0, "dir/leaf_rs.tga", {0, true}},
+        {none, 0, true, 0, "dir/leaf_rs.tga", {1, true}},  // R: the script draws it blended
         {special, 0, true, 1, "a.jpg", {1, false}},
         {special, 0, true, 0, "a.jpg", {0, false}},
         {only, 1, true, 0, "a.jpg", {2, false}},
