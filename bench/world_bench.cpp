@@ -12,7 +12,10 @@
 //                     ground included (target < 300 ms); "draw_calls" counts the static batch meshes,
 //                     "materials" their distinct materials (target: draw_calls <= materials)
 //   BM_ObjectFrame    one frame of that map drawn on a 64 x 64 offscreen target: systems and draw
-//                     submission (target < 4 ms)
+//                     submission (target < 4 ms); /0 with the ground hidden, /1 with it. Mesa's
+//                     software renderer shades vertices on the calling thread, so the figure
+//                     includes the vertex work of every drawn vertex (about 0.4 million objects' and as many
+//                     of the ground's)
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
@@ -33,6 +36,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/plugin.hpp"
+#include "engine/render/screenshot.hpp"
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
 
@@ -284,18 +288,38 @@ void BM_ObjectFrame(benchmark::State& state) {
     engine::render::Camera cam;
     cam.msaa_samples = 1;
     const glm::vec3 middle = world::to_engine({13000, 12500, 0});
-    w.spawn(std::move(cam),
-            engine::render::Transform::from_translation(middle + glm::vec3(0, 1500, 1500)).looking_at(middle),
-            engine::render::GlobalTransform{});
+    engine::render::Projection lens;
+    lens.kind = engine::render::Perspective{.far = 20000.0f};
+    // High enough to see the whole field of objects.
+    const auto eye = middle + glm::vec3(0, 4500, 4500);
+    const auto camera = w.spawn(std::move(cam), engine::render::Camera3d{}, lens, engine::render::Transform::from_translation(eye).looking_at(middle),
+                                engine::render::GlobalTransform{});
+    if (state.range(0) == 0)  // objects alone: the ground's 380,000 vertices left out
+        for (auto v : w.query<engine::ecs::Mut<engine::render::Visibility>, engine::ecs::With<world::Ground>>())
+            *v = engine::render::Visibility::Hidden;
     for (int i = 0; i < 3; ++i) app.update();
-    for (auto _ : state) app.update();
+    if (const char* shot = std::getenv("VORN_BENCH_SHOT")) {
+        const auto e = w.spawn(engine::render::Screenshot::primary_window());
+        w.observe(e, [shot](engine::ecs::Trigger<engine::render::ScreenshotCaptured> t) {
+            (void)engine::render::save_image(shot, t->image.width, t->image.height, t->image.rgba);
+        });
+        app.update();
+    }
+    float sway = 0;
+    for (auto _ : state) {
+        // A camera that moves a little every frame, so nothing drawn can be reused.
+        sway = sway > 0 ? -1.0f : 1.0f;
+        *w.get_mut<engine::render::Transform>(camera) =
+            engine::render::Transform::from_translation(eye + glm::vec3(sway, 0, 0)).looking_at(middle);
+        app.update();
+    }
     std::size_t drawn = 0;
     for (auto e : w.query<engine::ecs::Entity, engine::ecs::With<engine::render::Mesh3d>,
                           engine::ecs::With<world::MapPart>, engine::ecs::Without<world::Ground>>())
         (void)e, ++drawn;
     state.counters["object_meshes"] = double(drawn);
 }
-BENCHMARK(BM_ObjectFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ObjectFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
