@@ -185,7 +185,7 @@ glm::vec3 vertex_light(const Map& map, glm::vec3 p) {
 
 }  // namespace
 
-// [SECTION] Pieces
+// [SECTION] Building blocks
 
 glm::quat object_rotation(glm::vec3 degrees) {
     const glm::vec3 h = degrees * 0.017453292f * 0.5f;

@@ -97,7 +97,7 @@ struct Looks {
     std::vector<LookMat> looks;
 };
 
-// [SECTION] Pieces
+// [SECTION] Building blocks
 
 // Degrees about X, then Y, then Z (fixed axes) as a unit quaternion.
 glm::quat object_rotation(glm::vec3 degrees);
