@@ -7,6 +7,15 @@
 //   BM_ShadeLight     the per-corner slope shading of 65,536 light entries (a flat loop, no allocation),
 //                     each round on a fresh copy of the light (copy included) so values never underflow;
 //                     the normal sum is the bench map's own
+//   BM_BuildObjects   build_world of a flat map with 3,000 objects of 20 models (2 meshes each over 8
+//                     textures): object list, lamps, seats and the object walk with its static batches,
+//                     ground included (target < 300 ms); "draw_calls" counts the static batch meshes,
+//                     "materials" their distinct materials (target: draw_calls <= materials)
+//   BM_ObjectFrame    one frame of that map drawn on a 64 x 64 offscreen target: systems and draw
+//                     submission (target < 4 ms); /0 with the ground hidden, /1 with it. Mesa's
+//                     software renderer shades vertices on the calling thread, so the figure
+//                     includes the vertex work of every drawn vertex (about 0.4 million objects' and as many
+//                     of the ground's)
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
@@ -14,12 +23,22 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <set>
 
 #include "assets/loader.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "support/formats/formats.hpp"
 #include "world/ground.hpp"
 #include "world/load.hpp"
+#include "world/objects.hpp"
+#include "assets/plugin.hpp"
+#include "engine/app/app.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/components.hpp"
+#include "engine/render/plugin.hpp"
+#include "engine/render/screenshot.hpp"
+#include "engine/window/native.hpp"
+#include "engine/window/window.hpp"
 
 namespace {
 
@@ -131,6 +150,176 @@ void BM_ShadeLight(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 65536);
 }
 BENCHMARK(BM_ShadeLight)->Unit(benchmark::kMicrosecond);
+
+// A data folder with World1 flat and white and 3,000 objects of the 20 models of types 0 to 12
+// and 20 to 26 (trees and grass), spread over 60 x 50 cells near the map's middle.
+struct ObjectData {
+    tf::TempDir root{"vorn-world-objects-bench"};
+    static constexpr std::size_t OBJECTS = 3000;
+    ObjectData() {
+        setenv("VORN_DATA", (root / "Data").c_str(), 1);
+        setenv("VORN_OVERLAY", (root / "Overlay").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "user").c_str(), 1);
+        const auto folder = root / "Data" / "World1";
+        std::vector<std::int32_t> heights(65536, 0);
+        tf::Bytes l1(65536, 0), l2(65536, 255), alpha(65536, 0), attr(65536, 0);
+        tf::write(folder / "TerrainHeight.OZB", tf::height24(heights));
+        tf::write(folder / "TerrainLight.OZJ", tf::light(tf::Pic::solid(256, 256, 200, 200, 200)));
+        tf::write(folder / "EncTerrain1.map", tf::map_file(l1, l2, alpha));
+        tf::write(folder / "EncTerrain1.att", tf::att_file(tf::att_wide_plain(attr)));
+        tf::write(root / "user" / "vorn-client" / "maps" / "Terrain1.att", tf::walk_map(attr));
+        for (std::string_view name : worlds::standard_tiles())
+            tf::write(folder / fmt::format("{}.OZJ", name), tf::ozj(tf::Pic::pattern(64, 64)));
+        for (int t = 0; t < 8; ++t)
+            tf::write(root / "Data" / "Object1" / fmt::format("tex{}.OZJ", t), tf::ozj(tf::Pic::pattern(32, 32)));
+        std::vector<std::int16_t> types;
+        for (std::int16_t t = 0; t <= 12; ++t) types.push_back(t);
+        for (std::int16_t t = 20; t <= 26; ++t) types.push_back(t);
+        for (std::size_t i = 0; i < types.size(); ++i) {
+            tf::Model m = tf::tiny_model();
+            const tf::Mesh tri = m.meshes[0];
+            m.meshes.clear();
+            for (int k = 0; k < 2; ++k) {
+                tf::Mesh mesh = tri;
+                // A little fan of 24 triangles standing up from the ground.
+                mesh.vertices.clear();
+                mesh.normals.clear();
+                mesh.tris.clear();
+                for (int v = 0; v < 26; ++v) {
+                    const float a = float(v) * 0.25f;
+                    mesh.vertices.push_back({0, {40 * std::cos(a), 40 * std::sin(a), v == 0 ? 150.0f : 0.0f}});
+                    mesh.normals.push_back({0, glm::normalize(glm::vec3(std::cos(a), std::sin(a), 0.5f))});
+                }
+                for (std::int16_t v = 1; v < 25; ++v) {
+                    tf::Tri t;
+                    t.v[0] = 0, t.v[1] = v, t.v[2] = std::int16_t(v + 1);
+                    t.n[0] = 0, t.n[1] = v, t.n[2] = std::int16_t(v + 1);
+                    mesh.tris.push_back(t);
+                }
+                mesh.texture = fmt::format("tex{}.jpg", (i + std::size_t(k) * 3) % 8);
+                m.meshes.push_back(mesh);
+            }
+            const auto name = worlds::object_model(1, types[i]).value();
+            tf::write(root / "Data" / name, tf::bmd10(m));
+        }
+        std::vector<tf::Obj> objs;
+        std::mt19937 rng(22);
+        std::uniform_real_distribution<float> turn(0, 360);
+        for (std::size_t i = 0; i < OBJECTS; ++i)
+            objs.push_back({types[i % types.size()],
+                            {10000.0f + float(i % 60) * 100.0f, 10000.0f + float(i / 60) * 100.0f, 0.0f},
+                            {0, 0, turn(rng)}, 1.0f});
+        tf::write(folder / "EncTerrain1.obj", tf::objects_file(3, objs));
+    }
+};
+
+ObjectData& object_data() {
+    static ObjectData d;
+    return d;
+}
+
+void BM_BuildObjects(benchmark::State& state) {
+    object_data();
+    const auto info = *worlds::by_map(0);
+    Stores stores;
+    std::size_t draws = 0, materials = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<engine::ecs::World>();
+        engine::ecs::internal::CommandQueue queue;
+        engine::ecs::Commands commands(*world, queue);
+        const auto root = world->spawn();
+        auto terrain = *vorn::Terrain::load(object_data().root / "Data" / "World1", 1);
+        state.ResumeTiming();
+        auto map = world::build_world(commands, stores.loader, root, info, world::LIGHT, std::move(terrain));
+        benchmark::DoNotOptimize(map);
+        state.PauseTiming();
+        queue.apply(*world);
+        draws = 0;
+        std::set<std::uint64_t> distinct;
+        for (auto [mesh, mat] : world->query<const engine::render::Mesh3d, const engine::render::MeshMaterial3d,
+                                             engine::ecs::With<world::MapPart>, engine::ecs::Without<world::Ground>>()) {
+            ++draws;
+            distinct.insert(mat.material.id());
+        }
+        materials = distinct.size();
+        std::vector<engine::asset::Handle<engine::render::Mesh>> gone;
+        stores.meshes.for_each([&](auto h, const auto&) { gone.push_back(h); });
+        for (auto h : gone) (void)stores.meshes.remove(h);
+        (void)stores.meshes.take_events();
+        (void)stores.materials.take_events();
+        state.ResumeTiming();
+    }
+    state.counters["draw_calls"] = double(draws);
+    state.counters["materials"] = double(materials);
+    state.counters["objects"] = double(ObjectData::OBJECTS);
+}
+BENCHMARK(BM_BuildObjects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ObjectFrame(benchmark::State& state) {
+    object_data();
+    engine::app::App app;
+    app.add_plugins(engine::render::HeadlessPlugins());
+    engine::window::Window win;
+    win.resolution = engine::window::WindowResolution::logical(64, 64);
+    win.visible = false;
+    app.add_plugins(engine::window::WindowPlugin{win});
+    app.add_plugins(engine::render::RenderPlugin{});
+    if (!engine::window::gl_context_current()) {
+        state.SkipWithError("no GL context can be created here");
+        return;
+    }
+    app.add_plugins(assets::AssetsPlugin{});
+    auto& w = app.world();
+    {
+        engine::ecs::internal::CommandQueue queue;
+        engine::ecs::Commands commands(w, queue);
+        auto loader = assets::Loader{w.resource<assets::Meshes>(), w.resource<assets::Materials>(),
+                                     w.resource<assets::Images>(), w.resource<assets::Cache>()};
+        const auto root = world::spawn_root(commands);
+        auto map = world::load_world(commands, loader, root, *worlds::by_map(0), world::LIGHT);
+        queue.apply(w);
+        if (!map) {
+            state.SkipWithError("the bench map did not load");
+            return;
+        }
+        w.insert_resource(std::move(*map));
+    }
+    engine::render::Camera cam;
+    cam.msaa_samples = 1;
+    const glm::vec3 middle = world::to_engine({13000, 12500, 0});
+    engine::render::Projection lens;
+    lens.kind = engine::render::Perspective{.far = 20000.0f};
+    // High enough to see the whole field of objects.
+    const auto eye = middle + glm::vec3(0, 4500, 4500);
+    const auto camera = w.spawn(std::move(cam), engine::render::Camera3d{}, lens, engine::render::Transform::from_translation(eye).looking_at(middle),
+                                engine::render::GlobalTransform{});
+    if (state.range(0) == 0)  // objects alone: the ground's 380,000 vertices left out
+        for (auto v : w.query<engine::ecs::Mut<engine::render::Visibility>, engine::ecs::With<world::Ground>>())
+            *v = engine::render::Visibility::Hidden;
+    for (int i = 0; i < 3; ++i) app.update();
+    if (const char* shot = std::getenv("VORN_BENCH_SHOT")) {
+        const auto e = w.spawn(engine::render::Screenshot::primary_window());
+        w.observe(e, [shot](engine::ecs::Trigger<engine::render::ScreenshotCaptured> t) {
+            (void)engine::render::save_image(shot, t->image.width, t->image.height, t->image.rgba);
+        });
+        app.update();
+    }
+    float sway = 0;
+    for (auto _ : state) {
+        // A camera that moves a little every frame, so nothing drawn can be reused.
+        sway = sway > 0 ? -1.0f : 1.0f;
+        *w.get_mut<engine::render::Transform>(camera) =
+            engine::render::Transform::from_translation(eye + glm::vec3(sway, 0, 0)).looking_at(middle);
+        app.update();
+    }
+    std::size_t drawn = 0;
+    for (auto e : w.query<engine::ecs::Entity, engine::ecs::With<engine::render::Mesh3d>,
+                          engine::ecs::With<world::MapPart>, engine::ecs::Without<world::Ground>>())
+        (void)e, ++drawn;
+    state.counters["object_meshes"] = double(drawn);
+}
+BENCHMARK(BM_ObjectFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "vorn/texture.hpp"
 #include "startup/startup.hpp"
 #include "world/ground.hpp"
+#include "world/objects.hpp"
 #include "world/systems.hpp"
 
 namespace world {
@@ -158,13 +159,25 @@ std::expected<Map, LoadError> load_world(engine::ecs::Commands& commands, assets
 
 Map build_world(engine::ecs::Commands& commands, assets::Loader& loader, engine::ecs::Entity root,
                 const worlds::WorldInfo& info, std::string_view light, vorn::Terrain terrain) {
+    const std::vector<vorn::MapObj> objects = object_list(info, terrain, loader);
+    std::vector<FireSpot> fires;
+    std::vector<Lamp> lamps = place_lamps(objects, info.world, terrain.light, fires);
     spawn_ground(commands, loader, terrain, info, root);
     Map map;
     map.terrain = std::move(terrain);
+    map.lamps = std::move(lamps);
+    map.operates = place_seats(objects, info);
     map.info = info;
     map.root = root;
     map.light_map = canonical_light(light);
     map.number = info.map;
+    for (const FireSpot& f : fires) {
+        engine::render::Transform t;
+        t.translation = f.position;
+        commands.spawn(t, engine::render::Visibility::Inherited, fire::Torch{f.angles}, engine::ecs::ChildOf{root},
+                       MapPart{});
+    }
+    (void)walk_objects(commands, loader, map, objects);
     return map;
 }
 

@@ -145,6 +145,37 @@ TEST_F(Client, EntersMapZeroAndShowsItsGround) {
     EXPECT_TRUE(server->wait(2s).empty());
 }
 
+TEST_F(Client, EntersMapZeroAndShowsItsObjects) {
+    // A flat magenta slab of 6 x 6 cells where the hero stands (cell 130, 125), and two more
+    // of the same model beside it: one static batch.
+    tf::Model slab = tf::tiny_model();
+    tf::Mesh& m = slab.meshes[0];
+    m.vertices = {{0, {-300, -300, 0}}, {0, {300, -300, 0}}, {0, {300, 300, 0}}, {0, {-300, 300, 0}}};
+    m.normals = {{0, {0, 0, 1}}};
+    m.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    m.tris = {tf::Tri{3, {0, 1, 2, 0}, {0, 0, 0, 0}, {0, 1, 2, 0}}, tf::Tri{3, {0, 2, 3, 0}, {0, 0, 0, 0}, {0, 2, 3, 0}}};
+    m.texture = "slab.jpg";
+    tf::write(data() / "Object1" / "Stone01.bmd", tf::bmd10(slab));
+    write_tile(data() / "Object1" / "slab.OZJ", 255, 0, 255);
+    const std::vector<tf::Obj> objs = {{30, {13050, 12550, 150}, {}, 1}, {30, {13650, 12550, 150}, {}, 1},
+                                       {30, {12450, 12550, 150}, {}, 1}};  // above the waves of the ground
+    tf::write(data() / "World1" / "EncTerrain1.obj", tf::objects_file(3, objs));
+
+    testserver::Config cfg;
+    cfg.game = testserver::tiny_world("Knight");
+    auto server = testserver::Server::start(std::move(cfg)).value();
+    if (!enter(*server)) {
+        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
+        FAIL() << "the hero did not get into the world";
+    }
+    const auto im = capture();
+    std::size_t magenta = 0;
+    for (std::size_t i = 0; i < im.rgba.size(); i += 4)
+        magenta += im.rgba[i] > 150 && im.rgba[i + 1] < 90 && im.rgba[i + 2] > 150;
+    EXPECT_GT(magenta, std::size_t(W * H) / 20) << "the slabs around the hero";
+    EXPECT_TRUE(server->wait(2s).empty());
+}
+
 TEST_F(Client, AMapThatCannotBeLoadedStopsTheClientWithTheLogoutSent) {
     testserver::Config cfg;
     cfg.game = testserver::tiny_world("Knight");

@@ -1,0 +1,631 @@
+// The map objects of the map build: object list, lamps and their bake, seats, fire spots,
+// mesh roles, object materials, and the walk that batches static objects per material.
+#include "world/objects.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <set>
+
+#include "assets/mesh.hpp"
+#include "assets/shine.hpp"
+#include "assets/texture.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/components.hpp"
+#include "vorn/files.hpp"
+#include "world/world.hpp"
+
+namespace world {
+
+namespace {
+
+using engine::render::Transform;
+using engine::render::Visibility;
+
+constexpr float MAP_EDGE = 25600.0f;
+
+bool known_kind(std::int16_t t) { return t < 24000 || t <= 24038 || (t >= 24100 && t <= 24108); }
+
+// The mean and the peak of a flicker.
+float mean_of(const std::uint32_t kind, float p1, float p2, float p3) {
+    switch (kind) {
+    case 0: return p1;
+    case 1: return p3;
+    case 2: return (p1 + p2) / 2;
+    case 3: return p1 != 0 ? (p2 + p3) / 2 / p1 : 0.0f;
+    default: return 0;
+    }
+}
+float peak_of(const Lamp& l) {
+    switch (l.kind) {
+    case 0: return l.p1;
+    case 1: return l.p3 + std::abs(l.p2);
+    case 2: return l.p2;
+    case 3: return l.p3;
+    default: return 0;
+    }
+}
+
+// The item drawn for an item-prop type: group, index, level.
+struct ItemProp {
+    std::int16_t type;
+    std::uint8_t group;
+    std::uint16_t index;
+    std::uint8_t level;
+};
+constexpr ItemProp ITEM_PROPS[] = {
+    {24009, 14, 14, 0}, {24010, 12, 15, 0}, {24015, 3, 2, 7},   {24016, 3, 9, 9},   {24017, 0, 17, 9},
+    {24018, 0, 16, 8},  {24019, 0, 20, 7},  {24020, 0, 14, 7},  {24021, 4, 17, 8},  {24022, 2, 12, 8},
+    {24023, 5, 9, 8},   {24024, 13, 8, 0},  {24025, 13, 9, 0},  {24026, 13, 21, 0}, {24027, 13, 22, 0},
+    {24028, 13, 23, 0}, {24029, 13, 24, 0}, {24030, 13, 12, 0}, {24031, 13, 13, 0}, {24032, 13, 25, 0},
+    {24033, 13, 26, 0}, {24034, 13, 27, 0}, {24035, 13, 28, 0}, {24036, 13, 14, 0}, {24037, 13, 14, 1},
+    {24038, 14, 11, 5},
+};
+static_assert(std::size(ITEM_PROPS) == 26);
+
+const ItemProp* item_prop(std::int16_t t) {
+    for (const ItemProp& p : ITEM_PROPS)
+        if (p.type == t) return &p;
+    return nullptr;
+}
+
+struct FireRow {
+    std::uint32_t world;
+    std::int16_t type;
+    bool brazier;
+    float value;
+    float lift;
+};
+constexpr FireRow FIRES[] = {
+    {3, 30, false, 1.0f, 160}, {31, 0, false, 0.5f, 0},         {35, 57, false, 0.5f, 0}, {35, 71, false, 0.5f, 0},
+    {38, 61, false, 0.33333334f, 0}, {42, 3, false, 0.5f, 0}, {43, 3, false, 0.5f, 0},  {65, 36, false, 1.0f, 0},
+    {75, 79, true, 0, 0},
+};
+static_assert(std::size(FIRES) == 9);
+
+bool own_entity(std::uint32_t w, std::int16_t t) {
+    switch (w) {
+    case 3: return t == 20 || t == 65 || t == 86 || t == 88;
+    case 12: return t == 9 || t == 10 || t == 36;
+    case 19: return (t >= 0 && t <= 5) || (t >= 13 && t <= 21) || (t >= 24 && t <= 35);
+    case 32: return t == 27;
+    case 40: return t == 0;
+    default: return false;
+    }
+}
+
+bool roof(std::uint32_t w, std::int16_t t) {
+    if (w == 1) return t == 125 || t == 126;
+    if (w == 3) return t == 81 || t == 82 || t == 96 || t == 98 || t == 99;
+    return false;
+}
+
+std::optional<glm::vec3> fixed_colour(std::uint32_t w, std::int16_t t) {
+    if (w == 40 && t == 0) return glm::vec3(1.0f);
+    if (w == 35 && t == 36) return glm::vec3(0.4f);
+    if (w == 31 && t == 12) return glm::vec3(1.0f);
+    if (w == 32 && t == 10) return glm::vec3(0.56f, 0.8f, 0.81f);
+    return std::nullopt;
+}
+
+glm::vec3 type_factor(std::int16_t t) {
+    if (t == 24107) return {1.12f, 1.18f, 1.26f};
+    if (t == 24108) return {0.68f, 0.66f, 0.62f};
+    if (t >= 24000) return glm::vec3(1.0f);
+    if (t >= 16000) return {1.06f, 1.0f, 0.9f};
+    if (t >= 8000) return {0.72f, 0.9f, 1.3f};
+    return glm::vec3(1.0f);
+}
+
+// The texture folder of a type's meshes.
+std::filesystem::path texture_folder(std::uint32_t world, std::int16_t t) {
+    if (t >= 24000 && t <= 24038) return vorn::data_dir() / "Item";
+    if (t >= 8000 && t < 16000) return vorn::data_dir() / fmt::format("Object{}", (t - 8000) / 200);
+    if (t >= 16000 && t < 24000) return vorn::data_dir() / fmt::format("Object{}", (t - 16000) / 200);
+    return vorn::data_dir() / fmt::format("Object{}", world);
+}
+
+// One posed model mesh of a type, in the model's frame.
+struct CachedMesh {
+    std::filesystem::path texture;
+    std::string name;
+    std::optional<std::uint16_t> number;  // none: hidden in the model file
+    std::vector<glm::vec3> positions, normals;
+    std::vector<glm::vec2> uvs;
+};
+
+std::vector<CachedMesh> type_meshes(assets::Loader& loader, std::uint32_t world, std::int16_t t) {
+    std::vector<CachedMesh> out;
+    const auto file = worlds::object_model(world, t);
+    if (!file) return out;
+    const auto bmd = loader.bmd(*file);
+    if (!bmd) return out;
+    const auto pose = (*bmd)->pose_bent(std::nullopt, 0, std::nullopt, {}, 0.0f);
+    const auto folder = texture_folder(world, t);
+    for (std::size_t i = 0; i < (*bmd)->meshes.size(); ++i) {
+        const vorn::BmdMesh& m = (*bmd)->meshes[i];
+        auto s = vorn::skin(m, pose);
+        const std::string name = world == 31 && t == 12 && i == 1 ? std::string("flag.tga") : m.texture;
+        out.push_back({assets::texture_path(folder, name), name,
+                       m.hidden ? std::nullopt : std::optional<std::uint16_t>(m.texture_id), std::move(s.positions),
+                       std::move(s.normals), std::move(s.uvs)});
+    }
+    return out;
+}
+
+struct Batch {
+    std::vector<glm::vec3> positions, normals;
+    std::vector<glm::vec2> uvs;
+    std::vector<glm::vec4> colours;
+};
+
+using BatchKey = std::tuple<std::string, bool, bool, std::optional<std::pair<std::int16_t, std::uint8_t>>>;
+
+glm::vec4 clamp1(glm::vec3 c) { return {std::min(c.r, 1.0f), std::min(c.g, 1.0f), std::min(c.b, 1.0f), 1.0f}; }
+
+engine::render::Mesh mesh_of(Batch&& b) {
+    engine::render::Mesh mesh;
+    mesh.positions = std::move(b.positions);
+    mesh.normals = std::move(b.normals);
+    mesh.uv0 = std::move(b.uvs);
+    mesh.colors = std::move(b.colours);
+    return mesh;
+}
+
+// The light of the terrain at a world point, corners blended, for the added market props.
+glm::vec3 vertex_light(const Map& map, glm::vec3 p) {
+    const auto coord = [](float v) {
+        const float f = v / 100.0f;
+        return std::isnan(f) ? 0.0f : std::clamp(f, 0.0f, 254.0f);
+    };
+    return map.light_at(coord(p.x) * 100.0f, coord(p.y) * 100.0f);
+}
+
+}  // namespace
+
+// [SECTION] Building blocks
+
+glm::quat object_rotation(glm::vec3 degrees) {
+    const glm::vec3 h = degrees * 0.017453292f * 0.5f;
+    const float sx = std::sin(h.x), cx = std::cos(h.x), sy = std::sin(h.y), cy = std::cos(h.y);
+    const float sz = std::sin(h.z), cz = std::cos(h.z);
+    const glm::quat q(cx * cy * cz + sx * sy * sz, sx * cy * cz - cx * sy * sz, cx * sy * cz + sx * cy * sz,
+                      cx * cy * sz - sx * sy * cz);
+    return glm::normalize(q);
+}
+
+bool shine_name(std::string_view name) {
+    if (const auto slash = name.find_last_of("/\\"); slash != std::string_view::npos) name = name.substr(slash + 1);
+    if (const auto dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(0, dot);
+    const auto us = name.find('_');
+    if (us == std::string_view::npos) return false;
+    const std::string_view tail = name.substr(us + 1);
+    if (tail.empty() || tail.size() > 4) return false;
+    bool s = false;
+    for (char c : tail) {
+        const char u = char(std::toupper(static_cast<unsigned char>(c)));
+        if (u != 'H' && u != 'N' && u != 'R' && u != 'S') return false;
+        s = s || u == 'S';
+    }
+    return s;
+}
+
+MeshRole mesh_role(const std::optional<worlds::Look>& look, std::size_t index, bool visible,
+                   std::optional<std::uint16_t> texture, std::string_view name) {
+    if (!visible || !texture) return {2, false};
+    const auto script = assets::TextureScript::of(name);
+    if (script.hidden) return {2, false};
+    const std::uint8_t script_role = script.glow ? 1 : 0;
+    if (!look) return {script_role, shine_name(name)};
+    if (look->only && index != look->only_mesh) return {2, false};
+    const bool special = look->special && (look->special_texture <= -2 || look->special_texture == *texture);
+    const bool shine = (look->shine && index == look->shine_mesh) || shine_name(name);
+    return {special ? std::uint8_t(1) : script_role, shine};
+}
+
+ObjMat ObjMat::make(assets::Loader& loader, assets::MaterialHandle material, bool allow_alpha_test) {
+    if (allow_alpha_test)
+        if (auto tested = loader.alpha_test(material)) return {*tested, true};
+    return {material, false};
+}
+
+std::vector<vorn::MapObj> object_list(const worlds::WorldInfo& info, const vorn::Terrain& terrain,
+                                      assets::Loader& loader) {
+    const std::uint32_t n = info.map == 82 || info.map == 83 ? info.map : info.world;
+    const auto file = vorn::data_dir() / fmt::format("World{}", n) / fmt::format("EncTerrain{}.obj", n);
+    std::vector<vorn::MapObj> out;
+    std::set<std::int16_t> unknown;
+    std::size_t off_map = 0;
+    if (auto objects = vorn::load_objects(file)) {
+        out.reserve(objects->size());
+        for (const vorn::MapObj& o : *objects) {
+            if (!known_kind(o.kind)) {
+                if (unknown.insert(o.kind).second)
+                    engine::log::warn("world: unknown object kind {} in {}; skipped", o.kind, file.string());
+                continue;
+            }
+            const bool inside = std::isfinite(o.position.z) && std::isfinite(o.scale) && o.position.x >= 0 &&
+                                o.position.x < MAP_EDGE && o.position.y >= 0 && o.position.y < MAP_EDGE &&
+                                std::isfinite(o.angles.x + o.angles.y + o.angles.z);
+            if (!inside) {
+                if (off_map++ == 0)
+                    engine::log::warn("world: an object of kind {} lies off the map in {}; such objects skipped",
+                                      o.kind, file.string());
+                continue;
+            }
+            if (worlds::hidden(info.map, o)) continue;
+            out.push_back(o);
+        }
+    }
+    for (const vorn::MapObj& o : worlds::extra_objects(info.map, terrain)) out.push_back(o);
+    if (info.map == 2) {
+        for (auto [o, rest] : worlds::hall_props(worlds::has_model(24105), 100.0f, terrain)) {
+            const auto file = worlds::object_model(info.world, o.kind);
+            const auto bmd = file ? loader.bmd(*file) : std::nullopt;
+            if (bmd) {
+                const auto pose = (*bmd)->pose_bent(std::nullopt, 0, std::nullopt, {}, 0.0f);
+                const glm::quat r = object_rotation(o.angles);
+                std::vector<glm::vec3> points;
+                for (const vorn::BmdMesh& m : (*bmd)->meshes) {
+                    if (m.hidden) continue;
+                    for (const glm::vec3& p : vorn::skin(m, pose).positions) points.push_back(r * p * o.scale);
+                }
+                o.position += worlds::settle(points, rest, o.kind >= 24000 && o.kind <= 24038);
+            }
+            out.push_back(o);
+        }
+    }
+    return out;
+}
+
+std::vector<Lamp> place_lamps(std::span<const vorn::MapObj> objects, std::uint32_t world, std::vector<glm::vec3>& light,
+                              std::vector<FireSpot>& fires) {
+    std::vector<Lamp> lamps;
+    const bool plane = light.size() >= vorn::CELLS;
+    for (const vorn::MapObj& o : objects) {
+        const auto rows = worlds::object_lights(world, o.kind);
+        if (rows.empty()) continue;
+        const glm::quat r = object_rotation(o.angles);
+        for (const worlds::LightRow& row : rows) {
+            const glm::vec3 at = o.position + (r * glm::vec3(row.offset[0], row.offset[1], row.offset[2])) * o.scale;
+            const float radius = row.radius + row.per_scale * o.scale;
+            const glm::vec3 colour(row.colour[0], row.colour[1], row.colour[2]);
+            if (!row.live && plane && radius > 0) {
+                const float f = mean_of(row.kind, row.p[0], row.p[1], row.p[2]);
+                const float px = at.x / 100.0f, py = at.y / 100.0f;
+                const int reach = int(std::ceil(radius));
+                const int r0 = std::max(0, int(std::trunc(py)) - reach), r1 = std::min(255, int(std::trunc(py)) + reach);
+                const int c0 = std::max(0, int(std::trunc(px)) - reach), c1 = std::min(255, int(std::trunc(px)) + reach);
+                for (int i = r0; i <= r1; ++i)
+                    for (int j = c0; j <= c1; ++j) {
+                        const float d = std::sqrt((i - py) * (i - py) + (j - px) * (j - px));
+                        if (!(d < radius)) continue;
+                        glm::vec3& c = light[std::size_t(i) * 256 + std::size_t(j)];
+                        c = glm::max(c + colour * f * (radius - d) / radius, glm::vec3(0.0f));
+                    }
+            }
+            if (row.live || row.kind != 0)
+                lamps.push_back(Lamp{std::uint8_t(row.kind), row.p[0], row.p[1], row.p[2], row.p[3], at.x, at.y, colour,
+                                     o.angles.z, radius, row.live});
+            if (row.fire) fires.push_back({at, o.angles});
+        }
+    }
+    const auto flashes = std::ranges::count_if(lamps, [](const Lamp& l) { return l.kind == 3; });
+    if (flashes > 0) engine::log::info("world: {} ground lights flash a tick in 3", flashes);
+    return lamps;
+}
+
+std::vector<Operate> place_seats(std::span<const vorn::MapObj> objects, const worlds::WorldInfo& info) {
+    std::vector<Operate> out;
+    for (const vorn::MapObj& o : objects) {
+        if (info.map == 82 && !(std::abs(o.angles.x) < 20 && std::abs(o.angles.y) < 20)) continue;
+        if (auto s = worlds::operate(info.world, o.kind))
+            out.push_back(Operate{s->directed, o.angles.z,
+                                  Cell{std::int32_t(std::floor(o.position.x / 100)), std::int32_t(std::floor(o.position.y / 100))},
+                                  o.position, s->height, s->pose});
+    }
+    engine::log::info("world: {} seats and lean spots", out.size());
+    return out;
+}
+
+// [SECTION] The walk
+
+WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, const Map& map,
+                       std::span<const vorn::MapObj> objects) {
+    using engine::ecs::ChildOf;
+    using engine::render::Mesh3d;
+    using engine::render::MeshMaterial3d;
+    const std::uint32_t w = map.info.world;
+    const engine::ecs::Entity root = map.root;
+    WalkCount count;
+    std::unordered_map<std::int16_t, std::vector<CachedMesh>> cache;
+    std::map<BatchKey, Batch> batches;
+    Batch chrome, fire_layer, glaze;
+    ObjectLight statics;
+    Looks looks;
+    std::vector<const Lamp*> flickering;
+    for (const Lamp& l : map.lamps)
+        if (!l.live) flickering.push_back(&l);
+
+    for (const vorn::MapObj& o : objects) {
+        const glm::quat rot = object_rotation(o.angles);
+        // Item props are drawn as lit items with their shine.
+        if (const ItemProp* item = item_prop(o.kind)) {
+            const auto file = worlds::object_model(w, o.kind);
+            if (const auto bmd = file ? loader.bmd(*file) : std::nullopt) {
+                Transform t;
+                t.translation = o.position;
+                t.rotation = rot;
+                t.scale = glm::vec3(o.scale);
+                const auto e = commands.spawn(t, Visibility::Inherited, ChildOf{root}, MapPart{}).id();
+                const auto pose = (*bmd)->pose_bent(std::nullopt, 0, std::nullopt, {}, 0.0f);
+                loader.lit_item(commands, e, **bmd, vorn::data_dir() / "Item", pose,
+                                assets::Shine::make(item->group, item->index, item->level, false, false),
+                                map.light_at(o.position.x, o.position.y), rot);
+                ++count.items;
+                continue;
+            }
+        }
+        const auto look = worlds::object_look(w, o.kind);
+        const float factor = look && look->rule == 0 ? look->light[0] : 1.0f;
+        const float bright = look ? look->brightness : 0.0f;
+        auto [it, fresh] = cache.try_emplace(o.kind);
+        if (fresh) it->second = type_meshes(loader, w, o.kind);
+        const std::vector<CachedMesh>& meshes = it->second;
+
+        const auto fixed = fixed_colour(w, o.kind);
+        const glm::vec3 tf = fixed ? glm::vec3(1.0f) : type_factor(o.kind);
+        glm::vec3 colour = fixed ? *fixed : (map.light_at(o.position.x, o.position.y) + bright) * tf;
+        if (worlds::operate(w, o.kind)) colour += 0.2f;
+
+        for (const FireRow& f : FIRES) {
+            if (f.world != w || f.type != o.kind) continue;
+            Transform t;
+            if (f.brazier) {
+                t.translation = o.position;
+                commands.spawn(t, Visibility::Inherited, fire::Brazier{o.scale}, ChildOf{root}, MapPart{});
+            } else {
+                t.translation = o.position + glm::vec3(0, 0, f.lift);
+                commands.spawn(t, Visibility::Inherited, fire::Pyre{f.value, o.scale}, ChildOf{root}, MapPart{});
+            }
+            ++count.fires;
+        }
+
+        const auto shade = [&](glm::vec3 n) {
+            return std::max(0.8f * o.scale * (1.3f * n.x + 2.0f * n.z) + 0.4f, 0.2f);
+        };
+        const auto driven = [&](MeshRole r) {
+            if (!look) return false;
+            return (r.role % 2 == 1 && (look->slides || look->rule != 0)) || (r.role % 2 == 0 && look->slides && r.shine);
+        };
+        const auto variant = [&]() -> std::uint8_t {
+            if (look->rule == 2)
+                return std::uint8_t(std::int64_t(std::trunc(std::abs(0.013f * o.position.x + 0.031f * o.position.y))) % 4);
+            if (look->rule == 1 && look->light[3] != 0) {
+                float a = std::fmod(o.angles.z, 360.0f);
+                if (a < 0) a += 360.0f;
+                return std::uint8_t(std::min(255.0f, std::trunc(a / 45.0f)));
+            }
+            return 0;
+        };
+
+        if (own_entity(w, o.kind)) {
+            Transform t;
+            t.translation = o.position;
+            t.rotation = rot;
+            t.scale = glm::vec3(o.scale);
+            const bool hide = w == 12 && (o.kind == 9 || o.kind == 10);
+            const auto e = commands
+                               .spawn(t, hide ? Visibility::Hidden : Visibility::Inherited,
+                                      MapObject{t, o.angles, o.kind}, ChildOf{root}, MapPart{})
+                               .id();
+            for (std::size_t i = 0; i < meshes.size(); ++i) {
+                const CachedMesh& m = meshes[i];
+                const MeshRole role = mesh_role(look, i, m.number.has_value(), m.number, m.name);
+                if (role.role == 2) continue;
+                engine::render::Mesh mesh = assets::tri_mesh(m.positions, m.normals, m.uvs);
+                mesh.colors.resize(mesh.positions.size());
+                for (std::size_t v = 0; v < mesh.colors.size(); ++v) {
+                    const float k = role.role % 2 ? factor : role.shine ? 1.0f : shade(v < m.normals.size() ? m.normals[v] : glm::vec3(0));
+                    mesh.colors[v] = clamp1(colour * k);
+                }
+                assets::MaterialHandle mat = role.role % 2 ? loader.glow_material(m.texture, assets::Sampling::Own)
+                                                           : loader.material(m.texture);
+                if (driven(role)) {
+                    if (const auto* src = loader.materials.try_get(mat)) mat = loader.materials.add(*src);
+                    const std::uint8_t v = variant();
+                    looks.looks.push_back(LookMat{*look, mat, look->rule ? std::int32_t(look->rule) : -1, look->light,
+                                                  colour, (v + 0.5f) * 45.0f,
+                                                  std::uint32_t(v) ^ std::uint32_t(std::uint32_t(std::uint16_t(o.kind)) * 2654435761u),
+                                                  look->curtain});
+                }
+                commands.spawn(Mesh3d{loader.meshes.add(std::move(mesh))}, MeshMaterial3d{mat}, Transform{},
+                               Visibility::Inherited, ChildOf{e}, MapPart{});
+            }
+            ++count.own;
+            continue;
+        }
+        if (meshes.empty()) {
+            ++count.skipped;
+            continue;
+        }
+
+        const bool is_roof = roof(w, o.kind);
+        glm::vec3 relit_colour = colour;
+        bool relit = false;
+        if (!is_roof) {
+            for (const Lamp* l : flickering) {
+                const float d = std::hypot(o.position.x - l->x, o.position.y - l->y) / 100.0f;
+                if (!(d < l->radius)) continue;
+                relit = true;
+                const float h = std::max(peak_of(*l) - mean_of(l->kind, l->p1, l->p2, l->p3), 0.0f);
+                relit_colour += h * l->colour * (l->radius - d) / l->radius;
+            }
+        }
+        const bool market = o.kind >= 24100 && o.kind <= 24105;
+        std::map<std::string, Batch> groups;
+        std::vector<std::uint8_t> plain;
+
+        for (std::size_t i = 0; i < meshes.size(); ++i) {
+            const CachedMesh& m = meshes[i];
+            const MeshRole role = mesh_role(look, i, m.number.has_value(), m.number, m.name);
+            if (role.role == 2) continue;
+            const bool glow = role.role % 2 == 1;
+            const bool drive = driven(role);
+            const std::optional<std::pair<std::int16_t, std::uint8_t>> key_look =
+                drive ? std::optional(std::pair{o.kind, variant()}) : std::nullopt;
+            const std::size_t n = m.positions.size();
+            std::vector<glm::vec3> pos(n), nrm(n), raw(n);
+            for (std::size_t v = 0; v < n; ++v) {
+                pos[v] = rot * (m.positions[v] * o.scale) + o.position;
+                raw[v] = v < m.normals.size() ? rot * (m.normals[v] * o.scale) : glm::vec3(0.0f);
+                const float len = glm::length(raw[v]);
+                nrm[v] = len > 0 ? raw[v] / len : glm::vec3(0.0f);
+            }
+            const auto uv = [&](std::size_t v) { return v < m.uvs.size() ? m.uvs[v] : glm::vec2(0.0f); };
+            const auto add = [&](Batch& b, auto&& colour_of) {
+                for (std::size_t v = 0; v < n; ++v) {
+                    b.positions.push_back(pos[v]);
+                    b.normals.push_back(nrm[v]);
+                    b.uvs.push_back(uv(v));
+                    b.colours.push_back(colour_of(v));
+                }
+            };
+            if ((w == 9 && o.kind == 81 && i == 0) || (w == 39 && o.kind == 8 && i == 1) ||
+                (w == 39 && o.kind == 10 && i == 2) || (w == 25 && o.kind == 34 && i == 1)) {
+                for (std::size_t v = 0; v < n; ++v) {
+                    chrome.positions.push_back(pos[v]);
+                    chrome.normals.push_back(nrm[v]);
+                    chrome.uvs.push_back({0.5f * o.scale * nrm[v].z, 0.5f * o.scale * nrm[v].y});
+                    chrome.colours.push_back(clamp1(colour));
+                }
+            }
+            if (w == 5 && (o.kind == 3 || o.kind == 4 || o.kind == 19 || o.kind == 20) && !glow) {
+                std::string ext = m.texture.extension().string();
+                std::ranges::transform(ext, ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+                if (ext == ".ozt")
+                    add(fire_layer, [&](std::size_t v) {
+                        const float a = shade(nrm[v]);
+                        return glm::vec4(std::min(a, 1.0f), std::min(0.2f * a, 1.0f), std::min(0.1f * a, 1.0f), 1.0f);
+                    });
+            }
+            if (look && look->hide && look->hide_mesh == i) continue;
+            const auto market_light = [&](std::size_t v, bool with_lamps) {
+                glm::vec3 c = tf * (bright + vertex_light(map, pos[v]));
+                for (const Lamp* l : flickering) {
+                    if (!with_lamps) break;
+                    const float d = std::hypot(pos[v].x - l->x, pos[v].y - l->y) / 100.0f;
+                    if (!(d < l->radius)) continue;
+                    const float h = std::max(peak_of(*l) - mean_of(l->kind, l->p1, l->p2, l->p3), 0.0f);
+                    c += h * l->colour * (l->radius - d) / l->radius;
+                }
+                return c;
+            };
+            if (relit && !drive && !glow && !role.shine) {
+                plain.push_back(std::uint8_t(i));
+                add(groups[m.texture.string()], [&](std::size_t v) {
+                    const glm::vec3 c = market ? market_light(v, true) : relit_colour;
+                    return clamp1(c * shade(nrm[v]));
+                });
+                continue;
+            }
+            Batch& b = batches[BatchKey{m.texture.string(), is_roof, glow, key_look}];
+            const std::size_t first = b.positions.size();
+            add(b, [&](std::size_t v) {
+                if (glow) return clamp1(colour * factor);
+                if (role.shine) return clamp1(colour);
+                if (market && role.role == 0) return clamp1(market_light(v, false) * shade(nrm[v]));
+                return clamp1(colour * shade(nrm[v]));
+            });
+            if (!relit && !drive && !glow && !role.shine && !is_roof) plain.push_back(std::uint8_t(i));
+            if (w == 25 && o.kind < 67 && role.role == 0 && !role.shine)
+                for (std::size_t v = first; v < b.positions.size(); ++v) {
+                    glaze.positions.push_back(b.positions[v]);
+                    glaze.normals.push_back(b.normals[v]);
+                    glaze.uvs.push_back(b.uvs[v]);
+                    glaze.colours.push_back(b.colours[v]);
+                }
+        }
+        if (!plain.empty() && !fixed) {
+            const glm::vec3 c = relit ? relit_colour : colour;
+            const auto index = std::uint32_t(statics.statics.size());
+            statics.statics.push_back(StaticObj{rot, plain, o.position, o.scale, c.r, c.g, c.b, bright, o.kind});
+            statics.grid[Cell{std::int32_t(o.position.x / 100), std::int32_t(o.position.y / 100)}].push_back(index);
+        }
+        for (auto& [texture, group] : groups) {
+            const assets::MaterialHandle base = loader.material(texture);
+            const ObjMat mat = ObjMat::make(loader, base, true);
+            commands.spawn(Mesh3d{loader.meshes.add(mesh_of(std::move(group)))},
+                           Relit{base, {o.position.x, o.position.y}, relit_colour / tf, bright, glm::vec3(16.0f)},
+                           ChildOf{root}, MapPart{}, Transform{}, Visibility::Inherited, MeshMaterial3d{mat.material});
+            ++count.relit;
+        }
+    }
+
+    // The static batches: one mesh per (texture, roof, glow, look) key.
+    for (auto& [key, batch] : batches) {
+        const auto& [texture, is_roof, glow, key_look] = key;
+        assets::MaterialHandle mat = glow ? loader.glow_material(texture, assets::Sampling::Own)
+                                          : ObjMat::make(loader, loader.material(texture), true).material;
+        if (is_roof || key_look) {
+            if (const auto* src = loader.materials.try_get(mat)) mat = loader.materials.add(*src);
+        }
+        if (key_look) {
+            const auto look = worlds::object_look(w, key_look->first);
+            if (look) {
+                const std::uint8_t v = key_look->second;
+                looks.looks.push_back(LookMat{*look, mat, look->rule ? std::int32_t(look->rule) : -1, look->light,
+                                              glm::vec3(1.0f), (v + 0.5f) * 45.0f,
+                                              std::uint32_t(v) ^ (std::uint32_t(std::uint16_t(key_look->first)) * 2654435761u),
+                                              look->curtain});
+            }
+        }
+        auto e = commands.spawn(Mesh3d{loader.meshes.add(mesh_of(std::move(batch)))}, MeshMaterial3d{mat}, MapPart{},
+                                Transform{}, Visibility::Inherited, ChildOf{root});
+        if (is_roof) e.insert(Roof{});
+        ++count.batches;
+    }
+
+    // Chrome and fire layers over the meshes that carry them.
+    const bool wants_chrome = !chrome.positions.empty();
+    if (wants_chrome || (w == 5 && !fire_layer.positions.empty())) {
+        const auto glow = loader.glow_material(vorn::data_dir() / "Effect/Chrome01.OZJ", assets::Sampling::Own);
+        const auto* g = loader.materials.try_get(glow);
+        engine::render::StandardMaterial base;
+        if (g) base.base_color_texture = g->base_color_texture;
+        base.unlit = true;
+        base.fog_enabled = true;
+        if (w == 5 && !fire_layer.positions.empty()) {
+            auto m = base;
+            m.alpha_mode = engine::render::AlphaMode::Opaque;
+            m.double_sided = false;
+            m.cull_mode = engine::render::Face::Back;
+            m.depth_bias = -20;
+            commands.spawn(Mesh3d{loader.meshes.add(mesh_of(std::move(fire_layer)))},
+                           MeshMaterial3d{loader.materials.add(std::move(m))}, MapPart{}, Transform{},
+                           Visibility::Inherited, ChildOf{root});
+        }
+        if (wants_chrome) {
+            auto m = base;
+            m.alpha_mode = engine::render::AlphaMode::Add;
+            m.double_sided = true;
+            m.cull_mode = std::nullopt;
+            m.depth_bias = 3;
+            const auto chrome_mat = loader.materials.add(m);
+            (void)loader.materials.add(std::move(m));  // the copy a second pass draws with
+            commands.spawn(Mesh3d{loader.meshes.add(mesh_of(std::move(chrome)))}, MeshMaterial3d{chrome_mat}, MapPart{},
+                           Transform{}, Visibility::Inherited, ChildOf{root});
+        }
+    }
+    (void)glaze;  // the glazed sea draws it (not built yet)
+
+    commands.insert_resource(std::move(statics));
+    commands.insert_resource(std::move(looks));
+    engine::log::info("world: {} objects: {} batches, {} relit groups, {} own entities, {} item props, {} fires",
+                      objects.size(), count.batches, count.relit, count.own, count.items, count.fires);
+    return count;
+}
+
+}  // namespace world
