@@ -23,6 +23,43 @@ std::uint32_t state_of(std::int32_t x, std::int32_t y, std::uint8_t dir) {
 
 std::int64_t labs64(std::int64_t v) { return v < 0 ? -v : v; }
 
+// A 4-ary min-heap over packed keys: shallower than a binary one, its children share a line.
+template <class K>
+void heap_push(std::vector<K>& h, K k) {
+    std::size_t i = h.size();
+    h.push_back(k);
+    while (i > 0) {
+        const std::size_t p = (i - 1) / 4;
+        if (!(k < h[p])) break;
+        h[i] = h[p];
+        i = p;
+    }
+    h[i] = k;
+}
+
+template <class K>
+K heap_pop(std::vector<K>& h) {
+    const K top = h.front();
+    const K last = h.back();
+    h.pop_back();
+    const std::size_t n = h.size();
+    if (n == 0) return top;
+    std::size_t i = 0;
+    for (;;) {
+        const std::size_t c = 4 * i + 1;
+        if (c >= n) break;
+        std::size_t m = c;
+        const std::size_t end = std::min(c + 4, n);
+        for (std::size_t j = c + 1; j < end; ++j)
+            if (h[j] < h[m]) m = j;
+        if (!(h[m] < last)) break;
+        h[i] = h[m];
+        i = m;
+    }
+    h[i] = last;
+    return top;
+}
+
 }  // namespace
 
 bool walkable(const std::vector<std::uint8_t>& attr, std::int32_t x, std::int32_t y) {
@@ -31,7 +68,7 @@ bool walkable(const std::vector<std::uint8_t>& attr, std::int32_t x, std::int32_
     return i < attr.size() && attr[i] <= 1;
 }
 
-PathFinder::PathFinder() : cost_(STATES), stamp_(STATES, 0), from_(STATES) {
+PathFinder::PathFinder() : slots_(STATES, Slot{0, 0, 0}) {
     heap_.reserve(4096);
     result_.reserve(512);
 }
@@ -41,7 +78,7 @@ const std::vector<Tile>& PathFinder::search(Tile start, Tile goal, Test test, co
     heap_.clear();
     expansions_ = 0;
     if (++generation_ == 0) {  // wrapped: every old stamp must read as unset
-        std::fill(stamp_.begin(), stamp_.end(), 0);
+        for (Slot& sl : slots_) sl.stamp = 0;
         generation_ = 1;
     }
     const std::uint32_t gen = generation_;
@@ -54,29 +91,29 @@ const std::vector<Tile>& PathFinder::search(Tile start, Tile goal, Test test, co
         const std::int64_t v = 100 * std::max(ax, ay) + 41 * std::min(ax, ay);
         return std::uint32_t(std::min<std::int64_t>(v, 0x7fffffff));
     };
-    // Min-heap on (f, g, x, y, dir): std's heap functions keep the largest first.
-    const auto later = [](const Entry& a, const Entry& b) {
-        if (a.f != b.f) return a.f > b.f;
-        if (a.g != b.g) return a.g > b.g;
-        if (a.x != b.x) return a.x > b.x;
-        if (a.y != b.y) return a.y > b.y;
-        return a.dir > b.dir;
+    const auto pack = [](std::uint32_t f, std::uint32_t g, std::int32_t x, std::int32_t y, std::uint8_t dir) {
+        return (Key(f) << 96) | (Key(g) << 64) | (Key(std::uint32_t(x) & 0xFFFF) << 24) |
+               (Key(std::uint32_t(y) & 0xFFFF) << 8) | dir;
     };
 
     const std::uint32_t start_state = state_of(start.x, start.y, NO_DIR);
-    cost_[start_state] = 0;
-    stamp_[start_state] = gen;
-    heap_.push_back({h(start.x, start.y), 0, start.x, start.y, NO_DIR});
+    slots_[start_state] = {gen, 0, 0};
+    heap_.push_back(pack(h(start.x, start.y), 0, start.x, start.y, NO_DIR));
     Tile best_tile = start;
     std::uint8_t best_dir = NO_DIR;
     std::uint32_t best_h = h(start.x, start.y);
 
     while (!heap_.empty()) {
-        std::pop_heap(heap_.begin(), heap_.end(), later);
-        const Entry e = heap_.back();
-        heap_.pop_back();
+        const Key k = heap_pop(heap_);
+        struct {
+            std::uint32_t g;
+            std::int32_t x, y;
+            std::uint8_t dir;
+        } e{std::uint32_t(k >> 64), std::int32_t((k >> 24) & 0xFFFF), std::int32_t((k >> 8) & 0xFFFF),
+            std::uint8_t(k & 0xFF)};
+        if (e.dir == NO_DIR) e.x = start.x, e.y = start.y;  // the start, maybe off the grid
         const std::uint32_t s = state_of(e.x, e.y, e.dir);
-        if (cost_[s] < e.g) continue;  // stale
+        if (slots_[s].cost < e.g) continue;  // stale
         const std::uint32_t he = h(e.x, e.y);
         if (he < best_h) best_tile = {e.x, e.y}, best_dir = e.dir, best_h = he;
         if ((e.x == goal.x && e.y == goal.y) || expansions_ >= budget) break;
@@ -89,12 +126,10 @@ const std::vector<Tile>& PathFinder::search(Tile start, Tile goal, Test test, co
                                        (e.dir != NO_DIR && i != e.dir ? 30u : 0u);
             const std::uint32_t g = e.g + step;
             const std::uint32_t n = state_of(nx, ny, i);
-            if (stamp_[n] == gen && cost_[n] <= g) continue;
-            stamp_[n] = gen;
-            cost_[n] = g;
-            from_[n] = s;
-            heap_.push_back({g + h(nx, ny), g, nx, ny, i});
-            std::push_heap(heap_.begin(), heap_.end(), later);
+            Slot& slot = slots_[n];
+            if (slot.stamp == gen && slot.cost <= g) continue;
+            slot = {gen, g, s};
+            heap_push(heap_, pack(g + h(nx, ny), g, nx, ny, i));
         }
     }
 
@@ -103,7 +138,7 @@ const std::vector<Tile>& PathFinder::search(Tile start, Tile goal, Test test, co
     while (s != start_state) {
         const std::uint32_t tile = s / 9;
         result_.push_back({std::int32_t(tile % GRID), std::int32_t(tile / GRID)});
-        s = from_[s];
+        s = slots_[s].from;
     }
     std::reverse(result_.begin(), result_.end());
     return result_;

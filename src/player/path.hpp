@@ -54,13 +54,16 @@ public:
     std::uint64_t expansions() const { return expansions_; }
 
 private:
-    struct Entry {
-        std::uint32_t f, g;
-        std::int32_t x, y;
-        std::uint8_t dir;
+    // One search state's slot: valid in the search whose generation it carries.
+    struct Slot {
+        std::uint32_t stamp, cost, from;
     };
-    std::vector<std::uint32_t> cost_, stamp_, from_;
-    std::vector<Entry> heap_;
+    // A heap entry packed as f, g, x, y, dir from the high bits down, so one integer compare
+    // orders entries as (f, g, x, y, dir). Only the start can lie off the grid; it is alone on
+    // the heap when popped, so its packed tile is never compared.
+    __extension__ typedef unsigned __int128 Key;
+    std::vector<Slot> slots_;
+    std::vector<Key> heap_;
     std::vector<Tile> result_;
     std::uint32_t generation_ = 0;
     std::uint64_t expansions_ = 0;
