@@ -20,7 +20,10 @@
 #include "actors/actor.hpp"
 #include "actors/head_turn.hpp"
 #include "online/online.hpp"
+#include "player/outfit.hpp"
 #include "player/stance.hpp"
+#include "assets/loader.hpp"
+#include "engine/log/log.hpp"
 #include "wings_zones/wings_zones.hpp"
 #include "worlds/worlds.hpp"
 #include "world/map.hpp"
@@ -66,14 +69,22 @@ std::deque<Tile> run(const Rules& rules, Tile start, std::int32_t gx, std::int32
     return {r.begin(), r.end()};
 }
 
-void setup_player(Commands commands, Res<world::Map> map) {
+void setup_player(Commands commands, assets::Loader loader, Res<world::Map> map) {
     const world::Map& m = map.get();
     glm::vec3 at = START;
     at.z = m.terrain.height_at(at.x, at.y);
     Transform hero = Transform::from_translation(at);
     hero.scale = glm::vec3(0.9f);
-    commands.spawn(actors::WeaponHide{}, Player{}, hero, engine::render::Visibility::Inherited,
-                   actors::HeadTurn{PLAYER_HEAD_BONE}, ChildOf{m.root});
+    const Player record;
+    const Entity e = commands
+                         .spawn(actors::WeaponHide{}, Player{}, hero, engine::render::Visibility::Inherited,
+                                actors::HeadTurn{PLAYER_HEAD_BONE}, ChildOf{m.root})
+                         .id();
+    // Without the player model the hero stands unseen; the rest of the client still runs.
+    if (auto figure = outfit(commands, loader, e, record.class_, record.class_step, record.look, false))
+        commands.entity(e).insert(std::move(*figure));
+    else
+        engine::log::warn("player: player.bmd cannot be loaded, the hero has no figure");
 
     const auto env_zoom = env::text("VORN_ZOOM");
     const OrbitCam orbit{-std::numbers::pi_v<float> / 4, zoom(env_zoom ? std::optional<std::string_view>(*env_zoom)
