@@ -19,6 +19,7 @@
 #include "engine/ui/components.hpp"
 #include "actors/actor.hpp"
 #include "actors/head_turn.hpp"
+#include "monsters/gear.hpp"
 #include "online/online.hpp"
 #include "player/outfit.hpp"
 #include "player/stance.hpp"
@@ -37,7 +38,7 @@ using engine::render::Transform;
 namespace {
 
 constexpr glm::vec3 START{13850, 12450, 0};  // tile (138, 124) until the server says otherwise
-constexpr std::uint32_t PLAYER_HEAD_BONE = 20;   // the player model's head bone
+constexpr std::uint32_t HEAD_BONE_FALLBACK = 20;  // when the table does not know the player model
 
 // The neighbour rules of one search, as a small value the finder calls per tile.
 struct Rules {
@@ -78,7 +79,7 @@ void setup_player(Commands commands, assets::Loader loader, Res<world::Map> map)
     const Player record;
     const Entity e = commands
                          .spawn(actors::WeaponHide{}, Player{}, hero, engine::render::Visibility::Inherited,
-                                actors::HeadTurn{PLAYER_HEAD_BONE}, ChildOf{m.root})
+                                actors::HeadTurn{monsters::head_bone("Player/player.bmd").value_or(HEAD_BONE_FALLBACK)}, ChildOf{m.root})
                          .id();
     // Without the player model the hero stands unseen; the rest of the client still runs.
     if (auto figure = outfit(commands, loader, e, record.class_, record.class_step, record.look, false))
