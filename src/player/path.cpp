@@ -68,7 +68,7 @@ bool walkable(const std::vector<std::uint8_t>& attr, std::int32_t x, std::int32_
     return i < attr.size() && attr[i] <= 1;
 }
 
-PathFinder::PathFinder() : slots_(STATES, Slot{0, 0, 0}) {
+PathFinder::PathFinder() : slots_(STATES, Slot{0, 0, 0}), asked_(GRID * GRID, 0) {
     heap_.reserve(4096);
     result_.reserve(512);
 }
@@ -77,8 +77,9 @@ const std::vector<Tile>& PathFinder::search(Tile start, Tile goal, Test test, co
     result_.clear();
     heap_.clear();
     expansions_ = 0;
-    if (++generation_ == 0) {  // wrapped: every old stamp must read as unset
+    if (++generation_ == 0x80000000u) {  // wrapped: every old stamp must read as unset
         for (Slot& sl : slots_) sl.stamp = 0;
+        std::fill(asked_.begin(), asked_.end(), 0);
         generation_ = 1;
     }
     const std::uint32_t gen = generation_;
@@ -121,7 +122,10 @@ const std::vector<Tile>& PathFinder::search(Tile start, Tile goal, Test test, co
         for (std::uint8_t i = 0; i < 8; ++i) {
             const std::int32_t nx = e.x + DIR_X[i], ny = e.y + DIR_Y[i];
             if (std::max(labs64(std::int64_t(nx) - start.x), labs64(std::int64_t(ny) - start.y)) > box) continue;
-            if (!on_grid(nx, ny) || !test(ctx, nx, ny)) continue;
+            if (!on_grid(nx, ny)) continue;
+            std::uint32_t& asked = asked_[std::size_t(ny) * GRID + std::size_t(nx)];
+            if ((asked & 0x7FFFFFFFu) != gen) asked = gen | (test(ctx, nx, ny) ? 0x80000000u : 0u);
+            if (!(asked & 0x80000000u)) continue;
             const std::uint32_t step = (DIR_X[i] != 0 && DIR_Y[i] != 0 ? 141u : 100u) +
                                        (e.dir != NO_DIR && i != e.dir ? 30u : 0u);
             const std::uint32_t g = e.g + step;

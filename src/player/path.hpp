@@ -63,6 +63,9 @@ private:
     // the heap when popped, so its packed tile is never compared.
     __extension__ typedef unsigned __int128 Key;
     std::vector<Slot> slots_;
+    // Per tile: the generation in which its test was asked, and the answer (bit 31), so each
+    // tile's rules run once per search however many states reach it.
+    std::vector<std::uint32_t> asked_;
     std::vector<Key> heap_;
     std::vector<Tile> result_;
     std::uint32_t generation_ = 0;
