@@ -1,6 +1,7 @@
 // The client's entry point: hand-over to a newer release, crash hooks, world port offset,
 // window description and logging, then the engine with the client's plug-ins in their one
 // fixed order. Every subsystem's own start-up happens inside its plug-in.
+#include "actors/plugin.hpp"
 #include "assets/plugin.hpp"
 #include "audio/audio.hpp"
 #include "awake/awake.hpp"

@@ -4,7 +4,6 @@
 #pragma once
 
 // clang-format off
-namespace actors { struct ActorsPlugin {}; }                                  //  5 actors in view
 namespace combat { struct CombatPlugin {}; }                                  //  6 attacking
 namespace drops { struct DropsPlugin {}; }                                    //  7 ground drops
 namespace skills { struct SkillsPlugin {}; }                                  // 11 skills

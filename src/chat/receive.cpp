@@ -287,7 +287,7 @@ void spawn(Builder& b, Entity speaker, std::string_view name, std::string_view t
     std::vector<Balloon::Row> rows = balloon_rows(std::move(carried), text, end);
     const auto actor = b.in_view.try_get(speaker);
     const bool is_hero = b.hero && *b.hero == speaker;
-    const bool monster = actor && std::get<1>(*actor).look == 255;
+    const bool monster = actor && !std::get<1>(*actor).look.has_value();
     const Colour name_colour = gm ? colours::GM_NAME : monster ? colours::MONSTER_NAME : colours::PLAYER_NAME;
     // No guild is known to the client yet: no tag lines, the plain row background.
     const std::vector<std::string> tags;
@@ -320,7 +320,7 @@ void spawn(Builder& b, Entity speaker, std::string_view name, std::string_view t
 
 std::vector<Candidate> candidates(InView& in_view) {
     std::vector<Candidate> out;
-    for (auto [e, a, lh] : in_view) out.push_back(Candidate{e, a.name, a.dead, a.look == 255});
+    for (auto [e, a, lh] : in_view) out.push_back(Candidate{e, a.name, a.dead, !a.look.has_value()});
     return out;
 }
 

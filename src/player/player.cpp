@@ -1,6 +1,9 @@
-// The hero's plug-in so far: the hero and the orbit camera spawned under the map root after
-// the first map is in, the hero put on the tile of the server's events, the camera following.
+// The hero's plug-in: the hero and the orbit camera spawned under the map root after the first
+// map is in, the pointer resources, the hero put on the tile of the server's events, the
+// camera following, the walk marker switched off when its goal is gone.
 #include "player/player.hpp"
+
+#include <fmt/format.h>
 
 #include <charconv>
 #include <cmath>
@@ -14,7 +17,16 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/components.hpp"
 #include "engine/ui/components.hpp"
+#include "actors/actor.hpp"
+#include "actors/head_turn.hpp"
+#include "monsters/gear.hpp"
 #include "online/online.hpp"
+#include "player/outfit.hpp"
+#include "player/stance.hpp"
+#include "assets/loader.hpp"
+#include "engine/log/log.hpp"
+#include "wings_zones/wings_zones.hpp"
+#include "worlds/worlds.hpp"
 #include "world/map.hpp"
 #include "world/systems.hpp"
 
@@ -26,14 +38,54 @@ using engine::render::Transform;
 namespace {
 
 constexpr glm::vec3 START{13850, 12450, 0};  // tile (138, 124) until the server says otherwise
+constexpr std::uint32_t HEAD_BONE_FALLBACK = 20;  // when the table does not know the player model
 
-void setup_player(Commands commands, Res<world::Map> map) {
+// The neighbour rules of one search, as a small value the finder calls per tile.
+struct Rules {
+    const world::Map* map = nullptr;
+    const Player* hero = nullptr;
+    bool flies = false;
+    bool off_gates = false;     // no gate tile but the start
+    bool off_safe = false;      // no safe-zone tile (the helper leaving from outside town)
+    bool operator()(std::int32_t x, std::int32_t y) const {
+        const auto& attr = map->terrain.attr;
+        if (!walkable(attr, x, y)) return false;
+        if (!hero->refused.empty() && hero->refused.contains(Tile{x, y})) return false;
+        if (!flies && !wings_zones::allowed(map->number, x, y, false)) return false;
+        if (off_gates && Tile{x, y} != hero->tile && worlds::gate_at(map->number, x, y)) return false;
+        if (off_safe && (attr[std::size_t(x) + 256 * std::size_t(y)] & 1)) return false;
+        return true;
+    }
+};
+
+bool safe_tile(const world::Map& map, Tile t) {
+    if (t.x < 0 || t.y < 0 || t.x > 255 || t.y > 255) return false;
+    const std::size_t i = std::size_t(t.x) + 256 * std::size_t(t.y);
+    return i < map.terrain.attr.size() && (map.terrain.attr[i] & 1);
+}
+
+std::deque<Tile> run(const Rules& rules, Tile start, std::int32_t gx, std::int32_t gy) {
+    thread_local PathFinder finder;
+    const auto& r = finder.search(start, {gx, gy}, rules);
+    return {r.begin(), r.end()};
+}
+
+void setup_player(Commands commands, assets::Loader loader, Res<world::Map> map) {
     const world::Map& m = map.get();
     glm::vec3 at = START;
     at.z = m.terrain.height_at(at.x, at.y);
     Transform hero = Transform::from_translation(at);
     hero.scale = glm::vec3(0.9f);
-    commands.spawn(Player{}, hero, engine::render::Visibility::Inherited, ChildOf{m.root});
+    const Player record;
+    const Entity e = commands
+                         .spawn(actors::WeaponHide{}, Player{}, hero, engine::render::Visibility::Inherited,
+                                actors::HeadTurn{monsters::head_bone("Player/player.bmd").value_or(HEAD_BONE_FALLBACK)}, ChildOf{m.root})
+                         .id();
+    // Without the player model the hero stands unseen; the rest of the client still runs.
+    if (auto figure = outfit(commands, loader, e, record.class_, record.class_step, record.look, false))
+        commands.entity(e).insert(std::move(*figure));
+    else
+        engine::log::warn("player: player.bmd cannot be loaded, the hero has no figure");
 
     const auto env_zoom = env::text("VORN_ZOOM");
     const OrbitCam orbit{-std::numbers::pi_v<float> / 4, zoom(env_zoom ? std::optional<std::string_view>(*env_zoom)
@@ -48,7 +100,7 @@ void setup_player(Commands commands, Res<world::Map> map) {
 }
 
 void place_hero(MessageReader<online::NetEvent> events, Res<world::Map> map,
-                Query<Mut<Transform>, With<Player>> hero) {
+                Query<Mut<Transform>, Mut<Player>> hero) {
     std::optional<std::pair<int, int>> tile;
     for (const online::NetEvent& e : events.read()) {
         if (auto* w = std::get_if<net::Event::EnteredWorld>(&e.event)) tile = {w->x, w->y};
@@ -56,7 +108,9 @@ void place_hero(MessageReader<online::NetEvent> events, Res<world::Map> map,
         else if (auto* m = std::get_if<net::Event::Moved>(&e.event); m && !m->who) tile = {m->x, m->y};
     }
     if (!tile) return;
-    for (auto t : hero) {
+    for (auto [t, p] : hero) {
+        p->tile = {tile->first, tile->second};
+        p->pose.reset();
         glm::vec3 at = tile_centre(tile->first, tile->second, 0);
         at.z = map->terrain.height_at(at.x, at.y);
         t->translation = at;
@@ -72,7 +126,48 @@ void follow(Query<const Transform, With<Player>> hero, Query<Mut<Transform>, con
     }
 }
 
+void marker(ResMut<MoveMarker> marker, Query<const Player> hero) {
+    auto h = hero.single();
+    if (!h || !marker->shown || marker_stays(marker.read(), *h)) return;
+    marker->shown = false;
+}
+
 }  // namespace
+
+std::deque<Tile> Player::path_any(const world::Map& map, std::int32_t goal_x, std::int32_t goal_y) const {
+    return run(Rules{&map, this, wings_zones::flies(look)}, tile, goal_x, goal_y);
+}
+
+std::deque<Tile> Player::path_to(const world::Map& map, std::int32_t goal_x, std::int32_t goal_y) const {
+    Rules r{&map, this, wings_zones::flies(look)};
+    if (helper_drives) {
+        r.off_gates = true;
+        r.off_safe = !safe_tile(map, tile);
+    }
+    return run(r, tile, goal_x, goal_y);
+}
+
+std::deque<Tile> Player::path_off_gates(const world::Map& map, std::int32_t goal_x, std::int32_t goal_y) const {
+    Rules r{&map, this, wings_zones::flies(look)};
+    r.off_gates = true;
+    return run(r, tile, goal_x, goal_y);
+}
+
+std::string to_string(const Click& c) {
+    struct V {
+        std::string operator()(const Click::Walk& w) const { return fmt::format("Walk(({}, {}))", w.tile.x, w.tile.y); }
+        std::string operator()(const Click::Attack& a) const { return fmt::format("Attack({})", a.id); }
+        std::string operator()(const Click::Talk& t) const { return fmt::format("Talk({})", t.id); }
+        std::string operator()(const Click::Pick& p) const {
+            return fmt::format("Pick(({}, ({}, {})))", p.id, p.tile.x, p.tile.y);
+        }
+    };
+    return std::visit(V{}, c.kind);
+}
+
+bool marker_stays(const MoveMarker& marker, const Player& hero) {
+    return hero.goal && *hero.goal == marker.tile && !hero.path.empty();
+}
 
 float zoom(std::optional<std::string_view> value) {
     if (!value) return 1300;
@@ -96,8 +191,12 @@ Transform cam_at(glm::vec3 hero, float yaw, float distance) {
 void PlayerPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
     app.add_message<online::NetEvent>();
+    app.init_resource<MoveMarker>();
+    app.init_resource<HoveredOperate>();
+    app.init_resource<Press>();
+    app.init_resource<ClickQueue>();
     app.add_systems(Startup, systems(setup_player).after(world::setup_world));
-    app.add_systems(Update, place_hero);
+    app.add_systems(Update, systems(place_hero, marker).chain());
     app.add_systems(PostUpdate, systems(follow).before(sets::TransformPropagate));
 }
 

@@ -80,7 +80,7 @@ struct Balloons : ChatApp {
         ChatApp::SetUp();
         app.world().insert_resource(hud::Stats{.name = "Hero"});
         hero = app.world().spawn(player::Player{});
-        npc = app.world().spawn(actors::Actor{.id = 40, .name = "Guard", .look = 255}, actors::LabelHeight{180});
+        npc = app.world().spawn(actors::Actor{.id = 40, .name = "Guard"}, actors::LabelHeight{180});
     }
 
     chat::Balloon only(Entity speaker) {

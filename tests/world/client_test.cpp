@@ -129,6 +129,18 @@ TEST_F(Client, EntersMapZeroAndShowsItsGround) {
         FAIL() << "the hero did not get into the world";
     }
     ASSERT_EQ(app.world().resource<world::Map>().number, 0);
+    // The hero stands on the server's tile (130, 125), on the ground.
+    std::size_t heroes = 0;
+    for (auto [p, t] : app.world().query<const player::Player, const engine::render::Transform>()) {
+        ++heroes;
+        EXPECT_EQ(p.tile, (player::Tile{130, 125}));
+        EXPECT_FLOAT_EQ(t.translation.x, 13050.0f);
+        EXPECT_FLOAT_EQ(t.translation.y, 12550.0f);
+        EXPECT_FLOAT_EQ(t.translation.z, app.world().resource<world::Map>().terrain.height_at(13050, 12550));
+        EXPECT_EQ(p.class_, 2u);
+        EXPECT_EQ(p.class_step, 1);
+    }
+    EXPECT_EQ(heroes, 1u);
     const auto im = capture();
     ASSERT_EQ(im.width, W);
     const auto [low, high] = not_sky(im);
