@@ -84,20 +84,21 @@ std::vector<PartPlan> dress_plan(const std::function<bool(const std::string&)>& 
     std::vector<PartPlan> out;
     if (const auto& helm = look[HELM]) {
         for (auto open : OPEN_HELMS)
-            if (helm->index == open) out.push_back({bare(loads, "Helm", class_, step)});
+            if (helm->index == open) out.push_back(PartPlan{.path = bare(loads, "Helm", class_, step)});
     }
     for (std::size_t slot = HELM; slot <= BOOTS; ++slot) {
         const auto& w = look[slot];
         const auto model = w ? model_of(*w) : std::nullopt;
         if (model) out.push_back({*model, std::nullopt, {1, 0, 0, 0}, {0, 0, 0}, slot});
-        else out.push_back({bare(loads, BODY_NAMES[slot - HELM], class_, step)});
+        else out.push_back(PartPlan{.path = bare(loads, BODY_NAMES[slot - HELM], class_, step)});
     }
     for (std::size_t slot : {std::size_t(RIGHT), std::size_t(LEFT)}) {
         const auto& w = look[slot];
         if (!w || (w->group == 13 && w->index == 5)) continue;
         const auto model = model_of(*w);
         if (!model || !loads(*model)) continue;
-        PartPlan p{*model};
+        PartPlan p;
+        p.path = *model;
         p.slot = slot;
         if (!on_back && !is_ammo(w)) {
             p.bone = slot == RIGHT ? RIGHT_HAND_BONE : LEFT_HAND_BONE;

@@ -27,10 +27,10 @@ inline constexpr std::size_t RIGHT_HAND_BONE = 33, LEFT_HAND_BONE = 42, BACK_BON
 // One part of a figure: its model file, where it hangs and how it shines.
 struct PartPlan {
     std::string path;                 // relative to the game-data folder
-    std::optional<std::size_t> bone;  // none: a body part skinned on the shared skeleton
+    std::optional<std::size_t> bone{};  // none: a body part skinned on the shared skeleton
     glm::quat rotation{1, 0, 0, 0};
     glm::vec3 translation{0.0f};
-    std::optional<std::size_t> slot;  // the look-block slot whose item shines on it; none: plain
+    std::optional<std::size_t> slot{};  // the look-block slot whose item shines on it; none: plain
     bool bone_frame = false;          // the attach translation turns with the bone
     bool carried = false;             // a weapon whose effects follow it
     bool operator==(const PartPlan&) const = default;

@@ -80,7 +80,10 @@ struct Balloons : ChatApp {
         ChatApp::SetUp();
         app.world().insert_resource(hud::Stats{.name = "Hero"});
         hero = app.world().spawn(player::Player{});
-        npc = app.world().spawn(actors::Actor{.id = 40, .name = "Guard"}, actors::LabelHeight{180});
+        actors::Actor guard;
+        guard.id = 40;
+        guard.name = "Guard";
+        npc = app.world().spawn(std::move(guard), actors::LabelHeight{180});
     }
 
     chat::Balloon only(Entity speaker) {
