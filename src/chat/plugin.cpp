@@ -7,6 +7,7 @@
 #include "chat/receive.hpp"
 #include "chat/say.hpp"
 #include "chat/systems.hpp"
+#include "chat/display.hpp"
 #include "audio/sfx.hpp"
 #include "social/social.hpp"
 #include "engine/app/app.hpp"
@@ -45,8 +46,10 @@ void ChatPlugin::build(engine::app::App& app) const {
     app.add_message<Said>().add_message<SayTo>().add_message<NpcSay>().add_message<online::NetEvent>();
     app.add_message<social::Social>().add_message<audio::Sfx>();
     app.init_resource<chatwin::PostGate>();
-    // The chat box's chain: the line's keys, sending, macros, then the server reader.
-    app.add_systems(Update, chain(input, send, macros, receive).run_if(in_state(login::Screen::Playing)));
+    // The chat box's chain: the line's keys, sending, macros, the server reader, then drawing.
+    app.add_systems(Startup, setup);
+    app.add_systems(Update, chain(input, send, macros, receive, draw_log, notices, balloons, place_balloons)
+                                .run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), reset);
 }
 

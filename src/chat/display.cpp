@@ -1,0 +1,249 @@
+// The chat box's drawing: log lines by kind, notice rows, balloons and their placing.
+#include "chat/display.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/log/log.hpp"
+#include "engine/ui/components.hpp"
+
+namespace chat {
+
+using namespace engine::ecs;
+using engine::ui::BackgroundColor;
+using engine::ui::Node;
+using engine::ui::Text;
+using engine::ui::TextColor;
+using engine::ui::TextFont;
+using engine::ui::Val;
+
+namespace {
+
+constexpr Colour rgba(int r, int g, int b, int a) { return Colour::linear(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f); }
+
+// Post colours by channel, in the channel order of chatwin::Chan.
+struct PostColour {
+    chatwin::Chan chan;
+    Colour text;
+};
+
+float now_of(const std::optional<Res<engine::time::Time<>>>& clock) { return clock ? (*clock)->elapsed_secs() : 0.0f; }
+
+template <class M, class T>
+void set_if_differs(M& m, const T& v) {
+    if (!(m.read() == v)) *m = v;
+}
+
+}  // namespace
+
+// [SECTION] Colours
+
+LineColours colours_of(Kind kind, bool frame_open) {
+    const Colour shade = rgba(0, 0, 0, 150);
+    const Colour black = rgba(0, 0, 0, 255);
+    switch (kind.tag()) {
+    case Kind::Normal:
+    case Kind::Long: return {rgba(205, 220, 239, 255), frame_open ? rgba(0, 0, 0, 100) : shade};
+    case Kind::Whisper: return {black, rgba(255, 200, 50, 150)};
+    case Kind::Party: return {black, rgba(0, 200, 255, 150)};
+    case Kind::Guild: return {black, rgba(0, 255, 150, 200)};
+    case Kind::Alliance: return {black, rgba(200, 200, 0, 200)};
+    case Kind::Gm: return {rgba(250, 200, 50, 255), rgba(30, 30, 30, 200)};
+    case Kind::System: return {rgba(100, 150, 255, 255), shade};
+    case Kind::Post: break;
+    }
+    using chatwin::Chan;
+    const Chan c = kind.chan().value_or(Chan::General);
+    Colour text = rgba(205, 220, 239, 255);
+    if (c == Chan::Party) text = rgba(0, 200, 255, 255);
+    else if (c == Chan::Guild) text = rgba(0, 255, 150, 255);
+    else if (c == Chan::Global) text = rgba(255, 150, 255, 255);
+    else if (c == Chan::Selling) text = rgba(255, 210, 90, 255);
+    else if (c == Chan::Buying) text = rgba(255, 140, 90, 255);
+    else if (c == Chan::Lfp) text = rgba(200, 160, 255, 255);
+    else if (c == Chan::Notice) text = rgba(250, 200, 50, 255);
+    else if (c == Chan::System) text = rgba(100, 150, 255, 255);
+    else if (c == Chan::Whisper) text = rgba(255, 200, 50, 255);
+    return {text, shade};
+}
+
+Colour notice_colour(std::uint8_t kind, float now) {
+    if (kind == 0) return NOTICE_GREEN;
+    const bool dim = static_cast<long long>(std::floor(now * 25.0f)) % 10 < 5;
+    return Colour::linear(1.0f, 200.0f / 255.0f, 80.0f / 255.0f, dim ? 128.0f / 255.0f : 1.0f);
+}
+
+std::size_t recent_count(const ChatLog& log, Instant now) {
+    std::size_t n = 0;
+    for (auto it = log.lines.rbegin(); it != log.lines.rend(); ++it) {
+        if (std::chrono::duration<float>(now - it->at).count() >= RECENT_SECS) break;
+        ++n;
+    }
+    return n;
+}
+
+std::pair<std::size_t, std::size_t> page(std::size_t shown, std::size_t rows, std::size_t scroll) {
+    const std::size_t end = scroll > shown ? 0 : shown - scroll;
+    return {end > rows ? end - rows : 0, end};
+}
+
+// [SECTION] Start-up
+
+void setup(Commands commands) {
+    Node box;
+    box.position_type = engine::ui::PositionType::Absolute;
+    box.flex_direction = engine::ui::FlexDirection::Column;
+    box.justify_content = engine::ui::JustifyContent::End;
+    box.align_items = engine::ui::AlignItems::Start;
+    commands.spawn(box, hud::HudPart{}, LogBox{}, hud::ChatScaled{}, hud::Virt{4, 290, 281, 380},
+                   engine::ui::GlobalZIndex{3});
+    for (std::size_t i = 0; i < MAX_NOTICES; ++i) {
+        Node row;
+        row.position_type = engine::ui::PositionType::Absolute;
+        row.justify_content = engine::ui::JustifyContent::Center;
+        const float top = 300.0f + 13.0f * static_cast<float>(i);
+        commands.spawn(row, hud::HudPart{}, hud::Virt{0, top, 640, top + 13}, engine::ui::GlobalZIndex{3})
+            .with_child(Node{}, Text{}, TextFont{{}, 10, {}}, TextColor{Colour::linear(1, 200.0f / 255.0f, 80.0f / 255.0f, 1)},
+                        BackgroundColor{}, NoticeRow{i});
+    }
+}
+
+// [SECTION] The log
+
+void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, Commands commands, Local<DrawnLog> last) {
+    const ChatLog& l = log.read();
+    const Instant now = std::chrono::steady_clock::now();
+    const std::optional<std::size_t> recent = l.frame_open ? std::nullopt : std::optional(recent_count(l, now));
+    for (auto [e, virt, node] : boxes) {
+        const auto display = l.log_hidden ? engine::ui::Display::None : engine::ui::Display::Flex;
+        if (node.read().display != display) node->display = display;
+    }
+    if (!l.lines_changed && recent == last->recent) return;
+    log->lines_changed = false;
+    last->recent = recent;
+    const std::size_t r = l.rows;
+    if (recent) engine::log::info("chat: log shows {} of its lines", std::min(r, *recent));
+    for (Entity e : rows) commands.entity(e).despawn();
+    // The shown lines, oldest first.
+    std::vector<const Line*> shown;
+    for (const Line& line : l.lines)
+        if (!l.whispers_only || line.kind == Kind::Whisper) shown.push_back(&line);
+    const auto [from, to] = page(shown.size(), r, l.scroll);
+    for (auto [box, virt, node] : boxes) {
+        const hud::Virt want{4, 380.0f - 15.0f * static_cast<float>(r), 281, 380};
+        if (!(virt.read() == want)) *virt = want;
+        for (std::size_t i = from; i < to; ++i) {
+            const Line& line = *shown[i];
+            if (recent && std::chrono::duration<float>(now - line.at).count() >= RECENT_SECS) continue;
+            const LineColours c = colours_of(line.kind, l.frame_open);
+            const std::string text = line.speaker.empty() ? line.text : line.speaker + " : " + line.text;
+            Node row;
+            row.height = Val::px(15);
+            commands.spawn(row, LogRow{}, ChildOf{box})
+                .with_child(Node{}, Text{text}, TextFont{{}, 10, {}}, TextColor{c.text}, BackgroundColor{c.back},
+                            LogLine{line.speaker, std::nullopt, line.kind});
+        }
+    }
+}
+
+// [SECTION] Notices
+
+void tick_notices(Notices& n, float dt) {
+    n.idle += dt;
+    if (n.idle < NOTICE_QUIET) return;
+    const bool any = std::any_of(n.rows.begin(), n.rows.end(), [](const auto& r) { return !r.first.empty(); });
+    if (any) n.push("", 1);
+}
+
+void notices(ResMut<Notices> n, std::optional<Res<engine::time::Time<>>> clock, NoticeTexts rows) {
+    const float dt = clock ? (*clock)->delta_secs() : 0.0f;
+    const float now = now_of(clock);
+    {
+        Notices& held = n.bypass_change_detection();
+        tick_notices(held, dt);
+    }
+    const Notices& held = n.read();
+    for (auto [row, text, colour, back] : rows) {
+        std::string want;
+        Colour c = notice_colour(1, now);
+        if (row.n < held.rows.size()) {
+            want = held.rows[row.n].first;
+            c = notice_colour(held.rows[row.n].second, now);
+        }
+        if (text.read().text != want) text->text = want;
+        if (colour.read().color != c) colour->color = c;
+        const Colour b = want.empty() ? engine::render::NONE : Colour::linear(0, 0, 0, 128.0f / 255.0f);
+        if (back.read().color != b) back->color = b;
+    }
+}
+
+// [SECTION] Balloons
+
+void balloons(std::optional<Res<engine::time::Time<>>> clock, BalloonRoots roots, BalloonTexts texts,
+              Commands commands) {
+    const float now = now_of(clock);
+    constexpr float FADE = 0.4f;
+    for (auto [e, b, world_text, children] : roots) {
+        if (b.rows.empty() || !(b.rows.back().end > now)) {
+            commands.entity(e).despawn();
+            continue;
+        }
+        std::size_t live = 0;
+        auto visit = [&](Entity n) {
+            auto got = texts.try_get(n);
+            if (!got) return;
+            auto [id, row, colour, font] = std::tuple(std::get<0>(*got), std::get<1>(*got), std::get<2>(*got),
+                                                      std::get<3>(*got));
+            if (font.read().font_size != 10.0f) font->font_size = 10.0f;
+            if (!row) return;
+            if (!(row->end > now)) {
+                commands.entity(id).despawn();
+                return;
+            }
+            ++live;
+            const Colour base = b.gm ? Colour::linear(250.0f / 255.0f, 200.0f / 255.0f, 50.0f / 255.0f, 1)
+                                     : Colour::linear(230.0f / 255.0f, 220.0f / 255.0f, 200.0f / 255.0f, 1);
+            Colour c = base;
+            if (row->end - now < FADE) c.a = 127.0f / 255.0f;
+            if (colour.read().color != c) colour->color = c;
+        };
+        if (children)
+            for (Entity kid : *children) {
+                visit(kid);
+                if (auto got = texts.try_get(kid); got && std::get<4>(*got))
+                    for (Entity grand : *std::get<4>(*got)) visit(grand);
+            }
+        const glm::vec2 offset{0, -6.0f * static_cast<float>(b.tags + live + 1)};
+        if (world_text.read().offset != offset) world_text->offset = offset;
+    }
+}
+
+void place_balloons(Cameras cameras, Followed followed, WorldTexts texts) {
+    const engine::render::Camera* cam = nullptr;
+    const engine::render::GlobalTransform* at = nullptr;
+    for (auto [c, g] : cameras)
+        if (c.is_active && (!cam || c.order > cam->order)) {
+            cam = &c;
+            at = &g;
+        }
+    if (!cam) return;
+    const glm::vec2 size = cam->logical_viewport_size();
+    const float scale = size.y / 480.0f;
+    for (auto [wt, node] : texts) {
+        const engine::render::GlobalTransform* g = followed.try_get(wt.follow);
+        if (!g) continue;
+        const glm::vec3 p = g->translation() + glm::vec3(0, 0, wt.height);
+        auto screen = engine::render::world_to_viewport(cam->computed_projection, at->matrix, size, p);
+        if (!screen) continue;
+        const Val left = Val::px(screen->x + wt.offset.x * scale);
+        const Val top = Val::px(screen->y + wt.offset.y * scale);
+        const Node& n = node.read();
+        if (n.position_type != engine::ui::PositionType::Absolute || n.left != left || n.top != top) {
+            node->position_type = engine::ui::PositionType::Absolute;
+            node->left = left;
+            node->top = top;
+        }
+    }
+}
+
+}  // namespace chat

@@ -1,0 +1,95 @@
+// What the chat box shows: the log's recent lines coloured by kind, the notice rows over the
+// chat box, and the speech balloons over speakers (their rows fading and going, the balloon
+// placed over its speaker on screen).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "chat/chat.hpp"
+#include "engine/ecs/ecs.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/time/time.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/components.hpp"
+#include "hud/layout.hpp"
+#include "hud/screen.hpp"
+#include "hud/world_text.hpp"
+
+namespace chat {
+
+inline constexpr float RECENT_SECS = 15.0f;  // a line stays this long with the frame closed
+inline constexpr float NOTICE_QUIET = 12.0f; // seconds of quiet before a blank notice row
+
+// [SECTION] Components
+
+struct LogBox {};
+// The text node of a drawn chat line.
+struct LogLine {
+    std::string speaker;
+    std::optional<Colour> name_colour;
+    Kind kind;
+};
+// A row under the log box (removed at every redraw).
+struct LogRow {};
+// The text node of notice row n (0 is the top row).
+struct NoticeRow {
+    std::size_t n = 0;
+};
+
+// [SECTION] Colours
+
+struct LineColours {
+    Colour text;
+    Colour back;
+};
+LineColours colours_of(Kind kind, bool frame_open);
+inline constexpr Colour HOVER_TEXT = Colour::linear(1.0f, 128.0f / 255.0f, 1.0f, 1.0f);
+inline constexpr Colour NOTICE_GREEN = Colour::linear(100.0f / 255.0f, 1.0f, 200.0f / 255.0f, 1.0f);
+// Orange notice text blinks: dim for 0.2 s, bright for 0.2 s.
+Colour notice_colour(std::uint8_t kind, float now);
+
+// The log lines drawn with the frame closed: the newest ones younger than RECENT_SECS.
+std::size_t recent_count(const ChatLog& log, Instant now);
+// The page of shown lines to draw, oldest first (indices into the shown lines).
+std::pair<std::size_t, std::size_t> page(std::size_t shown, std::size_t rows, std::size_t scroll);
+
+// [SECTION] Systems
+
+// Start-up: the log box and the six notice rows.
+void setup(engine::ecs::Commands commands);
+
+using LogBoxes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<hud::Virt>, engine::ecs::Mut<engine::ui::Node>,
+                                    engine::ecs::With<LogBox>>;
+using LogRows = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<LogRow>>;
+struct DrawnLog {
+    std::optional<std::size_t> recent;
+};
+void draw_log(engine::ecs::ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, engine::ecs::Commands commands,
+              engine::ecs::Local<DrawnLog> last);
+
+using NoticeTexts = engine::ecs::Query<const NoticeRow, engine::ecs::Mut<engine::ui::Text>,
+                                       engine::ecs::Mut<engine::ui::TextColor>, engine::ecs::Mut<engine::ui::BackgroundColor>>;
+void notices(engine::ecs::ResMut<Notices> notices, std::optional<engine::ecs::Res<engine::time::Time<>>> clock,
+             NoticeTexts rows);
+// One frame of the notice clock: a blank row after NOTICE_QUIET seconds of quiet.
+void tick_notices(Notices& n, float dt);
+
+using BalloonRoots = engine::ecs::Query<engine::ecs::Entity, const Balloon, engine::ecs::Mut<hud::WorldText>,
+                                        engine::ecs::Opt<const engine::ecs::Children>>;
+using BalloonTexts = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Opt<const BalloonRow>,
+                                        engine::ecs::Mut<engine::ui::TextColor>, engine::ecs::Mut<engine::ui::TextFont>,
+                                        engine::ecs::Opt<const engine::ecs::Children>>;
+void balloons(std::optional<engine::ecs::Res<engine::time::Time<>>> clock, BalloonRoots roots, BalloonTexts texts,
+              engine::ecs::Commands commands);
+
+// Puts every world text over its entity on screen (the first active camera's view).
+using Cameras = engine::ecs::Query<const engine::render::Camera, const engine::render::GlobalTransform>;
+using Followed = engine::ecs::Query<const engine::render::GlobalTransform>;
+using WorldTexts = engine::ecs::Query<const hud::WorldText, engine::ecs::Mut<engine::ui::Node>>;
+void place_balloons(Cameras cameras, Followed followed, WorldTexts texts);
+
+}  // namespace chat

@@ -1,0 +1,127 @@
+// The chat box's drawing: log lines in their kind's colours, only recent lines with the frame
+// closed, notice rows ageing, and a balloon whose rows fade, go and let it sink.
+#include <gtest/gtest.h>
+
+#include "chat/display.hpp"
+#include "engine/app/app.hpp"
+#include "engine/ecs/ecs.hpp"
+
+namespace {
+
+using namespace engine::ecs;
+using chat::Kind;
+
+struct Drawn {
+    std::string text;
+    chat::Colour colour;
+    chat::Colour back;
+};
+
+std::vector<Drawn> drawn(engine::App& app) {
+    std::vector<Drawn> out;
+    auto& w = app.world();
+    for (auto [text, colour, back, line] :
+         w.query<const engine::ui::Text, const engine::ui::TextColor, const engine::ui::BackgroundColor, const chat::LogLine>())
+        out.push_back({text.text, colour.color, back.color});
+    return out;
+}
+
+TEST(LogDisplay, LinesInTheirKindsColours) {
+    engine::App app;
+    app.init_resource<chat::ChatLog>();
+    app.add_systems(engine::app::Startup, chat::setup);
+    app.add_systems(engine::app::Update, chat::draw_log);
+    chat::ChatLog* log = &*app.world().resource_mut<chat::ChatLog>();
+    log->add_to(Kind::Normal, "Mira", "", "hello all");
+    log->add_to(Kind::Whisper, "Tarn", "Ayla", "psst");
+    log->add_to(Kind::Guild, "Oren", "", "raid at nine");
+    log->add_to(Kind::Gm, "GM", "", "server restarts soon");
+    app.update();
+    const auto lines = drawn(app);
+    ASSERT_EQ(lines.size(), 4u);
+    const std::string texts[] = {"Mira : hello all", "Tarn : psst", "Oren : raid at nine", "GM : server restarts soon"};
+    const Kind kinds[] = {Kind::Normal, Kind::Whisper, Kind::Guild, Kind::Gm};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(lines[i].text, texts[i]);
+        EXPECT_EQ(lines[i].colour, chat::colours_of(kinds[i], false).text) << texts[i];
+        EXPECT_EQ(lines[i].back, chat::colours_of(kinds[i], false).back) << texts[i];
+    }
+    EXPECT_EQ(chat::colours_of(Kind::Whisper, false).back,
+              chat::Colour::linear(1.0f, 200.0f / 255.0f, 50.0f / 255.0f, 150.0f / 255.0f));
+    // An old line is not drawn with the frame closed, and is drawn with it open.
+    log = &*app.world().resource_mut<chat::ChatLog>();
+    log->lines.front().at -= std::chrono::seconds(20);
+    log->lines_changed = true;
+    app.update();
+    EXPECT_EQ(drawn(app).size(), 3u);
+    log = &*app.world().resource_mut<chat::ChatLog>();
+    log->frame_open = true;
+    log->lines_changed = true;
+    app.update();
+    EXPECT_EQ(drawn(app).size(), 4u);
+}
+
+TEST(LogDisplay, PageOfShownLines) {
+    EXPECT_EQ(chat::page(20, 6, 0), (std::pair<std::size_t, std::size_t>{14, 20}));
+    EXPECT_EQ(chat::page(20, 6, 3), (std::pair<std::size_t, std::size_t>{11, 17}));
+    EXPECT_EQ(chat::page(4, 6, 0), (std::pair<std::size_t, std::size_t>{0, 4}));
+    EXPECT_EQ(chat::page(4, 6, 9), (std::pair<std::size_t, std::size_t>{0, 0}));
+}
+
+TEST(Notices, QuietRowsLeaveOneByOne) {
+    chat::Notices n;
+    n.push("first", 1);
+    n.push("second", 0);
+    float t = 0;
+    auto run_to = [&](float until) {
+        while (t < until) {
+            chat::tick_notices(n, 0.5f);
+            t += 0.5f;
+        }
+    };
+    run_to(47.0f);
+    EXPECT_EQ(n.rows.size(), 5u);
+    run_to(60.1f);
+    EXPECT_EQ(n.rows.front().first, "second");
+    run_to(72.1f);
+    EXPECT_EQ(n.rows.front().first, "");
+    run_to(200.0f);
+    EXPECT_TRUE(std::all_of(n.rows.begin(), n.rows.end(), [](const auto& r) { return r.first.empty(); }));
+    EXPECT_EQ(n.rows.size(), 6u);
+    // Only kind 0 is green; orange blinks with a 0.4 s period.
+    EXPECT_EQ(chat::notice_colour(0, 0.1f), chat::NOTICE_GREEN);
+    EXPECT_LT(chat::notice_colour(2, 0.1f).a, 1.0f);
+    EXPECT_EQ(chat::notice_colour(2, 0.3f).a, 1.0f);
+}
+
+TEST(BalloonLife, RowsFadeGoAndTheBalloonSinks) {
+    engine::App app;
+    app.init_resource<engine::time::Time<>>();
+    app.add_systems(engine::app::Update, chat::balloons);
+    auto& w = app.world();
+    const Entity speaker = w.spawn();
+    chat::Balloon b{{{"first", 3.0f}, {"second", 5.0f}}, speaker, 0, false};
+    const Entity root = w.spawn(b, hud::WorldText{speaker, 180, {0, -18}, 10});
+    const Entity r1 = w.spawn(engine::ui::TextColor{}, engine::ui::TextFont{}, chat::BalloonRow{3.0f}, ChildOf{root});
+    const Entity r2 = w.spawn(engine::ui::TextColor{}, engine::ui::TextFont{}, chat::BalloonRow{5.0f}, ChildOf{root});
+    auto step_to = [&](float secs) {
+        auto clock = app.world().resource_mut<engine::time::Time<>>();
+        clock->advance_by(std::chrono::duration_cast<engine::time::Duration>(
+            std::chrono::duration<float>(secs - clock.read().elapsed_secs())));
+        app.update();
+    };
+    step_to(1.0f);
+    EXPECT_EQ(w.get<hud::WorldText>(root).offset, glm::vec2(0, -18));
+    EXPECT_EQ(w.get<engine::ui::TextColor>(r1).color.a, 1.0f);
+    step_to(2.7f);
+    EXPECT_LT(w.get<engine::ui::TextColor>(r1).color.a, 1.0f);
+    step_to(3.1f);
+    EXPECT_FALSE(w.alive(r1));
+    step_to(3.2f);
+    EXPECT_EQ(w.get<hud::WorldText>(root).offset, glm::vec2(0, -12));
+    EXPECT_TRUE(w.alive(r2));
+    step_to(5.1f);
+    EXPECT_FALSE(w.alive(root));
+}
+
+}  // namespace
