@@ -6,6 +6,8 @@
 #include "engine/app/app.hpp"
 #include "engine/ecs/ecs.hpp"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace {
 
 using namespace engine::ecs;
@@ -122,6 +124,32 @@ TEST(BalloonLife, RowsFadeGoAndTheBalloonSinks) {
     EXPECT_TRUE(w.alive(r2));
     step_to(5.1f);
     EXPECT_FALSE(w.alive(root));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BalloonLife, FollowsItsSpeakerOnScreen) {
+    engine::App app;
+    app.add_systems(engine::app::Update, chat::place_balloons);
+    auto& w = app.world();
+    engine::render::Camera cam;
+    cam.computed_viewport_size = {640, 480};
+    cam.computed_projection = glm::ortho(-320.0f, 320.0f, -240.0f, 240.0f, -1000.0f, 1000.0f);
+    w.spawn(cam, engine::render::GlobalTransform{});
+    const Entity speaker = w.spawn(engine::render::GlobalTransform{glm::translate(glm::mat4(1), glm::vec3(0, 0, 0))});
+    const Entity balloon = w.spawn(hud::WorldText{speaker, 0, {0, -12}, 10}, engine::ui::Node{});
+    app.update();
+    const engine::ui::Node first = w.get<engine::ui::Node>(balloon);
+    EXPECT_EQ(first.position_type, engine::ui::PositionType::Absolute);
+    EXPECT_NEAR(first.left.value, 320, 0.01);
+    EXPECT_NEAR(first.top.value, 240 - 12, 0.01);
+    // The speaker walks right and up: the balloon goes with it.
+    w.get_mut<engine::render::GlobalTransform>(speaker)->matrix = glm::translate(glm::mat4(1), glm::vec3(100, 50, 0));
+    app.update();
+    EXPECT_NEAR(w.get<engine::ui::Node>(balloon).left.value, 420, 0.01);
+    EXPECT_NEAR(w.get<engine::ui::Node>(balloon).top.value, 190 - 12, 0.01);
 }
 
 }  // namespace
