@@ -8,6 +8,7 @@
 #include "chat/say.hpp"
 #include "chat/systems.hpp"
 #include "chat/display.hpp"
+#include "chat/line_draw.hpp"
 #include "audio/sfx.hpp"
 #include "social/social.hpp"
 #include "engine/app/app.hpp"
@@ -47,8 +48,8 @@ void ChatPlugin::build(engine::app::App& app) const {
     app.add_message<social::Social>().add_message<audio::Sfx>();
     app.init_resource<chatwin::PostGate>();
     // The chat box's chain: the line's keys, sending, macros, the server reader, then drawing.
-    app.add_systems(Startup, setup);
-    app.add_systems(Update, chain(input, send, macros, receive, draw_log, notices, balloons, place_balloons)
+    app.add_systems(Startup, chain(setup, setup_line));
+    app.add_systems(Update, chain(input, close_line, send, macros, receive, draw_input, draw_log, notices, balloons, place_balloons)
                                 .run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), reset);
 }

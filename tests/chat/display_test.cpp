@@ -153,3 +153,48 @@ TEST(BalloonLife, FollowsItsSpeakerOnScreen) {
 }
 
 }  // namespace
+
+#include "chat/line_draw.hpp"
+
+namespace {
+
+TEST(InputDrawing, WidthsBlinkAndPhoneClosing) {
+    EXPECT_FLOAT_EQ(chat::line_width(" Wi@", 0, 4), (278 + 944 + 222 + 1015) / 100.0f);
+    EXPECT_FLOAT_EQ(chat::line_width("\xC3\xA9", 0, 1), 5.56f);
+    EXPECT_TRUE(chat::caret_on(10.0f, 10.0f));
+    EXPECT_TRUE(chat::caret_on(10.5f, 10.0f));
+    EXPECT_FALSE(chat::caret_on(10.6f, 10.0f));
+    EXPECT_TRUE(chat::caret_on(11.1f, 10.0f));
+    chat::PhoneKeys kept;
+    EXPECT_FALSE(chat::close_reason(kept, true, true, false, true, 0));  // keyboard up
+    EXPECT_EQ(chat::close_reason(kept, true, true, false, false, 0), "the keyboard going down");
+    EXPECT_FALSE(chat::close_reason(kept, true, true, false, false, 300));
+    EXPECT_EQ(chat::close_reason(kept, true, true, false, false, 0), "the keyboard put away");
+    EXPECT_EQ(chat::close_reason(kept, true, true, true, false, 0), "its X");
+    EXPECT_FALSE(chat::close_reason(kept, false, true, true, false, 0));  // not a phone
+}
+
+TEST(InputDrawing, LongLineKeepsTheCaretInView) {
+    engine::App app;
+    app.init_resource<chat::Chat>().insert_resource(hud::Typing{.chat = true});
+    app.add_systems(engine::app::Startup, chat::setup_line);
+    app.add_systems(engine::app::Update, chat::draw_input);
+    app.world().resource_mut<chat::Chat>()->text = std::string(50, 'W');  // far wider than the box
+    app.update();
+    std::string msg;
+    for (auto [box, text] : app.world().query<const chat::BoxText, const engine::ui::Text>())
+        if (!box.name) msg = text.text;
+    EXPECT_LT(msg.size(), 50u);
+    EXPECT_LE(chat::line_width(msg, 0, msg.size()), 176.0f);
+    app.world().resource_mut<chat::Chat>()->text = "Wi";
+    app.update();
+    for (auto [box, text] : app.world().query<const chat::BoxText, const engine::ui::Text>())
+        if (!box.name) msg = text.text;
+    EXPECT_EQ(msg, "Wi");  // the view slides back
+    int shown = 0;
+    for (const engine::ui::Node& node : app.world().query<const engine::ui::Node, engine::ecs::With<chat::InputPart>>())
+        shown += node.display == engine::ui::Display::Flex;
+    EXPECT_EQ(shown, 3);  // background and both boxes; the veil stays while the name box is on
+}
+
+}  // namespace
