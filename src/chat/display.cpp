@@ -6,6 +6,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/ui/components.hpp"
+#include "chat/systems.hpp"
 
 namespace chat {
 
@@ -97,6 +98,25 @@ void setup(Commands commands) {
     box.align_items = engine::ui::AlignItems::Start;
     commands.spawn(box, hud::HudPart{}, LogBox{}, hud::ChatScaled{}, hud::Virt{4, 290, 281, 380},
                    engine::ui::GlobalZIndex{3});
+    Node strip;
+    strip.position_type = engine::ui::PositionType::Absolute;
+    strip.flex_direction = engine::ui::FlexDirection::Column;
+    strip.align_items = engine::ui::AlignItems::Start;
+    commands.spawn(strip, hud::HudPart{}, SystemBox{}, hud::PinTop{}, hud::Virt{4, 82, 284, 154},
+                   engine::ui::GlobalZIndex{3});
+    // The macro-time display: caption, shade, edge, track and the bar.
+    Node hidden;
+    hidden.position_type = engine::ui::PositionType::Absolute;
+    hidden.display = engine::ui::Display::None;
+    commands.spawn(hidden, hud::HudPart{}, MacroPart{false}, hud::Virt{295, 392, 355, 404}, engine::ui::GlobalZIndex{3})
+        .with_child(Node{}, Text{"Macro Time"}, TextFont{{}, 10, {}}, TextColor{engine::render::WHITE});
+    const std::pair<hud::Virt, Colour> pieces[] = {{{296, 405, 350, 411}, rgba(0, 0, 0, 128)},
+                                                   {{295, 404, 349, 410}, rgba(0, 51, 51, 255)},
+                                                   {{297, 406, 347, 408}, rgba(0, 50, 50, 255)}};
+    for (const auto& [v, c] : pieces)
+        commands.spawn(hidden, hud::HudPart{}, MacroPart{false}, v, BackgroundColor{c}, engine::ui::GlobalZIndex{3});
+    commands.spawn(hidden, hud::HudPart{}, MacroPart{true}, hud::Virt{297, 406, 347, 408},
+                   BackgroundColor{rgba(0, 200, 50, 255)}, engine::ui::GlobalZIndex{3});
     for (std::size_t i = 0; i < MAX_NOTICES; ++i) {
         Node row;
         row.position_type = engine::ui::PositionType::Absolute;
@@ -144,6 +164,68 @@ void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, Commands comman
                             LogLine{line.speaker, std::nullopt, line.kind});
         }
     }
+}
+
+// [SECTION] The system strip
+
+bool expire_strip(ChatLog& log, Instant now) {
+    bool any = false;
+    while (!log.strip.empty() && std::chrono::duration<float>(now - log.strip.front().at).count() >= RECENT_SECS) {
+        log.strip.pop_front();
+        log.strip_changed = true;
+        any = true;
+        engine::log::info("chat: a system line expired, {} left", log.strip.size());
+    }
+    return any;
+}
+
+void draw_system(ResMut<ChatLog> log, StripBoxes boxes, StripRows rows, Commands commands) {
+    for (auto [e, node] : boxes) {
+        const auto d = log.read().strip_shown ? engine::ui::Display::Flex : engine::ui::Display::None;
+        if (node.read().display != d) node->display = d;
+    }
+    const Instant now = std::chrono::steady_clock::now();
+    if (!log.read().strip.empty() && std::chrono::duration<float>(now - log.read().strip.front().at).count() >= RECENT_SECS)
+        expire_strip(*log, now);
+    if (!log.read().strip_changed) return;
+    log->strip_changed = false;
+    for (Entity e : rows) commands.entity(e).despawn();
+    for (auto [box, node] : boxes)
+        for (const StripLine& line : log.read().strip) {
+            Node row;
+            row.height = Val::px(12);
+            commands.spawn(row, StripRow{}, ChildOf{box})
+                .with_child(Node{}, Text{line.text}, TextFont{{}, 10, {}}, TextColor{line.colour},
+                            BackgroundColor{Colour::linear(0, 0, 0, 0.6f)});
+        }
+}
+
+// [SECTION] Buttons
+
+void press_button(std::size_t slot, Chat& chat, ChatLog& log) {
+    switch (slot) {
+    case 0:
+    case 1:
+    case 2: chat.channel = static_cast<std::uint8_t>(slot); break;
+    case 3: return;
+    case 4: chat.blocked = !chat.blocked; break;
+    case 5:
+        log.strip_shown = !log.strip_shown;
+        log.strip_changed = true;
+        break;
+    case 6: log.log_hidden = !log.log_hidden; break;
+    case 7: log.frame_open = !log.frame_open; break;
+    case 8:
+        if (log.frame_open) log.rows = log.rows > 14 ? 3 : log.rows + 3;
+        break;
+    case 9:
+        if (log.frame_open) log.alpha = log.alpha + 0.2f > 0.9f ? 0.2f : log.alpha + 0.2f;
+        break;
+    default: return;
+    }
+    log.lines_changed = true;
+    engine::log::info("chat: button {} -> channel {} blocked {} system {} log {} frame {} rows {} alpha {:.1f}", slot,
+                      chat.channel, chat.blocked, log.strip_shown, !log.log_hidden, log.frame_open, log.rows, log.alpha);
 }
 
 // [SECTION] Notices

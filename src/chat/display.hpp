@@ -40,6 +40,10 @@ struct NoticeRow {
     std::size_t n = 0;
 };
 
+struct SystemBox {};
+// A row under the system strip box (removed at every redraw).
+struct StripRow {};
+
 // [SECTION] Colours
 
 struct LineColours {
@@ -70,6 +74,16 @@ struct DrawnLog {
 };
 void draw_log(engine::ecs::ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, engine::ecs::Commands commands,
               engine::ecs::Local<DrawnLog> last);
+
+using StripBoxes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<engine::ui::Node>, engine::ecs::With<SystemBox>>;
+using StripRows = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<StripRow>>;
+// The system strip: its lines expire after RECENT_SECS; redrawn when it changed.
+void draw_system(engine::ecs::ResMut<ChatLog> log, StripBoxes boxes, StripRows rows, engine::ecs::Commands commands);
+// Drops strip lines RECENT_SECS old or older; true when any went.
+bool expire_strip(ChatLog& log, Instant now);
+
+// A press of button slot 0 to 9 of the line (slot 3 does nothing).
+void press_button(std::size_t slot, Chat& chat, ChatLog& log);
 
 using NoticeTexts = engine::ecs::Query<const NoticeRow, engine::ecs::Mut<engine::ui::Text>,
                                        engine::ecs::Mut<engine::ui::TextColor>, engine::ecs::Mut<engine::ui::BackgroundColor>>;

@@ -68,15 +68,22 @@ void setup_line(Commands commands) {
     commands.spawn(absolute(), InputPart{}, IdOff{}, hud::HudPart{}, hud::ChatScaled{}, hud::Virt{2, 410, 63, 427},
                    BackgroundColor{Colour::linear(128.0f / 255.0f, 0.2f, 0.2f, 0.2f)}, engine::ui::GlobalZIndex{5});
     box(false, {72, 413, 248, 427}, MSG_COLOUR);
+    for (std::uint64_t i = 0; i < 10; ++i) {
+        const float x = 27.0f * static_cast<float>(i) + 6.0f * static_cast<float>(i / 3);
+        commands.spawn(absolute(), InputPart{}, ChatBtn{i}, hud::HudPart{}, hud::ChatScaled{}, hud::Virt{x, 382, x + 27, 408},
+                       engine::ui::Button{}, engine::ui::Interaction::None, engine::ui::GlobalZIndex{4});
+    }
 }
 
-void draw_input(ResMut<Chat> chat, std::optional<Res<hud::Typing>> typing, std::optional<Res<engine::time::Time<>>> clock,
+void draw_input(ResMut<Chat> chat, std::optional<Res<ChatLog>> log, std::optional<Res<hud::Typing>> typing, std::optional<Res<engine::time::Time<>>> clock,
                 LineNodes parts, BoxTexts texts, BoxCarets carets, Local<LastEdit> last) {
     const bool open = typing && (*typing)->chat;
     const float now = clock ? (*clock)->elapsed_secs() : 0.0f;
     Chat& c = chat.bypass_change_detection();
-    for (auto [node, veil] : parts) {
-        const bool shown = open && (!veil || !c.whisper);
+    const bool frame_open = log && (*log)->frame_open;
+    for (auto [node, veil, btn] : parts) {
+        // The size and opacity buttons only while the frame is open.
+        const bool shown = open && (!veil || !c.whisper) && (!btn || btn->slot < 8 || frame_open);
         const auto d = shown ? engine::ui::Display::Flex : engine::ui::Display::None;
         if (node.read().display != d) node->display = d;
     }
@@ -134,6 +141,19 @@ void close_line(engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log
     log->frame_open = false;
     log->lines_changed = true;
     engine::log::info("chat: line closed by {}, the draft kept", *why);
+}
+
+}  // namespace chat
+
+#include "chat/display.hpp"
+
+namespace chat {
+
+void buttons(engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log,
+             std::optional<engine::ecs::Res<hud::Typing>> typing, ButtonNodes nodes) {
+    if (!typing || !(*typing)->chat) return;
+    for (auto [btn, state] : nodes)
+        if (state == engine::ui::Interaction::Pressed && btn.slot != 3) press_button(btn.slot, *chat, *log);
 }
 
 }  // namespace chat

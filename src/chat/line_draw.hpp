@@ -65,12 +65,17 @@ struct LastEdit {
     std::size_t at = 0;
     float when = 0;
 };
+// A button slot of the line, 0 to 9.
+struct ChatBtn {
+    std::uint64_t slot = 0;
+};
 using LineNodes = engine::ecs::Query<engine::ecs::Mut<engine::ui::Node>, engine::ecs::Has<IdOff>,
-                                     engine::ecs::With<InputPart>>;
+                                     engine::ecs::Opt<const ChatBtn>, engine::ecs::With<InputPart>>;
 using BoxTexts = engine::ecs::Query<const BoxText, engine::ecs::Mut<engine::ui::Text>, engine::ecs::Mut<engine::ui::TextColor>>;
 using BoxCarets = engine::ecs::Query<const BoxCaret, engine::ecs::Mut<engine::ui::Node>,
                                      engine::ecs::Mut<engine::ui::BackgroundColor>, engine::ecs::Without<InputPart>>;
-void draw_input(engine::ecs::ResMut<Chat> chat, std::optional<engine::ecs::Res<hud::Typing>> typing,
+void draw_input(engine::ecs::ResMut<Chat> chat, std::optional<engine::ecs::Res<ChatLog>> log,
+                std::optional<engine::ecs::Res<hud::Typing>> typing,
                 std::optional<engine::ecs::Res<engine::time::Time<>>> clock, LineNodes parts, BoxTexts texts,
                 BoxCarets carets, engine::ecs::Local<LastEdit> last);
 
@@ -80,4 +85,12 @@ namespace chat {
 // Phone mode: the line closes when its keyboard goes down (the draft is kept).
 void close_line(engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log,
                 std::optional<engine::ecs::ResMut<hud::Typing>> typing, engine::ecs::Local<PhoneKeys> kept);
+}  // namespace chat
+
+namespace chat {
+// A slot acts in the frame its interaction becomes Pressed, only while the line is open.
+using ButtonNodes = engine::ecs::Query<const ChatBtn, const engine::ui::Interaction,
+                                       engine::ecs::Changed<engine::ui::Interaction>>;
+void buttons(engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log,
+             std::optional<engine::ecs::Res<hud::Typing>> typing, ButtonNodes nodes);
 }  // namespace chat

@@ -194,7 +194,65 @@ TEST(InputDrawing, LongLineKeepsTheCaretInView) {
     int shown = 0;
     for (const engine::ui::Node& node : app.world().query<const engine::ui::Node, engine::ecs::With<chat::InputPart>>())
         shown += node.display == engine::ui::Display::Flex;
-    EXPECT_EQ(shown, 3);  // background and both boxes; the veil stays while the name box is on
+    EXPECT_EQ(shown, 11);  // background, both boxes and buttons 0 to 7; no veil while the name box is on
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Buttons, EachSlotsPress) {
+    struct Case {
+        std::size_t slot;
+        bool frame_open;
+        int presses;
+        std::uint8_t channel;
+        bool blocked, strip_shown, log_hidden, frame_after;
+        std::size_t rows;
+        float alpha;
+    };
+    const Case cases[] = {
+        {1, false, 1, 1, false, true, false, false, 6, 0.6f},
+        {2, false, 1, 2, false, true, false, false, 6, 0.6f},
+        {3, false, 1, 0, false, true, false, false, 6, 0.6f},
+        {4, false, 1, 0, true, true, false, false, 6, 0.6f},
+        {5, false, 1, 0, false, false, false, false, 6, 0.6f},
+        {6, false, 1, 0, false, true, true, false, 6, 0.6f},
+        {7, false, 1, 0, false, true, false, true, 6, 0.6f},
+        {8, false, 1, 0, false, true, false, false, 6, 0.6f},   // frame closed: nothing
+        {8, true, 4, 0, false, true, false, true, 3, 0.6f},     // 9, 12, 15, then 3
+        {9, true, 2, 0, false, true, false, true, 6, 0.2f},     // 0.8, then past 0.9: 0.2
+    };
+    for (const Case& c : cases) {
+        chat::Chat line;
+        chat::ChatLog log;
+        log.frame_open = c.frame_open;
+        log.lines_changed = false;
+        for (int i = 0; i < c.presses; ++i) chat::press_button(c.slot, line, log);
+        EXPECT_EQ(line.channel, c.channel) << c.slot;
+        EXPECT_EQ(line.blocked, c.blocked) << c.slot;
+        EXPECT_EQ(log.strip_shown, c.strip_shown) << c.slot;
+        EXPECT_EQ(log.log_hidden, c.log_hidden) << c.slot;
+        EXPECT_EQ(log.frame_open, c.frame_after) << c.slot;
+        EXPECT_EQ(log.rows, c.rows) << c.slot;
+        EXPECT_NEAR(log.alpha, c.alpha, 1e-5) << c.slot;
+        EXPECT_EQ(log.lines_changed, c.slot != 3) << c.slot;
+    }
+}
+
+TEST(SystemStrip, LinesExpireAfterFifteenSeconds) {
+    chat::ChatLog log;
+    log.system_line("old", chat::NOTICE_BLUE);
+    log.system_line("new", chat::NOTICE_BLUE);
+    const auto now = std::chrono::steady_clock::now();
+    log.strip.front().at = now - std::chrono::seconds(15);
+    log.strip.back().at = now - std::chrono::seconds(14);
+    log.strip_changed = false;
+    EXPECT_TRUE(chat::expire_strip(log, now));
+    ASSERT_EQ(log.strip.size(), 1u);
+    EXPECT_EQ(log.strip.front().text, "new");
+    EXPECT_TRUE(log.strip_changed);
+    EXPECT_FALSE(chat::expire_strip(log, now));
 }
 
 }  // namespace
