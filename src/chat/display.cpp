@@ -166,6 +166,30 @@ void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, Commands comman
     }
 }
 
+// [SECTION] The wheel
+
+bool wheel_log(ChatLog& log, glm::vec2 at, float dy, bool line_open) {
+    if (dy == 0 || log.log_hidden) return false;
+    const float top = 383.0f - (15.0f * static_cast<float>(log.rows) + 10.0f);
+    if (at.x < 4 || at.x >= 285 || at.y < top || at.y >= 383) return false;
+    if (!line_open && log.scroll == 0) return false;
+    log.scroll_by(dy > 0 ? 1 : -1);
+    engine::log::info("chat: scrolled back {}", log.scroll);
+    return true;
+}
+
+void wheel(MessageReader<engine::input::MouseWheel> wheels, ResMut<ChatLog> log, std::optional<Res<hud::Typing>> typing,
+           Windows windows) {
+    float dy = 0;
+    for (const engine::input::MouseWheel& w : wheels.read()) dy += w.y;
+    if (dy == 0) return;
+    for (const engine::window::Window& w : windows) {
+        auto at = hud::chat_cursor(w, false);
+        if (at) wheel_log(log.bypass_change_detection(), *at, dy, typing && (*typing)->chat);
+        if (at) log.set_changed();
+    }
+}
+
 // [SECTION] The system strip
 
 bool expire_strip(ChatLog& log, Instant now) {

@@ -18,6 +18,8 @@
 #include "hud/layout.hpp"
 #include "hud/screen.hpp"
 #include "hud/world_text.hpp"
+#include "engine/input/mouse.hpp"
+#include "engine/window/window.hpp"
 
 namespace chat {
 
@@ -84,6 +86,13 @@ bool expire_strip(ChatLog& log, Instant now);
 
 // A press of button slot 0 to 9 of the line (slot 3 does nothing).
 void press_button(std::size_t slot, Chat& chat, ChatLog& log);
+
+// The mouse wheel over the log (virtual point): one line back or forward, whatever its size,
+// while the line is open or the view is already scrolled back. True when it scrolled.
+bool wheel_log(ChatLog& log, glm::vec2 at, float dy, bool line_open);
+using Windows = engine::ecs::Query<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>;
+void wheel(engine::ecs::MessageReader<engine::input::MouseWheel> wheels, engine::ecs::ResMut<ChatLog> log,
+           std::optional<engine::ecs::Res<hud::Typing>> typing, Windows windows);
 
 using NoticeTexts = engine::ecs::Query<const NoticeRow, engine::ecs::Mut<engine::ui::Text>,
                                        engine::ecs::Mut<engine::ui::TextColor>, engine::ecs::Mut<engine::ui::BackgroundColor>>;

@@ -256,3 +256,21 @@ TEST(SystemStrip, LinesExpireAfterFifteenSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Wheel, OneLineAWheelOverTheLog) {
+    chat::ChatLog log;
+    for (int i = 0; i < 20; ++i) log.add_to(chat::Kind::Normal, "x", "", "line");
+    EXPECT_FALSE(chat::wheel_log(log, {100, 350}, 3, false));  // closed line at the newest page
+    EXPECT_TRUE(chat::wheel_log(log, {100, 350}, 7.5f, true));
+    EXPECT_EQ(log.scroll, 1u);
+    EXPECT_TRUE(chat::wheel_log(log, {100, 350}, 1, false));   // scrolled back: works closed
+    EXPECT_EQ(log.scroll, 2u);
+    EXPECT_TRUE(chat::wheel_log(log, {100, 350}, -0.1f, false));
+    EXPECT_EQ(log.scroll, 1u);
+    EXPECT_FALSE(chat::wheel_log(log, {290, 350}, 1, true));   // right of the log
+    EXPECT_FALSE(chat::wheel_log(log, {100, 282}, 1, true));   // above its 6 rows
+}
+
+}  // namespace
