@@ -161,8 +161,39 @@ void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, Commands comman
             row.height = Val::px(15);
             commands.spawn(row, LogRow{}, ChildOf{box})
                 .with_child(Node{}, Text{text}, TextFont{{}, 10, {}}, TextColor{c.text}, BackgroundColor{c.back},
-                            LogLine{line.speaker, std::nullopt, line.kind});
+                            LogLine{line.speaker, std::nullopt, line.kind}, engine::ui::Interaction::None);
         }
+    }
+}
+
+// [SECTION] Hovering and clicking lines
+
+std::optional<social::Social> right_click(std::string_view speaker, Chat& chat) {
+    if (speaker != chat.to) {
+        engine::log::info("chat: whisper id {}", speaker);
+        chat.to = std::string(speaker);
+    }
+    if (speaker.empty() || speaker.starts_with('[')) return std::nullopt;
+    return social::Social{social::Social::Thread{std::string(speaker)}};
+}
+
+LineColours line_look(const LogLine& line, bool frame_open, bool hovered) {
+    LineColours c = colours_of(line.kind, frame_open);
+    if (hovered) return {HOVER_TEXT, rgba(30, 30, 30, 180)};
+    if (line.name_colour) c.text = *line.name_colour;
+    return c;
+}
+
+void hover_lines(std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> mouse, Res<ChatLog> log,
+                 ResMut<Chat> chat, MessageWriter<social::Social> social, HoverLines lines) {
+    const bool right = mouse && (*mouse)->just_pressed(engine::input::MouseButton::Right);
+    for (auto [line, state, text, back] : lines) {
+        const bool hovered = state != engine::ui::Interaction::None;
+        const LineColours want = line_look(line, log->frame_open, hovered);
+        if (text.read().color != want.text) text->color = want.text;
+        if (back.read().color != want.back) back->color = want.back;
+        if (hovered && right)
+            if (auto r = right_click(line.speaker, *chat)) social.write(std::move(*r));
     }
 }
 

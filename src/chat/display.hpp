@@ -19,6 +19,8 @@
 #include "hud/screen.hpp"
 #include "hud/world_text.hpp"
 #include "engine/input/mouse.hpp"
+#include "engine/input/button_input.hpp"
+#include "social/social.hpp"
 #include "engine/window/window.hpp"
 
 namespace chat {
@@ -93,6 +95,17 @@ bool wheel_log(ChatLog& log, glm::vec2 at, float dy, bool line_open);
 using Windows = engine::ecs::Query<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>;
 void wheel(engine::ecs::MessageReader<engine::input::MouseWheel> wheels, engine::ecs::ResMut<ChatLog> log,
            std::optional<engine::ecs::Res<hud::Typing>> typing, Windows windows);
+
+// A right click on a log line: its speaker becomes the whisper partner; a player's name (not
+// empty, not "[...]") also opens the chat window's whisper thread.
+std::optional<social::Social> right_click(std::string_view speaker, Chat& chat);
+// The colours of a drawn log line, hovered or not.
+LineColours line_look(const LogLine& line, bool frame_open, bool hovered);
+using HoverLines = engine::ecs::Query<const LogLine, const engine::ui::Interaction, engine::ecs::Mut<engine::ui::TextColor>,
+                                      engine::ecs::Mut<engine::ui::BackgroundColor>>;
+void hover_lines(std::optional<engine::ecs::Res<engine::input::ButtonInput<engine::input::MouseButton>>> mouse,
+                 engine::ecs::Res<ChatLog> log, engine::ecs::ResMut<Chat> chat,
+                 engine::ecs::MessageWriter<social::Social> social, HoverLines lines);
 
 using NoticeTexts = engine::ecs::Query<const NoticeRow, engine::ecs::Mut<engine::ui::Text>,
                                        engine::ecs::Mut<engine::ui::TextColor>, engine::ecs::Mut<engine::ui::BackgroundColor>>;

@@ -274,3 +274,31 @@ TEST(Wheel, OneLineAWheelOverTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LogLines, RightClickAndHoverColours) {
+    struct Case {
+        std::string_view speaker;
+        std::string to_after;
+        bool thread;
+    };
+    const Case cases[] = {{"Tarn", "Tarn", true}, {"[POST]", "[POST]", false}, {"", "", false}};
+    for (const Case& c : cases) {
+        chat::Chat line;
+        line.to = "Old";
+        auto r = chat::right_click(c.speaker, line);
+        EXPECT_EQ(line.to, c.to_after) << c.speaker;
+        EXPECT_EQ(r.has_value(), c.thread) << c.speaker;
+        if (r) EXPECT_EQ(social::text(*r), social::text(social::Social{social::Social::Thread{"Tarn"}}));
+    }
+    const chat::LogLine whisper{"Tarn", std::nullopt, Kind::Whisper};
+    EXPECT_EQ(chat::line_look(whisper, false, true).text, chat::HOVER_TEXT);
+    EXPECT_EQ(chat::line_look(whisper, false, false).back, chat::colours_of(Kind::Whisper, false).back);
+    const chat::LogLine named{"Tarn", chat::NOTICE_BLUE, Kind::Normal};
+    EXPECT_EQ(chat::line_look(named, false, false).text, chat::NOTICE_BLUE);
+    EXPECT_EQ(chat::line_look(chat::LogLine{"x", std::nullopt, Kind::Normal}, true, false).back,
+              chat::Colour::linear(0, 0, 0, 100.0f / 255.0f));
+}
+
+}  // namespace
