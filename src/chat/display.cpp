@@ -98,6 +98,18 @@ void setup(Commands commands) {
     box.align_items = engine::ui::AlignItems::Start;
     commands.spawn(box, hud::HudPart{}, LogBox{}, hud::ChatScaled{}, hud::Virt{4, 290, 281, 380},
                    engine::ui::GlobalZIndex{3});
+    // The frame: pictures of the game data are not drawn yet; the track and thumb are plain.
+    Node off;
+    off.position_type = engine::ui::PositionType::Absolute;
+    off.display = engine::ui::Display::None;
+    auto part = [&](FramePart p, hud::Virt v, Colour c, int z) {
+        commands.spawn(off, hud::HudPart{}, p, hud::ChatScaled{}, v, BackgroundColor{c}, engine::ui::GlobalZIndex{z});
+    };
+    part({FramePart::Which::Back, 0}, {0, 0, 281, 0}, Colour::linear(0, 0, 0, 0.6f), 2);
+    for (std::uint64_t i = 0; i < 17; ++i)
+        part({FramePart::Which::Track, i}, {270, 0, 277, 3}, rgba(60, 60, 60, 255), 3);
+    part({FramePart::Which::Thumb, 0}, {266, 0, 281, 30}, rgba(140, 140, 140, 255), 4);
+    part({FramePart::Which::Stretch, 0}, {0, 0, 281, 10}, rgba(40, 40, 40, 255), 3);
     Node strip;
     strip.position_type = engine::ui::PositionType::Absolute;
     strip.flex_direction = engine::ui::FlexDirection::Column;
@@ -130,7 +142,28 @@ void setup(Commands commands) {
 
 // [SECTION] The log
 
-void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, Commands commands, Local<DrawnLog> last) {
+std::optional<hud::Virt> frame_rect(const FramePart& part, std::size_t r, std::size_t n, std::size_t scroll) {
+    const float h = 15.0f * static_cast<float>(r) + 10.0f;
+    const float t = 383.0f - h;
+    switch (part.which) {
+    case FramePart::Which::Back: return hud::Virt{0, t, 281, 383};
+    case FramePart::Which::Stretch: return hud::Virt{0, t - 10, 281, t};
+    case FramePart::Which::Thumb: {
+        const float f = n > r ? 1.0f - static_cast<float>(scroll) / static_cast<float>(n - r) : 1.0f;
+        const float y = t + 2.0f + (h - 34.0f) * f;
+        return hud::Virt{266, y, 281, y + 30};
+    }
+    case FramePart::Which::Track: break;
+    }
+    if (part.piece == 0) return hud::Virt{270, t + 2, 277, t + 5};
+    if (part.piece == 16) return hud::Virt{270, 378, 277, 381};
+    if (part.piece > r) return std::nullopt;
+    const float top = t + 5.0f + 15.0f * static_cast<float>(part.piece - 1);
+    return hud::Virt{270, top, 277, top + 15};
+}
+
+void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, FrameParts frame, Commands commands,
+              Local<DrawnLog> last) {
     const ChatLog& l = log.read();
     const Instant now = std::chrono::steady_clock::now();
     const std::optional<std::size_t> recent = l.frame_open ? std::nullopt : std::optional(recent_count(l, now));
@@ -148,6 +181,16 @@ void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, Commands comman
     std::vector<const Line*> shown;
     for (const Line& line : l.lines)
         if (!l.whispers_only || line.kind == Kind::Whisper) shown.push_back(&line);
+    for (auto [part, virt, node, back] : frame) {
+        const std::optional<hud::Virt> at = frame_rect(part, r, shown.size(), l.scroll);
+        if (at && !(virt.read() == *at)) *virt = *at;
+        const auto d = at && l.frame_open ? engine::ui::Display::Flex : engine::ui::Display::None;
+        if (node.read().display != d) node->display = d;
+        if (part.which == FramePart::Which::Back) {
+            const Colour c = Colour::linear(0, 0, 0, l.alpha);
+            if (back.read().color != c) back->color = c;
+        }
+    }
     const auto [from, to] = page(shown.size(), r, l.scroll);
     for (auto [box, virt, node] : boxes) {
         const hud::Virt want{4, 380.0f - 15.0f * static_cast<float>(r), 281, 380};

@@ -37,6 +37,15 @@ struct LogLine {
     std::optional<Colour> name_colour;
     Kind kind;
 };
+// A part of the log's frame: the background, track piece 0 to 16, the thumb or the top strip.
+struct FramePart {
+    enum class Which : std::uint8_t { Back, Track, Thumb, Stretch };
+    Which which = Which::Back;
+    std::uint64_t piece = 0;
+};
+// Where a frame part goes with r rows, n shown lines and the view scrolled back by `scroll`;
+// none when it is hidden whatever `frame_open` says.
+std::optional<hud::Virt> frame_rect(const FramePart& part, std::size_t r, std::size_t n, std::size_t scroll);
 // A row under the log box (removed at every redraw).
 struct LogRow {};
 // The text node of notice row n (0 is the top row).
@@ -76,8 +85,10 @@ using LogRows = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<LogRow
 struct DrawnLog {
     std::optional<std::size_t> recent;
 };
-void draw_log(engine::ecs::ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, engine::ecs::Commands commands,
-              engine::ecs::Local<DrawnLog> last);
+using FrameParts = engine::ecs::Query<const FramePart, engine::ecs::Mut<hud::Virt>, engine::ecs::Mut<engine::ui::Node>,
+                                      engine::ecs::Mut<engine::ui::BackgroundColor>, engine::ecs::Without<LogBox>>;
+void draw_log(engine::ecs::ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, FrameParts frame,
+              engine::ecs::Commands commands, engine::ecs::Local<DrawnLog> last);
 
 using StripBoxes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<engine::ui::Node>, engine::ecs::With<SystemBox>>;
 using StripRows = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<StripRow>>;

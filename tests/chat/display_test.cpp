@@ -302,3 +302,20 @@ TEST(LogLines, RightClickAndHoverColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LogFrame, PlacesWithSixRows) {
+    using W = chat::FramePart::Which;
+    EXPECT_EQ(chat::frame_rect({W::Back, 0}, 6, 20, 0), (hud::Virt{0, 283, 281, 383}));
+    EXPECT_EQ(chat::frame_rect({W::Stretch, 0}, 6, 20, 0), (hud::Virt{0, 273, 281, 283}));
+    EXPECT_EQ(chat::frame_rect({W::Track, 1}, 6, 20, 0), (hud::Virt{270, 288, 277, 303}));
+    EXPECT_EQ(chat::frame_rect({W::Track, 6}, 6, 20, 0), (hud::Virt{270, 363, 277, 378}));
+    EXPECT_FALSE(chat::frame_rect({W::Track, 7}, 6, 20, 0));
+    EXPECT_FALSE(chat::frame_rect({W::Track, 15}, 6, 20, 0));
+    EXPECT_EQ(chat::frame_rect({W::Thumb, 0}, 6, 20, 0)->bottom, 381);   // newest page
+    EXPECT_EQ(chat::frame_rect({W::Thumb, 0}, 6, 20, 14)->top, 285);     // fully back: t + 2
+    EXPECT_EQ(chat::frame_rect({W::Thumb, 0}, 6, 3, 0)->bottom, 381);    // fewer lines than rows
+}
+
+}  // namespace
