@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "caret/caret.hpp"
 #include "chat/log.hpp"
 #include "engine/app/fwd.hpp"
 #include "engine/ecs/entity.hpp"
@@ -46,6 +47,8 @@ struct Chat {
     std::vector<std::string> names;  // whisper partners sent to, same rules
     std::size_t sent_at = 0;         // recall position in `sent`
     std::size_t names_at = 0;        // recall position in `names`
+    caret::Caret text_caret;         // caret of the message box
+    caret::Caret to_caret;           // caret of the name box
     bool on_to = false;              // the name box has the keyboard
     bool whisper = true;             // the name box is switched on
     bool blocked = false;            // incoming whispers are refused
@@ -82,10 +85,15 @@ private:
     std::unordered_set<std::string, Hash, std::equal_to<>> index_;
 };
 
-// The saved messages: ten slots of text and when one was last posted from the tray.
+// The saved messages: ten slots of text and when a macro was last said (none yet: the first
+// is never held back). Loaded from macro.txt by `load`, written back by `save`.
 struct Macros {
     std::array<std::string, 10> slots;
     std::optional<float> last_sent;
+
+    static Macros load();
+    // Writes the slots to macro.txt; a failure is logged and the slots stay in memory.
+    void save() const;
 };
 
 // [SECTION] Speech balloons

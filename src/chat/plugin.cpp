@@ -6,6 +6,11 @@
 
 #include "chat/receive.hpp"
 #include "chat/say.hpp"
+#include "chat/systems.hpp"
+#include "chat/display.hpp"
+#include "chat/line_draw.hpp"
+#include "audio/sfx.hpp"
+#include "social/social.hpp"
 #include "engine/app/app.hpp"
 #include "engine/base/text.hpp"
 #include "hud/layout.hpp"
@@ -37,11 +42,15 @@ void ChatPlugin::build(engine::app::App& app) const {
         .init_resource<Chat>()
         .init_resource<Notices>()
         .init_resource<Gms>()
-        .init_resource<Macros>()
+        .insert_resource(Macros::load())
         .init_resource<tooltip::ItemHelp>();
     app.add_message<Said>().add_message<SayTo>().add_message<NpcSay>().add_message<online::NetEvent>();
-    // The chat box's chain; so far its server reader. The other steps join it in their order.
-    app.add_systems(Update, chain(receive).run_if(in_state(login::Screen::Playing)));
+    app.add_message<social::Social>().add_message<audio::Sfx>();
+    app.init_resource<chatwin::PostGate>();
+    // The chat box's chain: the line's keys, sending, macros, the server reader, then drawing.
+    app.add_systems(Startup, chain(setup, setup_line));
+    app.add_systems(Update, chain(input, close_line, buttons, wheel, send, macros, receive, draw_input, draw_log, draw_system, hover_lines, notices, balloons, place_balloons)
+                                .run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), reset);
 }
 

@@ -12,6 +12,9 @@
 #include "engine/app/headless.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "frames.hpp"
+#include "engine/input/keyboard.hpp"
+#include "hud/layout.hpp"
+#include "hud/stats.hpp"
 #include "login/screen.hpp"
 #include "net/frames.hpp"
 #include "online/online.hpp"
@@ -90,6 +93,63 @@ TEST(TestServer, AnotherPlayersLineReachesTheChatLog) {
     EXPECT_EQ(win.entries[0].speaker, "Tarn");
     EXPECT_EQ(win.entries[1].chan, Chan::General);
     EXPECT_EQ(win.entries[2].chan, Chan::System);
+    EXPECT_TRUE((*server)->wait(2s).empty());
+    line.leave("test over", false);
+}
+
+TEST(TestServer, ATypedLineReachesTheServerAndItsEchoTheLog) {
+    auto script = testserver::tiny_world("Ayla");
+    script.push_back(testserver::silent(1500ms));  // the line is typed meanwhile
+    script.push_back(testserver::send(chat_test::said(0x00, "Ayla", "hello world")));
+    testserver::Config cfg;
+    cfg.game = std::move(script);
+    cfg.step_timeout = 3s;
+    auto server = testserver::Server::start(std::move(cfg));
+    ASSERT_TRUE(server) << server.error();
+
+    net::KESSA.store(false);
+    net::MUTED.store(false);
+    net::Settings settings;
+    settings.connect_timeout = 2000ms;
+    settings.command_poll = 30ms;
+    settings.leave_wait = 500ms;
+    engine::App app;
+    app.add_plugins(engine::app::HeadlessPlugins());
+    app.insert_state(login::Screen::Playing);
+    app.add_plugins(online::OnlinePlugin{.address = (*server)->address(), .settings = settings, .lag = 0ms});
+    app.add_plugins(chatwin::ChatWinPlugin{});
+    app.add_plugins(chat::ChatPlugin{});
+    app.init_resource<hud::Typing>().insert_resource(hud::Stats{.name = "Ayla", .level = 10});
+    app.add_message<engine::input::KeyboardInput>();
+    app.init_resource<Listed>().add_systems(engine::app::Update, watch);
+    app.update();
+    net::Net& line = app.world().resource<online::Server>().get();
+    line.command(net::Cmd{net::Cmd::Login{"hero", "secret"}});
+    ASSERT_TRUE(until(app, [&] { return app.world().resource<Listed>().yes; }));
+    line.command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    ASSERT_TRUE(until(app, [&] { return line.in_world(); }));
+
+    // Enter opens the line, the words are typed, Enter sends.
+    using engine::input::Key;
+    using engine::input::KeyboardInput;
+    using engine::input::NamedKey;
+    auto& world = app.world();
+    (void)world.write_message(KeyboardInput{.logical_key = Key::of(NamedKey::Enter)});
+    (void)world.write_message(KeyboardInput{.logical_key = Key::character("hello world"), .text = "hello world"});
+    (void)world.write_message(KeyboardInput{.logical_key = Key::of(NamedKey::Enter)});
+
+    const chat::ChatLog& log = app.world().resource<chat::ChatLog>();
+    ASSERT_TRUE(until(app, [&] { return !log.lines.empty(); })) << testing::PrintToString((*server)->wait(0ms));
+    EXPECT_EQ(log.lines.back().speaker, "Ayla");
+    EXPECT_EQ(log.lines.back().text, "hello world");
+    EXPECT_FALSE(app.world().resource<hud::Typing>().chat);
+    // The client's chat frame: C1, length, 00, the hero's name in 10 bytes, the line, a zero.
+    testserver::Bytes want{0xC1, 0, 0x00, 'A', 'y', 'l', 'a', 0, 0, 0, 0, 0, 0};
+    for (char c : std::string_view("hello world")) want.push_back(static_cast<std::uint8_t>(c));
+    want.push_back(0);
+    want[1] = static_cast<std::uint8_t>(want.size());
+    const auto got = (*server)->received();
+    EXPECT_NE(std::find(got.begin(), got.end(), want), got.end());
     EXPECT_TRUE((*server)->wait(2s).empty());
     line.leave("test over", false);
 }

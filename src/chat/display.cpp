@@ -1,0 +1,429 @@
+// The chat box's drawing: log lines by kind, notice rows, balloons and their placing.
+#include "chat/display.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/log/log.hpp"
+#include "engine/ui/components.hpp"
+#include "chat/systems.hpp"
+
+namespace chat {
+
+using namespace engine::ecs;
+using engine::ui::BackgroundColor;
+using engine::ui::Node;
+using engine::ui::Text;
+using engine::ui::TextColor;
+using engine::ui::TextFont;
+using engine::ui::Val;
+
+namespace {
+
+constexpr Colour rgba(int r, int g, int b, int a) { return Colour::linear(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f); }
+
+// Post colours by channel, in the channel order of chatwin::Chan.
+struct PostColour {
+    chatwin::Chan chan;
+    Colour text;
+};
+
+float now_of(const std::optional<Res<engine::time::Time<>>>& clock) { return clock ? (*clock)->elapsed_secs() : 0.0f; }
+
+template <class M, class T>
+void set_if_differs(M& m, const T& v) {
+    if (!(m.read() == v)) *m = v;
+}
+
+}  // namespace
+
+// [SECTION] Colours
+
+LineColours colours_of(Kind kind, bool frame_open) {
+    const Colour shade = rgba(0, 0, 0, 150);
+    const Colour black = rgba(0, 0, 0, 255);
+    switch (kind.tag()) {
+    case Kind::Normal:
+    case Kind::Long: return {rgba(205, 220, 239, 255), frame_open ? rgba(0, 0, 0, 100) : shade};
+    case Kind::Whisper: return {black, rgba(255, 200, 50, 150)};
+    case Kind::Party: return {black, rgba(0, 200, 255, 150)};
+    case Kind::Guild: return {black, rgba(0, 255, 150, 200)};
+    case Kind::Alliance: return {black, rgba(200, 200, 0, 200)};
+    case Kind::Gm: return {rgba(250, 200, 50, 255), rgba(30, 30, 30, 200)};
+    case Kind::System: return {rgba(100, 150, 255, 255), shade};
+    case Kind::Post: break;
+    }
+    using chatwin::Chan;
+    const Chan c = kind.chan().value_or(Chan::General);
+    Colour text = rgba(205, 220, 239, 255);
+    if (c == Chan::Party) text = rgba(0, 200, 255, 255);
+    else if (c == Chan::Guild) text = rgba(0, 255, 150, 255);
+    else if (c == Chan::Global) text = rgba(255, 150, 255, 255);
+    else if (c == Chan::Selling) text = rgba(255, 210, 90, 255);
+    else if (c == Chan::Buying) text = rgba(255, 140, 90, 255);
+    else if (c == Chan::Lfp) text = rgba(200, 160, 255, 255);
+    else if (c == Chan::Notice) text = rgba(250, 200, 50, 255);
+    else if (c == Chan::System) text = rgba(100, 150, 255, 255);
+    else if (c == Chan::Whisper) text = rgba(255, 200, 50, 255);
+    return {text, shade};
+}
+
+Colour notice_colour(std::uint8_t kind, float now) {
+    if (kind == 0) return NOTICE_GREEN;
+    const bool dim = static_cast<long long>(std::floor(now * 25.0f)) % 10 < 5;
+    return Colour::linear(1.0f, 200.0f / 255.0f, 80.0f / 255.0f, dim ? 128.0f / 255.0f : 1.0f);
+}
+
+std::size_t recent_count(const ChatLog& log, Instant now) {
+    std::size_t n = 0;
+    for (auto it = log.lines.rbegin(); it != log.lines.rend(); ++it) {
+        if (std::chrono::duration<float>(now - it->at).count() >= RECENT_SECS) break;
+        ++n;
+    }
+    return n;
+}
+
+std::pair<std::size_t, std::size_t> page(std::size_t shown, std::size_t rows, std::size_t scroll) {
+    const std::size_t end = scroll > shown ? 0 : shown - scroll;
+    return {end > rows ? end - rows : 0, end};
+}
+
+// [SECTION] Start-up
+
+void setup(Commands commands) {
+    Node box;
+    box.position_type = engine::ui::PositionType::Absolute;
+    box.flex_direction = engine::ui::FlexDirection::Column;
+    box.justify_content = engine::ui::JustifyContent::End;
+    box.align_items = engine::ui::AlignItems::Start;
+    commands.spawn(box, hud::HudPart{}, LogBox{}, hud::ChatScaled{}, hud::Virt{4, 290, 281, 380},
+                   engine::ui::GlobalZIndex{3});
+    // The frame: pictures of the game data are not drawn yet; the track and thumb are plain.
+    Node off;
+    off.position_type = engine::ui::PositionType::Absolute;
+    off.display = engine::ui::Display::None;
+    auto part = [&](FramePart p, hud::Virt v, Colour c, int z) {
+        commands.spawn(off, hud::HudPart{}, p, hud::ChatScaled{}, v, BackgroundColor{c}, engine::ui::GlobalZIndex{z});
+    };
+    part({FramePart::Which::Back, 0}, {0, 0, 281, 0}, Colour::linear(0, 0, 0, 0.6f), 2);
+    for (std::uint64_t i = 0; i < 17; ++i)
+        part({FramePart::Which::Track, i}, {270, 0, 277, 3}, rgba(60, 60, 60, 255), 3);
+    part({FramePart::Which::Thumb, 0}, {266, 0, 281, 30}, rgba(140, 140, 140, 255), 4);
+    part({FramePart::Which::Stretch, 0}, {0, 0, 281, 10}, rgba(40, 40, 40, 255), 3);
+    Node strip;
+    strip.position_type = engine::ui::PositionType::Absolute;
+    strip.flex_direction = engine::ui::FlexDirection::Column;
+    strip.align_items = engine::ui::AlignItems::Start;
+    commands.spawn(strip, hud::HudPart{}, SystemBox{}, hud::PinTop{}, hud::Virt{4, 82, 284, 154},
+                   engine::ui::GlobalZIndex{3});
+    // The macro-time display: caption, shade, edge, track and the bar.
+    Node hidden;
+    hidden.position_type = engine::ui::PositionType::Absolute;
+    hidden.display = engine::ui::Display::None;
+    commands.spawn(hidden, hud::HudPart{}, MacroPart{false}, hud::Virt{295, 392, 355, 404}, engine::ui::GlobalZIndex{3})
+        .with_child(Node{}, Text{"Macro Time"}, TextFont{{}, 10, {}}, TextColor{engine::render::WHITE});
+    const std::pair<hud::Virt, Colour> pieces[] = {{{296, 405, 350, 411}, rgba(0, 0, 0, 128)},
+                                                   {{295, 404, 349, 410}, rgba(0, 51, 51, 255)},
+                                                   {{297, 406, 347, 408}, rgba(0, 50, 50, 255)}};
+    for (const auto& [v, c] : pieces)
+        commands.spawn(hidden, hud::HudPart{}, MacroPart{false}, v, BackgroundColor{c}, engine::ui::GlobalZIndex{3});
+    commands.spawn(hidden, hud::HudPart{}, MacroPart{true}, hud::Virt{297, 406, 347, 408},
+                   BackgroundColor{rgba(0, 200, 50, 255)}, engine::ui::GlobalZIndex{3});
+    for (std::size_t i = 0; i < MAX_NOTICES; ++i) {
+        Node row;
+        row.position_type = engine::ui::PositionType::Absolute;
+        row.justify_content = engine::ui::JustifyContent::Center;
+        const float top = 300.0f + 13.0f * static_cast<float>(i);
+        commands.spawn(row, hud::HudPart{}, hud::Virt{0, top, 640, top + 13}, engine::ui::GlobalZIndex{3})
+            .with_child(Node{}, Text{}, TextFont{{}, 10, {}}, TextColor{Colour::linear(1, 200.0f / 255.0f, 80.0f / 255.0f, 1)},
+                        BackgroundColor{}, NoticeRow{i});
+    }
+}
+
+// [SECTION] The log
+
+std::optional<hud::Virt> frame_rect(const FramePart& part, std::size_t r, std::size_t n, std::size_t scroll) {
+    const float h = 15.0f * static_cast<float>(r) + 10.0f;
+    const float t = 383.0f - h;
+    switch (part.which) {
+    case FramePart::Which::Back: return hud::Virt{0, t, 281, 383};
+    case FramePart::Which::Stretch: return hud::Virt{0, t - 10, 281, t};
+    case FramePart::Which::Thumb: {
+        const float f = n > r ? 1.0f - static_cast<float>(scroll) / static_cast<float>(n - r) : 1.0f;
+        const float y = t + 2.0f + (h - 34.0f) * f;
+        return hud::Virt{266, y, 281, y + 30};
+    }
+    case FramePart::Which::Track: break;
+    }
+    if (part.piece == 0) return hud::Virt{270, t + 2, 277, t + 5};
+    if (part.piece == 16) return hud::Virt{270, 378, 277, 381};
+    if (part.piece > r) return std::nullopt;
+    const float top = t + 5.0f + 15.0f * static_cast<float>(part.piece - 1);
+    return hud::Virt{270, top, 277, top + 15};
+}
+
+void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, FrameParts frame, Commands commands,
+              Local<DrawnLog> last) {
+    const ChatLog& l = log.read();
+    const Instant now = std::chrono::steady_clock::now();
+    const std::optional<std::size_t> recent = l.frame_open ? std::nullopt : std::optional(recent_count(l, now));
+    for (auto [e, virt, node] : boxes) {
+        const auto display = l.log_hidden ? engine::ui::Display::None : engine::ui::Display::Flex;
+        if (node.read().display != display) node->display = display;
+    }
+    if (!l.lines_changed && recent == last->recent) return;
+    log->lines_changed = false;
+    last->recent = recent;
+    const std::size_t r = l.rows;
+    if (recent) engine::log::info("chat: log shows {} of its lines", std::min(r, *recent));
+    for (Entity e : rows) commands.entity(e).despawn();
+    // The shown lines, oldest first.
+    std::vector<const Line*> shown;
+    for (const Line& line : l.lines)
+        if (!l.whispers_only || line.kind == Kind::Whisper) shown.push_back(&line);
+    for (auto [part, virt, node, back] : frame) {
+        const std::optional<hud::Virt> at = frame_rect(part, r, shown.size(), l.scroll);
+        if (at && !(virt.read() == *at)) *virt = *at;
+        const auto d = at && l.frame_open ? engine::ui::Display::Flex : engine::ui::Display::None;
+        if (node.read().display != d) node->display = d;
+        if (part.which == FramePart::Which::Back) {
+            const Colour c = Colour::linear(0, 0, 0, l.alpha);
+            if (back.read().color != c) back->color = c;
+        }
+    }
+    const auto [from, to] = page(shown.size(), r, l.scroll);
+    for (auto [box, virt, node] : boxes) {
+        const hud::Virt want{4, 380.0f - 15.0f * static_cast<float>(r), 281, 380};
+        if (!(virt.read() == want)) *virt = want;
+        for (std::size_t i = from; i < to; ++i) {
+            const Line& line = *shown[i];
+            if (recent && std::chrono::duration<float>(now - line.at).count() >= RECENT_SECS) continue;
+            const LineColours c = colours_of(line.kind, l.frame_open);
+            const std::string text = line.speaker.empty() ? line.text : line.speaker + " : " + line.text;
+            Node row;
+            row.height = Val::px(15);
+            commands.spawn(row, LogRow{}, ChildOf{box})
+                .with_child(Node{}, Text{text}, TextFont{{}, 10, {}}, TextColor{c.text}, BackgroundColor{c.back},
+                            LogLine{line.speaker, std::nullopt, line.kind}, engine::ui::Interaction::None);
+        }
+    }
+}
+
+// [SECTION] Hovering and clicking lines
+
+std::optional<social::Social> right_click(std::string_view speaker, Chat& chat) {
+    if (speaker != chat.to) {
+        engine::log::info("chat: whisper id {}", speaker);
+        chat.to = std::string(speaker);
+    }
+    if (speaker.empty() || speaker.starts_with('[')) return std::nullopt;
+    return social::Social{social::Social::Thread{std::string(speaker)}};
+}
+
+LineColours line_look(const LogLine& line, bool frame_open, bool hovered) {
+    LineColours c = colours_of(line.kind, frame_open);
+    if (hovered) return {HOVER_TEXT, rgba(30, 30, 30, 180)};
+    if (line.name_colour) c.text = *line.name_colour;
+    return c;
+}
+
+void hover_lines(std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> mouse, Res<ChatLog> log,
+                 ResMut<Chat> chat, MessageWriter<social::Social> social, HoverLines lines) {
+    const bool right = mouse && (*mouse)->just_pressed(engine::input::MouseButton::Right);
+    for (auto [line, state, text, back] : lines) {
+        const bool hovered = state != engine::ui::Interaction::None;
+        const LineColours want = line_look(line, log->frame_open, hovered);
+        if (text.read().color != want.text) text->color = want.text;
+        if (back.read().color != want.back) back->color = want.back;
+        if (hovered && right)
+            if (auto r = right_click(line.speaker, *chat)) social.write(std::move(*r));
+    }
+}
+
+// [SECTION] The wheel
+
+bool wheel_log(ChatLog& log, glm::vec2 at, float dy, bool line_open) {
+    if (dy == 0 || log.log_hidden) return false;
+    const float top = 383.0f - (15.0f * static_cast<float>(log.rows) + 10.0f);
+    if (at.x < 4 || at.x >= 285 || at.y < top || at.y >= 383) return false;
+    if (!line_open && log.scroll == 0) return false;
+    log.scroll_by(dy > 0 ? 1 : -1);
+    engine::log::info("chat: scrolled back {}", log.scroll);
+    return true;
+}
+
+void wheel(MessageReader<engine::input::MouseWheel> wheels, ResMut<ChatLog> log, std::optional<Res<hud::Typing>> typing,
+           Windows windows) {
+    float dy = 0;
+    for (const engine::input::MouseWheel& w : wheels.read()) dy += w.y;
+    if (dy == 0) return;
+    for (const engine::window::Window& w : windows) {
+        auto at = hud::chat_cursor(w, false);
+        if (at) wheel_log(log.bypass_change_detection(), *at, dy, typing && (*typing)->chat);
+        if (at) log.set_changed();
+    }
+}
+
+// [SECTION] The system strip
+
+bool expire_strip(ChatLog& log, Instant now) {
+    bool any = false;
+    while (!log.strip.empty() && std::chrono::duration<float>(now - log.strip.front().at).count() >= RECENT_SECS) {
+        log.strip.pop_front();
+        log.strip_changed = true;
+        any = true;
+        engine::log::info("chat: a system line expired, {} left", log.strip.size());
+    }
+    return any;
+}
+
+void draw_system(ResMut<ChatLog> log, StripBoxes boxes, StripRows rows, Commands commands) {
+    for (auto [e, node] : boxes) {
+        const auto d = log.read().strip_shown ? engine::ui::Display::Flex : engine::ui::Display::None;
+        if (node.read().display != d) node->display = d;
+    }
+    const Instant now = std::chrono::steady_clock::now();
+    if (!log.read().strip.empty() && std::chrono::duration<float>(now - log.read().strip.front().at).count() >= RECENT_SECS)
+        expire_strip(*log, now);
+    if (!log.read().strip_changed) return;
+    log->strip_changed = false;
+    for (Entity e : rows) commands.entity(e).despawn();
+    for (auto [box, node] : boxes)
+        for (const StripLine& line : log.read().strip) {
+            Node row;
+            row.height = Val::px(12);
+            commands.spawn(row, StripRow{}, ChildOf{box})
+                .with_child(Node{}, Text{line.text}, TextFont{{}, 10, {}}, TextColor{line.colour},
+                            BackgroundColor{Colour::linear(0, 0, 0, 0.6f)});
+        }
+}
+
+// [SECTION] Buttons
+
+void press_button(std::size_t slot, Chat& chat, ChatLog& log) {
+    switch (slot) {
+    case 0:
+    case 1:
+    case 2: chat.channel = static_cast<std::uint8_t>(slot); break;
+    case 3: return;
+    case 4: chat.blocked = !chat.blocked; break;
+    case 5:
+        log.strip_shown = !log.strip_shown;
+        log.strip_changed = true;
+        break;
+    case 6: log.log_hidden = !log.log_hidden; break;
+    case 7: log.frame_open = !log.frame_open; break;
+    case 8:
+        if (log.frame_open) log.rows = log.rows > 14 ? 3 : log.rows + 3;
+        break;
+    case 9:
+        if (log.frame_open) log.alpha = log.alpha + 0.2f > 0.9f ? 0.2f : log.alpha + 0.2f;
+        break;
+    default: return;
+    }
+    log.lines_changed = true;
+    engine::log::info("chat: button {} -> channel {} blocked {} system {} log {} frame {} rows {} alpha {:.1f}", slot,
+                      chat.channel, chat.blocked, log.strip_shown, !log.log_hidden, log.frame_open, log.rows, log.alpha);
+}
+
+// [SECTION] Notices
+
+void tick_notices(Notices& n, float dt) {
+    n.idle += dt;
+    if (n.idle < NOTICE_QUIET) return;
+    const bool any = std::any_of(n.rows.begin(), n.rows.end(), [](const auto& r) { return !r.first.empty(); });
+    if (any) n.push("", 1);
+}
+
+void notices(ResMut<Notices> n, std::optional<Res<engine::time::Time<>>> clock, NoticeTexts rows) {
+    const float dt = clock ? (*clock)->delta_secs() : 0.0f;
+    const float now = now_of(clock);
+    {
+        Notices& held = n.bypass_change_detection();
+        tick_notices(held, dt);
+    }
+    const Notices& held = n.read();
+    for (auto [row, text, colour, back] : rows) {
+        std::string want;
+        Colour c = notice_colour(1, now);
+        if (row.n < held.rows.size()) {
+            want = held.rows[row.n].first;
+            c = notice_colour(held.rows[row.n].second, now);
+        }
+        if (text.read().text != want) text->text = want;
+        if (colour.read().color != c) colour->color = c;
+        const Colour b = want.empty() ? engine::render::NONE : Colour::linear(0, 0, 0, 128.0f / 255.0f);
+        if (back.read().color != b) back->color = b;
+    }
+}
+
+// [SECTION] Balloons
+
+void balloons(std::optional<Res<engine::time::Time<>>> clock, BalloonRoots roots, BalloonTexts texts,
+              Commands commands) {
+    const float now = now_of(clock);
+    constexpr float FADE = 0.4f;
+    for (auto [e, b, world_text, children] : roots) {
+        if (b.rows.empty() || !(b.rows.back().end > now)) {
+            commands.entity(e).despawn();
+            continue;
+        }
+        std::size_t live = 0;
+        auto visit = [&](Entity n) {
+            auto got = texts.try_get(n);
+            if (!got) return;
+            auto [id, row, colour, font] = std::tuple(std::get<0>(*got), std::get<1>(*got), std::get<2>(*got),
+                                                      std::get<3>(*got));
+            if (font.read().font_size != 10.0f) font->font_size = 10.0f;
+            if (!row) return;
+            if (!(row->end > now)) {
+                commands.entity(id).despawn();
+                return;
+            }
+            ++live;
+            const Colour base = b.gm ? Colour::linear(250.0f / 255.0f, 200.0f / 255.0f, 50.0f / 255.0f, 1)
+                                     : Colour::linear(230.0f / 255.0f, 220.0f / 255.0f, 200.0f / 255.0f, 1);
+            Colour c = base;
+            if (row->end - now < FADE) c.a = 127.0f / 255.0f;
+            if (colour.read().color != c) colour->color = c;
+        };
+        if (children)
+            for (Entity kid : *children) {
+                visit(kid);
+                if (auto got = texts.try_get(kid); got && std::get<4>(*got))
+                    for (Entity grand : *std::get<4>(*got)) visit(grand);
+            }
+        const glm::vec2 offset{0, -6.0f * static_cast<float>(b.tags + live + 1)};
+        if (world_text.read().offset != offset) world_text->offset = offset;
+    }
+}
+
+void place_balloons(Cameras cameras, Followed followed, WorldTexts texts) {
+    const engine::render::Camera* cam = nullptr;
+    const engine::render::GlobalTransform* at = nullptr;
+    for (auto [c, g] : cameras)
+        if (c.is_active && (!cam || c.order > cam->order)) {
+            cam = &c;
+            at = &g;
+        }
+    if (!cam) return;
+    const glm::vec2 size = cam->logical_viewport_size();
+    const float scale = size.y / 480.0f;
+    for (auto [wt, node] : texts) {
+        const engine::render::GlobalTransform* g = followed.try_get(wt.follow);
+        if (!g) continue;
+        const glm::vec3 p = g->translation() + glm::vec3(0, 0, wt.height);
+        auto screen = engine::render::world_to_viewport(cam->computed_projection, at->matrix, size, p);
+        if (!screen) continue;
+        const Val left = Val::px(screen->x + wt.offset.x * scale);
+        const Val top = Val::px(screen->y + wt.offset.y * scale);
+        const Node& n = node.read();
+        if (n.position_type != engine::ui::PositionType::Absolute || n.left != left || n.top != top) {
+            node->position_type = engine::ui::PositionType::Absolute;
+            node->left = left;
+            node->top = top;
+        }
+    }
+}
+
+}  // namespace chat

@@ -1,0 +1,159 @@
+// The chat input line's drawing and its phone close rule.
+#include "chat/line_draw.hpp"
+
+#include <cmath>
+
+#include "caret/caret.hpp"
+#include "engine/base/text.hpp"
+#include "engine/log/log.hpp"
+#include "ui/text.hpp"
+
+namespace chat {
+
+using namespace engine::ecs;
+using engine::ui::BackgroundColor;
+using engine::ui::Node;
+using engine::ui::Text;
+using engine::ui::TextColor;
+using engine::ui::TextFont;
+
+namespace {
+
+constexpr float MSG_WIDTH = 248 - 72;
+constexpr float NAME_WIDTH = 55 - 5;
+
+Node absolute() {
+    Node n;
+    n.position_type = engine::ui::PositionType::Absolute;
+    n.display = engine::ui::Display::None;
+    return n;
+}
+
+}  // namespace
+
+float line_width(std::string_view text, std::size_t from, std::size_t to) {
+    const std::u32string letters = text::decode(text);
+    float sum = 0;
+    for (std::size_t i = from; i < to && i < letters.size(); ++i) sum += ui::advance(letters[i], false);
+    return sum * 10.0f / 1000.0f;
+}
+
+bool caret_on(float now, float edited) {
+    return static_cast<long long>(std::floor(std::max(0.0f, now - edited) / BLINK)) % 2 == 0;
+}
+
+std::optional<std::string_view> close_reason(PhoneKeys& kept, bool phone, bool open, bool x_pressed, bool own_up,
+                                             float system_height) {
+    const PhoneKeys prev = kept;
+    kept.own_was_up = own_up && open;
+    kept.system_was_up = system_height > 0 && open;
+    if (!phone || !open) return std::nullopt;
+    std::optional<std::string_view> why;
+    if (x_pressed) why = "its X";
+    else if (!own_up && prev.own_was_up) why = "the keyboard going down";
+    else if (!(system_height > 0) && prev.system_was_up) why = "the keyboard put away";
+    if (why) kept = {};
+    return why;
+}
+
+void setup_line(Commands commands) {
+    commands.spawn(absolute(), InputPart{}, hud::HudPart{}, hud::ChatScaled{}, hud::Virt{0, 382, 281, 429},
+                   BackgroundColor{Colour::linear(0, 0, 0, 0.6f)}, engine::ui::GlobalZIndex{3});
+    auto box = [&](bool name, hud::Virt v, Colour c) {
+        commands.spawn(absolute(), InputPart{}, hud::HudPart{}, hud::ChatScaled{}, v, engine::ui::GlobalZIndex{4})
+            .with_child(Node{}, Text{}, TextFont{{}, 10, {}}, TextColor{c}, BoxText{name})
+            .with_child(absolute(), BackgroundColor{c}, caret::Bar{}, BoxCaret{name});
+    };
+    box(true, {5, 413, 55, 427}, NAME_ON);
+    commands.spawn(absolute(), InputPart{}, IdOff{}, hud::HudPart{}, hud::ChatScaled{}, hud::Virt{2, 410, 63, 427},
+                   BackgroundColor{Colour::linear(128.0f / 255.0f, 0.2f, 0.2f, 0.2f)}, engine::ui::GlobalZIndex{5});
+    box(false, {72, 413, 248, 427}, MSG_COLOUR);
+    for (std::uint64_t i = 0; i < 10; ++i) {
+        const float x = 27.0f * static_cast<float>(i) + 6.0f * static_cast<float>(i / 3);
+        commands.spawn(absolute(), InputPart{}, ChatBtn{i}, hud::HudPart{}, hud::ChatScaled{}, hud::Virt{x, 382, x + 27, 408},
+                       engine::ui::Button{}, engine::ui::Interaction::None, engine::ui::GlobalZIndex{4});
+    }
+}
+
+void draw_input(ResMut<Chat> chat, std::optional<Res<ChatLog>> log, std::optional<Res<hud::Typing>> typing, std::optional<Res<engine::time::Time<>>> clock,
+                LineNodes parts, BoxTexts texts, BoxCarets carets, Local<LastEdit> last) {
+    const bool open = typing && (*typing)->chat;
+    const float now = clock ? (*clock)->elapsed_secs() : 0.0f;
+    Chat& c = chat.bypass_change_detection();
+    const bool frame_open = log && (*log)->frame_open;
+    for (auto [node, veil, btn] : parts) {
+        // The size and opacity buttons only while the frame is open.
+        const bool shown = open && (!veil || !c.whisper) && (!btn || btn->slot < 8 || frame_open);
+        const auto d = shown ? engine::ui::Display::Flex : engine::ui::Display::None;
+        if (node.read().display != d) node->display = d;
+    }
+    // Keep each caret in step with its text and note the last edit.
+    struct View {
+        std::size_t first = 0;
+        float caret_x = 0;
+    };
+    auto view_of = [&](bool name) {
+        std::string& text = name ? c.to : c.text;
+        caret::Caret& car = name ? c.to_caret : c.text_caret;
+        car.sync(text);
+        if (c.on_to == name && (last->name != name || last->text != text || last->at != car.at))
+            *last = LastEdit{name, text, car.at, now};
+        const float room = name ? NAME_WIDTH : MSG_WIDTH;
+        auto [first, x] = car.view(text, room, [&](std::size_t a, std::size_t b) { return line_width(text, a, b); });
+        return View{first, x};
+    };
+    const View views[2] = {view_of(false), view_of(true)};
+    for (auto [box, text, colour] : texts) {
+        const std::string& full = box.name ? c.to : c.text;
+        const View& v = views[box.name ? 1 : 0];
+        const std::string shown(text::encode(text::decode(full).substr(std::min(v.first, text::char_count(full)))));
+        if (text.read().text != shown) text->text = shown;
+        const Colour want = !box.name ? MSG_COLOUR : (c.whisper ? NAME_ON : NAME_OFF);
+        if (colour.read().color != want) colour->color = want;
+    }
+    for (auto [bar, node, back] : carets) {
+        const View& v = views[bar.name ? 1 : 0];
+        const bool visible = open && c.on_to == bar.name && caret_on(now, last->when);
+        const Colour colour = !bar.name ? MSG_COLOUR : (c.whisper ? NAME_ON : NAME_OFF);
+        caret::show(v.caret_x, bar.name ? NAME_WIDTH : MSG_WIDTH, node, back, visible, colour);
+    }
+}
+
+}  // namespace chat
+
+#include <cstdlib>
+
+#include "hud/flags.hpp"
+#include "phone_app/phone_app.hpp"
+#include "safe/safe.hpp"
+
+namespace chat {
+
+void close_line(engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log,
+                std::optional<engine::ecs::ResMut<hud::Typing>> typing, engine::ecs::Local<PhoneKeys> kept) {
+    const bool phone = std::getenv("VORN_PHONE") != nullptr || hud::TOUCH;
+    const bool open = typing && typing->read().chat;
+    const float system = safe::KEYBOARD.read();
+    auto why = close_reason(*kept, phone, open, false, phone_app::KEYBOARD_UP, system);
+    if (!why) return;
+    chat->on_to = false;
+    (*typing)->chat = false;
+    log->frame_open = false;
+    log->lines_changed = true;
+    engine::log::info("chat: line closed by {}, the draft kept", *why);
+}
+
+}  // namespace chat
+
+#include "chat/display.hpp"
+
+namespace chat {
+
+void buttons(engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log,
+             std::optional<engine::ecs::Res<hud::Typing>> typing, ButtonNodes nodes) {
+    if (!typing || !(*typing)->chat) return;
+    for (auto [btn, state] : nodes)
+        if (state == engine::ui::Interaction::Pressed && btn.slot != 3) press_button(btn.slot, *chat, *log);
+}
+
+}  // namespace chat

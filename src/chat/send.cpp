@@ -1,0 +1,284 @@
+// Deciding what a said line becomes: whispers, macros, slash commands, gestures and lines
+// for the server.
+#include "chat/send.hpp"
+
+#include <algorithm>
+
+#include "chat/macros.hpp"
+#include "engine/base/text.hpp"
+#include "engine/log/log.hpp"
+#include "net/net.hpp"
+#include "tooltip/texts.hpp"
+
+namespace chat {
+
+namespace {
+
+bool ascii_iequal(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto low = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               return low(x) == low(y);
+           });
+}
+
+bool matches(std::string_view lower, std::string_view word) {
+    if (word.empty() || !lower.starts_with(word)) return false;
+    return lower.size() == word.size() || lower[word.size()] == ' ';
+}
+
+std::vector<std::string_view> words_of(std::string_view s) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+        const std::size_t from = i;
+        while (i < s.size() && !std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+        if (i > from) out.push_back(s.substr(from, i - from));
+    }
+    return out;
+}
+
+// Move list names match without spaces and underscores, in lower case.
+std::string move_key(std::string_view s) {
+    std::string out;
+    for (char c : text::to_lower(s))
+        if (c != ' ' && c != '_') out.push_back(c);
+    return out;
+}
+
+void refuse(ChatLog& log, std::string_view line, std::string text, Colour colour = NOTICE_BLUE) {
+    engine::log::info("chat: {}: refused ({})", line, text);
+    log.push(std::move(text), colour);
+}
+
+// The target of a request; logs who it is or that nobody was pointed at.
+const Seen* pointed(const Scene& s, std::string_view line) {
+    if (s.target) {
+        engine::log::info("chat: {} -> {}", line, s.target->name);
+        return &*s.target;
+    }
+    engine::log::info("chat: {}: nobody pointed at", line);
+    return nullptr;
+}
+
+void run_move(std::string_view line, std::string_view arg, const Scene& s, ChatLog& log, Outcome& out) {
+    if (s.gm_buff && words_of(arg).size() >= 2) {
+        engine::log::info("chat: {}: a GM move, to the server", line);
+        out.direct.emplace_back(line);
+        return;
+    }
+    if (s.pk >= 5) {
+        engine::log::info("chat: {}: refused, a murderer (PK state {})", line, s.pk);
+        log.push("An outlaw cannot use the /warp command.", NOTICE_BLUE);
+        return;
+    }
+    const std::string key = move_key(arg);
+    auto it = std::find_if(s.moves.begin(), s.moves.end(), [&](const MoveEntry& e) { return move_key(e.name) == key; });
+    if (key.empty() || it == s.moves.end()) {
+        engine::log::info("chat: {}: refused, not on the Move list (silent)", line);
+        return;
+    }
+    if (!s.world_known(it->map)) {
+        log.push(it->name + " isn't in this client's game data, so it can't be shown.", ORANGE);
+        return;
+    }
+    const std::string lower = text::to_lower(arg);
+    const bool dino_or_unicorn = s.mount && (*s.mount == 2 || *s.mount == 3);
+    if (dino_or_unicorn && lower.contains("revavo")) return refuse(log, line, tooltip::gt(261));
+    if (lower.contains("vazeri") && !(s.wings && !(s.mount && *s.mount == 2)))
+        return refuse(log, line, tooltip::gt(263));
+    std::uint32_t need = it->level;
+    if ((s.class_ == 4 || s.class_ == 5) && need != 400) need = need * 2 / 3;
+    if (s.level < need) return refuse(log, line, tooltip::fmt(253, need));
+    if (s.zen < it->price) return refuse(log, line, tooltip::gt(423));
+    if (s.dead) {
+        engine::log::info("chat: /move refused, dead");
+        return;
+    }
+    engine::log::info("chat: {} -> C1 8E index {}", line, it->index);
+    out.warp = it->index;
+}
+
+void run_command(const CommandRow& row, std::string_view line, std::string_view arg, const Scene& s, ChatLog& log,
+                 Chat& chat, Outcome& out) {
+    using K = Command;
+    using S = social::Social;
+    const bool free_on_events = row.kind == K::StoreTitles || row.kind == K::Move || row.kind == K::Filter ||
+                                row.kind == K::Whispers;
+    if (event_map(s.map) && !free_on_events) {
+        refuse(log, line, tooltip::gt(1150));
+        out.direct.emplace_back(line);
+        return;
+    }
+    switch (row.kind) {
+    case K::Trade:
+        if (s.level < 6) return refuse(log, line, tooltip::gt(478));
+        if (auto t = pointed(s, line)) out.social.push_back(S{S::Trade{t->id}});
+        return;
+    case K::Party:
+        if (s.party_not_leader) return refuse(log, line, tooltip::gt(257));
+        if (auto t = pointed(s, line)) {
+            out.social.push_back(S{S::Party{t->id}});
+            log.push(tooltip::fmt(476, t->name), NOTICE_BLUE);
+        }
+        return;
+    case K::Guild:
+        if (s.in_guild) return refuse(log, line, tooltip::gt(255));
+        if (auto t = pointed(s, line)) {
+            out.social.push_back(S{S::Guild{t->id}});
+            log.push(tooltip::fmt(477, t->name), NOTICE_BLUE);
+        }
+        return;
+    case K::Alliance:
+    case K::Rival:
+    case K::RivalOff:
+        if (!s.in_guild) return refuse(log, line, tooltip::gt(1355));
+        if (auto t = pointed(s, line)) {
+            if (row.kind == K::Alliance) out.social.push_back(S{S::Alliance{t->id}});
+            else if (row.kind == K::Rival) out.social.push_back(S{S::Rival{t->id}});
+            else out.social.push_back(S{S::RivalOff{t->id}});
+        }
+        return;
+    case K::DuelStart:
+        if (s.level < 30) return refuse(log, line, tooltip::fmt(2704, 30), RED);
+        if (auto t = pointed(s, line)) out.social.push_back(S{S::DuelStart{t->id, t->name}});
+        return;
+    case K::DuelStop: out.social.push_back(S{S::DuelStop{}}); return;
+    case K::OpenStore:
+        if (s.level < 6) return refuse(log, line, tooltip::fmt(1123, 6));
+        out.social.push_back(S{S::OpenStore{}});
+        return;
+    case K::Buy: {
+        if (s.shop_window) {
+            refuse(log, line, tooltip::gt(1121));
+            out.direct.emplace_back(line);
+            return;
+        }
+        if (arg.empty()) {
+            if (auto t = pointed(s, line)) out.social.push_back(S{S::Buy{t->id, t->name}});
+            return;
+        }
+        auto it = std::find_if(s.seen.begin(), s.seen.end(),
+                               [&](const Seen& p) { return p.player && !p.dead && ascii_iequal(p.name, arg); });
+        if (it == s.seen.end()) {
+            engine::log::info("chat: {}: not in view", line);
+            return;
+        }
+        engine::log::info("chat: {} -> {}", line, it->name);
+        out.social.push_back(S{S::Buy{it->id, it->name}});
+        return;
+    }
+    case K::StoreTitles: out.social.push_back(S{S::StoreTitles{row.arg == 1}}); return;
+    case K::Move: run_move(line, arg, s, log, out); return;
+    case K::Filter: {
+        log.filter.clear();
+        for (std::string_view w : words_of(arg)) {
+            if (log.filter.size() == 5) break;
+            log.filter.emplace_back(w);
+        }
+        log.add_to(Kind::System, "", "", tooltip::gt(log.filter.empty() ? 756 : 755));
+        return;
+    }
+    case K::Whispers:
+        engine::log::info("chat: whispers {}", row.arg ? "on" : "off");
+        chat.blocked = row.arg == 0;
+        log.add_to(Kind::System, "", "", tooltip::gt(row.arg ? 268 : 267));
+        return;
+    case K::Chat: out.social.push_back(S{S::Chat{}}); return;
+    }
+}
+
+}  // namespace
+
+// [SECTION] Helpers
+
+std::string_view cut_said(std::string_view t, std::size_t max) { return text::cut_bytes(t, max); }
+
+std::optional<Route> route(std::string_view lower) {
+    for (std::size_t r = 0; r < COMMANDS.size(); ++r) {
+        const CommandRow& row = COMMANDS[r];
+        for (std::uint32_t id : row.texts) {
+            if (id == 0) continue;
+            const std::string word = text::to_lower(tooltip::gt(id));
+            if (!word.starts_with('/')) continue;
+            if (matches(lower, word)) return Route{r, word.size()};
+        }
+        for (std::string_view w : row.words)
+            if (matches(lower, w)) return Route{r, w.size()};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> gesture_of(std::string_view line) {
+    for (std::size_t r = 0; r < GESTURES.size(); ++r) {
+        const GestureRow& row = GESTURES[r];
+        for (std::string_view w : row.words)
+            if (!w.empty() && line.contains(w)) return r;
+        for (std::uint32_t id = row.first; id <= row.last; ++id) {
+            if (id == GESTURE_GAP) continue;
+            const std::string word = tooltip::gt(id);
+            if (!word.empty() && line.contains(word)) return r;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> whisper_packet(std::string_view to, std::string_view line) {
+    std::vector<std::uint8_t> p{0xC1, 0, 0x02};
+    const std::vector<std::uint8_t> name = net::padded(to, 10);
+    p.insert(p.end(), name.begin(), name.end());
+    p.insert(p.end(), line.begin(), line.end());
+    p.push_back(0);
+    p[1] = static_cast<std::uint8_t>(p.size());
+    return p;
+}
+
+// [SECTION] Deciding
+
+Outcome decide(const Said& said, const Scene& s, ChatLog& log, Chat& chat, Macros& macros) {
+    Outcome out;
+    const std::string line(cut_said(said.text));
+    if (said.to) {
+        out.packets.push_back(whisper_packet(*said.to, line));
+        engine::log::info("chat: whisper to {}: {}", *said.to, line);
+        log.add_to(Kind::Whisper, s.name, *said.to, line);
+        return out;
+    }
+    if (line.size() >= 2 && line[0] == '/' && line[1] >= '0' && line[1] <= '9') {
+        const std::size_t slot = line[1] == '0' ? 9 : static_cast<std::size_t>(line[1] - '1');
+        const std::string body = line.size() > 3 ? line.substr(3) : std::string();
+        if (macro_limited(body)) {
+            engine::log::info("chat: {}: not a macro, to the server", line);
+            out.direct.push_back(line);
+            return out;
+        }
+        engine::log::info("chat: macro {} = {}", line[1], body);
+        macros.slots[slot] = body;
+        macros.save();
+        out.macro_saved = true;
+        out.click = true;
+        return out;
+    }
+    const std::string trimmed = text::to_lower(text::trim(line));
+    if (trimmed == "/gm" || trimmed == "/bug") return out;
+    const std::string lower = text::to_lower(line);
+    if (auto r = route(lower)) {
+        std::string_view arg;
+        if (r->len <= line.size() && (r->len == line.size() || (static_cast<unsigned char>(line[r->len]) & 0xC0) != 0x80))
+            arg = text::trim(std::string_view(line).substr(r->len));
+        run_command(COMMANDS[r->row], line, arg, s, log, chat, out);
+        return out;
+    }
+    if (auto kind = s.item_kind(line)) {
+        engine::log::info("chat: item help {} -> {}/{}", line, kind->first, kind->second);
+        out.item_help = kind;
+        out.click = true;
+        return out;
+    }
+    if (line.starts_with('/')) engine::log::info("chat: to the server: {}", line);
+    if (auto g = gesture_of(line); g && s.may_gesture) out.gesture = g;
+    out.say = line;
+    return out;
+}
+
+}  // namespace chat

@@ -1,0 +1,199 @@
+// The line's systems: keys to said lines, said lines to requests, macros on Alt and a digit.
+#include "chat/systems.hpp"
+
+#include <glm/gtc/quaternion.hpp>
+#include <numbers>
+
+#include "actors/actor.hpp"
+#include "chat/input.hpp"
+#include "chat/macros.hpp"
+#include "chat/say.hpp"
+#include "chat/send.hpp"
+#include "engine/log/log.hpp"
+#include "engine/ui/node.hpp"
+#include "inventory/inventory.hpp"
+#include "item_info/formulas.hpp"
+#include "net/net.hpp"
+#include "player/player.hpp"
+#include "ui/panes.hpp"
+#include "windows/windows.hpp"
+#include "worlds/worlds.hpp"
+
+namespace chat {
+
+using namespace engine::ecs;
+using engine::input::KeyCode;
+
+namespace {
+
+float now_of(const std::optional<Res<Clock>>& clock) { return clock ? (*clock)->elapsed_secs() : 0.0f; }
+
+float heading(const glm::quat& q) {
+    // The angle about Z, the first angle of a Z-Y-X decomposition.
+    return std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
+}
+
+glm::ivec2 tile_of(const engine::render::Transform& t) {
+    return {static_cast<int>(std::floor(t.translation.x / 100.0f)), static_cast<int>(std::floor(t.translation.y / 100.0f))};
+}
+
+bool mount(std::uint16_t n) { return n == 2 || n == 3 || n == 4 || n == 37; }
+
+// What decide needs, gathered from the world.
+Scene scene_of(SendWorld& w, const std::optional<Res<world::Map>>& map) {
+    Scene s;
+    if (w.stats) {
+        s.name = (*w.stats)->name;
+        s.level = (*w.stats)->level;
+        s.class_ = (*w.stats)->class_;
+        s.zen = (*w.stats)->zen;
+        s.dead = (*w.stats)->max_life > 0 && (*w.stats)->life == 0;
+    }
+    if (map) s.map = (*map)->info.map;
+    if (w.open && (*w.open)->npc) {
+        // Talk windows of the vault, trade, chaos mixing and shops.
+        const std::uint8_t t = (*w.open)->talk_window;
+        s.shop_window = t == 0 || t == 2 || t == 3 || t == 4;
+    }
+    if (w.inventory) {
+        const auto& items = (*w.inventory)->items;
+        auto wings = items.find(7);
+        auto pet = items.find(8);
+        if (pet != items.end() && pet->second.group == 13) {
+            s.mount = pet->second.number;
+            s.may_gesture = !mount(pet->second.number);
+        }
+        if (wings != items.end() && wings->second.durability > 0) {
+            const auto& i = wings->second;
+            const std::uint16_t n = i.number;
+            s.wings = (i.group == 13 && n == 30) ||
+                      (i.group == 12 && (n <= 6 || (n >= 36 && n <= 43) || n == 49 || n == 50));
+        }
+        if (pet != items.end() && pet->second.group == 13 && pet->second.durability > 0 &&
+            (pet->second.number == 3 || pet->second.number == 37))
+            s.wings = true;
+    }
+    s.world_known = [](std::uint16_t m) { return worlds::by_map(m).has_value(); };
+    s.item_kind = [](std::string_view line) -> std::optional<std::pair<std::uint8_t, std::uint16_t>> {
+        if (!line.starts_with('/')) return std::nullopt;
+        return item_info::by_name(line);
+    };
+    const engine::render::Transform* hero = nullptr;
+    for (const engine::render::Transform& t : w.heroes) hero = &t;
+    for (auto [actor, t] : w.players) {
+        if (!actor.look) continue;  // a monster has no look block
+        s.seen.push_back(Seen{actor.id, actor.name, actor.dead, true});
+        if (s.target || actor.dead || !hero || !t) continue;
+        const glm::ivec2 a = tile_of(*hero);
+        if (std::max(std::abs(actor.tile.x - a.x), std::abs(actor.tile.y - a.y)) > 1) continue;
+        constexpr float TAU = 2.0f * std::numbers::pi_v<float>;
+        float d = std::fmod(heading(t->rotation) - heading(hero->rotation), TAU);
+        if (d < 0) d += TAU;
+        if (std::abs(d - std::numbers::pi_v<float>) <= 0.5f) s.target = Seen{actor.id, actor.name, actor.dead, true};
+    }
+    return s;
+}
+
+}  // namespace
+
+// [SECTION] The line's keys
+
+void input(MessageReader<engine::input::KeyboardInput> presses, MessageReader<SayTo> modes,
+           MessageReader<social::Social> requests, ResMut<Chat> chat, ResMut<ChatLog> log, LineParams p,
+           MessageWriter<Said> said, Local<bool> started) {
+    hud::Typing none;
+    hud::Typing& typing = p.typing ? p.typing->bypass_change_detection() : none;
+    const hud::Typing before = typing;
+    const chatwin::PostGate no_gate;
+    std::vector<Said> out;
+    LineState s{*chat, *log, typing, p.gate ? **p.gate : no_gate, now_of(p.clock), false, &out};
+    s.chat_win_open = p.panes && (*p.panes)->is_open("chat_win");
+    for (SayTo m : modes.read()) open_to(s, m);
+    for (const social::Social& r : requests.read())
+        if (auto w = std::get_if<social::Social::Whisper>(&r)) open_whisper(s, w->name);
+    const bool gate = *started && !typing.field && !typing.held &&
+                      (typing.chat || !(p.panes && (*p.panes)->is_open("cashshop")));
+    *started = true;
+    bool ctrl = false, command = false;
+    if (p.keys) {
+        const Keys& k = **p.keys;
+        ctrl = k.pressed(KeyCode::ControlLeft) || k.pressed(KeyCode::ControlRight) || k.pressed(KeyCode::AltLeft) ||
+               k.pressed(KeyCode::AltRight);
+        command = k.pressed(KeyCode::SuperLeft) || k.pressed(KeyCode::SuperRight);
+    }
+    for (const engine::input::KeyboardInput& e : presses.read()) {
+        if (!gate || e.state != engine::input::ButtonState::Pressed) continue;
+        if (press(s, Press{e.logical_key, e.text, e.repeat, ctrl, command}) && p.keys)
+            (*p.keys)->clear_just_pressed(KeyCode::Escape);
+    }
+    for (Said& x : out) said.write(std::move(x));
+    if (p.typing && typing != before) p.typing->set_changed();
+}
+
+// [SECTION] Sending
+
+void send(MessageReader<Said> said, ResMut<Chat> chat, ResMut<ChatLog> log, ResMut<Macros> macros, SendWorld w,
+          MessageWriter<social::Social> social, MessageWriter<audio::Sfx> sounds, std::optional<ResMut<ui::Panes>> panes,
+          ResMut<tooltip::ItemHelp> help, std::optional<Res<world::Map>> map) {
+    std::optional<Scene> scene;
+    for (const Said& line : said.read()) {
+        if (!scene) scene = scene_of(w, map);
+        Outcome o = decide(line, *scene, *log, *chat, *macros);
+        net::Net* net = w.server && (*w.server)->line ? (*w.server)->line.get() : nullptr;
+        if (net) {
+            for (auto& packet : o.packets) net->send(std::move(packet));
+            for (const std::string& d : o.direct) net->chat(scene->name, d);
+            if (o.warp) net->warp(*o.warp);
+        }
+        for (social::Social& r : o.social) social.write(std::move(r));
+        if (o.item_help) {
+            help->kind = tooltip::ItemKind{o.item_help->first, o.item_help->second};
+            if (panes) (*panes)->open("item help", glm::vec2(0), glm::vec2(0));
+        }
+        if (o.click) sounds.write(audio::Sfx{"Sound/iButtonClick.wav"});
+        if (o.gesture) engine::log::info("chat: gesture {} (action {})", *o.gesture, GESTURES[*o.gesture].action);
+        if (o.say && net && w.gate) {
+            hud::Stats hero;
+            if (w.stats) hero = **w.stats;
+            say_public(*net, hero, *o.say, **w.gate, *log, now_of(w.clock));
+        }
+    }
+}
+
+// [SECTION] Macros
+
+void macros(std::optional<Res<Keys>> keys, std::optional<Res<hud::Typing>> typing, ResMut<Macros> m,
+            std::optional<Res<world::Map>> map, SendWorld w, ResMut<ChatLog> log, MacroNodes nodes) {
+    const float now = now_of(w.clock);
+    MacroKeys held;
+    if (keys) {
+        const Keys& k = **keys;
+        held.alt = k.pressed(KeyCode::AltLeft) || k.pressed(KeyCode::AltRight);
+        constexpr std::array<KeyCode, 10> DIGITS{KeyCode::Digit1, KeyCode::Digit2, KeyCode::Digit3, KeyCode::Digit4,
+                                                 KeyCode::Digit5, KeyCode::Digit6, KeyCode::Digit7, KeyCode::Digit8,
+                                                 KeyCode::Digit9, KeyCode::Digit0};
+        for (std::size_t i = 0; i < DIGITS.size(); ++i) held.digit[i] = k.pressed(DIGITS[i]);
+    }
+    const bool open = typing && (*typing)->chat;
+    if (auto slot = macro_to_say(*m, held, open, now, map ? (*map)->info.map : 0)) {
+        engine::log::info("chat: macro {} says {}", (*slot + 1) % 10, m->slots[*slot]);
+        net::Net* net = w.server && (*w.server)->line ? (*w.server)->line.get() : nullptr;
+        if (net && w.gate) {
+            hud::Stats hero;
+            if (w.stats) hero = **w.stats;
+            say_public(*net, hero, m->slots[*slot], **w.gate, *log, now);
+        }
+        m->last_sent = now;
+    }
+    const float left = macro_left(*m, now);
+    for (auto [part, virt, node] : nodes) {
+        const auto display = left > 0 ? engine::ui::Display::Flex : engine::ui::Display::None;
+        if (node->display != display) node->display = display;
+        if (part.bar) {
+            const float right = virt->left + left * MACRO_BAR_UNIT;
+            if (virt->right != right) virt->right = right;
+        }
+    }
+}
+
+}  // namespace chat

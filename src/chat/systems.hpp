@@ -1,0 +1,93 @@
+// The chat box's per-frame systems for the line the player types: the keyboard (input), the
+// sending (send) and the macros (macros), in that order in the chat chain.
+#pragma once
+
+#include <optional>
+
+#include "chat/chat.hpp"
+#include "chatwin/rules.hpp"
+#include "engine/ecs/ecs.hpp"
+#include "engine/input/button_input.hpp"
+#include "engine/input/keyboard.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/time/time.hpp"
+#include "hud/layout.hpp"
+#include "hud/screen.hpp"
+#include "hud/stats.hpp"
+#include "online/online.hpp"
+#include "social/social.hpp"
+#include "actors/actor.hpp"
+#include "engine/ui/node.hpp"
+#include "inventory/inventory.hpp"
+#include "player/player.hpp"
+#include "ui/panes.hpp"
+#include "windows/windows.hpp"
+#include "audio/sfx.hpp"
+#include "tooltip/item_help.hpp"
+#include "world/map.hpp"
+
+
+namespace chat {
+
+// On the macro-time display's nodes; true for the bar whose width shows the wait left.
+struct MacroPart {
+    bool bar = false;
+};
+
+using Keys = engine::input::ButtonInput<engine::input::KeyCode>;
+using Clock = engine::time::Time<>;
+
+// The line's keys, opening requests and sending; writes chat::Said.
+struct LineParams {
+    std::optional<engine::ecs::ResMut<hud::Typing>> typing;
+    std::optional<engine::ecs::ResMut<Keys>> keys;
+    std::optional<engine::ecs::Res<ui::Panes>> panes;
+    std::optional<engine::ecs::Res<chatwin::PostGate>> gate;
+    std::optional<engine::ecs::Res<Clock>> clock;
+    static LineParams from_params(std::optional<engine::ecs::ResMut<hud::Typing>> typing,
+                                  std::optional<engine::ecs::ResMut<Keys>> keys,
+                                  std::optional<engine::ecs::Res<ui::Panes>> panes,
+                                  std::optional<engine::ecs::Res<chatwin::PostGate>> gate,
+                                  std::optional<engine::ecs::Res<Clock>> clock) {
+        return {typing, keys, panes, gate, clock};
+    }
+};
+void input(engine::ecs::MessageReader<engine::input::KeyboardInput> presses,
+           engine::ecs::MessageReader<SayTo> modes, engine::ecs::MessageReader<social::Social> requests,
+           engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log, LineParams p,
+           engine::ecs::MessageWriter<Said> said, engine::ecs::Local<bool> started);
+
+// What `send` reads of the world beside the chat resources.
+using HeroSpots = engine::ecs::Query<const engine::render::Transform, engine::ecs::With<player::Player>>;
+using Players = engine::ecs::Query<const actors::Actor, engine::ecs::Opt<const engine::render::Transform>>;
+struct SendWorld {
+    std::optional<engine::ecs::Res<online::Server>> server;
+    std::optional<engine::ecs::Res<hud::Stats>> stats;
+    std::optional<engine::ecs::Res<inventory::Inventory>> inventory;
+    std::optional<engine::ecs::Res<windows::Open>> open;
+    std::optional<engine::ecs::Res<Clock>> clock;
+    std::optional<engine::ecs::ResMut<chatwin::PostGate>> gate;
+    HeroSpots heroes;
+    Players players;
+    static SendWorld from_params(std::optional<engine::ecs::Res<online::Server>> server,
+                                 std::optional<engine::ecs::Res<hud::Stats>> stats,
+                                 std::optional<engine::ecs::Res<inventory::Inventory>> inventory,
+                                 std::optional<engine::ecs::Res<windows::Open>> open,
+                                 std::optional<engine::ecs::Res<Clock>> clock,
+                                 std::optional<engine::ecs::ResMut<chatwin::PostGate>> gate, HeroSpots heroes,
+                                 Players players) {
+        return {server, stats, inventory, open, clock, gate, heroes, players};
+    }
+};
+void send(engine::ecs::MessageReader<Said> said, engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log,
+          engine::ecs::ResMut<Macros> macros, SendWorld w, engine::ecs::MessageWriter<social::Social> social,
+          engine::ecs::MessageWriter<audio::Sfx> sounds, std::optional<engine::ecs::ResMut<ui::Panes>> panes,
+          engine::ecs::ResMut<tooltip::ItemHelp> help, std::optional<engine::ecs::Res<world::Map>> map);
+
+// Alt with a digit says that slot's macro; shows the wait before the next one.
+using MacroNodes = engine::ecs::Query<const MacroPart, engine::ecs::Mut<hud::Virt>, engine::ecs::Mut<engine::ui::Node>>;
+void macros(std::optional<engine::ecs::Res<Keys>> keys, std::optional<engine::ecs::Res<hud::Typing>> typing,
+            engine::ecs::ResMut<Macros> macros, std::optional<engine::ecs::Res<world::Map>> map, SendWorld w,
+            engine::ecs::ResMut<ChatLog> log, MacroNodes nodes);
+
+}  // namespace chat

@@ -1,0 +1,321 @@
+// The chat box's drawing: log lines in their kind's colours, only recent lines with the frame
+// closed, notice rows ageing, and a balloon whose rows fade, go and let it sink.
+#include <gtest/gtest.h>
+
+#include "chat/display.hpp"
+#include "engine/app/app.hpp"
+#include "engine/ecs/ecs.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace {
+
+using namespace engine::ecs;
+using chat::Kind;
+
+struct Drawn {
+    std::string text;
+    chat::Colour colour;
+    chat::Colour back;
+};
+
+std::vector<Drawn> drawn(engine::App& app) {
+    std::vector<Drawn> out;
+    auto& w = app.world();
+    for (auto [text, colour, back, line] :
+         w.query<const engine::ui::Text, const engine::ui::TextColor, const engine::ui::BackgroundColor, const chat::LogLine>())
+        out.push_back({text.text, colour.color, back.color});
+    return out;
+}
+
+TEST(LogDisplay, LinesInTheirKindsColours) {
+    engine::App app;
+    app.init_resource<chat::ChatLog>();
+    app.add_systems(engine::app::Startup, chat::setup);
+    app.add_systems(engine::app::Update, chat::draw_log);
+    chat::ChatLog* log = &*app.world().resource_mut<chat::ChatLog>();
+    log->add_to(Kind::Normal, "Mira", "", "hello all");
+    log->add_to(Kind::Whisper, "Tarn", "Ayla", "psst");
+    log->add_to(Kind::Guild, "Oren", "", "raid at nine");
+    log->add_to(Kind::Gm, "GM", "", "server restarts soon");
+    app.update();
+    const auto lines = drawn(app);
+    ASSERT_EQ(lines.size(), 4u);
+    const std::string texts[] = {"Mira : hello all", "Tarn : psst", "Oren : raid at nine", "GM : server restarts soon"};
+    const Kind kinds[] = {Kind::Normal, Kind::Whisper, Kind::Guild, Kind::Gm};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(lines[i].text, texts[i]);
+        EXPECT_EQ(lines[i].colour, chat::colours_of(kinds[i], false).text) << texts[i];
+        EXPECT_EQ(lines[i].back, chat::colours_of(kinds[i], false).back) << texts[i];
+    }
+    EXPECT_EQ(chat::colours_of(Kind::Whisper, false).back,
+              chat::Colour::linear(1.0f, 200.0f / 255.0f, 50.0f / 255.0f, 150.0f / 255.0f));
+    // An old line is not drawn with the frame closed, and is drawn with it open.
+    log = &*app.world().resource_mut<chat::ChatLog>();
+    log->lines.front().at -= std::chrono::seconds(20);
+    log->lines_changed = true;
+    app.update();
+    EXPECT_EQ(drawn(app).size(), 3u);
+    log = &*app.world().resource_mut<chat::ChatLog>();
+    log->frame_open = true;
+    log->lines_changed = true;
+    app.update();
+    EXPECT_EQ(drawn(app).size(), 4u);
+}
+
+TEST(LogDisplay, PageOfShownLines) {
+    EXPECT_EQ(chat::page(20, 6, 0), (std::pair<std::size_t, std::size_t>{14, 20}));
+    EXPECT_EQ(chat::page(20, 6, 3), (std::pair<std::size_t, std::size_t>{11, 17}));
+    EXPECT_EQ(chat::page(4, 6, 0), (std::pair<std::size_t, std::size_t>{0, 4}));
+    EXPECT_EQ(chat::page(4, 6, 9), (std::pair<std::size_t, std::size_t>{0, 0}));
+}
+
+TEST(Notices, QuietRowsLeaveOneByOne) {
+    chat::Notices n;
+    n.push("first", 1);
+    n.push("second", 0);
+    float t = 0;
+    auto run_to = [&](float until) {
+        while (t < until) {
+            chat::tick_notices(n, 0.5f);
+            t += 0.5f;
+        }
+    };
+    run_to(47.0f);
+    EXPECT_EQ(n.rows.size(), 5u);
+    run_to(60.1f);
+    EXPECT_EQ(n.rows.front().first, "second");
+    run_to(72.1f);
+    EXPECT_EQ(n.rows.front().first, "");
+    run_to(200.0f);
+    EXPECT_TRUE(std::all_of(n.rows.begin(), n.rows.end(), [](const auto& r) { return r.first.empty(); }));
+    EXPECT_EQ(n.rows.size(), 6u);
+    // Only kind 0 is green; orange blinks with a 0.4 s period.
+    EXPECT_EQ(chat::notice_colour(0, 0.1f), chat::NOTICE_GREEN);
+    EXPECT_LT(chat::notice_colour(2, 0.1f).a, 1.0f);
+    EXPECT_EQ(chat::notice_colour(2, 0.3f).a, 1.0f);
+}
+
+TEST(BalloonLife, RowsFadeGoAndTheBalloonSinks) {
+    engine::App app;
+    app.init_resource<engine::time::Time<>>();
+    app.add_systems(engine::app::Update, chat::balloons);
+    auto& w = app.world();
+    const Entity speaker = w.spawn();
+    chat::Balloon b{{{"first", 3.0f}, {"second", 5.0f}}, speaker, 0, false};
+    const Entity root = w.spawn(b, hud::WorldText{speaker, 180, {0, -18}, 10});
+    const Entity r1 = w.spawn(engine::ui::TextColor{}, engine::ui::TextFont{}, chat::BalloonRow{3.0f}, ChildOf{root});
+    const Entity r2 = w.spawn(engine::ui::TextColor{}, engine::ui::TextFont{}, chat::BalloonRow{5.0f}, ChildOf{root});
+    auto step_to = [&](float secs) {
+        auto clock = app.world().resource_mut<engine::time::Time<>>();
+        clock->advance_by(std::chrono::duration_cast<engine::time::Duration>(
+            std::chrono::duration<float>(secs - clock.read().elapsed_secs())));
+        app.update();
+    };
+    step_to(1.0f);
+    EXPECT_EQ(w.get<hud::WorldText>(root).offset, glm::vec2(0, -18));
+    EXPECT_EQ(w.get<engine::ui::TextColor>(r1).color.a, 1.0f);
+    step_to(2.7f);
+    EXPECT_LT(w.get<engine::ui::TextColor>(r1).color.a, 1.0f);
+    step_to(3.1f);
+    EXPECT_FALSE(w.alive(r1));
+    step_to(3.2f);
+    EXPECT_EQ(w.get<hud::WorldText>(root).offset, glm::vec2(0, -12));
+    EXPECT_TRUE(w.alive(r2));
+    step_to(5.1f);
+    EXPECT_FALSE(w.alive(root));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BalloonLife, FollowsItsSpeakerOnScreen) {
+    engine::App app;
+    app.add_systems(engine::app::Update, chat::place_balloons);
+    auto& w = app.world();
+    engine::render::Camera cam;
+    cam.computed_viewport_size = {640, 480};
+    cam.computed_projection = glm::ortho(-320.0f, 320.0f, -240.0f, 240.0f, -1000.0f, 1000.0f);
+    w.spawn(cam, engine::render::GlobalTransform{});
+    const Entity speaker = w.spawn(engine::render::GlobalTransform{glm::translate(glm::mat4(1), glm::vec3(0, 0, 0))});
+    const Entity balloon = w.spawn(hud::WorldText{speaker, 0, {0, -12}, 10}, engine::ui::Node{});
+    app.update();
+    const engine::ui::Node first = w.get<engine::ui::Node>(balloon);
+    EXPECT_EQ(first.position_type, engine::ui::PositionType::Absolute);
+    EXPECT_NEAR(first.left.value, 320, 0.01);
+    EXPECT_NEAR(first.top.value, 240 - 12, 0.01);
+    // The speaker walks right and up: the balloon goes with it.
+    w.get_mut<engine::render::GlobalTransform>(speaker)->matrix = glm::translate(glm::mat4(1), glm::vec3(100, 50, 0));
+    app.update();
+    EXPECT_NEAR(w.get<engine::ui::Node>(balloon).left.value, 420, 0.01);
+    EXPECT_NEAR(w.get<engine::ui::Node>(balloon).top.value, 190 - 12, 0.01);
+}
+
+}  // namespace
+
+#include "chat/line_draw.hpp"
+
+namespace {
+
+TEST(InputDrawing, WidthsBlinkAndPhoneClosing) {
+    EXPECT_FLOAT_EQ(chat::line_width(" Wi@", 0, 4), (278 + 944 + 222 + 1015) / 100.0f);
+    EXPECT_FLOAT_EQ(chat::line_width("\xC3\xA9", 0, 1), 5.56f);
+    EXPECT_TRUE(chat::caret_on(10.0f, 10.0f));
+    EXPECT_TRUE(chat::caret_on(10.5f, 10.0f));
+    EXPECT_FALSE(chat::caret_on(10.6f, 10.0f));
+    EXPECT_TRUE(chat::caret_on(11.1f, 10.0f));
+    chat::PhoneKeys kept;
+    EXPECT_FALSE(chat::close_reason(kept, true, true, false, true, 0));  // keyboard up
+    EXPECT_EQ(chat::close_reason(kept, true, true, false, false, 0), "the keyboard going down");
+    EXPECT_FALSE(chat::close_reason(kept, true, true, false, false, 300));
+    EXPECT_EQ(chat::close_reason(kept, true, true, false, false, 0), "the keyboard put away");
+    EXPECT_EQ(chat::close_reason(kept, true, true, true, false, 0), "its X");
+    EXPECT_FALSE(chat::close_reason(kept, false, true, true, false, 0));  // not a phone
+}
+
+TEST(InputDrawing, LongLineKeepsTheCaretInView) {
+    engine::App app;
+    app.init_resource<chat::Chat>().insert_resource(hud::Typing{.chat = true});
+    app.add_systems(engine::app::Startup, chat::setup_line);
+    app.add_systems(engine::app::Update, chat::draw_input);
+    app.world().resource_mut<chat::Chat>()->text = std::string(50, 'W');  // far wider than the box
+    app.update();
+    std::string msg;
+    for (auto [box, text] : app.world().query<const chat::BoxText, const engine::ui::Text>())
+        if (!box.name) msg = text.text;
+    EXPECT_LT(msg.size(), 50u);
+    EXPECT_LE(chat::line_width(msg, 0, msg.size()), 176.0f);
+    app.world().resource_mut<chat::Chat>()->text = "Wi";
+    app.update();
+    for (auto [box, text] : app.world().query<const chat::BoxText, const engine::ui::Text>())
+        if (!box.name) msg = text.text;
+    EXPECT_EQ(msg, "Wi");  // the view slides back
+    int shown = 0;
+    for (const engine::ui::Node& node : app.world().query<const engine::ui::Node, engine::ecs::With<chat::InputPart>>())
+        shown += node.display == engine::ui::Display::Flex;
+    EXPECT_EQ(shown, 11);  // background, both boxes and buttons 0 to 7; no veil while the name box is on
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Buttons, EachSlotsPress) {
+    struct Case {
+        std::size_t slot;
+        bool frame_open;
+        int presses;
+        std::uint8_t channel;
+        bool blocked, strip_shown, log_hidden, frame_after;
+        std::size_t rows;
+        float alpha;
+    };
+    const Case cases[] = {
+        {1, false, 1, 1, false, true, false, false, 6, 0.6f},
+        {2, false, 1, 2, false, true, false, false, 6, 0.6f},
+        {3, false, 1, 0, false, true, false, false, 6, 0.6f},
+        {4, false, 1, 0, true, true, false, false, 6, 0.6f},
+        {5, false, 1, 0, false, false, false, false, 6, 0.6f},
+        {6, false, 1, 0, false, true, true, false, 6, 0.6f},
+        {7, false, 1, 0, false, true, false, true, 6, 0.6f},
+        {8, false, 1, 0, false, true, false, false, 6, 0.6f},   // frame closed: nothing
+        {8, true, 4, 0, false, true, false, true, 3, 0.6f},     // 9, 12, 15, then 3
+        {9, true, 2, 0, false, true, false, true, 6, 0.2f},     // 0.8, then past 0.9: 0.2
+    };
+    for (const Case& c : cases) {
+        chat::Chat line;
+        chat::ChatLog log;
+        log.frame_open = c.frame_open;
+        log.lines_changed = false;
+        for (int i = 0; i < c.presses; ++i) chat::press_button(c.slot, line, log);
+        EXPECT_EQ(line.channel, c.channel) << c.slot;
+        EXPECT_EQ(line.blocked, c.blocked) << c.slot;
+        EXPECT_EQ(log.strip_shown, c.strip_shown) << c.slot;
+        EXPECT_EQ(log.log_hidden, c.log_hidden) << c.slot;
+        EXPECT_EQ(log.frame_open, c.frame_after) << c.slot;
+        EXPECT_EQ(log.rows, c.rows) << c.slot;
+        EXPECT_NEAR(log.alpha, c.alpha, 1e-5) << c.slot;
+        EXPECT_EQ(log.lines_changed, c.slot != 3) << c.slot;
+    }
+}
+
+TEST(SystemStrip, LinesExpireAfterFifteenSeconds) {
+    chat::ChatLog log;
+    log.system_line("old", chat::NOTICE_BLUE);
+    log.system_line("new", chat::NOTICE_BLUE);
+    const auto now = std::chrono::steady_clock::now();
+    log.strip.front().at = now - std::chrono::seconds(15);
+    log.strip.back().at = now - std::chrono::seconds(14);
+    log.strip_changed = false;
+    EXPECT_TRUE(chat::expire_strip(log, now));
+    ASSERT_EQ(log.strip.size(), 1u);
+    EXPECT_EQ(log.strip.front().text, "new");
+    EXPECT_TRUE(log.strip_changed);
+    EXPECT_FALSE(chat::expire_strip(log, now));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Wheel, OneLineAWheelOverTheLog) {
+    chat::ChatLog log;
+    for (int i = 0; i < 20; ++i) log.add_to(chat::Kind::Normal, "x", "", "line");
+    EXPECT_FALSE(chat::wheel_log(log, {100, 350}, 3, false));  // closed line at the newest page
+    EXPECT_TRUE(chat::wheel_log(log, {100, 350}, 7.5f, true));
+    EXPECT_EQ(log.scroll, 1u);
+    EXPECT_TRUE(chat::wheel_log(log, {100, 350}, 1, false));   // scrolled back: works closed
+    EXPECT_EQ(log.scroll, 2u);
+    EXPECT_TRUE(chat::wheel_log(log, {100, 350}, -0.1f, false));
+    EXPECT_EQ(log.scroll, 1u);
+    EXPECT_FALSE(chat::wheel_log(log, {290, 350}, 1, true));   // right of the log
+    EXPECT_FALSE(chat::wheel_log(log, {100, 282}, 1, true));   // above its 6 rows
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LogLines, RightClickAndHoverColours) {
+    struct Case {
+        std::string_view speaker;
+        std::string to_after;
+        bool thread;
+    };
+    const Case cases[] = {{"Tarn", "Tarn", true}, {"[POST]", "[POST]", false}, {"", "", false}};
+    for (const Case& c : cases) {
+        chat::Chat line;
+        line.to = "Old";
+        auto r = chat::right_click(c.speaker, line);
+        EXPECT_EQ(line.to, c.to_after) << c.speaker;
+        EXPECT_EQ(r.has_value(), c.thread) << c.speaker;
+        if (r) EXPECT_EQ(social::text(*r), social::text(social::Social{social::Social::Thread{"Tarn"}}));
+    }
+    const chat::LogLine whisper{"Tarn", std::nullopt, Kind::Whisper};
+    EXPECT_EQ(chat::line_look(whisper, false, true).text, chat::HOVER_TEXT);
+    EXPECT_EQ(chat::line_look(whisper, false, false).back, chat::colours_of(Kind::Whisper, false).back);
+    const chat::LogLine named{"Tarn", chat::NOTICE_BLUE, Kind::Normal};
+    EXPECT_EQ(chat::line_look(named, false, false).text, chat::NOTICE_BLUE);
+    EXPECT_EQ(chat::line_look(chat::LogLine{"x", std::nullopt, Kind::Normal}, true, false).back,
+              chat::Colour::linear(0, 0, 0, 100.0f / 255.0f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LogFrame, PlacesWithSixRows) {
+    using W = chat::FramePart::Which;
+    EXPECT_EQ(chat::frame_rect({W::Back, 0}, 6, 20, 0), (hud::Virt{0, 283, 281, 383}));
+    EXPECT_EQ(chat::frame_rect({W::Stretch, 0}, 6, 20, 0), (hud::Virt{0, 273, 281, 283}));
+    EXPECT_EQ(chat::frame_rect({W::Track, 1}, 6, 20, 0), (hud::Virt{270, 288, 277, 303}));
+    EXPECT_EQ(chat::frame_rect({W::Track, 6}, 6, 20, 0), (hud::Virt{270, 363, 277, 378}));
+    EXPECT_FALSE(chat::frame_rect({W::Track, 7}, 6, 20, 0));
+    EXPECT_FALSE(chat::frame_rect({W::Track, 15}, 6, 20, 0));
+    EXPECT_EQ(chat::frame_rect({W::Thumb, 0}, 6, 20, 0)->bottom, 381);   // newest page
+    EXPECT_EQ(chat::frame_rect({W::Thumb, 0}, 6, 20, 14)->top, 285);     // fully back: t + 2
+    EXPECT_EQ(chat::frame_rect({W::Thumb, 0}, 6, 3, 0)->bottom, 381);    // fewer lines than rows
+}
+
+}  // namespace
