@@ -7,20 +7,14 @@
 #include "hud/stats.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/info.hpp"
+#include "support/items/item.hpp"
 
 namespace {
 
 using pet::Bytes;
 using pet::Triple;
 
-items::Item item(std::uint8_t g, std::uint16_t n, std::uint8_t level = 0, std::uint8_t dur = 0) {
-    items::Item i;
-    i.group = g;
-    i.number = n;
-    i.level = level;
-    i.durability = dur;
-    return i;
-}
+using support::item;
 
 TEST(Packets, RavenCommandBytes) {
     struct Row { std::uint8_t cmd; std::uint16_t target; Bytes want; };
