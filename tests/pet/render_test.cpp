@@ -8,6 +8,7 @@
 #include "engine/window/native.hpp"
 #include "pet/window.hpp"
 #include "pet_fixture.hpp"
+#include "support/screen/capture.hpp"
 
 namespace pet_test {
 namespace {
@@ -54,11 +55,7 @@ protected:
     render::Image shot() {
         app.update();
         app.update();
-        render::Image image;
-        engine::ecs::Entity s = app.world().spawn(render::Screenshot::primary_window());
-        app.world().observe(s, [&image](engine::ecs::Trigger<render::ScreenshotCaptured> t) { image = t->image; });
-        app.update();
-        return image;
+        return support::capture(app);
     }
 
     engine::app::App app;

@@ -16,6 +16,7 @@
 #include "login/screen.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/temp_dir.hpp"
+#include "support/screen/capture.hpp"
 #include "support/screen/screen.hpp"
 #include "toolkit.hpp"
 #include "ui/ui.hpp"
@@ -70,11 +71,7 @@ protected:
     render::Image shot() {
         app.update();
         app.update();
-        render::Image image;
-        engine::ecs::Entity s = app.world().spawn(render::Screenshot::primary_window());
-        app.world().observe(s, [&image](engine::ecs::Trigger<render::ScreenshotCaptured> t) { image = t->image; });
-        app.update();
-        return image;
+        return support::capture(app);
     }
 
     engine::app::App app;
