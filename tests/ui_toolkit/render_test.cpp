@@ -31,12 +31,7 @@ class Drawn : public support::ScreenState {
 protected:
     void SetUp() override {
         ScreenState::SetUp();
-        for (const Picture& p : PICTURES) {
-            const auto pic = test_formats::Pic::solid(p.w, p.h, p.r, p.g, p.b);
-            const std::string name = p.name;
-            test_formats::write(data / "Interface" / name,
-                                name.ends_with(".OZJ") ? test_formats::ozj(pic) : test_formats::ozt(pic));
-        }
+        write_pictures(data.path());
         data_env = std::make_unique<env::Scoped>("VORN_DATA", data.path().string());
         engine::window::Window win;
         win.title = "ui toolkit test";
