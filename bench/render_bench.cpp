@@ -80,6 +80,16 @@ std::unique_ptr<engine::window::Native> open_window(benchmark::State& state) {
     return std::move(*win);
 }
 
+// The engine's GPU side, or nothing with the reason given as the benchmark's skip.
+std::unique_ptr<Gpu> create_gpu(benchmark::State& state) {
+    auto gpu = Gpu::create();
+    if (!gpu) {
+        state.SkipWithError(gpu.error().c_str());
+        return nullptr;
+    }
+    return std::move(*gpu);
+}
+
 double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 // ---- the engine ----
@@ -232,12 +242,9 @@ struct PlainScene {
 void BM_SkinnedFiguresRewrittenEveryFrame(benchmark::State& state) {
     auto win = open_window(state);
     if (!win) return;
-    auto gpu = Gpu::create();
-    if (!gpu) {
-        state.SkipWithError(gpu.error().c_str());
-        return;
-    }
-    EngineScene scene(std::move(*gpu));
+    auto gpu = create_gpu(state);
+    if (!gpu) return;
+    EngineScene scene(std::move(gpu));
     glm::uvec2 size = win->physical_size();
     uint64_t upload_ns = 0;
     auto start = Clock::now();
@@ -257,17 +264,14 @@ BENCHMARK(BM_SkinnedFiguresRewrittenEveryFrame)->Unit(benchmark::kMillisecond)->
 void BM_EngineAgainstPlainGl(benchmark::State& state) {
     auto win = open_window(state);
     if (!win) return;
-    auto gpu = Gpu::create();
-    if (!gpu) {
-        state.SkipWithError(gpu.error().c_str());
-        return;
-    }
+    auto gpu = create_gpu(state);
+    if (!gpu) return;
     PlainScene plain;
     if (!plain.program) {
         state.SkipWithError("baseline shader does not build");
         return;
     }
-    EngineScene engine(std::move(*gpu));
+    EngineScene engine(std::move(gpu));
     const glm::uvec2 size = win->physical_size();
     const bool wait_each = state.range(0) != 0;
     // One side's turn: BLOCK frames, its pipeline drained at the end.

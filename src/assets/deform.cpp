@@ -27,22 +27,27 @@ glm::vec3 unit(const glm::mat4& m, glm::vec3 n) {
     return (std::isfinite(inv) && inv > 0.0f) ? turned * inv : glm::vec3(0.0f);
 }
 
+// Writes f(bone matrix, record) for each record. Runs of records on one bone are the rule:
+// the matrix is looked up once per run.
+template <class Record, class F>
+void by_bone(std::span<const Record> in, std::span<const glm::mat4> bones, glm::vec3* out, F f) {
+    std::int16_t bone = in.empty() ? 0 : in[0].bone;
+    const glm::mat4* m = &matrix(bones, bone);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (in[i].bone != bone) {
+            bone = in[i].bone;
+            m = &matrix(bones, bone);
+        }
+        out[i] = f(*m, in[i]);
+    }
+}
+
 void positions(const vorn::BmdMesh& mesh, std::span<const glm::mat4> bones, std::vector<glm::vec3>& out) {
     const std::size_t n = mesh.vertices.size();
     out.resize(n + 1);
-    const vorn::BmdVertex* v = mesh.vertices.data();
-    glm::vec3* o = out.data();
-    // Runs of vertices on one bone are the rule: look the matrix up once per run.
-    std::int16_t bone = n ? v[0].bone : 0;
-    const glm::mat4* m = &matrix(bones, bone);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (v[i].bone != bone) {
-            bone = v[i].bone;
-            m = &matrix(bones, bone);
-        }
-        o[i] = point(*m, v[i].position);
-    }
-    o[n] = point(matrix(bones, 0), glm::vec3(0.0f));
+    by_bone(std::span<const vorn::BmdVertex>(mesh.vertices), bones, out.data(),
+            [](const glm::mat4& m, const vorn::BmdVertex& v) { return point(m, v.position); });
+    out[n] = point(matrix(bones, 0), glm::vec3(0.0f));
 }
 
 }  // namespace
@@ -55,18 +60,9 @@ void pose(const vorn::BmdMesh& mesh, std::span<const glm::mat4> bones, Posed& ou
     positions(mesh, bones, out.pos);
     const std::size_t n = mesh.normals.size();
     out.nrm.resize(n + 1);
-    const vorn::BmdNormal* v = mesh.normals.data();
-    glm::vec3* o = out.nrm.data();
-    std::int16_t bone = n ? v[0].bone : 0;
-    const glm::mat4* m = &matrix(bones, bone);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (v[i].bone != bone) {
-            bone = v[i].bone;
-            m = &matrix(bones, bone);
-        }
-        o[i] = unit(*m, v[i].normal);
-    }
-    o[n] = glm::vec3(0.0f);
+    by_bone(std::span<const vorn::BmdNormal>(mesh.normals), bones, out.nrm.data(),
+            [](const glm::mat4& m, const vorn::BmdNormal& v) { return unit(m, v.normal); });
+    out.nrm[n] = glm::vec3(0.0f);
 }
 
 void turn(const glm::mat3& rotation, Posed& p) {

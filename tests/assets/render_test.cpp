@@ -15,6 +15,7 @@
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
 #include "support/formats/formats.hpp"
+#include "support/screen/capture.hpp"
 #include "world/map.hpp"
 
 namespace tf = test_formats;
@@ -97,10 +98,7 @@ protected:
     }
 
     Image capture() {
-        Image out;
-        const Entity e = app.world().spawn(engine::render::Screenshot::primary_window());
-        app.world().observe(e, [&out](engine::ecs::Trigger<engine::render::ScreenshotCaptured> t) { out = t->image; });
-        app.update();
+        Image out = support::capture(app);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::string name = std::string(VORN_BINARY_DIR) + "/assets-" + info->name() + ".png";
         (void)engine::render::save_image(name, out.width, out.height, out.rgba);

@@ -94,6 +94,15 @@ protected:
         for (std::string_view v : variants(track)) file(std::string(v), bytes);
     }
 
+    // In the game, the hero on map 83 at tile 10,10, where the calm variants play.
+    void enter_calm_lands() {
+        start(100, 0, 100, 0, login::Screen::Playing);
+        hero = app.world().spawn(player::Player{}, engine::render::Transform{});
+        map(83);
+        move_hero(10, 10);
+        app.update();
+    }
+
     Entity hero;
 };
 
@@ -157,11 +166,7 @@ TEST_F(Music, AMissingTrackGivesNoLoopAndOneLine) {
 TEST_F(Music, VariantTakesCrossTheBorderOnlyAfterTwoAndAHalfSeconds) {
     variant_files("Music/dideredorev_calm.ogg", 30);
     variant_files("Music/dideredorev_fort.ogg", 30);
-    start(100, 0, 100, 0, login::Screen::Playing);
-    hero = app.world().spawn(player::Player{}, engine::render::Transform{});
-    map(83);
-    move_hero(10, 10);
-    app.update();
+    enter_calm_lands();
     ASSERT_EQ(track().plays.size(), 1u);
     const Play calm = track().plays[0];
     EXPECT_EQ(calm.track, "Music/dideredorev_calm.ogg");
@@ -199,11 +204,7 @@ TEST_F(Music, VariantTakesCrossTheBorderOnlyAfterTwoAndAHalfSeconds) {
 TEST_F(Music, TheLengthCapEndsTakesEarlyAndTheNextIsAnotherVariant) {
     set("VORN_MUSIC_MAX", "8");
     variant_files("Music/dideredorev_calm.ogg", 30);
-    start(100, 0, 100, 0, login::Screen::Playing);
-    hero = app.world().spawn(player::Player{}, engine::render::Transform{});
-    map(83);
-    move_hero(10, 10);
-    app.update();
+    enter_calm_lands();
     ASSERT_EQ(track().plays.size(), 1u);
     std::string_view first = track().plays[0].file;
     EXPECT_FLOAT_EQ(track().plays[0].length, 8.0f);
@@ -220,11 +221,7 @@ TEST_F(Music, TheLengthCapEndsTakesEarlyAndTheNextIsAnotherVariant) {
 TEST_F(Music, LeavingTheGameEndsTheTakesAndBringsTheLoginTheme) {
     music_file("Music/login_theme.mp3");
     variant_files("Music/dideredorev_calm.ogg", 30);
-    start(100, 0, 100, 0, login::Screen::Playing);
-    hero = app.world().spawn(player::Player{}, engine::render::Transform{});
-    map(83);
-    move_hero(10, 10);
-    app.update();
+    enter_calm_lands();
     ASSERT_EQ(track().plays.size(), 1u);
     Entity take = *track().plays[0].entity;
     screen(login::Screen::Login);

@@ -6,17 +6,11 @@
 
 #include "inventory/inventory.hpp"
 #include "item_info/info.hpp"
+#include "support/items/item.hpp"
 
 namespace {
 
-items::Item item(std::uint8_t g, std::uint16_t n, std::uint8_t level = 0, std::uint8_t dur = 0) {
-    items::Item i;
-    i.group = g;
-    i.number = n;
-    i.level = level;
-    i.durability = dur;
-    return i;
-}
+using support::item;
 
 std::uint16_t base(std::uint8_t g, std::uint16_t n) {
     const auto d = item_info::info(g, n);

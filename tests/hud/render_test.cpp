@@ -11,6 +11,7 @@
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
 #include "hud/hud.hpp"
+#include "support/screen/capture.hpp"
 #include "support/screen/screen.hpp"
 
 namespace hud {
@@ -47,11 +48,7 @@ protected:
     render::Image shot() {
         app.update();
         app.update();
-        render::Image image;
-        Entity s = app.world().spawn(render::Screenshot::primary_window());
-        app.world().observe(s, [&image](engine::ecs::Trigger<render::ScreenshotCaptured> t) { image = t->image; });
-        app.update();
-        return image;
+        return support::capture(app);
     }
     static std::array<int, 3> at(const render::Image& im, uint32_t x, uint32_t y) {
         const uint8_t* p = &im.rgba[(size_t(y) * im.width + x) * 4];

@@ -8,6 +8,7 @@
 
 #include "engine/base/env.hpp"
 #include "hud/stats.hpp"
+#include "support/items/item.hpp"
 #include "support/sandbox/log_capture.hpp"
 
 namespace {
@@ -16,13 +17,9 @@ using Bytes = std::vector<std::uint8_t>;
 using inventory::Inventory;
 using net::Event;
 
+// Bag items here hold durability 1 unless a test says otherwise.
 items::Item item(std::uint8_t g, std::uint16_t n, std::uint8_t level = 0, std::uint8_t dur = 1) {
-    items::Item i;
-    i.group = g;
-    i.number = n;
-    i.level = level;
-    i.durability = dur;
-    return i;
+    return support::item(g, n, level, dur);
 }
 
 Bytes record(std::uint8_t g, std::uint16_t n, std::uint8_t level = 0, std::uint8_t dur = 1) {

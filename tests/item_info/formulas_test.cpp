@@ -3,15 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/items/item.hpp"
+
 namespace {
 
-items::Item kind(std::uint8_t group, std::uint16_t number, std::uint8_t level = 0) {
-    items::Item it;
-    it.group = group;
-    it.number = number;
-    it.level = level;
-    return it;
-}
+using support::item;
 
 TEST(Formulas, StepRules) {
     const std::uint32_t extra[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 3, 6, 10, 15, 21};
@@ -85,58 +81,58 @@ TEST(Formulas, MaxDurability) {
 
 TEST(Formulas, Needs) {
     using N = item_info::Needs;
-    auto kris = kind(0, 0);
+    auto kris = item(0, 0);
     EXPECT_EQ(item_info::needs(kris), (N{0, 27, 27, 0, 0, 0}));
     kris.option = 3;
     EXPECT_EQ(item_info::needs(kris).strength, 39);
-    auto exc = kind(0, 0);
+    auto exc = item(0, 0);
     exc.excellent = 1;  // K = 31: 40 x 31 x 3 / 100 + 20
     EXPECT_EQ(item_info::needs(exc), (N{0, 57, 57, 0, 0, 0}));
-    auto ancient = kind(0, 0);
+    auto ancient = item(0, 0);
     ancient.ancient = 1;
     EXPECT_EQ(item_info::needs(ancient).strength, 57);
 
-    EXPECT_EQ(item_info::needs(kind(0, 0, 10)).strength, 40 * 36 * 3 / 100 + 20);
-    EXPECT_EQ(item_info::needs(kind(0, 0, 15)).strength, 81);
-    auto ring = kind(13, 10);
+    EXPECT_EQ(item_info::needs(item(0, 0, 10)).strength, 40 * 36 * 3 / 100 + 20);
+    EXPECT_EQ(item_info::needs(item(0, 0, 15)).strength, 81);
+    auto ring = item(13, 10);
     EXPECT_EQ(item_info::needs(ring).level, 20);
     ring.level = 2;
     EXPECT_EQ(item_info::needs(ring).level, 20);
     ring.level = 3;
     EXPECT_EQ(item_info::needs(ring).level, 50);
 
-    EXPECT_EQ(item_info::needs(kind(12, 36)).level, 400);
-    EXPECT_EQ(item_info::needs(kind(12, 36, 9)).level, 400);
+    EXPECT_EQ(item_info::needs(item(12, 36)).level, 400);
+    EXPECT_EQ(item_info::needs(item(12, 36, 9)).level, 400);
     // The other third wings and capes: 36-40 keep their level 400, 43 and 50 need no level.
     const std::pair<std::uint16_t, std::uint16_t> third_wings[] = {
         {37, 400}, {38, 400}, {39, 400}, {40, 400}, {43, 0}, {50, 0}};
     for (auto [number, level] : third_wings) {
         EXPECT_EQ(item_info::info(12, number)->req_level, 400) << "12/" << number;
-        EXPECT_EQ(item_info::needs(kind(12, number, 5)).level, level) << "12/" << number;
+        EXPECT_EQ(item_info::needs(item(12, number, 5)).level, level) << "12/" << number;
     }
-    EXPECT_EQ(item_info::needs(kind(12, 0, 5)).level, 200) << "R + 4 L";
-    auto wing = kind(12, 36);
+    EXPECT_EQ(item_info::needs(item(12, 0, 5)).level, 200) << "R + 4 L";
+    auto wing = item(12, 36);
     wing.excellent = 0x3F;  // wing options, not excellent
     EXPECT_EQ(item_info::needs(wing).level, 400);
-    auto revi = kind(13, 4, 3);
+    auto revi = item(13, 4, 3);
     EXPECT_EQ(item_info::needs(revi).level, 218 + 6);
-    auto gm_exc = kind(13, 8, 1);
+    auto gm_exc = item(13, 8, 1);
     gm_exc.excellent = 2;  // ring of ice: 20 + 4 + 20
     EXPECT_EQ(item_info::needs(gm_exc).level, 44);
 
-    EXPECT_EQ(item_info::needs(kind(15, 0)), (N{0, 0, 0, 0, 140, 0}));
-    EXPECT_EQ(item_info::needs(kind(15, 28)), (N{220, 0, 0, 0, 118 * 220 * 4 / 100 + 20, 0}));
-    EXPECT_EQ(item_info::needs(kind(12, 11, 4)).energy, 170);
-    EXPECT_EQ(item_info::needs(kind(12, 11, 200)).energy, 1850);
-    EXPECT_EQ(item_info::needs(kind(12, 12)).level, 170);
-    EXPECT_EQ(item_info::needs(kind(12, 22)), (N{0, 0, 0, 0, 34 * 98 * 4 / 100 + 20, 400}));
+    EXPECT_EQ(item_info::needs(item(15, 0)), (N{0, 0, 0, 0, 140, 0}));
+    EXPECT_EQ(item_info::needs(item(15, 28)), (N{220, 0, 0, 0, 118 * 220 * 4 / 100 + 20, 0}));
+    EXPECT_EQ(item_info::needs(item(12, 11, 4)).energy, 170);
+    EXPECT_EQ(item_info::needs(item(12, 11, 200)).energy, 1850);
+    EXPECT_EQ(item_info::needs(item(12, 12)).level, 170);
+    EXPECT_EQ(item_info::needs(item(12, 22)), (N{0, 0, 0, 0, 34 * 98 * 4 / 100 + 20, 400}));
     // Books: the item's level once, factor 3.
-    EXPECT_EQ(item_info::needs(kind(5, 21, 2)).energy, 135 * 54 * 3 / 100 + 20);
-    auto bolt = kind(4, 7);
+    EXPECT_EQ(item_info::needs(item(5, 21, 2)).energy, 135 * 54 * 3 / 100 + 20);
+    auto bolt = item(4, 7);
     bolt.option = 3;
     EXPECT_EQ(item_info::needs(bolt).strength, 0) << "ammunition takes no option strength";
-    EXPECT_EQ(item_info::needs(kind(7, 59, 1)).vitality, 75 * 57 * 3 / 100 + 20);
-    EXPECT_EQ(item_info::needs(kind(0, 29)), N{});
+    EXPECT_EQ(item_info::needs(item(7, 59, 1)).vitality, 75 * 57 * 3 / 100 + 20);
+    EXPECT_EQ(item_info::needs(item(0, 29)), N{});
 }
 
 TEST(Formulas, HelpRow) {

@@ -3,20 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/items/item.hpp"
+
 namespace {
 
 using item_info::VALUE_BUY;
 using item_info::VALUE_SELL;
 using item_info::VALUE_THIRD;
 
-items::Item kind(std::uint8_t group, std::uint16_t number, std::uint8_t level = 0, std::uint8_t durability = 0) {
-    items::Item it;
-    it.group = group;
-    it.number = number;
-    it.level = level;
-    it.durability = durability;
-    return it;
-}
+using support::item;
 
 TEST(Price, CoinSteps) {
     const std::pair<std::int64_t, std::int64_t> cases[] = {
@@ -26,7 +21,7 @@ TEST(Price, CoinSteps) {
 }
 
 TEST(Price, KrisInEveryMode) {
-    auto kris = kind(0, 0, 0, 20);
+    auto kris = item(0, 0, 0, 20);
     EXPECT_EQ(item_info::value(kris, VALUE_BUY), 240);
     EXPECT_EQ(item_info::value(kris, VALUE_SELL), 81);
     EXPECT_EQ(item_info::value(kris, VALUE_THIRD), 80);
@@ -51,7 +46,7 @@ TEST(Price, Rises) {
         {"bits above 5 are not excellent", false, false, 0, 0xC0, 240},
     };
     for (const auto& c : cases) {
-        auto kris = kind(0, 0, 0, 20);
+        auto kris = item(0, 0, 0, 20);
         kris.skill = c.skill;
         kris.luck = c.luck;
         kris.option = c.option;
@@ -62,32 +57,32 @@ TEST(Price, Rises) {
 
 TEST(Price, TwoHandedWeaponsKeepTheFullGenericPrice) {
     // 0/9 "Sword of Salamander", item level 32: 32 x 32 x 72 / 8 + 100 = 9316, no 80 % cut.
-    EXPECT_EQ(item_info::value(kind(0, 9, 0, 40), VALUE_BUY), 9300);
+    EXPECT_EQ(item_info::value(item(0, 9, 0, 40), VALUE_BUY), 9300);
     // One-handed 0/32 "Sacred Glove", item level 52: (52 x 52 x 92 / 8 + 100) x 80 / 100.
-    EXPECT_EQ(item_info::value(kind(0, 32, 0, 65), VALUE_BUY), item_info::coin_round((52 * 52 * 92 / 8 + 100) * 80 / 100));
+    EXPECT_EQ(item_info::value(item(0, 32, 0, 65), VALUE_BUY), item_info::coin_round((52 * 52 * 92 / 8 + 100) * 80 / 100));
 }
 
 TEST(Price, LevelAdditions) {
     // Kris +10: Y = 6 + 30 + 95 = 131.
     const std::int64_t y = 131;
-    EXPECT_EQ(item_info::value(kind(0, 0, 10, 20), VALUE_BUY), item_info::coin_round((y * y * (y + 40) / 8 + 100) * 80 / 100));
+    EXPECT_EQ(item_info::value(item(0, 0, 10, 20), VALUE_BUY), item_info::coin_round((y * y * (y + 40) / 8 + 100) * 80 / 100));
     // +20 uses the +15 addition.
     const std::int64_t y20 = 6 + 60 + 365;
-    EXPECT_EQ(item_info::value(kind(0, 0, 20, 255), VALUE_BUY),
+    EXPECT_EQ(item_info::value(item(0, 0, 20, 255), VALUE_BUY),
               item_info::coin_round((y20 * y20 * (y20 + 40) / 8 + 100) * 80 / 100));
 }
 
 TEST(Price, PotionsStackAndStayUnrounded) {
-    auto apples = kind(14, 0, 0, 3);
+    auto apples = item(14, 0, 0, 3);
     EXPECT_EQ(item_info::value(apples, VALUE_BUY), 60);
     EXPECT_EQ(item_info::value(apples, VALUE_SELL), 20);
     EXPECT_EQ(item_info::value(apples, VALUE_THIRD), 20);
     // 750 shifted by the level, never rounded to coin steps.
-    auto large = kind(14, 3, 1, 1);
+    auto large = item(14, 3, 1, 1);
     EXPECT_EQ(item_info::value(large, VALUE_BUY), 1500);
-    auto many = kind(14, 3, 0, 7);
+    auto many = item(14, 3, 0, 7);
     EXPECT_EQ(item_info::value(many, VALUE_BUY), 75 * 7 * 10);
-    auto mana = kind(14, 4, 2, 5);  // P = 10 x 100 / 12 = 83
+    auto mana = item(14, 4, 2, 5);  // P = 10 x 100 / 12 = 83
     EXPECT_EQ(item_info::value(mana, VALUE_BUY), (83 * 4 / 10) * 5 * 10);
     EXPECT_EQ(item_info::value(mana, VALUE_SELL), (83 * 4 / 10) * 5 * 10 / 30 * 10);
 }
@@ -98,21 +93,21 @@ TEST(Price, FixedAndTablePrices) {
         items::Item item;
         std::int64_t buy, sell, third;
     };
-    auto bolt = [](std::uint8_t level) { return kind(4, 7, level, 255); };
+    auto bolt = [](std::uint8_t level) { return item(4, 7, level, 255); };
     const Case cases[] = {
         {"bolt +0", bolt(0), 100, 33, 33},
         {"bolt +1", bolt(1), 1400, 466 / 10 * 10, 460},
         {"bolt +2", bolt(2), 2200, 730, 730},
         {"bolt +3", bolt(3), 3000, 1000, 1000},
         {"bolt +9 uses the +3 price", bolt(9), 3000, 1000, 1000},
-        {"scroll of poison", kind(15, 0, 7, 1), 17000, 5600, 5600},
-        {"horn of rivida", kind(13, 37, 0, 10), 50000, 50000, 50000},
-        {"orb of summoning", kind(12, 11), 150, 50, 50},
-        {"devil's key +9", kind(14, 18, 9), 30000, 10000, 10000},
-        {"jewel of chaos", kind(12, 15), 810000, 270000, 270000},
-        {"siege potion", kind(14, 7, 0, 2), 1800000, 600000, 600000},
-        {"armor splinter x3", kind(13, 32, 0, 3), 150, 150, 150},
-        {"unknown kind", kind(0, 29), 0, 0, 0},
+        {"scroll of poison", item(15, 0, 7, 1), 17000, 5600, 5600},
+        {"horn of rivida", item(13, 37, 0, 10), 50000, 50000, 50000},
+        {"orb of summoning", item(12, 11), 150, 50, 50},
+        {"devil's key +9", item(14, 18, 9), 30000, 10000, 10000},
+        {"jewel of chaos", item(12, 15), 810000, 270000, 270000},
+        {"siege potion", item(14, 7, 0, 2), 1800000, 600000, 600000},
+        {"armor splinter x3", item(13, 32, 0, 3), 150, 150, 150},
+        {"unknown kind", item(0, 29), 0, 0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(item_info::value(c.item, VALUE_BUY), c.buy) << c.what;
@@ -135,7 +130,7 @@ TEST(Price, WingsAtPlusTwelveWithTheirDurability) {
         {0, 449175800, 59890100, 149725200, 5684800, 14212100},     // empty: 149725270 - 89835162, repair x 1.4
     };
     for (const auto& c : cases) {
-        const auto wings = kind(12, 0, 12, c.durability);
+        const auto wings = item(12, 0, 12, c.durability);
         EXPECT_EQ(item_info::value(wings, VALUE_BUY), c.buy) << int(c.durability);
         EXPECT_EQ(item_info::value(wings, VALUE_SELL), c.sell) << int(c.durability);
         EXPECT_EQ(item_info::value(wings, VALUE_THIRD), c.third) << int(c.durability);
@@ -146,14 +141,14 @@ TEST(Price, WingsAtPlusTwelveWithTheirDurability) {
 
 TEST(Price, CapComesBeforeTheThird) {
     // Bundle of bless +40: 41 x 90000000 is above the cap.
-    auto bundle = kind(12, 30, 40, 1);
+    auto bundle = item(12, 30, 40, 1);
     EXPECT_EQ(item_info::value(bundle, VALUE_BUY), 3000000000);
     EXPECT_EQ(item_info::value(bundle, VALUE_THIRD), 1000000000);
 }
 
 TEST(Price, WearNeverRaisesThePrice) {
     // Above full durability the selling price stays the plain third.
-    auto kris = kind(0, 0, 0, 40);
+    auto kris = item(0, 0, 0, 40);
     EXPECT_EQ(item_info::value(kris, VALUE_SELL), 81);
 }
 
@@ -167,12 +162,12 @@ TEST(Repair, Kris) {
         {20, false, 0}, {10, false, 41}, {10, true, 100}, {0, false, 110}, {30, false, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(item_info::repair_cost(kind(0, 0, 0, c.durability), c.surcharge), c.cost)
+        EXPECT_EQ(item_info::repair_cost(item(0, 0, 0, c.durability), c.surcharge), c.cost)
             << int(c.durability) << (c.surcharge ? " surcharge" : "");
 }
 
 TEST(Repair, PetsAndUnknownKinds) {
-    EXPECT_EQ(item_info::repair_cost(kind(0, 29, 0, 0), false), 0);
+    EXPECT_EQ(item_info::repair_cost(item(0, 29, 0, 0), false), 0);
     // 13/4 "Revi Raraz", item level 218: the cube price (218^3 + 100) rounds to 10360300, its
     // third to 3453400 = V. Full at 255, so c = trunc(ratio x 3 x V^(3/4)) + 1 = 240330 when
     // empty; at durability 0 a pet's cost doubles (480660) where other kinds take x 1.4.
@@ -183,7 +178,7 @@ TEST(Repair, PetsAndUnknownKinds) {
     };
     const Case cases[] = {{255, false, 0}, {100, false, 146000}, {0, false, 480600}, {0, true, 1201600}};
     for (const auto& c : cases)
-        EXPECT_EQ(item_info::repair_cost(kind(13, 4, 0, c.durability), c.surcharge), c.cost)
+        EXPECT_EQ(item_info::repair_cost(item(13, 4, 0, c.durability), c.surcharge), c.cost)
             << int(c.durability) << (c.surcharge ? " surcharge" : "");
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/items/item.hpp"
 #include "support/tables/tables.hpp"
 
 namespace {
@@ -11,11 +12,8 @@ using item_info::SetOption;
 using item_info::WornSet;
 
 items::Item ancient(std::uint8_t group, std::uint16_t number, std::uint8_t tier, std::uint8_t durability = 30) {
-    items::Item it;
-    it.group = group;
-    it.number = number;
+    items::Item it = support::item(group, number, 0, durability);
     it.ancient = tier;
-    it.durability = durability;
     return it;
 }
 

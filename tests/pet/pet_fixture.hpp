@@ -59,12 +59,7 @@ inline Bytes info_frame(std::uint8_t type, std::uint8_t inv, std::uint8_t pos, s
 }
 
 inline void write_pet_data(const std::filesystem::path& data) {
-    for (const toolkit_test::Picture& p : PET_PICTURES) {
-        const auto pic = test_formats::Pic::solid(p.w, p.h, p.r, p.g, p.b);
-        const std::string name = p.name;
-        const bool ozj = name.ends_with(".OZJ") || name.ends_with(".ozj");
-        test_formats::write(data / "Interface" / name, ozj ? test_formats::ozj(pic) : test_formats::ozt(pic));
-    }
+    toolkit_test::write_pictures(data, PET_PICTURES);
     test_formats::write(data / "Local" / "Eng" / "text_eng.bmd", test_texts::text_table(PET_TEXTS));
 }
 

@@ -7,20 +7,14 @@
 #include "hud/stats.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/info.hpp"
+#include "support/items/item.hpp"
 
 namespace {
 
 using pet::Bytes;
 using pet::Triple;
 
-items::Item item(std::uint8_t g, std::uint16_t n, std::uint8_t level = 0, std::uint8_t dur = 0) {
-    items::Item i;
-    i.group = g;
-    i.number = n;
-    i.level = level;
-    i.durability = dur;
-    return i;
-}
+using support::item;
 
 TEST(Packets, RavenCommandBytes) {
     struct Row { std::uint8_t cmd; std::uint16_t target; Bytes want; };
@@ -144,7 +138,9 @@ TEST(Window, WeaponRise) {
     // plain, level 11: T = 2*3/2 = 3, E = (33 + M + 3) / 2 + 22
     EXPECT_EQ(pet::weapon_rise(inv), std::uint16_t((33 + m + 3) / 2 + 22));
     inv.items[0] = item(0, 0, 11);  // no magic power
-    if (item_info::info(0, 0)->magic_power == 0) EXPECT_EQ(pet::weapon_rise(inv), 0);
+    if (item_info::info(0, 0)->magic_power == 0) {
+        EXPECT_EQ(pet::weapon_rise(inv), 0);
+    }
 }
 
 }  // namespace

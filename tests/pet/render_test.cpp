@@ -8,6 +8,7 @@
 #include "engine/window/native.hpp"
 #include "pet/window.hpp"
 #include "pet_fixture.hpp"
+#include "support/screen/capture.hpp"
 
 namespace pet_test {
 namespace {
@@ -19,12 +20,7 @@ class Drawn : public support::ScreenState {
 protected:
     void SetUp() override {
         ScreenState::SetUp();
-        for (const toolkit_test::Picture& p : toolkit_test::PICTURES) {
-            const auto pic = test_formats::Pic::solid(p.w, p.h, p.r, p.g, p.b);
-            const std::string name = p.name;
-            test_formats::write(data / "Interface" / name,
-                                name.ends_with(".OZJ") ? test_formats::ozj(pic) : test_formats::ozt(pic));
-        }
+        toolkit_test::write_pictures(data.path());
         write_pet_data(data.path());
         data_env = std::make_unique<env::Scoped>("VORN_DATA", data.path().string());
         engine::window::Window win;
@@ -54,11 +50,7 @@ protected:
     render::Image shot() {
         app.update();
         app.update();
-        render::Image image;
-        engine::ecs::Entity s = app.world().spawn(render::Screenshot::primary_window());
-        app.world().observe(s, [&image](engine::ecs::Trigger<render::ScreenshotCaptured> t) { image = t->image; });
-        app.update();
-        return image;
+        return support::capture(app);
     }
 
     engine::app::App app;

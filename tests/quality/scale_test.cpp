@@ -17,6 +17,7 @@
 #include "menu/menu.hpp"
 #include "player/player.hpp"
 #include "quality/quality.hpp"
+#include "support/screen/capture.hpp"
 
 namespace quality {
 namespace {
@@ -74,10 +75,7 @@ protected:
     // Draws a few frames, then reads the window back (and keeps it as a PNG for a look).
     render::Image shot(const char* name) {
         for (int i = 0; i < 3; ++i) app.update();
-        render::Image out;
-        Entity s = app.world().spawn(render::Screenshot::primary_window());
-        app.world().observe(s, [&out](ecs::Trigger<render::ScreenshotCaptured> t) { out = t->image; });
-        app.update();
+        render::Image out = support::capture(app);
         if (out.width > 0)
             (void)render::save_image(std::filesystem::path(VORN_BINARY_DIR) / name, out.width, out.height, out.rgba);
         return out;

@@ -22,6 +22,7 @@
 #include "engine/input/input.hpp"
 #include "engine/window/window.hpp"
 #include "support/sandbox/temp_dir.hpp"
+#include "support/screen/capture.hpp"
 
 namespace engine::render {
 namespace {
@@ -66,10 +67,7 @@ protected:
     }
 
     Image capture() {
-        Image out;
-        Entity e = app.world().spawn(Screenshot::primary_window());
-        app.world().observe(e, [&out](ecs::Trigger<ScreenshotCaptured> t) { out = t->image; });
-        app.update();
+        Image out = support::capture(app);
         last = out;
         return out;
     }

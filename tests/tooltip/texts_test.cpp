@@ -4,12 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "items/texts.hpp"
-#include "support/sandbox/temp_dir.hpp"
+#include "support/texts/data_env.hpp"
 #include "support/texts/texts.hpp"
 
 namespace {
@@ -17,27 +13,13 @@ namespace {
 using test_texts::Record;
 
 // The game data of this test program: a text table written before the first lookup.
-class DataFolder : public ::testing::Environment {
-public:
-    void SetUp() override {
-        const Record records[] = {
-            {40, ""},                    // wins over the built-in fallback
-            {100, "first"},
-            {100, "Blessed %s +%d"},     // the later record of an id wins
-            {101, "\xE9p\xE9\x65 100%"},  // Latin-1 bytes: "épée 100%"
-            {918, "obtained."},
-        };
-        const auto file = test_texts::text_table(records);
-        const auto path = dir.path() / tooltip::TEXT_TABLE_FILE;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
-        ::setenv("VORN_DATA", dir.path().c_str(), 1);
-    }
-
-private:
-    support::TempDir dir{"tooltip"};
-};
-const auto* const DATA = ::testing::AddGlobalTestEnvironment(new DataFolder);
+const auto* const DATA = ::testing::AddGlobalTestEnvironment(new test_texts::DataEnv("tooltip", {
+    {40, ""},                    // wins over the built-in fallback
+    {100, "first"},
+    {100, "Blessed %s +%d"},     // the later record of an id wins
+    {101, "\xE9p\xE9\x65 100%"},  // Latin-1 bytes: "épée 100%"
+    {918, "obtained."},
+}));
 
 TEST(TextTable, ReadsRecordsOfTheGameData) {
     EXPECT_EQ(tooltip::gt(100), "Blessed %s +%d");

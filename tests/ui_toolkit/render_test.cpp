@@ -16,6 +16,7 @@
 #include "login/screen.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/temp_dir.hpp"
+#include "support/screen/capture.hpp"
 #include "support/screen/screen.hpp"
 #include "toolkit.hpp"
 #include "ui/ui.hpp"
@@ -30,12 +31,7 @@ class Drawn : public support::ScreenState {
 protected:
     void SetUp() override {
         ScreenState::SetUp();
-        for (const Picture& p : PICTURES) {
-            const auto pic = test_formats::Pic::solid(p.w, p.h, p.r, p.g, p.b);
-            const std::string name = p.name;
-            test_formats::write(data / "Interface" / name,
-                                name.ends_with(".OZJ") ? test_formats::ozj(pic) : test_formats::ozt(pic));
-        }
+        write_pictures(data.path());
         data_env = std::make_unique<env::Scoped>("VORN_DATA", data.path().string());
         engine::window::Window win;
         win.title = "ui toolkit test";
@@ -70,11 +66,7 @@ protected:
     render::Image shot() {
         app.update();
         app.update();
-        render::Image image;
-        engine::ecs::Entity s = app.world().spawn(render::Screenshot::primary_window());
-        app.world().observe(s, [&image](engine::ecs::Trigger<render::ScreenshotCaptured> t) { image = t->image; });
-        app.update();
-        return image;
+        return support::capture(app);
     }
 
     engine::app::App app;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,6 +69,16 @@ inline const std::vector<Picture> PICTURES = {
 };
 // clang-format on
 
+// Writes each picture as a solid file under <data>/Interface (.OZJ or .ozj: a JPEG one).
+inline void write_pictures(const std::filesystem::path& data, const std::vector<Picture>& pictures = PICTURES) {
+    for (const Picture& p : pictures) {
+        const auto pic = test_formats::Pic::solid(p.w, p.h, p.r, p.g, p.b);
+        const std::string name = p.name;
+        const bool ozj = name.ends_with(".OZJ") || name.ends_with(".ozj");
+        test_formats::write(data / "Interface" / name, ozj ? test_formats::ozj(pic) : test_formats::ozt(pic));
+    }
+}
+
 // Resource: the drawing the test asks for in the next Update.
 struct Drawing {
     std::function<void(ui::Canvas&)> draw;
@@ -77,12 +88,7 @@ class Toolkit : public support::ScreenState {
 protected:
     void SetUp() override {
         ScreenState::SetUp();
-        for (const Picture& p : PICTURES) {
-            const auto pic = test_formats::Pic::solid(p.w, p.h, p.r, p.g, p.b);
-            const std::string name = p.name;
-            const bool ozj = name.ends_with(".OZJ");
-            test_formats::write(data / "Interface" / name, ozj ? test_formats::ozj(pic) : test_formats::ozt(pic));
-        }
+        write_pictures(data.path());
         data_env = std::make_unique<env::Scoped>("VORN_DATA", data.path().string());
         app.add_plugins(engine::render::HeadlessPlugins());
         app.add_plugins(eui::UiPlugin{});
