@@ -62,11 +62,11 @@ enum class ButtonState : uint8_t { Pressed, Released };
 // ones in the same frame; readers later in the frame see the result.
 struct KeyboardInput {
     KeyCode key_code = KeyCode::Unidentified;
-    Key logical_key;
+    Key logical_key{};
     ButtonState state = ButtonState::Pressed;
-    std::optional<std::string> text;  // what the press types, if anything
+    std::optional<std::string> text{};  // what the press types, if anything
     bool repeat = false;              // held down and repeating
-    ecs::Entity window;
+    ecs::Entity window{};
 };
 
 // The window lost keyboard focus; every held key is released.

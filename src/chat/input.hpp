@@ -30,8 +30,8 @@ struct LineState {
 };
 
 struct Press {
-    engine::input::Key key;
-    std::optional<std::string> text;
+    engine::input::Key key{};
+    std::optional<std::string> text{};
     bool repeat = false;
     bool ctrl = false;     // Control or Option
     bool command = false;  // Command

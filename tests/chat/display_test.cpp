@@ -290,7 +290,9 @@ TEST(LogLines, RightClickAndHoverColours) {
         auto r = chat::right_click(c.speaker, line);
         EXPECT_EQ(line.to, c.to_after) << c.speaker;
         EXPECT_EQ(r.has_value(), c.thread) << c.speaker;
-        if (r) EXPECT_EQ(social::text(*r), social::text(social::Social{social::Social::Thread{"Tarn"}}));
+        if (r) {
+            EXPECT_EQ(social::text(*r), social::text(social::Social{social::Social::Thread{"Tarn"}}));
+        }
     }
     const chat::LogLine whisper{"Tarn", std::nullopt, Kind::Whisper};
     EXPECT_EQ(chat::line_look(whisper, false, true).text, chat::HOVER_TEXT);

@@ -35,6 +35,29 @@ void watch(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::Res
         if (std::holds_alternative<net::Event::CharList>(e.event)) listed->yes = true;
 }
 
+// The scripted game server playing `script` on loopback.
+auto start_server(testserver::Script script) {
+    testserver::Config cfg;
+    cfg.game = std::move(script);
+    cfg.step_timeout = 3s;
+    return testserver::Server::start(std::move(cfg));
+}
+
+// A headless app in the playing state with the line to `address` and the chat plug-ins.
+void chat_app(engine::App& app, const std::string& address) {
+    net::KESSA.store(false);
+    net::MUTED.store(false);
+    net::Settings settings;
+    settings.connect_timeout = 2000ms;
+    settings.command_poll = 30ms;
+    settings.leave_wait = 500ms;
+    app.add_plugins(engine::app::HeadlessPlugins());
+    app.insert_state(login::Screen::Playing);
+    app.add_plugins(online::OnlinePlugin{.address = address, .settings = settings, .lag = 0ms});
+    app.add_plugins(chatwin::ChatWinPlugin{});
+    app.add_plugins(chat::ChatPlugin{});
+}
+
 // Steps frames until `done` or five seconds pass.
 template <class F>
 bool until(engine::App& app, F done) {
@@ -52,24 +75,10 @@ TEST(TestServer, AnotherPlayersLineReachesTheChatLog) {
     script.push_back(testserver::send(chat_test::said(0x00, "Tarn", "~meet at the gate")));
     script.push_back(testserver::send(chat_test::said(0x00, "Mira", "hello all")));
     script.push_back(testserver::send(chat_test::notice(1, "Castle siege begins")));
-    testserver::Config cfg;
-    cfg.game = std::move(script);
-    cfg.step_timeout = 3s;
-    auto server = testserver::Server::start(std::move(cfg));
+    auto server = start_server(std::move(script));
     ASSERT_TRUE(server) << server.error();
-
-    net::KESSA.store(false);
-    net::MUTED.store(false);
-    net::Settings settings;
-    settings.connect_timeout = 2000ms;
-    settings.command_poll = 30ms;
-    settings.leave_wait = 500ms;
     engine::App app;
-    app.add_plugins(engine::app::HeadlessPlugins());
-    app.insert_state(login::Screen::Playing);
-    app.add_plugins(online::OnlinePlugin{.address = (*server)->address(), .settings = settings, .lag = 0ms});
-    app.add_plugins(chatwin::ChatWinPlugin{});
-    app.add_plugins(chat::ChatPlugin{});
+    chat_app(app, (*server)->address());
     app.init_resource<Listed>().add_systems(engine::app::Update, watch);
     app.update();
     app.world().resource_mut<chatwin::ChatWin>()->owner = "Ayla";
@@ -101,24 +110,10 @@ TEST(TestServer, ATypedLineReachesTheServerAndItsEchoTheLog) {
     auto script = testserver::tiny_world("Ayla");
     script.push_back(testserver::silent(1500ms));  // the line is typed meanwhile
     script.push_back(testserver::send(chat_test::said(0x00, "Ayla", "hello world")));
-    testserver::Config cfg;
-    cfg.game = std::move(script);
-    cfg.step_timeout = 3s;
-    auto server = testserver::Server::start(std::move(cfg));
+    auto server = start_server(std::move(script));
     ASSERT_TRUE(server) << server.error();
-
-    net::KESSA.store(false);
-    net::MUTED.store(false);
-    net::Settings settings;
-    settings.connect_timeout = 2000ms;
-    settings.command_poll = 30ms;
-    settings.leave_wait = 500ms;
     engine::App app;
-    app.add_plugins(engine::app::HeadlessPlugins());
-    app.insert_state(login::Screen::Playing);
-    app.add_plugins(online::OnlinePlugin{.address = (*server)->address(), .settings = settings, .lag = 0ms});
-    app.add_plugins(chatwin::ChatWinPlugin{});
-    app.add_plugins(chat::ChatPlugin{});
+    chat_app(app, (*server)->address());
     app.init_resource<hud::Typing>().insert_resource(hud::Stats{.name = "Ayla", .level = 10});
     app.add_message<engine::input::KeyboardInput>();
     app.init_resource<Listed>().add_systems(engine::app::Update, watch);
