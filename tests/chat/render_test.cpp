@@ -13,6 +13,7 @@
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
 #include "hud/hud.hpp"
+#include "support/screen/capture.hpp"
 #include "support/screen/screen.hpp"
 
 namespace {
@@ -24,14 +25,7 @@ class ChatDrawn : public support::ScreenState {
 protected:
     void SetUp() override {
         ScreenState::SetUp();
-        engine::window::Window win;
-        win.title = "chat test";
-        win.resolution = engine::window::WindowResolution::logical(640, 480);
-        win.visible = false;
-        app.add_plugins(render::HeadlessPlugins());
-        app.add_plugins(engine::window::WindowPlugin{win});
-        app.add_plugins(render::RenderPlugin{});
-        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
+        if (!support::open_window(app, "chat test")) GTEST_SKIP() << "no GL context can be created here";
         app.add_plugins(engine::ui::UiPlugin{});
         app.add_plugins(hud::HudPlugin{});
         app.init_resource<chat::ChatLog>();

@@ -25,7 +25,6 @@ namespace toolkit_test {
 namespace {
 
 namespace render = engine::render;
-using Rgb = std::array<int, 3>;
 
 class Drawn : public support::ScreenState {
 protected:
@@ -33,14 +32,7 @@ protected:
         ScreenState::SetUp();
         write_pictures(data.path());
         data_env = std::make_unique<env::Scoped>("VORN_DATA", data.path().string());
-        engine::window::Window win;
-        win.title = "ui toolkit test";
-        win.resolution = engine::window::WindowResolution::logical(640, 480);
-        win.visible = false;
-        app.add_plugins(render::HeadlessPlugins());
-        app.add_plugins(engine::window::WindowPlugin{win});
-        app.add_plugins(render::RenderPlugin{});
-        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
+        if (!support::open_window(app, "ui toolkit test")) GTEST_SKIP() << "no GL context can be created here";
         app.add_plugins(engine::ui::UiPlugin{});
         app.insert_state(login::Screen::Playing);
         app.init_resource<assets::Cache>();
@@ -78,31 +70,10 @@ TEST_F(Drawn, FrameButtonAndTextStandWhereTheLayoutPutsThem) {
     render::Image im = shot();
     ASSERT_GT(im.width, 0u);
     (void)render::save_image(VORN_BINARY_DIR "/ui_painted_window.png", im.width, im.height, im.rgba);
-    const float sx = float(im.width) / 640, sy = float(im.height) / 480;
-    auto px = [&](float x, float y) {
-        const std::uint8_t* p = &im.rgba[(std::size_t(y * sy) * im.width + std::size_t(x * sx)) * 4];
-        return Rgb{p[0], p[1], p[2]};
-    };
-    // Which piece a pixel belongs to, by its hue: the pictures are solid red, green, blue, yellow
-    // and grey (the engine may map their bytes through a colour curve, never across hues).
-    auto hue = [](Rgb c) -> std::string {
-        auto on = [](int v) { return v > 40; };
-        auto off = [](int v) { return v < 8; };
-        if (off(c[0]) && off(c[1]) && off(c[2])) return "black";
-        if (on(c[0]) && off(c[1]) && off(c[2])) return "red";
-        if (off(c[0]) && on(c[1]) && off(c[2])) return "green";
-        if (off(c[0]) && off(c[1]) && on(c[2])) return "blue";
-        if (on(c[0]) && c[0] == c[1] && off(c[2])) return "yellow";
-        if (c[0] == c[1] && c[1] == c[2] && c[0] < 150) return "grey";
-        return "other";
-    };
-    auto bright = [&](float x0, float y0, float x1, float y1) {
-        int n = 0;
-        for (float y = y0; y < y1; y += 1 / sy)
-            for (float x = x0; x < x1; x += 1 / sx)
-                if (Rgb c = px(x, y); c[0] > 200 && c[1] > 200 && c[2] > 200) ++n;
-        return n;
-    };
+    const support::VirtualShot view{im};
+    auto px = [&](float x, float y) { return view.px(x, y); };
+    auto bright = [&](float x0, float y0, float x1, float y1) { return view.bright(x0, y0, x1, y1); };
+    using support::hue;
     EXPECT_EQ(hue(px(50, 200)), "black") << "outside the frame";
     EXPECT_EQ(hue(px(110, 60)), "red") << "top band";
     EXPECT_EQ(hue(px(105, 200)), "green") << "left side";
