@@ -121,7 +121,6 @@ void draw_input(ResMut<Chat> chat, std::optional<Res<ChatLog>> log, std::optiona
 
 }  // namespace chat
 
-#include <cstdlib>
 
 #include "hud/flags.hpp"
 #include "phone_app/phone_app.hpp"
@@ -131,7 +130,7 @@ namespace chat {
 
 void close_line(engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log,
                 std::optional<engine::ecs::ResMut<hud::Typing>> typing, engine::ecs::Local<PhoneKeys> kept) {
-    const bool phone = std::getenv("VORN_PHONE") != nullptr || hud::TOUCH;
+    const bool phone = hud::touch_build() || hud::TOUCH;
     const bool open = typing && typing->read().chat;
     const float system = safe::KEYBOARD.read();
     auto why = close_reason(*kept, phone, open, false, phone_app::KEYBOARD_UP, system);

@@ -89,7 +89,8 @@ void keep_hover(HoverButtons buttons, engine::ecs::Local<KeepHover> state) {
 void hover_trace(TracedButtons buttons,
                  std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
                  engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Local<HoverTrace> state) {
-    if (!env::present("VORN_HOVER_TRACE")) return;
+    if (!state->on) state->on = env::present("VORN_HOVER_TRACE");
+    if (!*state->on) return;
     const std::optional<glm::vec2> at = window ? pointer(**window) : std::nullopt;
     std::map<RectKey, std::uint32_t> rows;
     std::optional<std::uint32_t> under;

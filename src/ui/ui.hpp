@@ -78,6 +78,7 @@ struct HoverTrace {
     std::map<RectKey, std::uint32_t> rows;  // the row each button showed in the last run
     std::uint32_t on_button = 0, drawn_normal = 0, frames = 0;
     float last_summary = 0;
+    std::optional<bool> on;  // VORN_HOVER_TRACE is set; read on the first run
 };
 using TracedButtons = engine::ecs::Query<const Frames, const hud::Virt, const engine::ui::ImageNode>;
 // PostUpdate, with VORN_HOVER_TRACE set: logs buttons whose picture changed and, once a second,
