@@ -20,10 +20,7 @@ namespace {
 class Materials : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("VORN_DATA", (root / "Data").c_str(), 1);
-        setenv("VORN_OVERLAY", (root / "Overlay").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "user").c_str(), 1);
-        unsetenv("VORN_BUNDLE_DATA");
+        tf::use_folders(root.path());
         tf::write(data("Item/plain.OZJ"), tf::ozj(tf::Pic::solid(2, 2, 200, 100, 50)));
         tf::write(data("Item/cut.OZT"), tf::ozt(tf::Pic::solid(2, 2, 200, 100, 50, 128)));
         tf::write(data("Effect/spark01.OZJ"), tf::ozj(tf::Pic::solid(2, 2, 90, 90, 90)));

@@ -21,10 +21,7 @@ namespace {
 class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("VORN_DATA", (root / "Data").c_str(), 1);
-        setenv("VORN_OVERLAY", (root / "Overlay").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "user").c_str(), 1);
-        unsetenv("VORN_BUNDLE_DATA");
+        tf::use_folders(root.path());
         hook = engine::log::add_hook([this](engine::log::Level l, std::string_view s) {
             if (l <= engine::log::Level::info) lines.emplace_back(s);
         });

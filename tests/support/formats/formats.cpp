@@ -2,6 +2,7 @@
 // stb_image_write, compiled here with static linkage.
 #include "formats.hpp"
 
+#include <cstdlib>
 #include <atomic>
 #include <cstring>
 #include <fstream>
@@ -400,6 +401,13 @@ void write_terrain(const std::filesystem::path& folder, std::uint32_t world, boo
 }
 
 // [SECTION] Files
+
+void use_folders(const std::filesystem::path& root) {
+    setenv("VORN_DATA", (root / "Data").c_str(), 1);
+    setenv("VORN_OVERLAY", (root / "Overlay").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root / "user").c_str(), 1);
+    unsetenv("VORN_BUNDLE_DATA");
+}
 
 void write(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
     std::filesystem::create_directories(path.parent_path());

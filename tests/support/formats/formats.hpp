@@ -150,6 +150,9 @@ void write_terrain(const std::filesystem::path& folder, std::uint32_t world, boo
 // [SECTION] Files
 
 void write(const std::filesystem::path& path, std::span<const std::uint8_t> data);
+// Points the data, overlay and user folders at root/Data, root/Overlay and root/user, and
+// forgets any bundled data folder, so a test reads only what it wrote under `root`.
+void use_folders(const std::filesystem::path& root);
 
 using support::TempDir;  // temporary data folders for tests
 
