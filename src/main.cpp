@@ -27,6 +27,7 @@
 #include "pet/pet.hpp"
 #include "quality/quality.hpp"
 #include "safe/safe.hpp"
+#include "select_forest/select_forest.hpp"
 #include "startup/startup.hpp"
 #include "ui/ui.hpp"
 #include "update/hand_over.hpp"

@@ -16,7 +16,6 @@ namespace help { struct HelpPlugin {}; }                                      //
 namespace npc { struct NpcPlugin {}; }                                        // 23 NPC talk
 namespace chaos { struct ChaosPlugin {}; }                                    // 24 chaos machine
 namespace quest { struct QuestPlugin {}; }                                    // 25 quests
-namespace select_forest { struct SelectForestPlugin {}; }                     // 26 character-select backdrop
 namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
 namespace founder_pet { struct FounderPetPlugin {}; }                         // 32 drop-fetching pet

@@ -31,6 +31,7 @@ items.scroll_of_taunt_l = Scroll of Taunt ({l})
 login.a_character_in_a_guild = A character in a guild can't be deleted.
 login.account_names_are_4_to = Account names are 4 to 10 letters or digits.
 login.can_t_reach_the_server = Can't reach the server: it may be offline or restarting. Trying again...
+login.commoner = (Commoner)
 login.connecting = Connecting...
 login.enter_your_account_and_password = Enter your account and password.
 login.enter_your_email_like_name = Enter your email, like name@example.com.

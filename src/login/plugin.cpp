@@ -13,6 +13,7 @@
 #include "engine/time/time.hpp"
 #include "i18n/i18n.hpp"
 #include "login/account.hpp"
+#include "login/scene.hpp"
 #include "login/systems.hpp"
 #include "net/addr.hpp"
 #include "online/online.hpp"
@@ -74,6 +75,7 @@ void LoginPlugin::build(engine::app::App& app) {
     app.add_systems(Update, systems(registered, account_status, retry, updating_line));
     app.add_systems(OnEnter(Screen::Login), ask_world);
     app.add_systems(OnEnter(Screen::Playing), clear);
+    add_scenes(app);
 }
 
 // [SECTION] Screens' free functions

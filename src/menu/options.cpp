@@ -78,6 +78,7 @@ Menu Menu::load() {
     m.set_chat_layout(code);
     if (numbers.size() >= 15) m.big_windows = numbers[14] != 0 && hud::touch_build();
     m.read_volumes(text, env::present("VORN_SOUND"), env::present("VORN_USER") || env::present("VORN_OFFSCREEN"));
+    if (env::present("VORN_VANILLA")) m.enhanced_effects = false;
     if (handheld()) {
         m.fps = 30;
         m.scale = 75;

@@ -12,6 +12,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/app/app.hpp"
+#include "engine/app/state.hpp"
+#include "login/screen.hpp"
 #include "engine/base/env.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/camera.hpp"
@@ -197,7 +199,9 @@ void PlayerPlugin::build(engine::app::App& app) const {
     app.init_resource<ClickQueue>();
     app.add_systems(Startup, systems(setup_player).after(world::setup_world));
     app.add_systems(Update, systems(place_hero, marker).chain());
-    app.add_systems(PostUpdate, systems(follow).before(sets::TransformPropagate));
+    // The login and select screens place the camera themselves.
+    const auto screens = [] { return in_state(login::Screen::Login) || in_state(login::Screen::Select); };
+    app.add_systems(PostUpdate, systems(follow).before(sets::TransformPropagate).run_if(!screens()));
 }
 
 }  // namespace player

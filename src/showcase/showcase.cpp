@@ -10,4 +10,6 @@ bool start() {
     return !env::present("VORN_OFFSCREEN") || env::present("VORN_BOOT");
 }
 
+bool on() { return false; }
+
 }  // namespace showcase

@@ -8,6 +8,10 @@ namespace showcase {
 // VORN_BOOT is present (presence only, any value).
 bool start();
 
+// Whether the showcase mode runs; while it does, the login interface and ship scene wait. The
+// showcase scene itself is not built yet, so it never runs.
+bool on();
+
 // Resource of the running showcase (inserted by its plug-in once that exists).
 struct Showcase {
     bool running = false;  // from the showcase's start until it finishes
