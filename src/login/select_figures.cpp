@@ -160,7 +160,8 @@ void select_scene(Commands commands, assets::Loader loader, Res<world::Map> map,
     const Front& f = *front;
     std::vector<std::string> now;
     for (const net::CharInfo& c : f.chars) now.push_back(c.name);
-    if (!*names || **names != now) {
+    // Also after the figures went with the stage (back to the select screen with the same list).
+    if (!*names || **names != now || (old.empty() && !now.empty())) {
         *names = now;
         for (Entity e : old) commands.entity(e).despawn();
         for (std::size_t i = 0; i < f.chars.size() && i < MAX_FIGURES; ++i)

@@ -302,6 +302,22 @@ TEST_F(SelectScene, FiguresForOneToFiveCharacters) {
     EXPECT_TRUE(seen.contains("Hero2") && seen.contains("(Commoner)") && seen.contains("Dark Knight 10"));
 }
 
+TEST_F(SelectScene, FiguresComeBackWithTheSameListAfterLeaving) {
+    write_all();
+    go(Screen::Select);
+    list(2);
+    app.update();
+    ASSERT_EQ(figures().size(), 2u);
+    for (Screen away : {Screen::Login, Screen::Playing}) {
+        go(away);
+        EXPECT_TRUE(figures().empty());
+        go(Screen::Select);
+        app.update();
+        EXPECT_EQ(figures().size(), 2u) << "the same names, the figures built again";
+        EXPECT_EQ(with<login::Plate>().size(), 6u);
+    }
+}
+
 TEST_F(SelectScene, ThePickedCharacterIsLitBrighter) {
     write_all();
     go(Screen::Select);

@@ -2,6 +2,7 @@
 // the sound and scripted-run switches.
 #include <gtest/gtest.h>
 
+#include "engine/base/env.hpp"
 #include "menu/menu.hpp"
 
 namespace menu {
@@ -39,6 +40,18 @@ TEST(Volumes, FromTheFileAndTheSwitches) {
         EXPECT_EQ(m.music, c.music);
         EXPECT_EQ(m.area, c.area);
     }
+}
+
+TEST(EnhancedEffects, OnUnlessTheVanillaSwitchIsSet) {
+    env::Scoped folder("XDG_DATA_HOME", "/nonexistent/vorn-options-test");
+    env::Scoped data("VORN_DATA", "/nonexistent/vorn-options-test");
+    env::Scoped overlay("VORN_OVERLAY", "/nonexistent/vorn-options-test");
+    {
+        env::Scoped vanilla("VORN_VANILLA", std::nullopt);
+        EXPECT_TRUE(Menu::load().enhanced_effects);
+    }
+    env::Scoped vanilla("VORN_VANILLA", "");
+    EXPECT_FALSE(Menu::load().enhanced_effects) << "present, even empty, is enough";
 }
 
 }  // namespace

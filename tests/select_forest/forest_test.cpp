@@ -10,6 +10,7 @@
 #include "assets/plugin.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/state.hpp"
+#include "engine/render/components.hpp"
 #include "engine/render/plugin.hpp"
 #include "engine/render/transform.hpp"
 #include "login/screen.hpp"
@@ -201,6 +202,19 @@ TEST_F(Shimmer, ClearingPiecesCountAndMotesRideTheirRays) {
     EXPECT_EQ(drift[7]->from, starts[0].first) << "mote 7 rides ray 0 again";
     EXPECT_EQ(drift[23]->from, starts[2].first) << "mote 23 rides ray 2";
     EXPECT_FLOAT_EQ(starts[1].second->phase, 1.7f);
+
+    // The ground is a round pool of light: full within 0.3 of the middle, dark from 0.5 on.
+    const auto& ground = w.resource<assets::Meshes>().get(w.get<engine::render::Mesh3d>(w.children(stage)[0]).mesh);
+    ASSERT_EQ(ground.positions.size(), 8u * 8 * 6);
+    std::size_t lit = 0, dark = 0;
+    for (std::size_t v = 0; v < ground.uv0.size(); ++v) {
+        const float r = glm::length(ground.uv0[v] - glm::vec2(0.5f));
+        if (r > 0.3f && r < 0.5f) continue;
+        EXPECT_EQ(ground.colors[v].r, r <= 0.3f ? 1.0f : 0.0f) << r;
+        ++(r <= 0.3f ? lit : dark);
+    }
+    EXPECT_GT(lit, 0u);
+    EXPECT_GT(dark, 0u);
 }
 
 }  // namespace
