@@ -72,13 +72,18 @@ void select_scene(engine::ecs::Commands commands, assets::Loader loader, engine:
                   OldFigures old, Figures figures, PlateShows plates, std::optional<engine::ecs::Res<menu::Menu>> options,
                   engine::ecs::Res<Time> time, std::optional<engine::ecs::ResMut<select_forest::Dim>> dim);
 
+// What the glow remembers: whether it shows, and whether its missing picture was reported.
+struct AuroraState {
+    bool shown = false;
+    bool told = false;
+};
 using Auroras = engine::ecs::Query<const Aurora, engine::ecs::Mut<engine::render::Transform>,
                                    engine::ecs::Mut<engine::render::Visibility>>;
 // Update in Select: the two glow quads under the picked character.
 void aurora(engine::ecs::Commands commands, assets::Loader loader,
             engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<Stage>> stages, engine::ecs::Res<Front> front,
             std::optional<engine::ecs::Res<menu::Menu>> options, engine::ecs::Res<Time> time, Auroras auroras,
-            engine::ecs::Local<bool> shown);
+            engine::ecs::Local<AuroraState> state);
 
 // Startup: the face camera, inactive.
 void face_camera(engine::ecs::Commands commands);

@@ -194,11 +194,18 @@ void select_scene(Commands commands, assets::Loader loader, Res<world::Map> map,
 }
 
 void aurora(Commands commands, assets::Loader loader, Query<Entity, With<Stage>> stages, Res<Front> front,
-            std::optional<Res<menu::Menu>> options, Res<Time> time, Auroras auroras, Local<bool> shown) {
+            std::optional<Res<menu::Menu>> options, Res<Time> time, Auroras auroras, Local<AuroraState> state) {
     const auto stage = stages.single();
     if (!stage) return;
     if (auroras.empty()) {
-        const auto glow = loader.glow_material(vorn::data_dir() / "Skill" / "gmmzine.OZJ", assets::Sampling::LinearClamp);
+        const auto picture = vorn::data_dir() / "Skill" / "gmmzine.OZJ";
+        // Without its picture the glow would be a bare square: it is left out, said once.
+        if (!loader.effect_texture(picture, assets::Sampling::LinearClamp)) {
+            if (!state->told) engine::log::warn("login: Skill/gmmzine.OZJ is missing, no glow under the picked character");
+            state->told = true;
+            return;
+        }
+        const auto glow = loader.glow_material(picture, assets::Sampling::LinearClamp);
         const auto* source = loader.materials.try_get(glow);
         for (auto [size, spin] : {std::pair{180.0f, 1.0f}, std::pair{120.0f, -1.0f}}) {
             const auto own = source ? loader.materials.add(*source) : glow;
@@ -211,8 +218,8 @@ void aurora(Commands commands, assets::Loader loader, Query<Entity, With<Stage>>
     const Front& f = *front;
     const bool on = enhanced(options) && f.chosen && !f.create_open && !f.menu_open &&
                     f.deleting.kind == DeleteStep::Kind::None && f.picked < std::min<std::size_t>(f.chars.size(), MAX_FIGURES);
-    if (on != *shown) {
-        *shown = on;
+    if (on != state->shown) {
+        state->shown = on;
         engine::log::info("login: aurora {}", on ? "on" : "off");
     }
     const float m = float(time->elapsed_secs_f64() * 1000.0);

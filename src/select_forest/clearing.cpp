@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -16,6 +17,7 @@
 #include "assets/mesh.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/components.hpp"
+#include "engine/log/log.hpp"
 #include "engine/render/transform.hpp"
 #include "vorn/files.hpp"
 
@@ -29,6 +31,11 @@ using engine::render::Transform;
 using engine::render::Visibility;
 
 namespace {
+
+// The clearing's pictures in the data folder's "Logo" folder.
+constexpr const char* PICTURES[] = {"main_earth.OZJ", "main_wood1.OZJ", "main_wood2.OZJ", "main_wood3.ozt",
+                                    "main_wood4.ozt", "main_wood5.ozt", "main_wood6.ozt", "main_stone.OZJ",
+                                    "main_wood6.OZJ"};
 
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 
@@ -174,6 +181,13 @@ Counts spawn(Commands& commands, assets::Loader& loader, Entity stage) {
         commands.entity(e).insert(Mote{end, start, c - std::trunc(c), 4.0f * float(int((37 * i) % 11) - 5)});
         ++n.motes;
     }
+    // The pieces of missing pictures are drawn plain; one line names them all.
+    std::string missing;
+    for (const char* name : PICTURES)
+        if (!loader.load(vorn::data_dir() / "Logo" / name, false)) missing += missing.empty() ? name : std::string(", ") + name;
+    if (!loader.effect_texture(vorn::data_dir() / "Effect" / "Shiny01.OZJ", assets::Sampling::LinearClamp))
+        missing += missing.empty() ? "Effect/Shiny01.OZJ" : ", Effect/Shiny01.OZJ";
+    if (!missing.empty()) engine::log::warn("select_forest: pictures missing, drawn plain: {}", missing);
     return n;
 }
 

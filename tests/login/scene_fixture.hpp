@@ -84,6 +84,7 @@ protected:
         picture("Object1/ship.OZJ", 255, 0, 0);
         picture("Player/body.OZJ", 0, 255, 0);
         picture("Logo/face.OZJ", 0, 0, 255);
+        picture("Skill/gmmzine.OZJ", 60, 60, 30);
         tf::write(root.path() / "user" / "vorn-client" / "hd" / "Logo" / "kessa-letters.png",
                   tf::png(tf::Pic::solid(8, 4, 255, 255, 255, 255)));
     }

@@ -258,6 +258,7 @@ protected:
 };
 
 TEST_F(SelectScene, StageAndClearingComeAndGoWithTheScreen) {
+    write_all();
     support::LogCapture log;
     for (int round = 0; round < 2; ++round) {
         go(Screen::Select);
@@ -277,6 +278,18 @@ TEST_F(SelectScene, StageAndClearingComeAndGoWithTheScreen) {
     }
     EXPECT_EQ(log.count("login: select stage, camera 1619 ahead 466 up, slots 140 apart"), 2);
     EXPECT_EQ(log.count("select_forest: clearing, 12 trunks, 7 rays, 13 ferns, 3 branches, 8 bushes"), 2);
+    EXPECT_EQ(log.count("select_forest: pictures missing, drawn plain: main_earth.OZJ, main_wood1.OZJ"), 2)
+        << "one line per build names every missing picture";
+}
+
+TEST_F(SelectScene, GlowWithoutItsPictureIsLeftOutWithOneWarning) {
+    support::LogCapture log;
+    go(Screen::Select);
+    list(1);
+    front().chosen = true;
+    for (int i = 0; i < 3; ++i) app.update();
+    EXPECT_TRUE(with<login::Aurora>().empty());
+    EXPECT_EQ(log.count("login: Skill/gmmzine.OZJ is missing"), 1);
 }
 
 TEST_F(SelectScene, FiguresForOneToFiveCharacters) {
