@@ -49,6 +49,13 @@ eui::Node absolute() {
     return n;
 }
 
+// A node its owning system shows when it has something to show (bar tips, pets, ammunition).
+eui::Node until_shown() {
+    eui::Node n = absolute();
+    n.display = eui::Display::None;
+    return n;
+}
+
 eui::ImageNode image(ImageHandle h, std::optional<eui::Rect> area = std::nullopt) {
     eui::ImageNode i;
     i.image = h;
@@ -181,15 +188,15 @@ void tip_boxes(Commands& c) {
     const eui::Outline outline{eui::Val::px(1), eui::ZERO, rgb(0.5f, 0.45f, 0.35f)};
     eui::Node full;
     full.width = eui::Val::percent(100);
-    c.spawn(absolute(), Virt{0, 415, 120, 430}, OnBar{}, eui::BackgroundColor{rgb(0, 0, 0, 0.8f)}, outline,
+    c.spawn(until_shown(), Virt{0, 415, 120, 430}, OnBar{}, eui::BackgroundColor{rgb(0, 0, 0, 0.8f)}, outline,
             TipBox{}, windows::OnTop{}, HudPart{}, eui::GlobalZIndex{59}, Visibility::Hidden)
         .with_child(full, eui::Text{}, eui::TextFont{{}, 9, {}}, eui::TextColor{engine::render::WHITE});
-    c.spawn(absolute(), eui::BackgroundColor{rgb(0, 0, 0, 0.8f)}, outline, BuffTip{}, windows::OnTop{},
+    c.spawn(until_shown(), eui::BackgroundColor{rgb(0, 0, 0, 0.8f)}, outline, BuffTip{}, windows::OnTop{},
             eui::GlobalZIndex{59}, Visibility::Hidden);
 }
 
 void corner_lines(Commands& c, White& white) {
-    c.spawn(absolute(), ArrowLine{}, Virt{2, 26, 202, 39}, PinCorner{}, HudPart{}, eui::GlobalZIndex{3},
+    c.spawn(until_shown(), ArrowLine{}, Virt{2, 26, 202, 39}, PinCorner{}, HudPart{}, eui::GlobalZIndex{3},
             Visibility::Hidden)
         .with_child(eui::Node{}, eui::Text{}, eui::TextFont{{}, 10, {}}, eui::TextColor{rgb(1.0f, 0.627f, 0.0f)},
                     eui::BackgroundColor{rgb(0, 0, 0, 0.706f)});
@@ -198,17 +205,17 @@ void corner_lines(Commands& c, White& white) {
     for (std::uint8_t i = 0; i < 2; ++i) {
         eui::Node fill = absolute();
         fill.width = fill.height = eui::Val::percent(100);
-        c.spawn(absolute(), Virt{2, 40, 59, 63}, PetFrame{i}, FontScale{1.0f}, PinCorner{}, HudPart{},
-                eui::GlobalZIndex{3}, Visibility::Hidden)
-            .with_child(fill, eui::BackgroundColor{rgb(0, 0, 0, 0.5f)})
-            .with_child(fill, image(back))
-            .with_child(absolute(), eui::BackgroundColor{rgb(0.2f, 0.05f, 0.05f)}, PetTrack{})
-            .with_child(absolute(), image(bar), eui::BackgroundColor{}, PetBar{})
-            .with_child(absolute(), eui::Text{}, eui::TextFont{{}, 9, {}}, eui::TextColor{engine::render::WHITE});
+        auto pet = c.spawn(until_shown(), Virt{2, 40, 59, 63}, PetFrame{i}, FontScale{1.0f}, PinCorner{}, HudPart{},
+                           eui::GlobalZIndex{3}, Visibility::Hidden);
+        pet.with_child(fill, eui::BackgroundColor{rgb(0, 0, 0, 0.5f)});
+        pet.with_child(fill, image(back));
+        pet.with_child(absolute(), eui::BackgroundColor{rgb(0.2f, 0.05f, 0.05f)}, PetTrack{});
+        pet.with_child(absolute(), image(bar), eui::BackgroundColor{}, PetBar{});
+        pet.with_child(absolute(), eui::Text{}, eui::TextFont{{}, 9, {}}, eui::TextColor{engine::render::WHITE});
     }
-    c.spawn(absolute(), image(white.get()), eui::Interaction::None, Virt{61, 41.5f, 77, 61.5f}, RavenMode{},
+    c.spawn(until_shown(), image(white.get()), eui::Interaction::None, Virt{61, 41.5f, 77, 61.5f}, RavenMode{},
             PinCorner{}, HudPart{}, eui::GlobalZIndex{3}, Visibility::Hidden);
-    c.spawn(absolute(), Virt{61, 62, 181, 75}, RavenModeTip{}, PinCorner{}, HudPart{}, eui::GlobalZIndex{59},
+    c.spawn(until_shown(), Virt{61, 62, 181, 75}, RavenModeTip{}, PinCorner{}, HudPart{}, eui::GlobalZIndex{59},
             Visibility::Hidden)
         .with_child(eui::Node{}, eui::Text{}, eui::TextFont{{}, 10, {}}, eui::TextColor{rgb(0.863f, 0.863f, 0.863f)},
                     eui::BackgroundColor{rgb(0, 0, 0, 0.502f)});
@@ -234,11 +241,10 @@ void target_bar(Commands& c, engine::asset::Assets<eui::UiMaterial>& materials, 
     const Scheme& red = scheme(false);
     auto bar = c.spawn(row, Virt{0, 8, 640, 28}, TargetName{}, PinTop{}, HudPart{}, eui::GlobalZIndex{4},
                        Visibility::Hidden);
-    const Entity id = bar.id();
-    c.spawn(frame, BarPart{0}, eui::BackgroundColor{red.back},
-            eui::BorderColor{red.top, red.right_bottom, red.right_bottom, red.left}, ChildOf{id})
-        .with_child(fill, BarPart{1}, eui::MaterialNode{fills.red}, eui::ZIndex{0})
-        .with_child(eui::Node{}, BarPart{2}, eui::Text{}, eui::TextFont{{}, 10, {}}, eui::TextColor{red.text},
+    auto part = bar.with_child(frame, BarPart{0}, eui::BackgroundColor{red.back},
+                               eui::BorderColor{red.top, red.right_bottom, red.right_bottom, red.left});
+    part.with_child(fill, BarPart{1}, eui::MaterialNode{fills.red}, eui::ZIndex{0});
+    part.with_child(eui::Node{}, BarPart{2}, eui::Text{}, eui::TextFont{{}, 10, {}}, eui::TextColor{red.text},
                     eui::TextShadow{{1, 1}, rgb(0, 0, 0, 0.9f)}, eui::ZIndex{1});
 }
 
