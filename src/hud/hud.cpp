@@ -48,6 +48,7 @@ void HudPlugin::build(engine::app::App& app) const {
     if (!world.has_resource<Casting>()) app.init_resource<Casting>();
     if (!world.has_resource<Held>()) app.init_resource<Held>();
     if (!world.has_resource<Overhead>()) app.init_resource<Overhead>();
+    if (!world.has_resource<Summon>()) app.init_resource<Summon>();
     if (!world.has_resource<TargetFills>()) app.init_resource<TargetFills>();
     app.add_message<Struck>();
     app.add_message<Looted>();
@@ -80,10 +81,13 @@ void slide_bar(Res<engine::time::Time<>> time) {
     if (next != BAR_SLID) BAR_SLID = next;
 }
 
-void reset_game(ResMut<TargetHealth> health, ResMut<Casting> casting, ResMut<Held> held) {
+void reset_game(ResMut<TargetHealth> health, ResMut<Casting> casting, ResMut<Held> held, ResMut<Summon> summon,
+                Query<Entity, With<assets::AbilityLight>> lights, Commands commands) {
     health->life.clear();
     casting->until = 0;
     held->hits.clear();
+    summon->ids.clear();
+    for (Entity e : lights) commands.entity(e).despawn();
 }
 
 // The state already holds the new value while OnEnter and OnExit run.

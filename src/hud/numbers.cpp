@@ -72,7 +72,8 @@ void show(Pass& f, const HitFrame& hit) {
             else f.out.health->life[t] = hit.life;
         }
     }
-    // The hero's own summons show no number (their frames carry no summon list yet).
+    if (f.in.summon && std::find((*f.in.summon)->ids.begin(), (*f.in.summon)->ids.end(), t) != (*f.in.summon)->ids.end())
+        return;  // the hero's own summons show no number
     if (!entity || !f.in.sheets) return;
     const engine::render::GlobalTransform* g = f.in.placed.try_get(*entity);
     if (!g) return;

@@ -111,6 +111,11 @@ struct Casting {
     float until = 0;
 };
 
+// Resource: the hero's summoned creatures by object id (the summon frames fill it).
+struct Summon {
+    std::vector<std::uint16_t> ids;
+};
+
 // Resource: remembered life of objects in view, in 250ths.
 struct TargetHealth {
     std::unordered_map<std::uint16_t, std::uint8_t> life;

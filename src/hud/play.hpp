@@ -14,6 +14,7 @@
 #include <glm/vec2.hpp>
 
 #include "actors/actor.hpp"
+#include "assets/animated.hpp"
 #include "assets/loader.hpp"
 #include "chat/log.hpp"
 #include "combat/hovered.hpp"
@@ -97,7 +98,9 @@ void show_hud(engine::ecs::Res<engine::app::State<login::Screen>> state,
 
 // On leaving Playing: forgets target life, the hero's cast and held hits.
 void reset_game(engine::ecs::ResMut<TargetHealth> health, engine::ecs::ResMut<Casting> casting,
-                engine::ecs::ResMut<Held> held);
+                engine::ecs::ResMut<Held> held, engine::ecs::ResMut<Summon> summon,
+                engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<assets::AbilityLight>> lights,
+                engine::ecs::Commands commands);
 
 // [SECTION] Building the HUD
 
@@ -214,13 +217,14 @@ struct HitIn {
     std::optional<engine::ecs::Res<engine::time::Time<>>> time;
     engine::ecs::Query<engine::ecs::Entity, engine::ecs::Opt<const assets::Animated>, engine::ecs::With<player::Player>> hero;
     engine::ecs::Query<const engine::render::GlobalTransform> placed;
+    std::optional<engine::ecs::Res<Summon>> summon;
     static HitIn from_params(
         engine::ecs::MessageReader<online::NetEvent> events, std::optional<engine::ecs::Res<Sheets>> sheets,
         std::optional<engine::ecs::Res<actors::Actors>> actors, std::optional<engine::ecs::Res<effects::Inbound>> inbound,
         std::optional<engine::ecs::Res<engine::time::Time<>>> time,
         engine::ecs::Query<engine::ecs::Entity, engine::ecs::Opt<const assets::Animated>, engine::ecs::With<player::Player>> hero,
-        engine::ecs::Query<const engine::render::GlobalTransform> placed) {
-        return {events, sheets, actors, inbound, time, hero, placed};
+        engine::ecs::Query<const engine::render::GlobalTransform> placed, std::optional<engine::ecs::Res<Summon>> summon) {
+        return {events, sheets, actors, inbound, time, hero, placed, summon};
     }
 };
 struct HitOut {
