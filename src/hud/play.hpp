@@ -255,7 +255,8 @@ using OrbitCams = engine::ecs::Query<const engine::render::Camera, const engine:
                                      engine::ecs::Has<player::OrbitCam>>;
 
 using WorldTexts = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<WorldText>, engine::ecs::Mut<engine::ui::Node>,
-                                      const engine::ui::ComputedNode, engine::ecs::Opt<engine::ecs::Mut<engine::ui::TextFont>>,
+                                      engine::ecs::Opt<const engine::ui::ComputedNode>,
+                                      engine::ecs::Opt<engine::ecs::Mut<engine::ui::TextFont>>,
                                       engine::ecs::Opt<engine::ecs::Mut<engine::ui::TextColor>>>;
 
 // PostUpdate (HudLayout): places, sizes, fades and removes world texts.

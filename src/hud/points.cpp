@@ -102,7 +102,7 @@ void place_world_text(std::optional<Res<engine::time::Time<>>> time, OrbitCams c
                 continue;
             }
         }
-        const glm::vec2 size = computed.size;
+        const glm::vec2 size = computed ? computed->size : glm::vec2(0);  // laid out after its first frame
         const float left = std::trunc(screen->x + s * t.offset.x - size.x / 2);
         const float top = std::trunc(screen->y + s * t.offset.y - size.y / 2);
         show_at(node, left, top);

@@ -10,6 +10,8 @@
 #include "hud/play.hpp"
 #include "net/event.hpp"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace hud {
 namespace {
 
@@ -105,6 +107,75 @@ TEST_F(HudApp, LifeMemoryFromOtherHitsDeathsAndViews) {
     event(gone);
     app.update();
     EXPECT_TRUE(app.world().resource<TargetHealth>().life.empty());
+}
+
+}  // namespace
+}  // namespace hud
+
+namespace hud {
+namespace {
+
+// World texts over an orthographic camera looking down -z: world x, y map straight to the
+// 640 x 480 window.
+struct Texts : HudApp {
+    engine::ecs::Entity speaker;
+
+    void SetUp() override {
+        HudApp::SetUp();
+        auto& w = app.world();
+        engine::window::Window win;
+        win.resolution = engine::window::WindowResolution::logical(640, 480);
+        w.spawn(std::move(win), engine::window::PrimaryWindow{});
+        engine::render::Camera cam;
+        cam.computed_viewport_size = {640, 480};
+        cam.computed_projection = glm::ortho(-320.0f, 320.0f, -240.0f, 240.0f, -1000.0f, 1000.0f);
+        w.spawn(cam, engine::render::GlobalTransform{}, player::OrbitCam{});
+        speaker = w.spawn(engine::render::GlobalTransform{});
+    }
+    engine::ecs::Entity text(WorldText t) {
+        return app.world().spawn(t, engine::ui::Node{}, engine::ui::TextColor{}, engine::ui::TextFont{});
+    }
+    const engine::ui::Node& node(engine::ecs::Entity e) { return app.world().get<engine::ui::Node>(e); }
+};
+
+TEST_F(Texts, FollowTheirSpeakerAndStackOverIt) {
+    const auto low = text(WorldText::over(speaker, 0, {0, -12}, 10));
+    const auto high = text(WorldText::over(speaker, 50, {0, 0}, 10));
+    app.update();
+    EXPECT_NEAR(node(low).left.value, 320, 1.0);  // whole pixels
+    EXPECT_NEAR(node(low).top.value, 240 - 12, 1.0);
+    EXPECT_NEAR(app.world().resource<Overhead>().top.at(speaker), 240 - 50, 1.0) << "the higher text's top";
+    app.world().get_mut<engine::render::GlobalTransform>(speaker)->matrix =
+        glm::translate(glm::mat4(1), glm::vec3(100, 50, 0));
+    app.update();
+    EXPECT_NEAR(node(low).left.value, 420, 1.0);
+    EXPECT_NEAR(node(low).top.value, 190 - 12, 1.0);
+    EXPECT_EQ(app.world().get<engine::ui::TextFont>(low).font_size, 10) << "size times the layout scale 1";
+
+    // Off the viewport: hidden, not removed; back in view: shown again.
+    app.world().get_mut<engine::render::GlobalTransform>(speaker)->matrix =
+        glm::translate(glm::mat4(1), glm::vec3(900, 0, 0));
+    app.update();
+    EXPECT_EQ(node(low).display, engine::ui::Display::None);
+    app.world().get_mut<engine::render::GlobalTransform>(speaker)->matrix = glm::mat4(1);
+    app.update();
+    EXPECT_EQ(node(low).display, engine::ui::Display::Flex);
+
+    (void)app.world().despawn(speaker);
+    app.update();
+    EXPECT_FALSE(app.world().alive(low)) << "gone with its anchor";
+    EXPECT_FALSE(app.world().alive(high));
+}
+
+TEST_F(Texts, TimedTextsFadeAndGo) {
+    WorldText t;
+    t.anchor = WorldText::World{{0, 0, 0}};
+    t.life = 2.0f;
+    const auto e = text(t);
+    for (int i = 0; i < 10; ++i) app.update();  // 1.0 s of 100 ms frames
+    EXPECT_NEAR(app.world().get<engine::ui::TextColor>(e).color.a, 0.875f, 0.02f);
+    for (int i = 0; i < 10; ++i) app.update();
+    EXPECT_FALSE(app.world().alive(e));
 }
 
 }  // namespace
