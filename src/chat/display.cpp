@@ -398,32 +398,4 @@ void balloons(std::optional<Res<engine::time::Time<>>> clock, BalloonRoots roots
     }
 }
 
-void place_balloons(Cameras cameras, Followed followed, WorldTexts texts) {
-    const engine::render::Camera* cam = nullptr;
-    const engine::render::GlobalTransform* at = nullptr;
-    for (auto [c, g] : cameras)
-        if (c.is_active && (!cam || c.order > cam->order)) {
-            cam = &c;
-            at = &g;
-        }
-    if (!cam) return;
-    const glm::vec2 size = cam->logical_viewport_size();
-    const float scale = size.y / 480.0f;
-    for (auto [wt, node] : texts) {
-        const engine::render::GlobalTransform* g = followed.try_get(wt.follow);
-        if (!g) continue;
-        const glm::vec3 p = g->translation() + glm::vec3(0, 0, wt.height);
-        auto screen = engine::render::world_to_viewport(cam->computed_projection, at->matrix, size, p);
-        if (!screen) continue;
-        const Val left = Val::px(screen->x + wt.offset.x * scale);
-        const Val top = Val::px(screen->y + wt.offset.y * scale);
-        const Node& n = node.read();
-        if (n.position_type != engine::ui::PositionType::Absolute || n.left != left || n.top != top) {
-            node->position_type = engine::ui::PositionType::Absolute;
-            node->left = left;
-            node->top = top;
-        }
-    }
-}
-
 }  // namespace chat

@@ -133,10 +133,5 @@ using BalloonTexts = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Opt<co
 void balloons(std::optional<engine::ecs::Res<engine::time::Time<>>> clock, BalloonRoots roots, BalloonTexts texts,
               engine::ecs::Commands commands);
 
-// Puts every world text over its entity on screen (the first active camera's view).
-using Cameras = engine::ecs::Query<const engine::render::Camera, const engine::render::GlobalTransform>;
-using Followed = engine::ecs::Query<const engine::render::GlobalTransform>;
-using WorldTexts = engine::ecs::Query<const hud::WorldText, engine::ecs::Mut<engine::ui::Node>>;
-void place_balloons(Cameras cameras, Followed followed, WorldTexts texts);
 
 }  // namespace chat

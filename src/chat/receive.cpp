@@ -302,7 +302,7 @@ void spawn(Builder& b, Entity speaker, std::string_view name, std::string_view t
     root.align_items = engine::ui::AlignItems::Center;
     const float lift = -6.0f * static_cast<float>(rows.size() + tags.size() + 1);
     Balloon balloon{rows, speaker, tags.size(), gm};
-    auto r = b.commands.spawn(root, hud::WorldText{speaker, anchor, {0, lift}, WORLD_TEXT_EXTRA}, balloon);
+    auto r = b.commands.spawn(root, hud::WorldText::over(speaker, anchor, {0, lift}, WORLD_TEXT_EXTRA), balloon);
     if (!tags.empty()) engine::log::info("chat: {}'s balloon carries {}", name, text::debug(tags));
     const TextFont plain{{}, FONT_SIZE, {}};
     for (const std::string& t : tags)

@@ -7,7 +7,7 @@
 
 #include "engine/app/app.hpp"
 #include "engine/ui/fonts.hpp"
-#include "hud/stats.hpp"
+#include "hud/play.hpp"
 #include "online/online.hpp"
 #include "upright/upright.hpp"
 #include "vorn/files.hpp"
@@ -35,18 +35,35 @@ std::optional<Font> system_font(std::string_view name) {
 
 void HudPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
-    if (!app.world().has_resource<Typing>()) app.init_resource<Typing>();
-    if (!app.world().has_resource<BoldFont>()) app.init_resource<BoldFont>();
-    app.add_message<Looted>();
-    if (!app.world().has_resource<Stats>()) app.init_resource<Stats>();
-    app.add_message<online::NetEvent>();
-    app.add_systems(Update, keep_stats);
+    auto& world = app.world();
+    if (!world.has_resource<Stats>()) app.init_resource<Stats>();
+    if (!world.has_resource<BoldFont>()) app.init_resource<BoldFont>();
+    if (!world.has_resource<Sheets>()) app.init_resource<Sheets>();
     app.add_systems(Startup, fonts);
     app.add_systems(First, systems(slide_bar).after(sets::TimeUpdate));
     app.add_systems(OnEnter(login::Screen::Playing), note_world);
     app.add_systems(OnExit(login::Screen::Playing), note_world);
+    if (!world.has_resource<Typing>()) app.init_resource<Typing>();
+    if (!world.has_resource<TargetHealth>()) app.init_resource<TargetHealth>();
+    if (!world.has_resource<Casting>()) app.init_resource<Casting>();
+    if (!world.has_resource<Held>()) app.init_resource<Held>();
+    if (!world.has_resource<Overhead>()) app.init_resource<Overhead>();
+    if (!world.has_resource<Summon>()) app.init_resource<Summon>();
+    if (!world.has_resource<TargetFills>()) app.init_resource<TargetFills>();
+    app.add_message<Struck>();
+    app.add_message<Looted>();
+    app.add_message<online::NetEvent>();
+    app.add_message<world::MapSwitched>();
+    app.add_systems(Startup, setup_hud);
+    // The numbers first, then the HUD's visibility, then what reads both, on every screen.
+    app.add_systems(Update, chain(track_stats, show_hud));
+    app.add_systems(Update, systems(gauges, target_name).after(show_hud));
+    app.add_systems(Update, systems(health_memory).before(target_name));
+    app.add_systems(Update, exp_tenth_big);
+    app.add_systems(Update, systems(damage_numbers).after(show_hud).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(OnExit(login::Screen::Playing), chain(clear_points, reset_game));
     app.configure_sets(PostUpdate, set(HudLayout).before(sets::UiLayout));
-    app.add_systems(PostUpdate, systems(layout).in_set(HudLayout));
+    app.add_systems(PostUpdate, systems(layout, place_world_text, place_points).in_set(HudLayout));
 }
 
 // [SECTION] Systems
@@ -62,6 +79,15 @@ void slide_bar(Res<engine::time::Time<>> time) {
     bool down = BAR_DOWN || upright::clean();
     float next = down ? std::min(BAR_SLID + step, 1.0f) : std::max(BAR_SLID - step, 0.0f);
     if (next != BAR_SLID) BAR_SLID = next;
+}
+
+void reset_game(ResMut<TargetHealth> health, ResMut<Casting> casting, ResMut<Held> held, ResMut<Summon> summon,
+                Query<Entity, With<assets::AbilityLight>> lights, Commands commands) {
+    health->life.clear();
+    casting->until = 0;
+    held->hits.clear();
+    summon->ids.clear();
+    for (Entity e : lights) commands.entity(e).despawn();
 }
 
 // The state already holds the new value while OnEnter and OnExit run.

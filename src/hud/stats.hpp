@@ -1,24 +1,29 @@
 // The hero's numbers as the HUD keeps them from the server; all zero and no name until known.
-// Read by the inventory's potion rules, the pet window and the game windows.
+// Read by the inventory's potion rules, the pet window, the game windows and the HUD itself.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace hud {
 
 // Resource.
 struct Stats {
+    enum : std::size_t { STRENGTH, AGILITY, VITALITY, ENERGY, COMMAND };
     std::string name;
     std::uint64_t experience = 0;
     std::uint32_t class_ = 0;  // 1 Zori Vazara .. 5 Dark Lord; 0 unknown
     std::uint32_t life = 0, max_life = 0, mana = 0, max_mana = 0;
     std::uint32_t zen = 0;
+    std::uint16_t attack_speed = 0, magic_speed = 0;
     std::uint32_t ag = 0, max_ag = 0;
     std::uint32_t sd = 0, max_sd = 0;
-    std::uint16_t attack_speed = 0, magic_speed = 0;
     std::uint16_t level = 0;
-    std::uint16_t strength = 0, agility = 0, vitality = 0, energy = 0, command = 0, points = 0;
+    std::array<std::uint16_t, 5> stats{};  // by the indices above
+    std::uint16_t points = 0;               // unspent level-up points
 };
 
 }  // namespace hud
@@ -26,21 +31,16 @@ struct Stats {
 namespace net {
 struct Event;
 }
-namespace online {
-struct NetEvent;
-}
-namespace engine::ecs {
-template <class T> class MessageReader;
-template <class T> class ResMut;
-}  // namespace engine::ecs
 
 namespace hud {
 
-// Takes the hero's numbers that one server event carries (life, mana, their maxima, level,
-// experience, zen, name and class on entering the world); other events change nothing.
+// Takes the hero's numbers that one typed server event carries (life, mana, their maxima,
+// speeds, AG, level, points, base stats, experience, zen, name and class on entering the
+// world); other events change nothing.
 void note(Stats& stats, const net::Event& event);
 
-// Update: keeps Stats from the frame's server events.
-void keep_stats(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::ResMut<Stats> stats);
+// The shield and base-stat rules read from whole frames (C1/C3 F3 03, 04, 05, 32; 26 FE/FF;
+// a shield hit on the hero, C1 11). Returns whether `sd` or `max_sd` changed.
+bool note_frame(Stats& stats, std::span<const std::uint8_t> frame);
 
 }  // namespace hud

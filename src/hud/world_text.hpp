@@ -1,18 +1,55 @@
-// hud::WorldText: a UI node that floats over a world entity (speech balloons, world texts).
-// The HUD places such nodes every frame.
+// hud::WorldText: a UI text node that belongs to a place in the world (name tags, speech
+// balloons, drop labels). hud::place_world_text moves, sizes, fades and removes such nodes
+// every frame; hud::Overhead tells other overlays the topmost line over each entity.
 #pragma once
 
+#include <optional>
+#include <unordered_map>
+#include <variant>
+
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/ecs/entity.hpp"
 
 namespace hud {
 
 struct WorldText {
-    engine::ecs::Entity follow;  // the entity to float over
-    float height = 0;            // anchor height above it
-    glm::vec2 offset{0, 0};      // virtual pixels
-    float extra = 0;             // a further value the HUD reads
+    // The entity's world position raised by `height` world units; gone with the entity.
+    struct Entity {
+        engine::ecs::Entity entity;
+        float height = 0;
+    };
+    // A fixed world point.
+    struct World {
+        glm::vec3 at{0};
+    };
+    // A fixed window point in logical pixels (not projected).
+    struct Screen {
+        glm::vec2 at{0};
+    };
+
+    std::optional<float> life;  // seconds to live; none: until its owner removes it
+    std::variant<Entity, World, Screen> anchor = Screen{};
+    glm::vec2 offset{0, 0};  // of the text's centre, virtual pixels
+    float size = 10;         // font size, virtual pixels
+    float rise = 0;          // world units per second an anchored position moves up
+    float age = 0;           // seconds since it appeared
+
+    // A text over an entity, staying until its owner removes it.
+    static WorldText over(engine::ecs::Entity e, float height, glm::vec2 offset, float size) {
+        WorldText t;
+        t.anchor = Entity{e, height};
+        t.offset = offset;
+        t.size = size;
+        return t;
+    }
+};
+
+// Resource: the smallest top edge (logical pixels) of the world texts over each entity this
+// frame; rebuilt every frame.
+struct Overhead {
+    std::unordered_map<engine::ecs::Entity, float> top;
 };
 
 }  // namespace hud

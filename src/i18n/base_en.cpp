@@ -15,6 +15,21 @@ chatwin.name_picked_up_item = {name} picked up {item}.
 chatwin.to_p = To {p}
 chatwin.you = You
 
+# hud
+hud.you_have_entered_name = You have entered {name}.
+hud.disconnected_from_the_server_s = Disconnected from the server: {s}
+hud.welcome_to_vorn_name = Welcome to Vorn, {name}!
+hud.v_items_c_stats_add = V: items, C: stats, add points in the character window.
+hud.1_0_pick_a_skill = 1-0: pick a skill.
+hud.you_died = You died.
+hud.vorn_item_shop_x = Vorn Item Shop (X)
+hud.character_c = Character (C)
+hud.inventory_i_v = Inventory (I, V)
+hud.friend_f = Friend (F)
+hud.menu_u = Menu (U)
+hud.name_lv_lv = {name} · Lv {lv}
+hud.lv_lv = " Lv {lv}"
+
 # items
 items.vazav = Vazav
 items.stat_reset = Stat Reset

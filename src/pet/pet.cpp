@@ -153,7 +153,7 @@ std::optional<Shown> shown(const Pets& pets, const hud::Stats& stats, const inve
     Shown s;
     s.info = *pets.pets[t];
     if (pets.seen[t]) s.info.life = pets.seen[t]->durability;
-    const std::uint32_t p = s.info.level, k = stats.command, y = stats.strength;
+    const std::uint32_t p = s.info.level, k = stats.stats[hud::Stats::COMMAND], y = stats.stats[hud::Stats::STRENGTH];
     if (t == 0) {
         const std::uint32_t q = y / 10 + k / 10 + 5 * p, n = horse_skill;
         s.min = q + n;

@@ -123,9 +123,10 @@ TEST_F(Balloons, TheHerosLinesStackAndLongLinesSplit) {
     EXPECT_EQ(said_rows, 2u) << "the old balloon's nodes went with it";
     const auto texts = all<hud::WorldText>();
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].second.follow, hero);
+    const auto anchor = std::get<hud::WorldText::Entity>(texts[0].second.anchor);
+    EXPECT_EQ(anchor.entity, hero);
     EXPECT_EQ(texts[0].second.offset.y, -18.0f);
-    EXPECT_EQ(texts[0].second.height, chat::ANCHOR_HEIGHT);
+    EXPECT_EQ(anchor.height, chat::ANCHOR_HEIGHT);
 }
 
 TEST_F(Balloons, ObjectsAndNpcsSpeak) {
@@ -134,7 +135,7 @@ TEST_F(Balloons, ObjectsAndNpcsSpeak) {
     app.update();
     chat::Balloon b = only(npc);
     EXPECT_EQ(b.rows[0].text, "Halt!");
-    EXPECT_EQ(all<hud::WorldText>()[0].second.height, 180.0f);
+    EXPECT_EQ(std::get<hud::WorldText::Entity>(all<hud::WorldText>()[0].second.anchor).height, 180.0f);
 
     // The same NPC line every frame does not rebuild the balloon.
     std::vector<Entity> roots;

@@ -103,7 +103,7 @@ TEST(BalloonLife, RowsFadeGoAndTheBalloonSinks) {
     auto& w = app.world();
     const Entity speaker = w.spawn();
     chat::Balloon b{{{"first", 3.0f}, {"second", 5.0f}}, speaker, 0, false};
-    const Entity root = w.spawn(b, hud::WorldText{speaker, 180, {0, -18}, 10});
+    const Entity root = w.spawn(b, hud::WorldText::over(speaker, 180, {0, -18}, 10));
     const Entity r1 = w.spawn(engine::ui::TextColor{}, engine::ui::TextFont{}, chat::BalloonRow{3.0f}, ChildOf{root});
     const Entity r2 = w.spawn(engine::ui::TextColor{}, engine::ui::TextFont{}, chat::BalloonRow{5.0f}, ChildOf{root});
     auto step_to = [&](float secs) {
@@ -128,31 +128,6 @@ TEST(BalloonLife, RowsFadeGoAndTheBalloonSinks) {
 
 }  // namespace
 
-namespace {
-
-TEST(BalloonLife, FollowsItsSpeakerOnScreen) {
-    engine::App app;
-    app.add_systems(engine::app::Update, chat::place_balloons);
-    auto& w = app.world();
-    engine::render::Camera cam;
-    cam.computed_viewport_size = {640, 480};
-    cam.computed_projection = glm::ortho(-320.0f, 320.0f, -240.0f, 240.0f, -1000.0f, 1000.0f);
-    w.spawn(cam, engine::render::GlobalTransform{});
-    const Entity speaker = w.spawn(engine::render::GlobalTransform{glm::translate(glm::mat4(1), glm::vec3(0, 0, 0))});
-    const Entity balloon = w.spawn(hud::WorldText{speaker, 0, {0, -12}, 10}, engine::ui::Node{});
-    app.update();
-    const engine::ui::Node first = w.get<engine::ui::Node>(balloon);
-    EXPECT_EQ(first.position_type, engine::ui::PositionType::Absolute);
-    EXPECT_NEAR(first.left.value, 320, 0.01);
-    EXPECT_NEAR(first.top.value, 240 - 12, 0.01);
-    // The speaker walks right and up: the balloon goes with it.
-    w.get_mut<engine::render::GlobalTransform>(speaker)->matrix = glm::translate(glm::mat4(1), glm::vec3(100, 50, 0));
-    app.update();
-    EXPECT_NEAR(w.get<engine::ui::Node>(balloon).left.value, 420, 0.01);
-    EXPECT_NEAR(w.get<engine::ui::Node>(balloon).top.value, 190 - 12, 0.01);
-}
-
-}  // namespace
 
 #include "chat/line_draw.hpp"
 

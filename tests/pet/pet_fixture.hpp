@@ -81,8 +81,8 @@ protected:
     }
     void stats(std::uint16_t command, std::uint16_t strength) {
         auto& s = w().resource<hud::Stats>();
-        s.command = command;
-        s.strength = strength;
+        s.stats[hud::Stats::COMMAND] = command;
+        s.stats[hud::Stats::STRENGTH] = strength;
     }
     void feed(const Bytes& frame) { w().write_message(online::NetEvent{net::Event{net::Event::Raw{frame}}}); }
 };

@@ -109,8 +109,8 @@ TEST(Requests, AsItemsComeAndGo) {
 TEST(Window, FiguresFromPetStateFrame) {
     pet::Pets p;
     hud::Stats s;
-    s.command = 100;
-    s.strength = 50;
+    s.stats[hud::Stats::COMMAND] = 100;
+    s.stats[hud::Stats::STRENGTH] = 50;
     inventory::Inventory inv;
     pet::read(p, info_frame(1, 0, 8, 10, 1234, 200));
     // Revi Raraz level 10: Q = 5 + 10 + 50 = 65, N = 40

@@ -23,6 +23,7 @@
 #include "engine/ui/plugin.hpp"
 #include "engine/window/window.hpp"
 #include "hud/hud.hpp"
+#include "hud/parts.hpp"
 #include "login/screen.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/temp_dir.hpp"
@@ -107,6 +108,16 @@ protected:
         win.resolution = engine::window::WindowResolution::logical(640, 480);
         window = w().spawn(std::move(win), engine::window::PrimaryWindow{});
         camera = w().spawn(engine::render::Camera{}, engine::render::Transform{}, engine::render::GlobalTransform{});
+        // The playing HUD's own nodes would crowd the counts of the windows' nodes: gone once built.
+        app.add_systems(engine::app::PostStartup, [](engine::ecs::World& world) {
+            std::vector<engine::ecs::Entity> hud_nodes;
+            for (auto [e, part, tip, number] :
+                 world.query<engine::ecs::Entity, engine::ecs::Has<hud::HudPart>, engine::ecs::Has<hud::BuffTip>,
+                             engine::ecs::Has<hud::BarNumber>>())
+                if (part || tip || number) hud_nodes.push_back(e);
+            for (engine::ecs::Entity e : hud_nodes)
+                if (world.alive(e)) (void)world.despawn(e);
+        });
     }
     void TearDown() override {
         data_env.reset();

@@ -1,0 +1,229 @@
+// hud::damage_numbers: the server's hit frames become numbers flying up from the struck
+// object, held back while the hero's own swing is early or a spell is still flying to the
+// target, so the number shows when the blow visibly lands. hud::number: bar digit rows.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/base/bytes.hpp"
+#include "engine/log/log.hpp"
+#include "hud/play.hpp"
+#include "seasons/seasons.hpp"
+
+namespace hud {
+
+using namespace engine::ecs;
+namespace eui = engine::ui;
+
+namespace {
+
+constexpr std::uint16_t HERO_ID = 512;
+constexpr float HOLD_SECS = 2.0f;
+constexpr float STREAK_SECS = 1.0f;
+constexpr std::uint8_t SHIELD_SEASON = 11;
+// Actions during which a swing never holds a hit back.
+constexpr std::array<std::size_t, 6> FREE_ACTIONS{106, 107, 108, 109, 230, 231};
+
+struct Colour {
+    float r, g, b;
+};
+// Colours of damage kinds 1 to 6; kind 0 depends on the target, 7 to 15 are white.
+constexpr std::array<Colour, 6> KIND_COLOURS{{{0.0f, 1.0f, 1.0f},
+                                              {0.0f, 1.0f, 0.6f},
+                                              {0.0f, 0.6f, 1.0f},
+                                              {1.0f, 0.0f, 1.0f},
+                                              {0.0f, 1.0f, 0.0f},
+                                              {0.7f, 0.4f, 1.0f}}};
+constexpr std::array<float, 6> KIND_SIZES{50, 50, 50, 15, 15, 15};
+
+// The hero is early in a swing whose number should wait for the blow.
+bool swinging(const HitIn& in) {
+    for (auto [e, anim] : in.hero) {
+        if (!anim) return false;
+        if (anim->looping || anim->finished() || anim->frame >= 5.0f) return false;
+        return std::find(FREE_ACTIONS.begin(), FREE_ACTIONS.end(), anim->action) == FREE_ACTIONS.end();
+    }
+    return false;
+}
+
+std::pair<std::size_t, float> hero_pose(const HitIn& in) {
+    for (auto [e, anim] : in.hero)
+        if (anim) return {anim->action, anim->frame};
+    return {0, 0};
+}
+
+struct Pass {
+    const HitIn& in;
+    HitOut& out;
+    Hits& memory;
+    float now;
+};
+
+void show(Pass& f, const HitFrame& hit) {
+    const std::uint16_t t = hit.target;
+    f.out.struck.write(Struck{t != HERO_ID, t, hit.damage + hit.sd});
+    std::optional<Entity> entity;
+    if (t == HERO_ID) {
+        for (auto [e, anim] : f.in.hero) entity = e;
+    } else if (f.in.actors) {
+        entity = (*f.in.actors)->try_get(t);
+        if (entity) {
+            if (hit.life == 255) f.out.health->life.erase(t);
+            else f.out.health->life[t] = hit.life;
+        }
+    }
+    if (f.in.summon && std::find((*f.in.summon)->ids.begin(), (*f.in.summon)->ids.end(), t) != (*f.in.summon)->ids.end())
+        return;  // the hero's own summons show no number
+    if (!entity || !f.in.sheets) return;
+    const engine::render::GlobalTransform* g = f.in.placed.try_get(*entity);
+    if (!g) return;
+
+    std::uint32_t k = 0;
+    if (hit.flags & 0x30) {
+        auto [it, fresh] = f.memory.streaks.try_emplace(t, 0u, f.now);
+        if (f.now - it->second.second > STREAK_SECS) it->second.first = 0;
+        k = it->second.first;
+        engine::log::info("hud: streak hit {} on {}", k, t);
+        it->second = {(hit.flags & 0x20) ? 0u : k + 1, f.now};
+    }
+    glm::vec3 base = g->translation();
+    base.y -= 20.0f * float(k);
+    if (k % 2 == 1) base.z += 40;
+
+    const Look look = hit_look(hit);
+    const std::vector<Layer> layers = hit_layers(hit);
+    engine::log::info("hud: {} points for hit {}", layers.size(), t);
+    for (const Layer& l : layers) {
+        const glm::vec3 c = glm::max(look.colour - glm::vec3(l.darken), glm::vec3(0));
+        spawn_point(f.out.commands, **f.in.sheets, {base.x, base.y + 140 + l.rise, base.z}, hit.damage != 0,
+                    hit.damage, c, look.size + l.grow);
+    }
+    if (hit.sd != 0 && seasons::on(SHIELD_SEASON))
+        spawn_point(f.out.commands, **f.in.sheets, {base.x, base.y + 165, base.z}, true, hit.sd, {0.8f, 1.0f, 0.0f}, 15);
+    const char* more = (hit.flags & 0x40) ? ", double" : (hit.flags & 0x80) ? ", triple" : "";
+    engine::log::info("hud: hit {} for {} (kind {}){}", t, hit.damage, hit.kind(), more);
+}
+
+}  // namespace
+
+// [SECTION] Rules
+
+std::optional<HitFrame> HitFrame::read(std::span<const std::uint8_t> f) {
+    if (f.size() < 16 || f[0] != 0xC1 || f[2] != 0x11) return std::nullopt;
+    HitFrame h;
+    h.flags = f[3];
+    h.target = std::uint16_t(bytes::le<std::uint16_t>(f, 4).value_or(0) & 0x7FFF);
+    h.life = f[6];
+    h.damage = bytes::le<std::uint32_t>(f, 8).value_or(0);
+    h.sd = bytes::le<std::uint32_t>(f, 12).value_or(0);
+    return h;
+}
+
+Look hit_look(const HitFrame& hit) {
+    const bool hero = hit.target == HERO_ID;
+    if (hit.damage == 0) return {hero ? glm::vec3(1) : glm::vec3(0.5f), 15};
+    const std::uint8_t kind = hit.kind();
+    if (hit.flags & 0x80) {  // a triple hit is large whatever its kind
+        Look l = hit_look(HitFrame{std::uint8_t(hit.flags & 0x7F), hit.target, hit.life, hit.damage, hit.sd});
+        l.size = 50;
+        return l;
+    }
+    if (kind == 0) return {hero ? glm::vec3(1, 0, 0) : glm::vec3(1, 0.6f, 0), 15};
+    if (kind <= 6) {
+        const Colour c = KIND_COLOURS[kind - 1];
+        return {{c.r, c.g, c.b}, KIND_SIZES[kind - 1]};
+    }
+    return {glm::vec3(1), 15};
+}
+
+std::vector<Layer> hit_layers(const HitFrame& hit) {
+    if (hit.damage != 0 && (hit.flags & 0x80)) return {{0.4f, 0, 0}, {0.2f, 10, 5}, {0, 20, 10}, {0, 0, 0}};
+    if (hit.damage != 0 && (hit.flags & 0x40)) return {{0.4f, 0, 0}, {0.2f, 10, 5}, {0, 0, 0}};
+    return {{0, 0, 0}};
+}
+
+// [SECTION] Bar digits
+
+std::vector<Entity> number(Commands& commands, const Sheets& sheets, std::uint32_t value, float centre_x, float top_y) {
+    const std::string digits = std::to_string(value);
+    std::vector<Entity> out;
+    float x = centre_x - 4.2f * float(digits.size());
+    for (char ch : digits) {
+        const float d = float(ch - '0');
+        eui::Node n;
+        n.position_type = eui::PositionType::Absolute;
+        eui::ImageNode img;
+        img.image = sheets.sheet[Sheets::DIGITS];
+        img.rect = eui::Rect{{36 * d, 0}, {36 * d + 36, 42}};
+        img.image_mode = eui::NodeImageMode::stretch();
+        out.push_back(commands.spawn(n, img, Virt{x, top_y, x + 8.4f, top_y + 11.2f}).id());
+        x += 8.4f;
+    }
+    return out;
+}
+
+// [SECTION] System
+
+void damage_numbers(HitIn in, HitOut out, Local<Hits> memory) {
+    const float now = in.time ? (*in.time)->elapsed_secs() : 0.0f;
+    static const effects::Inbound NONE;
+    const effects::Inbound& inbound = in.inbound ? **in.inbound : NONE;
+    if (inbound.ours) out.casting->until = 0;
+    const bool busy = swinging(in) || inbound.ours || now < out.casting->until;
+
+    std::vector<std::uint16_t> landed;
+    for (const auto& [t, n] : memory->counts) {
+        auto it = inbound.counts.find(t);
+        if (it == inbound.counts.end() || it->second < n) landed.push_back(t);
+    }
+    memory->counts = inbound.counts;
+    auto land = [&](std::uint16_t t) {
+        auto it = std::find(landed.begin(), landed.end(), t);
+        if (it == landed.end()) return false;
+        landed.erase(it);
+        return true;
+    };
+
+    std::vector<HitFrame> queue;
+    const auto [action, frame] = hero_pose(in);
+    std::vector<Held::Hit> kept;
+    for (Held::Hit& h : out.held->hits) {
+        h.ready = h.ready || !busy || inbound.stamp > h.stamp;
+        const float waited = now - h.since;
+        bool release;
+        if (inbound.counts.contains(h.target)) {
+            release = (h.ready && land(h.target)) || waited > HOLD_SECS;
+        } else if (h.target != HERO_ID && busy) {
+            release = (h.ready && land(h.target)) || inbound.stamp > h.stamp || waited > HOLD_SECS;
+        } else {
+            land(h.target);
+            release = true;
+        }
+        if (!release) {
+            kept.push_back(std::move(h));
+            continue;
+        }
+        engine::log::info("hud: held hit {} shown after {:.2f}s (action {} frame {:.1f})", h.target, waited, action,
+                          frame);
+        if (auto hit = HitFrame::read(h.frame)) queue.push_back(*hit);
+    }
+    out.held->hits = std::move(kept);
+
+    for (const online::NetEvent& e : in.events.read()) {
+        const auto* raw = std::get_if<net::Event::Raw>(&e.event);
+        if (!raw) continue;
+        std::optional<HitFrame> hit = HitFrame::read(raw->frame);
+        if (!hit) continue;
+        if (inbound.counts.contains(hit->target) || (hit->target != HERO_ID && busy)) {
+            out.held->hits.push_back({hit->target, raw->frame, now, !busy, inbound.stamp});
+            engine::log::info("hud: hit {} held for the spell", hit->target);
+        } else {
+            queue.push_back(*hit);
+        }
+    }
+
+    Pass f{in, out, *memory, now};
+    for (const HitFrame& hit : queue) show(f, hit);
+}
+
+}  // namespace hud

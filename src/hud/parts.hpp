@@ -1,0 +1,148 @@
+// The HUD's own nodes and records: the markers hud::setup_hud puts on the nodes it builds, the
+// picture sheets, the bar numbers, and the per-game state of hits, target life and damage
+// points. The systems that use them are declared in hud/play.hpp.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/asset/handle.hpp"
+#include "engine/ecs/entity.hpp"
+
+namespace engine::render {
+struct Image;
+}
+namespace engine::ui {
+struct UiMaterial;
+}
+
+namespace hud {
+
+// [SECTION] Pictures
+
+// Resource: the shared HUD picture sheets, in this order: damage digits and the miss mark,
+// bar digits, buff icons (two sheets), life orb normal and poisoned.
+struct Sheets {
+    enum : std::size_t { DAMAGE, DIGITS, ICONS, ICONS2, LIFE, POISONED, COUNT };
+    std::array<engine::asset::Handle<engine::render::Image>, COUNT> sheet{};
+};
+
+inline constexpr std::array<const char*, Sheets::COUNT> SHEET_FILES{
+    "FontTest.OZT",          "newui_number1.OZT",    "newui_statusicon.OZJ",
+    "newui_statusicon2.OZJ", "newui_menu_red.OZJ",   "newui_menu_green.OZJ"};
+
+// [SECTION] Markers
+
+// What the bar tip under the pointer shows.
+struct Tip {
+    enum class Kind : std::uint8_t { Life, Mana, Ag, Sd, Experience, Text };
+    Kind kind = Kind::Text;
+    std::string label;  // Text only
+};
+struct ExpGlow {};
+struct ExpTenthBig {};
+struct BarButton {
+    enum class Kind : std::uint8_t { Shop, Character, Inventory, Friend, Window };
+    Kind kind = Kind::Shop;
+};
+struct Readout {};
+struct TipBox {};
+struct BuffTip {};
+struct ArrowLine {};
+struct PetFrame {
+    std::uint8_t index = 0;
+};
+struct PetTrack {};
+struct PetBar {};
+struct RavenMode {};
+struct RavenModeTip {};
+struct TargetName {};
+// Resource: the two gradients of the target bar's life fill.
+struct TargetFills {
+    engine::asset::Handle<engine::ui::UiMaterial> red, blue;
+};
+
+// A part of the target bar: 0 the frame, 1 the life fill, 2 the text.
+struct BarPart {
+    std::uint8_t kind = 0;
+};
+
+// A number drawn on the bar with digit pictures; its digit nodes are owned here.
+struct BarNumber {
+    enum class Kind : std::uint8_t { Life, Mana, Ag, Sd, ExpTenth, Potion };
+    Kind kind = Kind::Life;
+    std::uint8_t slot = 0;  // Potion: the quick-potion key 0-3
+    std::vector<engine::ecs::Entity> digits;
+    bool shown = false;
+    std::uint32_t value = 0;
+    glm::vec2 at{0, 0};  // centre x and top y, virtual pixels
+};
+
+// [SECTION] Hits and target life
+
+// Message: a hit the HUD showed.
+struct Struck {
+    bool other = false;  // not the hero
+    std::uint16_t target = 0;
+    std::uint32_t damage = 0;  // damage plus shield damage
+};
+
+// Resource: hits held back until the blow or the spell visibly lands.
+struct Held {
+    struct Hit {
+        std::uint16_t target = 0;
+        std::vector<std::uint8_t> frame;
+        float since = 0;  // engine seconds when held
+        bool ready = false;
+        std::uint32_t stamp = 0;
+    };
+    std::vector<Hit> hits;
+};
+
+// Resource: engine time until which the hero's own cast counts as running.
+struct Casting {
+    float until = 0;
+};
+
+// Resource: the hero's summoned creatures by object id (the summon frames fill it).
+struct Summon {
+    std::vector<std::uint16_t> ids;
+};
+
+// Resource: remembered life of objects in view, in 250ths.
+struct TargetHealth {
+    std::unordered_map<std::uint16_t, std::uint8_t> life;
+};
+
+// Drop ids the player asked to pick up, appended by hud::asked_pickup from any system and
+// drained each frame by hud::track_stats.
+struct Asked {
+    std::mutex lock;
+    std::vector<std::uint16_t> ids;
+};
+inline Asked ASKED;
+
+// Records that the hero asked the server for the drop `id` (fighting, the helper, the pet).
+void asked_pickup(std::uint16_t id);
+
+// [SECTION] Damage points
+
+// A number (or the miss mark) flying up from a struck object; its pictures are UI nodes.
+struct Point {
+    std::vector<engine::ecs::Entity> parts;
+    bool is_number = true;
+    glm::vec3 at{0};
+    std::uint32_t number = 0;
+    glm::vec3 color{1};
+    float size = 15;
+    float age = 0;
+};
+
+}  // namespace hud

@@ -1,0 +1,191 @@
+// The target bar at the top: the name, level and remembered life of the actor under the
+// pointer or the hero's locked target. Other objects' life reaches the client only in some
+// frames, so hud::health_memory keeps the last reported value per object id.
+#include <array>
+#include <cmath>
+
+#include "engine/base/bytes.hpp"
+#include "engine/log/log.hpp"
+#include "hud/play.hpp"
+#include "i18n/i18n.hpp"
+#include "monster_level/monster_level.hpp"
+#include "safe/safe.hpp"
+#include "upright/upright.hpp"
+
+namespace hud {
+
+using namespace engine::ecs;
+namespace eui = engine::ui;
+using engine::render::Color;
+using engine::render::Visibility;
+
+namespace {
+
+constexpr Color c255(int r, int g, int b) { return Color::linear(r / 255.0f, g / 255.0f, b / 255.0f, 1); }
+
+constexpr std::array<Scheme, 2> SCHEMES{{
+    {c255(30, 6, 4), c255(186, 64, 40), c255(40, 0, 0), c255(28, 0, 0), c255(150, 22, 12), c255(86, 0, 0),
+     c255(255, 230, 200)},
+    {c255(6, 12, 40), c255(90, 150, 255), c255(8, 16, 50), c255(4, 10, 36), c255(40, 110, 230), c255(16, 48, 130),
+     c255(200, 220, 255)},
+}};
+
+// Maps with no target bar (the ones that are all one fortress event).
+bool barless(std::uint16_t map) { return (map >= 18 && map <= 23) || map == 53; }
+
+int percent(std::uint8_t life) { return (life * 100 + 125) / 250; }
+
+float round_half_away(float v) { return std::round(v); }
+
+template <class T>
+void set(Mut<T>& m, const T& want) {
+    if (!(m.read() == want)) *m = want;
+}
+
+// The size unit of the bar's parts.
+float unit(const engine::window::Window& window) {
+    const Transform s = scale(window);
+    if (TOUCH && phone_screen(window)) {
+        const float left = safe::controls().left;
+        const float a = s.x + s.scale * 220 - left - 6;
+        return std::clamp(std::min(a / 207, (a - 48) / 171), 1.0f, 1.6f);
+    }
+    return s.scale;
+}
+
+// Left padding of the content in the upright phone layout; none elsewhere (centred).
+std::optional<float> upright_padding(const engine::window::Window& window) {
+    if (!upright::ON.load(std::memory_order_relaxed) || upright::TABLET.load(std::memory_order_relaxed))
+        return std::nullopt;
+    const Transform s = scale(window);
+    const float left = safe::controls().left;
+    float k = s.scale, w = 207;
+    if (auto c = corner_phone(window)) {
+        k = *c;
+        w = std::max(std::max(48 / *c, 18.0f) + 171, 207.0f);
+    }
+    return std::max(left + k * w + 8 - s.x, 0.0f);
+}
+
+void style_frame(Mut<eui::Node>& node, const Scheme& s, float u, Mut<eui::BackgroundColor>& back,
+                 Mut<eui::BorderColor>& border) {
+    const auto px = [](float v) { return eui::Val::px(std::max(round_half_away(v), 1.0f)); };
+    eui::Node want = node.read();
+    want.padding = eui::UiRect::axes(px(4 * u), px(2 * u));
+    want.border = eui::UiRect::all(px(u));
+    want.min_width = px(82 * u);
+    set(node, want);
+    if (back) set(back, eui::BackgroundColor{s.back});
+    if (border) set(border, eui::BorderColor{s.top, s.right_bottom, s.right_bottom, s.left});
+}
+
+}  // namespace
+
+const Scheme& scheme(bool blue) { return SCHEMES[blue ? 1 : 0]; }
+
+// [SECTION] Life memory
+
+void health_memory(MessageReader<online::NetEvent> events, MessageReader<world::MapSwitched> switched,
+                   ResMut<TargetHealth> health) {
+    if (!switched.read().empty()) health->life.clear();
+    for (const online::NetEvent& ne : events.read()) {
+        if (const auto* d = std::get_if<net::Event::Death>(&ne.event)) {
+            if (d->victim) health->life.erase(*d->victim);
+            continue;
+        }
+        const auto* raw = std::get_if<net::Event::Raw>(&ne.event);
+        if (!raw || raw->frame.size() < 3) continue;
+        const std::vector<std::uint8_t>& f = raw->frame;
+        if (f[0] == 0xC1 && f[2] == 0x1E && f.size() >= 7) {
+            const std::uint16_t id = std::uint16_t(f[4] | ((f[5] & 0x7F) << 8));
+            engine::log::info("hud: monster {} health {}% from a hit on it by someone else", id, percent(f[6]));
+            if (f[6] == 255) health->life.erase(id);
+            else health->life[id] = f[6];
+        } else if (f[0] == 0xC2 && f.size() >= 5 && (f[2] == 0x13 || f[2] == 0x1F)) {
+            const std::size_t count = f[2] == 0x13 ? f[4] : std::min<std::size_t>(f[4], 1);
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t at = 5 + 10 * i;
+                if (at + 2 > f.size()) continue;
+                const std::uint16_t id = std::uint16_t(((f[at] & 0x7F) << 8) | f[at + 1]);
+                if (f[at] & 0x80) {
+                    health->life.erase(id);
+                } else if (auto it = health->life.find(id); it != health->life.end()) {
+                    engine::log::info("hud: monster {} back in view, health {}% kept from its last hit", id,
+                                      percent(it->second));
+                }
+            }
+        }
+    }
+}
+
+// [SECTION] Target bar
+
+void target_name(TargetIn in, TargetBars bars, TargetParts parts, Local<Shown> shown) {
+    std::optional<Entity> target;
+    if (in.hovered && (*in.hovered)->actor) target = (*in.hovered)->actor;
+    if (!target && in.ids)
+        for (const player::Player& p : in.hero)
+            if (p.attack) target = (*in.ids)->try_get(*p.attack);
+    const actors::Actor* actor = target ? in.actors.try_get(*target) : nullptr;
+    const bool on_map = !in.map || !barless((*in.map)->number);
+    const bool any = actor && on_map && actor->fighter;
+
+    for (auto [node, children] : bars) {
+        const eui::Display display = any ? eui::Display::Flex : eui::Display::None;
+        if (node.read().display != display) node->display = display;
+        if (!any) continue;
+
+        const std::optional<float> pad = upright_padding(*in.window);
+        const eui::JustifyContent justify = pad ? eui::JustifyContent::Start : eui::JustifyContent::Center;
+        const eui::Val left_pad = pad ? eui::Val::px(*pad) : eui::ZERO;
+        if (node.read().justify_content != justify || node.read().padding.left != left_pad) {
+            node->justify_content = justify;
+            node->padding.left = left_pad;
+        }
+
+        const float u = unit(*in.window);
+        const auto life_it = in.health->life.find(actor->id);
+        const std::optional<std::uint8_t> life =
+            life_it == in.health->life.end() ? std::nullopt : std::optional(life_it->second);
+        const float pct = life ? float(*life) / 250.0f * 100.0f : 100.0f;
+        const bool monster = actor->kind.has_value();
+        const bool boss_kind = monster && (*actor->kind == 700 || *actor->kind == 701);
+        std::optional<std::uint32_t> level;
+        if (monster && (!actor->owner || boss_kind))
+            if (auto row = monster_level::row(*actor->kind)) level = std::uint32_t(row->level);
+        const std::string text = level ? i18n::fill(i18n::tr("hud.name_lv_lv"), {{"name", actor->name}, {"lv", *level}})
+                                       : actor->name;
+        if (!shown->any || shown->entity != target || shown->life != life || shown->level != level) {
+            engine::log::info("hud: target bar {} {}{}", actor->name,
+                              life ? fmt::format("{}%", percent(*life)) : std::string("unknown"),
+                              level ? i18n::fill(i18n::tr("hud.lv_lv"), {{"lv", *level}}) : std::string());
+            *shown = {target, life, level, true};
+        }
+        const bool blue = actor->owner && !boss_kind;
+        const Scheme& s = scheme(blue);
+
+        std::vector<Entity> all(children.begin(), children.end());
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            auto got = parts.try_get(all[i]);
+            if (!got) continue;
+            auto [part, pnode, back, border, txt, colour, font, shadow, material] = *got;
+            if (part.kind == 0) {
+                style_frame(pnode, s, u, back, border);
+                if (auto grand = in.children.try_get(all[i])) all.insert(all.end(), grand->begin(), grand->end());
+            } else if (part.kind == 1) {
+                const eui::Val width = eui::Val::percent(pct);
+                if (pnode.read().width != width) pnode->width = width;
+                const auto fill = blue ? in.fills->blue : in.fills->red;
+                if (material && material.read().material != fill) material->material = fill;
+            } else if (part.kind == 2) {
+                if (txt) set(txt, eui::Text{text});
+                if (colour) set(colour, eui::TextColor{s.text});
+                if (font && font.read().font_size != 10 * u) font->font_size = 10 * u;
+                const float off = std::max(round_half_away(0.75f * u), 1.0f);
+                if (shadow && shadow.read().offset != glm::vec2(off, off)) shadow->offset = glm::vec2(off, off);
+            }
+        }
+    }
+}
+
+}  // namespace hud

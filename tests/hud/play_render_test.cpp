@@ -1,0 +1,165 @@
+// The playing HUD drawn offscreen with synthetic pictures: the orbs filled to the hero's
+// numbers, a damage number rising from a struck monster and gone after its time, the target
+// bar naming the locked target with its remembered life. Skipped without a GL context; the
+// pictures are kept in the build folder for a look.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "actors/actor.hpp"
+#include "assets/cache.hpp"
+#include "engine/base/env.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/components.hpp"
+#include "engine/render/screenshot.hpp"
+#include "engine/ui/plugin.hpp"
+#include "hud/play.hpp"
+#include "support/formats/formats.hpp"
+#include "support/sandbox/temp_dir.hpp"
+#include "support/screen/capture.hpp"
+#include "support/screen/screen.hpp"
+
+namespace hud {
+namespace {
+
+namespace render = engine::render;
+using engine::ecs::Entity;
+using Bytes = std::vector<std::uint8_t>;
+
+struct Pic {
+    const char* name;
+    std::uint32_t w, h;
+    std::uint8_t r, g, b;
+};
+// Solid pictures at three times their virtual size, each its own colour.
+constexpr Pic PICTURES[] = {
+    {"newui_menu01.OZJ", 768, 153, 40, 40, 40},      {"newui_menu02.OZJ", 384, 153, 40, 40, 40},
+    {"partCharge1/newui_menu03.OZJ", 768, 153, 40, 40, 40},
+    {"newui_menu_red.OZJ", 135, 117, 255, 0, 0},     {"newui_menu_green.OZJ", 135, 117, 0, 255, 0},
+    {"newui_menu_blue.OZJ", 135, 117, 0, 0, 255},    {"newui_Exbar.OZJ", 18, 12, 255, 255, 0},
+    {"FontTest.OZT", 480, 96, 255, 255, 255},        {"newui_number1.OZT", 360, 42, 255, 255, 255},
+};
+
+class PlayingHud : public support::ScreenState {
+protected:
+    void SetUp() override {
+        ScreenState::SetUp();
+        for (const Pic& p : PICTURES) {
+            const auto pic = test_formats::Pic::solid(p.w, p.h, p.r, p.g, p.b);
+            const std::string name = p.name;
+            test_formats::write(data.path() / "Interface" / name,
+                                name.ends_with(".OZJ") ? test_formats::ozj(pic) : test_formats::ozt(pic));
+        }
+        data_env = std::make_unique<env::Scoped>("VORN_DATA", data.path().string());
+        if (!support::open_window(app, "playing hud test")) GTEST_SKIP() << "no GL context can be created here";
+        app.add_plugins(engine::ui::UiPlugin{});
+        app.insert_state(login::Screen::Playing);
+        app.init_resource<assets::Cache>();
+        app.add_plugins(HudPlugin{});
+        app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(100)));
+        auto& w = app.world();
+        render::Camera cam;
+        cam.clear_color = render::ClearColorConfig::custom(render::BLACK);
+        cam.msaa_samples = 1;
+        // Looking down at the origin from the side, as the orbit camera does.
+        const render::Transform at =
+            render::Transform::from_xyz(0, 600, 900).looking_at(glm::vec3(0, 100, 0), glm::vec3(0, 1, 0));
+        w.spawn(std::move(cam), at, render::GlobalTransform{at.matrix()}, player::OrbitCam{});
+        hero = w.spawn(player::Player{}, render::GlobalTransform{glm::translate(glm::mat4(1), glm::vec3(-200, 0, 0))});
+        actors::Actor orc;
+        orc.id = 40;
+        orc.name = "Orc";
+        orc.kind = 7;
+        orc.fighter = true;
+        monster = w.spawn(orc, render::GlobalTransform{glm::translate(glm::mat4(1), glm::vec3(150, 0, 0))});
+        w.insert_resource(actors::Actors{{{40, monster}}});
+    }
+    void TearDown() override {
+        data_env.reset();
+        ScreenState::TearDown();
+    }
+    void send(Bytes f) { app.world().write_message(online::NetEvent{net::Event{net::Event::Raw{std::move(f)}}}); }
+    render::Image shot(const char* file) {
+        app.update();
+        render::Image im = support::capture(app);
+        (void)render::save_image(std::string(VORN_BINARY_DIR "/") + file, im.width, im.height, im.rgba);
+        return im;
+    }
+    std::size_t points() {
+        std::size_t n = 0;
+        for (auto p : app.world().query<const Point>()) n += !p.parts.empty();
+        return n;
+    }
+
+    engine::app::App app;
+    support::TempDir data{"hud-play"};
+    std::unique_ptr<env::Scoped> data_env;
+    Entity hero, monster;
+};
+
+TEST_F(PlayingHud, OrbsFillToTheHerosNumbers) {
+    Stats& s = app.world().resource_mut<Stats>().bypass_change_detection();
+    s.life = 25;
+    s.max_life = 100;
+    s.mana = 0;
+    s.max_mana = 0;  // no maximum: a full orb, no division
+    app.update();
+    const render::Image im = shot("hud_orbs.png");
+    ASSERT_GT(im.width, 0u);
+    const support::VirtualShot v{im};
+    // The life orb (158-203 x 432-471) is red only in its lowest quarter.
+    EXPECT_EQ(v.px(163, 467), (support::Rgb{255, 0, 0}));
+    EXPECT_NE(v.px(163, 445), (support::Rgb{255, 0, 0}));
+    // The mana orb is full.
+    EXPECT_EQ(v.px(460, 436), (support::Rgb{0, 0, 255}));
+    // The bar itself.
+    EXPECT_EQ(v.px(300, 440)[0], v.px(300, 440)[2]);
+}
+
+TEST_F(PlayingHud, ADamageNumberRisesAndGoes) {
+    Bytes hit(16, 0);
+    hit[0] = 0xC1;
+    hit[1] = 16;
+    hit[2] = 0x11;
+    hit[4] = 40;
+    hit[6] = 125;  // half its life left
+    hit[8] = 0x39;
+    hit[9] = 0x05;  // 1337
+    send(hit);
+    app.update();
+    ASSERT_EQ(points(), 1u);
+    EXPECT_EQ(app.world().resource<TargetHealth>().life.at(40), 125);
+    const render::Image first = shot("hud_damage_number.png");
+    ASSERT_GT(first.width, 0u);
+    // White digits over a black sky above the monster.
+    const support::VirtualShot v{first};
+    EXPECT_GT(v.bright(0, 0, 640, 420), 20);
+    for (int i = 0; i < 15; ++i) app.update();
+    EXPECT_EQ(points(), 0u) << "gone after about 1.33 s";
+}
+
+TEST_F(PlayingHud, TargetBarNamesTheLockedTarget) {
+    app.world().get_mut<player::Player>(hero)->attack = 40;
+    app.world().resource_mut<TargetHealth>()->life[40] = 125;
+    app.update();
+    app.update();
+    bool shown = false;
+    for (auto [node, name] : app.world().query<const engine::ui::Node, engine::ecs::Has<TargetName>>())
+        shown = shown || (name && node.display == engine::ui::Display::Flex);
+    EXPECT_TRUE(shown);
+    std::vector<std::string> texts;
+    for (auto [part, text] : app.world().query<const BarPart, const engine::ui::Text>()) texts.push_back(text.text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].starts_with("Orc")) << "[" << texts[0] << "]";
+    for (auto [part, node] : app.world().query<const BarPart, const engine::ui::Node>())
+        if (part.kind == 1) EXPECT_EQ(node.width, engine::ui::Val::percent(50));
+    (void)shot("hud_target_bar.png");
+
+    app.world().get_mut<player::Player>(hero)->attack.reset();
+    app.update();
+    for (auto [node, name] : app.world().query<const engine::ui::Node, engine::ecs::Has<TargetName>>())
+        if (name) EXPECT_EQ(node.display, engine::ui::Display::None);
+}
+
+}  // namespace
+}  // namespace hud

@@ -1,0 +1,182 @@
+// The HUD in a headless app: the chat lines of entering the world, a map, a death and
+// experience; zen picked up near the hero reported once as loot; the life memory of the
+// target bar from other players' hits, deaths and monsters coming back into view.
+#include <gtest/gtest.h>
+
+#include "chat/log.hpp"
+#include "engine/app/app.hpp"
+#include "engine/app/headless.hpp"
+#include "engine/time/time.hpp"
+#include "hud/play.hpp"
+#include "net/event.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace hud {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct HudApp : ::testing::Test {
+    engine::App app;
+
+    void SetUp() override {
+        app.add_plugins(engine::app::HeadlessPlugins());
+        app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(100)));
+        app.insert_state(login::Screen::Playing);
+        app.init_resource<chat::ChatLog>();
+        app.add_plugins(HudPlugin{});
+        app.update();
+    }
+    void event(net::Event e) { app.world().write_message(online::NetEvent{std::move(e)}); }
+    std::vector<std::string> strip() {
+        std::vector<std::string> out;
+        for (const auto& l : app.world().resource<chat::ChatLog>().strip) out.push_back(l.text);
+        return out;
+    }
+    std::vector<std::uint32_t> looted() {
+        std::vector<std::uint32_t> out;
+        auto& m = app.world().resource_mut<engine::ecs::Messages<Looted>>().bypass_change_detection();
+        for (const auto& e : m.newer()) out.push_back(e.value.zen);
+        return out;
+    }
+};
+
+TEST_F(HudApp, EnteringTheWorldGreetsTheHero) {
+    net::Event::EnteredWorld w;
+    w.name = "Tarn";
+    w.level = 3;
+    w.value = 1500;
+    event(w);
+    net::Event::Death died;  // no victim id: the hero
+    event(died);
+    event(net::Event::Status{"offline: the line broke"});
+    app.update();
+    const Stats& s = app.world().resource<Stats>();
+    EXPECT_EQ(s.name, "Tarn");
+    EXPECT_EQ(s.zen, 1500u);
+    const auto lines = strip();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "Welcome to Vorn, Tarn!");
+    EXPECT_EQ(lines[3], "You died.");
+    EXPECT_EQ(lines[4], "Disconnected from the server: the line broke");
+}
+
+TEST_F(HudApp, ZenFromAnAskedPileNearTheHeroIsLootOnce) {
+    player::Player p;
+    p.tile = {100, 100};
+    app.world().spawn(p);
+    app.world().resource_mut<Stats>()->zen = 1000;
+    event(net::Event::OnGround{std::nullopt, 250u, 77, 103, 98});
+    app.update();
+    asked_pickup(77);
+    event(net::Event::GroundGone{{77}});
+    app.update();
+    event(net::Event::Money{1250});
+    app.update();
+    EXPECT_EQ(looted(), (std::vector<std::uint32_t>{250}));
+    event(net::Event::Money{1300});  // no pile went: not loot
+    app.update();
+    app.update();
+    EXPECT_TRUE(looted().empty());
+    EXPECT_EQ(app.world().resource<Stats>().zen, 1300u);
+}
+
+TEST_F(HudApp, LifeMemoryFromOtherHitsDeathsAndViews) {
+    event(net::Event::Raw{{0xC1, 7, 0x1E, 0, 0x34, 0x92, 125}});
+    event(net::Event::Raw{{0xC1, 7, 0x1E, 0, 0x01, 0x00, 255}});  // never stored: no change
+    app.update();
+    auto& life = app.world().resource<TargetHealth>().life;
+    ASSERT_EQ(life.size(), 1u);
+    EXPECT_EQ(life.at(0x1234), 125);
+    // A monster coming into view anew forgets its old life.
+    Bytes view(15, 0);
+    view[0] = 0xC2;
+    view[3] = 0x13;
+    view[2] = 0x13;
+    view[4] = 1;
+    view[5] = 0x92;  // new, id 0x1234
+    view[6] = 0x34;
+    event(net::Event::Raw{view});
+    app.update();
+    EXPECT_TRUE(app.world().resource<TargetHealth>().life.empty());
+
+    event(net::Event::Raw{{0xC1, 7, 0x1E, 0, 0x05, 0x00, 200}});
+    net::Event::Death gone;
+    gone.victim = 5;
+    event(gone);
+    app.update();
+    EXPECT_TRUE(app.world().resource<TargetHealth>().life.empty());
+}
+
+}  // namespace
+}  // namespace hud
+
+namespace hud {
+namespace {
+
+// World texts over an orthographic camera looking down -z: world x, y map straight to the
+// 640 x 480 window.
+struct Texts : HudApp {
+    engine::ecs::Entity speaker;
+
+    void SetUp() override {
+        HudApp::SetUp();
+        auto& w = app.world();
+        engine::window::Window win;
+        win.resolution = engine::window::WindowResolution::logical(640, 480);
+        w.spawn(std::move(win), engine::window::PrimaryWindow{});
+        engine::render::Camera cam;
+        cam.computed_viewport_size = {640, 480};
+        cam.computed_projection = glm::ortho(-320.0f, 320.0f, -240.0f, 240.0f, -1000.0f, 1000.0f);
+        w.spawn(cam, engine::render::GlobalTransform{}, player::OrbitCam{});
+        speaker = w.spawn(engine::render::GlobalTransform{});
+    }
+    engine::ecs::Entity text(WorldText t) {
+        return app.world().spawn(t, engine::ui::Node{}, engine::ui::TextColor{}, engine::ui::TextFont{});
+    }
+    const engine::ui::Node& node(engine::ecs::Entity e) { return app.world().get<engine::ui::Node>(e); }
+};
+
+TEST_F(Texts, FollowTheirSpeakerAndStackOverIt) {
+    const auto low = text(WorldText::over(speaker, 0, {0, -12}, 10));
+    const auto high = text(WorldText::over(speaker, 50, {0, 0}, 10));
+    app.update();
+    EXPECT_NEAR(node(low).left.value, 320, 1.0);  // whole pixels
+    EXPECT_NEAR(node(low).top.value, 240 - 12, 1.0);
+    EXPECT_NEAR(app.world().resource<Overhead>().top.at(speaker), 240 - 50, 1.0) << "the higher text's top";
+    app.world().get_mut<engine::render::GlobalTransform>(speaker)->matrix =
+        glm::translate(glm::mat4(1), glm::vec3(100, 50, 0));
+    app.update();
+    EXPECT_NEAR(node(low).left.value, 420, 1.0);
+    EXPECT_NEAR(node(low).top.value, 190 - 12, 1.0);
+    EXPECT_EQ(app.world().get<engine::ui::TextFont>(low).font_size, 10) << "size times the layout scale 1";
+
+    // Off the viewport: hidden, not removed; back in view: shown again.
+    app.world().get_mut<engine::render::GlobalTransform>(speaker)->matrix =
+        glm::translate(glm::mat4(1), glm::vec3(900, 0, 0));
+    app.update();
+    EXPECT_EQ(node(low).display, engine::ui::Display::None);
+    app.world().get_mut<engine::render::GlobalTransform>(speaker)->matrix = glm::mat4(1);
+    app.update();
+    EXPECT_EQ(node(low).display, engine::ui::Display::Flex);
+
+    (void)app.world().despawn(speaker);
+    app.update();
+    EXPECT_FALSE(app.world().alive(low)) << "gone with its anchor";
+    EXPECT_FALSE(app.world().alive(high));
+}
+
+TEST_F(Texts, TimedTextsFadeAndGo) {
+    WorldText t;
+    t.anchor = WorldText::World{{0, 0, 0}};
+    t.life = 2.0f;
+    const auto e = text(t);
+    for (int i = 0; i < 10; ++i) app.update();  // 1.0 s of 100 ms frames
+    EXPECT_NEAR(app.world().get<engine::ui::TextColor>(e).color.a, 0.875f, 0.02f);
+    for (int i = 0; i < 10; ++i) app.update();
+    EXPECT_FALSE(app.world().alive(e));
+}
+
+}  // namespace
+}  // namespace hud
