@@ -17,7 +17,9 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
-#include "hud/world_text.hpp"
+#include <glm/vec2.hpp>
+
+#include "engine/ecs/entity.hpp"
 #include "login/login.hpp"
 #include "login/scene.hpp"
 #include "menu/menu.hpp"
@@ -95,7 +97,17 @@ using PrimaryWindow = engine::ecs::Query<const engine::window::Window, engine::e
 void face_preview(engine::ecs::Commands commands, engine::ecs::Res<Front> front, PrimaryWindow window,
                   assets::Loader loader, FaceCams cameras, Faces faces);
 
-using PlateNodes = engine::ecs::Query<const hud::WorldText, engine::ecs::Mut<engine::ui::Node>,
+// Where a plate floats: over `follow`, `height` world units up, offset and sized in plate
+// units. The select screen places its plates itself (login::place_plates), with the scene's
+// camera, rather than as HUD world texts.
+struct PlateAt {
+    engine::ecs::Entity follow;
+    float height = 0;
+    glm::vec2 offset{0, 0};
+    float size = 0;
+};
+
+using PlateNodes = engine::ecs::Query<const PlateAt, engine::ecs::Mut<engine::ui::Node>,
                                       engine::ecs::Mut<engine::ui::TextFont>, engine::ecs::Opt<const engine::ui::ComputedNode>,
                                       engine::ecs::With<Plate>>;
 using SceneCams = engine::ecs::Query<const engine::render::Camera, const engine::render::GlobalTransform,

@@ -102,7 +102,7 @@ void spawn_figure(Commands& commands, assets::Loader& loader, Entity root, std::
         engine::ui::Node node;
         node.position_type = engine::ui::PositionType::Absolute;
         commands.spawn(node, engine::ui::Text{l.text}, engine::ui::TextFont{{}, PLATE_SIZE * PLATE_UNIT, {}},
-                       engine::ui::TextColor{l.colour}, hud::WorldText{e, h, l.offset, PLATE_SIZE}, Plate{},
+                       engine::ui::TextColor{l.colour}, PlateAt{e, h, l.offset, PLATE_SIZE}, Plate{},
                        windows::OnTop{}, Visibility::Inherited);
     }
 }
@@ -320,7 +320,7 @@ void place_plates(SceneCams cameras, Query<const engine::render::GlobalTransform
         const auto screen = engine::render::world_to_viewport(camera.computed_projection, at.matrix, size,
                                                               g->translation() + glm::vec3(0, text.height, 0));
         if (!screen) continue;
-        const float px = text.extra * PLATE_UNIT * scale;
+        const float px = text.size * PLATE_UNIT * scale;
         if (font.read().font_size != px) font->font_size = px;
         const float width = computed ? computed->size.x : 0.0f;
         const Val left = Val::px(std::round(screen->x + text.offset.x * PLATE_UNIT * scale - width / 2));

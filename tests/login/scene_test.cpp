@@ -12,7 +12,6 @@
 #include "assets/shadow.hpp"
 #include "engine/base/env.hpp"
 #include "engine/ecs/ecs.hpp"
-#include "hud/world_text.hpp"
 #include "login/scene_systems.hpp"
 #include "menu/menu.hpp"
 #include "select_forest/select_forest.hpp"
@@ -309,7 +308,7 @@ TEST_F(SelectScene, FiguresForOneToFiveCharacters) {
             EXPECT_TRUE(app.world().get<assets::Shadow>(e).on);
         }
     }
-    const auto& texts = app.world().query<const engine::ui::Text, const hud::WorldText, const login::Plate>();
+    const auto& texts = app.world().query<const engine::ui::Text, const login::PlateAt, const login::Plate>();
     std::set<std::string> seen;
     for (auto [t, w, p] : texts) seen.insert(t.text);
     EXPECT_TRUE(seen.contains("Hero2") && seen.contains("(Commoner)") && seen.contains("Dark Knight 10"));
@@ -368,7 +367,7 @@ TEST_F(SelectScene, RidersStandHigherAndSomeCastNoShadow) {
     const auto f = figures();
     EXPECT_FLOAT_EQ(at(f[0].second).translation.z, -40000 + 30);
     EXPECT_FALSE(app.world().get<assets::Shadow>(f[1].second).on);
-    for (auto [w, p] : app.world().query<const hud::WorldText, const login::Plate>())
+    for (auto [w, p] : app.world().query<const login::PlateAt, const login::Plate>())
         EXPECT_FLOAT_EQ(w.height, w.follow == f[0].second ? 250 : 280) << "280 over riders, less the lift";
 }
 
