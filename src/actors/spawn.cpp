@@ -27,6 +27,7 @@
 #include "player/stance.hpp"
 #include "seasons/seasons.hpp"
 #include "vorn/bmd.hpp"
+#include "vorn/files.hpp"
 #include "world/map.hpp"
 
 namespace actors {
@@ -386,6 +387,19 @@ void Frame::spawn(const net::Event::InView& v) {
         ball = Ball{};
         ball->spin_angle = (yaw + 90.0f) * std::numbers::pi_v<float> / 180.0f;
     }
+    if ((kind == 376 || kind == 377) && loader)
+        if (auto box = loader->bmd("NPC/box.bmd")) {
+            // A child that cancels the actor's turn, so the stall keeps its own.
+            const float stall_yaw = kind == 376 ? 0.0f : 90.0f;
+            Transform st;
+            st.rotation = glm::inverse(turn(yaw)) * turn(stall_yaw);
+            const Entity stall = commands.spawn(st, engine::render::Visibility::Inherited, ChildOf{e}).id();
+            const auto rest = (*box)->pose_bent(std::nullopt, 0, std::nullopt, {}, 0.0f);
+            const glm::vec3 light = map ? map->light_at(at.x, at.y) : glm::vec3(1.0f);
+            loader->lit_item(commands, stall, **box, vorn::data_dir() / "NPC", rest, assets::Shine{}, light,
+                             turn(stall_yaw));
+            log::info("actors: supply stall (NPC/box.bmd) beside monster {} ({}), yaw {}", id, kind, stall_yaw);
+        }
     if (kind == 8) commands.entity(e).insert(assets::Tint{{0.3f, 1.0f, 0.5f}});
     if (kind == 34) {
         commands.entity(e).insert(assets::GroundLight{{1.0f, 0.1f, 0.1f}});

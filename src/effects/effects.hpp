@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/app/fwd.hpp"
@@ -44,6 +45,17 @@ struct Buffs {
 
     // 56 slows walking; 41 marks a Gold Member.
     bool has(std::uint16_t id, std::uint8_t buff) const;
+};
+
+// Component of an entity beside a figure's carried weapon, read by the equipment looks: where
+// the weapon hangs and its rest pose, and which item it is.
+struct Held {
+    glm::mat4 attach{1.0f};               // placement on the bone
+    std::size_t bone = 0;
+    std::vector<glm::mat4> rest;          // the weapon model's bones at action 0, frame 0
+    std::uint8_t group = 0;
+    std::uint16_t index = 0;
+    std::uint8_t level = 0;
 };
 
 // Message: a burst shown at a world position (the kicked ball).
