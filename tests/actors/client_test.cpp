@@ -218,8 +218,13 @@ TEST_F(Client, AMonsterAndAPlayerEnterWalkThreeTilesAndLeave) {
         return seen && registry().by_id.empty();
     }));
     EXPECT_FALSE(off_ground) << "every frame on the ground";
-    EXPECT_EQ(monster_tiles, (std::vector<Tile>{{132, 125}, {133, 125}, {134, 125}, {135, 125}}));
-    EXPECT_EQ(player_tiles, (std::vector<Tile>{{128, 125}, {128, 126}, {128, 127}, {128, 128}}));
+    // The start tile shows unless the walk came in the frame the actor did; each later tile shows.
+    const auto steps = [](std::vector<Tile> tiles, Tile start) {
+        if (!tiles.empty() && tiles.front() == start) tiles.erase(tiles.begin());
+        return tiles;
+    };
+    EXPECT_EQ(steps(monster_tiles, {132, 125}), (std::vector<Tile>{{133, 125}, {134, 125}, {135, 125}}));
+    EXPECT_EQ(steps(player_tiles, {128, 125}), (std::vector<Tile>{{128, 126}, {128, 127}, {128, 128}}));
 
     // Gone: no record, no entity, and their name tags follow within a frame.
     app.update();

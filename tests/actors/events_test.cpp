@@ -289,3 +289,22 @@ TEST_F(Events, APlayerUnderANewIdReplacesItsGhost) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Events, ServerValuesOutsideTheTablesAreDropped) {
+    monster(0x70, 9999, {10, 120});  // no such monster
+    player(0x71, "Knight", 2, {12, 120});
+    app.update();
+    EXPECT_FALSE(app.world().resource<actors::Actors>().by_id.contains(0x70));
+    animate(0x71);
+    raw({0xC1, 6, 0x18, 0x00, 0x71, 0x00});  // an action frame too short to read
+    raw(c1_18(0x71, 0xFF, 0x7F, 0));         // a gesture code without an action, direction 255
+    send(E{E::LookChanged{0x71, 0, 0xFF, 0x0FFF, 0xFF, 0, false, false}});  // an item kind that does not exist
+    app.update();
+    EXPECT_EQ(anim(0x71).action, std::size_t(actor(0x71).idle.action)) << "nothing played";
+    EXPECT_EQ(actor(0x71).idle.action, 1u) << "an unknown kind dresses like an empty hand";
+    EXPECT_NEAR(yaw(0x71), actors::yaw_of(7), 0.01f) << "the direction's low bits";
+}
+
+}  // namespace
