@@ -262,13 +262,13 @@ void Frame::spawn(const net::Event::InView& v) {
             a.player_shaped = model == PLAYER_MODEL;
             if (loader && bmd) {
                 std::vector<assets::Part> parts = loader->monster_parts(key);
-                if ((kind == 700 || kind == 701) && map_no == 10)
-                    if (auto wings = loader->monster_wings(**bmd, 19, {0, 26, -24}, 12, 12, 22, 1.3f)) {
+                if ((kind == 700 || kind == 701) && map_no == 10) {
+                    a.lift = kind == 700 ? 180.0f : 260.0f;
+                    if (auto wings = loader->monster_wings(**bmd, 19, {0, 26, -24}, 12, 12, 22, 1.3f))
                         parts.push_back(std::move(*wings));
-                        a.lift = kind == 700 ? 180.0f : 260.0f;
-                        log::info("actors: monster {} ({}) wears wings 12,12 in Vazeri, flying {} up, its legs tucked", id,
-                                  kind, a.lift);
-                    }
+                    log::info("actors: monster {} ({}) wears wings 12,12 in Vazeri, flying {} up, its legs tucked", id,
+                              kind, a.lift);
+                }
                 anim = loader->skinned_parts(commands, e, *bmd, std::move(parts));
                 anim->action = std::size_t(a.idle.action);
                 anim->frame = 0;
