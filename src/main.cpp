@@ -9,6 +9,8 @@
 #include "bugreport/bugreport.hpp"
 #include "chat/chat.hpp"
 #include "chatwin/chatwin.hpp"
+#include "combat/combat.hpp"
+#include "effects/effects.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/log_plugin.hpp"
 #include "engine/log/log.hpp"

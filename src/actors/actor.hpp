@@ -95,6 +95,49 @@ struct LabelHeight {
     bool flag = false;
 };
 
+// Component of the winged flyers: legs tucked in flight and the wings' place and motion.
+struct Flying {
+    std::vector<std::pair<std::uint32_t, float>> legs;  // bone, angle in degrees
+    std::uint32_t wing_bone = 0;
+    std::uint8_t wing_kind = 0;
+    float wing_offset[4] = {0, 0, 0, 0};
+    float wing_scale = 1.0f;
+    float height = 0;        // flight height
+    float pivot = 0;         // pivot height
+    float previous[2] = {0, 0};
+    float blend = 0;         // movement blend
+    float clock = 0;         // wing clock
+    float phase = 0;
+};
+
+// Component of the ball monster.
+struct Ball {
+    float spin[2] = {0, 0};
+    float angles[2] = {0, 0};  // degrees
+    float spin_angle = 0;      // radians
+    float height = 0;
+    float rise = 0;            // vertical speed
+    float ticks = 0;           // tick accumulator
+};
+
+// Component of the extra entity that draws a ringed player as a monster.
+struct SkinOf {
+    engine::ecs::Entity owner;
+    std::string model;
+    std::uint64_t last_action = 0;
+    float last_frame = 0;
+    std::uint16_t kind = 0;
+};
+
+// Markers of the name-tag UI tree.
+struct NameTag {};
+struct NameRow {};
+struct TagName {};
+struct GuildLine {
+    std::uint8_t line = 0;
+};
+struct Badge {};
+
 // Message: an actor fell dead.
 struct Fell {
     std::uint16_t id = 0;

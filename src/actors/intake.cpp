@@ -1,20 +1,19 @@
-// actors::on_server and the map switch's forgetting. Spawns are staged within the frame (the
-// entity id is taken at once, the components inserted after the loop), so an actor that
-// enters view and moves or leaves in the same frame is handled in order.
+// actors::on_server's frame loop and view bookkeeping: events held one frame for an actor not
+// yet in the world, view clears, actors leaving view, the fresh flags of the viewport frames,
+// summon owners; the moves and walks of the actors; the map switch's forgetting; the plug-in.
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <glm/geometric.hpp>
 
-#include "actors/actor.hpp"
-#include "actors/plugin.hpp"
+#include "actors/frame.hpp"
+#include "actors/rules.hpp"
+#include "actors/systems.hpp"
 #include "engine/app/app.hpp"
-#include "engine/ecs/ecs.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/components.hpp"
-#include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "online/online.hpp"
 #include "player/path.hpp"
@@ -30,202 +29,16 @@ namespace log = engine::log;
 namespace {
 
 constexpr float SNAP = 600.0f;  // farther than this from its corrected tile an actor jumps there
-
-glm::vec3 centre(const world::Map* map, Tile t) {
-    glm::vec3 at{(float(t.x) + 0.5f) * 100.0f, (float(t.y) + 0.5f) * 100.0f, 0.0f};
-    if (map) at.z = map->terrain.height_at(at.x, at.y);
-    return at;
-}
-
-// One actor spawned this frame whose components are inserted after the loop.
-struct Staged {
-    Actor actor;
-    Transform transform;
-};
-
-struct Frame {
-    Commands& commands;
-    Actors& actors;
-    Intake& state;
-    const world::Map* map;
-    Query<Mut<Actor>, Mut<Transform>>& live;
-    float now;
-    std::unordered_map<std::uint64_t, Staged> staged;  // by entity bits
-
-    // The record and transform of a mapped id, staged or live.
-    std::optional<std::pair<Actor*, Transform*>> find(std::uint16_t id) {
-        auto e = actors.try_get(id);
-        if (!e) return std::nullopt;
-        if (auto it = staged.find(e->bits()); it != staged.end())
-            return std::pair{&it->second.actor, &it->second.transform};
-        auto got = live.try_get(*e);
-        if (!got) return std::nullopt;
-        auto [a, t] = *got;
-        return std::pair{&*a, &*t};
-    }
-
-    void drop(Entity e) {
-        staged.erase(e.bits());
-        commands.entity(e).despawn();
-    }
-
-    void clear_view() {
-        log::info("actors: view cleared ({} forgotten)", actors.by_id.size());
-        for (auto& [id, e] : actors.by_id) drop(e);
-        actors.by_id.clear();
-    }
-
-    void spawn(const net::Event::InView& v) {
-        const std::uint16_t id = v.id & 0x7FFF;
-        if (!in_range(v.id)) {
-            log::debug("actors: an actor entering view with id {} is out of range, dropped", v.id);
-            return;
-        }
-        if (auto old = actors.try_get(id)) {
-            log::debug("actors: {} entered view again, the old entry replaced", id);
-            drop(*old);
-        }
-        Actor a;
-        a.id = id;
-        a.kind = v.kind;
-        a.tile = {v.x, v.y};
-        if (v.name) {
-            a.name = *v.name;
-            a.class_ = v.class_;
-            a.look = v.worn;
-            a.player_shaped = true;
-        } else {
-            a.fighter = true;
-        }
-        if (auto it = state.owners.find(id); it != state.owners.end()) {
-            a.owner = std::move(it->second);
-            state.owners.erase(it);
-        }
-        if (auto it = std::find(state.fresh.begin(), state.fresh.end(), id); it != state.fresh.end())
-            state.fresh.erase(it);
-        state.left.erase(id);
-        Entity e = commands.spawn().id();
-        staged.emplace(e.bits(), Staged{std::move(a), Transform::from_translation(centre(map, {v.x, v.y}))});
-        actors.by_id[id] = e;
-    }
-
-    void place(Actor& a, Transform& t, Tile to) {
-        a.tile = to;
-        a.path.clear();
-        a.pose.reset();
-        const glm::vec3 c = centre(map, to);
-        const glm::vec2 d{t.translation.x - c.x, t.translation.y - c.y};
-        if (a.dead || !(std::hypot(d.x, d.y) < SNAP)) t.translation = c;
-        else a.glide = 0.6f;
-    }
-
-    void walk(Actor& a, Transform& t, const net::Event::Walk& w) {
-        if (a.dead) return;
-        const Tile from{w.bytes[0], w.bytes[1]}, to{w.bytes[2], w.bytes[3]};
-        if (std::max(std::abs(a.tile.x - from.x), std::abs(a.tile.y - from.y)) > 2) {
-            log::info("actors: {} catches up from {},{} to {},{} before its next walk", a.id, a.tile.x, a.tile.y,
-                      from.x, from.y);
-            place(a, t, from);
-        }
-        thread_local player::PathFinder finder;
-        static const std::vector<std::uint8_t> none;
-        const auto& attr = map ? map->terrain.attr : none;
-        const auto& steps = finder.search(a.tile, to, [&attr](std::int32_t x, std::int32_t y) {
-            return player::walkable(attr, x, y);
-        });
-        a.path.assign(steps.begin(), steps.end());
-        if (a.path.empty() || a.path.back() != to) a.path.push_back(to);
-    }
-
-    // Returns false when the event needs an actor that is not there (the caller holds it).
-    bool handle(const net::Event& ev) {
-        if (auto* m = std::get_if<net::Event::Moved>(&ev)) {
-            if (!m->who) return true;
-            if (!in_range(*m->who)) return out_of_range("move", *m->who);
-            auto found = find(*m->who);
-            if (!found) return false;
-            auto [a, t] = *found;
-            place(*a, *t, {m->x, m->y});
-            return true;
-        }
-        if (auto* v = std::get_if<net::Event::InView>(&ev)) return spawn(*v), true;
-        if (auto* o = std::get_if<net::Event::ObjectName>(&ev)) {
-            log::info("actors: {} belongs to {} (C2 1F: a summon, or a Golden Cowbell's Kessa)", o->id, o->name);
-            state.owners[o->id] = o->name;
-            return true;
-        }
-        if (auto* l = std::get_if<net::Event::LeftView>(&ev)) return leave(*l), true;
-        if (auto* w = std::get_if<net::Event::Walk>(&ev)) {
-            if (!in_range(w->id)) return out_of_range("walk", w->id);
-            auto found = find(w->id);
-            if (!found) {
-                log::debug("actors: walk of {} to {},{} held until it is in the world", w->id, w->bytes[2], w->bytes[3]);
-                return false;
-            }
-            auto [a, t] = *found;
-            walk(*a, *t, *w);
-            return true;
-        }
-        if (auto* s = std::get_if<net::Event::SkillUsed>(&ev)) return s->caster == HERO_ID || actors.try_get(s->caster).has_value();
-        if (auto* s = std::get_if<net::Event::AreaSkill>(&ev)) return s->caster == HERO_ID || actors.try_get(s->caster).has_value();
-        if (auto* r = std::get_if<net::Event::Raw>(&ev)) {
-            for (std::uint16_t id : fresh_ids(r->frame)) state.fresh.push_back(id);
-            return true;
-        }
-        // Actions at the hero and look changes are the actions' own; an unknown actor drops them.
-        return true;
-    }
-
-    bool out_of_range(const char* what, std::uint16_t id) {
-        log::debug("actors: a {} of id {} is out of range, dropped", what, id);
-        return true;
-    }
-
-    void leave(const net::Event::LeftView& l) {
-        log::info("actors: gone {}", l.ids);
-        std::vector<std::uint16_t> ids;
-        ids.reserve(l.ids.size());
-        for (std::uint16_t id : l.ids) {
-            if (!in_range(id)) log::debug("actors: id {} leaving view is out of range, dropped", id);
-            else if (std::find(ids.begin(), ids.end(), id) != ids.end())
-                log::debug("actors: id {} listed twice in one leave, the second dropped", id);
-            else if (!actors.try_get(id)) log::debug("actors: id {} left view but was never in it, dropped", id);
-            else ids.push_back(id);
-        }
-        for (auto [id, e] : actors.forget(ids)) {
-            if (auto found = find_entity(e)) {
-                const Actor& a = *found;
-                if (a.owner && a.kind != 700 && a.kind != 701 && !a.dead) state.left[id] = now;
-                if (a.look) log::info("actors: player {} ({}) left our view, removed", a.name, id);
-            }
-            drop(e);
-        }
-    }
-
-    const Actor* find_entity(Entity e) {
-        if (auto it = staged.find(e.bits()); it != staged.end()) return &it->second.actor;
-        auto got = live.try_get(e);
-        if (!got) return nullptr;
-        return &std::get<0>(*got).read();
-    }
-
-    void finish() {
-        for (auto& [bits, s] : staged)
-            commands.entity(Entity::from_bits(bits))
-                .insert(std::move(s.actor))
-                .insert(s.transform)
-                .insert(WeaponHide{})
-                .insert(LabelHeight{})
-                .insert(engine::render::Visibility::Inherited);
-        if (map)
-            for (auto& [bits, s] : staged) commands.entity(Entity::from_bits(bits)).insert(ChildOf{map->root});
-    }
-};
+constexpr float GLIDE = 0.6f;
 
 bool clears_view(const net::Event& ev) {
     if (std::holds_alternative<net::Event::Respawn>(ev)) return true;
     auto* r = std::get_if<net::Event::Raw>(&ev);
     return r && map_move(r->frame);
+}
+
+bool c1(const std::vector<std::uint8_t>& f, std::uint8_t code, std::size_t min) {
+    return f.size() >= min && f[0] == 0xC1 && f[2] == code;
 }
 
 }  // namespace
@@ -256,6 +69,210 @@ std::vector<std::uint16_t> fresh_ids(const std::vector<std::uint8_t>& f) {
     return out;
 }
 
+// [SECTION] Shared lookups
+
+std::uint16_t Frame::map_number() const { return map ? map->number : 0; }
+
+float Frame::ground_at(glm::vec2 p) const { return ground(map, p.x, p.y); }
+
+std::optional<View> Frame::find_entity(Entity e) {
+    if (auto it = staged.find(e.bits()); it != staged.end()) {
+        Staged& s = it->second;
+        return View{e, &s.actor, s.anim ? &*s.anim : nullptr, &s.transform, s.ball ? &*s.ball : nullptr};
+    }
+    auto got = live.try_get(e);
+    if (!got) return std::nullopt;
+    auto [entity, a, anim, t, ball] = *got;
+    return View{entity, &*a, anim ? &*anim : nullptr, &*t, ball ? &*ball : nullptr};
+}
+
+std::optional<View> Frame::find(std::uint16_t id) {
+    auto e = actors.try_get(id);
+    if (!e) return std::nullopt;
+    return find_entity(*e);
+}
+
+std::optional<std::pair<Entity, glm::vec3>> Frame::resolve(std::uint16_t id) {
+    if (id == HERO_ID) {
+        for (auto [e, p, t] : heroes) return std::pair{e, t.translation};
+        return std::nullopt;
+    }
+    if (auto v = find(id)) return std::pair{v->entity, v->t->translation};
+    return std::nullopt;
+}
+
+void Frame::drop(Entity e) {
+    staged.erase(e.bits());
+    commands.entity(e).despawn();
+}
+
+void Frame::clear_view() {
+    log::info("actors: view cleared ({} forgotten)", actors.by_id.size());
+    for (auto& [id, e] : actors.by_id) drop(e);
+    actors.by_id.clear();
+}
+
+void Frame::snap_or_glide(Actor& a, Transform& t, Tile to) {
+    const glm::vec2 c = centre_of(to);
+    const float d = glm::length(glm::vec2(t.translation.x, t.translation.y) - c);
+    if (!trap_like(a.kind) && d < SNAP) a.glide = GLIDE;
+    else t.translation = {c.x, c.y, ground_at(c)};
+}
+
+std::vector<Tile> Frame::tile_path(Tile from, Tile to) {
+    thread_local player::PathFinder finder;
+    static const std::vector<std::uint8_t> none;
+    const auto& attr = map ? map->terrain.attr : none;
+    const auto& steps = finder.search(from, to, [&attr](std::int32_t x, std::int32_t y) {
+        return player::walkable(attr, x, y);
+    });
+    std::vector<Tile> out(steps.begin(), steps.end());
+    if (from != to && (out.empty() || out.back() != to)) out.push_back(to);
+    return out;
+}
+
+// [SECTION] Dispatch
+
+bool Frame::handle(const net::Event& ev) {
+    if (auto* m = std::get_if<net::Event::Moved>(&ev)) return moved(*m);
+    if (auto* v = std::get_if<net::Event::InView>(&ev)) return spawn(*v), true;
+    if (auto* o = std::get_if<net::Event::ObjectName>(&ev)) {
+        log::info("actors: {} belongs to {} (C2 1F: a summon, or a Golden Cowbell's Kessa)", o->id, o->name);
+        state.owners[o->id] = o->name;
+        return true;
+    }
+    if (auto* l = std::get_if<net::Event::LeftView>(&ev)) return leave(*l), true;
+    if (auto* w = std::get_if<net::Event::Walk>(&ev)) return walk(*w);
+    if (auto* a = std::get_if<net::Event::Action>(&ev)) {
+        if (a->target == HERO_ID) attacks_hero(*a);
+        return true;
+    }
+    if (auto* s = std::get_if<net::Event::SkillUsed>(&ev)) return cast(s->skill, s->caster, s->target, std::nullopt, 0, 0);
+    if (auto* s = std::get_if<net::Event::AreaSkill>(&ev))
+        return cast(s->skill, s->caster, std::nullopt, s->byte, s->x, s->y);
+    if (auto* l = std::get_if<net::Event::LookChanged>(&ev)) return look_change(*l), true;
+    if (auto* r = std::get_if<net::Event::Raw>(&ev)) {
+        for (std::uint16_t id : fresh_ids(r->frame)) state.fresh.push_back(id);
+        if (c1(r->frame, 0x18, 7)) return action(r->frame);
+        if (c1(r->frame, 0x9B, 4)) event_pose(r->frame);
+        return true;
+    }
+    return true;
+}
+
+void Frame::leave(const net::Event::LeftView& l) {
+    log::info("actors: gone {}", l.ids);
+    std::vector<std::uint16_t> ids;
+    ids.reserve(l.ids.size());
+    for (std::uint16_t id : l.ids) {
+        if (!in_range(id)) log::debug("actors: id {} leaving view is out of range, dropped", id);
+        else if (std::find(ids.begin(), ids.end(), id) != ids.end())
+            log::debug("actors: id {} listed twice in one leave, the second dropped", id);
+        else if (!actors.try_get(id)) log::debug("actors: id {} left view but was never in it, dropped", id);
+        else ids.push_back(id);
+    }
+    for (auto [id, e] : actors.forget(ids)) {
+        if (auto v = find_entity(e)) {
+            const Actor& a = *v->a;
+            if (a.owner && a.kind != 700 && a.kind != 701 && !a.dead) state.left[id] = now;
+            if (a.look) log::info("actors: player {} ({}) left our view, removed", a.name, id);
+        }
+        drop(e);
+    }
+}
+
+// [SECTION] Moves and walks
+
+bool Frame::moved(const net::Event::Moved& m) {
+    if (!m.who) return true;
+    if (!in_range(*m.who)) {
+        log::debug("actors: a move of id {} is out of range, dropped", *m.who);
+        return true;
+    }
+    auto v = find(*m.who);
+    if (!v) return false;
+    Actor& a = *v->a;
+    Transform& t = *v->t;
+    const Tile to{m.x, m.y};
+    if (v->ball) {
+        Ball& b = *v->ball;
+        b.spin[0] = float(a.tile.y - to.y) * 400.0f;
+        b.spin[1] = float(to.x - a.tile.x) * 400.0f;
+        b.rise = 20.0f;
+        bombs.write(effects::Bomb{t.translation});
+        sfx.write(audio::SfxAt{"Sound/iButtonMove.wav", t.translation});
+        log::info("actors: the ball is kicked ({}, {})", b.spin[0], b.spin[1]);
+    }
+    a.tile = to;
+    a.path.clear();
+    a.pose.reset();
+    if (!a.dead && v->anim) switch_to(*v->anim, a.idle.action, a.idle.speed, true);
+    const glm::vec2 c = centre_of(to);
+    const float d = glm::length(glm::vec2(t.translation.x, t.translation.y) - c);
+    if (d >= SNAP || a.dead || trap_like(a.kind)) t.translation = {c.x, c.y, ground_at(c)};
+    else a.glide = GLIDE;
+    return true;
+}
+
+bool Frame::walk(const net::Event::Walk& w) {
+    if (!in_range(w.id)) {
+        log::debug("actors: a walk of id {} is out of range, dropped", w.id);
+        return true;
+    }
+    const Tile from{w.bytes[0], w.bytes[1]}, to{w.bytes[2], w.bytes[3]};
+    auto v = find(w.id);
+    if (!v) {
+        log::info("actors: walk of {} to {},{} held until it is in the world", w.id, to.x, to.y);
+        return false;
+    }
+    Actor& a = *v->a;
+    Transform& t = *v->t;
+    if (trap_like(a.kind)) {
+        log::info("actors: trap {} stays at {},{} (a walk to {},{} is ignored)", w.id, a.tile.x, a.tile.y, to.x, to.y);
+        return true;
+    }
+    if (a.dead) return true;
+    if (std::max(std::abs(a.tile.x - from.x), std::abs(a.tile.y - from.y)) > 2) {
+        log::info("actors: {} catches up from {},{} to {},{} before its next walk", a.id, a.tile.x, a.tile.y, from.x,
+                  from.y);
+        a.tile = from;
+        a.path.clear();
+        snap_or_glide(a, t, from);
+    }
+    const std::vector<Tile> steps = tile_path(a.tile, to);
+    a.path.assign(steps.begin(), steps.end());
+    if (a.path.empty() || a.path.back() != to) a.path.push_back(to);
+    if (a.kind && !a.look) {
+        const glm::vec2 drawn{t.translation.x, t.translation.y};
+        const float behind = glm::length(drawn - centre_of(from)) / 100.0f;
+        float length = glm::length(drawn - centre_of(a.tile));
+        Tile prev = a.tile;
+        for (const Tile& s : a.path) {
+            length += 100.0f * std::hypot(float(s.x - prev.x), float(s.y - prev.y));
+            prev = s;
+        }
+        const std::size_t n = from == a.tile ? steps.size() : tile_path(from, to).size();
+        a.pace = pace_of(a, behind, length, n);
+        const bool summon = a.owner && a.kind != 700 && a.kind != 701;
+        const float speed = !summon ? 166.67f : a.kind == 11 ? 375.0f : 250.0f;
+        log::info("actors: monster {} ({}) walks {},{} -> {},{}, {} steps, {:.1}s a step, {:.1} tiles behind the server: "
+                  "pace x{:.2}",
+                  a.id, *a.kind, from.x, from.y, to.x, to.y, n, 100.0f / speed, behind, a.pace);
+    }
+    return true;
+}
+
+void Frame::finish() {
+    for (auto& [bits, s] : staged) {
+        auto e = commands.entity(Entity::from_bits(bits));
+        e.insert(std::move(s.actor)).insert(s.transform);
+        if (s.anim) e.insert(std::move(*s.anim));
+        if (s.ball) e.insert(*s.ball);
+    }
+}
+
+// [SECTION] Systems
+
 void forget_map(Commands commands, ResMut<Actors> actors, MessageReader<world::MapSwitched> switched) {
     bool any = false;
     for (const auto& s : switched.read()) (void)s, any = true;
@@ -266,10 +283,12 @@ void forget_map(Commands commands, ResMut<Actors> actors, MessageReader<world::M
 }
 
 void on_server(Commands commands, MessageReader<online::NetEvent> events, ResMut<Actors> actors,
-               std::optional<Res<world::Map>> map, Query<Mut<Actor>, Mut<Transform>> live,
-               Res<engine::time::Time<>> time, Local<Intake> state) {
-    Frame f{commands, actors.bypass_change_detection(), *state, map ? &map->get() : nullptr, live,
-            time->elapsed_secs(), {}};
+               std::optional<Res<world::Map>> map, std::optional<assets::Loader> loader, LiveQuery live,
+               HeroQuery heroes, Res<engine::time::Time<>> time, Local<Intake> state,
+               MessageWriter<audio::SfxAt> sfx, MessageWriter<effects::Bomb> bombs,
+               MessageWriter<effects::PersonaSpirits> spirits) {
+    Frame f{commands, actors.bypass_change_detection(), *state, map ? &map->get() : nullptr,
+            loader ? &*loader : nullptr, live, heroes, sfx, bombs, spirits, time->elapsed_secs()};
     std::vector<net::Event> held = std::move(state->held);
     state->held.clear();
     for (const net::Event& ev : held)
@@ -290,7 +309,11 @@ void ActorsPlugin::build(engine::app::App& app) const {
     app.add_message<Fell>();
     app.add_message<online::NetEvent>();
     app.add_message<world::MapSwitched>();
-    app.add_systems(Update, systems(forget_map, systems(on_server).in_set(sets::OnServer)).chain());
+    app.add_message<audio::SfxAt>();
+    app.add_message<effects::Bomb>();
+    app.add_message<effects::PersonaSpirits>();
+    app.add_systems(Update,
+                    systems(forget_map, systems(on_server).in_set(sets::OnServer), walk, skins, redress, drop_tags).chain());
 }
 
 }  // namespace actors

@@ -21,7 +21,7 @@ using engine::render::Visibility;
 namespace {
 
 constexpr std::uint16_t HERO_ID = 512;
-constexpr std::uint16_t POISON = 55;
+constexpr std::uint8_t POISON = 55;
 constexpr std::uint8_t SHIELD_SEASON = 11;
 constexpr float BAR_WIDTH = 629;
 constexpr float GLOW_SECS = 2;

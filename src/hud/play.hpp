@@ -18,7 +18,7 @@
 #include "assets/loader.hpp"
 #include "chat/log.hpp"
 #include "combat/hovered.hpp"
-#include "effects/inbound.hpp"
+#include "effects/effects.hpp"
 #include "engine/app/state.hpp"
 #include "engine/ecs/commands.hpp"
 #include "engine/ecs/query.hpp"

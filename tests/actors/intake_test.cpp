@@ -72,7 +72,7 @@ TEST_F(Intake, EnterMoveLeaveAndAnUnknownId) {
     app.update();
     ASSERT_EQ(ids(), (std::vector<std::uint16_t>{0xA1, 0xA2}));
     EXPECT_TRUE(actor(0xA1).kind.has_value());
-    EXPECT_EQ(actor(0xA1).tile, (Tile{1, 2}));
+    EXPECT_EQ(actor(0xA1).tile, (Tile{0, 0})) << "entered at 1,2 on its way to its target 0,0";
     EXPECT_FALSE(actor(0xA1).look) << "a monster shape";
 
     send(E{E::Moved{0xA1, std::nullopt, 10, 11}});

@@ -1,0 +1,278 @@
+// Actions of the actors in view: swings and gestures of the action frame C1 18 (with the
+// arrows archers loose), attackers of the hero drawn where the server has them, skill casts
+// (facing, sound, cast action, projectiles), worn-gear changes and the event maps' pose.
+#include <cmath>
+#include <numbers>
+
+#include <glm/geometric.hpp>
+
+#include "actors/frame.hpp"
+#include "actors/rules.hpp"
+#include "actors/systems.hpp"
+#include "combat/combat.hpp"
+#include "engine/log/log.hpp"
+#include "monsters/worn_gear.hpp"
+#include "player/stance.hpp"
+#include "skills/cast.hpp"
+#include "world/map.hpp"
+
+namespace actors {
+
+using namespace engine::ecs;
+using engine::render::Transform;
+namespace log = engine::log;
+
+namespace {
+
+float degrees(float r) { return r * 180.0f / std::numbers::pi_v<float>; }
+
+void face_point(Transform& t, glm::vec3 p) {
+    const glm::vec2 d{p.x - t.translation.x, p.y - t.translation.y};
+    if (d.x == 0 && d.y == 0) return;
+    t.rotation = turn(degrees(std::atan2(d.y, d.x)) + 90.0f);
+}
+
+std::int32_t chebyshev(Tile a, Tile b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
+
+std::size_t action_count(const assets::Animated* anim) {
+    return anim && anim->model ? anim->model->actions.size() : 0;
+}
+
+bool on_hand(const std::optional<net::Worn>& w, std::uint8_t group) { return w && w->group == group; }
+
+// The swing sound of a Triple Shot cast by a player, by what its hands hold.
+std::optional<std::string_view> swing_sound(const net::WornSet& look) {
+    const float roll = effects::roll::draw();
+    const auto& r = look[player::RIGHT];
+    const auto& l = look[player::LEFT];
+    if (on_hand(l, 4) && l->index != 7) return "Sound/eBow.wav";
+    if (r && ((r->group == 0 && r->index == 10) || (r->group == 3 && r->index == 0))) return "Sound/eSwingLightSword.wav";
+    if (on_hand(r, 4) && r->index != 15) return "Sound/eCrossbow.wav";
+    if (!r && !l) return std::nullopt;
+    return roll < 0.5f ? "Sound/eSwingWeapon1.wav" : "Sound/eSwingWeapon2.wav";
+}
+
+}  // namespace
+
+bool Frame::action(const std::vector<std::uint8_t>& f) {
+    const std::uint16_t id = std::uint16_t((f[3] << 8 | f[4]) & 0x7FFF);
+    const std::uint8_t dir = f[5], code = f[6];
+    std::optional<std::uint16_t> target;
+    if (f.size() >= 9)
+        if (const std::uint16_t t = std::uint16_t((f[7] << 8 | f[8]) & 0x7FFF); t != 0) target = t;
+    if (id == HERO_ID) return true;
+    auto v = find(id);
+    if (!v) return false;
+    Actor& a = *v->a;
+    Transform& t = *v->t;
+    assets::Animated* anim = v->anim;
+    const auto aim = target ? resolve(*target) : std::nullopt;
+    log::info("actors: C1 18 {} ({}) dir {} action {:#04x} target {}", id, a.name, dir, code,
+              target ? std::to_string(*target) : std::string("none"));
+    if (code == 0x78 || code == 0x79 || !a.look) {
+        if (trap_like(a.kind)) {
+            if (a.kind == 101 && anim) switch_to(*anim, 1, a.attack.speed, false);
+            return true;
+        }
+        if (a.look) {
+            auto [moved, off] = settle(a, t, map);
+            if (moved) log::info("actors: player {} ({}) swings {:.1} tiles short of its walk's end: stops there", a.name, id, off);
+        }
+        const auto [act, speed] = a.swing(effects::roll::SEED, action_count(anim));
+        if (anim) switch_to(*anim, act, speed, false);
+        if (a.kind == 358 && act == 4) {
+            spirits.write(effects::PersonaSpirits{v->entity});
+            log::info("actors: Persona {} bursts spirits (action 4)", id);
+        }
+        if (aim) face_point(t, aim->second);
+        else t.rotation = turn(yaw_of(dir));
+        if (aim) {
+            if (a.look && player::reach(*a.look) > 1) {
+                commands.spawn(combat::Nock{v->entity, aim->first, *a.look, std::nullopt});
+            } else if (a.kind && *a.kind != 54 && *a.kind != 151) {
+                if (auto bow = monsters::archer(*a.kind)) {
+                    commands.spawn(combat::Nock{v->entity, aim->first, *bow, std::nullopt});
+                    log::info("actors: monster {} ({}) shoots its arrow", id, *a.kind);
+                }
+            }
+        }
+        return true;
+    }
+    // A gesture of a player shape.
+    const auto& pet = (*a.look)[player::PET];
+    if (pet && pet->group == 13 && pet->index == 4 && !a.safe) return true;
+    if (!a.path.empty()) {
+        a.tile = a.path.back();
+        a.path.clear();
+    }
+    const glm::vec2 c = centre_of(a.tile);
+    t.translation = {c.x, c.y, ground_at(c)};
+    t.rotation = turn(yaw_of(dir));
+    a.pose.reset();
+    if (code == 0x7A || code == 0x7B) {
+        if (anim) switch_to(*anim, a.idle.action, a.idle.speed, true);
+        log::info("actors: {} acts {} ({:#04x}) at {},{}", a.name, a.idle.action, code, a.tile.x, a.tile.y);
+        return true;
+    }
+    const auto g = gesture_action(code, a.class_);
+    if (!g) return true;
+    if (*g == 237 || *g == 238) {
+        if (anim) switch_to(*anim, *g, 5.0f, true);
+        a.pose = *g;
+    } else if (*g > 232) {
+        if (anim) switch_to(*anim, *g, 10.0f, true);
+        a.pose = *g;
+    } else if (anim) {
+        switch_to(*anim, *g, *g == 205 || *g == 206 ? 7.0f : 8.0f, false);
+    }
+    log::info("actors: {} acts {} ({:#04x}) at {},{}", a.name, *g, code, a.tile.x, a.tile.y);
+    return true;
+}
+
+void Frame::attacks_hero(const net::Event::Action& act) {
+    if (!in_range(act.actor)) return;
+    auto v = find(act.actor);
+    if (!v) return;
+    Actor& a = *v->a;
+    Tile hero{0, 0};
+    for (auto [e, p, t] : heroes) hero = p.tile;
+    const std::int32_t before = chebyshev(a.tile, hero);
+    const std::size_t left = a.path.size();
+    if (!a.path.empty()) {
+        a.tile = a.path.back();
+        a.path.clear();
+        snap_or_glide(a, *v->t, a.tile);
+    }
+    log::info("actors: {} attacks us, drawn {} tiles off with {} of its walk left, now {}", a.name, before, left,
+              chebyshev(a.tile, hero));
+}
+
+bool Frame::cast(std::uint16_t skill, std::uint16_t caster, std::optional<std::uint16_t> target,
+                 std::optional<std::uint8_t> rotation, std::uint8_t tx, std::uint8_t ty) {
+    if (caster == HERO_ID) return true;
+    if (!in_range(caster)) {
+        log::debug("actors: a cast of id {} is out of range, dropped", caster);
+        return true;
+    }
+    auto v = find(caster);
+    if (!v) return false;
+    Actor& a = *v->a;
+    Transform& t = *v->t;
+    assets::Animated* anim = v->anim;
+    const auto aim = target ? resolve(*target) : std::nullopt;
+    if (trap_like(a.kind)) return true;
+    if (a.look) {
+        const std::string towards = rotation ? fmt::format("toward {},{} rotation {}", tx, ty, *rotation)
+                                             : fmt::format("at {}{}", target.value_or(0), aim ? "" : " (not in view)");
+        const glm::vec2 end = centre_of(a.path.empty() ? a.tile : a.path.back());
+        const float off = glm::length(end - glm::vec2(t.translation.x, t.translation.y)) / 100.0f;
+        log::info("actors: player {} ({}) casts {} {}; its walk ends at {},{}, drawn at {:.0},{:.0} ({:.1} tiles off), "
+                  "path {}",
+                  a.name, caster, skill, towards, a.tile.x, a.tile.y, t.translation.x, t.translation.y, off,
+                  a.path.size());
+        auto [moved, tiles] = settle(a, t, map);
+        if (moved) log::info("actors: player {} ({}) casts {:.1} tiles short of its walk's end: stops there", a.name, caster, tiles);
+    }
+    if (a.kind == 732) log::info("ice_elemental: {} casts {} ({})", caster, skill, skill == 39 ? "Ice Storm" : "Ice bolt");
+    if (rotation) t.rotation = turn(float(*rotation) * 360.0f / 256.0f);
+    else if (aim) face_point(t, aim->second);
+    if (skill == 59) return true;
+
+    if (skill == 24 && a.look) {
+        if (auto s = swing_sound(*a.look)) sfx.write(audio::SfxAt{std::string(*s), t.translation});
+    } else if (skill != 24 && skill != 40 && skill != 51 && skill != 52 && skill != 55 && skill != 77) {
+        sfx.write(audio::SfxAt{std::string(skills::sound(skill)), t.translation});
+    }
+
+    if (skill != 77) {
+        const std::uint16_t m = map_number();
+        const std::size_t count = action_count(anim);
+        std::optional<std::pair<std::uint64_t, float>> cast_act;
+        if (a.look) {
+            cast_act = skills::action_on(skill, a.class_, *a.look, a.safe, a.attack_speed, a.magic_speed, m);
+            log::info("actors: player {} ({}) plays cast action {} at {:.1} ({} keys), was {} frame {:.1}", a.name, caster,
+                      cast_act->first, cast_act->second, count, anim ? anim->action : 0, anim ? anim->frame : 0.0f);
+        }
+        if (!cast_act && a.kind && ((m >= 24 && m <= 29) || m == 36)) {
+            (void)effects::roll::draw();
+            static constexpr std::uint16_t CASTERS[] = {145, 147, 148, 175, 177, 178, 183, 185, 186,
+                                                        191, 193, 194, 261, 263, 264, 269, 271, 272};
+            for (std::uint16_t k : CASTERS)
+                if (*a.kind == k) cast_act = std::pair{std::uint64_t(skill == 17 ? 4 : 3), a.attack.speed};
+        }
+        if (!cast_act && a.kind) {
+            struct Fixed { std::uint16_t kind, skill; std::uint64_t action; };
+            static constexpr Fixed FIXED[] = {{10, 41, 4}, {150, 13, 9}, {151, 24, 4}, {732, 39, 4}, {760, 9, 9}};
+            for (const Fixed& fx : FIXED)
+                if (*a.kind == fx.kind && skill == fx.skill && count > fx.action) {
+                    cast_act = std::pair{fx.action, a.attack.speed};
+                    log::info("actors: monster {} ({}) casts {} with action {}", caster, *a.kind, skill, fx.action);
+                }
+        }
+        if (!cast_act && a.kind && a.player_shaped && skill != 24 && skill != 51 && skill != 52) {
+            cast_act = skills::action_on(skill, 0, net::WornSet{}, a.safe, a.attack_speed, a.magic_speed, m);
+            log::info("actors: monster {} ({}) casts {} as a player with action {}", caster, *a.kind, skill, cast_act->first);
+        }
+        if (!cast_act) cast_act = a.swing(effects::roll::SEED, count);
+        if (anim) switch_to(*anim, cast_act->first, cast_act->second, false);
+    }
+
+    if (skill == 51 && aim && a.look) commands.spawn(combat::Nock{v->entity, aim->first, *a.look, std::nullopt});
+    if (skill == 24 && a.fighter && a.kind) {
+        net::WornSet bow{};
+        if (auto archer = monsters::archer(*a.kind)) bow = *archer;
+        glm::vec3 point;
+        if (aim) {
+            point = aim->second;
+        } else {
+            const glm::vec3 ahead = t.rotation * glm::vec3(0, -1, 0);
+            point = t.translation + ahead * 600.0f;
+        }
+        const float yaw = degrees(2.0f * std::atan2(t.rotation.z, t.rotation.w));
+        combat::volley(commands, bow, v->entity, yaw, point);
+        log::info("actors: {} ({}) looses Triple Shot", a.name, caster);
+    }
+    return true;
+}
+
+void Frame::look_change(const net::Event::LookChanged& l) {
+    if (!in_range(l.id) || l.slot >= 9) {
+        log::debug("actors: a look change of {} for slot {} is out of range, ignored", l.id, l.slot);
+        return;
+    }
+    auto v = find(l.id);
+    if (!v || !v->a->look) return;
+    Actor& a = *v->a;
+    auto& slot = (*a.look)[l.slot];
+    if (l.no_item) {
+        slot.reset();
+    } else {
+        net::Worn w;
+        w.group = l.group;
+        w.index = l.index;
+        w.level = l.level;
+        w.flag = l.options;
+        slot = w;
+    }
+    if (!map) return;
+    if (v->anim) {
+        dress(commands, loader, *map, v->entity, a, *v->anim);
+    } else {
+        assets::Animated none;
+        dress(commands, nullptr, *map, v->entity, a, none);
+    }
+}
+
+void Frame::event_pose(const std::vector<std::uint8_t>& f) {
+    const std::uint16_t m = map_number();
+    if (!((zuzid(m) && f[3] == 0) || (zeruz(m) && f[3] == 5))) return;
+    for (auto& [id, e] : actors.by_id) {
+        auto v = find_entity(e);
+        if (!v || !v->a->look || v->a->dead) continue;
+        v->t->rotation = turn(180.0f);
+        v->a->pose.reset();
+        if (v->anim) switch_to(*v->anim, 228, 8.0f, false);
+    }
+}
+
+}  // namespace actors

@@ -1,0 +1,225 @@
+// Walking, gliding and placing actors: each living actor follows the tiles the server gave it
+// at the pace the server's timing implies, faces where it goes, glides onto corrected tiles,
+// and plays its idle, walk or run action. Fixed and hovering monsters hold their places.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <glm/geometric.hpp>
+
+#include "actors/rules.hpp"
+#include "assets/animated.hpp"
+#include "effects/effects.hpp"
+#include "engine/log/log.hpp"
+#include "player/stance.hpp"
+#include "siege_war/siege_war.hpp"
+#include "world/map.hpp"
+
+namespace actors {
+
+namespace log = engine::log;
+using engine::render::Transform;
+
+namespace {
+
+constexpr float SNAP = 600.0f;    // a correction this far or farther jumps instead of gliding
+constexpr float GLIDE = 0.6f;     // seconds of a glide to a corrected tile
+constexpr float RUN_ABOVE = 300;  // players faster than this run
+
+float degrees(float radians) { return radians * 180.0f / std::numbers::pi_v<float>; }
+
+}  // namespace
+
+bool zuzid(std::uint16_t m) { return (m >= 11 && m <= 17) || m == 52; }
+bool zeruz(std::uint16_t m) { return (m >= 18 && m <= 23) || m == 53; }
+bool water(std::uint16_t m) { return m == 7 || m == 36 || (m >= 24 && m <= 29); }
+
+bool trap_like(std::optional<std::uint16_t> kind) {
+    if (!kind) return false;
+    const std::uint16_t k = *kind;
+    return (k >= 100 && k <= 110) || k == 204 || (k == 216 && !siege_war::CROWN_OPEN.load());
+}
+
+bool safe_at(const std::vector<std::uint8_t>& attr, Tile t) {
+    if (t.x < 0 || t.y < 0 || t.x > 255 || t.y > 255) return false;
+    const std::size_t i = std::size_t(t.x) + 256 * std::size_t(t.y);
+    return i < attr.size() && (attr[i] & 1);
+}
+
+glm::vec2 centre_of(Tile t) { return {(float(t.x) + 0.5f) * 100.0f, (float(t.y) + 0.5f) * 100.0f}; }
+
+float ground(const world::Map* map, float x, float y) { return map ? map->terrain.height_at(x, y) : 0.0f; }
+
+float yaw_of(std::uint8_t dir) {
+    const std::size_t d = dir & 7;
+    return degrees(std::atan2(float(player::DIR_Y[d]), float(player::DIR_X[d]))) + 90.0f;
+}
+
+glm::quat turn(float yaw_degrees) {
+    return glm::angleAxis(yaw_degrees * std::numbers::pi_v<float> / 180.0f, glm::vec3(0, 0, 1));
+}
+
+void switch_to(assets::Animated& a, std::uint64_t action, float speed, bool looping) {
+    if (action != a.action) {
+        a.previous = assets::ActionFrame{a.action, a.frame};
+        a.action = std::size_t(action);
+        a.frame = 0;
+    }
+    a.speed = speed;
+    a.looping = looping;
+}
+
+float height_offset(const Actor& a, std::uint16_t map) {
+    if (!a.look) return a.lift;
+    const auto& pet = (*a.look)[player::PET];
+    if (a.safe || !pet || pet->group != 13) return 0;
+    if (pet->index == 3) return map == 8 || map == 10 ? 90.0f : 30.0f;
+    return 0;
+}
+
+float player_walk_speed(std::uint32_t class_, const net::WornSet& look, bool safe, bool map7, float moving_for) {
+    if (safe) return 300;
+    if (const auto& pet = look[player::PET]; pet && pet->group == 13) {
+        if (pet->index == 4) return 425;
+        if (pet->index == 37) {
+            if (moving_for < 0.4f) return 375;
+            if (moving_for < 0.8f) return 400;
+            return pet->extra != 0 ? 475 : 425;
+        }
+        if ((pet->index == 2 || pet->index == 3) && !look[player::WINGS]) return 375;
+    }
+    if (const auto& w = look[player::WINGS]) return w->group == 12 && (w->index == 5 || w->index == 36) ? 400 : 375;
+    if (class_ == 4 || class_ == 5) return moving_for >= 1.6f ? 375 : 300;
+    const auto& feet = look[map7 ? player::GLOVES : player::BOOTS];
+    return moving_for >= 1.6f && feet && feet->level >= 5 ? 375 : 300;
+}
+
+float step_speed(glm::vec2 d, float slow, float pace) {
+    const float ax = std::abs(d.x), ay = std::abs(d.y);
+    const bool diagonal = std::min(ax, ay) > 0.4f * std::max(ax, ay);
+    const float length = diagonal ? 141.42136f : 100.0f;
+    const float move = diagonal ? 520.0f : 400.0f;
+    return length / (0.3f * (1.0f + std::floor(move / slow / 300.0f))) * pace;
+}
+
+bool step_timed(const Actor& a) { return a.kind && (!a.owner || *a.kind == 700 || *a.kind == 701); }
+
+void walk_one(Actor& a, assets::Animated* anim, Transform& t, const WalkEnv& env) {
+    if (a.dead) return;
+    const std::uint16_t map_no = env.map ? env.map->number : 0;
+    const float h = height_offset(a, map_no);
+    if (a.place_mode != 2) {
+        const glm::vec2 p = centre_of(a.tile) + glm::vec2(a.place_offset[0], a.place_offset[1]);
+        const float z = a.place_mode == 1 ? a.hover_height + 5.8f * std::sin(2.0f * env.elapsed)
+                                          : ground(env.map, p.x, p.y) + h;
+        t.translation = {p.x, p.y, z};
+        t.rotation = turn(a.place_yaw);
+        return;
+    }
+    const glm::vec2 c{t.translation.x, t.translation.y};
+    const float f = env.buffs && env.buffs->has(a.id, 56) ? 0.5f : 1.0f;
+    if (a.glide > 0) {
+        a.glide -= env.delta;
+        const glm::vec2 target = centre_of(a.tile);
+        const glm::vec2 p = a.glide > 0 ? c + (target - c) * (1.0f - std::pow(0.8f, 25.0f * env.delta)) : target;
+        t.translation = {p.x, p.y, ground(env.map, p.x, p.y) + h};
+        if (anim && a.kind && !a.pose && (anim->looping || anim->finished()))
+            switch_to(*anim, a.walk.action, a.walk.speed * f, true);
+        return;
+    }
+    const bool monster = !a.look;
+    const bool timed = monster && step_timed(a);
+    float v = 0;
+    if (monster) {
+        v = (a.kind == 11 ? 375.0f : 250.0f) * f * a.pace;
+    } else {
+        const bool safe = env.map && safe_at(env.map->terrain.attr, a.tile);
+        v = player_walk_speed(a.class_, *a.look, safe, map_no == 7, a.walk_time) * f * a.pace;
+    }
+    float budget = env.delta;
+    glm::vec2 p = c;
+    while (true) {
+        const glm::vec2 target = centre_of(a.tile);
+        const glm::vec2 d = target - p;
+        const float len = glm::length(d);
+        const float speed = timed ? step_speed(d, f, a.pace) : v;
+        if (!(speed > 0)) break;
+        if (len > speed * budget) {
+            p += d / len * speed * budget;
+            break;
+        }
+        p = target;
+        if (a.path.empty()) break;
+        a.tile = a.path.front();
+        a.path.pop_front();
+        ++a.tiles_walked;
+        budget -= len / speed;
+    }
+    const bool moved = p.x != c.x || p.y != c.y;
+    if (!moved) {
+        if (a.path.empty()) a.pace = 1.0f;
+        if (a.tiles_walked != 0) {
+            if (a.owner && a.kind != 700 && a.kind != 701 && a.walk_time > 0)
+                log::info("actors: summon {} walked {} tiles in {:.2} s ({:.2} tiles a second)", a.id, a.tiles_walked,
+                          a.walk_time, float(a.tiles_walked) / a.walk_time);
+            a.tiles_walked = 0;
+        }
+        a.walk_time = 0;
+    } else {
+        a.walk_time += env.delta;
+    }
+    t.translation.z = ground(env.map, p.x, p.y) + h;
+    if (moved) {
+        t.translation.x = p.x;
+        t.translation.y = p.y;
+        t.rotation = turn(degrees(std::atan2(p.y - c.y, p.x - c.x)) + 90.0f);
+    }
+    if (a.pose) {
+        if (moved || (anim && anim->action != *a.pose)) {
+            log::info("actors: {} ends pose {} (moving {}, action {})", a.name, *a.pose, moved,
+                      anim ? anim->action : 0);
+            a.pose.reset();
+        } else {
+            return;
+        }
+    }
+    if (!anim) return;
+    const bool one_shot = !anim->looping && !anim->finished();
+    if (one_shot && !moved) return;
+    Act want = a.idle;
+    float speed = a.idle.speed;
+    if (moved && v > RUN_ABOVE && !monster) want = a.run, speed = a.run.speed * f;
+    else if (moved) want = a.walk, speed = a.walk.speed * f;
+    if (one_shot && !monster)
+        log::info("actors: player {} ({}) walks {:.2} units (glide {:.2}, path {}): its action {} cut at frame {:.1}",
+                  a.name, a.id, glm::length(p - c), a.glide, a.path.size(), anim->action, anim->frame);
+    switch_to(*anim, want.action, speed, true);
+}
+
+std::pair<bool, float> settle(Actor& a, Transform& t, const world::Map* map) {
+    const Tile end = a.path.empty() ? a.tile : a.path.back();
+    const glm::vec2 target = centre_of(end);
+    const float dist = glm::length(target - glm::vec2(t.translation.x, t.translation.y));
+    if (a.path.empty() && dist < 1.0f) {
+        t.translation.x = target.x;
+        t.translation.y = target.y;
+        return {false, 0.0f};
+    }
+    a.tile = end;
+    a.path.clear();
+    if (trap_like(a.kind) || dist >= SNAP) t.translation = {target.x, target.y, ground(map, target.x, target.y)};
+    else a.glide = GLIDE;
+    return {true, dist / 100.0f};
+}
+
+float pace_of(const Actor& a, float behind, float length, std::size_t steps) {
+    const bool summon = a.owner && a.kind != 700 && a.kind != 701;
+    const float speed = !summon ? 166.67f : a.kind == 11 ? 375.0f : 250.0f;
+    if (summon && (a.kind == 760 || a.kind == 761) && steps > 0) {
+        const float f = a.kind == 760 ? 0.25f : 0.45f;
+        return std::clamp(length / (f * float(steps)) / speed, 0.5f, 3.0f);
+    }
+    return behind <= 1.0f ? 1.0f : std::min((behind - 1.0f) * 0.5f + 1.0f, 2.5f);
+}
+
+}  // namespace actors

@@ -1,0 +1,83 @@
+// What other subsystems use of the effect engine so far: its shared random state, the 25 Hz
+// effect clock, the buffs of the objects in view, and the two bursts the actors ask for. The
+// effects themselves (casts, particles, looks) are not drawn yet.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/app/fwd.hpp"
+#include "engine/ecs/entity.hpp"
+
+namespace effects {
+
+namespace roll {
+// Process-wide random state of every effect draw (and of the actors' picks); one run gives
+// the same sequence every time.
+inline std::uint32_t SEED = 0x9E3779B9u;
+
+// Advances SEED by xorshift and answers (state mod 10000) / 10000.
+inline float draw() {
+    SEED ^= SEED << 13;
+    SEED ^= SEED >> 17;
+    SEED ^= SEED << 5;
+    return float(SEED % 10000u) / 10000.0f;
+}
+}  // namespace roll
+
+// Resource: the effect clock; whole ticks of 0.04 s, at most five a frame.
+struct Clock {
+    float carried = 0;        // seconds not yet turned into a tick (at most 0.04)
+    std::uint32_t ticks = 0;  // ticks of this frame, 0 to 5
+    std::uint32_t total = 0;  // ticks since start, wrapping
+};
+
+// One frame of the clock: `delta` seconds more.
+void advance(Clock& clock, float delta);
+
+// Resource: the buffs each object in view carries (512 = the hero).
+struct Buffs {
+    std::unordered_map<std::uint16_t, std::vector<std::uint8_t>> by_id;
+
+    // 56 slows walking; 41 marks a Gold Member.
+    bool has(std::uint16_t id, std::uint8_t buff) const;
+};
+
+// Resource: spells on their way per target object id, which the HUD's damage numbers wait
+// for. Nothing casts yet, so it stays empty and hits show at once.
+struct Inbound {
+    std::unordered_map<std::uint16_t, std::uint32_t> counts;  // target id -> spells still flying
+    std::uint32_t stamp = 0;  // raised when a queued cast with a target is released
+    bool ours = false;        // the hero has a cast of its own queued at something else
+};
+
+// Component of an entity beside a figure's carried weapon, read by the equipment looks: where
+// the weapon hangs and its rest pose, and which item it is.
+struct Held {
+    glm::mat4 attach{1.0f};               // placement on the bone
+    std::size_t bone = 0;
+    std::vector<glm::mat4> rest;          // the weapon model's bones at action 0, frame 0
+    std::uint8_t group = 0;
+    std::uint16_t index = 0;
+    std::uint8_t level = 0;
+};
+
+// Message: a burst shown at a world position (the kicked ball).
+struct Bomb {
+    glm::vec3 at{0.0f};
+};
+
+// Message: spirits around a character entity.
+struct PersonaSpirits {
+    engine::ecs::Entity of;
+};
+
+struct EffectsPlugin {
+    void build(engine::app::App& app) const;
+};
+
+}  // namespace effects

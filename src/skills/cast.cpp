@@ -1,0 +1,145 @@
+// The casters' actions and cast sounds by skill number.
+#include "skills/cast.hpp"
+
+#include "effects/effects.hpp"
+#include "player/stance.hpp"
+
+namespace skills {
+
+namespace {
+
+enum class Bonus { None, Swing, Cast };  // +39 or +146 of the written table
+
+struct Row {
+    std::uint64_t action;
+    float rate;
+    Bonus bonus = Bonus::None;
+};
+
+bool riding(const net::WornSet& look, bool mount_off) {
+    const auto& pet = look[player::PET];
+    return !mount_off && pet && pet->group == 13 &&
+           (pet->index == 2 || pet->index == 3 || pet->index == 4 || pet->index == 37);
+}
+
+Row pick(std::uint16_t skill, std::uint32_t class_, const net::WornSet& look, bool mount_off, std::uint16_t map) {
+    const bool rides = riding(look, mount_off);
+    const std::uint16_t pet = rides ? look[player::PET]->index : 0;
+    const bool rivida = rides && pet == 37, raraz = rides && pet == 4;
+    const auto other = [&]() -> Row {
+        if (!rides) {
+            if (class_ == 3 || (skill >= 26 && skill <= 37)) return {150, 0.25f};
+            return {effects::roll::draw() < 0.5f ? 146u : 147u, 0.29f};
+        }
+        if (rivida) return {97, 0.37f};
+        return {155, 0.30f};
+    };
+    switch (skill) {
+    case 6: return {151, 0.30f};
+    case 10: return {154, 0.50f};
+    case 12: return {152, 0.40f};
+    case 14: return {153, 0.60f};
+    case 40: return {73, 0.30f};
+    case 58: return {72, 0.25f};
+    default: break;
+    }
+    if (skill >= 19 && skill <= 23 && rivida) return {97, 0.37f};
+    switch (skill) {
+    case 18: return {186, 0.32f};
+    case 19: return {60, 0.30f};
+    case 20: return {61, 0.30f};
+    case 21: return {62, 0.27f};
+    case 22: return {63, 0.30f};
+    case 23: return {64, 0.24f};
+    case 24: case 51: case 52: {
+        const std::uint64_t a = player::attack(class_, look, mount_off, 0);
+        const Bonus b = (a >= 136 && a <= 138) || a == 145 ? Bonus::Swing : a == 85 || a == 86 ? Bonus::Cast : Bonus::None;
+        return {a, 0.30f, b};
+    }
+    case 41: case 55: return {65, 0.24f};
+    case 42: return {66, 0.38f};
+    case 43: return {71, 0.25f};
+    case 47: return rivida ? Row{99, 0.25f} : Row{70, 0.30f};
+    case 48: return {67, 0.34f};
+    case 49: return {std::uint64_t(map == 8 || map == 10 ? 69 : 68), 0.30f};
+    case 56: return {145, 0.25f, Bonus::Swing};
+    case 57: return {136, 0.40f, Bonus::Swing};
+    case 60: case 61: case 66: case 74: case 78:
+        return {std::uint64_t(!rides ? 80 : rivida ? 92 : 82), 0.25f};
+    case 62: return {87, 0.30f};
+    case 63: return {std::uint64_t(!rides ? 81 : rivida ? 94 : 83), 0.30f};
+    case 64:
+        if (raraz) return {86, 0.30f, Bonus::Cast};
+        return {std::uint64_t(rivida ? 97 : 146), 0.30f};
+    case 65:
+        if (raraz) return {85, 0.40f, Bonus::Cast};
+        return {std::uint64_t(rivida ? 95 : 152), 0.40f};
+    case 73: return {138, 0.20f, Bonus::Swing};
+    case 76: {
+        const bool r = look[player::RIGHT].has_value(), l = look[player::LEFT].has_value();
+        return {std::uint64_t(!r && !l ? 102 : !r ? 105 : !l ? 104 : 103), 0.30f};
+    }
+    case 77:
+        if (!rides) return {228, 0.32f};
+        return other();
+    default: return other();
+    }
+}
+
+}  // namespace
+
+std::pair<std::uint64_t, float> action_on(std::uint16_t skill, std::uint32_t class_, const net::WornSet& look,
+                                          bool mount_off, std::uint16_t attack_speed, std::uint16_t magic_speed,
+                                          std::uint16_t map) {
+    const Row r = pick(skill, class_, look, mount_off, map);
+    if (auto s = player::action_speed(r.action, attack_speed, magic_speed)) return {r.action, *s};
+    float bonus = 0;
+    if (r.bonus == Bonus::Swing)
+        if (auto s = player::action_speed(39, attack_speed, magic_speed)) bonus = *s - 6.25f;
+    if (r.bonus == Bonus::Cast)
+        if (auto s = player::action_speed(146, attack_speed, magic_speed)) bonus = *s - 7.25f;
+    return {r.action, 25.0f * r.rate + bonus};
+}
+
+std::string_view sound(std::uint16_t skill) {
+    if (skill >= 26 && skill <= 37) return "Sound/sKnightDefense.wav";
+    switch (skill) {
+    case 1: return "Sound/pHeartBeat.wav";
+    case 2: case 4: return "Sound/eMeteorite.wav";
+    case 3: return "Sound/eThunder.wav";
+    case 5: return "Sound/sFlame.wav";
+    case 7: return "Sound/sIce.wav";
+    case 8: return "Sound/sTornado.wav";
+    case 9: return "Sound/sEvil.wav";
+    case 10: return "Sound/sHellFire.wav";
+    case 12: return "Sound/sAquaFlash.wav";
+    case 15: return "Sound/eTelekinesis.wav";
+    case 16: return "Sound/eSoulBarrier.wav";
+    case 18: return "Sound/sKnightDefense.wav";
+    case 19: case 20: case 43: case 60: case 66: return "Sound/sKnightSkill1.wav";
+    case 21: return "Sound/sKnightSkill2.wav";
+    case 22: case 49: case 55: case 56: return "Sound/sKnightSkill3.wav";
+    case 23: case 41: return "Sound/sKnightSkill4.wav";
+    case 24: return "Sound/eBow.wav";
+    case 38: return "Sound/eBlastPoison_1.wav";
+    case 39: return "Sound/eSuddenIce_1.wav";
+    case 40: return "Sound/eHellFire2_2.wav";
+    case 42: return "Sound/eRageBlow_1.wav";
+    case 47: return "Sound/eRidingSpear.wav";
+    case 48: return "Sound/eSwellLife.wav";
+    case 51: return "Sound/eIceArrow.wav";
+    case 52: return "Sound/ePiercing.wav";
+    case 58: return "Sound/eHellFire2_1.wav";
+    case 61: case 74: return "Sound/eFirebust.wav";
+    case 62: return "Sound/sDarkEarthQuake.wav";
+    case 63: return "Sound/eSummon.wav";
+    case 64: return "Sound/sDarkCritical.wav";
+    case 65: return "Sound/sDarkElecSpike.wav";
+    case 76: return "Sound/pWskill.wav";
+    case 77: return "Sound/infinityArrow.wav";
+    case 78: return "Sound/Darklord_firescream.wav";
+    default: return "Sound/sMagic.wav";
+    }
+}
+
+}  // namespace skills

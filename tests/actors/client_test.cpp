@@ -1,0 +1,262 @@
+// End to end: the client's plug-ins with an offscreen window enter map 0 of a synthetic data
+// folder on the scripted test server; the server then puts a monster and a player in view,
+// walks each three tiles and takes them out of view. The actors appear, step tile by tile on
+// the ground and are gone afterwards; a screenshot of both standing shows both. Pictures go
+// to the build folder as actors-client-<test>.png. Skipped when no GL context can be created.
+#include <thread>
+
+#include "actors/actor.hpp"
+#include "actors/plugin.hpp"
+#include "assets/animated.hpp"
+#include "combat/combat.hpp"
+#include "effects/effects.hpp"
+#include "engine/render/screenshot.hpp"
+#include "engine/ui/plugin.hpp"
+#include "engine/window/native.hpp"
+#include "engine/window/window.hpp"
+#include "login/login.hpp"
+#include "monsters/look.hpp"
+#include "monsters/rules.hpp"
+#include "online/online.hpp"
+#include "player/player.hpp"
+#include "support/http/test_http.hpp"
+#include "support/server/test_server.hpp"
+#include "tests/world/fixture.hpp"
+#include "windows/windows.hpp"
+#include "world/load.hpp"
+#include "world/systems.hpp"
+
+namespace {
+
+using namespace world_test;
+using namespace std::chrono_literals;
+using actors::Tile;
+
+constexpr std::uint32_t W = 320, H = 240;
+constexpr std::uint16_t MONSTER_ID = 0x0101, PLAYER_ID = 0x0102;
+
+// A monster drawn by one model file of the Monster folder, standing on the ground.
+std::uint16_t plain_monster() {
+    for (std::uint16_t k = 1; k < 100; ++k)
+        if (auto l = monsters::look(k); l && l->parts.empty() && l->model.starts_with("Monster/") && monsters::tweak(k) == 0)
+            return k;
+    return 0;
+}
+const std::uint16_t MONSTER = plain_monster();
+
+// An upright box 80 wide and 180 tall on one bone, its faces wound both ways, in one texture;
+// three times over.
+tf::Model box(const std::string& texture) {
+    tf::Model m = tf::tiny_model();
+    tf::Mesh& mesh = m.meshes[0];
+    mesh.vertices.clear();
+    for (float z : {0.0f, 180.0f})
+        for (auto [x, y] : {std::pair{-40.0f, -40.0f}, {40.0f, -40.0f}, {40.0f, 40.0f}, {-40.0f, 40.0f}})
+            mesh.vertices.push_back({0, {x, y, z}});
+    mesh.normals = {{0, {0, 0, 1}}};
+    mesh.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh.tris.clear();
+    for (std::int16_t i = 0; i < 4; ++i) {
+        const std::int16_t a = i, b = std::int16_t((i + 1) % 4), c = std::int16_t(b + 4), d = std::int16_t(a + 4);
+        for (auto [p, q, r] : {std::tuple{a, b, c}, {a, c, d}, {a, c, b}, {a, d, c}})
+            mesh.tris.push_back(tf::Tri{3, {p, q, r, 0}, {0, 0, 0, 0}, {0, 1, 2, 0}});
+    }
+    mesh.texture = texture + ".jpg";
+    m.meshes = {mesh, mesh, mesh};  // some monsters hide one of their meshes
+    return m;
+}
+
+Bytes c2_13(std::uint16_t id, std::uint16_t kind, Tile at) {
+    return testserver::frame(0xC2, {0x13, 1, std::uint8_t(id >> 8), std::uint8_t(id), std::uint8_t(kind >> 8),
+                                    std::uint8_t(kind), std::uint8_t(at.x), std::uint8_t(at.y), std::uint8_t(at.x),
+                                    std::uint8_t(at.y), 0x00, 0});
+}
+
+Bytes c2_12(std::uint16_t id, const std::string& name, std::uint8_t class_byte, Tile at) {
+    Bytes body(50, 0);
+    body[0] = 0x12;
+    body[1] = std::uint8_t(id), body[2] = std::uint8_t(id >> 8);
+    body[3] = std::uint8_t(at.x), body[4] = std::uint8_t(at.y), body[5] = std::uint8_t(at.x), body[6] = std::uint8_t(at.y);
+    for (std::size_t i = 0; i < name.size(); ++i) body[13 + i] = std::uint8_t(name[i]);
+    body[23] = class_byte;
+    for (std::size_t i = 24; i < body.size(); ++i) body[i] = 0xFF;  // nothing worn
+    return testserver::frame(0xC2, body);
+}
+
+Bytes walk(std::uint16_t id, Tile from, Tile to) {
+    return testserver::frame(0xC1, {0xD4, std::uint8_t(id >> 8), std::uint8_t(id), std::uint8_t(from.x),
+                                    std::uint8_t(from.y), std::uint8_t(to.x), std::uint8_t(to.y)});
+}
+
+Bytes leave(std::uint16_t a, std::uint16_t b) {
+    return testserver::frame(0xC1, {0x14, 2, std::uint8_t(a >> 8), std::uint8_t(a), std::uint8_t(b >> 8), std::uint8_t(b)});
+}
+
+class Client : public DataFolder {
+protected:
+    void SetUp() override {
+        DataFolder::SetUp();
+        world::normal_sum().sum.clear();
+        Planes p;
+        p.heights_by([](int x, int y) { return (x % 16) * 4 + (y % 8) * 6; });
+        p.write(data(), 1);
+        write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 90, 60);
+        // The monster in magenta, the Elf's bare armour in cyan; the hero (a Dark Knight) has
+        // no parts and stays unseen.
+        const auto look = monsters::look(MONSTER);
+        ASSERT_TRUE(look);
+        const std::filesystem::path monster = data() / std::string(look->model);
+        tf::write(monster, tf::bmd10(box("magenta")));
+        write_tile(monster.parent_path() / "magenta.OZJ", 255, 0, 255);
+        tf::write(data() / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
+        tf::write(data() / "Player" / "ArmorClass03.bmd", tf::bmd10(box("cyan")));
+        write_tile(data() / "Player" / "cyan.OZJ", 0, 255, 255);
+
+        front = testhttp::Server::start([](const testhttp::Request& r) {
+                    return r.path == "/version" ? testhttp::Reply{200, ""} : testhttp::Reply{404, ""};
+                }).value();
+        set("VORN_FRONT", front->host_port());
+        set("VORN_USER", "hero");
+        set("VORN_CHAR", "Knight");
+        set("VORN_PASS", std::nullopt);
+        set("VORN_OFFSCREEN", std::nullopt);
+    }
+
+    bool enter(const testserver::Server& server) {
+        engine::window::Window w;
+        w.title = "actors end to end";
+        w.resolution = engine::window::WindowResolution::logical(float(W), float(H));
+        w.visible = false;
+        app.add_plugins(engine::render::DefaultPlugins().set(engine::window::WindowPlugin{w}));
+        if (!engine::window::gl_context_current()) return false;
+        app.insert_resource(engine::time::TimeUpdateStrategy::manual(50ms));
+        app.add_plugins(engine::ui::UiPlugin{});
+        app.add_plugins(assets::AssetsPlugin{});
+        app.add_plugins(world::WorldPlugin{});
+        net::Settings quick;
+        quick.connect_timeout = 1s;
+        quick.command_poll = 20ms;
+        app.add_plugins(online::OnlinePlugin{.address = server.address(), .settings = quick, .lag = 0ms});
+        app.add_plugins(player::PlayerPlugin{});
+        app.add_plugins(actors::ActorsPlugin{});
+        app.add_plugins(combat::CombatPlugin{});
+        app.add_plugins(effects::EffectsPlugin{});
+        app.add_plugins(windows::WindowsPlugin{});
+        app.add_plugins(login::LoginPlugin{});
+        return until([&] { return playing() && !loading(); });
+    }
+    template <class F>
+    bool until(F done, std::chrono::milliseconds limit = 10s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            app.update();
+            std::this_thread::sleep_for(2ms);
+        }
+        return true;
+    }
+    bool playing() {
+        auto* s = app.world().try_resource<engine::app::State<login::Screen>>();
+        return s && s->current == login::Screen::Playing;
+    }
+    bool loading() {
+        for (auto e : app.world().query<engine::ecs::Entity, engine::ecs::With<world::Loading>>()) return (void)e, true;
+        return false;
+    }
+    const actors::Actors& registry() { return app.world().resource<actors::Actors>(); }
+    const actors::Actor* actor(std::uint16_t id) {
+        auto e = registry().try_get(id);
+        return e ? app.world().try_get<actors::Actor>(*e) : nullptr;
+    }
+    engine::render::Image capture() {
+        engine::render::Image out;
+        const auto e = app.world().spawn(engine::render::Screenshot::primary_window());
+        app.world().observe(e, [&out](engine::ecs::Trigger<engine::render::ScreenshotCaptured> t) { out = t->image; });
+        app.update();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + "/actors-client-" + info->name() + ".png",
+                                         out.width, out.height, out.rgba);
+        return out;
+    }
+
+    std::unique_ptr<testhttp::Server> front;
+    engine::app::App app;
+};
+
+#define ENTER_OR_SKIP(server)                                                                           \
+    if (!enter(*server)) {                                                                              \
+        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here"; \
+        FAIL() << "the hero did not get into the world";                                                \
+    }
+
+TEST_F(Client, AMonsterAndAPlayerEnterWalkThreeTilesAndLeave) {
+    testserver::Config cfg;
+    cfg.game = testserver::tiny_world("Knight");
+    cfg.game.push_back(testserver::silent(300ms));
+    cfg.game.push_back(testserver::send(c2_13(MONSTER_ID, MONSTER, {132, 125})));
+    cfg.game.push_back(testserver::send(c2_12(PLAYER_ID, "Ayla", 0x08, {128, 125})));
+    cfg.game.push_back(testserver::silent(100ms));
+    cfg.game.push_back(testserver::send(walk(MONSTER_ID, {132, 125}, {135, 125})));
+    cfg.game.push_back(testserver::send(walk(PLAYER_ID, {128, 125}, {128, 128})));
+    cfg.game.push_back(testserver::silent(1500ms));
+    cfg.game.push_back(testserver::send(leave(MONSTER_ID, PLAYER_ID)));
+    auto server = testserver::Server::start(std::move(cfg)).value();
+    ENTER_OR_SKIP(server);
+    const world::Map& map = app.world().resource<world::Map>();
+
+    // Every frame while they are in view: where each heads and that it stands on the ground.
+    std::vector<Tile> monster_tiles, player_tiles;
+    bool seen = false, off_ground = false;
+    ASSERT_TRUE(until([&] {
+        for (auto [a, t] : app.world().query<const actors::Actor, const engine::render::Transform>()) {
+            auto& tiles = a.id == MONSTER_ID ? monster_tiles : player_tiles;
+            if (tiles.empty() || tiles.back() != a.tile) tiles.push_back(a.tile);
+            const float ground = map.terrain.height_at(t.translation.x, t.translation.y) + a.lift;
+            if (std::abs(t.translation.z - ground) > 0.01f) off_ground = true;
+        }
+        seen = seen || (actor(MONSTER_ID) && actor(PLAYER_ID));
+        return seen && registry().by_id.empty();
+    }));
+    EXPECT_FALSE(off_ground) << "every frame on the ground";
+    // The start tile shows unless the walk came in the frame the actor did; each later tile shows.
+    const auto steps = [](std::vector<Tile> tiles, Tile start) {
+        if (!tiles.empty() && tiles.front() == start) tiles.erase(tiles.begin());
+        return tiles;
+    };
+    EXPECT_EQ(steps(monster_tiles, {132, 125}), (std::vector<Tile>{{133, 125}, {134, 125}, {135, 125}}));
+    EXPECT_EQ(steps(player_tiles, {128, 125}), (std::vector<Tile>{{128, 126}, {128, 127}, {128, 128}}));
+
+    // Gone: no record, no entity, and their name tags follow within a frame.
+    app.update();
+    std::size_t left = 0;
+    for (auto a : app.world().query<const actors::Actor>()) (void)a, ++left;
+    EXPECT_EQ(left, 0u);
+    std::size_t tags = 0;
+    for (auto t : app.world().query<engine::ecs::Entity, engine::ecs::With<actors::NameTag>>()) (void)t, ++tags;
+    EXPECT_EQ(tags, 0u);
+    EXPECT_TRUE(server->wait(2s).empty());
+}
+
+TEST_F(Client, AScreenshotShowsBothActors) {
+    testserver::Config cfg;
+    cfg.game = testserver::tiny_world("Knight");
+    cfg.game.push_back(testserver::silent(300ms));
+    cfg.game.push_back(testserver::send(c2_13(MONSTER_ID, MONSTER, {131, 124})));
+    cfg.game.push_back(testserver::send(c2_12(PLAYER_ID, "Ayla", 0x08, {129, 126})));
+    auto server = testserver::Server::start(std::move(cfg)).value();
+    ENTER_OR_SKIP(server);
+    ASSERT_TRUE(until([&] { return actor(MONSTER_ID) && actor(PLAYER_ID); }));
+    for (int i = 0; i < 5; ++i) app.update();
+    const auto im = capture();
+    std::size_t magenta = 0, cyan = 0;
+    for (std::size_t i = 0; i < im.rgba.size(); i += 4) {
+        const int r = im.rgba[i], g = im.rgba[i + 1], b = im.rgba[i + 2];
+        magenta += r > 120 && g < 80 && b > 120;
+        cyan += r < 80 && g > 120 && b > 120;
+    }
+    EXPECT_GT(magenta, 100u) << "the monster";
+    EXPECT_GT(cyan, 100u) << "the player";
+    EXPECT_TRUE(server->wait(2s).empty());
+}
+
+}  // namespace
