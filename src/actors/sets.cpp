@@ -183,8 +183,10 @@ namespace actors {
 
 void drop_tags(Commands commands, Query<Entity, const hud::WorldText, With<NameTag>> tags,
                Query<Entity, With<Actor>> actors) {
-    for (auto [e, w] : tags)
-        if (!actors.contains(w.follow)) commands.entity(e).despawn();
+    for (auto [e, w] : tags) {
+        const auto* anchor = std::get_if<hud::WorldText::Entity>(&w.anchor);
+        if (!anchor || !actors.contains(anchor->entity)) commands.entity(e).despawn();
+    }
 }
 
 }  // namespace actors

@@ -82,7 +82,7 @@ Entity name_tag(Commands& commands, Entity actor, bool player) {
     root.position_type = PositionType::Absolute;
     root.flex_direction = FlexDirection::Column;
     root.align_items = AlignItems::Center;
-    auto r = commands.spawn(root, engine::render::Visibility::Hidden, hud::WorldText{actor, 0, {0, 0}, 0}, NameTag{});
+    auto r = commands.spawn(root, engine::render::Visibility::Hidden, hud::WorldText::over(actor, 0, {0, 0}, 0), NameTag{});
     const TextFont font{{}, 11, {}};
     r.with_child(Node{}, Text{}, font, GuildLine{0});
     r.with_child(Node{}, Text{}, font, GuildLine{1});
