@@ -184,4 +184,10 @@ void sway_grass(engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Res<Ma
     }
 }
 
+void free_grass_mesh(engine::ecs::Trigger<engine::ecs::OnRemove<Sway>> removed,
+                     engine::ecs::Query<const engine::render::Mesh3d> meshes,
+                     engine::ecs::ResMut<assets::Meshes> store) {
+    if (const auto* mesh = meshes.try_get(removed->entity)) (void)store->remove(mesh->mesh);
+}
+
 }  // namespace world

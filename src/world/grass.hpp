@@ -81,4 +81,10 @@ void sway_grass(engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Res<Ma
                 engine::ecs::Query<const engine::render::Transform, engine::ecs::With<player::Player>> hero,
                 engine::ecs::Local<bool> lit);
 
+// A block's mesh belongs to it alone: freed with the block (observer of OnRemove<Sway>), so a
+// map switch leaves no grass vertices in the store.
+void free_grass_mesh(engine::ecs::Trigger<engine::ecs::OnRemove<Sway>> removed,
+                     engine::ecs::Query<const engine::render::Mesh3d> meshes,
+                     engine::ecs::ResMut<assets::Meshes> store);
+
 }  // namespace world

@@ -33,6 +33,7 @@ void WorldPlugin::build(engine::app::App& app) const {
     app.add_systems(PreUpdate, systems(hush).after(sets::InputRead));
     app.add_systems(Update, systems(redraw_ground, arrive, halt));
     app.add_systems(Update, systems(sway_grass, turn_clouds));
+    app.add_observer(free_grass_mesh);
 
     if (!app.world().has_resource<GroundHidden>()) app.init_resource<GroundHidden>();
     app.add_systems(Update, systems(bare_ground, hide_ground));

@@ -285,3 +285,19 @@ TEST_F(SwaySystem, FrameLightIsReportedWhenItComesAndGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SwaySystem, ADespawnedBlockFreesItsMesh) {
+    app.add_observer(world::free_grass_mesh);
+    std::vector<std::pair<engine::ecs::Entity, engine::asset::Handle<engine::render::Mesh>>> blocks;
+    for (auto [e, mesh] : app.world().query<engine::ecs::Entity, const engine::render::Mesh3d,
+                                            engine::ecs::With<world::Sway>>())
+        blocks.push_back({e, mesh.mesh});
+    ASSERT_EQ(blocks.size(), 2u);
+    app.world().despawn(blocks[0].first);
+    EXPECT_FALSE(app.world().resource<assets::Meshes>().contains(blocks[0].second));
+    EXPECT_TRUE(app.world().resource<assets::Meshes>().contains(blocks[1].second));
+}
+
+}  // namespace
