@@ -59,6 +59,9 @@
 
 // [SECTION] Allocation counting: every plain form of operator new is replaced and counts.
 
+// The replaced operators pair malloc with free; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<std::uint64_t> ALLOCATIONS{0};
 void* counted(std::size_t n) {
