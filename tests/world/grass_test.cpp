@@ -9,6 +9,7 @@
 #include "engine/render/components.hpp"
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "world/systems.hpp"
 
 namespace {
 
@@ -298,6 +299,37 @@ TEST_F(SwaySystem, ADespawnedBlockFreesItsMesh) {
     app.world().despawn(blocks[0].first);
     EXPECT_FALSE(app.world().resource<assets::Meshes>().contains(blocks[0].second));
     EXPECT_TRUE(app.world().resource<assets::Meshes>().contains(blocks[1].second));
+}
+
+}  // namespace
+
+namespace {
+
+// Grass goes with the ground: hidden with it on request, and kept in view by the showcase.
+TEST(GrassAndGround, HiddenWithTheGroundAndKeptByTheShowcase) {
+    engine::app::App app;
+    app.add_plugins(engine::render::HeadlessPlugins());
+    app.init_resource<world::GroundHidden>();
+    app.insert_resource(showcase::Showcase{});
+    app.add_systems(engine::app::Update, engine::ecs::systems(world::hide_ground, world::bare_ground));
+    auto& w = app.world();
+    const auto ground = w.spawn(world::Ground{}, world::MapPart{}, engine::render::Visibility::Inherited);
+    const auto grass = w.spawn(world::Sway{}, world::MapPart{}, engine::render::Visibility::Inherited);
+    const auto tree = w.spawn(world::MapPart{}, engine::render::Visibility::Inherited);
+    support::LogCapture log;
+    w.resource<world::GroundHidden>().hidden = true;
+    w.resource<showcase::Showcase>().running = true;
+    app.update();
+    EXPECT_TRUE(log.has("world: ground hidden (2 meshes)"));
+    EXPECT_EQ(w.get<engine::render::Visibility>(ground), engine::render::Visibility::Hidden);
+    EXPECT_EQ(w.get<engine::render::Visibility>(grass), engine::render::Visibility::Hidden);
+    EXPECT_EQ(w.get<engine::render::Visibility>(tree), engine::render::Visibility::Inherited);
+    EXPECT_FALSE(w.has<engine::render::RenderLayers>(grass));
+    EXPECT_TRUE(w.has<engine::render::RenderLayers>(tree));
+    w.resource<world::GroundHidden>().hidden = false;
+    app.update();
+    EXPECT_EQ(w.get<engine::render::Visibility>(grass), engine::render::Visibility::Inherited);
+    EXPECT_TRUE(log.has("world: ground drawn (2 meshes)"));
 }
 
 }  // namespace
