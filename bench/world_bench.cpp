@@ -17,7 +17,7 @@
 //                     includes the vertex work of every drawn vertex (about 0.4 million objects' and as many
 //                     of the ground's)
 //   BM_SceneryFrame   one frame of the map's living scenery: 50,000 grass blades (the blocks near the hero
-//                     swayed and relit, with 120 cells of frame light), 450 cloud sprites of Vazeri's
+//                     swayed and relit: "swayed_vertices", with 120 cells of frame light), 450 cloud sprites of Vazeri's
 //                     emitters turned and faded, and every kind of emitter placed (puffers, sparklers,
 //                     flame spots, bubblers, glints; the world only places them, the fire module runs
 //                     them). Times the world's per-frame systems alone (target < 3 ms); "allocs" is the
@@ -481,6 +481,10 @@ void BM_SceneryFrame(benchmark::State& state) {
     std::size_t shown = 0;
     for (auto v : w.query<const engine::render::Visibility, engine::ecs::With<world::Cloud>>())
         shown += v == engine::render::Visibility::Inherited;
+    std::size_t swayed = 0;
+    for (const world::Sway& b : w.query<const world::Sway>())
+        if (glm::distance(b.centre, glm::vec2(hero)) < world::SWAY_REACH) swayed += b.base.size();
+    state.counters["swayed_vertices"] = double(swayed);
     state.counters["blades"] = double(blades);
     state.counters["clouds"] = double(clouds);
     state.counters["clouds_shown"] = double(shown);
