@@ -16,18 +16,35 @@
 //                     software renderer shades vertices on the calling thread, so the figure
 //                     includes the vertex work of every drawn vertex (about 0.4 million objects' and as many
 //                     of the ground's)
+//   BM_SceneryFrame   one frame of the map's living scenery: 50,000 grass blades (the blocks near the hero
+//                     swayed and relit: "swayed_vertices", with 120 cells of frame light), 450 cloud sprites of Vazeri's
+//                     emitters turned and faded, and every kind of emitter placed (puffers, sparklers,
+//                     flame spots, bubblers, glints; the world only places them, the fire module runs
+//                     them). Times the world's per-frame systems alone (target < 3 ms); "allocs" is the
+//                     heap allocations per frame after a first second of 60 frames (target 0), counted by
+//                     the replaced operator new below
 #include <benchmark/benchmark.h>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <fmt/format.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <random>
 #include <set>
 
 #include "assets/loader.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "support/formats/formats.hpp"
+#include "menu/menu.hpp"
+#include "player/player.hpp"
+#include "world/clouds.hpp"
+#include "world/emitters.hpp"
+#include "world/grass.hpp"
 #include "world/ground.hpp"
 #include "world/load.hpp"
 #include "world/objects.hpp"
@@ -39,6 +56,36 @@
 #include "engine/render/screenshot.hpp"
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
+
+// [SECTION] Allocation counting: every plain form of operator new is replaced and counts.
+
+// The replaced operators pair malloc with free; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<std::uint64_t> ALLOCATIONS{0};
+void* counted(std::size_t n) {
+    ALLOCATIONS.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (void* p = counted(n)) return p;
+    throw std::bad_alloc{};
+}
+void* operator new[](std::size_t n) {
+    if (void* p = counted(n)) return p;
+    throw std::bad_alloc{};
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -320,6 +367,133 @@ void BM_ObjectFrame(benchmark::State& state) {
     state.counters["object_meshes"] = double(drawn);
 }
 BENCHMARK(BM_ObjectFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// [SECTION] The living scenery: grass, clouds and emitters
+
+// A data folder with the grass texture, the cloud texture and a glint texture.
+struct SceneryData {
+    tf::TempDir root{"vorn-world-scenery-bench"};
+    SceneryData() {
+        setenv("VORN_DATA", (root / "Data").c_str(), 1);
+        setenv("VORN_OVERLAY", (root / "Overlay").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "user").c_str(), 1);
+        tf::write(root / "Data" / "World1" / "TileGrass01.OZT", tf::ozt(tf::Pic::pattern(16, 32)));
+        tf::write(root / "Data" / "Effect" / "clouds.OZJ", tf::ozj(tf::Pic::pattern(32, 32)));
+        tf::write(root / "Data" / "Effect" / "flare01.OZJ", tf::ozj(tf::Pic::pattern(32, 32)));
+    }
+};
+
+// 50,000 grassy cells (tile 0) from the top row down, rolling ground, light 0.8.
+vorn::Terrain scenery_terrain() {
+    vorn::Terrain t;
+    t.height.resize(65536);
+    for (std::size_t i = 0; i < 65536; ++i)
+        t.height[i] = float(300 + 250 * std::sin(double(i % 256) / 9) * std::cos(double(i / 256) / 13));
+    t.light.assign(65536, glm::vec3(0.8f));
+    t.layer1.assign(65536, 1);
+    t.layer2.assign(65536, 255);
+    t.alpha.assign(65536, 0);
+    t.attr.assign(65536, 0);
+    t.attr_kept = t.attr;
+    std::size_t grassy = 0;
+    for (std::size_t r = 0; r < 252 && grassy < 50000; ++r)
+        for (std::size_t q = 0; q < 252 && grassy < 50000; ++q, ++grassy) t.layer1[256 * r + q] = 0;
+    return t;
+}
+
+// Every emitter kind: Dodiduze's vents, the sparkler, flame spots, bubblers and 200 glints.
+world::EmitterPlan scenery_emitters() {
+    world::EmitterPlan p;
+    const auto glint = world::glint_specs(4, 1);
+    for (int i = 0; i < 40; ++i) {
+        const glm::vec3 at(12000.0f + 30.0f * float(i), 12600, 200);
+        p.puffers.push_back({at, fire::Puffer{{8, 8, 8}, i % 2 == 0}});
+        p.sparklers.push_back(at + glm::vec3(0, 100, 0));
+        p.flames.push_back({at + glm::vec3(0, 200, 0), fire::FlameSpot{float(i)}});
+        p.bubblers.push_back(at + glm::vec3(0, 300, 0));
+        for (int g = 0; g < 5; ++g)
+            p.glints.push_back({at + glm::vec3(0, 400 + 10 * g, 0), fire::Glint{glint.at(0), 32, 0, std::uint32_t(i)}});
+    }
+    return p;
+}
+
+void BM_SceneryFrame(benchmark::State& state) {
+    static SceneryData data;
+    engine::app::App app;
+    app.add_plugins(engine::render::HeadlessPlugins());
+    app.add_plugins(assets::AssetsPlugin{});
+    app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::microseconds(16667)));
+    auto& w = app.world();
+    std::size_t blades = 0, clouds = 0;
+    {
+        engine::ecs::internal::CommandQueue queue;
+        engine::ecs::Commands commands(w, queue);
+        auto loader = assets::Loader{w.resource<assets::Meshes>(), w.resource<assets::Materials>(),
+                                     w.resource<assets::Images>(), w.resource<assets::Cache>()};
+        world::Map map;
+        map.terrain = scenery_terrain();
+        map.info.world = 11;
+        map.root = world::spawn_root(commands);
+        blades = world::grow_grass(commands, loader, map.terrain, map.info, data.root / "Data" / "World1", map.root);
+        std::vector<vorn::MapObj> emitters;
+        for (std::int16_t i = 0; i < 30; ++i) {
+            vorn::MapObj o{};
+            o.kind = std::int16_t(i % 6);
+            o.position = {11000.0f + 120.0f * float(i), 13500, 400};
+            o.scale = 1;
+            emitters.push_back(o);
+        }
+        clouds = world::place_clouds(commands, loader, 11, emitters, map.root);
+        world::place_emitters(commands, loader, scenery_emitters(), map.root);
+        // Lamps and flashes light 120 cells around the hero this frame.
+        for (std::int32_t i = 0; i < 120; ++i) map.light_adds[world::Cell{116 + i % 20, 120 + i / 20}] = glm::vec3(0.5f);
+        queue.apply(w);
+        w.insert_resource(std::move(map));
+    }
+    w.insert_resource(menu::Menu{});
+    const glm::vec3 hero(12600, 12600, 300);
+    w.spawn(player::Player{}, engine::render::Transform::from_translation(hero));
+    engine::render::Camera cam;
+    cam.computed_projection = glm::perspective(0.53f, 4.0f / 3.0f, 20.0f, 3500.0f);
+    // The orbit camera's place in the engine's frame, looking down at the hero.
+    const glm::vec3 eye = world::to_engine(hero + glm::vec3(-900, -900, 1000)), at = world::to_engine(hero);
+    w.spawn(cam, engine::render::GlobalTransform{glm::inverse(glm::lookAt(eye, at, glm::vec3(0, 1, 0)))},
+            player::OrbitCam{});
+
+    engine::ecs::Schedule scenery(engine::ecs::ScheduleLabel{"scenery"});
+    scenery.add(engine::ecs::systems(world::sway_grass, world::turn_clouds));
+    // The first second: caches, buffers and the meshes' events settle.
+    for (int i = 0; i < 60; ++i) {
+        app.update();
+        scenery.run(w);
+    }
+    std::uint64_t allocs = 0, frames = 0;
+    for (auto _ : state) {
+        app.update();
+        const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
+        const auto t0 = std::chrono::steady_clock::now();
+        scenery.run(w);
+        const auto t1 = std::chrono::steady_clock::now();
+        allocs += ALLOCATIONS.load(std::memory_order_relaxed) - before;
+        ++frames;
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    std::size_t shown = 0;
+    for (auto v : w.query<const engine::render::Visibility, engine::ecs::With<world::Cloud>>())
+        shown += v == engine::render::Visibility::Inherited;
+    std::size_t swayed = 0;
+    for (const world::Sway& b : w.query<const world::Sway>())
+        if (glm::distance(b.centre, glm::vec2(hero)) < world::SWAY_REACH) swayed += b.base.size();
+    state.counters["swayed_vertices"] = double(swayed);
+    state.counters["blades"] = double(blades);
+    state.counters["clouds"] = double(clouds);
+    state.counters["clouds_shown"] = double(shown);
+    state.counters["emitters"] = double(w.query<const fire::Puffer>().count() + w.query<const fire::Sparkler>().count() +
+                                        w.query<const fire::FlameSpot>().count() +
+                                        w.query<const fire::Bubbler>().count() + w.query<const fire::Glint>().count());
+    state.counters["allocs"] = frames ? double(allocs) / double(frames) : 0.0;
+}
+BENCHMARK(BM_SceneryFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

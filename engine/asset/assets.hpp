@@ -125,6 +125,12 @@ public:
 
     // Changes queued since the last call, in the order they happened.
     std::vector<AssetEvent<T>> take_events() { return std::exchange(events_, {}); }
+    // The same into `out` (its old contents dropped): the two lists trade places, so both keep
+    // their capacity and a store changed every frame allocates nothing once they have grown.
+    void take_events_into(std::vector<AssetEvent<T>>& out) {
+        out.clear();
+        events_.swap(out);
+    }
 
 private:
     struct Slot {

@@ -17,10 +17,12 @@ struct Font {
     std::vector<uint8_t> bytes;
 };
 
-// Writes the store's queued changes as messages.
+// Writes the store's queued changes as messages (through a list kept between frames).
 template <class T>
-void write_asset_events(ecs::ResMut<Assets<T>> assets, ecs::MessageWriter<AssetEvent<T>> out) {
-    for (const AssetEvent<T>& e : assets.bypass_change_detection().take_events()) out.write(e);
+void write_asset_events(ecs::ResMut<Assets<T>> assets, ecs::MessageWriter<AssetEvent<T>> out,
+                        ecs::Local<std::vector<AssetEvent<T>>> taken) {
+    assets.bypass_change_detection().take_events_into(*taken);
+    for (const AssetEvent<T>& e : *taken) out.write(e);
 }
 
 // Adds Assets<T> and its messages once; later calls do nothing.

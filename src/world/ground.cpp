@@ -232,15 +232,12 @@ void redraw_ground(Commands commands, assets::Loader loader, ResMut<Map> map,
 }
 
 void hide_ground(Res<GroundHidden> hidden, Query<Mut<engine::render::Visibility>, With<Ground>> ground,
-                 Local<bool> told) {
+                 Query<Mut<engine::render::Visibility>, With<Sway>, Without<Ground>> grass, Local<bool> told) {
     const bool hide = hidden->hidden;
     const auto wanted = hide ? engine::render::Visibility::Hidden : engine::render::Visibility::Inherited;
     std::size_t n = 0;
-    for (auto v : ground) {
-        if (v.read() == wanted) continue;
-        *v = wanted;
-        ++n;
-    }
+    for (auto v : ground) n += v.set_if_neq(wanted);
+    for (auto v : grass) n += v.set_if_neq(wanted);
     if (hide != *told || (hide && n > 0)) {
         engine::log::info("world: ground {} ({} meshes)", hide ? "hidden" : "drawn", n);
         *told = hide;
@@ -248,7 +245,7 @@ void hide_ground(Res<GroundHidden> hidden, Query<Mut<engine::render::Visibility>
 }
 
 void bare_ground(Commands commands, std::optional<Res<showcase::Showcase>> showcase,
-                 Query<Entity, With<MapPart>, Without<Ground>> parts, Local<bool> bare) {
+                 Query<Entity, With<MapPart>, Without<Ground>, Without<Sway>> parts, Local<bool> bare) {
     const bool wanted = showcase && (*showcase)->running;
     if (wanted == *bare) return;
     std::size_t n = 0;

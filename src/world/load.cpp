@@ -13,6 +13,9 @@
 #include "vorn/files.hpp"
 #include "vorn/texture.hpp"
 #include "startup/startup.hpp"
+#include "world/clouds.hpp"
+#include "world/emitters.hpp"
+#include "world/grass.hpp"
 #include "world/ground.hpp"
 #include "world/objects.hpp"
 #include "world/systems.hpp"
@@ -163,6 +166,8 @@ Map build_world(engine::ecs::Commands& commands, assets::Loader& loader, engine:
     std::vector<FireSpot> fires;
     std::vector<Lamp> lamps = place_lamps(objects, info.world, terrain.light, fires);
     spawn_ground(commands, loader, terrain, info, root);
+    (void)grow_grass(commands, loader, terrain, info, world_folder(info), root);
+    (void)place_clouds(commands, loader, info.world, objects, root);
     Map map;
     map.terrain = std::move(terrain);
     map.lamps = std::move(lamps);
@@ -178,6 +183,7 @@ Map build_world(engine::ecs::Commands& commands, assets::Loader& loader, engine:
                        MapPart{});
     }
     (void)walk_objects(commands, loader, map, objects);
+    place_emitters(commands, loader, plan_emitters(loader, info.world, objects), root);
     return map;
 }
 

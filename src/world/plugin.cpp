@@ -1,6 +1,8 @@
 // world::WorldPlugin: the world's resources and messages, and every world system in its
 // schedule and order. Reading it shows the map's life: loaded at start-up, switched after the
 // server's events are pumped, screens in Update, fog late in PostUpdate.
+#include "world/clouds.hpp"
+#include "world/grass.hpp"
 #include "world/systems.hpp"
 
 namespace world {
@@ -30,6 +32,8 @@ void WorldPlugin::build(engine::app::App& app) const {
     app.add_systems(Update, chain(fetch_screen, loading_screen, fit_pictures));
     app.add_systems(PreUpdate, systems(hush).after(sets::InputRead));
     app.add_systems(Update, systems(redraw_ground, arrive, halt));
+    app.add_systems(Update, systems(sway_grass, turn_clouds));
+    app.add_observer(free_grass_mesh);
 
     if (!app.world().has_resource<GroundHidden>()) app.init_resource<GroundHidden>();
     app.add_systems(Update, systems(bare_ground, hide_ground));

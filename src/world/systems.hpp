@@ -27,6 +27,7 @@
 #include "online/online.hpp"
 #include "player/player.hpp"
 #include "showcase/showcase.hpp"
+#include "world/grass.hpp"
 #include "world/map.hpp"
 #include "world/screens.hpp"
 #include "world/world.hpp"
@@ -127,9 +128,10 @@ void redraw_ground(Commands commands, assets::Loader loader, ResMut<Map> map,
                    Query<const engine::render::Mesh3d, const engine::render::MeshMaterial3d, With<Ground>> ground,
                    Query<Entity, With<Ground>> grounds);
 void hide_ground(Res<GroundHidden> hidden,
-                 Query<Mut<engine::render::Visibility>, With<Ground>> ground, Local<bool> told);
+                 Query<Mut<engine::render::Visibility>, With<Ground>> ground,
+                 Query<Mut<engine::render::Visibility>, With<Sway>, Without<Ground>> grass, Local<bool> told);
 void bare_ground(Commands commands, std::optional<Res<showcase::Showcase>> showcase,
-                 Query<Entity, With<MapPart>, Without<Ground>> parts, Local<bool> bare);
+                 Query<Entity, With<MapPart>, Without<Ground>, Without<Sway>> parts, Local<bool> bare);
 
 // [SECTION] Fog (PostUpdate)
 

@@ -18,6 +18,7 @@
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/test_server.hpp"
 #include "windows/windows.hpp"
+#include "world/grass.hpp"
 #include "world/load.hpp"
 #include "world/systems.hpp"
 
@@ -185,6 +186,33 @@ TEST_F(Client, EntersMapZeroAndShowsItsObjects) {
     for (std::size_t i = 0; i < im.rgba.size(); i += 4)
         magenta += im.rgba[i] > 150 && im.rgba[i + 1] < 90 && im.rgba[i + 2] > 150;
     EXPECT_GT(magenta, std::size_t(W * H) / 20) << "the slabs around the hero";
+    EXPECT_TRUE(server->wait(2s).empty());
+}
+
+TEST_F(Client, EntersMapZeroAndShowsItsGrass) {
+    // Yellow blades on every cell of the left half, where the second ground layer is clear.
+    tf::write(data() / "World1" / "TileGrass01.OZT", tf::ozt(tf::Pic::solid(16, 32, 250, 240, 20)));
+    testserver::Config cfg;
+    cfg.game = testserver::tiny_world("Knight");
+    auto server = testserver::Server::start(std::move(cfg)).value();
+    support::LogCapture log;
+    if (!enter(*server)) {
+        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
+        FAIL() << "the hero did not get into the world";
+    }
+    EXPECT_TRUE(log.has("world: 32004 grass blades in 128 blocks"));
+    std::size_t blocks = 0;
+    for (auto s : app.world().query<const world::Sway>()) (void)s, ++blocks;
+    EXPECT_EQ(blocks, 128u) << "127 columns of 252 rows, in 8 x 16 blocks";
+    const auto im = capture();
+    std::size_t yellow = 0, left = 0;
+    for (std::uint32_t y = 0; y < im.height; ++y)
+        for (std::uint32_t x = 0; x < im.width; ++x) {
+            const std::uint8_t* p = &im.rgba[(std::size_t(y) * im.width + x) * 4];
+            if (p[0] > 200 && p[1] > 190 && p[2] < 90) ++yellow, left += x < im.width / 2;
+        }
+    EXPECT_GT(yellow, std::size_t(W * H) / 50) << "blades stand beside the hero";
+    EXPECT_GT(left, yellow / 2) << "on the grassy half";
     EXPECT_TRUE(server->wait(2s).empty());
 }
 
