@@ -227,14 +227,17 @@ ReadBack read_history(std::string_view t) {
 
 Saved load_history(std::string_view name) {
     const fs::path rel = history_rel(name);
-    auto got = vorn::read_user_file(rel);
-    if (!got) return Saved{default_tabs(), 0, {Chan::System}, {}, {}};
-    ReadBack r = read_history(as_text(*got));
-    if (r.clean) return std::move(r.saved);
-    // Kept beside the histories under a name that is no history, so nothing rewrites it.
     const fs::path from = vorn::user_dir() / rel;
-    fs::path aside;
     std::error_code ec;
+    auto got = vorn::read_user_file(rel);
+    // Missing: a new character. There but unreadable: kept like a broken one.
+    if (!got && !fs::exists(from, ec)) return Saved{default_tabs(), 0, {Chan::System}, {}, {}};
+    if (got) {
+        ReadBack r = read_history(as_text(*got));
+        if (r.clean) return std::move(r.saved);
+    }
+    // Kept beside the histories under a name that is no history, so nothing rewrites it.
+    fs::path aside;
     for (unsigned n = 0; n < 1000; ++n) {
         aside = from;
         aside += n == 0 ? ".broken" : fmt::format(".broken-{}", n);

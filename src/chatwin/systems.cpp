@@ -166,7 +166,7 @@ void game_lines(MessageReader<online::NetEvent> events, GameWorld w, ResMut<chat
     // Only touched when a shown number changes, so an idle window sees no change.
     ChatWin& quiet = win.bypass_change_detection();
     const auto before = std::tuple(quiet.wait_shown, quiet.hit_back_secs, quiet.hit_back.size());
-    countdowns(quiet, last, now, no_post_wait(), hud::touch_build());
+    countdowns(quiet, last, now, last && no_post_wait(), hud::touch_build());  // env only after a post
     if (before != std::tuple(quiet.wait_shown, quiet.hit_back_secs, quiet.hit_back.size())) win.set_changed();
 }
 
