@@ -66,6 +66,17 @@ TEST_F(EventLines, KillsAndDeaths) {
     EXPECT_TRUE(log.strip.empty()) << "System is kept out of the box at start";
 }
 
+TEST_F(EventLines, PickUps) {
+    on(net::Event{net::Event::ItemAdded{{0x00, 0x00, 0, 20, 0x02}, 12}});  // luck flag
+    on(net::Event{net::Event::ItemAdded{{0x00, 0x00, 0, 20, 0x00}, 12}});
+    on(net::Event{net::Event::ItemAdded{{0x00, 0x00, 0, 20}, 12}});  // too short: no item
+    const auto got = lines();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(got[0].second.starts_with("You picked up ") && got[0].second.ends_with(" +Luck.")) << got[0].second;
+    EXPECT_EQ(got[1].second, got[0].second.substr(0, got[0].second.size() - 7) + ".");
+    EXPECT_GT(got[1].second.size(), std::string("You picked up .").size()) << "the item's name";
+}
+
 TEST_F(EventLines, SelfDefenceAndItsCountdown) {
     on(net::Event{net::Event::Raw{notice1("Self defense is initiated by Tarn's attack to Hero1!")}}, 10);
     EXPECT_EQ(lines(), (P{{"Tarn", "Tarn attacked you: you can hit back for 60 s."}}));
