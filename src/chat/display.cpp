@@ -7,6 +7,9 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/components.hpp"
 #include "chat/systems.hpp"
+#include "chat/pictures.hpp"
+#include "hud/flags.hpp"
+#include "upright/upright.hpp"
 
 namespace chat {
 
@@ -98,18 +101,21 @@ void setup(Commands commands) {
     box.align_items = engine::ui::AlignItems::Start;
     commands.spawn(box, hud::HudPart{}, LogBox{}, hud::ChatScaled{}, hud::Virt{4, 290, 281, 380},
                    engine::ui::GlobalZIndex{3});
-    // The frame: pictures of the game data are not drawn yet; the track and thumb are plain.
+    // The frame. Until its pictures are loaded (chat::pictures) the track, thumb and strip are plain.
     Node off;
     off.position_type = engine::ui::PositionType::Absolute;
     off.display = engine::ui::Display::None;
     auto part = [&](FramePart p, hud::Virt v, Colour c, int z) {
-        commands.spawn(off, hud::HudPart{}, p, hud::ChatScaled{}, v, BackgroundColor{c}, engine::ui::GlobalZIndex{z});
+        return commands.spawn(off, hud::HudPart{}, p, hud::ChatScaled{}, v, BackgroundColor{c}, engine::ui::GlobalZIndex{z});
     };
     part({FramePart::Which::Back, 0}, {0, 0, 281, 0}, Colour::linear(0, 0, 0, 0.6f), 2);
-    for (std::uint64_t i = 0; i < 17; ++i)
-        part({FramePart::Which::Track, i}, {270, 0, 277, 3}, rgba(60, 60, 60, 255), 3);
-    part({FramePart::Which::Thumb, 0}, {266, 0, 281, 30}, rgba(140, 140, 140, 255), 4);
-    part({FramePart::Which::Stretch, 0}, {0, 0, 281, 10}, rgba(40, 40, 40, 255), 3);
+    for (std::uint64_t i = 0; i < 17; ++i) {
+        const std::string_view file = i == 0 ? "newui_scrollbar_up.OZT" : i == 16 ? "newui_scrollbar_down.OZT" : "newui_scrollbar_m.OZT";
+        part({FramePart::Which::Track, i}, {270, 0, 277, 3}, rgba(60, 60, 60, 255), 3).insert(Picture{file, {}, {}});
+    }
+    part({FramePart::Which::Thumb, 0}, {266, 0, 281, 30}, rgba(140, 140, 140, 255), 4).insert(Picture{"newui_scroll_on.OZT", {}, {}});
+    part({FramePart::Which::Stretch, 0}, {0, 0, 281, 10}, rgba(40, 40, 40, 255), 3)
+        .insert(Picture{"newui_Scrollbar_stretch.OZJ", {}, {}});
     Node strip;
     strip.position_type = engine::ui::PositionType::Absolute;
     strip.flex_direction = engine::ui::FlexDirection::Column;
@@ -162,8 +168,19 @@ std::optional<hud::Virt> frame_rect(const FramePart& part, std::size_t r, std::s
     return hud::Virt{270, top, 277, top + 15};
 }
 
+bool small_screen(bool line_open, bool touch, float width, float height, bool upright, bool tablet) {
+    if (!line_open || !touch) return false;
+    float game = height;
+    if (upright) game = std::min(height, std::round(width * (tablet ? 0.75f : 0.5625f)));
+    return game < 460.0f;
+}
+
+std::size_t effective_rows(std::size_t rows, bool small) { return small ? std::min<std::size_t>(rows, SMALL_ROWS) : rows; }
+
 void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, FrameParts frame, Commands commands,
-              Local<DrawnLog> last) {
+              Local<DrawnLog> last, LogView view) {
+    const bool open = view.typing && (*view.typing)->chat;
+    if (view.names && view.names->is_changed()) log.bypass_change_detection().lines_changed = true;
     const ChatLog& l = log.read();
     const Instant now = std::chrono::steady_clock::now();
     const std::optional<std::size_t> recent = l.frame_open ? std::nullopt : std::optional(recent_count(l, now));
@@ -171,10 +188,17 @@ void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, FrameParts fram
         const auto display = l.log_hidden ? engine::ui::Display::None : engine::ui::Display::Flex;
         if (node.read().display != display) node->display = display;
     }
-    if (!l.lines_changed && recent == last->recent) return;
-    log->lines_changed = false;
-    last->recent = recent;
-    const std::size_t r = l.rows;
+    float scale = 1;
+    bool small = false;
+    for (const engine::window::Window& w : view.windows) {
+        scale = hud::chat_scale(w, open).scale;
+        small = small_screen(open, hud::TOUCH, w.width(), w.height(), upright::ON.load(std::memory_order_relaxed),
+                             upright::TABLET.load(std::memory_order_relaxed));
+    }
+    if (!l.lines_changed && recent == last->recent && scale == last->scale && small == last->small) return;
+    log.bypass_change_detection().lines_changed = false;
+    *last = DrawnLog{recent, scale, small};
+    const std::size_t r = effective_rows(l.rows, small);
     if (recent) engine::log::info("chat: log shows {} of its lines", std::min(r, *recent));
     for (Entity e : rows) commands.entity(e).despawn();
     // The shown lines, oldest first.
@@ -192,6 +216,7 @@ void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, FrameParts fram
         }
     }
     const auto [from, to] = page(shown.size(), r, l.scroll);
+    const engine::asset::Handle<engine::asset::Font> bold = view.bold ? (*view.bold)->font : engine::asset::Handle<engine::asset::Font>{};
     for (auto [box, virt, node] : boxes) {
         const hud::Virt want{4, 380.0f - 15.0f * static_cast<float>(r), 281, 380};
         if (!(virt.read() == want)) *virt = want;
@@ -199,13 +224,61 @@ void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, FrameParts fram
             const Line& line = *shown[i];
             if (recent && std::chrono::duration<float>(now - line.at).count() >= RECENT_SECS) continue;
             const LineColours c = colours_of(line.kind, l.frame_open);
-            const std::string text = line.speaker.empty() ? line.text : line.speaker + " : " + line.text;
+            const TextFont font{line.kind == Kind::Gm ? bold : engine::asset::Handle<engine::asset::Font>{}, 10.0f * scale, {}};
             Node row;
-            row.height = Val::px(15);
-            commands.spawn(row, LogRow{}, ChildOf{box})
-                .with_child(Node{}, Text{text}, TextFont{{}, 10, {}}, TextColor{c.text}, BackgroundColor{c.back},
-                            LogLine{line.speaker, std::nullopt, line.kind}, engine::ui::Interaction::None);
+            row.height = Val::px(15.0f * scale);
+            auto row_cmds = commands.spawn(row, LogRow{}, ChildOf{box});
+            const std::optional<Colour> named =
+                line.speaker.empty() || !view.names ? std::nullopt : (*view.names)->try_get(line.speaker);
+            if (named) {
+                // The name in its own colour, the rest of the line in the kind's.
+                row_cmds
+                    .with_child(Node{}, Text{line.speaker}, font, TextColor{*named}, BackgroundColor{c.back},
+                                LogLine{line.speaker, named, line.kind}, engine::ui::Interaction::None)
+                    .with_child(engine::ui::TextSpan{" : " + line.text}, font, TextColor{c.text});
+                continue;
+            }
+            const std::string text = line.speaker.empty() ? line.text : line.speaker + " : " + line.text;
+            row_cmds.with_child(Node{}, Text{text}, font, TextColor{c.text}, BackgroundColor{c.back},
+                                LogLine{line.speaker, std::nullopt, line.kind}, engine::ui::Interaction::None);
         }
+    }
+}
+
+// [SECTION] The tap that opens the chat window (phone)
+
+std::size_t tap_lines(const ChatLog& log, Instant now) {
+    std::size_t n = 0;
+    for (auto it = log.lines.rbegin(); it != log.lines.rend() && n < log.rows; ++it) {
+        if (log.whispers_only && it->kind != Kind::Whisper) continue;
+        if (!log.frame_open && std::chrono::duration<float>(now - it->at).count() >= RECENT_SECS) break;
+        ++n;
+    }
+    return n;
+}
+
+bool tap_opens(const ChatLog& log, glm::vec2 at, Instant now) {
+    if (log.log_hidden) return false;
+    const std::size_t n = tap_lines(log, now);
+    if (n == 0) return false;
+    return at.x >= 4 && at.x < 285 && at.y < 383 && at.y >= 380.0f - 15.0f * static_cast<float>(n);
+}
+
+void expand(std::optional<ResMut<engine::input::ButtonInput<engine::input::MouseButton>>> mouse, Res<ChatLog> log,
+            std::optional<Res<hud::Typing>> typing, Windows windows, std::optional<Res<ui::Panes>> panes,
+            MessageWriter<social::Social> social) {
+    using engine::input::MouseButton;
+    if (!mouse || !(*mouse)->just_pressed(MouseButton::Left) || !hud::touch_build()) return;
+    if ((typing && (*typing)->chat) || log->log_hidden || (panes && (*panes)->is_open("chat_win"))) return;
+    for (const engine::window::Window& w : windows) {
+        // A tap on a game window belongs to that window.
+        if (auto p = ui::pointer(w); p && panes && (*panes)->covers(*p)) return;
+        auto at = hud::chat_cursor(w, false);
+        if (!at || !tap_opens(*log, *at, std::chrono::steady_clock::now())) return;
+        engine::log::info("chat: tap on the recent lines opens the sheet");
+        mouse->bypass_change_detection().clear_just_pressed(MouseButton::Left);
+        social.write(social::Social{social::Social::Chat{}});
+        return;
     }
 }
 

@@ -22,6 +22,8 @@
 #include "engine/input/button_input.hpp"
 #include "social/social.hpp"
 #include "engine/window/window.hpp"
+#include "gold_look/name_colors.hpp"
+#include "ui/panes.hpp"
 
 namespace chat {
 
@@ -82,13 +84,44 @@ void setup(engine::ecs::Commands commands);
 using LogBoxes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<hud::Virt>, engine::ecs::Mut<engine::ui::Node>,
                                     engine::ecs::With<LogBox>>;
 using LogRows = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<LogRow>>;
+// What the log was last drawn with.
 struct DrawnLog {
     std::optional<std::size_t> recent;
+    float scale = 0;
+    bool small = false;
 };
 using FrameParts = engine::ecs::Query<const FramePart, engine::ecs::Mut<hud::Virt>, engine::ecs::Mut<engine::ui::Node>,
                                       engine::ecs::Mut<engine::ui::BackgroundColor>, engine::ecs::Without<LogBox>>;
+using Windows = engine::ecs::Query<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>;
+// What the log's drawing reads beside the log: the line's open flag, the players' name colours,
+// the bold font and the window.
+struct LogView {
+    std::optional<engine::ecs::Res<hud::Typing>> typing;
+    std::optional<engine::ecs::Res<gold_look::NameColors>> names;
+    std::optional<engine::ecs::Res<hud::BoldFont>> bold;
+    Windows windows;
+    static LogView from_params(std::optional<engine::ecs::Res<hud::Typing>> typing,
+                               std::optional<engine::ecs::Res<gold_look::NameColors>> names,
+                               std::optional<engine::ecs::Res<hud::BoldFont>> bold, Windows windows) {
+        return {typing, names, bold, windows};
+    }
+};
+// Rows shown at most on a small screen (a touch screen whose game area is under 460 high,
+// with the line open).
+inline constexpr std::size_t SMALL_ROWS = 4;
+bool small_screen(bool line_open, bool touch, float width, float height, bool upright, bool tablet);
+std::size_t effective_rows(std::size_t rows, bool small);
 void draw_log(engine::ecs::ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, FrameParts frame,
-              engine::ecs::Commands commands, engine::ecs::Local<DrawnLog> last);
+              engine::ecs::Commands commands, engine::ecs::Local<DrawnLog> last, LogView view);
+
+// Phone: the recent page lines a tap can hit (newest back, at most `rows`, recent unless the
+// frame is open), and whether a tap at a point of the chat view lands on them.
+std::size_t tap_lines(const ChatLog& log, Instant now);
+bool tap_opens(const ChatLog& log, glm::vec2 at, Instant now);
+// A tap on the recent lines opens the chat window (phone mode, line closed, no window open).
+void expand(std::optional<engine::ecs::ResMut<engine::input::ButtonInput<engine::input::MouseButton>>> mouse,
+            engine::ecs::Res<ChatLog> log, std::optional<engine::ecs::Res<hud::Typing>> typing, Windows windows,
+            std::optional<engine::ecs::Res<ui::Panes>> panes, engine::ecs::MessageWriter<social::Social> social);
 
 using StripBoxes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<engine::ui::Node>, engine::ecs::With<SystemBox>>;
 using StripRows = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<StripRow>>;
@@ -103,7 +136,6 @@ void press_button(std::size_t slot, Chat& chat, ChatLog& log);
 // The mouse wheel over the log (virtual point): one line back or forward, whatever its size,
 // while the line is open or the view is already scrolled back. True when it scrolled.
 bool wheel_log(ChatLog& log, glm::vec2 at, float dy, bool line_open);
-using Windows = engine::ecs::Query<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>;
 void wheel(engine::ecs::MessageReader<engine::input::MouseWheel> wheels, engine::ecs::ResMut<ChatLog> log,
            std::optional<engine::ecs::Res<hud::Typing>> typing, Windows windows);
 

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "caret/caret.hpp"
+#include "hud/flags.hpp"
+#include "phone_app/phone_app.hpp"
+#include "safe/safe.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "ui/text.hpp"
@@ -58,20 +61,47 @@ std::optional<std::string_view> close_reason(PhoneKeys& kept, bool phone, bool o
 
 void setup_line(Commands commands) {
     commands.spawn(absolute(), InputPart{}, hud::HudPart{}, hud::ChatScaled{}, hud::Virt{0, 382, 281, 429},
-                   BackgroundColor{Colour::linear(0, 0, 0, 0.6f)}, engine::ui::GlobalZIndex{3});
+                   BackgroundColor{Colour::linear(0, 0, 0, 0.6f)}, engine::ui::GlobalZIndex{3}, engine::ui::Interaction::None,
+                   phone_app::Line{}, Picture{"newui_chat_back.OZJ", {}, {}});
+    // A box with two children: its text, then its caret bar (placed in the box's width).
     auto box = [&](bool name, hud::Virt v, Colour c) {
-        commands.spawn(absolute(), InputPart{}, hud::HudPart{}, hud::ChatScaled{}, v, engine::ui::GlobalZIndex{4})
-            .with_child(Node{}, Text{}, TextFont{{}, 10, {}}, TextColor{c}, BoxText{name})
-            .with_child(absolute(), BackgroundColor{c}, caret::Bar{}, BoxCaret{name});
+        auto b = commands.spawn(absolute(), InputPart{}, hud::HudPart{}, hud::ChatScaled{}, v, engine::ui::GlobalZIndex{4});
+        b.with_child(Node{}, Text{}, TextFont{{}, 10, {}}, TextColor{c}, BoxText{name});
+        b.with_child(absolute(), BackgroundColor{c}, caret::Bar{}, BoxCaret{name});
+        return b;
     };
     box(true, {5, 413, 55, 427}, NAME_ON);
     commands.spawn(absolute(), InputPart{}, IdOff{}, hud::HudPart{}, hud::ChatScaled{}, hud::Virt{2, 410, 63, 427},
                    BackgroundColor{Colour::linear(128.0f / 255.0f, 0.2f, 0.2f, 0.2f)}, engine::ui::GlobalZIndex{5});
-    box(false, {72, 413, 248, 427}, MSG_COLOUR);
+    box(false, {72, 413, 248, 427}, MSG_COLOUR).insert(phone_app::Line{});
     for (std::uint64_t i = 0; i < 10; ++i) {
         const float x = 27.0f * static_cast<float>(i) + 6.0f * static_cast<float>(i / 3);
-        commands.spawn(absolute(), InputPart{}, ChatBtn{i}, hud::HudPart{}, hud::ChatScaled{}, hud::Virt{x, 382, x + 27, 408},
-                       engine::ui::Button{}, engine::ui::Interaction::None, engine::ui::GlobalZIndex{4});
+        auto slot = commands.spawn(absolute(), InputPart{}, ChatBtn{i}, hud::HudPart{}, hud::ChatScaled{},
+                                   hud::Virt{x, 382, x + 27, 408}, engine::ui::Button{}, engine::ui::Interaction::None,
+                                   engine::ui::GlobalZIndex{4});
+        if (SLOTS[i].picture.empty()) continue;
+        if (i >= 8) slot.insert(Picture{SLOTS[i].picture, SLOT_UP, SLOT_DOWN});
+        else slot.insert(Picture{SLOTS[i].picture, {}, {}});
+    }
+    Node hidden = absolute();
+    hidden.display = engine::ui::Display::None;
+    commands.spawn(hidden, CloseLine{}, hud::HudPart{}, hud::ChatScaled{}, hud::Virt{284, 388, 325, 422},
+                   engine::ui::Button{}, engine::ui::Interaction::None, engine::ui::GlobalZIndex{4},
+                   BackgroundColor{Colour::linear(0.3f, 0.1f, 0.1f, 0.8f)}, Picture{"newui_exit_00.OZT", CLOSE_UP, CLOSE_DOWN});
+}
+
+bool slot_lit(std::uint64_t slot, const Chat& chat, const ChatLog& log) {
+    switch (slot) {
+    case 0:
+    case 1:
+    case 2: return chat.channel == slot;
+    case 4: return chat.blocked;
+    case 5: return log.strip_shown;
+    case 6: return !log.log_hidden;
+    case 7:
+    case 8:
+    case 9: return log.frame_open;
+    default: return true;
     }
 }
 
@@ -81,11 +111,17 @@ void draw_input(ResMut<Chat> chat, std::optional<Res<ChatLog>> log, std::optiona
     const float now = clock ? (*clock)->elapsed_secs() : 0.0f;
     Chat& c = chat.bypass_change_detection();
     const bool frame_open = log && (*log)->frame_open;
-    for (auto [node, veil, btn] : parts) {
+    const ChatLog no_log;
+    const ChatLog& l = log ? **log : no_log;
+    for (auto [node, veil, btn, image, tried, state] : parts) {
         // The size and opacity buttons only while the frame is open.
         const bool shown = open && (!veil || !c.whisper) && (!btn || btn->slot < 8 || frame_open);
         const auto d = shown ? engine::ui::Display::Flex : engine::ui::Display::None;
         if (node.read().display != d) node->display = d;
+        if (image && tried) {
+            const bool on = !btn || slot_lit(btn->slot, c, l);
+            show_picture(image, *tried, on, state && *state == engine::ui::Interaction::Pressed);
+        }
     }
     // Keep each caret in step with its text and note the last edit.
     struct View {
@@ -122,18 +158,24 @@ void draw_input(ResMut<Chat> chat, std::optional<Res<ChatLog>> log, std::optiona
 }  // namespace chat
 
 
-#include "hud/flags.hpp"
-#include "phone_app/phone_app.hpp"
-#include "safe/safe.hpp"
 
 namespace chat {
 
 void close_line(engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log,
-                std::optional<engine::ecs::ResMut<hud::Typing>> typing, engine::ecs::Local<PhoneKeys> kept) {
+                std::optional<engine::ecs::ResMut<hud::Typing>> typing, CloseButtons buttons,
+                engine::ecs::Local<PhoneKeys> kept) {
     const bool phone = hud::touch_build() || hud::TOUCH;
     const bool open = typing && typing->read().chat;
     const float system = safe::KEYBOARD.read();
-    auto why = close_reason(*kept, phone, open, false, phone_app::KEYBOARD_UP, system);
+    bool x = false;
+    for (auto [node, state, image, tried] : buttons) {
+        const bool pressed = state == engine::ui::Interaction::Pressed;
+        x = x || (pressed && phone && open);
+        const auto d = phone && open ? engine::ui::Display::Flex : engine::ui::Display::None;
+        if (node.read().display != d) node->display = d;
+        if (image && tried) show_picture(image, *tried, true, pressed);
+    }
+    auto why = close_reason(*kept, phone, open, x, phone_app::KEYBOARD_UP, system);
     if (!why) return;
     chat->on_to = false;
     (*typing)->chat = false;

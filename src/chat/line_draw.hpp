@@ -14,6 +14,7 @@
 #include "engine/ui/text.hpp"
 #include "hud/layout.hpp"
 #include "hud/screen.hpp"
+#include "chat/pictures.hpp"
 
 namespace chat {
 
@@ -26,6 +27,8 @@ struct InputPart {};
 struct MsgBox {};
 struct IdBox {};
 struct IdOff {};
+// The phone close button.
+struct CloseLine {};
 // The text node of a box (true: the name box).
 struct BoxText {
     bool name = false;
@@ -69,8 +72,12 @@ struct LastEdit {
 struct ChatBtn {
     std::uint64_t slot = 0;
 };
+// Whether a slot's picture is lit (fully opaque): its channel, switch or the frame.
+bool slot_lit(std::uint64_t slot, const Chat& chat, const ChatLog& log);
 using LineNodes = engine::ecs::Query<engine::ecs::Mut<engine::ui::Node>, engine::ecs::Has<IdOff>,
-                                     engine::ecs::Opt<const ChatBtn>, engine::ecs::With<InputPart>>;
+                                     engine::ecs::Opt<const ChatBtn>, engine::ecs::Opt<engine::ecs::Mut<engine::ui::ImageNode>>,
+                                     engine::ecs::Opt<const PictureTried>, engine::ecs::Opt<const engine::ui::Interaction>,
+                                     engine::ecs::With<InputPart>>;
 using BoxTexts = engine::ecs::Query<const BoxText, engine::ecs::Mut<engine::ui::Text>, engine::ecs::Mut<engine::ui::TextColor>>;
 using BoxCarets = engine::ecs::Query<const BoxCaret, engine::ecs::Mut<engine::ui::Node>,
                                      engine::ecs::Mut<engine::ui::BackgroundColor>, engine::ecs::Without<InputPart>>;
@@ -83,8 +90,12 @@ void draw_input(engine::ecs::ResMut<Chat> chat, std::optional<engine::ecs::Res<C
 
 namespace chat {
 // Phone mode: the line closes when its keyboard goes down (the draft is kept).
+using CloseButtons = engine::ecs::Query<engine::ecs::Mut<engine::ui::Node>, const engine::ui::Interaction,
+                                        engine::ecs::Opt<engine::ecs::Mut<engine::ui::ImageNode>>,
+                                        engine::ecs::Opt<const PictureTried>, engine::ecs::With<CloseLine>>;
 void close_line(engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log,
-                std::optional<engine::ecs::ResMut<hud::Typing>> typing, engine::ecs::Local<PhoneKeys> kept);
+                std::optional<engine::ecs::ResMut<hud::Typing>> typing, CloseButtons buttons,
+                engine::ecs::Local<PhoneKeys> kept);
 }  // namespace chat
 
 namespace chat {

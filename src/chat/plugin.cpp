@@ -9,6 +9,7 @@
 #include "chat/systems.hpp"
 #include "chat/display.hpp"
 #include "chat/line_draw.hpp"
+#include "chat/pictures.hpp"
 #include "audio/sfx.hpp"
 #include "social/social.hpp"
 #include "engine/app/app.hpp"
@@ -49,8 +50,9 @@ void ChatPlugin::build(engine::app::App& app) const {
     app.init_resource<chatwin::PostGate>();
     // The chat box's chain: the line's keys, sending, macros, the server reader, then drawing.
     app.add_systems(Startup, chain(setup, setup_line));
-    app.add_systems(Update, chain(input, close_line, buttons, wheel, send, macros, receive, draw_input, draw_log, draw_system, hover_lines, notices, balloons)
+    app.add_systems(Update, chain(input, close_line, buttons, wheel, send, macros, receive, draw_input, draw_log, draw_system, hover_lines, expand, notices, balloons)
                                 .run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, pictures);
     app.add_systems(OnExit(login::Screen::Playing), reset);
 }
 

@@ -2,6 +2,8 @@
 // for the server.
 #include "chat/send.hpp"
 
+#include "help/reset.hpp"
+
 #include <algorithm>
 
 #include "chat/macros.hpp"
@@ -261,6 +263,11 @@ Outcome decide(const Said& said, const Scene& s, ChatLog& log, Chat& chat, Macro
     }
     const std::string trimmed = text::to_lower(text::trim(line));
     if (trimmed == "/gm" || trimmed == "/bug") return out;
+    if (auto reply = help::reset_reply(line, s.resets_answered)) {
+        engine::log::info("chat: {}: no level resets", line);
+        log.push(std::move(*reply), NOTICE_BLUE);
+        return out;
+    }
     const std::string lower = text::to_lower(line);
     if (auto r = route(lower)) {
         std::string_view arg;

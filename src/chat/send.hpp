@@ -135,6 +135,7 @@ struct Scene {
     std::uint8_t pk = 0;
     bool shop_window = false;       // vault, trade, chaos or shop open
     bool may_gesture = true;
+    bool resets_answered = false;   // "/reset" gets the help reply (the world offset is 0)
     bool wings = false;             // wings worn, or a flying pet
     std::optional<std::uint16_t> mount;  // group 13 index of the pet slot's item
     std::optional<Seen> target;     // the hovered or face-to-face player, found by the caller

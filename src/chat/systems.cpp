@@ -1,6 +1,8 @@
 // The line's systems: keys to said lines, said lines to requests, macros on Alt and a digit.
 #include "chat/systems.hpp"
 
+#include "net/addr.hpp"
+
 #include <glm/gtc/quaternion.hpp>
 #include <numbers>
 
@@ -50,6 +52,7 @@ Scene scene_of(SendWorld& w, const std::optional<Res<world::Map>>& map) {
         s.dead = (*w.stats)->max_life > 0 && (*w.stats)->life == 0;
     }
     if (map) s.map = (*map)->info.map;
+    s.resets_answered = net::WORLD.load() == 0;
     if (w.open && (*w.open)->npc) {
         // Talk windows of the vault, trade, chaos mixing and shops.
         const std::uint8_t t = (*w.open)->talk_window;
@@ -98,6 +101,10 @@ Scene scene_of(SendWorld& w, const std::optional<Res<world::Map>>& map) {
 
 // [SECTION] The line's keys
 
+bool takes_keys(bool started, const hud::Typing& typing, bool menu_open, bool cashshop_open) {
+    return started && !typing.field && !typing.held && !menu_open && (typing.chat || !cashshop_open);
+}
+
 void input(MessageReader<engine::input::KeyboardInput> presses, MessageReader<SayTo> modes,
            MessageReader<social::Social> requests, ResMut<Chat> chat, ResMut<ChatLog> log, LineParams p,
            MessageWriter<Said> said, Local<bool> started) {
@@ -111,8 +118,8 @@ void input(MessageReader<engine::input::KeyboardInput> presses, MessageReader<Sa
     for (SayTo m : modes.read()) open_to(s, m);
     for (const social::Social& r : requests.read())
         if (auto w = std::get_if<social::Social::Whisper>(&r)) open_whisper(s, w->name);
-    const bool gate = *started && !typing.field && !typing.held &&
-                      (typing.chat || !(p.panes && (*p.panes)->is_open("cashshop")));
+    const bool gate = takes_keys(*started, typing, p.menu && (*p.menu)->game_open,
+                                 p.panes && (*p.panes)->is_open("cashshop"));
     *started = true;
     bool ctrl = false, command = false;
     if (p.keys) {

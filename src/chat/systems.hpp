@@ -25,6 +25,7 @@
 #include "audio/sfx.hpp"
 #include "tooltip/item_help.hpp"
 #include "world/map.hpp"
+#include "menu/menu.hpp"
 
 
 namespace chat {
@@ -44,14 +45,19 @@ struct LineParams {
     std::optional<engine::ecs::Res<ui::Panes>> panes;
     std::optional<engine::ecs::Res<chatwin::PostGate>> gate;
     std::optional<engine::ecs::Res<Clock>> clock;
+    std::optional<engine::ecs::Res<menu::Menu>> menu;
     static LineParams from_params(std::optional<engine::ecs::ResMut<hud::Typing>> typing,
                                   std::optional<engine::ecs::ResMut<Keys>> keys,
                                   std::optional<engine::ecs::Res<ui::Panes>> panes,
                                   std::optional<engine::ecs::Res<chatwin::PostGate>> gate,
-                                  std::optional<engine::ecs::Res<Clock>> clock) {
-        return {typing, keys, panes, gate, clock};
+                                  std::optional<engine::ecs::Res<Clock>> clock,
+                                  std::optional<engine::ecs::Res<menu::Menu>> menu) {
+        return {typing, keys, panes, gate, clock, menu};
     }
 };
+// Whether the line takes this frame's keys: not on its first run, not while a text field or
+// message box has the keyboard or the game menu is open, and (closed) not over the cash shop.
+bool takes_keys(bool started, const hud::Typing& typing, bool menu_open, bool cashshop_open);
 void input(engine::ecs::MessageReader<engine::input::KeyboardInput> presses,
            engine::ecs::MessageReader<SayTo> modes, engine::ecs::MessageReader<social::Social> requests,
            engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log, LineParams p,

@@ -1,6 +1,6 @@
-// The chat window's plug-in and its model systems built so far: the model and the post gate
-// as resources, and the ingest step that moves the chat log's queued entries into the model.
-// The window's interface, histories and purges join the plug-in when they are built.
+// The chat window's plug-in and its model systems: the model, the placement, the post gate
+// and the purges as resources; the ingest step that moves the chat log's queued entries into
+// the model; the history, placement, purge, request and developer systems (chatwin/*.hpp).
 #pragma once
 
 #include <optional>
@@ -19,7 +19,8 @@ struct Stats;
 
 namespace chatwin {
 
-// Inserts ChatWin and PostGate (each unless present) and runs ingest while playing.
+// Inserts ChatWin, Place, PostGate and Purges (each unless present); loads the placement at
+// start-up; runs the model systems while playing and the leave step on leaving the game.
 struct ChatWinPlugin {
     void build(engine::app::App& app) const;
 };

@@ -71,6 +71,8 @@ std::string clock_of(std::uint64_t secs) {
 
 }  // namespace
 
+std::string clock_text(std::uint64_t secs) { return clock_of(secs); }
+
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)

@@ -229,6 +229,7 @@ struct ChatWin {
     std::uint32_t banner_run = 0;
     std::uint32_t banner_total = 0;
     bool unsaved = false;                 // the history must be written
+    bool keep_file = false;               // the owner's file is broken and stays as it is
     bool rows_changed = true;             // the body must be built again (the interface clears it)
     bool tab_switched = true;             // a tab was selected since the interface looked
     bool away = false;                    // the window is not on screen
@@ -297,6 +298,9 @@ void clamp_unread(std::span<Tab> tabs, const Entries& entries);
 // the time limit of `since`, whose text or else speaker contains the find text in any case.
 std::vector<const Entry*> found(const Entries& entries, const Tab* view, std::string_view find, bool all,
                                 std::uint8_t since, std::optional<std::uint64_t> now);
+
+// Local "HH:MM" of a Unix time.
+std::string clock_text(std::uint64_t secs);
 
 // ASCII letters compared without case; every other byte exactly.
 bool same_name(std::string_view a, std::string_view b);

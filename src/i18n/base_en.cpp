@@ -11,9 +11,26 @@ std::string_view base_text() {
 # chat
 chat.global_chat_opens_at_level = Global chat opens at level {a}.
 chat.you_can_post_again_in = You can post again in {left} s.
+chatwin.attacker_attacked_you_you_can = {attacker} attacked you: you can hit back for {SELF_DEFENSE_SECS} s.
+chatwin.commoner = Commoner
+chatwin.defender_s_self_defence_against = {defender}'s self-defence against you ended.
+chatwin.hero = Hero
+chatwin.luck = " +Luck"
+chatwin.murderer = Murderer
+chatwin.murderer_level_2 = Murderer (level 2)
+chatwin.n_killed_you = {n} killed you.
 chatwin.name_picked_up_item = {name} picked up {item}.
+chatwin.outlaw = Outlaw
+chatwin.self_defence_against_attacker_ended = Self-defence against {attacker} ended.
 chatwin.to_p = To {p}
 chatwin.you = You
+chatwin.you_attacked_defender_defender_can = You attacked {defender}: {defender} can hit back for {SELF_DEFENSE_SECS} s.
+chatwin.you_can_post_again_in = You can post again in {left} s.
+chatwin.you_died = You died.
+chatwin.you_killed_n = You killed {n}.
+chatwin.you_picked_up_text_luck = You picked up {text}{luck}.
+chatwin.you_were_killed_by_n = You were killed by {n}.
+chatwin.your_pk_status_pk = Your PK status: {pk}.
 
 # hud
 hud.you_have_entered_name = You have entered {name}.

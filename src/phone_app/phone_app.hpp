@@ -7,6 +7,10 @@ namespace phone_app {
 // Message without data: put the on-screen keyboard away.
 struct PutAway {};
 
+// Component, no data: a node the phone keyboard treats as the chat line (its background and
+// message box).
+struct Line {};
+
 // The phone layout's own on-screen keyboard is shown (main thread only).
 inline bool KEYBOARD_UP = false;
 

@@ -47,6 +47,10 @@ Web::Web() : Web(engine::sync::channel<Reply>()) {}
 Web::Web(std::pair<engine::sync::Sender<Reply>, engine::sync::Receiver<Reply>> ends)
     : tx(std::move(ends.first)), inbox(make_inbox(std::move(ends.second))) {}
 
+void background(std::string_view name, std::function<void()> job) {
+    engine::sync::spawn("web-" + std::string(name), std::move(job)).detach();
+}
+
 std::string register_body(std::string_view account, std::string_view password, std::string_view email,
                           std::string_view answer_a, std::string_view answer_b) {
     return fmt::format("{}\n{}\n{}\n{}\n{}", account, password, email, answer_a, answer_b);

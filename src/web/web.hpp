@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -41,6 +42,10 @@ inline constexpr std::string_view NO_FRONT = "no front service";
 // trying the candidate bases in order. Blocks up to 10 s per candidate: never call it from a
 // system. A password-bearing path never goes over plain HTTP except to a loopback host.
 Result http(std::string_view method, std::string_view path, std::string_view body);
+
+// Runs `job` (which calls http and hands its answer on) on a background thread of the web
+// client, named "web-<name>", and returns at once. Never blocks the caller.
+void background(std::string_view name, std::function<void()> job);
 
 // [SECTION] The plug-in's handle and messages
 

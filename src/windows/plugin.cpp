@@ -11,6 +11,7 @@ using namespace engine::ecs;
 
 void WindowsPlugin::build(engine::app::App& app) const {
     if (!app.world().has_resource<Open>()) app.init_resource<Open>();
+    if (!app.world().has_resource<Hero>()) app.init_resource<Hero>();
     engine::render::Camera cam;
     cam.order = 2;
     // It draws over what the cameras before it left in the window, never clears it.

@@ -39,12 +39,18 @@ struct Open {
     std::uint16_t service = 0;               // an NPC service under way; 0 while none
 };
 
+// Resource: hero facts the windows show. `pk` is the player-killer level: 3 normal, 1 and 2
+// hero, 4 outlaw, 5 murderer, 6 murderer level 2.
+struct Hero {
+    std::uint8_t pk = 3;
+};
+
 // Component, no data: a button drawn with two pictures (normal, pressed).
 struct TwoFrames {};
 // Component, no data: a game window's exit button.
 struct ExitButton {};
 
-// Inserts Open; spawns the top camera and the observer that hands it to every node that gets
+// Inserts Open and Hero; spawns the top camera and the observer that hands it to every node that gets
 // OnTop.
 struct WindowsPlugin {
     void build(engine::app::App& app) const;

@@ -8,6 +8,7 @@
 #include "actors/actor.hpp"
 #include "chat/receive.hpp"
 #include "chatwin/chatwin.hpp"
+#include "chatwin/purge.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -35,6 +36,9 @@ struct ChatApp : ::testing::Test {
         app.add_plugins(engine::app::HeadlessPlugins());
         app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(100)));
         app.insert_state(login::Screen::Playing);
+        chatwin::Purges quiet;  // no web front here
+        quiet.ask = [] { return web::Result(std::unexpected(std::string("offline"))); };
+        app.insert_resource(std::move(quiet));
         app.add_plugins(chatwin::ChatWinPlugin{});
         app.add_plugins(chat::ChatPlugin{});
         app.update();

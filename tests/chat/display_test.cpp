@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chat/display.hpp"
+#include "chat/line_draw.hpp"
 #include "engine/app/app.hpp"
 #include "engine/ecs/ecs.hpp"
 
@@ -213,6 +214,18 @@ TEST(Buttons, EachSlotsPress) {
         EXPECT_NEAR(log.alpha, c.alpha, 1e-5) << c.slot;
         EXPECT_EQ(log.lines_changed, c.slot != 3) << c.slot;
     }
+    // Lit pictures at start: channel 0, the empty slot, the system strip and the log.
+    chat::Chat line;
+    chat::ChatLog log;
+    std::string lit;
+    for (std::uint64_t i = 0; i < 10; ++i) lit += chat::slot_lit(i, line, log) ? '1' : '0';
+    EXPECT_EQ(lit, "1001011000");
+    line.channel = 2;
+    line.blocked = true;
+    log.frame_open = true;
+    lit.clear();
+    for (std::uint64_t i = 0; i < 10; ++i) lit += chat::slot_lit(i, line, log) ? '1' : '0';
+    EXPECT_EQ(lit, "0011111111");
 }
 
 TEST(SystemStrip, LinesExpireAfterFifteenSeconds) {
@@ -293,6 +306,105 @@ TEST(LogFrame, PlacesWithSixRows) {
     EXPECT_EQ(chat::frame_rect({W::Thumb, 0}, 6, 20, 0)->bottom, 381);   // newest page
     EXPECT_EQ(chat::frame_rect({W::Thumb, 0}, 6, 20, 14)->top, 285);     // fully back: t + 2
     EXPECT_EQ(chat::frame_rect({W::Thumb, 0}, 6, 3, 0)->bottom, 381);    // fewer lines than rows
+}
+
+TEST(LogDisplay, SmallTouchScreensShowAtMostFourRows) {
+    struct Case {
+        bool open, touch;
+        float w, h;
+        bool upright, tablet, small;
+    };
+    const Case cases[] = {
+        {true, true, 800, 459, false, false, true},   {true, true, 800, 460, false, false, false},
+        {false, true, 800, 300, false, false, false}, {true, false, 800, 300, false, false, false},
+        {true, true, 800, 1600, true, false, true},   // upright: 800 x 0.5625 = 450
+        {true, true, 800, 1600, true, true, false},   // tablet proportions: 600
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chat::small_screen(c.open, c.touch, c.w, c.h, c.upright, c.tablet), c.small) << c.w << "x" << c.h;
+    EXPECT_EQ(chat::effective_rows(12, true), 4u);
+    EXPECT_EQ(chat::effective_rows(3, true), 3u);
+    EXPECT_EQ(chat::effective_rows(12, false), 12u);
+
+    // Drawn: a phone-sized touch window with the line open and 12 rows chosen shows 4 lines.
+    engine::App app;
+    app.init_resource<chat::ChatLog>();
+    app.insert_resource(hud::Typing{.chat = true});
+    engine::window::Window win;
+    win.resolution.physical_width = 800;
+    win.resolution.physical_height = 400;
+    app.world().spawn(std::move(win), engine::window::PrimaryWindow{});
+    app.add_systems(engine::app::Startup, chat::setup);
+    app.add_systems(engine::app::Update, chat::draw_log);
+    chat::ChatLog& log = app.world().resource_mut<chat::ChatLog>().bypass_change_detection();
+    log.rows = 12;
+    log.frame_open = true;
+    for (int i = 0; i < 10; ++i) log.add_to(Kind::Normal, "Mira", "", "line " + std::to_string(i));
+    hud::TOUCH = true;
+    app.update();
+    app.update();
+    EXPECT_EQ(drawn(app).size(), 4u);
+    hud::TOUCH = false;
+    app.update();
+    app.update();
+    EXPECT_EQ(drawn(app).size(), 10u) << "redrawn when the screen stops being small";
+}
+
+TEST(LogDisplay, SpeakersInTheirNameColours) {
+    engine::App app;
+    app.init_resource<chat::ChatLog>();
+    app.init_resource<gold_look::NameColors>();
+    app.add_systems(engine::app::Startup, chat::setup);
+    app.add_systems(engine::app::Update, chat::draw_log);
+    chat::ChatLog& log = app.world().resource_mut<chat::ChatLog>().bypass_change_detection();
+    log.add_to(Kind::Whisper, "Mira", "Ayla", "psst");
+    app.update();
+    app.update();
+    ASSERT_EQ(drawn(app).size(), 1u);
+    EXPECT_EQ(drawn(app)[0].text, "Mira : psst");
+    const chat::Colour red = chat::Colour::linear(1, 0, 0);
+    app.world().resource_mut<gold_look::NameColors>()->by_name["Mira"] = red;
+    app.update();
+    app.update();
+    const auto lines = drawn(app);
+    ASSERT_EQ(lines.size(), 1u) << "redrawn when the name colours change";
+    EXPECT_EQ(lines[0].text, "Mira");
+    EXPECT_EQ(lines[0].colour, red);
+    std::vector<std::string> spans;
+    for (auto [span, colour] : app.world().query<const engine::ui::TextSpan, const engine::ui::TextColor>()) {
+        spans.push_back(span.text);
+        EXPECT_EQ(colour.color, chat::colours_of(Kind::Whisper, false).text);
+    }
+    EXPECT_EQ(spans, std::vector<std::string>{" : psst"});
+    for (const chat::LogLine& line : app.world().query<const chat::LogLine>()) {
+        EXPECT_EQ(line.name_colour, std::optional(red));
+        EXPECT_EQ(chat::line_look(line, false, false).text, red);
+        EXPECT_EQ(chat::line_look(line, false, true).text, chat::HOVER_TEXT);
+    }
+}
+
+TEST(LogDisplay, PhoneTapOnTheRecentLines) {
+    chat::ChatLog log;
+    const chat::Instant now = std::chrono::steady_clock::now();
+    EXPECT_FALSE(chat::tap_opens(log, {100, 370}, now)) << "no lines";
+    log.add_to(Kind::Normal, "Mira", "", "old");
+    log.lines.back().at = now - std::chrono::seconds(20);
+    log.add_to(Kind::Normal, "Mira", "", "one");
+    log.add_to(Kind::Normal, "Mira", "", "two");
+    for (auto& l : log.lines)
+        if (l.text != "old") l.at = now;
+    EXPECT_EQ(chat::tap_lines(log, now), 2u);
+    struct Case {
+        float x, y;
+        bool opens;
+    };
+    for (const Case& c : {Case{100, 351, true}, Case{100, 349, false}, Case{100, 382.9f, true}, Case{100, 383, false},
+                          Case{3.9f, 360, false}, Case{284.9f, 360, true}, Case{285, 360, false}})
+        EXPECT_EQ(chat::tap_opens(log, {c.x, c.y}, now), c.opens) << c.x << "," << c.y;
+    log.frame_open = true;
+    EXPECT_EQ(chat::tap_lines(log, now), 3u) << "the frame shows the old line too";
+    log.log_hidden = true;
+    EXPECT_FALSE(chat::tap_opens(log, {100, 370}, now));
 }
 
 }  // namespace

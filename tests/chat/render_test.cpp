@@ -5,7 +5,13 @@
 
 #include <map>
 
+#include "assets/cache.hpp"
 #include "chat/display.hpp"
+#include "chat/line_draw.hpp"
+#include "chat/pictures.hpp"
+#include "engine/base/env.hpp"
+#include "support/formats/formats.hpp"
+#include "support/sandbox/temp_dir.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/plugin.hpp"
 #include "engine/render/screenshot.hpp"
@@ -86,6 +92,70 @@ TEST_F(ChatDrawn, LinesOfDifferentChannelsInTheirColours) {
     for (std::uint32_t y = 0; y < im.height * 280 / 480; ++y)
         for (std::uint32_t x = 0; x < im.width; ++x) lit_above += im.rgba[(std::size_t(y) * im.width + x) * 4] > 20;
     EXPECT_EQ(lit_above, 0);
+}
+
+// The open frame and the open line with their pictures from the game data, and a speaker's
+// name in its own colour. The pictures are solid synthetic ones, so each part shows as its colour.
+TEST_F(ChatDrawn, FramePicturesButtonsAndNameColours) {
+    support::TempDir data("chat-pictures");
+    struct Solid {
+        const char* name;
+        std::uint32_t w, h;
+        std::uint8_t r, g, b;
+    };
+    const Solid pictures[] = {
+        {"newui_scrollbar_up.OZT", 7, 3, 255, 0, 0},     {"newui_scrollbar_m.OZT", 7, 15, 255, 0, 0},
+        {"newui_scrollbar_down.OZT", 7, 3, 255, 0, 0},   {"newui_scroll_on.OZT", 15, 30, 0, 255, 0},
+        {"newui_Scrollbar_stretch.OZJ", 281, 10, 0, 0, 255}, {"newui_chat_back.OZJ", 281, 47, 255, 0, 255},
+        {"newui_chat_normal_on.OZJ", 27, 26, 255, 255, 0}, {"newui_chat_party_on.OZJ", 27, 26, 255, 255, 0},
+        {"newui_chat_frame_on.OZJ", 27, 26, 255, 255, 0},  {"newui_chat_btn_size.OZJ", 81, 156, 255, 255, 0},
+    };
+    for (const Solid& p : pictures) {
+        const auto pic = test_formats::Pic::solid(p.w, p.h, p.r, p.g, p.b);
+        const std::string name = p.name;
+        test_formats::write(data.path() / "Interface" / name,
+                            name.ends_with(".OZJ") ? test_formats::ozj(pic) : test_formats::ozt(pic));
+    }
+    env::Scoped data_env("VORN_DATA", data.path().string());
+    app.init_resource<assets::Cache>();
+    app.insert_resource(hud::Typing{.chat = true});
+    app.insert_resource(gold_look::NameColors{{{"Mira", render::Color::linear(0, 1, 1)}}});
+    app.init_resource<chat::Chat>();
+    app.add_systems(engine::app::Startup, chat::setup_line);
+    app.add_systems(engine::app::Update, chat::draw_input);
+    app.add_systems(engine::app::Update, chat::pictures);
+    auto log = app.world().resource_mut<chat::ChatLog>();
+    log->frame_open = true;
+    log->add_to(Kind::Normal, "Mira", "", "hello all, anyone for the tower?");
+    log->add_to(Kind::Normal, "Oren", "", "on my way");
+    render::Image im = shot();
+    ASSERT_GT(im.width, 0u);
+    (void)render::save_image(VORN_BINARY_DIR "/chat_frame_line.png", im.width, im.height, im.rgba);
+    const auto px = [&](float x, float y) {
+        return at(im, static_cast<std::uint32_t>(x * im.width / 640), static_cast<std::uint32_t>(y * im.height / 480));
+    };
+    // Six rows: the frame spans 283 to 383, its strip 273 to 283.
+    EXPECT_EQ(px(273.5f, 300), (std::array<int, 3>{255, 0, 0})) << "scroll track";
+    EXPECT_EQ(px(273.5f, 365), (std::array<int, 3>{0, 255, 0})) << "thumb at the newest page";
+    EXPECT_EQ(px(150, 278), (std::array<int, 3>{0, 0, 255})) << "top strip";
+    EXPECT_EQ(px(265, 420), (std::array<int, 3>{255, 0, 255})) << "the line's background";
+    EXPECT_EQ(px(13, 395), (std::array<int, 3>{255, 255, 0})) << "channel 0 is lit";
+    EXPECT_EQ(px(40, 395), (std::array<int, 3>{255, 0, 255})) << "party is not: transparent";
+    EXPECT_EQ(px(241, 395), (std::array<int, 3>{255, 255, 0})) << "frame size, shown with the frame open";
+    // Mira's name in cyan on her row; Oren's row has none.
+    auto cyan_on = [&](float y) {
+        int n = 0;
+        for (std::uint32_t x = 4 * im.width / 640; x < 40 * im.width / 640; ++x) {
+            const auto c = at(im, x, static_cast<std::uint32_t>(y * im.height / 480));
+            n += c[0] < 80 && c[1] > 150 && c[2] > 150;
+        }
+        return n;
+    };
+    int mira = 0, oren = 0;
+    for (float y = 351; y < 365; y += 1) mira += cyan_on(y);
+    for (float y = 366; y < 380; y += 1) oren += cyan_on(y);
+    EXPECT_GT(mira, 5);
+    EXPECT_EQ(oren, 0);
 }
 
 }  // namespace

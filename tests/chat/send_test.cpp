@@ -12,6 +12,7 @@
 #include "chat/input.hpp"
 #include "chat/macros.hpp"
 #include "chat/send.hpp"
+#include "chat/systems.hpp"
 #include "support/digest/digest.hpp"
 #include "support/sandbox/temp_user_dir.hpp"
 
@@ -197,6 +198,46 @@ TEST(Macros, SayRule) {
     EXPECT_FLOAT_EQ(chat::macro_left(m, 11.0f) * chat::MACRO_BAR_UNIT, 37.5f);
     keys.alt = false;
     EXPECT_FALSE(chat::macro_to_say(m, keys, false, 20.0f, 0));
+}
+
+TEST(Commands, LevelResetsGetTheHelpReply) {
+    chat::Scene s = scene();
+    s.resets_answered = true;
+    const std::string reply = "No level resets here. /resetstats gives all your stat points back, free.";
+    struct Case {
+        std::string_view typed;
+        bool answered;  // with the world offset 0
+    };
+    for (const Case& c : {Case{"/reset", true}, Case{"/RESET now", true}, Case{"/resetstats", false},
+                          Case{"/resets", false}, Case{"reset", false}}) {
+        SCOPED_TRACE(c.typed);
+        Result r = run(c.typed, s);
+        EXPECT_EQ(strip_text(r.log), c.answered ? reply : "");
+        EXPECT_EQ(r.out.say.has_value(), !c.answered);
+    }
+    s.resets_answered = false;
+    EXPECT_EQ(run("/reset", s).out.say, std::optional<std::string>("/reset")) << "other worlds: to the server";
+}
+
+TEST(InputLine, KeysWaitForTheGameMenuAndOtherFields) {
+    struct Case {
+        bool started;
+        hud::Typing typing;
+        bool menu, cashshop, taken;
+    };
+    const Case cases[] = {
+        {false, {}, false, false, false},
+        {true, {}, false, false, true},
+        {true, {}, true, false, false},
+        {true, {.chat = true}, true, false, false},
+        {true, {.field = true}, false, false, false},
+        {true, {.held = true}, false, false, false},
+        {true, {}, false, true, false},
+        {true, {.chat = true}, false, true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chat::takes_keys(c.started, c.typing, c.menu, c.cashshop), c.taken)
+            << c.started << c.typing.chat << c.typing.field << c.typing.held << c.menu << c.cashshop;
 }
 
 TEST(Commands, EventMapsRefuseButSendOn) {

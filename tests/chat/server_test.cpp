@@ -8,6 +8,7 @@
 
 #include "chat/chat.hpp"
 #include "chatwin/chatwin.hpp"
+#include "chatwin/purge.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -54,6 +55,9 @@ void chat_app(engine::App& app, const std::string& address) {
     app.add_plugins(engine::app::HeadlessPlugins());
     app.insert_state(login::Screen::Playing);
     app.add_plugins(online::OnlinePlugin{.address = address, .settings = settings, .lag = 0ms});
+    chatwin::Purges quiet;  // no web front here
+    quiet.ask = [] { return web::Result(std::unexpected(std::string("offline"))); };
+    app.insert_resource(std::move(quiet));
     app.add_plugins(chatwin::ChatWinPlugin{});
     app.add_plugins(chat::ChatPlugin{});
 }

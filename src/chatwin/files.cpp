@@ -1,0 +1,276 @@
+// The placement and history files of the chat window: paths, formats, reading back, and the
+// save step that writes the current character's history.
+#include "chatwin/files.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+
+#include "chat/log.hpp"
+#include "engine/base/env.hpp"
+#include "engine/base/text.hpp"
+#include "engine/ecs/ecs.hpp"
+#include "engine/log/log.hpp"
+#include "hud/flags.hpp"
+#include "vorn/files.hpp"
+
+namespace fs = std::filesystem;
+
+namespace chatwin {
+
+namespace {
+
+constexpr float MIN_W = 480, MIN_H = 340;  // the desktop default's size
+constexpr float SYSTEM_WAIT = 5.0f;         // seconds between writes after a System line
+
+// Tabs, line feeds and carriage returns would split a record: each becomes one blank.
+std::string field(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return out;
+}
+
+// At most `n` fields split at tabs; the last holds the rest of the line.
+std::vector<std::string_view> fields(std::string_view line, std::size_t n) {
+    std::vector<std::string_view> out;
+    while (out.size() + 1 < n) {
+        const auto tab = line.find('\t');
+        if (tab == std::string_view::npos) break;
+        out.push_back(line.substr(0, tab));
+        line.remove_prefix(tab + 1);
+    }
+    out.push_back(line);
+    return out;
+}
+
+std::string as_text(const vorn::Bytes& b) { return std::string(b.begin(), b.end()); }
+
+}  // namespace
+
+// [SECTION] Paths
+
+std::string history_file(std::string_view name) {
+    std::string kept;
+    for (std::size_t i = 0; i < name.size();) {
+        const std::size_t at = i;
+        const char32_t c = text::next_char(name, i);
+        if (c == U'_' || (c != text::REPLACEMENT && text::is_alphanumeric(c))) kept.append(name.substr(at, i - at));
+    }
+    // File names stop at 255 bytes; server names are far shorter, this only guards odd input.
+    kept = std::string(text::cut_bytes(kept, 200));
+    const std::string lower = text::to_lower(kept);
+    if (kept.empty() || lower == "purged") kept += "-";
+    return kept + ".txt";
+}
+
+fs::path history_rel(std::string_view name) { return fs::path(HISTORY_DIR) / history_file(name); }
+fs::path history_path(std::string_view name) { return vorn::user_dir() / history_rel(name); }
+fs::path layout_path() { return vorn::user_dir() / PLACE_FILE; }
+fs::path done_path() { return vorn::user_dir() / HISTORY_DIR / DONE_FILE; }
+
+// [SECTION] Placement
+
+std::vector<float> place_from_text(std::string_view t) {
+    std::vector<float> out;
+    std::size_t i = 0;
+    while (i < t.size()) {
+        std::size_t start = i;
+        // Skip white space, then take one word.
+        while (i < t.size()) {
+            std::size_t next = i;
+            if (!text::is_whitespace(text::next_char(t, next))) break;
+            i = next;
+        }
+        start = i;
+        while (i < t.size()) {
+            std::size_t next = i;
+            if (text::is_whitespace(text::next_char(t, next))) break;
+            i = next;
+        }
+        std::string_view word = t.substr(start, i - start);
+        if (word.empty()) continue;
+        if (word.front() == '+') word.remove_prefix(1);
+        float v = 0;
+        auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+        if (!word.empty() && ec == std::errc{} && p == word.data() + word.size()) out.push_back(v);
+    }
+    return out;
+}
+
+Place place_of(std::string_view t, bool phone) {
+    const std::vector<float> n = place_from_text(t);
+    Place p;
+    if (n.size() < 4 || n.size() > 6) return p;
+    std::array<float, 4> r{n[0], n[1], n[2], n[3]};
+    if (n.size() < 6 && !phone) {
+        r[2] = std::max(r[2], MIN_W);
+        r[3] = std::max(r[3], MIN_H);
+    }
+    p.rect = r;
+    if (n.size() >= 5) {
+        const float s = n[4];
+        const std::uint64_t whole = (s != s || s <= 0) ? 0 : (s >= 255 ? 255 : static_cast<std::uint64_t>(s));
+        p.opacity = static_cast<std::uint8_t>(std::min<std::uint64_t>(whole, 3));
+    }
+    return p;
+}
+
+std::string place_text(const Place& place) {
+    if (!place.rect) return {};
+    const auto& r = *place.rect;
+    return fmt::format("{} {} {} {} {} 1", text::shortest(r[0]), text::shortest(r[1]), text::shortest(r[2]),
+                       text::shortest(r[3]), place.opacity);
+}
+
+void save_place(const Place& place) {
+    if (!place.rect) return;
+    if (auto ok = vorn::write_user_file(PLACE_FILE, place_text(place)); !ok)
+        engine::log::warn("chat: window place not saved: {}", ok.error());
+}
+
+void load_place(engine::ecs::ResMut<Place> place) {
+    auto got = vorn::read_user_file(PLACE_FILE);
+    *place = place_of(got ? as_text(*got) : std::string(), hud::touch_build());
+}
+
+// [SECTION] Writing a history
+
+std::string history_text(const ChatWin& win, std::span<const std::string> muted, std::span<const Chan> hidden) {
+    std::string out;
+    for (const Tab& t : win.tabs)
+        if (const std::string* partner = t.partner()) out += fmt::format("T\t{}\tt{}\n", field(t.title), field(*partner));
+    out += fmt::format("A\t{}\n", win.selected);
+    out += fmt::format("O\t{}\n", to_text(hidden));
+    for (const std::string& m : muted) out += fmt::format("M\t{}\n", field(m));
+    for (const Entry& e : win.entries)
+        out += fmt::format("L\t{}\t{}\t{}\t{}\t{}\t{}\n", e.chan.letter(), field(e.speaker), field(e.partner),
+                           field(e.text), field(e.clock), e.at);
+    return out;
+}
+
+bool write_history(const ChatWin& win, std::span<const std::string> muted, std::span<const Chan> hidden) {
+    if (win.owner.empty() || win.keep_file) return false;
+    if (auto ok = vorn::write_user_file(history_rel(win.owner), history_text(win, muted, hidden)); !ok) {
+        engine::log::warn("chat: history not saved: {}", ok.error());
+        return false;
+    }
+    engine::log::info("chat: history saved for {}: {} lines, {} views", win.owner, win.entries.size(), win.tabs.size());
+    return true;
+}
+
+// [SECTION] Reading a history
+
+std::optional<Entry> entry_of(std::string_view line) {
+    const std::vector<std::string_view> f = fields(line, 7);
+    if (f[0] != "L" || f.size() < 5 || f[1].empty()) return std::nullopt;
+    std::size_t i = 0;
+    const auto chan = Chan::from_code(text::next_char(f[1], i));
+    if (!chan) return std::nullopt;
+    Entry e{*chan, std::string(f[2]), std::string(f[3]), std::string(f[4]), {}, 0};
+    if (f.size() > 5) e.clock = std::string(f[5]);
+    if (f.size() > 6) e.at = text::parse_uint<std::uint64_t>(f[6]).value_or(0);
+    return e;
+}
+
+ReadBack read_history(std::string_view t) {
+    ReadBack r;
+    r.saved.tabs = default_tabs();
+    if (!text::is_utf8(t) || t.find('\0') != std::string_view::npos) r.clean = false;
+    // Our writer ends every record with a line feed: a text that does not was cut short.
+    if (!t.empty() && t.back() != '\n') r.clean = false;
+    const std::string lossy = text::lossy(t);
+    std::string_view rest = lossy;
+    std::optional<std::size_t> selected;
+    std::optional<std::vector<Chan>> hidden;
+    while (!rest.empty()) {
+        const auto nl = rest.find('\n');
+        std::string_view line = rest.substr(0, nl);
+        rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        const std::vector<std::string_view> f = fields(line, 7);
+        bool ok = f[0].size() == 1;
+        if (ok) switch (f[0][0]) {
+            case 'T':
+                ok = f.size() >= 3 && f[2].size() > 1 && f[2].front() == 't';
+                if (ok) {
+                    Tab tab = Tab::thread(std::string(f[2].substr(1)));
+                    tab.title = std::string(f[1]);
+                    r.saved.tabs.push_back(std::move(tab));
+                }
+                break;
+            case 'A': {
+                auto n = f.size() > 1 ? text::parse_uint<std::uint64_t>(f[1]) : std::nullopt;
+                ok = n.has_value();
+                selected = n.value_or(0);
+                break;
+            }
+            case 'O': hidden = from_text(f.size() > 1 ? f[1] : std::string_view{}); break;
+            case 'M':
+                ok = f.size() > 1;
+                if (ok) r.saved.muted.emplace_back(f[1]);
+                break;
+            case 'L':
+                if (auto e = entry_of(line)) r.saved.entries.push_back(std::move(*e));
+                else ok = false;
+                break;
+            default: ok = false;
+            }
+        if (!ok) r.clean = false;
+    }
+    r.saved.selected = std::min<std::size_t>(selected.value_or(0), r.saved.tabs.size() - 1);
+    if (hidden) r.saved.hidden = *hidden;
+    return r;
+}
+
+Saved load_history(std::string_view name) {
+    const fs::path rel = history_rel(name);
+    const fs::path from = vorn::user_dir() / rel;
+    std::error_code ec;
+    auto got = vorn::read_user_file(rel);
+    // Missing: a new character. There but unreadable: kept like a broken one.
+    if (!got && !fs::exists(from, ec)) return Saved{default_tabs(), 0, {Chan::System}, {}, {}};
+    if (got) {
+        ReadBack r = read_history(as_text(*got));
+        if (r.clean) return std::move(r.saved);
+    }
+    // Kept beside the histories under a name that is no history, so nothing rewrites it.
+    fs::path aside;
+    for (unsigned n = 0; n < 1000; ++n) {
+        aside = from;
+        aside += n == 0 ? ".broken" : fmt::format(".broken-{}", n);
+        if (!fs::exists(aside, ec)) break;
+    }
+    fs::rename(from, aside, ec);
+    Saved empty{default_tabs(), 0, {Chan::System}, {}, {}};
+    if (ec) {
+        engine::log::warn("chat: history of {} cannot be read nor set aside ({}); left as it is, not written this session",
+                          name, ec.message());
+        empty.writable = false;
+    } else {
+        engine::log::warn("chat: history of {} cannot be read; kept as {}, the chat starts empty", name,
+                          aside.filename().string());
+    }
+    return empty;
+}
+
+// [SECTION] When to write
+
+bool save_due(const ChatWin& win, float now, float last_write) {
+    if (!win.unsaved || win.owner.empty()) return false;
+    if (!win.entries.empty() && win.entries.back().chan == Chan::System) return now - last_write >= SYSTEM_WAIT;
+    return true;
+}
+
+void save(engine::ecs::ResMut<ChatWin> win, engine::ecs::Res<chat::ChatLog> log,
+          std::optional<engine::ecs::Res<engine::time::Time<>>> clock, engine::ecs::Local<float> last_write) {
+    const float now = clock ? (*clock)->elapsed_secs() : 0.0f;
+    if (!save_due(win.read(), now, *last_write)) return;
+    *last_write = now;
+    win.bypass_change_detection().unsaved = false;
+    write_history(win.read(), log->muted, log->hidden);
+}
+
+}  // namespace chatwin

@@ -1,0 +1,101 @@
+// The chat window's files in the user folder: the placement "chat_window.txt" and one history
+// per character in "chat/". Writes go through the user-folder helper (temporary file renamed
+// over the old one); a history that does not read back cleanly is set aside, never overwritten.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chatwin/model.hpp"
+#include "engine/ecs/fwd.hpp"
+#include "engine/ecs/system.hpp"
+#include "engine/time/time.hpp"
+
+namespace chat {
+struct ChatLog;
+}
+
+namespace chatwin {
+
+// [SECTION] Paths
+
+inline constexpr std::string_view PLACE_FILE = "chat_window.txt";
+inline constexpr std::string_view HISTORY_DIR = "chat";
+inline constexpr std::string_view DONE_FILE = "purged.txt";
+
+// The history file's name of a character: its letters, digits and "_" only, so no name can
+// reach outside the folder. A name left empty, or one that would take the purge record's
+// name, gets a "-" that no kept character can make.
+std::string history_file(std::string_view name);
+// The same below the user folder: "chat/<file>".
+std::filesystem::path history_rel(std::string_view name);
+std::filesystem::path history_path(std::string_view name);
+std::filesystem::path layout_path();
+std::filesystem::path done_path();
+
+// [SECTION] Placement
+
+struct Place {
+    std::optional<std::array<float, 4>> rect;  // left, top, width, height
+    std::uint8_t opacity = 0;                  // 0 = 100 %, 1 = 75 %, 2 = 50 %, 3 = 25 %
+    friend bool operator==(const Place&, const Place&) = default;
+};
+
+// Every white-space separated word that reads as a decimal number, in order.
+std::vector<float> place_from_text(std::string_view text);
+// The placement a file's text gives; on the desktop an old four- or five-number file keeps
+// at least the default size.
+Place place_of(std::string_view text, bool phone);
+// "l t w h step 1".
+std::string place_text(const Place& place);
+// Writes the placement file when a rectangle is known; a failure is logged.
+void save_place(const Place& place);
+// Start-up: reads the placement file into Place.
+void load_place(engine::ecs::ResMut<Place> place);
+
+// [SECTION] Histories
+
+// The content of one history file.
+struct Saved {
+    std::vector<Tab> tabs;  // default tabs, then the threads read
+    std::size_t selected = 0;
+    std::vector<Chan> hidden{Chan::System};
+    std::vector<std::string> muted;
+    Entries::List entries;
+    bool writable = true;  // false: a broken file that could not be set aside stays untouched
+};
+
+// The whole file text of a model: thread tabs, selection, kept-out channels, muted names, lines.
+std::string history_text(const ChatWin& win, std::span<const std::string> muted, std::span<const Chan> hidden);
+// One "L" record, or none.
+std::optional<Entry> entry_of(std::string_view line);
+
+// A history's text read by the file's rules. `clean` is false when anything in it is not a
+// record of this format (a cut last line, bytes that are no UTF-8, an unknown or broken line).
+struct ReadBack {
+    Saved saved;
+    bool clean = true;
+};
+ReadBack read_history(std::string_view text);
+
+// A character's history from its file: missing counts as empty; a file that does not read
+// back cleanly is renamed aside (kept for the player) with a warning and counts as empty.
+Saved load_history(std::string_view name);
+
+// Writes the model's history (for its owner); false, with a warning, when it could not.
+bool write_history(const ChatWin& win, std::span<const std::string> muted, std::span<const Chan> hidden);
+
+// Whether the history is written this frame: a System line as the newest waits until 5 s
+// have passed since the last write; anything else is written at once.
+bool save_due(const ChatWin& win, float now, float last_write);
+// Each frame: writes the current character's history when it changed (see save_due).
+void save(engine::ecs::ResMut<ChatWin> win, engine::ecs::Res<chat::ChatLog> log,
+          std::optional<engine::ecs::Res<engine::time::Time<>>> clock, engine::ecs::Local<float> last_write);
+
+}  // namespace chatwin
