@@ -35,6 +35,8 @@ struct Menu {
     std::uint8_t effects = 0;          // sound-effects volume in percent; start value: the sound default
     std::uint8_t music = 0;            // music volume in percent; start value: the sound default
     std::uint8_t area = 0;             // area-sound (ambient) volume in percent; start value: the sound default
+    bool wheel_zoom = true;            // "menu.wheel_zoom": the mouse wheel moves the camera
+    bool open = false;                 // the game menu is open (not saved)
 
     // Phone mode with a short side of 600 or more: split_chat, true while undecided.
     bool tablet_chat(const engine::window::Window& window) const;

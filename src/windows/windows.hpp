@@ -39,6 +39,12 @@ struct Open {
     std::uint16_t service = 0;               // an NPC service under way; 0 while none
 };
 
+// Resource: the pointer is over a game window; world clicks are then ignored. No window
+// writes it yet, so the world takes every click.
+struct PointerOverUi {
+    bool over = false;
+};
+
 // Component, no data: a button drawn with two pictures (normal, pressed).
 struct TwoFrames {};
 // Component, no data: a game window's exit button.
