@@ -205,3 +205,31 @@ TEST(Frames, EchoesClassStepsAndTheCastle) {
 }
 
 }  // namespace
+
+namespace {
+
+class Gate : public hero_test::HeroApp {};
+
+TEST_F(Gate, StandingOnAGateAsksOnceAndAgainAfterSteppingOff) {
+    app.insert_resource(hud::Stats{.level = 30});
+    app.add_systems(engine::app::Update, engine::ecs::systems(player::gates));
+    const auto stand = [&](int x, int y) {
+        rec().tile = {x, y};
+        app.world().get_mut<engine::render::Transform>(hero)->translation = player::tile_centre(x, y, 0);
+    };
+    const Bytes enter{0xC3, 0x08, 0x1C, 0x00, 0x01, 0x00, 0x00, 0x00};
+    stand(122, 232);
+    frames(3);
+    EXPECT_EQ(sent(), (std::vector<Bytes>{enter})) << "one entry request, not one per frame";
+    stand(120, 230);
+    frames(1);
+    stand(122, 233);
+    frames(2);
+    EXPECT_EQ(sent(), (std::vector<Bytes>{enter})) << "walking off and back on asks again";
+    stand(120, 230);
+    rec().tile = {122, 232};
+    frames(1);
+    EXPECT_TRUE(sent().empty()) << "still walking: more than 50 units from the tile centre";
+}
+
+}  // namespace
