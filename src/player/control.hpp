@@ -58,6 +58,10 @@ struct ControlMemory {
     std::optional<std::string> wheel_block;
     float float_height = 0;
     bool walk_wait = false;
+    // VORN_ZOOM, VORN_YAW and VORN_SPIN, read on the first frame (the environment does not
+    // change under a running client).
+    bool env_read = false;
+    std::optional<float> zoom, yaw, spin;
 };
 
 // The wheel for one frame: `notches` (forward positive), `block` the reason it cannot zoom now.

@@ -37,6 +37,7 @@
 #include "login/screen.hpp"
 #include "player/systems.hpp"
 #include "assets/animated.hpp"
+#include "assets/shadow.hpp"
 #include "chat/log.hpp"
 #include "hud/layout.hpp"
 #include "hud/stats.hpp"
@@ -93,7 +94,7 @@ void setup_player(Commands commands, assets::Loader loader, Res<world::Map> map)
     hero.scale = glm::vec3(0.9f);
     const Player record;
     const Entity e = commands
-                         .spawn(actors::WeaponHide{}, Player{}, hero, engine::render::Visibility::Inherited,
+                         .spawn(actors::WeaponHide{}, Player{}, hero, engine::render::Visibility::Inherited, assets::Shadow{},
                                 actors::HeadTurn{monsters::head_bone("Player/player.bmd").value_or(HEAD_BONE_FALLBACK)}, ChildOf{m.root})
                          .id();
     // Every figure stands on the player skeleton: without it the client cannot go on.

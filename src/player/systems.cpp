@@ -14,6 +14,7 @@
 #include "actors/head_turn.hpp"
 #include "assets/animated.hpp"
 #include "assets/loader.hpp"
+#include "assets/shadow.hpp"
 #include "audio/sfx.hpp"
 #include "chat/log.hpp"
 #include "engine/base/env.hpp"
@@ -86,6 +87,29 @@ std::optional<Ray> camera_ray(const Window& window, const Transform& cam, const 
     return Ray{r->origin, r->direction};
 }
 
+// The hero turns toward a ground offset; when the pointer's ground point lies on the tile the
+// offset names (and away from the hero), toward that exact point instead.
+glm::quat turn_to(const Window* win, const Transform& cam, const engine::render::Projection& proj,
+                  const world::Map* map, glm::vec2 offset, glm::vec2 hero) {
+    glm::vec2 way = offset;
+    bool exact = false;
+    if (win && map && win->cursor_position())
+        if (auto ray = camera_ray(*win, cam, proj, *win->cursor_position()))
+            if (auto g = ground_under(*ray, [&](float x, float y) { return map->terrain.height_at(x, y); })) {
+                const Tile t = ground_tile(*g);
+                const glm::vec3 c = tile_centre(t.x, t.y, 0);
+                const glm::vec2 p(g->x, g->y);
+                if (glm::length(glm::vec2(c.x, c.y) - (hero + offset)) <= 1.0f && glm::length(p - hero) > 1.0f) {
+                    way = p - hero;
+                    exact = true;
+                }
+            }
+    const float yaw = std::atan2(way.y, way.x) + PI / 2;
+    const glm::quat r = turn(yaw);
+    log::info("player: turns to {:.0f}° (dir {}){}", yaw * 180.0f / PI, facing(r), exact ? " at the cursor's point" : "");
+    return r;
+}
+
 float notches_of(MessageReader<input::MouseWheel>& wheels) {
     float n = 0;
     for (const auto& w : wheels.read()) n += w.unit == input::MouseScrollUnit::Line ? w.y : w.y / WHEEL_PIXELS;
@@ -151,7 +175,13 @@ void control(MessageReader<input::MouseWheel> wheels, std::optional<Res<windows:
     if (win) bi.width = win->width(), bi.height = win->height();
     bi.upright = upright::ON.load();
     bi.tablet = upright::TABLET.load();
-    bi.zoom = env_float("VORN_ZOOM");
+    if (!mem.env_read) {
+        mem.env_read = true;
+        mem.zoom = env_float("VORN_ZOOM");
+        mem.yaw = env_float("VORN_YAW");
+        mem.spin = env_float("VORN_SPIN");
+    }
+    bi.zoom = mem.zoom;
     bi.wheel_zoom = !menu || (*menu)->wheel_zoom;
     const CamBounds b = cam_bounds(bi);
     float distance = orbit.read().distance;
@@ -180,7 +210,7 @@ void control(MessageReader<input::MouseWheel> wheels, std::optional<Res<windows:
     if (orbit.read().distance != distance) orbit->distance = distance;
 
     // 5. Yaw and the rider's float height.
-    const auto yaw_env = env_float("VORN_YAW").value_or(0), spin = env_float("VORN_SPIN").value_or(0);
+    const float yaw_env = mem.yaw.value_or(0), spin = mem.spin.value_or(0);
     const float yaw = orbit.read().yaw + (yaw_env + spin * float(elapsed)) * PI / 180.0f;
     const float lift = rider_float(map_no, rec.look, rec.safe);
     if (lift != mem.float_height) {
@@ -199,6 +229,8 @@ void control(MessageReader<input::MouseWheel> wheels, std::optional<Res<windows:
     w.waiting = &mem.walk_wait;
     // 6. A glide.
     if (glide(rec, tr.translation, dt, w)) {
+        if (auto f = std::exchange(rec.face, std::nullopt))
+            tr.rotation = turn_to(win, ct.read(), proj.read(), map, *f, {tr.translation.x, tr.translation.y});
         if (a) glide_stance(*a, rec, map_no, elapsed);
         t.set_if_neq(tr);
         ct.set_if_neq(cam_at(tr.translation, yaw, distance));
@@ -209,12 +241,12 @@ void control(MessageReader<input::MouseWheel> wheels, std::optional<Res<windows:
     const Walked walked = walk(rec, tr.translation, tr.rotation, dt, w);
     if (!walked.moved && rec.face) {
         const glm::vec2 f = *std::exchange(rec.face, std::nullopt);
-        tr.rotation = facing_way(f.x, f.y);
+        tr.rotation = turn_to(win, ct.read(), proj.read(), map, f, {tr.translation.x, tr.translation.y});
     }
     const bool typing_blocks = typing && ((*typing)->chat || (*typing)->other);
     const bool blocked = walked.moved || !rec.path.empty() || rec.attack || (a && !a->looping && !a->finished()) ||
                          rec.dead || rec.pose || pointer_over_ui || typing_blocks || (menu && (*menu)->open) ||
-                         (win && hud::phone(*win));
+                         menu::handheld() || (win && hud::phone(*win));
     const std::optional<glm::vec3> way = win ? cursor_way(*win, ct.read().rotation) : std::nullopt;
     if (auto turned = idle_turn(rec, tr.rotation, way, blocked, dt)) {
         if (head) head->current.x += turned->degrees;
@@ -408,7 +440,8 @@ void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map
     static const std::map<std::uint8_t, items::Item> NONE;
     const auto& items = inventory ? (*inventory)->items : NONE;
     net::WornSet look = look_of(items);
-    if (const auto v = env::text("VORN_WEAR")) dev_wear(look, *v);
+    if (!mem.wear_env) mem.wear_env = env::text("VORN_WEAR");
+    if (*mem.wear_env) dev_wear(look, **mem.wear_env);
     if (mount_refused(look, map_no)) {
         if (!mem.refusal_logged)
             log::info("player: ({}, {}) refused on map {}, not ridden", look[PET]->group, look[PET]->index, map_no);
@@ -443,7 +476,8 @@ void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map
         if (body) {
             const bool player_model = ml->model == "Player/player.bmd";
             const Entity skin = commands.spawn(SkinBody{std::string(ml->model), *monster}, Transform{},
-                                               engine::render::Visibility::Inherited, ChildOf{(*map)->root})
+                                               engine::render::Visibility::Inherited, assets::Shadow{},
+                                               ChildOf{(*map)->root})
                                     .id();
             assets::Animated sa = loader.skinned_parts(commands, skin, *body, loader.monster_parts(*monster));
             sa.action = player_model ? 4 : 0;

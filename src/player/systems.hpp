@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <glm/vec2.hpp>
@@ -81,6 +82,7 @@ struct WearMemory {
     std::optional<WearState> state;
     bool refusal_logged = false;
     std::optional<Entity> body;
+    std::optional<std::optional<std::string>> wear_env;  // VORN_WEAR, read on the first frame
 };
 
 void on_server(MessageReader<online::NetEvent> events, MessageReader<world::MapSwitched> switched,
