@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "assets/animated.hpp"
+#include "engine/base/num.hpp"
 #include "engine/log/log.hpp"
 #include "engine/window/window.hpp"
 #include "hud/screen.hpp"
@@ -21,7 +22,7 @@ namespace log = engine::log;
 std::uint8_t facing(const glm::quat& rotation) {
     float yaw = std::fmod(yaw_of(rotation) * 57.29578f, 360.0f);
     if (yaw < 0) yaw += 360.0f;
-    return std::uint8_t((std::uint32_t(std::trunc((yaw + 22.5f) / 45.0f)) + 1) % 8);
+    return std::uint8_t((num::saturate<std::uint32_t>(std::trunc((yaw + 22.5f) / 45.0f)) + 1) % 8);
 }
 
 std::vector<std::uint8_t> gesture_packet(std::uint8_t dir, std::uint8_t code) { return {0xC1, 0x05, 0x18, dir, code}; }

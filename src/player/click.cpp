@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "actors/actor.hpp"
-#include "engine/base/text.hpp"
+#include "engine/base/num.hpp"
 #include "engine/log/log.hpp"
 #include "player/actions.hpp"
 #include "player/internal.hpp"
@@ -92,7 +92,9 @@ std::optional<glm::vec3> ground_under(const Ray& ray, const std::function<float(
     return std::nullopt;
 }
 
-Tile ground_tile(glm::vec3 p) { return {std::int32_t(std::floor(p.x / 100.0f)), std::int32_t(std::floor(p.y / 100.0f))}; }
+Tile ground_tile(glm::vec3 p) {
+    return {num::saturate<std::int32_t>(std::floor(p.x / 100.0f)), num::saturate<std::int32_t>(std::floor(p.y / 100.0f))};
+}
 
 bool is_npc(const actors::Actor& a) { return !a.fighter && !a.look; }
 

@@ -233,3 +233,27 @@ TEST_F(Gate, StandingOnAGateAsksOnceAndAgainAfterSteppingOff) {
 }
 
 }  // namespace
+
+namespace {
+
+class Place : public hero_test::HeroApp {};
+
+TEST_F(Place, WalksToABenchAndSitsThere) {
+    world::Operate bench;
+    bench.pose = worlds::Pose::Sit;
+    bench.cell = {12, 10};
+    bench.directed = true;
+    bench.angle = 180;
+    player::go_operate(rec(), map(), bench);
+    ASSERT_EQ(rec().path.size(), 2u);
+    frames(30);
+    EXPECT_EQ(sent(), (std::vector<Bytes>{{0xC1, 0x07, 0xD4, 10, 10, 0x31, 0x30},
+                                          {0xC1, 0x07, 0xD4, 11, 10, 0x31, 0x30},
+                                          {0xC1, 0x06, 0xD4, 12, 10, 0x50},
+                                          {0xC1, 0x05, 0x18, 5, 128}}));
+    EXPECT_EQ(rec().pose, 233u);
+    EXPECT_FALSE(rec().operate);
+    EXPECT_EQ(player::facing(app.world().get<engine::render::Transform>(hero).rotation), 5);
+}
+
+}  // namespace
