@@ -13,6 +13,7 @@
 #include "engine/input/keyboard.hpp"
 #include "engine/input/mouse.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/components.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
@@ -67,6 +68,7 @@ using namespace engine::ecs;
 using HeroQuery = Query<Mut<engine::render::Transform>, Mut<Player>, Opt<Mut<assets::Animated>>,
                         Opt<Mut<actors::HeadTurn>>, Without<OrbitCam>>;
 using CamQuery = Query<Mut<engine::render::Transform>, Mut<OrbitCam>, Mut<engine::render::Projection>, Without<Player>>;
+using MeshVisibility = Query<const engine::render::Mesh3d, Mut<engine::render::Visibility>>;
 using PrimaryWin = Single<const engine::window::Window, With<engine::window::PrimaryWindow>>;
 
 // What player::wear dressed last.
@@ -116,7 +118,7 @@ void skin_follow(HeroQuery hero,
                  std::optional<Res<world::Map>> map, Local<std::pair<std::size_t, float>> last);
 void hide_weapon(MessageReader<online::NetEvent> events, std::optional<Res<engine::time::Time<>>> time,
                  Query<Mut<actors::WeaponHide>, Opt<const assets::Animated>, With<Player>> hero,
-                 Local<HideWeapon> state, Local<float> carry);
+                 Local<HideWeapon> state, Local<float> carry, MeshVisibility meshes);
 void look_at_cursor(Res<engine::time::Time<>> time, std::optional<PrimaryWin> window, HeroQuery hero, CamQuery cams,
                     Local<glm::vec2> remembered);
 void release_on_blur(MessageReader<engine::window::WindowFocused> focus,

@@ -9,6 +9,8 @@
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "net/net.hpp"
+#include "online/online.hpp"
+#include "player/outfit.hpp"
 #include "player/actions.hpp"
 #include "player/focus.hpp"
 #include "player/internal.hpp"
@@ -213,6 +215,39 @@ TEST(WingsRefusal, OneLineEveryFiveSeconds) {
     std::size_t lines = 0;
     for (const auto& l : chat.strip) lines += l.text == "You need wings to cross the ice.";
     EXPECT_EQ(lines, 2u) << "eight seconds of clicks into the ice";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HideWeapon, SkillFortyOneHidesTheMainHandMeshes) {
+    engine::app::App app;
+    app.add_plugins(engine::app::HeadlessPlugins());
+    app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(40)));
+    app.add_message<online::NetEvent>();
+    app.add_systems(engine::app::Update, engine::ecs::systems(player::hide_weapon));
+    const assets::MeshHandle sword{7, 1}, armour{8, 1};
+    const auto hand = app.world().spawn(engine::render::Mesh3d{sword}, engine::render::Visibility::Inherited);
+    const auto body = app.world().spawn(engine::render::Mesh3d{armour}, engine::render::Visibility::Inherited);
+    assets::Animated a;
+    a.parts.push_back({assets::Part{.bone = player::RIGHT_HAND_BONE}, {sword}});
+    a.parts.push_back({assets::Part{}, {armour}});
+    a.entities = {hand, body};
+    a.action = 65;
+    a.frame = 5;
+    a.looping = false;
+    app.world().spawn(player::Player{}, actors::WeaponHide{}, std::move(a));
+    app.world().write_message(online::NetEvent{net::Event{net::Event::SkillUsed{41, 512, 3}}});
+    support::LogCapture log;
+    app.update();
+    app.update();
+    EXPECT_EQ(app.world().get<engine::render::Visibility>(hand), engine::render::Visibility::Hidden);
+    EXPECT_EQ(app.world().get<engine::render::Visibility>(body), engine::render::Visibility::Inherited);
+    EXPECT_TRUE(log.has("player: weapon[0] hidden (action 65 frame 5.0)"));
+    for (int i = 0; i < 20; ++i) app.update();
+    EXPECT_EQ(app.world().get<engine::render::Visibility>(hand), engine::render::Visibility::Inherited)
+        << "shown again about 15 ticks later";
 }
 
 }  // namespace
