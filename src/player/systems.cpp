@@ -44,6 +44,7 @@
 #include "player/stance.hpp"
 #include "player/walk.hpp"
 #include "player/wear.hpp"
+#include "tooltip/texts.hpp"
 #include "ui/panes.hpp"
 #include "upright/upright.hpp"
 #include "windows/windows.hpp"
@@ -346,7 +347,7 @@ void click_to_move(std::optional<Res<input::ButtonInput<input::MouseButton>>> bu
 
 void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res<hud::Stats>> stats,
            std::optional<ResMut<chat::ChatLog>> chat, std::optional<Res<online::Server>> server,
-           Local<std::optional<std::uint16_t>> memory) {
+           std::optional<Res<inventory::Inventory>> inventory, Local<std::optional<std::uint16_t>> memory) {
     auto h = hero.single();
     if (!h || !map) return;
     auto& [t, p, anim, head] = *h;
@@ -361,7 +362,15 @@ void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res
     }
     if (*memory == gate->gate) return;
     *memory = gate->gate;
-    const auto call = gate_call(*gate, stats ? (*stats)->class_ : rec.class_, stats ? (*stats)->level : 0, std::nullopt);
+    // Gates into map 7 and map 10 first ask whether what the hero wears keeps it out.
+    std::optional<std::string> refusal;
+    const std::uint16_t g = gate->gate;
+    const std::uint16_t to = (g >= 45 && g <= 49) || g == 55 || g == 56 ? 7 : (g >= 62 && g <= 65) ? 10 : 0;
+    if (to) {
+        static const std::map<std::uint8_t, items::Item> NONE;
+        if (auto text = menu::map_refusal(to, inventory ? (*inventory)->items : NONE)) refusal = tooltip::gt(*text);
+    }
+    const auto call = gate_call(*gate, stats ? (*stats)->class_ : rec.class_, stats ? (*stats)->level : 0, refusal);
     if (call.enter) {
         if (auto* l = line_of(server)) l->enter_gate(*call.enter, 0, 0);
     } else if (call.line && chat) {

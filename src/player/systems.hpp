@@ -106,7 +106,7 @@ void click_to_move(std::optional<Res<engine::input::ButtonInput<engine::input::M
                    Res<engine::time::Time<>> time);
 void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res<hud::Stats>> stats,
            std::optional<ResMut<chat::ChatLog>> chat, std::optional<Res<online::Server>> server,
-           Local<std::optional<std::uint16_t>> memory);
+           std::optional<Res<inventory::Inventory>> inventory, Local<std::optional<std::uint16_t>> memory);
 void hover_operate(std::optional<PrimaryWin> window, std::optional<Res<world::Map>> map, CamQuery cams,
                    std::optional<Res<windows::PointerOverUi>> over_ui, ResMut<HoveredOperate> hovered);
 void dev_operate(std::optional<Res<world::Map>> map, HeroQuery hero, Res<engine::time::Time<>> time, Local<bool> done);
