@@ -39,10 +39,11 @@ struct Open {
     std::uint16_t service = 0;               // an NPC service under way; 0 while none
 };
 
-// Resource: the pointer is over a game window; world clicks are then ignored. No window
-// writes it yet, so the world takes every click.
+// Resource: the pointer is over a game window; world clicks are then ignored. Follows the
+// UI's own hover flag each frame.
 struct PointerOverUi {
     bool over = false;
+    bool operator==(const PointerOverUi&) const = default;
 };
 
 // Component, no data: a button drawn with two pictures (normal, pressed).
