@@ -513,6 +513,10 @@ void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map
         }
         commands.entity(e).insert(std::move(*figure));
     }
+    for (std::size_t hand : {std::size_t(RIGHT), std::size_t(LEFT)})
+        if (is_ammo(dressed[hand]))
+            log::info("player: quiver ({}, {}) of hand {} on bone 47, the hand empty", dressed[hand]->group,
+                      dressed[hand]->index, hand);
     if (state.zeruz) log::info("player: dressed for Zeruz Ozedar (class {})", state.class_);
     if (class_changed) log::info("player: dressed as class {} step {}", state.class_, state.step);
 }

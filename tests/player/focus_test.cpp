@@ -8,6 +8,8 @@
 #include "engine/app/labels.hpp"
 #include "engine/input/input.hpp"
 #include "engine/window/window.hpp"
+#include "login/screen.hpp"
+#include "online/online.hpp"
 #include "player/click.hpp"
 #include "actors/actor.hpp"
 #include "actors/head_turn.hpp"
@@ -108,6 +110,59 @@ TEST_F(Focus, ModifierWhoseReleaseNeverCame) {
     EXPECT_TRUE(keys().pressed(KeyCode::KeyA)) << "other keys stay";
     EXPECT_EQ(log.count("player: ShiftLeft let go, its release never came"), 1);
     EXPECT_FALSE(log.has("ShiftRight")) << "right Shift was not held";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LeavePlaying, PointerStateIsResetAndTheHeldPressIgnored) {
+    engine::app::App app;
+    app.add_plugins(engine::app::HeadlessPlugins());
+    app.insert_state(login::Screen::Playing);
+    app.init_resource<player::Press>();
+    app.init_resource<player::ClickQueue>();
+    app.init_resource<player::HoveredOperate>();
+    app.add_systems(engine::app::OnExit(login::Screen::Playing), engine::ecs::systems(player::leave_playing));
+    const auto hero = app.world().spawn(player::Player{});
+    app.update();
+    auto& press = app.world().resource<player::Press>();
+    press = {.lock = true, .armed = true, .claimed = true, .wings_refused = true};
+    app.world().resource<player::ClickQueue>().click = player::Click{player::Click::Walk{{1, 2}}};
+    app.world().get_mut<player::Player>(hero)->pose = 233;
+    app.world().resource<engine::app::NextState<login::Screen>>().set(login::Screen::Select);
+    app.update();
+    EXPECT_EQ(app.world().resource<player::Press>(), player::Press{});
+    EXPECT_FALSE(app.world().resource<player::ClickQueue>().click);
+    EXPECT_FALSE(app.world().get<player::Player>(hero).pose);
+
+    // Back in the world with the button still held: the press is not a click until let go.
+    world::Map map;
+    map.terrain.attr.assign(65536, 0);
+    player::Player p;
+    player::ClickQueue q;
+    player::MoveMarker m;
+    player::ClickInput held;
+    held.left_down = true;
+    held.cursor_inside = true;
+    held.ground = player::Tile{5, 5};
+    player::click_frame(p, app.world().resource<player::Press>(), q, m, map, held);
+    EXPECT_FALSE(p.goal);
+}
+
+TEST(FocusBack, OneDiagnosticLine) {
+    engine::app::App app;
+    app.add_plugins(engine::app::HeadlessPlugins());
+    app.add_message<engine::window::WindowFocused>();
+    app.init_resource<player::Press>();
+    app.add_systems(engine::app::Update, engine::ecs::systems(player::focus_back));
+    app.world().spawn(player::Player{}, engine::render::Transform{});
+    support::LogCapture log;
+    app.world().write_message(engine::window::WindowFocused{{}, true});
+    app.world().write_message(engine::window::WindowFocused{{}, false});
+    app.world().write_message(engine::window::WindowFocused{{}, true});
+    app.update();
+    EXPECT_EQ(log.count("player: focus back: over ui false, buttons [], keys [], press ready false taken false"), 1);
 }
 
 }  // namespace
