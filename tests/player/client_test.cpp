@@ -211,3 +211,44 @@ TEST_F(Client, NoPlayerSkeletonStopsTheClient) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Client, TheServerRefusesAStepAndTheHeroGoesBack) {
+    hero_models();
+    testserver::Config cfg;
+    cfg.game = testserver::tiny_world("Knight");
+    // After the alive report of entering the world, the first step (from 130, 125) is answered
+    // with the hero's position report at its old tile.
+    cfg.game.push_back(testserver::expect(0x0E, 0x00));
+    cfg.game.push_back(testserver::expect(0xD4, 130));
+    cfg.game.push_back(testserver::send(testserver::c1(0x15, 0x02, {0x00, 130, 125})));
+    auto server = testserver::Server::start(std::move(cfg)).value();
+    if (!build(*server)) GTEST_SKIP() << "no GL context can be created here";
+    ASSERT_TRUE(until([&] { return playing() && !loading(); })) << "the hero did not get into the world";
+    const auto& map = app.world().resource<world::Map>();
+    glm::vec3 goal = player::tile_centre(133, 125, 0);
+    goal.z = map.terrain.height_at(goal.x, goal.y);
+    const auto at = on_screen(goal);
+    ASSERT_TRUE(at);
+    app.world().get_mut<engine::window::Window>(window())->physical_cursor = *at;
+    app.update();
+    support::LogCapture log;
+    button(engine::input::ButtonState::Pressed);
+    app.update();
+    button(engine::input::ButtonState::Released);
+    ASSERT_TRUE(until([&] { return log.has("server refused tile (131, 125); avoiding it"); }, 5s))
+        << ::testing::PrintToString(server->wait(10ms));
+    EXPECT_TRUE(hero().refused.contains(player::Tile{131, 125}));
+    for (int i = 0; i < 20; ++i) app.update();
+    EXPECT_EQ(hero().tile, (player::Tile{130, 125})) << "back where the server says";
+    EXPECT_TRUE(hero().path.empty());
+    for (const auto [t, p] : app.world().query<const engine::render::Transform, const player::Player>()) {
+        (void)p;
+        EXPECT_NEAR(t.translation.x, 13050.0f, 0.01f);
+        EXPECT_NEAR(t.translation.y, 12550.0f, 0.01f);
+    }
+    EXPECT_TRUE(server->wait(2s).empty());
+}
+
+}  // namespace
