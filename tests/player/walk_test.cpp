@@ -257,3 +257,62 @@ TEST_F(Place, WalksToABenchAndSitsThere) {
 }
 
 }  // namespace
+
+namespace {
+
+class Hover : public hero_test::HeroApp {};
+
+TEST_F(Hover, LeaningPlaceUnderThePointer) {
+    engine::window::Window w;
+    w.resolution = engine::window::WindowResolution::logical(640, 480);
+    const auto win = app.world().spawn(std::move(w), engine::window::PrimaryWindow{});
+    world::Operate spot;
+    spot.pose = worlds::Pose::Lean;
+    spot.cell = {12, 10};
+    spot.position = {1250, 1050, 0};
+    map().operates.push_back(spot);
+    app.add_systems(engine::app::Update, engine::ecs::systems(player::hover_operate));
+    frames(1);  // the camera takes its place behind the hero
+    const auto& cam_t = app.world().get<engine::render::Transform>(cam);
+    const auto& proj = app.world().get<engine::render::Projection>(cam);
+    const glm::vec2 size{640, 480};
+    const auto at = engine::render::world_to_viewport(proj.matrix(size), cam_t.matrix(), size, {1250, 1050, 40});
+    ASSERT_TRUE(at);
+    support::LogCapture log;
+    app.world().get_mut<engine::window::Window>(win)->physical_cursor = *at;
+    frames(2);
+    const auto& hovered = app.world().resource<player::HoveredOperate>().hovered;
+    ASSERT_TRUE(hovered);
+    EXPECT_EQ(hovered->second, "CursorLeanAgainst.ozt");
+    EXPECT_EQ(log.count("player: hover Lean at (12, 10), cursor CursorLeanAgainst.ozt"), 1) << "logged once";
+    app.world().get_mut<engine::window::Window>(win)->physical_cursor = glm::vec2(5, 5);
+    frames(1);
+    EXPECT_FALSE(app.world().resource<player::HoveredOperate>().hovered);
+    EXPECT_TRUE(log.has("player: hover off the operate"));
+}
+
+}  // namespace
+
+namespace {
+
+class IdleTurnApp : public hero_test::HeroApp {};
+
+TEST_F(IdleTurnApp, StandingHeroTurnsToThePointerAndTellsTheServer) {
+    engine::window::Window w;
+    w.resolution = engine::window::WindowResolution::logical(640, 480);
+    w.physical_cursor = glm::vec2(320, 420);  // below the hero's point: toward the camera
+    app.world().spawn(std::move(w), engine::window::PrimaryWindow{});
+    support::LogCapture log;
+    frames(30);
+    EXPECT_TRUE(sent().empty()) << "not before 1.6 s";
+    frames(20);
+    const auto packets = sent();
+    ASSERT_EQ(packets.size(), 1u);
+    const auto& rot = app.world().get<engine::render::Transform>(hero).rotation;
+    EXPECT_EQ(packets[0], (Bytes{0xC1, 0x05, 0x18, player::facing(rot), 0x7A}));
+    EXPECT_EQ(log.count("player: idle turn to dir"), 1);
+    frames(60);
+    EXPECT_TRUE(sent().empty()) << "keeping the pointer there turns nothing more";
+}
+
+}  // namespace
