@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "engine/app/fwd.hpp"
 #include "engine/window/fwd.hpp"
+#include "items/item.hpp"
 #include "pad_layout/pad.hpp"
 
 namespace menu {
@@ -36,6 +38,7 @@ struct Menu {
     std::uint8_t music = 0;            // music volume in percent; start value: the sound default
     std::uint8_t area = 0;             // area-sound (ambient) volume in percent; start value: the sound default
     bool game_open = false;            // the game menu is open (the chat line drops keys meanwhile)
+    bool wheel_zoom = true;            // "menu.wheel_zoom": the mouse wheel moves the camera
 
     // Phone mode with a short side of 600 or more: split_chat, true while undecided.
     bool tablet_chat(const engine::window::Window& window) const;
@@ -60,6 +63,11 @@ struct Menu {
 
 // Phone mode: VORN_PHONE is set (read once, on first use).
 bool handheld();
+
+// Why what the hero wears keeps it out of a map, as a global text number: map 7 refuses the
+// Horn of Zizore and of Vuzeroze (261); map 10 refuses a hero that cannot fly, a listed ring
+// or the Horn of Zizore (263). None for every other map.
+std::optional<std::uint32_t> map_refusal(std::uint16_t map, const std::map<std::uint8_t, items::Item>& items);
 // Every white-space separated word of the options text that reads as a whole number 0..255
 // (a leading "+" allowed), in file order: the numbered positions of the file.
 std::vector<std::uint8_t> audio_fields(std::string_view text);

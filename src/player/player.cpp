@@ -1,6 +1,6 @@
 // The hero's plug-in: the hero and the orbit camera spawned under the map root after the first
-// map is in, the pointer resources, the hero put on the tile of the server's events, the
-// camera following, the walk marker switched off when its goal is gone.
+// map is in, the pointer resources, and the hero's systems in their fixed arrangement (the
+// server's answers first in every state, then the playing group).
 #include "player/player.hpp"
 
 #include <fmt/format.h>
@@ -31,6 +31,22 @@
 #include "worlds/worlds.hpp"
 #include "world/map.hpp"
 #include "world/systems.hpp"
+#include "world/world.hpp"
+#include "audio/sfx.hpp"
+#include "engine/app/state.hpp"
+#include "engine/input/input.hpp"
+#include "engine/window/window.hpp"
+#include "login/screen.hpp"
+#include "player/systems.hpp"
+#include "assets/animated.hpp"
+#include "assets/shadow.hpp"
+#include "chat/log.hpp"
+#include "hud/layout.hpp"
+#include "hud/stats.hpp"
+#include "inventory/inventory.hpp"
+#include "menu/menu.hpp"
+#include "ui/panes.hpp"
+#include "windows/windows.hpp"
 
 namespace player {
 
@@ -80,14 +96,17 @@ void setup_player(Commands commands, assets::Loader loader, Res<world::Map> map)
     hero.scale = glm::vec3(0.9f);
     const Player record;
     const Entity e = commands
-                         .spawn(actors::WeaponHide{}, Player{}, hero, engine::render::Visibility::Inherited,
+                         .spawn(actors::WeaponHide{}, Player{}, hero, engine::render::Visibility::Inherited, assets::Shadow{},
                                 actors::HeadTurn{monsters::head_bone("Player/player.bmd").value_or(HEAD_BONE_FALLBACK)}, ChildOf{m.root})
                          .id();
-    // Without the player model the hero stands unseen; the rest of the client still runs.
-    if (auto figure = outfit(commands, loader, e, record.class_, record.class_step, record.look, false))
+    // Every figure stands on the player skeleton: without it the client cannot go on.
+    if (auto figure = outfit(commands, loader, e, record.class_, record.class_step, record.look, false)) {
         commands.entity(e).insert(std::move(*figure));
-    else
-        engine::log::warn("player: player.bmd cannot be loaded, the hero has no figure");
+    } else {
+        engine::log::error("player: player.bmd: the game data has no readable Player/player.bmd; the client stops");
+        commands.write_message(engine::app::AppExit{1});
+        return;
+    }
 
     const auto env_zoom = env::text("VORN_ZOOM");
     const OrbitCam orbit{-std::numbers::pi_v<float> / 4, zoom(env_zoom ? std::optional<std::string_view>(*env_zoom)
@@ -99,39 +118,6 @@ void setup_player(Commands commands, assets::Loader loader, Res<world::Map> map)
     commands.spawn(engine::render::Camera{}, engine::render::Camera3d{}, engine::ui::IsDefaultUiCamera{},
                    engine::render::Projection{lens}, orbit, cam_at(at, orbit.yaw, orbit.distance),
                    engine::render::Visibility::Inherited, ChildOf{m.root});
-}
-
-void place_hero(MessageReader<online::NetEvent> events, Res<world::Map> map,
-                Query<Mut<Transform>, Mut<Player>> hero) {
-    std::optional<std::pair<int, int>> tile;
-    for (const online::NetEvent& e : events.read()) {
-        if (auto* w = std::get_if<net::Event::EnteredWorld>(&e.event)) tile = {w->x, w->y};
-        else if (auto* r = std::get_if<net::Event::Respawn>(&e.event)) tile = {r->x, r->y};
-        else if (auto* m = std::get_if<net::Event::Moved>(&e.event); m && !m->who) tile = {m->x, m->y};
-    }
-    if (!tile) return;
-    for (auto [t, p] : hero) {
-        p->tile = {tile->first, tile->second};
-        p->pose.reset();
-        glm::vec3 at = tile_centre(tile->first, tile->second, 0);
-        at.z = map->terrain.height_at(at.x, at.y);
-        t->translation = at;
-    }
-}
-
-void follow(Query<const Transform, With<Player>> hero, Query<Mut<Transform>, const OrbitCam, Without<Player>> cams) {
-    auto h = hero.single();
-    if (!h) return;
-    for (auto [t, orbit] : cams) {
-        const Transform want = cam_at((*h).translation, orbit.yaw, orbit.distance);
-        if (t.read() != want) *t = want;
-    }
-}
-
-void marker(ResMut<MoveMarker> marker, Query<const Player> hero) {
-    auto h = hero.single();
-    if (!h || !marker->shown || marker_stays(marker.read(), *h)) return;
-    marker->shown = false;
 }
 
 }  // namespace
@@ -193,15 +179,23 @@ Transform cam_at(glm::vec3 hero, float yaw, float distance) {
 void PlayerPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
     app.add_message<online::NetEvent>();
+    app.add_message<world::MapSwitched>();
+    app.add_message<audio::Sfx>();
+    engine::input::add_input_messages(app);
+    app.add_message<engine::window::WindowFocused>();
     app.init_resource<MoveMarker>();
     app.init_resource<HoveredOperate>();
     app.init_resource<Press>();
     app.init_resource<ClickQueue>();
     app.add_systems(Startup, systems(setup_player).after(world::setup_world));
-    app.add_systems(Update, systems(place_hero, marker).chain());
-    // The login and select screens place the camera themselves.
-    const auto screens = [] { return in_state(login::Screen::Login) || in_state(login::Screen::Select); };
-    app.add_systems(PostUpdate, systems(follow).before(sets::TransformPropagate).run_if(!screens()));
+    app.add_systems(PreUpdate, systems(modifiers, release_on_blur).after(sets::InputRead).before(sets::UiFocus));
+    app.add_systems(Update, systems(focus_back).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(OnExit(login::Screen::Playing), systems(leave_playing));
+    app.add_systems(Update,
+                    systems(on_server, systems(wear, hover_operate, dev_operate, click_to_move, wings_zones::refusals,
+                                               control, look_at_cursor, hide_weapon, marker, gates, skin_follow)
+                                           .run_if(in_state(login::Screen::Playing)))
+                        .chain());
 }
 
 }  // namespace player

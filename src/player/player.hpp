@@ -1,7 +1,7 @@
 // The local hero: its record, the orbit camera's component, the pointer state kept between
-// frames, and the plug-in that spawns hero and camera under the map root at start-up and
-// stands the hero on the tile the server names. Path finding is in player/path.hpp, the
-// stances and attack actions in player/stance.hpp.
+// frames, and the plug-in that spawns hero and camera under the map root at start-up and wires
+// the hero's systems. Path finding is in player/path.hpp, stances in player/stance.hpp, the
+// walk in player/walk.hpp, clicks in player/click.hpp, places and gestures in player/actions.hpp.
 #pragma once
 
 #include <cstdint>
@@ -75,6 +75,7 @@ struct Press {
     bool armed = false;          // the button was up once since entering the playing screen
     bool claimed = false;        // the touch controls own the pointer
     bool wings_refused = false;  // the last ground goal lies in a wings zone the hero cannot enter
+    bool operator==(const Press&) const = default;
 };
 
 // A click's kind.
@@ -105,6 +106,12 @@ struct MoveMarker {
 // Resource: the operable place under the pointer and its cursor picture.
 struct HoveredOperate {
     std::optional<std::pair<world::Operate, std::string>> hovered;
+};
+
+// Component: the monster body of a transformed hero, following the hero's place and action.
+struct SkinBody {
+    std::string model;          // model path of the body
+    std::uint16_t monster = 0;  // the monster number
 };
 
 struct PlayerPlugin {

@@ -3,6 +3,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/ui/components.hpp"
+#include "engine/ui/picking.hpp"
 #include "windows/windows.hpp"
 
 namespace windows {
@@ -24,6 +25,12 @@ void WindowsPlugin::build(engine::app::App& app) const {
     app.add_observer([](Trigger<OnAdd<OnTop>> t, Res<TopCamera> top, Commands commands) {
         commands.entity(t->entity).insert(engine::ui::UiTargetCamera{top->camera});
     });
+    // Until the game windows track the pointer themselves, any hoverable node under it counts.
+    app.init_resource<PointerOverUi>();
+    app.add_systems(engine::app::PreUpdate,
+                    engine::ecs::systems([](std::optional<Res<engine::ui::PointerOverUi>> ui, ResMut<PointerOverUi> over) {
+                        over.set_if_neq(PointerOverUi{ui && (*ui)->value});
+                    }).after(engine::app::sets::UiFocus));
 }
 
 }  // namespace windows

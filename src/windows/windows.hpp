@@ -45,6 +45,13 @@ struct Hero {
     std::uint8_t pk = 3;
 };
 
+// Resource: the pointer is over a game window; world clicks are then ignored. Follows the
+// UI's own hover flag each frame.
+struct PointerOverUi {
+    bool over = false;
+    bool operator==(const PointerOverUi&) const = default;
+};
+
 // Component, no data: a button drawn with two pictures (normal, pressed).
 struct TwoFrames {};
 // Component, no data: a game window's exit button.

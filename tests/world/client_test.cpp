@@ -43,6 +43,7 @@ protected:
         write_tile(data() / "World1" / "TileGrass02.OZJ", 150, 120, 60);
         Planes().write(data(), 4);
         std::filesystem::remove(data() / "World4" / "TerrainHeight.OZB");  // Noria's files are broken
+        tf::write(data() / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));  // the hero's skeleton
 
         front = testhttp::Server::start([](const testhttp::Request& r) {
                     return r.path == "/version" ? testhttp::Reply{200, ""} : testhttp::Reply{404, ""};
@@ -138,7 +139,7 @@ TEST_F(Client, EntersMapZeroAndShowsItsGround) {
         EXPECT_FLOAT_EQ(t.translation.x, 13050.0f);
         EXPECT_FLOAT_EQ(t.translation.y, 12550.0f);
         EXPECT_FLOAT_EQ(t.translation.z, app.world().resource<world::Map>().terrain.height_at(13050, 12550));
-        EXPECT_EQ(p.class_, 2u);
+        EXPECT_EQ(p.class_, 1u) << "the class the server entered the world with (class byte 0)";
         EXPECT_EQ(p.class_step, 1);
     }
     EXPECT_EQ(heroes, 1u);

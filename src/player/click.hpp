@@ -1,0 +1,73 @@
+// Pointer picking and click-to-move: the camera ray in the map's frame, the actor and the ground
+// under it, and what one frame of the left button means for the hero's intentions.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "player/player.hpp"
+
+namespace actors {
+struct Actor;
+}
+
+namespace player {
+
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, -1.0f};
+};
+
+// One actor as picking sees it.
+struct Pickable {
+    std::uint64_t entity = 0;  // entity bits
+    const actors::Actor* actor = nullptr;
+    glm::vec3 at{0.0f};        // translation in the map's frame
+};
+
+// The actor whose box the ray meets nearest to its origin (lower id on a tie). Dead, mute and
+// trap monsters are never picked; 216 only while the castle crown is open.
+std::optional<std::uint64_t> actor_under(const Ray& ray, std::span<const Pickable> actors, bool crown_open = false);
+
+// The first of 1000 samples 20 units apart along the ray at or below the ground.
+std::optional<glm::vec3> ground_under(const Ray& ray, const std::function<float(float, float)>& height_at);
+
+// The ground tile of a ground point.
+Tile ground_tile(glm::vec3 p);
+
+// An NPC: not a fighter and no look block.
+bool is_npc(const actors::Actor& a);
+
+// What click_to_move sees this frame.
+struct ClickInput {
+    bool left_down = false, left_pressed = false, right_pressed = false;
+    bool escape = false, shift = false, ctrl = false, alt = false;
+    bool over_ui = false;
+    bool cursor_inside = false;
+    glm::vec2 pointer{0.0f};                 // logical pixels
+    std::optional<glm::vec2> virt;           // in the 640 x 480 virtual screen
+    std::optional<std::uint64_t> actor;      // entity bits under the pointer
+    const actors::Actor* actor_rec = nullptr;
+    std::optional<Tile> ground;              // tile under the pointer
+    std::optional<world::Operate> hovered_operate;
+    bool busy = false;
+    std::size_t action = 0;
+    float frame = 0;
+    bool mix_open = false, daredor_open = false, shop_open = false;
+    float now = 0;                           // elapsed game seconds
+};
+
+// One frame of click-to-move.
+void click_frame(Player& hero, Press& press, ClickQueue& queue, MoveMarker& marker, const world::Map& map,
+                 const ClickInput& in);
+
+// The least attack rule while the fighting subsystem is not there: a monster that fights for
+// no one may be attacked; players and summons only outside safe tiles.
+bool may_attack(const actors::Actor& a, bool hero_safe);
+
+}  // namespace player

@@ -1,0 +1,721 @@
+// The hero's per-frame systems: the server's answers (on_server), the control of walking, camera,
+// stance and idle turning, click-to-move, gates and operable places, dressing, the hidden main
+// hand, the head look, focus loss and stuck modifiers, and the reset on leaving the playing
+// screen. Each feeds the pure rules of walk, control, click, actions, wear and focus.
+#include "player/systems.hpp"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <charconv>
+#include <cmath>
+
+#include "actors/actor.hpp"
+#include "actors/head_turn.hpp"
+#include "assets/animated.hpp"
+#include "assets/loader.hpp"
+#include "assets/shadow.hpp"
+#include "audio/sfx.hpp"
+#include "chat/log.hpp"
+#include "engine/base/env.hpp"
+#include "engine/ecs/ecs.hpp"
+#include "engine/input/input.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/components.hpp"
+#include "engine/time/time.hpp"
+#include "engine/window/window.hpp"
+#include "hud/flags.hpp"
+#include "hud/layout.hpp"
+#include "hud/screen.hpp"
+#include "hud/stats.hpp"
+#include "inventory/inventory.hpp"
+#include "menu/menu.hpp"
+#include "monsters/look.hpp"
+#include "monsters/speeds.hpp"
+#include "net/net.hpp"
+#include "online/online.hpp"
+#include "player/actions.hpp"
+#include "player/click.hpp"
+#include "player/control.hpp"
+#include "player/focus.hpp"
+#include "player/internal.hpp"
+#include "player/outfit.hpp"
+#include "player/stance.hpp"
+#include "player/walk.hpp"
+#include "player/wear.hpp"
+#include "tooltip/texts.hpp"
+#include "ui/panes.hpp"
+#include "upright/upright.hpp"
+#include "windows/windows.hpp"
+#include "wings_zones/wings_zones.hpp"
+#include "world/world.hpp"
+
+namespace player {
+
+using namespace internal;
+using engine::render::Transform;
+using engine::window::PrimaryWindow;
+using engine::window::Window;
+namespace log = engine::log;
+namespace input = engine::input;
+
+namespace {
+
+net::Net* line_of(const std::optional<Res<online::Server>>& s) { return s && (*s)->line ? (*s)->line.get() : nullptr; }
+const world::Map* map_of(const std::optional<Res<world::Map>>& m) { return m ? &**m : nullptr; }
+const Window* window_of(std::optional<PrimaryWin>& w) { return w ? &**w : nullptr; }
+
+std::optional<float> env_float(const char* name) {
+    const auto v = env::text(name);
+    if (!v) return std::nullopt;
+    std::string_view s = *v;
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    float f = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), f);
+    if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(f)) return std::nullopt;
+    return f;
+}
+
+// The camera ray through a logical point of the window, in the map's frame (the camera hangs
+// under the map root, so its own transform is already in that frame).
+std::optional<Ray> camera_ray(const Window& window, const Transform& cam, const engine::render::Projection& proj,
+                              glm::vec2 point) {
+    const glm::vec2 size(window.width(), window.height());
+    if (size.x <= 0 || size.y <= 0) return std::nullopt;
+    const auto r = engine::render::viewport_to_world(proj.matrix(size), cam.matrix(), size, point);
+    if (!r) return std::nullopt;
+    return Ray{r->origin, r->direction};
+}
+
+// The hero turns toward a ground offset; when the pointer's ground point lies on the tile the
+// offset names (and away from the hero), toward that exact point instead.
+glm::quat turn_to(const Window* win, const Transform& cam, const engine::render::Projection& proj,
+                  const world::Map* map, glm::vec2 offset, glm::vec2 hero) {
+    glm::vec2 way = offset;
+    bool exact = false;
+    if (win && map && win->cursor_position())
+        if (auto ray = camera_ray(*win, cam, proj, *win->cursor_position()))
+            if (auto g = ground_under(*ray, [&](float x, float y) { return map->terrain.height_at(x, y); })) {
+                const Tile t = ground_tile(*g);
+                const glm::vec3 c = tile_centre(t.x, t.y, 0);
+                const glm::vec2 p(g->x, g->y);
+                if (glm::length(glm::vec2(c.x, c.y) - (hero + offset)) <= 1.0f && glm::length(p - hero) > 1.0f) {
+                    way = p - hero;
+                    exact = true;
+                }
+            }
+    const float yaw = std::atan2(way.y, way.x) + PI / 2;
+    const glm::quat r = turn(yaw);
+    log::info("player: turns to {:.0f}° (dir {}){}", yaw * 180.0f / PI, facing(r), exact ? " at the cursor's point" : "");
+    return r;
+}
+
+float notches_of(MessageReader<input::MouseWheel>& wheels) {
+    float n = 0;
+    for (const auto& w : wheels.read()) n += w.unit == input::MouseScrollUnit::Line ? w.y : w.y / WHEEL_PIXELS;
+    return n;
+}
+
+}  // namespace
+
+// [SECTION] Server answers
+
+void on_server(MessageReader<online::NetEvent> events, MessageReader<world::MapSwitched> switched,
+               std::optional<Res<world::Map>> map, std::optional<Res<online::Server>> server, HeroQuery hero) {
+    const bool new_map = !switched.empty();
+    switched.clear();
+    auto h = hero.single();
+    if (!h) {
+        events.clear();
+        return;
+    }
+    auto& [t, p, anim, head] = *h;
+    (void)head;
+    Transform tr = t.read();
+    Player& rec = *p;
+    assets::Animated* a = anim ? &*anim : nullptr;
+    Heard heard{rec, tr.translation, tr.rotation, tr.scale, a, map_of(map), line_of(server)};
+    if (new_map) map_switched(heard);
+    for (const online::NetEvent& e : events.read()) hear(heard, e.event);
+    t.set_if_neq(tr);
+}
+
+// [SECTION] Control
+
+void control(MessageReader<input::MouseWheel> wheels, std::optional<Res<windows::PointerOverUi>> over_ui,
+             std::optional<PrimaryWin> window, std::optional<Res<chat::ChatLog>> chat,
+             Res<engine::time::Time<>> time, std::optional<Res<world::Map>> map_res,
+             std::optional<Res<online::Server>> server, HeroQuery hero, CamQuery cams,
+             MessageWriter<audio::Sfx> sfx, std::optional<Res<menu::Menu>> menu, std::optional<Res<input::Touches>> touches,
+             std::optional<Res<hud::Typing>> typing, Local<ControlMemory> memory) {
+    const float notches = notches_of(wheels);
+    auto h = hero.single();
+    auto c = cams.single();
+    if (!h || !c) return;
+    auto& [t, p, anim, head] = *h;
+    auto& [ct, orbit, proj] = *c;
+    ControlMemory& mem = *memory;
+    const world::Map* map = map_of(map_res);
+    const std::uint16_t map_no = map ? map->number : 0;
+    const float dt = time->delta_secs();
+    const double elapsed = time->elapsed_secs_f64();
+    const Window* win = window_of(window);
+    const bool pointer_over_ui = over_ui && (*over_ui)->over;
+    const std::size_t fingers = touches ? (*touches)->iter().size() : 0;
+    Player& rec = *p;
+    assets::Animated* a = anim ? &*anim : nullptr;
+
+    // 1. The walk's timers.
+    walk_timers(rec, dt);
+
+    // 2-4. Camera bounds, wheel, clamp, far plane.
+    BoundsInput bi;
+    bi.map = map_no;
+    bi.touch = hud::TOUCH;
+    if (win) bi.width = win->width(), bi.height = win->height();
+    bi.upright = upright::ON.load();
+    bi.tablet = upright::TABLET.load();
+    if (!mem.env_read) {
+        mem.env_read = true;
+        mem.zoom = env_float("VORN_ZOOM");
+        mem.yaw = env_float("VORN_YAW");
+        mem.spin = env_float("VORN_SPIN");
+    }
+    bi.zoom = mem.zoom;
+    bi.wheel_zoom = !menu || (*menu)->wheel_zoom;
+    const CamBounds b = cam_bounds(bi);
+    float distance = orbit.read().distance;
+    if (b.lower != mem.last_lower) {
+        mem.last_lower = b.lower;
+        distance = b.lower;
+    }
+    std::optional<std::string> block;
+    if (pointer_over_ui) block = "over a window";
+    else if (fingers < 2 && win && chat && !(*chat)->log_hidden) {
+        // The chat log: the rows shown while typing or scrolled back.
+        const auto cur = win->cursor_position();
+        const bool typing_chat = typing && (*typing)->chat;
+        if (cur && (typing_chat || (*chat)->scroll != 0)) {
+            const hud::Transform s = hud::chat_scale(*win, false);
+            const glm::vec2 uv = s.to_virtual(*cur);
+            const float rows = float((*chat)->rows);
+            if (uv.x >= 4 && uv.x < 285 && uv.y >= 383 - (15 * rows + 10) && uv.y < 383) block = "over the chat log";
+        }
+    }
+    if (!block && hud::TOUCH && fingers < 2) block = "a finger's wheel, only a pinch zooms";
+    wheel(mem, distance, b, notches, block);
+    auto* persp = std::get_if<engine::render::Perspective>(&proj.read().kind);
+    if (auto far = settle_camera(mem, distance, b, persp ? persp->far : 3500.0f, map_no); far && persp)
+        std::get<engine::render::Perspective>(proj->kind).far = *far;
+    if (orbit.read().distance != distance) orbit->distance = distance;
+
+    // 5. Yaw and the rider's float height.
+    const float yaw_env = mem.yaw.value_or(0), spin = mem.spin.value_or(0);
+    const float yaw = orbit.read().yaw + (yaw_env + spin * float(elapsed)) * PI / 180.0f;
+    const float lift = rider_float(map_no, rec.look, rec.safe);
+    if (lift != mem.float_height) {
+        mem.float_height = lift;
+        log::info("player: the rider floats {:.0f} over map {}", lift, map_no);
+    }
+
+    Transform tr = t.read();
+    WalkWorld w;
+    w.map = map;
+    w.line = line_of(server);
+    w.float_height = lift;
+    w.busy = a && busy(*a);
+    w.action = a ? a->action : 0;
+    w.frame = a ? a->frame : 0;
+    w.waiting = &mem.walk_wait;
+    // 6. A glide.
+    if (glide(rec, tr.translation, dt, w)) {
+        if (auto f = std::exchange(rec.face, std::nullopt))
+            tr.rotation = turn_to(win, ct.read(), proj.read(), map, *f, {tr.translation.x, tr.translation.y});
+        if (a) glide_stance(*a, rec, map_no, elapsed);
+        t.set_if_neq(tr);
+        ct.set_if_neq(cam_at(tr.translation, yaw, distance));
+        return;
+    }
+    // 7. The walk, idle turning, pose end, arrival, stance, camera.
+    const bool safe_start = map && tile_safe(*map, rec.tile);
+    const Walked walked = walk(rec, tr.translation, tr.rotation, dt, w);
+    if (!walked.moved && rec.face) {
+        const glm::vec2 f = *std::exchange(rec.face, std::nullopt);
+        tr.rotation = turn_to(win, ct.read(), proj.read(), map, f, {tr.translation.x, tr.translation.y});
+    }
+    const bool typing_blocks = typing && ((*typing)->chat || (*typing)->other);
+    const bool blocked = walked.moved || !rec.path.empty() || rec.attack || (a && !a->looping && !a->finished()) ||
+                         rec.dead || rec.pose || pointer_over_ui || typing_blocks || (menu && (*menu)->game_open) ||
+                         menu::handheld() || (win && hud::phone(*win));
+    const std::optional<glm::vec3> way = win ? cursor_way(*win, ct.read().rotation) : std::nullopt;
+    if (auto turned = idle_turn(rec, tr.rotation, way, blocked, dt)) {
+        if (head) head->current.x += turned->degrees;
+        if (w.line) w.line->send(gesture_packet(turned->dir, IDLE_TURN_CODE));
+        log::info("player: idle turn to dir {} (from {}, {:.0f}°)", turned->dir, turned->from, turned->degrees);
+    }
+    if (rec.pose && (walked.moved || rec.dead || (a && a->action != *rec.pose))) {
+        log::info("player: pose {} ends", *rec.pose);
+        rec.pose.reset();
+    }
+    // Arrival at an operable place.
+    const glm::vec3 centre = tile_centre(rec.tile.x, rec.tile.y, 0);
+    if (!walked.changed && rec.path.empty() && tr.translation.x == centre.x && tr.translation.y == centre.y) {
+        if (auto place = std::exchange(rec.operate, std::nullopt);
+            place && std::abs(place->cell.col - rec.tile.x) <= 1 && std::abs(place->cell.row - rec.tile.y) <= 1 &&
+            !rec.dead) {
+            const glm::vec3 seat = tile_centre(place->cell.col, place->cell.row, 0);
+            const glm::vec3 at{seat.x, seat.y, ground(map, seat.x, seat.y) + lift};
+            if (operate(w.line, rec, tr.rotation, tr.translation, a, *place, at, false) &&
+                place->pose != worlds::Pose::Heal)
+                sfx.write(audio::Sfx{"Sound/pDropItem.wav"});
+        }
+    }
+    if (a) {
+        const bool swim = (map_no == 7 || map_no == 36 || (map_no >= 24 && map_no <= 29)) && !safe_start;
+        choose_stance(*a, rec, map_no, walked.moved, walked.ran, swim, elapsed);
+    }
+    t.set_if_neq(tr);
+    ct.set_if_neq(cam_at(tr.translation, yaw, distance));
+}
+
+// [SECTION] Click-to-move
+
+void click_to_move(std::optional<Res<input::ButtonInput<input::MouseButton>>> buttons,
+                   std::optional<Res<input::ButtonInput<input::KeyCode>>> keys, std::optional<PrimaryWin> window,
+                   std::optional<Res<world::Map>> map_res, HeroQuery hero, CamQuery cams, ResMut<Press> press,
+                   ResMut<ClickQueue> queue, ResMut<MoveMarker> marker, Res<HoveredOperate> hovered,
+                   std::optional<Res<windows::PointerOverUi>> over_ui, std::optional<Res<ui::Panes>> panes,
+                   Query<Entity, const actors::Actor, const Transform> actors, Res<engine::time::Time<>> time) {
+    auto h = hero.single();
+    auto c = cams.single();
+    if (!h || !c || !map_res || !buttons) return;
+    auto& [t, p, anim, head] = *h;
+    (void)head;
+    auto& [ct, orbit, proj] = *c;
+    (void)orbit;
+    const auto& b = **buttons;
+    ClickInput in;
+    in.left_down = b.pressed(input::MouseButton::Left);
+    in.left_pressed = b.just_pressed(input::MouseButton::Left);
+    in.right_pressed = b.just_pressed(input::MouseButton::Right);
+    if (keys) {
+        const auto& k = **keys;
+        in.escape = k.just_pressed(input::KeyCode::Escape);
+        in.shift = k.any_pressed({input::KeyCode::ShiftLeft, input::KeyCode::ShiftRight});
+        in.ctrl = k.any_pressed({input::KeyCode::ControlLeft, input::KeyCode::ControlRight});
+        in.alt = k.any_pressed({input::KeyCode::AltLeft, input::KeyCode::AltRight});
+    }
+    in.over_ui = over_ui && (*over_ui)->over;
+    in.daredor_open = panes && (*panes)->is_open("daredor");
+    in.now = time->elapsed_secs();
+    if (anim) {
+        in.busy = busy(anim.read());
+        in.action = anim.read().action;
+        in.frame = anim.read().frame;
+    }
+    in.hovered_operate = hovered->hovered ? std::optional(hovered->hovered->first) : std::nullopt;
+    const world::Map& map = **map_res;
+    std::vector<Pickable> picks;
+    if (const Window* win = window_of(window); win && win->cursor_position()) {
+        in.cursor_inside = true;
+        in.pointer = *win->cursor_position();
+        in.virt = hud::scale(*win).to_virtual(in.pointer);
+        if (auto ray = camera_ray(*win, ct.read(), proj.read(), in.pointer)) {
+            for (auto [e, actor, at] : actors) picks.push_back({e.bits(), &actor, at.translation});
+            if (auto bits = actor_under(*ray, picks))
+                for (const Pickable& pk : picks)
+                    if (pk.entity == *bits) in.actor_rec = pk.actor, in.actor = bits;
+            if (auto g = ground_under(*ray, [&](float x, float y) { return map.terrain.height_at(x, y); }))
+                in.ground = ground_tile(*g);
+        }
+    }
+    Player before = p.read();
+    Press pr = press.read();
+    ClickQueue q = queue.read();
+    MoveMarker m = marker.read();
+    click_frame(before, pr, q, m, map, in);
+    if (before.goal != p.read().goal || before.path != p.read().path || before.attack != p.read().attack ||
+        before.talk != p.read().talk || before.pick != p.read().pick || before.operate.has_value() != p.read().operate.has_value())
+        *p = std::move(before);
+    press.set_if_neq(pr);
+    if (q.click.has_value() != queue.read().click.has_value() || q.at != queue.read().at) *queue = std::move(q);
+    if (m.shown != marker.read().shown || m.tile != marker.read().tile || m.end != marker.read().end) *marker = m;
+}
+
+// [SECTION] Places
+
+void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res<hud::Stats>> stats,
+           std::optional<ResMut<chat::ChatLog>> chat, std::optional<Res<online::Server>> server,
+           std::optional<Res<inventory::Inventory>> inventory, Local<std::optional<std::uint16_t>> memory) {
+    auto h = hero.single();
+    if (!h || !map) return;
+    auto& [t, p, anim, head] = *h;
+    (void)anim, (void)head;
+    const Player& rec = p.read();
+    const glm::vec3 c = tile_centre(rec.tile.x, rec.tile.y, 0);
+    if (std::abs(t.read().translation.x - c.x) > 50 || std::abs(t.read().translation.y - c.y) > 50) return;
+    const auto gate = worlds::gate_at((*map)->number, rec.tile.x, rec.tile.y);
+    if (!gate) {
+        memory->reset();
+        return;
+    }
+    if (*memory == gate->gate) return;
+    *memory = gate->gate;
+    // Gates into map 7 and map 10 first ask whether what the hero wears keeps it out.
+    std::optional<std::string> refusal;
+    const std::uint16_t g = gate->gate;
+    const std::uint16_t to = (g >= 45 && g <= 49) || g == 55 || g == 56 ? 7 : (g >= 62 && g <= 65) ? 10 : 0;
+    if (to) {
+        static const std::map<std::uint8_t, items::Item> NONE;
+        if (auto text = menu::map_refusal(to, inventory ? (*inventory)->items : NONE)) refusal = tooltip::gt(*text);
+    }
+    const auto call = gate_call(*gate, stats ? (*stats)->class_ : rec.class_, stats ? (*stats)->level : 0, refusal);
+    if (call.enter) {
+        if (auto* l = line_of(server)) l->enter_gate(*call.enter, 0, 0);
+    } else if (call.line && chat) {
+        (*chat)->push(*call.line, chat::Colour::linear(100.0f / 255.0f, 150.0f / 255.0f, 1.0f, 1.0f));
+    }
+}
+
+void hover_operate(std::optional<PrimaryWin> window, std::optional<Res<world::Map>> map, CamQuery cams,
+                   std::optional<Res<windows::PointerOverUi>> over_ui, ResMut<HoveredOperate> hovered) {
+    std::optional<std::pair<world::Operate, std::string>> now;
+    auto c = cams.single();
+    const Window* win = window_of(window);
+    if (c && map && win && win->cursor_position() && !(over_ui && (*over_ui)->over)) {
+        auto& [ct, orbit, proj] = *c;
+        (void)orbit;
+        if (auto ray = camera_ray(*win, ct.read(), proj.read(), *win->cursor_position()))
+            if (auto hit = (*map)->operate_hit(ray->origin, ray->direction))
+                now = std::pair{*hit, std::string(operate_cursor(hit->pose, (*map)->number))};
+    }
+    const auto& was = hovered.read().hovered;
+    const auto same = [](const world::Operate& a, const world::Operate& b) {
+        return a.directed == b.directed && a.angle == b.angle && a.cell == b.cell && a.position == b.position &&
+               a.height == b.height && a.pose == b.pose;
+    };
+    if (now && was && same(now->first, was->first) && now->second == was->second) return;
+    if (!now && !was) return;
+    if (!now) log::info("player: hover off the operate");
+    else
+        log::info("player: hover {} at ({}, {}), cursor {}", pose_name(now->first.pose), now->first.cell.col,
+                  now->first.cell.row, now->second);
+    hovered->hovered = std::move(now);
+}
+
+void dev_operate(std::optional<Res<world::Map>> map, HeroQuery hero, Res<engine::time::Time<>> time, Local<bool> done) {
+    if (*done || time->elapsed_secs() < 10.0f || !map) return;
+    auto h = hero.single();
+    if (!h) return;
+    auto& [t, p, anim, head] = *h;
+    (void)t, (void)anim, (void)head;
+    if (!p.read().path.empty()) return;
+    *done = true;
+    const auto v = env::text("VORN_OPERATE");
+    if (!v) return;
+    const auto comma = v->find(',');
+    if (comma == std::string::npos) return;
+    const auto num = [](std::string_view s) -> std::optional<std::int32_t> {
+        std::int32_t n = 0;
+        auto [e, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+        if (ec != std::errc{} || e != s.data() + s.size()) return std::nullopt;
+        return n;
+    };
+    const auto x = num(std::string_view(*v).substr(0, comma)), y = num(std::string_view(*v).substr(comma + 1));
+    if (!x || !y) return;
+    const Tile at = p.read().tile;
+    for (int i = -1; i <= 1; ++i)
+        for (int j = -1; j <= 1; ++j)
+            for (const world::Operate& o : (*map)->operates) {
+                if (o.cell.col != *x + i || o.cell.row != *y + j) continue;
+                if (!walkable((*map)->terrain.attr, o.cell.col, o.cell.row)) continue;
+                if (std::abs(o.cell.col - at.x) >= 30 || std::abs(o.cell.row - at.y) >= 30) continue;
+                go_operate(*p, **map, o);
+                return;
+            }
+}
+
+// [SECTION] Dressing
+
+void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map>> map,
+          std::optional<Res<inventory::Inventory>> inventory, Query<Entity, Mut<Player>, Opt<Mut<assets::Animated>>> hero,
+          Local<WearMemory> memory) {
+    auto h = hero.single();
+    if (!h || !map) return;
+    auto& [e, p, anim] = *h;
+    WearMemory& mem = *memory;
+    const std::uint16_t map_no = (*map)->number;
+    static const std::map<std::uint8_t, items::Item> NONE;
+    const auto& items = inventory ? (*inventory)->items : NONE;
+    net::WornSet look = look_of(items);
+    if (!mem.wear_env) mem.wear_env = env::text("VORN_WEAR");
+    if (*mem.wear_env) dev_wear(look, **mem.wear_env);
+    if (mount_refused(look, map_no)) {
+        if (!mem.refusal_logged)
+            log::info("player: ({}, {}) refused on map {}, not ridden", look[PET]->group, look[PET]->index, map_no);
+        mem.refusal_logged = true;
+        look[PET].reset();
+    } else {
+        mem.refusal_logged = false;
+    }
+    const auto monster = ring_monster(items);
+    if (monster) look[WINGS].reset(), look[PET].reset();
+    const bool safe = tile_safe(**map, p.read().tile);
+    const std::size_t action = anim ? anim.read().action : 0;
+    const bool back = weapons_on_back(map_no, action, safe);
+    if (mem.state && back != mem.state->back && !(safe && !arena_map(map_no)))
+        log::info("player: weapons {} for action {}", back ? "on the back" : "in hand", action);
+    const WearState state{p.read().class_, zeruz_ozedar(map_no), back, p.read().class_step, monster};
+    if (mem.state == state && p.read().look == look && p.read().safe == safe) return;
+    const bool class_changed = !mem.state || mem.state->class_ != state.class_ || mem.state->step != state.step;
+    p->look = look;
+    p->safe = safe;
+    mem.state = state;
+    if (anim)
+        for (Entity part : anim.read().entities) commands.entity(part).despawn();
+    if (mem.body) {
+        commands.entity(*mem.body).despawn();
+        mem.body.reset();
+    }
+    const net::WornSet dressed = state.zeruz ? zeruz_look(look, state.class_) : look;
+    if (monster) {
+        const auto ml = monsters::look(*monster);
+        auto body = ml ? loader.bmd(std::string(ml->model)) : std::nullopt;
+        if (body) {
+            const bool player_model = ml->model == "Player/player.bmd";
+            const Entity skin = commands.spawn(SkinBody{std::string(ml->model), *monster}, Transform{},
+                                               engine::render::Visibility::Inherited, assets::Shadow{},
+                                               ChildOf{(*map)->root})
+                                    .id();
+            assets::Animated sa = loader.skinned_parts(commands, skin, *body, loader.monster_parts(*monster));
+            sa.action = player_model ? 4 : 0;
+            sa.speed = monsters::speeds(ml->model)[0] * 25.0f;
+            sa.looping = true;
+            commands.entity(skin).insert(std::move(sa));
+            mem.body = skin;
+            if (auto bare = loader.bmd("Player/player.bmd")) {
+                assets::Animated bones = loader.skinned_parts(commands, e, *bare, {});
+                if (anim) bones.action = anim.read().action, bones.speed = anim.read().speed,
+                          bones.frame = anim.read().frame, bones.looping = anim.read().looping;
+                commands.entity(e).insert(std::move(bones));
+            }
+            log::info("player: transformed into monster {} ({}, {})", *monster, ml->name, ml->model);
+            return;
+        }
+    }
+    if (auto figure = outfit(commands, loader, e, state.class_, state.step, dressed, back)) {
+        if (anim) {
+            figure->action = anim.read().action;
+            figure->speed = anim.read().speed;
+            figure->frame = anim.read().frame;
+            figure->looping = anim.read().looping;
+        }
+        commands.entity(e).insert(std::move(*figure));
+    }
+    for (std::size_t hand : {std::size_t(RIGHT), std::size_t(LEFT)})
+        if (is_ammo(dressed[hand]))
+            log::info("player: quiver ({}, {}) of hand {} on bone 47, the hand empty", dressed[hand]->group,
+                      dressed[hand]->index, hand);
+    if (state.zeruz) log::info("player: dressed for Zeruz Ozedar (class {})", state.class_);
+    if (class_changed) log::info("player: dressed as class {} step {}", state.class_, state.step);
+}
+
+void skin_follow(HeroQuery hero, Query<Mut<Transform>, Mut<assets::Animated>, const SkinBody, Without<Player>> bodies,
+                 std::optional<Res<world::Map>> map, Local<std::pair<std::size_t, float>> last) {
+    auto h = hero.single();
+    if (!h) return;
+    auto& [t, p, anim, head] = *h;
+    (void)head;
+    if (!anim) return;
+    const assets::Animated& ha = anim.read();
+    const std::uint16_t map_no = map ? (*map)->number : 0;
+    const Player& rec = p.read();
+    const Stance s = stance_on(map_no, rec.class_, rec.look, rec.safe, rec.safe && !arena_map(map_no));
+    const bool restarted = !ha.looping && ha.action == last->first && ha.frame < last->second;
+    *last = {ha.action, ha.frame};
+    for (auto [bt, ba, body] : bodies) {
+        Transform want = bt.read();
+        want.translation = t.read().translation;
+        want.rotation = t.read().rotation;
+        const auto ml = monsters::look(body.monster);
+        want.scale = glm::vec3(body.monster == 7 ? 0.8f : ml ? ml->scale : 1.0f);
+        bt.set_if_neq(want);
+        std::size_t cat = ha.action == 230 ? 5 : ha.action == 231 ? 6
+                          : (ha.action == s.walk.action || ha.action == s.run.action) ? 2
+                          : !ha.looping ? 3 : 0;
+        std::size_t action;
+        float speed;
+        if (body.model == "Player/player.bmd") {
+            constexpr std::pair<std::size_t, float> BY_CAT[] = {{4, 7.0f},   {4, 7.0f},    {17, 9.5f},  {39, 12.0f},
+                                                                {39, 12.0f}, {230, 10.0f}, {231, 11.0f}};
+            static_assert(std::size(BY_CAT) == 7);
+            std::tie(action, speed) = BY_CAT[cat];
+        } else {
+            action = cat;
+            speed = monsters::speeds(body.model)[cat] * 25.0f;
+        }
+        if (action != ba.read().action || restarted) {
+            switch_action(*ba, action, speed, ha.looping);
+            if (restarted) ba->frame = 0;
+            log::info("player: as monster {} plays {} for action {}", body.monster, action, ha.action);
+        }
+    }
+}
+
+namespace {
+
+// Shows or hides the meshes of the figure's parts that hang on the right hand (the main hand),
+// their overlay passes included.
+void show_main_hand(const assets::Animated& a, MeshVisibility& meshes, bool shown) {
+    std::vector<assets::MeshHandle> hand;
+    for (std::size_t i = 0; i < a.parts.size(); ++i) {
+        if (a.parts[i].part.bone != RIGHT_HAND_BONE) continue;
+        for (const auto& m : a.parts[i].meshes)
+            if (m) hand.push_back(*m);
+        for (const auto& o : a.overlays)
+            if (o.part == i) hand.push_back(o.mesh);
+    }
+    const auto want = shown ? engine::render::Visibility::Inherited : engine::render::Visibility::Hidden;
+    for (Entity e : a.entities)
+        if (auto got = meshes.try_get(e)) {
+            auto [mesh, vis] = *got;
+            if (std::find(hand.begin(), hand.end(), mesh.mesh) != hand.end()) vis.set_if_neq(want);
+        }
+}
+
+}  // namespace
+
+void hide_weapon(MessageReader<online::NetEvent> events, std::optional<Res<engine::time::Time<>>> time,
+                 Query<Mut<actors::WeaponHide>, Opt<const assets::Animated>, With<Player>> hero, Local<HideWeapon> state,
+                 Local<float> carry, MeshVisibility meshes) {
+    auto h = hero.single();
+    if (!h) {
+        events.clear();
+        return;
+    }
+    auto& [wh, anim] = *h;
+    HideWeapon& s = *state;
+    for (const auto& e : events.read()) {
+        if (const auto* u = std::get_if<net::Event::SkillUsed>(&e.event); u && u->caster == HERO_ID) s.skill41 = u->skill == 41;
+        if (const auto* u = std::get_if<net::Event::AreaSkill>(&e.event); u && u->caster == HERO_ID) s.skill41 = u->skill == 41;
+    }
+    // The 25 Hz effect clock's ticks of this frame (at most 5), counted here until the effect
+    // engine keeps its own clock.
+    *carry += time ? (*time)->delta_secs() : 0.0f;
+    const auto ticks = std::uint32_t(std::min(std::floor(*carry * 25.0f), 5.0f));
+    *carry = ticks == 5 ? 0.0f : *carry - float(ticks) / 25.0f;
+    const std::size_t a = anim ? anim->action : 0;
+    const float f = anim ? anim->frame : 0;
+    const bool changed = hide_step(s, ticks, a, f);
+    if (changed) log::info("player: weapon[0] {} (action {} frame {:.1f})", s.hidden ? "hidden" : "shown", a, f);
+    if ((changed || s.hidden) && anim) show_main_hand(*anim, meshes, !s.hidden);
+    if (wh.read().hidden != s.hidden) wh->hidden = s.hidden;
+}
+
+// [SECTION] Head look and input housekeeping
+
+void look_at_cursor(Res<engine::time::Time<>> time, std::optional<PrimaryWin> window, HeroQuery hero, CamQuery cams,
+                    Local<glm::vec2> remembered) {
+    auto h = hero.single();
+    auto c = cams.single();
+    if (!h || !c) return;
+    auto& [t, p, anim, head] = *h;
+    (void)anim;
+    if (!head) return;
+    auto& [ct, orbit, proj] = *c;
+    (void)orbit, (void)proj;
+    const Window* win = window_of(window);
+    if (const auto way = win ? cursor_way(*win, ct.read().rotation) : std::nullopt) {
+        const glm::vec2 target = head_target(*way, t.read().rotation, p.read().attack.has_value());
+        if (std::abs(target.x - remembered->x) >= 10)
+            log::info("player: head looks {:.0f}° tilt {:.1f}", target.x, target.y);
+        *remembered = target;
+    }
+    const glm::vec2 next = ease_head(head->current, *remembered, time->delta_secs());
+    if (head->current != next) head->current = next;
+}
+
+void release_on_blur(MessageReader<engine::window::WindowFocused> focus,
+                     std::optional<ResMut<input::ButtonInput<input::MouseButton>>> buttons) {
+    bool lost = false;
+    for (const auto& f : focus.read()) lost = lost || !f.focused;
+    if (!lost || !buttons) return;
+    if (release_buttons((*buttons).bypass_change_detection())) {
+        log::info("player: focus lost with the mouse button down, the press is let go");
+        (*buttons).set_changed();
+    }
+}
+
+void modifiers(MessageReader<input::ModifiersChanged> changes, std::optional<ResMut<input::ButtonInput<input::KeyCode>>> keys) {
+    std::optional<input::ModifiersChanged> last;
+    for (const auto& m : changes.read()) last = m;
+    if (!last || !keys) return;
+    release_modifiers((*keys).bypass_change_detection(), *last);
+}
+
+void focus_back(MessageReader<engine::window::WindowFocused> focus,
+                std::optional<Res<input::ButtonInput<input::MouseButton>>> buttons,
+                std::optional<Res<input::ButtonInput<input::KeyCode>>> keys,
+                std::optional<Res<windows::PointerOverUi>> over_ui, Res<Press> press,
+                std::optional<Res<online::Server>> server, std::optional<Res<hud::Typing>> typing,
+                std::optional<Res<menu::Menu>> menu, HeroQuery hero) {
+    bool gained = false;
+    for (const auto& f : focus.read()) gained = gained || f.focused;
+    if (!gained) return;
+    auto h = hero.single();
+    if (!h) return;
+    auto& [t, p, anim, head] = *h;
+    (void)t, (void)head;
+    const Player& rec = p.read();
+    std::vector<std::string> held_buttons, held_keys;
+    if (buttons)
+        for (auto b : (*buttons)->get_pressed()) held_buttons.push_back(fmt::format("{}", int(b)));
+    if (keys)
+        for (auto k : (*keys)->get_pressed()) held_keys.emplace_back(input::key_name(k));
+    const auto* a = anim ? &anim.read() : nullptr;
+    net::Net* line = line_of(server);
+    log::info("player: focus back: over ui {}, buttons [{}], keys [{}], press ready {} taken {}, push hold {:.1f} s, "
+              "glide {:.1f} s, dead {}, action {} acting {}, unechoed {}, warp {}, path {}, target {}, typing {} npc "
+              "{}, menu {}, helper on {} paused {}",
+              over_ui && (*over_ui)->over, fmt::join(held_buttons, ", "), fmt::join(held_keys, ", "), press->armed,
+              press->lock, rec.push, rec.glide, rec.dead, a ? a->action : 0, a && !a->looping && !a->finished(),
+              rec.unechoed, line && line->zone_moving(), rec.path.size(),
+              rec.attack ? fmt::format("Some({})", *rec.attack) : "None", typing && (*typing)->chat,
+              typing && (*typing)->other, menu && (*menu)->game_open, false, false);
+}
+
+void marker(ResMut<MoveMarker> marker, Query<const Player> hero) {
+    auto h = hero.single();
+    if (!h || !marker->shown || marker_stays(marker.read(), *h)) return;
+    marker->shown = false;
+}
+
+void leave_playing(ResMut<HoveredOperate> hovered, ResMut<ClickQueue> queue, ResMut<Press> press,
+                   Query<Mut<Player>> hero) {
+    hovered->hovered.reset();
+    queue->click.reset();
+    *press = Press{};
+    for (auto p : hero) {
+        p->operate.reset();
+        p->pose.reset();
+    }
+}
+
+}  // namespace player
+
+namespace wings_zones {
+
+using namespace engine::ecs;
+
+void refusals(ResMut<player::Press> press, std::optional<ResMut<chat::ChatLog>> chat, Res<engine::time::Time<>> time,
+              Local<Refusals> state) {
+    const bool refused = press.read().wings_refused;
+    if (refused) press->wings_refused = false;
+    if (!state->take(refused, time->elapsed_secs_f64()) || !chat) return;
+    (*chat)->push(std::string(REFUSAL_LINE),
+                  chat::Colour::srgb(REFUSAL_COLOUR_SRGB[0] / 255.0f, REFUSAL_COLOUR_SRGB[1] / 255.0f,
+                                     REFUSAL_COLOUR_SRGB[2] / 255.0f, 1.0f));
+}
+
+}  // namespace wings_zones

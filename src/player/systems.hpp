@@ -1,0 +1,144 @@
+// The hero's systems as the plug-in registers them, with the query shapes they share. Private
+// to the player module (tests include it to drive single systems).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <glm/vec2.hpp>
+
+#include "engine/ecs/ecs.hpp"
+#include "engine/input/button_input.hpp"
+#include "engine/input/keyboard.hpp"
+#include "engine/input/mouse.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/components.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/time/time.hpp"
+#include "engine/window/window.hpp"
+#include "player/control.hpp"
+#include "player/player.hpp"
+#include "player/wear.hpp"
+#include "wings_zones/wings_zones.hpp"
+
+namespace actors {
+struct HeadTurn;
+struct WeaponHide;
+struct Actor;
+}  // namespace actors
+namespace assets {
+struct Animated;
+struct Loader;
+}  // namespace assets
+namespace audio {
+struct Sfx;
+}
+namespace chat {
+struct ChatLog;
+}
+namespace hud {
+struct Stats;
+struct Typing;
+}  // namespace hud
+namespace inventory {
+struct Inventory;
+}
+namespace menu {
+struct Menu;
+}
+namespace online {
+struct NetEvent;
+struct Server;
+}  // namespace online
+namespace ui {
+struct Panes;
+}
+namespace windows {
+struct PointerOverUi;
+}
+namespace world {
+struct MapSwitched;
+}
+
+namespace player {
+
+using namespace engine::ecs;
+
+using HeroQuery = Query<Mut<engine::render::Transform>, Mut<Player>, Opt<Mut<assets::Animated>>,
+                        Opt<Mut<actors::HeadTurn>>, Without<OrbitCam>>;
+using CamQuery = Query<Mut<engine::render::Transform>, Mut<OrbitCam>, Mut<engine::render::Projection>, Without<Player>>;
+using MeshVisibility = Query<const engine::render::Mesh3d, Mut<engine::render::Visibility>>;
+using PrimaryWin = Single<const engine::window::Window, With<engine::window::PrimaryWindow>>;
+
+// What player::wear dressed last.
+struct WearState {
+    std::uint32_t class_ = 0;
+    bool zeruz = false;
+    bool back = false;
+    std::uint8_t step = 0;
+    std::optional<std::uint16_t> monster;
+    bool operator==(const WearState&) const = default;
+};
+struct WearMemory {
+    std::optional<WearState> state;
+    bool refusal_logged = false;
+    std::optional<Entity> body;
+    std::optional<std::optional<std::string>> wear_env;  // VORN_WEAR, read on the first frame
+};
+
+void on_server(MessageReader<online::NetEvent> events, MessageReader<world::MapSwitched> switched,
+               std::optional<Res<world::Map>> map, std::optional<Res<online::Server>> server, HeroQuery hero);
+void control(MessageReader<engine::input::MouseWheel> wheels, std::optional<Res<windows::PointerOverUi>> over_ui,
+             std::optional<PrimaryWin> window, std::optional<Res<chat::ChatLog>> chat,
+             Res<engine::time::Time<>> time, std::optional<Res<world::Map>> map_res,
+             std::optional<Res<online::Server>> server, HeroQuery hero, CamQuery cams,
+             MessageWriter<audio::Sfx> sfx, std::optional<Res<menu::Menu>> menu,
+             std::optional<Res<engine::input::Touches>> touches, std::optional<Res<hud::Typing>> typing,
+             Local<ControlMemory> memory);
+void click_to_move(std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> buttons,
+                   std::optional<Res<engine::input::ButtonInput<engine::input::KeyCode>>> keys,
+                   std::optional<PrimaryWin> window, std::optional<Res<world::Map>> map_res, HeroQuery hero,
+                   CamQuery cams, ResMut<Press> press, ResMut<ClickQueue> queue, ResMut<MoveMarker> marker,
+                   Res<HoveredOperate> hovered, std::optional<Res<windows::PointerOverUi>> over_ui,
+                   std::optional<Res<ui::Panes>> panes,
+                   Query<Entity, const actors::Actor, const engine::render::Transform> actors,
+                   Res<engine::time::Time<>> time);
+void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res<hud::Stats>> stats,
+           std::optional<ResMut<chat::ChatLog>> chat, std::optional<Res<online::Server>> server,
+           std::optional<Res<inventory::Inventory>> inventory, Local<std::optional<std::uint16_t>> memory);
+void hover_operate(std::optional<PrimaryWin> window, std::optional<Res<world::Map>> map, CamQuery cams,
+                   std::optional<Res<windows::PointerOverUi>> over_ui, ResMut<HoveredOperate> hovered);
+void dev_operate(std::optional<Res<world::Map>> map, HeroQuery hero, Res<engine::time::Time<>> time, Local<bool> done);
+void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map>> map,
+          std::optional<Res<inventory::Inventory>> inventory,
+          Query<Entity, Mut<Player>, Opt<Mut<assets::Animated>>> hero, Local<WearMemory> memory);
+void skin_follow(HeroQuery hero,
+                 Query<Mut<engine::render::Transform>, Mut<assets::Animated>, const SkinBody, Without<Player>> bodies,
+                 std::optional<Res<world::Map>> map, Local<std::pair<std::size_t, float>> last);
+void hide_weapon(MessageReader<online::NetEvent> events, std::optional<Res<engine::time::Time<>>> time,
+                 Query<Mut<actors::WeaponHide>, Opt<const assets::Animated>, With<Player>> hero,
+                 Local<HideWeapon> state, Local<float> carry, MeshVisibility meshes);
+void look_at_cursor(Res<engine::time::Time<>> time, std::optional<PrimaryWin> window, HeroQuery hero, CamQuery cams,
+                    Local<glm::vec2> remembered);
+void release_on_blur(MessageReader<engine::window::WindowFocused> focus,
+                     std::optional<ResMut<engine::input::ButtonInput<engine::input::MouseButton>>> buttons);
+void modifiers(MessageReader<engine::input::ModifiersChanged> changes,
+               std::optional<ResMut<engine::input::ButtonInput<engine::input::KeyCode>>> keys);
+void focus_back(MessageReader<engine::window::WindowFocused> focus,
+                std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> buttons,
+                std::optional<Res<engine::input::ButtonInput<engine::input::KeyCode>>> keys,
+                std::optional<Res<windows::PointerOverUi>> over_ui, Res<Press> press,
+                std::optional<Res<online::Server>> server, std::optional<Res<hud::Typing>> typing,
+                std::optional<Res<menu::Menu>> menu, HeroQuery hero);
+void marker(ResMut<MoveMarker> marker, Query<const Player> hero);
+void leave_playing(ResMut<HoveredOperate> hovered, ResMut<ClickQueue> queue, ResMut<Press> press,
+                   Query<Mut<Player>> hero);
+
+}  // namespace player
+
+namespace wings_zones {
+// The refusal line of a click into the ice (registered by the hero's plug-in).
+void refusals(engine::ecs::ResMut<player::Press> press, std::optional<engine::ecs::ResMut<chat::ChatLog>> chat,
+              engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Local<Refusals> state);
+}  // namespace wings_zones

@@ -1,0 +1,404 @@
+// The hero's walk: speed, timers, the glide to a corrected tile, the step per tile with at most
+// two unanswered, and the server's answers (echoes, position reports, respawns, entering the
+// world, class steps, the event castle). Depends on net (the step packet) and world (terrain).
+#include "player/walk.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "assets/animated.hpp"
+#include "engine/log/log.hpp"
+#include "net/net.hpp"
+#include "player/internal.hpp"
+#include "player/stance.hpp"
+#include "wings_zones/wings_zones.hpp"
+
+namespace player {
+
+using namespace internal;
+namespace log = engine::log;
+
+RttCell RTT;
+
+namespace {
+
+constexpr std::size_t MAX_SAMPLES = 60;
+constexpr float ECHO_GIVE_UP = 10.0f;
+constexpr float REFUSED_FOR = 30.0f;
+constexpr float GLIDE_LIMIT = 600.0f;
+constexpr float GLIDE_SECONDS = 0.6f;
+
+std::uint32_t at_rank(const std::vector<float>& sorted, double q) {
+    const auto i = std::size_t(std::round(double(sorted.size() - 1) * q));
+    return std::uint32_t(std::round(sorted[i]));
+}
+
+bool mount(const net::WornSet& look, std::initializer_list<std::uint16_t> indexes) {
+    const auto& p = look[PET];
+    return p && p->group == 13 && std::find(indexes.begin(), indexes.end(), p->index) != indexes.end();
+}
+
+std::optional<std::uint8_t> dir_to(Tile from, Tile to) {
+    for (std::uint8_t d = 0; d < 8; ++d)
+        if (from.x + DIR_X[d] == to.x && from.y + DIR_Y[d] == to.y) return d;
+    return std::nullopt;
+}
+
+void forget_sent() {
+    std::lock_guard g(RTT.lock);
+    RTT.rtt.sent.clear();
+}
+
+void to_idle(Heard& h, std::uint16_t map) {
+    if (!h.anim) return;
+    const bool unarmed = unarmed_on(map, h.hero.safe);
+    const Act idle = stance_on(map, h.hero.class_, h.hero.look, h.hero.safe, unarmed).idle;
+    switch_action(*h.anim, idle.action, idle.speed, true);
+}
+
+void drop_pose(Player& hero) {
+    if (!hero.pose) return;
+    log::info("player: pose {} ends", *hero.pose);
+    hero.pose.reset();
+}
+
+void moved(Heard& h, const net::Event::Moved& m) {
+    Player& p = h.hero;
+    const bool map_move = m.map.has_value();  // the C3 1C 0F form carries the mark 1
+    p.unechoed = 0;
+    if (!map_move) {
+        if (!p.sword_moves.empty() && p.sword_moves.front() != HERO_ID) p.sword_moves.pop_front();
+    } else {
+        p.sword_moves.clear();
+    }
+    forget_sent();
+    if (map_move && h.line) h.line->arrived();
+    const Tile at{m.x, m.y};
+    if (auto step = std::exchange(p.last_step, std::nullopt); step && step->first == at) {
+        log::warn("server refused tile ({}, {}); avoiding it", step->second.x, step->second.y);
+        p.refused.insert(step->second);
+        p.refused_for = REFUSED_FOR;
+        p.push = 0.4f;
+    }
+    const glm::vec3 c = tile_centre(at.x, at.y, 0);
+    const float away = std::hypot(c.x - h.position.x, c.y - h.position.y);
+    if (!map_move && away < GLIDE_LIMIT) {
+        p.tile = at;
+        p.path.clear();
+        p.goal.reset();
+        p.glide = GLIDE_SECONDS;
+        p.push = std::max(p.push, GLIDE_SECONDS);
+        const bool sword = h.anim && !h.anim->finished() &&
+                           ((h.anim->action >= 60 && h.anim->action <= 64) || h.anim->action == 97);
+        if (!sword && h.map) to_idle(h, h.map->number);
+        log::info("player: pushed to ({}, {}), gliding{}", at.x, at.y, sword ? ", the sword skill plays on" : "");
+        return;
+    }
+    p.tile = at;
+    place(p, h.position, h.map);
+}
+
+}  // namespace
+
+// [SECTION] Round trips
+
+std::optional<Rtt::Summary> Rtt::summary() const {
+    if (samples.empty()) return std::nullopt;
+    std::vector<float> s(samples.begin(), samples.end());
+    std::sort(s.begin(), s.end());
+    return Summary{at_rank(s, 0.5), at_rank(s, 0.95), stalls};
+}
+
+bool Rtt::echo(Instant now) {
+    if (sent.empty()) return false;
+    const float ms = std::chrono::duration<float, std::milli>(now - sent.front()).count();
+    sent.pop_front();
+    samples.push_back(ms);
+    if (samples.size() > MAX_SAMPLES) samples.pop_front();
+    if (logged && now - *logged < std::chrono::seconds(60)) return false;
+    logged = now;
+    return true;
+}
+
+float answer_wait() {
+    const auto s = rtt_summary();
+    if (!s) return 1.5f;
+    return std::clamp(float(s->p95) / 1000.0f + 0.3f, 0.6f, 3.0f);
+}
+
+std::optional<Rtt::Summary> rtt_summary() {
+    std::lock_guard g(RTT.lock);
+    return RTT.rtt.summary();
+}
+
+// [SECTION] Speed
+
+float move_speed(std::uint32_t class_, const net::WornSet& look, bool safe, bool map7, float moving_for) {
+    if (safe) return 300;
+    if (const auto& pet = look[PET]; pet && pet->group == 13) {
+        if (pet->index == 4) return 425;
+        if (pet->index == 37) {
+            if (moving_for < 0.4f) return 375;
+            if (moving_for < 0.8f) return 400;
+            return pet->extra != 0 ? 475 : 425;
+        }
+        if ((pet->index == 2 || pet->index == 3) && !look[WINGS]) return 375;
+    }
+    if (const auto& w = look[WINGS]) return w->group == 12 && (w->index == 5 || w->index == 36) ? 400 : 375;
+    if (class_ == 4 || class_ == 5) return moving_for >= 1.6f ? 375 : 300;
+    const auto& feet = look[map7 ? GLOVES : BOOTS];
+    return moving_for >= 1.6f && feet && feet->level >= 5 ? 375 : 300;
+}
+
+bool runs(const net::WornSet& look, bool safe, float moving_for, float s) {
+    if (mount(look, {37}) && !safe) return moving_for >= 0.8f;
+    return s > 300;
+}
+
+bool busy(const assets::Animated& a) {
+    if (a.looping || a.frame >= a.last_frame()) return false;
+    return (a.action >= 38 && a.action <= 156) || a.action == 230;
+}
+
+// [SECTION] Frames
+
+bool step_echo(const std::vector<std::uint8_t>& f) {
+    return f.size() > 8 && f[0] == 0xC1 && f[2] == 0xD4 && ((std::uint16_t(f[3] & 0x7F) << 8) | f[4]) == HERO_ID;
+}
+
+std::optional<std::uint8_t> class_step_of(const std::vector<std::uint8_t>& f) {
+    if (f.size() <= 6 || f[0] != 0xC1 || f[2] != 0xA3) return std::nullopt;
+    if (((std::uint16_t(f[3] & 0x7F) << 8) | f[4]) != HERO_ID || (f[5] != 0xCC && f[5] != 0xC9)) return std::nullopt;
+    const std::uint8_t k = (f[6] >> 3) & 3, top = f[6] >> 5;
+    if (k == 2) return 2;
+    if (k == 3 || (k == 1 && (top == 3 || top == 4))) return 3;
+    return 1;
+}
+
+bool castle_opens(const std::vector<std::uint8_t>& f, std::uint16_t map) {
+    if (f.size() < 4 || f[0] != 0xC1 || f[2] != 0x9B) return false;
+    const bool zuzid = (map >= 11 && map <= 17) || map == 52;
+    return (zuzid && f[3] == 0) || (zeruz_ozedar(map) && f[3] == 5);
+}
+
+// [SECTION] Walking
+
+void walk_timers(Player& p, float dt) {
+    p.push = std::max(p.push - dt, 0.0f);
+    if (!p.sword_moves.empty()) {
+        p.sword_wait -= dt;
+        if (p.sword_wait <= 0) {
+            log::info("player: {} sword skill move(s) of us never came; walking on", p.sword_moves.size());
+            p.sword_moves.clear();
+        }
+    }
+    if (p.refused_for > 0) {
+        p.refused_for -= dt;
+        if (p.refused_for <= 0) p.refused.clear();
+    }
+    if (p.dead) p.path.clear();
+}
+
+bool glide(Player& p, glm::vec3& position, float dt, const WalkWorld& w) {
+    if (p.glide <= 0) return false;
+    p.glide -= dt;
+    const glm::vec3 target = tile_centre(p.tile.x, p.tile.y, 0);
+    if (p.glide > 0) {
+        const float k = 1.0f - std::pow(0.8f, 25.0f * dt);
+        position.x += (target.x - position.x) * k;
+        position.y += (target.y - position.y) * k;
+    } else {
+        position.x = target.x;
+        position.y = target.y;
+    }
+    position.z = ground(w.map, position.x, position.y) + w.float_height;
+    return true;
+}
+
+Walked walk(Player& p, glm::vec3& position, glm::quat& rotation, float dt, const WalkWorld& w) {
+    Walked out;
+    out.start = position;
+    const std::uint16_t map = w.map ? w.map->number : 0;
+    const bool safe_start = w.map && tile_safe(*w.map, p.tile);
+    float s = move_speed(p.class_, p.look, w.map && tile_safe(*w.map, p.tile), map == 7, p.moving_for);
+    if (w.slowed) s /= 2;
+    float budget = s * dt;
+    out.ran = runs(p.look, p.safe, p.moving_for, s);
+    glm::vec2 pos(position.x, position.y);
+
+    if (w.local_map) {
+        const glm::vec3 c = tile_centre(p.tile.x, p.tile.y, 0);
+        const glm::vec2 t(c.x, c.y);
+        const float d = glm::length(t - pos);
+        if (d > budget) pos += (t - pos) * (budget / d);
+        else {
+            pos = t;
+            p.path.clear();
+        }
+    } else {
+        const bool flies = wings_zones::flies(p.look);
+        bool unused = false;
+        bool& waiting = w.waiting ? *w.waiting : unused;
+        while (true) {
+            const glm::vec3 c = tile_centre(p.tile.x, p.tile.y, 0);
+            const glm::vec2 target(c.x, c.y);
+            const float d = glm::length(target - pos);
+            if (d > budget) {
+                pos += (target - pos) * (budget / d);
+                break;
+            }
+            pos = target;
+            if (p.unechoed >= 2) {
+                if (p.echo_wait == 0) {
+                    std::lock_guard g(RTT.lock);
+                    ++RTT.rtt.stalls;
+                }
+                p.echo_wait += dt;
+                if (p.echo_wait > ECHO_GIVE_UP) {
+                    log::warn("player: no echo for our steps in 10 s; walking on");
+                    p.unechoed = 0;
+                    p.echo_wait = 0;
+                    forget_sent();
+                }
+                break;
+            }
+            p.echo_wait = 0;
+            if (!p.sword_moves.empty() && !p.path.empty()) {
+                if (!waiting)
+                    log::info("player: walk waits for the sword skill's move ({} due, {:.1} s at most)",
+                              p.sword_moves.size(), p.sword_wait);
+                waiting = true;
+                break;
+            }
+            if (w.line && w.line->zone_moving()) {
+                p.path.clear();
+                break;
+            }
+            if (w.busy && !p.path.empty()) {
+                if (!waiting) log::info("player: walk waits for action {} to end (frame {:.1f})", w.action, w.frame);
+                waiting = true;
+                break;
+            }
+            waiting = false;
+            if (p.path.empty()) break;
+            const Tile next = p.path.front();
+            p.path.pop_front();
+            const auto dir = dir_to(p.tile, next);
+            const bool open = w.map && walkable(w.map->terrain.attr, next.x, next.y) &&
+                              (flies || wings_zones::allowed(map, next.x, next.y, false));
+            if (!dir || !open) {
+                p.path.clear();
+                break;
+            }
+            if (w.line) w.line->step(std::uint8_t(p.tile.x), std::uint8_t(p.tile.y), *dir);
+            {
+                std::lock_guard g(RTT.lock);
+                RTT.rtt.sent.push_back(std::chrono::steady_clock::now());
+            }
+            budget -= d;
+            ++p.unechoed;
+            p.last_step = std::pair{p.tile, next};
+            p.tile = next;
+        }
+    }
+
+    const glm::vec2 delta = pos - glm::vec2(out.start.x, out.start.y);
+    out.changed = delta != glm::vec2(0.0f);
+    position.x = pos.x;
+    position.y = pos.y;
+    position.z = ground(w.map, pos.x, pos.y) + w.float_height;
+    const glm::vec3 c = tile_centre(p.tile.x, p.tile.y, 0);
+    const bool off_centre = glm::length(glm::vec2(out.start.x, out.start.y) - glm::vec2(c.x, c.y)) >= 1.0f;
+    out.moved = out.changed && (!p.path.empty() || off_centre);
+    if (out.moved) {
+        rotation = facing_way(delta.x, delta.y);
+        p.face.reset();
+    }
+    if (safe_start || !out.changed) p.moving_for = 0;
+    else p.moving_for += dt;
+    return out;
+}
+
+void place(Player& p, glm::vec3& position, const world::Map* map) {
+    p.unechoed = 0;
+    p.sword_moves.clear();
+    forget_sent();
+    p.path.clear();
+    p.goal.reset();
+    p.glide = 0;
+    drop_pose(p);
+    const glm::vec3 c = tile_centre(p.tile.x, p.tile.y, 0);
+    position = {c.x, c.y, ground(map, c.x, c.y)};
+}
+
+// [SECTION] Server events
+
+void map_switched(Heard& h) {
+    Player& p = h.hero;
+    p.unechoed = 0;
+    p.sword_moves.clear();
+    forget_sent();
+    p.refused.clear();
+    p.path.clear();
+    p.goal.reset();
+    p.attack.reset();
+    p.pick.reset();
+    p.talk.reset();
+    p.operate.reset();
+    if (h.anim && !h.anim->looping && h.anim->frame < h.anim->last_frame()) {
+        log::info("player: action {} under way at the map change ends, stance", h.anim->action);
+        to_idle(h, h.map ? h.map->number : 0);
+    }
+}
+
+void hear(Heard& h, const net::Event& event) {
+    Player& p = h.hero;
+    if (const auto* raw = std::get_if<net::Event::Raw>(&event)) {
+        const auto& f = raw->frame;
+        if (step_echo(f)) {
+            p.unechoed = p.unechoed > 0 ? std::uint8_t(p.unechoed - 1) : 0;
+            std::optional<Rtt::Summary> line;
+            {
+                std::lock_guard g(RTT.lock);
+                if (RTT.rtt.echo(std::chrono::steady_clock::now())) line = RTT.rtt.summary();
+            }
+            if (line) log::info("net: rtt median {} ms, p95 {} ms, stalls {}", line->median, line->p95, line->stalls);
+        } else if (auto step = class_step_of(f)) {
+            p.class_step = *step;
+            log::info("player: class step now {}", *step);
+        } else if (h.map && castle_opens(f, h.map->number)) {
+            h.rotation = turn(PI);
+            if (h.anim) switch_action(*h.anim, 228, 8.0f, false);
+            log::info("player: the castle opens, rush");
+        }
+    } else if (const auto* m = std::get_if<net::Event::Moved>(&event)) {
+        if (!m->who) moved(h, *m);
+    } else if (const auto* e = std::get_if<net::Event::EnteredWorld>(&event)) {
+        p.class_ = e->class_;
+        p.class_step = e->stage;
+        const float s = e->class_ == 3 ? 0.88f : e->class_ == 4 ? 0.95f : e->class_ == 5 ? 0.92f : 0.9f;
+        h.scale = glm::vec3(s);
+        p.tile = {e->x, e->y};
+        place(p, h.position, h.map);
+    } else if (const auto* r = std::get_if<net::Event::Respawn>(&event)) {
+        p.path.clear();
+        p.goal.reset();
+        p.attack.reset();
+        p.pick.reset();
+        p.talk.reset();
+        p.operate.reset();
+        to_idle(h, r->map);
+        p.tile = {r->x, r->y};
+        place(p, h.position, h.map);
+    } else if (const auto* d = std::get_if<net::Event::Death>(&event)) {
+        if (!d->victim) return;
+        const auto before = p.sword_moves.size();
+        std::erase(p.sword_moves, *d->victim);
+        if (const auto n = before - p.sword_moves.size())
+            log::info("player: {} died, {} sword skill move(s) of us no longer due", *d->victim, n);
+    }
+}
+
+}  // namespace player

@@ -1,0 +1,182 @@
+// Click-to-move: armed presses, the ground walk and its marker, dragging, Shift, the queue of a
+// busy hero, the ice refusal, and picking actors and the ground under a ray.
+#include <gtest/gtest.h>
+
+#include "actors/actor.hpp"
+#include "player/click.hpp"
+#include "support/sandbox/log_capture.hpp"
+
+namespace {
+
+using namespace player;
+
+class Click : public ::testing::Test {
+protected:
+    void SetUp() override {
+        map.terrain.attr.assign(65536, 0);
+        hero.tile = {10, 10};
+        frame(up());  // the button is up once: presses count from now on
+    }
+    ClickInput up() { return {}; }
+    ClickInput press_at(Tile t) {
+        ClickInput in;
+        in.left_down = in.left_pressed = true;
+        in.cursor_inside = true;
+        in.ground = t;
+        return in;
+    }
+    ClickInput hold_at(Tile t) {
+        ClickInput in = press_at(t);
+        in.left_pressed = false;
+        return in;
+    }
+    void frame(const ClickInput& in) { click_frame(hero, press, queue, marker, map, in); }
+
+    world::Map map;
+    Player hero;
+    Press press;
+    ClickQueue queue;
+    MoveMarker marker;
+};
+
+TEST_F(Click, GroundClickWalksAndShowsTheMarker) {
+    support::LogCapture log;
+    frame(press_at({14, 10}));
+    EXPECT_EQ(hero.goal, (Tile{14, 10}));
+    EXPECT_EQ(hero.path, (std::deque<Tile>{{11, 10}, {12, 10}, {13, 10}, {14, 10}}));
+    EXPECT_TRUE(marker.shown);
+    EXPECT_EQ(marker.tile, (Tile{14, 10}));
+    EXPECT_EQ(marker.end, (Tile{14, 10}));
+    EXPECT_TRUE(log.has("player: walk to (14, 10) from (10, 10), path 4"));
+    // Dragging: a new path when the tile under the pointer changes, none while it stays.
+    frame(hold_at({14, 10}));
+    frame(hold_at({14, 12}));
+    frame(hold_at({14, 12}));
+    EXPECT_EQ(log.count("player: walk to"), 2);
+    EXPECT_EQ(hero.path.back(), (Tile{14, 12}));
+}
+
+TEST_F(Click, PressThatEnteredTheWorldIsDroppedUntilReleased) {
+    Press fresh;
+    support::LogCapture log;
+    click_frame(hero, fresh, queue, marker, map, press_at({14, 10}));
+    EXPECT_FALSE(hero.goal);
+    EXPECT_TRUE(log.has("player: click dropped, the press that entered the world was never let go"));
+    click_frame(hero, fresh, queue, marker, map, up());
+    click_frame(hero, fresh, queue, marker, map, press_at({14, 10}));
+    EXPECT_TRUE(hero.goal);
+}
+
+TEST_F(Click, ShiftOrAltDoNotWalk) {
+    support::LogCapture log;
+    ClickInput in = press_at({14, 10});
+    in.shift = true;
+    frame(in);
+    EXPECT_FALSE(hero.goal);
+    EXPECT_TRUE(log.has("player: shift held: the ground click does not walk"));
+}
+
+TEST_F(Click, BusyHeroQueuesTheClick) {
+    ClickInput in = press_at({14, 10});
+    in.busy = true;
+    in.action = 40;
+    in.now = 1.0f;
+    frame(in);
+    ASSERT_TRUE(queue.click);
+    EXPECT_EQ(to_string(*queue.click), "Walk((14, 10))");
+    EXPECT_FALSE(hero.goal);
+    in = press_at({12, 12});
+    in.busy = true;
+    in.now = 1.5f;
+    frame(in);
+    EXPECT_EQ(to_string(*queue.click), "Walk((12, 12))") << "a second click replaces the first";
+    ClickInput ended = up();
+    ended.now = 2.0f;
+    frame(ended);
+    EXPECT_FALSE(queue.click);
+    EXPECT_EQ(hero.goal, (Tile{12, 12})) << "carried out when the swing ends";
+
+    in.now = 3.0f;
+    frame(in);
+    ClickInput esc = up();
+    esc.escape = true;
+    esc.busy = true;
+    frame(esc);
+    EXPECT_FALSE(queue.click) << "Escape empties the queue";
+
+    frame(in);
+    ClickInput late = up();
+    late.now = 5.5f;
+    hero.goal.reset();
+    frame(late);
+    EXPECT_FALSE(queue.click);
+    EXPECT_FALSE(hero.goal) << "a click older than 2 s is dropped";
+}
+
+TEST_F(Click, DeadOrPushedHeroDropsClicks) {
+    support::LogCapture log;
+    hero.push = 0.3f;
+    frame(press_at({14, 10}));
+    EXPECT_TRUE(log.has("player: click dropped, a push holds the hero 0.3 s more"));
+    hero.push = 0;
+    hero.dead = true;
+    frame(press_at({14, 10}));
+    EXPECT_TRUE(log.has("player: click dropped, the hero is dead"));
+    EXPECT_FALSE(hero.goal);
+}
+
+TEST_F(Click, IceWithoutWingsIsRefused) {
+    map.number = 82;
+    hero.tile = {100, 80};
+    frame(press_at({110, 100}));
+    EXPECT_TRUE(press.wings_refused);
+    EXPECT_TRUE(hero.goal);
+}
+
+TEST_F(Click, NpcPressLocksTheDrag) {
+    actors::Actor npc;
+    npc.id = 33;
+    ClickInput in = press_at({14, 10});
+    in.actor_rec = &npc;
+    frame(in);
+    EXPECT_EQ(hero.talk, 33);
+    EXPECT_TRUE(press.lock);
+    frame(hold_at({16, 10}));
+    EXPECT_FALSE(hero.goal) << "dragging off the NPC does not walk";
+    hero.talk.reset();
+    in.shop_open = true;
+    frame(up());
+    frame(in);
+    EXPECT_FALSE(hero.talk);
+    EXPECT_EQ(hero.goal, (Tile{14, 10})) << "with a shop open the hero walks instead";
+}
+
+TEST(Picking, ActorUnderTheRay) {
+    actors::Actor near_one, far_one, dead, trap;
+    near_one.id = 5;
+    far_one.id = 2;
+    dead.id = 3;
+    dead.dead = true;
+    trap.id = 4;
+    trap.kind = 105;
+    const Pickable all[] = {{1, &far_one, {0, 500, 0}}, {2, &near_one, {0, 200, 0}}, {3, &dead, {0, 100, 0}},
+                            {4, &trap, {0, 150, 0}}};
+    const Ray along_y{{0, 0, 50}, {0, 1, 0}};
+    EXPECT_EQ(actor_under(along_y, all), 2u) << "the nearest live actor";
+    const Ray beside{{100, 0, 50}, {0, 1, 0}};
+    EXPECT_EQ(actor_under(beside, all), std::nullopt);
+    const Ray edge{{45, 0, 50}, {0, 1, 0}};
+    EXPECT_EQ(actor_under(edge, all), 2u) << "a monster's box reaches 50 on the high side";
+}
+
+TEST(Picking, GroundUnderTheRay) {
+    const Ray down{{0, 0, 1000}, {0, 0.6f, -0.8f}};
+    const auto g = ground_under(down, [](float, float) { return 0.0f; });
+    ASSERT_TRUE(g);
+    EXPECT_LE(g->z, 0.0f);
+    EXPECT_GT(g->z, -20.0f);
+    EXPECT_EQ(ground_tile(*g), (Tile{0, 7}));
+    EXPECT_FALSE(ground_under({{0, 0, 1000}, {0, 0, 1}}, [](float, float) { return 0.0f; }));
+}
+
+}  // namespace
