@@ -47,22 +47,27 @@ testserver::Check holding(std::string name, std::string more = {}) {
 class EndToEnd : public support::ScreenState, public Screens {
 protected:
     EndToEnd() : Screens(own) {}
+    // The game line's script: every request checked in its order.
+    virtual testserver::Script script() {
+        testserver::Script game{testserver::hello()};
+        for (auto& s : testserver::login("hero", "secret", 1)) game.push_back(s);
+        game.push_back(testserver::expect(0xF3, 0x00));
+        game.push_back(testserver::send(testserver::char_list({{"Knight", 50, 0x20}})));
+        game.push_back(testserver::expect(0xF3, 0x01, holding("Mage1")));
+        game.push_back(testserver::send(testserver::created("Mage1", 1, 0x40)));
+        game.push_back(testserver::expect(0xF3, 0x02, holding("Mage1", "secret")));
+        game.push_back(testserver::send(testserver::c1(0xF3, 0x02, {1})));
+        game.push_back(testserver::expect(0xF3, 0x03, holding("Knight")));
+        testserver::Info info;
+        info.x = 130, info.y = 125, info.life = info.life_max = 120;
+        game.push_back(testserver::send(testserver::char_info(info)));
+        return game;
+    }
     void SetUp() override {
         ScreenState::SetUp();
         write_pictures(data.path());
         testserver::Config cfg;
-        cfg.game = {testserver::hello()};
-        for (auto& s : testserver::login("hero", "secret", 1)) cfg.game.push_back(s);
-        cfg.game.push_back(testserver::expect(0xF3, 0x00));
-        cfg.game.push_back(testserver::send(testserver::char_list({{"Knight", 50, 0x20}})));
-        cfg.game.push_back(testserver::expect(0xF3, 0x01, holding("Mage1")));
-        cfg.game.push_back(testserver::send(testserver::created("Mage1", 1, 0x40)));
-        cfg.game.push_back(testserver::expect(0xF3, 0x02, holding("Mage1", "secret")));
-        cfg.game.push_back(testserver::send(testserver::c1(0xF3, 0x02, {1})));
-        cfg.game.push_back(testserver::expect(0xF3, 0x03, holding("Knight")));
-        testserver::Info info;
-        info.x = 130, info.y = 125, info.life = info.life_max = 120;
-        cfg.game.push_back(testserver::send(testserver::char_info(info)));
+        cfg.game = script();
         server = testserver::Server::start(std::move(cfg)).value();
         server_var.emplace("VORN_SERVER", server->address());
 
@@ -122,6 +127,8 @@ protected:
         return n;
     }
 
+    void walk();
+
     engine::app::App own;
     support::TempDir data{"login-e2e"};
     support::TempDir home_dir{"login-e2e-home"};
@@ -138,7 +145,8 @@ protected:
     std::unique_ptr<testserver::Server> server;
 };
 
-TEST_F(EndToEnd, LogInCreateDeleteAfterThreeConfirmationsAndEnterWithAnother) {
+// The player's walk: log in, create, delete after three confirmations, enter with the other.
+void EndToEnd::walk() {
     ASSERT_TRUE(until([&] { return front().up; }));
     ASSERT_TRUE(click_act(Act::server(1)));
     ASSERT_TRUE(front().form_open);
@@ -204,5 +212,15 @@ TEST_F(EndToEnd, LogInCreateDeleteAfterThreeConfirmationsAndEnterWithAnother) {
         if (f.size() > 3 && (f[2] == 0xF1 || f[2] == 0xF3)) asked.emplace_back(f[2], f[3]);
     EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0xF1, 0x01}, {0xF3, 0x00}, {0xF3, 0x01}, {0xF3, 0x02}, {0xF3, 0x03}}));
 }
+
+TEST_F(EndToEnd, LogInCreateDeleteAfterThreeConfirmationsAndEnterWithAnother) { walk(); }
+
+// The developer tool's tiny world answers the same walk in whatever order it comes.
+class TinyWorld : public EndToEnd {
+protected:
+    testserver::Script script() override { return testserver::tiny_world("Knight"); }
+};
+
+TEST_F(TinyWorld, AnswersCreateDeleteAndEnter) { walk(); }
 
 }  // namespace
