@@ -1,8 +1,6 @@
-// What makes the login and select screens work: typing into the fields, every button's act,
-// the frames and hover light of picture buttons, the slides of the form and panels, the
-// scrolling props, the generated page arrow, picking a figure with the mouse, and the
-// registration of all of them in the login chain. Password fields are only ever shown masked;
-// nothing here logs or copies a typed text.
+// What makes the login and select screens work: typing, every button's act, picture-button
+// frames, the slides, the scrolling props, the page arrow, picking a figure, and their
+// registration. Nothing here logs or copies a typed text; passwords only ever show masked.
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -54,11 +52,8 @@ void submit_register(Front& f, const std::optional<Res<web::Web>>& web) {
     if (register_ready(f)) f.message = std::string(i18n::tr("login.making_the_account"));
 }
 
-}  // namespace
-
-// [SECTION] Typing
-
-void enter_key(Commands& commands, Front& f, Screen state, net::Net* net, const std::optional<Res<web::Web>>& web,
+// Enter: submits on the select screen; moves on or submits in the forms.
+void enter_key(Front& f, Screen state, net::Net* net, const std::optional<Res<web::Web>>& web,
                MessageWriter<phone_app::PutAway>& put_away) {
     if (state == Screen::Select) {
         if (f.deleting.kind != DeleteStep::Kind::None) delete_(f, net);
@@ -66,7 +61,6 @@ void enter_key(Commands& commands, Front& f, Screen state, net::Net* net, const 
         else select(f, net);
         return;
     }
-    (void)commands;
     switch (f.focus) {
         case Field::User: f.focus = Field::Pass; break;
         case Field::Pass:
@@ -80,6 +74,10 @@ void enter_key(Commands& commands, Front& f, Screen state, net::Net* net, const 
             else submit_login(f, net, put_away);
     }
 }
+
+}  // namespace
+
+// [SECTION] Typing
 
 void typing(Commands commands, MessageReader<input::KeyboardInput> keys, ResMut<Front> front, Res<State<Screen>> state,
             std::optional<Res<online::Server>> server, std::optional<Res<web::Web>> web,
@@ -100,7 +98,7 @@ void typing(Commands commands, MessageReader<input::KeyboardInput> keys, ResMut<
             continue;
         }
         if (key.is(input::NamedKey::Enter)) {
-            enter_key(commands, f, now, line_of(server), web, put_away);
+            enter_key(f, now, line_of(server), web, put_away);
             f.dirty = true;
         } else if (key.is(input::NamedKey::Tab)) {
             f.focus = tab_from(f.focus, f.register_open);
@@ -130,6 +128,8 @@ void typing(Commands commands, MessageReader<input::KeyboardInput> keys, ResMut<
 }
 
 // [SECTION] Buttons
+
+namespace {
 
 struct ButtonWriters {
     MessageWriter<engine::app::AppExit>& exit;
@@ -226,6 +226,8 @@ void act(Commands& commands, Front& f, const Act& a, net::Net* net, const std::o
     }
     f.dirty = true;
 }
+
+}  // namespace
 
 void buttons(Commands commands,
              Query<const eui::Interaction, const Act, Opt<const SpriteButton>, Changed<eui::Interaction>> pressed,

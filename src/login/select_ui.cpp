@@ -219,8 +219,7 @@ void select_screen(Kit& kit) {
     if (auto content = box_content(f)) {
         message_box(kit, *content);
     } else {
-        Entity s = label(kit.commands, f.message, {120, 444, 400, 12}, GOLD);
-        (void)s;
+        label(kit.commands, f.message, {120, 444, 400, 12}, GOLD);
     }
 }
 
