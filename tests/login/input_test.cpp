@@ -3,6 +3,10 @@
 // picking a figure, and the select-screen rules behind them.
 #include "screens.hpp"
 
+#include <cmath>
+
+#include "engine/render/material.hpp"
+
 #include "engine/time/time.hpp"
 #include "i18n/i18n.hpp"
 #include "net/addr.hpp"
@@ -467,6 +471,21 @@ TEST_F(Input, PickingAFigureWithTheMouse) {
     EXPECT_TRUE(front().chosen);
     click(seen[0] - glm::vec2(0, 40));  // a second click, well within 0.4 s on this clock
     EXPECT_TRUE(front().busy) << "a double click enters the world";
+}
+
+TEST_F(Input, ScrollingPropsMoveOneRepeatEveryFourSeconds) {
+    auto& materials = w().resource<engine::asset::Assets<engine::render::StandardMaterial>>();
+    const auto handle = materials.add(engine::render::StandardMaterial{});
+    w().spawn(login::Scroll{handle});
+    auto& strategy = w().resource<engine::time::TimeUpdateStrategy>();
+    strategy = engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(0));
+    frame();
+    const double start = w().resource<engine::time::Time<>>().elapsed_secs_f64();
+    strategy = engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(200));
+    frame();
+    const double at = std::fmod((start + 0.2) * 1000.0, 4000.0);
+    EXPECT_NEAR(materials.get(handle).uv_transform[2][1], -at / 4000.0, 1e-4);
+    EXPECT_EQ(materials.get(handle).uv_transform[2][0], 0.0f);
 }
 
 }  // namespace
