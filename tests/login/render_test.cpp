@@ -120,4 +120,34 @@ TEST_F(Drawn, DeletionPromptShowsTheBoxTextAndBoldPhrase) {
     EXPECT_EQ(support::hue(v.px(300, 245)), "yellow") << "the OK button";
 }
 
+TEST_F(Drawn, CreatePanelOverADimmedSelectScreen) {
+    front().create_open = true;
+    front().create_slide = 1;
+    front().class_ = 4;
+    front().new_name = "Mage";
+    front().message = "That name is taken or not allowed.";
+    w().resource<engine::app::NextState<login::Screen>>().set(login::Screen::Select);
+    frame(2);
+    front().create_slide = 1;
+    auto image = shot("select_create_panel.png");
+    ASSERT_GT(image.width, 0u);
+    support::VirtualShot v{image};
+    EXPECT_EQ(support::hue(v.px(20, 300)), "red") << "the frame stays above the dimming";
+    auto light = [&](float x0, float y0, float x1, float y1) {
+        int n = 0;
+        for (float x = x0; x < x1; x += 0.5f)
+            for (float y = y0; y < y1; y += 0.5f)
+                if (auto c = v.px(x, y); c[0] > 150 && c[1] > 150 && c[2] > 150) ++n;
+        return n;
+    };
+    EXPECT_GT(light(282, 241, 358, 253), 5) << "the typed name";
+    EXPECT_GT(light(290, 274, 350, 283), 5) << "the class name";
+    EXPECT_EQ(support::hue(v.px(230, 200)), "other") << "the panel";
+    int red = 0;
+    for (float x = 200; x < 440; x += 0.5f)
+        for (float y = 336; y < 348; y += 0.5f)
+            if (auto c = v.px(x, y); c[0] > 150 && c[1] < 120) ++red;
+    EXPECT_GT(red, 10) << "the refusal in red inside the panel";
+}
+
 }  // namespace
