@@ -2,6 +2,7 @@
 // web front's "/version" lines (maintenance and worlds), asked on background threads.
 // Numbers from the server and the front are added with saturation: a huge one never wraps.
 #include "login/login.hpp"
+#include "login/screens.hpp"
 
 #include "engine/base/text.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -21,9 +22,6 @@ constexpr std::uint64_t MAX = std::numeric_limits<std::uint64_t>::max();
 
 std::uint64_t add(std::uint64_t a, std::uint64_t b) { return a > MAX - b ? MAX : a + b; }
 std::uint64_t mul(std::uint64_t a, std::uint64_t b) { return b != 0 && a > MAX / b ? MAX : a * b; }
-
-// The game's web site named by the pre-registration text (a setting of the login screens).
-constexpr std::string_view SITE = "kessazuvivaz.net";
 
 constexpr std::string_view BLOCKED = "That account is blocked.";
 

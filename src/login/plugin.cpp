@@ -14,6 +14,7 @@
 #include "i18n/i18n.hpp"
 #include "login/account.hpp"
 #include "login/scene.hpp"
+#include "login/screen_systems.hpp"
 #include "login/systems.hpp"
 #include "net/addr.hpp"
 #include "online/online.hpp"
@@ -72,7 +73,8 @@ void LoginPlugin::build(engine::app::App& app) {
     app.add_message<web::AccountStatus>();
     // After online::pump, which the online plug-in (added earlier) puts first in PreUpdate.
     app.add_systems(PreUpdate, chain(on_net, to_server_list, loading_up));
-    app.add_systems(Update, systems(registered, account_status, retry, updating_line));
+    add_screens(app);
+    app.add_systems(Update, systems(registered, account_status, retry, updating_line).before(rebuild));
     app.add_systems(OnEnter(Screen::Login), ask_world);
     app.add_systems(OnEnter(Screen::Playing), clear);
     add_scenes(app);

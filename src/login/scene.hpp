@@ -32,7 +32,10 @@ namespace login {
 // [SECTION] Components
 
 struct ShipScene {};  // every entity of the login scene
-struct Scroll {};     // a glowing mesh whose texture scrolls
+// A glowing mesh whose texture scrolls: its material, which login::scroll slides.
+struct Scroll {
+    assets::MaterialHandle material;
+};
 struct Stage {};      // the select scene's root
 
 // A character figure on the select stage.

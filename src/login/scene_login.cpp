@@ -201,7 +201,7 @@ std::optional<Entity> prop(Commands& commands, assets::Loader& loader, Entity pa
         auto child = commands.spawn(engine::render::Mesh3d{loader.meshes.add(std::move(mesh))},
                                     engine::render::MeshMaterial3d{material}, Transform{}, Visibility::Inherited,
                                     ChildOf{e});
-        if (glows && scroll) child.insert(Scroll{});
+        if (glows && scroll) child.insert(Scroll{material});
     }
     return e;
 }

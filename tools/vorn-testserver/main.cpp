@@ -1,5 +1,6 @@
 // vorn-testserver: a tiny scripted world on loopback to try the client without a real server.
-// Any account and password log in; the list holds one character; entering puts it on map 0.
+// Any account and password log in; the list holds one character; characters can be created
+// and deleted on the select screen; entering puts the chosen one on map 0.
 // With --data DIR it first writes a small synthetic game-data folder (map 0's world folder and
 // its tile textures) for the client's VORN_DATA.
 // Usage: vorn-testserver [--port N] [--product] [--name NAME] [--data DIR]   (default port 44406)

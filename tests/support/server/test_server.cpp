@@ -88,6 +88,7 @@ Step send_raw(Bytes wire) {
 }
 Step flood(Bytes frame, std::size_t count) { return Flood{std::move(frame), count}; }
 Step silent(std::chrono::milliseconds wait) { return Silent{wait}; }
+Step serve(std::function<Answer(const Bytes&)> answer) { return Serve{std::move(answer)}; }
 Step close() { return Close{}; }
 
 // [SECTION] Frames
@@ -194,7 +195,9 @@ Bytes char_info(const Info& in, std::size_t length) {
     return f;
 }
 
-Script tiny_world(std::string_view name) {
+namespace {
+
+Info tiny_info() {
     Info info;
     info.map = 0;
     info.x = 130;
@@ -202,12 +205,50 @@ Script tiny_world(std::string_view name) {
     info.life = info.life_max = 120;
     info.mana = info.mana_max = 40;
     info.stats = {28, 20, 25, 10, 0};
+    return info;
+}
+
+// The name field of a create or delete request: 10 bytes from offset 4, up to the first zero.
+std::string request_name(const Bytes& f) {
+    std::string name;
+    for (std::size_t i = 4; i < std::min<std::size_t>(f.size(), 14) && f[i] != 0; ++i) name.push_back(char(f[i]));
+    return name;
+}
+
+}  // namespace
+
+Step select_screen(std::vector<std::string> names) {
+    auto listed = std::make_shared<std::vector<std::string>>(std::move(names));
+    return serve([listed](const Bytes& f) -> Answer {
+        if (net::is(f, 0xF3, 0x01) && f.size() >= 15) {
+            std::string name = request_name(f);
+            bool free = name.size() >= 4 && name.size() <= 10 && std::ranges::find(*listed, name) == listed->end();
+            if (!free) return {{c1(0xF3, 0x01, Bytes(15, 0))}, false};
+            listed->push_back(name);
+            return {{created(name, 1, std::uint8_t(f[14] << 1))}, false};
+        }
+        if (net::is(f, 0xF3, 0x02)) {
+            std::string name = request_name(f);
+            auto at = std::ranges::find(*listed, name);
+            if (at == listed->end()) return {{c1(0xF3, 0x02, {2})}, false};
+            listed->erase(at);
+            return {{c1(0xF3, 0x02, {1})}, false};
+        }
+        if (net::is(f, 0xF3, 0x03)) {
+            std::string name = request_name(f);
+            if (std::ranges::find(*listed, name) == listed->end()) return {{}, false};
+            return {{char_info(tiny_info())}, true};
+        }
+        return {{}, false};
+    });
+}
+
+Script tiny_world(std::string_view name) {
     Script s{hello()};
     for (auto& step : login_any()) s.push_back(step);
     s.push_back(expect(0xF3, 0x00));
     s.push_back(send(char_list({Char{std::string(name), 1, 0x00}})));
-    s.push_back(expect(0xF3, 0x03));
-    s.push_back(send(char_info(info)));
+    s.push_back(select_screen({std::string(name)}));
     return s;
 }
 
@@ -430,6 +471,27 @@ struct Server::Impl {
             } else if (auto* q = std::get_if<Silent>(&step)) {
                 auto until = std::chrono::steady_clock::now() + q->wait;
                 while (!stopping.load() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+            } else if (auto* sv = std::get_if<Serve>(&step)) {
+                bool over = false;
+                while (!over && !stopping.load() && !closed) {
+                    auto f = read();
+                    if (!f) {
+                        if (f.error().timeout) continue;
+                        fail(fmt::format("{} step {}: serving, {}", line, n, f.error().eof ? "client closed" : f.error().text));
+                        closed = true;
+                        break;
+                    }
+                    ctx.last = *f;
+                    Answer a = sv->answer(*f);
+                    over = a.done;
+                    for (Bytes& out : a.frames)
+                        if (auto w = sock->write_all(cipher.seal(std::move(out))); !w) {
+                            fail(fmt::format("{} step {}: write failed ({})", line, n, w.error()));
+                            closed = true;
+                            break;
+                        }
+                }
+                if (closed || !over) break;
             } else if (std::holds_alternative<Close>(step)) {
                 sock->shutdown_both();
                 closed = true;

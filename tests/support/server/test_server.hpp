@@ -74,7 +74,16 @@ struct Silent {
     std::chrono::milliseconds wait;
 };
 struct Close {};
-using Step = std::variant<Expect, Send, Flood, Silent, Close>;
+// What a Serve step does with one client frame: the frames it sends back, and whether the
+// step is over (the script goes on with its next step).
+struct Answer {
+    std::vector<Bytes> frames;
+    bool done = false;
+};
+struct Serve {
+    std::function<Answer(const Bytes&)> answer;
+};
+using Step = std::variant<Expect, Send, Flood, Silent, Close, Serve>;
 using Script = std::vector<Step>;
 
 // [SECTION] Steps
@@ -90,6 +99,9 @@ Step send_raw(Bytes wire);
 Step flood(Bytes frame, std::size_t count);
 Step silent(std::chrono::milliseconds wait);
 Step close();
+// Answers every client frame through `answer` (frames sent back enciphered as `send` does)
+// until it says the step is over; for servers that take requests in any order.
+Step serve(std::function<Answer(const Bytes&)> answer);
 
 // [SECTION] Frames
 
@@ -139,8 +151,14 @@ struct Info {
 };
 Bytes char_info(const Info& info, std::size_t length = 86);
 
+// The character-select screen of a server: creates (any free name of 4 to 10 bytes), deletes
+// (any listed name, any password) and, once a listed character is selected, enters map 0 at
+// (130, 125) with it. Other frames go unanswered.
+Step select_screen(std::vector<std::string> names);
+
 // The game line of a tiny world: any login is accepted, the list holds one character
-// `name` (level 1, first class), and selecting it enters map 0 at (130, 125).
+// `name` (level 1, first class), characters can be created and deleted, and selecting one
+// enters map 0 at (130, 125).
 Script tiny_world(std::string_view name);
 
 // [SECTION] Entry-server scripts
