@@ -79,8 +79,9 @@ float slot_x(std::size_t slot);
 // Whether a character rides (its ninth worn slot holds a mount) and how much higher it stands.
 bool rides(const net::CharInfo& c);
 float lift(const net::CharInfo& c);
-// "Zori Vazara" ... "Dark Lord" for classes 1 to 5, empty otherwise.
-std::string_view class_name(std::uint32_t class_);
+// "Zori Vazara" ... "Dark Lord" for classes 1 to 5, empty otherwise (class_name takes the
+// class code of the character list instead).
+std::string_view class_title(std::uint32_t class_);
 
 // The light of figure `slot`: the target, and the value the figure is lit with.
 struct Light {

@@ -14,6 +14,7 @@
 #include "engine/render/components.hpp"
 #include "i18n/i18n.hpp"
 #include "login/scene_systems.hpp"
+#include "login/screens.hpp"
 #include "menu/menu.hpp"
 #include "player/outfit.hpp"
 #include "player/player.hpp"
@@ -95,7 +96,7 @@ void spawn_figure(Commands& commands, assets::Loader& loader, Entity root, std::
     const Line lines[] = {
         {c.name, engine::render::Color::linear(1, 1, 1, 1), {0, -6.9f}},
         {std::string(i18n::tr("login.commoner")), engine::render::Color::linear(1, 1, 1, 1), {0, 0}},
-        {fmt::format("{} {}", class_name(c.class_), c.level),
+        {fmt::format("{} {}", class_title(c.class_), c.level),
          engine::render::Color::linear(1, 0.862745f, 0.588235f, 1), {-6.7f, 6.9f}},
     };
     for (const Line& l : lines) {
@@ -123,10 +124,8 @@ float lift(const net::CharInfo& c) {
     return w && w->group == 13 && w->index == 3 ? 30.0f : 0.0f;
 }
 
-std::string_view class_name(std::uint32_t class_) {
-    constexpr std::string_view NAMES[] = {"", "Zori Vazara", "Dark Knight", "Elf", "Magic Gladiator", "Dark Lord"};
-    static_assert(std::size(NAMES) == 6);
-    return class_ < std::size(NAMES) ? NAMES[class_] : std::string_view{};
+std::string_view class_title(std::uint32_t class_) {
+    return class_ >= 1 && class_ <= 5 ? class_name(std::uint8_t((class_ - 1) * 4)) : std::string_view{};
 }
 
 Light slot_light(std::size_t slot, std::size_t picked, bool chosen, bool enhanced, float t) {

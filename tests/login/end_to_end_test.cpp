@@ -20,15 +20,28 @@ using login::Field;
 using K = login::Act::Kind;
 using testserver::Bytes;
 
-// The select scene's figures are another part's: stand-ins stand in a row before a camera.
+// Without figure models in the data folder the select scene stands nobody on its stage:
+// stand-ins stand in a row before the camera.
 void stand_ins(engine::ecs::Commands commands, engine::ecs::Res<login::Front> front,
-               engine::ecs::Query<engine::ecs::Entity, const login::SelectChar> figures) {
-    if (figures.count() == std::min<std::size_t>(front->chars.size(), 5)) return;
-    for (auto [e, f] : figures) commands.entity(e).despawn();
-    for (std::size_t i = 0; i < std::min<std::size_t>(front->chars.size(), 5); ++i) {
-        engine::render::GlobalTransform at;
-        at.matrix[3] = glm::vec4(-300.0f + 150.0f * float(i), -50, -700, 1);
-        commands.spawn(login::SelectChar{i}, at);
+               engine::ecs::Query<engine::ecs::Entity, const login::SelectChar> figures,
+               engine::ecs::Query<const engine::render::GlobalTransform, engine::ecs::With<player::OrbitCam>> cams) {
+    const std::size_t want = std::min<std::size_t>(front->chars.size(), 5);
+    for (const engine::render::GlobalTransform& cam : cams) {
+        // In a row 700 units before the camera, wherever the select screen has put it.
+        const glm::vec3 right = glm::normalize(glm::vec3(cam.matrix[0]));
+        const glm::vec3 up = glm::normalize(glm::vec3(cam.matrix[1]));
+        const glm::vec3 ahead = -glm::normalize(glm::vec3(cam.matrix[2]));
+        auto place = [&](std::size_t i) {
+            engine::render::GlobalTransform at;
+            at.matrix[3] = glm::vec4(cam.translation() + 700.0f * ahead + (-300.0f + 150.0f * float(i)) * right - 50.0f * up, 1);
+            return at;
+        };
+        if (figures.count() == want) {
+            for (auto [e, f] : figures) commands.entity(e).insert(place(f.slot));
+            return;
+        }
+        for (auto [e, f] : figures) commands.entity(e).despawn();
+        for (std::size_t i = 0; i < want; ++i) commands.spawn(login::SelectChar{i}, place(i));
     }
 }
 
@@ -89,8 +102,9 @@ protected:
         w().spawn(engine::render::Camera{}, engine::render::Transform{}, engine::render::GlobalTransform{});
         engine::render::Camera select_cam;
         select_cam.order = 1;
+        // The client's main camera draws the UI; the select screen's face camera draws after it.
         w().spawn(select_cam, engine::render::Projection{}, engine::render::Transform{}, engine::render::GlobalTransform{},
-                  player::OrbitCam{});
+                  player::OrbitCam{}, engine::ui::IsDefaultUiCamera{});
         frame();
     }
     void TearDown() override {
@@ -110,8 +124,8 @@ protected:
     }
     // Where figure `slot` stands on the window, a little above its feet.
     glm::vec2 figure(std::size_t slot) {
-        for (auto [c, g] : w().query<const engine::render::Camera, const engine::render::GlobalTransform>()) {
-            if (c.order != 1) continue;
+        for (auto [c, g] : w().query<const engine::render::Camera, const engine::render::GlobalTransform,
+                                     engine::ecs::With<player::OrbitCam>>()) {
             for (auto [who, at] : w().query<const login::SelectChar, const engine::render::GlobalTransform>())
                 if (who.slot == slot)
                     return *engine::render::world_to_viewport(c.computed_projection, g.matrix, c.logical_viewport_size(),

@@ -21,7 +21,7 @@ using engine::ecs::Entity;
 using engine::render::Image;
 using login::Screen;
 
-class Drawn : public Scenes {
+class SceneDrawn : public Scenes {
 protected:
     void SetUp() override {
         Scenes::SetUp();
@@ -78,7 +78,7 @@ protected:
     engine::app::App app;
 };
 
-TEST_F(Drawn, LoginSceneShowsTheShipAndTheCharactersOnDeck) {
+TEST_F(SceneDrawn, LoginSceneShowsTheShipAndTheCharactersOnDeck) {
     for (int i = 0; i < 3; ++i) app.update();
     const Image im = shot("");
     ASSERT_EQ(im.width, 640u);
@@ -90,7 +90,7 @@ TEST_F(Drawn, LoginSceneShowsTheShipAndTheCharactersOnDeck) {
     EXPECT_EQ(support::hue(px(im, {5, 5})), "black") << "the login camera clears to black";
 }
 
-TEST_F(Drawn, SelectSceneWithTwoCharactersAndTheFacePreview) {
+TEST_F(SceneDrawn, SelectSceneWithTwoCharactersAndTheFacePreview) {
     go(Screen::Select);
     for (const char* name : {"Ardent", "Bryn"}) {
         net::CharInfo c;

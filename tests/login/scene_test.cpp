@@ -69,10 +69,10 @@ TEST(SelectRules, SlotsRidingClassNamesAndLights) {
         EXPECT_EQ(login::rides(c), rides) << index;
         EXPECT_EQ(login::lift(c), lift) << index;
     }
-    EXPECT_EQ(login::class_name(1), "Zori Vazara");
-    EXPECT_EQ(login::class_name(5), "Dark Lord");
-    EXPECT_EQ(login::class_name(0), "");
-    EXPECT_EQ(login::class_name(6), "");
+    EXPECT_EQ(login::class_title(1), "Zori Vazara");
+    EXPECT_EQ(login::class_title(5), "Dark Lord");
+    EXPECT_EQ(login::class_title(0), "");
+    EXPECT_EQ(login::class_title(6), "");
 
     EXPECT_FLOAT_EQ(login::slot_light(1, 1, true, false, 0.7f).value, 1.4f);
     EXPECT_FLOAT_EQ(login::slot_light(0, 1, true, false, 0.7f).value, 0.4f);

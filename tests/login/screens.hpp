@@ -208,7 +208,9 @@ protected:
         engine::window::Window win;
         win.resolution = engine::window::WindowResolution::logical(640, 480);
         primary = w().spawn(std::move(win), engine::window::PrimaryWindow{});
-        w().spawn(engine::render::Camera{}, engine::render::Transform{}, engine::render::GlobalTransform{});
+        // The UI's camera, as the client's main camera is; the select screen's face camera draws later.
+        w().spawn(engine::render::Camera{}, engine::ui::IsDefaultUiCamera{}, engine::render::Transform{},
+                  engine::render::GlobalTransform{});
         net::WORLD = 0;
         frame();
     }
