@@ -125,6 +125,13 @@ public:
 
     // Changes queued since the last call, in the order they happened.
     std::vector<AssetEvent<T>> take_events() { return std::exchange(events_, {}); }
+    // Hands each queued change to `f`, oldest first, and empties the queue keeping its room, so
+    // a store changed every frame does not allocate for its queue every frame.
+    template <class F>
+    void drain_events(F&& f) {
+        for (const AssetEvent<T>& e : events_) f(e);
+        events_.clear();
+    }
 
 private:
     struct Slot {

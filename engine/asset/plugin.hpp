@@ -20,7 +20,7 @@ struct Font {
 // Writes the store's queued changes as messages.
 template <class T>
 void write_asset_events(ecs::ResMut<Assets<T>> assets, ecs::MessageWriter<AssetEvent<T>> out) {
-    for (const AssetEvent<T>& e : assets.bypass_change_detection().take_events()) out.write(e);
+    assets.bypass_change_detection().drain_events([&](const AssetEvent<T>& e) { out.write(e); });
 }
 
 // Adds Assets<T> and its messages once; later calls do nothing.
