@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "assets/mesh.hpp"
@@ -167,12 +168,49 @@ using BatchKey = std::tuple<std::string, bool, bool, std::optional<std::pair<std
 
 glm::vec4 clamp1(glm::vec3 c) { return {std::min(c.r, 1.0f), std::min(c.g, 1.0f), std::min(c.b, 1.0f), 1.0f}; }
 
+// One vertex of a batch, compared and hashed by its bytes.
+struct Corner {
+    glm::vec3 position, normal;
+    glm::vec2 uv;
+    glm::vec4 colour;
+    bool operator==(const Corner& o) const { return std::memcmp(this, &o, sizeof(Corner)) == 0; }
+};
+static_assert(sizeof(Corner) == 12 * sizeof(float));
+struct CornerHash {
+    std::size_t operator()(const Corner& c) const noexcept {
+        std::uint64_t h = 1469598103934665603ull;
+        const auto* w = reinterpret_cast<const std::uint32_t*>(&c);
+        for (std::size_t i = 0; i < 12; ++i) h = (h ^ w[i]) * 1099511628211ull;
+        return std::size_t(h ^ (h >> 29));
+    }
+};
+
+// A batch as an indexed triangle list: corners that are equal in every attribute are stored
+// once. The software rasteriser shades each stored vertex once per draw, and a model's
+// triangles share most of their corners, so this cuts the vertex work of every frame.
 engine::render::Mesh mesh_of(Batch&& b) {
     engine::render::Mesh mesh;
-    mesh.positions = std::move(b.positions);
-    mesh.normals = std::move(b.normals);
-    mesh.uv0 = std::move(b.uvs);
-    mesh.colors = std::move(b.colours);
+    const std::size_t n = b.positions.size();
+    std::unordered_map<Corner, std::uint32_t, CornerHash> seen;
+    seen.reserve(n);
+    std::vector<std::uint32_t> indices;
+    indices.reserve(n);
+    mesh.positions.reserve(n / 2);
+    mesh.normals.reserve(n / 2);
+    mesh.uv0.reserve(n / 2);
+    mesh.colors.reserve(n / 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Corner c{b.positions[i], b.normals[i], b.uvs[i], b.colours[i]};
+        auto [it, fresh] = seen.try_emplace(c, std::uint32_t(mesh.positions.size()));
+        if (fresh) {
+            mesh.positions.push_back(c.position);
+            mesh.normals.push_back(c.normal);
+            mesh.uv0.push_back(c.uv);
+            mesh.colors.push_back(c.colour);
+        }
+        indices.push_back(it->second);
+    }
+    mesh.indices = std::move(indices);
     return mesh;
 }
 
