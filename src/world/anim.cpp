@@ -115,7 +115,12 @@ glm::vec3 light_vector(glm::vec3 angles, float scale) {
 }
 
 std::array<std::int32_t, 3> light_key(glm::vec3 l) {
-    return {std::int32_t(std::round(8 * l.x)), std::int32_t(std::round(8 * l.y)), std::int32_t(std::round(8 * l.z))};
+    // Angles from a file may be anything: a key that is not a small number is 0.
+    const auto key = [](float v) {
+        const float r = std::round(8 * v);
+        return std::isfinite(r) && std::abs(r) < 1e6f ? std::int32_t(r) : 0;
+    };
+    return {key(l.x), key(l.y), key(l.z)};
 }
 
 std::array<std::uint8_t, 3> colour_key(glm::vec3 c) {

@@ -59,6 +59,8 @@ TEST(AnimRules, PhaseScaleTurnAndKeys) {
     EXPECT_EQ(key(0, 1.05f), key(0, 1));
     EXPECT_NE(key(0, 1.1f), key(0, 1));
     EXPECT_EQ(key(0, 1), (std::array<std::int32_t, 3>{10, 0, 16}));
+    EXPECT_EQ(world::light_key(glm::vec3(NAN, 1e30f, -1e30f)), (std::array<std::int32_t, 3>{0, 0, 0}))
+        << "a file's wild angles give a harmless key";
 
     using K = std::array<std::uint8_t, 3>;
     EXPECT_EQ(world::colour_key({1.2f, 0.5f, 0.03f}), (K{16, 8, 0}));
