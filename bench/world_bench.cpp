@@ -14,8 +14,8 @@
 //   BM_ObjectFrame    one frame of that map drawn on a 64 x 64 offscreen target: systems and draw
 //                     submission (target < 4 ms); /0 with the ground hidden, /1 with it. Mesa's
 //                     software renderer shades vertices on the calling thread, so the figure
-//                     includes the vertex work of every drawn vertex (about 0.4 million objects' and as many
-//                     of the ground's)
+//                     includes the vertex work of every drawn vertex (the objects' 432,000 corners are
+//                     156,000 distinct vertices in the indexed batches; the ground adds about 0.4 million)
 //   BM_AnimatedFrame  one frame of 200 animated objects of 10 models (4 bones, 96 triangles, a 20-key
 //                     action) around the hero: the shared sets' ticks and re-posing, the waking of the
 //                     parts and the moving looks, with the headless app's own systems (target with the
