@@ -763,13 +763,12 @@ WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, 
         }
     }
 
-    anim.finish();
     count.animated = anim.instances;
-
     std::size_t modelled = 0;
     for (const auto& [type, meshes] : cache) modelled += !meshes.empty();
     engine::log::info("world: {} objects ({} animated, {} relit), {} distinct models, {} textures", objects.size(),
                       anim.instances, count.relit, modelled, batches.size());
+    anim.finish();
 
     for (auto& [type, meshes] : cache) {
         std::vector<TypeMesh>& out = statics.type_meshes[type];
