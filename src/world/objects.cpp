@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <unordered_set>
 
 #include "assets/mesh.hpp"
 #include "assets/shine.hpp"
@@ -550,6 +551,14 @@ WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, 
         }
         ++n;
     }
+    // The previous map's meshes go once its entities are despawned (queued before this build).
+    commands.queue([](engine::ecs::World& world) {
+        if (auto* old = world.try_resource<MapMeshes>())
+            if (auto* store = world.try_resource<assets::Meshes>())
+                for (const assets::MeshHandle h : old->meshes) (void)store->remove(h);
+    });
+    std::unordered_set<std::uint64_t> before;
+    loader.meshes.for_each([&](assets::MeshHandle h, const engine::render::Mesh&) { before.insert(h.id()); });
     const LayerMats layers = layer_materials(loader, w, objects);
     AnimRoad anim(commands, loader, map, layers, looks, averages);
 
@@ -788,6 +797,11 @@ WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, 
     commands.insert_resource(std::move(looks));
 
     spawn_layers(commands, loader, map, layers, Layers{std::move(glaze), std::move(fire_layer), std::move(chrome)}, anim);
+    MapMeshes made;
+    loader.meshes.for_each([&](assets::MeshHandle h, const engine::render::Mesh&) {
+        if (!before.contains(h.id())) made.meshes.push_back(h);
+    });
+    commands.insert_resource(std::move(made));
     engine::log::debug("world: {} objects: {} batches, {} relit groups, {} own entities, {} item props, {} fires",
                        objects.size(), count.batches, count.relit, count.own, count.items, count.fires);
     return count;

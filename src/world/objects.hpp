@@ -116,6 +116,12 @@ struct Looks {
     std::vector<LookMat> looks;
 };
 
+// Resource: the meshes the object walk made for the current map; the next build frees them once
+// the old map's entities are gone, so switching maps does not pile up old vertices.
+struct MapMeshes {
+    std::vector<assets::MeshHandle> meshes;
+};
+
 // A sea sheet of world folder 25: the lower (water1) or the upper, shaded one (water2).
 struct Sea {
     bool shaded = false;

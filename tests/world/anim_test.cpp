@@ -259,6 +259,19 @@ TEST_F(Animated, CopiesShareOnePosedMeshAndDifferByMaterial) {
     EXPECT_EQ(meshes.get(shared.parts[0].live).positions, still.positions);
 }
 
+TEST_F(Animated, TheNextBuildFreesTheOldMapsMeshes) {
+    put_model(1, 2, walker(10, {{"tree.jpg", 0}}));
+    put_model(1, 3, walker(1, {{"rock.jpg", 0}}));
+    put_objects(1, {{2, {1000, 1000, 0}, {}, 1.0f}, {3, {2000, 2000, 0}, {}, 1.0f}});
+    (void)build(folder(1), lit(0.5f));
+    const auto old = app.world().resource<world::MapMeshes>().meshes;
+    EXPECT_EQ(old.size(), 3u) << "a static batch, a live and a still mesh";
+    (void)build(folder(1), lit(0.5f));
+    const auto& meshes = app.world().resource<assets::Meshes>();
+    for (const auto h : old) EXPECT_FALSE(meshes.contains(h));
+    for (const auto h : app.world().resource<world::MapMeshes>().meshes) EXPECT_TRUE(meshes.contains(h));
+}
+
 TEST_F(Animated, ChromeFireAndSeaLayers) {
     // World folder 31, type 19: a base pass and two tinted chrome passes per mesh.
     put_model(31, 19, walker(4, {{"statue.jpg", 0}}));
