@@ -14,8 +14,8 @@
 //   BM_ObjectFrame    one frame of that map drawn on a 64 x 64 offscreen target: systems and draw
 //                     submission (target < 4 ms); /0 with the ground hidden, /1 with it. Mesa's
 //                     software renderer shades vertices on the calling thread, so the figure
-//                     includes the vertex work of every drawn vertex (about 0.4 million objects' and as many
-//                     of the ground's)
+//                     includes the vertex work of every drawn vertex (the objects' 432,000 corners are
+//                     156,000 distinct vertices in the indexed batches; the ground adds about 0.4 million)
 //   BM_SceneryFrame   one frame of the map's living scenery: 50,000 grass blades (the blocks near the hero
 //                     swayed and relit: "swayed_vertices", with 120 cells of frame light), 450 cloud sprites of Vazeri's
 //                     emitters turned and faded, and every kind of emitter placed (puffers, sparklers,
@@ -23,6 +23,12 @@
 //                     them). Times the world's per-frame systems alone (target < 3 ms); "allocs" is the
 //                     heap allocations per frame after a first second of 60 frames (target 0), counted by
 //                     the replaced operator new below
+//   BM_AnimatedFrame  one frame of 200 animated objects of 10 models (4 bones, 96 triangles, a 20-key
+//                     action) around the hero: the shared sets' ticks and re-posing, the waking of the
+//                     parts and the moving looks, with the headless app's own systems (target with the
+//                     grass and emitters < 3 ms); "allocs" counts heap allocations per frame after
+//                     the first second (target 0)
+
 #include <benchmark/benchmark.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -48,6 +54,7 @@
 #include "world/ground.hpp"
 #include "world/load.hpp"
 #include "world/objects.hpp"
+#include "world/systems.hpp"
 #include "assets/plugin.hpp"
 #include "engine/app/app.hpp"
 #include "engine/render/camera.hpp"
@@ -494,6 +501,94 @@ void BM_SceneryFrame(benchmark::State& state) {
     state.counters["allocs"] = frames ? double(allocs) / double(frames) : 0.0;
 }
 BENCHMARK(BM_SceneryFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// [SECTION] Animated objects
+
+// A data folder with World1 flat and 200 animated objects of types 2 to 11 within 1,500 units
+// of the middle, all facing one way, so the 10 models make 40 shared sets (4 phases each).
+struct AnimData {
+    tf::TempDir root{"vorn-world-anim-bench"};
+    static constexpr std::size_t OBJECTS = 200;
+    AnimData() {
+        setenv("VORN_DATA", (root / "Data").c_str(), 1);
+        setenv("VORN_OVERLAY", (root / "Overlay").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "user").c_str(), 1);
+        const auto folder = root / "Data" / "World1";
+        std::vector<std::int32_t> heights(65536, 0);
+        tf::Bytes l1(65536, 0), l2(65536, 255), alpha(65536, 0), attr(65536, 0);
+        tf::write(folder / "TerrainHeight.OZB", tf::height24(heights));
+        tf::write(folder / "TerrainLight.OZJ", tf::light(tf::Pic::solid(256, 256, 200, 200, 200)));
+        tf::write(folder / "EncTerrain1.map", tf::map_file(l1, l2, alpha));
+        tf::write(folder / "EncTerrain1.att", tf::att_file(tf::att_wide_plain(attr)));
+        tf::write(root / "Data" / "Object1" / "bark.OZJ", tf::ozj(tf::Pic::pattern(32, 32)));
+        tf::Model m;
+        m.actions = {{20, true}};
+        for (std::int16_t b = 0; b < 4; ++b) {
+            tf::Bone bone;
+            bone.parent = std::int16_t(b - 1);
+            bone.keys.resize(1);
+            for (int k = 0; k < 20; ++k)
+                bone.keys[0].push_back({{0, 0, b == 0 ? 0.0f : 40.0f}, {0.1f * std::sin(k * 0.314f), 0, 0.05f * k}});
+            m.bones.push_back(bone);
+        }
+        tf::Mesh mesh;
+        mesh.texture = "bark.jpg";
+        for (int v = 0; v < 50; ++v) {
+            const float a = float(v % 12) * 0.5236f;
+            mesh.vertices.push_back({std::int16_t(v / 13), {30 * std::cos(a), 30 * std::sin(a), float(v % 13) * 3}});
+            mesh.normals.push_back({std::int16_t(v / 13), {std::cos(a), std::sin(a), 0}});
+            mesh.uvs.push_back({float(v % 12) / 12, float(v / 12) / 4});
+        }
+        for (std::int16_t t = 0; t < 96; ++t) {
+            tf::Tri tri;
+            const auto v = std::int16_t(t % 48);
+            for (int c = 0; c < 3; ++c) tri.v[c] = tri.n[c] = tri.uv[c] = std::int16_t(v + c);
+            mesh.tris.push_back(tri);
+        }
+        m.meshes.push_back(mesh);
+        std::vector<tf::Obj> objs;
+        for (std::size_t i = 0; i < OBJECTS; ++i)
+            objs.push_back({std::int16_t(2 + i % 10),
+                            {11500.0f + float(i % 20) * 150.0f, 11500.0f + float(i / 20) * 150.0f, 0.0f}, {}, 1.0f});
+        for (std::int16_t t = 2; t <= 11; ++t) tf::write(root / "Data" / worlds::object_model(1, t).value(), tf::bmd10(m));
+        tf::write(folder / "EncTerrain1.obj", tf::objects_file(3, objs));
+    }
+};
+
+void BM_AnimatedFrame(benchmark::State& state) {
+    static AnimData data;
+    engine::app::App app;
+    app.add_plugins(engine::render::HeadlessPlugins());
+    app.add_plugins(assets::AssetsPlugin{});
+    app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::microseconds(16667)));
+    app.add_systems(engine::app::Update, engine::ecs::systems(world::play_objects, world::wake_objects, world::animate_looks));
+    auto& w = app.world();
+    {
+        engine::ecs::internal::CommandQueue queue;
+        engine::ecs::Commands commands(w, queue);
+        auto loader = assets::Loader{w.resource<assets::Meshes>(), w.resource<assets::Materials>(),
+                                     w.resource<assets::Images>(), w.resource<assets::Cache>()};
+        const auto root = world::spawn_root(commands);
+        auto map = world::load_world(commands, loader, root, *worlds::by_map(0), world::LIGHT);
+        queue.apply(w);
+        if (!map) return state.SkipWithError("the bench map did not load");
+        w.insert_resource(std::move(*map));
+    }
+    w.spawn(player::Player{}, engine::render::Transform::from_translation({13000, 12500, 0}));
+    for (int i = 0; i < 60; ++i) app.update();  // the first second
+    std::size_t allocs = 0, frames = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
+        app.update();
+        allocs += ALLOCATIONS.load(std::memory_order_relaxed) - before;
+        ++frames;
+    }
+    std::size_t sets = 0;
+    for (const auto& s : w.query<const world::SharedAnim>()) (void)s, ++sets;
+    state.counters["allocs"] = double(allocs) / double(std::max<std::size_t>(frames, 1));
+    state.counters["sets"] = double(sets);
+}
+BENCHMARK(BM_AnimatedFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace
 

@@ -18,8 +18,11 @@ void run_main(ecs::World& w, ecs::Local<bool> started) {
         auto startup = w.resource<ScheduleOrder>().startup;
         for (auto& l : startup) w.run_schedule(l);
     }
-    auto frame = w.resource<ScheduleOrder>().frame;
-    for (auto& l : frame) w.run_schedule(l);
+    // A copy, as a schedule may change the order; its room is kept, so a frame allocates nothing.
+    thread_local std::vector<ecs::ScheduleLabel> frame;
+    const auto& order = w.resource<ScheduleOrder>().frame;
+    frame.assign(order.begin(), order.end());
+    for (std::size_t i = 0; i < frame.size(); ++i) w.run_schedule(frame[i]);
 }
 
 void update_messages(ecs::World& w) { w.update_messages(); }

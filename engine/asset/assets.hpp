@@ -125,11 +125,12 @@ public:
 
     // Changes queued since the last call, in the order they happened.
     std::vector<AssetEvent<T>> take_events() { return std::exchange(events_, {}); }
-    // The same into `out` (its old contents dropped): the two lists trade places, so both keep
-    // their capacity and a store changed every frame allocates nothing once they have grown.
-    void take_events_into(std::vector<AssetEvent<T>>& out) {
-        out.clear();
-        events_.swap(out);
+    // Hands each queued change to `f`, oldest first, and empties the queue keeping its room, so
+    // a store changed every frame does not allocate for its queue every frame.
+    template <class F>
+    void drain_events(F&& f) {
+        for (const AssetEvent<T>& e : events_) f(e);
+        events_.clear();
     }
 
 private:

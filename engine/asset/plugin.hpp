@@ -17,12 +17,10 @@ struct Font {
     std::vector<uint8_t> bytes;
 };
 
-// Writes the store's queued changes as messages (through a list kept between frames).
+// Writes the store's queued changes as messages, emptying its queue but keeping the room.
 template <class T>
-void write_asset_events(ecs::ResMut<Assets<T>> assets, ecs::MessageWriter<AssetEvent<T>> out,
-                        ecs::Local<std::vector<AssetEvent<T>>> taken) {
-    assets.bypass_change_detection().take_events_into(*taken);
-    for (const AssetEvent<T>& e : *taken) out.write(e);
+void write_asset_events(ecs::ResMut<Assets<T>> assets, ecs::MessageWriter<AssetEvent<T>> out) {
+    assets.bypass_change_detection().drain_events([&](const AssetEvent<T>& e) { out.write(e); });
 }
 
 // Adds Assets<T> and its messages once; later calls do nothing.

@@ -27,7 +27,7 @@ public:
 
     // Drops the older buffer and makes the newer one older (called once a frame, in First).
     void update() {
-        older_ = std::move(newer_);
+        std::swap(older_, newer_);  // both buffers keep their room: no allocation per frame
         newer_.clear();
     }
     // Forgets every message; readers skip what they had not read.

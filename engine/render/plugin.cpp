@@ -9,6 +9,9 @@
 #include "engine/render/plugin.hpp"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <unordered_map>
 
@@ -104,7 +107,19 @@ void RenderAssetsPlugin::build(app::App& app) const {
     app.add_systems(app::Main, ecs::systems(&clear_lines).after(app::sets::RunMain).after(&render_frame));
 }
 
+// The software rasteriser allocates and frees its vertex stores on every draw. With glibc's
+// defaults each free hands the top of the heap back to the system and the next draw faults the
+// pages in again, which cost a tenth of a frame; the heap keeps what it freed instead.
+static void keep_freed_memory() {
+#if defined(__GLIBC__)
+    (void)mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    (void)mallopt(M_TOP_PAD, 16 << 20);
+    (void)mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+}
+
 void RenderPlugin::build(app::App& app) const {
+    keep_freed_memory();
     if (!app.is_plugin_added<TransformPlugin>()) app.add_plugins(TransformPlugin{});
     if (!app.is_plugin_added<RenderAssetsPlugin>()) app.add_plugins(RenderAssetsPlugin{});
     app.insert_resource(RenderContext{});

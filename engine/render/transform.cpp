@@ -52,8 +52,12 @@ void visit(ecs::World& w, ecs::Entity e, const glm::mat4& parent, bool parent_vi
 }  // namespace
 
 void propagate_transforms(ecs::World& w) {
-    // Plain data terms only (Has<T>), so the scans do not depend on filter support.
-    std::vector<ecs::Entity> add_global, add_visible, roots;
+    // Plain data terms only (Has<T>), so the scans do not depend on filter support. The lists
+    // are scratch that keeps its room between frames, so a steady frame allocates nothing.
+    thread_local std::vector<ecs::Entity> add_global, add_visible, roots;
+    add_global.clear();
+    add_visible.clear();
+    roots.clear();
     for (auto [e, t, g, parent] : w.query<ecs::Entity, ecs::Has<Transform>, ecs::Has<GlobalTransform>, ecs::Has<ecs::ChildOf>>()) {
         if (t && !g) add_global.push_back(e);
         if (t && !parent) roots.push_back(e);

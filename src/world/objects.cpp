@@ -3,11 +3,14 @@
 #include "world/objects.hpp"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <set>
+#include <unordered_set>
 
 #include "assets/mesh.hpp"
 #include "assets/shine.hpp"
@@ -15,6 +18,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/components.hpp"
 #include "vorn/files.hpp"
+#include "world/anim.hpp"
 #include "world/world.hpp"
 
 namespace world {
@@ -165,12 +169,49 @@ using BatchKey = std::tuple<std::string, bool, bool, std::optional<std::pair<std
 
 glm::vec4 clamp1(glm::vec3 c) { return {std::min(c.r, 1.0f), std::min(c.g, 1.0f), std::min(c.b, 1.0f), 1.0f}; }
 
+// One vertex of a batch, compared and hashed by its bytes.
+struct Corner {
+    glm::vec3 position, normal;
+    glm::vec2 uv;
+    glm::vec4 colour;
+    bool operator==(const Corner& o) const { return std::memcmp(this, &o, sizeof(Corner)) == 0; }
+};
+static_assert(sizeof(Corner) == 12 * sizeof(float));
+struct CornerHash {
+    std::size_t operator()(const Corner& c) const noexcept {
+        std::uint64_t h = 1469598103934665603ull;
+        const auto* w = reinterpret_cast<const std::uint32_t*>(&c);
+        for (std::size_t i = 0; i < 12; ++i) h = (h ^ w[i]) * 1099511628211ull;
+        return std::size_t(h ^ (h >> 29));
+    }
+};
+
+// A batch as an indexed triangle list: corners that are equal in every attribute are stored
+// once. The software rasteriser shades each stored vertex once per draw, and a model's
+// triangles share most of their corners, so this cuts the vertex work of every frame.
 engine::render::Mesh mesh_of(Batch&& b) {
     engine::render::Mesh mesh;
-    mesh.positions = std::move(b.positions);
-    mesh.normals = std::move(b.normals);
-    mesh.uv0 = std::move(b.uvs);
-    mesh.colors = std::move(b.colours);
+    const std::size_t n = b.positions.size();
+    std::unordered_map<Corner, std::uint32_t, CornerHash> seen;
+    seen.reserve(n);
+    std::vector<std::uint32_t> indices;
+    indices.reserve(n);
+    mesh.positions.reserve(n / 2);
+    mesh.normals.reserve(n / 2);
+    mesh.uv0.reserve(n / 2);
+    mesh.colors.reserve(n / 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Corner c{b.positions[i], b.normals[i], b.uvs[i], b.colours[i]};
+        auto [it, fresh] = seen.try_emplace(c, std::uint32_t(mesh.positions.size()));
+        if (fresh) {
+            mesh.positions.push_back(c.position);
+            mesh.normals.push_back(c.normal);
+            mesh.uv0.push_back(c.uv);
+            mesh.colors.push_back(c.colour);
+        }
+        indices.push_back(it->second);
+    }
+    mesh.indices = std::move(indices);
     return mesh;
 }
 
@@ -330,6 +371,157 @@ std::vector<Operate> place_seats(std::span<const vorn::MapObj> objects, const wo
     return out;
 }
 
+// [SECTION] Batches and layers
+
+namespace {
+
+using engine::ecs::ChildOf;
+using engine::render::Mesh3d;
+using engine::render::MeshMaterial3d;
+
+// The materials made from the chrome texture before the walk: the fire layer on world folder 5,
+// the chrome material and its copy where a chrome object stands.
+LayerMats layer_materials(assets::Loader& loader, std::uint32_t w, std::span<const vorn::MapObj> objects) {
+    const bool chrome = std::ranges::any_of(objects, [w](const vorn::MapObj& o) {
+        return (w == 31 && o.kind == 19) || (w == 9 && o.kind == 81) || (w == 25 && o.kind == 34) ||
+               (w == 39 && (o.kind == 8 || o.kind == 10));
+    });
+    LayerMats out;
+    if (w != 5 && !chrome) return out;
+    const auto glow = loader.glow_material(vorn::data_dir() / "Effect/Chrome01.OZJ", assets::Sampling::Own);
+    engine::render::StandardMaterial base;
+    if (const auto* g = loader.materials.try_get(glow)) base.base_color_texture = g->base_color_texture;
+    base.base_color = engine::render::WHITE;
+    base.unlit = true;
+    base.fog_enabled = true;
+    if (w == 5) {
+        auto m = base;
+        m.alpha_mode = engine::render::AlphaMode::Opaque;
+        m.double_sided = false;
+        m.cull_mode = engine::render::Face::Back;
+        m.depth_bias = -20;
+        out.fire = loader.materials.add(std::move(m));
+    }
+    if (chrome) {
+        auto m = base;
+        m.alpha_mode = engine::render::AlphaMode::Add;
+        m.double_sided = true;
+        m.cull_mode = std::nullopt;
+        m.depth_bias = 3;
+        out.chrome = loader.materials.add(m);
+        out.chrome_copy = loader.materials.add(std::move(m));
+    }
+    return out;
+}
+
+// A copy of a material in the store, or the handle itself when it is not there.
+assets::MaterialHandle private_copy(assets::Loader& loader, assets::MaterialHandle mat) {
+    if (const auto* src = loader.materials.try_get(mat)) return loader.materials.add(engine::render::StandardMaterial(*src));
+    return mat;
+}
+
+// One mesh entity per keyed batch; roofs and looks get private materials.
+void spawn_batches(engine::ecs::Commands& commands, assets::Loader& loader, const Map& map,
+                   std::map<BatchKey, Batch>& batches, Looks& looks, WalkCount& count) {
+    for (auto& [key, batch] : batches) {
+        const auto& [texture, is_roof, glow, key_look] = key;
+        const assets::MaterialHandle base =
+            glow ? loader.glow_material(texture, assets::Sampling::Own) : loader.material(texture);
+        const assets::MaterialHandle mat = is_roof || key_look ? private_copy(loader, base) : base;
+        if (key_look)
+            if (const auto look = worlds::object_look(map.info.world, key_look->first)) {
+                const std::uint8_t v = key_look->second;
+                const bool lit = glow && look->rule != 0;
+                looks.looks.push_back(LookMat{*look, mat, lit ? std::int32_t(look->rule) : -1, look->light,
+                                              glm::vec3(1.0f), (v + 0.5f) * 45.0f,
+                                              std::uint32_t(v) ^ (std::uint32_t(std::uint16_t(key_look->first)) * 2654435761u),
+                                              look->curtain});
+            }
+        const ObjMat made = ObjMat::make(loader, mat, !is_roof && !key_look);
+        auto e = commands.spawn(Mesh3d{loader.meshes.add(mesh_of(std::move(batch)))}, MeshMaterial3d{made.material},
+                                MapPart{}, engine::render::Transform{}, engine::render::Visibility::Inherited,
+                                ChildOf{map.root});
+        if (is_roof) {
+            Roof roof;
+            if (const auto* m = loader.materials.try_get(mat); m && mat != base) {
+                roof.mode = m->alpha_mode;
+                roof.cutoff = m->alpha_cutoff;
+            }
+            e.insert(roof);
+        }
+        ++count.batches;
+    }
+}
+
+// The gathered layer batches of the walk.
+struct Layers {
+    Batch glaze, fire, chrome;
+};
+
+// A layer mesh entity under the root.
+void spawn_layer(engine::ecs::Commands& commands, assets::Loader& loader, engine::ecs::Entity root, Batch&& batch,
+                 assets::MaterialHandle mat) {
+    commands.spawn(Mesh3d{loader.meshes.add(mesh_of(std::move(batch)))}, MeshMaterial3d{mat}, MapPart{},
+                   engine::render::Transform{}, engine::render::Visibility::Inherited, ChildOf{root});
+}
+
+// The sea of world folder 25 (glaze and two sheets), the fire layer, the chrome pass, and the
+// materials the per-frame systems animate.
+void spawn_layers(engine::ecs::Commands& commands, assets::Loader& loader, const Map& map, const LayerMats& mats,
+                  Layers layers, const AnimRoad& anim) {
+    using engine::render::AlphaMode;
+    Overlays overlays;
+    if (map.info.world == 25) {
+        const std::size_t glazed = layers.glaze.positions.size();
+        if (glazed > 0) {
+            engine::render::StandardMaterial m;
+            m.base_color = engine::render::Color::linear(0.3f, 0.3f, 0.3f, 0.3f);
+            m.alpha_mode = AlphaMode::Blend;
+            m.unlit = true;
+            m.depth_bias = 1.0f;
+            overlays.glaze = loader.materials.add(std::move(m));
+            spawn_layer(commands, loader, map.root, std::move(layers.glaze), *overlays.glaze);
+        }
+        const auto lower = loader.blend_tested(vorn::data_dir() / "Object25/water1.OZT");
+        const auto upper = loader.load(vorn::data_dir() / "Object25/water2.OZJ", false);
+        for (const bool shaded : {false, true}) {
+            engine::render::StandardMaterial m;
+            const auto& tex = shaded ? upper : lower;
+            if (tex) m.base_color_texture = tex->image;
+            m.base_color = shaded ? engine::render::WHITE : engine::render::Color::linear(0.2f, 0.5f, 0.65f, 1.0f);
+            m.alpha_mode = shaded ? AlphaMode::Add : AlphaMode::Blend;
+            m.unlit = true;
+            m.cull_mode = std::nullopt;
+            const glm::vec3 corner(0.0f);
+            const std::array<glm::vec3, 3> at{corner, corner, corner};
+            const std::array<glm::vec3, 3> up{glm::vec3(0, 0, 1), glm::vec3(0, 0, 1), glm::vec3(0, 0, 1)};
+            const std::array<glm::vec2, 3> uv{};
+            commands.spawn(Mesh3d{loader.meshes.add(assets::tri_mesh(at, up, uv))},
+                           MeshMaterial3d{loader.materials.add(std::move(m))}, Sea{shaded},
+                           engine::render::NoFrustumCulling{}, engine::render::Transform{},
+                           engine::render::Visibility::Inherited, ChildOf{map.root}, MapPart{});
+        }
+        engine::log::info("world: Dizizi's sea, {} glazed vertices", glazed);
+        engine::log::info("world: the sea's water1 alpha-tested at 0.25 and sorted after everything");
+    }
+    if (mats.fire) {
+        if (!layers.fire.positions.empty()) spawn_layer(commands, loader, map.root, std::move(layers.fire), *mats.fire);
+        engine::log::info("world: Lost Tower's fire layer ({} on animated blocks)", anim.fire);
+        overlays.fire = mats.fire;
+    }
+    if (anim.chrome >= 1) engine::log::info("world: chrome pass over {} animated meshes", anim.chrome);
+    if (mats.chrome && !layers.chrome.positions.empty()) {
+        const std::size_t n = layers.chrome.positions.size();
+        spawn_layer(commands, loader, map.root, std::move(layers.chrome), *mats.chrome);
+        engine::log::info("world: chrome pass over {} vertices", n);
+    }
+    if (mats.chrome) overlays.chrome.push_back(*mats.chrome);
+    overlays.chrome.insert(overlays.chrome.end(), anim.chrome_colours.begin(), anim.chrome_colours.end());
+    commands.insert_resource(std::move(overlays));
+}
+
+}  // namespace
+
 // [SECTION] The walk
 
 WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, const Map& map,
@@ -348,6 +540,27 @@ WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, 
     std::vector<const Lamp*> flickering;
     for (const Lamp& l : map.lamps)
         if (!l.live) flickering.push_back(&l);
+    TypeLights averages;
+    for (const vorn::MapObj& o : objects) {
+        auto& [sum, n] = averages[o.kind];
+        if (const auto fixed = fixed_colour(w, o.kind))
+            sum += *fixed;
+        else {
+            const auto look = worlds::object_look(w, o.kind);
+            sum += map.light_at(o.position.x, o.position.y) + (look ? look->brightness : 0.0f);
+        }
+        ++n;
+    }
+    // The previous map's meshes go once its entities are despawned (queued before this build).
+    commands.queue([](engine::ecs::World& world) {
+        if (auto* old = world.try_resource<MapMeshes>())
+            if (auto* store = world.try_resource<assets::Meshes>())
+                for (const assets::MeshHandle h : old->meshes) (void)store->remove(h);
+    });
+    std::unordered_set<std::uint64_t> before;
+    loader.meshes.for_each([&](assets::MeshHandle h, const engine::render::Mesh&) { before.insert(h.id()); });
+    const LayerMats layers = layer_materials(loader, w, objects);
+    AnimRoad anim(commands, loader, map, layers, looks, averages);
 
     for (const vorn::MapObj& o : objects) {
         const glm::quat rot = object_rotation(o.angles);
@@ -371,14 +584,17 @@ WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, 
         const auto look = worlds::object_look(w, o.kind);
         const float factor = look && look->rule == 0 ? look->light[0] : 1.0f;
         const float bright = look ? look->brightness : 0.0f;
-        auto [it, fresh] = cache.try_emplace(o.kind);
-        if (fresh) it->second = type_meshes(loader, w, o.kind);
-        const std::vector<CachedMesh>& meshes = it->second;
-
         const auto fixed = fixed_colour(w, o.kind);
         const glm::vec3 tf = fixed ? glm::vec3(1.0f) : type_factor(o.kind);
         glm::vec3 colour = fixed ? *fixed : (map.light_at(o.position.x, o.position.y) + bright) * tf;
         if (worlds::operate(w, o.kind)) colour += 0.2f;
+
+        if (const auto speed = road_speed(w, o.kind, o.scale))
+            if (anim.place(o, *speed, look, colour)) continue;
+
+        auto [it, fresh] = cache.try_emplace(o.kind);
+        if (fresh) it->second = type_meshes(loader, w, o.kind);
+        const std::vector<CachedMesh>& meshes = it->second;
 
         for (const FireRow& f : FIRES) {
             if (f.world != w || f.type != o.kind) continue;
@@ -400,16 +616,7 @@ WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, 
             if (!look) return false;
             return (r.role % 2 == 1 && (look->slides || look->rule != 0)) || (r.role % 2 == 0 && look->slides && r.shine);
         };
-        const auto variant = [&]() -> std::uint8_t {
-            if (look->rule == 2)
-                return std::uint8_t(std::int64_t(std::trunc(std::abs(0.013f * o.position.x + 0.031f * o.position.y))) % 4);
-            if (look->rule == 1 && look->light[3] != 0) {
-                float a = std::fmod(o.angles.z, 360.0f);
-                if (a < 0) a += 360.0f;
-                return std::uint8_t(std::min(255.0f, std::trunc(a / 45.0f)));
-            }
-            return 0;
-        };
+        const auto variant = [&] { return look_variant(*look, o.position.x, o.position.y, o.angles.z); };
 
         if (own_entity(w, o.kind)) {
             Transform t;
@@ -436,7 +643,8 @@ WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, 
                 if (driven(role)) {
                     if (const auto* src = loader.materials.try_get(mat)) mat = loader.materials.add(*src);
                     const std::uint8_t v = variant();
-                    looks.looks.push_back(LookMat{*look, mat, look->rule ? std::int32_t(look->rule) : -1, look->light,
+                    const bool lit = role.role % 2 == 1 && look->rule != 0;
+                    looks.looks.push_back(LookMat{*look, mat, lit ? std::int32_t(look->rule) : -1, look->light,
                                                   colour, (v + 0.5f) * 45.0f,
                                                   std::uint32_t(v) ^ std::uint32_t(std::uint32_t(std::uint16_t(o.kind)) * 2654435761u),
                                                   look->curtain});
@@ -550,9 +758,9 @@ WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, 
         }
         if (!plain.empty() && !fixed) {
             const glm::vec3 c = relit ? relit_colour : colour;
-            const auto index = std::uint32_t(statics.statics.size());
-            statics.statics.push_back(StaticObj{rot, plain, o.position, o.scale, c.r, c.g, c.b, bright, o.kind});
-            statics.grid[Cell{std::int32_t(o.position.x / 100), std::int32_t(o.position.y / 100)}].push_back(index);
+            const auto index = std::uint32_t(statics.objects.size());
+            statics.objects.push_back(StaticObj{rot, plain, o.position, o.scale, c.r, c.g, c.b, bright, o.kind});
+            statics.cells[Cell{std::int32_t(o.position.x / 100), std::int32_t(o.position.y / 100)}].push_back(index);
         }
         for (auto& [texture, group] : groups) {
             const assets::MaterialHandle base = loader.material(texture);
@@ -564,67 +772,38 @@ WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, 
         }
     }
 
-    // The static batches: one mesh per (texture, roof, glow, look) key.
-    for (auto& [key, batch] : batches) {
-        const auto& [texture, is_roof, glow, key_look] = key;
-        assets::MaterialHandle mat = glow ? loader.glow_material(texture, assets::Sampling::Own)
-                                          : ObjMat::make(loader, loader.material(texture), true).material;
-        if (is_roof || key_look) {
-            if (const auto* src = loader.materials.try_get(mat)) mat = loader.materials.add(*src);
-        }
-        if (key_look) {
-            const auto look = worlds::object_look(w, key_look->first);
-            if (look) {
-                const std::uint8_t v = key_look->second;
-                looks.looks.push_back(LookMat{*look, mat, look->rule ? std::int32_t(look->rule) : -1, look->light,
-                                              glm::vec3(1.0f), (v + 0.5f) * 45.0f,
-                                              std::uint32_t(v) ^ (std::uint32_t(std::uint16_t(key_look->first)) * 2654435761u),
-                                              look->curtain});
-            }
-        }
-        auto e = commands.spawn(Mesh3d{loader.meshes.add(mesh_of(std::move(batch)))}, MeshMaterial3d{mat}, MapPart{},
-                                Transform{}, Visibility::Inherited, ChildOf{root});
-        if (is_roof) e.insert(Roof{});
-        ++count.batches;
-    }
+    count.animated = anim.instances;
+    std::size_t modelled = 0;
+    for (const auto& [type, meshes] : cache) modelled += !meshes.empty();
+    engine::log::info("world: {} objects ({} animated, {} relit), {} distinct models, {} textures", objects.size(),
+                      anim.instances, count.relit, modelled, batches.size());
+    anim.finish();
 
-    // Chrome and fire layers over the meshes that carry them.
-    const bool wants_chrome = !chrome.positions.empty();
-    if (wants_chrome || (w == 5 && !fire_layer.positions.empty())) {
-        const auto glow = loader.glow_material(vorn::data_dir() / "Effect/Chrome01.OZJ", assets::Sampling::Own);
-        const auto* g = loader.materials.try_get(glow);
-        engine::render::StandardMaterial base;
-        if (g) base.base_color_texture = g->base_color_texture;
-        base.unlit = true;
-        base.fog_enabled = true;
-        if (w == 5 && !fire_layer.positions.empty()) {
-            auto m = base;
-            m.alpha_mode = engine::render::AlphaMode::Opaque;
-            m.double_sided = false;
-            m.cull_mode = engine::render::Face::Back;
-            m.depth_bias = -20;
-            commands.spawn(Mesh3d{loader.meshes.add(mesh_of(std::move(fire_layer)))},
-                           MeshMaterial3d{loader.materials.add(std::move(m))}, MapPart{}, Transform{},
-                           Visibility::Inherited, ChildOf{root});
-        }
-        if (wants_chrome) {
-            auto m = base;
-            m.alpha_mode = engine::render::AlphaMode::Add;
-            m.double_sided = true;
-            m.cull_mode = std::nullopt;
-            m.depth_bias = 3;
-            const auto chrome_mat = loader.materials.add(m);
-            (void)loader.materials.add(std::move(m));  // the copy a second pass draws with
-            commands.spawn(Mesh3d{loader.meshes.add(mesh_of(std::move(chrome)))}, MeshMaterial3d{chrome_mat}, MapPart{},
-                           Transform{}, Visibility::Inherited, ChildOf{root});
-        }
+    for (auto& [type, meshes] : cache) {
+        std::vector<TypeMesh>& out = statics.type_meshes[type];
+        for (CachedMesh& m : meshes)
+            out.push_back({std::move(m.texture), std::move(m.positions), std::move(m.normals), std::move(m.uvs)});
     }
-    (void)glaze;  // the glazed sea draws it (not built yet)
-
     commands.insert_resource(std::move(statics));
+
+    spawn_batches(commands, loader, map, batches, looks, count);
+
+    std::set<std::int16_t> kinds;
+    for (const vorn::MapObj& o : objects)
+        if (const auto look = worlds::object_look(w, o.kind); look && (look->slides || look->rule != 0)) kinds.insert(o.kind);
+    engine::log::info("world: {} moving looks (blend lights, texture slides), kinds {{{}}}", looks.looks.size(),
+                      fmt::join(kinds, ", "));
+    count.looks = looks.looks.size();
     commands.insert_resource(std::move(looks));
-    engine::log::info("world: {} objects: {} batches, {} relit groups, {} own entities, {} item props, {} fires",
-                      objects.size(), count.batches, count.relit, count.own, count.items, count.fires);
+
+    spawn_layers(commands, loader, map, layers, Layers{std::move(glaze), std::move(fire_layer), std::move(chrome)}, anim);
+    MapMeshes made;
+    loader.meshes.for_each([&](assets::MeshHandle h, const engine::render::Mesh&) {
+        if (!before.contains(h.id())) made.meshes.push_back(h);
+    });
+    commands.insert_resource(std::move(made));
+    engine::log::debug("world: {} objects: {} batches, {} relit groups, {} own entities, {} item props, {} fires",
+                       objects.size(), count.batches, count.relit, count.own, count.items, count.fires);
     return count;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "assets/loader.hpp"
 #include "engine/ecs/commands.hpp"
+#include "engine/render/material.hpp"
 #include "engine/render/transform.hpp"
 #include "world/map.hpp"
 #include "worlds/objects.hpp"
@@ -50,8 +52,13 @@ struct MapObject {
     std::int16_t type = 0;
 };
 
-// A batch that fades alone (roofs).
-struct Roof {};
+// A roof batch, which fades alone: the alpha mode of its own material when fully shown, and
+// how far it is shown now.
+struct Roof {
+    engine::render::AlphaMode mode = engine::render::AlphaMode::Opaque;
+    float cutoff = 0.5f;  // for the masked mode
+    float opacity = 1.0f;
+};
 
 // An object group in reach of a flickering lamp, relit as the lamp changes.
 struct Relit {
@@ -74,10 +81,22 @@ struct StaticObj {
     std::int16_t type = 0;
 };
 
-// Resource: the static objects and the cells they stand in, for relighting by the lamps.
+// One model mesh of an object type in the model's frame, as the static road posed it.
+struct TypeMesh {
+    std::filesystem::path texture;
+    std::vector<glm::vec3> positions, normals;
+    std::vector<glm::vec2> uvs;
+};
+
+// Resource: the static objects, their types' meshes and the cells they stand in, for lighting
+// them again when the light changes; the object passes start empty.
 struct ObjectLight {
-    std::vector<StaticObj> statics;
-    std::unordered_map<Cell, std::vector<std::uint32_t>, CellHash> grid;
+    std::vector<StaticObj> objects;
+    std::unordered_map<std::int16_t, std::vector<TypeMesh>> type_meshes;
+    std::unordered_map<Cell, std::vector<std::uint32_t>, CellHash> cells;
+    std::map<std::string, std::pair<engine::ecs::Entity, assets::MeshHandle>> passes;
+    std::uint64_t episode_objects = 0;
+    float episode_gain = 0;
 };
 
 // One moving look bound to one private material.
@@ -95,6 +114,24 @@ struct LookMat {
 // Resource: the moving looks of the current map.
 struct Looks {
     std::vector<LookMat> looks;
+};
+
+// Resource: the meshes the object walk made for the current map; the next build frees them once
+// the old map's entities are gone, so switching maps does not pile up old vertices.
+struct MapMeshes {
+    std::vector<assets::MeshHandle> meshes;
+};
+
+// A sea sheet of world folder 25: the lower (water1) or the upper, shaded one (water2).
+struct Sea {
+    bool shaded = false;
+};
+
+// Resource: the layer materials of the current map, which the per-frame systems animate.
+struct Overlays {
+    std::vector<assets::MaterialHandle> chrome;  // the chrome material, then its colour copies
+    std::optional<assets::MaterialHandle> glaze;
+    std::optional<assets::MaterialHandle> fire;
 };
 
 // [SECTION] Building blocks
@@ -148,10 +185,13 @@ struct WalkCount {
     std::size_t items = 0;       // item props
     std::size_t fires = 0;       // pyres and braziers
     std::size_t skipped = 0;     // objects without meshes
+    std::size_t animated = 0;    // animated instances
+    std::size_t looks = 0;       // moving looks
 };
 
-// The object walk: spawns every drawable object of `objects` under the map's root and inserts
-// world::ObjectLight and world::Looks.
+// The object walk: spawns every drawable object of `objects` under the map's root (static
+// batches, relit groups, own entities, item props, animated instances and their shared sets,
+// the sea and the layers) and inserts world::ObjectLight, world::Looks and world::Overlays.
 WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, const Map& map,
                        std::span<const vorn::MapObj> objects);
 

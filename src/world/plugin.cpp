@@ -37,6 +37,7 @@ void WorldPlugin::build(engine::app::App& app) const {
 
     if (!app.world().has_resource<GroundHidden>()) app.init_resource<GroundHidden>();
     app.add_systems(Update, systems(bare_ground, hide_ground));
+    app.add_systems(Update, systems(play_objects, wake_objects, animate_looks));
 
     app.add_systems(PostUpdate, systems(map_fog).before(sets::AssetEvents));
 }

@@ -24,11 +24,14 @@
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "login/screen.hpp"
+#include "menu/menu.hpp"
 #include "online/online.hpp"
 #include "player/player.hpp"
 #include "showcase/showcase.hpp"
 #include "world/grass.hpp"
+#include "world/anim.hpp"
 #include "world/map.hpp"
+#include "world/objects.hpp"
 #include "world/screens.hpp"
 #include "world/world.hpp"
 
@@ -132,6 +135,24 @@ void hide_ground(Res<GroundHidden> hidden,
                  Query<Mut<engine::render::Visibility>, With<Sway>, Without<Ground>> grass, Local<bool> told);
 void bare_ground(Commands commands, std::optional<Res<showcase::Showcase>> showcase,
                  Query<Entity, With<MapPart>, Without<Ground>, Without<Sway>> parts, Local<bool> bare);
+
+// [SECTION] Animated objects and moving looks (Update)
+
+// Plays a set's whole 0.04 s ticks of `delta`, loops its action (the sled dog may change it);
+// true when at least one tick passed.
+bool advance(SharedAnim& set, float delta);
+// Poses the set's model at its action and frame and rewrites its live meshes in place.
+void pose_set(SharedAnim& set, assets::Meshes& meshes);
+void play_objects(Res<Time> time, ResMut<assets::Meshes> meshes, Query<Mut<SharedAnim>> sets,
+                  Query<const engine::render::Transform, With<player::Player>> hero);
+void wake_objects(Query<const engine::render::Transform, With<player::Player>> hero,
+                  Query<Mut<engine::render::Mesh3d>, const Wake> parts, Query<Entity, engine::ecs::Added<Wake>> fresh,
+                  Local<std::optional<glm::vec2>> last);
+// A look's light level at `t` ms with flicker key `key`, and its texture transform.
+float look_level(const LookMat& look, float t, std::uint32_t key);
+glm::mat3 look_uv(const LookMat& look, float t);
+void animate_looks(Res<Time> time, Res<Looks> looks, std::optional<Res<menu::Menu>> menu,
+                   ResMut<assets::Materials> materials, Local<std::optional<bool>> told);
 
 // [SECTION] Fog (PostUpdate)
 

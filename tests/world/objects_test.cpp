@@ -91,7 +91,8 @@ TEST_F(Objects, EachRoadOfASyntheticMap) {
 
     EXPECT_EQ(log.count("unknown object kind 24050"), 1);
     EXPECT_EQ(log.count("lies off the map"), 1);
-    EXPECT_TRUE(log.has("world: 7 objects: 4 batches, 1 relit groups, 0 own entities, 1 item props, 0 fires"));
+    EXPECT_TRUE(log.has("world: 7 objects (0 animated, 1 relit), 5 distinct models, 4 textures"));
+    EXPECT_TRUE(log.has("world: 1 moving looks (blend lights, texture slides), kinds {52}"));
     ASSERT_EQ(map.lamps.size(), 1u);
     EXPECT_EQ(map.lamps[0].kind, 2u);
     EXPECT_FLOAT_EQ(map.lamps[0].radius, 4);
@@ -139,7 +140,7 @@ TEST_F(Objects, EachRoadOfASyntheticMap) {
     }
     EXPECT_EQ(relit, 1u) << "the bonfire's wood, in reach of its own lamp";
     const auto& statics = w.resource<world::ObjectLight>();
-    EXPECT_EQ(statics.statics.size(), 5u) << "three trees, the seat, the bonfire";
+    EXPECT_EQ(statics.objects.size(), 5u) << "three trees, the seat, the bonfire";
     EXPECT_EQ(w.resource<world::Looks>().looks.size(), 1u) << "the fire's glow varies by place";
 }
 
@@ -171,7 +172,29 @@ TEST_F(Objects, OwnEntitiesAndPyres) {
         EXPECT_FLOAT_EQ(p.scale, 2.0f);
     }
     EXPECT_EQ(pyres, 1u);
-    EXPECT_TRUE(log.has("1 own entities, 0 item props, 1 fires"));
+    EXPECT_TRUE(log.has("world: 3 objects (0 animated, 0 relit), 2 distinct models, 1 textures"));
+}
+
+TEST_F(Objects, RoofsKeepTheirAlphaAndLookKindsAreLoggedOnce) {
+    put_model("Object1/HouseWall05.bmd", model({{"thatch.tga", 0}}));
+    put_model("Object1/Bonfire01.bmd", model({{"fire.jpg", 1}}));
+    tf::write(data() / "Object1" / "thatch.OZT", tf::ozt(tf::Pic::solid(8, 8, 90, 60, 30, 100)));
+    put_objects(1, {{125, {1000, 1000, 0}, {}, 1.0f}, {52, {3000, 3000, 0}, {}, 1.0f}, {52, {5000, 3000, 0}, {}, 1.0f}});
+    support::LogCapture log;
+    (void)build(*worlds::record_of(0));
+    auto& w = app.world();
+    std::size_t roofs = 0;
+    for (auto [roof, mat] : w.query<const world::Roof, const engine::render::MeshMaterial3d>()) {
+        ++roofs;
+        const auto& m = w.resource<assets::Materials>().get(mat.material);
+        EXPECT_EQ(roof.mode, m.alpha_mode) << "the roof's own cut, restored when it is shown again";
+        EXPECT_EQ(roof.mode, engine::render::AlphaMode::AlphaToCoverage);
+        EXPECT_FLOAT_EQ(roof.opacity, 1.0f);
+        EXPECT_NE(mat.material, assets::Loader(loader_of(app)).material(data() / "Object1" / "thatch.OZT"))
+            << "a private copy, so the roof fades alone";
+    }
+    EXPECT_EQ(roofs, 1u);
+    EXPECT_TRUE(log.has("moving looks (blend lights, texture slides), kinds {52}"));
 }
 
 TEST(MeshRoles, LooksAndNames) {
