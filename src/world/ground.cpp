@@ -1,6 +1,7 @@
 // Ground meshes and tile textures: the tile textures of a world folder, the terrain grid cut
 // into one batch per (tile texture, layer), their meshes and materials, and spawn_ground.
 #include "world/ground.hpp"
+#include "world/light.hpp"
 
 #include <fmt/format.h>
 
@@ -231,7 +232,8 @@ void redraw_ground(Commands commands, assets::Loader loader, ResMut<Map> map,
     spawn_ground(commands, loader, m.terrain, m.info, m.root);
 }
 
-void hide_ground(Res<GroundHidden> hidden, Query<Mut<engine::render::Visibility>, With<Ground>> ground,
+void hide_ground(Res<GroundHidden> hidden,
+                 Query<Mut<engine::render::Visibility>, engine::ecs::Or<With<Ground>, With<LitPass>>> ground,
                  Local<bool> told) {
     const bool hide = hidden->hidden;
     const auto wanted = hide ? engine::render::Visibility::Hidden : engine::render::Visibility::Inherited;
@@ -248,7 +250,7 @@ void hide_ground(Res<GroundHidden> hidden, Query<Mut<engine::render::Visibility>
 }
 
 void bare_ground(Commands commands, std::optional<Res<showcase::Showcase>> showcase,
-                 Query<Entity, With<MapPart>, Without<Ground>> parts, Local<bool> bare) {
+                 Query<Entity, With<MapPart>, Without<Ground>, Without<LitPass>> parts, Local<bool> bare) {
     const bool wanted = showcase && (*showcase)->running;
     if (wanted == *bare) return;
     std::size_t n = 0;

@@ -1,6 +1,7 @@
 // Map loading (load_world) and its pieces: light maps, the normal sum and the slope shading,
 // raised cells, the map root and the map build that wraps the loaded terrain into world::Map.
 #include "world/load.hpp"
+#include "world/light.hpp"
 
 #include <fmt/format.h>
 
@@ -178,6 +179,7 @@ Map build_world(engine::ecs::Commands& commands, assets::Loader& loader, engine:
                        MapPart{});
     }
     (void)walk_objects(commands, loader, map, objects);
+    commands.insert_resource(LightPass{});  // the new map's first frame lights count as changed
     return map;
 }
 

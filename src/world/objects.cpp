@@ -550,15 +550,15 @@ WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, 
         }
         if (!plain.empty() && !fixed) {
             const glm::vec3 c = relit ? relit_colour : colour;
-            const auto index = std::uint32_t(statics.statics.size());
-            statics.statics.push_back(StaticObj{rot, plain, o.position, o.scale, c.r, c.g, c.b, bright, o.kind});
-            statics.grid[Cell{std::int32_t(o.position.x / 100), std::int32_t(o.position.y / 100)}].push_back(index);
+            const auto index = std::uint32_t(statics.objects.size());
+            statics.objects.push_back(StaticObj{rot, plain, o.position, o.scale, c.r, c.g, c.b, bright, o.kind});
+            statics.cells[Cell{std::int32_t(o.position.x / 100), std::int32_t(o.position.y / 100)}].push_back(index);
         }
         for (auto& [texture, group] : groups) {
             const assets::MaterialHandle base = loader.material(texture);
             const ObjMat mat = ObjMat::make(loader, base, true);
             commands.spawn(Mesh3d{loader.meshes.add(mesh_of(std::move(group)))},
-                           Relit{base, {o.position.x, o.position.y}, relit_colour / tf, bright, glm::vec3(16.0f)},
+                           Relit{base, {o.position.x, o.position.y}, relit_colour / tf, bright, {16, 16, 16}},
                            ChildOf{root}, MapPart{}, Transform{}, Visibility::Inherited, MeshMaterial3d{mat.material});
             ++count.relit;
         }
@@ -584,7 +584,10 @@ WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, 
         }
         auto e = commands.spawn(Mesh3d{loader.meshes.add(mesh_of(std::move(batch)))}, MeshMaterial3d{mat}, MapPart{},
                                 Transform{}, Visibility::Inherited, ChildOf{root});
-        if (is_roof) e.insert(Roof{});
+        if (is_roof) {
+            const auto* m = loader.materials.try_get(mat);
+            e.insert(m ? Roof{m->alpha_mode, m->alpha_cutoff, 1.0f} : Roof{});
+        }
         ++count.batches;
     }
 
@@ -621,6 +624,10 @@ WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, 
     }
     (void)glaze;  // the glazed sea draws it (not built yet)
 
+    // Frame light brightens the static objects from their types' meshes.
+    for (auto& [type, list] : cache)
+        for (CachedMesh& m : list)
+            statics.type_meshes[type].push_back({m.texture, std::move(m.positions), std::move(m.normals), std::move(m.uvs)});
     commands.insert_resource(std::move(statics));
     commands.insert_resource(std::move(looks));
     engine::log::info("world: {} objects: {} batches, {} relit groups, {} own entities, {} item props, {} fires",

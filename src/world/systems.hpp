@@ -126,10 +126,12 @@ void halt(Commands commands, Res<engine::time::Time<engine::time::Real>> time, Q
 void redraw_ground(Commands commands, assets::Loader loader, ResMut<Map> map,
                    Query<const engine::render::Mesh3d, const engine::render::MeshMaterial3d, With<Ground>> ground,
                    Query<Entity, With<Ground>> grounds);
+struct LitPass;
 void hide_ground(Res<GroundHidden> hidden,
-                 Query<Mut<engine::render::Visibility>, With<Ground>> ground, Local<bool> told);
+                 Query<Mut<engine::render::Visibility>, engine::ecs::Or<With<Ground>, With<LitPass>>> ground,
+                 Local<bool> told);
 void bare_ground(Commands commands, std::optional<Res<showcase::Showcase>> showcase,
-                 Query<Entity, With<MapPart>, Without<Ground>> parts, Local<bool> bare);
+                 Query<Entity, With<MapPart>, Without<Ground>, Without<LitPass>> parts, Local<bool> bare);
 
 // [SECTION] Fog (PostUpdate)
 

@@ -139,7 +139,7 @@ TEST_F(Objects, EachRoadOfASyntheticMap) {
     }
     EXPECT_EQ(relit, 1u) << "the bonfire's wood, in reach of its own lamp";
     const auto& statics = w.resource<world::ObjectLight>();
-    EXPECT_EQ(statics.statics.size(), 5u) << "three trees, the seat, the bonfire";
+    EXPECT_EQ(statics.objects.size(), 5u) << "three trees, the seat, the bonfire";
     EXPECT_EQ(w.resource<world::Looks>().looks.size(), 1u) << "the fire's glow varies by place";
 }
 
