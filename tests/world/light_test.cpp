@@ -4,10 +4,14 @@
 #include "world/light.hpp"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/ecs/ecs.hpp"
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "support/screen/capture.hpp"
+#include "world/ground.hpp"
+#include "world/load.hpp"
 
 namespace {
 
@@ -384,6 +388,67 @@ TEST_F(Lit, GlowsLoseFogOnlyOnFoggedMaps) {
     app.update();
     app.update();
     EXPECT_FALSE(materials.get(changed).fog_enabled) << "turned additive while the fog is on";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace world_test;
+
+// [SECTION] Drawn light passes
+
+class DrawnLight : public DataFolder {};
+
+TEST_F(DrawnLight, PassesBrightenAndDarkenTheGroundOnScreen) {
+    engine::app::App view;
+    if (!support::open_window(view, "light")) GTEST_SKIP() << "no GL context here";
+    view.add_plugins(assets::AssetsPlugin{});
+    view.init_resource<world::TerrainLights>();
+    view.add_systems(engine::app::PreUpdate, engine::ecs::systems(world::light_ground));
+    write_tile(data() / "World1" / "TileGrass01.OZJ", 200, 200, 200);
+    auto& w = view.world();
+    {
+        engine::ecs::internal::CommandQueue queue;
+        engine::ecs::Commands commands(w, queue);
+        auto loader = loader_of(view);
+        world::Map map;
+        map.root = world::spawn_root(commands);
+        map.info = *worlds::record_of(0);
+        map.terrain = grey_terrain(0.5f);
+        world::spawn_ground(commands, loader, map.terrain, map.info, map.root);
+        queue.apply(w);
+        const auto root = map.root;
+        w.insert_resource(std::move(map));
+        w.insert_resource(world::LightPass{});
+        w.spawn(player::Player{}, engine::render::Transform::from_xyz(12800, 12800, 100),
+                engine::ecs::ChildOf{root});
+    }
+    engine::render::Camera cam;
+    cam.msaa_samples = 1;
+    engine::render::Projection lens;
+    lens.kind = engine::render::Perspective{.far = 5000.0f};
+    w.spawn(std::move(cam), engine::render::Camera3d{}, lens,
+            engine::render::Transform::from_translation(world::to_engine({12800, 12800, 1600}))
+                .looking_at(world::to_engine({12800, 12800, 100}), {0, 0, -1}),
+            engine::render::GlobalTransform{});
+    // A red light left of the hero, a darkening one right of him, every frame.
+    const auto light = [&] {
+        w.resource<world::TerrainLights>().lights = {{12500, 12800, {0.8f, 0, 0}, 2}, {13100, 12800, {-0.3f, -0.3f, -0.3f}, 2}};
+    };
+    for (int i = 0; i < 3; ++i) light(), view.update();
+    light();
+    const engine::render::Image shot = support::capture(view);
+    ASSERT_FALSE(shot.rgba.empty());
+    if (const char* dir = std::getenv("VORN_TEST_SHOTS"))
+        (void)engine::render::save_image(std::filesystem::path(dir) / "light.png", shot.width, shot.height, shot.rgba);
+    const support::VirtualShot s{shot};
+    const support::Rgb plain = s.px(320, 420), red = s.px(205, 240), dark = s.px(435, 240);
+    EXPECT_GT(red[0], plain[0] + 30) << "the red light brightens the ground's red";
+    EXPECT_NEAR(red[1], plain[1], 3) << "and nothing else";
+    EXPECT_LT(dark[0], plain[0] - 20) << "the darkening pass multiplies the ground down";
+    EXPECT_LT(dark[1], plain[1] - 20);
+    EXPECT_EQ(s.px(320, 240), plain) << "between the lights the ground keeps its baked light";
 }
 
 }  // namespace
