@@ -1,7 +1,6 @@
 // Ground meshes and tile textures: the tile textures of a world folder, the terrain grid cut
 // into one batch per (tile texture, layer), their meshes and materials, and spawn_ground.
 #include "world/ground.hpp"
-#include "world/light.hpp"
 
 #include <fmt/format.h>
 
@@ -11,6 +10,7 @@
 #include "engine/render/components.hpp"
 #include "engine/render/transform.hpp"
 #include "vorn/files.hpp"
+#include "world/light.hpp"
 #include "world/systems.hpp"
 #include "world/world.hpp"
 

@@ -1,7 +1,6 @@
 // Map loading (load_world) and its pieces: light maps, the normal sum and the slope shading,
 // raised cells, the map root and the map build that wraps the loaded terrain into world::Map.
 #include "world/load.hpp"
-#include "world/light.hpp"
 
 #include <fmt/format.h>
 
@@ -15,6 +14,7 @@
 #include "vorn/texture.hpp"
 #include "startup/startup.hpp"
 #include "world/ground.hpp"
+#include "world/light.hpp"
 #include "world/objects.hpp"
 #include "world/systems.hpp"
 

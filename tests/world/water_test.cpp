@@ -34,7 +34,9 @@ TEST(Waves, DropsStayInsideTheBorder) {
     EXPECT_FALSE(calm(grid));
     for (int r = 0; r < 256; ++r)
         for (int c = 0; c < 256; ++c)
-            if (r == 0 || r == 255 || c == 0 || c == 255) EXPECT_EQ(grid[std::size_t(r * 256 + c)], 0) << r << "," << c;
+            if (r == 0 || r == 255 || c == 0 || c == 255) {
+                EXPECT_EQ(grid[std::size_t(r * 256 + c)], 0) << r << "," << c;
+            }
     std::vector<std::int32_t> still(world::WAVE_CELLS, 0);
     world::apply_drop(still, {{100, 100}, {20, 2}, 0});
     world::apply_drop(still, {{100, 100}, {0, 2}, 2000});
@@ -256,8 +258,7 @@ TEST_F(Water, AnimatedWaterDiffersOnlyWhereTheWaterIs) {
     view.add_plugins(assets::AssetsPlugin{});
     view.add_systems(engine::app::Update, engine::ecs::systems(world::flow_water, world::ripple_water));
     write_tile(data() / "World1" / "TileGrass01.OZJ", 40, 160, 40);
-    tf::Pic waves(64, 64);
-    waves.rgba.resize(64 * 64 * 4);
+    tf::Pic waves = tf::Pic::solid(64, 64, 0, 0, 0);
     for (std::uint32_t y = 0; y < 64; ++y)
         for (std::uint32_t x = 0; x < 64; ++x) {
             std::uint8_t* p = waves.at(x, y);
