@@ -248,6 +248,24 @@ TEST_F(Lit, CoveredTileBrightensOnlyThroughItsOverlay) {
         << "the eight tiles around the covered one, which has no layer-1 brightening";
 }
 
+TEST_F(Lit, RevavoOverlayGetsNoBrighteningItsWaterDoes) {
+    write_tile(data() / "World1" / "TileWater01.OZJ", 0, 0, 255);
+    for (const auto& [m, tiles] : {std::pair<std::uint16_t, std::size_t>{0, 10}, {7, 9}}) {
+        vorn::Terrain t = grey_terrain(0.5f);
+        t.layer1.assign(65536, 5);
+        t.layer2[10 + 256 * 10] = 5;
+        for (auto k : {10 + 256 * 10, 11 + 256 * 10, 11 + 256 * 11, 10 + 256 * 11}) t.alpha[std::size_t(k)] = 128;
+        put_map(std::move(t), m);
+        shine({{1050, 1050, {1, 1, 1}, 1}});
+        ASSERT_TRUE(pass().brighten.contains(5)) << m;
+        EXPECT_EQ(mesh_of(pass().brighten.at(5)).positions.size(), tiles * 6 + 3)
+            << "map " << m << ": nine tiles of water, and the overlay of tile (10, 10) except on Revavo";
+        ASSERT_TRUE(pass().water_pass);
+        EXPECT_EQ(*pass().water_pass, app.world().get<engine::render::MeshMaterial3d>(pass().brighten.at(5).entity).material)
+            << "the water's pass flows with the water";
+    }
+}
+
 TEST_F(Lit, NoHeroNoLight) {
     app.world().despawn(hero);
     shine({{1050, 1050, {1, 0, 0}, 3}});
