@@ -28,6 +28,10 @@
 //                     parts and the moving looks, with the headless app's own systems (target with the
 //                     grass and emitters < 3 ms); "allocs" counts heap allocations per frame after
 //                     the first second (target 0)
+//   BM_FrameLightPass one rebuild of the ground's light passes over the 256 x 256 ground (target < 2 ms)
+//   BM_RelitObjects   one frame of lamps, ground light, object passes and relit batches on the
+//                     3,000-object map with 60 flickering lamps (target < 2 ms); both count heap
+//                     allocations per frame ("allocs", target 0)
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +49,8 @@
 
 #include "assets/loader.hpp"
 #include "engine/ecs/ecs.hpp"
+#include "engine/ecs/schedule.hpp"
+#include "engine/time/time.hpp"
 #include "support/formats/formats.hpp"
 #include "menu/menu.hpp"
 #include "player/player.hpp"
@@ -52,6 +58,7 @@
 #include "world/emitters.hpp"
 #include "world/grass.hpp"
 #include "world/ground.hpp"
+#include "world/light.hpp"
 #include "world/load.hpp"
 #include "world/objects.hpp"
 #include "world/systems.hpp"
@@ -210,10 +217,11 @@ BENCHMARK(BM_ShadeLight)->Unit(benchmark::kMicrosecond);
 struct ObjectData {
     tf::TempDir root{"vorn-world-objects-bench"};
     static constexpr std::size_t OBJECTS = 3000;
-    ObjectData() {
-        setenv("VORN_DATA", (root / "Data").c_str(), 1);
-        setenv("VORN_OVERLAY", (root / "Overlay").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "user").c_str(), 1);
+    static constexpr std::size_t LAMPS = 60;
+    // With lamps: 60 flickering street lamps (type 90) stand among the objects, which relights
+    // the objects in their reach.
+    explicit ObjectData(bool lamps = false) {
+        use();
         const auto folder = root / "Data" / "World1";
         std::vector<std::int32_t> heights(65536, 0);
         tf::Bytes l1(65536, 0), l2(65536, 255), alpha(65536, 0), attr(65536, 0);
@@ -263,12 +271,21 @@ struct ObjectData {
             objs.push_back({types[i % types.size()],
                             {10000.0f + float(i % 60) * 100.0f, 10000.0f + float(i / 60) * 100.0f, 0.0f},
                             {0, 0, turn(rng)}, 1.0f});
+        for (std::size_t i = 0; lamps && i < LAMPS; ++i)
+            objs.push_back({90, {10050.0f + float(i % 10) * 600.0f, 10050.0f + float(i / 10) * 800.0f, 0.0f}, {}, 1.0f});
         tf::write(folder / "EncTerrain1.obj", tf::objects_file(3, objs));
+    }
+    // Points the data folder here (another bench's data may have been made since).
+    void use() const {
+        setenv("VORN_DATA", (root / "Data").c_str(), 1);
+        setenv("VORN_OVERLAY", (root / "Overlay").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "user").c_str(), 1);
     }
 };
 
 ObjectData& object_data() {
     static ObjectData d;
+    d.use();
     return d;
 }
 
@@ -589,6 +606,121 @@ void BM_AnimatedFrame(benchmark::State& state) {
     state.counters["sets"] = double(sets);
 }
 BENCHMARK(BM_AnimatedFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// [SECTION] Relighting
+
+// A world with the asset stores, the clock, the map of `info` loaded from the current data
+// folder, the hero at `hero` and the light resources; the systems run by hand in schedules.
+struct LitWorld {
+    engine::ecs::World w;
+    engine::ecs::Entity hero;
+    explicit LitWorld(const worlds::WorldInfo& info, glm::vec3 at) {
+        w.insert_resource(engine::time::Time<>{});
+        w.insert_resource(assets::Meshes{});
+        w.insert_resource(assets::Materials{});
+        w.insert_resource(assets::Images{});
+        w.insert_resource(assets::Cache{});
+        w.insert_resource(world::TerrainLights{});
+        engine::ecs::internal::CommandQueue queue;
+        engine::ecs::Commands commands(w, queue);
+        auto loader = assets::Loader{w.resource<assets::Meshes>(), w.resource<assets::Materials>(),
+                                     w.resource<assets::Images>(), w.resource<assets::Cache>()};
+        const auto root = world::spawn_root(commands);
+        auto map = world::load_world(commands, loader, root, info, world::LIGHT);
+        queue.apply(w);
+        if (map) w.insert_resource(std::move(*map));
+        hero = w.spawn(player::Player{}, engine::render::Transform::from_translation(at));
+    }
+    bool ready() { return w.has_resource<world::Map>(); }
+};
+
+//   BM_FrameLightPass  one rebuild of the ground light: 64 frame lights of reach 3 to 6 cells
+//                      spread over the 256 x 256 rolling, textured ground (8 of them near the
+//                      hero), moved a little every frame so every frame rebuilds the per-cell
+//                      additions and the brightening and darkening passes (target < 2 ms, no
+//                      allocation per frame once warm: "allocs" counts heap allocations per frame)
+void BM_FrameLightPass(benchmark::State& state) {
+    data();
+    setenv("VORN_DATA", (data().root / "Data").c_str(), 1);
+    setenv("VORN_OVERLAY", (data().root / "Overlay").c_str(), 1);
+    LitWorld lit(*worlds::by_map(0), {12800, 12800, 300});
+    if (!lit.ready()) {
+        state.SkipWithError("the bench map did not load");
+        return;
+    }
+    std::vector<world::FrameLight> lights;
+    std::mt19937 rng(24);
+    std::uniform_real_distribution<float> place(500, 25000), near(-1500, 1500), reach(3, 6), tint(-0.3f, 1.0f);
+    for (int i = 0; i < 64; ++i) {
+        const bool close = i < 8;
+        lights.push_back({close ? 12800 + near(rng) : place(rng), close ? 12800 + near(rng) : place(rng),
+                          {tint(rng), tint(rng), tint(rng)}, reach(rng)});
+    }
+    engine::ecs::Schedule pre(engine::app::PreUpdate);
+    pre.add(engine::ecs::systems(world::light_ground));
+    float nudge = 0.001f;
+    const auto frame = [&] {
+        nudge = -nudge;
+        for (auto& l : lights) l.x += nudge;
+        lit.w.resource<world::TerrainLights>().lights.assign(lights.begin(), lights.end());
+        pre.run(lit.w);
+    };
+    for (int i = 0; i < 4; ++i) frame();  // buffers grow, tile textures load, passes spawn
+    const std::uint64_t before = ALLOCATIONS.load();
+    for (auto _ : state) frame();
+    const std::uint64_t allocs = ALLOCATIONS.load() - before;
+    std::size_t vertices = 0;
+    const auto& pass = lit.w.resource<world::LightPass>();
+    const auto& meshes = lit.w.resource<assets::Meshes>();
+    for (const auto& [tile, p] : pass.brighten) vertices += meshes.get(p.mesh).positions.size();
+    if (pass.darken) vertices += meshes.get(pass.darken->mesh).positions.size();
+    state.counters["allocs"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
+    state.counters["lit_cells"] = double(lit.w.resource<world::Map>().light_adds.size());
+    state.counters["pass_vertices"] = double(vertices);
+}
+BENCHMARK(BM_FrameLightPass)->Unit(benchmark::kMillisecond);
+
+//   BM_RelitObjects    one frame of the 3,000-object map with 60 flickering street lamps among
+//                      the objects, 40 ms apart so every lamp flickers anew, and four skill
+//                      flashes circling the hero: the lamps' frame lights, the ground light, the
+//                      object passes and the relit batches' tints
+//                      (target < 2 ms, no allocation per frame once every tint has been met)
+void BM_RelitObjects(benchmark::State& state) {
+    static ObjectData lamps(true);
+    lamps.use();
+    LitWorld lit(*worlds::by_map(0), {13000, 12500, 0});
+    if (!lit.ready()) {
+        state.SkipWithError("the bench map did not load");
+        return;
+    }
+    engine::ecs::Schedule pre(engine::app::PreUpdate), update(engine::app::Update);
+    pre.add(engine::ecs::chain(world::light_ground, world::light_objects));
+    update.add(engine::ecs::systems(world::lamps, world::relight));
+    auto& time = lit.w.resource<engine::time::Time<>>();
+    auto& lights = lit.w.resource<world::TerrainLights>().lights;
+    int turn = 0;
+    const auto frame = [&] {
+        time.advance_by(std::chrono::milliseconds(40));
+        // Four skill flashes circle the hero, so objects outside the lamps' reach light up too.
+        const float a = float(++turn % 90) * 0.0698f;
+        for (int k = 0; k < 4; ++k)
+            lights.push_back({13000 + 500 * std::cos(a + k * 1.57f), 12500 + 500 * std::sin(a + k * 1.57f),
+                              {0.8f, 0.7f, 0.5f}, 4});
+        pre.run(lit.w);
+        update.run(lit.w);
+    };
+    for (int i = 0; i < 400; ++i) frame();  // every tint step the lamps reach gets its material
+    const std::uint64_t before = ALLOCATIONS.load();
+    for (auto _ : state) frame();
+    const std::uint64_t allocs = ALLOCATIONS.load() - before;
+    std::size_t relit = 0;
+    for (auto r : lit.w.query<const world::Relit>()) (void)r, ++relit;
+    state.counters["allocs"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
+    state.counters["relit_batches"] = double(relit);
+    state.counters["lamps"] = double(lit.w.resource<world::Map>().lamps.size());
+    state.counters["object_passes"] = double(lit.w.resource<world::ObjectLight>().passes.size());
+}
+BENCHMARK(BM_RelitObjects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

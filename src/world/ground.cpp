@@ -10,6 +10,7 @@
 #include "engine/render/components.hpp"
 #include "engine/render/transform.hpp"
 #include "vorn/files.hpp"
+#include "world/light.hpp"
 #include "world/systems.hpp"
 #include "world/world.hpp"
 
@@ -231,8 +232,10 @@ void redraw_ground(Commands commands, assets::Loader loader, ResMut<Map> map,
     spawn_ground(commands, loader, m.terrain, m.info, m.root);
 }
 
-void hide_ground(Res<GroundHidden> hidden, Query<Mut<engine::render::Visibility>, With<Ground>> ground,
-                 Query<Mut<engine::render::Visibility>, With<Sway>, Without<Ground>> grass, Local<bool> told) {
+void hide_ground(Res<GroundHidden> hidden,
+                 Query<Mut<engine::render::Visibility>, engine::ecs::Or<With<Ground>, With<LitPass>>> ground,
+                 Query<Mut<engine::render::Visibility>, With<Sway>, Without<Ground>, Without<LitPass>> grass,
+                 Local<bool> told) {
     const bool hide = hidden->hidden;
     const auto wanted = hide ? engine::render::Visibility::Hidden : engine::render::Visibility::Inherited;
     std::size_t n = 0;
@@ -245,7 +248,7 @@ void hide_ground(Res<GroundHidden> hidden, Query<Mut<engine::render::Visibility>
 }
 
 void bare_ground(Commands commands, std::optional<Res<showcase::Showcase>> showcase,
-                 Query<Entity, With<MapPart>, Without<Ground>, Without<Sway>> parts, Local<bool> bare) {
+                 Query<Entity, With<MapPart>, Without<Ground>, Without<LitPass>, Without<Sway>> parts, Local<bool> bare) {
     const bool wanted = showcase && (*showcase)->running;
     if (wanted == *bare) return;
     std::size_t n = 0;

@@ -17,6 +17,7 @@
 #include "world/emitters.hpp"
 #include "world/grass.hpp"
 #include "world/ground.hpp"
+#include "world/light.hpp"
 #include "world/objects.hpp"
 #include "world/systems.hpp"
 
@@ -184,6 +185,7 @@ Map build_world(engine::ecs::Commands& commands, assets::Loader& loader, engine:
     }
     (void)walk_objects(commands, loader, map, objects);
     place_emitters(commands, loader, plan_emitters(loader, info.world, objects), root);
+    commands.insert_resource(LightPass{});  // the new map's first frame lights count as changed
     return map;
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/ecs/entity.hpp"
@@ -40,8 +41,77 @@ struct CellHash {
     }
 };
 
-// Light added to cells this frame, on top of the baked light plane.
-using LightAdds = std::unordered_map<Cell, glm::vec3, CellHash>;
+// Light added to cells this frame, on top of the baked light plane: a map from cell to light
+// that keeps its storage when cleared, so the ground light refills it each frame without
+// allocating. Entries iterate in insertion order.
+class LightAdds {
+public:
+    using value_type = std::pair<Cell, glm::vec3>;
+    using iterator = std::vector<value_type>::iterator;
+    using const_iterator = std::vector<value_type>::const_iterator;
+
+    bool empty() const { return items_.empty(); }
+    std::size_t size() const { return items_.size(); }
+    iterator begin() { return items_.begin(); }
+    iterator end() { return items_.end(); }
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+
+    const_iterator find(Cell c) const {
+        const std::uint32_t i = index(c);
+        return i ? items_.begin() + (i - 1) : items_.end();
+    }
+    iterator find(Cell c) {
+        const std::uint32_t i = index(c);
+        return i ? items_.begin() + (i - 1) : items_.end();
+    }
+    bool contains(Cell c) const { return index(c) != 0; }
+
+    // The cell's light, added as zero when missing.
+    glm::vec3& operator[](Cell c) {
+        if (slots_.empty() || (items_.size() + 1) * 2 > slots_.size()) grow();
+        std::size_t s = start(c);
+        while (slots_[s] != 0) {
+            if (items_[slots_[s] - 1].first == c) return items_[slots_[s] - 1].second;
+            s = (s + 1) & (slots_.size() - 1);
+        }
+        items_.emplace_back(c, glm::vec3(0.0f));
+        slots_[s] = std::uint32_t(items_.size());
+        return items_.back().second;
+    }
+
+    // Empties the map; its storage stays for the next fill.
+    void clear() {
+        if (items_.empty()) return;
+        std::fill(slots_.begin(), slots_.end(), 0u);
+        items_.clear();
+    }
+
+private:
+    std::size_t start(Cell c) const {
+        const std::uint64_t k = (std::uint64_t(std::uint32_t(c.col)) << 32) | std::uint32_t(c.row);
+        return std::size_t((k * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+    }
+    // The item's position plus one; 0 when the cell has no entry.
+    std::uint32_t index(Cell c) const {
+        if (items_.empty()) return 0;
+        for (std::size_t s = start(c);; s = (s + 1) & (slots_.size() - 1)) {
+            const std::uint32_t i = slots_[s];
+            if (i == 0 || items_[i - 1].first == c) return i;
+        }
+    }
+    void grow() {
+        slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), 0u);
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            std::size_t s = start(items_[i].first);
+            while (slots_[s] != 0) s = (s + 1) & (slots_.size() - 1);
+            slots_[s] = std::uint32_t(i + 1);
+        }
+    }
+
+    std::vector<value_type> items_;
+    std::vector<std::uint32_t> slots_;  // item position plus one, 0 empty; a power of two long
+};
 
 // A map light that changes over time (placed by the map build with the map objects).
 struct Lamp {

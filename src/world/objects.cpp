@@ -444,7 +444,7 @@ void spawn_batches(engine::ecs::Commands& commands, assets::Loader& loader, cons
         if (is_roof) {
             Roof roof;
             if (const auto* m = loader.materials.try_get(mat); m && mat != base) {
-                roof.mode = m->alpha_mode;
+                roof.kind = m->alpha_mode;
                 roof.cutoff = m->alpha_cutoff;
             }
             e.insert(roof);
@@ -766,7 +766,7 @@ WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, 
             const assets::MaterialHandle base = loader.material(texture);
             const ObjMat mat = ObjMat::make(loader, base, true);
             commands.spawn(Mesh3d{loader.meshes.add(mesh_of(std::move(group)))},
-                           Relit{base, {o.position.x, o.position.y}, relit_colour / tf, bright, glm::vec3(16.0f)},
+                           Relit{base, {o.position.x, o.position.y}, relit_colour / tf, bright, {16, 16, 16}},
                            ChildOf{root}, MapPart{}, Transform{}, Visibility::Inherited, MeshMaterial3d{mat.material});
             ++count.relit;
         }

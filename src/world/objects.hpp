@@ -5,6 +5,7 @@
 // props as lit items.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -52,12 +53,12 @@ struct MapObject {
     std::int16_t type = 0;
 };
 
-// A roof batch, which fades alone: the alpha mode of its own material when fully shown, and
-// how far it is shown now.
+// A batch that fades alone (roofs): its material's alpha mode when fully shown, and how much
+// of it shows now (1 shown, 0 faded out).
 struct Roof {
-    engine::render::AlphaMode mode = engine::render::AlphaMode::Opaque;
-    float cutoff = 0.5f;  // for the masked mode
-    float opacity = 1.0f;
+    engine::render::AlphaMode kind = engine::render::AlphaMode::Opaque;
+    float cutoff = 0.5f;  // for the masked kind
+    float opacity = 1;
 };
 
 // An object group in reach of a flickering lamp, relit as the lamp changes.
@@ -66,7 +67,7 @@ struct Relit {
     glm::vec2 point{0.0f};
     glm::vec3 built{1.0f};
     float brightness = 0;
-    glm::vec3 steps{16.0f};
+    std::array<std::uint8_t, 3> steps{16, 16, 16};  // the tint in sixteenths; 16 = full colour
 };
 
 // One static object whose meshes went plainly into the batches.
@@ -81,22 +82,22 @@ struct StaticObj {
     std::int16_t type = 0;
 };
 
-// One model mesh of an object type in the model's frame, as the static road posed it.
+// One model mesh of an object type, in the model's frame.
 struct TypeMesh {
     std::filesystem::path texture;
     std::vector<glm::vec3> positions, normals;
     std::vector<glm::vec2> uvs;
 };
 
-// Resource: the static objects, their types' meshes and the cells they stand in, for lighting
-// them again when the light changes; the object passes start empty.
+// Resource: the static objects and the cells they stand in, for relighting by the lamps, with
+// the additive passes that frame light draws over them.
 struct ObjectLight {
     std::vector<StaticObj> objects;
     std::unordered_map<std::int16_t, std::vector<TypeMesh>> type_meshes;
     std::unordered_map<Cell, std::vector<std::uint32_t>, CellHash> cells;
-    std::map<std::string, std::pair<engine::ecs::Entity, assets::MeshHandle>> passes;
-    std::uint64_t episode_objects = 0;
-    float episode_gain = 0;
+    std::unordered_map<std::string, std::pair<engine::ecs::Entity, engine::asset::Handle<engine::render::Mesh>>> passes;
+    std::uint64_t episode_objects = 0;  // most strongly lit objects since the last summary line
+    float episode_gain = 0;             // largest gain since then
 };
 
 // One moving look bound to one private material.

@@ -3,7 +3,10 @@
 // server's events are pumped, screens in Update, fog late in PostUpdate.
 #include "world/clouds.hpp"
 #include "world/grass.hpp"
+#include "world/light.hpp"
+#include "world/roofs.hpp"
 #include "world/systems.hpp"
+#include "world/water.hpp"
 
 namespace world {
 
@@ -19,6 +22,7 @@ void WorldPlugin::build(engine::app::App& app) const {
     app.add_systems(Startup, setup_world);
     app.add_systems(PreUpdate, systems(war_news).after(online::sets::Pump).before(switch_map));
     app.add_systems(PreUpdate, systems(switch_map).after(online::sets::Pump));
+    app.add_systems(PreUpdate, chain(light_ground, light_objects).after(switch_map));
     app.add_systems(PreUpdate, systems(relight_war).after(switch_map).run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), reset_war_light);
 
@@ -26,20 +30,25 @@ void WorldPlugin::build(engine::app::App& app) const {
     if (!app.world().has_resource<Undrawn>()) app.init_resource<Undrawn>();
     if (!app.world().has_resource<Fetching>()) app.init_resource<Fetching>();
     if (!app.world().has_resource<Caustics>()) app.init_resource<Caustics>();
+    if (!app.world().has_resource<TerrainLights>()) app.init_resource<TerrainLights>();
+    if (!app.world().has_resource<SeaWaves>()) app.init_resource<SeaWaves>();
+    app.add_systems(Update, chain(sea_waves, sea));
+    app.add_message<audio::SfxAt>();
     // The chat core prints these lines once it is there; until then they only collect.
     if (!app.world().has_resource<chat::ChatLog>()) app.init_resource<chat::ChatLog>();
 
     app.add_systems(Update, chain(fetch_screen, loading_screen, fit_pictures));
     app.add_systems(PreUpdate, systems(hush).after(sets::InputRead));
-    app.add_systems(Update, systems(redraw_ground, arrive, halt));
+    app.add_systems(Update, systems(flow_water, caustics, fade_roofs, redraw_ground, lamps, doors, arrive, relight,
+                                    ripple_water, halt));
     app.add_systems(Update, systems(sway_grass, turn_clouds));
     app.add_observer(free_grass_mesh);
 
     if (!app.world().has_resource<GroundHidden>()) app.init_resource<GroundHidden>();
-    app.add_systems(Update, systems(bare_ground, hide_ground));
+    app.add_systems(Update, systems(hover, bare_ground, hide_ground));
     app.add_systems(Update, systems(play_objects, wake_objects, animate_looks));
 
-    app.add_systems(PostUpdate, systems(map_fog).before(sets::AssetEvents));
+    app.add_systems(PostUpdate, systems(map_fog, unfog_blends).before(sets::AssetEvents));
 }
 
 }  // namespace world

@@ -130,11 +130,13 @@ void halt(Commands commands, Res<engine::time::Time<engine::time::Real>> time, Q
 void redraw_ground(Commands commands, assets::Loader loader, ResMut<Map> map,
                    Query<const engine::render::Mesh3d, const engine::render::MeshMaterial3d, With<Ground>> ground,
                    Query<Entity, With<Ground>> grounds);
+struct LitPass;
 void hide_ground(Res<GroundHidden> hidden,
-                 Query<Mut<engine::render::Visibility>, With<Ground>> ground,
-                 Query<Mut<engine::render::Visibility>, With<Sway>, Without<Ground>> grass, Local<bool> told);
+                 Query<Mut<engine::render::Visibility>, engine::ecs::Or<With<Ground>, With<LitPass>>> ground,
+                 Query<Mut<engine::render::Visibility>, With<Sway>, Without<Ground>, Without<LitPass>> grass,
+                 Local<bool> told);
 void bare_ground(Commands commands, std::optional<Res<showcase::Showcase>> showcase,
-                 Query<Entity, With<MapPart>, Without<Ground>, Without<Sway>> parts, Local<bool> bare);
+                 Query<Entity, With<MapPart>, Without<Ground>, Without<LitPass>, Without<Sway>> parts, Local<bool> bare);
 
 // [SECTION] Animated objects and moving looks (Update)
 

@@ -187,8 +187,8 @@ TEST_F(Objects, RoofsKeepTheirAlphaAndLookKindsAreLoggedOnce) {
     for (auto [roof, mat] : w.query<const world::Roof, const engine::render::MeshMaterial3d>()) {
         ++roofs;
         const auto& m = w.resource<assets::Materials>().get(mat.material);
-        EXPECT_EQ(roof.mode, m.alpha_mode) << "the roof's own cut, restored when it is shown again";
-        EXPECT_EQ(roof.mode, engine::render::AlphaMode::AlphaToCoverage);
+        EXPECT_EQ(roof.kind, m.alpha_mode) << "the roof's own cut, restored when it is shown again";
+        EXPECT_EQ(roof.kind, engine::render::AlphaMode::AlphaToCoverage);
         EXPECT_FLOAT_EQ(roof.opacity, 1.0f);
         EXPECT_NE(mat.material, assets::Loader(loader_of(app)).material(data() / "Object1" / "thatch.OZT"))
             << "a private copy, so the roof fades alone";
