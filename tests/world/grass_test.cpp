@@ -2,6 +2,7 @@
 // grass textures of a world folder (not the second in World38), and the sway: tops move,
 // colours follow the ground light and its eased frame additions, only near blocks change.
 #include "world/grass.hpp"
+#include "world/light.hpp"
 
 #include <cmath>
 
