@@ -6,6 +6,7 @@
 #include "audio/audio.hpp"
 #include "awake/awake.hpp"
 #include "boot/boot.hpp"
+#include "dev/dev.hpp"
 #include "bugreport/bugreport.hpp"
 #include "chat/chat.hpp"
 #include "chatwin/chatwin.hpp"

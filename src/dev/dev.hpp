@@ -1,17 +1,57 @@
-// Developer automation's share of the client so far: the resource of offscreen developer runs
-// that other subsystems look for. Here VORN_OFFSCREEN draws into SDL's offscreen window, so
-// nothing inserts it yet; the render scale still follows it when it is there.
+// Developer automation: switches (VORN_ environment variables) that let scripts and
+// developers drive the client without a person: timed screenshots that end the run,
+// scripted input, fake and raw server packets, a local map without a server, hero poses and
+// the frame rate. Every switch does nothing while its variable is absent.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/app/fwd.hpp"
 #include "engine/asset/handle.hpp"
 #include "engine/render/image.hpp"
+
+namespace engine::input {
+enum class KeyCode : std::uint16_t;
+enum class MouseButton : std::uint8_t;
+}  // namespace engine::input
 
 namespace dev {
 
 // Resource, present only in offscreen runs that draw into an image: the image that stands in
-// for the window (its size is the screen size).
+// for the window (its size is the screen size). Here VORN_OFFSCREEN draws into SDL's
+// offscreen window, so nothing inserts it yet; the render scale still follows it when there.
 struct Offscreen {
     engine::asset::Handle<engine::render::Image> image;
+};
+
+// Resource: the scripted pointer and the releases owed to the next frame.
+struct FakeCursor {
+    std::vector<std::pair<std::optional<engine::input::KeyCode>, std::optional<engine::input::MouseButton>>> pending;
+    bool placed = false;
+    glm::vec2 at{0};  // logical window pixels
+    bool real_inside = false;
+    glm::vec2 real_at{0};  // physical pixels
+    bool lift = false;
+    glm::vec2 lift_at{0};
+    bool touch = false;
+};
+
+// Resource without fields: the current map was switched locally (VORN_MAP); no steps go to
+// the server.
+struct LocalMap {};
+
+// Seconds since start of the test bot's first strike; 0 until then. Relative script steps
+// ("+2") are timed from it.
+inline float STRIKE_TIME = 0;
+
+// Registers every developer system and applies the manual time step (VORN_TIME_STEP).
+struct DevPlugin {
+    void build(engine::app::App& app) const;
 };
 
 }  // namespace dev

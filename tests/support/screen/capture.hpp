@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/app/app.hpp"
+#include "engine/render/components.hpp"
 #include "engine/render/plugin.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/window/native.hpp"

@@ -1,0 +1,324 @@
+// Scripted input: VORN_INPUT steps become the same keyboard, mouse, wheel, touch and focus
+// messages real devices write, with a scripted pointer imposed on the window for the frame;
+// VORN_TYPE types a text one character at a time.
+#include <cmath>
+#include <limits>
+
+#include "dev/script.hpp"
+#include "dev/systems.hpp"
+#include "engine/base/text.hpp"
+#include "engine/log/log.hpp"
+#include "hud/screen.hpp"
+
+namespace dev {
+
+using namespace engine::ecs;
+using engine::input::ButtonState;
+using engine::input::KeyCode;
+using engine::input::MouseButton;
+using engine::input::TouchPhase;
+
+bool Script::load(const char* name) {
+    if (!read) {
+        read = true;
+        if (auto v = var(name)) this->steps = dev::steps(*v);
+    }
+    return this->steps.has_value();
+}
+
+namespace {
+
+constexpr float NEVER = std::numeric_limits<float>::infinity();
+
+std::string ascii_lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+struct Frame {
+    InputOut& out;
+    FakeCursor& cursor;
+    Entity window;
+    engine::window::Window* win;
+};
+
+void key(Frame& f, KeyCode code, bool pressed) {
+    auto m = key_message(code, pressed);
+    m.window = f.window;
+    f.out.keys.write(std::move(m));
+}
+
+void button(Frame& f, MouseButton b, bool pressed) {
+    f.out.buttons.write({b, pressed ? ButtonState::Pressed : ButtonState::Released, f.window});
+}
+
+void touch(Frame& f, TouchPhase phase, glm::vec2 at) { f.out.touches.write({phase, at, 0, f.window}); }
+
+std::vector<std::string_view> split_plus(std::string_view s) {
+    std::vector<std::string_view> out;
+    std::size_t at = 0;
+    while (at <= s.size()) {
+        const std::size_t end = std::min(s.find('+', at), s.size());
+        out.push_back(s.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+// The due time of a step's first word; none when it cannot be read.
+std::optional<float> due(std::string_view word) {
+    if (word.starts_with('+')) {
+        auto d = decimal(word.substr(1));
+        if (!d) return std::nullopt;
+        return STRIKE_TIME == 0 ? NEVER : STRIKE_TIME + float(*d);
+    }
+    auto t = decimal(word);
+    if (!t) return std::nullopt;
+    return float(*t);
+}
+
+// Moves the pointer when the argument holds coordinates; whether it did.
+bool point(Frame& f, std::string_view verb, std::optional<std::string_view> arg) {
+    if (!arg) return false;
+    const std::size_t comma = arg->find(',');
+    if (comma == std::string_view::npos) return false;
+    auto x = decimal(arg->substr(0, comma)), y = decimal(arg->substr(comma + 1));
+    if (!x || !y) return false;
+    glm::vec2 at{float(*x), float(*y)};
+    const bool pixels = verb == "ptap" || verb == "pdrag" || verb == "pclick" || verb == "ptouch";
+    if (!pixels && f.win) {
+        const hud::Transform t = at.y >= 429 ? hud::bar_scale(*f.win) : hud::scale(*f.win);
+        at = t.to_window(at);
+    }
+    f.cursor.placed = true;
+    f.cursor.at = at;
+    return true;
+}
+
+void over(Frame& f, std::string_view name, const Actors& actors, const OrbitCams& cams) {
+    const actors::Actor* found = nullptr;
+    glm::vec3 where{0};
+    for (auto [a, g] : actors)
+        if (!a.dead && ascii_lower(a.name) == ascii_lower(name)) {
+            found = &a;
+            where = g.translation() + glm::vec3(0, 60, 0);
+            break;
+        }
+    const engine::render::Camera* cam = nullptr;
+    glm::mat4 cam_at{1};
+    for (auto [c, g] : cams) {
+        cam = &c;
+        cam_at = g.matrix;
+    }
+    if (!found || !cam) {
+        engine::log::info("input: over {}: nobody of that name in view", name);
+        return;
+    }
+    const glm::vec2 size = cam->logical_viewport_size();
+    auto p = engine::render::world_to_viewport(cam->computed_projection, cam_at, size, where);
+    if (!p) {
+        engine::log::info("input: over {}: not on screen (behind the camera)", name);
+        return;
+    }
+    const float w = f.win ? f.win->width() : size.x, h = f.win ? f.win->height() : size.y;
+    if (p->x < 0 || p->y < 0 || p->x > w || p->y > h) {
+        engine::log::info("input: over {}: off the window at {:.0f},{:.0f} px", name, p->x, p->y);
+        return;
+    }
+    f.cursor.placed = true;
+    f.cursor.at = *p;
+    engine::log::info("input: over {} ({}) at {:.0f},{:.0f} px", found->name, found->id, p->x, p->y);
+}
+
+void keys(Frame& f, std::string_view arg, bool press, bool release) {
+    for (std::string_view part : split_plus(arg)) {
+        auto code = key_code(part);
+        if (!code) continue;
+        if (press) key(f, *code, true);
+        if (release) f.cursor.pending.emplace_back(*code, std::nullopt);
+    }
+}
+
+void resize(Frame& f, std::uint32_t w, std::uint32_t h) {
+    if (!f.win) return;
+    f.win->resolution.physical_width = w;
+    f.win->resolution.physical_height = h;
+}
+
+// Carries out one verb.
+void act(Frame& f, InputState& st, std::string_view verb, std::optional<std::string_view> arg) {
+    const bool placed = f.cursor.placed;
+    if (verb == "touch" || verb == "ptouch" || verb == "drag" || verb == "pdrag" || verb == "lift") {
+        if (!placed) return;
+        const TouchPhase phase = verb.ends_with("touch") ? TouchPhase::Started
+                                 : verb.ends_with("drag")  ? TouchPhase::Moved
+                                                           : TouchPhase::Ended;
+        touch(f, phase, f.cursor.at);
+    } else if (verb == "tap" || verb == "ptap") {
+        if (!placed) return;
+        touch(f, TouchPhase::Started, f.cursor.at);
+        f.cursor.lift = true;
+        f.cursor.lift_at = f.cursor.at;
+    } else if (verb == "tapmenu") {
+        engine::log::warn("input: no open menu row for command {}", arg.value_or(""));
+    } else if (verb == "click" || verb == "pclick" || verb == "rclick") {
+        const MouseButton b = verb == "rclick" ? MouseButton::Right : MouseButton::Left;
+        button(f, b, true);
+        f.cursor.pending.emplace_back(std::nullopt, b);
+    } else if (verb == "ldown" || verb == "rdown") {
+        button(f, verb == "ldown" ? MouseButton::Left : MouseButton::Right, true);
+    } else if (verb == "lup" || verb == "rup") {
+        f.cursor.pending.emplace_back(std::nullopt, verb == "lup" ? MouseButton::Left : MouseButton::Right);
+    } else if (verb == "key" || verb == "down" || verb == "up") {
+        if (arg) keys(f, *arg, verb != "up", verb != "down");
+    } else if (verb == "char") {
+        if (!arg || text::char_count(*arg) != 1) return;
+        const KeyCode code = key_code(*arg).value_or(KeyCode::Unidentified);
+        engine::input::KeyboardInput m;
+        m.key_code = code;
+        m.logical_key = engine::input::Key::character(std::string(*arg));
+        m.text = std::string(*arg);
+        m.window = f.window;
+        f.out.keys.write(std::move(m));
+        f.cursor.pending.emplace_back(code, std::nullopt);
+    } else if (verb == "wheel" || verb == "wheelpx") {
+        const float n = arg ? float(decimal(*arg).value_or(0)) : 0.0f;
+        const auto unit = verb == "wheel" ? engine::input::MouseScrollUnit::Line : engine::input::MouseScrollUnit::Pixel;
+        f.out.wheels.write({unit, 0, n, f.window});
+    } else if (verb == "focus" || verb == "blur") {
+        f.out.focus.write({f.window, verb == "focus"});
+    } else if (verb == "turn" && f.win) {
+        const std::uint32_t w = f.win->resolution.physical_width, h = f.win->resolution.physical_height;
+        if (var("VORN_TURN_BY") == std::optional<std::string>("wm")) {
+            engine::log::info("dev: turn: asks the window manager for {:.0f}x{:.0f}", f.win->height(), f.win->width());
+        } else {
+            engine::log::info("dev: turn: the window {}x{} px -> {}x{}", w, h, h, w);
+            resize(f, h, w);
+        }
+    } else if (verb == "minimize") {
+        st.minimized = true;
+        resize(f, 0, 0);
+        engine::log::info("dev: minimize: the window is 0x0 px");
+    } else if (verb == "restore") {
+        st.minimized = false;
+        std::uint32_t w = 1280, h = 720;
+        if (arg)
+            if (auto x = arg->find('x'); x != std::string_view::npos) {
+                auto a = whole(arg->substr(0, x), 1u << 16), b = whole(arg->substr(x + 1), 1u << 16);
+                if (a && b) {
+                    w = std::uint32_t(*a);
+                    h = std::uint32_t(*b);
+                }
+            }
+        resize(f, w, h);
+        engine::log::info("dev: restore: the window is {}x{} px", w, h);
+    }
+}
+
+}  // namespace
+
+void input(InputOut out, ResMut<FakeCursor> cursor, PrimaryWindow window, std::optional<Res<engine::time::Time<>>> time,
+           Actors actors, OrbitCams cams, Local<InputState> state) {
+    if (!state->script.load("VORN_INPUT")) return;
+    Frame f{out, *cursor, Entity::null(), nullptr};
+    for (auto [e, w] : window) {
+        f.window = e;
+        f.win = &*w;
+    }
+    for (auto [code, b] : std::exchange(cursor->pending, {})) {
+        if (code) key(f, *code, false);
+        if (b) button(f, *b, false);
+    }
+    if (cursor->lift) {
+        cursor->lift = false;
+        touch(f, TouchPhase::Ended, cursor->lift_at);
+    }
+    if (state->minimized && f.win && f.win->resolution.physical_width != 0) resize(f, 0, 0);
+
+    const float now = time ? (*time)->elapsed_secs() : 0.0f;
+    const std::vector<std::string>& steps = *state->script.steps;
+    while (state->script.next < steps.size()) {
+        const std::string& step = steps[state->script.next];
+        const std::vector<std::string_view> w = words(step);
+        std::optional<float> at = w.empty() ? std::nullopt : due(w[0]);
+        if (!at || w.size() < 2) {
+            ++state->script.next;
+            continue;
+        }
+        if (now < *at) break;
+        ++state->script.next;
+        const std::string_view verb = w[1];
+        const std::optional<std::string_view> arg = w.size() > 2 ? std::optional(w[2]) : std::nullopt;
+        const bool moved = point(f, verb, arg);
+        if (verb == "over") {
+            const std::size_t from = step.find("over") + 4;
+            over(f, text::trim(std::string_view(step).substr(from)), actors, cams);
+        }
+        const bool touching = verb == "drag" || verb == "lift" || verb == "tapmenu" || verb == "tap" || verb == "touch";
+        cursor->touch = touching || (cursor->touch && !moved);
+        engine::log::info("input: {}", step);
+        act(f, *state, verb, arg);
+    }
+
+    if (cursor->placed && !(cursor->touch && !var("VORN_OFFSCREEN")) && f.win) {
+        const auto own = f.win->physical_cursor;
+        cursor->real_inside = own && own->x >= 0 && own->y >= 0 && own->x < float(f.win->resolution.physical_width) &&
+                              own->y < float(f.win->resolution.physical_height);
+        if (cursor->real_inside) cursor->real_at = *own;
+        f.win->physical_cursor = cursor->at * f.win->scale_factor();
+    }
+}
+
+void real_cursor(Res<FakeCursor> cursor, PrimaryWindow window) {
+    if (!cursor->placed || (cursor->touch && !var("VORN_OFFSCREEN"))) return;
+    for (auto [e, w] : window) {
+        const std::optional<glm::vec2> own = cursor->real_inside ? std::optional(cursor->real_at) : std::nullopt;
+        if (w.read().physical_cursor != own) w->physical_cursor = own;
+    }
+}
+
+void type_keys(MessageWriter<engine::input::KeyboardInput> keys, PrimaryWindow window,
+               std::optional<Res<engine::time::Time<>>> time, Local<Typed> typed) {
+    if (!typed->read) {
+        typed->read = true;
+        if (auto v = var("VORN_TYPE")) typed->text = text::decode(*v);
+    }
+    if (!typed->text) return;
+    Entity win = Entity::null();
+    for (auto [e, w] : window) win = e;
+    auto write = [&](engine::input::KeyboardInput m) {
+        m.window = win;
+        keys.write(std::move(m));
+    };
+    if (typed->enter_owed) {
+        typed->enter_owed = false;
+        write(key_message(KeyCode::Enter, false));
+    }
+    const std::u32string& t = *typed->text;
+    const float elapsed = time ? (*time)->elapsed_secs() : 0.0f;
+    const float slots = std::max((elapsed - 2.0f) / 0.15f, 0.0f);
+    if (typed->done >= t.size() || float(typed->done) >= slots) return;
+    const char32_t c = t[typed->done++];
+    if (c == U'\t') {
+        write(key_message(KeyCode::Tab, true));
+    } else if (c == U'|') {
+        write(key_message(KeyCode::Enter, true));
+        typed->enter_owed = true;
+    } else if (c != U'~') {
+        char32_t typed_char = c;
+        if (c == U'\\' && typed->done < t.size() && t[typed->done] == U'~') {
+            ++typed->done;
+            typed_char = U'~';
+        }
+        engine::input::KeyboardInput m;
+        m.key_code = KeyCode::KeyA;
+        const std::string s = text::encode(std::u32string_view(&typed_char, 1));
+        m.logical_key = engine::input::Key::character(s);
+        m.text = s;
+        write(std::move(m));
+    }
+}
+
+}  // namespace dev

@@ -1,0 +1,47 @@
+// dev::DevPlugin: every developer system with its schedule and order, the scripted pointer,
+// and the manual time step. The client adds it last of its own plug-ins.
+#include <chrono>
+#include <cmath>
+
+#include "dev/script.hpp"
+#include "dev/systems.hpp"
+#include "engine/log/log.hpp"
+#include "online/online.hpp"
+
+namespace dev {
+
+namespace {
+
+// VORN_TIME_STEP in milliseconds: every frame advances the clock by exactly that much. A
+// value that is not a usable duration (not above 0, or over a minute) is refused.
+void time_step(engine::app::App& app) {
+    auto v = var("VORN_TIME_STEP");
+    if (!v) return;
+    auto ms = decimal(*v);
+    if (!ms) return;
+    if (!(*ms > 0) || *ms > 60'000) {
+        engine::log::warn("dev: VORN_TIME_STEP {} ms is not a usable step; the clock follows real time", *v);
+        return;
+    }
+    const auto step = std::chrono::duration_cast<engine::time::Duration>(std::chrono::duration<double, std::milli>(*ms));
+    app.insert_resource(engine::time::TimeUpdateStrategy::manual(step));
+}
+
+}  // namespace
+
+void DevPlugin::build(engine::app::App& app) const {
+    using namespace engine::app;
+    using engine::ecs::systems;
+    app.add_message<online::NetEvent>();
+    app.add_message<world::ShowMap>();
+    app.add_systems(Update, systems(screenshot_and_quit, fps, open_windows, show_map, send));
+    app.add_systems(Update, pose);
+    app.add_systems(PreUpdate, type_keys);
+    app.add_systems(PreUpdate, systems(fake).after(online::sets::Pump));
+    if (!app.world().has_resource<FakeCursor>()) app.init_resource<FakeCursor>();
+    app.add_systems(First, input);
+    app.add_systems(PostUpdate, real_cursor);
+    time_step(app);
+}
+
+}  // namespace dev

@@ -1,0 +1,175 @@
+// The developer systems dev::DevPlugin registers. Each reads its switches once, on its first
+// run (the environment does not change during a run), and does nothing while they are absent.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "actors/actor.hpp"
+#include "dev/dev.hpp"
+#include "engine/app/app.hpp"
+#include "engine/app/state.hpp"
+#include "engine/ecs/commands.hpp"
+#include "engine/ecs/query.hpp"
+#include "engine/ecs/system.hpp"
+#include "engine/input/keyboard.hpp"
+#include "engine/input/mouse.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/time/time.hpp"
+#include "engine/window/window.hpp"
+#include "hud/stats.hpp"
+#include "login/screen.hpp"
+#include "online/online.hpp"
+#include "player/player.hpp"
+#include "world/map.hpp"
+#include "world/world.hpp"
+#include "windows/windows.hpp"
+#include "assets/animated.hpp"
+
+namespace dev {
+
+// A script read once, with the index of its next step.
+struct Script {
+    bool read = false;
+    std::optional<std::vector<std::string>> steps;  // none: the switch is off
+    std::size_t next = 0;
+
+    // Reads `name` on the first call; whether the script exists.
+    bool load(const char* name);
+};
+
+using PrimaryWindow =
+    engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<engine::window::Window>, engine::ecs::With<engine::window::PrimaryWindow>>;
+
+// [SECTION] Scripted input
+
+struct InputOut {
+    engine::ecs::MessageWriter<engine::input::KeyboardInput> keys;
+    engine::ecs::MessageWriter<engine::input::MouseButtonInput> buttons;
+    engine::ecs::MessageWriter<engine::input::TouchInput> touches;
+    engine::ecs::MessageWriter<engine::input::MouseWheel> wheels;
+    engine::ecs::MessageWriter<engine::window::WindowFocused> focus;
+    static InputOut from_params(engine::ecs::MessageWriter<engine::input::KeyboardInput> keys,
+                                engine::ecs::MessageWriter<engine::input::MouseButtonInput> buttons,
+                                engine::ecs::MessageWriter<engine::input::TouchInput> touches,
+                                engine::ecs::MessageWriter<engine::input::MouseWheel> wheels,
+                                engine::ecs::MessageWriter<engine::window::WindowFocused> focus) {
+        return {keys, buttons, touches, wheels, focus};
+    }
+};
+
+using Actors = engine::ecs::Query<const actors::Actor, const engine::render::GlobalTransform>;
+using OrbitCams = engine::ecs::Query<const engine::render::Camera, const engine::render::GlobalTransform,
+                                     engine::ecs::With<player::OrbitCam>>;
+
+// Private state of dev::input.
+struct InputState {
+    Script script;
+    bool minimized = false;
+};
+
+// First: the VORN_INPUT script's due steps as engine input messages.
+void input(InputOut out, engine::ecs::ResMut<FakeCursor> cursor, PrimaryWindow window,
+           std::optional<engine::ecs::Res<engine::time::Time<>>> time, Actors actors, OrbitCams cams,
+           engine::ecs::Local<InputState> state);
+// PostUpdate: gives the window its own cursor back after the frame saw the scripted one.
+void real_cursor(engine::ecs::Res<FakeCursor> cursor, PrimaryWindow window);
+
+struct Typed {
+    bool read = false;
+    std::optional<std::u32string> text;
+    std::size_t done = 0;
+    bool enter_owed = false;
+};
+// PreUpdate: types VORN_TYPE one character each 0.15 s from 2 s on.
+void type_keys(engine::ecs::MessageWriter<engine::input::KeyboardInput> keys, PrimaryWindow window,
+               std::optional<engine::ecs::Res<engine::time::Time<>>> time, engine::ecs::Local<Typed> typed);
+
+// [SECTION] Packets
+
+struct Fake {
+    Script script;
+    std::optional<float> shift;
+};
+// PreUpdate, after the server events: VORN_FAKE frames decoded as server events.
+void fake(engine::ecs::MessageWriter<online::NetEvent> events, std::optional<engine::ecs::Res<engine::time::Time<>>> time,
+          std::optional<engine::ecs::Res<hud::Stats>> stats, engine::ecs::Query<const player::Player> hero,
+          engine::ecs::Query<const actors::Actor> actors, engine::ecs::Local<Fake> state);
+// The bytes of one fake step's words; none when an "id:" names no monster in view.
+struct FakeContext {
+    std::optional<std::pair<std::int32_t, std::int32_t>> hero;
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> monsters;  // (kind, server id), living, in query order
+};
+std::optional<std::vector<std::uint8_t>> fake_bytes(const std::vector<std::string_view>& words, const FakeContext& c);
+
+// A client packet with its length field written from its size; none unless it starts with a
+// frame kind (C1 to C4) and fits that kind's length field.
+std::optional<std::vector<std::uint8_t>> framed(std::vector<std::uint8_t> bytes);
+
+// Update: VORN_SEND packets put on the game-server line.
+void send(std::optional<engine::ecs::Res<engine::time::Time<>>> time, std::optional<engine::ecs::Res<hud::Stats>> stats,
+          std::optional<engine::ecs::ResMut<online::Server>> server, engine::ecs::Local<Script> script);
+
+// [SECTION] Screenshots
+
+// Shared with the save observers: how many shots were written and whether one failed.
+struct ShotLog {
+    std::uint32_t asked = 0;
+    std::uint32_t written = 0;
+    bool failed = false;
+};
+struct Shots {
+    bool read = false;
+    std::optional<std::string> path;
+    double start = 4.0, gap = 0.2;
+    std::uint32_t count = 1;
+    std::shared_ptr<ShotLog> log = std::make_shared<ShotLog>();
+};
+// The file of screenshot n (from 1) of `count`.
+std::string shot_file(const std::string& path, std::uint32_t n, std::uint32_t count);
+// Update: the timed screenshots of VORN_SHOT; ends the run once they are written (code 0) or
+// when one cannot be written (code 1).
+void screenshot_and_quit(engine::ecs::Commands commands, std::optional<engine::ecs::Res<engine::time::Time<>>> time,
+                         std::optional<engine::ecs::Res<Offscreen>> offscreen,
+                         engine::ecs::MessageWriter<engine::app::AppExit> exit, engine::ecs::Local<Shots> shots);
+
+// [SECTION] Small switches
+
+struct MapStage {
+    bool read = false;
+    std::optional<std::uint16_t> map;
+    std::optional<float> first_seen;
+    std::uint8_t stage = 0;
+};
+// Update: VORN_MAP shows a map locally and puts the hero on it.
+void show_map(engine::ecs::Commands commands, std::optional<engine::ecs::Res<engine::time::Time<>>> time,
+              std::optional<engine::ecs::Res<engine::app::State<login::Screen>>> screen,
+              engine::ecs::MessageWriter<world::ShowMap> ask, std::optional<engine::ecs::Res<world::Map>> map,
+              engine::ecs::Query<engine::ecs::Mut<player::Player>, engine::ecs::Mut<engine::render::Transform>> hero,
+              engine::ecs::Local<MapStage> stage);
+
+struct Frames {
+    bool read = false, on = false;
+    float secs = 0;
+    std::uint32_t frames = 0;
+};
+// Update: VORN_FPS logs the frame rate every 5 s.
+void fps(std::optional<engine::ecs::Res<engine::time::Time<>>> time, engine::ecs::Local<Frames> frames);
+
+// Update, first frame: VORN_OPEN opens the inventory and the character window (closed otherwise).
+void open_windows(std::optional<engine::ecs::ResMut<windows::Open>> open, engine::ecs::Local<bool> done);
+
+struct Pose {
+    bool read = false;
+    std::optional<float> zoom;
+    std::optional<std::pair<std::size_t, float>> pose;
+};
+// Update, after the hero's control: VORN_ZOOM pins the camera distance, VORN_POSE the hero's pose.
+void pose(engine::ecs::Query<engine::ecs::Mut<assets::Animated>, engine::ecs::With<player::Player>> hero,
+          engine::ecs::Query<engine::ecs::Mut<player::OrbitCam>> cams, engine::ecs::Local<Pose> state);
+
+}  // namespace dev
