@@ -19,6 +19,7 @@
 #include "monsters/rules.hpp"
 #include "online/online.hpp"
 #include "player/player.hpp"
+#include "support/client/client.hpp"
 #include "support/http/test_http.hpp"
 #include "support/server/test_server.hpp"
 #include "tests/world/fixture.hpp"
@@ -123,46 +124,19 @@ protected:
     }
 
     bool enter(const testserver::Server& server) {
-        engine::window::Window w;
-        w.title = "actors end to end";
-        w.resolution = engine::window::WindowResolution::logical(float(W), float(H));
-        w.visible = false;
-        app.add_plugins(engine::render::DefaultPlugins().set(engine::window::WindowPlugin{w}));
-        if (!engine::window::gl_context_current()) return false;
-        app.insert_resource(engine::time::TimeUpdateStrategy::manual(50ms));
-        app.add_plugins(engine::ui::UiPlugin{});
-        app.add_plugins(assets::AssetsPlugin{});
-        app.add_plugins(world::WorldPlugin{});
-        net::Settings quick;
-        quick.connect_timeout = 1s;
-        quick.command_poll = 20ms;
-        app.add_plugins(online::OnlinePlugin{.address = server.address(), .settings = quick, .lag = 0ms});
-        app.add_plugins(player::PlayerPlugin{});
-        app.add_plugins(actors::ActorsPlugin{});
-        app.add_plugins(combat::CombatPlugin{});
-        app.add_plugins(effects::EffectsPlugin{});
-        app.add_plugins(windows::WindowsPlugin{});
-        app.add_plugins(login::LoginPlugin{});
+        if (!support::client_app(app, "actors end to end", float(W), float(H), server, [](engine::app::App& a) {
+                a.add_plugins(actors::ActorsPlugin{});
+                a.add_plugins(combat::CombatPlugin{});
+                a.add_plugins(effects::EffectsPlugin{});
+            })) return false;
         return until([&] { return playing() && !loading(); });
     }
     template <class F>
     bool until(F done, std::chrono::milliseconds limit = 10s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            app.update();
-            std::this_thread::sleep_for(2ms);
-        }
-        return true;
+        return support::until(app, done, limit);
     }
-    bool playing() {
-        auto* s = app.world().try_resource<engine::app::State<login::Screen>>();
-        return s && s->current == login::Screen::Playing;
-    }
-    bool loading() {
-        for (auto e : app.world().query<engine::ecs::Entity, engine::ecs::With<world::Loading>>()) return (void)e, true;
-        return false;
-    }
+    bool playing() { return support::playing(app); }
+    bool loading() { return support::loading(app); }
     const actors::Actors& registry() { return app.world().resource<actors::Actors>(); }
     const actors::Actor* actor(std::uint16_t id) {
         auto e = registry().try_get(id);

@@ -14,6 +14,7 @@
 #include "login/login.hpp"
 #include "online/online.hpp"
 #include "player/player.hpp"
+#include "support/client/client.hpp"
 #include "support/http/test_http.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/test_server.hpp"
@@ -58,43 +59,15 @@ protected:
     // Builds the client's app against `server` and steps it until the hero plays on a map and
     // the loading screen is gone.
     bool enter(const testserver::Server& server) {
-        engine::window::Window w;
-        w.title = "world end to end";
-        w.resolution = engine::window::WindowResolution::logical(float(W), float(H));
-        w.visible = false;
-        app.add_plugins(engine::render::DefaultPlugins().set(engine::window::WindowPlugin{w}));
-        if (!engine::window::gl_context_current()) return false;
-        app.insert_resource(engine::time::TimeUpdateStrategy::manual(50ms));
-        app.add_plugins(engine::ui::UiPlugin{});
-        app.add_plugins(assets::AssetsPlugin{});
-        app.add_plugins(world::WorldPlugin{});
-        net::Settings quick;
-        quick.connect_timeout = 1s;
-        quick.command_poll = 20ms;
-        app.add_plugins(online::OnlinePlugin{.address = server.address(), .settings = quick, .lag = 0ms});
-        app.add_plugins(player::PlayerPlugin{});
-        app.add_plugins(windows::WindowsPlugin{});
-        app.add_plugins(login::LoginPlugin{});
+        if (!support::client_app(app, "world end to end", float(W), float(H), server)) return false;
         return until([&] { return playing() && !loading(); });
     }
     template <class F>
     bool until(F done, std::chrono::milliseconds limit = 10s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            app.update();
-            std::this_thread::sleep_for(2ms);
-        }
-        return true;
+        return support::until(app, done, limit);
     }
-    bool playing() {
-        auto* s = app.world().try_resource<engine::app::State<login::Screen>>();
-        return s && s->current == login::Screen::Playing;
-    }
-    bool loading() {
-        for (auto e : app.world().query<engine::ecs::Entity, engine::ecs::With<world::Loading>>()) return (void)e, true;
-        return false;
-    }
+    bool playing() { return support::playing(app); }
+    bool loading() { return support::loading(app); }
     engine::render::Image capture() {
         engine::render::Image out;
         const auto e = app.world().spawn(engine::render::Screenshot::primary_window());

@@ -1,0 +1,78 @@
+// End-to-end client runs: the client's own plug-ins in a hidden window against a scripted
+// server on loopback, stepped frame by frame until a condition holds.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "assets/plugin.hpp"
+#include "engine/app/app.hpp"
+#include "engine/render/components.hpp"
+#include "engine/render/plugin.hpp"
+#include "engine/time/time.hpp"
+#include "engine/ui/plugin.hpp"
+#include "engine/window/native.hpp"
+#include "engine/window/window.hpp"
+#include "login/login.hpp"
+#include "login/screen.hpp"
+#include "online/online.hpp"
+#include "player/player.hpp"
+#include "support/server/test_server.hpp"
+#include "windows/windows.hpp"
+#include "world/screens.hpp"
+#include "world/world.hpp"
+
+namespace support {
+
+// Adds the window, the renderer and the client's plug-ins from the world to the login, with
+// `more` (the plug-ins under test) between the hero and the windows, as the client orders
+// them; a quick line to `server`. False when no GL context can be made here.
+inline bool client_app(engine::app::App& app, const char* title, float width, float height,
+                       const testserver::Server& server, const std::function<void(engine::app::App&)>& more = {}) {
+    using namespace std::chrono_literals;
+    engine::window::Window w;
+    w.title = title;
+    w.resolution = engine::window::WindowResolution::logical(width, height);
+    w.visible = false;
+    app.add_plugins(engine::render::DefaultPlugins().set(engine::window::WindowPlugin{w}));
+    if (!engine::window::gl_context_current()) return false;
+    app.insert_resource(engine::time::TimeUpdateStrategy::manual(50ms));
+    app.add_plugins(engine::ui::UiPlugin{});
+    app.add_plugins(assets::AssetsPlugin{});
+    app.add_plugins(world::WorldPlugin{});
+    net::Settings quick;
+    quick.connect_timeout = 1s;
+    quick.command_poll = 20ms;
+    app.add_plugins(online::OnlinePlugin{.address = server.address(), .settings = quick, .lag = 0ms});
+    app.add_plugins(player::PlayerPlugin{});
+    if (more) more(app);
+    app.add_plugins(windows::WindowsPlugin{});
+    app.add_plugins(login::LoginPlugin{});
+    return true;
+}
+
+// Steps `app` until `done` holds; false after `limit` of real time.
+template <class F>
+bool until(engine::app::App& app, F done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        app.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+inline bool playing(engine::app::App& app) {
+    auto* s = app.world().try_resource<engine::app::State<login::Screen>>();
+    return s && s->current == login::Screen::Playing;
+}
+
+// The loading screen is up.
+inline bool loading(engine::app::App& app) {
+    for (auto e : app.world().query<engine::ecs::Entity, engine::ecs::With<world::Loading>>()) return (void)e, true;
+    return false;
+}
+
+}  // namespace support
