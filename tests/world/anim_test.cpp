@@ -123,32 +123,6 @@ TEST(AnimRules, LoopsAndTheSledDog) {
 
 // [SECTION] The build
 
-// A model of one bone that walks one unit along x per key, one triangle per mesh.
-tf::Model walker(std::int16_t keys, std::vector<std::pair<std::string, std::uint16_t>> meshes) {
-    tf::Model m = tf::tiny_model(keys);
-    const tf::Mesh proto = m.meshes[0];
-    m.meshes.clear();
-    for (auto& [name, id] : meshes) {
-        tf::Mesh mesh = proto;
-        mesh.texture = name;
-        mesh.texture_id = id;
-        m.meshes.push_back(mesh);
-    }
-    return m;
-}
-
-vorn::Terrain lit(float light) {
-    vorn::Terrain t;
-    t.height.assign(65536, 0.0f);
-    t.light.assign(65536, glm::vec3(light));
-    t.layer1.assign(65536, 0);
-    t.layer2.assign(65536, 255);
-    t.alpha.assign(65536, 0);
-    t.attr.assign(65536, 0);
-    t.attr_kept = t.attr;
-    return t;
-}
-
 class Animated : public DataFolder {
 protected:
     void SetUp() override {
@@ -192,15 +166,15 @@ protected:
 };
 
 TEST_F(Animated, CopiesShareOnePosedMeshAndDifferByMaterial) {
-    put_model(1, 2, walker(10, {{"tree.jpg", 0}}));
-    put_model(1, 3, walker(1, {{"rock.jpg", 0}}));  // one key: static
+    put_model(1, 2, model_of({{"tree.jpg", 0}}, 10));
+    put_model(1, 3, model_of({{"rock.jpg", 0}}, 1));  // one key: static
     put_objects(1, {
                        {2, {1000, 1000, 0}, {}, 1.0f},        // phase 0, light 0.4
                        {2, {1310, 1000, 0}, {0, 0, 44}, 1.05f},  // phase 0, light 0.8, turned and scaled a little
                        {2, {1100, 1000, 0}, {}, 1.0f},        // phase 1: a set of its own
                        {3, {2000, 2000, 0}, {}, 1.0f},
                    });
-    vorn::Terrain t = lit(0.4f);
+    vorn::Terrain t = level_terrain(0.4f);
     for (int row = 9; row <= 11; ++row)
         for (int col = 13; col <= 14; ++col) t.light[std::size_t(row * 256 + col)] = glm::vec3(0.8f);
     support::LogCapture log;
@@ -260,13 +234,13 @@ TEST_F(Animated, CopiesShareOnePosedMeshAndDifferByMaterial) {
 }
 
 TEST_F(Animated, TheNextBuildFreesTheOldMapsMeshes) {
-    put_model(1, 2, walker(10, {{"tree.jpg", 0}}));
-    put_model(1, 3, walker(1, {{"rock.jpg", 0}}));
+    put_model(1, 2, model_of({{"tree.jpg", 0}}, 10));
+    put_model(1, 3, model_of({{"rock.jpg", 0}}, 1));
     put_objects(1, {{2, {1000, 1000, 0}, {}, 1.0f}, {3, {2000, 2000, 0}, {}, 1.0f}});
-    (void)build(folder(1), lit(0.5f));
+    (void)build(folder(1), level_terrain(0.5f));
     const auto old = app.world().resource<world::MapMeshes>().meshes;
     EXPECT_EQ(old.size(), 3u) << "a static batch, a live and a still mesh";
-    (void)build(folder(1), lit(0.5f));
+    (void)build(folder(1), level_terrain(0.5f));
     const auto& meshes = app.world().resource<assets::Meshes>();
     for (const auto h : old) EXPECT_FALSE(meshes.contains(h));
     for (const auto h : app.world().resource<world::MapMeshes>().meshes) EXPECT_TRUE(meshes.contains(h));
@@ -274,10 +248,10 @@ TEST_F(Animated, TheNextBuildFreesTheOldMapsMeshes) {
 
 TEST_F(Animated, ChromeFireAndSeaLayers) {
     // World folder 31, type 19: a base pass and two tinted chrome passes per mesh.
-    put_model(31, 19, walker(4, {{"statue.jpg", 0}}));
+    put_model(31, 19, model_of({{"statue.jpg", 0}}, 4));
     put_objects(31, {{19, {1000, 1000, 0}, {}, 1.0f}, {19, {5000, 5000, 0}, {}, 1.0f}});
     support::LogCapture log;
-    (void)build(folder(31), lit(0.5f));
+    (void)build(folder(31), level_terrain(0.5f));
     auto all = sets();
     ASSERT_FALSE(all.empty());
     ASSERT_EQ(all[0]->parts.size(), 3u);
@@ -294,16 +268,16 @@ TEST_F(Animated, ChromeFireAndSeaLayers) {
 TEST_F(Animated, FireLayerOnLostTowerLoggedEvenEmpty) {
     put_objects(5, {{24, {1000, 1000, 0}, {}, 1.0f}});
     support::LogCapture log;
-    (void)build(folder(5), lit(0.5f));
+    (void)build(folder(5), level_terrain(0.5f));
     EXPECT_TRUE(log.has("world: Lost Tower's fire layer (0 on animated blocks)"));
     EXPECT_TRUE(app.world().resource<world::Overlays>().fire.has_value());
 }
 
 TEST_F(Animated, SeaSheetsAndGlaze) {
-    put_model(25, 3, walker(1, {{"floor.jpg", 0}}));
+    put_model(25, 3, model_of({{"floor.jpg", 0}}, 1));
     put_objects(25, {{3, {1000, 1000, 0}, {}, 1.0f}, {3, {1200, 1000, 0}, {}, 1.0f}});
     support::LogCapture log;
-    (void)build(folder(25), lit(0.5f));
+    (void)build(folder(25), level_terrain(0.5f));
     EXPECT_TRUE(log.has("world: Dizizi's sea, 6 glazed vertices"));
     EXPECT_TRUE(log.has("world: the sea's water1 alpha-tested at 0.25 and sorted after everything"));
     std::vector<bool> sheets;
@@ -320,7 +294,7 @@ TEST_F(Animated, SeaSheetsAndGlaze) {
 TEST_F(Animated, SeaWithoutGlazedObjects) {
     put_objects(25, {});
     support::LogCapture log;
-    (void)build(folder(25), lit(0.5f));
+    (void)build(folder(25), level_terrain(0.5f));
     EXPECT_TRUE(log.has("world: Dizizi's sea, 0 glazed vertices"));
     EXPECT_FALSE(app.world().resource<world::Overlays>().glaze.has_value());
     EXPECT_EQ(seas(), 2u);
@@ -334,9 +308,9 @@ protected:
         Animated::SetUp();
         app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(40)));
         app.add_systems(engine::app::Update, engine::ecs::systems(world::play_objects, world::wake_objects));
-        put_model(1, 0, walker(10, {{"tree.jpg", 0}}));
+        put_model(1, 0, model_of({{"tree.jpg", 0}}, 10));
         put_objects(1, {{0, {1000, 1000, 0}, {}, 1.0f}, {0, {9100, 1000, 0}, {}, 1.0f}});
-        (void)build(folder(1), lit(0.5f));
+        (void)build(folder(1), level_terrain(0.5f));
         hero = app.world().spawn(player::Player{}, engine::render::Transform::from_translation({1000, 1000 + 2399, 0}));
     }
     const world::SharedAnim& set_at(float x) {

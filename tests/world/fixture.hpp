@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/loader.hpp"
@@ -78,6 +80,34 @@ inline assets::Loader loader_of(engine::app::App& app) {
     auto& w = app.world();
     return {w.resource<assets::Meshes>(), w.resource<assets::Materials>(), w.resource<assets::Images>(),
             w.resource<assets::Cache>()};
+}
+
+// A model of one bone (`keys` keys, one unit along x each) with one triangle per named mesh,
+// each mesh with its texture name and id.
+inline tf::Model model_of(std::vector<std::pair<std::string, std::uint16_t>> meshes, std::int16_t keys = 1) {
+    tf::Model m = tf::tiny_model(keys);
+    const tf::Mesh proto = m.meshes[0];
+    m.meshes.clear();
+    for (auto& [name, id] : meshes) {
+        tf::Mesh mesh = proto;
+        mesh.texture = name;
+        mesh.texture_id = id;
+        m.meshes.push_back(mesh);
+    }
+    return m;
+}
+
+// A level terrain at `height`, lit `light` everywhere, one tile layer, no attributes.
+inline vorn::Terrain level_terrain(float light, float height = 0.0f) {
+    vorn::Terrain t;
+    t.height.assign(65536, height);
+    t.light.assign(65536, glm::vec3(light));
+    t.layer1.assign(65536, 0);
+    t.layer2.assign(65536, 255);
+    t.alpha.assign(65536, 0);
+    t.attr.assign(65536, 0);
+    t.attr_kept = t.attr;
+    return t;
 }
 
 }  // namespace world_test

@@ -105,18 +105,6 @@ TEST(GroundLight, AdditionMapKeepsItsEntriesAcrossGrowth) {
 
 // [SECTION] The systems on a small synthetic ground
 
-vorn::Terrain grey_terrain(float light) {
-    vorn::Terrain t;
-    t.height.assign(65536, 100.0f);
-    t.light.assign(65536, glm::vec3(light));
-    t.layer1.assign(65536, 0);
-    t.layer2.assign(65536, 255);
-    t.alpha.assign(65536, 0);
-    t.attr.assign(65536, 0);
-    t.attr_kept = t.attr;
-    return t;
-}
-
 class Lit : public DataFolder {
 protected:
     void SetUp() override {
@@ -132,7 +120,7 @@ protected:
         app.add_systems(engine::app::Update, engine::ecs::systems(world::lamps, world::relight));
         app.add_systems(engine::app::PostUpdate,
                         engine::ecs::systems(world::unfog_blends).before(engine::app::sets::AssetEvents));
-        put_map(grey_terrain(0.5f), 0);
+        put_map(level_terrain(0.5f, 100.0f), 0);
         hero = app.world().spawn(player::Player{}, engine::render::Transform::from_xyz(1000, 1000, 100));
     }
     void put_map(vorn::Terrain t, std::uint16_t m) {
@@ -209,7 +197,7 @@ TEST_F(Lit, NegativeLightDarkensThroughTheMultiplyPass) {
 }
 
 TEST_F(Lit, FullyLitGroundCannotBrightenButCanDarken) {
-    put_map(grey_terrain(1.2f), 0);
+    put_map(level_terrain(1.2f, 100.0f), 0);
     shine({{1050, 1050, {1, 1, 1}, 3}});
     EXPECT_TRUE(pass().brighten.empty());
     shine({{1050, 1050, {-1, -1, -1}, 3}});
@@ -233,7 +221,7 @@ TEST_F(Lit, SameListRebuildsNothingAndAnEmptyListEmptiesThePasses) {
 }
 
 TEST_F(Lit, CoveredTileBrightensOnlyThroughItsOverlay) {
-    vorn::Terrain t = grey_terrain(0.5f);
+    vorn::Terrain t = level_terrain(0.5f, 100.0f);
     for (auto k : {10 + 256 * 10, 11 + 256 * 10, 11 + 256 * 11, 10 + 256 * 11}) t.alpha[std::size_t(k)] = 255;
     t.layer2[10 + 256 * 10] = 2;
     put_map(std::move(t), 0);
@@ -251,7 +239,7 @@ TEST_F(Lit, CoveredTileBrightensOnlyThroughItsOverlay) {
 TEST_F(Lit, RevavoOverlayGetsNoBrighteningItsWaterDoes) {
     write_tile(data() / "World1" / "TileWater01.OZJ", 0, 0, 255);
     for (const auto& [m, tiles] : {std::pair<std::uint16_t, std::size_t>{0, 10}, {7, 9}}) {
-        vorn::Terrain t = grey_terrain(0.5f);
+        vorn::Terrain t = level_terrain(0.5f, 100.0f);
         t.layer1.assign(65536, 5);
         t.layer2[10 + 256 * 10] = 5;
         for (auto k : {10 + 256 * 10, 11 + 256 * 10, 11 + 256 * 11, 10 + 256 * 11}) t.alpha[std::size_t(k)] = 128;
@@ -393,7 +381,7 @@ TEST_F(Lit, GlowsLoseFogOnlyOnFoggedMaps) {
     app.update();
     EXPECT_TRUE(materials.get(plain_glow).fog_enabled) << "Dodiduze has no fog";
 
-    put_map(grey_terrain(0.5f), 24);
+    put_map(level_terrain(0.5f, 100.0f), 24);
     const auto g = materials.add(glow), b = materials.add(blend);
     StandardMaterial later;
     const auto changed = materials.add(later);
@@ -433,7 +421,7 @@ TEST_F(DrawnLight, PassesBrightenAndDarkenTheGroundOnScreen) {
         world::Map map;
         map.root = world::spawn_root(commands);
         map.info = *worlds::record_of(0);
-        map.terrain = grey_terrain(0.5f);
+        map.terrain = level_terrain(0.5f, 100.0f);
         world::spawn_ground(commands, loader, map.terrain, map.info, map.root);
         queue.apply(w);
         const auto root = map.root;

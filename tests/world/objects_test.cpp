@@ -17,31 +17,6 @@ namespace {
 using namespace world_test;
 
 // A model of one triangle per mesh: (texture name, texture number) per mesh.
-tf::Model model(std::vector<std::pair<std::string, std::uint16_t>> meshes) {
-    tf::Model m = tf::tiny_model();
-    const tf::Mesh proto = m.meshes[0];
-    m.meshes.clear();
-    for (auto& [name, id] : meshes) {
-        tf::Mesh mesh = proto;
-        mesh.texture = name;
-        mesh.texture_id = id;
-        m.meshes.push_back(mesh);
-    }
-    return m;
-}
-
-vorn::Terrain flat(float light) {
-    vorn::Terrain t;
-    t.height.assign(65536, 0.0f);
-    t.light.assign(65536, glm::vec3(light));
-    t.layer1.assign(65536, 0);
-    t.layer2.assign(65536, 255);
-    t.alpha.assign(65536, 0);
-    t.attr.assign(65536, 0);
-    t.attr_kept = t.attr;
-    return t;
-}
-
 class Objects : public DataFolder {
 protected:
     void SetUp() override {
@@ -58,7 +33,7 @@ protected:
         engine::ecs::Commands commands(app.world(), queue);
         auto loader = loader_of(app);
         root = app.world().spawn();
-        auto map = world::build_world(commands, loader, root, info, world::LIGHT, flat(light));
+        auto map = world::build_world(commands, loader, root, info, world::LIGHT, level_terrain(light));
         queue.apply(app.world());
         return map;
     }
@@ -67,12 +42,12 @@ protected:
 };
 
 TEST_F(Objects, EachRoadOfASyntheticMap) {
-    put_model("Object1/Tree01.bmd", model({{"tree.jpg", 0}}));
-    put_model("Object1/Tree02.bmd", model({{"tree.jpg", 0}}));
-    put_model("Object1/Bonfire01.bmd", model({{"fire.jpg", 1}, {"wood.jpg", 0}}));
-    put_model("Object1/Furniture07.bmd", model({{"seat.jpg", 0}}));
-    put_model("Object1/HouseWall05.bmd", model({{"roof.jpg", 0}}));
-    put_model("Item/Spear03.bmd", model({{"spear.jpg", 0}}));
+    put_model("Object1/Tree01.bmd", model_of({{"tree.jpg", 0}}));
+    put_model("Object1/Tree02.bmd", model_of({{"tree.jpg", 0}}));
+    put_model("Object1/Bonfire01.bmd", model_of({{"fire.jpg", 1}, {"wood.jpg", 0}}));
+    put_model("Object1/Furniture07.bmd", model_of({{"seat.jpg", 0}}));
+    put_model("Object1/HouseWall05.bmd", model_of({{"roof.jpg", 0}}));
+    put_model("Item/Spear03.bmd", model_of({{"spear.jpg", 0}}));
     put_objects(1, {
                        {0, {1000, 2000, 0}, {0, 0, 90}, 2.0f},   // trees far from the fire
                        {0, {3000, 2000, 0}, {}, 1.0f},
@@ -145,8 +120,8 @@ TEST_F(Objects, EachRoadOfASyntheticMap) {
 }
 
 TEST_F(Objects, OwnEntitiesAndPyres) {
-    put_model("Object3/Object21.bmd", model({{"door.jpg", 0}, {"glass.jpg", 1}}));
-    put_model("Object3/Object31.bmd", model({{"pit.jpg", 0}}));
+    put_model("Object3/Object21.bmd", model_of({{"door.jpg", 0}, {"glass.jpg", 1}}));
+    put_model("Object3/Object31.bmd", model_of({{"pit.jpg", 0}}));
     put_objects(3, {{20, {500, 600, 10}, {0, 0, 45}, 1.5f}, {30, {800, 800, 20}, {}, 2.0f}, {13, {900, 900, 0}, {}, 1}});
     worlds::WorldInfo info = *worlds::record_of(2);
     info.map = 200;  // the folder's objects without map 2's own additions
@@ -176,8 +151,8 @@ TEST_F(Objects, OwnEntitiesAndPyres) {
 }
 
 TEST_F(Objects, RoofsKeepTheirAlphaAndLookKindsAreLoggedOnce) {
-    put_model("Object1/HouseWall05.bmd", model({{"thatch.tga", 0}}));
-    put_model("Object1/Bonfire01.bmd", model({{"fire.jpg", 1}}));
+    put_model("Object1/HouseWall05.bmd", model_of({{"thatch.tga", 0}}));
+    put_model("Object1/Bonfire01.bmd", model_of({{"fire.jpg", 1}}));
     tf::write(data() / "Object1" / "thatch.OZT", tf::ozt(tf::Pic::solid(8, 8, 90, 60, 30, 100)));
     put_objects(1, {{125, {1000, 1000, 0}, {}, 1.0f}, {52, {3000, 3000, 0}, {}, 1.0f}, {52, {5000, 3000, 0}, {}, 1.0f}});
     support::LogCapture log;
