@@ -10,6 +10,7 @@
 
 #include "chat/log.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "support/sandbox/sandbox.hpp"
 #include "support/sandbox/temp_user_dir.hpp"
 #include "vorn/files.hpp"
 
@@ -20,14 +21,8 @@ using chatwin::Chan;
 using chatwin::ChatWin;
 using chatwin::Entry;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-void put(const fs::path& p, std::string_view body) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << body;
-}
+using support::put_file;
+using support::read_file;
 
 struct Files : ::testing::Test {
     void SetUp() override { fs::remove_all(vorn::user_dir()); }
@@ -49,7 +44,7 @@ TEST_F(Files, HistoryRoundTrip) {
     const std::vector<std::string> muted{"Spam\tBot"};
     const std::vector<Chan> hidden{Chan::General, Chan::System};
     ASSERT_TRUE(chatwin::write_history(w, muted, hidden));
-    const std::string text = slurp(chatwin::history_path("Hero"));
+    const std::string text = read_file(chatwin::history_path("Hero"));
     EXPECT_EQ(text,
               "T\tBob\ttBob\nA\t10\nO\tgs\nM\tSpam Bot\n"
               "L\tg\tTarn\t\ta b c\t09:05\t1700000000\nL\tw\tBob\tBob\théllo\t09:06\t1700000060\nL\ts\t\t\tYou died.\t\t0\n");
@@ -91,7 +86,7 @@ TEST_F(Files, BrokenHistoryIsSetAsideNotOverwritten) {
         SCOPED_TRACE(c.what);
         fs::remove_all(vorn::user_dir());
         const fs::path file = chatwin::history_path("Hero");
-        put(file, c.body);
+        put_file(file, c.body);
         support::LogCapture logs;
         const chatwin::Saved s = chatwin::load_history("Hero");
         EXPECT_TRUE(s.entries.empty());
@@ -100,18 +95,18 @@ TEST_F(Files, BrokenHistoryIsSetAsideNotOverwritten) {
         EXPECT_FALSE(fs::exists(file));
         const fs::path aside = fs::path(file.string() + ".broken");
         ASSERT_TRUE(fs::exists(aside));
-        EXPECT_EQ(slurp(aside), c.body);
+        EXPECT_EQ(read_file(aside), c.body);
 
         // The next save writes a new file; the set-aside copy stays as it was.
         ChatWin w;
         w.owner = "Hero";
         ASSERT_TRUE(chatwin::write_history(w, {}, std::vector<Chan>{Chan::System}));
-        EXPECT_EQ(slurp(aside), c.body);
+        EXPECT_EQ(read_file(aside), c.body);
         // A second broken file does not replace the first one set aside.
-        put(file, c.body + "x");
+        put_file(file, c.body + "x");
         (void)chatwin::load_history("Hero");
-        EXPECT_EQ(slurp(aside), c.body);
-        EXPECT_EQ(slurp(fs::path(file.string() + ".broken-1")), c.body + "x");
+        EXPECT_EQ(read_file(aside), c.body);
+        EXPECT_EQ(read_file(fs::path(file.string() + ".broken-1")), c.body + "x");
     }
 }
 
@@ -200,8 +195,8 @@ TEST_F(Files, Placement) {
     chatwin::save_place(chatwin::Place{});
     EXPECT_FALSE(fs::exists(chatwin::layout_path())) << "no rectangle, nothing written";
     chatwin::save_place(chatwin::Place{R{8, 50, 480, 340.5f}, 1});
-    EXPECT_EQ(slurp(chatwin::layout_path()), "8 50 480 340.5 1 1");
-    EXPECT_EQ(chatwin::place_of(slurp(chatwin::layout_path()), false), (chatwin::Place{R{8, 50, 480, 340.5f}, 1}));
+    EXPECT_EQ(read_file(chatwin::layout_path()), "8 50 480 340.5 1 1");
+    EXPECT_EQ(chatwin::place_of(read_file(chatwin::layout_path()), false), (chatwin::Place{R{8, 50, 480, 340.5f}, 1}));
 }
 
 TEST_F(Files, SystemLinesWaitFiveSecondsBetweenWrites) {

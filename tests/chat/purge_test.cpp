@@ -16,6 +16,7 @@
 #include "engine/app/headless.hpp"
 #include "login/screen.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "support/sandbox/sandbox.hpp"
 #include "support/sandbox/temp_user_dir.hpp"
 #include "vorn/files.hpp"
 
@@ -26,14 +27,8 @@ using chatwin::Chan;
 using chatwin::Entry;
 using chatwin::Purge;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-void put(const fs::path& p, std::string_view body) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << body;
-}
+using support::put_file;
+using support::read_file;
 
 TEST(PurgeRules, Lines) {
     const auto rules = chatwin::parse_purges(
@@ -89,8 +84,8 @@ struct Applying : ::testing::Test {
         win.entries.push_back(Entry{Chan::General, "Cid", "", "hello", "", 1700000100});
         log.waiting.push_back(Entry{Chan::Global, "bob", "", "BUY now", "", 1700000200});
         log.waiting.push_back(Entry{Chan::Global, "Cid", "", "buy", "", 1700000200});
-        put(chatwin::history_path("Other"), other_file);
-        put(chatwin::history_path("Hero"), other_file);
+        put_file(chatwin::history_path("Other"), other_file);
+        put_file(chatwin::history_path("Hero"), other_file);
     }
 };
 
@@ -104,25 +99,25 @@ TEST_F(Applying, RemovesFromTheModelTheWaitingLinesAndOtherFilesOnce) {
     EXPECT_EQ(log.waiting[0].speaker, "Cid");
     EXPECT_TRUE(win.unsaved);
     EXPECT_TRUE(logs.has("chat: purge r1 removed 3 lines"));
-    const std::string other = slurp(chatwin::history_path("Other"));
+    const std::string other = read_file(chatwin::history_path("Other"));
     EXPECT_EQ(other,
               "T\tBob\ttBob\nA\t10\nO\ts\nM\tSpam\nL\tg\tCid\t\thello\t10:01\t1700000100\nbroken line\n");
-    EXPECT_EQ(slurp(chatwin::history_path("Hero")), other_file) << "the own file is written by the save step";
-    EXPECT_EQ(slurp(chatwin::done_path()), "r1\n");
+    EXPECT_EQ(read_file(chatwin::history_path("Hero")), other_file) << "the own file is written by the save step";
+    EXPECT_EQ(read_file(chatwin::done_path()), "r1\n");
 
     // The same rule again: lines that came in since go from memory; the files are not touched.
-    put(chatwin::history_path("Other"), other_file);
+    put_file(chatwin::history_path("Other"), other_file);
     win.entries.push_back(Entry{Chan::Global, "Bob", "", "buy more", "", 1700000300});
     win.unsaved = false;
     chatwin::apply_list(list, purges, win, log);
     EXPECT_EQ(win.entries.size(), 1u);
     EXPECT_TRUE(win.unsaved);
-    EXPECT_EQ(slurp(chatwin::history_path("Other")), other_file);
+    EXPECT_EQ(read_file(chatwin::history_path("Other")), other_file);
 
     // A fresh run reads "purged.txt" and knows the rule too.
     chatwin::Purges next;
     chatwin::apply_list(list, next, win, log);
-    EXPECT_EQ(slurp(chatwin::history_path("Other")), other_file);
+    EXPECT_EQ(read_file(chatwin::history_path("Other")), other_file);
 }
 
 TEST_F(Applying, OnlyTheLatestWaitingListApplies) {

@@ -14,9 +14,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace support {
+
+// Writes `body` to `p`, making its folders.
+inline void put_file(const std::filesystem::path& p, std::string_view body) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << body;
+}
+// The whole file; empty when it cannot be read.
+inline std::string read_file(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
 
 class Sandbox : public ::testing::Test {
 protected:
@@ -38,14 +50,8 @@ protected:
         vars_.push_back(std::make_unique<env::Scoped>(
             name, value ? std::optional<std::string_view>(*value) : std::nullopt));
     }
-    static void put(const std::filesystem::path& p, const std::string& body) {
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << body;
-    }
-    static std::string slurp(const std::filesystem::path& p) {
-        std::ifstream f(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    }
+    static void put(const std::filesystem::path& p, const std::string& body) { put_file(p, body); }
+    static std::string slurp(const std::filesystem::path& p) { return read_file(p); }
 
     std::filesystem::path root;
 
