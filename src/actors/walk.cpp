@@ -60,13 +60,7 @@ glm::quat turn(float yaw_degrees) {
 }
 
 void switch_to(assets::Animated& a, std::uint64_t action, float speed, bool looping) {
-    if (action != a.action) {
-        a.previous = assets::ActionFrame{a.action, a.frame};
-        a.action = std::size_t(action);
-        a.frame = 0;
-    }
-    a.speed = speed;
-    a.looping = looping;
+    a.change_action(std::size_t(action), speed, looping);
 }
 
 float height_offset(const Actor& a, std::uint16_t map) {

@@ -70,9 +70,9 @@ struct PartMeshes {
     std::vector<std::optional<MeshHandle>> meshes;
 };
 
-// Component of every skinned model. To change the action (there is no method for it): when
-// the new action differs, set `previous` to (old action, current frame), `action` to the new
-// one and `frame` to 0; the first frame of the new action then blends from the old pose.
+// Component of every skinned model. To change the action, call change_action: when the new
+// action differs, it records `previous` (old action, current frame), sets `action` and starts
+// at frame 0, so the first frame of the new action blends from the old pose.
 struct Animated {
     glm::mat4 base{1.0f};  // multiplied on the left of every bone matrix
     std::size_t action = 0;  // may exceed the model's actions: action 0 is posed then
@@ -96,6 +96,16 @@ struct Animated {
     std::vector<glm::mat4> pose() const;
     // The same with one bone turned.
     std::vector<glm::mat4> pose_turned(std::optional<vorn::Turn> turn) const;
+    // Plays `action` at `speed` frames per second (see above); the speed and looping are always set.
+    void change_action(std::size_t to, float new_speed, bool loop) {
+        if (action != to) {
+            previous = ActionFrame{action, frame};
+            action = to;
+            frame = 0;
+        }
+        speed = new_speed;
+        looping = loop;
+    }
     // Whether a one-shot action has reached its last frame (never for a looping one).
     bool finished() const;
     // The last frame of the current action (0 when the action is out of range).

@@ -55,13 +55,7 @@ bool enhanced(const std::optional<Res<menu::Menu>>& options) { return options &&
 
 // Changes a figure's action the way every figure does: the new one blends from the old pose.
 void change_action(assets::Animated& a, std::size_t action, float speed, bool looping) {
-    if (a.action != action) {
-        a.previous = assets::ActionFrame{a.action, a.frame};
-        a.action = action;
-        a.frame = 0;
-    }
-    a.speed = speed;
-    a.looping = looping;
+    a.change_action(action, speed, looping);
 }
 
 void spawn_figure(Commands& commands, assets::Loader& loader, Entity root, std::size_t slot, const net::CharInfo& c) {

@@ -29,13 +29,7 @@ inline glm::quat facing_way(float dx, float dy) { return turn(std::atan2(dy, dx)
 // Switches to `action` at `speed`: a different action keeps the old one as the blend source
 // and starts at frame 0; the speed is always set.
 inline void switch_action(assets::Animated& a, std::size_t action, float speed, bool looping) {
-    if (a.action != action) {
-        a.previous = assets::ActionFrame{a.action, a.frame};
-        a.action = action;
-        a.frame = 0;
-    }
-    a.speed = speed;
-    a.looping = looping;
+    a.change_action(action, speed, looping);
 }
 
 inline bool tile_safe(const world::Map& map, Tile t) {

@@ -19,6 +19,7 @@
 #include "engine/render/components.hpp"
 #include "vorn/files.hpp"
 #include "world/anim.hpp"
+#include "world/light.hpp"
 #include "world/world.hpp"
 
 namespace world {
@@ -112,15 +113,6 @@ std::optional<glm::vec3> fixed_colour(std::uint32_t w, std::int16_t t) {
     if (w == 31 && t == 12) return glm::vec3(1.0f);
     if (w == 32 && t == 10) return glm::vec3(0.56f, 0.8f, 0.81f);
     return std::nullopt;
-}
-
-glm::vec3 type_factor(std::int16_t t) {
-    if (t == 24107) return {1.12f, 1.18f, 1.26f};
-    if (t == 24108) return {0.68f, 0.66f, 0.62f};
-    if (t >= 24000) return glm::vec3(1.0f);
-    if (t >= 16000) return {1.06f, 1.0f, 0.9f};
-    if (t >= 8000) return {0.72f, 0.9f, 1.3f};
-    return glm::vec3(1.0f);
 }
 
 // The texture folder of a type's meshes.
@@ -585,7 +577,7 @@ WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, 
         const float factor = look && look->rule == 0 ? look->light[0] : 1.0f;
         const float bright = look ? look->brightness : 0.0f;
         const auto fixed = fixed_colour(w, o.kind);
-        const glm::vec3 tf = fixed ? glm::vec3(1.0f) : type_factor(o.kind);
+        const glm::vec3 tf = fixed ? glm::vec3(1.0f) : type_factor_of(o.kind);
         glm::vec3 colour = fixed ? *fixed : (map.light_at(o.position.x, o.position.y) + bright) * tf;
         if (worlds::operate(w, o.kind)) colour += 0.2f;
 
