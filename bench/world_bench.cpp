@@ -71,35 +71,11 @@
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
 
-// [SECTION] Allocation counting: every plain form of operator new is replaced and counts.
+// [SECTION] Allocation counting: every plain form of operator new counts (support::ALLOCATIONS).
 
-// The replaced operators pair malloc with free; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "support/alloc/counting_new.hpp"
 
-namespace {
-std::atomic<std::uint64_t> ALLOCATIONS{0};
-void* counted(std::size_t n) {
-    ALLOCATIONS.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (void* p = counted(n)) return p;
-    throw std::bad_alloc{};
-}
-void* operator new[](std::size_t n) {
-    if (void* p = counted(n)) return p;
-    throw std::bad_alloc{};
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+using support::ALLOCATIONS;
 
 namespace {
 

@@ -12,39 +12,9 @@
 #include "engine/render/gpu.hpp"
 #include "engine/window/native.hpp"
 
-// The replaced operators pair malloc with free; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<std::size_t> allocations{0};
-}  // namespace
-
-namespace {
-void* counted(std::size_t n) noexcept {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-// Every plain form is replaced, so whatever the driver's code allocates with one form and
-// frees with another stays a malloc and a free.
-void* operator new(std::size_t n) {
-    if (void* p = counted(n)) return p;
-    throw std::bad_alloc{};
-}
-void* operator new[](std::size_t n) {
-    if (void* p = counted(n)) return p;
-    throw std::bad_alloc{};
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+// Every plain form of operator new is replaced, so whatever the driver's code allocates with
+// one form and frees with another stays a malloc and a free.
+#include "support/alloc/counting_new.hpp"
 
 namespace engine::render {
 namespace {
@@ -94,11 +64,11 @@ TEST(GpuAllocations, SteadyFrameAllocatesNothing) {
         (*gpu)->finish_frame();
     };
     for (uint64_t n = 1; n <= 3; ++n) frame(n);  // programs, buffers and lists made
-    allocations = 0;
-    counting = true;
+    support::ALLOCATIONS = 0;
+    support::COUNTING = true;
     for (uint64_t n = 4; n <= 6; ++n) frame(n);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0u);
+    support::COUNTING = false;
+    EXPECT_EQ(support::ALLOCATIONS.load(), 0u);
     EXPECT_EQ((*gpu)->stats().skipped, 0u);
     EXPECT_EQ((*gpu)->stats().draws, 10u);
 }
