@@ -36,7 +36,7 @@ void show_map(Commands commands, std::optional<Res<engine::time::Time<>>> time,
         stage->stage = 1;
     } else if (stage->stage == 1 && map && (*map)->number == *stage->map) {
         stage->stage = 2;
-        const player::Tile tile{MAP_TILE, MAP_TILE};
+        const player::Tile tile = goto_for(*stage->map).value_or(player::Tile{MAP_TILE, MAP_TILE});
         for (auto [p, t] : hero) {
             p->tile = tile;
             p->path.clear();

@@ -22,6 +22,8 @@
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
 #include "hud/stats.hpp"
+#include "inventory/inventory.hpp"
+#include "inventory/track.hpp"
 #include "login/screen.hpp"
 #include "online/online.hpp"
 #include "player/player.hpp"
@@ -136,6 +138,45 @@ std::string shot_file(const std::string& path, std::uint32_t n, std::uint32_t co
 void screenshot_and_quit(engine::ecs::Commands commands, std::optional<engine::ecs::Res<engine::time::Time<>>> time,
                          std::optional<engine::ecs::Res<Offscreen>> offscreen,
                          engine::ecs::MessageWriter<engine::app::AppExit> exit, engine::ecs::Local<Shots> shots);
+
+// [SECTION] Test bot
+
+// A destination "X,Y" or "MAP:X,Y" on map `map`; none for another map or a bad text.
+std::optional<player::Tile> goto_in(std::string_view text, std::uint16_t map);
+// VORN_GOTO on map `map`.
+std::optional<player::Tile> goto_for(std::uint16_t map);
+// The bot's destination at `t`: the last due VORN_GOTO_AT entry for this map, else VORN_GOTO.
+std::optional<player::Tile> destination(float t, std::uint16_t map);
+// A gauge below `tenths` tenths of its maximum (and a maximum above 0).
+bool drink_due(std::uint32_t value, std::uint32_t max, std::uint32_t tenths);
+
+struct BotIn {
+    std::optional<engine::ecs::Res<engine::time::Time<>>> time;
+    std::optional<engine::ecs::Res<world::Map>> map;
+    engine::ecs::Query<const actors::Actor> actors;
+    std::optional<engine::ecs::Res<hud::Stats>> stats;
+    std::optional<engine::ecs::Res<inventory::Inventory>> inventory;
+    std::optional<engine::ecs::ResMut<inventory::Drinks>> drinks;
+    std::optional<engine::ecs::Res<online::Server>> server;
+    static BotIn from_params(std::optional<engine::ecs::Res<engine::time::Time<>>> time,
+                             std::optional<engine::ecs::Res<world::Map>> map, engine::ecs::Query<const actors::Actor> actors,
+                             std::optional<engine::ecs::Res<hud::Stats>> stats,
+                             std::optional<engine::ecs::Res<inventory::Inventory>> inventory,
+                             std::optional<engine::ecs::ResMut<inventory::Drinks>> drinks,
+                             std::optional<engine::ecs::Res<online::Server>> server) {
+        return {time, map, actors, stats, inventory, drinks, server};
+    }
+};
+struct BotState {
+    bool read = false;
+    std::string mode;
+    float next_think = 0, potion_time = 0;
+    bool struck = false, told_cast = false;
+    std::int64_t last_report = -1;
+};
+// Update: the test bot of VORN_BOT ("fight", "strike", "cast", "walk", "goto").
+void bot(BotIn in, engine::ecs::Query<engine::ecs::Mut<player::Player>> heroes,
+         std::optional<engine::ecs::ResMut<player::MoveMarker>> marker, engine::ecs::Local<BotState> state);
 
 // [SECTION] Small switches
 

@@ -82,6 +82,30 @@ TEST(Packets, FakeWordsAndSentFrames) {
     EXPECT_EQ(framed(Bytes(300, 0xC1)), std::nullopt) << "too long for its length byte";
 }
 
+TEST(Bot, DestinationsAndPotions) {
+    struct Case {
+        std::string_view text;
+        std::uint16_t map;
+        std::optional<player::Tile> tile;
+    };
+    const Case cases[] = {{"120,130", 0, player::Tile{120, 130}}, {"3:120,-4", 3, player::Tile{120, -4}},
+                          {"3:120,130", 0, std::nullopt},         {"120", 0, std::nullopt},
+                          {" 120,130", 0, std::nullopt},          {"70000:1,1", 0, std::nullopt}};
+    for (const Case& c : cases) EXPECT_EQ(goto_in(c.text, c.map), c.tile) << c.text;
+
+    env::Scoped timed("VORN_GOTO_AT", "0 10,10; 30 20,20; 40 5:1,1; x 7,7");
+    env::Scoped plain("VORN_GOTO", "99,99");
+    EXPECT_EQ(destination(5, 0), (player::Tile{10, 10}));
+    EXPECT_EQ(destination(45, 0), (player::Tile{20, 20})) << "another map's entry is ignored";
+    {
+        env::Scoped none("VORN_GOTO_AT", std::nullopt);
+        EXPECT_EQ(destination(45, 0), (player::Tile{99, 99}));
+    }
+    EXPECT_FALSE(drink_due(40, 100, 4)) << "exactly 40 % drinks nothing";
+    EXPECT_TRUE(drink_due(39, 100, 4));
+    EXPECT_FALSE(drink_due(0, 0, 4)) << "no maximum, no drink";
+}
+
 TEST(Shots, FileNames) {
     EXPECT_EQ(shot_file("/tmp/out/run.png", 1, 1), "/tmp/out/run.png");
     EXPECT_EQ(shot_file("/tmp/out/run.png", 2, 3), "/tmp/out/run-2.png");
