@@ -100,7 +100,8 @@ struct Track {
 };
 
 // Resource: audio facts learned from server events, kept for the whole run. Filled by the
-// server-driven sounds, which are not built yet; the interface sounds read window_until.
+// server-driven sounds; the ambient loops read the event loops, the rain and the life, the
+// interface sounds window_until.
 struct Heard {
     std::vector<std::uint16_t> pending_drops;              // ground drops whose appearance should sound once
     std::set<std::uint16_t> bleeding;                      // objects whose bleeding sound has played
@@ -256,6 +257,11 @@ int zone(std::int32_t x, std::int32_t y);
 inline constexpr std::array<std::string_view, 4> BED_PATHS{"Sound/aPromiseSurf.wav", "Sound/aPromiseMeadow.wav",
                                                            "Sound/aPromiseDesert.wav", "Sound/aPromiseTorch.wav"};
 std::array<float, 4> targets(const Fields& f, std::int32_t hx, std::int32_t hy);
+// The loudness scale of the beds together: 1 / sqrt(E) when the sum E of their squared
+// weighted levels exceeds 1, else 1.
+float bed_norm(std::span<const Bed> beds);
+// The pan of a gull cry (dx, dy) tiles from the hero, heard with the camera's right axis.
+float gull_pan(glm::vec3 right, float dx, float dy);
 
 template <class F>
 Field distance_field(F&& source) {

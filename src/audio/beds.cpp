@@ -159,6 +159,18 @@ std::array<float, 4> targets(const Fields& f, std::int32_t hx, std::int32_t hy) 
     return {surf, meadow, desert, torch};
 }
 
+float bed_norm(std::span<const Bed> beds) {
+    float e = 0;
+    for (const Bed& b : beds) e += std::pow(bed_weight(b.path) * perceived(b.gain), 2.0f);
+    return e > 1 ? 1 / std::sqrt(e) : 1;
+}
+
+float gull_pan(glm::vec3 right, float dx, float dy) {
+    // Map y runs along world -z.
+    float d = std::sqrt(dx * dx + dy * dy);
+    return d >= 0.5f ? std::clamp(0.7f * (right.x * dx - right.z * dy) / d, -0.7f, 0.7f) : 0.0f;
+}
+
 namespace {
 
 void gull(BedParams& p, const Fields& f, float surf, float dt, std::int32_t hx, std::int32_t hy) {
@@ -181,13 +193,13 @@ void gull(BedParams& p, const Fields& f, float surf, float dt, std::int32_t hx, 
         dx = float(std::int64_t(source % 256) - hx + std::int64_t(a % 13) - 6);
         dy = float(std::int64_t(source / 256) - hy + std::int64_t(b % 13) - 6);
     }
-    float d = std::sqrt(dx * dx + dy * dy);
     glm::vec3 right{1, 0, 0};
     if (auto cam = p.camera.single()) {
         glm::vec3 col(cam->matrix[0]);
         if (float len = std::sqrt(col.x * col.x + col.y * col.y + col.z * col.z); len > 0) right = col / len;
     }
-    float pan = d >= 0.5f ? std::clamp(0.7f * (right.x * dx - right.z * dy) / d, -0.7f, 0.7f) : 0.0f;
+    float pan = gull_pan(right, dx, dy);
+    float d = std::sqrt(dx * dx + dy * dy);
     std::uint32_t s = rng.next(), g = rng.next();
     float speed = 0.94f + 0.12f * fraction24(s);
     float gain = std::pow(10.0f, (4.0f * fraction24(g) - 2.0f) / 20.0f) * std::min(std::max(1.0f - d / 40.0f, 0.3f), 1.0f);
@@ -281,9 +293,7 @@ void beds(BedParams p, HeroQuery hero, Sinks sinks) {
     }
     if (!beds.beds.empty()) {
         float base = volume_gain(master) * 0.3f * volume_gain(area);
-        float e = 0;
-        for (const Bed& b : beds.beds) e += std::pow(bed_weight(b.path) * perceived(b.gain), 2.0f);
-        float norm = e > 1 ? 1 / std::sqrt(e) : 1;
+        float norm = bed_norm(beds.beds);
         for (const Bed& b : beds.beds)
             for (const Play& t : b.plays) {
                 if (!t.entity) continue;

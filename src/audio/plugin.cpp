@@ -40,7 +40,8 @@ void VornAudioPlugin::build(App& app) const {
     // 4., 5.
     if (!app.world().has_resource<Beds>()) app.init_resource<Beds>();
     app.add_systems(OnExit(login::Screen::Playing), reset_beds);
-    // 6. The bed and creature sounds take their places in the playing group when they land.
+    // 6. The playing screen's sounds run in a fixed order so a run with the same events draws
+    // the same random numbers.
     app.add_systems(Update, systems(music,
                                     systems(ambient, beds, footsteps, creatures, ui, on_server, pickups, uses)
                                         .chain()

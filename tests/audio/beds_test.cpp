@@ -123,6 +123,24 @@ TEST(Bed, FadesInStartsATakeAndCrossesItsSeam) {
     EXPECT_TRUE(bed.plays.empty());
 }
 
+TEST(Beds, LoudnessIsKeptTogether) {
+    Bed surf{std::nullopt, {}, "Sound/aPromiseSurf.wav", 1};
+    Bed meadow{std::nullopt, {}, "Sound/aPromiseMeadow.wav", 1};
+    std::vector<Bed> two{surf, meadow}, one{meadow};
+    EXPECT_NEAR(bed_norm(two), 1 / std::sqrt(0.49f + 0.64f), 1e-6);
+    EXPECT_FLOAT_EQ(bed_norm(one), 1.0f);
+}
+
+TEST(Gulls, PanFollowsTheCamera) {
+    const glm::vec3 east{1, 0, 0};
+    EXPECT_FLOAT_EQ(gull_pan(east, 10, 0), 0.7f);
+    EXPECT_FLOAT_EQ(gull_pan(east, -10, 0), -0.7f);
+    EXPECT_FLOAT_EQ(gull_pan(east, 0, 10), 0.0f);
+    EXPECT_FLOAT_EQ(gull_pan(east, 0.3f, 0), 0.0f);  // too close to tell
+    // A camera turned so its right axis is world -z: map north is to the right.
+    EXPECT_FLOAT_EQ(gull_pan({0, 0, -1}, 0, 10), 0.7f);
+}
+
 class BedMap : public AudioApp {
 protected:
     void SetUp() override {
@@ -156,6 +174,22 @@ TEST_F(BedMap, BedsFadeInAndMuteDropsThemAtOnce) {
     EXPECT_EQ(takes(), 0u);
     EXPECT_GE(log.count("(area muted)"), 1);
     EXPECT_EQ(log.count("audio: gull"), 0);
+}
+
+TEST_F(BedMap, GullsCryOverTheShoreNeverTwiceTheSame) {
+    for (int i = 1; i <= 4; ++i) wav("Sound/aGull" + std::to_string(i) + ".wav", 0.01);
+    auto& t = app.world().resource<world::Map>().terrain;
+    t.layer2.assign(65536, 0);
+    t.alpha.assign(65536, 0);
+    t.layer2[40 * 256 + 10] = 5, t.alpha[40 * 256 + 10] = 255;
+    start();
+    hero_at(1050, 4050);  // on the shore: full surf
+    for (int i = 0; i < 600; ++i) app.update();  // a minute: about four cries
+    std::vector<std::string> cries;
+    for (const auto& line : log.lines())
+        if (auto at = line.find("audio: play Sound/aGull"); at != std::string::npos) cries.push_back(line.substr(at + 12, 16));
+    ASSERT_GE(cries.size(), 2u);
+    for (std::size_t i = 1; i < cries.size(); ++i) EXPECT_NE(cries[i], cries[i - 1]);
 }
 
 TEST_F(BedMap, OffTheMapTheBedsFadeOut) {
