@@ -25,6 +25,7 @@
 #include "engine/audio/fwd.hpp"
 #include "engine/ecs/entity.hpp"
 #include "engine/ecs/fwd.hpp"
+#include "net/event.hpp"
 
 namespace audio {
 
@@ -99,7 +100,8 @@ struct Track {
 };
 
 // Resource: audio facts learned from server events, kept for the whole run. Filled by the
-// server-driven sounds, which are not built yet; the interface sounds read window_until.
+// server-driven sounds; the ambient loops read the event loops, the rain and the life, the
+// interface sounds window_until.
 struct Heard {
     std::vector<std::uint16_t> pending_drops;              // ground drops whose appearance should sound once
     std::set<std::uint16_t> bleeding;                      // objects whose bleeding sound has played
@@ -110,21 +112,36 @@ struct Heard {
     bool rain = false;                                     // it rains
 };
 
+// Distance in tiles from every cell of a 256 x 256 map to its nearest source cell, and that
+// cell's index; (infinity, u32 max) when there is none.
+using Field = std::vector<std::pair<float, std::uint32_t>>;
+// The distance fields of the bed map: to shore water and to camp cells.
+struct Fields {
+    Field surf;
+    Field camp;
+    std::uint16_t map = 0;
+};
+
 // One ambient bed and its takes.
 struct Bed {
     std::optional<std::size_t> pick;  // the variant chosen last
     std::vector<Play> plays;          // oldest first
     std::string_view path;            // static: names the bed
     float gain = 0;                   // how far the bed is faded in, 0..1
+
+    // One frame of the bed towards `target`: gain and take levels move, seams start successors.
+    // Entities of removed takes are appended to `gone`; true when a take was added (the newest,
+    // still to be started).
+    bool step(float target, float dt, Rng& rng, std::vector<engine::ecs::Entity>& gone);
 };
 
-// Resource: the ambient sound beds; reset to empty when the playing screen is left. Only the
-// record so far: nothing fills it until the bed mixer lands.
+// Resource: the ambient sound beds; reset to empty when the playing screen is left.
 struct Beds {
     std::optional<std::size_t> last_gull;  // variant of the last gull cry
     std::vector<Bed> beds;                 // in the order they were created
     float logged_at = 0;                   // game time of the last mix log line
     std::vector<std::int32_t> signature;   // mix signature of that line
+    std::optional<Fields> fields;          // of the bed map; none off it
 };
 
 // Component of every one-shot sound audio::play spawns.
@@ -170,6 +187,88 @@ std::array<std::uint8_t, 44> wav_header(std::uint16_t channels, std::uint32_t ra
 // A stereo copy of a 16-bit PCM WAV (mono or stereo) panned to step s (-128..127, tenths);
 // none when the source is not such a file.
 std::optional<std::vector<std::uint8_t>> panned(std::span<const std::uint8_t> wav, std::int8_t step);
+
+// ============================================================================================
+// [SECTION] Voices, cries and footsteps
+// ============================================================================================
+
+// A creature's voice. Monster: five names (idle 1, idle 2, attack 1, attack 2, death), each
+// played as "Sound/{name}.wav", an empty name playing nothing.
+struct Voice {
+    enum class Kind : std::uint8_t { Monster, Bones, Smith, Mixer, Harper };
+    Kind kind = Kind::Monster;
+    std::array<std::string_view, 5> names{};
+    bool operator==(const Voice&) const = default;
+};
+inline constexpr std::size_t IDLE1 = 0, IDLE2 = 1, ATTACK1 = 2, ATTACK2 = 3, DEATH = 4;
+
+// The voice table of the numbered monster models: the row key and its five names separated by
+// single spaces, "-" for an empty name.
+struct VoiceRow {
+    std::uint32_t model = 0;
+    std::string_view names;
+};
+inline constexpr std::size_t VOICE_ROWS = 73;
+extern const std::array<VoiceRow, VOICE_ROWS> VOICE_TABLE;
+
+// The voice of a model path and its extra parts (pure); none for a model without one.
+std::optional<Voice> voice_of_model(std::string_view model, std::size_t extra_parts);
+// The voice of a monster number, through the monster look table.
+std::optional<Voice> voice(std::uint16_t number);
+// The number whose voice an actor of monster number `kind` and object id `id` speaks with.
+std::uint16_t remap(std::uint16_t kind, std::uint16_t id);
+
+// The one voice sound of a player class, dying or in pain; draws from `rng`.
+std::string_view voice_of(std::uint32_t class_, Rng& rng, bool dying);
+// A player's cries (none, one or two paths): the wolf mount has its own.
+std::vector<std::string_view> cries(std::uint32_t class_, const net::WornSet& look, Rng& rng, bool dying);
+// The swing of a player's weapons (right, left hand); draws once first; empty when both hands
+// are empty.
+std::string_view swing(const std::optional<net::Worn>& right, const std::optional<net::Worn>& left, Rng& rng);
+
+// The hero's step actions: 15 to 37 except the winged 34 and 35, and 143, 144.
+bool step_action(std::size_t action);
+// Whether the frame moving from `prev` to `now` (same action, not wrapped) crosses a footfall.
+bool footfall(float prev, float now);
+// The ground sound on `map` for first-layer texture `texture` and safe bit `safe`.
+std::string_view ground_sound(std::uint16_t map, std::uint8_t texture, bool safe);
+
+// The loops of a map by the first-layer texture under the hero and the rain flag.
+std::vector<std::string_view> loops_of(std::uint16_t map, std::uint8_t texture, bool rain);
+// The loops wanted now: a castle event's own list on its maps, else the map's; clears the
+// event list off the event maps.
+std::vector<std::string_view> wanted_loops(std::uint16_t map, std::uint8_t texture, Heard& heard);
+// Advances the heartbeat timer by `dt`; true when a beat is due (life below a fifth).
+bool heartbeat(float& timer, float dt, std::uint32_t life, std::uint32_t max_life);
+
+// Beds: how loud a full bed is against the others, and the perceived level of a fade value.
+float bed_weight(std::string_view path);
+float perceived(float v);
+// A two-pass chamfer distance over the 256 x 256 cells from the cells `source` accepts.
+template <class F>
+Field distance_field(F&& source);
+Field distance_field_of(const std::vector<bool>& sources);
+// The shore-water and camp fields of a map's planes (second layer, alpha, walk attributes).
+Fields fields(const std::vector<std::uint8_t>& layer2, const std::vector<std::uint8_t>& alpha,
+              const std::vector<std::uint8_t>& attr);
+// The zone of any tile of the bed map: 0 coast, 1 meadow, 2 desert.
+int zone(std::int32_t x, std::int32_t y);
+// The bed map's targets at hero tile (hx, hy), in bed order (surf, meadow, desert, torch).
+inline constexpr std::array<std::string_view, 4> BED_PATHS{"Sound/aPromiseSurf.wav", "Sound/aPromiseMeadow.wav",
+                                                           "Sound/aPromiseDesert.wav", "Sound/aPromiseTorch.wav"};
+std::array<float, 4> targets(const Fields& f, std::int32_t hx, std::int32_t hy);
+// The loudness scale of the beds together: 1 / sqrt(E) when the sum E of their squared
+// weighted levels exceeds 1, else 1.
+float bed_norm(std::span<const Bed> beds);
+// The pan of a gull cry (dx, dy) tiles from the hero, heard with the camera's right axis.
+float gull_pan(glm::vec3 right, float dx, float dy);
+
+template <class F>
+Field distance_field(F&& source) {
+    std::vector<bool> s(65536);
+    for (std::uint32_t i = 0; i < 65536; ++i) s[i] = source(i);
+    return distance_field_of(s);
+}
 
 // ============================================================================================
 // [SECTION] Systems

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "actors/actor.hpp"
+#include "assets/animated.hpp"
 #include "audio/audio.hpp"
 #include "engine/app/state.hpp"
 #include "engine/audio/player.hpp"
@@ -17,6 +19,7 @@
 #include "engine/time/time.hpp"
 #include "engine/ui/components.hpp"
 #include "hud/hud.hpp"
+#include "hud/parts.hpp"
 #include "inventory/inventory.hpp"
 #include "login/screen.hpp"
 #include "menu/menu.hpp"
@@ -103,5 +106,131 @@ void uses(std::optional<engine::ecs::Res<online::Server>> server,
 
 void pickups(std::optional<engine::ecs::MessageReader<online::NetEvent>> events,
              std::optional<engine::ecs::MessageReader<hud::Looted>> looted, engine::ecs::MessageWriter<Sfx> out);
+
+// Kept by audio::on_server between frames.
+struct Firecracker {
+    float due = 0;  // game seconds of the second bang
+    glm::vec3 at{0};
+};
+struct ServerState {
+    std::map<std::uint16_t, std::optional<Voice>> voices;  // voice cache by remapped number
+    std::vector<Firecracker> firecrackers;
+};
+
+using Figures = engine::ecs::Query<const actors::Actor, const engine::render::Transform, const assets::Animated>;
+using Placed = engine::ecs::Query<const engine::render::Transform>;
+using HeroRecord = engine::ecs::Query<const player::Player>;
+
+struct ServerParams {
+    std::optional<engine::ecs::MessageReader<online::NetEvent>> events;
+    std::optional<engine::ecs::MessageReader<actors::Fell>> fell;
+    std::optional<engine::ecs::MessageReader<hud::Struck>> struck;
+    std::optional<engine::ecs::Res<actors::Actors>> actors;
+    Figures figures;
+    Placed placed;
+    HeroRecord hero;
+    std::optional<engine::ecs::Res<menu::Menu>> menu;
+    std::optional<engine::ecs::Res<world::Map>> map;
+    engine::ecs::Res<Time> time;
+    engine::ecs::ResMut<Rng> rng;
+    engine::ecs::ResMut<Heard> heard;
+    engine::ecs::MessageWriter<Sfx> sfx;
+    engine::ecs::MessageWriter<SfxAt> at;
+    engine::ecs::MessageWriter<AreaAt> area;
+    static ServerParams from_params(std::optional<engine::ecs::MessageReader<online::NetEvent>> events,
+                                    std::optional<engine::ecs::MessageReader<actors::Fell>> fell,
+                                    std::optional<engine::ecs::MessageReader<hud::Struck>> struck,
+                                    std::optional<engine::ecs::Res<actors::Actors>> actors, Figures figures,
+                                    Placed placed, HeroRecord hero, std::optional<engine::ecs::Res<menu::Menu>> menu,
+                                    std::optional<engine::ecs::Res<world::Map>> map, engine::ecs::Res<Time> time,
+                                    engine::ecs::ResMut<Rng> rng, engine::ecs::ResMut<Heard> heard,
+                                    engine::ecs::MessageWriter<Sfx> sfx, engine::ecs::MessageWriter<SfxAt> at,
+                                    engine::ecs::MessageWriter<AreaAt> area) {
+        return {events, fell, struck, actors, figures, placed, hero, menu, map, time, rng, heard, sfx, at, area};
+    }
+};
+void on_server(ServerParams p, engine::ecs::Local<ServerState> state);
+
+// Kept by audio::footsteps: the hero's action and frame last frame.
+struct StepState {
+    std::size_t action = 0;
+    float frame = 0;
+};
+using HeroFigure = engine::ecs::Query<const engine::render::Transform, const assets::Animated, engine::ecs::With<player::Player>>;
+void footsteps(std::optional<engine::ecs::Res<world::Map>> map, HeroFigure hero, engine::ecs::MessageWriter<Sfx> out,
+               engine::ecs::Local<StepState> state);
+
+}  // namespace audio
+
+namespace audio {
+
+// Kept by audio::creatures: the voice cache and each actor's action at its last visit.
+struct CreatureState {
+    std::map<std::uint16_t, std::optional<Voice>> voices;
+    std::unordered_map<engine::ecs::Entity, std::size_t> actions;
+};
+using Creatures = engine::ecs::Query<engine::ecs::Entity, const actors::Actor, const engine::render::Transform,
+                                     const assets::Animated>;
+void creatures(engine::ecs::Res<Time> time, engine::ecs::ResMut<Rng> rng, Creatures actors,
+               engine::ecs::MessageWriter<Sfx> sfx, engine::ecs::MessageWriter<SfxAt> at,
+               engine::ecs::Local<CreatureState> state);
+
+}  // namespace audio
+
+namespace audio {
+
+// Kept by audio::ambient: the wanted loop list and the heartbeat timer.
+struct AmbientState {
+    std::vector<std::string_view> wanted;
+    float heart = 0;
+};
+using Loops = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<Loop>, engine::ecs::Opt<const engine::audio::AudioSink>>;
+struct AmbientParams {
+    engine::ecs::Commands commands;
+    engine::ecs::ResMut<Sounds> sounds;
+    engine::ecs::ResMut<SoundAssets> assets;
+    engine::ecs::Res<Time> time;
+    engine::ecs::ResMut<Rng> rng;
+    engine::ecs::ResMut<Heard> heard;
+    std::optional<engine::ecs::Res<menu::Menu>> menu;
+    std::optional<engine::ecs::Res<world::Map>> map;
+    engine::ecs::MessageWriter<Sfx> sfx;
+    static AmbientParams from_params(engine::ecs::Commands c, engine::ecs::ResMut<Sounds> s,
+                                     engine::ecs::ResMut<SoundAssets> a, engine::ecs::Res<Time> t,
+                                     engine::ecs::ResMut<Rng> r, engine::ecs::ResMut<Heard> h,
+                                     std::optional<engine::ecs::Res<menu::Menu>> m,
+                                     std::optional<engine::ecs::Res<world::Map>> map,
+                                     engine::ecs::MessageWriter<Sfx> sfx) {
+        return {c, s, a, t, r, h, m, map, sfx};
+    }
+};
+void ambient(AmbientParams p, HeroQuery hero, Loops loops, engine::ecs::Local<AmbientState> state);
+
+}  // namespace audio
+
+namespace audio {
+
+using Cameras = engine::ecs::Query<const engine::render::GlobalTransform, engine::ecs::With<player::OrbitCam>>;
+struct BedParams {
+    engine::ecs::Commands commands;
+    engine::ecs::ResMut<Beds> beds;
+    engine::ecs::ResMut<Sounds> sounds;
+    engine::ecs::ResMut<SoundAssets> assets;
+    engine::ecs::Res<Time> time;
+    engine::ecs::Res<Track> track;
+    engine::ecs::ResMut<Rng> rng;
+    std::optional<engine::ecs::Res<menu::Menu>> menu;
+    std::optional<engine::ecs::Res<world::Map>> map;
+    Cameras camera;
+    engine::ecs::MessageWriter<AreaMix> mixes;
+    static BedParams from_params(engine::ecs::Commands c, engine::ecs::ResMut<Beds> b, engine::ecs::ResMut<Sounds> s,
+                                 engine::ecs::ResMut<SoundAssets> a, engine::ecs::Res<Time> t, engine::ecs::Res<Track> tr,
+                                 engine::ecs::ResMut<Rng> r, std::optional<engine::ecs::Res<menu::Menu>> m,
+                                 std::optional<engine::ecs::Res<world::Map>> map, Cameras cam,
+                                 engine::ecs::MessageWriter<AreaMix> mixes) {
+        return {c, b, s, a, t, tr, r, m, map, cam, mixes};
+    }
+};
+void beds(BedParams p, HeroQuery hero, Sinks sinks);
 
 }  // namespace audio

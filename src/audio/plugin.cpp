@@ -12,7 +12,13 @@ using engine::app::App;
 
 namespace {
 
-void reset_beds(ResMut<Beds> beds) { *beds = Beds{}; }
+// The takes stop with the record, or they would play on after the game is left.
+void reset_beds(Commands commands, ResMut<Beds> beds) {
+    for (const Bed& b : beds->beds)
+        for (const Play& t : b.plays)
+            if (t.entity) commands.entity(*t.entity).despawn();
+    *beds = Beds{};
+}
 
 }  // namespace
 
@@ -34,9 +40,13 @@ void VornAudioPlugin::build(App& app) const {
     // 4., 5.
     if (!app.world().has_resource<Beds>()) app.init_resource<Beds>();
     app.add_systems(OnExit(login::Screen::Playing), reset_beds);
-    // 6. The bed, footstep, creature and server-event sounds take their places in the playing
-    // group when they land.
-    app.add_systems(Update, systems(music, systems(ui, pickups, uses).chain().run_if(in_state(login::Screen::Playing)), play)
+    // 6. The playing screen's sounds run in a fixed order so a run with the same events draws
+    // the same random numbers.
+    app.add_systems(Update, systems(music,
+                                    systems(ambient, beds, footsteps, creatures, ui, on_server, pickups, uses)
+                                        .chain()
+                                        .run_if(in_state(login::Screen::Playing)),
+                                    play)
                                 .chain());
 }
 

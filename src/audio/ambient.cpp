@@ -1,0 +1,113 @@
+// Ambient loops: the loops the map and the castle events ask for, each one looping stream at
+// the area volume, started and stopped as the wish list changes; forest calls on the forest
+// map and a heartbeat while the hero's life is low.
+#include <algorithm>
+#include <cmath>
+
+#include "audio/internal.hpp"
+#include <fmt/ranges.h>
+
+#include "engine/log/log.hpp"
+
+namespace audio {
+
+using namespace engine::ecs;
+using engine::audio::AudioPlayer;
+using engine::audio::PlaybackSettings;
+
+namespace {
+
+bool event_map(std::uint16_t m) { return (m >= 11 && m <= 23) || m == 52 || m == 53; }
+
+}  // namespace
+
+std::vector<std::string_view> loops_of(std::uint16_t map, std::uint8_t texture, bool rain) {
+    switch (map) {
+        case 0:
+            if (texture == 4) return {};
+            if (rain) return {"Sound/aWind.wav", "Sound/aRain.wav"};
+            return {"Sound/aWind.wav"};
+        case 1: return {"Sound/aDungeon.wav"};
+        case 2: return texture < 10 && texture != 3 ? std::vector<std::string_view>{"Sound/aWind.wav"}
+                                                    : std::vector<std::string_view>{};
+        case 3: return {"Sound/aWind.wav"};
+        case 4: return {"Sound/aTower.wav"};
+        case 7: return {"Sound/aWater.wav"};
+        case 8: return {"Sound/desert.wav"};
+        case 9: case 32: return {"Sound/aRain.wav"};
+        case 10: return {"Sound/aHeaven.wav"};
+        default:
+            if ((map >= 18 && map <= 23) || map == 53) return {"Sound/aChaos.wav"};
+            return {};
+    }
+}
+
+std::vector<std::string_view> wanted_loops(std::uint16_t map, std::uint8_t texture, Heard& heard) {
+    if (event_map(map) && heard.event_loops) return *heard.event_loops;
+    if (!event_map(map)) heard.event_loops.reset();
+    return loops_of(map, texture, heard.rain);
+}
+
+bool heartbeat(float& timer, float dt, std::uint32_t life, std::uint32_t max_life) {
+    timer += dt;
+    if (life == 0 || timer <= 1.0f || std::uint64_t(life) * 5 >= max_life) return false;
+    timer = 0;
+    return true;
+}
+
+void ambient(AmbientParams p, HeroQuery hero, Loops loops, Local<AmbientState> state) {
+    AmbientState& s = *state;
+    std::uint8_t master = p.menu ? (*p.menu)->master : 100, area = p.menu ? (*p.menu)->area : 100;
+    bool enabled = master != 0 && area != 0;
+    float gain = volume_gain(master) * 0.3f * volume_gain(area);
+    float heard_gain = speakers() ? gain : 0.0f;
+    // 1. The wish list.
+    std::uint16_t number = p.map ? (*p.map)->number : 0;
+    std::uint8_t texture = 0;
+    if (p.map)
+        if (auto h = hero.single()) {
+            auto x = std::int64_t(std::floor(h->translation.x / 100.0f));
+            auto y = std::int64_t(std::floor(h->translation.y / 100.0f));
+            std::size_t i = std::size_t(std::max<std::int64_t>(y * 256 + x, 0));
+            if (i < (*p.map)->terrain.layer1.size()) texture = (*p.map)->terrain.layer1[i];
+        }
+    // Before a map is there nothing is wanted.
+    std::vector<std::string_view> wanted = p.map ? wanted_loops(number, texture, *p.heard) : std::vector<std::string_view>{};
+    // 2.
+    if (wanted != s.wanted) {
+        s.wanted = wanted;
+        engine::log::info("audio: loops {}{}", wanted, enabled ? "" : " (muted)");
+    }
+    // 3. Keep, retune or drop the playing loops.
+    std::vector<std::string_view> have;
+    for (auto [e, loop, sink] : loops) {
+        auto it = std::ranges::find(wanted, std::string_view(loop->path));
+        if (!enabled || it == wanted.end()) {
+            p.commands.entity(e).despawn();
+            continue;
+        }
+        have.push_back(*it);
+        if (loop->gain != gain && sink) {
+            sink->set_volume(heard_gain);
+            engine::log::info("audio: loop {} {} gain={:.2f}, the same stream at {:.1f}s", loop->path, e, gain,
+                              sink->position());
+            loop->gain = gain;
+        }
+    }
+    // 4. Start the missing ones.
+    if (enabled)
+        for (std::string_view path : wanted) {
+            if (std::ranges::find(have, path) != have.end()) continue;
+            auto handle = p.sounds->get(*p.assets, path);
+            if (!handle) continue;
+            p.commands.spawn(AudioPlayer{*handle}, PlaybackSettings::looped().with_volume(heard_gain),
+                             Loop{std::string(path), gain});
+        }
+    // 5.-7.
+    float dt = std::min(p.time->delta_secs(), 0.2f);
+    if (number == 3 && double(p.rng->next()) / 4294967296.0 < double(dt * 25.0f / 512.0f))
+        p.sfx.write(Sfx{"Sound/aForest.wav"});
+    if (heartbeat(s.heart, dt, p.heard->life, p.heard->max_life)) p.sfx.write(Sfx{"Sound/pHeartBeat.wav"});
+}
+
+}  // namespace audio

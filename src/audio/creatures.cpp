@@ -1,0 +1,65 @@
+// Spontaneous sounds of the actors in view: monsters cry while they walk or just stop,
+// skeletons rattle, and the smith, the mixer and the harper are heard at their work.
+#include <algorithm>
+
+#include "audio/internal.hpp"
+
+namespace audio {
+
+using namespace engine::ecs;
+
+namespace {
+
+// A draw compared with a chance in 0..1.
+bool below(Rng& rng, float chance) { return double(rng.next()) / 4294967296.0 < double(chance); }
+
+std::string wav(std::string_view name) { return "Sound/" + std::string(name) + ".wav"; }
+
+}  // namespace
+
+void creatures(Res<Time> time, ResMut<Rng> rng, Creatures actors, MessageWriter<Sfx> sfx, MessageWriter<SfxAt> at,
+               Local<CreatureState> state) {
+    CreatureState& s = *state;
+    float dt = std::min(time->delta_secs(), 0.2f);
+    const float walking = dt * 25.0f / 16.0f, mixing = dt * 25.0f / 64.0f, harp = dt * 25.0f / 256.0f;
+    constexpr float STOPPING = 1.0f / 16.0f;
+    std::erase_if(s.actions, [&](const auto& kv) { return !actors.contains(kv.first); });
+    for (auto [e, actor, tf, anim] : actors) {
+        if (!actor.kind) continue;
+        std::uint16_t number = remap(*actor.kind, actor.id);
+        auto it = s.voices.find(number);
+        if (it == s.voices.end()) it = s.voices.emplace(number, voice(number)).first;
+        if (!it->second) continue;
+        const Voice& v = *it->second;
+        std::optional<std::size_t> before;
+        if (auto r = s.actions.find(e); r != s.actions.end()) before = r->second;
+        s.actions[e] = anim.action;
+        switch (v.kind) {
+            case Voice::Kind::Smith:
+                if (anim.action == 0 && anim.frame >= 5.0f && anim.frame <= 10.0f) sfx.write(Sfx{"Sound/nBlackSmith.wav"});
+                break;
+            case Voice::Kind::Mixer:
+                if (below(*rng, mixing)) sfx.write(Sfx{"Sound/nMix.wav"});
+                break;
+            case Voice::Kind::Harper:
+                if (below(*rng, harp)) sfx.write(Sfx{"Sound/nHarp.wav"});
+                break;
+            case Voice::Kind::Bones:
+                if (actor.fighter && !actor.dead && anim.action == 17 && below(*rng, walking))
+                    at.write(SfxAt{"Sound/mBone1.wav", tf.translation});
+                break;
+            case Voice::Kind::Monster: {
+                if (!actor.fighter || actor.dead) break;
+                bool cry = false;
+                if (anim.action == 2) cry = below(*rng, walking);
+                else if (before == 2u) cry = below(*rng, STOPPING);
+                if (!cry) break;
+                std::string_view name = v.names[(rng->next() & 1) ? IDLE2 : IDLE1];
+                if (!name.empty()) at.write(SfxAt{wav(name), tf.translation});
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace audio
