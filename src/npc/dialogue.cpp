@@ -6,16 +6,12 @@
 #include <unordered_map>
 
 #include "npc/npc.hpp"
+#include "npc/tables.hpp"
 #include "vorn/files.hpp"
 #include "vorn/scramble.hpp"
 
 namespace npc {
 namespace tables {
-
-struct Data {
-    std::unordered_map<std::uint32_t, std::array<std::int32_t, 21>> dialogues;
-    std::unordered_map<std::int32_t, std::string> words;
-};
 
 namespace {
 
