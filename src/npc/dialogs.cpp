@@ -80,7 +80,9 @@ void lahap_answer(const Chosen& c, windows::Open& open, Talk& talk, Choice& choi
         }
     } else if (c.key == "lahap jewel") {
         if (i >= talk.jewels.size()) {
-            log::warn("npc: lahap jewel answer {} beyond the {} offered, ignored", i, talk.jewels.size());
+            log::warn("npc: lahap jewel answer {} beyond the {} offered, the talk ends", i, talk.jewels.size());
+            talk.lahap = false;
+            end_talk(open, line);
             return;
         }
         const std::size_t k = talk.jewels[i];
@@ -91,7 +93,9 @@ void lahap_answer(const Chosen& c, windows::Open& open, Talk& talk, Choice& choi
         choice.ask("lahap size", std::uint32_t(k), jewel_name(k), std::move(lines), std::move(buttons), RED);
     } else if (c.key == "lahap size") {
         if (i > 2 || c.code >= JEWEL_KINDS) {
-            log::warn("npc: lahap size answer {} for kind {} out of range, ignored", i, c.code);
+            log::warn("npc: lahap size answer {} for kind {} out of range, the talk ends", i, c.code);
+            talk.lahap = false;
+            end_talk(open, line);
             return;
         }
         if (zen >= combine_price(i)) {
@@ -102,7 +106,9 @@ void lahap_answer(const Chosen& c, windows::Open& open, Talk& talk, Choice& choi
         }
     } else if (c.key == "lahap disband") {
         if (i >= talk.bundles.size()) {
-            log::warn("npc: lahap disband answer {} beyond the {} offered, ignored", i, talk.bundles.size());
+            log::warn("npc: lahap disband answer {} beyond the {} offered, the talk ends", i, talk.bundles.size());
+            talk.lahap = false;
+            end_talk(open, line);
             return;
         }
         const std::uint8_t slot = talk.bundles[i];

@@ -249,3 +249,17 @@ TEST_F(TalkApp, RenaPaneRegistersAndClosing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TalkApp, AnAnswerBeyondTheOfferedListEndsTheTalk) {
+    start_talk();
+    talk().lahap = true;
+    w().write_message(npc::Chosen{std::size_t(4), "lahap jewel", 0});
+    frame();
+    EXPECT_EQ(sent(), (std::vector<Bytes>{{0xC1, 0x03, 0x31}}));
+    EXPECT_FALSE(talk().lahap);
+    EXPECT_FALSE(open().npc);
+}
+
+}  // namespace
