@@ -172,10 +172,12 @@ void dialogs(MessageReader<Chosen> chosen, ResMut<windows::Open> open, ResMut<Ta
             talk->soldier = false;
             talk->rena.reset();
         }
-    } else if (talk.read().soldier && !(panes && (*panes)->is_open(SOLDIER))) {
+    }
+    if (open.read().npc && talk.read().soldier && !(panes && (*panes)->is_open(SOLDIER))) {
         talk->soldier = false;
         end_talk(*open, line);
-    } else if (talk.read().rena && !(panes && (*panes)->is_open(RENA))) {
+    }
+    if (open.read().npc && talk.read().rena && !(panes && (*panes)->is_open(RENA))) {
         talk->rena.reset();
         log::info("npc: rena window closed (C1 97)");
         send(line, {0xC1, 0x03, 0x97});

@@ -13,6 +13,7 @@
 #include "player/player.hpp"
 #include "support/texts/texts.hpp"
 #include "ui_toolkit/toolkit.hpp"
+#include "texts.hpp"
 #include "windows/windows.hpp"
 
 namespace {
@@ -21,16 +22,12 @@ using Bytes = std::vector<std::uint8_t>;
 namespace input = engine::input;
 using engine::ecs::Entity;
 
-const std::vector<test_texts::Record> TEXTS = {
-    {388, "Close"}, {1800, "Disband"}, {1801, "Combine"}, {1802, "Pick one"}, {1803, "Lahap bundles jewels"},
-    {1811, "Not enough zen"}, {1123, "Come back at level %d"}, {663, "Level %d first"},
-};
 
 class TalkApp : public toolkit_test::Toolkit {
 protected:
     void SetUp() override {
         Toolkit::SetUp();
-        test_formats::write(data.path() / "Local" / "Eng" / "text_eng.bmd", test_texts::text_table(TEXTS));
+        write_texts(data.path());
         toolkit_test::write_pictures(data.path(), {{"newui_exit_00.OZT", 36, 29, 200, 0, 0},
                                                    {"newui_myquest_Line.OZT", 188, 21, 90, 90, 90}});
         app.init_resource<inventory::Inventory>();
