@@ -23,6 +23,7 @@
 #include "login/login.hpp"
 #include "main_plugins.hpp"
 #include "menu/menu.hpp"
+#include "npc/npc.hpp"
 #include "online/online.hpp"
 #include "pad_layout/pad_layout.hpp"
 #include "paste/paste.hpp"

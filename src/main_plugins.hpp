@@ -10,7 +10,6 @@ namespace ambience { struct AmbiencePlugin {}; }                              //
 namespace fire { struct FirePlugin {}; }                                      // 17 fires and smoke on map objects
 namespace bone_lights { struct BoneLightsPlugin {}; }                         // 20 lights on model bones
 namespace help { struct HelpPlugin {}; }                                      // 21 help window
-namespace npc { struct NpcPlugin {}; }                                        // 23 NPC talk
 namespace chaos { struct ChaosPlugin {}; }                                    // 24 chaos machine
 namespace quest { struct QuestPlugin {}; }                                    // 25 quests
 namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls

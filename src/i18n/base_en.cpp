@@ -110,6 +110,9 @@ login.your_last_game_is_still = Your last game is still closing on the server. L
 # menu
 menu.the_other_maps_download_while = The other maps download while you play (about 260 MB).\nAll the music and monster sounds too? About 100 MB more. Options can change it later.
 
+# npc
+npc.you_re_strong_enough_on = You're strong enough on your own.
+
 # sidebar
 sidebar.hunting_tracker = Hunting Tracker
 sidebar.level_level = Level {level}

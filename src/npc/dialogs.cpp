@@ -1,0 +1,313 @@
+// The server's NPC answers (talk answer, Rena report, soldier dialog), the Lahap bundling flow
+// through the question boxes, and the soldier and Rena side panes with their answers.
+#include <fmt/format.h>
+
+#include "engine/log/log.hpp"
+#include "i18n/i18n.hpp"
+#include "items/names.hpp"
+#include "net/net.hpp"
+#include "npc/systems.hpp"
+#include "tooltip/texts.hpp"
+
+namespace npc {
+
+namespace log = engine::log;
+using tooltip::gt;
+
+namespace {
+
+constexpr std::string_view SOLDIER = "soldier";
+constexpr std::string_view RENA = "rena";
+constexpr std::uint8_t RENA_GROUP = 14, RENA_INDEX = 21;
+
+net::Net* line_of(const Server& server) { return server && (*server)->line ? &(*server)->get() : nullptr; }
+
+void send(net::Net* line, Bytes packet) {
+    if (line) line->send(std::move(packet));
+}
+
+engine::render::Color rgb(int r, int g, int b, int a = 255) {
+    return engine::render::Color::linear(float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, float(a) / 255.0f);
+}
+const engine::render::Color RED = rgb(255, 80, 80);
+
+std::uint32_t le32(const std::vector<std::uint8_t>& f, std::size_t at) {
+    return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 |
+           std::uint32_t(f[at + 3]) << 24;
+}
+
+void ask_lahap(Choice& choice, std::vector<std::string> lines, engine::render::Color colour) {
+    choice.ask("lahap", 0, "Lahap", std::move(lines), {gt(1801), gt(1800)}, colour);
+}
+
+std::string jewel_name(std::size_t kind) {
+    items::Item i;
+    i.group = JEWELS[kind].group;
+    i.number = JEWELS[kind].index;
+    return items::name(i);
+}
+
+std::size_t bag_renas(const inventory::Inventory& inv) {
+    std::size_t n = 0;
+    for (const auto& [slot, i] : inv.items)
+        n += slot >= BAG_FIRST && slot <= BAG_LAST && i.group == RENA_GROUP && i.number == RENA_INDEX;
+    return n;
+}
+
+// One answer of a Lahap box.
+void lahap_answer(const Chosen& c, windows::Open& open, Talk& talk, Choice& choice,
+                  const inventory::Inventory& inv, std::uint32_t zen, net::Net* line) {
+    if (!c.choice) {
+        talk.lahap = false;
+        end_talk(open, line);
+        return;
+    }
+    const std::size_t i = *c.choice;
+    if (c.key == "lahap") {
+        if (i == 0) {
+            talk.jewels = jewel_kinds(inv);
+            std::vector<std::string> buttons;
+            for (std::size_t k : talk.jewels) buttons.push_back(fmt::format("{} ({})", jewel_name(k), jewels_in_bag(inv, k)));
+            choice.ask("lahap jewel", 0, gt(1801), {gt(1804), gt(1805)}, std::move(buttons));
+        } else {
+            talk.bundles = bundle_slots(inv);
+            std::vector<std::string> buttons;
+            for (std::uint8_t slot : talk.bundles) {
+                const items::Item& b = inv.items.at(slot);
+                buttons.push_back(fmt::format("{} x{}", items::name(b), 10 * std::uint32_t(b.level) + 10));
+            }
+            choice.ask("lahap disband", 0, gt(1800), {tooltip::fmt(1814, 1'000'000)}, std::move(buttons));
+        }
+    } else if (c.key == "lahap jewel") {
+        if (i >= talk.jewels.size()) {
+            log::warn("npc: lahap jewel answer {} beyond the {} offered, the talk ends", i, talk.jewels.size());
+            talk.lahap = false;
+            end_talk(open, line);
+            return;
+        }
+        const std::size_t k = talk.jewels[i];
+        std::vector<std::string> buttons;
+        for (std::uint32_t s : sizes_for(jewels_in_bag(inv, k))) buttons.push_back(tooltip::fmt(1808, s, s / 10 * 500'000));
+        std::vector<std::string> lines;
+        if (buttons.empty()) lines.push_back(gt(1817));
+        choice.ask("lahap size", std::uint32_t(k), jewel_name(k), std::move(lines), std::move(buttons), RED);
+    } else if (c.key == "lahap size") {
+        if (i > 2 || c.code >= JEWEL_KINDS) {
+            log::warn("npc: lahap size answer {} for kind {} out of range, the talk ends", i, c.code);
+            talk.lahap = false;
+            end_talk(open, line);
+            return;
+        }
+        if (zen >= combine_price(i)) {
+            log::info("lahap: combine type {} x{}", c.code, 10 * i + 10);
+            send(line, combine_packet(std::uint8_t(c.code), std::uint8_t(i)));
+        } else {
+            ask_lahap(choice, {gt(1811)}, RED);
+        }
+    } else if (c.key == "lahap disband") {
+        if (i >= talk.bundles.size()) {
+            log::warn("npc: lahap disband answer {} beyond the {} offered, the talk ends", i, talk.bundles.size());
+            talk.lahap = false;
+            end_talk(open, line);
+            return;
+        }
+        const std::uint8_t slot = talk.bundles[i];
+        const auto it = inv.items.find(slot);
+        if (it == inv.items.end() || it->second.group != 12) return;
+        const auto kind = bundle_kind(it->second.number);
+        if (!kind) return;
+        log::info("lahap: disband slot {}", slot);
+        send(line, disband_packet(*kind, it->second.level, slot));
+    }
+}
+
+}  // namespace
+
+void replies(MessageReader<online::NetEvent> events, ResMut<windows::Open> open, ResMut<Talk> talk,
+             ResMut<Choice> choice, std::optional<ResMut<ui::Panes>> panes, Server server) {
+    for (const online::NetEvent& e : events.read()) {
+        if (const auto* raw = std::get_if<net::Event::Raw>(&e.event)) {
+            const auto& f = raw->frame;
+            if (f.size() >= 10 && f[0] == 0xC1 && f[2] == 0x94) {
+                const std::uint32_t count = le32(f, 4);
+                const auto number = std::uint16_t(f[8] | f[9] << 8);
+                log::info("npc: rena {}/{} (result {})", count, number, f[3]);
+                talk->rena = std::pair{count, number};
+                if (panes && !(*panes)->is_open(RENA)) (*panes)->side(RENA);
+            } else if (f.size() >= 4 && f[0] == 0xC3 && f[2] == 0xF9 && f[3] == 0x01) {
+                const std::uint16_t number = f.size() >= 6 ? std::uint16_t(f[4] | f[5] << 8) : 0;
+                log::info("npc: dialog {}", number);
+                talk->soldier = true;
+                talk->reply.reset();
+                if (panes) (*panes)->side(SOLDIER);
+            }
+        } else if (const auto* w = std::get_if<net::Event::WindowOpened>(&e.event)) {
+            log::info("npc: window {}", w->byte);
+            switch (answer_of(w->byte)) {
+            case Answer::Elsewhere: break;
+            case Answer::Lahap:
+                talk->lahap = true;
+                ask_lahap(*choice, {gt(1803), gt(1802)}, engine::render::WHITE);
+                break;
+            case Answer::Unknown:
+                log::warn("npc: no window of kind {} in this client, the talk ends", w->byte);
+                end_talk(*open, line_of(server));
+                break;
+            }
+        }
+    }
+}
+
+void dialogs(MessageReader<Chosen> chosen, ResMut<windows::Open> open, ResMut<Talk> talk, ResMut<Choice> choice,
+             std::optional<ResMut<ui::Panes>> panes, std::optional<Res<inventory::Inventory>> inv,
+             std::optional<Res<hud::Stats>> stats, Server server) {
+    net::Net* line = line_of(server);
+    // The side panes' life cycle.
+    if (!open.read().npc) {
+        if (talk.read().soldier || talk.read().rena) {
+            if (panes) {
+                (*panes)->close(SOLDIER);
+                (*panes)->close(RENA);
+            }
+            talk->soldier = false;
+            talk->rena.reset();
+        }
+    }
+    if (open.read().npc && talk.read().soldier && !(panes && (*panes)->is_open(SOLDIER))) {
+        talk->soldier = false;
+        end_talk(*open, line);
+    }
+    if (open.read().npc && talk.read().rena && !(panes && (*panes)->is_open(RENA))) {
+        talk->rena.reset();
+        log::info("npc: rena window closed (C1 97)");
+        send(line, {0xC1, 0x03, 0x97});
+        open->npc.reset();
+        open->npc_kind.reset();
+    }
+    // Lahap.
+    if (!open.read().npc) {
+        for (const Chosen& c : chosen.read()) (void)c;  // answers of a talk that is over
+        if (talk.read().lahap) {
+            talk->lahap = false;
+            if (choice.read().box && choice.read().box->key.starts_with("lahap")) choice->box.reset();
+        }
+        return;
+    }
+    const inventory::Inventory none;
+    const std::uint32_t zen = stats ? (*stats)->zen : 0;
+    for (const Chosen& c : chosen.read()) {
+        if (!c.key.starts_with("lahap")) continue;
+        lahap_answer(c, *open, *talk, *choice, inv ? **inv : none, zen, line);
+        if (!open.read().npc) break;
+    }
+}
+
+void draw_dialogs(ui::Canvas canvas, std::optional<Res<ui::Panes>> panes, Res<Talk> talk,
+                  std::optional<Res<inventory::Inventory>> inv, Res<windows::Open> open) {
+    if (!(panes && (*panes).is_changed()) && !talk.is_changed() && !(inv && (*inv).is_changed())) return;
+    const std::string npc_name = open->npc ? open->npc->name : std::string{};
+    {
+        ui::Paint p = canvas.paint(SOLDIER);
+        if (const auto rect = panes ? (*panes)->rect(SOLDIER) : std::nullopt) {
+            const float x = rect->x0;
+            p.frame_on({x, 0, 190, 429}, npc_name);
+            const Dialogue d = dialogue(SOLDIER_DIALOGUE);
+            float y = 50;
+            std::size_t start = 0;
+            while (true) {
+                const std::size_t end = d.intro.find(';', start);
+                const std::string_view piece = std::string_view(d.intro).substr(start, end == std::string::npos ? std::string::npos : end - start);
+                for (const auto& l : wrap(piece, 32)) {
+                    p.text(l, {x + 12, y, 166}, ui::WHITE, ui::LEFT, 6);
+                    y += 15;
+                }
+                if (end == std::string::npos) break;
+                start = end + 1;
+            }
+            (void)p.img("newui_myquest_Line.OZT", {x + 1, 181, 188, 21}, 6);
+            y = 203;
+            std::size_t n = 0;
+            for (const auto& [text, action] : d.answers) {
+                if (action != 902) continue;
+                const auto lines = wrap(fmt::format("{}. {}", ++n, text), 32);
+                const Entity row = p.quad({x + 11, y, 168, 15 * float(lines.size())}, rgb(0, 0, 0, 0), 6);
+                p.entity(row).insert(DialogButton{0}).insert(Hilite{}).insert(engine::ui::Button{});
+                for (std::size_t i = 0; i < lines.size(); ++i)
+                    p.text(lines[i], {x + 13, y + 4 + 15 * float(i), 160}, rgb(255, 230, 210), ui::LEFT, 7);
+                y += 15 * float(lines.size());
+            }
+            if (talk->reply) {
+                const auto lines = wrap(*talk->reply, 32);
+                for (std::size_t i = 0; i < lines.size(); ++i)
+                    p.text(lines[i], {x + 13, y + 10 + 15 * float(i), 160}, rgb(100, 150, 255), ui::LEFT, 7);
+            }
+            if (auto close = p.picture_button("newui_exit_00.OZT", {x + 13, 392, 36, 29}, 7))
+                p.entity(*close).insert(ui::Close{SOLDIER}).insert(ui::Clicks{});
+        }
+    }
+    ui::Paint p = canvas.paint(RENA);
+    const auto rect = panes ? (*panes)->rect(RENA) : std::nullopt;
+    if (!rect || !talk->rena) return;
+    const float x = rect->x0;
+    const auto gold = rgb(250, 223, 71), violet = rgb(214, 71, 250);
+    p.frame_on({x, 0, 190, 429}, "");
+    p.text(npc_name, {x, 15, 190}, ui::WHITE, ui::CENTRE, 6);
+    for (std::uint32_t i = 0; i < 3; ++i) p.text(gt(700 + i), {x, 100 + 15 * float(i), 190}, ui::WHITE, ui::CENTRE, 6);
+    p.text(gt(245), {x + 20, 180, 170}, gold, ui::LEFT, 6);
+    p.text(fmt::format("    X    {}", inv ? bag_renas(**inv) : 0), {x + 5, 202, 190}, ui::WHITE, ui::CENTRE, 6);
+    p.text(gt(246), {x + 20, 225, 170}, gold, ui::LEFT, 6);
+    p.text(fmt::format("    X    {}", talk->rena->first), {x + 5, 245, 190}, ui::WHITE, ui::CENTRE, 6);
+    if (auto b = p.text_button(gt(243), {x + 45, 285, 108}, 7)) p.entity(*b).insert(DialogButton{1});
+    p.text(gt(703), {x, 350, 190}, violet, ui::CENTRE, 6);
+    p.text(gt(704), {x, 365, 190}, violet, ui::CENTRE, 6);
+    if (auto close = p.picture_button("newui_exit_00.OZT", {x + 13, 392, 36, 29}, 7))
+        p.entity(*close).insert(ui::Close{RENA}).insert(ui::Clicks{});
+}
+
+void dialog_clicks(DialogButtons buttons, ResMut<Talk> talk, std::optional<ResMut<ui::Panes>> panes,
+                   std::optional<Res<inventory::Inventory>> inv, std::optional<Res<hud::Stats>> stats, Server server) {
+    std::vector<std::uint8_t> presses;
+    for (auto [button, interaction] : buttons)
+        if (interaction == engine::ui::Interaction::Pressed) presses.push_back(button.which);
+    if (talk.read().key_answer) {
+        talk->key_answer.reset();
+        presses.push_back(0);
+    }
+    for (const std::uint8_t which : presses) {
+        if (which == 0) {
+            const std::uint16_t level = stats ? (*stats)->level : 0;
+            if (level < 20 || level > 100) {
+                talk->reply = level < 20 ? tooltip::fmt(1123, 20) : std::string(i18n::tr("npc.you_re_strong_enough_on"));
+                log::info("npc: the Elf Soldier refuses level {} ({}), no F6 31", level, *talk->reply);
+                continue;
+            }
+            log::info("npc: F6 31 (the Elf Soldier's buff)");
+            send(line_of(server), {0xC1, 0x04, 0xF6, 0x31});
+            if (panes) (*panes)->close(SOLDIER);
+        } else if (which == 1 && inv) {
+            for (const auto& [slot, i] : (*inv)->items) {
+                if (slot < BAG_FIRST || slot > BAG_LAST || i.group != RENA_GROUP || i.number != RENA_INDEX || i.level != 0)
+                    continue;
+                log::info("npc: registering the Rena in slot {}", slot);
+                send(line_of(server), {0xC1, 0x05, 0x95, 0x00, slot});
+                break;
+            }
+        }
+    }
+}
+
+void hilite(HiliteNodes nodes) {
+    for (auto [bg, interaction] : nodes)
+        bg->color = interaction == engine::ui::Interaction::None ? rgb(0, 0, 0, 0) : rgb(128, 179, 77, 128);
+}
+
+void answer_keys(std::optional<ResMut<Keys>> keys, std::optional<Res<hud::Typing>> typing, ResMut<Talk> talk,
+                 std::optional<Res<ui::Panes>> panes) {
+    if (!keys || !talk.read().soldier || !(panes && (*panes)->is_open(SOLDIER))) return;
+    if (typing && ((*typing)->chat || (*typing)->field)) return;
+    if (!(*keys)->just_pressed(engine::input::KeyCode::Digit1)) return;
+    (void)(*keys)->clear_just_pressed(engine::input::KeyCode::Digit1);
+    talk->key_answer = 0;
+}
+
+}  // namespace npc

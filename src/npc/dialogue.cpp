@@ -1,0 +1,117 @@
+// The NPC dialogue tables: "Local/NPCDialogue.bmd" (88-byte records, each unscrambled on its
+// own) and "Local/Eng/QuestWords_eng.bmd" (a 6-byte head and a text per entry), read once.
+#include <array>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "npc/npc.hpp"
+#include "npc/tables.hpp"
+#include "vorn/files.hpp"
+#include "vorn/scramble.hpp"
+
+namespace npc {
+namespace tables {
+
+namespace {
+
+constexpr std::size_t RECORD = 88;
+constexpr std::size_t HEAD = 6;
+
+std::int32_t i32(std::span<const std::uint8_t> b, std::size_t at) {
+    return std::int32_t(std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+                        std::uint32_t(b[at + 3]) << 24);
+}
+
+// UTF-8 with every invalid sequence replaced by U+FFFD.
+std::string valid_utf8(std::span<const std::uint8_t> in) {
+    static constexpr char REPLACEMENT[] = "\xEF\xBF\xBD";
+    std::string out;
+    std::size_t i = 0;
+    while (i < in.size()) {
+        const std::uint8_t c = in[i];
+        std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 && c >= 0xC2 ? 2 : (c & 0xF0) == 0xE0 ? 3
+                                   : (c & 0xF8) == 0xF0 && c <= 0xF4 ? 4 : 0;
+        bool ok = n > 0 && i + n <= in.size();
+        for (std::size_t k = 1; ok && k < n; ++k) ok = (in[i + k] & 0xC0) == 0x80;
+        if (ok && n == 3) {
+            const std::uint8_t d = in[i + 1];
+            ok = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d >= 0xA0);
+        }
+        if (ok && n == 4) {
+            const std::uint8_t d = in[i + 1];
+            ok = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90);
+        }
+        if (!ok) {
+            out += REPLACEMENT;
+            ++i;
+            continue;
+        }
+        out.append(reinterpret_cast<const char*>(in.data() + i), n);
+        i += n;
+    }
+    return out;
+}
+
+}  // namespace
+
+void read_dialogues(Data& data, std::span<const std::uint8_t> file) {
+    for (std::size_t at = 0; at + RECORD <= file.size(); at += RECORD) {
+        const auto plain = vorn::xor3(file.subspan(at, RECORD));
+        std::array<std::int32_t, 21> values{};
+        for (std::size_t v = 0; v < values.size(); ++v) values[v] = i32(plain, 4 * (v + 1));
+        data.dialogues[std::uint32_t(i32(plain, 0))] = values;
+    }
+}
+
+void read_words(Data& data, std::span<const std::uint8_t> file) {
+    std::size_t p = 0;
+    while (p + HEAD <= file.size()) {
+        const auto head = vorn::xor3(file.subspan(p, HEAD));
+        const std::int32_t id = i32(head, 0);
+        const auto length = std::int16_t(std::uint16_t(head[4] | head[5] << 8));
+        const std::size_t n = length > 0 ? std::size_t(length) : 0;
+        if (p + HEAD + n > file.size()) break;
+        const auto text = vorn::xor3(file.subspan(p + HEAD, n));
+        std::string word = valid_utf8(text);
+        while (!word.empty() && word.back() == '\0') word.pop_back();
+        data.words[id] = std::move(word);
+        p += HEAD + n;
+    }
+}
+
+Dialogue look_up(const Data& data, std::uint32_t key) {
+    Dialogue d;
+    const auto found = data.dialogues.find(key);
+    if (found == data.dialogues.end()) return d;
+    const auto word = [&](std::int32_t id) {
+        const auto w = data.words.find(id);
+        return w == data.words.end() ? std::string{} : w->second;
+    };
+    const auto& v = found->second;
+    d.intro = word(v[0]);
+    for (std::size_t pair = 0; pair < 10; ++pair) {
+        const std::int32_t text = v[1 + 2 * pair], action = v[2 + 2 * pair];
+        if (text != 0) d.answers.emplace_back(word(text), action);
+    }
+    return d;
+}
+
+}  // namespace tables
+
+namespace dialogue_data {
+// Filled once, at the first look-up, and never changed afterwards.
+tables::Data DATA;
+std::once_flag READ;
+}  // namespace dialogue_data
+
+Dialogue dialogue(std::uint32_t key) {
+    std::call_once(dialogue_data::READ, [] {
+        const auto local = vorn::data_dir() / "Local";
+        if (auto bytes = vorn::read(local / "NPCDialogue.bmd")) tables::read_dialogues(dialogue_data::DATA, *bytes);
+        if (auto bytes = vorn::read(local / "Eng" / "QuestWords_eng.bmd")) tables::read_words(dialogue_data::DATA, *bytes);
+    });
+    return tables::look_up(dialogue_data::DATA, key);
+}
+
+}  // namespace npc

@@ -1,0 +1,42 @@
+// The NPC plug-in: its resources and message, the Update chain of the talk, the question box,
+// Lahap and the side panes, the two key readers and the reset on leaving the playing screen.
+#include "engine/app/app.hpp"
+#include "engine/app/labels.hpp"
+#include "engine/app/state.hpp"
+#include "engine/ecs/ecs.hpp"
+#include "login/screen.hpp"
+#include "npc/systems.hpp"
+
+namespace npc {
+
+namespace {
+
+void leave(ResMut<Talk> talk, ResMut<Choice> choice) {
+    *talk = Talk{};
+    choice->box.reset();
+}
+
+}  // namespace
+
+void NpcPlugin::build(engine::app::App& app) const {
+    using namespace engine::app;
+    app.init_resource<Choice>();
+    app.init_resource<Talk>();
+    app.add_message<Chosen>();
+    app.add_message<online::NetEvent>();
+    app.add_message<chat::NpcSay>();
+    app.add_message<ui::Answer>();
+    if (!app.world().has_resource<windows::Open>()) app.init_resource<windows::Open>();
+    // Reaching a clicked NPC stands in for the fighting subsystem's approach, which sends the
+    // talk request; everything else starts from the talk target it sets.
+    app.add_systems(Update, systems(approach).before(who).after(online::sets::Pump).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(who, replies, answers, dialogs, draw_choice, choice_clicks, dialog_clicks,
+                                    draw_dialogs, hilite, walk_away, moved_away)
+                                .chain()
+                                .after(online::sets::Pump)
+                                .run_if(in_state(login::Screen::Playing)));
+    app.add_systems(PreUpdate, systems(answer_keys, choice_keys).after(sets::InputRead).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(OnExit(login::Screen::Playing), leave);
+}
+
+}  // namespace npc

@@ -1,0 +1,77 @@
+// What the player sees of a question box: Lahap's first box drawn offscreen by the engine, its
+// frame and two answer buttons where the layout puts them. Skipped when no GL context can be
+// made. The picture is kept in the build folder for a look.
+#include <gtest/gtest.h>
+
+#include "assets/cache.hpp"
+#include "engine/base/env.hpp"
+#include "engine/render/components.hpp"
+#include "engine/render/screenshot.hpp"
+#include "engine/ui/plugin.hpp"
+#include "hud/hud.hpp"
+#include "inventory/inventory.hpp"
+#include "login/screen.hpp"
+#include "npc/npc.hpp"
+#include "support/sandbox/temp_dir.hpp"
+#include "support/screen/capture.hpp"
+#include "support/screen/screen.hpp"
+#include "ui/ui.hpp"
+#include "ui_toolkit/toolkit.hpp"
+#include "texts.hpp"
+#include "windows/windows.hpp"
+
+namespace {
+
+namespace render = engine::render;
+
+class Drawn : public support::ScreenState {
+protected:
+    void SetUp() override {
+        ScreenState::SetUp();
+        toolkit_test::write_pictures(data.path());
+        write_texts(data.path());
+        data_env = std::make_unique<env::Scoped>("VORN_DATA", data.path().string());
+        if (!support::open_window(app, "question box test")) GTEST_SKIP() << "no GL context can be created here";
+        app.add_plugins(engine::ui::UiPlugin{});
+        app.insert_state(login::Screen::Playing);
+        app.init_resource<assets::Cache>();
+        app.add_plugins(hud::HudPlugin{});
+        app.add_plugins(ui::UiPlugin{});
+        app.init_resource<inventory::Inventory>();
+        app.add_plugins(npc::NpcPlugin{});
+        render::Camera cam;
+        cam.clear_color = render::ClearColorConfig::custom(render::BLACK);
+        cam.msaa_samples = 1;
+        app.world().spawn(std::move(cam), render::Transform{}, render::GlobalTransform{});
+    }
+    void TearDown() override {
+        data_env.reset();
+        ScreenState::TearDown();
+    }
+
+    engine::app::App app;
+    support::TempDir data{"npc-render"};
+    std::unique_ptr<env::Scoped> data_env;
+};
+
+TEST_F(Drawn, LahapBoxFrameAndButtons) {
+    app.world().resource<npc::Choice>().ask("lahap", 0, "Lahap", {"one line", "two line"}, {"Combine", "Disband"});
+    app.update();
+    app.update();
+    render::Image im = support::capture(app);
+    ASSERT_GT(im.width, 0u);
+    (void)render::save_image(VORN_BINARY_DIR "/npc_choice.png", im.width, im.height, im.rgba);
+    const support::VirtualShot view{im};
+    using support::hue;
+    EXPECT_EQ(hue(view.px(150, 150)), "black") << "left of the box";
+    EXPECT_EQ(hue(view.px(215, 70)), "grey") << "the box's top";
+    EXPECT_EQ(hue(view.px(215, 240)), "grey") << "the box's bottom, 192 high";
+    EXPECT_EQ(hue(view.px(215, 256)), "black") << "below the box";
+    // Two texts then two buttons: box 192 high, first row at 102, buttons 128 wide at x 256.
+    EXPECT_EQ(hue(view.px(262, 150)), "yellow") << "the first answer's skin";
+    EXPECT_EQ(hue(view.px(262, 183)), "yellow") << "the second answer's skin";
+    EXPECT_EQ(hue(view.px(240, 150)), "grey") << "beside the buttons the box's back";
+    EXPECT_EQ(hue(view.px(320, 226)), "yellow") << "the close button";
+}
+
+}  // namespace
