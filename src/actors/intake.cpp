@@ -15,6 +15,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/components.hpp"
 #include "engine/time/time.hpp"
+#include "hud/play.hpp"
 #include "online/online.hpp"
 #include "player/path.hpp"
 #include "world/map.hpp"
@@ -313,7 +314,9 @@ void ActorsPlugin::build(engine::app::App& app) const {
     app.add_message<effects::Bomb>();
     app.add_message<effects::PersonaSpirits>();
     app.add_systems(Update,
-                    systems(forget_map, systems(on_server).in_set(sets::OnServer), walk, skins, redress, drop_tags).chain());
+                    systems(forget_map, systems(on_server).in_set(sets::OnServer), unseen,
+                            systems(deaths).after(hud::damage_numbers), walk, corpses, skins, redress, drop_tags)
+                        .chain());
 }
 
 }  // namespace actors
