@@ -11,6 +11,7 @@
 #include "actors/frame.hpp"
 #include "actors/rules.hpp"
 #include "actors/systems.hpp"
+#include "actors/ball.hpp"
 #include "actors/looks.hpp"
 #include "actors/tags.hpp"
 #include "engine/app/app.hpp"
@@ -317,7 +318,7 @@ void ActorsPlugin::build(engine::app::App& app) const {
     app.add_message<effects::PersonaSpirits>();
     app.add_systems(Update,
                     systems(forget_map, systems(on_server).in_set(sets::OnServer), unseen,
-                            systems(deaths).after(hud::damage_numbers), walk, corpses, skins, shadows, turn_heads, redress, drop_tags, name_tags)
+                            systems(deaths).after(hud::damage_numbers), walk, balls, corpses, skins, shadows, turn_heads, redress, drop_tags, name_tags)
                         .chain());
 }
 

@@ -1,6 +1,7 @@
 // Actors' ground shadows by what they are and ride, and heads that look about.
 #include <gtest/gtest.h>
 
+#include "actors/ball.hpp"
 #include "actors/looks.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
@@ -73,6 +74,29 @@ TEST(Heads, BusyActorsLookAheadAndTheDeadStayStill) {
     for (int i = 0; i < 20; ++i) app.update();
     EXPECT_EQ(app.world().get<actors::HeadTurn>(d).current, glm::vec2(40, 10));
     EXPECT_LT(glm::length(app.world().get<actors::HeadTurn>(b).current), 40.0f) << "turns back toward ahead";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Ball, TicksAndBounces) {
+    actors::Ball b;
+    b.rise = 20;
+    b.spin[0] = 100;
+    actors::ball_ticks(b, 0.1f);
+    EXPECT_NEAR(b.ticks, 0.5f, 1e-5f) << "0.1 s runs 2 ticks and keeps half a tick";
+    EXPECT_FLOAT_EQ(b.height, 34.0f);  // 20, then 14
+    EXPECT_FLOAT_EQ(b.rise, 8.0f);
+    EXPECT_FLOAT_EQ(b.angles[0], 180.0f);
+    EXPECT_FLOAT_EQ(b.spin[0], 64.0f);
+
+    actors::Ball falling;
+    falling.height = 5;
+    falling.rise = -20;
+    actors::ball_ticks(falling, 0.04f);
+    EXPECT_FLOAT_EQ(falling.height, 0.0f);
+    EXPECT_FLOAT_EQ(falling.rise, 10.4f) << "bounces with 40 % of the speed after the tick's -6";
 }
 
 }  // namespace
