@@ -13,6 +13,7 @@
 #include "actors/systems.hpp"
 #include "actors/ball.hpp"
 #include "actors/looks.hpp"
+#include "actors/npc.hpp"
 #include "actors/tags.hpp"
 #include "engine/app/app.hpp"
 #include "engine/log/log.hpp"
@@ -311,6 +312,7 @@ void ActorsPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
     app.init_resource<Actors>();
     app.add_message<Fell>();
+    app.add_message<chat::NpcSay>();
     app.add_message<online::NetEvent>();
     app.add_message<world::MapSwitched>();
     app.add_message<audio::SfxAt>();
@@ -318,7 +320,7 @@ void ActorsPlugin::build(engine::app::App& app) const {
     app.add_message<effects::PersonaSpirits>();
     app.add_systems(Update,
                     systems(forget_map, systems(on_server).in_set(sets::OnServer), unseen,
-                            systems(deaths).after(hud::damage_numbers), walk, balls, corpses, skins, shadows, turn_heads, redress, drop_tags, name_tags)
+                            systems(deaths).after(hud::damage_numbers), walk, balls, npc_idles, npc_chatter, corpses, skins, shadows, turn_heads, redress, drop_tags, name_tags)
                         .chain());
 }
 
