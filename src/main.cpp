@@ -18,6 +18,7 @@
 #include "engine/render/plugin.hpp"
 #include "engine/window/window.hpp"
 #include "endurance/endurance.hpp"
+#include "gold_look/gold_look.hpp"
 #include "hud/hud.hpp"
 #include "inventory/track.hpp"
 #include "login/login.hpp"

@@ -32,7 +32,6 @@ namespace cashshop { struct CashShopPlugin {}; }                              //
 namespace phone_app { struct PhoneAppPlugin {}; }                             // 49 phone mode
 namespace helper { struct HelperPlugin {}; }                                  // 51 hunting helper
 namespace pings { struct PingsPlugin {}; }                                    // 53 pings and pins
-namespace gold_look { struct GoldLookPlugin {}; }                             // 54 name colours and crowns
 namespace voyage { struct VoyagePlugin {}; }                                  // 55 sea-voyage picture
 namespace wiki { struct WikiPlugin {}; }                                      // 58 wiki look-up
 namespace wikizones { struct WikiZonesPlugin {}; }                            // 59 wiki zones

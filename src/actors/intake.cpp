@@ -11,10 +11,15 @@
 #include "actors/frame.hpp"
 #include "actors/rules.hpp"
 #include "actors/systems.hpp"
+#include "actors/ball.hpp"
+#include "actors/looks.hpp"
+#include "actors/npc.hpp"
+#include "actors/tags.hpp"
 #include "engine/app/app.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/components.hpp"
 #include "engine/time/time.hpp"
+#include "hud/play.hpp"
 #include "online/online.hpp"
 #include "player/path.hpp"
 #include "world/map.hpp"
@@ -307,13 +312,16 @@ void ActorsPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
     app.init_resource<Actors>();
     app.add_message<Fell>();
+    app.add_message<chat::NpcSay>();
     app.add_message<online::NetEvent>();
     app.add_message<world::MapSwitched>();
     app.add_message<audio::SfxAt>();
     app.add_message<effects::Bomb>();
     app.add_message<effects::PersonaSpirits>();
     app.add_systems(Update,
-                    systems(forget_map, systems(on_server).in_set(sets::OnServer), walk, skins, redress, drop_tags).chain());
+                    systems(forget_map, systems(on_server).in_set(sets::OnServer), unseen,
+                            systems(deaths).after(hud::damage_numbers), walk, balls, npc_idles, npc_chatter, corpses, skins, shadows, turn_heads, redress, drop_tags, name_tags)
+                        .chain());
 }
 
 }  // namespace actors

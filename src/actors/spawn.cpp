@@ -17,6 +17,7 @@
 #include "engine/ui/components.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
+#include "gold_look/gold_look.hpp"
 #include "hud/world_text.hpp"
 #include "monsters/gear.hpp"
 #include "monsters/look.hpp"
@@ -90,7 +91,9 @@ Entity name_tag(Commands& commands, Entity actor, bool player) {
     row.flex_direction = FlexDirection::Row;
     const Color name = player ? Color::linear(200 / 255.0f, 220 / 255.0f, 1) : Color::linear(150 / 255.0f, 1, 240 / 255.0f);
     auto name_row = r.with_child(row, BackgroundColor{Color::linear(20 / 255.0f, 50 / 255.0f, 80 / 255.0f)}, NameRow{});
-    name_row.with_child(Node{}, ImageNode{}, Badge{});
+    Node badge;
+    badge.display = Display::None;  // the crown shows for Gold Members only
+    name_row.with_child(badge, ImageNode{}, Badge{}, gold_look::CrownIcon{});
     name_row.with_child(Node{}, Text{}, font, TextColor{name}, TagName{});
     return r.id();
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "actors/actor.hpp"
 #include "assets/loader.hpp"
@@ -13,6 +15,12 @@
 
 namespace assets {
 struct Animated;
+}
+namespace hud {
+struct Held;
+}
+namespace online {
+struct NetEvent;
 }
 namespace effects {
 struct Buffs;
@@ -50,6 +58,42 @@ void skins(engine::ecs::Commands commands,
 void drop_tags(engine::ecs::Commands commands,
                engine::ecs::Query<engine::ecs::Entity, const hud::WorldText, engine::ecs::With<NameTag>> tags,
                engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<Actor>> actors);
+
+// [SECTION] Deaths and corpses
+
+inline constexpr float FADE_AT = 2.0f;       // a corpse starts fading and sinking
+inline constexpr float CORPSE_LIFE = 4.0f;   // a whole body leaves
+inline constexpr float BROKEN_LIFE = 0.3f;   // a body that broke apart leaves
+
+// How long a corpse stays after its death played.
+float corpse_life(const Actor& a);
+
+// Deaths waiting for their blow to show: (object id, elapsed seconds of the death event).
+struct Pending {
+    struct Entry {
+        std::uint16_t id = 0;
+        float at = 0;
+    };
+    std::vector<Entry> list;
+};
+// Unknown ids warned about: id -> elapsed seconds of the last warning.
+struct Warned {
+    std::unordered_map<std::uint16_t, float> at;
+};
+
+void deaths(engine::ecs::Commands commands, engine::ecs::MessageReader<online::NetEvent> events,
+            engine::ecs::Res<engine::time::Time<>> time, std::optional<engine::ecs::Res<hud::Held>> held,
+            engine::ecs::Res<Actors> actors,
+            engine::ecs::Query<engine::ecs::Mut<Actor>, engine::ecs::Opt<engine::ecs::Mut<assets::Animated>>> figures,
+            engine::ecs::Local<Pending> pending, engine::ecs::MessageWriter<Fell> fell);
+
+void corpses(engine::ecs::Commands commands, engine::ecs::Res<engine::time::Time<>> time,
+             engine::ecs::ResMut<Actors> actors,
+             engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<Actor>, engine::ecs::Mut<engine::render::Transform>>
+                 bodies);
+
+void unseen(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::Res<engine::time::Time<>> time,
+            engine::ecs::Res<Actors> actors, engine::ecs::Local<Warned> warned);
 
 // The highest point of a figure's shown body parts in its current pose, from `floor` up; none
 // when nothing is shown.

@@ -45,6 +45,7 @@ struct Shadow {
     float min_opacity = 0.3f;  // model opacity below which the shadow is hidden
     float darkness = 0.55f;    // factor of the shadow's alpha
     float strength = 1.0f;     // scales the projected offsets and the alpha
+    float size = 1.0f;         // scale of the shadow (smaller under a high flyer)
     bool on = true;
 };
 

@@ -1,5 +1,6 @@
 // Arrows nocked by the actors and the hero: taken up and dropped until arrows fly.
 #include "combat/combat.hpp"
+#include "combat/pk.hpp"
 
 #include "engine/app/app.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -27,6 +28,7 @@ void volley(Commands& commands, const net::WornSet& look, Entity caster, float r
 
 void CombatPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
+    if (!app.world().has_resource<PkStates>()) app.init_resource<PkStates>();
     app.add_systems(Update, systems(loose));
 }
 

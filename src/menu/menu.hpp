@@ -39,6 +39,7 @@ struct Menu {
     std::uint8_t area = 0;             // area-sound (ambient) volume in percent; start value: the sound default
     bool game_open = false;            // the game menu is open (the chat line drops keys meanwhile)
     bool wheel_zoom = true;            // "menu.wheel_zoom": the mouse wheel moves the camera
+    bool show_player_names = true;     // "menu.show_player_names": players' name tags without hovering
 
     // Phone mode with a short side of 600 or more: split_chat, true while undecided.
     bool tablet_chat(const engine::window::Window& window) const;

@@ -9,6 +9,7 @@
 
 #include "engine/app/fwd.hpp"
 #include "engine/ecs/entity.hpp"
+#include "engine/render/color.hpp"
 
 #include "windows/on_top.hpp"
 
@@ -44,6 +45,10 @@ struct Open {
 struct Hero {
     std::uint8_t pk = 3;
 };
+
+// The name colour of a player-killer level (linear RGBA, alpha 1): 0 cyan-white, 1 and 2 blues,
+// 3 normal, 4 orange, 5 orange-red, 6 and above red.
+engine::render::Color pk_color(std::uint8_t level);
 
 // Resource: the pointer is over a game window; world clicks are then ignored. Follows the
 // UI's own hover flag each frame.

@@ -148,9 +148,12 @@ TEST_F(Events, TheBallIsKicked) {
     send(E{E::Moved{0x15, std::nullopt, 61, 60}});
     app.update();
     const auto& ball = app.world().get<actors::Ball>(entity(0x15));
+    // The kick gives spin 400 and speed 20; the frame then runs 3 ticks (half a tick was left
+    // over from the frame before), each taking 20 % of the spin and 6 of the speed.
     EXPECT_EQ(ball.spin[0], 0);
-    EXPECT_EQ(ball.spin[1], 400);
-    EXPECT_EQ(ball.rise, 20);
+    EXPECT_FLOAT_EQ(ball.spin[1], 400 * 0.8f * 0.8f * 0.8f);
+    EXPECT_FLOAT_EQ(ball.rise, 20 - 3 * 6);
+    EXPECT_FLOAT_EQ(ball.angles[1], 400 + 320 + 256);
     EXPECT_EQ(actor(0x15).tile, (Tile{61, 60}));
     EXPECT_EQ(messages<effects::Bomb>().size(), 1u);
     EXPECT_EQ(sounds(), (std::vector<std::string>{"Sound/iButtonMove.wav"}));

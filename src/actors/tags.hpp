@@ -1,0 +1,102 @@
+// The name tags over actors (internal to the actors module): the rule of which tags show and
+// the inputs and nodes actors::name_tags reads and writes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "actors/actor.hpp"
+#include "engine/ecs/ecs.hpp"
+#include "engine/render/transform.hpp"
+#include "chat/chat.hpp"
+#include "combat/hovered.hpp"
+#include "engine/ui/components.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/window/window.hpp"
+#include "gold_look/gold_look.hpp"
+#include "hud/world_text.hpp"
+#include "menu/menu.hpp"
+#include "world/map.hpp"
+
+
+namespace actors {
+
+inline constexpr std::size_t NAME_BYTES = 10;  // longest name the server sends
+
+// What decides whether one tag shows.
+struct TagFacts {
+    bool gone = false, zeruz = false, names_on = true, player = false, dead = false;
+    bool store = false, speaking = false, special = false, hovered = false;
+};
+bool tag_visible(const TagFacts& f);
+// Maps 18 to 23 and 53, where names stay hidden.
+bool zeruz_ozedar(std::uint16_t map);
+// Monsters 152 to 158 always show their tags.
+bool special_tag(const Actor& a);
+// A server's name as shown: cut at a character boundary, invalid bytes as U+FFFD.
+std::string shown_name(std::string_view raw);
+
+struct TagMemory {
+    std::optional<engine::ecs::Entity> hovered;
+};
+
+namespace tag_terms {
+template <class... T>
+using Q = engine::ecs::Query<T...>;
+template <class T>
+using M = engine::ecs::Mut<T>;
+}  // namespace tag_terms
+
+struct TagInputs {
+    std::optional<engine::ecs::Res<combat::Hovered>> hovered;
+    std::optional<engine::ecs::Res<world::Map>> map;
+    std::optional<engine::ecs::Res<gold_look::NameColors>> colors;
+    std::optional<engine::ecs::Res<gold_look::Crown>> crown;
+    std::optional<engine::ecs::Res<menu::Menu>> menu;
+    std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window;
+    static TagInputs from_params(
+        std::optional<engine::ecs::Res<combat::Hovered>> hovered, std::optional<engine::ecs::Res<world::Map>> map,
+        std::optional<engine::ecs::Res<gold_look::NameColors>> colors,
+        std::optional<engine::ecs::Res<gold_look::Crown>> crown, std::optional<engine::ecs::Res<menu::Menu>> menu,
+        std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>>
+            window) {
+        return {hovered, map, colors, crown, menu, window};
+    }
+};
+
+struct TagNodes {
+    template <class... T>
+    using Q = tag_terms::Q<T...>;
+    template <class T>
+    using M = tag_terms::M<T>;
+    using Actors = Q<const Actor, engine::ecs::Has<gold_look::Gilded>>;
+    using Balloons = Q<const chat::Balloon>;
+    using Tags = Q<engine::ecs::Entity, M<hud::WorldText>, M<engine::render::Visibility>, engine::ecs::With<NameTag>>;
+    using Rows = Q<engine::ecs::Entity, M<engine::ui::BackgroundColor>, M<engine::ui::Node>,
+                   engine::ecs::Opt<const engine::ui::ComputedNode>, const engine::ecs::ChildOf, engine::ecs::With<NameRow>>;
+    using Lines = Q<M<engine::ui::Node>, M<engine::ui::Text>, M<engine::ui::TextColor>, M<engine::ui::TextFont>,
+                    M<engine::ui::BackgroundColor>, const GuildLine, const engine::ecs::ChildOf>;
+    using Names = Q<M<engine::ui::Text>, M<engine::ui::TextColor>, M<engine::ui::TextFont>, const engine::ecs::ChildOf,
+                    engine::ecs::With<TagName>>;
+    using Badges = Q<M<engine::ui::Node>, M<engine::ui::ImageNode>, const engine::ecs::ChildOf, engine::ecs::With<Badge>>;
+    using Offsets = Q<engine::ecs::Entity, M<hud::WorldText>, engine::ecs::Opt<const engine::ui::ComputedNode>,
+                      engine::ecs::With<NameTag>>;
+    Actors actors;
+    Balloons balloons;
+    Tags tags;
+    Rows rows;
+    Lines lines;
+    Names names;
+    Badges badges;
+    Offsets offsets;
+    static TagNodes from_params(Actors actors, Balloons balloons, Tags tags, Rows rows, Lines lines, Names names,
+                                Badges badges, Offsets offsets) {
+        return {actors, balloons, tags, rows, lines, names, badges, offsets};
+    }
+};
+
+// Every frame: shows, fills, sizes and centres the name tags.
+void name_tags(TagInputs in, TagNodes nodes, engine::ecs::Local<TagMemory> memory);
+
+}  // namespace actors
