@@ -34,7 +34,9 @@ void DevPlugin::build(engine::app::App& app) const {
     using engine::ecs::systems;
     app.add_message<online::NetEvent>();
     app.add_message<world::ShowMap>();
-    app.add_systems(Update, systems(screenshot_and_quit, bot, fps, open_windows, show_map, send));
+    app.add_message<chat::Said>();
+    app.add_systems(Update, systems(screenshot_and_quit, bot, say, fps, open_windows, talk, moves, show_map, glide, send));
+    app.add_systems(Update, systems(points).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, pose);
     app.add_systems(PreUpdate, type_keys);
     app.add_systems(PreUpdate, systems(fake).after(online::sets::Pump));

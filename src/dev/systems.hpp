@@ -21,6 +21,7 @@
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
+#include "chat/chat.hpp"
 #include "hud/stats.hpp"
 #include "inventory/inventory.hpp"
 #include "inventory/track.hpp"
@@ -177,6 +178,71 @@ struct BotState {
 // Update: the test bot of VORN_BOT ("fight", "strike", "cast", "walk", "goto").
 void bot(BotIn in, engine::ecs::Query<engine::ecs::Mut<player::Player>> heroes,
          std::optional<engine::ecs::ResMut<player::MoveMarker>> marker, engine::ecs::Local<BotState> state);
+
+// [SECTION] Small scripted actions
+
+// A switch read once whose action happens once.
+struct Once {
+    bool read = false, done = false;
+    std::optional<std::string> text;
+    bool load(const char* name);
+};
+// VORN_MOVE: "FROM,TO" pairs separated by ";" (bad pieces dropped).
+std::vector<std::pair<std::uint8_t, std::uint8_t>> move_list(std::string_view text);
+struct GlidePoint {
+    glm::vec2 tile{0};  // the tile's centre
+    float pause = 0;
+};
+// VORN_GLIDE: tile texts for map `map`, each optionally "+PAUSE"; other maps' points dropped.
+std::vector<GlidePoint> glide_points(std::string_view text, std::uint16_t map);
+struct GlideAt {
+    std::size_t index = 0;
+    glm::vec2 position{0};
+    float pause = 0;
+};
+struct Glide {
+    bool read = false;
+    std::vector<GlidePoint> points;
+    float speed = 5.0f;
+    std::optional<GlideAt> at;
+};
+struct Moves {
+    bool read = false;
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> list;
+    std::size_t next = 0;
+};
+
+// Update: VORN_SAY says its line once after 5 s in the world.
+void say(std::optional<engine::ecs::Res<engine::time::Time<>>> time, std::optional<engine::ecs::Res<hud::Stats>> stats,
+         engine::ecs::MessageWriter<chat::Said> said, engine::ecs::Local<Once> once);
+// Update, playing: VORN_POINTS "SECONDS N" sets the free points once (locally).
+void points(std::optional<engine::ecs::Res<engine::time::Time<>>> time,
+            std::optional<engine::ecs::ResMut<hud::Stats>> stats, engine::ecs::Local<Once> once);
+struct TalkIn {
+    std::optional<engine::ecs::Res<engine::time::Time<>>> time;
+    std::optional<engine::ecs::Res<windows::Open>> windows;
+    std::optional<engine::ecs::Res<online::Server>> server;
+    std::optional<engine::ecs::Res<world::Map>> map;
+    engine::ecs::Query<const actors::Actor> actors;
+    static TalkIn from_params(std::optional<engine::ecs::Res<engine::time::Time<>>> time,
+                              std::optional<engine::ecs::Res<windows::Open>> windows,
+                              std::optional<engine::ecs::Res<online::Server>> server,
+                              std::optional<engine::ecs::Res<world::Map>> map,
+                              engine::ecs::Query<const actors::Actor> actors) {
+        return {time, windows, server, map, actors};
+    }
+};
+// Update: VORN_TALK walks to a named NPC and asks to talk.
+void talk(TalkIn in, engine::ecs::Query<engine::ecs::Mut<player::Player>> heroes, engine::ecs::Local<Once> once);
+// Update: VORN_MOVE moves inventory items, the first at 6 s and one every 3 s.
+void moves(std::optional<engine::ecs::Res<engine::time::Time<>>> time,
+           std::optional<engine::ecs::ResMut<inventory::Inventory>> inventory,
+           std::optional<engine::ecs::Res<online::Server>> server, engine::ecs::Local<Moves> state);
+// Update: VORN_GLIDE glides the hero over a local map.
+void glide(std::optional<engine::ecs::Res<engine::time::Time<>>> time, std::optional<engine::ecs::Res<LocalMap>> local,
+           std::optional<engine::ecs::Res<world::Map>> map,
+           engine::ecs::Query<engine::ecs::Mut<player::Player>, engine::ecs::Mut<engine::render::Transform>> hero,
+           engine::ecs::Local<Glide> state);
 
 // [SECTION] Small switches
 

@@ -242,3 +242,30 @@ TEST_F(ShotRun, EndsWithOneWhenThePictureCannotBeWritten) {
 
 }  // namespace
 }  // namespace dev
+
+namespace dev {
+namespace {
+
+TEST(Actions, MovesAndGlidePoints) {
+    EXPECT_EQ(move_list("12,0;13,20;x,1; 14,2;300,1"),
+              (std::vector<std::pair<std::uint8_t, std::uint8_t>>{{12, 0}, {13, 20}}))
+        << "no spaces, slots 0 to 255";
+    const auto points = glide_points("10,10; 10,20+2; 3:5,5; bad", 0);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[1].tile, glm::vec2(10.5f, 20.5f));
+    EXPECT_EQ(points[1].pause, 2.0f);
+}
+
+TEST_F(DevApp, SaysItsLineOnceInTheWorld) {
+    set("VORN_SAY", "hello there");
+    start();
+    app.init_resource<hud::Stats>();
+    EXPECT_TRUE(run_to<chat::Said>(6.0f).empty()) << "not in the world";
+    app.world().resource_mut<hud::Stats>()->name = "Tarn";
+    const auto said = run_to<chat::Said>(8.0f);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, "hello there");
+}
+
+}  // namespace
+}  // namespace dev
