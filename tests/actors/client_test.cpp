@@ -172,7 +172,9 @@ TEST_F(Client, AMonsterAndAPlayerEnterWalkThreeTilesAndLeave) {
     cfg.game.push_back(testserver::silent(100ms));
     cfg.game.push_back(testserver::send(walk(MONSTER_ID, {132, 125}, {135, 125})));
     cfg.game.push_back(testserver::send(walk(PLAYER_ID, {128, 125}, {128, 128})));
-    cfg.game.push_back(testserver::silent(1500ms));
+    // Game time runs 50 ms a frame: 1.8 s of it covers three 0.6 s steps; the real time given
+    // leaves room for slow frames (sanitizer builds, a busy machine).
+    cfg.game.push_back(testserver::silent(5000ms));
     cfg.game.push_back(testserver::send(leave(MONSTER_ID, PLAYER_ID)));
     auto server = testserver::Server::start(std::move(cfg)).value();
     ENTER_OR_SKIP(server);
