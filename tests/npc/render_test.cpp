@@ -31,18 +31,9 @@ protected:
         toolkit_test::write_pictures(data.path());
         write_texts(data.path());
         data_env = std::make_unique<env::Scoped>("VORN_DATA", data.path().string());
-        if (!support::open_window(app, "question box test")) GTEST_SKIP() << "no GL context can be created here";
-        app.add_plugins(engine::ui::UiPlugin{});
-        app.insert_state(login::Screen::Playing);
-        app.init_resource<assets::Cache>();
-        app.add_plugins(hud::HudPlugin{});
-        app.add_plugins(ui::UiPlugin{});
+        if (!toolkit_test::drawn_app(app, "question box test")) GTEST_SKIP() << "no GL context can be created here";
         app.init_resource<inventory::Inventory>();
         app.add_plugins(npc::NpcPlugin{});
-        render::Camera cam;
-        cam.clear_color = render::ClearColorConfig::custom(render::BLACK);
-        cam.msaa_samples = 1;
-        app.world().spawn(std::move(cam), render::Transform{}, render::GlobalTransform{});
     }
     void TearDown() override {
         data_env.reset();

@@ -32,16 +32,7 @@ protected:
         ScreenState::SetUp();
         write_pictures(data.path());
         data_env = std::make_unique<env::Scoped>("VORN_DATA", data.path().string());
-        if (!support::open_window(app, "ui toolkit test")) GTEST_SKIP() << "no GL context can be created here";
-        app.add_plugins(engine::ui::UiPlugin{});
-        app.insert_state(login::Screen::Playing);
-        app.init_resource<assets::Cache>();
-        app.add_plugins(hud::HudPlugin{});
-        app.add_plugins(ui::UiPlugin{});
-        render::Camera cam;
-        cam.clear_color = render::ClearColorConfig::custom(render::BLACK);
-        cam.msaa_samples = 1;
-        app.world().spawn(std::move(cam), render::Transform{}, render::GlobalTransform{});
+        if (!toolkit_test::drawn_app(app, "ui toolkit test")) GTEST_SKIP() << "no GL context can be created here";
         app.add_systems(engine::app::Update, [](ui::Canvas canvas, engine::ecs::Local<bool> done) {
             if (*done) return;
             *done = true;

@@ -27,6 +27,7 @@
 #include "login/screen.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/temp_dir.hpp"
+#include "support/screen/capture.hpp"
 #include "support/screen/screen.hpp"
 #include "ui/ui.hpp"
 
@@ -78,6 +79,22 @@ inline void write_pictures(const std::filesystem::path& data, const std::vector<
         const bool ozj = name.ends_with(".OZJ") || name.ends_with(".ozj");
         test_formats::write(data / "Interface" / name, ozj ? test_formats::ozj(pic) : test_formats::ozt(pic));
     }
+}
+
+// A hidden window drawing the toolkit's windows over black, in the playing screen: the engine's
+// UI, the HUD's layout and the toolkit. False when no GL context can be made here.
+inline bool drawn_app(engine::app::App& app, const char* title) {
+    if (!support::open_window(app, title)) return false;
+    app.add_plugins(eui::UiPlugin{});
+    app.insert_state(login::Screen::Playing);
+    app.init_resource<assets::Cache>();
+    app.add_plugins(hud::HudPlugin{});
+    app.add_plugins(ui::UiPlugin{});
+    engine::render::Camera cam;
+    cam.clear_color = engine::render::ClearColorConfig::custom(engine::render::BLACK);
+    cam.msaa_samples = 1;
+    app.world().spawn(std::move(cam), engine::render::Transform{}, engine::render::GlobalTransform{});
+    return true;
 }
 
 // Resource: the drawing the test asks for in the next Update.
