@@ -1,8 +1,8 @@
 // vorn-testserver: a tiny scripted world on loopback to try the client without a real server.
 // Any account and password log in; the list holds one character; characters can be created
 // and deleted on the select screen; entering puts the chosen one on map 0.
-// With --data DIR it first writes a small synthetic game-data folder (map 0's world folder and
-// its tile textures) for the client's VORN_DATA.
+// With --data DIR it first writes a small synthetic game-data folder (map 0's world folder, its
+// tile textures and the hero's skeleton) for the client's VORN_DATA.
 // Usage: vorn-testserver [--port N] [--product] [--name NAME] [--data DIR]   (default port 44406)
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -46,7 +46,8 @@ std::optional<Args> parse(int argc, char** argv) {
     return a;
 }
 
-// Map 0's world folder with patterned planes and a plain colour for every ground tile.
+// Map 0's world folder with patterned planes and a plain colour for every ground tile, and the
+// hero's skeleton, without which the client does not start.
 void write_data(const std::filesystem::path& dir) {
     namespace tf = test_formats;
     tf::write_terrain(dir / "World1", 1, true);
@@ -56,6 +57,7 @@ void write_data(const std::filesystem::path& dir) {
         tf::write(dir / "World1" / fmt::format("{}.OZJ", name),
                   tf::ozj(tf::Pic::solid(64, 64, std::uint8_t(60 + shade / 2), std::uint8_t(200 - shade / 2), 60)));
     }
+    tf::write(dir / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
 }
 
 }  // namespace
