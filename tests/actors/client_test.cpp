@@ -166,7 +166,9 @@ protected:
 TEST_F(Client, AMonsterAndAPlayerEnterWalkThreeTilesAndLeave) {
     testserver::Config cfg;
     cfg.game = testserver::tiny_world("Knight");
-    cfg.game.push_back(testserver::silent(300ms));
+    // They come into view once the loading screen is surely gone (0.8 s of game time, which
+    // slow frames stretch), so every step they take is watched.
+    cfg.game.push_back(testserver::silent(2500ms));
     cfg.game.push_back(testserver::send(c2_13(MONSTER_ID, MONSTER, {132, 125})));
     cfg.game.push_back(testserver::send(c2_12(PLAYER_ID, "Ayla", 0x08, {128, 125})));
     cfg.game.push_back(testserver::silent(100ms));
@@ -174,7 +176,7 @@ TEST_F(Client, AMonsterAndAPlayerEnterWalkThreeTilesAndLeave) {
     cfg.game.push_back(testserver::send(walk(PLAYER_ID, {128, 125}, {128, 128})));
     // Game time runs 50 ms a frame: 1.8 s of it covers three 0.6 s steps; the real time given
     // leaves room for slow frames (sanitizer builds, a busy machine).
-    cfg.game.push_back(testserver::silent(5000ms));
+    cfg.game.push_back(testserver::silent(3000ms));
     cfg.game.push_back(testserver::send(leave(MONSTER_ID, PLAYER_ID)));
     auto server = testserver::Server::start(std::move(cfg)).value();
     ENTER_OR_SKIP(server);
