@@ -142,16 +142,7 @@ protected:
         auto e = registry().try_get(id);
         return e ? app.world().try_get<actors::Actor>(*e) : nullptr;
     }
-    engine::render::Image capture() {
-        engine::render::Image out;
-        const auto e = app.world().spawn(engine::render::Screenshot::primary_window());
-        app.world().observe(e, [&out](engine::ecs::Trigger<engine::render::ScreenshotCaptured> t) { out = t->image; });
-        app.update();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + "/actors-client-" + info->name() + ".png",
-                                         out.width, out.height, out.rgba);
-        return out;
-    }
+    engine::render::Image capture() { return support::capture_kept(app, "actors-client"); }
 
     std::unique_ptr<testhttp::Server> front;
     engine::app::App app;

@@ -105,16 +105,7 @@ protected:
     void button(engine::input::ButtonState s) {
         app.world().write_message(engine::input::MouseButtonInput{engine::input::MouseButton::Left, s, window()});
     }
-    engine::render::Image capture() {
-        engine::render::Image out;
-        const auto e = app.world().spawn(engine::render::Screenshot::primary_window());
-        app.world().observe(e, [&out](engine::ecs::Trigger<engine::render::ScreenshotCaptured> t) { out = t->image; });
-        app.update();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + "/player-client-" + info->name() + ".png",
-                                         out.width, out.height, out.rgba);
-        return out;
-    }
+    engine::render::Image capture() { return support::capture_kept(app, "player-client"); }
 
     std::unique_ptr<testhttp::Server> front;
     engine::app::App app;

@@ -4,7 +4,10 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "assets/plugin.hpp"
 #include "engine/app/app.hpp"
@@ -18,6 +21,7 @@
 #include "login/screen.hpp"
 #include "online/online.hpp"
 #include "player/player.hpp"
+#include "support/screen/capture.hpp"
 #include "support/server/test_server.hpp"
 #include "windows/windows.hpp"
 #include "world/screens.hpp"
@@ -73,6 +77,16 @@ inline bool playing(engine::app::App& app) {
 inline bool loading(engine::app::App& app) {
     for (auto e : app.world().query<engine::ecs::Entity, engine::ecs::With<world::Loading>>()) return (void)e, true;
     return false;
+}
+
+// The window after one more frame, also kept as "<prefix>-<test name>.png" in the build folder
+// for a look.
+inline engine::render::Image capture_kept(engine::app::App& app, const std::string& prefix) {
+    engine::render::Image out = capture(app);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + "/" + prefix + "-" + info->name() + ".png",
+                                     out.width, out.height, out.rgba);
+    return out;
 }
 
 }  // namespace support
