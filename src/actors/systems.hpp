@@ -53,8 +53,8 @@ void redress(engine::ecs::Commands commands, std::optional<assets::Loader> loade
              std::optional<engine::ecs::Res<world::Map>> map,
              engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<Actor>, engine::ecs::Mut<assets::Animated>> actors);
 
-// The monster action and speed a ring skin plays while its owner plays `action`: the owner's
-// death, hit (230, 231), walk or run, one-shot action or standing picks the category.
+// The monster action and speed a ring skin plays while its owner plays `action`: actions 230
+// and 231, walking or running, any one-shot action, or standing pick the category.
 struct SkinPlay {
     std::size_t action = 0;
     float speed = 0;
