@@ -73,6 +73,20 @@ void write_data(const std::filesystem::path& dir) {
     tf::write(dir / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
 }
 
+// Written whole under another name and renamed, so a reader never sees half a number.
+bool write_port(const std::filesystem::path& file, std::uint16_t port) {
+    std::filesystem::path part = file;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::trunc);
+        out << port << "\n";
+        if (!out.flush()) return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, file, ec);
+    return !ec;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,13 +125,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         port = (*server)->entry_port();  // a free port once picked stays the server's address
-        if (first && args->port_file) {
-            std::ofstream out(*args->port_file, std::ios::trunc);
-            out << port << "\n";
-            if (!out.flush()) {
-                fmt::print(stderr, "vorn-testserver: cannot write the port to {}\n", *args->port_file);
-                return 1;
-            }
+        if (first && args->port_file && !write_port(*args->port_file, port)) {
+            fmt::print(stderr, "vorn-testserver: cannot write the port to {}\n", *args->port_file);
+            return 1;
         }
         if (first) {
             fmt::print("vorn-testserver: {} server at {} (game port {}), new accounts start with \"{}\"\n",
