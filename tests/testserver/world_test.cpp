@@ -77,19 +77,21 @@ TEST(SmallWorld, CharactersAreCreatedRefusedDeletedAndKeptForTheNextLine) {
         ASSERT_TRUE(list);
         EXPECT_THAT(names(*list), ::testing::ElementsAre("Ayla"));
 
-        line->command(net::Cmd{net::Cmd::Create{"Mira", 3}});
+        line->command(net::Cmd{net::Cmd::Create{"Mira", 12}});
         list = line->until<Event::CharList>();
         ASSERT_TRUE(list);
         ASSERT_THAT(names(*list), ::testing::ElementsAre("Ayla", "Mira"));
-        EXPECT_EQ(list->chars[1].class_, 4u) << "the class asked for";
+        EXPECT_EQ(list->chars[1].class_, 4u) << "the class asked for (code 12)";
         EXPECT_EQ(list->chars[1].level, 1);
 
         for (const char* refused : {"Ayla", "Mo", "Far too long", "has space"}) {
-            line->command(net::Cmd{net::Cmd::Create{refused, 1}});
+            line->command(net::Cmd{net::Cmd::Create{refused, 4}});
             EXPECT_TRUE(line->until<Event::CreateFailed>()) << refused;
         }
         line->command(net::Cmd{net::Cmd::Create{"Nobody", 7}});
-        EXPECT_TRUE(line->until<Event::CreateFailed>()) << "no such class";
+        EXPECT_TRUE(line->until<Event::CreateFailed>()) << "no such class code";
+        line->command(net::Cmd{net::Cmd::Create{"Nobody", 20}});
+        EXPECT_TRUE(line->until<Event::CreateFailed>()) << "no sixth class";
 
         line->command(net::Cmd{net::Cmd::Delete{"Ayla", "any"}});
         list = line->until<Event::CharList>();
@@ -103,6 +105,7 @@ TEST(SmallWorld, CharactersAreCreatedRefusedDeletedAndKeptForTheNextLine) {
         auto list = line->until<Event::CharList>();
         ASSERT_TRUE(list);
         EXPECT_THAT(names(*list), ::testing::ElementsAre(want)) << account;
+        EXPECT_EQ(list->chars[0].class_, std::string(want) == "Mira" ? 4u : 1u) << "the class kept";
     }
     EXPECT_THAT(accounts->list("other"), ::testing::SizeIs(1));
 }

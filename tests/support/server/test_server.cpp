@@ -229,7 +229,7 @@ Step select_screen(std::vector<std::string> names) {
             bool free = name.size() >= 4 && name.size() <= 10 && std::ranges::find(*listed, name) == listed->end();
             if (!free) return {{c1(0xF3, 0x01, Bytes(15, 0))}, false};
             listed->push_back(name);
-            return {{created(name, 1, std::uint8_t((f[14] >> 2) << 5))}, false};
+            return {{created(name, 1, std::uint8_t(f[14] << 1))}, false};
         }
         if (net::is(f, 0xF3, 0x02)) {
             std::string name = request_name(f);

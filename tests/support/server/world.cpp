@@ -73,8 +73,11 @@ struct WorldState {
         if (net::is(f, 0xF3, 0x00)) return {{char_list(accounts->list(*account))}};
         if (net::is(f, 0xF3, 0x01) && f.size() >= 15) {
             const std::string name = field(f, 4, 10);
-            if (!accounts->create(*account, name, f[14])) return {{c1(0xF3, 0x01, Bytes(15, 0))}};
-            return {{created(name, 1, std::uint8_t((f[14] >> 2) << 5))}};
+            // The request carries the class code (0, 4, .. 16) shifted up by two bits.
+            const std::uint8_t asked = f[14];
+            if ((asked & 0x0F) != 0 || !accounts->create(*account, name, std::uint8_t(asked >> 2)))
+                return {{c1(0xF3, 0x01, Bytes(15, 0))}};
+            return {{created(name, 1, std::uint8_t(asked << 1))}};
         }
         if (net::is(f, 0xF3, 0x02)) return {{c1(0xF3, 0x02, {std::uint8_t(accounts->remove(*account, field(f, 4, 10)) ? 1 : 2)})}};
         if (net::is(f, 0xF3, 0x03)) {
