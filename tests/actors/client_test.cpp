@@ -4,6 +4,8 @@
 // the ground and are gone afterwards; a screenshot of both standing shows both. Pictures go
 // to the build folder as actors-client-<test>.png. On map 10 a winged monster is drawn high over
 // the ground. Skipped when no GL context can be created.
+#include <algorithm>
+#include <map>
 #include <thread>
 
 #include "actors/actor.hpp"
@@ -23,6 +25,7 @@
 #include "support/client/client.hpp"
 #include "support/http/test_http.hpp"
 #include "support/server/test_server.hpp"
+#include "support/server/world.hpp"
 #include "tests/world/fixture.hpp"
 #include "windows/windows.hpp"
 #include "world/load.hpp"
@@ -227,6 +230,44 @@ TEST_F(Client, AScreenshotShowsBothActors) {
     EXPECT_GT(magenta, 100u) << "the monster";
     EXPECT_GT(cyan, 100u) << "the player";
     EXPECT_TRUE(server->wait(2s).empty());
+}
+
+// The developer server's small world: its two monsters and its NPC come into view around the
+// hero's start and each walks on from the tile it came in on.
+TEST_F(Client, TheSmallWorldsMonstersAndNpcArriveAndWalk) {
+    for (const auto& d : testserver::WORLD_DWELLERS) {
+        const auto look = monsters::look(d.number);
+        ASSERT_TRUE(look) << d.number;
+        EXPECT_TRUE(look->parts.empty()) << d.number << " is drawn by one model";
+        EXPECT_EQ(look->name, d.name);
+        const std::filesystem::path model = data() / std::string(look->model);
+        tf::write(model, tf::bmd10(box("magenta")));
+        write_tile(model.parent_path() / "magenta.OZJ", 255, 0, 255);
+    }
+    testserver::Config cfg;
+    testserver::WorldOptions world;
+    world.appear_after = 300ms;
+    world.walk_every = 800ms;
+    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
+    auto server = testserver::Server::start(std::move(cfg)).value();
+    ENTER_OR_SKIP(server);
+
+    std::map<std::uint16_t, std::pair<Tile, bool>> seen;  // first tile, moved since
+    ASSERT_TRUE(until([&] {
+        for (const auto& a : app.world().query<const actors::Actor>()) {
+            auto [it, fresh] = seen.try_emplace(a.id, a.tile, false);
+            if (!fresh && a.tile != it->second.first) it->second.second = true;
+        }
+        return seen.size() == testserver::WORLD_DWELLERS.size() &&
+               std::ranges::all_of(seen, [](const auto& s) { return s.second.second; });
+    })) << seen.size() << " in view";
+    for (std::size_t i = 0; i < testserver::WORLD_DWELLERS.size(); ++i) {
+        const auto& d = testserver::WORLD_DWELLERS[i];
+        const auto* a = actor(d.id);
+        ASSERT_TRUE(a) << d.id;
+        EXPECT_EQ(a->kind, d.number);
+        EXPECT_EQ(seen[d.id].first, (Tile{d.x, d.y}));
+    }
 }
 
 }  // namespace
