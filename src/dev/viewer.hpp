@@ -1,0 +1,68 @@
+// The viewers: VORN_VIEW shows one model file alone, posed and framed, far below the world on
+// a render layer of its own; dev::view_alone keeps the game's own view out of the picture of
+// the figure and item viewers. Value parsing is pure, so it can be tested alone.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "assets/loader.hpp"
+#include "engine/ecs/commands.hpp"
+#include "engine/ecs/query.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/transform.hpp"
+#include "world/map.hpp"
+
+namespace dev {
+
+// Component without fields on every camera a figure or item viewer spawns; dev::view_alone
+// leaves those cameras alone.
+struct ViewCam {};
+
+// Where the model viewer puts its model (map units below the world) and its render layer.
+inline constexpr float VIEW_DEPTH = -60000.0f;
+inline constexpr std::uint32_t VIEW_LAYER = 7;
+
+// The numbers of a VORN_VIEW_* list: split at commas and colons, pieces trimmed, empty ones
+// dropped; a piece that is no finite 32-bit number is left out and named in one log line of
+// `name`.
+std::vector<float> view_numbers(std::string_view text, std::string_view name);
+
+struct ViewPose {
+    std::size_t action = 0;
+    float frame = 0;
+    friend bool operator==(const ViewPose&, const ViewPose&) = default;
+};
+// VORN_VIEW_POSE: action (truncated) and frame; action 0 and frame 0 when missing. A negative
+// or overlarge action or a negative frame is logged and falls back to 0.
+ViewPose view_pose(std::string_view text);
+
+// VORN_VIEW_FROM: the direction from the model to the camera, unit length; (1, -1, 0.7) unless
+// there are exactly three numbers that are not all zero (anything else is logged).
+glm::vec3 view_from(std::string_view text);
+
+// The camera of the model viewer for the model's box (map frame, before the drop below the
+// world): eye, target and far plane.
+struct ViewShot {
+    glm::vec3 eye{0}, target{0};
+    float far = 20;
+};
+ViewShot view_shot(glm::vec3 lo, glm::vec3 hi, glm::vec3 direction);
+
+// Startup: VORN_VIEW's model with its camera (order 20, clearing the whole picture).
+void view(engine::ecs::Commands commands, assets::Loader loader);
+
+// Run condition: any of VORN_VIEW_MONSTER, VORN_VIEW_CLASS or VORN_VIEW_ITEM is present.
+bool view_figures_on();
+
+// Update, while view_figures_on: every active camera without dev::ViewCam is switched off and
+// the map's root is hidden, every frame (the game makes cameras and maps later too).
+void view_alone(engine::ecs::Query<engine::ecs::Mut<engine::render::Camera>, engine::ecs::Without<ViewCam>> cameras,
+                std::optional<engine::ecs::Res<world::Map>> map,
+                engine::ecs::Query<engine::ecs::Mut<engine::render::Visibility>> visibility);
+
+}  // namespace dev
