@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/ecs/query.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/transform.hpp"
+#include "engine/window/window.hpp"
 #include "world/map.hpp"
 
 namespace dev {
@@ -55,6 +57,25 @@ ViewShot view_shot(glm::vec3 lo, glm::vec3 hi, glm::vec3 direction);
 
 // Startup: VORN_VIEW's model with its camera (order 20, clearing the whole picture).
 void view(engine::ecs::Commands commands, assets::Loader loader);
+
+// [SECTION] Figure viewer
+
+// One entry of VORN_VIEW_MONSTER: its number text and where it stands (map units).
+struct FigureEntry {
+    std::string number;
+    glm::vec2 at{0};
+    friend bool operator==(const FigureEntry&, const FigureEntry&) = default;
+};
+// The entries of a monster list: split at commas, trimmed, empty ones dropped. "N@X:Y" places
+// a figure itself; the others stand in a row `gap` apart centred on the origin, or 8000
+// apart when each gets a camera cell of its own (`cells`).
+std::vector<FigureEntry> figure_entries(std::string_view list, bool cells, float gap);
+
+// Startup: the monster figures of VORN_VIEW_MONSTER and the class figure of VORN_VIEW_CLASS,
+// posed as VORN_VIEW_ACTION/FRAME/CYCLE say, on a plain background under one camera or a grid
+// of camera cells (VORN_VIEW_COLS).
+void view_figures(engine::ecs::Commands commands, assets::Loader loader,
+                  engine::ecs::Query<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> windows);
 
 // Run condition: any of VORN_VIEW_MONSTER, VORN_VIEW_CLASS or VORN_VIEW_ITEM is present.
 bool view_figures_on();

@@ -21,6 +21,7 @@
 #include "engine/ui/plugin.hpp"
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
+#include "monsters/look.hpp"
 #include "support/formats/formats.hpp"
 #include "support/screen/capture.hpp"
 #include "vorn/texture.hpp"
@@ -262,6 +263,38 @@ TEST_F(Viewer, OffscreenPictureShowsTheCursorAtThePointer) {
     EXPECT_EQ(support::hue(at(im, 100, 100)), "blue") << "the picture's hot spot sits on the pointer";
     EXPECT_EQ(support::hue(at(im, 98, 98)), "green");
     EXPECT_EQ(support::hue(at(im, 103, 103)), "green");
+}
+
+TEST(FigureValues, Entries) {
+    const auto row = figure_entries("7, ,14@300:50,x, 9@ 5:6", false, 220);
+    const std::vector<FigureEntry> want{{"7", {-330, 0}}, {"14", {300, 50}}, {"x", {110, 0}}, {"9", {6, 0}}};
+    EXPECT_EQ(row, want) << "four entries centred; a blank beside @ spoils its piece";
+    const auto cells = figure_entries("1,2,3@1", true, 220);
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[1].at, glm::vec2(8000, 0)) << "a cell each: far apart";
+    EXPECT_EQ(cells[2].at, glm::vec2(1, 0));
+    EXPECT_TRUE(figure_entries(" , ", false, 220).empty());
+}
+
+TEST_F(Viewer, MonsterFigureOnItsChromaAlone) {
+    tf::use_folders(root.path());
+    const auto look = monsters::look(7);
+    ASSERT_TRUE(look);
+    tf::write(root.path() / "Data" / std::string(look->model), tf::bmd10(box_model()));
+    const auto folder = (root.path() / "Data" / std::string(look->model)).parent_path();
+    tf::write(folder / "box.OZJ", tf::ozj(tf::Pic::solid(4, 4, 255, 0, 0)));
+    set("VORN_VIEW_MONSTER", "7, x");
+    set("VORN_VIEW_ZOOM", "600");
+    set("VORN_VIEW_CHROMA", "0, 0, 1");
+    if (!start()) GTEST_SKIP() << "no GL context can be created here";
+    app.update();
+    const engine::render::Image im = support::capture(app);
+    keep(im);
+    EXPECT_EQ(support::hue(at(im, 4, 4)), "blue") << "the game's green camera is off";
+    int red = 0;
+    for (std::uint32_t y = 0; y < im.height; y += 4)
+        for (std::uint32_t x = 0; x < im.width; x += 4) red += support::hue(at(im, x, y)) == "red";
+    EXPECT_GT(red, 100) << "the figure stands in the picture";
 }
 
 }  // namespace
