@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dev/offscreen.hpp"
+#include "dev/projectiles.hpp"
 #include "dev/script.hpp"
 #include "dev/systems.hpp"
 #include "dev/viewer.hpp"
@@ -44,6 +45,7 @@ void DevPlugin::build(engine::app::App& app) const {
     app.add_systems(PreUpdate, systems(offscreen_focus).after(sets::UiFocus).before(ui::Grant));
     app.add_systems(PostUpdate, systems(offscreen_cameras).before(sets::CameraUpdate));
     app.add_systems(Last, shot_cursor);
+    app.add_systems(Update, systems(arrow_shot, flight_shots));
     app.add_systems(Update, systems(screenshot_and_quit, bot, say, fps, open_windows, talk, moves, show_map, glide, send));
     app.add_systems(Update, systems(points).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, pose);

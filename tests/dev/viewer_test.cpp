@@ -11,6 +11,7 @@
 #include "assets/plugin.hpp"
 #include "dev/dev.hpp"
 #include "dev/offscreen.hpp"
+#include "dev/projectiles.hpp"
 #include "dev/viewer.hpp"
 #include "engine/app/app.hpp"
 #include "engine/base/env.hpp"
@@ -295,6 +296,52 @@ TEST_F(Viewer, MonsterFigureOnItsChromaAlone) {
     for (std::uint32_t y = 0; y < im.height; y += 4)
         for (std::uint32_t x = 0; x < im.width; x += 4) red += support::hue(at(im, x, y)) == "red";
     EXPECT_GT(red, 100) << "the figure stands in the picture";
+}
+
+// [SECTION] Projectiles
+
+TEST(FlightValues, FileNames) {
+    EXPECT_EQ(flight_file("/tmp/out/run.png", 1, 2), "/tmp/out/run-1-2.png");
+    EXPECT_EQ(flight_file("run", 3, 1), "run-3-1.png");
+}
+
+TEST_F(Viewer, FlightShotsAtTheirDelaysThenTheEnd) {
+    set("VORN_SHOT", (root.path() / "run.png").string());
+    set("VORN_SHOT_FLIGHT", "0.1, x, 0.3");
+    set("VORN_SHOTS", "1");
+    if (!start()) GTEST_SKIP() << "no GL context can be created here";
+    for (int i = 0; i < 5; ++i) app.update();
+    const float born = app.world().resource<engine::time::Time<>>().elapsed_secs();
+    app.world().spawn(effects::Flight{});
+    app.world().spawn(effects::Flight{});  // the same frame: only one is counted
+    std::optional<int> code;
+    float ended = 0;
+    for (int i = 0; i < 60 && !code; ++i) {
+        app.update();
+        code = app.should_exit();
+        ended = app.world().resource<engine::time::Time<>>().elapsed_secs();
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(std::filesystem::exists(root.path() / "run-1-1.png"));
+    EXPECT_TRUE(std::filesystem::exists(root.path() / "run-1-2.png")) << "the bad delay is left out of the numbering";
+    EXPECT_FALSE(std::filesystem::exists(root.path() / "run-2-1.png"));
+    EXPECT_NEAR(ended - born, 1.3f + 0.1f, 0.15f) << "a second after the last shot";
+}
+
+TEST_F(Viewer, ArrowShotWaitsForAnArrow) {
+    set("VORN_SHOT", (root.path() / "arrow.png").string());
+    set("VORN_SHOT_ARROW", "0.2");
+    if (!start()) GTEST_SKIP() << "no GL context can be created here";
+    for (int i = 0; i < 10; ++i) app.update();
+    EXPECT_FALSE(app.should_exit()) << "no arrow yet, and the timed run stands aside";
+    app.world().spawn(combat::Arrow{});
+    std::optional<int> code;
+    for (int i = 0; i < 30 && !code; ++i) {
+        app.update();
+        code = app.should_exit();
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(std::filesystem::exists(root.path() / "arrow.png"));
 }
 
 }  // namespace
