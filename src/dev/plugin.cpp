@@ -39,7 +39,8 @@ void DevPlugin::build(engine::app::App& app) const {
     app.add_message<online::NetEvent>();
     app.add_message<world::ShowMap>();
     app.add_message<chat::Said>();
-    app.add_systems(Startup, systems(view, view_figures));
+    app.add_systems(Startup, systems(view, view_figures, view_item));
+    app.add_systems(Update, turn_item);
     app.add_systems(Update, systems(view_alone).run_if(view_figures_on));
     app.add_systems(PostStartup, offscreen);
     app.add_systems(PreUpdate, systems(offscreen_focus).after(sets::UiFocus).before(ui::Grant));

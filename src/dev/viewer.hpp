@@ -9,13 +9,17 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "assets/loader.hpp"
 #include "engine/ecs/commands.hpp"
 #include "engine/ecs/query.hpp"
+#include "engine/ecs/system.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/transform.hpp"
+#include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
 #include "world/map.hpp"
 
@@ -76,6 +80,38 @@ std::vector<FigureEntry> figure_entries(std::string_view list, bool cells, float
 // of camera cells (VORN_VIEW_COLS).
 void view_figures(engine::ecs::Commands commands, assets::Loader loader,
                   engine::ecs::Query<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> windows);
+
+// [SECTION] Item viewer
+
+// Component of every viewed item copy: where it stands and how it is turned.
+struct ViewItem {
+    glm::vec2 spot{0};  // logical pixels from the screen centre, y up
+    float tilt = 0, yaw = 0, roll = 0;  // degrees about X, Y and Z
+    glm::vec3 centre{0};  // of the model's bounds, model units
+    float scale = 1;      // logical pixels per model unit
+};
+
+// One VORN_VIEW_ITEM entry: GROUP-INDEX, flag letters x (excellent) and a (ancient), and
+// optionally "+LEVEL" with more flag letters.
+struct ItemEntry {
+    std::uint8_t group = 0;
+    std::uint16_t index = 0;
+    std::uint8_t level = 0;
+    bool excellent = false, ancient = false;
+    friend bool operator==(const ItemEntry&, const ItemEntry&) = default;
+};
+ItemEntry item_entry(std::string_view text);
+
+// The turn of an item copy: about X by tilt, then Y by yaw, then Z by roll (degrees).
+glm::quat item_turn(float tilt, float yaw, float roll);
+
+// Startup: the items of VORN_VIEW_ITEM in square cells, each over black and again over white.
+void view_item(engine::ecs::Commands commands, assets::Loader loader,
+               engine::ecs::Query<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> windows);
+// Update: places and turns the item copies (they start turning at VORN_SHOT_AT).
+void turn_item(std::optional<engine::ecs::Res<engine::time::Time<>>> time,
+               engine::ecs::Query<engine::ecs::Mut<engine::render::Transform>, const ViewItem> items,
+               engine::ecs::Local<std::optional<glm::vec2>> spin);
 
 // Run condition: any of VORN_VIEW_MONSTER, VORN_VIEW_CLASS or VORN_VIEW_ITEM is present.
 bool view_figures_on();

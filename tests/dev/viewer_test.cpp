@@ -22,6 +22,8 @@
 #include "engine/ui/plugin.hpp"
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
+#include "items/item.hpp"
+#include "items/kinds.hpp"
 #include "monsters/look.hpp"
 #include "support/formats/formats.hpp"
 #include "support/screen/capture.hpp"
@@ -296,6 +298,48 @@ TEST_F(Viewer, MonsterFigureOnItsChromaAlone) {
     for (std::uint32_t y = 0; y < im.height; y += 4)
         for (std::uint32_t x = 0; x < im.width; x += 4) red += support::hue(at(im, x, y)) == "red";
     EXPECT_GT(red, 100) << "the figure stands in the picture";
+}
+
+// [SECTION] Items
+
+TEST(ItemValues, Entries) {
+    struct Case {
+        std::string_view text;
+        ItemEntry item;
+    };
+    const Case cases[] = {{"0-5+13xa", {0, 5, 13, true, true}}, {"0-5xa", {0, 5, 0, false, true}},
+                          {"0-5", {0, 5, 0, false, false}},     {"", {0, 0, 0, false, false}},
+                          {"7-21+9ax", {7, 21, 9, true, true}}, {"300-2x", {44, 2, 0, true, false}},
+                          {"5-b-3+300", {5, 3, 0, false, false}}, {"4-1+x", {4, 1, 0, true, false}}};
+    for (const Case& c : cases) EXPECT_EQ(item_entry(c.text), c.item) << c.text;
+}
+
+TEST(ItemValues, TurnOrder) {
+    // About X first: +Y goes to +Z; then about Y by 90: +Z goes to +X.
+    const glm::vec3 v = item_turn(90, 90, 0) * glm::vec3(0, 1, 0);
+    EXPECT_NEAR(glm::distance(v, glm::vec3(1, 0, 0)), 0.0f, 1e-5f);
+}
+
+TEST_F(Viewer, ItemOverBlackAndAgainOverWhite) {
+    tf::use_folders(root.path());
+    items::Item sword;  // 0-0
+    const auto path = items::model(sword);
+    ASSERT_TRUE(path);
+    tf::write(root.path() / "Data" / std::string(*path), tf::bmd10(box_model()));
+    tf::write((root.path() / "Data" / std::string(*path)).parent_path() / "box.OZJ",
+              tf::ozj(tf::Pic::solid(4, 4, 255, 0, 0)));
+    set("VORN_VIEW_ITEM", "0-0, 99-1");
+    set("VORN_VIEW_COLS", "2");
+    if (!start()) GTEST_SKIP() << "no GL context can be created here";
+    app.update();
+    const engine::render::Image im = support::capture(app);
+    keep(im);
+    // Two cells of 480 x 480 on a 640 x 480 window: the first centred at (240, 240), its
+    // copy half a window further right; the unknown item leaves its cell empty.
+    EXPECT_EQ(support::hue(at(im, 120, 240)), "red");
+    EXPECT_EQ(support::hue(at(im, 440, 240)), "red");
+    EXPECT_EQ(support::hue(at(im, 4, 4)), "black");
+    EXPECT_EQ(at(im, 636, 4), (Rgb{255, 255, 255})) << "the right half is white";
 }
 
 // [SECTION] Projectiles
