@@ -41,9 +41,7 @@ std::string_view trim(std::string_view s) {
 
 // A finite 32-bit number from text.
 std::optional<float> number(std::string_view text) {
-    const auto d = decimal(text);
-    const float f = d ? float(*d) : 0.0f;
-    return d && std::isfinite(f) ? std::optional(f) : std::nullopt;
+    return finite_float(text);
 }
 
 // A numeric setting: none when unset; a value that is no number is logged and counts as unset.

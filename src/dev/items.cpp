@@ -32,9 +32,7 @@ std::string_view strip_flags(std::string_view s) {
 }
 
 std::optional<float> number(std::string_view text) {
-    const auto d = decimal(text::trim(text));
-    const float f = d ? float(*d) : 0.0f;
-    return d && std::isfinite(f) ? std::optional(f) : std::nullopt;
+    return finite_float(text::trim(text));
 }
 
 // A numeric setting; a value that is no number is logged once and gives the default.

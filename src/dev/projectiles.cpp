@@ -10,6 +10,7 @@
 
 #include "dev/offscreen.hpp"
 #include "dev/script.hpp"
+#include "dev/viewer.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/components.hpp"
@@ -24,9 +25,7 @@ namespace {
 constexpr float GIVE_UP = 150.0f;  // seconds of app time without a projectile
 
 std::optional<float> seconds(std::string_view text) {
-    const auto d = decimal(text::trim(text));
-    const float f = d ? float(*d) : 0.0f;
-    return d && std::isfinite(f) ? std::optional(f) : std::nullopt;
+    return finite_float(text::trim(text));
 }
 
 // A picture of the offscreen image when there is one (stored as the window shows it), else

@@ -39,6 +39,12 @@ std::string corner(glm::vec3 v) { return fmt::format("[{}, {}, {}]", v.x, v.y, v
 
 }  // namespace
 
+std::optional<float> finite_float(std::string_view text) {
+    const auto d = decimal(text);
+    if (!d || !(std::abs(*d) <= double(std::numeric_limits<float>::max()))) return std::nullopt;
+    return float(*d);
+}
+
 std::vector<float> view_numbers(std::string_view text, std::string_view name) {
     std::vector<float> out;
     std::string bad;
@@ -46,9 +52,7 @@ std::vector<float> view_numbers(std::string_view text, std::string_view name) {
         const std::size_t cut = text.find_first_of(",:");
         const std::string_view piece = trim(text.substr(0, cut));
         if (!piece.empty()) {
-            const auto d = decimal(piece);
-            const float f = d ? float(*d) : 0.0f;
-            if (d && std::isfinite(f)) out.push_back(f);
+            if (const auto f = finite_float(piece)) out.push_back(*f);
             else bad += fmt::format("{}\"{}\"", bad.empty() ? "" : ", ", piece);
         }
         if (cut == std::string_view::npos) break;

@@ -33,6 +33,10 @@ struct ViewCam {};
 inline constexpr float VIEW_DEPTH = -60000.0f;
 inline constexpr std::uint32_t VIEW_LAYER = 7;
 
+// A finite 32-bit number written in decimal; none for anything else (also one beyond the
+// float range).
+std::optional<float> finite_float(std::string_view text);
+
 // The numbers of a VORN_VIEW_* list: split at commas and colons, pieces trimmed, empty ones
 // dropped; a piece that is no finite 32-bit number is left out and named in one log line of
 // `name`.

@@ -44,7 +44,7 @@ TEST(ViewValues, PoseAndDirection) {
     };
     const Pose poses[] = {{"2:7.5", {2, 7.5f}},   {"2,7.5", {2, 7.5f}},  {" 3 ", {3, 0}},     {"x,4", {4, 0}},
                           {"2.9:1", {2, 1}},      {"", {0, 0}},          {"-1:2", {0, 2}},    {"1:-2", {1, 0}},
-                          {"1e9:1", {0, 1}},      {"1:inf", {1, 0}},     {"a;b", {0, 0}},     {"4::5", {4, 5}}};
+                          {"1e9:1", {0, 1}},      {"1:inf", {1, 0}},     {"1:1e300", {1, 0}},     {"a;b", {0, 0}},     {"4::5", {4, 5}}};
     for (const Pose& p : poses) EXPECT_EQ(view_pose(p.text), p.pose) << p.text;
 
     const glm::vec3 fallback = glm::normalize(glm::vec3(1, -1, 0.7f));
