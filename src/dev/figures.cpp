@@ -275,8 +275,9 @@ void view_figures(Commands commands, assets::Loader loader,
         const float stance_speed = act.speed;
         start(*anim, act, s, true);
         const std::size_t action = std::size_t(act.action);
+        const vorn::Bmd& posed = anim->model ? *anim->model : **bmd;
         engine::log::info("VORN_VIEW_MONSTER {} {}: {} action {} of {} frames at {} keyframes/s, scale {}", kind,
-                          look->name, s.action, action, std::max<std::size_t>(frames_of(**bmd, action), 1), stance_speed,
+                          look->name, s.action, action, std::max<std::size_t>(frames_of(posed, action), 1), stance_speed,
                           scale);
         // Player-shaped figures are dressed in parts of their own: a standing box frames them.
         auto box = gear ? std::nullopt : figure_box(**bmd, action);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "assets/plugin.hpp"
 #include "dev/dev.hpp"
@@ -298,6 +299,36 @@ TEST_F(Viewer, MonsterFigureOnItsChromaAlone) {
     for (std::uint32_t y = 0; y < im.height; y += 4)
         for (std::uint32_t x = 0; x < im.width; x += 4) red += support::hue(at(im, x, y)) == "red";
     EXPECT_GT(red, 100) << "the figure stands in the picture";
+}
+
+TEST_F(Viewer, FigureGridGivesEachFigureACell) {
+    tf::use_folders(root.path());
+    const auto look = monsters::look(7);
+    ASSERT_TRUE(look);
+    tf::write(root.path() / "Data" / std::string(look->model), tf::bmd10(box_model()));
+    set("VORN_VIEW_MONSTER", "7,7,7,7,7");
+    set("VORN_VIEW_COLS", "3");
+    if (!start()) GTEST_SKIP() << "no GL context can be created here";
+    app.update();
+    std::map<std::int32_t, engine::render::Viewport> cells;
+    for (auto [cam, marked] : app.world().query<const engine::render::Camera, engine::ecs::Has<ViewCam>>()) {
+        if (marked) {
+            ASSERT_TRUE(cam.viewport);
+            cells[cam.order] = *cam.viewport;
+        } else {
+            EXPECT_FALSE(cam.is_active) << "the game's camera is off";
+        }
+    }
+    ASSERT_EQ(cells.size(), 5u) << "five figures in a 3 x 2 grid";
+    EXPECT_EQ(cells[20].physical_position, glm::uvec2(0, 0));
+    EXPECT_EQ(cells[24].physical_position, glm::uvec2(213, 240));
+    EXPECT_EQ(cells[24].physical_size, glm::uvec2(213, 240));
+    const engine::render::Image im = support::capture(app);
+    keep(im);
+    for (std::uint32_t j = 0; j < 5; ++j)
+        EXPECT_EQ(at(im, 213 * (j % 3) + 106, 240 * (j / 3) + 90), (Rgb{255, 255, 255}))
+            << "figure " << j << " (untextured: white) stands in its cell";
+    EXPECT_EQ(at(im, 4, 230), (Rgb{255, 0, 255})) << "on the magenta ground";
 }
 
 // [SECTION] Items
