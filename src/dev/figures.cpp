@@ -144,17 +144,24 @@ struct Record {
     glm::vec3 at{0}, lo{0}, hi{0};
 };
 
-// The box of the body over eight poses of the action; none without a vertex.
-std::optional<std::pair<glm::vec3, glm::vec3>> figure_box(const vorn::Bmd& bmd, std::size_t action) {
+// The box of the figure's drawn parts over eight poses of the action; none without a vertex.
+std::optional<std::pair<glm::vec3, glm::vec3>> figure_box(const assets::Animated& anim, std::size_t action) {
+    if (!anim.model) return std::nullopt;
+    const vorn::Bmd& body = *anim.model;
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    const float frames = float(frames_of(bmd, action));
+    const float frames = float(frames_of(body, action));
     for (int k = 0; k < 8; ++k) {
-        const auto bones = bmd.pose_bent(std::nullopt, action, std::nullopt, {}, frames * float(k) / 8.0f);
-        for (const vorn::BmdMesh& mesh : bmd.meshes)
-            for (const glm::vec3& p : vorn::skin(mesh, bones).positions) {
-                lo = glm::min(lo, p);
-                hi = glm::max(hi, p);
-            }
+        const float frame = frames * float(k) / 8.0f;
+        const auto bones = body.pose_bent(std::nullopt, action, std::nullopt, {}, frame);
+        for (const assets::PartMeshes& pm : anim.parts) {
+            if (!pm.part.model) continue;
+            const auto posed = pm.part.posed(bones, action, frame);
+            for (const vorn::BmdMesh& mesh : pm.part.model->meshes)
+                for (const glm::vec3& p : vorn::skin(mesh, posed).positions) {
+                    lo = glm::min(lo, p);
+                    hi = glm::max(hi, p);
+                }
+        }
     }
     if (!(lo.x <= hi.x)) return std::nullopt;
     return std::pair{lo, hi};
@@ -280,7 +287,7 @@ void view_figures(Commands commands, assets::Loader loader,
                           look->name, s.action, action, std::max<std::size_t>(frames_of(posed, action), 1), stance_speed,
                           scale);
         // Player-shaped figures are dressed in parts of their own: a standing box frames them.
-        auto box = gear ? std::nullopt : figure_box(**bmd, action);
+        auto box = gear ? std::nullopt : figure_box(*anim, action);
         const auto [lo, hi] = box.value_or(std::pair{glm::vec3(-60, -60, 0), glm::vec3(60, 60, 130)});
         commands.entity(e).insert(std::move(*anim));
         records.push_back({at, lo * scale, hi * scale});
