@@ -112,8 +112,11 @@ TEST(TestServer, AnotherPlayersLineReachesTheChatLog) {
 
 TEST(TestServer, ATypedLineReachesTheServerAndItsEchoTheLog) {
     auto script = testserver::tiny_world("Ayla");
-    script.push_back(testserver::silent(1500ms));  // the line is typed meanwhile
-    script.push_back(testserver::send(chat_test::said(0x00, "Ayla", "hello world")));
+    // Echo the typed line once it arrives, however slowly the client's frames come.
+    script.push_back(testserver::serve([](const testserver::Bytes& f) {
+        if (f.size() < 3 || f[0] != 0xC1 || f[2] != 0x00) return testserver::Answer{};
+        return testserver::Answer{{chat_test::said(0x00, "Ayla", "hello world")}, true};
+    }));
     auto server = start_server(std::move(script));
     ASSERT_TRUE(server) << server.error();
     engine::App app;
