@@ -8,7 +8,6 @@
 #include "dev/systems.hpp"
 #include "engine/log/log.hpp"
 #include "online/online.hpp"
-#include "player/systems.hpp"
 
 namespace dev {
 

@@ -17,6 +17,7 @@
 #include "engine/ui/text.hpp"
 #include "hud/screen.hpp"
 #include "hud/world_text.hpp"
+#include "player/systems.hpp"
 
 namespace dev {
 
