@@ -90,6 +90,9 @@ struct ChurnIn {
 // Last: VORN_CHURN logs the most UI changes of a frame once a second, and what changed.
 void churn(ChurnIn in, std::optional<engine::ecs::Res<engine::time::Time<>>> time, engine::ecs::Local<Churn> state);
 
+// Startup: logs each switch that is set although its feature is not built yet.
+void unbuilt_switches();
+
 struct Census {
     bool read = false, on = false;
     std::optional<float> last_time;

@@ -10,7 +10,10 @@
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/base/env.hpp"
+#include "dev/switches.hpp"
 #include "engine/time/time.hpp"
+#include "engine/window/window.hpp"
+#include "support/digest/digest.hpp"
 #include "support/sandbox/log_capture.hpp"
 
 namespace dev {
@@ -25,32 +28,39 @@ TEST(Steps, SwitchGrammar) {
                          Buy{"-1", {}}})
         EXPECT_EQ(buy_slot(c.text), c.slot) << c.text;
 
-    struct Hold {
-        const char* text;
-        bool ok;
-        float at;
-        std::uint8_t x, y;
-    };
-    for (const Hold& c : {Hold{"5 0,12", true, 5, 0, 12}, Hold{"2.5  +3 , 200 ", true, 2.5f, 3, 200},
-                          Hold{"5 0,256", false}, Hold{"0,12", false}, Hold{"x 1,2", false}, Hold{"5 12", false},
-                          Hold{"5 a,1", false}}) {
-        const auto h = hold_step(c.text);
-        ASSERT_EQ(h.has_value(), c.ok) << c.text;
-        if (h) EXPECT_EQ(std::tuple(h->at, h->x, h->y), std::tuple(c.at, c.x, c.y)) << c.text;
+    using HoldWant = std::optional<std::tuple<float, std::uint8_t, std::uint8_t>>;
+    const std::pair<const char*, HoldWant> holds[] = {
+        {"5 0,12", std::tuple(5.0f, 0, 12)}, {"2.5  +3 , 200 ", std::tuple(2.5f, 3, 200)},
+        {"5 0,256", {}}, {"0,12", {}}, {"x 1,2", {}}, {"5 12", {}}, {"5 a,1", {}}};
+    for (const auto& [text, want] : holds) {
+        const auto h = hold_step(text);
+        EXPECT_EQ(h ? HoldWant(std::tuple(h->at, h->x, h->y)) : std::nullopt, want) << text;
     }
 
-    struct Cast {
-        const char* text;
-        bool ok;
-        float at;
-        std::uint16_t skill;
-    };
-    for (const Cast& c : {Cast{"10 17", true, 10, 17}, Cast{"1.5 +65535 more words", true, 1.5f, 65535},
-                          Cast{"12 x", false}, Cast{"12", false}, Cast{"1 65536", false}, Cast{"soon 17", false}}) {
-        const auto s = summon_cast(c.text);
-        ASSERT_EQ(s.has_value(), c.ok) << c.text;
-        if (s) EXPECT_EQ(std::pair(s->at, s->skill), std::pair(c.at, c.skill)) << c.text;
+    using CastWant = std::optional<std::pair<float, std::uint16_t>>;
+    const std::pair<const char*, CastWant> casts[] = {
+        {"10 17", std::pair(10.0f, 17)}, {"1.5 +65535 more words", std::pair(1.5f, 65535)},
+        {"12 x", {}}, {"12", {}}, {"1 65536", {}}, {"soon 17", {}}};
+    for (const auto& [text, want] : casts) {
+        const auto c = summon_cast(text);
+        EXPECT_EQ(c ? CastWant(std::pair(c->at, c->skill)) : std::nullopt, want) << text;
     }
+}
+
+TEST(Switches, TableOfEverySwitch) {
+    support::TableDigest digest;
+    for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
+    EXPECT_EQ(digest.rows(), 58u);
+    EXPECT_EQ(digest.hex(), "2b4652c6c1716a42");
+}
+
+TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
+    std::vector<std::string_view> quiet;
+    for (const Switch& s : SWITCHES)
+        if (unbuilt(s)) quiet.push_back(s.name);
+    EXPECT_EQ(quiet, (std::vector<std::string_view>{"VORN_VIEW_ITEM", "VORN_VIEW_ITEM_POSE", "VORN_VIEW_ITEM_YAW",
+                                                    "VORN_VIEW_TURN", "VORN_VIEW_FX"}))
+        << "a switch that another built feature reads too (VORN_VIEW_COLS, VORN_SHOT_AT) is not";
 }
 
 TEST(Steps, CensusLineListsZIndicesInOrder) {
@@ -59,7 +69,8 @@ TEST(Steps, CensusLineListsZIndicesInOrder) {
     EXPECT_EQ(census_line(0, "x", {}), "0 nodes, windows left: x []");
 }
 
-struct StepApp : ::testing::Test {
+// An app with the developer plug-in and the switches it is given.
+struct DevRun {
     engine::App app;
     std::vector<std::unique_ptr<env::Scoped>> vars;
     support::LogCapture log;
@@ -82,6 +93,45 @@ struct StepApp : ::testing::Test {
     }
     windows::Open& open() { return app.world().resource_mut<windows::Open>().bypass_change_detection(); }
 };
+struct StepApp : ::testing::Test, DevRun {};
+
+windows::Shop shop_of(std::string title) {
+    windows::Shop shop;
+    shop.title = std::move(title);
+    shop.name = "shop";
+    return shop;
+}
+
+TEST_F(StepApp, SwitchOfAFeatureNotBuiltIsLoggedOnce) {
+    set("VORN_VIEW_TURN", "");
+    set("VORN_VIEW_COLS", "3");
+    start();
+    run_to(0.5f);
+    EXPECT_EQ(log.count("dev: VORN_VIEW_TURN: the item viewer is not built yet; the switch does nothing"), 1);
+    EXPECT_FALSE(log.has("VORN_VIEW_COLS"));
+}
+
+TEST(Input, TurnSwapsTheWindowUnlessTheWindowManagerIsAsked) {
+    for (const char* by : {"", "wm"}) {
+        SCOPED_TRACE(by);
+        DevRun run;
+        run.set("VORN_INPUT", "0.2 turn");
+        if (*by) run.set("VORN_TURN_BY", by);
+        run.start();
+        engine::window::Window win;
+        win.resolution = engine::window::WindowResolution::logical(1024, 768);
+        const auto e = run.app.world().spawn(std::move(win), engine::window::PrimaryWindow{});
+        run.run_to(0.5f);
+        const auto& res = run.app.world().get<engine::window::Window>(e).resolution;
+        if (*by) {
+            EXPECT_EQ(std::pair(res.physical_width, res.physical_height), std::pair(1024u, 768u));
+            EXPECT_TRUE(run.log.has("dev: turn: asks the window manager for 768x1024"));
+        } else {
+            EXPECT_EQ(std::pair(res.physical_width, res.physical_height), std::pair(768u, 1024u));
+            EXPECT_TRUE(run.log.has("dev: turn: the window 1024x768 px -> 768x1024"));
+        }
+    }
+}
 
 TEST_F(StepApp, HoldPutsTheCellOnThePointerAtItsTime) {
     set("VORN_HOLD", "1 0,12");
@@ -111,11 +161,11 @@ TEST_F(StepApp, BuyWaitsForAShopAndActsOnce) {
     start();
     run_to(1.0f);
     EXPECT_EQ(log.count("VORN_BUY"), 0) << "no shop open";
-    open().shop = windows::Shop{.title = "Hana", .name = "shop"};
+    open().shop = shop_of("Hana");
     run_to(1.5f);
     open().shop.reset();
     run_to(2.0f);
-    open().shop = windows::Shop{.title = "Hana", .name = "shop"};
+    open().shop = shop_of("Hana");
     run_to(2.5f);
     EXPECT_EQ(log.count("dev: VORN_BUY slot 3: no server line, nothing bought"), 1) << "a second shop buys nothing";
 }
