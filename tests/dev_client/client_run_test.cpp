@@ -112,17 +112,24 @@ void write_data(const fs::path& dir) {
         }
     }
     tf::write(dir / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
+    tf::write(dir / "NPC" / "Smith01.bmd", tf::bmd10(tf::tiny_model()));  // the smith, monster kind 251
 }
 
-// The hero's step (C1 D4: the tile it leaves, then its direction) confirmed by putting the hero
-// on the tile it walks to (C1 15 with the hero's id); the client walks on only as its steps
-// are answered.
-testserver::Answer echo_steps(const testserver::Bytes& f) {
-    if (f.size() < 6 || f[0] != 0xC1 || f[2] != 0xD4) return {};
-    const std::uint8_t dir = f[5] >> 4;
-    if (dir >= 8) return {};
-    const auto x = std::uint8_t(f[3] + player::DIR_X[dir]), y = std::uint8_t(f[4] + player::DIR_Y[dir]);
-    return {{testserver::frame(0xC1, {0x15, 0x02, 0x00, x, y})}, false};
+// The game line's answers beyond the tiny world: the hero's step (C1 D4: the tile it leaves,
+// then its direction) is confirmed by putting the hero on the tile it walks to (C1 15 with the
+// hero's id), since the client walks on only as its steps are answered; a talk to an NPC
+// (C3 30) opens an empty shop: the window kind 0 (C3 30), then a store list without items
+// (C2 31).
+testserver::Answer world_answers(const testserver::Bytes& f) {
+    if (f.size() >= 6 && f[0] == 0xC1 && f[2] == 0xD4) {
+        const std::uint8_t dir = f[5] >> 4;
+        if (dir >= 8) return {};
+        const auto x = std::uint8_t(f[3] + player::DIR_X[dir]), y = std::uint8_t(f[4] + player::DIR_Y[dir]);
+        return {{testserver::frame(0xC1, {0x15, 0x02, 0x00, x, y})}, false};
+    }
+    if (f.size() >= 5 && f[0] == 0xC3 && f[2] == 0x30)
+        return {{testserver::frame(0xC3, {0x30, 0x00}), testserver::frame(0xC2, {0x31, 0x00, 0x00})}, false};
+    return {};
 }
 
 class ClientRun : public ::testing::Test {
@@ -138,7 +145,7 @@ protected:
         testserver::Config cfg;
         cfg.entry = testserver::dev_entry();
         cfg.game = testserver::tiny_world("Ayla");
-        cfg.game.push_back(testserver::serve(echo_steps));
+        cfg.game.push_back(testserver::serve(world_answers));
         auto started = testserver::Server::start(std::move(cfg));
         ASSERT_TRUE(started) << started.error();
         server = std::move(*started);
@@ -196,6 +203,26 @@ TEST_F(ClientRun, TestBotWalksTheHeroToItsDestination) {
         }
     ASSERT_GE(ends.size(), 4u) << "from [130, 125] it takes four steps at least\n" << r.output;
     EXPECT_EQ(ends.back(), std::pair(134, 127)) << r.output;
+}
+
+TEST_F(ClientRun, BuysOnceTheTalkedToSmithOpensHisShop) {
+    // The smith Hanzo (kind 251, id 161) comes into view two tiles east of the hero.
+    const Outcome r = client({{"VORN_FAKE", "1 C2 00 0F 13 01 00 A1 00 FB 84 7D 00 00 00 00"},
+                              {"VORN_TALK", "Hanzo The Blacksmith"},
+                              {"VORN_BUY", "3"},
+                              {"VORN_SHOT", (root / "buy.png").string()},
+                              {"VORN_SHOT_AT", "3"}});
+    ASSERT_FALSE(r.timed_out) << r.output;
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    std::size_t talks = 0, buys = 0;
+    for (const testserver::Bytes& f : server->received()) {
+        talks += f.size() == 5 && f[0] == 0xC3 && f[2] == 0x30 && f[3] == 0x00 && f[4] == 0xA1;
+        buys += f == testserver::Bytes{0xC3, 0x04, 0x32, 0x03};
+    }
+    EXPECT_EQ(talks, 1u) << r.output;
+    EXPECT_EQ(buys, 1u) << r.output;
+    EXPECT_NE(r.output.find("windows: shop of Hanzo The Blacksmith with 0 items (repairs), 0 hidden"), std::string::npos)
+        << r.output;
 }
 
 TEST_F(ClientRun, FakeServerFrameReachesTheChat) {
