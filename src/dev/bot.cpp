@@ -126,7 +126,15 @@ void fight(BotIn& in, BotState& st, player::Player& hero, const std::string& mod
     }
     if (target) {
         if (mode == "cast") {
-            if (!st.told_cast) engine::log::info("bot: cast mode has no skills to cast yet; it only walks and drinks");
+            // From a safe zone no skill can be cast: walk out towards the target first.
+            if (safe_cell(map, hero.tile)) {
+                if (hero.path.empty() || chebyshev(hero.path.back(), target->tile) > 2)
+                    hero.path = hero.path_to(map, target->tile.x, target->tile.y);
+                return;
+            }
+            if (!st.told_cast)
+                engine::log::info("bot: cast mode would cast at {} ({}); skills are not built yet, no cast is made",
+                                  target->id, target->name);
             st.told_cast = true;
             return;
         }

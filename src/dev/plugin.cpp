@@ -6,6 +6,7 @@
 #include "dev/offscreen.hpp"
 #include "dev/projectiles.hpp"
 #include "dev/script.hpp"
+#include "dev/steps.hpp"
 #include "dev/systems.hpp"
 #include "dev/viewer.hpp"
 #include "engine/log/log.hpp"
@@ -49,7 +50,10 @@ void DevPlugin::build(engine::app::App& app) const {
     app.add_systems(Update, systems(arrow_shot, flight_shots));
     app.add_systems(Update, systems(screenshot_and_quit, bot, say, fps, open_windows, talk, moves, show_map, glide, send));
     app.add_systems(Update, systems(points).run_if(in_state(login::Screen::Playing)));
-    app.add_systems(Update, pose);
+    app.add_systems(Startup, unbuilt_switches);
+    app.add_systems(Update, systems(buy, hold, cast_summon));
+    app.add_systems(Update, systems(pose).after(player::control));
+    app.add_systems(Last, systems(churn, ui_census));
     app.add_systems(PreUpdate, type_keys);
     app.add_systems(PreUpdate, systems(fake).after(online::sets::Pump));
     if (!app.world().has_resource<FakeCursor>()) app.init_resource<FakeCursor>();

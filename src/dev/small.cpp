@@ -71,6 +71,9 @@ void open_windows(std::optional<ResMut<windows::Open>> open, Local<bool> done) {
     (*open)->inventory = text.find("inv") != std::string::npos;
     (*open)->character = text.find("char") != std::string::npos;
     (*open)->expanded = (*open)->inventory && text.find("invext") != std::string::npos;
+    // An item taken from an extension bag cannot stay on the pointer with the bags hidden.
+    const auto& held = (*open)->held;
+    if (!(*open)->expanded && held && held->kind == 0 && held->cell >= 76 && held->cell <= 203) (*open)->held.reset();
 }
 
 void pose(Query<Mut<assets::Animated>, With<player::Player>> hero, Query<Mut<player::OrbitCam>> cams,

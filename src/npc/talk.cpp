@@ -76,8 +76,13 @@ void end_talk(windows::Open& open, net::Net* line) {
     open.npc.reset();
     open.npc_kind.reset();
     open.talk_window = 255;
-    // The open windows carry no shop record yet; the inventory that a vault, chaos machine
-    // or shop opened is closed by those windows themselves.
+    // The inventory that a vault, chaos machine or shop opened closes with it.
+    if (open.shop && (open.shop->name == "vault" || open.shop->name == "chaos" || open.shop->name == "shop")) {
+        open.shop.reset();
+        open.inventory = false;
+        open.expanded = false;
+        log::info("npc: the inventory closes with the window");
+    }
 }
 
 bool refuses(std::optional<std::uint16_t> kind, std::uint16_t level, chat::ChatLog* chat) {

@@ -4,6 +4,7 @@
 #include "engine/render/transform.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/ui/picking.hpp"
+#include "online/online.hpp"
 #include "windows/windows.hpp"
 
 namespace windows {
@@ -36,6 +37,8 @@ void WindowsPlugin::build(engine::app::App& app) const {
     app.add_observer([](Trigger<OnAdd<OnTop>> t, Res<TopCamera> top, Commands commands) {
         commands.entity(t->entity).insert(engine::ui::UiTargetCamera{top->camera});
     });
+    app.add_message<online::NetEvent>();
+    app.add_systems(engine::app::Update, npc_window);
     // Until the game windows track the pointer themselves, any hoverable node under it counts.
     app.init_resource<PointerOverUi>();
     app.add_systems(engine::app::PreUpdate,

@@ -4,14 +4,22 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "engine/app/fwd.hpp"
 #include "engine/ecs/entity.hpp"
+#include "engine/ecs/fwd.hpp"
 #include "engine/render/color.hpp"
 
 #include "windows/on_top.hpp"
+
+namespace online {
+struct NetEvent;
+}
 
 namespace windows {
 
@@ -28,9 +36,27 @@ struct Npc {
     std::uint32_t x = 0, y = 0;  // its map tile
 };
 
+// The docked NPC window (shop, vault, ...). Its item grids are not kept yet: the record says
+// which window is open, for whom, and what the store asked.
+struct Shop {
+    std::string title;   // the NPC's name, or a store owner's
+    std::string name;    // "vault", "shop", "purchase", "store", "trade", "chaos" or "market"
+    std::map<std::tuple<std::uint8_t, std::uint16_t, std::uint8_t>, std::uint32_t> prices;  // (group, number, level)
+    bool repairs = false;  // the NPC repairs items
+};
+
+// Where the item on the pointer came from: a grid kind (0 the hero's inventory, the cell then
+// being the inventory slot) and a cell.
+struct Held {
+    std::int8_t kind = 0;
+    std::uint8_t cell = 0;
+    friend constexpr bool operator==(const Held&, const Held&) = default;
+};
+
 // Resource: the state of the game windows, so far the fields other modules read. The default
 // has every window closed.
 struct Open {
+    std::optional<Shop> shop;                // the docked NPC window, while one is open
     std::optional<Npc> npc;                  // set when a talk starts, cleared when it ends
     std::optional<std::uint16_t> npc_kind;   // the monster kind of that NPC
     bool inventory = false;                  // the inventory window is open
@@ -38,7 +64,16 @@ struct Open {
     bool character = false;                  // the character window is open
     std::uint8_t talk_window = 0;            // the NPC window the server named; 255 after a talk
     std::uint16_t service = 0;               // an NPC service under way; 0 while none
+    std::optional<Held> held;                // the item on the pointer, by where it came from
 };
+
+// Update: the server's answers to an NPC talk: the window kind it names, and the store list
+// that opens the docked window (for the NPC being talked to only).
+void npc_window(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::ResMut<Open> open);
+
+// The windows' UI entities left over, for the developer census. The item windows that own such
+// entities are not built yet, so every count is 0 for now.
+std::string leftovers(engine::ecs::World& world);
 
 // Resource: hero facts the windows show. `pk` is the player-killer level: 3 normal, 1 and 2
 // hero, 4 outlaw, 5 murderer, 6 murderer level 2.

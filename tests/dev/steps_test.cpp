@@ -1,0 +1,232 @@
+// Developer steps on the windows, the skills and the UI: their switches' grammar, the cell put
+// on the pointer at its time, the purchase that waits for a shop, casts on the hero's own
+// summon, the census line, and the windows' record of an NPC talk's answers.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "dev/dev.hpp"
+#include "dev/steps.hpp"
+#include "engine/app/app.hpp"
+#include "engine/app/headless.hpp"
+#include "engine/base/env.hpp"
+#include "dev/switches.hpp"
+#include "engine/time/time.hpp"
+#include "engine/window/window.hpp"
+#include "support/digest/digest.hpp"
+#include "support/sandbox/log_capture.hpp"
+
+namespace dev {
+namespace {
+
+TEST(Steps, SwitchGrammar) {
+    struct Buy {
+        const char* text;
+        std::optional<std::uint8_t> slot;
+    };
+    for (const Buy& c : {Buy{"3", 3}, Buy{"+7", 7}, Buy{"255", 255}, Buy{"256", {}}, Buy{"word", {}}, Buy{"", {}},
+                         Buy{"-1", {}}})
+        EXPECT_EQ(buy_slot(c.text), c.slot) << c.text;
+
+    using HoldWant = std::optional<std::tuple<float, std::uint8_t, std::uint8_t>>;
+    const std::pair<const char*, HoldWant> holds[] = {
+        {"5 0,12", std::tuple(5.0f, 0, 12)}, {"2.5  +3 , 200 ", std::tuple(2.5f, 3, 200)},
+        {"5 0,256", {}}, {"0,12", {}}, {"x 1,2", {}}, {"5 12", {}}, {"5 a,1", {}}};
+    for (const auto& [text, want] : holds) {
+        const auto h = hold_step(text);
+        EXPECT_EQ(h ? HoldWant(std::tuple(h->at, h->x, h->y)) : std::nullopt, want) << text;
+    }
+
+    using CastWant = std::optional<std::pair<float, std::uint16_t>>;
+    const std::pair<const char*, CastWant> casts[] = {
+        {"10 17", std::pair(10.0f, 17)}, {"1.5 +65535 more words", std::pair(1.5f, 65535)},
+        {"12 x", {}}, {"12", {}}, {"1 65536", {}}, {"soon 17", {}}};
+    for (const auto& [text, want] : casts) {
+        const auto c = summon_cast(text);
+        EXPECT_EQ(c ? CastWant(std::pair(c->at, c->skill)) : std::nullopt, want) << text;
+    }
+}
+
+TEST(Switches, TableOfEverySwitch) {
+    support::TableDigest digest;
+    for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
+    EXPECT_EQ(digest.rows(), 58u);
+    EXPECT_EQ(digest.hex(), "2b4652c6c1716a42");
+}
+
+TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
+    std::vector<std::string_view> quiet;
+    for (const Switch& s : SWITCHES)
+        if (unbuilt(s)) quiet.push_back(s.name);
+    EXPECT_EQ(quiet, (std::vector<std::string_view>{"VORN_VIEW_ITEM", "VORN_VIEW_ITEM_POSE", "VORN_VIEW_ITEM_YAW",
+                                                    "VORN_VIEW_TURN", "VORN_VIEW_FX"}))
+        << "a switch that another built feature reads too (VORN_VIEW_COLS, VORN_SHOT_AT) is not";
+}
+
+TEST(Steps, CensusLineListsZIndicesInOrder) {
+    EXPECT_EQ(census_line(12, "cell_tint=0", {{21, 1}, {-2, 3}, {5, 8}}),
+              "12 nodes, windows left: cell_tint=0 [z-2=3 z5=8 z21=1]");
+    EXPECT_EQ(census_line(0, "x", {}), "0 nodes, windows left: x []");
+}
+
+// An app with the developer plug-in and the switches it is given.
+struct DevRun {
+    engine::App app;
+    std::vector<std::unique_ptr<env::Scoped>> vars;
+    support::LogCapture log;
+
+    void set(const char* name, const char* value) { vars.push_back(std::make_unique<env::Scoped>(name, value)); }
+    void start() {
+        app.add_plugins(engine::app::HeadlessPlugins());
+        app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(100)));
+        app.add_message<engine::input::KeyboardInput>();
+        app.add_message<engine::input::MouseButtonInput>();
+        app.add_message<engine::input::TouchInput>();
+        app.add_message<engine::input::MouseWheel>();
+        app.add_message<engine::window::WindowFocused>();
+        app.init_resource<windows::Open>();
+        app.init_resource<hud::Stats>();
+        app.add_plugins(DevPlugin{});
+    }
+    void run_to(float secs) {
+        while (app.world().resource<engine::time::Time<>>().elapsed_secs() < secs - 1e-4f) app.update();
+    }
+    windows::Open& open() { return app.world().resource_mut<windows::Open>().bypass_change_detection(); }
+};
+struct StepApp : ::testing::Test, DevRun {};
+
+windows::Shop shop_of(std::string title) {
+    windows::Shop shop;
+    shop.title = std::move(title);
+    shop.name = "shop";
+    return shop;
+}
+
+TEST_F(StepApp, SwitchOfAFeatureNotBuiltIsLoggedOnce) {
+    set("VORN_VIEW_TURN", "");
+    set("VORN_VIEW_COLS", "3");
+    start();
+    run_to(0.5f);
+    EXPECT_EQ(log.count("dev: VORN_VIEW_TURN: the item viewer is not built yet; the switch does nothing"), 1);
+    EXPECT_FALSE(log.has("VORN_VIEW_COLS"));
+}
+
+TEST(Input, TurnSwapsTheWindowUnlessTheWindowManagerIsAsked) {
+    for (const char* by : {"", "wm"}) {
+        SCOPED_TRACE(by);
+        DevRun run;
+        run.set("VORN_INPUT", "0.2 turn");
+        if (*by) run.set("VORN_TURN_BY", by);
+        run.start();
+        engine::window::Window win;
+        win.resolution = engine::window::WindowResolution::logical(1024, 768);
+        const auto e = run.app.world().spawn(std::move(win), engine::window::PrimaryWindow{});
+        run.run_to(0.5f);
+        const auto& res = run.app.world().get<engine::window::Window>(e).resolution;
+        if (*by) {
+            EXPECT_EQ(std::pair(res.physical_width, res.physical_height), std::pair(1024u, 768u));
+            EXPECT_TRUE(run.log.has("dev: turn: asks the window manager for 768x1024"));
+        } else {
+            EXPECT_EQ(std::pair(res.physical_width, res.physical_height), std::pair(768u, 1024u));
+            EXPECT_TRUE(run.log.has("dev: turn: the window 1024x768 px -> 768x1024"));
+        }
+    }
+}
+
+TEST_F(StepApp, HoldPutsTheCellOnThePointerAtItsTime) {
+    set("VORN_HOLD", "1 0,12");
+    start();
+    run_to(0.8f);
+    EXPECT_FALSE(open().held);
+    run_to(1.5f);
+    EXPECT_EQ(open().held, (windows::Held{0, 12}));
+    open().held.reset();
+    run_to(2.5f);
+    EXPECT_FALSE(open().held) << "once only";
+    EXPECT_EQ(log.count("dev: VORN_HOLD puts cell 0,12 on the cursor"), 1);
+}
+
+TEST_F(StepApp, OpeningWindowsDropsAnItemTakenFromAHiddenBag) {
+    set("VORN_OPEN", "inv");
+    start();
+    open().held = windows::Held{0, 80};
+    app.update();
+    EXPECT_TRUE(open().inventory);
+    EXPECT_FALSE(open().expanded);
+    EXPECT_FALSE(open().held);
+}
+
+TEST_F(StepApp, BuyWaitsForAShopAndActsOnce) {
+    set("VORN_BUY", "3");
+    start();
+    run_to(1.0f);
+    EXPECT_EQ(log.count("VORN_BUY"), 0) << "no shop open";
+    open().shop = shop_of("Hana");
+    run_to(1.5f);
+    open().shop.reset();
+    run_to(2.0f);
+    open().shop = shop_of("Hana");
+    run_to(2.5f);
+    EXPECT_EQ(log.count("dev: VORN_BUY slot 3: no server line, nothing bought"), 1) << "a second shop buys nothing";
+}
+
+TEST_F(StepApp, CastsOnTheHerosOwnSummonAtTheirTimes) {
+    set("VORN_CAST_SUMMON", "0.5 17; 0.6 x; 1.0 17; 1.5 9");
+    start();
+    app.world().resource_mut<hud::Stats>()->name = "Tarn";
+    actors::Actor stranger;
+    stranger.id = 40;
+    stranger.name = "Spirit";
+    stranger.owner = "Other";
+    stranger.kind = 300;
+    app.world().spawn(std::move(stranger));
+    actors::Actor ours;
+    ours.id = 41;
+    ours.name = "Spirit";
+    ours.owner = "Tarn";
+    ours.kind = 300;
+    const auto summon = app.world().spawn(std::move(ours));
+    run_to(1.2f);
+    EXPECT_EQ(log.count("dev: cast 17 on summon 41"), 2) << "the malformed entry is skipped";
+    EXPECT_EQ(log.count("casting skills is not built yet"), 1);
+    app.world().get_mut<actors::Actor>(summon)->dead = true;
+    run_to(2.0f);
+    EXPECT_EQ(log.count("dev: cast 9 on summon: no summon of ours in view"), 1);
+}
+
+TEST(Windows, TalkAnswersOpenTheShopOnlyDuringATalk) {
+    engine::App app;
+    app.add_plugins(engine::app::HeadlessPlugins());
+    app.init_resource<windows::Open>();
+    app.add_message<online::NetEvent>();
+    app.add_systems(engine::app::Update, windows::npc_window);
+    support::LogCapture log;
+    auto send = [&](net::Event e) {
+        app.world().write_message(online::NetEvent{std::move(e)});
+        app.update();
+    };
+    const net::Event::WindowItems list{{{0, {1, 2}}, {5, {3}}, {0, {4}}}};
+    send(list);
+    EXPECT_FALSE(app.world().resource<windows::Open>().shop);
+    EXPECT_TRUE(log.has("windows: a store list of 3 items came after the talk ended, not shown"));
+
+    app.world().resource_mut<windows::Open>()->npc = windows::Npc{"Hana", 120, 130};
+    app.world().resource_mut<windows::Open>()->npc_kind = 243;
+    send(net::Event::WindowOpened{0});
+    send(list);
+    const windows::Open& open = app.world().resource<windows::Open>();
+    ASSERT_TRUE(open.shop);
+    EXPECT_EQ(open.shop->name, "shop");
+    EXPECT_EQ(open.shop->title, "Hana");
+    EXPECT_TRUE(open.shop->repairs);
+    EXPECT_TRUE(open.inventory);
+    EXPECT_TRUE(log.has("windows: shop of Hana with 3 items (repairs), 1 hidden"));
+
+    send(net::Event::WindowOpened{2});
+    send(list);
+    EXPECT_EQ(app.world().resource<windows::Open>().shop->name, "vault");
+    EXPECT_FALSE(app.world().resource<windows::Open>().shop->repairs);
+}
+
+}  // namespace
+}  // namespace dev
