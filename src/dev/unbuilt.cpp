@@ -1,6 +1,7 @@
 // Switches whose features are not built yet: a run that sets one says so once at start
 // instead of doing nothing silently.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -14,7 +15,8 @@ namespace dev {
 
 namespace {
 
-constexpr std::string_view NOT_BUILT[] = {"item viewer"};
+// Every feature the switch table names is built; add a feature here while it is not.
+constexpr std::array<std::string_view, 0> NOT_BUILT{};
 
 }  // namespace
 
@@ -23,7 +25,7 @@ bool unbuilt(const Switch& s) {
     while (!rest.empty()) {
         const std::size_t comma = rest.find(", ");
         const std::string_view feature = rest.substr(0, comma);
-        if (std::ranges::find(NOT_BUILT, feature) == std::end(NOT_BUILT)) return false;
+        if (std::ranges::find(NOT_BUILT, feature) == NOT_BUILT.end()) return false;
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 2);
     }
     return true;

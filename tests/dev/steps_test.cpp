@@ -58,9 +58,7 @@ TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
     std::vector<std::string_view> quiet;
     for (const Switch& s : SWITCHES)
         if (unbuilt(s)) quiet.push_back(s.name);
-    EXPECT_EQ(quiet, (std::vector<std::string_view>{"VORN_VIEW_ITEM", "VORN_VIEW_ITEM_POSE", "VORN_VIEW_ITEM_YAW",
-                                                    "VORN_VIEW_TURN", "VORN_VIEW_FX"}))
-        << "a switch that another built feature reads too (VORN_VIEW_COLS, VORN_SHOT_AT) is not";
+    EXPECT_EQ(quiet, std::vector<std::string_view>{}) << "every feature the table names is built";
 }
 
 TEST(Steps, CensusLineListsZIndicesInOrder) {
@@ -102,13 +100,12 @@ windows::Shop shop_of(std::string title) {
     return shop;
 }
 
-TEST_F(StepApp, SwitchOfAFeatureNotBuiltIsLoggedOnce) {
+TEST_F(StepApp, BuiltSwitchesAreNotCalledUnbuilt) {
     set("VORN_VIEW_TURN", "");
     set("VORN_VIEW_COLS", "3");
     start();
     run_to(0.5f);
-    EXPECT_EQ(log.count("dev: VORN_VIEW_TURN: the item viewer is not built yet; the switch does nothing"), 1);
-    EXPECT_FALSE(log.has("VORN_VIEW_COLS"));
+    EXPECT_FALSE(log.has("is not built yet"));
 }
 
 TEST(Input, TurnSwapsTheWindowUnlessTheWindowManagerIsAsked) {
