@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/base/text.hpp"
 
@@ -104,6 +105,8 @@ std::optional<double> decimal(std::string_view t) {
     double v = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (ec != std::errc{} || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+    // Every caller stores it as a float; a number beyond that range cannot be converted.
+    if (std::abs(v) > double(std::numeric_limits<float>::max())) return std::nullopt;
     return v;
 }
 

@@ -20,7 +20,8 @@ std::vector<std::string> steps(std::string_view script);
 // Words of a step, split at white space.
 std::vector<std::string_view> words(std::string_view step);
 
-// A decimal number ("2", "-1.5", "+3"); none for anything else, also "inf" and "nan".
+// A decimal number ("2", "-1.5", "+3"); none for anything else, also "inf", "nan" and
+// numbers beyond the float range.
 std::optional<double> decimal(std::string_view text);
 // An unsigned whole number with an optional "+", digits only, within `max`.
 std::optional<std::uint64_t> whole(std::string_view text, std::uint64_t max);

@@ -41,7 +41,7 @@ std::string corner(glm::vec3 v) { return fmt::format("[{}, {}, {}]", v.x, v.y, v
 
 std::optional<float> finite_float(std::string_view text) {
     const auto d = decimal(text);
-    if (!d || !(std::abs(*d) <= double(std::numeric_limits<float>::max()))) return std::nullopt;
+    if (!d) return std::nullopt;
     return float(*d);
 }
 

@@ -34,7 +34,7 @@ TEST(Script, StepsWordsAndNumbers) {
         std::optional<double> value;
     };
     const Case decimals[] = {{"2", 2.0}, {"+3.5", 3.5}, {"-1", -1.0}, {".5", 0.5}, {"x", std::nullopt},
-                             {"1e999", std::nullopt}, {"nan", std::nullopt}, {"", std::nullopt}, {"2s", std::nullopt}};
+                             {"1e999", std::nullopt}, {"1e39", std::nullopt}, {"-3e38", -3e38}, {"nan", std::nullopt}, {"", std::nullopt}, {"2s", std::nullopt}};
     for (const Case& c : decimals) EXPECT_EQ(decimal(c.text), c.value) << c.text;
     EXPECT_EQ(whole("+3", 0xFFFF), 3u);
     EXPECT_EQ(whole("70000", 0xFFFF), std::nullopt);
