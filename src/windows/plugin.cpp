@@ -4,6 +4,7 @@
 #include "engine/render/transform.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/ui/picking.hpp"
+#include "login/screen.hpp"
 #include "online/online.hpp"
 #include "windows/windows.hpp"
 
@@ -39,6 +40,8 @@ void WindowsPlugin::build(engine::app::App& app) const {
     });
     app.add_message<online::NetEvent>();
     app.add_systems(engine::app::Update, npc_window);
+    // A shop, a talk or an item on the pointer never outlasts the world it belongs to.
+    app.add_systems(engine::app::OnExit(login::Screen::Playing), [](ResMut<Open> open) { *open = Open{}; });
     // Until the game windows track the pointer themselves, any hoverable node under it counts.
     app.init_resource<PointerOverUi>();
     app.add_systems(engine::app::PreUpdate,
