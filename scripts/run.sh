@@ -1,9 +1,105 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the client and starts it. Arguments are passed on.
+#
+# With VORN_DATA, VORN_BUNDLE_DATA or VORN_SERVER set it runs the client as it is told.
+# Without them it tries the client on its own: it writes the sample data folder into the
+# build folder (once), starts the test server on a free loopback port and runs the client
+# against it (pick the first server, any account and password log in); closing the client
+# stops the test server. With no display it runs offscreen, logs in by itself and saves
+# screenshots (VORN_SHOT, default <build>/sample-shots/world.png), then ends.
+#   VORN_BUILD=dir      build folder (default build)
+#   VORN_NO_BUILD=1     use the programs already built there (no setup, no build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
 BUILD=${VORN_BUILD:-build}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target vorn-client
-exec "$BUILD/vorn-client" "$@"
+if [ "${VORN_NO_BUILD:-0}" != 1 ]; then
+  bash scripts/setup.sh
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+
+if [ -n "${VORN_DATA:-}" ] || [ -n "${VORN_BUNDLE_DATA:-}" ] || [ -n "${VORN_SERVER:-}" ]; then
+  [ "${VORN_NO_BUILD:-0}" = 1 ] || cmake --build "$BUILD" -j "$(nproc)" --target vorn-client
+  exec "$BUILD/vorn-client" "$@"
+fi
+
+# [SECTION] The sample world
+
+[ "${VORN_NO_BUILD:-0}" = 1 ] || cmake --build "$BUILD" -j "$(nproc)" --target vorn-client vorn-sample vorn-testserver
+CLIENT=$BUILD/vorn-client
+SAMPLER=$BUILD/tools/vorn-sample/vorn-sample
+SERVER=$BUILD/tools/vorn-testserver/vorn-testserver
+for p in "$CLIENT" "$SAMPLER" "$SERVER"; do
+  [ -x "$p" ] || { echo "run.sh: $p is not built" >&2; exit 1; }
+done
+
+# The folder is written again only when the writer changed since.
+SAMPLE=$(cd "$BUILD" && pwd)/sample
+if [ ! -f "$SAMPLE/.written" ] || [ "$SAMPLER" -nt "$SAMPLE/.written" ]; then
+  rm -rf "$SAMPLE"
+  "$SAMPLER" "$SAMPLE"
+  touch "$SAMPLE/.written"
+fi
+
+port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+server_pid=""
+client_pid=""
+stop() {
+  trap - EXIT INT TERM
+  if [ -n "$client_pid" ]; then
+    kill "$client_pid" 2>/dev/null || true
+    wait "$client_pid" 2>/dev/null || true
+  fi
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+    echo "run.sh: test server stopped"
+  fi
+}
+trap 'stop' EXIT
+trap 'stop; exit 130' INT
+trap 'stop; exit 143' TERM
+
+# A free port: one nobody answers on; the server's own start confirms it.
+for _ in 1 2 3 4 5 6 7 8; do
+  port=$((20000 + RANDOM % 30000))
+  port_open "$port" && continue
+  "$SERVER" --port "$port" > "$BUILD/sample-server.log" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 50); do
+    port_open "$port" && break
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  port_open "$port" && break
+  kill "$server_pid" 2>/dev/null || true
+  wait "$server_pid" 2>/dev/null || true
+  server_pid=""
+done
+if [ -z "$server_pid" ]; then
+  echo "run.sh: the test server did not start (see $BUILD/sample-server.log)" >&2
+  exit 1
+fi
+echo "run.sh: test server $server_pid on 127.0.0.1:$port (log: $BUILD/sample-server.log), sample data in $SAMPLE"
+
+export VORN_BUNDLE_DATA=$SAMPLE VORN_SERVER=127.0.0.1:$port
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VORN_OFFSCREEN=1
+  if [ -z "${VORN_SHOT:-}" ]; then
+    mkdir -p "$BUILD/sample-shots"
+    export VORN_SHOT=$BUILD/sample-shots/world.png VORN_SHOTS=${VORN_SHOTS:-3} VORN_SHOT_GAP=${VORN_SHOT_GAP:-2}
+    export VORN_SHOT_AT=${VORN_SHOT_AT:-6}
+    [ -n "${VORN_INPUT:-}${VORN_TYPE:-}" ] || export VORN_USER=${VORN_USER:-guest} VORN_PASS=${VORN_PASS:-guest}
+  fi
+  echo "run.sh: no display: running offscreen; screenshots go to $(dirname "$VORN_SHOT")"
+fi
+
+# In the background, so that a signal reaches the trap at once and stops both.
+"$CLIENT" "$@" &
+client_pid=$!
+set +e
+wait "$client_pid"
+code=$?
+set -e
+client_pid=""
+exit "$code"
