@@ -40,9 +40,8 @@ if [ ! -f "$SAMPLE/.written" ] || [ "$SAMPLER" -nt "$SAMPLE/.written" ]; then
   touch "$SAMPLE/.written"
 fi
 
-port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-
-server_pid=""
+# Both rows of the server list reach a test server: the first dials the second's port + 1000.
+pids=()
 client_pid=""
 stop() {
   trap - EXIT INT TERM
@@ -50,9 +49,9 @@ stop() {
     kill "$client_pid" 2>/dev/null || true
     wait "$client_pid" 2>/dev/null || true
   fi
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
+  if [ ${#pids[@]} -gt 0 ]; then
+    kill "${pids[@]}" 2>/dev/null || true
+    wait "${pids[@]}" 2>/dev/null || true
     echo "run.sh: test server stopped"
   fi
 }
@@ -60,27 +59,43 @@ trap 'stop' EXIT
 trap 'stop; exit 130' INT
 trap 'stop; exit 143' TERM
 
-# A free port: one nobody answers on; the server's own start confirms it.
-for _ in 1 2 3 4 5 6 7 8; do
-  port=$((20000 + RANDOM % 30000))
-  port_open "$port" && continue
-  "$SERVER" --port "$port" > "$BUILD/sample-server.log" 2>&1 &
-  server_pid=$!
-  for _ in $(seq 50); do
-    port_open "$port" && break
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
+# Starts the test server on `port` and `port + 1000`; false when either does not come up
+# (a port in use ends it at once). The servers are not dialled to check: each serves one
+# client at a time.
+start_servers() {
+  local port=$1 p up
+  for p in "$port" $((port + 1000)); do
+    "$SERVER" --port "$p" >> "$LOG" 2>&1 &
+    pids+=($!)
   done
-  port_open "$port" && break
-  kill "$server_pid" 2>/dev/null || true
-  wait "$server_pid" 2>/dev/null || true
-  server_pid=""
+  # Up when both say so, or when both still run after a while (a taken port ends one at once).
+  for _ in $(seq 40); do
+    up=0
+    for p in "$port" $((port + 1000)); do
+      grep -q "127.0.0.1:$p " "$LOG" 2>/dev/null && up=$((up + 1))
+    done
+    [ "$up" = 2 ] && return 0
+    for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null || return 1; done
+    sleep 0.05
+  done
+  return 0
+}
+
+LOG=$BUILD/sample-server.log
+: > "$LOG"
+port=""
+for _ in 1 2 3 4 5 6 7 8; do
+  try=$((20000 + RANDOM % 28000))
+  if start_servers "$try"; then port=$try; break; fi
+  kill "${pids[@]}" 2>/dev/null || true
+  wait "${pids[@]}" 2>/dev/null || true
+  pids=()
 done
-if [ -z "$server_pid" ]; then
-  echo "run.sh: the test server did not start (see $BUILD/sample-server.log)" >&2
+if [ -z "$port" ]; then
+  echo "run.sh: the test server did not start" >&2
   exit 1
 fi
-echo "run.sh: test server $server_pid on 127.0.0.1:$port (log: $BUILD/sample-server.log), sample data in $SAMPLE"
+echo "run.sh: test server ${pids[*]} on 127.0.0.1:$port and :$((port + 1000)) (log: $LOG), sample data in $SAMPLE"
 
 export VORN_BUNDLE_DATA=$SAMPLE VORN_SERVER=127.0.0.1:$port
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -220,8 +220,7 @@ void select_pictures(Sink& out) {
     // The create panel: name and class rows, arrows at (61, 227) and (158, 227); the foot
     // with its cancel and create spots at (58, 0) and (122, 0).
     tf::Pic create = panel(240, 256, FRAME, 235);
-    centred(create, 0, 10, 240, 30, "NEW CHARACTER", GOLD, 2);
-    centred(create, 0, 180, 240, 14, "NAME", WHITE, 1);
+    centred(create, 0, 34, 240, 24, "NEW CHARACTER", GOLD, 2);
     centred(create, 0, 215, 240, 12, "CLASS", WHITE, 1);
     put(out, "Logo/New_Character01.OZT", create);
     tf::Pic foot = panel(240, 35, FRAME, 235);

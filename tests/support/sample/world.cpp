@@ -64,13 +64,13 @@ struct Placed {
 std::vector<Placed> hamlet() {
     std::vector<Placed> out{
         {115, 122, 117, 0},  {116, 138, 117, 0},  {117, 122, 133, 180}, {115, 138, 133, 180},
-        {106, 134, 121, 0},  {98, 126, 121, 90},  {102, 127, 129, 0},   {96, 133, 128, 45},
+        {106, 134, 121, 0},  {98, 126, 121, 90},  {102, 126, 130, 0},   {96, 136, 122, 45},
         {30, 141, 124, 0},   {31, 119, 126, 30},  {32, 131, 138, 60},   {30, 129, 112, 0},
     };
     // Trees in a loose ring.
     for (int i = 0; i < 18; ++i) {
-        const float a = float(i) * 0.349f;
-        const int r = 15 + (i % 3) * 3;
+        const float a = float(i) * 0.349f + 0.2f;
+        const int r = 9 + (i % 3) * 4;
         out.push_back({std::int16_t(i % 6), 130 + int(float(r) * std::cos(a)), 125 + int(float(r) * std::sin(a)),
                        float(i * 37 % 360), 0.9f + 0.1f * float(i % 3)});
     }
@@ -125,9 +125,24 @@ tf::Model object_model(const std::string& file) {
     } else if (has("Fence")) {
         const Box f[] = {{-100, -6, 0, -88, 6, 90}, {88, -6, 0, 100, 6, 90}, {-100, -4, 55, 100, 4, 75}};
         meshes = {boxes(f, "sample_wood.jpg")};
+    } else if (has("Well")) {
+        const Box ring[] = {{-70, -70, 0, 70, -50, 60}, {-70, 50, 0, 70, 70, 60}, {-70, -50, 0, -50, 50, 60},
+                            {50, -50, 0, 70, 50, 60}};
+        const Box roof[] = {{-8, -60, 60, 8, -50, 170}, {-8, 50, 60, 8, 60, 170}, {-40, -75, 170, 40, 75, 185}};
+        meshes = {boxes(ring, "sample_stone.jpg"), boxes(roof, "sample_wood.jpg")};
+    } else if (has("Sign")) {
+        const Box post[] = {{-6, -6, 0, 6, 6, 150}, {-50, -4, 110, 50, 4, 160}};
+        meshes = {boxes(post, "sample_wood.jpg")};
+    } else if (has("Straw")) {
+        const Box bale[] = {{-60, -40, 0, 60, 40, 60}, {-40, -30, 60, 40, 30, 100}};
+        meshes = {boxes(bale, "sample_straw.jpg")};
+    } else if (has("Carriage")) {
+        const Box cart[] = {{-60, -110, 40, 60, 110, 100}, {-70, -60, 0, -60, -20, 40}, {60, -60, 0, 70, -20, 40},
+                            {-70, 30, 0, -60, 70, 40},    {60, 30, 0, 70, 70, 40},   {-5, 110, 60, 5, 220, 70}};
+        meshes = {boxes(cart, "sample_wood.jpg")};
     } else if (has("Ship")) {
-        const Box hull[] = {{-150, -500, 0, 150, 500, 150}};
-        const Box mast[] = {{-12, -12, 150, 12, 12, 700}, {-220, -8, 400, 220, 8, 650}};
+        const Box hull[] = {{-60, -200, 0, 60, 200, 60}};
+        const Box mast[] = {{-5, -5, 60, 5, 5, 300}, {-90, -4, 170, 90, 4, 280}};
         meshes = {boxes(hull, "sample_wood.jpg"), boxes(mast, "sample_sail.jpg")};
     } else {
         const Box b[] = {{-70, -70, 0, 70, 70, 120}};
@@ -143,6 +158,7 @@ void object_textures(Sink& out, const std::string& folder) {
     out.put(folder + "/sample_roof.OZJ", tf::ozj(speckled(32, {150, 60, 45}, 14)));
     out.put(folder + "/sample_stone.OZJ", tf::ozj(speckled(32, {130, 130, 135}, 15)));
     out.put(folder + "/sample_sail.OZJ", tf::ozj(speckled(32, {235, 230, 215}, 16)));
+    out.put(folder + "/sample_straw.OZJ", tf::ozj(speckled(32, {215, 190, 100}, 17)));
 }
 
 void objects_of(Sink& out, std::uint32_t world, std::span<const Placed> placed, std::span<const std::int16_t> more) {
@@ -158,7 +174,7 @@ void objects_of(Sink& out, std::uint32_t world, std::span<const Placed> placed, 
 
 // A glowing logo plate in the Logo folder.
 void logos(Sink& out) {
-    const Box plate[] = {{-200, -10, -60, 200, 10, 60}};
+    const Box plate[] = {{-100, -4, -25, 100, 4, 25}};
     for (const char* name : {"logo01", "logo02", "Logo03", "Logo04"}) {
         tf::Mesh a = boxes(plate, "sample_logo.jpg");
         tf::Mesh b = a;
