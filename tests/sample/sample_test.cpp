@@ -228,7 +228,7 @@ TEST(SampleFolder, LoadsWithoutAWarning) {
                        {"VORN_GOTO", "133,128"},
                        {"VORN_TIME_STEP", "40"},
                        {"VORN_SHOT", shot.string()},
-                       {"VORN_SHOT_AT", "9"},
+                       {"VORN_SHOT_AT", "7"},
                        {"XDG_DATA_HOME", (dir / "user").string()},
                        {"HOME", (dir / "home").string()}},
                       dir / "client.log", 120s);
