@@ -36,6 +36,7 @@ std::vector<UiCamera> ui_cameras(ecs::World& w) {
     for (auto [e, wnd] : w.query<Entity, const window::Window, ecs::With<window::PrimaryWindow>>())
         win = std::pair{wnd.resolution.physical_size(), wnd.scale_factor()};
     const auto* images = w.try_resource<asset::Assets<render::Image>>();
+    const auto* stand_in = w.try_resource<WindowStandIn>();
     for (auto [e, cam, marked] : w.query<Entity, const render::Camera, ecs::Has<IsDefaultUiCamera>>()) {
         if (!cam.is_active) continue;
         glm::uvec2 size{0};
@@ -55,7 +56,8 @@ std::vector<UiCamera> ui_cameras(ecs::World& w) {
             pos = glm::min(cam.viewport->physical_position, size);
             size = glm::min(cam.viewport->physical_size, size - pos);
         }
-        out.push_back({e, cam.order, !cam.target.image, glm::vec2(pos) / scale, glm::vec2(size) / scale, scale, marked});
+        const bool window = !cam.target.image || (stand_in && *cam.target.image == stand_in->image);
+        out.push_back({e, cam.order, window, glm::vec2(pos) / scale, glm::vec2(size) / scale, scale, marked});
     }
     std::stable_sort(out.begin(), out.end(), [](const UiCamera& a, const UiCamera& b) { return a.order < b.order; });
     return out;

@@ -17,6 +17,13 @@ struct UiPipelineStatus {
     friend constexpr bool operator==(const UiPipelineStatus&, const UiPipelineStatus&) = default;
 };
 
+// Resource, optional: an image that stands in for the primary window (a run drawing offscreen
+// into an image of the window's logical size). UI cameras that draw into it are hit-tested
+// with the window's pointer like window cameras.
+struct WindowStandIn {
+    asset::Handle<render::Image> image;
+};
+
 struct UiPlugin {
     void build(app::App& app) const;
 };

@@ -12,6 +12,7 @@
 #include "actors/rules.hpp"
 #include "actors/systems.hpp"
 #include "actors/ball.hpp"
+#include "actors/fly.hpp"
 #include "actors/looks.hpp"
 #include "actors/npc.hpp"
 #include "actors/tags.hpp"
@@ -320,7 +321,8 @@ void ActorsPlugin::build(engine::app::App& app) const {
     app.add_message<effects::PersonaSpirits>();
     app.add_systems(Update,
                     systems(forget_map, systems(on_server).in_set(sets::OnServer), unseen,
-                            systems(deaths).after(hud::damage_numbers), walk, balls, npc_idles, npc_chatter, corpses, skins, shadows, turn_heads, redress, drop_tags, name_tags)
+                            systems(deaths).after(hud::damage_numbers), walk, fly, skins, balls, redress, corpses,
+                            shadows, drop_tags, name_tags, npc_idles, npc_chatter, hide_weapons, turn_heads)
                         .chain());
 }
 

@@ -9,6 +9,7 @@
 #include "engine/log/log.hpp"
 #include "hud/world_text.hpp"
 #include "monsters/gear.hpp"
+#include "monsters/look.hpp"
 #include "monsters/speeds.hpp"
 #include "player/outfit.hpp"
 #include "player/stance.hpp"
@@ -17,6 +18,7 @@
 namespace actors {
 
 using namespace engine::ecs;
+namespace log = engine::log;
 using engine::render::Transform;
 
 namespace {
@@ -155,25 +157,52 @@ void redress(Commands commands, std::optional<assets::Loader> loader, std::optio
     }
 }
 
+SkinPlay skin_play(const Actor& owner, std::size_t action, bool looping, std::string_view model) {
+    const std::size_t c = action == 230                                             ? 5
+                          : action == 231                                           ? 6
+                          : action == owner.walk.action || action == owner.run.action ? 2
+                          : !looping                                                ? 3
+                                                                                    : 0;
+    if (model == PLAYER_MODEL) {
+        // The player skeleton's stand, walk, swing, hit and death actions by category.
+        constexpr std::array<SkinPlay, 7> BY_CATEGORY{{{4, 7.0f}, {4, 7.0f}, {17, 9.5f}, {39, 12.0f}, {39, 12.0f},
+                                                       {230, 10.0f}, {231, 11.0f}}};
+        static_assert(BY_CATEGORY.size() == 7);
+        return BY_CATEGORY[c];
+    }
+    return {c, monsters::speeds(model)[c] * 25.0f};
+}
+
 void skins(Commands commands, Query<Entity, Mut<SkinOf>, Mut<Transform>, Mut<assets::Animated>, Without<Actor>> skins,
-           Query<const Transform, const assets::Animated, With<Actor>> owners) {
+           Query<const Actor, const Transform, const assets::Animated, Without<SkinOf>> owners) {
     for (auto [e, skin, t, anim] : skins) {
         auto owner = owners.try_get(skin.read().owner);
         if (!owner) {
             commands.entity(e).despawn();
             continue;
         }
-        const auto& [ot, oa] = *owner;
-        if (t.read().translation != ot.translation || t.read().rotation != ot.rotation) {
-            t->translation = ot.translation;
-            t->rotation = ot.rotation;
+        const auto& [oa, ot, oanim] = *owner;
+        const SkinOf& sk = skin.read();
+        const auto look = monsters::look(sk.kind);
+        const float s = sk.kind == 7 ? 0.8f : look ? look->scale : 1.0f;
+        Transform want = t.read();
+        want.translation = ot.translation;
+        want.rotation = ot.rotation;
+        want.scale = glm::vec3(s);
+        t.set_if_neq(want);
+
+        // A one-shot action started over (the owner swings again) restarts the skin's too.
+        const bool restarted = !oanim.looping && oanim.action == sk.last_action && oanim.frame < sk.last_frame;
+        if (sk.last_action != oanim.action || sk.last_frame != oanim.frame) {
+            skin->last_action = oanim.action;
+            skin->last_frame = oanim.frame;
         }
-        if (skin.read().last_action != oa.action) {
-            skin->last_action = oa.action;
-            switch_to(*anim, oa.action, oa.speed, oa.looping);
-        }
-        if (anim.read().speed != oa.speed) anim->speed = oa.speed;
-        skin->last_frame = oa.frame;
+        const SkinPlay play = skin_play(oa, oanim.action, oanim.looping, skin.read().model);
+        if (!restarted && play.action == anim.read().action) continue;
+        switch_to(*anim, play.action, play.speed, oanim.looping);
+        if (restarted) anim->frame = 0;
+        log::info("actors: ringed player {} as monster {} plays {} for action {}", oa.id, sk.kind, play.action,
+                  oanim.action);
     }
 }
 

@@ -39,7 +39,6 @@ namespace log = engine::log;
 
 namespace {
 
-constexpr std::string_view PLAYER_MODEL = "Player/player.bmd";
 constexpr float FADE_RATE = 1.25f;
 constexpr float DEFAULT_LABEL = 220.0f;
 
@@ -263,10 +262,11 @@ void Frame::spawn(const net::Event::InView& v) {
         } else {
             set_actions(a, acts_of(kind, model));
             a.player_shaped = model == PLAYER_MODEL;
+            // The winged flyers keep their flight height even when their wings cannot load.
+            if ((kind == 700 || kind == 701) && map_no == 10) a.lift = kind == 700 ? 180.0f : 260.0f;
             if (loader && bmd) {
                 std::vector<assets::Part> parts = loader->monster_parts(key);
                 if ((kind == 700 || kind == 701) && map_no == 10) {
-                    a.lift = kind == 700 ? 180.0f : 260.0f;
                     if (auto wings = loader->monster_wings(**bmd, 19, {0, 26, -24}, 12, 12, 22, 1.3f))
                         parts.push_back(std::move(*wings));
                     log::info("actors: monster {} ({}) wears wings 12,12 in Vazeri, flying {} up, its legs tucked", id,

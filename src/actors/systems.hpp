@@ -2,13 +2,16 @@
 // the actors module (its plug-in registers them).
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "actors/actor.hpp"
 #include "assets/loader.hpp"
 #include "engine/ecs/ecs.hpp"
+#include "engine/render/components.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "hud/world_text.hpp"
@@ -24,12 +27,15 @@ struct NetEvent;
 }
 namespace effects {
 struct Buffs;
+struct Clock;
 }
 namespace world {
 struct Map;
 }
 
 namespace actors {
+
+inline constexpr std::string_view PLAYER_MODEL = "Player/player.bmd";
 
 // Dresses a player actor (nothing for an actor without a look block): stowed or armed, the
 // Zeruz Ozedar uniform, its figure rebuilt under `e` (skipped without a loader, and for a
@@ -47,12 +53,28 @@ void redress(engine::ecs::Commands commands, std::optional<assets::Loader> loade
              std::optional<engine::ecs::Res<world::Map>> map,
              engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<Actor>, engine::ecs::Mut<assets::Animated>> actors);
 
-// The ring skins follow their players and go with them.
+// The monster action and speed a ring skin plays while its owner plays `action`: actions 230
+// and 231, walking or running, any one-shot action, or standing pick the category.
+struct SkinPlay {
+    std::size_t action = 0;
+    float speed = 0;
+};
+SkinPlay skin_play(const Actor& owner, std::size_t action, bool looping, std::string_view model);
+
+// The ring skins follow their players (place, monster scale, matching action) and go with them.
 void skins(engine::ecs::Commands commands,
            engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<SkinOf>, engine::ecs::Mut<engine::render::Transform>,
                               engine::ecs::Mut<assets::Animated>, engine::ecs::Without<Actor>>
                skins,
-           engine::ecs::Query<const engine::render::Transform, const assets::Animated, engine::ecs::With<Actor>> owners);
+           engine::ecs::Query<const Actor, const engine::render::Transform, const assets::Animated,
+                              engine::ecs::Without<SkinOf>>
+               owners);
+
+// Puts a player's main-hand weapon away during the spinning skill's swing (see main_hand.hpp).
+void hide_weapons(std::optional<engine::ecs::Res<effects::Clock>> clock,
+                  engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::Res<Actors> actors,
+                  engine::ecs::Query<const Actor, const assets::Animated, engine::ecs::Mut<WeaponHide>> figures,
+                  engine::ecs::Query<const engine::render::Mesh3d, engine::ecs::Mut<engine::render::Visibility>> meshes);
 
 // The name tags of actors that are gone go with them.
 void drop_tags(engine::ecs::Commands commands,

@@ -427,7 +427,7 @@ void animate(engine::ecs::Commands commands, engine::ecs::Res<Time> time, std::o
 
         std::optional<vorn::Turn> turn;
         if (head) turn = vorn::Turn{head->bone, head->current.y, head->current.x};
-        a.model->pose_into(st->bones, a.blend(), a.action, turn, a.bends, a.frame);
+        a.model->pose_into(st->bones, a.blend(), a.action, turn, a.bends, a.frame, a.overrides);
         apply_base(a.base, st->bones);
         if (global && !views.frusta.empty()) {
             const auto [centre, radius] = bounds(a, st->bones, st->reaches);

@@ -70,7 +70,7 @@ std::vector<glm::mat4> Animated::pose() const {
 
 std::vector<glm::mat4> Animated::pose_turned(std::optional<vorn::Turn> turn) const {
     if (!model) return {};
-    auto out = model->pose_bent(blend(), action, turn, bends, frame);
+    auto out = model->pose_bent(blend(), action, turn, bends, frame, overrides);
     apply_base(base, out);
     return out;
 }

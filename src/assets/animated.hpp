@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -74,17 +75,20 @@ struct PartMeshes {
 // action differs, it records `previous` (old action, current frame), sets `action` and starts
 // at frame 0, so the first frame of the new action blends from the old pose.
 struct Animated {
-    glm::mat4 base{1.0f};  // multiplied on the left of every bone matrix
+    glm::mat4 base{1.0f};  // body transform: multiplied on the left of every bone matrix
     std::size_t action = 0;  // may exceed the model's actions: action 0 is posed then
     std::shared_ptr<const vorn::Bmd> model;
     std::optional<float> part_frame;  // frame that parts following the owner's action use
-    std::optional<float> part_clock;  // seconds that wing parts use instead of the clock
+    std::optional<float> part_clock;  // seconds that wing parts use instead of the clock (flight clock)
     std::vector<PartMeshes> parts;
     // Per part, per mesh: the alpha-cut texture its shadow is drawn through, if any.
     std::vector<std::vector<std::optional<ImageHandle>>> shadow_pieces;
     std::vector<Overlay> overlays;
     std::vector<engine::ecs::Entity> entities;  // the mesh entities spawned for the model
     std::vector<vorn::Bend> bends;  // the first entry per bone counts
+    // Local bone rotations that replace the action's (the first entry per bone counts).
+    std::vector<vorn::Override> overrides;
+    std::uint32_t flight = 0;  // 1 while a flyer's body transform, clock and overrides are in use
     std::optional<ActionFrame> previous;  // blended from while frame < 1
     float speed = 7.0f;                   // frames per second
     float frame = 0.0f;

@@ -22,9 +22,8 @@ enum class MouseButton : std::uint8_t;
 
 namespace dev {
 
-// Resource, present only in offscreen runs that draw into an image: the image that stands in
-// for the window (its size is the screen size). Here VORN_OFFSCREEN draws into SDL's
-// offscreen window, so nothing inserts it yet; the render scale still follows it when there.
+// Resource, present only in offscreen runs (VORN_OFFSCREEN): the image that stands in for the
+// window, of the window's logical size; every camera that would draw to the window draws here.
 struct Offscreen {
     engine::asset::Handle<engine::render::Image> image;
 };

@@ -3,10 +3,14 @@
 #include <chrono>
 #include <cmath>
 
+#include "dev/offscreen.hpp"
+#include "dev/projectiles.hpp"
 #include "dev/script.hpp"
 #include "dev/systems.hpp"
+#include "dev/viewer.hpp"
 #include "engine/log/log.hpp"
 #include "online/online.hpp"
+#include "ui/ui.hpp"
 
 namespace dev {
 
@@ -35,6 +39,14 @@ void DevPlugin::build(engine::app::App& app) const {
     app.add_message<online::NetEvent>();
     app.add_message<world::ShowMap>();
     app.add_message<chat::Said>();
+    app.add_systems(Startup, systems(view, view_figures, view_item));
+    app.add_systems(Update, turn_item);
+    app.add_systems(Update, systems(view_alone).run_if(view_figures_on));
+    app.add_systems(PostStartup, offscreen);
+    app.add_systems(PreUpdate, systems(offscreen_focus).after(sets::UiFocus).before(ui::Grant));
+    app.add_systems(PostUpdate, systems(offscreen_cameras).before(sets::CameraUpdate));
+    app.add_systems(Last, shot_cursor);
+    app.add_systems(Update, systems(arrow_shot, flight_shots));
     app.add_systems(Update, systems(screenshot_and_quit, bot, say, fps, open_windows, talk, moves, show_map, glide, send));
     app.add_systems(Update, systems(points).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, pose);

@@ -3,6 +3,7 @@
 // code 1 as soon as one cannot be written, so scripts never take a failure for success.
 #include <filesystem>
 
+#include "dev/offscreen.hpp"
 #include "dev/script.hpp"
 #include "dev/systems.hpp"
 #include "engine/base/text.hpp"
@@ -52,8 +53,10 @@ void screenshot_and_quit(Commands commands, std::optional<Res<engine::time::Time
         ++log.asked;
         auto shot = offscreen ? engine::render::Screenshot::of_image((*offscreen)->image)
                               : engine::render::Screenshot::primary_window();
-        commands.spawn(shot).observe([file, record = shots->log](Trigger<engine::render::ScreenshotCaptured> got) {
-            const auto& im = got->image;
+        commands.spawn(shot).observe([file, record = shots->log, linear = offscreen.has_value()](
+                                         Trigger<engine::render::ScreenshotCaptured> got) {
+            auto im = got->image;
+            if (linear) encode_shown(im.rgba);  // the offscreen image holds linear values
             if (auto saved = engine::render::save_image(file, im.width, im.height, im.rgba); saved) {
                 engine::log::info("dev: screenshot written to {}", file);
                 ++record->written;

@@ -12,6 +12,7 @@
 
 #include "actors/actor.hpp"
 #include "actors/head_turn.hpp"
+#include "actors/main_hand.hpp"
 #include "assets/animated.hpp"
 #include "assets/loader.hpp"
 #include "assets/shadow.hpp"
@@ -563,29 +564,6 @@ void skin_follow(HeroQuery hero, Query<Mut<Transform>, Mut<assets::Animated>, co
     }
 }
 
-namespace {
-
-// Shows or hides the meshes of the figure's parts that hang on the right hand (the main hand),
-// their overlay passes included.
-void show_main_hand(const assets::Animated& a, MeshVisibility& meshes, bool shown) {
-    std::vector<assets::MeshHandle> hand;
-    for (std::size_t i = 0; i < a.parts.size(); ++i) {
-        if (a.parts[i].part.bone != RIGHT_HAND_BONE) continue;
-        for (const auto& m : a.parts[i].meshes)
-            if (m) hand.push_back(*m);
-        for (const auto& o : a.overlays)
-            if (o.part == i) hand.push_back(o.mesh);
-    }
-    const auto want = shown ? engine::render::Visibility::Inherited : engine::render::Visibility::Hidden;
-    for (Entity e : a.entities)
-        if (auto got = meshes.try_get(e)) {
-            auto [mesh, vis] = *got;
-            if (std::find(hand.begin(), hand.end(), mesh.mesh) != hand.end()) vis.set_if_neq(want);
-        }
-}
-
-}  // namespace
-
 void hide_weapon(MessageReader<online::NetEvent> events, std::optional<Res<engine::time::Time<>>> time,
                  Query<Mut<actors::WeaponHide>, Opt<const assets::Animated>, With<Player>> hero, Local<HideWeapon> state,
                  Local<float> carry, MeshVisibility meshes) {
@@ -609,7 +587,7 @@ void hide_weapon(MessageReader<online::NetEvent> events, std::optional<Res<engin
     const float f = anim ? anim->frame : 0;
     const bool changed = hide_step(s, ticks, a, f);
     if (changed) log::info("player: weapon[0] {} (action {} frame {:.1f})", s.hidden ? "hidden" : "shown", a, f);
-    if ((changed || s.hidden) && anim) show_main_hand(*anim, meshes, !s.hidden);
+    if ((changed || s.hidden) && anim) actors::show_main_hand(*anim, meshes, !s.hidden);
     if (wh.read().hidden != s.hidden) wh->hidden = s.hidden;
 }
 

@@ -1,6 +1,6 @@
 // Model files (BMD, versions 10 and 12): meshes with per-vertex bones, the bone hierarchy
 // with key-framed actions, the card test for small detached pieces of a mesh, and posing
-// (key interpolation, parent chaining, blends, turns and bends; pose.cpp).
+// (key interpolation, parent chaining, blends, turns, bends and overrides; pose.cpp).
 // Parsing works on a byte span; version 12 bodies are unscrambled with vorn::decrypt.
 #pragma once
 
@@ -97,6 +97,13 @@ struct Bend {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
+// A bone's local rotation put in place of the action's (its position stays the action's);
+// children follow it. Flyers hold their legs tucked this way.
+struct Override {
+    std::size_t bone = 0;
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
 struct Bmd {
     std::vector<BmdMesh> meshes;
     std::vector<std::optional<Bone>> bones;  // none for a dummy bone
@@ -110,11 +117,14 @@ struct Bmd {
     // into the action's loop. None for a bone out of range, a dummy, or no keys.
     std::optional<LocalKey> local(std::size_t bone, std::size_t action, float frame) const;
     // Model-space matrix of every bone in bone order; empty for a model without bones.
+    // `overrides`: the first entry per bone counts.
     std::vector<glm::mat4> pose_bent(std::optional<Blend> blend, std::size_t action, std::optional<Turn> turn,
-                                     std::span<const Bend> bends, float frame) const;
+                                     std::span<const Bend> bends, float frame,
+                                     std::span<const Override> overrides = {}) const;
     // The same into `out` (cleared first), so a caller can keep one buffer across frames.
     void pose_into(std::vector<glm::mat4>& out, std::optional<Blend> blend, std::size_t action,
-                   std::optional<Turn> turn, std::span<const Bend> bends, float frame) const;
+                   std::optional<Turn> turn, std::span<const Bend> bends, float frame,
+                   std::span<const Override> overrides = {}) const;
 
     // A whole model file (magic, version 10 or 12); none on any problem.
     static std::optional<Bmd> parse(std::span<const std::uint8_t> file);

@@ -1,5 +1,5 @@
 // Posing of model files on the CPU: one bone's key interpolation (Bmd::local), the whole
-// parent-chained pose with blend, turn and bends (Bmd::pose_bent), and corner unrolling of a
+// parent-chained pose with blend, turn, bends and overrides (Bmd::pose_bent), and corner unrolling of a
 // mesh by bone matrices (skin). Results must match across platforms to the bit, so the
 // arithmetic is spelled out (no library slerp, no fused multiply-add).
 #include <algorithm>
@@ -146,7 +146,8 @@ std::optional<LocalKey> Bmd::local(std::size_t bone, std::size_t action, float f
 }
 
 void Bmd::pose_into(std::vector<glm::mat4>& out, std::optional<Blend> blend, std::size_t action,
-                    std::optional<Turn> turn, std::span<const Bend> bends, float frame) const {
+                    std::optional<Turn> turn, std::span<const Bend> bends, float frame,
+                    std::span<const Override> overrides) const {
     out.clear();
     out.reserve(bones.size());
     Play now(*this, action, frame);
@@ -168,6 +169,12 @@ void Bmd::pose_into(std::vector<glm::mat4>& out, std::optional<Blend> blend, std
             key = *cur;
             moved = true;
         }
+        for (const Override& o : overrides) {
+            if (o.bone != i) continue;
+            key.rotation = o.rotation;
+            moved = true;
+            break;
+        }
         if (moved && turn && turn->bone == i)
             key.rotation = about({0, 0, 1}, -turn->z_degrees) * key.rotation * about({1, 0, 0}, -turn->x_degrees);
 
@@ -187,9 +194,10 @@ void Bmd::pose_into(std::vector<glm::mat4>& out, std::optional<Blend> blend, std
 }
 
 std::vector<glm::mat4> Bmd::pose_bent(std::optional<Blend> blend, std::size_t action, std::optional<Turn> turn,
-                                      std::span<const Bend> bends, float frame) const {
+                                      std::span<const Bend> bends, float frame,
+                                      std::span<const Override> overrides) const {
     std::vector<glm::mat4> out;
-    pose_into(out, blend, action, turn, bends, frame);
+    pose_into(out, blend, action, turn, bends, frame, overrides);
     return out;
 }
 

@@ -2,7 +2,10 @@
 // folder on the scripted test server; the server then puts a monster and a player in view,
 // walks each three tiles and takes them out of view. The actors appear, step tile by tile on
 // the ground and are gone afterwards; a screenshot of both standing shows both. Pictures go
-// to the build folder as actors-client-<test>.png. Skipped when no GL context can be created.
+// to the build folder as actors-client-<test>.png. On map 10 a winged monster is drawn high over
+// the ground. Skipped when no GL context can be created.
+#include <algorithm>
+#include <map>
 #include <thread>
 
 #include "actors/actor.hpp"
@@ -22,6 +25,7 @@
 #include "support/client/client.hpp"
 #include "support/http/test_http.hpp"
 #include "support/server/test_server.hpp"
+#include "support/server/world.hpp"
 #include "tests/world/fixture.hpp"
 #include "windows/windows.hpp"
 #include "world/load.hpp"
@@ -226,6 +230,117 @@ TEST_F(Client, AScreenshotShowsBothActors) {
     EXPECT_GT(magenta, 100u) << "the monster";
     EXPECT_GT(cyan, 100u) << "the player";
     EXPECT_TRUE(server->wait(2s).empty());
+}
+
+// The developer server's small world: its two monsters and its NPC come into view around the
+// hero's start and each walks on from the tile it came in on.
+TEST_F(Client, TheSmallWorldsMonstersAndNpcArriveAndWalk) {
+    for (const auto& d : testserver::WORLD_DWELLERS) {
+        const auto look = monsters::look(d.number);
+        ASSERT_TRUE(look) << d.number;
+        EXPECT_TRUE(look->parts.empty()) << d.number << " is drawn by one model";
+        EXPECT_EQ(look->name, d.name);
+        const std::filesystem::path model = data() / std::string(look->model);
+        tf::write(model, tf::bmd10(box("magenta")));
+        write_tile(model.parent_path() / "magenta.OZJ", 255, 0, 255);
+    }
+    testserver::Config cfg;
+    testserver::WorldOptions world;
+    world.appear_after = 300ms;
+    world.walk_every = 800ms;
+    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
+    auto server = testserver::Server::start(std::move(cfg)).value();
+    ENTER_OR_SKIP(server);
+
+    std::map<std::uint16_t, std::pair<Tile, bool>> seen;  // first tile, moved since
+    ASSERT_TRUE(until([&] {
+        for (const auto& a : app.world().query<const actors::Actor>()) {
+            auto [it, fresh] = seen.try_emplace(a.id, a.tile, false);
+            if (!fresh && a.tile != it->second.first) it->second.second = true;
+        }
+        return seen.size() == testserver::WORLD_DWELLERS.size() &&
+               std::ranges::all_of(seen, [](const auto& s) { return s.second.second; });
+    })) << seen.size() << " in view";
+    for (std::size_t i = 0; i < testserver::WORLD_DWELLERS.size(); ++i) {
+        const auto& d = testserver::WORLD_DWELLERS[i];
+        const auto* a = actor(d.id);
+        ASSERT_TRUE(a) << d.id;
+        EXPECT_EQ(a->kind, d.number);
+        EXPECT_EQ(seen[d.id].first, (Tile{d.x, d.y}));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The hero enters map 10, where monster 701 flies on wings.
+testserver::Script flyers_world(std::string_view name) {
+    testserver::Script s{testserver::hello()};
+    for (auto& step : testserver::login_any()) s.push_back(step);
+    s.push_back(testserver::expect(0xF3, 0x00));
+    s.push_back(testserver::send(testserver::char_list({testserver::Char{std::string(name), 1, 0x00}})));
+    s.push_back(testserver::serve([](const Bytes& f) -> testserver::Answer {
+        if (!net::is(f, 0xF3, 0x03)) return {{}, false};
+        testserver::Info info;
+        info.map = 10;
+        info.x = 130, info.y = 125;
+        info.life = info.life_max = 120;
+        info.mana = info.mana_max = 40;
+        info.stats = {28, 20, 25, 10, 0};
+        return {{testserver::char_info(info)}, true};
+    }));
+    return s;
+}
+
+TEST_F(Client, AFlyerIsDrawnHighOverTheGround) {
+    Planes p;
+    p.write(data(), 11);
+    write_tile(data() / "World11" / "TileGrass01.OZJ", 60, 90, 60);
+    const auto flyer = monsters::look(701);
+    ASSERT_TRUE(flyer);
+    const std::filesystem::path model = data() / std::string(flyer->model);
+    tf::write(model, tf::bmd10(box("yellow")));
+    write_tile(model.parent_path() / "yellow.OZJ", 255, 255, 0);
+
+    testserver::Config cfg;
+    cfg.game = flyers_world("Knight");
+    cfg.game.push_back(testserver::silent(300ms));
+    cfg.game.push_back(testserver::send(c2_13(MONSTER_ID, 701, {131, 128})));
+    cfg.game.push_back(testserver::send(c2_13(PLAYER_ID, MONSTER, {129, 128})));
+    auto server = testserver::Server::start(std::move(cfg)).value();
+    ENTER_OR_SKIP(server);
+    ASSERT_TRUE(until([&] { return actor(MONSTER_ID) && actor(PLAYER_ID); }));
+    for (int i = 0; i < 5; ++i) app.update();
+    const auto im = capture();
+
+    // Where the ground under the flyer, and a point well below its lowest reach, land on screen.
+    const world::Map& map = app.world().resource<world::Map>();
+    const auto e = *registry().try_get(MONSTER_ID);
+    const glm::vec3 at = app.world().get<engine::render::Transform>(e).translation;
+    const glm::mat4 root = app.world().get<engine::render::GlobalTransform>(map.root).matrix;
+    std::optional<glm::vec2> ground, below;
+    for (auto [cam, g] : app.world().query<const engine::render::Camera, const engine::render::GlobalTransform,
+                                           engine::ecs::With<player::OrbitCam>>()) {
+        const auto project = [&](float z) {
+            const glm::vec3 p = glm::vec3(root * glm::vec4(at.x, at.y, z, 1.0f));
+            return engine::render::world_to_viewport(cam.computed_projection, g.matrix, cam.logical_viewport_size(), p);
+        };
+        const float floor = map.terrain.height_at(at.x, at.y);
+        EXPECT_NEAR(at.z, floor + 260.0f, 0.01f) << "the flyer's place is 260 over the ground";
+        ground = project(floor);
+        below = project(floor + 120.0f);
+    }
+    ASSERT_TRUE(ground && below);
+    std::size_t yellow = 0;
+    int lowest = -1;
+    for (std::size_t i = 0; i < im.rgba.size(); i += 4)
+        if (im.rgba[i] > 150 && im.rgba[i + 1] > 150 && im.rgba[i + 2] < 80) {
+            ++yellow;
+            lowest = std::max(lowest, int(i / 4 / im.width));
+        }
+    EXPECT_GT(yellow, 100u) << "the flyer is drawn";
+    EXPECT_LT(float(lowest), below->y) << "its body hangs well over the ground";
 }
 
 }  // namespace

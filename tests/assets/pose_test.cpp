@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "assets/animated.hpp"
@@ -129,6 +130,21 @@ TEST_F(Pose, BendTurnsABoneAboutItsOwnPositionAndCarriesDownTheChain) {
     // The child now hangs 10 units along -Y from the root.
     EXPECT_NEAR(p[1][3].x, 10.0f, 1e-4f);
     EXPECT_NEAR(p[1][3].y, 10.0f, 1e-4f);
+}
+
+TEST_F(Pose, OverrideReplacesABonesRotationAndItsChildrenFollow) {
+    const std::vector<vorn::Override> overrides{{0, rz(-90)}, {0, rz(45)}};  // only the first entry counts
+    const auto p = model->pose_bent(std::nullopt, 0, std::nullopt, {}, 1.0f, overrides);
+    expect_near(p[0], rigid(rz(-90), {10, 20, 30}), "the keyed 90 replaced, the keyed place kept");
+    expect_near(p[1], rigid(rz(-90), {10, 20, 30}) * rigid(rx(90), {0, 10, 0}), "the child keeps its own key");
+    // A figure poses with its overrides and body transform.
+    assets::Animated a;
+    a.model = model;
+    a.frame = 1.0f;
+    a.overrides = {{1, rx(0)}};
+    a.base = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 100));
+    const auto posed = a.pose();
+    expect_near(posed[1], a.base * rigid(rz(90), {10, 20, 30}) * rigid(rx(0), {0, 10, 0}), "figure");
 }
 
 TEST_F(Pose, TurnRotatesOneBoneAboutTheModelAxes) {

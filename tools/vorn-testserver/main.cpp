@@ -1,19 +1,22 @@
-// vorn-testserver: a tiny scripted world on loopback to try the client without a real server.
-// Any account and password log in; the list holds one character; characters can be created
-// and deleted on the select screen; entering puts the chosen one on map 0.
-// With --data DIR it first writes a small synthetic game-data folder (map 0's world folder, its
-// tile textures and the hero's skeleton) for the client's VORN_DATA.
-// Usage: vorn-testserver [--port N] [--product] [--name NAME] [--data DIR]   (default port 44406)
+// vorn-testserver: a small world on loopback (127.0.0.1 only) to try the client without a real
+// server: any account and password log in, accounts and characters live in memory while it runs,
+// two monsters and an NPC walk about near the hero, chat lines come back, and --script FILE adds
+// timed frames (format in tests/support/server/script_file.hpp). It serves one client at a time.
+// With --data DIR it first writes a minimal synthetic game-data folder for the client's VORN_DATA.
+// Usage: vorn-testserver [--port N] [--port-file FILE] [--product] [--name NAME] [--script FILE]
+//                        [--data DIR]   (default port 44406; 0 picks a free one)
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "engine/base/text.hpp"
 #include "support/formats/formats.hpp"
 #include "support/server/test_server.hpp"
+#include "support/server/world.hpp"
 #include "worlds/worlds.hpp"
 
 namespace {
@@ -23,7 +26,12 @@ struct Args {
     bool product = false;
     std::string name = "Ayla";
     std::optional<std::string> data;
+    std::optional<std::string> script;
+    std::optional<std::string> port_file;
 };
+
+constexpr const char* USAGE =
+    "usage: vorn-testserver [--port N] [--port-file FILE] [--product] [--name NAME] [--script FILE] [--data DIR]\n";
 
 std::optional<Args> parse(int argc, char** argv) {
     Args a;
@@ -37,8 +45,13 @@ std::optional<Args> parse(int argc, char** argv) {
             a.port = *p;
         } else if (arg == "--name" && i + 1 < argc) {
             a.name = argv[++i];
+            if (a.name.size() < 4 || a.name.size() > 10) return std::nullopt;
         } else if (arg == "--data" && i + 1 < argc) {
             a.data = argv[++i];
+        } else if (arg == "--script" && i + 1 < argc) {
+            a.script = argv[++i];
+        } else if (arg == "--port-file" && i + 1 < argc) {
+            a.port_file = argv[++i];
         } else {
             return std::nullopt;
         }
@@ -60,24 +73,50 @@ void write_data(const std::filesystem::path& dir) {
     tf::write(dir / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
 }
 
+// Written whole under another name and renamed, so a reader never sees half a number.
+bool write_port(const std::filesystem::path& file, std::uint16_t port) {
+    std::filesystem::path part = file;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::trunc);
+        out << port << "\n";
+        if (!out.flush()) return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, file, ec);
+    return !ec;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     auto args = parse(argc, argv);
     if (!args) {
-        fmt::print(stderr, "usage: vorn-testserver [--port N] [--product] [--name NAME] [--data DIR]\n");
+        fmt::print(stderr, "{}", USAGE);
         return 2;
+    }
+    testserver::WorldOptions world;
+    if (args->script) {
+        auto frames = testserver::load_script(*args->script);
+        if (!frames) {
+            fmt::print(stderr, "vorn-testserver: script {}\n", frames.error());
+            return 2;
+        }
+        world.script = std::move(*frames);
+        fmt::print("vorn-testserver: {} timed frame(s) from {}\n", world.script.size(), *args->script);
     }
     if (args->data) {
         write_data(*args->data);
         fmt::print("vorn-testserver: synthetic game data in {} (VORN_DATA)\n", *args->data);
     }
-    for (;;) {
+    auto accounts = std::make_shared<testserver::Accounts>(args->name);
+    std::uint16_t port = args->port;
+    for (bool first = true;; first = false) {
         testserver::Config cfg;
         cfg.entry = args->product ? testserver::product_entry() : testserver::dev_entry();
-        cfg.game = testserver::tiny_world(args->name);
+        cfg.game = testserver::small_world(accounts, world);
         cfg.product_keys = args->product;
-        cfg.entry_port = args->port;
+        cfg.entry_port = port;
         cfg.step_timeout = std::chrono::minutes(10);  // the player types the password meanwhile
         cfg.accept_timeout = std::chrono::seconds(30);
         auto server = testserver::Server::start(std::move(cfg));
@@ -85,16 +124,25 @@ int main(int argc, char** argv) {
             fmt::print(stderr, "vorn-testserver: {}\n", server.error());
             return 1;
         }
-        fmt::print("vorn-testserver: {} server at {} (game port {}), character \"{}\"\n",
-                   args->product ? "product" : "development", (*server)->address(), (*server)->game_port(), args->name);
-        // The client trusts only its built-in key; this test key must be named to it.
-        if (args->product)
-            fmt::print("vorn-testserver: start the client with VORN_IDENTITY_KEY={:02x}\n",
-                       fmt::join(testserver::PUBLIC_KEY, ""));
+        port = (*server)->entry_port();  // a free port once picked stays the server's address
+        if (first && args->port_file && !write_port(*args->port_file, port)) {
+            fmt::print(stderr, "vorn-testserver: cannot write the port to {}\n", *args->port_file);
+            return 1;
+        }
+        if (first) {
+            fmt::print("vorn-testserver: {} server at {} (game port {}), new accounts start with \"{}\"\n",
+                       args->product ? "product" : "development", (*server)->address(), (*server)->game_port(), args->name);
+            // The client trusts only its built-in key; this test key must be named to it.
+            if (args->product)
+                fmt::print("vorn-testserver: start the client with VORN_IDENTITY_KEY={:02x}\n",
+                           fmt::join(testserver::PUBLIC_KEY, ""));
+        }
         std::fflush(stdout);
         while (!(*server)->wait_closed(std::chrono::hours(1))) {
         }
-        for (const auto& f : (*server)->wait(std::chrono::milliseconds(0))) fmt::print("vorn-testserver: {}\n", f);
+        for (const auto& f : (*server)->wait(std::chrono::milliseconds(0)))
+            if (f != "the scripts did not finish in time") fmt::print("vorn-testserver: {}\n", f);
         fmt::print("vorn-testserver: client gone, {} frames received on the game line\n", (*server)->received().size());
+        std::fflush(stdout);
     }
 }

@@ -9,6 +9,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -89,6 +90,9 @@ Step send_raw(Bytes wire) {
 Step flood(Bytes frame, std::size_t count) { return Flood{std::move(frame), count}; }
 Step silent(std::chrono::milliseconds wait) { return Silent{wait}; }
 Step serve(std::function<Answer(const Bytes&)> answer) { return Serve{std::move(answer)}; }
+Step live(std::function<Answer(const Bytes&)> answer, Tick tick, std::chrono::milliseconds every) {
+    return Live{std::move(answer), std::move(tick), every};
+}
 Step close() { return Close{}; }
 
 // [SECTION] Frames
@@ -492,6 +496,9 @@ struct Server::Impl {
                         }
                 }
                 if (closed || !over) break;
+            } else if (auto* lv = std::get_if<Live>(&step)) {
+                if (!live(*lv, *sock, cipher, ctx, read)) closed = true;
+                break;  // the client left or the server stops: nothing comes after a live step
             } else if (std::holds_alternative<Close>(step)) {
                 sock->shutdown_both();
                 closed = true;
@@ -509,6 +516,41 @@ struct Server::Impl {
             std::erase(open_fds, sock->fd());
         }
         over();
+    }
+
+    // Plays a Live step until the client leaves (false) or the server stops (true). Waits for
+    // readable data with poll so the ticks keep their time while the client is quiet.
+    template <class Read>
+    bool live(const Live& lv, net::Socket& sock, ServerCipher& cipher, Context& ctx, Read& read) {
+        using clock = std::chrono::steady_clock;
+        const auto start = clock::now();
+        auto next = start;
+        auto write = [&](std::vector<Bytes>& frames) {
+            for (Bytes& out : frames)
+                if (!sock.write_all(cipher.seal(std::move(out)))) return false;
+            return true;
+        };
+        while (!stopping.load()) {
+            auto now = clock::now();
+            if (now >= next) {
+                std::vector<Bytes> frames;
+                if (lv.tick) frames = lv.tick(std::chrono::duration_cast<std::chrono::milliseconds>(now - start));
+                if (!write(frames)) return false;
+                next = std::max(next + lv.every, now);
+            }
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
+            pollfd p{sock.fd(), POLLIN, 0};
+            if (::poll(&p, 1, int(std::clamp<long long>(wait, 1, 1000))) <= 0) continue;
+            auto f = read();
+            if (!f) {
+                if (f.error().timeout) continue;
+                return false;
+            }
+            ctx.last = *f;
+            Answer a = lv.answer(*f);
+            if (!write(a.frames)) return false;
+        }
+        return true;
     }
 
     void over() {

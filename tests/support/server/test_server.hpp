@@ -20,7 +20,7 @@
 // head code and sub-code or its check differ; `send` writes a frame (C3/C4 enciphered with the
 // server's counter); `send_raw` writes bytes as they are (for crafted bad frames); `flood`
 // writes one frame many times as fast as the client takes it; `silent` waits; `close` shuts
-// the connection. After the last step the server keeps reading and
+// the connection; `live` serves requests while sending timed frames of its own. After the last step the server keeps reading and
 // recording frames until the client closes or the server stops.
 #pragma once
 
@@ -83,7 +83,14 @@ struct Answer {
 struct Serve {
     std::function<Answer(const Bytes&)> answer;
 };
-using Step = std::variant<Expect, Send, Flood, Silent, Close, Serve>;
+// Frames a Live step sends unasked; called with the time since the step began.
+using Tick = std::function<std::vector<Bytes>(std::chrono::milliseconds)>;
+struct Live {
+    std::function<Answer(const Bytes&)> answer;
+    Tick tick;
+    std::chrono::milliseconds every{50};
+};
+using Step = std::variant<Expect, Send, Flood, Silent, Close, Serve, Live>;
 using Script = std::vector<Step>;
 
 // [SECTION] Steps
@@ -102,6 +109,10 @@ Step close();
 // Answers every client frame through `answer` (frames sent back enciphered as `send` does)
 // until it says the step is over; for servers that take requests in any order.
 Step serve(std::function<Answer(const Bytes&)> answer);
+// Serves as `serve` does and besides calls `tick` about every `every`, sending what it gives;
+// for a server that also speaks unasked. Both run on the line's thread, one at a time. The
+// client leaving ends the step (and the script) without a failure; an Answer's `done` is unused.
+Step live(std::function<Answer(const Bytes&)> answer, Tick tick, std::chrono::milliseconds every = 50ms);
 
 // [SECTION] Frames
 

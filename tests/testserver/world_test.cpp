@@ -1,0 +1,182 @@
+// The small world over loopback, met by the client's own session thread: characters are
+// created, refused, deleted and selected; the dwellers come into view and walk their squares;
+// the hero's step and a chat line come back; script frames arrive; the accounts outlive the line.
+#include "support/server/world.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "net/line.hpp"
+
+namespace {
+
+using namespace net_test;
+using namespace testserver;
+using net::Event;
+
+WorldOptions quick(std::vector<TimedFrame> script = {}) {
+    WorldOptions o;
+    o.script = std::move(script);
+    o.appear_after = 100ms;
+    o.walk_every = 150ms;
+    o.tick = 10ms;
+    return o;
+}
+
+std::unique_ptr<Server> serve(std::shared_ptr<Accounts> accounts, WorldOptions options = quick()) {
+    Config c;
+    c.game = small_world(std::move(accounts), std::move(options));
+    auto s = Server::start(std::move(c));
+    EXPECT_TRUE(s) << s.error();
+    return std::move(*s);
+}
+
+std::vector<std::string> names(const Event::CharList& l) {
+    std::vector<std::string> out;
+    for (const auto& c : l.chars) out.push_back(c.name);
+    return out;
+}
+
+// Events of `line` until `done` holds for what came (the events in order); false on time-out.
+bool gather(Line& line, std::vector<Event>& got, const std::function<bool(const std::vector<Event>&)>& done,
+            std::chrono::milliseconds wait = 3000ms) {
+    const auto end = std::chrono::steady_clock::now() + wait;
+    while (!done(got)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        auto e = line.next(left);
+        if (!e) return false;
+        got.push_back(std::move(*e));
+    }
+    return true;
+}
+
+template <class T>
+std::vector<T> all(const std::vector<Event>& got) {
+    std::vector<T> out;
+    for (const auto& e : got)
+        if (auto* t = std::get_if<T>(&e)) out.push_back(*t);
+    return out;
+}
+
+std::unique_ptr<Line> logged_in(const Server& server, const std::string& account) {
+    auto line = Line::start(server.address());
+    EXPECT_TRUE(line->status("connected"));
+    line->login(account);
+    return line;
+}
+
+TEST(SmallWorld, CharactersAreCreatedRefusedDeletedAndKeptForTheNextLine) {
+    auto accounts = std::make_shared<Accounts>("Ayla");
+    {
+        auto server = serve(accounts);
+        auto line = logged_in(*server, "hero");
+        auto list = line->until<Event::CharList>();
+        ASSERT_TRUE(list);
+        EXPECT_THAT(names(*list), ::testing::ElementsAre("Ayla"));
+
+        line->command(net::Cmd{net::Cmd::Create{"Mira", 12}});
+        list = line->until<Event::CharList>();
+        ASSERT_TRUE(list);
+        ASSERT_THAT(names(*list), ::testing::ElementsAre("Ayla", "Mira"));
+        EXPECT_EQ(list->chars[1].class_, 4u) << "the class asked for (code 12)";
+        EXPECT_EQ(list->chars[1].level, 1);
+
+        for (const char* refused : {"Ayla", "Mo", "Far too long", "has space"}) {
+            line->command(net::Cmd{net::Cmd::Create{refused, 4}});
+            EXPECT_TRUE(line->until<Event::CreateFailed>()) << refused;
+        }
+        line->command(net::Cmd{net::Cmd::Create{"Nobody", 7}});
+        EXPECT_TRUE(line->until<Event::CreateFailed>()) << "no such class code";
+        line->command(net::Cmd{net::Cmd::Create{"Nobody", 20}});
+        EXPECT_TRUE(line->until<Event::CreateFailed>()) << "no sixth class";
+
+        line->command(net::Cmd{net::Cmd::Delete{"Ayla", "any"}});
+        list = line->until<Event::CharList>();
+        ASSERT_TRUE(list);
+        EXPECT_THAT(names(*list), ::testing::ElementsAre("Mira"));
+    }
+    // The next client finds the account as it was left; another account gets the free first name.
+    for (auto [account, want] : {std::pair{"hero", "Mira"}, {"other", "Ayla"}}) {
+        auto server = serve(accounts);
+        auto line = logged_in(*server, account);
+        auto list = line->until<Event::CharList>();
+        ASSERT_TRUE(list);
+        EXPECT_THAT(names(*list), ::testing::ElementsAre(want)) << account;
+        EXPECT_EQ(list->chars[0].class_, std::string(want) == "Mira" ? 4u : 1u) << "the class kept";
+    }
+    EXPECT_THAT(accounts->list("other"), ::testing::SizeIs(1));
+}
+
+TEST(SmallWorld, TheHeroEntersSeesTheDwellersWalkAndIsAnswered) {
+    const Bytes put{0xC1, 0x07, 0x15, 0x01, 0x01, 0x90, 0x91};
+    auto server = serve(std::make_shared<Accounts>("Ayla"), quick({{250ms, put}}));
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    auto w = line->until<Event::EnteredWorld>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->map, WORLD_MAP);
+    EXPECT_EQ(w->x, WORLD_START_X);
+    EXPECT_EQ(w->y, WORLD_START_Y);
+
+    // Every dweller comes into view and walks two legs of its square.
+    std::vector<Event> got;
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return all<Event::Walk>(g).size() >= 2 * WORLD_DWELLERS.size(); }));
+    const auto seen = all<Event::InView>(got);
+    ASSERT_EQ(seen.size(), WORLD_DWELLERS.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].id, WORLD_DWELLERS[i].id);
+        EXPECT_EQ(seen[i].kind, WORLD_DWELLERS[i].number);
+        EXPECT_EQ(seen[i].x, WORLD_DWELLERS[i].x);
+        EXPECT_EQ(seen[i].y, WORLD_DWELLERS[i].y);
+    }
+    const auto walks = all<Event::Walk>(got);
+    for (std::size_t k = 0; k < walks.size(); ++k) {
+        const std::size_t i = k % WORLD_DWELLERS.size(), n = k / WORLD_DWELLERS.size();
+        const auto from = dweller_tile(i, n), to = dweller_tile(i, n + 1);
+        EXPECT_EQ(walks[k].id, WORLD_DWELLERS[i].id);
+        EXPECT_EQ(walks[k].bytes, (std::array<std::uint8_t, 4>{from[0], from[1], to[0], to[1]})) << k;
+        const int dx = int(to[0]) - int(from[0]), dy = int(to[1]) - int(from[1]);
+        EXPECT_EQ(std::abs(dx) + std::abs(dy), WORLD_ROUND) << "one side of the square a walk";
+        EXPECT_LE(std::abs(int(to[0]) - WORLD_START_X) + std::abs(int(to[1]) - WORLD_START_Y), 12) << "near the hero";
+    }
+    const auto moved = all<Event::Moved>(got);
+    ASSERT_EQ(moved.size(), 1u) << "the script's frame";
+    EXPECT_EQ(moved[0].who, 0x0101);
+    EXPECT_EQ(moved[0].x, 0x90);
+
+    // A step east from the start and a chat line, as the client writes them.
+    line->packets->send(Bytes{0xC1, 0x07, 0xD4, WORLD_START_X, WORLD_START_Y, 3 * 16 + 1, 3 * 16});
+    Bytes chat{0xC1, 0, 0x00, 'Z', 'z', 0, 0, 0, 0, 0, 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0};
+    chat[1] = std::uint8_t(chat.size());
+    line->packets->send(chat);
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return !all<Event::Chat>(g).empty(); }));
+    const auto said = all<Event::Chat>(got);
+    EXPECT_EQ(said[0].name, "Ayla") << "spoken by the hero";
+    EXPECT_EQ(said[0].text, "hello");
+    const Bytes echo{0xC1, 0x09, 0xD4, 0x02, 0x00, WORLD_START_X, WORLD_START_Y, WORLD_START_X + 1, WORLD_START_Y};
+    bool echoed = false;
+    for (const auto& r : all<Event::Raw>(got)) echoed = echoed || r.frame == echo;
+    EXPECT_TRUE(echoed) << "the step comes back for the hero";
+    EXPECT_THAT(server->wait(0ms), ::testing::ElementsAre("the scripts did not finish in time")) << "still serving";
+}
+
+TEST(SmallWorld, BackToSelectAndInAgainShowsTheDwellersAgain) {
+    auto server = serve(std::make_shared<Accounts>("Ayla"));
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    for (int round = 0; round < 2; ++round) {
+        line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+        ASSERT_TRUE(line->until<Event::EnteredWorld>()) << round;
+        std::vector<Event> got;
+        ASSERT_TRUE(gather(*line, got, [](const auto& g) { return all<Event::InView>(g).size() == 3; })) << round;
+        line->packets->send(Bytes{0xC3, 0x05, 0xF1, 0x02, 0x01});
+        ASSERT_TRUE(line->until<Event::CharList>()) << round;
+    }
+}
+
+}  // namespace
