@@ -24,6 +24,7 @@
 #include "support/sample/sample.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/test_server.hpp"
+#include "support/server/world.hpp"
 #include "vorn/files.hpp"
 #include "vorn/texture.hpp"
 
@@ -146,6 +147,7 @@ std::size_t count(const vorn::Texture& t, F is) {
 bool grass(int r, int g, int b) { return g > r + 25 && g > b + 25; }
 bool dirt(int r, int g, int b) { return r > g + 10 && g > b + 10 && r > 110 && r < 230; }
 bool hero_blue(int r, int g, int b) { return b > r + 60 && b > g + 20; }
+bool monster(int r, int g, int b) { return r > 120 && b > 120 && g + 60 < r && g + 60 < b; }
 // Roofs, pale walls and stones.
 bool object(int r, int g, int b) {
     const bool roof = r > g + 50 && r > b + 50 && g < 120;
@@ -200,13 +202,14 @@ TEST(SampleTool, RefusesBadArgumentsAndUnwritableFolders) {
 
 // Every file the client reads from the login screen into map 0 is one it understands: the
 // whole run logs no warning and no error (lines of the network, which has no file to read,
-// aside). The hero logs in by itself, walks a few tiles and the run ends with a screenshot.
+// aside). The hero logs in by itself and walks a few tiles among the small world's monsters
+// and NPC; the run ends with a screenshot.
 TEST(SampleFolder, LoadsWithoutAWarning) {
     support::TempDir dir("vorn-sample");
     const auto written = sample::write(dir / "sample");
     ASSERT_TRUE(written) << written.error();
     testserver::Config cfg;
-    cfg.game = testserver::tiny_world("Ayla");
+    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Ayla"));
     cfg.step_timeout = 30s;
     cfg.accept_timeout = 30s;
     auto server = testserver::Server::start(std::move(cfg));
@@ -243,11 +246,13 @@ TEST(SampleFolder, LoadsWithoutAWarning) {
 
 // scripts/run.sh with no data and no server settings, offscreen: the player picks the
 // first server, types an account and a password, creates "Rovan" on the select screen,
-// picks and enters with it; the bot walks a few tiles and the last screenshot shows the
-// ground, the hamlet's objects and the hero. Afterwards no test server is left running.
+// picks and enters with it; the bot walks three tiles (to where a monster walks in view) and the last screenshot shows the
+// ground, the hamlet's objects, the hero and a monster of the test server's small world.
+// Afterwards no test server is left running.
 TEST(RunScript, LogsInCreatesEntersAndWalksOnTheSampleWorld) {
     support::TempDir dir("vorn-run");
     const fs::path shot = dir / "e2e.png";
+    // From (131, 122) the camera has the Bull Fighter's square in view, right of the hero.
     const Ran r = run({"/bin/bash", (SOURCE / "scripts/run.sh").string()},
                       {{"VORN_NO_BUILD", "1"},
                        {"VORN_BUILD", BUILD.string()},
@@ -261,9 +266,9 @@ TEST(RunScript, LogsInCreatesEntersAndWalksOnTheSampleWorld) {
                                       "7.6 click 351,306; 8.6 click 244,290; 9.4 click 507,151"},
                        {"VORN_TYPE", "~~~~hero\tsecret|~~~~~~~~~~~~Rovan"},
                        {"VORN_BOT", "goto"},
-                       {"VORN_GOTO", "133,128"},
+                       {"VORN_GOTO", "131,122"},
                        {"VORN_SHOT", shot.string()},
-                       {"VORN_SHOT_AT", "16"},
+                       {"VORN_SHOT_AT", "15"},
                        {"XDG_DATA_HOME", (dir / "user").string()},
                        {"HOME", (dir / "home").string()}},
                       dir / "run.log", 180s);
@@ -272,7 +277,7 @@ TEST(RunScript, LogsInCreatesEntersAndWalksOnTheSampleWorld) {
     ASSERT_EQ(r.code, 0) << r.output;
     for (const char* step : {"login: login box up", "server: logged in", "login: create window down",
                              R"(login: characters: \[.*"Rovan".*\])", "server: playing as Rovan",
-                             R"(hero light .* at \(13[1-3], 12[6-8]\))", "run.sh: test server stopped"})
+                             R"(bot at \[131, 122\])", "run.sh: test server stopped"})
         EXPECT_FALSE(lines_with(r.output, std::regex(step)).empty()) << step << "\n" << r.output;
 
     // The servers the script started are gone.
@@ -288,6 +293,7 @@ TEST(RunScript, LogsInCreatesEntersAndWalksOnTheSampleWorld) {
     EXPECT_GT(count(*pic, grass) + count(*pic, dirt), all / 4) << "ground";
     EXPECT_GT(count(*pic, object), all / 200) << "objects";
     EXPECT_GT(count(*pic, hero_blue), all / 400) << "hero";
+    EXPECT_GT(count(*pic, monster), all / 800) << "monster";
 }
 
 }  // namespace

@@ -59,26 +59,30 @@ void player(Sink& out) {
     out.put("Data/Logo/sample_face.OZJ", tf::ozj(speckled(16, {225, 185, 150}, 31)));
 }
 
-// A four-legged beast of `size` units with a head, in one texture.
+// A four-legged beast of `size` units in one texture: trunk, head and legs as three meshes,
+// since some monsters hide one of their meshes.
 tf::Model beast(const std::string& name, const std::string& texture, float size) {
     const float s = size / 200.0f;
-    const Box body[] = {
-        {-50 * s, -90 * s, 60 * s, 50 * s, 90 * s, 140 * s},    // trunk
-        {-35 * s, 90 * s, 100 * s, 35 * s, 150 * s, 170 * s},   // head
-        {-45 * s, -80 * s, 0, -20 * s, -55 * s, 60 * s},        // legs
+    const Box trunk[] = {{-50 * s, -90 * s, 60 * s, 50 * s, 90 * s, 140 * s}};
+    const Box head[] = {{-35 * s, 90 * s, 100 * s, 35 * s, 150 * s, 170 * s}};
+    const Box legs[] = {
+        {-45 * s, -80 * s, 0, -20 * s, -55 * s, 60 * s},
         {20 * s, -80 * s, 0, 45 * s, -55 * s, 60 * s},
         {-45 * s, 55 * s, 0, -20 * s, 80 * s, 60 * s},
         {20 * s, 55 * s, 0, 45 * s, 80 * s, 60 * s},
     };
-    return rigged(name, {boxes(body, texture)}, CREATURE_BONES, CREATURE_ACTIONS);
+    return rigged(name, {boxes(trunk, texture), boxes(head, texture), boxes(legs, texture)}, CREATURE_BONES,
+                  CREATURE_ACTIONS);
 }
 
-// An upright figure in a long coat with a head, in two textures.
+// An upright figure in a long coat with a head and arms, in two textures, as three meshes.
 tf::Model townsman(const std::string& name) {
-    const Box coat[] = {{-40, -25, 0, 40, 25, 150}, {-55, -15, 95, 55, 15, 145}};
+    const Box coat[] = {{-40, -25, 0, 40, 25, 150}};
+    const Box arms[] = {{-55, -15, 95, -40, 15, 145}, {40, -15, 95, 55, 15, 145}};
     const Box head[] = {{-18, -18, 150, 18, 18, 188}};
-    return rigged(name, {boxes(coat, "sample_npc.jpg"), boxes(head, "sample_npc_face.jpg")}, CREATURE_BONES,
-                  CREATURE_ACTIONS);
+    return rigged(name,
+                  {boxes(coat, "sample_npc.jpg"), boxes(arms, "sample_npc.jpg"), boxes(head, "sample_npc_face.jpg")},
+                  CREATURE_BONES, CREATURE_ACTIONS);
 }
 
 void creatures(Sink& out) {
