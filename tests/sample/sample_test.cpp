@@ -269,6 +269,7 @@ TEST(RunScript, LogsInCreatesEntersAndWalksOnTheSampleWorld) {
                        {"VORN_GOTO", "131,122"},
                        {"VORN_SHOT", shot.string()},
                        {"VORN_SHOT_AT", "15"},
+                       {"VORN_ZOOM", "1800"},
                        {"XDG_DATA_HOME", (dir / "user").string()},
                        {"HOME", (dir / "home").string()}},
                       dir / "run.log", 180s);
