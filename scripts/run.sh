@@ -4,9 +4,10 @@
 # With VORN_DATA, VORN_BUNDLE_DATA or VORN_SERVER set it runs the client as it is told.
 # Without them it tries the client on its own: it writes the sample data folder into the
 # build folder (once), starts the test server on a free loopback port and runs the client
-# against it (pick the first server, any account and password log in); closing the client
-# stops the test server. With no display it runs offscreen, logs in by itself and saves
-# screenshots (VORN_SHOT, default <build>/sample-shots/world.png), then ends.
+# against it (either row of the server list, any account and password); closing the client
+# stops the test server. With no display it runs offscreen, logs in by itself (unless
+# VORN_INPUT or VORN_TYPE play the player) and saves screenshots (VORN_SHOT, default
+# <build>/sample-shots/world.png), then ends.
 #   VORN_BUILD=dir      build folder (default build)
 #   VORN_NO_BUILD=1     use the programs already built there (no setup, no build)
 set -euo pipefail
@@ -40,7 +41,6 @@ if [ ! -f "$SAMPLE/.written" ] || [ "$SAMPLER" -nt "$SAMPLE/.written" ]; then
   touch "$SAMPLE/.written"
 fi
 
-# Both rows of the server list reach a test server: the first dials the second's port + 1000.
 pids=()
 client_pid=""
 stop() {
@@ -59,7 +59,8 @@ trap 'stop' EXIT
 trap 'stop; exit 130' INT
 trap 'stop; exit 143' TERM
 
-# Starts the test server on `port` and `port + 1000`; false when either does not come up
+# Starts the test server on `port` and `port + 1000` (the server list's first row dials its
+# port + 1000, the second the port itself); false when either does not come up
 # (a port in use ends it at once). The servers are not dialled to check: each serves one
 # client at a time.
 start_servers() {
@@ -104,8 +105,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     mkdir -p "$BUILD/sample-shots"
     export VORN_SHOT=$BUILD/sample-shots/world.png VORN_SHOTS=${VORN_SHOTS:-3} VORN_SHOT_GAP=${VORN_SHOT_GAP:-2}
     export VORN_SHOT_AT=${VORN_SHOT_AT:-6}
-    [ -n "${VORN_INPUT:-}${VORN_TYPE:-}" ] || export VORN_USER=${VORN_USER:-guest} VORN_PASS=${VORN_PASS:-guest}
   fi
+  [ -n "${VORN_INPUT:-}${VORN_TYPE:-}" ] || export VORN_USER=${VORN_USER:-guest} VORN_PASS=${VORN_PASS:-guest}
   echo "run.sh: no display: running offscreen; screenshots go to $(dirname "$VORN_SHOT")"
 fi
 
