@@ -1,9 +1,121 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the client and starts it. Arguments are passed on.
+#
+# With VORN_DATA, VORN_BUNDLE_DATA or VORN_SERVER set it runs the client as it is told.
+# Without them it tries the client on its own: it writes the sample data folder into the
+# build folder (once), starts the test server on a free loopback port and runs the client
+# against it (either row of the server list, any account and password); closing the client
+# stops the test server. With no display it runs offscreen, logs in by itself (unless
+# VORN_INPUT or VORN_TYPE play the player) and saves screenshots (VORN_SHOT, default
+# <build>/sample-shots/world.png), then ends.
+#   VORN_BUILD=dir      build folder (default build)
+#   VORN_NO_BUILD=1     use the programs already built there (no setup, no build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
 BUILD=${VORN_BUILD:-build}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target vorn-client
-exec "$BUILD/vorn-client" "$@"
+if [ "${VORN_NO_BUILD:-0}" != 1 ]; then
+  bash scripts/setup.sh
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+
+if [ -n "${VORN_DATA:-}" ] || [ -n "${VORN_BUNDLE_DATA:-}" ] || [ -n "${VORN_SERVER:-}" ]; then
+  [ "${VORN_NO_BUILD:-0}" = 1 ] || cmake --build "$BUILD" -j "$(nproc)" --target vorn-client
+  exec "$BUILD/vorn-client" "$@"
+fi
+
+# [SECTION] The sample world
+
+[ "${VORN_NO_BUILD:-0}" = 1 ] || cmake --build "$BUILD" -j "$(nproc)" --target vorn-client vorn-sample vorn-testserver
+CLIENT=$BUILD/vorn-client
+SAMPLER=$BUILD/tools/vorn-sample/vorn-sample
+SERVER=$BUILD/tools/vorn-testserver/vorn-testserver
+for p in "$CLIENT" "$SAMPLER" "$SERVER"; do
+  [ -x "$p" ] || { echo "run.sh: $p is not built" >&2; exit 1; }
+done
+
+# The folder is written again only when the writer changed since.
+SAMPLE=$(cd "$BUILD" && pwd)/sample
+if [ ! -f "$SAMPLE/.written" ] || [ "$SAMPLER" -nt "$SAMPLE/.written" ]; then
+  rm -rf "$SAMPLE"
+  "$SAMPLER" "$SAMPLE"
+  touch "$SAMPLE/.written"
+fi
+
+pids=()
+client_pid=""
+stop() {
+  trap - EXIT INT TERM
+  if [ -n "$client_pid" ]; then
+    kill "$client_pid" 2>/dev/null || true
+    wait "$client_pid" 2>/dev/null || true
+  fi
+  if [ ${#pids[@]} -gt 0 ]; then
+    kill "${pids[@]}" 2>/dev/null || true
+    wait "${pids[@]}" 2>/dev/null || true
+    echo "run.sh: test server stopped"
+  fi
+}
+trap 'stop' EXIT
+trap 'stop; exit 130' INT
+trap 'stop; exit 143' TERM
+
+# Starts the test server on `port` and `port + 1000` (the server list's first row dials its
+# port + 1000, the second the port itself); false when either does not come up
+# (a port in use ends it at once). The servers are not dialled to check: each serves one
+# client at a time.
+start_servers() {
+  local port=$1 p up
+  for p in "$port" $((port + 1000)); do
+    "$SERVER" --port "$p" >> "$LOG" 2>&1 &
+    pids+=($!)
+  done
+  # Up when both say so, or when both still run after a while (a taken port ends one at once).
+  for _ in $(seq 40); do
+    up=0
+    for p in "$port" $((port + 1000)); do
+      grep -q "127.0.0.1:$p " "$LOG" 2>/dev/null && up=$((up + 1))
+    done
+    [ "$up" = 2 ] && return 0
+    for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null || return 1; done
+    sleep 0.05
+  done
+  return 0
+}
+
+LOG=$BUILD/sample-server.log
+: > "$LOG"
+port=""
+for _ in 1 2 3 4 5 6 7 8; do
+  try=$((20000 + RANDOM % 28000))
+  if start_servers "$try"; then port=$try; break; fi
+  kill "${pids[@]}" 2>/dev/null || true
+  wait "${pids[@]}" 2>/dev/null || true
+  pids=()
+done
+if [ -z "$port" ]; then
+  echo "run.sh: the test server did not start" >&2
+  exit 1
+fi
+echo "run.sh: test server ${pids[*]} on 127.0.0.1:$port and :$((port + 1000)) (log: $LOG), sample data in $SAMPLE"
+
+export VORN_BUNDLE_DATA=$SAMPLE VORN_SERVER=127.0.0.1:$port
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VORN_OFFSCREEN=1
+  if [ -z "${VORN_SHOT:-}" ]; then
+    mkdir -p "$BUILD/sample-shots"
+    export VORN_SHOT=$BUILD/sample-shots/world.png VORN_SHOTS=${VORN_SHOTS:-3} VORN_SHOT_GAP=${VORN_SHOT_GAP:-2}
+    export VORN_SHOT_AT=${VORN_SHOT_AT:-6}
+  fi
+  [ -n "${VORN_INPUT:-}${VORN_TYPE:-}" ] || export VORN_USER=${VORN_USER:-guest} VORN_PASS=${VORN_PASS:-guest}
+  echo "run.sh: no display: running offscreen; screenshots go to $(dirname "$VORN_SHOT")"
+fi
+
+# In the background, so that a signal reaches the trap at once and stops both.
+"$CLIENT" "$@" &
+client_pid=$!
+set +e
+wait "$client_pid"
+code=$?
+set -e
+client_pid=""
+exit "$code"

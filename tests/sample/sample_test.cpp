@@ -1,0 +1,300 @@
+// The sample data folder and the one-command run: the folder's files are all ones the client
+// understands (a whole run from the login to map 0 logs no warning), the writer reports a
+// folder it cannot write, and scripts/run.sh on the sample world logs in, creates a
+// character, enters, walks and draws ground, objects and the hero; nothing is left running.
+// The runs start the built programs; screenshots stay in the build folder as sample-*.png.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/sample/sample.hpp"
+#include "support/sandbox/temp_dir.hpp"
+#include "support/server/test_server.hpp"
+#include "support/server/world.hpp"
+#include "vorn/files.hpp"
+#include "vorn/texture.hpp"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path BUILD = VORN_BINARY_DIR;
+const fs::path SOURCE = VORN_SOURCE_DIR;
+
+// [SECTION] Running a program
+
+struct Ran {
+    int code = -1;  // the exit code; -1 when it had to be stopped
+    std::string output;
+};
+
+// Runs `argv` with the test's environment less the display and with `env` on top (an empty
+// value removes a name), output to a file, in a process group of its own that is stopped
+// whole after `limit`.
+Ran run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env, const fs::path& log,
+        std::chrono::seconds limit) {
+    std::map<std::string, std::string> all;
+    for (char** e = environ; *e; ++e) {
+        const std::string kv = *e;
+        const auto eq = kv.find('=');
+        if (eq != std::string::npos) all[kv.substr(0, eq)] = kv.substr(eq + 1);
+    }
+    all.erase("DISPLAY");
+    all.erase("WAYLAND_DISPLAY");
+    for (const auto& [k, v] : env) {
+        if (v.empty()) all.erase(k);
+        else all[k] = v;
+    }
+    std::vector<std::string> kvs;
+    for (const auto& [k, v] : all) kvs.push_back(k + "=" + v);
+    std::vector<char*> envp, args;
+    for (auto& s : kvs) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argv_copy = argv;
+    for (auto& s : argv_copy) args.push_back(s.data());
+    args.push_back(nullptr);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    pid_t pid = 0;
+    const int err = posix_spawn(&pid, args[0], &files, &attr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attr);
+    Ran out;
+    if (err != 0) {
+        out.output = "spawn failed: " + std::string(strerror(err));
+        return out;
+    }
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    for (;;) {
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) {
+            out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > end) {
+            kill(-pid, SIGTERM);
+            std::this_thread::sleep_for(2s);
+            kill(-pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    std::ifstream in(log);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out.output = ss.str();
+    return out;
+}
+
+std::vector<std::string> lines_with(const std::string& text, const std::regex& pattern) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_search(line, pattern)) out.push_back(line);
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\n";
+    return out;
+}
+
+// [SECTION] Pictures
+
+std::optional<vorn::Texture> picture(const fs::path& path) {
+    auto bytes = vorn::read(path);
+    if (!bytes) return std::nullopt;
+    return vorn::decode_picture(*bytes);
+}
+
+// Pixels of the picture for which `is` holds.
+template <class F>
+std::size_t count(const vorn::Texture& t, F is) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i + 3 < t.rgba.size(); i += 4)
+        if (is(int(t.rgba[i]), int(t.rgba[i + 1]), int(t.rgba[i + 2]))) ++n;
+    return n;
+}
+
+bool grass(int r, int g, int b) { return g > r + 25 && g > b + 25; }
+bool dirt(int r, int g, int b) { return r > g + 10 && g > b + 10 && r > 110 && r < 230; }
+bool hero_blue(int r, int g, int b) { return b > r + 60 && b > g + 20; }
+bool monster(int r, int g, int b) { return r > 120 && b > 120 && g + 60 < r && g + 60 < b; }
+// Roofs, pale walls and stones.
+bool object(int r, int g, int b) {
+    const bool roof = r > g + 50 && r > b + 50 && g < 120;
+    const bool stone = std::abs(r - g) < 12 && std::abs(g - b) < 12 && r > 100 && r < 235;
+    return roof || stone;
+}
+
+// [SECTION] The folder
+
+TEST(SampleFolder, HoldsTheFilesTheClientStartsWith) {
+    support::TempDir dir("vorn-sample");
+    const auto written = sample::write(dir.path());
+    ASSERT_TRUE(written) << written.error();
+    EXPECT_GT(written->files, 100u);
+    for (const char* f : {"Data/Player/player.bmd", "Data/World1/EncTerrain1.map", "Data/World1/EncTerrain1.obj",
+                          "Data/World4/EncTerrain4.map", "maps/Terrain1.att", "Data/Interface/login_back.OZT",
+                          "Data/Logo/New_Character01.OZT", "Data/Local/Eng/text_eng.bmd", "hd/Logo/kessa-letters.png",
+                          "Data/Sound/iButtonClick.wav", "Data/Music/login_theme.mp3"})
+        EXPECT_TRUE(fs::is_regular_file(dir / f)) << f;
+}
+
+TEST(SampleFolder, ReportsAFolderItCannotWrite) {
+    support::TempDir dir("vorn-sample");
+    std::ofstream(dir / "blocked") << "a file where the folder should go";
+    const auto written = sample::write(dir / "blocked");
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().find("blocked"), std::string::npos) << written.error();
+}
+
+TEST(SampleTool, RefusesBadArgumentsAndUnwritableFolders) {
+    support::TempDir dir("vorn-sample");
+    std::ofstream(dir / "blocked") << "x";
+    const std::string tool = (BUILD / "tools/vorn-sample/vorn-sample").string();
+    struct Case {
+        std::vector<std::string> argv;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{tool}, 2, "usage: vorn-sample DIR"},
+        {{tool, "--help"}, 2, "usage: vorn-sample DIR"},
+        {{tool, "a", "b"}, 2, "usage: vorn-sample DIR"},
+        {{tool, (dir / "blocked" / "inner").string()}, 1, "vorn-sample: cannot make the folder"},
+        {{tool, (dir / "ok").string()}, 0, "start the client with VORN_BUNDLE_DATA="},
+    };
+    for (const Case& c : cases) {
+        const Ran r = run(c.argv, {}, dir / "tool.log", 60s);
+        EXPECT_EQ(r.code, c.code) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+}
+
+// Every file the client reads from the login screen into map 0 is one it understands: the
+// whole run logs no warning and no error (lines of the network, which has no file to read,
+// aside). The hero logs in by itself and walks a few tiles among the small world's monsters
+// and NPC; the run ends with a screenshot.
+TEST(SampleFolder, LoadsWithoutAWarning) {
+    support::TempDir dir("vorn-sample");
+    const auto written = sample::write(dir / "sample");
+    ASSERT_TRUE(written) << written.error();
+    testserver::Config cfg;
+    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Ayla"));
+    cfg.step_timeout = 30s;
+    cfg.accept_timeout = 30s;
+    auto server = testserver::Server::start(std::move(cfg));
+    ASSERT_TRUE(server) << server.error();
+
+    const fs::path shot = BUILD / "sample-loads.png";
+    fs::remove(shot);
+    const Ran r = run({(BUILD / "vorn-client").string()},
+                      {{"VORN_BUNDLE_DATA", (dir / "sample").string()},
+                       {"VORN_DATA", ""},
+                       {"VORN_OVERLAY", ""},
+                       {"VORN_SERVER", (*server)->address()},
+                       {"VORN_USER", "hero"},
+                       {"VORN_PASS", "secret"},
+                       {"VORN_OFFSCREEN", "1"},
+                       {"SDL_VIDEODRIVER", "offscreen"},
+                       {"SDL_AUDIODRIVER", "dummy"},
+                       {"VORN_BOT", "goto"},
+                       {"VORN_GOTO", "133,128"},
+                       {"VORN_TIME_STEP", "40"},
+                       {"VORN_SHOT", shot.string()},
+                       {"VORN_SHOT_AT", "7"},
+                       {"XDG_DATA_HOME", (dir / "user").string()},
+                       {"HOME", (dir / "home").string()}},
+                      dir / "client.log", 120s);
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_FALSE(lines_with(r.output, std::regex("server: playing as Ayla")).empty()) << r.output;
+    const auto warnings =
+        lines_with(r.output, std::regex(R"(^\S+ (warning|error) (?!(net|online|web|server|quality|awake):))"));
+    EXPECT_TRUE(warnings.empty()) << joined(warnings);
+}
+
+// [SECTION] The one command
+
+// scripts/run.sh with no data and no server settings, offscreen: the player picks the
+// first server, types an account and a password, creates "Rovan" on the select screen,
+// picks and enters with it; the bot walks three tiles (to where a monster walks in view) and the last screenshot shows the
+// ground, the hamlet's objects, the hero and a monster of the test server's small world.
+// Afterwards no test server is left running.
+TEST(RunScript, LogsInCreatesEntersAndWalksOnTheSampleWorld) {
+    support::TempDir dir("vorn-run");
+    const fs::path shot = dir / "e2e.png";
+    // From (131, 122) the camera has the Bull Fighter's square in view, right of the hero.
+    const Ran r = run({"/bin/bash", (SOURCE / "scripts/run.sh").string()},
+                      {{"VORN_NO_BUILD", "1"},
+                       {"VORN_BUILD", BUILD.string()},
+                       {"VORN_DATA", ""},
+                       {"VORN_BUNDLE_DATA", ""},
+                       {"VORN_SERVER", ""},
+                       {"VORN_USER", ""},
+                       {"VORN_PASS", ""},
+                       {"VORN_TIME_STEP", "40"},
+                       {"VORN_INPUT", "0.8 click 237,251; 1.4 click 370,239; 5.6 click 320,148; "
+                                      "7.6 click 351,306; 8.6 click 244,290; 9.4 click 507,151"},
+                       {"VORN_TYPE", "~~~~hero\tsecret|~~~~~~~~~~~~Rovan"},
+                       {"VORN_BOT", "goto"},
+                       {"VORN_GOTO", "131,122"},
+                       {"VORN_SHOT", shot.string()},
+                       {"VORN_SHOT_AT", "15"},
+                       {"VORN_ZOOM", "1800"},
+                       {"XDG_DATA_HOME", (dir / "user").string()},
+                       {"HOME", (dir / "home").string()}},
+                      dir / "run.log", 180s);
+    std::error_code ec;
+    fs::copy_file(shot, BUILD / "sample-run.png", fs::copy_options::overwrite_existing, ec);
+    ASSERT_EQ(r.code, 0) << r.output;
+    for (const char* step : {"login: login box up", "server: logged in", "login: create window down",
+                             R"(login: characters: \[.*"Rovan".*\])", "server: playing as Rovan",
+                             R"(bot at \[131, 122\])", "run.sh: test server stopped"})
+        EXPECT_FALSE(lines_with(r.output, std::regex(step)).empty()) << step << "\n" << r.output;
+
+    // The servers the script started are gone.
+    std::smatch m;
+    const std::string out = r.output;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(run.sh: test server ([0-9 ]+) on)"))) << out;
+    std::istringstream pids(m[1].str());
+    for (pid_t pid; pids >> pid;) EXPECT_TRUE(kill(pid, 0) == -1 && errno == ESRCH) << "server " << pid << " still runs";
+
+    const auto pic = picture(shot);
+    ASSERT_TRUE(pic) << shot;
+    const std::size_t all = std::size_t(pic->width) * pic->height;
+    EXPECT_GT(count(*pic, grass) + count(*pic, dirt), all / 4) << "ground";
+    EXPECT_GT(count(*pic, object), all / 200) << "objects";
+    EXPECT_GT(count(*pic, hero_blue), all / 400) << "hero";
+    EXPECT_GT(count(*pic, monster), all / 800) << "monster";
+}
+
+}  // namespace

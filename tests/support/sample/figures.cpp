@@ -1,0 +1,116 @@
+// The sample's figures: the shared player skeleton with its idle and walk actions, the bare
+// body parts of the five classes (helm, armour, trousers, gloves, boots as boxes), the
+// create panel's faces, and box models for a few monsters and the town's NPCs.
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "monsters/look.hpp"
+#include "support/sample/internal.hpp"
+
+namespace sample::internal {
+
+namespace {
+
+constexpr std::int16_t PLAYER_BONES = 48;     // the hands, the back and the imp hang on bones up to 47
+constexpr std::int16_t PLAYER_ACTIONS = 200;  // every stance, attack and gesture the rules pick
+constexpr std::int16_t CREATURE_BONES = 2;
+constexpr std::int16_t CREATURE_ACTIONS = 20;  // stop, walk, attacks, shock, die and the rest
+
+Rgb tint(Rgb c, int k) {
+    auto f = [&](std::uint8_t v) { return std::uint8_t(std::clamp(int(v) + k, 0, 255)); };
+    return {f(c.r), f(c.g), f(c.b)};
+}
+
+void player(Sink& out) {
+    // The skeleton's own mesh stays small: only the monsters drawn by it show it.
+    const Box bones_box[] = {{-30, -20, 0, 30, 20, 170}};
+    out.put("Data/Player/player.bmd",
+            tf::bmd10(rigged("player", {boxes(bones_box, "sample_bones.jpg")}, PLAYER_BONES, PLAYER_ACTIONS)));
+    out.put("Data/Player/sample_bones.OZJ", tf::ozj(speckled(16, {210, 205, 190}, 21)));
+
+    struct Part {
+        const char* name;
+        std::vector<Box> boxes;
+        int light;  // added to the class colour
+    };
+    const Part parts[] = {
+        {"Helm", {{-16, -16, 150, 16, 16, 186}}, 30},
+        {"Armor", {{-36, -22, 92, 36, 22, 152}, {-52, -14, 100, -36, 14, 148}, {36, -14, 100, 52, 14, 148}}, 0},
+        {"Pant", {{-30, -18, 22, -3, 18, 94}, {3, -18, 22, 30, 18, 94}}, -40},
+        {"Glove", {{-56, -12, 84, -38, 12, 102}, {38, -12, 84, 56, 12, 102}}, 40},
+        {"Boot", {{-32, -22, 0, -2, 24, 24}, {2, -22, 0, 32, 24, 24}}, -70},
+    };
+    // The five classes share the blue armour; their helms and gloves differ in shade.
+    for (std::uint32_t c = 1; c <= 5; ++c) {
+        for (const Part& p : parts) {
+            const std::string texture = fmt::format("sample_{}{:02}", p.name, c);
+            const Rgb colour = std::string_view(p.name) == "Armor" ? HERO : tint(HERO, p.light + int(c) * 8);
+            out.put(fmt::format("Data/Player/{}.OZJ", texture), tf::ozj(speckled(16, colour, c)));
+            const std::string name = fmt::format("{}Class{:02}", p.name, c);
+            out.put(fmt::format("Data/Player/{}.bmd", name),
+                    tf::bmd10(rigged(name, {boxes(p.boxes, texture + ".jpg")}, 1, 1, 0.0f)));
+        }
+        // The create panel's face preview.
+        const Box head[] = {{-40, -40, -40, 40, 40, 40}};
+        const std::string face = fmt::format("NewFace{:02}", c);
+        out.put(fmt::format("Data/Logo/{}.bmd", face), tf::bmd10(rigged(face, {boxes(head, "sample_face.jpg")}, 1, 2)));
+    }
+    out.put("Data/Logo/sample_face.OZJ", tf::ozj(speckled(16, {225, 185, 150}, 31)));
+}
+
+// A four-legged beast of `size` units in one texture: trunk, head and legs as three meshes,
+// since some monsters hide one of their meshes.
+tf::Model beast(const std::string& name, const std::string& texture, float size) {
+    const float s = size / 200.0f;
+    const Box trunk[] = {{-50 * s, -90 * s, 60 * s, 50 * s, 90 * s, 140 * s}};
+    const Box head[] = {{-35 * s, 90 * s, 100 * s, 35 * s, 150 * s, 170 * s}};
+    const Box legs[] = {
+        {-45 * s, -80 * s, 0, -20 * s, -55 * s, 60 * s},
+        {20 * s, -80 * s, 0, 45 * s, -55 * s, 60 * s},
+        {-45 * s, 55 * s, 0, -20 * s, 80 * s, 60 * s},
+        {20 * s, 55 * s, 0, 45 * s, 80 * s, 60 * s},
+    };
+    return rigged(name, {boxes(trunk, texture), boxes(head, texture), boxes(legs, texture)}, CREATURE_BONES,
+                  CREATURE_ACTIONS);
+}
+
+// An upright figure in a long coat with a head and arms, in two textures, as three meshes.
+tf::Model townsman(const std::string& name) {
+    const Box coat[] = {{-40, -25, 0, 40, 25, 150}};
+    const Box arms[] = {{-55, -15, 95, -40, 15, 145}, {40, -15, 95, 55, 15, 145}};
+    const Box head[] = {{-18, -18, 150, 18, 18, 188}};
+    return rigged(name,
+                  {boxes(coat, "sample_npc.jpg"), boxes(arms, "sample_npc.jpg"), boxes(head, "sample_npc_face.jpg")},
+                  CREATURE_BONES, CREATURE_ACTIONS);
+}
+
+void creatures(Sink& out) {
+    for (std::uint16_t k : MONSTERS) {
+        const auto look = monsters::look(k);
+        if (!look || !look->model.starts_with("Monster/")) continue;
+        const std::string file(look->model);
+        // Small monsters are drawn small: their boxes grow so each still stands out.
+        const float size = 220.0f / std::max(look->scale, 0.4f);
+        out.put("Data/" + file, tf::bmd10(beast(file, "sample_monster.jpg", size)));
+        for (std::string_view part : look->parts)
+            out.put("Data/" + std::string(part), tf::bmd10(beast(std::string(part), "sample_monster.jpg", size)));
+    }
+    out.put("Data/Monster/sample_monster.OZJ", tf::ozj(speckled(16, MONSTER, 41)));
+    for (std::uint16_t k : NPCS) {
+        const auto look = monsters::look(k);
+        if (!look || !look->model.starts_with("NPC/")) continue;
+        out.put("Data/" + std::string(look->model), tf::bmd10(townsman(std::string(look->model))));
+    }
+    out.put("Data/NPC/sample_npc.OZJ", tf::ozj(speckled(16, NPC, 51)));
+    out.put("Data/NPC/sample_npc_face.OZJ", tf::ozj(speckled(16, {225, 185, 150}, 52)));
+}
+
+}  // namespace
+
+void figures(Sink& out) {
+    player(out);
+    creatures(out);
+}
+
+}  // namespace sample::internal

@@ -1,0 +1,342 @@
+// The sample's interface pictures: plain framed panels, bars and stacked button faces under
+// the names the login, select and world screens load them by, with their labels ("OK",
+// "DELETE", the bar digits) drawn in a small block font, since the screens expect the words
+// inside the pictures. Sizes are the stored ones the screens cut their frames from.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "support/sample/internal.hpp"
+#include "support/texts/texts.hpp"
+
+namespace sample::internal {
+
+namespace {
+
+// [SECTION] Block font
+
+// 5 x 7 glyphs, one byte per row, bit 4 the leftmost column.
+struct Glyph {
+    char c;
+    std::array<std::uint8_t, 7> rows;
+};
+constexpr Glyph FONT[] = {
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}},
+    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}}, {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}}, {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}}, {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
+    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}}, {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
+    {'Y', {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}}, {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}}, {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {'<', {0x02, 0x04, 0x08, 0x10, 0x08, 0x04, 0x02}}, {'>', {0x08, 0x04, 0x02, 0x01, 0x02, 0x04, 0x08}},
+    {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}}, {'+', {0x00, 0x04, 0x04, 0x1F, 0x04, 0x04, 0x00}},
+};
+static_assert(std::size(FONT) == 40);
+
+const Glyph* glyph(char c) {
+    for (const Glyph& g : FONT)
+        if (g.c == c) return &g;
+    return nullptr;  // a space, or a character the font lacks: left blank
+}
+
+// Width of `text` in pixels at `scale`: 6 columns a letter, the last gap dropped.
+std::uint32_t text_width(std::string_view text, std::uint32_t scale) {
+    return text.empty() ? 0 : (std::uint32_t(text.size()) * 6 - 1) * scale;
+}
+
+void draw_text(tf::Pic& p, std::int32_t x, std::int32_t y, std::string_view text, std::uint32_t scale, Rgb c) {
+    for (char ch : text) {
+        if (const Glyph* g = glyph(ch))
+            for (std::uint32_t row = 0; row < 7; ++row)
+                for (std::uint32_t col = 0; col < 5; ++col) {
+                    if (!(g->rows[row] & (0x10 >> col))) continue;
+                    for (std::uint32_t dy = 0; dy < scale; ++dy)
+                        for (std::uint32_t dx = 0; dx < scale; ++dx) {
+                            const std::int64_t px = x + std::int64_t(col * scale + dx), py = y + std::int64_t(row * scale + dy);
+                            if (px < 0 || py < 0 || px >= std::int64_t(p.w) || py >= std::int64_t(p.h)) continue;
+                            std::uint8_t* d = p.at(std::uint32_t(px), std::uint32_t(py));
+                            d[0] = c.r, d[1] = c.g, d[2] = c.b, d[3] = 255;
+                        }
+                }
+        x += std::int32_t(6 * scale);
+    }
+}
+
+// `text` centred in the box (x, y, w, h), as large as fits up to `max_scale`.
+void centred(tf::Pic& p, std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h, std::string_view text,
+             Rgb c, std::uint32_t max_scale = 2) {
+    std::uint32_t s = max_scale;
+    while (s > 1 && (text_width(text, s) + 2 > w || 7 * s + 2 > h)) --s;
+    draw_text(p, std::int32_t(x + (w - std::min(w, text_width(text, s))) / 2), std::int32_t(y + (h - std::min(h, 7 * s)) / 2),
+              text, s, c);
+}
+
+constexpr Rgb GOLD{240, 210, 120};
+constexpr Rgb WHITE{250, 250, 250};
+constexpr Rgb FRAME{70, 60, 50};       // dark bronze of frames and panels
+constexpr Rgb BUTTON{95, 80, 60};
+constexpr Rgb FIELD{20, 20, 28};
+
+// [SECTION] Picture kinds
+
+tf::Pic labelled_buttons(std::uint32_t w, std::uint32_t h, std::uint32_t frames, std::string_view label, Rgb c = BUTTON) {
+    tf::Pic p = buttons(w, h, frames, c);
+    for (std::uint32_t f = 0; f < frames; ++f) centred(p, 0, f * h, w, h, label, f == 3 ? Rgb{170, 170, 170} : GOLD);
+    return p;
+}
+
+tf::Pic labelled(std::uint32_t w, std::uint32_t h, std::string_view label, Rgb c = BUTTON, std::uint8_t a = 255) {
+    tf::Pic p = panel(w, h, c, a);
+    centred(p, 0, 0, w, h, label, GOLD);
+    return p;
+}
+
+// A frame piece: a rim of `rim` pixels round a see-through middle.
+tf::Pic rim(std::uint32_t w, std::uint32_t h, std::uint32_t rim, std::uint8_t inside = 0) {
+    tf::Pic p = panel(w, h, FRAME);
+    for (std::uint32_t y = rim; y + rim < h; ++y)
+        for (std::uint32_t x = rim; x + rim < w; ++x) p.at(x, y)[3] = inside;
+    return p;
+}
+
+// A round gauge filling of colour c on black.
+tf::Pic orb(std::uint32_t w, std::uint32_t h, Rgb c) {
+    tf::Pic p = filled(w, h, c);
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const float k = 1.2f - 0.6f * float(y) / float(h) - 0.2f * std::abs(float(x) / float(w) - 0.5f);
+            std::uint8_t* px = p.at(x, y);
+            px[0] = std::uint8_t(std::clamp(float(c.r) * k, 0.0f, 255.0f));
+            px[1] = std::uint8_t(std::clamp(float(c.g) * k, 0.0f, 255.0f));
+            px[2] = std::uint8_t(std::clamp(float(c.b) * k, 0.0f, 255.0f));
+        }
+    return p;
+}
+
+// Digits 0-9 in cells of w x h, in a row; the damage sheet adds "MISS" below.
+tf::Pic digits(std::uint32_t w, std::uint32_t h, std::uint32_t height, bool miss) {
+    tf::Pic p = filled(10 * w, height, {0, 0, 0}, 0);
+    for (std::uint32_t d = 0; d < 10; ++d) centred(p, d * w, 0, w, h, std::string(1, char('0' + d)), WHITE);
+    if (miss) centred(p, 0, h + 1, 2 * w, height - h - 1, "MISS", WHITE);
+    return p;
+}
+
+// A sheet of square icons of `cell` pixels in plain colours.
+tf::Pic icons(std::uint32_t size, std::uint32_t cell, std::uint32_t seed) {
+    tf::Pic p = filled(size, size, {0, 0, 0});
+    for (std::uint32_t y = 0; y + cell <= size; y += cell)
+        for (std::uint32_t x = 0; x + cell <= size; x += cell) {
+            const std::uint32_t k = (x / cell * 7 + y / cell * 13 + seed) % 6;
+            constexpr Rgb COLOURS[] = {{200, 60, 60}, {60, 160, 220}, {80, 190, 90}, {220, 190, 70}, {170, 90, 210}, {200, 200, 200}};
+            const tf::Pic one = panel(cell, cell, COLOURS[k]);
+            for (std::uint32_t j = 0; j < cell; ++j)
+                for (std::uint32_t i = 0; i < cell; ++i) std::copy_n(one.at(i, j), 4, p.at(x + i, y + j));
+        }
+    return p;
+}
+
+// One tile of the loading screen: part of a dusk sky over a dark field, the title on tile 1.
+tf::Pic loading(std::uint32_t tile) {
+    constexpr std::uint32_t W = 400, TOP = 512, LOW = 88;
+    const bool low = tile >= 2;
+    tf::Pic p = filled(W, low ? LOW : TOP, {0, 0, 0});
+    for (std::uint32_t y = 0; y < p.h; ++y) {
+        const float v = float(low ? TOP + y : y) / float(TOP + LOW);
+        const Rgb c = v < 0.7f ? Rgb{std::uint8_t(40 + 120 * v), std::uint8_t(50 + 70 * v), std::uint8_t(110 - 40 * v)}
+                               : Rgb{30, 50, 30};
+        for (std::uint32_t x = 0; x < W; ++x) {
+            std::uint8_t* px = p.at(x, y);
+            px[0] = c.r, px[1] = c.g, px[2] = c.b;
+        }
+    }
+    if (tile == 0) draw_text(p, 250, 380, "LOADING", 4, GOLD);
+    return p;
+}
+
+// [SECTION] The pictures
+
+void put_ozt(Sink& out, std::string_view path, const tf::Pic& p) { out.put(fmt::format("Data/{}", path), tf::ozt(p)); }
+void put_ozj(Sink& out, std::string_view path, const tf::Pic& p) { out.put(fmt::format("Data/{}", path), tf::ozj(p)); }
+// By the file's extension: OZT keeps the alpha, OZJ (and jpg) does not.
+void put(Sink& out, std::string_view path, const tf::Pic& p) {
+    const bool ozt = path.ends_with(".OZT") || path.ends_with(".ozt") || path.ends_with(".tga");
+    if (path.ends_with(".jpg")) out.put(fmt::format("Data/{}", path), tf::jpeg(p, 95));
+    else if (ozt) put_ozt(out, path, p);
+    else put_ozj(out, path, p);
+}
+
+void login_pictures(Sink& out) {
+    put(out, "Interface/newui_btn_empty.OZT", labelled_buttons(108, 29, 4, ""));
+    put(out, "Interface/newui_btn_empty_small.OZT", labelled_buttons(64, 29, 4, ""));
+    put(out, "Interface/newui_btn_empty_big.OZT", labelled_buttons(180, 29, 4, ""));
+    put(out, "Interface/cha_bt.OZT", labelled_buttons(108, 26, 4, ""));
+    put(out, "Interface/server_b2_all.OZT", labelled_buttons(193, 26, 3, ""));
+    put(out, "Interface/server_b2_loding.OZJ", filled(16, 4, {230, 180, 60}));
+    put(out, "Interface/message_ok_b_all.OZT", labelled_buttons(54, 30, 3, "OK"));
+    put(out, "Interface/loding_cancel_b_all.OZT", labelled_buttons(54, 30, 3, "CANCEL"));
+    tf::Pic back = panel(329, 245, {30, 34, 52}, 235);
+    centred(back, 0, 20, 329, 40, "LOGIN", GOLD, 3);
+    put(out, "Interface/login_back.OZT", back);
+    put(out, "Interface/login_me.OZT", panel(156, 23, FIELD));
+    for (std::uint32_t i = 0; i < 4; ++i) put(out, fmt::format("Interface/LSBg0{}.OZJ", i + 1), loading(i));
+    put(out, "Interface/lo_lo.jpg", labelled(256, 64, "KESSA ZUVIVAZ", {60, 50, 40}));
+}
+
+void select_pictures(Sink& out) {
+    put(out, "Logo/Interface01.ozt", rim(192, 37, 4, 160));
+    put(out, "Logo/Interface02.ozt", rim(106, 256, 4, 0));
+    put(out, "Logo/Interface03.ozt", rim(106, 222, 4, 0));
+    tf::Pic title = rim(256, 71, 4, 200);
+    centred(title, 0, 0, 256, 71, "CHARACTERS", GOLD, 3);
+    put(out, "Logo/Interface04.ozt", title);
+    // The card with the create spot at (30, 107) and the two side panels with theirs.
+    tf::Pic card = panel(172, 148, FRAME, 220);
+    centred(card, 0, 20, 172, 60, "NEW HERO", GOLD, 2);
+    centred(card, 30, 107, 112, 23, "CREATE", WHITE, 2);
+    put(out, "Logo/New_Character201.OZT", card);
+    put(out, "Logo/New_Character202.OZJ", labelled(112, 23, "CREATE", {150, 120, 60}));
+    tf::Pic del = panel(179, 61, FRAME, 220);
+    centred(del, 103, 14, 60, 18, "DELETE", WHITE);
+    put(out, "Logo/Delete01.OZT", del);
+    put(out, "Logo/Delete02.OZJ", labelled(60, 18, "DELETE", {150, 60, 50}));
+    tf::Pic ok = panel(179, 61, FRAME, 220);
+    centred(ok, 16, 14, 60, 18, "ENTER", WHITE);
+    put(out, "Logo/Ok01.OZT", ok);
+    put(out, "Logo/Ok02.OZJ", labelled(60, 18, "ENTER", {60, 130, 60}));
+    // The create panel: name and class rows, arrows at (61, 227) and (158, 227); the foot
+    // with its cancel and create spots at (58, 0) and (122, 0).
+    tf::Pic create = panel(240, 256, FRAME, 235);
+    centred(create, 0, 34, 240, 24, "NEW CHARACTER", GOLD, 2);
+    centred(create, 0, 215, 240, 12, "CLASS", WHITE, 1);
+    put(out, "Logo/New_Character01.OZT", create);
+    tf::Pic foot = panel(240, 35, FRAME, 235);
+    centred(foot, 58, 0, 58, 23, "CANCEL", WHITE);
+    centred(foot, 122, 0, 58, 23, "OK", WHITE);
+    put(out, "Logo/New_Character02.OZT", foot);
+    put(out, "Logo/New_Character001.OZJ", labelled(19, 20, "<"));
+    put(out, "Logo/New_Character002.OZJ", labelled(19, 20, ">"));
+    put(out, "Logo/New_Character_Cancel.OZJ", labelled(58, 23, "CANCEL", {150, 60, 50}));
+    put(out, "Logo/New_Character_Ok.OZJ", labelled(58, 23, "OK", {60, 130, 60}));
+    // The forest clearing's earth, bark, leaves and stone, and the light under the picked one.
+    put(out, "Logo/main_earth.OZJ", speckled(64, {90, 80, 55}, 61));
+    put(out, "Logo/main_wood1.OZJ", speckled(64, {95, 70, 45}, 62));
+    put(out, "Logo/main_wood2.OZJ", speckled(64, {80, 60, 40}, 63));
+    for (const char* leaves : {"main_wood3.ozt", "main_wood4.ozt", "main_wood5.ozt", "main_wood6.ozt"}) {
+        tf::Pic p = speckled(64, {50, 110, 50}, 64);
+        for (std::uint32_t y = 0; y < 64; ++y)
+            for (std::uint32_t x = 0; x < 64; ++x)
+                if ((x / 8 + y / 8) % 3 == 0) p.at(x, y)[3] = 0;  // gaps between the leaves
+        put(out, std::string("Logo/") + leaves, p);
+    }
+    put(out, "Logo/main_wood6.OZJ", speckled(64, {70, 120, 60}, 65));
+    put(out, "Logo/main_stone.OZJ", speckled(64, {125, 125, 130}, 66));
+    put(out, "Effect/Shiny01.OZJ", spot(64));
+    put(out, "Effect/Shiny02.OZJ", spot(64));
+    put(out, "Skill/gmmzine.OZJ", spot(64));
+}
+
+void hud_pictures(Sink& out) {
+    // The main bar in three pieces (41 rows of bar, 10 of experience strip).
+    for (auto [name, w] : {std::pair{"Interface/newui_menu01.OZJ", 256u}, {"Interface/newui_menu02.OZJ", 128u},
+                           {"Interface/partCharge1/newui_menu03.OZJ", 256u}}) {
+        tf::Pic p = panel(w, 51, FRAME);
+        for (std::uint32_t y = 41; y < 51; ++y)
+            for (std::uint32_t x = 0; x < w; ++x) p.at(x, y)[0] = 30, p.at(x, y)[1] = 25, p.at(x, y)[2] = 20;
+        put(out, name, p);
+    }
+    put(out, "Interface/newui_menu_red.OZJ", orb(45, 39, {200, 30, 30}));
+    put(out, "Interface/newui_menu_green.OZJ", orb(45, 39, {40, 170, 40}));
+    put(out, "Interface/newui_menu_blue.OZJ", orb(45, 39, {40, 70, 210}));
+    put(out, "Interface/newui_menu_SD.OZJ", orb(16, 39, {220, 200, 60}));
+    put(out, "Interface/newui_menu_AG.OZJ", orb(16, 39, {230, 140, 40}));
+    put(out, "Interface/newui_Exbar.OZJ", filled(6, 4, {230, 200, 80}));
+    constexpr std::array<std::pair<const char*, const char*>, 5> BAR{
+        {{"Bt05", "X"}, {"Bt01", "C"}, {"Bt02", "I"}, {"Bt03", "F"}, {"Bt04", "U"}}};
+    for (auto [file, key] : BAR) put(out, fmt::format("Interface/partCharge1/newui_menu_{}.OZJ", file), labelled_buttons(30, 41, 3, key));
+    put(out, "Interface/Minimap_positionA.OZT", panel(22, 25, FRAME, 220));
+    put(out, "Interface/Minimap_positionB.OZT", panel(32, 25, FRAME, 220));
+    put(out, "Interface/MacroUI/Minimap_positionC.OZT", panel(73, 20, FRAME, 220));
+    put(out, "Interface/newui_Pet_Back.OZT", rim(57, 23, 2, 60));
+    put(out, "Interface/newui_Pet_HpBar.OZJ", filled(50, 4, {200, 40, 40}));
+    put(out, "Interface/newui_Pet_Lifebar01.OZJ", filled(50, 4, {200, 40, 40}));
+    put(out, "Interface/newui_Pet_Lifebar02.OZJ", filled(50, 4, {60, 20, 20}));
+    put(out, "Interface/FontTest.OZT", digits(16, 16, 32, true));
+    put(out, "Interface/newui_number1.OZT", digits(12, 14, 14, false));
+    put(out, "Interface/newui_statusicon.OZJ", icons(256, 20, 1));
+    put(out, "Interface/newui_statusicon2.OZJ", icons(256, 20, 2));
+}
+
+void window_pictures(Sink& out) {
+    // Message boxes: back, top, middles and bottom of a 230 wide frame.
+    put(out, "Interface/newui_msgbox_back.OZJ", filled(222, 152, {25, 25, 32}));
+    put(out, "Interface/newui_msgbox_top.OZT", rim(230, 67, 4, 0));
+    tf::Pic middle = filled(230, 15, FRAME, 0);
+    for (std::uint32_t y = 0; y < 15; ++y)
+        for (std::uint32_t x : {0u, 1u, 2u, 3u, 226u, 227u, 228u, 229u}) middle.at(x, y)[3] = 255;
+    put(out, "Interface/newui_msgbox_middle.OZT", middle);
+    put(out, "Interface/newui_msgbox_bottom.OZT", rim(230, 50, 4, 0));
+    put(out, "Interface/newui_button_ok.OZT", labelled_buttons(54, 30, 3, "OK"));
+    put(out, "Interface/newui_button_cancel.OZT", labelled_buttons(54, 30, 3, "CANCEL"));
+    put(out, "Interface/newui_exit_00.OZT", labelled_buttons(36, 29, 2, "X"));
+    // Window frames: top (190 x 64), sides, bottom, and the pet window's top.
+    put(out, "Interface/newui_item_back01.OZT", rim(190, 64, 5, 0));
+    put(out, "Interface/newui_item_back02-L.OZT", panel(21, 64, FRAME));
+    put(out, "Interface/newui_item_back02-R.OZT", panel(21, 64, FRAME));
+    put(out, "Interface/newui_item_back03.OZT", rim(190, 45, 5, 0));
+    put(out, "Interface/newui_item_back04.OZT", rim(190, 64, 5, 0));
+    // Scroll bars.
+    put(out, "Interface/newui_scrollbar_up.OZT", filled(7, 3, {90, 90, 90}));
+    put(out, "Interface/newui_scrollbar_m.OZT", filled(7, 15, {50, 50, 50}));
+    put(out, "Interface/newui_scrollbar_down.OZT", filled(7, 3, {90, 90, 90}));
+    put(out, "Interface/newui_scroll_on.OZT", panel(15, 30, {150, 140, 120}));
+    put(out, "Interface/newui_Scrollbar_stretch.OZJ", panel(15, 15, {120, 110, 90}));
+    // The chat line: its back, the kind slots and the two two-state buttons.
+    put(out, "Interface/newui_chat_back.OZJ", panel(281, 47, {20, 20, 26}));
+    constexpr std::array<std::pair<const char*, const char*>, 7> SLOTS{{{"normal", "N"}, {"party", "P"}, {"guild", "G"},
+                                                                        {"whisper", "W"}, {"system", "S"}, {"chat", "C"},
+                                                                        {"frame", "F"}}};
+    for (auto [name, key] : SLOTS) put(out, fmt::format("Interface/newui_chat_{}_on.OZJ", name), labelled(27, 26, key));
+    put(out, "Interface/newui_chat_btn_size.OZJ", labelled_buttons(81, 78, 2, "+"));
+    put(out, "Interface/newui_chat_btn_alpha.OZJ", labelled_buttons(81, 78, 2, "A"));
+    // The small window kit and the pet and quest windows' pieces.
+    put(out, "Interface/win_button.OZT", labelled_buttons(49, 16, 3, ""));
+    put(out, "Interface/win_check.OZT", filled(5, 5, GOLD));
+    put(out, "Interface/win_scrollbar.OZJ", panel(9, 40, {90, 90, 90}));
+    put(out, "Interface/win_titlebar.OZJ", filled(4, 15, {60, 50, 110}));
+    put(out, "Interface/win_resize.OZT", panel(9, 9, {120, 120, 120}));
+    put(out, "Interface/win_size.OZJ", labelled_buttons(9, 9, 2, ""));
+    put(out, "Interface/newui_myquest_Line.OZT", filled(188, 21, {90, 75, 50}));
+    put(out, "Interface/newui_guild_tab04.OZT", labelled_buttons(56, 22, 2, ""));
+    put(out, "Interface/newui_skillbox.OZJ", panel(32, 38, {40, 40, 50}));
+    put(out, "Interface/newui_skillbox2.ozj", panel(32, 38, {90, 80, 40}));
+    put(out, "Interface/newui_command.OZJ", icons(128, 20, 3));
+    for (const char* cursor : {"CursorLeanAgainst.ozt", "CursorSitDown.ozt", "CursorRepair.OZT"})
+        put(out, std::string("Interface/") + cursor, labelled(24, 24, "+", GOLD));
+}
+
+}  // namespace
+
+void interface(Sink& out) {
+    login_pictures(out);
+    select_pictures(out);
+    hud_pictures(out);
+    window_pictures(out);
+    // An empty global text table: the client's built-in texts stand.
+    out.put("Data/Local/Eng/text_eng.bmd", test_texts::text_table({}));
+}
+
+}  // namespace sample::internal

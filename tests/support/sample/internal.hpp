@@ -1,0 +1,66 @@
+// Shared pieces of the sample writer: the file sink that counts and checks every write, and
+// the picture and model makers the sections draw with.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "support/formats/formats.hpp"
+#include "support/sample/sample.hpp"
+
+namespace sample::internal {
+
+namespace tf = test_formats;
+
+// Writes files below a root; the first failure is kept and later writes are skipped.
+class Sink {
+public:
+    explicit Sink(std::filesystem::path root) : root_(std::move(root)) {}
+    void put(const std::filesystem::path& relative, std::span<const std::uint8_t> bytes);
+    const std::optional<std::string>& error() const { return error_; }
+    Written written() const { return written_; }
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+    std::optional<std::string> error_;
+    Written written_;
+};
+
+// [SECTION] Pictures
+
+tf::Pic filled(std::uint32_t w, std::uint32_t h, Rgb c, std::uint8_t a = 255);
+// A panel: a light rim, a dark line inside it and a vertical shade of `c`.
+tf::Pic panel(std::uint32_t w, std::uint32_t h, Rgb c, std::uint8_t a = 255);
+// `frames` button faces of w x h stacked downwards: normal, hovered (lighter), pressed
+// (darker, sunk) and disabled (grey).
+tf::Pic buttons(std::uint32_t w, std::uint32_t h, std::uint32_t frames, Rgb c);
+// A speckled ground texture of `c`.
+tf::Pic speckled(std::uint32_t size, Rgb c, std::uint32_t seed);
+// A round soft spot (white, alpha falling off to the rim), for glows and light sprites.
+tf::Pic spot(std::uint32_t size);
+
+// [SECTION] Models
+
+struct Box {
+    float x0, y0, z0, x1, y1, z1;
+};
+// One mesh of boxes in one texture, every vertex on `bone`.
+tf::Mesh boxes(std::span<const Box> parts, const std::string& texture, std::int16_t bone = 0);
+// A model of the given meshes on a skeleton of `bones` bones (bone 0 the root, the others
+// its children) with `actions` actions of two keys; the root bobs in every second key.
+tf::Model rigged(std::string name, std::vector<tf::Mesh> meshes, std::int16_t bones, std::int16_t actions,
+                 float bob = 4.0f);
+
+// [SECTION] Sections
+
+void world(Sink& out);
+void figures(Sink& out);
+void interface(Sink& out);
+void sounds(Sink& out);
+
+}  // namespace sample::internal

@@ -1,0 +1,41 @@
+// The sample game-data folder: everything the client reads on its way from the login screen
+// into map 0, made from code (plain frames, buttons, boxes and tones), laid out as an install
+// bundle: <dir>/Data, <dir>/maps (server walk maps) and <dir>/hd, for VORN_BUNDLE_DATA=<dir>.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+
+namespace sample {
+
+struct Written {
+    std::size_t files = 0;
+    std::uintmax_t bytes = 0;
+};
+
+// Writes the whole folder under `dir` (created when missing; files already there are
+// replaced). The error names the file that could not be written and why.
+[[nodiscard]] std::expected<Written, std::string> write(const std::filesystem::path& dir);
+
+// The sample's ground and objects are laid out around this tile of map 0 (where the test
+// server puts new characters).
+inline constexpr std::uint8_t HOME_X = 130, HOME_Y = 125;
+
+// Monster numbers whose models the sample carries (plain monsters and the town's NPCs).
+inline constexpr std::array<std::uint16_t, 8> MONSTERS{0, 1, 2, 3, 6, 7, 12, 26};
+inline constexpr std::array<std::uint16_t, 10> NPCS{240, 241, 242, 243, 244, 247, 251, 253, 254, 255};
+
+// The colours the sample draws with, for tests that look for them on screen.
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+inline constexpr Rgb GRASS{70, 130, 60};
+inline constexpr Rgb OBJECT{150, 110, 70};    // wood of houses, trees and fences
+inline constexpr Rgb MONSTER{200, 40, 200};   // every monster's skin
+inline constexpr Rgb NPC{230, 200, 60};       // every NPC's clothes
+inline constexpr Rgb HERO{60, 140, 230};      // the heroes' armour
+
+}  // namespace sample

@@ -1,0 +1,214 @@
+// The sample's maps: map 0's world folder (rolling grass with a dirt crossroads, a hamlet of
+// houses, trees, stones and fences around the home tile) and Noria's (map 3) plainer one,
+// each with its tiles, light, attributes, objects and the server walk map; plus the object
+// models and textures of both and the ships and logos of the login scene.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "support/sample/internal.hpp"
+#include "worlds/objects.hpp"
+#include "worlds/worlds.hpp"
+
+namespace sample::internal {
+
+namespace {
+
+constexpr std::size_t CELLS = 65536;
+constexpr float TILE = 100.0f;  // world units per cell
+
+struct Ground {
+    std::vector<std::int32_t> heights = std::vector<std::int32_t>(CELLS, 0);
+    tf::Pic light = tf::Pic::solid(256, 256, 255, 255, 255);
+    tf::Bytes layer1 = tf::Bytes(CELLS, 0);
+    tf::Bytes layer2 = tf::Bytes(CELLS, 255);
+    tf::Bytes alpha = tf::Bytes(CELLS, 0);
+    tf::Bytes attr = tf::Bytes(CELLS, 0);
+};
+
+std::size_t cell(int x, int y) { return std::size_t(x + 256 * y); }
+
+// Rolling ground that is level near the home tile, a crossroads of dirt through it and a
+// wall of attribute 4 (no walking) round the edge of the map.
+Ground rolling(int hx, int hy, float hills) {
+    Ground g;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const float d = std::hypot(float(x - hx), float(y - hy));
+            const float rise = std::clamp((d - 8.0f) / 20.0f, 0.0f, 1.0f);
+            const float h = hills * rise * (std::sin(float(x) / 7.0f) + std::cos(float(y) / 9.0f) + 1.0f);
+            g.heights[cell(x, y)] = std::int32_t(h);
+            const bool road = std::abs(x - hx) <= 1 || std::abs(y - hy) <= 1;
+            g.layer1[cell(x, y)] = road ? 2 : ((x / 6 + y / 5) % 5 == 0 ? 1 : 0);
+            const bool edge = x < 2 || y < 2 || x > 253 || y > 253;
+            g.attr[cell(x, y)] = edge ? 4 : 0;
+            // Light falls a little on the slopes; the lit side faces the camera.
+            const auto l = std::uint8_t(std::clamp(235.0f - 0.3f * h + 10.0f * std::sin(float(x + y) / 11.0f), 120.0f, 255.0f));
+            std::uint8_t* px = g.light.at(std::uint32_t(x), std::uint32_t(y));
+            px[0] = px[1] = px[2] = l;
+        }
+    return g;
+}
+
+struct Placed {
+    std::int16_t type;
+    int x, y;        // cell
+    float turn = 0;  // degrees about z
+    float scale = 1;
+};
+
+// Map 0's objects round the home tile (130, 125): two rows of houses along the road, trees
+// behind them, stones, fences, a well, a cart and straw.
+std::vector<Placed> hamlet() {
+    std::vector<Placed> out{
+        {115, 122, 117, 0},  {116, 138, 117, 0},  {117, 122, 133, 180}, {115, 138, 133, 180},
+        {106, 124, 127, 0},  {98, 126, 121, 90},  {102, 126, 130, 0},   {96, 137, 119, 45},
+        {30, 141, 124, 0},   {31, 119, 126, 30},  {32, 131, 138, 60},   {30, 129, 112, 0},
+    };
+    // Trees in a loose ring.
+    for (int i = 0; i < 18; ++i) {
+        const float a = float(i) * 0.349f + 0.2f;
+        const int r = 9 + (i % 3) * 4;
+        out.push_back({std::int16_t(i % 6), 130 + int(float(r) * std::cos(a)), 125 + int(float(r) * std::sin(a)),
+                       float(i * 37 % 360), 0.9f + 0.1f * float(i % 3)});
+    }
+    // Fences along the road, west and east of the houses.
+    for (int i = 0; i < 4; ++i) {
+        out.push_back({81, 116 + 2 * i, 123, 0});
+        out.push_back({82, 138 + 2 * i, 127, 0});
+    }
+    return out;
+}
+
+void ground(Sink& out, std::uint32_t world, const Ground& g, std::span<const Placed> objects) {
+    const std::string folder = fmt::format("Data/World{}", world);
+    out.put(folder + "/TerrainHeight.OZB", tf::height24(g.heights));
+    out.put(folder + "/TerrainLight.OZJ", tf::light(g.light));
+    out.put(fmt::format("{}/EncTerrain{}.map", folder, world), tf::map_file(g.layer1, g.layer2, g.alpha));
+    out.put(fmt::format("{}/EncTerrain{}.att", folder, world), tf::att_file(tf::att_wide_plain(g.attr)));
+    std::vector<tf::Obj> records;
+    for (const Placed& p : objects) {
+        const float z = float(g.heights[cell(p.x, p.y)]);
+        records.push_back({p.type, {(float(p.x) + 0.5f) * TILE, (float(p.y) + 0.5f) * TILE, z}, {0, 0, p.turn}, p.scale});
+    }
+    out.put(fmt::format("{}/EncTerrain{}.obj", folder, world), tf::objects_file(3, records));
+    out.put(fmt::format("maps/Terrain{}.att", world), tf::walk_map(g.attr));
+    constexpr Rgb TILES[] = {GRASS, {90, 140, 60}, {130, 100, 70}, {120, 95, 70}, {110, 90, 75}, {50, 90, 160},
+                             {120, 85, 55}, {110, 110, 110}, {100, 100, 105}, {95, 95, 100}, {120, 115, 110},
+                             {90, 90, 90}, {105, 100, 95}, {115, 110, 100}};
+    std::uint32_t i = 0;
+    for (std::string_view name : worlds::standard_tiles()) {
+        out.put(fmt::format("{}/{}.OZJ", folder, name), tf::ozj(speckled(64, TILES[i % std::size(TILES)], i)));
+        ++i;
+    }
+}
+
+// [SECTION] Object models
+
+// What an object type is drawn as, by its file name.
+tf::Model object_model(const std::string& file) {
+    const auto has = [&](std::string_view part) { return file.find(part) != std::string::npos; };
+    std::vector<tf::Mesh> meshes;
+    if (has("Tree")) {
+        const Box trunk[] = {{-15, -15, 0, 15, 15, 180}};
+        const Box crown[] = {{-90, -90, 160, 90, 90, 330}, {-60, -60, 330, 60, 60, 400}};
+        meshes = {boxes(trunk, "sample_wood.jpg"), boxes(crown, "sample_leaves.jpg")};
+    } else if (has("House")) {
+        const Box walls[] = {{-250, -200, 0, 250, 200, 260}};
+        const Box roof[] = {{-280, -230, 260, 280, 230, 300}, {-200, -150, 300, 200, 150, 360}};
+        meshes = {boxes(walls, "sample_wall.jpg"), boxes(roof, "sample_roof.jpg")};
+    } else if (has("Stone")) {
+        const Box s[] = {{-60, -45, 0, 60, 45, 70}, {-30, -25, 70, 35, 30, 100}};
+        meshes = {boxes(s, "sample_stone.jpg")};
+    } else if (has("Fence")) {
+        const Box f[] = {{-100, -6, 0, -88, 6, 90}, {88, -6, 0, 100, 6, 90}, {-100, -4, 55, 100, 4, 75}};
+        meshes = {boxes(f, "sample_wood.jpg")};
+    } else if (has("Well")) {
+        const Box ring[] = {{-70, -70, 0, 70, -50, 60}, {-70, 50, 0, 70, 70, 60}, {-70, -50, 0, -50, 50, 60},
+                            {50, -50, 0, 70, 50, 60}};
+        const Box roof[] = {{-8, -60, 60, 8, -50, 170}, {-8, 50, 60, 8, 60, 170}, {-40, -75, 170, 40, 75, 185}};
+        meshes = {boxes(ring, "sample_stone.jpg"), boxes(roof, "sample_wood.jpg")};
+    } else if (has("Sign")) {
+        const Box post[] = {{-6, -6, 0, 6, 6, 150}, {-50, -4, 110, 50, 4, 160}};
+        meshes = {boxes(post, "sample_wood.jpg")};
+    } else if (has("Straw")) {
+        const Box bale[] = {{-60, -40, 0, 60, 40, 60}, {-40, -30, 60, 40, 30, 100}};
+        meshes = {boxes(bale, "sample_straw.jpg")};
+    } else if (has("Carriage")) {
+        const Box cart[] = {{-60, -110, 40, 60, 110, 100}, {-70, -60, 0, -60, -20, 40}, {60, -60, 0, 70, -20, 40},
+                            {-70, 30, 0, -60, 70, 40},    {60, 30, 0, 70, 70, 40},   {-5, 110, 60, 5, 220, 70}};
+        meshes = {boxes(cart, "sample_wood.jpg")};
+    } else if (has("Ship")) {
+        const Box hull[] = {{-60, -200, 0, 60, 200, 60}};
+        const Box mast[] = {{-5, -5, 60, 5, 5, 300}, {-90, -4, 170, 90, 4, 280}};
+        meshes = {boxes(hull, "sample_wood.jpg"), boxes(mast, "sample_sail.jpg")};
+    } else {
+        const Box b[] = {{-70, -70, 0, 70, 70, 120}};
+        meshes = {boxes(b, "sample_wood.jpg")};
+    }
+    return rigged(file, std::move(meshes), 1, 1, 0.0f);
+}
+
+void object_textures(Sink& out, const std::string& folder) {
+    out.put(folder + "/sample_wood.OZJ", tf::ozj(speckled(32, OBJECT, 11)));
+    out.put(folder + "/sample_leaves.OZJ", tf::ozj(speckled(32, {40, 110, 45}, 12)));
+    out.put(folder + "/sample_wall.OZJ", tf::ozj(speckled(32, {200, 190, 160}, 13)));
+    out.put(folder + "/sample_roof.OZJ", tf::ozj(speckled(32, {150, 60, 45}, 14)));
+    out.put(folder + "/sample_stone.OZJ", tf::ozj(speckled(32, {130, 130, 135}, 15)));
+    out.put(folder + "/sample_sail.OZJ", tf::ozj(speckled(32, {235, 230, 215}, 16)));
+    out.put(folder + "/sample_straw.OZJ", tf::ozj(speckled(32, {215, 190, 100}, 17)));
+}
+
+void objects_of(Sink& out, std::uint32_t world, std::span<const Placed> placed, std::span<const std::int16_t> more) {
+    std::vector<std::int16_t> types(more.begin(), more.end());
+    for (const Placed& p : placed) types.push_back(p.type);
+    std::ranges::sort(types);
+    const auto [first, last] = std::ranges::unique(types);
+    types.erase(first, last);
+    for (std::int16_t t : types)
+        if (auto file = worlds::object_file(world, t)) out.put("Data/" + *file, tf::bmd10(object_model(*file)));
+    object_textures(out, fmt::format("Data/Object{}", world));
+}
+
+// A glowing logo plate in the Logo folder.
+void logos(Sink& out) {
+    const Box plate[] = {{-100, -4, -25, 100, 4, 25}};
+    for (const char* name : {"logo01", "logo02", "Logo03", "Logo04"}) {
+        tf::Mesh a = boxes(plate, "sample_logo.jpg");
+        tf::Mesh b = a;
+        b.texture = "sample_logo_glow.jpg";
+        out.put(fmt::format("Data/Logo/{}.bmd", name), tf::bmd10(rigged(name, {a, b}, 1, 1, 0.0f)));
+    }
+    out.put("Data/Logo/sample_logo.OZJ", tf::ozj(panel(64, 32, {200, 160, 60})));
+    out.put("Data/Logo/sample_logo_glow.OZJ", tf::ozj(spot(32)));
+    // The title's letters: a gold plate with a darker band, in the high-resolution folder.
+    tf::Pic letters = panel(512, 128, {220, 180, 70}, 230);
+    for (std::uint32_t y = 56; y < 72; ++y)
+        for (std::uint32_t x = 16; x < 496; ++x) letters.at(x, y)[0] = 150, letters.at(x, y)[1] = 110;
+    out.put("hd/Logo/kessa-letters.png", tf::png(letters));
+}
+
+}  // namespace
+
+void world(Sink& out) {
+    const auto placed = hamlet();
+    ground(out, 1, rolling(HOME_X, HOME_Y, 60.0f), placed);
+    constexpr std::int16_t SHIP = 60;  // the login scene's ships are map 0's
+    const std::int16_t ship[] = {SHIP};
+    objects_of(out, 1, placed, ship);
+
+    // Noria (map 3): a clearing with trees round its middle.
+    std::vector<Placed> noria;
+    for (int i = 0; i < 12; ++i)
+        noria.push_back({std::int16_t(i % 4), 128 + int(12 * std::cos(float(i) * 0.52f)),
+                         128 + int(12 * std::sin(float(i) * 0.52f)), float(i * 30)});
+    const auto info = worlds::record_of(3);
+    const std::uint32_t n = info ? worlds::folder_of(*info) : 4;
+    ground(out, n, rolling(128, 128, 90.0f), noria);
+    objects_of(out, n, noria, {});
+    logos(out);
+}
+
+}  // namespace sample::internal
