@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "dev/dev.hpp"
+#include "dev_app.hpp"
 #include "dev/script.hpp"
 #include "dev/systems.hpp"
 #include "engine/app/app.hpp"
@@ -121,13 +122,7 @@ struct DevApp : ::testing::Test {
 
     void set(const char* name, const char* value) { vars.push_back(std::make_unique<env::Scoped>(name, value)); }
     void start() {
-        app.add_plugins(engine::app::HeadlessPlugins());
-        app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(100)));
-        app.add_message<engine::input::KeyboardInput>();
-        app.add_message<engine::input::MouseButtonInput>();
-        app.add_message<engine::input::TouchInput>();
-        app.add_message<engine::input::MouseWheel>();
-        app.add_message<engine::window::WindowFocused>();
+        dev_test::headless_inputs(app);
         app.add_plugins(DevPlugin{});
         engine::window::Window win;
         win.resolution = engine::window::WindowResolution::logical(640, 480);

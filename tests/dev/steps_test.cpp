@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "dev/dev.hpp"
+#include "dev_app.hpp"
 #include "dev/steps.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
@@ -75,13 +76,7 @@ struct DevRun {
 
     void set(const char* name, const char* value) { vars.push_back(std::make_unique<env::Scoped>(name, value)); }
     void start() {
-        app.add_plugins(engine::app::HeadlessPlugins());
-        app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(100)));
-        app.add_message<engine::input::KeyboardInput>();
-        app.add_message<engine::input::MouseButtonInput>();
-        app.add_message<engine::input::TouchInput>();
-        app.add_message<engine::input::MouseWheel>();
-        app.add_message<engine::window::WindowFocused>();
+        dev_test::headless_inputs(app);
         app.init_resource<windows::Open>();
         app.init_resource<hud::Stats>();
         app.add_plugins(DevPlugin{});
