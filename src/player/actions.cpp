@@ -71,11 +71,7 @@ std::string_view pose_name(worlds::Pose pose) {
 }
 
 void go_operate(Player& hero, const world::Map& map, const world::Operate& place) {
-    hero.path.clear();
-    hero.goal.reset();
-    hero.pick.reset();
-    hero.attack.reset();
-    hero.talk.reset();
+    hero.stop_errands();
     hero.path = hero.path_any(map, place.cell.col, place.cell.row);
     hero.operate = place;
     log::info("player: to the {} at ({}, {})", pose_name(place.pose), place.cell.col, place.cell.row);

@@ -122,6 +122,15 @@ void setup_player(Commands commands, assets::Loader loader, Res<world::Map> map)
 
 }  // namespace
 
+void Player::stop_errands() {
+    path.clear();
+    goal.reset();
+    attack.reset();
+    pick.reset();
+    talk.reset();
+    operate.reset();
+}
+
 std::deque<Tile> Player::path_any(const world::Map& map, std::int32_t goal_x, std::int32_t goal_y) const {
     return run(Rules{&map, this, wings_zones::flies(look)}, tile, goal_x, goal_y);
 }

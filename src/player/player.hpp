@@ -61,6 +61,9 @@ struct Player {
     std::deque<Tile> path_any(const world::Map& map, std::int32_t goal_x, std::int32_t goal_y) const;
     std::deque<Tile> path_to(const world::Map& map, std::int32_t goal_x, std::int32_t goal_y) const;
     std::deque<Tile> path_off_gates(const world::Map& map, std::int32_t goal_x, std::int32_t goal_y) const;
+
+    // Forgets where the hero was going and why: the path, the ground goal and every target.
+    void stop_errands();
 };
 
 // Component of the main 3D camera that orbits the hero.

@@ -341,12 +341,7 @@ void map_switched(Heard& h) {
     p.sword_moves.clear();
     forget_sent();
     p.refused.clear();
-    p.path.clear();
-    p.goal.reset();
-    p.attack.reset();
-    p.pick.reset();
-    p.talk.reset();
-    p.operate.reset();
+    p.stop_errands();
     if (h.anim && !h.anim->looping && h.anim->frame < h.anim->last_frame()) {
         log::info("player: action {} under way at the map change ends, stance", h.anim->action);
         to_idle(h, h.map ? h.map->number : 0);
@@ -383,12 +378,7 @@ void hear(Heard& h, const net::Event& event) {
         p.tile = {e->x, e->y};
         place(p, h.position, h.map);
     } else if (const auto* r = std::get_if<net::Event::Respawn>(&event)) {
-        p.path.clear();
-        p.goal.reset();
-        p.attack.reset();
-        p.pick.reset();
-        p.talk.reset();
-        p.operate.reset();
+        p.stop_errands();
         to_idle(h, r->map);
         p.tile = {r->x, r->y};
         place(p, h.position, h.map);

@@ -26,7 +26,7 @@
 #include "support/http/test_http.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
-#include "tests/world/fixture.hpp"
+#include "world/client_folder.hpp"
 #include "windows/windows.hpp"
 #include "world/load.hpp"
 #include "world/systems.hpp"
@@ -97,10 +97,10 @@ Bytes leave(std::uint16_t a, std::uint16_t b) {
     return testserver::frame(0xC1, {0x14, 2, std::uint8_t(a >> 8), std::uint8_t(a), std::uint8_t(b >> 8), std::uint8_t(b)});
 }
 
-class Client : public DataFolder {
+class Client : public ClientFolder {
 protected:
     void SetUp() override {
-        DataFolder::SetUp();
+        ClientFolder::SetUp();
         world::normal_sum().sum.clear();
         Planes p;
         p.heights_by([](int x, int y) { return (x % 16) * 4 + (y % 8) * 6; });
@@ -116,15 +116,6 @@ protected:
         tf::write(data() / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
         tf::write(data() / "Player" / "ArmorClass03.bmd", tf::bmd10(box("cyan")));
         write_tile(data() / "Player" / "cyan.OZJ", 0, 255, 255);
-
-        front = testhttp::Server::start([](const testhttp::Request& r) {
-                    return r.path == "/version" ? testhttp::Reply{200, ""} : testhttp::Reply{404, ""};
-                }).value();
-        set("VORN_FRONT", front->host_port());
-        set("VORN_USER", "hero");
-        set("VORN_CHAR", "Knight");
-        set("VORN_PASS", std::nullopt);
-        set("VORN_OFFSCREEN", std::nullopt);
     }
 
     bool enter(const testserver::Server& server) {
@@ -148,7 +139,6 @@ protected:
     }
     engine::render::Image capture() { return support::capture_kept(app, "actors-client"); }
 
-    std::unique_ptr<testhttp::Server> front;
     engine::app::App app;
 };
 

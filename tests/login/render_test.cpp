@@ -18,15 +18,7 @@ protected:
         ScreenState::SetUp();
         write_pictures(data.path());
         if (!support::open_window(app, "login test")) GTEST_SKIP() << "no GL context can be created here";
-        app.add_plugins(eui::UiPlugin{});
-        app.insert_state(login::Screen::Login);
-        app.init_resource<assets::Cache>();
-        app.add_plugins(hud::HudPlugin{});
-        app.insert_resource(login::Front::initial());
-        app.insert_resource(login::DevEnv{});
-        app.add_message<login::ToServerList>();
-        app.add_message<phone_app::PutAway>();
-        login::add_screens(app);
+        add_login_screens(app);
         engine::render::Camera cam;
         cam.clear_color = engine::render::ClearColorConfig::custom(engine::render::BLACK);
         cam.msaa_samples = 1;

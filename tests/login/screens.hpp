@@ -187,6 +187,20 @@ public:
     }
 };
 
+// The screens' systems on the login screen, over the engine's UI and the HUD's layout, with
+// no line to a server.
+inline void add_login_screens(engine::app::App& app) {
+    app.add_plugins(eui::UiPlugin{});
+    app.insert_state(login::Screen::Login);
+    app.init_resource<assets::Cache>();
+    app.add_plugins(hud::HudPlugin{});
+    app.insert_resource(login::Front::initial());
+    app.insert_resource(login::DevEnv{});
+    app.add_message<login::ToServerList>();
+    app.add_message<phone_app::PutAway>();
+    login::add_screens(app);
+}
+
 // The headless fixture: the screens' systems alone, without a line to a server.
 class ScreensTest : public support::ScreenState, public Screens {
 protected:
@@ -196,15 +210,7 @@ protected:
         write_pictures(data.path());
         data_env = std::make_unique<env::Scoped>("VORN_DATA", data.path().string());
         app.add_plugins(engine::render::HeadlessPlugins());
-        app.add_plugins(eui::UiPlugin{});
-        app.insert_state(login::Screen::Login);
-        app.init_resource<assets::Cache>();
-        app.add_plugins(hud::HudPlugin{});
-        app.insert_resource(login::Front::initial());
-        app.insert_resource(login::DevEnv{});
-        app.add_message<login::ToServerList>();
-        app.add_message<phone_app::PutAway>();
-        login::add_screens(app);
+        add_login_screens(app);
         engine::window::Window win;
         win.resolution = engine::window::WindowResolution::logical(640, 480);
         primary = w().spawn(std::move(win), engine::window::PrimaryWindow{});

@@ -24,25 +24,16 @@ namespace {
 
 namespace render = engine::render;
 
-class Drawn : public support::ScreenState {
+class Drawn : public toolkit_test::DrawnData {
 protected:
+    Drawn() : DrawnData("npc-render") {}
     void SetUp() override {
         ScreenState::SetUp();
-        toolkit_test::write_pictures(data.path());
         write_texts(data.path());
-        data_env = std::make_unique<env::Scoped>("VORN_DATA", data.path().string());
-        if (!toolkit_test::drawn_app(app, "question box test")) GTEST_SKIP() << "no GL context can be created here";
+        if (!open("question box test")) GTEST_SKIP() << "no GL context can be created here";
         app.init_resource<inventory::Inventory>();
         app.add_plugins(npc::NpcPlugin{});
     }
-    void TearDown() override {
-        data_env.reset();
-        ScreenState::TearDown();
-    }
-
-    engine::app::App app;
-    support::TempDir data{"npc-render"};
-    std::unique_ptr<env::Scoped> data_env;
 };
 
 TEST_F(Drawn, LahapBoxFrameAndButtons) {

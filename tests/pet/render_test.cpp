@@ -15,30 +15,16 @@ namespace {
 
 namespace render = engine::render;
 
-class Drawn : public support::ScreenState {
+class Drawn : public toolkit_test::DrawnData {
 protected:
+    Drawn() : DrawnData("pet-render") {}
     void SetUp() override {
         ScreenState::SetUp();
-        toolkit_test::write_pictures(data.path());
         write_pet_data(data.path());
-        data_env = std::make_unique<env::Scoped>("VORN_DATA", data.path().string());
-        if (!toolkit_test::drawn_app(app, "pet window test")) GTEST_SKIP() << "no GL context can be created here";
+        if (!open("pet window test")) GTEST_SKIP() << "no GL context can be created here";
         app.init_resource<windows::Open>();
         app.add_plugins(pet::PetPlugin{});
     }
-    void TearDown() override {
-        data_env.reset();
-        ScreenState::TearDown();
-    }
-    render::Image shot() {
-        app.update();
-        app.update();
-        return support::capture(app);
-    }
-
-    engine::app::App app;
-    support::TempDir data{"pet-render"};
-    std::unique_ptr<env::Scoped> data_env;
 };
 
 TEST_F(Drawn, RavenTabStandsWhereTheLayoutPutsIt) {

@@ -20,7 +20,7 @@
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/test_server.hpp"
 #include "windows/windows.hpp"
-#include "world/fixture.hpp"
+#include "world/client_folder.hpp"
 #include "world/load.hpp"
 #include "world/systems.hpp"
 
@@ -50,22 +50,14 @@ tf::Model box_model() {
     return m;
 }
 
-class Client : public DataFolder {
+class Client : public ClientFolder {
 protected:
     void SetUp() override {
-        DataFolder::SetUp();
+        ClientFolder::SetUp();
         Planes p;
         p.layer2.assign(65536, 255);
         p.write(data(), 1);
         write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 170, 40);
-        front = testhttp::Server::start([](const testhttp::Request& r) {
-                    return r.path == "/version" ? testhttp::Reply{200, ""} : testhttp::Reply{404, ""};
-                }).value();
-        set("VORN_FRONT", front->host_port());
-        set("VORN_USER", "hero");
-        set("VORN_CHAR", "Knight");
-        set("VORN_PASS", std::nullopt);
-        set("VORN_OFFSCREEN", std::nullopt);
         set("VORN_ZOOM", std::nullopt);
     }
     void hero_models() {
@@ -107,7 +99,6 @@ protected:
     }
     engine::render::Image capture() { return support::capture_kept(app, "player-client"); }
 
-    std::unique_ptr<testhttp::Server> front;
     engine::app::App app;
 };
 

@@ -26,13 +26,12 @@ namespace {
 
 namespace render = engine::render;
 
-class Drawn : public support::ScreenState {
+class Drawn : public DrawnData {
 protected:
+    Drawn() : DrawnData("ui-render") {}
     void SetUp() override {
         ScreenState::SetUp();
-        write_pictures(data.path());
-        data_env = std::make_unique<env::Scoped>("VORN_DATA", data.path().string());
-        if (!toolkit_test::drawn_app(app, "ui toolkit test")) GTEST_SKIP() << "no GL context can be created here";
+        if (!open("ui toolkit test")) GTEST_SKIP() << "no GL context can be created here";
         app.add_systems(engine::app::Update, [](ui::Canvas canvas, engine::ecs::Local<bool> done) {
             if (*done) return;
             *done = true;
@@ -42,19 +41,6 @@ protected:
             p.text("Hello there", {150, 150, 200}, ui::WHITE, ui::LEFT, 7);
         });
     }
-    void TearDown() override {
-        data_env.reset();
-        ScreenState::TearDown();
-    }
-    render::Image shot() {
-        app.update();
-        app.update();
-        return support::capture(app);
-    }
-
-    engine::app::App app;
-    support::TempDir data{"ui-render"};
-    std::unique_ptr<env::Scoped> data_env;
 };
 
 TEST_F(Drawn, FrameButtonAndTextStandWhereTheLayoutPutsThem) {

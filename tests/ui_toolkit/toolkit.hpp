@@ -97,6 +97,33 @@ inline bool drawn_app(engine::app::App& app, const char* title) {
     return true;
 }
 
+// A drawn toolkit app over a data folder of the toolkit's pictures, named to the client by
+// VORN_DATA. A test's SetUp writes what else its folder needs, then calls `open`.
+class DrawnData : public support::ScreenState {
+protected:
+    explicit DrawnData(const char* folder) : data(folder) {}
+    // Writes the pictures, names the folder and opens the drawn app; false: no GL context here.
+    [[nodiscard]] bool open(const char* title) {
+        write_pictures(data.path());
+        data_env = std::make_unique<env::Scoped>("VORN_DATA", data.path().string());
+        return drawn_app(app, title);
+    }
+    void TearDown() override {
+        data_env.reset();
+        ScreenState::TearDown();
+    }
+    // Two frames (the layout, then the drawing), then the window's pixels.
+    engine::render::Image shot() {
+        app.update();
+        app.update();
+        return support::capture(app);
+    }
+
+    engine::app::App app;
+    support::TempDir data;
+    std::unique_ptr<env::Scoped> data_env;
+};
+
 // Resource: the drawing the test asks for in the next Update.
 struct Drawing {
     std::function<void(ui::Canvas&)> draw;

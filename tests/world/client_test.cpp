@@ -10,7 +10,7 @@
 #include "engine/ui/plugin.hpp"
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
-#include "fixture.hpp"
+#include "world/client_folder.hpp"
 #include "login/login.hpp"
 #include "online/online.hpp"
 #include "player/player.hpp"
@@ -30,10 +30,10 @@ using namespace std::chrono_literals;
 
 constexpr std::uint32_t W = 320, H = 240;
 
-class Client : public DataFolder {
+class Client : public ClientFolder {
 protected:
     void SetUp() override {
-        DataFolder::SetUp();
+        ClientFolder::SetUp();
         world::normal_sum().sum.clear();
         Planes p;
         p.heights_by([](int x, int y) { return (x % 16) * 4 + (y % 8) * 6; });  // a gentle wave
@@ -45,15 +45,6 @@ protected:
         Planes().write(data(), 4);
         std::filesystem::remove(data() / "World4" / "TerrainHeight.OZB");  // Noria's files are broken
         tf::write(data() / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));  // the hero's skeleton
-
-        front = testhttp::Server::start([](const testhttp::Request& r) {
-                    return r.path == "/version" ? testhttp::Reply{200, ""} : testhttp::Reply{404, ""};
-                }).value();
-        set("VORN_FRONT", front->host_port());
-        set("VORN_USER", "hero");
-        set("VORN_CHAR", "Knight");
-        set("VORN_PASS", std::nullopt);
-        set("VORN_OFFSCREEN", std::nullopt);
     }
 
     // Builds the client's app against `server` and steps it until the hero plays on a map and
@@ -70,7 +61,6 @@ protected:
     bool loading() { return support::loading(app); }
     engine::render::Image capture() { return support::capture_kept(app, "world-client"); }
 
-    std::unique_ptr<testhttp::Server> front;
     engine::app::App app;
 };
 
