@@ -81,6 +81,21 @@ namespace {
 
 namespace tf = test_formats;
 
+// Builds the map of `info` into `w`, as the loading screen does, and inserts it; false when it
+// did not load.
+bool load_map(engine::ecs::World& w, const worlds::WorldInfo& info) {
+    engine::ecs::internal::CommandQueue queue;
+    engine::ecs::Commands commands(w, queue);
+    auto loader = assets::Loader{w.resource<assets::Meshes>(), w.resource<assets::Materials>(),
+                                 w.resource<assets::Images>(), w.resource<assets::Cache>()};
+    const auto root = world::spawn_root(commands);
+    auto map = world::load_world(commands, loader, root, info, world::LIGHT);
+    queue.apply(w);
+    if (!map) return false;
+    w.insert_resource(std::move(*map));
+    return true;
+}
+
 // A data folder with World1 (map 0) filled in every plane, its tile textures and walk map.
 struct Data {
     tf::TempDir root{"vorn-world-bench"};
@@ -318,19 +333,9 @@ void BM_ObjectFrame(benchmark::State& state) {
     }
     app.add_plugins(assets::AssetsPlugin{});
     auto& w = app.world();
-    {
-        engine::ecs::internal::CommandQueue queue;
-        engine::ecs::Commands commands(w, queue);
-        auto loader = assets::Loader{w.resource<assets::Meshes>(), w.resource<assets::Materials>(),
-                                     w.resource<assets::Images>(), w.resource<assets::Cache>()};
-        const auto root = world::spawn_root(commands);
-        auto map = world::load_world(commands, loader, root, *worlds::by_map(0), world::LIGHT);
-        queue.apply(w);
-        if (!map) {
-            state.SkipWithError("the bench map did not load");
-            return;
-        }
-        w.insert_resource(std::move(*map));
+    if (!load_map(w, *worlds::by_map(0))) {
+        state.SkipWithError("the bench map did not load");
+        return;
     }
     engine::render::Camera cam;
     cam.msaa_samples = 1;
@@ -556,17 +561,7 @@ void BM_AnimatedFrame(benchmark::State& state) {
     app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::microseconds(16667)));
     app.add_systems(engine::app::Update, engine::ecs::systems(world::play_objects, world::wake_objects, world::animate_looks));
     auto& w = app.world();
-    {
-        engine::ecs::internal::CommandQueue queue;
-        engine::ecs::Commands commands(w, queue);
-        auto loader = assets::Loader{w.resource<assets::Meshes>(), w.resource<assets::Materials>(),
-                                     w.resource<assets::Images>(), w.resource<assets::Cache>()};
-        const auto root = world::spawn_root(commands);
-        auto map = world::load_world(commands, loader, root, *worlds::by_map(0), world::LIGHT);
-        queue.apply(w);
-        if (!map) return state.SkipWithError("the bench map did not load");
-        w.insert_resource(std::move(*map));
-    }
+    if (!load_map(w, *worlds::by_map(0))) return state.SkipWithError("the bench map did not load");
     w.spawn(player::Player{}, engine::render::Transform::from_translation({13000, 12500, 0}));
     for (int i = 0; i < 60; ++i) app.update();  // the first second
     std::size_t allocs = 0, frames = 0;
@@ -597,14 +592,7 @@ struct LitWorld {
         w.insert_resource(assets::Images{});
         w.insert_resource(assets::Cache{});
         w.insert_resource(world::TerrainLights{});
-        engine::ecs::internal::CommandQueue queue;
-        engine::ecs::Commands commands(w, queue);
-        auto loader = assets::Loader{w.resource<assets::Meshes>(), w.resource<assets::Materials>(),
-                                     w.resource<assets::Images>(), w.resource<assets::Cache>()};
-        const auto root = world::spawn_root(commands);
-        auto map = world::load_world(commands, loader, root, info, world::LIGHT);
-        queue.apply(w);
-        if (map) w.insert_resource(std::move(*map));
+        (void)load_map(w, info);  // ready() tells
         hero = w.spawn(player::Player{}, engine::render::Transform::from_translation(at));
     }
     bool ready() { return w.has_resource<world::Map>(); }

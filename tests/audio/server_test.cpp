@@ -52,17 +52,18 @@ protected:
         a.id = id;
         a.kind = kind;
         a.fighter = true;
-        assets::Animated anim;
-        anim.action = action;
-        Entity e = app.world().spawn(std::move(a), Transform::from_xyz(at.x, at.y, at.z), std::move(anim));
-        app.world().resource<actors::Actors>().by_id[id] = e;
-        return e;
+        return spawn_actor(std::move(a), at, action);
     }
     Entity player_actor(std::uint16_t id, std::uint32_t class_, net::WornSet look, glm::vec3 at, std::size_t action = 0) {
         actors::Actor a;
         a.id = id;
         a.class_ = class_;
         a.look = look;
+        return spawn_actor(std::move(a), at, action);
+    }
+    // An actor in view at `at`, playing `action`, known by its id.
+    Entity spawn_actor(actors::Actor a, glm::vec3 at, std::size_t action) {
+        const std::uint16_t id = a.id;
         assets::Animated anim;
         anim.action = action;
         Entity e = app.world().spawn(std::move(a), Transform::from_xyz(at.x, at.y, at.z), std::move(anim));
