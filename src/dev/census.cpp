@@ -46,11 +46,6 @@ void log_changed(ChangedLines& lines, Entity e) {
 }  // namespace
 
 void churn(ChurnIn in, std::optional<Res<engine::time::Time<>>> time, Local<Churn> state) {
-    if (!state->read) {
-        state->read = true;
-        state->on = var("VORN_CHURN").has_value();
-    }
-    if (!state->on) return;
     ChurnCounts& most = state->most;
     most.node = std::max(most.node, in.nodes.count());
     most.text = std::max(most.text, in.texts.count());
@@ -75,11 +70,6 @@ std::string census_line(std::size_t nodes, std::string_view leftovers, const std
 }
 
 void ui_census(World& world, Local<Census> state) {
-    if (!state->read) {
-        state->read = true;
-        state->on = var("VORN_UI_CENSUS").has_value();
-    }
-    if (!state->on) return;
     if (auto* screen = world.try_resource<engine::app::State<login::Screen>>();
         screen && screen->current == login::Screen::Playing)
         return;

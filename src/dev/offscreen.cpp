@@ -9,7 +9,6 @@
 
 #include "dev/dev.hpp"
 #include "engine/asset/assets.hpp"
-#include "engine/base/env.hpp"
 #include "engine/ecs/world.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/mouse.hpp"
@@ -101,7 +100,6 @@ void encode_shown(std::span<std::uint8_t> rgba) {
 }
 
 void offscreen(World& w) {
-    if (!env::present("VORN_OFFSCREEN")) return;
     const engine::window::Window* win = primary(w);
     auto* images = w.try_resource<Assets<Image>>();
     if (!win || !images) {

@@ -15,6 +15,7 @@ namespace dev {
 // Component without data: the one UI node that shows the cursor picture in offscreen runs.
 struct ShotCursor {};
 
+// These run only with VORN_OFFSCREEN (the plug-in adds them then).
 // PostStartup: makes the offscreen image, points the cameras at it and inserts dev::Offscreen.
 void offscreen(engine::ecs::World& world);
 // PostUpdate, before the camera update: cameras made later that draw to the window are

@@ -9,6 +9,7 @@
 #include "dev/steps.hpp"
 #include "dev/systems.hpp"
 #include "dev/viewer.hpp"
+#include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
 #include "online/online.hpp"
 #include "ui/ui.hpp"
@@ -43,17 +44,22 @@ void DevPlugin::build(engine::app::App& app) const {
     app.add_systems(Startup, systems(view, view_figures, view_item));
     app.add_systems(Update, turn_item);
     app.add_systems(Update, systems(view_alone).run_if(view_figures_on));
-    app.add_systems(PostStartup, offscreen);
-    app.add_systems(PreUpdate, systems(offscreen_focus).after(sets::UiFocus).before(ui::Grant));
-    app.add_systems(PostUpdate, systems(offscreen_cameras).before(sets::CameraUpdate));
-    app.add_systems(Last, shot_cursor);
+    // The whole-world systems of these switches would hold up every frame's schedule: they
+    // run only in runs that ask for them (switches are read once, at start).
+    if (env::present("VORN_OFFSCREEN")) {
+        app.add_systems(PostStartup, offscreen);
+        app.add_systems(PreUpdate, systems(offscreen_focus).after(sets::UiFocus).before(ui::Grant));
+        app.add_systems(PostUpdate, systems(offscreen_cameras).before(sets::CameraUpdate));
+        app.add_systems(Last, shot_cursor);
+    }
     app.add_systems(Update, systems(arrow_shot, flight_shots));
     app.add_systems(Update, systems(screenshot_and_quit, bot, say, fps, open_windows, talk, moves, show_map, glide, send));
     app.add_systems(Update, systems(points).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Startup, unbuilt_switches);
     app.add_systems(Update, systems(buy, hold, cast_summon));
     app.add_systems(Update, systems(pose).after(player::control));
-    app.add_systems(Last, systems(churn, ui_census));
+    if (env::present("VORN_CHURN")) app.add_systems(Last, churn);
+    if (env::present("VORN_UI_CENSUS")) app.add_systems(Last, ui_census);
     app.add_systems(PreUpdate, type_keys);
     app.add_systems(PreUpdate, systems(fake).after(online::sets::Pump));
     if (!app.world().has_resource<FakeCursor>()) app.init_resource<FakeCursor>();

@@ -63,7 +63,6 @@ struct ChurnCounts {
     std::size_t node = 0, text = 0, span = 0, font = 0, image = 0, added = 0;
 };
 struct Churn {
-    bool read = false, on = false;
     ChurnCounts most;
     float next_report = 0;
 };
@@ -87,20 +86,19 @@ struct ChurnIn {
         return {nodes, texts, spans, fonts, images, added, lines};
     }
 };
-// Last: VORN_CHURN logs the most UI changes of a frame once a second, and what changed.
+// Last, with VORN_CHURN: logs the most UI changes of a frame once a second, and what changed.
 void churn(ChurnIn in, std::optional<engine::ecs::Res<engine::time::Time<>>> time, engine::ecs::Local<Churn> state);
 
 // Startup: logs each switch that is set although its feature is not built yet.
 void unbuilt_switches();
 
 struct Census {
-    bool read = false, on = false;
     std::optional<float> last_time;
     std::string last_line;
 };
 // The census line of `nodes` UI nodes and the node count of each global z-index.
 std::string census_line(std::size_t nodes, std::string_view leftovers, const std::map<std::int32_t, std::size_t>& z);
-// Last, whole world: VORN_UI_CENSUS logs the UI node census, outside the game, when it changed
+// Last, whole world, with VORN_UI_CENSUS: logs the UI node census, outside the game, when it changed
 // (at most once a second).
 void ui_census(engine::ecs::World& world, engine::ecs::Local<Census> state);
 
