@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "item_info/info.hpp"
-#include "item_info/price.hpp"
+#include "items/item_info/info.hpp"
+#include "items/item_info/price.hpp"
 #include "items/item.hpp"
 #include "items/kinds.hpp"
 

@@ -26,7 +26,7 @@
 #include "monsters/worn_gear.hpp"
 #include "player/outfit.hpp"
 #include "player/stance.hpp"
-#include "seasons/seasons.hpp"
+#include "items/seasons/seasons.hpp"
 #include "vorn/bmd.hpp"
 #include "vorn/files.hpp"
 #include "world/map.hpp"

@@ -4,7 +4,7 @@
 #include "audio/internal.hpp"
 #include "engine/log/log.hpp"
 #include "items/item.hpp"
-#include "seasons/seasons.hpp"
+#include "items/seasons/seasons.hpp"
 
 namespace audio {
 

@@ -14,7 +14,7 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/node.hpp"
 #include "inventory/inventory.hpp"
-#include "item_info/formulas.hpp"
+#include "items/item_info/formulas.hpp"
 #include "net/net.hpp"
 #include "player/player.hpp"
 #include "ui/panes.hpp"

@@ -15,7 +15,7 @@
 #include "hud/screen.hpp"
 #include "hud/layout.hpp"
 #include "inventory/inventory.hpp"
-#include "item_info/info.hpp"
+#include "items/item_info/info.hpp"
 #include "login/screen.hpp"
 
 namespace endurance {

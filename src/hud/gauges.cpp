@@ -7,7 +7,7 @@
 #include "engine/log/log.hpp"
 #include "hud/flags.hpp"
 #include "hud/play.hpp"
-#include "seasons/seasons.hpp"
+#include "items/seasons/seasons.hpp"
 #include "upright/upright.hpp"
 #include "windows/on_top.hpp"
 #include "worlds/worlds.hpp"

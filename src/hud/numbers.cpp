@@ -8,7 +8,7 @@
 #include "engine/base/bytes.hpp"
 #include "engine/log/log.hpp"
 #include "hud/play.hpp"
-#include "seasons/seasons.hpp"
+#include "items/seasons/seasons.hpp"
 
 namespace hud {
 

@@ -8,7 +8,7 @@
 #include "engine/base/env.hpp"
 #include "hud/stats.hpp"
 #include "items/kinds.hpp"
-#include "seasons/seasons.hpp"
+#include "items/seasons/seasons.hpp"
 
 namespace inventory {
 

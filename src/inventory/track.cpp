@@ -20,7 +20,7 @@
 #include "items/names.hpp"
 #include "login/screen.hpp"
 #include "online/online.hpp"
-#include "seasons/seasons.hpp"
+#include "items/seasons/seasons.hpp"
 
 namespace inventory {
 

@@ -2,7 +2,7 @@
 // whose level selects another model.
 #pragma once
 
-#include "item_display/poses.hpp"
+#include "items/item_display/poses.hpp"
 #include "items/item.hpp"
 
 namespace items {

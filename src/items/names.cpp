@@ -8,8 +8,8 @@
 
 #include "engine/base/num.hpp"
 #include "engine/base/text.hpp"
-#include "item_info/info.hpp"
-#include "item_info/sets.hpp"
+#include "items/item_info/info.hpp"
+#include "items/item_info/sets.hpp"
 #include "items/texts.hpp"
 
 namespace items {

@@ -11,7 +11,7 @@
 #include "hud/layout.hpp"
 #include "hud/stats.hpp"
 #include "inventory/inventory.hpp"
-#include "item_info/info.hpp"
+#include "items/item_info/info.hpp"
 #include "login/screen.hpp"
 #include "net/net.hpp"
 #include "online/online.hpp"

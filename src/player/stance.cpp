@@ -2,8 +2,8 @@
 // the figures' walk speed with the large swords and the raven.
 #include "player/stance.hpp"
 
-#include "item_info/info.hpp"
-#include "seasons/seasons.hpp"
+#include "items/item_info/info.hpp"
+#include "items/seasons/seasons.hpp"
 
 namespace player {
 

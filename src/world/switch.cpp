@@ -7,7 +7,7 @@
 
 #include "engine/log/log.hpp"
 #include "i18n/i18n.hpp"
-#include "seasons/seasons.hpp"
+#include "items/seasons/seasons.hpp"
 #include "world/ground.hpp"
 #include "world/load.hpp"
 #include "world/systems.hpp"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "inventory/inventory.hpp"
-#include "item_info/info.hpp"
+#include "items/item_info/info.hpp"
 #include "support/items/item.hpp"
 
 namespace {

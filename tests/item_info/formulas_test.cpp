@@ -1,5 +1,5 @@
 // Item stat formulas: damage, defence, durability, requirements, help rows and look-ups.
-#include "item_info/formulas.hpp"
+#include "items/item_info/formulas.hpp"
 
 #include <gtest/gtest.h>
 

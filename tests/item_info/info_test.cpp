@@ -1,9 +1,9 @@
 // The item definition table: which kinds answer, their names, given rows and per-kind flags.
-#include "item_info/info.hpp"
+#include "items/item_info/info.hpp"
 
 #include <gtest/gtest.h>
 
-#include "item_info/tables.hpp"
+#include "items/item_info/tables.hpp"
 #include "items/kinds_table.hpp"
 
 namespace {

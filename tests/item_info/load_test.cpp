@@ -6,7 +6,7 @@
 #include <fstream>
 
 
-#include "item_info/sets.hpp"
+#include "items/item_info/sets.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/tables/tables.hpp"
 

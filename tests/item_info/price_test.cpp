@@ -1,5 +1,5 @@
 // Item prices in their three modes and repair costs.
-#include "item_info/price.hpp"
+#include "items/item_info/price.hpp"
 
 #include <gtest/gtest.h>
 

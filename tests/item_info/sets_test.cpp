@@ -1,5 +1,5 @@
 // Ancient sets, harmony rows and additional options read from files our writers scramble.
-#include "item_info/sets.hpp"
+#include "items/item_info/sets.hpp"
 
 #include <gtest/gtest.h>
 

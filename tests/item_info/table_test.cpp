@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "item_info/info.hpp"
+#include "items/item_info/info.hpp"
 #include "support/digest/digest.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "item_info/sets.hpp"
+#include "items/item_info/sets.hpp"
 #include "items/texts.hpp"
 #include "support/tables/tables.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "hud/stats.hpp"
 #include "inventory/inventory.hpp"
-#include "item_info/info.hpp"
+#include "items/item_info/info.hpp"
 #include "support/items/item.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 // Content switches: the switch-word list, the season rules and the item and monster tables.
-#include "seasons/seasons.hpp"
+#include "items/seasons/seasons.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "item_info/sets.hpp"
+#include "items/item_info/sets.hpp"
 #include "items/item.hpp"
 #include "items/kinds.hpp"
 #include "tests/support/fuzz/text_checks.hpp"

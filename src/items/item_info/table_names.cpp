@@ -1,6 +1,6 @@
 // English names of every item kind that has a definition, sorted by group and number.
 // Generated from the definition list; names repeat on purpose (second versions of a kind).
-#include "item_info/tables.hpp"
+#include "items/item_info/tables.hpp"
 
 namespace item_info::internal {
 

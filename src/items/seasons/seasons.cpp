@@ -1,9 +1,9 @@
 // Season rules for items and monsters, and the VORN_CONTENT switch list.
-#include "seasons/seasons.hpp"
+#include "items/seasons/seasons.hpp"
 
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
-#include "item_info/info.hpp"
+#include "items/item_info/info.hpp"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 //
 // [SECTION] Parsers        parse_add_options, add_options_in, parse_sets, parse_harmony
 // [SECTION] Worn items     set_of, worn_sets, set_options, harmony_row, harmony_of
-#include "item_info/sets.hpp"
+#include "items/item_info/sets.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Per-kind flags of the definition table given as kind lists: two-handed weapons, wing tiers,
 // the stat an ancient bonus raises, and the resistances of rings and pendants.
-#include "item_info/tables.hpp"
+#include "items/item_info/tables.hpp"
 
 namespace item_info::internal {
 

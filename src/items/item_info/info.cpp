@@ -1,10 +1,10 @@
 // Look-up of item definitions: joins the name, the numeric columns and the per-kind flag lists.
-#include "item_info/info.hpp"
+#include "items/item_info/info.hpp"
 
 #include <algorithm>
 #include <utility>
 
-#include "item_info/tables.hpp"
+#include "items/item_info/tables.hpp"
 
 namespace item_info {
 namespace {

@@ -1,6 +1,6 @@
 // Numeric columns of the kinds whose values are fixed: every column of these rows is exact.
 // Column order: see Stats in tables.hpp.
-#include "item_info/tables.hpp"
+#include "items/item_info/tables.hpp"
 
 namespace item_info::internal {
 

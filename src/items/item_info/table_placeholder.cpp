@@ -2,7 +2,7 @@
 // rows. Kinds with exact figures (table_given.cpp) never reach it; replace a kind's placeholder
 // by adding its exact row there, no code needs to change. Column order: Stats in tables.hpp.
 #include "engine/base/num.hpp"
-#include "item_info/tables.hpp"
+#include "items/item_info/tables.hpp"
 
 namespace item_info::internal {
 namespace {

@@ -1,6 +1,6 @@
 // Item prices and repair costs: the fixed price list, the cube and generic formulas, the rises
 // for skill, option, luck and excellent options, the cap, wear and the coin steps.
-#include "item_info/price.hpp"
+#include "items/item_info/price.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "engine/base/num.hpp"
-#include "item_info/formulas.hpp"
-#include "item_info/info.hpp"
+#include "items/item_info/formulas.hpp"
+#include "items/item_info/info.hpp"
 
 namespace item_info {
 namespace {

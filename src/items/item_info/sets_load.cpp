@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/log/log.hpp"
-#include "item_info/sets.hpp"
+#include "items/item_info/sets.hpp"
 #include "items/texts.hpp"
 #include "vorn/files.hpp"
 

@@ -1,6 +1,6 @@
 // Cell and ground poses of item models per group: each group's typical pose and the kinds that
 // differ from it. Kinds of a group that no row names use the group's typical pose.
-#include "item_display/poses.hpp"
+#include "items/item_display/poses.hpp"
 
 #include "items/kinds.hpp"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "item_info/info.hpp"
+#include "items/item_info/info.hpp"
 #include "items/item.hpp"
 
 namespace item_info {

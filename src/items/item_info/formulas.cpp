@@ -1,13 +1,13 @@
 // Item stat formulas: damage, defence, durability, requirements, help rows, repairability,
 // skill teaching and the look-up by name.
-#include "item_info/formulas.hpp"
+#include "items/item_info/formulas.hpp"
 
 #include <algorithm>
 
 #include "engine/base/num.hpp"
-#include "item_info/tables.hpp"
+#include "items/item_info/tables.hpp"
 #include "items/kinds.hpp"
-#include "seasons/seasons.hpp"
+#include "items/seasons/seasons.hpp"
 
 namespace item_info {
 namespace {

@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Prints the module graph of src/ and fails on a cycle or an upward include.
+
+A module is a folder of src/. Its layer comes from LAYERS below; a module may include
+modules of its own layer or lower ones, never a higher one, and no two modules may reach
+each other through includes. The game_* libraries are checked the same way from the
+DEPS of each src/<module>/CMakeLists.txt.
+
+Usage: scripts/modules.py [--dot] [--readme]
+  --dot     prints the graph in Graphviz form instead of the report
+  --readme  checks that src/README.md names every module with its layer
+"""
+import os, re, sys
+from collections import defaultdict
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
+SRC = os.path.join(ROOT, "src")
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_0-9]+)/', re.M)
+
+
+def modules():
+    return sorted(d for d in os.listdir(SRC) if os.path.isdir(os.path.join(SRC, d)))
+
+
+def include_graph(mods):
+    graph = defaultdict(set)
+    where = defaultdict(list)
+    for m in mods:
+        for dirpath, _, files in os.walk(os.path.join(SRC, m)):
+            for f in files:
+                if not f.endswith((".hpp", ".cpp", ".h", ".inc")):
+                    continue
+                path = os.path.join(dirpath, f)
+                text = open(path, encoding="utf-8", errors="replace").read()
+                for dep in INCLUDE.findall(text):
+                    if dep in mods and dep != m:
+                        graph[m].add(dep)
+                        where[(m, dep)].append(os.path.relpath(path, ROOT))
+    return graph, where
+
+
+DEPS = re.compile(r"\bgame_([a-z_0-9]+)")
+
+
+def library_graph(mods):
+    graph = defaultdict(set)
+    for m in mods:
+        cm = os.path.join(SRC, m, "CMakeLists.txt")
+        if not os.path.exists(cm):
+            continue
+        text = open(cm).read()
+        text = re.sub(r"#.*", "", text)
+        own = re.search(r"vorn_module\(\s*([a-z_0-9]+)", text)
+        name = own.group(1) if own else m
+        for dep in DEPS.findall(text):
+            if dep != name:
+                graph[name].add(dep)
+    return graph
+
+
+def sccs(graph, nodes):
+    """Tarjan's strongly connected components; returns those with more than one node."""
+    index, low, stack, on, out = {}, {}, [], set(), []
+    counter = [0]
+
+    def visit(v):
+        index[v] = low[v] = counter[0]
+        counter[0] += 1
+        stack.append(v)
+        on.add(v)
+        for w in sorted(graph.get(v, ())):
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            comp = []
+            while True:
+                w = stack.pop()
+                on.discard(w)
+                comp.append(w)
+                if w == v:
+                    break
+            if len(comp) > 1:
+                out.append(sorted(comp))
+
+    sys.setrecursionlimit(10000)
+    for v in sorted(nodes):
+        if v not in index:
+            visit(v)
+    return out
+
+
+def read_layers():
+    path = os.path.join(ROOT, "scripts", "layers.txt")
+    layers = {}
+    if not os.path.exists(path):
+        return layers
+    for n, line in enumerate(open(path), 1):
+        line = line.split("#", 1)[0].strip()
+        if not line:
+            continue
+        head, _, rest = line.partition(":")
+        for m in rest.split():
+            layers[m] = int(head)
+    return layers
+
+
+def main():
+    mods = modules()
+    graph, where = include_graph(mods)
+    libs = library_graph(mods)
+    layers = read_layers()
+    if "--dot" in sys.argv:
+        print("digraph modules {")
+        for m in mods:
+            for d in sorted(graph[m]):
+                print(f'  "{m}" -> "{d}";')
+        print("}")
+        return 0
+    failures = 0
+    edges = sum(len(v) for v in graph.values())
+    print(f"modules: {len(mods)}, include edges: {edges}")
+    for comp in sccs(graph, mods):
+        failures += 1
+        print(f"include cycle ({len(comp)} modules): {' '.join(comp)}")
+        for a in comp:
+            for b in sorted(graph[a]):
+                if b in comp:
+                    print(f"  {a} -> {b}: {where[(a, b)][0]}")
+    for comp in sccs(libs, set(libs) | {d for v in libs.values() for d in v}):
+        failures += 1
+        print(f"library cycle ({len(comp)}): {' '.join('game_' + c for c in comp)}")
+    for m in mods:
+        if m not in layers:
+            failures += 1
+            print(f"{m}: no layer in scripts/layers.txt")
+    for m in mods:
+        for d in sorted(graph[m]):
+            if m in layers and d in layers and layers[d] > layers[m]:
+                failures += 1
+                print(f"upward include: {m} (layer {layers[m]}) -> {d} (layer {layers[d]}): "
+                      + ", ".join(where[(m, d)][:3]))
+    if "--readme" in sys.argv:
+        readme = os.path.join(SRC, "README.md")
+        text = open(readme).read() if os.path.exists(readme) else ""
+        for m in mods:
+            row = re.search(rf"^\|\s*`?{m}`?\s*\|\s*(\d+)\s*\|", text, re.M)
+            if not row:
+                failures += 1
+                print(f"src/README.md: no row for {m}")
+            elif m in layers and int(row.group(1)) != layers[m]:
+                failures += 1
+                print(f"src/README.md: {m} is in layer {layers[m]}, the README says {row.group(1)}")
+    print("module graph: " + ("ok" if failures == 0 else f"{failures} problem(s)"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
