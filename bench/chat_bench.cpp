@@ -16,7 +16,7 @@
 #include "engine/app/headless.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/log/log.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "online/online.hpp"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
 #include "hud/hud.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "ui/ui.hpp"

@@ -16,11 +16,30 @@ from collections import defaultdict
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 SRC = os.path.join(ROOT, "src")
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_0-9]+)/', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_0-9]+/(?:[a-z_0-9]+/)?)', re.M)
+# Folders whose subfolders are modules of their own (one namespace each, one library).
+NESTED = {"vocab"}
 
 
 def modules():
-    return sorted(d for d in os.listdir(SRC) if os.path.isdir(os.path.join(SRC, d)))
+    mods = []
+    for d in sorted(os.listdir(SRC)):
+        if not os.path.isdir(os.path.join(SRC, d)):
+            continue
+        if d in NESTED:
+            sub = os.path.join(SRC, d)
+            mods += [f"{d}/{s}" for s in sorted(os.listdir(sub)) if os.path.isdir(os.path.join(sub, s))]
+        else:
+            mods.append(d)
+    return mods
+
+
+def module_of(path):
+    """The module an include path ("hud/stats.hpp", "vocab/hud/stats.hpp") belongs to."""
+    parts = path.strip("/").split("/")
+    if parts[0] in NESTED and len(parts) > 1:
+        return f"{parts[0]}/{parts[1]}"
+    return parts[0]
 
 
 def include_graph(mods):
@@ -33,7 +52,8 @@ def include_graph(mods):
                     continue
                 path = os.path.join(dirpath, f)
                 text = open(path, encoding="utf-8", errors="replace").read()
-                for dep in INCLUDE.findall(text):
+                for found in INCLUDE.findall(text):
+                    dep = module_of(found)
                     if dep in mods and dep != m:
                         graph[m].add(dep)
                         where[(m, dep)].append(os.path.relpath(path, ROOT))
@@ -45,7 +65,7 @@ DEPS = re.compile(r"\bgame_([a-z_0-9]+)")
 
 def library_graph(mods):
     graph = defaultdict(set)
-    for m in mods:
+    for m in sorted({x.split("/")[0] for x in mods}):
         cm = os.path.join(SRC, m, "CMakeLists.txt")
         if not os.path.exists(cm):
             continue

@@ -21,7 +21,7 @@
 #include "hud/hud.hpp"
 #include "hud/parts.hpp"
 #include "inventory/inventory.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "menu/menu.hpp"
 #include "online/online.hpp"
 #include "player/player.hpp"

@@ -15,7 +15,7 @@
 #include "engine/app/app.hpp"
 #include "engine/base/text.hpp"
 #include "hud/layout.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "online/online.hpp"
 #include "tooltip/item_help.hpp"
 #include "tooltip/texts.hpp"

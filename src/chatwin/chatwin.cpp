@@ -9,7 +9,7 @@
 #include "chatwin/systems.hpp"
 #include "engine/app/app.hpp"
 #include "hud/stats.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 
 namespace chatwin {
 

@@ -7,7 +7,7 @@
 #include "dev/steps.hpp"
 #include "engine/app/state.hpp"
 #include "engine/log/log.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 
 namespace dev {
 

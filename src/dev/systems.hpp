@@ -25,7 +25,7 @@
 #include "hud/stats.hpp"
 #include "inventory/inventory.hpp"
 #include "inventory/track.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "online/online.hpp"
 #include "player/player.hpp"
 #include "world/map.hpp"

@@ -16,7 +16,7 @@
 #include "hud/layout.hpp"
 #include "inventory/inventory.hpp"
 #include "items/item_info/info.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 
 namespace endurance {
 

@@ -19,7 +19,7 @@
 #include "engine/window/window.hpp"
 #include "hud/screen.hpp"
 #include "hud/stats.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "player/player.hpp"
 #include "windows/windows.hpp"
 

@@ -22,7 +22,7 @@
 #include "engine/window/window.hpp"
 #include "hud/layout.hpp"
 #include "hud/screen.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 
 namespace hud {
 

@@ -34,7 +34,7 @@
 #include "hud/stats.hpp"
 #include "hud/world_text.hpp"
 #include "inventory/inventory.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "online/online.hpp"
 #include "player/player.hpp"
 #include "windows/windows.hpp"

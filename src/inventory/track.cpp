@@ -18,7 +18,7 @@
 #include "hud/screen.hpp"
 #include "hud/stats.hpp"
 #include "items/names.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "online/online.hpp"
 #include "items/seasons/seasons.hpp"
 

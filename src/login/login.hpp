@@ -6,7 +6,7 @@
 
 #include "engine/app/fwd.hpp"
 #include "engine/ecs/fwd.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "net/event.hpp"
 
 #include <atomic>

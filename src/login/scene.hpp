@@ -20,7 +20,7 @@
 #include "engine/app/fwd.hpp"
 #include "engine/ecs/fwd.hpp"
 #include "engine/render/transform.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "net/event.hpp"
 
 namespace assets {

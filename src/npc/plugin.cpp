@@ -4,7 +4,7 @@
 #include "engine/app/labels.hpp"
 #include "engine/app/state.hpp"
 #include "engine/ecs/ecs.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "npc/systems.hpp"
 
 namespace npc {

@@ -12,7 +12,7 @@
 #include "hud/stats.hpp"
 #include "inventory/inventory.hpp"
 #include "items/item_info/info.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "net/net.hpp"
 #include "online/online.hpp"
 #include "pet/window.hpp"

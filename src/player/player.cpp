@@ -13,7 +13,7 @@
 
 #include "engine/app/app.hpp"
 #include "engine/app/state.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "engine/base/env.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/camera.hpp"
@@ -36,7 +36,7 @@
 #include "engine/app/state.hpp"
 #include "engine/input/input.hpp"
 #include "engine/window/window.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "player/systems.hpp"
 #include "assets/animated.hpp"
 #include "assets/shadow.hpp"

@@ -10,7 +10,7 @@
 #include "engine/time/time.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/window/window.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "menu/menu.hpp"
 #include "player/player.hpp"
 #include "quality/quality.hpp"

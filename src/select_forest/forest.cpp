@@ -17,7 +17,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "menu/menu.hpp"
 #include "vorn/files.hpp"
 

@@ -5,7 +5,7 @@
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
 #include "hud/hud.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "social/social.hpp"
 #include "ui/ui.hpp"
 

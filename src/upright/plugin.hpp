@@ -18,7 +18,7 @@
 #include "engine/ecs/system.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/window/window.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "menu/menu.hpp"
 #include "player/player.hpp"
 #include "social/social.hpp"

@@ -7,7 +7,7 @@
 #include "engine/log/log.hpp"
 #include "engine/sync/thread.hpp"
 #include "i18n/i18n.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "net/net.hpp"
 #include "online/online.hpp"
 

@@ -4,7 +4,7 @@
 #include "engine/render/transform.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/ui/picking.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "online/online.hpp"
 #include "windows/windows.hpp"
 

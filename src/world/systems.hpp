@@ -23,7 +23,7 @@
 #include "engine/ui/components.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "menu/menu.hpp"
 #include "online/online.hpp"
 #include "player/player.hpp"

@@ -18,7 +18,7 @@
 #include "engine/audio/plugin.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "menu/menu.hpp"
 #include "player/player.hpp"
 #include "support/sandbox/log_capture.hpp"

@@ -18,7 +18,7 @@
 #include "hud/layout.hpp"
 #include "hud/stats.hpp"
 #include "hud/world_text.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "online/online.hpp"
 #include "player/player.hpp"
 #include "tooltip/item_help.hpp"

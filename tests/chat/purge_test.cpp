@@ -14,7 +14,7 @@
 #include "chatwin/files.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"
 #include "support/sandbox/temp_user_dir.hpp"

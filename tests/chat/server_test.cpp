@@ -16,7 +16,7 @@
 #include "engine/input/keyboard.hpp"
 #include "hud/layout.hpp"
 #include "hud/stats.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "net/frames.hpp"
 #include "online/online.hpp"
 #include "support/server/test_server.hpp"

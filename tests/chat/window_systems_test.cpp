@@ -13,7 +13,7 @@
 #include "chatwin/purge.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/temp_user_dir.hpp"
 #include "vorn/files.hpp"

@@ -12,7 +12,7 @@
 #include "engine/ui/components.hpp"
 #include "hud/screen.hpp"
 #include "inventory/inventory.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/time/time.hpp"
 #include "gold_look/gold_look.hpp"
 #include "hud/stats.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "player/player.hpp"
 #include "windows/windows.hpp"
 

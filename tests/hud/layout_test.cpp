@@ -10,7 +10,7 @@
 #include "engine/time/time.hpp"
 #include "engine/ui/fonts.hpp"
 #include "hud/hud.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "support/screen/screen.hpp"
 
 namespace hud {

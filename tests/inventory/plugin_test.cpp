@@ -12,7 +12,7 @@
 #include "engine/input/input.hpp"
 #include "hud/stats.hpp"
 #include "inventory/track.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "online/online.hpp"
 #include "support/sandbox/log_capture.hpp"
 

@@ -10,7 +10,7 @@
 #include "engine/ui/plugin.hpp"
 #include "hud/hud.hpp"
 #include "inventory/inventory.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "npc/npc.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/screen/capture.hpp"

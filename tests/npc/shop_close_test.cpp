@@ -5,7 +5,7 @@
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/app/state.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "npc/npc.hpp"
 #include "windows/windows.hpp"
 

@@ -8,7 +8,7 @@
 #include "engine/app/labels.hpp"
 #include "engine/input/input.hpp"
 #include "engine/window/window.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "online/online.hpp"
 #include "player/click.hpp"
 #include "actors/actor.hpp"

@@ -13,7 +13,7 @@
 #include "engine/ui/plugin.hpp"
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "menu/menu.hpp"
 #include "player/player.hpp"
 #include "quality/quality.hpp"

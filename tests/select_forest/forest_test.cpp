@@ -13,7 +13,7 @@
 #include "engine/render/components.hpp"
 #include "engine/render/plugin.hpp"
 #include "engine/render/transform.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "menu/menu.hpp"
 #include "select_forest/clearing.hpp"
 #include "support/digest/digest.hpp"

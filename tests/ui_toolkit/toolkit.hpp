@@ -24,7 +24,7 @@
 #include "engine/window/window.hpp"
 #include "hud/hud.hpp"
 #include "hud/parts.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/screen/capture.hpp"

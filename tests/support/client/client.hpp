@@ -18,7 +18,7 @@
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
 #include "login/login.hpp"
-#include "login/screen.hpp"
+#include "vocab/login/screen.hpp"
 #include "online/online.hpp"
 #include "player/player.hpp"
 #include "support/screen/capture.hpp"
