@@ -6,7 +6,8 @@
 #                                       names sibling folders of src/ (without a CMakeLists.txt
 #                                       of their own) whose modules are built into this library
 #   vorn_support(NAME [DEPS ...])       tests/support/<x>/ -> static library <NAME>
-#   vorn_test(NAME [DEPS ...])          tests/<area>/   -> executable <NAME>_test under CTest
+#   vorn_test(NAME [DEPS ...])          tests/<module>/ -> executable <NAME>_test under CTest;
+#                                       tests/engine/<area>/ names it engine_<area>
 #   vorn_bench(NAME [DEPS ...])         bench/<name>.cpp -> executable <NAME>_bench (not run by tests)
 #   vorn_tool(NAME [DEPS ...])          tools/<name>/   -> executable <NAME>
 #
@@ -15,15 +16,21 @@
 set(VORN_INCLUDE_DIRS ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
 
 function(vorn_add_subfolders top)
-  file(GLOB lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${top}/*/CMakeLists.txt)
+  vorn_add_folders_below(${CMAKE_SOURCE_DIR}/${top})
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${top}/CMakeLists.txt AND NOT top STREQUAL "src" AND NOT top STREQUAL "engine")
+    add_subdirectory(${CMAKE_SOURCE_DIR}/${top})
+  endif()
+endfunction()
+
+# Adds every folder right below DIR that holds a CMakeLists.txt, in name order. A folder that
+# only groups others (tests/engine/, tests/support/) calls it with its own path.
+function(vorn_add_folders_below dir)
+  file(GLOB lists CONFIGURE_DEPENDS ${dir}/*/CMakeLists.txt)
   list(SORT lists)
   foreach(l ${lists})
     get_filename_component(d ${l} DIRECTORY)
     add_subdirectory(${d})
   endforeach()
-  if(EXISTS ${CMAKE_SOURCE_DIR}/${top}/CMakeLists.txt AND NOT top STREQUAL "src" AND NOT top STREQUAL "engine")
-    add_subdirectory(${CMAKE_SOURCE_DIR}/${top})
-  endif()
 endfunction()
 
 # Every .cpp/.c below the calling folder and below each of the given sibling folders.

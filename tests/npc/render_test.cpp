@@ -16,7 +16,7 @@
 #include "support/screen/capture.hpp"
 #include "support/screen/screen.hpp"
 #include "ui/ui.hpp"
-#include "ui_toolkit/toolkit.hpp"
+#include "tests/ui/toolkit.hpp"
 #include "texts.hpp"
 #include "windows/windows.hpp"
 

@@ -12,7 +12,7 @@
 #include "online/online.hpp"
 #include "player/player.hpp"
 #include "support/texts/texts.hpp"
-#include "ui_toolkit/toolkit.hpp"
+#include "tests/ui/toolkit.hpp"
 #include "texts.hpp"
 #include "windows/windows.hpp"
 

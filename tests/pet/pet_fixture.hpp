@@ -12,7 +12,7 @@
 #include "online/online.hpp"
 #include "pet/pet.hpp"
 #include "support/texts/texts.hpp"
-#include "ui_toolkit/toolkit.hpp"
+#include "tests/ui/toolkit.hpp"
 #include "windows/windows.hpp"
 
 namespace pet_test {

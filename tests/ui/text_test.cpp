@@ -1,139 +1,156 @@
-// Text shaping against the real advances of the default font (Liberation Sans standing in for
-// Arial): widths, wrapping, alignment, spans, fallbacks and rasterised glyph pictures.
+// Text measuring and wrapping: the advance tables (transcribed rows, and their agreement with
+// the fonts the engine serves), widths by character, greedy wrapping, balanced lines and
+// comma lines, and multi-byte UTF-8 that is never cut inside a character.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <numeric>
 
+#include "engine/asset/assets.hpp"
+#include "engine/base/text.hpp"
 #include "engine/ui/fonts.hpp"
 #include "engine/ui/text.hpp"
+#include "ui/text.hpp"
 
-namespace engine::ui {
+namespace ui {
 namespace {
 
-class TextTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        auto path = system_font_file("Arial.ttf");
-        if (!path) GTEST_SKIP() << "Liberation Sans is not installed";
-        auto f = load_font(*path);
-        ASSERT_TRUE(f.has_value());
-        fonts.set_default(std::move(*f));
-        auto b = system_font_file("Arial Bold.ttf");
-        ASSERT_TRUE(b.has_value());
-        bold = fonts.add(*load_font(*b));
+using Lines = std::vector<std::string>;
+
+TEST(AdvanceTable, RowsAsWritten) {
+    ASSERT_EQ(ADVANCES[0].size(), 95u);
+    ASSERT_EQ(ADVANCES[1].size(), 95u);
+    // FNV-1a over both rows, regular first, each advance as two little-endian bytes.
+    std::uint32_t h = 0x811C9DC5u;
+    for (const auto& row : ADVANCES)
+        for (std::uint16_t v : row)
+            for (std::uint8_t b : {std::uint8_t(v & 0xFF), std::uint8_t(v >> 8)}) h = (h ^ b) * 0x01000193u;
+    EXPECT_EQ(h, 0xEF8B8D28u);
+    EXPECT_EQ(std::accumulate(ADVANCES[0].begin(), ADVANCES[0].end(), 0u), 50058u);
+    EXPECT_EQ(std::accumulate(ADVANCES[1].begin(), ADVANCES[1].end(), 0u), 52367u);
+    struct Telling {
+        char c;
+        std::uint16_t regular, bold;
+    };
+    for (Telling t : {Telling{' ', 278, 278}, {'i', 222, 278}, {'m', 833, 889}, {'W', 944, 944}, {'@', 1015, 975},
+                      {'|', 260, 280}, {'~', 584, 584}})
+        EXPECT_EQ(std::make_pair(advance(t.c, false), advance(t.c, true)), std::make_pair(t.regular, t.bold)) << t.c;
+}
+
+// The tables stand for the UI fonts; the fonts the engine serves for "Arial.ttf" and "Arial
+// Bold.ttf" must advance alike, or measured lines would not match drawn ones.
+TEST(AdvanceTable, AgreesWithTheServedFonts) {
+    engine::asset::Assets<engine::asset::Font> fonts;
+    engine::ui::TextPipeline pipeline;
+    for (bool bold : {false, true}) {
+        auto path = engine::ui::system_font_file(bold ? "Arial Bold.ttf" : "Arial.ttf");
+        if (!path) GTEST_SKIP() << "no system font installed";
+        auto font = engine::ui::load_font(*path);
+        ASSERT_TRUE(font);
+        auto handle = fonts.add(std::move(*font));
+        // At 1000 pixels one pixel is a thousandth of an em.
+        auto measure = [&](std::string_view s) { return pipeline.measure(fonts, s, handle, 1000); };
+        for (char32_t c = 0x21; c <= 0x7E; ++c) {
+            std::string s;
+            text::append_utf8(s, c);
+            EXPECT_NEAR(measure(s), advance(c, bold), 1.0) << (bold ? "bold " : "regular ") << s;
+        }
+        // A lone space measures empty: take it between two letters.
+        EXPECT_NEAR(measure("l l") - measure("ll"), advance(' ', bold), 1.0) << (bold ? "bold" : "regular");
     }
-    TextLayoutInfo lay(std::string_view s, std::optional<float> wrap, Justify j = Justify::Left,
-                       std::optional<float> box = {}) {
-        TextSection sec{s, {}, 10, {}, 0};
-        return pipe.layout(fonts, std::span(&sec, 1), {j, LineBreak::WordBoundary}, wrap, box);
+}
+
+TEST(TextWidth, SumsAdvancesByCharacter) {
+    struct Case {
+        std::string text;
+        bool bold;
+        float want;
+    };
+    const Case cases[] = {
+        {"Hi", false, 9.44f},
+        {"Hi", true, 10.0f},
+        {"", false, 0.0f},
+        {"\xC3\xA9", false, 5.56f},          // é: one character, two bytes
+        {"\t", false, 5.56f},
+        {"\xF0\x9F\x98\x80", true, 5.56f},   // four bytes, one character
+        {"\xFF", false, 5.56f},              // an invalid byte counts as one U+FFFD
+        {"a\xE2\x82", false, 11.12f},        // a cut three-byte character is one U+FFFD
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(text_width(c.text, c.bold), c.want) << text::debug(c.text);
+}
+
+TEST(WrapPx, ParagraphAtSeveralWidths) {
+    const std::string p = "The quick brown fox jumps over the lazy dog near the river bank";
+    struct Case {
+        float width;
+        bool bold;
+        Lines want;
+    };
+    const Case cases[] = {
+        {40, false, {"The", "quick", "brown", "fox", "jumps", "over the", "lazy dog", "near the", "river", "bank"}},
+        {60, false, {"The quick", "brown fox", "jumps over", "the lazy dog", "near the river", "bank"}},
+        {60, true, {"The quick", "brown fox", "jumps over", "the lazy dog", "near the", "river bank"}},
+        {100, false, {"The quick brown fox", "jumps over the lazy", "dog near the river", "bank"}},
+        {150, false, {"The quick brown fox jumps over", "the lazy dog near the river bank"}},
+        {284.01f, false, {p}},  // exactly its width: "at most" fits
+        {284, false, {"The quick brown fox jumps over the lazy dog near the river", "bank"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrap_px(p, c.width, c.bold), c.want) << c.width;
+}
+
+TEST(WrapPx, EdgeCases) {
+    struct Case {
+        const char* name;
+        std::string text;
+        float width;
+        Lines want;
+    };
+    const Case cases[] = {
+        {"a word longer than the line stands alone", "a extraordinarily b", 20, {"a", "extraordinarily", "b"}},
+        {"white space collapses", "  a  \t b   ", 100, {"a b"}},
+        {"empty text", "", 100, {""}},
+        {"blank text", "   ", 100, {""}},
+        {"empty paragraph", "one\n\ntwo", 100, {"one", "", "two"}},
+        {"trailing newline", "one\n", 100, {"one", ""}},
+        {"no width", "a b c", 0, {"a", "b", "c"}},
+        {"negative width", "a b", -5, {"a", "b"}},
+        {"unicode white space separates", "a\xC2\xA0" "b\xE3\x80\x80" "c", 0, {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrap_px(c.text, c.width, false), c.want) << c.name;
+}
+
+TEST(WrapPx, MultiByteCharactersAreNeverCut) {
+    const std::string t = "d\xC3\xA9j\xC3\xA0 vu \xC3\xBC" "ber na\xC3\xAFve caf\xC3\xA9 \xF0\x9F\x98\x80\xF0\x9F\x98\x80";
+    EXPECT_EQ(wrap_px(t, 40, false),
+              (Lines{"d\xC3\xA9j\xC3\xA0 vu", "\xC3\xBC" "ber", "na\xC3\xAFve", "caf\xC3\xA9 \xF0\x9F\x98\x80\xF0\x9F\x98\x80"}));
+    for (float width : {0.f, 5.f, 11.f, 17.f, 30.f, 60.f}) {
+        std::string joined;
+        for (const std::string& line : wrap_px(t, width, true)) {
+            EXPECT_TRUE(text::is_utf8(line)) << text::debug(line);
+            joined += (joined.empty() ? "" : " ") + line;
+        }
+        EXPECT_EQ(joined, t) << width;
     }
-    asset::Assets<asset::Font> fonts;
-    asset::Handle<asset::Font> bold;
-    TextPipeline pipe;
-};
-
-TEST_F(TextTest, AdvancesAreTheFontsOwn) {
-    // Arial's widths in thousandths of an em: W 944, i 222, space 278, bold i 278.
-    EXPECT_NEAR(pipe.measure(fonts, "W", {}, 10), 9.44f, 0.01f);
-    EXPECT_NEAR(pipe.measure(fonts, "i", {}, 10), 2.22f, 0.01f);
-    EXPECT_GT(pipe.measure(fonts, "W", {}, 10), pipe.measure(fonts, "i", {}, 10));
-    EXPECT_NEAR(pipe.measure(fonts, "Hi", {}, 10), 9.44f, 0.01f);
-    EXPECT_NEAR(pipe.measure(fonts, "i", bold, 10), 2.78f, 0.01f);
-    EXPECT_NEAR(pipe.measure(fonts, "W", {}, 20), 18.88f, 0.02f) << "widths scale with the size";
 }
 
-TEST_F(TextTest, WrappedParagraphLineCount) {
-    const char* para = "The quick brown fox jumps over the lazy dog and runs far away";
-    TextLayoutInfo one = lay(para, std::nullopt);
-    EXPECT_EQ(one.lines, 1u);
-    TextLayoutInfo wrapped = lay(para, 60);
-    EXPECT_GT(wrapped.lines, 3u);
-    EXPECT_LE(wrapped.size.x, 60.01f);
-    EXPECT_NEAR(wrapped.size.y, float(wrapped.lines) * 12.0f, 0.01f) << "line height 1.2 x size";
-    EXPECT_EQ(lay("a\n\nb", 100).lines, 3u);
-    EXPECT_EQ(lay("supercalifragilistic", 10).lines, 1u) << "a word is never broken";
-    EXPECT_EQ(lay("", 10).lines, 0u);
+TEST(Balanced, TwoLinesComeOutEven) {
+    const std::string q = "Bring me ten bear claws and a wolf pelt";
+    EXPECT_EQ(wrap_px(q, 120, false), (Lines{"Bring me ten bear claws", "and a wolf pelt"}));
+    Lines b = balanced(q, 120, false);
+    EXPECT_EQ(b, (Lines{"Bring me ten bear", "claws and a wolf pelt"}));
+    EXPECT_EQ(balanced("", 120, false), Lines{""});
+    EXPECT_EQ(balanced("short", 120, false), Lines{"short"});
 }
 
-TEST_F(TextTest, AlignmentInsideTheBox) {
-    float w = pipe.measure(fonts, "Hi", {}, 10);
-    auto left = lay("Hi", std::nullopt, Justify::Left, 100);
-    auto centre = lay("Hi", std::nullopt, Justify::Center, 100);
-    auto right = lay("Hi", std::nullopt, Justify::Right, 100);
-    EXPECT_FLOAT_EQ(left.glyphs[0].pen_x, 0);
-    EXPECT_NEAR(centre.glyphs[0].pen_x, (100 - w) / 2, 0.01f);
-    EXPECT_NEAR(right.glyphs[0].pen_x, 100 - w, 0.01f);
-}
-
-TEST_F(TextTest, JustifiedLinesReachTheBoxEdge) {
-    auto info = lay("aa bb cc dd ee ff", 40, Justify::Justified, 40);
-    ASSERT_GT(info.lines, 1u);
-    // The last glyph of the first line ends at the box's right edge.
-    float first_baseline = info.glyphs[0].baseline;
-    const PositionedGlyph* last = nullptr;
-    for (const auto& g : info.glyphs)
-        if (g.baseline == first_baseline) last = &g;
-    ASSERT_NE(last, nullptr);
-    // "aa bb cc" fits the first line; its "c" ends at the box's right edge.
-    EXPECT_NEAR(last->pen_x + pipe.measure(fonts, "c", {}, 10), 40.0f, 0.05f);
-    auto final_line = lay("aa bb", 40, Justify::Justified, 40);
-    EXPECT_FLOAT_EQ(final_line.glyphs[2].pen_x, lay("aa bb", 40, Justify::Left, 40).glyphs[2].pen_x)
-        << "a last line is not spread";
-}
-
-TEST_F(TextTest, SpansKeepTheirOwnFontAndSize) {
-    TextSection secs[] = {{"ii", {}, 10, {}, 0}, {"ii", bold, 20, {}, 1}};
-    auto info = pipe.layout(fonts, secs, {}, std::nullopt);
-    ASSERT_EQ(info.glyphs.size(), 4u);
-    EXPECT_EQ(info.glyphs[3].span, 1u);
-    EXPECT_NEAR(info.size.x, 2 * 2.22f + 2 * 5.56f, 0.02f);
-    EXPECT_NEAR(info.size.y, 24.0f, 0.01f) << "the taller run sets the line height";
-}
-
-TEST_F(TextTest, MissingFontFallsBackToTheDefault) {
-    asset::Handle<asset::Font> gone{77, 0};
-    EXPECT_NEAR(pipe.measure(fonts, "W", gone, 10), 9.44f, 0.01f);
-    asset::Assets<asset::Font> none;
-    EXPECT_EQ(pipe.measure(none, "W", {}, 10), 0.0f) << "no font at all measures empty, without a crash";
-    fonts.set_default(asset::Font{"junk", {1, 2, 3}});
-    EXPECT_EQ(pipe.measure(fonts, "W", {}, 10), 0.0f) << "an unreadable font is not used";
-}
-
-TEST_F(TextTest, RasterisedGlyphsLandInAnAtlas) {
-    asset::Assets<render::Image> images;
-    auto info = lay("Wi", std::nullopt);
-    pipe.rasterize(info, images, 2.0f);
-    ASSERT_EQ(info.glyphs.size(), 2u);
-    const render::Image* atlas = images.try_get(info.glyphs[0].atlas);
-    ASSERT_NE(atlas, nullptr);
-    EXPECT_GT(info.glyphs[0].size.x, info.glyphs[1].size.x);
-    glm::vec4 uv = info.glyphs[0].uv;
-    int covered = 0;
-    for (uint32_t y = uint32_t(uv.y * atlas->height); y < uint32_t(uv.w * atlas->height); ++y)
-        for (uint32_t x = uint32_t(uv.x * atlas->width); x < uint32_t(uv.z * atlas->width); ++x)
-            covered += atlas->rgba[(size_t(y) * atlas->width + x) * 4 + 3] > 128;
-    EXPECT_GT(covered, 10) << "the W's picture has ink";
-}
-
-TEST_F(TextTest, GlyphsAtScaleOneAndAHalfSitOnWholePixels) {
-    asset::Assets<render::Image> images;
-    TextSection sec{"ii", {}, 20, {}, 0};
-    auto info = pipe.layout(fonts, std::span(&sec, 1), {Justify::Left, LineBreak::NoWrap}, std::nullopt);
-    ASSERT_EQ(info.glyphs.size(), 2u);
-    const float first_pen = info.glyphs[0].pen_x * 1.5f, second_pen = info.glyphs[1].pen_x * 1.5f;
-    // The second i starts 4.44 logical px in: 6.66 physical px, past the middle of a pixel.
-    ASSERT_GT(second_pen - std::floor(second_pen), 0.5f) << "the case needs a pen past half a pixel";
-    pipe.rasterize(info, images, 1.5f);
-    for (const auto& g : info.glyphs) {
-        const glm::vec2 physical = g.position * 1.5f;
-        EXPECT_NEAR(physical.x, std::round(physical.x), 1e-3f);
-        EXPECT_NEAR(physical.y, std::round(physical.y), 1e-3f);
-    }
-    // Same glyph, same bearing: the pictures lie as far apart as the pens rounded to the
-    // nearest pixel (7), not cut down (6).
-    const float apart = (info.glyphs[1].position.x - info.glyphs[0].position.x) * 1.5f;
-    EXPECT_NEAR(apart, std::round(second_pen) - std::round(first_pen), 1e-3f);
+TEST(Balanced, CommaListsBreakAfterCommas) {
+    const std::string c = "Sword of the North, Shield of Dawn, Helm of the Deep, Boots of Haste";
+    EXPECT_EQ(wrap_px(c, 200, false), (Lines{"Sword of the North, Shield of Dawn, Helm of", "the Deep, Boots of Haste"}));
+    EXPECT_EQ(balanced(c, 200, false), (Lines{"Sword of the North, Shield of Dawn,", "Helm of the Deep, Boots of Haste"}));
+    // A part wider than the width: back to the plain lines.
+    const std::string d = "a, Extraordinarily long part of text here, b";
+    EXPECT_EQ(balanced(d, 60, false), (Lines{"a,", "Extraordinarily", "long part of", "text here, b"}));
+    // Several paragraphs are never broken at commas.
+    EXPECT_EQ(balanced("one, two, three\nfour", 30, false), (Lines{"one,", "two,", "three", "four"}));
 }
 
 }  // namespace
-}  // namespace engine::ui
+}  // namespace ui

@@ -6,11 +6,11 @@
 //
 // Each seed is one file in the folder; "seeds.txt" lists them comma-separated, the form that
 // libFuzzer's -seed_inputs=@file reads. Targets and the layout of their inputs:
-//   formats    [decoder number][file]                  (tests/formats/fuzz/parse_all.hpp)
+//   formats    [decoder number][file]                  (tests/vorn/fuzz/parse_all.hpp)
 //   net_read   [key family | counter << 1][byte stream] (tests/net/fuzz/read_fuzz.cpp)
 //   net_parse  [frame]                                 (tests/net/fuzz/parse_fuzz.cpp)
 //   net_identity [flags][name length][name][key][answer] (tests/net/fuzz/identity_fuzz.cpp)
-//   item_data  [parser][input]                         (tests/item_info/fuzz/item_data_fuzz.cpp)
+//   item_data  [parser][input]                         (tests/items/item_info/fuzz/item_data_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
