@@ -2,12 +2,12 @@
 // material) turned into a standard material with the blend mode the game's look needs,
 // cached for the whole run under keys whose prefixes keep the kinds apart.
 #include <array>
-#include <cstdlib>
 #include <string>
 
 #include "assets/kinds.hpp"
 #include "assets/loader.hpp"
 #include "assets/shine.hpp"
+#include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
 #include "vorn/files.hpp"
 
@@ -50,7 +50,10 @@ bool from(const char* value) {
 }
 
 bool cut() {
-    static const bool CUT = from(std::getenv("VORN_ALPHA_CUT"));
+    static const bool CUT = [] {
+        const auto v = env::raw("VORN_ALPHA_CUT");
+        return from(v ? v->c_str() : nullptr);
+    }();
     return CUT;
 }
 

@@ -1,7 +1,6 @@
 // The asset plug-in's build step and its small start-up and multisampling systems.
 #include "assets/plugin.hpp"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "assets/cache.hpp"
@@ -9,6 +8,7 @@
 #include "assets/fades.hpp"
 #include "assets/kinds.hpp"
 #include "assets/still.hpp"
+#include "engine/base/env.hpp"
 #include "engine/app/labels.hpp"
 #include "engine/log/log.hpp"
 #include "world/map.hpp"
@@ -26,7 +26,8 @@ void AssetsPlugin::build(engine::app::App& app) const {
     app.add_systems(PostUpdate, engine::ecs::chain(&shadow_meshes, &animate, &fades, &still_shine, &edges)
                                     .before(sets::TransformPropagate)
                                     .before(sets::AssetEvents));
-    if (msaa_off(std::getenv("VORN_MSAA"))) app.add_systems(Last, &msaa_switch_off);
+    const auto msaa = env::raw("VORN_MSAA");
+    if (msaa_off(msaa ? msaa->c_str() : nullptr)) app.add_systems(Last, &msaa_switch_off);
 }
 
 void shadow_apply_setup(engine::ecs::Commands commands,

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "assets/deform.hpp"
 #include "assets/kinds.hpp"
 #include "assets/mesh.hpp"
+#include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/components.hpp"
 #include "vorn/terrain.hpp"
@@ -120,7 +120,10 @@ std::optional<float> parse(const char* value) {
 }
 
 std::optional<float> off_at() {
-    static const std::optional<float> OFF_AT = parse(std::getenv("VORN_SHADOW_OFF_AT"));
+    static const std::optional<float> OFF_AT = [] {
+        const auto v = env::raw("VORN_SHADOW_OFF_AT");
+        return parse(v ? v->c_str() : nullptr);
+    }();
     return OFF_AT;
 }
 

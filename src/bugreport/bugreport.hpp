@@ -46,9 +46,4 @@ std::uint64_t lines();
 // The last adapter description logged ("AdapterInfo ..."), empty when none.
 std::string gpu();
 
-// [SECTION] Signal handler (exposed for tests)
-namespace signals {
-void on_signal(int sig);
-}
-
 }  // namespace bugreport

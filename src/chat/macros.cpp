@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "chat/send.hpp"
+#include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "tooltip/texts.hpp"
@@ -30,9 +31,9 @@ constexpr std::array<std::string_view, 6> LIMITED_WORDS{"/trade", "/party", "/pt
 }  // namespace
 
 std::filesystem::path macro_file() {
-    const char* home = std::getenv("HOME");
+    const auto home = env::raw("HOME");
     if (!home) return {};
-    return std::filesystem::path(home) / "Library/Application Support/vorn-client" / "macro.txt";
+    return std::filesystem::path(*home) / "Library/Application Support/vorn-client" / "macro.txt";
 }
 
 std::string macro_text(const Macros& m) {

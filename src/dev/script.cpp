@@ -4,9 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
+#include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
 
 namespace dev {
@@ -69,9 +69,7 @@ KeyCode offset(KeyCode first, int n) { return KeyCode(int(first) + n); }
 }  // namespace
 
 std::optional<std::string> var(const char* name) {
-    const char* v = std::getenv(name);
-    if (!v || !text::is_utf8(std::string_view(v))) return std::nullopt;
-    return std::string(v);
+    return env::text(name);
 }
 
 std::vector<std::string> steps(std::string_view script) {

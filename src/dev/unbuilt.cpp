@@ -2,13 +2,12 @@
 // instead of doing nothing silently.
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <string>
 #include <string_view>
 
 #include "dev/script.hpp"
 #include "dev/steps.hpp"
 #include "dev/switches.hpp"
+#include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
 
 namespace dev {
@@ -33,7 +32,7 @@ bool unbuilt(const Switch& s) {
 
 void unbuilt_switches() {
     for (const Switch& s : SWITCHES)
-        if (unbuilt(s) && std::getenv(std::string(s.name).c_str()))
+        if (unbuilt(s) && env::present(s.name))
             engine::log::info("dev: {}: the {} is not built yet; the switch does nothing", s.name, s.features);
 }
 

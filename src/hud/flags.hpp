@@ -3,7 +3,7 @@
 #pragma once
 
 #include <atomic>
-#include <cstdlib>
+#include "engine/base/env.hpp"
 
 namespace hud {
 
@@ -21,7 +21,7 @@ inline std::atomic<int> TOUCH_BUILD{-1};  // -1 not read yet, else 0 or 1
 inline bool touch_build() {
     int v = internal::TOUCH_BUILD.load(std::memory_order_relaxed);
     if (v < 0) {
-        v = std::getenv("VORN_PHONE") != nullptr ? 1 : 0;
+        v = env::present("VORN_PHONE") ? 1 : 0;
         internal::TOUCH_BUILD.store(v, std::memory_order_relaxed);
     }
     return v == 1;

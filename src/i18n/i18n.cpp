@@ -6,7 +6,6 @@
 #include "engine/log/log.hpp"
 #include "vorn/files.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace i18n {
@@ -51,8 +50,7 @@ void parse_line(std::string_view line, Texts& into) {
 
 std::optional<std::string> system_language() {
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* v = std::getenv(var);
-        if (v && *v) return std::string{v};
+        if (auto v = env::raw(var); v && !v->empty()) return v;
     }
     return std::nullopt;
 }

@@ -3,21 +3,16 @@
 // then the store counts as absent for the rest of the run.
 #include "login/account.hpp"
 
-#include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
+#include "engine/platform/secrets.hpp"
 #include "vorn/files.hpp"
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <future>
 #include <memory>
 #include <thread>
-
-#ifdef VORN_HAVE_LIBSECRET
-#include <libsecret/secret.h>
-#endif
 
 namespace login {
 namespace {
@@ -86,76 +81,37 @@ std::optional<T> bounded(F job) {
     return result.get();
 }
 
-#ifdef VORN_HAVE_LIBSECRET
-const SecretSchema* schema() {
-    static const SecretSchema s = {
-        "net.kessazuvivaz.client.Account", SECRET_SCHEMA_NONE, {{"account", SECRET_SCHEMA_ATTRIBUTE_STRING}}, 0,
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-    return &s;
-}
+// The store's name for the client's passwords; entries kept by earlier runs are found by it.
+constexpr std::string_view SERVICE = "net.kessazuvivaz.client.Account";
 
 std::optional<std::string> lookup(const std::string& account) {
-    GError* error = nullptr;
-    gchar* got = secret_password_lookup_sync(schema(), nullptr, &error, "account", account.c_str(), nullptr);
-    if (error) {
-        engine::log::info("login: credential store: {}", error->message);
-        g_error_free(error);
+    auto got = engine::platform::secret_lookup(SERVICE, account);
+    if (!got) {
+        engine::log::info("login: credential store: {}", got.error());
         return std::nullopt;
     }
-    if (!got) return std::nullopt;
-    std::string pass{got};
-    secret_password_free(got);
-    return pass;
+    return std::move(*got);
 }
 
 bool store(const std::string& account, const std::string& password) {
-    GError* error = nullptr;
-    std::string label = "Kessa Zuvivaz account " + account;
-    gboolean ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), password.c_str(), nullptr,
-                                             &error, "account", account.c_str(), nullptr);
-    if (error) {
-        engine::log::info("login: credential store: {}", error->message);
-        g_error_free(error);
-        return false;
-    }
-    return ok;
+    auto kept = engine::platform::secret_store(SERVICE, account, "Kessa Zuvivaz account " + account, password);
+    if (!kept) engine::log::info("login: credential store: {}", kept.error());
+    return kept.has_value();
 }
-#endif
 
 }  // namespace
 
-bool available() {
-#ifdef VORN_HAVE_LIBSECRET
-    if (SILENT.load()) return false;
-    // Without a session bus, GLib would try to start one; a run without one has no store.
-    if (env::present("DBUS_SESSION_BUS_ADDRESS")) return true;
-    auto runtime = env::text("XDG_RUNTIME_DIR");
-    std::error_code ec;
-    return runtime && !runtime->empty() && std::filesystem::exists(std::filesystem::path(*runtime) / "bus", ec);
-#else
-    return false;
-#endif
-}
+bool available() { return !SILENT.load() && engine::platform::secrets_reachable(); }
 
 std::optional<std::string> recall(const std::string& account) {
-#ifdef VORN_HAVE_LIBSECRET
     if (account.empty() || !available()) return std::nullopt;
     auto got = bounded<std::optional<std::string>>([account] { return lookup(account); });
     return got ? std::move(*got) : std::nullopt;
-#else
-    (void)account;
-    return std::nullopt;
-#endif
 }
 
 bool remember(const std::string& account, const std::string& password) {
-#ifdef VORN_HAVE_LIBSECRET
     if (account.empty() || password.empty() || !available()) return false;
     return bounded<bool>([account, password] { return store(account, password); }).value_or(false);
-#else
-    (void)account, (void)password;
-    return false;
-#endif
 }
 
 }  // namespace keyring

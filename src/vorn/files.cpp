@@ -4,6 +4,7 @@
 #include "vorn/files.hpp"
 
 #include "engine/base/env.hpp"
+#include "engine/platform/executable.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -110,10 +111,9 @@ void reset_read_log() {
 }  // namespace internal
 
 std::optional<fs::path> bundled() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return std::nullopt;
-    return internal::bundle_of(exe);
+    auto exe = engine::platform::executable_path();
+    if (!exe) return std::nullopt;
+    return internal::bundle_of(*exe);
 }
 
 std::optional<fs::path> internal::bundle_of(const fs::path& exe) {

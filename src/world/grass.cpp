@@ -9,8 +9,8 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 
+#include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
 #include "world/world.hpp"
 
@@ -28,7 +28,7 @@ constexpr std::array<std::size_t, 6> CORNERS{0, 1, 2, 0, 2, 3};
 
 // VORN_RAW_LIGHT: frame light is added at its full sum (read once).
 bool raw_light() {
-    static const bool raw = std::getenv("VORN_RAW_LIGHT") != nullptr;
+    static const bool raw = env::present("VORN_RAW_LIGHT");
     return raw;
 }
 
