@@ -10,7 +10,7 @@ TEST(ExecutablePath, NamesThisTestProgram) {
     ASSERT_TRUE(exe.has_value());
     EXPECT_TRUE(exe->is_absolute()) << *exe;
     EXPECT_TRUE(std::filesystem::is_regular_file(*exe)) << *exe;
-    EXPECT_EQ(exe->filename(), "platform_test");
+    EXPECT_EQ(exe->filename(), "engine_platform_test");
 }
 
 }  // namespace
