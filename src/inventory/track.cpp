@@ -19,7 +19,7 @@
 #include "hud/stats.hpp"
 #include "items/names.hpp"
 #include "vocab/login/screen.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "items/seasons/seasons.hpp"
 
 namespace inventory {

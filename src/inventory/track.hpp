@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/app/fwd.hpp"
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "net/event.hpp"
 
 namespace hud {

@@ -13,7 +13,7 @@
 #include "hud/stats.hpp"
 #include "inventory/track.hpp"
 #include "vocab/login/screen.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "support/sandbox/log_capture.hpp"
 
 namespace {
