@@ -23,7 +23,6 @@
 #include "hud/layout.hpp"
 #include "hud/stats.hpp"
 #include "hud/world_text.hpp"
-#include "login/login.hpp"
 #include "vocab/online/online.hpp"
 #include "pings/pings.hpp"
 #include "player/player.hpp"
@@ -164,7 +163,6 @@ void take_notice(const NoticeIn& f, Scene& s) {
     engine::log::info("chat: notice {} {}", f.type, f.text);
     switch (f.type) {
         case 0:
-            (void)login::restart_notice(f.text);
             s.log.queue(chatwin::Entry::make(chatwin::Chan::Notice, {}, {}, f.text));
             s.notices.push(f.text, 1);
             break;
