@@ -20,7 +20,7 @@
 #include "endurance/endurance.hpp"
 #include "gold_look/gold_look.hpp"
 #include "hud/hud.hpp"
-#include "inventory/track.hpp"
+#include "inventory/plugin.hpp"
 #include "login/login.hpp"
 #include "main_plugins.hpp"
 #include "menu/plugin.hpp"

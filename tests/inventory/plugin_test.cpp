@@ -11,6 +11,7 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/input.hpp"
 #include "hud/stats.hpp"
+#include "inventory/plugin.hpp"
 #include "inventory/track.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/online/online.hpp"
