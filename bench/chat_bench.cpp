@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "chat/chat.hpp"
+#include "chat/plugin.hpp"
 #include "chatwin/chatwin.hpp"
+#include "chatwin/plugin.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/log/log.hpp"
 #include "vocab/login/screen.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 
 namespace {
 

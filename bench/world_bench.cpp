@@ -52,7 +52,7 @@
 #include "engine/ecs/schedule.hpp"
 #include "engine/time/time.hpp"
 #include "support/formats/formats.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "player/player.hpp"
 #include "world/clouds.hpp"
 #include "world/emitters.hpp"

@@ -9,7 +9,7 @@
 #include "assets/animated.hpp"
 #include "engine/log/log.hpp"
 #include "hud/parts.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 
 namespace actors {
 

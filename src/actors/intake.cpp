@@ -21,7 +21,7 @@
 #include "engine/render/components.hpp"
 #include "engine/time/time.hpp"
 #include "hud/play.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "player/path.hpp"
 #include "world/map.hpp"
 #include "world/world.hpp"

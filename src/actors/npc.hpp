@@ -6,7 +6,7 @@
 
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
-#include "chat/chat.hpp"
+#include "vocab/chat/chat.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/transform.hpp"
 

@@ -6,7 +6,7 @@
 #include "actors/systems.hpp"
 #include "effects/effects.hpp"
 #include "engine/log/log.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 
 namespace actors {
 

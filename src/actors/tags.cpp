@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "actors/tags.hpp"
-#include "chat/chat.hpp"
+#include "vocab/chat/chat.hpp"
 #include "combat/hovered.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
@@ -15,7 +15,7 @@
 #include "engine/window/window.hpp"
 #include "gold_look/gold_look.hpp"
 #include "hud/screen.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "world/map.hpp"
 
 namespace actors {

@@ -9,14 +9,14 @@
 #include "actors/actor.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/transform.hpp"
-#include "chat/chat.hpp"
+#include "vocab/chat/chat.hpp"
 #include "combat/hovered.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "gold_look/gold_look.hpp"
 #include "hud/world_text.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "world/map.hpp"
 
 

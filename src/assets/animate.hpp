@@ -30,7 +30,7 @@
 #include "engine/render/components.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "player/player.hpp"
 #include "world/map.hpp"
 

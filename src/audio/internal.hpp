@@ -20,14 +20,14 @@
 #include "engine/ui/components.hpp"
 #include "hud/hud.hpp"
 #include "hud/parts.hpp"
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "vocab/login/screen.hpp"
-#include "menu/menu.hpp"
-#include "online/online.hpp"
+#include "vocab/menu/menu.hpp"
+#include "vocab/online/online.hpp"
 #include "player/player.hpp"
 #include "ui/ui.hpp"
 #include "voveved/voveved.hpp"
-#include "windows/windows.hpp"
+#include "vocab/windows/windows.hpp"
 #include "world/map.hpp"
 
 namespace audio {

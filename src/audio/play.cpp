@@ -12,7 +12,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "player/player.hpp"
 
 namespace audio {

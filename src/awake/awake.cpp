@@ -5,7 +5,7 @@
 #include "engine/app/app.hpp"
 #include "engine/log/log.hpp"
 #include "engine/platform/platform.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 
 namespace awake {
 

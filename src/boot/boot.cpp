@@ -16,7 +16,7 @@
 #include "showcase/showcase.hpp"
 #include "vorn/files.hpp"
 #include "vorn/texture.hpp"
-#include "windows/windows.hpp"
+#include "vocab/windows/windows.hpp"
 
 #include <algorithm>
 #include <chrono>

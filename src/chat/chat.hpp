@@ -1,7 +1,7 @@
-// The chat core's public header: chat::ChatPlugin, the chat messages (Said, SayTo, NpcSay),
-// the chat line's state (Chat), the notice rows (Notices), the game-master names (Gms), the
-// saved messages (Macros) and the speech-balloon components. The log is in chat/log.hpp,
-// the sending helpers in chat/say.hpp, the server reader in chat/receive.hpp.
+// The chat core's own resources: the chat line's state (Chat), the notice rows (Notices), the
+// game-master names (Gms) and the saved messages (Macros). The log, the chat messages and the
+// balloons other modules use are in vocab/chat/; the sending helpers in chat/say.hpp, the
+// server reader in chat/receive.hpp, the plug-in in chat/plugin.hpp.
 #pragma once
 
 #include <array>
@@ -14,28 +14,10 @@
 #include <vector>
 
 #include "caret/caret.hpp"
-#include "chat/log.hpp"
-#include "engine/app/fwd.hpp"
-#include "engine/ecs/entity.hpp"
+#include "vocab/chat/chat.hpp"
+#include "vocab/chat/log.hpp"
 
 namespace chat {
-
-// [SECTION] Messages
-
-// One line the player says; `to` is the whisper partner of a whisper.
-struct Said {
-    std::string text;
-    std::optional<std::string> to;
-};
-
-// Asks the chat line to open in a mode.
-enum class SayTo : std::uint8_t { Normal, Party, Guild, Whisper };
-
-// A line a non-player character says over its head.
-struct NpcSay {
-    std::string text;
-    engine::ecs::Entity npc;
-};
 
 // [SECTION] Resources
 
@@ -94,37 +76,6 @@ struct Macros {
     static Macros load();
     // Writes the slots to macro.txt; a failure is logged and the slots stay in memory.
     void save() const;
-};
-
-// [SECTION] Speech balloons
-
-// On a balloon's root node.
-struct Balloon {
-    struct Row {
-        std::string text;
-        float end = 0;  // engine seconds
-        friend bool operator==(const Row&, const Row&) = default;
-    };
-    std::vector<Row> rows;  // display order; the last is the newest
-    engine::ecs::Entity speaker;
-    std::size_t tags = 0;   // guild tag lines at the top
-    bool gm = false;        // gold rows
-
-    // The texts of the rows still live at `now` (end strictly later), in order.
-    std::vector<std::string_view> said(float now) const;
-};
-
-// On each said-row text node: that row's end time.
-struct BalloonRow {
-    float end = 0;
-};
-
-// [SECTION] Plug-in
-
-// Inserts the chat resources, registers the chat messages and the chat box's systems (so far
-// the server reader), and closes the chat line and the item help on leaving the game.
-struct ChatPlugin {
-    void build(engine::app::App& app) const;
 };
 
 }  // namespace chat

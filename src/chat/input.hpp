@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "chat/chat.hpp"
-#include "chatwin/rules.hpp"
+#include "vocab/chatwin/rules.hpp"
 #include "engine/input/keyboard.hpp"
 #include "hud/layout.hpp"
 

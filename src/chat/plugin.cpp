@@ -1,9 +1,10 @@
 // chat::ChatPlugin: the chat core's resources, messages and systems in their order, and the
 // small resources' own rules (notice rows, game-master names).
-#include "chat/chat.hpp"
+#include "chat/plugin.hpp"
 
 #include <algorithm>
 
+#include "chat/chat.hpp"
 #include "chat/receive.hpp"
 #include "chat/say.hpp"
 #include "chat/systems.hpp"
@@ -16,7 +17,7 @@
 #include "engine/base/text.hpp"
 #include "hud/layout.hpp"
 #include "vocab/login/screen.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "tooltip/item_help.hpp"
 #include "tooltip/texts.hpp"
 

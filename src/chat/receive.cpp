@@ -12,7 +12,7 @@
 
 #include "actors/actor.hpp"
 #include "chat/say.hpp"
-#include "chatwin/rules.hpp"
+#include "vocab/chatwin/rules.hpp"
 #include "engine/base/bytes.hpp"
 #include "engine/base/text.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -23,8 +23,7 @@
 #include "hud/layout.hpp"
 #include "hud/stats.hpp"
 #include "hud/world_text.hpp"
-#include "login/login.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "pings/pings.hpp"
 #include "player/player.hpp"
 #include "tooltip/texts.hpp"
@@ -164,7 +163,6 @@ void take_notice(const NoticeIn& f, Scene& s) {
     engine::log::info("chat: notice {} {}", f.type, f.text);
     switch (f.type) {
         case 0:
-            (void)login::restart_notice(f.text);
             s.log.queue(chatwin::Entry::make(chatwin::Chan::Notice, {}, {}, f.text));
             s.notices.push(f.text, 1);
             break;
@@ -238,13 +236,6 @@ std::optional<Entity> find_speaker(std::string_view name, std::string_view hero_
         if (!any) any = c.entity;
     }
     return any;
-}
-
-std::vector<std::string_view> Balloon::said(float now) const {
-    std::vector<std::string_view> out;
-    for (const Row& r : rows)
-        if (r.end > now) out.push_back(r.text);
-    return out;
 }
 
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/time/time.hpp"
 #include "hud/layout.hpp"
 #include "hud/stats.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "player/player.hpp"
 
 namespace chat {

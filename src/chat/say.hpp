@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "chat/log.hpp"
-#include "chatwin/rules.hpp"
+#include "vocab/chat/log.hpp"
+#include "vocab/chatwin/rules.hpp"
 #include "hud/stats.hpp"
 
 namespace net {

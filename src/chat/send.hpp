@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "chat/chat.hpp"
-#include "chat/log.hpp"
+#include "vocab/chat/log.hpp"
 #include "social/social.hpp"
 
 namespace chat {

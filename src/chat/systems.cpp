@@ -13,12 +13,12 @@
 #include "chat/send.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/node.hpp"
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "items/item_info/formulas.hpp"
 #include "net/net.hpp"
 #include "player/player.hpp"
 #include "ui/panes.hpp"
-#include "windows/windows.hpp"
+#include "vocab/windows/windows.hpp"
 #include "worlds/worlds.hpp"
 
 namespace chat {

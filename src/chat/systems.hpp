@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "chat/chat.hpp"
-#include "chatwin/rules.hpp"
+#include "vocab/chatwin/rules.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keyboard.hpp"
@@ -14,18 +14,18 @@
 #include "hud/layout.hpp"
 #include "hud/screen.hpp"
 #include "hud/stats.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "social/social.hpp"
 #include "actors/actor.hpp"
 #include "engine/ui/node.hpp"
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "player/player.hpp"
 #include "ui/panes.hpp"
-#include "windows/windows.hpp"
+#include "vocab/windows/windows.hpp"
 #include "audio/sfx.hpp"
 #include "tooltip/item_help.hpp"
 #include "world/map.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 
 
 namespace chat {

@@ -1,13 +1,13 @@
-// The chat window's plug-in and its model systems: the model, the placement, the post gate
-// and the purges as resources; the ingest step that moves the chat log's queued entries into
-// the model; the history, placement, purge, request and developer systems (chatwin/*.hpp).
+// The chat window's ingest step, which moves the chat log's queued entries into the model.
+// The plug-in is in chatwin/plugin.hpp; the history, placement, purge, request and developer
+// systems in chatwin/*.hpp.
 #pragma once
 
 #include <optional>
+#include <string_view>
 
-#include "chatwin/model.hpp"
-#include "chatwin/rules.hpp"
-#include "engine/app/fwd.hpp"
+#include "vocab/chatwin/model.hpp"
+#include "vocab/chatwin/rules.hpp"
 #include "engine/ecs/fwd.hpp"
 
 namespace chat {
@@ -18,12 +18,6 @@ struct Stats;
 }
 
 namespace chatwin {
-
-// Inserts ChatWin, Place, PostGate and Purges (each unless present); loads the placement at
-// start-up; runs the model systems while playing and the leave step on leaving the game.
-struct ChatWinPlugin {
-    void build(engine::app::App& app) const;
-};
 
 // Every frame: the log's queued entries go to the model, oldest first, under the hero's name;
 // while no history is loaded (no owner yet) they are dropped.

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "chat/log.hpp"
+#include "vocab/chat/log.hpp"
 #include "chatwin/systems.hpp"
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"

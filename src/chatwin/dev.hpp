@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "chat/chat.hpp"
+#include "vocab/chat/chat.hpp"
 #include "chatwin/files.hpp"
-#include "chatwin/model.hpp"
+#include "vocab/chatwin/model.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/time/time.hpp"
 #include "hud/stats.hpp"

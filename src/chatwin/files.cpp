@@ -8,7 +8,7 @@
 #include <charconv>
 #include <system_error>
 
-#include "chat/log.hpp"
+#include "vocab/chat/log.hpp"
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
 #include "engine/ecs/ecs.hpp"

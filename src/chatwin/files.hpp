@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chatwin/model.hpp"
+#include "vocab/chatwin/model.hpp"
 #include "engine/ecs/fwd.hpp"
 #include "engine/ecs/system.hpp"
 #include "engine/time/time.hpp"

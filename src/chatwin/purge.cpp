@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "chat/log.hpp"
+#include "vocab/chat/log.hpp"
 #include "chatwin/files.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"

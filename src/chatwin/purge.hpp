@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chatwin/model.hpp"
+#include "vocab/chatwin/model.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/sync/channel.hpp"
 #include "engine/time/time.hpp"

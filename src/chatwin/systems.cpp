@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "chat/log.hpp"
+#include "vocab/chat/log.hpp"
 #include "chatwin/purge.hpp"
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"

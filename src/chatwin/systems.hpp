@@ -12,18 +12,18 @@
 #include <utility>
 
 #include "actors/actor.hpp"
-#include "chat/chat.hpp"
+#include "vocab/chat/chat.hpp"
 #include "chatwin/files.hpp"
-#include "chatwin/model.hpp"
-#include "chatwin/rules.hpp"
+#include "vocab/chatwin/model.hpp"
+#include "vocab/chatwin/rules.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/time/time.hpp"
 #include "hud/stats.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "social/social.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
-#include "windows/windows.hpp"
+#include "vocab/windows/windows.hpp"
 
 namespace chatwin {
 

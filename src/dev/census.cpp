@@ -8,6 +8,7 @@
 #include "engine/app/state.hpp"
 #include "engine/log/log.hpp"
 #include "vocab/login/screen.hpp"
+#include "windows/windows.hpp"
 
 namespace dev {
 

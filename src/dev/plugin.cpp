@@ -11,7 +11,7 @@
 #include "dev/viewer.hpp"
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "ui/ui.hpp"
 
 namespace dev {

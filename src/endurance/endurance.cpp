@@ -14,7 +14,7 @@
 #include "engine/ui/components.hpp"
 #include "hud/screen.hpp"
 #include "hud/layout.hpp"
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "items/item_info/info.hpp"
 #include "vocab/login/screen.hpp"
 

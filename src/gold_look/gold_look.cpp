@@ -21,7 +21,7 @@
 #include "hud/stats.hpp"
 #include "vocab/login/screen.hpp"
 #include "player/player.hpp"
-#include "windows/windows.hpp"
+#include "vocab/windows/windows.hpp"
 
 namespace gold_look {
 

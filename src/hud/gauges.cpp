@@ -9,7 +9,7 @@
 #include "hud/play.hpp"
 #include "items/seasons/seasons.hpp"
 #include "upright/upright.hpp"
-#include "windows/on_top.hpp"
+#include "vocab/windows/on_top.hpp"
 #include "worlds/worlds.hpp"
 
 namespace hud {

@@ -8,7 +8,7 @@
 #include "engine/app/app.hpp"
 #include "engine/ui/fonts.hpp"
 #include "hud/play.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "upright/upright.hpp"
 #include "vorn/files.hpp"
 

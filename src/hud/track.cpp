@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <deque>
 
-#include "chat/log.hpp"
+#include "vocab/chat/log.hpp"
 #include "engine/log/log.hpp"
 #include "hud/play.hpp"
 #include "i18n/i18n.hpp"

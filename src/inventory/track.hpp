@@ -1,4 +1,4 @@
-// inventory::InventoryPlugin and the systems that keep the inventory in step with the server
+// The systems' pure parts that keep the inventory in step with the server
 // (tracking) and drink potions (quick keys, the healing lock and its cool-down bars).
 // Server input is checked whole before it touches the inventory: an event that does not fit
 // is logged and dropped, never half-applied.
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/app/fwd.hpp"
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "net/event.hpp"
 
 namespace hud {
@@ -62,9 +62,5 @@ bool quick_settable(const items::Item& item);
 
 // Resets what belongs to one character on leaving the playing screen.
 void reset_character(Inventory& inventory, Drinks& drinks);
-
-struct InventoryPlugin {
-    void build(engine::app::App& app) const;
-};
 
 }  // namespace inventory

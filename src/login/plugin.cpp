@@ -4,6 +4,7 @@
 #include "login/login.hpp"
 
 #include "bugreport/bugreport.hpp"
+#include "chat/receive.hpp"
 #include "engine/app/app.hpp"
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
@@ -75,6 +76,7 @@ void LoginPlugin::build(engine::app::App& app) {
     app.add_systems(PreUpdate, chain(on_net, to_server_list, loading_up));
     add_screens(app);
     app.add_systems(Update, systems(registered, account_status, retry, updating_line).before(rebuild));
+    app.add_systems(Update, systems(restart_notices).run_if(in_state(Screen::Playing)));
     app.add_systems(OnEnter(Screen::Login), ask_world);
     app.add_systems(OnEnter(Screen::Playing), clear);
     add_scenes(app);
@@ -103,6 +105,13 @@ void connect(Front& front, net::Net& net, MessageWriter<phone_app::PutAway>& put
 }
 
 // [SECTION] Systems
+
+void restart_notices(MessageReader<online::NetEvent> events) {
+    for (const online::NetEvent& e : events.read())
+        if (const auto* raw = std::get_if<net::Event::Raw>(&e.event))
+            if (auto f = chat::decode(raw->frame))
+                if (const auto* n = std::get_if<chat::NoticeIn>(&*f); n && n->type == 0) (void)restart_notice(n->text);
+}
 
 void on_net(MessageReader<online::NetEvent> events, ResMut<Front> front, Res<State<Screen>> state,
             ResMut<NextState<Screen>> next, std::optional<Res<online::Server>> server, Res<Time> time,

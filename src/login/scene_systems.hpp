@@ -22,7 +22,7 @@
 #include "engine/ecs/entity.hpp"
 #include "login/login.hpp"
 #include "login/scene.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "player/player.hpp"
 #include "select_forest/select_forest.hpp"
 #include "world/map.hpp"

@@ -15,13 +15,13 @@
 #include "i18n/i18n.hpp"
 #include "login/scene_systems.hpp"
 #include "login/screens.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "player/outfit.hpp"
 #include "player/player.hpp"
 #include "player/stance.hpp"
 #include "select_forest/select_forest.hpp"
 #include "vorn/files.hpp"
-#include "windows/on_top.hpp"
+#include "vocab/windows/on_top.hpp"
 #include "world/map.hpp"
 
 namespace login {

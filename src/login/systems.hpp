@@ -15,6 +15,9 @@
 namespace login {
 
 // PreUpdate: each server event edits the front, may change the state and send commands.
+// Update while playing: a server notice of type 0 that announces a restart sets the countdown
+// of the server list (restart_notice); the chat box shows the same notice.
+void restart_notices(engine::ecs::MessageReader<online::NetEvent> events);
 void on_net(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::ResMut<Front> front,
             engine::ecs::Res<engine::app::State<Screen>> state, engine::ecs::ResMut<engine::app::NextState<Screen>> next,
             std::optional<engine::ecs::Res<online::Server>> server, engine::ecs::Res<engine::time::Time<>> time,

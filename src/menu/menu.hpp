@@ -1,82 +1,37 @@
-// The game menu so far: the options record with the fields the client reads yet (the tablet
-// layout choice, the chat and window layout choices, frame-rate cap, 3D resolution,
-// keep-awake, the four volumes) and the two chat-layout questions of the upright layout, read
-// from "options.txt" in the user folder when the plug-in is built, and the list of the web
+// The game menu so far: the options record (vocab/menu/menu.hpp) read from "options.txt" in
+// the user folder, its chat-layout questions over the window, and the list of the web
 // front's worlds that the login fills from a background thread.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
-#include <map>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "engine/app/fwd.hpp"
 #include "engine/window/fwd.hpp"
-#include "items/item.hpp"
-#include "pad_layout/pad.hpp"
+#include "vocab/menu/menu.hpp"
 
 namespace menu {
 
 // [SECTION] Options
 
-// Resource: the player's options. No options window writes it yet.
-struct Menu {
-    pad_layout::Pad pad;               // tablet layout choice ("padphone" / "paddesktop" in the file); Tablet
-    std::optional<bool> split_chat;    // tablets: the chat in a split column; none: undecided
-    std::optional<bool> upright_chat;  // phones: the upright chat view; none: undecided
-    std::optional<bool> big_windows;   // two-panel game windows; none: undecided
-    std::uint8_t fps = 60;             // frame-rate cap in frames per second; 0 = no cap ("Max")
-    std::uint8_t scale = 100;          // 3D resolution in percent of the screen's pixels; 100 = full
-    bool awake = true;                 // "Keep computer awake"
-    bool enhanced_effects = true;      // "Enhanced effects"; false = the vanilla look
-    std::uint8_t master = 100;         // master volume in percent, 0..100
-    std::uint8_t effects = 0;          // sound-effects volume in percent; start value: the sound default
-    std::uint8_t music = 0;            // music volume in percent; start value: the sound default
-    std::uint8_t area = 0;             // area-sound (ambient) volume in percent; start value: the sound default
-    bool game_open = false;            // the game menu is open (the chat line drops keys meanwhile)
-    bool wheel_zoom = true;            // "menu.wheel_zoom": the mouse wheel moves the camera
-    bool show_player_names = true;     // "menu.show_player_names": players' name tags without hovering
+// "options.txt" in the user folder.
+std::filesystem::path file();
+// The record from the options file; a missing or unreadable file gives the start values
+// (30 fps and 75 % in phone mode). Volumes: positions 2 (effects), 3 (music), 9 (master)
+// and 10 (area) of a "v2"-"v4" file, capped at 100; an older file holds tenths at
+// positions 2 and 3 and its area follows the effects. Missing: master 100, the others the
+// sound default (50 with VORN_SOUND, else 0). VORN_SOUND sets the three to 50; a scripted
+// run (VORN_USER or VORN_OFFSCREEN) to 50 with VORN_SOUND and 0 without.
+Menu load();
 
-    // Phone mode with a short side of 600 or more: split_chat, true while undecided.
-    bool tablet_chat(const engine::window::Window& window) const;
-    // Phone mode with a short side below 600: split_chat is not true and upright_chat not false;
-    // otherwise tablet_chat.
-    bool chat_view(const engine::window::Window& window) const;
-    // Applies a chat layout code (0 panel, 1 split, 2 undecided, 3 upright, others: no upright).
-    void set_chat_layout(std::optional<std::uint8_t> code);
-
-    // "options.txt" in the user folder.
-    static std::filesystem::path file();
-    // The record from the options file; a missing or unreadable file gives the start values
-    // (30 fps and 75 % in phone mode). Volumes: positions 2 (effects), 3 (music), 9 (master)
-    // and 10 (area) of a "v2"-"v4" file, capped at 100; an older file holds tenths at
-    // positions 2 and 3 and its area follows the effects. Missing: master 100, the others the
-    // sound default (50 with VORN_SOUND, else 0). VORN_SOUND sets the three to 50; a scripted
-    // run (VORN_USER or VORN_OFFSCREEN) to 50 with VORN_SOUND and 0 without.
-    static Menu load();
-    // The volume part of load() over the file's text, with the environment switches given.
-    void read_volumes(std::string_view text, bool sound, bool scripted);
-};
+// Menu::tablet_chat and Menu::chat_view over the window: its short side in logical pixels
+// (the upright layout counts only its game strip) and whether this is a touch build.
+bool tablet_chat(const Menu& menu, const engine::window::Window& window);
+bool chat_view(const Menu& menu, const engine::window::Window& window);
 
 // Phone mode: VORN_PHONE is set (read once, on first use).
 bool handheld();
-
-// Why what the hero wears keeps it out of a map, as a global text number: map 7 refuses the
-// Horn of Zizore and of Vuzeroze (261); map 10 refuses a hero that cannot fly, a listed ring
-// or the Horn of Zizore (263). None for every other map.
-std::optional<std::uint32_t> map_refusal(std::uint16_t map, const std::map<std::uint8_t, items::Item>& items);
-// Every white-space separated word of the options text that reads as a whole number 0..255
-// (a leading "+" allowed), in file order: the numbered positions of the file.
-std::vector<std::uint8_t> audio_fields(std::string_view text);
-
-// Inserts the options record, read once from the options file.
-struct MenuPlugin {
-    void build(engine::app::App& app) const;
-};
 
 // [SECTION] The front's worlds
 

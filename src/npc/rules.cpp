@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "npc/npc.hpp"
 #include "ui/text.hpp"
 

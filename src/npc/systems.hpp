@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "actors/actor.hpp"
-#include "chat/chat.hpp"
-#include "chat/log.hpp"
+#include "vocab/chat/chat.hpp"
+#include "vocab/chat/log.hpp"
 #include "engine/ecs/query.hpp"
 #include "engine/ecs/system.hpp"
 #include "engine/input/button_input.hpp"
@@ -14,14 +14,14 @@
 #include "engine/ui/components.hpp"
 #include "hud/layout.hpp"
 #include "hud/stats.hpp"
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "npc/npc.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "player/player.hpp"
 #include "ui/asks.hpp"
 #include "ui/paint.hpp"
 #include "ui/panes.hpp"
-#include "windows/windows.hpp"
+#include "vocab/windows/windows.hpp"
 #include "world/map.hpp"
 
 namespace npc {

@@ -1,40 +1,17 @@
-// The bridge between the game-server line and the frame loop: OnlinePlugin opens the line at
-// start-up (online::Server), hands every server event to the game as one online::NetEvent
-// message per event in PreUpdate, sends the alive report, cuts a silent line and leaves the
-// line when the window closes. Depends on net (the line), world (ready, Fetching) and the
-// engine's app, time and window areas.
+// The online bridge's settings (online::Setup) and the pure parts of its systems: the window
+// title, the lag and leave settings, the corpse filter. The line and its events are in
+// vocab/online/online.hpp; the plug-in is in online/plugin.hpp.
 #pragma once
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/app/fwd.hpp"
-#include "engine/ecs/schedule.hpp"
 #include "net/net.hpp"
+#include "vocab/online/online.hpp"
 
 namespace online {
-
-namespace sets {
-// The set of online::pump: systems that read this frame's server events order after it.
-inline constexpr engine::ecs::SystemSet Pump{"online::Pump"};
-}  // namespace sets
-
-// Resource: the current line. Replaced whole when a new line is needed; the old handle is
-// dropped with it.
-struct Server {
-    std::unique_ptr<net::Net> line;
-
-    net::Net* operator->() const { return line.get(); }
-    net::Net& get() const { return *line; }
-};
-
-// Message: one server event, in the order the session thread produced them.
-struct NetEvent {
-    net::Event event;
-};
 
 // Resource: how the line is opened and paced; OnlinePlugin fills it.
 struct Setup {
@@ -44,13 +21,6 @@ struct Setup {
     std::chrono::duration<double> alive_every{20.0};  // alive report period, real time
     float dead_after = 15.0f;                    // seconds of silence after a request ...
     double dead_grace = 3.0;                     // ... and then these seconds more, real time
-};
-
-struct OnlinePlugin {
-    std::optional<std::string> address;              // none: server_host()
-    net::Settings settings;                          // default: the built-in settings
-    std::optional<std::chrono::milliseconds> lag;    // none: VORN_LAG_MS
-    void build(engine::App& app) const;
 };
 
 // [SECTION] Pure parts of the systems, for tests

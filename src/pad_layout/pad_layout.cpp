@@ -11,7 +11,7 @@
 #include "engine/log/log.hpp"
 #include "engine/window/window.hpp"
 #include "hud/flags.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "upright/upright.hpp"
 
 namespace pad_layout {

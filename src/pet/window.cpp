@@ -9,9 +9,9 @@
 #include "engine/log/log.hpp"
 #include "engine/render/color.hpp"
 #include "hud/stats.hpp"
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "tooltip/texts.hpp"
-#include "windows/windows.hpp"
+#include "vocab/windows/windows.hpp"
 
 namespace pet {
 

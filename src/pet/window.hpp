@@ -13,7 +13,7 @@
 #include "pet/pet.hpp"
 #include "ui/paint.hpp"
 #include "ui/panes.hpp"
-#include "windows/windows.hpp"
+#include "vocab/windows/windows.hpp"
 
 namespace pet {
 

@@ -22,7 +22,7 @@
 #include "actors/actor.hpp"
 #include "actors/head_turn.hpp"
 #include "monsters/gear.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "player/outfit.hpp"
 #include "player/stance.hpp"
 #include "assets/loader.hpp"
@@ -40,13 +40,13 @@
 #include "player/systems.hpp"
 #include "assets/animated.hpp"
 #include "assets/shadow.hpp"
-#include "chat/log.hpp"
+#include "vocab/chat/log.hpp"
 #include "hud/layout.hpp"
 #include "hud/stats.hpp"
-#include "inventory/inventory.hpp"
-#include "menu/menu.hpp"
+#include "vocab/inventory/inventory.hpp"
+#include "vocab/menu/menu.hpp"
 #include "ui/panes.hpp"
-#include "windows/windows.hpp"
+#include "vocab/windows/windows.hpp"
 
 namespace player {
 

@@ -4,7 +4,7 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/log/log.hpp"
 #include "engine/time/time.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "quality/quality.hpp"
 #include "quality/systems.hpp"
 

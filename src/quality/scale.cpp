@@ -5,7 +5,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/transform.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "player/player.hpp"
 #include "quality/systems.hpp"
 #include "vorn_client/quality_shaders.hpp"

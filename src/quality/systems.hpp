@@ -11,7 +11,7 @@
 #include "engine/ui/components.hpp"
 #include "engine/window/window.hpp"
 #include "vocab/login/screen.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "player/player.hpp"
 #include "quality/quality.hpp"
 

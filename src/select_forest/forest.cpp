@@ -18,7 +18,7 @@
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "vocab/login/screen.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "vorn/files.hpp"
 
 namespace select_forest {

@@ -11,7 +11,7 @@
 #include "phone/entry.hpp"
 #include "ui/fields.hpp"
 #include "vorn/files.hpp"
-#include "windows/on_top.hpp"
+#include "vocab/windows/on_top.hpp"
 
 namespace ui {
 

@@ -19,7 +19,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/window/window.hpp"
 #include "vocab/login/screen.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "player/player.hpp"
 #include "social/social.hpp"
 #include "ui/paint.hpp"

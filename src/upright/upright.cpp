@@ -9,6 +9,7 @@
 #include "engine/log/log.hpp"
 #include "hud/layout.hpp"
 #include "hud/screen.hpp"
+#include "menu/menu.hpp"
 #include "pad_layout/pad.hpp"
 #include "phone_app/phone_app.hpp"
 
@@ -86,7 +87,7 @@ void keep(engine::ecs::Res<Screen> screen, std::optional<engine::ecs::Res<menu::
           engine::ecs::MessageWriter<social::Social> social, engine::ecs::Local<KeepState> state) {
     if (!options || !panes) return;
     const bool open = chat_open(panes);
-    const bool view = playing(*screen) && (*options)->chat_view(*window);
+    const bool view = playing(*screen) && menu::chat_view(**options, *window);
     if (open) {
         if (!state->was_open && view && !STAY.exchange(true)) engine::log::info("upright: in the chat view");
         state->counter = 0;
@@ -131,7 +132,7 @@ void layout(engine::ecs::Single<engine::ecs::Mut<engine::window::Window>, engine
         break;
     }
     const bool wanted = playing(*screen) && hud::touch_build() &&
-                        (chat_open(panes) || STAY.load(std::memory_order_relaxed)) && (*options)->chat_view(w) &&
+                        (chat_open(panes) || STAY.load(std::memory_order_relaxed)) && menu::chat_view(**options, w) &&
                         physical.y > physical.x;
 
     if (wanted) {

@@ -9,7 +9,7 @@
 #include "i18n/i18n.hpp"
 #include "vocab/login/screen.hpp"
 #include "net/net.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 
 namespace web {
 

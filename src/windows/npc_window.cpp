@@ -5,7 +5,7 @@
 #include "engine/ecs/system.hpp"
 #include "engine/ecs/world.hpp"
 #include "engine/log/log.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "windows/windows.hpp"
 
 namespace windows {

@@ -1,25 +1,16 @@
-// windows::WindowsPlugin so far: the window state, the top camera and the OnTop observer.
+// windows::WindowsPlugin: its build step, the table of what the game windows own.
+#include "windows/plugin.hpp"
+
 #include "engine/app/app.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/ui/picking.hpp"
 #include "vocab/login/screen.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "windows/windows.hpp"
 
 namespace windows {
-
-engine::render::Color pk_color(std::uint8_t level) {
-    struct Rgb {
-        std::uint8_t r, g, b;
-    };
-    static constexpr Rgb BY_LEVEL[] = {{150, 255, 240}, {100, 120, 255}, {140, 180, 255}, {200, 220, 255},
-                                       {255, 150, 60},  {255, 80, 30},   {255, 0, 0}};
-    static_assert(std::size(BY_LEVEL) == 7);
-    const Rgb c = BY_LEVEL[level < 6 ? level : 6];
-    return engine::render::Color::linear(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
-}
 
 using namespace engine::ecs;
 

@@ -17,7 +17,7 @@
 #include "i18n/i18n.hpp"
 #include "upright/upright.hpp"
 #include "vorn/files.hpp"
-#include "windows/windows.hpp"
+#include "vocab/windows/windows.hpp"
 #include "world/systems.hpp"
 #include "worlds/worlds.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "assets/loader.hpp"
-#include "chat/chat.hpp"
+#include "vocab/chat/chat.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/state.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -24,8 +24,8 @@
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "vocab/login/screen.hpp"
-#include "menu/menu.hpp"
-#include "online/online.hpp"
+#include "vocab/menu/menu.hpp"
+#include "vocab/online/online.hpp"
 #include "player/player.hpp"
 #include "showcase/showcase.hpp"
 #include "world/grass.hpp"

@@ -14,7 +14,7 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/components.hpp"
 #include "engine/time/time.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "world/light.hpp"
 #include "world/map.hpp"
 #include "world/objects.hpp"

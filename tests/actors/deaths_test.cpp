@@ -14,7 +14,7 @@
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "hud/parts.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "world/world.hpp"
 
 namespace {

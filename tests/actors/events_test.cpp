@@ -16,7 +16,7 @@
 #include "engine/app/headless.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/time/time.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "player/player.hpp"
 #include "world/map.hpp"
 

@@ -19,7 +19,7 @@
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/time/time.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "vorn/terrain.hpp"
 #include "world/map.hpp"
 

@@ -13,7 +13,7 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/time/time.hpp"
 #include "net/parse.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "support/server/sample_frames.hpp"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/time/time.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "support/sandbox/log_capture.hpp"
 
 namespace {

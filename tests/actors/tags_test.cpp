@@ -9,7 +9,7 @@
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/time/time.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "assets/deform.hpp"
 #include "assets/kinds.hpp"
 #include "figures.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "support/sandbox/log_capture.hpp"
 
 using engine::ecs::Entity;

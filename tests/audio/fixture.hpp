@@ -19,7 +19,7 @@
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "vocab/login/screen.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "player/player.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"

@@ -4,11 +4,11 @@
 #include "engine/ui/components.hpp"
 #include "fixture.hpp"
 #include "hud/hud.hpp"
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "net/net.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "ui/ui.hpp"
-#include "windows/windows.hpp"
+#include "vocab/windows/windows.hpp"
 
 namespace audio::tests {
 namespace {

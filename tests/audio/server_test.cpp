@@ -5,7 +5,7 @@
 #include "assets/animated.hpp"
 #include "fixture.hpp"
 #include "hud/parts.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "world/map.hpp"
 
 namespace audio::tests {

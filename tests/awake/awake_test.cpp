@@ -7,7 +7,7 @@
 #include "awake/awake.hpp"
 #include "engine/app/app.hpp"
 #include "engine/render/plugin.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "support/sandbox/log_capture.hpp"
 
 namespace awake {

@@ -16,7 +16,8 @@
 #include "showcase/showcase.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"
-#include "windows/windows.hpp"
+#include "vocab/windows/windows.hpp"
+#include "windows/plugin.hpp"
 
 #include <filesystem>
 #include <vector>

@@ -2,12 +2,14 @@
 // order, a flood of 100,000 lines keeps every store at its limit, speech balloons over the
 // hero and NPCs, and the reset on leaving the game.
 #include "chat/chat.hpp"
+#include "chat/plugin.hpp"
 
 #include <gtest/gtest.h>
 
 #include "actors/actor.hpp"
 #include "chat/receive.hpp"
 #include "chatwin/chatwin.hpp"
+#include "chatwin/plugin.hpp"
 #include "chatwin/purge.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
@@ -19,7 +21,7 @@
 #include "hud/stats.hpp"
 #include "hud/world_text.hpp"
 #include "vocab/login/screen.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "player/player.hpp"
 #include "tooltip/item_help.hpp"
 

@@ -1,6 +1,6 @@
 // The chat log: system lines and the strip, lines said by players (routing, mutes, kept-out
 // channels, filter words, posts), the chat box's split and scroll rules, and the text tail.
-#include "chat/log.hpp"
+#include "vocab/chat/log.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "chat/chat.hpp"
+#include "chat/plugin.hpp"
 #include "chatwin/chatwin.hpp"
+#include "chatwin/plugin.hpp"
 #include "chatwin/purge.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
@@ -18,7 +20,8 @@
 #include "hud/stats.hpp"
 #include "vocab/login/screen.hpp"
 #include "net/frames.hpp"
-#include "online/online.hpp"
+#include "online/plugin.hpp"
+#include "vocab/online/online.hpp"
 #include "support/server/test_server.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "chat/log.hpp"
+#include "vocab/chat/log.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"
 #include "support/sandbox/temp_user_dir.hpp"

@@ -1,7 +1,7 @@
 // The chat window model: the channel and default-tab tables, taking in lines (threads,
 // banners, unread counts, scrolled views, caps), selecting, opening and closing tabs, targets,
 // finding, routing, trimming and speaker label widths.
-#include "chatwin/model.hpp"
+#include "vocab/chatwin/model.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "chatwin/phone.hpp"
 #include "digest.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <thread>
 
-#include "chat/log.hpp"
+#include "vocab/chat/log.hpp"
 #include "chatwin/chatwin.hpp"
 #include "chatwin/files.hpp"
 #include "engine/app/app.hpp"

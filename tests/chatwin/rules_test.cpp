@@ -1,7 +1,7 @@
 // Posting rules and the shared text rules of the chat window: posts, tags, what each kind of
 // tab sends, relayed posts read back, the wait between posts, emoji, mutes and the readers of
 // self-defence and party notices.
-#include "chatwin/rules.hpp"
+#include "vocab/chatwin/rules.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,9 @@
 
 #include <filesystem>
 
-#include "chat/log.hpp"
+#include "vocab/chat/log.hpp"
 #include "chatwin/chatwin.hpp"
+#include "chatwin/plugin.hpp"
 #include "chatwin/dev.hpp"
 #include "chatwin/purge.hpp"
 #include "engine/app/app.hpp"

@@ -16,6 +16,7 @@
 #include "engine/window/window.hpp"
 #include "support/digest/digest.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "windows/windows.hpp"
 
 namespace dev {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/render/transform.hpp"
 #include "engine/ui/components.hpp"
 #include "hud/screen.hpp"
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "vocab/login/screen.hpp"
 
 namespace {

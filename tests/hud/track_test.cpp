@@ -3,7 +3,7 @@
 // target bar from other players' hits, deaths and monsters coming back into view.
 #include <gtest/gtest.h>
 
-#include "chat/log.hpp"
+#include "vocab/chat/log.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/time/time.hpp"

@@ -1,7 +1,7 @@
 // Inventory model and tracking: bag geometry and fitting, potion searches, and the server
 // events (place, move, stack, remove, a refused move, out-of-range slots and overlapping
 // items, which must leave the inventory exactly as it was).
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "inventory/track.hpp"
 
 #include <gtest/gtest.h>

@@ -11,9 +11,10 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/input.hpp"
 #include "hud/stats.hpp"
+#include "inventory/plugin.hpp"
 #include "inventory/track.hpp"
 #include "vocab/login/screen.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "support/sandbox/log_capture.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <thread>
 
-#include "online/online.hpp"
+#include "online/plugin.hpp"
 #include "support/server/test_server.hpp"
 #include "web/web.hpp"
 

@@ -7,6 +7,7 @@
 #include "engine/app/headless.hpp"
 #include "engine/base/env.hpp"
 #include "i18n/i18n.hpp"
+#include "online/plugin.hpp"
 #include "phone_app/phone_app.hpp"
 #include "support/http/test_http.hpp"
 #include "support/sandbox/temp_dir.hpp"

@@ -2,8 +2,10 @@
 // "/version" maintenance and world lines (also over the loopback HTTP server).
 #include "login/login.hpp"
 
+#include "engine/app/app.hpp"
 #include "engine/base/env.hpp"
 #include "i18n/i18n.hpp"
+#include "login/systems.hpp"
 #include "menu/menu.hpp"
 #include "support/http/test_http.hpp"
 
@@ -89,6 +91,33 @@ TEST(LoginRestartNotice, Table) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(login::restart_back_of(c.text, now), c.back);
     }
+}
+
+// The chat box reads the same frames; the countdown must not hang on it, and only a type-0
+// notice announces a restart.
+TEST(LoginRestartNotice, OnlyTypeZeroServerNoticesSetRestartBack) {
+    auto notice = [](std::uint8_t type, std::string_view text) {
+        std::vector<std::uint8_t> f{0xC1, 0, 0x0D, type, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        f.insert(f.end(), text.begin(), text.end());
+        f[1] = static_cast<std::uint8_t>(f.size());
+        return f;
+    };
+    struct Case {
+        std::uint8_t type;
+        std::string_view text;
+        bool sets;
+    } const cases[] = {{0, "Restarting now", true}, {1, "Restarting now", false}, {0, "Hello", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        login::RESTART_BACK = 0;
+        engine::App app;
+        app.add_message<online::NetEvent>();
+        app.add_systems(engine::app::Update, login::restart_notices);
+        app.world().write_message(online::NetEvent{net::Event{net::Event::Raw{notice(c.type, c.text)}}});
+        app.update();
+        EXPECT_EQ(login::RESTART_BACK.load() > 0, c.sets);
+    }
+    login::RESTART_BACK = 0;
 }
 
 TEST(LoginRestartNotice, SetsRestartBack) {

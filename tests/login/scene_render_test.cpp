@@ -9,10 +9,10 @@
 #include "engine/ui/components.hpp"
 #include "engine/ui/plugin.hpp"
 #include "login/scene_systems.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "select_forest/select_forest.hpp"
 #include "support/screen/capture.hpp"
-#include "windows/windows.hpp"
+#include "windows/plugin.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/base/env.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "login/scene_systems.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "select_forest/select_forest.hpp"
 #include "support/sandbox/log_capture.hpp"
 

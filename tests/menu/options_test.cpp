@@ -48,10 +48,10 @@ TEST(EnhancedEffects, OnUnlessTheVanillaSwitchIsSet) {
     env::Scoped overlay("VORN_OVERLAY", "/nonexistent/vorn-options-test");
     {
         env::Scoped vanilla("VORN_VANILLA", std::nullopt);
-        EXPECT_TRUE(Menu::load().enhanced_effects);
+        EXPECT_TRUE(menu::load().enhanced_effects);
     }
     env::Scoped vanilla("VORN_VANILLA", "");
-    EXPECT_FALSE(Menu::load().enhanced_effects) << "present, even empty, is enough";
+    EXPECT_FALSE(menu::load().enhanced_effects) << "present, even empty, is enough";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Maps 7 and 10 refuse heroes by what they wear.
 #include <gtest/gtest.h>
 
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/render/screenshot.hpp"
 #include "engine/ui/plugin.hpp"
 #include "hud/hud.hpp"
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "vocab/login/screen.hpp"
 #include "npc/npc.hpp"
 #include "support/sandbox/temp_dir.hpp"
@@ -18,7 +18,7 @@
 #include "ui/ui.hpp"
 #include "tests/ui/toolkit.hpp"
 #include "texts.hpp"
-#include "windows/windows.hpp"
+#include "vocab/windows/windows.hpp"
 
 namespace {
 

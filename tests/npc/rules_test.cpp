@@ -2,7 +2,7 @@
 // layout, Lahap's jewel table and what a bag offers, and the close codes.
 #include <gtest/gtest.h>
 
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "npc/npc.hpp"
 #include "npc/tables.hpp"
 #include "support/digest/digest.hpp"

@@ -7,7 +7,8 @@
 #include "engine/app/state.hpp"
 #include "vocab/login/screen.hpp"
 #include "npc/npc.hpp"
-#include "windows/windows.hpp"
+#include "vocab/windows/windows.hpp"
+#include "windows/plugin.hpp"
 
 namespace {
 

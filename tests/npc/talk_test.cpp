@@ -5,16 +5,16 @@
 
 #include "actors/actor.hpp"
 #include "hud/stats.hpp"
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "net/net.hpp"
 #include "npc/npc.hpp"
 #include "npc/systems.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "player/player.hpp"
 #include "support/texts/texts.hpp"
 #include "tests/ui/toolkit.hpp"
 #include "texts.hpp"
-#include "windows/windows.hpp"
+#include "vocab/windows/windows.hpp"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // window close; and over bare channels: the corpse filter, the window title, VORN_LAG_MS and
 // the VORN_LEAVE modes.
 #include "online/online.hpp"
+#include "online/plugin.hpp"
 
 #include <gtest/gtest.h>
 

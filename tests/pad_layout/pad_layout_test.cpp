@@ -176,11 +176,11 @@ TEST_F(PadLayout, SystemWritesTheWindowOnlyWhenItChanges) {
 }
 
 TEST_F(PadLayout, OptionsFileGivesTheChoice) {
-    std::filesystem::create_directories(menu::Menu::file().parent_path());
-    std::ofstream(menu::Menu::file()) << "v4 1 0 0 0 1 1 0 1 100 0 1 60 100 paddesktop\n";
-    EXPECT_EQ(menu::Menu::load().pad, Pad::Desktop);
-    std::filesystem::remove(menu::Menu::file());
-    EXPECT_EQ(menu::Menu::load().pad, Pad::Tablet);
+    std::filesystem::create_directories(menu::file().parent_path());
+    std::ofstream(menu::file()) << "v4 1 0 0 0 1 1 0 1 100 0 1 60 100 paddesktop\n";
+    EXPECT_EQ(menu::load().pad, Pad::Desktop);
+    std::filesystem::remove(menu::file());
+    EXPECT_EQ(menu::load().pad, Pad::Tablet);
 }
 
 class WindowLayout : public support::ScreenState {

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "hud/stats.hpp"
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "net/event.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "pet/pet.hpp"
 #include "support/texts/texts.hpp"
 #include "tests/ui/toolkit.hpp"
-#include "windows/windows.hpp"
+#include "vocab/windows/windows.hpp"
 
 namespace pet_test {
 

@@ -8,12 +8,12 @@
 
 #include "engine/base/env.hpp"
 #include "hud/stats.hpp"
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "net/event.hpp"
-#include "online/online.hpp"
+#include "vocab/online/online.hpp"
 #include "pet/pet.hpp"
 #include "pet_fixture.hpp"
-#include "windows/windows.hpp"
+#include "vocab/windows/windows.hpp"
 
 namespace pet_test {
 namespace {

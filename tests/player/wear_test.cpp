@@ -8,7 +8,7 @@
 #include "assets/loader.hpp"
 #include "assets/plugin.hpp"
 #include "engine/render/plugin.hpp"
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "player/outfit.hpp"
 #include "player/stance.hpp"
 #include "player/systems.hpp"

@@ -14,7 +14,7 @@
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
 #include "vocab/login/screen.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "player/player.hpp"
 #include "quality/quality.hpp"
 #include "support/screen/capture.hpp"

@@ -14,7 +14,7 @@
 #include "engine/render/plugin.hpp"
 #include "engine/render/transform.hpp"
 #include "vocab/login/screen.hpp"
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 #include "select_forest/clearing.hpp"
 #include "support/digest/digest.hpp"
 #include "support/formats/formats.hpp"

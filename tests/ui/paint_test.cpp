@@ -5,7 +5,7 @@
 
 #include "caret/caret.hpp"
 #include "phone/entry.hpp"
-#include "windows/on_top.hpp"
+#include "vocab/windows/on_top.hpp"
 
 namespace toolkit_test {
 namespace {

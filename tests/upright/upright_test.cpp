@@ -40,19 +40,19 @@ TEST_F(Pure, WorldBesideTheSplitColumnAndAboveTheKeyboard) {
 TEST_F(Pure, ChatQuestionsOfTheOptions) {
     menu::Menu m;
     const engine::window::Window phone = window(1170, 2532, 3), tablet = window(1668, 2388, 2);
-    EXPECT_FALSE(m.chat_view(phone)) << "not a touch build";
+    EXPECT_FALSE(menu::chat_view(m, phone)) << "not a touch build";
     touch_build(true);
-    EXPECT_TRUE(m.chat_view(phone));
-    EXPECT_FALSE(m.tablet_chat(phone));
-    EXPECT_TRUE(m.tablet_chat(tablet));
+    EXPECT_TRUE(menu::chat_view(m, phone));
+    EXPECT_FALSE(menu::tablet_chat(m, phone));
+    EXPECT_TRUE(menu::tablet_chat(m, tablet));
     m.set_chat_layout(0);  // panel
-    EXPECT_FALSE(m.chat_view(phone));
-    EXPECT_FALSE(m.chat_view(tablet));
+    EXPECT_FALSE(menu::chat_view(m, phone));
+    EXPECT_FALSE(menu::chat_view(m, tablet));
     m.set_chat_layout(3);  // upright
-    EXPECT_TRUE(m.chat_view(phone));
+    EXPECT_TRUE(menu::chat_view(m, phone));
     m.set_chat_layout(1);  // split: phones keep the chat as a panel
-    EXPECT_FALSE(m.chat_view(phone));
-    EXPECT_TRUE(m.chat_view(tablet));
+    EXPECT_FALSE(menu::chat_view(m, phone));
+    EXPECT_TRUE(menu::chat_view(m, tablet));
     EXPECT_EQ(menu::audio_fields("v4 1 +2 300 -1 x 255"), (std::vector<std::uint8_t>{1, 2, 255}));
 }
 

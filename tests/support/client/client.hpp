@@ -19,11 +19,11 @@
 #include "engine/window/window.hpp"
 #include "login/login.hpp"
 #include "vocab/login/screen.hpp"
-#include "online/online.hpp"
+#include "online/plugin.hpp"
 #include "player/player.hpp"
 #include "support/screen/capture.hpp"
 #include "support/server/test_server.hpp"
-#include "windows/windows.hpp"
+#include "windows/plugin.hpp"
 #include "world/screens.hpp"
 #include "world/world.hpp"
 

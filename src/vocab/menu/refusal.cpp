@@ -2,7 +2,7 @@
 // the hero and by the Move list).
 #include <algorithm>
 
-#include "menu/menu.hpp"
+#include "vocab/menu/menu.hpp"
 
 namespace menu {
 

@@ -1,6 +1,6 @@
 // The chat log: system lines, lines said by players, the chat box's split and scroll rules,
 // and the queue for the chat window.
-#include "chat/log.hpp"
+#include "vocab/chat/log.hpp"
 
 #include <fmt/format.h>
 
@@ -8,7 +8,7 @@
 #include <array>
 #include <limits>
 
-#include "chatwin/rules.hpp"
+#include "vocab/chatwin/rules.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "tooltip/texts.hpp"

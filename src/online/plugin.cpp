@@ -5,7 +5,7 @@
 //   [SECTION] connect and pump
 //   [SECTION] Line watch: keep_alive and dead_line
 //   [SECTION] Leaving: leave_on_exit and dev_leave
-#include "online/online.hpp"
+#include "online/plugin.hpp"
 
 #include <fmt/format.h>
 
@@ -25,6 +25,7 @@
 #include "engine/log/log.hpp"
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
+#include "online/online.hpp"
 #include "server_host/server_host.hpp"
 #include "world/map.hpp"
 #include "world/world.hpp"

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "chatwin/chan.hpp"
-#include "chatwin/model.hpp"
+#include "vocab/chatwin/chan.hpp"
+#include "vocab/chatwin/model.hpp"
 #include "engine/render/color.hpp"
 
 namespace chat {

@@ -6,7 +6,7 @@
 //   [SECTION] Entries
 //   [SECTION] The model
 //   [SECTION] Routing, trimming, finding
-#include "chatwin/model.hpp"
+#include "vocab/chatwin/model.hpp"
 
 #include <fmt/format.h>
 
@@ -17,7 +17,6 @@
 
 #include "engine/base/text.hpp"
 #include "i18n/i18n.hpp"
-#include "ui/text.hpp"
 #include "vorn/files.hpp"
 
 namespace chatwin {
@@ -108,13 +107,6 @@ bool Tab::only(Chan c) const {
 std::string Target::caption() const {
     if (const std::string* p = partner()) return i18n::fill(i18n::tr("chatwin.to_p"), {{"p", *p}});
     return std::string(std::get<Chan>(to).label());
-}
-
-float PMsg::name_w() const {
-    const std::string_view label = mine ? i18n::tr("chatwin.you") : std::string_view(speaker);
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < label.size();) sum += ui::advance(text::next_char(label, i), true);
-    return static_cast<float>(sum) * 10.0f / 1000.0f * 13.0f / 9.0f;
 }
 
 // [SECTION] Entries

@@ -1,6 +1,6 @@
 // The hero's items as the game server last described them: equipment, the 8 x 8 bag and up
 // to four 8 x 4 extension bags, the quick-potion keys and the moves awaiting an answer.
-// Queries only; nothing here talks to the server. Tracking lives in inventory/track.hpp.
+// Queries only; nothing here talks to the server. Tracking lives in the inventory feature (inventory/track.hpp).
 #pragma once
 
 #include <array>

@@ -19,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-#include "chatwin/chan.hpp"
+#include "vocab/chatwin/chan.hpp"
 
 namespace chatwin {
 
@@ -68,21 +68,6 @@ struct Target {
     // A channel's label, or "chatwin.to_p" filled with the partner's name.
     std::string caption() const;
     friend bool operator==(const Target&, const Target&) = default;
-};
-
-// One message as the phone layout lays it out (built by the interface).
-struct PMsg {
-    std::string speaker;
-    std::string clock;
-    std::vector<std::string> lines;
-    float width = 0;
-    bool mine = false;
-    bool head = false;
-    Chan chan;
-
-    // Pixel width of the speaker label ("chatwin.you" for the hero's own) in the bold UI
-    // font's advances at size 10, scaled by 13/9.
-    float name_w() const;
 };
 
 // The interface's touch state; the model resets only the fields below.

@@ -1,4 +1,4 @@
-// Posting rules of the public channels and the text rules the chat Parts share: what a tab
+// Posting rules of the public channels and the text rules the chat modules share: what a tab
 // sends (outgoing), recognising, tagging and reading back posts, the wait between posts, the
 // classic notices kept out of the window, emoji for the UI font, the mute test, and the
 // readers of self-defence and party notices. Plain functions with no state of their own.
@@ -13,8 +13,8 @@
 #include <tuple>
 #include <utility>
 
-#include "chatwin/chan.hpp"
-#include "chatwin/model.hpp"
+#include "vocab/chatwin/chan.hpp"
+#include "vocab/chatwin/model.hpp"
 
 namespace chatwin {
 

@@ -1,5 +1,5 @@
 // Posting rules and the shared text rules of the chat window.
-#include "chatwin/rules.hpp"
+#include "vocab/chatwin/rules.hpp"
 
 #include <cmath>
 

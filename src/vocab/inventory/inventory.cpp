@@ -1,5 +1,5 @@
 // Bag geometry, fitting and the potion searches of inventory::Inventory.
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 
 #include <algorithm>
 #include <charconv>
