@@ -8,6 +8,7 @@
 #include "inventory/inventory.hpp"
 #include "net/net.hpp"
 #include "npc/npc.hpp"
+#include "npc/plugin.hpp"
 #include "npc/systems.hpp"
 #include "online/online.hpp"
 #include "player/player.hpp"

@@ -11,6 +11,7 @@
 #include "net/event.hpp"
 #include "online/online.hpp"
 #include "pet/pet.hpp"
+#include "pet/plugin.hpp"
 #include "support/texts/texts.hpp"
 #include "ui_toolkit/toolkit.hpp"
 #include "windows/windows.hpp"
