@@ -1,15 +1,13 @@
-// awake::AwakePlugin and its one system. The switch is the platform's (SDL's screen-saver
+// The keep-awake hold and its one system. The switch is the platform's (SDL's screen-saver
 // switch here, in place of a child process that ends with the client).
 #include "awake/awake.hpp"
 
-#include "engine/app/app.hpp"
+#include "engine/ecs/ecs.hpp"
 #include "engine/log/log.hpp"
 #include "engine/platform/platform.hpp"
 #include "vocab/menu/menu.hpp"
 
 namespace awake {
-
-void AwakePlugin::build(engine::app::App& app) const { app.add_systems(engine::app::Update, &hold); }
 
 std::expected<Hold, std::string> Hold::start() {
     if (auto r = engine::platform::keep_screen_awake(true); !r) return std::unexpected(r.error());

@@ -1,9 +1,7 @@
-// Keep-awake: while the player's "Keep computer awake" option is on, awake::AwakePlugin keeps
-// the computer from going to sleep. Here that is SDL's screen-saver switch, held by awake::Hold.
+// Keep-awake: while the player's "Keep computer awake" option is on, awake::AwakePlugin (plugin.hpp)
+// keeps the computer from going to sleep. Here that is SDL's screen-saver switch, held by awake::Hold.
 // Reads menu::Menu.
 #pragma once
-
-#include "engine/app/fwd.hpp"
 
 #include <expected>
 #include <optional>
@@ -44,9 +42,5 @@ struct Keeper {
 
 // Update: starts or drops the hold when the option changes.
 void hold(engine::ecs::Res<menu::Menu> options, engine::ecs::Local<Keeper> keeper);
-
-struct AwakePlugin {
-    void build(engine::app::App& app) const;
-};
 
 }  // namespace awake

@@ -1,10 +1,9 @@
 // The boot screen: a picture and a thin progress bar from the first frames after the window
-// appears. boot::BootPlugin holds back the start-up schedules and most of the frame until the
+// appears. boot::BootPlugin (plugin.hpp) holds back the start-up schedules and most of the frame until the
 // screen has shown, runs start-up in one go, then fills the bar and fades the screen out.
 // Uses showcase::start (layout), windows::OnTop (top camera), vorn::hd_dir and vorn::read.
 #pragma once
 
-#include "engine/app/fwd.hpp"
 #include "engine/asset/plugin.hpp"
 #include "engine/ecs/fwd.hpp"
 #include "engine/ecs/schedule.hpp"
@@ -44,11 +43,5 @@ bool off();
 
 // Sets the width of every Fill node to fraction x 100 %.
 void fill(engine::ecs::World& world, float fraction);
-
-struct BootPlugin {
-    void build(engine::app::App& app) const;
-    // Takes start-up and most of the frame out of the schedule order until the screen shows.
-    void finish(engine::app::App& app) const;
-};
 
 }  // namespace boot

@@ -1,8 +1,9 @@
 // Crash capture installed at start (fatal signals noted in "crashsig.txt", uncaught
 // exceptions written as a report in the user folder for the next start) and the ring of
-// recent log lines that every report ends with.
+// recent log lines that every report ends with. hook() and log_layer(): plugin.hpp.
 #pragma once
 
+#include "bugreport/plugin.hpp"
 #include "engine/log/log.hpp"
 
 #include <chrono>
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace bugreport {
-
-// The second call of main: crash hooks for the rest of the process; returns at once.
-void hook();
 
 // Offscreen renders and scripted test users keep no run marker and install no signal
 // handlers, unless VORN_CENSUS or VORN_TELEMETRY asks for reports.
@@ -32,9 +30,6 @@ std::string account();
 
 inline constexpr std::size_t RECENT_MAX = 300;
 
-// The layer handed to the log facade: keeps the last RECENT_MAX lines, counts them and
-// notes the graphics adapter's description.
-engine::log::Hook log_layer();
 // "HH:MM:SS.mmm LEVEL text" with the UTC time of day.
 std::string format_line(engine::log::Level level, std::string_view text, std::chrono::system_clock::time_point at);
 // The kept lines, oldest first.

@@ -2,6 +2,7 @@
 // deletes and inserts by character, word or whole line over a UTF-8 text, scrolls a one-line
 // field so the caret stays in view and turns a click into a character index; caret::Full and
 // caret::Bar, the components of a field's node and of its blinking bar, and caret::show.
+// No plug-in: the text fields and the chat line own the systems that use it.
 #pragma once
 
 #include <cstddef>

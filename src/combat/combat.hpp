@@ -1,13 +1,12 @@
 // What other subsystems use of the fighting so far: an arrow nocked by a shooter at a target,
 // and the multi-arrow volley of Triple Shot. Arrows do not fly yet: the fighting's plug-in
-// takes each one up in the frame after it is nocked and lets it go unseen.
+// (plugin.hpp) takes each one up in the frame after it is nocked and lets it go unseen.
 #pragma once
 
 #include <optional>
 
 #include <glm/vec3.hpp>
 
-#include "engine/app/fwd.hpp"
 #include "engine/ecs/entity.hpp"
 #include "engine/ecs/fwd.hpp"
 #include "net/event.hpp"
@@ -26,9 +25,5 @@ struct Nock {
 // Fires the volley of Triple Shot from `caster`, turned by `rotation` (degrees), at `aim`.
 void volley(engine::ecs::Commands& commands, const net::WornSet& look, engine::ecs::Entity caster, float rotation,
             glm::vec3 aim);
-
-struct CombatPlugin {
-    void build(engine::app::App& app) const;
-};
 
 }  // namespace combat

@@ -1,7 +1,7 @@
 // Developer automation: switches (VORN_ environment variables) that let scripts and
 // developers drive the client without a person: timed screenshots that end the run,
 // scripted input, fake and raw server packets, a local map without a server, hero poses and
-// the frame rate. Every switch does nothing while its variable is absent.
+// the frame rate. Every switch does nothing while its variable is absent. The plug-in: plugin.hpp.
 #pragma once
 
 #include <optional>
@@ -47,10 +47,5 @@ struct LocalMap {};
 // Seconds since start of the test bot's first strike; 0 until then. Relative script steps
 // ("+2") are timed from it.
 inline float STRIKE_TIME = 0;
-
-// Registers every developer system and applies the manual time step (VORN_TIME_STEP).
-struct DevPlugin {
-    void build(engine::app::App& app) const;
-};
 
 }  // namespace dev

@@ -1,5 +1,7 @@
 // dev::DevPlugin: every developer system with its schedule and order, the scripted pointer,
 // and the manual time step. The client adds it last of its own plug-ins.
+#include "dev/plugin.hpp"
+
 #include <chrono>
 #include <cmath>
 
@@ -17,22 +19,7 @@
 namespace dev {
 
 namespace {
-
-// VORN_TIME_STEP in milliseconds: every frame advances the clock by exactly that much. A
-// value that is not a usable duration (not above 0, or over a minute) is refused.
-void time_step(engine::app::App& app) {
-    auto v = var("VORN_TIME_STEP");
-    if (!v) return;
-    auto ms = decimal(*v);
-    if (!ms) return;
-    if (!(*ms > 0) || *ms > 60'000) {
-        engine::log::warn("dev: VORN_TIME_STEP {} ms is not a usable step; the clock follows real time", *v);
-        return;
-    }
-    const auto step = std::chrono::duration_cast<engine::time::Duration>(std::chrono::duration<double, std::milli>(*ms));
-    app.insert_resource(engine::time::TimeUpdateStrategy::manual(step));
-}
-
+void time_step(engine::app::App& app);
 }  // namespace
 
 void DevPlugin::build(engine::app::App& app) const {
@@ -67,5 +54,24 @@ void DevPlugin::build(engine::app::App& app) const {
     app.add_systems(PostUpdate, real_cursor);
     time_step(app);
 }
+
+namespace {
+
+// VORN_TIME_STEP in milliseconds: every frame advances the clock by exactly that much. A
+// value that is not a usable duration (not above 0, or over a minute) is refused.
+void time_step(engine::app::App& app) {
+    auto v = var("VORN_TIME_STEP");
+    if (!v) return;
+    auto ms = decimal(*v);
+    if (!ms) return;
+    if (!(*ms > 0) || *ms > 60'000) {
+        engine::log::warn("dev: VORN_TIME_STEP {} ms is not a usable step; the clock follows real time", *v);
+        return;
+    }
+    const auto step = std::chrono::duration_cast<engine::time::Duration>(std::chrono::duration<double, std::milli>(*ms));
+    app.insert_resource(engine::time::TimeUpdateStrategy::manual(step));
+}
+
+}  // namespace
 
 }  // namespace dev

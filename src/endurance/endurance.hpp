@@ -1,6 +1,6 @@
 // Durability: the full durability of an item (endurance::max_of, one shared rule) and the
 // worn-gear warning, pictures near the game area's right edge for every worn item at or
-// below half its durability, tinted from yellow to red.
+// below half its durability, tinted from yellow to red (its plug-in: plugin.hpp).
 #pragma once
 
 #include <array>
@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app/fwd.hpp"
 #include "items/item.hpp"
 
 namespace inventory {
@@ -63,12 +62,6 @@ struct PieceImage {
 struct PieceTint {
     std::uint8_t piece = 0;
     std::uint8_t kind = 0;
-};
-
-// Start-up spawns the pieces and loads the pictures; each frame while playing the pieces
-// follow the worn gear and the summary line is logged when it changes.
-struct EndurancePlugin {
-    void build(engine::app::App& app) const;
 };
 
 }  // namespace endurance

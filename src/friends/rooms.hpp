@@ -1,5 +1,6 @@
 // The ids of the chat-room windows, which the window registry and the text fields treat
-// apart (Escape never closes them). Header-only.
+// apart (Escape never closes them). Header-only; the friends' plug-in is a stand-in
+// (main_plugins.hpp).
 #pragma once
 
 #include <string_view>

@@ -1,6 +1,7 @@
 // Translations: one process-wide table of key -> text, built on first lookup from the
 // English base text compiled in, overlaid by "lang/<code>.lang" files in the overlay
 // folder and then the user folder. Lookups never fail: an unknown key comes back as itself.
+// No plug-in: plain functions, called from any module.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Built-in glow rows of item kinds: which meshes of an item model take the level, chrome and
 // ancient passes, their colours, how the item level becomes the shine level and which key
 // selects a model-specific shine script. Pure constant data; no dependencies.
+// No plug-in.
 #pragma once
 
 #include <array>

@@ -1,5 +1,6 @@
 // One item as the game server describes it, and its variable-length wire record.
 // `Item` is a small plain value copied freely by every module that shows, moves or prices items.
+// The item model (items/ with item_info, seasons, item_display) has no plug-in.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The folder of map files kept outside the game-data folder: "maps" in the bundle folder
 // when there is one, else "maps" in the user folder. It need not exist.
+// No plug-in.
 #pragma once
 
 #include <filesystem>

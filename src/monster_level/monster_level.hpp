@@ -1,5 +1,6 @@
 // Level and life of a monster by its number, for the target displays of the HUD and the
 // sidebar. Numbers the table lists without known figures answer nothing, like absent ones.
+// No plug-in.
 #pragma once
 
 #include <cstdint>

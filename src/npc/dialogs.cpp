@@ -203,7 +203,8 @@ void dialogs(MessageReader<Chosen> chosen, ResMut<windows::Open> open, ResMut<Ta
 }
 
 void draw_dialogs(ui::Canvas canvas, std::optional<Res<ui::Panes>> panes, Res<Talk> talk,
-                  std::optional<Res<inventory::Inventory>> inv, Res<windows::Open> open) {
+                  std::optional<Res<inventory::Inventory>> inv, Res<windows::Open> open,
+                  engine::ecs::Local<std::optional<tables::Data>> loaded) {
     if (!(panes && (*panes).is_changed()) && !talk.is_changed() && !(inv && (*inv).is_changed())) return;
     const std::string npc_name = open->npc ? open->npc->name : std::string{};
     {
@@ -211,7 +212,8 @@ void draw_dialogs(ui::Canvas canvas, std::optional<Res<ui::Panes>> panes, Res<Ta
         if (const auto rect = panes ? (*panes)->rect(SOLDIER) : std::nullopt) {
             const float x = rect->x0;
             p.frame_on({x, 0, 190, 429}, npc_name);
-            const Dialogue d = dialogue(SOLDIER_DIALOGUE);
+            if (!*loaded) *loaded = tables::read_data_folder();
+            const Dialogue d = tables::look_up(**loaded, SOLDIER_DIALOGUE);
             float y = 50;
             std::size_t start = 0;
             while (true) {

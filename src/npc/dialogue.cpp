@@ -1,8 +1,7 @@
 // The NPC dialogue tables: "Local/NPCDialogue.bmd" (88-byte records, each unscrambled on its
-// own) and "Local/Eng/QuestWords_eng.bmd" (a 6-byte head and a text per entry), read once.
+// own) and "Local/Eng/QuestWords_eng.bmd" (a 6-byte head and a text per entry), read by the side dialogs at their first look-up.
 #include <array>
 #include <cstring>
-#include <mutex>
 #include <unordered_map>
 
 #include "npc/npc.hpp"
@@ -97,21 +96,14 @@ Dialogue look_up(const Data& data, std::uint32_t key) {
     return d;
 }
 
-}  // namespace tables
-
-namespace dialogue_data {
-// Filled once, at the first look-up, and never changed afterwards.
-tables::Data DATA;
-std::once_flag READ;
-}  // namespace dialogue_data
-
-Dialogue dialogue(std::uint32_t key) {
-    std::call_once(dialogue_data::READ, [] {
-        const auto local = vorn::data_dir() / "Local";
-        if (auto bytes = vorn::read(local / "NPCDialogue.bmd")) tables::read_dialogues(dialogue_data::DATA, *bytes);
-        if (auto bytes = vorn::read(local / "Eng" / "QuestWords_eng.bmd")) tables::read_words(dialogue_data::DATA, *bytes);
-    });
-    return tables::look_up(dialogue_data::DATA, key);
+Data read_data_folder() {
+    Data data;
+    const auto local = vorn::data_dir() / "Local";
+    if (auto bytes = vorn::read(local / "NPCDialogue.bmd")) read_dialogues(data, *bytes);
+    if (auto bytes = vorn::read(local / "Eng" / "QuestWords_eng.bmd")) read_words(data, *bytes);
+    return data;
 }
+
+}  // namespace tables
 
 }  // namespace npc

@@ -1,6 +1,6 @@
 // Talking to NPCs: the talk's life cycle (who is talked to, the opening and closing packets,
 // walking or being moved away), the numbered question boxes, Lahap's jewel bundling, the
-// soldier and Rena side panes, and the NPC dialogue tables read from the data folder.
+// soldier and Rena side panes, and the NPC dialogue tables read from the data folder. The plug-in: plugin.hpp.
 #pragma once
 
 #include <array>
@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/fwd.hpp"
 #include "engine/render/color.hpp"
 
 namespace chat {
@@ -139,23 +138,18 @@ struct Dialogue {
     std::string intro;
     std::vector<std::pair<std::string, std::int32_t>> answers;  // (answer text, action)
 };
-// The dialogue of a key from the data folder's tables (read once); empty for unknown keys.
-Dialogue dialogue(std::uint32_t key);
 
 namespace tables {
 struct Data;
 // Parses the two files (scrambled bytes); the pieces are testable without the data folder.
 void read_dialogues(Data& data, std::span<const std::uint8_t> file);
 void read_words(Data& data, std::span<const std::uint8_t> file);
+// Both files from the data folder; a missing file leaves its part empty.
+Data read_data_folder();
+// The dialogue of a key; empty for unknown keys.
 Dialogue look_up(const Data& data, std::uint32_t key);
 }  // namespace tables
 
 inline constexpr std::uint32_t SOLDIER_DIALOGUE = 0x01010000;
-
-// [SECTION] Plug-in
-
-struct NpcPlugin {
-    void build(engine::app::App& app) const;
-};
 
 }  // namespace npc

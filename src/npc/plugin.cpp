@@ -1,5 +1,7 @@
 // The NPC plug-in: its resources and message, the Update chain of the talk, the question box,
 // Lahap and the side panes, the two key readers and the reset on leaving the playing screen.
+#include "npc/plugin.hpp"
+
 #include "engine/app/app.hpp"
 #include "engine/app/labels.hpp"
 #include "engine/app/state.hpp"
@@ -10,12 +12,7 @@
 namespace npc {
 
 namespace {
-
-void leave(ResMut<Talk> talk, ResMut<Choice> choice) {
-    *talk = Talk{};
-    choice->box.reset();
-}
-
+void leave(ResMut<Talk> talk, ResMut<Choice> choice);
 }  // namespace
 
 void NpcPlugin::build(engine::app::App& app) const {
@@ -38,5 +35,14 @@ void NpcPlugin::build(engine::app::App& app) const {
     app.add_systems(PreUpdate, systems(answer_keys, choice_keys).after(sets::InputRead).run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), leave);
 }
+
+namespace {
+
+void leave(ResMut<Talk> talk, ResMut<Choice> choice) {
+    *talk = Talk{};
+    choice->box.reset();
+}
+
+}  // namespace
 
 }  // namespace npc

@@ -17,6 +17,7 @@
 #include "vocab/inventory/inventory.hpp"
 #include "npc/npc.hpp"
 #include "vocab/online/online.hpp"
+#include "npc/tables.hpp"
 #include "player/player.hpp"
 #include "ui/asks.hpp"
 #include "ui/paint.hpp"
@@ -89,9 +90,11 @@ void choice_keys(std::optional<ResMut<Keys>> keys, std::optional<Res<hud::Typing
 // The number key 1 to 9 pressed this frame (consumed), unless a text entry has the keyboard.
 std::optional<std::uint8_t> digit(Keys& keys, const hud::Typing* typing);
 
-// Side dialogs.
+// Side dialogs. `loaded` holds the dialogue tables, read from the data folder at the first
+// look-up and kept for the system's life.
 void draw_dialogs(ui::Canvas canvas, std::optional<Res<ui::Panes>> panes, Res<Talk> talk,
-                  std::optional<Res<inventory::Inventory>> inv, Res<windows::Open> open);
+                  std::optional<Res<inventory::Inventory>> inv, Res<windows::Open> open,
+                  engine::ecs::Local<std::optional<tables::Data>> loaded);
 using DialogButtons = Query<const DialogButton, const engine::ui::Interaction, engine::ecs::Changed<engine::ui::Interaction>>;
 void dialog_clicks(DialogButtons buttons, ResMut<Talk> talk, std::optional<ResMut<ui::Panes>> panes,
                    std::optional<Res<inventory::Inventory>> inv, std::optional<Res<hud::Stats>> stats, Server server);

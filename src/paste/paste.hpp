@@ -1,10 +1,8 @@
-// Paste: paste::PastePlugin gives every text field the paste chord (Control-V, Shift-Insert,
+// Paste: paste::PastePlugin (plugin.hpp) gives every text field the paste chord (Control-V, Shift-Insert,
 // and Super-V): the first line of the clipboard arrives as one synthetic key press whose text
 // is the line. The letters of Control and Super chords are never typed into fields.
 // Uses the engine's clipboard and keyboard events; VORN_PASTE stands in for the clipboard.
 #pragma once
-
-#include "engine/app/fwd.hpp"
 
 #include <optional>
 #include <string>
@@ -37,9 +35,5 @@ void settle(Held& held, const engine::input::ModifiersChanged& state, const Held
 // The line a paste types: leading line breaks dropped, up to the next line feed, carriage
 // returns at its end dropped; none when nothing is left.
 std::optional<std::string> first_line(std::string_view text);
-
-struct PastePlugin {
-    void build(engine::app::App& app) const;
-};
 
 }  // namespace paste

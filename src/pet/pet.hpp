@@ -1,6 +1,6 @@
 // The hero's two fighting pets, the Revi Raraz (13/4, worn in slot 8) and the Dark Raven
 // (13/5, worn in slot 1): their state as the server reports it, the pet info requests, the
-// raven's commands and the figures the pet window shows.
+// raven's commands and the figures the pet window shows. The plug-in: plugin.hpp.
 #pragma once
 
 #include <array>
@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/fwd.hpp"
 #include "items/item.hpp"
 
 namespace hud {
@@ -104,9 +103,5 @@ std::uint16_t weapon_rise(const inventory::Inventory& inventory);
 
 // Resets everything on leaving the playing screen.
 void reset(Pets& pets);
-
-struct PetPlugin {
-    void build(engine::app::App& app) const;
-};
 
 }  // namespace pet

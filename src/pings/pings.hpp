@@ -2,6 +2,7 @@
 // encode, decode; the chat core hides party lines that are one tag), and the ping chime, a
 // sound made in memory rather than read from the data folder (the audio cache serves it as
 // "Synth/ping.wav").
+// Its plug-in is a stand-in (main_plugins.hpp).
 #pragma once
 
 #include <cstdint>

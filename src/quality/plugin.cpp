@@ -1,4 +1,6 @@
 // quality::QualityPlugin: the table of contents of frame pacing, render scale and gamma.
+#include "quality/plugin.hpp"
+
 #include "engine/app/app.hpp"
 #include "engine/ui/plugin.hpp"
 #include "quality/systems.hpp"

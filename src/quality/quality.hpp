@@ -1,4 +1,4 @@
-// Frame pacing, render scale and gamma: quality::QualityPlugin caps the frame rate by sleeping
+// Frame pacing, render scale and gamma: quality::QualityPlugin (plugin.hpp) caps the frame rate by sleeping
 // at the end of each frame, measures frame rate and frame work time, and while playing can
 // draw the 3D world into a smaller image that a gamma pass scales up over the window.
 // Reads menu::Menu (cap, 3D resolution), player::OrbitCam, login::Screen, dev::Offscreen.
@@ -95,14 +95,6 @@ struct Small {
 struct Gamma {
     engine::asset::Handle<engine::render::Image> image;
     engine::ui::UiMaterial material() const;
-};
-
-// [SECTION] Plug-in
-
-struct QualityPlugin {
-    void build(engine::app::App& app) const;
-    // The pacing system is added here, after every plug-in's build, so it ends the frame.
-    void finish(engine::app::App& app) const;
 };
 
 }  // namespace quality

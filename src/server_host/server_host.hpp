@@ -1,6 +1,7 @@
 // The game-server address: VORN_SERVER, else the first line of "server.txt" in the user
 // folder, else the one in the install's data folder, else 127.0.0.1; shifted by net::WORLD.
 // Re-read at every call; safe from any thread.
+// No plug-in.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The title showcase's share of the client so far: whether it will run at all (the boot screen
 // lays itself out by that) and its resource's running flag. The scene itself comes later.
+// Its plug-in is a stand-in (main_plugins.hpp).
 #pragma once
 
 namespace showcase {

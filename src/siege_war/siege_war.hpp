@@ -1,6 +1,7 @@
 // The castle siege battle so far: the flags that the battle runs (read by the music) and that
 // the castle crown is open (read by the actors and pointer picking). Set from the siege
 // packets once they are decoded; false until then.
+// Header-only; the plug-in is a stand-in (main_plugins.hpp).
 #pragma once
 
 #include <atomic>

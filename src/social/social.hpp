@@ -2,6 +2,7 @@
 // aimed at another player or at the hero's own social state. Askers write it and forget it;
 // each answering subsystem reads every request of the frame and acts on its own variants.
 // The UI plug-in registers the message.
+// No plug-in of its own.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Start-up decisions taken before the engine runs, kept apart from main so tests can
 // check them.
-#include "startup/startup.hpp"
+#include "startup/plugin.hpp"
 
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"

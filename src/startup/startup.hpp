@@ -1,6 +1,7 @@
 // What main prepares before the engine starts: the world port offset, the window
 // description (engine-neutral, handed to the engine's window settings) and the check for
-// the game-data folder.
+// the game-data folder. main's two calls (window_desc, set_world): plugin.hpp.
+// No plug-in.
 #pragma once
 
 #include <cstdint>
@@ -34,12 +35,6 @@ bool is_local(std::string_view host);
 std::uint16_t world_offset(std::string_view host, const std::optional<std::string>& vorn_world);
 // VORN_SIZE "WIDTHxHEIGHT" (lower-case x, two unsigned 32-bit decimals), else 1024 x 768.
 Size window_size(const std::optional<std::string>& vorn_size);
-// Reads VORN_SIZE, VORN_USER and VORN_OFFSCREEN.
-WindowDesc window_desc();
-
-// Reads the server address (still unshifted) and VORN_WORLD, and sets net::WORLD.
-void set_world();
-
 // The start-up error when the game-data folder is missing, else none.
 std::optional<std::string> missing_data();
 

@@ -1,6 +1,7 @@
 // The game's numbered global texts (tooltip::gt) and their C-style filler (tooltip::fmt),
 // read once per process from the text table "Local/Eng/text_eng.bmd" of the game data, with
 // a few built-in English fallbacks. Plain functions, safe from any thread.
+// No plug-in.
 #pragma once
 
 #include <array>

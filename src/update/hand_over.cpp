@@ -1,6 +1,6 @@
 // Hand-over at start: a program outside an install, or an install without a release
 // manifest, has no downloaded release to compare with and starts as it is.
-#include "update/hand_over.hpp"
+#include "update/plugin.hpp"
 
 #include "vorn/files.hpp"
 

@@ -1,6 +1,7 @@
 // Where the game-data, overlay, high-resolution, bundle and user folders are; reading a
 // file with the overlay first and the optional read log (VORN_READS); safe writes into
 // the user folder; the Unix time and the download-pace text.
+// The data-file module has no plug-in: plain readers, called from any module.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The fortress-defence event so far: the event state as the server last reported it, which
-// the music reads. Nothing fills it yet; readers find it absent.
+// the music reads. Nothing fills it yet; readers find it absent. Header-only; the plug-in is
+// a stand-in (main_plugins.hpp).
 #pragma once
 
 #include <cstdint>

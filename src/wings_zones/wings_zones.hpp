@@ -1,6 +1,7 @@
 // Wings zones: areas a hero may only cross flying (wings, a cape or a flying mount).
 // `flies` reads a look block, `allowed` tests a tile, and Refusals throttles the chat line
 // that tells the player why a click into the ice was refused.
+// No plug-in.
 #pragma once
 
 #include <array>

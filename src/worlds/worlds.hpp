@@ -2,6 +2,7 @@
 // name, sky colour, ground flag, fog and ground tile names (worlds::by_map); the display name
 // of any map number the server uses (worlds::server_map_name); and the gate rectangles that
 // the hero's path finder steps around (worlds::gate_at). Constant tables; by_map looks at files.
+// No plug-in.
 #pragma once
 
 #include <array>

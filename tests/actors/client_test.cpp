@@ -11,7 +11,7 @@
 #include "actors/actor.hpp"
 #include "actors/plugin.hpp"
 #include "assets/animated.hpp"
-#include "combat/combat.hpp"
+#include "combat/plugin.hpp"
 #include "effects/effects.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/ui/plugin.hpp"

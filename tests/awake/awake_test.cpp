@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include "awake/awake.hpp"
+#include "awake/plugin.hpp"
 #include "engine/app/app.hpp"
 #include "engine/render/plugin.hpp"
 #include "vocab/menu/menu.hpp"

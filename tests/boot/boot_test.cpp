@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "boot/boot.hpp"
+#include "boot/plugin.hpp"
 #include "engine/app/app.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/plugin.hpp"

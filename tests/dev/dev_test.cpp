@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "dev/dev.hpp"
+#include "dev/plugin.hpp"
 #include "dev_app.hpp"
 #include "dev/script.hpp"
 #include "dev/systems.hpp"

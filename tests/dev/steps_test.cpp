@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "dev/dev.hpp"
+#include "dev/plugin.hpp"
 #include "dev_app.hpp"
 #include "dev/steps.hpp"
 #include "engine/app/app.hpp"

@@ -11,6 +11,7 @@
 
 #include "assets/plugin.hpp"
 #include "dev/dev.hpp"
+#include "dev/plugin.hpp"
 #include "dev/offscreen.hpp"
 #include "dev/projectiles.hpp"
 #include "dev/viewer.hpp"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "endurance/endurance.hpp"
+#include "endurance/plugin.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/app/state.hpp"

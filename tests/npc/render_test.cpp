@@ -12,6 +12,7 @@
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/login/screen.hpp"
 #include "npc/npc.hpp"
+#include "npc/plugin.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/screen/capture.hpp"
 #include "support/screen/screen.hpp"

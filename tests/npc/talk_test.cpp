@@ -8,6 +8,7 @@
 #include "vocab/inventory/inventory.hpp"
 #include "net/net.hpp"
 #include "npc/npc.hpp"
+#include "npc/plugin.hpp"
 #include "npc/systems.hpp"
 #include "vocab/online/online.hpp"
 #include "player/player.hpp"

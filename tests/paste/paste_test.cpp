@@ -10,6 +10,7 @@
 #include "engine/render/plugin.hpp"
 #include "engine/window/window.hpp"
 #include "paste/paste.hpp"
+#include "paste/plugin.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"
 

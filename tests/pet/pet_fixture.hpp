@@ -11,6 +11,7 @@
 #include "net/event.hpp"
 #include "vocab/online/online.hpp"
 #include "pet/pet.hpp"
+#include "pet/plugin.hpp"
 #include "support/texts/texts.hpp"
 #include "tests/ui/toolkit.hpp"
 #include "vocab/windows/windows.hpp"

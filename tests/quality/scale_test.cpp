@@ -16,6 +16,7 @@
 #include "vocab/login/screen.hpp"
 #include "vocab/menu/menu.hpp"
 #include "player/player.hpp"
+#include "quality/plugin.hpp"
 #include "quality/quality.hpp"
 #include "support/screen/capture.hpp"
 

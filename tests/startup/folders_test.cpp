@@ -3,7 +3,7 @@
 #include "bugreport/bugreport.hpp"
 #include "maps_dir/maps_dir.hpp"
 #include "startup/startup.hpp"
-#include "update/hand_over.hpp"
+#include "update/plugin.hpp"
 
 #include "fixture.hpp"
 

@@ -1,7 +1,7 @@
 // The game-server address: its sources, the split into host and port, and the world offset.
 #include "net/addr.hpp"
 #include "server_host/server_host.hpp"
-#include "startup/startup.hpp"
+#include "startup/plugin.hpp"
 
 #include "fixture.hpp"
 

@@ -1,6 +1,8 @@
 // paste::PastePlugin and paste::paste (PreUpdate, after the engine's input read), which edits
 // the frame's key events in place and adds the synthetic Paste press, so the Update systems
-// see the result in the same frame.
+// see the result in the same frame; below it the chord rules of paste.hpp that it applies.
+#include "paste/plugin.hpp"
+
 #include "paste/paste.hpp"
 
 #include "engine/app/app.hpp"

@@ -1,6 +1,8 @@
 // boot::BootPlugin: the boot nodes, the hold on start-up (boot::startup, in the outermost
 // schedule before the frame's schedules), what the renderer reports (boot::built) and the
 // bar and fade (boot::lift).
+#include "boot/plugin.hpp"
+
 #include "boot/boot.hpp"
 
 #include "engine/app/app.hpp"

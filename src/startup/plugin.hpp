@@ -1,0 +1,15 @@
+// What main takes from start-up before the engine starts: the world port offset and the
+// window description. Start-up has no plug-in of its own.
+#pragma once
+
+#include "startup/startup.hpp"
+
+namespace startup {
+
+// Reads VORN_SIZE, VORN_USER and VORN_OFFSCREEN.
+WindowDesc window_desc();
+
+// Reads the server address (still unshifted) and VORN_WORLD, and sets net::WORLD.
+void set_world();
+
+}  // namespace startup
