@@ -14,7 +14,7 @@
 #include "engine/ui/components.hpp"
 #include "hud/screen.hpp"
 #include "hud/layout.hpp"
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "vocab/login/screen.hpp"
 
 namespace endurance {

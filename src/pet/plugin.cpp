@@ -9,7 +9,7 @@
 #include "engine/log/log.hpp"
 #include "hud/layout.hpp"
 #include "hud/stats.hpp"
-#include "inventory/inventory.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "vocab/login/screen.hpp"
 #include "net/net.hpp"
 #include "online/online.hpp"
