@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "audio/audio.hpp"
 #include "engine/app/state.hpp"
@@ -24,11 +24,11 @@
 #include "vocab/login/screen.hpp"
 #include "menu/menu.hpp"
 #include "online/online.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "ui/ui.hpp"
 #include "voveved/voveved.hpp"
 #include "windows/windows.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace audio {
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <map>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "chat/say.hpp"
 #include "chatwin/rules.hpp"
 #include "engine/base/bytes.hpp"
@@ -26,7 +26,7 @@
 #include "login/login.hpp"
 #include "online/online.hpp"
 #include "pings/pings.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "tooltip/texts.hpp"
 
 namespace chat {

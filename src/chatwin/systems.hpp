@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "chat/chat.hpp"
 #include "chatwin/files.hpp"
 #include "chatwin/model.hpp"

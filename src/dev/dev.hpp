@@ -44,9 +44,11 @@ struct FakeCursor {
 // the server.
 struct LocalMap {};
 
-// Seconds since start of the test bot's first strike; 0 until then. Relative script steps
-// ("+2") are timed from it.
-inline float STRIKE_TIME = 0;
+// Resource: when the test bot first struck, in seconds since start; 0 until then. Relative
+// script steps ("+2") are timed from it.
+struct Strike {
+    float time = 0;
+};
 
 // Registers every developer system and applies the manual time step (VORN_TIME_STEP).
 struct DevPlugin {

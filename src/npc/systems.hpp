@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "chat/chat.hpp"
 #include "chat/log.hpp"
 #include "engine/ecs/query.hpp"
@@ -17,12 +17,12 @@
 #include "inventory/inventory.hpp"
 #include "npc/npc.hpp"
 #include "online/online.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "ui/asks.hpp"
 #include "ui/paint.hpp"
 #include "ui/panes.hpp"
 #include "windows/windows.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace npc {
 

@@ -26,8 +26,9 @@
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
 #include "server_host/server_host.hpp"
-#include "world/map.hpp"
-#include "world/world.hpp"
+#include "vocab/world/map.hpp"
+#include "vocab/world/bridge.hpp"
+#include "vocab/world/world.hpp"
 
 namespace online {
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "engine/log/log.hpp"
-#include "world/world.hpp"
+#include "vocab/world/world.hpp"
 
 namespace world {
 

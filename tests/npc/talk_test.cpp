@@ -3,14 +3,14 @@
 // sends what the server expects.
 #include <gtest/gtest.h>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "hud/stats.hpp"
 #include "inventory/inventory.hpp"
 #include "net/net.hpp"
 #include "npc/npc.hpp"
 #include "npc/systems.hpp"
 #include "online/online.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "support/texts/texts.hpp"
 #include "ui_toolkit/toolkit.hpp"
 #include "texts.hpp"
