@@ -38,7 +38,7 @@ using SoundAssets = engine::asset::Assets<engine::audio::AudioSource>;
 // positions (x and y across the ground, 100 units to a tile; z the height).
 // ============================================================================================
 
-// audio::Sfx (no position) and audio::SfxAt (heard from a position) are in audio/sfx.hpp,
+// audio::Sfx (no position) and audio::SfxAt (heard from a position) are in vocab/audio/sfx.hpp,
 // the light header every other module includes.
 // As SfxAt, always in the area category.
 struct AreaAt {
