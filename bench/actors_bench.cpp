@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "actors/plugin.hpp"
 #include "actors/rules.hpp"
 #include "assets/animated.hpp"
@@ -14,7 +14,7 @@
 #include "engine/app/headless.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/time/time.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "player/path.hpp"
+#include "vocab/player/path.hpp"
 
 namespace {
 

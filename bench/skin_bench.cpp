@@ -24,7 +24,7 @@
 #include "engine/app/app.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/plugin.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace {
 

@@ -53,7 +53,7 @@
 #include "engine/time/time.hpp"
 #include "support/formats/formats.hpp"
 #include "vocab/menu/menu.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "world/clouds.hpp"
 #include "world/emitters.hpp"
 #include "world/grass.hpp"

@@ -12,9 +12,9 @@
 #include "combat/combat.hpp"
 #include "engine/log/log.hpp"
 #include "monsters/worn_gear.hpp"
-#include "player/stance.hpp"
+#include "vocab/player/stance.hpp"
 #include "skills/cast.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace actors {
 
@@ -41,8 +41,8 @@ std::size_t action_count(const assets::Animated* anim) {
 bool on_hand(const std::optional<net::Worn>& w, std::uint8_t group) { return w && w->group == group; }
 
 // The swing sound of a Triple Shot cast by a player, by what its hands hold.
-std::optional<std::string_view> swing_sound(const net::WornSet& look) {
-    const float roll = effects::roll::draw();
+std::optional<std::string_view> swing_sound(const net::WornSet& look, effects::Roll& rolls) {
+    const float roll = rolls.draw();
     const auto& r = look[player::RIGHT];
     const auto& l = look[player::LEFT];
     if (on_hand(l, 4) && l->index != 7) return "Sound/eBow.wav";
@@ -78,7 +78,7 @@ bool Frame::action(const std::vector<std::uint8_t>& f) {
             auto [moved, off] = settle(a, t, map);
             if (moved) log::info("actors: player {} ({}) swings {:.1} tiles short of its walk's end: stops there", a.name, id, off);
         }
-        const auto [act, speed] = a.swing(effects::roll::SEED, action_count(anim));
+        const auto [act, speed] = a.swing(roll, action_count(anim));
         if (anim) switch_to(*anim, act, speed, false);
         if (a.kind == 358 && act == 4) {
             spirits.write(effects::PersonaSpirits{v->entity});
@@ -179,7 +179,7 @@ bool Frame::cast(std::uint16_t skill, std::uint16_t caster, std::optional<std::u
     if (skill == 59) return true;
 
     if (skill == 24 && a.look) {
-        if (auto s = swing_sound(*a.look)) sfx.write(audio::SfxAt{std::string(*s), t.translation});
+        if (auto s = swing_sound(*a.look, roll)) sfx.write(audio::SfxAt{std::string(*s), t.translation});
     } else if (skill != 24 && skill != 40 && skill != 51 && skill != 52 && skill != 55 && skill != 77) {
         sfx.write(audio::SfxAt{std::string(skills::sound(skill)), t.translation});
     }
@@ -189,12 +189,12 @@ bool Frame::cast(std::uint16_t skill, std::uint16_t caster, std::optional<std::u
         const std::size_t count = action_count(anim);
         std::optional<std::pair<std::uint64_t, float>> cast_act;
         if (a.look) {
-            cast_act = skills::action_on(skill, a.class_, *a.look, a.safe, a.attack_speed, a.magic_speed, m);
+            cast_act = skills::action_on(skill, a.class_, *a.look, a.safe, a.attack_speed, a.magic_speed, m, roll);
             log::info("actors: player {} ({}) plays cast action {} at {:.1} ({} keys), was {} frame {:.1}", a.name, caster,
                       cast_act->first, cast_act->second, count, anim ? anim->action : 0, anim ? anim->frame : 0.0f);
         }
         if (!cast_act && a.kind && ((m >= 24 && m <= 29) || m == 36)) {
-            (void)effects::roll::draw();
+            (void)roll.draw();
             static constexpr std::uint16_t CASTERS[] = {145, 147, 148, 175, 177, 178, 183, 185, 186,
                                                         191, 193, 194, 261, 263, 264, 269, 271, 272};
             for (std::uint16_t k : CASTERS)
@@ -210,10 +210,10 @@ bool Frame::cast(std::uint16_t skill, std::uint16_t caster, std::optional<std::u
                 }
         }
         if (!cast_act && a.kind && a.player_shaped && skill != 24 && skill != 51 && skill != 52) {
-            cast_act = skills::action_on(skill, 0, net::WornSet{}, a.safe, a.attack_speed, a.magic_speed, m);
+            cast_act = skills::action_on(skill, 0, net::WornSet{}, a.safe, a.attack_speed, a.magic_speed, m, roll);
             log::info("actors: monster {} ({}) casts {} as a player with action {}", caster, *a.kind, skill, cast_act->first);
         }
-        if (!cast_act) cast_act = a.swing(effects::roll::SEED, count);
+        if (!cast_act) cast_act = a.swing(roll, count);
         if (anim) switch_to(*anim, cast_act->first, cast_act->second, false);
     }
 

@@ -4,7 +4,7 @@
 
 #include "actors/ball.hpp"
 #include "actors/rules.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace actors {
 

@@ -9,7 +9,7 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/transform.hpp"

@@ -8,15 +8,18 @@
 #include <optional>
 #include <unordered_map>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "actors/plugin.hpp"
 #include "assets/animated.hpp"
 #include "assets/loader.hpp"
-#include "audio/sfx.hpp"
-#include "effects/effects.hpp"
+#include "vocab/audio/sfx.hpp"
+#include "vocab/effects/effects.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/transform.hpp"
-#include "player/player.hpp"
+#include "engine/time/time.hpp"
+#include "online/online.hpp"
+#include "vocab/world/world.hpp"
+#include "vocab/player/player.hpp"
 
 namespace world {
 struct Map;
@@ -58,6 +61,7 @@ struct Frame {
     engine::ecs::MessageWriter<audio::SfxAt>& sfx;
     engine::ecs::MessageWriter<effects::Bomb>& bombs;
     engine::ecs::MessageWriter<effects::PersonaSpirits>& spirits;
+    effects::Roll& roll;
     float now;
     std::unordered_map<std::uint64_t, Staged> staged{};
 
@@ -89,5 +93,16 @@ struct Frame {
     std::vector<Tile> tile_path(Tile from, Tile to);
     void finish();
 };
+
+// Update: drops every actor when the map switched.
+void forget_map(engine::ecs::Commands commands, engine::ecs::ResMut<Actors> actors,
+                engine::ecs::MessageReader<world::MapSwitched> switched);
+// Update: the server's events become actors (see actors/plugin.hpp).
+void on_server(engine::ecs::Commands commands, engine::ecs::MessageReader<online::NetEvent> events,
+               engine::ecs::ResMut<Actors> actors, std::optional<engine::ecs::Res<world::Map>> map,
+               std::optional<assets::Loader> loader, LiveQuery live, HeroQuery heroes,
+               engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Local<Intake> state,
+               engine::ecs::MessageWriter<audio::SfxAt> sfx, engine::ecs::MessageWriter<effects::Bomb> bombs,
+               engine::ecs::MessageWriter<effects::PersonaSpirits> spirits, engine::ecs::ResMut<effects::Roll> roll);
 
 }  // namespace actors

@@ -20,11 +20,10 @@
 #include "engine/log/log.hpp"
 #include "engine/render/components.hpp"
 #include "engine/time/time.hpp"
-#include "hud/play.hpp"
 #include "vocab/online/online.hpp"
-#include "player/path.hpp"
-#include "world/map.hpp"
-#include "world/world.hpp"
+#include "vocab/player/path.hpp"
+#include "vocab/world/map.hpp"
+#include "vocab/world/world.hpp"
 
 namespace actors {
 
@@ -292,9 +291,9 @@ void on_server(Commands commands, MessageReader<online::NetEvent> events, ResMut
                std::optional<Res<world::Map>> map, std::optional<assets::Loader> loader, LiveQuery live,
                HeroQuery heroes, Res<engine::time::Time<>> time, Local<Intake> state,
                MessageWriter<audio::SfxAt> sfx, MessageWriter<effects::Bomb> bombs,
-               MessageWriter<effects::PersonaSpirits> spirits) {
+               MessageWriter<effects::PersonaSpirits> spirits, ResMut<effects::Roll> roll) {
     Frame f{commands, actors.bypass_change_detection(), *state, map ? &map->get() : nullptr,
-            loader ? &*loader : nullptr, live, heroes, sfx, bombs, spirits, time->elapsed_secs()};
+            loader ? &*loader : nullptr, live, heroes, sfx, bombs, spirits, *roll, time->elapsed_secs()};
     std::vector<net::Event> held = std::move(state->held);
     state->held.clear();
     for (const net::Event& ev : held)
@@ -307,23 +306,6 @@ void on_server(Commands commands, MessageReader<online::NetEvent> events, ResMut
         if (!f.handle(m.event)) state->held.push_back(m.event);
     }
     f.finish();
-}
-
-void ActorsPlugin::build(engine::app::App& app) const {
-    using namespace engine::app;
-    app.init_resource<Actors>();
-    app.add_message<Fell>();
-    app.add_message<chat::NpcSay>();
-    app.add_message<online::NetEvent>();
-    app.add_message<world::MapSwitched>();
-    app.add_message<audio::SfxAt>();
-    app.add_message<effects::Bomb>();
-    app.add_message<effects::PersonaSpirits>();
-    app.add_systems(Update,
-                    systems(forget_map, systems(on_server).in_set(sets::OnServer), unseen,
-                            systems(deaths).after(hud::damage_numbers), walk, fly, skins, balls, redress, corpses,
-                            shadows, drop_tags, name_tags, npc_idles, npc_chatter, hide_weapons, turn_heads)
-                        .chain());
 }
 
 }  // namespace actors

@@ -6,9 +6,9 @@
 
 #include "actors/looks.hpp"
 #include "actors/rules.hpp"
-#include "effects/effects.hpp"
-#include "player/player.hpp"
-#include "world/map.hpp"
+#include "vocab/effects/effects.hpp"
+#include "vocab/player/player.hpp"
+#include "vocab/world/map.hpp"
 
 namespace actors {
 
@@ -76,7 +76,7 @@ void shadows(std::optional<Res<world::Map>> map, Query<const Actor, Mut<assets::
 }
 
 void turn_heads(Res<engine::time::Time<>> time, Local<HeadTicks> ticks,
-                Query<const Actor, const assets::Animated, Mut<HeadTurn>> heads) {
+                Query<const Actor, const assets::Animated, Mut<HeadTurn>> heads, ResMut<effects::Roll> roll) {
     ticks->remainder += 25.0f * time->delta_secs();
     const float whole = std::floor(ticks->remainder);
     ticks->remainder -= whole;
@@ -88,13 +88,13 @@ void turn_heads(Res<engine::time::Time<>> time, Local<HeadTicks> ticks,
             if (!a.player_shaped) {
                 if (anim.action != 0) {
                     h.target = {0, 0};
-                } else if (effects::roll::draw() < 0.03125f) {
-                    const float r1 = effects::roll::draw(), r2 = effects::roll::draw();
+                } else if (roll->draw() < 0.03125f) {
+                    const float r1 = roll->draw(), r2 = roll->draw();
                     h.target = {64.0f * (2 * r1 - 1), 48.0f * r2 - 16.0f};
                 }
             }
-            if (effects::roll::draw() < 0.03125f) {
-                const float r1 = effects::roll::draw(), r2 = effects::roll::draw();
+            if (roll->draw() < 0.03125f) {
+                const float r1 = roll->draw(), r2 = roll->draw();
                 h.target = {64.0f * (2 * r1 - 1), 32.0f * r2 - 16.0f};
             }
             h.current += (h.target - h.current) * 0.2f;

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "actors/actor.hpp"
-#include "actors/head_turn.hpp"
+#include "vocab/actors/actor.hpp"
+#include "vocab/actors/head_turn.hpp"
 #include "assets/animated.hpp"
 #include "assets/shadow.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -38,6 +38,7 @@ void shadows(std::optional<engine::ecs::Res<world::Map>> map,
              engine::ecs::Query<const player::Player, engine::ecs::Mut<assets::Shadow>, engine::ecs::Without<Actor>> heroes);
 
 void turn_heads(engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Local<HeadTicks> ticks,
-                engine::ecs::Query<const Actor, const assets::Animated, engine::ecs::Mut<HeadTurn>> heads);
+                engine::ecs::Query<const Actor, const assets::Animated, engine::ecs::Mut<HeadTurn>> heads,
+                engine::ecs::ResMut<effects::Roll> roll);
 
 }  // namespace actors

@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/components.hpp"

@@ -4,11 +4,11 @@
 
 #include "actors/npc.hpp"
 #include "actors/rules.hpp"
-#include "effects/effects.hpp"
+#include "vocab/effects/effects.hpp"
 #include "engine/log/log.hpp"
 #include "tooltip/texts.hpp"
 #include "vorn/bmd.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace actors {
 
@@ -50,7 +50,7 @@ std::uint64_t next_idle(std::uint16_t kind, float r) {
 }
 
 void npc_idles(std::optional<Res<world::Map>> map, Query<Entity, const Actor, Mut<assets::Animated>, Mut<Transform>> q,
-               MessageWriter<chat::NpcSay> say, Local<ArcherLine> line) {
+               MessageWriter<chat::NpcSay> say, Local<ArcherLine> line, ResMut<effects::Roll> roll) {
     const std::uint16_t number = map ? (*map)->number : 0;
     for (auto [e, a, animated, t] : q) {
         if (!a.kind) continue;
@@ -61,7 +61,7 @@ void npc_idles(std::optional<Res<world::Map>> map, Query<Entity, const Actor, Mu
             const float n = key_count(anim);
             if (anim.frame < (anim.looping ? n : n - 1)) continue;
             const std::uint64_t ended = anim.action;
-            const float r = effects::roll::draw();
+            const float r = roll->draw();
             std::uint64_t act = 1;
             float speed = 7.0f;
             bool gesture = false;
@@ -73,7 +73,7 @@ void npc_idles(std::optional<Res<world::Map>> map, Query<Entity, const Actor, Mu
             switch_to(*animated, act, speed, !gesture);
             if (ended == 1 && (number == 0 || number == 2)) {
                 if (line->number == 0) line->number = 904;
-                if (gesture) line->number = effects::roll::draw() < 0.5f ? 904 : 905;
+                if (gesture) line->number = roll->draw() < 0.5f ? 904 : 905;
                 const std::uint32_t said = number == 2 ? line->number : 823;
                 say.write(chat::NpcSay{tooltip::gt(said), e});
                 log::info("actors: Golden Archer idles in {} and says GlobalText {}", act, said);
@@ -82,14 +82,14 @@ void npc_idles(std::optional<Res<world::Map>> map, Query<Entity, const Actor, Mu
         }
         if (a.fighter || a.dead || a.player_shaped || anim.action > 2 || !a.path.empty()) continue;
         if (anim.frame < key_count(anim)) continue;
-        std::uint64_t c = next_idle(*a.kind, effects::roll::draw());
+        std::uint64_t c = next_idle(*a.kind, roll->draw());
         if (c >= action_count(anim)) c = 0;
         switch_to(*animated, c, a.idle.speed, true);
     }
 }
 
 void npc_chatter(std::optional<Res<effects::Clock>> clock, std::optional<Res<world::Map>> map,
-                 Query<Entity, const Actor> q, MessageWriter<chat::NpcSay> say) {
+                 Query<Entity, const Actor> q, MessageWriter<chat::NpcSay> say, ResMut<effects::Roll> roll) {
     const std::uint32_t ticks = clock ? std::min((*clock)->ticks, 5u) : 0;
     const std::uint16_t number = map ? (*map)->number : 0;
     for (std::uint32_t i = 0; i < ticks; ++i)
@@ -97,7 +97,7 @@ void npc_chatter(std::optional<Res<effects::Clock>> clock, std::optional<Res<wor
             if (!a.kind || a.dead || a.mute) continue;
             for (const Chatter& c : CHATTER) {
                 if (c.kind != *a.kind || (c.kind == 253 && number == 30)) continue;
-                if (effects::roll::draw() < 0.5f) say.write(chat::NpcSay{tooltip::gt(c.line), e});
+                if (roll->draw() < 0.5f) say.write(chat::NpcSay{tooltip::gt(c.line), e});
             }
         }
 }

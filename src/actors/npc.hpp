@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "vocab/chat/chat.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -31,9 +31,11 @@ void npc_idles(std::optional<engine::ecs::Res<world::Map>> map,
                engine::ecs::Query<engine::ecs::Entity, const Actor, engine::ecs::Mut<assets::Animated>,
                                   engine::ecs::Mut<engine::render::Transform>>
                    q,
-               engine::ecs::MessageWriter<chat::NpcSay> say, engine::ecs::Local<ArcherLine> line);
+               engine::ecs::MessageWriter<chat::NpcSay> say, engine::ecs::Local<ArcherLine> line,
+               engine::ecs::ResMut<effects::Roll> roll);
 
 void npc_chatter(std::optional<engine::ecs::Res<effects::Clock>> clock, std::optional<engine::ecs::Res<world::Map>> map,
-                 engine::ecs::Query<engine::ecs::Entity, const Actor> q, engine::ecs::MessageWriter<chat::NpcSay> say);
+                 engine::ecs::Query<engine::ecs::Entity, const Actor> q, engine::ecs::MessageWriter<chat::NpcSay> say,
+                 engine::ecs::ResMut<effects::Roll> roll);
 
 }  // namespace actors

@@ -1,5 +1,5 @@
 // The actors' plug-in: the registry, the death message, and the frame's order of the actor
-// systems. `on_server` is the one system that turns server events into actors: it keeps an
+// systems (the build step is actors/plugin.cpp). `on_server` is the one system that turns server events into actors: it keeps an
 // event whose actor is not in the world for one more frame, clears the view on a respawn or
 // a map move, and removes the actors that leave view.
 #pragma once
@@ -10,15 +10,10 @@
 #include <vector>
 
 #include "engine/app/fwd.hpp"
-#include "engine/ecs/schedule.hpp"
+#include "vocab/actors/sets.hpp"
 #include "net/event.hpp"
 
 namespace actors {
-
-namespace sets {
-// The set of actors::on_server: readers of the actor records order after it.
-inline constexpr engine::ecs::SystemSet OnServer{"actors::OnServer"};
-}  // namespace sets
 
 // The system-local memories of on_server; they live for the run.
 struct Intake {

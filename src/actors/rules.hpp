@@ -13,7 +13,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "engine/render/transform.hpp"
 
 namespace assets {

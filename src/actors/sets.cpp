@@ -5,15 +5,15 @@
 #include "actors/rules.hpp"
 #include "actors/systems.hpp"
 #include "assets/animated.hpp"
-#include "effects/effects.hpp"
+#include "vocab/effects/effects.hpp"
 #include "engine/log/log.hpp"
 #include "hud/world_text.hpp"
 #include "monsters/gear.hpp"
 #include "monsters/look.hpp"
 #include "monsters/speeds.hpp"
-#include "player/outfit.hpp"
-#include "player/stance.hpp"
-#include "world/map.hpp"
+#include "actors/outfit.hpp"
+#include "vocab/player/stance.hpp"
+#include "vocab/world/map.hpp"
 
 namespace actors {
 
@@ -125,7 +125,7 @@ void dress(Commands& commands, assets::Loader* loader, const world::Map& map, En
         anim.entities.clear();
         anim.parts.clear();
         const net::WornSet look = zeruz(map.number) ? uniform_look(a.class_, *a.look) : *a.look;
-        if (auto figure = player::outfit(commands, *loader, e, a.class_, a.step, look, a.stowed)) {
+        if (auto figure = actors::outfit(commands, *loader, e, a.class_, a.step, look, a.stowed)) {
             figure->action = anim.action;
             figure->speed = anim.speed;
             figure->frame = anim.frame;

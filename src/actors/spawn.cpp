@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "actors/frame.hpp"
-#include "actors/head_turn.hpp"
+#include "vocab/actors/head_turn.hpp"
 #include "actors/rules.hpp"
 #include "actors/systems.hpp"
 #include "assets/shadow.hpp"
@@ -24,12 +24,12 @@
 #include "monsters/rules.hpp"
 #include "monsters/speeds.hpp"
 #include "monsters/worn_gear.hpp"
-#include "player/outfit.hpp"
-#include "player/stance.hpp"
+#include "actors/outfit.hpp"
+#include "vocab/player/stance.hpp"
 #include "items/seasons/seasons.hpp"
 #include "vorn/bmd.hpp"
 #include "vorn/files.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace actors {
 
@@ -255,7 +255,7 @@ void Frame::spawn(const net::Event::InView& v) {
             a.look = gear->worn;
             a.class_ = 1;
             a.player_shaped = true;
-            if (loader) anim = player::outfit(commands, *loader, e, a.class_, a.step, gear->worn, false);
+            if (loader) anim = actors::outfit(commands, *loader, e, a.class_, a.step, gear->worn, false);
             const player::Stance s = player::stance_on(map_no, a.class_, gear->worn, a.safe, false);
             set_actions(a, {s.idle, s.walk, s.run, s.attack, {231, 11.0f}});
             log::info("actors: monster {} dressed, stands in {} (safe {})", kind, model, a.safe);
@@ -322,7 +322,7 @@ void Frame::spawn(const net::Event::InView& v) {
             }
             if (!skinned) {
                 const net::WornSet look = zeruz(map_no) ? uniform_look(a.class_, *a.look) : *a.look;
-                anim = player::outfit(commands, *loader, e, a.class_, a.step, look, a.stowed);
+                anim = actors::outfit(commands, *loader, e, a.class_, a.step, look, a.stowed);
             }
         }
     }

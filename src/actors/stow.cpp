@@ -4,7 +4,7 @@
 
 #include "actors/main_hand.hpp"
 #include "actors/systems.hpp"
-#include "effects/effects.hpp"
+#include "vocab/effects/effects.hpp"
 #include "engine/log/log.hpp"
 #include "vocab/online/online.hpp"
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "assets/loader.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/components.hpp"

@@ -16,7 +16,7 @@
 #include "gold_look/gold_look.hpp"
 #include "hud/screen.hpp"
 #include "vocab/menu/menu.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace actors {
 

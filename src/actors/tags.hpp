@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/transform.hpp"
 #include "vocab/chat/chat.hpp"
@@ -17,7 +17,7 @@
 #include "gold_look/gold_look.hpp"
 #include "hud/world_text.hpp"
 #include "vocab/menu/menu.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 
 namespace actors {

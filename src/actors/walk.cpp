@@ -9,11 +9,11 @@
 
 #include "actors/rules.hpp"
 #include "assets/animated.hpp"
-#include "effects/effects.hpp"
+#include "vocab/effects/effects.hpp"
 #include "engine/log/log.hpp"
-#include "player/stance.hpp"
+#include "vocab/player/stance.hpp"
 #include "siege_war/siege_war.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace actors {
 

@@ -17,7 +17,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "actors/head_turn.hpp"
+#include "vocab/actors/head_turn.hpp"
 #include "assets/animated.hpp"
 #include "assets/deform.hpp"
 #include "assets/shadow.hpp"
@@ -31,8 +31,8 @@
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "vocab/menu/menu.hpp"
-#include "player/player.hpp"
-#include "world/map.hpp"
+#include "vocab/player/player.hpp"
+#include "vocab/world/map.hpp"
 
 
 namespace assets {

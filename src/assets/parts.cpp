@@ -22,7 +22,7 @@
 #include "items/kinds.hpp"
 #include "monsters/gear.hpp"
 #include "monsters/look.hpp"
-#include "monsters/shine.hpp"
+#include "assets/monster_shine.hpp"
 #include "vorn/files.hpp"
 
 namespace assets {
@@ -254,7 +254,7 @@ std::vector<Part> Loader::monster_parts(std::uint16_t kind) {
     std::vector<Part> out;
     const auto look = monsters::look(kind);
     if (!look) return out;
-    const Shine shine = monsters::shine(kind);
+    const Shine shine = assets::monster_shine(kind);
 
     if (!shine.layers.empty()) {
         std::string list;

@@ -11,7 +11,7 @@
 #include "engine/base/env.hpp"
 #include "engine/app/labels.hpp"
 #include "engine/log/log.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace assets {
 

@@ -1,6 +1,6 @@
-// The client's sound: the four sound messages every module writes, the sound cache over the
-// data folder, VornAudioPlugin with its chain of systems (music, the frame's audio systems,
-// then audio::play), and the take record and routines that music and beds share. Plays
+// The client's sound: the area messages, the sound cache over the data folder, and the take
+// record and routines that music and beds share (the Sfx requests are vocab/audio/sfx.hpp; the
+// plug-in, audio/plugin.hpp, chains music, the frame's audio systems, then audio::play). Plays
 // through the engine's mixer (engine/audio).
 #pragma once
 
@@ -18,7 +18,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "audio/sfx.hpp"
+#include "vocab/audio/sfx.hpp"
 #include "engine/app/fwd.hpp"
 #include "engine/asset/fwd.hpp"
 #include "engine/asset/handle.hpp"
@@ -38,7 +38,7 @@ using SoundAssets = engine::asset::Assets<engine::audio::AudioSource>;
 // positions (x and y across the ground, 100 units to a tile; z the height).
 // ============================================================================================
 
-// audio::Sfx (no position) and audio::SfxAt (heard from a position) are in audio/sfx.hpp,
+// audio::Sfx (no position) and audio::SfxAt (heard from a position) are in vocab/audio/sfx.hpp,
 // the light header every other module includes.
 // As SfxAt, always in the area category.
 struct AreaAt {
@@ -269,14 +269,6 @@ Field distance_field(F&& source) {
     for (std::uint32_t i = 0; i < 65536; ++i) s[i] = source(i);
     return distance_field_of(s);
 }
-
-// ============================================================================================
-// [SECTION] Systems
-// ============================================================================================
-
-struct VornAudioPlugin {
-    void build(engine::app::App& app) const;
-};
 
 // ============================================================================================
 // [SECTION] Pure parts, for tests

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "audio/audio.hpp"
 #include "engine/app/state.hpp"
@@ -24,11 +24,11 @@
 #include "vocab/login/screen.hpp"
 #include "vocab/menu/menu.hpp"
 #include "vocab/online/online.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "ui/ui.hpp"
 #include "voveved/voveved.hpp"
 #include "vocab/windows/windows.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace audio {
 

@@ -13,7 +13,7 @@
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "vocab/menu/menu.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 
 namespace audio {
 

@@ -1,6 +1,8 @@
 // VornAudioPlugin: the audio module's table of contents. Resources and messages, the reset of
 // the beds on leaving the game, and the Update chain: the music, then the sound systems of the
 // playing screen, then audio::play, so every sound asked for by them plays in the same frame.
+#include "audio/plugin.hpp"
+
 #include "audio/internal.hpp"
 #include "engine/app/app.hpp"
 #include "engine/audio/plugin.hpp"

@@ -11,7 +11,7 @@
 #include "chat/display.hpp"
 #include "chat/line_draw.hpp"
 #include "chat/pictures.hpp"
-#include "audio/sfx.hpp"
+#include "vocab/audio/sfx.hpp"
 #include "social/social.hpp"
 #include "engine/app/app.hpp"
 #include "engine/base/text.hpp"

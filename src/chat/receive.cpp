@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <map>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "chat/say.hpp"
 #include "vocab/chatwin/rules.hpp"
 #include "engine/base/bytes.hpp"
@@ -25,7 +25,7 @@
 #include "hud/world_text.hpp"
 #include "vocab/online/online.hpp"
 #include "pings/pings.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "tooltip/texts.hpp"
 
 namespace chat {

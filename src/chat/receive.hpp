@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "chat/chat.hpp"
 #include "engine/ecs/fwd.hpp"
 #include "engine/ecs/query.hpp"
@@ -20,7 +20,7 @@
 #include "hud/layout.hpp"
 #include "hud/stats.hpp"
 #include "vocab/online/online.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 
 namespace chat {
 

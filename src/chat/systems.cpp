@@ -6,7 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <numbers>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "chat/input.hpp"
 #include "chat/macros.hpp"
 #include "chat/say.hpp"
@@ -16,7 +16,7 @@
 #include "vocab/inventory/inventory.hpp"
 #include "items/item_info/formulas.hpp"
 #include "net/net.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "ui/panes.hpp"
 #include "vocab/windows/windows.hpp"
 #include "worlds/worlds.hpp"

@@ -16,16 +16,16 @@
 #include "hud/stats.hpp"
 #include "vocab/online/online.hpp"
 #include "social/social.hpp"
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "engine/ui/node.hpp"
 #include "vocab/inventory/inventory.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "ui/panes.hpp"
 #include "vocab/windows/windows.hpp"
-#include "audio/sfx.hpp"
+#include "vocab/audio/sfx.hpp"
 #include "tooltip/item_help.hpp"
-#include "world/map.hpp"
 #include "vocab/menu/menu.hpp"
+#include "vocab/world/map.hpp"
 
 
 namespace chat {

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <utility>
 
-#include "actors/actor.hpp"
 #include "vocab/chat/chat.hpp"
+#include "vocab/actors/actor.hpp"
 #include "chatwin/files.hpp"
 #include "vocab/chatwin/model.hpp"
 #include "vocab/chatwin/rules.hpp"

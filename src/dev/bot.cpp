@@ -95,7 +95,7 @@ bool drink(BotIn& in, std::span<const inventory::Kind> kinds, const char* key) {
 }
 
 void fight(BotIn& in, BotState& st, player::Player& hero, const std::string& mode, float t,
-           std::optional<player::Tile> dest) {
+           std::optional<player::Tile> dest, Strike* strike) {
     st.next_think = t + 0.5f;
     if (hero.attack || hero.dead || !in.map) return;
     const world::Map& map = **in.map;
@@ -141,7 +141,7 @@ void fight(BotIn& in, BotState& st, player::Player& hero, const std::string& mod
         hero.attack = target->id;
         if (mode == "strike") {
             st.struck = true;
-            STRIKE_TIME = t;
+            if (strike) strike->time = t;
             engine::log::info("bot: strike {} ({}) at [{}, {}], from [{}, {}]", target->id, target->name, target->tile.x,
                               target->tile.y, hero.tile.x, hero.tile.y);
         }
@@ -160,7 +160,7 @@ void fight(BotIn& in, BotState& st, player::Player& hero, const std::string& mod
 }  // namespace
 
 void bot(BotIn in, Query<Mut<player::Player>> heroes, std::optional<ResMut<player::MoveMarker>> marker,
-         Local<BotState> st) {
+         Local<BotState> st, std::optional<ResMut<Strike>> strike) {
     if (!st->read) {
         st->read = true;
         st->mode = var("VORN_BOT").value_or("");
@@ -204,7 +204,7 @@ void bot(BotIn in, Query<Mut<player::Player>> heroes, std::optional<ResMut<playe
         } else if (mode == "strike" && st->struck) {
             st->next_think = t + 1;
         } else if (mode == "fight" || mode == "cast" || mode == "strike") {
-            fight(in, *st, hero, mode, t, dest);
+            fight(in, *st, hero, mode, t, dest, strike ? &**strike : nullptr);
         }
         return;
     }

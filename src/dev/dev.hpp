@@ -44,8 +44,10 @@ struct FakeCursor {
 // the server.
 struct LocalMap {};
 
-// Seconds since start of the test bot's first strike; 0 until then. Relative script steps
-// ("+2") are timed from it.
-inline float STRIKE_TIME = 0;
+// Resource: when the test bot first struck, in seconds since start; 0 until then. Relative
+// script steps ("+2") are timed from it.
+struct Strike {
+    float time = 0;
+};
 
 }  // namespace dev

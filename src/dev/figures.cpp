@@ -17,9 +17,9 @@
 #include "engine/render/components.hpp"
 #include "monsters/look.hpp"
 #include "monsters/worn_gear.hpp"
-#include "player/outfit.hpp"
-#include "player/player.hpp"
-#include "player/stance.hpp"
+#include "actors/outfit.hpp"
+#include "vocab/player/player.hpp"
+#include "vocab/player/stance.hpp"
 #include "player/wear.hpp"
 
 namespace dev {
@@ -266,7 +266,7 @@ void view_figures(Commands commands, assets::Loader loader,
         std::optional<assets::Animated> anim;
         player::Act act;
         if (gear) {
-            anim = player::outfit(commands, loader, e, 1, 1, gear->worn, look_no == 229);
+            anim = actors::outfit(commands, loader, e, 1, 1, gear->worn, look_no == 229);
             const player::Stance st = player::stance_on(0, 1, gear->worn, look_no == 229, look_no == 229);
             engine::log::info("VORN_VIEW_MONSTER {} {}: dressed in {}", kind, look->name, worn_text(gear->worn));
             const bool idle_plays = anim && anim->model && frames_of(*anim->model, std::size_t(st.idle.action)) > 1;
@@ -308,7 +308,7 @@ void view_figures(Commands commands, assets::Loader loader,
                                     assets::GroundLight{glm::vec3(1.2f)})
                              .id();
         const player::Stance st = player::stance_at(c, gear, false, false);
-        if (auto anim = player::outfit(commands, loader, e, c, 1, gear, false)) {
+        if (auto anim = actors::outfit(commands, loader, e, c, 1, gear, false)) {
             start(*anim, s.action == "walk" ? st.walk : st.idle, s, false);
             commands.entity(e).insert(std::move(*anim));
         } else {

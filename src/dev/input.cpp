@@ -68,11 +68,11 @@ std::vector<std::string_view> split_plus(std::string_view s) {
 }
 
 // The due time of a step's first word; none when it cannot be read.
-std::optional<float> due(std::string_view word) {
+std::optional<float> due(std::string_view word, float strike_time) {
     if (word.starts_with('+')) {
         auto d = decimal(word.substr(1));
         if (!d) return std::nullopt;
-        return STRIKE_TIME == 0 ? NEVER : STRIKE_TIME + float(*d);
+        return strike_time == 0 ? NEVER : strike_time + float(*d);
     }
     auto t = decimal(word);
     if (!t) return std::nullopt;
@@ -220,7 +220,7 @@ void act(Frame& f, InputState& st, std::string_view verb, std::optional<std::str
 }  // namespace
 
 void input(InputOut out, ResMut<FakeCursor> cursor, PrimaryWindow window, std::optional<Res<engine::time::Time<>>> time,
-           Actors actors, OrbitCams cams, Local<InputState> state) {
+           Actors actors, OrbitCams cams, Local<InputState> state, std::optional<Res<Strike>> strike) {
     if (!state->script.load("VORN_INPUT")) return;
     Frame f{out, *cursor, Entity::null(), nullptr};
     for (auto [e, w] : window) {
@@ -242,7 +242,7 @@ void input(InputOut out, ResMut<FakeCursor> cursor, PrimaryWindow window, std::o
     while (state->script.next < steps.size()) {
         const std::string& step = steps[state->script.next];
         const std::vector<std::string_view> w = words(step);
-        std::optional<float> at = w.empty() ? std::nullopt : due(w[0]);
+        std::optional<float> at = w.empty() ? std::nullopt : due(w[0], strike ? (*strike)->time : 0.0f);
         if (!at || w.size() < 2) {
             ++state->script.next;
             continue;

@@ -50,6 +50,7 @@ void DevPlugin::build(engine::app::App& app) const {
     app.add_systems(PreUpdate, type_keys);
     app.add_systems(PreUpdate, systems(fake).after(online::sets::Pump));
     if (!app.world().has_resource<FakeCursor>()) app.init_resource<FakeCursor>();
+    if (!app.world().has_resource<Strike>()) app.init_resource<Strike>();
     app.add_systems(First, input);
     app.add_systems(PostUpdate, real_cursor);
     time_step(app);

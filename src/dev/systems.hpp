@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "dev/dev.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/state.hpp"
@@ -27,10 +27,10 @@
 #include "inventory/track.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/online/online.hpp"
-#include "player/player.hpp"
-#include "world/map.hpp"
-#include "world/world.hpp"
 #include "vocab/windows/windows.hpp"
+#include "vocab/player/player.hpp"
+#include "vocab/world/map.hpp"
+#include "vocab/world/world.hpp"
 #include "assets/animated.hpp"
 
 namespace dev {
@@ -78,7 +78,7 @@ struct InputState {
 // First: the VORN_INPUT script's due steps as engine input messages.
 void input(InputOut out, engine::ecs::ResMut<FakeCursor> cursor, PrimaryWindow window,
            std::optional<engine::ecs::Res<engine::time::Time<>>> time, Actors actors, OrbitCams cams,
-           engine::ecs::Local<InputState> state);
+           engine::ecs::Local<InputState> state, std::optional<engine::ecs::Res<Strike>> strike);
 // PostUpdate: gives the window its own cursor back after the frame saw the scripted one.
 void real_cursor(engine::ecs::Res<FakeCursor> cursor, PrimaryWindow window);
 
@@ -177,7 +177,8 @@ struct BotState {
 };
 // Update: the test bot of VORN_BOT ("fight", "strike", "cast", "walk", "goto").
 void bot(BotIn in, engine::ecs::Query<engine::ecs::Mut<player::Player>> heroes,
-         std::optional<engine::ecs::ResMut<player::MoveMarker>> marker, engine::ecs::Local<BotState> state);
+         std::optional<engine::ecs::ResMut<player::MoveMarker>> marker, engine::ecs::Local<BotState> state,
+         std::optional<engine::ecs::ResMut<Strike>> strike);
 
 // [SECTION] Small scripted actions
 

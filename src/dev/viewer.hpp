@@ -21,7 +21,7 @@
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace dev {
 

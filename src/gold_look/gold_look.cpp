@@ -6,10 +6,10 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "combat/pk.hpp"
-#include "effects/effects.hpp"
+#include "vocab/effects/effects.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/state.hpp"
 #include "engine/asset/assets.hpp"
@@ -20,8 +20,8 @@
 #include "hud/screen.hpp"
 #include "hud/stats.hpp"
 #include "vocab/login/screen.hpp"
-#include "player/player.hpp"
 #include "vocab/windows/windows.hpp"
+#include "vocab/player/player.hpp"
 
 namespace gold_look {
 
@@ -147,28 +147,6 @@ void gild(Commands commands, std::optional<Res<effects::Buffs>> buffs,
             log::info("gold_look: {} Gold Member look {}", id, "off");
         }
     }
-}
-
-namespace {
-
-void make_crown(Commands commands, ResMut<engine::asset::Assets<engine::render::Image>> images) {
-    commands.insert_resource(Crown{images->add(crown_image())});
-}
-
-void forget_colors(ResMut<NameColors> colors) {
-    if (!colors.read().by_name.empty()) colors->by_name.clear();
-}
-
-}  // namespace
-
-void GoldLookPlugin::build(engine::app::App& app) const {
-    using namespace engine::app;
-    if (!app.world().has_resource<NameColors>()) app.init_resource<NameColors>();
-    app.add_systems(Startup, make_crown);
-    app.add_systems(Update, systems(size_crowns, name_colors, murderer_light, gild)
-                                .chain()
-                                .run_if(in_state(login::Screen::Playing)));
-    app.add_systems(OnExit(login::Screen::Playing), forget_colors);
 }
 
 }  // namespace gold_look

@@ -89,8 +89,4 @@ void gild(engine::ecs::Commands commands, std::optional<engine::ecs::Res<effects
                              engine::ecs::Has<player::Player>>
               figures);
 
-struct GoldLookPlugin {
-    void build(engine::app::App& app) const;
-};
-
 }  // namespace gold_look

@@ -10,6 +10,7 @@
 #include "hud/play.hpp"
 #include "vocab/online/online.hpp"
 #include "upright/upright.hpp"
+#include "vocab/actors/sets.hpp"
 #include "vorn/files.hpp"
 
 namespace hud {
@@ -60,7 +61,7 @@ void HudPlugin::build(engine::app::App& app) const {
     app.add_systems(Update, systems(gauges, target_name).after(show_hud));
     app.add_systems(Update, systems(health_memory).before(target_name));
     app.add_systems(Update, exp_tenth_big);
-    app.add_systems(Update, systems(damage_numbers).after(show_hud).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(damage_numbers).after(show_hud).before(actors::sets::Deaths).run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), chain(clear_points, reset_game));
     app.configure_sets(PostUpdate, set(HudLayout).before(sets::UiLayout));
     app.add_systems(PostUpdate, systems(layout, place_world_text, place_points).in_set(HudLayout));

@@ -13,12 +13,12 @@
 
 #include <glm/vec2.hpp>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "assets/loader.hpp"
 #include "vocab/chat/log.hpp"
 #include "combat/hovered.hpp"
-#include "effects/effects.hpp"
+#include "vocab/effects/effects.hpp"
 #include "engine/app/state.hpp"
 #include "engine/ecs/commands.hpp"
 #include "engine/ecs/query.hpp"
@@ -36,10 +36,10 @@
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/online/online.hpp"
-#include "player/player.hpp"
 #include "vocab/windows/windows.hpp"
-#include "world/map.hpp"
-#include "world/world.hpp"
+#include "vocab/player/player.hpp"
+#include "vocab/world/map.hpp"
+#include "vocab/world/world.hpp"
 
 namespace hud {
 

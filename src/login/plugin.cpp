@@ -20,7 +20,7 @@
 #include "net/addr.hpp"
 #include "online/online.hpp"
 #include "phone_app/phone_app.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "server_host/server_host.hpp"
 #include "vorn/files.hpp"
 #include "web/web.hpp"

@@ -21,11 +21,11 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/components.hpp"
 #include "login/scene_systems.hpp"
-#include "player/outfit.hpp"
-#include "player/player.hpp"
-#include "player/stance.hpp"
+#include "actors/outfit.hpp"
+#include "vocab/player/player.hpp"
+#include "vocab/player/stance.hpp"
 #include "vorn/files.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace login {
 
@@ -114,7 +114,7 @@ void deck_hand(Commands& commands, assets::Loader& loader, Entity root, glm::vec
                          .spawn(place(at, TURN_170, 0.9f), Visibility::Inherited,
                                 assets::GroundLight{glm::vec3(0.8f)}, std::move(shadow), ChildOf{root})
                          .id();
-    auto figure = player::outfit(commands, loader, e, class_, 1, net::WornSet{}, false);
+    auto figure = actors::outfit(commands, loader, e, class_, 1, net::WornSet{}, false);
     if (!figure) return missing.note("Player/player.bmd");
     const player::Act idle = player::stance_at(class_, net::WornSet{}, false, false).idle;
     figure->action = idle.action;

@@ -23,9 +23,9 @@
 #include "login/login.hpp"
 #include "login/scene.hpp"
 #include "vocab/menu/menu.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "select_forest/select_forest.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace login {
 

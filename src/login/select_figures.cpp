@@ -16,13 +16,13 @@
 #include "login/scene_systems.hpp"
 #include "login/screens.hpp"
 #include "vocab/menu/menu.hpp"
-#include "player/outfit.hpp"
-#include "player/player.hpp"
-#include "player/stance.hpp"
+#include "actors/outfit.hpp"
+#include "vocab/player/player.hpp"
+#include "vocab/player/stance.hpp"
 #include "select_forest/select_forest.hpp"
 #include "vorn/files.hpp"
 #include "vocab/windows/on_top.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace login {
 
@@ -71,7 +71,7 @@ void spawn_figure(Commands& commands, assets::Loader& loader, Entity root, std::
                          .spawn(t, Visibility::Inherited, assets::GroundLight{glm::vec3(0.8f)}, ambience::Rides{c.worn},
                                 std::move(shadow), ChildOf{root})
                          .id();
-    auto figure = player::outfit(commands, loader, e, c.class_, c.stage, c.worn, false);
+    auto figure = actors::outfit(commands, loader, e, c.class_, c.stage, c.worn, false);
     if (!figure) {
         engine::log::warn("login: Player/player.bmd is missing, {} stands unseen", c.name);
         figure.emplace();

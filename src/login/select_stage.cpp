@@ -4,7 +4,7 @@
 #include "engine/log/log.hpp"
 #include "login/scene_systems.hpp"
 #include "select_forest/select_forest.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace login {
 

@@ -10,7 +10,7 @@
 #include "engine/time/time.hpp"
 #include "login/login.hpp"
 #include "online/online.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 
 namespace login {
 

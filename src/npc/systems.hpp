@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "actors/actor.hpp"
 #include "vocab/chat/chat.hpp"
 #include "vocab/chat/log.hpp"
+#include "vocab/actors/actor.hpp"
 #include "engine/ecs/query.hpp"
 #include "engine/ecs/system.hpp"
 #include "engine/input/button_input.hpp"
@@ -18,12 +18,12 @@
 #include "npc/npc.hpp"
 #include "vocab/online/online.hpp"
 #include "npc/tables.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "ui/asks.hpp"
 #include "ui/paint.hpp"
 #include "ui/panes.hpp"
 #include "vocab/windows/windows.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace npc {
 

@@ -27,8 +27,9 @@
 #include "engine/window/window.hpp"
 #include "online/online.hpp"
 #include "server_host/server_host.hpp"
-#include "world/map.hpp"
-#include "world/world.hpp"
+#include "vocab/world/map.hpp"
+#include "vocab/world/bridge.hpp"
+#include "vocab/world/world.hpp"
 
 namespace online {
 

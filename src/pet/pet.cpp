@@ -18,7 +18,7 @@
 #include "pet/window.hpp"
 #include "tooltip/texts.hpp"
 #include "ui/panes.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 template <>
 struct fmt::formatter<pet::Triple> : fmt::formatter<std::string_view> {

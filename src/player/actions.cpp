@@ -11,7 +11,7 @@
 #include "hud/screen.hpp"
 #include "net/net.hpp"
 #include "player/internal.hpp"
-#include "player/stance.hpp"
+#include "vocab/player/stance.hpp"
 #include "tooltip/texts.hpp"
 
 namespace player {

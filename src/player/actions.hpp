@@ -11,7 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 
 namespace assets {
 struct Animated;

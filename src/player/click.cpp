@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "engine/base/num.hpp"
 #include "engine/log/log.hpp"
 #include "player/actions.hpp"

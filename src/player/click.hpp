@@ -10,7 +10,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 
 namespace actors {
 struct Actor;

@@ -9,7 +9,7 @@
 #include "engine/log/log.hpp"
 #include "player/actions.hpp"
 #include "player/internal.hpp"
-#include "player/stance.hpp"
+#include "vocab/player/stance.hpp"
 
 namespace player {
 

@@ -11,7 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "net/event.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 
 namespace assets {
 struct Animated;

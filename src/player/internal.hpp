@@ -10,8 +10,8 @@
 #include <glm/vec3.hpp>
 
 #include "assets/animated.hpp"
-#include "player/player.hpp"
-#include "world/map.hpp"
+#include "vocab/player/player.hpp"
+#include "vocab/world/map.hpp"
 
 namespace player::internal {
 

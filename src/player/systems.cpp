@@ -10,14 +10,14 @@
 #include <charconv>
 #include <cmath>
 
-#include "actors/actor.hpp"
-#include "actors/head_turn.hpp"
+#include "vocab/actors/actor.hpp"
+#include "vocab/actors/head_turn.hpp"
 #include "actors/main_hand.hpp"
 #include "assets/animated.hpp"
 #include "assets/loader.hpp"
 #include "assets/shadow.hpp"
-#include "audio/sfx.hpp"
 #include "vocab/chat/log.hpp"
+#include "vocab/audio/sfx.hpp"
 #include "engine/base/env.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/input.hpp"
@@ -41,8 +41,8 @@
 #include "player/control.hpp"
 #include "player/focus.hpp"
 #include "player/internal.hpp"
-#include "player/outfit.hpp"
-#include "player/stance.hpp"
+#include "actors/outfit.hpp"
+#include "vocab/player/stance.hpp"
 #include "player/walk.hpp"
 #include "player/wear.hpp"
 #include "tooltip/texts.hpp"
@@ -50,7 +50,7 @@
 #include "upright/upright.hpp"
 #include "vocab/windows/windows.hpp"
 #include "wings_zones/wings_zones.hpp"
-#include "world/world.hpp"
+#include "vocab/world/world.hpp"
 
 namespace player {
 
@@ -123,7 +123,8 @@ float notches_of(MessageReader<input::MouseWheel>& wheels) {
 // [SECTION] Server answers
 
 void on_server(MessageReader<online::NetEvent> events, MessageReader<world::MapSwitched> switched,
-               std::optional<Res<world::Map>> map, std::optional<Res<online::Server>> server, HeroQuery hero) {
+               std::optional<Res<world::Map>> map, std::optional<Res<online::Server>> server, HeroQuery hero,
+               std::optional<ResMut<Rtt>> rtt) {
     const bool new_map = !switched.empty();
     switched.clear();
     auto h = hero.single();
@@ -136,7 +137,7 @@ void on_server(MessageReader<online::NetEvent> events, MessageReader<world::MapS
     Transform tr = t.read();
     Player& rec = *p;
     assets::Animated* a = anim ? &*anim : nullptr;
-    Heard heard{rec, tr.translation, tr.rotation, tr.scale, a, map_of(map), line_of(server)};
+    Heard heard{rec, tr.translation, tr.rotation, tr.scale, a, map_of(map), line_of(server), rtt ? &**rtt : nullptr};
     if (new_map) map_switched(heard);
     for (const online::NetEvent& e : events.read()) hear(heard, e.event);
     t.set_if_neq(tr);
@@ -149,7 +150,7 @@ void control(MessageReader<input::MouseWheel> wheels, std::optional<Res<windows:
              Res<engine::time::Time<>> time, std::optional<Res<world::Map>> map_res,
              std::optional<Res<online::Server>> server, HeroQuery hero, CamQuery cams,
              MessageWriter<audio::Sfx> sfx, std::optional<Res<menu::Menu>> menu, std::optional<Res<input::Touches>> touches,
-             std::optional<Res<hud::Typing>> typing, Local<ControlMemory> memory) {
+             std::optional<Res<hud::Typing>> typing, Local<ControlMemory> memory, std::optional<ResMut<Rtt>> rtt) {
     const float notches = notches_of(wheels);
     auto h = hero.single();
     auto c = cams.single();
@@ -229,6 +230,7 @@ void control(MessageReader<input::MouseWheel> wheels, std::optional<Res<windows:
     w.action = a ? a->action : 0;
     w.frame = a ? a->frame : 0;
     w.waiting = &mem.walk_wait;
+    w.rtt = rtt ? &**rtt : nullptr;
     // 6. A glide.
     if (glide(rec, tr.translation, dt, w)) {
         if (auto f = std::exchange(rec.face, std::nullopt))
@@ -505,7 +507,7 @@ void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map
             return;
         }
     }
-    if (auto figure = outfit(commands, loader, e, state.class_, state.step, dressed, back)) {
+    if (auto figure = actors::outfit(commands, loader, e, state.class_, state.step, dressed, back)) {
         if (anim) {
             figure->action = anim.read().action;
             figure->speed = anim.read().speed;

@@ -18,7 +18,8 @@
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
 #include "player/control.hpp"
-#include "player/player.hpp"
+#include "player/walk.hpp"
+#include "vocab/player/player.hpp"
 #include "player/wear.hpp"
 #include "wings_zones/wings_zones.hpp"
 
@@ -88,14 +89,15 @@ struct WearMemory {
 };
 
 void on_server(MessageReader<online::NetEvent> events, MessageReader<world::MapSwitched> switched,
-               std::optional<Res<world::Map>> map, std::optional<Res<online::Server>> server, HeroQuery hero);
+               std::optional<Res<world::Map>> map, std::optional<Res<online::Server>> server, HeroQuery hero,
+               std::optional<engine::ecs::ResMut<Rtt>> rtt);
 void control(MessageReader<engine::input::MouseWheel> wheels, std::optional<Res<windows::PointerOverUi>> over_ui,
              std::optional<PrimaryWin> window, std::optional<Res<chat::ChatLog>> chat,
              Res<engine::time::Time<>> time, std::optional<Res<world::Map>> map_res,
              std::optional<Res<online::Server>> server, HeroQuery hero, CamQuery cams,
              MessageWriter<audio::Sfx> sfx, std::optional<Res<menu::Menu>> menu,
              std::optional<Res<engine::input::Touches>> touches, std::optional<Res<hud::Typing>> typing,
-             Local<ControlMemory> memory);
+             Local<ControlMemory> memory, std::optional<engine::ecs::ResMut<Rtt>> rtt);
 void click_to_move(std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> buttons,
                    std::optional<Res<engine::input::ButtonInput<engine::input::KeyCode>>> keys,
                    std::optional<PrimaryWin> window, std::optional<Res<world::Map>> map_res, HeroQuery hero,

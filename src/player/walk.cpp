@@ -12,15 +12,13 @@
 #include "engine/log/log.hpp"
 #include "net/net.hpp"
 #include "player/internal.hpp"
-#include "player/stance.hpp"
+#include "vocab/player/stance.hpp"
 #include "wings_zones/wings_zones.hpp"
 
 namespace player {
 
 using namespace internal;
 namespace log = engine::log;
-
-RttCell RTT;
 
 namespace {
 
@@ -46,9 +44,8 @@ std::optional<std::uint8_t> dir_to(Tile from, Tile to) {
     return std::nullopt;
 }
 
-void forget_sent() {
-    std::lock_guard g(RTT.lock);
-    RTT.rtt.sent.clear();
+void forget_sent(Rtt* rtt) {
+    if (rtt) rtt->sent.clear();
 }
 
 void to_idle(Heard& h, std::uint16_t map) {
@@ -73,7 +70,7 @@ void moved(Heard& h, const net::Event::Moved& m) {
     } else {
         p.sword_moves.clear();
     }
-    forget_sent();
+    forget_sent(h.rtt);
     if (map_move && h.line) h.line->arrived();
     const Tile at{m.x, m.y};
     if (auto step = std::exchange(p.last_step, std::nullopt); step && step->first == at) {
@@ -97,7 +94,7 @@ void moved(Heard& h, const net::Event::Moved& m) {
         return;
     }
     p.tile = at;
-    place(p, h.position, h.map);
+    place(p, h.position, h.map, h.rtt);
 }
 
 }  // namespace
@@ -122,15 +119,10 @@ bool Rtt::echo(Instant now) {
     return true;
 }
 
-float answer_wait() {
-    const auto s = rtt_summary();
+float answer_wait(const Rtt& rtt) {
+    const auto s = rtt.summary();
     if (!s) return 1.5f;
     return std::clamp(float(s->p95) / 1000.0f + 0.3f, 0.6f, 3.0f);
-}
-
-std::optional<Rtt::Summary> rtt_summary() {
-    std::lock_guard g(RTT.lock);
-    return RTT.rtt.summary();
 }
 
 // [SECTION] Speed
@@ -251,16 +243,13 @@ Walked walk(Player& p, glm::vec3& position, glm::quat& rotation, float dt, const
             }
             pos = target;
             if (p.unechoed >= 2) {
-                if (p.echo_wait == 0) {
-                    std::lock_guard g(RTT.lock);
-                    ++RTT.rtt.stalls;
-                }
+                if (p.echo_wait == 0 && w.rtt) ++w.rtt->stalls;
                 p.echo_wait += dt;
                 if (p.echo_wait > ECHO_GIVE_UP) {
                     log::warn("player: no echo for our steps in 10 s; walking on");
                     p.unechoed = 0;
                     p.echo_wait = 0;
-                    forget_sent();
+                    forget_sent(w.rtt);
                 }
                 break;
             }
@@ -293,10 +282,7 @@ Walked walk(Player& p, glm::vec3& position, glm::quat& rotation, float dt, const
                 break;
             }
             if (w.line) w.line->step(std::uint8_t(p.tile.x), std::uint8_t(p.tile.y), *dir);
-            {
-                std::lock_guard g(RTT.lock);
-                RTT.rtt.sent.push_back(std::chrono::steady_clock::now());
-            }
+            if (w.rtt) w.rtt->sent.push_back(std::chrono::steady_clock::now());
             budget -= d;
             ++p.unechoed;
             p.last_step = std::pair{p.tile, next};
@@ -321,10 +307,10 @@ Walked walk(Player& p, glm::vec3& position, glm::quat& rotation, float dt, const
     return out;
 }
 
-void place(Player& p, glm::vec3& position, const world::Map* map) {
+void place(Player& p, glm::vec3& position, const world::Map* map, Rtt* rtt) {
     p.unechoed = 0;
     p.sword_moves.clear();
-    forget_sent();
+    forget_sent(rtt);
     p.path.clear();
     p.goal.reset();
     p.glide = 0;
@@ -339,7 +325,7 @@ void map_switched(Heard& h) {
     Player& p = h.hero;
     p.unechoed = 0;
     p.sword_moves.clear();
-    forget_sent();
+    forget_sent(h.rtt);
     p.refused.clear();
     p.stop_errands();
     if (h.anim && !h.anim->looping && h.anim->frame < h.anim->last_frame()) {
@@ -355,10 +341,7 @@ void hear(Heard& h, const net::Event& event) {
         if (step_echo(f)) {
             p.unechoed = p.unechoed > 0 ? std::uint8_t(p.unechoed - 1) : 0;
             std::optional<Rtt::Summary> line;
-            {
-                std::lock_guard g(RTT.lock);
-                if (RTT.rtt.echo(std::chrono::steady_clock::now())) line = RTT.rtt.summary();
-            }
+            if (h.rtt && h.rtt->echo(std::chrono::steady_clock::now())) line = h.rtt->summary();
             if (line) log::info("net: rtt median {} ms, p95 {} ms, stalls {}", line->median, line->p95, line->stalls);
         } else if (auto step = class_step_of(f)) {
             p.class_step = *step;
@@ -376,12 +359,12 @@ void hear(Heard& h, const net::Event& event) {
         const float s = e->class_ == 3 ? 0.88f : e->class_ == 4 ? 0.95f : e->class_ == 5 ? 0.92f : 0.9f;
         h.scale = glm::vec3(s);
         p.tile = {e->x, e->y};
-        place(p, h.position, h.map);
+        place(p, h.position, h.map, h.rtt);
     } else if (const auto* r = std::get_if<net::Event::Respawn>(&event)) {
         p.stop_errands();
         to_idle(h, r->map);
         p.tile = {r->x, r->y};
-        place(p, h.position, h.map);
+        place(p, h.position, h.map, h.rtt);
     } else if (const auto* d = std::get_if<net::Event::Death>(&event)) {
         if (!d->victim) return;
         const auto before = p.sword_moves.size();

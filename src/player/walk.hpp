@@ -1,12 +1,11 @@
 // Walking the hero's path: the walking speed, the step sent for each tile, the echoes that
-// measure the round trip (player::RTT, shared with other threads), and what the server's
+// measure the round trip (the player::Rtt resource), and what the server's
 // position reports, respawns and map changes do to the hero (player::hear).
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -14,7 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "net/event.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 
 namespace assets {
 struct Animated;
@@ -28,7 +27,7 @@ namespace player {
 // The server's key for the hero in every event.
 inline constexpr std::uint16_t HERO_ID = 512;
 
-// The round-trip record: send times of unanswered steps and the measured round trips.
+// Resource: the round-trip record: send times of unanswered steps and the measured round trips.
 struct Rtt {
     using Instant = std::chrono::steady_clock::time_point;
     std::deque<Instant> sent;      // oldest first
@@ -46,17 +45,8 @@ struct Rtt {
     bool echo(Instant now);
 };
 
-// The process-wide record; every access takes the lock for a short section.
-struct RttCell {
-    std::mutex lock;
-    Rtt rtt;
-};
-extern RttCell RTT;
-
 // Seconds to wait for a server answer: p95 / 1000 + 0.3 within [0.6, 3.0]; 1.5 without samples.
-float answer_wait();
-// The record's summary, under the lock.
-std::optional<Rtt::Summary> rtt_summary();
+float answer_wait(const Rtt& rtt);
 
 // Walking speed in world units per second.
 float move_speed(std::uint32_t class_, const net::WornSet& look, bool safe, bool map7, float moving_for);
@@ -92,6 +82,7 @@ struct WalkWorld {
     std::size_t action = 0;           // the hero's action and frame, for the wait line
     float frame = 0;
     bool* waiting = nullptr;          // the walk-wait mark: a wait line was written
+    Rtt* rtt = nullptr;               // the round-trip record; none: not measured
 };
 
 // The per-frame timers of the walk (push, sword wait, refused tiles, death).
@@ -102,7 +93,8 @@ bool glide(Player& hero, glm::vec3& position, float dt, const WalkWorld& w);
 Walked walk(Player& hero, glm::vec3& position, glm::quat& rotation, float dt, const WalkWorld& w);
 
 // Puts the hero's figure on the centre of its tile (a far report, a map move, entering the world).
-void place(Player& hero, glm::vec3& position, const world::Map* map);
+// `rtt` (may be none) forgets the steps still unanswered.
+void place(Player& hero, glm::vec3& position, const world::Map* map, Rtt* rtt);
 
 // One server event as the hero hears it. `position` and `anim` are the figure's; `scale` is
 // written on entering the world.
@@ -114,6 +106,7 @@ struct Heard {
     assets::Animated* anim;
     const world::Map* map;
     net::Net* line;
+    Rtt* rtt = nullptr;  // the round-trip record; none: not measured
 };
 void hear(Heard& h, const net::Event& event);
 // A new map is in place: walking state is dropped and a one-shot action gives way to the stance.

@@ -5,7 +5,7 @@
 
 #include "engine/base/text.hpp"
 #include "player/internal.hpp"
-#include "player/stance.hpp"
+#include "vocab/player/stance.hpp"
 
 namespace player {
 

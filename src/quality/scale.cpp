@@ -6,7 +6,7 @@
 #include "engine/render/components.hpp"
 #include "engine/render/transform.hpp"
 #include "vocab/menu/menu.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "quality/systems.hpp"
 #include "vorn_client/quality_shaders.hpp"
 

@@ -12,7 +12,7 @@
 #include "engine/window/window.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/menu/menu.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "quality/quality.hpp"
 
 namespace quality {

@@ -52,10 +52,6 @@ struct Mote {
     float sway = 0;        // sideways amplitude along x
 };
 
-struct SelectForestPlugin {
-    void build(engine::app::App& app) const;
-};
-
 // [SECTION] Building blocks
 
 // One point of a ribbon: its height along the ribbon, brightness and texture v.

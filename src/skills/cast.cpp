@@ -1,8 +1,7 @@
 // The casters' actions and cast sounds by skill number.
 #include "skills/cast.hpp"
 
-#include "effects/effects.hpp"
-#include "player/stance.hpp"
+#include "vocab/player/stance.hpp"
 
 namespace skills {
 
@@ -22,14 +21,15 @@ bool riding(const net::WornSet& look, bool mount_off) {
            (pet->index == 2 || pet->index == 3 || pet->index == 4 || pet->index == 37);
 }
 
-Row pick(std::uint16_t skill, std::uint32_t class_, const net::WornSet& look, bool mount_off, std::uint16_t map) {
+Row pick(std::uint16_t skill, std::uint32_t class_, const net::WornSet& look, bool mount_off, std::uint16_t map,
+         effects::Roll& roll) {
     const bool rides = riding(look, mount_off);
     const std::uint16_t pet = rides ? look[player::PET]->index : 0;
     const bool rivida = rides && pet == 37, raraz = rides && pet == 4;
     const auto other = [&]() -> Row {
         if (!rides) {
             if (class_ == 3 || (skill >= 26 && skill <= 37)) return {150, 0.25f};
-            return {effects::roll::draw() < 0.5f ? 146u : 147u, 0.29f};
+            return {roll.draw() < 0.5f ? 146u : 147u, 0.29f};
         }
         if (rivida) return {97, 0.37f};
         return {155, 0.30f};
@@ -90,8 +90,8 @@ Row pick(std::uint16_t skill, std::uint32_t class_, const net::WornSet& look, bo
 
 std::pair<std::uint64_t, float> action_on(std::uint16_t skill, std::uint32_t class_, const net::WornSet& look,
                                           bool mount_off, std::uint16_t attack_speed, std::uint16_t magic_speed,
-                                          std::uint16_t map) {
-    const Row r = pick(skill, class_, look, mount_off, map);
+                                          std::uint16_t map, effects::Roll& roll) {
+    const Row r = pick(skill, class_, look, mount_off, map, roll);
     if (auto s = player::action_speed(r.action, attack_speed, magic_speed)) return {r.action, *s};
     float bonus = 0;
     if (r.bonus == Bonus::Swing)

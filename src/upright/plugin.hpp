@@ -20,7 +20,7 @@
 #include "engine/window/window.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/menu/menu.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "social/social.hpp"
 #include "ui/paint.hpp"
 #include "ui/panes.hpp"

@@ -25,7 +25,7 @@
 #include "assets/loader.hpp"
 #include "engine/ecs/commands.hpp"
 #include "vorn/bmd.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 #include "worlds/objects.hpp"
 
 // The ambient scenery breathes the children marked as curtains; placed by the map build.

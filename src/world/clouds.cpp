@@ -10,7 +10,7 @@
 
 #include "engine/log/log.hpp"
 #include "vorn/files.hpp"
-#include "world/world.hpp"
+#include "vocab/world/world.hpp"
 
 namespace world {
 

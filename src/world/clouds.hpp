@@ -19,9 +19,9 @@
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "vocab/menu/menu.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "vorn/terrain.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace world {
 

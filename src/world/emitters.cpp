@@ -11,7 +11,7 @@
 #include "engine/render/transform.hpp"
 #include "vorn/files.hpp"
 #include "world/objects.hpp"
-#include "world/world.hpp"
+#include "vocab/world/world.hpp"
 
 namespace world {
 

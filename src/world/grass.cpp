@@ -12,7 +12,7 @@
 
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
-#include "world/world.hpp"
+#include "vocab/world/world.hpp"
 
 namespace world {
 

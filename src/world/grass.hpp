@@ -17,9 +17,9 @@
 #include "engine/render/components.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "vorn/terrain.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 #include "worlds/worlds.hpp"
 
 namespace world {

@@ -12,7 +12,8 @@
 #include "vorn/files.hpp"
 #include "world/light.hpp"
 #include "world/systems.hpp"
-#include "world/world.hpp"
+#include "vocab/world/world.hpp"
+#include "world/water.hpp"
 
 namespace world {
 

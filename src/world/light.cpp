@@ -15,7 +15,7 @@
 #include "engine/log/log.hpp"
 #include "vorn/files.hpp"
 #include "world/ground.hpp"
-#include "world/world.hpp"
+#include "vocab/world/world.hpp"
 
 namespace world {
 

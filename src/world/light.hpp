@@ -21,8 +21,8 @@
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "vocab/menu/menu.hpp"
-#include "player/player.hpp"
-#include "world/map.hpp"
+#include "vocab/player/player.hpp"
+#include "vocab/world/map.hpp"
 #include "world/objects.hpp"
 
 namespace world {

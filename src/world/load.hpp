@@ -18,8 +18,8 @@
 
 #include "assets/loader.hpp"
 #include "engine/ecs/commands.hpp"
-#include "world/map.hpp"
-#include "world/world.hpp"
+#include "vocab/world/map.hpp"
+#include "vocab/world/world.hpp"
 
 namespace world {
 

@@ -20,7 +20,7 @@
 #include "vorn/files.hpp"
 #include "world/anim.hpp"
 #include "world/light.hpp"
-#include "world/world.hpp"
+#include "vocab/world/world.hpp"
 
 namespace world {
 

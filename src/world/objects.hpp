@@ -25,7 +25,7 @@
 #include "engine/ecs/commands.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/transform.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 #include "worlds/objects.hpp"
 
 // The fires the ambient scenery burns on map objects; placed by the map build.

@@ -1,6 +1,7 @@
 // world::WorldPlugin: the world's resources and messages, and every world system in its
 // schedule and order. Reading it shows the map's life: loaded at start-up, switched after the
 // server's events are pumped, screens in Update, fog late in PostUpdate.
+#include "world/plugin.hpp"
 #include "world/clouds.hpp"
 #include "world/grass.hpp"
 #include "world/light.hpp"

@@ -7,14 +7,14 @@
 #include <cstdint>
 
 #include "assets/loader.hpp"
-#include "audio/sfx.hpp"
+#include "vocab/audio/sfx.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "world/light.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 #include "world/objects.hpp"
 
 namespace world {

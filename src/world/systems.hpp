@@ -26,14 +26,15 @@
 #include "vocab/login/screen.hpp"
 #include "vocab/menu/menu.hpp"
 #include "vocab/online/online.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "showcase/showcase.hpp"
 #include "world/grass.hpp"
 #include "world/anim.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 #include "world/objects.hpp"
 #include "world/screens.hpp"
-#include "world/world.hpp"
+#include "vocab/world/bridge.hpp"
+#include "vocab/world/world.hpp"
 
 namespace world {
 
@@ -60,15 +61,6 @@ using Screen = engine::app::State<login::Screen>;
 void setup_world(Commands commands, assets::Loader loader);
 
 // [SECTION] Map switching (PreUpdate)
-
-// A map-carrying server event: the map and whether it was a move (which shows no fade).
-struct Carried {
-    std::uint16_t map = 0;
-    bool teleport = false;
-    friend constexpr bool operator==(const Carried&, const Carried&) = default;
-};
-// EnteredWorld, Respawn and the map form of Moved; none for any other event.
-std::optional<Carried> carried(const net::Event& event);
 
 // What one frame's orders add up to.
 struct Orders {

@@ -10,19 +10,39 @@
 #include <optional>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "assets/loader.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/components.hpp"
 #include "engine/time/time.hpp"
 #include "vocab/menu/menu.hpp"
 #include "world/light.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 #include "world/objects.hpp"
-#include "world/world.hpp"
+#include "vocab/world/world.hpp"
 
 namespace world {
 
 // [SECTION] Types
+
+// On a water batch: its texture coordinates as built and each vertex's cell column.
+struct Ripple {
+    std::vector<glm::vec2> uvs;
+    std::vector<float> phases;
+};
+
+// The materials of the water batches of the current ground.
+struct Water {
+    std::vector<assets::MaterialHandle> materials;
+};
+
+// The caustic frames and, on Revavo, the water overlay and its crossfade twin.
+struct Caustics {
+    std::vector<assets::ImageHandle> frames;
+    std::optional<assets::MaterialHandle> base;
+    std::optional<assets::MaterialHandle> twin;
+};
 
 // A wave pushed into the sea: centre and reach in grid cells (50 units), and its strength.
 struct WaveDrop {

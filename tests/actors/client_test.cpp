@@ -8,11 +8,12 @@
 #include <map>
 #include <thread>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "actors/plugin.hpp"
 #include "assets/animated.hpp"
 #include "combat/plugin.hpp"
-#include "effects/effects.hpp"
+#include "effects/plugin.hpp"
+#include "vocab/effects/effects.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/ui/plugin.hpp"
 #include "engine/window/native.hpp"
@@ -21,7 +22,7 @@
 #include "monsters/look.hpp"
 #include "monsters/rules.hpp"
 #include "vocab/online/online.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "support/client/client.hpp"
 #include "support/http/test_http.hpp"
 #include "support/server/test_server.hpp"

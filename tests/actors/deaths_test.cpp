@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "actors/plugin.hpp"
 #include "assets/animated.hpp"
 #include "engine/app/app.hpp"
@@ -15,7 +15,7 @@
 #include "engine/time/time.hpp"
 #include "hud/parts.hpp"
 #include "vocab/online/online.hpp"
-#include "world/world.hpp"
+#include "vocab/world/world.hpp"
 
 namespace {
 

@@ -6,19 +6,19 @@
 #include <algorithm>
 #include <memory>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "actors/plugin.hpp"
 #include "actors/rules.hpp"
 #include "assets/animated.hpp"
-#include "audio/sfx.hpp"
-#include "effects/effects.hpp"
+#include "vocab/audio/sfx.hpp"
+#include "vocab/effects/effects.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/time/time.hpp"
 #include "vocab/online/online.hpp"
-#include "player/player.hpp"
-#include "world/map.hpp"
+#include "vocab/player/player.hpp"
+#include "vocab/world/map.hpp"
 
 namespace {
 

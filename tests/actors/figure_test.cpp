@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "assets/animated.hpp"
-#include "effects/effects.hpp"
+#include "vocab/effects/effects.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/plugin.hpp"
 #include "items/kinds.hpp"
-#include "player/outfit.hpp"
+#include "actors/outfit.hpp"
+#include "vocab/player/outfit.hpp"
 #include "tests/world/fixture.hpp"
 
 namespace {
@@ -33,7 +34,7 @@ struct Figure : DataFolder {
         engine::ecs::Commands cmd(w, queue);
         const auto parent = w.spawn();
         auto loader = loader_of(app);
-        auto figure = player::outfit(cmd, loader, parent, 2, 1, look, false);
+        auto figure = actors::outfit(cmd, loader, parent, 2, 1, look, false);
         queue.apply(w);
         return figure;
     }

@@ -11,7 +11,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "actors/fly.hpp"
 #include "actors/plugin.hpp"
 #include "assets/animated.hpp"
@@ -21,7 +21,7 @@
 #include "engine/time/time.hpp"
 #include "vocab/online/online.hpp"
 #include "vorn/terrain.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "actors/plugin.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
@@ -175,7 +175,7 @@ TEST(Swing, MonstersAlternateTheirTwoAttacks) {
     actors::Actor m;
     m.kind = 14;
     m.attack = {3, 5.0f};
-    std::uint32_t seed = 7;
+    effects::Roll seed{7};
     std::vector<std::uint64_t> got;
     for (int i = 0; i < 6; ++i) got.push_back(m.swing(seed, 10).first);
     EXPECT_EQ(got, (std::vector<std::uint64_t>{3, 4, 4, 3, 4, 4}));

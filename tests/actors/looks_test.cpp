@@ -5,7 +5,7 @@
 #include "actors/looks.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace {
 
@@ -62,6 +62,7 @@ TEST(Heads, BusyActorsLookAheadAndTheDeadStayStill) {
     engine::App app;
     app.add_plugins(engine::app::HeadlessPlugins());
     app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(300)));
+    app.init_resource<effects::Roll>();
     app.add_systems(engine::app::Update, actors::turn_heads);
     actors::Actor busy, dead;
     dead.dead = true;

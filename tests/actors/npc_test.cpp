@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "actors/npc.hpp"
-#include "effects/effects.hpp"
+#include "vocab/effects/effects.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/time/time.hpp"
 #include "vorn/bmd.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace {
 
@@ -33,6 +33,7 @@ struct Npcs : ::testing::Test {
         app.add_plugins(engine::app::HeadlessPlugins());
         app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(100)));
         app.add_message<chat::NpcSay>();
+        app.init_resource<effects::Roll>();
         app.add_systems(engine::app::Update, actors::npc_idles);
     }
     void on_map(std::uint16_t n) {

@@ -7,9 +7,9 @@
 
 #include "actors/rules.hpp"
 #include "assets/animated.hpp"
-#include "effects/effects.hpp"
+#include "vocab/effects/effects.hpp"
 #include "skills/cast.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace {
 
@@ -358,20 +358,21 @@ TEST(Traps, ByNumberAndTheCrown) {
 
 TEST(Casts, ActionsBySkill) {
     net::WornSet none{}, rivida{}, raraz{};
+    effects::Roll roll;
     rivida[8] = item(13, 37);
     raraz[8] = item(13, 4);
-    EXPECT_EQ(skills::action_on(6, 1, none, false, 0, 0, 0), (std::pair<std::uint64_t, float>{151, 0.3f * 25}));
-    EXPECT_EQ(skills::action_on(19, 2, rivida, false, 0, 0, 0).first, 97u);
-    EXPECT_EQ(skills::action_on(19, 2, rivida, true, 0, 0, 0).first, 60u) << "the mount put off";
-    EXPECT_EQ(skills::action_on(49, 2, none, false, 0, 0, 8).first, 69u);
-    EXPECT_EQ(skills::action_on(49, 2, none, false, 0, 0, 0).first, 68u);
-    EXPECT_EQ(skills::action_on(64, 5, raraz, false, 0, 0, 0).first, 86u);
-    EXPECT_EQ(skills::action_on(77, 3, none, false, 0, 0, 0).first, 228u);
-    EXPECT_EQ(skills::action_on(30, 2, none, false, 0, 0, 0).first, 150u);
-    EXPECT_EQ(skills::action_on(11, 3, none, false, 0, 0, 0).first, 150u);
-    const auto plain = skills::action_on(11, 2, none, false, 0, 0, 0).first;
+    EXPECT_EQ(skills::action_on(6, 1, none, false, 0, 0, 0, roll), (std::pair<std::uint64_t, float>{151, 0.3f * 25}));
+    EXPECT_EQ(skills::action_on(19, 2, rivida, false, 0, 0, 0, roll).first, 97u);
+    EXPECT_EQ(skills::action_on(19, 2, rivida, true, 0, 0, 0, roll).first, 60u) << "the mount put off";
+    EXPECT_EQ(skills::action_on(49, 2, none, false, 0, 0, 8, roll).first, 69u);
+    EXPECT_EQ(skills::action_on(49, 2, none, false, 0, 0, 0, roll).first, 68u);
+    EXPECT_EQ(skills::action_on(64, 5, raraz, false, 0, 0, 0, roll).first, 86u);
+    EXPECT_EQ(skills::action_on(77, 3, none, false, 0, 0, 0, roll).first, 228u);
+    EXPECT_EQ(skills::action_on(30, 2, none, false, 0, 0, 0, roll).first, 150u);
+    EXPECT_EQ(skills::action_on(11, 3, none, false, 0, 0, 0, roll).first, 150u);
+    const auto plain = skills::action_on(11, 2, none, false, 0, 0, 0, roll).first;
     EXPECT_TRUE(plain == 146u || plain == 147u);
-    EXPECT_EQ(skills::action_on(76, 2, none, false, 0, 0, 0).first, 102u);
+    EXPECT_EQ(skills::action_on(76, 2, none, false, 0, 0, 0, roll).first, 102u);
     EXPECT_EQ(skills::sound(30), "Sound/sKnightDefense.wav");
     EXPECT_EQ(skills::sound(999), "Sound/sMagic.wav");
 }

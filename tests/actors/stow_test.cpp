@@ -5,10 +5,10 @@
 
 #include <map>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "actors/main_hand.hpp"
 #include "actors/systems.hpp"
-#include "effects/effects.hpp"
+#include "vocab/effects/effects.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/time/time.hpp"

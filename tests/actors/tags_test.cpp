@@ -3,7 +3,7 @@
 // replaced, murderers' colours, the crown of Gold Members and hiding while a balloon speaks.
 #include <gtest/gtest.h>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "actors/plugin.hpp"
 #include "actors/tags.hpp"
 #include "engine/app/app.hpp"

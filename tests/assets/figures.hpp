@@ -15,7 +15,7 @@
 #include "engine/render/components.hpp"
 #include "engine/render/plugin.hpp"
 #include "support/formats/formats.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace figures {
 

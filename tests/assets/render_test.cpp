@@ -16,7 +16,7 @@
 #include "engine/window/window.hpp"
 #include "support/formats/formats.hpp"
 #include "support/screen/capture.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace tf = test_formats;
 using engine::ecs::Entity;

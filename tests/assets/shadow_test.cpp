@@ -14,7 +14,7 @@
 #include "engine/time/time.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/log_capture.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace tf = test_formats;
 using engine::ecs::Entity;

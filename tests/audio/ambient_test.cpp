@@ -1,10 +1,10 @@
 // Ambient loops, forest calls, heartbeat and creature sounds: the loop table, the castle
 // events' own loops, streams that go on untouched when another loop stops, the heartbeat's
 // pace, and the smith's hammer and a quiet monster row in a running app.
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "fixture.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace audio::tests {
 namespace {

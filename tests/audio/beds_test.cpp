@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "fixture.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace audio::tests {
 namespace {

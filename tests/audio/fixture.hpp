@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/audio.hpp"
+#include "audio/plugin.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/asset/assets.hpp"
@@ -20,7 +21,7 @@
 #include "engine/time/time.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/menu/menu.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"
 #include "support/sandbox/temp_user_dir.hpp"

@@ -5,7 +5,7 @@
 #include "fixture.hpp"
 #include "siege_war/siege_war.hpp"
 #include "voveved/voveved.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace audio::tests {
 namespace {

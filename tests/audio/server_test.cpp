@@ -1,12 +1,12 @@
 // The server-driven sounds in a running app: a monster that dies near the hero, hits (missed,
 // waited for their numbers), attack cries, drops announced as fresh, purchases, bleeding,
 // firecrackers, weather and castle events, and the hero's footsteps.
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "fixture.hpp"
 #include "hud/parts.hpp"
 #include "vocab/online/online.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace audio::tests {
 namespace {

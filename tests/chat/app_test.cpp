@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "chat/receive.hpp"
 #include "chatwin/chatwin.hpp"
 #include "chatwin/plugin.hpp"
@@ -22,7 +22,7 @@
 #include "hud/world_text.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/online/online.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "tooltip/item_help.hpp"
 
 namespace {

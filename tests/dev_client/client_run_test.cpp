@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "player/path.hpp"
+#include "vocab/player/path.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/test_server.hpp"

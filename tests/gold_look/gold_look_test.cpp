@@ -2,19 +2,20 @@
 // crown picture, on a headless app in the playing screen.
 #include <gtest/gtest.h>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "combat/pk.hpp"
-#include "effects/effects.hpp"
+#include "vocab/effects/effects.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/app/state.hpp"
 #include "engine/time/time.hpp"
 #include "gold_look/gold_look.hpp"
+#include "gold_look/plugin.hpp"
 #include "hud/stats.hpp"
 #include "vocab/login/screen.hpp"
-#include "player/player.hpp"
 #include "vocab/windows/windows.hpp"
+#include "vocab/player/player.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "assets/cache.hpp"
 #include "engine/base/env.hpp"
 #include "engine/render/camera.hpp"

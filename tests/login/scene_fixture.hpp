@@ -17,9 +17,9 @@
 #include "engine/render/plugin.hpp"
 #include "login/login.hpp"
 #include "login/scene.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "support/formats/formats.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace scene_test {
 

@@ -10,6 +10,7 @@
 #include "engine/ui/plugin.hpp"
 #include "login/scene_systems.hpp"
 #include "vocab/menu/menu.hpp"
+#include "select_forest/plugin.hpp"
 #include "select_forest/select_forest.hpp"
 #include "support/screen/capture.hpp"
 #include "windows/plugin.hpp"

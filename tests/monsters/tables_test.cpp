@@ -11,7 +11,7 @@
 #include "monster_level/monster_level.hpp"
 #include "monsters/gear.hpp"
 #include "monsters/look.hpp"
-#include "monsters/shine.hpp"
+#include "assets/monster_shine.hpp"
 #include "monsters/speeds.hpp"
 #include "monsters/worn_gear.hpp"
 #include "support/digest/digest.hpp"
@@ -113,12 +113,12 @@ TEST(MonsterTables, NpcGearAndArchersMatchTheDesignTables) {
 }
 
 // A mesh field: the every-mesh marks (254, or -2 in the texture list) as "every".
-std::string mesh_field(int mesh) { return mesh == monsters::EVERY_MESH || mesh == -2 ? "every" : std::to_string(mesh); }
+std::string mesh_field(int mesh) { return mesh == assets::EVERY_MESH || mesh == -2 ? "every" : std::to_string(mesh); }
 
 TEST(MonsterTables, ShineMatchesTheDesignTable) {
     support::TableDigest d;
     for (unsigned n = 0; n <= 0xFFFF; ++n) {
-        const monsters::ShineSettings* s = monsters::shine_settings(std::uint16_t(n));
+        const assets::MonsterShine* s = assets::monster_shine_settings(std::uint16_t(n));
         if (!s) continue;
         auto opt_mesh = [](const std::optional<std::uint8_t>& m) {
             return m ? std::optional(mesh_field(*m)) : std::nullopt;

@@ -3,7 +3,7 @@
 // sends what the server expects.
 #include <gtest/gtest.h>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "net/net.hpp"
@@ -11,7 +11,7 @@
 #include "npc/plugin.hpp"
 #include "npc/systems.hpp"
 #include "vocab/online/online.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "support/texts/texts.hpp"
 #include "tests/ui/toolkit.hpp"
 #include "texts.hpp"

@@ -24,7 +24,8 @@
 #include "net/frames.hpp"
 #include "net/session.hpp"
 #include "support/server/test_server.hpp"
-#include "world/world.hpp"
+#include "vocab/world/bridge.hpp"
+#include "vocab/world/world.hpp"
 
 namespace {
 

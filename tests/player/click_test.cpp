@@ -2,7 +2,7 @@
 // busy hero, the ice refusal, and picking actors and the ground under a ray.
 #include <gtest/gtest.h>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "player/click.hpp"
 #include "support/sandbox/log_capture.hpp"
 

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <vector>
 
-#include "audio/sfx.hpp"
+#include "vocab/audio/sfx.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/input/input.hpp"
@@ -17,22 +17,22 @@
 #include "engine/time/time.hpp"
 #include "net/net.hpp"
 #include "vocab/online/online.hpp"
-#include "player/player.hpp"
-#include "actors/actor.hpp"
-#include "actors/head_turn.hpp"
+#include "vocab/player/player.hpp"
+#include "vocab/actors/actor.hpp"
+#include "vocab/actors/head_turn.hpp"
 #include "assets/animated.hpp"
 #include "vocab/chat/log.hpp"
 #include "hud/layout.hpp"
 #include "hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/menu/menu.hpp"
-#include "player/stance.hpp"
+#include "vocab/player/stance.hpp"
 #include "ui/panes.hpp"
 #include "vocab/windows/windows.hpp"
 #include "player/systems.hpp"
 #include "player/walk.hpp"
-#include "world/map.hpp"
-#include "world/world.hpp"
+#include "vocab/world/map.hpp"
+#include "vocab/world/world.hpp"
 
 namespace hero_test {
 
@@ -57,10 +57,7 @@ protected:
         line.emplace(net::Net::loose());
         line->in_world->store(true);
         app.insert_resource(online::Server{std::move(line->net)});
-        {
-            std::lock_guard g(player::RTT.lock);
-            player::RTT.rtt = {};
-        }
+        app.init_resource<player::Rtt>();
         hero = app.world().spawn(player::Player{}, engine::render::Transform::from_translation(player::tile_centre(10, 10, 0)));
         app.world().get_mut<player::Player>(hero)->tile = {10, 10};
         app.world().get_mut<player::Player>(hero)->safe = false;

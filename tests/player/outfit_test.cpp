@@ -1,12 +1,12 @@
 // The parts a look block dresses: bare parts by class and step, open helms over the bare head,
 // hand items in the hands or slung, ammunition always slung, the raven and pets left out.
-#include "player/outfit.hpp"
+#include "vocab/player/outfit.hpp"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "player/stance.hpp"
+#include "vocab/player/stance.hpp"
 
 namespace {
 

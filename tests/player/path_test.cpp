@@ -1,13 +1,13 @@
 // Path finding on small drawn grids: straight runs, walls, diagonal preference, no path, a
 // blocked start, goals off the grid; the box and the budget; the hero's own rules.
-#include "player/path.hpp"
+#include "vocab/player/path.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 
 namespace {
 

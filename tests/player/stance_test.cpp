@@ -1,5 +1,5 @@
 // Stances, plain attacks, reach and action speeds for hands, mounts, wings and maps.
-#include "player/stance.hpp"
+#include "vocab/player/stance.hpp"
 
 #include <gtest/gtest.h>
 

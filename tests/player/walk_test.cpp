@@ -27,7 +27,7 @@ TEST_F(Walk, StepsTileByTileAndWaitsForEchoes) {
     echo();
     frames(1);
     EXPECT_EQ(sent(), (std::vector<Bytes>{step(12, 10, 3)})) << "each echo releases one more step";
-    EXPECT_TRUE(player::rtt_summary().has_value()) << "the echo measured a round trip";
+    EXPECT_TRUE(app.world().resource<player::Rtt>().summary().has_value()) << "the echo measured a round trip";
     echo();
     echo();
     frames(60);
@@ -91,9 +91,8 @@ TEST_F(Walk, NoEchoForTenSecondsWalksOn) {
     frames(255);
     EXPECT_EQ(log.count("player: no echo for our steps in 10 s; walking on"), 1);
     EXPECT_EQ(sent(), (std::vector<Bytes>{step(12, 10, 3)}));
-    EXPECT_EQ(player::rtt_summary(), std::nullopt);
-    std::lock_guard g(player::RTT.lock);
-    EXPECT_EQ(player::RTT.rtt.stalls, 1u) << "the wait counts once";
+    EXPECT_EQ(app.world().resource<player::Rtt>().summary(), std::nullopt);
+    EXPECT_EQ(app.world().resource<player::Rtt>().stalls, 1u) << "the wait counts once";
 }
 
 TEST_F(Walk, EnteringTheWorldSetsClassScaleAndTile) {
@@ -157,24 +156,18 @@ TEST(RoundTrip, SummaryAndAnswerWait) {
     r.samples = {30, 10, 20};
     r.stalls = 2;
     EXPECT_EQ(r.summary(), (player::Rtt::Summary{20, 30, 2}));
-    std::lock_guard g(player::RTT.lock);
-    player::RTT.rtt = {};
 }
 
 TEST(RoundTrip, AnswerWaitFollowsTheSlowRoundTrips) {
     const auto with = [](std::deque<float> s) {
-        {
-            std::lock_guard g(player::RTT.lock);
-            player::RTT.rtt = {};
-            player::RTT.rtt.samples = std::move(s);
-        }
-        return player::answer_wait();
+        player::Rtt r;
+        r.samples = std::move(s);
+        return player::answer_wait(r);
     };
     EXPECT_FLOAT_EQ(with({}), 1.5f);
     EXPECT_FLOAT_EQ(with({100}), 0.6f);
     EXPECT_FLOAT_EQ(with({4000}), 3.0f);
     EXPECT_FLOAT_EQ(with({1000}), 1.3f);
-    with({});
 }
 
 TEST(RoundTrip, SummaryLineAtMostOncePerMinute) {

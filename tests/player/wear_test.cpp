@@ -3,19 +3,19 @@
 // map refuses is dropped from the look with one log line.
 #include <gtest/gtest.h>
 
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "assets/loader.hpp"
 #include "assets/plugin.hpp"
 #include "engine/render/plugin.hpp"
 #include "vocab/inventory/inventory.hpp"
-#include "player/outfit.hpp"
-#include "player/stance.hpp"
+#include "vocab/player/outfit.hpp"
+#include "vocab/player/stance.hpp"
 #include "player/systems.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "engine/window/window.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/menu/menu.hpp"
-#include "player/player.hpp"
 #include "quality/plugin.hpp"
+#include "vocab/player/player.hpp"
 #include "quality/quality.hpp"
 #include "support/screen/capture.hpp"
 

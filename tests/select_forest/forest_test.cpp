@@ -1,5 +1,6 @@
 // The select screen's forest: the clearing's tables as written, the soft ray picture, ribbons,
 // the motes' drift, and the shimmer's two styles and the dimming behind the create window.
+#include "select_forest/plugin.hpp"
 #include "select_forest/select_forest.hpp"
 
 #include <gtest/gtest.h>

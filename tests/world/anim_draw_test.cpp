@@ -8,7 +8,7 @@
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
 #include "fixture.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "world/load.hpp"
 #include "world/systems.hpp"
 

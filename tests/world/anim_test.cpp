@@ -10,7 +10,7 @@
 #include "engine/render/components.hpp"
 #include "engine/time/time.hpp"
 #include "fixture.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "world/anim.hpp"
 #include "world/load.hpp"

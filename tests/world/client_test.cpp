@@ -13,7 +13,7 @@
 #include "world/client_folder.hpp"
 #include "login/login.hpp"
 #include "vocab/online/online.hpp"
-#include "player/player.hpp"
+#include "vocab/player/player.hpp"
 #include "support/client/client.hpp"
 #include "support/http/test_http.hpp"
 #include "support/sandbox/log_capture.hpp"

@@ -19,8 +19,8 @@
 #include "engine/render/plugin.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/sandbox.hpp"
-#include "world/map.hpp"
-#include "world/world.hpp"
+#include "vocab/world/map.hpp"
+#include "vocab/world/world.hpp"
 
 namespace world_test {
 

@@ -2,6 +2,7 @@
 // Revavo overlay, the tile textures' folders, and the ground entities with the water
 // resources. One batch is one draw call.
 #include "world/ground.hpp"
+#include "world/water.hpp"
 
 #include <set>
 

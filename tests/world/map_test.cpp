@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace {
 

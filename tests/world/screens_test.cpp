@@ -1,5 +1,6 @@
 // The loading screen shown and gone, its fitting to the window, the keys it swallows, the fetch
 // bar, and the arrival fade of a map switch, in a headless app on a hand-driven clock.
+#include "world/plugin.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/window/window.hpp"
 #include "fixture.hpp"

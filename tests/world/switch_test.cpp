@@ -2,6 +2,7 @@
 // event wins, a move shows no fade, the server's word beats a ShowMap, entering again on the
 // map shown reloads nothing, maps the client cannot draw are named in the chat once, a broken
 // map stops the client cleanly, and war notices relight the castle map in place.
+#include "world/plugin.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/components.hpp"
 #include "fixture.hpp"

@@ -20,12 +20,13 @@
 #include "login/login.hpp"
 #include "vocab/login/screen.hpp"
 #include "online/plugin.hpp"
-#include "player/player.hpp"
+#include "player/plugin.hpp"
+#include "vocab/player/player.hpp"
 #include "support/screen/capture.hpp"
 #include "support/server/test_server.hpp"
 #include "windows/plugin.hpp"
 #include "world/screens.hpp"
-#include "world/world.hpp"
+#include "world/plugin.hpp"
 
 namespace support {
 

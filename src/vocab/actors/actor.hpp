@@ -13,8 +13,9 @@
 
 #include "engine/ecs/entity.hpp"
 #include "net/event.hpp"
-#include "player/path.hpp"
-#include "player/stance.hpp"
+#include "vocab/effects/effects.hpp"
+#include "vocab/player/path.hpp"
+#include "vocab/player/stance.hpp"
 
 namespace actors {
 
@@ -61,9 +62,9 @@ struct Actor {
     bool player_shaped = false;
     bool mute = false;
 
-    // The action and speed of one attack or cast; counts the swing. `seed` is the shared
-    // effect random state, advanced when the monster picks among twin attacks.
-    std::pair<std::uint64_t, float> swing(std::uint32_t& seed, std::size_t action_count);
+    // The action and speed of one attack or cast; counts the swing. `roll` is the shared
+    // effect random state, drawn from when the monster picks among twin attacks.
+    std::pair<std::uint64_t, float> swing(effects::Roll& roll, std::size_t action_count);
     // The debris a dying monster scatters: 0 bones, 1 stones, 2 ice, 255 none.
     std::uint8_t breaks() const;
 };

@@ -1,6 +1,6 @@
 // The tile-grid search. States are (tile, arrival direction) stored densely: 9 slots per grid
 // tile plus one for a start off the grid; a generation stamp spares clearing them per search.
-#include "player/path.hpp"
+#include "vocab/player/path.hpp"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,23 +1,15 @@
-// The effect clock and the plug-in of what the effect engine offers so far.
-#include "effects/effects.hpp"
+// The effect clock's step and the buff look-up.
+#include "vocab/effects/effects.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/app.hpp"
-#include "engine/ecs/ecs.hpp"
-#include "engine/time/time.hpp"
-
 namespace effects {
-
-using namespace engine::ecs;
 
 namespace {
 
 constexpr float TICK = 0.04f;
 constexpr std::uint32_t MOST = 5;
-
-void clock(ResMut<Clock> c, Res<engine::time::Time<>> time) { advance(*c, time->delta_secs()); }
 
 }  // namespace
 
@@ -35,16 +27,6 @@ void advance(Clock& c, float delta) {
 bool Buffs::has(std::uint16_t id, std::uint8_t buff) const {
     auto it = by_id.find(id);
     return it != by_id.end() && std::find(it->second.begin(), it->second.end(), buff) != it->second.end();
-}
-
-void EffectsPlugin::build(engine::app::App& app) const {
-    using namespace engine::app;
-    app.init_resource<Clock>();
-    app.init_resource<Buffs>();
-    app.init_resource<Inbound>();
-    app.add_message<Bomb>();
-    app.add_message<PersonaSpirits>();
-    app.add_systems(Update, systems(clock));
 }
 
 }  // namespace effects

@@ -1,6 +1,6 @@
 // The stance, attack, reach and speed rules. 7.5000005 is the float just above 7.5, kept as
 // the figures' walk speed with the large swords and the raven.
-#include "player/stance.hpp"
+#include "vocab/player/stance.hpp"
 
 #include "items/item_info/info.hpp"
 #include "items/seasons/seasons.hpp"

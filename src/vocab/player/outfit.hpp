@@ -1,6 +1,6 @@
 // Body and worn-gear looks of a player figure: which model files a class, promotion step and
 // look block dress (bare parts, helms over the bare head, hand items in the hands or slung on
-// the back, wings, the Imp), planned as plain data, and the figure built from the plan.
+// the back, wings, the Imp), planned as plain data; actors/outfit.hpp builds the figure.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/ecs/fwd.hpp"
 #include "net/event.hpp"
-
-namespace assets {
-struct Loader;
-struct Animated;
-}  // namespace assets
 
 namespace player {
 
@@ -45,11 +39,5 @@ std::string bare(const std::function<bool(const std::string&)>& loads, std::stri
 // file loads (promoted bare parts and hand items that do not are left out).
 std::vector<PartPlan> dress_plan(const std::function<bool(const std::string&)>& loads, std::uint32_t class_,
                                  std::uint8_t step, const net::WornSet& look, bool on_back);
-
-// Builds the figure under `parent` from the plan and sets action 1 at 7.0 looping. None when
-// "Player/player.bmd" cannot be loaded.
-std::optional<assets::Animated> outfit(engine::ecs::Commands& commands, assets::Loader& loader,
-                                       engine::ecs::Entity parent, std::uint32_t class_, std::uint8_t step,
-                                       const net::WornSet& look, bool on_back);
 
 }  // namespace player

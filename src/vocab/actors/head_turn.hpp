@@ -1,5 +1,5 @@
 // The head turn of an actor: which bone turns and by how much, as the model posing reads it.
-// Header-only so far: the actors that set it arrive with their own module's systems.
+// Header-only: the posing reads it, the actors and the hero set it.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Turns a monster's listed shine settings into the renderer's shine record. The monster
 // list names things by what they look like; the record names them by how they are drawn.
-#include "monsters/shine.hpp"
+#include "assets/monster_shine.hpp"
 
-namespace monsters {
+namespace assets {
 
 namespace {
 
@@ -22,8 +22,8 @@ constexpr item_glow::Glow archer_glow() {
 
 }  // namespace
 
-assets::Shine to_shine(const ShineSettings& s) {
-    assets::Shine r{};
+Shine to_shine(const MonsterShine& s) {
+    Shine r{};
     if (s.blend_mesh) r.glow_mesh = record_mesh(*s.blend_mesh);
     r.brightness = s.blend_light;
     r.breath = s.pulse;
@@ -46,9 +46,9 @@ assets::Shine to_shine(const ShineSettings& s) {
     return r;
 }
 
-assets::Shine shine(std::uint16_t number) {
-    const ShineSettings* s = shine_settings(number);
-    return s ? to_shine(*s) : assets::Shine{};
+Shine monster_shine(std::uint16_t number) {
+    const MonsterShine* s = monster_shine_settings(number);
+    return s ? to_shine(*s) : Shine{};
 }
 
-}  // namespace monsters
+}  // namespace assets

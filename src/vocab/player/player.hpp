@@ -1,7 +1,7 @@
-// The local hero: its record, the orbit camera's component, the pointer state kept between
-// frames, and the plug-in that spawns hero and camera under the map root at start-up and wires
-// the hero's systems. Path finding is in player/path.hpp, stances in player/stance.hpp, the
-// walk in player/walk.hpp, clicks in player/click.hpp, places and gestures in player/actions.hpp.
+// The local hero as other modules see it: its record (player::Player), the orbit camera's
+// component, the pointer state kept between frames, the transformed body, and the pure helpers
+// around them (paths from the hero's tile, camera placement). Path finding is in path.hpp,
+// stances in stance.hpp; the hero's plug-in and systems live in player/.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +16,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/app/fwd.hpp"
 #include "engine/render/transform.hpp"
 #include "net/event.hpp"
-#include "player/path.hpp"
-#include "world/map.hpp"
+#include "vocab/player/path.hpp"
+#include "vocab/world/map.hpp"
 
 namespace player {
 
@@ -115,10 +114,6 @@ struct HoveredOperate {
 struct SkinBody {
     std::string model;          // model path of the body
     std::uint16_t monster = 0;  // the monster number
-};
-
-struct PlayerPlugin {
-    void build(engine::app::App& app) const;
 };
 
 // The camera distance: VORN_ZOOM when it holds a decimal number, else 1300.

@@ -1,6 +1,6 @@
-// What other subsystems use of the effect engine so far: its shared random state, the 25 Hz
-// effect clock, the buffs of the objects in view, and the two bursts the actors ask for. The
-// effects themselves (casts, particles, looks) are not drawn yet.
+// What other subsystems use of the effect engine: its random draw (effects::Roll), the 25 Hz
+// effect clock, the buffs of the objects in view, the spells in flight, the carried weapons,
+// and the two bursts the actors ask for.
 #pragma once
 
 #include <cstdint>
@@ -10,24 +10,23 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/app/fwd.hpp"
 #include "engine/ecs/entity.hpp"
 
 namespace effects {
 
-namespace roll {
-// Process-wide random state of every effect draw (and of the actors' picks); one run gives
-// the same sequence every time.
-inline std::uint32_t SEED = 0x9E3779B9u;
+// Resource: the random state of every effect draw and of the actors' picks, one sequence per
+// run; its owners draw from it in system order, so one run gives the same sequence every time.
+struct Roll {
+    std::uint32_t seed = 0x9E3779B9u;
 
-// Advances SEED by xorshift and answers (state mod 10000) / 10000.
-inline float draw() {
-    SEED ^= SEED << 13;
-    SEED ^= SEED >> 17;
-    SEED ^= SEED << 5;
-    return float(SEED % 10000u) / 10000.0f;
-}
-}  // namespace roll
+    // Advances the state by xorshift and answers (state mod 10000) / 10000.
+    float draw() {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return float(seed % 10000u) / 10000.0f;
+    }
+};
 
 // Resource: the effect clock; whole ticks of 0.04 s, at most five a frame.
 struct Clock {
@@ -74,10 +73,6 @@ struct Bomb {
 // Message: spirits around a character entity.
 struct PersonaSpirits {
     engine::ecs::Entity of;
-};
-
-struct EffectsPlugin {
-    void build(engine::app::App& app) const;
 };
 
 }  // namespace effects

@@ -1,18 +1,15 @@
 // The two per-actor rules other subsystems call: the next swing and the debris of a death;
 // and the registry's forget.
-#include "actors/actor.hpp"
+#include "vocab/actors/actor.hpp"
 
 #include "monsters/rules.hpp"
 
 namespace actors {
 
-std::pair<std::uint64_t, float> Actor::swing(std::uint32_t& seed, std::size_t action_count) {
+std::pair<std::uint64_t, float> Actor::swing(effects::Roll& roll, std::size_t action_count) {
     const std::uint32_t n = swings++;
     if (kind) {
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        const float r = float(seed % 10000) / 10000.0f;
+        const float r = roll.draw();
         if (auto a = monsters::twin_swing(*kind, std::size_t(twin_state), action_count, r)) {
             twin_state = *a;
             return {*a, attack.speed};
