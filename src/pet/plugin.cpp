@@ -17,7 +17,7 @@
 #include "pet/window.hpp"
 #include "tooltip/texts.hpp"
 #include "ui/panes.hpp"
-#include "world/map.hpp"
+#include "vocab/world/map.hpp"
 
 namespace pet {
 
