@@ -8,7 +8,7 @@
 #include "actors/systems.hpp"
 #include "assets/animated.hpp"
 #include "engine/log/log.hpp"
-#include "hud/parts.hpp"
+#include "vocab/hud/hits.hpp"
 #include "online/online.hpp"
 
 namespace actors {

@@ -17,8 +17,8 @@
 #include "engine/ecs/fwd.hpp"
 #include "engine/ecs/query.hpp"
 #include "engine/time/time.hpp"
-#include "hud/layout.hpp"
-#include "hud/stats.hpp"
+#include "vocab/hud/layout.hpp"
+#include "vocab/hud/stats.hpp"
 #include "online/online.hpp"
 #include "player/player.hpp"
 

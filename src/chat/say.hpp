@@ -10,7 +10,7 @@
 
 #include "chat/log.hpp"
 #include "chatwin/rules.hpp"
-#include "hud/stats.hpp"
+#include "vocab/hud/stats.hpp"
 
 namespace net {
 class Net;

@@ -1,5 +1,5 @@
 // hud::HudPlugin so far: the UI toolkit's fonts and node layout, the main bar's slide and the
-// playing-state flag. The UI fonts come from the system font folder; on this platform the
+// playing-state flag of hud::Display. The UI fonts come from the system font folder; on this platform the
 // engine serves Liberation Sans, metric-compatible with the named Arial files.
 #include "hud/hud.hpp"
 
@@ -9,7 +9,7 @@
 #include "engine/ui/fonts.hpp"
 #include "hud/play.hpp"
 #include "online/online.hpp"
-#include "upright/upright.hpp"
+#include "vocab/upright/upright.hpp"
 #include "vorn/files.hpp"
 
 namespace hud {
@@ -36,6 +36,7 @@ std::optional<Font> system_font(std::string_view name) {
 void HudPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
     auto& world = app.world();
+    app.init_resource<Display>();
     if (!world.has_resource<Stats>()) app.init_resource<Stats>();
     if (!world.has_resource<BoldFont>()) app.init_resource<BoldFont>();
     if (!world.has_resource<Sheets>()) app.init_resource<Sheets>();
@@ -74,11 +75,12 @@ void fonts(ResMut<Assets<Font>> fonts, ResMut<BoldFont> bold) {
     if (std::optional<Font> b = system_font("Arial Bold.ttf")) bold->font = fonts->add(std::move(*b));
 }
 
-void slide_bar(Res<engine::time::Time<>> time) {
+void slide_bar(Res<engine::time::Time<>> time, ResMut<Display> display) {
     float step = time->delta_secs() / 0.2f;
-    bool down = BAR_DOWN || upright::clean();
-    float next = down ? std::min(BAR_SLID + step, 1.0f) : std::max(BAR_SLID - step, 0.0f);
-    if (next != BAR_SLID) BAR_SLID = next;
+    const Display& d = display.read();
+    bool down = d.bar_down || upright::clean(d);
+    float next = down ? std::min(d.bar_slid + step, 1.0f) : std::max(d.bar_slid - step, 0.0f);
+    if (next != d.bar_slid) display->bar_slid = next;
 }
 
 void reset_game(ResMut<TargetHealth> health, ResMut<Casting> casting, ResMut<Held> held, ResMut<Summon> summon,
@@ -91,6 +93,9 @@ void reset_game(ResMut<TargetHealth> health, ResMut<Casting> casting, ResMut<Hel
 }
 
 // The state already holds the new value while OnEnter and OnExit run.
-void note_world(Res<engine::app::State<login::Screen>> state) { WORLD = state->current == login::Screen::Playing; }
+void note_world(Res<engine::app::State<login::Screen>> state, ResMut<Display> display) {
+    const bool playing = state->current == login::Screen::Playing;
+    if (display.read().world != playing) display->world = playing;
+}
 
 }  // namespace hud

@@ -17,7 +17,11 @@
 #include "engine/app/fwd.hpp"
 #include "engine/window/fwd.hpp"
 #include "items/item.hpp"
-#include "pad_layout/pad.hpp"
+#include "vocab/pad_layout/pad.hpp"
+
+namespace hud {
+struct Display;
+}
 
 namespace menu {
 
@@ -42,10 +46,10 @@ struct Menu {
     bool show_player_names = true;     // "menu.show_player_names": players' name tags without hovering
 
     // Phone mode with a short side of 600 or more: split_chat, true while undecided.
-    bool tablet_chat(const engine::window::Window& window) const;
+    bool tablet_chat(const engine::window::Window& window, const hud::Display& display) const;
     // Phone mode with a short side below 600: split_chat is not true and upright_chat not false;
     // otherwise tablet_chat.
-    bool chat_view(const engine::window::Window& window) const;
+    bool chat_view(const engine::window::Window& window, const hud::Display& display) const;
     // Applies a chat layout code (0 panel, 1 split, 2 undecided, 3 upright, others: no upright).
     void set_chat_layout(std::optional<std::uint8_t> code);
 

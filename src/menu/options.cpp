@@ -10,8 +10,7 @@
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
 #include "engine/window/window.hpp"
-#include "hud/flags.hpp"
-#include "upright/upright.hpp"
+#include "vocab/hud/display.hpp"
 #include "vorn/files.hpp"
 
 #include <algorithm>
@@ -25,11 +24,10 @@ namespace {
 constexpr float TABLET_SIDE = 600;  // short sides of at least this are tablets
 
 // The short side of the window in logical pixels; the upright layout counts only its game strip.
-float short_side(const engine::window::Window& window) {
+float short_side(const engine::window::Window& window, const hud::Display& display) {
     const float w = window.width();
     float h = window.height();
-    if (upright::ON.load(std::memory_order_relaxed))
-        h = std::min(h, std::round(w * (upright::TABLET.load(std::memory_order_relaxed) ? 0.75f : 0.5625f)));
+    if (display.upright) h = std::min(h, std::round(w * (display.upright_tablet ? 0.75f : 0.5625f)));
     return std::min(w, h);
 }
 
@@ -98,15 +96,15 @@ void Menu::set_chat_layout(std::optional<std::uint8_t> code) {
     }
 }
 
-bool Menu::tablet_chat(const engine::window::Window& window) const {
-    if (!hud::touch_build() || short_side(window) < TABLET_SIDE) return false;
+bool Menu::tablet_chat(const engine::window::Window& window, const hud::Display& display) const {
+    if (!display.touch_build || short_side(window, display) < TABLET_SIDE) return false;
     return split_chat.value_or(true);
 }
 
-bool Menu::chat_view(const engine::window::Window& window) const {
-    if (!hud::touch_build()) return false;
-    if (short_side(window) < TABLET_SIDE) return split_chat != true && upright_chat != false;
-    return tablet_chat(window);
+bool Menu::chat_view(const engine::window::Window& window, const hud::Display& display) const {
+    if (!display.touch_build) return false;
+    if (short_side(window, display) < TABLET_SIDE) return split_chat != true && upright_chat != false;
+    return tablet_chat(window, display);
 }
 
 void Menu::read_volumes(std::string_view text, bool sound, bool scripted) {

@@ -8,8 +8,8 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
-#include "hud/layout.hpp"
-#include "hud/stats.hpp"
+#include "vocab/hud/layout.hpp"
+#include "vocab/hud/stats.hpp"
 #include "inventory/inventory.hpp"
 #include "items/item_info/info.hpp"
 #include "vocab/login/screen.hpp"
@@ -217,10 +217,11 @@ void pick(Res<inventory::Inventory> inv, ResMut<Pets> pets, ResMut<engine::input
 using PrimaryWindow = Query<const engine::window::Window, With<engine::window::PrimaryWindow>>;
 
 // Whether the pointer stands over an open window, which then takes the click.
-bool over_window(const PrimaryWindow& windows, const std::optional<Res<ui::Panes>>& panes) {
+bool over_window(const PrimaryWindow& windows, const std::optional<Res<ui::Panes>>& panes,
+                 const hud::Display& display) {
     if (!panes) return false;
     for (const engine::window::Window& w : windows)
-        if (const auto at = ui::pointer(w)) return (*panes)->covers(*at);
+        if (const auto at = ui::pointer(w, display)) return (*panes)->covers(*at);
     return false;
 }
 
@@ -228,10 +229,10 @@ bool over_window(const PrimaryWindow& windows, const std::optional<Res<ui::Panes
 // finds nothing under the pointer and sends nothing; the click is consumed all the same.
 void give(ResMut<Pets> pets, ResMut<engine::input::ButtonInput<engine::input::MouseButton>> mouse,
           std::optional<Res<world::Map>> map, std::optional<Res<online::Server>> server, PrimaryWindow windows,
-          std::optional<Res<ui::Panes>> panes) {
+          std::optional<Res<ui::Panes>> panes, std::optional<Res<hud::Display>> display) {
     if (!pets.read().pick || !mouse.read().just_pressed(engine::input::MouseButton::Right)) return;
     if (map && no_orders_on((*map)->number)) return;
-    if (over_window(windows, panes)) return;
+    if (over_window(windows, panes, display ? **display : hud::Display{})) return;
     (void)mouse->clear_just_pressed(engine::input::MouseButton::Right);
     const auto target = order_target(*pets->pick, std::nullopt);
     if (!target) {

@@ -8,7 +8,7 @@
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/color.hpp"
-#include "hud/stats.hpp"
+#include "vocab/hud/stats.hpp"
 #include "inventory/inventory.hpp"
 #include "tooltip/texts.hpp"
 #include "windows/windows.hpp"

@@ -22,7 +22,7 @@
 #include "engine/time/time.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/window/window.hpp"
-#include "hud/layout.hpp"
+#include "vocab/hud/layout.hpp"
 #include "ui/asks.hpp"
 #include "ui/fields.hpp"
 #include "ui/paint.hpp"
@@ -85,7 +85,8 @@ using TracedButtons = engine::ecs::Query<const Frames, const hud::Virt, const en
 // how often the pointer rested on a button drawn normal.
 void hover_trace(TracedButtons buttons,
                  std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
-                 engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Local<HoverTrace> state);
+                 engine::ecs::Res<hud::Display> display, engine::ecs::Res<engine::time::Time<>> time,
+                 engine::ecs::Local<HoverTrace> state);
 
 using Grips = engine::ecs::Query<const ScrollGrip, engine::ecs::Opt<const hud::Zoom>>;
 // (grip id, grab offset down the thumb) of the drag under way.
@@ -94,7 +95,7 @@ using GripDrag = std::optional<std::pair<std::string_view, float>>;
 // frame, whether or not the pointer moved.
 void scroll_grips(engine::ecs::Res<Mouse> mouse,
                   std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
-                  Grips grips, engine::ecs::Local<GripDrag> held, engine::ecs::MessageWriter<ScrollTo> scrolls);
+                  engine::ecs::Res<hud::Display> display, Grips grips, engine::ecs::Local<GripDrag> held, engine::ecs::MessageWriter<ScrollTo> scrolls);
 
 using CloseButtons = engine::ecs::Query<const engine::ui::Interaction, const Close, engine::ecs::Changed<engine::ui::Interaction>>;
 // Update: lowers the close countdown; a pressed close button closes its pane.

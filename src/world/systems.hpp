@@ -34,6 +34,7 @@
 #include "world/objects.hpp"
 #include "world/screens.hpp"
 #include "world/world.hpp"
+#include "vocab/hud/display.hpp"
 
 namespace world {
 
@@ -118,7 +119,8 @@ void loading_screen(Commands commands, Res<Time> time, Res<Fetching> fetching, s
                     Query<Mut<engine::ui::ImageNode>, Opt<const Dim>> images);
 void fit_pictures(Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows,
                   Query<Mut<engine::ui::Node>, const Fit> layers,
-                  Query<Mut<engine::ui::TextFont>, With<PictureLine>> captions);
+                  Query<Mut<engine::ui::TextFont>, With<PictureLine>> captions,
+                  std::optional<Res<hud::Display>> display);
 void hush(Query<Entity, With<Loading>> screens,
           std::optional<ResMut<engine::input::ButtonInput<engine::input::KeyCode>>> keys,
           std::optional<ResMut<engine::input::ButtonInput<engine::input::MouseButton>>> buttons);

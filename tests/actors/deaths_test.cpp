@@ -13,7 +13,7 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
-#include "hud/parts.hpp"
+#include "vocab/hud/hits.hpp"
 #include "online/online.hpp"
 #include "world/world.hpp"
 

@@ -3,7 +3,7 @@
 // drinking for used items; pick-up sounds for items, jewels and money.
 #include "engine/ui/components.hpp"
 #include "fixture.hpp"
-#include "hud/hud.hpp"
+#include "vocab/hud/hits.hpp"
 #include "inventory/inventory.hpp"
 #include "net/net.hpp"
 #include "online/online.hpp"

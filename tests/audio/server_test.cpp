@@ -4,7 +4,7 @@
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "fixture.hpp"
-#include "hud/parts.hpp"
+#include "vocab/hud/hits.hpp"
 #include "online/online.hpp"
 #include "world/map.hpp"
 

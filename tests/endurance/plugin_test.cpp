@@ -10,7 +10,7 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/ui/components.hpp"
-#include "hud/screen.hpp"
+#include "vocab/hud/screen.hpp"
 #include "inventory/inventory.hpp"
 #include "vocab/login/screen.hpp"
 

@@ -11,7 +11,7 @@
 #include "engine/app/state.hpp"
 #include "engine/time/time.hpp"
 #include "gold_look/gold_look.hpp"
-#include "hud/stats.hpp"
+#include "vocab/hud/stats.hpp"
 #include "vocab/login/screen.hpp"
 #include "player/player.hpp"
 #include "windows/windows.hpp"

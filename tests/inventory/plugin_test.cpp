@@ -10,7 +10,7 @@
 #include "engine/app/state.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/input.hpp"
-#include "hud/stats.hpp"
+#include "vocab/hud/stats.hpp"
 #include "inventory/track.hpp"
 #include "vocab/login/screen.hpp"
 #include "online/online.hpp"

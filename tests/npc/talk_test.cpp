@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "actors/actor.hpp"
-#include "hud/stats.hpp"
+#include "vocab/hud/stats.hpp"
 #include "inventory/inventory.hpp"
 #include "net/net.hpp"
 #include "npc/npc.hpp"

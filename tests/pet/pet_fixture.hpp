@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hud/stats.hpp"
+#include "vocab/hud/stats.hpp"
 #include "inventory/inventory.hpp"
 #include "net/event.hpp"
 #include "online/online.hpp"

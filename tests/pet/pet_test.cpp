@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "hud/stats.hpp"
+#include "vocab/hud/stats.hpp"
 #include "inventory/inventory.hpp"
 #include "items/item_info/info.hpp"
 #include "support/items/item.hpp"

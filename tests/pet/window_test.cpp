@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/base/env.hpp"
-#include "hud/stats.hpp"
+#include "vocab/hud/stats.hpp"
 #include "inventory/inventory.hpp"
 #include "net/event.hpp"
 #include "online/online.hpp"
