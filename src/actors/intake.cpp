@@ -20,7 +20,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/components.hpp"
 #include "engine/time/time.hpp"
-#include "hud/play.hpp"
+#include "vocab/hud/hits.hpp"
 #include "online/online.hpp"
 #include "player/path.hpp"
 #include "world/map.hpp"
@@ -321,7 +321,7 @@ void ActorsPlugin::build(engine::app::App& app) const {
     app.add_message<effects::PersonaSpirits>();
     app.add_systems(Update,
                     systems(forget_map, systems(on_server).in_set(sets::OnServer), unseen,
-                            systems(deaths).after(hud::damage_numbers), walk, fly, skins, balls, redress, corpses,
+                            systems(deaths).after(hud::ShowHits), walk, fly, skins, balls, redress, corpses,
                             shadows, drop_tags, name_tags, npc_idles, npc_chatter, hide_weapons, turn_heads)
                         .chain());
 }

@@ -1,5 +1,5 @@
-// hud::HudPlugin and the systems it registers so far: the UI fonts at start-up, the main
-// bar's slide, the playing-state flag, and hud::layout, which places every UI node from its
+// The systems hud::HudPlugin (hud/plugin.hpp) registers so far: the UI fonts at start-up, the
+// main bar's slide, the playing-state flag, and hud::layout, which places every UI node from its
 // virtual rectangle before the engine's UI layout pass. Types are in vocab/hud/screen.hpp
 // (virtual screen), vocab/hud/display.hpp and vocab/hud/layout.hpp (markers, fonts, placement).
 #pragma once
@@ -23,16 +23,10 @@
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vocab/login/screen.hpp"
+#include "hud/plugin.hpp"
 #include "vocab/hud/hits.hpp"
 
 namespace hud {
-
-// Inserts Display, Typing and BoldFont (unless present); registers the Looted message, fonts
-// (Startup), slide_bar (First), note_world (on entering and on leaving Playing) and layout
-// (PostUpdate, HudLayout).
-struct HudPlugin {
-    void build(engine::app::App& app) const;
-};
 
 // [SECTION] Systems
 

@@ -1,11 +1,10 @@
-// pad_layout::PadLayoutPlugin: the tablet layout choice of the options record, kept in
-// hud::Display and applied to the primary window through its scale-factor override each frame.
+// The tablet layout choice of the options record, kept in hud::Display and applied to the
+// primary window through its scale-factor override each frame.
 #include "pad_layout/pad_layout.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/app.hpp"
 #include "engine/log/log.hpp"
 #include "engine/window/window.hpp"
 #include "menu/menu.hpp"
@@ -17,13 +16,6 @@ using namespace engine::ecs;
 using engine::window::PrimaryWindow;
 using engine::window::Window;
 
-
-// [SECTION] Plug-in
-
-void PadLayoutPlugin::build(engine::app::App& app) const {
-    app.init_resource<hud::Display>();
-    app.add_systems(engine::app::PreUpdate, apply);
-}
 
 // [SECTION] Choice
 

@@ -1,12 +1,11 @@
 // Applies the tablet layout choice to the window every frame: on a touch build whose short
 // side is at least 600 points the options record's choice is taken, and the Phone choice
 // enlarges the whole interface through the window's scale-factor override so the short side
-// measures 402. The choice itself is in vocab/pad_layout/pad.hpp, the choice in effect in hud::Display.
+// measures 402. The plug-in is in pad_layout/plugin.hpp. The choice itself is in vocab/pad_layout/pad.hpp, the choice in effect in hud::Display.
 #pragma once
 
 #include <optional>
 
-#include "engine/app/fwd.hpp"
 #include "engine/ecs/query.hpp"
 #include "engine/ecs/system.hpp"
 #include "engine/window/fwd.hpp"
@@ -21,11 +20,6 @@ namespace pad_layout {
 
 // The logical short side of a phone in the Phone layout.
 inline constexpr float PHONE_SIDE = 402;
-
-// Inserts hud::Display (unless present); registers apply in PreUpdate.
-struct PadLayoutPlugin {
-    void build(engine::app::App& app) const;
-};
 
 // The wanted choice for a window of `width` x `height` logical points at the system scale
 // factor: the option on a touch build (`touch_build`) with a short side of 600 or more, else Tablet.

@@ -1,6 +1,4 @@
-// safe::SafePlugin (seeds the insets and the keyboard from the environment), the split column
-// and the eased keyboard height. On this platform no display reports insets or a keyboard:
-// only VORN_SAFE and VORN_KEYBOARD set them.
+// The split column, the eased keyboard height and the readers of VORN_SAFE and VORN_KEYBOARD.
 #include "safe/safe.hpp"
 
 #include <algorithm>
@@ -8,11 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/app/app.hpp"
-#include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
-#include "vocab/hud/display.hpp"
 
 namespace safe {
 
@@ -58,21 +53,6 @@ float ease(const Curve& c, float x) {
 }
 
 }  // namespace
-
-// [SECTION] Plug-in
-
-void SafePlugin::build(engine::app::App& app) const {
-    Areas& areas = app.world().init_resource<hud::Display>().safe;
-    if (auto v = env::raw("VORN_KEYBOARD"))
-        if (auto h = internal::parse_keyboard(*v)) areas.keyboard = *h;
-    if (auto v = env::raw("VORN_SAFE")) {
-        if (auto in = internal::parse_insets(*v)) {
-            areas.insets = *in;
-            std::vector<float> shown{in->left, in->top, in->right, in->bottom};
-            engine::log::info("safe: {} from VORN_SAFE", text::debug(shown));
-        }
-    }
-}
 
 // [SECTION] Keyboard
 

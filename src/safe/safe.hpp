@@ -1,6 +1,5 @@
-// The safe areas' plug-in and helpers: safe::SafePlugin seeds the insets and the keyboard
-// height of hud::Display from VORN_SAFE and VORN_KEYBOARD; the split column's setter and the
-// eased keyboard height. The values and the insets the layout keeps clear are in
+// The safe areas' helpers: the split column's setter, the eased keyboard height and the
+// readers of VORN_SAFE and VORN_KEYBOARD that safe::SafePlugin (safe/plugin.hpp) seeds with. The values and the insets the layout keeps clear are in
 // vocab/safe/areas.hpp. Lengths are logical pixels.
 #pragma once
 
@@ -8,7 +7,6 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/app/fwd.hpp"
 #include "vocab/safe/areas.hpp"
 
 namespace safe {
@@ -20,14 +18,6 @@ void set_split(Areas& areas, float width);
 // (live, height) of the keyboard `lead` seconds from now: eased along a recorded movement
 // while one is under way, else the settled state in `areas.live`.
 std::pair<bool, float> keyboard_live(const Areas& areas, float lead);
-
-// [SECTION] Plug-in
-
-// Inserts hud::Display (unless present) and seeds its safe areas from VORN_KEYBOARD and
-// VORN_SAFE once when built; registers no system.
-struct SafePlugin {
-    void build(engine::app::App& app) const;
-};
 
 namespace internal {
 // The keyboard height of `move`, `t` seconds after its start, looking `lead` seconds ahead;

@@ -1,4 +1,6 @@
 // ui::UiPlugin's build step (the toolkit's table of contents) and the pointer-feedback systems.
+#include "ui/plugin.hpp"
+
 #include <cmath>
 
 #include "engine/app/app.hpp"

@@ -1,5 +1,5 @@
-// ui::UiPlugin, the UI toolkit's plug-in: the registry of windows, message boxes and text
-// fields with their systems, and the pointer feedback that makes painted nodes behave like
+// The UI toolkit as a whole (its plug-in ui::UiPlugin is in ui/plugin.hpp): the registry of
+// windows, message boxes and text fields with their systems, and the pointer feedback that makes painted nodes behave like
 // buttons: three-state pictures (ui::frames), a hovered look kept across redraws
 // (ui::keep_hover), its diagnostic trace (ui::hover_trace), scroll-bar dragging
 // (ui::scroll_grips), close buttons (ui::closes) and the reset on leaving the playing screen.
@@ -27,6 +27,7 @@
 #include "ui/fields.hpp"
 #include "ui/paint.hpp"
 #include "ui/panes.hpp"
+#include "ui/plugin.hpp"
 
 namespace ui {
 
@@ -44,12 +45,6 @@ struct CursorOverride {
 struct ScrollTo {
     std::string_view id;  // the ScrollGrip's id
     float value = 0;
-};
-
-// Registers the toolkit's resources, messages and systems; all systems but ui::zoom_dialogs and
-// ui::reset run only in the playing screen.
-struct UiPlugin {
-    void build(engine::app::App& app) const;
 };
 
 // [SECTION] Pointer feedback

@@ -11,6 +11,7 @@
 #include "layout/layout.hpp"
 #include "menu/menu.hpp"
 #include "pad_layout/pad_layout.hpp"
+#include "pad_layout/plugin.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/temp_user_dir.hpp"
 #include "support/screen/screen.hpp"

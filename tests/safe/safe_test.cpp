@@ -4,6 +4,7 @@
 
 #include "engine/app/app.hpp"
 #include "engine/base/env.hpp"
+#include "safe/plugin.hpp"
 #include "safe/safe.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/screen/screen.hpp"

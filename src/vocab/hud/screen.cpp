@@ -6,9 +6,6 @@
 #include <cmath>
 
 #include "engine/window/window.hpp"
-#include "vocab/pad_layout/pad.hpp"
-#include "safe/safe.hpp"
-#include "vocab/upright/upright.hpp"
 
 namespace hud {
 
