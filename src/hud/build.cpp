@@ -9,7 +9,7 @@
 #include "i18n/i18n.hpp"
 #include "inventory/track.hpp"
 #include "vorn/files.hpp"
-#include "windows/on_top.hpp"
+#include "vocab/windows/on_top.hpp"
 
 namespace hud {
 

@@ -7,7 +7,7 @@
 #include "engine/log/log.hpp"
 #include "hud/play.hpp"
 #include "items/seasons/seasons.hpp"
-#include "windows/on_top.hpp"
+#include "vocab/windows/on_top.hpp"
 #include "worlds/worlds.hpp"
 
 namespace hud {

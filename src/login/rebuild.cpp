@@ -5,7 +5,7 @@
 
 #include "engine/ecs/world.hpp"
 #include "login/screen_systems.hpp"
-#include "phone/entry.hpp"
+#include "vocab/phone/entry.hpp"
 #include "vorn/files.hpp"
 
 namespace login {

@@ -21,7 +21,7 @@
 #include "player/stance.hpp"
 #include "select_forest/select_forest.hpp"
 #include "vorn/files.hpp"
-#include "windows/on_top.hpp"
+#include "vocab/windows/on_top.hpp"
 #include "world/map.hpp"
 
 namespace login {

@@ -9,7 +9,7 @@
 
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
-#include "friends/rooms.hpp"
+#include "vocab/friends/rooms.hpp"
 #include "ui/asks.hpp"
 #include "ui/panes.hpp"
 #include "ui/text.hpp"

@@ -15,7 +15,7 @@
 #include "engine/ecs/fwd.hpp"
 #include "engine/render/color.hpp"
 
-#include "windows/on_top.hpp"
+#include "vocab/windows/on_top.hpp"
 
 namespace online {
 struct NetEvent;

@@ -4,7 +4,7 @@
 #include "toolkit.hpp"
 
 #include "support/sandbox/log_capture.hpp"
-#include "windows/on_top.hpp"
+#include "vocab/windows/on_top.hpp"
 
 namespace toolkit_test {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/asset/handle.hpp"
 #include "engine/ecs/schedule.hpp"
 #include "vocab/hud/screen.hpp"
-#include "safe/safe.hpp"
+#include "vocab/safe/areas.hpp"
 
 namespace engine::asset {
 struct Font;
