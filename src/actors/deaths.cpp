@@ -8,8 +8,8 @@
 #include "actors/systems.hpp"
 #include "assets/animated.hpp"
 #include "engine/log/log.hpp"
-#include "hud/parts.hpp"
 #include "vocab/online/online.hpp"
+#include "vocab/hud/hits.hpp"
 
 namespace actors {
 

@@ -24,6 +24,7 @@
 #include "vocab/player/path.hpp"
 #include "vocab/world/map.hpp"
 #include "vocab/world/world.hpp"
+#include "vocab/hud/hits.hpp"
 
 namespace actors {
 

@@ -35,7 +35,7 @@ void ActorsPlugin::build(engine::app::App& app) const {
     if (!app.world().has_resource<effects::Roll>()) app.init_resource<effects::Roll>();
     app.add_systems(Update,
                     systems(forget_map, systems(on_server).in_set(sets::OnServer), unseen,
-                            systems(deaths).in_set(sets::Deaths), walk, fly, skins, balls, redress, corpses,
+                            systems(deaths).in_set(sets::Deaths).after(hud::ShowHits), walk, fly, skins, balls, redress, corpses,
                             shadows, drop_tags, name_tags, npc_idles, npc_chatter, hide_weapons, turn_heads)
                         .chain());
 }

@@ -7,7 +7,7 @@
 #include "assets/animated.hpp"
 #include "vocab/effects/effects.hpp"
 #include "engine/log/log.hpp"
-#include "hud/world_text.hpp"
+#include "vocab/hud/world_text.hpp"
 #include "monsters/gear.hpp"
 #include "monsters/look.hpp"
 #include "monsters/speeds.hpp"

@@ -18,7 +18,7 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "gold_look/gold_look.hpp"
-#include "hud/world_text.hpp"
+#include "vocab/hud/world_text.hpp"
 #include "monsters/gear.hpp"
 #include "monsters/look.hpp"
 #include "monsters/rules.hpp"

@@ -14,7 +14,7 @@
 #include "engine/render/components.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
-#include "hud/world_text.hpp"
+#include "vocab/hud/world_text.hpp"
 
 namespace assets {
 struct Animated;

@@ -14,9 +14,9 @@
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "gold_look/gold_look.hpp"
-#include "hud/screen.hpp"
 #include "vocab/menu/menu.hpp"
 #include "vocab/world/map.hpp"
+#include "vocab/hud/screen.hpp"
 
 namespace actors {
 
@@ -63,7 +63,7 @@ struct TagState {
 void name_tags(TagInputs in, TagNodes nodes, Local<TagMemory> memory) {
     const std::uint16_t map = in.map ? (*in.map)->number : 0;
     const bool zeruz = zeruz_ozedar(map);
-    const float s = in.window ? hud::scale(**in.window).scale : 1.0f;
+    const float s = in.window ? hud::scale(**in.window, in.display ? **in.display : hud::Display{}).scale : 1.0f;
     const std::optional<Entity> hovered = in.hovered ? (*in.hovered)->actor : std::nullopt;
     const bool names_on = !in.menu || (*in.menu)->show_player_names;
 

@@ -15,9 +15,10 @@
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "gold_look/gold_look.hpp"
-#include "hud/world_text.hpp"
 #include "vocab/menu/menu.hpp"
 #include "vocab/world/map.hpp"
+#include "vocab/hud/world_text.hpp"
+#include "vocab/hud/display.hpp"
 
 
 namespace actors {
@@ -55,13 +56,15 @@ struct TagInputs {
     std::optional<engine::ecs::Res<gold_look::Crown>> crown;
     std::optional<engine::ecs::Res<menu::Menu>> menu;
     std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window;
+    std::optional<engine::ecs::Res<hud::Display>> display;
     static TagInputs from_params(
         std::optional<engine::ecs::Res<combat::Hovered>> hovered, std::optional<engine::ecs::Res<world::Map>> map,
         std::optional<engine::ecs::Res<gold_look::NameColors>> colors,
         std::optional<engine::ecs::Res<gold_look::Crown>> crown, std::optional<engine::ecs::Res<menu::Menu>> menu,
         std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>>
-            window) {
-        return {hovered, map, colors, crown, menu, window};
+            window,
+        std::optional<engine::ecs::Res<hud::Display>> display) {
+        return {hovered, map, colors, crown, menu, window, display};
     }
 };
 

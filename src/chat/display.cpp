@@ -8,8 +8,7 @@
 #include "engine/ui/components.hpp"
 #include "chat/systems.hpp"
 #include "chat/pictures.hpp"
-#include "hud/flags.hpp"
-#include "upright/upright.hpp"
+#include "vocab/hud/display.hpp"
 
 namespace chat {
 
@@ -191,9 +190,9 @@ void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, FrameParts fram
     float scale = 1;
     bool small = false;
     for (const engine::window::Window& w : view.windows) {
-        scale = hud::chat_scale(w, open).scale;
-        small = small_screen(open, hud::TOUCH, w.width(), w.height(), upright::ON.load(std::memory_order_relaxed),
-                             upright::TABLET.load(std::memory_order_relaxed));
+        const hud::Display d = view.display ? **view.display : hud::Display{};
+        scale = hud::chat_scale(w, d, open).scale;
+        small = small_screen(open, d.touch, w.width(), w.height(), d.upright, d.upright_tablet);
     }
     if (!l.lines_changed && recent == last->recent && scale == last->scale && small == last->small) return;
     log.bypass_change_detection().lines_changed = false;
@@ -266,14 +265,14 @@ bool tap_opens(const ChatLog& log, glm::vec2 at, Instant now) {
 
 void expand(std::optional<ResMut<engine::input::ButtonInput<engine::input::MouseButton>>> mouse, Res<ChatLog> log,
             std::optional<Res<hud::Typing>> typing, Windows windows, std::optional<Res<ui::Panes>> panes,
-            MessageWriter<social::Social> social) {
+            MessageWriter<social::Social> social, Res<hud::Display> display) {
     using engine::input::MouseButton;
-    if (!mouse || !(*mouse)->just_pressed(MouseButton::Left) || !hud::touch_build()) return;
+    if (!mouse || !(*mouse)->just_pressed(MouseButton::Left) || !display->touch_build) return;
     if ((typing && (*typing)->chat) || log->log_hidden || (panes && (*panes)->is_open("chat_win"))) return;
     for (const engine::window::Window& w : windows) {
         // A tap on a game window belongs to that window.
-        if (auto p = ui::pointer(w); p && panes && (*panes)->covers(*p)) return;
-        auto at = hud::chat_cursor(w, false);
+        if (auto p = ui::pointer(w, *display); p && panes && (*panes)->covers(*p)) return;
+        auto at = hud::chat_cursor(w, *display, false);
         if (!at || !tap_opens(*log, *at, std::chrono::steady_clock::now())) return;
         engine::log::info("chat: tap on the recent lines opens the sheet");
         mouse->bypass_change_detection().clear_just_pressed(MouseButton::Left);
@@ -326,12 +325,12 @@ bool wheel_log(ChatLog& log, glm::vec2 at, float dy, bool line_open) {
 }
 
 void wheel(MessageReader<engine::input::MouseWheel> wheels, ResMut<ChatLog> log, std::optional<Res<hud::Typing>> typing,
-           Windows windows) {
+           Windows windows, Res<hud::Display> display) {
     float dy = 0;
     for (const engine::input::MouseWheel& w : wheels.read()) dy += w.y;
     if (dy == 0) return;
     for (const engine::window::Window& w : windows) {
-        auto at = hud::chat_cursor(w, false);
+        auto at = hud::chat_cursor(w, *display, false);
         if (at) wheel_log(log.bypass_change_detection(), *at, dy, typing && (*typing)->chat);
         if (at) log.set_changed();
     }

@@ -15,9 +15,9 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/components.hpp"
-#include "hud/layout.hpp"
-#include "hud/screen.hpp"
-#include "hud/world_text.hpp"
+#include "vocab/hud/layout.hpp"
+#include "vocab/hud/screen.hpp"
+#include "vocab/hud/world_text.hpp"
 #include "engine/input/mouse.hpp"
 #include "engine/input/button_input.hpp"
 #include "social/social.hpp"
@@ -100,10 +100,12 @@ struct LogView {
     std::optional<engine::ecs::Res<gold_look::NameColors>> names;
     std::optional<engine::ecs::Res<hud::BoldFont>> bold;
     Windows windows;
+    std::optional<engine::ecs::Res<hud::Display>> display;
     static LogView from_params(std::optional<engine::ecs::Res<hud::Typing>> typing,
                                std::optional<engine::ecs::Res<gold_look::NameColors>> names,
-                               std::optional<engine::ecs::Res<hud::BoldFont>> bold, Windows windows) {
-        return {typing, names, bold, windows};
+                               std::optional<engine::ecs::Res<hud::BoldFont>> bold, Windows windows,
+                               std::optional<engine::ecs::Res<hud::Display>> display) {
+        return {typing, names, bold, windows, display};
     }
 };
 // Rows shown at most on a small screen (a touch screen whose game area is under 460 high,
@@ -121,7 +123,8 @@ bool tap_opens(const ChatLog& log, glm::vec2 at, Instant now);
 // A tap on the recent lines opens the chat window (phone mode, line closed, no window open).
 void expand(std::optional<engine::ecs::ResMut<engine::input::ButtonInput<engine::input::MouseButton>>> mouse,
             engine::ecs::Res<ChatLog> log, std::optional<engine::ecs::Res<hud::Typing>> typing, Windows windows,
-            std::optional<engine::ecs::Res<ui::Panes>> panes, engine::ecs::MessageWriter<social::Social> social);
+            std::optional<engine::ecs::Res<ui::Panes>> panes, engine::ecs::MessageWriter<social::Social> social,
+            engine::ecs::Res<hud::Display> display);
 
 using StripBoxes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<engine::ui::Node>, engine::ecs::With<SystemBox>>;
 using StripRows = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<StripRow>>;
@@ -137,7 +140,7 @@ void press_button(std::size_t slot, Chat& chat, ChatLog& log);
 // while the line is open or the view is already scrolled back. True when it scrolled.
 bool wheel_log(ChatLog& log, glm::vec2 at, float dy, bool line_open);
 void wheel(engine::ecs::MessageReader<engine::input::MouseWheel> wheels, engine::ecs::ResMut<ChatLog> log,
-           std::optional<engine::ecs::Res<hud::Typing>> typing, Windows windows);
+           std::optional<engine::ecs::Res<hud::Typing>> typing, Windows windows, engine::ecs::Res<hud::Display> display);
 
 // A right click on a log line: its speaker becomes the whisper partner; a player's name (not
 // empty, not "[...]") also opens the chat window's whisper thread.

@@ -11,7 +11,7 @@
 #include "chat/chat.hpp"
 #include "vocab/chatwin/rules.hpp"
 #include "engine/input/keyboard.hpp"
-#include "hud/layout.hpp"
+#include "vocab/hud/layout.hpp"
 
 namespace chat {
 

@@ -4,9 +4,8 @@
 #include <cmath>
 
 #include "caret/caret.hpp"
-#include "hud/flags.hpp"
 #include "phone_app/phone_app.hpp"
-#include "safe/safe.hpp"
+#include "vocab/hud/display.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "ui/text.hpp"
@@ -162,11 +161,11 @@ void draw_input(ResMut<Chat> chat, std::optional<Res<ChatLog>> log, std::optiona
 namespace chat {
 
 void close_line(engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log,
-                std::optional<engine::ecs::ResMut<hud::Typing>> typing, CloseButtons buttons,
-                engine::ecs::Local<PhoneKeys> kept) {
-    const bool phone = hud::touch_build() || hud::TOUCH;
+                std::optional<engine::ecs::ResMut<hud::Typing>> typing, engine::ecs::Res<hud::Display> display,
+                CloseButtons buttons, engine::ecs::Local<PhoneKeys> kept) {
+    const bool phone = display->touch_build || display->touch;
     const bool open = typing && typing->read().chat;
-    const float system = safe::KEYBOARD.read();
+    const float system = display->safe.keyboard;
     bool x = false;
     for (auto [node, state, image, tried] : buttons) {
         const bool pressed = state == engine::ui::Interaction::Pressed;
@@ -175,7 +174,7 @@ void close_line(engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log
         if (node.read().display != d) node->display = d;
         if (image && tried) show_picture(image, *tried, true, pressed);
     }
-    auto why = close_reason(*kept, phone, open, x, phone_app::KEYBOARD_UP, system);
+    auto why = close_reason(*kept, phone, open, x, display->keyboard_up, system);
     if (!why) return;
     chat->on_to = false;
     (*typing)->chat = false;

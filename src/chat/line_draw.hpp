@@ -12,8 +12,8 @@
 #include "engine/ui/components.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
-#include "hud/layout.hpp"
-#include "hud/screen.hpp"
+#include "vocab/hud/layout.hpp"
+#include "vocab/hud/screen.hpp"
 #include "chat/pictures.hpp"
 
 namespace chat {
@@ -94,8 +94,8 @@ using CloseButtons = engine::ecs::Query<engine::ecs::Mut<engine::ui::Node>, cons
                                         engine::ecs::Opt<engine::ecs::Mut<engine::ui::ImageNode>>,
                                         engine::ecs::Opt<const PictureTried>, engine::ecs::With<CloseLine>>;
 void close_line(engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log,
-                std::optional<engine::ecs::ResMut<hud::Typing>> typing, CloseButtons buttons,
-                engine::ecs::Local<PhoneKeys> kept);
+                std::optional<engine::ecs::ResMut<hud::Typing>> typing, engine::ecs::Res<hud::Display> display,
+                CloseButtons buttons, engine::ecs::Local<PhoneKeys> kept);
 }  // namespace chat
 
 namespace chat {

@@ -15,7 +15,7 @@
 #include "social/social.hpp"
 #include "engine/app/app.hpp"
 #include "engine/base/text.hpp"
-#include "hud/layout.hpp"
+#include "vocab/hud/layout.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/online/online.hpp"
 #include "tooltip/item_help.hpp"

@@ -17,10 +17,10 @@
 #include "engine/ecs/fwd.hpp"
 #include "engine/ecs/query.hpp"
 #include "engine/time/time.hpp"
-#include "hud/layout.hpp"
-#include "hud/stats.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/player/player.hpp"
+#include "vocab/hud/layout.hpp"
+#include "vocab/hud/stats.hpp"
 
 namespace chat {
 

@@ -10,7 +10,7 @@
 
 #include "vocab/chat/log.hpp"
 #include "vocab/chatwin/rules.hpp"
-#include "hud/stats.hpp"
+#include "vocab/hud/stats.hpp"
 
 namespace net {
 class Net;

@@ -2,8 +2,8 @@
 #include "chatwin/chatwin.hpp"
 
 #include "engine/ecs/ecs.hpp"
-#include "hud/stats.hpp"
 #include "vocab/chat/log.hpp"
+#include "vocab/hud/stats.hpp"
 
 namespace chatwin {
 

@@ -9,7 +9,7 @@
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
-#include "hud/flags.hpp"
+#include "vocab/hud/display.hpp"
 #include "vorn/files.hpp"
 
 namespace chatwin {

@@ -14,7 +14,7 @@
 #include "vocab/chatwin/model.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/time/time.hpp"
-#include "hud/stats.hpp"
+#include "vocab/hud/stats.hpp"
 #include "ui/panes.hpp"
 
 namespace chatwin {

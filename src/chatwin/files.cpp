@@ -13,7 +13,7 @@
 #include "engine/base/text.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/log/log.hpp"
-#include "hud/flags.hpp"
+#include "vocab/hud/display.hpp"
 #include "vorn/files.hpp"
 
 namespace fs = std::filesystem;

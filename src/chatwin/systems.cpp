@@ -9,12 +9,12 @@
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
-#include "hud/flags.hpp"
+#include "vocab/hud/display.hpp"
 #include "i18n/i18n.hpp"
 #include "items/item.hpp"
 #include "items/names.hpp"
 #include "safe/safe.hpp"
-#include "upright/upright.hpp"
+#include "vocab/upright/upright.hpp"
 
 namespace chatwin {
 
@@ -219,7 +219,7 @@ void placed(MessageReader<ui::Placed> moved, std::optional<Res<ui::Panes>> panes
 
 // [SECTION] Requests
 
-void request(const social::Social& s, ui::Panes& panes, const Place& place, ChatWin& win, bool phone) {
+void request(const social::Social& s, ui::Panes& panes, const Place& place, ChatWin& win, bool phone, bool kept) {
     if (auto* t = std::get_if<social::Social::Thread>(&s)) {
         win.open_thread(t->name);
         win.want_focus = true;
@@ -229,7 +229,7 @@ void request(const social::Social& s, ui::Panes& panes, const Place& place, Chat
         if (!panes.is_open(PANE)) show(panes, place, phone);
     } else if (s.is<social::Social::Chat>()) {
         if (panes.is_open(PANE)) {
-            if (upright::STAY.load(std::memory_order_relaxed) && phone) {
+            if (kept) {
                 engine::log::info("chat: stays (the upright chat view: only its X leaves)");
                 return;
             }
@@ -254,10 +254,10 @@ void request(const social::Social& s, ui::Panes& panes, const Place& place, Chat
 }
 
 void command(MessageReader<social::Social> requests, std::optional<ResMut<ui::Panes>> panes,
-             std::optional<Res<Place>> place, ResMut<ChatWin> win) {
+             std::optional<Res<Place>> place, ResMut<ChatWin> win, std::optional<Res<hud::Display>> display) {
     for (const social::Social& s : requests.read()) {
         if (!panes) continue;
-        request(s, **panes, place ? **place : Place{}, *win, hud::touch_build());
+        request(s, **panes, place ? **place : Place{}, *win, hud::touch_build(), display && upright::in_view(**display));
     }
 }
 
@@ -300,8 +300,9 @@ void submits(MessageReader<ui::Submit> entered, std::optional<ResMut<ui::Fields>
 
 // [SECTION] Leaving
 
-void leave(ResMut<ChatWin> win, ResMut<chat::ChatLog> log, std::optional<ResMut<Purges>> purges) {
-    safe::set_split(0);
+void leave(ResMut<ChatWin> win, ResMut<chat::ChatLog> log, std::optional<ResMut<Purges>> purges,
+           std::optional<ResMut<hud::Display>> display) {
+    if (display) safe::set_split((*display)->safe, 0);
     if (purges) (*purges)->asked.reset();
     if (win.read().unsaved && !win.read().owner.empty()) write_history(win.read(), log->muted, log->hidden);
     *win = ChatWin{};

@@ -18,8 +18,8 @@
 #include "vocab/chatwin/rules.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/time/time.hpp"
-#include "hud/stats.hpp"
 #include "vocab/online/online.hpp"
+#include "vocab/hud/stats.hpp"
 #include "social/social.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
@@ -91,9 +91,11 @@ void placed(engine::ecs::MessageReader<ui::Placed> moved, std::optional<engine::
             engine::ecs::ResMut<Place> place);
 
 // One request from elsewhere: open or point the window.
-void request(const social::Social& s, ui::Panes& panes, const Place& place, ChatWin& win, bool phone);
+// `kept`: the upright chat view is kept (upright::in_view), so a Chat request leaves the window open.
+void request(const social::Social& s, ui::Panes& panes, const Place& place, ChatWin& win, bool phone, bool kept = false);
 void command(engine::ecs::MessageReader<social::Social> requests, std::optional<engine::ecs::ResMut<ui::Panes>> panes,
-             std::optional<engine::ecs::Res<Place>> place, engine::ecs::ResMut<ChatWin> win);
+             std::optional<engine::ecs::Res<Place>> place, engine::ecs::ResMut<ChatWin> win,
+             std::optional<engine::ecs::Res<hud::Display>> display);
 
 // Enter on the window's line: what it sends, or none (a refused post or an empty line).
 std::optional<chat::Said> submit(ui::Fields& fields, ChatWin& win, std::optional<float> last_post, float now,
@@ -114,6 +116,6 @@ struct Purges;
 // Leaving the game: the split view goes, the next character is asked for purges at once, the
 // history is written and a fresh model put back.
 void leave(engine::ecs::ResMut<ChatWin> win, engine::ecs::ResMut<chat::ChatLog> log,
-           std::optional<engine::ecs::ResMut<Purges>> purges);
+           std::optional<engine::ecs::ResMut<Purges>> purges, std::optional<engine::ecs::ResMut<hud::Display>> display);
 
 }  // namespace chatwin

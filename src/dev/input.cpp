@@ -8,7 +8,7 @@
 #include "dev/systems.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
-#include "hud/screen.hpp"
+#include "vocab/hud/screen.hpp"
 
 namespace dev {
 
@@ -42,6 +42,7 @@ struct Frame {
     FakeCursor& cursor;
     Entity window;
     engine::window::Window* win;
+    hud::Display display;
 };
 
 void key(Frame& f, KeyCode code, bool pressed) {
@@ -89,7 +90,7 @@ bool point(Frame& f, std::string_view verb, std::optional<std::string_view> arg)
     glm::vec2 at{float(*x), float(*y)};
     const bool pixels = verb == "ptap" || verb == "pdrag" || verb == "pclick" || verb == "ptouch";
     if (!pixels && f.win) {
-        const hud::Transform t = at.y >= 429 ? hud::bar_scale(*f.win) : hud::scale(*f.win);
+        const hud::Transform t = at.y >= 429 ? hud::bar_scale(*f.win, f.display) : hud::scale(*f.win, f.display);
         at = t.to_window(at);
     }
     f.cursor.placed = true;
@@ -220,9 +221,9 @@ void act(Frame& f, InputState& st, std::string_view verb, std::optional<std::str
 }  // namespace
 
 void input(InputOut out, ResMut<FakeCursor> cursor, PrimaryWindow window, std::optional<Res<engine::time::Time<>>> time,
-           Actors actors, OrbitCams cams, Local<InputState> state, std::optional<Res<Strike>> strike) {
+           Actors actors, OrbitCams cams, std::optional<Res<hud::Display>> display, Local<InputState> state, std::optional<Res<Strike>> strike) {
     if (!state->script.load("VORN_INPUT")) return;
-    Frame f{out, *cursor, Entity::null(), nullptr};
+    Frame f{out, *cursor, Entity::null(), nullptr, display ? **display : hud::Display{}};
     for (auto [e, w] : window) {
         f.window = e;
         f.win = &*w;

@@ -15,8 +15,8 @@
 #include "engine/ui/components.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
-#include "hud/screen.hpp"
-#include "hud/world_text.hpp"
+#include "vocab/hud/screen.hpp"
+#include "vocab/hud/world_text.hpp"
 #include "player/systems.hpp"
 
 namespace dev {

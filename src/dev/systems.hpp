@@ -22,8 +22,8 @@
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
 #include "vocab/chat/chat.hpp"
-#include "hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
+#include "vocab/hud/stats.hpp"
 #include "inventory/track.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/online/online.hpp"
@@ -32,6 +32,7 @@
 #include "vocab/world/map.hpp"
 #include "vocab/world/world.hpp"
 #include "assets/animated.hpp"
+#include "vocab/hud/display.hpp"
 
 namespace dev {
 
@@ -78,7 +79,8 @@ struct InputState {
 // First: the VORN_INPUT script's due steps as engine input messages.
 void input(InputOut out, engine::ecs::ResMut<FakeCursor> cursor, PrimaryWindow window,
            std::optional<engine::ecs::Res<engine::time::Time<>>> time, Actors actors, OrbitCams cams,
-           engine::ecs::Local<InputState> state, std::optional<engine::ecs::Res<Strike>> strike);
+           std::optional<engine::ecs::Res<hud::Display>> display, engine::ecs::Local<InputState> state,
+           std::optional<engine::ecs::Res<Strike>> strike);
 // PostUpdate: gives the window its own cursor back after the frame saw the scripted one.
 void real_cursor(engine::ecs::Res<FakeCursor> cursor, PrimaryWindow window);
 

@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "vocab/inventory/inventory.hpp"
+#include "vocab/hud/screen.hpp"
+#include "vocab/hud/layout.hpp"
 #include "items/item_info/info.hpp"
 
 namespace endurance {

@@ -17,8 +17,8 @@
 #include "engine/render/image.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/window/window.hpp"
-#include "hud/screen.hpp"
-#include "hud/stats.hpp"
+#include "vocab/hud/screen.hpp"
+#include "vocab/hud/stats.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/windows/windows.hpp"
 #include "vocab/player/player.hpp"
@@ -75,9 +75,9 @@ NameColors colors_for(std::uint8_t hero_level, const std::string& hero_name,
 }
 
 void size_crowns(std::optional<Single<const engine::window::Window, With<engine::window::PrimaryWindow>>> window,
-                 Query<Mut<engine::ui::Node>, With<CrownIcon>> icons) {
+                 Query<Mut<engine::ui::Node>, With<CrownIcon>> icons, std::optional<Res<hud::Display>> display) {
     if (!window) return;
-    const float s = hud::scale(**window).scale;
+    const float s = hud::scale(**window, display ? **display : hud::Display{}).scale;
     for (auto node : icons) {
         engine::ui::Node n = node.read();
         bool changed = set_val(n.width, 9 * s);

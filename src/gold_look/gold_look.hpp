@@ -12,6 +12,7 @@
 #include "engine/asset/handle.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "gold_look/name_colors.hpp"
+#include "vocab/hud/display.hpp"
 
 namespace engine::render {
 struct Image;
@@ -75,7 +76,8 @@ NameColors colors_for(std::uint8_t hero_level, const std::string& hero_name,
                       const std::vector<std::pair<std::uint16_t, std::string>>& players, const combat::PkStates& pk);
 
 void size_crowns(std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
-                 engine::ecs::Query<engine::ecs::Mut<engine::ui::Node>, engine::ecs::With<CrownIcon>> icons);
+                 engine::ecs::Query<engine::ecs::Mut<engine::ui::Node>, engine::ecs::With<CrownIcon>> icons,
+                 std::optional<engine::ecs::Res<hud::Display>> display);
 void name_colors(std::optional<engine::ecs::Res<combat::PkStates>> pk, std::optional<engine::ecs::Res<windows::Hero>> hero,
                  std::optional<engine::ecs::Res<hud::Stats>> stats, engine::ecs::Query<const actors::Actor> actors,
                  engine::ecs::ResMut<NameColors> colors);

@@ -5,10 +5,8 @@
 #include <cmath>
 
 #include "engine/log/log.hpp"
-#include "hud/flags.hpp"
 #include "hud/play.hpp"
 #include "items/seasons/seasons.hpp"
-#include "upright/upright.hpp"
 #include "vocab/windows/on_top.hpp"
 #include "worlds/worlds.hpp"
 
@@ -71,14 +69,14 @@ std::pair<std::uint32_t, std::uint32_t> pair_of(const Stats& s, Gauge::Kind k) {
 }
 
 // Whether a bar number shows, and its value.
-std::pair<bool, std::uint32_t> wanted(const BarNumber& b, const Stats& s, float t, bool phone,
+std::pair<bool, std::uint32_t> wanted(const BarNumber& b, const Stats& s, float t, bool phone, bool touch_build,
                                       const std::optional<Res<inventory::Inventory>>& inventory) {
     switch (b.kind) {
         case BarNumber::Kind::Life: return {true, s.life};
         case BarNumber::Kind::Mana: return {true, s.mana};
         case BarNumber::Kind::Ag: return {true, s.ag};
         case BarNumber::Kind::Sd: return {shield_shown(s), s.sd};
-        case BarNumber::Kind::ExpTenth: return {!phone && !touch_build(), std::uint32_t(std::trunc(t))};
+        case BarNumber::Kind::ExpTenth: return {!phone && !touch_build, std::uint32_t(std::trunc(t))};
         case BarNumber::Kind::Potion: {
             const std::uint32_t n = inventory ? (*inventory)->quick(b.slot).count : 0;
             return {n != 0, n};
@@ -112,7 +110,7 @@ void numbers(GaugeIn& in, BarNumbers& bar_numbers, Commands& commands, float t, 
     const bool playing = in.state->current == login::Screen::Playing;
     for (auto number : bar_numbers) {
         const BarNumber& b = number.read();
-        const auto [show, value] = wanted(b, *in.stats, t, phone, in.inventory);
+        const auto [show, value] = wanted(b, *in.stats, t, phone, in.display->touch_build, in.inventory);
         if (!show) {
             if (b.shown || !b.digits.empty()) {
                 for (Entity d : number->digits) commands.entity(d).despawn();
@@ -163,11 +161,11 @@ float orb_empty(std::uint32_t cur, std::uint32_t max) {
     return 1.0f - std::min(float(cur) / float(max), 1.0f);
 }
 
-bool phone_screen(const engine::window::Window& window) {
-    if (!TOUCH) return false;
+bool phone_screen(const engine::window::Window& window, const Display& display) {
+    if (!display.touch) return false;
     const float width = window.resolution.width();
     float height = window.resolution.height();
-    if (upright::ON.load(std::memory_order_relaxed)) height = std::min(height, std::round(width * (upright::TABLET.load(std::memory_order_relaxed) ? 0.75f : 0.5625f)));
+    if (display.upright) height = std::min(height, std::round(width * (display.upright_tablet ? 0.75f : 0.5625f)));
     return height < 460;
 }
 
@@ -182,7 +180,7 @@ void gauges(GaugeIn in, GaugeNodes orbs_q, ExpNodes bars, GlowNodes glows, Reado
         ++heroes;
     }
     if (heroes != 1 || bars.count() != 1 || glows.count() != 1) return;
-    const Transform bar = bar_scale(*in.window);
+    const Transform bar = bar_scale(*in.window, *in.display);
     const Stats& s = *in.stats;
     orbs(in, orbs_q, bar);
 
@@ -210,14 +208,15 @@ void gauges(GaugeIn in, GaugeNodes orbs_q, ExpNodes bars, GlowNodes glows, Reado
     const std::string text = readout_text(in, *hero);
     for (auto readout : readouts)
         if (readout.read().text != text) readout->text = text;
-    numbers(in, bar_numbers, commands, t, phone_screen(*in.window));
+    numbers(in, bar_numbers, commands, t, phone_screen(*in.window, *in.display));
 }
 
-void exp_tenth_big(Single<const engine::window::Window, With<engine::window::PrimaryWindow>> window, Res<Stats> stats,
+void exp_tenth_big(Single<const engine::window::Window, With<engine::window::PrimaryWindow>> window, Res<Display> display,
+                   Res<Stats> stats,
                    Res<BoldFont> bold, Res<engine::app::State<login::Screen>> state,
                    Query<Mut<Visibility>, const Children, With<ExpTenthBig>> nodes,
                    Query<Mut<eui::Text>, Mut<eui::TextFont>> texts) {
-    const bool show = state->current == login::Screen::Playing && (phone_screen(*window) || touch_build());
+    const bool show = state->current == login::Screen::Playing && (phone_screen(*window, *display) || display->touch_build);
     for (auto [vis, children] : nodes) {
         set(vis, show ? Visibility::Inherited : Visibility::Hidden);
         if (!show || children.empty()) continue;

@@ -1,7 +1,7 @@
-// hud::HudPlugin and the systems it registers so far: the UI fonts at start-up, the main
-// bar's slide, the playing-state flag, and hud::layout, which places every UI node from its
-// virtual rectangle before the engine's UI layout pass. Types are in hud/screen.hpp
-// (virtual screen) and hud/layout.hpp (markers, fonts, placement).
+// The systems hud::HudPlugin (hud/plugin.hpp) registers so far: the UI fonts at start-up, the
+// main bar's slide, the playing-state flag, and hud::layout, which places every UI node from its
+// virtual rectangle before the engine's UI layout pass. Types are in vocab/hud/screen.hpp
+// (virtual screen), vocab/hud/display.hpp and vocab/hud/layout.hpp (markers, fonts, placement).
 #pragma once
 
 #include <cstdint>
@@ -20,26 +20,13 @@
 #include "engine/ui/components.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
-#include "hud/layout.hpp"
-#include "hud/screen.hpp"
+#include "vocab/hud/layout.hpp"
+#include "vocab/hud/screen.hpp"
 #include "vocab/login/screen.hpp"
+#include "hud/plugin.hpp"
+#include "vocab/hud/hits.hpp"
 
 namespace hud {
-
-// PostUpdate set of the systems that place UI nodes; runs before the engine's UI layout.
-inline constexpr engine::ecs::SystemSet HudLayout{"hud::HudLayout"};
-
-// Message: zen that the hero picked up.
-struct Looted {
-    std::uint32_t zen = 0;
-};
-
-// Inserts Typing and BoldFont (unless present); registers the Looted message, fonts
-// (Startup), slide_bar (First), note_world (on entering and on leaving Playing) and layout
-// (PostUpdate, HudLayout).
-struct HudPlugin {
-    void build(engine::app::App& app) const;
-};
 
 // [SECTION] Systems
 
@@ -48,12 +35,12 @@ struct HudPlugin {
 void fonts(engine::ecs::ResMut<engine::asset::Assets<engine::asset::Font>> fonts,
            engine::ecs::ResMut<BoldFont> bold);
 
-// First: moves BAR_SLID by frame seconds / 0.2 towards 1 while BAR_DOWN is set or
-// upright::clean() holds, towards 0 otherwise.
-void slide_bar(engine::ecs::Res<engine::time::Time<>> time);
+// First: moves Display::bar_slid by frame seconds / 0.2 towards 1 while bar_down is set or
+// upright::clean holds, towards 0 otherwise.
+void slide_bar(engine::ecs::Res<engine::time::Time<>> time, engine::ecs::ResMut<Display> display);
 
-// On entering and on leaving the playing state: WORLD is whether the state is now Playing.
-void note_world(engine::ecs::Res<engine::app::State<login::Screen>> state);
+// On entering and on leaving the playing state: Display::world is whether the state is now Playing.
+void note_world(engine::ecs::Res<engine::app::State<login::Screen>> state, engine::ecs::ResMut<Display> display);
 
 // The laid-out nodes: every UI node with a virtual rectangle except the HUD's gauges.
 using LaidOut = engine::ecs::Query<
@@ -70,7 +57,7 @@ using Spans = engine::ecs::Query<engine::ecs::Mut<engine::ui::TextFont>, const e
 // PostUpdate (HudLayout): places and sizes every laid-out node and sets its text size and
 // that of its spans. Writes only values that differ, so unchanged nodes stay unchanged.
 void layout(engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> window,
-            LaidOut nodes, Spans spans, std::optional<engine::ecs::Res<Typing>> typing,
+            engine::ecs::Res<Display> display, LaidOut nodes, Spans spans, std::optional<engine::ecs::Res<Typing>> typing,
             engine::ecs::Local<std::vector<std::pair<engine::ecs::Entity, float>>> sizes);
 
 }  // namespace hud

@@ -1,12 +1,10 @@
-// hud::place (where one node goes under the frame's transforms) and the system hud::layout
-// that writes the result into the engine's UI nodes, their text fonts and their spans.
-#include "hud/layout.hpp"
-
+// The system hud::layout: hud::place for every laid-out node, written into the engine's UI
+// nodes, their text fonts and their spans.
 #include <algorithm>
 
 #include "engine/window/window.hpp"
 #include "hud/hud.hpp"
-#include "upright/upright.hpp"
+#include "vocab/hud/layout.hpp"
 
 namespace hud {
 
@@ -16,68 +14,6 @@ using engine::ui::Node;
 using engine::ui::NodeImageMode;
 using engine::ui::TextFont;
 using engine::ui::Val;
-
-// [SECTION] Placement
-
-Frame Frame::of(const engine::window::Window& window, bool typing) {
-    Frame f;
-    f.general = scale(window);
-    f.bar = bar_scale(window);
-    f.chat = chat_scale(window, typing);
-    f.insets = safe::insets();
-    f.controls = safe::controls();
-    // Computed without the phone test: it is only used on phones.
-    f.corner = corner_scale(f.general, f.controls.left);
-    Screen s = screen(window);
-    f.stretch_x = s.width / VIRTUAL_WIDTH;
-    f.stretch_y = s.game / VIRTUAL_HEIGHT;
-    f.scale_factor = window.scale_factor();
-    f.phone = hud::phone(window);
-    f.desktop = hud::desktop(window);
-    f.upright = upright::ON.load(std::memory_order_relaxed);
-    return f;
-}
-
-Place place(const Frame& frame, const Virt& virt, const Zoom* zoom, const Marks& marks) {
-    Virt r = virt;
-    float z = 1;
-    if (zoom) {
-        auto about = [&](float v, float c) { return c + (v - c) * zoom->factor; };
-        float x0 = about(r.left, zoom->x), x1 = about(r.right, zoom->x);
-        float y0 = about(r.top, zoom->y), y1 = about(r.bottom, zoom->y);
-        r = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
-        z = zoom->factor;
-    }
-
-    float sx, sy, ox, oy;
-    auto use = [&](const Transform& t) {
-        sx = sy = t.scale;
-        ox = t.x;
-        oy = t.y;
-    };
-    bool corner = false;
-    if (marks.chat_scaled) use(frame.chat);
-    else if (marks.on_bar && frame.desktop) use(frame.bar);
-    else if (marks.pin_corner) corner = true;
-    else if (r.top < BAR_TOP || marks.pin_top) use(frame.general);
-    else if (marks.stretched || (frame.upright && !marks.hud_part)) use(frame.general);
-    else use(frame.bar);
-
-    if (corner) {
-        const safe::Insets& edge = frame.phone ? frame.controls : frame.insets;
-        sx = sy = frame.phone ? frame.corner : frame.general.scale;
-        ox = edge.left;
-        oy = edge.top;
-    } else if (marks.pin_top) {
-        oy = frame.insets.top;
-    }
-    if (marks.stretched) {
-        sx = frame.stretch_x;
-        sy = frame.stretch_y;
-        ox = oy = 0;
-    }
-    return {ox + sx * r.left, oy + sy * r.top, sx * (r.right - r.left), sy * (r.bottom - r.top), sx, sy, z};
-}
 
 // [SECTION] System
 
@@ -93,9 +29,10 @@ void set_size(Mut<TextFont>& font, float size) {
 
 }  // namespace
 
-void layout(Single<const engine::window::Window, With<engine::window::PrimaryWindow>> window, LaidOut nodes,
-            Spans spans, std::optional<Res<Typing>> typing, Local<std::vector<std::pair<Entity, float>>> sizes) {
-    const Frame frame = Frame::of(*window, typing && (*typing)->chat);
+void layout(Single<const engine::window::Window, With<engine::window::PrimaryWindow>> window, Res<Display> display,
+            LaidOut nodes, Spans spans, std::optional<Res<Typing>> typing,
+            Local<std::vector<std::pair<Entity, float>>> sizes) {
+    const Frame frame = Frame::of(*window, *display, typing && (*typing)->chat);
     sizes->clear();
     for (auto [e, node, virt, font, image, font_scale, zoom, pin_top, pin_corner, chat_scaled, on_bar, hud_part, stretched,
                parent] : nodes) {

@@ -1,6 +1,7 @@
 // The HUD's own nodes and records: the markers hud::setup_hud puts on the nodes it builds, the
 // picture sheets, the bar numbers, and the per-game state of hits, target life and damage
-// points. The systems that use them are declared in hud/play.hpp.
+// points. The systems that use them are declared in hud/play.hpp; the hits other modules
+// read are in vocab/hud/hits.hpp.
 #pragma once
 
 #include <array>
@@ -15,6 +16,7 @@
 
 #include "engine/asset/handle.hpp"
 #include "engine/ecs/entity.hpp"
+#include "vocab/hud/hits.hpp"
 
 namespace engine::render {
 struct Image;
@@ -86,25 +88,6 @@ struct BarNumber {
 };
 
 // [SECTION] Hits and target life
-
-// Message: a hit the HUD showed.
-struct Struck {
-    bool other = false;  // not the hero
-    std::uint16_t target = 0;
-    std::uint32_t damage = 0;  // damage plus shield damage
-};
-
-// Resource: hits held back until the blow or the spell visibly lands.
-struct Held {
-    struct Hit {
-        std::uint16_t target = 0;
-        std::vector<std::uint8_t> frame;
-        float since = 0;  // engine seconds when held
-        bool ready = false;
-        std::uint32_t stamp = 0;
-    };
-    std::vector<Hit> hits;
-};
 
 // Resource: engine time until which the hero's own cast counts as running.
 struct Casting {

@@ -31,9 +31,9 @@
 #include "engine/window/window.hpp"
 #include "hud/hud.hpp"
 #include "hud/parts.hpp"
-#include "hud/stats.hpp"
-#include "hud/world_text.hpp"
 #include "vocab/inventory/inventory.hpp"
+#include "vocab/hud/stats.hpp"
+#include "vocab/hud/world_text.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/windows/windows.hpp"
@@ -122,7 +122,7 @@ float exp_tenths(std::uint64_t experience, std::uint16_t level);
 // How much of an orb is empty: 0 full, 1 empty; a maximum of 0 shows a full orb.
 float orb_empty(std::uint32_t cur, std::uint32_t max);
 // The screen counts as a phone (touch builds only): its game height is under 460.
-bool phone_screen(const engine::window::Window& window);
+bool phone_screen(const engine::window::Window& window, const Display& display);
 
 struct GaugeIn {
     engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> window;
@@ -135,14 +135,16 @@ struct GaugeIn {
     std::optional<engine::ecs::Res<effects::Buffs>> buffs;
     std::optional<engine::ecs::Res<engine::time::Time<>>> time;
     engine::ecs::Query<const player::Player> hero;
+    engine::ecs::Res<Display> display;
     static GaugeIn from_params(
         engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> window,
         engine::ecs::Res<engine::app::State<login::Screen>> state, engine::ecs::Res<Stats> stats,
         engine::ecs::Res<Sheets> sheets, std::optional<engine::ecs::Res<inventory::Inventory>> inventory,
         std::optional<engine::ecs::Res<world::Map>> map, std::optional<engine::ecs::Res<world::Undrawn>> undrawn,
         std::optional<engine::ecs::Res<effects::Buffs>> buffs,
-        std::optional<engine::ecs::Res<engine::time::Time<>>> time, engine::ecs::Query<const player::Player> hero) {
-        return {window, state, stats, sheets, inventory, map, undrawn, buffs, time, hero};
+        std::optional<engine::ecs::Res<engine::time::Time<>>> time, engine::ecs::Query<const player::Player> hero,
+        engine::ecs::Res<Display> display) {
+        return {window, state, stats, sheets, inventory, map, undrawn, buffs, time, hero, display};
     }
 };
 
@@ -168,7 +170,7 @@ void gauges(GaugeIn in, GaugeNodes orbs, ExpNodes bars, GlowNodes glows, Readout
 // Update, every screen: the big experience-tenth digit of phone screens.
 void exp_tenth_big(
     engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> window,
-    engine::ecs::Res<Stats> stats, engine::ecs::Res<BoldFont> bold,
+    engine::ecs::Res<Display> display, engine::ecs::Res<Stats> stats, engine::ecs::Res<BoldFont> bold,
     engine::ecs::Res<engine::app::State<login::Screen>> state,
     engine::ecs::Query<engine::ecs::Mut<engine::render::Visibility>, const engine::ecs::Children, engine::ecs::With<ExpTenthBig>> nodes,
     engine::ecs::Query<engine::ecs::Mut<engine::ui::Text>, engine::ecs::Mut<engine::ui::TextFont>> texts);
@@ -262,7 +264,7 @@ using WorldTexts = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<Worl
 // PostUpdate (HudLayout): places, sizes, fades and removes world texts.
 void place_world_text(std::optional<engine::ecs::Res<engine::time::Time<>>> time, OrbitCams cams,
                       engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> window,
-                      engine::ecs::ResMut<Overhead> overhead, WorldTexts texts,
+                      engine::ecs::Res<Display> display, engine::ecs::ResMut<Overhead> overhead, WorldTexts texts,
                       engine::ecs::Query<const engine::render::GlobalTransform> placed, engine::ecs::Commands commands);
 
 using PointParts = engine::ecs::Query<engine::ecs::Mut<engine::ui::Node>, engine::ecs::Mut<engine::ui::ImageNode>>;
@@ -297,13 +299,15 @@ struct TargetIn {
     std::optional<engine::ecs::Res<world::Map>> map;
     engine::ecs::Res<TargetFills> fills;
     engine::ecs::Query<const engine::ecs::Children> children;
+    engine::ecs::Res<Display> display;
     static TargetIn from_params(
         engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> window,
         std::optional<engine::ecs::Res<combat::Hovered>> hovered, engine::ecs::Query<const player::Player> hero,
         engine::ecs::Query<const actors::Actor> actors, std::optional<engine::ecs::Res<actors::Actors>> ids,
         engine::ecs::Res<TargetHealth> health, std::optional<engine::ecs::Res<world::Map>> map,
-        engine::ecs::Res<TargetFills> fills, engine::ecs::Query<const engine::ecs::Children> children) {
-        return {window, hovered, hero, actors, ids, health, map, fills, children};
+        engine::ecs::Res<TargetFills> fills, engine::ecs::Query<const engine::ecs::Children> children,
+        engine::ecs::Res<Display> display) {
+        return {window, hovered, hero, actors, ids, health, map, fills, children, display};
     }
 };
 

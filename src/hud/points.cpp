@@ -69,13 +69,13 @@ void hide(Mut<eui::Node>& node) {
 // [SECTION] World texts
 
 void place_world_text(std::optional<Res<engine::time::Time<>>> time, OrbitCams cams,
-                      Single<const engine::window::Window, With<engine::window::PrimaryWindow>> window,
+                      Single<const engine::window::Window, With<engine::window::PrimaryWindow>> window, Res<Display> display,
                       ResMut<Overhead> overhead, WorldTexts texts, Query<const er::GlobalTransform> placed,
                       Commands commands) {
     overhead->top.clear();
     const View view = view_of(cams);
     if (!view.camera) return;
-    const float s = scale(*window).scale;
+    const float s = scale(*window, *display).scale;
     const float dt = delta(time);
     for (auto [e, text, node, computed, font, colour] : texts) {
         text->age += dt;

@@ -9,8 +9,7 @@
 #include "hud/play.hpp"
 #include "i18n/i18n.hpp"
 #include "monster_level/monster_level.hpp"
-#include "safe/safe.hpp"
-#include "upright/upright.hpp"
+#include "vocab/safe/areas.hpp"
 
 namespace hud {
 
@@ -43,10 +42,10 @@ void set(Mut<T>& m, const T& want) {
 }
 
 // The size unit of the bar's parts.
-float unit(const engine::window::Window& window) {
-    const Transform s = scale(window);
-    if (TOUCH && phone_screen(window)) {
-        const float left = safe::controls().left;
+float unit(const engine::window::Window& window, const Display& display) {
+    const Transform s = scale(window, display);
+    if (display.touch && phone_screen(window, display)) {
+        const float left = safe::controls(display.safe, display.upright).left;
         const float a = s.x + s.scale * 220 - left - 6;
         return std::clamp(std::min(a / 207, (a - 48) / 171), 1.0f, 1.6f);
     }
@@ -54,13 +53,12 @@ float unit(const engine::window::Window& window) {
 }
 
 // Left padding of the content in the upright phone layout; none elsewhere (centred).
-std::optional<float> upright_padding(const engine::window::Window& window) {
-    if (!upright::ON.load(std::memory_order_relaxed) || upright::TABLET.load(std::memory_order_relaxed))
-        return std::nullopt;
-    const Transform s = scale(window);
-    const float left = safe::controls().left;
+std::optional<float> upright_padding(const engine::window::Window& window, const Display& display) {
+    if (!display.upright || display.upright_tablet) return std::nullopt;
+    const Transform s = scale(window, display);
+    const float left = safe::controls(display.safe, display.upright).left;
     float k = s.scale, w = 207;
-    if (auto c = corner_phone(window)) {
+    if (auto c = corner_phone(window, display)) {
         k = *c;
         w = std::max(std::max(48 / *c, 18.0f) + 171, 207.0f);
     }
@@ -135,7 +133,7 @@ void target_name(TargetIn in, TargetBars bars, TargetParts parts, Local<Shown> s
         if (node.read().display != display) node->display = display;
         if (!any) continue;
 
-        const std::optional<float> pad = upright_padding(*in.window);
+        const std::optional<float> pad = upright_padding(*in.window, *in.display);
         const eui::JustifyContent justify = pad ? eui::JustifyContent::Start : eui::JustifyContent::Center;
         const eui::Val left_pad = pad ? eui::Val::px(*pad) : eui::ZERO;
         if (node.read().justify_content != justify || node.read().padding.left != left_pad) {
@@ -143,7 +141,7 @@ void target_name(TargetIn in, TargetBars bars, TargetParts parts, Local<Shown> s
             node->padding.left = left_pad;
         }
 
-        const float u = unit(*in.window);
+        const float u = unit(*in.window, *in.display);
         const auto life_it = in.health->life.find(actor->id);
         const std::optional<std::uint8_t> life =
             life_it == in.health->life.end() ? std::nullopt : std::optional(life_it->second);

@@ -12,7 +12,7 @@
 #include "engine/ui/components.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
-#include "hud/layout.hpp"
+#include "vocab/hud/layout.hpp"
 #include "login/screens.hpp"
 
 namespace login::build {
@@ -41,6 +41,7 @@ struct Kit {
     engine::asset::Handle<engine::asset::Font> bold;
     const engine::window::Window* window = nullptr;
     bool compact = false;
+    hud::Display display;
 
     std::optional<assets::Tex> interface_picture(std::string_view name);
     std::optional<assets::Tex> logo_picture(std::string_view name);

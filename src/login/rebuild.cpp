@@ -5,7 +5,7 @@
 
 #include "engine/ecs/world.hpp"
 #include "login/screen_systems.hpp"
-#include "phone/entry.hpp"
+#include "vocab/phone/entry.hpp"
 #include "vorn/files.hpp"
 
 namespace login {
@@ -128,7 +128,8 @@ std::optional<Entity> hot_spot(Kit& kit, std::string_view picture, Box rect, Act
 void rebuild(Commands commands, ResMut<Front> front, Res<engine::app::State<Screen>> state,
              Query<Entity, With<FrontPart>> parts, assets::Loader loader, std::optional<Res<Chevron>> chevron,
              std::optional<Single<const engine::window::Window, With<engine::window::PrimaryWindow>>> window,
-             Local<RebuildMemory> memory, std::optional<Res<hud::BoldFont>> bold) {
+             Local<RebuildMemory> memory, std::optional<Res<hud::BoldFont>> bold,
+             std::optional<Res<hud::Display>> display) {
     const engine::window::Window* win = window ? &**window : nullptr;
     const bool compact = win && win->resolution.height() < 460;
     const Screen now = state->current;
@@ -147,7 +148,8 @@ void rebuild(Commands commands, ResMut<Front> front, Res<engine::app::State<Scre
                    chevron ? std::optional((*chevron)->image) : std::nullopt,
                    bold ? (*bold)->font : engine::asset::Handle<engine::asset::Font>{},
                    win,
-                   compact};
+                   compact,
+                   display ? **display : hud::Display{}};
     if (now == Screen::Login) build::login_screen(kit);
     else if (now == Screen::Select) build::select_screen(kit);
 }

@@ -8,7 +8,7 @@
 #include "engine/ui/components.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
-#include "hud/layout.hpp"
+#include "vocab/hud/layout.hpp"
 #include "login/screens.hpp"
 #include "login/systems.hpp"
 #include "phone_app/phone_app.hpp"
@@ -40,7 +40,8 @@ void rebuild(engine::ecs::Commands commands, engine::ecs::ResMut<Front> front,
              engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<FrontPart>> parts, assets::Loader loader,
              std::optional<engine::ecs::Res<Chevron>> chevron,
              std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
-             engine::ecs::Local<RebuildMemory> memory, std::optional<engine::ecs::Res<hud::BoldFont>> bold);
+             engine::ecs::Local<RebuildMemory> memory, std::optional<engine::ecs::Res<hud::BoldFont>> bold,
+             std::optional<engine::ecs::Res<hud::Display>> display);
 
 // Update: keys into the focused field, Enter, Tab, Escape and Backspace.
 void typing(engine::ecs::Commands commands, engine::ecs::MessageReader<engine::input::KeyboardInput> keys,

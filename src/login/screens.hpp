@@ -18,7 +18,7 @@
 #include "engine/input/keyboard.hpp"
 #include "engine/render/color.hpp"
 #include "engine/render/image.hpp"
-#include "hud/screen.hpp"
+#include "vocab/hud/screen.hpp"
 #include "login/login.hpp"
 #include "login/scene.hpp"
 

@@ -7,7 +7,7 @@
 #include "engine/base/env.hpp"
 #include "i18n/i18n.hpp"
 #include "login/build.hpp"
-#include "safe/safe.hpp"
+#include "vocab/safe/areas.hpp"
 
 namespace login::build {
 
@@ -152,7 +152,7 @@ std::optional<BoxContent> box_content(const Front& f) {
 // The menu's zoom on a small window, so its buttons reach 44 points; 1 elsewhere.
 float box_zoom(const Kit& kit) {
     if (!kit.compact || !kit.front.menu_open || !kit.window) return 1;
-    const float s = hud::scale(*kit.window).scale;
+    const float s = hud::scale(*kit.window, kit.display).scale;
     const float h = kit.window->resolution.height();
     if (s <= 0) return 1;
     return std::max(1.0f, std::min(44 / (30 * s), h / (147 * s)));
@@ -162,8 +162,8 @@ void message_box(Kit& kit, const BoxContent& content) {
     const float z = box_zoom(kit);
     float centre_y = 223.5f;
     if (z > 1) {
-        const float s = hud::scale(*kit.window).scale;
-        centre_y = (kit.window->resolution.height() / 2 - safe::insets().top) / s;
+        const float s = hud::scale(*kit.window, kit.display).scale;
+        centre_y = (kit.window->resolution.height() / 2 - safe::insets(kit.display.safe, kit.display.upright).top) / s;
     }
     // The layout's point (320, 223.5) lands at (320, centre_y), everything scaled by z about it.
     auto place = [&](Box b) -> Box {

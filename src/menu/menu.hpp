@@ -11,6 +11,10 @@
 #include "engine/window/fwd.hpp"
 #include "vocab/menu/menu.hpp"
 
+namespace hud {
+struct Display;
+}
+
 namespace menu {
 
 // [SECTION] Options
@@ -27,8 +31,8 @@ Menu load();
 
 // Menu::tablet_chat and Menu::chat_view over the window: its short side in logical pixels
 // (the upright layout counts only its game strip) and whether this is a touch build.
-bool tablet_chat(const Menu& menu, const engine::window::Window& window);
-bool chat_view(const Menu& menu, const engine::window::Window& window);
+bool tablet_chat(const Menu& menu, const engine::window::Window& window, const hud::Display& display);
+bool chat_view(const Menu& menu, const engine::window::Window& window, const hud::Display& display);
 
 // Phone mode: VORN_PHONE is set (read once, on first use).
 bool handheld();

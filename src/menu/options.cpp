@@ -9,8 +9,7 @@
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
 #include "engine/window/window.hpp"
-#include "hud/flags.hpp"
-#include "upright/upright.hpp"
+#include "vocab/hud/display.hpp"
 #include "vorn/files.hpp"
 
 #include <algorithm>
@@ -22,11 +21,10 @@ namespace menu {
 namespace {
 
 // The short side of the window in logical pixels; the upright layout counts only its game strip.
-float short_side(const engine::window::Window& window) {
+float short_side(const engine::window::Window& window, const hud::Display& display) {
     const float w = window.width();
     float h = window.height();
-    if (upright::ON.load(std::memory_order_relaxed))
-        h = std::min(h, std::round(w * (upright::TABLET.load(std::memory_order_relaxed) ? 0.75f : 0.5625f)));
+    if (display.upright) h = std::min(h, std::round(w * (display.upright_tablet ? 0.75f : 0.5625f)));
     return std::min(w, h);
 }
 
@@ -65,12 +63,12 @@ Menu load() {
     return m;
 }
 
-bool tablet_chat(const Menu& menu, const engine::window::Window& window) {
-    return menu.tablet_chat(short_side(window), hud::touch_build());
+bool tablet_chat(const Menu& menu, const engine::window::Window& window, const hud::Display& display) {
+    return menu.tablet_chat(short_side(window, display), display.touch_build);
 }
 
-bool chat_view(const Menu& menu, const engine::window::Window& window) {
-    return menu.chat_view(short_side(window), hud::touch_build());
+bool chat_view(const Menu& menu, const engine::window::Window& window, const hud::Display& display) {
+    return menu.chat_view(short_side(window, display), display.touch_build);
 }
 
 }  // namespace menu

@@ -8,8 +8,8 @@
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/color.hpp"
-#include "hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
+#include "vocab/hud/stats.hpp"
 #include "tooltip/texts.hpp"
 #include "vocab/windows/windows.hpp"
 

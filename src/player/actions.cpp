@@ -8,7 +8,7 @@
 #include "engine/base/num.hpp"
 #include "engine/log/log.hpp"
 #include "engine/window/window.hpp"
-#include "hud/screen.hpp"
+#include "vocab/hud/screen.hpp"
 #include "net/net.hpp"
 #include "player/internal.hpp"
 #include "vocab/player/stance.hpp"
@@ -122,10 +122,11 @@ glm::vec3 way_of(glm::vec2 virt, const glm::quat& camera_rotation) {
     return {w.x, w.y, v};
 }
 
-std::optional<glm::vec3> cursor_way(const engine::window::Window& window, const glm::quat& camera_rotation) {
+std::optional<glm::vec3> cursor_way(const engine::window::Window& window, const hud::Display& display,
+                                    const glm::quat& camera_rotation) {
     const auto at = window.cursor_position();
     if (!at) return std::nullopt;
-    return way_of(hud::scale(window).to_virtual(*at), camera_rotation);
+    return way_of(hud::scale(window, display).to_virtual(*at), camera_rotation);
 }
 
 GateCall gate_call(worlds::Gate gate, std::uint32_t class_, std::uint16_t level, std::optional<std::string> refusal) {

@@ -23,6 +23,10 @@ namespace net {
 class Net;
 }
 
+namespace hud {
+struct Display;
+}
+
 namespace player {
 
 // The server's direction of a rotation: (truncate((yaw + 22.5) / 45) + 1) mod 8, yaw in
@@ -53,7 +57,8 @@ bool operate(net::Net* line, Player& hero, glm::quat& rotation, glm::vec3& posit
 // The way on the ground from the hero toward the pointer, and the pointer's height v in the
 // virtual screen (at most 480); none when the cursor is outside the window. The virtual point
 // (320, 180) stands for the hero; a pointer above it lies ahead along the camera's view.
-std::optional<glm::vec3> cursor_way(const engine::window::Window& window, const glm::quat& camera_rotation);
+std::optional<glm::vec3> cursor_way(const engine::window::Window& window, const hud::Display& display,
+                                    const glm::quat& camera_rotation);
 // The same from a pointer already in the virtual screen.
 glm::vec3 way_of(glm::vec2 virt, const glm::quat& camera_rotation);
 

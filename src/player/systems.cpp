@@ -26,11 +26,11 @@
 #include "engine/render/components.hpp"
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
-#include "hud/flags.hpp"
-#include "hud/layout.hpp"
-#include "hud/screen.hpp"
-#include "hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
+#include "vocab/hud/display.hpp"
+#include "vocab/hud/layout.hpp"
+#include "vocab/hud/screen.hpp"
+#include "vocab/hud/stats.hpp"
 #include "menu/menu.hpp"
 #include "monsters/look.hpp"
 #include "monsters/speeds.hpp"
@@ -47,7 +47,6 @@
 #include "player/wear.hpp"
 #include "tooltip/texts.hpp"
 #include "ui/panes.hpp"
-#include "upright/upright.hpp"
 #include "vocab/windows/windows.hpp"
 #include "wings_zones/wings_zones.hpp"
 #include "vocab/world/world.hpp"
@@ -150,7 +149,9 @@ void control(MessageReader<input::MouseWheel> wheels, std::optional<Res<windows:
              Res<engine::time::Time<>> time, std::optional<Res<world::Map>> map_res,
              std::optional<Res<online::Server>> server, HeroQuery hero, CamQuery cams,
              MessageWriter<audio::Sfx> sfx, std::optional<Res<menu::Menu>> menu, std::optional<Res<input::Touches>> touches,
-             std::optional<Res<hud::Typing>> typing, Local<ControlMemory> memory, std::optional<ResMut<Rtt>> rtt) {
+             std::optional<Res<hud::Typing>> typing, std::optional<Res<hud::Display>> display,
+             Local<ControlMemory> memory, std::optional<ResMut<Rtt>> rtt) {
+    const hud::Display d = display ? **display : hud::Display{};
     const float notches = notches_of(wheels);
     auto h = hero.single();
     auto c = cams.single();
@@ -174,10 +175,10 @@ void control(MessageReader<input::MouseWheel> wheels, std::optional<Res<windows:
     // 2-4. Camera bounds, wheel, clamp, far plane.
     BoundsInput bi;
     bi.map = map_no;
-    bi.touch = hud::TOUCH;
+    bi.touch = d.touch;
     if (win) bi.width = win->width(), bi.height = win->height();
-    bi.upright = upright::ON.load();
-    bi.tablet = upright::TABLET.load();
+    bi.upright = d.upright;
+    bi.tablet = d.upright_tablet;
     if (!mem.env_read) {
         mem.env_read = true;
         mem.zoom = env_float("VORN_ZOOM");
@@ -199,13 +200,13 @@ void control(MessageReader<input::MouseWheel> wheels, std::optional<Res<windows:
         const auto cur = win->cursor_position();
         const bool typing_chat = typing && (*typing)->chat;
         if (cur && (typing_chat || (*chat)->scroll != 0)) {
-            const hud::Transform s = hud::chat_scale(*win, false);
+            const hud::Transform s = hud::chat_scale(*win, d, false);
             const glm::vec2 uv = s.to_virtual(*cur);
             const float rows = float((*chat)->rows);
             if (uv.x >= 4 && uv.x < 285 && uv.y >= 383 - (15 * rows + 10) && uv.y < 383) block = "over the chat log";
         }
     }
-    if (!block && hud::TOUCH && fingers < 2) block = "a finger's wheel, only a pinch zooms";
+    if (!block && d.touch && fingers < 2) block = "a finger's wheel, only a pinch zooms";
     wheel(mem, distance, b, notches, block);
     auto* persp = std::get_if<engine::render::Perspective>(&proj.read().kind);
     if (auto far = settle_camera(mem, distance, b, persp ? persp->far : 3500.0f, map_no); far && persp)
@@ -250,8 +251,8 @@ void control(MessageReader<input::MouseWheel> wheels, std::optional<Res<windows:
     const bool typing_blocks = typing && ((*typing)->chat || (*typing)->other);
     const bool blocked = walked.moved || !rec.path.empty() || rec.attack || (a && !a->looping && !a->finished()) ||
                          rec.dead || rec.pose || pointer_over_ui || typing_blocks || (menu && (*menu)->game_open) ||
-                         menu::handheld() || (win && hud::phone(*win));
-    const std::optional<glm::vec3> way = win ? cursor_way(*win, ct.read().rotation) : std::nullopt;
+                         menu::handheld() || (win && hud::phone(*win, d));
+    const std::optional<glm::vec3> way = win ? cursor_way(*win, d, ct.read().rotation) : std::nullopt;
     if (auto turned = idle_turn(rec, tr.rotation, way, blocked, dt)) {
         if (head) head->current.x += turned->degrees;
         if (w.line) w.line->send(gesture_packet(turned->dir, IDLE_TURN_CODE));
@@ -289,7 +290,8 @@ void click_to_move(std::optional<Res<input::ButtonInput<input::MouseButton>>> bu
                    std::optional<Res<world::Map>> map_res, HeroQuery hero, CamQuery cams, ResMut<Press> press,
                    ResMut<ClickQueue> queue, ResMut<MoveMarker> marker, Res<HoveredOperate> hovered,
                    std::optional<Res<windows::PointerOverUi>> over_ui, std::optional<Res<ui::Panes>> panes,
-                   Query<Entity, const actors::Actor, const Transform> actors, Res<engine::time::Time<>> time) {
+                   Query<Entity, const actors::Actor, const Transform> actors, Res<engine::time::Time<>> time,
+                   std::optional<Res<hud::Display>> display) {
     auto h = hero.single();
     auto c = cams.single();
     if (!h || !c || !map_res || !buttons) return;
@@ -323,7 +325,7 @@ void click_to_move(std::optional<Res<input::ButtonInput<input::MouseButton>>> bu
     if (const Window* win = window_of(window); win && win->cursor_position()) {
         in.cursor_inside = true;
         in.pointer = *win->cursor_position();
-        in.virt = hud::scale(*win).to_virtual(in.pointer);
+        in.virt = hud::scale(*win, display ? **display : hud::Display{}).to_virtual(in.pointer);
         if (auto ray = camera_ray(*win, ct.read(), proj.read(), in.pointer)) {
             for (auto [e, actor, at] : actors) picks.push_back({e.bits(), &actor, at.translation});
             if (auto bits = actor_under(*ray, picks))
@@ -596,7 +598,7 @@ void hide_weapon(MessageReader<online::NetEvent> events, std::optional<Res<engin
 // [SECTION] Head look and input housekeeping
 
 void look_at_cursor(Res<engine::time::Time<>> time, std::optional<PrimaryWin> window, HeroQuery hero, CamQuery cams,
-                    Local<glm::vec2> remembered) {
+                    std::optional<Res<hud::Display>> display, Local<glm::vec2> remembered) {
     auto h = hero.single();
     auto c = cams.single();
     if (!h || !c) return;
@@ -606,7 +608,7 @@ void look_at_cursor(Res<engine::time::Time<>> time, std::optional<PrimaryWin> wi
     auto& [ct, orbit, proj] = *c;
     (void)orbit, (void)proj;
     const Window* win = window_of(window);
-    if (const auto way = win ? cursor_way(*win, ct.read().rotation) : std::nullopt) {
+    if (const auto way = win ? cursor_way(*win, display ? **display : hud::Display{}, ct.read().rotation) : std::nullopt) {
         const glm::vec2 target = head_target(*way, t.read().rotation, p.read().attack.has_value());
         if (std::abs(target.x - remembered->x) >= 10)
             log::info("player: head looks {:.0f}° tilt {:.1f}", target.x, target.y);

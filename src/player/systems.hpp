@@ -21,6 +21,7 @@
 #include "player/walk.hpp"
 #include "vocab/player/player.hpp"
 #include "player/wear.hpp"
+#include "vocab/hud/display.hpp"
 #include "wings_zones/wings_zones.hpp"
 
 namespace actors {
@@ -97,7 +98,8 @@ void control(MessageReader<engine::input::MouseWheel> wheels, std::optional<Res<
              std::optional<Res<online::Server>> server, HeroQuery hero, CamQuery cams,
              MessageWriter<audio::Sfx> sfx, std::optional<Res<menu::Menu>> menu,
              std::optional<Res<engine::input::Touches>> touches, std::optional<Res<hud::Typing>> typing,
-             Local<ControlMemory> memory, std::optional<engine::ecs::ResMut<Rtt>> rtt);
+             std::optional<Res<hud::Display>> display, Local<ControlMemory> memory,
+             std::optional<engine::ecs::ResMut<Rtt>> rtt);
 void click_to_move(std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> buttons,
                    std::optional<Res<engine::input::ButtonInput<engine::input::KeyCode>>> keys,
                    std::optional<PrimaryWin> window, std::optional<Res<world::Map>> map_res, HeroQuery hero,
@@ -105,7 +107,7 @@ void click_to_move(std::optional<Res<engine::input::ButtonInput<engine::input::M
                    Res<HoveredOperate> hovered, std::optional<Res<windows::PointerOverUi>> over_ui,
                    std::optional<Res<ui::Panes>> panes,
                    Query<Entity, const actors::Actor, const engine::render::Transform> actors,
-                   Res<engine::time::Time<>> time);
+                   Res<engine::time::Time<>> time, std::optional<Res<hud::Display>> display);
 void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res<hud::Stats>> stats,
            std::optional<ResMut<chat::ChatLog>> chat, std::optional<Res<online::Server>> server,
            std::optional<Res<inventory::Inventory>> inventory, Local<std::optional<std::uint16_t>> memory);
@@ -122,7 +124,7 @@ void hide_weapon(MessageReader<online::NetEvent> events, std::optional<Res<engin
                  Query<Mut<actors::WeaponHide>, Opt<const assets::Animated>, With<Player>> hero,
                  Local<HideWeapon> state, Local<float> carry, MeshVisibility meshes);
 void look_at_cursor(Res<engine::time::Time<>> time, std::optional<PrimaryWin> window, HeroQuery hero, CamQuery cams,
-                    Local<glm::vec2> remembered);
+                    std::optional<Res<hud::Display>> display, Local<glm::vec2> remembered);
 void release_on_blur(MessageReader<engine::window::WindowFocused> focus,
                      std::optional<ResMut<engine::input::ButtonInput<engine::input::MouseButton>>> buttons);
 void modifiers(MessageReader<engine::input::ModifiersChanged> changes,

@@ -1,6 +1,4 @@
-// safe::SafePlugin (seeds the insets and the keyboard from the environment), the insets the
-// layout keeps clear, the split column and the eased keyboard height. On this platform no
-// display reports insets or a keyboard: only VORN_SAFE and VORN_KEYBOARD set them.
+// The split column, the eased keyboard height and the readers of VORN_SAFE and VORN_KEYBOARD.
 #include "safe/safe.hpp"
 
 #include <algorithm>
@@ -8,11 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/app/app.hpp"
-#include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
-#include "upright/upright.hpp"
 
 namespace safe {
 
@@ -59,53 +54,20 @@ float ease(const Curve& c, float x) {
 
 }  // namespace
 
-// [SECTION] Plug-in
+// [SECTION] Keyboard
 
-void SafePlugin::build(engine::app::App&) const {
-    if (auto v = env::raw("VORN_KEYBOARD"))
-        if (auto h = internal::parse_keyboard(*v)) KEYBOARD.write(*h);
-    if (auto v = env::raw("VORN_SAFE")) {
-        if (auto in = internal::parse_insets(*v)) {
-            INSETS.write(*in);
-            std::vector<float> shown{in->left, in->top, in->right, in->bottom};
-            engine::log::info("safe: {} from VORN_SAFE", text::debug(shown));
-        }
-    }
+void set_split(Areas& areas, float width) {
+    if (!(std::fabs(areas.split - width) > 0.5f)) return;
+    areas.split = width;
+    engine::log::info("safe: split column {:.0f} wide", width);
 }
 
-// [SECTION] Reading
-
-Insets insets() {
-    if (upright::ON.load(std::memory_order_relaxed)) return {};
-    Insets raw = INSETS.read();
-    float split = SPLIT.read();
-    float m = std::max(raw.left, raw.right);
-    return {m, raw.top, m + split, raw.bottom};
-}
-
-Insets controls() {
-    if (upright::ON.load(std::memory_order_relaxed)) return {};
-    Insets raw = INSETS.read();
-    float split = SPLIT.read();
-    float right = split > 0 ? std::max(raw.left, raw.right) + split : 0;
-    return {0, raw.top, right, 0};
-}
-
-void set_split(float width) {
-    SPLIT.update([width](float& split) {
-        if (!(std::fabs(split - width) > 0.5f)) return;
-        split = width;
-        engine::log::info("safe: split column {:.0f} wide", width);
-    });
-}
-
-std::pair<bool, float> keyboard_live(float lead) {
-    if (std::optional<Move> move = MOVE.read()) {
+std::pair<bool, float> keyboard_live(const Areas& areas, float lead) {
+    if (const std::optional<Move>& move = areas.move) {
         float t = std::chrono::duration<float>(std::chrono::steady_clock::now() - move->start).count();
         if (auto h = internal::moving_height(*move, t, lead)) return {true, *h};
     }
-    Keyboard k = LIVE.read();
-    return {k.live, k.height};
+    return {areas.live.live, areas.live.height};
 }
 
 namespace internal {

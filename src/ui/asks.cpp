@@ -7,7 +7,7 @@
 #include <set>
 
 #include "engine/log/log.hpp"
-#include "hud/screen.hpp"
+#include "vocab/hud/screen.hpp"
 #include "ui/panes.hpp"
 #include "ui/text.hpp"
 
@@ -144,8 +144,9 @@ void ask_buttons(AskButtons buttons, engine::ecs::ResMut<Asks> asks, engine::ecs
 // [SECTION] Dialog zoom
 
 void zoom_dialogs(engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> window,
-                  engine::ecs::ResMut<Panes> panes, ZoomNodes nodes, engine::ecs::Commands commands) {
-    const float z = hud::phone(*window) ? 1.5f : 1.0f;
+                  engine::ecs::Res<hud::Display> display, engine::ecs::ResMut<Panes> panes, ZoomNodes nodes,
+                  engine::ecs::Commands commands) {
+    const float z = hud::phone(*window, *display) ? 1.5f : 1.0f;
     if (panes.read().zoom != z) panes->zoom = z;
     if (z <= 1) {  // nothing is zoomed: only zooms left from a phone-sized window go
         for (auto [e, part, virt, zoom] : nodes)

@@ -17,7 +17,7 @@
 #include "engine/render/color.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/window/window.hpp"
-#include "hud/layout.hpp"
+#include "vocab/hud/layout.hpp"
 #include "ui/paint.hpp"
 
 namespace ui {
@@ -106,6 +106,7 @@ using ZoomNodes = engine::ecs::Query<engine::ecs::Entity, const Part, const hud:
 // PostUpdate, before the HUD layout: on phones the message box and floating windows up to 250
 // wide get hud::Zoom (at most 1.5, the zoomed height at most 394.68); elsewhere it is removed.
 void zoom_dialogs(engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> window,
-                  engine::ecs::ResMut<Panes> panes, ZoomNodes nodes, engine::ecs::Commands commands);
+                  engine::ecs::Res<hud::Display> display, engine::ecs::ResMut<Panes> panes, ZoomNodes nodes,
+                  engine::ecs::Commands commands);
 
 }  // namespace ui

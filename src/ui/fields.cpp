@@ -9,7 +9,7 @@
 
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
-#include "friends/rooms.hpp"
+#include "vocab/friends/rooms.hpp"
 #include "ui/asks.hpp"
 #include "ui/panes.hpp"
 #include "ui/text.hpp"
@@ -242,8 +242,8 @@ void keys(KeyInput in, engine::ecs::ResMut<Asks> asks, engine::ecs::MessageWrite
 
 void focus(engine::ecs::Res<Mouse> mouse,
            std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
-           FocusFields fields_q, Keepers keepers, engine::ecs::ResMut<Fields> fields,
-           engine::ecs::ResMut<hud::Typing> typing) {
+           engine::ecs::Res<hud::Display> display, FocusFields fields_q, Keepers keepers,
+           engine::ecs::ResMut<Fields> fields, engine::ecs::ResMut<hud::Typing> typing) {
     using engine::ui::Interaction;
     if (mouse->just_pressed(engine::input::MouseButton::Left)) {
         bool keep = false;
@@ -256,7 +256,7 @@ void focus(engine::ecs::Res<Mouse> mouse,
                 const FieldKey key{box.window, box.field};
                 if (fields.read().focus != key) fields->focus = key;
                 if (box.tall || !window) break;
-                const std::optional<glm::vec2> at = pointer(**window);
+                const std::optional<glm::vec2> at = pointer(**window, *display);
                 if (!at) break;
                 float x = at->x;
                 if (zoom) x = zoom->x + (x - zoom->x) / zoom->factor;

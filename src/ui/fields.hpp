@@ -24,7 +24,7 @@
 #include "engine/ui/components.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
-#include "hud/layout.hpp"
+#include "vocab/hud/layout.hpp"
 
 namespace ui {
 
@@ -111,7 +111,7 @@ using Keepers = engine::ecs::Query<const engine::ui::Interaction, engine::ecs::W
 // click elsewhere (not on a KeepFocus button) takes the keyboard back.
 void focus(engine::ecs::Res<Mouse> mouse,
            std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
-           FocusFields fields_q, Keepers keepers, engine::ecs::ResMut<Fields> fields,
+           engine::ecs::Res<hud::Display> display, FocusFields fields_q, Keepers keepers, engine::ecs::ResMut<Fields> fields,
            engine::ecs::ResMut<hud::Typing> typing);
 
 // What show_fields remembers to restart the blink on every edit or caret move.

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/base/text.hpp"
-#include "hud/layout.hpp"
+#include "vocab/hud/layout.hpp"
 
 namespace ui::legacy {
 

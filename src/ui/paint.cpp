@@ -8,7 +8,7 @@
 #include "engine/ecs/world.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/ui/text.hpp"
-#include "phone/entry.hpp"
+#include "vocab/phone/entry.hpp"
 #include "ui/fields.hpp"
 #include "vorn/files.hpp"
 #include "vocab/windows/on_top.hpp"

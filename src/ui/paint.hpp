@@ -26,7 +26,7 @@
 #include "engine/ecs/system.hpp"
 #include "engine/render/color.hpp"
 #include "engine/render/image.hpp"
-#include "hud/layout.hpp"
+#include "vocab/hud/layout.hpp"
 #include "ui/rect.hpp"
 
 namespace engine::asset {

@@ -9,11 +9,10 @@
 
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
-#include "friends/rooms.hpp"
-#include "hud/flags.hpp"
-#include "hud/screen.hpp"
+#include "vocab/friends/rooms.hpp"
+#include "vocab/hud/screen.hpp"
 #include "ui/asks.hpp"
-#include "upright/upright.hpp"
+#include "vocab/upright/upright.hpp"
 
 namespace ui {
 
@@ -126,11 +125,11 @@ bool Panes::close_sides() {
     return true;
 }
 
-std::optional<std::string_view> Panes::close_top() {
+std::optional<std::string_view> Panes::close_top(const hud::Display& display) {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         const std::string_view id = it->id;
         if (friends::is_room(id) || id == "bugreport") continue;
-        if (id == "chat_win" && upright::STAY.load(std::memory_order_relaxed) && hud::touch_build()) continue;
+        if (id == "chat_win" && upright::in_view(display)) continue;
         close(id);
         return id;
     }
@@ -263,16 +262,16 @@ DialogZoom dialog_zoom(Rect r, float wanted) {
 
 // [SECTION] Pointer
 
-std::optional<glm::vec2> pointer(const engine::window::Window& window) {
+std::optional<glm::vec2> pointer(const engine::window::Window& window, const hud::Display& display) {
     const std::optional<glm::vec2> phys = window.physical_cursor_position();
     if (!phys) return std::nullopt;
     if (phys->x < 0 || phys->y < 0 || phys->x >= float(window.physical_width()) ||
         phys->y >= float(window.physical_height()))
         return std::nullopt;
     const glm::vec2 logical = *phys / window.scale_factor();
-    const hud::Transform bar = hud::bar_scale(window);
+    const hud::Transform bar = hud::bar_scale(window, display);
     if (const glm::vec2 v = bar.to_virtual(logical); v.y >= hud::BAR_TOP) return v;
-    const glm::vec2 v = hud::scale(window).to_virtual(logical);
+    const glm::vec2 v = hud::scale(window, display).to_virtual(logical);
     if (v.y >= hud::BAR_TOP) return std::nullopt;
     return v;
 }
@@ -281,11 +280,11 @@ std::optional<glm::vec2> pointer(const engine::window::Window& window) {
 
 void drag(engine::ecs::Res<engine::input::ButtonInput<engine::input::MouseButton>> mouse,
           engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> window,
-          engine::ecs::ResMut<Panes> panes, engine::ecs::ResMut<Drag> drag, engine::ecs::Res<Asks> asks,
-          engine::ecs::MessageWriter<Placed> placed) {
+          engine::ecs::Res<hud::Display> display, engine::ecs::ResMut<Panes> panes, engine::ecs::ResMut<Drag> drag,
+          engine::ecs::Res<Asks> asks, engine::ecs::MessageWriter<Placed> placed) {
     using engine::input::MouseButton;
     using Mode = Drag::Mode;
-    const std::optional<glm::vec2> at = pointer(*window);
+    const std::optional<glm::vec2> at = pointer(*window, *display);
     if (!at) return;  // a release outside the usable area is not seen: the drag goes on
     if (!mouse->pressed(MouseButton::Left)) {
         if (drag.read().mode != Mode::Idle) {

@@ -18,6 +18,7 @@
 #include "engine/input/mouse.hpp"
 #include "engine/window/window.hpp"
 #include "ui/rect.hpp"
+#include "vocab/hud/display.hpp"
 
 namespace ui {
 
@@ -71,8 +72,8 @@ struct Panes {
     // Closes every side window; true if any closed.
     bool close_sides();
     // Closes the topmost window that Escape may close (not a chat room, not "bugreport", not the
-    // kept upright chat window); its id, or none.
-    std::optional<std::string_view> close_top();
+    // kept upright chat window, upright::in_view); its id, or none.
+    std::optional<std::string_view> close_top(const hud::Display& display);
 
     // Whether an open window covers the point (edges included; small dialogs at their zoom).
     bool covers(glm::vec2 p) const;
@@ -119,7 +120,7 @@ bool draggable(std::string_view id);       // "chat_win", "bugreport", "sidebar 
 // The pointer on the virtual screen: inside the window only, through the main bar's mapping in
 // the bar rows, else the general mapping; none outside the window or where the general mapping
 // gives the bar rows (beside the bar on touch layouts).
-std::optional<glm::vec2> pointer(const engine::window::Window& window);
+std::optional<glm::vec2> pointer(const engine::window::Window& window, const hud::Display& display);
 
 // [SECTION] Dragging
 
@@ -140,7 +141,7 @@ struct Placed {
 // chat window by its 12 x 12 corner grip (at least 300 x 200, within the game area).
 void drag(engine::ecs::Res<engine::input::ButtonInput<engine::input::MouseButton>> mouse,
           engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> window,
-          engine::ecs::ResMut<Panes> panes, engine::ecs::ResMut<Drag> drag, engine::ecs::Res<Asks> asks,
-          engine::ecs::MessageWriter<Placed> placed);
+          engine::ecs::Res<hud::Display> display, engine::ecs::ResMut<Panes> panes, engine::ecs::ResMut<Drag> drag,
+          engine::ecs::Res<Asks> asks, engine::ecs::MessageWriter<Placed> placed);
 
 }  // namespace ui

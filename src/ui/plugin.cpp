@@ -1,10 +1,11 @@
 // ui::UiPlugin's build step (the toolkit's table of contents) and the pointer-feedback systems.
+#include "ui/plugin.hpp"
+
 #include <cmath>
 
 #include "engine/app/app.hpp"
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
-#include "hud/hud.hpp"
 #include "vocab/login/screen.hpp"
 #include "social/social.hpp"
 #include "ui/ui.hpp"
@@ -32,6 +33,7 @@ void UiPlugin::build(engine::app::App& app) const {
     app.add_message<ScrollTo>();
     // What the toolkit's systems read of other plug-ins, for apps without them.
     if (!w.has_resource<hud::Typing>()) app.init_resource<hud::Typing>();
+    app.init_resource<hud::Display>();
 
     auto playing = [] { return in_state(login::Screen::Playing); };
     app.add_systems(Update, systems(drag, scroll_grips).run_if(playing()));
@@ -88,10 +90,11 @@ void keep_hover(HoverButtons buttons, engine::ecs::Local<KeepHover> state) {
 
 void hover_trace(TracedButtons buttons,
                  std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
-                 engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Local<HoverTrace> state) {
+                 engine::ecs::Res<hud::Display> display, engine::ecs::Res<engine::time::Time<>> time,
+                 engine::ecs::Local<HoverTrace> state) {
     if (!state->on) state->on = env::present("VORN_HOVER_TRACE");
     if (!*state->on) return;
-    const std::optional<glm::vec2> at = window ? pointer(**window) : std::nullopt;
+    const std::optional<glm::vec2> at = window ? pointer(**window, *display) : std::nullopt;
     std::map<RectKey, std::uint32_t> rows;
     std::optional<std::uint32_t> under;
     for (auto [f, virt, image] : buttons) {
@@ -137,13 +140,13 @@ constexpr float THUMB = 30;
 
 void scroll_grips(engine::ecs::Res<Mouse> mouse,
                   std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
-                  Grips grips, engine::ecs::Local<GripDrag> held, engine::ecs::MessageWriter<ScrollTo> scrolls) {
+                  engine::ecs::Res<hud::Display> display, Grips grips, engine::ecs::Local<GripDrag> held, engine::ecs::MessageWriter<ScrollTo> scrolls) {
     using engine::input::MouseButton;
     if (!mouse->pressed(MouseButton::Left)) {
         held->reset();
         return;
     }
-    const std::optional<glm::vec2> at = window ? pointer(**window) : std::nullopt;
+    const std::optional<glm::vec2> at = window ? pointer(**window, *display) : std::nullopt;
     if (!at) return;  // the drag is kept
     const bool pressed_now = mouse->just_pressed(MouseButton::Left);
     if (pressed_now) {

@@ -1,5 +1,5 @@
-// ui::UiPlugin, the UI toolkit's plug-in: the registry of windows, message boxes and text
-// fields with their systems, and the pointer feedback that makes painted nodes behave like
+// The UI toolkit as a whole (its plug-in ui::UiPlugin is in ui/plugin.hpp): the registry of
+// windows, message boxes and text fields with their systems, and the pointer feedback that makes painted nodes behave like
 // buttons: three-state pictures (ui::frames), a hovered look kept across redraws
 // (ui::keep_hover), its diagnostic trace (ui::hover_trace), scroll-bar dragging
 // (ui::scroll_grips), close buttons (ui::closes) and the reset on leaving the playing screen.
@@ -22,11 +22,12 @@
 #include "engine/time/time.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/window/window.hpp"
-#include "hud/layout.hpp"
+#include "vocab/hud/layout.hpp"
 #include "ui/asks.hpp"
 #include "ui/fields.hpp"
 #include "ui/paint.hpp"
 #include "ui/panes.hpp"
+#include "ui/plugin.hpp"
 
 namespace ui {
 
@@ -44,12 +45,6 @@ struct CursorOverride {
 struct ScrollTo {
     std::string_view id;  // the ScrollGrip's id
     float value = 0;
-};
-
-// Registers the toolkit's resources, messages and systems; all systems but ui::zoom_dialogs and
-// ui::reset run only in the playing screen.
-struct UiPlugin {
-    void build(engine::app::App& app) const;
 };
 
 // [SECTION] Pointer feedback
@@ -85,7 +80,8 @@ using TracedButtons = engine::ecs::Query<const Frames, const hud::Virt, const en
 // how often the pointer rested on a button drawn normal.
 void hover_trace(TracedButtons buttons,
                  std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
-                 engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Local<HoverTrace> state);
+                 engine::ecs::Res<hud::Display> display, engine::ecs::Res<engine::time::Time<>> time,
+                 engine::ecs::Local<HoverTrace> state);
 
 using Grips = engine::ecs::Query<const ScrollGrip, engine::ecs::Opt<const hud::Zoom>>;
 // (grip id, grab offset down the thumb) of the drag under way.
@@ -94,7 +90,7 @@ using GripDrag = std::optional<std::pair<std::string_view, float>>;
 // frame, whether or not the pointer moved.
 void scroll_grips(engine::ecs::Res<Mouse> mouse,
                   std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
-                  Grips grips, engine::ecs::Local<GripDrag> held, engine::ecs::MessageWriter<ScrollTo> scrolls);
+                  engine::ecs::Res<hud::Display> display, Grips grips, engine::ecs::Local<GripDrag> held, engine::ecs::MessageWriter<ScrollTo> scrolls);
 
 using CloseButtons = engine::ecs::Query<const engine::ui::Interaction, const Close, engine::ecs::Changed<engine::ui::Interaction>>;
 // Update: lowers the close countdown; a pressed close button closes its pane.

@@ -24,7 +24,8 @@
 #include "social/social.hpp"
 #include "ui/paint.hpp"
 #include "ui/panes.hpp"
-#include "upright/upright.hpp"
+#include "vocab/hud/display.hpp"
+#include "vocab/upright/upright.hpp"
 
 namespace upright {
 
@@ -37,8 +38,8 @@ struct Upright {
     Want want = Want::Unknown;
 };
 
-// Inserts Upright; on a touch build (VORN_PHONE) also registers keep, turn and layout chained in
-// Update and out on leaving the playing screen.
+// Inserts Upright and hud::Display (unless present); on a touch build (Display::touch_build) also
+// registers keep, turn and layout chained in Update and out on leaving the playing screen.
 struct UprightPlugin {
     void build(engine::app::App& app) const;
 };
@@ -75,11 +76,13 @@ struct KeepState {
 // while the view is kept.
 void keep(engine::ecs::Res<Screen> screen, std::optional<engine::ecs::Res<menu::Menu>> options,
           std::optional<engine::ecs::Res<ui::Panes>> panes, PrimaryWindow window,
-          engine::ecs::MessageWriter<social::Social> social, engine::ecs::Local<KeepState> state);
+          engine::ecs::MessageWriter<social::Social> social, engine::ecs::ResMut<hud::Display> display,
+          engine::ecs::Local<KeepState> state);
 
 // Update: the orientation the chat view wants.
 void turn(engine::ecs::Res<Screen> screen, std::optional<engine::ecs::Res<menu::Menu>> options,
-          std::optional<engine::ecs::Res<ui::Panes>> panes, PrimaryWindow window, engine::ecs::ResMut<Upright> want);
+          std::optional<engine::ecs::Res<ui::Panes>> panes, PrimaryWindow window, engine::ecs::ResMut<Upright> want,
+          engine::ecs::Res<hud::Display> display);
 
 struct LayoutState {
     bool on = false;
@@ -93,9 +96,12 @@ using ChatNodes = engine::ecs::Query<engine::ecs::Entity, const ui::Part, engine
 void layout(engine::ecs::Single<engine::ecs::Mut<engine::window::Window>, engine::ecs::With<engine::window::PrimaryWindow>> window,
             std::optional<engine::ecs::Res<ui::Panes>> panes, std::optional<engine::ecs::Res<menu::Menu>> options,
             engine::ecs::Res<Screen> screen, GameCameras cameras, ChatNodes nodes, engine::ecs::Commands commands,
-            engine::ecs::Local<LayoutState> state);
+            engine::ecs::ResMut<hud::Display> display, engine::ecs::Local<LayoutState> state);
 
 // On leaving the playing screen: the chat view ends.
-void out();
+void out(engine::ecs::ResMut<hud::Display> display);
+
+// The player closed the chat with its own close button: the chat view ends.
+void leave(hud::Display& display);
 
 }  // namespace upright

@@ -7,6 +7,7 @@
 
 #include "engine/ecs/fwd.hpp"
 #include "vocab/windows/windows.hpp"
+#include "vocab/windows/on_top.hpp"
 
 namespace online {
 struct NetEvent;

@@ -15,7 +15,7 @@
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
 #include "i18n/i18n.hpp"
-#include "upright/upright.hpp"
+#include "vocab/hud/display.hpp"
 #include "vorn/files.hpp"
 #include "vocab/windows/windows.hpp"
 #include "world/systems.hpp"
@@ -249,12 +249,13 @@ void loading_screen(Commands commands, Res<Time> time, Res<Fetching> fetching, s
 }
 
 void fit_pictures(Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows,
-                  Query<Mut<engine::ui::Node>, const Fit> layers, Query<Mut<engine::ui::TextFont>, With<PictureLine>> captions) {
+                  Query<Mut<engine::ui::Node>, const Fit> layers, Query<Mut<engine::ui::TextFont>, With<PictureLine>> captions,
+                  std::optional<Res<hud::Display>> display) {
     auto window = windows.single();
     if (!window) return;
     const float w = (*window).width();
     float h = (*window).height();
-    if (upright::ON.load()) h = std::min(h, std::trunc(w * (upright::TABLET.load() ? 0.75f : 0.5625f)));
+    if (display && (*display)->upright) h = std::min(h, std::trunc(w * ((*display)->upright_tablet ? 0.75f : 0.5625f)));
     const PictureScales s = picture_scales(w, h);
     for (auto [node, fit] : layers) {
         const float k = fit.cover ? s.cover : s.fit;

@@ -35,6 +35,7 @@
 #include "world/screens.hpp"
 #include "vocab/world/bridge.hpp"
 #include "vocab/world/world.hpp"
+#include "vocab/hud/display.hpp"
 
 namespace world {
 
@@ -110,7 +111,8 @@ void loading_screen(Commands commands, Res<Time> time, Res<Fetching> fetching, s
                     Query<Mut<engine::ui::ImageNode>, Opt<const Dim>> images);
 void fit_pictures(Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows,
                   Query<Mut<engine::ui::Node>, const Fit> layers,
-                  Query<Mut<engine::ui::TextFont>, With<PictureLine>> captions);
+                  Query<Mut<engine::ui::TextFont>, With<PictureLine>> captions,
+                  std::optional<Res<hud::Display>> display);
 void hush(Query<Entity, With<Loading>> screens,
           std::optional<ResMut<engine::input::ButtonInput<engine::input::KeyCode>>> keys,
           std::optional<ResMut<engine::input::ButtonInput<engine::input::MouseButton>>> buttons);

@@ -13,9 +13,9 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
-#include "hud/parts.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/world/world.hpp"
+#include "vocab/hud/hits.hpp"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // drinking for used items; pick-up sounds for items, jewels and money.
 #include "engine/ui/components.hpp"
 #include "fixture.hpp"
-#include "hud/hud.hpp"
 #include "vocab/inventory/inventory.hpp"
+#include "vocab/hud/hits.hpp"
 #include "net/net.hpp"
 #include "vocab/online/online.hpp"
 #include "ui/ui.hpp"

@@ -4,9 +4,9 @@
 #include "vocab/actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "fixture.hpp"
-#include "hud/parts.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/world/map.hpp"
+#include "vocab/hud/hits.hpp"
 
 namespace audio::tests {
 namespace {

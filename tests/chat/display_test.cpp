@@ -330,6 +330,7 @@ TEST(LogDisplay, SmallTouchScreensShowAtMostFourRows) {
     engine::App app;
     app.init_resource<chat::ChatLog>();
     app.insert_resource(hud::Typing{.chat = true});
+    app.init_resource<hud::Display>();
     engine::window::Window win;
     win.resolution.physical_width = 800;
     win.resolution.physical_height = 400;
@@ -340,11 +341,11 @@ TEST(LogDisplay, SmallTouchScreensShowAtMostFourRows) {
     log.rows = 12;
     log.frame_open = true;
     for (int i = 0; i < 10; ++i) log.add_to(Kind::Normal, "Mira", "", "line " + std::to_string(i));
-    hud::TOUCH = true;
+    app.world().resource_mut<hud::Display>()->touch = true;
     app.update();
     app.update();
     EXPECT_EQ(drawn(app).size(), 4u);
-    hud::TOUCH = false;
+    app.world().resource_mut<hud::Display>()->touch = false;
     app.update();
     app.update();
     EXPECT_EQ(drawn(app).size(), 10u) << "redrawn when the screen stops being small";

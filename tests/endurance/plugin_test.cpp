@@ -11,8 +11,8 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/ui/components.hpp"
-#include "hud/screen.hpp"
 #include "vocab/inventory/inventory.hpp"
+#include "vocab/hud/screen.hpp"
 #include "vocab/login/screen.hpp"
 
 namespace {

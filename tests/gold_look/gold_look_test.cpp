@@ -12,7 +12,7 @@
 #include "engine/time/time.hpp"
 #include "gold_look/gold_look.hpp"
 #include "gold_look/plugin.hpp"
-#include "hud/stats.hpp"
+#include "vocab/hud/stats.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/windows/windows.hpp"
 #include "vocab/player/player.hpp"

@@ -115,29 +115,29 @@ class Layout : public support::ScreenState {};
 
 TEST_F(Layout, FrameOfADesktopWindow) {
     auto w = window(1024, 768);
-    Place p = place(Frame::of(w, false), {0, 0, 640, 480}, nullptr, {});
+    Place p = place(Frame::of(w, display, false), {0, 0, 640, 480}, nullptr, {});
     EXPECT_EQ(p, (Place{0, 0, 1024, 768, 1.6f, 1.6f, 1}));
     EXPECT_EQ(p.text_size(), 16);
 }
 
 TEST_F(Layout, StretchedCoversTheGameScreenWhateverItsInsets) {
-    safe::INSETS.write({30, 40, 30, 40});
+    display.safe.insets = {30, 40, 30, 40};
     auto w = window(1024, 600);
-    Place p = place(Frame::of(w, false), {0, 0, 640, 480}, nullptr, {.pin_top = true, .stretched = true});
+    Place p = place(Frame::of(w, display, false), {0, 0, 640, 480}, nullptr, {.pin_top = true, .stretched = true});
     EXPECT_EQ(p, (Place{0, 0, 1024, 600, 1.6f, 1.25f, 1}));
     EXPECT_EQ(p.text_size(), 12.5f);
 }
 
 TEST_F(Layout, CornerNodeOnAPhone) {
-    TOUCH = true;
-    safe::INSETS.write({0, 20, 0, 0});
+    display.touch = true;
+    display.safe.insets = {0, 20, 0, 0};
     auto w = window(844, 390);
-    Frame f = Frame::of(w, false);
+    Frame f = Frame::of(w, display, false);
     ASSERT_TRUE(f.phone);
     Place p = place(f, {0, 0, 100, 20}, nullptr, {.pin_corner = true});
     EXPECT_EQ(p.left, 0);
     EXPECT_EQ(p.top, 20);
-    EXPECT_FLOAT_EQ(p.width, 100 * *corner_phone(w));
+    EXPECT_FLOAT_EQ(p.width, 100 * *corner_phone(w, display));
 }
 
 // [SECTION] The system
@@ -153,6 +153,7 @@ protected:
         ScreenState::SetUp();
         app.add_plugins(engine::app::HeadlessPlugins());
         app.add_plugins(HudPlugin{});
+        put(app);
         app.init_resource<Changed_>();
         app.add_systems(engine::app::Last, [](Query<Entity, engine::ecs::Changed<Node>> q, ResMut<Changed_> c) {
             c->nodes = 0;
@@ -171,6 +172,7 @@ protected:
         return app.world().spawn(std::move(n), v);
     }
     const Node& n(Entity e) { return app.world().get<Node>(e); }
+    const Display& shown() { return app.world().resource<Display>(); }
     float size(Entity e) { return app.world().get<TextFont>(e).font_size; }
 
     engine::app::App app;
@@ -230,30 +232,30 @@ TEST_F(LayoutSystem, FollowsTheWindow) {
 TEST_F(LayoutSystem, BarSlidesInAFifthOfASecond) {
     app.world().insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(50)));
     app.update();  // the first frame has no delta
-    EXPECT_EQ(BAR_SLID, 0);
-    BAR_DOWN = true;
+    EXPECT_EQ(shown().bar_slid, 0);
+    app.world().resource_mut<Display>()->bar_down = true;
     app.update();
-    EXPECT_FLOAT_EQ(BAR_SLID, 0.25f);
+    EXPECT_FLOAT_EQ(shown().bar_slid, 0.25f);
     for (int i = 0; i < 5; ++i) app.update();
-    EXPECT_EQ(BAR_SLID, 1);
-    BAR_DOWN = false;
+    EXPECT_EQ(shown().bar_slid, 1);
+    app.world().resource_mut<Display>()->bar_down = false;
     app.update();
-    EXPECT_FLOAT_EQ(BAR_SLID, 0.75f);
-    upright::ON = true;  // the upright layout keeps the bar down
+    EXPECT_FLOAT_EQ(shown().bar_slid, 0.75f);
+    app.world().resource_mut<Display>()->upright = true;  // the upright layout keeps the bar down
     app.update();
-    EXPECT_EQ(BAR_SLID, 1);
+    EXPECT_EQ(shown().bar_slid, 1);
 }
 
 TEST_F(LayoutSystem, WorldFlagFollowsThePlayingState) {
     app.init_state<login::Screen>();
     app.update();
-    EXPECT_FALSE(WORLD);
+    EXPECT_FALSE(shown().world);
     app.world().resource_mut<engine::app::NextState<login::Screen>>()->set(login::Screen::Playing);
     app.update();
-    EXPECT_TRUE(WORLD);
+    EXPECT_TRUE(shown().world);
     app.world().resource_mut<engine::app::NextState<login::Screen>>()->set(login::Screen::Select);
     app.update();
-    EXPECT_FALSE(WORLD);
+    EXPECT_FALSE(shown().world);
 }
 
 // The file name of the font at `h`; empty when there is none.

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "hud/screen.hpp"
+#include "vocab/hud/screen.hpp"
 #include "support/screen/screen.hpp"
 
 namespace hud {
@@ -16,10 +16,10 @@ using support::ScreenState;
 
 enum class Class { Desktop, Tablet, Phone };
 
-Class class_of(const engine::window::Window& w) {
-    if (phone(w)) return Class::Phone;
-    if (tablet(w)) return Class::Tablet;
-    EXPECT_TRUE(desktop(w));
+Class class_of(const engine::window::Window& w, const Display& display) {
+    if (phone(w, display)) return Class::Phone;
+    if (tablet(w, display)) return Class::Tablet;
+    EXPECT_TRUE(desktop(w, display));
     return Class::Desktop;
 }
 
@@ -94,21 +94,21 @@ TEST_F(Screen, TransformsAtEachSizeAndClass) {
     for (const Row& r : ROWS) {
         reset();
         touch_build(r.touch_build);
-        upright::ON = r.upright;
-        TOUCH = r.touch;
-        WORLD = r.world;
-        BAR_SLID = r.slid;
-        safe::INSETS.write(r.insets);
-        safe::SPLIT.write(r.split);
+        display.upright = r.upright;
+        display.touch = r.touch;
+        display.world = r.world;
+        display.bar_slid = r.slid;
+        display.safe.insets = r.insets;
+        display.safe.split = r.split;
         auto w = window(r.physical_width, r.physical_height, r.base, r.override_);
-        EXPECT_EQ(class_of(w), r.cls) << r.name;
-        near(screen(w).game, r.game, std::string(r.name) + " G");
-        near(scale(w), r.scale, std::string(r.name) + " scale");
-        near(bottom(w), r.bottom, std::string(r.name) + " bottom");
-        near(bar_up(w), r.bar_up, std::string(r.name) + " bar_up");
-        near(bar_rest(w), r.bar_rest, std::string(r.name) + " bar_rest");
-        near(bar_scale(w), r.bar_scale, std::string(r.name) + " bar_scale");
-        Transform s = scale(w);
+        EXPECT_EQ(class_of(w, display), r.cls) << r.name;
+        near(screen(w, display).game, r.game, std::string(r.name) + " G");
+        near(scale(w, display), r.scale, std::string(r.name) + " scale");
+        near(bottom(w, display), r.bottom, std::string(r.name) + " bottom");
+        near(bar_up(w, display), r.bar_up, std::string(r.name) + " bar_up");
+        near(bar_rest(w, display), r.bar_rest, std::string(r.name) + " bar_rest");
+        near(bar_scale(w, display), r.bar_scale, std::string(r.name) + " bar_scale");
+        Transform s = scale(w, display);
         glm::vec2 a = s.to_window({100, 50}), b = s.to_window({300, 200});
         near(a.x, r.mapped.left, std::string(r.name) + " left");
         near(a.y, r.mapped.top, std::string(r.name) + " top");
@@ -121,13 +121,13 @@ TEST_F(Screen, TransformsAtEachSizeAndClass) {
 }
 
 TEST_F(Screen, DesktopHangsFromTheTopAndBottomPinsToTheBottomEdge) {
-    EXPECT_EQ(scale(window(1024, 768)), (Transform{1.6f, 0, 0}));
-    EXPECT_EQ(scale(window(1280, 720)), (Transform{1.5f, 160, 0}));
+    EXPECT_EQ(scale(window(1024, 768), display), (Transform{1.6f, 0, 0}));
+    EXPECT_EQ(scale(window(1280, 720), display), (Transform{1.5f, 160, 0}));
     auto tall = window(800, 900);
-    EXPECT_EQ(scale(tall), (Transform{1.25f, 0, 0}));
-    EXPECT_EQ(bottom(tall), (Transform{1.25f, 0, 300}));
+    EXPECT_EQ(scale(tall, display), (Transform{1.25f, 0, 0}));
+    EXPECT_EQ(bottom(tall, display), (Transform{1.25f, 0, 300}));
     // The bar is bottom-pinned on desktops too.
-    EXPECT_EQ(bar_scale(tall), bottom(tall));
+    EXPECT_EQ(bar_scale(tall, display), bottom(tall, display));
 }
 
 TEST_F(Screen, ClassBoundaries) {
@@ -152,65 +152,65 @@ TEST_F(Screen, ClassBoundaries) {
     for (const Case& c : cases) {
         reset();
         touch_build(c.touch_build);
-        TOUCH = c.touch;
-        WORLD = c.world;
-        pad_layout::CHOSEN = c.chosen;
-        EXPECT_EQ(class_of(window(c.w, c.h)), c.want) << c.name;
+        display.touch = c.touch;
+        display.world = c.world;
+        display.chosen = c.chosen;
+        EXPECT_EQ(class_of(window(c.w, c.h), display), c.want) << c.name;
     }
 }
 
 TEST_F(Screen, UprightGameHeightIsTheTopStrip) {
-    upright::ON = true;
-    EXPECT_EQ(screen(window(400, 900)).game, 225);  // round(400 x 0.5625)
-    EXPECT_EQ(screen(window(400, 900)).height, 900);
-    upright::TABLET = true;
-    EXPECT_EQ(screen(window(834, 1194)).game, 626);  // round(625.5), halves away from zero
-    EXPECT_EQ(screen(window(1000, 600)).game, 600);  // never taller than the window
+    display.upright = true;
+    EXPECT_EQ(screen(window(400, 900), display).game, 225);  // round(400 x 0.5625)
+    EXPECT_EQ(screen(window(400, 900), display).height, 900);
+    display.upright_tablet = true;
+    EXPECT_EQ(screen(window(834, 1194), display).game, 626);  // round(625.5), halves away from zero
+    EXPECT_EQ(screen(window(1000, 600), display).game, 600);  // never taller than the window
 }
 
 TEST_F(Screen, ChatTransform) {
     auto landscape_phone = window(844, 390);
-    TOUCH = true;
+    display.touch = true;
     // The bar's resting transform, moved up 40 on a touch build when not typing.
-    EXPECT_EQ(chat_scale(landscape_phone, false), (Transform{1.31875f, 0, -243}));
+    EXPECT_EQ(chat_scale(landscape_phone, display, false), (Transform{1.31875f, 0, -243}));
     touch_build(true);
-    EXPECT_EQ(chat_scale(landscape_phone, false), (Transform{1.31875f, 0, -283}));
+    EXPECT_EQ(chat_scale(landscape_phone, display, false), (Transform{1.31875f, 0, -283}));
     // Typing: virtual row 429 on the keyboard's top, or at 0.47 of the height without one.
-    near(chat_scale(landscape_phone, true).y, 0.47f * 390 - 429 * 1.31875f, "no keyboard");
-    safe::KEYBOARD.write(300);
-    near(chat_scale(landscape_phone, true).y, 90 - 429 * 1.31875f, "keyboard");
+    near(chat_scale(landscape_phone, display, true).y, 0.47f * 390 - 429 * 1.31875f, "no keyboard");
+    display.safe.keyboard = 300;
+    near(chat_scale(landscape_phone, display, true).y, 90 - 429 * 1.31875f, "keyboard");
     // The left safe inset holds the chat off the edge.
-    safe::INSETS.write({40, 0, 0, 0});
-    EXPECT_EQ(chat_scale(landscape_phone, false).x, 40);
+    display.safe.insets = {40, 0, 0, 0};
+    EXPECT_EQ(chat_scale(landscape_phone, display, false).x, 40);
 
     reset();
     auto desk = window(1024, 768);
-    safe::KEYBOARD.write(300);
+    display.safe.keyboard = 300;
     touch_build(false);
-    EXPECT_EQ(chat_scale(desk, true), bottom(desk));
+    EXPECT_EQ(chat_scale(desk, display, true), bottom(desk, display));
     touch_build(true);
-    EXPECT_EQ(chat_scale(desk, true), (Transform{1.6f, 0, 768 - 300 - 429 * 1.6f}));
-    EXPECT_EQ(chat_scale(desk, false), bottom(desk));
+    EXPECT_EQ(chat_scale(desk, display, true), (Transform{1.6f, 0, 768 - 300 - 429 * 1.6f}));
+    EXPECT_EQ(chat_scale(desk, display, false), bottom(desk, display));
 }
 
 TEST_F(Screen, ChatCursorNeedsThePointerInsideTheWindow) {
     auto w = window(2048, 1536, 2);
-    EXPECT_FALSE(chat_cursor(w, false));
+    EXPECT_FALSE(chat_cursor(w, display, false));
     w.physical_cursor = glm::vec2(1024, 768);
-    ASSERT_TRUE(chat_cursor(w, false));
-    EXPECT_EQ(*chat_cursor(w, false), glm::vec2(320, 240));
+    ASSERT_TRUE(chat_cursor(w, display, false));
+    EXPECT_EQ(*chat_cursor(w, display, false), glm::vec2(320, 240));
     for (glm::vec2 outside : {glm::vec2(2048, 0), glm::vec2(0, 1536), glm::vec2(-1, 10)}) {
         w.physical_cursor = outside;
-        EXPECT_FALSE(chat_cursor(w, false)) << outside.x << "," << outside.y;
+        EXPECT_FALSE(chat_cursor(w, display, false)) << outside.x << "," << outside.y;
     }
 }
 
 TEST_F(Screen, CornerScaleOnPhonesOnly) {
-    EXPECT_FALSE(corner_phone(window(1024, 768)));
+    EXPECT_FALSE(corner_phone(window(1024, 768), display));
     touch_build(true);
-    WORLD = true;
-    EXPECT_FALSE(corner_phone(window(1024, 768)));  // a tablet
-    TOUCH = true;
+    display.world = true;
+    EXPECT_FALSE(corner_phone(window(1024, 768), display));  // a tablet
+    display.touch = true;
     struct Case {
         const char* name;
         std::uint32_t w, h;
@@ -226,8 +226,8 @@ TEST_F(Screen, CornerScaleOnPhonesOnly) {
         {"upright phone: times 1.5", 1170, 2532, 3, 1.6875f, true, 1.8828f},
     };
     for (const Case& c : cases) {
-        upright::ON = c.upright;
-        auto k = corner_phone(window(c.w, c.h, c.base, c.override_));
+        display.upright = c.upright;
+        auto k = corner_phone(window(c.w, c.h, c.base, c.override_), display);
         ASSERT_TRUE(k) << c.name;
         near(*k, c.want, c.name);
     }

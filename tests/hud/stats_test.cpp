@@ -1,5 +1,5 @@
 // The hero's numbers follow the server events that carry them; other events leave them be.
-#include "hud/stats.hpp"
+#include "vocab/hud/stats.hpp"
 
 #include <gtest/gtest.h>
 

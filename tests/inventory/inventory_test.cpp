@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/env.hpp"
-#include "hud/stats.hpp"
+#include "vocab/hud/stats.hpp"
 #include "support/items/item.hpp"
 #include "support/sandbox/log_capture.hpp"
 

@@ -279,7 +279,7 @@ TEST_F(Rebuild, CompactMenuBoxIsZoomedToReachFortyFourPoints) {
     w().get_mut<engine::window::Window>(primary)->resolution = engine::window::WindowResolution::logical(800, 360);
     frame();
     auto exit = with_act(Act::of(K::Exit));
-    const float s = hud::scale(w().get<engine::window::Window>(primary)).scale;
+    const float s = hud::scale(w().get<engine::window::Window>(primary), w().resource<hud::Display>()).scale;
     EXPECT_NEAR(exit->virt.height() * s, 44 * 29.0f / 30, 0.01f);
     EXPECT_TRUE(w().has<hud::PinTop>(exit->e));
 }

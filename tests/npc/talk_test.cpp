@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "vocab/actors/actor.hpp"
-#include "hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
+#include "vocab/hud/stats.hpp"
 #include "net/net.hpp"
 #include "npc/npc.hpp"
 #include "npc/plugin.hpp"

@@ -6,10 +6,12 @@
 #include <fstream>
 
 #include "engine/app/app.hpp"
-#include "hud/screen.hpp"
+#include "engine/base/env.hpp"
+#include "vocab/hud/screen.hpp"
 #include "layout/layout.hpp"
 #include "menu/menu.hpp"
 #include "pad_layout/pad_layout.hpp"
+#include "pad_layout/plugin.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/temp_user_dir.hpp"
 #include "support/screen/screen.hpp"
@@ -30,13 +32,13 @@ protected:
         ScreenState::TearDown();
     }
     // Applies `option` to a window of `w` x `h` points at system scale `base`; returns the resolution.
-    static WindowResolution applied(Pad option, float w, float h, float base = 1,
+    WindowResolution applied(Pad option, float w, float h, float base = 1,
                                     std::optional<float> override_ = std::nullopt) {
         WindowResolution r = WindowResolution::logical(w, h, base);
         r.scale_override = override_;
         menu::Menu m;
         m.pad = option;
-        apply_choice(r, &m);
+        apply_choice(r, &m, display);
         return r;
     }
 
@@ -81,8 +83,8 @@ TEST_F(PadLayout, PhoneEnlargesTheInterfaceSoTheShortSideIs402) {
     touch_build(true);
     support::LogCapture log;
     WindowResolution r = applied(Pad::Phone, 1024, 768, 2);
-    EXPECT_EQ(CHOSEN, Pad::Phone);
-    EXPECT_NEAR(RATIO, 768.0f / 402, 1e-5f);
+    EXPECT_EQ(display.chosen, Pad::Phone);
+    EXPECT_NEAR(display.ratio, 768.0f / 402, 1e-5f);
     ASSERT_TRUE(r.scale_override);
     EXPECT_NEAR(*r.scale_override, 2 * 768.0f / 402, 1e-5f);
     EXPECT_NEAR(r.width(), 536, 0.01f);
@@ -94,56 +96,56 @@ TEST_F(PadLayout, PhoneEnlargesTheInterfaceSoTheShortSideIs402) {
     WindowResolution again = r;
     menu::Menu m;
     m.pad = Pad::Phone;
-    apply_choice(again, &m);
+    apply_choice(again, &m, display);
     EXPECT_EQ(again, r);
     EXPECT_EQ(log.count("pad: "), 2);
 
     // Back to Tablet: the override goes.
     m.pad = Pad::Tablet;
-    apply_choice(again, &m);
-    EXPECT_EQ(CHOSEN, Pad::Tablet);
-    EXPECT_EQ(RATIO, 1);
+    apply_choice(again, &m, display);
+    EXPECT_EQ(display.chosen, Pad::Tablet);
+    EXPECT_EQ(display.ratio, 1);
     EXPECT_FALSE(again.scale_override);
 }
 
 TEST_F(PadLayout, DesktopChoiceSetsNoOverrideAndNoTabletClass) {
     touch_build(true);
-    hud::WORLD = true;
+    display.world = true;
     WindowResolution r = applied(Pad::Desktop, 1024, 768);
-    EXPECT_EQ(CHOSEN, Pad::Desktop);
+    EXPECT_EQ(display.chosen, Pad::Desktop);
     EXPECT_FALSE(r.scale_override);
     engine::window::Window w;
     w.resolution = r;
-    EXPECT_FALSE(hud::tablet(w));
+    EXPECT_FALSE(hud::tablet(w, display));
 }
 
 TEST_F(PadLayout, SmallOrDesktopScreensAlwaysUseTablet) {
     touch_build(true);
     WindowResolution r = applied(Pad::Phone, 800, 599);
-    EXPECT_EQ(CHOSEN, Pad::Tablet);
-    EXPECT_EQ(RATIO, 1);
+    EXPECT_EQ(display.chosen, Pad::Tablet);
+    EXPECT_EQ(display.ratio, 1);
     EXPECT_FALSE(r.scale_override);
     touch_build(false);
     r = applied(Pad::Phone, 1024, 768, 1, 1.5f);
-    EXPECT_EQ(CHOSEN, Pad::Tablet);
+    EXPECT_EQ(display.chosen, Pad::Tablet);
     EXPECT_FALSE(r.scale_override);  // a stray override is removed
 }
 
 TEST_F(PadLayout, UprightLayoutOwnsTheOverride) {
     touch_build(true);
-    upright::ON = true;
+    display.upright = true;
     WindowResolution r = applied(Pad::Phone, 1024, 768, 1, 1.6875f);
-    EXPECT_EQ(CHOSEN, Pad::Phone);
-    EXPECT_NEAR(RATIO, 768.0f / 402, 1e-5f);
+    EXPECT_EQ(display.chosen, Pad::Phone);
+    EXPECT_NEAR(display.ratio, 768.0f / 402, 1e-5f);
     EXPECT_EQ(r.scale_override, 1.6875f);
 }
 
 TEST_F(PadLayout, WithoutTheOptionsRecordNothingHappens) {
     touch_build(true);
     WindowResolution r = WindowResolution::logical(1024, 768);
-    apply_choice(r, nullptr);
+    apply_choice(r, nullptr, display);
     EXPECT_EQ(r, WindowResolution::logical(1024, 768));
-    EXPECT_EQ(CHOSEN, Pad::Tablet);
+    EXPECT_EQ(display.chosen, Pad::Tablet);
 }
 
 // A probe that counts the frames in which the primary window was marked changed.
@@ -155,6 +157,7 @@ TEST_F(PadLayout, SystemWritesTheWindowOnlyWhenItChanges) {
     touch_build(true);
     engine::app::App app;
     app.add_plugins(PadLayoutPlugin{});
+    put(app);
     app.init_resource<Changes>();
     app.add_systems(engine::app::Update,
                     [](engine::ecs::Query<engine::ecs::Entity, engine::ecs::Changed<engine::window::Window>> q,
@@ -185,45 +188,32 @@ TEST_F(PadLayout, OptionsFileGivesTheChoice) {
 
 class WindowLayout : public support::ScreenState {
 protected:
-    void SetUp() override {
-        ScreenState::SetUp();
-        windows(std::nullopt);
-    }
-    void TearDown() override {
-        env_.reset();
-        layout::internal::forget_forced();
-        ScreenState::TearDown();
-    }
-    void windows(std::optional<std::string_view> v) {
-        env_.reset();
-        env_ = std::make_unique<env::Scoped>("VORN_WINDOWS", v);
-        layout::internal::forget_forced();
-    }
-    std::unique_ptr<env::Scoped> env_;
+    // The display as a run with VORN_WINDOWS set to `v` starts.
+    void windows(std::optional<std::string_view> v) { display.two_panel = hud::windows_choice(v); }
 };
 
 TEST_F(WindowLayout, Choice) {
     auto big = window(1024, 768), small = window(844, 390);
-    EXPECT_FALSE(layout::wanted(std::uint8_t{1}, big));  // not a touch build
+    EXPECT_FALSE(layout::wanted(std::uint8_t{1}, big, display));  // not a touch build
     touch_build(true);
-    EXPECT_FALSE(layout::wanted(std::uint8_t{0}, small));
-    EXPECT_TRUE(layout::wanted(std::uint8_t{1}, big));
-    EXPECT_TRUE(layout::wanted(std::uint8_t{2}, small));
-    EXPECT_FALSE(layout::wanted(std::uint8_t{2}, big));
-    EXPECT_FALSE(layout::wanted(std::uint8_t{2}, window(800, 460)));  // below 460 only
-    EXPECT_TRUE(layout::wanted(std::nullopt, small));                 // undecided is automatic
-    EXPECT_FALSE(layout::wanted(std::optional<bool>(false), small));
-    EXPECT_TRUE(layout::wanted(std::optional<bool>(true), big));
+    EXPECT_FALSE(layout::wanted(std::uint8_t{0}, small, display));
+    EXPECT_TRUE(layout::wanted(std::uint8_t{1}, big, display));
+    EXPECT_TRUE(layout::wanted(std::uint8_t{2}, small, display));
+    EXPECT_FALSE(layout::wanted(std::uint8_t{2}, big, display));
+    EXPECT_FALSE(layout::wanted(std::uint8_t{2}, window(800, 460), display));  // below 460 only
+    EXPECT_TRUE(layout::wanted(std::nullopt, small, display));                 // undecided is automatic
+    EXPECT_FALSE(layout::wanted(std::optional<bool>(false), small, display));
+    EXPECT_TRUE(layout::wanted(std::optional<bool>(true), big, display));
 }
 
 TEST_F(WindowLayout, EnvironmentForcesTheChoice) {
     windows("optimized");
-    EXPECT_TRUE(layout::wanted(std::uint8_t{0}, window(1024, 768)));  // even on a desktop build
+    EXPECT_TRUE(layout::wanted(std::uint8_t{0}, window(1024, 768), display));  // even on a desktop build
     windows("original");
     touch_build(true);
-    EXPECT_FALSE(layout::wanted(std::uint8_t{1}, window(844, 390)));  // even on a phone
+    EXPECT_FALSE(layout::wanted(std::uint8_t{1}, window(844, 390), display));  // even on a phone
     windows("Optimized");
-    EXPECT_TRUE(layout::wanted(std::uint8_t{1}, window(844, 390)));   // any other value forces nothing
+    EXPECT_TRUE(layout::wanted(std::uint8_t{1}, window(844, 390), display));   // any other value forces nothing
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
+#include "vocab/hud/stats.hpp"
 #include "net/event.hpp"
 #include "vocab/online/online.hpp"
 #include "pet/pet.hpp"

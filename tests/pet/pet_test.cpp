@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
+#include "vocab/hud/stats.hpp"
 #include "items/item_info/info.hpp"
 #include "support/items/item.hpp"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/base/env.hpp"
-#include "hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
+#include "vocab/hud/stats.hpp"
 #include "net/event.hpp"
 #include "vocab/online/online.hpp"
 #include "pet/pet.hpp"

@@ -1,12 +1,10 @@
 // Safe areas: seeding from VORN_SAFE and VORN_KEYBOARD, the insets the layout keeps clear
-// with and without a split column, the split column's threshold, the eased keyboard height,
-// and the values read and written from two threads at once.
+// with and without a split column, the split column's threshold and the eased keyboard height.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
 #include "engine/app/app.hpp"
+#include "engine/base/env.hpp"
+#include "safe/plugin.hpp"
 #include "safe/safe.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/screen/screen.hpp"
@@ -18,19 +16,21 @@ using namespace std::chrono_literals;
 
 class Safe : public support::ScreenState {
 protected:
-    // Builds the plug-in with these two variables (none: unset).
-    void build(std::optional<std::string_view> safe, std::optional<std::string_view> keyboard) {
+    // Builds the plug-in with these two variables (none: unset); the safe areas it seeded.
+    static Areas build(std::optional<std::string_view> safe, std::optional<std::string_view> keyboard) {
         env::Scoped a("VORN_SAFE", safe), b("VORN_KEYBOARD", keyboard);
         engine::app::App app;
         app.add_plugins(SafePlugin{});
+        return app.world().resource<hud::Display>().safe;
     }
+    Areas& areas = display.safe;
 };
 
 TEST_F(Safe, VornSafeGivesTheInsetsAndLogsThem) {
     support::LogCapture log;
-    build(" 10, 44 ,30,  34", std::nullopt);
-    EXPECT_EQ(insets(), (Insets{30, 44, 30, 34}));  // both sides take the larger
-    EXPECT_EQ(controls(), (Insets{0, 44, 0, 0}));
+    const Areas seeded = build(" 10, 44 ,30,  34", std::nullopt);
+    EXPECT_EQ(insets(seeded, false), (Insets{30, 44, 30, 34}));  // both sides take the larger
+    EXPECT_EQ(controls(seeded, false), (Insets{0, 44, 0, 0}));
     EXPECT_TRUE(log.has("safe: [10.0, 44.0, 30.0, 34.0] from VORN_SAFE"));
 }
 
@@ -52,49 +52,42 @@ TEST_F(Safe, VornSafeNeedsExactlyFourNumbers) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(internal::parse_insets(c.value), c.want) << c.value;
-        reset();
-        build(c.value, std::nullopt);
-        EXPECT_EQ(INSETS.read(), c.want.value_or(Insets{})) << c.value;
+        EXPECT_EQ(build(c.value, std::nullopt).insets, c.want.value_or(Insets{})) << c.value;
     }
 }
 
 TEST_F(Safe, VornKeyboardGivesTheKeyboardHeight) {
-    build(std::nullopt, " 300\t");
-    EXPECT_EQ(KEYBOARD.read(), 300);
-    reset();
-    build(std::nullopt, "tall");
-    EXPECT_EQ(KEYBOARD.read(), 0);
-    build(std::nullopt, std::nullopt);
-    EXPECT_EQ(INSETS.read(), Insets{});
+    EXPECT_EQ(build(std::nullopt, " 300\t").keyboard, 300);
+    EXPECT_EQ(build(std::nullopt, "tall").keyboard, 0);
+    EXPECT_EQ(build(std::nullopt, std::nullopt).insets, Insets{});
 }
 
 TEST_F(Safe, SplitColumnAddsToTheRightOfBothInsetsAndControls) {
-    INSETS.write({10, 44, 30, 34});
-    set_split(190);
-    EXPECT_EQ(insets(), (Insets{30, 44, 220, 34}));
-    EXPECT_EQ(controls(), (Insets{0, 44, 220, 0}));
-    set_split(0);
-    EXPECT_EQ(controls(), (Insets{0, 44, 0, 0}));
+    areas.insets = {10, 44, 30, 34};
+    set_split(areas, 190);
+    EXPECT_EQ(insets(areas, false), (Insets{30, 44, 220, 34}));
+    EXPECT_EQ(controls(areas, false), (Insets{0, 44, 220, 0}));
+    set_split(areas, 0);
+    EXPECT_EQ(controls(areas, false), (Insets{0, 44, 0, 0}));
 }
 
 TEST_F(Safe, SplitMovesOnlyByMoreThanHalfAPixel) {
     support::LogCapture log;
-    set_split(190);
+    set_split(areas, 190);
     EXPECT_EQ(log.count("safe: split column 190 wide"), 1);
-    set_split(190.4f);
-    EXPECT_EQ(SPLIT.read(), 190);
+    set_split(areas, 190.4f);
+    EXPECT_EQ(areas.split, 190);
     EXPECT_EQ(log.count("safe: split column"), 1);
-    set_split(191);
-    EXPECT_EQ(SPLIT.read(), 191);
+    set_split(areas, 191);
+    EXPECT_EQ(areas.split, 191);
     EXPECT_TRUE(log.has("safe: split column 191 wide"));
 }
 
 TEST_F(Safe, UprightLayoutKeepsNothingClear) {
-    INSETS.write({10, 44, 30, 34});
-    SPLIT.write(190);
-    upright::ON = true;
-    EXPECT_EQ(insets(), Insets{});
-    EXPECT_EQ(controls(), Insets{});
+    areas.insets = {10, 44, 30, 34};
+    areas.split = 190;
+    EXPECT_EQ(insets(areas, true), Insets{});
+    EXPECT_EQ(controls(areas, true), Insets{});
 }
 
 TEST_F(Safe, KeyboardHeightAlongAMovement) {
@@ -122,45 +115,15 @@ TEST_F(Safe, KeyboardHeightAlongAMovement) {
 }
 
 TEST_F(Safe, KeyboardLiveFollowsTheMovementThenTheSettledState) {
-    EXPECT_EQ(keyboard_live(0.05f), std::make_pair(false, 0.0f));
-    LIVE.write({true, 250});
-    EXPECT_EQ(keyboard_live(0.05f), std::make_pair(true, 250.0f));
-    MOVE.write(Move{std::chrono::steady_clock::now() - 250ms, 0, 300, 0.5f});
-    auto [live, height] = keyboard_live(0.05f);
+    EXPECT_EQ(keyboard_live(areas, 0.05f), std::make_pair(false, 0.0f));
+    areas.live = {true, 250};
+    EXPECT_EQ(keyboard_live(areas, 0.05f), std::make_pair(true, 250.0f));
+    areas.move = Move{std::chrono::steady_clock::now() - 250ms, 0, 300, 0.5f};
+    auto [live, height] = keyboard_live(areas, 0.05f);
     EXPECT_TRUE(live);
     EXPECT_NEAR(height, 293.8f, 1.0f);
-    MOVE.write(Move{std::chrono::steady_clock::now() - 2s, 0, 300, 0.5f});
-    EXPECT_EQ(keyboard_live(0.05f), std::make_pair(true, 250.0f));
-}
-
-TEST_F(Safe, ReadAndWrittenFromTwoThreads) {
-    std::atomic<bool> done{false};
-    std::thread platform([&] {
-        // A platform callback on its own thread: every write keeps the four sides equal.
-        for (int i = 0; i < 20000; ++i) {
-            float v = float(i % 50);
-            INSETS.write({v, v, v, v});
-            SPLIT.write(float(i % 3) * 100);
-            if (i % 5000 == 0) set_split(float(i / 5000));
-            KEYBOARD.write(v);
-            LIVE.write({i % 2 == 0, v});
-        }
-        done = true;
-    });
-    int reads = 0;
-    while (!done || reads < 1000) {
-        Insets in = insets();
-        EXPECT_EQ(in.left, in.top);     // never a half-written value
-        EXPECT_EQ(in.top, in.bottom);
-        EXPECT_GE(in.right, in.left);
-        Insets c = controls();
-        EXPECT_EQ(c.left, 0);
-        auto [live, height] = keyboard_live(0.05f);
-        EXPECT_GE(height, 0);
-        (void)live;
-        ++reads;
-    }
-    platform.join();
+    areas.move = Move{std::chrono::steady_clock::now() - 2s, 0, 300, 0.5f};
+    EXPECT_EQ(keyboard_live(areas, 0.05f), std::make_pair(true, 250.0f));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include "toolkit.hpp"
 
 #include "caret/caret.hpp"
-#include "phone/entry.hpp"
 #include "vocab/windows/on_top.hpp"
+#include "vocab/phone/entry.hpp"
 
 namespace toolkit_test {
 namespace {

@@ -79,13 +79,13 @@ TEST_F(Registry, EscapeNeverClosesChatRoomsOrTheBugReport) {
     p.open("chat_win", {0, 0}, {300, 200});
     p.open("bugreport", {0, 0}, {100, 100});
     p.open("chat_room3", {0, 0}, {100, 100});
-    upright::STAY = true;
+    display.stay = true;
     touch_build(true);  // the kept upright chat window stays too
-    EXPECT_EQ(p.close_top(), std::nullopt);
+    EXPECT_EQ(p.close_top(display), std::nullopt);
     touch_build(false);
-    EXPECT_EQ(p.close_top(), "chat_win");
+    EXPECT_EQ(p.close_top(display), "chat_win");
     p.open("chat_room8", {0, 0}, {100, 100});  // not a chat room: only 0 to 7 are
-    EXPECT_EQ(p.close_top(), "chat_room8");
+    EXPECT_EQ(p.close_top(display), "chat_room8");
 }
 
 TEST_F(Registry, TopWindowUnderThePointerTakesIt) {

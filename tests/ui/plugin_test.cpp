@@ -180,13 +180,13 @@ TEST_F(Feedback, SmallDialogsGrowOnPhonesOnly) {
     paint([&](ui::Canvas& c) { c.paint("ask").quad({270, 150, 100, 100}, ui::WHITE, 0); });
     const Entity node = nodes_of("ask")[0];
     EXPECT_FALSE(w().has<hud::Zoom>(node));
-    hud::TOUCH = true;
+    w().resource_mut<hud::Display>()->touch = true;
     w().get_mut<engine::window::Window>(window)->resolution = engine::window::WindowResolution::logical(800, 400);
     frame();
     ASSERT_TRUE(w().has<hud::Zoom>(node));
     EXPECT_FLOAT_EQ(get<hud::Zoom>(node).factor, 1.5f);
     EXPECT_FLOAT_EQ(panes().zoom, 1.5f);
-    hud::TOUCH = false;
+    w().resource_mut<hud::Display>()->touch = false;
     frame();
     EXPECT_FALSE(w().has<hud::Zoom>(node));
 }

@@ -7,7 +7,7 @@
 #include "engine/app/app.hpp"
 #include "engine/render/plugin.hpp"
 #include "engine/render/transform.hpp"
-#include "hud/layout.hpp"
+#include "vocab/hud/layout.hpp"
 #include "menu/menu.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/screen/screen.hpp"
@@ -40,19 +40,19 @@ TEST_F(Pure, WorldBesideTheSplitColumnAndAboveTheKeyboard) {
 TEST_F(Pure, ChatQuestionsOfTheOptions) {
     menu::Menu m;
     const engine::window::Window phone = window(1170, 2532, 3), tablet = window(1668, 2388, 2);
-    EXPECT_FALSE(menu::chat_view(m, phone)) << "not a touch build";
+    EXPECT_FALSE(menu::chat_view(m, phone, display)) << "not a touch build";
     touch_build(true);
-    EXPECT_TRUE(menu::chat_view(m, phone));
-    EXPECT_FALSE(menu::tablet_chat(m, phone));
-    EXPECT_TRUE(menu::tablet_chat(m, tablet));
+    EXPECT_TRUE(menu::chat_view(m, phone, display));
+    EXPECT_FALSE(menu::tablet_chat(m, phone, display));
+    EXPECT_TRUE(menu::tablet_chat(m, tablet, display));
     m.set_chat_layout(0);  // panel
-    EXPECT_FALSE(menu::chat_view(m, phone));
-    EXPECT_FALSE(menu::chat_view(m, tablet));
+    EXPECT_FALSE(menu::chat_view(m, phone, display));
+    EXPECT_FALSE(menu::chat_view(m, tablet, display));
     m.set_chat_layout(3);  // upright
-    EXPECT_TRUE(menu::chat_view(m, phone));
+    EXPECT_TRUE(menu::chat_view(m, phone, display));
     m.set_chat_layout(1);  // split: phones keep the chat as a panel
-    EXPECT_FALSE(menu::chat_view(m, phone));
-    EXPECT_TRUE(menu::chat_view(m, tablet));
+    EXPECT_FALSE(menu::chat_view(m, phone, display));
+    EXPECT_TRUE(menu::chat_view(m, tablet, display));
     EXPECT_EQ(menu::audio_fields("v4 1 +2 300 -1 x 255"), (std::vector<std::uint8_t>{1, 2, 255}));
 }
 
@@ -75,6 +75,7 @@ protected:
         app.add_message<social::Social>();
         app.init_resource<Requests>();
         app.add_systems(engine::app::Last, count_requests);
+        put(app);
         app.add_plugins(UprightPlugin{});
         win = w().spawn(window(1170, 2532, 3), engine::window::PrimaryWindow{});
         camera = w().spawn(engine::render::Camera{}, player::OrbitCam{}, engine::render::Transform{},
@@ -82,6 +83,7 @@ protected:
         app.update();
     }
     engine::ecs::World& w() { return app.world(); }
+    const hud::Display& shown() { return w().resource<hud::Display>(); }
     const engine::window::Window& the_window() { return w().get<engine::window::Window>(win); }
     const engine::render::Camera& cam() { return w().get<engine::render::Camera>(camera); }
 
@@ -95,10 +97,10 @@ TEST_F(ChatView, OpeningTheChatUprightShowsTheGameStripOnTop) {
     const Entity other = w().spawn(ui::Part{"inventory"});
     w().resource_mut<ui::Panes>()->open("chat_win", {0, 0}, {300, 200});
     app.update();
-    EXPECT_TRUE(STAY);
-    EXPECT_TRUE(ON);
-    EXPECT_FALSE(TABLET);
-    EXPECT_FLOAT_EQ(FACTOR, PHONE_STRIP);
+    EXPECT_TRUE(shown().stay);
+    EXPECT_TRUE(shown().upright);
+    EXPECT_FALSE(shown().upright_tablet);
+    EXPECT_FLOAT_EQ(shown().chat_factor, PHONE_STRIP);
     EXPECT_NEAR(*the_window().resolution.scale_override, 1.6875f, 1e-5);
     EXPECT_NEAR(the_window().width(), 693.33f, 0.01);
     EXPECT_EQ(cam().viewport, (Viewport{{0, 0}, {1170, 658}, 0, 1}));
@@ -117,12 +119,12 @@ TEST_F(ChatView, OpeningTheChatUprightShowsTheGameStripOnTop) {
     // Turned sideways: the layout goes off, the override and the camera return.
     w().get_mut<engine::window::Window>(win)->resolution = window(2532, 1170, 3).resolution;
     app.update();
-    EXPECT_FALSE(ON);
+    EXPECT_FALSE(shown().upright);
     EXPECT_FALSE(the_window().resolution.scale_override);
     EXPECT_FALSE(cam().viewport);
     EXPECT_FALSE(w().has<Pinned>(body) || w().has<hud::PinTop>(body));
     EXPECT_TRUE(log.has("upright: off, the game has the whole screen again: the bar up, zoom 1300, as it was"));
-    EXPECT_TRUE(STAY) << "the chat view stays";
+    EXPECT_TRUE(shown().stay) << "the chat view stays";
 }
 
 TEST_F(ChatView, ClosedByOtherMeansTheChatReopensUntilItsXLeaves) {
@@ -131,20 +133,20 @@ TEST_F(ChatView, ClosedByOtherMeansTheChatReopensUntilItsXLeaves) {
     w().resource_mut<ui::Panes>()->close("chat_win");
     for (int i = 0; i < 9; ++i) app.update();
     EXPECT_EQ(w().resource<Requests>().chat, 2) << "asked again every 8 frames";
-    leave();
+    leave(*w().resource_mut<hud::Display>());
     app.update();
-    EXPECT_FALSE(STAY);
-    EXPECT_FALSE(ON);
+    EXPECT_FALSE(shown().stay);
+    EXPECT_FALSE(shown().upright);
 }
 
 TEST_F(ChatView, LeavingTheWorldEndsTheChatViewAndTheLayout) {
     w().resource_mut<ui::Panes>()->open("chat_win", {0, 0}, {300, 200});
     app.update();
-    ASSERT_TRUE(ON);
+    ASSERT_TRUE(shown().upright);
     w().resource<engine::app::NextState<login::Screen>>().set(login::Screen::Select);
     app.update();
-    EXPECT_FALSE(STAY);
-    EXPECT_FALSE(ON);
+    EXPECT_FALSE(shown().stay);
+    EXPECT_FALSE(shown().upright);
     EXPECT_FALSE(the_window().resolution.scale_override);
 }
 
@@ -152,21 +154,21 @@ TEST_F(ChatView, SquareWindowIsNotUprightAndTabletsUseTheWiderStrip) {
     w().get_mut<engine::window::Window>(win)->resolution = window(1500, 1500, 3).resolution;
     w().resource_mut<ui::Panes>()->open("chat_win", {0, 0}, {300, 200});
     app.update();
-    EXPECT_TRUE(STAY);
-    EXPECT_FALSE(ON);
+    EXPECT_TRUE(shown().stay);
+    EXPECT_FALSE(shown().upright);
     w().get_mut<engine::window::Window>(win)->resolution = window(1668, 2388, 2).resolution;  // 834 x 1194
     app.update();
-    EXPECT_TRUE(ON);
-    EXPECT_TRUE(TABLET);
-    EXPECT_FLOAT_EQ(FACTOR, TABLET_STRIP);
+    EXPECT_TRUE(shown().upright);
+    EXPECT_TRUE(shown().upright_tablet);
+    EXPECT_FLOAT_EQ(shown().chat_factor, TABLET_STRIP);
 }
 
 TEST_F(ChatView, SplitColumnKeepsTheWorldLeftOfIt) {
     w().get_mut<engine::window::Window>(win)->resolution = window(1024, 768).resolution;
-    safe::SPLIT.write(190);
+    w().resource_mut<hud::Display>()->safe.split = 190;
     app.update();
     EXPECT_EQ(cam().viewport, (Viewport{{0, 0}, {834, 768}, 0, 1}));
-    safe::SPLIT.write(0);
+    w().resource_mut<hud::Display>()->safe.split = 0;
     app.update();
     EXPECT_FALSE(cam().viewport);
 }
@@ -178,18 +180,20 @@ TEST_F(Pure, WithoutATouchBuildNothingRunsAndNothingHolds) {
     app.insert_resource(menu::Menu{});
     app.init_resource<ui::Panes>();
     app.add_message<social::Social>();
+    put(app);
     app.add_plugins(UprightPlugin{});
     EXPECT_TRUE(app.world().has_resource<Upright>());
     app.world().spawn(window(1170, 2532, 3), engine::window::PrimaryWindow{});
     app.world().resource_mut<ui::Panes>()->open("chat_win", {0, 0}, {300, 200});
     app.update();
     app.update();
-    EXPECT_FALSE(ON);
-    EXPECT_FALSE(STAY);
-    STAY = true;
-    EXPECT_FALSE(in_view());
-    EXPECT_FALSE(clean());
-    STAY = false;
+    const hud::Display& shown = app.world().resource<hud::Display>();
+    EXPECT_FALSE(shown.upright);
+    EXPECT_FALSE(shown.stay);
+    hud::Display kept = shown;
+    kept.stay = true;
+    EXPECT_FALSE(in_view(kept));
+    EXPECT_FALSE(clean(kept));
 }
 
 }  // namespace

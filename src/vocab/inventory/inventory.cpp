@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "engine/base/env.hpp"
-#include "hud/stats.hpp"
+#include "vocab/hud/stats.hpp"
 #include "items/kinds.hpp"
 #include "items/seasons/seasons.hpp"
 

@@ -1,42 +1,35 @@
-// Test fixture for code that reads the screen's process-wide state: every flag of the
-// virtual screen, the upright layout, the tablet layout choice and the safe areas is reset
-// before and after each test, VORN_PHONE can be switched for one test, and windows of a
-// given size are made in one call.
+// Test fixture for code that reads how the screen is used: a fresh hud::Display per test
+// (not a touch build, nothing set), passed to the pure functions or put into an app with
+// put(), and windows of a given size made in one call.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 
-#include "engine/base/env.hpp"
+#include "engine/app/app.hpp"
 #include "engine/window/window.hpp"
-#include "hud/flags.hpp"
-#include "pad_layout/pad.hpp"
-#include "safe/safe.hpp"
-#include "upright/upright.hpp"
+#include "vocab/hud/display.hpp"
 
 namespace support {
 
 class ScreenState : public ::testing::Test {
 protected:
-    void SetUp() override {
-        reset();
-        touch_build(false);
-    }
-    void TearDown() override {
-        phone_.reset();
-        hud::internal::forget_touch_build();
-        reset();
+    void SetUp() override { reset(); }
+
+    // Back to a fresh display: not a touch build, nothing forced, nothing set.
+    void reset() {
+        display = hud::Display{};
+        display.touch_build = false;
+        display.two_panel.reset();
     }
 
-    // Makes this a touch build (VORN_PHONE present) or not, for the rest of the test.
-    void touch_build(bool on) {
-        phone_.reset();
-        phone_ = std::make_unique<env::Scoped>("VORN_PHONE", on ? std::optional<std::string_view>("") : std::nullopt);
-        hud::internal::forget_touch_build();
-    }
+    // Makes this a touch build or not, for the rest of the test (apps: after put()).
+    void touch_build(bool on) { display.touch_build = on; }
+
+    // Inserts this test's display into `app`, replacing the one its plug-ins made.
+    void put(engine::app::App& app) const { app.insert_resource(display); }
 
     // A window `w` x `h` physical pixels at system scale `base`, with an optional override.
     static engine::window::Window window(std::uint32_t w, std::uint32_t h, float base = 1,
@@ -49,26 +42,7 @@ protected:
         return win;
     }
 
-    static void reset() {
-        hud::TOUCH = false;
-        hud::WORLD = false;
-        hud::BAR_SLID = 0;
-        hud::BAR_DOWN = false;
-        upright::ON = false;
-        upright::TABLET = false;
-        upright::FACTOR = 1.0f;
-        upright::STAY = false;
-        pad_layout::CHOSEN = pad_layout::Pad::Tablet;
-        pad_layout::RATIO = 1;
-        safe::INSETS.write({});
-        safe::SPLIT.write(0);
-        safe::KEYBOARD.write(0);
-        safe::LIVE.write({});
-        safe::MOVE.write(std::nullopt);
-    }
-
-private:
-    std::unique_ptr<env::Scoped> phone_;
+    hud::Display display;
 };
 
 }  // namespace support

@@ -1,4 +1,5 @@
-// upright::UprightPlugin, the chat view's systems and the questions of upright.hpp.
+// upright::UprightPlugin and the chat view's systems; they keep the upright fields of
+// hud::Display.
 #include "upright/plugin.hpp"
 
 #include <algorithm>
@@ -7,16 +8,25 @@
 
 #include "engine/app/app.hpp"
 #include "engine/log/log.hpp"
-#include "hud/layout.hpp"
-#include "hud/screen.hpp"
 #include "menu/menu.hpp"
-#include "pad_layout/pad.hpp"
-#include "phone_app/phone_app.hpp"
+#include "vocab/hud/layout.hpp"
+#include "vocab/hud/screen.hpp"
 
 namespace upright {
 
 using engine::ecs::Entity;
 using engine::render::Viewport;
+
+// [SECTION] Plug-in
+
+void UprightPlugin::build(engine::app::App& app) const {
+    using namespace engine::app;
+    app.init_resource<Upright>();
+    // A touch build: the display's own flag, so a test app can be one.
+    if (!app.world().init_resource<hud::Display>().touch_build) return;
+    app.add_systems(Update, engine::ecs::chain(keep, turn, layout));
+    app.add_systems(OnExit(login::Screen::Playing), out);
+}
 
 namespace {
 
@@ -31,30 +41,15 @@ bool playing(const Screen& s) { return s.current == login::Screen::Playing; }
 bool chat_open(const std::optional<engine::ecs::Res<ui::Panes>>& panes) { return panes && (*panes)->is_open(CHAT); }
 
 // The main bar is (to be) down.
-bool bar_down() { return hud::BAR_DOWN || clean(); }
+bool bar_down(const hud::Display& d) { return d.bar_down || clean(d); }
 
 }  // namespace
 
-// [SECTION] Questions
+// [SECTION] Leaving
 
-void leave() {
-    if (STAY.exchange(false)) engine::log::info("upright: the chat's X leaves the chat view");
-}
-
-safe::Insets chat_insets() {
-    const safe::Insets raw = safe::INSETS.read();
-    const float f = FACTOR.load(std::memory_order_relaxed);
-    return {raw.left / f, raw.top / f, raw.right / f, raw.bottom / f};
-}
-
-// [SECTION] Plug-in
-
-void UprightPlugin::build(engine::app::App& app) const {
-    using namespace engine::app;
-    app.init_resource<Upright>();
-    if (!hud::touch_build()) return;
-    app.add_systems(Update, engine::ecs::chain(keep, turn, layout));
-    app.add_systems(OnExit(login::Screen::Playing), out);
+void leave(hud::Display& display) {
+    if (!std::exchange(display.stay, false)) return;
+    engine::log::info("upright: the chat's X leaves the chat view");
 }
 
 // [SECTION] Pure parts
@@ -84,14 +79,18 @@ std::optional<Viewport> world_view(const engine::window::Window& window, float s
 
 void keep(engine::ecs::Res<Screen> screen, std::optional<engine::ecs::Res<menu::Menu>> options,
           std::optional<engine::ecs::Res<ui::Panes>> panes, PrimaryWindow window,
-          engine::ecs::MessageWriter<social::Social> social, engine::ecs::Local<KeepState> state) {
+          engine::ecs::MessageWriter<social::Social> social, engine::ecs::ResMut<hud::Display> display,
+          engine::ecs::Local<KeepState> state) {
     if (!options || !panes) return;
     const bool open = chat_open(panes);
-    const bool view = playing(*screen) && menu::chat_view(**options, *window);
+    const bool view = playing(*screen) && menu::chat_view(**options, *window, display.read());
     if (open) {
-        if (!state->was_open && view && !STAY.exchange(true)) engine::log::info("upright: in the chat view");
+        if (!state->was_open && view && !display.read().stay) {
+            display->stay = true;
+            engine::log::info("upright: in the chat view");
+        }
         state->counter = 0;
-    } else if (view && STAY.load(std::memory_order_relaxed)) {
+    } else if (view && display.read().stay) {
         if (state->counter == 0) {
             engine::log::info("upright: the chat window was shut, but only its X leaves the chat view: opened again");
             social.write({social::Social::Chat{}});
@@ -104,10 +103,12 @@ void keep(engine::ecs::Res<Screen> screen, std::optional<engine::ecs::Res<menu::
 }
 
 void turn(engine::ecs::Res<Screen> screen, std::optional<engine::ecs::Res<menu::Menu>> options,
-          std::optional<engine::ecs::Res<ui::Panes>> panes, PrimaryWindow window, engine::ecs::ResMut<Upright> want) {
-    const hud::Screen s = hud::screen(*window);
-    const bool up = playing(*screen) && options && (chat_open(panes) || STAY.load(std::memory_order_relaxed)) &&
-                    hud::touch_build() && std::min(s.width, s.game) < TABLET_SIDE &&
+          std::optional<engine::ecs::Res<ui::Panes>> panes, PrimaryWindow window, engine::ecs::ResMut<Upright> want,
+          engine::ecs::Res<hud::Display> display) {
+    const hud::Display& d = *display;
+    const hud::Screen s = hud::screen(*window, d);
+    const bool up = playing(*screen) && options && (chat_open(panes) || d.stay) &&
+                    d.touch_build && std::min(s.width, s.game) < TABLET_SIDE &&
                     (*options)->split_chat != true && (*options)->upright_chat != false;
     const Upright::Want next = up ? Upright::Want::Upright : Upright::Want::Landscape;
     if (want.read().want == next) return;
@@ -120,8 +121,10 @@ void turn(engine::ecs::Res<Screen> screen, std::optional<engine::ecs::Res<menu::
 void layout(engine::ecs::Single<engine::ecs::Mut<engine::window::Window>, engine::ecs::With<engine::window::PrimaryWindow>> window,
             std::optional<engine::ecs::Res<ui::Panes>> panes, std::optional<engine::ecs::Res<menu::Menu>> options,
             engine::ecs::Res<Screen> screen, GameCameras cameras, ChatNodes nodes, engine::ecs::Commands commands,
-            engine::ecs::Local<LayoutState> state) {
+            engine::ecs::ResMut<hud::Display> display, engine::ecs::Local<LayoutState> state) {
     if (!options || !panes) return;
+    hud::Display& d = *display;
+
     engine::ecs::Mut<engine::window::Window>& win = *window;
     const engine::window::Window& w = win.read();
     const glm::uvec2 physical = w.resolution.physical_size();
@@ -131,24 +134,23 @@ void layout(engine::ecs::Single<engine::ecs::Mut<engine::window::Window>, engine
         cam.emplace(c);
         break;
     }
-    const bool wanted = playing(*screen) && hud::touch_build() &&
-                        (chat_open(panes) || STAY.load(std::memory_order_relaxed)) && menu::chat_view(**options, w) &&
+    const bool wanted = playing(*screen) && d.touch_build && (chat_open(panes) || d.stay) && menu::chat_view(**options, w, d) &&
                         physical.y > physical.x;
 
     if (wanted) {
         if (!state->on) {
             const float distance = cam ? std::get<2>(*cam).distance : 0;
-            state->saved = std::pair{bar_down(), distance};
-            engine::log::info("upright: into the chat view: the bar {}, zoom {:.0f}", bar_down() ? "down" : "up", distance);
-            const float side = float(std::min(physical.x, physical.y)) / (base * pad_layout::RATIO);
-            TABLET = side >= TABLET_SIDE;
+            state->saved = std::pair{bar_down(d), distance};
+            engine::log::info("upright: into the chat view: the bar {}, zoom {:.0f}", bar_down(d) ? "down" : "up", distance);
+            const float side = float(std::min(physical.x, physical.y)) / (base * d.ratio);
+            d.upright_tablet = side >= TABLET_SIDE;
         }
-        const float k = TABLET.load(std::memory_order_relaxed) ? TABLET_STRIP : PHONE_STRIP;
-        const float factor = k * base * pad_layout::RATIO;
+        const float k = d.upright_tablet ? TABLET_STRIP : PHONE_STRIP;
+        const float factor = k * base * d.ratio;
         const std::optional<float> current = w.resolution.scale_override;
         if (!current || std::abs(*current - factor) > 0.0001f) win->resolution.set_scale_factor_override(factor);
-        ON = true;
-        FACTOR = k;
+        d.upright = true;
+        d.chat_factor = k;
         for (auto [e, part, pinned] : nodes)
             if (!pinned && std::find(CHAT_PANES.begin(), CHAT_PANES.end(), part.id) != CHAT_PANES.end())
                 commands.entity(e).insert(Pinned{}).insert(hud::PinTop{});
@@ -175,12 +177,12 @@ void layout(engine::ecs::Single<engine::ecs::Mut<engine::window::Window>, engine
     }
 
     if (state->on) {
-        ON = false;
+        d.upright = false;
         state->on = false;
         const std::optional<float> restore =
-            pad_layout::RATIO == 1.0f ? std::nullopt : std::optional<float>(base * pad_layout::RATIO);
+            d.ratio == 1.0f ? std::nullopt : std::optional<float>(base * d.ratio);
         if (w.resolution.scale_override != restore) win->resolution.set_scale_factor_override(restore);
-        FACTOR = 1.0f;
+        d.chat_factor = 1.0f;
         for (auto [e, part, pinned] : nodes)
             if (pinned) commands.entity(e).remove<Pinned>().remove<hud::PinTop>();
         const float distance = cam ? std::get<2>(*cam).distance : 0;
@@ -189,20 +191,20 @@ void layout(engine::ecs::Single<engine::ecs::Mut<engine::window::Window>, engine
             if (camera.read().viewport) camera->viewport.reset();
             if (camera.read().sub_view) camera->sub_view.reset();
         }
-        const bool as_it_was = !state->saved || (state->saved->first == bar_down() &&
+        const bool as_it_was = !state->saved || (state->saved->first == bar_down(d) &&
                                                  std::abs(state->saved->second - distance) < 0.5f);
         engine::log::info("upright: off, the game has the whole screen again: the bar {}, zoom {:.0f}, {}",
-                          bar_down() ? "down" : "up", distance, as_it_was ? "as it was" : "NOT as it was");
+                          bar_down(d) ? "down" : "up", distance, as_it_was ? "as it was" : "NOT as it was");
         state->saved.reset();
         return;
     }
 
-    ON = false;
+    d.upright = false;
     if (!cam) return;
-    const safe::Insets raw = safe::INSETS.read();
-    const float split = safe::SPLIT.read();
-    const float keyboard = safe::KEYBOARD.read();
-    const bool keyboard_share = hud::tablet(w) && phone_app::KEYBOARD_UP && keyboard > 0;
+    const safe::Insets raw = d.safe.insets;
+    const float split = d.safe.split;
+    const float keyboard = d.safe.keyboard;
+    const bool keyboard_share = hud::tablet(w, d) && d.keyboard_up && keyboard > 0;
     const std::optional<Viewport> view = world_view(w, split, std::max(raw.left, raw.right), keyboard_share, keyboard);
     auto& camera = std::get<1>(*cam);
     if (camera.read().viewport == view) return;
@@ -218,9 +220,10 @@ void layout(engine::ecs::Single<engine::ecs::Mut<engine::window::Window>, engine
                       physical.x, physical.y);
 }
 
-void out() {
-    if (STAY.exchange(false))
-        engine::log::info("upright: leaving the world ends the chat view (the next world opens in the game view)");
+void out(engine::ecs::ResMut<hud::Display> display) {
+    if (!display.read().stay) return;
+    display->stay = false;
+    engine::log::info("upright: leaving the world ends the chat view (the next world opens in the game view)");
 }
 
 }  // namespace upright

@@ -1,15 +1,15 @@
 // UI node layout: the markers that choose which transform of the virtual screen places a
-// node, the text scale and zoom components, the bold UI font, and hud::layout, which turns
-// every node's hud::Virt into the engine node's absolute place, size and text size once per
-// frame. The placement itself is the pure function hud::place, so it can be tested without
-// the engine; the systems are declared in hud/hud.hpp.
+// node, the text scale and zoom components, the bold UI font, who has the keyboard, and the
+// pure placement hud::place. The HUD's system hud::layout (hud/hud.hpp) applies it to every
+// node with a hud::Virt once per frame.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/asset/handle.hpp"
-#include "hud/screen.hpp"
-#include "safe/safe.hpp"
+#include "engine/ecs/schedule.hpp"
+#include "vocab/hud/screen.hpp"
+#include "vocab/safe/areas.hpp"
 
 namespace engine::asset {
 struct Font;
@@ -73,6 +73,10 @@ struct Typing {
 
 // [SECTION] Placement
 
+// PostUpdate set of the systems that place UI nodes (hud::layout and the HUD's own); runs
+// before the engine's UI layout. Systems that change virtual rectangles order themselves before it.
+inline constexpr engine::ecs::SystemSet HudLayout{"hud::HudLayout"};
+
 // What every node's placement needs of the frame, measured once per frame.
 struct Frame {
     Transform general;         // hud::scale
@@ -89,7 +93,7 @@ struct Frame {
     bool upright = false;      // the upright layout is on
 
     // `typing`: the chat line has the keyboard.
-    static Frame of(const engine::window::Window& window, bool typing);
+    static Frame of(const engine::window::Window& window, const Display& display, bool typing);
 };
 
 // Which markers a node carries.

@@ -1,5 +1,5 @@
 // The hero's numbers from the server events and frames that carry them.
-#include "hud/stats.hpp"
+#include "vocab/hud/stats.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The tablet layout choice of a touch build on a large screen (show it as a tablet, as an
-// enlarged phone, or as a desktop) and the process-wide choice and enlargement in effect.
-// Light on purpose: the options record and the screen classes include it.
+// enlarged phone, or as a desktop). Light on purpose: the options record and the display
+// state (hud::Display keeps the choice in effect) include it.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +31,5 @@ struct Pad {
     friend constexpr bool operator==(Pad, Pad) = default;
 };
 static_assert(sizeof(Pad) == 1, "the choice is stored as one byte");
-
-// Main thread only. Both follow the window from the first frame on (pad_layout::apply).
-inline Pad CHOSEN = Pad::Tablet;  // the choice in effect; hud::tablet reads it
-inline float RATIO = 1.0f;        // phone-layout enlargement in effect; 1: none
 
 }  // namespace pad_layout

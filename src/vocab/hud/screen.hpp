@@ -1,9 +1,8 @@
 // The 640 x 480 virtual screen on which every window of the client is placed, and its
 // mapping onto the real window: the screen classes (desktop, tablet, phone), the game-screen
 // height, and the transforms that turn a virtual rectangle into logical window pixels. All
-// functions are pure reads of the window, the safe areas and the process-wide flags
-// (hud/flags.hpp, upright, pad_layout); they allocate nothing and may be called any number
-// of times per frame. On touch layouts (phone, tablet) the main bar, virtual rows 429 to
+// functions are pure reads of the window and of hud::Display (touch, upright, tablet choice,
+// safe areas); they allocate nothing and may be called any number of times per frame. On touch layouts (phone, tablet) the main bar, virtual rows 429 to
 // 480, has transforms of its own and the 640 x 429 game area is fitted above it.
 #pragma once
 
@@ -12,7 +11,7 @@
 #include <optional>
 
 #include "engine/window/fwd.hpp"
-#include "hud/flags.hpp"
+#include "vocab/hud/display.hpp"
 
 namespace hud {
 
@@ -55,37 +54,37 @@ struct Screen {
 
 // W, G and H of the window. G is H, or in upright mode min(round(W k), H) with k 0.75 on an
 // upright tablet and 0.5625 otherwise.
-Screen screen(const engine::window::Window& window);
+Screen screen(const engine::window::Window& window, const Display& display);
 // Phone class: the screen is driven by touch and G is below 460.
-bool phone(const engine::window::Window& window);
+bool phone(const engine::window::Window& window, const Display& display);
 // Tablet class: a touch build in the playing state whose layout choice is not Desktop, not a
 // phone, with min(W, G) of at least 600. Does not need touch input.
-bool tablet(const engine::window::Window& window);
+bool tablet(const engine::window::Window& window, const Display& display);
 // Desktop class: neither phone nor tablet.
-bool desktop(const engine::window::Window& window);
+bool desktop(const engine::window::Window& window, const Display& display);
 
 // [SECTION] Transforms
 
 // The general transform: the whole virtual screen scaled uniformly, centred horizontally and
 // laid against the top inset; on touch layouts the 640 x 429 game area fitted above the bar.
-Transform scale(const engine::window::Window& window);
+Transform scale(const engine::window::Window& window, const Display& display);
 // Like scale, but on desktop screens pinned so that virtual row 480 lies on the bottom inset.
-Transform bottom(const engine::window::Window& window);
+Transform bottom(const engine::window::Window& window, const Display& display);
 // The main bar raised (touch layouts: as wide as the window allows, capped; desktop: bottom).
-Transform bar_up(const engine::window::Window& window);
+Transform bar_up(const engine::window::Window& window, const Display& display);
 // The main bar's resting line: the line above which the game area ends; follows the slide.
-Transform bar_rest(const engine::window::Window& window);
+Transform bar_rest(const engine::window::Window& window, const Display& display);
 // The main bar as drawn, including its slide (fully down: 2 pixels below the window).
-Transform bar_scale(const engine::window::Window& window);
+Transform bar_scale(const engine::window::Window& window, const Display& display);
 // The chat view's transform; `typing`: the chat line has the keyboard.
-Transform chat_scale(const engine::window::Window& window, bool typing);
+Transform chat_scale(const engine::window::Window& window, const Display& display, bool typing);
 // The pointer in the chat view's virtual coordinates; none without a pointer in the window.
-std::optional<glm::vec2> chat_cursor(const engine::window::Window& window, bool typing);
+std::optional<glm::vec2> chat_cursor(const engine::window::Window& window, const Display& display, bool typing);
 // The corner buttons' scale on phones (1.0 to 1.6, times 1.5 upright); none on other classes.
-std::optional<float> corner_phone(const engine::window::Window& window);
+std::optional<float> corner_phone(const engine::window::Window& window, const Display& display);
 
 // The corner scale for a general transform `s` and a left control inset: clamped to 1.0 ..
 // 1.6, times 1.5 in upright phone mode. corner_phone and hud::layout share it.
-float corner_scale(const Transform& s, float left_control);
+float corner_scale(const Display& display, const Transform& s, float left_control);
 
 }  // namespace hud
