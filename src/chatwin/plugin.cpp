@@ -7,7 +7,7 @@
 #include "chatwin/purge.hpp"
 #include "chatwin/systems.hpp"
 #include "engine/app/app.hpp"
-#include "hud/stats.hpp"
+#include "vocab/hud/stats.hpp"
 #include "vocab/chat/chat.hpp"
 #include "vocab/chat/log.hpp"
 #include "vocab/login/screen.hpp"

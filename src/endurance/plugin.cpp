@@ -12,8 +12,8 @@
 #include "engine/log/log.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/ui/components.hpp"
-#include "hud/screen.hpp"
-#include "hud/layout.hpp"
+#include "vocab/hud/screen.hpp"
+#include "vocab/hud/layout.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/login/screen.hpp"
 

@@ -11,7 +11,7 @@
 #include "engine/ui/components.hpp"
 #include "engine/window/window.hpp"
 #include "gold_look/gold_look.hpp"
-#include "hud/stats.hpp"
+#include "vocab/hud/stats.hpp"
 #include "vocab/actors/actor.hpp"
 #include "vocab/effects/effects.hpp"
 #include "vocab/login/screen.hpp"

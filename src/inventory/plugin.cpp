@@ -15,9 +15,10 @@
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
-#include "hud/layout.hpp"
-#include "hud/screen.hpp"
-#include "hud/stats.hpp"
+#include "vocab/hud/display.hpp"
+#include "vocab/hud/layout.hpp"
+#include "vocab/hud/screen.hpp"
+#include "vocab/hud/stats.hpp"
 #include "items/names.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/online/online.hpp"
@@ -37,7 +38,7 @@ void potions(Res<engine::input::ButtonInput<KeyCode>> keys,
              Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows,
              std::optional<Res<hud::Typing>> typing, Res<engine::time::Time<>> time, Res<Inventory> inv,
              std::optional<Res<online::Server>> server, Local<float> next, Res<hud::Stats> stats,
-             ResMut<Drinks> drinks);
+             ResMut<Drinks> drinks, std::optional<Res<hud::Display>> display);
 void pvp_cool(Res<Inventory> inv, Res<Drinks> drinks,
               Query<const PotionCool, Mut<hud::Virt>, Mut<engine::render::Visibility>> bars);
 void leave(ResMut<Inventory> inv, ResMut<Drinks> drinks);
@@ -82,11 +83,12 @@ void pvp_lock(MessageReader<online::NetEvent> events, ResMut<Drinks> drinks) {
 }
 
 // The pointer in virtual pixels of the main bar, when it is over the window.
-std::optional<std::pair<float, float>> bar_pointer(const Query<const engine::window::Window, With<engine::window::PrimaryWindow>>& windows) {
+std::optional<std::pair<float, float>> bar_pointer(const Query<const engine::window::Window, With<engine::window::PrimaryWindow>>& windows,
+                                                   const hud::Display& display) {
     for (const engine::window::Window& w : windows) {
         const auto at = w.cursor_position();
         if (!at) return std::nullopt;
-        const glm::vec2 v = hud::bar_scale(w).to_virtual(*at);
+        const glm::vec2 v = hud::bar_scale(w, display).to_virtual(*at);
         return std::pair{v.x, v.y};
     }
     return std::nullopt;
@@ -97,7 +99,7 @@ void potions(Res<engine::input::ButtonInput<KeyCode>> keys,
              Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows,
              std::optional<Res<hud::Typing>> typing, Res<engine::time::Time<>> time, Res<Inventory> inv,
              std::optional<Res<online::Server>> server, Local<float> next, Res<hud::Stats> stats,
-             ResMut<Drinks> drinks) {
+             ResMut<Drinks> drinks, std::optional<Res<hud::Display>> display) {
     drinks->tick(time->delta_secs(), *stats);
     static constexpr KeyCode KEYS[] = {KeyCode::KeyQ, KeyCode::KeyW, KeyCode::KeyE, KeyCode::KeyR};
     std::optional<std::uint8_t> key;
@@ -107,7 +109,7 @@ void potions(Res<engine::input::ButtonInput<KeyCode>> keys,
     // Ctrl with a key sets the key only over a potion in the inventory window, which is not
     // drawn yet; until then Ctrl+key drinks like the plain key.
     const bool right = mouse && (*mouse)->just_pressed(engine::input::MouseButton::Right);
-    for (std::uint8_t box : fired_boxes(key, right, right ? bar_pointer(windows) : std::nullopt)) {
+    for (std::uint8_t box : fired_boxes(key, right, right ? bar_pointer(windows, display ? **display : hud::Display{}) : std::nullopt)) {
         if (time->elapsed_secs() < *next) continue;
         const Found f = inv->quick(box);
         if (!f.found) continue;

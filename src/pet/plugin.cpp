@@ -7,8 +7,9 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
-#include "hud/layout.hpp"
-#include "hud/stats.hpp"
+#include "vocab/hud/display.hpp"
+#include "vocab/hud/layout.hpp"
+#include "vocab/hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/login/screen.hpp"
 #include "net/net.hpp"
@@ -34,7 +35,7 @@ void pick(Res<inventory::Inventory> inv, ResMut<Pets> pets, ResMut<engine::input
           std::optional<Res<hud::Typing>> typing);
 void give(ResMut<Pets> pets, ResMut<engine::input::ButtonInput<engine::input::MouseButton>> mouse,
           std::optional<Res<world::Map>> map, std::optional<Res<online::Server>> server, PrimaryWindow windows,
-          std::optional<Res<ui::Panes>> panes);
+          std::optional<Res<ui::Panes>> panes, std::optional<Res<hud::Display>> display);
 void leave(ResMut<Pets> pets);
 
 }  // namespace
@@ -91,10 +92,11 @@ void pick(Res<inventory::Inventory> inv, ResMut<Pets> pets, ResMut<engine::input
 }
 
 // Whether the pointer stands over an open window, which then takes the click.
-bool over_window(const PrimaryWindow& windows, const std::optional<Res<ui::Panes>>& panes) {
+bool over_window(const PrimaryWindow& windows, const std::optional<Res<ui::Panes>>& panes,
+                 const hud::Display& display) {
     if (!panes) return false;
     for (const engine::window::Window& w : windows)
-        if (const auto at = ui::pointer(w)) return (*panes)->covers(*at);
+        if (const auto at = ui::pointer(w, display)) return (*panes)->covers(*at);
     return false;
 }
 
@@ -102,10 +104,10 @@ bool over_window(const PrimaryWindow& windows, const std::optional<Res<ui::Panes
 // finds nothing under the pointer and sends nothing; the click is consumed all the same.
 void give(ResMut<Pets> pets, ResMut<engine::input::ButtonInput<engine::input::MouseButton>> mouse,
           std::optional<Res<world::Map>> map, std::optional<Res<online::Server>> server, PrimaryWindow windows,
-          std::optional<Res<ui::Panes>> panes) {
+          std::optional<Res<ui::Panes>> panes, std::optional<Res<hud::Display>> display) {
     if (!pets.read().pick || !mouse.read().just_pressed(engine::input::MouseButton::Right)) return;
     if (map && no_orders_on((*map)->number)) return;
-    if (over_window(windows, panes)) return;
+    if (over_window(windows, panes, display ? **display : hud::Display{})) return;
     (void)mouse->clear_just_pressed(engine::input::MouseButton::Right);
     const auto target = order_target(*pets->pick, std::nullopt);
     if (!target) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "items/item.hpp"
-#include "pad_layout/pad.hpp"
+#include "vocab/pad_layout/pad.hpp"
 
 namespace menu {
 
