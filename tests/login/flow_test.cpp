@@ -116,7 +116,7 @@ struct Flow {
         front().pass = std::move(pass);
         auto& q = app.world().resource<engine::ecs::Messages<phone_app::PutAway>>();
         engine::ecs::MessageWriter<phone_app::PutAway> put_away(&q);
-        login::connect(front(), *line(), put_away);
+        login::connect(front(), *line(), &app.world().resource<net::LastLogin>(), put_away);
     }
     std::string account_file() {
         std::ifstream in(home / "vorn-client" / "account.txt", std::ios::binary);
