@@ -21,7 +21,7 @@
 #include "gold_look/gold_look.hpp"
 #include "hud/hud.hpp"
 #include "inventory/plugin.hpp"
-#include "login/login.hpp"
+#include "login/plugin.hpp"
 #include "main_plugins.hpp"
 #include "menu/plugin.hpp"
 #include "npc/npc.hpp"
@@ -37,7 +37,7 @@
 #include "ui/ui.hpp"
 #include "update/hand_over.hpp"
 #include "upright/plugin.hpp"
-#include "web/web.hpp"
+#include "web/plugin.hpp"
 #include "windows/plugin.hpp"
 #include "world/world.hpp"
 

@@ -123,12 +123,6 @@ extern std::atomic<std::uint64_t> RESTART_BACK;
 extern std::atomic<bool> ASKING;
 extern std::atomic<bool> WORLD_ASKING;
 
-// [SECTION] Plug-in
-
-struct LoginPlugin {
-    void build(engine::app::App& app);
-};
-
 // [SECTION] Free functions of the screens
 
 // Picks row 0 or 1 of the server list: a new line when the world offset changes; opens the form.

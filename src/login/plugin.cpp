@@ -1,6 +1,8 @@
 // login::LoginPlugin and the systems that carry out the flow: on_net feeds each server event
 // to react() and does what it asks of the line, to_server_list opens a new line, retry
 // re-sends and redials, clear tidies up on entering the world.
+#include "login/plugin.hpp"
+
 #include "login/login.hpp"
 
 #include "bugreport/bugreport.hpp"

@@ -1,5 +1,7 @@
 // web::WebPlugin: the reply channel, the registration and account-status jobs, and the
 // per-frame drain that turns replies into web::Registered / web::AccountStatus messages.
+#include "web/plugin.hpp"
+
 #include "web/web.hpp"
 
 #include "engine/app/app.hpp"

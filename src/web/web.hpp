@@ -112,11 +112,6 @@ void receive(engine::ecs::Res<Web> web, engine::ecs::MessageWriter<Registered> r
 void ask_status(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::Res<Web> web,
                 std::optional<engine::ecs::Res<net::LastLogin>> last);
 
-// Registers web::Web, the messages, the refusal watch (web::ask_status) and the drain.
-struct WebPlugin {
-    void build(engine::app::App& app);
-};
-
 // [SECTION] Base choice, exposed for tests
 namespace internal {
 

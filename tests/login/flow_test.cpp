@@ -1,6 +1,7 @@
 // The login flow end to end: the online, login and web plug-ins in a headless app against the
 // scripted game server and the loopback HTTP front, with the engine clock driven by hand.
 #include "login/login.hpp"
+#include "login/plugin.hpp"
 #include "login/systems.hpp"
 
 #include "engine/app/app.hpp"
@@ -13,6 +14,7 @@
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/test_server.hpp"
 #include "vorn/files.hpp"
+#include "web/plugin.hpp"
 #include "web/web.hpp"
 
 #include <gtest/gtest.h>
