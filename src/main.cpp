@@ -21,7 +21,7 @@
 #include "gold_look/plugin.hpp"
 #include "inventory/plugin.hpp"
 #include "hud/plugin.hpp"
-#include "login/login.hpp"
+#include "login/plugin.hpp"
 #include "main_plugins.hpp"
 #include "menu/plugin.hpp"
 #include "online/plugin.hpp"
@@ -37,7 +37,7 @@
 #include "safe/plugin.hpp"
 #include "ui/plugin.hpp"
 #include "upright/plugin.hpp"
-#include "web/web.hpp"
+#include "web/plugin.hpp"
 #include "windows/plugin.hpp"
 #include "world/plugin.hpp"
 

@@ -39,8 +39,10 @@ net::Net* line_of(const std::optional<Res<online::Server>>& server) {
     return server && (*server)->line ? (*server)->line.get() : nullptr;
 }
 
-void submit_login(Front& f, net::Net* net, MessageWriter<phone_app::PutAway>& put_away) {
-    if (net) connect(f, *net, put_away);
+net::LastLogin* last_of(std::optional<ResMut<net::LastLogin>>& last) { return last ? &**last : nullptr; }
+
+void submit_login(Front& f, net::Net* net, net::LastLogin* last, MessageWriter<phone_app::PutAway>& put_away) {
+    if (net) connect(f, *net, last, put_away);
 }
 
 void submit_register(Front& f, const std::optional<Res<web::Web>>& web) {
@@ -53,7 +55,7 @@ void submit_register(Front& f, const std::optional<Res<web::Web>>& web) {
 }
 
 // Enter: submits on the select screen; moves on or submits in the forms.
-void enter_key(Front& f, Screen state, net::Net* net, const std::optional<Res<web::Web>>& web,
+void enter_key(Front& f, Screen state, net::Net* net, net::LastLogin* last, const std::optional<Res<web::Web>>& web,
                MessageWriter<phone_app::PutAway>& put_away) {
     if (state == Screen::Select) {
         if (f.deleting.kind != DeleteStep::Kind::None) delete_(f, net);
@@ -65,13 +67,13 @@ void enter_key(Front& f, Screen state, net::Net* net, const std::optional<Res<we
         case Field::User: f.focus = Field::Pass; break;
         case Field::Pass:
             if (f.register_open) f.focus = Field::Repeat;
-            else submit_login(f, net, put_away);
+            else submit_login(f, net, last, put_away);
             break;
         case Field::Email: f.focus = Field::Name; break;
         case Field::Name: f.focus = Field::Answer; break;
         default:
             if (f.register_open) submit_register(f, web);
-            else submit_login(f, net, put_away);
+            else submit_login(f, net, last, put_away);
     }
 }
 
@@ -81,7 +83,8 @@ void enter_key(Front& f, Screen state, net::Net* net, const std::optional<Res<we
 
 void typing(Commands commands, MessageReader<input::KeyboardInput> keys, ResMut<Front> front, Res<State<Screen>> state,
             std::optional<Res<online::Server>> server, std::optional<Res<web::Web>> web,
-            Query<Mut<eui::Text>, const FieldText> texts, MessageWriter<phone_app::PutAway> put_away) {
+            Query<Mut<eui::Text>, const FieldText> texts, MessageWriter<phone_app::PutAway> put_away,
+            std::optional<ResMut<net::LastLogin>> last) {
     if (keys.empty()) return;
     Front& f = *front;
     const Screen now = state->current;
@@ -98,7 +101,7 @@ void typing(Commands commands, MessageReader<input::KeyboardInput> keys, ResMut<
             continue;
         }
         if (key.is(input::NamedKey::Enter)) {
-            enter_key(f, now, line_of(server), web, put_away);
+            enter_key(f, now, line_of(server), last_of(last), web, put_away);
             f.dirty = true;
         } else if (key.is(input::NamedKey::Tab)) {
             f.focus = tab_from(f.focus, f.register_open);
@@ -137,11 +140,11 @@ struct ButtonWriters {
     MessageWriter<phone_app::PutAway>& put_away;
 };
 
-void act(Commands& commands, Front& f, const Act& a, net::Net* net, const std::optional<Res<web::Web>>& web,
-         ButtonWriters& out, double now) {
+void act(Commands& commands, Front& f, const Act& a, net::Net* net, net::LastLogin* last,
+         const std::optional<Res<web::Web>>& web, ButtonWriters& out, double now) {
     using K = Act::Kind;
     switch (a.kind) {
-        case K::Connect: submit_login(f, net, out.put_away); break;
+        case K::Connect: submit_login(f, net, last, out.put_away); break;
         case K::Exit:
             if (net && f.up) net->logout(0);
             out.exit.write(engine::app::AppExit{0});
@@ -233,7 +236,7 @@ void buttons(Commands commands,
              Query<const eui::Interaction, const Act, Opt<const SpriteButton>, Changed<eui::Interaction>> pressed,
              ResMut<Front> front, std::optional<Res<online::Server>> server, MessageWriter<engine::app::AppExit> exit,
              MessageWriter<ToServerList> to_servers, MessageWriter<phone_app::PutAway> put_away,
-             std::optional<Res<web::Web>> web, Res<Time> time) {
+             std::optional<Res<web::Web>> web, Res<Time> time, std::optional<ResMut<net::LastLogin>> last) {
     ButtonWriters out{exit, to_servers, put_away};
     std::vector<Act> acts;
     for (auto [interaction, a, sprite] : pressed) {
@@ -244,7 +247,7 @@ void buttons(Commands commands,
     if (acts.empty() || front.read().busy) return;
     for (const Act& a : acts) {
         if (front.read().busy) break;
-        act(commands, *front, a, line_of(server), web, out, time->elapsed_secs_f64());
+        act(commands, *front, a, line_of(server), last_of(last), web, out, time->elapsed_secs_f64());
     }
 }
 

@@ -21,6 +21,7 @@
 
 namespace net {
 class Net;
+struct LastLogin;
 }
 namespace web {
 class Web;
@@ -122,18 +123,15 @@ extern std::atomic<std::uint64_t> RESTART_BACK;
 extern std::atomic<bool> ASKING;
 extern std::atomic<bool> WORLD_ASKING;
 
-// [SECTION] Plug-in
-
-struct LoginPlugin {
-    void build(engine::app::App& app);
-};
-
 // [SECTION] Free functions of the screens
 
 // Picks row 0 or 1 of the server list: a new line when the world offset changes; opens the form.
 void pick_server(engine::ecs::Commands& commands, Front& front, std::size_t row);
-// Sends the login with the form's account and password.
-void connect(Front& front, net::Net& net, engine::ecs::MessageWriter<phone_app::PutAway>& put_away);
+// Sends the login with the form's account and password, remembered in `last` when given.
+void connect(Front& front, net::Net& net, net::LastLogin* last,
+             engine::ecs::MessageWriter<phone_app::PutAway>& put_away);
+// Sends `cmd` on the line; a login is remembered first in `last` (when given) for the web front.
+void send(net::Net& net, net::Cmd cmd, net::LastLogin* last);
 
 // [SECTION] Reactions to the server (pure parts, exposed for tests)
 

@@ -1,6 +1,8 @@
 // login::LoginPlugin and the systems that carry out the flow: on_net feeds each server event
 // to react() and does what it asks of the line, to_server_list opens a new line, retry
 // re-sends and redials, clear tidies up on entering the world.
+#include "login/plugin.hpp"
+
 #include "login/login.hpp"
 
 #include "bugreport/bugreport.hpp"
@@ -67,6 +69,7 @@ void LoginPlugin::build(engine::app::App& app) {
     app.init_state<Screen>();
     app.insert_resource(Front::initial(std::move(saved.user), std::move(saved.pass)));
     app.insert_resource(DevEnv::read());
+    app.init_resource<net::LastLogin>();
     app.add_message<ToServerList>();
     app.add_message<online::NetEvent>();
     app.add_message<phone_app::PutAway>();
@@ -97,11 +100,16 @@ void pick_server(Commands& commands, Front& front, std::size_t row) {
     front.focus = front.user.empty() ? Field::User : Field::Pass;
 }
 
-void connect(Front& front, net::Net& net, MessageWriter<phone_app::PutAway>& put_away) {
+void connect(Front& front, net::Net& net, net::LastLogin* last, MessageWriter<phone_app::PutAway>& put_away) {
     front.retry.reset();
-    net.command(net::Cmd::Login{front.user, front.pass});
+    send(net, net::Cmd::Login{front.user, front.pass}, last);
     front.message = i18n::tr("login.connecting");
     put_away.write(phone_app::PutAway{});
+}
+
+void send(net::Net& net, net::Cmd cmd, net::LastLogin* last) {
+    if (last) last->remember(cmd);
+    net.command(std::move(cmd));
 }
 
 // [SECTION] Systems
@@ -115,7 +123,8 @@ void restart_notices(MessageReader<online::NetEvent> events) {
 
 void on_net(MessageReader<online::NetEvent> events, ResMut<Front> front, Res<State<Screen>> state,
             ResMut<NextState<Screen>> next, std::optional<Res<online::Server>> server, Res<Time> time,
-            Res<DevEnv> env, Local<std::optional<std::pair<std::string, std::string>>> saved) {
+            Res<DevEnv> env, std::optional<ResMut<net::LastLogin>> last,
+            Local<std::optional<std::pair<std::string, std::string>>> saved) {
     if (events.empty()) return;
     for (const online::NetEvent& e : events.read()) {
         Clock clock{time->elapsed_secs_f64(), vorn::unix_now().secs};
@@ -123,7 +132,7 @@ void on_net(MessageReader<online::NetEvent> events, ResMut<Front> front, Res<Sta
         Outcome out = react(*front, e.event, state->current, clock, *env, host);
         if (out.next) next->set(*out.next);
         for (auto& cmd : out.sends)
-            if (server && (*server)->line) (*server)->line->command(std::move(cmd));
+            if (server && (*server)->line) send(*(*server)->line, std::move(cmd), last ? &**last : nullptr);
         if (out.ask_maintenance && !ASKING.exchange(true)) ask_maintenance();
         if (out.logged_in) bugreport::logged_in(*out.logged_in);
         // The account file and the store are written once per account and password.
@@ -148,12 +157,13 @@ void to_server_list(MessageReader<ToServerList> asks, std::optional<Res<online::
 }
 
 void retry(ResMut<Front> front, Res<Time> time, std::optional<Res<online::Server>> server,
-           std::optional<Res<online::Setup>> setup, Res<DevEnv> env, Commands commands) {
+           std::optional<Res<online::Setup>> setup, Res<DevEnv> env, std::optional<ResMut<net::LastLogin>> last,
+           Commands commands) {
     Front& f = front.bypass_change_detection();
     bool was_dirty = f.dirty;
     RetryOutcome out = retry_step(f, time->elapsed_secs_f64(), *env);
     if (out.send || out.redial || f.dirty != was_dirty) front.set_changed();
-    if (out.send && server && (*server)->line) (*server)->line->command(std::move(*out.send));
+    if (out.send && server && (*server)->line) send(*(*server)->line, std::move(*out.send), last ? &**last : nullptr);
     if (out.redial) commands.insert_resource(online::Server{dial(setup)});
 }
 

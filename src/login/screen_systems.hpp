@@ -48,7 +48,8 @@ void typing(engine::ecs::Commands commands, engine::ecs::MessageReader<engine::i
             engine::ecs::ResMut<Front> front, engine::ecs::Res<engine::app::State<Screen>> state,
             std::optional<engine::ecs::Res<online::Server>> server, std::optional<engine::ecs::Res<web::Web>> web,
             engine::ecs::Query<engine::ecs::Mut<engine::ui::Text>, const FieldText> texts,
-            engine::ecs::MessageWriter<phone_app::PutAway> put_away);
+            engine::ecs::MessageWriter<phone_app::PutAway> put_away,
+            std::optional<engine::ecs::ResMut<net::LastLogin>> last);
 
 // Update: the act of every button pressed this frame.
 void buttons(engine::ecs::Commands commands,
@@ -58,7 +59,7 @@ void buttons(engine::ecs::Commands commands,
              engine::ecs::ResMut<Front> front, std::optional<engine::ecs::Res<online::Server>> server,
              engine::ecs::MessageWriter<engine::app::AppExit> exit, engine::ecs::MessageWriter<ToServerList> to_servers,
              engine::ecs::MessageWriter<phone_app::PutAway> put_away, std::optional<engine::ecs::Res<web::Web>> web,
-             engine::ecs::Res<engine::time::Time<>> time);
+             engine::ecs::Res<engine::time::Time<>> time, std::optional<engine::ecs::ResMut<net::LastLogin>> last);
 
 // Update: picture-button frames by pointer state; hot spots light up under the pointer.
 void sprite_buttons(

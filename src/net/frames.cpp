@@ -10,20 +10,6 @@
 
 namespace net {
 
-std::atomic<bool> MUTED{false};
-Heard HEARD;
-std::atomic<bool> KESSA{false};
-
-std::optional<Instant> heard_at() {
-    std::lock_guard g(HEARD.lock);
-    return HEARD.at;
-}
-
-std::uint64_t heard_count() {
-    std::lock_guard g(HEARD.lock);
-    return HEARD.count;
-}
-
 Modulus Modulus::from(const keys::KeySet& s) { return Modulus{s.table, s.moduli, s.keys, s.xors, 0}; }
 
 Modulus Modulus::to_server(bool kessa) {
@@ -212,12 +198,10 @@ std::expected<Bytes, std::string> read_frame(Stream& in, Modulus& k, std::option
 
 std::expected<Bytes, std::string> Conn::read(Stream& in) {
     for (;;) {
-        auto f = read_frame(in, recv_keys, heard_at());
+        auto f = read_frame(in, recv_keys, line->heard_at());
         if (!f) return f;
-        if (MUTED.load()) continue;
-        std::lock_guard g(HEARD.lock);
-        HEARD.at = std::chrono::steady_clock::now();
-        ++HEARD.count;
+        if (line->muted()) continue;
+        line->heard();
         return f;
     }
 }

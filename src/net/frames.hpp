@@ -1,6 +1,6 @@
 // Frames of the game-server line and their ciphers: the four frame kinds, the outgoing XOR
 // chain, the 11-byte block cipher with its packet counter, reading one frame off a stream,
-// the credentials scrambling, and the line-wide switches MUTED, HEARD and KESSA.
+// the credentials scrambling, and the switches one line shares among its threads (net::Shared).
 // Depends on net/keys.hpp for the built-in key sets and net/socket.hpp for net::Stream.
 #pragma once
 
@@ -9,11 +9,13 @@
 #include <chrono>
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "net/keys.hpp"
@@ -74,15 +76,21 @@ Bytes encrypt(Bytes packet, Modulus& keys);
 
 // Reads one frame (deciphered when C3/C4) with the incoming set `keys`, advancing its counter.
 // `heard` is the time of the last accepted frame, used in the end-of-stream text. No
-// line-wide state is touched; net::Conn::read adds MUTED and HEARD around it.
+// line-wide state is touched; net::Conn::read adds the line's mute and heard switches around it.
 [[nodiscard]] std::expected<Bytes, std::string> read_frame(Stream& in, Modulus& keys, std::optional<Instant> heard);
 
-// Cipher state of one game-server connection; the stream is passed beside it.
+class Shared;
+
+// Cipher state of one game-server connection and the switches of its line; the stream is
+// passed beside it.
 struct Conn {
     Modulus send_keys;
     Modulus recv_keys;
+    std::shared_ptr<Shared> line;
 
-    static Conn fresh(bool kessa) { return {Modulus::to_server(kessa), Modulus::from_server(kessa)}; }
+    static Conn fresh(bool kessa, std::shared_ptr<Shared> line) {
+        return {Modulus::to_server(kessa), Modulus::from_server(kessa), std::move(line)};
+    }
 
     [[nodiscard]] std::expected<Bytes, std::string> read(Stream& in);
     // The first frame whose head code and sub-code are (code, sub); others are dropped.
@@ -96,18 +104,41 @@ bool is(std::span<const std::uint8_t> frame, std::uint8_t code, std::uint8_t sub
 // Exactly `width` bytes: the text cut or zero-padded, each XORed with the credentials key.
 Bytes xor3(std::string_view text, std::size_t width);
 
-// While set, the writer drops outgoing packets and Conn::read drops incoming frames.
-extern std::atomic<bool> MUTED;
-// Time the last frame was accepted from the game server.
-struct Heard {
-    std::mutex lock;
-    std::optional<Instant> at;
-    std::uint64_t count = 0;  // frames accepted so far: "heard since" without comparing clocks
+// The switches one line shares among its session, writer and game threads; each line has
+// its own, so a new line starts unmuted, unheard and on the default key family.
+class Shared {
+public:
+    // While muted, the writer drops outgoing packets and Conn::read drops incoming frames.
+    void mute() { muted_.store(true); }
+    bool muted() const { return muted_.load(); }
+
+    // A frame was accepted from the game server at `at`.
+    void heard(Instant at = std::chrono::steady_clock::now()) {
+        std::lock_guard g(lock_);
+        heard_at_ = at;
+        ++heard_count_;
+    }
+    // Time the last frame was accepted.
+    std::optional<Instant> heard_at() const {
+        std::lock_guard g(lock_);
+        return heard_at_;
+    }
+    // Frames accepted so far: "heard since" without comparing clocks.
+    std::uint64_t heard_count() const {
+        std::lock_guard g(lock_);
+        return heard_count_;
+    }
+
+    // Set once the game server proved its identity: selects the product key family.
+    void set_kessa(bool on) { kessa_.store(on); }
+    bool kessa() const { return kessa_.load(); }
+
+private:
+    std::atomic<bool> muted_{false};
+    mutable std::mutex lock_;
+    std::optional<Instant> heard_at_;
+    std::uint64_t heard_count_ = 0;
+    std::atomic<bool> kessa_{false};
 };
-extern Heard HEARD;
-std::optional<Instant> heard_at();
-std::uint64_t heard_count();
-// Set once the game server proved its identity: selects the product key family.
-extern std::atomic<bool> KESSA;
 
 }  // namespace net

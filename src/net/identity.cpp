@@ -137,7 +137,8 @@ std::expected<Proof, std::string> proof_reply(std::span<const std::uint8_t> a, c
     return out;
 }
 
-Settle settle(bool product, bool verified, std::string_view name, const Events& events, const Settings& s) {
+Settle settle(bool product, bool verified, std::string_view name, const Events& events, const Settings& s,
+              Shared& line) {
     // The port is not part of a host's identity: "play.example:45406" is still that host.
     // (A plain variable, not a structured binding: the fuzz build's clang cannot capture one.)
     const std::string host = net::addr(name).first;
@@ -154,7 +155,7 @@ Settle settle(bool product, bool verified, std::string_view name, const Events& 
         events.force_send(Event{Event::Refused{std::string(*refusal)}});
         return Settle::refused;
     }
-    KESSA.store(product && verified);
+    line.set_kessa(product && verified);
     return Settle::go_on;
 }
 

@@ -22,8 +22,6 @@
 
 namespace net {
 
-LastLogin LAST_LOGIN;
-
 namespace {
 
 constexpr auto FRESH = std::chrono::seconds(3);  // how long a zone move or a drop stays ours
@@ -79,9 +77,8 @@ void background(std::function<void()> job) {
     }
 }
 
-std::optional<Credentials> last_login() {
-    std::lock_guard g(LAST_LOGIN.lock);
-    return LAST_LOGIN.creds;
+void LastLogin::remember(const Cmd& cmd) {
+    if (auto* login = std::get_if<Cmd::Login>(&cmd)) creds = Credentials{login->account, login->password};
 }
 
 // [SECTION] Lifecycle
@@ -109,6 +106,7 @@ std::unique_ptr<Net> Net::connect(std::string_view address, Settings settings) {
     net->in_world_ = ends->in_world;
     net->socket_ = ends->socket;
     net->left_ = ends->left;
+    net->shared_ = ends->line;
     try {
         engine::sync::spawn("net-session", [ends, address = std::string(address), settings]() mutable {
             session_thread(std::move(address), std::move(*ends), std::move(settings));
@@ -133,10 +131,12 @@ Net::Loose Net::loose(Settings settings) {
     net->in_world_ = std::make_shared<std::atomic<bool>>(false);
     net->socket_ = std::make_shared<SocketSlot>();
     net->left_ = std::make_shared<std::atomic<bool>>(false);
+    net->shared_ = std::make_shared<Shared>();
     auto in_world = net->in_world_;
     auto socket = net->socket_;
+    auto shared = net->shared_;
     return Loose{std::move(net), std::move(pk_rx), std::move(cm_rx), std::move(ev_tx), std::move(end_tx),
-                 std::move(in_world), std::move(socket)};
+                 std::move(in_world), std::move(socket), std::move(shared)};
 }
 
 Net::~Net() = default;
@@ -151,10 +151,6 @@ Net::EventsLock Net::events() {
 bool Net::queue(Bytes packet) { return packets_ && packets_->send(std::move(packet)); }
 
 void Net::command(Cmd cmd) {
-    if (auto* login = std::get_if<Cmd::Login>(&cmd)) {
-        std::lock_guard g(LAST_LOGIN.lock);
-        LAST_LOGIN.creds = Credentials{login->account, login->password};
-    }
     if (commands_) commands_->send(std::move(cmd));
 }
 
@@ -164,14 +160,14 @@ void Net::send(Bytes packet) {
 
 void Net::expect() {
     if (!in_world()) return;
-    const std::uint64_t heard = heard_count();
+    const std::uint64_t heard = shared_->heard_count();
     std::lock_guard g(expecting_lock_);
     if (!expecting_ || expecting_->heard != heard) expecting_ = Pending{now(), heard};
 }
 
 float Net::silence() const {
     std::lock_guard g(expecting_lock_);
-    if (!expecting_ || expecting_->heard != heard_count()) return 0;
+    if (!expecting_ || expecting_->heard != shared_->heard_count()) return 0;
     return std::chrono::duration<float>(now() - expecting_->at).count();
 }
 
@@ -203,7 +199,7 @@ Bytes Net::used() {
 }
 
 void Net::mute() {
-    MUTED.store(true);
+    shared_->mute();
     engine::log::info("net: line muted (nothing in or out, the socket open, as a network gone)");
 }
 

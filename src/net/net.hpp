@@ -26,6 +26,7 @@
 namespace net {
 
 struct SocketSlot;
+class Shared;
 
 // Exactly `width` bytes: the text's bytes cut to `width` or followed by zero bytes.
 std::vector<std::uint8_t> padded(std::string_view text, std::size_t width);
@@ -39,13 +40,14 @@ struct Credentials {
     std::string account;
     std::string password;
 };
+// Resource: the credentials of the last login request of any line. It outlives each line
+// (a new one is made on reconnect); only the game thread touches it.
 struct LastLogin {
-    std::mutex lock;
     std::optional<Credentials> creds;
+
+    // Keeps the account and password of a Login; other commands leave it alone.
+    void remember(const Cmd& cmd);
 };
-extern LastLogin LAST_LOGIN;
-// A copy of the stored credentials, if any.
-std::optional<Credentials> last_login();
 
 class Net {
 public:
@@ -62,7 +64,7 @@ public:
     // [SECTION] Bookkeeping
     // All methods are for the game thread; the handle may be shared by reference.
 
-    void command(Cmd cmd);   // a Login first goes to LAST_LOGIN; a closed channel drops it
+    void command(Cmd cmd);   // a closed channel drops it
     void send(std::vector<std::uint8_t> packet);  // queued only while in the world
     void expect();           // an answer is due from now unless an older one still waits
     float silence() const;   // seconds the oldest due answer has waited with nothing heard; else 0
@@ -79,6 +81,8 @@ public:
     bool in_world() const { return in_world_->load(); }
     bool has_left() const { return left_->load(); }
     std::uint8_t logout_kind() const { return logout_kind_.load(); }
+    // The switches this line shares with its session and writer threads (net/frames.hpp).
+    Shared& shared() const { return *shared_; }
 
     // The event receiver, locked for one drain (online::pump).
     struct EventsLock {
@@ -138,6 +142,7 @@ private:
     std::shared_ptr<std::atomic<bool>> in_world_;
     std::shared_ptr<SocketSlot> socket_;
     std::shared_ptr<std::atomic<bool>> left_;
+    std::shared_ptr<Shared> shared_;
     mutable std::mutex events_lock_;
     std::optional<engine::sync::Receiver<Event>> events_;
     mutable std::mutex zone_lock_;
@@ -162,6 +167,7 @@ struct Net::Loose {
     std::optional<engine::sync::Sender<std::monostate>> ended;  // reset it to end the "session"
     std::shared_ptr<std::atomic<bool>> in_world;
     std::shared_ptr<SocketSlot> socket;
+    std::shared_ptr<Shared> shared;
 };
 
 }  // namespace net

@@ -352,7 +352,7 @@ Result log_in(Socket& sock, Conn& conn, SessionEnds& ends, const Settings& s) {
 // Entry exchange and identity step; the game server's port, or nullopt for a quiet end.
 std::expected<std::optional<std::uint16_t>, std::string> entry(Socket& sock, std::string_view address,
                                                                const SessionEnds& ends, const Settings& s) {
-    Conn conn = Conn::fresh(false);
+    Conn conn = Conn::fresh(false, ends.line);
     if (auto g = conn.read(sock); !g) return std::unexpected(g.error());
     if (auto w = sock.write_all(Bytes{C1, 0x06, 0x05, 0x01, keys::VERSION[0], keys::VERSION[1]}); !w)
         return std::unexpected(w.error());
@@ -389,7 +389,7 @@ std::expected<std::optional<std::uint16_t>, std::string> entry(Socket& sock, std
         if (!p) return std::unexpected(p.error());
         proof = *p;
     }
-    if (settle(product, proof.verified, name, ends.events, s) == Settle::refused) return std::optional<std::uint16_t>{};
+    if (settle(product, proof.verified, name, ends.events, s, *ends.line) == Settle::refused) return std::optional<std::uint16_t>{};
     return std::optional<std::uint16_t>{proof.port};
 }
 
@@ -423,7 +423,7 @@ std::expected<void, std::string> session(std::string_view address, SessionEnds& 
     sock->no_delay();
     hold(*ends.socket, *sock);
 
-    Conn conn = Conn::fresh(KESSA.load());
+    Conn conn = Conn::fresh(ends.line->kessa(), ends.line);
     if (auto hello = conn.wait(*sock, 0xF1, 0x00); !hello) return std::unexpected(hello.error());
     ends.deliver(Event{Event::ServerBack{}});
     status(ends, "connected");
@@ -440,8 +440,10 @@ std::expected<void, std::string> session(std::string_view address, SessionEnds& 
         Modulus keys;
     };
     auto w = std::make_shared<WriterEnds>(WriterEnds{std::move(ends.packet_queue), std::move(*wsock), conn.send_keys});
-    engine::sync::spawn("net-writer", [w] { writer(std::move(w->queue), std::move(w->sock), w->keys); }).detach();
-    conn.send_keys = Modulus::to_server(KESSA.load());
+    engine::sync::spawn("net-writer", [w, line = ends.line] {
+        writer(std::move(w->queue), std::move(w->sock), w->keys, line);
+    }).detach();
+    conn.send_keys = Modulus::to_server(ends.line->kessa());
 
     Phase phase{*sock, conn, ends, s, {}, 0};
     auto r = phase.run();

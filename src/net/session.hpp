@@ -57,6 +57,7 @@ struct SessionEnds {
     SocketHolder socket = std::make_shared<SocketSlot>();
     std::shared_ptr<std::atomic<bool>> in_world = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> left = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<Shared> line = std::make_shared<Shared>();
     // Dropped when the session ends: the game sees its receiver disconnect.
     std::optional<engine::sync::Sender<std::monostate>> ended;
 
@@ -76,8 +77,8 @@ struct SessionEnds {
 void session_thread(std::string address, SessionEnds ends, Settings settings);
 
 // Writes every queued packet enciphered with `keys` until the channel closes, an empty
-// packet arrives (shuts the write side) or a write fails.
-void writer(PacketQueue packets, Socket sock, Modulus keys);
+// packet arrives (shuts the write side) or a write fails; drops them while `line` is muted.
+void writer(PacketQueue packets, Socket sock, Modulus keys, std::shared_ptr<const Shared> line);
 
 // [SECTION] Steps, exposed for tests
 
@@ -100,7 +101,9 @@ struct Proof {
 [[nodiscard]] std::expected<Proof, std::string> proof_reply(std::span<const std::uint8_t> answer, const Nonce& nonce,
                                               std::string_view name, std::span<const std::uint8_t, 65> key);
 enum class Settle { go_on = 1, refused = 2 };
-Settle settle(bool product, bool verified, std::string_view name, const Events& events, const Settings& s);
+// Going on marks `line` as a product line when the server is ours and proved it.
+Settle settle(bool product, bool verified, std::string_view name, const Events& events, const Settings& s,
+              Shared& line);
 
 inline constexpr std::string_view UPDATING = "Kessa Zuvivaz's servers are updating. Try again in a few minutes.";
 inline constexpr std::string_view UNPROVEN = "This server could not prove that it is a Kessa Zuvivaz server.";

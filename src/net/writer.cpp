@@ -5,14 +5,14 @@
 
 namespace net {
 
-void writer(PacketQueue packets, Socket sock, Modulus keys) {
+void writer(PacketQueue packets, Socket sock, Modulus keys, std::shared_ptr<const Shared> line) {
     while (auto p = packets.recv()) {
         if (p->empty()) {
             sock.shutdown_write();
             engine::log::info("net: our side of the game server line closed");
             return;
         }
-        if (MUTED.load()) continue;
+        if (line->muted()) continue;
         Bytes wire = encrypt(std::move(*p), keys);
         // The reading side notices a broken line on its own.
         if (!sock.write_all(wire)) return;

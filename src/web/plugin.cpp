@@ -1,5 +1,7 @@
 // web::WebPlugin: the reply channel, the registration and account-status jobs, and the
 // per-frame drain that turns replies into web::Registered / web::AccountStatus messages.
+#include "web/plugin.hpp"
+
 #include "web/web.hpp"
 
 #include "engine/app/app.hpp"
@@ -26,11 +28,12 @@ void WebPlugin::build(engine::app::App& app) {
 
 // [SECTION] Refusal watch
 
-void ask_status(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::Res<Web> web) {
+void ask_status(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::Res<Web> web,
+                std::optional<engine::ecs::Res<net::LastLogin>> last) {
     for (const online::NetEvent& e : events.read()) {
         auto* refused = std::get_if<net::Event::Refused>(&e.event);
         if (!refused || refused->text != "That account is blocked.") continue;
-        if (auto creds = net::last_login()) web->ask_status(creds->account, creds->password);
+        if (last && (*last)->creds) web->ask_status((*last)->creds->account, (*last)->creds->password);
     }
 }
 

@@ -20,6 +20,10 @@
 #include <variant>
 #include <vector>
 
+namespace net {
+struct LastLogin;
+}  // namespace net
+
 namespace online {
 struct NetEvent;
 }
@@ -104,13 +108,9 @@ void receive(engine::ecs::Res<Web> web, engine::ecs::MessageWriter<Registered> r
              engine::ecs::MessageWriter<AccountStatus> status);
 
 // System, on the login screen: asks the front why a login was refused as blocked, with the
-// credentials of that login.
-void ask_status(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::Res<Web> web);
-
-// Registers web::Web, the messages, the refusal watch (web::ask_status) and the drain.
-struct WebPlugin {
-    void build(engine::app::App& app);
-};
+// credentials of that login (net::LastLogin, which the login shell keeps).
+void ask_status(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::Res<Web> web,
+                std::optional<engine::ecs::Res<net::LastLogin>> last);
 
 // [SECTION] Base choice, exposed for tests
 namespace internal {

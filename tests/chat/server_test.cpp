@@ -49,8 +49,6 @@ auto start_server(testserver::Script script) {
 
 // A headless app in the playing state with the line to `address` and the chat plug-ins.
 void chat_app(engine::App& app, const std::string& address) {
-    net::KESSA.store(false);
-    net::MUTED.store(false);
     net::Settings settings;
     settings.connect_timeout = 2000ms;
     settings.command_poll = 30ms;

@@ -7,8 +7,10 @@
 
 #include <thread>
 
+#include "login/plugin.hpp"
 #include "online/plugin.hpp"
 #include "support/server/test_server.hpp"
+#include "web/plugin.hpp"
 #include "web/web.hpp"
 
 namespace {

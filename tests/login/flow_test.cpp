@@ -1,6 +1,7 @@
 // The login flow end to end: the online, login and web plug-ins in a headless app against the
 // scripted game server and the loopback HTTP front, with the engine clock driven by hand.
 #include "login/login.hpp"
+#include "login/plugin.hpp"
 #include "login/systems.hpp"
 
 #include "engine/app/app.hpp"
@@ -13,6 +14,7 @@
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/test_server.hpp"
 #include "vorn/files.hpp"
+#include "web/plugin.hpp"
 #include "web/web.hpp"
 
 #include <gtest/gtest.h>
@@ -116,7 +118,7 @@ struct Flow {
         front().pass = std::move(pass);
         auto& q = app.world().resource<engine::ecs::Messages<phone_app::PutAway>>();
         engine::ecs::MessageWriter<phone_app::PutAway> put_away(&q);
-        login::connect(front(), *line(), put_away);
+        login::connect(front(), *line(), &app.world().resource<net::LastLogin>(), put_away);
     }
     std::string account_file() {
         std::ifstream in(home / "vorn-client" / "account.txt", std::ios::binary);

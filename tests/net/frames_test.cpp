@@ -22,15 +22,10 @@ Bytes packet(std::uint8_t kind, std::size_t body, std::mt19937& rng) {
     return testserver::frame(kind, b);
 }
 
-// Clears the line-wide switches a test touched.
+// A fresh line's switches for each test.
 struct Switches : ::testing::Test {
-    static void reset() {
-        net::MUTED.store(false);
-        std::lock_guard g(net::HEARD.lock);
-        net::HEARD.at.reset();
-    }
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
+    std::shared_ptr<net::Shared> line = std::make_shared<net::Shared>();
+    net::Conn fresh() const { return net::Conn::fresh(false, line); }
 };
 
 struct RoundTrip : ::testing::TestWithParam<bool> {};
@@ -135,7 +130,7 @@ struct ReadCase {
 class ReadFailures : public Switches, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(ReadFailures, GiveTheirText) {
-    net::Conn conn = net::Conn::fresh(false);
+    net::Conn conn = fresh();
     MemStream s(GetParam().wire);
     auto f = conn.read(s);
     ASSERT_FALSE(f);
@@ -171,11 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Switches, ReadErrorsBeforeAHeaderTellHowLongTheServerWasSilent) {
-    {
-        std::lock_guard g(net::HEARD.lock);
-        net::HEARD.at = std::chrono::steady_clock::now() - std::chrono::milliseconds(2540);
-    }
-    net::Conn conn = net::Conn::fresh(false);
+    line->heard(std::chrono::steady_clock::now() - std::chrono::milliseconds(2540));
+    net::Conn conn = fresh();
     MemStream closed;
     EXPECT_EQ(conn.read(closed).error(), "server closed the connection, nothing from it for 2.5 s");
     MemStream reset;
@@ -189,7 +181,7 @@ TEST_F(Switches, ReadErrorsBeforeAHeaderTellHowLongTheServerWasSilent) {
 
 TEST_F(Switches, ReadShortLengthsGiveTheHeaderAlone) {
     for (std::uint8_t len : {0, 1}) {
-        net::Conn conn = net::Conn::fresh(false);
+        net::Conn conn = fresh();
         MemStream s(Bytes{0xC1, len, 0xC1, 0x03, 0x07});
         EXPECT_EQ(conn.read(s).value(), (Bytes{0xC1, len}));
         EXPECT_EQ(conn.read(s).value(), (Bytes{0xC1, 0x03, 0x07}));  // the next frame starts right after
@@ -197,7 +189,7 @@ TEST_F(Switches, ReadShortLengthsGiveTheHeaderAlone) {
 }
 
 TEST_F(Switches, ReadDecipheredFrameKeepsItsHeaderAndNewLength) {
-    net::Conn conn = net::Conn::fresh(false);
+    net::Conn conn = fresh();
     MemStream s(sealed(0, {0xF3, 0x03, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(conn.read(s).value(), (Bytes{0xC3, 13, 0xF3, 0x03, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(conn.recv_keys.counter, 1);
@@ -209,34 +201,38 @@ TEST_F(Switches, ReadBlockWithCountZeroAddsNothingButIsChecked) {
     auto empty = net::encipher_block({}, server_out);
     w.insert(w.end(), empty.begin(), empty.end());
     w[1] = std::uint8_t(w.size());
-    net::Conn conn = net::Conn::fresh(false);
+    net::Conn conn = fresh();
     MemStream s(w);
     EXPECT_EQ(conn.read(s).value(), (Bytes{0xC3, 0x03, 0x42}));
 
     w[w.size() - 1] ^= 0x01;
     w[w.size() - 2] ^= 0x01;
-    net::Conn again = net::Conn::fresh(false);
+    net::Conn again = fresh();
     MemStream bad(w);
     EXPECT_EQ(again.read(bad).error(), "bad block checksum");
 }
 
 TEST_F(Switches, WaitDropsOtherFramesAndNeedsBothBytes) {
-    net::Conn conn = net::Conn::fresh(false);
+    net::Conn conn = fresh();
     MemStream s(Bytes{0xC1, 0x03, 0xF1, 0xC1, 0x04, 0xF1, 0x02, 0xC1, 0x05, 0xF1, 0x01, 0x01});
     EXPECT_EQ(conn.wait(s, 0xF1, 0x01).value(), (Bytes{0xC1, 0x05, 0xF1, 0x01, 0x01}));
     EXPECT_TRUE(conn.wait(s, 0xF1, 0x01).error().starts_with("server closed the connection, nothing from it for"));
 }
 
 TEST_F(Switches, MutedLineDropsFramesWithoutHearingThem) {
-    net::MUTED.store(true);
-    net::Conn conn = net::Conn::fresh(false);
+    line->mute();
+    net::Conn conn = fresh();
     MemStream s(Bytes{0xC1, 0x03, 0x00, 0xC1, 0x03, 0x01});
     EXPECT_EQ(conn.read(s).error(), "server closed the connection");
-    EXPECT_FALSE(net::heard_at());
-    net::MUTED.store(false);
+    EXPECT_FALSE(line->heard_at());
+    EXPECT_EQ(line->heard_count(), 0u);
+    // Muting one line leaves the next one alone.
+    auto next = std::make_shared<net::Shared>();
+    net::Conn other = net::Conn::fresh(false, next);
     MemStream t(Bytes{0xC1, 0x03, 0x00});
-    EXPECT_TRUE(conn.read(t));
-    EXPECT_TRUE(net::heard_at());
+    EXPECT_TRUE(other.read(t));
+    EXPECT_TRUE(next->heard_at());
+    EXPECT_EQ(next->heard_count(), 1u);
 }
 
 TEST(Send, WriteToAClosedPeerIsAnErrorNotASignal) {
@@ -244,7 +240,7 @@ TEST(Send, WriteToAClosedPeerIsAnErrorNotASignal) {
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
     net::Socket a(fds[0]);
     ::close(fds[1]);
-    net::Conn conn = net::Conn::fresh(false);
+    net::Conn conn = net::Conn::fresh(false, std::make_shared<net::Shared>());
     auto r = conn.send(a, Bytes{0xC1, 0x04, 0x0E, 0x00});
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), "Broken pipe");
@@ -269,8 +265,8 @@ TEST_F(Switches, MutedWriterDropsQueuedPacketsAndAnEmptyOneStillClosesOurSide) {
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
     net::Socket ours(fds[0]), peer(fds[1]);
     auto [tx, rx] = engine::sync::channel<Bytes>();
-    net::MUTED.store(true);
-    std::thread w(net::writer, std::move(rx), std::move(ours), net::Modulus::to_server(false));
+    line->mute();
+    std::thread w(net::writer, std::move(rx), std::move(ours), net::Modulus::to_server(false), line);
     tx.send(Bytes{0xC1, 0x04, 0x0E, 0x00});
     tx.send(Bytes{0xC3, 0x04, 0x0E, 0x00});
     tx.send(Bytes{});
@@ -286,7 +282,8 @@ TEST(Writer, EndsWhenEverySenderIsGone) {
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
     net::Socket ours(fds[0]), peer(fds[1]);
     auto [tx, rx] = engine::sync::channel<Bytes>();
-    std::thread w(net::writer, std::move(rx), std::move(ours), net::Modulus::to_server(false));
+    std::thread w(net::writer, std::move(rx), std::move(ours), net::Modulus::to_server(false),
+                  std::make_shared<net::Shared>());
     tx.send(Bytes{0xC1, 0x04, 0x0E, 0x00});
     { auto gone = std::move(tx); }
     w.join();

@@ -41,6 +41,7 @@ struct Line {
     engine::sync::Receiver<std::monostate> ended;
     net::SocketHolder socket;
     std::shared_ptr<std::atomic<bool>> in_world, left;
+    std::shared_ptr<net::Shared> shared;
     std::thread thread;
     std::vector<net::Event> seen;
 
@@ -61,6 +62,7 @@ struct Line {
                                                    .socket = ends.socket,
                                                    .in_world = ends.in_world,
                                                    .left = ends.left,
+                                                   .shared = ends.line,
                                                    .thread = {},
                                                    .seen = {}});
         line->thread = std::thread([address, e = std::move(ends), s]() mutable {

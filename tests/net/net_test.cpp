@@ -45,11 +45,7 @@ struct Handle : ::testing::Test {
         return q.empty() ? Bytes{} : q[0];
     }
     // Pretends the session thread accepted a frame.
-    static void hear() {
-        std::lock_guard g(net::HEARD.lock);
-        net::HEARD.at = std::chrono::steady_clock::now();
-        ++net::HEARD.count;
-    }
+    void hear() { line.shared->heard(); }
 };
 
 struct Golden {
@@ -171,15 +167,18 @@ TEST_F(Handle, SilenceCountsFromTheOldestUnansweredRequest) {
     EXPECT_FLOAT_EQ(net.silence(), 1.0f);
 }
 
-TEST_F(Handle, LoginCredentialsAreKeptForWebRequests) {
-    net.command(net::Cmd{net::Cmd::Login{"hero", "pw"}});
-    auto c = net::last_login();
-    ASSERT_TRUE(c);
-    EXPECT_EQ(c->account, "hero");
-    EXPECT_EQ(c->password, "pw");
-    EXPECT_TRUE(line.commands.try_recv());
-    net.command(net::Cmd{net::Cmd::Select{"Ayla"}});
-    EXPECT_EQ(net::last_login()->account, "hero");
+TEST(LastLogin, KeepsTheCredentialsOfTheLastLoginOnly) {
+    net::LastLogin last;
+    last.remember(net::Cmd{net::Cmd::Select{"Ayla"}});
+    EXPECT_FALSE(last.creds);
+    last.remember(net::Cmd{net::Cmd::Login{"hero", "pw"}});
+    ASSERT_TRUE(last.creds);
+    EXPECT_EQ(last.creds->account, "hero");
+    EXPECT_EQ(last.creds->password, "pw");
+    last.remember(net::Cmd{net::Cmd::Select{"Ayla"}});
+    EXPECT_EQ(last.creds->account, "hero");
+    last.remember(net::Cmd{net::Cmd::Login{"other", "pw2"}});
+    EXPECT_EQ(last.creds->account, "other");
 }
 
 TEST_F(Handle, LogoutToSelectKeepsTheLineOpen) {

@@ -69,11 +69,7 @@ struct Session : ::testing::Test {
     // Debug lines too: the password must not reach a log line at any level.
     support::ScopedLogLevel debug{engine::log::Level::debug};
     LogWatch log;
-    void SetUp() override { net::KESSA.store(false); }
-    void TearDown() override {
-        EXPECT_FALSE(log.has(PASSWORD)) << "the password reached a log line";
-        net::KESSA.store(false);
-    }
+    void TearDown() override { EXPECT_FALSE(log.has(PASSWORD)) << "the password reached a log line"; }
 };
 
 TEST_F(Session, DevelopmentServerLogsInListsAndEntersTheWorld) {
@@ -121,7 +117,7 @@ TEST_F(Session, DevelopmentServerLogsInListsAndEntersTheWorld) {
     EXPECT_TRUE(line->status("playing as Ayla"));
     EXPECT_TRUE(line->in_world->load());
     EXPECT_THAT(server->wait(3s), IsEmpty());
-    EXPECT_FALSE(net::KESSA.load());
+    EXPECT_FALSE(line->shared->kessa());
     EXPECT_TRUE(log.has("net: server proof: ours false, signed false -> accepted"));
 }
 
@@ -129,7 +125,7 @@ TEST_F(Session, ProductServerWithGoodSignatureIsAcceptedWithProductKeys) {
     auto server = serve(Script{hello()} + login("hero", PASSWORD), product_entry(false), true);
     auto line = Line::start(server->address());
     ASSERT_TRUE(line->status("connected"));
-    EXPECT_TRUE(net::KESSA.load());
+    EXPECT_TRUE(line->shared->kessa());
     line->login("hero");
     ASSERT_TRUE(line->status("logged in"));
     EXPECT_THAT(server->wait(3s), IsEmpty());
@@ -147,7 +143,7 @@ TEST_F(Session, ProductServerWithFlippedSignatureBitIsRefusedBeforeAnyLogin) {
     for (auto& s : line->statuses_to_end()) EXPECT_FALSE(s.starts_with("offline")) << s;
     EXPECT_FALSE(server->game_connected());
     EXPECT_TRUE(server->received().empty());
-    EXPECT_FALSE(net::KESSA.load());
+    EXPECT_FALSE(line->shared->kessa());
     EXPECT_TRUE(log.has("net: server proof: ours true, signed false -> " + std::string(net::UNPROVEN)));
 }
 

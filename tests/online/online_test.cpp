@@ -82,8 +82,6 @@ struct Bridge : ::testing::Test {
     }
 
     void build(std::string address, std::chrono::milliseconds lag = 0ms) {
-        net::KESSA.store(false);
-        net::MUTED.store(false);
         app.add_plugins(engine::app::HeadlessPlugins());
         app.add_plugins(online::OnlinePlugin{.address = std::move(address), .settings = settings(), .lag = lag});
         app.init_resource<Seen>().init_resource<Closes>();
@@ -163,7 +161,6 @@ struct Bridge : ::testing::Test {
 
     void TearDown() override {
         if (app.world().has_resource<online::Server>()) line().leave("test over", false);
-        net::MUTED.store(false);
         EXPECT_EQ(log_all.count(PASSWORD), 0) << "the password reached a log line";
     }
 };

@@ -1,6 +1,7 @@
 // Tests of the web front client: base choice and the password rule, the status word, and
 // real exchanges with the loopback HTTP server (registration, account status, fall-back).
 #include "web/web.hpp"
+#include "web/plugin.hpp"
 
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"

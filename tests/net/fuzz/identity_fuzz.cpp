@@ -14,11 +14,6 @@
 #include "net/settings.hpp"
 #include "tests/support/fuzz/text_checks.hpp"
 
-// The one line-wide switch the identity step sets; the rest of frames.cpp stays out.
-namespace net {
-std::atomic<bool> KESSA{false};
-}  // namespace net
-
 namespace {
 
 void check(bool promise) {
@@ -81,12 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     net::Settings settings;
     const bool official = name.size() % 2 == 1;
     if (official) settings.official.push_back(name);
-    net::KESSA.store(false);
-    const auto settled = net::settle(product, verified, name, events, settings);
+    net::Shared line;
+    const auto settled = net::settle(product, verified, name, events, settings, line);
     // A server that calls itself ours gets the password only with a verified proof; a
     // development server under an official name is refused.
     check(settled != net::Settle::go_on || (product ? verified : !official));
-    check(net::KESSA.load() == (settled == net::Settle::go_on && product && verified));
+    check(line.kessa() == (settled == net::Settle::go_on && product && verified));
     check((settled == net::Settle::refused) == heard.try_recv().has_value());
     return 0;
 }

@@ -71,7 +71,7 @@ void round_trips(const net::Bytes& f, bool kessa, std::uint8_t counter) {
         check(back && *back == f && down.at == down.bytes.size());
     }
     // Client to server.
-    net::Conn client = net::Conn::fresh(kessa);
+    net::Conn client = net::Conn::fresh(kessa, std::make_shared<net::Shared>());
     client.send_keys.counter = counter;
     Wire up;
     if (client.send(up, f) && !up.bytes.empty()) {
@@ -89,16 +89,16 @@ void round_trips(const net::Bytes& f, bool kessa, std::uint8_t counter) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const bool kessa = data[0] & 1;
-    net::Conn conn = net::Conn::fresh(kessa);
+    auto line = std::make_shared<net::Shared>();
+    net::Conn conn = net::Conn::fresh(kessa, line);
     // Let some inputs start in step with the server's counter.
     conn.recv_keys.counter = std::uint8_t(data[0] >> 1);
     Bytes in;
     in.data = data + 1;
     in.size = size - 1;
-    const std::uint64_t heard = net::heard_count();
     // Some lines are muted: then no frame is ever handed over.
     const bool muted = size % 7 == 0;
-    net::MUTED.store(muted);
+    if (muted) line->mute();
     std::uint8_t code = 0, sub = 0;
     for (int i = 0; i < 1000; ++i) {
         const std::uint8_t counter = conn.recv_keys.counter;
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(h != 0 && f->size() >= h);
         if (((*f)[0] == net::C3 || (*f)[0] == net::C4) && f->size() > h)
             check(std::size_t((*f)[0] == net::C3 ? (*f)[1] : ((*f)[1] << 8 | (*f)[2])) == f->size());
-        check(net::heard_count() > heard && net::heard_at().has_value());
+        check(line->heard_count() > 0 && line->heard_at().has_value());
         if (i % 2) check(net::is(*f, code, sub));
         if (f->size() > h + 1) {
             code = (*f)[h];
@@ -120,7 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (i % 2 == 0) round_trips(*f, kessa, counter);
     }
-    net::MUTED.store(false);
     // Account texts are scrambled into fixed-width fields; scrambling twice gives them back.
     const std::string_view text(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 24));
     const auto field = net::xor3(text, 20);

@@ -18,6 +18,7 @@
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
 #include "login/login.hpp"
+#include "login/plugin.hpp"
 #include "vocab/login/screen.hpp"
 #include "online/plugin.hpp"
 #include "player/plugin.hpp"
