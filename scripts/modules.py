@@ -174,6 +174,14 @@ def main():
             elif m in layers and int(row.group(1)) != layers[m]:
                 failures += 1
                 print(f"src/README.md: {m} is in layer {layers[m]}, the README says {row.group(1)}")
+        for name in re.findall(r"^\|\s*`?([a-z_0-9/]+)`?\s*\|\s*\d+\s*\|", text, re.M):
+            if name not in mods:
+                failures += 1
+                print(f"src/README.md: row for {name}, which is no module of src/")
+    for m in layers:
+        if m not in mods:
+            failures += 1
+            print(f"scripts/layers.txt: {m} is no module of src/")
     print("module graph: " + ("ok" if failures == 0 else f"{failures} problem(s)"))
     return 1 if failures else 0
 

@@ -15,6 +15,7 @@ PACKAGES=(
   libvorbis-dev libmpg123-dev
   libsecret-1-dev
   openssh-client xvfb
+  python3
 )
 
 missing=()
