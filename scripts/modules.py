@@ -128,11 +128,38 @@ def read_layers():
     return layers
 
 
+def graph_problems(mods, graph, where, libs, layers):
+    for comp in sccs(graph, mods):
+        lines = [f"include cycle ({len(comp)} modules): {' '.join(comp)}"]
+        lines += [f"  {a} -> {b}: {where[(a, b)][0]}" for a in comp for b in sorted(graph[a]) if b in comp]
+        yield "\n".join(lines)
+    for comp in sccs(libs, set(libs) | {d for v in libs.values() for d in v}):
+        yield f"library cycle ({len(comp)}): {' '.join('game_' + c for c in comp)}"
+    yield from (f"{m}: no layer in scripts/layers.txt" for m in mods if m not in layers)
+    yield from (f"scripts/layers.txt: {m} is no module of src/" for m in layers if m not in mods)
+    for m in mods:
+        for d in sorted(graph[m]):
+            if m in layers and d in layers and layers[d] > layers[m]:
+                yield (f"upward include: {m} (layer {layers[m]}) -> {d} (layer {layers[d]}): "
+                       + ", ".join(where[(m, d)][:3]))
+
+
+def readme_problems(mods, layers):
+    """src/README.md has one row per module, `| module | layer | ...`, and no other rows."""
+    readme = os.path.join(SRC, "README.md")
+    text = open(readme).read() if os.path.exists(readme) else ""
+    rows = dict(re.findall(r"^\|\s*`?([a-z_0-9/]+)`?\s*\|\s*(\d+)\s*\|", text, re.M))
+    for m in mods:
+        if m not in rows:
+            yield f"src/README.md: no row for {m}"
+        elif m in layers and int(rows[m]) != layers[m]:
+            yield f"src/README.md: {m} is in layer {layers[m]}, the README says {rows[m]}"
+    yield from (f"src/README.md: row for {n}, which is no module of src/" for n in rows if n not in mods)
+
+
 def main():
     mods = modules()
     graph, where = include_graph(mods)
-    libs = library_graph(mods)
-    layers = read_layers()
     if "--dot" in sys.argv:
         print("digraph modules {")
         for m in mods:
@@ -140,50 +167,15 @@ def main():
                 print(f'  "{m}" -> "{d}";')
         print("}")
         return 0
-    failures = 0
-    edges = sum(len(v) for v in graph.values())
-    print(f"modules: {len(mods)}, include edges: {edges}")
-    for comp in sccs(graph, mods):
-        failures += 1
-        print(f"include cycle ({len(comp)} modules): {' '.join(comp)}")
-        for a in comp:
-            for b in sorted(graph[a]):
-                if b in comp:
-                    print(f"  {a} -> {b}: {where[(a, b)][0]}")
-    for comp in sccs(libs, set(libs) | {d for v in libs.values() for d in v}):
-        failures += 1
-        print(f"library cycle ({len(comp)}): {' '.join('game_' + c for c in comp)}")
-    for m in mods:
-        if m not in layers:
-            failures += 1
-            print(f"{m}: no layer in scripts/layers.txt")
-    for m in mods:
-        for d in sorted(graph[m]):
-            if m in layers and d in layers and layers[d] > layers[m]:
-                failures += 1
-                print(f"upward include: {m} (layer {layers[m]}) -> {d} (layer {layers[d]}): "
-                      + ", ".join(where[(m, d)][:3]))
+    layers = read_layers()
+    problems = list(graph_problems(mods, graph, where, library_graph(mods), layers))
     if "--readme" in sys.argv:
-        readme = os.path.join(SRC, "README.md")
-        text = open(readme).read() if os.path.exists(readme) else ""
-        for m in mods:
-            row = re.search(rf"^\|\s*`?{m}`?\s*\|\s*(\d+)\s*\|", text, re.M)
-            if not row:
-                failures += 1
-                print(f"src/README.md: no row for {m}")
-            elif m in layers and int(row.group(1)) != layers[m]:
-                failures += 1
-                print(f"src/README.md: {m} is in layer {layers[m]}, the README says {row.group(1)}")
-        for name in re.findall(r"^\|\s*`?([a-z_0-9/]+)`?\s*\|\s*\d+\s*\|", text, re.M):
-            if name not in mods:
-                failures += 1
-                print(f"src/README.md: row for {name}, which is no module of src/")
-    for m in layers:
-        if m not in mods:
-            failures += 1
-            print(f"scripts/layers.txt: {m} is no module of src/")
-    print("module graph: " + ("ok" if failures == 0 else f"{failures} problem(s)"))
-    return 1 if failures else 0
+        problems += readme_problems(mods, layers)
+    print(f"modules: {len(mods)}, include edges: {sum(len(v) for v in graph.values())}")
+    for p in problems:
+        print(p)
+    print("module graph: " + ("ok" if not problems else f"{len(problems)} problem(s)"))
+    return 1 if problems else 0
 
 
 if __name__ == "__main__":
