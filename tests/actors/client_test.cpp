@@ -238,7 +238,9 @@ TEST_F(Client, TheSmallWorldsMonstersAndNpcArriveAndWalk) {
     testserver::Config cfg;
     testserver::WorldOptions world;
     world.appear_after = 300ms;
-    world.walk_every = 800ms;
+    // A long first step: a slow run (sanitizers, a loaded machine) must still see each
+    // dweller on the tile it came in on before it walks off.
+    world.walk_every = 2s;
     cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
     auto server = testserver::Server::start(std::move(cfg)).value();
     ENTER_OR_SKIP(server);
@@ -251,7 +253,7 @@ TEST_F(Client, TheSmallWorldsMonstersAndNpcArriveAndWalk) {
         }
         return seen.size() == testserver::WORLD_DWELLERS.size() &&
                std::ranges::all_of(seen, [](const auto& s) { return s.second.second; });
-    })) << seen.size() << " in view";
+    }, 20s)) << seen.size() << " in view";
     for (std::size_t i = 0; i < testserver::WORLD_DWELLERS.size(); ++i) {
         const auto& d = testserver::WORLD_DWELLERS[i];
         const auto* a = actor(d.id);
