@@ -63,13 +63,15 @@ void read_restart_switch(Front& front) {
 
 void LoginPlugin::build(engine::app::App& app) {
     using namespace engine::app;
+    Keyring keyring;
     SavedAccount saved;
-    if (!env::present("VORN_USER") && !env::present("VORN_OFFSCREEN")) saved = read_account();
+    if (!env::present("VORN_USER") && !env::present("VORN_OFFSCREEN")) saved = read_account(keyring);
     Front front = Front::initial(std::move(saved.user), std::move(saved.pass));
     read_restart_switch(front);
     app.init_state<Screen>();
     app.insert_resource(std::move(front));
     app.insert_resource(DevEnv::read());
+    app.insert_resource(std::move(keyring));
     app.init_resource<net::LastLogin>();
     app.init_resource<FrontAsks>();
     app.init_resource<FrontWorlds>();
@@ -129,7 +131,7 @@ void restart_notices(MessageReader<online::NetEvent> events, ResMut<Front> front
 void on_net(MessageReader<online::NetEvent> events, ResMut<Front> front, Res<State<Screen>> state,
             ResMut<NextState<Screen>> next, std::optional<Res<online::Server>> server, Res<Time> time,
             Res<DevEnv> env, std::optional<ResMut<net::LastLogin>> last, std::optional<ResMut<FrontAsks>> asks,
-            Local<std::optional<std::pair<std::string, std::string>>> saved) {
+            std::optional<Res<Keyring>> keyring, Local<std::optional<std::pair<std::string, std::string>>> saved) {
     if (events.empty()) return;
     for (const online::NetEvent& e : events.read()) {
         Clock clock{time->elapsed_secs_f64(), vorn::unix_now().secs};
@@ -143,7 +145,7 @@ void on_net(MessageReader<online::NetEvent> events, ResMut<Front> front, Res<Sta
         // The account file and the store are written once per account and password.
         std::pair<std::string, std::string> now_saved{front.read().user, front.read().pass};
         if (out.save_account && *saved != now_saved) {
-            save_account(now_saved.first, now_saved.second);
+            save_account(keyring ? **keyring : Keyring{}, now_saved.first, now_saved.second);
             *saved = std::move(now_saved);
         }
     }

@@ -8,6 +8,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
+#include "login/account.hpp"
 #include "login/login.hpp"
 #include "online/online.hpp"
 #include "vocab/player/player.hpp"
@@ -22,7 +23,7 @@ void on_net(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::Re
             engine::ecs::Res<engine::app::State<Screen>> state, engine::ecs::ResMut<engine::app::NextState<Screen>> next,
             std::optional<engine::ecs::Res<online::Server>> server, engine::ecs::Res<engine::time::Time<>> time,
             engine::ecs::Res<DevEnv> env, std::optional<engine::ecs::ResMut<net::LastLogin>> last,
-            std::optional<engine::ecs::ResMut<FrontAsks>> asks,
+            std::optional<engine::ecs::ResMut<FrontAsks>> asks, std::optional<engine::ecs::Res<Keyring>> keyring,
             engine::ecs::Local<std::optional<std::pair<std::string, std::string>>> saved);
 // PreUpdate: logs out, opens a new line and returns to the server list.
 void to_server_list(engine::ecs::MessageReader<ToServerList> asks, std::optional<engine::ecs::Res<online::Server>> server,
