@@ -36,21 +36,21 @@ SavedAccount parse_account(std::string_view file) {
     return {std::string{user}, std::string{next_line(rest)}};
 }
 
-SavedAccount read_account() {
+SavedAccount read_account(const Keyring& keyring) {
     auto bytes = vorn::read_user_file(std::string{FILE_NAME});
     if (!bytes) return {};
     SavedAccount a = parse_account({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
     if (a.user.empty()) return {};
     if (!a.pass.empty()) engine::log::info("login: an old account file holds a password; it is dropped when the file is next written");
-    if (auto kept = keyring::recall(a.user)) a.pass = std::move(*kept);
+    if (auto kept = keyring.recall(a.user)) a.pass = std::move(*kept);
     return a;
 }
 
-bool save_account(const std::string& user, const std::string& pass) {
+bool save_account(const Keyring& keyring, const std::string& user, const std::string& pass) {
     bool written = vorn::write_user_file(std::string{FILE_NAME}, user + "\n").has_value();
     if (!pass.empty()) {
-        std::thread([user, pass] {
-            if (!keyring::remember(user, pass)) engine::log::info("login: the password is not remembered (no credential store)");
+        std::thread([keyring, user, pass] {
+            if (!keyring.remember(user, pass)) engine::log::info("login: the password is not remembered (no credential store)");
         }).detach();
     }
     return written;
@@ -58,28 +58,28 @@ bool save_account(const std::string& user, const std::string& pass) {
 
 // [SECTION] Credential store
 
-namespace keyring {
 namespace {
 
 using namespace std::chrono_literals;
 constexpr auto LIMIT = 3s;
 
-// Set once a store call ran out of time; later calls do not wait again.
-std::atomic<bool> SILENT{false};
+}  // namespace
 
 // Runs `job` on a helper thread; none when it does not finish within LIMIT.
 template <class T, class F>
-std::optional<T> bounded(F job) {
+std::optional<T> Keyring::bounded(F job) const {
     auto promise = std::make_shared<std::promise<T>>();
     auto result = promise->get_future();
     std::thread([promise, job = std::move(job)]() mutable { promise->set_value(job()); }).detach();
     if (result.wait_for(LIMIT) != std::future_status::ready) {
-        SILENT.store(true);
+        silent_->store(true);
         engine::log::warn("login: the credential store did not answer in time; passwords are not remembered");
         return std::nullopt;
     }
     return result.get();
 }
+
+namespace {
 
 // The store's name for the client's passwords; entries kept by earlier runs are found by it.
 constexpr std::string_view SERVICE = "net.kessazuvivaz.client.Account";
@@ -101,19 +101,17 @@ bool store(const std::string& account, const std::string& password) {
 
 }  // namespace
 
-bool available() { return !SILENT.load() && engine::platform::secrets_reachable(); }
+bool Keyring::available() const { return !silent() && engine::platform::secrets_reachable(); }
 
-std::optional<std::string> recall(const std::string& account) {
+std::optional<std::string> Keyring::recall(const std::string& account) const {
     if (account.empty() || !available()) return std::nullopt;
     auto got = bounded<std::optional<std::string>>([account] { return lookup(account); });
     return got ? std::move(*got) : std::nullopt;
 }
 
-bool remember(const std::string& account, const std::string& password) {
+bool Keyring::remember(const std::string& account, const std::string& password) const {
     if (account.empty() || password.empty() || !available()) return false;
     return bounded<bool>([account, password] { return store(account, password); }).value_or(false);
 }
-
-}  // namespace keyring
 
 }  // namespace login

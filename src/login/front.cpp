@@ -13,10 +13,6 @@
 
 namespace login {
 
-std::atomic<std::uint64_t> RESTART_BACK{0};
-std::atomic<bool> ASKING{false};
-std::atomic<bool> WORLD_ASKING{false};
-
 namespace {
 
 constexpr std::string_view ALREADY = "That account is already connected.";
@@ -49,7 +45,7 @@ void offline(Front& f, std::string_view text, Screen state, Clock clock, std::st
     f.up = false;
     f.down = true;
     f.redial_at = clock.now + REDIAL_EVERY;
-    std::uint64_t back = RESTART_BACK.load();
+    std::uint64_t back = f.restart_back;
     if (back == 0 || clock.unix >= plus_grace(back)) out.ask_maintenance = true;
     if (back != 0 && clock.unix < plus_grace(back))
         f.message = updating_text(clock.unix < back ? back - clock.unix : 0);
@@ -60,7 +56,7 @@ void offline(Front& f, std::string_view text, Screen state, Clock clock, std::st
 }
 
 void server_back(Front& f, const DevEnv& env, Outcome& out) {
-    RESTART_BACK.store(0);
+    f.restart_back = 0;
     if (f.down) {
         engine::log::info("login: server back");
         f.back = true;
@@ -166,6 +162,7 @@ void server_list_reset(Front& f) {
     fresh.dirty = true;
     fresh.auto_char_done = true;
     fresh.auto_login_done = true;
+    fresh.restart_back = f.restart_back;
     f = std::move(fresh);
 }
 
@@ -173,6 +170,7 @@ void drop_out_reset(Front& f) {
     Front fresh = Front::initial(std::move(f.user));
     fresh.auto_char_done = f.auto_char_done;
     fresh.auto_login_done = f.auto_login_done;
+    fresh.restart_back = f.restart_back;
     f = std::move(fresh);
 }
 

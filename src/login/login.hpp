@@ -8,8 +8,8 @@
 #include "engine/ecs/fwd.hpp"
 #include "vocab/login/screen.hpp"
 #include "net/event.hpp"
+#include "engine/sync/channel.hpp"
 
-#include <atomic>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -88,14 +88,17 @@ struct Front {
     Field focus = Field::User;
     std::uint8_t class_ = 0;                             // class code of a new character
     std::uint8_t unlocked = 0;                           // "unlocked" bits of the last list
+    // Unix time (s) the server is expected back after an announced restart; 0: none. Both
+    // resets keep it: the announcement outlives the form.
+    std::uint64_t restart_back = 0;
 
     // Initial values with the account file's name and remembered password.
     static Front initial(std::string user = {}, std::string pass = {});
 };
 
 // The two recurring resets of the front.
-void server_list_reset(Front& f);  // keeps user; pass empty, focus User, dirty + auto flags set
-void drop_out_reset(Front& f);     // keeps user and the auto flags; pass empty
+void server_list_reset(Front& f);  // keeps user, restart_back; pass empty, focus User, dirty + auto flags set
+void drop_out_reset(Front& f);     // keeps user, restart_back and the auto flags; pass empty
 
 // Message: go back to the server list (a new line, the login screen).
 struct ToServerList {};
@@ -116,12 +119,6 @@ inline constexpr ServerRow SERVERS[] = {
     {"High XP Playground (500x)", 0, "High XP Playground"},  // 1
 };
 static_assert(std::size(SERVERS) == 2, "two rows in the built-in server list");
-
-// Unix time (s) at which the server is expected back after an announced restart; 0: none.
-extern std::atomic<std::uint64_t> RESTART_BACK;
-// A maintenance / world-list question to the web front is on its way.
-extern std::atomic<bool> ASKING;
-extern std::atomic<bool> WORLD_ASKING;
 
 // [SECTION] Free functions of the screens
 
@@ -191,8 +188,8 @@ bool email_valid(std::string_view email);
 void registered(engine::ecs::MessageReader<web::Registered> answers, engine::ecs::ResMut<Front> front);
 void account_status(engine::ecs::MessageReader<web::AccountStatus> answers, engine::ecs::ResMut<Front> front);
 
-// A server notice that announces a restart sets RESTART_BACK; whether it did.
-bool restart_notice(std::string_view text);
+// A server notice that announces a restart sets front.restart_back; whether it did.
+bool restart_notice(Front& front, std::string_view text);
 // The Unix time the notice announces, given the time now; none when it is no notice.
 std::optional<std::uint64_t> restart_back_of(std::string_view text, std::uint64_t unix_now);
 
@@ -209,9 +206,42 @@ std::optional<std::uint64_t> maintenance_back(std::string_view text, std::uint64
 // The world lines of a "/version" text as (first field, second field).
 std::vector<std::pair<std::string, std::string>> world_lines(std::string_view text);
 
-// Starts the maintenance question on its own thread (the caller has set ASKING).
-void ask_maintenance();
+// Resource: the front's world lines (name, text); empty until the front answered.
+struct FrontWorlds {
+    std::vector<std::pair<std::string, std::string>> lines;
+};
+
+// What one "/version" question's thread found.
+struct FrontAnswer {
+    enum class Kind { Maintenance, Worlds } kind;
+    std::optional<std::uint64_t> back;                                        // Maintenance
+    std::optional<std::vector<std::pair<std::string, std::string>>> worlds;  // Worlds, when answered
+};
+
+// Resource: the questions to the web front. Each runs on its own thread, which hands its
+// answer back on a channel; the game takes the answers on its own thread (drain).
+class FrontAsks {
+public:
+    // Start a question unless the same one is on its way.
+    void ask_maintenance();
+    void ask_world();
+    // Takes the answers that arrived: the restart time into the front, the world lines.
+    // Whether the world lines were replaced.
+    bool drain(Front& front, FrontWorlds& worlds);
+    bool asking_maintenance() const { return maintenance_; }
+    bool asking_world() const { return world_; }
+
+private:
+    std::pair<engine::sync::Sender<FrontAnswer>, engine::sync::Receiver<FrontAnswer>> line_ =
+        engine::sync::channel<FrontAnswer>();
+    bool maintenance_ = false;
+    bool world_ = false;
+};
+
 // System on entering Login: starts the world question unless one is on its way.
-void ask_world();
+void ask_world(engine::ecs::ResMut<FrontAsks> asks);
+// System: takes the questions' answers.
+void front_answers(engine::ecs::ResMut<FrontAsks> asks, engine::ecs::ResMut<Front> front,
+                   engine::ecs::ResMut<FrontWorlds> worlds);
 
 }  // namespace login

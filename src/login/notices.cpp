@@ -9,7 +9,6 @@
 #include "engine/log/log.hpp"
 #include "engine/sync/thread.hpp"
 #include "i18n/i18n.hpp"
-#include "menu/menu.hpp"
 #include "vorn/files.hpp"
 #include "web/web.hpp"
 
@@ -131,10 +130,10 @@ std::optional<std::uint64_t> restart_back_of(std::string_view text, std::uint64_
     return add(unix_now, secs);
 }
 
-bool restart_notice(std::string_view text) {
+bool restart_notice(Front& front, std::string_view text) {
     auto back = restart_back_of(text, vorn::unix_now().secs);
     if (!back) return false;
-    RESTART_BACK.store(*back);
+    front.restart_back = *back;
     return true;
 }
 
@@ -157,7 +156,7 @@ void updating_line(engine::ecs::ResMut<Front> front) {
     // Only a real change of the line marks the resource changed.
     Front& f = front.bypass_change_detection();
     std::string before = f.message;
-    updating_line_step(f, vorn::unix_now().secs, RESTART_BACK.load());
+    updating_line_step(f, vorn::unix_now().secs, f.restart_back);
     if (f.message != before) front.set_changed();
 }
 
@@ -197,25 +196,56 @@ std::vector<std::pair<std::string, std::string>> world_lines(std::string_view te
     return out;
 }
 
-void ask_maintenance() {
-    engine::sync::spawn("login-maint", [] {
+void FrontAsks::ask_maintenance() {
+    if (maintenance_) return;
+    maintenance_ = true;
+    engine::sync::spawn("login-maint", [tx = line_.first] {
         auto got = web::http("GET", "/version", "");
         std::string_view body = got && got->status == 200 ? std::string_view{got->body} : std::string_view{};
-        if (auto back = maintenance_back(body, vorn::unix_now().secs)) {
-            engine::log::info("login: the front announces maintenance, the server is expected back at {}", *back);
-            RESTART_BACK.store(*back);
-        }
-        ASKING.store(false);
+        FrontAnswer answer{FrontAnswer::Kind::Maintenance, maintenance_back(body, vorn::unix_now().secs), {}};
+        if (answer.back)
+            engine::log::info("login: the front announces maintenance, the server is expected back at {}", *answer.back);
+        (void)tx.send(std::move(answer));
     }).detach();
 }
 
-void ask_world() {
-    if (WORLD_ASKING.exchange(true)) return;
-    engine::sync::spawn("login-worlds", [] {
+void FrontAsks::ask_world() {
+    if (world_) return;
+    world_ = true;
+    engine::sync::spawn("login-worlds", [tx = line_.first] {
         auto got = web::http("GET", "/version", "");
-        if (got && got->status == 200) menu::set_worlds(world_lines(got->body));
-        WORLD_ASKING.store(false);
+        FrontAnswer answer{FrontAnswer::Kind::Worlds, {}, {}};
+        if (got && got->status == 200) answer.worlds = world_lines(got->body);
+        (void)tx.send(std::move(answer));
     }).detach();
+}
+
+bool FrontAsks::drain(Front& front, FrontWorlds& worlds) {
+    bool listed = false;
+    while (auto answer = line_.second.try_recv()) {
+        if (answer->kind == FrontAnswer::Kind::Maintenance) {
+            maintenance_ = false;
+            if (answer->back) front.restart_back = *answer->back;
+        } else {
+            world_ = false;
+            if (answer->worlds) {
+                engine::log::info("login: the front's stages: {}", text::debug(*answer->worlds));
+                worlds.lines = std::move(*answer->worlds);
+                listed = true;
+            }
+        }
+    }
+    return listed;
+}
+
+void ask_world(engine::ecs::ResMut<FrontAsks> asks) { asks->ask_world(); }
+
+void front_answers(engine::ecs::ResMut<FrontAsks> asks, engine::ecs::ResMut<Front> front,
+                   engine::ecs::ResMut<FrontWorlds> worlds) {
+    // Only the restart time may change here, which the updating line shows: the front is not
+    // marked changed for it.
+    if (asks.bypass_change_detection().drain(front.bypass_change_detection(), worlds.bypass_change_detection()))
+        worlds.set_changed();
 }
 
 }  // namespace login

@@ -49,12 +49,12 @@ std::unique_ptr<net::Net> dial(const std::optional<Res<online::Setup>>& setup) {
 
 std::string host_of_server() { return net::addr(server_host()).first; }
 
-void read_restart_switch() {
+void read_restart_switch(Front& front) {
     auto value = env::text("VORN_RESTART");
     if (!value) return;
     auto minutes = text::parse_uint<std::uint64_t>(*value);
     if (!minutes) return;
-    restart_notice(i18n::fill(i18n::tr("login.server_update_in_n_minutes"), {{"n", *minutes}}));
+    restart_notice(front, i18n::fill(i18n::tr("login.server_update_in_n_minutes"), {{"n", *minutes}}));
 }
 
 }  // namespace
@@ -63,13 +63,18 @@ void read_restart_switch() {
 
 void LoginPlugin::build(engine::app::App& app) {
     using namespace engine::app;
+    Keyring keyring;
     SavedAccount saved;
-    if (!env::present("VORN_USER") && !env::present("VORN_OFFSCREEN")) saved = read_account();
-    read_restart_switch();
+    if (!env::present("VORN_USER") && !env::present("VORN_OFFSCREEN")) saved = read_account(keyring);
+    Front front = Front::initial(std::move(saved.user), std::move(saved.pass));
+    read_restart_switch(front);
     app.init_state<Screen>();
-    app.insert_resource(Front::initial(std::move(saved.user), std::move(saved.pass)));
+    app.insert_resource(std::move(front));
     app.insert_resource(DevEnv::read());
+    app.insert_resource(std::move(keyring));
     app.init_resource<net::LastLogin>();
+    app.init_resource<FrontAsks>();
+    app.init_resource<FrontWorlds>();
     app.add_message<ToServerList>();
     app.add_message<online::NetEvent>();
     app.add_message<phone_app::PutAway>();
@@ -78,7 +83,7 @@ void LoginPlugin::build(engine::app::App& app) {
     // After online::pump, which the online plug-in (added earlier) puts first in PreUpdate.
     app.add_systems(PreUpdate, chain(on_net, to_server_list, loading_up));
     add_screens(app);
-    app.add_systems(Update, systems(registered, account_status, retry, updating_line).before(rebuild));
+    app.add_systems(Update, systems(registered, account_status, retry, front_answers, updating_line).before(rebuild));
     app.add_systems(Update, systems(restart_notices).run_if(in_state(Screen::Playing)));
     app.add_systems(OnEnter(Screen::Login), ask_world);
     app.add_systems(OnEnter(Screen::Playing), clear);
@@ -114,17 +119,19 @@ void send(net::Net& net, net::Cmd cmd, net::LastLogin* last) {
 
 // [SECTION] Systems
 
-void restart_notices(MessageReader<online::NetEvent> events) {
+void restart_notices(MessageReader<online::NetEvent> events, ResMut<Front> front) {
+    // Nothing on screen shows the restart time while playing: the front is not marked changed.
     for (const online::NetEvent& e : events.read())
         if (const auto* raw = std::get_if<net::Event::Raw>(&e.event))
             if (auto f = chat::decode(raw->frame))
-                if (const auto* n = std::get_if<chat::NoticeIn>(&*f); n && n->type == 0) (void)restart_notice(n->text);
+                if (const auto* n = std::get_if<chat::NoticeIn>(&*f); n && n->type == 0)
+                    (void)restart_notice(front.bypass_change_detection(), n->text);
 }
 
 void on_net(MessageReader<online::NetEvent> events, ResMut<Front> front, Res<State<Screen>> state,
             ResMut<NextState<Screen>> next, std::optional<Res<online::Server>> server, Res<Time> time,
-            Res<DevEnv> env, std::optional<ResMut<net::LastLogin>> last,
-            Local<std::optional<std::pair<std::string, std::string>>> saved) {
+            Res<DevEnv> env, std::optional<ResMut<net::LastLogin>> last, std::optional<ResMut<FrontAsks>> asks,
+            std::optional<Res<Keyring>> keyring, Local<std::optional<std::pair<std::string, std::string>>> saved) {
     if (events.empty()) return;
     for (const online::NetEvent& e : events.read()) {
         Clock clock{time->elapsed_secs_f64(), vorn::unix_now().secs};
@@ -133,12 +140,12 @@ void on_net(MessageReader<online::NetEvent> events, ResMut<Front> front, Res<Sta
         if (out.next) next->set(*out.next);
         for (auto& cmd : out.sends)
             if (server && (*server)->line) send(*(*server)->line, std::move(cmd), last ? &**last : nullptr);
-        if (out.ask_maintenance && !ASKING.exchange(true)) ask_maintenance();
+        if (out.ask_maintenance && asks) (*asks)->ask_maintenance();
         if (out.logged_in) bugreport::logged_in(*out.logged_in);
         // The account file and the store are written once per account and password.
         std::pair<std::string, std::string> now_saved{front.read().user, front.read().pass};
         if (out.save_account && *saved != now_saved) {
-            save_account(now_saved.first, now_saved.second);
+            save_account(keyring ? **keyring : Keyring{}, now_saved.first, now_saved.second);
             *saved = std::move(now_saved);
         }
     }

@@ -8,6 +8,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
+#include "login/account.hpp"
 #include "login/login.hpp"
 #include "online/online.hpp"
 #include "vocab/player/player.hpp"
@@ -17,11 +18,12 @@ namespace login {
 // PreUpdate: each server event edits the front, may change the state and send commands.
 // Update while playing: a server notice of type 0 that announces a restart sets the countdown
 // of the server list (restart_notice); the chat box shows the same notice.
-void restart_notices(engine::ecs::MessageReader<online::NetEvent> events);
+void restart_notices(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::ResMut<Front> front);
 void on_net(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::ResMut<Front> front,
             engine::ecs::Res<engine::app::State<Screen>> state, engine::ecs::ResMut<engine::app::NextState<Screen>> next,
             std::optional<engine::ecs::Res<online::Server>> server, engine::ecs::Res<engine::time::Time<>> time,
             engine::ecs::Res<DevEnv> env, std::optional<engine::ecs::ResMut<net::LastLogin>> last,
+            std::optional<engine::ecs::ResMut<FrontAsks>> asks, std::optional<engine::ecs::Res<Keyring>> keyring,
             engine::ecs::Local<std::optional<std::pair<std::string, std::string>>> saved);
 // PreUpdate: logs out, opens a new line and returns to the server list.
 void to_server_list(engine::ecs::MessageReader<ToServerList> asks, std::optional<engine::ecs::Res<online::Server>> server,

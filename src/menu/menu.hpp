@@ -1,6 +1,5 @@
 // The game menu so far: the options record (vocab/menu/menu.hpp) read from "options.txt" in
-// the user folder, its chat-layout questions over the window, and the list of the web
-// front's worlds that the login fills from a background thread.
+// the user folder and its chat-layout questions over the window.
 #pragma once
 
 #include <filesystem>
@@ -36,14 +35,5 @@ bool chat_view(const Menu& menu, const engine::window::Window& window, const hud
 
 // Phone mode: VORN_PHONE is set (read once, on first use).
 bool handheld();
-
-// [SECTION] The front's worlds
-
-using Worlds = std::vector<std::pair<std::string, std::string>>;  // (name, text)
-
-// Replaces the list of the front's worlds (any thread).
-void set_worlds(Worlds worlds);
-// A copy of the list (empty until the front answered).
-Worlds worlds();
 
 }  // namespace menu

@@ -59,7 +59,7 @@ TEST(LoginAccountFile, ParseTable) {
 TEST(LoginAccountFile, MissingFileLeavesBothEmpty) {
     TempHome home;
     NoBus bus;
-    auto a = login::read_account();
+    auto a = login::read_account(login::Keyring{});
     EXPECT_EQ(a.user, "");
     EXPECT_EQ(a.pass, "");
 }
@@ -68,20 +68,21 @@ TEST(LoginAccountFile, LegacyPasswordLineIsReadOnceAndDroppedOnRewrite) {
     TempHome home;
     NoBus bus;
     home.put("hero\nold-secret\n");
-    auto a = login::read_account();
+    auto a = login::read_account(login::Keyring{});
     EXPECT_EQ(a.user, "hero");
     EXPECT_EQ(a.pass, "old-secret");
-    EXPECT_TRUE(login::save_account(a.user, a.pass));
+    EXPECT_TRUE(login::save_account(login::Keyring{}, a.user, a.pass));
     EXPECT_EQ(home.get(), "hero\n") << "the password never stays in the file";
-    EXPECT_EQ(login::read_account().pass, "");
+    EXPECT_EQ(login::read_account(login::Keyring{}).pass, "");
 }
 
 TEST(LoginKeyring, WithoutSessionBusNothingIsRememberedQuickly) {
     NoBus bus;
     auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(login::keyring::available());
-    EXPECT_FALSE(login::keyring::remember("hero", "secret"));
-    EXPECT_EQ(login::keyring::recall("hero"), std::nullopt);
+    login::Keyring keyring;
+    EXPECT_FALSE(keyring.available());
+    EXPECT_FALSE(keyring.remember("hero", "secret"));
+    EXPECT_EQ(keyring.recall("hero"), std::nullopt);
     // Not a speed check: it proves no call sat out the store's 3-second wait for a bus.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
@@ -89,7 +90,7 @@ TEST(LoginKeyring, WithoutSessionBusNothingIsRememberedQuickly) {
 TEST(LoginKeyring, WhateverTheBusALookupEndsInTime) {
     // With a Secret Service this asks it (an account nobody stored); without one it answers at once.
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(login::keyring::recall("vorn-test-nobody"), std::nullopt);
+    EXPECT_EQ(login::Keyring{}.recall("vorn-test-nobody"), std::nullopt);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 

@@ -75,7 +75,6 @@ struct Flow {
                     }).value();
         front_var.emplace("VORN_FRONT", web_front->host_port());
         server_var.emplace("VORN_SERVER", server);
-        login::RESTART_BACK = 0;
         net::Settings quick;
         quick.connect_timeout = 500ms;
         quick.command_poll = 50ms;
@@ -87,7 +86,6 @@ struct Flow {
         app.add_plugins(web::WebPlugin{});
         app.update();
     }
-    ~Flow() { login::RESTART_BACK = 0; }
 
     Front& front() { return app.world().resource<Front>(); }
     Screen state() { return app.world().resource<engine::app::State<Screen>>().current; }
@@ -166,7 +164,7 @@ TEST(LoginFlow, MaintenanceLinesSetTheCountdown) {
     ASSERT_TRUE(flow.until([&] { return flow.front().down; }));
     ASSERT_TRUE(flow.until([&] { return flow.front().message != i18n::tr("login.can_t_reach_the_server"); }));
     EXPECT_EQ(flow.front().message, "Kessa Zuvivaz is updating. Back in about 10 minutes...");
-    EXPECT_GT(login::RESTART_BACK.load(), 0u);
+    EXPECT_GT(flow.front().restart_back, 0u);
 }
 
 TEST(LoginFlow, AlreadyConnectedRetriesFiveSecondsApartAndGivesUpAt150) {
@@ -343,15 +341,13 @@ TEST(LoginFlow, PickingTheCurrentWorldOnlyOpensTheForm) {
 TEST(LoginFlow, RestartSwitchAtStartAnnouncesTheRestart) {
     env::Scoped restart("VORN_RESTART", "5");
     env::Scoped user("VORN_USER", "dev");  // developer run: the account file is not read
-    login::RESTART_BACK = 0;
     engine::app::App app;
     app.add_plugins(engine::app::HeadlessPlugins());
     app.add_plugins(login::LoginPlugin{});
-    std::uint64_t back = login::RESTART_BACK.load();
+    std::uint64_t back = app.world().resource<Front>().restart_back;
     std::uint64_t now = vorn::unix_now().secs;
     EXPECT_GE(back + 1, now + 420);
     EXPECT_LE(back, now + 420);
-    login::RESTART_BACK = 0;
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ net::CharInfo hero(std::string name) {
 }
 
 TEST(LoginReact, OfflineMessagesByHostAndRestart) {
-    login::RESTART_BACK = 0;
     struct Case {
         const char* host;
         std::uint64_t restart_back;
@@ -38,8 +37,8 @@ TEST(LoginReact, OfflineMessagesByHostAndRestart) {
                           Case{"game.example.org", 999'401, std::string{i18n::tr("login.kessa_vevidaz_is_updating_back")}},
                           Case{"game.example.org", 999'400, std::string{i18n::tr("login.can_t_reach_the_server")}}}) {
         SCOPED_TRACE(c.host);
-        login::RESTART_BACK = c.restart_back;
         Front f;
+        f.restart_back = c.restart_back;
         auto out = react(f, E::Status{"offline: offline: connection refused"}, Screen::Login, 10, {}, c.host);
         EXPECT_EQ(f.message, c.want);
         EXPECT_TRUE(f.down);
@@ -49,7 +48,6 @@ TEST(LoginReact, OfflineMessagesByHostAndRestart) {
         // The front is asked only when no announced restart is still pending.
         EXPECT_EQ(out.ask_maintenance, c.restart_back == 0 || c.restart_back == 999'400);
     }
-    login::RESTART_BACK = 0;
 }
 
 TEST(LoginReact, OfflineDropsOutOfSelectAndOpenForm) {
@@ -88,12 +86,12 @@ TEST(LoginReact, StatusThatIsNotOfflineIsIgnored) {
 }
 
 TEST(LoginReact, ServerBackClearsRestartAndGates) {
-    login::RESTART_BACK = 77;
     Front f;
+    f.restart_back = 77;
     f.down = true;
     f.gates = "closed";
     auto out = react(f, E::ServerBack{});
-    EXPECT_EQ(login::RESTART_BACK.load(), 0u);
+    EXPECT_EQ(f.restart_back, 0u);
     EXPECT_TRUE(f.up);
     EXPECT_TRUE(f.back);
     EXPECT_FALSE(f.down);

@@ -6,7 +6,6 @@
 #include "engine/base/env.hpp"
 #include "i18n/i18n.hpp"
 #include "login/systems.hpp"
-#include "menu/menu.hpp"
 #include "support/http/test_http.hpp"
 
 #include <gtest/gtest.h>
@@ -109,24 +108,31 @@ TEST(LoginRestartNotice, OnlyTypeZeroServerNoticesSetRestartBack) {
     } const cases[] = {{0, "Restarting now", true}, {1, "Restarting now", false}, {0, "Hello", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        login::RESTART_BACK = 0;
         engine::App app;
+        app.insert_resource(login::Front{});
         app.add_message<online::NetEvent>();
         app.add_systems(engine::app::Update, login::restart_notices);
         app.world().write_message(online::NetEvent{net::Event{net::Event::Raw{notice(c.type, c.text)}}});
         app.update();
-        EXPECT_EQ(login::RESTART_BACK.load() > 0, c.sets);
+        EXPECT_EQ(app.world().resource<login::Front>().restart_back > 0, c.sets);
     }
-    login::RESTART_BACK = 0;
 }
 
 TEST(LoginRestartNotice, SetsRestartBack) {
-    login::RESTART_BACK = 0;
-    EXPECT_FALSE(login::restart_notice("nothing"));
-    EXPECT_EQ(login::RESTART_BACK.load(), 0u);
-    EXPECT_TRUE(login::restart_notice("Restarting now"));
-    EXPECT_GT(login::RESTART_BACK.load(), 0u);
-    login::RESTART_BACK = 0;
+    login::Front f;
+    EXPECT_FALSE(login::restart_notice(f, "nothing"));
+    EXPECT_EQ(f.restart_back, 0u);
+    EXPECT_TRUE(login::restart_notice(f, "Restarting now"));
+    EXPECT_GT(f.restart_back, 0u);
+}
+
+TEST(LoginRestartNotice, ResetsOfTheFormKeepTheRestartTime) {
+    for (auto reset : {login::server_list_reset, login::drop_out_reset}) {
+        login::Front f;
+        f.restart_back = 1234;
+        reset(f);
+        EXPECT_EQ(f.restart_back, 1234u);
+    }
 }
 
 TEST(LoginUpdatingText, Thresholds) {
@@ -219,19 +225,22 @@ TEST(LoginFront, MaintenanceQuestionSetsCountdown) {
                    return testhttp::Reply{200, "maintenance-left\t300\nworld\tA\tB\n"};
                }).value();
     env::Scoped front("VORN_FRONT", srv->host_port());
-    login::RESTART_BACK = 0;
-    login::ASKING = true;
-    login::ask_maintenance();
-    ASSERT_TRUE(eventually([] { return !login::ASKING.load(); }));
+    login::FrontAsks asks;
+    login::Front f;
+    login::FrontWorlds worlds;
+    asks.ask_maintenance();
+    ASSERT_TRUE(eventually([&] {
+        asks.drain(f, worlds);
+        return !asks.asking_maintenance();
+    }));
     EXPECT_EQ(srv->requests().at(0).path, "/version");
     EXPECT_EQ(srv->requests().at(0).method, "GET");
-    std::uint64_t back = login::RESTART_BACK.load();
+    EXPECT_TRUE(worlds.lines.empty()) << "the maintenance answer leaves the world lines alone";
+    std::uint64_t back = f.restart_back;
     EXPECT_GT(back, 0u);
-    login::Front f;
     f.down = true;
     login::updating_line_step(f, back - 300, back);
     EXPECT_EQ(f.message, "Kessa Zuvivaz is updating. Back in about 5 minutes...");
-    login::RESTART_BACK = 0;
 }
 
 TEST(LoginFront, MaintenanceQuestionErrorsAreSilent) {
@@ -239,24 +248,39 @@ TEST(LoginFront, MaintenanceQuestionErrorsAreSilent) {
                    return testhttp::Reply{500, "maintenance-left\t300\n"};
                }).value();
     env::Scoped front("VORN_FRONT", srv->host_port());
-    login::RESTART_BACK = 0;
-    login::ASKING = true;
-    login::ask_maintenance();
-    ASSERT_TRUE(eventually([] { return !login::ASKING.load(); }));
-    EXPECT_EQ(login::RESTART_BACK.load(), 0u);
+    login::FrontAsks asks;
+    login::Front f;
+    login::FrontWorlds worlds;
+    asks.ask_maintenance();
+    ASSERT_TRUE(eventually([&] {
+        asks.drain(f, worlds);
+        return !asks.asking_maintenance();
+    }));
+    EXPECT_EQ(f.restart_back, 0u);
 }
 
-TEST(LoginFront, WorldQuestionFillsTheMenu) {
+TEST(LoginFront, WorldQuestionFillsTheList) {
     auto srv = testhttp::Server::start([](const testhttp::Request&) {
                    return testhttp::Reply{200, "world\tHaven\tOpen\n", 50ms};
                }).value();
     env::Scoped front("VORN_FRONT", srv->host_port());
-    menu::set_worlds({});
-    login::ask_world();
-    login::ask_world();  // one at a time: the second is dropped while the first runs
-    ASSERT_TRUE(eventually([] { return !login::WORLD_ASKING.load() && !menu::worlds().empty(); }));
-    EXPECT_EQ(menu::worlds(), (menu::Worlds{{"Haven", "Open"}}));
+    login::FrontAsks asks;
+    login::Front f;
+    login::FrontWorlds worlds;
+    asks.ask_world();
+    asks.ask_world();  // one at a time: the second is dropped while the first runs
+    ASSERT_TRUE(eventually([&] {
+        asks.drain(f, worlds);
+        return !asks.asking_world();
+    }));
+    EXPECT_EQ(worlds.lines, (std::vector<std::pair<std::string, std::string>>{{"Haven", "Open"}}));
     EXPECT_EQ(srv->requests().size(), 1u);
+    asks.ask_world();
+    ASSERT_TRUE(eventually([&] {
+        asks.drain(f, worlds);
+        return !asks.asking_world();
+    }));
+    EXPECT_EQ(srv->requests().size(), 2u) << "a new question once the answer is in";
 }
 
 }  // namespace
