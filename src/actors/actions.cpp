@@ -70,12 +70,12 @@ bool Frame::action(const std::vector<std::uint8_t>& f) {
     log::info("actors: C1 18 {} ({}) dir {} action {:#04x} target {}", id, a.name, dir, code,
               target ? std::to_string(*target) : std::string("none"));
     if (code == 0x78 || code == 0x79 || !a.look) {
-        if (trap_like(a.kind)) {
+        if (trap_like(a.kind, crown_open)) {
             if (a.kind == 101 && anim) switch_to(*anim, 1, a.attack.speed, false);
             return true;
         }
         if (a.look) {
-            auto [moved, off] = settle(a, t, map);
+            auto [moved, off] = settle(a, t, map, crown_open);
             if (moved) log::info("actors: player {} ({}) swings {:.1} tiles short of its walk's end: stops there", a.name, id, off);
         }
         const auto [act, speed] = a.swing(roll, action_count(anim));
@@ -160,7 +160,7 @@ bool Frame::cast(std::uint16_t skill, std::uint16_t caster, std::optional<std::u
     Transform& t = *v->t;
     assets::Animated* anim = v->anim;
     const auto aim = target ? resolve(*target) : std::nullopt;
-    if (trap_like(a.kind)) return true;
+    if (trap_like(a.kind, crown_open)) return true;
     if (a.look) {
         const std::string towards = rotation ? fmt::format("toward {},{} rotation {}", tx, ty, *rotation)
                                              : fmt::format("at {}{}", target.value_or(0), aim ? "" : " (not in view)");
@@ -170,7 +170,7 @@ bool Frame::cast(std::uint16_t skill, std::uint16_t caster, std::optional<std::u
                   "path {}",
                   a.name, caster, skill, towards, a.tile.x, a.tile.y, t.translation.x, t.translation.y, off,
                   a.path.size());
-        auto [moved, tiles] = settle(a, t, map);
+        auto [moved, tiles] = settle(a, t, map, crown_open);
         if (moved) log::info("actors: player {} ({}) casts {:.1} tiles short of its walk's end: stops there", a.name, caster, tiles);
     }
     if (a.kind == 732) log::info("ice_elemental: {} casts {} ({})", caster, skill, skill == 39 ? "Ice Storm" : "Ice bolt");

@@ -18,6 +18,7 @@
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "online/online.hpp"
+#include "siege_war/siege_war.hpp"
 #include "vocab/world/world.hpp"
 #include "vocab/player/player.hpp"
 
@@ -63,6 +64,7 @@ struct Frame {
     engine::ecs::MessageWriter<effects::PersonaSpirits>& spirits;
     effects::Roll& roll;
     float now;
+    bool crown_open;  // the castle crown: while closed monster 216 is a trap
     std::unordered_map<std::uint64_t, Staged> staged{};
 
     std::uint16_t map_number() const;
@@ -103,6 +105,7 @@ void on_server(engine::ecs::Commands commands, engine::ecs::MessageReader<online
                std::optional<assets::Loader> loader, LiveQuery live, HeroQuery heroes,
                engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Local<Intake> state,
                engine::ecs::MessageWriter<audio::SfxAt> sfx, engine::ecs::MessageWriter<effects::Bomb> bombs,
-               engine::ecs::MessageWriter<effects::PersonaSpirits> spirits, engine::ecs::ResMut<effects::Roll> roll);
+               engine::ecs::MessageWriter<effects::PersonaSpirits> spirits, engine::ecs::ResMut<effects::Roll> roll,
+               std::optional<engine::ecs::Res<siege_war::Siege>> siege);
 
 }  // namespace actors

@@ -121,7 +121,7 @@ void Frame::clear_view() {
 void Frame::snap_or_glide(Actor& a, Transform& t, Tile to) {
     const glm::vec2 c = centre_of(to);
     const float d = glm::length(glm::vec2(t.translation.x, t.translation.y) - c);
-    if (!trap_like(a.kind) && d < SNAP) a.glide = GLIDE;
+    if (!trap_like(a.kind, crown_open) && d < SNAP) a.glide = GLIDE;
     else t.translation = {c.x, c.y, ground_at(c)};
 }
 
@@ -215,7 +215,7 @@ bool Frame::moved(const net::Event::Moved& m) {
     if (!a.dead && v->anim) switch_to(*v->anim, a.idle.action, a.idle.speed, true);
     const glm::vec2 c = centre_of(to);
     const float d = glm::length(glm::vec2(t.translation.x, t.translation.y) - c);
-    if (d >= SNAP || a.dead || trap_like(a.kind)) t.translation = {c.x, c.y, ground_at(c)};
+    if (d >= SNAP || a.dead || trap_like(a.kind, crown_open)) t.translation = {c.x, c.y, ground_at(c)};
     else a.glide = GLIDE;
     return true;
 }
@@ -233,7 +233,7 @@ bool Frame::walk(const net::Event::Walk& w) {
     }
     Actor& a = *v->a;
     Transform& t = *v->t;
-    if (trap_like(a.kind)) {
+    if (trap_like(a.kind, crown_open)) {
         log::info("actors: trap {} stays at {},{} (a walk to {},{} is ignored)", w.id, a.tile.x, a.tile.y, to.x, to.y);
         return true;
     }
@@ -292,9 +292,11 @@ void on_server(Commands commands, MessageReader<online::NetEvent> events, ResMut
                std::optional<Res<world::Map>> map, std::optional<assets::Loader> loader, LiveQuery live,
                HeroQuery heroes, Res<engine::time::Time<>> time, Local<Intake> state,
                MessageWriter<audio::SfxAt> sfx, MessageWriter<effects::Bomb> bombs,
-               MessageWriter<effects::PersonaSpirits> spirits, ResMut<effects::Roll> roll) {
+               MessageWriter<effects::PersonaSpirits> spirits, ResMut<effects::Roll> roll,
+               std::optional<Res<siege_war::Siege>> siege) {
     Frame f{commands, actors.bypass_change_detection(), *state, map ? &map->get() : nullptr,
-            loader ? &*loader : nullptr, live, heroes, sfx, bombs, spirits, *roll, time->elapsed_secs()};
+            loader ? &*loader : nullptr, live, heroes, sfx, bombs, spirits, *roll, time->elapsed_secs(),
+            siege && (*siege)->crown_open};
     std::vector<net::Event> held = std::move(state->held);
     state->held.clear();
     for (const net::Event& ev : held)

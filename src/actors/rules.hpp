@@ -37,7 +37,7 @@ bool zeruz(std::uint16_t map);
 bool water(std::uint16_t map);
 
 // Monsters that never walk: 100 to 110, 204, and 216 while the castle crown is closed.
-bool trap_like(std::optional<std::uint16_t> kind);
+bool trap_like(std::optional<std::uint16_t> kind, bool crown_open);
 
 // Bit 0 of the walk attribute; off the grid or past the attribute plane is not safe.
 bool safe_at(const std::vector<std::uint8_t>& attr, Tile t);
@@ -83,7 +83,7 @@ struct WalkEnv {
 void walk_one(Actor& a, assets::Animated* anim, engine::render::Transform& t, const WalkEnv& env);
 
 // Ends the actor's walk at its last waypoint: (moved, tiles off).
-std::pair<bool, float> settle(Actor& a, engine::render::Transform& t, const world::Map* map);
+std::pair<bool, float> settle(Actor& a, engine::render::Transform& t, const world::Map* map, bool crown_open);
 
 // The catch-up pace of a monster's walk (see the walk handling).
 float pace_of(const Actor& a, float behind_tiles, float length, std::size_t steps);

@@ -245,7 +245,7 @@ void Frame::spawn(const net::Event::InView& v) {
         scale = look->scale;
         a.name = std::string(look->name);
         // 11. Who gets a name tag.
-        const bool trap = trap_like(kind) || kind == 204;
+        const bool trap = trap_like(kind, crown_open) || kind == 204;
         a.fighter = kind < 201 ? !(kind >= 152 && kind <= 158) && !trap
                                : kind > 259 && model.starts_with("Monster/") && !trap;
         // 12. Dressing.
@@ -359,7 +359,7 @@ void Frame::spawn(const net::Event::InView& v) {
     }
 
     // 16. A monster already on its way.
-    if (monster && !trap_like(kind) && target != tile) {
+    if (monster && !trap_like(kind, crown_open) && target != tile) {
         const std::vector<Tile> steps = tile_path(tile, target);
         a.path.assign(steps.begin(), steps.end());
     }

@@ -12,7 +12,6 @@
 #include "vocab/effects/effects.hpp"
 #include "engine/log/log.hpp"
 #include "vocab/player/stance.hpp"
-#include "siege_war/siege_war.hpp"
 #include "vocab/world/map.hpp"
 
 namespace actors {
@@ -34,10 +33,10 @@ bool zuzid(std::uint16_t m) { return (m >= 11 && m <= 17) || m == 52; }
 bool zeruz(std::uint16_t m) { return (m >= 18 && m <= 23) || m == 53; }
 bool water(std::uint16_t m) { return m == 7 || m == 36 || (m >= 24 && m <= 29); }
 
-bool trap_like(std::optional<std::uint16_t> kind) {
+bool trap_like(std::optional<std::uint16_t> kind, bool crown_open) {
     if (!kind) return false;
     const std::uint16_t k = *kind;
-    return (k >= 100 && k <= 110) || k == 204 || (k == 216 && !siege_war::CROWN_OPEN.load());
+    return (k >= 100 && k <= 110) || k == 204 || (k == 216 && !crown_open);
 }
 
 bool safe_at(const std::vector<std::uint8_t>& attr, Tile t) {
@@ -190,7 +189,7 @@ void walk_one(Actor& a, assets::Animated* anim, Transform& t, const WalkEnv& env
     switch_to(*anim, want.action, speed, true);
 }
 
-std::pair<bool, float> settle(Actor& a, Transform& t, const world::Map* map) {
+std::pair<bool, float> settle(Actor& a, Transform& t, const world::Map* map, bool crown_open) {
     const Tile end = a.path.empty() ? a.tile : a.path.back();
     const glm::vec2 target = centre_of(end);
     const float dist = glm::length(target - glm::vec2(t.translation.x, t.translation.y));
@@ -201,7 +200,7 @@ std::pair<bool, float> settle(Actor& a, Transform& t, const world::Map* map) {
     }
     a.tile = end;
     a.path.clear();
-    if (trap_like(a.kind) || dist >= SNAP) t.translation = {target.x, target.y, ground(map, target.x, target.y)};
+    if (trap_like(a.kind, crown_open) || dist >= SNAP) t.translation = {target.x, target.y, ground(map, target.x, target.y)};
     else a.glide = GLIDE;
     return {true, dist / 100.0f};
 }

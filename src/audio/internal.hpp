@@ -24,6 +24,7 @@
 #include "vocab/menu/menu.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/player/player.hpp"
+#include "siege_war/siege_war.hpp"
 #include "ui/ui.hpp"
 #include "voveved/voveved.hpp"
 #include "vocab/windows/windows.hpp"
@@ -77,13 +78,15 @@ struct MusicParams {
     std::optional<engine::ecs::Res<engine::app::State<login::Screen>>> screen;
     std::optional<engine::ecs::Res<world::Map>> map;
     std::optional<engine::ecs::Res<voveved::Voveved>> fortress;
+    std::optional<engine::ecs::Res<siege_war::Siege>> siege;
     static MusicParams from_params(engine::ecs::Commands c, engine::ecs::ResMut<Track> t, engine::ecs::ResMut<Sounds> s,
                                    engine::ecs::ResMut<SoundAssets> a, engine::ecs::ResMut<Rng> r,
                                    engine::ecs::Res<Time> time, std::optional<engine::ecs::Res<menu::Menu>> m,
                                    std::optional<engine::ecs::Res<engine::app::State<login::Screen>>> screen,
                                    std::optional<engine::ecs::Res<world::Map>> map,
-                                   std::optional<engine::ecs::Res<voveved::Voveved>> fortress) {
-        return {c, t, s, a, r, time, m, screen, map, fortress};
+                                   std::optional<engine::ecs::Res<voveved::Voveved>> fortress,
+                                   std::optional<engine::ecs::Res<siege_war::Siege>> siege) {
+        return {c, t, s, a, r, time, m, screen, map, fortress, siege};
     }
 };
 using Playing = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Or<engine::ecs::With<Loop>, engine::ecs::With<Take>>>;

@@ -12,7 +12,6 @@
 #include "audio/internal.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/log/log.hpp"
-#include "siege_war/siege_war.hpp"
 
 namespace audio {
 
@@ -295,7 +294,8 @@ void music(MusicParams p, HeroQuery hero, Playing playing, Sinks sinks, Local<Mu
         if (at && p.map) {
             Spot s = spot_of(*at, **p.map);
             std::uint8_t fortress = p.fortress ? (*p.fortress)->state : 0;
-            t.current = choose(place((*p.map)->number, s.tx, s.ty, s.pub, s.safe, siege_war::RUNNING.load(), fortress), t.current);
+            const bool siege = p.siege && (*p.siege)->running;
+            t.current = choose(place((*p.map)->number, s.tx, s.ty, s.pub, s.safe, siege, fortress), t.current);
         }
     }
 

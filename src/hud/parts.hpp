@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -103,17 +102,6 @@ struct Summon {
 struct TargetHealth {
     std::unordered_map<std::uint16_t, std::uint8_t> life;
 };
-
-// Drop ids the player asked to pick up, appended by hud::asked_pickup from any system and
-// drained each frame by hud::track_stats.
-struct Asked {
-    std::mutex lock;
-    std::vector<std::uint16_t> ids;
-};
-inline Asked ASKED;
-
-// Records that the hero asked the server for the drop `id` (fighting, the helper, the pet).
-void asked_pickup(std::uint16_t id);
 
 // [SECTION] Damage points
 

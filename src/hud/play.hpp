@@ -72,13 +72,15 @@ struct TrackIn {
     std::optional<engine::ecs::Res<engine::time::Time<>>> time;
     engine::ecs::Query<const player::Player> hero;
     std::optional<engine::ecs::Res<windows::Open>> windows;
+    engine::ecs::MessageReader<PickupAsked> asked;
     static TrackIn from_params(engine::ecs::MessageReader<online::NetEvent> events,
                                engine::ecs::MessageReader<world::MapSwitched> switched,
                                std::optional<engine::ecs::Res<world::Map>> map,
                                std::optional<engine::ecs::Res<engine::time::Time<>>> time,
                                engine::ecs::Query<const player::Player> hero,
-                               std::optional<engine::ecs::Res<windows::Open>> windows) {
-        return {events, switched, map, time, hero, windows};
+                               std::optional<engine::ecs::Res<windows::Open>> windows,
+                               engine::ecs::MessageReader<PickupAsked> asked) {
+        return {events, switched, map, time, hero, windows, asked};
     }
 };
 struct TrackOut {

@@ -31,6 +31,7 @@ void HudPlugin::build(engine::app::App& app) const {
     if (!world.has_resource<TargetFills>()) app.init_resource<TargetFills>();
     app.add_message<Struck>();
     app.add_message<Looted>();
+    app.add_message<PickupAsked>();
     app.add_message<online::NetEvent>();
     app.add_message<world::MapSwitched>();
     app.add_systems(Startup, setup_hud);

@@ -77,17 +77,7 @@ std::vector<std::uint32_t> Coins::gone(const std::vector<std::uint16_t>& ids, st
     return loot;
 }
 
-void asked_pickup(std::uint16_t id) {
-    std::lock_guard hold(ASKED.lock);
-    ASKED.ids.push_back(id);
-}
-
 namespace {
-
-std::vector<std::uint16_t> drain_asked() {
-    std::lock_guard hold(ASKED.lock);
-    return std::exchange(ASKED.ids, {});
-}
 
 void report_loot(TrackOut& out, std::uint32_t amount, const std::string& word) {
     engine::log::info("hud: picked up {} zen", amount);
@@ -136,7 +126,9 @@ void track_stats(TrackIn in, TrackOut out, ResMut<Stats> stats, Local<Coins> coi
         line(out.chat,
              i18n::fill(i18n::tr("hud.you_have_entered_name"), {{"name", std::string((*in.map)->info.name)}}),
              SYSTEM_BLUE);
-    coins->take_asked(drain_asked());
+    std::vector<std::uint16_t> asked;
+    for (const PickupAsked& a : in.asked.read()) asked.push_back(a.id);
+    coins->take_asked(std::move(asked));
 
     std::optional<glm::ivec2> hero;
     for (const player::Player& p : in.hero) hero = glm::ivec2(p.tile.x, p.tile.y);

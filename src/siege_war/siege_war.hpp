@@ -1,17 +1,15 @@
-// The castle siege battle so far: the flags that the battle runs (read by the music) and that
-// the castle crown is open (read by the actors and pointer picking). Set from the siege
-// packets once they are decoded; false until then.
+// The castle siege battle so far: whether the battle runs (read by the music) and whether the
+// castle crown is open (read by the actors). Filled from the siege packets once they are
+// decoded; until then nothing inserts it and readers take both as false.
 // Header-only; the plug-in is a stand-in (main_plugins.hpp).
 #pragma once
 
-#include <atomic>
-
 namespace siege_war {
 
-// Process-wide: the castle siege battle runs.
-inline std::atomic<bool> RUNNING{false};
-
-// Process-wide: the castle crown is open; while it is closed monster 216 is a trap.
-inline std::atomic<bool> CROWN_OPEN{false};
+// Resource: the castle siege as this client last heard it.
+struct Siege {
+    bool running = false;     // the battle runs
+    bool crown_open = false;  // while the crown is closed monster 216 is a trap
+};
 
 }  // namespace siege_war

@@ -1,6 +1,7 @@
 // The actors' server events in a headless app on a small map: walks that catch up, reach a
-// blocked target or start from afar, moves that glide or snap, the kicked ball, swings,
-// gestures, casts, look changes and fresh monsters' cries and fade-ins.
+// blocked target or start from afar, moves that glide or snap (monster 216 by the castle
+// crown), the kicked ball, swings, gestures, casts, look changes and fresh monsters' cries and
+// fade-ins.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "engine/app/headless.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/time/time.hpp"
+#include "siege_war/siege_war.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/player/player.hpp"
 #include "vocab/world/map.hpp"
@@ -140,6 +142,20 @@ TEST_F(Events, MovesGlideNearAndSnapFar) {
     EXPECT_FLOAT_EQ(transform(0x13).translation.x, 5750) << "7 tiles: put there";
     EXPECT_GT(actor(0x14).glide, 0) << "3 tiles: glides";
     EXPECT_LT(transform(0x14).translation.x, 5350);
+}
+
+TEST_F(Events, MonsterSixteenGlidesOnlyWhileTheCrownIsOpen) {
+    monster(0x15, 216, {50, 70});
+    app.update();
+    send(E{E::Moved{0x15, std::nullopt, 53, 70}});
+    app.update();
+    EXPECT_EQ(actor(0x15).glide, 0) << "no siege heard of: the crown is closed, a trap is put there";
+    EXPECT_FLOAT_EQ(transform(0x15).translation.x, 5350);
+
+    app.insert_resource(siege_war::Siege{.crown_open = true});
+    send(E{E::Moved{0x15, std::nullopt, 50, 70}});
+    app.update();
+    EXPECT_GT(actor(0x15).glide, 0) << "the crown open: it moves like any monster";
 }
 
 TEST_F(Events, TheBallIsKicked) {

@@ -259,11 +259,11 @@ TEST(Settle, EndsAWalkAtItsLastWaypoint) {
     Actor a = monster(14, {10, 10});
     Transform t = at_tile({10, 10});
     t.translation.x += 0.5f;
-    auto [moved, off] = actors::settle(a, t, nullptr);
+    auto [moved, off] = actors::settle(a, t, nullptr, false);
     EXPECT_FALSE(moved) << "at rest within a unit: only put on the centre";
     EXPECT_FLOAT_EQ(t.translation.x, 1050);
     a.path = {{11, 10}, {12, 10}};
-    std::tie(moved, off) = actors::settle(a, t, nullptr);
+    std::tie(moved, off) = actors::settle(a, t, nullptr, false);
     EXPECT_TRUE(moved);
     EXPECT_FLOAT_EQ(off, 2.0f);
     EXPECT_EQ(a.tile, (Tile{12, 10}));
@@ -271,12 +271,12 @@ TEST(Settle, EndsAWalkAtItsLastWaypoint) {
     EXPECT_FLOAT_EQ(a.glide, 0.6f);
     a.path = {{20, 10}};
     a.glide = 0;
-    actors::settle(a, t, nullptr);
+    actors::settle(a, t, nullptr, false);
     EXPECT_FLOAT_EQ(t.translation.x, 2050) << "8 tiles: snaps";
     Actor trap = monster(105, {10, 10});
     trap.path = {{11, 10}};
     Transform tt = at_tile({10, 10});
-    actors::settle(trap, tt, nullptr);
+    actors::settle(trap, tt, nullptr, false);
     EXPECT_FLOAT_EQ(tt.translation.x, 1150) << "a trap never glides";
     EXPECT_EQ(trap.glide, 0);
 }
@@ -348,12 +348,17 @@ TEST(Gestures, CodesToActions) {
 }
 
 TEST(Traps, ByNumberAndTheCrown) {
-    EXPECT_TRUE(actors::trap_like(100));
-    EXPECT_TRUE(actors::trap_like(110));
-    EXPECT_TRUE(actors::trap_like(204));
-    EXPECT_TRUE(actors::trap_like(216)) << "while the crown is closed";
-    EXPECT_FALSE(actors::trap_like(111));
-    EXPECT_FALSE(actors::trap_like(std::nullopt));
+    struct Row {
+        std::optional<std::uint16_t> kind;
+        bool crown_open, trap;
+    };
+    const Row rows[] = {
+        {100, false, true},  {110, false, true},  {204, false, true}, {204, true, true},
+        {216, false, true},  // while the crown is closed
+        {216, true, false},  {111, false, false}, {std::nullopt, false, false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(actors::trap_like(r.kind, r.crown_open), r.trap) << r.kind.value_or(0) << " open " << r.crown_open;
 }
 
 TEST(Casts, ActionsBySkill) {

@@ -69,7 +69,7 @@ TEST_F(HudApp, ZenFromAnAskedPileNearTheHeroIsLootOnce) {
     app.world().resource_mut<Stats>()->zen = 1000;
     event(net::Event::OnGround{std::nullopt, 250u, 77, 103, 98});
     app.update();
-    asked_pickup(77);
+    app.world().write_message(PickupAsked{77});
     event(net::Event::GroundGone{{77}});
     app.update();
     event(net::Event::Money{1250});

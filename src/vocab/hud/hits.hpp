@@ -1,6 +1,7 @@
 // What the HUD tells other modules about fighting and loot: the hits it showed, the hits it
 // holds back until the blow lands (and the set of systems that does it), and zen the hero
-// picked up. Sounds and death timing read them.
+// picked up. Sounds and death timing read them. And what they tell the HUD: the drops the
+// hero asked to pick up, so zen from them counts as loot.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,11 @@ struct Held {
 // Message: zen that the hero picked up.
 struct Looted {
     std::uint32_t zen = 0;
+};
+
+// Message: the hero asked the server for the drop `id` (fighting, the helper, the pet).
+struct PickupAsked {
+    std::uint16_t id = 0;
 };
 
 }  // namespace hud
