@@ -161,7 +161,7 @@ engine::window::Window primary_window(const startup::WindowDesc& d) {
 int main() {
     update::hand_over();
     bugreport::hook();
-    startup::set_world();
+    const net::World world = startup::world();
     const startup::WindowDesc window = startup::window_desc();
     engine::app::LogPlugin log{.layer = bugreport::log_layer(), .level = std::nullopt};
 
@@ -171,6 +171,8 @@ int main() {
     app.add_plugins(engine::render::DefaultPlugins()
                         .set(engine::window::WindowPlugin{.primary_window = primary_window(window)})
                         .set(std::move(log)));
+    // Before the plug-ins, whose init_resource then keeps it.
+    app.insert_resource(world);
     add_all(app, static_cast<OwnPlugins*>(nullptr));
     // A stop inside the client (missing game data, a map that cannot be loaded) ends the run
     // with its own exit code.

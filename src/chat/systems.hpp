@@ -11,6 +11,7 @@
 #include "engine/input/keyboard.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
+#include "net/addr.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/screen.hpp"
@@ -75,14 +76,15 @@ struct SendWorld {
     std::optional<engine::ecs::ResMut<chatwin::PostGate>> gate;
     HeroSpots heroes;
     Players players;
+    std::optional<engine::ecs::Res<net::World>> world;  // none: offset 0
     static SendWorld from_params(std::optional<engine::ecs::Res<online::Server>> server,
                                  std::optional<engine::ecs::Res<hud::Stats>> stats,
                                  std::optional<engine::ecs::Res<inventory::Inventory>> inventory,
                                  std::optional<engine::ecs::Res<windows::Open>> open,
                                  std::optional<engine::ecs::Res<Clock>> clock,
                                  std::optional<engine::ecs::ResMut<chatwin::PostGate>> gate, HeroSpots heroes,
-                                 Players players) {
-        return {server, stats, inventory, open, clock, gate, heroes, players};
+                                 Players players, std::optional<engine::ecs::Res<net::World>> world) {
+        return {server, stats, inventory, open, clock, gate, heroes, players, world};
     }
 };
 void send(engine::ecs::MessageReader<Said> said, engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log,

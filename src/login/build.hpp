@@ -42,6 +42,7 @@ struct Kit {
     const engine::window::Window* window = nullptr;
     bool compact = false;
     hud::Display display;
+    std::uint16_t world = 0;  // net::World's offset
 
     std::optional<assets::Tex> interface_picture(std::string_view name);
     std::optional<assets::Tex> logo_picture(std::string_view name);

@@ -84,7 +84,7 @@ void enter_key(Front& f, Screen state, net::Net* net, net::LastLogin* last, cons
 void typing(Commands commands, MessageReader<input::KeyboardInput> keys, ResMut<Front> front, Res<State<Screen>> state,
             std::optional<Res<online::Server>> server, std::optional<Res<web::Web>> web,
             Query<Mut<eui::Text>, const FieldText> texts, MessageWriter<phone_app::PutAway> put_away,
-            std::optional<ResMut<net::LastLogin>> last) {
+            std::optional<ResMut<net::LastLogin>> last, ResMut<net::World> world) {
     if (keys.empty()) return;
     Front& f = *front;
     const Screen now = state->current;
@@ -94,9 +94,9 @@ void typing(Commands commands, MessageReader<input::KeyboardInput> keys, ResMut<
         const input::Key& key = k.logical_key;
         if (now == Screen::Login && !f.form_open) {
             if (!key.is(input::NamedKey::Enter) || f.down) continue;
-            const std::size_t row = selected_row(f);
+            const std::size_t row = selected_row(f, world.read().offset);
             engine::log::info("login: Enter on the server list, {} picked", SERVERS[row].label);
-            pick_server(commands, f, row);
+            pick_server(commands, f, *world, row);
             f.dirty = true;
             continue;
         }
@@ -141,7 +141,7 @@ struct ButtonWriters {
 };
 
 void act(Commands& commands, Front& f, const Act& a, net::Net* net, net::LastLogin* last,
-         const std::optional<Res<web::Web>>& web, ButtonWriters& out, double now) {
+         const std::optional<Res<web::Web>>& web, ButtonWriters& out, double now, ResMut<net::World>& world) {
     using K = Act::Kind;
     switch (a.kind) {
         case K::Connect: submit_login(f, net, last, out.put_away); break;
@@ -182,7 +182,7 @@ void act(Commands& commands, Front& f, const Act& a, net::Net* net, net::LastLog
             }
             break;
         case K::Server:
-            if (a.row < std::size(SERVERS)) pick_server(commands, f, a.row);
+            if (a.row < std::size(SERVERS)) pick_server(commands, f, *world, a.row);
             break;
         case K::ToServers: out.to_servers.write(ToServerList{}); break;
         case K::Refresh:
@@ -236,7 +236,8 @@ void buttons(Commands commands,
              Query<const eui::Interaction, const Act, Opt<const SpriteButton>, Changed<eui::Interaction>> pressed,
              ResMut<Front> front, std::optional<Res<online::Server>> server, MessageWriter<engine::app::AppExit> exit,
              MessageWriter<ToServerList> to_servers, MessageWriter<phone_app::PutAway> put_away,
-             std::optional<Res<web::Web>> web, Res<Time> time, std::optional<ResMut<net::LastLogin>> last) {
+             std::optional<Res<web::Web>> web, Res<Time> time, std::optional<ResMut<net::LastLogin>> last,
+             ResMut<net::World> world) {
     ButtonWriters out{exit, to_servers, put_away};
     std::vector<Act> acts;
     for (auto [interaction, a, sprite] : pressed) {
@@ -247,7 +248,7 @@ void buttons(Commands commands,
     if (acts.empty() || front.read().busy) return;
     for (const Act& a : acts) {
         if (front.read().busy) break;
-        act(commands, *front, a, line_of(server), last_of(last), web, out, time->elapsed_secs_f64());
+        act(commands, *front, a, line_of(server), last_of(last), web, out, time->elapsed_secs_f64(), world);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/app/fwd.hpp"
 #include "engine/ecs/fwd.hpp"
 #include "vocab/login/screen.hpp"
+#include "net/addr.hpp"
 #include "net/event.hpp"
 #include "engine/sync/channel.hpp"
 
@@ -111,7 +112,7 @@ struct Plate {};
 // One row of the built-in server list.
 struct ServerRow {
     std::string_view label;
-    std::uint16_t world;  // port offset (net::WORLD)
+    std::uint16_t world;  // port offset (net::World)
     std::string_view title;
 };
 inline constexpr ServerRow SERVERS[] = {
@@ -123,7 +124,7 @@ static_assert(std::size(SERVERS) == 2, "two rows in the built-in server list");
 // [SECTION] Free functions of the screens
 
 // Picks row 0 or 1 of the server list: a new line when the world offset changes; opens the form.
-void pick_server(engine::ecs::Commands& commands, Front& front, std::size_t row);
+void pick_server(engine::ecs::Commands& commands, Front& front, net::World& world, std::size_t row);
 // Sends the login with the form's account and password, remembered in `last` when given.
 void connect(Front& front, net::Net& net, net::LastLogin* last,
              engine::ecs::MessageWriter<phone_app::PutAway>& put_away);

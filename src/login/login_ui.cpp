@@ -50,7 +50,7 @@ void server_list(Kit& kit, const Frame& fr) {
         return;
     }
     const float y1 = t - 28 * k;
-    const std::size_t selected = selected_row(f);
+    const std::size_t selected = selected_row(f, kit.world);
     for (std::size_t i = 0; i < std::size(SERVERS); ++i) {
         SpriteButton sprite{{0, 1, 2, 0}, 108, 26, true};
         if (i == selected) sprite.frames = {3, 3, 3, 3};
@@ -65,8 +65,7 @@ void server_list(Kit& kit, const Frame& fr) {
         image(kit.commands, *bar, {fr.x0 + 152 * k, y1 + 34 * k, 16 * k, 4 * k}, 22, engine::ui::Rect{{0, 0}, {48, 12}});
 }
 
-std::string_view world_label() {
-    const std::uint16_t world = net::WORLD.load();
+std::string_view world_label(std::uint16_t world) {
     for (const ServerRow& row : SERVERS)
         if (row.world == world) return row.label;
     return SERVERS[0].label;
@@ -79,7 +78,7 @@ void form(Kit& kit, const Frame& fr) {
     form_picture(kit, "login_back.OZT", {x0, y0, 329 * k, 245 * k}, 20);
 
     const bool registering = f.register_open;
-    std::string title = registering ? std::string(i18n::tr("login.new_account")) : fmt::format("[{}]", world_label());
+    std::string title = registering ? std::string(i18n::tr("login.new_account")) : fmt::format("[{}]", world_label(kit.world));
     Entity t = label(kit.commands, title, {x0 + 60 * k, y0 + 80 * k, 260 * k, 12 * k}, WHITE);
     scale_font(kit, t, k);
     slide(t);

@@ -41,13 +41,13 @@ using Time = engine::time::Time<>;
 namespace {
 
 // The address and settings of a new line: the online plug-in's set-up when it names them.
-std::unique_ptr<net::Net> dial(const std::optional<Res<online::Setup>>& setup) {
+std::unique_ptr<net::Net> dial(const std::optional<Res<online::Setup>>& setup, const net::World& world) {
     if (setup && (*setup)->address) return net::Net::connect(*(*setup)->address, (*setup)->net);
-    if (setup) return net::Net::connect(server_host(), (*setup)->net);
-    return net::Net::connect(server_host());
+    if (setup) return net::Net::connect(server_host(world.offset), (*setup)->net);
+    return net::Net::connect(server_host(world.offset));
 }
 
-std::string host_of_server() { return net::addr(server_host()).first; }
+std::string host_of_server(const net::World& world) { return net::addr(server_host(world.offset)).first; }
 
 void read_restart_switch(Front& front) {
     auto value = env::text("VORN_RESTART");
@@ -73,6 +73,7 @@ void LoginPlugin::build(engine::app::App& app) {
     app.insert_resource(DevEnv::read());
     app.insert_resource(std::move(keyring));
     app.init_resource<net::LastLogin>();
+    app.init_resource<net::World>();
     app.init_resource<FrontAsks>();
     app.init_resource<FrontWorlds>();
     app.add_message<ToServerList>();
@@ -92,10 +93,10 @@ void LoginPlugin::build(engine::app::App& app) {
 
 // [SECTION] Screens' free functions
 
-void pick_server(Commands& commands, Front& front, std::size_t row) {
+void pick_server(Commands& commands, Front& front, net::World& world, std::size_t row) {
     const ServerRow& r = SERVERS[row < std::size(SERVERS) ? row : 0];
-    if (net::WORLD.exchange(r.world) != r.world) {
-        std::string address = server_host();
+    if (std::exchange(world.offset, r.world) != r.world) {
+        std::string address = server_host(world.offset);
         engine::log::info("login: {} picked, dialling {}", r.label, address);
         commands.insert_resource(online::Server{net::Net::connect(address)});
         front.up = false;
@@ -131,11 +132,11 @@ void restart_notices(MessageReader<online::NetEvent> events, ResMut<Front> front
 void on_net(MessageReader<online::NetEvent> events, ResMut<Front> front, Res<State<Screen>> state,
             ResMut<NextState<Screen>> next, std::optional<Res<online::Server>> server, Res<Time> time,
             Res<DevEnv> env, std::optional<ResMut<net::LastLogin>> last, std::optional<ResMut<FrontAsks>> asks,
-            std::optional<Res<Keyring>> keyring, Local<std::optional<std::pair<std::string, std::string>>> saved) {
+            std::optional<Res<Keyring>> keyring, Res<net::World> world, Local<std::optional<std::pair<std::string, std::string>>> saved) {
     if (events.empty()) return;
     for (const online::NetEvent& e : events.read()) {
         Clock clock{time->elapsed_secs_f64(), vorn::unix_now().secs};
-        const std::string host = needs_host(e.event) ? host_of_server() : std::string{};
+        const std::string host = needs_host(e.event) ? host_of_server(*world) : std::string{};
         Outcome out = react(*front, e.event, state->current, clock, *env, host);
         if (out.next) next->set(*out.next);
         for (auto& cmd : out.sends)
@@ -153,25 +154,25 @@ void on_net(MessageReader<online::NetEvent> events, ResMut<Front> front, Res<Sta
 
 void to_server_list(MessageReader<ToServerList> asks, std::optional<Res<online::Server>> server,
                     std::optional<Res<online::Setup>> setup, ResMut<Front> front, ResMut<NextState<Screen>> next,
-                    Commands commands) {
+                    Res<net::World> world, Commands commands) {
     if (asks.empty()) return;
     asks.clear();
     engine::log::info("login: back to the server list");
     if (server && (*server)->line) (*server)->line->logout(2);
-    commands.insert_resource(online::Server{dial(setup)});
+    commands.insert_resource(online::Server{dial(setup, *world)});
     server_list_reset(*front);
     next->set(Screen::Login);
 }
 
 void retry(ResMut<Front> front, Res<Time> time, std::optional<Res<online::Server>> server,
            std::optional<Res<online::Setup>> setup, Res<DevEnv> env, std::optional<ResMut<net::LastLogin>> last,
-           Commands commands) {
+           Res<net::World> world, Commands commands) {
     Front& f = front.bypass_change_detection();
     bool was_dirty = f.dirty;
     RetryOutcome out = retry_step(f, time->elapsed_secs_f64(), *env);
     if (out.send || out.redial || f.dirty != was_dirty) front.set_changed();
     if (out.send && server && (*server)->line) send(*(*server)->line, std::move(*out.send), last ? &**last : nullptr);
-    if (out.redial) commands.insert_resource(online::Server{dial(setup)});
+    if (out.redial) commands.insert_resource(online::Server{dial(setup, *world)});
 }
 
 void loading_up(Commands commands, assets::Loader loader, ResMut<Front> front) {

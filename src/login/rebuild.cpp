@@ -129,7 +129,7 @@ void rebuild(Commands commands, ResMut<Front> front, Res<engine::app::State<Scre
              Query<Entity, With<FrontPart>> parts, assets::Loader loader, std::optional<Res<Chevron>> chevron,
              std::optional<Single<const engine::window::Window, With<engine::window::PrimaryWindow>>> window,
              Local<RebuildMemory> memory, std::optional<Res<hud::BoldFont>> bold,
-             std::optional<Res<hud::Display>> display) {
+             std::optional<Res<hud::Display>> display, Res<net::World> world) {
     const engine::window::Window* win = window ? &**window : nullptr;
     const bool compact = win && win->resolution.height() < 460;
     const Screen now = state->current;
@@ -149,7 +149,8 @@ void rebuild(Commands commands, ResMut<Front> front, Res<engine::app::State<Scre
                    bold ? (*bold)->font : engine::asset::Handle<engine::asset::Font>{},
                    win,
                    compact,
-                   display ? **display : hud::Display{}};
+                   display ? **display : hud::Display{},
+                   world->offset};
     if (now == Screen::Login) build::login_screen(kit);
     else if (now == Screen::Select) build::select_screen(kit);
 }

@@ -41,7 +41,7 @@ void rebuild(engine::ecs::Commands commands, engine::ecs::ResMut<Front> front,
              std::optional<engine::ecs::Res<Chevron>> chevron,
              std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
              engine::ecs::Local<RebuildMemory> memory, std::optional<engine::ecs::Res<hud::BoldFont>> bold,
-             std::optional<engine::ecs::Res<hud::Display>> display);
+             std::optional<engine::ecs::Res<hud::Display>> display, engine::ecs::Res<net::World> world);
 
 // Update: keys into the focused field, Enter, Tab, Escape and Backspace.
 void typing(engine::ecs::Commands commands, engine::ecs::MessageReader<engine::input::KeyboardInput> keys,
@@ -49,7 +49,7 @@ void typing(engine::ecs::Commands commands, engine::ecs::MessageReader<engine::i
             std::optional<engine::ecs::Res<online::Server>> server, std::optional<engine::ecs::Res<web::Web>> web,
             engine::ecs::Query<engine::ecs::Mut<engine::ui::Text>, const FieldText> texts,
             engine::ecs::MessageWriter<phone_app::PutAway> put_away,
-            std::optional<engine::ecs::ResMut<net::LastLogin>> last);
+            std::optional<engine::ecs::ResMut<net::LastLogin>> last, engine::ecs::ResMut<net::World> world);
 
 // Update: the act of every button pressed this frame.
 void buttons(engine::ecs::Commands commands,
@@ -59,7 +59,8 @@ void buttons(engine::ecs::Commands commands,
              engine::ecs::ResMut<Front> front, std::optional<engine::ecs::Res<online::Server>> server,
              engine::ecs::MessageWriter<engine::app::AppExit> exit, engine::ecs::MessageWriter<ToServerList> to_servers,
              engine::ecs::MessageWriter<phone_app::PutAway> put_away, std::optional<engine::ecs::Res<web::Web>> web,
-             engine::ecs::Res<engine::time::Time<>> time, std::optional<engine::ecs::ResMut<net::LastLogin>> last);
+             engine::ecs::Res<engine::time::Time<>> time, std::optional<engine::ecs::ResMut<net::LastLogin>> last,
+             engine::ecs::ResMut<net::World> world);
 
 // Update: picture-button frames by pointer state; hot spots light up under the pointer.
 void sprite_buttons(

@@ -113,7 +113,7 @@ std::vector<std::uint8_t> offered_classes(std::uint8_t unlocked);
 std::string_view class_name(std::uint8_t code);
 
 // The row of the server list that is selected: the chosen group, else by the world offset.
-std::size_t selected_row(const Front& front);
+std::size_t selected_row(const Front& front, std::uint16_t world);
 
 // Whether a deletion phrase is "delete" (any case), one space and the name exactly.
 bool phrase_ok(std::string_view phrase, std::string_view name);

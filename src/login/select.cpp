@@ -46,9 +46,9 @@ std::string_view class_name(std::uint8_t code) {
     return code <= 19 && i < std::size(CLASS_NAMES) ? CLASS_NAMES[i] : std::string_view{};
 }
 
-std::size_t selected_row(const Front& front) {
+std::size_t selected_row(const Front& front, std::uint16_t world) {
     if (front.group && *front.group < std::size(SERVERS)) return *front.group;
-    return net::WORLD.load() == 0 ? 1 : 0;
+    return world == 0 ? 1 : 0;
 }
 
 bool phrase_ok(std::string_view phrase, std::string_view name) {

@@ -24,16 +24,17 @@ void on_net(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::Re
             std::optional<engine::ecs::Res<online::Server>> server, engine::ecs::Res<engine::time::Time<>> time,
             engine::ecs::Res<DevEnv> env, std::optional<engine::ecs::ResMut<net::LastLogin>> last,
             std::optional<engine::ecs::ResMut<FrontAsks>> asks, std::optional<engine::ecs::Res<Keyring>> keyring,
-            engine::ecs::Local<std::optional<std::pair<std::string, std::string>>> saved);
+            engine::ecs::Res<net::World> world, engine::ecs::Local<std::optional<std::pair<std::string, std::string>>> saved);
 // PreUpdate: logs out, opens a new line and returns to the server list.
 void to_server_list(engine::ecs::MessageReader<ToServerList> asks, std::optional<engine::ecs::Res<online::Server>> server,
                     std::optional<engine::ecs::Res<online::Setup>> setup, engine::ecs::ResMut<Front> front,
-                    engine::ecs::ResMut<engine::app::NextState<Screen>> next, engine::ecs::Commands commands);
+                    engine::ecs::ResMut<engine::app::NextState<Screen>> next, engine::ecs::Res<net::World> world,
+                    engine::ecs::Commands commands);
 // Update, every state: re-sends a refused login and redials a down server.
 void retry(engine::ecs::ResMut<Front> front, engine::ecs::Res<engine::time::Time<>> time,
            std::optional<engine::ecs::Res<online::Server>> server, std::optional<engine::ecs::Res<online::Setup>> setup,
            engine::ecs::Res<DevEnv> env, std::optional<engine::ecs::ResMut<net::LastLogin>> last,
-           engine::ecs::Commands commands);
+           engine::ecs::Res<net::World> world, engine::ecs::Commands commands);
 // PreUpdate: the loading screen goes up one frame after an enter request.
 void loading_up(engine::ecs::Commands commands, assets::Loader loader, engine::ecs::ResMut<Front> front);
 // OnEnter(Playing): the login interface and plates go, the hero shows, the camera turns back.

@@ -1,4 +1,4 @@
-// Address splitting and the world port offset.
+// Address splitting.
 #include "net/addr.hpp"
 
 #include "engine/base/text.hpp"
@@ -6,8 +6,6 @@
 #include <algorithm>
 
 namespace net {
-
-std::atomic<std::uint16_t> WORLD{0};
 
 std::pair<std::string, std::uint16_t> addr(std::string_view text) {
     constexpr std::uint16_t default_port = 44406;

@@ -1,8 +1,7 @@
 // Game-server address text split into host and port, and the world's port offset.
-// net::WORLD is written once by main before the engine starts and read from any thread.
+// net::World is a resource: main inserts it before the plug-ins, the server list changes it.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,8 +9,10 @@
 
 namespace net {
 
-// Offset added to the game-server port; 0 until main sets it.
-extern std::atomic<std::uint16_t> WORLD;
+// Offset added to the game-server port. Read on the main thread only.
+struct World {
+    std::uint16_t offset = 0;
+};
 
 // Trims white space; "host:port" with exactly one colon splits there (a port that does not
 // parse as an unsigned 16-bit decimal becomes 44406); otherwise the whole text is the host

@@ -15,7 +15,7 @@ namespace online {
 
 // Resource: how the line is opened and paced; OnlinePlugin fills it.
 struct Setup {
-    std::optional<std::string> address;          // none: server_host()
+    std::optional<std::string> address;          // none: server_host(world offset)
     net::Settings net;                           // the line's time-outs and clock
     std::chrono::milliseconds lag{0};            // every event held back this long (VORN_LAG_MS)
     std::chrono::duration<double> alive_every{20.0};  // alive report period, real time

@@ -25,6 +25,7 @@
 #include "engine/log/log.hpp"
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
+#include "net/addr.hpp"
 #include "online/online.hpp"
 #include "server_host/server_host.hpp"
 #include "vocab/world/map.hpp"
@@ -77,6 +78,7 @@ void OnlinePlugin::build(engine::App& app) const {
         .add_message<WindowCloseRequested>()
         .add_message<engine::app::AppExit>()
         .init_resource<world::Fetching>()
+        .init_resource<net::World>()
         .insert_resource(std::move(setup))
         .add_systems(engine::app::Startup, connect)
         .add_systems(engine::app::PreUpdate, engine::ecs::systems(pump).in_set(sets::Pump))
@@ -158,7 +160,7 @@ bool aimed_at_corpse(const net::Event& e) {
 
 void connect(World& world) {
     const Setup& setup = world.resource<Setup>();
-    std::string address = setup.address ? *setup.address : server_host();
+    std::string address = setup.address ? *setup.address : server_host(world.resource<net::World>().offset);
     world.insert_resource(Server{net::Net::connect(address, setup.net)});
 }
 

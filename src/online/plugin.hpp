@@ -15,7 +15,7 @@
 namespace online {
 
 struct OnlinePlugin {
-    std::optional<std::string> address;              // none: server_host()
+    std::optional<std::string> address;              // none: server_host(world offset)
     net::Settings settings;                          // default: the built-in settings
     std::optional<std::chrono::milliseconds> lag;    // none: VORN_LAG_MS
     void build(engine::App& app) const;

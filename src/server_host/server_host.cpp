@@ -36,7 +36,9 @@ std::optional<std::string> from_file(const std::filesystem::path& path) {
     return server_host_internal::first_line(*bytes);
 }
 
-std::string unshifted() {
+}  // namespace
+
+std::string unshifted_server_host() {
     if (auto v = env::text("VORN_SERVER")) return *v;
     if (auto v = from_file(vorn::user_dir() / "server.txt")) return *v;
     if (auto b = vorn::bundled())
@@ -44,8 +46,6 @@ std::string unshifted() {
     return "127.0.0.1";
 }
 
-}  // namespace
-
-std::string server_host() {
-    return server_host_internal::shifted(unshifted(), net::WORLD.load());
+std::string server_host(std::uint16_t world) {
+    return server_host_internal::shifted(unshifted_server_host(), world);
 }

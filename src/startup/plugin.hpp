@@ -2,6 +2,7 @@
 // window description. Start-up has no plug-in of its own.
 #pragma once
 
+#include "net/addr.hpp"
 #include "startup/startup.hpp"
 
 namespace startup {
@@ -9,7 +10,7 @@ namespace startup {
 // Reads VORN_SIZE, VORN_USER and VORN_OFFSCREEN.
 WindowDesc window_desc();
 
-// Reads the server address (still unshifted) and VORN_WORLD, and sets net::WORLD.
-void set_world();
+// Reads the server address (unshifted) and VORN_WORLD: the offset main inserts as a resource.
+net::World world();
 
 }  // namespace startup

@@ -46,10 +46,9 @@ WindowDesc window_desc() {
     return d;
 }
 
-void set_world() {
-    // net::WORLD is still 0 here, so the address comes back unshifted.
-    auto [host, port] = net::addr(server_host());
-    net::WORLD.store(world_offset(host, env::text("VORN_WORLD")));
+net::World world() {
+    auto [host, port] = net::addr(unshifted_server_host());
+    return net::World{world_offset(host, env::text("VORN_WORLD"))};
 }
 
 std::optional<std::string> missing_data() {

@@ -1,6 +1,6 @@
 // What main prepares before the engine starts: the world port offset, the window
 // description (engine-neutral, handed to the engine's window settings) and the check for
-// the game-data folder. main's two calls (window_desc, set_world): plugin.hpp.
+// the game-data folder. main's two calls (window_desc, world): plugin.hpp.
 // No plug-in.
 #pragma once
 
@@ -30,7 +30,7 @@ struct WindowDesc {
 
 // 10.0.2.2, 127.0.0.1 and localhost, compared byte for byte.
 bool is_local(std::string_view host);
-// The offset to store in net::WORLD: VORN_WORLD when it parses as unsigned 16-bit,
+// The world port offset: VORN_WORLD when it parses as unsigned 16-bit,
 // else 1000 for a remote host and 0 for a local one.
 std::uint16_t world_offset(std::string_view host, const std::optional<std::string>& vorn_world);
 // VORN_SIZE "WIDTHxHEIGHT" (lower-case x, two unsigned 32-bit decimals), else 1024 x 768.

@@ -160,7 +160,7 @@ Settings settings() {
     Settings s;
     s.front = env::text("VORN_FRONT");
     s.front_https = env::text("VORN_FRONT_HTTPS");
-    s.server_host = net::addr(server_host()).first;
+    s.server_host = net::addr(unshifted_server_host()).first;
     return s;
 }
 

@@ -86,7 +86,7 @@ protected:
         server = testserver::Server::start(std::move(cfg)).value();
         server_var.emplace("VORN_SERVER", server->address());
 
-        net::WORLD = 0;
+        app.world().insert_resource(net::World{});
         net::Settings quick;
         quick.connect_timeout = 500ms;
         quick.command_poll = 20ms;

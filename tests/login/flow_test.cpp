@@ -314,11 +314,12 @@ struct PickRow {
 
 TEST(LoginFlow, PickingTheCurrentWorldOnlyOpensTheForm) {
     Flow flow("127.0.0.2:" + std::to_string(closed_port()));
-    net::WORLD = 0;
+    flow.app.world().insert_resource(net::World{});
     const engine::ecs::ScheduleLabel pick{"login-test-pick"};
     flow.app.world().insert_resource(PickRow{1});
-    flow.app.add_systems(pick, [](engine::ecs::Commands c, engine::ecs::ResMut<Front> f, engine::ecs::Res<PickRow> r) {
-        login::pick_server(c, *f, r->row);
+    flow.app.add_systems(pick, [](engine::ecs::Commands c, engine::ecs::ResMut<Front> f, engine::ecs::Res<PickRow> r,
+                                      engine::ecs::ResMut<net::World> world) {
+        login::pick_server(c, *f, *world, r->row);
     });
     net::Net* before = flow.line();
     flow.front().up = true;
@@ -331,11 +332,10 @@ TEST(LoginFlow, PickingTheCurrentWorldOnlyOpensTheForm) {
     flow.app.world().resource<PickRow>().row = 0;
     flow.front().user = "hero";
     flow.app.world().run_schedule(pick);
-    EXPECT_EQ(net::WORLD.load(), 1000);
+    EXPECT_EQ(flow.app.world().resource<net::World>().offset, 1000);
     EXPECT_NE(flow.line(), before) << "another world: a new line";
     EXPECT_FALSE(flow.front().up);
     EXPECT_EQ(flow.front().focus, login::Field::Pass);
-    net::WORLD = 0;
 }
 
 TEST(LoginFlow, RestartSwitchAtStartAnnouncesTheRestart) {

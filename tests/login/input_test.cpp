@@ -238,7 +238,7 @@ TEST_F(Input, KeysAreIgnoredWhileBusyAndOnTheListOnlyEnterCounts) {
     front().down = false;
     named(input::NamedKey::Enter);
     EXPECT_TRUE(front().form_open);
-    EXPECT_EQ(net::WORLD.load(), 0) << "row 1 of world 0: no new line";
+    EXPECT_EQ(app.world().resource<net::World>().offset, 0) << "row 1 of world 0: no new line";
     front().busy = true;
     type("abc");
     EXPECT_EQ(front().user, "");

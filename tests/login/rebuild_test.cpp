@@ -114,7 +114,7 @@ TEST_F(Rebuild, AccountFormRisesIntoPlaceWithTitleFieldsAndButtons) {
         box = true;
     }
     EXPECT_TRUE(box);
-    net::WORLD = 4242;
+    app.world().resource<net::World>().offset = 4242;
     redraw();
     EXPECT_TRUE(has_text("[Low XP (1x)]")) << "an unknown world shows the first row";
 }

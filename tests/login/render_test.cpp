@@ -24,7 +24,7 @@ protected:
         cam.msaa_samples = 1;
         w().spawn(std::move(cam), engine::render::Transform{}, engine::render::GlobalTransform{});
         for (auto [e, win] : w().query<engine::ecs::Entity, const engine::window::Window>()) primary = e;
-        net::WORLD = 0;
+        app.world().insert_resource(net::World{});
     }
     engine::render::Image shot(const char* name) {
         frame(3);

@@ -217,7 +217,7 @@ protected:
         // The UI's camera, as the client's main camera is; the select screen's face camera draws later.
         w().spawn(engine::render::Camera{}, engine::ui::IsDefaultUiCamera{}, engine::render::Transform{},
                   engine::render::GlobalTransform{});
-        net::WORLD = 0;
+        app.world().insert_resource(net::World{});
         frame();
     }
     void TearDown() override {

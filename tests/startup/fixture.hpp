@@ -1,9 +1,8 @@
 // Scratch folder and a clean environment for start-up tests: every variable that the
 // address, window and folder rules read is cleared, HOME points into the scratch folder,
-// and net::WORLD is 0; all restored afterwards.
+// all restored afterwards.
 #pragma once
 
-#include "net/addr.hpp"
 #include "support/sandbox/sandbox.hpp"
 
 namespace startup_test {
@@ -18,11 +17,6 @@ protected:
     void SetUp() override {
         Sandbox::SetUp();
         set("HOME", (root / "home").string());
-        net::WORLD.store(0);
-    }
-    void TearDown() override {
-        net::WORLD.store(0);
-        Sandbox::TearDown();
     }
     std::filesystem::path user() const { return root / "home" / ".local" / "share" / "vorn-client"; }
 };

@@ -60,34 +60,34 @@ TEST(ServerHost, ShiftAddsTheOffsetModulo65536) {
 }
 
 TEST_F(Clean, NothingConfiguredIsLocalAndUnshifted) {
-    EXPECT_EQ(server_host(), "127.0.0.1");
-    startup::set_world();
-    EXPECT_EQ(net::WORLD.load(), 0);
-    EXPECT_EQ(net::addr(server_host()), (std::pair<std::string, std::uint16_t>("127.0.0.1", 44406)));
+    EXPECT_EQ(unshifted_server_host(), "127.0.0.1");
+    const std::uint16_t world = startup::world().offset;
+    EXPECT_EQ(world, 0);
+    EXPECT_EQ(net::addr(server_host(world)), (std::pair<std::string, std::uint16_t>("127.0.0.1", 44406)));
 }
 
 TEST_F(Clean, RemoteServerTxtGetsTheDefaultWorld) {
     put(user() / "server.txt", " 192.0.2.7:50000 \r\n");
-    EXPECT_EQ(server_host(), "192.0.2.7:50000");
-    startup::set_world();
-    EXPECT_EQ(net::WORLD.load(), 1000);
-    EXPECT_EQ(server_host(), "192.0.2.7:51000");
+    EXPECT_EQ(unshifted_server_host(), "192.0.2.7:50000");
+    const std::uint16_t world = startup::world().offset;
+    EXPECT_EQ(world, 1000);
+    EXPECT_EQ(server_host(world), "192.0.2.7:51000");
 }
 
 TEST_F(Clean, VornServerWinsEvenWhenEmptyButNotWhenInvalid) {
     put(user() / "server.txt", "from-file\n");
     set("VORN_SERVER", "from-env:1");
-    EXPECT_EQ(server_host(), "from-env:1");
+    EXPECT_EQ(unshifted_server_host(), "from-env:1");
     set("VORN_SERVER", "");
-    EXPECT_EQ(server_host(), "");
+    EXPECT_EQ(unshifted_server_host(), "");
     set("VORN_SERVER", "bad\xFF");
-    EXPECT_EQ(server_host(), "from-file");
+    EXPECT_EQ(unshifted_server_host(), "from-file");
 }
 
 TEST_F(Clean, ServerTxtIsReadAgainAtEveryCall) {
-    EXPECT_EQ(server_host(), "127.0.0.1");
+    EXPECT_EQ(unshifted_server_host(), "127.0.0.1");
     put(user() / "server.txt", "later.example.test\n");
-    EXPECT_EQ(server_host(), "later.example.test");
+    EXPECT_EQ(unshifted_server_host(), "later.example.test");
 }
 
 TEST_F(Clean, WorldVariableTable) {
@@ -109,9 +109,7 @@ TEST_F(Clean, WorldVariableTable) {
     for (auto& c : cases) {
         set("VORN_SERVER", c.server);
         set("VORN_WORLD", c.world);
-        net::WORLD.store(0);
-        startup::set_world();
-        EXPECT_EQ(net::WORLD.load(), c.out) << c.server << " " << c.world.value_or("(unset)");
+        EXPECT_EQ(startup::world().offset, c.out) << c.server << " " << c.world.value_or("(unset)");
     }
 }
 
