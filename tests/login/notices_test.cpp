@@ -220,22 +220,33 @@ bool eventually(F done, std::chrono::milliseconds limit = 5s) {
     return true;
 }
 
+// The login's side of the web front's questions: the asks, the front they set and the world
+// lines, drained until the asked question is answered.
+struct FrontSide {
+    login::FrontAsks asks;
+    login::Front front;
+    login::FrontWorlds worlds;
+
+    bool answered(bool (login::FrontAsks::*asking)() const) {
+        return eventually([&] {
+            asks.drain(front, worlds);
+            return !(asks.*asking)();
+        });
+    }
+};
+
 TEST(LoginFront, MaintenanceQuestionSetsCountdown) {
     auto srv = testhttp::Server::start([](const testhttp::Request&) {
                    return testhttp::Reply{200, "maintenance-left\t300\nworld\tA\tB\n"};
                }).value();
-    env::Scoped front("VORN_FRONT", srv->host_port());
-    login::FrontAsks asks;
-    login::Front f;
-    login::FrontWorlds worlds;
-    asks.ask_maintenance();
-    ASSERT_TRUE(eventually([&] {
-        asks.drain(f, worlds);
-        return !asks.asking_maintenance();
-    }));
+    env::Scoped env_front("VORN_FRONT", srv->host_port());
+    FrontSide side;
+    side.asks.ask_maintenance();
+    ASSERT_TRUE(side.answered(&login::FrontAsks::asking_maintenance));
     EXPECT_EQ(srv->requests().at(0).path, "/version");
     EXPECT_EQ(srv->requests().at(0).method, "GET");
-    EXPECT_TRUE(worlds.lines.empty()) << "the maintenance answer leaves the world lines alone";
+    EXPECT_TRUE(side.worlds.lines.empty()) << "the maintenance answer leaves the world lines alone";
+    login::Front& f = side.front;
     std::uint64_t back = f.restart_back;
     EXPECT_GT(back, 0u);
     f.down = true;
@@ -247,39 +258,26 @@ TEST(LoginFront, MaintenanceQuestionErrorsAreSilent) {
     auto srv = testhttp::Server::start([](const testhttp::Request&) {
                    return testhttp::Reply{500, "maintenance-left\t300\n"};
                }).value();
-    env::Scoped front("VORN_FRONT", srv->host_port());
-    login::FrontAsks asks;
-    login::Front f;
-    login::FrontWorlds worlds;
-    asks.ask_maintenance();
-    ASSERT_TRUE(eventually([&] {
-        asks.drain(f, worlds);
-        return !asks.asking_maintenance();
-    }));
-    EXPECT_EQ(f.restart_back, 0u);
+    env::Scoped env_front("VORN_FRONT", srv->host_port());
+    FrontSide side;
+    side.asks.ask_maintenance();
+    ASSERT_TRUE(side.answered(&login::FrontAsks::asking_maintenance));
+    EXPECT_EQ(side.front.restart_back, 0u);
 }
 
 TEST(LoginFront, WorldQuestionFillsTheList) {
     auto srv = testhttp::Server::start([](const testhttp::Request&) {
                    return testhttp::Reply{200, "world\tHaven\tOpen\n", 50ms};
                }).value();
-    env::Scoped front("VORN_FRONT", srv->host_port());
-    login::FrontAsks asks;
-    login::Front f;
-    login::FrontWorlds worlds;
-    asks.ask_world();
-    asks.ask_world();  // one at a time: the second is dropped while the first runs
-    ASSERT_TRUE(eventually([&] {
-        asks.drain(f, worlds);
-        return !asks.asking_world();
-    }));
-    EXPECT_EQ(worlds.lines, (std::vector<std::pair<std::string, std::string>>{{"Haven", "Open"}}));
+    env::Scoped env_front("VORN_FRONT", srv->host_port());
+    FrontSide side;
+    side.asks.ask_world();
+    side.asks.ask_world();  // one at a time: the second is dropped while the first runs
+    ASSERT_TRUE(side.answered(&login::FrontAsks::asking_world));
+    EXPECT_EQ(side.worlds.lines, (std::vector<std::pair<std::string, std::string>>{{"Haven", "Open"}}));
     EXPECT_EQ(srv->requests().size(), 1u);
-    asks.ask_world();
-    ASSERT_TRUE(eventually([&] {
-        asks.drain(f, worlds);
-        return !asks.asking_world();
-    }));
+    side.asks.ask_world();
+    ASSERT_TRUE(side.answered(&login::FrontAsks::asking_world));
     EXPECT_EQ(srv->requests().size(), 2u) << "a new question once the answer is in";
 }
 
