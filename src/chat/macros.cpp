@@ -1,15 +1,12 @@
 // Chat macros: file, limits and the say rule.
 #include "chat/macros.hpp"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "chat/send.hpp"
-#include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "tooltip/texts.hpp"
+#include "vorn/files.hpp"
 
 namespace chat {
 
@@ -24,17 +21,15 @@ bool ascii_iequal(std::string_view a, std::string_view b) {
     return true;
 }
 
+constexpr std::string_view MACRO_FILE = "macro.txt";  // in the user folder
+
 constexpr std::array<std::uint32_t, 6> LIMITED_TEXTS{258, 259, 256, 254, 248, 249};
 constexpr std::array<std::string_view, 6> LIMITED_WORDS{"/trade", "/party", "/pt", "/guild", "/guildwar",
                                                         "/battlesoccer"};
 
 }  // namespace
 
-std::filesystem::path macro_file() {
-    const auto home = env::raw("HOME");
-    if (!home) return {};
-    return std::filesystem::path(*home) / "Library/Application Support/vorn-client" / "macro.txt";
-}
+std::filesystem::path macro_file() { return vorn::user_dir() / MACRO_FILE; }
 
 std::string macro_text(const Macros& m) {
     std::string out;
@@ -59,22 +54,22 @@ void macro_read(Macros& m, std::string_view t) {
 
 Macros Macros::load() {
     Macros m;
-    const std::filesystem::path path = macro_file();
-    if (path.empty()) return m;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return m;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string t = ss.str();
+    if (!vorn::exists(macro_file())) return m;
+    const auto bytes = vorn::read_user_file(MACRO_FILE);
+    if (!bytes) {
+        engine::log::warn("chat: macro.txt not read, the macros start empty: {}", bytes.error());
+        return m;
+    }
+    const std::string t(bytes->begin(), bytes->end());
     if (text::is_utf8(t)) macro_read(m, t);
+    else engine::log::warn("chat: macro.txt is not UTF-8, the macros start empty");
     return m;
 }
 
+// Through the user folder's safe write: a failed save leaves the old file whole.
 void Macros::save() const {
-    const std::filesystem::path path = macro_file();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << macro_text(*this);
-    if (!out || path.empty()) engine::log::warn("chat: macro.txt not saved: cannot write {}", path.string());
+    if (const auto done = vorn::write_user_file(MACRO_FILE, macro_text(*this)); !done)
+        engine::log::warn("chat: macro.txt not saved: {}", done.error());
 }
 
 bool macro_limited(std::string_view t) {

@@ -13,7 +13,7 @@ namespace chat {
 inline constexpr float MACRO_WAIT = 4.0f;      // seconds between macros
 inline constexpr float MACRO_BAR_UNIT = 12.5f; // virtual units of the bar per second left
 
-// $HOME/Library/Application Support/vorn-client/macro.txt (empty when HOME is not set).
+// "macro.txt" in the user folder (vorn::user_dir).
 std::filesystem::path macro_file();
 
 // The ten slots joined with "\\n", and back (CR before LF dropped, lines past ten ignored).

@@ -3,6 +3,9 @@
 // into whisper packets, stored macros, slash commands and lines for the server.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +18,7 @@
 #include "chat/systems.hpp"
 #include "support/digest/digest.hpp"
 #include "support/sandbox/temp_user_dir.hpp"
+#include "vorn/files.hpp"
 
 namespace {
 
@@ -167,8 +171,9 @@ TEST(Macros, FileRoundTripAndReading) {
     chat::Macros m;
     m.slots[0] = "hello";
     m.slots[9] = "last";
-    std::filesystem::create_directories(chat::macro_file().parent_path());
+    std::filesystem::remove_all(chat::macro_file().parent_path());  // the save makes the folder
     m.save();
+    EXPECT_EQ(chat::macro_file().parent_path(), vorn::user_dir());
     std::ifstream in(chat::macro_file(), std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -180,6 +185,26 @@ TEST(Macros, FileRoundTripAndReading) {
     EXPECT_EQ(read.slots[1], "b");
     EXPECT_EQ(read.slots[9], "10");
     EXPECT_EQ(chat::macro_text(chat::Macros{}), std::string(9, '\n'));
+}
+
+// A save that cannot be written (here: the file-size limit stops it) leaves the old file and
+// what the next start reads as they were.
+TEST(Macros, FailedSaveKeepsTheOldFile) {
+    chat::Macros old;
+    old.slots[0] = "hi";
+    old.save();
+    chat::Macros big;
+    big.slots[0] = std::string(4096, 'x');
+    rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    auto* const before = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = was;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    big.save();
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, before);
+    EXPECT_EQ(chat::Macros::load().slots, old.slots);
 }
 
 TEST(Macros, SayRule) {
