@@ -142,6 +142,15 @@ std::string to_lower(std::string_view s);
 std::string to_upper(std::string_view s);
 std::string fold(std::string_view s);
 
+// Equal but for the case of ASCII letters; other bytes compare as they are.
+constexpr bool iequal_ascii(std::string_view a, std::string_view b) {
+    auto low = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (low(a[i]) != low(b[i])) return false;
+    return true;
+}
+
 bool is_whitespace(char32_t c);
 bool is_alphabetic(char32_t c);    // letters (L*) and letter numbers (Nl)
 bool is_numeric(char32_t c);       // Nd, Nl, No

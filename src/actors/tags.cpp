@@ -17,6 +17,7 @@
 #include "vocab/menu/menu.hpp"
 #include "vocab/world/map.hpp"
 #include "vocab/hud/screen.hpp"
+#include "worlds/worlds.hpp"
 
 namespace actors {
 
@@ -25,7 +26,7 @@ using namespace engine::ecs;
 using engine::render::Color;
 using engine::render::Visibility;
 
-bool zeruz_ozedar(std::uint16_t map) { return (map >= 18 && map <= 23) || map == 53; }
+bool zeruz_ozedar(std::uint16_t map) { return worlds::is_event_map(map); }
 
 bool special_tag(const Actor& a) { return a.kind && *a.kind >= 152 && *a.kind <= 158; }
 

@@ -13,6 +13,7 @@
 #include "engine/log/log.hpp"
 #include "vocab/player/stance.hpp"
 #include "vocab/world/map.hpp"
+#include "worlds/worlds.hpp"
 
 namespace actors {
 
@@ -29,8 +30,8 @@ float degrees(float radians) { return radians * 180.0f / std::numbers::pi_v<floa
 
 }  // namespace
 
-bool zuzid(std::uint16_t m) { return (m >= 11 && m <= 17) || m == 52; }
-bool zeruz(std::uint16_t m) { return (m >= 18 && m <= 23) || m == 53; }
+bool zuzid(std::uint16_t m) { return worlds::is_zuzid_map(m); }
+bool zeruz(std::uint16_t m) { return worlds::is_event_map(m); }
 bool water(std::uint16_t m) { return m == 7 || m == 36 || (m >= 24 && m <= 29); }
 
 bool trap_like(std::optional<std::uint16_t> kind, bool crown_open) {

@@ -8,6 +8,7 @@
 #include <fmt/ranges.h>
 
 #include "engine/log/log.hpp"
+#include "worlds/worlds.hpp"
 
 namespace audio {
 
@@ -17,7 +18,7 @@ using engine::audio::PlaybackSettings;
 
 namespace {
 
-bool event_map(std::uint16_t m) { return (m >= 11 && m <= 23) || m == 52 || m == 53; }
+bool event_map(std::uint16_t m) { return worlds::is_arena_map(m); }
 
 }  // namespace
 
@@ -37,7 +38,7 @@ std::vector<std::string_view> loops_of(std::uint16_t map, std::uint8_t texture, 
         case 9: case 32: return {"Sound/aRain.wav"};
         case 10: return {"Sound/aHeaven.wav"};
         default:
-            if ((map >= 18 && map <= 23) || map == 53) return {"Sound/aChaos.wav"};
+            if (worlds::is_event_map(map)) return {"Sound/aChaos.wav"};
             return {};
     }
 }

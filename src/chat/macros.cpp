@@ -12,15 +12,6 @@ namespace chat {
 
 namespace {
 
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto low = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (low(a[i]) != low(b[i])) return false;
-    }
-    return true;
-}
-
 constexpr std::string_view MACRO_FILE = "macro.txt";  // in the user folder
 
 constexpr std::array<std::uint32_t, 6> LIMITED_TEXTS{258, 259, 256, 254, 248, 249};
@@ -74,9 +65,9 @@ void Macros::save() const {
 
 bool macro_limited(std::string_view t) {
     for (std::uint32_t id : LIMITED_TEXTS)
-        if (ascii_iequal(t, tooltip::gt(id))) return true;
+        if (text::iequal_ascii(t, tooltip::gt(id))) return true;
     for (std::string_view w : LIMITED_WORDS)
-        if (ascii_iequal(t, w)) return true;
+        if (text::iequal_ascii(t, w)) return true;
     return false;
 }
 

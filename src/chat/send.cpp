@@ -16,13 +16,6 @@ namespace chat {
 
 namespace {
 
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto low = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return low(x) == low(y);
-           });
-}
-
 bool matches(std::string_view lower, std::string_view word) {
     if (word.empty() || !lower.starts_with(word)) return false;
     return lower.size() == word.size() || lower[word.size()] == ' ';
@@ -161,7 +154,7 @@ void run_command(const CommandRow& row, std::string_view line, std::string_view 
             return;
         }
         auto it = std::find_if(s.seen.begin(), s.seen.end(),
-                               [&](const Seen& p) { return p.player && !p.dead && ascii_iequal(p.name, arg); });
+                               [&](const Seen& p) { return p.player && !p.dead && text::iequal_ascii(p.name, arg); });
         if (it == s.seen.end()) {
             engine::log::info("chat: {}: not in view", line);
             return;

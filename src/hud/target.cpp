@@ -10,6 +10,7 @@
 #include "i18n/i18n.hpp"
 #include "monster_level/monster_level.hpp"
 #include "vocab/safe/areas.hpp"
+#include "worlds/worlds.hpp"
 
 namespace hud {
 
@@ -30,7 +31,7 @@ constexpr std::array<Scheme, 2> SCHEMES{{
 }};
 
 // Maps with no target bar (the ones that are all one fortress event).
-bool barless(std::uint16_t map) { return (map >= 18 && map <= 23) || map == 53; }
+bool barless(std::uint16_t map) { return worlds::is_event_map(map); }
 
 int percent(std::uint8_t life) { return (life * 100 + 125) / 250; }
 

@@ -19,6 +19,7 @@
 #include "tooltip/texts.hpp"
 #include "ui/panes.hpp"
 #include "vocab/world/map.hpp"
+#include "worlds/worlds.hpp"
 
 template <>
 struct fmt::formatter<pet::Triple> : fmt::formatter<std::string_view> {
@@ -94,7 +95,7 @@ std::optional<std::uint16_t> order_target(std::uint8_t command, std::optional<st
     return hovered;
 }
 
-bool no_orders_on(std::uint16_t map) { return (map >= 18 && map <= 23) || map == 53; }
+bool no_orders_on(std::uint16_t map) { return worlds::is_event_map(map); }
 
 void send(net::Net& line, std::uint8_t command, std::uint16_t target) {
     line.send(command_packet(command, target));

@@ -171,8 +171,7 @@ std::optional<std::uint8_t> class_step_of(const std::vector<std::uint8_t>& f) {
 
 bool castle_opens(const std::vector<std::uint8_t>& f, std::uint16_t map) {
     if (f.size() < 4 || f[0] != 0xC1 || f[2] != 0x9B) return false;
-    const bool zuzid = (map >= 11 && map <= 17) || map == 52;
-    return (zuzid && f[3] == 0) || (zeruz_ozedar(map) && f[3] == 5);
+    return (worlds::is_zuzid_map(map) && f[3] == 0) || (zeruz_ozedar(map) && f[3] == 5);
 }
 
 // [SECTION] Walking

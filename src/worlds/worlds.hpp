@@ -90,6 +90,15 @@ struct NameRow {
     std::string_view name;
 };
 
+// [SECTION] Map kinds
+
+// The Zeruz Ozedar event maps (18 to 23 and 53): no main bar, no pet orders, chaos sounds.
+constexpr bool is_event_map(std::uint16_t map) { return (map >= 18 && map <= 23) || map == 53; }
+// The Zuzid Ezazod maps (11 to 17 and 52).
+constexpr bool is_zuzid_map(std::uint16_t map) { return (map >= 11 && map <= 17) || map == 52; }
+// The arenas, where weapons stay in hand even when safe: Zuzid Ezazod and the event maps.
+constexpr bool is_arena_map(std::uint16_t map) { return is_zuzid_map(map) || is_event_map(map); }
+
 std::span<const Record> records();
 std::span<const GateRow> gates();
 std::span<const NameRow> names();

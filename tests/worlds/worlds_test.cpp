@@ -126,3 +126,19 @@ TEST_F(Files, ServerNamesNeedNoFiles) {
 }
 
 }  // namespace
+
+TEST(MapKinds, EventZuzidAndArenaBoundaries) {
+    struct Case {
+        std::uint16_t map;
+        bool event, zuzid;
+    };
+    constexpr Case CASES[] = {
+        {10, false, false}, {11, false, true},  {17, false, true},  {18, true, false}, {23, true, false},
+        {24, false, false}, {51, false, false}, {52, false, true},  {53, true, false}, {54, false, false},
+    };
+    for (const auto& c : CASES) {
+        EXPECT_EQ(worlds::is_event_map(c.map), c.event) << c.map;
+        EXPECT_EQ(worlds::is_zuzid_map(c.map), c.zuzid) << c.map;
+        EXPECT_EQ(worlds::is_arena_map(c.map), c.event || c.zuzid) << c.map;
+    }
+}

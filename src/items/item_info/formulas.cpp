@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/base/text.hpp"
 #include "engine/base/num.hpp"
 #include "items/item_info/tables.hpp"
 #include "items/kinds.hpp"
@@ -76,15 +77,6 @@ std::uint16_t level_need(std::uint8_t group, std::uint16_t n, std::uint16_t r, s
 }
 
 constexpr std::uint16_t ORB_OF_SUMMONING_ENERGY[] = {30, 60, 90, 130, 170, 210, 300, 800, 1350, 1850};
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lo = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lo(a[i]) != lo(b[i])) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -238,7 +230,7 @@ std::optional<std::pair<std::uint8_t, std::uint16_t>> by_name(std::string_view t
     // The name table is sorted by group and number, the order the look-up must answer in.
     for (const auto& row : internal::names()) {
         if (row.number > 511) continue;
-        if (!ascii_iequal(row.name, name)) continue;
+        if (!text::iequal_ascii(row.name, name)) continue;
         if (!items::item(row.group, row.number)) continue;
         if (shown && !shown(row.group, row.number)) continue;
         return std::pair{row.group, row.number};

@@ -4,6 +4,7 @@
 
 #include "items/item_info/info.hpp"
 #include "items/seasons/seasons.hpp"
+#include "worlds/worlds.hpp"
 
 namespace player {
 
@@ -70,7 +71,7 @@ bool two_handed(const std::optional<net::Worn>& w) {
 }
 
 bool unarmed_on(std::uint16_t map, bool safe) {
-    const bool arena = (map >= 11 && map <= 17) || map == 52 || (map >= 18 && map <= 23) || map == 53;
+    const bool arena = worlds::is_arena_map(map);
     return safe && !arena;
 }
 
@@ -120,7 +121,7 @@ Stance stance_on(std::uint16_t map, std::uint32_t class_, const net::WornSet& lo
     const Stance s = stance_at(class_, look, safe, unarmed);
     if (safe) {
         const bool raven = in(13, look[LEFT]) && look[LEFT]->index == 5;
-        if (!(map >= 18 && map <= 23) && raven && map != 53)
+        if (!worlds::is_event_map(map) && raven)
             return {{76, ABOVE_7_5}, {77, ABOVE_7_5}, {77, ABOVE_7_5}, s.attack};
         return s;
     }
