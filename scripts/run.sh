@@ -11,21 +11,30 @@
 #   VORN_BUILD=dir      build folder (default build)
 #   VORN_NO_BUILD=1     use the programs already built there (no setup, no build)
 set -euo pipefail
+HERE=$PWD
 cd "$(dirname "$0")/.."
-BUILD=${VORN_BUILD:-build}
+source scripts/jobs.sh
+JOBS=$(vorn_jobs 2048)
+# Paths given relative are taken from where the command was run, not from the repository.
+from_here() { case "$1" in ""|/*) echo "$1" ;; *) echo "$HERE/$1" ;; esac; }
+[ -z "${VORN_SHOT:-}" ] || export VORN_SHOT=$(from_here "$VORN_SHOT")
+[ -z "${VORN_DATA:-}" ] || export VORN_DATA=$(from_here "$VORN_DATA")
+[ -z "${VORN_BUNDLE_DATA:-}" ] || export VORN_BUNDLE_DATA=$(from_here "$VORN_BUNDLE_DATA")
+BUILD=build
+[ -z "${VORN_BUILD:-}" ] || BUILD=$(from_here "$VORN_BUILD")
 if [ "${VORN_NO_BUILD:-0}" != 1 ]; then
   bash scripts/setup.sh
   cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 
 if [ -n "${VORN_DATA:-}" ] || [ -n "${VORN_BUNDLE_DATA:-}" ] || [ -n "${VORN_SERVER:-}" ]; then
-  [ "${VORN_NO_BUILD:-0}" = 1 ] || cmake --build "$BUILD" -j "$(nproc)" --target vorn-client
+  [ "${VORN_NO_BUILD:-0}" = 1 ] || cmake --build "$BUILD" -j "$JOBS" --target vorn-client
   exec "$BUILD/vorn-client" "$@"
 fi
 
 # [SECTION] The sample world
 
-[ "${VORN_NO_BUILD:-0}" = 1 ] || cmake --build "$BUILD" -j "$(nproc)" --target vorn-client vorn-sample vorn-testserver
+[ "${VORN_NO_BUILD:-0}" = 1 ] || cmake --build "$BUILD" -j "$JOBS" --target vorn-client vorn-sample vorn-testserver
 CLIENT=$BUILD/vorn-client
 SAMPLER=$BUILD/tools/vorn-sample/vorn-sample
 SERVER=$BUILD/tools/vorn-testserver/vorn-testserver

@@ -7,7 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD=${1:-build}
-JOBS=${VORN_JOBS:-$(nproc)}
+source scripts/jobs.sh
+JOBS=$(vorn_jobs 2048)       # compile jobs: up to 2 GB each
+TEST_JOBS=$(vorn_jobs 512)   # test processes are smaller
 CONFIG=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "${VORN_SANITIZE:-0}" = 1 ]; then
   CONFIG=(-DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON)
@@ -17,4 +19,4 @@ fi
 cmake -S . -B "$BUILD" -G Ninja "${CONFIG[@]}" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300
+ctest --test-dir "$BUILD" --output-on-failure -j "$TEST_JOBS" --timeout 300

@@ -253,7 +253,9 @@ TEST(RunScript, LogsInCreatesEntersAndWalksOnTheSampleWorld) {
     support::TempDir dir("vorn-run");
     const fs::path shot = dir / "e2e.png";
     // From (131, 122) the camera has the Bull Fighter's square in view, right of the hero.
-    const Ran r = run({"/bin/bash", (SOURCE / "scripts/run.sh").string()},
+    // Run from the temporary folder: the relative VORN_SHOT must land there, not in the repository.
+    const Ran r = run({"/bin/bash", "-c", R"(cd "$0" && exec /bin/bash "$1")", dir.path().string(),
+                       (SOURCE / "scripts/run.sh").string()},
                       {{"VORN_NO_BUILD", "1"},
                        {"VORN_BUILD", BUILD.string()},
                        {"VORN_DATA", ""},
@@ -267,7 +269,7 @@ TEST(RunScript, LogsInCreatesEntersAndWalksOnTheSampleWorld) {
                        {"VORN_TYPE", "~~~~hero\tsecret|~~~~~~~~~~~~Rovan"},
                        {"VORN_BOT", "goto"},
                        {"VORN_GOTO", "131,122"},
-                       {"VORN_SHOT", shot.string()},
+                       {"VORN_SHOT", "e2e.png"},
                        {"VORN_SHOT_AT", "15"},
                        {"VORN_ZOOM", "1800"},
                        {"XDG_DATA_HOME", (dir / "user").string()},
