@@ -4,7 +4,8 @@
 # With VORN_DATA, VORN_BUNDLE_DATA or VORN_SERVER set it runs the client as it is told.
 # Without them it tries the client on its own: it writes the sample data folder into the
 # build folder (once), starts the test server on a free loopback port and runs the client
-# against it (either row of the server list, any account and password); closing the client
+# against it (either row of the server list; the sample account guest, password guest, or any
+# new account, made with the password it first logs in with); closing the client
 # stops the test server. With no display it runs offscreen, logs in by itself (unless
 # VORN_INPUT or VORN_TYPE play the player) and saves screenshots (VORN_SHOT, default
 # <build>/sample-shots/world.png), then ends.
@@ -106,6 +107,7 @@ if [ -z "$port" ]; then
   exit 1
 fi
 echo "run.sh: test server ${pids[*]} on 127.0.0.1:$port and :$((port + 1000)) (log: $LOG), sample data in $SAMPLE"
+echo "run.sh: sample account guest, password guest (a new account is made with the password it first logs in with)"
 
 export VORN_BUNDLE_DATA=$SAMPLE VORN_SERVER=127.0.0.1:$port
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

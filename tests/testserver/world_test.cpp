@@ -93,7 +93,11 @@ TEST(SmallWorld, CharactersAreCreatedRefusedDeletedAndKeptForTheNextLine) {
         line->command(net::Cmd{net::Cmd::Create{"Nobody", 20}});
         EXPECT_TRUE(line->until<Event::CreateFailed>()) << "no sixth class";
 
-        line->command(net::Cmd{net::Cmd::Delete{"Ayla", "any"}});
+        line->command(net::Cmd{net::Cmd::Delete{"Ayla", "not-the-pass"}});
+        auto refused = line->until<Event::Raw>();
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->frame, c1(0xF3, 0x02, {2})) << "a wrong password deletes nothing";
+        line->command(net::Cmd{net::Cmd::Delete{"Ayla", PASSWORD}});
         list = line->until<Event::CharList>();
         ASSERT_TRUE(list);
         EXPECT_THAT(names(*list), ::testing::ElementsAre("Mira"));
@@ -108,6 +112,34 @@ TEST(SmallWorld, CharactersAreCreatedRefusedDeletedAndKeptForTheNextLine) {
         EXPECT_EQ(list->chars[0].class_, std::string(want) == "Mira" ? 4u : 1u) << "the class kept";
     }
     EXPECT_THAT(accounts->list("other"), ::testing::SizeIs(1));
+}
+
+TEST(SmallWorld, AnAccountKeepsThePasswordItWasMadeWith) {
+    auto accounts = std::make_shared<Accounts>("Ayla");
+    accounts->add("guest", "guest");
+    struct Case {
+        const char* account;
+        const char* password;
+        bool in;
+    };
+    constexpr Case CASES[] = {
+        {"guest", "guest", true}, {"guest", "Guest", false}, {"guest", "", false},
+        {"hero", PASSWORD, true},  // made here
+        {"hero", "other", false},   {"hero", PASSWORD, true},
+    };
+    for (const auto& c : CASES) {
+        auto server = serve(accounts);
+        auto line = Line::start(server->address());
+        ASSERT_TRUE(line->status("connected"));
+        line->command(net::Cmd{net::Cmd::Login{c.account, c.password}});
+        if (c.in) {
+            EXPECT_TRUE(line->until<Event::CharList>()) << c.account << " / " << c.password;
+        } else {
+            auto r = line->until<Event::Refused>();
+            ASSERT_TRUE(r) << c.account << " / " << c.password;
+            EXPECT_EQ(r->text, "Wrong password.");
+        }
+    }
 }
 
 TEST(SmallWorld, TheHeroEntersSeesTheDwellersWalkAndIsAnswered) {

@@ -1,10 +1,12 @@
 // vorn-testserver: a small world on loopback (127.0.0.1 only) to try the client without a real
-// server: any account and password log in, accounts and characters live in memory while it runs,
+// server: accounts and characters live in memory while it runs (an unknown account is made with
+// the password it first logs in with; the sample account is there from the start),
 // two monsters and an NPC walk about near the hero, chat lines come back, and --script FILE adds
 // timed frames (format in tests/support/server/script_file.hpp). It serves one client at a time.
 // With --data DIR it first writes a minimal synthetic game-data folder for the client's VORN_DATA.
 // Usage: vorn-testserver [--port N] [--port-file FILE] [--product] [--name NAME] [--script FILE]
-//                        [--data DIR]   (default port 44406; 0 picks a free one)
+//                        [--data DIR] [--account NAME:PASSWORD]
+//   (default port 44406, 0 picks a free one; default sample account guest:guest)
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
@@ -28,10 +30,12 @@ struct Args {
     std::optional<std::string> data;
     std::optional<std::string> script;
     std::optional<std::string> port_file;
+    std::string account = "guest", password = "guest";  // the sample account
 };
 
 constexpr const char* USAGE =
-    "usage: vorn-testserver [--port N] [--port-file FILE] [--product] [--name NAME] [--script FILE] [--data DIR]\n";
+    "usage: vorn-testserver [--port N] [--port-file FILE] [--product] [--name NAME] [--script FILE] [--data DIR]\n"
+    "                      [--account NAME:PASSWORD]\n";
 
 std::optional<Args> parse(int argc, char** argv) {
     Args a;
@@ -52,6 +56,12 @@ std::optional<Args> parse(int argc, char** argv) {
             a.script = argv[++i];
         } else if (arg == "--port-file" && i + 1 < argc) {
             a.port_file = argv[++i];
+        } else if (arg == "--account" && i + 1 < argc) {
+            const std::string_view v = argv[++i];
+            const auto colon = v.find(':');
+            if (colon == std::string_view::npos || colon == 0 || colon > 10 || v.size() - colon - 1 > 20) return std::nullopt;
+            a.account = v.substr(0, colon);
+            a.password = v.substr(colon + 1);
         } else {
             return std::nullopt;
         }
@@ -110,6 +120,7 @@ int main(int argc, char** argv) {
         fmt::print("vorn-testserver: synthetic game data in {} (VORN_DATA)\n", *args->data);
     }
     auto accounts = std::make_shared<testserver::Accounts>(args->name);
+    accounts->add(args->account, args->password);
     std::uint16_t port = args->port;
     for (bool first = true;; first = false) {
         testserver::Config cfg;
@@ -132,6 +143,10 @@ int main(int argc, char** argv) {
         if (first) {
             fmt::print("vorn-testserver: {} server at {} (game port {}), new accounts start with \"{}\"\n",
                        args->product ? "product" : "development", (*server)->address(), (*server)->game_port(), args->name);
+            // A test server on loopback: its sample account is shown so that it can be typed.
+            fmt::print("vorn-testserver: sample account \"{}\", password \"{}\"; other accounts are made with the "
+                       "password they first log in with\n",
+                       args->account, args->password);
             // The client trusts only its built-in key; this test key must be named to it.
             if (args->product)
                 fmt::print("vorn-testserver: start the client with VORN_IDENTITY_KEY={:02x}\n",

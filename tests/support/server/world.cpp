@@ -23,10 +23,12 @@ std::string field(const Bytes& f, std::size_t at, std::size_t width) {
     return s;
 }
 
-std::string login_account(const Bytes& f) {
-    if (f.size() < 14) return {};
-    auto plain = net::xor3(std::string_view(reinterpret_cast<const char*>(f.data() + 4), 10), 10);
-    return field(plain, 0, 10);
+// The login's account (10 bytes from offset 4) and password (20 bytes after it), both under
+// the three-byte XOR.
+std::string login_field(const Bytes& f, std::size_t at, std::size_t width) {
+    if (f.size() < at + width) return {};
+    auto plain = net::xor3(std::string_view(reinterpret_cast<const char*>(f.data() + at), width), width);
+    return field(plain, 0, width);
 }
 
 Info entry_info() {
@@ -65,7 +67,9 @@ struct WorldState {
 
     Answer answer(const Bytes& f) {
         if (net::is(f, 0xF1, 0x01)) {
-            account = login_account(f);
+            const std::string name = login_field(f, 4, 10);
+            if (!accounts->sign_in(name, login_field(f, 14, 20))) return {{c1(0xF1, 0x01, {0})}};  // wrong password
+            account = name;
             return {{c1(0xF1, 0x01, {1})}};
         }
         if (!account) return {};
@@ -79,7 +83,11 @@ struct WorldState {
                 return {{c1(0xF3, 0x01, Bytes(15, 0))}};
             return {{created(name, 1, std::uint8_t(asked << 1))}};
         }
-        if (net::is(f, 0xF3, 0x02)) return {{c1(0xF3, 0x02, {std::uint8_t(accounts->remove(*account, field(f, 4, 10)) ? 1 : 2)})}};
+        if (net::is(f, 0xF3, 0x02)) {
+            // The name, then the password in the clear, 10 to 20 bytes to the frame's end.
+            const bool gone = accounts->remove(*account, field(f, 4, 10), field(f, 14, 20));
+            return {{c1(0xF3, 0x02, {std::uint8_t(gone ? 1 : 2)})}};
+        }
         if (net::is(f, 0xF3, 0x03)) {
             auto c = accounts->try_get(*account, field(f, 4, 10));
             if (!c) return {};
@@ -166,6 +174,19 @@ std::vector<Char>& Accounts::of(const std::string& account) {
     return it->second;
 }
 
+void Accounts::add(const std::string& account, const std::string& password) {
+    std::lock_guard g(lock_);
+    passwords_.emplace(account, password);
+    of(account);
+}
+
+bool Accounts::sign_in(const std::string& account, const std::string& password) {
+    std::lock_guard g(lock_);
+    const auto [it, made] = passwords_.emplace(account, password);
+    of(account);
+    return made || it->second == password;
+}
+
 std::vector<Char> Accounts::list(const std::string& account) {
     std::lock_guard g(lock_);
     return of(account);
@@ -182,8 +203,10 @@ bool Accounts::create(const std::string& account, const std::string& name, std::
     return true;
 }
 
-bool Accounts::remove(const std::string& account, const std::string& name) {
+bool Accounts::remove(const std::string& account, const std::string& name, const std::string& password) {
     std::lock_guard g(lock_);
+    const auto known = passwords_.find(account);
+    if (known == passwords_.end() || known->second != password) return false;
     return std::erase_if(of(account), [&](const Char& c) { return c.name == name; }) > 0;
 }
 

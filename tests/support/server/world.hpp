@@ -5,8 +5,10 @@
 //     auto accounts = std::make_shared<testserver::Accounts>("Ayla");
 //     cfg.game = testserver::small_world(accounts, {.script = frames});
 //
-// Any account and password log in; a new account starts with one character. The accounts
-// outlive one connection, so a tool serving client after client keeps them.
+// Accounts have passwords: an account met for the first time is made with the password it
+// logged in with (and starts with one character); after that a wrong password is refused at
+// the login and at a delete. The accounts outlive one connection, so a tool serving client
+// after client keeps them.
 #pragma once
 
 #include <array>
@@ -60,13 +62,18 @@ public:
     // Every new account starts with one character `first` (level 1, first class).
     explicit Accounts(std::string first = "Ayla") : first_(std::move(first)) {}
 
+    // Makes `account` with `password` unless it exists.
+    void add(const std::string& account, const std::string& password);
+    // True when `password` is the account's; an unknown account is made with it.
+    [[nodiscard]] bool sign_in(const std::string& account, const std::string& password);
     // The account's characters, making the account on first use.
     std::vector<Char> list(const std::string& account);
     // Adds a level-1 character with the class byte of a list record; false when the name is
     // taken by anyone, is not 4 to 10 visible ASCII bytes, the class is unknown or the
     // account is full.
     [[nodiscard]] bool create(const std::string& account, const std::string& name, std::uint8_t class_byte);
-    [[nodiscard]] bool remove(const std::string& account, const std::string& name);
+    // False when the password is not the account's or no such character is listed.
+    [[nodiscard]] bool remove(const std::string& account, const std::string& name, const std::string& password);
     [[nodiscard]] std::optional<Char> try_get(const std::string& account, const std::string& name);
 
 private:
@@ -74,6 +81,7 @@ private:
     std::mutex lock_;
     std::string first_;
     std::map<std::string, std::vector<Char>> accounts_;
+    std::map<std::string, std::string> passwords_;
 };
 
 // [SECTION] The world's script
