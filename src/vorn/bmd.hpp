@@ -110,8 +110,9 @@ struct Bmd {
     std::vector<Action> actions;
 
     // Keys of an action that one loop plays: the key count, one less when the action is
-    // locked (its last key repeats the first) and has more than one key.
-    static std::size_t loop_keys(const Action& a) { return (a.lock && a.keys != 1) ? a.keys - 1 : a.keys; }
+    // locked (its last key repeats the first) and has more than one key. A file may give an
+    // action no keys: 0 then, never a wrapped count.
+    static std::size_t loop_keys(const Action& a) { return (a.lock && a.keys > 1) ? a.keys - 1 : a.keys; }
 
     // Bone `bone` at `frame` of `action` (an action out of range plays action 0), wrapped
     // into the action's loop. None for a bone out of range, a dummy, or no keys.

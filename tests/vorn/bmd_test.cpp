@@ -91,6 +91,20 @@ TEST(Bmd, LockedActionSkipsItsPositionsAndDummyBoneTakesOneByte) {
     EXPECT_FALSE(vorn::Bmd::parse(cut));
 }
 
+TEST(Bmd, LoopKeysOfLockedAndEmptyActions) {
+    struct Case {
+        std::uint32_t keys;
+        bool lock;
+        std::size_t loop;
+    };
+    constexpr Case CASES[] = {
+        {0, true, 0},  // no keys: nothing to play, not a wrapped count
+        {0, false, 0}, {1, true, 1}, {1, false, 1}, {2, true, 1}, {9, true, 8}, {9, false, 9},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(vorn::Bmd::loop_keys(vorn::Action{c.keys, c.lock}), c.loop) << c.keys << (c.lock ? " locked" : "");
+}
+
 TEST(Bmd, NameWithInvalidUtf8IsReplaced) {
     tf::Model m = tf::tiny_model();
     m.meshes[0].texture = "a\xFF" "b.jpg";
