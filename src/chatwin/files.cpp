@@ -191,7 +191,8 @@ ReadBack read_history(std::string_view t) {
         rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
         if (line.ends_with('\r')) line.remove_suffix(1);
         const std::vector<std::string_view> f = fields(line, 7);
-        bool ok = f[0].size() == 1;
+        // Our writer never puts a zero byte in a record: a line that holds one is damage.
+        bool ok = f[0].size() == 1 && line.find('\0') == std::string_view::npos;
         if (ok) switch (f[0][0]) {
             case 'T':
                 ok = f.size() >= 3 && f[2].size() > 1 && f[2].front() == 't';
@@ -225,26 +226,28 @@ ReadBack read_history(std::string_view t) {
     return r;
 }
 
-Saved load_history(std::string_view name) {
-    const fs::path rel = history_rel(name);
-    const fs::path from = vorn::user_dir() / rel;
+namespace {
+
+// A free name beside `from` for a copy that nothing rewrites: ".broken", then ".broken-1" ...
+fs::path aside_name(const fs::path& from) {
     std::error_code ec;
-    auto got = vorn::read_user_file(rel);
-    // Missing: a new character. There but unreadable: kept like a broken one.
-    if (!got && !fs::exists(from, ec)) return Saved{default_tabs(), 0, {Chan::System}, {}, {}};
-    if (got) {
-        ReadBack r = read_history(as_text(*got));
-        if (r.clean) return std::move(r.saved);
-    }
-    // Kept beside the histories under a name that is no history, so nothing rewrites it.
     fs::path aside;
     for (unsigned n = 0; n < 1000; ++n) {
         aside = from;
         aside += n == 0 ? ".broken" : fmt::format(".broken-{}", n);
         if (!fs::exists(aside, ec)) break;
     }
+    return aside;
+}
+
+Saved fresh_history() { return Saved{default_tabs(), 0, {Chan::System}, {}, {}}; }
+
+// The file could not be read at all: moved aside whole, the chat starts empty.
+Saved set_aside(std::string_view name, const fs::path& from) {
+    const fs::path aside = aside_name(from);
+    std::error_code ec;
     fs::rename(from, aside, ec);
-    Saved empty{default_tabs(), 0, {Chan::System}, {}, {}};
+    Saved empty = fresh_history();
     if (ec) {
         engine::log::warn("chat: history of {} cannot be read nor set aside ({}); left as it is, not written this session",
                           name, ec.message());
@@ -254,6 +257,39 @@ Saved load_history(std::string_view name) {
                           aside.filename().string());
     }
     return empty;
+}
+
+// Some lines were unreadable: the rest is used, and the file as it was is copied aside first,
+// since the next save rewrites it with the readable lines only.
+Saved keep_readable(std::string_view name, const fs::path& from, Saved readable) {
+    const fs::path aside = aside_name(from);
+    std::error_code ec;
+    fs::copy_file(from, aside, ec);
+    if (ec) {
+        engine::log::warn("chat: history of {} has unreadable lines and cannot be copied aside ({}); its readable "
+                          "lines are shown, the file is not written this session",
+                          name, ec.message());
+        readable.writable = false;
+    } else {
+        engine::log::warn("chat: history of {} has unreadable lines; they are skipped, the file as it was is kept as {}",
+                          name, aside.filename().string());
+    }
+    return readable;
+}
+
+}  // namespace
+
+Saved load_history(std::string_view name) {
+    const fs::path rel = history_rel(name);
+    const fs::path from = vorn::user_dir() / rel;
+    std::error_code ec;
+    auto got = vorn::read_user_file(rel);
+    // Missing: a new character. There but unreadable: kept aside whole.
+    if (!got && !fs::exists(from, ec)) return fresh_history();
+    if (!got) return set_aside(name, from);
+    ReadBack r = read_history(as_text(*got));
+    if (r.clean) return std::move(r.saved);
+    return keep_readable(name, from, std::move(r.saved));
 }
 
 // [SECTION] When to write

@@ -84,8 +84,9 @@ struct ReadBack {
 };
 ReadBack read_history(std::string_view text);
 
-// A character's history from its file: missing counts as empty; a file that does not read
-// back cleanly is renamed aside (kept for the player) with a warning and counts as empty.
+// A character's history from its file: missing counts as empty; unreadable lines are skipped
+// one by one and the rest is used, with a copy of the file as it was kept aside (the next save
+// drops those lines); a file that cannot be read at all is renamed aside and counts as empty.
 Saved load_history(std::string_view name);
 
 // Writes the model's history (for its owner); false, with a warning, when it could not.

@@ -68,19 +68,21 @@ TEST_F(Files, MissingHistoryIsEmpty) {
     EXPECT_TRUE(s.writable);
 }
 
-// Broken files: each is set aside untouched, the chat starts empty and a warning is logged.
-TEST_F(Files, BrokenHistoryIsSetAsideNotOverwritten) {
+// Damaged files: unreadable lines are skipped one by one and the rest is used; the file as it
+// was is copied aside before the next save drops those lines.
+TEST_F(Files, DamagedHistoryKeepsItsReadableLinesAndACopyAside) {
     const std::string good = "A\t0\nL\tg\tTarn\t\thi\t10:00\t5\n";
     struct Case {
         const char* what;
         std::string body;
+        std::vector<std::string> texts;  // of the entries read back
     };
     const Case cases[] = {
-        {"cut in the middle of a line", good + "L\tg\tTar"},
-        {"not UTF-8", good + "L\tg\tTarn\t\t\xff\xfe\t10:00\t5\n"},
-        {"zero bytes", std::string("L\tg\tTarn\t\thi\0\0\t10:00\t5\n", 23)},
-        {"an unknown record", good + "Q\tgarbage\n"},
-        {"a broken line record", good + "L\tx\tBob\t\thi\t10:00\t5\n"},
+        {"cut in the middle of a line", good + "L\tg\tTar", {"hi"}},
+        {"not UTF-8", good + "L\tg\tTarn\t\t\xff\xfe\t10:00\t5\n", {"hi", "\uFFFD\uFFFD"}},
+        {"zero bytes", std::string("L\tg\tTarn\t\thi\0\0\t10:00\t5\n", 23) + good, {"hi"}},
+        {"an unknown record", good + "Q\tgarbage\n" + "L\tp\tMo\t\tlater\t10:01\t6\n", {"hi", "later"}},
+        {"a broken line record", "L\tx\tBob\t\thi\t10:00\t5\n" + good, {"hi"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,25 +91,39 @@ TEST_F(Files, BrokenHistoryIsSetAsideNotOverwritten) {
         put_file(file, c.body);
         support::LogCapture logs;
         const chatwin::Saved s = chatwin::load_history("Hero");
-        EXPECT_TRUE(s.entries.empty());
+        std::vector<std::string> texts;
+        for (const auto& e : s.entries) texts.push_back(e.text);
+        EXPECT_EQ(texts, c.texts);
         EXPECT_TRUE(s.writable);
-        EXPECT_TRUE(logs.has("chat: history of Hero cannot be read"));
-        EXPECT_FALSE(fs::exists(file));
+        EXPECT_TRUE(logs.has("chat: history of Hero has unreadable lines"));
         const fs::path aside = fs::path(file.string() + ".broken");
         ASSERT_TRUE(fs::exists(aside));
         EXPECT_EQ(read_file(aside), c.body);
 
-        // The next save writes a new file; the set-aside copy stays as it was.
+        // The next save writes the readable lines; the copy aside stays as it was.
         ChatWin w;
         w.owner = "Hero";
+        w.entries.assign(s.entries);
         ASSERT_TRUE(chatwin::write_history(w, {}, std::vector<Chan>{Chan::System}));
+        EXPECT_EQ(chatwin::load_history("Hero").entries.size(), c.texts.size());
         EXPECT_EQ(read_file(aside), c.body);
-        // A second broken file does not replace the first one set aside.
+        // A second damaged file does not replace the first copy.
         put_file(file, c.body + "x");
         (void)chatwin::load_history("Hero");
         EXPECT_EQ(read_file(aside), c.body);
         EXPECT_EQ(read_file(fs::path(file.string() + ".broken-1")), c.body + "x");
     }
+}
+
+TEST_F(Files, UnreadableHistoryIsSetAsideWhole) {
+    const fs::path file = chatwin::history_path("Hero");
+    fs::create_directories(file);  // a folder where the file should be cannot be read as one
+    support::LogCapture logs;
+    const chatwin::Saved s = chatwin::load_history("Hero");
+    EXPECT_TRUE(s.entries.empty());
+    EXPECT_TRUE(logs.has("chat: history of Hero cannot be read; kept as Hero.txt.broken"));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(fs::is_directory(fs::path(file.string() + ".broken")));
 }
 
 TEST_F(Files, ReadingRules) {
