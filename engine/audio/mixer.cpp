@@ -251,89 +251,127 @@ void Mixer::drain() {
     }
 }
 
-// Adds one voice into `out`; true when it played to its end.
-bool Mixer::mix(Voice& v, Shared& s, float* out, std::size_t frames, float global) {
-    if (s.paused.load(std::memory_order_relaxed)) return false;
-    const std::uint64_t n = v.frames;
-    if (n == 0 || v.src_rate == 0) return !v.loop || n == 0;
-    float speed = s.speed.load(std::memory_order_relaxed);
-    if (!(speed > 0.0f)) speed = 0.0f;  // also NaN: a voice at speed 0 stands still
+namespace {
+
+// What mixing one voice reads of it; the position is kept apart, as it is written back.
+struct Source {
+    const std::int16_t* data;
+    std::uint64_t frames;  // at least 1
+    std::uint8_t channels;
+    bool loop;
+};
+
+// Source frames per output frame in 32.32 fixed point; a voice at speed 0, below or NaN stands
+// still, and a very fast one is held to MAX_SPEED so the step cannot overflow.
+std::uint64_t step_of(float speed, std::uint32_t src_rate, std::uint32_t out_rate) {
+    if (!(speed > 0.0f)) speed = 0.0f;
     speed = std::min(speed, MAX_SPEED);
-    const std::uint64_t step = std::uint64_t(double(speed) * double(v.src_rate) / double(rate_) * FRACTION);
-    const std::uint64_t end = n << 32;
-    float gain = s.muted.load(std::memory_order_relaxed) ? 0.0f : s.volume.load(std::memory_order_relaxed) * global;
-    if (!(gain == gain)) gain = 0.0f;
+    return std::uint64_t(double(speed) * double(src_rate) / double(out_rate) * FRACTION);
+}
 
-    if (gain == 0.0f) {
-        // Silent: only time passes.
-        std::uint64_t pos = v.pos + step * frames;
-        if (pos >= end) {
-            if (!v.loop) {
-                v.pos = end;
-                return true;
-            }
-            pos %= end;
+float gain_of(bool muted, float volume, float global) {
+    float gain = muted ? 0.0f : volume * global;
+    return gain == gain ? gain : 0.0f;  // NaN is silence
+}
+
+// Silent: only time passes. True when a voice that does not loop reached its end.
+bool advance_silent(const Source& src, std::uint64_t& pos, std::uint64_t step, std::size_t frames) {
+    const std::uint64_t end = src.frames << 32;
+    std::uint64_t to = pos + step * frames;
+    if (to >= end) {
+        if (!src.loop) {
+            pos = end;
+            return true;
         }
-        v.pos = pos;
-        return false;
+        to %= end;
     }
+    pos = to;
+    return false;
+}
 
+float fraction_of(std::uint64_t pos) { return float(std::uint32_t(pos)) * (1.0f / 4294967296.0f); }
+
+// `run` frames that all have a next frame to lean towards; `g` includes the 16-bit scale.
+void add_run(const Source& src, std::uint64_t& pos, std::uint64_t step, float g, float* o, std::size_t run) {
+    const std::int16_t* d = src.data;
+    std::uint64_t at = pos;
+    if (src.channels == 1) {
+        for (std::size_t k = 0; k < run; ++k, at += step) {
+            std::uint64_t idx = at >> 32;
+            float f = fraction_of(at);
+            float a = d[idx], b = d[idx + 1];
+            float x = (a + (b - a) * f) * g;
+            o[2 * k] += x;
+            o[2 * k + 1] += x;
+        }
+    } else {
+        for (std::size_t k = 0; k < run; ++k, at += step) {
+            std::uint64_t idx = at >> 32;
+            float f = fraction_of(at);
+            const std::int16_t* p = d + 2 * idx;
+            float l0 = p[0], r0 = p[1], l1 = p[2], r1 = p[3];
+            o[2 * k] += (l0 + (l1 - l0) * f) * g;
+            o[2 * k + 1] += (r0 + (r1 - r0) * f) * g;
+        }
+    }
+    pos = at;
+}
+
+// The last frame: lean towards the start when looping, else hold it.
+void add_last_frame(const Source& src, std::uint64_t pos, float g, float* o) {
+    const float f = fraction_of(pos);
+    const std::int16_t* p = src.data + std::size_t(src.frames - 1) * src.channels;
+    const std::int16_t* q = src.loop ? src.data : p;
+    for (std::uint8_t c = 0; c < 2; ++c) {
+        std::uint8_t ch = src.channels == 1 ? 0 : c;
+        float a = p[ch], b = q[ch];
+        o[c] += (a + (b - a) * f) * g;
+    }
+}
+
+// Resamples `frames` output frames of the source into `out`, wrapping a loop; true when a
+// voice that does not loop played to its end.
+bool add_voice(const Source& src, std::uint64_t& pos, std::uint64_t step, float gain, float* out,
+               std::size_t frames) {
     const float g = gain / 32768.0f;
-    const std::int16_t* d = v.data;
-    const std::uint64_t last = (n - 1) << 32;  // below it, frame idx + 1 exists
+    const std::uint64_t end = src.frames << 32;
+    const std::uint64_t last = (src.frames - 1) << 32;  // below it, frame idx + 1 exists
     std::size_t i = 0;
     while (i < frames) {
-        if (v.pos >= end) {
-            if (!v.loop) return true;
-            v.pos %= end;
+        if (pos >= end) {
+            if (!src.loop) return true;
+            pos %= end;
         }
-        if (v.pos < last) {
+        if (pos < last) {
             std::size_t run = frames - i;
-            if (step) run = std::size_t(std::min<std::uint64_t>(run, (last - v.pos + step - 1) / step));
-            std::uint64_t pos = v.pos;
-            float* o = out + 2 * i;
-            if (v.channels == 1) {
-                for (std::size_t k = 0; k < run; ++k, pos += step) {
-                    std::uint64_t idx = pos >> 32;
-                    float f = float(std::uint32_t(pos)) * (1.0f / 4294967296.0f);
-                    float a = d[idx], b = d[idx + 1];
-                    float x = (a + (b - a) * f) * g;
-                    o[2 * k] += x;
-                    o[2 * k + 1] += x;
-                }
-            } else {
-                for (std::size_t k = 0; k < run; ++k, pos += step) {
-                    std::uint64_t idx = pos >> 32;
-                    float f = float(std::uint32_t(pos)) * (1.0f / 4294967296.0f);
-                    const std::int16_t* p = d + 2 * idx;
-                    float l0 = p[0], r0 = p[1], l1 = p[2], r1 = p[3];
-                    o[2 * k] += (l0 + (l1 - l0) * f) * g;
-                    o[2 * k + 1] += (r0 + (r1 - r0) * f) * g;
-                }
-            }
-            v.pos = pos;
+            if (step) run = std::size_t(std::min<std::uint64_t>(run, (last - pos + step - 1) / step));
+            add_run(src, pos, step, g, out + 2 * i, run);
             i += run;
-            if (step == 0) break;
         } else {
-            // The last frame: lean towards the start when looping, else hold it.
-            float f = float(std::uint32_t(v.pos)) * (1.0f / 4294967296.0f);
-            const std::int16_t* p = d + std::size_t(n - 1) * v.channels;
-            const std::int16_t* q = v.loop ? d : p;
-            for (std::uint8_t c = 0; c < 2; ++c) {
-                std::uint8_t src = v.channels == 1 ? 0 : c;
-                float a = p[src], b = q[src];
-                out[2 * i + c] += (a + (b - a) * f) * g;
-            }
-            v.pos += step;
+            add_last_frame(src, pos, g, out + 2 * i);
+            pos += step;
             ++i;
-            if (step == 0) break;
         }
+        if (step == 0) break;
     }
-    if (!v.loop && v.pos >= end) {
-        v.pos = end;
+    if (!src.loop && pos >= end) {
+        pos = end;
         return true;
     }
     return false;
+}
+
+}  // namespace
+
+// Adds one voice into `out`; true when it played to its end.
+bool Mixer::mix(Voice& v, Shared& s, float* out, std::size_t frames, float global) {
+    if (s.paused.load(std::memory_order_relaxed)) return false;
+    if (v.frames == 0 || v.src_rate == 0) return !v.loop || v.frames == 0;
+    const std::uint64_t step = step_of(s.speed.load(std::memory_order_relaxed), v.src_rate, rate_);
+    const float gain = gain_of(s.muted.load(std::memory_order_relaxed), s.volume.load(std::memory_order_relaxed), global);
+    const Source src{v.data, v.frames, v.channels, v.loop};
+    if (gain == 0.0f) return advance_silent(src, v.pos, step, frames);
+    return add_voice(src, v.pos, step, gain, out, frames);
 }
 
 void Mixer::render(float* out, std::size_t frames) {

@@ -48,31 +48,31 @@ std::size_t reserve_frames(OggVorbis_File& vf, std::uint32_t rate, std::size_t s
     return std::min({std::size_t(total), max_frames(rate), size * 64});
 }
 
-}  // namespace
+// Why a stream's first link cannot play; none when it can.
+std::optional<std::string> unplayable(const vorbis_info* info) {
+    if (!info) return std::string("Ogg Vorbis stream without stream information");
+    if (info->channels != 1 && info->channels != 2) return fmt::format("{} channels (1 or 2 play)", info->channels);
+    if (info->rate < 1000 || info->rate > 192000) return fmt::format("{} frames per second", info->rate);
+    return std::nullopt;
+}
 
-std::expected<Decoded, std::string> decode_ogg(std::span<const std::uint8_t> bytes, const std::atomic<bool>* cancel) {
-    Memory mem{bytes};
-    OggVorbis_File vf;
-    const ov_callbacks callbacks{read_cb, seek_cb, nullptr, tell_cb};
-    if (int r = ov_open_callbacks(&mem, &vf, nullptr, 0, callbacks); r < 0)
-        return std::unexpected(fmt::format("not an Ogg Vorbis stream (code {})", r));
-    struct Closer {
-        OggVorbis_File* vf;
-        ~Closer() { ov_clear(vf); }
-    } closer{&vf};
+// Appends `bytes` of little-endian 16-bit samples, no more than `max_samples` in all; true
+// when the cap was reached.
+bool append_samples(std::vector<std::int16_t>& samples, const char* buf, std::size_t bytes, std::size_t max_samples) {
+    std::size_t n = bytes / 2;
+    std::size_t at = samples.size();
+    if (at + n > max_samples) n = max_samples - at;
+    samples.resize(at + n);
+    for (std::size_t i = 0; i < n; ++i)
+        samples[at + i] = std::int16_t(std::uint16_t(std::uint8_t(buf[2 * i]) | (std::uint8_t(buf[2 * i + 1]) << 8)));
+    return samples.size() >= max_samples;
+}
 
-    const vorbis_info* info = ov_info(&vf, -1);
-    if (!info) return std::unexpected(std::string("Ogg Vorbis stream without stream information"));
-    if (info->channels != 1 && info->channels != 2)
-        return std::unexpected(fmt::format("{} channels (1 or 2 play)", info->channels));
-    if (info->rate < 1000 || info->rate > 192000) return std::unexpected(fmt::format("{} frames per second", info->rate));
-
-    Decoded out;
-    out.pcm.rate = std::uint32_t(info->rate);
-    out.pcm.channels = std::uint8_t(info->channels);
-    out.pcm.samples.reserve(reserve_frames(vf, out.pcm.rate, bytes.size()) * out.pcm.channels);
+// Decodes the stream into `out` until its end, a break, a change of format or the length cap
+// (the last three with a note). An error only when cancelled.
+std::expected<void, std::string> read_stream(OggVorbis_File& vf, const vorbis_info& info, Decoded& out,
+                                             const std::atomic<bool>* cancel) {
     const std::size_t max_samples = max_frames(out.pcm.rate) * out.pcm.channels;
-
     char buf[16384];
     int first_link = -1;
     bool gap = false;
@@ -92,23 +92,40 @@ std::expected<Decoded, std::string> decode_ogg(std::span<const std::uint8_t> byt
         if (first_link < 0) first_link = link;
         if (link != first_link) {
             const vorbis_info* li = ov_info(&vf, link);
-            if (!li || li->rate != info->rate || li->channels != info->channels) {
+            if (!li || li->rate != info.rate || li->channels != info.channels) {
                 out.note = fmt::format("stream changes its format after {:.1f} s; played to there", out.pcm.seconds());
                 break;
             }
         }
-        std::size_t n = std::size_t(got) / 2;
-        std::size_t at = out.pcm.samples.size();
-        if (at + n > max_samples) n = max_samples - at;
-        out.pcm.samples.resize(at + n);
-        for (std::size_t i = 0; i < n; ++i)
-            out.pcm.samples[at + i] = std::int16_t(std::uint16_t(std::uint8_t(buf[2 * i]) | (std::uint8_t(buf[2 * i + 1]) << 8)));
-        if (out.pcm.samples.size() >= max_samples) {
+        if (append_samples(out.pcm.samples, buf, std::size_t(got), max_samples)) {
             out.note = fmt::format("longer than {} s; cut there", MAX_SECONDS);
             break;
         }
     }
     if (gap && !out.note) out.note = std::string("gaps in the stream were skipped");
+    return {};
+}
+
+}  // namespace
+
+std::expected<Decoded, std::string> decode_ogg(std::span<const std::uint8_t> bytes, const std::atomic<bool>* cancel) {
+    Memory mem{bytes};
+    OggVorbis_File vf;
+    const ov_callbacks callbacks{read_cb, seek_cb, nullptr, tell_cb};
+    if (int r = ov_open_callbacks(&mem, &vf, nullptr, 0, callbacks); r < 0)
+        return std::unexpected(fmt::format("not an Ogg Vorbis stream (code {})", r));
+    struct Closer {
+        OggVorbis_File* vf;
+        ~Closer() { ov_clear(vf); }
+    } closer{&vf};
+
+    const vorbis_info* info = ov_info(&vf, -1);
+    if (auto why = unplayable(info)) return std::unexpected(std::move(*why));
+    Decoded out;
+    out.pcm.rate = std::uint32_t(info->rate);
+    out.pcm.channels = std::uint8_t(info->channels);
+    out.pcm.samples.reserve(reserve_frames(vf, out.pcm.rate, bytes.size()) * out.pcm.channels);
+    if (auto read = read_stream(vf, *info, out, cancel); !read) return std::unexpected(std::move(read.error()));
     // A partial last frame (a cut stream) is dropped.
     out.pcm.samples.resize(out.pcm.frames() * out.pcm.channels);
     return out;

@@ -166,76 +166,95 @@ void Schedule::merge(Schedule&& other) {
 
 // [SECTION] Building
 
-void Schedule::build(World& world) {
-    for (auto& n : nodes_)
-        if (!n.system->initialized()) n.system->init(world);
+// Systems are vertices [0, N); each set has a begin [N + 2i] and an end [N + 2i + 1] marker,
+// so "before a set" means before its begin and "after a set" after its end.
+struct internal::OrderGraph {
+    std::size_t systems = 0;
+    std::vector<std::vector<std::size_t>> out;
+    std::vector<std::size_t> indegree;
 
-    // Vertices: systems [0, N), then for each set its begin [N + 2i] and end [N + 2i + 1].
-    const std::size_t N = nodes_.size();
-    const std::size_t V = N + 2 * sets_.size();
-    auto begin_of = [&](std::size_t set) { return N + 2 * set; };
-    auto end_of = [&](std::size_t set) { return N + 2 * set + 1; };
-    auto unit_begin = [&](Unit u) { return u.is_set ? begin_of(u.index) : u.index; };
-    auto unit_end = [&](Unit u) { return u.is_set ? end_of(u.index) : u.index; };
-    auto find_set = [&](SystemSet s) -> std::optional<std::size_t> {
-        for (std::size_t i = 0; i < sets_.size(); ++i)
-            if (sets_[i].set == s) return i;
-        return std::nullopt;
-    };
-
-    std::vector<std::vector<std::size_t>> out(V);
-    std::vector<std::size_t> indegree(V, 0);
-    auto edge = [&](std::size_t a, std::size_t b) {
+    OrderGraph(std::size_t systems, std::size_t sets)
+        : systems(systems), out(systems + 2 * sets), indegree(systems + 2 * sets, 0) {}
+    std::size_t begin_of(std::size_t set) const { return systems + 2 * set; }
+    std::size_t end_of(std::size_t set) const { return systems + 2 * set + 1; }
+    void edge(std::size_t a, std::size_t b) {
         out[a].push_back(b);
         ++indegree[b];
-    };
-    for (std::size_t i = 0; i < sets_.size(); ++i) {
-        edge(begin_of(i), end_of(i));
-        for (auto p : sets_[i].parents) {
-            edge(begin_of(p), begin_of(i));
-            edge(end_of(i), end_of(p));
-        }
-        for (auto& b : sets_[i].before)
-            if (auto j = find_set(b)) edge(end_of(i), begin_of(*j));
-        for (auto& a : sets_[i].after)
-            if (auto j = find_set(a)) edge(end_of(*j), begin_of(i));
     }
-    for (std::size_t n = 0; n < N; ++n) {
-        for (auto s : nodes_[n].sets) {
-            edge(begin_of(s), n);
-            edge(n, end_of(s));
-        }
-        for (auto& b : nodes_[n].before)
-            if (auto j = find_set(b)) edge(n, begin_of(*j));
-        for (auto& a : nodes_[n].after)
-            if (auto j = find_set(a)) edge(end_of(*j), n);
-    }
-    for (auto& [a, b] : chains_) edge(unit_end(a), unit_begin(b));
+};
 
-    // Kahn's sort; set markers go first, systems by insertion order.
-    auto rank = [&](std::size_t v) -> std::int64_t { return v < N ? static_cast<std::int64_t>(nodes_[v].seq) : -1; };
+namespace {
+
+// Kahn's sort; set markers go first, systems by `seq` (their insertion order). The systems in
+// order; one caught in an ordering loop is left out.
+std::vector<std::size_t> sort_systems(internal::OrderGraph g, const std::vector<std::size_t>& seq) {
+    auto rank = [&](std::size_t v) -> std::int64_t { return v < g.systems ? static_cast<std::int64_t>(seq[v]) : -1; };
     auto cmp = [&](std::size_t a, std::size_t b) {
         auto ra = rank(a), rb = rank(b);
         return ra != rb ? ra > rb : a > b;
     };
     std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(cmp)> ready(cmp);
-    for (std::size_t v = 0; v < V; ++v)
-        if (indegree[v] == 0) ready.push(v);
-    order_.clear();
-    std::vector<bool> done(N, false);
+    for (std::size_t v = 0; v < g.out.size(); ++v)
+        if (g.indegree[v] == 0) ready.push(v);
+    std::vector<std::size_t> order;
     while (!ready.empty()) {
         std::size_t v = ready.top();
         ready.pop();
-        if (v < N) {
-            order_.push_back(v);
-            done[v] = true;
-        }
-        for (auto w : out[v])
-            if (--indegree[w] == 0) ready.push(w);
+        if (v < g.systems) order.push_back(v);
+        for (auto w : g.out[v])
+            if (--g.indegree[w] == 0) ready.push(w);
     }
-    if (order_.size() < N) {
+    return order;
+}
+
+}  // namespace
+
+internal::OrderGraph Schedule::ordering_graph() const {
+    internal::OrderGraph g(nodes_.size(), sets_.size());
+    auto find_set = [&](SystemSet s) -> std::optional<std::size_t> {
+        for (std::size_t i = 0; i < sets_.size(); ++i)
+            if (sets_[i].set == s) return i;
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < sets_.size(); ++i) {
+        g.edge(g.begin_of(i), g.end_of(i));
+        for (auto p : sets_[i].parents) {
+            g.edge(g.begin_of(p), g.begin_of(i));
+            g.edge(g.end_of(i), g.end_of(p));
+        }
+        for (auto& b : sets_[i].before)
+            if (auto j = find_set(b)) g.edge(g.end_of(i), g.begin_of(*j));
+        for (auto& a : sets_[i].after)
+            if (auto j = find_set(a)) g.edge(g.end_of(*j), g.begin_of(i));
+    }
+    for (std::size_t n = 0; n < nodes_.size(); ++n) {
+        for (auto s : nodes_[n].sets) {
+            g.edge(g.begin_of(s), n);
+            g.edge(n, g.end_of(s));
+        }
+        for (auto& b : nodes_[n].before)
+            if (auto j = find_set(b)) g.edge(n, g.begin_of(*j));
+        for (auto& a : nodes_[n].after)
+            if (auto j = find_set(a)) g.edge(g.end_of(*j), n);
+    }
+    auto unit_begin = [&](Unit u) { return u.is_set ? g.begin_of(u.index) : u.index; };
+    auto unit_end = [&](Unit u) { return u.is_set ? g.end_of(u.index) : u.index; };
+    for (auto& [a, b] : chains_) g.edge(unit_end(a), unit_begin(b));
+    return g;
+}
+
+void Schedule::build(World& world) {
+    for (auto& n : nodes_)
+        if (!n.system->initialized()) n.system->init(world);
+    std::vector<std::size_t> seq;
+    seq.reserve(nodes_.size());
+    for (auto& n : nodes_) seq.push_back(n.seq);
+    order_ = sort_systems(ordering_graph(), seq);
+    if (order_.size() < nodes_.size()) {
+        std::vector<bool> done(nodes_.size(), false);
+        for (auto n : order_) done[n] = true;
         std::string names;
-        for (std::size_t n = 0; n < N; ++n) {
+        for (std::size_t n = 0; n < nodes_.size(); ++n) {
             if (done[n]) continue;
             if (!names.empty()) names += ", ";
             names += nodes_[n].system->name();

@@ -209,6 +209,10 @@ inline SetConfig set(SystemSet s) { return SetConfig(s); }
 
 // [SECTION] Schedule
 
+namespace internal {
+struct OrderGraph;  // the graph a schedule sorts its systems by (schedule.cpp)
+}
+
 class Schedule {
 public:
     explicit Schedule(ScheduleLabel label) : label_(label) {}
@@ -252,6 +256,7 @@ private:
 
     std::size_t set_index(SystemSet s);
     Unit add_inner(SystemConfigs&& c, std::vector<std::size_t> parents);
+    internal::OrderGraph ordering_graph() const;
     void build(World& world);
     bool set_allows(std::size_t set, World& world);
 

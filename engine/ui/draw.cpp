@@ -293,83 +293,106 @@ void outline(Painter& p, const ComputedNode& cn, const Outline& o) {
     p.ring(p.batch(std::nullopt), rounded(outer, orad), rounded(inner, ir), c);
 }
 
-void image(Painter& p, const ComputedNode& cn, const ImageNode& img, const asset::Assets<render::Image>* images) {
-    const render::Image* im = images ? images->try_get(img.image) : nullptr;
-    if (!im || im->width == 0 || im->height == 0) return;
-    glm::vec4 tint = lin(img.color);
-    if (tint.a <= 0) return;
-    const glm::vec2 tex{float(im->width), float(im->height)};
-    Rect src = img.rect ? Rect{glm::min(img.rect->min, img.rect->max), glm::max(img.rect->min, img.rect->max)}
-                        : Rect{{0, 0}, tex};
+// Where a picture's parts come from: the source rectangle and the texture's size in texels,
+// and the flips.
+struct ImageSource {
+    Rect src;
+    glm::vec2 tex;
+    bool flip_x = false, flip_y = false;
+
     // uv of a part of the source rectangle given as fractions (0..1) of it, flips applied.
-    auto uv_of = [&](glm::vec2 f0, glm::vec2 f1) {
-        if (img.flip_x) {
+    glm::vec4 uv(glm::vec2 f0, glm::vec2 f1) const {
+        if (flip_x) {
             f0.x = 1 - f0.x;
             f1.x = 1 - f1.x;
         }
-        if (img.flip_y) {
+        if (flip_y) {
             f0.y = 1 - f0.y;
             f1.y = 1 - f1.y;
         }
         glm::vec2 a = (src.min + f0 * src.size()) / tex, b = (src.min + f1 * src.size()) / tex;
         return glm::vec4(a, b);
-    };
-    Rect box = cn.content_rect();
+    }
+};
+
+ImageSource image_source(const ImageNode& img, const render::Image& im) {
+    const glm::vec2 tex{float(im.width), float(im.height)};
+    Rect src = img.rect ? Rect{glm::min(img.rect->min, img.rect->max), glm::max(img.rect->min, img.rect->max)}
+                        : Rect{{0, 0}, tex};
+    return {src, tex, img.flip_x, img.flip_y};
+}
+
+void tiled_image(Painter& p, Batch& b, const ComputedNode& cn, const NodeImageMode& mode, const ImageSource& is,
+                 glm::vec4 tint) {
+    const Rect box = cn.content_rect();
+    float s = mode.stretch_value / std::max(cn.scale_factor, 1e-6f);
+    glm::vec2 tile = is.src.size() * s;
+    if (!mode.tile_x || !(tile.x > 0)) tile.x = box.size().x;
+    if (!mode.tile_y || !(tile.y > 0)) tile.y = box.size().y;
+    if (!(tile.x > 0) || !(tile.y > 0)) return;
+    glm::vec2 count = glm::ceil(box.size() / tile);
+    if (!(count.x * count.y <= float(MAX_TILES))) {
+        tile = box.size() / std::sqrt(float(MAX_TILES));
+        count = glm::ceil(box.size() / tile);
+    }
+    // Whole-number steps: adding a float step far from the origin can stop advancing.
+    const auto steps = [](float c) { return std::clamp(num::saturate<int>(c), 0, int(MAX_TILES)); };
+    const int nx = steps(count.x), ny = steps(count.y);
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            glm::vec2 at = box.min + glm::vec2(float(i), float(j)) * tile;
+            if (at.x >= box.max.x - 1e-3f || at.y >= box.max.y - 1e-3f) continue;
+            glm::vec2 end = glm::min(at + tile, box.max);
+            glm::vec2 frac = (end - at) / tile;
+            p.quad(b, {at, end}, is.uv({0, 0}, frac), tint);
+        }
+}
+
+// Screen widths of the slices (left, right, top, bottom), shrunk together when the box is too
+// small for them.
+std::array<float, 4> slice_widths(const TextureSlicer& slicer, glm::vec2 size) {
+    const Sides& tb = slicer.border;
+    const float k = slicer.max_corner_scale;
+    float sl = tb.left * k, sr = tb.right * k, st = tb.top * k, sb = tb.bottom * k;
+    if (sl + sr > size.x && sl + sr > 0) {
+        float f = size.x / (sl + sr);
+        sl *= f;
+        sr *= f;
+    }
+    if (st + sb > size.y && st + sb > 0) {
+        float f = size.y / (st + sb);
+        st *= f;
+        sb *= f;
+    }
+    return {sl, sr, st, sb};
+}
+
+void sliced_image(Painter& p, Batch& b, Rect box, const TextureSlicer& slicer, const ImageSource& is, glm::vec4 tint) {
+    const Sides& tb = slicer.border;
+    const glm::vec2 ss = is.src.size();
+    if (!(ss.x > 0) || !(ss.y > 0)) return;
+    const auto [sl, sr, st, sb] = slice_widths(slicer, box.size());
+    const float xs[4] = {box.min.x, box.min.x + sl, box.max.x - sr, box.max.x};
+    const float ys[4] = {box.min.y, box.min.y + st, box.max.y - sb, box.max.y};
+    const float us[4] = {0, tb.left / ss.x, 1 - tb.right / ss.x, 1};
+    const float vs[4] = {0, tb.top / ss.y, 1 - tb.bottom / ss.y, 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            p.quad(b, {{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, is.uv({us[i], vs[j]}, {us[i + 1], vs[j + 1]}), tint);
+}
+
+void image(Painter& p, const ComputedNode& cn, const ImageNode& img, const asset::Assets<render::Image>* images) {
+    const render::Image* im = images ? images->try_get(img.image) : nullptr;
+    if (!im || im->width == 0 || im->height == 0) return;
+    glm::vec4 tint = lin(img.color);
+    if (tint.a <= 0) return;
+    const ImageSource is = image_source(img, *im);
     Batch& b = p.batch(img.image);
     switch (img.image_mode.kind) {
         case NodeImageMode::Kind::Auto:
-        case NodeImageMode::Kind::Stretch: p.quad(b, box, uv_of({0, 0}, {1, 1}), tint); break;
-        case NodeImageMode::Kind::Tiled: {
-            float s = img.image_mode.stretch_value / std::max(cn.scale_factor, 1e-6f);
-            glm::vec2 tile = src.size() * s;
-            if (!img.image_mode.tile_x || !(tile.x > 0)) tile.x = box.size().x;
-            if (!img.image_mode.tile_y || !(tile.y > 0)) tile.y = box.size().y;
-            if (!(tile.x > 0) || !(tile.y > 0)) break;
-            glm::vec2 count = glm::ceil(box.size() / tile);
-            if (!(count.x * count.y <= float(MAX_TILES))) {
-                tile = box.size() / std::sqrt(float(MAX_TILES));
-                count = glm::ceil(box.size() / tile);
-            }
-            // Whole-number steps: adding a float step far from the origin can stop advancing.
-            const auto steps = [](float c) { return std::clamp(num::saturate<int>(c), 0, int(MAX_TILES)); };
-            const int nx = steps(count.x), ny = steps(count.y);
-            for (int j = 0; j < ny; ++j)
-                for (int i = 0; i < nx; ++i) {
-                    glm::vec2 at = box.min + glm::vec2(float(i), float(j)) * tile;
-                    if (at.x >= box.max.x - 1e-3f || at.y >= box.max.y - 1e-3f) continue;
-                    glm::vec2 end = glm::min(at + tile, box.max);
-                    glm::vec2 frac = (end - at) / tile;
-                    p.quad(b, {at, end}, uv_of({0, 0}, frac), tint);
-                }
-            break;
-        }
-        case NodeImageMode::Kind::Sliced: {
-            const Sides& tb = img.image_mode.slicer.border;
-            glm::vec2 ss = src.size();
-            if (!(ss.x > 0) || !(ss.y > 0)) break;
-            // Screen widths of the slices, shrunk together when the box is too small.
-            float k = img.image_mode.slicer.max_corner_scale;
-            float sl = tb.left * k, sr = tb.right * k, st = tb.top * k, sb = tb.bottom * k;
-            glm::vec2 size = box.size();
-            if (sl + sr > size.x && sl + sr > 0) {
-                float f = size.x / (sl + sr);
-                sl *= f;
-                sr *= f;
-            }
-            if (st + sb > size.y && st + sb > 0) {
-                float f = size.y / (st + sb);
-                st *= f;
-                sb *= f;
-            }
-            const float xs[4] = {box.min.x, box.min.x + sl, box.max.x - sr, box.max.x};
-            const float ys[4] = {box.min.y, box.min.y + st, box.max.y - sb, box.max.y};
-            const float us[4] = {0, tb.left / ss.x, 1 - tb.right / ss.x, 1};
-            const float vs[4] = {0, tb.top / ss.y, 1 - tb.bottom / ss.y, 1};
-            for (int j = 0; j < 3; ++j)
-                for (int i = 0; i < 3; ++i)
-                    p.quad(b, {{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, uv_of({us[i], vs[j]}, {us[i + 1], vs[j + 1]}), tint);
-            break;
-        }
+        case NodeImageMode::Kind::Stretch: p.quad(b, cn.content_rect(), is.uv({0, 0}, {1, 1}), tint); break;
+        case NodeImageMode::Kind::Tiled: tiled_image(p, b, cn, img.image_mode, is, tint); break;
+        case NodeImageMode::Kind::Sliced: sliced_image(p, b, cn.content_rect(), img.image_mode.slicer, is, tint); break;
     }
 }
 
@@ -488,48 +511,43 @@ bool same_mesh(const render::Mesh& a, const render::Mesh& b) {
            a.uv1 == b.uv1 && a.indices == b.indices;
 }
 
-}  // namespace
+// A node to draw, with its place in the stacking order.
+struct Item {
+    uint32_t stack;
+    Entity e;
+    const ComputedNode* cn;
+};
 
-namespace internal {
-
-void draw_ui(ecs::World& w, render::Gpu& gpu, Entity camera, const render::ViewDesc& view) {
-    std::vector<UiCamera> cams = ui_cameras(w);
-    const UiCamera* cam = find_camera(cams, camera);
-    if (!cam || !(cam->size.x > 0) || !(cam->size.y > 0)) return;
-
-    struct Item {
-        uint32_t stack;
-        Entity e;
-        const ComputedNode* cn;
-    };
+// The camera's visible nodes, bottom of the stack first.
+std::vector<Item> visible_nodes(ecs::World& w, Entity camera) {
     std::vector<Item> items;
     for (auto [e, cn] : w.query<Entity, const ComputedNode>())
         if (cn.visible && cn.camera == camera) items.push_back({cn.stack_index, e, &cn});
-    if (items.empty()) return;
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.stack < b.stack; });
+    return items;
+}
 
-    const auto* images = w.try_resource<asset::Assets<render::Image>>();
-    const auto* materials = w.try_resource<asset::Assets<UiMaterial>>();
-    if (!w.try_resource<UiDrawState>()) w.insert_resource(make_draw_state());
-    UiDrawState& st = w.resource<UiDrawState>();
-    Painter p(st.batches);
-    for (const Item& it : items) {
-        const ComputedNode& cn = *it.cn;
-        p.begin_node(cn);
-        if (const MaterialNode* mn = w.try_get<MaterialNode>(it.e); mn && materials && materials->try_get(mn->material)) {
-            Batch& b = p.batch(std::nullopt, mn->material);
-            p.quad(b, cn.rect(), {0, 0, 1, 1}, glm::vec4(1));
-        } else if (const BackgroundColor* bg = w.try_get<BackgroundColor>(it.e)) {
-            background(p, cn, *bg);
-        }
-        if (const BorderColor* bc = w.try_get<BorderColor>(it.e)) border(p, cn, *bc);
-        if (const ImageNode* img = w.try_get<ImageNode>(it.e)) image(p, cn, *img, images);
-        if (const TextLayoutInfo* info = w.try_get<TextLayoutInfo>(it.e)) text(p, w, it.e, cn, *info);
-        if (const Outline* o = w.try_get<Outline>(it.e)) outline(p, cn, *o);
+// One node's pieces, bottom to top: material or background, border, picture, text, outline.
+void paint_node(Painter& p, ecs::World& w, const Item& it, const asset::Assets<render::Image>* images,
+                const asset::Assets<UiMaterial>* materials) {
+    const ComputedNode& cn = *it.cn;
+    p.begin_node(cn);
+    if (const MaterialNode* mn = w.try_get<MaterialNode>(it.e); mn && materials && materials->try_get(mn->material)) {
+        Batch& b = p.batch(std::nullopt, mn->material);
+        p.quad(b, cn.rect(), {0, 0, 1, 1}, glm::vec4(1));
+    } else if (const BackgroundColor* bg = w.try_get<BackgroundColor>(it.e)) {
+        background(p, cn, *bg);
     }
+    if (const BorderColor* bc = w.try_get<BorderColor>(it.e)) border(p, cn, *bc);
+    if (const ImageNode* img = w.try_get<ImageNode>(it.e)) image(p, cn, *img, images);
+    if (const TextLayoutInfo* info = w.try_get<TextLayoutInfo>(it.e)) text(p, w, it.e, cn, *info);
+    if (const Outline* o = w.try_get<Outline>(it.e)) outline(p, cn, *o);
+}
 
-    // Meshes: one slot per batch, re-uploaded only when its triangles changed.
-    auto& slots = st.by_camera[camera.bits()];
+// The draw calls of this frame's batches: one slot per batch, its mesh re-uploaded only when
+// its triangles changed.
+void fill_calls(UiDrawState& st, std::deque<UiDrawState::Slot>& slots, const asset::Assets<render::Image>* images,
+                const asset::Assets<UiMaterial>* materials) {
     st.calls.clear();
     size_t used = 0;
     for (size_t i = 0; i < st.batches.used; ++i) {
@@ -556,21 +574,46 @@ void draw_ui(ecs::World& w, render::Gpu& gpu, Entity camera, const render::ViewD
         d.cull = false;
         st.calls.push_back(d);
     }
+}
+
+// The camera's view turned into the UI's: logical pixels with y down, drawn over what is there.
+render::ViewDesc ui_view(const render::ViewDesc& view, glm::vec2 size) {
+    render::ViewDesc v = view;
+    v.view = glm::mat4(1.0f);
+    v.projection = glm::ortho(0.0f, size.x, size.y, 0.0f, -1.0f, 1.0f);
+    v.clear_color.reset();
+    v.clear_depth = true;
+    v.msaa_samples = 1;
+    v.fog.reset();
+    return v;
+}
+
+}  // namespace
+
+namespace internal {
+
+void draw_ui(ecs::World& w, render::Gpu& gpu, Entity camera, const render::ViewDesc& view) {
+    std::vector<UiCamera> cams = ui_cameras(w);
+    const UiCamera* cam = find_camera(cams, camera);
+    if (!cam || !(cam->size.x > 0) || !(cam->size.y > 0)) return;
+    const std::vector<Item> items = visible_nodes(w, camera);
+    if (items.empty()) return;
+
+    const auto* images = w.try_resource<asset::Assets<render::Image>>();
+    const auto* materials = w.try_resource<asset::Assets<UiMaterial>>();
+    if (!w.try_resource<UiDrawState>()) w.insert_resource(make_draw_state());
+    UiDrawState& st = w.resource<UiDrawState>();
+    Painter p(st.batches);
+    for (const Item& it : items) paint_node(p, w, it, images, materials);
+    fill_calls(st, st.by_camera[camera.bits()], images, materials);
 
     // Materials of UI material assets that are gone are dropped (no ref points at them now:
     // every slot in use was just given this frame's material).
     if (materials)
         std::erase_if(st.materials, [&](const auto& e) { return !materials->contains(e.second.handle); });
 
-    render::ViewDesc v = view;
-    v.view = glm::mat4(1.0f);
-    v.projection = glm::ortho(0.0f, cam->size.x, cam->size.y, 0.0f, -1.0f, 1.0f);
-    v.clear_color.reset();
-    v.clear_depth = true;
-    v.msaa_samples = 1;
-    v.fog.reset();
     const uint32_t drawn_before = gpu.stats().draws;
-    gpu.draw_view(v, st.calls);
+    gpu.draw_view(ui_view(view, cam->size), st.calls);
     if (gpu.stats().draws > drawn_before)
         if (auto status = w.resource_mut<UiPipelineStatus>()) status.set_if_neq(UiPipelineStatus{true});
 }

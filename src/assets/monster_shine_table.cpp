@@ -1,5 +1,6 @@
-// Generated shine settings of monsters, one row per listed setting, in the listed order;
-// numbers that share settings share a row. Also the Gateway Machine's built-in script.
+// Shine settings of monsters, one row per listed setting, in the listed order; numbers that
+// share settings share a row. Also the Gateway Machine's built-in script. Written out by hand;
+// pinned by MonsterTables.ShineMatchesTheDesignTable's digest.
 #include <iterator>
 
 #include "monsters/keyed.hpp"

@@ -1,5 +1,6 @@
 // The model-specific shine scripts of item kinds and how a script key selects one.
-// Every pass of a script is a Scripted pass. Generated from the design tables; edit with care.
+// Every pass of a script is a Scripted pass. Written out by hand; the ShineScriptTable tests
+// pin the scripts, their passes and the selection with digests, so an edit shows there.
 #include <algorithm>
 
 #include "assets/shine.hpp"

@@ -1,6 +1,7 @@
 // The built-in glow table of item kinds, one row per (group, index) pair that differs from
 // the default record. Rows are stored once each and reached through a dense per-group index,
-// so a lookup is two array reads. Generated from the design tables; edit with care.
+// so a lookup is two array reads. Written out by hand; pinned by
+// GlowTable.EveryRowMatchesTheDesignTable's digest.
 #include "item_glow/glow.hpp"
 
 namespace item_glow {

@@ -1,5 +1,6 @@
 // The built-in table of item kinds: model file and bag size of every kind the client knows.
-// Generated from the kind list; keep rows sorted by group, then number.
+// Written out by hand; pinned by ItemKindTable.EveryKindMatchesTheDesignTable's digest. Keep
+// rows sorted by group, then number.
 #include "items/kinds_table.hpp"
 
 namespace items::internal {

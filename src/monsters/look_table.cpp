@@ -1,5 +1,6 @@
-// Generated from the monster look list: one row per look, in the listed order; numbers that
-// share a name, body and scale share a row. Lookup goes through a number-to-row index.
+// The monster looks, written out by hand and pinned by MonsterTables.LooksMatchTheDesignTable's
+// digest: one row per look, in the listed order; numbers that share a name, body and scale
+// share a row. Lookup goes through a number-to-row index.
 #include <iterator>
 
 #include "monsters/look_rows.hpp"

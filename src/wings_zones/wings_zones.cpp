@@ -9,7 +9,8 @@ namespace {
 
 using internal::Span;
 
-// Generated from the list of ice spans: x from, y from, x to, map, y to; bounds inclusive.
+// The ice spans: x from, y from, x to, map, y to; bounds inclusive. Written out by hand;
+// pinned by MonsterTables.WingsZonesMatchTheDesignTable's digest.
 constexpr Span SPANS[] = {
     {110, 91, 115, 82, 91},  // row 1
     {107, 92, 117, 82, 92},  // row 2

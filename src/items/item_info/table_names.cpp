@@ -1,5 +1,6 @@
 // English names of every item kind that has a definition, sorted by group and number.
-// Generated from the definition list; names repeat on purpose (second versions of a kind).
+// Written out by hand; pinned by ItemInfoTable.KindsNamesAndFlagsMatchTheDesignTable's digest.
+// Names repeat on purpose (second versions of a kind).
 #include "items/item_info/tables.hpp"
 
 namespace item_info::internal {

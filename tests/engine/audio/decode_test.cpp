@@ -119,24 +119,31 @@ TEST(ReadWav, NotRiffOrNotWave) {
     EXPECT_FALSE(decode(rifx, "x.wav")) << "neither WAV, Ogg Vorbis nor MP3";
 }
 
-TEST(DecodeOgg, AToneComesBackAtItsRateAndLength) {
-    auto samples = test_sound::tone(44100, 2, 1.0, 440, 0.5, 660);
-    auto got = decode(test_sound::ogg(44100, 2, samples), "tone.ogg");
-    ASSERT_TRUE(got) << got.error();
-    EXPECT_EQ(got->pcm.rate, 44100u);
-    EXPECT_EQ(got->pcm.channels, 2);
-    EXPECT_EQ(got->pcm.frames(), 44100u);
-    EXPECT_FALSE(got->note);
-    auto peak = *std::max_element(got->pcm.samples.begin(), got->pcm.samples.end());
-    EXPECT_NEAR(peak / 32767.0, 0.5, 0.1);
-}
-
-TEST(DecodeOgg, MonoAtAnotherRate) {
-    auto got = decode_ogg(test_sound::ogg(22050, 1, test_sound::tone(22050, 1, 0.5, 300)));
-    ASSERT_TRUE(got) << got.error();
-    EXPECT_EQ(got->pcm.rate, 22050u);
-    EXPECT_EQ(got->pcm.channels, 1);
-    EXPECT_EQ(got->pcm.frames(), 11025u);
+TEST(DecodeOgg, AToneComesBackAtItsRateChannelsAndLength) {
+    struct Case {
+        const char* name;
+        std::uint32_t rate;
+        std::uint8_t channels;
+        double seconds, hz;
+        std::optional<double> right_hz;
+        std::size_t frames;
+    };
+    const Case cases[] = {
+        {"stereo at 44.1 kHz", 44100, 2, 1.0, 440, 660, 44100},
+        {"mono at 22.05 kHz", 22050, 1, 0.5, 300, std::nullopt, 11025},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto samples = test_sound::tone(c.rate, c.channels, c.seconds, c.hz, 0.5, c.right_hz);
+        auto got = decode_ogg(test_sound::ogg(c.rate, c.channels, samples));
+        ASSERT_TRUE(got) << got.error();
+        EXPECT_EQ(got->pcm.rate, c.rate);
+        EXPECT_EQ(got->pcm.channels, c.channels);
+        EXPECT_EQ(got->pcm.frames(), c.frames);
+        EXPECT_FALSE(got->note);
+        auto peak = *std::max_element(got->pcm.samples.begin(), got->pcm.samples.end());
+        EXPECT_NEAR(peak / 32767.0, 0.5, 0.1);
+    }
 }
 
 TEST(DecodeOgg, ACutFilePlaysWhatIsThereAndGarbageIsRefused) {

@@ -247,38 +247,32 @@ TEST(Query, SpawningWhileIteratingIsSafe) {
 
 namespace {
 
-TEST(Query, ComponentRemovedAheadOfTheWalkIsNotVisited) {
-    World w;
-    std::vector<Entity> es;
-    for (int i = 0; i < 4; ++i) es.push_back(w.spawn(A{i}, B{i}));
-    std::vector<int> seen;
-    for (auto [a, b] : w.query<const A, const B>()) {
-        seen.push_back(a.v);
-        if (a.v == 0) w.remove<B>(es[2]);
+// B is taken from an entity ahead of the walk: it is neither visited nor found. In the mixed
+// layout a term laid out like the driver must still notice the hole although the query as a
+// whole is not aligned (Without<C> looks at a storage of another shape).
+TEST(Query, ComponentRemovedAheadOfTheWalkIsNotVisitedNorFound) {
+    auto walk = [](World& w, const std::vector<Entity>& es, auto q) {
+        std::vector<int> seen;
+        for (auto [a, b] : q) {
+            seen.push_back(a.v);
+            if (a.v == 0) w.remove<B>(es[2]);
+        }
+        EXPECT_EQ(seen, (std::vector<int>{0, 1, 3}));
+        EXPECT_FALSE(q.try_get(es[2])) << "its B is gone";
+        EXPECT_TRUE(q.try_get(es[3]));
+    };
+    for (bool mixed : {false, true}) {
+        SCOPED_TRACE(mixed ? "mixed layout" : "aligned");
+        World w;
+        std::vector<Entity> es;
+        for (int i = 0; i < 4; ++i) es.push_back(w.spawn(A{i}, B{i}));
+        if (mixed) {
+            w.spawn(C{});
+            walk(w, es, w.query<const A, const B, Without<C>>());
+        } else {
+            walk(w, es, w.query<const A, const B>());
+        }
     }
-    EXPECT_EQ(seen, (std::vector<int>{0, 1, 3}));
-}
-
-}  // namespace
-
-namespace {
-
-// A term laid out like the driver must still notice a hole when the query as a whole is not
-// aligned (here Without<C> looks at a storage of another shape).
-TEST(Query, ComponentRemovedUnderAMixedLayoutQueryIsNotVisitedNorFound) {
-    World w;
-    std::vector<Entity> es;
-    for (int i = 0; i < 4; ++i) es.push_back(w.spawn(A{i}, B{i}));
-    w.spawn(C{});
-    auto q = w.query<const A, const B, Without<C>>();
-    std::vector<int> seen;
-    for (auto [a, b] : q) {
-        seen.push_back(a.v);
-        if (a.v == 0) w.remove<B>(es[2]);
-    }
-    EXPECT_EQ(seen, (std::vector<int>{0, 1, 3}));
-    EXPECT_FALSE(q.try_get(es[2])) << "its B is gone";
-    EXPECT_TRUE(q.try_get(es[3]));
 }
 
 }  // namespace

@@ -45,20 +45,22 @@ void look_at_a(ecs::Res<ButtonInput<KeyCode>> keys, ResMut<Seen> seen) {
     seen->just_pressed.push_back(keys->just_pressed(KeyCode::KeyA));
 }
 
-TEST_F(InputTest, ConsumedJustPressedKeyIsNotSeenByLaterSystem) {
-    app.add_systems(app::Update, ecs::systems(&consume_a, &look_at_a).chain());
-    press(KeyCode::KeyA);
-    app.update();
-    EXPECT_EQ(app.world().resource<Seen>().just_pressed, std::vector<bool>{false});
-    EXPECT_TRUE(app.world().resource<ButtonInput<KeyCode>>().pressed(KeyCode::KeyA)) << "it stays held";
-}
-
-TEST_F(InputTest, UnconsumedPressIsSeenForOneFrame) {
-    app.add_systems(app::Update, &look_at_a);
-    press(KeyCode::KeyA);
-    app.update();
-    app.update();
-    EXPECT_EQ(app.world().resource<Seen>().just_pressed, (std::vector<bool>{true, false}));
+// A press is "just pressed" for one frame, unless a system before the reader consumed it;
+// either way the key stays held.
+TEST(JustPressed, AKeyIsSeenForOneFrameUnlessConsumed) {
+    for (bool consumed : {false, true}) {
+        SCOPED_TRACE(consumed ? "consumed" : "not consumed");
+        app::App app;
+        app.add_plugins(render::HeadlessPlugins());
+        app.init_resource<Seen>();
+        if (consumed) app.add_systems(app::Update, ecs::systems(&consume_a, &look_at_a).chain());
+        else app.add_systems(app::Update, &look_at_a);
+        app.world().write_message(key(KeyCode::KeyA, ButtonState::Pressed));
+        app.update();
+        EXPECT_TRUE(app.world().resource<ButtonInput<KeyCode>>().pressed(KeyCode::KeyA)) << "it stays held";
+        app.update();
+        EXPECT_EQ(app.world().resource<Seen>().just_pressed, (std::vector<bool>{!consumed, false}));
+    }
 }
 
 TEST_F(InputTest, FocusLossReleasesHeldKeysAndButtons) {

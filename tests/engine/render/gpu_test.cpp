@@ -165,28 +165,32 @@ TEST_F(GpuTest, NegativeDepthBiasDrawsBlendedItemFirst) {
     EXPECT_GT(c.b, c.r);
 }
 
-TEST_F(GpuTest, MaskCutoffDiscardsTexelAtTheCutoff) {
-    // Left texel alpha 0.25 (64), right texel alpha 0.5 (128); nearest sampling.
-    std::vector<uint8_t> px = {255, 255, 255, 64, 255, 255, 255, 128};
-    textures.push_back(*Image::from_rgba(2, 1, px, Sampler::nearest_clamp()));
-    auto m = unlit(Color::linear(0, 1, 0), AlphaMode::Mask);
-    m.alpha_cutoff = 0.25f;
-    m.base_color_texture = asset::Handle<Image>{0, 0};
-    quad(2, {0, 0, 0}, m);
-    Readback rb = render(view());
-    EXPECT_EQ(at(rb, 16, 32).g, 0) << "alpha 0.25 is discarded";
-    EXPECT_EQ(at(rb, 48, 32).g, 255) << "alpha 0.5 draws opaque";
-}
-
-TEST_F(GpuTest, AlphaToCoverageWithoutMultisamplingCutsAtHalf) {
-    std::vector<uint8_t> px = {255, 255, 255, 120, 255, 255, 255, 136};
-    textures.push_back(*Image::from_rgba(2, 1, px, Sampler::nearest_clamp()));
-    auto m = unlit(Color::linear(0, 1, 0), AlphaMode::AlphaToCoverage);
-    m.base_color_texture = asset::Handle<Image>{0, 0};
-    quad(2, {0, 0, 0}, m);
-    Readback rb = render(view());
-    EXPECT_EQ(at(rb, 16, 32).g, 0);
-    EXPECT_EQ(at(rb, 48, 32).g, 255);
+// A texture of two texels (left just at the cut, right just past it), sampled nearest: the
+// left one is discarded, the right one drawn opaque.
+TEST_F(GpuTest, AlphaCutsDiscardTheTexelAtTheCut) {
+    struct Case {
+        const char* what;
+        AlphaMode mode;
+        std::optional<float> cutoff;  // none: the material's own
+        uint8_t left_alpha, right_alpha;
+    };
+    const Case cases[] = {
+        {"mask at its cut-off 0.25", AlphaMode::Mask, 0.25f, 64, 128},
+        {"alpha to coverage without multisampling cuts at half", AlphaMode::AlphaToCoverage, std::nullopt, 120, 136},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        items.clear();
+        std::vector<uint8_t> px = {255, 255, 255, c.left_alpha, 255, 255, 255, c.right_alpha};
+        textures.push_back(*Image::from_rgba(2, 1, px, Sampler::nearest_clamp()));
+        auto m = unlit(Color::linear(0, 1, 0), c.mode);
+        if (c.cutoff) m.alpha_cutoff = *c.cutoff;
+        m.base_color_texture = asset::Handle<Image>{uint32_t(textures.size() - 1), 0};  // a new id: no cached texture
+        quad(2, {0, 0, 0}, m);
+        Readback rb = render(view());
+        EXPECT_EQ(at(rb, 16, 32).g, 0) << "the texel at the cut is discarded";
+        EXPECT_EQ(at(rb, 48, 32).g, 255) << "the texel past it draws opaque";
+    }
 }
 
 // Shadows write darkness into alpha with min-blending, then one pass multiplies the colour by

@@ -42,6 +42,15 @@ Node sized(Val w, Val h) {
     return n;
 }
 
+// 100 px of "text" in lines of 10 px height, wrapped to the width it is given.
+Measure hundred_px_of_text() {
+    return [](std::optional<float> w, std::optional<float>) {
+        float width = w ? *w : 100.0f;
+        float lines = std::ceil(100.0f / std::max(width, 1.0f));
+        return glm::vec2(std::min(width, 100.0f), lines * 10);
+    };
+}
+
 // Position relative to the root (sums parents' positions).
 glm::vec2 abs_pos(const Tree& t, const std::vector<LayoutBox>& b, uint32_t i) {
     glm::vec2 p = b[i].position;
@@ -240,13 +249,7 @@ TEST(Layout, MeasuredLeafWrapsToTheGivenWidth) {
     Node col = sized(Val::px(50), AUTO);
     col.flex_direction = FlexDirection::Column;
     t.add(col);
-    // 100 px of "text" in lines of 10 px height.
-    Measure text = [](std::optional<float> w, std::optional<float>) {
-        float width = w ? *w : 100.0f;
-        float lines = std::ceil(100.0f / std::max(width, 1.0f));
-        return glm::vec2(std::min(width, 100.0f), lines * 10);
-    };
-    uint32_t l = t.add(Node{}, 0, text);
+    uint32_t l = t.add(Node{}, 0, hundred_px_of_text());
     auto out = t.run();
     EXPECT_EQ(out[l].size, glm::vec2(50, 20));
     EXPECT_EQ(out[0].size.y, 20);
@@ -258,12 +261,7 @@ TEST(Layout, CentredTextInAColumnWrapsToTheColumnWidth) {
     col.flex_direction = FlexDirection::Column;
     col.align_items = AlignItems::Center;
     t.add(col);
-    Measure text = [](std::optional<float> w, std::optional<float>) {
-        float width = w ? *w : 100.0f;
-        float lines = std::ceil(100.0f / std::max(width, 1.0f));
-        return glm::vec2(std::min(width, 100.0f), lines * 10);
-    };
-    uint32_t l = t.add(Node{}, 0, text);
+    uint32_t l = t.add(Node{}, 0, hundred_px_of_text());
     uint32_t s = t.add(Node{}, 0, [](std::optional<float> w, std::optional<float>) {
         return glm::vec2(w ? std::min(*w, 10.0f) : 10.0f, 10);
     });
