@@ -249,56 +249,73 @@ void act(Frame& f, InputState& st, std::string_view verb, std::optional<std::str
 
 }  // namespace
 
-void input(InputOut out, ResMut<FakeCursor> cursor, PrimaryWindow window, std::optional<Res<engine::time::Time<>>> time,
-           Actors actors, OrbitCams cams, std::optional<Res<hud::Display>> display, Local<InputState> state, std::optional<Res<Strike>> strike) {
-    if (!state->script.load("VORN_INPUT")) return;
-    Frame f{out, *cursor, Entity::null(), nullptr, display ? **display : hud::Display{}};
-    for (auto [e, w] : window) {
-        f.window = e;
-        f.win = &*w;
-    }
-    for (auto [code, b] : std::exchange(cursor->pending, {})) {
+namespace {
+
+// What the last frame left to let go: keys, buttons and a lifted finger.
+void release_last_frame(Frame& f) {
+    for (auto [code, b] : std::exchange(f.cursor.pending, {})) {
         if (code) key(f, *code, false);
         if (b) button(f, *b, false);
     }
-    if (cursor->lift) {
-        cursor->lift = false;
-        touch(f, TouchPhase::Ended, cursor->lift_at);
+    if (f.cursor.lift) {
+        f.cursor.lift = false;
+        touch(f, TouchPhase::Ended, f.cursor.lift_at);
     }
-    if (state->minimized && f.win && f.win->resolution.physical_width != 0) resize(f, 0, 0);
+}
 
-    const float now = time ? (*time)->elapsed_secs() : 0.0f;
-    const std::vector<std::string>& steps = *state->script.steps;
-    while (state->script.next < steps.size()) {
-        const std::string& step = steps[state->script.next];
+// Every step whose time has come, in script order; a step without a time is skipped.
+void run_due_steps(Frame& f, InputState& st, InputView& view) {
+    const float now = view.time ? (*view.time)->elapsed_secs() : 0.0f;
+    const std::vector<std::string>& steps = *st.script.steps;
+    while (st.script.next < steps.size()) {
+        const std::string& step = steps[st.script.next];
         const std::vector<std::string_view> w = words(step);
-        std::optional<float> at = w.empty() ? std::nullopt : due(w[0], strike ? (*strike)->time : 0.0f);
+        std::optional<float> at = w.empty() ? std::nullopt : due(w[0], view.strike ? (*view.strike)->time : 0.0f);
         if (!at || w.size() < 2) {
-            ++state->script.next;
+            ++st.script.next;
             continue;
         }
         if (now < *at) break;
-        ++state->script.next;
+        ++st.script.next;
         const std::string_view verb = w[1];
         const std::optional<std::string_view> arg = w.size() > 2 ? std::optional(w[2]) : std::nullopt;
         const bool moved = point(f, verb, arg);
         if (verb == "over") {
             const std::size_t from = step.find("over") + 4;
-            over(f, text::trim(std::string_view(step).substr(from)), actors, cams);
+            over(f, text::trim(std::string_view(step).substr(from)), view.actors, view.cams);
         }
         const bool touching = verb == "drag" || verb == "lift" || verb == "tapmenu" || verb == "tap" || verb == "touch";
-        cursor->touch = touching || (cursor->touch && !moved);
+        f.cursor.touch = touching || (f.cursor.touch && !moved);
         engine::log::info("input: {}", step);
-        act(f, *state, verb, arg);
+        act(f, st, verb, arg);
     }
+}
 
-    if (cursor->placed && !(cursor->touch && !var("VORN_OFFSCREEN")) && f.win) {
-        const auto own = f.win->physical_cursor;
-        cursor->real_inside = own && own->x >= 0 && own->y >= 0 && own->x < float(f.win->resolution.physical_width) &&
-                              own->y < float(f.win->resolution.physical_height);
-        if (cursor->real_inside) cursor->real_at = *own;
-        f.win->physical_cursor = cursor->at * f.win->scale_factor();
+// The placed cursor stands in for the window's own for this frame, unless a finger is down on
+// a real screen; where the real one was is kept to give back.
+void impose_cursor(Frame& f) {
+    FakeCursor& cursor = f.cursor;
+    if (!cursor.placed || (cursor.touch && !var("VORN_OFFSCREEN")) || !f.win) return;
+    const auto own = f.win->physical_cursor;
+    cursor.real_inside = own && own->x >= 0 && own->y >= 0 && own->x < float(f.win->resolution.physical_width) &&
+                         own->y < float(f.win->resolution.physical_height);
+    if (cursor.real_inside) cursor.real_at = *own;
+    f.win->physical_cursor = cursor.at * f.win->scale_factor();
+}
+
+}  // namespace
+
+void input(InputOut out, ResMut<FakeCursor> cursor, PrimaryWindow window, InputView view, Local<InputState> state) {
+    if (!state->script.load("VORN_INPUT")) return;
+    Frame f{out, *cursor, Entity::null(), nullptr, view.display ? **view.display : hud::Display{}};
+    for (auto [e, w] : window) {
+        f.window = e;
+        f.win = &*w;
     }
+    release_last_frame(f);
+    if (state->minimized && f.win && f.win->resolution.physical_width != 0) resize(f, 0, 0);
+    run_due_steps(f, *state, view);
+    impose_cursor(f);
 }
 
 void real_cursor(Res<FakeCursor> cursor, PrimaryWindow window) {
