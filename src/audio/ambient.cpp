@@ -56,59 +56,85 @@ bool heartbeat(float& timer, float dt, std::uint32_t life, std::uint32_t max_lif
     return true;
 }
 
-void ambient(AmbientParams p, HeroQuery hero, Loops loops, Local<AmbientState> state) {
-    AmbientState& s = *state;
-    std::uint8_t master = p.menu ? (*p.menu)->master : 100, area = p.menu ? (*p.menu)->area : 100;
-    bool enabled = master != 0 && area != 0;
-    float gain = volume_gain(master) * 0.3f * volume_gain(area);
-    float heard_gain = speakers() ? gain : 0.0f;
-    // 1. The wish list.
-    std::uint16_t number = p.map ? (*p.map)->number : 0;
-    std::uint8_t texture = 0;
-    if (p.map)
-        if (auto h = hero.single()) {
-            auto x = std::int64_t(std::floor(h->translation.x / 100.0f));
-            auto y = std::int64_t(std::floor(h->translation.y / 100.0f));
-            std::size_t i = std::size_t(std::max<std::int64_t>(y * 256 + x, 0));
-            if (i < (*p.map)->terrain.layer1.size()) texture = (*p.map)->terrain.layer1[i];
-        }
-    // Before a map is there nothing is wanted.
-    std::vector<std::string_view> wanted = p.map ? wanted_loops(number, texture, *p.heard) : std::vector<std::string_view>{};
-    // 2.
-    if (wanted != s.wanted) {
-        s.wanted = wanted;
-        engine::log::info("audio: loops {}{}", wanted, enabled ? "" : " (muted)");
-    }
-    // 3. Keep, retune or drop the playing loops.
+namespace {
+
+// The first-layer texture under the hero; 0 without a hero or off the terrain.
+std::uint8_t texture_under(const world::Map& map, HeroQuery& hero) {
+    auto h = hero.single();
+    if (!h) return 0;
+    auto x = std::int64_t(std::floor(h->translation.x / 100.0f));
+    auto y = std::int64_t(std::floor(h->translation.y / 100.0f));
+    std::size_t i = std::size_t(std::max<std::int64_t>(y * 256 + x, 0));
+    return i < map.terrain.layer1.size() ? map.terrain.layer1[i] : 0;
+}
+
+// The loop volume now: `gain` as set, `heard` as the speakers get it.
+struct LoopGain {
+    float gain = 0;
+    float heard = 0;
+    bool enabled = false;
+};
+
+// Keeps the wanted loops that play, retuned to a new gain on the same stream, and drops the
+// rest; the paths kept.
+std::vector<std::string_view> keep_loops(AmbientParams& p, Loops& loops, const std::vector<std::string_view>& wanted,
+                                         LoopGain g) {
     std::vector<std::string_view> have;
     for (auto [e, loop, sink] : loops) {
         auto it = std::ranges::find(wanted, std::string_view(loop->path));
-        if (!enabled || it == wanted.end()) {
+        if (!g.enabled || it == wanted.end()) {
             p.commands.entity(e).despawn();
             continue;
         }
         have.push_back(*it);
-        if (loop->gain != gain && sink) {
-            sink->set_volume(heard_gain);
-            engine::log::info("audio: loop {} {} gain={:.2f}, the same stream at {:.1f}s", loop->path, e, gain,
+        if (loop->gain != g.gain && sink) {
+            sink->set_volume(g.heard);
+            engine::log::info("audio: loop {} {} gain={:.2f}, the same stream at {:.1f}s", loop->path, e, g.gain,
                               sink->position());
-            loop->gain = gain;
+            loop->gain = g.gain;
         }
     }
-    // 4. Start the missing ones.
-    if (enabled)
-        for (std::string_view path : wanted) {
-            if (std::ranges::find(have, path) != have.end()) continue;
-            auto handle = p.sounds->get(*p.assets, path);
-            if (!handle) continue;
-            p.commands.spawn(AudioPlayer{*handle}, PlaybackSettings::looped().with_volume(heard_gain),
-                             Loop{std::string(path), gain});
-        }
-    // 5.-7.
+    return have;
+}
+
+void start_missing_loops(AmbientParams& p, const std::vector<std::string_view>& wanted,
+                         const std::vector<std::string_view>& have, LoopGain g) {
+    for (std::string_view path : wanted) {
+        if (std::ranges::find(have, path) != have.end()) continue;
+        auto handle = p.sounds->get(*p.assets, path);
+        if (!handle) continue;
+        p.commands.spawn(AudioPlayer{*handle}, PlaybackSettings::looped().with_volume(g.heard), Loop{std::string(path), g.gain});
+    }
+}
+
+// Forest calls on the forest map and the heartbeat while life is low.
+void calls_and_heartbeat(AmbientParams& p, AmbientState& s, std::uint16_t map) {
     float dt = std::min(p.time->delta_secs(), 0.2f);
-    if (number == 3 && double(p.rng->next()) / 4294967296.0 < double(dt * 25.0f / 512.0f))
+    if (map == 3 && double(p.rng->next()) / 4294967296.0 < double(dt * 25.0f / 512.0f))
         p.sfx.write(Sfx{"Sound/aForest.wav"});
     if (heartbeat(s.heart, dt, p.heard->life, p.heard->max_life)) p.sfx.write(Sfx{"Sound/pHeartBeat.wav"});
+}
+
+}  // namespace
+
+void ambient(AmbientParams p, HeroQuery hero, Loops loops, Local<AmbientState> state) {
+    AmbientState& s = *state;
+    std::uint8_t master = p.menu ? (*p.menu)->master : 100, area = p.menu ? (*p.menu)->area : 100;
+    LoopGain g;
+    g.enabled = master != 0 && area != 0;
+    g.gain = volume_gain(master) * 0.3f * volume_gain(area);
+    g.heard = speakers() ? g.gain : 0.0f;
+    std::uint16_t number = p.map ? (*p.map)->number : 0;
+    // Before a map is there nothing is wanted.
+    std::vector<std::string_view> wanted =
+        p.map ? wanted_loops(number, texture_under(**p.map, hero), *p.heard) : std::vector<std::string_view>{};
+    if (wanted != s.wanted) {
+        s.wanted = wanted;
+        engine::log::info("audio: loops {}{}", wanted, g.enabled ? "" : " (muted)");
+    }
+    std::vector<std::string_view> have = keep_loops(p, loops, wanted, g);
+    if (g.enabled) start_missing_loops(p, wanted, have, g);
+    calls_and_heartbeat(p, s, number);
 }
 
 }  // namespace audio

@@ -54,6 +54,26 @@ struct AreaMix {
     float gain = 1;
 };
 
+// What audio::play made of one request (Sfx, SfxAt, AreaAt or AreaMix), written in the order it
+// handled them, so a watcher of the mix (a test, a tool) reads data rather than the log.
+struct Played {
+    enum class Outcome : std::uint8_t {
+        Played,   // took a voice of its file; `started` says whether a sound entity was spawned
+        Busy,     // dropped: every voice of the file is busy
+        Stopped,  // the file's playing copies were ended: it restarts instead of waiting
+        Refused,  // an area mix whose speed is no positive number
+    };
+    std::string path;
+    Outcome outcome = Outcome::Played;
+    bool area = false;                // the area category, else effects
+    std::optional<float> distance{};  // units from the hero across the ground; none when not positioned
+    float gain = 0;                   // after the volume options and the distance
+    float pan = 0;                    // area mixes: -1 left .. +1 right
+    float speed = 1;                  // area mixes: the playback speed
+    bool muted = false;               // the master volume or the category's is 0
+    bool started = false;             // a sound entity was spawned (not when muted, offscreen or without the file)
+};
+
 // ============================================================================================
 // [SECTION] Resources and components
 // ============================================================================================
@@ -314,6 +334,9 @@ struct Place {
 // the tile is in the safe zone; `siege`: the castle siege runs; `fortress`: the fortress
 // event's state.
 Place place(std::uint16_t map, std::int32_t tx, std::int32_t ty, bool pub, bool safe, bool siege, std::uint8_t fortress);
+// The variant of a playlist's next take among `count` (at least 1) from the draw `r`: never
+// `last`, the one played before, when there is another.
+std::size_t pick_variant(std::size_t count, std::optional<std::size_t> last, std::uint32_t r);
 // The chosen track after the place rule: `place.chosen` when there is one, else `current`
 // when it is one of the allowed entries, else none.
 std::optional<std::string_view> choose(const Place& place, std::optional<std::string_view> current);

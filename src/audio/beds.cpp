@@ -232,47 +232,45 @@ void mix_log(BedParams& p, float now, std::int32_t hx, std::int32_t hy, float du
     beds.signature = std::move(sig);
 }
 
-}  // namespace
-
-void beds(BedParams p, HeroQuery hero, Sinks sinks) {
+// The bed map's wished beds and their targets at the hero's tile, in bed order; none off the
+// map, where the fields go too.
+std::vector<std::pair<std::string_view, float>> wished_beds(BedParams& p, std::int32_t hx, std::int32_t hy) {
     Beds& beds = *p.beds;
-    // 1., 2.
-    std::int32_t hx = 0, hy = 0;
-    if (auto h = hero.single()) {
-        hx = std::int32_t(std::floor(h->translation.x / 100.0f));
-        hy = std::int32_t(std::floor(h->translation.y / 100.0f));
-    }
-    std::uint8_t master = p.menu ? (*p.menu)->master : 100, area = p.menu ? (*p.menu)->area : 100,
-                 music = p.menu ? (*p.menu)->music : 100;
-    bool enabled = area != 0 && master != 0;
-    // 3.
     std::vector<std::pair<std::string_view, float>> wanted;
-    if (p.map && (*p.map)->number == BED_MAP) {
-        if (!beds.fields || beds.fields->map != BED_MAP) {
-            const auto& t = (*p.map)->terrain;
-            beds.fields = fields(t.layer2, t.alpha, t.attr);
-            auto zeros = [](const Field& f) { return std::ranges::count_if(f, [](auto& c) { return c.first == 0; }); };
-            engine::log::info("audio: mix fields for map {}: {} shore water tiles, {} camp tiles", BED_MAP,
-                              zeros(beds.fields->surf), zeros(beds.fields->camp));
-        }
-        auto t = targets(*beds.fields, hx, hy);
-        for (std::size_t i = 0; i < BED_PATHS.size(); ++i) wanted.emplace_back(BED_PATHS[i], t[i]);
-    } else {
+    if (!p.map || (*p.map)->number != BED_MAP) {
         beds.fields.reset();
+        return wanted;
     }
-    // 4., 5.
+    if (!beds.fields || beds.fields->map != BED_MAP) {
+        const auto& t = (*p.map)->terrain;
+        beds.fields = fields(t.layer2, t.alpha, t.attr);
+        auto zeros = [](const Field& f) { return std::ranges::count_if(f, [](auto& c) { return c.first == 0; }); };
+        engine::log::info("audio: mix fields for map {}: {} shore water tiles, {} camp tiles", BED_MAP,
+                          zeros(beds.fields->surf), zeros(beds.fields->camp));
+    }
+    auto t = targets(*beds.fields, hx, hy);
+    for (std::size_t i = 0; i < BED_PATHS.size(); ++i) wanted.emplace_back(BED_PATHS[i], t[i]);
+    return wanted;
+}
+
+// A muted area ends every bed at once; else each wished bed has its record.
+void add_or_clear_beds(BedParams& p, const std::vector<std::pair<std::string_view, float>>& wanted, bool enabled) {
+    Beds& beds = *p.beds;
     if (!enabled) {
         for (Bed& b : beds.beds)
             for (Play& t : b.plays)
                 if (t.entity) p.commands.entity(*t.entity).despawn();
         beds.beds.clear();
-    } else {
-        for (auto& [path, w] : wanted)
-            if (std::ranges::none_of(beds.beds, [&](const Bed& b) { return b.path == path; }))
-                beds.beds.push_back(Bed{std::nullopt, {}, path, 0});
+        return;
     }
-    // 6.
-    float dt = std::min(p.time->delta_secs(), 0.2f);
+    for (auto& [path, w] : wanted)
+        if (std::ranges::none_of(beds.beds, [&](const Bed& b) { return b.path == path; }))
+            beds.beds.push_back(Bed{std::nullopt, {}, path, 0});
+}
+
+// Every bed steps towards its target and starts the take it added; silent, empty beds go.
+void step_beds(BedParams& p, const std::vector<std::pair<std::string_view, float>>& wanted, float dt) {
+    Beds& beds = *p.beds;
     std::vector<Entity> gone;
     for (Bed& b : beds.beds) {
         float target = 0;
@@ -282,31 +280,52 @@ void beds(BedParams p, HeroQuery hero, Sinks sinks) {
             b.plays.pop_back();
     }
     for (Entity e : gone) p.commands.entity(e).despawn();
-    // 7.
     std::erase_if(beds.beds, [](const Bed& b) { return b.gain <= 0 && b.plays.empty(); });
-    // 8.
-    float duck = 0;
-    if (master != 0 && music != 0 && !p.track->plays.empty()) {
-        float top = 0;
-        for (const Play& t : p.track->plays) top = std::max(top, perceived(t.level));
-        duck = 0.25f * top;
+}
+
+// How far the music ducks the beds: a quarter of its loudest take, when it can be heard.
+float music_duck(const Track& track, std::uint8_t master, std::uint8_t music) {
+    if (master == 0 || music == 0 || track.plays.empty()) return 0;
+    float top = 0;
+    for (const Play& t : track.plays) top = std::max(top, perceived(t.level));
+    return 0.25f * top;
+}
+
+void set_bed_volumes(BedParams& p, Sinks& sinks, float duck, std::uint8_t master, std::uint8_t area) {
+    const Beds& beds = *p.beds;
+    if (beds.beds.empty()) return;
+    float base = volume_gain(master) * 0.3f * volume_gain(area);
+    float norm = bed_norm(beds.beds);
+    for (const Bed& b : beds.beds)
+        for (const Play& t : b.plays) {
+            if (!t.entity) continue;
+            const engine::audio::AudioSink* sink = sinks.try_get(*t.entity);
+            if (!sink) continue;
+            float v = (1 - duck) * perceived(t.level) * perceived(b.gain) * bed_weight(b.path) * base * norm;
+            sink->set_volume(speakers() ? v : 0.0f);
+        }
+}
+
+}  // namespace
+
+void beds(BedParams p, HeroQuery hero, Sinks sinks) {
+    std::int32_t hx = 0, hy = 0;
+    if (auto h = hero.single()) {
+        hx = std::int32_t(std::floor(h->translation.x / 100.0f));
+        hy = std::int32_t(std::floor(h->translation.y / 100.0f));
     }
-    if (!beds.beds.empty()) {
-        float base = volume_gain(master) * 0.3f * volume_gain(area);
-        float norm = bed_norm(beds.beds);
-        for (const Bed& b : beds.beds)
-            for (const Play& t : b.plays) {
-                if (!t.entity) continue;
-                const engine::audio::AudioSink* sink = sinks.try_get(*t.entity);
-                if (!sink) continue;
-                float v = (1 - duck) * perceived(t.level) * perceived(b.gain) * bed_weight(b.path) * base * norm;
-                sink->set_volume(speakers() ? v : 0.0f);
-            }
-    }
-    // 9.
+    std::uint8_t master = p.menu ? (*p.menu)->master : 100, area = p.menu ? (*p.menu)->area : 100,
+                 music = p.menu ? (*p.menu)->music : 100;
+    const bool enabled = area != 0 && master != 0;
+    const auto wanted = wished_beds(p, hx, hy);
+    add_or_clear_beds(p, wanted, enabled);
+    const float dt = std::min(p.time->delta_secs(), 0.2f);
+    step_beds(p, wanted, dt);
+    const float duck = music_duck(*p.track, master, music);
+    set_bed_volumes(p, sinks, duck, master, area);
+    const Beds& beds = *p.beds;
     if (enabled && beds.fields && !wanted.empty() && wanted[0].second > 0.05f)
         gull(p, *beds.fields, wanted[0].second, dt, hx, hy);
-    // 10.
     mix_log(p, p.time->elapsed_secs(), hx, hy, duck, enabled);
 }
 

@@ -26,50 +26,66 @@ std::string debug_set(const std::set<std::string_view>& ids) {
     return out + "}";
 }
 
-}  // namespace
-
-void ui(MessageWriter<Sfx> out, Res<Time> time, Buttons buttons, CloseButtons closes, Query<const ui::Part> parts,
-        std::optional<Res<ui::Panes>> panes, std::optional<Res<windows::Open>> open, std::optional<Res<Heard>> heard,
-        Local<UiState> state) {
-    const float now = time->elapsed_secs();
-    // 1. One click for the first ordinary button pressed this frame.
+// One click for the first ordinary button pressed this frame.
+void click_first_press(MessageWriter<Sfx>& out, Buttons& buttons, UiState& st, float now) {
     for (const Interaction& i : buttons) {
         if (i != Interaction::Pressed) continue;
         engine::log::info("audio: button click");
         out.write(Sfx{std::string(CLICK)});
-        state->button_until = now + CLICK_WINDOW;
-        break;
+        st.button_until = now + CLICK_WINDOW;
+        return;
     }
-    // 2. A close button makes the next window change silent.
+}
+
+// A close button makes the next window change silent.
+void note_close_press(CloseButtons& closes, UiState& st, float now) {
     for (const Interaction& i : closes) {
         if (i != Interaction::Pressed) continue;
-        state->x_until = now + CLICK_WINDOW;
-        break;
+        st.x_until = now + CLICK_WINDOW;
+        return;
     }
-    // 3. The open windows.
-    std::set<std::string_view> now_open;
-    if (panes)
-        for (const ui::Part& part : parts)
-            if ((*panes)->is_open(part.id)) now_open.insert(part.id);
-    if (open && (*open)->inventory) now_open.insert("inventory");
-    if (open && (*open)->character) now_open.insert("character");
-    // 4. A change sounds unless a press, a server answer or the windows themselves caused it.
+}
+
+std::set<std::string_view> open_windows(WindowView& w) {
+    std::set<std::string_view> out;
+    if (w.panes)
+        for (const ui::Part& part : w.parts)
+            if ((*w.panes)->is_open(part.id)) out.insert(part.id);
+    if (w.open && (*w.open)->inventory) out.insert("inventory");
+    if (w.open && (*w.open)->character) out.insert("character");
+    return out;
+}
+
+// A change of the open windows clicks unless a press, a server answer or the windows themselves
+// caused it.
+void sound_window_change(MessageWriter<Sfx>& out, WindowView& w, const UiState& st,
+                         const std::set<std::string_view>& now_open, float now) {
+    const bool npc_busy = w.open && ((*w.open)->npc.has_value() || (*w.open)->service != 0);
+    const bool servers = w.heard && now <= (*w.heard)->window_until;
+    if (servers || npc_busy) return;
+    std::string set = debug_set(now_open);
+    if (now < st.x_until) {
+        engine::log::info("audio: windows {}, silent (the X)", set);
+    } else if (now < st.button_until) {
+        engine::log::info("audio: windows {}, the button's click", set);
+    } else if (w.panes && (*w.panes)->close_countdown != 0) {
+        engine::log::info("audio: windows {}, silent (closed by itself)", set);
+    } else {
+        engine::log::info("audio: windows {}", set);
+        out.write(Sfx{std::string(CLICK)});
+    }
+}
+
+}  // namespace
+
+void ui(MessageWriter<Sfx> out, Res<Time> time, Buttons buttons, CloseButtons closes, WindowView windows,
+        Local<UiState> state) {
+    const float now = time->elapsed_secs();
+    click_first_press(out, buttons, *state, now);
+    note_close_press(closes, *state, now);
+    std::set<std::string_view> now_open = open_windows(windows);
     if (now_open == state->open) return;
-    const bool npc_busy = open && ((*open)->npc.has_value() || (*open)->service != 0);
-    const bool servers = heard && now <= (*heard)->window_until;
-    if (!servers && !npc_busy) {
-        std::string set = debug_set(now_open);
-        if (now < state->x_until) {
-            engine::log::info("audio: windows {}, silent (the X)", set);
-        } else if (now < state->button_until) {
-            engine::log::info("audio: windows {}, the button's click", set);
-        } else if (panes && (*panes)->close_countdown != 0) {
-            engine::log::info("audio: windows {}, silent (closed by itself)", set);
-        } else {
-            engine::log::info("audio: windows {}", set);
-            out.write(Sfx{std::string(CLICK)});
-        }
-    }
+    sound_window_change(out, windows, *state, now_open, now);
     state->open = std::move(now_open);
 }
 

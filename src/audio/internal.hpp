@@ -60,11 +60,33 @@ struct UiState {
 
 using HeroQuery = engine::ecs::Query<const engine::render::Transform, engine::ecs::With<player::Player>>;
 
-void play(engine::ecs::Commands commands, engine::ecs::ResMut<Sounds> sounds, engine::ecs::ResMut<SoundAssets> assets,
-          engine::ecs::Res<Time> time, std::optional<engine::ecs::Res<menu::Menu>> menu,
-          engine::ecs::MessageReader<Sfx> sfx, engine::ecs::MessageReader<SfxAt> sfx_at,
-          engine::ecs::MessageReader<AreaAt> area_at, engine::ecs::MessageReader<AreaMix> mixes,
-          engine::ecs::Query<engine::ecs::Entity, const Inst> insts, HeroQuery hero, engine::ecs::Local<PlayState> state);
+// What audio::play plays with and where it reports what it did.
+struct PlayParams {
+    engine::ecs::Commands commands;
+    engine::ecs::ResMut<Sounds> sounds;
+    engine::ecs::ResMut<SoundAssets> assets;
+    engine::ecs::Res<Time> time;
+    std::optional<engine::ecs::Res<menu::Menu>> menu;
+    engine::ecs::MessageWriter<Played> played;
+    static PlayParams from_params(engine::ecs::Commands c, engine::ecs::ResMut<Sounds> s,
+                                  engine::ecs::ResMut<SoundAssets> a, engine::ecs::Res<Time> t,
+                                  std::optional<engine::ecs::Res<menu::Menu>> m, engine::ecs::MessageWriter<Played> played) {
+        return {c, s, a, t, m, played};
+    }
+};
+// The four kinds of sound request audio::play serves.
+struct Requests {
+    engine::ecs::MessageReader<Sfx> sfx;
+    engine::ecs::MessageReader<SfxAt> at;
+    engine::ecs::MessageReader<AreaAt> area;
+    engine::ecs::MessageReader<AreaMix> mixes;
+    static Requests from_params(engine::ecs::MessageReader<Sfx> sfx, engine::ecs::MessageReader<SfxAt> at,
+                                engine::ecs::MessageReader<AreaAt> area, engine::ecs::MessageReader<AreaMix> mixes) {
+        return {sfx, at, area, mixes};
+    }
+};
+using OneShots = engine::ecs::Query<engine::ecs::Entity, const Inst>;
+void play(PlayParams p, Requests requests, OneShots insts, HeroQuery hero, engine::ecs::Local<PlayState> state);
 
 // Music: one parameter struct keeps the system's signature readable.
 struct MusicParams {
@@ -98,10 +120,21 @@ using Buttons = engine::ecs::Query<
     engine::ecs::Or<engine::ecs::With<ui::Frames>, engine::ecs::With<windows::TwoFrames>, engine::ecs::With<ui::Clicks>>>;
 using CloseButtons = engine::ecs::Query<const engine::ui::Interaction, engine::ecs::Changed<engine::ui::Interaction>,
                                         engine::ecs::Or<engine::ecs::With<ui::Close>, engine::ecs::With<windows::ExitButton>>>;
+// What audio::ui reads of the windows: the drawn panes, the open flags, the server's answers.
+struct WindowView {
+    engine::ecs::Query<const ui::Part> parts;
+    std::optional<engine::ecs::Res<ui::Panes>> panes;
+    std::optional<engine::ecs::Res<windows::Open>> open;
+    std::optional<engine::ecs::Res<Heard>> heard;
+    static WindowView from_params(engine::ecs::Query<const ui::Part> parts,
+                                  std::optional<engine::ecs::Res<ui::Panes>> panes,
+                                  std::optional<engine::ecs::Res<windows::Open>> open,
+                                  std::optional<engine::ecs::Res<Heard>> heard) {
+        return {parts, panes, open, heard};
+    }
+};
 void ui(engine::ecs::MessageWriter<Sfx> out, engine::ecs::Res<Time> time, Buttons buttons, CloseButtons closes,
-       engine::ecs::Query<const ui::Part> parts, std::optional<engine::ecs::Res<ui::Panes>> panes,
-       std::optional<engine::ecs::Res<windows::Open>> open, std::optional<engine::ecs::Res<Heard>> heard,
-       engine::ecs::Local<UiState> state);
+        WindowView windows, engine::ecs::Local<UiState> state);
 
 void uses(std::optional<engine::ecs::Res<online::Server>> server,
           std::optional<engine::ecs::Res<inventory::Inventory>> inventory, engine::ecs::MessageWriter<Sfx> out);

@@ -123,6 +123,12 @@ std::optional<std::string_view> choose(const Place& p, std::optional<std::string
 // [SECTION] Playlist
 // ============================================================================================
 
+std::size_t pick_variant(std::size_t count, std::optional<std::size_t> last, std::uint32_t r) {
+    if (count < 2 || !last) return r % count;
+    std::size_t pick = r % (count - 1);
+    return pick >= *last ? pick + 1 : pick;
+}
+
 namespace {
 
 constexpr float FADE_IN = 4.0f;      // seconds of a take's fade in, and of a border fade out
@@ -130,26 +136,27 @@ constexpr float FADE_END = 5.0f;     // seconds of a take's fade at its end
 constexpr float EARLY_END = 5.0f;    // a take starts its end this long before its file ends
 constexpr float SWITCH_AFTER = 2.5f; // seconds the wanted track must differ before the key switches
 
-// One frame of the playlist: key switch, border fades, back-in, advance, drops, a new take.
-// `start` starts a take (spawn_take), `despawn` removes a take's entity.
-void step_playlist(Track& t, std::optional<std::string_view> w, float dt, float gain, Rng& rng,
-                   const std::function<bool(Play&)>& start, const std::function<void(engine::ecs::Entity)>& despawn) {
-    // 1. Key switch.
-    if (w != t.key) {
-        bool now = !w;
-        if (w) {
-            t.away += dt;
-            bool all_ending = std::all_of(t.plays.begin(), t.plays.end(), [](const Play& p) { return p.ending; });
-            now = t.plays.empty() || all_ending || t.away >= SWITCH_AFTER;
-        }
-        if (now) {
-            t.key = w;
-            t.away = 0;
-        }
-    } else {
+// The key follows the wanted track at once when nothing of the playlist is live, else only after
+// it has differed for 2.5 s, so a short walk over a border does not switch the music.
+void switch_key(Track& t, std::optional<std::string_view> w, float dt) {
+    if (w == t.key) {
+        t.away = 0;
+        return;
+    }
+    bool now = !w;
+    if (w) {
+        t.away += dt;
+        bool all_ending = std::all_of(t.plays.begin(), t.plays.end(), [](const Play& p) { return p.ending; });
+        now = t.plays.empty() || all_ending || t.away >= SWITCH_AFTER;
+    }
+    if (now) {
+        t.key = w;
         t.away = 0;
     }
-    // 2. Border: takes of another track fade out.
+}
+
+// At a border, the takes of another track fade out.
+void fade_out_strangers(Track& t) {
     for (Play& p : t.plays) {
         if ((!t.key || p.track != *t.key) && !p.ending) {
             p.ending = true;
@@ -158,19 +165,25 @@ void step_playlist(Track& t, std::optional<std::string_view> w, float dt, float 
             engine::log::info("audio: mix music {} out (border, {} s)", p.file, FADE_IN);
         }
     }
-    // 3. Back in: the newest take of the key that has time left comes back.
+}
+
+// Back over the border: the newest take of the key that has time left comes back.
+void bring_back(Track& t) {
     bool live = std::any_of(t.plays.begin(), t.plays.end(), [](const Play& p) { return !p.ending; });
-    if (!live && t.key) {
-        for (auto it = t.plays.rbegin(); it != t.plays.rend(); ++it) {
-            if (it->track == *t.key && it->elapsed < it->length - EARLY_END) {
-                it->ending = false;
-                it->fade = FADE_IN;
-                engine::log::info("audio: mix music {} back in at {:.0f}%", it->file, it->level * 100.0f);
-                break;
-            }
+    if (live || !t.key) return;
+    for (auto it = t.plays.rbegin(); it != t.plays.rend(); ++it) {
+        if (it->track == *t.key && it->elapsed < it->length - EARLY_END) {
+            it->ending = false;
+            it->fade = FADE_IN;
+            engine::log::info("audio: mix music {} back in at {:.0f}%", it->file, it->level * 100.0f);
+            break;
         }
     }
-    // 4. Advance every take.
+}
+
+// Every take moves on by `dt`; one near its end starts its fade and a random silence. True when
+// a take began its end in this frame.
+bool advance_takes(Track& t, float dt, Rng& rng) {
     bool ended_now = false;
     for (Play& p : t.plays) {
         p.elapsed += dt;
@@ -191,29 +204,29 @@ void step_playlist(Track& t, std::optional<std::string_view> w, float dt, float 
             p.level = target;
         }
     }
-    // 5. Takes that faded out for good go.
+    return ended_now;
+}
+
+// Takes that faded out for good go.
+void drop_silent_takes(Track& t, const std::function<void(engine::ecs::Entity)>& despawn) {
     std::erase_if(t.plays, [&](const Play& p) {
         if (!p.ending || p.level > 0) return false;
         engine::log::info("audio: mix music {} gone", p.file);
         if (p.entity) despawn(*p.entity);
         return true;
     });
-    // 6. A new take when none is active.
-    bool active = !ended_now && std::any_of(t.plays.begin(), t.plays.end(), [](const Play& p) { return !p.ending; });
-    if (!t.key || active) return;
+}
+
+// A new take of the key once the silence is over; at most one older take stays to fade.
+void start_next_take(Track& t, float dt, float gain, Rng& rng, const std::function<bool(Play&)>& start,
+                     const std::function<void(engine::ecs::Entity)>& despawn) {
     t.gap -= dt;
     if (t.gap > 0) return;
     std::span<const std::string_view> vs = variants(*t.key);
     if (vs.empty()) return;
-    std::uint32_t r = rng.next();
-    std::size_t pick;
     auto last = t.last_variant.find(*t.key);
-    if (vs.size() >= 2 && last != t.last_variant.end()) {
-        pick = r % (vs.size() - 1);
-        if (pick >= last->second) pick += 1;  // never the same variant twice in a row
-    } else {
-        pick = r % vs.size();
-    }
+    const std::size_t pick = pick_variant(
+        vs.size(), last == t.last_variant.end() ? std::nullopt : std::optional(last->second), rng.next());
     t.last_variant[*t.key] = pick;
     while (t.plays.size() > 1) {
         auto low = std::min_element(t.plays.begin(), t.plays.end(), [](const Play& a, const Play& b) { return a.level < b.level; });
@@ -233,6 +246,19 @@ void step_playlist(Track& t, std::optional<std::string_view> w, float dt, float 
     const Play& s = t.plays.back();
     engine::log::info("audio: mix music start {} ({}), {:.0f} s, fading in over {} s, gain={:.2f}", s.file, s.track,
                       s.length, FADE_IN, gain);
+}
+
+// One frame of the playlist towards the wanted track `w`. `start` starts a take (spawn_take),
+// `despawn` removes a take's entity.
+void step_playlist(Track& t, std::optional<std::string_view> w, float dt, float gain, Rng& rng,
+                   const std::function<bool(Play&)>& start, const std::function<void(engine::ecs::Entity)>& despawn) {
+    switch_key(t, w, dt);
+    fade_out_strangers(t);
+    bring_back(t);
+    const bool ended_now = advance_takes(t, dt, rng);
+    drop_silent_takes(t, despawn);
+    bool active = !ended_now && std::any_of(t.plays.begin(), t.plays.end(), [](const Play& p) { return !p.ending; });
+    if (t.key && !active) start_next_take(t, dt, gain, rng, start, despawn);
 }
 
 }  // namespace
@@ -264,58 +290,41 @@ Spot spot_of(glm::vec3 hero, const world::Map& map) {
 
 }  // namespace
 
-void music(MusicParams p, HeroQuery hero, Playing playing, Sinks sinks, Local<MusicState> state) {
-    Track& t = p.track.bypass_change_detection();
-    const menu::Menu options = p.menu ? **p.menu : menu::Menu{};
-    const std::optional<login::Screen> screen = p.screen ? std::optional((*p.screen)->current) : std::nullopt;
+namespace {
 
-    // 1. Leaving the game empties the playlist and ends every take and ambient loop.
-    if (state->screen == login::Screen::Playing && screen != login::Screen::Playing) {
-        t.plays.clear();
-        t.last_variant.clear();
-        t.key.reset();
-        t.current.reset();
-        t.gap = 0;
-        t.away = 0;
-        for (Entity e : playing) p.commands.entity(e).despawn();
-    }
-    state->screen = screen;
+// Leaving the game empties the playlist and ends every take and ambient loop.
+void leave_game(MusicParams& p, Track& t, Playing& playing) {
+    t.plays.clear();
+    t.last_variant.clear();
+    t.key.reset();
+    t.current.reset();
+    t.gap = 0;
+    t.away = 0;
+    for (Entity e : playing) p.commands.entity(e).despawn();
+}
 
-    // 2. The choice.
+// The track for the screen and, while playing, for the hero's place and the events.
+void choose_track(MusicParams& p, Track& t, std::optional<login::Screen> screen, HeroQuery& hero) {
     if (screen == login::Screen::Login) {
         t.current = LOGIN_THEME;
-    } else if (screen == login::Screen::Playing) {
-        if (t.current == LOGIN_THEME) t.current.reset();
-        std::optional<glm::vec3> at;
-        for (const auto& tr : hero) {
-            at = tr.translation;
-            break;
-        }
-        if (at && p.map) {
-            Spot s = spot_of(*at, **p.map);
-            std::uint8_t fortress = p.fortress ? (*p.fortress)->state : 0;
-            const bool siege = p.siege && (*p.siege)->running;
-            t.current = choose(place((*p.map)->number, s.tx, s.ty, s.pub, s.safe, siege, fortress), t.current);
-        }
+        return;
     }
-
-    // 3. Log each new choice.
-    const bool muted = options.master == 0 || options.music == 0;
-    if (state->logged != t.current) {
-        engine::log::info("audio: music {}{}", t.current.value_or("none"), muted ? " (muted)" : "");
-        state->logged = t.current;
+    if (screen != login::Screen::Playing) return;
+    if (t.current == LOGIN_THEME) t.current.reset();
+    std::optional<glm::vec3> at;
+    for (const auto& tr : hero) {
+        at = tr.translation;
+        break;
     }
+    if (!at || !p.map) return;
+    Spot s = spot_of(*at, **p.map);
+    std::uint8_t fortress = p.fortress ? (*p.fortress)->state : 0;
+    const bool siege = p.siege && (*p.siege)->running;
+    t.current = choose(place((*p.map)->number, s.tx, s.ty, s.pub, s.safe, siege, fortress), t.current);
+}
 
-    // 4. Gain and frame time.
-    const float gain = muted ? 0.0f : volume_gain(options.master) * 0.35f * volume_gain(options.music);
-    const float dt = std::min(p.time->delta_secs(), 0.2f);
-    const bool quiet = speakers();
-
-    // 5. The playlist's key: the chosen track when it has variants.
-    std::optional<std::string_view> wanted;
-    if (t.current && !variants(*t.current).empty()) wanted = t.current;
-
-    // 6. A zero gain pauses the takes; another resumes them.
+// A zero gain pauses the takes; another resumes them.
+void pause_or_resume_takes(const Track& t, Sinks& sinks, float gain) {
     for (const Play& take : t.plays) {
         if (!take.entity) continue;
         const AudioSink* sink = sinks.try_get(*take.entity);
@@ -323,23 +332,27 @@ void music(MusicParams p, HeroQuery hero, Playing playing, Sinks sinks, Local<Mu
         if (gain == 0 && !sink->is_paused()) sink->pause();
         else if (gain != 0 && sink->is_paused()) sink->play();
     }
+}
 
-    // 7. The playlist moves only while it can be heard.
-    if (gain != 0) {
-        SoundAssets& assets = p.assets.bypass_change_detection();
-        Sounds& sounds = p.sounds.bypass_change_detection();
-        step_playlist(
-            t, wanted, dt, gain, p.rng.bypass_change_detection(),
-            [&](Play& take) { return spawn_take(p.commands, sounds, assets, take); },
-            [&](Entity e) { p.commands.entity(e).despawn(); });
-        for (const Play& take : t.plays) {
-            if (!take.entity) continue;
-            if (const AudioSink* sink = sinks.try_get(*take.entity))
-                sink->set_volume(quiet ? 0.0f : gain * std::sin(std::clamp(take.level, 0.0f, 1.0f) * std::numbers::pi_v<float> / 2.0f));
-        }
+// The playlist moves only while it can be heard; each take sounds at its fade level.
+void play_takes(MusicParams& p, Track& t, Sinks& sinks, std::optional<std::string_view> wanted, float gain, float dt,
+                bool quiet) {
+    SoundAssets& assets = p.assets.bypass_change_detection();
+    Sounds& sounds = p.sounds.bypass_change_detection();
+    step_playlist(
+        t, wanted, dt, gain, p.rng.bypass_change_detection(),
+        [&](Play& take) { return spawn_take(p.commands, sounds, assets, take); },
+        [&](Entity e) { p.commands.entity(e).despawn(); });
+    for (const Play& take : t.plays) {
+        if (!take.entity) continue;
+        if (const AudioSink* sink = sinks.try_get(*take.entity))
+            sink->set_volume(quiet ? 0.0f : gain * std::sin(std::clamp(take.level, 0.0f, 1.0f) * std::numbers::pi_v<float> / 2.0f));
     }
+}
 
-    // 8. The plain loop, for a chosen track without variants.
+// The plain loop of a chosen track without variants: started, ended, or set to a new gain on the
+// same stream (a zero gain pauses it).
+void play_loop(MusicParams& p, Track& t, Sinks& sinks, float gain, bool quiet) {
     std::optional<std::string_view> loop;
     if (t.current && variants(*t.current).empty()) loop = t.current;
     if (t.loop_entity && (!loop || t.loop_path != *loop)) {
@@ -347,25 +360,52 @@ void music(MusicParams p, HeroQuery hero, Playing playing, Sinks sinks, Local<Mu
         t.loop_entity.reset();
     }
     if (!t.loop_entity) {
-        if (loop && gain > 0) {
-            if (auto handle = p.sounds.bypass_change_detection().get(p.assets.bypass_change_detection(), *loop)) {
-                Entity e = p.commands.spawn(AudioPlayer{*handle}, PlaybackSettings::looped().with_volume(quiet ? 0.0f : gain)).id();
-                t.loop_entity = e;
-                t.loop_path = *loop;
-                t.loop_gain = gain;
-                engine::log::info("audio: music start {} {} gain={:.2f}", *loop, e, gain);
-            }
-        }
-    } else if (t.loop_gain != gain) {
-        if (const AudioSink* sink = sinks.try_get(*t.loop_entity)) {
-            sink->set_volume(quiet ? 0.0f : gain);
-            if (gain == 0) sink->pause();
-            else sink->play();
-            engine::log::info("audio: music {} {} gain={:.2f}{}, the same stream at {:.1f}s", t.loop_path, *t.loop_entity,
-                              gain, gain == 0 ? " (paused)" : "", sink->position());
-            t.loop_gain = gain;
-        }
+        if (!loop || gain <= 0) return;
+        auto handle = p.sounds.bypass_change_detection().get(p.assets.bypass_change_detection(), *loop);
+        if (!handle) return;
+        Entity e = p.commands.spawn(AudioPlayer{*handle}, PlaybackSettings::looped().with_volume(quiet ? 0.0f : gain)).id();
+        t.loop_entity = e;
+        t.loop_path = *loop;
+        t.loop_gain = gain;
+        engine::log::info("audio: music start {} {} gain={:.2f}", *loop, e, gain);
+        return;
     }
+    if (t.loop_gain == gain) return;
+    const AudioSink* sink = sinks.try_get(*t.loop_entity);
+    if (!sink) return;
+    sink->set_volume(quiet ? 0.0f : gain);
+    if (gain == 0) sink->pause();
+    else sink->play();
+    engine::log::info("audio: music {} {} gain={:.2f}{}, the same stream at {:.1f}s", t.loop_path, *t.loop_entity, gain,
+                      gain == 0 ? " (paused)" : "", sink->position());
+    t.loop_gain = gain;
+}
+
+}  // namespace
+
+void music(MusicParams p, HeroQuery hero, Playing playing, Sinks sinks, Local<MusicState> state) {
+    Track& t = p.track.bypass_change_detection();
+    const menu::Menu options = p.menu ? **p.menu : menu::Menu{};
+    const std::optional<login::Screen> screen = p.screen ? std::optional((*p.screen)->current) : std::nullopt;
+    if (state->screen == login::Screen::Playing && screen != login::Screen::Playing) leave_game(p, t, playing);
+    state->screen = screen;
+    choose_track(p, t, screen, hero);
+
+    const bool muted = options.master == 0 || options.music == 0;
+    if (state->logged != t.current) {
+        engine::log::info("audio: music {}{}", t.current.value_or("none"), muted ? " (muted)" : "");
+        state->logged = t.current;
+    }
+    const float gain = muted ? 0.0f : volume_gain(options.master) * 0.35f * volume_gain(options.music);
+    const float dt = std::min(p.time->delta_secs(), 0.2f);
+    const bool quiet = speakers();
+
+    // The playlist serves the chosen track when it has variants.
+    std::optional<std::string_view> wanted;
+    if (t.current && !variants(*t.current).empty()) wanted = t.current;
+    pause_or_resume_takes(t, sinks, gain);
+    if (gain != 0) play_takes(p, t, sinks, wanted, gain, dt, quiet);
+    play_loop(p, t, sinks, gain, quiet);
 }
 
 }  // namespace audio

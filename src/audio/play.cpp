@@ -74,6 +74,22 @@ struct Request {
     bool area = false;
 };
 
+// What every request of one run shares.
+struct Run {
+    PlayParams& p;
+    Sounds& sounds;
+    SoundAssets& assets;
+    PlayState& state;
+    menu::Menu options;
+    float now = 0;
+    bool quiet = false;                     // offscreen: nothing is spawned
+    std::optional<glm::vec3> hero_at{};
+    std::unordered_set<std::uint64_t> gone{};  // entities despawned by this run
+
+    void despawn(Entity e) {
+        if (gone.insert(e.bits()).second) p.commands.entity(e).despawn();
+    }
+};
 
 // How long the file holds its voice: its WAV playing time when it is a loaded WAV, else 0.3 s.
 float duration(std::optional<SoundHandle> handle, const SoundAssets& assets) {
@@ -89,104 +105,132 @@ Voices& voices_of(PlayState& st, std::string_view path) {
     return it->second;
 }
 
+// A one-shot sound never outlives 10 s, whatever its file's length.
+void end_old_one_shots(Run& run, OneShots& insts) {
+    for (auto [e, inst] : insts)
+        if (run.now - inst.started > ONE_SHOT_LIFE) run.despawn(e);
+}
+
+// The frame's requests, kind by kind, each in message order.
+std::vector<Request> gather(Requests& requests) {
+    std::vector<Request> out;
+    for (const Sfx& m : requests.sfx.read()) out.push_back({m.path, std::nullopt, false});
+    for (const SfxAt& m : requests.at.read()) out.push_back({m.path, m.pos, false});
+    for (const AreaAt& m : requests.area.read()) out.push_back({m.path, m.pos, true});
+    return out;
+}
+
+// The restarting file ends its playing copies and frees its voices.
+void stop_copies(Run& run, OneShots& insts, std::string_view path) {
+    for (auto [e, inst] : insts)
+        if (inst.path == path) run.despawn(e);
+    if (auto it = run.state.voices.find(path); it != run.state.voices.end()) run.state.voices.erase(it);
+    engine::log::info("audio: stop {}", path);
+    run.p.played.write(Played{.path = std::string(path), .outcome = Played::Outcome::Stopped});
+}
+
+// The category, gain and mute of a one-shot request, `distance` units from the hero when placed.
+Played one_shot_mix(std::string_view path, bool area, std::optional<float> distance, const menu::Menu& options) {
+    const Category cat = category(path, area);
+    const std::uint8_t cat_volume = cat.area ? options.area : options.effects;
+    const float a = distance ? attenuation(*distance) : 1.0f;
+    return Played{.path = std::string(path),
+                  .area = cat.area,
+                  .distance = distance,
+                  .gain = volume_gain(cat_volume) * cat.base * volume_gain(options.master) * a,
+                  .muted = options.master == 0 || cat_volume == 0};
+}
+
+void play_request(Run& run, OneShots& insts, const Request& r) {
+    if (r.path == RESTARTS) stop_copies(run, insts, r.path);
+    std::optional<SoundHandle> handle = run.sounds.get(run.assets, r.path);
+    Voices& v = voices_of(run.state, r.path);
+    if (!take_voice(v, voice_count(r.path), run.now, duration(handle, run.assets))) {
+        if (!v.logged) engine::log::info("audio: busy {}, dropped until it ends (one voice per file)", r.path);
+        v.logged = true;
+        run.p.played.write(
+            Played{.path = std::string(r.path), .outcome = Played::Outcome::Busy, .area = category(r.path, r.area).area});
+        return;
+    }
+    std::optional<float> dist;
+    if (r.pos && run.hero_at) dist = std::hypot(r.pos->x - run.hero_at->x, r.pos->y - run.hero_at->y);
+    Played out = one_shot_mix(r.path, r.area, dist, run.options);
+    const std::string_view label = out.area ? "area" : "effects";
+    const std::string_view suffix = out.muted ? " (muted)" : "";
+    if (dist) engine::log::info("audio: play {} [{}] d={:.0f} gain={:.2f}{}", r.path, label, *dist, out.gain, suffix);
+    else engine::log::info("audio: play {} [{}] gain={:.2f}{}", r.path, label, out.gain, suffix);
+    out.started = !out.muted && !run.quiet && handle;
+    if (out.started)
+        run.p.commands.spawn(AudioPlayer{*handle}, PlaybackSettings::despawn().with_volume(out.gain),
+                             Inst{std::string(r.path), run.now});
+    run.p.played.write(std::move(out));
+}
+
+// The stereo copy of `path` panned to `step`, made once and kept; none when it cannot be made.
+std::optional<SoundHandle> panned_copy(Run& run, const std::string& path, std::optional<SoundHandle> handle,
+                                       std::int8_t step) {
+    auto key = std::make_pair(path, step);
+    if (auto it = run.state.panned.find(key); it != run.state.panned.end()) return it->second;
+    const AudioSource* source = handle ? run.assets.try_get(*handle) : nullptr;
+    if (!source) return std::nullopt;
+    auto copy = panned(source->bytes(), step);
+    if (!copy) return std::nullopt;
+    SoundHandle h = run.assets.add(AudioSource::from_bytes(std::move(*copy), path + " (pan " + std::to_string(step) + ")"));
+    run.state.panned.emplace(key, h);
+    return h;
+}
+
+void play_mix(Run& run, const AreaMix& m) {
+    if (!(m.speed > 0.0f) || !std::isfinite(m.speed)) {
+        // A speed of 0 would hold the file's voice forever and play a sound that never ends.
+        engine::log::warn("audio: area mix {} at speed {} dropped", m.path, m.speed);
+        run.p.played.write(Played{.path = m.path, .outcome = Played::Outcome::Refused, .area = true, .speed = m.speed});
+        return;
+    }
+    std::optional<SoundHandle> handle = run.sounds.get(run.assets, m.path);
+    float d = duration(handle, run.assets);
+    Voices& v = voices_of(run.state, m.path);
+    if (v.busy[0] > run.now) {
+        v.logged = true;
+        run.p.played.write(Played{.path = m.path, .outcome = Played::Outcome::Busy, .area = true});
+        return;
+    }
+    v.busy[0] = run.now + d / m.speed;
+    v.logged = false;
+    const menu::Menu& o = run.options;
+    Played out{.path = m.path,
+               .area = true,
+               .gain = m.gain * volume_gain(o.master) * 0.3f * volume_gain(o.area),
+               .pan = m.pan,
+               .speed = m.speed,
+               .muted = o.master == 0 || o.area == 0};
+    engine::log::info("audio: play {} [area] pan={:.2f} speed={:.2f} gain={:.2f}{}", m.path, m.pan, m.speed, out.gain,
+                      out.muted ? " (muted)" : "");
+    if (!out.muted && !run.quiet)
+        if (auto copy = panned_copy(run, m.path, handle, pan_step(m.pan))) {
+            run.p.commands.spawn(AudioPlayer{*copy}, PlaybackSettings::despawn().with_volume(out.gain).with_speed(m.speed),
+                                 Inst{m.path, run.now});
+            out.started = true;
+        }
+    run.p.played.write(std::move(out));
+}
+
+std::optional<glm::vec3> hero_place(HeroQuery& hero) {
+    for (const auto& t : hero) return t.translation;
+    return std::nullopt;
+}
+
 }  // namespace
 
-void play(Commands commands, ResMut<Sounds> sounds_res, ResMut<SoundAssets> assets_res,
-          Res<engine::time::Time<>> time, std::optional<Res<menu::Menu>> menu_res, MessageReader<Sfx> sfx,
-          MessageReader<SfxAt> sfx_at, MessageReader<AreaAt> area_at, MessageReader<AreaMix> mixes,
-          Query<Entity, const Inst> insts, Query<const engine::render::Transform, With<player::Player>> hero,
-          Local<PlayState> state) {
-    Sounds& sounds = sounds_res.bypass_change_detection();
-    SoundAssets& assets = assets_res.bypass_change_detection();
-    const menu::Menu options = menu_res ? **menu_res : menu::Menu{};
-    const float now = time->elapsed_secs();
-    std::unordered_set<std::uint64_t> gone;  // entities despawned by this run
-    auto despawn = [&](Entity e) {
-        if (gone.insert(e.bits()).second) commands.entity(e).despawn();
-    };
-
-    // 1. A one-shot sound never outlives 10 s, whatever its file's length.
-    for (auto [e, inst] : insts)
-        if (now - inst.started > ONE_SHOT_LIFE) despawn(e);
-
-    // 2. The frame's requests, kind by kind, each in message order.
-    std::vector<Request> requests;
-    for (const Sfx& m : sfx.read()) requests.push_back({m.path, std::nullopt, false});
-    for (const SfxAt& m : sfx_at.read()) requests.push_back({m.path, m.pos, false});
-    for (const AreaAt& m : area_at.read()) requests.push_back({m.path, m.pos, true});
-
-    std::optional<glm::vec3> hero_at;
-    for (const auto& t : hero) {
-        hero_at = t.translation;
-        break;
-    }
-    const bool quiet = speakers();
-
-    // 3. Each request.
-    for (const Request& r : requests) {
-        if (r.path == RESTARTS) {
-            for (auto [e, inst] : insts)
-                if (inst.path == r.path) despawn(e);
-            if (auto it = state->voices.find(r.path); it != state->voices.end()) state->voices.erase(it);
-            engine::log::info("audio: stop {}", r.path);
-        }
-        std::optional<SoundHandle> handle = sounds.get(assets, r.path);
-        float d = duration(handle, assets);
-        Voices& v = voices_of(*state, r.path);
-        if (!take_voice(v, voice_count(r.path), now, d)) {
-            if (!v.logged) engine::log::info("audio: busy {}, dropped until it ends (one voice per file)", r.path);
-            v.logged = true;
-            continue;
-        }
-        bool positioned = r.pos && hero_at;
-        float dist = positioned ? std::hypot(r.pos->x - hero_at->x, r.pos->y - hero_at->y) : 0.0f;
-        Category cat = category(r.path, r.area);
-        std::uint8_t cat_volume = cat.area ? options.area : options.effects;
-        float a = positioned ? attenuation(dist) : 1.0f;
-        float gain = volume_gain(cat_volume) * cat.base * volume_gain(options.master) * a;
-        bool muted = options.master == 0 || cat_volume == 0;
-        std::string_view suffix = muted ? " (muted)" : "";
-        if (positioned) engine::log::info("audio: play {} [{}] d={:.0f} gain={:.2f}{}", r.path, cat.label, dist, gain, suffix);
-        else engine::log::info("audio: play {} [{}] gain={:.2f}{}", r.path, cat.label, gain, suffix);
-        if (muted || quiet || !handle) continue;
-        commands.spawn(AudioPlayer{*handle}, PlaybackSettings::despawn().with_volume(gain), Inst{std::string(r.path), now});
-    }
-
-    // 4. Area mixes.
-    for (const AreaMix& m : mixes.read()) {
-        if (!(m.speed > 0.0f) || !std::isfinite(m.speed)) {
-            // A speed of 0 would hold the file's voice forever and play a sound that never ends.
-            engine::log::warn("audio: area mix {} at speed {} dropped", m.path, m.speed);
-            continue;
-        }
-        std::optional<SoundHandle> handle = sounds.get(assets, m.path);
-        float d = duration(handle, assets);
-        Voices& v = voices_of(*state, m.path);
-        if (v.busy[0] > now) {
-            v.logged = true;
-            continue;
-        }
-        v.busy[0] = now + d / m.speed;
-        v.logged = false;
-        float gain = m.gain * volume_gain(options.master) * 0.3f * volume_gain(options.area);
-        bool muted = options.master == 0 || options.area == 0;
-        engine::log::info("audio: play {} [area] pan={:.2f} speed={:.2f} gain={:.2f}{}", m.path, m.pan, m.speed, gain,
-                          muted ? " (muted)" : "");
-        if (muted || quiet) continue;
-        std::int8_t step = pan_step(m.pan);
-        auto key = std::make_pair(m.path, step);
-        auto it = state->panned.find(key);
-        if (it == state->panned.end()) {
-            const AudioSource* source = handle ? assets.try_get(*handle) : nullptr;
-            if (!source) continue;
-            auto copy = panned(source->bytes(), step);
-            if (!copy) continue;
-            SoundHandle h = assets.add(AudioSource::from_bytes(std::move(*copy), m.path + " (pan " + std::to_string(step) + ")"));
-            it = state->panned.emplace(key, h).first;
-        }
-        commands.spawn(AudioPlayer{it->second}, PlaybackSettings::despawn().with_volume(gain).with_speed(m.speed),
-                       Inst{m.path, now});
-    }
+void play(PlayParams p, Requests requests, OneShots insts, HeroQuery hero, Local<PlayState> state) {
+    Run run{p, p.sounds.bypass_change_detection(), p.assets.bypass_change_detection(), *state,
+            p.menu ? **p.menu : menu::Menu{}, p.time->elapsed_secs()};
+    end_old_one_shots(run, insts);
+    const std::vector<Request> asked = gather(requests);
+    run.hero_at = hero_place(hero);
+    run.quiet = speakers();
+    for (const Request& r : asked) play_request(run, insts, r);
+    for (const AreaMix& m : requests.mixes.read()) play_mix(run, m);
 }
 
 }  // namespace audio

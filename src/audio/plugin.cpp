@@ -28,21 +28,20 @@ void VornAudioPlugin::build(App& app) const {
     using namespace engine::app;
     // The engine's playback comes with it unless the app brought its own (tests pick a backend).
     if (!app.is_plugin_added<engine::audio::AudioPlugin>()) app.add_plugins(engine::audio::AudioPlugin{});
-    // 1.
+    // The run's sound cache, music and server facts, unless a test brought its own.
     if (!app.world().has_resource<Sounds>()) app.init_resource<Sounds>();
     if (!app.world().has_resource<Track>()) app.init_resource<Track>();
     if (!app.world().has_resource<Heard>()) app.init_resource<Heard>();
-    // 2.
     app.insert_resource(Rng{});
-    // 3.
     app.add_message<Sfx>();
     app.add_message<SfxAt>();
     app.add_message<AreaAt>();
     app.add_message<AreaMix>();
-    // 4., 5.
+    app.add_message<Played>();
+    // The beds end with the game.
     if (!app.world().has_resource<Beds>()) app.init_resource<Beds>();
     app.add_systems(OnExit(login::Screen::Playing), reset_beds);
-    // 6. The playing screen's sounds run in a fixed order so a run with the same events draws
+    // The playing screen's sounds run in a fixed order so a run with the same events draws
     // the same random numbers.
     app.add_systems(Update, systems(music,
                                     systems(ambient, beds, footsteps, creatures, ui, on_server, pickups, uses)

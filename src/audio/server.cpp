@@ -229,73 +229,95 @@ void dropped(ServerParams& p, const net::Event::OnGround& g) {
     p.sfx.write(Sfx{std::string(item_sound(*g.item, "Sound/pDropItem.wav"))});
 }
 
-}  // namespace
-
-void on_server(ServerParams p, Local<ServerState> state) {
-    ServerState& s = *state;
-    float now = p.time->elapsed_secs();
-    // 1. Firecrackers whose second bang is due.
+// Firecrackers whose second bang is due.
+void bang_firecrackers(ServerParams& p, ServerState& s, float now) {
     std::erase_if(s.firecrackers, [&](const Firecracker& f) {
         if (f.due > now) return false;
         p.area.write(AreaAt{"Sound/eFirecracker2.wav", f.at});
         return true;
     });
-    // 2. Fallen actors.
+}
+
+// Hits waiting for their sound: (the target, none for the hero; the damage).
+using Hits = std::vector<std::pair<std::optional<std::uint16_t>, std::uint32_t>>;
+
+// With enhanced effects a hit sounds when its number shows.
+Hits shown_hits(ServerParams& p, bool enhanced) {
+    Hits hits;
+    if (!p.struck) return hits;
+    for (const hud::Struck& h : p.struck->read())
+        if (enhanced) hits.emplace_back(h.other ? std::optional(h.target) : std::nullopt, h.damage);
+    if (!hits.empty()) engine::log::info("audio: {} hit sounds waited with their numbers", hits.size());
+    return hits;
+}
+
+void combo(ServerParams& p, const net::Event::SkillUsed& su) {
+    if (su.skill != 59) return;
+    if (su.caster == actors::HERO_ID) {
+        p.sfx.write(Sfx{"Sound/eCombo.wav"});
+        engine::log::info("audio: combo sound");
+    } else if (auto ent = p.actors ? (*p.actors)->try_get(su.caster) : std::nullopt) {
+        if (auto* tf = p.placed.try_get(*ent)) p.area.write(AreaAt{"Sound/eCombo.wav", tf->translation});
+    }
+}
+
+// What the events of one frame share: the hits they add, whether the shop answered.
+struct EventFrame {
+    Hits& hits;
+    const player::Player* hero = nullptr;
+    float now = 0;
+    bool enhanced = false;
+    bool shop = false;
+};
+
+void on_event(ServerParams& p, ServerState& s, EventFrame& f, const net::Event& e) {
+    if (auto* a = std::get_if<net::Event::Action>(&e)) {
+        action(p, s, a->actor);
+    } else if (auto* h = std::get_if<net::Event::Hit>(&e)) {
+        if (!f.enhanced) f.hits.emplace_back(h->target, h->amount);
+    } else if (auto* d = std::get_if<net::Event::Death>(&e)) {
+        if (!d->victim && f.hero)
+            for (std::string_view c : cries(f.hero->class_, f.hero->look, *p.rng, true)) p.sfx.write(Sfx{std::string(c)});
+    } else if (auto* l = std::get_if<net::Event::LifeMana>(&e)) {
+        p.heard->life = l->life;
+    } else if (auto* m = std::get_if<net::Event::LifeManaMax>(&e)) {
+        p.heard->max_life = m->life;
+    } else if (auto* lv = std::get_if<net::Event::LeftView>(&e)) {
+        for (std::uint16_t id : lv->ids) p.heard->bleeding.erase(id);
+    } else if (auto* g = std::get_if<net::Event::OnGround>(&e)) {
+        dropped(p, *g);
+    } else if (std::holds_alternative<net::Event::SlotValue>(e)) {
+        f.shop = true;
+    } else if (auto* mv = std::get_if<net::Event::ItemMoved>(&e)) {
+        if (mv->item) sold(p);
+    } else if (auto* w = std::get_if<net::Event::WindowAmount>(&e)) {
+        if (w->flag) sold(p);
+    } else if (auto* su = std::get_if<net::Event::SkillUsed>(&e)) {
+        combo(p, *su);
+    } else if (std::holds_alternative<net::Event::WindowOpened>(e)) {
+        p.heard->window_until = f.now + 0.6f;
+        p.sfx.write(Sfx{"Sound/iButtonClick.wav"});
+        p.sfx.write(Sfx{"Sound/iCreateWindow.wav"});
+    } else if (auto* r = std::get_if<net::Event::Raw>(&e)) {
+        raw(p, s, r->frame, f.shop, f.now);
+    }
+}
+
+}  // namespace
+
+void on_server(ServerParams p, Local<ServerState> state) {
+    ServerState& s = *state;
+    const float now = p.time->elapsed_secs();
+    bang_firecrackers(p, s, now);
     if (p.fell)
         for (const actors::Fell& f : p.fell->read()) fell(p, s, f.id);
-    // 3. With enhanced effects a hit sounds when its number shows.
-    bool enhanced = p.menu && (*p.menu)->enhanced_effects;
-    std::vector<std::pair<std::optional<std::uint16_t>, std::uint32_t>> hits;
-    if (p.struck) {
-        for (const hud::Struck& h : p.struck->read())
-            if (enhanced) hits.emplace_back(h.other ? std::optional(h.target) : std::nullopt, h.damage);
-        if (!hits.empty()) engine::log::info("audio: {} hit sounds waited with their numbers", hits.size());
-    }
-    // 4. Events in arrival order.
-    bool shop = false;
-    const player::Player* hero = p.hero.single();
+    const bool enhanced = p.menu && (*p.menu)->enhanced_effects;
+    Hits hits = shown_hits(p, enhanced);
+    EventFrame frame{hits, p.hero.single(), now, enhanced};
     if (p.events)
-        for (const online::NetEvent& ne : p.events->read()) {
-            const net::Event& e = ne.event;
-            if (auto* a = std::get_if<net::Event::Action>(&e)) {
-                action(p, s, a->actor);
-            } else if (auto* h = std::get_if<net::Event::Hit>(&e)) {
-                if (!enhanced) hits.emplace_back(h->target, h->amount);
-            } else if (auto* d = std::get_if<net::Event::Death>(&e)) {
-                if (!d->victim && hero)
-                    for (std::string_view c : cries(hero->class_, hero->look, *p.rng, true)) p.sfx.write(Sfx{std::string(c)});
-            } else if (auto* l = std::get_if<net::Event::LifeMana>(&e)) {
-                p.heard->life = l->life;
-            } else if (auto* m = std::get_if<net::Event::LifeManaMax>(&e)) {
-                p.heard->max_life = m->life;
-            } else if (auto* lv = std::get_if<net::Event::LeftView>(&e)) {
-                for (std::uint16_t id : lv->ids) p.heard->bleeding.erase(id);
-            } else if (auto* g = std::get_if<net::Event::OnGround>(&e)) {
-                dropped(p, *g);
-            } else if (std::holds_alternative<net::Event::SlotValue>(e)) {
-                shop = true;
-            } else if (auto* mv = std::get_if<net::Event::ItemMoved>(&e)) {
-                if (mv->item) sold(p);
-            } else if (auto* w = std::get_if<net::Event::WindowAmount>(&e)) {
-                if (w->flag) sold(p);
-            } else if (auto* su = std::get_if<net::Event::SkillUsed>(&e)) {
-                if (su->skill != 59) continue;
-                if (su->caster == actors::HERO_ID) {
-                    p.sfx.write(Sfx{"Sound/eCombo.wav"});
-                    engine::log::info("audio: combo sound");
-                } else if (auto ent = p.actors ? (*p.actors)->try_get(su->caster) : std::nullopt) {
-                    if (auto* tf = p.placed.try_get(*ent)) p.area.write(AreaAt{"Sound/eCombo.wav", tf->translation});
-                }
-            } else if (std::holds_alternative<net::Event::WindowOpened>(e)) {
-                p.heard->window_until = now + 0.6f;
-                p.sfx.write(Sfx{"Sound/iButtonClick.wav"});
-                p.sfx.write(Sfx{"Sound/iCreateWindow.wav"});
-            } else if (auto* r = std::get_if<net::Event::Raw>(&e)) {
-                raw(p, s, r->frame, shop, now);
-            }
-        }
-    // 5. Hits, with a miss silent.
-    bool missiles = missile(hero);
+        for (const online::NetEvent& ne : p.events->read()) on_event(p, s, frame, ne.event);
+    // A miss is silent.
+    const bool missiles = missile(frame.hero);
     for (auto [target, amount] : hits)
         if (amount != 0) hit(p, s, target, missiles);
 }

@@ -94,20 +94,23 @@ bool drink(BotIn& in, std::span<const inventory::Kind> kinds, const char* key) {
     return true;
 }
 
-void fight(BotIn& in, BotState& st, player::Player& hero, const std::string& mode, float t,
-           std::optional<player::Tile> dest, Strike* strike) {
-    st.next_think = t + 0.5f;
-    if (hero.attack || hero.dead || !in.map) return;
-    const world::Map& map = **in.map;
+// Too many monsters close while life is low: back to the destination. Whether the hero turned back.
+bool retreat(BotIn& in, player::Player& hero, const world::Map& map, std::optional<player::Tile> dest) {
     std::size_t close = 0;
     for (const actors::Actor& a : in.actors) close += a.kind && !a.dead && chebyshev(a.tile, hero.tile) < 4;
     const bool low = in.stats && drink_due((*in.stats)->life, (*in.stats)->max_life, 4);
-    if (auto m = whole_setting("VORN_BOT_MAX"); m && dest && std::int64_t(close) > *m && low && hero.tile != *dest) {
-        engine::log::info("bot: {} monsters close and life low, back to [{}, {}]", close, dest->x, dest->y);
-        hero.attack.reset();
-        hero.path = hero.path_to(map, dest->x, dest->y);
-        return;
-    }
+    const auto m = whole_setting("VORN_BOT_MAX");
+    if (!m || !dest || std::int64_t(close) <= *m || !low || hero.tile == *dest) return false;
+    engine::log::info("bot: {} monsters close and life low, back to [{}, {}]", close, dest->x, dest->y);
+    hero.attack.reset();
+    hero.path = hero.path_to(map, dest->x, dest->y);
+    return true;
+}
+
+// The nearest prey outside safe ground (VORN_BOT_PREY by name, else any monster), within
+// VORN_BOT_HOLD of the destination when set, and near enough for the mode.
+const actors::Actor* prey_for(BotIn& in, const player::Player& hero, const world::Map& map, const std::string& mode,
+                              std::optional<player::Tile> dest) {
     const auto prey = var("VORN_BOT_PREY");
     const auto hold = whole_setting("VORN_BOT_HOLD");
     const actors::Actor* target = nullptr;
@@ -117,37 +120,40 @@ void fight(BotIn& in, BotState& st, player::Player& hero, const std::string& mod
         if (hold && dest && chebyshev(a.tile, *dest) > *hold) continue;
         if (!target || chebyshev(a.tile, hero.tile) < chebyshev(target->tile, hero.tile)) target = &a;
     }
-    if (target) {
-        const std::int32_t d = chebyshev(target->tile, hero.tile);
-        const bool keep = mode == "strike" ? dest && chebyshev(hero.tile, *dest) < 8 && d < 3
-                          : mode == "cast" ? true
-                                           : d < 12;
-        if (!keep) target = nullptr;
-    }
-    if (target) {
-        if (mode == "cast") {
-            // From a safe zone no skill can be cast: walk out towards the target first.
-            if (safe_cell(map, hero.tile)) {
-                if (hero.path.empty() || chebyshev(hero.path.back(), target->tile) > 2)
-                    hero.path = hero.path_to(map, target->tile.x, target->tile.y);
-                return;
-            }
-            if (!st.told_cast)
-                engine::log::info("bot: cast mode would cast at {} ({}); skills are not built yet, no cast is made",
-                                  target->id, target->name);
-            st.told_cast = true;
+    if (!target) return nullptr;
+    const std::int32_t d = chebyshev(target->tile, hero.tile);
+    const bool keep = mode == "strike" ? dest && chebyshev(hero.tile, *dest) < 8 && d < 3 : mode == "cast" ? true : d < 12;
+    return keep ? target : nullptr;
+}
+
+// Goes for the target: casting walks out of a safe zone first (no skill is cast yet); the other
+// modes attack, and "strike" notes the time of its blow.
+void go_for(BotState& st, player::Player& hero, const world::Map& map, const std::string& mode, float t,
+            const actors::Actor& target, Strike* strike) {
+    if (mode == "cast") {
+        // From a safe zone no skill can be cast: walk out towards the target first.
+        if (safe_cell(map, hero.tile)) {
+            if (hero.path.empty() || chebyshev(hero.path.back(), target.tile) > 2)
+                hero.path = hero.path_to(map, target.tile.x, target.tile.y);
             return;
         }
-        hero.attack = target->id;
-        if (mode == "strike") {
-            st.struck = true;
-            if (strike) strike->time = t;
-            engine::log::info("bot: strike {} ({}) at [{}, {}], from [{}, {}]", target->id, target->name, target->tile.x,
-                              target->tile.y, hero.tile.x, hero.tile.y);
-        }
+        if (!st.told_cast)
+            engine::log::info("bot: cast mode would cast at {} ({}); skills are not built yet, no cast is made", target.id,
+                              target.name);
+        st.told_cast = true;
         return;
     }
-    if (!hero.path.empty()) return;
+    hero.attack = target.id;
+    if (mode != "strike") return;
+    st.struck = true;
+    if (strike) strike->time = t;
+    engine::log::info("bot: strike {} ({}) at [{}, {}], from [{}, {}]", target.id, target.name, target.tile.x,
+                      target.tile.y, hero.tile.x, hero.tile.y);
+}
+
+// With nothing to fight and nowhere to go: a walk around the destination (the wander centre
+// without one); near it, to a spot drawn from the time.
+void wander(player::Player& hero, const world::Map& map, float t, std::optional<player::Tile> dest) {
     const player::Tile centre = dest.value_or(WANDER_CENTRE);
     player::Tile goal = centre;
     if (!whole_setting("VORN_BOT_HOLD") && chebyshev(hero.tile, centre) <= 3) {
@@ -155,6 +161,19 @@ void fight(BotIn& in, BotState& st, player::Player& hero, const std::string& mod
         goal = {centre.x + std::int32_t(k % 21) - 10, centre.y + std::int32_t((k / 21) % 21) - 10};
     }
     hero.path = hero.path_to(map, goal.x, goal.y);
+}
+
+void fight(BotIn& in, BotState& st, player::Player& hero, const std::string& mode, float t,
+           std::optional<player::Tile> dest, Strike* strike) {
+    st.next_think = t + 0.5f;
+    if (hero.attack || hero.dead || !in.map) return;
+    const world::Map& map = **in.map;
+    if (retreat(in, hero, map, dest)) return;
+    if (const actors::Actor* target = prey_for(in, hero, map, mode, dest)) {
+        go_for(st, hero, map, mode, t, *target, strike);
+        return;
+    }
+    if (hero.path.empty()) wander(hero, map, t, dest);
 }
 
 }  // namespace

@@ -224,109 +224,136 @@ std::vector<FigureEntry> figure_entries(std::string_view list, bool cells, float
     return out;
 }
 
-void view_figures(Commands commands, assets::Loader loader,
-                  Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows) {
-    const auto list = var("VORN_VIEW_MONSTER");
-    const auto class_ = var("VORN_VIEW_CLASS").and_then([](const std::string& v) { return whole(trim(v), 0xFFFFFFFF); });
-    const bool has_class = class_ && *class_ >= 1 && *class_ <= 5;
-    if (class_ && !has_class) engine::log::warn("VORN_VIEW_CLASS: {} is no class from 1 to 5", *class_);
-    else if (!class_ && env::present("VORN_VIEW_CLASS")) engine::log::warn("VORN_VIEW_CLASS: no class number");
-    if (!list && !has_class) return;
-    const Settings s = read_settings(list.has_value());
-    std::vector<Record> records;
+namespace {
 
-    for (const FigureEntry& entry : list ? figure_entries(*list, s.cols.has_value(), s.gap) : std::vector<FigureEntry>{}) {
-        const auto number = whole(entry.number, 0xFFFF);
-        if (!number) {
-            engine::log::warn("VORN_VIEW_MONSTER: {} is no monster number", entry.number);
-            continue;
-        }
-        const std::uint16_t kind = std::uint16_t(*number);
-        const std::uint16_t look_no = kind == 730 ? 150 : kind == 731 ? 151 : kind;
-        const auto look = monsters::look(look_no);
-        if (!look) {
-            engine::log::warn("VORN_VIEW_MONSTER: no look for monster {}", look_no);
-            continue;
-        }
-        const auto bmd = loader.bmd(std::string(look->model));
-        if (!bmd) {
-            engine::log::warn("VORN_VIEW_MONSTER: can't read {}", look->model);
-            continue;
-        }
-        const glm::vec3 at(entry.at, 0);
-        const auto gear = monsters::npc_gear(look_no);
-        const float scale = gear ? gear->scale : look->scale;
-        Transform place = Transform::from_translation(at);
-        place.rotation = s.yaw;
-        place.scale = glm::vec3(scale);
-        const Entity e = commands
-                             .spawn(place, engine::render::Visibility::Inherited,
-                                    assets::GroundLight{glm::vec3(1.0f)})
-                             .id();
-        std::optional<assets::Animated> anim;
-        player::Act act;
-        if (gear) {
-            anim = actors::outfit(commands, loader, e, 1, 1, gear->worn, look_no == 229);
-            const player::Stance st = player::stance_on(0, 1, gear->worn, look_no == 229, look_no == 229);
-            engine::log::info("VORN_VIEW_MONSTER {} {}: dressed in {}", kind, look->name, worn_text(gear->worn));
-            const bool idle_plays = anim && anim->model && frames_of(*anim->model, std::size_t(st.idle.action)) > 1;
-            act = s.action == "walk" ? st.walk : s.action == "attack" ? st.attack : (s.action == "idle" && !idle_plays) ? st.walk : st.idle;
-        } else {
-            anim = loader.skinned_parts(commands, e, *bmd, loader.monster_parts(look_no));
-            act = monster_action(look_no, look->model, **bmd, s.action);
-        }
-        if (!anim) {
-            engine::log::warn("VORN_VIEW_MONSTER {}: the figure could not be built", kind);
-            continue;
-        }
-        const float stance_speed = act.speed;
-        start(*anim, act, s, true);
-        const std::size_t action = std::size_t(act.action);
-        const vorn::Bmd& posed = anim->model ? *anim->model : **bmd;
-        engine::log::info("VORN_VIEW_MONSTER {} {}: {} action {} of {} frames at {} keyframes/s, scale {}", kind,
-                          look->name, s.action, action, std::max<std::size_t>(frames_of(posed, action), 1), stance_speed,
-                          scale);
-        // Player-shaped figures are dressed in parts of their own: a standing box frames them.
-        auto box = gear ? std::nullopt : figure_box(*anim, action);
-        const auto [lo, hi] = box.value_or(std::pair{glm::vec3(-60, -60, 0), glm::vec3(60, 60, 130)});
+// A monster of the list with what draws it.
+struct Monster {
+    std::uint16_t kind = 0;     // the number asked for
+    std::uint16_t look_no = 0;  // the look it is drawn with
+    monsters::Look look;
+    std::shared_ptr<const vorn::Bmd> bmd;
+};
+
+// The monster an entry names; none, with a warning, when it names no monster that can be drawn.
+std::optional<Monster> monster_of(const FigureEntry& entry, assets::Loader& loader) {
+    const auto number = whole(entry.number, 0xFFFF);
+    if (!number) {
+        engine::log::warn("VORN_VIEW_MONSTER: {} is no monster number", entry.number);
+        return std::nullopt;
+    }
+    Monster m;
+    m.kind = std::uint16_t(*number);
+    m.look_no = m.kind == 730 ? 150 : m.kind == 731 ? 151 : m.kind;
+    const auto look = monsters::look(m.look_no);
+    if (!look) {
+        engine::log::warn("VORN_VIEW_MONSTER: no look for monster {}", m.look_no);
+        return std::nullopt;
+    }
+    m.look = *look;
+    const auto bmd = loader.bmd(std::string(look->model));
+    if (!bmd) {
+        engine::log::warn("VORN_VIEW_MONSTER: can't read {}", look->model);
+        return std::nullopt;
+    }
+    m.bmd = *bmd;
+    return m;
+}
+
+// A player-shaped monster's action for the action text: its idle only when that moves.
+player::Act dressed_action(const Monster& m, const monsters::NpcGear& gear, const std::optional<assets::Animated>& anim,
+                           std::string_view text) {
+    const bool own = m.look_no == 229;
+    const player::Stance st = player::stance_on(0, 1, gear.worn, own, own);
+    engine::log::info("VORN_VIEW_MONSTER {} {}: dressed in {}", m.kind, m.look.name, worn_text(gear.worn));
+    const bool idle_plays = anim && anim->model && frames_of(*anim->model, std::size_t(st.idle.action)) > 1;
+    if (text == "walk") return st.walk;
+    if (text == "attack") return st.attack;
+    return text == "idle" && !idle_plays ? st.walk : st.idle;
+}
+
+// Spawns the entry's monster posed at its place; the record that frames it, none when it could
+// not be built.
+std::optional<Record> spawn_monster(Commands& commands, assets::Loader& loader, const FigureEntry& entry,
+                                    const Settings& s) {
+    const auto m = monster_of(entry, loader);
+    if (!m) return std::nullopt;
+    const glm::vec3 at(entry.at, 0);
+    const auto gear = monsters::npc_gear(m->look_no);
+    const float scale = gear ? gear->scale : m->look.scale;
+    Transform place = Transform::from_translation(at);
+    place.rotation = s.yaw;
+    place.scale = glm::vec3(scale);
+    const Entity e =
+        commands.spawn(place, engine::render::Visibility::Inherited, assets::GroundLight{glm::vec3(1.0f)}).id();
+    std::optional<assets::Animated> anim;
+    player::Act act;
+    if (gear) {
+        anim = actors::outfit(commands, loader, e, 1, 1, gear->worn, m->look_no == 229);
+        act = dressed_action(*m, *gear, anim, s.action);
+    } else {
+        anim = loader.skinned_parts(commands, e, m->bmd, loader.monster_parts(m->look_no));
+        act = monster_action(m->look_no, m->look.model, *m->bmd, s.action);
+    }
+    if (!anim) {
+        engine::log::warn("VORN_VIEW_MONSTER {}: the figure could not be built", m->kind);
+        return std::nullopt;
+    }
+    start(*anim, act, s, true);
+    const std::size_t action = std::size_t(act.action);
+    const vorn::Bmd& posed = anim->model ? *anim->model : *m->bmd;
+    engine::log::info("VORN_VIEW_MONSTER {} {}: {} action {} of {} frames at {} keyframes/s, scale {}", m->kind,
+                      m->look.name, s.action, action, std::max<std::size_t>(frames_of(posed, action), 1), act.speed,
+                      scale);
+    // Player-shaped figures are dressed in parts of their own: a standing box frames them.
+    auto box = gear ? std::nullopt : figure_box(*anim, action);
+    const auto [lo, hi] = box.value_or(std::pair{glm::vec3(-60, -60, 0), glm::vec3(60, 60, 130)});
+    commands.entity(e).insert(std::move(*anim));
+    return Record{at, lo * scale, hi * scale};
+}
+
+// The class figure at the origin.
+void spawn_class_figure(Commands& commands, assets::Loader& loader, std::uint32_t c, const Settings& s) {
+    // The showcase's generated gear is not part of this client yet: the figure wears what
+    // VORN_WEAR gives it, else its bare clothes.
+    net::WornSet gear{};
+    if (auto wear = var("VORN_WEAR")) player::dev_wear(gear, *wear);
+    engine::log::info("VORN_VIEW_CLASS {} seed {}: {}", c, s.seed, worn_text(gear));
+    engine::log::info("VORN_VIEW_CLASS: no generated gear in this client; the figure wears VORN_WEAR only");
+    Transform place;
+    place.rotation = s.yaw;
+    const Entity e =
+        commands.spawn(place, engine::render::Visibility::Inherited, assets::GroundLight{glm::vec3(1.2f)}).id();
+    const player::Stance st = player::stance_at(c, gear, false, false);
+    if (auto anim = actors::outfit(commands, loader, e, c, 1, gear, false)) {
+        start(*anim, s.action == "walk" ? st.walk : st.idle, s, false);
         commands.entity(e).insert(std::move(*anim));
-        records.push_back({at, lo * scale, hi * scale});
+    } else {
+        engine::log::warn("VORN_VIEW_CLASS {}: the figure could not be built", c);
     }
+}
 
-    if (has_class) {
-        const auto c = std::uint32_t(*class_);
-        // The showcase's generated gear is not part of this client yet: the figure wears what
-        // VORN_WEAR gives it, else its bare clothes.
-        net::WornSet gear{};
-        if (auto wear = var("VORN_WEAR")) player::dev_wear(gear, *wear);
-        engine::log::info("VORN_VIEW_CLASS {} seed {}: {}", c, s.seed, worn_text(gear));
-        engine::log::info("VORN_VIEW_CLASS: no generated gear in this client; the figure wears VORN_WEAR only");
-        Transform place;
-        place.rotation = s.yaw;
-        const Entity e = commands
-                             .spawn(place, engine::render::Visibility::Inherited,
-                                    assets::GroundLight{glm::vec3(1.2f)})
-                             .id();
-        const player::Stance st = player::stance_at(c, gear, false, false);
-        if (auto anim = actors::outfit(commands, loader, e, c, 1, gear, false)) {
-            start(*anim, s.action == "walk" ? st.walk : st.idle, s, false);
-            commands.entity(e).insert(std::move(*anim));
-        } else {
-            engine::log::warn("VORN_VIEW_CLASS {}: the figure could not be built", c);
-        }
-        records.push_back({});
-    }
+// The class VORN_VIEW_CLASS asks for, 1 to 5; anything else is logged and gives none.
+std::optional<std::uint32_t> class_asked() {
+    const auto class_ = var("VORN_VIEW_CLASS").and_then([](const std::string& v) { return whole(trim(v), 0xFFFFFFFF); });
+    if (class_ && *class_ >= 1 && *class_ <= 5) return std::uint32_t(*class_);
+    if (class_) engine::log::warn("VORN_VIEW_CLASS: {} is no class from 1 to 5", *class_);
+    else if (env::present("VORN_VIEW_CLASS")) engine::log::warn("VORN_VIEW_CLASS: no class number");
+    return std::nullopt;
+}
 
-    if (!s.cols) {
-        glm::vec3 sum(0);
-        for (const Record& r : records) sum += r.at;
-        const glm::vec3 target = sum / float(std::max<std::size_t>(records.size(), 1)) + glm::vec3(0, 0, s.lift);
-        engine::log::info("VORN_VIEW_* camera at [{}, {}, {}], zoom {}, clear {}", target.x, target.y, target.z, s.zoom,
-                          fmt::format("srgb({}, {}, {}, {})", s.chroma.r, s.chroma.g, s.chroma.b, s.chroma.a));
-        spawn_camera(commands, s, figure_camera(target, s.zoom, s), 20, std::nullopt);
-        return;
-    }
-    const std::uint32_t cols = *s.cols;
+// One camera over the middle of every figure.
+void one_camera(Commands& commands, const Settings& s, const std::vector<Record>& records) {
+    glm::vec3 sum(0);
+    for (const Record& r : records) sum += r.at;
+    const glm::vec3 target = sum / float(std::max<std::size_t>(records.size(), 1)) + glm::vec3(0, 0, s.lift);
+    engine::log::info("VORN_VIEW_* camera at [{}, {}, {}], zoom {}, clear {}", target.x, target.y, target.z, s.zoom,
+                      fmt::format("srgb({}, {}, {}, {})", s.chroma.r, s.chroma.g, s.chroma.b, s.chroma.a));
+    spawn_camera(commands, s, figure_camera(target, s.zoom, s), 20, std::nullopt);
+}
+
+// One camera per figure, each in its cell of a grid of `cols` columns over the window.
+void cell_cameras(Commands& commands, const Settings& s, const std::vector<Record>& records, std::uint32_t cols,
+                  Query<const engine::window::Window, With<engine::window::PrimaryWindow>>& windows) {
     const std::uint32_t rows = std::max<std::uint32_t>(1, std::uint32_t((records.size() + cols - 1) / cols));
     glm::vec2 size(640, 480);
     for (const engine::window::Window& w : windows)
@@ -345,6 +372,25 @@ void view_figures(Commands commands, assets::Loader loader,
         v.physical_size = {cw, ch};
         spawn_camera(commands, s, figure_camera(centre, radius / std::sin(h) * 1.1f, s), 20 + std::int32_t(j), v);
     }
+}
+
+}  // namespace
+
+void view_figures(Commands commands, assets::Loader loader,
+                  Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows) {
+    const auto list = var("VORN_VIEW_MONSTER");
+    const auto class_ = class_asked();
+    if (!list && !class_) return;
+    const Settings s = read_settings(list.has_value());
+    std::vector<Record> records;
+    for (const FigureEntry& entry : list ? figure_entries(*list, s.cols.has_value(), s.gap) : std::vector<FigureEntry>{})
+        if (auto r = spawn_monster(commands, loader, entry, s)) records.push_back(*r);
+    if (class_) {
+        spawn_class_figure(commands, loader, *class_, s);
+        records.push_back({});
+    }
+    if (s.cols) cell_cameras(commands, s, records, *s.cols, windows);
+    else one_camera(commands, s, records);
 }
 
 }  // namespace dev

@@ -148,23 +148,27 @@ void resize(Frame& f, std::uint32_t w, std::uint32_t h) {
     f.win->resolution.physical_height = h;
 }
 
-// Carries out one verb.
-void act(Frame& f, InputState& st, std::string_view verb, std::optional<std::string_view> arg) {
-    const bool placed = f.cursor.placed;
-    if (verb == "touch" || verb == "ptouch" || verb == "drag" || verb == "pdrag" || verb == "lift") {
-        if (!placed) return;
-        const TouchPhase phase = verb.ends_with("touch") ? TouchPhase::Started
-                                 : verb.ends_with("drag")  ? TouchPhase::Moved
-                                                           : TouchPhase::Ended;
-        touch(f, phase, f.cursor.at);
-    } else if (verb == "tap" || verb == "ptap") {
-        if (!placed) return;
+// The touch verbs at the fake cursor, nothing while it is not placed; false for another verb.
+bool touch_verb(Frame& f, std::string_view verb) {
+    const bool tap = verb == "tap" || verb == "ptap";
+    if (!tap && verb != "touch" && verb != "ptouch" && verb != "drag" && verb != "pdrag" && verb != "lift") return false;
+    if (!f.cursor.placed) return true;
+    if (tap) {
         touch(f, TouchPhase::Started, f.cursor.at);
         f.cursor.lift = true;
         f.cursor.lift_at = f.cursor.at;
-    } else if (verb == "tapmenu") {
-        engine::log::warn("input: no open menu row for command {}", arg.value_or(""));
-    } else if (verb == "click" || verb == "pclick" || verb == "rclick") {
+        return true;
+    }
+    const TouchPhase phase = verb.ends_with("touch") ? TouchPhase::Started
+                             : verb.ends_with("drag")  ? TouchPhase::Moved
+                                                       : TouchPhase::Ended;
+    touch(f, phase, f.cursor.at);
+    return true;
+}
+
+// The mouse button verbs; a click releases in the next frame. False for another verb.
+bool mouse_verb(Frame& f, std::string_view verb) {
+    if (verb == "click" || verb == "pclick" || verb == "rclick") {
         const MouseButton b = verb == "rclick" ? MouseButton::Right : MouseButton::Left;
         button(f, b, true);
         f.cursor.pending.emplace_back(std::nullopt, b);
@@ -172,18 +176,60 @@ void act(Frame& f, InputState& st, std::string_view verb, std::optional<std::str
         button(f, verb == "ldown" ? MouseButton::Left : MouseButton::Right, true);
     } else if (verb == "lup" || verb == "rup") {
         f.cursor.pending.emplace_back(std::nullopt, verb == "lup" ? MouseButton::Left : MouseButton::Right);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// One typed character: its key goes down with the text and comes up in the next frame.
+void type_char(Frame& f, std::string_view c) {
+    const KeyCode code = key_code(c).value_or(KeyCode::Unidentified);
+    engine::input::KeyboardInput m;
+    m.key_code = code;
+    m.logical_key = engine::input::Key::character(std::string(c));
+    m.text = std::string(c);
+    m.window = f.window;
+    f.out.keys.write(std::move(m));
+    f.cursor.pending.emplace_back(code, std::nullopt);
+}
+
+// Turns the window upright or back, or asks the window manager to when VORN_TURN_BY is "wm".
+void turn_window(Frame& f) {
+    const std::uint32_t w = f.win->resolution.physical_width, h = f.win->resolution.physical_height;
+    if (var("VORN_TURN_BY") == std::optional<std::string>("wm")) {
+        engine::log::info("dev: turn: asks the window manager for {:.0f}x{:.0f}", f.win->height(), f.win->width());
+        return;
+    }
+    engine::log::info("dev: turn: the window {}x{} px -> {}x{}", w, h, h, w);
+    resize(f, h, w);
+}
+
+// Brings the window back at WxH from `arg`, 1280x720 without one.
+void restore_window(Frame& f, InputState& st, std::optional<std::string_view> arg) {
+    st.minimized = false;
+    std::uint32_t w = 1280, h = 720;
+    if (arg)
+        if (auto x = arg->find('x'); x != std::string_view::npos) {
+            auto a = whole(arg->substr(0, x), 1u << 16), b = whole(arg->substr(x + 1), 1u << 16);
+            if (a && b) {
+                w = std::uint32_t(*a);
+                h = std::uint32_t(*b);
+            }
+        }
+    resize(f, w, h);
+    engine::log::info("dev: restore: the window is {}x{} px", w, h);
+}
+
+// Carries out one verb.
+void act(Frame& f, InputState& st, std::string_view verb, std::optional<std::string_view> arg) {
+    if (touch_verb(f, verb) || mouse_verb(f, verb)) return;
+    if (verb == "tapmenu") {
+        engine::log::warn("input: no open menu row for command {}", arg.value_or(""));
     } else if (verb == "key" || verb == "down" || verb == "up") {
         if (arg) keys(f, *arg, verb != "up", verb != "down");
     } else if (verb == "char") {
-        if (!arg || text::char_count(*arg) != 1) return;
-        const KeyCode code = key_code(*arg).value_or(KeyCode::Unidentified);
-        engine::input::KeyboardInput m;
-        m.key_code = code;
-        m.logical_key = engine::input::Key::character(std::string(*arg));
-        m.text = std::string(*arg);
-        m.window = f.window;
-        f.out.keys.write(std::move(m));
-        f.cursor.pending.emplace_back(code, std::nullopt);
+        if (arg && text::char_count(*arg) == 1) type_char(f, *arg);
     } else if (verb == "wheel" || verb == "wheelpx") {
         const float n = arg ? float(decimal(*arg).value_or(0)) : 0.0f;
         const auto unit = verb == "wheel" ? engine::input::MouseScrollUnit::Line : engine::input::MouseScrollUnit::Pixel;
@@ -191,85 +237,85 @@ void act(Frame& f, InputState& st, std::string_view verb, std::optional<std::str
     } else if (verb == "focus" || verb == "blur") {
         f.out.focus.write({f.window, verb == "focus"});
     } else if (verb == "turn" && f.win) {
-        const std::uint32_t w = f.win->resolution.physical_width, h = f.win->resolution.physical_height;
-        if (var("VORN_TURN_BY") == std::optional<std::string>("wm")) {
-            engine::log::info("dev: turn: asks the window manager for {:.0f}x{:.0f}", f.win->height(), f.win->width());
-        } else {
-            engine::log::info("dev: turn: the window {}x{} px -> {}x{}", w, h, h, w);
-            resize(f, h, w);
-        }
+        turn_window(f);
     } else if (verb == "minimize") {
         st.minimized = true;
         resize(f, 0, 0);
         engine::log::info("dev: minimize: the window is 0x0 px");
     } else if (verb == "restore") {
-        st.minimized = false;
-        std::uint32_t w = 1280, h = 720;
-        if (arg)
-            if (auto x = arg->find('x'); x != std::string_view::npos) {
-                auto a = whole(arg->substr(0, x), 1u << 16), b = whole(arg->substr(x + 1), 1u << 16);
-                if (a && b) {
-                    w = std::uint32_t(*a);
-                    h = std::uint32_t(*b);
-                }
-            }
-        resize(f, w, h);
-        engine::log::info("dev: restore: the window is {}x{} px", w, h);
+        restore_window(f, st, arg);
     }
 }
 
 }  // namespace
 
-void input(InputOut out, ResMut<FakeCursor> cursor, PrimaryWindow window, std::optional<Res<engine::time::Time<>>> time,
-           Actors actors, OrbitCams cams, std::optional<Res<hud::Display>> display, Local<InputState> state, std::optional<Res<Strike>> strike) {
-    if (!state->script.load("VORN_INPUT")) return;
-    Frame f{out, *cursor, Entity::null(), nullptr, display ? **display : hud::Display{}};
-    for (auto [e, w] : window) {
-        f.window = e;
-        f.win = &*w;
-    }
-    for (auto [code, b] : std::exchange(cursor->pending, {})) {
+namespace {
+
+// What the last frame left to let go: keys, buttons and a lifted finger.
+void release_last_frame(Frame& f) {
+    for (auto [code, b] : std::exchange(f.cursor.pending, {})) {
         if (code) key(f, *code, false);
         if (b) button(f, *b, false);
     }
-    if (cursor->lift) {
-        cursor->lift = false;
-        touch(f, TouchPhase::Ended, cursor->lift_at);
+    if (f.cursor.lift) {
+        f.cursor.lift = false;
+        touch(f, TouchPhase::Ended, f.cursor.lift_at);
     }
-    if (state->minimized && f.win && f.win->resolution.physical_width != 0) resize(f, 0, 0);
+}
 
-    const float now = time ? (*time)->elapsed_secs() : 0.0f;
-    const std::vector<std::string>& steps = *state->script.steps;
-    while (state->script.next < steps.size()) {
-        const std::string& step = steps[state->script.next];
+// Every step whose time has come, in script order; a step without a time is skipped.
+void run_due_steps(Frame& f, InputState& st, InputView& view) {
+    const float now = view.time ? (*view.time)->elapsed_secs() : 0.0f;
+    const std::vector<std::string>& steps = *st.script.steps;
+    while (st.script.next < steps.size()) {
+        const std::string& step = steps[st.script.next];
         const std::vector<std::string_view> w = words(step);
-        std::optional<float> at = w.empty() ? std::nullopt : due(w[0], strike ? (*strike)->time : 0.0f);
+        std::optional<float> at = w.empty() ? std::nullopt : due(w[0], view.strike ? (*view.strike)->time : 0.0f);
         if (!at || w.size() < 2) {
-            ++state->script.next;
+            ++st.script.next;
             continue;
         }
         if (now < *at) break;
-        ++state->script.next;
+        ++st.script.next;
         const std::string_view verb = w[1];
         const std::optional<std::string_view> arg = w.size() > 2 ? std::optional(w[2]) : std::nullopt;
         const bool moved = point(f, verb, arg);
         if (verb == "over") {
             const std::size_t from = step.find("over") + 4;
-            over(f, text::trim(std::string_view(step).substr(from)), actors, cams);
+            over(f, text::trim(std::string_view(step).substr(from)), view.actors, view.cams);
         }
         const bool touching = verb == "drag" || verb == "lift" || verb == "tapmenu" || verb == "tap" || verb == "touch";
-        cursor->touch = touching || (cursor->touch && !moved);
+        f.cursor.touch = touching || (f.cursor.touch && !moved);
         engine::log::info("input: {}", step);
-        act(f, *state, verb, arg);
+        act(f, st, verb, arg);
     }
+}
 
-    if (cursor->placed && !(cursor->touch && !var("VORN_OFFSCREEN")) && f.win) {
-        const auto own = f.win->physical_cursor;
-        cursor->real_inside = own && own->x >= 0 && own->y >= 0 && own->x < float(f.win->resolution.physical_width) &&
-                              own->y < float(f.win->resolution.physical_height);
-        if (cursor->real_inside) cursor->real_at = *own;
-        f.win->physical_cursor = cursor->at * f.win->scale_factor();
+// The placed cursor stands in for the window's own for this frame, unless a finger is down on
+// a real screen; where the real one was is kept to give back.
+void impose_cursor(Frame& f) {
+    FakeCursor& cursor = f.cursor;
+    if (!cursor.placed || (cursor.touch && !var("VORN_OFFSCREEN")) || !f.win) return;
+    const auto own = f.win->physical_cursor;
+    cursor.real_inside = own && own->x >= 0 && own->y >= 0 && own->x < float(f.win->resolution.physical_width) &&
+                         own->y < float(f.win->resolution.physical_height);
+    if (cursor.real_inside) cursor.real_at = *own;
+    f.win->physical_cursor = cursor.at * f.win->scale_factor();
+}
+
+}  // namespace
+
+void input(InputOut out, ResMut<FakeCursor> cursor, PrimaryWindow window, InputView view, Local<InputState> state) {
+    if (!state->script.load("VORN_INPUT")) return;
+    Frame f{out, *cursor, Entity::null(), nullptr, view.display ? **view.display : hud::Display{}};
+    for (auto [e, w] : window) {
+        f.window = e;
+        f.win = &*w;
     }
+    release_last_frame(f);
+    if (state->minimized && f.win && f.win->resolution.physical_width != 0) resize(f, 0, 0);
+    run_due_steps(f, *state, view);
+    impose_cursor(f);
 }
 
 void real_cursor(Res<FakeCursor> cursor, PrimaryWindow window) {

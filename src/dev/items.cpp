@@ -94,101 +94,132 @@ glm::quat item_turn(float tilt, float yaw, float roll) {
            glm::angleAxis(glm::radians(tilt), glm::vec3(1, 0, 0));
 }
 
-void view_item(Commands commands, assets::Loader loader,
-               Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows) {
-    const auto list = var("VORN_VIEW_ITEM");
-    if (!list) return;
-    std::vector<std::string_view> entries;
-    for (std::string_view rest = *list;;) {
+namespace {
+
+// What every item cell of the view shares.
+struct ItemGrid {
+    std::uint32_t cols = 1;
+    float turn = 0;         // degrees a second VORN_VIEW_TURN spins by
+    float W = 640, H = 480;  // the window, logical pixels
+    float side = 480;        // of a square cell
+    ItemPose pose;
+    float yaw = 0;          // VORN_VIEW_ITEM_YAW, added to every item's own
+    bool fx = true;         // VORN_VIEW_FX is not "0"
+    bool told_wings = false;
+};
+
+std::vector<std::string_view> item_texts(std::string_view list) {
+    std::vector<std::string_view> out;
+    for (std::string_view rest = list;;) {
         const std::size_t cut = rest.find(',');
-        entries.push_back(text::trim(rest.substr(0, cut)));
+        out.push_back(text::trim(rest.substr(0, cut)));
         if (cut == std::string_view::npos) break;
         rest.remove_prefix(cut + 1);
     }
-    std::uint32_t cols = 1;
-    if (auto v = var("VORN_VIEW_COLS")) {
-        if (auto c = whole(text::trim(*v), 0xFFFF); c && *c >= 1) cols = std::uint32_t(*c);
-        else engine::log::warn("VORN_VIEW_COLS: \"{}\" is no whole number from 1, one column is used", *v);
+    return out;
+}
+
+std::uint32_t view_columns() {
+    const auto v = var("VORN_VIEW_COLS");
+    if (!v) return 1;
+    if (auto c = whole(text::trim(*v), 0xFFFF); c && *c >= 1) return std::uint32_t(*c);
+    engine::log::warn("VORN_VIEW_COLS: \"{}\" is no whole number from 1, one column is used", *v);
+    return 1;
+}
+
+items::Item item_of(const ItemEntry& entry) {
+    items::Item item;
+    item.group = entry.group;
+    item.number = entry.index;
+    item.level = entry.level;
+    item.excellent = entry.excellent ? 1 : 0;
+    item.ancient = entry.ancient ? 1 : 0;
+    return item;
+}
+
+// The points of the drawn meshes in the measuring pose.
+std::vector<glm::vec3> drawn_points(const vorn::Bmd& model, std::span<const glm::mat4> measure,
+                                    const assets::Shine& shine, const assets::ItemView& view) {
+    std::vector<glm::vec3> points;
+    for (std::size_t m = 0; m < model.meshes.size(); ++m)
+        if (view.draws(shine, m, model.meshes[m].texture))
+            for (const glm::vec3& p : vorn::skin(model.meshes[m], measure).positions) points.push_back(p);
+    return points;
+}
+
+glm::vec3 box_centre(const std::vector<glm::vec3>& points) {
+    if (points.empty()) return glm::vec3(0);
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const glm::vec3& p : points) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
     }
-    const float turn = setting("VORN_VIEW_TURN", 0.0f);
-    glm::vec2 screen(640, 480);
-    for (const engine::window::Window& w : windows) screen = {w.width(), w.height()};
-    const float W = screen.x, H = screen.y;
-    const std::uint32_t rows = std::max<std::uint32_t>(1, std::uint32_t((entries.size() + cols - 1) / cols));
-    const float side = H / float(rows);
-    const ItemPose pose = item_pose();
-    const float yaw_setting = setting("VORN_VIEW_ITEM_YAW", 0.0f);
-    const bool fx = var("VORN_VIEW_FX") != std::optional<std::string>("0");
-    const auto layer = engine::render::RenderLayers::layer(ITEM_LAYER);
-    bool told_wings = false;
+    return (lo + hi) * 0.5f;
+}
 
-    for (std::size_t j = 0; j < entries.size(); ++j) {
-        const ItemEntry entry = item_entry(entries[j]);
-        items::Item item;
-        item.group = entry.group;
-        item.number = entry.index;
-        item.level = entry.level;
-        item.excellent = entry.excellent ? 1 : 0;
-        item.ancient = entry.ancient ? 1 : 0;
-        const auto path = items::model(item);
-        const auto bmd = path ? loader.bmd(std::string(*path)) : std::nullopt;
-        if (!bmd) {
-            engine::log::warn("VORN_VIEW_ITEM: no model for {}", entries[j]);
-            continue;
-        }
-        const vorn::Bmd& model = **bmd;
-        std::vector<glm::mat4> show, measure;
-        const auto body = entry.group >= 7 && entry.group <= 11 ? loader.bmd("Player/player.bmd") : std::nullopt;
-        if (body) {
-            show = measure = (*body)->pose_bent(std::nullopt, 0, std::nullopt, {}, 0);
-        } else {
-            show = model.pose_bent(std::nullopt, pose.action, std::nullopt, {}, pose.frame);
-            measure = model.pose_bent(std::nullopt, pose.action, std::nullopt, {}, 0);
-        }
-        const item_display::Pose look = items::look(item);
-        const float tilt = look.rot_x, yaw = yaw_setting + look.rot_y, roll = look.rot_z;
-        const auto [shine, view] =
-            assets::Shine::make(entry.group, entry.index, entry.level, entry.excellent, entry.ancient).as_item();
-
-        std::vector<glm::vec3> points;
-        for (std::size_t m = 0; m < model.meshes.size(); ++m)
-            if (view.draws(shine, m, model.meshes[m].texture))
-                for (const glm::vec3& p : vorn::skin(model.meshes[m], measure).positions) points.push_back(p);
-        glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+// The widest the points reach across the view from `centre` in the item's turn, or in any of its
+// 36 steps about Y when it spins.
+float reach(const std::vector<glm::vec3>& points, glm::vec3 centre, float tilt, float yaw, float roll, bool spins) {
+    float extent = 0.0001f;
+    for (int k = 0; k < (spins ? 36 : 1); ++k) {
+        const glm::quat r = item_turn(tilt, yaw + 10.0f * float(k), roll);
         for (const glm::vec3& p : points) {
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
-        const glm::vec3 centre = points.empty() ? glm::vec3(0) : (lo + hi) * 0.5f;
-        float extent = 0.0001f;
-        for (int k = 0; k < (turn == 0 ? 1 : 36); ++k) {
-            const glm::quat r = item_turn(tilt, yaw + 10.0f * float(k), roll);
-            for (const glm::vec3& p : points) {
-                const glm::vec3 q = r * (p - centre);
-                extent = std::max({extent, std::abs(q.x), std::abs(q.y)});
-            }
-        }
-        const float scale = side * 0.46f / extent;
-        engine::log::info("VORN_VIEW_ITEM {}/{}+{} exc {} anc {}: {}, turn {}°/s, {:.2} px a model unit, action {} frame {} "
-                          "of {} ({} actions)",
-                          entry.group, entry.index, entry.level, entry.excellent, entry.ancient, *path, turn, scale,
-                          pose.action, pose.frame, frames_of(model, pose.action), model.actions.size());
-        if (shine.wing && fx && !told_wings) {
-            engine::log::info("VORN_VIEW_ITEM: wing effects are not drawn by this client yet; the wings show without them");
-            told_wings = true;
-        }
-        const std::filesystem::path folder = (vorn::data_dir() / std::string(*path)).parent_path();
-        const std::uint32_t col = std::uint32_t(j % cols), row = std::uint32_t(j / cols);
-        const glm::vec2 spot(side * (float(col) + 0.5f) - W / 2, H / 2 - side * (float(row) + 0.5f));
-        for (const float shift : {0.0f, W / 2}) {
-            const Entity e = commands
-                                 .spawn(Transform{}, engine::render::Visibility::Inherited,
-                                        ViewItem{spot + glm::vec2(shift, 0), tilt, yaw, roll, centre, scale})
-                                 .id();
-            loader.still_item(commands, e, model, folder, show, shine, layer);
+            const glm::vec3 q = r * (p - centre);
+            extent = std::max({extent, std::abs(q.x), std::abs(q.y)});
         }
     }
+    return extent;
+}
 
+// The item of entry `j` in its cell, twice: over black and over the white half.
+void spawn_item(Commands& commands, assets::Loader& loader, std::string_view text, std::size_t j, ItemGrid& g,
+                engine::render::RenderLayers layer) {
+    const ItemEntry entry = item_entry(text);
+    const items::Item item = item_of(entry);
+    const auto path = items::model(item);
+    const auto bmd = path ? loader.bmd(std::string(*path)) : std::nullopt;
+    if (!bmd) {
+        engine::log::warn("VORN_VIEW_ITEM: no model for {}", text);
+        return;
+    }
+    const vorn::Bmd& model = **bmd;
+    std::vector<glm::mat4> show, measure;
+    const auto body = entry.group >= 7 && entry.group <= 11 ? loader.bmd("Player/player.bmd") : std::nullopt;
+    if (body) {
+        show = measure = (*body)->pose_bent(std::nullopt, 0, std::nullopt, {}, 0);
+    } else {
+        show = model.pose_bent(std::nullopt, g.pose.action, std::nullopt, {}, g.pose.frame);
+        measure = model.pose_bent(std::nullopt, g.pose.action, std::nullopt, {}, 0);
+    }
+    const item_display::Pose look = items::look(item);
+    const float tilt = look.rot_x, yaw = g.yaw + look.rot_y, roll = look.rot_z;
+    const auto [shine, view] =
+        assets::Shine::make(entry.group, entry.index, entry.level, entry.excellent, entry.ancient).as_item();
+    const std::vector<glm::vec3> points = drawn_points(model, measure, shine, view);
+    const glm::vec3 centre = box_centre(points);
+    const float scale = g.side * 0.46f / reach(points, centre, tilt, yaw, roll, g.turn != 0);
+    engine::log::info("VORN_VIEW_ITEM {}/{}+{} exc {} anc {}: {}, turn {}°/s, {:.2} px a model unit, action {} frame {} "
+                      "of {} ({} actions)",
+                      entry.group, entry.index, entry.level, entry.excellent, entry.ancient, *path, g.turn, scale,
+                      g.pose.action, g.pose.frame, frames_of(model, g.pose.action), model.actions.size());
+    if (shine.wing && g.fx && !g.told_wings) {
+        engine::log::info("VORN_VIEW_ITEM: wing effects are not drawn by this client yet; the wings show without them");
+        g.told_wings = true;
+    }
+    const std::filesystem::path folder = (vorn::data_dir() / std::string(*path)).parent_path();
+    const std::uint32_t col = std::uint32_t(j % g.cols), row = std::uint32_t(j / g.cols);
+    const glm::vec2 spot(g.side * (float(col) + 0.5f) - g.W / 2, g.H / 2 - g.side * (float(row) + 0.5f));
+    for (const float shift : {0.0f, g.W / 2}) {
+        const Entity e = commands
+                             .spawn(Transform{}, engine::render::Visibility::Inherited,
+                                    ViewItem{spot + glm::vec2(shift, 0), tilt, yaw, roll, centre, scale})
+                             .id();
+        loader.still_item(commands, e, model, folder, show, shine, layer);
+    }
+}
+
+// The white rectangle over the right half and the flat camera over both.
+void spawn_backdrop(Commands& commands, assets::Loader& loader, float W, float H, engine::render::RenderLayers layer) {
     engine::render::StandardMaterial white;
     white.base_color = engine::render::Color::linear(1, 1, 1, 1);
     white.unlit = true;
@@ -204,6 +235,30 @@ void view_item(Commands commands, assets::Loader loader,
     lens.far = 3000;
     commands.spawn(std::move(cam), engine::render::Camera3d{}, engine::render::Projection{lens}, Transform{},
                    engine::render::Visibility::Inherited, ViewCam{}, layer);
+}
+
+}  // namespace
+
+void view_item(Commands commands, assets::Loader loader,
+               Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows) {
+    const auto list = var("VORN_VIEW_ITEM");
+    if (!list) return;
+    const std::vector<std::string_view> texts = item_texts(*list);
+    ItemGrid g;
+    g.cols = view_columns();
+    g.turn = setting("VORN_VIEW_TURN", 0.0f);
+    for (const engine::window::Window& w : windows) {
+        g.W = w.width();
+        g.H = w.height();
+    }
+    const std::uint32_t rows = std::max<std::uint32_t>(1, std::uint32_t((texts.size() + g.cols - 1) / g.cols));
+    g.side = g.H / float(rows);
+    g.pose = item_pose();
+    g.yaw = setting("VORN_VIEW_ITEM_YAW", 0.0f);
+    g.fx = var("VORN_VIEW_FX") != std::optional<std::string>("0");
+    const auto layer = engine::render::RenderLayers::layer(ITEM_LAYER);
+    for (std::size_t j = 0; j < texts.size(); ++j) spawn_item(commands, loader, texts[j], j, g, layer);
+    spawn_backdrop(commands, loader, g.W, g.H, layer);
 }
 
 void turn_item(std::optional<Res<engine::time::Time<>>> time, Query<Mut<Transform>, const ViewItem> items,

@@ -76,11 +76,24 @@ struct InputState {
     bool minimized = false;
 };
 
+// What the input script reads of the game: the clock, the figures and camera "over" aims at,
+// the display, and the bot's last blow that steps may count from.
+struct InputView {
+    std::optional<engine::ecs::Res<engine::time::Time<>>> time;
+    Actors actors;
+    OrbitCams cams;
+    std::optional<engine::ecs::Res<hud::Display>> display;
+    std::optional<engine::ecs::Res<Strike>> strike;
+    static InputView from_params(std::optional<engine::ecs::Res<engine::time::Time<>>> time, Actors actors,
+                                 OrbitCams cams, std::optional<engine::ecs::Res<hud::Display>> display,
+                                 std::optional<engine::ecs::Res<Strike>> strike) {
+        return {time, actors, cams, display, strike};
+    }
+};
+
 // First: the VORN_INPUT script's due steps as engine input messages.
-void input(InputOut out, engine::ecs::ResMut<FakeCursor> cursor, PrimaryWindow window,
-           std::optional<engine::ecs::Res<engine::time::Time<>>> time, Actors actors, OrbitCams cams,
-           std::optional<engine::ecs::Res<hud::Display>> display, engine::ecs::Local<InputState> state,
-           std::optional<engine::ecs::Res<Strike>> strike);
+void input(InputOut out, engine::ecs::ResMut<FakeCursor> cursor, PrimaryWindow window, InputView view,
+           engine::ecs::Local<InputState> state);
 // PostUpdate: gives the window its own cursor back after the frame saw the scripted one.
 void real_cursor(engine::ecs::Res<FakeCursor> cursor, PrimaryWindow window);
 

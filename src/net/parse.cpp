@@ -172,69 +172,87 @@ void c1_f3(In& in, EventList& out) {
     }
 }
 
+// 11: a hit, in two halves of the damage; the server splits large hits.
+void hit(In& in, EventList& out) {
+    if (!in.has(16)) return;
+    std::uint32_t amount = in.le<std::uint32_t>(8) + in.le<std::uint32_t>(12);
+    add(out, Event::Hit{In::other(in.id_le(4)), amount, std::uint8_t(in.u8(3) & 0x0F), in.u8(6)});
+}
+
+// 14: objects that left the view; ids beyond the frame are left out.
+void left_view(In& in, EventList& out) {
+    Event::LeftView l;
+    const std::size_t count = in.u8(3);
+    for (std::size_t i = 0; i < count && 6 + 2 * i <= in.size(); ++i) l.ids.push_back(in.id_be(4 + 2 * i));
+    if (!in.bad) add(out, std::move(l));
+}
+
+// 18: an attack (78) or a skill (79), with its target when the frame names one.
+void action(In& in, EventList& out) {
+    const std::uint8_t what = in.u8(6);
+    if (in.bad || (what != 0x78 && what != 0x79)) return;
+    std::optional<std::uint16_t> target;
+    if (in.has(9))
+        if (std::uint16_t t = in.id_be(7); t != 0) target = t;
+    add(out, Event::Action{target, in.id_be(3)});
+}
+
+// 25: one worn slot of a player changed; the level and option bytes are optional.
+void look_changed(In& in, EventList& out) {
+    Event::LookChanged l;
+    l.id = in.id_le(4);
+    l.slot = in.u8(6);
+    l.group = in.u8(7);
+    l.index = in.le<std::uint16_t>(8);
+    if (in.has(11)) l.level = in.u8(10);
+    if (in.has(12)) {
+        const std::uint8_t m = in.u8(11);
+        l.mode = (m & 4) ? 3 : (m & 2) ? 2 : (m & 1);
+        l.options = m != 0;
+    }
+    l.no_item = l.group == 0xFF;
+    add(out, l);
+}
+
+// 26 FE: the maxima of life and mana, then the shield's; 26 FF: the current values, then the
+// ability and the shield.
+void life_mana(In& in, EventList& out) {
+    const std::uint8_t kind = in.u8(3);
+    if (in.bad || (kind != 0xFE && kind != 0xFF)) return;
+    if (!in.has(16)) return in.fail();
+    if (kind == 0xFE) {
+        add(out, Event::LifeManaMax{in.le<std::uint32_t>(4), in.le<std::uint32_t>(12)});
+        if (!in.has(20)) return;
+        add(out, Event::Shield{in.le<std::uint32_t>(16), 0xFFFF'FFFFu});
+    } else {
+        add(out, Event::LifeMana{in.le<std::uint32_t>(4), in.le<std::uint32_t>(12)});
+        if (!in.has(24)) return;
+        add(out, Event::Ability{in.le<std::uint16_t>(20), in.le<std::uint16_t>(22)});
+        add(out, Event::Shield{std::nullopt, in.le<std::uint32_t>(16)});
+    }
+}
+
+// D4: another object walks; the hero's own walk is his to know.
+void walk(In& in, EventList& out) {
+    const std::uint16_t id = in.id_be(3);
+    std::array<std::uint8_t, 4> b{in.u8(5), in.u8(6), in.u8(7), in.u8(8)};
+    if (id == HERO) return;
+    add(out, Event::Walk{id, b});
+}
+
 void c1(In& in, EventList& out) {
     switch (in.u8(2)) {
         case 0x00:
         case 0x02: add(out, Event::Chat{in.text(3, 13), in.text_from(13)}); return;
         case 0x0D: add(out, Event::Notice{in.text_from(13)}); return;
-        case 0x11: {
-            if (!in.has(16)) return;
-            // Two halves of the damage; the server splits large hits.
-            std::uint32_t amount = in.le<std::uint32_t>(8) + in.le<std::uint32_t>(12);
-            add(out, Event::Hit{In::other(in.id_le(4)), amount, std::uint8_t(in.u8(3) & 0x0F), in.u8(6)});
-            return;
-        }
-        case 0x14: {
-            Event::LeftView l;
-            const std::size_t count = in.u8(3);
-            for (std::size_t i = 0; i < count && 6 + 2 * i <= in.size(); ++i) l.ids.push_back(in.id_be(4 + 2 * i));
-            if (!in.bad) add(out, std::move(l));
-            return;
-        }
+        case 0x11: hit(in, out); return;
+        case 0x14: left_view(in, out); return;
         case 0x15: add(out, Event::Moved{In::other(in.id_be(3)), std::nullopt, in.u8(5), in.u8(6)}); return;
         case 0x17: add(out, Event::Death{In::other(in.id_be(3)), in.id_be(7)}); return;
-        case 0x18: {
-            const std::uint8_t what = in.u8(6);
-            if (in.bad || (what != 0x78 && what != 0x79)) return;
-            std::optional<std::uint16_t> target;
-            if (in.has(9))
-                if (std::uint16_t t = in.id_be(7); t != 0) target = t;
-            add(out, Event::Action{target, in.id_be(3)});
-            return;
-        }
+        case 0x18: action(in, out); return;
         case 0x23: add(out, Event::PickUp{in.u8(3) == 1, in.u8(4)}); return;
-        case 0x25: {
-            Event::LookChanged l;
-            l.id = in.id_le(4);
-            l.slot = in.u8(6);
-            l.group = in.u8(7);
-            l.index = in.le<std::uint16_t>(8);
-            if (in.has(11)) l.level = in.u8(10);
-            if (in.has(12)) {
-                const std::uint8_t m = in.u8(11);
-                l.mode = (m & 4) ? 3 : (m & 2) ? 2 : (m & 1);
-                l.options = m != 0;
-            }
-            l.no_item = l.group == 0xFF;
-            add(out, l);
-            return;
-        }
-        case 0x26: {
-            const std::uint8_t kind = in.u8(3);
-            if (in.bad || (kind != 0xFE && kind != 0xFF)) return;
-            if (!in.has(16)) return in.fail();
-            if (kind == 0xFE) {
-                add(out, Event::LifeManaMax{in.le<std::uint32_t>(4), in.le<std::uint32_t>(12)});
-                if (!in.has(20)) return;
-                add(out, Event::Shield{in.le<std::uint32_t>(16), 0xFFFF'FFFFu});
-            } else {
-                add(out, Event::LifeMana{in.le<std::uint32_t>(4), in.le<std::uint32_t>(12)});
-                if (!in.has(24)) return;
-                add(out, Event::Ability{in.le<std::uint16_t>(20), in.le<std::uint16_t>(22)});
-                add(out, Event::Shield{std::nullopt, in.le<std::uint32_t>(16)});
-            }
-            return;
-        }
+        case 0x25: look_changed(in, out); return;
+        case 0x26: life_mana(in, out); return;
         case 0x28: add(out, Event::SlotCleared{in.u8(3)}); return;
         case 0x2A: add(out, Event::SlotValue{in.le<std::uint16_t>(3)}); return;
         case 0x2F:
@@ -244,13 +262,7 @@ void c1(In& in, EventList& out) {
             if (!in.has(5)) return;
             add(out, Event::ItemChanged{in.from(4), in.u8(3)});
             return;
-        case 0xD4: {
-            const std::uint16_t id = in.id_be(3);
-            std::array<std::uint8_t, 4> b{in.u8(5), in.u8(6), in.u8(7), in.u8(8)};
-            if (id == HERO) return;
-            add(out, Event::Walk{id, b});
-            return;
-        }
+        case 0xD4: walk(in, out); return;
         case 0xF3: c1_f3(in, out); return;
         default: return;
     }
@@ -269,104 +281,117 @@ Event::InView player(In& in, std::size_t cls) {
     return v;
 }
 
+// 12: a player in view, with name and appearance.
+void player_in_view(In& in, EventList& out) {
+    if (!in.has(53)) return in.fail();
+    Event::InView v = player(in, 26);
+    v.id = in.id_le(4);
+    if (v.id == HERO) return;
+    v.x = in.u8(6);
+    v.y = in.u8(7);
+    v.more = {in.u8(8), in.u8(9)};
+    v.dir = in.u8(10) >> 4;
+    v.value = in.le<std::uint32_t>(12);
+    v.name = in.text(16, 26);
+    add(out, std::move(v));
+}
+
+// 13: creatures in view, ten bytes each; a count beyond the frame voids them all.
+void creatures_in_view(In& in, EventList& out) {
+    const std::size_t count = in.u8(4);
+    if (in.bad || count == 0) return;
+    if (!in.has(5 + 10 * count)) return in.fail();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t r = 5 + 10 * i;
+        Event::InView v;
+        v.id = in.id_be(r);
+        std::uint16_t kind = in.be<std::uint16_t>(r + 2);
+        // Two creature kinds travel under stand-in numbers.
+        if (kind == 0x02DA) kind = 150;
+        else if (kind == 0x02DB) kind = 151;
+        v.kind = kind;
+        v.x = in.u8(r + 4);
+        v.y = in.u8(r + 5);
+        v.more = {in.u8(r + 6), in.u8(r + 7)};
+        v.dir = in.u8(r + 8) >> 4;
+        add(out, std::move(v));
+    }
+}
+
+// 1F: a named creature: its name, then its view.
+void named_creature(In& in, EventList& out) {
+    if (!in.has(24)) return in.fail();
+    if (in.u8(4) == 0) return;
+    const std::uint16_t id = in.id_be(5);
+    add(out, Event::ObjectName{in.text(14, 24), id});
+    Event::InView v;
+    v.id = id;
+    v.kind = in.be<std::uint16_t>(7);
+    v.x = in.u8(9);
+    v.y = in.u8(10);
+    v.more = {in.u8(11), in.u8(12)};
+    v.dir = in.u8(13) >> 4;
+    add(out, std::move(v));
+}
+
+// 20: items on the ground; a record that does not fit voids them all.
+void ground_items(In& in, EventList& out) {
+    const std::size_t count = in.u8(4);
+    if (in.bad || count == 0) return;
+    std::size_t at = 5;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!in.has(at + 4)) return in.fail();
+        auto item = item_len(in.f.subspan(at + 4));
+        if (!item.complete) return in.fail();
+        auto rec = in.f.subspan(at + 4, item.len);
+        add(out, Event::OnGround{Bytes(rec.begin(), rec.end()), std::nullopt, in.id_be(at), in.u8(at + 2), in.u8(at + 3)});
+        at += 4 + item.len;
+    }
+}
+
+// 21: ground items gone; ids beyond the frame are left out.
+void ground_gone(In& in, EventList& out) {
+    Event::GroundGone g;
+    const std::size_t count = in.u8(4);
+    for (std::size_t i = 0; i < count && 7 + 2 * i <= in.size(); ++i) g.ids.push_back(in.id_be(5 + 2 * i));
+    if (!in.bad) add(out, std::move(g));
+}
+
+// 31: the items of an opened window.
+void window_items(In& in, EventList& out) {
+    if (!in.has(6)) return in.fail();
+    if (in.u8(4) != 0) return;
+    auto items = slot_items(in.f, 6, in.u8(5));
+    if (!items) return in.fail();
+    add(out, Event::WindowItems{std::move(*items)});
+}
+
+// 45: a player in view under another figure's look.
+void changed_player_in_view(In& in, EventList& out) {
+    if (!in.has(51)) return in.fail();
+    if (in.u8(4) == 0) return;
+    Event::InView v = player(in, 24);
+    v.id = in.id_be(5);
+    if (v.id == HERO) return;
+    v.x = in.u8(7);
+    v.y = in.u8(8);
+    v.look_as = in.be<std::uint16_t>(9);
+    v.name = in.text(11, 21);
+    v.more = {in.u8(21), in.u8(22)};
+    v.dir = in.u8(23) >> 4;
+    v.value = 0;
+    add(out, std::move(v));
+}
+
 void c2(In& in, EventList& out) {
     switch (in.u8(3)) {
-        case 0x12: {
-            if (!in.has(53)) return in.fail();
-            Event::InView v = player(in, 26);
-            v.id = in.id_le(4);
-            if (v.id == HERO) return;
-            v.x = in.u8(6);
-            v.y = in.u8(7);
-            v.more = {in.u8(8), in.u8(9)};
-            v.dir = in.u8(10) >> 4;
-            v.value = in.le<std::uint32_t>(12);
-            v.name = in.text(16, 26);
-            add(out, std::move(v));
-            return;
-        }
-        case 0x13: {
-            const std::size_t count = in.u8(4);
-            if (in.bad || count == 0) return;
-            if (!in.has(5 + 10 * count)) return in.fail();
-            for (std::size_t i = 0; i < count; ++i) {
-                const std::size_t r = 5 + 10 * i;
-                Event::InView v;
-                v.id = in.id_be(r);
-                std::uint16_t kind = in.be<std::uint16_t>(r + 2);
-                // Two creature kinds travel under stand-in numbers.
-                if (kind == 0x02DA) kind = 150;
-                else if (kind == 0x02DB) kind = 151;
-                v.kind = kind;
-                v.x = in.u8(r + 4);
-                v.y = in.u8(r + 5);
-                v.more = {in.u8(r + 6), in.u8(r + 7)};
-                v.dir = in.u8(r + 8) >> 4;
-                add(out, std::move(v));
-            }
-            return;
-        }
-        case 0x1F: {
-            if (!in.has(24)) return in.fail();
-            if (in.u8(4) == 0) return;
-            const std::uint16_t id = in.id_be(5);
-            add(out, Event::ObjectName{in.text(14, 24), id});
-            Event::InView v;
-            v.id = id;
-            v.kind = in.be<std::uint16_t>(7);
-            v.x = in.u8(9);
-            v.y = in.u8(10);
-            v.more = {in.u8(11), in.u8(12)};
-            v.dir = in.u8(13) >> 4;
-            add(out, std::move(v));
-            return;
-        }
-        case 0x20: {
-            const std::size_t count = in.u8(4);
-            if (in.bad || count == 0) return;
-            std::size_t at = 5;
-            for (std::size_t i = 0; i < count; ++i) {
-                if (!in.has(at + 4)) return in.fail();
-                auto item = item_len(in.f.subspan(at + 4));
-                if (!item.complete) return in.fail();
-                auto rec = in.f.subspan(at + 4, item.len);
-                add(out, Event::OnGround{Bytes(rec.begin(), rec.end()), std::nullopt, in.id_be(at), in.u8(at + 2),
-                                         in.u8(at + 3)});
-                at += 4 + item.len;
-            }
-            return;
-        }
-        case 0x21: {
-            Event::GroundGone g;
-            const std::size_t count = in.u8(4);
-            for (std::size_t i = 0; i < count && 7 + 2 * i <= in.size(); ++i) g.ids.push_back(in.id_be(5 + 2 * i));
-            if (!in.bad) add(out, std::move(g));
-            return;
-        }
-        case 0x31: {
-            if (!in.has(6)) return in.fail();
-            if (in.u8(4) != 0) return;
-            auto items = slot_items(in.f, 6, in.u8(5));
-            if (!items) return in.fail();
-            add(out, Event::WindowItems{std::move(*items)});
-            return;
-        }
-        case 0x45: {
-            if (!in.has(51)) return in.fail();
-            if (in.u8(4) == 0) return;
-            Event::InView v = player(in, 24);
-            v.id = in.id_be(5);
-            if (v.id == HERO) return;
-            v.x = in.u8(7);
-            v.y = in.u8(8);
-            v.look_as = in.be<std::uint16_t>(9);
-            v.name = in.text(11, 21);
-            v.more = {in.u8(21), in.u8(22)};
-            v.dir = in.u8(23) >> 4;
-            v.value = 0;
-            add(out, std::move(v));
-            return;
-        }
+        case 0x12: player_in_view(in, out); return;
+        case 0x13: creatures_in_view(in, out); return;
+        case 0x1F: named_creature(in, out); return;
+        case 0x20: ground_items(in, out); return;
+        case 0x21: ground_gone(in, out); return;
+        case 0x31: window_items(in, out); return;
+        case 0x45: changed_player_in_view(in, out); return;
         default: return;
     }
 }

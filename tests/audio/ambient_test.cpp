@@ -141,8 +141,8 @@ TEST_F(Ambient, TheSmithHammersAndTheQuietRowNeverCries) {
     spawn(1, *smith, 0, 6.0f);
     spawn(2, *quiet, 2, 0.0f);
     for (int i = 0; i < 100; ++i) app.update();
-    EXPECT_GE(log.count("audio: play Sound/nBlackSmith.wav"), 1);
-    EXPECT_EQ(log.count("audio: play Sound/m"), 0);
+    EXPECT_GE(record().count("Sound/nBlackSmith.wav"), 1u);
+    EXPECT_TRUE(record().played_paths("Sound/m").empty());
 }
 
 }  // namespace

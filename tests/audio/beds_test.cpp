@@ -165,15 +165,18 @@ TEST_F(BedMap, BedsFadeInAndMuteDropsThemAtOnce) {
     Beds& beds = app.world().resource<Beds>();
     ASSERT_EQ(beds.beds.size(), 1u);  // beds of silent targets go again in their frame
     EXPECT_EQ(beds.beds[0].path, "Sound/aPromiseMeadow.wav");
-    EXPECT_EQ(log.count("audio: mix fields for map 83: 0 shore water tiles, 0 camp tiles"), 1);
+    ASSERT_TRUE(beds.fields);
+    EXPECT_EQ(beds.fields->map, 83);
+    auto sources = [](const Field& f) { return std::ranges::count_if(f, [](auto& c) { return c.first == 0; }); };
+    EXPECT_EQ(sources(beds.fields->surf), 0) << "no shore water";
+    EXPECT_EQ(sources(beds.fields->camp), 0) << "no camps";
     EXPECT_EQ(takes(), 1u);
     options().area = 0;
     app.update();
     EXPECT_TRUE(app.world().resource<Beds>().beds.empty());
     app.update();
     EXPECT_EQ(takes(), 0u);
-    EXPECT_GE(log.count("(area muted)"), 1);
-    EXPECT_EQ(log.count("audio: gull"), 0);
+    EXPECT_TRUE(record().mixes.empty()) << "no gull without shore water";
 }
 
 TEST_F(BedMap, GullsCryOverTheShoreNeverTwiceTheSame) {
@@ -185,9 +188,7 @@ TEST_F(BedMap, GullsCryOverTheShoreNeverTwiceTheSame) {
     start();
     hero_at(1050, 4050);  // on the shore: full surf
     for (int i = 0; i < 600; ++i) app.update();  // a minute: about four cries
-    std::vector<std::string> cries;
-    for (const auto& line : log.lines())
-        if (auto at = line.find("audio: play Sound/aGull"); at != std::string::npos) cries.push_back(line.substr(at + 12, 16));
+    std::vector<std::string> cries = record().played_paths("Sound/aGull");
     ASSERT_GE(cries.size(), 2u);
     for (std::size_t i = 1; i < cries.size(); ++i) EXPECT_NE(cries[i], cries[i - 1]);
 }

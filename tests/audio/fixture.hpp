@@ -1,6 +1,7 @@
 // A headless app with the client's audio on the manual backend, a scratch data folder
 // (VORN_DATA) for sound files, the options record with chosen volumes, the app state, a clock
-// that moves a fixed step per frame, and helpers to look at what was spawned.
+// that moves a fixed step per frame, a record of every sound asked for and of what audio::play
+// made of it, and helpers to look at what was spawned.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,6 +40,43 @@ struct Spawned {
     SoundHandle handle;
 };
 
+// Every sound the audio systems asked for, and what audio::play made of each, in order.
+struct Record {
+    std::vector<std::string> plain;                       // Sfx
+    std::vector<std::pair<std::string, glm::vec3>> at;    // SfxAt
+    std::vector<std::pair<std::string, glm::vec3>> area;  // AreaAt
+    std::vector<AreaMix> mixes;
+    std::vector<Played> played;
+
+    // What audio::play made of the requests of `path` that ended in `outcome`.
+    std::vector<Played> of(std::string_view path, Played::Outcome outcome = Played::Outcome::Played) const {
+        std::vector<Played> out;
+        for (const Played& p : played)
+            if (p.path == path && p.outcome == outcome) out.push_back(p);
+        return out;
+    }
+    std::size_t count(std::string_view path, Played::Outcome outcome = Played::Outcome::Played) const {
+        return of(path, outcome).size();
+    }
+    // The paths played (took a voice) whose path starts with `prefix`, in order.
+    std::vector<std::string> played_paths(std::string_view prefix = "") const {
+        std::vector<std::string> out;
+        for (const Played& p : played)
+            if (p.outcome == Played::Outcome::Played && p.path.starts_with(prefix)) out.push_back(p.path);
+        return out;
+    }
+};
+
+inline void record_sounds(engine::ecs::ResMut<Record> record, engine::ecs::MessageReader<Sfx> sfx,
+                          engine::ecs::MessageReader<SfxAt> at, engine::ecs::MessageReader<AreaAt> area,
+                          engine::ecs::MessageReader<AreaMix> mixes, engine::ecs::MessageReader<Played> played) {
+    for (const Sfx& s : sfx.read()) record->plain.push_back(s.path);
+    for (const SfxAt& s : at.read()) record->at.emplace_back(s.path, s.pos);
+    for (const AreaAt& s : area.read()) record->area.emplace_back(s.path, s.pos);
+    for (const AreaMix& m : mixes.read()) record->mixes.push_back(m);
+    for (const Played& p : played.read()) record->played.push_back(p);
+}
+
 class AudioApp : public support::Sandbox {
 protected:
     AudioApp() : Sandbox("audio", {"VORN_OFFSCREEN", "VORN_MUSIC_MAX", "VORN_BUNDLE_DATA", "VORN_OVERLAY"}) {}
@@ -63,6 +101,8 @@ protected:
         app.insert_state(screen);
         app.add_plugins(engine::audio::AudioPlugin{.backend = engine::audio::Backend::Manual});
         app.add_plugins(VornAudioPlugin{});
+        app.insert_resource(Record{});
+        app.add_systems(engine::app::PostUpdate, record_sounds);
         app.update();
     }
 
@@ -91,6 +131,8 @@ protected:
         return out;
     }
     menu::Menu& options() { return app.world().resource<menu::Menu>(); }
+    // What was asked for and played since start() (or since the test last cleared it).
+    Record& record() { return app.world().resource<Record>(); }
     engine::audio::Mixer& mixer() { return app.world().resource<engine::audio::Output>().mixer(); }
     // Moves the mixer on by `seconds` of output.
     void render(double seconds) {

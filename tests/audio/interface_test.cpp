@@ -1,6 +1,8 @@
 // The interface sounds: one click per frame for pressed buttons, windows that open by a key
 // click, windows closed by their X, by a button or by the game itself stay quiet; eating and
 // drinking for used items; pick-up sounds for items, jewels and money.
+#include <algorithm>
+
 #include "engine/ui/components.hpp"
 #include "fixture.hpp"
 #include "vocab/inventory/inventory.hpp"
@@ -28,8 +30,11 @@ protected:
         start(100, 100, 0, 0);
         clicks_before = clicks();
     }
-    int clicks() { return log.count("audio: play Sound/iButtonClick.wav"); }
-    int new_clicks() { return clicks() - clicks_before; }
+    static constexpr std::string_view CLICK = "Sound/iButtonClick.wav";
+    // Clicks played, and clicks asked for by the interface.
+    std::size_t clicks() { return record().count(CLICK); }
+    std::size_t new_clicks() { return clicks() - clicks_before; }
+    std::size_t asked_clicks() { return std::size_t(std::ranges::count(record().plain, CLICK)); }
     // A window with one node, registered open.
     void open_window(std::string_view id) {
         app.world().spawn(ui::Part{id});
@@ -44,7 +49,7 @@ protected:
         clicks_before = clicks();
     }
 
-    int clicks_before = 0;
+    std::size_t clicks_before = 0;
 };
 
 TEST_F(Interface, TwoButtonsPressedInOneFrameClickOnce) {
@@ -53,10 +58,10 @@ TEST_F(Interface, TwoButtonsPressedInOneFrameClickOnce) {
     press(a);
     press(b);
     app.update();
-    EXPECT_EQ(log.count("audio: button click"), 1);
-    EXPECT_EQ(new_clicks(), 1);
+    EXPECT_EQ(asked_clicks(), 1u);
+    EXPECT_EQ(new_clicks(), 1u);
     app.update();
-    EXPECT_EQ(log.count("audio: button click"), 1) << "a button held down clicks once";
+    EXPECT_EQ(asked_clicks(), 1u) << "a button held down clicks once";
 }
 
 TEST_F(Interface, AButtonThatOpensAWindowClicksOnce) {
@@ -65,20 +70,20 @@ TEST_F(Interface, AButtonThatOpensAWindowClicksOnce) {
     press(b);
     open_window("quest");
     app.update();
-    EXPECT_EQ(new_clicks(), 1);
-    EXPECT_TRUE(log.has("audio: windows {\"quest\"}, the button's click"));
+    EXPECT_EQ(new_clicks(), 1u);
+    EXPECT_EQ(asked_clicks(), 1u) << "the window's change is the button's click";
 }
 
 TEST_F(Interface, AKeyThatOpensTheInventoryClicks) {
     windows().inventory = true;
     app.update();
-    EXPECT_EQ(new_clicks(), 1);
-    EXPECT_TRUE(log.has("audio: windows {\"inventory\"}"));
+    EXPECT_EQ(new_clicks(), 1u);
+    EXPECT_EQ(asked_clicks(), 1u);
     settle();
     windows().character = true;
     app.update();
-    EXPECT_TRUE(log.has("audio: windows {\"character\", \"inventory\"}"));
-    EXPECT_EQ(new_clicks(), 1);
+    EXPECT_EQ(new_clicks(), 1u);
+    EXPECT_EQ(asked_clicks(), 2u);
 }
 
 TEST_F(Interface, TheXClosesWithoutASound) {
@@ -90,8 +95,8 @@ TEST_F(Interface, TheXClosesWithoutASound) {
     press(x);
     app.world().resource<ui::Panes>().close("guild");
     app.update();
-    EXPECT_EQ(new_clicks(), 0);
-    EXPECT_TRUE(log.has("audio: windows {}, silent (the X)"));
+    EXPECT_EQ(new_clicks(), 0u);
+    EXPECT_EQ(asked_clicks(), 1u) << "only the guild window's opening";
 }
 
 TEST_F(Interface, AWindowTheGameClosesByItselfIsSilent) {
@@ -101,8 +106,8 @@ TEST_F(Interface, AWindowTheGameClosesByItselfIsSilent) {
     app.world().resource<ui::Panes>().close("shop");
     app.world().resource<ui::Panes>().close_countdown = 4;
     app.update();
-    EXPECT_EQ(new_clicks(), 0);
-    EXPECT_TRUE(log.has("audio: windows {}, silent (closed by itself)"));
+    EXPECT_EQ(new_clicks(), 0u);
+    EXPECT_EQ(asked_clicks(), 1u) << "only the shop window's opening";
 }
 
 TEST_F(Interface, NpcWindowsAndServerAnswersAreNotSoundedHere) {
@@ -113,8 +118,8 @@ TEST_F(Interface, NpcWindowsAndServerAnswersAreNotSoundedHere) {
     app.world().resource<Heard>().window_until = 1e9f;
     open_window("vault");
     app.update();
-    EXPECT_EQ(new_clicks(), 0);
-    EXPECT_FALSE(log.has("audio: windows"));
+    EXPECT_EQ(new_clicks(), 0u);
+    EXPECT_EQ(asked_clicks(), 0u);
 }
 
 TEST_F(Interface, UsedApplesAndPotionsAreEatenAndDrunk) {
@@ -132,15 +137,11 @@ TEST_F(Interface, UsedApplesAndPotionsAreEatenAndDrunk) {
     auto& server = app.world().resource<online::Server>();
     for (std::uint8_t slot : {12, 13, 14, 15, 16}) server->consume(slot);
     app.update();
-    EXPECT_TRUE(log.has("audio: used 14/0 in slot 12, Sound/pEatApple.wav"));
-    EXPECT_TRUE(log.has("audio: used 14/3 in slot 13, Sound/pDrink.wav"));
-    EXPECT_TRUE(log.has("audio: used 14/13 in slot 14, silent"));
-    EXPECT_TRUE(log.has("audio: used 5/1 in slot 15, silent"));
-    EXPECT_FALSE(log.has("slot 16")) << "an empty slot is skipped without a word";
-    EXPECT_TRUE(log.has("audio: play Sound/pEatApple.wav"));
-    EXPECT_TRUE(log.has("audio: play Sound/pDrink.wav"));
+    // Jewels, other items and empty slots are used silently.
+    EXPECT_EQ(record().plain, (std::vector<std::string>{"Sound/pEatApple.wav", "Sound/pDrink.wav"}));
+    EXPECT_EQ(record().played_paths(), (std::vector<std::string>{"Sound/pEatApple.wav", "Sound/pDrink.wav"}));
     app.update();
-    EXPECT_EQ(log.count("audio: used"), 4) << "the list was taken";
+    EXPECT_EQ(record().plain.size(), 2u) << "the list was taken";
 }
 
 TEST_F(Interface, PickUpsOfItemsJewelsAndMoney) {
@@ -154,15 +155,12 @@ TEST_F(Interface, PickUpsOfItemsJewelsAndMoney) {
     send(online::NetEvent{net::Event::ItemAdded{item(0, 1), 21}});
     send(hud::Looted{500});
     app.update();
-    auto lines = log.lines();
-    std::vector<std::string> picked;
-    for (const auto& l : lines)
-        if (l.find("audio: picked up, ") != std::string::npos) picked.push_back(l.substr(l.find("audio:")));
-    EXPECT_EQ(picked, (std::vector<std::string>{"audio: picked up, Sound/eGem.wav", "audio: picked up, Sound/pGetItem.wav",
-                                                "audio: picked up, Sound/pGetItem.wav",
-                                                "audio: picked up, Sound/pGetItem.wav"}));
-    EXPECT_EQ(log.count("audio: play Sound/pGetItem.wav"), 1) << "one voice per file";
-    EXPECT_EQ(log.count("audio: play Sound/eGem.wav"), 1);
+    // The picked-item answers first, then the four-byte answer, then money.
+    EXPECT_EQ(record().plain, (std::vector<std::string>{"Sound/eGem.wav", "Sound/pGetItem.wav", "Sound/pGetItem.wav",
+                                                         "Sound/pGetItem.wav"}));
+    EXPECT_EQ(record().count("Sound/pGetItem.wav"), 1u) << "one voice per file";
+    EXPECT_EQ(record().count("Sound/pGetItem.wav", Played::Outcome::Busy), 2u);
+    EXPECT_EQ(record().count("Sound/eGem.wav"), 1u);
 }
 
 TEST_F(Interface, OutsideTheGameNothingSounds) {
@@ -171,8 +169,7 @@ TEST_F(Interface, OutsideTheGameNothingSounds) {
     windows().inventory = true;
     send(hud::Looted{1});
     app.update();
-    EXPECT_FALSE(log.has("audio: windows"));
-    EXPECT_FALSE(log.has("audio: picked up"));
+    EXPECT_TRUE(record().plain.empty());
 }
 
 }  // namespace

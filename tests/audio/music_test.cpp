@@ -64,6 +64,31 @@ TEST(Place, TownMusicGoesOnOutsideTheSafeZoneButNotOnAnotherMap) {
     EXPECT_EQ(choose(place(4, 1, 1, false, false, false, 0), "Music/main_theme.mp3"), "Music/lost_tower_a.mp3");
 }
 
+TEST(Playlist, TheNextVariantIsNeverTheLastOne) {
+    struct Case {
+        std::size_t count;
+        std::optional<std::size_t> last;
+        std::uint32_t draw;
+        std::size_t want;
+    } cases[] = {
+        {1, std::nullopt, 7, 0},
+        {1, 0, 7, 0},  // a single file plays again
+        {3, std::nullopt, 7, 1},
+        {3, 0, 4, 1},  // at or past the last: one further on
+        {3, 1, 4, 0},
+        {3, 1, 5, 2},
+        {3, 2, 5, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pick_variant(c.count, c.last, c.draw), c.want) << c.count << " " << c.last.value_or(99) << " " << c.draw;
+    for (std::size_t last = 0; last < 4; ++last)
+        for (std::uint32_t draw = 0; draw < 12; ++draw) {
+            const std::size_t pick = pick_variant(4, last, draw);
+            EXPECT_LT(pick, 4u);
+            EXPECT_NE(pick, last);
+        }
+}
+
 class Music : public AudioApp {
 protected:
     // A map whose terrain marks the rectangle x0..x1, y0..y1 safe; `pub` tiles carry texture 4.
@@ -111,8 +136,8 @@ TEST_F(Music, TheLoginThemeLoopsAndAZeroVolumePausesTheSameStream) {
     start(100, 0, 100, 0, login::Screen::Login);
     ASSERT_TRUE(track().loop_entity);
     Entity loop = *track().loop_entity;
-    EXPECT_TRUE(log.has("audio: music Music/login_theme.mp3"));
-    EXPECT_TRUE(log.has("audio: music start Music/login_theme.mp3"));
+    EXPECT_EQ(track().current, LOGIN_THEME);
+    EXPECT_EQ(track().loop_path, LOGIN_THEME);
     ASSERT_NE(wait_for_sink(loop), nullptr);
     EXPECT_FLOAT_EQ(sink(loop)->volume(), 0.35f);
     const auto* settings = app.world().try_get<engine::audio::PlaybackSettings>(loop);
@@ -123,7 +148,8 @@ TEST_F(Music, TheLoginThemeLoopsAndAZeroVolumePausesTheSameStream) {
     options().master = 0;
     app.update();
     EXPECT_TRUE(sink(loop)->is_paused());
-    EXPECT_TRUE(log.has("gain=0.00 (paused), the same stream at 0.3s"));
+    EXPECT_EQ(track().loop_gain, 0.0f);
+    EXPECT_NEAR(sink(loop)->position(), 0.3, 0.02) << "paused where it was";
     render(0.5);
     options().master = 100;
     app.update();
@@ -153,7 +179,7 @@ TEST_F(Music, TownMusicStaysOutsideTheSafeZoneAndChangesWithTheMap) {
     frames(2);
     EXPECT_EQ(track().current, "Music/lost_tower_a.mp3");
     EXPECT_FALSE(app.world().alive(town));
-    EXPECT_TRUE(log.has("audio: music Music/lost_tower_a.mp3"));
+    EXPECT_EQ(track().loop_path, "Music/lost_tower_a.mp3");
 }
 
 TEST_F(Music, AMissingTrackGivesNoLoopAndOneLine) {
@@ -174,7 +200,7 @@ TEST_F(Music, VariantTakesCrossTheBorderOnlyAfterTwoAndAHalfSeconds) {
     ASSERT_TRUE(calm.entity);
     EXPECT_NE(app.world().try_get<Take>(*calm.entity), nullptr);
     EXPECT_FALSE(track().loop_entity) << "variant tracks never use the plain loop";
-    EXPECT_TRUE(log.has("audio: mix music start " + std::string(calm.file) + " (Music/dideredorev_calm.ogg), 30 s"));
+    EXPECT_EQ(calm.fade, 4.0f) << "fading in over 4 s";
 
     ASSERT_NE(wait_for_sink(*calm.entity), nullptr);
     frames(1);
@@ -187,18 +213,21 @@ TEST_F(Music, VariantTakesCrossTheBorderOnlyAfterTwoAndAHalfSeconds) {
     move_hero(10, 10);
     frames(2);
     EXPECT_EQ(track().key, "Music/dideredorev_calm.ogg");
-    EXPECT_FALSE(log.has("out (border"));
+    ASSERT_EQ(track().plays.size(), 1u);
+    EXPECT_FALSE(track().plays[0].ending) << "no fade at the border";
 
     move_hero(50, 200);
     frames(26);
     EXPECT_EQ(track().key, "Music/dideredorev_fort.ogg");
-    EXPECT_TRUE(log.has("audio: mix music " + std::string(calm.file) + " out (border, 4 s)"));
     ASSERT_EQ(track().plays.size(), 2u);
+    EXPECT_EQ(track().plays[0].file, calm.file);
     EXPECT_TRUE(track().plays[0].ending);
+    EXPECT_EQ(track().plays[0].fade, 4.0f) << "out over the border's 4 s";
     EXPECT_EQ(track().plays[1].track, "Music/dideredorev_fort.ogg");
     frames(45);
-    EXPECT_EQ(track().plays.size(), 1u) << "the calm take faded out and went";
-    EXPECT_TRUE(log.has("audio: mix music " + std::string(calm.file) + " gone"));
+    ASSERT_EQ(track().plays.size(), 1u) << "the calm take faded out and went";
+    EXPECT_EQ(track().plays[0].track, "Music/dideredorev_fort.ogg");
+    EXPECT_FALSE(app.world().alive(*calm.entity));
 }
 
 TEST_F(Music, TheLengthCapEndsTakesEarlyAndTheNextIsAnotherVariant) {
@@ -209,7 +238,9 @@ TEST_F(Music, TheLengthCapEndsTakesEarlyAndTheNextIsAnotherVariant) {
     std::string_view first = track().plays[0].file;
     EXPECT_FLOAT_EQ(track().plays[0].length, 8.0f);
     frames(35);  // past 8 - 5 s
-    ASSERT_TRUE(log.has("audio: mix music " + std::string(first) + " ends: 5 s fade, then "));
+    ASSERT_EQ(track().plays.size(), 1u);
+    ASSERT_TRUE(track().plays[0].ending);
+    EXPECT_EQ(track().plays[0].fade, 5.0f) << "a 5 s fade, then silence";
     float gap = track().gap;
     EXPECT_GE(gap, 11.0f);
     EXPECT_LE(gap, 19.0f + 0.1f);

@@ -10,6 +10,8 @@ namespace {
 
 class Play : public AudioApp {};
 
+using Outcome = Played::Outcome;
+
 const Spawned* find(const std::vector<Spawned>& v, std::string_view path) {
     auto it = std::find_if(v.begin(), v.end(), [&](const Spawned& s) { return s.path == path; });
     return it == v.end() ? nullptr : &*it;
@@ -37,9 +39,21 @@ TEST_F(Play, OneFramesMessagesPlayTheRightFilesWithTheRightGains) {
     EXPECT_FLOAT_EQ(find(got, "Sound/eFar.wav")->volume, effects * master * 0.25f);
     EXPECT_FLOAT_EQ(find(got, "Sound/aWind.wav")->volume, area * master);
     EXPECT_FLOAT_EQ(find(got, "Sound/mHorn.wav")->volume, area * master);
-    EXPECT_TRUE(log.has("audio: play Sound/eFar.wav [effects] d=1000 gain=0.02"));
-    EXPECT_TRUE(log.has("audio: play Sound/eThunder.wav [effects] gain=0.10"));
-    EXPECT_TRUE(log.has("audio: play Sound/mHorn.wav [area] gain=0.03"));
+    struct Row {
+        const char* path;
+        bool area;
+        std::optional<float> distance;
+    };
+    for (const Row& r : {Row{"Sound/eThunder.wav", false, std::nullopt}, Row{"Sound/eStep.wav", false, 100.0f},
+                         Row{"Sound/eFar.wav", false, 1000.0f}, Row{"Sound/aWind.wav", true, 0.0f},
+                         Row{"Sound/mHorn.wav", true, std::nullopt}}) {
+        auto played = record().of(r.path);
+        ASSERT_EQ(played.size(), 1u) << r.path;
+        EXPECT_EQ(played[0].area, r.area) << r.path;
+        EXPECT_EQ(played[0].distance, r.distance) << r.path;
+        EXPECT_FLOAT_EQ(played[0].gain, find(got, r.path)->volume) << r.path;
+        EXPECT_FALSE(played[0].muted) << r.path;
+    }
     for (const Spawned& s : got) EXPECT_FLOAT_EQ(s.speed, 1.0f);
     app.update();
     EXPECT_EQ(mixer().in_use(), 5u) << "every one plays on the engine's mixer";
@@ -52,7 +66,8 @@ TEST_F(Play, WithoutAHeroPositionsPlayAtFullGain) {
     app.update();
     ASSERT_EQ(spawned().size(), 1u);
     EXPECT_FLOAT_EQ(spawned()[0].volume, 0.6f);
-    EXPECT_TRUE(log.has("audio: play Sound/eFar.wav [effects] gain=0.60"));
+    ASSERT_EQ(record().count("Sound/eFar.wav"), 1u);
+    EXPECT_EQ(record().of("Sound/eFar.wav")[0].distance, std::nullopt);
 }
 
 TEST_F(Play, OneVoicePerFileAndTheBusyLineOnce) {
@@ -62,15 +77,17 @@ TEST_F(Play, OneVoicePerFileAndTheBusyLineOnce) {
     send(Sfx{"Sound/eThunder.wav"});
     app.update();
     EXPECT_EQ(spawned().size(), 1u);
+    EXPECT_EQ(record().count("Sound/eThunder.wav", Outcome::Busy), 1u);
     EXPECT_EQ(log.count("audio: busy Sound/eThunder.wav, dropped until it ends (one voice per file)"), 1);
     send(Sfx{"Sound/eThunder.wav"});  // 0.1 s later, still playing
     app.update();
     EXPECT_EQ(spawned().size(), 1u);
+    EXPECT_EQ(record().count("Sound/eThunder.wav", Outcome::Busy), 2u);
     EXPECT_EQ(log.count("audio: busy"), 1) << "no second line while it stays busy";
     for (int i = 0; i < 10; ++i) app.update();  // past its one second
     send(Sfx{"Sound/eThunder.wav"});
     app.update();
-    EXPECT_EQ(log.count("audio: play Sound/eThunder.wav"), 2);
+    EXPECT_EQ(record().count("Sound/eThunder.wav"), 2u);
 }
 
 TEST_F(Play, TheBowHasTwoVoices) {
@@ -79,7 +96,8 @@ TEST_F(Play, TheBowHasTwoVoices) {
     for (int i = 0; i < 3; ++i) send(Sfx{"Sound/eBow.wav"});
     app.update();
     EXPECT_EQ(spawned().size(), 2u);
-    EXPECT_EQ(log.count("audio: busy Sound/eBow.wav"), 1);
+    EXPECT_EQ(record().count("Sound/eBow.wav"), 2u);
+    EXPECT_EQ(record().count("Sound/eBow.wav", Outcome::Busy), 1u);
 }
 
 TEST_F(Play, AMissingFileHoldsItsVoiceBrieflyAndIsNeverReadAgain) {
@@ -88,14 +106,17 @@ TEST_F(Play, AMissingFileHoldsItsVoiceBrieflyAndIsNeverReadAgain) {
     app.update();
     send(Sfx{"Sound/eGone.wav"});  // 0.1 s later: the 0.3 s hold
     app.update();
-    EXPECT_EQ(log.count("audio: busy Sound/eGone.wav"), 1);
+    EXPECT_EQ(record().count("Sound/eGone.wav", Outcome::Busy), 1u);
     wav("Sound/eGone.wav");
     for (int i = 0; i < 5; ++i) app.update();
     send(Sfx{"Sound/eGone.wav"});
     app.update();
     EXPECT_TRUE(spawned().empty());
     EXPECT_EQ(log.count("audio: missing Sound/eGone.wav"), 1);
-    EXPECT_EQ(log.count("audio: play Sound/eGone.wav"), 2) << "still logged as asked for";
+    auto played = record().of("Sound/eGone.wav");
+    ASSERT_EQ(played.size(), 2u) << "each takes the file's voice as if it played";
+    EXPECT_FALSE(played[0].started);
+    EXPECT_FALSE(played[1].started);
 }
 
 TEST_F(Play, HellfireRestartsInsteadOfWaiting) {
@@ -110,18 +131,24 @@ TEST_F(Play, HellfireRestartsInsteadOfWaiting) {
     app.update();
     EXPECT_FALSE(app.world().alive(old));
     EXPECT_EQ(spawned().size(), 1u);
-    EXPECT_EQ(log.count("audio: stop Sound/eHellFire2_1.wav"), 2) << "logged at every request of it";
-    EXPECT_FALSE(log.has("audio: busy"));
+    EXPECT_EQ(record().count("Sound/eHellFire2_1.wav", Outcome::Stopped), 2u) << "at every request of it";
+    EXPECT_EQ(record().count("Sound/eHellFire2_1.wav"), 2u);
+    EXPECT_EQ(record().count("Sound/eHellFire2_1.wav", Outcome::Busy), 0u);
 }
 
-TEST_F(Play, MutesAreLoggedAndSpawnNothing) {
+TEST_F(Play, MutesSpawnNothing) {
     wav("Sound/eThunder.wav");
     wav("Sound/aWind.wav");
     start(/*master*/ 100, /*effects*/ 0, /*music*/ 0, /*area*/ 50);
     send(Sfx{"Sound/eThunder.wav"});
     send(Sfx{"Sound/aWind.wav"});
     app.update();
-    EXPECT_TRUE(log.has("audio: play Sound/eThunder.wav [effects] gain=0.00 (muted)"));
+    auto thunder = record().of("Sound/eThunder.wav");
+    ASSERT_EQ(thunder.size(), 1u);
+    EXPECT_TRUE(thunder[0].muted);
+    EXPECT_FALSE(thunder[0].area);
+    EXPECT_EQ(thunder[0].gain, 0.0f);
+    EXPECT_FALSE(thunder[0].started);
     ASSERT_EQ(spawned().size(), 1u);
     EXPECT_EQ(spawned()[0].path, "Sound/aWind.wav");
 
@@ -129,7 +156,12 @@ TEST_F(Play, MutesAreLoggedAndSpawnNothing) {
     for (int i = 0; i < 20; ++i) app.update();
     send(Sfx{"Sound/aWind.wav"});
     app.update();
-    EXPECT_TRUE(log.has("audio: play Sound/aWind.wav [area] gain=0.00 (muted)"));
+    auto wind = record().of("Sound/aWind.wav");
+    ASSERT_EQ(wind.size(), 2u);
+    EXPECT_TRUE(wind[1].muted);
+    EXPECT_TRUE(wind[1].area);
+    EXPECT_EQ(wind[1].gain, 0.0f);
+    EXPECT_FALSE(wind[1].started);
 }
 
 TEST_F(Play, OneShotSoundsEndAfterTenSecondsAtMost) {
@@ -166,7 +198,12 @@ TEST_F(Play, AreaMixesPlayPannedCopiesMadeOncePerStep) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_FLOAT_EQ(got[0].volume, 0.5f * 0.3f * 0.25f);
     EXPECT_FLOAT_EQ(got[0].speed, 2.0f);
-    EXPECT_TRUE(log.has("audio: play Sound/aGull.wav [area] pan=0.04 speed=2.00 gain=0.04"));
+    auto gull = record().of("Sound/aGull.wav");
+    ASSERT_EQ(gull.size(), 1u);
+    EXPECT_TRUE(gull[0].area);
+    EXPECT_FLOAT_EQ(gull[0].pan, 0.04f);
+    EXPECT_FLOAT_EQ(gull[0].speed, 2.0f);
+    EXPECT_FLOAT_EQ(gull[0].gain, got[0].volume);
     SoundHandle centre = got[0].handle;
     auto& assets = app.world().resource<SoundAssets>();
     EXPECT_EQ(assets.get(centre).bytes()[22], 2) << "a stereo copy";
@@ -174,16 +211,17 @@ TEST_F(Play, AreaMixesPlayPannedCopiesMadeOncePerStep) {
     for (int i = 0; i < 3; ++i) app.update();  // 0.5 s at speed 2 holds the voice 0.25 s
     send(AreaMix{"Sound/aGull.wav", 0.0f, 1.0f, 1.0f});
     app.update();
-    send(AreaMix{"Sound/aGull.wav", 0.0f, 1.0f, 1.0f});  // busy: skipped without a line
+    send(AreaMix{"Sound/aGull.wav", 0.0f, 1.0f, 1.0f});  // busy: skipped
     app.update();
+    EXPECT_EQ(record().count("Sound/aGull.wav", Outcome::Busy), 1u);
     for (int i = 0; i < 6; ++i) app.update();
     send(AreaMix{"Sound/aGull.wav", -0.05f, 1.0f, 1.0f});
     app.update();
     std::set<SoundHandle> handles;
     for (const Spawned& s : spawned()) handles.insert(s.handle);
     EXPECT_EQ(handles.size(), 2u) << "steps 0 and -1; step 0 reused";
-    EXPECT_FALSE(log.has("audio: busy"));
-    EXPECT_EQ(log.count("audio: play Sound/aGull.wav"), 3);
+    EXPECT_FALSE(log.has("audio: busy")) << "an area mix drops a busy request without a line";
+    EXPECT_EQ(record().count("Sound/aGull.wav"), 3u);
 }
 
 TEST_F(Play, AnAreaMixOfAnOggFilePlaysNothing) {
@@ -192,7 +230,9 @@ TEST_F(Play, AnAreaMixOfAnOggFilePlaysNothing) {
     send(AreaMix{"Sound/aSea.ogg", 0.5f, 1.0f, 1.0f});
     app.update();
     EXPECT_TRUE(spawned().empty());
-    EXPECT_TRUE(log.has("audio: play Sound/aSea.ogg [area]"));
+    auto sea = record().of("Sound/aSea.ogg");
+    ASSERT_EQ(sea.size(), 1u) << "its voice is taken all the same";
+    EXPECT_FALSE(sea[0].started);
 }
 
 TEST_F(Play, AnAreaMixAtSpeedZeroIsDropped) {
@@ -201,6 +241,7 @@ TEST_F(Play, AnAreaMixAtSpeedZeroIsDropped) {
     send(AreaMix{"Sound/aGull.wav", 0.0f, 0.0f, 1.0f});
     app.update();
     EXPECT_TRUE(spawned().empty());
+    EXPECT_EQ(record().count("Sound/aGull.wav", Outcome::Refused), 1u);
     EXPECT_TRUE(log.has("audio: area mix Sound/aGull.wav at speed 0 dropped"));
     send(AreaMix{"Sound/aGull.wav", 0.0f, 1.0f, 1.0f});
     app.update();

@@ -14,20 +14,6 @@ namespace {
 using engine::ecs::Entity;
 using engine::render::Transform;
 
-// Every sound the audio systems asked for, in order.
-struct Asked {
-    std::vector<std::string> plain;
-    std::vector<std::pair<std::string, glm::vec3>> at;    // SfxAt
-    std::vector<std::pair<std::string, glm::vec3>> area;  // AreaAt
-};
-
-void record(engine::ecs::ResMut<Asked> asked, engine::ecs::MessageReader<Sfx> sfx,
-            engine::ecs::MessageReader<SfxAt> at, engine::ecs::MessageReader<AreaAt> area) {
-    for (const Sfx& s : sfx.read()) asked->plain.push_back(s.path);
-    for (const SfxAt& s : at.read()) asked->at.emplace_back(s.path, s.pos);
-    for (const AreaAt& s : area.read()) asked->area.emplace_back(s.path, s.pos);
-}
-
 class Server : public AudioApp {
 protected:
     void SetUp() override {
@@ -36,16 +22,13 @@ protected:
         app.add_message<actors::Fell>();
         app.add_message<hud::Struck>();
         app.insert_resource(actors::Actors{});
-        app.insert_resource(Asked{});
-        app.add_systems(engine::app::PostUpdate, record);
     }
     void go(bool enhanced = false) {
         start();
         options().enhanced_effects = enhanced;
         hero = hero_at(1000, 1000);
-        asked() = Asked{};
+        record() = Record{};
     }
-    Asked& asked() { return app.world().resource<Asked>(); }
     Rng& rng() { return app.world().resource<Rng>(); }
     Entity monster(std::uint16_t id, std::uint16_t kind, glm::vec3 at, std::size_t action = 0) {
         actors::Actor a;
@@ -87,12 +70,16 @@ TEST_F(Server, AMonsterDiesNearTheHero) {
     monster(40, 0, {1100, 1000, 0});  // bull fighter, 100 units away
     send(actors::Fell{40});
     app.update();
-    ASSERT_EQ(asked().at.size(), 1u);
-    EXPECT_EQ(asked().at[0].first, "Sound/mBullDie.wav");
-    EXPECT_EQ(asked().at[0].second, glm::vec3(1100, 1000, 0));
-    EXPECT_EQ(log.count("audio: 40 dies with Sound/mBullDie.wav"), 1);
+    ASSERT_EQ(record().at.size(), 1u);
+    EXPECT_EQ(record().at[0].first, "Sound/mBullDie.wav");
+    EXPECT_EQ(record().at[0].second, glm::vec3(1100, 1000, 0));
     // A monster sound is in the area category: within 250 units at full options, its base gain.
-    EXPECT_EQ(log.count("audio: play Sound/mBullDie.wav [area] d=100 gain=0.30"), 1);
+    auto played = record().of("Sound/mBullDie.wav");
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_TRUE(played[0].area);
+    EXPECT_FLOAT_EQ(played[0].distance.value_or(-1), 100.0f);
+    EXPECT_FLOAT_EQ(played[0].gain, 0.3f);
+    EXPECT_TRUE(played[0].started);
 }
 
 TEST_F(Server, FallsThatMakeNoDeathSound) {
@@ -104,8 +91,8 @@ TEST_F(Server, FallsThatMakeNoDeathSound) {
     send(actors::Fell{42});
     send(actors::Fell{999});  // not in view
     app.update();
-    EXPECT_TRUE(asked().at.empty());
-    EXPECT_TRUE(asked().area.empty());
+    EXPECT_TRUE(record().at.empty());
+    EXPECT_TRUE(record().area.empty());
 }
 
 TEST_F(Server, APlayerDiesWithItsCry) {
@@ -113,8 +100,8 @@ TEST_F(Server, APlayerDiesWithItsCry) {
     player_actor(50, 3, {}, {900, 900, 0});
     send(actors::Fell{50});
     app.update();
-    ASSERT_EQ(asked().area.size(), 1u);
-    EXPECT_EQ(asked().area[0].first, "Sound/pFemaleScream2.wav");
+    ASSERT_EQ(record().area.size(), 1u);
+    EXPECT_EQ(record().area[0].first, "Sound/pFemaleScream2.wav");
 }
 
 TEST_F(Server, HitsAndMisses) {
@@ -124,10 +111,10 @@ TEST_F(Server, HitsAndMisses) {
     event(net::Event::Hit{std::uint16_t(60), 0});   // a miss: nothing
     event(net::Event::Hit{std::uint16_t(60), 25});
     app.update();
-    ASSERT_EQ(asked().plain.size(), 1u);
-    EXPECT_EQ(asked().plain[0], "Sound/eMeleeHit" + std::to_string(draw % 4 + 1) + ".wav");
-    ASSERT_EQ(asked().at.size(), 1u);  // the bull's pain sound
-    EXPECT_TRUE(asked().at[0].first == "Sound/mBullAttack1.wav" || asked().at[0].first == "Sound/mBullAttack2.wav");
+    ASSERT_EQ(record().plain.size(), 1u);
+    EXPECT_EQ(record().plain[0], "Sound/eMeleeHit" + std::to_string(draw % 4 + 1) + ".wav");
+    ASSERT_EQ(record().at.size(), 1u);  // the bull's pain sound
+    EXPECT_TRUE(record().at[0].first == "Sound/mBullAttack1.wav" || record().at[0].first == "Sound/mBullAttack2.wav");
 }
 
 TEST_F(Server, AnAttackingMonsterDoesNotCryWhenHit) {
@@ -135,8 +122,8 @@ TEST_F(Server, AnAttackingMonsterDoesNotCryWhenHit) {
     monster(61, 0, {1100, 1000, 0}, 3);
     event(net::Event::Hit{std::uint16_t(61), 5});
     app.update();
-    EXPECT_EQ(asked().plain.size(), 1u);
-    EXPECT_TRUE(asked().at.empty());
+    EXPECT_EQ(record().plain.size(), 1u);
+    EXPECT_TRUE(record().at.empty());
 }
 
 TEST_F(Server, TheHeroHitCriesAndMissileWeapons) {
@@ -147,35 +134,34 @@ TEST_F(Server, TheHeroHitCriesAndMissileWeapons) {
     p.look[1] = net::Worn{.index = 0, .group = 4};  // bow
     event(net::Event::Hit{std::nullopt, 10});
     app.update();
-    ASSERT_EQ(asked().plain.size(), 2u);
-    EXPECT_TRUE(asked().plain[0].starts_with("Sound/eMissileHit"));
-    EXPECT_TRUE(asked().plain[1].starts_with("Sound/pMaleScream"));
+    ASSERT_EQ(record().plain.size(), 2u);
+    EXPECT_TRUE(record().plain[0].starts_with("Sound/eMissileHit"));
+    EXPECT_TRUE(record().plain[1].starts_with("Sound/pMaleScream"));
     // A bow without arrows fights in melee.
     app.world().get_mut<player::Player>(hero)->look[0].reset();
-    asked() = Asked{};
+    record() = Record{};
     event(net::Event::Hit{std::nullopt, 10});
     app.update();
-    ASSERT_FALSE(asked().plain.empty());
-    EXPECT_TRUE(asked().plain[0].starts_with("Sound/eMeleeHit"));
+    ASSERT_FALSE(record().plain.empty());
+    EXPECT_TRUE(record().plain[0].starts_with("Sound/eMeleeHit"));
 }
 
 TEST_F(Server, WithEnhancedEffectsHitsWaitForTheirNumbers) {
     go(true);
     event(net::Event::Hit{std::nullopt, 10});
     app.update();
-    EXPECT_TRUE(asked().plain.empty());
+    EXPECT_TRUE(record().plain.empty());
     send(hud::Struck{false, 0, 10});
     app.update();
-    ASSERT_FALSE(asked().plain.empty());
-    EXPECT_TRUE(asked().plain[0].starts_with("Sound/eMeleeHit"));
-    EXPECT_EQ(log.count("audio: 1 hit sounds waited with their numbers"), 1);
+    ASSERT_FALSE(record().plain.empty());
+    EXPECT_TRUE(record().plain[0].starts_with("Sound/eMeleeHit"));
 }
 
 TEST_F(Server, StruckIsIgnoredWithoutEnhancedEffects) {
     go(false);
     send(hud::Struck{false, 0, 10});
     app.update();
-    EXPECT_TRUE(asked().plain.empty());
+    EXPECT_TRUE(record().plain.empty());
 }
 
 TEST_F(Server, AMountedPlayerDoesNotCry) {
@@ -185,8 +171,8 @@ TEST_F(Server, AMountedPlayerDoesNotCry) {
     player_actor(70, 2, horse, {900, 900, 0});
     event(net::Event::Hit{std::uint16_t(70), 10});
     app.update();
-    EXPECT_EQ(asked().plain.size(), 1u);
-    EXPECT_TRUE(asked().area.empty());
+    EXPECT_EQ(record().plain.size(), 1u);
+    EXPECT_TRUE(record().area.empty());
 }
 
 TEST_F(Server, MonsterAttacksAndPlayerSwings) {
@@ -199,10 +185,10 @@ TEST_F(Server, MonsterAttacksAndPlayerSwings) {
     event(net::Event::Action{std::nullopt, 80});
     event(net::Event::Action{std::nullopt, 81});
     app.update();
-    ASSERT_EQ(asked().at.size(), 1u);
-    EXPECT_EQ(asked().at[0].first, (draw & 1) ? "Sound/mBullAttack2.wav" : "Sound/mBullAttack1.wav");
-    ASSERT_EQ(asked().area.size(), 1u);
-    EXPECT_EQ(asked().area[0].first, "Sound/eSwingLightSword.wav");
+    ASSERT_EQ(record().at.size(), 1u);
+    EXPECT_EQ(record().at[0].first, (draw & 1) ? "Sound/mBullAttack2.wav" : "Sound/mBullAttack1.wav");
+    ASSERT_EQ(record().area.size(), 1u);
+    EXPECT_EQ(record().area[0].first, "Sound/eSwingLightSword.wav");
 }
 
 TEST_F(Server, TheHerosDeathCriesPlain) {
@@ -211,7 +197,7 @@ TEST_F(Server, TheHerosDeathCriesPlain) {
     event(net::Event::Death{std::nullopt, 40});
     event(net::Event::Death{std::uint16_t(41), 512});  // someone else: their fall sounds
     app.update();
-    EXPECT_EQ(asked().plain, std::vector<std::string>{"Sound/pDarkDeath.wav"});
+    EXPECT_EQ(record().plain, std::vector<std::string>{"Sound/pDarkDeath.wav"});
 }
 
 TEST_F(Server, OnlyFreshDropsSound) {
@@ -228,14 +214,14 @@ TEST_F(Server, OnlyFreshDropsSound) {
     event(net::Event::OnGround{item, std::nullopt, 0x0105, 10, 20});
     event(net::Event::OnGround{item, std::nullopt, 0x0105, 10, 20});  // again: already taken
     app.update();
-    EXPECT_EQ(asked().plain, std::vector<std::string>{"Sound/pDropItem.wav"});
+    EXPECT_EQ(record().plain, std::vector<std::string>{"Sound/pDropItem.wav"});
     EXPECT_TRUE(app.world().resource<Heard>().pending_drops.empty());
     // A money drop announced as fresh.
-    asked() = Asked{};
+    record() = Record{};
     frame({0xC1, 6, 0x2F, 1, 0x34, 0x92});
     event(net::Event::OnGround{std::nullopt, 100u, 0x1234, 1, 2});
     app.update();
-    EXPECT_EQ(asked().plain, std::vector<std::string>{"Sound/pDropMoney.wav"});
+    EXPECT_EQ(record().plain, std::vector<std::string>{"Sound/pDropMoney.wav"});
 }
 
 TEST_F(Server, AGroundListThatRunsPastItsEnd) {
@@ -250,11 +236,11 @@ TEST_F(Server, PurchasesNeedTheShopEventInTheSameFrame) {
     go();
     frame({0xC1, 4, 0x32, 0xFF});
     app.update();
-    EXPECT_TRUE(asked().plain.empty());
+    EXPECT_TRUE(record().plain.empty());
     event(net::Event::SlotValue{});
     frame({0xC1, 4, 0x32, 0xFF});
     app.update();
-    EXPECT_EQ(asked().plain, std::vector<std::string>{"Sound/pGetItem.wav"});
+    EXPECT_EQ(record().plain, std::vector<std::string>{"Sound/pGetItem.wav"});
 }
 
 TEST_F(Server, SalesWindowsAndCombos) {
@@ -269,10 +255,10 @@ TEST_F(Server, SalesWindowsAndCombos) {
     event(net::Event::SkillUsed{58, 512, 0});
     event(net::Event::WindowOpened{});
     app.update();
-    EXPECT_EQ(asked().plain, (std::vector<std::string>{"Sound/pGetItem.wav", "Sound/pGetItem.wav", "Sound/eCombo.wav",
+    EXPECT_EQ(record().plain, (std::vector<std::string>{"Sound/pGetItem.wav", "Sound/pGetItem.wav", "Sound/eCombo.wav",
                                                         "Sound/iButtonClick.wav", "Sound/iCreateWindow.wav"}));
-    ASSERT_EQ(asked().area.size(), 1u);
-    EXPECT_EQ(asked().area[0].first, "Sound/eCombo.wav");
+    ASSERT_EQ(record().area.size(), 1u);
+    EXPECT_EQ(record().area[0].first, "Sound/eCombo.wav");
     EXPECT_GT(app.world().resource<Heard>().window_until, 0.0f);
 }
 
@@ -283,11 +269,11 @@ TEST_F(Server, BleedingSoundsOncePerMark) {
     frame(bleed);
     frame(bleed);
     app.update();
-    EXPECT_EQ(asked().at.size(), 1u);
+    EXPECT_EQ(record().at.size(), 1u);
     frame({0xC1, 7, 0x1B, 0, 0x37, 0x00, 100});
     frame(bleed);
     app.update();
-    EXPECT_EQ(asked().at.size(), 2u);
+    EXPECT_EQ(record().at.size(), 2u);
     event(net::Event::LeftView{{100}});
     app.update();
     EXPECT_FALSE(app.world().resource<Heard>().bleeding.contains(100));
@@ -297,14 +283,14 @@ TEST_F(Server, FirecrackersBangTwice) {
     go();
     frame({0xC1, 7, 0xF3, 0x40, 0x3B, 10, 20});
     app.update();
-    ASSERT_EQ(asked().area.size(), 1u);
-    EXPECT_EQ(asked().area[0].first, "Sound/eFirecracker1.wav");
-    EXPECT_EQ(asked().area[0].second.x, 1050.0f);
-    EXPECT_EQ(asked().area[0].second.y, 2050.0f);
+    ASSERT_EQ(record().area.size(), 1u);
+    EXPECT_EQ(record().area[0].first, "Sound/eFirecracker1.wav");
+    EXPECT_EQ(record().area[0].second.x, 1050.0f);
+    EXPECT_EQ(record().area[0].second.y, 2050.0f);
     for (int i = 0; i < 12; ++i) app.update();  // 100 ms a frame
-    ASSERT_EQ(asked().area.size(), 2u);
-    EXPECT_EQ(asked().area[1].first, "Sound/eFirecracker2.wav");
-    EXPECT_EQ(asked().area[1].second, asked().area[0].second);
+    ASSERT_EQ(record().area.size(), 2u);
+    EXPECT_EQ(record().area[1].first, "Sound/eFirecracker2.wav");
+    EXPECT_EQ(record().area[1].second, record().area[0].second);
 }
 
 TEST_F(Server, WeatherEventsAndChangedItems) {
@@ -333,8 +319,8 @@ TEST_F(Server, WeatherEventsAndChangedItems) {
     frame({0xC1, 10, 0xF3, 0x14, 0, 28, 0, 0, 0, 0xE0});  // group 14 index 28
     frame({0xC1, 3, 0xF3});                                 // short: ignored
     app.update();
-    ASSERT_EQ(asked().plain.size(), 2u);
-    EXPECT_EQ(asked().plain[0], "Sound/eGem.wav");
+    ASSERT_EQ(record().plain.size(), 2u);
+    EXPECT_EQ(record().plain[0], "Sound/eGem.wav");
 }
 
 TEST_F(Server, HeroLife) {
@@ -357,7 +343,7 @@ TEST_F(Server, FootstepsFallTwiceAWalkCycle) {
         a->action = action;
         a->frame = f;
         app.update();
-        return asked().plain.size();
+        return record().plain.size();
     };
     EXPECT_EQ(step(15, 0.0f), 0u);
     EXPECT_EQ(step(15, 1.0f), 0u);
@@ -370,7 +356,7 @@ TEST_F(Server, FootstepsFallTwiceAWalkCycle) {
     EXPECT_EQ(step(25, 3.0f), 4u);  // a new action counts from 0
     EXPECT_EQ(step(34, 0.0f), 4u);
     EXPECT_EQ(step(34, 5.0f), 4u);  // winged: silent
-    EXPECT_EQ(asked().plain[0], "Sound/pWalk(Soil).wav");
+    EXPECT_EQ(record().plain[0], "Sound/pWalk(Soil).wav");
 }
 
 }  // namespace

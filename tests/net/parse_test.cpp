@@ -165,6 +165,7 @@ struct IdCase {
     Bytes frame;
     std::optional<std::uint16_t> target;  // the optional id the event names
     std::uint16_t other;                  // its second id
+    std::vector<std::uint16_t> ids = {};  // the list of ids it names
 };
 
 class Ids : public ::testing::TestWithParam<IdCase> {};
@@ -189,6 +190,8 @@ TEST_P(Ids, ReadWithTopBitCleared) {
                 EXPECT_EQ(e.who, c.target) << c.what;
             } else if constexpr (std::is_same_v<T, Event::OnGround>) {
                 EXPECT_EQ(e.id, c.other) << c.what;
+            } else if constexpr (std::is_same_v<T, Event::LeftView> || std::is_same_v<T, Event::GroundGone>) {
+                EXPECT_EQ(e.ids, c.ids) << c.what;
             } else {
                 ADD_FAILURE() << c.what << ": unexpected event " << index;
             }
@@ -209,7 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
         IdCase{"11: hero target 00 82", {0xC1, 16, 0x11, 0x02, 0x00, 0x82, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0},
                std::nullopt, 0},
         IdCase{"15: big-endian mover", {0xC1, 7, 0x15, 0x80, 0x31, 10, 20}, 0x0031, 0},
-        IdCase{"2F: little-endian ground id", {0xC1, 12, 0x2F, 0, 0x34, 0x92, 5, 6, 100, 0, 0, 0}, 0, 0x1234}));
+        IdCase{"2F: little-endian ground id", {0xC1, 12, 0x2F, 0, 0x34, 0x92, 5, 6, 100, 0, 0, 0}, 0, 0x1234},
+        IdCase{"14: big-endian ids; those beyond the frame are left out",
+               {0xC1, 9, 0x14, 5, 0x80, 1, 0x00, 2, 0x03}, std::nullopt, 0, {1, 2}},
+        IdCase{"21: big-endian ids; those beyond the frame are left out",
+               {0xC2, 0, 0, 0x21, 3, 0x80, 1, 0, 2, 9}, std::nullopt, 0, {1, 2}}));
 
 TEST(Parse, ActionNeedsAnAttackOrSkillByte) {
     EXPECT_TRUE(net::parse(Bytes{0xC1, 9, 0x18, 0, 7, 0, 0x7A, 0, 1}).empty());
@@ -228,11 +235,6 @@ TEST(Parse, WalkOfTheHeroYieldsNothing) {
     auto w = std::get<Event::Walk>(net::parse(Bytes{0xC1, 9, 0xD4, 0x80, 0x09, 1, 2, 3, 4}).at(0));
     EXPECT_EQ(w.id, 9);
     EXPECT_EQ(w.bytes, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
-}
-
-TEST(Parse, LeftViewLeavesOutIdsBeyondTheFrame) {
-    auto l = std::get<Event::LeftView>(net::parse(Bytes{0xC1, 9, 0x14, 5, 0x80, 1, 0x00, 2, 0x03}).at(0));
-    EXPECT_EQ(l.ids, (std::vector<std::uint16_t>{1, 2}));
 }
 
 TEST(Parse, ChatTextsStopAtZeroAndReplaceBadBytes) {
@@ -421,11 +423,6 @@ TEST(Parse, InventoryAndWindowItems) {
     EXPECT_EQ(w.items[0].first, 4);
     win.pop_back();
     EXPECT_TRUE(net::parse(win).empty());
-}
-
-TEST(Parse, GroundGoneLeavesOutIdsThatDoNotFit) {
-    auto g = std::get<Event::GroundGone>(net::parse(Bytes{0xC2, 0, 0, 0x21, 3, 0x80, 1, 0, 2, 9}).at(0));
-    EXPECT_EQ(g.ids, (std::vector<std::uint16_t>{1, 2}));
 }
 
 TEST(Parse, ZoneMoveNamesItsMapBigEndian) {

@@ -133,88 +133,112 @@ struct Base {
     Next next;
 };
 
-// The base price of step 4; nothing means "return this value as it is" (the potion formula).
-std::optional<Base> base_price(const items::Item& it, const Info& def, std::int64_t x, std::uint8_t mode,
-                               std::int64_t& returned) {
+// The level-raised worth `x` priced by the generic curve; one-handed weapons and shields cost less.
+std::int64_t generic_price(const items::Item& it, const Info& def, std::int64_t x) {
+    const std::int64_t y = x + LEVEL_ADDITION[std::min<std::int64_t>(it.level, 15)];
+    std::int64_t p = y * y * (y + 40) / 8 + 100;
+    if (it.group <= 6 && !def.two_handed) p = p * 80 / 100;
+    return p;
+}
+
+// The cube formula of the worth `x`, raised by the item's option.
+std::int64_t cube_price(const items::Item& it, std::int64_t x) { return (x * x * x + 100) * (1 + it.option); }
+
+// Bolts (4/7) and arrows (4/15): by level, then by the share of the quiver left.
+Base ammo_price(const items::Item& it, const Info& def) {
+    if (def.durability == 0) return Base{0, Next::cap};
+    const auto* table = it.number == 7 ? BOLT_PRICES : ARROW_PRICES;
+    return Base{table[std::min<std::int64_t>(it.level, 3)] * it.durability / def.durability, Next::cap};
+}
+
+// Group 12: a few fixed prices, a steep level curve for 0-6, 36-43 and 50, else the cube.
+Base group12_price(const items::Item& it, std::int64_t x) {
+    const std::uint16_t n = it.number;
+    const std::int64_t l = it.level;
+    if (n == 15) return Base{810000, Next::cap};
+    if (n == 30) return Base{(l + 1) * 90000000, Next::cap};
+    if (n == 31) return Base{(l + 1) * 60000000, Next::cap};
+    if (in(n, 0, 6) || in(n, 36, 43) || n == 50) {
+        const std::int64_t y = x + LEVEL_ADDITION[std::min<std::int64_t>(l, 15)];
+        return Base{y * y * (y + 40) * 11 + 40000000, Next::rises};
+    }
+    return Base{cube_price(it, x), Next::cap};
+}
+
+// Group 13: prices by kind and level, else the cube.
+Base group13_price(const items::Item& it, std::int64_t x) {
+    const std::int64_t l = it.level;
+    switch (it.number) {
+        case 16: case 17: return Base{at_level(ARCHANGEL_PRICES, std::size(ARCHANGEL_PRICES), it.level), Next::cap};
+        case 52: case 53: return Base{3000000, Next::cap};
+        case 11: return Base{l == 1 ? 2400000 : 1000000, Next::cap};
+        case 3: return Base{960000 + 300000 * std::popcount(static_cast<unsigned>(it.option & 7)), Next::cap};
+        case 18: return Base{l == 1 ? 150000 : l * 60000 + 540000, Next::cap};
+        case 20: return Base{l == 0 ? 30000 : 0, Next::cap};
+        case 14: return Base{l == 1 ? 7500000 : 180000, Next::cap};
+        case 31: return Base{l == 0 ? 30000000 : 15000000, Next::cap};
+        case 29: return Base{5000, Next::cap};
+        case 15: return Base{33000000, Next::cap};
+        default: return Base{cube_price(it, x), Next::cap};
+    }
+}
+
+// Group 14 kinds with a price of their own; none for the rest.
+std::optional<Base> group14_listed(const items::Item& it) {
     const std::uint16_t n = it.number;
     const std::int64_t l = it.level;
     const std::int64_t d = it.durability;
-    const std::int64_t cube = (x * x * x + 100) * (1 + it.option);
-    auto generic = [&] {
-        const std::int64_t y = x + LEVEL_ADDITION[std::min<std::int64_t>(l, 15)];
-        std::int64_t p = y * y * (y + 40) / 8 + 100;
-        if (it.group <= 6 && !def.two_handed) p = p * 80 / 100;
-        return p;
-    };
-    if (it.group == 4 && (n == 7 || n == 15)) {
-        if (def.durability == 0) return Base{0, Next::cap};
-        const auto* table = n == 7 ? BOLT_PRICES : ARROW_PRICES;
-        return Base{table[std::min<std::int64_t>(l, 3)] * d / def.durability, Next::cap};
+    if (in(n, 23, 26) || in(n, 65, 68)) return Base{9000, Next::cap};
+    switch (n) {
+        case 17: case 18: return Base{at_level(DEVILS_EYE_PRICES, std::size(DEVILS_EYE_PRICES), it.level), Next::cap};
+        case 19: return Base{at_level(DEVILS_INVITATION_PRICES, std::size(DEVILS_INVITATION_PRICES), it.level), Next::cap};
+        case 22: return Base{36000000, Next::cap};
+        case 31: return Base{60000000, Next::cap};
+        case 16: return Base{45000000, Next::cap};
+        case 28: return Base{600000, Next::cap};
+        case 10: return Base{750, Next::cap};
+        case 14: return Base{6000000, Next::cap};
+        case 13: return Base{9000000, Next::cap};
+        case 7: return Base{d * (l == 0 ? 900000 : 450000), Next::cap};
+        case 21: return Base{l == 3 ? d * 3900 : 9000, Next::cap};
+        case 29: return Base{d * 30000, Next::cap};
+        case 35: return Base{d * 2000, Next::cap};
+        case 36: return Base{d * 4000, Next::cap};
+        case 37: return Base{d * 6000, Next::cap};
+        case 38: return Base{d * 2500, Next::cap};
+        case 39: return Base{d * 5000, Next::cap};
+        case 40: return Base{d * 7500, Next::cap};
+        default: break;
     }
-    if (it.group == 12) {
-        if (n == 15) return Base{810000, Next::cap};
-        if (n == 30) return Base{(l + 1) * 90000000, Next::cap};
-        if (n == 31) return Base{(l + 1) * 60000000, Next::cap};
-        if (in(n, 0, 6) || in(n, 36, 43) || n == 50) {
-            const std::int64_t y = x + LEVEL_ADDITION[std::min<std::int64_t>(l, 15)];
-            return Base{y * y * (y + 40) * 11 + 40000000, Next::rises};
-        }
-        return Base{cube, Next::cap};
-    }
-    if (it.group == 13) {
-        switch (n) {
-            case 16: case 17: return Base{at_level(ARCHANGEL_PRICES, std::size(ARCHANGEL_PRICES), it.level), Next::cap};
-            case 52: case 53: return Base{3000000, Next::cap};
-            case 11: return Base{l == 1 ? 2400000 : 1000000, Next::cap};
-            case 3: return Base{960000 + 300000 * std::popcount(static_cast<unsigned>(it.option & 7)), Next::cap};
-            case 18: return Base{l == 1 ? 150000 : l * 60000 + 540000, Next::cap};
-            case 20: return Base{l == 0 ? 30000 : 0, Next::cap};
-            case 14: return Base{l == 1 ? 7500000 : 180000, Next::cap};
-            case 31: return Base{l == 0 ? 30000000 : 15000000, Next::cap};
-            case 29: return Base{5000, Next::cap};
-            case 15: return Base{33000000, Next::cap};
-            default: return Base{cube, Next::cap};
-        }
-    }
-    if (it.group == 14) {
-        if (in(n, 23, 26) || in(n, 65, 68)) return Base{9000, Next::cap};
-        switch (n) {
-            case 17: case 18: return Base{at_level(DEVILS_EYE_PRICES, std::size(DEVILS_EYE_PRICES), it.level), Next::cap};
-            case 19:
-                return Base{at_level(DEVILS_INVITATION_PRICES, std::size(DEVILS_INVITATION_PRICES), it.level),
-                            Next::cap};
-            case 22: return Base{36000000, Next::cap};
-            case 31: return Base{60000000, Next::cap};
-            case 16: return Base{45000000, Next::cap};
-            case 28: return Base{600000, Next::cap};
-            case 10: return Base{750, Next::cap};
-            case 14: return Base{6000000, Next::cap};
-            case 13: return Base{9000000, Next::cap};
-            case 7: return Base{d * (l == 0 ? 900000 : 450000), Next::cap};
-            case 21: return Base{l == 3 ? d * 3900 : 9000, Next::cap};
-            case 29: return Base{d * 30000, Next::cap};
-            case 35: return Base{d * 2000, Next::cap};
-            case 36: return Base{d * 4000, Next::cap};
-            case 37: return Base{d * 6000, Next::cap};
-            case 38: return Base{d * 2500, Next::cap};
-            case 39: return Base{d * 5000, Next::cap};
-            case 40: return Base{d * 7500, Next::cap};
-            default: break;
-        }
-        if (n == 9 && l == 1) return Base{1000, Next::cap};
-        if (auto b = potion_base(n)) {
-            const std::int64_t p = (n == 3 || n == 6) ? 750 : 10 * *b * *b / 12;
-            if (n <= 8) {
-                const std::int64_t q = ((p << std::min<std::int64_t>(l, 15)) / 10) * d * 10;
-                returned = mode == VALUE_BUY ? q : q / 30 * 10;
-                return std::nullopt;
-            }
-            return Base{p, Next::cap};
-        }
-        return Base{generic(), Next::rises};
-    }
-    if (it.group == 15) return Base{cube, Next::cap};
-    return Base{generic(), Next::rises};
+    if (n == 9 && l == 1) return Base{1000, Next::cap};
+    return std::nullopt;
+}
+
+// Group 14: potions and the rest. Potions up to 8 are priced whole by their own formula: their
+// value goes to `returned` and none comes back.
+std::optional<Base> group14_price(const items::Item& it, const Info& def, std::int64_t x, std::uint8_t mode,
+                                  std::int64_t& returned) {
+    if (auto listed = group14_listed(it)) return listed;
+    const std::uint16_t n = it.number;
+    auto b = potion_base(n);
+    if (!b) return Base{generic_price(it, def, x), Next::rises};
+    const std::int64_t p = (n == 3 || n == 6) ? 750 : 10 * *b * *b / 12;
+    if (n > 8) return Base{p, Next::cap};
+    const std::int64_t q = ((p << std::min<std::int64_t>(it.level, 15)) / 10) * it.durability * 10;
+    returned = mode == VALUE_BUY ? q : q / 30 * 10;
+    return std::nullopt;
+}
+
+// The base price before the rises and the cap; nothing means "return `returned` as it is"
+// (the potion formula).
+std::optional<Base> base_price(const items::Item& it, const Info& def, std::int64_t x, std::uint8_t mode,
+                               std::int64_t& returned) {
+    if (it.group == 4 && (it.number == 7 || it.number == 15)) return ammo_price(it, def);
+    if (it.group == 12) return group12_price(it, x);
+    if (it.group == 13) return group13_price(it, x);
+    if (it.group == 14) return group14_price(it, def, x, mode, returned);
+    if (it.group == 15) return Base{cube_price(it, x), Next::cap};
+    return Base{generic_price(it, def, x), Next::rises};
 }
 
 std::int64_t rises(std::int64_t price, const items::Item& it, const Info& def, bool excellent) {
