@@ -196,8 +196,8 @@ std::span<const std::string_view> variants(std::string_view path);
 // The variant table: one row per track or bed, the path itself first.
 inline constexpr std::size_t VARIANT_COUNT = 7;
 extern const std::array<std::span<const std::string_view>, VARIANT_COUNT> VARIANTS;
-// True when VORN_OFFSCREEN is present (read once): no one-shot sound is spawned then, and music
-// and beds play at volume 0.
+// False when VORN_OFFSCREEN is present (read once): no one-shot sound is spawned then, and music,
+// beds and ambient loops play at volume 0.
 bool speakers();
 // The pick-up sound of an item's bytes: the gem for jewels (14/13, 14/14, 14/16, 14/22, 14/31,
 // 12/15), "Sound/Jewel_Sound.wav" for 14/41, else `fallback` (also when they do not decode).

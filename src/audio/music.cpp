@@ -398,7 +398,7 @@ void music(MusicParams p, HeroQuery hero, Playing playing, Sinks sinks, Local<Mu
     }
     const float gain = muted ? 0.0f : volume_gain(options.master) * 0.35f * volume_gain(options.music);
     const float dt = std::min(p.time->delta_secs(), 0.2f);
-    const bool quiet = speakers();
+    const bool quiet = !speakers();
 
     // The playlist serves the chosen track when it has variants.
     std::optional<std::string_view> wanted;

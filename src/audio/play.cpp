@@ -228,7 +228,7 @@ void play(PlayParams p, Requests requests, OneShots insts, HeroQuery hero, Local
     end_old_one_shots(run, insts);
     const std::vector<Request> asked = gather(requests);
     run.hero_at = hero_place(hero);
-    run.quiet = speakers();
+    run.quiet = !speakers();
     for (const Request& r : asked) play_request(run, insts, r);
     for (const AreaMix& m : requests.mixes.read()) play_mix(run, m);
 }

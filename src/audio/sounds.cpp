@@ -192,7 +192,7 @@ std::span<const std::string_view> variants(std::string_view path) {
 
 bool speakers() {
     static const bool offscreen = env::present("VORN_OFFSCREEN");
-    return offscreen;
+    return !offscreen;
 }
 
 std::string_view item_sound(std::span<const std::uint8_t> bytes, std::string_view fallback) {
