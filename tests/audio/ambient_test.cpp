@@ -101,6 +101,10 @@ TEST_F(Ambient, RainStopsWhileTheWindGoesOn) {
     auto wind = loops();
     ASSERT_EQ(wind.size(), 1u);
     EXPECT_EQ(wind[0], both[1]);  // the same stream
+    // Heard through the speakers (tests run without VORN_OFFSCREEN), not silent.
+    const auto* sink = wait_for_sink(wind[0].second);
+    ASSERT_NE(sink, nullptr);
+    EXPECT_GT(sink->volume(), 0.0f);
     options().area = 0;
     app.update();
     app.update();
