@@ -266,12 +266,6 @@ std::uint16_t model_key(std::uint16_t kind, std::uint16_t id) {
     return kind;
 }
 
-// Fighters carry no name tag; traps, the guards 152 to 158 and the NPCs above 200 do.
-bool fighter_rule(std::uint16_t kind, std::string_view model, bool crown_open) {
-    const bool trap = trap_like(kind, crown_open) || kind == 204;
-    return kind < 201 ? !(kind >= 152 && kind <= 158) && !trap : kind > 259 && model.starts_with("Monster/") && !trap;
-}
-
 // The winged flyers 700 and 701 fly over Vazeri.
 bool flies(std::uint16_t kind, std::uint16_t map_no) { return (kind == 700 || kind == 701) && map_no == 10; }
 
@@ -323,7 +317,7 @@ std::optional<Body> monster_body(Frame& f, Actor& a, Entity e, const Arrival& in
     b.model = std::string(look->model);
     b.scale = look->scale;
     a.name = std::string(look->name);
-    a.fighter = fighter_rule(in.kind, b.model, f.crown_open);
+    a.fighter = fights(in.kind, b.model, f.crown_open);
     if (auto gear = monsters::npc_gear(in.kind)) dress_npc(f, a, b, e, *gear, in);
     else monster_model(f, a, b, e, key, bmd, in);
     return b;
@@ -479,6 +473,11 @@ void head_and_label(Commands& commands, Entity e, const Actor& a, const Body& b)
 }  // namespace
 
 // [SECTION] Spawn
+
+bool fights(std::uint16_t kind, std::string_view model, bool crown_open) {
+    const bool trap = trap_like(kind, crown_open) || kind == 204;
+    return kind < 201 ? !(kind >= 152 && kind <= 158) && !trap : kind > 259 && model.starts_with("Monster/") && !trap;
+}
 
 void Frame::spawn(const net::Event::InView& v) {
     const std::optional<Arrival> arrived = arrival_of(v, map_number());

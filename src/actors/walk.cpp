@@ -196,7 +196,7 @@ void walk_one(Actor& a, assets::Animated* anim, Transform& t, const WalkEnv& env
     const std::uint16_t map_no = env.map ? env.map->number : 0;
     const float h = height_offset(a, map_no);
     if (a.place_mode != 2) return hold_place(a, t, env, h);
-    // Buff 56 halves every speed.
+    // The slow buff (56) halves every speed.
     const float f = env.buffs && env.buffs->has(a.id, 56) ? 0.5f : 1.0f;
     if (a.glide > 0) return glide(a, anim, t, env, h, f);
 
