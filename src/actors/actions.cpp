@@ -54,6 +54,82 @@ std::optional<std::string_view> swing_sound(const net::WornSet& look, effects::R
 
 }  // namespace
 
+namespace {
+
+using Aim = std::optional<std::pair<Entity, glm::vec3>>;
+
+// An archer's arrow at its aim: a player's bow in hand, or a monster's own bow (none for 54
+// and 151, whose shots are their skills).
+void shoot(Frame& fr, const View& v, const Aim& aim, std::uint16_t id) {
+    const Actor& a = *v.a;
+    if (a.look && player::reach(*a.look) > 1) {
+        fr.commands.spawn(combat::Nock{v.entity, aim->first, *a.look, std::nullopt});
+    } else if (a.kind && *a.kind != 54 && *a.kind != 151) {
+        if (auto bow = monsters::archer(*a.kind)) {
+            fr.commands.spawn(combat::Nock{v.entity, aim->first, *bow, std::nullopt});
+            log::info("actors: monster {} ({}) shoots its arrow", id, *a.kind);
+        }
+    }
+}
+
+// A swing: traps only spring, a walking player stops, the attack plays facing the aim.
+void swing_at(Frame& fr, const View& v, const Aim& aim, std::uint16_t id, std::uint8_t dir) {
+    Actor& a = *v.a;
+    Transform& t = *v.t;
+    if (trap_like(a.kind, fr.crown_open)) {
+        if (a.kind == 101 && v.anim) switch_to(*v.anim, 1, a.attack.speed, false);
+        return;
+    }
+    if (a.look) {
+        auto [moved, off] = settle(a, t, fr.map, fr.crown_open);
+        if (moved) log::info("actors: player {} ({}) swings {:.1} tiles short of its walk's end: stops there", a.name, id, off);
+    }
+    const auto [act, speed] = a.swing(fr.roll, action_count(v.anim));
+    if (v.anim) switch_to(*v.anim, act, speed, false);
+    if (a.kind == 358 && act == 4) {
+        fr.spirits.write(effects::PersonaSpirits{v.entity});
+        log::info("actors: Persona {} bursts spirits (action 4)", id);
+    }
+    if (aim) face_point(t, aim->second);
+    else t.rotation = turn(yaw_of(dir));
+    if (aim) shoot(fr, v, aim, id);
+}
+
+// A gesture of a player shape, on its walk's last tile; the long ones are held as poses.
+void gesture(Frame& fr, const View& v, std::uint8_t code, std::uint8_t dir) {
+    Actor& a = *v.a;
+    Transform& t = *v.t;
+    const auto& pet = (*a.look)[player::PET];
+    if (pet && pet->group == 13 && pet->index == 4 && !a.safe) return;
+    if (!a.path.empty()) {
+        a.tile = a.path.back();
+        a.path.clear();
+    }
+    const glm::vec2 c = centre_of(a.tile);
+    t.translation = {c.x, c.y, fr.ground_at(c)};
+    t.rotation = turn(yaw_of(dir));
+    a.pose.reset();
+    if (code == 0x7A || code == 0x7B) {
+        if (v.anim) switch_to(*v.anim, a.idle.action, a.idle.speed, true);
+        log::info("actors: {} acts {} ({:#04x}) at {},{}", a.name, a.idle.action, code, a.tile.x, a.tile.y);
+        return;
+    }
+    const auto g = gesture_action(code, a.class_);
+    if (!g) return;
+    if (*g == 237 || *g == 238) {
+        if (v.anim) switch_to(*v.anim, *g, 5.0f, true);
+        a.pose = *g;
+    } else if (*g > 232) {
+        if (v.anim) switch_to(*v.anim, *g, 10.0f, true);
+        a.pose = *g;
+    } else if (v.anim) {
+        switch_to(*v.anim, *g, *g == 205 || *g == 206 ? 7.0f : 8.0f, false);
+    }
+    log::info("actors: {} acts {} ({:#04x}) at {},{}", a.name, *g, code, a.tile.x, a.tile.y);
+}
+
+}  // namespace
+
 bool Frame::action(const std::vector<std::uint8_t>& f) {
     const std::uint16_t id = std::uint16_t((f[3] << 8 | f[4]) & 0x7FFF);
     const std::uint8_t dir = f[5], code = f[6];
@@ -63,69 +139,11 @@ bool Frame::action(const std::vector<std::uint8_t>& f) {
     if (id == HERO_ID) return true;
     auto v = find(id);
     if (!v) return false;
-    Actor& a = *v->a;
-    Transform& t = *v->t;
-    assets::Animated* anim = v->anim;
-    const auto aim = target ? resolve(*target) : std::nullopt;
-    log::info("actors: C1 18 {} ({}) dir {} action {:#04x} target {}", id, a.name, dir, code,
+    const Aim aim = target ? resolve(*target) : std::nullopt;
+    log::info("actors: C1 18 {} ({}) dir {} action {:#04x} target {}", id, v->a->name, dir, code,
               target ? std::to_string(*target) : std::string("none"));
-    if (code == 0x78 || code == 0x79 || !a.look) {
-        if (trap_like(a.kind, crown_open)) {
-            if (a.kind == 101 && anim) switch_to(*anim, 1, a.attack.speed, false);
-            return true;
-        }
-        if (a.look) {
-            auto [moved, off] = settle(a, t, map, crown_open);
-            if (moved) log::info("actors: player {} ({}) swings {:.1} tiles short of its walk's end: stops there", a.name, id, off);
-        }
-        const auto [act, speed] = a.swing(roll, action_count(anim));
-        if (anim) switch_to(*anim, act, speed, false);
-        if (a.kind == 358 && act == 4) {
-            spirits.write(effects::PersonaSpirits{v->entity});
-            log::info("actors: Persona {} bursts spirits (action 4)", id);
-        }
-        if (aim) face_point(t, aim->second);
-        else t.rotation = turn(yaw_of(dir));
-        if (aim) {
-            if (a.look && player::reach(*a.look) > 1) {
-                commands.spawn(combat::Nock{v->entity, aim->first, *a.look, std::nullopt});
-            } else if (a.kind && *a.kind != 54 && *a.kind != 151) {
-                if (auto bow = monsters::archer(*a.kind)) {
-                    commands.spawn(combat::Nock{v->entity, aim->first, *bow, std::nullopt});
-                    log::info("actors: monster {} ({}) shoots its arrow", id, *a.kind);
-                }
-            }
-        }
-        return true;
-    }
-    // A gesture of a player shape.
-    const auto& pet = (*a.look)[player::PET];
-    if (pet && pet->group == 13 && pet->index == 4 && !a.safe) return true;
-    if (!a.path.empty()) {
-        a.tile = a.path.back();
-        a.path.clear();
-    }
-    const glm::vec2 c = centre_of(a.tile);
-    t.translation = {c.x, c.y, ground_at(c)};
-    t.rotation = turn(yaw_of(dir));
-    a.pose.reset();
-    if (code == 0x7A || code == 0x7B) {
-        if (anim) switch_to(*anim, a.idle.action, a.idle.speed, true);
-        log::info("actors: {} acts {} ({:#04x}) at {},{}", a.name, a.idle.action, code, a.tile.x, a.tile.y);
-        return true;
-    }
-    const auto g = gesture_action(code, a.class_);
-    if (!g) return true;
-    if (*g == 237 || *g == 238) {
-        if (anim) switch_to(*anim, *g, 5.0f, true);
-        a.pose = *g;
-    } else if (*g > 232) {
-        if (anim) switch_to(*anim, *g, 10.0f, true);
-        a.pose = *g;
-    } else if (anim) {
-        switch_to(*anim, *g, *g == 205 || *g == 206 ? 7.0f : 8.0f, false);
-    }
-    log::info("actors: {} acts {} ({:#04x}) at {},{}", a.name, *g, code, a.tile.x, a.tile.y);
+    if (code == 0x78 || code == 0x79 || !v->a->look) swing_at(*this, *v, aim, id, dir);
+    else gesture(*this, *v, code, dir);
     return true;
 }
 
@@ -147,6 +165,93 @@ void Frame::attacks_hero(const net::Event::Action& act) {
               chebyshev(a.tile, hero));
 }
 
+namespace {
+
+// A player casting mid-walk stops where its walk ends.
+void stop_to_cast(Frame& fr, Actor& a, Transform& t, std::uint16_t caster, std::uint16_t skill,
+                  const std::string& towards) {
+    const glm::vec2 end = centre_of(a.path.empty() ? a.tile : a.path.back());
+    const float off = glm::length(end - glm::vec2(t.translation.x, t.translation.y)) / 100.0f;
+    log::info("actors: player {} ({}) casts {} {}; its walk ends at {},{}, drawn at {:.0},{:.0} ({:.1} tiles off), "
+              "path {}",
+              a.name, caster, skill, towards, a.tile.x, a.tile.y, t.translation.x, t.translation.y, off, a.path.size());
+    auto [moved, tiles] = settle(a, t, fr.map, fr.crown_open);
+    if (moved) log::info("actors: player {} ({}) casts {:.1} tiles short of its walk's end: stops there", a.name, caster, tiles);
+}
+
+// The cast's sound: Triple Shot by what the hands hold; a few skills sound elsewhere.
+void cast_sound(Frame& fr, const Actor& a, const Transform& t, std::uint16_t skill) {
+    if (skill == 24 && a.look) {
+        if (auto s = swing_sound(*a.look, fr.roll)) fr.sfx.write(audio::SfxAt{std::string(*s), t.translation});
+    } else if (skill != 24 && skill != 40 && skill != 51 && skill != 52 && skill != 55 && skill != 77) {
+        fr.sfx.write(audio::SfxAt{std::string(skills::sound(skill)), t.translation});
+    }
+}
+
+// A monster's cast action: the casters of the water maps, a few fixed skills, then the
+// player-shaped ones as players; none leaves the swing.
+std::optional<std::pair<std::uint64_t, float>> monster_cast(Frame& fr, const Actor& a, std::uint16_t skill,
+                                                            std::uint16_t caster, std::uint16_t m, std::size_t count) {
+    std::optional<std::pair<std::uint64_t, float>> cast_act;
+    if ((m >= 24 && m <= 29) || m == 36) {
+        (void)fr.roll.draw();
+        static constexpr std::uint16_t CASTERS[] = {145, 147, 148, 175, 177, 178, 183, 185, 186,
+                                                    191, 193, 194, 261, 263, 264, 269, 271, 272};
+        for (std::uint16_t k : CASTERS)
+            if (*a.kind == k) cast_act = std::pair{std::uint64_t(skill == 17 ? 4 : 3), a.attack.speed};
+    }
+    if (!cast_act) {
+        struct Fixed { std::uint16_t kind, skill; std::uint64_t action; };
+        static constexpr Fixed FIXED[] = {{10, 41, 4}, {150, 13, 9}, {151, 24, 4}, {732, 39, 4}, {760, 9, 9}};
+        for (const Fixed& fx : FIXED)
+            if (*a.kind == fx.kind && skill == fx.skill && count > fx.action) {
+                cast_act = std::pair{fx.action, a.attack.speed};
+                log::info("actors: monster {} ({}) casts {} with action {}", caster, *a.kind, skill, fx.action);
+            }
+    }
+    if (!cast_act && a.player_shaped && skill != 24 && skill != 51 && skill != 52) {
+        cast_act = skills::action_on(skill, 0, net::WornSet{}, a.safe, a.attack_speed, a.magic_speed, m, fr.roll);
+        log::info("actors: monster {} ({}) casts {} as a player with action {}", caster, *a.kind, skill, cast_act->first);
+    }
+    return cast_act;
+}
+
+// The cast's action, played once: a player's by its class and gear, a monster's by its
+// number, else its swing.
+void play_cast(Frame& fr, Actor& a, assets::Animated* anim, std::uint16_t skill, std::uint16_t caster) {
+    const std::uint16_t m = fr.map_number();
+    const std::size_t count = action_count(anim);
+    std::optional<std::pair<std::uint64_t, float>> cast_act;
+    if (a.look) {
+        cast_act = skills::action_on(skill, a.class_, *a.look, a.safe, a.attack_speed, a.magic_speed, m, fr.roll);
+        log::info("actors: player {} ({}) plays cast action {} at {:.1} ({} keys), was {} frame {:.1}", a.name, caster,
+                  cast_act->first, cast_act->second, count, anim ? anim->action : 0, anim ? anim->frame : 0.0f);
+    }
+    if (!cast_act && a.kind) cast_act = monster_cast(fr, a, skill, caster, m, count);
+    if (!cast_act) cast_act = a.swing(fr.roll, count);
+    if (anim) switch_to(*anim, cast_act->first, cast_act->second, false);
+}
+
+// Triple Shot of a fighting monster: a volley at the aim, or 600 ahead.
+void loose_volley(Frame& fr, const View& v, const Aim& aim, std::uint16_t caster) {
+    const Actor& a = *v.a;
+    const Transform& t = *v.t;
+    net::WornSet bow{};
+    if (auto archer = monsters::archer(*a.kind)) bow = *archer;
+    glm::vec3 point;
+    if (aim) {
+        point = aim->second;
+    } else {
+        const glm::vec3 ahead = t.rotation * glm::vec3(0, -1, 0);
+        point = t.translation + ahead * 600.0f;
+    }
+    const float yaw = degrees(2.0f * std::atan2(t.rotation.z, t.rotation.w));
+    combat::volley(fr.commands, bow, v.entity, yaw, point);
+    log::info("actors: {} ({}) looses Triple Shot", a.name, caster);
+}
+
+}  // namespace
+
 bool Frame::cast(std::uint16_t skill, std::uint16_t caster, std::optional<std::uint16_t> target,
                  std::optional<std::uint8_t> rotation, std::uint8_t tx, std::uint8_t ty) {
     if (caster == HERO_ID) return true;
@@ -158,80 +263,20 @@ bool Frame::cast(std::uint16_t skill, std::uint16_t caster, std::optional<std::u
     if (!v) return false;
     Actor& a = *v->a;
     Transform& t = *v->t;
-    assets::Animated* anim = v->anim;
-    const auto aim = target ? resolve(*target) : std::nullopt;
+    const Aim aim = target ? resolve(*target) : std::nullopt;
     if (trap_like(a.kind, crown_open)) return true;
-    if (a.look) {
-        const std::string towards = rotation ? fmt::format("toward {},{} rotation {}", tx, ty, *rotation)
-                                             : fmt::format("at {}{}", target.value_or(0), aim ? "" : " (not in view)");
-        const glm::vec2 end = centre_of(a.path.empty() ? a.tile : a.path.back());
-        const float off = glm::length(end - glm::vec2(t.translation.x, t.translation.y)) / 100.0f;
-        log::info("actors: player {} ({}) casts {} {}; its walk ends at {},{}, drawn at {:.0},{:.0} ({:.1} tiles off), "
-                  "path {}",
-                  a.name, caster, skill, towards, a.tile.x, a.tile.y, t.translation.x, t.translation.y, off,
-                  a.path.size());
-        auto [moved, tiles] = settle(a, t, map, crown_open);
-        if (moved) log::info("actors: player {} ({}) casts {:.1} tiles short of its walk's end: stops there", a.name, caster, tiles);
-    }
+    if (a.look)
+        stop_to_cast(*this, a, t, caster, skill,
+                     rotation ? fmt::format("toward {},{} rotation {}", tx, ty, *rotation)
+                              : fmt::format("at {}{}", target.value_or(0), aim ? "" : " (not in view)"));
     if (a.kind == 732) log::info("ice_elemental: {} casts {} ({})", caster, skill, skill == 39 ? "Ice Storm" : "Ice bolt");
     if (rotation) t.rotation = turn(float(*rotation) * 360.0f / 256.0f);
     else if (aim) face_point(t, aim->second);
     if (skill == 59) return true;
-
-    if (skill == 24 && a.look) {
-        if (auto s = swing_sound(*a.look, roll)) sfx.write(audio::SfxAt{std::string(*s), t.translation});
-    } else if (skill != 24 && skill != 40 && skill != 51 && skill != 52 && skill != 55 && skill != 77) {
-        sfx.write(audio::SfxAt{std::string(skills::sound(skill)), t.translation});
-    }
-
-    if (skill != 77) {
-        const std::uint16_t m = map_number();
-        const std::size_t count = action_count(anim);
-        std::optional<std::pair<std::uint64_t, float>> cast_act;
-        if (a.look) {
-            cast_act = skills::action_on(skill, a.class_, *a.look, a.safe, a.attack_speed, a.magic_speed, m, roll);
-            log::info("actors: player {} ({}) plays cast action {} at {:.1} ({} keys), was {} frame {:.1}", a.name, caster,
-                      cast_act->first, cast_act->second, count, anim ? anim->action : 0, anim ? anim->frame : 0.0f);
-        }
-        if (!cast_act && a.kind && ((m >= 24 && m <= 29) || m == 36)) {
-            (void)roll.draw();
-            static constexpr std::uint16_t CASTERS[] = {145, 147, 148, 175, 177, 178, 183, 185, 186,
-                                                        191, 193, 194, 261, 263, 264, 269, 271, 272};
-            for (std::uint16_t k : CASTERS)
-                if (*a.kind == k) cast_act = std::pair{std::uint64_t(skill == 17 ? 4 : 3), a.attack.speed};
-        }
-        if (!cast_act && a.kind) {
-            struct Fixed { std::uint16_t kind, skill; std::uint64_t action; };
-            static constexpr Fixed FIXED[] = {{10, 41, 4}, {150, 13, 9}, {151, 24, 4}, {732, 39, 4}, {760, 9, 9}};
-            for (const Fixed& fx : FIXED)
-                if (*a.kind == fx.kind && skill == fx.skill && count > fx.action) {
-                    cast_act = std::pair{fx.action, a.attack.speed};
-                    log::info("actors: monster {} ({}) casts {} with action {}", caster, *a.kind, skill, fx.action);
-                }
-        }
-        if (!cast_act && a.kind && a.player_shaped && skill != 24 && skill != 51 && skill != 52) {
-            cast_act = skills::action_on(skill, 0, net::WornSet{}, a.safe, a.attack_speed, a.magic_speed, m, roll);
-            log::info("actors: monster {} ({}) casts {} as a player with action {}", caster, *a.kind, skill, cast_act->first);
-        }
-        if (!cast_act) cast_act = a.swing(roll, count);
-        if (anim) switch_to(*anim, cast_act->first, cast_act->second, false);
-    }
-
+    cast_sound(*this, a, t, skill);
+    if (skill != 77) play_cast(*this, a, v->anim, skill, caster);
     if (skill == 51 && aim && a.look) commands.spawn(combat::Nock{v->entity, aim->first, *a.look, std::nullopt});
-    if (skill == 24 && a.fighter && a.kind) {
-        net::WornSet bow{};
-        if (auto archer = monsters::archer(*a.kind)) bow = *archer;
-        glm::vec3 point;
-        if (aim) {
-            point = aim->second;
-        } else {
-            const glm::vec3 ahead = t.rotation * glm::vec3(0, -1, 0);
-            point = t.translation + ahead * 600.0f;
-        }
-        const float yaw = degrees(2.0f * std::atan2(t.rotation.z, t.rotation.w));
-        combat::volley(commands, bow, v->entity, yaw, point);
-        log::info("actors: {} ({}) looses Triple Shot", a.name, caster);
-    }
+    if (skill == 24 && a.fighter && a.kind) loose_volley(*this, *v, aim, caster);
     return true;
 }
 

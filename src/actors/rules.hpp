@@ -100,6 +100,10 @@ ActionSet acts_of(std::uint16_t kind, std::string_view model);
 // One action of that set by name: "sit" 7, "attack", "walk", anything else the idle action.
 std::uint64_t monster_stance(std::uint16_t kind, std::string_view model, std::string_view act);
 
+// Whether a monster fights, and so carries no name tag: below 201 all but the guards 152 to
+// 158; above 259 those whose model lies in the Monster folder; never a trap or 204.
+bool fights(std::uint16_t kind, std::string_view model, bool crown_open);
+
 // Whether a player's weapons and wings are drawn stowed.
 bool stowed_rule(std::uint16_t map, std::uint64_t current_action, bool safe);
 

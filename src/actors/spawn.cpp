@@ -114,34 +114,66 @@ std::optional<float> model_top(const assets::Animated& anim, float floor) {
     return top;
 }
 
-void Frame::spawn(const net::Event::InView& v) {
+// [SECTION] The steps of a spawn
+
+namespace {
+
+// Who spawns and where, as the steps read it.
+struct Arrival {
+    std::uint16_t id = 0;
+    std::uint16_t kind = 0;  // 0 for players
+    std::uint16_t map_no = 0;
+    bool monster = false;
+    Tile tile, target;
+};
+
+// Where the root stands and which way it faces.
+struct Placement {
+    glm::vec2 at;
+    float yaw = 0;
+    float z = 0;
+};
+
+// The drawn body: its model path, scale, animation and the height of its top.
+struct Body {
+    std::optional<assets::Animated> anim;
+    std::optional<float> top;
+    std::string model;
+    float scale = 1.0f;
+};
+
+// Who arrives; none for an id out of range or a record that names nobody.
+std::optional<Arrival> arrival_of(const net::Event::InView& v, std::uint16_t map_no) {
     if (!in_range(v.id)) {
         log::debug("actors: an actor entering view with id {} is out of range, dropped", v.id);
-        return;
+        return std::nullopt;
     }
-    const std::uint16_t id = v.id & 0x7FFF;
-    const bool monster = !v.name;
-    if (monster && !v.kind) {
-        log::debug("actors: a record of {} with neither name nor monster number, dropped", id);
-        return;
+    Arrival in{std::uint16_t(v.id & 0x7FFF), 0, map_no, !v.name, {v.x, v.y}, {v.more[0], v.more[1]}};
+    if (in.monster && !v.kind) {
+        log::debug("actors: a record of {} with neither name nor monster number, dropped", in.id);
+        return std::nullopt;
     }
-    const Tile tile{v.x, v.y}, target{v.more[0], v.more[1]};
+    if (in.monster) in.kind = *v.kind;
+    return in;
+}
 
-    // 1. A monster sent again only moves.
-    if (monster)
-        if (auto old = find(id); old && old->a->kind == v.kind && !old->a->dead) {
-            state.owners.erase(id);
-            if (old->a->tile != tile) {
-                old->a->tile = tile;
-                old->a->path.clear();
-                const glm::vec2 c = centre_of(tile);
-                old->t->translation = {c.x, c.y, ground_at(c)};
-            }
-            log::info("actors: monster {} ({}) sent again at {},{}: kept, no fade", id, *v.kind, tile.x, tile.y);
-            return;
-        }
+// A monster sent again while alive keeps its entity and only moves; true when it did.
+bool moved_again(Frame& f, const Arrival& in) {
+    auto old = f.find(in.id);
+    if (!old || old->a->kind != in.kind || old->a->dead) return false;
+    f.state.owners.erase(in.id);
+    if (old->a->tile != in.tile) {
+        old->a->tile = in.tile;
+        old->a->path.clear();
+        const glm::vec2 c = centre_of(in.tile);
+        old->t->translation = {c.x, c.y, f.ground_at(c)};
+    }
+    log::info("actors: monster {} ({}) sent again at {},{}: kept, no fade", in.id, in.kind, in.tile.x, in.tile.y);
+    return true;
+}
 
-    // 2. and 3. Fade and owner.
+// Flagged fresh, it fades in; a summon back within 3 s of leaving does not.
+bool takes_fade(Intake& state, std::uint16_t id, float now) {
     bool fade = false;
     if (auto it = std::find(state.fresh.begin(), state.fresh.end(), id); it != state.fresh.end()) {
         state.fresh.erase(it);
@@ -151,275 +183,341 @@ void Frame::spawn(const net::Event::InView& v) {
         if (now - it->second < 3.0f) fade = false;
         state.left.erase(it);
     }
-    Actor a;
-    a.id = id;
-    if (auto it = state.owners.find(id); it != state.owners.end()) {
+    return fade;
+}
+
+void take_owner(Intake& state, Actor& a) {
+    if (auto it = state.owners.find(a.id); it != state.owners.end()) {
         a.owner = std::move(it->second);
         state.owners.erase(it);
     }
+}
 
-    // 4. The old entity of the id goes.
-    if (auto old = actors.try_get(id)) {
-        actors.by_id.erase(id);
-        drop(*old);
+void note_monster(Actor& a, const Arrival& in, std::uint8_t dir) {
+    a.kind = in.kind;
+    log::info("actors: monster {} ({}) at {},{} target {},{} dir {}", in.id, in.kind, in.tile.x, in.tile.y,
+              in.target.x, in.target.y, dir);
+    a.lift = monsters::tweak(in.kind);
+    if (a.lift != 0) log::info("actors: monster {} ({}) stands {} up", in.id, in.kind, a.lift);
+}
+
+// A player under a new id: the actors of the same name under other ids are its ghosts.
+void drop_ghosts(Frame& f, std::uint16_t id, const std::string& name) {
+    std::vector<std::uint16_t> ghosts;
+    for (auto& [other, e] : f.actors.by_id)
+        if (auto g = f.find_entity(e); g && g->a->look && g->a->name == name && other != id) ghosts.push_back(other);
+    for (auto [other, e] : f.actors.forget(ghosts)) {
+        f.drop(e);
+        log::info("actors: player {} came into view as {}, old actor {} removed (a ghost)", name, id, other);
     }
+}
 
-    const std::uint16_t map_no = map_number();
-    const std::uint16_t kind = monster ? *v.kind : 0;
-    if (monster) {
-        a.kind = kind;
-        log::info("actors: monster {} ({}) at {},{} target {},{} dir {}", id, kind, tile.x, tile.y, target.x, target.y,
-                  v.dir);
-        a.lift = monsters::tweak(kind);
-        if (a.lift != 0) log::info("actors: monster {} ({}) stands {} up", id, kind, a.lift);
-    } else {
-        // 6. A player under a new id replaces its ghosts.
-        std::vector<std::uint16_t> ghosts;
-        for (auto& [other, e] : actors.by_id)
-            if (auto g = find_entity(e); g && g->a->look && g->a->name == *v.name && other != id) ghosts.push_back(other);
-        for (auto [other, e] : actors.forget(ghosts)) {
-            drop(e);
-            log::info("actors: player {} came into view as {}, old actor {} removed (a ghost)", *v.name, id, other);
-        }
+// The new record, with the owner that waited for its id; the old entity of the id goes, and
+// a player's ghosts under other ids.
+Actor make_room(Frame& f, const Arrival& in, const net::Event::InView& v) {
+    Actor a;
+    a.id = in.id;
+    take_owner(f.state, a);
+    if (auto old = f.actors.try_get(in.id)) {
+        f.actors.by_id.erase(in.id);
+        f.drop(*old);
     }
+    if (in.monster) note_monster(a, in, v.dir);
+    else drop_ghosts(f, in.id, *v.name);
+    return a;
+}
 
-    // 7. Placement.
-    glm::vec2 at = centre_of(tile);
-    float yaw = yaw_of(v.dir);
-    float z_at = ground_at(at);
+// The tile's centre facing the server's direction, but for the few monsters that stand
+// their own way: the castle gate's fixed yaw, 367 on the ground and 368 hovering, off-tile.
+Placement place(const Frame& f, Actor& a, const Arrival& in, std::uint8_t dir) {
+    Placement p{centre_of(in.tile), yaw_of(dir), 0};
+    p.z = f.ground_at(p.at);
     a.place_mode = 2;
-    if (kind == 236 && map_no == 0) yaw = 90;
-    else if (kind == 236 && map_no == 2) yaw = 0;
-    if (kind == 367) {
+    if (in.kind == 236 && in.map_no == 0) p.yaw = 90;
+    else if (in.kind == 236 && in.map_no == 2) p.yaw = 0;
+    if (in.kind == 367) {
         a.place_mode = 0;
         a.place_offset[0] = -20, a.place_offset[1] = -200;
-        a.place_yaw = float(int(v.dir % 8) - 1) * 90.0f;
-        at += glm::vec2(-20, -200);
-        yaw = a.place_yaw;
-        z_at = ground_at(at);
-    } else if (kind == 368) {
+        a.place_yaw = float(int(dir % 8) - 1) * 90.0f;
+        p.at += glm::vec2(-20, -200);
+        p.yaw = a.place_yaw;
+        p.z = f.ground_at(p.at);
+    } else if (in.kind == 368) {
         a.place_mode = 1;
         a.place_offset[0] = 100, a.place_offset[1] = -100;
         a.place_yaw = 0;
-        at += glm::vec2(100, -100);
-        yaw = 0;
-        z_at = a.hover_height;
+        p.at += glm::vec2(100, -100);
+        p.yaw = 0;
+        p.z = a.hover_height;
     }
-    if (kind == 367 || kind == 368)
-        log::info("actors: monster {} ({}) stands at angle {} offset ({}, {}) height {}", id, kind, a.place_yaw,
-                  a.place_offset[0], a.place_offset[1], z_at);
+    if (in.kind == 367 || in.kind == 368)
+        log::info("actors: monster {} ({}) stands at angle {} offset ({}, {}) height {}", in.id, in.kind, a.place_yaw,
+                  a.place_offset[0], a.place_offset[1], p.z);
+    return p;
+}
 
-    // 9. Seasonal monsters.
-    if (monster)
-        if (auto season = season_of(kind); season && !seasons::on(*season)) return;
+// The look row a monster is drawn by: some numbers borrow another's, and half of the
+// paired monsters (by id) draw as their twin.
+std::uint16_t model_key(std::uint16_t kind, std::uint16_t id) {
+    if (among(kind, {163, 165, 167, 169, 171, 173}) && (std::uint16_t(id * 0x9E37u) & 0x8000)) return kind + 1000;
+    if (kind == 721) return 19;
+    if (kind == 722) return 23;
+    if (kind == 723) return 20;
+    return kind;
+}
 
-    // 8. The root entity under the map.
-    Transform t = Transform::from_translation({at.x, at.y, z_at});
-    t.rotation = turn(yaw);
+// The winged flyers 700 and 701 fly over Vazeri.
+bool flies(std::uint16_t kind, std::uint16_t map_no) { return (kind == 700 || kind == 701) && map_no == 10; }
+
+// A player-shaped NPC: worn gear and a player's stance.
+void dress_npc(Frame& f, Actor& a, Body& b, Entity e, const monsters::NpcGear& gear, const Arrival& in) {
+    b.scale = in.kind == 34 && in.map_no == 9 ? 1.0f : gear.scale;
+    a.safe = f.map && safe_at(f.map->terrain.attr, in.tile);
+    a.look = gear.worn;
+    a.class_ = 1;
+    a.player_shaped = true;
+    if (f.loader) b.anim = actors::outfit(f.commands, *f.loader, e, a.class_, a.step, gear.worn, false);
+    const player::Stance s = player::stance_on(in.map_no, a.class_, gear.worn, a.safe, false);
+    set_actions(a, {s.idle, s.walk, s.run, s.attack, {231, 11.0f}});
+    log::info("actors: monster {} dressed, stands in {} (safe {})", in.kind, b.model, a.safe);
+}
+
+// A monster's own model and parts, the flyers' wings among them.
+void monster_model(Frame& f, Actor& a, Body& b, Entity e, std::uint16_t key,
+                   const std::optional<std::shared_ptr<const vorn::Bmd>>& bmd, const Arrival& in) {
+    set_actions(a, acts_of(in.kind, b.model));
+    a.player_shaped = b.model == PLAYER_MODEL;
+    // The winged flyers keep their flight height even when their wings cannot load.
+    if (flies(in.kind, in.map_no)) a.lift = in.kind == 700 ? 180.0f : 260.0f;
+    if (!f.loader || !bmd) return;
+    std::vector<assets::Part> parts = f.loader->monster_parts(key);
+    if (flies(in.kind, in.map_no)) {
+        if (auto wings = f.loader->monster_wings(**bmd, 19, {0, 26, -24}, 12, 12, 22, 1.3f))
+            parts.push_back(std::move(*wings));
+        log::info("actors: monster {} ({}) wears wings 12,12 in Vazeri, flying {} up, its legs tucked", in.id, in.kind,
+                  a.lift);
+    }
+    b.anim = f.loader->skinned_parts(f.commands, e, *bmd, std::move(parts));
+    b.anim->action = std::size_t(a.idle.action);
+    b.anim->frame = 0;
+    b.top = model_top(*b.anim, 0.0f);
+}
+
+// A monster's body; none when its model is missing.
+std::optional<Body> monster_body(Frame& f, Actor& a, Entity e, const Arrival& in) {
+    const std::uint16_t key = model_key(in.kind, in.id);
+    const auto look = monsters::look(key);
+    std::optional<std::shared_ptr<const vorn::Bmd>> bmd;
+    if (look && f.loader) bmd = f.loader->bmd(std::string(look->model));
+    if (!look || (f.loader && !bmd)) {
+        log::warn("no model for monster type {}", key);
+        return std::nullopt;
+    }
+    Body b;
+    b.model = std::string(look->model);
+    b.scale = look->scale;
+    a.name = std::string(look->name);
+    a.fighter = fights(in.kind, b.model, f.crown_open);
+    if (auto gear = monsters::npc_gear(in.kind)) dress_npc(f, a, b, e, *gear, in);
+    else monster_model(f, a, b, e, key, bmd, in);
+    return b;
+}
+
+// A ringed player: the ring's monster body on an entity of its own that follows the
+// player's bare skeleton; none when either model is missing.
+std::optional<assets::Animated> ring_skin(Frame& f, const Actor& a, Entity e, const Transform& t) {
+    const auto ring = monsters::look(a.ring_kind);
+    const auto body = ring ? f.loader->bmd(std::string(ring->model)) : std::nullopt;
+    const auto skeleton = f.loader->bmd(std::string(PLAYER_MODEL));
+    if (!body || !skeleton) return std::nullopt;
+    Transform st = t;
+    st.scale = glm::vec3(ring->scale);
+    auto skin = f.commands.spawn(SkinOf{e, std::string(ring->model), 0, 0, a.ring_kind}, st,
+                                 engine::render::Visibility::Inherited, assets::Shadow{});
+    if (f.map) skin.insert(ChildOf{f.map->root});
+    assets::Animated body_anim =
+        f.loader->skinned_parts(f.commands, skin.id(), *body, f.loader->monster_parts(a.ring_kind));
+    skin.insert(std::move(body_anim));
+    log::info("actors: a ringed player drawn as monster {} ({}, {})", a.ring_kind, a.name, a.id);
+    return f.loader->skinned_parts(f.commands, e, *skeleton, {});
+}
+
+// A player's record, stance and outfit (or ring skin).
+Body player_body(Frame& f, Actor& a, Entity e, const Transform& t, const net::Event::InView& v, const Arrival& in) {
+    Body b;
+    a.name = *v.name;
+    a.class_ = v.class_;
+    a.step = std::clamp<std::uint8_t>(v.stage, 1, 3);
+    a.attack_speed = std::uint16_t(v.value & 0xFFFF);
+    a.magic_speed = std::uint16_t(v.value >> 16);
+    a.look = v.worn;
+    a.player_shaped = true;
+    b.scale = player_scale(a.class_);
+    if (v.look_as) {
+        a.ringed = 1;
+        a.ring_kind = *v.look_as;
+        (*a.look)[player::WINGS].reset();
+        (*a.look)[player::PET].reset();
+    }
+    a.safe = f.map && safe_at(f.map->terrain.attr, in.tile);
+    const bool town = a.safe && !zuzid(in.map_no) && !zeruz(in.map_no);
+    const player::Stance s = player::stance_on(in.map_no, a.class_, *a.look, a.safe, town);
+    set_actions(a, {s.idle, s.walk, s.run, s.attack, {231, 11.25f}});
+    a.stowed = stowed_rule(in.map_no, s.idle.action, a.safe);
+    b.model = std::string(PLAYER_MODEL);
+    if (!f.loader) return b;
+    if (a.ringed) b.anim = ring_skin(f, a, e, t);
+    if (!b.anim) {
+        const net::WornSet look = zeruz(in.map_no) ? uniform_look(a.class_, *a.look) : *a.look;
+        b.anim = actors::outfit(f.commands, *f.loader, e, a.class_, a.step, look, a.stowed);
+    }
+    return b;
+}
+
+// Starts the idle action; the Yeti King sits on his throne instead.
+void first_action(assets::Animated& anim, Actor& a, const Arrival& in) {
+    anim.previous.reset();
+    anim.action = std::size_t(a.idle.action);
+    anim.speed = a.idle.speed;
+    anim.frame = 0;
+    anim.looping = true;
+    if (in.kind == 704 && anim.model && anim.model->actions.size() > 7) {
+        anim.action = 7;
+        anim.speed = 25.0f;
+        a.pose = 7;
+        log::info("actors: the Yeti King {} sits on his throne", in.id);
+    }
+}
+
+// A fresh monster appears with its cry; a few rise at once instead of fading in. Whether it
+// still fades in.
+bool appear(Frame& f, assets::Animated* anim, const Arrival& in, const Body& b, glm::vec2 at) {
+    bool fades_in = true, stop2 = false;
+    if (among(in.kind, {21, 44, 53, 54, 703})) {
+        fades_in = false;
+        if (anim && anim->model && anim->model->actions.size() >= 2) {
+            switch_to(*anim, 1, monsters::speeds(b.model)[1] * 25.0f, false);
+            stop2 = true;
+        }
+    }
+    if (among(in.kind, {85, 91, 97, 114, 120, 126, 139})) fades_in = false;
+    log::info("actors: monster {} appears (fade {}, stop2 {})", in.id, fades_in, stop2);
+    if (auto cry = cry_of(in.kind)) f.sfx.write(audio::SfxAt{std::string(*cry), {at.x, at.y, f.ground_at(at)}});
+    return fades_in;
+}
+
+// The flyers' tucked legs and wings.
+Flying flying(const Arrival& in, glm::vec2 at) {
+    Flying fly;
+    fly.legs = {{3, -35.0f}, {10, -35.0f}, {4, 75.0f}, {11, 75.0f}};
+    fly.wing_bone = 19;
+    fly.wing_kind = 12;
+    fly.wing_offset[0] = 0, fly.wing_offset[1] = 26, fly.wing_offset[2] = -24, fly.wing_offset[3] = 22;
+    fly.wing_scale = 1.3f;
+    fly.height = in.kind == 700 ? 180.0f : 260.0f;
+    fly.pivot = 110;
+    fly.previous[0] = at.x, fly.previous[1] = at.y;
+    fly.phase = float(in.id);
+    return fly;
+}
+
+// The supply stall beside monsters 376 and 377, turned its own way.
+void spawn_stall(Frame& f, Entity e, const Arrival& in, const Placement& p) {
+    auto box = f.loader->bmd("NPC/box.bmd");
+    if (!box) return;
+    // A child that cancels the actor's turn, so the stall keeps its own.
+    const float stall_yaw = in.kind == 376 ? 0.0f : 90.0f;
+    Transform st;
+    st.rotation = glm::inverse(turn(p.yaw)) * turn(stall_yaw);
+    const Entity stall = f.commands.spawn(st, engine::render::Visibility::Inherited, ChildOf{e}).id();
+    const auto rest = (*box)->pose_bent(std::nullopt, 0, std::nullopt, {}, 0.0f);
+    const glm::vec3 light = f.map ? f.map->light_at(p.at.x, p.at.y) : glm::vec3(1.0f);
+    f.loader->lit_item(f.commands, stall, **box, vorn::data_dir() / "NPC", rest, assets::Shine{}, light,
+                       turn(stall_yaw));
+    log::info("actors: supply stall (NPC/box.bmd) beside monster {} ({}), yaw {}", in.id, in.kind, stall_yaw);
+}
+
+// What some monster numbers carry beyond their model: flight, a partial fade, the ball,
+// the stall, a tint or a murderer's ground light.
+std::optional<Ball> add_extras(Frame& f, Entity e, const Arrival& in, const Placement& p, bool fades_in) {
+    auto fade_to = [&](float from, float to) {
+        f.commands.entity(e).insert(assets::Fade{from, to, FADE_RATE});
+        log::info("actors: {} fades from {} toward alpha {}", in.id, from, to);
+    };
+    if (flies(in.kind, in.map_no)) f.commands.entity(e).insert(flying(in, p.at));
+    std::optional<Ball> ball;
+    if (in.kind == 760 || in.kind == 761) fade_to(fades_in ? 0.0f : 1.0f, 0.9f);
+    else if (in.kind == 11) fade_to(fades_in ? 0.0f : 1.0f, 0.4f);
+    else if (fades_in) fade_to(0.0f, 1.0f);
+    if (in.kind == 200) {
+        ball = Ball{};
+        ball->spin_angle = (p.yaw + 90.0f) * std::numbers::pi_v<float> / 180.0f;
+    }
+    if ((in.kind == 376 || in.kind == 377) && f.loader) spawn_stall(f, e, in, p);
+    if (in.kind == 8) f.commands.entity(e).insert(assets::Tint{{0.3f, 1.0f, 0.5f}});
+    if (in.kind == 34) {
+        f.commands.entity(e).insert(assets::GroundLight{{1.0f, 0.1f, 0.1f}});
+        log::info("actors: Cursed Wizard {} lit as a murderer", in.id);
+    }
+    return ball;
+}
+
+// The head that turns toward the camera and the height of the name label.
+void head_and_label(Commands& commands, Entity e, const Actor& a, const Body& b) {
+    if (auto head = monsters::head_bone(a.look ? PLAYER_MODEL : std::string_view(b.model)))
+        commands.entity(e).insert(HeadTurn{*head});
+    const float label = b.top && *b.top > 0 ? *b.top * b.scale + 10.0f : DEFAULT_LABEL;
+    commands.entity(e).insert(LabelHeight{label, false}).insert(WeaponHide{});
+}
+
+}  // namespace
+
+// [SECTION] Spawn
+
+bool fights(std::uint16_t kind, std::string_view model, bool crown_open) {
+    const bool trap = trap_like(kind, crown_open) || kind == 204;
+    return kind < 201 ? !(kind >= 152 && kind <= 158) && !trap : kind > 259 && model.starts_with("Monster/") && !trap;
+}
+
+void Frame::spawn(const net::Event::InView& v) {
+    const std::optional<Arrival> arrived = arrival_of(v, map_number());
+    if (!arrived || (arrived->monster && moved_again(*this, *arrived))) return;
+    const Arrival& in = *arrived;
+    const bool fade = takes_fade(state, in.id, now);
+    Actor a = make_room(*this, in, v);
+    const Placement p = place(*this, a, in, v.dir);
+    // Seasonal monsters show only while their season is on.
+    if (in.monster)
+        if (auto season = season_of(in.kind); season && !seasons::on(*season)) return;
+
+    Transform t = Transform::from_translation({p.at.x, p.at.y, p.z});
+    t.rotation = turn(p.yaw);
     auto root = commands.spawn(engine::render::Visibility::Inherited, assets::Shadow{});
     const Entity e = root.id();
     if (map) root.insert(ChildOf{map->root});
-
-    std::optional<assets::Animated> anim;
-    std::optional<float> top;
-    std::string model;
-    float scale = 1.0f;
-    a.tile = tile;
+    a.tile = in.tile;
     a.step = 1;
-    if (monster) {
-        // 10. Which model.
-        std::uint16_t key = kind;
-        if (among(kind, {163, 165, 167, 169, 171, 173}) && (std::uint16_t(id * 0x9E37u) & 0x8000)) key = kind + 1000;
-        else if (kind == 721) key = 19;
-        else if (kind == 722) key = 23;
-        else if (kind == 723) key = 20;
-        const auto look = monsters::look(key);
-        std::optional<std::shared_ptr<const vorn::Bmd>> bmd;
-        if (look && loader) bmd = loader->bmd(std::string(look->model));
-        if (!look || (loader && !bmd)) {
-            log::warn("no model for monster type {}", key);
-            commands.entity(e).despawn();
-            return;
-        }
-        model = std::string(look->model);
-        scale = look->scale;
-        a.name = std::string(look->name);
-        // 11. Who gets a name tag.
-        const bool trap = trap_like(kind, crown_open) || kind == 204;
-        a.fighter = kind < 201 ? !(kind >= 152 && kind <= 158) && !trap
-                               : kind > 259 && model.starts_with("Monster/") && !trap;
-        // 12. Dressing.
-        if (auto gear = monsters::npc_gear(kind)) {
-            scale = kind == 34 && map_no == 9 ? 1.0f : gear->scale;
-            a.safe = map && safe_at(map->terrain.attr, tile);
-            a.look = gear->worn;
-            a.class_ = 1;
-            a.player_shaped = true;
-            if (loader) anim = actors::outfit(commands, *loader, e, a.class_, a.step, gear->worn, false);
-            const player::Stance s = player::stance_on(map_no, a.class_, gear->worn, a.safe, false);
-            set_actions(a, {s.idle, s.walk, s.run, s.attack, {231, 11.0f}});
-            log::info("actors: monster {} dressed, stands in {} (safe {})", kind, model, a.safe);
-        } else {
-            set_actions(a, acts_of(kind, model));
-            a.player_shaped = model == PLAYER_MODEL;
-            // The winged flyers keep their flight height even when their wings cannot load.
-            if ((kind == 700 || kind == 701) && map_no == 10) a.lift = kind == 700 ? 180.0f : 260.0f;
-            if (loader && bmd) {
-                std::vector<assets::Part> parts = loader->monster_parts(key);
-                if ((kind == 700 || kind == 701) && map_no == 10) {
-                    if (auto wings = loader->monster_wings(**bmd, 19, {0, 26, -24}, 12, 12, 22, 1.3f))
-                        parts.push_back(std::move(*wings));
-                    log::info("actors: monster {} ({}) wears wings 12,12 in Vazeri, flying {} up, its legs tucked", id,
-                              kind, a.lift);
-                }
-                anim = loader->skinned_parts(commands, e, *bmd, std::move(parts));
-                anim->action = std::size_t(a.idle.action);
-                anim->frame = 0;
-                top = model_top(*anim, 0.0f);
-            }
-        }
-    } else {
-        // 13. A player.
-        a.name = *v.name;
-        a.class_ = v.class_;
-        a.step = std::clamp<std::uint8_t>(v.stage, 1, 3);
-        a.attack_speed = std::uint16_t(v.value & 0xFFFF);
-        a.magic_speed = std::uint16_t(v.value >> 16);
-        a.look = v.worn;
-        a.player_shaped = true;
-        scale = player_scale(a.class_);
-        if (v.look_as) {
-            a.ringed = 1;
-            a.ring_kind = *v.look_as;
-            (*a.look)[player::WINGS].reset();
-            (*a.look)[player::PET].reset();
-        }
-        a.safe = map && safe_at(map->terrain.attr, tile);
-        const bool town = a.safe && !zuzid(map_no) && !zeruz(map_no);
-        const player::Stance s = player::stance_on(map_no, a.class_, *a.look, a.safe, town);
-        set_actions(a, {s.idle, s.walk, s.run, s.attack, {231, 11.25f}});
-        a.stowed = stowed_rule(map_no, s.idle.action, a.safe);
-        model = std::string(PLAYER_MODEL);
-        if (loader) {
-            bool skinned = false;
-            if (a.ringed) {
-                const auto ring = monsters::look(a.ring_kind);
-                const auto body = ring ? loader->bmd(std::string(ring->model)) : std::nullopt;
-                const auto skeleton = loader->bmd(std::string(PLAYER_MODEL));
-                if (body && skeleton) {
-                    Transform st = t;
-                    st.scale = glm::vec3(ring->scale);
-                    auto skin = commands.spawn(SkinOf{e, std::string(ring->model), 0, 0, a.ring_kind}, st,
-                                               engine::render::Visibility::Inherited, assets::Shadow{});
-                    if (map) skin.insert(ChildOf{map->root});
-                    assets::Animated body_anim = loader->skinned_parts(commands, skin.id(), *body,
-                                                                       loader->monster_parts(a.ring_kind));
-                    skin.insert(std::move(body_anim));
-                    anim = loader->skinned_parts(commands, e, *skeleton, {});
-                    skinned = true;
-                    log::info("actors: a ringed player drawn as monster {} ({}, {})", a.ring_kind, a.name, id);
-                }
-            }
-            if (!skinned) {
-                const net::WornSet look = zeruz(map_no) ? uniform_look(a.class_, *a.look) : *a.look;
-                anim = actors::outfit(commands, *loader, e, a.class_, a.step, look, a.stowed);
-            }
-        }
+    std::optional<Body> body = in.monster ? monster_body(*this, a, e, in) : player_body(*this, a, e, t, v, in);
+    if (!body) {
+        commands.entity(e).despawn();
+        return;
     }
-
-    // 14. First action.
-    if (anim) {
-        anim->previous.reset();
-        anim->action = std::size_t(a.idle.action);
-        anim->speed = a.idle.speed;
-        anim->frame = 0;
-        anim->looping = true;
-        if (kind == 704 && anim->model && anim->model->actions.size() > 7) {
-            anim->action = 7;
-            anim->speed = 25.0f;
-            a.pose = 7;
-            log::info("actors: the Yeti King {} sits on his throne", id);
-        }
-    }
-
-    // 15. A fresh monster appears with a cry.
-    bool fades_in = fade;
-    if (monster && fade) {
-        bool stop2 = false;
-        if (among(kind, {21, 44, 53, 54, 703})) {
-            fades_in = false;
-            if (anim && anim->model && anim->model->actions.size() >= 2) {
-                switch_to(*anim, 1, monsters::speeds(model)[1] * 25.0f, false);
-                stop2 = true;
-            }
-        }
-        if (among(kind, {85, 91, 97, 114, 120, 126, 139})) fades_in = false;
-        log::info("actors: monster {} appears (fade {}, stop2 {})", id, fades_in, stop2);
-        if (auto cry = cry_of(kind)) sfx.write(audio::SfxAt{std::string(*cry), {at.x, at.y, ground_at(at)}});
-    }
-
-    // 16. A monster already on its way.
-    if (monster && !trap_like(kind, crown_open) && target != tile) {
-        const std::vector<Tile> steps = tile_path(tile, target);
+    assets::Animated* anim = body->anim ? &*body->anim : nullptr;
+    if (anim) first_action(*anim, a, in);
+    const bool fades_in = in.monster && fade ? appear(*this, anim, in, *body, p.at) : fade;
+    // A monster already on its way.
+    if (in.monster && !trap_like(in.kind, crown_open) && in.target != in.tile) {
+        const std::vector<Tile> steps = tile_path(in.tile, in.target);
         a.path.assign(steps.begin(), steps.end());
     }
+    const std::optional<Ball> ball = add_extras(*this, e, in, p, fades_in);
+    head_and_label(commands, e, a, *body);
 
-    // 18. Extras by number.
-    auto fade_to = [&](float from, float to) {
-        commands.entity(e).insert(assets::Fade{from, to, FADE_RATE});
-        log::info("actors: {} fades from {} toward alpha {}", id, from, to);
-    };
-    if ((kind == 700 || kind == 701) && map_no == 10) {
-        Flying fly;
-        fly.legs = {{3, -35.0f}, {10, -35.0f}, {4, 75.0f}, {11, 75.0f}};
-        fly.wing_bone = 19;
-        fly.wing_kind = 12;
-        fly.wing_offset[0] = 0, fly.wing_offset[1] = 26, fly.wing_offset[2] = -24, fly.wing_offset[3] = 22;
-        fly.wing_scale = 1.3f;
-        fly.height = kind == 700 ? 180.0f : 260.0f;
-        fly.pivot = 110;
-        fly.previous[0] = at.x, fly.previous[1] = at.y;
-        fly.phase = float(id);
-        commands.entity(e).insert(std::move(fly));
-    }
-    std::optional<Ball> ball;
-    if (kind == 760 || kind == 761) fade_to(fades_in ? 0.0f : 1.0f, 0.9f);
-    else if (kind == 11) fade_to(fades_in ? 0.0f : 1.0f, 0.4f);
-    else if (fades_in) fade_to(0.0f, 1.0f);
-    if (kind == 200) {
-        ball = Ball{};
-        ball->spin_angle = (yaw + 90.0f) * std::numbers::pi_v<float> / 180.0f;
-    }
-    if ((kind == 376 || kind == 377) && loader)
-        if (auto box = loader->bmd("NPC/box.bmd")) {
-            // A child that cancels the actor's turn, so the stall keeps its own.
-            const float stall_yaw = kind == 376 ? 0.0f : 90.0f;
-            Transform st;
-            st.rotation = glm::inverse(turn(yaw)) * turn(stall_yaw);
-            const Entity stall = commands.spawn(st, engine::render::Visibility::Inherited, ChildOf{e}).id();
-            const auto rest = (*box)->pose_bent(std::nullopt, 0, std::nullopt, {}, 0.0f);
-            const glm::vec3 light = map ? map->light_at(at.x, at.y) : glm::vec3(1.0f);
-            loader->lit_item(commands, stall, **box, vorn::data_dir() / "NPC", rest, assets::Shine{}, light,
-                             turn(stall_yaw));
-            log::info("actors: supply stall (NPC/box.bmd) beside monster {} ({}), yaw {}", id, kind, stall_yaw);
-        }
-    if (kind == 8) commands.entity(e).insert(assets::Tint{{0.3f, 1.0f, 0.5f}});
-    if (kind == 34) {
-        commands.entity(e).insert(assets::GroundLight{{1.0f, 0.1f, 0.1f}});
-        log::info("actors: Cursed Wizard {} lit as a murderer", id);
-    }
-
-    // 19. Head and label.
-    if (auto head = monsters::head_bone(a.look ? PLAYER_MODEL : std::string_view(model)))
-        commands.entity(e).insert(HeadTurn{*head});
-    const float label = top && *top > 0 ? *top * scale + 10.0f : DEFAULT_LABEL;
-    commands.entity(e).insert(LabelHeight{label, false}).insert(WeaponHide{});
-
-    // 17. The record goes in after the frame's events; 20. the name tag.
-    t.scale = glm::vec3(scale);
-    if (!a.fighter) name_tag(commands, e, !monster);
-    staged.emplace(e.bits(), Staged{std::move(a), t, std::move(anim), ball});
-    actors.by_id[id] = e;
+    // The record goes in after the frame's events.
+    t.scale = glm::vec3(body->scale);
+    if (!a.fighter) name_tag(commands, e, !in.monster);
+    staged.emplace(e.bits(), Staged{std::move(a), t, std::move(body->anim), ball});
+    actors.by_id[in.id] = e;
 }
 
 }  // namespace actors

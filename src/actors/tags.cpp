@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "actors/tags.hpp"
 #include "vocab/chat/chat.hpp"
@@ -59,77 +60,102 @@ struct TagState {
     std::array<std::optional<std::string>, 2> lines;
 };
 
-}  // namespace
+// What every tag of the frame shares.
+struct TagFrame {
+    bool zeruz = false;
+    float scale = 1.0f;  // the UI scale
+    std::optional<Entity> hovered;
+    bool names_on = true;
+};
 
-void name_tags(TagInputs in, TagNodes nodes, Local<TagMemory> memory) {
-    const std::uint16_t map = in.map ? (*in.map)->number : 0;
-    const bool zeruz = zeruz_ozedar(map);
-    const float s = in.window ? hud::scale(**in.window, in.display ? **in.display : hud::Display{}).scale : 1.0f;
-    const std::optional<Entity> hovered = in.hovered ? (*in.hovered)->actor : std::nullopt;
-    const bool names_on = !in.menu || (*in.menu)->show_player_names;
+using States = std::unordered_map<Entity, TagState>;  // by tag root
 
-    if (zeruz) {
-        if (hovered && hovered != memory->hovered) {
-            auto a = nodes.actors.try_get(*hovered);
-            log::info("actors: name box hidden in Zeruz Ozedar while hovered ({})", a ? std::get<0>(*a).id : 0);
-        }
-        memory->hovered = hovered;
-    } else {
-        memory->hovered.reset();
+// Zeruz Ozedar hides the hovered actor's name; the change of hover is logged once.
+void note_hover(const TagFrame& fr, TagNodes& nodes, TagMemory& memory) {
+    if (!fr.zeruz) {
+        memory.hovered.reset();
+        return;
     }
+    if (fr.hovered && fr.hovered != memory.hovered) {
+        auto a = nodes.actors.try_get(*fr.hovered);
+        log::info("actors: name box hidden in Zeruz Ozedar while hovered ({})", a ? std::get<0>(*a).id : 0);
+    }
+    memory.hovered = fr.hovered;
+}
 
-    std::unordered_map<Entity, const chat::Balloon*> speaking;
-    for (const chat::Balloon& b : nodes.balloons) speaking[b.speaker] = &b;
+// The facts of one tag over `actor`, and its state when the actor is still there.
+TagFacts tag_facts(const TagFrame& fr, TagNodes& nodes, Entity actor, const std::unordered_set<Entity>& speaking,
+                   TagState& st) {
+    TagFacts f;
+    f.zeruz = fr.zeruz;
+    f.names_on = fr.names_on;
+    auto found = nodes.actors.try_get(actor);
+    if (!found) {
+        f.gone = true;
+        return f;
+    }
+    const auto& [a, gilded] = *found;
+    st.actor = &a;
+    st.gilded = gilded;
+    f.player = !a.kind;  // monsters and NPCs carry a number, players none
+    f.dead = a.dead;
+    f.speaking = speaking.contains(actor);
+    f.special = special_tag(a);
+    f.hovered = fr.hovered == actor && !fr.zeruz;
+    // Personal-store titles are not shown yet, so no tag gives way to one.
+    f.store = false;
+    if (f.player) st.lines = {};  // no guild is known for anyone yet
+    return f;
+}
 
-    std::unordered_map<Entity, TagState> states;  // by tag root
+// Shows or hides every tag; the states of those whose actor is there.
+States show_tags(const TagFrame& fr, TagNodes& nodes) {
+    std::unordered_set<Entity> speaking;
+    for (const chat::Balloon& b : nodes.balloons) speaking.insert(b.speaker);
+    States states;
     for (auto [tag, place, vis] : nodes.tags) {
         const auto* anchor = std::get_if<hud::WorldText::Entity>(&place.read().anchor);
         if (!anchor) continue;
-        TagFacts f;
-        f.zeruz = zeruz;
-        f.names_on = names_on;
         TagState st;
-        auto found = nodes.actors.try_get(anchor->entity);
-        if (!found) {
-            f.gone = true;
-        } else {
-            const auto& [a, gilded] = *found;
-            st.actor = &a;
-            st.gilded = gilded;
-            f.player = !a.kind;  // monsters and NPCs carry a number, players none
-            f.dead = a.dead;
-            f.speaking = speaking.contains(anchor->entity);
-            f.special = special_tag(a);
-            f.hovered = hovered == anchor->entity && !zeruz;
-            // Personal-store titles are not shown yet, so no tag gives way to one.
-            f.store = false;
-            if (f.player) st.lines = {};  // no guild is known for anyone yet
-        }
-        const bool visible = tag_visible(f);
-        const Visibility v = visible ? Visibility::Inherited : Visibility::Hidden;
+        const TagFacts f = tag_facts(fr, nodes, anchor->entity, speaking, st);
+        const Visibility v = tag_visible(f) ? Visibility::Inherited : Visibility::Hidden;
         if (vis.read() != v) {
             *vis = v;
-            if (f.hovered || (hovered == anchor->entity && !f.gone))
+            if (f.hovered || (fr.hovered == anchor->entity && !f.gone))
                 log::info("actors: name box {} while hovered ({})",
                           f.speaking ? "hidden, a balloon speaks" : f.store ? "hidden, a store title shows" : "shown",
                           st.actor ? st.actor->id : 0);
         }
         if (st.actor) states.emplace(tag, std::move(st));
     }
+    return states;
+}
 
-    std::unordered_map<Entity, Entity> row_tag;  // name row -> tag root
-    std::unordered_map<Entity, float> row_width;  // by tag root
+// The name rows: their colour and padding; which tag each belongs to and every tag's row width.
+struct Rows {
+    std::unordered_map<Entity, Entity> tag;     // name row -> tag root
+    std::unordered_map<Entity, float> width;    // by tag root
+};
+
+Rows fill_rows(const TagFrame& fr, TagNodes& nodes, const States& states) {
+    Rows out;
+    const float s = fr.scale;
     for (auto [row, back, node, computed, parent] : nodes.rows) {
-        row_width[parent.parent] = computed ? computed->size.x : 0.0f;
+        out.width[parent.parent] = computed ? computed->size.x : 0.0f;
         auto st = states.find(parent.parent);
         if (st == states.end()) continue;
-        row_tag[row] = parent.parent;
+        out.tag[row] = parent.parent;
         put(back, engine::ui::BackgroundColor{st->second.back});
         engine::ui::Node n = node.read();
         n.padding = {engine::ui::Val::px(s), engine::ui::Val::px(3 * s), engine::ui::Val::px(0), engine::ui::Val::px(0)};
         put(node, n);
     }
+    return out;
+}
 
+// The two guild lines over the name: shown when known, sized by the UI scale.
+void fill_lines(const TagFrame& fr, TagNodes& nodes, const States& states) {
+    const float s = fr.scale;
     for (auto [node, text, color, font, back, line, parent] : nodes.lines) {
         auto st = states.find(parent.parent);
         if (st == states.end()) continue;
@@ -145,12 +171,14 @@ void name_tags(TagInputs in, TagNodes nodes, Local<TagMemory> memory) {
         put(back, engine::ui::BackgroundColor{st->second.back});
         put_font_size(font, 10 * s);
     }
+}
 
+// The name itself; players in their name colour (murderers and the like).
+void fill_names(const TagFrame& fr, const TagInputs& in, TagNodes& nodes, const States& states, const Rows& rows) {
     for (auto [text, color, font, parent] : nodes.names) {
-        auto t = row_tag.find(parent.parent);
-        if (t == row_tag.end()) continue;
-        const TagState& st = states.at(t->second);
-        const Actor& a = *st.actor;
+        auto t = rows.tag.find(parent.parent);
+        if (t == rows.tag.end()) continue;
+        const Actor& a = *states.at(t->second).actor;
         const std::string name = shown_name(a.name);
         if (text.read().text != name) {
             log::info("actors: name plate of {} reads '{}'", a.id, name);
@@ -160,12 +188,15 @@ void name_tags(TagInputs in, TagNodes nodes, Local<TagMemory> memory) {
             std::optional<Color> c = in.colors ? (*in.colors)->try_get(a.name) : std::nullopt;
             put(color, engine::ui::TextColor{c.value_or(PLAYER_NAME)});
         }
-        put_font_size(font, 10 * s);
+        put_font_size(font, 10 * fr.scale);
     }
+}
 
+// The Gold Member crown beside the name.
+void fill_badges(const TagInputs& in, TagNodes& nodes, const States& states, const Rows& rows) {
     for (auto [node, image, parent] : nodes.badges) {
-        auto t = row_tag.find(parent.parent);
-        if (t == row_tag.end()) continue;
+        auto t = rows.tag.find(parent.parent);
+        if (t == rows.tag.end()) continue;
         const TagState& st = states.at(t->second);
         const auto display = st.gilded ? engine::ui::Display::Flex : engine::ui::Display::None;
         if (node.read().display != display) {
@@ -174,13 +205,33 @@ void name_tags(TagInputs in, TagNodes nodes, Local<TagMemory> memory) {
         }
         if (st.gilded && in.crown && !(image.read().image == (*in.crown)->image)) image->image = (*in.crown)->image;
     }
+}
 
+// A tag wider than its name row (a long guild line) stays centred on the row.
+void centre_tags(const TagFrame& fr, TagNodes& nodes, const Rows& rows) {
     for (auto [tag, place, computed] : nodes.offsets) {
-        auto w = row_width.find(tag);
-        if (w == row_width.end() || !computed) continue;
-        const float offset = -0.5f * std::max(0.0f, computed->size.x - w->second) / s;
+        auto w = rows.width.find(tag);
+        if (w == rows.width.end() || !computed) continue;
+        const float offset = -0.5f * std::max(0.0f, computed->size.x - w->second) / fr.scale;
         if (std::abs(place.read().offset.x - offset) > 0.001f) place->offset.x = offset;
     }
+}
+
+}  // namespace
+
+void name_tags(TagInputs in, TagNodes nodes, Local<TagMemory> memory) {
+    TagFrame fr;
+    fr.zeruz = zeruz_ozedar(in.map ? (*in.map)->number : 0);
+    fr.scale = in.window ? hud::scale(**in.window, in.display ? **in.display : hud::Display{}).scale : 1.0f;
+    fr.hovered = in.hovered ? (*in.hovered)->actor : std::nullopt;
+    fr.names_on = !in.menu || (*in.menu)->show_player_names;
+    note_hover(fr, nodes, *memory);
+    const States states = show_tags(fr, nodes);
+    const Rows rows = fill_rows(fr, nodes, states);
+    fill_lines(fr, nodes, states);
+    fill_names(fr, in, nodes, states, rows);
+    fill_badges(in, nodes, states, rows);
+    centre_tags(fr, nodes, rows);
 }
 
 }  // namespace actors

@@ -98,40 +98,37 @@ float step_speed(glm::vec2 d, float slow, float pace) {
 
 bool step_timed(const Actor& a) { return a.kind && (!a.owner || *a.kind == 700 || *a.kind == 701); }
 
-void walk_one(Actor& a, assets::Animated* anim, Transform& t, const WalkEnv& env) {
-    if (a.dead) return;
-    const std::uint16_t map_no = env.map ? env.map->number : 0;
-    const float h = height_offset(a, map_no);
-    if (a.place_mode != 2) {
-        const glm::vec2 p = centre_of(a.tile) + glm::vec2(a.place_offset[0], a.place_offset[1]);
-        const float z = a.place_mode == 1 ? a.hover_height + 5.8f * std::sin(2.0f * env.elapsed)
-                                          : ground(env.map, p.x, p.y) + h;
-        t.translation = {p.x, p.y, z};
-        t.rotation = turn(a.place_yaw);
-        return;
-    }
+namespace {
+
+// Fixed and hovering monsters stand on their offset from the tile, the hovering ones bobbing.
+void hold_place(const Actor& a, Transform& t, const WalkEnv& env, float h) {
+    const glm::vec2 p = centre_of(a.tile) + glm::vec2(a.place_offset[0], a.place_offset[1]);
+    const float z =
+        a.place_mode == 1 ? a.hover_height + 5.8f * std::sin(2.0f * env.elapsed) : ground(env.map, p.x, p.y) + h;
+    t.translation = {p.x, p.y, z};
+    t.rotation = turn(a.place_yaw);
+}
+
+// A glide eases onto a corrected tile; a monster walks through it.
+void glide(Actor& a, assets::Animated* anim, Transform& t, const WalkEnv& env, float h, float f) {
+    a.glide -= env.delta;
     const glm::vec2 c{t.translation.x, t.translation.y};
-    const float f = env.buffs && env.buffs->has(a.id, 56) ? 0.5f : 1.0f;
-    if (a.glide > 0) {
-        a.glide -= env.delta;
-        const glm::vec2 target = centre_of(a.tile);
-        const glm::vec2 p = a.glide > 0 ? c + (target - c) * (1.0f - std::pow(0.8f, 25.0f * env.delta)) : target;
-        t.translation = {p.x, p.y, ground(env.map, p.x, p.y) + h};
-        if (anim && a.kind && !a.pose && (anim->looping || anim->finished()))
-            switch_to(*anim, a.walk.action, a.walk.speed * f, true);
-        return;
-    }
-    const bool monster = !a.look;
-    const bool timed = monster && step_timed(a);
-    float v = 0;
-    if (monster) {
-        v = (a.kind == 11 ? 375.0f : 250.0f) * f * a.pace;
-    } else {
-        const bool safe = env.map && safe_at(env.map->terrain.attr, a.tile);
-        v = player_walk_speed(a.class_, *a.look, safe, map_no == 7, a.walk_time) * f * a.pace;
-    }
-    float budget = env.delta;
-    glm::vec2 p = c;
+    const glm::vec2 target = centre_of(a.tile);
+    const glm::vec2 p = a.glide > 0 ? c + (target - c) * (1.0f - std::pow(0.8f, 25.0f * env.delta)) : target;
+    t.translation = {p.x, p.y, ground(env.map, p.x, p.y) + h};
+    if (anim && a.kind && !a.pose && (anim->looping || anim->finished()))
+        switch_to(*anim, a.walk.action, a.walk.speed * f, true);
+}
+
+// Units a second off the step timing: a monster's fixed pace, a player's by its gear.
+float walk_speed(const Actor& a, const WalkEnv& env, std::uint16_t map_no, float f) {
+    if (!a.look) return (a.kind == 11 ? 375.0f : 250.0f) * f * a.pace;
+    const bool safe = env.map && safe_at(env.map->terrain.attr, a.tile);
+    return player_walk_speed(a.class_, *a.look, safe, map_no == 7, a.walk_time) * f * a.pace;
+}
+
+// Walks from `p` toward the tile and on along the path for this frame's time; where it ends.
+glm::vec2 walk_path(Actor& a, glm::vec2 p, float budget, bool timed, float v, float f) {
     while (true) {
         const glm::vec2 target = centre_of(a.tile);
         const glm::vec2 d = target - p;
@@ -149,36 +146,38 @@ void walk_one(Actor& a, assets::Animated* anim, Transform& t, const WalkEnv& env
         ++a.tiles_walked;
         budget -= len / speed;
     }
-    const bool moved = p.x != c.x || p.y != c.y;
-    if (!moved) {
-        if (a.path.empty()) a.pace = 1.0f;
-        if (a.tiles_walked != 0) {
-            if (a.owner && a.kind != 700 && a.kind != 701 && a.walk_time > 0)
-                log::info("actors: summon {} walked {} tiles in {:.2} s ({:.2} tiles a second)", a.id, a.tiles_walked,
-                          a.walk_time, float(a.tiles_walked) / a.walk_time);
-            a.tiles_walked = 0;
-        }
-        a.walk_time = 0;
-    } else {
-        a.walk_time += env.delta;
-    }
-    t.translation.z = ground(env.map, p.x, p.y) + h;
+    return p;
+}
+
+// Time walking counts up; a stop resets it and the pace, and sums up a summon's walk.
+void count_walk(Actor& a, bool moved, float delta) {
     if (moved) {
-        t.translation.x = p.x;
-        t.translation.y = p.y;
-        t.rotation = turn(degrees(std::atan2(p.y - c.y, p.x - c.x)) + 90.0f);
+        a.walk_time += delta;
+        return;
     }
-    if (a.pose) {
-        if (moved || (anim && anim->action != *a.pose)) {
-            log::info("actors: {} ends pose {} (moving {}, action {})", a.name, *a.pose, moved,
-                      anim ? anim->action : 0);
-            a.pose.reset();
-        } else {
-            return;
-        }
+    if (a.path.empty()) a.pace = 1.0f;
+    if (a.tiles_walked != 0) {
+        if (a.owner && a.kind != 700 && a.kind != 701 && a.walk_time > 0)
+            log::info("actors: summon {} walked {} tiles in {:.2} s ({:.2} tiles a second)", a.id, a.tiles_walked,
+                      a.walk_time, float(a.tiles_walked) / a.walk_time);
+        a.tiles_walked = 0;
     }
-    if (!anim) return;
-    const bool one_shot = !anim->looping && !anim->finished();
+    a.walk_time = 0;
+}
+
+// A held pose ends when the actor moves or its action changed; true while it holds.
+bool pose_holds(Actor& a, const assets::Animated* anim, bool moved) {
+    if (!a.pose) return false;
+    if (!moved && !(anim && anim->action != *a.pose)) return true;
+    log::info("actors: {} ends pose {} (moving {}, action {})", a.name, *a.pose, moved, anim ? anim->action : 0);
+    a.pose.reset();
+    return false;
+}
+
+// Idle, walk or run by the move and the speed; a one-shot action plays out unless moving.
+void pick_action(const Actor& a, assets::Animated& anim, bool moved, float v, float f, float walked) {
+    const bool monster = !a.look;
+    const bool one_shot = !anim.looping && !anim.finished();
     if (one_shot && !moved) return;
     Act want = a.idle;
     float speed = a.idle.speed;
@@ -186,8 +185,35 @@ void walk_one(Actor& a, assets::Animated* anim, Transform& t, const WalkEnv& env
     else if (moved) want = a.walk, speed = a.walk.speed * f;
     if (one_shot && !monster)
         log::info("actors: player {} ({}) walks {:.2} units (glide {:.2}, path {}): its action {} cut at frame {:.1}",
-                  a.name, a.id, glm::length(p - c), a.glide, a.path.size(), anim->action, anim->frame);
-    switch_to(*anim, want.action, speed, true);
+                  a.name, a.id, walked, a.glide, a.path.size(), anim.action, anim.frame);
+    switch_to(anim, want.action, speed, true);
+}
+
+}  // namespace
+
+void walk_one(Actor& a, assets::Animated* anim, Transform& t, const WalkEnv& env) {
+    if (a.dead) return;
+    const std::uint16_t map_no = env.map ? env.map->number : 0;
+    const float h = height_offset(a, map_no);
+    if (a.place_mode != 2) return hold_place(a, t, env, h);
+    // The slow buff (56) halves every speed.
+    const float f = env.buffs && env.buffs->has(a.id, 56) ? 0.5f : 1.0f;
+    if (a.glide > 0) return glide(a, anim, t, env, h, f);
+
+    const glm::vec2 c{t.translation.x, t.translation.y};
+    const bool timed = !a.look && step_timed(a);
+    const float v = walk_speed(a, env, map_no, f);
+    const glm::vec2 p = walk_path(a, c, env.delta, timed, v, f);
+    const bool moved = p.x != c.x || p.y != c.y;
+    count_walk(a, moved, env.delta);
+    t.translation.z = ground(env.map, p.x, p.y) + h;
+    if (moved) {
+        t.translation.x = p.x;
+        t.translation.y = p.y;
+        t.rotation = turn(degrees(std::atan2(p.y - c.y, p.x - c.x)) + 90.0f);
+    }
+    if (pose_holds(a, anim, moved) || !anim) return;
+    pick_action(a, *anim, moved, v, f, glm::length(p - c));
 }
 
 std::pair<bool, float> settle(Actor& a, Transform& t, const world::Map* map, bool crown_open) {

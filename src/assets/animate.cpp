@@ -235,7 +235,7 @@ PartShadow part_shadow(const Part& p, std::span<const glm::mat4> owner) {
     return out;
 }
 
-// Step 9: one overlay of a mesh.
+// One overlay of a mesh.
 void draw_overlay(Scratch& sc, const MeshJob& job, const OverlayJob& oj, const FigureLight& f) {
     const vorn::BmdMesh& mesh = *job.mesh;
     const std::size_t n = mesh.corners.size();
@@ -270,7 +270,7 @@ void draw_overlay(Scratch& sc, const MeshJob& job, const OverlayJob& oj, const F
         if (ov.mask[t]) std::fill_n(out.colors.begin() + std::ptrdiff_t(3 * t), 3, glm::vec4(0.0f));
 }
 
-// Steps 10 and 11 for a drawn mesh: its colours, moving UVs, positions and normals.
+// A drawn mesh: its colours, moving UVs, positions and normals.
 void draw_mesh(Scratch& sc, const MeshJob& job, const FigureLight& f) {
     const vorn::BmdMesh& mesh = *job.mesh;
     const Shine& s = *job.shine;
@@ -337,246 +337,328 @@ std::size_t thread_count(const std::optional<engine::ecs::Res<Skinning>>& skinni
     return std::clamp<std::size_t>(hw == 0 ? 1 : hw, 1, 4);
 }
 
+// One run of animate: what every figure shares and the frame's running totals.
+struct FrameRun {
+    AnimateState& st;
+    engine::asset::Assets<Mesh>& store;
+    const world::Map& map;
+    float t = 0, dt = 0, ms = 0;
+    bool map_draws = false;  // the map lays shadows this frame
+    bool gild_on = false;    // the enhanced gold overlays show
+    Views views{};
+    std::span<const float> heights{};
+    std::size_t corners = 0;   // to deform this frame
+    bool shared_mesh = false;  // a mesh is written by two jobs: no threads
+
+    Mesh* claim(Mesh* m) {
+        if (!st.written.insert(m).second) shared_mesh = true;
+        return m;
+    }
+};
+
+// Whether shadows are drawn this frame: not past the developer's switch-off time, on a map
+// that casts them, with the ground shown.
+bool shadows_drawn(AnimateState& st, const world::Map& map,
+                   const std::optional<engine::ecs::Res<world::GroundHidden>>& hidden, float t) {
+    bool switch_on = true;
+    if (const auto off = shadows_off::off_at(); off && t >= *off) {
+        switch_on = false;
+        if (!st.told_off) {
+            st.told_off = true;
+            engine::log::info("assets: shadows off at {:.3f} s (VORN_SHADOW_OFF_AT)", t);
+        }
+    }
+    return switch_on && map_casts_shadows(map.number) && !(hidden && (*hidden)->hidden);
+}
+
+void begin_frame(AnimateState& st) {
+    st.figures.clear();
+    st.jobs.clear();
+    st.overlay_jobs.clear();
+    st.arena.clear();
+    st.shadow_plans.clear();
+    st.written.clear();
+}
+
+// Steps the figure's fade; its opacity this frame. A fade up to full is done with.
+float step_figure_fade(engine::ecs::Commands& commands, Entity e, Mut<Fade>& fade, float dt) {
+    if (fade.is_added())
+        engine::log::info("assets: fade of {} from {:.2f} to {}", e, fade.read().alpha, fade.read().target);
+    if (fade.read().alpha != fade.read().target && step_fade(*fade, dt)) {
+        engine::log::info("assets: fade of {} reached {}", e, fade.read().target);
+        if (fade.read().target >= 1.0f) commands.entity(e).remove<Fade>();
+    }
+    return fade.read().alpha;
+}
+
+// The light on a figure and the marks of its look the parts read.
+struct FigureLook {
+    glm::vec3 colour{1.0f};  // C
+    float bright = 1.0f;
+    bool full_bright = false;
+    const actors::HeadTurn* head = nullptr;
+};
+
+// The map's light where the figure stands (full for the hero), or its first part's own or the
+// ground light's, times its brightness, tint and ability light.
+FigureLook figure_look(LooksQuery& looks, Entity e, glm::vec3 at, const Animated& a, const world::Map& map,
+                       AnimateState& st) {
+    const auto look = looks.try_get(e);
+    const Brightness* brightness = look ? std::get<0>(*look) : nullptr;
+    const GroundLight* ground = look ? std::get<2>(*look) : nullptr;
+    const Tint* tint = look ? std::get<3>(*look) : nullptr;
+    const AbilityLight* ability = look ? std::get<4>(*look) : nullptr;
+    const bool hero = look && std::get<6>(*look);
+    FigureLook out;
+    out.full_bright = look && std::get<1>(*look);
+    out.head = look ? std::get<5>(*look) : nullptr;
+    glm::vec3 light = hero ? glm::vec3(1.0f) : map.light_at(at.x, at.y);
+    if (!a.parts.empty() && a.parts[0].part.shine.light) light = rgb(*a.parts[0].part.shine.light);
+    if (ground) light = ground->colour;
+    out.bright = brightness ? brightness->value : 1.0f;
+    out.colour = light * out.bright;
+    if (tint) out.colour *= tint->colour;
+    if (ability) out.colour *= ability->colour;
+    if (!hero) return out;
+    const std::pair<std::int32_t, std::int32_t> tile{static_cast<std::int32_t>(at.x / 100.0f),
+                                                     static_cast<std::int32_t>(at.y / 100.0f)};
+    if (st.hero_tile != tile) {
+        st.hero_tile = tile;
+        engine::log::info("assets: hero light {:.2f} {:.2f} {:.2f} at ({}, {}), ground {:.2f}", out.colour.r,
+                          out.colour.g, out.colour.b, tile.first, tile.second, map.light_at(at.x, at.y).r);
+    }
+    return out;
+}
+
+// Poses the figure's skeleton into st.bones; false when it is out of every view.
+bool pose_figure(AnimateState& st, const Animated& a, const actors::HeadTurn* head,
+                 const engine::render::GlobalTransform* global, const Views& views) {
+    std::optional<vorn::Turn> turn;
+    if (head) turn = vorn::Turn{head->bone, head->current.y, head->current.x};
+    a.model->pose_into(st.bones, a.blend(), a.action, turn, a.bends, a.frame, a.overrides);
+    apply_base(a.base, st.bones);
+    if (global && !views.frusta.empty()) {
+        const auto [centre, radius] = bounds(a, st.bones, st.reaches);
+        const glm::vec3 c = glm::vec3(global->matrix * glm::vec4(centre, 1.0f));
+        // Twice the figure's reach keeps the shadow, which lies beside it, in view too.
+        if (!views.sees(c, 2.0f * radius * column_scale(global->matrix) + 50.0f)) return false;
+    }
+    ++st.skinned;
+    return true;
+}
+
+// The part's matrices go to the frame's arena, where its jobs find them: (first, count).
+std::pair<std::size_t, std::size_t> arena_bones(FrameRun& run, const Animated& a, const Part& p) {
+    AnimateState& st = run.st;
+    const std::size_t at = st.arena.size();
+    if (p.bone || p.own_skeleton) {
+        const ActionFrame af = p.own_pose(a, run.t);
+        p.posed_into(st.bones, af.action, af.frame, st.part_bones);
+        st.arena.insert(st.arena.end(), st.part_bones.begin(), st.part_bones.end());
+    } else {
+        st.arena.insert(st.arena.end(), st.bones.begin(), st.bones.end());
+    }
+    return {at, st.arena.size() - at};
+}
+
+// The overlays of mesh m of part i, as overlay jobs; true when one is the gild.
+bool gather_overlays(FrameRun& run, const std::vector<Overlay>& overlays, std::size_t i, std::size_t m) {
+    bool gild = false;
+    for (const Overlay& ov : overlays) {
+        if (ov.part != i || ov.mesh_index != m) continue;
+        Mesh* out = run.store.try_get_mut(ov.mesh);
+        if (!out) continue;
+        run.st.overlay_jobs.push_back({&ov, run.claim(out)});
+        if (const auto over = ov.pass.over(); over && over->kind == Over::Kind::Gild) gild = true;
+    }
+    return gild;
+}
+
+// One job per mesh of part i that is drawn or overlaid; true when an overlay is the gild.
+bool part_jobs(FrameRun& run, const Animated& a, std::size_t i, std::uint32_t figure, LookInput in) {
+    AnimateState& st = run.st;
+    const PartMeshes& pm = a.parts[i];
+    const Part& p = pm.part;
+    if (!p.model) return false;
+    const Shine& s = p.shine;
+    const auto [bones_at, bones_count] = arena_bones(run, a, p);
+    in.level = (!s.glow || s.script_or_empty().tint.kind == ScriptTint::Kind::Fixed) ? glm::vec3(1.0f)
+                                                                                     : rgb(level_tint(s.level, run.ms));
+    in.flat_part = p.bone.has_value() || s.flat;
+    const PartShadow ps = part_shadow(p, st.bones);
+    const bool small_item = s.kind && s.kind->group == 4 && s.kind->index < 33;
+    bool gild = false;
+    const std::size_t count = std::min(p.model->meshes.size(), pm.meshes.size());
+    for (std::size_t m = 0; m < count; ++m) {
+        const vorn::BmdMesh& mesh = p.model->meshes[m];
+        MeshJob job;
+        job.mesh = &mesh;
+        job.bones_at = bones_at;
+        job.bones_count = bones_count;
+        job.shine = &s;
+        job.m = m;
+        job.figure = figure;
+        job.overlays_at = st.overlay_jobs.size();
+        if (gather_overlays(run, a.overlays, i, m)) gild = true;
+        job.overlays_count = st.overlay_jobs.size() - job.overlays_at;
+        job.out = pm.meshes[m] ? run.store.try_get_mut(*pm.meshes[m]) : nullptr;
+        if (!job.out && job.overlays_count == 0) continue;
+        if (job.out) {
+            run.claim(job.out);
+            job.cls = s.base(m, mesh.texture);
+            job.look = mesh_look(s, m, job.cls, in);
+            job.shadow = ps.casts && !small_item && job.cls != DrawClass::Glow;
+            job.anchor = ps.anchor;
+            if (i < a.shadow_pieces.size() && m < a.shadow_pieces[i].size()) job.cut = a.shadow_pieces[i][m];
+        }
+        run.corners += mesh.corners.size() * (1 + job.overlays_count);
+        st.jobs.push_back(job);
+    }
+    return gild;
+}
+
+// The figure's light and one job per mesh to deform.
+void add_figure(FrameRun& run, const Animated& a, const FigureLook& look, glm::quat rotation, float o) {
+    AnimateState& st = run.st;
+    const std::uint32_t figure = static_cast<std::uint32_t>(st.figures.size());
+    FigureLight f;
+    f.rotation = glm::mat3_cast(rotation);
+    f.colour = look.colour;
+    f.visible = o >= 0.01f ? o : 0.0f;
+    f.ms = run.ms;
+    f.gild_on = run.gild_on;
+    st.figures.push_back(f);
+    LookInput in;
+    in.colour = look.colour;
+    in.opacity = o;
+    in.brightness = look.bright;
+    in.full_bright = look.full_bright;
+    in.action = a.action;
+    in.frame = a.frame;
+    in.ms = run.ms;
+    bool gild_seen = false;
+    for (std::size_t i = 0; i < a.parts.size(); ++i)
+        if (part_jobs(run, a, i, figure, in)) gild_seen = true;
+    if (gild_seen && st.told_gild != run.gild_on) {
+        st.told_gild = run.gild_on;
+        engine::log::info("assets: enhanced gold over the Golden Titan {}", run.gild_on ? "drawn" : "held back (vanilla)");
+    }
+}
+
+// Each casting job of the figure goes to the piece of its cut-out texture, else to the main
+// shadow, at its place in that mesh; st.shadow_counts gathers the corners per shadow mesh.
+void count_shadow(AnimateState& st, std::size_t first_job, const Shadow& shadow) {
+    auto& counts = st.shadow_counts;
+    for (std::size_t j = first_job; j < st.jobs.size(); ++j) {
+        MeshJob& job = st.jobs[j];
+        if (!job.out || !job.shadow) continue;
+        job.shadow_target = 0;
+        for (std::size_t k = 0; job.cut && k < shadow.pieces.size(); ++k)
+            if (shadow.pieces[k].texture == *job.cut) {
+                job.shadow_target = 1 + k;
+                break;
+            }
+        job.shadow_offset = counts[job.shadow_target];
+        counts[job.shadow_target] += job.mesh->corners.size();
+    }
+}
+
+// Sizes every shadow mesh that gets corners into st.shadow_targets (null for the others).
+void size_shadow_meshes(FrameRun& run, const Shadow& shadow) {
+    const auto& counts = run.st.shadow_counts;
+    auto& targets = run.st.shadow_targets;
+    targets.assign(counts.size(), nullptr);
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        if (counts[k] == 0) continue;
+        Mesh* m = run.store.try_get_mut(k == 0 ? *shadow.mesh : shadow.pieces[k - 1].mesh);
+        if (!m) continue;
+        m->topology = engine::render::Topology::Triangles;
+        m->indices.reset();
+        m->positions.resize(counts[k]);
+        m->normals.resize(counts[k]);
+        m->colors.resize(counts[k]);
+        m->uv0.resize(counts[k]);
+        targets[k] = run.claim(m);
+        run.corners += counts[k];
+    }
+}
+
+// The figure's shadow, planned: which shadow meshes show, where each casting job lays its
+// corners and how the shadow lies on the ground.
+void plan_shadow(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility, std::size_t first_job,
+                 const Shadow& shadow, const engine::render::Transform& transform, float o) {
+    AnimateState& st = run.st;
+    const bool shown = shadow_shown(shadow, o, run.map_draws);
+    auto& counts = st.shadow_counts;
+    counts.assign(1 + shadow.pieces.size(), 0);
+    if (shown && shadow.mesh) count_shadow(st, first_job, shadow);
+    for (std::size_t k = 0; k < shadow.pieces.size(); ++k)
+        show(visibility, shadow.pieces[k].entity, shown && counts[1 + k] > 0);
+    show(visibility, shadow.entity, shown && counts[0] > 0);
+    if (!shown || !shadow.mesh) return;
+
+    const glm::vec3 at = transform.translation;
+    const float g0 = shadow.ground ? *shadow.ground : run.map.terrain.height_at(at.x, at.y);
+    st.shadow_plans.push_back({ShadowPlace::of(transform, shadow, run.heights), shadow_alpha(shadow, o, g0, at.z)});
+    size_shadow_meshes(run, shadow);
+    for (std::size_t j = first_job; j < st.jobs.size(); ++j) {
+        MeshJob& job = st.jobs[j];
+        if (!job.out || !job.shadow) continue;
+        job.shadow_out = st.shadow_targets[job.shadow_target];
+        job.shadow_plan = st.shadow_plans.size() - 1;
+    }
+}
+
+// Deforms every mesh, spread over `threads` threads.
+void run_jobs(AnimateState& st, std::size_t threads) {
+    for (MeshJob& job : st.jobs) job.bones = std::span<const glm::mat4>(st.arena).subspan(job.bones_at, job.bones_count);
+    if (threads > 1 && (!st.workers || st.workers->size() != threads)) st.workers = std::make_unique<Workers>(threads - 1);
+    st.scratch.resize(std::max<std::size_t>(threads, 1));
+    const AnimateState& state = st;
+    if (threads > 1) {
+        st.workers->run(st.jobs.size(), [&](std::size_t j, std::size_t slot) {
+            run_job(st.scratch[slot], state, state.jobs[j]);
+        });
+    } else {
+        for (const MeshJob& job : st.jobs) run_job(st.scratch[0], state, job);
+    }
+}
+
 }  // namespace
 
 // ============================================================================================
 // [SECTION] The system
 // ============================================================================================
 
-void animate(engine::ecs::Commands commands, engine::ecs::Res<Time> time, std::optional<engine::ecs::Res<world::Map>> map,
-             engine::ecs::ResMut<engine::asset::Assets<Mesh>> meshes, AnimatedQuery models, LooksQuery looks,
-             TreeQuery tree, CameraQuery cameras, engine::ecs::Query<Mut<Visibility>> visibility,
-             std::optional<engine::ecs::Res<menu::Menu>> options, std::optional<engine::ecs::Res<world::GroundHidden>> hidden,
-             std::optional<engine::ecs::Res<Skinning>> skinning, engine::ecs::Local<AnimateState> st) {
-    if (!map) return;
-    const world::Map& world_map = **map;
-    const float t = time->elapsed_secs();
-    const float dt = time->delta_secs();
-    const float ms = static_cast<float>(time->elapsed_secs_f64() * 1000.0);
+void animate(engine::ecs::Commands commands, AnimateInputs in, engine::ecs::ResMut<engine::asset::Assets<Mesh>> meshes,
+             AnimateQueries q, engine::ecs::Local<AnimateState> st) {
+    if (!in.map) return;
+    const world::Map& world_map = **in.map;
+    const float t = in.time->elapsed_secs();
+    FrameRun run{*st, *meshes, world_map};
+    run.t = t;
+    run.dt = in.time->delta_secs();
+    run.ms = static_cast<float>(in.time->elapsed_secs_f64() * 1000.0);
+    run.map_draws = shadows_drawn(*st, world_map, in.hidden, t);
+    run.gild_on = in.options && (*in.options)->enhanced_effects;
+    run.views = views_of(q.cameras);
+    run.heights = world_map.terrain.height;
+    begin_frame(*st);
 
-    bool switch_on = true;
-    if (const auto off = shadows_off::off_at(); off && t >= *off) {
-        switch_on = false;
-        if (!st->told_off) {
-            st->told_off = true;
-            engine::log::info("assets: shadows off at {:.3f} s (VORN_SHADOW_OFF_AT)", t);
-        }
-    }
-    const bool map_draws = switch_on && map_casts_shadows(world_map.number) && !(hidden && (*hidden)->hidden);
-    const std::span<const float> heights = world_map.terrain.height;
-    const bool gild_on = options && (*options)->enhanced_effects;
-    const Views views = views_of(cameras);
-    auto& store = *meshes;
-
-    st->figures.clear();
-    st->jobs.clear();
-    st->overlay_jobs.clear();
-    st->arena.clear();
-    st->shadow_plans.clear();
-    std::size_t corners = 0;
-    bool shared_mesh = false;
-    st->written.clear();
-    auto claim = [&](Mesh* m) {
-        if (!st->written.insert(m).second) shared_mesh = true;
-        return m;
-    };
-
-    // Steps 1 to 7 for every figure, gathering one job per mesh to deform.
-    for (auto [e, animated, transform, global, shadow, fade] : models) {
-        float o = 1.0f;
-        if (fade) {
-            if (fade.is_added())
-                engine::log::info("assets: fade of {} from {:.2f} to {}", e, fade.read().alpha, fade.read().target);
-            if (fade.read().alpha != fade.read().target && step_fade(*fade, dt)) {
-                engine::log::info("assets: fade of {} reached {}", e, fade.read().target);
-                if (fade.read().target >= 1.0f) commands.entity(e).remove<Fade>();
-            }
-            o = fade.read().alpha;
-        }
-
-        const auto look = looks.try_get(e);
-        const Brightness* brightness = look ? std::get<0>(*look) : nullptr;
-        const bool full_bright = look && std::get<1>(*look);
-        const GroundLight* ground = look ? std::get<2>(*look) : nullptr;
-        const Tint* tint = look ? std::get<3>(*look) : nullptr;
-        const AbilityLight* ability = look ? std::get<4>(*look) : nullptr;
-        const actors::HeadTurn* head = look ? std::get<5>(*look) : nullptr;
-        const bool hero = look && std::get<6>(*look);
-        const glm::vec3 at = transform.translation;
-        glm::vec3 light = hero ? glm::vec3(1.0f) : world_map.light_at(at.x, at.y);
-        const Animated& before = animated.read();
-        if (!before.parts.empty() && before.parts[0].part.shine.light) light = rgb(*before.parts[0].part.shine.light);
-        if (ground) light = ground->colour;
-        const float bright = brightness ? brightness->value : 1.0f;
-        glm::vec3 colour = light * bright;
-        if (tint) colour *= tint->colour;
-        if (ability) colour *= ability->colour;
-        if (hero) {
-            const std::pair<std::int32_t, std::int32_t> tile{static_cast<std::int32_t>(at.x / 100.0f),
-                                                             static_cast<std::int32_t>(at.y / 100.0f)};
-            if (st->hero_tile != tile) {
-                st->hero_tile = tile;
-                engine::log::info("assets: hero light {:.2f} {:.2f} {:.2f} at ({}, {}), ground {:.2f}", colour.r, colour.g,
-                                  colour.b, tile.first, tile.second, world_map.light_at(at.x, at.y).r);
-            }
-        }
-
-        advance(*animated, dt);
+    for (auto [e, animated, transform, global, shadow, fade] : q.models) {
+        const float o = fade ? step_figure_fade(commands, e, fade, run.dt) : 1.0f;
+        const FigureLook look = figure_look(q.looks, e, transform.translation, animated.read(), world_map, *st);
+        advance(*animated, run.dt);
         const Animated& a = animated.read();
-        if (!a.model || hidden_now(tree, e)) continue;
-
-        std::optional<vorn::Turn> turn;
-        if (head) turn = vorn::Turn{head->bone, head->current.y, head->current.x};
-        a.model->pose_into(st->bones, a.blend(), a.action, turn, a.bends, a.frame, a.overrides);
-        apply_base(a.base, st->bones);
-        if (global && !views.frusta.empty()) {
-            const auto [centre, radius] = bounds(a, st->bones, st->reaches);
-            const glm::vec3 c = glm::vec3(global->matrix * glm::vec4(centre, 1.0f));
-            // Twice the figure's reach keeps the shadow, which lies beside it, in view too.
-            if (!views.sees(c, 2.0f * radius * column_scale(global->matrix) + 50.0f)) continue;
-        }
-        ++st->skinned;
-
-        const std::uint32_t figure = static_cast<std::uint32_t>(st->figures.size());
-        FigureLight f;
-        f.rotation = glm::mat3_cast(transform.rotation);
-        f.colour = colour;
-        f.visible = o >= 0.01f ? o : 0.0f;
-        f.ms = ms;
-        f.gild_on = gild_on;
-        st->figures.push_back(f);
+        if (!a.model || hidden_now(q.tree, e)) continue;
+        if (!pose_figure(*st, a, look.head, global, run.views)) continue;
         const std::size_t first_job = st->jobs.size();
-        bool gild_seen = false;
-
-        for (std::size_t i = 0; i < a.parts.size(); ++i) {
-            const PartMeshes& pm = a.parts[i];
-            const Part& p = pm.part;
-            if (!p.model) continue;
-            const Shine& s = p.shine;
-            // The part's matrices go to the frame's arena, where the jobs find them.
-            const std::size_t bones_at = st->arena.size();
-            if (p.bone || p.own_skeleton) {
-                const ActionFrame af = p.own_pose(a, t);
-                p.posed_into(st->bones, af.action, af.frame, st->part_bones);
-                st->arena.insert(st->arena.end(), st->part_bones.begin(), st->part_bones.end());
-            } else {
-                st->arena.insert(st->arena.end(), st->bones.begin(), st->bones.end());
-            }
-            const std::size_t bones_count = st->arena.size() - bones_at;
-            LookInput in;
-            in.colour = colour;
-            in.level = (!s.glow || s.script_or_empty().tint.kind == ScriptTint::Kind::Fixed) ? glm::vec3(1.0f)
-                                                                                             : rgb(level_tint(s.level, ms));
-            in.opacity = o;
-            in.brightness = bright;
-            in.full_bright = full_bright;
-            in.flat_part = p.bone.has_value() || s.flat;
-            in.action = a.action;
-            in.frame = a.frame;
-            in.ms = ms;
-            const PartShadow ps = part_shadow(p, st->bones);
-            const bool small_item = s.kind && s.kind->group == 4 && s.kind->index < 33;
-
-            const std::size_t count = std::min(p.model->meshes.size(), pm.meshes.size());
-            for (std::size_t m = 0; m < count; ++m) {
-                const vorn::BmdMesh& mesh = p.model->meshes[m];
-                MeshJob job;
-                job.mesh = &mesh;
-                job.bones_at = bones_at;
-                job.bones_count = bones_count;
-                job.shine = &s;
-                job.m = m;
-                job.figure = figure;
-                job.overlays_at = st->overlay_jobs.size();
-                for (const Overlay& ov : a.overlays) {
-                    if (ov.part != i || ov.mesh_index != m) continue;
-                    Mesh* out = store.try_get_mut(ov.mesh);
-                    if (!out) continue;
-                    st->overlay_jobs.push_back({&ov, claim(out)});
-                    if (const auto over = ov.pass.over(); over && over->kind == Over::Kind::Gild) gild_seen = true;
-                }
-                job.overlays_count = st->overlay_jobs.size() - job.overlays_at;
-                job.out = pm.meshes[m] ? store.try_get_mut(*pm.meshes[m]) : nullptr;
-                if (!job.out && job.overlays_count == 0) continue;
-                if (job.out) {
-                    claim(job.out);
-                    job.cls = s.base(m, mesh.texture);
-                    job.look = mesh_look(s, m, job.cls, in);
-                    job.shadow = ps.casts && !small_item && job.cls != DrawClass::Glow;
-                    job.anchor = ps.anchor;
-                    if (i < a.shadow_pieces.size() && m < a.shadow_pieces[i].size()) job.cut = a.shadow_pieces[i][m];
-                }
-                corners += mesh.corners.size() * (1 + job.overlays_count);
-                st->jobs.push_back(job);
-            }
-        }
-        if (gild_seen && st->told_gild != gild_on) {
-            st->told_gild = gild_on;
-            engine::log::info("assets: enhanced gold over the Golden Titan {}", gild_on ? "drawn" : "held back (vanilla)");
-        }
-        if (!shadow) continue;
-
-        // Step 12, planned: each casting mesh goes to the piece of its cut-out texture, else to
-        // the main shadow, at its place in that mesh; the jobs lay the corners.
-        const bool shown = shadow_shown(*shadow, o, map_draws);
-        auto& counts = st->shadow_counts;
-        counts.assign(1 + shadow->pieces.size(), 0);
-        if (shown && shadow->mesh) {
-            for (std::size_t j = first_job; j < st->jobs.size(); ++j) {
-                MeshJob& job = st->jobs[j];
-                if (!job.out || !job.shadow) continue;
-                job.shadow_target = 0;
-                for (std::size_t k = 0; job.cut && k < shadow->pieces.size(); ++k)
-                    if (shadow->pieces[k].texture == *job.cut) {
-                        job.shadow_target = 1 + k;
-                        break;
-                    }
-                job.shadow_offset = counts[job.shadow_target];
-                counts[job.shadow_target] += job.mesh->corners.size();
-            }
-        }
-        for (std::size_t k = 0; k < shadow->pieces.size(); ++k) show(visibility, shadow->pieces[k].entity, shown && counts[1 + k] > 0);
-        show(visibility, shadow->entity, shown && counts[0] > 0);
-        if (!shown || !shadow->mesh) continue;
-
-        const float g0 = shadow->ground ? *shadow->ground : world_map.terrain.height_at(at.x, at.y);
-        st->shadow_plans.push_back({ShadowPlace::of(transform, *shadow, heights), shadow_alpha(*shadow, o, g0, at.z)});
-        auto& targets = st->shadow_targets;
-        targets.assign(counts.size(), nullptr);
-        for (std::size_t k = 0; k < counts.size(); ++k) {
-            if (counts[k] == 0) continue;
-            Mesh* m = store.try_get_mut(k == 0 ? *shadow->mesh : shadow->pieces[k - 1].mesh);
-            if (!m) continue;
-            m->topology = engine::render::Topology::Triangles;
-            m->indices.reset();
-            m->positions.resize(counts[k]);
-            m->normals.resize(counts[k]);
-            m->colors.resize(counts[k]);
-            m->uv0.resize(counts[k]);
-            targets[k] = claim(m);
-            corners += counts[k];
-        }
-        for (std::size_t j = first_job; j < st->jobs.size(); ++j) {
-            MeshJob& job = st->jobs[j];
-            if (!job.out || !job.shadow) continue;
-            job.shadow_out = targets[job.shadow_target];
-            job.shadow_plan = st->shadow_plans.size() - 1;
-        }
+        add_figure(run, a, look, transform.rotation, o);
+        if (shadow) plan_shadow(run, q.visibility, first_job, *shadow, transform, o);
     }
 
-    // Step 8 to 11: deform every mesh, spread over the worker threads when the frame is big.
-    for (MeshJob& job : st->jobs) job.bones = std::span<const glm::mat4>(st->arena).subspan(job.bones_at, job.bones_count);
-    const std::size_t threads = shared_mesh || corners < 60000 ? 1 : thread_count(skinning);
-    if (threads > 1 && (!st->workers || st->workers->size() != threads)) st->workers = std::make_unique<Workers>(threads - 1);
-    st->scratch.resize(std::max<std::size_t>(threads, 1));
-    const AnimateState& state = *st;
-    if (threads > 1) {
-        st->workers->run(st->jobs.size(), [&](std::size_t j, std::size_t slot) {
-            run_job(st->scratch[slot], state, state.jobs[j]);
-        });
-    } else {
-        for (const MeshJob& job : st->jobs) run_job(st->scratch[0], state, job);
-    }
+    // Small frames, and frames where two jobs write one mesh, stay on this thread.
+    run_jobs(*st, run.shared_mesh || run.corners < 60000 ? 1 : thread_count(in.skinning));
 }
 
 }  // namespace assets

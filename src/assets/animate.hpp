@@ -190,16 +190,40 @@ using TreeQuery = engine::ecs::Query<engine::ecs::Opt<const engine::render::Visi
 using CameraQuery = engine::ecs::Query<const engine::render::Camera, const engine::render::GlobalTransform,
                                        engine::ecs::With<engine::render::Camera3d>>;
 
+// What animate reads beside the figures; the map and the rest may be absent.
+struct AnimateInputs {
+    engine::ecs::Res<Time> time;
+    std::optional<engine::ecs::Res<world::Map>> map;
+    std::optional<engine::ecs::Res<menu::Menu>> options;
+    std::optional<engine::ecs::Res<world::GroundHidden>> hidden;
+    std::optional<engine::ecs::Res<Skinning>> skinning;
+    static AnimateInputs from_params(engine::ecs::Res<Time> time, std::optional<engine::ecs::Res<world::Map>> map,
+                                     std::optional<engine::ecs::Res<menu::Menu>> options,
+                                     std::optional<engine::ecs::Res<world::GroundHidden>> hidden,
+                                     std::optional<engine::ecs::Res<Skinning>> skinning) {
+        return {time, map, options, hidden, skinning};
+    }
+};
+
+// The figures animate moves, what colours them, what hides them and the shadows it shows.
+struct AnimateQueries {
+    using Visibilities = engine::ecs::Query<engine::ecs::Mut<engine::render::Visibility>>;
+    AnimatedQuery models;
+    LooksQuery looks;
+    TreeQuery tree;
+    CameraQuery cameras;
+    Visibilities visibility;
+    static AnimateQueries from_params(AnimatedQuery models, LooksQuery looks, TreeQuery tree, CameraQuery cameras,
+                                      Visibilities visibility) {
+        return {models, looks, tree, cameras, visibility};
+    }
+};
+
 // PostUpdate, after shadow_meshes: steps fades, lights, advances and poses every animated
 // model, deforms its meshes and overlays and lays its ground shadow. Does nothing in a frame
 // without a current map.
-void animate(engine::ecs::Commands commands, engine::ecs::Res<Time> time,
-             std::optional<engine::ecs::Res<world::Map>> map,
-             engine::ecs::ResMut<engine::asset::Assets<engine::render::Mesh>> meshes, AnimatedQuery models,
-             LooksQuery looks, TreeQuery tree, CameraQuery cameras,
-             engine::ecs::Query<engine::ecs::Mut<engine::render::Visibility>> visibility,
-             std::optional<engine::ecs::Res<menu::Menu>> options,
-             std::optional<engine::ecs::Res<world::GroundHidden>> hidden,
-             std::optional<engine::ecs::Res<Skinning>> skinning, engine::ecs::Local<AnimateState> st);
+void animate(engine::ecs::Commands commands, AnimateInputs in,
+             engine::ecs::ResMut<engine::asset::Assets<engine::render::Mesh>> meshes, AnimateQueries q,
+             engine::ecs::Local<AnimateState> st);
 
 }  // namespace assets

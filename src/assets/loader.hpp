@@ -148,6 +148,11 @@ struct Loader {
     [[nodiscard]] std::optional<MaterialHandle> alpha_test(MaterialHandle material);
 
 private:
+    // One part of a figure: a child per drawn mesh and per shine pass over it (skinned_parts).
+    void spawn_part(engine::ecs::Commands& commands, engine::ecs::Entity parent, const Part& p, std::size_t pi,
+                    std::span<const glm::mat4> rest, Animated& out);
+    void spawn_passes(engine::ecs::Commands& commands, engine::ecs::Entity parent, const Part& p, std::size_t pi,
+                      std::size_t k, const vorn::Skinned& posed, std::span<const Pass> passes, Animated& out);
     void spawn_item(engine::ecs::Commands& commands, engine::ecs::Entity parent, const vorn::Bmd& bmd,
                     const std::filesystem::path& folder, std::span<const glm::mat4> pose, const Shine& shine,
                     std::optional<std::pair<glm::vec3, glm::quat>> light,

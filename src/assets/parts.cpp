@@ -107,8 +107,10 @@ Entity spawn_mesh(engine::ecs::Commands& commands, Entity parent, MeshHandle mes
 
 }  // namespace
 
-Animated Loader::skinned_parts(engine::ecs::Commands& commands, Entity parent, std::shared_ptr<const vorn::Bmd> model,
-                               std::vector<Part> parts) {
+namespace {
+
+// The +15 blades of each level-15 armour part given, hung on their bones.
+std::vector<Part> grade15_blades(Loader& loader, const std::vector<Part>& parts) {
     std::vector<Part> blades;
     for (const Part& given : parts) {
         const Shine& s = given.shine;
@@ -116,7 +118,7 @@ Animated Loader::skinned_parts(engine::ecs::Commands& commands, Entity parent, s
         for (const Blade& b : GRADE15) {
             if (b.group != s.kind->group) continue;
             const std::string path = fmt::format("Item/class15_{}.bmd", b.name);
-            const auto blade = bmd(path);
+            const auto blade = loader.bmd(path);
             if (!blade || !*blade) continue;
             engine::log::info("assets: +15 blade {} on bone {}", path, b.bone);
             Part p;
@@ -128,59 +130,80 @@ Animated Loader::skinned_parts(engine::ecs::Commands& commands, Entity parent, s
             blades.push_back(std::move(p));
         }
     }
-    for (Part& p : blades) parts.push_back(std::move(p));
+    return blades;
+}
 
+// Mesh k of a part, drawn: the inventory texture where the shine names one, translucent where
+// its script fades the mesh; records the texture the mesh's shadow cuts by.
+MeshHandle drawn_mesh(Loader& loader, engine::ecs::Commands& commands, Entity parent, const Part& p, std::size_t k,
+                      DrawClass cls, const vorn::Skinned& posed, Animated& out,
+                      std::vector<std::optional<ImageHandle>>& pieces) {
+    const Shine& s = p.shine;
+    std::filesystem::path texture = texture_path(p.folder, p.model->meshes[k].texture);
+    for (const MeshPath& o : s.inventory_textures)
+        if (matches(o.mesh, k)) {
+            texture = vorn::data_dir() / o.path;
+            break;
+        }
+    MaterialHandle material = loader.base_material(cls, texture);
+    pieces.resize(k + 1);
+    pieces[k] = loader.cut_texture(material);
+    for (const MeshAlpha& a : s.script_or_empty().alphas)
+        if (matches(a.mesh, k)) {
+            if (a.alpha < 1.0f) material = loader.translucent(material);
+            break;
+        }
+    const MeshHandle handle = loader.meshes.add(tri_mesh(posed.positions, posed.normals, posed.uvs));
+    out.entities.push_back(spawn_mesh(commands, parent, handle, material));
+    return handle;
+}
+
+}  // namespace
+
+Animated Loader::skinned_parts(engine::ecs::Commands& commands, Entity parent, std::shared_ptr<const vorn::Bmd> model,
+                               std::vector<Part> parts) {
+    for (Part& p : grade15_blades(*this, parts)) parts.push_back(std::move(p));
     Animated out;
     out.model = model;
     const auto rest = model ? model->pose_bent(std::nullopt, 0, std::nullopt, {}, 0.0f) : std::vector<glm::mat4>{};
-    for (std::size_t pi = 0; pi < parts.size(); ++pi) {
-        Part& p = parts[pi];
-        PartMeshes pm{p, {}};
-        std::vector<std::optional<ImageHandle>> pieces;
-        if (p.model) {
-            const auto bones = p.posed(rest, 0, 0.0f);
-            const Shine& s = p.shine;
-            const auto passes = s.passes();
-            for (std::size_t k = 0; k < p.model->meshes.size(); ++k) {
-                const vorn::BmdMesh& mesh = p.model->meshes[k];
-                const vorn::Skinned posed = vorn::skin(mesh, bones);
-                const DrawClass cls = s.base(k, mesh.texture);
-                std::optional<MeshHandle> handle;
-                if (cls != DrawClass::Hidden) {
-                    std::filesystem::path texture = texture_path(p.folder, mesh.texture);
-                    for (const MeshPath& o : s.inventory_textures)
-                        if (matches(o.mesh, k)) {
-                            texture = vorn::data_dir() / o.path;
-                            break;
-                        }
-                    MaterialHandle material = base_material(cls, texture);
-                    pieces.resize(k + 1);
-                    pieces[k] = cut_texture(material);
-                    for (const MeshAlpha& a : s.script_or_empty().alphas)
-                        if (matches(a.mesh, k)) {
-                            if (a.alpha < 1.0f) material = translucent(material);
-                            break;
-                        }
-                    handle = meshes.add(tri_mesh(posed.positions, posed.normals, posed.uvs));
-                    out.entities.push_back(spawn_mesh(commands, parent, *handle, material));
-                }
-                pm.meshes.push_back(handle);
-                pieces.resize(k + 1);
-
-                for (const Pass& pass : passes) {
-                    if (!pass.draws(s, k, mesh.texture, false)) continue;
-                    const bool keep_uv = masked_pass(pass, p.folder, mesh);
-                    const MaterialHandle material = pass_material(pass, p.folder, mesh.texture, keep_uv);
-                    const MeshHandle over = meshes.add(tri_mesh(posed.positions, posed.normals, posed.uvs));
-                    out.entities.push_back(spawn_mesh(commands, parent, over, material));
-                    out.overlays.push_back(Overlay{pass.cards(mesh, keep_uv), pass, over, pi, k, keep_uv});
-                }
-            }
-        }
-        out.parts.push_back(std::move(pm));
-        out.shadow_pieces.push_back(std::move(pieces));
-    }
+    for (std::size_t pi = 0; pi < parts.size(); ++pi) spawn_part(commands, parent, parts[pi], pi, rest, out);
     return out;
+}
+
+void Loader::spawn_part(engine::ecs::Commands& commands, Entity parent, const Part& p, std::size_t pi,
+                        std::span<const glm::mat4> rest, Animated& out) {
+    PartMeshes pm{p, {}};
+    std::vector<std::optional<ImageHandle>> pieces;
+    if (p.model) {
+        const auto bones = p.posed(rest, 0, 0.0f);
+        const Shine& s = p.shine;
+        const auto passes = s.passes();
+        for (std::size_t k = 0; k < p.model->meshes.size(); ++k) {
+            const vorn::BmdMesh& mesh = p.model->meshes[k];
+            const vorn::Skinned posed = vorn::skin(mesh, bones);
+            const DrawClass cls = s.base(k, mesh.texture);
+            std::optional<MeshHandle> handle;
+            if (cls != DrawClass::Hidden) handle = drawn_mesh(*this, commands, parent, p, k, cls, posed, out, pieces);
+            pm.meshes.push_back(handle);
+            pieces.resize(k + 1);
+            spawn_passes(commands, parent, p, pi, k, posed, passes, out);
+        }
+    }
+    out.parts.push_back(std::move(pm));
+    out.shadow_pieces.push_back(std::move(pieces));
+}
+
+void Loader::spawn_passes(engine::ecs::Commands& commands, Entity parent, const Part& p, std::size_t pi, std::size_t k,
+                          const vorn::Skinned& posed, std::span<const Pass> passes, Animated& out) {
+    const vorn::BmdMesh& mesh = p.model->meshes[k];
+    for (const Pass& pass : passes) {
+        if (!pass.draws(p.shine, k, mesh.texture, false)) continue;
+        const bool keep_uv = masked_pass(pass, p.folder, mesh);
+        const MaterialHandle material = pass_material(pass, p.folder, mesh.texture, keep_uv);
+        const MeshHandle over = meshes.add(tri_mesh(posed.positions, posed.normals, posed.uvs));
+        out.entities.push_back(spawn_mesh(commands, parent, over, material));
+        out.overlays.push_back(Overlay{pass.cards(mesh, keep_uv), pass, over, pi, k, keep_uv});
+    }
 }
 
 Animated Loader::skinned(engine::ecs::Commands& commands, Entity parent, std::shared_ptr<const vorn::Bmd> model,
@@ -250,12 +273,10 @@ std::filesystem::path folder_of(std::string_view relative) {
 
 }  // namespace
 
-std::vector<Part> Loader::monster_parts(std::uint16_t kind) {
-    std::vector<Part> out;
-    const auto look = monsters::look(kind);
-    if (!look) return out;
-    const Shine shine = assets::monster_shine(kind);
+namespace {
 
+// One line per notable trait of a monster's shine: its passes, its blend mesh, its own light.
+void log_shine(std::uint16_t kind, const Shine& shine) {
     if (!shine.layers.empty()) {
         std::string list;
         for (std::size_t i = 0; i < shine.layers.size(); ++i)
@@ -274,11 +295,14 @@ std::vector<Part> Loader::monster_parts(std::uint16_t kind) {
         std::any_of(shine.mesh_colours.begin(), shine.mesh_colours.end(),
                     [&](const MeshColour& c) { return matches(*shine.colour_gate, c.mesh); }))
         engine::log::info("assets: monster {} mesh {} drawn in its own light though hidden", kind, *shine.colour_gate);
+}
 
-    std::vector<std::string_view> paths(look->parts.begin(), look->parts.end());
-    if (paths.empty()) paths.push_back(look->model);
+// The look's models (or its body alone), each with the monster's shine.
+void add_body(Loader& loader, const monsters::Look& look, const Shine& shine, std::vector<Part>& out) {
+    std::vector<std::string_view> paths(look.parts.begin(), look.parts.end());
+    if (paths.empty()) paths.push_back(look.model);
     for (const std::string_view path : paths) {
-        const auto m = bmd(path);
+        const auto m = loader.bmd(path);
         if (!m || !*m) continue;
         Part p;
         p.folder = folder_of(path);
@@ -286,27 +310,31 @@ std::vector<Part> Loader::monster_parts(std::uint16_t kind) {
         p.model = *m;
         out.push_back(std::move(p));
     }
+}
 
-    if (kind == 77) {
-        if (const auto rider = bmd("Monster/Monster57.bmd"); rider && *rider) {
-            engine::log::info("assets: monster 77 rider recipe {} steps", 1);
-            Part p;
-            p.folder = folder_of("Monster/Monster57.bmd");
-            p.model = *rider;
-            p.own_skeleton = true;
-            out.push_back(std::move(p));
-        }
-    }
+// Monster 77 carries its rider, posed by its own skeleton.
+void add_rider(Loader& loader, std::vector<Part>& out) {
+    const auto rider = loader.bmd("Monster/Monster57.bmd");
+    if (!rider || !*rider) return;
+    engine::log::info("assets: monster 77 rider recipe {} steps", 1);
+    Part p;
+    p.folder = folder_of("Monster/Monster57.bmd");
+    p.model = *rider;
+    p.own_skeleton = true;
+    out.push_back(std::move(p));
+}
 
+// The weapons a monster holds, on its model's hand bones.
+void add_held(Loader& loader, std::uint16_t kind, const monsters::Look& look, std::vector<Part>& out) {
     const monsters::Held held = monsters::weapons(kind);
-    const auto [bone1, bone2] = monsters::link_bones(look->model);
+    const auto [bone1, bone2] = monsters::link_bones(look.model);
     const std::pair<const std::optional<monsters::HeldItem>*, std::uint32_t> hands[] = {{&held.main, bone1},
                                                                                          {&held.off, bone2}};
     for (const auto& [item, bone] : hands) {
         if (!*item) continue;
         const auto row = items::item((*item)->group, (*item)->index);
         if (!row || row->model.empty()) continue;
-        const auto m = bmd(row->model);
+        const auto m = loader.bmd(row->model);
         if (!m || !*m) continue;
         Part p;
         p.bone = bone;
@@ -315,6 +343,19 @@ std::vector<Part> Loader::monster_parts(std::uint16_t kind) {
         p.model = *m;
         out.push_back(std::move(p));
     }
+}
+
+}  // namespace
+
+std::vector<Part> Loader::monster_parts(std::uint16_t kind) {
+    std::vector<Part> out;
+    const auto look = monsters::look(kind);
+    if (!look) return out;
+    const Shine shine = assets::monster_shine(kind);
+    log_shine(kind, shine);
+    add_body(*this, *look, shine, out);
+    if (kind == 77) add_rider(*this, out);
+    add_held(*this, kind, *look, out);
     return out;
 }
 

@@ -118,89 +118,90 @@ void turn(engine::ecs::Res<Screen> screen, std::optional<engine::ecs::Res<menu::
 
 // [SECTION] The upright layout
 
-void layout(engine::ecs::Single<engine::ecs::Mut<engine::window::Window>, engine::ecs::With<engine::window::PrimaryWindow>> window,
-            std::optional<engine::ecs::Res<ui::Panes>> panes, std::optional<engine::ecs::Res<menu::Menu>> options,
-            engine::ecs::Res<Screen> screen, GameCameras cameras, ChatNodes nodes, engine::ecs::Commands commands,
-            engine::ecs::ResMut<hud::Display> display, engine::ecs::Local<LayoutState> state) {
-    if (!options || !panes) return;
-    hud::Display& d = *display;
+namespace {
 
-    engine::ecs::Mut<engine::window::Window>& win = *window;
-    const engine::window::Window& w = win.read();
-    const glm::uvec2 physical = w.resolution.physical_size();
-    const float base = w.resolution.base_scale;
-    std::optional<std::tuple<Entity, engine::ecs::Mut<engine::render::Camera>, const player::OrbitCam&>> cam;
-    for (auto c : cameras) {
-        cam.emplace(c);
-        break;
-    }
-    const bool wanted = playing(*screen) && d.touch_build && (chat_open(panes) || d.stay) && menu::chat_view(**options, w, d) &&
-                        physical.y > physical.x;
+using WindowMut = engine::ecs::Mut<engine::window::Window>;
+using Cam = std::optional<std::tuple<Entity, engine::ecs::Mut<engine::render::Camera>, const player::OrbitCam&>>;
 
-    if (wanted) {
-        if (!state->on) {
-            const float distance = cam ? std::get<2>(*cam).distance : 0;
-            state->saved = std::pair{bar_down(d), distance};
-            engine::log::info("upright: into the chat view: the bar {}, zoom {:.0f}", bar_down(d) ? "down" : "up", distance);
-            const float side = float(std::min(physical.x, physical.y)) / (base * d.ratio);
-            d.upright_tablet = side >= TABLET_SIDE;
-        }
-        const float k = d.upright_tablet ? TABLET_STRIP : PHONE_STRIP;
-        const float factor = k * base * d.ratio;
-        const std::optional<float> current = w.resolution.scale_override;
-        if (!current || std::abs(*current - factor) > 0.0001f) win->resolution.set_scale_factor_override(factor);
-        d.upright = true;
-        d.chat_factor = k;
-        for (auto [e, part, pinned] : nodes)
-            if (!pinned && std::find(CHAT_PANES.begin(), CHAT_PANES.end(), part.id) != CHAT_PANES.end())
-                commands.entity(e).insert(Pinned{}).insert(hud::PinTop{});
-        const bool was_on = state->on;
-        state->on = true;
-        if (!cam) return;
-        auto& camera = std::get<1>(*cam);
-        glm::uvec2 target = physical;
-        if (camera.read().target.image && camera.read().computed_target_size != glm::uvec2(0))
-            target = camera.read().computed_target_size;
-        const Strip s = strip(target, physical, k);
-        if (camera.read().viewport != s.viewport) camera->viewport = s.viewport;
-        if (camera.read().sub_view != s.sub_view) camera->sub_view = s.sub_view;
-        if (!was_on || state->applied != s.viewport.physical_size) {
-            const float scale = win.read().scale_factor();
-            const float lw = float(physical.x) / scale, lh = float(physical.y) / scale;
-            engine::log::info(
-                "upright: on, the landscape screen at the top ({:.0f}x{:.0f} of a {:.0f}x{:.0f} window, drawn at {:.3f}), "
-                "the chat under it",
-                lw, std::round(lw * k), lw, lh, k);
-            state->applied = s.viewport.physical_size;
-        }
-        return;
-    }
+// The window's size and scale as the layout found them this frame.
+struct Sizes {
+    glm::uvec2 physical;
+    float base = 1;
+};
 
-    if (state->on) {
-        d.upright = false;
-        state->on = false;
-        const std::optional<float> restore =
-            d.ratio == 1.0f ? std::nullopt : std::optional<float>(base * d.ratio);
-        if (w.resolution.scale_override != restore) win->resolution.set_scale_factor_override(restore);
-        d.chat_factor = 1.0f;
-        for (auto [e, part, pinned] : nodes)
-            if (pinned) commands.entity(e).remove<Pinned>().remove<hud::PinTop>();
-        const float distance = cam ? std::get<2>(*cam).distance : 0;
-        if (cam) {
-            auto& camera = std::get<1>(*cam);
-            if (camera.read().viewport) camera->viewport.reset();
-            if (camera.read().sub_view) camera->sub_view.reset();
-        }
-        const bool as_it_was = !state->saved || (state->saved->first == bar_down(d) &&
-                                                 std::abs(state->saved->second - distance) < 0.5f);
-        engine::log::info("upright: off, the game has the whole screen again: the bar {}, zoom {:.0f}, {}",
-                          bar_down(d) ? "down" : "up", distance, as_it_was ? "as it was" : "NOT as it was");
-        state->saved.reset();
-        return;
-    }
+// Into the chat view: the bar and zoom are kept to compare on leaving, and the shorter side
+// tells a tablet from a phone.
+void enter_upright(hud::Display& d, const Cam& cam, Sizes sz, LayoutState& state) {
+    const float distance = cam ? std::get<2>(*cam).distance : 0;
+    state.saved = std::pair{bar_down(d), distance};
+    engine::log::info("upright: into the chat view: the bar {}, zoom {:.0f}", bar_down(d) ? "down" : "up", distance);
+    const float side = float(std::min(sz.physical.x, sz.physical.y)) / (sz.base * d.ratio);
+    d.upright_tablet = side >= TABLET_SIDE;
+}
 
+// The game strip's camera at the top of the window; logged when it turns on or changes size.
+void fit_strip(WindowMut& win, Cam& cam, Sizes sz, float k, bool was_on, LayoutState& state) {
+    auto& camera = std::get<1>(*cam);
+    glm::uvec2 target = sz.physical;
+    if (camera.read().target.image && camera.read().computed_target_size != glm::uvec2(0))
+        target = camera.read().computed_target_size;
+    const Strip s = strip(target, sz.physical, k);
+    if (camera.read().viewport != s.viewport) camera->viewport = s.viewport;
+    if (camera.read().sub_view != s.sub_view) camera->sub_view = s.sub_view;
+    if (was_on && state.applied == s.viewport.physical_size) return;
+    const float scale = win.read().scale_factor();
+    const float lw = float(sz.physical.x) / scale, lh = float(sz.physical.y) / scale;
+    engine::log::info(
+        "upright: on, the landscape screen at the top ({:.0f}x{:.0f} of a {:.0f}x{:.0f} window, drawn at {:.3f}), "
+        "the chat under it",
+        lw, std::round(lw * k), lw, lh, k);
+    state.applied = s.viewport.physical_size;
+}
+
+// The upright layout on: the UI drawn at the strip's factor, the chat's nodes pinned on top
+// and the game in the strip.
+void upright_on(WindowMut& win, Cam& cam, ChatNodes& nodes, engine::ecs::Commands& commands, hud::Display& d, Sizes sz,
+                LayoutState& state) {
+    if (!state.on) enter_upright(d, cam, sz, state);
+    const float k = d.upright_tablet ? TABLET_STRIP : PHONE_STRIP;
+    const float factor = k * sz.base * d.ratio;
+    const std::optional<float> current = win.read().resolution.scale_override;
+    if (!current || std::abs(*current - factor) > 0.0001f) win->resolution.set_scale_factor_override(factor);
+    d.upright = true;
+    d.chat_factor = k;
+    for (auto [e, part, pinned] : nodes)
+        if (!pinned && std::find(CHAT_PANES.begin(), CHAT_PANES.end(), part.id) != CHAT_PANES.end())
+            commands.entity(e).insert(Pinned{}).insert(hud::PinTop{});
+    const bool was_on = state.on;
+    state.on = true;
+    if (cam) fit_strip(win, cam, sz, k, was_on, state);
+}
+
+// The upright layout off: the scale, the pins and the camera as they were.
+void upright_off(WindowMut& win, Cam& cam, ChatNodes& nodes, engine::ecs::Commands& commands, hud::Display& d, Sizes sz,
+                 LayoutState& state) {
     d.upright = false;
-    if (!cam) return;
+    state.on = false;
+    const std::optional<float> restore = d.ratio == 1.0f ? std::nullopt : std::optional<float>(sz.base * d.ratio);
+    if (win.read().resolution.scale_override != restore) win->resolution.set_scale_factor_override(restore);
+    d.chat_factor = 1.0f;
+    for (auto [e, part, pinned] : nodes)
+        if (pinned) commands.entity(e).remove<Pinned>().remove<hud::PinTop>();
+    const float distance = cam ? std::get<2>(*cam).distance : 0;
+    if (cam) {
+        auto& camera = std::get<1>(*cam);
+        if (camera.read().viewport) camera->viewport.reset();
+        if (camera.read().sub_view) camera->sub_view.reset();
+    }
+    const bool as_it_was =
+        !state.saved || (state.saved->first == bar_down(d) && std::abs(state.saved->second - distance) < 0.5f);
+    engine::log::info("upright: off, the game has the whole screen again: the bar {}, zoom {:.0f}, {}",
+                      bar_down(d) ? "down" : "up", distance, as_it_was ? "as it was" : "NOT as it was");
+    state.saved.reset();
+}
+
+// Held sideways: the world left of the split column and above a tablet's keyboard.
+void fit_world(const engine::window::Window& w, Cam& cam, const hud::Display& d, Sizes sz) {
     const safe::Insets raw = d.safe.insets;
     const float split = d.safe.split;
     const float keyboard = d.safe.keyboard;
@@ -217,7 +218,32 @@ void layout(engine::ecs::Single<engine::ecs::Mut<engine::window::Window>, engine
                        : split > 0                 ? "draws left of the split column"
                                                    : "draws above the keyboard";
     engine::log::info("upright: the world {} ({}x{} of {}x{})", what, view->physical_size.x, view->physical_size.y,
-                      physical.x, physical.y);
+                      sz.physical.x, sz.physical.y);
+}
+
+}  // namespace
+
+void layout(engine::ecs::Single<engine::ecs::Mut<engine::window::Window>, engine::ecs::With<engine::window::PrimaryWindow>> window,
+            LayoutAsks asks, GameCameras cameras, ChatNodes nodes, engine::ecs::Commands commands,
+            engine::ecs::ResMut<hud::Display> display, engine::ecs::Local<LayoutState> state) {
+    if (!asks.options || !asks.panes) return;
+    hud::Display& d = *display;
+    WindowMut& win = *window;
+    const engine::window::Window& w = win.read();
+    const Sizes sz{w.resolution.physical_size(), w.resolution.base_scale};
+    Cam cam;
+    for (auto c : cameras) {
+        cam.emplace(c);
+        break;
+    }
+    const bool wanted = playing(*asks.screen) && d.touch_build && (chat_open(asks.panes) || d.stay) &&
+                        menu::chat_view(**asks.options, w, d) && sz.physical.y > sz.physical.x;
+    if (wanted) upright_on(win, cam, nodes, commands, d, sz, *state);
+    else if (state->on) upright_off(win, cam, nodes, commands, d, sz, *state);
+    else {
+        d.upright = false;
+        if (cam) fit_world(w, cam, d, sz);
+    }
 }
 
 void out(engine::ecs::ResMut<hud::Display> display) {

@@ -91,11 +91,20 @@ struct LayoutState {
 };
 using GameCameras = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<engine::render::Camera>, const player::OrbitCam>;
 using ChatNodes = engine::ecs::Query<engine::ecs::Entity, const ui::Part, engine::ecs::Has<Pinned>>;
+// What asks for the chat view: the open panes, the options and the game state.
+struct LayoutAsks {
+    std::optional<engine::ecs::Res<ui::Panes>> panes;
+    std::optional<engine::ecs::Res<menu::Menu>> options;
+    engine::ecs::Res<Screen> screen;
+    static LayoutAsks from_params(std::optional<engine::ecs::Res<ui::Panes>> panes,
+                                  std::optional<engine::ecs::Res<menu::Menu>> options, engine::ecs::Res<Screen> screen) {
+        return {panes, options, screen};
+    }
+};
 // Update: turns the upright layout on and off with the window's orientation and fits the
 // world to the landscape chat view.
 void layout(engine::ecs::Single<engine::ecs::Mut<engine::window::Window>, engine::ecs::With<engine::window::PrimaryWindow>> window,
-            std::optional<engine::ecs::Res<ui::Panes>> panes, std::optional<engine::ecs::Res<menu::Menu>> options,
-            engine::ecs::Res<Screen> screen, GameCameras cameras, ChatNodes nodes, engine::ecs::Commands commands,
+            LayoutAsks asks, GameCameras cameras, ChatNodes nodes, engine::ecs::Commands commands,
             engine::ecs::ResMut<hud::Display> display, engine::ecs::Local<LayoutState> state);
 
 // On leaving the playing screen: the chat view ends.

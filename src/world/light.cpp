@@ -279,6 +279,65 @@ bool full_planes(const vorn::Terrain& t) {
            t.layer1.size() >= vorn::CELLS && t.layer2.size() >= vorn::CELLS;
 }
 
+// The corners of one tile, counter-clockwise from its own: where they stand (relative to the
+// hero) and how the frame light brightens and darkens each.
+struct TileCorners {
+    std::uint32_t cx[4], cy[4], m[4];
+    glm::vec3 pos[4], bright[4], dark[4];
+    bool brightens = false, darkens = false;
+};
+
+// The two triangles of a tile over its corners.
+constexpr std::size_t ORDER[6] = {0, 1, 2, 0, 2, 3};
+
+// The corners of tile k; `u` seeds the jitter that keeps the passes off the ground.
+TileCorners tile_corners(const GroundScratch& g, const vorn::Terrain& t, std::uint32_t k, glm::vec3 hero,
+                         std::uint32_t u, bool raw, Float lift) {
+    const std::uint32_t c = k % 256, r = k / 256;
+    TileCorners tc{{c, c + 1, c + 1, c}, {r, r, r + 1, r + 1}, {k, k + 1, k + 257, k + 256}, {}, {}, {}};
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t hash = ((tc.cx[i] * 73856093u) ^ (tc.cy[i] * 19349663u) ^ (u * 83492791u)) >> 8;
+        const float q = float(hash % 2001) / 1000.0f - 1.0f;
+        tc.pos[i] = {100.0f * float(tc.cx[i]) - hero.x, 100.0f * float(tc.cy[i]) - hero.y,
+                     t.height[tc.m[i]] + lift.lift + lift.jitter * q - hero.z};
+        const glm::vec3 base = t.light[tc.m[i]];
+        const glm::vec3 add = g.lit[tc.m[i]] ? g.adds[tc.m[i]] : glm::vec3(0.0f);
+        for (int ch = 0; ch < 3; ++ch) {
+            const float l1 = std::min(base[ch], 1.0f);
+            const float s = std::clamp(base[ch] + ease_light(add[ch], raw), 0.0f, 1.0f);
+            tc.bright[i][ch] = std::max(s - l1, 0.0f);
+            tc.dark[i][ch] = std::min(s / std::max(l1, 0.004f), 1.0f);
+            tc.brightens = tc.brightens || tc.bright[i][ch] > STEP;
+            tc.darkens = tc.darkens || tc.dark[i][ch] < 254.0f / 255.0f;
+        }
+    }
+    return tc;
+}
+
+// The brightening of tile k into the batch of each ground layer that shows there, weighed by
+// the blend alpha; Revavo's water overlay is left alone.
+void add_bright(GroundScratch& g, const Map& map, std::uint32_t k, const TileCorners& tc) {
+    const vorn::Terrain& t = map.terrain;
+    const std::uint8_t a[4] = {t.alpha[tc.m[0]], t.alpha[tc.m[1]], t.alpha[tc.m[2]], t.alpha[tc.m[3]]};
+    const bool covered = (a[0] & a[1] & a[2] & a[3]) == 255;
+    const bool bare = (a[0] | a[1] | a[2] | a[3]) == 0;
+    const auto add_layer = [&](std::uint8_t tile, bool layer2) {
+        const auto& tex = g.textures[tile];
+        if (!tex || tex->width == 0) return;
+        if (layer2 && tile == WATER && map.info.map == REVAVO) return;
+        const float s = 64.0f / float(tex->width);
+        Batch& b = g.bright[tile];
+        for (std::size_t i : ORDER) {
+            const float w = layer2 ? a[i] / 255.0f : 1.0f - a[i] / 255.0f;
+            b.positions.push_back(tc.pos[i]);
+            b.uvs.emplace_back(s * float(tc.cx[i]), s * float(tc.cy[i]));
+            b.colours.emplace_back(tc.bright[i] * w, 1.0f);
+        }
+    };
+    if (!covered) add_layer(t.layer1[k], false);
+    if (!bare && t.layer2[k] != NO_OVERLAY) add_layer(t.layer2[k], true);
+}
+
 // Fills the brightening batches (per tile texture) and the darkening batch of the affected
 // tiles; positions are relative to the hero.
 void pass_batches(GroundScratch& g, const Map& map, glm::vec3 hero) {
@@ -289,56 +348,15 @@ void pass_batches(GroundScratch& g, const Map& map, glm::vec3 hero) {
     const bool raw = raw_light();
     const Float lift = pass_float();
     const std::uint32_t u = to_u32(7.0f * hero.x + 13.0f * hero.y);
-    constexpr std::size_t ORDER[6] = {0, 1, 2, 0, 2, 3};
     for (std::uint32_t k : g.tiles) {
         if (k < t.attr.size() && (t.attr[k] & NO_GROUND)) continue;
-        const std::uint32_t c = k % 256, r = k / 256;
-        const std::uint32_t cx[4] = {c, c + 1, c + 1, c};
-        const std::uint32_t cy[4] = {r, r, r + 1, r + 1};
-        const std::uint32_t m[4] = {k, k + 1, k + 257, k + 256};
-        glm::vec3 pos[4], bright[4], dark[4];
-        bool brightens = false, darkens = false;
-        for (int i = 0; i < 4; ++i) {
-            const std::uint32_t hash = ((cx[i] * 73856093u) ^ (cy[i] * 19349663u) ^ (u * 83492791u)) >> 8;
-            const float q = float(hash % 2001) / 1000.0f - 1.0f;
-            pos[i] = {100.0f * float(cx[i]) - hero.x, 100.0f * float(cy[i]) - hero.y,
-                      t.height[m[i]] + lift.lift + lift.jitter * q - hero.z};
-            const glm::vec3 base = t.light[m[i]];
-            const glm::vec3 add = g.lit[m[i]] ? g.adds[m[i]] : glm::vec3(0.0f);
-            for (int ch = 0; ch < 3; ++ch) {
-                const float l1 = std::min(base[ch], 1.0f);
-                const float s = std::clamp(base[ch] + ease_light(add[ch], raw), 0.0f, 1.0f);
-                bright[i][ch] = std::max(s - l1, 0.0f);
-                dark[i][ch] = std::min(s / std::max(l1, 0.004f), 1.0f);
-                brightens = brightens || bright[i][ch] > STEP;
-                darkens = darkens || dark[i][ch] < 254.0f / 255.0f;
-            }
-        }
-        if (brightens) {
-            const std::uint8_t a[4] = {t.alpha[m[0]], t.alpha[m[1]], t.alpha[m[2]], t.alpha[m[3]]};
-            const bool covered = (a[0] & a[1] & a[2] & a[3]) == 255;
-            const bool bare = (a[0] | a[1] | a[2] | a[3]) == 0;
-            const auto add_layer = [&](std::uint8_t tile, bool layer2) {
-                const auto& tex = g.textures[tile];
-                if (!tex || tex->width == 0) return;
-                if (layer2 && tile == WATER && map.info.map == REVAVO) return;
-                const float s = 64.0f / float(tex->width);
-                Batch& b = g.bright[tile];
-                for (std::size_t i : ORDER) {
-                    const float w = layer2 ? a[i] / 255.0f : 1.0f - a[i] / 255.0f;
-                    b.positions.push_back(pos[i]);
-                    b.uvs.emplace_back(s * float(cx[i]), s * float(cy[i]));
-                    b.colours.emplace_back(bright[i] * w, 1.0f);
-                }
-            };
-            if (!covered) add_layer(t.layer1[k], false);
-            if (!bare && t.layer2[k] != NO_OVERLAY) add_layer(t.layer2[k], true);
-        }
-        if (darkens)
+        const TileCorners tc = tile_corners(g, t, k, hero, u, raw, lift);
+        if (tc.brightens) add_bright(g, map, k, tc);
+        if (tc.darkens)
             for (std::size_t i : ORDER) {
-                g.dark.positions.push_back(pos[i]);
+                g.dark.positions.push_back(tc.pos[i]);
                 g.dark.uvs.emplace_back(0.0f);
-                g.dark.colours.emplace_back(dark[i], 1.0f);
+                g.dark.colours.emplace_back(tc.dark[i], 1.0f);
             }
     }
 }
@@ -355,26 +373,11 @@ StandardMaterial pass_material(std::optional<assets::ImageHandle> texture, Alpha
 
 }  // namespace
 
-void light_ground(engine::ecs::Commands commands, assets::Loader loader, engine::ecs::ResMut<Map> map,
-                  engine::ecs::ResMut<TerrainLights> lights, std::optional<engine::ecs::ResMut<LightPass>> pass_res,
-                  HeroQuery hero,
-                  engine::ecs::Query<engine::ecs::Mut<engine::render::Transform>, engine::ecs::With<LitPass>> passes,
-                  engine::ecs::Local<GroundScratchBox> scratch) {
-    const auto h = hero_at(hero);
-    if (!h) return;
-    auto& frame = lights.bypass_change_detection().lights;
-    if (!pass_res) {
-        frame.clear();
-        return;
-    }
-    LightPass& pass = pass_res->bypass_change_detection();
-    if (frame == pass.lights) {
-        frame.clear();
-        return;
-    }
-    GroundScratch& g = *scratch->s;
-    Map& m = *map;  // marks the map changed: its additions are rebuilt
+namespace {
 
+// The frame's lights become the dense additions and the map's per-cell additions; the
+// applied list is kept to notice the next change.
+void take_frame_lights(GroundScratch& g, Map& m, LightPass& pass, std::vector<FrameLight>& frame) {
     g.reset_cells();
     add_dense(g.adds, g.lit, g.cells, frame);
     m.light_adds.clear();
@@ -393,50 +396,95 @@ void light_ground(engine::ecs::Commands commands, assets::Loader loader, engine:
                           f.lift, f.jitter);
         pass.told_float = true;
     }
+}
 
-    affected_tiles(g);
+// The tile textures, loaded once per map.
+void load_tile_textures(GroundScratch& g, const Map& m, assets::Loader& loader) {
     const auto key = std::pair{m.info.map, m.info.world};
-    if (m.info.ground && g.textures_of != key) {
-        g.textures = tile_textures(m.info.tiles, vorn::data_dir() / fmt::format("World{}", worlds::folder_of(m.info)),
-                                   vorn::data_dir() / fmt::format("World{}", m.info.world), loader);
-        g.textures_of = key;
-    }
-    pass_batches(g, m, *h);
+    if (!m.info.ground || g.textures_of == key) return;
+    g.textures = tile_textures(m.info.tiles, vorn::data_dir() / fmt::format("World{}", worlds::folder_of(m.info)),
+                               vorn::data_dir() / fmt::format("World{}", m.info.world), loader);
+    g.textures_of = key;
+}
 
-    const auto update = [&](const Batch& batch, std::optional<PassMesh>& slot, auto&& material) {
-        if (slot) {
-            if (Mesh* mesh = loader.meshes.try_get_mut(slot->mesh)) fill(*mesh, batch, true);
-            if (auto t = passes.try_get(slot->entity)) **t = Transform::from_translation(*h);
-            return;
-        }
-        Mesh mesh;
-        fill(mesh, batch, true);
-        const auto handle = loader.meshes.add(std::move(mesh));
-        const auto e = commands
-                           .spawn(engine::render::Mesh3d{handle}, engine::render::MeshMaterial3d{material()},
-                                  Transform::from_translation(*h), engine::render::Visibility::Inherited,
-                                  engine::render::NoFrustumCulling{}, engine::ecs::ChildOf{m.root}, MapPart{},
-                                  LitPass{})
-                           .id();
-        slot = PassMesh{e, handle};
-    };
+// Where a ground pass goes: the map, the hero it follows, and how to spawn one.
+struct PassSink {
+    engine::ecs::Commands& commands;
+    assets::Loader& loader;
+    GroundPasses::Transforms& transforms;
+    Entity root;
+    glm::vec3 hero;
+};
+
+// Refills a pass mesh in place and moves it to the hero; the first time, spawns it with the
+// material `material()` makes.
+template <class MakeMaterial>
+void put_pass(PassSink& sink, const Batch& batch, std::optional<PassMesh>& slot, MakeMaterial&& material) {
+    if (slot) {
+        if (Mesh* mesh = sink.loader.meshes.try_get_mut(slot->mesh)) fill(*mesh, batch, true);
+        if (auto t = sink.transforms.try_get(slot->entity)) **t = Transform::from_translation(sink.hero);
+        return;
+    }
+    Mesh mesh;
+    fill(mesh, batch, true);
+    const auto handle = sink.loader.meshes.add(std::move(mesh));
+    const auto e = sink.commands
+                       .spawn(engine::render::Mesh3d{handle}, engine::render::MeshMaterial3d{material()},
+                              Transform::from_translation(sink.hero), engine::render::Visibility::Inherited,
+                              engine::render::NoFrustumCulling{}, engine::ecs::ChildOf{sink.root}, MapPart{}, LitPass{})
+                       .id();
+    slot = PassMesh{e, handle};
+}
+
+// One additive pass per tile texture that brightens now or did before; the water's material
+// is kept so that it flows with the water.
+void put_bright_passes(PassSink& sink, GroundScratch& g, LightPass& pass) {
     for (std::size_t t = 0; t < g.bright.size(); ++t) {
         const auto tile = std::uint8_t(t);
         auto it = pass.brighten.find(tile);
         if (g.bright[t].empty() && it == pass.brighten.end()) continue;
         std::optional<PassMesh> slot;
         if (it != pass.brighten.end()) slot = it->second;
-        update(g.bright[t], slot, [&] {
+        put_pass(sink, g.bright[t], slot, [&] {
             const auto& tex = g.textures[t];
-            const auto mat = loader.materials.add(
+            const auto mat = sink.loader.materials.add(
                 pass_material(tex ? std::optional(tex->image) : std::nullopt, AlphaMode::Add));
             if (tile == WATER) pass.water_pass = mat;
             return mat;
         });
         if (it == pass.brighten.end()) pass.brighten.emplace(tile, *slot);
     }
+}
+
+}  // namespace
+
+void light_ground(engine::ecs::Commands commands, assets::Loader loader, engine::ecs::ResMut<Map> map,
+                  engine::ecs::ResMut<TerrainLights> lights, GroundPasses passes, HeroQuery hero,
+                  engine::ecs::Local<GroundScratchBox> scratch) {
+    const auto h = hero_at(hero);
+    if (!h) return;
+    auto& frame = lights.bypass_change_detection().lights;
+    if (!passes.pass) {
+        frame.clear();
+        return;
+    }
+    LightPass& pass = passes.pass->bypass_change_detection();
+    if (frame == pass.lights) {
+        frame.clear();
+        return;
+    }
+    GroundScratch& g = *scratch->s;
+    Map& m = *map;  // marks the map changed: its additions are rebuilt
+    take_frame_lights(g, m, pass, frame);
+    affected_tiles(g);
+    load_tile_textures(g, m, loader);
+    pass_batches(g, m, *h);
+
+    PassSink sink{commands, loader, passes.transforms, m.root, *h};
+    put_bright_passes(sink, g, pass);
     if (!g.dark.empty() || pass.darken)
-        update(g.dark, pass.darken, [&] { return loader.materials.add(pass_material(std::nullopt, AlphaMode::Multiply)); });
+        put_pass(sink, g.dark, pass.darken,
+                 [&] { return loader.materials.add(pass_material(std::nullopt, AlphaMode::Multiply)); });
 }
 
 // [SECTION] Object light
@@ -472,22 +520,10 @@ void object_vertices(ObjectScratch& g, const StaticObj& o, const std::vector<Typ
 
 }  // namespace
 
-void light_objects(engine::ecs::Commands commands, assets::Loader loader, engine::ecs::Res<Map> map,
-                   std::optional<engine::ecs::ResMut<ObjectLight>> objects_res, HeroQuery hero,
-                   std::optional<engine::ecs::Res<player::HoveredOperate>> hovered,
-                   engine::ecs::Query<engine::ecs::Mut<engine::render::Transform>,
-                                      engine::ecs::Without<player::Player>, engine::ecs::Without<LitPass>>
-                       transforms,
-                   engine::ecs::Local<ObjectScratchBox> scratch) {
-    const auto h = hero_at(hero);
-    if (!h || !objects_res) return;
-    if (!map.is_changed() && !(hovered && hovered->is_changed())) return;
-    ObjectLight& light = objects_res->bypass_change_detection();
-    ObjectScratch& g = *scratch->s;
-    const Map& m = *map;
-    std::optional<glm::vec3> spot;
-    if (hovered && (*hovered)->hovered) spot = (*hovered)->hovered->first.position;
+namespace {
 
+// The static objects in or beside a lit cell, and those in the hovered seat's cell; each once.
+void gather_candidates(ObjectScratch& g, const ObjectLight& light, const Map& m, std::optional<glm::vec3> spot) {
     g.candidates.clear();
     const auto gather = [&](Cell c) {
         if (auto it = light.cells.find(c); it != light.cells.end())
@@ -502,10 +538,20 @@ void light_objects(engine::ecs::Commands commands, assets::Loader loader, engine
     if (spot) gather({std::int32_t(spot->x / 100.0f), std::int32_t(spot->y / 100.0f)});
     std::sort(g.candidates.begin(), g.candidates.end());
     g.candidates.erase(std::unique(g.candidates.begin(), g.candidates.end()), g.candidates.end());
+}
 
-    for (auto& [path, batch] : g.batches) batch.clear();
-    std::uint64_t strong = 0;
+// The most strongly lit objects of this frame: how many and by how much at most.
+struct Strong {
+    std::uint64_t objects = 0;
     float largest = 0;
+};
+
+// Each candidate's gain over its built colour goes into its textures' batches; seats gain a
+// little, the hovered one more.
+Strong object_batches(ObjectScratch& g, const ObjectLight& light, const Map& m, std::optional<glm::vec3> spot,
+                      glm::vec3 hero) {
+    for (auto& [path, batch] : g.batches) batch.clear();
+    Strong out;
     for (std::uint32_t index : g.candidates) {
         if (index >= light.objects.size()) continue;
         const StaticObj& o = light.objects[index];
@@ -519,27 +565,37 @@ void light_objects(engine::ecs::Commands commands, assets::Loader loader, engine
         const auto meshes = light.type_meshes.find(o.type);
         if (most < STEP || meshes == light.type_meshes.end()) continue;
         if (most > 0.05f) {
-            ++strong;
-            largest = std::max(largest, most);
+            ++out.objects;
+            out.largest = std::max(out.largest, most);
         }
-        object_vertices(g, o, meshes->second, base, gain, *h);
+        object_vertices(g, o, meshes->second, base, gain, hero);
     }
-    if (strong > 0) {
-        light.episode_objects = std::max(light.episode_objects, strong);
-        light.episode_gain = std::max(light.episode_gain, largest);
+    return out;
+}
+
+// One line per episode of strong light, once it ends.
+void note_episode(ObjectLight& light, Strong strong) {
+    if (strong.objects > 0) {
+        light.episode_objects = std::max(light.episode_objects, strong.objects);
+        light.episode_gain = std::max(light.episode_gain, strong.largest);
     } else if (light.episode_objects != 0) {
         engine::log::info("world: dynamic light on up to {} objects, up to +{:.2f}", light.episode_objects,
                           light.episode_gain);
         light.episode_objects = 0;
         light.episode_gain = 0;
     }
+}
 
+// Refills each texture's pass in place; a new one gets an additive copy of the texture's
+// material (none over a material that adds already).
+void put_object_passes(engine::ecs::Commands& commands, assets::Loader& loader, ObjectScratch& g, ObjectLight& light,
+                       ObjectPasses::Transforms& transforms, Entity root, glm::vec3 hero) {
     for (auto& [path, batch] : g.batches) {
         auto pass = light.passes.find(path);
         if (batch.empty() && pass == light.passes.end()) continue;
         if (pass != light.passes.end()) {
             if (Mesh* mesh = loader.meshes.try_get_mut(pass->second.second)) fill(*mesh, batch, false);
-            if (auto t = transforms.try_get(pass->second.first)) **t = Transform::from_translation(*h);
+            if (auto t = transforms.try_get(pass->second.first)) **t = Transform::from_translation(hero);
             continue;
         }
         const auto own = loader.material(path);
@@ -554,11 +610,29 @@ void light_objects(engine::ecs::Commands commands, assets::Loader loader, engine
         const auto handle = loader.meshes.add(std::move(mesh));
         const auto e = commands
                            .spawn(engine::render::Mesh3d{handle}, engine::render::MeshMaterial3d{material},
-                                  Transform::from_translation(*h), engine::render::Visibility::Inherited,
-                                  engine::render::NoFrustumCulling{}, engine::ecs::ChildOf{m.root}, MapPart{})
+                                  Transform::from_translation(hero), engine::render::Visibility::Inherited,
+                                  engine::render::NoFrustumCulling{}, engine::ecs::ChildOf{root}, MapPart{})
                            .id();
         light.passes.emplace(path, std::pair{e, handle});
     }
+}
+
+}  // namespace
+
+void light_objects(engine::ecs::Commands commands, assets::Loader loader, engine::ecs::Res<Map> map,
+                   ObjectPasses passes, HeroQuery hero, std::optional<engine::ecs::Res<player::HoveredOperate>> hovered,
+                   engine::ecs::Local<ObjectScratchBox> scratch) {
+    const auto h = hero_at(hero);
+    if (!h || !passes.objects) return;
+    if (!map.is_changed() && !(hovered && hovered->is_changed())) return;
+    ObjectLight& light = passes.objects->bypass_change_detection();
+    ObjectScratch& g = *scratch->s;
+    const Map& m = *map;
+    std::optional<glm::vec3> spot;
+    if (hovered && (*hovered)->hovered) spot = (*hovered)->hovered->first.position;
+    gather_candidates(g, light, m, spot);
+    note_episode(light, object_batches(g, light, m, spot, *h));
+    put_object_passes(commands, loader, g, light, passes.transforms, m.root, *h);
 }
 
 // [SECTION] Relit batches

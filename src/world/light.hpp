@@ -98,10 +98,17 @@ struct GroundScratchBox {
 
 // PreUpdate: turns the frame lights into the per-cell additions and the ground's light passes
 // whenever the list differs from the one applied last.
+// The ground's light passes: the record, when there is one, and their entities' transforms.
+struct GroundPasses {
+    using Transforms = engine::ecs::Query<engine::ecs::Mut<engine::render::Transform>, engine::ecs::With<LitPass>>;
+    std::optional<engine::ecs::ResMut<LightPass>> pass;
+    Transforms transforms;
+    static GroundPasses from_params(std::optional<engine::ecs::ResMut<LightPass>> pass, Transforms transforms) {
+        return {pass, transforms};
+    }
+};
 void light_ground(engine::ecs::Commands commands, assets::Loader loader, engine::ecs::ResMut<Map> map,
-                  engine::ecs::ResMut<TerrainLights> lights, std::optional<engine::ecs::ResMut<LightPass>> pass,
-                  HeroQuery hero,
-                  engine::ecs::Query<engine::ecs::Mut<engine::render::Transform>, engine::ecs::With<LitPass>> passes,
+                  engine::ecs::ResMut<TerrainLights> lights, GroundPasses passes, HeroQuery hero,
                   engine::ecs::Local<GroundScratchBox> scratch);
 
 struct ObjectScratch;
@@ -113,12 +120,19 @@ struct ObjectScratchBox {
 
 // PreUpdate, after light_ground: additive passes over the static objects that stand in frame
 // light or that the pointer hovers as a seat.
+// The objects' light passes: the static objects and their passes, when built, and the
+// passes' transforms.
+struct ObjectPasses {
+    using Transforms = engine::ecs::Query<engine::ecs::Mut<engine::render::Transform>,
+                                          engine::ecs::Without<player::Player>, engine::ecs::Without<LitPass>>;
+    std::optional<engine::ecs::ResMut<ObjectLight>> objects;
+    Transforms transforms;
+    static ObjectPasses from_params(std::optional<engine::ecs::ResMut<ObjectLight>> objects, Transforms transforms) {
+        return {objects, transforms};
+    }
+};
 void light_objects(engine::ecs::Commands commands, assets::Loader loader, engine::ecs::Res<Map> map,
-                   std::optional<engine::ecs::ResMut<ObjectLight>> objects, HeroQuery hero,
-                   std::optional<engine::ecs::Res<player::HoveredOperate>> hovered,
-                   engine::ecs::Query<engine::ecs::Mut<engine::render::Transform>,
-                                      engine::ecs::Without<player::Player>, engine::ecs::Without<LitPass>>
-                       transforms,
+                   ObjectPasses passes, HeroQuery hero, std::optional<engine::ecs::Res<player::HoveredOperate>> hovered,
                    engine::ecs::Local<ObjectScratchBox> scratch);
 
 // The tinted materials of relit batches by (material, tint steps); kept for the run.

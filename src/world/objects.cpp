@@ -159,6 +159,13 @@ struct Batch {
 
 using BatchKey = std::tuple<std::string, bool, bool, std::optional<std::pair<std::int16_t, std::uint8_t>>>;
 
+// A moving look on its material; variant `v` of type `kind` sets the phase and the seed.
+LookMat look_mat(const worlds::Look& look, assets::MaterialHandle mat, bool lit, glm::vec3 colour, std::uint8_t v,
+                 std::int16_t kind) {
+    return LookMat{look, mat, lit ? std::int32_t(look.rule) : -1, look.light, colour, (v + 0.5f) * 45.0f,
+                   std::uint32_t(v) ^ (std::uint32_t(std::uint16_t(kind)) * 2654435761u), look.curtain};
+}
+
 glm::vec4 clamp1(glm::vec3 c) { return {std::min(c.r, 1.0f), std::min(c.g, 1.0f), std::min(c.b, 1.0f), 1.0f}; }
 
 // One vertex of a batch, compared and hashed by its bytes.
@@ -424,10 +431,7 @@ void spawn_batches(engine::ecs::Commands& commands, assets::Loader& loader, cons
             if (const auto look = worlds::object_look(map.info.world, key_look->first)) {
                 const std::uint8_t v = key_look->second;
                 const bool lit = glow && look->rule != 0;
-                looks.looks.push_back(LookMat{*look, mat, lit ? std::int32_t(look->rule) : -1, look->light,
-                                              glm::vec3(1.0f), (v + 0.5f) * 45.0f,
-                                              std::uint32_t(v) ^ (std::uint32_t(std::uint16_t(key_look->first)) * 2654435761u),
-                                              look->curtain});
+                looks.looks.push_back(look_mat(*look, mat, lit, glm::vec3(1.0f), v, key_look->first));
             }
         const ObjMat made = ObjMat::make(loader, mat, !is_roof && !key_look);
         auto e = commands.spawn(Mesh3d{loader.meshes.add(mesh_of(std::move(batch)))}, MeshMaterial3d{made.material},
@@ -516,22 +520,52 @@ void spawn_layers(engine::ecs::Commands& commands, assets::Loader& loader, const
 
 // [SECTION] The walk
 
-WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, const Map& map,
-                       std::span<const vorn::MapObj> objects) {
-    using engine::ecs::ChildOf;
-    using engine::render::Mesh3d;
-    using engine::render::MeshMaterial3d;
-    const std::uint32_t w = map.info.world;
-    const engine::ecs::Entity root = map.root;
-    WalkCount count;
-    std::unordered_map<std::int16_t, std::vector<CachedMesh>> cache;
-    std::map<BatchKey, Batch> batches;
-    Batch chrome, fire_layer, glaze;
-    ObjectLight statics;
-    Looks looks;
-    std::vector<const Lamp*> flickering;
-    for (const Lamp& l : map.lamps)
-        if (!l.live) flickering.push_back(&l);
+namespace {
+
+using engine::ecs::ChildOf;
+using engine::render::Mesh3d;
+using engine::render::MeshMaterial3d;
+
+// What the walk gathers over every object.
+struct Walk {
+    engine::ecs::Commands& commands;
+    assets::Loader& loader;
+    const Map& map;
+    std::uint32_t w = 0;
+    WalkCount count{};
+    std::unordered_map<std::int16_t, std::vector<CachedMesh>> cache{};
+    std::map<BatchKey, Batch> batches{};
+    Layers layers{};
+    ObjectLight statics{};
+    Looks looks{};
+    std::vector<const Lamp*> flickering{};  // the lamps that change, not baked in full
+};
+
+// The light of one object: its look, the factor of its glow meshes, its brightness and
+// colour, and the type's factor.
+struct Tone {
+    std::optional<worlds::Look> look;
+    float factor = 1.0f;
+    float bright = 0.0f;
+    std::optional<glm::vec3> fixed;
+    glm::vec3 tf{1.0f};
+    glm::vec3 colour{1.0f};
+};
+
+Tone tone_of(const Map& map, std::uint32_t w, const vorn::MapObj& o) {
+    Tone t;
+    t.look = worlds::object_look(w, o.kind);
+    t.factor = t.look && t.look->rule == 0 ? t.look->light[0] : 1.0f;
+    t.bright = t.look ? t.look->brightness : 0.0f;
+    t.fixed = fixed_colour(w, o.kind);
+    t.tf = t.fixed ? glm::vec3(1.0f) : type_factor_of(o.kind);
+    t.colour = t.fixed ? *t.fixed : (map.light_at(o.position.x, o.position.y) + t.bright) * t.tf;
+    if (worlds::operate(w, o.kind)) t.colour += 0.2f;
+    return t;
+}
+
+// The mean light per object type, for the animated sets.
+TypeLights type_lights(const Map& map, std::uint32_t w, std::span<const vorn::MapObj> objects) {
     TypeLights averages;
     for (const vorn::MapObj& o : objects) {
         auto& [sum, n] = averages[o.kind];
@@ -543,260 +577,354 @@ WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, 
         }
         ++n;
     }
-    // The previous map's meshes go once its entities are despawned (queued before this build).
+    return averages;
+}
+
+// `c` plus what the flickering lamps in reach of `p` add over their mean (which is baked);
+// `reached` is set when any lamp reaches.
+glm::vec3 lamp_lit(std::span<const Lamp* const> lamps, glm::vec2 p, glm::vec3 c, bool* reached = nullptr) {
+    for (const Lamp* l : lamps) {
+        const float d = std::hypot(p.x - l->x, p.y - l->y) / 100.0f;
+        if (!(d < l->radius)) continue;
+        if (reached) *reached = true;
+        const float h = std::max(peak_of(*l) - mean_of(l->kind, l->p1, l->p2, l->p3), 0.0f);
+        c += h * l->colour * (l->radius - d) / l->radius;
+    }
+    return c;
+}
+
+// The slanted light on an object's normal, grown with its scale.
+float shade(float scale, glm::vec3 n) { return std::max(0.8f * scale * (1.3f * n.x + 2.0f * n.z) + 0.4f, 0.2f); }
+
+// Whether a mesh follows its look's blend light or texture slide, on a private material.
+bool driven(const std::optional<worlds::Look>& look, MeshRole r) {
+    if (!look) return false;
+    return (r.role % 2 == 1 && (look->slides || look->rule != 0)) || (r.role % 2 == 0 && look->slides && r.shine);
+}
+
+std::uint8_t variant_of(const worlds::Look& look, const vorn::MapObj& o) {
+    return look_variant(look, o.position.x, o.position.y, o.angles.z);
+}
+
+// Item props are drawn as lit items with their shine; false when the object is none, or its
+// model is missing.
+bool spawn_item_prop(Walk& wk, const vorn::MapObj& o, glm::quat rot) {
+    const ItemProp* item = item_prop(o.kind);
+    if (!item) return false;
+    const auto file = worlds::object_model(wk.w, o.kind);
+    const auto bmd = file ? wk.loader.bmd(*file) : std::nullopt;
+    if (!bmd) return false;
+    Transform t;
+    t.translation = o.position;
+    t.rotation = rot;
+    t.scale = glm::vec3(o.scale);
+    const auto e = wk.commands.spawn(t, Visibility::Inherited, ChildOf{wk.map.root}, MapPart{}).id();
+    const auto pose = (*bmd)->pose_bent(std::nullopt, 0, std::nullopt, {}, 0.0f);
+    wk.loader.lit_item(wk.commands, e, **bmd, vorn::data_dir() / "Item", pose,
+                       assets::Shine::make(item->group, item->index, item->level, false, false),
+                       wk.map.light_at(o.position.x, o.position.y), rot);
+    ++wk.count.items;
+    return true;
+}
+
+// The pyres and braziers the fire rows put on an object.
+void spawn_fires(Walk& wk, const vorn::MapObj& o) {
+    for (const FireRow& f : FIRES) {
+        if (f.world != wk.w || f.type != o.kind) continue;
+        Transform t;
+        if (f.brazier) {
+            t.translation = o.position;
+            wk.commands.spawn(t, Visibility::Inherited, fire::Brazier{o.scale}, ChildOf{wk.map.root}, MapPart{});
+        } else {
+            t.translation = o.position + glm::vec3(0, 0, f.lift);
+            wk.commands.spawn(t, Visibility::Inherited, fire::Pyre{f.value, o.scale}, ChildOf{wk.map.root}, MapPart{});
+        }
+        ++wk.count.fires;
+    }
+}
+
+// One mesh child of an object with its own entity, coloured in the model's frame.
+void spawn_own_mesh(Walk& wk, engine::ecs::Entity e, const vorn::MapObj& o, const CachedMesh& m, std::size_t i,
+                    const Tone& tone) {
+    const MeshRole role = mesh_role(tone.look, i, m.number.has_value(), m.number, m.name);
+    if (role.role == 2) return;
+    engine::render::Mesh mesh = assets::tri_mesh(m.positions, m.normals, m.uvs);
+    mesh.colors.resize(mesh.positions.size());
+    for (std::size_t v = 0; v < mesh.colors.size(); ++v) {
+        const float k = role.role % 2 ? tone.factor
+                        : role.shine  ? 1.0f
+                                      : shade(o.scale, v < m.normals.size() ? m.normals[v] : glm::vec3(0));
+        mesh.colors[v] = clamp1(tone.colour * k);
+    }
+    assets::MaterialHandle mat = role.role % 2 ? wk.loader.glow_material(m.texture, assets::Sampling::Own)
+                                               : wk.loader.material(m.texture);
+    if (driven(tone.look, role)) {
+        if (const auto* src = wk.loader.materials.try_get(mat)) mat = wk.loader.materials.add(*src);
+        const bool lit = role.role % 2 == 1 && tone.look->rule != 0;
+        wk.looks.looks.push_back(look_mat(*tone.look, mat, lit, tone.colour, variant_of(*tone.look, o), o.kind));
+    }
+    wk.commands.spawn(Mesh3d{wk.loader.meshes.add(std::move(mesh))}, MeshMaterial3d{mat}, Transform{},
+                      Visibility::Inherited, ChildOf{e}, MapPart{});
+}
+
+// An object the per-frame systems move from its home: an entity of its own with its meshes.
+void spawn_own(Walk& wk, const vorn::MapObj& o, glm::quat rot, const std::vector<CachedMesh>& meshes, const Tone& tone) {
+    Transform t;
+    t.translation = o.position;
+    t.rotation = rot;
+    t.scale = glm::vec3(o.scale);
+    const bool hide = wk.w == 12 && (o.kind == 9 || o.kind == 10);
+    const auto e = wk.commands
+                       .spawn(t, hide ? Visibility::Hidden : Visibility::Inherited, MapObject{t, o.angles, o.kind},
+                              ChildOf{wk.map.root}, MapPart{})
+                       .id();
+    for (std::size_t i = 0; i < meshes.size(); ++i) spawn_own_mesh(wk, e, o, meshes[i], i, tone);
+    ++wk.count.own;
+}
+
+// One static object as its meshes go into the batches.
+struct Placed {
+    const vorn::MapObj& o;
+    glm::quat rot;
+    const Tone& tone;
+    bool is_roof = false;
+    bool relit = false;  // a flickering lamp reaches it
+    glm::vec3 relit_colour{0.0f};
+    bool market = false;                    // the added market props, lit per vertex
+    std::map<std::string, Batch> groups{};  // the relit meshes by texture
+    std::vector<std::uint8_t> plain{};      // meshes the lamps' cells relight
+};
+
+// A mesh's corners in the world: positions, unit normals and UVs (zero where the model has none).
+struct Corners {
+    std::vector<glm::vec3> pos, nrm;
+    std::vector<glm::vec2> uv;
+};
+
+Corners world_corners(const CachedMesh& m, const vorn::MapObj& o, glm::quat rot) {
+    const std::size_t n = m.positions.size();
+    Corners c{std::vector<glm::vec3>(n), std::vector<glm::vec3>(n), std::vector<glm::vec2>(n)};
+    for (std::size_t v = 0; v < n; ++v) {
+        c.pos[v] = rot * (m.positions[v] * o.scale) + o.position;
+        const glm::vec3 raw = v < m.normals.size() ? rot * (m.normals[v] * o.scale) : glm::vec3(0.0f);
+        const float len = glm::length(raw);
+        c.nrm[v] = len > 0 ? raw / len : glm::vec3(0.0f);
+        c.uv[v] = v < m.uvs.size() ? m.uvs[v] : glm::vec2(0.0f);
+    }
+    return c;
+}
+
+template <class ColourOf>
+void append(Batch& b, const Corners& c, ColourOf&& colour_of) {
+    for (std::size_t v = 0; v < c.pos.size(); ++v) {
+        b.positions.push_back(c.pos[v]);
+        b.normals.push_back(c.nrm[v]);
+        b.uvs.push_back(c.uv[v]);
+        b.colours.push_back(colour_of(v));
+    }
+}
+
+// The meshes the chrome pass draws over.
+bool chrome_mesh(std::uint32_t w, std::int16_t kind, std::size_t i) {
+    return (w == 9 && kind == 81 && i == 0) || (w == 39 && kind == 8 && i == 1) || (w == 39 && kind == 10 && i == 2) ||
+           (w == 25 && kind == 34 && i == 1);
+}
+
+// Lost Tower's blocks whose alpha-tested meshes the fire layer draws over.
+bool fire_mesh(std::uint32_t w, std::int16_t kind, const std::filesystem::path& texture) {
+    if (w != 5 || !(kind == 3 || kind == 4 || kind == 19 || kind == 20)) return false;
+    std::string ext = texture.extension().string();
+    std::ranges::transform(ext, ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == ".ozt";
+}
+
+// The chrome and fire layers' share of a mesh.
+void add_layers(Walk& wk, const Placed& p, const CachedMesh& m, std::size_t i, bool glow, const Corners& c) {
+    const float scale = p.o.scale;
+    if (chrome_mesh(wk.w, p.o.kind, i))
+        for (std::size_t v = 0; v < c.pos.size(); ++v) {
+            wk.layers.chrome.positions.push_back(c.pos[v]);
+            wk.layers.chrome.normals.push_back(c.nrm[v]);
+            wk.layers.chrome.uvs.push_back({0.5f * scale * c.nrm[v].z, 0.5f * scale * c.nrm[v].y});
+            wk.layers.chrome.colours.push_back(clamp1(p.tone.colour));
+        }
+    if (!glow && fire_mesh(wk.w, p.o.kind, m.texture))
+        append(wk.layers.fire, c, [&](std::size_t v) {
+            const float a = shade(scale, c.nrm[v]);
+            return glm::vec4(std::min(a, 1.0f), std::min(0.2f * a, 1.0f), std::min(0.1f * a, 1.0f), 1.0f);
+        });
+}
+
+// The light of a market prop's vertex: the terrain's under it, and the lamps' if asked.
+glm::vec3 market_light(const Walk& wk, const Tone& tone, glm::vec3 p, bool with_lamps) {
+    const glm::vec3 c = tone.tf * (tone.bright + vertex_light(wk.map, p));
+    return with_lamps ? lamp_lit(wk.flickering, {p.x, p.y}, c) : c;
+}
+
+// World folder 25 glazes its ground-level stone meshes: a copy of the corners from `first` on.
+void add_glaze(Batch& glaze, const Batch& b, std::size_t first) {
+    for (std::size_t v = first; v < b.positions.size(); ++v) {
+        glaze.positions.push_back(b.positions[v]);
+        glaze.normals.push_back(b.normals[v]);
+        glaze.uvs.push_back(b.uvs[v]);
+        glaze.colours.push_back(b.colours[v]);
+    }
+}
+
+// One mesh of a static object: into its relit group, or its keyed batch, and the layers.
+void batch_mesh(Walk& wk, Placed& p, const CachedMesh& m, std::size_t i) {
+    const Tone& tone = p.tone;
+    const MeshRole role = mesh_role(tone.look, i, m.number.has_value(), m.number, m.name);
+    if (role.role == 2) return;
+    const bool glow = role.role % 2 == 1;
+    const bool drive = driven(tone.look, role);
+    const std::optional<std::pair<std::int16_t, std::uint8_t>> key_look =
+        drive ? std::optional(std::pair{p.o.kind, variant_of(*tone.look, p.o)}) : std::nullopt;
+    const Corners c = world_corners(m, p.o, p.rot);
+    add_layers(wk, p, m, i, glow, c);
+    if (tone.look && tone.look->hide && tone.look->hide_mesh == i) return;
+    const auto shaded = [&](glm::vec3 colour, std::size_t v) { return clamp1(colour * shade(p.o.scale, c.nrm[v])); };
+    if (p.relit && !drive && !glow && !role.shine) {
+        p.plain.push_back(std::uint8_t(i));
+        append(p.groups[m.texture.string()], c, [&](std::size_t v) {
+            return shaded(p.market ? market_light(wk, tone, c.pos[v], true) : p.relit_colour, v);
+        });
+        return;
+    }
+    Batch& b = wk.batches[BatchKey{m.texture.string(), p.is_roof, glow, key_look}];
+    const std::size_t first = b.positions.size();
+    append(b, c, [&](std::size_t v) {
+        if (glow) return clamp1(tone.colour * tone.factor);
+        if (role.shine) return clamp1(tone.colour);
+        if (p.market && role.role == 0) return shaded(market_light(wk, tone, c.pos[v], false), v);
+        return shaded(tone.colour, v);
+    });
+    if (!p.relit && !drive && !glow && !role.shine && !p.is_roof) p.plain.push_back(std::uint8_t(i));
+    if (wk.w == 25 && p.o.kind < 67 && role.role == 0 && !role.shine) add_glaze(wk.layers.glaze, b, first);
+}
+
+// A static object whose plain meshes the lamps' cells relight later.
+void record_static(Walk& wk, const Placed& p) {
+    if (p.plain.empty() || p.tone.fixed) return;
+    const glm::vec3 c = p.relit ? p.relit_colour : p.tone.colour;
+    const auto index = std::uint32_t(wk.statics.objects.size());
+    wk.statics.objects.push_back(
+        StaticObj{p.rot, p.plain, p.o.position, p.o.scale, c.r, c.g, c.b, p.tone.bright, p.o.kind});
+    wk.statics.cells[Cell{std::int32_t(p.o.position.x / 100), std::int32_t(p.o.position.y / 100)}].push_back(index);
+}
+
+// One mesh per relit group, which frame light recolours as its lamps change.
+void spawn_relit(Walk& wk, Placed& p) {
+    for (auto& [texture, group] : p.groups) {
+        const assets::MaterialHandle base = wk.loader.material(texture);
+        const ObjMat mat = ObjMat::make(wk.loader, base, true);
+        wk.commands.spawn(Mesh3d{wk.loader.meshes.add(mesh_of(std::move(group)))},
+                          Relit{base, {p.o.position.x, p.o.position.y}, p.relit_colour / p.tone.tf, p.tone.bright,
+                                {16, 16, 16}},
+                          ChildOf{wk.map.root}, MapPart{}, Transform{}, Visibility::Inherited,
+                          MeshMaterial3d{mat.material});
+        ++wk.count.relit;
+    }
+}
+
+// A static object's meshes into the batches; roofs take no lamp light.
+void batch_object(Walk& wk, const vorn::MapObj& o, glm::quat rot, const std::vector<CachedMesh>& meshes,
+                  const Tone& tone) {
+    Placed p{o, rot, tone};
+    p.is_roof = roof(wk.w, o.kind);
+    p.relit_colour = tone.colour;
+    if (!p.is_roof) p.relit_colour = lamp_lit(wk.flickering, {o.position.x, o.position.y}, tone.colour, &p.relit);
+    p.market = o.kind >= 24100 && o.kind <= 24105;
+    for (std::size_t i = 0; i < meshes.size(); ++i) batch_mesh(wk, p, meshes[i], i);
+    record_static(wk, p);
+    spawn_relit(wk, p);
+}
+
+// One object down its road: item prop, animated instance, own entity or the batches.
+void walk_object(Walk& wk, AnimRoad& anim, const vorn::MapObj& o) {
+    const glm::quat rot = object_rotation(o.angles);
+    if (spawn_item_prop(wk, o, rot)) return;
+    const Tone tone = tone_of(wk.map, wk.w, o);
+    if (const auto speed = road_speed(wk.w, o.kind, o.scale))
+        if (anim.place(o, *speed, tone.look, tone.colour)) return;
+    auto [it, fresh] = wk.cache.try_emplace(o.kind);
+    if (fresh) it->second = type_meshes(wk.loader, wk.w, o.kind);
+    const std::vector<CachedMesh>& meshes = it->second;
+    spawn_fires(wk, o);
+    if (own_entity(wk.w, o.kind)) spawn_own(wk, o, rot, meshes, tone);
+    else if (meshes.empty()) ++wk.count.skipped;
+    else batch_object(wk, o, rot, meshes, tone);
+}
+
+// The previous map's meshes go once its entities are despawned (queued before this build).
+void free_old_meshes(engine::ecs::Commands& commands) {
     commands.queue([](engine::ecs::World& world) {
         if (auto* old = world.try_resource<MapMeshes>())
             if (auto* store = world.try_resource<assets::Meshes>())
                 for (const assets::MeshHandle h : old->meshes) (void)store->remove(h);
     });
-    std::unordered_set<std::uint64_t> before;
-    loader.meshes.for_each([&](assets::MeshHandle h, const engine::render::Mesh&) { before.insert(h.id()); });
-    const LayerMats layers = layer_materials(loader, w, objects);
-    AnimRoad anim(commands, loader, map, layers, looks, averages);
+}
 
-    for (const vorn::MapObj& o : objects) {
-        const glm::quat rot = object_rotation(o.angles);
-        // Item props are drawn as lit items with their shine.
-        if (const ItemProp* item = item_prop(o.kind)) {
-            const auto file = worlds::object_model(w, o.kind);
-            if (const auto bmd = file ? loader.bmd(*file) : std::nullopt) {
-                Transform t;
-                t.translation = o.position;
-                t.rotation = rot;
-                t.scale = glm::vec3(o.scale);
-                const auto e = commands.spawn(t, Visibility::Inherited, ChildOf{root}, MapPart{}).id();
-                const auto pose = (*bmd)->pose_bent(std::nullopt, 0, std::nullopt, {}, 0.0f);
-                loader.lit_item(commands, e, **bmd, vorn::data_dir() / "Item", pose,
-                                assets::Shine::make(item->group, item->index, item->level, false, false),
-                                map.light_at(o.position.x, o.position.y), rot);
-                ++count.items;
-                continue;
-            }
-        }
-        const auto look = worlds::object_look(w, o.kind);
-        const float factor = look && look->rule == 0 ? look->light[0] : 1.0f;
-        const float bright = look ? look->brightness : 0.0f;
-        const auto fixed = fixed_colour(w, o.kind);
-        const glm::vec3 tf = fixed ? glm::vec3(1.0f) : type_factor_of(o.kind);
-        glm::vec3 colour = fixed ? *fixed : (map.light_at(o.position.x, o.position.y) + bright) * tf;
-        if (worlds::operate(w, o.kind)) colour += 0.2f;
+std::unordered_set<std::uint64_t> mesh_ids(assets::Loader& loader) {
+    std::unordered_set<std::uint64_t> ids;
+    loader.meshes.for_each([&](assets::MeshHandle h, const engine::render::Mesh&) { ids.insert(h.id()); });
+    return ids;
+}
 
-        if (const auto speed = road_speed(w, o.kind, o.scale))
-            if (anim.place(o, *speed, look, colour)) continue;
-
-        auto [it, fresh] = cache.try_emplace(o.kind);
-        if (fresh) it->second = type_meshes(loader, w, o.kind);
-        const std::vector<CachedMesh>& meshes = it->second;
-
-        for (const FireRow& f : FIRES) {
-            if (f.world != w || f.type != o.kind) continue;
-            Transform t;
-            if (f.brazier) {
-                t.translation = o.position;
-                commands.spawn(t, Visibility::Inherited, fire::Brazier{o.scale}, ChildOf{root}, MapPart{});
-            } else {
-                t.translation = o.position + glm::vec3(0, 0, f.lift);
-                commands.spawn(t, Visibility::Inherited, fire::Pyre{f.value, o.scale}, ChildOf{root}, MapPart{});
-            }
-            ++count.fires;
-        }
-
-        const auto shade = [&](glm::vec3 n) {
-            return std::max(0.8f * o.scale * (1.3f * n.x + 2.0f * n.z) + 0.4f, 0.2f);
-        };
-        const auto driven = [&](MeshRole r) {
-            if (!look) return false;
-            return (r.role % 2 == 1 && (look->slides || look->rule != 0)) || (r.role % 2 == 0 && look->slides && r.shine);
-        };
-        const auto variant = [&] { return look_variant(*look, o.position.x, o.position.y, o.angles.z); };
-
-        if (own_entity(w, o.kind)) {
-            Transform t;
-            t.translation = o.position;
-            t.rotation = rot;
-            t.scale = glm::vec3(o.scale);
-            const bool hide = w == 12 && (o.kind == 9 || o.kind == 10);
-            const auto e = commands
-                               .spawn(t, hide ? Visibility::Hidden : Visibility::Inherited,
-                                      MapObject{t, o.angles, o.kind}, ChildOf{root}, MapPart{})
-                               .id();
-            for (std::size_t i = 0; i < meshes.size(); ++i) {
-                const CachedMesh& m = meshes[i];
-                const MeshRole role = mesh_role(look, i, m.number.has_value(), m.number, m.name);
-                if (role.role == 2) continue;
-                engine::render::Mesh mesh = assets::tri_mesh(m.positions, m.normals, m.uvs);
-                mesh.colors.resize(mesh.positions.size());
-                for (std::size_t v = 0; v < mesh.colors.size(); ++v) {
-                    const float k = role.role % 2 ? factor : role.shine ? 1.0f : shade(v < m.normals.size() ? m.normals[v] : glm::vec3(0));
-                    mesh.colors[v] = clamp1(colour * k);
-                }
-                assets::MaterialHandle mat = role.role % 2 ? loader.glow_material(m.texture, assets::Sampling::Own)
-                                                           : loader.material(m.texture);
-                if (driven(role)) {
-                    if (const auto* src = loader.materials.try_get(mat)) mat = loader.materials.add(*src);
-                    const std::uint8_t v = variant();
-                    const bool lit = role.role % 2 == 1 && look->rule != 0;
-                    looks.looks.push_back(LookMat{*look, mat, lit ? std::int32_t(look->rule) : -1, look->light,
-                                                  colour, (v + 0.5f) * 45.0f,
-                                                  std::uint32_t(v) ^ std::uint32_t(std::uint32_t(std::uint16_t(o.kind)) * 2654435761u),
-                                                  look->curtain});
-                }
-                commands.spawn(Mesh3d{loader.meshes.add(std::move(mesh))}, MeshMaterial3d{mat}, Transform{},
-                               Visibility::Inherited, ChildOf{e}, MapPart{});
-            }
-            ++count.own;
-            continue;
-        }
-        if (meshes.empty()) {
-            ++count.skipped;
-            continue;
-        }
-
-        const bool is_roof = roof(w, o.kind);
-        glm::vec3 relit_colour = colour;
-        bool relit = false;
-        if (!is_roof) {
-            for (const Lamp* l : flickering) {
-                const float d = std::hypot(o.position.x - l->x, o.position.y - l->y) / 100.0f;
-                if (!(d < l->radius)) continue;
-                relit = true;
-                const float h = std::max(peak_of(*l) - mean_of(l->kind, l->p1, l->p2, l->p3), 0.0f);
-                relit_colour += h * l->colour * (l->radius - d) / l->radius;
-            }
-        }
-        const bool market = o.kind >= 24100 && o.kind <= 24105;
-        std::map<std::string, Batch> groups;
-        std::vector<std::uint8_t> plain;
-
-        for (std::size_t i = 0; i < meshes.size(); ++i) {
-            const CachedMesh& m = meshes[i];
-            const MeshRole role = mesh_role(look, i, m.number.has_value(), m.number, m.name);
-            if (role.role == 2) continue;
-            const bool glow = role.role % 2 == 1;
-            const bool drive = driven(role);
-            const std::optional<std::pair<std::int16_t, std::uint8_t>> key_look =
-                drive ? std::optional(std::pair{o.kind, variant()}) : std::nullopt;
-            const std::size_t n = m.positions.size();
-            std::vector<glm::vec3> pos(n), nrm(n), raw(n);
-            for (std::size_t v = 0; v < n; ++v) {
-                pos[v] = rot * (m.positions[v] * o.scale) + o.position;
-                raw[v] = v < m.normals.size() ? rot * (m.normals[v] * o.scale) : glm::vec3(0.0f);
-                const float len = glm::length(raw[v]);
-                nrm[v] = len > 0 ? raw[v] / len : glm::vec3(0.0f);
-            }
-            const auto uv = [&](std::size_t v) { return v < m.uvs.size() ? m.uvs[v] : glm::vec2(0.0f); };
-            const auto add = [&](Batch& b, auto&& colour_of) {
-                for (std::size_t v = 0; v < n; ++v) {
-                    b.positions.push_back(pos[v]);
-                    b.normals.push_back(nrm[v]);
-                    b.uvs.push_back(uv(v));
-                    b.colours.push_back(colour_of(v));
-                }
-            };
-            if ((w == 9 && o.kind == 81 && i == 0) || (w == 39 && o.kind == 8 && i == 1) ||
-                (w == 39 && o.kind == 10 && i == 2) || (w == 25 && o.kind == 34 && i == 1)) {
-                for (std::size_t v = 0; v < n; ++v) {
-                    chrome.positions.push_back(pos[v]);
-                    chrome.normals.push_back(nrm[v]);
-                    chrome.uvs.push_back({0.5f * o.scale * nrm[v].z, 0.5f * o.scale * nrm[v].y});
-                    chrome.colours.push_back(clamp1(colour));
-                }
-            }
-            if (w == 5 && (o.kind == 3 || o.kind == 4 || o.kind == 19 || o.kind == 20) && !glow) {
-                std::string ext = m.texture.extension().string();
-                std::ranges::transform(ext, ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-                if (ext == ".ozt")
-                    add(fire_layer, [&](std::size_t v) {
-                        const float a = shade(nrm[v]);
-                        return glm::vec4(std::min(a, 1.0f), std::min(0.2f * a, 1.0f), std::min(0.1f * a, 1.0f), 1.0f);
-                    });
-            }
-            if (look && look->hide && look->hide_mesh == i) continue;
-            const auto market_light = [&](std::size_t v, bool with_lamps) {
-                glm::vec3 c = tf * (bright + vertex_light(map, pos[v]));
-                for (const Lamp* l : flickering) {
-                    if (!with_lamps) break;
-                    const float d = std::hypot(pos[v].x - l->x, pos[v].y - l->y) / 100.0f;
-                    if (!(d < l->radius)) continue;
-                    const float h = std::max(peak_of(*l) - mean_of(l->kind, l->p1, l->p2, l->p3), 0.0f);
-                    c += h * l->colour * (l->radius - d) / l->radius;
-                }
-                return c;
-            };
-            if (relit && !drive && !glow && !role.shine) {
-                plain.push_back(std::uint8_t(i));
-                add(groups[m.texture.string()], [&](std::size_t v) {
-                    const glm::vec3 c = market ? market_light(v, true) : relit_colour;
-                    return clamp1(c * shade(nrm[v]));
-                });
-                continue;
-            }
-            Batch& b = batches[BatchKey{m.texture.string(), is_roof, glow, key_look}];
-            const std::size_t first = b.positions.size();
-            add(b, [&](std::size_t v) {
-                if (glow) return clamp1(colour * factor);
-                if (role.shine) return clamp1(colour);
-                if (market && role.role == 0) return clamp1(market_light(v, false) * shade(nrm[v]));
-                return clamp1(colour * shade(nrm[v]));
-            });
-            if (!relit && !drive && !glow && !role.shine && !is_roof) plain.push_back(std::uint8_t(i));
-            if (w == 25 && o.kind < 67 && role.role == 0 && !role.shine)
-                for (std::size_t v = first; v < b.positions.size(); ++v) {
-                    glaze.positions.push_back(b.positions[v]);
-                    glaze.normals.push_back(b.normals[v]);
-                    glaze.uvs.push_back(b.uvs[v]);
-                    glaze.colours.push_back(b.colours[v]);
-                }
-        }
-        if (!plain.empty() && !fixed) {
-            const glm::vec3 c = relit ? relit_colour : colour;
-            const auto index = std::uint32_t(statics.objects.size());
-            statics.objects.push_back(StaticObj{rot, plain, o.position, o.scale, c.r, c.g, c.b, bright, o.kind});
-            statics.cells[Cell{std::int32_t(o.position.x / 100), std::int32_t(o.position.y / 100)}].push_back(index);
-        }
-        for (auto& [texture, group] : groups) {
-            const assets::MaterialHandle base = loader.material(texture);
-            const ObjMat mat = ObjMat::make(loader, base, true);
-            commands.spawn(Mesh3d{loader.meshes.add(mesh_of(std::move(group)))},
-                           Relit{base, {o.position.x, o.position.y}, relit_colour / tf, bright, {16, 16, 16}},
-                           ChildOf{root}, MapPart{}, Transform{}, Visibility::Inherited, MeshMaterial3d{mat.material});
-            ++count.relit;
-        }
-    }
-
-    count.animated = anim.instances;
-    std::size_t modelled = 0;
-    for (const auto& [type, meshes] : cache) modelled += !meshes.empty();
-    engine::log::info("world: {} objects ({} animated, {} relit), {} distinct models, {} textures", objects.size(),
-                      anim.instances, count.relit, modelled, batches.size());
-    anim.finish();
-
-    for (auto& [type, meshes] : cache) {
-        std::vector<TypeMesh>& out = statics.type_meshes[type];
+// The type meshes stay for relighting the static objects, which go in as a resource.
+void keep_statics(Walk& wk) {
+    for (auto& [type, meshes] : wk.cache) {
+        std::vector<TypeMesh>& out = wk.statics.type_meshes[type];
         for (CachedMesh& m : meshes)
             out.push_back({std::move(m.texture), std::move(m.positions), std::move(m.normals), std::move(m.uvs)});
     }
-    commands.insert_resource(std::move(statics));
+    wk.commands.insert_resource(std::move(wk.statics));
+}
 
-    spawn_batches(commands, loader, map, batches, looks, count);
-
+void log_moving_looks(const Walk& wk, std::span<const vorn::MapObj> objects) {
     std::set<std::int16_t> kinds;
     for (const vorn::MapObj& o : objects)
-        if (const auto look = worlds::object_look(w, o.kind); look && (look->slides || look->rule != 0)) kinds.insert(o.kind);
-    engine::log::info("world: {} moving looks (blend lights, texture slides), kinds {{{}}}", looks.looks.size(),
+        if (const auto look = worlds::object_look(wk.w, o.kind); look && (look->slides || look->rule != 0))
+            kinds.insert(o.kind);
+    engine::log::info("world: {} moving looks (blend lights, texture slides), kinds {{{}}}", wk.looks.looks.size(),
                       fmt::join(kinds, ", "));
-    count.looks = looks.looks.size();
-    commands.insert_resource(std::move(looks));
+}
 
-    spawn_layers(commands, loader, map, layers, Layers{std::move(glaze), std::move(fire_layer), std::move(chrome)}, anim);
+}  // namespace
+
+WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, const Map& map,
+                       std::span<const vorn::MapObj> objects) {
+    Walk wk{commands, loader, map, map.info.world};
+    for (const Lamp& l : map.lamps)
+        if (!l.live) wk.flickering.push_back(&l);
+    const TypeLights averages = type_lights(map, wk.w, objects);
+    free_old_meshes(commands);
+    const std::unordered_set<std::uint64_t> before = mesh_ids(loader);
+    const LayerMats layers = layer_materials(loader, wk.w, objects);
+    AnimRoad anim(commands, loader, map, layers, wk.looks, averages);
+    for (const vorn::MapObj& o : objects) walk_object(wk, anim, o);
+
+    wk.count.animated = anim.instances;
+    std::size_t modelled = 0;
+    for (const auto& [type, meshes] : wk.cache) modelled += !meshes.empty();
+    engine::log::info("world: {} objects ({} animated, {} relit), {} distinct models, {} textures", objects.size(),
+                      anim.instances, wk.count.relit, modelled, wk.batches.size());
+    anim.finish();
+    keep_statics(wk);
+    spawn_batches(commands, loader, map, wk.batches, wk.looks, wk.count);
+    log_moving_looks(wk, objects);
+    wk.count.looks = wk.looks.looks.size();
+    commands.insert_resource(std::move(wk.looks));
+    spawn_layers(commands, loader, map, layers, std::move(wk.layers), anim);
+
     MapMeshes made;
     loader.meshes.for_each([&](assets::MeshHandle h, const engine::render::Mesh&) {
         if (!before.contains(h.id())) made.meshes.push_back(h);
     });
     commands.insert_resource(std::move(made));
     engine::log::debug("world: {} objects: {} batches, {} relit groups, {} own entities, {} item props, {} fires",
-                       objects.size(), count.batches, count.relit, count.own, count.items, count.fires);
-    return count;
+                       objects.size(), wk.count.batches, wk.count.relit, wk.count.own, wk.count.items, wk.count.fires);
+    return wk.count;
 }
 
 }  // namespace world

@@ -361,6 +361,25 @@ TEST(Traps, ByNumberAndTheCrown) {
         EXPECT_EQ(actors::trap_like(r.kind, r.crown_open), r.trap) << r.kind.value_or(0) << " open " << r.crown_open;
 }
 
+TEST(Fighters, WhoCarriesNoNameTag) {
+    struct Row {
+        std::uint16_t kind;
+        std::string_view model;
+        bool crown_open, fights;
+    };
+    const Row rows[] = {
+        {151, "Monster/Monster01.bmd", true, true},   {152, "Monster/Monster01.bmd", true, false},
+        {158, "Monster/Monster01.bmd", true, false},  {159, "Monster/Monster01.bmd", true, true},
+        {105, "Monster/Monster01.bmd", true, false},  // a trap
+        {216, "Monster/Monster01.bmd", false, false}, {216, "Monster/Monster01.bmd", true, false},
+        {200, "NPC/box.bmd", true, true},             {201, "Monster/Monster01.bmd", true, false},
+        {259, "Monster/Monster01.bmd", true, false},  {260, "Monster/Monster01.bmd", true, true},
+        {260, "NPC/Smith.bmd", true, false},          {204, "Monster/Monster01.bmd", true, false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(actors::fights(r.kind, r.model, r.crown_open), r.fights) << r.kind << " " << r.model;
+}
+
 TEST(Casts, ActionsBySkill) {
     net::WornSet none{}, rivida{}, raraz{};
     effects::Roll roll;
