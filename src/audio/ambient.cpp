@@ -66,7 +66,7 @@ void ambient(AmbientParams p, HeroQuery hero, Loops loops, Local<AmbientState> s
     std::uint16_t number = p.map ? (*p.map)->number : 0;
     std::uint8_t texture = 0;
     if (p.map)
-        if (auto h = hero.single()) {
+        if (auto h = hero.try_single()) {
             auto x = std::int64_t(std::floor(h->translation.x / 100.0f));
             auto y = std::int64_t(std::floor(h->translation.y / 100.0f));
             std::size_t i = std::size_t(std::max<std::int64_t>(y * 256 + x, 0));

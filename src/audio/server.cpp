@@ -96,7 +96,7 @@ void action(ServerParams& p, ServerState& s, std::uint16_t id) {
 void hit(ServerParams& p, ServerState& s, std::optional<std::uint16_t> target, bool missiles) {
     std::uint32_t n = p.rng->next() % 4 + 1;
     p.sfx.write(Sfx{fmt::format("Sound/e{}Hit{}.wav", missiles ? "Missile" : "Melee", n)});
-    const player::Player* hero = p.hero.single();
+    const player::Player* hero = p.hero.try_single();
     if (!target) {
         if (hero)
             for (std::string_view c : cries(hero->class_, hero->look, *p.rng, false)) p.sfx.write(Sfx{std::string(c)});
@@ -253,7 +253,7 @@ void on_server(ServerParams p, Local<ServerState> state) {
     }
     // 4. Events in arrival order.
     bool shop = false;
-    const player::Player* hero = p.hero.single();
+    const player::Player* hero = p.hero.try_single();
     if (p.events)
         for (const online::NetEvent& ne : p.events->read()) {
             const net::Event& e = ne.event;
