@@ -4,8 +4,8 @@
 //
 // Verbs: get, get_mut, resource and resource_mut assert presence; their try_ forms return null
 // or nullopt instead. remove tolerates absence; despawn of an entity that is gone logs a
-// warning and returns false. Functions that state no
-// precondition accept anything (gone entities, missing resources) and say so in their result.
+// warning and returns false. Functions that state no precondition accept anything (gone
+// entities, missing resources) and say so in their result.
 // A pointer or reference to a component stays valid until the next insert of that type, or
 // the next removal of that type while no query is alive (removals under a query leave holes).
 // Single-threaded: the world belongs to the loop thread.
