@@ -1,7 +1,8 @@
 // Assets<T>: typed store of assets addressed by generational handles. Add, try_get/get,
-// try_get_mut/get_mut (marks the asset modified), remove, reserved handles; every change is queued as an AssetEvent that
-// the asset plug-in writes out as messages. Each slot keeps a version so caches (the renderer's
-// GPU copies) can tell when to refresh.
+// try_get_mut/get_mut (marks the asset modified; get forms assert presence), remove (tolerates
+// absence), reserved handles; every change is queued as an AssetEvent that the asset plug-in
+// writes out as messages. Each slot keeps a version so caches (the renderer's GPU copies) can
+// tell when to refresh.
 #pragma once
 
 #include <cassert>
@@ -55,10 +56,10 @@ public:
         return true;
     }
 
-    // Null when `h` is stale, reserved but not yet filled, or removed.
     // Sets the default asset (slot 0), which every default handle resolves to.
     void set_default(T value) { (void)insert(Handle<T>{}, std::move(value)); }
 
+    // Null when `h` is stale, reserved but not yet filled, or removed.
     [[nodiscard]] const T* try_get(Handle<T> h) const {
         if (!live_slot(h)) return nullptr;
         const Slot& s = slots_[h.index];
@@ -72,6 +73,7 @@ public:
     }
 
     // Mutable access; marks the asset modified (its version moves, a Modified event is queued).
+    // Null as for try_get.
     [[nodiscard]] T* try_get_mut(Handle<T> h) {
         if (!live_slot(h)) return nullptr;
         Slot& s = slots_[h.index];

@@ -130,7 +130,7 @@ void start_players(Commands commands, Res<Assets<AudioSource>> assets, ResMut<De
             commands.entity(e).insert(AudioSink{});  // silence: over before it began
             continue;
         }
-        std::shared_ptr<const Pcm> pcm = source->pcm();
+        std::shared_ptr<const Pcm> pcm = source->try_pcm();
         if (!pcm) continue;  // still decoding
         PlaybackSettings s = settings ? *settings : PlaybackSettings{};
         if (s.spatial && !*spatial_logged) {

@@ -46,7 +46,7 @@ struct AudioSource {
         return state ? state->name : none;
     }
     // The samples once decoded; null while decoding, when it failed, or before it was asked for.
-    std::shared_ptr<const Pcm> pcm() const {
+    [[nodiscard]] std::shared_ptr<const Pcm> try_pcm() const {
         return ready() ? state->pcm : nullptr;
     }
     bool ready() const { return state && state->status.load(std::memory_order_acquire) == internal::Decoding::Ready; }

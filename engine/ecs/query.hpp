@@ -289,8 +289,9 @@ struct ItemOf {
 };
 
 [[noreturn]] void fail_query_get(Entity e);
+[[noreturn]] void fail_query_single(bool none);
 
-// What try_get() and single() hand back: a pointer for a lone `const T`, else an optional item.
+// What try_get() and try_single() hand back: a pointer for a lone `const T`, else an optional item.
 template <class Item>
 using Got = std::conditional_t<std::is_reference_v<Item>, std::remove_reference_t<Item>*, std::optional<Item>>;
 
@@ -431,13 +432,22 @@ public:
         else return try_get(e).has_value();
     }
     // The item when exactly one entity matches; otherwise null / nullopt.
-    Got single() const {
+    [[nodiscard]] Got try_single() const {
         auto it = begin();
         if (it == end()) return Got{};
         auto next = it;
         ++next;
         if (next != end()) return Got{};
         return wrap(*it);
+    }
+    // Precondition: exactly one entity matches.
+    Item single() const {
+        auto it = begin();
+        if (it == end()) internal::fail_query_single(true);
+        auto next = it;
+        ++next;
+        if (next != end()) internal::fail_query_single(false);
+        return *it;
     }
     std::size_t count() const {
         std::size_t n = 0;

@@ -266,7 +266,7 @@ struct Param<Single<Q...>> {
     using Item = Single<Q...>;
     static State init(World&, SystemMeta&) { return {}; }
     static bool ready(State& s, World& w, SystemMeta& m) {
-        auto got = Query<Q...>(w, m.last_run, m.this_run).single();
+        auto got = Query<Q...>(w, m.last_run, m.this_run).try_single();
         if (!got) return false;
         s.got.emplace(std::move(got));
         return true;

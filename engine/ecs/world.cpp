@@ -244,8 +244,9 @@ void World::report_gone(std::string_view what, std::string_view type, Entity e) 
 
 void World::warn_unadded(std::string_view type) { log::warn("ecs: message {} written but never added", type); }
 
-[[noreturn]] void World::fail_missing(std::string_view type, Entity e) {
-    log::error("ecs: get<{}>({}): the entity is gone or has no such component; use try_get", type, e);
+[[noreturn]] void World::fail_missing(std::string_view verb, std::string_view type, Entity e) {
+    log::error("ecs: {}<{}>({}): the entity is gone or has no such component; use try_{} where it may be absent",
+               verb, type, e, verb);
     std::abort();
 }
 
@@ -254,11 +255,16 @@ namespace internal {
     log::error("ecs: Query::get({}): the entity is gone or does not match; use try_get", e);
     std::abort();
 }
+[[noreturn]] void fail_query_single(bool none) {
+    log::error("ecs: Query::single: {} entities match, not exactly one; use try_single where that may be",
+               none ? "no" : "several");
+    std::abort();
+}
 }  // namespace internal
 
-[[noreturn]] void World::fail_missing_resource(std::string_view type) {
-    log::error("ecs: resource<{}>: missing; insert or init it in the plug-in's build step, or use try_resource",
-               type);
+[[noreturn]] void World::fail_missing_resource(std::string_view verb, std::string_view type) {
+    log::error("ecs: {}<{}>: missing; insert or init it in the plug-in's build step, or use try_{}", verb, type,
+               verb);
     std::abort();
 }
 

@@ -2,9 +2,10 @@
 // observers and the schedules. Direct use is for exclusive systems, plug-in set-up and tests;
 // ordinary systems reach it through their parameters.
 //
-// Verbs: get asserts presence, try_get may return null; remove tolerates absence;
-// despawn of an entity that is gone logs a warning and returns false. Functions that state no
-// precondition accept anything (gone entities, missing resources) and say so in their result.
+// Verbs: get, get_mut, resource and resource_mut assert presence; their try_ forms return null
+// or nullopt instead. remove tolerates absence; despawn of an entity that is gone logs a
+// warning and returns false. Functions that state no precondition accept anything (gone
+// entities, missing resources) and say so in their result.
 // A pointer or reference to a component stays valid until the next insert of that type, or
 // the next removal of that type while no query is alive (removals under a query leave holes).
 // Single-threaded: the world belongs to the loop thread.
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -143,20 +145,27 @@ public:
     template <class T>
     const T& get(Entity e) const {
         const T* p = try_get<T>(e);
-        if (!p) fail_missing(internal::type_name<T>(), e);
+        if (!p) fail_missing("get", internal::type_name<T>(), e);
         return *p;
     }
-    // Change-detected write access; empty (false) when `e` is gone or has no T.
+    // Change-detected write access; nullopt when `e` is gone or has no T.
     template <class T>
-    Mut<T> get_mut(Entity e) {
+    [[nodiscard]] std::optional<Mut<T>> try_get_mut(Entity e) {
         auto* s = find_storage<T>();
-        if (!s || !alive(e)) return {};
+        if (!s || !alive(e)) return std::nullopt;
         std::uint32_t slot = s->slot(e.index);
-        if (slot == internal::NO_SLOT) return {};
+        if (slot == internal::NO_SLOT) return std::nullopt;
         return Mut<T>(&s->at(slot), s->changed() + slot, s->added() + slot, 0, tick_);
     }
+    // Change-detected write access. Precondition: `e` is alive and has T.
+    template <class T>
+    Mut<T> get_mut(Entity e) {
+        std::optional<Mut<T>> m = try_get_mut<T>(e);
+        if (!m) fail_missing("get_mut", internal::type_name<T>(), e);
+        return *m;
+    }
 
-    // Hierarchy shortcuts.
+    // Hierarchy shortcuts. Null when `e` has no parent (or is gone).
     Entity parent(Entity e) const {
         auto* c = try_get<ChildOf>(e);
         return c ? c->parent : Entity::null();
@@ -203,15 +212,22 @@ public:
     template <class R>
     R& resource() {
         R* r = try_resource<R>();
-        if (!r) fail_missing_resource(internal::type_name<R>());
+        if (!r) fail_missing_resource("resource", internal::type_name<R>());
         return *r;
     }
-    // Change-detected access; empty when missing.
+    // Change-detected access; nullopt when missing.
+    template <class R>
+    [[nodiscard]] std::optional<Mut<R>> try_resource_mut() {
+        auto* b = try_resource_box<R>();
+        if (!b) return std::nullopt;
+        return Mut<R>(&b->value, &b->changed, &b->added, 0, tick_);
+    }
+    // Change-detected access. Precondition: the resource exists.
     template <class R>
     Mut<R> resource_mut() {
-        auto* b = try_resource_box<R>();
-        if (!b) return {};
-        return Mut<R>(&b->value, &b->changed, &b->added, 0, tick_);
+        std::optional<Mut<R>> m = try_resource_mut<R>();
+        if (!m) fail_missing_resource("resource_mut", internal::type_name<R>());
+        return *m;
     }
 
     // [SECTION] Messages
@@ -332,8 +348,9 @@ private:
         bool alive = false;
     };
 
-    [[noreturn]] static void fail_missing(std::string_view type, Entity e);
-    [[noreturn]] static void fail_missing_resource(std::string_view type);
+    // `verb` is the asserting call that failed; the message names its try_ form.
+    [[noreturn]] static void fail_missing(std::string_view verb, std::string_view type, Entity e);
+    [[noreturn]] static void fail_missing_resource(std::string_view verb, std::string_view type);
     static void warn_unadded(std::string_view type);
 
     void run_observers(internal::ObserverKey key, Entity target, void* event, bool* propagate);

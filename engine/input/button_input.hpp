@@ -20,7 +20,7 @@ public:
         }
     }
     void release(T b) {
-        if (erase(pressed_, b)) just_released_.push_back(b);
+        if (remove(pressed_, b)) just_released_.push_back(b);
     }
     // Releases everything held: each counts as just released this frame.
     void release_all() {
@@ -40,13 +40,13 @@ public:
     }
 
     // Consumes a press: true when `b` was just pressed (it stays held).
-    bool clear_just_pressed(T b) { return erase(just_pressed_, b); }
-    bool clear_just_released(T b) { return erase(just_released_, b); }
+    bool clear_just_pressed(T b) { return remove(just_pressed_, b); }
+    bool clear_just_released(T b) { return remove(just_released_, b); }
     // Forgets `b` entirely, as if never pressed.
     void reset(T b) {
-        erase(pressed_, b);
-        erase(just_pressed_, b);
-        erase(just_released_, b);
+        remove(pressed_, b);
+        remove(just_pressed_, b);
+        remove(just_released_, b);
     }
     void reset_all() {
         pressed_.clear();
@@ -65,7 +65,8 @@ public:
 
 private:
     static bool contains(const std::vector<T>& v, T b) { return std::find(v.begin(), v.end(), b) != v.end(); }
-    static bool erase(std::vector<T>& v, T b) {
+    // Tolerates absence; whether `b` was there.
+    static bool remove(std::vector<T>& v, T b) {
         auto it = std::find(v.begin(), v.end(), b);
         if (it == v.end()) return false;
         v.erase(it);

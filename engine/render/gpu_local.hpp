@@ -42,7 +42,7 @@ constexpr std::array<GLint, ATTR_COUNT> ATTR_SIZE = {3, 3, 2, 2, 4};
 static_assert(ATTR_SIZE.size() == ATTR_COUNT);
 
 // Compiles and links a program with the attribute locations above; the error has GL's log.
-std::expected<GLuint, std::string> link(const std::string& vs, const std::string& fs);
+[[nodiscard]] std::expected<GLuint, std::string> link(const std::string& vs, const std::string& fs);
 
 // Feature bits of a standard-material program variant: the alpha mode in the low bits, then
 // switches (see shaders.hpp). Bits a material fixes are worked out once per material; the
@@ -214,11 +214,12 @@ struct Gpu::Impl {
     void forget_bindings();
 
     // ---- resources (gpu_resource.cpp) ----
-    GpuMesh* mesh(const MeshRef& r);
+    // The mesh's buffers, (re)filled when the asset changed; null when it cannot be drawn.
+    [[nodiscard]] GpuMesh* try_mesh(const MeshRef& r);
     static const Aabb& bounds(GpuMesh& g, const Mesh& m);
     void apply_sampler(const Sampler& s);
     // The image's texture, (re)made when the asset changed; null when it cannot be used.
-    GpuImage* image(const ImageRef& r);
+    [[nodiscard]] GpuImage* try_image(const ImageRef& r);
     void attach_target(GpuImage& g);
     void resize_scene(glm::uvec2 size);
     Msaa& msaa_for(uint32_t w, uint32_t h, uint32_t samples, GLenum format);
@@ -246,7 +247,7 @@ struct Gpu::Impl {
         glm::vec3 at;
         glm::vec2 off;
     };
-    static std::optional<End> segment(glm::vec4 a, glm::vec4 b, glm::vec2 vp, float width,
+    [[nodiscard]] static std::optional<End> segment(glm::vec4 a, glm::vec4 b, glm::vec2 vp, float width,
                                       const std::optional<End>& prev, std::vector<glm::vec4>& out);
     // Where a view draws: the framebuffer, its colour as a texture (0 for the window's own
     // framebuffer), its size, the format of a multisample buffer for it, and whether its rows
@@ -264,7 +265,7 @@ struct Gpu::Impl {
         glm::uvec2 pos{0}, ext{0};
         float depth_min = 0, depth_max = 1;
     };
-    std::optional<Target> target_of(const ViewDesc& v);
+    [[nodiscard]] std::optional<Target> target_of(const ViewDesc& v);
     void begin_target(const ViewDesc& v, const Target& t, const Area& a, Msaa* ms);
     void collect(const ViewDesc& v, std::span<const DrawCall> draws, const glm::mat4& clip_from_world);
     void draw_items(std::span<const DrawCall> draws, const Target& t, const Area& a, bool msaa_on);

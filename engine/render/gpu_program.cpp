@@ -31,7 +31,7 @@ std::string info_log(GLuint object, bool program) {
     return msg;
 }
 
-std::expected<GLuint, std::string> compile(GLenum kind, const std::string& src) {
+[[nodiscard]] std::expected<GLuint, std::string> compile(GLenum kind, const std::string& src) {
     GLuint s = glCreateShader(kind);
     const char* p = src.c_str();
     glShaderSource(s, 1, &p, nullptr);
@@ -247,7 +247,7 @@ Program& Gpu::Impl::program_for(const MaterialRef& m, GpuImage*& base_texture) {
     if (!vu.fog_color) k &= ~uint32_t(F_FOG);
     if ((k & F_LIT) && !vu.lights.empty()) k |= F_LIGHTS;
     if (k & F_TEX) {
-        base_texture = image(m.base_texture);
+        base_texture = try_image(m.base_texture);
         if (!base_texture) k &= ~uint32_t(F_TEX);
     }
     if ((k & F_ALPHA) == uint32_t(AlphaMode::AlphaToCoverage) && vu.msaa) k |= F_MSAA;
@@ -373,7 +373,7 @@ void Gpu::Impl::set_custom_uniforms(Program& p, const MaterialRef& m) {
     const size_t textures = std::min<size_t>(c.textures.size(), 8);
     for (size_t i = 0; i < textures; ++i) {
         GLint l = loc[c.uniforms.size() + i];
-        GpuImage* tex = i < m.custom_textures.size() ? image(m.custom_textures[i]) : nullptr;
+        GpuImage* tex = i < m.custom_textures.size() ? try_image(m.custom_textures[i]) : nullptr;
         bind_texture(uint32_t(i), tex ? tex->tex : white);
         if (l < 0) continue;
         if (size_t(l) >= p.custom_sent.size()) p.custom_sent.resize(size_t(l) + 1);

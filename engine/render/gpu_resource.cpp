@@ -51,7 +51,7 @@ GLenum gl_mode(Topology t) {
 
 using namespace internal;
 
-GpuMesh* Gpu::Impl::mesh(const MeshRef& r) {
+GpuMesh* Gpu::Impl::try_mesh(const MeshRef& r) {
     if (!r.mesh) return nullptr;
     GpuMesh& g = meshes[r.id];
     g.drawn = sweep;
@@ -123,7 +123,7 @@ void Gpu::Impl::apply_sampler(const Sampler& s) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, gl_wrap(s.wrap_v));
 }
 
-GpuImage* Gpu::Impl::image(const ImageRef& r) {
+GpuImage* Gpu::Impl::try_image(const ImageRef& r) {
     if (!r.image) return nullptr;
     const Image& im = *r.image;
     GpuImage& g = images[r.id];

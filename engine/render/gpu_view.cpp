@@ -238,7 +238,7 @@ std::optional<Gpu::Impl::Target> Gpu::Impl::target_of(const ViewDesc& v) {
         if (direct) return Target{0, 0, window, GL_RGBA16F, false};
         return Target{scene_fbo, scene_tex, scene_size, GL_RGBA16F, true};
     }
-    GpuImage* img = image(*v.target);
+    GpuImage* img = try_image(*v.target);
     if (!img || !img->target) {
         warn_once("target" + std::to_string(v.target->id), "camera target is not a render-target image");
         return std::nullopt;
@@ -395,7 +395,7 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
 
     // Uploads first, so their time is measured apart from drawing.
     uploaded.resize(draws.size());
-    for (size_t i = 0; i < draws.size(); ++i) uploaded[i] = mesh(draws[i].mesh);
+    for (size_t i = 0; i < draws.size(); ++i) uploaded[i] = try_mesh(draws[i].mesh);
 
     Msaa* ms = samples > 1 ? &msaa_for(t->size.x, t->size.y, samples, t->format) : nullptr;
     begin_target(v, *t, a, ms);

@@ -232,7 +232,7 @@ void refresh(MaterialRef& ref, const CustomMaterial& m, const asset::Assets<Imag
 // The ref of a material asset for this frame; null when the asset is missing. A changed asset
 // (another version) gets a fresh ref, so the back end works its cache out anew.
 template <class M>
-const MaterialRef* material_ref(KeptRefs& kept, const asset::Assets<M>* store, asset::Handle<M> h,
+[[nodiscard]] const MaterialRef* try_material_ref(KeptRefs& kept, const asset::Assets<M>* store, asset::Handle<M> h,
                                 const asset::Assets<Image>* images, uint32_t frame) {
     const M* m = store ? store->try_get(h) : nullptr;
     if (!m) return nullptr;
@@ -284,8 +284,8 @@ void extract_drawables(ecs::World& w, RenderContext& ctx) {
         const Mesh* mesh = meshes->try_get(m3.mesh);
         if (!mesh) continue;
         const MaterialRef* mat =
-            custom_mat ? material_ref(ctx.custom_refs, customs, custom_mat->material, images, ctx.frames)
-                       : material_ref(ctx.standard_refs, materials,
+            custom_mat ? try_material_ref(ctx.custom_refs, customs, custom_mat->material, images, ctx.frames)
+                       : try_material_ref(ctx.standard_refs, materials,
                                       std_mat ? std_mat->material : asset::Handle<StandardMaterial>{}, images, ctx.frames);
         if (!mat) continue;
         DrawCall d{{m3.mesh.id(), meshes->version(m3.mesh), mesh}, mat, gt.matrix, !nocull};

@@ -39,12 +39,12 @@ void visit(ecs::World& w, ecs::Entity e, const glm::mat4& parent, bool parent_vi
     glm::mat4 m = parent;
     if (const Transform* t = w.try_get<Transform>(e)) {
         m = parent * t->matrix();
-        if (auto g = w.get_mut<GlobalTransform>(e)) g.set_if_neq(GlobalTransform{m});
+        if (auto g = w.try_get_mut<GlobalTransform>(e)) g->set_if_neq(GlobalTransform{m});
     }
     bool visible = parent_visible;
     if (const Visibility* v = w.try_get<Visibility>(e)) {
         visible = *v == Visibility::Visible || (*v == Visibility::Inherited && parent_visible);
-        if (auto iv = w.get_mut<InheritedVisibility>(e)) iv.set_if_neq(InheritedVisibility{visible});
+        if (auto iv = w.try_get_mut<InheritedVisibility>(e)) iv->set_if_neq(InheritedVisibility{visible});
     }
     for (ecs::Entity c : w.children(e)) visit(w, c, m, visible);
 }

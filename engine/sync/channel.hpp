@@ -104,7 +104,7 @@ public:
     // Like send, waiting at most `wait` for room. `value` is moved into the queue only on
     // success; on an error it is left with the caller.
     template <class Rep, class Period>
-    std::expected<void, SendError> send_timeout(T& value, std::chrono::duration<Rep, Period> wait) const {
+    [[nodiscard]] std::expected<void, SendError> send_timeout(T& value, std::chrono::duration<Rep, Period> wait) const {
         if (!s_) return std::unexpected(SendError::disconnected);
         {
             std::unique_lock g(s_->lock);

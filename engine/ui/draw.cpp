@@ -594,7 +594,7 @@ namespace internal {
 
 void draw_ui(ecs::World& w, render::Gpu& gpu, Entity camera, const render::ViewDesc& view) {
     std::vector<UiCamera> cams = ui_cameras(w);
-    const UiCamera* cam = find_camera(cams, camera);
+    const UiCamera* cam = try_camera(cams, camera);
     if (!cam || !(cam->size.x > 0) || !(cam->size.y > 0)) return;
     const std::vector<Item> items = visible_nodes(w, camera);
     if (items.empty()) return;
@@ -615,7 +615,7 @@ void draw_ui(ecs::World& w, render::Gpu& gpu, Entity camera, const render::ViewD
     const uint32_t drawn_before = gpu.stats().draws;
     gpu.draw_view(ui_view(view, cam->size), st.calls);
     if (gpu.stats().draws > drawn_before)
-        if (auto status = w.resource_mut<UiPipelineStatus>()) status.set_if_neq(UiPipelineStatus{true});
+        if (auto status = w.try_resource_mut<UiPipelineStatus>()) status->set_if_neq(UiPipelineStatus{true});
 }
 
 }  // namespace internal

@@ -27,6 +27,7 @@ std::vector<UiCamera> ui_cameras(ecs::World& world);
 // The camera for roots without a target: the marked one, else the highest-order window
 // camera, else the highest-order camera; null when there is none.
 ecs::Entity default_camera(const std::vector<UiCamera>& cams);
-const UiCamera* find_camera(const std::vector<UiCamera>& cams, ecs::Entity e);
+// The camera `e` among the active ones; null when it is not one.
+[[nodiscard]] const UiCamera* try_camera(const std::vector<UiCamera>& cams, ecs::Entity e);
 
 }  // namespace engine::ui::internal

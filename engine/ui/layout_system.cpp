@@ -3,7 +3,7 @@
 // clip, transform, stacking order) and TextLayoutInfo where they changed.
 //
 // Index
-//   [SECTION] Cameras        ui_cameras, default_camera, find_camera
+//   [SECTION] Cameras        ui_cameras, default_camera, try_camera
 //   [SECTION] Change check   take_changes
 //   [SECTION] Layout pass    layout_input, layout_roots, place_tree, stack_indices, write_results
 #include <glm/gtc/matrix_transform.hpp>
@@ -71,7 +71,7 @@ Entity default_camera(const std::vector<UiCamera>& cams) {
     return cams.empty() ? Entity::null() : cams.back().entity;
 }
 
-const UiCamera* find_camera(const std::vector<UiCamera>& cams, Entity e) {
+const UiCamera* try_camera(const std::vector<UiCamera>& cams, Entity e) {
     for (const UiCamera& c : cams)
         if (c.entity == e) return &c;
     return nullptr;
@@ -344,7 +344,7 @@ std::vector<LayoutRoot> layout_roots(const Pass& ps, std::vector<Placed>& placed
         Placed& p = placed[i];
         const UiTargetCamera* tc = ps.w.try_get<UiTargetCamera>(ps.g.entity[i]);
         p.camera = tc ? tc->camera : def;
-        if (const internal::UiCamera* c = internal::find_camera(ps.cams, p.camera)) {
+        if (const internal::UiCamera* c = internal::try_camera(ps.cams, p.camera)) {
             p.viewport = c->size;
             p.scale = c->scale;
         } else if (!tc && window_size) {
@@ -502,12 +502,12 @@ void write_results(const Pass& ps, std::span<const LayoutBox> boxes, std::span<c
         Entity e = ps.g.entity[i];
         ComputedNode cn = computed_node(w, e, boxes[i], placed[i], stack_index[i]);
         const bool visible = cn.visible;
-        if (auto m = w.get_mut<ComputedNode>(e)) m.set_if_neq(cn);
+        if (auto m = w.try_get_mut<ComputedNode>(e)) m->set_if_neq(cn);
         else new_nodes.emplace_back(e, cn);
         if (ps.g.sections[i].empty()) continue;
         std::optional<TextLayoutInfo> info = final_text(ps, i, boxes[i], placed[i], visible);
         if (!info) continue;
-        if (auto m = w.get_mut<TextLayoutInfo>(e)) m.set_if_neq(std::move(*info));
+        if (auto m = w.try_get_mut<TextLayoutInfo>(e)) m->set_if_neq(std::move(*info));
         else new_texts.emplace_back(e, std::move(*info));
     }
     if (ps.st.texts.size() > 2 * n + 64)  // forget texts of despawned nodes now and then

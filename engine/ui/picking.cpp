@@ -87,7 +87,7 @@ std::vector<Hit> hits_at(ecs::World& w, std::optional<glm::vec2> pointer) {
     if (pointer) {
         for (auto [e, cn] : w.query<Entity, const ComputedNode>()) {
             if (!cn.visible) continue;
-            const internal::UiCamera* c = internal::find_camera(cams, cn.camera);
+            const internal::UiCamera* c = internal::try_camera(cams, cn.camera);
             if (!c || !c->window) continue;
             if (inside(cn, *pointer - c->origin)) hits.push_back({e, c->order, cn.stack_index});
         }
@@ -144,7 +144,7 @@ void update_interactions(ecs::World& w, const std::vector<Entity>& focus, const 
         if (v != it) next.emplace_back(e, v);
     }
     for (auto& [e, v] : next)
-        if (auto m = w.get_mut<Interaction>(e)) m.set_if_neq(v);
+        if (auto m = w.try_get_mut<Interaction>(e)) m->set_if_neq(v);
 }
 
 // Out for the nodes left, Over for the nodes entered.
@@ -205,8 +205,8 @@ void focus_system(ecs::World& w) {
     std::vector<Hit> hits = hits_at(w, pointer.at);
     std::vector<Entity> hovered = hover_targets(w, hits);
     update_interactions(w, focus_targets(w, hits), pointer);
-    if (auto over = w.resource_mut<PointerOverUi>()) over.set_if_neq(PointerOverUi{!hovered.empty()});
-    if (auto map = w.resource_mut<HoverMap>(); map && map.read().hovered != hovered) map->hovered = hovered;
+    if (auto over = w.try_resource_mut<PointerOverUi>()) over->set_if_neq(PointerOverUi{!hovered.empty()});
+    if (auto map = w.try_resource_mut<HoverMap>(); map && map->read().hovered != hovered) (*map)->hovered = hovered;
 
     const glm::vec2 pos = pointer.at.value_or(glm::vec2(0));
     send_hover_events(w, st, hovered, pos);

@@ -131,8 +131,9 @@ struct Pump {
     void window_event(const SDL_WindowEvent& ev) {
         Entity e = entity_of(ev.windowID);
         auto it = natives.map.find(e);
-        auto win = world.get_mut<Window>(e);
-        if (it == natives.map.end() || !win) return;
+        auto got = world.try_get_mut<Window>(e);
+        if (it == natives.map.end() || !got) return;
+        ecs::Mut<Window> win = *got;
         switch (ev.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED: {
@@ -220,7 +221,8 @@ struct Pump {
                 case SDL_MOUSEMOTION: {
                     Entity e = entity_of(ev.motion.windowID);
                     glm::vec2 p = to_physical(e, float(ev.motion.x), float(ev.motion.y));
-                    if (auto win = world.get_mut<Window>(e)) {
+                    if (auto got = world.try_get_mut<Window>(e)) {
+                        ecs::Mut<Window>& win = *got;
                         std::optional<glm::vec2> delta;
                         if (win.read().physical_cursor) delta = (p - *win.read().physical_cursor) / win.read().scale_factor();
                         win->physical_cursor = p;
@@ -278,8 +280,9 @@ void sync_windows(ecs::World& world) {
     auto* natives = world.try_resource<NativeWindows>();
     if (!natives) return;
     for (auto& [e, o] : natives->map) {
-        auto win = world.get_mut<Window>(e);
-        if (!win) continue;
+        auto got = world.try_get_mut<Window>(e);
+        if (!got) continue;
+        ecs::Mut<Window> win = *got;
         const Window& w = win.read();
         Native& n = *o.native;
         if (w.title != o.title) {

@@ -73,7 +73,7 @@ std::vector<EdgeShell> Loader::edge(engine::ecs::Commands& commands, Entity owne
 void edges(engine::ecs::Res<Time> time, engine::ecs::ResMut<engine::asset::Assets<Mesh>> meshes,
            engine::ecs::Query<const Animated, const Edge, const engine::render::GlobalTransform> outlined,
            PushCamera camera, engine::ecs::Local<deform::Posed> scratch) {
-    const auto* cam = camera.single();
+    const auto* cam = camera.try_single();
     if (!cam) return;
     const glm::vec3 back = glm::vec3(cam->matrix[2]);
     const float len = glm::length(back);

@@ -60,7 +60,7 @@ namespace {
 
 // The first-layer texture under the hero; 0 without a hero or off the terrain.
 std::uint8_t texture_under(const world::Map& map, HeroQuery& hero) {
-    auto h = hero.single();
+    auto h = hero.try_single();
     if (!h) return 0;
     auto x = std::int64_t(std::floor(h->translation.x / 100.0f));
     auto y = std::int64_t(std::floor(h->translation.y / 100.0f));

@@ -194,7 +194,7 @@ void gull(BedParams& p, const Fields& f, float surf, float dt, std::int32_t hx, 
         dy = float(std::int64_t(source / 256) - hy + std::int64_t(b % 13) - 6);
     }
     glm::vec3 right{1, 0, 0};
-    if (auto cam = p.camera.single()) {
+    if (auto cam = p.camera.try_single()) {
         glm::vec3 col(cam->matrix[0]);
         if (float len = std::sqrt(col.x * col.x + col.y * col.y + col.z * col.z); len > 0) right = col / len;
     }
@@ -310,7 +310,7 @@ void set_bed_volumes(BedParams& p, Sinks& sinks, float duck, std::uint8_t master
 
 void beds(BedParams p, HeroQuery hero, Sinks sinks) {
     std::int32_t hx = 0, hy = 0;
-    if (auto h = hero.single()) {
+    if (auto h = hero.try_single()) {
         hx = std::int32_t(std::floor(h->translation.x / 100.0f));
         hy = std::int32_t(std::floor(h->translation.y / 100.0f));
     }

@@ -96,7 +96,7 @@ void action(ServerParams& p, ServerState& s, std::uint16_t id) {
 void hit(ServerParams& p, ServerState& s, std::optional<std::uint16_t> target, bool missiles) {
     std::uint32_t n = p.rng->next() % 4 + 1;
     p.sfx.write(Sfx{fmt::format("Sound/e{}Hit{}.wav", missiles ? "Missile" : "Melee", n)});
-    const player::Player* hero = p.hero.single();
+    const player::Player* hero = p.hero.try_single();
     if (!target) {
         if (hero)
             for (std::string_view c : cries(hero->class_, hero->look, *p.rng, false)) p.sfx.write(Sfx{std::string(c)});
@@ -313,7 +313,7 @@ void on_server(ServerParams p, Local<ServerState> state) {
         for (const actors::Fell& f : p.fell->read()) fell(p, s, f.id);
     const bool enhanced = p.menu && (*p.menu)->enhanced_effects;
     Hits hits = shown_hits(p, enhanced);
-    EventFrame frame{hits, p.hero.single(), now, enhanced};
+    EventFrame frame{hits, p.hero.try_single(), now, enhanced};
     if (p.events)
         for (const online::NetEvent& ne : p.events->read()) on_event(p, s, frame, ne.event);
     // A miss is silent.

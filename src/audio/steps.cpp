@@ -9,7 +9,7 @@ namespace audio {
 using namespace engine::ecs;
 
 void footsteps(std::optional<Res<world::Map>> map, HeroFigure hero, MessageWriter<Sfx> out, Local<StepState> state) {
-    auto got = hero.single();
+    auto got = hero.try_single();
     if (!got || !map) return;  // no ground to sound yet
     auto [tf, anim] = *got;
     StepState last = *state;

@@ -72,7 +72,7 @@ void hold(std::optional<Res<engine::time::Time<>>> time, std::optional<ResMut<wi
     (*open)->held = windows::Held{std::int8_t(step->x), step->y};
 }
 
-const actors::Actor* own_summon(Query<const actors::Actor>& actors, std::string_view hero) {
+const actors::Actor* try_own_summon(Query<const actors::Actor>& actors, std::string_view hero) {
     if (hero.empty()) return nullptr;
     for (const actors::Actor& a : actors) {
         if (a.name.empty() || a.dead || a.kind == 700 || a.kind == 701) continue;
@@ -93,7 +93,7 @@ void cast_summon(std::optional<Res<engine::time::Time<>>> time, std::optional<Re
     }
     if (!time || (*time)->elapsed_secs() < cast->at) return;
     ++script.next;
-    const actors::Actor* summon = own_summon(actors, stats ? std::string_view((*stats)->name) : std::string_view());
+    const actors::Actor* summon = try_own_summon(actors, stats ? std::string_view((*stats)->name) : std::string_view());
     if (!summon) {
         engine::log::info("dev: cast {} on summon: no summon of ours in view", cast->skill);
         return;

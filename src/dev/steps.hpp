@@ -39,8 +39,8 @@ struct SummonCast {
 std::optional<SummonCast> summon_cast(std::string_view entry);
 
 // The hero's own summon among the actors: named after the hero (or owned by the hero), not a
-// kind 700 or 701, alive; none without a hero name.
-const actors::Actor* own_summon(engine::ecs::Query<const actors::Actor>& actors, std::string_view hero);
+// kind 700 or 701, alive; null when there is none (always without a hero name).
+[[nodiscard]] const actors::Actor* try_own_summon(engine::ecs::Query<const actors::Actor>& actors, std::string_view hero);
 
 // Update: VORN_BUY buys one store slot once, as soon as an NPC shop is open.
 void buy(std::optional<engine::ecs::Res<windows::Open>> open, std::optional<engine::ecs::Res<online::Server>> server,

@@ -116,7 +116,7 @@ std::optional<Entity> hot_spot(Kit& kit, std::string_view picture, Box rect, Act
     if (!e) return std::nullopt;
     kit.commands.entity(*e).insert(eui::Button{}).insert(HoverLit{}).insert(act);
     kit.commands.queue([e = *e](World& w) {
-        if (auto img = w.get_mut<eui::ImageNode>(e)) img->color = engine::render::NONE;
+        if (auto img = w.try_get_mut<eui::ImageNode>(e)) (*img)->color = engine::render::NONE;
     });
     return e;
 }

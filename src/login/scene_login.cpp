@@ -231,7 +231,7 @@ Eye camera_place(Screen screen, std::optional<std::string_view> login_cam) {
 void ship_scene(Commands commands, assets::Loader loader, Res<world::Map> map, Query<Entity, With<ShipScene>> scene,
                 Query<Entity, With<player::OrbitCam>> cameras) {
     if (!scene.empty()) return;
-    const auto camera = cameras.single();
+    const auto camera = cameras.try_single();
     if (!camera) return;
     Missing missing;
     const Entity root = commands

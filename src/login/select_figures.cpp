@@ -188,7 +188,7 @@ void select_scene(Commands commands, assets::Loader loader, Res<world::Map> map,
 
 void aurora(Commands commands, assets::Loader loader, Query<Entity, With<Stage>> stages, Res<Front> front,
             std::optional<Res<menu::Menu>> options, Res<Time> time, Auroras auroras, Local<AuroraState> state) {
-    const auto stage = stages.single();
+    const auto stage = stages.try_single();
     if (!stage) return;
     if (auroras.empty()) {
         const auto picture = vorn::data_dir() / "Skill" / "gmmzine.OZJ";
@@ -251,8 +251,8 @@ void face_preview(Commands commands, Res<Front> front, PrimaryWindow window, ass
                   Faces faces) {
     const Front& f = *front;
     const std::uint8_t c = std::uint8_t(f.class_ / 4);
-    auto cam = cameras.single();
-    const auto* win = window.single();
+    auto cam = cameras.try_single();
+    const auto* win = window.try_single();
     const float w = win ? win->width() : 640, h = win ? win->height() : 480;
     float s = win ? win->scale_factor() : 1;
     if (cam && cam->read().computed_target_size != glm::uvec2(0)) s = cam->read().computed_scale;
@@ -299,7 +299,7 @@ void face_preview(Commands commands, Res<Front> front, PrimaryWindow window, ass
 }
 
 void place_plates(SceneCams cameras, Query<const engine::render::GlobalTransform> anchors, PlateNodes plates) {
-    auto cam = cameras.single();
+    auto cam = cameras.try_single();
     if (!cam) return;
     const auto& [camera, at] = *cam;
     const glm::vec2 size = camera.logical_viewport_size();

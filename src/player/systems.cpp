@@ -126,7 +126,7 @@ void on_server(MessageReader<online::NetEvent> events, MessageReader<world::MapS
                std::optional<ResMut<Rtt>> rtt) {
     const bool new_map = !switched.empty();
     switched.clear();
-    auto h = hero.single();
+    auto h = hero.try_single();
     if (!h) {
         events.clear();
         return;
@@ -153,8 +153,8 @@ void control(MessageReader<input::MouseWheel> wheels, std::optional<Res<windows:
              Local<ControlMemory> memory, std::optional<ResMut<Rtt>> rtt) {
     const hud::Display d = display ? **display : hud::Display{};
     const float notches = notches_of(wheels);
-    auto h = hero.single();
-    auto c = cams.single();
+    auto h = hero.try_single();
+    auto c = cams.try_single();
     if (!h || !c) return;
     auto& [t, p, anim, head] = *h;
     auto& [ct, orbit, proj] = *c;
@@ -292,8 +292,8 @@ void click_to_move(std::optional<Res<input::ButtonInput<input::MouseButton>>> bu
                    std::optional<Res<windows::PointerOverUi>> over_ui, std::optional<Res<ui::Panes>> panes,
                    Query<Entity, const actors::Actor, const Transform> actors, Res<engine::time::Time<>> time,
                    std::optional<Res<hud::Display>> display) {
-    auto h = hero.single();
-    auto c = cams.single();
+    auto h = hero.try_single();
+    auto c = cams.try_single();
     if (!h || !c || !map_res || !buttons) return;
     auto& [t, p, anim, head] = *h;
     (void)head;
@@ -353,7 +353,7 @@ void click_to_move(std::optional<Res<input::ButtonInput<input::MouseButton>>> bu
 void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res<hud::Stats>> stats,
            std::optional<ResMut<chat::ChatLog>> chat, std::optional<Res<online::Server>> server,
            std::optional<Res<inventory::Inventory>> inventory, Local<std::optional<std::uint16_t>> memory) {
-    auto h = hero.single();
+    auto h = hero.try_single();
     if (!h || !map) return;
     auto& [t, p, anim, head] = *h;
     (void)anim, (void)head;
@@ -386,7 +386,7 @@ void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res
 void hover_operate(std::optional<PrimaryWin> window, std::optional<Res<world::Map>> map, CamQuery cams,
                    std::optional<Res<windows::PointerOverUi>> over_ui, ResMut<HoveredOperate> hovered) {
     std::optional<std::pair<world::Operate, std::string>> now;
-    auto c = cams.single();
+    auto c = cams.try_single();
     const Window* win = window_of(window);
     if (c && map && win && win->cursor_position() && !(over_ui && (*over_ui)->over)) {
         auto& [ct, orbit, proj] = *c;
@@ -411,7 +411,7 @@ void hover_operate(std::optional<PrimaryWin> window, std::optional<Res<world::Ma
 
 void dev_operate(std::optional<Res<world::Map>> map, HeroQuery hero, Res<engine::time::Time<>> time, Local<bool> done) {
     if (*done || time->elapsed_secs() < 10.0f || !map) return;
-    auto h = hero.single();
+    auto h = hero.try_single();
     if (!h) return;
     auto& [t, p, anim, head] = *h;
     (void)t, (void)anim, (void)head;
@@ -446,7 +446,7 @@ void dev_operate(std::optional<Res<world::Map>> map, HeroQuery hero, Res<engine:
 void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map>> map,
           std::optional<Res<inventory::Inventory>> inventory, Query<Entity, Mut<Player>, Opt<Mut<assets::Animated>>> hero,
           Local<WearMemory> memory) {
-    auto h = hero.single();
+    auto h = hero.try_single();
     if (!h || !map) return;
     auto& [e, p, anim] = *h;
     WearMemory& mem = *memory;
@@ -528,7 +528,7 @@ void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map
 
 void skin_follow(HeroQuery hero, Query<Mut<Transform>, Mut<assets::Animated>, const SkinBody, Without<Player>> bodies,
                  std::optional<Res<world::Map>> map, Local<std::pair<std::size_t, float>> last) {
-    auto h = hero.single();
+    auto h = hero.try_single();
     if (!h) return;
     auto& [t, p, anim, head] = *h;
     (void)head;
@@ -571,7 +571,7 @@ void skin_follow(HeroQuery hero, Query<Mut<Transform>, Mut<assets::Animated>, co
 void hide_weapon(MessageReader<online::NetEvent> events, std::optional<Res<engine::time::Time<>>> time,
                  Query<Mut<actors::WeaponHide>, Opt<const assets::Animated>, With<Player>> hero, Local<HideWeapon> state,
                  Local<float> carry, MeshVisibility meshes) {
-    auto h = hero.single();
+    auto h = hero.try_single();
     if (!h) {
         events.clear();
         return;
@@ -599,8 +599,8 @@ void hide_weapon(MessageReader<online::NetEvent> events, std::optional<Res<engin
 
 void look_at_cursor(Res<engine::time::Time<>> time, std::optional<PrimaryWin> window, HeroQuery hero, CamQuery cams,
                     std::optional<Res<hud::Display>> display, Local<glm::vec2> remembered) {
-    auto h = hero.single();
-    auto c = cams.single();
+    auto h = hero.try_single();
+    auto c = cams.try_single();
     if (!h || !c) return;
     auto& [t, p, anim, head] = *h;
     (void)anim;
@@ -645,7 +645,7 @@ void focus_back(MessageReader<engine::window::WindowFocused> focus,
     bool gained = false;
     for (const auto& f : focus.read()) gained = gained || f.focused;
     if (!gained) return;
-    auto h = hero.single();
+    auto h = hero.try_single();
     if (!h) return;
     auto& [t, p, anim, head] = *h;
     (void)t, (void)head;
@@ -668,7 +668,7 @@ void focus_back(MessageReader<engine::window::WindowFocused> focus,
 }
 
 void marker(ResMut<MoveMarker> marker, Query<const Player> hero) {
-    auto h = hero.single();
+    auto h = hero.try_single();
     if (!h || !marker->shown || marker_stays(marker.read(), *h)) return;
     marker->shown = false;
 }

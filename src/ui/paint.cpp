@@ -93,7 +93,7 @@ Entity Paint::tag(Entity e) {
 
 void Paint::tint(Entity e, Color colour) {
     commands_.queue([e, colour](engine::ecs::World& w) {
-        if (auto image = w.get_mut<eui::ImageNode>(e)) image->color = colour;
+        if (auto image = w.try_get_mut<eui::ImageNode>(e)) (*image)->color = colour;
     });
 }
 

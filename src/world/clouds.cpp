@@ -164,7 +164,7 @@ void turn_clouds(engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Res<M
                  engine::ecs::Local<bool> told_steps, engine::ecs::Local<std::optional<bool>> told_enhanced) {
     using engine::render::Visibility;
     if (!fades || clouds.empty()) return;
-    const auto cam = cams.single();
+    const auto cam = cams.try_single();
     if (!cam) return;
     const auto& [camera, cam_global] = *cam;
     const Map& m = *map;

@@ -38,12 +38,12 @@ std::optional<FogWant> wanted_fog(bool playing, const Map* map, std::optional<gl
 void map_fog(Commands commands, std::optional<Res<Map>> map, std::optional<Res<Screen>> screen,
              Query<const engine::render::Transform, With<player::Player>> hero,
              Query<Entity, const engine::render::Transform, Opt<const engine::render::DistanceFog>, With<player::OrbitCam>> cams) {
-    auto cam = cams.single();
+    auto cam = cams.try_single();
     if (!cam) return;
     auto [e, transform, fog] = *cam;
     const bool playing = screen && (*screen)->current == login::Screen::Playing;
     std::optional<glm::vec3> at;
-    if (auto h = hero.single()) at = (*h).translation;
+    if (auto h = hero.try_single()) at = (*h).translation;
     const auto want = wanted_fog(playing, map ? &map->get() : nullptr, at, transform.translation, nofog());
     if (want) {
         if (fog && fog->color == want->colour && std::round(fog->start) == std::round(want->start) &&

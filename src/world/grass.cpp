@@ -164,7 +164,7 @@ void sway_grass(engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Res<Ma
                 engine::ecs::Query<const engine::render::Mesh3d, const Sway> blocks,
                 engine::ecs::Query<const engine::render::Transform, engine::ecs::With<player::Player>> hero,
                 engine::ecs::Local<bool> lit) {
-    const engine::render::Transform* h = hero.single();
+    const engine::render::Transform* h = hero.try_single();
     if (!h) return;
     const float phase = 2.0f * time->elapsed_secs();
     const glm::vec2 at(h->translation.x, h->translation.y);

@@ -69,7 +69,7 @@ std::uint32_t to_u32(float v) {
 int clamp_trunc(float v) { return int(std::clamp(std::trunc(v), -100000.0f, 100000.0f)); }
 
 std::optional<glm::vec3> hero_at(const HeroQuery& hero) {
-    const Transform* t = hero.single();
+    const Transform* t = hero.try_single();
     if (!t) return std::nullopt;
     return t->translation;
 }

@@ -67,7 +67,7 @@ struct LoadError {
 
 // Loads the map of `info` with light map `light` and builds it under `root`; queues the sky
 // colour. On error nothing is queued and the caller stops the client.
-std::expected<Map, LoadError> load_world(engine::ecs::Commands& commands, assets::Loader& loader,
+[[nodiscard]] std::expected<Map, LoadError> load_world(engine::ecs::Commands& commands, assets::Loader& loader,
                                          engine::ecs::Entity root, const worlds::WorldInfo& info,
                                          std::string_view light);
 

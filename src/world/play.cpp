@@ -119,7 +119,7 @@ void pose_set(SharedAnim& set, assets::Meshes& meshes) {
 void play_objects(Res<Time> time, ResMut<assets::Meshes> meshes, Query<Mut<SharedAnim>> sets,
                   Query<const engine::render::Transform, With<player::Player>> hero) {
     std::optional<glm::vec2> at;
-    if (const auto* h = hero.single()) at = glm::vec2(h->translation.x, h->translation.y);
+    if (const auto* h = hero.try_single()) at = glm::vec2(h->translation.x, h->translation.y);
     const float delta = time->delta_secs();
     assets::Meshes& store = meshes.bypass_change_detection();
     for (auto set : sets) {
@@ -135,7 +135,7 @@ void play_objects(Res<Time> time, ResMut<assets::Meshes> meshes, Query<Mut<Share
 void wake_objects(Query<const engine::render::Transform, With<player::Player>> hero,
                   Query<Mut<engine::render::Mesh3d>, const Wake> parts, Query<Entity, engine::ecs::Added<Wake>> fresh,
                   Local<std::optional<glm::vec2>> last) {
-    const auto* h = hero.single();
+    const auto* h = hero.try_single();
     if (!h) return;
     const glm::vec2 at(h->translation.x, h->translation.y);
     if (*last && glm::length(at - **last) < 100.0f && fresh.empty()) return;

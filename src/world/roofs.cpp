@@ -42,7 +42,7 @@ void fade_roofs(engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Res<Ma
                                    engine::ecs::Mut<engine::render::Visibility>>
                     roofs,
                 engine::ecs::ResMut<assets::Materials> materials) {
-    const player::Player* p = hero.single();
+    const player::Player* p = hero.try_single();
     if (!p) return;
     // A tile left of or above the map wraps to a large column: outdoors.
     const float target = roof_target(*map, std::uint32_t(p->tile.x), std::uint32_t(p->tile.y));
@@ -105,7 +105,7 @@ float close_swing(int home, float current) {
 void doors(engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Res<Map> map, HeroQuery hero,
            ObjectTransforms objects, engine::ecs::Local<float> ticks, engine::ecs::MessageWriter<audio::SfxAt> sounds) {
     if (map->info.world != CASTLE_WORLD) return;
-    const engine::render::Transform* h = hero.single();
+    const engine::render::Transform* h = hero.try_single();
     if (!h) return;
     *ticks += time->delta_secs() * 25.0f;
     const float whole = std::trunc(*ticks);

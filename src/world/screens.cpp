@@ -251,7 +251,7 @@ void loading_screen(Commands commands, Res<Time> time, Res<Fetching> fetching, s
 void fit_pictures(Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows,
                   Query<Mut<engine::ui::Node>, const Fit> layers, Query<Mut<engine::ui::TextFont>, With<PictureLine>> captions,
                   std::optional<Res<hud::Display>> display) {
-    auto window = windows.single();
+    auto window = windows.try_single();
     if (!window) return;
     const float w = (*window).width();
     float h = (*window).height();

@@ -188,7 +188,7 @@ void ripple_water(engine::ecs::Res<engine::time::Time<>> time, std::optional<eng
 
 void sea_waves(engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Res<Map> map, HeroQuery hero,
                engine::ecs::ResMut<SeaWaves> waves_res) {
-    const engine::render::Transform* h = hero.single();
+    const engine::render::Transform* h = hero.try_single();
     if (!h) return;
     if (map->info.world != DIZIZI) {
         const SeaWaves& w = waves_res.read();
@@ -256,7 +256,7 @@ void sea(engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Res<Map> map,
          HeroQuery hero, engine::ecs::Query<const engine::render::Mesh3d, const Sea> sheets,
          engine::ecs::ResMut<assets::Meshes> meshes, engine::ecs::Local<SeaScratchBox> scratch) {
     if (map->info.world != DIZIZI || sheets.begin() == sheets.end()) return;
-    const engine::render::Transform* h = hero.single();
+    const engine::render::Transform* h = hero.try_single();
     if (!h) return;
     SeaScratch& g = *scratch->s;
     if (g.indices.empty()) g.indices = sea_indices();

@@ -124,7 +124,7 @@ TEST_F(Play, HellfireRestartsInsteadOfWaiting) {
     start();
     send(Sfx{"Sound/eHellFire2_1.wav"});
     app.update();
-    auto first = app.world().query<engine::ecs::Entity, const Inst>().single();
+    auto first = app.world().query<engine::ecs::Entity, const Inst>().try_single();
     ASSERT_TRUE(first);
     engine::ecs::Entity old = std::get<0>(*first);
     send(Sfx{"Sound/eHellFire2_1.wav"});

@@ -142,7 +142,7 @@ TEST_F(Screens, FetchingHoldsTheScreenAndShowsTheBar) {
         EXPECT_EQ(node.width, Val::percent(100));
     app.world().resource<world::Fetching>().on = false;
     app.update();
-    EXPECT_EQ((app.world().query<Entity, engine::ecs::With<world::FetchBar>>().single()), std::nullopt);
+    EXPECT_EQ((app.world().query<Entity, engine::ecs::With<world::FetchBar>>().try_single()), std::nullopt);
     for (int i = 0; i < 20; ++i) app.update();
     EXPECT_FALSE(screen()) << "once nothing holds it, it fades as usual";
 }

@@ -3,7 +3,7 @@
 // The loading from the data folder is in sets_load.cpp.
 //
 // [SECTION] Parsers        parse_add_options, add_options_in, parse_sets, parse_harmony
-// [SECTION] Worn items     set_of, worn_sets, set_options, harmony_row, harmony_of
+// [SECTION] Worn items     set_of, worn_sets, set_options, harmony_row, try_harmony_of
 #include "items/item_info/sets.hpp"
 
 #include <algorithm>
@@ -183,7 +183,7 @@ std::optional<std::uint8_t> harmony_row(const items::Item& it) {
     return static_cast<std::uint8_t>(row);
 }
 
-const Harmony* harmony_of(std::span<const std::optional<Harmony>> rows, const items::Item& it) {
+const Harmony* try_harmony_of(std::span<const std::optional<Harmony>> rows, const items::Item& it) {
     const auto r = harmony_row(it);
     if (!r || *r >= rows.size() || !rows[*r]) return nullptr;
     if (it.level < it.harmony_level) return nullptr;

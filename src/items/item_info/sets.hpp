@@ -90,8 +90,9 @@ std::vector<SetOption> set_options(std::span<const WornSet> worn);
 
 // The harmony row of an item (0-29): weapons 0-9, staffs 10-19, shields and armour 20-29.
 std::optional<std::uint8_t> harmony_row(const items::Item& item);
-// The item's harmony row when the table has it and the item's level reaches its harmony level.
-const Harmony* harmony_of(std::span<const std::optional<Harmony>> rows, const items::Item& item);
+// The item's harmony row when the table has it and the item's level reaches its harmony level;
+// null otherwise.
+[[nodiscard]] const Harmony* try_harmony_of(std::span<const std::optional<Harmony>> rows, const items::Item& item);
 // The option's amount at the item's harmony level (min 13; negative counts as 0).
 std::int32_t harmony_amount(const Harmony& row, std::uint8_t harmony_level);
 

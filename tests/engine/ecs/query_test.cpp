@@ -60,7 +60,7 @@ TEST(Query, OptionalAndHasTerms) {
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 10}, {2, -1}}));
     for (auto [a, b] : w.query<const A, Opt<Mut<B>>>())
         if (b) b->v = 11;
-    EXPECT_EQ(w.query<const B>().single()->v, 11);
+    EXPECT_EQ(w.query<const B>().single().v, 11);
 }
 
 TEST(Query, ChangedOnlyAfterWriteThroughMut) {
@@ -153,11 +153,21 @@ TEST(Query, GetTryGetAndSingle) {
     b->v = 9;
     EXPECT_EQ(w.get<B>(e).v, 9);
     EXPECT_FALSE(q.try_get(f));
-    EXPECT_FALSE(w.query<const A>().single()) << "two matches: no single";
+    EXPECT_FALSE(w.query<const A>().try_single()) << "two matches: no single";
     w.despawn(f);
-    EXPECT_EQ(w.query<const A>().single()->v, 1);
+    EXPECT_EQ(w.query<const A>().single().v, 1);
+    EXPECT_EQ(w.query<const A>().try_single()->v, 1);
     w.despawn(e);
     EXPECT_FALSE(q.try_get(e));
+    EXPECT_FALSE(w.query<const A>().try_single()) << "no match: no single";
+}
+
+TEST(QueryDeathTest, SingleStopsUnlessExactlyOneMatches) {
+    World w;
+    EXPECT_DEATH((void)w.query<const A>().single(), "no entities match.*use try_single");
+    w.spawn(A{1});
+    w.spawn(A{2});
+    EXPECT_DEATH((void)w.query<const A>().single(), "several entities match");
 }
 
 TEST(Query, NestedIterationOfOneQuery) {

@@ -135,7 +135,7 @@ TEST(System, ParameterStructFetchesItsParts) {
     EXPECT_EQ(w.query<const Hp>().count(), 0u) << "skipped while Score is missing";
     w.insert_resource(Score{8});
     s.run(w);
-    EXPECT_EQ(w.query<const Hp>().single()->v, 8);
+    EXPECT_EQ(w.query<const Hp>().single().v, 8);
 }
 
 TEST(System, ExclusiveSystemGetsTheWorld) {

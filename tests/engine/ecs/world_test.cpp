@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -103,6 +104,40 @@ TEST(World, ResourcesInitInsertRemove) {
     EXPECT_TRUE(w.remove_resource<Pos>());
     EXPECT_EQ(w.try_resource<Pos>(), nullptr);
     EXPECT_FALSE(w.remove_resource<Pos>());
+}
+
+// The try_ forms report absence (gone entity, missing component, missing resource) and write
+// through when present; the asserting forms stop the program on absence.
+TEST(World, TryFormsReportAbsenceAndWriteWhenPresent) {
+    World w;
+    Entity bare = w.spawn();
+    Entity gone = w.spawn(Pos{1});
+    w.despawn(gone);
+    EXPECT_EQ(w.try_get<Pos>(bare), nullptr);
+    EXPECT_FALSE(w.try_get_mut<Pos>(bare)) << "no such component";
+    EXPECT_FALSE(w.try_get_mut<Pos>(gone)) << "the entity is gone";
+    EXPECT_EQ(w.try_resource<Pos>(), nullptr);
+    EXPECT_FALSE(w.try_resource_mut<Pos>());
+
+    Entity e = w.spawn(Pos{2});
+    w.insert_resource(Pos{3});
+    std::optional<Mut<Pos>> c = w.try_get_mut<Pos>(e);
+    ASSERT_TRUE(c);
+    (*c)->x = 5;
+    EXPECT_EQ(w.get<Pos>(e).x, 5);
+    std::optional<Mut<Pos>> r = w.try_resource_mut<Pos>();
+    ASSERT_TRUE(r);
+    (*r)->x = 6;
+    EXPECT_EQ(w.resource<Pos>().x, 6);
+}
+
+TEST(WorldDeathTest, AssertingFormsStopOnAbsence) {
+    World w;
+    Entity bare = w.spawn();
+    EXPECT_DEATH((void)w.get<Pos>(bare), "ecs: get<.*use try_get where");
+    EXPECT_DEATH((void)w.get_mut<Pos>(bare), "ecs: get_mut<.*use try_get_mut where");
+    EXPECT_DEATH((void)w.resource<Pos>(), "ecs: resource<.*use try_resource");
+    EXPECT_DEATH((void)w.resource_mut<Pos>(), "ecs: resource_mut<.*use try_resource_mut");
 }
 
 // [SECTION] Hierarchy

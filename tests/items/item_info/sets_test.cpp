@@ -224,10 +224,10 @@ TEST(Harmony, AppliesOnlyFromItsLevel) {
     staff.harmony_option = 3;
     staff.harmony_level = 4;
     staff.level = 3;
-    EXPECT_EQ(item_info::harmony_of(h, staff), nullptr);
+    EXPECT_EQ(item_info::try_harmony_of(h, staff), nullptr);
     staff.level = 4;
-    EXPECT_NE(item_info::harmony_of(h, staff), nullptr);
-    EXPECT_EQ(item_info::harmony_of({}, staff), nullptr) << "no rows loaded";
+    EXPECT_NE(item_info::try_harmony_of(h, staff), nullptr);
+    EXPECT_EQ(item_info::try_harmony_of({}, staff), nullptr) << "no rows loaded";
 }
 
 TEST(AddOptions, RecordMustLieInsideTheFile) {

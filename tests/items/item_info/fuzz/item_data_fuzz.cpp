@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (std::uint8_t o = 0; o < 16; ++o) {
                 it.group = o;
                 it.harmony_option = o;
-                if (auto* h = item_info::harmony_of(rows, it)) (void)item_info::harmony_amount(*h, o);
+                if (auto* h = item_info::try_harmony_of(rows, it)) (void)item_info::harmony_amount(*h, o);
             }
             break;
         }
