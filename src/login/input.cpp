@@ -140,6 +140,79 @@ struct ButtonWriters {
     MessageWriter<phone_app::PutAway>& put_away;
 };
 
+void new_char(Front& f) {
+    f.create_open = true;
+    f.focus = Field::NewName;
+    f.class_ = 4;
+    f.new_name.clear();
+    f.message.clear();
+}
+
+// Back closes the innermost of the create window, the register form's pages and the login form.
+void back(Front& f) {
+    if (f.create_open) {
+        f.create_open = false;
+    } else if (f.register_page2) {
+        f.register_page2 = false;
+        f.focus = Field::Repeat;
+    } else if (f.register_open) {
+        f.register_open = false;
+        f.focus = f.user.empty() ? Field::User : Field::Pass;
+        f.message = std::string(i18n::tr("login.enter_your_account_and_password"));
+    } else {
+        f.form_open = false;
+    }
+}
+
+void pick_group(Front& f, std::uint64_t row) {
+    if (row >= std::size(SERVERS)) return;
+    engine::log::info("login: group {} picked", SERVERS[row].label);
+    f.group = row;
+}
+
+// Refresh dials at once while the server is down and no dial is under way.
+void refresh(Front& f, double now) {
+    if (f.connecting_until != 0 || !std::isfinite(f.redial_at) || !f.down) return;
+    engine::log::info("login: refresh clicked, dialling now");
+    f.redial_at = 0;
+    f.connecting_until = now + 0.6;
+}
+
+void ask_delete(Front& f) {
+    f.deleting = {DeleteStep::Kind::Asked, {}};
+    f.code.clear();
+    f.phrase.clear();
+}
+
+void close_delete(Front& f) {
+    f.deleting = {};
+    f.focus = Field::NewName;
+    f.code.clear();
+}
+
+// The register form opens only with VORN_REGISTER; otherwise accounts are made on the web site.
+void new_account(Front& f) {
+    if (!env::present("VORN_REGISTER")) {
+        engine::log::info("login: in-game registration is closed, pre-register at {}", SITE);
+        return;
+    }
+    f.form_open = true;
+    f.register_open = true;
+    f.focus = Field::User;
+    f.repeat.clear();
+    f.email.clear();
+    f.name.clear();
+    f.answer.clear();
+    f.message = std::string(i18n::tr("login.choose_an_account_name_and"));
+}
+
+void pre_register(Front& f) {
+    bool opened = false;
+    if (!env::present("VORN_OFFSCREEN")) opened = engine::platform::open_url(SIGNUP).has_value();
+    engine::log::info("login: new players go to the web site to pre-register ({})", opened ? "opened" : "not opened");
+    f.message = i18n::fill(i18n::tr("login.pre_register_at_site"), {{"SITE", SITE}});
+}
+
 void act(Commands& commands, Front& f, const Act& a, net::Net* net, net::LastLogin* last,
          const std::optional<Res<web::Web>>& web, ButtonWriters& out, double now, ResMut<net::World>& world) {
     using K = Act::Kind;
@@ -150,81 +223,24 @@ void act(Commands& commands, Front& f, const Act& a, net::Net* net, net::LastLog
             out.exit.write(engine::app::AppExit{0});
             break;
         case K::Enter: select(f, net); break;
-        case K::NewChar:
-            f.create_open = true;
-            f.focus = Field::NewName;
-            f.class_ = 4;
-            f.new_name.clear();
-            f.message.clear();
-            break;
+        case K::NewChar: new_char(f); break;
         case K::Class: f.class_ = a.code; break;
         case K::Create: create(f, net); break;
-        case K::Back:
-            if (f.create_open) {
-                f.create_open = false;
-            } else if (f.register_page2) {
-                f.register_page2 = false;
-                f.focus = Field::Repeat;
-            } else if (f.register_open) {
-                f.register_open = false;
-                f.focus = f.user.empty() ? Field::User : Field::Pass;
-                f.message = std::string(i18n::tr("login.enter_your_account_and_password"));
-            } else {
-                f.form_open = false;
-            }
-            break;
+        case K::Back: back(f); break;
         case K::Focus: f.focus = a.field; break;
         case K::Menu: f.menu_open = !f.menu_open; break;
-        case K::Group:
-            if (a.row < std::size(SERVERS)) {
-                engine::log::info("login: group {} picked", SERVERS[a.row].label);
-                f.group = a.row;
-            }
-            break;
+        case K::Group: pick_group(f, a.row); break;
         case K::Server:
             if (a.row < std::size(SERVERS)) pick_server(commands, f, *world, a.row);
             break;
         case K::ToServers: out.to_servers.write(ToServerList{}); break;
-        case K::Refresh:
-            if (f.connecting_until == 0 && std::isfinite(f.redial_at) && f.down) {
-                engine::log::info("login: refresh clicked, dialling now");
-                f.redial_at = 0;
-                f.connecting_until = now + 0.6;
-            }
-            break;
-        case K::AskDelete:
-            f.deleting = {DeleteStep::Kind::Asked, {}};
-            f.code.clear();
-            f.phrase.clear();
-            break;
+        case K::Refresh: refresh(f, now); break;
+        case K::AskDelete: ask_delete(f); break;
         case K::Delete: delete_(f, net); break;
-        case K::CloseDelete:
-            f.deleting = {};
-            f.focus = Field::NewName;
-            f.code.clear();
-            break;
+        case K::CloseDelete: close_delete(f); break;
         case K::Page: engine::log::info("login: page arrow {}, one page", a.forward ? "next" : "back"); break;
-        case K::NewAccount:
-            if (env::present("VORN_REGISTER")) {
-                f.form_open = true;
-                f.register_open = true;
-                f.focus = Field::User;
-                f.repeat.clear();
-                f.email.clear();
-                f.name.clear();
-                f.answer.clear();
-                f.message = std::string(i18n::tr("login.choose_an_account_name_and"));
-            } else {
-                engine::log::info("login: in-game registration is closed, pre-register at {}", SITE);
-            }
-            break;
-        case K::PreRegister: {
-            bool opened = false;
-            if (!env::present("VORN_OFFSCREEN")) opened = engine::platform::open_url(SIGNUP).has_value();
-            engine::log::info("login: new players go to the web site to pre-register ({})", opened ? "opened" : "not opened");
-            f.message = i18n::fill(i18n::tr("login.pre_register_at_site"), {{"SITE", SITE}});
-            break;
-        }
+        case K::NewAccount: new_account(f); break;
+        case K::PreRegister: pre_register(f); break;
         case K::Register: submit_register(f, web); break;
     }
     f.dirty = true;
