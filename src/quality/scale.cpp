@@ -125,8 +125,8 @@ Small make_small(Commands& commands, OrbitCams& orbit, Entity cam, const Screen&
 
 }  // namespace
 
-void scale(Commands commands, OrbitCams orbit, Windows windows, std::optional<Res<dev::Offscreen>> offscreen,
-           ScaleAssets assets, std::optional<Res<engine::app::State<login::Screen>>> screen, Res<menu::Menu> options,
+void scale(Commands commands, OrbitCams orbit, ScaleOutput output, ScaleAssets assets,
+           std::optional<Res<engine::app::State<login::Screen>>> screen, Res<menu::Menu> options,
            Local<std::optional<Small>> small) {
     std::optional<Entity> cam;
     for (auto [e, c] : orbit) {
@@ -134,8 +134,8 @@ void scale(Commands commands, OrbitCams orbit, Windows windows, std::optional<Re
         break;
     }
     if (!cam) return;
-    const Window* window = first_window(windows);
-    const std::optional<Screen> scr = screen_of(window, offscreen, assets.images.read());
+    const Window* window = first_window(output.windows);
+    const std::optional<Screen> scr = screen_of(window, output.offscreen, assets.images.read());
     const std::uint32_t width = scr ? scr->width : 0, height = scr ? scr->height : 0;
     const std::uint8_t percent = options->scale;
     const bool playing = screen && (*screen)->current == login::Screen::Playing;
