@@ -740,12 +740,8 @@ void modifiers(MessageReader<input::ModifiersChanged> changes, std::optional<Res
     release_modifiers((*keys).bypass_change_detection(), *last);
 }
 
-void focus_back(MessageReader<engine::window::WindowFocused> focus,
-                std::optional<Res<input::ButtonInput<input::MouseButton>>> buttons,
-                std::optional<Res<input::ButtonInput<input::KeyCode>>> keys,
-                std::optional<Res<windows::PointerOverUi>> over_ui, Res<Press> press,
-                std::optional<Res<online::Server>> server, std::optional<Res<hud::Typing>> typing,
-                std::optional<Res<menu::Menu>> menu, HeroQuery hero) {
+void focus_back(MessageReader<engine::window::WindowFocused> focus, HeldInput held, UiHold hold, Res<Press> press,
+                std::optional<Res<online::Server>> server, HeroQuery hero) {
     bool gained = false;
     for (const auto& f : focus.read()) gained = gained || f.focused;
     if (!gained) return;
@@ -755,20 +751,20 @@ void focus_back(MessageReader<engine::window::WindowFocused> focus,
     (void)t, (void)head;
     const Player& rec = p.read();
     std::vector<std::string> held_buttons, held_keys;
-    if (buttons)
-        for (auto b : (*buttons)->get_pressed()) held_buttons.push_back(fmt::format("{}", int(b)));
-    if (keys)
-        for (auto k : (*keys)->get_pressed()) held_keys.emplace_back(input::key_name(k));
+    if (held.buttons)
+        for (auto b : (*held.buttons)->get_pressed()) held_buttons.push_back(fmt::format("{}", int(b)));
+    if (held.keys)
+        for (auto k : (*held.keys)->get_pressed()) held_keys.emplace_back(input::key_name(k));
     const auto* a = anim ? &anim.read() : nullptr;
     net::Net* line = line_of(server);
     log::info("player: focus back: over ui {}, buttons [{}], keys [{}], press ready {} taken {}, push hold {:.1f} s, "
               "glide {:.1f} s, dead {}, action {} acting {}, unechoed {}, warp {}, path {}, target {}, typing {} npc "
               "{}, menu {}, helper on {} paused {}",
-              over_ui && (*over_ui)->over, fmt::join(held_buttons, ", "), fmt::join(held_keys, ", "), press->armed,
+              hold.over_ui && (*hold.over_ui)->over, fmt::join(held_buttons, ", "), fmt::join(held_keys, ", "), press->armed,
               press->lock, rec.push, rec.glide, rec.dead, a ? a->action : 0, a && !a->looping && !a->finished(),
               rec.unechoed, line && line->zone_moving(), rec.path.size(),
-              rec.attack ? fmt::format("Some({})", *rec.attack) : "None", typing && (*typing)->chat,
-              typing && (*typing)->other, menu && (*menu)->game_open, false, false);
+              rec.attack ? fmt::format("Some({})", *rec.attack) : "None", hold.typing && (*hold.typing)->chat,
+              hold.typing && (*hold.typing)->other, hold.menu && (*hold.menu)->game_open, false, false);
 }
 
 void marker(ResMut<MoveMarker> marker, Query<const Player> hero) {

@@ -180,12 +180,27 @@ void release_on_blur(MessageReader<engine::window::WindowFocused> focus,
                      std::optional<ResMut<engine::input::ButtonInput<engine::input::MouseButton>>> buttons);
 void modifiers(MessageReader<engine::input::ModifiersChanged> changes,
                std::optional<ResMut<engine::input::ButtonInput<engine::input::KeyCode>>> keys);
-void focus_back(MessageReader<engine::window::WindowFocused> focus,
-                std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> buttons,
-                std::optional<Res<engine::input::ButtonInput<engine::input::KeyCode>>> keys,
-                std::optional<Res<windows::PointerOverUi>> over_ui, Res<Press> press,
-                std::optional<Res<online::Server>> server, std::optional<Res<hud::Typing>> typing,
-                std::optional<Res<menu::Menu>> menu, HeroQuery hero);
+// The buttons and keys still held, as the focus line reports them.
+struct HeldInput {
+    std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> buttons;
+    std::optional<Res<engine::input::ButtonInput<engine::input::KeyCode>>> keys;
+    static HeldInput from_params(std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> buttons,
+                                 std::optional<Res<engine::input::ButtonInput<engine::input::KeyCode>>> keys) {
+        return {buttons, keys};
+    }
+};
+// What else may hold the pointer or the keyboard: a window, a typed line, the game menu.
+struct UiHold {
+    std::optional<Res<windows::PointerOverUi>> over_ui;
+    std::optional<Res<hud::Typing>> typing;
+    std::optional<Res<menu::Menu>> menu;
+    static UiHold from_params(std::optional<Res<windows::PointerOverUi>> over_ui,
+                              std::optional<Res<hud::Typing>> typing, std::optional<Res<menu::Menu>> menu) {
+        return {over_ui, typing, menu};
+    }
+};
+void focus_back(MessageReader<engine::window::WindowFocused> focus, HeldInput held, UiHold hold, Res<Press> press,
+                std::optional<Res<online::Server>> server, HeroQuery hero);
 void marker(ResMut<MoveMarker> marker, Query<const Player> hero);
 void leave_playing(ResMut<HoveredOperate> hovered, ResMut<ClickQueue> queue, ResMut<Press> press,
                    Query<Mut<Player>> hero);
