@@ -82,9 +82,7 @@ void enter_key(Front& f, Screen state, net::Net* net, net::LastLogin* last, cons
 // [SECTION] Typing
 
 void typing(Commands commands, MessageReader<input::KeyboardInput> keys, ResMut<Front> front, Res<State<Screen>> state,
-            std::optional<Res<online::Server>> server, std::optional<Res<web::Web>> web,
-            Query<Mut<eui::Text>, const FieldText> texts, MessageWriter<phone_app::PutAway> put_away,
-            std::optional<ResMut<net::LastLogin>> last, ResMut<net::World> world) {
+            Submitting sub, Query<Mut<eui::Text>, const FieldText> texts) {
     if (keys.empty()) return;
     Front& f = *front;
     const Screen now = state->current;
@@ -94,14 +92,14 @@ void typing(Commands commands, MessageReader<input::KeyboardInput> keys, ResMut<
         const input::Key& key = k.logical_key;
         if (now == Screen::Login && !f.form_open) {
             if (!key.is(input::NamedKey::Enter) || f.down) continue;
-            const std::size_t row = selected_row(f, world.read().offset);
+            const std::size_t row = selected_row(f, sub.world.read().offset);
             engine::log::info("login: Enter on the server list, {} picked", SERVERS[row].label);
-            pick_server(commands, f, *world, row);
+            pick_server(commands, f, *sub.world, row);
             f.dirty = true;
             continue;
         }
         if (key.is(input::NamedKey::Enter)) {
-            enter_key(f, now, line_of(server), last_of(last), web, put_away);
+            enter_key(f, now, line_of(sub.server), last_of(sub.last), sub.web, sub.put_away);
             f.dirty = true;
         } else if (key.is(input::NamedKey::Tab)) {
             f.focus = tab_from(f.focus, f.register_open);
@@ -137,7 +135,6 @@ namespace {
 struct ButtonWriters {
     MessageWriter<engine::app::AppExit>& exit;
     MessageWriter<ToServerList>& to_servers;
-    MessageWriter<phone_app::PutAway>& put_away;
 };
 
 void new_char(Front& f) {
@@ -213,11 +210,12 @@ void pre_register(Front& f) {
     f.message = i18n::fill(i18n::tr("login.pre_register_at_site"), {{"SITE", SITE}});
 }
 
-void act(Commands& commands, Front& f, const Act& a, net::Net* net, net::LastLogin* last,
-         const std::optional<Res<web::Web>>& web, ButtonWriters& out, double now, ResMut<net::World>& world) {
+void act(Commands& commands, Front& f, const Act& a, Submitting& sub, ButtonWriters& out, double now) {
     using K = Act::Kind;
+    net::Net* net = line_of(sub.server);
+    net::LastLogin* last = last_of(sub.last);
     switch (a.kind) {
-        case K::Connect: submit_login(f, net, last, out.put_away); break;
+        case K::Connect: submit_login(f, net, last, sub.put_away); break;
         case K::Exit:
             if (net && f.up) net->logout(0);
             out.exit.write(engine::app::AppExit{0});
@@ -231,7 +229,7 @@ void act(Commands& commands, Front& f, const Act& a, net::Net* net, net::LastLog
         case K::Menu: f.menu_open = !f.menu_open; break;
         case K::Group: pick_group(f, a.row); break;
         case K::Server:
-            if (a.row < std::size(SERVERS)) pick_server(commands, f, *world, a.row);
+            if (a.row < std::size(SERVERS)) pick_server(commands, f, *sub.world, a.row);
             break;
         case K::ToServers: out.to_servers.write(ToServerList{}); break;
         case K::Refresh: refresh(f, now); break;
@@ -241,20 +239,16 @@ void act(Commands& commands, Front& f, const Act& a, net::Net* net, net::LastLog
         case K::Page: engine::log::info("login: page arrow {}, one page", a.forward ? "next" : "back"); break;
         case K::NewAccount: new_account(f); break;
         case K::PreRegister: pre_register(f); break;
-        case K::Register: submit_register(f, web); break;
+        case K::Register: submit_register(f, sub.web); break;
     }
     f.dirty = true;
 }
 
 }  // namespace
 
-void buttons(Commands commands,
-             Query<const eui::Interaction, const Act, Opt<const SpriteButton>, Changed<eui::Interaction>> pressed,
-             ResMut<Front> front, std::optional<Res<online::Server>> server, MessageWriter<engine::app::AppExit> exit,
-             MessageWriter<ToServerList> to_servers, MessageWriter<phone_app::PutAway> put_away,
-             std::optional<Res<web::Web>> web, Res<Time> time, std::optional<ResMut<net::LastLogin>> last,
-             ResMut<net::World> world) {
-    ButtonWriters out{exit, to_servers, put_away};
+void buttons(Commands commands, PressedActs pressed, ResMut<Front> front, Submitting sub,
+             MessageWriter<engine::app::AppExit> exit, MessageWriter<ToServerList> to_servers, Res<Time> time) {
+    ButtonWriters out{exit, to_servers};
     std::vector<Act> acts;
     for (auto [interaction, a, sprite] : pressed) {
         if (interaction != eui::Interaction::Pressed) continue;
@@ -264,7 +258,7 @@ void buttons(Commands commands,
     if (acts.empty() || front.read().busy) return;
     for (const Act& a : acts) {
         if (front.read().busy) break;
-        act(commands, *front, a, line_of(server), last_of(last), web, out, time->elapsed_secs_f64(), world);
+        act(commands, *front, a, sub, out, time->elapsed_secs_f64());
     }
 }
 
@@ -381,25 +375,22 @@ void chevron(Commands commands, ResMut<engine::asset::Assets<engine::render::Ima
 
 // [SECTION] Picking a figure
 
-void pick_char(Res<engine::input::ButtonInput<input::MouseButton>> mouse, Res<Time> time,
-               std::optional<Single<const engine::window::Window, With<engine::window::PrimaryWindow>>> window,
-               Query<const engine::render::Camera, const engine::render::GlobalTransform, With<player::OrbitCam>> cams,
-               Query<const SelectChar, const engine::render::GlobalTransform> figures, Query<const eui::Interaction> ui,
+void pick_char(Res<engine::input::ButtonInput<input::MouseButton>> mouse, Res<Time> time, FigureView view,
                ResMut<Front> front, Local<LastClick> last, std::optional<Res<online::Server>> server) {
     if (!mouse->just_pressed(input::MouseButton::Left)) return;
     const Front& r = front.read();
     if (r.deleting.kind != DeleteStep::Kind::None || r.create_open || r.menu_open) return;
-    for (auto i : ui)
+    for (auto i : view.ui)
         if (i != eui::Interaction::None) return;
-    if (!window) return;
-    const auto cursor = (*window)->cursor_position();
+    if (!view.window) return;
+    const auto cursor = (*view.window)->cursor_position();
     if (!cursor) return;
-    const float s = (*window)->resolution.height() / 480.0f;
+    const float s = (*view.window)->resolution.height() / 480.0f;
 
     std::vector<Seen> seen;
-    for (auto [cam, at] : cams) {
+    for (auto [cam, at] : view.cams) {
         const glm::vec2 size = cam.logical_viewport_size();
-        for (auto [who, where] : figures) {
+        for (auto [who, where] : view.figures) {
             auto p = engine::render::world_to_viewport(cam.computed_projection, at.matrix, size, where.translation());
             if (p) seen.push_back({who.slot, p->x, p->y});
         }
