@@ -164,8 +164,7 @@ void replies(MessageReader<online::NetEvent> events, ResMut<windows::Open> open,
 }
 
 void dialogs(MessageReader<Chosen> chosen, ResMut<windows::Open> open, ResMut<Talk> talk, ResMut<Choice> choice,
-             std::optional<ResMut<ui::Panes>> panes, std::optional<Res<inventory::Inventory>> inv,
-             std::optional<Res<hud::Stats>> stats, Server server) {
+             std::optional<ResMut<ui::Panes>> panes, Carried carried, Server server) {
     net::Net* line = line_of(server);
     // The side panes' life cycle.
     if (!open.read().npc) {
@@ -199,10 +198,10 @@ void dialogs(MessageReader<Chosen> chosen, ResMut<windows::Open> open, ResMut<Ta
         return;
     }
     const inventory::Inventory none;
-    const std::uint32_t zen = stats ? (*stats)->zen : 0;
+    const std::uint32_t zen = carried.stats ? (*carried.stats)->zen : 0;
     for (const Chosen& c : chosen.read()) {
         if (!c.key.starts_with("lahap")) continue;
-        lahap_answer(c, *open, *talk, *choice, inv ? **inv : none, zen, line);
+        lahap_answer(c, *open, *talk, *choice, carried.inv ? **carried.inv : none, zen, line);
         if (!open.read().npc) break;
     }
 }
