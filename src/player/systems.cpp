@@ -2,6 +2,13 @@
 // stance and idle turning, click-to-move, gates and operable places, dressing, the hidden main
 // hand, the head look, focus loss and stuck modifiers, and the reset on leaving the playing
 // screen. Each feeds the pure rules of walk, control, click, actions, wear and focus.
+// Index:
+//   [SECTION] Server answers
+//   [SECTION] Control
+//   [SECTION] Click-to-move
+//   [SECTION] Places
+//   [SECTION] Dressing
+//   [SECTION] Head look and input housekeeping
 #include "player/systems.hpp"
 
 #include <fmt/format.h>
