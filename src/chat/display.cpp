@@ -176,36 +176,36 @@ bool small_screen(bool line_open, bool touch, float width, float height, bool up
 
 std::size_t effective_rows(std::size_t rows, bool small) { return small ? std::min<std::size_t>(rows, SMALL_ROWS) : rows; }
 
-void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, FrameParts frame, Commands commands,
-              Local<DrawnLog> last, LogView view) {
-    const bool open = view.typing && (*view.typing)->chat;
-    if (view.names && view.names->is_changed()) log.bypass_change_detection().lines_changed = true;
-    const ChatLog& l = log.read();
-    const Instant now = std::chrono::steady_clock::now();
-    const std::optional<std::size_t> recent = l.frame_open ? std::nullopt : std::optional(recent_count(l, now));
-    for (auto [e, virt, node] : boxes) {
-        const auto display = l.log_hidden ? engine::ui::Display::None : engine::ui::Display::Flex;
+namespace {
+
+void show_boxes(LogBoxes& boxes, bool hidden) {
+    const auto display = hidden ? engine::ui::Display::None : engine::ui::Display::Flex;
+    for (auto [e, virt, node] : boxes)
         if (node.read().display != display) node->display = display;
-    }
-    float scale = 1;
-    bool small = false;
+}
+
+// The log's scale and whether the small screen cuts its rows, from the primary window.
+DrawnLog log_size(const LogView& view, bool open, std::optional<std::size_t> recent) {
+    DrawnLog out{recent, 1, false};
     for (const engine::window::Window& w : view.windows) {
         const hud::Display d = view.display ? **view.display : hud::Display{};
-        scale = hud::chat_scale(w, d, open).scale;
-        small = small_screen(open, d.touch, w.width(), w.height(), d.upright, d.upright_tablet);
+        out.scale = hud::chat_scale(w, d, open).scale;
+        out.small = small_screen(open, d.touch, w.width(), w.height(), d.upright, d.upright_tablet);
     }
-    if (!l.lines_changed && recent == last->recent && scale == last->scale && small == last->small) return;
-    log.bypass_change_detection().lines_changed = false;
-    *last = DrawnLog{recent, scale, small};
-    const std::size_t r = effective_rows(l.rows, small);
-    if (recent) engine::log::info("chat: log shows {} of its lines", std::min(r, *recent));
-    for (Entity e : rows) commands.entity(e).despawn();
-    // The shown lines, oldest first.
+    return out;
+}
+
+// The shown lines, oldest first.
+std::vector<const Line*> shown_lines(const ChatLog& l) {
     std::vector<const Line*> shown;
     for (const Line& line : l.lines)
         if (!l.whispers_only || line.kind == Kind::Whisper) shown.push_back(&line);
+    return shown;
+}
+
+void place_frame(FrameParts& frame, const ChatLog& l, std::size_t rows, std::size_t shown) {
     for (auto [part, virt, node, back] : frame) {
-        const std::optional<hud::Virt> at = frame_rect(part, r, shown.size(), l.scroll);
+        const std::optional<hud::Virt> at = frame_rect(part, rows, shown, l.scroll);
         if (at && !(virt.read() == *at)) *virt = *at;
         const auto d = at && l.frame_open ? engine::ui::Display::Flex : engine::ui::Display::None;
         if (node.read().display != d) node->display = d;
@@ -214,6 +214,50 @@ void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, FrameParts fram
             if (back.read().color != c) back->color = c;
         }
     }
+}
+
+// One log row under `box`: a speaker with a name colour gets it for the name, the rest of the
+// line takes the kind's colour.
+void spawn_row(Commands& commands, Entity box, const Line& line, bool frame_open, float scale,
+               engine::asset::Handle<engine::asset::Font> bold, const LogView& view) {
+    const LineColours c = colours_of(line.kind, frame_open);
+    const TextFont font{line.kind == Kind::Gm ? bold : engine::asset::Handle<engine::asset::Font>{}, 10.0f * scale, {}};
+    Node row;
+    row.height = Val::px(15.0f * scale);
+    auto row_cmds = commands.spawn(row, LogRow{}, ChildOf{box});
+    const std::optional<Colour> named =
+        line.speaker.empty() || !view.names ? std::nullopt : (*view.names)->try_get(line.speaker);
+    if (named) {
+        row_cmds
+            .with_child(Node{}, Text{line.speaker}, font, TextColor{*named}, BackgroundColor{c.back},
+                        LogLine{line.speaker, named, line.kind}, engine::ui::Interaction::None)
+            .with_child(engine::ui::TextSpan{" : " + line.text}, font, TextColor{c.text});
+        return;
+    }
+    const std::string text = line.speaker.empty() ? line.text : line.speaker + " : " + line.text;
+    row_cmds.with_child(Node{}, Text{text}, font, TextColor{c.text}, BackgroundColor{c.back},
+                        LogLine{line.speaker, std::nullopt, line.kind}, engine::ui::Interaction::None);
+}
+
+}  // namespace
+
+void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, FrameParts frame, Commands commands,
+              Local<DrawnLog> last, LogView view) {
+    const bool open = view.typing && (*view.typing)->chat;
+    if (view.names && view.names->is_changed()) log.bypass_change_detection().lines_changed = true;
+    const ChatLog& l = log.read();
+    const Instant now = std::chrono::steady_clock::now();
+    const std::optional<std::size_t> recent = l.frame_open ? std::nullopt : std::optional(recent_count(l, now));
+    show_boxes(boxes, l.log_hidden);
+    const DrawnLog size = log_size(view, open, recent);
+    if (!l.lines_changed && recent == last->recent && size.scale == last->scale && size.small == last->small) return;
+    log.bypass_change_detection().lines_changed = false;
+    *last = size;
+    const std::size_t r = effective_rows(l.rows, size.small);
+    if (recent) engine::log::info("chat: log shows {} of its lines", std::min(r, *recent));
+    for (Entity e : rows) commands.entity(e).despawn();
+    const std::vector<const Line*> shown = shown_lines(l);
+    place_frame(frame, l, r, shown.size());
     const auto [from, to] = page(shown.size(), r, l.scroll);
     const engine::asset::Handle<engine::asset::Font> bold = view.bold ? (*view.bold)->font : engine::asset::Handle<engine::asset::Font>{};
     for (auto [box, virt, node] : boxes) {
@@ -222,24 +266,7 @@ void draw_log(ResMut<ChatLog> log, LogBoxes boxes, LogRows rows, FrameParts fram
         for (std::size_t i = from; i < to; ++i) {
             const Line& line = *shown[i];
             if (recent && std::chrono::duration<float>(now - line.at).count() >= RECENT_SECS) continue;
-            const LineColours c = colours_of(line.kind, l.frame_open);
-            const TextFont font{line.kind == Kind::Gm ? bold : engine::asset::Handle<engine::asset::Font>{}, 10.0f * scale, {}};
-            Node row;
-            row.height = Val::px(15.0f * scale);
-            auto row_cmds = commands.spawn(row, LogRow{}, ChildOf{box});
-            const std::optional<Colour> named =
-                line.speaker.empty() || !view.names ? std::nullopt : (*view.names)->try_get(line.speaker);
-            if (named) {
-                // The name in its own colour, the rest of the line in the kind's.
-                row_cmds
-                    .with_child(Node{}, Text{line.speaker}, font, TextColor{*named}, BackgroundColor{c.back},
-                                LogLine{line.speaker, named, line.kind}, engine::ui::Interaction::None)
-                    .with_child(engine::ui::TextSpan{" : " + line.text}, font, TextColor{c.text});
-                continue;
-            }
-            const std::string text = line.speaker.empty() ? line.text : line.speaker + " : " + line.text;
-            row_cmds.with_child(Node{}, Text{text}, font, TextColor{c.text}, BackgroundColor{c.back},
-                                LogLine{line.speaker, std::nullopt, line.kind}, engine::ui::Interaction::None);
+            spawn_row(commands, box, line, l.frame_open, size.scale, bold, view);
         }
     }
 }

@@ -116,25 +116,75 @@ void open_whisper(LineState& s, std::string_view name) {
     s.typing.chat = true;
 }
 
-bool press(LineState& s, const Press& p) {
+namespace {
+
+// The chat box's function keys: F2 whispers only, F3 the whisper mode, F4 the log's height,
+// F5 the log's frame. True when the press was one of them.
+bool function_key(LineState& s, const Press& p) {
     Chat& c = s.chat;
     ChatLog& log = s.log;
+    const Key& k = p.key;
+    if (p.repeat) return false;
+    if (k.is(NamedKey::F2)) {
+        log.whispers_only = !log.whispers_only;
+        log.scroll = 0;
+        log.lines_changed = true;
+        engine::log::info("chat: showing {} messages", log.whispers_only ? "whisper" : "all");
+        return true;
+    }
+    if (k.is(NamedKey::F3)) {
+        if (c.whisper) c.on_to = false;
+        c.whisper = !c.whisper;
+        return true;
+    }
+    if (k.is(NamedKey::F4) && log.frame_open) {
+        log.rows = log.rows > 14 ? 3 : log.rows + 3;
+        log.lines_changed = true;
+        engine::log::info("chat: log {} lines", log.rows);
+        return true;
+    }
+    if (k.is(NamedKey::F5) && s.typing.chat) {
+        log.frame_open = !log.frame_open;
+        log.lines_changed = true;
+        return true;
+    }
+    return false;
+}
+
+// Editing the open line: recall, the caret's keys, then the typed characters.
+void edit(Chat& c, const Press& p) {
+    const Key& k = p.key;
+    if (k.is(NamedKey::ArrowUp) || k.is(NamedKey::ArrowDown)) {
+        recall(c, k.is(NamedKey::ArrowUp));
+        return;
+    }
+    std::string& box = c.on_to ? c.to : c.text;
+    caret::Caret& car = c.on_to ? c.to_caret : c.text_caret;
+    car.sync(box);
+    if (car.key(box, k, p.ctrl, p.command) || !p.text) return;
+    std::string typed;
+    for (char32_t ch : text::decode(*p.text))
+        if (!control_char(ch)) text::append_utf8(typed, ch);
+    type_into(c, typed);
+}
+
+}  // namespace
+
+bool press(LineState& s, const Press& p) {
+    Chat& c = s.chat;
     const bool open = s.typing.chat;
     const Key& k = p.key;
     if (k.is(NamedKey::Enter)) {
-        if (!open) {
-            if (!s.chat_win_open) s.typing.chat = true;
-            return false;
-        }
-        send(s);
+        if (open) send(s);
+        else if (!s.chat_win_open) s.typing.chat = true;
         return false;
     }
     if (k.is(NamedKey::Tab) && open) {
         c.on_to = c.whisper && !c.on_to;
         return false;
     }
-    if ((k.is(NamedKey::PageUp) || k.is(NamedKey::PageDown)) && log.frame_open) {
-        page(log, k.is(NamedKey::PageUp));
+    if ((k.is(NamedKey::PageUp) || k.is(NamedKey::PageDown)) && s.log.frame_open) {
+        page(s.log, k.is(NamedKey::PageUp));
         return false;
     }
     if (k.is(NamedKey::Escape) && open) {
@@ -142,44 +192,7 @@ bool press(LineState& s, const Press& p) {
         close(s);
         return true;
     }
-    if (k.is(NamedKey::F2) && !p.repeat) {
-        log.whispers_only = !log.whispers_only;
-        log.scroll = 0;
-        log.lines_changed = true;
-        engine::log::info("chat: showing {} messages", log.whispers_only ? "whisper" : "all");
-        return false;
-    }
-    if (k.is(NamedKey::F3) && !p.repeat) {
-        if (c.whisper) c.on_to = false;
-        c.whisper = !c.whisper;
-        return false;
-    }
-    if (k.is(NamedKey::F4) && !p.repeat && log.frame_open) {
-        log.rows = log.rows > 14 ? 3 : log.rows + 3;
-        log.lines_changed = true;
-        engine::log::info("chat: log {} lines", log.rows);
-        return false;
-    }
-    if (k.is(NamedKey::F5) && open && !p.repeat) {
-        log.frame_open = !log.frame_open;
-        log.lines_changed = true;
-        return false;
-    }
-    if (!open) return false;
-    if (k.is(NamedKey::ArrowUp) || k.is(NamedKey::ArrowDown)) {
-        recall(c, k.is(NamedKey::ArrowUp));
-        return false;
-    }
-    std::string& box = c.on_to ? c.to : c.text;
-    caret::Caret& car = c.on_to ? c.to_caret : c.text_caret;
-    car.sync(box);
-    if (car.key(box, k, p.ctrl, p.command)) return false;
-    if (p.text) {
-        std::string typed;
-        for (char32_t ch : text::decode(*p.text))
-            if (!control_char(ch)) text::append_utf8(typed, ch);
-        type_into(c, typed);
-    }
+    if (!function_key(s, p) && open) edit(c, p);
     return false;
 }
 

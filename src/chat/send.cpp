@@ -94,46 +94,91 @@ void run_move(std::string_view line, std::string_view arg, const Scene& s, ChatL
     out.warp = it->index;
 }
 
-void run_command(const CommandRow& row, std::string_view line, std::string_view arg, const Scene& s, ChatLog& log,
-                 Chat& chat, Outcome& out) {
-    using K = Command;
-    using S = social::Social;
-    const bool free_on_events = row.kind == K::StoreTitles || row.kind == K::Move || row.kind == K::Filter ||
-                                row.kind == K::Whispers;
-    if (event_map(s.map) && !free_on_events) {
-        refuse(log, line, tooltip::gt(1150));
+using S = social::Social;
+
+// Party and guild invitations go to the pointed player and are announced in the log.
+void run_invite(Command kind, std::string_view line, const Scene& s, ChatLog& log, Outcome& out) {
+    const bool party = kind == Command::Party;
+    if (party && s.party_not_leader) return refuse(log, line, tooltip::gt(257));
+    if (!party && s.in_guild) return refuse(log, line, tooltip::gt(255));
+    auto t = pointed(s, line);
+    if (!t) return;
+    out.social.push_back(party ? S{S::Party{t->id}} : S{S::Guild{t->id}});
+    log.push(tooltip::fmt(party ? 476 : 477, t->name), NOTICE_BLUE);
+}
+
+// Alliance and rivalry between guilds: only a guild member asks.
+void run_guild_relation(Command kind, std::string_view line, const Scene& s, ChatLog& log, Outcome& out) {
+    if (!s.in_guild) return refuse(log, line, tooltip::gt(1355));
+    auto t = pointed(s, line);
+    if (!t) return;
+    if (kind == Command::Alliance) out.social.push_back(S{S::Alliance{t->id}});
+    else if (kind == Command::Rival) out.social.push_back(S{S::Rival{t->id}});
+    else out.social.push_back(S{S::RivalOff{t->id}});
+}
+
+// Buying from a personal store: the pointed player's, or the one named in view.
+void run_buy(std::string_view line, std::string_view arg, const Scene& s, ChatLog& log, Outcome& out) {
+    if (s.shop_window) {
+        refuse(log, line, tooltip::gt(1121));
         out.direct.emplace_back(line);
         return;
     }
+    if (arg.empty()) {
+        if (auto t = pointed(s, line)) out.social.push_back(S{S::Buy{t->id, t->name}});
+        return;
+    }
+    auto it = std::find_if(s.seen.begin(), s.seen.end(),
+                           [&](const Seen& p) { return p.player && !p.dead && text::iequal_ascii(p.name, arg); });
+    if (it == s.seen.end()) {
+        engine::log::info("chat: {}: not in view", line);
+        return;
+    }
+    engine::log::info("chat: {} -> {}", line, it->name);
+    out.social.push_back(S{S::Buy{it->id, it->name}});
+}
+
+// The log's filter: up to five words; none clears it.
+void run_filter(std::string_view arg, ChatLog& log) {
+    log.filter.clear();
+    for (std::string_view w : words_of(arg)) {
+        if (log.filter.size() == 5) break;
+        log.filter.emplace_back(w);
+    }
+    log.add_to(Kind::System, "", "", tooltip::gt(log.filter.empty() ? 756 : 755));
+}
+
+void run_whispers(const CommandRow& row, ChatLog& log, Chat& chat) {
+    engine::log::info("chat: whispers {}", row.arg ? "on" : "off");
+    chat.blocked = row.arg == 0;
+    log.add_to(Kind::System, "", "", tooltip::gt(row.arg ? 268 : 267));
+}
+
+// On event maps only the store titles, moves, the filter and whispers work; the rest goes to
+// the server as said.
+bool refused_on_event_map(Command kind, std::string_view line, const Scene& s, ChatLog& log, Outcome& out) {
+    const bool free_on_events =
+        kind == Command::StoreTitles || kind == Command::Move || kind == Command::Filter || kind == Command::Whispers;
+    if (!event_map(s.map) || free_on_events) return false;
+    refuse(log, line, tooltip::gt(1150));
+    out.direct.emplace_back(line);
+    return true;
+}
+
+void run_command(const CommandRow& row, std::string_view line, std::string_view arg, const Scene& s, ChatLog& log,
+                 Chat& chat, Outcome& out) {
+    using K = Command;
+    if (refused_on_event_map(row.kind, line, s, log, out)) return;
     switch (row.kind) {
     case K::Trade:
         if (s.level < 6) return refuse(log, line, tooltip::gt(478));
         if (auto t = pointed(s, line)) out.social.push_back(S{S::Trade{t->id}});
         return;
     case K::Party:
-        if (s.party_not_leader) return refuse(log, line, tooltip::gt(257));
-        if (auto t = pointed(s, line)) {
-            out.social.push_back(S{S::Party{t->id}});
-            log.push(tooltip::fmt(476, t->name), NOTICE_BLUE);
-        }
-        return;
-    case K::Guild:
-        if (s.in_guild) return refuse(log, line, tooltip::gt(255));
-        if (auto t = pointed(s, line)) {
-            out.social.push_back(S{S::Guild{t->id}});
-            log.push(tooltip::fmt(477, t->name), NOTICE_BLUE);
-        }
-        return;
+    case K::Guild: run_invite(row.kind, line, s, log, out); return;
     case K::Alliance:
     case K::Rival:
-    case K::RivalOff:
-        if (!s.in_guild) return refuse(log, line, tooltip::gt(1355));
-        if (auto t = pointed(s, line)) {
-            if (row.kind == K::Alliance) out.social.push_back(S{S::Alliance{t->id}});
-            else if (row.kind == K::Rival) out.social.push_back(S{S::Rival{t->id}});
-            else out.social.push_back(S{S::RivalOff{t->id}});
-        }
-        return;
+    case K::RivalOff: run_guild_relation(row.kind, line, s, log, out); return;
     case K::DuelStart:
         if (s.level < 30) return refuse(log, line, tooltip::fmt(2704, 30), RED);
         if (auto t = pointed(s, line)) out.social.push_back(S{S::DuelStart{t->id, t->name}});
@@ -143,42 +188,11 @@ void run_command(const CommandRow& row, std::string_view line, std::string_view 
         if (s.level < 6) return refuse(log, line, tooltip::fmt(1123, 6));
         out.social.push_back(S{S::OpenStore{}});
         return;
-    case K::Buy: {
-        if (s.shop_window) {
-            refuse(log, line, tooltip::gt(1121));
-            out.direct.emplace_back(line);
-            return;
-        }
-        if (arg.empty()) {
-            if (auto t = pointed(s, line)) out.social.push_back(S{S::Buy{t->id, t->name}});
-            return;
-        }
-        auto it = std::find_if(s.seen.begin(), s.seen.end(),
-                               [&](const Seen& p) { return p.player && !p.dead && text::iequal_ascii(p.name, arg); });
-        if (it == s.seen.end()) {
-            engine::log::info("chat: {}: not in view", line);
-            return;
-        }
-        engine::log::info("chat: {} -> {}", line, it->name);
-        out.social.push_back(S{S::Buy{it->id, it->name}});
-        return;
-    }
+    case K::Buy: run_buy(line, arg, s, log, out); return;
     case K::StoreTitles: out.social.push_back(S{S::StoreTitles{row.arg == 1}}); return;
     case K::Move: run_move(line, arg, s, log, out); return;
-    case K::Filter: {
-        log.filter.clear();
-        for (std::string_view w : words_of(arg)) {
-            if (log.filter.size() == 5) break;
-            log.filter.emplace_back(w);
-        }
-        log.add_to(Kind::System, "", "", tooltip::gt(log.filter.empty() ? 756 : 755));
-        return;
-    }
-    case K::Whispers:
-        engine::log::info("chat: whispers {}", row.arg ? "on" : "off");
-        chat.blocked = row.arg == 0;
-        log.add_to(Kind::System, "", "", tooltip::gt(row.arg ? 268 : 267));
-        return;
+    case K::Filter: run_filter(arg, log); return;
+    case K::Whispers: run_whispers(row, log, chat); return;
     case K::Chat: out.social.push_back(S{S::Chat{}}); return;
     }
 }

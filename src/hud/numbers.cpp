@@ -164,64 +164,86 @@ std::vector<Entity> number(Commands& commands, const Sheets& sheets, std::uint32
 
 // [SECTION] System
 
+namespace {
+
+// Targets with fewer spells on their way than last frame: a spell landed on each.
+std::vector<std::uint16_t> landed_on(const Hits& memory, const effects::Inbound& inbound) {
+    std::vector<std::uint16_t> landed;
+    for (const auto& [t, n] : memory.counts) {
+        auto it = inbound.counts.find(t);
+        if (it == inbound.counts.end() || it->second < n) landed.push_back(t);
+    }
+    return landed;
+}
+
+// Takes one landing on `t` off the list; true when there was one.
+bool take_landing(std::vector<std::uint16_t>& landed, std::uint16_t t) {
+    auto it = std::find(landed.begin(), landed.end(), t);
+    if (it == landed.end()) return false;
+    landed.erase(it);
+    return true;
+}
+
+// A held hit shows once its spell lands (or the swing is over for another target), and after
+// two seconds at the latest; a hit no longer waiting for anything shows at once.
+bool releases(Held::Hit& h, const effects::Inbound& inbound, bool busy, float now, std::vector<std::uint16_t>& landed) {
+    h.ready = h.ready || !busy || inbound.stamp > h.stamp;
+    const float waited = now - h.since;
+    if (inbound.counts.contains(h.target)) return (h.ready && take_landing(landed, h.target)) || waited > HOLD_SECS;
+    if (h.target != HERO_ID && busy)
+        return (h.ready && take_landing(landed, h.target)) || inbound.stamp > h.stamp || waited > HOLD_SECS;
+    take_landing(landed, h.target);
+    return true;
+}
+
+// The held hits that show this frame go to `queue`; the rest stay held.
+void release_held(const HitIn& in, Held& held, const effects::Inbound& inbound, bool busy, float now,
+                  std::vector<std::uint16_t>& landed, std::vector<HitFrame>& queue) {
+    const auto [action, frame] = hero_pose(in);
+    std::vector<Held::Hit> kept;
+    for (Held::Hit& h : held.hits) {
+        if (!releases(h, inbound, busy, now, landed)) {
+            kept.push_back(std::move(h));
+            continue;
+        }
+        engine::log::info("hud: held hit {} shown after {:.2f}s (action {} frame {:.1f})", h.target, now - h.since,
+                          action, frame);
+        if (auto hit = HitFrame::read(h.frame)) queue.push_back(*hit);
+    }
+    held.hits = std::move(kept);
+}
+
+// This frame's hit frames: held while a spell flies to the target or the hero is busy with
+// another target, else queued to show.
+void take_new_hits(MessageReader<online::NetEvent>& events, Held& held, const effects::Inbound& inbound, bool busy,
+                   float now, std::vector<HitFrame>& queue) {
+    for (const online::NetEvent& e : events.read()) {
+        const auto* raw = std::get_if<net::Event::Raw>(&e.event);
+        if (!raw) continue;
+        std::optional<HitFrame> hit = HitFrame::read(raw->frame);
+        if (!hit) continue;
+        if (inbound.counts.contains(hit->target) || (hit->target != HERO_ID && busy)) {
+            held.hits.push_back({hit->target, raw->frame, now, !busy, inbound.stamp});
+            engine::log::info("hud: hit {} held for the spell", hit->target);
+        } else {
+            queue.push_back(*hit);
+        }
+    }
+}
+
+}  // namespace
+
 void damage_numbers(HitIn in, HitOut out, Local<Hits> memory) {
     const float now = in.time ? (*in.time)->elapsed_secs() : 0.0f;
     static const effects::Inbound NONE;
     const effects::Inbound& inbound = in.inbound ? **in.inbound : NONE;
     if (inbound.ours) out.casting->until = 0;
     const bool busy = swinging(in) || inbound.ours || now < out.casting->until;
-
-    std::vector<std::uint16_t> landed;
-    for (const auto& [t, n] : memory->counts) {
-        auto it = inbound.counts.find(t);
-        if (it == inbound.counts.end() || it->second < n) landed.push_back(t);
-    }
+    std::vector<std::uint16_t> landed = landed_on(*memory, inbound);
     memory->counts = inbound.counts;
-    auto land = [&](std::uint16_t t) {
-        auto it = std::find(landed.begin(), landed.end(), t);
-        if (it == landed.end()) return false;
-        landed.erase(it);
-        return true;
-    };
-
     std::vector<HitFrame> queue;
-    const auto [action, frame] = hero_pose(in);
-    std::vector<Held::Hit> kept;
-    for (Held::Hit& h : out.held->hits) {
-        h.ready = h.ready || !busy || inbound.stamp > h.stamp;
-        const float waited = now - h.since;
-        bool release;
-        if (inbound.counts.contains(h.target)) {
-            release = (h.ready && land(h.target)) || waited > HOLD_SECS;
-        } else if (h.target != HERO_ID && busy) {
-            release = (h.ready && land(h.target)) || inbound.stamp > h.stamp || waited > HOLD_SECS;
-        } else {
-            land(h.target);
-            release = true;
-        }
-        if (!release) {
-            kept.push_back(std::move(h));
-            continue;
-        }
-        engine::log::info("hud: held hit {} shown after {:.2f}s (action {} frame {:.1f})", h.target, waited, action,
-                          frame);
-        if (auto hit = HitFrame::read(h.frame)) queue.push_back(*hit);
-    }
-    out.held->hits = std::move(kept);
-
-    for (const online::NetEvent& e : in.events.read()) {
-        const auto* raw = std::get_if<net::Event::Raw>(&e.event);
-        if (!raw) continue;
-        std::optional<HitFrame> hit = HitFrame::read(raw->frame);
-        if (!hit) continue;
-        if (inbound.counts.contains(hit->target) || (hit->target != HERO_ID && busy)) {
-            out.held->hits.push_back({hit->target, raw->frame, now, !busy, inbound.stamp});
-            engine::log::info("hud: hit {} held for the spell", hit->target);
-        } else {
-            queue.push_back(*hit);
-        }
-    }
-
+    release_held(in, *out.held, inbound, busy, now, landed, queue);
+    take_new_hits(in.events, *out.held, inbound, busy, now, queue);
     Pass f{in, out, *memory, now};
     for (const HitFrame& hit : queue) show(f, hit);
 }

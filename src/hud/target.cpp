@@ -119,12 +119,89 @@ void health_memory(MessageReader<online::NetEvent> events, MessageReader<world::
 
 // [SECTION] Target bar
 
-void target_name(TargetIn in, TargetBars bars, TargetParts parts, Local<Shown> shown) {
+namespace {
+
+// What the bar shows of its target this frame.
+struct BarLook {
+    std::string text;  // the name, with the level of a monster
+    float pct = 100;   // the remembered life, percent; full when unknown
+    float u = 1;       // the size unit
+    bool blue = false; // a summon's colours
+};
+
+// The actor under the pointer, else the hero's locked target.
+std::optional<Entity> target_of(const TargetIn& in) {
+    if (in.hovered && (*in.hovered)->actor) return (*in.hovered)->actor;
     std::optional<Entity> target;
-    if (in.hovered && (*in.hovered)->actor) target = (*in.hovered)->actor;
-    if (!target && in.ids)
+    if (in.ids)
         for (const player::Player& p : in.hero)
             if (p.attack) target = (*in.ids)->try_get(*p.attack);
+    return target;
+}
+
+std::optional<std::uint8_t> life_of(const TargetHealth& health, std::uint16_t id) {
+    const auto it = health.life.find(id);
+    return it == health.life.end() ? std::nullopt : std::optional(it->second);
+}
+
+bool boss_kind(const actors::Actor& a) { return a.kind && (*a.kind == 700 || *a.kind == 701); }
+
+// The level shows for monsters that fight for no one and for the boss kinds.
+std::optional<std::uint32_t> shown_level(const actors::Actor& a) {
+    if (!a.kind || (a.owner && !boss_kind(a))) return std::nullopt;
+    if (auto row = monster_level::row(*a.kind)) return std::uint32_t(row->level);
+    return std::nullopt;
+}
+
+// Centred, or from the left past the controls in the upright phone layout.
+void place_content(Mut<eui::Node>& node, TargetIn& in) {
+    const std::optional<float> pad = upright_padding(*in.window, *in.display);
+    const eui::JustifyContent justify = pad ? eui::JustifyContent::Start : eui::JustifyContent::Center;
+    const eui::Val left_pad = pad ? eui::Val::px(*pad) : eui::ZERO;
+    if (node.read().justify_content == justify && node.read().padding.left == left_pad) return;
+    node->justify_content = justify;
+    node->padding.left = left_pad;
+}
+
+void fill_life(Mut<eui::Node>& node, Mut<eui::MaterialNode>& material, float pct,
+               engine::asset::Handle<engine::ui::UiMaterial> fill) {
+    const eui::Val width = eui::Val::percent(pct);
+    if (node.read().width != width) node->width = width;
+    if (material && material.read().material != fill) material->material = fill;
+}
+
+void write_name(Mut<eui::Text>& txt, Mut<eui::TextColor>& colour, Mut<eui::TextFont>& font,
+                Mut<eui::TextShadow>& shadow, const BarLook& look, const Scheme& s) {
+    if (txt) set(txt, eui::Text{look.text});
+    if (colour) set(colour, eui::TextColor{s.text});
+    if (font && font.read().font_size != 10 * look.u) font->font_size = 10 * look.u;
+    const float off = std::max(round_half_away(0.75f * look.u), 1.0f);
+    if (shadow && shadow.read().offset != glm::vec2(off, off)) shadow->offset = glm::vec2(off, off);
+}
+
+// The frame, life fill and text under a bar; a frame's own children are styled too.
+void style_parts(const Children& children, const TargetParts& parts, const TargetIn& in, const BarLook& look) {
+    const Scheme& s = scheme(look.blue);
+    std::vector<Entity> all(children.begin(), children.end());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        auto got = parts.try_get(all[i]);
+        if (!got) continue;
+        auto [part, pnode, back, border, txt, colour, font, shadow, material] = *got;
+        if (part.kind == 0) {
+            style_frame(pnode, s, look.u, back, border);
+            if (auto grand = in.children.try_get(all[i])) all.insert(all.end(), grand->begin(), grand->end());
+        } else if (part.kind == 1) {
+            fill_life(pnode, material, look.pct, look.blue ? in.fills->blue : in.fills->red);
+        } else if (part.kind == 2) {
+            write_name(txt, colour, font, shadow, look, s);
+        }
+    }
+}
+
+}  // namespace
+
+void target_name(TargetIn in, TargetBars bars, TargetParts parts, Local<Shown> shown) {
+    const std::optional<Entity> target = target_of(in);
     const actors::Actor* actor = target ? in.actors.try_get(*target) : nullptr;
     const bool on_map = !in.map || !barless((*in.map)->number);
     const bool any = actor && on_map && actor->fighter;
@@ -133,57 +210,21 @@ void target_name(TargetIn in, TargetBars bars, TargetParts parts, Local<Shown> s
         const eui::Display display = any ? eui::Display::Flex : eui::Display::None;
         if (node.read().display != display) node->display = display;
         if (!any) continue;
-
-        const std::optional<float> pad = upright_padding(*in.window, *in.display);
-        const eui::JustifyContent justify = pad ? eui::JustifyContent::Start : eui::JustifyContent::Center;
-        const eui::Val left_pad = pad ? eui::Val::px(*pad) : eui::ZERO;
-        if (node.read().justify_content != justify || node.read().padding.left != left_pad) {
-            node->justify_content = justify;
-            node->padding.left = left_pad;
-        }
-
-        const float u = unit(*in.window, *in.display);
-        const auto life_it = in.health->life.find(actor->id);
-        const std::optional<std::uint8_t> life =
-            life_it == in.health->life.end() ? std::nullopt : std::optional(life_it->second);
-        const float pct = life ? float(*life) / 250.0f * 100.0f : 100.0f;
-        const bool monster = actor->kind.has_value();
-        const bool boss_kind = monster && (*actor->kind == 700 || *actor->kind == 701);
-        std::optional<std::uint32_t> level;
-        if (monster && (!actor->owner || boss_kind))
-            if (auto row = monster_level::row(*actor->kind)) level = std::uint32_t(row->level);
-        const std::string text = level ? i18n::fill(i18n::tr("hud.name_lv_lv"), {{"name", actor->name}, {"lv", *level}})
-                                       : actor->name;
+        place_content(node, in);
+        const std::optional<std::uint8_t> life = life_of(*in.health, actor->id);
+        const std::optional<std::uint32_t> level = shown_level(*actor);
+        BarLook look;
+        look.text = level ? i18n::fill(i18n::tr("hud.name_lv_lv"), {{"name", actor->name}, {"lv", *level}}) : actor->name;
+        look.pct = life ? float(*life) / 250.0f * 100.0f : 100.0f;
+        look.u = unit(*in.window, *in.display);
+        look.blue = actor->owner && !boss_kind(*actor);
         if (!shown->any || shown->entity != target || shown->life != life || shown->level != level) {
             engine::log::info("hud: target bar {} {}{}", actor->name,
                               life ? fmt::format("{}%", percent(*life)) : std::string("unknown"),
                               level ? i18n::fill(i18n::tr("hud.lv_lv"), {{"lv", *level}}) : std::string());
             *shown = {target, life, level, true};
         }
-        const bool blue = actor->owner && !boss_kind;
-        const Scheme& s = scheme(blue);
-
-        std::vector<Entity> all(children.begin(), children.end());
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            auto got = parts.try_get(all[i]);
-            if (!got) continue;
-            auto [part, pnode, back, border, txt, colour, font, shadow, material] = *got;
-            if (part.kind == 0) {
-                style_frame(pnode, s, u, back, border);
-                if (auto grand = in.children.try_get(all[i])) all.insert(all.end(), grand->begin(), grand->end());
-            } else if (part.kind == 1) {
-                const eui::Val width = eui::Val::percent(pct);
-                if (pnode.read().width != width) pnode->width = width;
-                const auto fill = blue ? in.fills->blue : in.fills->red;
-                if (material && material.read().material != fill) material->material = fill;
-            } else if (part.kind == 2) {
-                if (txt) set(txt, eui::Text{text});
-                if (colour) set(colour, eui::TextColor{s.text});
-                if (font && font.read().font_size != 10 * u) font->font_size = 10 * u;
-                const float off = std::max(round_half_away(0.75f * u), 1.0f);
-                if (shadow && shadow.read().offset != glm::vec2(off, off)) shadow->offset = glm::vec2(off, off);
-            }
-        }
+        style_parts(children, parts, in, look);
     }
 }
 

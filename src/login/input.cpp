@@ -82,9 +82,7 @@ void enter_key(Front& f, Screen state, net::Net* net, net::LastLogin* last, cons
 // [SECTION] Typing
 
 void typing(Commands commands, MessageReader<input::KeyboardInput> keys, ResMut<Front> front, Res<State<Screen>> state,
-            std::optional<Res<online::Server>> server, std::optional<Res<web::Web>> web,
-            Query<Mut<eui::Text>, const FieldText> texts, MessageWriter<phone_app::PutAway> put_away,
-            std::optional<ResMut<net::LastLogin>> last, ResMut<net::World> world) {
+            Submitting sub, Query<Mut<eui::Text>, const FieldText> texts) {
     if (keys.empty()) return;
     Front& f = *front;
     const Screen now = state->current;
@@ -94,14 +92,14 @@ void typing(Commands commands, MessageReader<input::KeyboardInput> keys, ResMut<
         const input::Key& key = k.logical_key;
         if (now == Screen::Login && !f.form_open) {
             if (!key.is(input::NamedKey::Enter) || f.down) continue;
-            const std::size_t row = selected_row(f, world.read().offset);
+            const std::size_t row = selected_row(f, sub.world.read().offset);
             engine::log::info("login: Enter on the server list, {} picked", SERVERS[row].label);
-            pick_server(commands, f, *world, row);
+            pick_server(commands, f, *sub.world, row);
             f.dirty = true;
             continue;
         }
         if (key.is(input::NamedKey::Enter)) {
-            enter_key(f, now, line_of(server), last_of(last), web, put_away);
+            enter_key(f, now, line_of(sub.server), last_of(sub.last), sub.web, sub.put_away);
             f.dirty = true;
         } else if (key.is(input::NamedKey::Tab)) {
             f.focus = tab_from(f.focus, f.register_open);
@@ -137,108 +135,120 @@ namespace {
 struct ButtonWriters {
     MessageWriter<engine::app::AppExit>& exit;
     MessageWriter<ToServerList>& to_servers;
-    MessageWriter<phone_app::PutAway>& put_away;
 };
 
-void act(Commands& commands, Front& f, const Act& a, net::Net* net, net::LastLogin* last,
-         const std::optional<Res<web::Web>>& web, ButtonWriters& out, double now, ResMut<net::World>& world) {
+void new_char(Front& f) {
+    f.create_open = true;
+    f.focus = Field::NewName;
+    f.class_ = 4;
+    f.new_name.clear();
+    f.message.clear();
+}
+
+// Back closes the innermost of the create window, the register form's pages and the login form.
+void back(Front& f) {
+    if (f.create_open) {
+        f.create_open = false;
+    } else if (f.register_page2) {
+        f.register_page2 = false;
+        f.focus = Field::Repeat;
+    } else if (f.register_open) {
+        f.register_open = false;
+        f.focus = f.user.empty() ? Field::User : Field::Pass;
+        f.message = std::string(i18n::tr("login.enter_your_account_and_password"));
+    } else {
+        f.form_open = false;
+    }
+}
+
+void pick_group(Front& f, std::uint64_t row) {
+    if (row >= std::size(SERVERS)) return;
+    engine::log::info("login: group {} picked", SERVERS[row].label);
+    f.group = row;
+}
+
+// Refresh dials at once while the server is down and no dial is under way.
+void refresh(Front& f, double now) {
+    if (f.connecting_until != 0 || !std::isfinite(f.redial_at) || !f.down) return;
+    engine::log::info("login: refresh clicked, dialling now");
+    f.redial_at = 0;
+    f.connecting_until = now + 0.6;
+}
+
+void ask_delete(Front& f) {
+    f.deleting = {DeleteStep::Kind::Asked, {}};
+    f.code.clear();
+    f.phrase.clear();
+}
+
+void close_delete(Front& f) {
+    f.deleting = {};
+    f.focus = Field::NewName;
+    f.code.clear();
+}
+
+// The register form opens only with VORN_REGISTER; otherwise accounts are made on the web site.
+void new_account(Front& f) {
+    if (!env::present("VORN_REGISTER")) {
+        engine::log::info("login: in-game registration is closed, pre-register at {}", SITE);
+        return;
+    }
+    f.form_open = true;
+    f.register_open = true;
+    f.focus = Field::User;
+    f.repeat.clear();
+    f.email.clear();
+    f.name.clear();
+    f.answer.clear();
+    f.message = std::string(i18n::tr("login.choose_an_account_name_and"));
+}
+
+void pre_register(Front& f) {
+    bool opened = false;
+    if (!env::present("VORN_OFFSCREEN")) opened = engine::platform::open_url(SIGNUP).has_value();
+    engine::log::info("login: new players go to the web site to pre-register ({})", opened ? "opened" : "not opened");
+    f.message = i18n::fill(i18n::tr("login.pre_register_at_site"), {{"SITE", SITE}});
+}
+
+void act(Commands& commands, Front& f, const Act& a, Submitting& sub, ButtonWriters& out, double now) {
     using K = Act::Kind;
+    net::Net* net = line_of(sub.server);
+    net::LastLogin* last = last_of(sub.last);
     switch (a.kind) {
-        case K::Connect: submit_login(f, net, last, out.put_away); break;
+        case K::Connect: submit_login(f, net, last, sub.put_away); break;
         case K::Exit:
             if (net && f.up) net->logout(0);
             out.exit.write(engine::app::AppExit{0});
             break;
         case K::Enter: select(f, net); break;
-        case K::NewChar:
-            f.create_open = true;
-            f.focus = Field::NewName;
-            f.class_ = 4;
-            f.new_name.clear();
-            f.message.clear();
-            break;
+        case K::NewChar: new_char(f); break;
         case K::Class: f.class_ = a.code; break;
         case K::Create: create(f, net); break;
-        case K::Back:
-            if (f.create_open) {
-                f.create_open = false;
-            } else if (f.register_page2) {
-                f.register_page2 = false;
-                f.focus = Field::Repeat;
-            } else if (f.register_open) {
-                f.register_open = false;
-                f.focus = f.user.empty() ? Field::User : Field::Pass;
-                f.message = std::string(i18n::tr("login.enter_your_account_and_password"));
-            } else {
-                f.form_open = false;
-            }
-            break;
+        case K::Back: back(f); break;
         case K::Focus: f.focus = a.field; break;
         case K::Menu: f.menu_open = !f.menu_open; break;
-        case K::Group:
-            if (a.row < std::size(SERVERS)) {
-                engine::log::info("login: group {} picked", SERVERS[a.row].label);
-                f.group = a.row;
-            }
-            break;
+        case K::Group: pick_group(f, a.row); break;
         case K::Server:
-            if (a.row < std::size(SERVERS)) pick_server(commands, f, *world, a.row);
+            if (a.row < std::size(SERVERS)) pick_server(commands, f, *sub.world, a.row);
             break;
         case K::ToServers: out.to_servers.write(ToServerList{}); break;
-        case K::Refresh:
-            if (f.connecting_until == 0 && std::isfinite(f.redial_at) && f.down) {
-                engine::log::info("login: refresh clicked, dialling now");
-                f.redial_at = 0;
-                f.connecting_until = now + 0.6;
-            }
-            break;
-        case K::AskDelete:
-            f.deleting = {DeleteStep::Kind::Asked, {}};
-            f.code.clear();
-            f.phrase.clear();
-            break;
+        case K::Refresh: refresh(f, now); break;
+        case K::AskDelete: ask_delete(f); break;
         case K::Delete: delete_(f, net); break;
-        case K::CloseDelete:
-            f.deleting = {};
-            f.focus = Field::NewName;
-            f.code.clear();
-            break;
+        case K::CloseDelete: close_delete(f); break;
         case K::Page: engine::log::info("login: page arrow {}, one page", a.forward ? "next" : "back"); break;
-        case K::NewAccount:
-            if (env::present("VORN_REGISTER")) {
-                f.form_open = true;
-                f.register_open = true;
-                f.focus = Field::User;
-                f.repeat.clear();
-                f.email.clear();
-                f.name.clear();
-                f.answer.clear();
-                f.message = std::string(i18n::tr("login.choose_an_account_name_and"));
-            } else {
-                engine::log::info("login: in-game registration is closed, pre-register at {}", SITE);
-            }
-            break;
-        case K::PreRegister: {
-            bool opened = false;
-            if (!env::present("VORN_OFFSCREEN")) opened = engine::platform::open_url(SIGNUP).has_value();
-            engine::log::info("login: new players go to the web site to pre-register ({})", opened ? "opened" : "not opened");
-            f.message = i18n::fill(i18n::tr("login.pre_register_at_site"), {{"SITE", SITE}});
-            break;
-        }
-        case K::Register: submit_register(f, web); break;
+        case K::NewAccount: new_account(f); break;
+        case K::PreRegister: pre_register(f); break;
+        case K::Register: submit_register(f, sub.web); break;
     }
     f.dirty = true;
 }
 
 }  // namespace
 
-void buttons(Commands commands,
-             Query<const eui::Interaction, const Act, Opt<const SpriteButton>, Changed<eui::Interaction>> pressed,
-             ResMut<Front> front, std::optional<Res<online::Server>> server, MessageWriter<engine::app::AppExit> exit,
-             MessageWriter<ToServerList> to_servers, MessageWriter<phone_app::PutAway> put_away,
-             std::optional<Res<web::Web>> web, Res<Time> time, std::optional<ResMut<net::LastLogin>> last,
-             ResMut<net::World> world) {
-    ButtonWriters out{exit, to_servers, put_away};
+void buttons(Commands commands, PressedActs pressed, ResMut<Front> front, Submitting sub,
+             MessageWriter<engine::app::AppExit> exit, MessageWriter<ToServerList> to_servers, Res<Time> time) {
+    ButtonWriters out{exit, to_servers};
     std::vector<Act> acts;
     for (auto [interaction, a, sprite] : pressed) {
         if (interaction != eui::Interaction::Pressed) continue;
@@ -248,7 +258,7 @@ void buttons(Commands commands,
     if (acts.empty() || front.read().busy) return;
     for (const Act& a : acts) {
         if (front.read().busy) break;
-        act(commands, *front, a, line_of(server), last_of(last), web, out, time->elapsed_secs_f64(), world);
+        act(commands, *front, a, sub, out, time->elapsed_secs_f64());
     }
 }
 
@@ -365,25 +375,22 @@ void chevron(Commands commands, ResMut<engine::asset::Assets<engine::render::Ima
 
 // [SECTION] Picking a figure
 
-void pick_char(Res<engine::input::ButtonInput<input::MouseButton>> mouse, Res<Time> time,
-               std::optional<Single<const engine::window::Window, With<engine::window::PrimaryWindow>>> window,
-               Query<const engine::render::Camera, const engine::render::GlobalTransform, With<player::OrbitCam>> cams,
-               Query<const SelectChar, const engine::render::GlobalTransform> figures, Query<const eui::Interaction> ui,
+void pick_char(Res<engine::input::ButtonInput<input::MouseButton>> mouse, Res<Time> time, FigureView view,
                ResMut<Front> front, Local<LastClick> last, std::optional<Res<online::Server>> server) {
     if (!mouse->just_pressed(input::MouseButton::Left)) return;
     const Front& r = front.read();
     if (r.deleting.kind != DeleteStep::Kind::None || r.create_open || r.menu_open) return;
-    for (auto i : ui)
+    for (auto i : view.ui)
         if (i != eui::Interaction::None) return;
-    if (!window) return;
-    const auto cursor = (*window)->cursor_position();
+    if (!view.window) return;
+    const auto cursor = (*view.window)->cursor_position();
     if (!cursor) return;
-    const float s = (*window)->resolution.height() / 480.0f;
+    const float s = (*view.window)->resolution.height() / 480.0f;
 
     std::vector<Seen> seen;
-    for (auto [cam, at] : cams) {
+    for (auto [cam, at] : view.cams) {
         const glm::vec2 size = cam.logical_viewport_size();
-        for (auto [who, where] : figures) {
+        for (auto [who, where] : view.figures) {
             auto p = engine::render::world_to_viewport(cam.computed_projection, at.matrix, size, where.translation());
             if (p) seen.push_back({who.slot, p->x, p->y});
         }

@@ -43,24 +43,33 @@ void rebuild(engine::ecs::Commands commands, engine::ecs::ResMut<Front> front,
              engine::ecs::Local<RebuildMemory> memory, std::optional<engine::ecs::Res<hud::BoldFont>> bold,
              std::optional<engine::ecs::Res<hud::Display>> display, engine::ecs::Res<net::World> world);
 
+// What submitting the login or a form reaches: the line and the last login, the web front,
+// the world (a picked server), the on-screen keyboard's put-away message.
+struct Submitting {
+    std::optional<engine::ecs::Res<online::Server>> server;
+    std::optional<engine::ecs::ResMut<net::LastLogin>> last;
+    std::optional<engine::ecs::Res<web::Web>> web;
+    engine::ecs::ResMut<net::World> world;
+    engine::ecs::MessageWriter<phone_app::PutAway> put_away;
+    static Submitting from_params(std::optional<engine::ecs::Res<online::Server>> server,
+                                  std::optional<engine::ecs::ResMut<net::LastLogin>> last,
+                                  std::optional<engine::ecs::Res<web::Web>> web, engine::ecs::ResMut<net::World> world,
+                                  engine::ecs::MessageWriter<phone_app::PutAway> put_away) {
+        return {server, last, web, world, put_away};
+    }
+};
+
 // Update: keys into the focused field, Enter, Tab, Escape and Backspace.
 void typing(engine::ecs::Commands commands, engine::ecs::MessageReader<engine::input::KeyboardInput> keys,
-            engine::ecs::ResMut<Front> front, engine::ecs::Res<engine::app::State<Screen>> state,
-            std::optional<engine::ecs::Res<online::Server>> server, std::optional<engine::ecs::Res<web::Web>> web,
-            engine::ecs::Query<engine::ecs::Mut<engine::ui::Text>, const FieldText> texts,
-            engine::ecs::MessageWriter<phone_app::PutAway> put_away,
-            std::optional<engine::ecs::ResMut<net::LastLogin>> last, engine::ecs::ResMut<net::World> world);
+            engine::ecs::ResMut<Front> front, engine::ecs::Res<engine::app::State<Screen>> state, Submitting sub,
+            engine::ecs::Query<engine::ecs::Mut<engine::ui::Text>, const FieldText> texts);
 
 // Update: the act of every button pressed this frame.
-void buttons(engine::ecs::Commands commands,
-             engine::ecs::Query<const engine::ui::Interaction, const Act, engine::ecs::Opt<const SpriteButton>,
-                                engine::ecs::Changed<engine::ui::Interaction>>
-                 pressed,
-             engine::ecs::ResMut<Front> front, std::optional<engine::ecs::Res<online::Server>> server,
+using PressedActs = engine::ecs::Query<const engine::ui::Interaction, const Act, engine::ecs::Opt<const SpriteButton>,
+                                       engine::ecs::Changed<engine::ui::Interaction>>;
+void buttons(engine::ecs::Commands commands, PressedActs pressed, engine::ecs::ResMut<Front> front, Submitting sub,
              engine::ecs::MessageWriter<engine::app::AppExit> exit, engine::ecs::MessageWriter<ToServerList> to_servers,
-             engine::ecs::MessageWriter<phone_app::PutAway> put_away, std::optional<engine::ecs::Res<web::Web>> web,
-             engine::ecs::Res<engine::time::Time<>> time, std::optional<engine::ecs::ResMut<net::LastLogin>> last,
-             engine::ecs::ResMut<net::World> world);
+             engine::ecs::Res<engine::time::Time<>> time);
 
 // Update: picture-button frames by pointer state; hot spots light up under the pointer.
 void sprite_buttons(
@@ -82,15 +91,26 @@ void scroll(engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Query<cons
 // Startup: the page-arrow picture.
 void chevron(engine::ecs::Commands commands, engine::ecs::ResMut<engine::asset::Assets<engine::render::Image>> images);
 
+// What picking a figure looks through: the window, the select screen's camera, the figures
+// and the UI nodes, which take a click first.
+struct FigureView {
+    using Window = engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>;
+    using Cams = engine::ecs::Query<const engine::render::Camera, const engine::render::GlobalTransform,
+                                    engine::ecs::With<player::OrbitCam>>;
+    using Figures = engine::ecs::Query<const SelectChar, const engine::render::GlobalTransform>;
+    using Ui = engine::ecs::Query<const engine::ui::Interaction>;
+    std::optional<Window> window;
+    Cams cams;
+    Figures figures;
+    Ui ui;
+    static FigureView from_params(std::optional<Window> window, Cams cams, Figures figures, Ui ui) {
+        return {window, cams, figures, ui};
+    }
+};
+
 // Update, select screen: a click picks a figure, a second one within 0.4 s enters the world.
 void pick_char(engine::ecs::Res<engine::input::ButtonInput<engine::input::MouseButton>> mouse,
-               engine::ecs::Res<engine::time::Time<>> time,
-               std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
-               engine::ecs::Query<const engine::render::Camera, const engine::render::GlobalTransform,
-                                  engine::ecs::With<player::OrbitCam>>
-                   cams,
-               engine::ecs::Query<const SelectChar, const engine::render::GlobalTransform> figures,
-               engine::ecs::Query<const engine::ui::Interaction> ui, engine::ecs::ResMut<Front> front,
+               engine::ecs::Res<engine::time::Time<>> time, FigureView view, engine::ecs::ResMut<Front> front,
                engine::ecs::Local<LastClick> last, std::optional<engine::ecs::Res<online::Server>> server);
 
 }  // namespace login

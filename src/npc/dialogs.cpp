@@ -54,70 +54,75 @@ std::size_t bag_renas(const inventory::Inventory& inv) {
     return n;
 }
 
-// One answer of a Lahap box.
-void lahap_answer(const Chosen& c, windows::Open& open, Talk& talk, Choice& choice,
-                  const inventory::Inventory& inv, std::uint32_t zen, net::Net* line) {
-    if (!c.choice) {
-        talk.lahap = false;
-        end_talk(open, line);
+void end_lahap(Talk& talk, windows::Open& open, net::Net* line) {
+    talk.lahap = false;
+    end_talk(open, line);
+}
+
+// The first box's choice: the jewels in the bag to bundle, or the bundles to disband.
+void offer(std::size_t i, Talk& talk, Choice& choice, const inventory::Inventory& inv) {
+    std::vector<std::string> buttons;
+    if (i == 0) {
+        talk.jewels = jewel_kinds(inv);
+        for (std::size_t k : talk.jewels) buttons.push_back(fmt::format("{} ({})", jewel_name(k), jewels_in_bag(inv, k)));
+        choice.ask("lahap jewel", 0, gt(1801), {gt(1804), gt(1805)}, std::move(buttons));
         return;
     }
+    talk.bundles = bundle_slots(inv);
+    for (std::uint8_t slot : talk.bundles) {
+        const items::Item& b = inv.items.at(slot);
+        buttons.push_back(fmt::format("{} x{}", items::name(b), 10 * std::uint32_t(b.level) + 10));
+    }
+    choice.ask("lahap disband", 0, gt(1800), {tooltip::fmt(1814, 1'000'000)}, std::move(buttons));
+}
+
+// The bundle sizes the bag's jewels of kind `k` allow, with their prices.
+void offer_sizes(std::size_t k, Choice& choice, const inventory::Inventory& inv) {
+    std::vector<std::string> buttons;
+    for (std::uint32_t s : sizes_for(jewels_in_bag(inv, k))) buttons.push_back(tooltip::fmt(1808, s, s / 10 * 500'000));
+    std::vector<std::string> lines;
+    if (buttons.empty()) lines.push_back(gt(1817));
+    choice.ask("lahap size", std::uint32_t(k), jewel_name(k), std::move(lines), std::move(buttons), RED);
+}
+
+void combine(const Chosen& c, std::size_t size, Choice& choice, std::uint32_t zen, net::Net* line) {
+    if (zen < combine_price(size)) {
+        ask_lahap(choice, {gt(1811)}, RED);
+        return;
+    }
+    log::info("lahap: combine type {} x{}", c.code, 10 * size + 10);
+    send(line, combine_packet(std::uint8_t(c.code), std::uint8_t(size)));
+}
+
+// Disbands the bundle in `slot` when one of a known kind is still there.
+void disband(std::uint8_t slot, const inventory::Inventory& inv, net::Net* line) {
+    const auto it = inv.items.find(slot);
+    if (it == inv.items.end() || it->second.group != 12) return;
+    const auto kind = bundle_kind(it->second.number);
+    if (!kind) return;
+    log::info("lahap: disband slot {}", slot);
+    send(line, disband_packet(*kind, it->second.level, slot));
+}
+
+// One answer of a Lahap box; a closed box or an answer beyond the offer ends the talk.
+void lahap_answer(const Chosen& c, windows::Open& open, Talk& talk, Choice& choice,
+                  const inventory::Inventory& inv, std::uint32_t zen, net::Net* line) {
+    if (!c.choice) return end_lahap(talk, open, line);
     const std::size_t i = *c.choice;
     if (c.key == "lahap") {
-        if (i == 0) {
-            talk.jewels = jewel_kinds(inv);
-            std::vector<std::string> buttons;
-            for (std::size_t k : talk.jewels) buttons.push_back(fmt::format("{} ({})", jewel_name(k), jewels_in_bag(inv, k)));
-            choice.ask("lahap jewel", 0, gt(1801), {gt(1804), gt(1805)}, std::move(buttons));
-        } else {
-            talk.bundles = bundle_slots(inv);
-            std::vector<std::string> buttons;
-            for (std::uint8_t slot : talk.bundles) {
-                const items::Item& b = inv.items.at(slot);
-                buttons.push_back(fmt::format("{} x{}", items::name(b), 10 * std::uint32_t(b.level) + 10));
-            }
-            choice.ask("lahap disband", 0, gt(1800), {tooltip::fmt(1814, 1'000'000)}, std::move(buttons));
-        }
+        offer(i, talk, choice, inv);
     } else if (c.key == "lahap jewel") {
-        if (i >= talk.jewels.size()) {
-            log::warn("npc: lahap jewel answer {} beyond the {} offered, the talk ends", i, talk.jewels.size());
-            talk.lahap = false;
-            end_talk(open, line);
-            return;
-        }
-        const std::size_t k = talk.jewels[i];
-        std::vector<std::string> buttons;
-        for (std::uint32_t s : sizes_for(jewels_in_bag(inv, k))) buttons.push_back(tooltip::fmt(1808, s, s / 10 * 500'000));
-        std::vector<std::string> lines;
-        if (buttons.empty()) lines.push_back(gt(1817));
-        choice.ask("lahap size", std::uint32_t(k), jewel_name(k), std::move(lines), std::move(buttons), RED);
+        if (i < talk.jewels.size()) return offer_sizes(talk.jewels[i], choice, inv);
+        log::warn("npc: lahap jewel answer {} beyond the {} offered, the talk ends", i, talk.jewels.size());
+        end_lahap(talk, open, line);
     } else if (c.key == "lahap size") {
-        if (i > 2 || c.code >= JEWEL_KINDS) {
-            log::warn("npc: lahap size answer {} for kind {} out of range, the talk ends", i, c.code);
-            talk.lahap = false;
-            end_talk(open, line);
-            return;
-        }
-        if (zen >= combine_price(i)) {
-            log::info("lahap: combine type {} x{}", c.code, 10 * i + 10);
-            send(line, combine_packet(std::uint8_t(c.code), std::uint8_t(i)));
-        } else {
-            ask_lahap(choice, {gt(1811)}, RED);
-        }
+        if (i <= 2 && c.code < JEWEL_KINDS) return combine(c, i, choice, zen, line);
+        log::warn("npc: lahap size answer {} for kind {} out of range, the talk ends", i, c.code);
+        end_lahap(talk, open, line);
     } else if (c.key == "lahap disband") {
-        if (i >= talk.bundles.size()) {
-            log::warn("npc: lahap disband answer {} beyond the {} offered, the talk ends", i, talk.bundles.size());
-            talk.lahap = false;
-            end_talk(open, line);
-            return;
-        }
-        const std::uint8_t slot = talk.bundles[i];
-        const auto it = inv.items.find(slot);
-        if (it == inv.items.end() || it->second.group != 12) return;
-        const auto kind = bundle_kind(it->second.number);
-        if (!kind) return;
-        log::info("lahap: disband slot {}", slot);
-        send(line, disband_packet(*kind, it->second.level, slot));
+        if (i < talk.bundles.size()) return disband(talk.bundles[i], inv, line);
+        log::warn("npc: lahap disband answer {} beyond the {} offered, the talk ends", i, talk.bundles.size());
+        end_lahap(talk, open, line);
     }
 }
 
@@ -159,8 +164,7 @@ void replies(MessageReader<online::NetEvent> events, ResMut<windows::Open> open,
 }
 
 void dialogs(MessageReader<Chosen> chosen, ResMut<windows::Open> open, ResMut<Talk> talk, ResMut<Choice> choice,
-             std::optional<ResMut<ui::Panes>> panes, std::optional<Res<inventory::Inventory>> inv,
-             std::optional<Res<hud::Stats>> stats, Server server) {
+             std::optional<ResMut<ui::Panes>> panes, Carried carried, Server server) {
     net::Net* line = line_of(server);
     // The side panes' life cycle.
     if (!open.read().npc) {
@@ -194,13 +198,82 @@ void dialogs(MessageReader<Chosen> chosen, ResMut<windows::Open> open, ResMut<Ta
         return;
     }
     const inventory::Inventory none;
-    const std::uint32_t zen = stats ? (*stats)->zen : 0;
+    const std::uint32_t zen = carried.stats ? (*carried.stats)->zen : 0;
     for (const Chosen& c : chosen.read()) {
         if (!c.key.starts_with("lahap")) continue;
-        lahap_answer(c, *open, *talk, *choice, inv ? **inv : none, zen, line);
+        lahap_answer(c, *open, *talk, *choice, carried.inv ? **carried.inv : none, zen, line);
         if (!open.read().npc) break;
     }
 }
+
+namespace {
+
+// The soldier's introduction, its pieces cut at ';' and wrapped.
+void draw_intro(ui::Paint& p, std::string_view intro, float x) {
+    float y = 50;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = intro.find(';', start);
+        const std::string_view piece = intro.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        for (const auto& l : wrap(piece, 32)) {
+            p.text(l, {x + 12, y, 166}, ui::WHITE, ui::LEFT, 6);
+            y += 15;
+        }
+        if (end == std::string::npos) return;
+        start = end + 1;
+    }
+}
+
+// The numbered answers that ask for the buff (action 902), each a button; the height below them.
+float draw_answers(ui::Paint& p, const Dialogue& d, float x, float y) {
+    std::size_t n = 0;
+    for (const auto& [text, action] : d.answers) {
+        if (action != 902) continue;
+        const auto lines = wrap(fmt::format("{}. {}", ++n, text), 32);
+        const Entity row = p.quad({x + 11, y, 168, 15 * float(lines.size())}, rgb(0, 0, 0, 0), 6);
+        p.entity(row).insert(DialogButton{0}).insert(Hilite{}).insert(engine::ui::Button{});
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            p.text(lines[i], {x + 13, y + 4 + 15 * float(i), 160}, rgb(255, 230, 210), ui::LEFT, 7);
+        y += 15 * float(lines.size());
+    }
+    return y;
+}
+
+void draw_soldier(ui::Paint& p, float x, const std::string& npc_name, const Talk& talk,
+                  std::optional<tables::Data>& loaded) {
+    p.frame_on({x, 0, 190, 429}, npc_name);
+    if (!loaded) loaded = tables::read_data_folder();
+    const Dialogue d = tables::look_up(*loaded, SOLDIER_DIALOGUE);
+    draw_intro(p, d.intro, x);
+    (void)p.img("newui_myquest_Line.OZT", {x + 1, 181, 188, 21}, 6);
+    const float y = draw_answers(p, d, x, 203);
+    if (talk.reply) {
+        const auto lines = wrap(*talk.reply, 32);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            p.text(lines[i], {x + 13, y + 10 + 15 * float(i), 160}, rgb(100, 150, 255), ui::LEFT, 7);
+    }
+    if (auto close = p.picture_button("newui_exit_00.OZT", {x + 13, 392, 36, 29}, 7))
+        p.entity(*close).insert(ui::Close{SOLDIER}).insert(ui::Clicks{});
+}
+
+void draw_rena(ui::Paint& p, float x, const std::string& npc_name, std::uint32_t handed_in,
+               const std::optional<Res<inventory::Inventory>>& inv) {
+    const auto gold = rgb(250, 223, 71), violet = rgb(214, 71, 250);
+    p.frame_on({x, 0, 190, 429}, "");
+    p.text(npc_name, {x, 15, 190}, ui::WHITE, ui::CENTRE, 6);
+    for (std::uint32_t i = 0; i < 3; ++i) p.text(gt(700 + i), {x, 100 + 15 * float(i), 190}, ui::WHITE, ui::CENTRE, 6);
+    p.text(gt(245), {x + 20, 180, 170}, gold, ui::LEFT, 6);
+    p.text(fmt::format("    X    {}", inv ? bag_renas(**inv) : 0), {x + 5, 202, 190}, ui::WHITE, ui::CENTRE, 6);
+    p.text(gt(246), {x + 20, 225, 170}, gold, ui::LEFT, 6);
+    p.text(fmt::format("    X    {}", handed_in), {x + 5, 245, 190}, ui::WHITE, ui::CENTRE, 6);
+    if (auto b = p.text_button(gt(243), {x + 45, 285, 108}, 7)) p.entity(*b).insert(DialogButton{1});
+    p.text(gt(703), {x, 350, 190}, violet, ui::CENTRE, 6);
+    p.text(gt(704), {x, 365, 190}, violet, ui::CENTRE, 6);
+    if (auto close = p.picture_button("newui_exit_00.OZT", {x + 13, 392, 36, 29}, 7))
+        p.entity(*close).insert(ui::Close{RENA}).insert(ui::Clicks{});
+}
+
+}  // namespace
 
 void draw_dialogs(ui::Canvas canvas, std::optional<Res<ui::Panes>> panes, Res<Talk> talk,
                   std::optional<Res<inventory::Inventory>> inv, Res<windows::Open> open,
@@ -209,61 +282,13 @@ void draw_dialogs(ui::Canvas canvas, std::optional<Res<ui::Panes>> panes, Res<Ta
     const std::string npc_name = open->npc ? open->npc->name : std::string{};
     {
         ui::Paint p = canvas.paint(SOLDIER);
-        if (const auto rect = panes ? (*panes)->rect(SOLDIER) : std::nullopt) {
-            const float x = rect->x0;
-            p.frame_on({x, 0, 190, 429}, npc_name);
-            if (!*loaded) *loaded = tables::read_data_folder();
-            const Dialogue d = tables::look_up(**loaded, SOLDIER_DIALOGUE);
-            float y = 50;
-            std::size_t start = 0;
-            while (true) {
-                const std::size_t end = d.intro.find(';', start);
-                const std::string_view piece = std::string_view(d.intro).substr(start, end == std::string::npos ? std::string::npos : end - start);
-                for (const auto& l : wrap(piece, 32)) {
-                    p.text(l, {x + 12, y, 166}, ui::WHITE, ui::LEFT, 6);
-                    y += 15;
-                }
-                if (end == std::string::npos) break;
-                start = end + 1;
-            }
-            (void)p.img("newui_myquest_Line.OZT", {x + 1, 181, 188, 21}, 6);
-            y = 203;
-            std::size_t n = 0;
-            for (const auto& [text, action] : d.answers) {
-                if (action != 902) continue;
-                const auto lines = wrap(fmt::format("{}. {}", ++n, text), 32);
-                const Entity row = p.quad({x + 11, y, 168, 15 * float(lines.size())}, rgb(0, 0, 0, 0), 6);
-                p.entity(row).insert(DialogButton{0}).insert(Hilite{}).insert(engine::ui::Button{});
-                for (std::size_t i = 0; i < lines.size(); ++i)
-                    p.text(lines[i], {x + 13, y + 4 + 15 * float(i), 160}, rgb(255, 230, 210), ui::LEFT, 7);
-                y += 15 * float(lines.size());
-            }
-            if (talk->reply) {
-                const auto lines = wrap(*talk->reply, 32);
-                for (std::size_t i = 0; i < lines.size(); ++i)
-                    p.text(lines[i], {x + 13, y + 10 + 15 * float(i), 160}, rgb(100, 150, 255), ui::LEFT, 7);
-            }
-            if (auto close = p.picture_button("newui_exit_00.OZT", {x + 13, 392, 36, 29}, 7))
-                p.entity(*close).insert(ui::Close{SOLDIER}).insert(ui::Clicks{});
-        }
+        if (const auto rect = panes ? (*panes)->rect(SOLDIER) : std::nullopt)
+            draw_soldier(p, rect->x0, npc_name, *talk, *loaded);
     }
     ui::Paint p = canvas.paint(RENA);
     const auto rect = panes ? (*panes)->rect(RENA) : std::nullopt;
     if (!rect || !talk->rena) return;
-    const float x = rect->x0;
-    const auto gold = rgb(250, 223, 71), violet = rgb(214, 71, 250);
-    p.frame_on({x, 0, 190, 429}, "");
-    p.text(npc_name, {x, 15, 190}, ui::WHITE, ui::CENTRE, 6);
-    for (std::uint32_t i = 0; i < 3; ++i) p.text(gt(700 + i), {x, 100 + 15 * float(i), 190}, ui::WHITE, ui::CENTRE, 6);
-    p.text(gt(245), {x + 20, 180, 170}, gold, ui::LEFT, 6);
-    p.text(fmt::format("    X    {}", inv ? bag_renas(**inv) : 0), {x + 5, 202, 190}, ui::WHITE, ui::CENTRE, 6);
-    p.text(gt(246), {x + 20, 225, 170}, gold, ui::LEFT, 6);
-    p.text(fmt::format("    X    {}", talk->rena->first), {x + 5, 245, 190}, ui::WHITE, ui::CENTRE, 6);
-    if (auto b = p.text_button(gt(243), {x + 45, 285, 108}, 7)) p.entity(*b).insert(DialogButton{1});
-    p.text(gt(703), {x, 350, 190}, violet, ui::CENTRE, 6);
-    p.text(gt(704), {x, 365, 190}, violet, ui::CENTRE, 6);
-    if (auto close = p.picture_button("newui_exit_00.OZT", {x + 13, 392, 36, 29}, 7))
-        p.entity(*close).insert(ui::Close{RENA}).insert(ui::Clicks{});
+    draw_rena(p, rect->x0, npc_name, talk->rena->first, inv);
 }
 
 void dialog_clicks(DialogButtons buttons, ResMut<Talk> talk, std::optional<ResMut<ui::Panes>> panes,

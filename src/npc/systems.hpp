@@ -72,9 +72,16 @@ void replies(MessageReader<online::NetEvent> events, ResMut<windows::Open> open,
              ResMut<Choice> choice, std::optional<ResMut<ui::Panes>> panes, Server server);
 void answers(MessageReader<ui::Answer> answers, ResMut<windows::Open> open, ResMut<Talk> talk,
              std::optional<Res<hud::Stats>> stats, Log log, Server server);
+// What the hero carries, as Lahap's bundling reads it: the items and the zen (in the stats).
+struct Carried {
+    std::optional<Res<inventory::Inventory>> inv;
+    std::optional<Res<hud::Stats>> stats;
+    static Carried from_params(std::optional<Res<inventory::Inventory>> inv, std::optional<Res<hud::Stats>> stats) {
+        return {inv, stats};
+    }
+};
 void dialogs(MessageReader<Chosen> chosen, ResMut<windows::Open> open, ResMut<Talk> talk, ResMut<Choice> choice,
-             std::optional<ResMut<ui::Panes>> panes, std::optional<Res<inventory::Inventory>> inv,
-             std::optional<Res<hud::Stats>> stats, Server server);
+             std::optional<ResMut<ui::Panes>> panes, Carried carried, Server server);
 void walk_away(Hero hero, ResMut<windows::Open> open, ResMut<Talk> talk, ResMut<Choice> choice,
                std::optional<ResMut<ui::Panes>> panes, Server server, Local<Anchor> anchor);
 void moved_away(MessageReader<online::NetEvent> events, Hero hero, ResMut<windows::Open> open, ResMut<Talk> talk,

@@ -104,151 +104,221 @@ bool may_attack(const actors::Actor& a, bool hero_safe) {
     return (!a.owner && !a.look) || arena_kind || !hero_safe;
 }
 
-void click_frame(Player& p, Press& press, ClickQueue& queue, MoveMarker& marker, const world::Map& map,
-                 const ClickInput& in) {
-    const bool hero_safe = tile_safe(map, p.tile);
-    // 1. The touch controls own the pointer: nothing under it is a target.
-    const actors::Actor* actor = press.claimed ? nullptr : in.actor_rec;
-    const auto hovered_operate = press.claimed ? std::nullopt : in.hovered_operate;
-    // 2. Presses before the button was first up on the playing screen are not clicks.
+namespace {
+
+// One frame of the left button as its steps see it.
+struct Frame {
+    Player& p;
+    Press& press;
+    ClickQueue& queue;
+    MoveMarker& marker;
+    const world::Map& map;
+    const ClickInput& in;
+    const actors::Actor* actor;                     // none while the touch controls own the pointer
+    std::optional<world::Operate> hovered_operate;  // likewise
+    bool hero_safe;
+};
+
+// Presses before the button was first up on the playing screen are not clicks.
+bool armed(Press& press, const ClickInput& in) {
     if (!in.left_down && !in.left_pressed) {
         press.lock = false;
         press.armed = true;
-    } else if (!press.armed) {
-        if (in.left_pressed) log::info("player: click dropped, the press that entered the world was never let go");
-        return;
+        return true;
     }
-    // 3. Letting go of a target.
-    if (p.attack && !in.over_ui && (in.left_pressed || in.right_pressed)) {
-        std::optional<std::uint16_t> next;
-        if (actor && may_attack(*actor, hero_safe)) next = actor->id;
-        if (next != p.attack) {
-            log::info("player: press in action {} lets go of target {}, now {}", in.action, opt(p.attack), opt(next));
-            p.attack = next;
-        }
-    }
-    // 4.
-    if (in.over_ui && in.left_pressed)
-        log::info("player: click blocked by UI at {} (VORN {})",
-                  in.cursor_inside ? fmt::format("Some(({:.0f}, {:.0f}))", in.pointer.x, in.pointer.y) : "None",
-                  in.virt ? fmt::format("Some(({:.0f}, {:.0f}))", in.virt->x, in.virt->y) : "None");
-    // 5.
-    if (in.left_pressed || in.escape || p.dead) {
-        if (auto old = std::exchange(queue.click, std::nullopt))
-            log::info("player: queued click {} cleared", to_string(*old));
-    }
-    const bool held = in.left_down || in.left_pressed;
-    const bool blocked = in.over_ui && !press.claimed;
-    // 7. The queue.
-    if (in.left_pressed && !in.busy) {
-        queue.click.reset();
-    } else if (p.push <= 0 && !in.busy) {
-        if (auto c = std::exchange(queue.click, std::nullopt); c && in.now - queue.at <= 2.0f) {
-            log::info("player: queued click acted: {} (action {} ended)", to_string(*c), in.action);
-            clear_targets(p);
-            std::visit(
-                [&](const auto& k) {
-                    using K = std::decay_t<decltype(k)>;
-                    if constexpr (std::is_same_v<K, Click::Walk>) {
-                        walk_to(p, marker, map, k.tile);
-                        press.lock = false;
-                    } else {
-                        if constexpr (std::is_same_v<K, Click::Attack>) p.attack = k.id;
-                        else if constexpr (std::is_same_v<K, Click::Talk>) p.talk = k.id;
-                        else p.pick = std::pair{k.id, k.tile};
-                        press.lock = in.left_down;
-                    }
-                },
-                c->kind);
-            return;
-        }
-    }
-    // 8.
-    if (!held || p.push > 0 || p.dead || blocked) {
-        if (in.left_pressed && !blocked) {
-            if (p.dead) log::info("player: click dropped, the hero is dead");
-            else if (p.push > 0) log::info("player: click dropped, a push holds the hero {:.1f} s more", p.push);
-        }
-        return;
-    }
-    // 9. A busy hero queues the click.
-    if (in.busy) {
-        if (!in.left_pressed || press.claimed) return;
-        std::optional<Click> candidate;
-        if (actor && may_attack(*actor, hero_safe)) candidate = Click{Click::Attack{actor->id}};
-        else if (actor && talks_to(*actor, in)) candidate = Click{Click::Talk{actor->id}};
-        else if (!in.shift && !in.alt && !hovered_operate && in.ground) candidate = Click{Click::Walk{*in.ground}};
-        if (in.mix_open || in.daredor_open || !candidate) {
-            log::info("player: click dropped, action {} still playing (frame {:.1f}; target {})", in.action, in.frame,
-                      opt(p.attack));
-            return;
-        }
-        const auto before = queue.click ? fmt::format("Some({})", to_string(*queue.click)) : std::string("None");
-        queue.click = candidate;
-        queue.at = in.now;
-        log::info("player: click queued {} (replaces {}), action {} still playing (frame {:.1f})", to_string(*candidate),
-                  before, in.action, in.frame);
-        return;
-    }
-    // 10.
-    if (in.mix_open || in.daredor_open) {
-        if (in.left_pressed)
-            log::info("player: click ignored, {} (SendMove refuses)",
-                      in.mix_open ? "the mix box is open" : "the Daredor gateway dialog is open");
-        return;
-    }
-    // 12-14. A new press.
+    if (!press.armed && in.left_pressed)
+        log::info("player: click dropped, the press that entered the world was never let go");
+    return press.armed;
+}
+
+void let_go_of_target(Frame& f) {
+    const ClickInput& in = f.in;
+    if (!f.p.attack || in.over_ui || !(in.left_pressed || in.right_pressed)) return;
+    std::optional<std::uint16_t> next;
+    if (f.actor && may_attack(*f.actor, f.hero_safe)) next = f.actor->id;
+    if (next == f.p.attack) return;
+    log::info("player: press in action {} lets go of target {}, now {}", in.action, opt(f.p.attack), opt(next));
+    f.p.attack = next;
+}
+
+void log_ui_block(const ClickInput& in) {
+    if (!in.over_ui || !in.left_pressed) return;
+    log::info("player: click blocked by UI at {} (VORN {})",
+              in.cursor_inside ? fmt::format("Some(({:.0f}, {:.0f}))", in.pointer.x, in.pointer.y) : "None",
+              in.virt ? fmt::format("Some(({:.0f}, {:.0f}))", in.virt->x, in.virt->y) : "None");
+}
+
+// A new press, Escape or death forgets the click queued while busy.
+void forget_queued(ClickQueue& queue, const ClickInput& in, bool dead) {
+    if (!in.left_pressed && !in.escape && !dead) return;
+    if (auto old = std::exchange(queue.click, std::nullopt)) log::info("player: queued click {} cleared", to_string(*old));
+}
+
+void take_click(Frame& f, const Click& c) {
+    std::visit(
+        [&](const auto& k) {
+            using K = std::decay_t<decltype(k)>;
+            if constexpr (std::is_same_v<K, Click::Walk>) {
+                walk_to(f.p, f.marker, f.map, k.tile);
+                f.press.lock = false;
+            } else {
+                if constexpr (std::is_same_v<K, Click::Attack>) f.p.attack = k.id;
+                else if constexpr (std::is_same_v<K, Click::Talk>) f.p.talk = k.id;
+                else f.p.pick = std::pair{k.id, k.tile};
+                f.press.lock = f.in.left_down;
+            }
+        },
+        c.kind);
+}
+
+// Once the hero is free, a click queued at most 2 s ago acts; true when it did.
+bool act_on_queued(Frame& f) {
+    const ClickInput& in = f.in;
+    if (in.busy) return false;
     if (in.left_pressed) {
-        log::debug("player: pointer {:.1f},{:.1f} virtual {} ground {}", in.pointer.x, in.pointer.y,
-                   in.virt ? fmt::format("{:.1f},{:.1f}", in.virt->x, in.virt->y) : "-", opt_tile(in.ground));
-        log::info("player: click at screen {:.0f},{:.0f} from ({}, {}) hit tile {} actor {} (hover {}) drop {} seat {}",
-                  in.pointer.x, in.pointer.y, p.tile.x, p.tile.y, opt_tile(in.ground),
-                  actor ? fmt::format("Some({})", actor->id) : "None", false, false,
-                  opt_tile(hovered_operate ? std::optional<Tile>(Tile{hovered_operate->cell.col, hovered_operate->cell.row})
-                                           : std::nullopt));
-        clear_targets(p);
-        press.lock = actor && talks_to(*actor, in) ? true : hovered_operate.has_value();
-        if (actor) {
-            if (may_attack(*actor, hero_safe)) {
-                if (!actor->look && actor->owner && !(actor->kind == std::optional<std::uint16_t>(700) ||
-                                                      actor->kind == std::optional<std::uint16_t>(701)))
-                    log::info("player: attack summon {} ({}){}", actor->id, actor->name, in.ctrl ? " with ctrl held" : "");
-                else if (actor->look)
-                    log::info("player: attack player {} ({}){}", actor->id, actor->name,
-                              zeruz_ozedar(map.number) ? ", in Zeruz Ozedar" : in.ctrl ? " with ctrl held" : ", a murderer");
-                p.attack = actor->id;
-                return;
-            }
-            if (talks_to(*actor, in)) {
-                p.talk = actor->id;
-                return;
-            }
-            if (actor->look || actor->owner)
-                log::info("player: {} {} not attackable (pk {}, ctrl {})", actor->look ? "player" : "summon", actor->id,
-                          "None", in.ctrl);
-            else if (is_npc(*actor))
-                log::info("player: NPC {} under the click, a shop or the vault is open: walks, no talk", actor->id);
-        }
-        if (hovered_operate) {
-            const Tile t{hovered_operate->cell.col, hovered_operate->cell.row};
-            if (walkable(map.terrain.attr, t.x, t.y)) go_operate(p, map, *hovered_operate);
-            else
-                log::info("player: the {} at ({}, {}) stands where no one can, the click does nothing",
-                          pose_name(hovered_operate->pose), t.x, t.y);
-            return;
-        }
+        f.queue.click.reset();
+        return false;
     }
-    // 15. The ground walk, also while the button stays down.
-    if (press.lock || p.attack || p.pick || p.talk || p.operate || !in.cursor_inside || !in.ground) return;
+    if (f.p.push > 0) return false;
+    auto c = std::exchange(f.queue.click, std::nullopt);
+    if (!c || in.now - f.queue.at > 2.0f) return false;
+    log::info("player: queued click acted: {} (action {} ended)", to_string(*c), in.action);
+    clear_targets(f.p);
+    take_click(f, *c);
+    return true;
+}
+
+// No button, a push, death or a window under the pointer: nothing to do this frame.
+bool idle_frame(const Frame& f) {
+    const ClickInput& in = f.in;
+    const bool held = in.left_down || in.left_pressed;
+    const bool blocked = in.over_ui && !f.press.claimed;
+    if (held && f.p.push <= 0 && !f.p.dead && !blocked) return false;
+    if (in.left_pressed && !blocked) {
+        if (f.p.dead) log::info("player: click dropped, the hero is dead");
+        else if (f.p.push > 0) log::info("player: click dropped, a push holds the hero {:.1f} s more", f.p.push);
+    }
+    return true;
+}
+
+// A busy hero keeps the new press for when its action ends.
+void queue_busy_click(Frame& f) {
+    const ClickInput& in = f.in;
+    if (!in.left_pressed || f.press.claimed) return;
+    std::optional<Click> candidate;
+    if (f.actor && may_attack(*f.actor, f.hero_safe)) candidate = Click{Click::Attack{f.actor->id}};
+    else if (f.actor && talks_to(*f.actor, in)) candidate = Click{Click::Talk{f.actor->id}};
+    else if (!in.shift && !in.alt && !f.hovered_operate && in.ground) candidate = Click{Click::Walk{*in.ground}};
+    if (in.mix_open || in.daredor_open || !candidate) {
+        log::info("player: click dropped, action {} still playing (frame {:.1f}; target {})", in.action, in.frame,
+                  opt(f.p.attack));
+        return;
+    }
+    const auto before = f.queue.click ? fmt::format("Some({})", to_string(*f.queue.click)) : std::string("None");
+    f.queue.click = candidate;
+    f.queue.at = in.now;
+    log::info("player: click queued {} (replaces {}), action {} still playing (frame {:.1f})", to_string(*candidate),
+              before, in.action, in.frame);
+}
+
+// The mix box and the Daredor gateway refuse moves.
+bool dialog_refuses(const ClickInput& in) {
+    if (!in.mix_open && !in.daredor_open) return false;
+    if (in.left_pressed)
+        log::info("player: click ignored, {} (SendMove refuses)",
+                  in.mix_open ? "the mix box is open" : "the Daredor gateway dialog is open");
+    return true;
+}
+
+void log_press(const Frame& f) {
+    const ClickInput& in = f.in;
+    log::debug("player: pointer {:.1f},{:.1f} virtual {} ground {}", in.pointer.x, in.pointer.y,
+               in.virt ? fmt::format("{:.1f},{:.1f}", in.virt->x, in.virt->y) : "-", opt_tile(in.ground));
+    const auto seat = f.hovered_operate ? std::optional<Tile>(Tile{f.hovered_operate->cell.col, f.hovered_operate->cell.row})
+                                        : std::nullopt;
+    log::info("player: click at screen {:.0f},{:.0f} from ({}, {}) hit tile {} actor {} (hover {}) drop {} seat {}",
+              in.pointer.x, in.pointer.y, f.p.tile.x, f.p.tile.y, opt_tile(in.ground),
+              f.actor ? fmt::format("Some({})", f.actor->id) : "None", false, false, opt_tile(seat));
+}
+
+void log_attack(const actors::Actor& a, const ClickInput& in, std::uint16_t map) {
+    const bool arena_kind = a.kind == std::optional<std::uint16_t>(700) || a.kind == std::optional<std::uint16_t>(701);
+    if (!a.look && a.owner && !arena_kind)
+        log::info("player: attack summon {} ({}){}", a.id, a.name, in.ctrl ? " with ctrl held" : "");
+    else if (a.look)
+        log::info("player: attack player {} ({}){}", a.id, a.name,
+                  zeruz_ozedar(map) ? ", in Zeruz Ozedar" : in.ctrl ? " with ctrl held" : ", a murderer");
+}
+
+// The actor under a new press becomes the target to attack or talk to; true when it did.
+bool press_on_actor(Frame& f, const actors::Actor& a) {
+    if (may_attack(a, f.hero_safe)) {
+        log_attack(a, f.in, f.map.number);
+        f.p.attack = a.id;
+        return true;
+    }
+    if (talks_to(a, f.in)) {
+        f.p.talk = a.id;
+        return true;
+    }
+    if (a.look || a.owner)
+        log::info("player: {} {} not attackable (pk {}, ctrl {})", a.look ? "player" : "summon", a.id, "None", f.in.ctrl);
+    else if (is_npc(a))
+        log::info("player: NPC {} under the click, a shop or the vault is open: walks, no talk", a.id);
+    return false;
+}
+
+// A new press on an actor or an operable place; true when it took the press.
+bool press_on_target(Frame& f) {
+    log_press(f);
+    clear_targets(f.p);
+    f.press.lock = f.actor && talks_to(*f.actor, f.in) ? true : f.hovered_operate.has_value();
+    if (f.actor && press_on_actor(f, *f.actor)) return true;
+    if (!f.hovered_operate) return false;
+    const world::Operate& o = *f.hovered_operate;
+    if (walkable(f.map.terrain.attr, o.cell.col, o.cell.row)) go_operate(f.p, f.map, o);
+    else
+        log::info("player: the {} at ({}, {}) stands where no one can, the click does nothing", pose_name(o.pose),
+                  o.cell.col, o.cell.row);
+    return true;
+}
+
+// The ground walk, also while the button stays down.
+void ground_walk(Frame& f) {
+    const ClickInput& in = f.in;
+    Player& p = f.p;
+    if (f.press.lock || p.attack || p.pick || p.talk || p.operate || !in.cursor_inside || !in.ground) return;
     if (in.shift || in.alt) {
         if (in.left_pressed) log::info("player: {} held: the ground click does not walk", in.shift ? "shift" : "alt");
         return;
     }
     const Tile tile = *in.ground;
     if (p.goal == tile) return;
-    walk_to(p, marker, map, tile);
-    if (!wings_zones::flies(p.look) && !wings_zones::allowed(map.number, tile.x, tile.y, false)) press.wings_refused = true;
+    walk_to(p, f.marker, f.map, tile);
+    if (!wings_zones::flies(p.look) && !wings_zones::allowed(f.map.number, tile.x, tile.y, false))
+        f.press.wings_refused = true;
     log::info("player: walk to ({}, {}) from ({}, {}), path {}", tile.x, tile.y, p.tile.x, p.tile.y, p.path.size());
+}
+
+}  // namespace
+
+void click_frame(Player& p, Press& press, ClickQueue& queue, MoveMarker& marker, const world::Map& map,
+                 const ClickInput& in) {
+    // The touch controls own the pointer: nothing under it is a target.
+    Frame f{p, press, queue, marker, map, in, press.claimed ? nullptr : in.actor_rec,
+            press.claimed ? std::nullopt : in.hovered_operate, tile_safe(map, p.tile)};
+    if (!armed(press, in)) return;
+    let_go_of_target(f);
+    log_ui_block(in);
+    forget_queued(queue, in, p.dead);
+    if (act_on_queued(f) || idle_frame(f)) return;
+    if (in.busy) {
+        queue_busy_click(f);
+        return;
+    }
+    if (dialog_refuses(in)) return;
+    if (in.left_pressed && press_on_target(f)) return;
+    ground_walk(f);
 }
 
 }  // namespace player

@@ -2,6 +2,13 @@
 // stance and idle turning, click-to-move, gates and operable places, dressing, the hidden main
 // hand, the head look, focus loss and stuck modifiers, and the reset on leaving the playing
 // screen. Each feeds the pure rules of walk, control, click, actions, wear and focus.
+// Index:
+//   [SECTION] Server answers
+//   [SECTION] Control
+//   [SECTION] Click-to-move
+//   [SECTION] Places
+//   [SECTION] Dressing
+//   [SECTION] Head look and input housekeeping
 #include "player/systems.hpp"
 
 #include <fmt/format.h>
@@ -144,35 +151,11 @@ void on_server(MessageReader<online::NetEvent> events, MessageReader<world::MapS
 
 // [SECTION] Control
 
-void control(MessageReader<input::MouseWheel> wheels, std::optional<Res<windows::PointerOverUi>> over_ui,
-             std::optional<PrimaryWin> window, std::optional<Res<chat::ChatLog>> chat,
-             Res<engine::time::Time<>> time, std::optional<Res<world::Map>> map_res,
-             std::optional<Res<online::Server>> server, HeroQuery hero, CamQuery cams,
-             MessageWriter<audio::Sfx> sfx, std::optional<Res<menu::Menu>> menu, std::optional<Res<input::Touches>> touches,
-             std::optional<Res<hud::Typing>> typing, std::optional<Res<hud::Display>> display,
-             Local<ControlMemory> memory, std::optional<ResMut<Rtt>> rtt) {
-    const hud::Display d = display ? **display : hud::Display{};
-    const float notches = notches_of(wheels);
-    auto h = hero.try_single();
-    auto c = cams.try_single();
-    if (!h || !c) return;
-    auto& [t, p, anim, head] = *h;
-    auto& [ct, orbit, proj] = *c;
-    ControlMemory& mem = *memory;
-    const world::Map* map = map_of(map_res);
-    const std::uint16_t map_no = map ? map->number : 0;
-    const float dt = time->delta_secs();
-    const double elapsed = time->elapsed_secs_f64();
-    const Window* win = window_of(window);
-    const bool pointer_over_ui = over_ui && (*over_ui)->over;
-    const std::size_t fingers = touches ? (*touches)->iter().size() : 0;
-    Player& rec = *p;
-    assets::Animated* a = anim ? &*anim : nullptr;
+namespace {
 
-    // 1. The walk's timers.
-    walk_timers(rec, dt);
-
-    // 2-4. Camera bounds, wheel, clamp, far plane.
+// The camera bounds' inputs this frame; VORN_ZOOM, VORN_YAW and VORN_SPIN are read on the first.
+BoundsInput bounds_input(ControlMemory& mem, const Window* win, const hud::Display& d, std::uint16_t map_no,
+                         const std::optional<Res<menu::Menu>>& menu) {
     BoundsInput bi;
     bi.map = map_no;
     bi.touch = d.touch;
@@ -187,97 +170,184 @@ void control(MessageReader<input::MouseWheel> wheels, std::optional<Res<windows:
     }
     bi.zoom = mem.zoom;
     bi.wheel_zoom = !menu || (*menu)->wheel_zoom;
-    const CamBounds b = cam_bounds(bi);
+    return bi;
+}
+
+// The chat log's rows, shown while typing or scrolled back, lie under the pointer.
+bool over_chat_log(const Window& win, const hud::Display& d, const chat::ChatLog& chat, bool typing_chat) {
+    const auto cur = win.cursor_position();
+    if (!cur || !(typing_chat || chat.scroll != 0)) return false;
+    const glm::vec2 uv = hud::chat_scale(win, d, false).to_virtual(*cur);
+    const float rows = float(chat.rows);
+    return uv.x >= 4 && uv.x < 285 && uv.y >= 383 - (15 * rows + 10) && uv.y < 383;
+}
+
+// Why the wheel cannot zoom this frame; none when it can.
+std::optional<std::string> wheel_block(ControlScreen& s, const hud::Display& d) {
+    const std::size_t fingers = s.touches ? (*s.touches)->iter().size() : 0;
+    if (s.over_ui && (*s.over_ui)->over) return "over a window";
+    const Window* win = window_of(s.window);
+    if (fingers < 2 && win && s.chat && !(*s.chat)->log_hidden &&
+        over_chat_log(*win, d, **s.chat, s.typing && (*s.typing)->chat))
+        return "over the chat log";
+    if (d.touch && fingers < 2) return "a finger's wheel, only a pinch zooms";
+    return std::nullopt;
+}
+
+// Bounds, wheel, clamp and far plane; the camera's distance this frame.
+float zoom_camera(ControlMemory& mem, ControlScreen& s, const hud::Display& d, std::uint16_t map_no,
+                  float notches, Mut<OrbitCam>& orbit, Mut<engine::render::Projection>& proj) {
+    const CamBounds b = cam_bounds(bounds_input(mem, window_of(s.window), d, map_no, s.menu));
     float distance = orbit.read().distance;
     if (b.lower != mem.last_lower) {
         mem.last_lower = b.lower;
         distance = b.lower;
     }
-    std::optional<std::string> block;
-    if (pointer_over_ui) block = "over a window";
-    else if (fingers < 2 && win && chat && !(*chat)->log_hidden) {
-        // The chat log: the rows shown while typing or scrolled back.
-        const auto cur = win->cursor_position();
-        const bool typing_chat = typing && (*typing)->chat;
-        if (cur && (typing_chat || (*chat)->scroll != 0)) {
-            const hud::Transform s = hud::chat_scale(*win, d, false);
-            const glm::vec2 uv = s.to_virtual(*cur);
-            const float rows = float((*chat)->rows);
-            if (uv.x >= 4 && uv.x < 285 && uv.y >= 383 - (15 * rows + 10) && uv.y < 383) block = "over the chat log";
-        }
-    }
-    if (!block && d.touch && fingers < 2) block = "a finger's wheel, only a pinch zooms";
-    wheel(mem, distance, b, notches, block);
+    wheel(mem, distance, b, notches, wheel_block(s, d));
     auto* persp = std::get_if<engine::render::Perspective>(&proj.read().kind);
     if (auto far = settle_camera(mem, distance, b, persp ? persp->far : 3500.0f, map_no); far && persp)
         std::get<engine::render::Perspective>(proj->kind).far = *far;
     if (orbit.read().distance != distance) orbit->distance = distance;
+    return distance;
+}
 
-    // 5. Yaw and the rider's float height.
+// The orbit's yaw turned by VORN_YAW degrees and VORN_SPIN degrees a second.
+float camera_yaw(const ControlMemory& mem, float orbit_yaw, double elapsed) {
     const float yaw_env = mem.yaw.value_or(0), spin = mem.spin.value_or(0);
-    const float yaw = orbit.read().yaw + (yaw_env + spin * float(elapsed)) * PI / 180.0f;
+    return orbit_yaw + (yaw_env + spin * float(elapsed)) * PI / 180.0f;
+}
+
+float rider_lift(ControlMemory& mem, std::uint16_t map_no, const Player& rec) {
     const float lift = rider_float(map_no, rec.look, rec.safe);
     if (lift != mem.float_height) {
         mem.float_height = lift;
         log::info("player: the rider floats {:.0f} over map {}", lift, map_no);
     }
+    return lift;
+}
 
-    Transform tr = t.read();
+WalkWorld walk_world(const world::Map* map, ControlWorld& cw, float lift, const assets::Animated* a,
+                     ControlMemory& mem) {
     WalkWorld w;
     w.map = map;
-    w.line = line_of(server);
+    w.line = line_of(cw.server);
     w.float_height = lift;
     w.busy = a && busy(*a);
     w.action = a ? a->action : 0;
     w.frame = a ? a->frame : 0;
     w.waiting = &mem.walk_wait;
-    w.rtt = rtt ? &**rtt : nullptr;
-    // 6. A glide.
-    if (glide(rec, tr.translation, dt, w)) {
-        if (auto f = std::exchange(rec.face, std::nullopt))
-            tr.rotation = turn_to(win, ct.read(), proj.read(), map, *f, {tr.translation.x, tr.translation.y});
-        if (a) glide_stance(*a, rec, map_no, elapsed);
-        t.set_if_neq(tr);
-        ct.set_if_neq(cam_at(tr.translation, yaw, distance));
-        return;
-    }
-    // 7. The walk, idle turning, pose end, arrival, stance, camera.
-    const bool safe_start = map && tile_safe(*map, rec.tile);
-    const Walked walked = walk(rec, tr.translation, tr.rotation, dt, w);
-    if (!walked.moved && rec.face) {
-        const glm::vec2 f = *std::exchange(rec.face, std::nullopt);
-        tr.rotation = turn_to(win, ct.read(), proj.read(), map, f, {tr.translation.x, tr.translation.y});
-    }
-    const bool typing_blocks = typing && ((*typing)->chat || (*typing)->other);
-    const bool blocked = walked.moved || !rec.path.empty() || rec.attack || (a && !a->looping && !a->finished()) ||
-                         rec.dead || rec.pose || pointer_over_ui || typing_blocks || (menu && (*menu)->game_open) ||
-                         menu::handheld() || (win && hud::phone(*win, d));
-    const std::optional<glm::vec3> way = win ? cursor_way(*win, d, ct.read().rotation) : std::nullopt;
-    if (auto turned = idle_turn(rec, tr.rotation, way, blocked, dt)) {
-        if (head) head->current.x += turned->degrees;
-        if (w.line) w.line->send(gesture_packet(turned->dir, IDLE_TURN_CODE));
-        log::info("player: idle turn to dir {} (from {}, {:.0f}°)", turned->dir, turned->from, turned->degrees);
-    }
-    if (rec.pose && (walked.moved || rec.dead || (a && a->action != *rec.pose))) {
-        log::info("player: pose {} ends", *rec.pose);
-        rec.pose.reset();
-    }
-    // Arrival at an operable place.
+    w.rtt = cw.rtt ? &**cw.rtt : nullptr;
+    return w;
+}
+
+// What one frame of control shares between its walking steps.
+struct ControlFrame {
+    const ControlScreen& screen;
+    const hud::Display& d;
+    const Window* win;
+    const world::Map* map;
+    std::uint16_t map_no;
+    float dt;
+    double elapsed;
+    const Transform& cam;
+    const engine::render::Projection& proj;
+};
+
+// A turn asked for by the server (`face`) is made toward the pointer's ground point when it fits.
+void face_asked_way(const ControlFrame& f, Player& rec, Transform& tr) {
+    if (auto face = std::exchange(rec.face, std::nullopt))
+        tr.rotation = turn_to(f.win, f.cam, f.proj, f.map, *face, {tr.translation.x, tr.translation.y});
+}
+
+// Whatever keeps the idle hero from turning toward the pointer.
+bool idle_turn_blocked(const ControlFrame& f, const Player& rec, const assets::Animated* a, bool moved) {
+    const ControlScreen& s = f.screen;
+    const bool pointer_over_ui = s.over_ui && (*s.over_ui)->over;
+    const bool typing_blocks = s.typing && ((*s.typing)->chat || (*s.typing)->other);
+    return moved || !rec.path.empty() || rec.attack || (a && !a->looping && !a->finished()) || rec.dead || rec.pose ||
+           pointer_over_ui || typing_blocks || (s.menu && (*s.menu)->game_open) || menu::handheld() ||
+           (f.win && hud::phone(*f.win, f.d));
+}
+
+void turn_when_idle(const ControlFrame& f, Player& rec, Transform& tr, const assets::Animated* a, bool moved,
+                    Mut<actors::HeadTurn>& head, net::Net* line) {
+    const bool blocked = idle_turn_blocked(f, rec, a, moved);
+    const std::optional<glm::vec3> way = f.win ? cursor_way(*f.win, f.d, f.cam.rotation) : std::nullopt;
+    const auto turned = idle_turn(rec, tr.rotation, way, blocked, f.dt);
+    if (!turned) return;
+    if (head) head->current.x += turned->degrees;
+    if (line) line->send(gesture_packet(turned->dir, IDLE_TURN_CODE));
+    log::info("player: idle turn to dir {} (from {}, {:.0f}°)", turned->dir, turned->from, turned->degrees);
+}
+
+void end_pose(Player& rec, const assets::Animated* a, bool moved) {
+    if (!rec.pose || !(moved || rec.dead || (a && a->action != *rec.pose))) return;
+    log::info("player: pose {} ends", *rec.pose);
+    rec.pose.reset();
+}
+
+// Standing still on its tile's centre, the hero takes the operable place it walked to when
+// that lies next to it.
+void arrive_at_operate(Player& rec, Transform& tr, assets::Animated* a, const WalkWorld& w, bool changed,
+                       MessageWriter<audio::Sfx>& sfx) {
     const glm::vec3 centre = tile_centre(rec.tile.x, rec.tile.y, 0);
-    if (!walked.changed && rec.path.empty() && tr.translation.x == centre.x && tr.translation.y == centre.y) {
-        if (auto place = std::exchange(rec.operate, std::nullopt);
-            place && std::abs(place->cell.col - rec.tile.x) <= 1 && std::abs(place->cell.row - rec.tile.y) <= 1 &&
-            !rec.dead) {
-            const glm::vec3 seat = tile_centre(place->cell.col, place->cell.row, 0);
-            const glm::vec3 at{seat.x, seat.y, ground(map, seat.x, seat.y) + lift};
-            if (operate(w.line, rec, tr.rotation, tr.translation, a, *place, at, false) &&
-                place->pose != worlds::Pose::Heal)
-                sfx.write(audio::Sfx{"Sound/pDropItem.wav"});
-        }
-    }
-    if (a) {
-        const bool swim = (map_no == 7 || map_no == 36 || (map_no >= 24 && map_no <= 29)) && !safe_start;
-        choose_stance(*a, rec, map_no, walked.moved, walked.ran, swim, elapsed);
+    if (changed || !rec.path.empty() || tr.translation.x != centre.x || tr.translation.y != centre.y) return;
+    const auto place = std::exchange(rec.operate, std::nullopt);
+    if (!place || std::abs(place->cell.col - rec.tile.x) > 1 || std::abs(place->cell.row - rec.tile.y) > 1 || rec.dead)
+        return;
+    const glm::vec3 seat = tile_centre(place->cell.col, place->cell.row, 0);
+    const glm::vec3 at{seat.x, seat.y, ground(w.map, seat.x, seat.y) + w.float_height};
+    if (operate(w.line, rec, tr.rotation, tr.translation, a, *place, at, false) && place->pose != worlds::Pose::Heal)
+        sfx.write(audio::Sfx{"Sound/pDropItem.wav"});
+}
+
+// The maps whose water the hero swims in, away from safe tiles.
+bool swims(std::uint16_t map_no, bool safe) {
+    return (map_no == 7 || map_no == 36 || (map_no >= 24 && map_no <= 29)) && !safe;
+}
+
+// The walk, idle turning, pose end, arrival and stance of a frame without a glide.
+void walk_frame(const ControlFrame& f, Player& rec, Transform& tr, assets::Animated* a, Mut<actors::HeadTurn>& head,
+                const WalkWorld& w, MessageWriter<audio::Sfx>& sfx) {
+    const bool safe_start = f.map && tile_safe(*f.map, rec.tile);
+    const Walked walked = walk(rec, tr.translation, tr.rotation, f.dt, w);
+    if (!walked.moved) face_asked_way(f, rec, tr);
+    turn_when_idle(f, rec, tr, a, walked.moved, head, w.line);
+    end_pose(rec, a, walked.moved);
+    arrive_at_operate(rec, tr, a, w, walked.changed, sfx);
+    if (a) choose_stance(*a, rec, f.map_no, walked.moved, walked.ran, swims(f.map_no, safe_start), f.elapsed);
+}
+
+}  // namespace
+
+void control(MessageReader<input::MouseWheel> wheels, ControlScreen screen, ControlWorld around, HeroQuery hero,
+             CamQuery cams, Local<ControlMemory> memory) {
+    const hud::Display d = screen.display ? **screen.display : hud::Display{};
+    const float notches = notches_of(wheels);
+    auto h = hero.try_single();
+    auto c = cams.try_single();
+    if (!h || !c) return;
+    auto& [t, p, anim, head] = *h;
+    auto& [ct, orbit, proj] = *c;
+    ControlMemory& mem = *memory;
+    Player& rec = *p;
+    assets::Animated* a = anim ? &*anim : nullptr;
+    const world::Map* map = map_of(around.map);
+    const std::uint16_t map_no = map ? map->number : 0;
+    const ControlFrame f{screen, d, window_of(screen.window), map, map_no, around.time->delta_secs(),
+                         around.time->elapsed_secs_f64(), ct.read(), proj.read()};
+
+    walk_timers(rec, f.dt);
+    const float distance = zoom_camera(mem, screen, d, map_no, notches, orbit, proj);
+    const float yaw = camera_yaw(mem, orbit.read().yaw, f.elapsed);
+    const float lift = rider_lift(mem, map_no, rec);
+    Transform tr = t.read();
+    const WalkWorld w = walk_world(map, around, lift, a, mem);
+    if (glide(rec, tr.translation, f.dt, w)) {
+        face_asked_way(f, rec, tr);
+        if (a) glide_stance(*a, rec, map_no, f.elapsed);
+    } else {
+        walk_frame(f, rec, tr, a, head, w, around.sfx);
     }
     t.set_if_neq(tr);
     ct.set_if_neq(cam_at(tr.translation, yaw, distance));
@@ -285,67 +355,81 @@ void control(MessageReader<input::MouseWheel> wheels, std::optional<Res<windows:
 
 // [SECTION] Click-to-move
 
-void click_to_move(std::optional<Res<input::ButtonInput<input::MouseButton>>> buttons,
-                   std::optional<Res<input::ButtonInput<input::KeyCode>>> keys, std::optional<PrimaryWin> window,
-                   std::optional<Res<world::Map>> map_res, HeroQuery hero, CamQuery cams, ResMut<Press> press,
-                   ResMut<ClickQueue> queue, ResMut<MoveMarker> marker, Res<HoveredOperate> hovered,
-                   std::optional<Res<windows::PointerOverUi>> over_ui, std::optional<Res<ui::Panes>> panes,
-                   Query<Entity, const actors::Actor, const Transform> actors, Res<engine::time::Time<>> time,
-                   std::optional<Res<hud::Display>> display) {
-    auto h = hero.try_single();
-    auto c = cams.try_single();
-    if (!h || !c || !map_res || !buttons) return;
-    auto& [t, p, anim, head] = *h;
-    (void)head;
-    auto& [ct, orbit, proj] = *c;
-    (void)orbit;
-    const auto& b = **buttons;
+namespace {
+
+// The buttons, keys, windows and clock as click-to-move reads them.
+ClickInput click_input(ClickSense& sense, const Mut<assets::Animated>& anim, const HoveredOperate& hovered) {
+    const auto& b = **sense.buttons;
     ClickInput in;
     in.left_down = b.pressed(input::MouseButton::Left);
     in.left_pressed = b.just_pressed(input::MouseButton::Left);
     in.right_pressed = b.just_pressed(input::MouseButton::Right);
-    if (keys) {
-        const auto& k = **keys;
+    if (sense.keys) {
+        const auto& k = **sense.keys;
         in.escape = k.just_pressed(input::KeyCode::Escape);
         in.shift = k.any_pressed({input::KeyCode::ShiftLeft, input::KeyCode::ShiftRight});
         in.ctrl = k.any_pressed({input::KeyCode::ControlLeft, input::KeyCode::ControlRight});
         in.alt = k.any_pressed({input::KeyCode::AltLeft, input::KeyCode::AltRight});
     }
-    in.over_ui = over_ui && (*over_ui)->over;
-    in.daredor_open = panes && (*panes)->is_open("daredor");
-    in.now = time->elapsed_secs();
+    in.over_ui = sense.over_ui && (*sense.over_ui)->over;
+    in.daredor_open = sense.panes && (*sense.panes)->is_open("daredor");
+    in.now = sense.time->elapsed_secs();
     if (anim) {
         in.busy = busy(anim.read());
         in.action = anim.read().action;
         in.frame = anim.read().frame;
     }
-    in.hovered_operate = hovered->hovered ? std::optional(hovered->hovered->first) : std::nullopt;
-    const world::Map& map = **map_res;
+    in.hovered_operate = hovered.hovered ? std::optional(hovered.hovered->first) : std::nullopt;
+    return in;
+}
+
+// The pointer's place, and the actor and ground tile under it.
+void pick_under_pointer(ClickInput& in, ClickSense& sense, const Transform& cam,
+                        const engine::render::Projection& proj, const world::Map& map, const ClickActors& actors) {
+    const Window* win = window_of(sense.window);
+    if (!win || !win->cursor_position()) return;
+    in.cursor_inside = true;
+    in.pointer = *win->cursor_position();
+    in.virt = hud::scale(*win, sense.display ? **sense.display : hud::Display{}).to_virtual(in.pointer);
+    const auto ray = camera_ray(*win, cam, proj, in.pointer);
+    if (!ray) return;
     std::vector<Pickable> picks;
-    if (const Window* win = window_of(window); win && win->cursor_position()) {
-        in.cursor_inside = true;
-        in.pointer = *win->cursor_position();
-        in.virt = hud::scale(*win, display ? **display : hud::Display{}).to_virtual(in.pointer);
-        if (auto ray = camera_ray(*win, ct.read(), proj.read(), in.pointer)) {
-            for (auto [e, actor, at] : actors) picks.push_back({e.bits(), &actor, at.translation});
-            if (auto bits = actor_under(*ray, picks))
-                for (const Pickable& pk : picks)
-                    if (pk.entity == *bits) in.actor_rec = pk.actor, in.actor = bits;
-            if (auto g = ground_under(*ray, [&](float x, float y) { return map.terrain.height_at(x, y); }))
-                in.ground = ground_tile(*g);
-        }
-    }
+    for (auto [e, actor, at] : actors) picks.push_back({e.bits(), &actor, at.translation});
+    if (auto bits = actor_under(*ray, picks))
+        for (const Pickable& pk : picks)
+            if (pk.entity == *bits) in.actor_rec = pk.actor, in.actor = bits;
+    if (auto g = ground_under(*ray, [&](float x, float y) { return map.terrain.height_at(x, y); }))
+        in.ground = ground_tile(*g);
+}
+
+}  // namespace
+
+void click_to_move(ClickSense sense, ClickState state, std::optional<Res<world::Map>> map_res, HeroQuery hero,
+                   CamQuery cams, ClickActors actors) {
+    auto h = hero.try_single();
+    auto c = cams.try_single();
+    if (!h || !c || !map_res || !sense.buttons) return;
+    auto& [t, p, anim, head] = *h;
+    (void)head;
+    auto& [ct, orbit, proj] = *c;
+    (void)orbit;
+    const world::Map& map = **map_res;
+    ClickInput in = click_input(sense, anim, *state.hovered);
+    pick_under_pointer(in, sense, ct.read(), proj.read(), map, actors);
     Player before = p.read();
-    Press pr = press.read();
-    ClickQueue q = queue.read();
-    MoveMarker m = marker.read();
+    Press pr = state.press.read();
+    ClickQueue q = state.queue.read();
+    MoveMarker m = state.marker.read();
     click_frame(before, pr, q, m, map, in);
+    // Written back only when changed, so the change ticks keep meaning something.
     if (before.goal != p.read().goal || before.path != p.read().path || before.attack != p.read().attack ||
         before.talk != p.read().talk || before.pick != p.read().pick || before.operate.has_value() != p.read().operate.has_value())
         *p = std::move(before);
-    press.set_if_neq(pr);
-    if (q.click.has_value() != queue.read().click.has_value() || q.at != queue.read().at) *queue = std::move(q);
-    if (m.shown != marker.read().shown || m.tile != marker.read().tile || m.end != marker.read().end) *marker = m;
+    state.press.set_if_neq(pr);
+    const ClickQueue& was = state.queue.read();
+    if (q.click.has_value() != was.click.has_value() || q.at != was.at) *state.queue = std::move(q);
+    const MoveMarker& shown = state.marker.read();
+    if (m.shown != shown.shown || m.tile != shown.tile || m.end != shown.end) *state.marker = m;
 }
 
 // [SECTION] Places
@@ -443,16 +527,12 @@ void dev_operate(std::optional<Res<world::Map>> map, HeroQuery hero, Res<engine:
 
 // [SECTION] Dressing
 
-void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map>> map,
-          std::optional<Res<inventory::Inventory>> inventory, Query<Entity, Mut<Player>, Opt<Mut<assets::Animated>>> hero,
-          Local<WearMemory> memory) {
-    auto h = hero.try_single();
-    if (!h || !map) return;
-    auto& [e, p, anim] = *h;
-    WearMemory& mem = *memory;
-    const std::uint16_t map_no = (*map)->number;
-    static const std::map<std::uint8_t, items::Item> NONE;
-    const auto& items = inventory ? (*inventory)->items : NONE;
+namespace {
+
+// What the hero shows: the worn items with VORN_WEAR on top, less a mount the map refuses; a
+// transformation ring takes wings and mount off.
+net::WornSet worn_look(WearMemory& mem, const std::map<std::uint8_t, items::Item>& items, std::uint16_t map_no,
+                       const std::optional<std::uint16_t>& monster) {
     net::WornSet look = look_of(items);
     if (!mem.wear_env) mem.wear_env = env::text("VORN_WEAR");
     if (*mem.wear_env) dev_wear(look, **mem.wear_env);
@@ -464,8 +544,78 @@ void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map
     } else {
         mem.refusal_logged = false;
     }
-    const auto monster = ring_monster(items);
     if (monster) look[WINGS].reset(), look[PET].reset();
+    return look;
+}
+
+// The old figure's parts and monster body go before the new ones come.
+void undress(Commands& commands, const Mut<assets::Animated>& anim, WearMemory& mem) {
+    if (anim)
+        for (Entity part : anim.read().entities) commands.entity(part).despawn();
+    if (mem.body) {
+        commands.entity(*mem.body).despawn();
+        mem.body.reset();
+    }
+}
+
+// A new figure carries on the action under way, so dressing does not restart it.
+void keep_action(assets::Animated& to, const Mut<assets::Animated>& from) {
+    if (!from) return;
+    to.action = from.read().action;
+    to.speed = from.read().speed;
+    to.frame = from.read().frame;
+    to.looping = from.read().looping;
+}
+
+// A transformation ring: the monster's body under the map root and the bare player skeleton on
+// the hero, which the body follows. False when the monster's model does not load.
+bool dress_as_monster(Commands& commands, assets::Loader& loader, Entity hero, const Mut<assets::Animated>& anim,
+                      WearMemory& mem, std::uint16_t monster, Entity root) {
+    const auto ml = monsters::look(monster);
+    auto body = ml ? loader.bmd(std::string(ml->model)) : std::nullopt;
+    if (!body) return false;
+    const bool player_model = ml->model == "Player/player.bmd";
+    const Entity skin = commands.spawn(SkinBody{std::string(ml->model), monster}, Transform{},
+                                       engine::render::Visibility::Inherited, assets::Shadow{}, ChildOf{root})
+                            .id();
+    assets::Animated sa = loader.skinned_parts(commands, skin, *body, loader.monster_parts(monster));
+    sa.action = player_model ? 4 : 0;
+    sa.speed = monsters::speeds(ml->model)[0] * 25.0f;
+    sa.looping = true;
+    commands.entity(skin).insert(std::move(sa));
+    mem.body = skin;
+    if (auto bare = loader.bmd("Player/player.bmd")) {
+        assets::Animated bones = loader.skinned_parts(commands, hero, *bare, {});
+        keep_action(bones, anim);
+        commands.entity(hero).insert(std::move(bones));
+    }
+    log::info("player: transformed into monster {} ({}, {})", monster, ml->name, ml->model);
+    return true;
+}
+
+void log_dressing(const net::WornSet& dressed, const WearState& state, bool class_changed) {
+    for (std::size_t hand : {std::size_t(RIGHT), std::size_t(LEFT)})
+        if (is_ammo(dressed[hand]))
+            log::info("player: quiver ({}, {}) of hand {} on bone 47, the hand empty", dressed[hand]->group,
+                      dressed[hand]->index, hand);
+    if (state.zeruz) log::info("player: dressed for Zeruz Ozedar (class {})", state.class_);
+    if (class_changed) log::info("player: dressed as class {} step {}", state.class_, state.step);
+}
+
+}  // namespace
+
+void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map>> map,
+          std::optional<Res<inventory::Inventory>> inventory, Query<Entity, Mut<Player>, Opt<Mut<assets::Animated>>> hero,
+          Local<WearMemory> memory) {
+    auto h = hero.try_single();
+    if (!h || !map) return;
+    auto& [e, p, anim] = *h;
+    WearMemory& mem = *memory;
+    const std::uint16_t map_no = (*map)->number;
+    static const std::map<std::uint8_t, items::Item> NONE;
+    const auto& items = inventory ? (*inventory)->items : NONE;
+    const auto monster = ring_monster(items);
+    const net::WornSet look = worn_look(mem, items, map_no, monster);
     const bool safe = tile_safe(**map, p.read().tile);
     const std::size_t action = anim ? anim.read().action : 0;
     const bool back = weapons_on_back(map_no, action, safe);
@@ -477,53 +627,14 @@ void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map
     p->look = look;
     p->safe = safe;
     mem.state = state;
-    if (anim)
-        for (Entity part : anim.read().entities) commands.entity(part).despawn();
-    if (mem.body) {
-        commands.entity(*mem.body).despawn();
-        mem.body.reset();
-    }
+    undress(commands, anim, mem);
+    if (monster && dress_as_monster(commands, loader, e, anim, mem, *monster, (*map)->root)) return;
     const net::WornSet dressed = state.zeruz ? zeruz_look(look, state.class_) : look;
-    if (monster) {
-        const auto ml = monsters::look(*monster);
-        auto body = ml ? loader.bmd(std::string(ml->model)) : std::nullopt;
-        if (body) {
-            const bool player_model = ml->model == "Player/player.bmd";
-            const Entity skin = commands.spawn(SkinBody{std::string(ml->model), *monster}, Transform{},
-                                               engine::render::Visibility::Inherited, assets::Shadow{},
-                                               ChildOf{(*map)->root})
-                                    .id();
-            assets::Animated sa = loader.skinned_parts(commands, skin, *body, loader.monster_parts(*monster));
-            sa.action = player_model ? 4 : 0;
-            sa.speed = monsters::speeds(ml->model)[0] * 25.0f;
-            sa.looping = true;
-            commands.entity(skin).insert(std::move(sa));
-            mem.body = skin;
-            if (auto bare = loader.bmd("Player/player.bmd")) {
-                assets::Animated bones = loader.skinned_parts(commands, e, *bare, {});
-                if (anim) bones.action = anim.read().action, bones.speed = anim.read().speed,
-                          bones.frame = anim.read().frame, bones.looping = anim.read().looping;
-                commands.entity(e).insert(std::move(bones));
-            }
-            log::info("player: transformed into monster {} ({}, {})", *monster, ml->name, ml->model);
-            return;
-        }
-    }
     if (auto figure = actors::outfit(commands, loader, e, state.class_, state.step, dressed, back)) {
-        if (anim) {
-            figure->action = anim.read().action;
-            figure->speed = anim.read().speed;
-            figure->frame = anim.read().frame;
-            figure->looping = anim.read().looping;
-        }
+        keep_action(*figure, anim);
         commands.entity(e).insert(std::move(*figure));
     }
-    for (std::size_t hand : {std::size_t(RIGHT), std::size_t(LEFT)})
-        if (is_ammo(dressed[hand]))
-            log::info("player: quiver ({}, {}) of hand {} on bone 47, the hand empty", dressed[hand]->group,
-                      dressed[hand]->index, hand);
-    if (state.zeruz) log::info("player: dressed for Zeruz Ozedar (class {})", state.class_);
-    if (class_changed) log::info("player: dressed as class {} step {}", state.class_, state.step);
+    log_dressing(dressed, state, class_changed);
 }
 
 void skin_follow(HeroQuery hero, Query<Mut<Transform>, Mut<assets::Animated>, const SkinBody, Without<Player>> bodies,
@@ -636,12 +747,8 @@ void modifiers(MessageReader<input::ModifiersChanged> changes, std::optional<Res
     release_modifiers((*keys).bypass_change_detection(), *last);
 }
 
-void focus_back(MessageReader<engine::window::WindowFocused> focus,
-                std::optional<Res<input::ButtonInput<input::MouseButton>>> buttons,
-                std::optional<Res<input::ButtonInput<input::KeyCode>>> keys,
-                std::optional<Res<windows::PointerOverUi>> over_ui, Res<Press> press,
-                std::optional<Res<online::Server>> server, std::optional<Res<hud::Typing>> typing,
-                std::optional<Res<menu::Menu>> menu, HeroQuery hero) {
+void focus_back(MessageReader<engine::window::WindowFocused> focus, HeldInput held, UiHold hold, Res<Press> press,
+                std::optional<Res<online::Server>> server, HeroQuery hero) {
     bool gained = false;
     for (const auto& f : focus.read()) gained = gained || f.focused;
     if (!gained) return;
@@ -651,20 +758,20 @@ void focus_back(MessageReader<engine::window::WindowFocused> focus,
     (void)t, (void)head;
     const Player& rec = p.read();
     std::vector<std::string> held_buttons, held_keys;
-    if (buttons)
-        for (auto b : (*buttons)->get_pressed()) held_buttons.push_back(fmt::format("{}", int(b)));
-    if (keys)
-        for (auto k : (*keys)->get_pressed()) held_keys.emplace_back(input::key_name(k));
+    if (held.buttons)
+        for (auto b : (*held.buttons)->get_pressed()) held_buttons.push_back(fmt::format("{}", int(b)));
+    if (held.keys)
+        for (auto k : (*held.keys)->get_pressed()) held_keys.emplace_back(input::key_name(k));
     const auto* a = anim ? &anim.read() : nullptr;
     net::Net* line = line_of(server);
     log::info("player: focus back: over ui {}, buttons [{}], keys [{}], press ready {} taken {}, push hold {:.1f} s, "
               "glide {:.1f} s, dead {}, action {} acting {}, unechoed {}, warp {}, path {}, target {}, typing {} npc "
               "{}, menu {}, helper on {} paused {}",
-              over_ui && (*over_ui)->over, fmt::join(held_buttons, ", "), fmt::join(held_keys, ", "), press->armed,
+              hold.over_ui && (*hold.over_ui)->over, fmt::join(held_buttons, ", "), fmt::join(held_keys, ", "), press->armed,
               press->lock, rec.push, rec.glide, rec.dead, a ? a->action : 0, a && !a->looping && !a->finished(),
               rec.unechoed, line && line->zone_moving(), rec.path.size(),
-              rec.attack ? fmt::format("Some({})", *rec.attack) : "None", typing && (*typing)->chat,
-              typing && (*typing)->other, menu && (*menu)->game_open, false, false);
+              rec.attack ? fmt::format("Some({})", *rec.attack) : "None", hold.typing && (*hold.typing)->chat,
+              hold.typing && (*hold.typing)->other, hold.menu && (*hold.menu)->game_open, false, false);
 }
 
 void marker(ResMut<MoveMarker> marker, Query<const Player> hero) {

@@ -89,25 +89,76 @@ struct WearMemory {
     std::optional<std::optional<std::string>> wear_env;  // VORN_WEAR, read on the first frame
 };
 
+// What the hero's control reads of the screen and the pointer.
+struct ControlScreen {
+    std::optional<Res<windows::PointerOverUi>> over_ui;
+    std::optional<PrimaryWin> window;
+    std::optional<Res<chat::ChatLog>> chat;
+    std::optional<Res<menu::Menu>> menu;
+    std::optional<Res<engine::input::Touches>> touches;
+    std::optional<Res<hud::Typing>> typing;
+    std::optional<Res<hud::Display>> display;
+    static ControlScreen from_params(std::optional<Res<windows::PointerOverUi>> over_ui,
+                                     std::optional<PrimaryWin> window, std::optional<Res<chat::ChatLog>> chat,
+                                     std::optional<Res<menu::Menu>> menu,
+                                     std::optional<Res<engine::input::Touches>> touches,
+                                     std::optional<Res<hud::Typing>> typing, std::optional<Res<hud::Display>> display) {
+        return {over_ui, window, chat, menu, touches, typing, display};
+    }
+};
+
+// What the hero's control reads and writes of the world besides the hero and the camera.
+struct ControlWorld {
+    Res<engine::time::Time<>> time;
+    std::optional<Res<world::Map>> map;
+    std::optional<Res<online::Server>> server;
+    std::optional<ResMut<Rtt>> rtt;
+    MessageWriter<audio::Sfx> sfx;
+    static ControlWorld from_params(Res<engine::time::Time<>> time, std::optional<Res<world::Map>> map,
+                                    std::optional<Res<online::Server>> server, std::optional<ResMut<Rtt>> rtt,
+                                    MessageWriter<audio::Sfx> sfx) {
+        return {time, map, server, rtt, sfx};
+    }
+};
+
+// What click-to-move reads of the buttons, keys, windows and clock.
+struct ClickSense {
+    std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> buttons;
+    std::optional<Res<engine::input::ButtonInput<engine::input::KeyCode>>> keys;
+    std::optional<PrimaryWin> window;
+    std::optional<Res<windows::PointerOverUi>> over_ui;
+    std::optional<Res<ui::Panes>> panes;
+    Res<engine::time::Time<>> time;
+    std::optional<Res<hud::Display>> display;
+    static ClickSense from_params(std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> buttons,
+                                  std::optional<Res<engine::input::ButtonInput<engine::input::KeyCode>>> keys,
+                                  std::optional<PrimaryWin> window, std::optional<Res<windows::PointerOverUi>> over_ui,
+                                  std::optional<Res<ui::Panes>> panes, Res<engine::time::Time<>> time,
+                                  std::optional<Res<hud::Display>> display) {
+        return {buttons, keys, window, over_ui, panes, time, display};
+    }
+};
+
+// The click's own resources: the press, the queued click, the ground marker, the hovered place.
+struct ClickState {
+    ResMut<Press> press;
+    ResMut<ClickQueue> queue;
+    ResMut<MoveMarker> marker;
+    Res<HoveredOperate> hovered;
+    static ClickState from_params(ResMut<Press> press, ResMut<ClickQueue> queue, ResMut<MoveMarker> marker,
+                                  Res<HoveredOperate> hovered) {
+        return {press, queue, marker, hovered};
+    }
+};
+using ClickActors = Query<Entity, const actors::Actor, const engine::render::Transform>;
+
 void on_server(MessageReader<online::NetEvent> events, MessageReader<world::MapSwitched> switched,
                std::optional<Res<world::Map>> map, std::optional<Res<online::Server>> server, HeroQuery hero,
                std::optional<engine::ecs::ResMut<Rtt>> rtt);
-void control(MessageReader<engine::input::MouseWheel> wheels, std::optional<Res<windows::PointerOverUi>> over_ui,
-             std::optional<PrimaryWin> window, std::optional<Res<chat::ChatLog>> chat,
-             Res<engine::time::Time<>> time, std::optional<Res<world::Map>> map_res,
-             std::optional<Res<online::Server>> server, HeroQuery hero, CamQuery cams,
-             MessageWriter<audio::Sfx> sfx, std::optional<Res<menu::Menu>> menu,
-             std::optional<Res<engine::input::Touches>> touches, std::optional<Res<hud::Typing>> typing,
-             std::optional<Res<hud::Display>> display, Local<ControlMemory> memory,
-             std::optional<engine::ecs::ResMut<Rtt>> rtt);
-void click_to_move(std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> buttons,
-                   std::optional<Res<engine::input::ButtonInput<engine::input::KeyCode>>> keys,
-                   std::optional<PrimaryWin> window, std::optional<Res<world::Map>> map_res, HeroQuery hero,
-                   CamQuery cams, ResMut<Press> press, ResMut<ClickQueue> queue, ResMut<MoveMarker> marker,
-                   Res<HoveredOperate> hovered, std::optional<Res<windows::PointerOverUi>> over_ui,
-                   std::optional<Res<ui::Panes>> panes,
-                   Query<Entity, const actors::Actor, const engine::render::Transform> actors,
-                   Res<engine::time::Time<>> time, std::optional<Res<hud::Display>> display);
+void control(MessageReader<engine::input::MouseWheel> wheels, ControlScreen screen, ControlWorld around, HeroQuery hero,
+             CamQuery cams, Local<ControlMemory> memory);
+void click_to_move(ClickSense sense, ClickState state, std::optional<Res<world::Map>> map_res, HeroQuery hero,
+                   CamQuery cams, ClickActors actors);
 void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res<hud::Stats>> stats,
            std::optional<ResMut<chat::ChatLog>> chat, std::optional<Res<online::Server>> server,
            std::optional<Res<inventory::Inventory>> inventory, Local<std::optional<std::uint16_t>> memory);
@@ -129,12 +180,27 @@ void release_on_blur(MessageReader<engine::window::WindowFocused> focus,
                      std::optional<ResMut<engine::input::ButtonInput<engine::input::MouseButton>>> buttons);
 void modifiers(MessageReader<engine::input::ModifiersChanged> changes,
                std::optional<ResMut<engine::input::ButtonInput<engine::input::KeyCode>>> keys);
-void focus_back(MessageReader<engine::window::WindowFocused> focus,
-                std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> buttons,
-                std::optional<Res<engine::input::ButtonInput<engine::input::KeyCode>>> keys,
-                std::optional<Res<windows::PointerOverUi>> over_ui, Res<Press> press,
-                std::optional<Res<online::Server>> server, std::optional<Res<hud::Typing>> typing,
-                std::optional<Res<menu::Menu>> menu, HeroQuery hero);
+// The buttons and keys still held, as the focus line reports them.
+struct HeldInput {
+    std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> buttons;
+    std::optional<Res<engine::input::ButtonInput<engine::input::KeyCode>>> keys;
+    static HeldInput from_params(std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> buttons,
+                                 std::optional<Res<engine::input::ButtonInput<engine::input::KeyCode>>> keys) {
+        return {buttons, keys};
+    }
+};
+// What else may hold the pointer or the keyboard: a window, a typed line, the game menu.
+struct UiHold {
+    std::optional<Res<windows::PointerOverUi>> over_ui;
+    std::optional<Res<hud::Typing>> typing;
+    std::optional<Res<menu::Menu>> menu;
+    static UiHold from_params(std::optional<Res<windows::PointerOverUi>> over_ui,
+                              std::optional<Res<hud::Typing>> typing, std::optional<Res<menu::Menu>> menu) {
+        return {over_ui, typing, menu};
+    }
+};
+void focus_back(MessageReader<engine::window::WindowFocused> focus, HeldInput held, UiHold hold, Res<Press> press,
+                std::optional<Res<online::Server>> server, HeroQuery hero);
 void marker(ResMut<MoveMarker> marker, Query<const Player> hero);
 void leave_playing(ResMut<HoveredOperate> hovered, ResMut<ClickQueue> queue, ResMut<Press> press,
                    Query<Mut<Player>> hero);

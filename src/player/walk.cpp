@@ -208,92 +208,119 @@ bool glide(Player& p, glm::vec3& position, float dt, const WalkWorld& w) {
     return true;
 }
 
+namespace {
+
+// A developer map without a server: the figure slides to its tile's centre.
+void slide_to_tile(Player& p, glm::vec2& pos, float budget) {
+    const glm::vec3 c = tile_centre(p.tile.x, p.tile.y, 0);
+    const glm::vec2 t(c.x, c.y);
+    const float d = glm::length(t - pos);
+    if (d > budget) {
+        pos += (t - pos) * (budget / d);
+        return;
+    }
+    pos = t;
+    p.path.clear();
+}
+
+// At most two steps go unanswered; after 10 s without an echo the walk goes on regardless.
+// True while the walk waits.
+bool awaits_echo(Player& p, float dt, Rtt* rtt) {
+    if (p.unechoed < 2) {
+        p.echo_wait = 0;
+        return false;
+    }
+    if (p.echo_wait == 0 && rtt) ++rtt->stalls;
+    p.echo_wait += dt;
+    if (p.echo_wait > ECHO_GIVE_UP) {
+        log::warn("player: no echo for our steps in 10 s; walking on");
+        p.unechoed = 0;
+        p.echo_wait = 0;
+        forget_sent(rtt);
+    }
+    return true;
+}
+
+// A sword skill's move still due, a zone move or an action that must end keeps the hero on its
+// tile. True while it does; `waiting` keeps the wait line to one.
+bool held_on_tile(Player& p, const WalkWorld& w, bool& waiting) {
+    if (!p.sword_moves.empty() && !p.path.empty()) {
+        if (!waiting)
+            log::info("player: walk waits for the sword skill's move ({} due, {:.1} s at most)", p.sword_moves.size(),
+                      p.sword_wait);
+        waiting = true;
+        return true;
+    }
+    if (w.line && w.line->zone_moving()) {
+        p.path.clear();
+        return true;
+    }
+    if (w.busy && !p.path.empty()) {
+        if (!waiting) log::info("player: walk waits for action {} to end (frame {:.1f})", w.action, w.frame);
+        waiting = true;
+        return true;
+    }
+    waiting = false;
+    return false;
+}
+
+// Enters the next tile of the path and sends its step; false when the path ends or the tile is
+// closed to the hero (the path is dropped then).
+bool take_step(Player& p, const WalkWorld& w, std::uint16_t map, bool flies) {
+    if (p.path.empty()) return false;
+    const Tile next = p.path.front();
+    p.path.pop_front();
+    const auto dir = dir_to(p.tile, next);
+    const bool open = w.map && walkable(w.map->terrain.attr, next.x, next.y) &&
+                      (flies || wings_zones::allowed(map, next.x, next.y, false));
+    if (!dir || !open) {
+        p.path.clear();
+        return false;
+    }
+    if (w.line) w.line->step(std::uint8_t(p.tile.x), std::uint8_t(p.tile.y), *dir);
+    if (w.rtt) w.rtt->sent.push_back(std::chrono::steady_clock::now());
+    ++p.unechoed;
+    p.last_step = std::pair{p.tile, next};
+    p.tile = next;
+    return true;
+}
+
+// Moves `pos` along the path by `budget` units, entering tile after tile.
+void follow_path(Player& p, glm::vec2& pos, float budget, float dt, const WalkWorld& w, std::uint16_t map) {
+    const bool flies = wings_zones::flies(p.look);
+    bool unused = false;
+    bool& waiting = w.waiting ? *w.waiting : unused;
+    while (true) {
+        const glm::vec3 c = tile_centre(p.tile.x, p.tile.y, 0);
+        const glm::vec2 target(c.x, c.y);
+        const float d = glm::length(target - pos);
+        if (d > budget) {
+            pos += (target - pos) * (budget / d);
+            return;
+        }
+        pos = target;
+        if (awaits_echo(p, dt, w.rtt) || held_on_tile(p, w, waiting) || !take_step(p, w, map, flies)) return;
+        budget -= d;
+    }
+}
+
+}  // namespace
+
 Walked walk(Player& p, glm::vec3& position, glm::quat& rotation, float dt, const WalkWorld& w) {
     Walked out;
     out.start = position;
     const std::uint16_t map = w.map ? w.map->number : 0;
     const bool safe_start = w.map && tile_safe(*w.map, p.tile);
-    float s = move_speed(p.class_, p.look, w.map && tile_safe(*w.map, p.tile), map == 7, p.moving_for);
+    float s = move_speed(p.class_, p.look, safe_start, map == 7, p.moving_for);
     if (w.slowed) s /= 2;
-    float budget = s * dt;
     out.ran = runs(p.look, p.safe, p.moving_for, s);
     glm::vec2 pos(position.x, position.y);
-
-    if (w.local_map) {
-        const glm::vec3 c = tile_centre(p.tile.x, p.tile.y, 0);
-        const glm::vec2 t(c.x, c.y);
-        const float d = glm::length(t - pos);
-        if (d > budget) pos += (t - pos) * (budget / d);
-        else {
-            pos = t;
-            p.path.clear();
-        }
-    } else {
-        const bool flies = wings_zones::flies(p.look);
-        bool unused = false;
-        bool& waiting = w.waiting ? *w.waiting : unused;
-        while (true) {
-            const glm::vec3 c = tile_centre(p.tile.x, p.tile.y, 0);
-            const glm::vec2 target(c.x, c.y);
-            const float d = glm::length(target - pos);
-            if (d > budget) {
-                pos += (target - pos) * (budget / d);
-                break;
-            }
-            pos = target;
-            if (p.unechoed >= 2) {
-                if (p.echo_wait == 0 && w.rtt) ++w.rtt->stalls;
-                p.echo_wait += dt;
-                if (p.echo_wait > ECHO_GIVE_UP) {
-                    log::warn("player: no echo for our steps in 10 s; walking on");
-                    p.unechoed = 0;
-                    p.echo_wait = 0;
-                    forget_sent(w.rtt);
-                }
-                break;
-            }
-            p.echo_wait = 0;
-            if (!p.sword_moves.empty() && !p.path.empty()) {
-                if (!waiting)
-                    log::info("player: walk waits for the sword skill's move ({} due, {:.1} s at most)",
-                              p.sword_moves.size(), p.sword_wait);
-                waiting = true;
-                break;
-            }
-            if (w.line && w.line->zone_moving()) {
-                p.path.clear();
-                break;
-            }
-            if (w.busy && !p.path.empty()) {
-                if (!waiting) log::info("player: walk waits for action {} to end (frame {:.1f})", w.action, w.frame);
-                waiting = true;
-                break;
-            }
-            waiting = false;
-            if (p.path.empty()) break;
-            const Tile next = p.path.front();
-            p.path.pop_front();
-            const auto dir = dir_to(p.tile, next);
-            const bool open = w.map && walkable(w.map->terrain.attr, next.x, next.y) &&
-                              (flies || wings_zones::allowed(map, next.x, next.y, false));
-            if (!dir || !open) {
-                p.path.clear();
-                break;
-            }
-            if (w.line) w.line->step(std::uint8_t(p.tile.x), std::uint8_t(p.tile.y), *dir);
-            if (w.rtt) w.rtt->sent.push_back(std::chrono::steady_clock::now());
-            budget -= d;
-            ++p.unechoed;
-            p.last_step = std::pair{p.tile, next};
-            p.tile = next;
-        }
-    }
+    if (w.local_map) slide_to_tile(p, pos, s * dt);
+    else follow_path(p, pos, s * dt, dt, w, map);
 
     const glm::vec2 delta = pos - glm::vec2(out.start.x, out.start.y);
     out.changed = delta != glm::vec2(0.0f);
-    position.x = pos.x;
-    position.y = pos.y;
-    position.z = ground(w.map, pos.x, pos.y) + w.float_height;
+    position = {pos.x, pos.y, ground(w.map, pos.x, pos.y) + w.float_height};
     const glm::vec3 c = tile_centre(p.tile.x, p.tile.y, 0);
     const bool off_centre = glm::length(glm::vec2(out.start.x, out.start.y) - glm::vec2(c.x, c.y)) >= 1.0f;
     out.moved = out.changed && (!p.path.empty() || off_centre);

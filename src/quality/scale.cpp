@@ -62,9 +62,70 @@ UiMaterial Gamma::material() const {
     return m;
 }
 
-void scale(Commands commands, Query<Entity, Mut<Camera>, With<player::OrbitCam>> orbit,
-           Query<const Window, With<PrimaryWindow>> windows, std::optional<Res<dev::Offscreen>> offscreen,
-           ResMut<Assets<Image>> images, ResMut<Assets<UiMaterial>> materials,
+namespace {
+
+const Window* first_window(const Windows& windows) {
+    for (const Window& w : windows) return &w;
+    return nullptr;
+}
+
+// The orbit camera goes back to the screen and the small image, its UI camera and gamma node go.
+void undo_small(Commands& commands, OrbitCams& orbit, Entity cam, const std::optional<Screen>& scr,
+                ScaleAssets& assets, const Small& old) {
+    commands.entity(old.ui_camera).despawn();
+    commands.entity(old.node).despawn();
+    if (old.camera == cam) {
+        auto c = std::get<1>(orbit.get(cam));
+        c->target = scr ? scr->target : RenderTarget::window();
+        c->order = 0;
+        commands.entity(cam).insert(engine::ui::IsDefaultUiCamera{});
+    }
+    assets.images->remove(old.image);
+    assets.materials->remove(old.material);
+}
+
+// The camera that draws the UI, with the gamma node over the small image, onto the screen.
+Entity spawn_ui_camera(Commands& commands, const Screen& scr) {
+    Camera ui_cam;
+    ui_cam.target = scr.target;
+    ui_cam.msaa_samples = 1;
+    return commands
+        .spawn(std::move(ui_cam), engine::render::Transform{}, engine::render::GlobalTransform{},
+               engine::ui::IsDefaultUiCamera{})
+        .id();
+}
+
+// The full-window node that shows the small image through the gamma pass, under every other node.
+Entity spawn_gamma_node(Commands& commands, Handle<UiMaterial> material) {
+    engine::ui::Node n;
+    n.position_type = engine::ui::PositionType::Absolute;
+    n.width = engine::ui::Val::percent(100);
+    n.height = engine::ui::Val::percent(100);
+    return commands
+        .spawn(std::move(n), engine::ui::MaterialNode{material},
+               engine::ui::GlobalZIndex{std::numeric_limits<std::int32_t>::min()}, engine::ui::Pickable::ignore())
+        .id();
+}
+
+// The orbit camera draws first, into a small image of `size`; the UI camera shows it.
+Small make_small(Commands& commands, OrbitCams& orbit, Entity cam, const Screen& scr, float logical_width,
+                 ScaleAssets& assets, std::pair<std::uint32_t, std::uint32_t> size) {
+    Handle<Image> image = assets.images->add(Image::target(size.first, size.second));
+    {
+        auto c = std::get<1>(orbit.get(cam));
+        c->target = RenderTarget::to_image(image, float(size.first) / std::max(1.0f, logical_width));
+        c->order = -1;
+    }
+    commands.entity(cam).remove<engine::ui::IsDefaultUiCamera>();
+    const Entity ui_camera = spawn_ui_camera(commands, scr);
+    Handle<UiMaterial> material = assets.materials->add(Gamma{image}.material());
+    const Entity node = spawn_gamma_node(commands, material);
+    return Small{cam, ui_camera, node, size.first, size.second, image, material};
+}
+
+}  // namespace
+
+void scale(Commands commands, OrbitCams orbit, ScaleOutput output, ScaleAssets assets,
            std::optional<Res<engine::app::State<login::Screen>>> screen, Res<menu::Menu> options,
            Local<std::optional<Small>> small) {
     std::optional<Entity> cam;
@@ -73,12 +134,8 @@ void scale(Commands commands, Query<Entity, Mut<Camera>, With<player::OrbitCam>>
         break;
     }
     if (!cam) return;
-    const Window* window = nullptr;
-    for (const Window& w : windows) {
-        window = &w;
-        break;
-    }
-    const std::optional<Screen> scr = screen_of(window, offscreen, images.read());
+    const Window* window = first_window(output.windows);
+    const std::optional<Screen> scr = screen_of(window, output.offscreen, assets.images.read());
     const std::uint32_t width = scr ? scr->width : 0, height = scr ? scr->height : 0;
     const std::uint8_t percent = options->scale;
     const bool playing = screen && (*screen)->current == login::Screen::Playing;
@@ -88,55 +145,16 @@ void scale(Commands commands, Query<Entity, Mut<Camera>, With<player::OrbitCam>>
     if (wanted && *small && (*small)->camera == *cam && (*small)->width == size.first && (*small)->height == size.second)
         return;
     if (!wanted && !*small) return;
-
-    // Undo the current set-up.
     if (*small) {
-        const Small& old = **small;
-        commands.entity(old.ui_camera).despawn();
-        commands.entity(old.node).despawn();
-        if (old.camera == *cam) {
-            auto c = std::get<1>(orbit.get(*cam));
-            c->target = scr ? scr->target : RenderTarget::window();
-            c->order = 0;
-            commands.entity(*cam).insert(engine::ui::IsDefaultUiCamera{});
-        }
-        images->remove(old.image);
-        materials->remove(old.material);
+        undo_small(commands, orbit, *cam, scr, assets, **small);
         small->reset();
     }
     if (!wanted) {
         engine::log::info("quality: 3D at the screen's resolution");
         return;
     }
-
-    Handle<Image> image = images->add(Image::target(size.first, size.second));
-    const float logical_width = window ? window->width() : float(width);
-    {
-        auto c = std::get<1>(orbit.get(*cam));
-        c->target = RenderTarget::to_image(image, float(size.first) / std::max(1.0f, logical_width));
-        c->order = -1;  // draws first, into the small image
-    }
-    commands.entity(*cam).remove<engine::ui::IsDefaultUiCamera>();
-
-    Camera ui_cam;
-    ui_cam.target = scr->target;
-    ui_cam.msaa_samples = 1;
-    Entity ui_camera = commands
-                           .spawn(std::move(ui_cam), engine::render::Transform{}, engine::render::GlobalTransform{},
-                                  engine::ui::IsDefaultUiCamera{})
-                           .id();
-    Handle<UiMaterial> material = materials->add(Gamma{image}.material());
-    engine::ui::Node n;
-    n.position_type = engine::ui::PositionType::Absolute;
-    n.width = engine::ui::Val::percent(100);
-    n.height = engine::ui::Val::percent(100);
-    Entity node = commands
-                      .spawn(std::move(n), engine::ui::MaterialNode{material},
-                             engine::ui::GlobalZIndex{std::numeric_limits<std::int32_t>::min()},
-                             engine::ui::Pickable::ignore())
-                      .id();
+    *small = make_small(commands, orbit, *cam, *scr, window ? window->width() : float(width), assets, size);
     engine::log::info("quality: 3D at {}% ({}x{} of {}x{})", percent, size.first, size.second, width, height);
-    *small = Small{*cam, ui_camera, node, size.first, size.second, image, material};
 }
 
 void follow(Query<Mut<Camera>> cameras, Query<const Window, With<PrimaryWindow>> windows,

@@ -31,15 +31,30 @@ void count(engine::ecs::Res<engine::time::Time<engine::time::Real>> real, engine
 void pace(engine::ecs::Res<menu::Menu> options, engine::ecs::ResMut<WorkMs> work_ms, engine::ecs::Local<Work> work,
           engine::ecs::Local<Sleeper> sleeper);
 
+using OrbitCams = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<engine::render::Camera>,
+                                     engine::ecs::With<player::OrbitCam>>;
+using Windows = engine::ecs::Query<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>;
+// Where the 3D ends up: the window, or the developer run's offscreen image.
+struct ScaleOutput {
+    Windows windows;
+    std::optional<engine::ecs::Res<dev::Offscreen>> offscreen;
+    static ScaleOutput from_params(Windows windows, std::optional<engine::ecs::Res<dev::Offscreen>> offscreen) {
+        return {windows, offscreen};
+    }
+};
+// The small image and its gamma material live in these stores.
+struct ScaleAssets {
+    engine::ecs::ResMut<engine::asset::Assets<engine::render::Image>> images;
+    engine::ecs::ResMut<engine::asset::Assets<engine::ui::UiMaterial>> materials;
+    static ScaleAssets from_params(engine::ecs::ResMut<engine::asset::Assets<engine::render::Image>> images,
+                                   engine::ecs::ResMut<engine::asset::Assets<engine::ui::UiMaterial>> materials) {
+        return {images, materials};
+    }
+};
+
 // Update: points the orbit camera at a small image (and back) as the 3D resolution, the
 // screen's size and the app state ask.
-void scale(engine::ecs::Commands commands,
-           engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<engine::render::Camera>,
-                              engine::ecs::With<player::OrbitCam>> orbit,
-           engine::ecs::Query<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> windows,
-           std::optional<engine::ecs::Res<dev::Offscreen>> offscreen,
-           engine::ecs::ResMut<engine::asset::Assets<engine::render::Image>> images,
-           engine::ecs::ResMut<engine::asset::Assets<engine::ui::UiMaterial>> materials,
+void scale(engine::ecs::Commands commands, OrbitCams orbit, ScaleOutput output, ScaleAssets assets,
            std::optional<engine::ecs::Res<engine::app::State<login::Screen>>> screen,
            engine::ecs::Res<menu::Menu> options, engine::ecs::Local<std::optional<Small>> small);
 

@@ -1,6 +1,8 @@
 // The casters' actions and cast sounds by skill number.
 #include "skills/cast.hpp"
 
+#include <optional>
+
 #include "vocab/player/stance.hpp"
 
 namespace skills {
@@ -15,75 +17,98 @@ struct Row {
     Bonus bonus = Bonus::None;
 };
 
-bool riding(const net::WornSet& look, bool mount_off) {
+// The mount a caster rides, as the actions tell them apart.
+struct Mount {
+    bool rides = false;   // a pet of group 13 that carries the caster
+    bool rivida = false;  // index 37
+    bool raraz = false;   // index 4
+};
+
+Mount mount_of(const net::WornSet& look, bool mount_off) {
     const auto& pet = look[player::PET];
-    return !mount_off && pet && pet->group == 13 &&
-           (pet->index == 2 || pet->index == 3 || pet->index == 4 || pet->index == 37);
+    const bool rides = !mount_off && pet && pet->group == 13 &&
+                       (pet->index == 2 || pet->index == 3 || pet->index == 4 || pet->index == 37);
+    return {rides, rides && pet->index == 37, rides && pet->index == 4};
+}
+
+// Skills that play the same action whoever casts them.
+std::optional<Row> fixed_row(std::uint16_t skill) {
+    switch (skill) {
+    case 6: return Row{151, 0.30f};
+    case 10: return Row{154, 0.50f};
+    case 12: return Row{152, 0.40f};
+    case 14: return Row{153, 0.60f};
+    case 40: return Row{73, 0.30f};
+    case 58: return Row{72, 0.25f};
+    default: return std::nullopt;
+    }
+}
+
+// Skills whose action follows the weapons in hand.
+std::optional<Row> weapon_row(std::uint16_t skill, std::uint32_t class_, const net::WornSet& look, bool mount_off) {
+    if (skill == 24 || skill == 51 || skill == 52) {
+        const std::uint64_t a = player::attack(class_, look, mount_off, 0);
+        const Bonus b = (a >= 136 && a <= 138) || a == 145 ? Bonus::Swing : a == 85 || a == 86 ? Bonus::Cast : Bonus::None;
+        return Row{a, 0.30f, b};
+    }
+    if (skill == 76) {
+        const bool r = look[player::RIGHT].has_value(), l = look[player::LEFT].has_value();
+        return Row{std::uint64_t(!r && !l ? 102 : !r ? 105 : !l ? 104 : 103), 0.30f};
+    }
+    return std::nullopt;
+}
+
+// Skills with an action of their own, some changed by the mount or the map.
+std::optional<Row> skill_row(std::uint16_t skill, Mount m, std::uint16_t map) {
+    switch (skill) {
+    case 18: return Row{186, 0.32f};
+    case 19: return Row{60, 0.30f};
+    case 20: return Row{61, 0.30f};
+    case 21: return Row{62, 0.27f};
+    case 22: return Row{63, 0.30f};
+    case 23: return Row{64, 0.24f};
+    case 41: case 55: return Row{65, 0.24f};
+    case 42: return Row{66, 0.38f};
+    case 43: return Row{71, 0.25f};
+    case 47: return m.rivida ? Row{99, 0.25f} : Row{70, 0.30f};
+    case 48: return Row{67, 0.34f};
+    case 49: return Row{std::uint64_t(map == 8 || map == 10 ? 69 : 68), 0.30f};
+    case 56: return Row{145, 0.25f, Bonus::Swing};
+    case 57: return Row{136, 0.40f, Bonus::Swing};
+    case 60: case 61: case 66: case 74: case 78:
+        return Row{std::uint64_t(!m.rides ? 80 : m.rivida ? 92 : 82), 0.25f};
+    case 62: return Row{87, 0.30f};
+    case 63: return Row{std::uint64_t(!m.rides ? 81 : m.rivida ? 94 : 83), 0.30f};
+    case 64:
+        if (m.raraz) return Row{86, 0.30f, Bonus::Cast};
+        return Row{std::uint64_t(m.rivida ? 97 : 146), 0.30f};
+    case 65:
+        if (m.raraz) return Row{85, 0.40f, Bonus::Cast};
+        return Row{std::uint64_t(m.rivida ? 95 : 152), 0.40f};
+    case 73: return Row{138, 0.20f, Bonus::Swing};
+    default: return std::nullopt;
+    }
+}
+
+// Every other skill: the caster's common cast (one of two at random on foot), or the mount's.
+Row other_row(std::uint16_t skill, std::uint32_t class_, Mount m, effects::Roll& roll) {
+    if (!m.rides) {
+        if (class_ == 3 || (skill >= 26 && skill <= 37)) return {150, 0.25f};
+        return {roll.draw() < 0.5f ? 146u : 147u, 0.29f};
+    }
+    if (m.rivida) return {97, 0.37f};
+    return {155, 0.30f};
 }
 
 Row pick(std::uint16_t skill, std::uint32_t class_, const net::WornSet& look, bool mount_off, std::uint16_t map,
          effects::Roll& roll) {
-    const bool rides = riding(look, mount_off);
-    const std::uint16_t pet = rides ? look[player::PET]->index : 0;
-    const bool rivida = rides && pet == 37, raraz = rides && pet == 4;
-    const auto other = [&]() -> Row {
-        if (!rides) {
-            if (class_ == 3 || (skill >= 26 && skill <= 37)) return {150, 0.25f};
-            return {roll.draw() < 0.5f ? 146u : 147u, 0.29f};
-        }
-        if (rivida) return {97, 0.37f};
-        return {155, 0.30f};
-    };
-    switch (skill) {
-    case 6: return {151, 0.30f};
-    case 10: return {154, 0.50f};
-    case 12: return {152, 0.40f};
-    case 14: return {153, 0.60f};
-    case 40: return {73, 0.30f};
-    case 58: return {72, 0.25f};
-    default: break;
-    }
-    if (skill >= 19 && skill <= 23 && rivida) return {97, 0.37f};
-    switch (skill) {
-    case 18: return {186, 0.32f};
-    case 19: return {60, 0.30f};
-    case 20: return {61, 0.30f};
-    case 21: return {62, 0.27f};
-    case 22: return {63, 0.30f};
-    case 23: return {64, 0.24f};
-    case 24: case 51: case 52: {
-        const std::uint64_t a = player::attack(class_, look, mount_off, 0);
-        const Bonus b = (a >= 136 && a <= 138) || a == 145 ? Bonus::Swing : a == 85 || a == 86 ? Bonus::Cast : Bonus::None;
-        return {a, 0.30f, b};
-    }
-    case 41: case 55: return {65, 0.24f};
-    case 42: return {66, 0.38f};
-    case 43: return {71, 0.25f};
-    case 47: return rivida ? Row{99, 0.25f} : Row{70, 0.30f};
-    case 48: return {67, 0.34f};
-    case 49: return {std::uint64_t(map == 8 || map == 10 ? 69 : 68), 0.30f};
-    case 56: return {145, 0.25f, Bonus::Swing};
-    case 57: return {136, 0.40f, Bonus::Swing};
-    case 60: case 61: case 66: case 74: case 78:
-        return {std::uint64_t(!rides ? 80 : rivida ? 92 : 82), 0.25f};
-    case 62: return {87, 0.30f};
-    case 63: return {std::uint64_t(!rides ? 81 : rivida ? 94 : 83), 0.30f};
-    case 64:
-        if (raraz) return {86, 0.30f, Bonus::Cast};
-        return {std::uint64_t(rivida ? 97 : 146), 0.30f};
-    case 65:
-        if (raraz) return {85, 0.40f, Bonus::Cast};
-        return {std::uint64_t(rivida ? 95 : 152), 0.40f};
-    case 73: return {138, 0.20f, Bonus::Swing};
-    case 76: {
-        const bool r = look[player::RIGHT].has_value(), l = look[player::LEFT].has_value();
-        return {std::uint64_t(!r && !l ? 102 : !r ? 105 : !l ? 104 : 103), 0.30f};
-    }
-    case 77:
-        if (!rides) return {228, 0.32f};
-        return other();
-    default: return other();
-    }
+    const Mount m = mount_of(look, mount_off);
+    if (auto r = fixed_row(skill)) return *r;
+    if (skill >= 19 && skill <= 23 && m.rivida) return {97, 0.37f};
+    if (auto r = weapon_row(skill, class_, look, mount_off)) return *r;
+    if (auto r = skill_row(skill, m, map)) return *r;
+    if (skill == 77 && !m.rides) return {228, 0.32f};
+    return other_row(skill, class_, m, roll);
 }
 
 }  // namespace

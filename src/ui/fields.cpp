@@ -137,105 +137,119 @@ struct Editing {
     }
 };
 
-}  // namespace
-
-void keys(KeyInput in, engine::ecs::ResMut<Asks> asks, engine::ecs::MessageWriter<Answer> answers,
-          engine::ecs::ResMut<Fields> fields, engine::ecs::MessageWriter<Submit> submits,
-          engine::ecs::ResMut<hud::Typing> typing, FieldBoxes boxes, engine::ecs::ResMut<Panes> panes,
-          engine::ecs::Local<std::optional<FieldKey>> last_focus) {
-    using engine::input::MouseButton;
-    if (asks.read().swallow && !in.mouse->pressed(MouseButton::Left) && !in.mouse->just_released(MouseButton::Left))
-        asks->swallow = false;
-    const bool held = !asks.read().queue.empty() || asks.read().swallow || fields.read().focus.has_value();
-    if (typing.read().held != held) typing->held = held;
-    const bool new_focus = fields.read().focus != *last_focus;
-    *last_focus = fields.read().focus;
-
-    // The game sees no key this frame; held modifiers stay held (without a new press), or a
-    // Control pressed before a later arrow key would be forgotten by the next frame.
-    auto clear_keys = [&] {
-        std::vector<engine::input::KeyCode> codes;
-        for (engine::input::KeyCode c : in.codes->get_pressed())
-            if (is_modifier(c)) codes.push_back(c);
-        std::vector<Key> named;
-        for (const Key& k : in.keys->get_pressed())
-            if (is_modifier(k)) named.push_back(k);
-        in.codes->reset_all();
-        in.keys->reset_all();
-        for (engine::input::KeyCode c : codes) {
-            in.codes->press(c);
-            in.codes->clear_just_pressed(c);
-        }
-        for (const Key& k : named) {
-            in.keys->press(k);
-            in.keys->clear_just_pressed(k);
-        }
-    };
-
-    if (!asks.read().queue.empty()) {
-        for (const KeyboardInput& k : in.input.read()) {
-            if (k.state != engine::input::ButtonState::Pressed || asks.read().queue.empty()) continue;
-            if (k.logical_key.is(NamedKey::Enter)) answer(*asks, answers, true);
-            else if (k.logical_key.is(NamedKey::Escape)) answer(*asks, answers, false);
-        }
-        clear_keys();
-        return;
+// The game sees no key this frame; held modifiers stay held (without a new press), or a
+// Control pressed before a later arrow key would be forgotten by the next frame.
+void hold_only_modifiers(KeyInput& in) {
+    std::vector<engine::input::KeyCode> codes;
+    for (engine::input::KeyCode c : in.codes->get_pressed())
+        if (is_modifier(c)) codes.push_back(c);
+    std::vector<Key> named;
+    for (const Key& k : in.keys->get_pressed())
+        if (is_modifier(k)) named.push_back(k);
+    in.codes->reset_all();
+    in.keys->reset_all();
+    for (engine::input::KeyCode c : codes) {
+        in.codes->press(c);
+        in.codes->clear_just_pressed(c);
     }
-    if (!fields.read().focus) {
-        in.input.clear();
-        return;
+    for (const Key& k : named) {
+        in.keys->press(k);
+        in.keys->clear_just_pressed(k);
     }
-    const FieldKey key = *fields.read().focus;
-    const FieldBox* box = nullptr;
+}
+
+// A question box takes Enter (yes) and Escape (no) before any field.
+void answer_keys(KeyInput& in, AskKeys& ask) {
+    for (const KeyboardInput& k : in.input.read()) {
+        if (k.state != engine::input::ButtonState::Pressed || ask.asks.read().queue.empty()) continue;
+        if (k.logical_key.is(NamedKey::Enter)) answer(*ask.asks, ask.answers, true);
+        else if (k.logical_key.is(NamedKey::Escape)) answer(*ask.asks, ask.answers, false);
+    }
+}
+
+const FieldBox* box_of(const FieldBoxes& boxes, const FieldKey& key) {
     for (const FieldBox& b : boxes)
-        if (b.window == key.first && b.field == key.second) {
-            box = &b;
-            break;
-        }
-    if (!box) {  // its window closed
-        fields->focus.reset();
-        in.input.clear();
-        if (typing.read().field) typing->field = false;
-        return;
-    }
+        if (b.window == key.first && b.field == key.second) return &b;
+    return nullptr;
+}
 
+// Escape gives the keyboard back; it closes the field's window except in the chat window, the
+// bug report and the chat rooms. True when the game should see the Escape (nothing closed).
+bool escape_in_field(const FieldBox& box, Editing& edit, FieldOut& out, Panes& panes) {
+    if (friends::is_room(box.window)) return false;
+    if (box.window == "chat_win" || box.window == "bugreport") {
+        if (box.field == "find") edit.text().clear();
+        out.fields->focus.reset();
+        engine::log::info("ui: Esc in {}/{}: keyboard back to the game, the window stays", box.window, box.field);
+        return false;
+    }
+    out.fields->focus.reset();
+    const bool closed = panes.close(box.window);
+    engine::log::info("ui: Esc in field {}/{}{}", box.window, box.field, closed ? ": window closed" : "");
+    return !closed;
+}
+
+// The frame's key presses into the focused field; true when an Escape is to reach the game.
+bool type_keys(KeyInput& in, const FieldBox& box, FieldOut& out, Panes& panes, bool new_focus) {
     const auto [word, line] = caret::mods(*in.codes);
     // Only a handled key press marks the fields changed (windows redraw on that).
-    Editing edit{fields.bypass_change_detection(), *box, in.clipboard ? &**in.clipboard : nullptr, word, line, caret::shift(*in.codes),
-                 caret::control(*in.codes),
+    Editing edit{out.fields.bypass_change_detection(), box, in.clipboard ? &**in.clipboard : nullptr, word, line,
+                 caret::shift(*in.codes), caret::control(*in.codes),
                  in.codes->any_pressed({engine::input::KeyCode::AltLeft, engine::input::KeyCode::AltRight})};
     bool hand_on_escape = false;
     for (const KeyboardInput& k : in.input.read()) {
         if (k.state != engine::input::ButtonState::Pressed) continue;
-        if (!fields.read().focus) break;  // Escape gave the keyboard back
+        if (!out.fields.read().focus) break;  // Escape gave the keyboard back
         if (is_enter(k)) {
-            if (!new_focus) submits.write({box->window, box->field});
+            if (!new_focus) out.submits.write({box.window, box.field});
             continue;
         }
         if (k.logical_key.is(NamedKey::Escape)) {
-            if (friends::is_room(box->window)) continue;
-            if (box->window == "chat_win" || box->window == "bugreport") {
-                if (box->field == "find") edit.text().clear();
-                fields->focus.reset();
-                engine::log::info("ui: Esc in {}/{}: keyboard back to the game, the window stays", box->window, box->field);
-                continue;
-            }
-            fields->focus.reset();
-            const bool closed = panes->close(box->window);
-            engine::log::info("ui: Esc in field {}/{}{}", box->window, box->field, closed ? ": window closed" : "");
-            hand_on_escape = !closed;
+            hand_on_escape = escape_in_field(box, edit, out, panes);
             continue;
         }
         edit.press(k);
-        fields.set_changed();
+        out.fields.set_changed();
     }
-    clear_keys();
+    return hand_on_escape;
+}
+
+}  // namespace
+
+void keys(KeyInput in, AskKeys ask, FieldOut out, FieldBoxes boxes, engine::ecs::ResMut<Panes> panes,
+          engine::ecs::Local<std::optional<FieldKey>> last_focus) {
+    using engine::input::MouseButton;
+    const Asks& asks = ask.asks.read();
+    if (asks.swallow && !in.mouse->pressed(MouseButton::Left) && !in.mouse->just_released(MouseButton::Left))
+        ask.asks->swallow = false;
+    const bool held = !asks.queue.empty() || asks.swallow || out.fields.read().focus.has_value();
+    if (out.typing.read().held != held) out.typing->held = held;
+    const bool new_focus = out.fields.read().focus != *last_focus;
+    *last_focus = out.fields.read().focus;
+    if (!asks.queue.empty()) {
+        answer_keys(in, ask);
+        hold_only_modifiers(in);
+        return;
+    }
+    if (!out.fields.read().focus) {
+        in.input.clear();
+        return;
+    }
+    const FieldBox* box = box_of(boxes, *out.fields.read().focus);
+    if (!box) {  // its window closed
+        out.fields->focus.reset();
+        in.input.clear();
+        if (out.typing.read().field) out.typing->field = false;
+        return;
+    }
+    const bool hand_on_escape = type_keys(in, *box, out, *panes, new_focus);
+    hold_only_modifiers(in);
     if (hand_on_escape) {
         in.codes->press(engine::input::KeyCode::Escape);
         in.keys->press(Key::of(NamedKey::Escape));
     }
-    const bool has = fields.read().focus.has_value();
-    if (typing.read().field != has) typing->field = has;
+    const bool has = out.fields.read().focus.has_value();
+    if (out.typing.read().field != has) out.typing->field = has;
 }
 
 // [SECTION] Focus

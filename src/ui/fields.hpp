@@ -99,9 +99,25 @@ struct KeyInput {
         return {input, codes, keys, mouse, clipboard};
     }
 };
-void keys(KeyInput in, engine::ecs::ResMut<Asks> asks, engine::ecs::MessageWriter<Answer> answers,
-          engine::ecs::ResMut<Fields> fields, engine::ecs::MessageWriter<Submit> submits,
-          engine::ecs::ResMut<hud::Typing> typing, FieldBoxes boxes, engine::ecs::ResMut<Panes> panes,
+// The question boxes, which take Enter and Escape before any field.
+struct AskKeys {
+    engine::ecs::ResMut<Asks> asks;
+    engine::ecs::MessageWriter<Answer> answers;
+    static AskKeys from_params(engine::ecs::ResMut<Asks> asks, engine::ecs::MessageWriter<Answer> answers) {
+        return {asks, answers};
+    }
+};
+// What typing into a field changes: the texts and focus, the submits, the typing flags.
+struct FieldOut {
+    engine::ecs::ResMut<Fields> fields;
+    engine::ecs::MessageWriter<Submit> submits;
+    engine::ecs::ResMut<hud::Typing> typing;
+    static FieldOut from_params(engine::ecs::ResMut<Fields> fields, engine::ecs::MessageWriter<Submit> submits,
+                                engine::ecs::ResMut<hud::Typing> typing) {
+        return {fields, submits, typing};
+    }
+};
+void keys(KeyInput in, AskKeys ask, FieldOut out, FieldBoxes boxes, engine::ecs::ResMut<Panes> panes,
           engine::ecs::Local<std::optional<FieldKey>> last_focus);
 
 using FocusFields = engine::ecs::Query<const engine::ui::Interaction, const FieldBox, const hud::Virt,

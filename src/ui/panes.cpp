@@ -278,6 +278,46 @@ std::optional<glm::vec2> pointer(const engine::window::Window& window, const hud
 
 // [SECTION] Dragging
 
+namespace {
+
+// A press on a window's title strip (or the chat window's grip) starts a drag and raises it;
+// a press in the body does neither.
+void start_drag(engine::ecs::ResMut<Panes>& panes, engine::ecs::ResMut<Drag>& drag, glm::vec2 at) {
+    const std::vector<std::string_view> ids = panes.read().ids();
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+        const Rect r = *panes.read().rect(*it);
+        if (!r.contains(at)) continue;
+        if (!draggable(*it)) return;
+        if (*it == "chat_win" && at.x >= r.x1 - GRIP && at.y >= r.y1 - GRIP) *drag = {*it, r.max() - at, Drag::Mode::Resize};
+        else if (at.y < r.y0 + TITLE_STRIP) *drag = {*it, at - r.min(), Drag::Mode::Move};
+        else return;
+        panes->open(*it, r.min(), r.max() - r.min());
+        return;
+    }
+}
+
+}  // namespace
+
+Rect dragged_rect(const Drag& d, Rect now, glm::vec2 at, float right_edge) {
+    float left = 0, right = RIGHT_EDGE;
+    if (never_zoomed(d.id)) {  // the sidebar's two windows may go into the margins of wide screens
+        const float m = std::max(right_edge, RIGHT_EDGE);
+        left = RIGHT_EDGE - m;
+        right = m;
+    }
+    if (d.mode == Drag::Mode::Resize) {
+        glm::vec2 max = at + d.offset;
+        max = glm::max(max, now.min() + MIN_SIZE);
+        max = glm::min(max, glm::vec2(RIGHT_EDGE, GAME_HEIGHT));
+        return Rect{now.x0, now.y0, max.x, max.y}.normalised();
+    }
+    const glm::vec2 size = now.max() - now.min();
+    const glm::vec2 lower{left, 0};
+    const glm::vec2 upper = glm::max(glm::vec2(right, GAME_HEIGHT) - size, lower);
+    const glm::vec2 min = glm::clamp(at - d.offset, lower, upper);
+    return Rect{min.x, min.y, min.x + size.x, min.y + size.y}.normalised();
+}
+
 void drag(engine::ecs::Res<engine::input::ButtonInput<engine::input::MouseButton>> mouse,
           engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> window,
           engine::ecs::Res<hud::Display> display, engine::ecs::ResMut<Panes> panes, engine::ecs::ResMut<Drag> drag,
@@ -294,22 +334,8 @@ void drag(engine::ecs::Res<engine::input::ButtonInput<engine::input::MouseButton
         return;
     }
     if (drag.read().mode == Mode::Idle) {
-        if (!mouse->just_pressed(MouseButton::Left) || !asks->queue.empty() || asks->swallow) return;
-        const std::vector<std::string_view> ids = panes.read().ids();
-        for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-            const Rect r = *panes.read().rect(*it);
-            if (!r.contains(*at)) continue;
-            if (!draggable(*it)) return;
-            if (*it == "chat_win" && at->x >= r.x1 - GRIP && at->y >= r.y1 - GRIP) {
-                *drag = {*it, r.max() - *at, Mode::Resize};
-            } else if (at->y < r.y0 + TITLE_STRIP) {
-                *drag = {*it, *at - r.min(), Mode::Move};
-            } else {
-                return;  // a click in the body neither raises nor drags
-            }
-            panes->open(*it, r.min(), r.max() - r.min());
-            return;
-        }
+        if (mouse->just_pressed(MouseButton::Left) && asks->queue.empty() && !asks->swallow)
+            start_drag(panes, drag, *at);
         return;
     }
     const Drag d = drag.read();
@@ -318,26 +344,7 @@ void drag(engine::ecs::Res<engine::input::ButtonInput<engine::input::MouseButton
         drag->mode = Mode::Idle;
         return;
     }
-    float left = 0, right = RIGHT_EDGE;
-    if (never_zoomed(d.id)) {  // the sidebar's two windows may go into the margins of wide screens
-        const float m = std::max(panes.read().right_edge, RIGHT_EDGE);
-        left = RIGHT_EDGE - m;
-        right = m;
-    }
-    Rect next = *now;
-    if (d.mode == Mode::Resize) {
-        glm::vec2 max = *at + d.offset;
-        max = glm::max(max, now->min() + MIN_SIZE);
-        max = glm::min(max, glm::vec2(RIGHT_EDGE, GAME_HEIGHT));
-        next = Rect{now->x0, now->y0, max.x, max.y};
-    } else {
-        const glm::vec2 size = now->max() - now->min();
-        const glm::vec2 lower{left, 0};
-        const glm::vec2 upper = glm::max(glm::vec2(right, GAME_HEIGHT) - size, lower);
-        const glm::vec2 min = glm::clamp(*at - d.offset, lower, upper);
-        next = Rect{min.x, min.y, min.x + size.x, min.y + size.y};
-    }
-    next = next.normalised();
+    const Rect next = dragged_rect(d, *now, *at, panes.read().right_edge);
     if (next == *now) return;
     for (Pane& p : panes->entries)
         if (p.id == d.id && p.kind == Kind::Floating) {

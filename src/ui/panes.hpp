@@ -137,6 +137,11 @@ struct Placed {
     std::string_view id;
 };
 
+// Where a drag puts its window with the pointer at `at`: moved within the game area (the
+// sidebar's windows also into the margins up to `right_edge`), or resized to at least the
+// least size and at most the game area.
+Rect dragged_rect(const Drag& d, Rect now, glm::vec2 at, float right_edge);
+
 // Update, while playing: moves a draggable window by its 21-pixel title strip and resizes the
 // chat window by its 12 x 12 corner grip (at least 300 x 200, within the game area).
 void drag(engine::ecs::Res<engine::input::ButtonInput<engine::input::MouseButton>> mouse,

@@ -147,5 +147,26 @@ TEST_F(Registry, MakeRoom) {
     EXPECT_EQ(make_room(open, Ids{"character"}), (Ids{"inventory", "x1"}));
 }
 
+// Only the sidebar's windows may be dragged into the margins of a wide screen.
+TEST(DraggedRect, SidebarWindowsAloneReachTheMargins) {
+    struct Case {
+        std::string_view id;
+        glm::vec2 at;
+        float right_edge;
+        Rect want;
+    };
+    const Case cases[] = {
+        {"sidebar target", {700, 10}, 800, {610, 10, 800, 110}},
+        {"sidebar target", {-300, 10}, 800, {-160, 10, 30, 110}},
+        {"sidebar target", {700, 10}, 0, {450, 10, 640, 110}},
+        {"chat_win", {700, 10}, 800, {450, 10, 640, 110}},
+        {"chat_win", {-300, 500}, 800, {0, 329, 190, 429}},
+    };
+    for (const Case& c : cases) {
+        const Drag d{c.id, {0, 0}, Drag::Mode::Move};
+        EXPECT_EQ(dragged_rect(d, {450, 0, 640, 100}, c.at, c.right_edge), c.want) << c.id << " at " << c.at.x;
+    }
+}
+
 }  // namespace
 }  // namespace ui

@@ -218,64 +218,73 @@ ChatWin::Left ChatWin::left_after() const {
     return l;
 }
 
+namespace {
+
+// A whisper's banner: the same partner again keeps counting its run, another one starts anew.
+void raise_banner(ChatWin& w, const Entry& e) {
+    if (w.banner && same_name(w.banner->first, e.partner)) {
+        w.banner->second = e.text;
+        ++w.banner_run;
+        ++w.banner_total;
+        return;
+    }
+    w.banner_total = w.banner ? w.banner_total + 1 : 1;
+    w.banner = std::pair{e.partner, e.text};
+    w.banner_run = 1;
+}
+
+// Tab `i` holds the new entry: its unread count (one-channel tabs and threads only, when
+// `counted`), and a view scrolled back keeps showing the same lines.
+void count_in_tab(ChatWin& w, std::size_t i, bool counted) {
+    Tab& t = w.tabs[i];
+    if (counted && (i != w.selected || w.away) && (t.is_thread() || t.chans()->size() == 1)) ++t.unread;
+    if (i == w.selected) {
+        if (w.scroll != 0) {
+            ++w.scroll;
+            ++w.unseen;
+        } else if (w.feel.pos > 1) {
+            ++w.feel.added;
+            ++w.unseen;
+        }
+        return;
+    }
+    if (w.kept_scroll.empty()) return;
+    if (auto it = w.kept_scroll.find(t.title); it != w.kept_scroll.end() && it->second.first != 0) {
+        ++it->second.first;
+        ++it->second.second;
+    }
+}
+
+}  // namespace
+
 void ChatWin::hear(Entry e, std::string_view me) {
     const bool changed_outside = left_after() != left_;
-    // Thread creation.
     if (e.chan == Chan::Whisper && !e.partner.empty() && !thread(e.partner)) {
         tabs.push_back(Tab::thread(e.partner));
         cap_threads();
     }
     const bool mine = !me.empty() && same_name(e.speaker, me);
-
     // Banner, unless the window shows this partner's thread.
     const Tab* sel = selected < tabs.size() ? &tabs[selected] : nullptr;
     const bool in_view = !away && sel && sel->is_thread() && same_name(*sel->partner(), e.partner);
-    if (!in_view && e.chan == Chan::Whisper && !mine && !e.partner.empty()) {
-        if (banner && same_name(banner->first, e.partner)) {
-            banner->second = e.text;
-            ++banner_run;
-            ++banner_total;
-        } else {
-            banner_total = banner ? banner_total + 1 : 1;
-            banner = std::pair{e.partner, e.text};
-            banner_run = 1;
-        }
-    }
+    if (!in_view && e.chan == Chan::Whisper && !mine && !e.partner.empty()) raise_banner(*this, e);
 
     // The cap first: the oldest entry of the group leaves (its tabs are clamped below).
     const std::uint8_t group = e.chan.group();
     std::optional<Entry> dropped;
     if (entries.in_group(group) >= e.chan.cap()) dropped = entries.drop_oldest(group);
-
     entries.push_back(std::move(e));
     const Entry& added = entries.back();
 
-    // One pass over the tabs. Unread counts: one-channel tabs and threads only, never for
-    // system lines or the hero's own words (compared byte for byte here). Views scrolled back
-    // keep showing the same lines. Every tab with unread entries counts no more than it holds:
-    // each count added here comes with the entry it counts, so only the dropped entry's tabs
-    // need clamping, unless the tabs or counts were changed from outside.
+    // One pass over the tabs. Unread counts never come from system lines or the hero's own
+    // words (compared byte for byte here). Every tab with unread entries counts no more than it
+    // holds: each count added here comes with the entry it counts, so only the dropped entry's
+    // tabs need clamping, unless the tabs or counts were changed from outside.
     const bool counted = added.chan != Chan::System && !(!me.empty() && added.speaker == me);
     Left after{tabs.size(), entries.size(), 0};
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         Tab& t = tabs[i];
-        if (t.holds(added)) {
-            if (counted && (i != selected || away) && (t.is_thread() || t.chans()->size() == 1)) ++t.unread;
-            if (i == selected) {
-                if (scroll != 0) {
-                    ++scroll;
-                    ++unseen;
-                } else if (feel.pos > 1) {
-                    ++feel.added;
-                    ++unseen;
-                }
-            } else if (!kept_scroll.empty()) {
-                if (auto it = kept_scroll.find(t.title); it != kept_scroll.end() && it->second.first != 0) {
-                    ++it->second.first;
-                    ++it->second.second;
-                }
-            }
-        }
+        if (t.holds(added)) count_in_tab(*this, i, counted);
         if (!changed_outside && dropped && t.unread > 0 && t.holds(*dropped))
             chatwin::clamp_unread(std::span<Tab>(&t, 1), entries);
         after.unread += t.unread;

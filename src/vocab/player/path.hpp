@@ -70,6 +70,17 @@ private:
     std::vector<Tile> result_;
     std::uint32_t generation_ = 0;
     std::uint64_t expansions_ = 0;
+
+    struct Search;
+    static Key pack(std::uint32_t f, std::uint32_t g, std::int32_t x, std::int32_t y, std::uint8_t dir);
+    // The next search's stamp; on wrapping, every slot and answer is cleared.
+    std::uint32_t next_generation();
+    // Whether the tile may be walked (its test runs once per search).
+    bool open(const Search& q, std::int32_t x, std::int32_t y);
+    // Pushes the neighbours of state `s` at (x, y), reached at cost `g` moving in `dir`.
+    void expand(const Search& q, std::uint32_t s, std::uint32_t g, std::int32_t x, std::int32_t y, std::uint8_t dir);
+    // The path from the start state to state `s`, into result_.
+    void walk_back(std::uint32_t s, std::uint32_t start_state);
 };
 
 // The search with a caller's walkability test (the developer runs pass the attribute rule).
