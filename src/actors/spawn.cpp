@@ -30,6 +30,7 @@
 #include "vorn/bmd.hpp"
 #include "vorn/files.hpp"
 #include "vocab/world/map.hpp"
+#include "worlds/worlds.hpp"
 
 namespace actors {
 
@@ -188,8 +189,8 @@ void Frame::spawn(const net::Event::InView& v) {
     float yaw = yaw_of(v.dir);
     float z_at = ground_at(at);
     a.place_mode = 2;
-    if (kind == 236 && map_no == 0) yaw = 90;
-    else if (kind == 236 && map_no == 2) yaw = 0;
+    if (kind == 236 && map_no == worlds::MAP_DODIDUZE) yaw = 90;
+    else if (kind == 236 && map_no == worlds::MAP_DEVIAS) yaw = 0;
     if (kind == 367) {
         a.place_mode = 0;
         a.place_offset[0] = -20, a.place_offset[1] = -200;
@@ -250,7 +251,7 @@ void Frame::spawn(const net::Event::InView& v) {
                                : kind > 259 && model.starts_with("Monster/") && !trap;
         // 12. Dressing.
         if (auto gear = monsters::npc_gear(kind)) {
-            scale = kind == 34 && map_no == 9 ? 1.0f : gear->scale;
+            scale = kind == 34 && map_no == worlds::MAP_VADUR_UVUROR ? 1.0f : gear->scale;
             a.safe = map && safe_at(map->terrain.attr, tile);
             a.look = gear->worn;
             a.class_ = 1;
@@ -263,10 +264,10 @@ void Frame::spawn(const net::Event::InView& v) {
             set_actions(a, acts_of(kind, model));
             a.player_shaped = model == PLAYER_MODEL;
             // The winged flyers keep their flight height even when their wings cannot load.
-            if ((kind == 700 || kind == 701) && map_no == 10) a.lift = kind == 700 ? 180.0f : 260.0f;
+            if ((kind == 700 || kind == 701) && map_no == worlds::MAP_VAZERI) a.lift = kind == 700 ? 180.0f : 260.0f;
             if (loader && bmd) {
                 std::vector<assets::Part> parts = loader->monster_parts(key);
-                if ((kind == 700 || kind == 701) && map_no == 10) {
+                if ((kind == 700 || kind == 701) && map_no == worlds::MAP_VAZERI) {
                     if (auto wings = loader->monster_wings(**bmd, 19, {0, 26, -24}, 12, 12, 22, 1.3f))
                         parts.push_back(std::move(*wings));
                     log::info("actors: monster {} ({}) wears wings 12,12 in Vazeri, flying {} up, its legs tucked", id,
@@ -295,7 +296,7 @@ void Frame::spawn(const net::Event::InView& v) {
             (*a.look)[player::PET].reset();
         }
         a.safe = map && safe_at(map->terrain.attr, tile);
-        const bool town = a.safe && !zuzid(map_no) && !zeruz(map_no);
+        const bool town = player::unarmed_on(map_no, a.safe);
         const player::Stance s = player::stance_on(map_no, a.class_, *a.look, a.safe, town);
         set_actions(a, {s.idle, s.walk, s.run, s.attack, {231, 11.25f}});
         a.stowed = stowed_rule(map_no, s.idle.action, a.safe);
@@ -321,7 +322,7 @@ void Frame::spawn(const net::Event::InView& v) {
                 }
             }
             if (!skinned) {
-                const net::WornSet look = zeruz(map_no) ? uniform_look(a.class_, *a.look) : *a.look;
+                const net::WornSet look = worlds::is_event_map(map_no) ? uniform_look(a.class_, *a.look) : *a.look;
                 anim = actors::outfit(commands, *loader, e, a.class_, a.step, look, a.stowed);
             }
         }
@@ -369,7 +370,7 @@ void Frame::spawn(const net::Event::InView& v) {
         commands.entity(e).insert(assets::Fade{from, to, FADE_RATE});
         log::info("actors: {} fades from {} toward alpha {}", id, from, to);
     };
-    if ((kind == 700 || kind == 701) && map_no == 10) {
+    if ((kind == 700 || kind == 701) && map_no == worlds::MAP_VAZERI) {
         Flying fly;
         fly.legs = {{3, -35.0f}, {10, -35.0f}, {4, 75.0f}, {11, 75.0f}};
         fly.wing_bone = 19;

@@ -26,8 +26,6 @@ using namespace engine::ecs;
 using engine::render::Color;
 using engine::render::Visibility;
 
-bool zeruz_ozedar(std::uint16_t map) { return worlds::is_event_map(map); }
-
 bool special_tag(const Actor& a) { return a.kind && *a.kind >= 152 && *a.kind <= 158; }
 
 bool tag_visible(const TagFacts& f) {
@@ -63,7 +61,7 @@ struct TagState {
 
 void name_tags(TagInputs in, TagNodes nodes, Local<TagMemory> memory) {
     const std::uint16_t map = in.map ? (*in.map)->number : 0;
-    const bool zeruz = zeruz_ozedar(map);
+    const bool zeruz = worlds::is_event_map(map);
     const float s = in.window ? hud::scale(**in.window, in.display ? **in.display : hud::Display{}).scale : 1.0f;
     const std::optional<Entity> hovered = in.hovered ? (*in.hovered)->actor : std::nullopt;
     const bool names_on = !in.menu || (*in.menu)->show_player_names;

@@ -11,6 +11,7 @@
 #include "engine/log/log.hpp"
 #include "net/net.hpp"
 #include "tooltip/texts.hpp"
+#include "worlds/worlds.hpp"
 
 namespace chat {
 
@@ -100,7 +101,7 @@ void run_command(const CommandRow& row, std::string_view line, std::string_view 
     using S = social::Social;
     const bool free_on_events = row.kind == K::StoreTitles || row.kind == K::Move || row.kind == K::Filter ||
                                 row.kind == K::Whispers;
-    if (event_map(s.map) && !free_on_events) {
+    if (worlds::is_event_map(s.map) && !free_on_events) {
         refuse(log, line, tooltip::gt(1150));
         out.direct.emplace_back(line);
         return;

@@ -13,6 +13,7 @@
 #include "items/names.hpp"
 #include "net/event.hpp"
 #include "tooltip/texts.hpp"
+#include "worlds/worlds.hpp"
 
 namespace hud {
 
@@ -26,7 +27,7 @@ constexpr Colour ALARM_RED = Colour::linear(1.0f, 0.118f, 0.0f, 1.0f);
 constexpr float MATCH_SECS = 2.0f;
 constexpr std::size_t MAX_ASKED = 32;
 constexpr std::uint16_t HERO_ID = 512;
-constexpr std::uint16_t NO_ENTRY_LINE_MAP = 74;
+constexpr std::uint16_t NO_ENTRY_LINE_MAP = worlds::MAP_CHARACTER_SELECT;
 
 void line(ChatOut& chat, std::string text, Colour colour) {
     if (chat) (*chat)->push(std::move(text), colour);

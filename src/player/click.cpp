@@ -215,7 +215,8 @@ void click_frame(Player& p, Press& press, ClickQueue& queue, MoveMarker& marker,
                     log::info("player: attack summon {} ({}){}", actor->id, actor->name, in.ctrl ? " with ctrl held" : "");
                 else if (actor->look)
                     log::info("player: attack player {} ({}){}", actor->id, actor->name,
-                              zeruz_ozedar(map.number) ? ", in Zeruz Ozedar" : in.ctrl ? " with ctrl held" : ", a murderer");
+                              worlds::is_event_map(map.number) ? ", in Zeruz Ozedar"
+                                                               : in.ctrl ? " with ctrl held" : ", a murderer");
                 p.attack = actor->id;
                 return;
             }

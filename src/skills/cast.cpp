@@ -2,6 +2,7 @@
 #include "skills/cast.hpp"
 
 #include "vocab/player/stance.hpp"
+#include "worlds/worlds.hpp"
 
 namespace skills {
 
@@ -61,7 +62,7 @@ Row pick(std::uint16_t skill, std::uint32_t class_, const net::WornSet& look, bo
     case 43: return {71, 0.25f};
     case 47: return rivida ? Row{99, 0.25f} : Row{70, 0.30f};
     case 48: return {67, 0.34f};
-    case 49: return {std::uint64_t(map == 8 || map == 10 ? 69 : 68), 0.30f};
+    case 49: return {std::uint64_t(worlds::is_horn_flight_map(map) ? 69 : 68), 0.30f};
     case 56: return {145, 0.25f, Bonus::Swing};
     case 57: return {136, 0.40f, Bonus::Swing};
     case 60: case 61: case 66: case 74: case 78:

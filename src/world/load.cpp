@@ -20,6 +20,7 @@
 #include "world/light.hpp"
 #include "world/objects.hpp"
 #include "world/systems.hpp"
+#include "worlds/worlds.hpp"
 
 namespace world {
 
@@ -38,8 +39,8 @@ std::string_view canonical_light(std::string_view name) {
 }  // namespace
 
 std::string_view light_map_for(std::uint16_t map, const WarLight& war) {
-    if (map == 30) return war.siege ? LIGHT_2 : LIGHT;
-    if (map == 34) {
+    if (map == worlds::MAP_VALLEY_OF_LOREN) return war.siege ? LIGHT_2 : LIGHT;
+    if (map == worlds::MAP_VOVEVED_FORTRESS) {
         if (war.voveved == 1) return LIGHT_1;
         if (war.voveved == 2) return LIGHT_2;
     }
