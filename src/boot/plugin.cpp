@@ -177,7 +177,7 @@ void startup(World& w) {
     if (!held || !window_up(w)) return;
     // This engine's asset store has no load events of its own to process meanwhile.
     const RealTime* clock = w.try_resource<RealTime>();
-    const float t = clock ? clock->elapsed_secs() : 0.0f;
+    const float t = engine::time::now_of(clock);
     const Ready* ready = w.try_resource<Ready>();
     const bool drawn = !ready || ready->drawn;
     ++held->frames;

@@ -13,6 +13,7 @@
 namespace chat {
 
 using namespace engine::ecs;
+using engine::time::now_of;
 using engine::ui::BackgroundColor;
 using engine::ui::Node;
 using engine::ui::Text;
@@ -29,8 +30,6 @@ struct PostColour {
     chatwin::Chan chan;
     Colour text;
 };
-
-float now_of(const std::optional<Res<engine::time::Time<>>>& clock) { return clock ? (*clock)->elapsed_secs() : 0.0f; }
 
 template <class M, class T>
 void set_if_differs(M& m, const T& v) {

@@ -107,7 +107,7 @@ bool slot_lit(std::uint64_t slot, const Chat& chat, const ChatLog& log) {
 void draw_input(ResMut<Chat> chat, std::optional<Res<ChatLog>> log, std::optional<Res<hud::Typing>> typing, std::optional<Res<engine::time::Time<>>> clock,
                 LineNodes parts, BoxTexts texts, BoxCarets carets, Local<LastEdit> last) {
     const bool open = typing && (*typing)->chat;
-    const float now = clock ? (*clock)->elapsed_secs() : 0.0f;
+    const float now = engine::time::now_of(clock);
     Chat& c = chat.bypass_change_detection();
     const bool frame_open = log && (*log)->frame_open;
     const ChatLog no_log;

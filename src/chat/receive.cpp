@@ -341,7 +341,7 @@ void receive(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::M
     auto npc = npc_lines.read();
     if (heard.balloons.empty() && npc.empty()) return;
 
-    Builder b{commands, balloons, in_view, time ? (*time)->elapsed_secs() : 0.0f, heroes.single(),
+    Builder b{commands, balloons, in_view, engine::time::now_of(time), heroes.single(),
               bold ? (*bold)->font : engine::asset::Handle<engine::asset::Font>{}, {}, {}};
     std::vector<Candidate> seen;
     bool seen_ready = false;

@@ -238,7 +238,7 @@ void input(InputOut out, ResMut<FakeCursor> cursor, PrimaryWindow window, std::o
     }
     if (state->minimized && f.win && f.win->resolution.physical_width != 0) resize(f, 0, 0);
 
-    const float now = time ? (*time)->elapsed_secs() : 0.0f;
+    const float now = engine::time::now_of(time);
     const std::vector<std::string>& steps = *state->script.steps;
     while (state->script.next < steps.size()) {
         const std::string& step = steps[state->script.next];
@@ -298,7 +298,7 @@ void type_keys(MessageWriter<engine::input::KeyboardInput> keys, PrimaryWindow w
         write(key_message(KeyCode::Enter, false));
     }
     const std::u32string& t = *typed->text;
-    const float elapsed = time ? (*time)->elapsed_secs() : 0.0f;
+    const float elapsed = engine::time::now_of(time);
     const float slots = std::max((elapsed - 2.0f) / 0.15f, 0.0f);
     if (typed->done >= t.size() || float(typed->done) >= slots) return;
     const char32_t c = t[typed->done++];

@@ -165,7 +165,7 @@ std::vector<Entity> number(Commands& commands, const Sheets& sheets, std::uint32
 // [SECTION] System
 
 void damage_numbers(HitIn in, HitOut out, Local<Hits> memory) {
-    const float now = in.time ? (*in.time)->elapsed_secs() : 0.0f;
+    const float now = engine::time::now_of(in.time);
     static const effects::Inbound NONE;
     const effects::Inbound& inbound = in.inbound ? **in.inbound : NONE;
     if (inbound.ours) out.casting->until = 0;

@@ -116,7 +116,7 @@ void on_event(TrackOut& out, Stats& s, const net::Event& e, const std::string& w
 }  // namespace
 
 void track_stats(TrackIn in, TrackOut out, ResMut<Stats> stats, Local<Coins> coins) {
-    const float now = in.time ? (*in.time)->elapsed_secs() : 0.0f;
+    const float now = engine::time::now_of(in.time);
     if (in.windows && ((*in.windows)->inventory || (*in.windows)->npc || (*in.windows)->talk_window != 0))
         coins->busy_at = now;
     // No party is known to the client yet: zen is never shared.
