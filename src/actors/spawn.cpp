@@ -79,8 +79,7 @@ std::optional<std::string_view> cry_of(std::uint16_t k) {
 Entity name_tag(Commands& commands, Entity actor, bool player) {
     using namespace engine::ui;
     using engine::render::Color;
-    Node root;
-    root.position_type = PositionType::Absolute;
+    Node root = Node::absolute();
     root.flex_direction = FlexDirection::Column;
     root.align_items = AlignItems::Center;
     auto r = commands.spawn(root, engine::render::Visibility::Hidden, hud::WorldText::over(actor, 0, {0, 0}, 0), NameTag{});

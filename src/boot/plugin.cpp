@@ -112,8 +112,7 @@ void spawn_screen(World& w) {
     const bool showcase = showcase::start();
     const auto picture = load_picture(w);
 
-    engine::ui::Node root;
-    root.position_type = engine::ui::PositionType::Absolute;
+    engine::ui::Node root = engine::ui::Node::absolute();
     root.width = Val::percent(100);
     root.height = Val::percent(100);
     root.flex_direction = engine::ui::FlexDirection::Column;

@@ -92,16 +92,14 @@ std::pair<std::size_t, std::size_t> page(std::size_t shown, std::size_t rows, st
 // [SECTION] Start-up
 
 void setup(Commands commands) {
-    Node box;
-    box.position_type = engine::ui::PositionType::Absolute;
+    Node box = Node::absolute();
     box.flex_direction = engine::ui::FlexDirection::Column;
     box.justify_content = engine::ui::JustifyContent::End;
     box.align_items = engine::ui::AlignItems::Start;
     commands.spawn(box, hud::HudPart{}, LogBox{}, hud::ChatScaled{}, hud::Virt{4, 290, 281, 380},
                    engine::ui::GlobalZIndex{3});
     // The frame. Until its pictures are loaded (chat::pictures) the track, thumb and strip are plain.
-    Node off;
-    off.position_type = engine::ui::PositionType::Absolute;
+    Node off = Node::absolute();
     off.display = engine::ui::Display::None;
     auto part = [&](FramePart p, hud::Virt v, Colour c, int z) {
         return commands.spawn(off, hud::HudPart{}, p, hud::ChatScaled{}, v, BackgroundColor{c}, engine::ui::GlobalZIndex{z});
@@ -114,15 +112,13 @@ void setup(Commands commands) {
     part({FramePart::Which::Thumb, 0}, {266, 0, 281, 30}, rgba(140, 140, 140, 255), 4).insert(Picture{"newui_scroll_on.OZT", {}, {}});
     part({FramePart::Which::Stretch, 0}, {0, 0, 281, 10}, rgba(40, 40, 40, 255), 3)
         .insert(Picture{"newui_Scrollbar_stretch.OZJ", {}, {}});
-    Node strip;
-    strip.position_type = engine::ui::PositionType::Absolute;
+    Node strip = Node::absolute();
     strip.flex_direction = engine::ui::FlexDirection::Column;
     strip.align_items = engine::ui::AlignItems::Start;
     commands.spawn(strip, hud::HudPart{}, SystemBox{}, hud::PinTop{}, hud::Virt{4, 82, 284, 154},
                    engine::ui::GlobalZIndex{3});
     // The macro-time display: caption, shade, edge, track and the bar.
-    Node hidden;
-    hidden.position_type = engine::ui::PositionType::Absolute;
+    Node hidden = Node::absolute();
     hidden.display = engine::ui::Display::None;
     commands.spawn(hidden, hud::HudPart{}, MacroPart{false}, hud::Virt{295, 392, 355, 404}, engine::ui::GlobalZIndex{3})
         .with_child(Node{}, Text{"Macro Time"}, TextFont{{}, 10, {}}, TextColor{engine::render::WHITE});
@@ -134,8 +130,7 @@ void setup(Commands commands) {
     commands.spawn(hidden, hud::HudPart{}, MacroPart{true}, hud::Virt{297, 406, 347, 408},
                    BackgroundColor{rgba(0, 200, 50, 255)}, engine::ui::GlobalZIndex{3});
     for (std::size_t i = 0; i < MAX_NOTICES; ++i) {
-        Node row;
-        row.position_type = engine::ui::PositionType::Absolute;
+        Node row = Node::absolute();
         row.justify_content = engine::ui::JustifyContent::Center;
         const float top = 300.0f + 13.0f * static_cast<float>(i);
         commands.spawn(row, hud::HudPart{}, hud::Virt{0, top, 640, top + 13}, engine::ui::GlobalZIndex{3})

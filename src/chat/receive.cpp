@@ -287,8 +287,7 @@ void spawn(Builder& b, Entity speaker, std::string_view name, std::string_view t
     const float anchor = actor && std::get<2>(*actor) ? std::get<2>(*actor)->height : ANCHOR_HEIGHT;
     (void)is_hero;
 
-    Node root;
-    root.position_type = engine::ui::PositionType::Absolute;
+    Node root = Node::absolute();
     root.flex_direction = engine::ui::FlexDirection::Column;
     root.align_items = engine::ui::AlignItems::Center;
     const float lift = -6.0f * static_cast<float>(rows.size() + tags.size() + 1);

@@ -126,8 +126,7 @@ void scale(Commands commands, Query<Entity, Mut<Camera>, With<player::OrbitCam>>
                                   engine::ui::IsDefaultUiCamera{})
                            .id();
     Handle<UiMaterial> material = materials->add(Gamma{image}.material());
-    engine::ui::Node n;
-    n.position_type = engine::ui::PositionType::Absolute;
+    engine::ui::Node n = engine::ui::Node::absolute();
     n.width = engine::ui::Val::percent(100);
     n.height = engine::ui::Val::percent(100);
     Entity node = commands
