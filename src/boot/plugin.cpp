@@ -122,7 +122,7 @@ void spawn_screen(World& w) {
     if (showcase) {
         root.justify_content = engine::ui::JustifyContent::Start;
         root.padding.top = Val::vh(7);
-        back = Color::srgb(11 / 255.0f, 12 / 255.0f, 14 / 255.0f, 1);
+        back = Color::srgb8(11, 12, 14);
     } else {
         root.justify_content = engine::ui::JustifyContent::Center;
     }

@@ -60,8 +60,6 @@ eui::ImageNode image(ImageHandle h, std::optional<eui::Rect> area = std::nullopt
 
 eui::Rect area(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y1}}; }
 
-constexpr Color rgb(float r, float g, float b, float a = 1) { return Color::linear(r, g, b, a); }
-
 // The fragment of the target bar's fill: a gradient from `top` to `bottom` down the node.
 constexpr const char* GRADIENT = R"(
 uniform vec4 top;
@@ -128,8 +126,8 @@ void experience(Commands& c, White& white) {
     centre.align_items = eui::AlignItems::Center;
     c.spawn(centre, Virt{2, 471, 631, 479}, ExpTenthBig{}, FontScale{0.7f}, HudPart{}, eui::GlobalZIndex{3},
             Visibility::Hidden)
-        .with_child(eui::Node{}, eui::Text{}, eui::TextFont{{}, 10, {}}, eui::TextColor{rgb(1.0f, 0.941f, 0.784f)},
-                    eui::TextShadow{{1, 1}, rgb(0, 0, 0, 0.902f)});
+        .with_child(eui::Node{}, eui::Text{}, eui::TextFont{{}, 10, {}}, eui::TextColor{Color::linear(1.0f, 0.941f, 0.784f)},
+                    eui::TextShadow{{1, 1}, Color::linear(0, 0, 0, 0.902f)});
 }
 
 void bar_buttons(Commands& c, White& white) {
@@ -179,7 +177,7 @@ void corner(Commands& c, White& white) {
 }
 
 void tip_boxes(Commands& c) {
-    const eui::Outline outline{eui::Val::px(1), eui::ZERO, rgb(0.5f, 0.45f, 0.35f)};
+    const eui::Outline outline{eui::Val::px(1), eui::ZERO, Color::linear(0.5f, 0.45f, 0.35f)};
     eui::Node full;
     full.width = eui::Val::percent(100);
     c.spawn(until_shown(), Virt{0, 415, 120, 430}, OnBar{}, eui::BackgroundColor{Color::linear(0, 0, 0, 0.8f)}, outline,
@@ -192,8 +190,8 @@ void tip_boxes(Commands& c) {
 void corner_lines(Commands& c, White& white) {
     c.spawn(until_shown(), ArrowLine{}, Virt{2, 26, 202, 39}, PinCorner{}, HudPart{}, eui::GlobalZIndex{3},
             Visibility::Hidden)
-        .with_child(eui::Node{}, eui::Text{}, eui::TextFont{{}, 10, {}}, eui::TextColor{rgb(1.0f, 0.627f, 0.0f)},
-                    eui::BackgroundColor{rgb(0, 0, 0, 0.706f)});
+        .with_child(eui::Node{}, eui::Text{}, eui::TextFont{{}, 10, {}}, eui::TextColor{Color::linear(1.0f, 0.627f, 0.0f)},
+                    eui::BackgroundColor{Color::linear(0, 0, 0, 0.706f)});
     const ImageHandle back = picture_or_white(white, "newui_Pet_Back.OZT");
     const ImageHandle bar = picture_or_white(white, "newui_Pet_HpBar.OZJ");
     for (std::uint8_t i = 0; i < 2; ++i) {
@@ -201,7 +199,7 @@ void corner_lines(Commands& c, White& white) {
         fill.width = fill.height = eui::Val::percent(100);
         auto pet = c.spawn(until_shown(), Virt{2, 40, 59, 63}, PetFrame{i}, FontScale{1.0f}, PinCorner{}, HudPart{},
                            eui::GlobalZIndex{3}, Visibility::Hidden);
-        pet.with_child(fill, eui::BackgroundColor{rgb(0, 0, 0, 0.5f)});
+        pet.with_child(fill, eui::BackgroundColor{Color::linear(0, 0, 0, 0.5f)});
         pet.with_child(fill, image(back));
         pet.with_child(eui::Node::absolute(), eui::BackgroundColor{Color::linear(0.2f, 0.05f, 0.05f)}, PetTrack{});
         pet.with_child(eui::Node::absolute(), image(bar), eui::BackgroundColor{}, PetBar{});
@@ -211,8 +209,8 @@ void corner_lines(Commands& c, White& white) {
             PinCorner{}, HudPart{}, eui::GlobalZIndex{3}, Visibility::Hidden);
     c.spawn(until_shown(), Virt{61, 62, 181, 75}, RavenModeTip{}, PinCorner{}, HudPart{}, eui::GlobalZIndex{59},
             Visibility::Hidden)
-        .with_child(eui::Node{}, eui::Text{}, eui::TextFont{{}, 10, {}}, eui::TextColor{rgb(0.863f, 0.863f, 0.863f)},
-                    eui::BackgroundColor{rgb(0, 0, 0, 0.502f)});
+        .with_child(eui::Node{}, eui::Text{}, eui::TextFont{{}, 10, {}}, eui::TextColor{Color::linear(0.863f, 0.863f, 0.863f)},
+                    eui::BackgroundColor{Color::linear(0, 0, 0, 0.502f)});
 }
 
 void target_bar(Commands& c, engine::asset::Assets<eui::UiMaterial>& materials, TargetFills& fills) {
@@ -239,7 +237,7 @@ void target_bar(Commands& c, engine::asset::Assets<eui::UiMaterial>& materials, 
                                eui::BorderColor{red.top, red.right_bottom, red.right_bottom, red.left});
     part.with_child(fill, BarPart{1}, eui::MaterialNode{fills.red}, eui::ZIndex{0});
     part.with_child(eui::Node{}, BarPart{2}, eui::Text{}, eui::TextFont{{}, 10, {}}, eui::TextColor{red.text},
-                    eui::TextShadow{{1, 1}, rgb(0, 0, 0, 0.9f)}, eui::ZIndex{1});
+                    eui::TextShadow{{1, 1}, Color::linear(0, 0, 0, 0.9f)}, eui::ZIndex{1});
 }
 
 }  // namespace

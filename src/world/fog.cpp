@@ -30,8 +30,7 @@ std::optional<FogWant> wanted_fog(bool playing, const Map* map, std::optional<gl
     if (no_fog || !hero || !map->info.fog) return std::nullopt;
     const worlds::Fog& fog = *map->info.fog;
     const float d = glm::length(camera - *hero);
-    return FogWant{engine::render::Color::linear(fog.colour[0] / 255.0f, fog.colour[1] / 255.0f, fog.colour[2] / 255.0f, 1),
-                   fog.start + d, fog.end + d};
+    return FogWant{engine::render::Color::linear8(fog.colour[0], fog.colour[1], fog.colour[2]), fog.start + d, fog.end + d};
 }
 
 void map_fog(Commands commands, std::optional<Res<Map>> map, std::optional<Res<Screen>> screen,

@@ -128,8 +128,7 @@ std::expected<Map, LoadError> load_world(engine::ecs::Commands& commands, assets
                                                                folder.string()), folder});
     // Queued only once the terrain is in: a map that fails leaves the old sky alone.
     const auto& sky = info.sky;
-    commands.insert_resource(engine::render::ClearColor{
-        engine::render::Color::srgb(sky[0] / 255.0f, sky[1] / 255.0f, sky[2] / 255.0f, 1.0f)});
+    commands.insert_resource(engine::render::ClearColor{engine::render::Color::srgb8(sky[0], sky[1], sky[2])});
 
     const auto walk = maps_dir() / fmt::format("Terrain{}.att", n);
     if (!terrain->use_server_walk_map(walk))
