@@ -26,21 +26,21 @@ TEST(Tables, RecordsMatchTheDesignTable) {
               f ? std::optional(f->end) : std::nullopt, f ? std::optional(f->colour) : std::nullopt);
     }
     EXPECT_EQ(d.rows(), 27u);
-    EXPECT_EQ(d.hex(), "588f335aa26ebe54");
+    EXPECT_TRUE(d.check("588f335aa26ebe54"));
 }
 
 TEST(Tables, GatesMatchTheDesignTable) {
     support::TableDigest d;
     for (const auto& g : worlds::gates()) d.row(g.map, g.x1, g.y1, g.x2, g.y2, g.gate, g.level);
     EXPECT_EQ(d.rows(), 43u);
-    EXPECT_EQ(d.hex(), "28beac1d25ba48ea");
+    EXPECT_TRUE(d.check("28beac1d25ba48ea"));
 }
 
 TEST(Tables, ServerNamesMatchTheDesignTable) {
     support::TableDigest d;
     for (const auto& n : worlds::names()) d.row(spans(n), n.name);
     EXPECT_EQ(d.rows(), 24u);
-    EXPECT_EQ(d.hex(), "0c03d361248bc86b");
+    EXPECT_TRUE(d.check("0c03d361248bc86b"));
 }
 
 TEST(Tables, RevavoHasNoWaterTile) {
