@@ -23,6 +23,14 @@ struct Color {
 
     static constexpr Color linear(float r, float g, float b, float a = 1) { return {r, g, b, a, Space::Linear}; }
     static constexpr Color srgb(float r, float g, float b, float a = 1) { return {r, g, b, a, Space::Srgb}; }
+    // From 0-255 channels, each divided by 255 and taken as it is: linear8 keeps them linear
+    // (the interface's written colours), srgb8 marks them sRGB-encoded (picked colours, skies).
+    static constexpr Color linear8(int r, int g, int b, int a = 255) {
+        return linear(float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, float(a) / 255.0f);
+    }
+    static constexpr Color srgb8(int r, int g, int b, int a = 255) {
+        return srgb(float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, float(a) / 255.0f);
+    }
 
     // Linear RGB with alpha (alpha is never encoded).
     glm::vec4 to_linear() const {

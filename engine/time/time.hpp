@@ -1,10 +1,12 @@
 // Clocks: Time<Real> follows the wall clock, Time<Virtual> is real time capped per frame,
 // scaled and pausable, and Time<> is the clock game systems read (a copy of the virtual one).
 // Delta and elapsed come as 32- and 64-bit seconds. TimeUpdateStrategy lets tests drive the
-// clock by hand. TimePlugin updates all three in First (set TimeUpdate).
+// clock by hand. TimePlugin updates all three in First (set TimeUpdate); now_of reads a clock a
+// system takes as optional.
 #pragma once
 
 #include "engine/app/fwd.hpp"
+#include "engine/ecs/fwd.hpp"
 
 #include <chrono>
 #include <optional>
@@ -92,6 +94,18 @@ private:
     Duration wrap_period_ = std::chrono::hours(1);
     Ctx ctx_{};
 };
+
+// Seconds since start on `time`, or 0 while the clock is missing (systems take the clock as
+// optional, or look it up in the world, so that apps without the time plug-in, as in many
+// tests, still run them).
+template <class Ctx>
+float now_of(const Time<Ctx>* time) {
+    return time ? time->elapsed_secs() : 0.0f;
+}
+template <class Ctx>
+float now_of(const std::optional<ecs::Res<Time<Ctx>>>& time) {
+    return time ? (*time)->elapsed_secs() : 0.0f;
+}
 
 // How the real clock moves each frame. The first frame always has a zero delta.
 struct TimeUpdateStrategy {

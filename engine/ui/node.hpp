@@ -73,6 +73,12 @@ struct Node {
     UiRect margin, padding, border;  // margins may be auto (they take free space)
     Overflow overflow;
 
+    // A node placed by its insets, outside its parent's flow; every other field as defaulted.
+    static constexpr Node absolute() {
+        Node n;
+        n.position_type = PositionType::Absolute;
+        return n;
+    }
     friend bool operator==(const Node&, const Node&) = default;
 };
 

@@ -15,6 +15,7 @@
 #include "vocab/player/stance.hpp"
 #include "skills/cast.hpp"
 #include "vocab/world/map.hpp"
+#include "worlds/worlds.hpp"
 
 namespace actors {
 
@@ -193,7 +194,7 @@ void cast_sound(Frame& fr, const Actor& a, const Transform& t, std::uint16_t ski
 std::optional<std::pair<std::uint64_t, float>> monster_cast(Frame& fr, const Actor& a, std::uint16_t skill,
                                                             std::uint16_t caster, std::uint16_t m, std::size_t count) {
     std::optional<std::pair<std::uint64_t, float>> cast_act;
-    if ((m >= 24 && m <= 29) || m == 36) {
+    if worlds::is_dizizi_map(m) {
         (void)fr.roll.draw();
         static constexpr std::uint16_t CASTERS[] = {145, 147, 148, 175, 177, 178, 183, 185, 186,
                                                     191, 193, 194, 261, 263, 264, 269, 271, 272};
@@ -310,7 +311,7 @@ void Frame::look_change(const net::Event::LookChanged& l) {
 
 void Frame::event_pose(const std::vector<std::uint8_t>& f) {
     const std::uint16_t m = map_number();
-    if (!((zuzid(m) && f[3] == 0) || (zeruz(m) && f[3] == 5))) return;
+    if (!((worlds::is_zuzid_map(m) && f[3] == 0) || (worlds::is_event_map(m) && f[3] == 5))) return;
     for (auto& [id, e] : actors.by_id) {
         auto v = find_entity(e);
         if (!v || !v->a->look || v->a->dead) continue;

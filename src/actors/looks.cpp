@@ -9,6 +9,7 @@
 #include "vocab/effects/effects.hpp"
 #include "vocab/player/player.hpp"
 #include "vocab/world/map.hpp"
+#include "worlds/worlds.hpp"
 
 namespace actors {
 
@@ -46,7 +47,7 @@ ShadowLook shadow_look(const Actor& a, std::uint16_t map, const world::Map* terr
     else l.shown = !a.kind || !shadowless_monster(*a.kind);
     l.strength = a.look ? 0.5f : 0.3f;
     const std::uint16_t k = a.kind.value_or(0);
-    if (map == 10 && a.kind && (k == 700 || k == 701)) {
+    if (map == worlds::MAP_VAZERI && a.kind && (k == 700 || k == 701)) {
         const glm::vec2 c = centre_of(a.tile);
         l.ground = ground(terrain, c.x, c.y);
         l.size = std::clamp(1.0f - (k == 700 ? 180.0f : 260.0f) / 450.0f, 0.45f, 1.0f);

@@ -9,6 +9,7 @@
 #include "tooltip/texts.hpp"
 #include "vorn/bmd.hpp"
 #include "vocab/world/map.hpp"
+#include "worlds/worlds.hpp"
 
 namespace actors {
 
@@ -56,8 +57,8 @@ void npc_idles(std::optional<Res<world::Map>> map, Query<Entity, const Actor, Mu
         if (!a.kind) continue;
         const assets::Animated& anim = animated.read();
         if (*a.kind == ARCHER && !a.dead && a.path.empty()) {
-            if (number == 0) t->rotation = turn(90.0f);
-            else if (number == 2) t->rotation = glm::quat(1, 0, 0, 0);
+            if (number == worlds::MAP_DODIDUZE) t->rotation = turn(90.0f);
+            else if (number == worlds::MAP_DEVIAS) t->rotation = glm::quat(1, 0, 0, 0);
             const float n = key_count(anim);
             if (anim.frame < (anim.looping ? n : n - 1)) continue;
             const std::uint64_t ended = anim.action;
@@ -71,10 +72,10 @@ void npc_idles(std::optional<Res<world::Map>> map, Query<Entity, const Actor, Mu
                 speed = act == 205 ? 7.0f : 8.0f;
             }
             switch_to(*animated, act, speed, !gesture);
-            if (ended == 1 && (number == 0 || number == 2)) {
+            if (ended == 1 && (number == worlds::MAP_DODIDUZE || number == worlds::MAP_DEVIAS)) {
                 if (line->number == 0) line->number = 904;
                 if (gesture) line->number = roll->draw() < 0.5f ? 904 : 905;
-                const std::uint32_t said = number == 2 ? line->number : 823;
+                const std::uint32_t said = number == worlds::MAP_DEVIAS ? line->number : 823;
                 say.write(chat::NpcSay{tooltip::gt(said), e});
                 log::info("actors: Golden Archer idles in {} and says GlobalText {}", act, said);
             }
@@ -96,7 +97,7 @@ void npc_chatter(std::optional<Res<effects::Clock>> clock, std::optional<Res<wor
         for (auto [e, a] : q) {
             if (!a.kind || a.dead || a.mute) continue;
             for (const Chatter& c : CHATTER) {
-                if (c.kind != *a.kind || (c.kind == 253 && number == 30)) continue;
+                if (c.kind != *a.kind || (c.kind == 253 && number == worlds::MAP_VALLEY_OF_LOREN)) continue;
                 if (roll->draw() < 0.5f) say.write(chat::NpcSay{tooltip::gt(c.line), e});
             }
         }

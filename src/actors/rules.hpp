@@ -30,12 +30,6 @@ namespace actors {
 
 // [SECTION] Places
 
-// Zuzid Ezazod maps 11 to 17 and 52; Zeruz Ozedar maps 18 to 23 and 53.
-bool zuzid(std::uint16_t map);
-bool zeruz(std::uint16_t map);
-// Maps where a figure without wings or mount swims: 7, 36 and 24 to 29.
-bool water(std::uint16_t map);
-
 // Monsters that never walk: 100 to 110, 204, and 216 while the castle crown is closed.
 bool trap_like(std::optional<std::uint16_t> kind, bool crown_open);
 

@@ -14,6 +14,7 @@
 #include "actors/outfit.hpp"
 #include "vocab/player/stance.hpp"
 #include "vocab/world/map.hpp"
+#include "worlds/worlds.hpp"
 
 namespace actors {
 
@@ -77,8 +78,8 @@ std::uint64_t monster_stance(std::uint16_t kind, std::string_view model, std::st
 }
 
 bool stowed_rule(std::uint16_t map, std::uint64_t current, bool safe) {
-    if (zuzid(map) || zeruz(map)) return false;
-    return (water(map) && (current == 24 || current == 33)) || safe || (current >= 187 && current <= 218);
+    if (worlds::is_arena_map(map)) return false;
+    return (worlds::is_water_map(map) && (current == 24 || current == 33)) || safe || (current >= 187 && current <= 218);
 }
 
 net::WornSet uniform_look(std::uint32_t class_, const net::WornSet& own) {
@@ -117,14 +118,14 @@ void dress(Commands& commands, assets::Loader* loader, const world::Map& map, En
            assets::Animated& anim) {
     if (!a.look) return;
     const bool safe = safe_at(map.terrain.attr, a.tile);
-    const bool unarmed = safe && !zuzid(map.number) && !zeruz(map.number);
+    const bool unarmed = player::unarmed_on(map.number, safe);
     a.safe = safe;
     a.stowed = stowed_rule(map.number, anim.action, safe);
     if (a.ringed == 0 && loader) {
         for (Entity part : anim.entities) commands.entity(part).despawn();
         anim.entities.clear();
         anim.parts.clear();
-        const net::WornSet look = zeruz(map.number) ? uniform_look(a.class_, *a.look) : *a.look;
+        const net::WornSet look = worlds::is_event_map(map.number) ? uniform_look(a.class_, *a.look) : *a.look;
         if (auto figure = actors::outfit(commands, *loader, e, a.class_, a.step, look, a.stowed)) {
             figure->action = anim.action;
             figure->speed = anim.speed;

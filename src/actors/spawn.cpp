@@ -30,6 +30,7 @@
 #include "vorn/bmd.hpp"
 #include "vorn/files.hpp"
 #include "vocab/world/map.hpp"
+#include "worlds/worlds.hpp"
 
 namespace actors {
 
@@ -78,8 +79,7 @@ std::optional<std::string_view> cry_of(std::uint16_t k) {
 Entity name_tag(Commands& commands, Entity actor, bool player) {
     using namespace engine::ui;
     using engine::render::Color;
-    Node root;
-    root.position_type = PositionType::Absolute;
+    Node root = Node::absolute();
     root.flex_direction = FlexDirection::Column;
     root.align_items = AlignItems::Center;
     auto r = commands.spawn(root, engine::render::Visibility::Hidden, hud::WorldText::over(actor, 0, {0, 0}, 0), NameTag{});
@@ -233,8 +233,8 @@ Placement place(const Frame& f, Actor& a, const Arrival& in, std::uint8_t dir) {
     Placement p{centre_of(in.tile), yaw_of(dir), 0};
     p.z = f.ground_at(p.at);
     a.place_mode = 2;
-    if (in.kind == 236 && in.map_no == 0) p.yaw = 90;
-    else if (in.kind == 236 && in.map_no == 2) p.yaw = 0;
+    if (in.kind == 236 && in.map_no == worlds::MAP_DODIDUZE) p.yaw = 90;
+    else if (in.kind == 236 && in.map_no == worlds::MAP_DEVIAS) p.yaw = 0;
     if (in.kind == 367) {
         a.place_mode = 0;
         a.place_offset[0] = -20, a.place_offset[1] = -200;
@@ -267,11 +267,11 @@ std::uint16_t model_key(std::uint16_t kind, std::uint16_t id) {
 }
 
 // The winged flyers 700 and 701 fly over Vazeri.
-bool flies(std::uint16_t kind, std::uint16_t map_no) { return (kind == 700 || kind == 701) && map_no == 10; }
+bool flies(std::uint16_t kind, std::uint16_t map_no) { return (kind == 700 || kind == 701) && map_no == worlds::MAP_VAZERI; }
 
 // A player-shaped NPC: worn gear and a player's stance.
 void dress_npc(Frame& f, Actor& a, Body& b, Entity e, const monsters::NpcGear& gear, const Arrival& in) {
-    b.scale = in.kind == 34 && in.map_no == 9 ? 1.0f : gear.scale;
+    b.scale = in.kind == 34 && in.map_no == worlds::MAP_VADUR_UVUROR ? 1.0f : gear.scale;
     a.safe = f.map && safe_at(f.map->terrain.attr, in.tile);
     a.look = gear.worn;
     a.class_ = 1;
@@ -360,7 +360,7 @@ Body player_body(Frame& f, Actor& a, Entity e, const Transform& t, const net::Ev
         (*a.look)[player::PET].reset();
     }
     a.safe = f.map && safe_at(f.map->terrain.attr, in.tile);
-    const bool town = a.safe && !zuzid(in.map_no) && !zeruz(in.map_no);
+    const bool town = player::unarmed_on(in.map_no, a.safe);
     const player::Stance s = player::stance_on(in.map_no, a.class_, *a.look, a.safe, town);
     set_actions(a, {s.idle, s.walk, s.run, s.attack, {231, 11.25f}});
     a.stowed = stowed_rule(in.map_no, s.idle.action, a.safe);
@@ -368,7 +368,7 @@ Body player_body(Frame& f, Actor& a, Entity e, const Transform& t, const net::Ev
     if (!f.loader) return b;
     if (a.ringed) b.anim = ring_skin(f, a, e, t);
     if (!b.anim) {
-        const net::WornSet look = zeruz(in.map_no) ? uniform_look(a.class_, *a.look) : *a.look;
+        const net::WornSet look = worlds::is_event_map(in.map_no) ? uniform_look(a.class_, *a.look) : *a.look;
         b.anim = actors::outfit(f.commands, *f.loader, e, a.class_, a.step, look, a.stowed);
     }
     return b;

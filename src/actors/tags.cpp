@@ -27,8 +27,6 @@ using namespace engine::ecs;
 using engine::render::Color;
 using engine::render::Visibility;
 
-bool zeruz_ozedar(std::uint16_t map) { return worlds::is_event_map(map); }
-
 bool special_tag(const Actor& a) { return a.kind && *a.kind >= 152 && *a.kind <= 158; }
 
 bool tag_visible(const TagFacts& f) {
@@ -221,7 +219,7 @@ void centre_tags(const TagFrame& fr, TagNodes& nodes, const Rows& rows) {
 
 void name_tags(TagInputs in, TagNodes nodes, Local<TagMemory> memory) {
     TagFrame fr;
-    fr.zeruz = zeruz_ozedar(in.map ? (*in.map)->number : 0);
+    fr.zeruz = worlds::is_event_map(in.map ? (*in.map)->number : 0);
     fr.scale = in.window ? hud::scale(**in.window, in.display ? **in.display : hud::Display{}).scale : 1.0f;
     fr.hovered = in.hovered ? (*in.hovered)->actor : std::nullopt;
     fr.names_on = !in.menu || (*in.menu)->show_player_names;

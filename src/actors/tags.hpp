@@ -31,8 +31,6 @@ struct TagFacts {
     bool store = false, speaking = false, special = false, hovered = false;
 };
 bool tag_visible(const TagFacts& f);
-// Maps 18 to 23 and 53, where names stay hidden.
-bool zeruz_ozedar(std::uint16_t map);
 // Monsters 152 to 158 always show their tags.
 bool special_tag(const Actor& a);
 // A server's name as shown: cut at a character boundary, invalid bytes as U+FFFD.

@@ -30,10 +30,6 @@ float degrees(float radians) { return radians * 180.0f / std::numbers::pi_v<floa
 
 }  // namespace
 
-bool zuzid(std::uint16_t m) { return worlds::is_zuzid_map(m); }
-bool zeruz(std::uint16_t m) { return worlds::is_event_map(m); }
-bool water(std::uint16_t m) { return m == 7 || m == 36 || (m >= 24 && m <= 29); }
-
 bool trap_like(std::optional<std::uint16_t> kind, bool crown_open) {
     if (!kind) return false;
     const std::uint16_t k = *kind;
@@ -67,7 +63,7 @@ float height_offset(const Actor& a, std::uint16_t map) {
     if (!a.look) return a.lift;
     const auto& pet = (*a.look)[player::PET];
     if (a.safe || !pet || pet->group != 13) return 0;
-    if (pet->index == 3) return map == 8 || map == 10 ? 90.0f : 30.0f;
+    if (pet->index == 3) return worlds::is_horn_flight_map(map) ? 90.0f : 30.0f;
     return 0;
 }
 
@@ -124,7 +120,7 @@ void glide(Actor& a, assets::Animated* anim, Transform& t, const WalkEnv& env, f
 float walk_speed(const Actor& a, const WalkEnv& env, std::uint16_t map_no, float f) {
     if (!a.look) return (a.kind == 11 ? 375.0f : 250.0f) * f * a.pace;
     const bool safe = env.map && safe_at(env.map->terrain.attr, a.tile);
-    return player_walk_speed(a.class_, *a.look, safe, map_no == 7, a.walk_time) * f * a.pace;
+    return player_walk_speed(a.class_, *a.look, safe, map_no == worlds::MAP_REVAVO, a.walk_time) * f * a.pace;
 }
 
 // Walks from `p` toward the tile and on along the path for this frame's time; where it ends.

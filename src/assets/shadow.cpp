@@ -14,6 +14,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/components.hpp"
 #include "vorn/terrain.hpp"
+#include "worlds/worlds.hpp"
 
 namespace assets {
 
@@ -130,7 +131,7 @@ std::optional<float> off_at() {
 }  // namespace shadows_off
 
 bool map_casts_shadows(std::uint16_t number) {
-    return number != 10 && number != 36 && !(number >= 24 && number <= 29);
+    return number != worlds::MAP_VAZERI && !worlds::is_dizizi_map(number);
 }
 
 ShadowPlace ShadowPlace::of(const engine::render::Transform& t, const Shadow& s, std::span<const float> heights) {

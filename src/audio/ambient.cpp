@@ -16,36 +16,31 @@ using namespace engine::ecs;
 using engine::audio::AudioPlayer;
 using engine::audio::PlaybackSettings;
 
-namespace {
-
-bool event_map(std::uint16_t m) { return worlds::is_arena_map(m); }
-
-}  // namespace
-
 std::vector<std::string_view> loops_of(std::uint16_t map, std::uint8_t texture, bool rain) {
     switch (map) {
-        case 0:
+        case worlds::MAP_DODIDUZE:
             if (texture == 4) return {};
             if (rain) return {"Sound/aWind.wav", "Sound/aRain.wav"};
             return {"Sound/aWind.wav"};
-        case 1: return {"Sound/aDungeon.wav"};
-        case 2: return texture < 10 && texture != 3 ? std::vector<std::string_view>{"Sound/aWind.wav"}
-                                                    : std::vector<std::string_view>{};
-        case 3: return {"Sound/aWind.wav"};
-        case 4: return {"Sound/aTower.wav"};
-        case 7: return {"Sound/aWater.wav"};
-        case 8: return {"Sound/desert.wav"};
-        case 9: case 32: return {"Sound/aRain.wav"};
-        case 10: return {"Sound/aHeaven.wav"};
+        case worlds::MAP_DUNGEON: return {"Sound/aDungeon.wav"};
+        case worlds::MAP_DEVIAS:
+            return texture < 10 && texture != 3 ? std::vector<std::string_view>{"Sound/aWind.wav"}
+                                                : std::vector<std::string_view>{};
+        case worlds::MAP_NORIA: return {"Sound/aWind.wav"};
+        case worlds::MAP_LOST_TOWER: return {"Sound/aTower.wav"};
+        case worlds::MAP_REVAVO: return {"Sound/aWater.wav"};
+        case worlds::MAP_DERORI: return {"Sound/desert.wav"};
+        case worlds::MAP_VAZERI: return {"Sound/aHeaven.wav"};
         default:
+            if (worlds::is_vadur_uvuror_map(map)) return {"Sound/aRain.wav"};
             if (worlds::is_event_map(map)) return {"Sound/aChaos.wav"};
             return {};
     }
 }
 
 std::vector<std::string_view> wanted_loops(std::uint16_t map, std::uint8_t texture, Heard& heard) {
-    if (event_map(map) && heard.event_loops) return *heard.event_loops;
-    if (!event_map(map)) heard.event_loops.reset();
+    if (worlds::is_arena_map(map) && heard.event_loops) return *heard.event_loops;
+    if (!worlds::is_arena_map(map)) heard.event_loops.reset();
     return loops_of(map, texture, heard.rain);
 }
 
@@ -110,7 +105,7 @@ void start_missing_loops(AmbientParams& p, const std::vector<std::string_view>& 
 // Forest calls on the forest map and the heartbeat while life is low.
 void calls_and_heartbeat(AmbientParams& p, AmbientState& s, std::uint16_t map) {
     float dt = std::min(p.time->delta_secs(), 0.2f);
-    if (map == 3 && double(p.rng->next()) / 4294967296.0 < double(dt * 25.0f / 512.0f))
+    if (map == worlds::MAP_NORIA && double(p.rng->next()) / 4294967296.0 < double(dt * 25.0f / 512.0f))
         p.sfx.write(Sfx{"Sound/aForest.wav"});
     if (heartbeat(s.heart, dt, p.heard->life, p.heard->max_life)) p.sfx.write(Sfx{"Sound/pHeartBeat.wav"});
 }

@@ -7,6 +7,7 @@
 
 #include "audio/internal.hpp"
 #include "engine/log/log.hpp"
+#include "worlds/worlds.hpp"
 
 namespace audio {
 
@@ -17,7 +18,7 @@ namespace {
 constexpr float BED_FADE = 2.5f;
 constexpr float SQRT2 = 1.4142135f;
 constexpr std::uint32_t NONE = 0xFFFFFFFFu;
-constexpr std::uint16_t BED_MAP = 83;
+constexpr std::uint16_t BED_MAP = worlds::MAP_DIDEREDOREV;
 constexpr std::array<std::string_view, 4> GULLS{"Sound/aGull1.wav", "Sound/aGull2.wav", "Sound/aGull3.wav",
                                                 "Sound/aGull4.wav"};
 

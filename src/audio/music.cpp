@@ -12,6 +12,7 @@
 #include "audio/internal.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/log/log.hpp"
+#include "worlds/worlds.hpp"
 
 namespace audio {
 
@@ -79,19 +80,18 @@ std::string_view dideredorev(std::int32_t tx, std::int32_t ty) {
 
 Place place(std::uint16_t map, std::int32_t tx, std::int32_t ty, bool pub, bool safe, bool siege, std::uint8_t fortress) {
     switch (map) {
-        case 0: return {safe ? std::optional(TRACKS[pub ? 2 : 3]) : std::nullopt, Run{2, 3}};
-        case 1: case 5: return fixed(4);
-        case 2: return {safe ? std::optional(TRACKS[in(ty, 13, 31) ? 0 : 1]) : std::nullopt, Run{0, 1}};
-        case 3: return {safe ? std::optional(TRACKS[5]) : std::nullopt, Run{5, 5}};
-        case 4: return fixed(6);
-        case 7: return fixed(7);
-        case 8: return fixed(8);
-        case 10: return fixed(9);
-        case 24: case 25: case 26: case 27: case 28: case 29: case 36: return fixed(29);
-        case 30: return siege ? fixed(11) : fixed(10);
-        case 31: return fixed(12);
-        case 33: return fixed(13);
-        case 34:
+        case worlds::MAP_DODIDUZE: return {safe ? std::optional(TRACKS[pub ? 2 : 3]) : std::nullopt, Run{2, 3}};
+        case worlds::MAP_DUNGEON: case worlds::MAP_EXILE: return fixed(4);
+        case worlds::MAP_DEVIAS: return {safe ? std::optional(TRACKS[in(ty, 13, 31) ? 0 : 1]) : std::nullopt, Run{0, 1}};
+        case worlds::MAP_NORIA: return {safe ? std::optional(TRACKS[5]) : std::nullopt, Run{5, 5}};
+        case worlds::MAP_LOST_TOWER: return fixed(6);
+        case worlds::MAP_REVAVO: return fixed(7);
+        case worlds::MAP_DERORI: return fixed(8);
+        case worlds::MAP_VAZERI: return fixed(9);
+        case worlds::MAP_VALLEY_OF_LOREN: return siege ? fixed(11) : fixed(10);
+        case worlds::MAP_VIDO_VE_ZUZEZE: return fixed(12);
+        case worlds::MAP_AIDA: return fixed(13);
+        case worlds::MAP_VOVEVED_FORTRESS:
             switch (fortress) {
                 case 2: return {TRACKS[15], Run{14, 17}};
                 case 3: return {TRACKS[16], Run{14, 17}};
@@ -99,15 +99,17 @@ Place place(std::uint16_t map, std::int32_t tx, std::int32_t ty, bool pub, bool 
                 case 5: return {std::nullopt, std::nullopt};
                 default: return fixed(18);
             }
-        case 37: return fixed(19);
-        case 38: return fixed(20);
-        case 39: return fixed(21);
-        case 41: return fixed(22);
-        case 42: return fixed(23);
-        case 45: case 46: case 47: case 48: case 49: case 50: return fixed(28);
-        case 64: return fixed(24);
-        case 83: return {dideredorev(tx, ty), Run{25, 27}};
-        default: return {std::nullopt, std::nullopt};
+        case worlds::MAP_DAREDOR_RUINS: return fixed(19);
+        case worlds::MAP_DAREDOR_RELICS: return fixed(20);
+        case worlds::MAP_REFINERY_TOWER: return fixed(21);
+        case worlds::MAP_BARRACKS_OF_VIDAZOZ: return fixed(22);
+        case worlds::MAP_VIDAZOZ_REFUGE: return fixed(23);
+        case worlds::MAP_COLOSSEUM: return fixed(24);
+        case worlds::MAP_DIDEREDOREV: return {dideredorev(tx, ty), Run{25, 27}};
+        default:
+            if (worlds::is_dizizi_map(map)) return fixed(29);
+            if (worlds::is_illusion_temple_map(map)) return fixed(28);
+            return {std::nullopt, std::nullopt};
     }
 }
 

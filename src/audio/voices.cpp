@@ -7,6 +7,7 @@
 
 #include "audio/audio.hpp"
 #include "monsters/look.hpp"
+#include "worlds/worlds.hpp"
 
 namespace audio {
 
@@ -207,9 +208,9 @@ bool footfall(float prev, float now) { return (now >= 1.5f && prev < 1.5f) || (n
 
 std::string_view ground_sound(std::uint16_t map, std::uint8_t texture, bool safe) {
     constexpr std::string_view SOIL = "Sound/pWalk(Soil).wav";
-    if (map == 0 || map == 3) return texture == 0 ? "Sound/pWalk(Grass).wav" : SOIL;
-    if (map == 2) return texture < 10 && texture != 3 ? "Sound/pWalk(Snow).wav" : SOIL;
-    if (map == 7 || map == 36 || (map >= 24 && map <= 29)) return safe ? SOIL : "Sound/pSwim.wav";
+    if (map == worlds::MAP_DODIDUZE || map == worlds::MAP_NORIA) return texture == 0 ? "Sound/pWalk(Grass).wav" : SOIL;
+    if (map == worlds::MAP_DEVIAS) return texture < 10 && texture != 3 ? "Sound/pWalk(Snow).wav" : SOIL;
+    if (worlds::is_water_map(map)) return safe ? SOIL : "Sound/pSwim.wav";
     return SOIL;
 }
 

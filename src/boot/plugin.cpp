@@ -112,8 +112,7 @@ void spawn_screen(World& w) {
     const bool showcase = showcase::start();
     const auto picture = load_picture(w);
 
-    engine::ui::Node root;
-    root.position_type = engine::ui::PositionType::Absolute;
+    engine::ui::Node root = engine::ui::Node::absolute();
     root.width = Val::percent(100);
     root.height = Val::percent(100);
     root.flex_direction = engine::ui::FlexDirection::Column;
@@ -123,7 +122,7 @@ void spawn_screen(World& w) {
     if (showcase) {
         root.justify_content = engine::ui::JustifyContent::Start;
         root.padding.top = Val::vh(7);
-        back = Color::srgb(11 / 255.0f, 12 / 255.0f, 14 / 255.0f, 1);
+        back = Color::srgb8(11, 12, 14);
     } else {
         root.justify_content = engine::ui::JustifyContent::Center;
     }
@@ -177,7 +176,7 @@ void startup(World& w) {
     if (!held || !window_up(w)) return;
     // This engine's asset store has no load events of its own to process meanwhile.
     const RealTime* clock = w.try_resource<RealTime>();
-    const float t = clock ? clock->elapsed_secs() : 0.0f;
+    const float t = engine::time::now_of(clock);
     const Ready* ready = w.try_resource<Ready>();
     const bool drawn = !ready || ready->drawn;
     ++held->frames;

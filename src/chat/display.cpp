@@ -13,6 +13,7 @@
 namespace chat {
 
 using namespace engine::ecs;
+using engine::time::now_of;
 using engine::ui::BackgroundColor;
 using engine::ui::Node;
 using engine::ui::Text;
@@ -22,15 +23,11 @@ using engine::ui::Val;
 
 namespace {
 
-constexpr Colour rgba(int r, int g, int b, int a) { return Colour::linear(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f); }
-
 // Post colours by channel, in the channel order of chatwin::Chan.
 struct PostColour {
     chatwin::Chan chan;
     Colour text;
 };
-
-float now_of(const std::optional<Res<engine::time::Time<>>>& clock) { return clock ? (*clock)->elapsed_secs() : 0.0f; }
 
 template <class M, class T>
 void set_if_differs(M& m, const T& v) {
@@ -42,31 +39,31 @@ void set_if_differs(M& m, const T& v) {
 // [SECTION] Colours
 
 LineColours colours_of(Kind kind, bool frame_open) {
-    const Colour shade = rgba(0, 0, 0, 150);
-    const Colour black = rgba(0, 0, 0, 255);
+    const Colour shade = Colour::linear8(0, 0, 0, 150);
+    const Colour black = Colour::linear8(0, 0, 0, 255);
     switch (kind.tag()) {
     case Kind::Normal:
-    case Kind::Long: return {rgba(205, 220, 239, 255), frame_open ? rgba(0, 0, 0, 100) : shade};
-    case Kind::Whisper: return {black, rgba(255, 200, 50, 150)};
-    case Kind::Party: return {black, rgba(0, 200, 255, 150)};
-    case Kind::Guild: return {black, rgba(0, 255, 150, 200)};
-    case Kind::Alliance: return {black, rgba(200, 200, 0, 200)};
-    case Kind::Gm: return {rgba(250, 200, 50, 255), rgba(30, 30, 30, 200)};
-    case Kind::System: return {rgba(100, 150, 255, 255), shade};
+    case Kind::Long: return {Colour::linear8(205, 220, 239, 255), frame_open ? Colour::linear8(0, 0, 0, 100) : shade};
+    case Kind::Whisper: return {black, Colour::linear8(255, 200, 50, 150)};
+    case Kind::Party: return {black, Colour::linear8(0, 200, 255, 150)};
+    case Kind::Guild: return {black, Colour::linear8(0, 255, 150, 200)};
+    case Kind::Alliance: return {black, Colour::linear8(200, 200, 0, 200)};
+    case Kind::Gm: return {Colour::linear8(250, 200, 50, 255), Colour::linear8(30, 30, 30, 200)};
+    case Kind::System: return {Colour::linear8(100, 150, 255, 255), shade};
     case Kind::Post: break;
     }
     using chatwin::Chan;
     const Chan c = kind.chan().value_or(Chan::General);
-    Colour text = rgba(205, 220, 239, 255);
-    if (c == Chan::Party) text = rgba(0, 200, 255, 255);
-    else if (c == Chan::Guild) text = rgba(0, 255, 150, 255);
-    else if (c == Chan::Global) text = rgba(255, 150, 255, 255);
-    else if (c == Chan::Selling) text = rgba(255, 210, 90, 255);
-    else if (c == Chan::Buying) text = rgba(255, 140, 90, 255);
-    else if (c == Chan::Lfp) text = rgba(200, 160, 255, 255);
-    else if (c == Chan::Notice) text = rgba(250, 200, 50, 255);
-    else if (c == Chan::System) text = rgba(100, 150, 255, 255);
-    else if (c == Chan::Whisper) text = rgba(255, 200, 50, 255);
+    Colour text = Colour::linear8(205, 220, 239, 255);
+    if (c == Chan::Party) text = Colour::linear8(0, 200, 255, 255);
+    else if (c == Chan::Guild) text = Colour::linear8(0, 255, 150, 255);
+    else if (c == Chan::Global) text = Colour::linear8(255, 150, 255, 255);
+    else if (c == Chan::Selling) text = Colour::linear8(255, 210, 90, 255);
+    else if (c == Chan::Buying) text = Colour::linear8(255, 140, 90, 255);
+    else if (c == Chan::Lfp) text = Colour::linear8(200, 160, 255, 255);
+    else if (c == Chan::Notice) text = Colour::linear8(250, 200, 50, 255);
+    else if (c == Chan::System) text = Colour::linear8(100, 150, 255, 255);
+    else if (c == Chan::Whisper) text = Colour::linear8(255, 200, 50, 255);
     return {text, shade};
 }
 
@@ -93,16 +90,14 @@ std::pair<std::size_t, std::size_t> page(std::size_t shown, std::size_t rows, st
 // [SECTION] Start-up
 
 void setup(Commands commands) {
-    Node box;
-    box.position_type = engine::ui::PositionType::Absolute;
+    Node box = Node::absolute();
     box.flex_direction = engine::ui::FlexDirection::Column;
     box.justify_content = engine::ui::JustifyContent::End;
     box.align_items = engine::ui::AlignItems::Start;
     commands.spawn(box, hud::HudPart{}, LogBox{}, hud::ChatScaled{}, hud::Virt{4, 290, 281, 380},
                    engine::ui::GlobalZIndex{3});
     // The frame. Until its pictures are loaded (chat::pictures) the track, thumb and strip are plain.
-    Node off;
-    off.position_type = engine::ui::PositionType::Absolute;
+    Node off = Node::absolute();
     off.display = engine::ui::Display::None;
     auto part = [&](FramePart p, hud::Virt v, Colour c, int z) {
         return commands.spawn(off, hud::HudPart{}, p, hud::ChatScaled{}, v, BackgroundColor{c}, engine::ui::GlobalZIndex{z});
@@ -110,33 +105,32 @@ void setup(Commands commands) {
     part({FramePart::Which::Back, 0}, {0, 0, 281, 0}, Colour::linear(0, 0, 0, 0.6f), 2);
     for (std::uint64_t i = 0; i < 17; ++i) {
         const std::string_view file = i == 0 ? "newui_scrollbar_up.OZT" : i == 16 ? "newui_scrollbar_down.OZT" : "newui_scrollbar_m.OZT";
-        part({FramePart::Which::Track, i}, {270, 0, 277, 3}, rgba(60, 60, 60, 255), 3).insert(Picture{file, {}, {}});
+        part({FramePart::Which::Track, i}, {270, 0, 277, 3}, Colour::linear8(60, 60, 60, 255), 3)
+            .insert(Picture{file, {}, {}});
     }
-    part({FramePart::Which::Thumb, 0}, {266, 0, 281, 30}, rgba(140, 140, 140, 255), 4).insert(Picture{"newui_scroll_on.OZT", {}, {}});
-    part({FramePart::Which::Stretch, 0}, {0, 0, 281, 10}, rgba(40, 40, 40, 255), 3)
+    part({FramePart::Which::Thumb, 0}, {266, 0, 281, 30}, Colour::linear8(140, 140, 140, 255), 4)
+        .insert(Picture{"newui_scroll_on.OZT", {}, {}});
+    part({FramePart::Which::Stretch, 0}, {0, 0, 281, 10}, Colour::linear8(40, 40, 40, 255), 3)
         .insert(Picture{"newui_Scrollbar_stretch.OZJ", {}, {}});
-    Node strip;
-    strip.position_type = engine::ui::PositionType::Absolute;
+    Node strip = Node::absolute();
     strip.flex_direction = engine::ui::FlexDirection::Column;
     strip.align_items = engine::ui::AlignItems::Start;
     commands.spawn(strip, hud::HudPart{}, SystemBox{}, hud::PinTop{}, hud::Virt{4, 82, 284, 154},
                    engine::ui::GlobalZIndex{3});
     // The macro-time display: caption, shade, edge, track and the bar.
-    Node hidden;
-    hidden.position_type = engine::ui::PositionType::Absolute;
+    Node hidden = Node::absolute();
     hidden.display = engine::ui::Display::None;
     commands.spawn(hidden, hud::HudPart{}, MacroPart{false}, hud::Virt{295, 392, 355, 404}, engine::ui::GlobalZIndex{3})
         .with_child(Node{}, Text{"Macro Time"}, TextFont{{}, 10, {}}, TextColor{engine::render::WHITE});
-    const std::pair<hud::Virt, Colour> pieces[] = {{{296, 405, 350, 411}, rgba(0, 0, 0, 128)},
-                                                   {{295, 404, 349, 410}, rgba(0, 51, 51, 255)},
-                                                   {{297, 406, 347, 408}, rgba(0, 50, 50, 255)}};
+    const std::pair<hud::Virt, Colour> pieces[] = {{{296, 405, 350, 411}, Colour::linear8(0, 0, 0, 128)},
+                                                   {{295, 404, 349, 410}, Colour::linear8(0, 51, 51, 255)},
+                                                   {{297, 406, 347, 408}, Colour::linear8(0, 50, 50, 255)}};
     for (const auto& [v, c] : pieces)
         commands.spawn(hidden, hud::HudPart{}, MacroPart{false}, v, BackgroundColor{c}, engine::ui::GlobalZIndex{3});
     commands.spawn(hidden, hud::HudPart{}, MacroPart{true}, hud::Virt{297, 406, 347, 408},
-                   BackgroundColor{rgba(0, 200, 50, 255)}, engine::ui::GlobalZIndex{3});
+                   BackgroundColor{Colour::linear8(0, 200, 50, 255)}, engine::ui::GlobalZIndex{3});
     for (std::size_t i = 0; i < MAX_NOTICES; ++i) {
-        Node row;
-        row.position_type = engine::ui::PositionType::Absolute;
+        Node row = Node::absolute();
         row.justify_content = engine::ui::JustifyContent::Center;
         const float top = 300.0f + 13.0f * static_cast<float>(i);
         commands.spawn(row, hud::HudPart{}, hud::Virt{0, top, 640, top + 13}, engine::ui::GlobalZIndex{3})
@@ -321,7 +315,7 @@ std::optional<social::Social> right_click(std::string_view speaker, Chat& chat) 
 
 LineColours line_look(const LogLine& line, bool frame_open, bool hovered) {
     LineColours c = colours_of(line.kind, frame_open);
-    if (hovered) return {HOVER_TEXT, rgba(30, 30, 30, 180)};
+    if (hovered) return {HOVER_TEXT, Colour::linear8(30, 30, 30, 180)};
     if (line.name_colour) c.text = *line.name_colour;
     return c;
 }

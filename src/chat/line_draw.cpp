@@ -24,9 +24,9 @@ namespace {
 constexpr float MSG_WIDTH = 248 - 72;
 constexpr float NAME_WIDTH = 55 - 5;
 
-Node absolute() {
-    Node n;
-    n.position_type = engine::ui::PositionType::Absolute;
+// A node its own system places and shows.
+Node until_shown() {
+    Node n = Node::absolute();
     n.display = engine::ui::Display::None;
     return n;
 }
@@ -59,30 +59,31 @@ std::optional<std::string_view> close_reason(PhoneKeys& kept, bool phone, bool o
 }
 
 void setup_line(Commands commands) {
-    commands.spawn(absolute(), InputPart{}, hud::HudPart{}, hud::ChatScaled{}, hud::Virt{0, 382, 281, 429},
+    commands.spawn(until_shown(), InputPart{}, hud::HudPart{}, hud::ChatScaled{}, hud::Virt{0, 382, 281, 429},
                    BackgroundColor{Colour::linear(0, 0, 0, 0.6f)}, engine::ui::GlobalZIndex{3}, engine::ui::Interaction::None,
                    phone_app::Line{}, Picture{"newui_chat_back.OZJ", {}, {}});
     // A box with two children: its text, then its caret bar (placed in the box's width).
     auto box = [&](bool name, hud::Virt v, Colour c) {
-        auto b = commands.spawn(absolute(), InputPart{}, hud::HudPart{}, hud::ChatScaled{}, v, engine::ui::GlobalZIndex{4});
+        auto b =
+            commands.spawn(until_shown(), InputPart{}, hud::HudPart{}, hud::ChatScaled{}, v, engine::ui::GlobalZIndex{4});
         b.with_child(Node{}, Text{}, TextFont{{}, 10, {}}, TextColor{c}, BoxText{name});
-        b.with_child(absolute(), BackgroundColor{c}, caret::Bar{}, BoxCaret{name});
+        b.with_child(until_shown(), BackgroundColor{c}, caret::Bar{}, BoxCaret{name});
         return b;
     };
     box(true, {5, 413, 55, 427}, NAME_ON);
-    commands.spawn(absolute(), InputPart{}, IdOff{}, hud::HudPart{}, hud::ChatScaled{}, hud::Virt{2, 410, 63, 427},
+    commands.spawn(until_shown(), InputPart{}, IdOff{}, hud::HudPart{}, hud::ChatScaled{}, hud::Virt{2, 410, 63, 427},
                    BackgroundColor{Colour::linear(128.0f / 255.0f, 0.2f, 0.2f, 0.2f)}, engine::ui::GlobalZIndex{5});
     box(false, {72, 413, 248, 427}, MSG_COLOUR).insert(phone_app::Line{});
     for (std::uint64_t i = 0; i < 10; ++i) {
         const float x = 27.0f * static_cast<float>(i) + 6.0f * static_cast<float>(i / 3);
-        auto slot = commands.spawn(absolute(), InputPart{}, ChatBtn{i}, hud::HudPart{}, hud::ChatScaled{},
+        auto slot = commands.spawn(until_shown(), InputPart{}, ChatBtn{i}, hud::HudPart{}, hud::ChatScaled{},
                                    hud::Virt{x, 382, x + 27, 408}, engine::ui::Button{}, engine::ui::Interaction::None,
                                    engine::ui::GlobalZIndex{4});
         if (SLOTS[i].picture.empty()) continue;
         if (i >= 8) slot.insert(Picture{SLOTS[i].picture, SLOT_UP, SLOT_DOWN});
         else slot.insert(Picture{SLOTS[i].picture, {}, {}});
     }
-    Node hidden = absolute();
+    Node hidden = until_shown();
     hidden.display = engine::ui::Display::None;
     commands.spawn(hidden, CloseLine{}, hud::HudPart{}, hud::ChatScaled{}, hud::Virt{284, 388, 325, 422},
                    engine::ui::Button{}, engine::ui::Interaction::None, engine::ui::GlobalZIndex{4},
@@ -107,7 +108,7 @@ bool slot_lit(std::uint64_t slot, const Chat& chat, const ChatLog& log) {
 void draw_input(ResMut<Chat> chat, std::optional<Res<ChatLog>> log, std::optional<Res<hud::Typing>> typing, std::optional<Res<engine::time::Time<>>> clock,
                 LineNodes parts, BoxTexts texts, BoxCarets carets, Local<LastEdit> last) {
     const bool open = typing && (*typing)->chat;
-    const float now = clock ? (*clock)->elapsed_secs() : 0.0f;
+    const float now = engine::time::now_of(clock);
     Chat& c = chat.bypass_change_detection();
     const bool frame_open = log && (*log)->frame_open;
     const ChatLog no_log;

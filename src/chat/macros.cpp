@@ -7,6 +7,7 @@
 #include "engine/log/log.hpp"
 #include "tooltip/texts.hpp"
 #include "vorn/files.hpp"
+#include "worlds/worlds.hpp"
 
 namespace chat {
 
@@ -78,7 +79,7 @@ float macro_left(const Macros& m, float now) {
 
 std::optional<std::size_t> macro_to_say(const Macros& m, const MacroKeys& keys, bool line_open, float now,
                                         std::uint16_t map) {
-    if (!keys.alt || line_open || event_map(map)) return std::nullopt;
+    if (!keys.alt || line_open || worlds::is_event_map(map)) return std::nullopt;
     if (m.last_sent && now - *m.last_sent < MACRO_WAIT) return std::nullopt;
     for (std::size_t i = 0; i < m.slots.size(); ++i)
         if (keys.digit[i] && !m.slots[i].empty()) return i;

@@ -287,8 +287,7 @@ void spawn(Builder& b, Entity speaker, std::string_view name, std::string_view t
     const float anchor = actor && std::get<2>(*actor) ? std::get<2>(*actor)->height : ANCHOR_HEIGHT;
     (void)is_hero;
 
-    Node root;
-    root.position_type = engine::ui::PositionType::Absolute;
+    Node root = Node::absolute();
     root.flex_direction = engine::ui::FlexDirection::Column;
     root.align_items = engine::ui::AlignItems::Center;
     const float lift = -6.0f * static_cast<float>(rows.size() + tags.size() + 1);
@@ -341,7 +340,7 @@ void receive(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::M
     auto npc = npc_lines.read();
     if (heard.balloons.empty() && npc.empty()) return;
 
-    Builder b{commands, balloons, in_view, time ? (*time)->elapsed_secs() : 0.0f, heroes.try_single(),
+    Builder b{commands, balloons, in_view, engine::time::now_of(time), heroes.try_single(),
               bold ? (*bold)->font : engine::asset::Handle<engine::asset::Font>{}, {}, {}};
     std::vector<Candidate> seen;
     bool seen_ready = false;

@@ -11,6 +11,7 @@
 #include "engine/log/log.hpp"
 #include "net/net.hpp"
 #include "tooltip/texts.hpp"
+#include "worlds/worlds.hpp"
 
 namespace chat {
 
@@ -159,7 +160,7 @@ void run_whispers(const CommandRow& row, ChatLog& log, Chat& chat) {
 bool refused_on_event_map(Command kind, std::string_view line, const Scene& s, ChatLog& log, Outcome& out) {
     const bool free_on_events =
         kind == Command::StoreTitles || kind == Command::Move || kind == Command::Filter || kind == Command::Whispers;
-    if (!event_map(s.map) || free_on_events) return false;
+    if (!worlds::is_event_map(s.map) || free_on_events) return false;
     refuse(log, line, tooltip::gt(1150));
     out.direct.emplace_back(line);
     return true;

@@ -15,7 +15,6 @@
 #include "chat/chat.hpp"
 #include "vocab/chat/log.hpp"
 #include "social/social.hpp"
-#include "worlds/worlds.hpp"
 
 namespace chat {
 
@@ -165,8 +164,5 @@ Outcome decide(const Said& said, const Scene& scene, ChatLog& log, Chat& chat, M
 
 // The whisper packet C1 len 02, name[10], text, 0.
 std::vector<std::uint8_t> whisper_packet(std::string_view to, std::string_view line);
-
-// Whether a map holds events on which most commands are refused (18 to 23, 53).
-constexpr bool event_map(std::uint16_t map) { return worlds::is_event_map(map); }
 
 }  // namespace chat

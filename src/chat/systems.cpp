@@ -24,11 +24,10 @@
 namespace chat {
 
 using namespace engine::ecs;
+using engine::time::now_of;
 using engine::input::KeyCode;
 
 namespace {
-
-float now_of(const std::optional<Res<Clock>>& clock) { return clock ? (*clock)->elapsed_secs() : 0.0f; }
 
 float heading(const glm::quat& q) {
     // The angle about Z, the first angle of a Z-Y-X decomposition.

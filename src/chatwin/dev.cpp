@@ -15,6 +15,7 @@
 namespace chatwin {
 
 using namespace engine::ecs;
+using engine::time::now_of;
 
 namespace {
 
@@ -98,8 +99,6 @@ std::vector<std::string_view> items_of(std::string_view value) {
         value.remove_prefix(i + 1);
     }
 }
-
-float now_of(const std::optional<Res<engine::time::Time<>>>& clock) { return clock ? (*clock)->elapsed_secs() : 0.0f; }
 
 // A feed's items, read from its variable on first use.
 template <class Parse>

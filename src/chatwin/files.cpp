@@ -302,7 +302,7 @@ bool save_due(const ChatWin& win, float now, float last_write) {
 
 void save(engine::ecs::ResMut<ChatWin> win, engine::ecs::Res<chat::ChatLog> log,
           std::optional<engine::ecs::Res<engine::time::Time<>>> clock, engine::ecs::Local<float> last_write) {
-    const float now = clock ? (*clock)->elapsed_secs() : 0.0f;
+    const float now = engine::time::now_of(clock);
     if (!save_due(win.read(), now, *last_write)) return;
     *last_write = now;
     win.bypass_change_detection().unsaved = false;

@@ -120,7 +120,7 @@ Purges::Purges(std::pair<engine::sync::Sender<List>, engine::sync::Receiver<List
 
 void purge_ask(std::optional<Res<engine::time::Time<>>> clock, Res<ChatWin> win, ResMut<Purges> purges) {
     if (win->owner.empty()) return;
-    const float now = clock ? (*clock)->elapsed_secs() : 0.0f;
+    const float now = engine::time::now_of(clock);
     const Purges& p = purges.read();
     if (p.asked && now - *p.asked < PURGE_EVERY) return;
     purges->asked = now;

@@ -150,7 +150,7 @@ void countdowns(ChatWin& win, std::optional<float> last_post, float now, bool no
 
 void game_lines(MessageReader<online::NetEvent> events, GameWorld w, ResMut<chat::ChatLog> log, ResMut<ChatWin> win,
                 Local<std::optional<std::uint8_t>> pk) {
-    const float now = w.clock ? (*w.clock)->elapsed_secs() : 0.0f;
+    const float now = engine::time::now_of(w.clock);
     const std::string me = w.stats ? (*w.stats)->name : std::string();
     const Lookup lookup = [&](std::uint16_t id) -> std::optional<Known> {
         if (!w.actors) return std::nullopt;
@@ -289,7 +289,7 @@ std::optional<chat::Said> submit(ui::Fields& fields, ChatWin& win, std::optional
 
 void submits(MessageReader<ui::Submit> entered, std::optional<ResMut<ui::Fields>> fields, ResMut<ChatWin> win,
              MessageWriter<chat::Said> said, SubmitWorld w, ResMut<chat::ChatLog> log) {
-    const float now = w.clock ? (*w.clock)->elapsed_secs() : 0.0f;
+    const float now = engine::time::now_of(w.clock);
     const std::optional<float> last = w.gate ? (*w.gate)->last_post : std::nullopt;
     for (const ui::Submit& s : entered.read()) {
         if (s.window != PANE || s.field != LINE || !fields) continue;

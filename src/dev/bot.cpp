@@ -187,7 +187,7 @@ void bot(BotIn in, Query<Mut<player::Player>> heroes, std::optional<ResMut<playe
     if (st->mode.empty()) return;
     for (auto hero_mut : heroes) {
         player::Player& hero = *hero_mut;
-        const float t = in.time ? (*in.time)->elapsed_secs() : 0.0f;
+        const float t = engine::time::now_of(in.time);
         const hud::Stats* stats = in.stats ? &**in.stats : nullptr;
         if (stats && drink_due(stats->life, stats->max_life, 4) && t > st->potion_time && drink(in, HEALING, "Q"))
             st->potion_time = t + 1;

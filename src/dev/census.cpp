@@ -54,7 +54,7 @@ void churn(ChurnIn in, std::optional<Res<engine::time::Time<>>> time, Local<Chur
     most.font = std::max(most.font, in.fonts.count());
     most.image = std::max(most.image, in.images.count());
     most.added = std::max(most.added, in.added.count());
-    const float now = time ? (*time)->elapsed_secs() : 0.0f;
+    const float now = engine::time::now_of(time);
     if (now <= state->next_report) return;
     state->next_report = now + REPORT_GAP;
     engine::log::info("churn per frame (max over 1 s): node {} text {} span {} font {} image {} new {}", most.node,
@@ -75,7 +75,7 @@ void ui_census(World& world, Local<Census> state) {
         screen && screen->current == login::Screen::Playing)
         return;
     const auto* time = world.try_resource<engine::time::Time<>>();
-    const float now = time ? time->elapsed_secs() : 0.0f;
+    const float now = engine::time::now_of(time);
     if (state->last_time && now - *state->last_time < REPORT_GAP) return;
     state->last_time = now;
     const std::size_t nodes = world.query<Entity, With<engine::ui::Node>>().count();

@@ -265,7 +265,7 @@ void release_last_frame(Frame& f) {
 
 // Every step whose time has come, in script order; a step without a time is skipped.
 void run_due_steps(Frame& f, InputState& st, InputView& view) {
-    const float now = view.time ? (*view.time)->elapsed_secs() : 0.0f;
+    const float now = engine::time::now_of(view.time);
     const std::vector<std::string>& steps = *st.script.steps;
     while (st.script.next < steps.size()) {
         const std::string& step = steps[st.script.next];
@@ -344,7 +344,7 @@ void type_keys(MessageWriter<engine::input::KeyboardInput> keys, PrimaryWindow w
         write(key_message(KeyCode::Enter, false));
     }
     const std::u32string& t = *typed->text;
-    const float elapsed = time ? (*time)->elapsed_secs() : 0.0f;
+    const float elapsed = engine::time::now_of(time);
     const float slots = std::max((elapsed - 2.0f) / 0.15f, 0.0f);
     if (typed->done >= t.size() || float(typed->done) >= slots) return;
     const char32_t c = t[typed->done++];

@@ -266,7 +266,7 @@ void turn_item(std::optional<Res<engine::time::Time<>>> time, Query<Mut<Transfor
     if (items.empty()) return;
     if (!*spin) *spin = glm::vec2(setting("VORN_SHOT_AT", 4.0f), setting("VORN_VIEW_TURN", 0.0f));
     const float start = (*spin)->x, turn = (*spin)->y;
-    const float now = time ? (*time)->elapsed_secs() : 0.0f;
+    const float now = engine::time::now_of(time);
     const float w = std::max(now - start, 0.0f) * turn;
     for (auto [t, it] : items) {
         const glm::quat r = item_turn(it.tilt, it.yaw + w, it.roll);

@@ -177,8 +177,7 @@ void shot_cursor(World& w) {
         }
         return;
     }
-    engine::ui::Node n;
-    n.position_type = engine::ui::PositionType::Absolute;
+    engine::ui::Node n = engine::ui::Node::absolute();
     n.left = engine::ui::Val::px(left);
     n.top = engine::ui::Val::px(top);
     n.width = engine::ui::Val::px(width);

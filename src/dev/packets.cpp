@@ -11,10 +11,9 @@
 namespace dev {
 
 using namespace engine::ecs;
+using engine::time::now_of;
 
 namespace {
-
-float now_of(const std::optional<Res<engine::time::Time<>>>& time) { return time ? (*time)->elapsed_secs() : 0.0f; }
 
 bool in_world(const std::optional<Res<hud::Stats>>& stats) { return stats && !(*stats)->name.empty(); }
 

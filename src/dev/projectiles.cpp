@@ -19,6 +19,7 @@
 namespace dev {
 
 using namespace engine::ecs;
+using engine::time::now_of;
 
 namespace {
 
@@ -43,8 +44,6 @@ void take(Commands& commands, const std::optional<Res<Offscreen>>& offscreen, st
             engine::log::error("dev: screenshot {} could not be written: {}", file, saved.error());
     });
 }
-
-float now_of(const std::optional<Res<engine::time::Time<>>>& time) { return time ? (*time)->elapsed_secs() : 0.0f; }
 
 }  // namespace
 

@@ -8,10 +8,9 @@
 namespace dev {
 
 using namespace engine::ecs;
+using engine::time::now_of;
 
 namespace {
-
-float now_of(const std::optional<Res<engine::time::Time<>>>& time) { return time ? (*time)->elapsed_secs() : 0.0f; }
 
 constexpr float MAP_AFTER_START = 6.0f;
 constexpr float MAP_AFTER_WORLD = 2.0f;

@@ -65,21 +65,15 @@ void load(assets::Loader loader, Commands commands) {
     commands.insert_resource(std::move(images));
 }
 
-engine::ui::Node absolute() {
-    engine::ui::Node n;
-    n.position_type = engine::ui::PositionType::Absolute;
-    return n;
-}
-
 void spawn(Commands commands) {
     for (std::uint8_t i = 0; i < 12; ++i) {
         const Entity piece =
-            commands.spawn(absolute(), hud::Virt{}, hud::HudPart{}, Visibility::Hidden, Piece{i}).id();
-        engine::ui::Node full = absolute();
+            commands.spawn(engine::ui::Node::absolute(), hud::Virt{}, hud::HudPart{}, Visibility::Hidden, Piece{i}).id();
+        engine::ui::Node full = engine::ui::Node::absolute();
         full.width = full.height = Val::percent(100);
         commands.spawn(full, engine::ui::ImageNode{}, PieceImage{i}, ChildOf{piece});
         for (std::uint8_t kind = 0; kind < 3; ++kind) {
-            engine::ui::Node t = absolute();
+            engine::ui::Node t = engine::ui::Node::absolute();
             t.height = Val::percent(100);
             t.width = Val::percent(kind == 0 ? 100 : 50);
             t.left = Val::percent(kind == 2 ? 50 : 0);

@@ -43,15 +43,9 @@ ImageHandle picture_or_white(White& white, std::string_view file) {
     return white.get();
 }
 
-eui::Node absolute() {
-    eui::Node n;
-    n.position_type = eui::PositionType::Absolute;
-    return n;
-}
-
 // A node its owning system shows when it has something to show (bar tips, pets, ammunition).
 eui::Node until_shown() {
-    eui::Node n = absolute();
+    eui::Node n = eui::Node::absolute();
     n.display = eui::Display::None;
     return n;
 }
@@ -65,8 +59,6 @@ eui::ImageNode image(ImageHandle h, std::optional<eui::Rect> area = std::nullopt
 }
 
 eui::Rect area(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y1}}; }
-
-constexpr Color rgb(float r, float g, float b, float a = 1) { return Color::linear(r, g, b, a); }
 
 // The fragment of the target bar's fill: a gradient from `top` to `bottom` down the node.
 constexpr const char* GRADIENT = R"(
@@ -88,9 +80,9 @@ void main_bar(Commands& c, White& white) {
     for (const Piece& p : PIECES) {
         const ImageHandle h = picture_or_white(white, p.file);
         // The pictures are stored at three times the virtual size: rows 0-41 and 41-51.
-        c.spawn(absolute(), image(h, area(0, 0, 3 * p.width, 3 * 41)),
+        c.spawn(eui::Node::absolute(), image(h, area(0, 0, 3 * p.width, 3 * 41)),
                 Virt{p.left, 429, p.left + p.width, 470}, HudPart{}, eui::GlobalZIndex{1}, Visibility::Hidden);
-        c.spawn(absolute(), image(h, area(0, 3 * 41, 3 * p.width, 3 * 51)),
+        c.spawn(eui::Node::absolute(), image(h, area(0, 3 * 41, 3 * p.width, 3 * 51)),
                 Virt{p.left, 470, p.left + p.width, 480}, HudPart{}, eui::GlobalZIndex{1}, Visibility::Hidden);
     }
 }
@@ -117,25 +109,25 @@ void orbs(Commands& c, White& white, const Sheets& sheets) {
             if (!got) engine::log::warn("hud: texture Interface/{} not found, its part draws white", o.file);
             h = got ? *got : white.get();
         }
-        c.spawn(absolute(), image(h), o.rect, Gauge{o.kind}, Tip{o.tip, {}}, eui::Interaction::None,
+        c.spawn(eui::Node::absolute(), image(h), o.rect, Gauge{o.kind}, Tip{o.tip, {}}, eui::Interaction::None,
                 HudPart{}, eui::GlobalZIndex{2}, Visibility::Hidden);
     }
 }
 
 void experience(Commands& c, White& white) {
-    c.spawn(absolute(), image(picture_or_white(white, "newui_Exbar.OZJ"), area(0, 0, 18, 12)),
+    c.spawn(eui::Node::absolute(), image(picture_or_white(white, "newui_Exbar.OZJ"), area(0, 0, 18, 12)),
             Virt{2, 473, 2, 477}, ExpBar{}, HudPart{}, eui::GlobalZIndex{2}, Visibility::Hidden);
-    c.spawn(absolute(), eui::BackgroundColor{rgb(1, 1, 1, 0.4f)}, ExpGlow{}, HudPart{}, eui::GlobalZIndex{3},
+    c.spawn(eui::Node::absolute(), eui::BackgroundColor{Color::linear(1, 1, 1, 0.4f)}, ExpGlow{}, HudPart{}, eui::GlobalZIndex{3},
             Visibility::Hidden);
-    c.spawn(absolute(), Virt{2, 471, 631, 479}, eui::Interaction::None, Tip{Tip::Kind::Experience, {}}, HudPart{},
+    c.spawn(eui::Node::absolute(), Virt{2, 471, 631, 479}, eui::Interaction::None, Tip{Tip::Kind::Experience, {}}, HudPart{},
             eui::GlobalZIndex{2}, Visibility::Hidden);
-    eui::Node centre = absolute();
+    eui::Node centre = eui::Node::absolute();
     centre.justify_content = eui::JustifyContent::Center;
     centre.align_items = eui::AlignItems::Center;
     c.spawn(centre, Virt{2, 471, 631, 479}, ExpTenthBig{}, FontScale{0.7f}, HudPart{}, eui::GlobalZIndex{3},
             Visibility::Hidden)
-        .with_child(eui::Node{}, eui::Text{}, eui::TextFont{{}, 10, {}}, eui::TextColor{rgb(1.0f, 0.941f, 0.784f)},
-                    eui::TextShadow{{1, 1}, rgb(0, 0, 0, 0.902f)});
+        .with_child(eui::Node{}, eui::Text{}, eui::TextFont{{}, 10, {}}, eui::TextColor{Color::linear(1.0f, 0.941f, 0.784f)},
+                    eui::TextShadow{{1, 1}, Color::linear(0, 0, 0, 0.902f)});
 }
 
 void bar_buttons(Commands& c, White& white) {
@@ -146,7 +138,7 @@ void bar_buttons(Commands& c, White& white) {
                                                "partCharge1/newui_menu_Bt04.OZJ"};
     for (std::size_t i = 0; i < 5; ++i) {
         const float x = 489 + 30.0f * float(i);
-        c.spawn(absolute(), eui::Button{}, image(picture_or_white(white, FILES[i]), area(0, 0, 90, 123)),
+        c.spawn(eui::Node::absolute(), eui::Button{}, image(picture_or_white(white, FILES[i]), area(0, 0, 90, 123)),
                 Virt{x, 429, x + 30, 470}, BarButton{BarButton::Kind(i)},
                 Tip{Tip::Kind::Text, std::string(i18n::tr(LABELS[i]))}, HudPart{}, eui::GlobalZIndex{3},
                 Visibility::Hidden);
@@ -156,8 +148,8 @@ void bar_buttons(Commands& c, White& white) {
 void potion_bars(Commands& c) {
     for (std::uint8_t i = 0; i < 4; ++i) {
         const float x = 10 + 38.0f * i;
-        c.spawn(absolute(), eui::BackgroundColor{}, Virt{x, 443, x + 20, 463}, inventory::PotionCool{i}, HudPart{},
-                eui::GlobalZIndex{5}, Visibility::Hidden);
+        c.spawn(eui::Node::absolute(), eui::BackgroundColor{}, Virt{x, 443, x + 20, 463}, inventory::PotionCool{i},
+                HudPart{}, eui::GlobalZIndex{5}, Visibility::Hidden);
     }
 }
 
@@ -173,52 +165,52 @@ void bar_numbers(Commands& c) {
 }
 
 void corner(Commands& c, White& white) {
-    c.spawn(absolute(), image(picture_or_white(white, "Minimap_positionA.OZT")), Virt{0, 0, 22, 25}, PinCorner{},
+    c.spawn(eui::Node::absolute(), image(picture_or_white(white, "Minimap_positionA.OZT")), Virt{0, 0, 22, 25}, PinCorner{},
             HudPart{}, eui::GlobalZIndex{1}, Visibility::Hidden);
-    c.spawn(absolute(), image(picture_or_white(white, "Minimap_positionB.OZT"), area(9.6f, 0, 76.8f, 75)),
+    c.spawn(eui::Node::absolute(), image(picture_or_white(white, "Minimap_positionB.OZT"), area(9.6f, 0, 76.8f, 75)),
             Virt{22, 0, 134, 25}, PinCorner{}, HudPart{}, eui::GlobalZIndex{1}, Visibility::Hidden);
-    c.spawn(absolute(), image(picture_or_white(white, "MacroUI/Minimap_positionC.OZT")), Virt{134, 0, 207, 20},
+    c.spawn(eui::Node::absolute(), image(picture_or_white(white, "MacroUI/Minimap_positionC.OZT")), Virt{134, 0, 207, 20},
             PinCorner{}, HudPart{}, eui::GlobalZIndex{1}, Visibility::Hidden);
-    c.spawn(absolute(), eui::Text{}, eui::TextFont{{}, 9, {}}, eui::TextColor{engine::render::WHITE}, Readout{},
+    c.spawn(eui::Node::absolute(), eui::Text{}, eui::TextFont{{}, 9, {}}, eui::TextColor{engine::render::WHITE}, Readout{},
             Virt{10, 3.5f, 142, 14.5f}, PinCorner{}, FontScale{0.84f}, HudPart{}, eui::GlobalZIndex{3},
             Visibility::Hidden);
 }
 
 void tip_boxes(Commands& c) {
-    const eui::Outline outline{eui::Val::px(1), eui::ZERO, rgb(0.5f, 0.45f, 0.35f)};
+    const eui::Outline outline{eui::Val::px(1), eui::ZERO, Color::linear(0.5f, 0.45f, 0.35f)};
     eui::Node full;
     full.width = eui::Val::percent(100);
-    c.spawn(until_shown(), Virt{0, 415, 120, 430}, OnBar{}, eui::BackgroundColor{rgb(0, 0, 0, 0.8f)}, outline,
+    c.spawn(until_shown(), Virt{0, 415, 120, 430}, OnBar{}, eui::BackgroundColor{Color::linear(0, 0, 0, 0.8f)}, outline,
             TipBox{}, windows::OnTop{}, HudPart{}, eui::GlobalZIndex{59}, Visibility::Hidden)
         .with_child(full, eui::Text{}, eui::TextFont{{}, 9, {}}, eui::TextColor{engine::render::WHITE});
-    c.spawn(until_shown(), eui::BackgroundColor{rgb(0, 0, 0, 0.8f)}, outline, BuffTip{}, windows::OnTop{},
+    c.spawn(until_shown(), eui::BackgroundColor{Color::linear(0, 0, 0, 0.8f)}, outline, BuffTip{}, windows::OnTop{},
             eui::GlobalZIndex{59}, Visibility::Hidden);
 }
 
 void corner_lines(Commands& c, White& white) {
     c.spawn(until_shown(), ArrowLine{}, Virt{2, 26, 202, 39}, PinCorner{}, HudPart{}, eui::GlobalZIndex{3},
             Visibility::Hidden)
-        .with_child(eui::Node{}, eui::Text{}, eui::TextFont{{}, 10, {}}, eui::TextColor{rgb(1.0f, 0.627f, 0.0f)},
-                    eui::BackgroundColor{rgb(0, 0, 0, 0.706f)});
+        .with_child(eui::Node{}, eui::Text{}, eui::TextFont{{}, 10, {}}, eui::TextColor{Color::linear(1.0f, 0.627f, 0.0f)},
+                    eui::BackgroundColor{Color::linear(0, 0, 0, 0.706f)});
     const ImageHandle back = picture_or_white(white, "newui_Pet_Back.OZT");
     const ImageHandle bar = picture_or_white(white, "newui_Pet_HpBar.OZJ");
     for (std::uint8_t i = 0; i < 2; ++i) {
-        eui::Node fill = absolute();
+        eui::Node fill = eui::Node::absolute();
         fill.width = fill.height = eui::Val::percent(100);
         auto pet = c.spawn(until_shown(), Virt{2, 40, 59, 63}, PetFrame{i}, FontScale{1.0f}, PinCorner{}, HudPart{},
                            eui::GlobalZIndex{3}, Visibility::Hidden);
-        pet.with_child(fill, eui::BackgroundColor{rgb(0, 0, 0, 0.5f)});
+        pet.with_child(fill, eui::BackgroundColor{Color::linear(0, 0, 0, 0.5f)});
         pet.with_child(fill, image(back));
-        pet.with_child(absolute(), eui::BackgroundColor{rgb(0.2f, 0.05f, 0.05f)}, PetTrack{});
-        pet.with_child(absolute(), image(bar), eui::BackgroundColor{}, PetBar{});
-        pet.with_child(absolute(), eui::Text{}, eui::TextFont{{}, 9, {}}, eui::TextColor{engine::render::WHITE});
+        pet.with_child(eui::Node::absolute(), eui::BackgroundColor{Color::linear(0.2f, 0.05f, 0.05f)}, PetTrack{});
+        pet.with_child(eui::Node::absolute(), image(bar), eui::BackgroundColor{}, PetBar{});
+        pet.with_child(eui::Node::absolute(), eui::Text{}, eui::TextFont{{}, 9, {}}, eui::TextColor{engine::render::WHITE});
     }
     c.spawn(until_shown(), image(white.get()), eui::Interaction::None, Virt{61, 41.5f, 77, 61.5f}, RavenMode{},
             PinCorner{}, HudPart{}, eui::GlobalZIndex{3}, Visibility::Hidden);
     c.spawn(until_shown(), Virt{61, 62, 181, 75}, RavenModeTip{}, PinCorner{}, HudPart{}, eui::GlobalZIndex{59},
             Visibility::Hidden)
-        .with_child(eui::Node{}, eui::Text{}, eui::TextFont{{}, 10, {}}, eui::TextColor{rgb(0.863f, 0.863f, 0.863f)},
-                    eui::BackgroundColor{rgb(0, 0, 0, 0.502f)});
+        .with_child(eui::Node{}, eui::Text{}, eui::TextFont{{}, 10, {}}, eui::TextColor{Color::linear(0.863f, 0.863f, 0.863f)},
+                    eui::BackgroundColor{Color::linear(0, 0, 0, 0.502f)});
 }
 
 void target_bar(Commands& c, engine::asset::Assets<eui::UiMaterial>& materials, TargetFills& fills) {
@@ -229,13 +221,13 @@ void target_bar(Commands& c, engine::asset::Assets<eui::UiMaterial>& materials, 
         m.uniforms = {{"top", s.fill_top.to_linear()}, {"bottom", s.fill_bottom.to_linear()}};
         (blue ? fills.blue : fills.red) = materials.add(std::move(m));
     }
-    eui::Node row = absolute();
+    eui::Node row = eui::Node::absolute();
     row.justify_content = eui::JustifyContent::Center;
     row.align_items = eui::AlignItems::Start;
     eui::Node frame;
     frame.flex_direction = eui::FlexDirection::Column;
     frame.align_items = eui::AlignItems::Center;
-    eui::Node fill = absolute();
+    eui::Node fill = eui::Node::absolute();
     fill.left = fill.top = fill.bottom = eui::ZERO;
     fill.width = eui::Val::percent(100);
     const Scheme& red = scheme(false);
@@ -245,7 +237,7 @@ void target_bar(Commands& c, engine::asset::Assets<eui::UiMaterial>& materials, 
                                eui::BorderColor{red.top, red.right_bottom, red.right_bottom, red.left});
     part.with_child(fill, BarPart{1}, eui::MaterialNode{fills.red}, eui::ZIndex{0});
     part.with_child(eui::Node{}, BarPart{2}, eui::Text{}, eui::TextFont{{}, 10, {}}, eui::TextColor{red.text},
-                    eui::TextShadow{{1, 1}, rgb(0, 0, 0, 0.9f)}, eui::ZIndex{1});
+                    eui::TextShadow{{1, 1}, Color::linear(0, 0, 0, 0.9f)}, eui::ZIndex{1});
 }
 
 }  // namespace

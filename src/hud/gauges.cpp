@@ -189,7 +189,7 @@ void gauges(GaugeIn in, GaugeNodes orbs_q, ExpNodes bars, GlowNodes glows, Reado
         place(node, bar.x + bar.scale * virt.left, bar.y + bar.scale * virt.top,
               bar.scale * BAR_WIDTH * (t - std::trunc(t)), bar.scale * virt.height());
 
-    const float now = in.time ? (*in.time)->elapsed_secs() : 0.0f;
+    const float now = engine::time::now_of(in.time);
     if (s.experience != glow->last) {
         const std::uint64_t old = glow->last;
         const auto [start, end] = level_span(s.level);

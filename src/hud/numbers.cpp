@@ -150,8 +150,7 @@ std::vector<Entity> number(Commands& commands, const Sheets& sheets, std::uint32
     float x = centre_x - 4.2f * float(digits.size());
     for (char ch : digits) {
         const float d = float(ch - '0');
-        eui::Node n;
-        n.position_type = eui::PositionType::Absolute;
+        eui::Node n = eui::Node::absolute();
         eui::ImageNode img;
         img.image = sheets.sheet[Sheets::DIGITS];
         img.rect = eui::Rect{{36 * d, 0}, {36 * d + 36, 42}};
@@ -234,7 +233,7 @@ void take_new_hits(MessageReader<online::NetEvent>& events, Held& held, const ef
 }  // namespace
 
 void damage_numbers(HitIn in, HitOut out, Local<Hits> memory) {
-    const float now = in.time ? (*in.time)->elapsed_secs() : 0.0f;
+    const float now = engine::time::now_of(in.time);
     static const effects::Inbound NONE;
     const effects::Inbound& inbound = in.inbound ? **in.inbound : NONE;
     if (inbound.ours) out.casting->until = 0;

@@ -132,8 +132,7 @@ void spawn_point(Commands& commands, const Sheets& sheets, glm::vec3 at, bool is
     }
     Point p{{}, is_number, at, number, colour, size, 0};
     for (const eui::Rect& r : rects) {
-        eui::Node n;
-        n.position_type = eui::PositionType::Absolute;
+        eui::Node n = eui::Node::absolute();
         n.display = eui::Display::None;  // until placed
         eui::ImageNode img;
         img.image = sheets.sheet[Sheets::DAMAGE];

@@ -21,13 +21,11 @@ using engine::render::Visibility;
 
 namespace {
 
-constexpr Color c255(int r, int g, int b) { return Color::linear(r / 255.0f, g / 255.0f, b / 255.0f, 1); }
-
 constexpr std::array<Scheme, 2> SCHEMES{{
-    {c255(30, 6, 4), c255(186, 64, 40), c255(40, 0, 0), c255(28, 0, 0), c255(150, 22, 12), c255(86, 0, 0),
-     c255(255, 230, 200)},
-    {c255(6, 12, 40), c255(90, 150, 255), c255(8, 16, 50), c255(4, 10, 36), c255(40, 110, 230), c255(16, 48, 130),
-     c255(200, 220, 255)},
+    {Color::linear8(30, 6, 4), Color::linear8(186, 64, 40), Color::linear8(40, 0, 0), Color::linear8(28, 0, 0),
+     Color::linear8(150, 22, 12), Color::linear8(86, 0, 0), Color::linear8(255, 230, 200)},
+    {Color::linear8(6, 12, 40), Color::linear8(90, 150, 255), Color::linear8(8, 16, 50), Color::linear8(4, 10, 36),
+     Color::linear8(40, 110, 230), Color::linear8(16, 48, 130), Color::linear8(200, 220, 255)},
 }};
 
 // Maps with no target bar (the ones that are all one fortress event).

@@ -13,6 +13,7 @@
 #include "items/names.hpp"
 #include "net/event.hpp"
 #include "tooltip/texts.hpp"
+#include "worlds/worlds.hpp"
 
 namespace hud {
 
@@ -26,7 +27,7 @@ constexpr Colour ALARM_RED = Colour::linear(1.0f, 0.118f, 0.0f, 1.0f);
 constexpr float MATCH_SECS = 2.0f;
 constexpr std::size_t MAX_ASKED = 32;
 constexpr std::uint16_t HERO_ID = 512;
-constexpr std::uint16_t NO_ENTRY_LINE_MAP = 74;
+constexpr std::uint16_t NO_ENTRY_LINE_MAP = worlds::MAP_CHARACTER_SELECT;
 
 void line(ChatOut& chat, std::string text, Colour colour) {
     if (chat) (*chat)->push(std::move(text), colour);
@@ -115,7 +116,7 @@ void on_event(TrackOut& out, Stats& s, const net::Event& e, const std::string& w
 }  // namespace
 
 void track_stats(TrackIn in, TrackOut out, ResMut<Stats> stats, Local<Coins> coins) {
-    const float now = in.time ? (*in.time)->elapsed_secs() : 0.0f;
+    const float now = engine::time::now_of(in.time);
     if (in.windows && ((*in.windows)->inventory || (*in.windows)->npc || (*in.windows)->talk_window != 0))
         coins->busy_at = now;
     // No party is known to the client yet: zen is never shared.

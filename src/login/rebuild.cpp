@@ -23,12 +23,6 @@ eui::TextFont font(engine::asset::Handle<engine::asset::Font> face = {}) {
     return eui::TextFont{face, FONT_SIZE, eui::LineHeight::relative(1.0f)};
 }
 
-eui::Node absolute() {
-    eui::Node n;
-    n.position_type = eui::PositionType::Absolute;
-    return n;
-}
-
 // The child text of a picture button: as wide as the button, centred both ways.
 eui::Node button_text_node() {
     eui::Node n;
@@ -53,7 +47,7 @@ std::optional<assets::Tex> Kit::logo_picture(std::string_view name) {
 
 Entity label(Commands& commands, std::string_view text, Box rect, Color colour) {
     return commands
-        .spawn(absolute(), eui::Text{std::string(text)}, font(), eui::TextColor{colour},
+        .spawn(eui::Node::absolute(), eui::Text{std::string(text)}, font(), eui::TextColor{colour},
                eui::TextLayout{eui::Justify::Center, eui::LineBreak::WordBoundary}, virt(rect), eui::GlobalZIndex{21},
                FrontPart{})
         .id();
@@ -64,8 +58,8 @@ Entity field(Commands& commands, std::string_view text, Box rect, Field f, bool 
     if (focused) shown_text += '_';
     eui::Node child;
     child.margin.left = eui::Val::px(3);
-    auto button = commands.spawn(absolute(), eui::Button{}, virt(rect), eui::GlobalZIndex{22}, FrontPart{}, Act::focus(f),
-                                 phone::Entry{});
+    auto button = commands.spawn(eui::Node::absolute(), eui::Button{}, virt(rect), eui::GlobalZIndex{22}, FrontPart{},
+                                 Act::focus(f), phone::Entry{});
     button.with_child(child, eui::Text{std::move(shown_text)}, font(), eui::TextColor{FIELD_TEXT},
                       eui::TextLayout{eui::Justify::Left, eui::LineBreak::WordBoundary}, FieldText{f});
     return button.id();
@@ -77,7 +71,7 @@ Entity image(Commands& commands, const assets::Tex& tex, Box rect, int z, std::o
     img.rect = source;
     img.flip_x = flip_x;
     img.image_mode = eui::NodeImageMode::stretch();
-    return commands.spawn(absolute(), std::move(img), virt(rect), eui::GlobalZIndex{z}, FrontPart{}).id();
+    return commands.spawn(eui::Node::absolute(), std::move(img), virt(rect), eui::GlobalZIndex{z}, FrontPart{}).id();
 }
 
 std::optional<Entity> sprite_button(Kit& kit, std::string_view picture, Box rect, int z, SpriteButton sprite, Act act,

@@ -94,8 +94,7 @@ void spawn_figure(Commands& commands, assets::Loader& loader, Entity root, std::
          engine::render::Color::linear(1, 0.862745f, 0.588235f, 1), {-6.7f, 6.9f}},
     };
     for (const Line& l : lines) {
-        engine::ui::Node node;
-        node.position_type = engine::ui::PositionType::Absolute;
+        engine::ui::Node node = engine::ui::Node::absolute();
         commands.spawn(node, engine::ui::Text{l.text}, engine::ui::TextFont{{}, PLATE_SIZE * PLATE_UNIT, {}},
                        engine::ui::TextColor{l.colour}, PlateAt{e, h, l.offset, PLATE_SIZE}, Plate{},
                        windows::OnTop{}, Visibility::Inherited);

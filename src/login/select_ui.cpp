@@ -50,8 +50,7 @@ void page(Kit& kit) {
         eui::ImageNode img;
         img.image = *kit.chevron;
         img.image_mode = eui::NodeImageMode::stretch();
-        eui::Node n;
-        n.position_type = eui::PositionType::Absolute;
+        eui::Node n = eui::Node::absolute();
         kit.commands.spawn(n, std::move(img), virt({565, 264, 20, 34}), eui::GlobalZIndex{22}, hud::Stretched{},
                            eui::Button{}, Act::page(true), FrontPart{});
     }
@@ -76,8 +75,7 @@ void card_and_panels(Kit& kit) {
 
 void create_panel(Kit& kit) {
     const Front& f = kit.front;
-    eui::Node n;
-    n.position_type = eui::PositionType::Absolute;
+    eui::Node n = eui::Node::absolute();
     kit.commands.spawn(n, eui::BackgroundColor{engine::render::Color::linear(0, 0, 0, 128 / 255.0f)}, virt({0, 0, 640, 480}),
                        hud::Stretched{}, eui::GlobalZIndex{18}, FrontPart{});
     std::vector<Entity> panel;

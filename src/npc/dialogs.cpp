@@ -12,6 +12,7 @@
 namespace npc {
 
 namespace log = engine::log;
+using engine::render::Color;
 using tooltip::gt;
 
 namespace {
@@ -26,10 +27,7 @@ void send(net::Net* line, Bytes packet) {
     if (line) line->send(std::move(packet));
 }
 
-engine::render::Color rgb(int r, int g, int b, int a = 255) {
-    return engine::render::Color::linear(float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, float(a) / 255.0f);
-}
-const engine::render::Color RED = rgb(255, 80, 80);
+const Color RED = Color::linear8(255, 80, 80);
 
 std::uint32_t le32(const std::vector<std::uint8_t>& f, std::size_t at) {
     return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 |
@@ -230,10 +228,10 @@ float draw_answers(ui::Paint& p, const Dialogue& d, float x, float y) {
     for (const auto& [text, action] : d.answers) {
         if (action != 902) continue;
         const auto lines = wrap(fmt::format("{}. {}", ++n, text), 32);
-        const Entity row = p.quad({x + 11, y, 168, 15 * float(lines.size())}, rgb(0, 0, 0, 0), 6);
+        const Entity row = p.quad({x + 11, y, 168, 15 * float(lines.size())}, Color::linear8(0, 0, 0, 0), 6);
         p.entity(row).insert(DialogButton{0}).insert(Hilite{}).insert(engine::ui::Button{});
         for (std::size_t i = 0; i < lines.size(); ++i)
-            p.text(lines[i], {x + 13, y + 4 + 15 * float(i), 160}, rgb(255, 230, 210), ui::LEFT, 7);
+            p.text(lines[i], {x + 13, y + 4 + 15 * float(i), 160}, Color::linear8(255, 230, 210), ui::LEFT, 7);
         y += 15 * float(lines.size());
     }
     return y;
@@ -250,7 +248,7 @@ void draw_soldier(ui::Paint& p, float x, const std::string& npc_name, const Talk
     if (talk.reply) {
         const auto lines = wrap(*talk.reply, 32);
         for (std::size_t i = 0; i < lines.size(); ++i)
-            p.text(lines[i], {x + 13, y + 10 + 15 * float(i), 160}, rgb(100, 150, 255), ui::LEFT, 7);
+            p.text(lines[i], {x + 13, y + 10 + 15 * float(i), 160}, Color::linear8(100, 150, 255), ui::LEFT, 7);
     }
     if (auto close = p.picture_button("newui_exit_00.OZT", {x + 13, 392, 36, 29}, 7))
         p.entity(*close).insert(ui::Close{SOLDIER}).insert(ui::Clicks{});
@@ -258,7 +256,7 @@ void draw_soldier(ui::Paint& p, float x, const std::string& npc_name, const Talk
 
 void draw_rena(ui::Paint& p, float x, const std::string& npc_name, std::uint32_t handed_in,
                const std::optional<Res<inventory::Inventory>>& inv) {
-    const auto gold = rgb(250, 223, 71), violet = rgb(214, 71, 250);
+    const auto gold = Color::linear8(250, 223, 71), violet = Color::linear8(214, 71, 250);
     p.frame_on({x, 0, 190, 429}, "");
     p.text(npc_name, {x, 15, 190}, ui::WHITE, ui::CENTRE, 6);
     for (std::uint32_t i = 0; i < 3; ++i) p.text(gt(700 + i), {x, 100 + 15 * float(i), 190}, ui::WHITE, ui::CENTRE, 6);
@@ -325,7 +323,8 @@ void dialog_clicks(DialogButtons buttons, ResMut<Talk> talk, std::optional<ResMu
 
 void hilite(HiliteNodes nodes) {
     for (auto [bg, interaction] : nodes)
-        bg->color = interaction == engine::ui::Interaction::None ? rgb(0, 0, 0, 0) : rgb(128, 179, 77, 128);
+        bg->color =
+            interaction == engine::ui::Interaction::None ? Color::linear8(0, 0, 0, 0) : Color::linear8(128, 179, 77, 128);
 }
 
 void answer_keys(std::optional<ResMut<Keys>> keys, std::optional<Res<hud::Typing>> typing, ResMut<Talk> talk,

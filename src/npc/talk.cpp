@@ -14,6 +14,7 @@
 namespace npc {
 
 namespace log = engine::log;
+using engine::render::Color;
 
 namespace {
 
@@ -21,10 +22,6 @@ net::Net* line_of(const Server& server) { return server && (*server)->line ? &(*
 
 void send(net::Net* line, Bytes packet) {
     if (line) line->send(std::move(packet));
-}
-
-engine::render::Color rgb(int r, int g, int b) {
-    return engine::render::Color::linear(float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, 1.0f);
 }
 
 // A talk target within this many tiles (either way) of the hero can be spoken to.
@@ -42,9 +39,9 @@ void voveved_box(ui::Asks& asks, std::uint16_t kind, std::string_view name) {
     }
     ui::Styles styles;
     styles.top = 50;
-    const ui::Look heading{kind == 407 ? rgb(254, 176, 72) : rgb(255, 176, 73), true};
-    const ui::Look plain{rgb(255, 255, 255), false};
-    const ui::Look closing{kind == 407 ? rgb(170, 218, 146) : rgb(145, 241, 97), false};
+    const ui::Look heading{kind == 407 ? Color::linear8(254, 176, 72) : Color::linear8(255, 176, 73), true};
+    const ui::Look plain{Color::linear8(255, 255, 255), false};
+    const ui::Look closing{kind == 407 ? Color::linear8(170, 218, 146) : Color::linear8(145, 241, 97), false};
     const auto paragraphs = std::size_t(std::ranges::count(text, '\n')) + 1;
     for (std::size_t i = 0; i < paragraphs; ++i)
         styles.paragraph_looks.push_back(i == 0 ? heading : i + 1 == paragraphs ? closing : plain);
@@ -88,7 +85,7 @@ void end_talk(windows::Open& open, net::Net* line) {
 bool refuses(std::optional<std::uint16_t> kind, std::uint16_t level, chat::ChatLog* chat) {
     if (kind != 238 || level > 9) return false;
     log::info("npc: the Devaz Ododov turns level {} away, system log line, no talk sent", level);
-    if (chat) chat->system_line(tooltip::fmt(663, 10), rgb(100, 150, 255));
+    if (chat) chat->system_line(tooltip::fmt(663, 10), Color::linear8(100, 150, 255));
     return true;
 }
 
@@ -174,7 +171,7 @@ void answers(MessageReader<ui::Answer> answers, ResMut<windows::Open> open, ResM
             const std::uint32_t zen = stats ? (*stats)->zen : 0;
             if (zen < 3'000'000) {
                 log::info("npc: Werewolf OK with {} zen: short of zen, system log line", zen);
-                if (chat) (*chat)->system_line(tooltip::gt(423), rgb(255, 30, 0));
+                if (chat) (*chat)->system_line(tooltip::gt(423), Color::linear8(255, 30, 0));
                 end_talk(*open, line_of(server));
                 continue;
             }

@@ -49,7 +49,7 @@ void kneel(net::Net* line, Player& hero, const glm::quat& rotation, assets::Anim
 
 std::string_view operate_cursor(worlds::Pose pose, std::uint16_t map) {
     switch (pose) {
-        case worlds::Pose::Lean: return map <= 2 ? "CursorLeanAgainst.ozt" : "CursorSitDown.ozt";
+        case worlds::Pose::Lean: return map <= worlds::MAP_DEVIAS ? "CursorLeanAgainst.ozt" : "CursorSitDown.ozt";
         case worlds::Pose::Heal: return "CursorLeanAgainst.ozt";
         default: return "CursorSitDown.ozt";
     }

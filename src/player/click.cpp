@@ -247,7 +247,7 @@ void log_attack(const actors::Actor& a, const ClickInput& in, std::uint16_t map)
         log::info("player: attack summon {} ({}){}", a.id, a.name, in.ctrl ? " with ctrl held" : "");
     else if (a.look)
         log::info("player: attack player {} ({}){}", a.id, a.name,
-                  zeruz_ozedar(map) ? ", in Zeruz Ozedar" : in.ctrl ? " with ctrl held" : ", a murderer");
+                  worlds::is_event_map(map) ? ", in Zeruz Ozedar" : in.ctrl ? " with ctrl held" : ", a murderer");
 }
 
 // The actor under a new press becomes the target to attack or talk to; true when it did.

@@ -23,7 +23,7 @@ CamBounds cam_bounds(const BoundsInput& in) {
         if (in.upright) s = std::min(std::round(in.width * (in.tablet ? 0.75f : 0.5625f)), in.height);
         if (s < 460) b = {TOUCH_LOWER, TOUCH_UPPER};
     }
-    if (in.map == 6) b.upper += 400;
+    if (in.map == worlds::MAP_ARENA) b.upper += 400;
     if (in.zoom) b.lower = *in.zoom;
     b.upper = in.wheel_zoom ? std::max(b.upper, b.lower) : b.lower;
     return b;
@@ -34,7 +34,7 @@ float far_plane(float distance) { return std::max(distance / 1800.0f, 1.0f) * 35
 float rider_float(std::uint16_t map, const net::WornSet& look, bool safe) {
     const auto& pet = look[PET];
     if (!pet || pet->group != 13 || pet->index != 3 || safe) return 0;
-    return map == 8 || map == 10 ? 90.0f : 30.0f;
+    return worlds::is_horn_flight_map(map) ? 90.0f : 30.0f;
 }
 
 void wheel(ControlMemory& mem, float& distance, const CamBounds& b, float notches, std::optional<std::string> block) {
@@ -81,7 +81,7 @@ std::optional<float> settle_camera(ControlMemory& mem, float& distance, const Ca
 namespace {
 
 Stance stance_of(const Player& p, std::uint16_t map) {
-    return stance_on(map, p.class_, p.look, p.safe, p.safe && !arena_map(map));
+    return stance_on(map, p.class_, p.look, p.safe, unarmed_on(map, p.safe));
 }
 
 float count_of(const assets::Animated& a) { return a.last_frame() + 1; }

@@ -41,8 +41,4 @@ inline bool tile_safe(const world::Map& map, Tile t) {
 
 inline float ground(const world::Map* map, float x, float y) { return map ? map->terrain.height_at(x, y) : 0.0f; }
 
-// Zuzid Ezazod and Zeruz Ozedar, where the weapons stay in hand.
-inline bool arena_map(std::uint16_t m) { return worlds::is_arena_map(m); }
-inline bool zeruz_ozedar(std::uint16_t m) { return worlds::is_event_map(m); }
-
 }  // namespace player::internal

@@ -303,7 +303,7 @@ void arrive_at_operate(Player& rec, Transform& tr, assets::Animated* a, const Wa
 
 // The maps whose water the hero swims in, away from safe tiles.
 bool swims(std::uint16_t map_no, bool safe) {
-    return (map_no == 7 || map_no == 36 || (map_no >= 24 && map_no <= 29)) && !safe;
+    return worlds::is_water_map(map_no) && !safe;
 }
 
 // The walk, idle turning, pose end, arrival and stance of a frame without a glide.
@@ -619,9 +619,9 @@ void wear(Commands commands, assets::Loader loader, std::optional<Res<world::Map
     const bool safe = tile_safe(**map, p.read().tile);
     const std::size_t action = anim ? anim.read().action : 0;
     const bool back = weapons_on_back(map_no, action, safe);
-    if (mem.state && back != mem.state->back && !(safe && !arena_map(map_no)))
+    if (mem.state && back != mem.state->back && !unarmed_on(map_no, safe))
         log::info("player: weapons {} for action {}", back ? "on the back" : "in hand", action);
-    const WearState state{p.read().class_, zeruz_ozedar(map_no), back, p.read().class_step, monster};
+    const WearState state{p.read().class_, worlds::is_event_map(map_no), back, p.read().class_step, monster};
     if (mem.state == state && p.read().look == look && p.read().safe == safe) return;
     const bool class_changed = !mem.state || mem.state->class_ != state.class_ || mem.state->step != state.step;
     p->look = look;
@@ -647,7 +647,7 @@ void skin_follow(HeroQuery hero, Query<Mut<Transform>, Mut<assets::Animated>, co
     const assets::Animated& ha = anim.read();
     const std::uint16_t map_no = map ? (*map)->number : 0;
     const Player& rec = p.read();
-    const Stance s = stance_on(map_no, rec.class_, rec.look, rec.safe, rec.safe && !arena_map(map_no));
+    const Stance s = stance_on(map_no, rec.class_, rec.look, rec.safe, unarmed_on(map_no, rec.safe));
     const bool restarted = !ha.looping && ha.action == last->first && ha.frame < last->second;
     *last = {ha.action, ha.frame};
     for (auto [bt, ba, body] : bodies) {

@@ -171,7 +171,7 @@ std::optional<std::uint8_t> class_step_of(const std::vector<std::uint8_t>& f) {
 
 bool castle_opens(const std::vector<std::uint8_t>& f, std::uint16_t map) {
     if (f.size() < 4 || f[0] != 0xC1 || f[2] != 0x9B) return false;
-    return (worlds::is_zuzid_map(map) && f[3] == 0) || (zeruz_ozedar(map) && f[3] == 5);
+    return (worlds::is_zuzid_map(map) && f[3] == 0) || (worlds::is_event_map(map) && f[3] == 5);
 }
 
 // [SECTION] Walking
@@ -311,7 +311,7 @@ Walked walk(Player& p, glm::vec3& position, glm::quat& rotation, float dt, const
     out.start = position;
     const std::uint16_t map = w.map ? w.map->number : 0;
     const bool safe_start = w.map && tile_safe(*w.map, p.tile);
-    float s = move_speed(p.class_, p.look, safe_start, map == 7, p.moving_for);
+    float s = move_speed(p.class_, p.look, safe_start, map == worlds::MAP_REVAVO, p.moving_for);
     if (w.slowed) s /= 2;
     out.ran = runs(p.look, p.safe, p.moving_for, s);
     glm::vec2 pos(position.x, position.y);

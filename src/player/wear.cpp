@@ -6,6 +6,7 @@
 #include "engine/base/text.hpp"
 #include "player/internal.hpp"
 #include "vocab/player/stance.hpp"
+#include "worlds/worlds.hpp"
 
 namespace player {
 
@@ -80,10 +81,10 @@ void dev_wear(net::WornSet& look, std::string_view value) {
 bool mount_refused(const net::WornSet& look, std::uint16_t map) {
     const auto& p = look[PET];
     if (!p || p->group != 13) return false;
-    const bool zeruz = internal::zeruz_ozedar(map);
+    const bool zeruz = worlds::is_event_map(map);
     switch (p->index) {
-        case 2: return map == 7 || map == 10 || zeruz;
-        case 3: return map == 7 || zeruz;
+        case 2: return map == worlds::MAP_REVAVO || map == worlds::MAP_VAZERI || zeruz;
+        case 3: return map == worlds::MAP_REVAVO || zeruz;
         case 4: case 5: case 37: case 80: return zeruz;
         default: return false;
     }
@@ -102,9 +103,8 @@ std::optional<std::uint16_t> ring_monster(const std::map<std::uint8_t, items::It
 }
 
 bool weapons_on_back(std::uint16_t map, std::size_t action, bool safe) {
-    if (internal::arena_map(map)) return false;
-    const bool swims = map == 7 || map == 36 || (map >= 24 && map <= 29);
-    if (swims && (action == 24 || action == 33)) return true;
+    if (worlds::is_arena_map(map)) return false;
+    if (worlds::is_water_map(map) && (action == 24 || action == 33)) return true;
     return (action >= 187 && action <= 218) || safe;
 }
 

@@ -97,8 +97,7 @@ Entity spawn_ui_camera(Commands& commands, const Screen& scr) {
 
 // The full-window node that shows the small image through the gamma pass, under every other node.
 Entity spawn_gamma_node(Commands& commands, Handle<UiMaterial> material) {
-    engine::ui::Node n;
-    n.position_type = engine::ui::PositionType::Absolute;
+    engine::ui::Node n = engine::ui::Node::absolute();
     n.width = engine::ui::Val::percent(100);
     n.height = engine::ui::Val::percent(100);
     return commands

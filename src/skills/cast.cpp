@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "vocab/player/stance.hpp"
+#include "worlds/worlds.hpp"
 
 namespace skills {
 
@@ -72,7 +73,7 @@ std::optional<Row> skill_row(std::uint16_t skill, Mount m, std::uint16_t map) {
     case 43: return Row{71, 0.25f};
     case 47: return m.rivida ? Row{99, 0.25f} : Row{70, 0.30f};
     case 48: return Row{67, 0.34f};
-    case 49: return Row{std::uint64_t(map == 8 || map == 10 ? 69 : 68), 0.30f};
+    case 49: return Row{std::uint64_t(worlds::is_horn_flight_map(map) ? 69 : 68), 0.30f};
     case 56: return Row{145, 0.25f, Bonus::Swing};
     case 57: return Row{136, 0.40f, Bonus::Swing};
     case 60: case 61: case 66: case 74: case 78:

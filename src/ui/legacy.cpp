@@ -14,10 +14,6 @@ using engine::render::Color;
 
 namespace {
 
-constexpr Color rgb(int r, int g, int b, int a = 255) {
-    return Color::linear(float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, float(a) / 255.0f);
-}
-
 // A line of the frame: palette entry and rectangle, relative to the frame's (x, y, w, h).
 struct FrameLine {
     std::uint8_t colour;
@@ -72,21 +68,21 @@ bool always_resizable(std::string_view id) {
 
 // clang-format off
 const std::array<Color, PALETTE_SIZE> PALETTE = {
-    rgb(146, 134, 121),  // 0
-    rgb(37, 37, 37),     // 1
-    rgb(106, 97, 88),    // 2
-    rgb(0, 0, 0, 179),   // 3
-    rgb(173, 167, 150),  // 4
-    rgb(53, 49, 48),     // 5
-    rgb(26, 22, 21),     // 6
-    rgb(0, 0, 0),        // 7
-    rgb(153, 156, 166),  // 8
-    rgb(136, 138, 147),  // 9
-    rgb(83, 85, 93),     // 10
-    rgb(102, 104, 112),  // 11
-    rgb(0, 0, 8),        // 12
-    rgb(0, 0, 0),        // 13
-    rgb(185, 185, 185),  // 14
+    Color::linear8(146, 134, 121),  // 0
+    Color::linear8(37, 37, 37),     // 1
+    Color::linear8(106, 97, 88),    // 2
+    Color::linear8(0, 0, 0, 179),   // 3
+    Color::linear8(173, 167, 150),  // 4
+    Color::linear8(53, 49, 48),     // 5
+    Color::linear8(26, 22, 21),     // 6
+    Color::linear8(0, 0, 0),        // 7
+    Color::linear8(153, 156, 166),  // 8
+    Color::linear8(136, 138, 147),  // 9
+    Color::linear8(83, 85, 93),     // 10
+    Color::linear8(102, 104, 112),  // 11
+    Color::linear8(0, 0, 8),        // 12
+    Color::linear8(0, 0, 0),        // 13
+    Color::linear8(185, 185, 185),  // 14
 };
 // clang-format on
 

@@ -28,12 +28,6 @@ constexpr float FONT_SIZE = 9;        // replaced every frame by hud::layout
 constexpr float BUTTON_HEIGHT = 29;   // text_button skins: three rows of 29
 constexpr float ONE_LINE = 18;        // fields up to this height are one line
 
-eui::Node absolute() {
-    eui::Node n;
-    n.position_type = eui::PositionType::Absolute;
-    return n;
-}
-
 hud::Virt virt_of(Rect r) { return {r.x0, r.y0, r.x1, r.y1}; }
 
 eui::TextFont regular_font() { return eui::TextFont{{}, FONT_SIZE, {}}; }
@@ -75,7 +69,7 @@ Entity Paint::spawn_with(hud::Virt virt, std::int32_t depth, C... extra) {
     commands_.queue([e, virt, depth = eui::GlobalZIndex{z + depth}, part = Part{id}, top = on_top,
                      ... extra = std::move(extra)](engine::ecs::World& w) mutable {
         if (!w.alive(e)) return;
-        w.insert(e, absolute());
+        w.insert(e, eui::Node::absolute());
         w.insert(e, virt);
         w.insert(e, depth);
         (w.insert(e, std::move(extra)), ...);
@@ -240,7 +234,7 @@ void Paint::scrollbar_grip(std::string_view grip_id, Track at, float value, std:
 Entity Paint::field(std::string_view field_id, Box rect, std::uint64_t most, bool masked, std::int32_t depth) {
     const bool tall = rect.h > ONE_LINE;
     const Rect r = rect.rect();
-    eui::Node node = absolute();
+    eui::Node node = eui::Node::absolute();
     if (!tall) node.overflow = eui::Overflow::clip();
     EntityCommands f = commands_.spawn(std::move(node), eui::Button{}, virt_of(r), eui::GlobalZIndex{z + depth},
                                        FieldBox{id, field_id, static_cast<std::size_t>(most), r.width(), masked, tall},
@@ -248,7 +242,7 @@ Entity Paint::field(std::string_view field_id, Box rect, std::uint64_t most, boo
     f.with_child(eui::Node{}, eui::Text{}, regular_font(), eui::TextColor{WHITE},
                  eui::TextLayout{eui::Justify::Left, tall ? eui::LineBreak::WordBoundary : eui::LineBreak::NoWrap});
     if (!tall) {
-        eui::Node bar = absolute();
+        eui::Node bar = eui::Node::absolute();
         bar.top = eui::Val::percent(0);
         bar.height = eui::Val::percent(100);
         bar.display = eui::Display::None;

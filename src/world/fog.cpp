@@ -5,12 +5,11 @@
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
 #include "world/systems.hpp"
+#include "worlds/worlds.hpp"
 
 namespace world {
 
 namespace {
-
-constexpr std::uint16_t CASTLE = 30;
 
 bool in_castle_zone(glm::vec3 p) {
     return p.x >= 16100 && p.x <= 19000 && p.y >= 18900 && p.y <= 22000;
@@ -26,13 +25,12 @@ bool nofog() {
 std::optional<FogWant> wanted_fog(bool playing, const Map* map, std::optional<glm::vec3> hero, glm::vec3 camera,
                                   bool no_fog) {
     if (!playing || !map) return std::nullopt;
-    if (hero && map->number == CASTLE && in_castle_zone(*hero))
+    if (hero && map->number == worlds::MAP_VALLEY_OF_LOREN && in_castle_zone(*hero))
         return FogWant{engine::render::Color::linear(0, 0, 0, 1), 2000, 2700};
     if (no_fog || !hero || !map->info.fog) return std::nullopt;
     const worlds::Fog& fog = *map->info.fog;
     const float d = glm::length(camera - *hero);
-    return FogWant{engine::render::Color::linear(fog.colour[0] / 255.0f, fog.colour[1] / 255.0f, fog.colour[2] / 255.0f, 1),
-                   fog.start + d, fog.end + d};
+    return FogWant{engine::render::Color::linear8(fog.colour[0], fog.colour[1], fog.colour[2]), fog.start + d, fog.end + d};
 }
 
 void map_fog(Commands commands, std::optional<Res<Map>> map, std::optional<Res<Screen>> screen,

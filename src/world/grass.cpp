@@ -13,6 +13,7 @@
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
 #include "vocab/world/world.hpp"
+#include "worlds/worlds.hpp"
 
 namespace world {
 
@@ -42,7 +43,7 @@ bool is_world38(const std::filesystem::path& folder) {
 
 bool grows_grass(const worlds::WorldInfo& info) {
     const std::uint16_t m = info.map;
-    return info.ground && m != 7 && !(m >= 11 && m <= 23) && m != 30;
+    return info.ground && m != worlds::MAP_REVAVO && !worlds::is_arena_record_map(m) && m != worlds::MAP_VALLEY_OF_LOREN;
 }
 
 std::vector<GrassBlock> grass_blocks(const vorn::Terrain& t, std::uint8_t tile, float height) {

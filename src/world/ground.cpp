@@ -24,7 +24,6 @@ constexpr std::size_t LAST_TILE = 251;    // rows and columns 252 to 255 are nev
 constexpr std::uint8_t NO_GROUND = 0x08;  // attribute bit: no ground at this cell
 constexpr std::uint8_t NO_OVERLAY = 255;  // layer-2 index: the cell has no overlay
 constexpr std::uint8_t WATER = 5;
-constexpr std::uint16_t REVAVO = 7;
 constexpr float OUT_OF_SIGHT = -1'000'000.0f;
 
 // Whether `file` is in `folder`, in the data folder or at the same place under the overlay.
@@ -36,7 +35,7 @@ bool in_folder(const std::filesystem::path& folder, const std::string& file) {
 }
 
 bool revavo_overlay(const worlds::WorldInfo& info, std::uint8_t tile, bool layer2) {
-    return info.map == REVAVO && layer2 && tile == WATER;
+    return info.map == worlds::MAP_REVAVO && layer2 && tile == WATER;
 }
 
 std::size_t slot(std::uint8_t tile, bool layer2) { return std::size_t(tile) * 2 + (layer2 ? 1 : 0); }

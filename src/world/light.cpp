@@ -32,7 +32,6 @@ constexpr float EASE_FROM = 0.3f;
 constexpr std::uint8_t NO_GROUND = 0x08;
 constexpr std::uint8_t NO_OVERLAY = 255;
 constexpr std::uint8_t WATER = 5;
-constexpr std::uint16_t REVAVO = 7;
 constexpr std::size_t LAST_TILE = 251;
 constexpr float PASS_BIAS = 3.0f;
 constexpr float STEP = 1.0f / 255.0f;
@@ -324,7 +323,7 @@ void add_bright(GroundScratch& g, const Map& map, std::uint32_t k, const TileCor
     const auto add_layer = [&](std::uint8_t tile, bool layer2) {
         const auto& tex = g.textures[tile];
         if (!tex || tex->width == 0) return;
-        if (layer2 && tile == WATER && map.info.map == REVAVO) return;
+        if (layer2 && tile == WATER && map.info.map == worlds::MAP_REVAVO) return;
         const float s = 64.0f / float(tex->width);
         Batch& b = g.bright[tile];
         for (std::size_t i : ORDER) {

@@ -20,6 +20,7 @@
 #include "world/light.hpp"
 #include "world/objects.hpp"
 #include "world/systems.hpp"
+#include "worlds/worlds.hpp"
 
 namespace world {
 
@@ -38,8 +39,8 @@ std::string_view canonical_light(std::string_view name) {
 }  // namespace
 
 std::string_view light_map_for(std::uint16_t map, const WarLight& war) {
-    if (map == 30) return war.siege ? LIGHT_2 : LIGHT;
-    if (map == 34) {
+    if (map == worlds::MAP_VALLEY_OF_LOREN) return war.siege ? LIGHT_2 : LIGHT;
+    if (map == worlds::MAP_VOVEVED_FORTRESS) {
         if (war.voveved == 1) return LIGHT_1;
         if (war.voveved == 2) return LIGHT_2;
     }
@@ -127,8 +128,7 @@ std::expected<Map, LoadError> load_world(engine::ecs::Commands& commands, assets
                                                                folder.string()), folder});
     // Queued only once the terrain is in: a map that fails leaves the old sky alone.
     const auto& sky = info.sky;
-    commands.insert_resource(engine::render::ClearColor{
-        engine::render::Color::srgb(sky[0] / 255.0f, sky[1] / 255.0f, sky[2] / 255.0f, 1.0f)});
+    commands.insert_resource(engine::render::ClearColor{engine::render::Color::srgb8(sky[0], sky[1], sky[2])});
 
     const auto walk = maps_dir() / fmt::format("Terrain{}.att", n);
     if (!terrain->use_server_walk_map(walk))

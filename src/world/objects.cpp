@@ -21,6 +21,7 @@
 #include "world/anim.hpp"
 #include "world/light.hpp"
 #include "vocab/world/world.hpp"
+#include "worlds/worlds.hpp"
 
 namespace world {
 
@@ -273,7 +274,7 @@ ObjMat ObjMat::make(assets::Loader& loader, assets::MaterialHandle material, boo
 
 std::vector<vorn::MapObj> object_list(const worlds::WorldInfo& info, const vorn::Terrain& terrain,
                                       assets::Loader& loader) {
-    const std::uint32_t n = info.map == 82 || info.map == 83 ? info.map : info.world;
+    const std::uint32_t n = worlds::folder_of(info);
     const auto file = vorn::data_dir() / fmt::format("World{}", n) / fmt::format("EncTerrain{}.obj", n);
     std::vector<vorn::MapObj> out;
     std::set<std::int16_t> unknown;
@@ -300,7 +301,7 @@ std::vector<vorn::MapObj> object_list(const worlds::WorldInfo& info, const vorn:
         }
     }
     for (const vorn::MapObj& o : worlds::extra_objects(info.map, terrain)) out.push_back(o);
-    if (info.map == 2) {
+    if (info.map == worlds::MAP_DEVIAS) {
         for (auto [o, rest] : worlds::hall_props(worlds::has_model(24105), 100.0f, terrain)) {
             const auto file = worlds::object_model(info.world, o.kind);
             const auto bmd = file ? loader.bmd(*file) : std::nullopt;
@@ -360,7 +361,7 @@ std::vector<Lamp> place_lamps(std::span<const vorn::MapObj> objects, std::uint32
 std::vector<Operate> place_seats(std::span<const vorn::MapObj> objects, const worlds::WorldInfo& info) {
     std::vector<Operate> out;
     for (const vorn::MapObj& o : objects) {
-        if (info.map == 82 && !(std::abs(o.angles.x) < 20 && std::abs(o.angles.y) < 20)) continue;
+        if (info.map == worlds::MAP_DEVIAS_WASTELAND && !(std::abs(o.angles.x) < 20 && std::abs(o.angles.y) < 20)) continue;
         if (auto s = worlds::operate(info.world, o.kind))
             out.push_back(Operate{s->directed, o.angles.z,
                                   Cell{std::int32_t(std::floor(o.position.x / 100)), std::int32_t(std::floor(o.position.y / 100))},

@@ -32,16 +32,14 @@ constexpr float FRAME_CAP = 0.05f;   // a frame counts at most this long on the 
 constexpr float LIFT_AFTER = 15.0f;  // the loading screen never stays longer unheld
 
 engine::ui::Node full_window() {
-    engine::ui::Node n;
-    n.position_type = engine::ui::PositionType::Absolute;
+    engine::ui::Node n = engine::ui::Node::absolute();
     n.width = Val::percent(100);
     n.height = Val::percent(100);
     return n;
 }
 
 engine::ui::Node placed(float left, float top, float width, float height) {
-    engine::ui::Node n;
-    n.position_type = engine::ui::PositionType::Absolute;
+    engine::ui::Node n = engine::ui::Node::absolute();
     n.left = Val::percent(left);
     n.top = Val::percent(top);
     n.width = Val::percent(width);
@@ -91,8 +89,7 @@ engine::ecs::Entity loading_picture(engine::ecs::Commands& commands, assets::Loa
                                     engine::ecs::Entity parent) {
     engine::ecs::Entity fitted;
     for (const auto& [cover, b] : {std::pair{true, 0.35f}, std::pair{false, 1.0f}}) {
-        engine::ui::Node layer_node;
-        layer_node.position_type = engine::ui::PositionType::Absolute;
+        engine::ui::Node layer_node = engine::ui::Node::absolute();
         auto layer = commands.spawn(layer_node, Fit{cover}, engine::ui::Pickable::ignore(),
                                     engine::ecs::ChildOf{parent});
         fitted = layer.id();

@@ -10,6 +10,7 @@
 #include "world/ground.hpp"
 #include "world/load.hpp"
 #include "world/systems.hpp"
+#include "worlds/worlds.hpp"
 
 namespace world {
 
@@ -37,7 +38,7 @@ std::optional<Orders::Target> Orders::target() const {
 
 bool drawable(std::uint16_t m, bool has_record, std::span<const std::string> content) {
     if (!has_record) return false;
-    if (m != 64) return true;
+    if (m != worlds::MAP_COLOSSEUM) return true;
     return std::ranges::any_of(content, [](const std::string& w) { return w == "all" || w == "duel_arena"; });
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
+#include "worlds/worlds.hpp"
 
 namespace world {
 
@@ -105,10 +106,10 @@ float sea_height(const std::vector<std::int32_t>& grid, std::int32_t r, std::int
 void flow_water(engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Res<Map> map, engine::ecs::Res<Water> water,
                 std::optional<engine::ecs::Res<LightPass>> pass, MaterialsMut materials) {
     const std::uint16_t n = map->info.map;
-    const float period = n == 8 ? 40.0f : n == 42 ? 50.0f : 20.0f;
+    const float period = n == worlds::MAP_DERORI ? 40.0f : n == worlds::MAP_VIDAZOZ_REFUGE ? 50.0f : 20.0f;
     const float x = time->elapsed_secs() / period;
     float f = x - std::trunc(x);
-    if (n == 30) f = -f;
+    if (n == worlds::MAP_VALLEY_OF_LOREN) f = -f;
     assets::Materials& store = materials.bypass_change_detection();
     const auto flow = [&](assets::MaterialHandle h) {
         if (StandardMaterial* m = store.try_get_mut(h)) m->uv_transform = slide(f, 0.0f);

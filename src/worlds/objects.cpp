@@ -538,7 +538,7 @@ std::optional<Seat> operate(std::uint32_t world, std::int16_t type) {
 // [SECTION] One map's objects
 
 bool hidden(std::uint16_t map, const vorn::MapObj& object) {
-    if (map != 2) return false;
+    if (map != MAP_DEVIAS) return false;
     const float cx = object.position.x / 100.0f, cy = object.position.y / 100.0f;
     return std::ranges::any_of(HIDDEN, [&](const HiddenRow& h) {
         return h.type == object.kind && std::abs(cx - h.x) < 0.3f && std::abs(cy - h.y) < 0.3f;

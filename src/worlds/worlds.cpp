@@ -25,8 +25,6 @@ constexpr std::string_view REVAVO_TILES[] = {
 };
 static_assert(std::size(REVAVO_TILES) == 14);
 
-constexpr std::uint16_t REVAVO = 7;
-
 // clang-format off
 constexpr Record RECORDS[] = {
     {"Dodiduze", {{{0, 0}}}, 1, 1, true, {10, 20, 14}, std::nullopt},  // 0
@@ -156,8 +154,8 @@ std::optional<WorldInfo> record_of(std::uint16_t m) {
         WorldInfo info;
         info.fog = r.fog;
         info.name = r.name;
-        info.tiles = r.maps[0].first == REVAVO ? std::span<const std::string_view>(REVAVO_TILES)
-                                               : std::span<const std::string_view>(STANDARD_TILES);
+        info.tiles = r.maps[0].first == MAP_REVAVO ? std::span<const std::string_view>(REVAVO_TILES)
+                                                   : std::span<const std::string_view>(STANDARD_TILES);
         info.world = r.world;
         info.map = m;
         info.ground = r.ground;
@@ -168,7 +166,7 @@ std::optional<WorldInfo> record_of(std::uint16_t m) {
 }
 
 std::uint32_t folder_of(const WorldInfo& info) {
-    return (info.map == 82 || info.map == 83) ? info.map : info.world;
+    return (info.map == MAP_DEVIAS_WASTELAND || info.map == MAP_DIDEREDOREV) ? info.map : info.world;
 }
 
 std::optional<WorldInfo> by_map(std::uint16_t m) {

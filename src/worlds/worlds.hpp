@@ -92,12 +92,50 @@ struct NameRow {
 
 // [SECTION] Map kinds
 
+// Single maps by the name their record or the server's name table gives them.
+inline constexpr std::uint16_t MAP_DODIDUZE = 0;
+inline constexpr std::uint16_t MAP_DUNGEON = 1;
+inline constexpr std::uint16_t MAP_DEVIAS = 2;
+inline constexpr std::uint16_t MAP_NORIA = 3;
+inline constexpr std::uint16_t MAP_LOST_TOWER = 4;
+inline constexpr std::uint16_t MAP_EXILE = 5;
+inline constexpr std::uint16_t MAP_ARENA = 6;
+inline constexpr std::uint16_t MAP_REVAVO = 7;
+inline constexpr std::uint16_t MAP_DERORI = 8;
+inline constexpr std::uint16_t MAP_VADUR_UVUROR = 9;     // its first map; the record also spans 32
+inline constexpr std::uint16_t MAP_VAZERI = 10;
+inline constexpr std::uint16_t MAP_VALLEY_OF_LOREN = 30;
+inline constexpr std::uint16_t MAP_VIDO_VE_ZUZEZE = 31;
+inline constexpr std::uint16_t MAP_AIDA = 33;
+inline constexpr std::uint16_t MAP_VOVEVED_FORTRESS = 34;
+inline constexpr std::uint16_t MAP_DAREDOR_RUINS = 37;
+inline constexpr std::uint16_t MAP_DAREDOR_RELICS = 38;
+inline constexpr std::uint16_t MAP_REFINERY_TOWER = 39;
+inline constexpr std::uint16_t MAP_BARRACKS_OF_VIDAZOZ = 41;
+inline constexpr std::uint16_t MAP_VIDAZOZ_REFUGE = 42;
+inline constexpr std::uint16_t MAP_COLOSSEUM = 64;
+inline constexpr std::uint16_t MAP_CHARACTER_SELECT = 74;
+inline constexpr std::uint16_t MAP_DEVIAS_WASTELAND = 82;  // keeps its own data folder
+inline constexpr std::uint16_t MAP_DIDEREDOREV = 83;       // keeps its own data folder
+
+// Vadur Uvuror's two maps, 9 and 32.
+constexpr bool is_vadur_uvuror_map(std::uint16_t map) { return map == MAP_VADUR_UVUROR || map == 32; }
+// Dizizi's maps, 24 to 29 and 36.
+constexpr bool is_dizizi_map(std::uint16_t map) { return (map >= 24 && map <= 29) || map == 36; }
+// The maps whose sea the hero swims in off safe ground: Revavo and Dizizi.
+constexpr bool is_water_map(std::uint16_t map) { return map == MAP_REVAVO || is_dizizi_map(map); }
+// Derori and Vazeri, where the horned mount flies high (90 up rather than 30) and keeps still.
+constexpr bool is_horn_flight_map(std::uint16_t map) { return map == MAP_DERORI || map == MAP_VAZERI; }
+// The Illusion Temple maps, 45 to 50.
+constexpr bool is_illusion_temple_map(std::uint16_t map) { return map >= 45 && map <= 50; }
 // The Zeruz Ozedar event maps (18 to 23 and 53): no main bar, no pet orders, chaos sounds.
 constexpr bool is_event_map(std::uint16_t map) { return (map >= 18 && map <= 23) || map == 53; }
 // The Zuzid Ezazod maps (11 to 17 and 52).
 constexpr bool is_zuzid_map(std::uint16_t map) { return (map >= 11 && map <= 17) || map == 52; }
 // The arenas, where weapons stay in hand even when safe: Zuzid Ezazod and the event maps.
 constexpr bool is_arena_map(std::uint16_t map) { return is_zuzid_map(map) || is_event_map(map); }
+// The arena maps with a world record of their own (11 to 23; 52 and 53 have none).
+constexpr bool is_arena_record_map(std::uint16_t map) { return map >= 11 && map <= 23; }
 
 std::span<const Record> records();
 std::span<const GateRow> gates();

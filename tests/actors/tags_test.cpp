@@ -47,7 +47,6 @@ TEST(TagRule, WhichTagsShow) {
         {"gone", facts(true, [](auto& f) { f.gone = true; }), false},
     };
     for (const Row& r : rows) EXPECT_EQ(actors::tag_visible(r.f), r.visible) << r.what;
-    for (std::uint16_t m : {17, 18, 23, 53, 54}) EXPECT_EQ(actors::zeruz_ozedar(m), m >= 18 && m <= 53 && (m <= 23 || m == 53)) << m;
 }
 
 TEST(TagRule, ServerNamesAreTextOnly) {

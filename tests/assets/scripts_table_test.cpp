@@ -38,7 +38,7 @@ TEST(ShineScriptTable, ScriptsMatchTheDesignTable) {
         d.row(n + 1, tint(s.tint), s.hidden, s.mapped, alphas);
     }
     EXPECT_EQ(d.rows(), 58u);
-    EXPECT_EQ(d.hex(), "4fab60ca74fffbb9");
+    EXPECT_TRUE(d.check("4fab60ca74fffbb9"));
 }
 
 TEST(ShineScriptTable, PassesMatchTheDesignTable) {
@@ -54,7 +54,7 @@ TEST(ShineScriptTable, PassesMatchTheDesignTable) {
                   support::tone_name(p.tone), p.under);
         }
     EXPECT_EQ(d.rows(), 94u);
-    EXPECT_EQ(d.hex(), "a4053852ed7152f1");
+    EXPECT_TRUE(d.check("a4053852ed7152f1"));
 }
 
 // For every glow row whose key can name a script: the script chosen at each shine level,
@@ -85,7 +85,7 @@ TEST(ShineScriptTable, SelectionMatchesTheDesignTable) {
             d.row(std::to_string(group) + "/" + std::to_string(index), *key, runs);
         }
     EXPECT_EQ(d.rows(), 62u);
-    EXPECT_EQ(d.hex(), "b7eb7e66cd3fbf27");
+    EXPECT_TRUE(d.check("b7eb7e66cd3fbf27"));
     EXPECT_EQ(assets::script_number(&assets::special_script()), 58u) << "14/11 at level 13";
 }
 
@@ -126,7 +126,7 @@ TEST(ShinePassTable, LayerKindsTakeTheirTexturesAndSampling) {
         d.row(name, texture_of(bare), sampling(bare.sampler()), sampling(textured.sampler()));
     }
     EXPECT_EQ(d.rows(), 14u);
-    EXPECT_EQ(d.hex(), "aae9a8d8170a53ac");
+    EXPECT_TRUE(d.check("aae9a8d8170a53ac"));
 }
 
 TEST(ShinePassTable, FixedPassesTakeTheirTexturesAndSampling) {
@@ -139,7 +139,7 @@ TEST(ShinePassTable, FixedPassesTakeTheirTexturesAndSampling) {
     support::TableDigest d;
     for (const auto& [name, p] : passes) d.row(name, texture_of(p), sampling(p.sampler()));
     EXPECT_EQ(d.rows(), 7u);
-    EXPECT_EQ(d.hex(), "f52c4959db09d7db");
+    EXPECT_TRUE(d.check("f52c4959db09d7db"));
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ TEST(ShineItemViewTable, ViewsMatchTheDesignTable) {
             d.row(std::to_string(group) + "/" + std::to_string(index), textures, view.meshes);
         }
     EXPECT_EQ(d.rows(), 39u);
-    EXPECT_EQ(d.hex(), "45ccfbdbd78c99d7");
+    EXPECT_TRUE(d.check("45ccfbdbd78c99d7"));
 }
 
 }  // namespace

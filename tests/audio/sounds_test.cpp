@@ -9,20 +9,12 @@
 #include "fixture.hpp"
 #include "items/item.hpp"
 #include "pings/pings.hpp"
+#include "support/digest/digest.hpp"
 
 namespace audio::tests {
 namespace {
 
 using test_sound::Bytes;
-
-std::uint64_t fnv(std::string_view s) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
 
 class Cache : public AudioApp {
 protected:
@@ -201,24 +193,20 @@ TEST(ItemSound, JewelsRingTheGem) {
 // [SECTION] Tables
 
 TEST(Tables, VariantsAsWritten) {
-    std::string rows;
-    for (auto row : VARIANTS) {
-        rows += std::string(row.front()) + "|";
-        for (std::size_t i = 0; i < row.size(); ++i) rows += (i ? "," : "") + std::string(row[i]);
-        rows += "\n";
-    }
-    EXPECT_EQ(VARIANTS.size(), 7u);
-    EXPECT_EQ(fnv(rows), 0x85fe7bf523e97bd3ull);
+    support::TableDigest d;
+    for (auto row : VARIANTS) d.row(row.front(), row);
+    EXPECT_EQ(d.rows(), 7u);
+    EXPECT_TRUE(d.check("85fe7bf523e97bd3"));
     EXPECT_EQ(variants("Music/dideredorev_fort.ogg").size(), 3u);
     EXPECT_TRUE(variants("Music/dideredorev_fort2.ogg").empty()) << "only the track's own path has variants";
     EXPECT_TRUE(variants("Music/main_theme.mp3").empty());
 }
 
 TEST(Tables, TracksAsWritten) {
-    std::string rows;
-    for (std::size_t i = 0; i < TRACKS.size(); ++i) rows += std::to_string(i) + "|" + std::string(TRACKS[i]) + "\n";
-    EXPECT_EQ(TRACKS.size(), 30u);
-    EXPECT_EQ(fnv(rows), 0xc1303b66bee08983ull);
+    support::TableDigest d;
+    for (std::size_t i = 0; i < TRACKS.size(); ++i) d.row(i, TRACKS[i]);
+    EXPECT_EQ(d.rows(), 30u);
+    EXPECT_TRUE(d.check("c1303b66bee08983"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio.hpp"
+#include "support/digest/digest.hpp"
 
 namespace audio {
 namespace {
@@ -24,14 +25,10 @@ TEST(Rng, SeededSequenceIsTheXorshift) {
 }
 
 TEST(VoiceTable, RowsAndDigest) {
-    EXPECT_EQ(VOICE_TABLE.size(), 73u);
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (const VoiceRow& r : VOICE_TABLE)
-        for (char c : std::to_string(r.model) + ":" + std::string(r.names) + ";") {
-            h ^= std::uint8_t(c);
-            h *= 0x100000001b3ull;
-        }
-    EXPECT_EQ(h, 0xf70bdb1f7e887349ull);
+    support::TableDigest d;
+    for (const VoiceRow& r : VOICE_TABLE) d.text(std::to_string(r.model) + ":" + std::string(r.names) + ";");
+    EXPECT_EQ(d.rows(), 73u);
+    EXPECT_TRUE(d.check("f70bdb1f7e887349"));
 }
 
 TEST(Voice, OfModel) {

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "chatwin/phone.hpp"
-#include "digest.hpp"
+#include "support/digest/digest.hpp"
 
 namespace {
 
@@ -31,27 +31,27 @@ std::size_t tab_of(const ChatWin& w, std::string_view title) {
 }
 
 TEST(Channels, TableRows) {
-    std::string rows;
+    support::TableDigest d;
     for (std::size_t i = 0; i < chatwin::CHANNELS.size(); ++i) {
         const auto& r = chatwin::CHANNELS[i];
-        rows += fmt::format("{}\t{}\t{}\t{}\t{}\t{}\n", i, r.name, r.letter, r.label, r.group, r.cap);
+        d.text(fmt::format("{}\t{}\t{}\t{}\t{}\t{}\n", i, r.name, r.letter, r.label, r.group, r.cap));
         EXPECT_EQ(static_cast<std::size_t>(r.chan), i);
     }
-    EXPECT_EQ(chatwin::CHANNELS.size(), 10u);
-    EXPECT_EQ(chat_test::fnv(rows), 0xdae56df63836270eull);
+    EXPECT_EQ(d.rows(), 10u);
+    EXPECT_TRUE(d.check("dae56df63836270e"));
     EXPECT_EQ(chatwin::to_text(chatwin::from_text("gpuolbfnsw")), "gpuolbfnsw");
     EXPECT_EQ(chatwin::from_text("gXw\u00E9"), (std::vector<Chan>{Chan::General, Chan::Whisper}));
     EXPECT_EQ(Chan::from_code('q'), std::nullopt);
 }
 
 TEST(Channels, DefaultTabRows) {
-    std::string rows;
+    support::TableDigest d;
     for (const auto& t : chatwin::default_tabs()) {
-        rows += fmt::format("{}\t{}\n", t.title, chatwin::to_text(*t.chans()));
+        d.text(fmt::format("{}\t{}\n", t.title, chatwin::to_text(*t.chans())));
         EXPECT_EQ(t.unread, 0u);
     }
-    EXPECT_EQ(chatwin::default_tabs().size(), 10u);
-    EXPECT_EQ(chat_test::fnv(rows), 0x4cbe19efacb98fbull);
+    EXPECT_EQ(d.rows(), 10u);
+    EXPECT_TRUE(d.check("04cbe19efacb98fb"));
 }
 
 TEST(Hear, AWhisperFromANewPartnerOpensAThreadAndABanner) {

@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
-#include "digest.hpp"
 #include "engine/base/env.hpp"
+#include "support/digest/digest.hpp"
 
 namespace {
 
@@ -154,10 +154,10 @@ TEST(Texts, EmojiForTheUiFont) {
 }
 
 TEST(Texts, SmileyTableRows) {
-    std::string rows;
-    for (const auto& s : chatwin::SMILEYS) rows += fmt::format("{}\t{:X}\n", s.ascii, static_cast<std::uint32_t>(s.c));
-    EXPECT_EQ(std::size(chatwin::SMILEYS), 27u);
-    EXPECT_EQ(chat_test::fnv(rows), 0xaa5222dad249fa79ull);
+    support::TableDigest d;
+    for (const auto& s : chatwin::SMILEYS) d.text(fmt::format("{}\t{:X}\n", s.ascii, static_cast<std::uint32_t>(s.c)));
+    EXPECT_EQ(d.rows(), 27u);
+    EXPECT_TRUE(d.check("aa5222dad249fa79"));
 }
 
 TEST(Texts, MuteList) {

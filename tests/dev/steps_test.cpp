@@ -54,7 +54,7 @@ TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
     EXPECT_EQ(digest.rows(), 58u);
-    EXPECT_EQ(digest.hex(), "2b4652c6c1716a42");
+    EXPECT_TRUE(digest.check("2b4652c6c1716a42"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {

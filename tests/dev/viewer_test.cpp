@@ -227,8 +227,7 @@ TEST_F(Viewer, OffscreenClickPressesTheTopNodeOnly) {
     set("VORN_INPUT", "0.3 click 50,50");
     if (!start()) GTEST_SKIP() << "no GL context can be created here";
     using namespace engine::ui;
-    Node full;
-    full.position_type = PositionType::Absolute;
+    Node full = Node::absolute();
     full.width = Val::px(100);
     full.height = Val::px(100);
     auto& w = app.world();

@@ -22,13 +22,11 @@ namespace {
 using engine::ecs::Entity;
 using engine::render::Color;
 
-Color rgb(int r, int g, int b) { return Color::linear(r / 255.0f, g / 255.0f, b / 255.0f); }
-
 TEST(PkColor, EveryLevel) {
-    const std::pair<std::uint8_t, Color> rows[] = {{0, rgb(150, 255, 240)}, {1, rgb(100, 120, 255)},
-                                                   {2, rgb(140, 180, 255)}, {3, rgb(200, 220, 255)},
-                                                   {4, rgb(255, 150, 60)},  {5, rgb(255, 80, 30)},
-                                                   {6, rgb(255, 0, 0)},     {200, rgb(255, 0, 0)}};
+    const std::pair<std::uint8_t, Color> rows[] = {
+        {0, Color::linear8(150, 255, 240)}, {1, Color::linear8(100, 120, 255)}, {2, Color::linear8(140, 180, 255)},
+        {3, Color::linear8(200, 220, 255)}, {4, Color::linear8(255, 150, 60)},  {5, Color::linear8(255, 80, 30)},
+        {6, Color::linear8(255, 0, 0)},     {200, Color::linear8(255, 0, 0)}};
     for (const auto& [level, c] : rows) EXPECT_EQ(windows::pk_color(level), c) << int(level);
 }
 

@@ -167,8 +167,7 @@ protected:
         window_entity = app.world().spawn(std::move(w), engine::window::PrimaryWindow{});
     }
     Entity node(Virt v) {
-        Node n;
-        n.position_type = engine::ui::PositionType::Absolute;
+        Node n = Node::absolute();
         return app.world().spawn(std::move(n), v);
     }
     const Node& n(Entity e) { return app.world().get<Node>(e); }

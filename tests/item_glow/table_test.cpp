@@ -55,7 +55,7 @@ TEST(GlowTable, EveryRowMatchesTheDesignTable) {
             if (row != plain) d.row(std::to_string(group) + "/" + std::to_string(index), row);
         }
     EXPECT_EQ(d.rows(), 648u);
-    EXPECT_EQ(d.hex(), "d1c4b60536f81efe");
+    EXPECT_TRUE(d.check("d1c4b60536f81efe"));
 }
 
 }  // namespace

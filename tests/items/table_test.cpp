@@ -20,7 +20,7 @@ TEST(ItemKindTable, EveryKindMatchesTheDesignTable) {
             if (auto k = items::item(std::uint8_t(group), std::uint16_t(number)))
                 d.row(kind_name(group, number), k->model, k->width, k->height);
     EXPECT_EQ(d.rows(), 700u);
-    EXPECT_EQ(d.hex(), "22b361deccd68241");
+    EXPECT_TRUE(d.check("22b361deccd68241"));
 }
 
 TEST(ItemKindTable, ModelsByLevelMatchTheDesignTable) {
@@ -39,7 +39,7 @@ TEST(ItemKindTable, ModelsByLevelMatchTheDesignTable) {
             }
         }
     EXPECT_EQ(d.rows(), 28u);
-    EXPECT_EQ(d.hex(), "e4bc845296873a30");
+    EXPECT_TRUE(d.check("e4bc845296873a30"));
 }
 
 TEST(ItemNameTable, FixedTitleColoursMatchTheDesignTable) {
@@ -49,7 +49,7 @@ TEST(ItemNameTable, FixedTitleColoursMatchTheDesignTable) {
             if (auto c = items::fixed_color(std::uint8_t(group), std::uint16_t(number)))
                 d.row(kind_name(group, number), std::array{c->r, c->g, c->b});
     EXPECT_EQ(d.rows(), 71u);
-    EXPECT_EQ(d.hex(), "1d4e3a8194d31bf3");
+    EXPECT_TRUE(d.check("1d4e3a8194d31bf3"));
 }
 
 }  // namespace

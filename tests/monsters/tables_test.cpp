@@ -51,7 +51,7 @@ TEST(MonsterTables, LooksMatchTheDesignTable) {
         d.row(n, l->name, run_time ? std::string_view("(run time)") : l->model, l->parts, scale);
     }
     EXPECT_EQ(d.rows(), 381u);
-    EXPECT_EQ(d.hex(), "fff13cf115f0a58c");
+    EXPECT_TRUE(d.check("fff13cf115f0a58c"));
 }
 
 TEST(MonsterTables, SpeedsMatchTheDesignTable) {
@@ -70,7 +70,7 @@ TEST(MonsterTables, SpeedsMatchTheDesignTable) {
     for (const char* named : {"YetiKing", "SandGolem", "GlacierGiant"})
         d.row(named, text(monsters::speeds(std::string("Monster/") + named + ".bmd")));
     EXPECT_EQ(d.rows(), 65u);
-    EXPECT_EQ(d.hex(), "bed72245feb0ae5b");
+    EXPECT_TRUE(d.check("bed72245feb0ae5b"));
 }
 
 TEST(MonsterTables, HeldWeaponsMatchTheDesignTable) {
@@ -80,7 +80,7 @@ TEST(MonsterTables, HeldWeaponsMatchTheDesignTable) {
         if (h != monsters::Held{}) d.row(n, held(h.main), held(h.off), h.excellent);
     }
     EXPECT_EQ(d.rows(), 122u);
-    EXPECT_EQ(d.hex(), "530ebf140785ff60");
+    EXPECT_TRUE(d.check("530ebf140785ff60"));
 }
 
 TEST(MonsterTables, BonesMatchTheDesignTables) {
@@ -90,14 +90,14 @@ TEST(MonsterTables, BonesMatchTheDesignTables) {
         if (auto b = monsters::link_bones(model(nn)); b != std::pair<std::uint32_t, std::uint32_t>{33, 42})
             hands.row(nn, b.first, b.second);
     EXPECT_EQ(hands.rows(), 39u);
-    EXPECT_EQ(hands.hex(), "1300e9ce0675519b");
+    EXPECT_TRUE(hands.check("1300e9ce0675519b"));
 
     support::TableDigest heads;
     heads.row("Player/player.bmd", monsters::head_bone("Player/player.bmd"));
     for (unsigned nn = 0; nn < 100; ++nn)
         if (auto b = monsters::head_bone(model(nn))) heads.row(nn, *b);
     EXPECT_EQ(heads.rows(), 44u);
-    EXPECT_EQ(heads.hex(), "5ee2b2c4a6964738");
+    EXPECT_TRUE(heads.check("5ee2b2c4a6964738"));
 }
 
 TEST(MonsterTables, NpcGearAndArchersMatchTheDesignTables) {
@@ -107,9 +107,9 @@ TEST(MonsterTables, NpcGearAndArchersMatchTheDesignTables) {
         if (auto a = monsters::archer(std::uint16_t(n))) archers.row(n, worn(*a));
     }
     EXPECT_EQ(npcs.rows(), 6u);
-    EXPECT_EQ(npcs.hex(), "9add4443ed90bc99");
+    EXPECT_TRUE(npcs.check("9add4443ed90bc99"));
     EXPECT_EQ(archers.rows(), 6u);
-    EXPECT_EQ(archers.hex(), "0a4397f7907b0acb");
+    EXPECT_TRUE(archers.check("0a4397f7907b0acb"));
 }
 
 // A mesh field: the every-mesh marks (254, or -2 in the texture list) as "every".
@@ -148,7 +148,7 @@ TEST(MonsterTables, ShineMatchesTheDesignTable) {
               opt_mesh(s->hidden_mesh), own, textures, bodies, s->flat || s->statue_look, s->glow_level, script);
     }
     EXPECT_EQ(d.rows(), 162u);
-    EXPECT_EQ(d.hex(), "1f87e4a0b7ac88ff");
+    EXPECT_TRUE(d.check("1f87e4a0b7ac88ff"));
 }
 
 TEST(MonsterTables, WingsZonesMatchTheDesignTable) {
@@ -156,7 +156,7 @@ TEST(MonsterTables, WingsZonesMatchTheDesignTable) {
     std::size_t row = 0;
     for (const auto& s : wings_zones::internal::spans()) d.row(++row, s.map, s.x_from, s.x_to, s.y_from, s.y_to);
     EXPECT_EQ(d.rows(), 64u);
-    EXPECT_EQ(d.hex(), "2c8d715dbe4db3e2");
+    EXPECT_TRUE(d.check("2c8d715dbe4db3e2"));
 }
 
 TEST(MonsterTables, LevelsMatchTheDesignTable) {
@@ -167,7 +167,7 @@ TEST(MonsterTables, LevelsMatchTheDesignTable) {
         d.row(e.number, e.row ? std::optional(e.row->level) : std::nullopt, e.row ? std::optional(e.row->life) : std::nullopt);
     }
     EXPECT_EQ(d.rows(), 352u);
-    EXPECT_EQ(d.hex(), "0dd2cbf91a8362c2");
+    EXPECT_TRUE(d.check("0dd2cbf91a8362c2"));
 }
 
 }  // namespace

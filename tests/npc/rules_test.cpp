@@ -133,7 +133,7 @@ TEST(Lahap, JewelTableRows) {
     support::TableDigest d;
     for (std::size_t k = 0; k < npc::JEWELS.size(); ++k) d.row(k, npc::JEWELS[k].group, npc::JEWELS[k].index, npc::JEWELS[k].bundle);
     EXPECT_EQ(d.rows(), 10u);
-    EXPECT_EQ(d.hex(), "722747ded02959ab");
+    EXPECT_TRUE(d.check("722747ded02959ab"));
 }
 
 TEST(Lahap, WhatTheBagOffers) {

@@ -35,13 +35,13 @@ TEST(Clearing, TablesAsWritten) {
     for (const Fern& f : FERNS) ferns.row(f.x, f.y, f.size, f.angle, f.tint);
     for (const RayRow& r : RAYS) rays.row(r.x, r.y, r.z, r.length, r.angle, r.width, r.strength);
     EXPECT_EQ(bushes.rows(), 8u);
-    EXPECT_EQ(bushes.hex(), "b258aba3c6c0c156");
+    EXPECT_TRUE(bushes.check("b258aba3c6c0c156"));
     EXPECT_EQ(trunks.rows(), 12u);
-    EXPECT_EQ(trunks.hex(), "7251c7cc8fab23a8");
+    EXPECT_TRUE(trunks.check("7251c7cc8fab23a8"));
     EXPECT_EQ(ferns.rows(), 13u);
-    EXPECT_EQ(ferns.hex(), "0047217ffbf2cd42");
+    EXPECT_TRUE(ferns.check("0047217ffbf2cd42"));
     EXPECT_EQ(rays.rows(), 7u);
-    EXPECT_EQ(rays.hex(), "cf35e2b52e28d754");
+    EXPECT_TRUE(rays.check("cf35e2b52e28d754"));
 }
 
 TEST(SoftRay, SoftBandDarkAtBothEnds) {

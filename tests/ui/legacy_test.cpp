@@ -2,6 +2,7 @@
 // to the room, check boxes, list boxes and scroll-bar thumbs.
 #include "toolkit.hpp"
 
+#include "support/digest/digest.hpp"
 #include "ui/legacy.hpp"
 
 namespace toolkit_test {
@@ -11,18 +12,16 @@ namespace legacy = ui::legacy;
 
 TEST(LegacyPalette, FifteenEntriesAsWritten) {
     ASSERT_EQ(legacy::PALETTE.size(), 15u);
-    // A digest of every entry in 0-255 units.
-    std::uint64_t digest = 1469598103934665603ull;
+    // Every entry in 0-255 units.
+    support::TableDigest got, want;
     for (const engine::render::Color& c : legacy::PALETTE)
-        for (float v : {c.r, c.g, c.b, c.a}) digest = (digest ^ std::uint64_t(std::lround(v * 255))) * 1099511628211ull;
-    std::uint64_t expected = 1469598103934665603ull;
+        got.row(std::lround(c.r * 255), std::lround(c.g * 255), std::lround(c.b * 255), std::lround(c.a * 255));
     const int written[15][4] = {{146, 134, 121, 255}, {37, 37, 37, 255},    {106, 97, 88, 255},  {0, 0, 0, 179},
                                 {173, 167, 150, 255}, {53, 49, 48, 255},    {26, 22, 21, 255},   {0, 0, 0, 255},
                                 {153, 156, 166, 255}, {136, 138, 147, 255}, {83, 85, 93, 255},   {102, 104, 112, 255},
                                 {0, 0, 8, 255},       {0, 0, 0, 255},       {185, 185, 185, 255}};
-    for (const auto& row : written)
-        for (int v : row) expected = (expected ^ std::uint64_t(v)) * 1099511628211ull;
-    EXPECT_EQ(digest, expected);
+    for (const auto& row : written) want.row(row[0], row[1], row[2], row[3]);
+    EXPECT_TRUE(got.check(want));
 }
 
 TEST(LegacyTitle, CutToTheRoomWithoutTrailingSpace) {

@@ -9,6 +9,7 @@
 #include "engine/base/text.hpp"
 #include "engine/ui/fonts.hpp"
 #include "engine/ui/text.hpp"
+#include "support/digest/digest.hpp"
 #include "ui/text.hpp"
 
 namespace ui {
@@ -19,12 +20,9 @@ using Lines = std::vector<std::string>;
 TEST(AdvanceTable, RowsAsWritten) {
     ASSERT_EQ(ADVANCES[0].size(), 95u);
     ASSERT_EQ(ADVANCES[1].size(), 95u);
-    // FNV-1a over both rows, regular first, each advance as two little-endian bytes.
-    std::uint32_t h = 0x811C9DC5u;
-    for (const auto& row : ADVANCES)
-        for (std::uint16_t v : row)
-            for (std::uint8_t b : {std::uint8_t(v & 0xFF), std::uint8_t(v >> 8)}) h = (h ^ b) * 0x01000193u;
-    EXPECT_EQ(h, 0xEF8B8D28u);
+    support::TableDigest d;  // regular first
+    for (const auto& row : ADVANCES) d.row(row);
+    EXPECT_TRUE(d.check("29874c6dde42a93c"));
     EXPECT_EQ(std::accumulate(ADVANCES[0].begin(), ADVANCES[0].end(), 0u), 50058u);
     EXPECT_EQ(std::accumulate(ADVANCES[1].begin(), ADVANCES[1].end(), 0u), 52367u);
     struct Telling {

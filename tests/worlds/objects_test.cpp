@@ -47,7 +47,7 @@ TEST(ObjectTables, MatchTheDesignTables) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.d.rows(), c.rows) << c.table;
-        EXPECT_EQ(c.d.hex(), c.hex) << c.table;
+        EXPECT_TRUE(c.d.check(c.hex)) << c.table;
     }
 }
 

@@ -26,21 +26,21 @@ TEST(Tables, RecordsMatchTheDesignTable) {
               f ? std::optional(f->end) : std::nullopt, f ? std::optional(f->colour) : std::nullopt);
     }
     EXPECT_EQ(d.rows(), 27u);
-    EXPECT_EQ(d.hex(), "588f335aa26ebe54");
+    EXPECT_TRUE(d.check("588f335aa26ebe54"));
 }
 
 TEST(Tables, GatesMatchTheDesignTable) {
     support::TableDigest d;
     for (const auto& g : worlds::gates()) d.row(g.map, g.x1, g.y1, g.x2, g.y2, g.gate, g.level);
     EXPECT_EQ(d.rows(), 43u);
-    EXPECT_EQ(d.hex(), "28beac1d25ba48ea");
+    EXPECT_TRUE(d.check("28beac1d25ba48ea"));
 }
 
 TEST(Tables, ServerNamesMatchTheDesignTable) {
     support::TableDigest d;
     for (const auto& n : worlds::names()) d.row(spans(n), n.name);
     EXPECT_EQ(d.rows(), 24u);
-    EXPECT_EQ(d.hex(), "0c03d361248bc86b");
+    EXPECT_TRUE(d.check("0c03d361248bc86b"));
 }
 
 TEST(Tables, RevavoHasNoWaterTile) {
@@ -140,5 +140,67 @@ TEST(MapKinds, EventZuzidAndArenaBoundaries) {
         EXPECT_EQ(worlds::is_event_map(c.map), c.event) << c.map;
         EXPECT_EQ(worlds::is_zuzid_map(c.map), c.zuzid) << c.map;
         EXPECT_EQ(worlds::is_arena_map(c.map), c.event || c.zuzid) << c.map;
+    }
+}
+
+TEST(MapKinds, WaterAndHornFlightBoundaries) {
+    struct Case {
+        std::uint16_t map;
+        bool water, horn;
+    };
+    constexpr Case CASES[] = {
+        {6, false, false},  {7, true, false},   {8, false, true},   {9, false, false},  {10, false, true},
+        {11, false, false}, {23, false, false}, {24, true, false},  {29, true, false},  {30, false, false},
+        {35, false, false}, {36, true, false},  {37, false, false},
+    };
+    for (const auto& c : CASES) {
+        EXPECT_EQ(worlds::is_water_map(c.map), c.water) << c.map;
+        EXPECT_EQ(worlds::is_horn_flight_map(c.map), c.horn) << c.map;
+    }
+}
+
+// The named maps and map groups against the tables' own names, so none drifts from its map.
+TEST(MapKinds, NamedMapsCarryTheirTablesNames) {
+    const auto name_of = [](std::uint16_t m) -> std::string_view {
+        if (auto r = worlds::record_of(m)) return r->name;
+        for (const auto& n : worlds::names())
+            for (std::size_t i = 0; i < n.spans; ++i)
+                if (n.maps[i].first <= m && m <= n.maps[i].last) return n.name;
+        return "";
+    };
+    const std::pair<std::uint16_t, std::string_view> cases[] = {
+        {worlds::MAP_DODIDUZE, "Dodiduze"},
+        {worlds::MAP_DUNGEON, "Dungeon"},
+        {worlds::MAP_DEVIAS, "Devias"},
+        {worlds::MAP_NORIA, "Noria"},
+        {worlds::MAP_LOST_TOWER, "Lost Tower"},
+        {worlds::MAP_EXILE, "Exile"},
+        {worlds::MAP_ARENA, "Arena"},
+        {worlds::MAP_REVAVO, "Revavo"},
+        {worlds::MAP_DERORI, "Derori"},
+        {worlds::MAP_VADUR_UVUROR, "Vadur Uvuror"},
+        {worlds::MAP_VAZERI, "Vazeri"},
+        {worlds::MAP_VALLEY_OF_LOREN, "Valley of Loren"},
+        {worlds::MAP_VIDO_VE_ZUZEZE, "Vido ve Zuzeze"},
+        {worlds::MAP_AIDA, "Aida"},
+        {worlds::MAP_VOVEVED_FORTRESS, "Voveved Fortress"},
+        {worlds::MAP_DAREDOR_RUINS, "Daredor Ruins"},
+        {worlds::MAP_DAREDOR_RELICS, "Daredor Relics"},
+        {worlds::MAP_REFINERY_TOWER, "Refinery Tower"},
+        {worlds::MAP_BARRACKS_OF_VIDAZOZ, "Barracks of Vidazoz"},
+        {worlds::MAP_VIDAZOZ_REFUGE, "Vidazoz Refuge"},
+        {worlds::MAP_COLOSSEUM, "Colosseum"},
+        {worlds::MAP_CHARACTER_SELECT, "Character select"},
+        {worlds::MAP_DEVIAS_WASTELAND, "Devias Wasteland"},
+        {worlds::MAP_DIDEREDOREV, "Dideredorev"},
+    };
+    for (auto [map, name] : cases) EXPECT_EQ(name_of(map), name) << map;
+    for (std::uint16_t m = 0; m < 100; ++m) {
+        const auto name = name_of(m);
+        const bool arena_record = worlds::record_of(m) && (name == "Zuzid Ezazod" || name == "Zeruz Ozedar");
+        EXPECT_EQ(worlds::is_dizizi_map(m), name == "Dizizi") << m;
+        EXPECT_EQ(worlds::is_illusion_temple_map(m), name == "Illusion Temple") << m;
+        EXPECT_EQ(worlds::is_vadur_uvuror_map(m), name == "Vadur Uvuror") << m;
+        EXPECT_EQ(worlds::is_arena_record_map(m), arena_record) << m;
     }
 }

@@ -1,8 +1,9 @@
-// The maps whose entry depends on what the hero wears: map 7 and map 10 (used by the gates of
+// The maps whose entry depends on what the hero wears: Revavo and Vazeri (used by the gates of
 // the hero and by the Move list).
 #include <algorithm>
 
 #include "vocab/menu/menu.hpp"
+#include "worlds/worlds.hpp"
 
 namespace menu {
 
@@ -16,8 +17,8 @@ std::optional<std::uint32_t> map_refusal(std::uint16_t map, const std::map<std::
     const auto mount_is = [&](std::initializer_list<std::uint16_t> ids) {
         return mount && std::find(ids.begin(), ids.end(), mount->number) != ids.end();
     };
-    if (map == 7) return mount_is({2, 3}) ? std::optional<std::uint32_t>(261) : std::nullopt;
-    if (map != 10) return std::nullopt;
+    if (map == worlds::MAP_REVAVO) return mount_is({2, 3}) ? std::optional<std::uint32_t>(261) : std::nullopt;
+    if (map != worlds::MAP_VAZERI) return std::nullopt;
     const items::Item* wings = at(7);
     const bool flies = (wings && wings->durability != 0) || (mount_is({3, 4, 37}) && mount->durability != 0);
     constexpr std::uint16_t RINGS[] = {10, 39, 40, 41, 42, 68};

@@ -125,10 +125,9 @@ Stance stance_on(std::uint16_t map, std::uint32_t class_, const net::WornSet& lo
             return {{76, ABOVE_7_5}, {77, ABOVE_7_5}, {77, ABOVE_7_5}, s.attack};
         return s;
     }
-    const bool water = map == 7 || map == 36 || (map >= 24 && map <= 29);
-    if (water && !look[WINGS] && !any_mount(look))
+    if (worlds::is_water_map(map) && !look[WINGS] && !any_mount(look))
         return {{is_crossbow(look[RIGHT]) ? 12u : 11u, 7.0f}, {24, 8.75f}, {33, 8.75f}, s.attack};
-    if ((map == 8 || map == 10) && in(13, look[PET]) && look[PET]->index == 3)
+    if (worlds::is_horn_flight_map(map) && in(13, look[PET]) && look[PET]->index == 3)
         return {s.idle, s.idle, s.idle, s.attack};
     return s;
 }

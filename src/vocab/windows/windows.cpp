@@ -13,7 +13,7 @@ engine::render::Color pk_color(std::uint8_t level) {
                                        {255, 150, 60},  {255, 80, 30},   {255, 0, 0}};
     static_assert(std::size(BY_LEVEL) == 7);
     const Rgb c = BY_LEVEL[level < 6 ? level : 6];
-    return engine::render::Color::linear(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
+    return engine::render::Color::linear8(c.r, c.g, c.b);
 }
 
 }  // namespace windows

@@ -54,8 +54,7 @@ protected:
 };
 
 Node rect(float x, float y, float wd, float ht) {
-    Node n;
-    n.position_type = PositionType::Absolute;
+    Node n = Node::absolute();
     n.left = Val::px(x);
     n.top = Val::px(y);
     n.width = Val::px(wd);

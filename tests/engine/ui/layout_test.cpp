@@ -75,8 +75,7 @@ TEST(Layout, AbsoluteInsetsPlaceAndStretch) {
     a.left = Val::px(5);
     a.top = Val::px(7);
     uint32_t ia = t.add(a, 0);
-    Node b;
-    b.position_type = PositionType::Absolute;
+    Node b = Node::absolute();
     b.left = Val::px(10);
     b.right = Val::px(20);
     b.bottom = Val::px(0);

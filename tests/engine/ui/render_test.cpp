@@ -66,8 +66,7 @@ protected:
         return {p[0], p[1], p[2], p[3]};
     }
     Entity quad(float x, float y, float w, float h, render::Color c) {
-        Node n;
-        n.position_type = PositionType::Absolute;
+        Node n = Node::absolute();
         n.left = Val::px(x);
         n.top = Val::px(y);
         n.width = Val::px(w);
@@ -100,8 +99,7 @@ TEST_F(UiRender, WindowCameraDrawsItsRootsInLogicalPixels) {
     cam.clear_color = render::ClearColorConfig::custom(render::BLACK);
     cam.msaa_samples = 4;
     app.world().spawn(std::move(cam), render::Transform{}, render::GlobalTransform{});
-    Node right_half;
-    right_half.position_type = PositionType::Absolute;
+    Node right_half = Node::absolute();
     right_half.left = Val::percent(50);
     right_half.width = Val::percent(50);
     right_half.height = Val::percent(100);

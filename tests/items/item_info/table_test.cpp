@@ -26,7 +26,7 @@ TEST(ItemInfoTable, KindsNamesAndFlagsMatchTheDesignTable) {
             if (auto i = item_info::info(std::uint8_t(group), std::uint16_t(number)))
                 d.row(kind_name(group, number), i->name, i->two_handed, i->wing_tier, i->ancient_stat, resistances(*i));
     EXPECT_EQ(d.rows(), 949u);
-    EXPECT_EQ(d.hex(), "a9f3b436a82a9a3c");
+    EXPECT_TRUE(d.check("a9f3b436a82a9a3c"));
 }
 
 TEST(ItemInfoTable, KindsGivenInFullMatchTheDesignTable) {
@@ -50,7 +50,7 @@ TEST(ItemInfoTable, KindsGivenInFullMatchTheDesignTable) {
         d.row(kind_name(group, number), i->name, columns, i->two_handed);
     }
     EXPECT_EQ(d.rows(), 29u);
-    EXPECT_EQ(d.hex(), "690f902b9a55e9a6");
+    EXPECT_TRUE(d.check("690f902b9a55e9a6"));
 }
 
 }  // namespace
