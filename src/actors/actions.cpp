@@ -194,7 +194,7 @@ void cast_sound(Frame& fr, const Actor& a, const Transform& t, std::uint16_t ski
 std::optional<std::pair<std::uint64_t, float>> monster_cast(Frame& fr, const Actor& a, std::uint16_t skill,
                                                             std::uint16_t caster, std::uint16_t m, std::size_t count) {
     std::optional<std::pair<std::uint64_t, float>> cast_act;
-    if worlds::is_dizizi_map(m) {
+    if (worlds::is_dizizi_map(m)) {
         (void)fr.roll.draw();
         static constexpr std::uint16_t CASTERS[] = {145, 147, 148, 175, 177, 178, 183, 185, 186,
                                                     191, 193, 194, 261, 263, 264, 269, 271, 272};

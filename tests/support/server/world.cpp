@@ -176,8 +176,9 @@ std::vector<Char>& Accounts::of(const std::string& account) {
 
 void Accounts::add(const std::string& account, const std::string& password) {
     std::lock_guard g(lock_);
+    // Its characters come at its first login, so a sample account that is never used takes
+    // no name from the accounts that are.
     passwords_.emplace(account, password);
-    of(account);
 }
 
 bool Accounts::sign_in(const std::string& account, const std::string& password) {

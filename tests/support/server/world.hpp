@@ -62,7 +62,8 @@ public:
     // Every new account starts with one character `first` (level 1, first class).
     explicit Accounts(std::string first = "Ayla") : first_(std::move(first)) {}
 
-    // Makes `account` with `password` unless it exists.
+    // Gives `account` the password `password` unless it has one; its characters are made at
+    // its first use.
     void add(const std::string& account, const std::string& password);
     // True when `password` is the account's; an unknown account is made with it.
     [[nodiscard]] bool sign_in(const std::string& account, const std::string& password);
