@@ -1,5 +1,5 @@
 # Sourced by the build scripts: how many jobs the machine can take at once.
-# A translation unit can take up to 2 GB here, so free memory bounds the compile jobs as much
+# A translation unit can take up to 2 GB here (most far less), so free memory bounds the compile jobs as much
 # as the cores do; VORN_JOBS overrides both.
 #   vorn_jobs MB   -> the smaller of the cores and the available memory over MB, at least 1
 vorn_jobs() {

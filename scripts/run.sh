@@ -15,7 +15,7 @@ set -euo pipefail
 HERE=$PWD
 cd "$(dirname "$0")/.."
 source scripts/jobs.sh
-JOBS=$(vorn_jobs 2048)
+JOBS=$(vorn_jobs 1536)
 # Paths given relative are taken from where the command was run, not from the repository.
 from_here() { case "$1" in ""|/*) echo "$1" ;; *) echo "$HERE/$1" ;; esac; }
 [ -z "${VORN_SHOT:-}" ] || export VORN_SHOT=$(from_here "$VORN_SHOT")

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD=${1:-build}
 source scripts/jobs.sh
-JOBS=$(vorn_jobs 2048)       # compile jobs: up to 2 GB each
+JOBS=$(vorn_jobs 1536)       # compile jobs: most take well under 1 GB, the largest up to 2
 TEST_JOBS=$(vorn_jobs 512)   # test processes are smaller
 CONFIG=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "${VORN_SANITIZE:-0}" = 1 ]; then
