@@ -11,6 +11,7 @@
 #include "vocab/actors/head_turn.hpp"
 #include "actors/rules.hpp"
 #include "actors/systems.hpp"
+#include "actors/tags.hpp"
 #include "assets/shadow.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/components.hpp"
@@ -88,8 +89,8 @@ Entity name_tag(Commands& commands, Entity actor, bool player) {
     r.with_child(Node{}, Text{}, font, GuildLine{1});
     Node row;
     row.flex_direction = FlexDirection::Row;
-    const Color name = player ? Color::linear(200 / 255.0f, 220 / 255.0f, 1) : Color::linear(150 / 255.0f, 1, 240 / 255.0f);
-    auto name_row = r.with_child(row, BackgroundColor{Color::linear(20 / 255.0f, 50 / 255.0f, 80 / 255.0f)}, NameRow{});
+    const Color name = player ? PLAYER_NAME : NPC_NAME;
+    auto name_row = r.with_child(row, BackgroundColor{PLATE_BACK}, NameRow{});
     Node badge;
     badge.display = Display::None;  // the crown shows for Gold Members only
     name_row.with_child(badge, ImageNode{}, Badge{}, gold_look::CrownIcon{});

@@ -38,9 +38,7 @@ std::string shown_name(std::string_view raw) { return text::lossy(text::cut_byte
 
 namespace {
 
-const Color PLAYER_NAME = Color::linear(200 / 255.0f, 220 / 255.0f, 1.0f);
 const Color PLATE_TEXT = engine::render::WHITE;
-const Color PLATE_BACK = Color::linear(20 / 255.0f, 50 / 255.0f, 80 / 255.0f);
 
 template <class T>
 void put(Mut<T>& m, const T& v) {

@@ -8,6 +8,7 @@
 
 #include "vocab/actors/actor.hpp"
 #include "engine/ecs/ecs.hpp"
+#include "engine/render/color.hpp"
 #include "engine/render/transform.hpp"
 #include "vocab/chat/chat.hpp"
 #include "combat/hovered.hpp"
@@ -24,6 +25,11 @@
 namespace actors {
 
 inline constexpr std::size_t NAME_BYTES = 10;  // longest name the server sends
+
+// Name tag colours: a player's name, an NPC's name and the plate behind the name row.
+inline constexpr engine::render::Color PLAYER_NAME = engine::render::Color::linear(200 / 255.0f, 220 / 255.0f, 1.0f);
+inline constexpr engine::render::Color NPC_NAME = engine::render::Color::linear(150 / 255.0f, 1.0f, 240 / 255.0f);
+inline constexpr engine::render::Color PLATE_BACK = engine::render::Color::linear(20 / 255.0f, 50 / 255.0f, 80 / 255.0f);
 
 // What decides whether one tag shows.
 struct TagFacts {

@@ -2,14 +2,12 @@
 // read once.
 #include "vocab/hud/display.hpp"
 
-#include <cstdlib>
-
 #include "engine/base/env.hpp"
 
 namespace hud {
 
 bool touch_build() {
-    static const bool touch = std::getenv("VORN_PHONE") != nullptr;
+    static const bool touch = env::present("VORN_PHONE");
     return touch;
 }
 
