@@ -150,23 +150,29 @@ protected:
     }
 
 TEST_F(Client, AMonsterAndAPlayerEnterWalkThreeTilesAndLeave) {
+    // The server waits for what the client shows: they come into view once the loading screen
+    // is gone, so every step they take is watched, and leave once both stand at their ends.
+    const auto in_view = std::make_shared<std::atomic<bool>>(false);
+    const auto arrived = std::make_shared<std::atomic<bool>>(false);
     testserver::Config cfg;
     cfg.game = testserver::tiny_world("Knight");
-    // They come into view once the loading screen is surely gone (0.8 s of game time, which
-    // slow frames stretch), so every step they take is watched.
-    cfg.game.push_back(testserver::silent(2500ms));
+    cfg.game.push_back(testserver::hold(in_view));
     cfg.game.push_back(testserver::send(c2_13(MONSTER_ID, MONSTER, {132, 125})));
     cfg.game.push_back(testserver::send(c2_12(PLAYER_ID, "Ayla", 0x08, {128, 125})));
     cfg.game.push_back(testserver::silent(100ms));
     cfg.game.push_back(testserver::send(walk(MONSTER_ID, {132, 125}, {135, 125})));
     cfg.game.push_back(testserver::send(walk(PLAYER_ID, {128, 125}, {128, 128})));
-    // Game time runs 50 ms a frame: 1.8 s of it covers three 0.6 s steps; the real time given
-    // leaves room for slow frames (sanitizer builds, a busy machine).
-    cfg.game.push_back(testserver::silent(3000ms));
+    cfg.game.push_back(testserver::hold(arrived));
     cfg.game.push_back(testserver::send(leave(MONSTER_ID, PLAYER_ID)));
     auto server = testserver::Server::start(std::move(cfg)).value();
     ENTER_OR_SKIP(server);
+    in_view->store(true);
     const world::Map& map = app.world().resource<world::Map>();
+    // Standing still at the end of its walk: the last tile reached and no step under way.
+    const auto at_rest = [&](std::uint16_t id, Tile end) {
+        const actors::Actor* a = actor(id);
+        return a && a->tile == end && a->path.empty();
+    };
 
     // Every frame while they are in view: where each heads and that it stands on the ground.
     std::vector<Tile> monster_tiles, player_tiles;
@@ -179,6 +185,7 @@ TEST_F(Client, AMonsterAndAPlayerEnterWalkThreeTilesAndLeave) {
             if (std::abs(t.translation.z - ground) > 0.01f) off_ground = true;
         }
         seen = seen || (actor(MONSTER_ID) && actor(PLAYER_ID));
+        if (seen && at_rest(MONSTER_ID, {135, 125}) && at_rest(PLAYER_ID, {128, 128})) arrived->store(true);
         return seen && registry().by_id.empty();
     }));
     EXPECT_FALSE(off_ground) << "every frame on the ground";

@@ -88,7 +88,8 @@ Step send_raw(Bytes wire) {
     return Send{[w = std::move(wire)](const Context&) { return w; }, true};
 }
 Step flood(Bytes frame, std::size_t count) { return Flood{std::move(frame), count}; }
-Step silent(std::chrono::milliseconds wait) { return Silent{wait}; }
+Step silent(std::chrono::milliseconds wait) { return Silent{wait, nullptr}; }
+Step hold(std::shared_ptr<std::atomic<bool>> go, std::chrono::milliseconds limit) { return Silent{limit, std::move(go)}; }
 Step serve(std::function<Answer(const Bytes&)> answer) { return Serve{std::move(answer)}; }
 Step live(std::function<Answer(const Bytes&)> answer, Tick tick, std::chrono::milliseconds every) {
     return Live{std::move(answer), std::move(tick), every};
@@ -474,7 +475,9 @@ struct Server::Impl {
                 if (closed) break;
             } else if (auto* q = std::get_if<Silent>(&step)) {
                 auto until = std::chrono::steady_clock::now() + q->wait;
-                while (!stopping.load() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+                const auto released = [&] { return q->go && q->go->load(); };
+                while (!stopping.load() && !released() && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(5ms);
             } else if (auto* sv = std::get_if<Serve>(&step)) {
                 bool over = false;
                 while (!over && !stopping.load() && !closed) {

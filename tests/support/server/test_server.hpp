@@ -72,6 +72,7 @@ struct Flood {
 };
 struct Silent {
     std::chrono::milliseconds wait;
+    std::shared_ptr<std::atomic<bool>> go;  // ends the wait early once set
 };
 struct Close {};
 // What a Serve step does with one client frame: the frames it sends back, and whether the
@@ -105,6 +106,9 @@ Step send_raw(Bytes wire);
 // while the client reads nothing.
 Step flood(Bytes frame, std::size_t count);
 Step silent(std::chrono::milliseconds wait);
+// Waits until the test sets `go` (or `limit` passes): a script paced by what the client shows,
+// not by guesses at how fast a busy machine draws.
+Step hold(std::shared_ptr<std::atomic<bool>> go, std::chrono::milliseconds limit = std::chrono::seconds(30));
 Step close();
 // Answers every client frame through `answer` (frames sent back enciphered as `send` does)
 // until it says the step is over; for servers that take requests in any order.
