@@ -80,4 +80,9 @@ std::expected<void, std::string> install_crash_signals(const std::filesystem::pa
     return {};
 }
 
+void survive_file_size_limit() {
+    static std::once_flag once;
+    std::call_once(once, [] { ::signal(SIGXFSZ, SIG_IGN); });
+}
+
 }  // namespace engine::platform

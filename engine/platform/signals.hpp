@@ -18,4 +18,8 @@ namespace engine::platform {
 // too long for the handler's fixed buffer, and on every call after the first that succeeded.
 [[nodiscard]] std::expected<void, std::string> install_crash_signals(const std::filesystem::path& note);
 
+// Ignores SIGXFSZ (once per process), so a write past the file-size limit fails with EFBIG like a
+// full disk instead of ending the process.
+void survive_file_size_limit();
+
 }  // namespace engine::platform

@@ -283,7 +283,7 @@ Saved load_history(std::string_view name) {
     const fs::path rel = history_rel(name);
     const fs::path from = vorn::user_dir() / rel;
     std::error_code ec;
-    auto got = vorn::read_user_file(rel);
+    auto got = vorn::read_user_file(rel, vorn::HISTORY_LIMIT);
     // Missing: a new character. There but unreadable: kept aside whole.
     if (!got && !fs::exists(from, ec)) return fresh_history();
     if (!got) return set_aside(name, from);

@@ -165,7 +165,7 @@ void apply_list(const Purges::List& list, Purges& purges, ChatWin& win, chat::Ch
         if (is_new)
             for (const std::string& f : files) {
                 const fs::path rel = fs::path(HISTORY_DIR) / f;
-                auto got = vorn::read_user_file(rel);
+                auto got = vorn::read_user_file(rel, vorn::HISTORY_LIMIT);
                 if (!got) continue;
                 std::size_t removed = 0;
                 auto kept = purge_file_text(std::string_view(reinterpret_cast<const char*>(got->data()), got->size()), rule, removed);

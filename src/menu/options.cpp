@@ -46,7 +46,7 @@ std::filesystem::path file() { return vorn::user_dir() / "options.txt"; }
 
 Menu load() {
     std::string text;
-    if (auto bytes = vorn::read(file())) text.assign(bytes->begin(), bytes->end());
+    if (auto bytes = vorn::read(file(), vorn::SETTINGS_LIMIT)) text.assign(bytes->begin(), bytes->end());
     Menu m;
     m.pad = pad_layout::Pad::read(text);
     const std::vector<std::uint8_t> numbers = audio_fields(text);

@@ -31,7 +31,7 @@ std::string shifted(const std::string& address, std::uint16_t world) {
 namespace {
 
 std::optional<std::string> from_file(const std::filesystem::path& path) {
-    auto bytes = vorn::read(path);
+    auto bytes = vorn::read(path, vorn::SETTINGS_LIMIT);
     if (!bytes) return std::nullopt;  // absent or unreadable: next source, nothing logged
     return server_host_internal::first_line(*bytes);
 }

@@ -4,6 +4,7 @@
 #include "vorn/files.hpp"
 
 #include "engine/base/env.hpp"
+#include "engine/log/log.hpp"
 #include "engine/platform/executable.hpp"
 
 #include <fcntl.h>
@@ -45,13 +46,32 @@ std::vector<fs::path> parts(const fs::path& p) {
     return out;
 }
 
-std::expected<Bytes, std::string> read_plain(const fs::path& path) {
-    auto fail = [&](int err) { return std::unexpected(fmt::format("cannot read {}: {}", path.string(), std::strerror(err))); };
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(errno);
-    Bytes out;
+std::unexpected<std::string> cannot_read(const fs::path& path, std::string_view why) {
+    return std::unexpected(fmt::format("cannot read {}: {}", path.string(), why));
+}
+
+// Refused for what it is rather than missing: said once here, since callers treat every failed
+// read alike and most say nothing of a missing file.
+std::unexpected<std::string> refused(const fs::path& path, std::string_view why) {
+    engine::log::warn("vorn: {} is {}; read as missing", path.string(), why);
+    return cannot_read(path, why);
+}
+
+// Non-blocking open: a pipe in place of a file must not wait for a writer.
+std::expected<Bytes, std::string> read_plain(const fs::path& path, std::uint64_t limit) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return cannot_read(path, std::strerror(errno));
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refused(path, "not a regular file");
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > limit) {
+        ::close(fd);
+        return refused(path, fmt::format("larger than {} bytes", limit));
+    }
+    Bytes out;
+    out.reserve(static_cast<std::size_t>(st.st_size));
     std::uint8_t buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -59,9 +79,14 @@ std::expected<Bytes, std::string> read_plain(const fs::path& path) {
             if (errno == EINTR) continue;
             int err = errno;
             ::close(fd);
-            return fail(err);
+            return cannot_read(path, std::strerror(err));
         }
         if (n == 0) break;
+        // A file that grows while it is read is bounded all the same.
+        if (out.size() + static_cast<std::size_t>(n) > limit) {
+            ::close(fd);
+            return refused(path, fmt::format("larger than {} bytes", limit));
+        }
         out.insert(out.end(), buf, buf + n);
     }
     ::close(fd);
@@ -160,20 +185,20 @@ bool exists(const fs::path& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-std::expected<Bytes, std::string> read(const fs::path& path) {
+std::expected<Bytes, std::string> read(const fs::path& path, std::uint64_t limit) {
     if (auto rel = internal::below(path, data_dir()); rel && !rel->empty()) {
-        if (auto over = read_plain(originals_dir() / *rel)) {
+        if (auto over = read_plain(originals_dir() / *rel, limit)) {
             record(path);
             return over;
         }
     }
-    auto bytes = read_plain(path);
+    auto bytes = read_plain(path, limit);
     if (bytes) record(path);
     return bytes;
 }
 
-std::expected<Bytes, std::string> read_user_file(const fs::path& relative) {
-    return read(user_dir() / relative);
+std::expected<Bytes, std::string> read_user_file(const fs::path& relative, std::uint64_t limit) {
+    return read(user_dir() / relative, limit);
 }
 
 void record(const fs::path& path) {

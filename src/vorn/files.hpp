@@ -38,14 +38,22 @@ std::filesystem::path hd_dir();
 std::filesystem::path user_dir();
 
 // [SECTION] Reading
+// A read takes only regular files up to a limit for its kind, each far above any real file of
+// that kind: a link to a device, a pipe or a runaway file is refused with one warning and the
+// caller carries on as for a missing file.
+
+inline constexpr std::uint64_t SETTINGS_LIMIT = 1ull << 20;  // options, account, macros, placements
+inline constexpr std::uint64_t HISTORY_LIMIT = 64ull << 20;  // a chat history
+inline constexpr std::uint64_t DATA_LIMIT = 512ull << 20;    // models, pictures, music, maps, tables
 
 // True when the entry's metadata can be read.
 bool exists(const std::filesystem::path& path);
 // The whole file. A path inside the data folder is first tried in the overlay folder.
 // Successful reads go to the read log. The error text names the path and the reason.
-[[nodiscard]] std::expected<Bytes, std::string> read(const std::filesystem::path& path);
+[[nodiscard]] std::expected<Bytes, std::string> read(const std::filesystem::path& path, std::uint64_t limit = DATA_LIMIT);
 // read() of a file below the user folder.
-[[nodiscard]] std::expected<Bytes, std::string> read_user_file(const std::filesystem::path& relative);
+[[nodiscard]] std::expected<Bytes, std::string> read_user_file(const std::filesystem::path& relative,
+                                                               std::uint64_t limit = SETTINGS_LIMIT);
 // Appends the read's name ("Data/..." or the path in the user folder) to the read log.
 void record(const std::filesystem::path& path);
 

@@ -3,6 +3,7 @@
 #include "vorn/files.hpp"
 
 #include "engine/log/log.hpp"
+#include "engine/platform/signals.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -45,6 +46,7 @@ std::expected<void, std::string> write_file(const fs::path& path, std::span<cons
         fs::create_directories(path.parent_path(), ec);
         if (ec) return failed(path, ec.message());
     }
+    engine::platform::survive_file_size_limit();
     // A name of its own per write, so two writers of one file never share a temporary.
     static std::atomic<unsigned> serial{0};
     fs::path tmp = path;

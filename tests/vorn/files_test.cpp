@@ -7,7 +7,10 @@
 #include "net/frames.hpp"
 
 #include "files_fixture.hpp"
+#include "support/sandbox/log_capture.hpp"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <sstream>
@@ -150,6 +153,65 @@ TEST_F(Folders, ExistsReadsMetadata) {
     EXPECT_TRUE(vorn::exists(root / "f"));
     EXPECT_TRUE(vorn::exists(root));
     EXPECT_FALSE(vorn::exists(root / "g"));
+}
+
+// What is not a plain file of a sane size is read as missing, with one warning: a pipe must not
+// wait for a writer, a link to a device must not be read forever.
+TEST_F(Folders, ReadRefusesWhatIsNotAPlainFileOfItsSize) {
+    put(root / "big.txt", std::string(17, 'x'));
+    put(root / "fits.txt", std::string(16, 'x'));
+    ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", root / "zero");
+    fs::create_directories(root / "folder");
+    struct Case {
+        const char* name;
+        std::uint64_t limit;
+        const char* why;  // empty: read fine
+    };
+    const Case cases[] = {
+        {"pipe", vorn::DATA_LIMIT, "not a regular file"},
+        {"zero", vorn::DATA_LIMIT, "not a regular file"},
+        {"folder", vorn::DATA_LIMIT, "not a regular file"},
+        {"big.txt", 16, "larger than 16 bytes"},
+        {"fits.txt", 16, ""},
+    };
+    for (const Case& c : cases) {
+        support::LogCapture log;
+        auto got = vorn::read(root / c.name, c.limit);
+        if (!*c.why) {
+            EXPECT_TRUE(got) << c.name;
+            EXPECT_EQ(log.count("vorn:"), 0) << c.name;
+            continue;
+        }
+        ASSERT_FALSE(got) << c.name;
+        EXPECT_NE(got.error().find(c.why), std::string::npos) << got.error();
+        EXPECT_EQ(log.count(c.why), 1) << c.name;
+    }
+}
+
+TEST_F(Folders, UserFilesAreReadUpToTheSettingsLimit) {
+    set("XDG_DATA_HOME", (root / "xdg").string());
+    ASSERT_TRUE(vorn::write_user_file("options.txt", std::string(vorn::SETTINGS_LIMIT + 1, 'x')).has_value());
+    EXPECT_FALSE(vorn::read_user_file("options.txt"));
+    EXPECT_TRUE(vorn::read_user_file("options.txt", vorn::HISTORY_LIMIT));
+}
+
+// A write past the process's file-size limit fails like a full disk: the process lives on,
+// the old file stays and no temporary is left.
+TEST_F(Folders, WritePastTheFileSizeLimitKeepsTheOldFile) {
+    const fs::path dir = root / "limited";
+    put(dir / "history.txt", "old");
+    const auto write_limited = [&] {
+        rlimit small{};
+        small.rlim_cur = small.rlim_max = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::exit(vorn::write_file(dir / "history.txt", std::string(8192, 'n')) ? 1 : 0);
+    };
+    EXPECT_EXIT(write_limited(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(slurp(dir / "history.txt"), "old");
+    int files = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, 1);
 }
 
 TEST_F(Folders, WriteUserFileCreatesTheFolderAndReplacesWhole) {
