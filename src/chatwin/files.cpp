@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 #include <system_error>
 
@@ -100,11 +101,23 @@ std::vector<float> place_from_text(std::string_view t) {
     return out;
 }
 
+// A rectangle no screen could show (not a number, beyond any desktop, no size) would open the
+// window nowhere: the default placement is taken instead.
+bool placeable(const std::array<float, 4>& r) {
+    constexpr float FAR = 100000;
+    const bool finite = std::ranges::all_of(r, [](float v) { return std::isfinite(v) && std::abs(v) <= FAR; });
+    return finite && r[2] > 0 && r[3] > 0;
+}
+
 Place place_of(std::string_view t, bool phone) {
     const std::vector<float> n = place_from_text(t);
     Place p;
     if (n.size() < 4 || n.size() > 6) return p;
     std::array<float, 4> r{n[0], n[1], n[2], n[3]};
+    if (!placeable(r)) {
+        engine::log::warn("chat: window place \"{}\" is out of range; the default place is used", t);
+        return p;
+    }
     if (n.size() < 6 && !phone) {
         r[2] = std::max(r[2], MIN_W);
         r[3] = std::max(r[3], MIN_H);

@@ -201,6 +201,13 @@ TEST_F(Files, Placement) {
         {"1 2 3", false, std::nullopt, 0},
         {"1 2 3 4 5 6 7", false, std::nullopt, 0},
         {"", false, std::nullopt, 0},
+        // Out of any screen's range: the default place.
+        {"nan nan nan nan 1 1", false, std::nullopt, 0},
+        {"1e38 0 480 340 0 1", false, std::nullopt, 0},
+        {"0 0 -480 340 0 1", false, std::nullopt, 0},
+        {"0 0 480 0 0 1", false, std::nullopt, 0},
+        {"0 0 inf 340", false, std::nullopt, 0},
+        {"-50 -20 480 340 0 1", false, R{-50, -20, 480, 340}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
