@@ -96,7 +96,15 @@ void App::update() {
 int App::run() {
     finish();
     Runner r = runner_;
-    return r(*this);
+    const int code = r(*this);
+    exiting();
+    return code;
+}
+
+void App::exiting() {
+    if (exited_) return;
+    exited_ = true;
+    world_->run_schedule(Exiting);
 }
 
 std::optional<int> App::should_exit() {

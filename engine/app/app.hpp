@@ -125,8 +125,12 @@ public:
     void finish();
     // One frame: the Main schedule (start-up schedules first on the first call).
     void update();
-    // Finishes the plug-ins and hands the app to the runner; returns its exit code.
+    // Finishes the plug-ins and hands the app to the runner, then runs Exiting; returns the
+    // runner's exit code.
     int run();
+    // Runs the Exiting schedule, once per app (later calls do nothing). For drivers that step
+    // the app with update() themselves.
+    void exiting();
     // The exit code once an AppExit has been written (the first non-zero one wins).
     [[nodiscard]] std::optional<int> should_exit();
 
@@ -140,6 +144,7 @@ private:
     std::uint64_t exit_cursor_ = 0;
     bool finishing_ = false;
     bool finished_ = false;
+    bool exited_ = false;
 };
 
 // The default runner: update() until an AppExit, then its code.

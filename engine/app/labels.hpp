@@ -1,6 +1,7 @@
 // The app's schedule labels and the engine's own system sets.
 // Start-up runs PreStartup, StateTransition (initial OnEnter), Startup, PostStartup once;
-// each frame runs First, PreUpdate, StateTransition, Update, PostUpdate, Last (ScheduleOrder).
+// each frame runs First, PreUpdate, StateTransition, Update, PostUpdate, Last (ScheduleOrder);
+// Exiting runs once at the end of App::run.
 #pragma once
 
 #include "engine/ecs/schedule.hpp"
@@ -21,6 +22,9 @@ inline constexpr ScheduleLabel StateTransition{"StateTransition"};
 inline constexpr ScheduleLabel Update{"Update"};
 inline constexpr ScheduleLabel PostUpdate{"PostUpdate"};
 inline constexpr ScheduleLabel Last{"Last"};
+// Runs once when App::run ends, however it ends (AppExit, the window closed, a quit signal,
+// which the window turns into a close): last saves of what is still waiting.
+inline constexpr ScheduleLabel Exiting{"Exiting"};
 
 // Engine steps that game systems order against. Where the engine places them:
 //   First:      TimeUpdate, MessageUpdate

@@ -25,6 +25,7 @@ namespace {
 
 constexpr float MIN_W = 480, MIN_H = 340;  // the desktop default's size
 constexpr float SYSTEM_WAIT = 5.0f;         // seconds between writes after a System line
+constexpr float LINE_GAP = 1.0f;            // seconds between writes after any other line
 
 // Tabs, line feeds and carriage returns would split a record: each becomes one blank.
 std::string field(std::string_view s) {
@@ -307,17 +308,24 @@ Saved load_history(std::string_view name) {
 
 // [SECTION] When to write
 
-bool save_due(const ChatWin& win, float now, float last_write) {
+bool save_due(const ChatWin& win, float now, std::optional<float> last_write) {
     if (!win.unsaved || win.owner.empty()) return false;
-    if (!win.entries.empty() && win.entries.back().chan == Chan::System) return now - last_write >= SYSTEM_WAIT;
-    return true;
+    if (!win.entries.empty() && win.entries.back().chan == Chan::System) return now - last_write.value_or(0) >= SYSTEM_WAIT;
+    // A flood of lines is written once a second, not once a line; the exit save keeps the rest.
+    return !last_write || now - *last_write >= LINE_GAP;
 }
 
 void save(engine::ecs::ResMut<ChatWin> win, engine::ecs::Res<chat::ChatLog> log,
-          std::optional<engine::ecs::Res<engine::time::Time<>>> clock, engine::ecs::Local<float> last_write) {
+          std::optional<engine::ecs::Res<engine::time::Time<>>> clock, engine::ecs::Local<std::optional<float>> last_write) {
     const float now = engine::time::now_of(clock);
     if (!save_due(win.read(), now, *last_write)) return;
     *last_write = now;
+    win.bypass_change_detection().unsaved = false;
+    write_history(win.read(), log->muted, log->hidden);
+}
+
+void save_on_exit(engine::ecs::ResMut<ChatWin> win, engine::ecs::Res<chat::ChatLog> log) {
+    if (!win.read().unsaved || win.read().owner.empty()) return;
     win.bypass_change_detection().unsaved = false;
     write_history(win.read(), log->muted, log->hidden);
 }

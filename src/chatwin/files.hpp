@@ -93,10 +93,13 @@ Saved load_history(std::string_view name);
 bool write_history(const ChatWin& win, std::span<const std::string> muted, std::span<const Chan> hidden);
 
 // Whether the history is written this frame: a System line as the newest waits until 5 s
-// have passed since the last write; anything else is written at once.
-bool save_due(const ChatWin& win, float now, float last_write);
+// have passed since the last write (or since 0 before the first); anything else is written at
+// once, at most once a second.
+bool save_due(const ChatWin& win, float now, std::optional<float> last_write);
 // Each frame: writes the current character's history when it changed (see save_due).
 void save(engine::ecs::ResMut<ChatWin> win, engine::ecs::Res<chat::ChatLog> log,
-          std::optional<engine::ecs::Res<engine::time::Time<>>> clock, engine::ecs::Local<float> last_write);
+          std::optional<engine::ecs::Res<engine::time::Time<>>> clock, engine::ecs::Local<std::optional<float>> last_write);
+// When the client ends (window closed, a signal, an exit): what waits is written.
+void save_on_exit(engine::ecs::ResMut<ChatWin> win, engine::ecs::Res<chat::ChatLog> log);
 
 }  // namespace chatwin

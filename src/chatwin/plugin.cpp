@@ -34,6 +34,7 @@ void ChatWinPlugin::build(engine::app::App& app) const {
     // The tab feed works before a character is in the game too.
     app.add_systems(Update, dev_view);
     app.add_systems(OnExit(login::Screen::Playing), leave);
+    app.add_systems(Exiting, save_on_exit);
 }
 
 }  // namespace chatwin

@@ -232,6 +232,9 @@ TEST_F(Files, SystemLinesWaitFiveSecondsBetweenWrites) {
     EXPECT_TRUE(chatwin::save_due(w, 10.0f, 5.0f));
     w.entries.push_back(Entry{Chan::Whisper, "Bob", "Bob", "hi", "", 1});
     EXPECT_TRUE(chatwin::save_due(w, 7.0f, 5.0f)) << "a whisper is written at once";
+    EXPECT_TRUE(chatwin::save_due(w, 0.1f, std::nullopt)) << "the first write waits for nothing";
+    EXPECT_FALSE(chatwin::save_due(w, 5.5f, 5.0f)) << "a flood is written once a second";
+    EXPECT_TRUE(chatwin::save_due(w, 6.0f, 5.0f));
     w.owner.clear();
     EXPECT_FALSE(chatwin::save_due(w, 100.0f, 0.0f));
     EXPECT_FALSE(chatwin::write_history(w, {}, {}));

@@ -221,6 +221,19 @@ TEST_F(Session, LoadsSavesAndLeaves) {
     EXPECT_FALSE(app.world().resource<chatwin::Purges>().asked);
 }
 
+// A line that came in just before the client ended is in the history when it starts again.
+TEST_F(Session, ALineJustBeforeTheEndIsSavedOnExit) {
+    app.world().resource_mut<hud::Stats>().bypass_change_detection().name = "Hero";
+    app.update();
+    log().add_to(chat::Kind::System, "", "", "the castle gate opens");
+    app.update();
+    ASSERT_TRUE(win().unsaved) << "a system line waits before it is written";
+    app.exiting();
+    const auto saved = chatwin::load_history("Hero");
+    ASSERT_FALSE(saved.entries.empty());
+    EXPECT_EQ(saved.entries.back().text, "the castle gate opens");
+}
+
 TEST(Demo, SwitchAndSets) {
     EXPECT_EQ(chatwin::demo_switch("whisper+closed+all").key, "whisper");
     const auto odd = chatwin::demo_switch("whisper+all+closed");

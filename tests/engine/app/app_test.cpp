@@ -135,10 +135,14 @@ TEST(App, RunReturnsAfterAppExitWithItsCode) {
     a.add_systems(Update, [](Local<int> n, MessageWriter<app::AppExit> exit) {
         if (++*n == 3) exit.write(app::AppExit{4});
     });
-    int frames = 0;
+    int frames = 0, exits = 0;
     a.add_systems(Last, [&frames] { ++frames; });
+    a.add_systems(app::Exiting, [&] { exits += frames == 3; });
     EXPECT_EQ(a.run(), 4);
     EXPECT_EQ(frames, 3);
+    EXPECT_EQ(exits, 1) << "Exiting runs once, after the last frame";
+    a.exiting();
+    EXPECT_EQ(exits, 1);
 }
 
 TEST(App, CustomRunner) {
