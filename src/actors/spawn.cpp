@@ -480,10 +480,23 @@ bool fights(std::uint16_t kind, std::string_view model, bool crown_open) {
     return kind < 201 ? !(kind >= 152 && kind <= 158) && !trap : kind > 259 && model.starts_with("Monster/") && !trap;
 }
 
+// A newcomer when the view already holds MAX_IN_VIEW actors is not taken; one warning per flood.
+bool view_full(Actors& actors, std::uint16_t id) {
+    if (actors.by_id.size() < MAX_IN_VIEW) {
+        actors.full_warned = false;
+        return false;
+    }
+    if (actors.by_id.contains(id)) return false;
+    if (!actors.full_warned) log::warn("actors: {} actors in view already; newcomers are not shown", MAX_IN_VIEW);
+    actors.full_warned = true;
+    return true;
+}
+
 void Frame::spawn(const net::Event::InView& v) {
     const std::optional<Arrival> arrived = arrival_of(v, map_number());
     if (!arrived || (arrived->monster && moved_again(*this, *arrived))) return;
     const Arrival& in = *arrived;
+    if (view_full(actors, in.id)) return;
     const bool fade = takes_fade(state, in.id, now);
     Actor a = make_room(*this, in, v);
     const Placement p = place(*this, a, in, v.dir);

@@ -15,6 +15,7 @@
 #include "net/parse.hpp"
 #include "vocab/online/online.hpp"
 #include "support/server/sample_frames.hpp"
+#include "support/sandbox/log_capture.hpp"
 
 namespace {
 
@@ -97,6 +98,23 @@ TEST_F(Intake, APlayerEntersWithItsLookAndAnOutOfRangeIdIsDropped) {
     EXPECT_EQ(actor(0x91).name, "Ayla");
     EXPECT_TRUE(actor(0x91).look.has_value());
     EXPECT_TRUE(actor(0x91).player_shaped);
+}
+
+// A server that puts more creatures in view than the game ever does: the client keeps the
+// first MAX_IN_VIEW, says so once, and takes newcomers again once some have left.
+TEST_F(Intake, AFloodOfCreaturesIsBounded) {
+    support::LogCapture log;
+    const std::uint16_t flood = actors::MAX_IN_VIEW + 500;
+    for (std::uint16_t id = 1; id <= flood; ++id) send(in_view(id, std::uint8_t(id % 200), std::uint8_t(id / 200)));
+    app.update();
+    EXPECT_EQ(registry().by_id.size(), actors::MAX_IN_VIEW);
+    EXPECT_EQ(actor_entities(), actors::MAX_IN_VIEW);
+    EXPECT_EQ(log.count("newcomers are not shown"), 1);
+    send(E{E::LeftView{{1, 2}}});
+    app.update();
+    send(in_view(flood + 1, 7, 7));
+    app.update();
+    EXPECT_TRUE(registry().by_id.contains(flood + 1));
 }
 
 TEST_F(Intake, AWalkBeforeItsActorIsHeldOneFrame) {

@@ -21,6 +21,9 @@ namespace actors {
 
 // The server's key for the hero in every event; never looked up in Actors.
 inline constexpr std::uint16_t HERO_ID = 512;
+// The most actors kept in view: far above any crowd the game sends, so a server cannot make
+// the client hold tens of thousands of creatures.
+inline constexpr std::size_t MAX_IN_VIEW = 1500;
 
 using Tile = player::Tile;
 using Act = player::Act;
@@ -73,6 +76,7 @@ struct Actor {
 // entity, which carries an Actor of that id.
 struct Actors {
     std::unordered_map<std::uint16_t, engine::ecs::Entity> by_id;
+    bool full_warned = false;  // the view was full; said once until it has room again
 
     // Removes the listed ids; the pairs of those that were mapped, in input order. The caller
     // despawns the entities.
