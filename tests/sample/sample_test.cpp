@@ -400,7 +400,7 @@ TEST(SampleFolder, LoadingScreenShowsItsWholeTitle) {
     const float fit = std::min(w / 800, h / 600), top = (h - 600 * fit) / 2;
     const auto gold = [&](std::uint32_t x, std::uint32_t y) {
         const std::uint8_t* p = &pic->rgba[(std::size_t(y) * pic->width + x) * 4];
-        return p[0] > 190 && p[1] > 160 && p[2] < 170 && p[0] > p[2] + 60;
+        return p[0] > 215 && p[1] > 180 && p[0] > p[2] + 50;
     };
     int first = -1, last = -1;
     for (std::uint32_t y = std::uint32_t(top + 360 * fit); y < std::uint32_t(top + 430 * fit); ++y)
