@@ -391,6 +391,9 @@ void view_figures(Commands commands, assets::Loader loader,
     }
     if (s.cols) cell_cameras(commands, s, records, *s.cols, windows);
     else one_camera(commands, s, records);
+    glm::vec2 size(640, 480);
+    for (const engine::window::Window& w : windows) size = {w.width(), w.height()};
+    keep_interface_aside(commands, loader, size);
 }
 
 }  // namespace dev

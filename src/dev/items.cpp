@@ -259,6 +259,7 @@ void view_item(Commands commands, assets::Loader loader,
     const auto layer = engine::render::RenderLayers::layer(ITEM_LAYER);
     for (std::size_t j = 0; j < texts.size(); ++j) spawn_item(commands, loader, texts[j], j, g, layer);
     spawn_backdrop(commands, loader, g.W, g.H, layer);
+    keep_interface_aside(commands, loader, {g.W, g.H});
 }
 
 void turn_item(std::optional<Res<engine::time::Time<>>> time, Query<Mut<Transform>, const ViewItem> items,

@@ -14,6 +14,8 @@
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/components.hpp"
+#include "engine/render/image.hpp"
+#include "engine/ui/components.hpp"
 #include "vorn/files.hpp"
 
 namespace dev {
@@ -143,6 +145,18 @@ void view(Commands commands, assets::Loader loader) {
     commands.spawn(std::move(cam), engine::render::Camera3d{}, engine::render::Projection{lens},
                    Transform::from_translation(shot.eye + drop).looking_at(shot.target + drop, up),
                    engine::render::Visibility::Inherited, layer);
+}
+
+void keep_interface_aside(Commands& commands, assets::Loader& loader, glm::vec2 size) {
+    const auto side = [](float v) { return std::max<std::uint32_t>(1, std::uint32_t(std::max(v, 0.0f))); };
+    const auto image = loader.images.add(engine::render::Image::target(side(size.x), side(size.y)));
+    engine::render::Camera cam;
+    cam.order = -1;
+    cam.clear_color = engine::render::ClearColorConfig::none();
+    cam.target = engine::render::RenderTarget::to_image(image, 1.0f);
+    // No Camera3d: it draws no meshes, only the interface.
+    commands.spawn(std::move(cam), Transform{}, engine::render::Visibility::Inherited, ViewCam{},
+                   engine::ui::IsDefaultUiCamera{});
 }
 
 bool view_figures_on() {

@@ -117,6 +117,11 @@ void turn_item(std::optional<engine::ecs::Res<engine::time::Time<>>> time,
                engine::ecs::Query<engine::ecs::Mut<engine::render::Transform>, const ViewItem> items,
                engine::ecs::Local<std::optional<glm::vec2>> spin);
 
+// The game's interface (HUD, chat, windows) goes to the default UI camera, which with the game's
+// cameras off would be a viewer's: this camera takes that role and draws the interface into an
+// image of the window's logical `size` that no screen shows, so the viewers' pictures stay plain.
+void keep_interface_aside(engine::ecs::Commands& commands, assets::Loader& loader, glm::vec2 size);
+
 // Run condition: any of VORN_VIEW_MONSTER, VORN_VIEW_CLASS or VORN_VIEW_ITEM is present.
 bool view_figures_on();
 

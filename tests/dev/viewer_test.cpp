@@ -312,6 +312,7 @@ TEST_F(Viewer, FigureGridGivesEachFigureACell) {
     app.update();
     std::map<std::int32_t, engine::render::Viewport> cells;
     for (auto [cam, marked] : app.world().query<const engine::render::Camera, engine::ecs::Has<ViewCam>>()) {
+        if (marked && cam.target.image) continue;  // the one that keeps the interface aside
         if (marked) {
             ASSERT_TRUE(cam.viewport);
             cells[cam.order] = *cam.viewport;
@@ -371,6 +372,51 @@ TEST_F(Viewer, ItemOverBlackAndAgainOverWhite) {
     EXPECT_EQ(support::hue(at(im, 440, 240)), "red");
     EXPECT_EQ(support::hue(at(im, 4, 4)), "black");
     EXPECT_EQ(at(im, 636, 4), (Rgb{255, 255, 255})) << "the right half is white";
+}
+
+// [SECTION] The game's interface under the viewers
+
+// A yellow bar where the HUD and the chat stand, at the bottom of the window; the viewers show
+// their figures and items on a plain background only, so no yellow may reach the picture.
+// Gives the picture after a few frames.
+engine::render::Image with_interface_bar(engine::App& app) {
+    using namespace engine::ui;
+    Node bar = Node::absolute();
+    bar.left = Val::px(0);
+    bar.top = Val::px(380);
+    bar.width = Val::px(640);
+    bar.height = Val::px(100);
+    app.world().spawn(bar, BackgroundColor{engine::render::Color::linear(1, 1, 0, 1)});
+    for (int i = 0; i < 3; ++i) app.update();
+    return support::capture(app);
+}
+
+int yellow_below(const engine::render::Image& im, std::uint32_t top) {
+    int n = 0;
+    for (std::uint32_t y = top; y < im.height; y += 4)
+        for (std::uint32_t x = 0; x < im.width; x += 4) n += support::hue(at(im, x, y)) == "yellow";
+    return n;
+}
+
+TEST_F(Viewer, FigureViewerLeavesTheGameInterfaceOut) {
+    tf::use_folders(root.path());
+    set("VORN_VIEW_MONSTER", "7");
+    if (!start()) GTEST_SKIP() << "no GL context can be created here";
+    const engine::render::Image im = with_interface_bar(app);
+    keep(im);
+    EXPECT_EQ(yellow_below(im, 384), 0) << "the interface is drawn over the figures";
+    EXPECT_EQ(at(im, 4, 476), (Rgb{255, 0, 255})) << "the chroma ground instead";
+}
+
+TEST_F(Viewer, ItemViewerLeavesTheGameInterfaceOut) {
+    tf::use_folders(root.path());
+    set("VORN_VIEW_ITEM", "0-0");
+    if (!start()) GTEST_SKIP() << "no GL context can be created here";
+    const engine::render::Image im = with_interface_bar(app);
+    keep(im);
+    EXPECT_EQ(yellow_below(im, 384), 0) << "the interface is drawn over the items";
+    EXPECT_EQ(support::hue(at(im, 4, 476)), "black") << "the black half";
+    EXPECT_EQ(at(im, 636, 476), (Rgb{255, 255, 255})) << "and the white half";
 }
 
 // [SECTION] Projectiles

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -21,11 +22,18 @@
 #include <thread>
 #include <vector>
 
+#include "assets/monster_shine.hpp"
+#include "items/item.hpp"
+#include "items/kinds.hpp"
+#include "monsters/gear.hpp"
+#include "monsters/look.hpp"
+#include "monsters/worn_gear.hpp"
 #include "support/sample/sample.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
 #include "vorn/files.hpp"
+#include "vorn/bmd.hpp"
 #include "vorn/texture.hpp"
 
 extern char** environ;
@@ -129,6 +137,24 @@ std::string joined(const std::vector<std::string>& lines) {
 
 // [SECTION] Pictures
 
+std::optional<vorn::Bmd> bmd(const fs::path& path) {
+    auto bytes = vorn::read(path);
+    if (!bytes) return std::nullopt;
+    return vorn::Bmd::parse(*bytes);
+}
+
+// The volume of a mesh's box, as stored.
+float volume(const vorn::BmdMesh& mesh) {
+    if (mesh.vertices.empty()) return 0;
+    glm::vec3 lo = mesh.vertices[0].position, hi = lo;
+    for (const vorn::BmdVertex& v : mesh.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    const glm::vec3 d = hi - lo;
+    return d.x * d.y * d.z;
+}
+
 std::optional<vorn::Texture> picture(const fs::path& path) {
     auto bytes = vorn::read(path);
     if (!bytes) return std::nullopt;
@@ -167,6 +193,95 @@ TEST(SampleFolder, HoldsTheFilesTheClientStartsWith) {
                           "Data/Logo/New_Character01.OZT", "Data/Local/Eng/text_eng.bmd", "hd/Logo/kessa-letters.png",
                           "Data/Sound/iButtonClick.wav", "Data/Music/login_theme.mp3"})
         EXPECT_TRUE(fs::is_regular_file(dir / f)) << f;
+}
+
+// Every item the sample shows, holds or wears has a model with something to draw.
+TEST(SampleFolder, HoldsModelsForItsItems) {
+    support::TempDir dir("vorn-sample");
+    ASSERT_TRUE(sample::write(dir.path()));
+    std::vector<std::pair<std::uint8_t, std::uint16_t>> kinds;
+    for (const sample::ItemKind& k : sample::ITEMS) kinds.push_back({k.group, k.index});
+    for (std::uint16_t m : sample::MONSTERS) {
+        const monsters::Held held = monsters::weapons(m);
+        for (const auto& h : {held.main, held.off})
+            if (h) kinds.push_back({h->group, h->index});
+    }
+    for (std::uint16_t n : sample::NPCS)
+        if (const auto gear = monsters::npc_gear(n))
+            for (const auto& w : gear->worn)
+                if (w) kinds.push_back({std::uint8_t(w->group), w->index});
+    for (const auto& [group, index] : kinds) {
+        items::Item item;
+        item.group = group;
+        item.number = index;
+        const auto path = items::model(item);
+        ASSERT_TRUE(path) << int(group) << "-" << index << " has no model in the kind table";
+        const auto model = bmd(dir / "Data" / std::string(*path));
+        ASSERT_TRUE(model) << *path;
+        EXPECT_FALSE(model->meshes.empty()) << *path;
+        for (const vorn::BmdMesh& mesh : model->meshes) {
+            const fs::path texture = dir / "Data/Item" / fs::path(mesh.texture).replace_extension(".OZJ");
+            EXPECT_TRUE(fs::is_regular_file(texture)) << *path << " draws with " << texture;
+        }
+    }
+}
+
+// The mesh a monster rule hides is not the trunk: the largest mesh of every monster model
+// (and of its parts) is one the client draws.
+TEST(SampleFolder, MonsterTrunksAreAmongTheDrawnMeshes) {
+    support::TempDir dir("vorn-sample");
+    ASSERT_TRUE(sample::write(dir.path()));
+    int checked = 0;
+    for (std::uint16_t k : sample::MONSTERS) {
+        const auto* shine = assets::monster_shine_settings(k);
+        const auto look = monsters::look(k);
+        if (!shine || !shine->hidden_mesh || !look) continue;
+        std::vector<std::string> files{std::string(look->model)};
+        for (std::string_view part : look->parts) files.emplace_back(part);
+        for (const std::string& file : files) {
+            const auto model = bmd(dir / "Data" / file);
+            ASSERT_TRUE(model) << file;
+            ASSERT_GT(model->meshes.size(), std::size_t(*shine->hidden_mesh)) << file;
+            std::size_t largest = 0;
+            float most = -1;
+            for (std::size_t i = 0; i < model->meshes.size(); ++i)
+                if (const float v = volume(model->meshes[i]); v > most) most = v, largest = i;
+            EXPECT_NE(largest, std::size_t(*shine->hidden_mesh)) << file << " of monster " << k << " hides its trunk";
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 2) << "the Bull Fighter and the Hound hide a mesh";
+}
+
+// The pointer pictures the client picks by name, each with its tip on the hot spot (2, 2);
+// the animated ones are sheets of four frames.
+TEST(SampleFolder, HoldsTheCursorPictures) {
+    support::TempDir dir("vorn-sample");
+    ASSERT_TRUE(sample::write(dir.path()));
+    struct Case {
+        const char* name;
+        std::uint32_t side;
+        bool tip;  // an arrow whose tip is at the hot spot
+    };
+    const Case cases[] = {{"Cursor.ozt", 32, true},         {"CursorPush.ozt", 32, true},
+                          {"CursorAttack.ozt", 32, true},   {"CursorGet.ozt", 32, true},
+                          {"CursorTalk.ozt", 64, true},     {"CursorEye.ozt", 64, true},
+                          {"Cursorid.OZT", 32, false},      {"CursorLeanAgainst.ozt", 32, true},
+                          {"CursorSitDown.ozt", 32, true},  {"CursorRepair.OZT", 32, true}};
+    for (const Case& c : cases) {
+        const auto bytes = vorn::read(dir / "Data/Interface" / c.name);
+        ASSERT_TRUE(bytes) << c.name;
+        const auto pic = vorn::decode_ozt(*bytes);
+        ASSERT_TRUE(pic) << c.name;
+        EXPECT_EQ(pic->width, c.side) << c.name;
+        EXPECT_EQ(pic->height, c.side) << c.name;
+        const auto alpha = [&](std::uint32_t x, std::uint32_t y) { return pic->rgba[(std::size_t(y) * pic->width + x) * 4 + 3]; };
+        if (c.tip) {
+            EXPECT_EQ(alpha(2, 2), 255) << c.name << ": the tip";
+            EXPECT_EQ(alpha(1, 1), 0) << c.name << ": see-through beside it";
+        }
+        EXPECT_EQ(alpha(31, 0), 0) << c.name << ": see-through round the pointer";
+    }
 }
 
 TEST(SampleFolder, ReportsAFolderItCannotWrite) {
@@ -240,6 +355,65 @@ TEST(SampleFolder, LoadsWithoutAWarning) {
     const auto warnings =
         lines_with(r.output, std::regex(R"(^\S+ (warning|error) (?!(net|online|web|server|quality|awake):))"));
     EXPECT_TRUE(warnings.empty()) << joined(warnings);
+}
+
+// The loading screen, held up once the hero enters: the title in its picture is whole and
+// centred, though it crosses the seam between the picture's tiles in the middle.
+TEST(SampleFolder, LoadingScreenShowsItsWholeTitle) {
+    support::TempDir dir("vorn-sample");
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    testserver::Config cfg;
+    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Ayla"));
+    cfg.step_timeout = 30s;
+    cfg.accept_timeout = 30s;
+    auto server = testserver::Server::start(std::move(cfg));
+    ASSERT_TRUE(server) << server.error();
+
+    const fs::path shot = BUILD / "sample-loading.png";
+    fs::remove(shot);
+    const Ran r = run({(BUILD / "vorn-client").string()},
+                      {{"VORN_BUNDLE_DATA", (dir / "sample").string()},
+                       {"VORN_DATA", ""},
+                       {"VORN_OVERLAY", ""},
+                       {"VORN_SERVER", (*server)->address()},
+                       {"VORN_USER", "hero"},
+                       {"VORN_PASS", "secret"},
+                       {"VORN_OFFSCREEN", "1"},
+                       {"SDL_VIDEODRIVER", "offscreen"},
+                       {"SDL_AUDIODRIVER", "dummy"},
+                       {"VORN_LOADING_HOLD", "1"},
+                       {"VORN_TIME_STEP", "40"},
+                       {"VORN_SHOT", shot.string()},
+                       {"VORN_SHOT_AT", "8"},
+                       {"XDG_DATA_HOME", (dir / "user").string()},
+                       {"HOME", (dir / "home").string()}},
+                      dir / "client.log", 120s);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const auto up = r.output.find("world: loading screen up");
+    ASSERT_NE(up, std::string::npos) << r.output;
+    ASSERT_EQ(r.output.find("loading screen lifted"), std::string::npos) << r.output;
+
+    const auto pic = picture(shot);
+    ASSERT_TRUE(pic) << shot;
+    // The 800 x 600 picture fitted into the window, and the title's place in it.
+    const float w = float(pic->width), h = float(pic->height);
+    const float fit = std::min(w / 800, h / 600), top = (h - 600 * fit) / 2;
+    const auto gold = [&](std::uint32_t x, std::uint32_t y) {
+        const std::uint8_t* p = &pic->rgba[(std::size_t(y) * pic->width + x) * 4];
+        return p[0] > 215 && p[1] > 180 && p[0] > p[2] + 50;
+    };
+    int first = -1, last = -1;
+    for (std::uint32_t y = std::uint32_t(top + 360 * fit); y < std::uint32_t(top + 430 * fit); ++y)
+        for (std::uint32_t x = 0; x < pic->width; ++x)
+            if (gold(x, y)) {
+                if (first < 0 || int(x) < first) first = int(x);
+                last = std::max(last, int(x));
+            }
+    ASSERT_GE(first, 0) << "no title on the loading screen";
+    // "LOADING": seven letters of five columns and a gap of one, four pixels a column.
+    const float width = (7 * 6 - 1) * 4 * fit;
+    EXPECT_NEAR(float(last - first + 1), width, 4.0f) << "the title is cut";
+    EXPECT_NEAR((float(first) + float(last + 1)) / 2, w / 2, 3.0f) << "the title is not centred";
 }
 
 // [SECTION] The one command

@@ -2,9 +2,11 @@
 // body parts of the five classes (helm, armour, trousers, gloves, boots as boxes), the
 // create panel's faces, and box models for a few monsters and the town's NPCs.
 #include <algorithm>
+#include <optional>
 
 #include <fmt/format.h>
 
+#include "assets/monster_shine.hpp"
 #include "monsters/look.hpp"
 #include "support/sample/internal.hpp"
 
@@ -59,9 +61,10 @@ void player(Sink& out) {
     out.put("Data/Logo/sample_face.OZJ", tf::ozj(speckled(16, {225, 185, 150}, 31)));
 }
 
-// A four-legged beast of `size` units in one texture: trunk, head and legs as three meshes,
-// since some monsters hide one of their meshes.
-tf::Model beast(const std::string& name, const std::string& texture, float size) {
+// A four-legged beast of `size` units in one texture: trunk, head and legs as three meshes.
+// Some monsters have one mesh hidden by the client's rule; for them a small spare piece inside
+// the trunk takes that place, so the trunk stays among the meshes that are drawn.
+tf::Model beast(const std::string& name, const std::string& texture, float size, std::optional<std::uint8_t> hidden) {
     const float s = size / 200.0f;
     const Box trunk[] = {{-50 * s, -90 * s, 60 * s, 50 * s, 90 * s, 140 * s}};
     const Box head[] = {{-35 * s, 90 * s, 100 * s, 35 * s, 150 * s, 170 * s}};
@@ -71,8 +74,11 @@ tf::Model beast(const std::string& name, const std::string& texture, float size)
         {-45 * s, 55 * s, 0, -20 * s, 80 * s, 60 * s},
         {20 * s, 55 * s, 0, 45 * s, 80 * s, 60 * s},
     };
-    return rigged(name, {boxes(trunk, texture), boxes(head, texture), boxes(legs, texture)}, CREATURE_BONES,
-                  CREATURE_ACTIONS);
+    const Box spare[] = {{-10 * s, -10 * s, 90 * s, 10 * s, 10 * s, 110 * s}};
+    std::vector<tf::Mesh> meshes{boxes(trunk, texture), boxes(head, texture), boxes(legs, texture)};
+    if (hidden && *hidden <= meshes.size())
+        meshes.insert(meshes.begin() + *hidden, boxes(spare, texture));
+    return rigged(name, std::move(meshes), CREATURE_BONES, CREATURE_ACTIONS);
 }
 
 // An upright figure in a long coat with a head and arms, in two textures, as three meshes.
@@ -92,9 +98,11 @@ void creatures(Sink& out) {
         const std::string file(look->model);
         // Small monsters are drawn small: their boxes grow so each still stands out.
         const float size = 220.0f / std::max(look->scale, 0.4f);
-        out.put("Data/" + file, tf::bmd10(beast(file, "sample_monster.jpg", size)));
+        const auto* shine = assets::monster_shine_settings(k);
+        const auto hidden = shine ? shine->hidden_mesh : std::nullopt;
+        out.put("Data/" + file, tf::bmd10(beast(file, "sample_monster.jpg", size, hidden)));
         for (std::string_view part : look->parts)
-            out.put("Data/" + std::string(part), tf::bmd10(beast(std::string(part), "sample_monster.jpg", size)));
+            out.put("Data/" + std::string(part), tf::bmd10(beast(std::string(part), "sample_monster.jpg", size, hidden)));
     }
     out.put("Data/Monster/sample_monster.OZJ", tf::ozj(speckled(16, MONSTER, 41)));
     for (std::uint16_t k : NPCS) {

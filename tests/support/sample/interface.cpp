@@ -149,13 +149,62 @@ tf::Pic icons(std::uint32_t size, std::uint32_t cell, std::uint32_t seed) {
     return p;
 }
 
-// One tile of the loading screen: part of a dusk sky over a dark field, the title on tile 1.
-tf::Pic loading(std::uint32_t tile) {
-    constexpr std::uint32_t W = 400, TOP = 512, LOW = 88;
-    const bool low = tile >= 2;
-    tf::Pic p = filled(W, low ? LOW : TOP, {0, 0, 0});
-    for (std::uint32_t y = 0; y < p.h; ++y) {
-        const float v = float(low ? TOP + y : y) / float(TOP + LOW);
+// [SECTION] Cursors
+
+// A 32 x 32 pointer: an arrow with its tip on the hot spot (2, 2), filled with `fill` and
+// rimmed in black, on a see-through ground, with an optional badge letter at the lower right.
+tf::Pic cursor(Rgb fill, std::string_view badge = {}) {
+    tf::Pic p = filled(32, 32, {0, 0, 0}, 0);
+    // Inside the arrow: below the tip, left of the slanted edge, above the foot.
+    auto inside = [](int x, int y) { return x >= 2 && y >= 2 && y <= 24 && (x - 2) * 5 <= (y - 2) * 3 && x + y <= 38; };
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            if (!inside(x, y)) continue;
+            const bool rim = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            const Rgb c = rim ? Rgb{0, 0, 0} : fill;
+            std::uint8_t* px = p.at(std::uint32_t(x), std::uint32_t(y));
+            px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = 255;
+        }
+    if (!badge.empty()) {
+        for (std::uint32_t y = 20; y < 31; ++y)
+            for (std::uint32_t x = 19; x < 30; ++x) {
+                std::uint8_t* px = p.at(x, y);
+                px[0] = px[1] = px[2] = 20, px[3] = 230;
+            }
+        draw_text(p, 22, 22, badge, 1, fill);
+    }
+    return p;
+}
+
+// The animated pointers: a 64 x 64 sheet of four 32 x 32 frames, the badge blinking.
+tf::Pic cursor_sheet(Rgb fill, std::string_view badge) {
+    tf::Pic p = filled(64, 64, {0, 0, 0}, 0);
+    for (std::uint32_t f = 0; f < 4; ++f) {
+        const tf::Pic one = cursor(fill, f % 2 == 0 ? badge : std::string_view{});
+        for (std::uint32_t y = 0; y < 32; ++y)
+            for (std::uint32_t x = 0; x < 32; ++x) std::copy_n(one.at(x, y), 4, p.at(f % 2 * 32 + x, f / 2 * 32 + y));
+    }
+    return p;
+}
+
+// A cross-hair for aiming a command at someone.
+tf::Pic cross_hair(Rgb c) {
+    tf::Pic p = filled(32, 32, {0, 0, 0}, 0);
+    for (std::uint32_t i = 4; i < 28; ++i)
+        for (std::uint32_t w = 15; w < 17; ++w) {
+            for (std::uint8_t* px : {p.at(i, w), p.at(w, i)}) px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = 255;
+        }
+    return p;
+}
+
+// The loading screen's 800 x 600 picture: a dusk sky over a dark field, the title in the
+// middle. It is drawn whole and then cut into its four tiles, so the title crossing the tiles'
+// seam at x = 400 comes out whole.
+tf::Pic loading_picture() {
+    constexpr std::uint32_t W = 800, H = 600;
+    tf::Pic p = filled(W, H, {0, 0, 0});
+    for (std::uint32_t y = 0; y < H; ++y) {
+        const float v = float(y) / float(H);
         const Rgb c = v < 0.7f ? Rgb{std::uint8_t(40 + 120 * v), std::uint8_t(50 + 70 * v), std::uint8_t(110 - 40 * v)}
                                : Rgb{30, 50, 30};
         for (std::uint32_t x = 0; x < W; ++x) {
@@ -163,7 +212,18 @@ tf::Pic loading(std::uint32_t tile) {
             px[0] = c.r, px[1] = c.g, px[2] = c.b;
         }
     }
-    if (tile == 0) draw_text(p, 250, 380, "LOADING", 4, GOLD);
+    constexpr std::string_view TITLE = "LOADING";
+    constexpr std::uint32_t SCALE = 4;
+    draw_text(p, std::int32_t((W - text_width(TITLE, SCALE)) / 2), 380, TITLE, SCALE, GOLD);
+    return p;
+}
+
+// Tile `tile` (0 to 3) of the picture, as the loading screen places them.
+tf::Pic loading_tile(const tf::Pic& whole, std::uint32_t tile) {
+    constexpr std::uint32_t W = 400, TOP = 512;
+    const std::uint32_t x0 = tile % 2 * W, y0 = tile < 2 ? 0 : TOP;
+    tf::Pic p = filled(W, tile < 2 ? TOP : whole.h - TOP, {0, 0, 0});
+    for (std::uint32_t y = 0; y < p.h; ++y) std::copy_n(whole.at(x0, y0 + y), 4 * W, p.at(0, y));
     return p;
 }
 
@@ -192,7 +252,8 @@ void login_pictures(Sink& out) {
     centred(back, 0, 20, 329, 40, "LOGIN", GOLD, 3);
     put(out, "Interface/login_back.OZT", back);
     put(out, "Interface/login_me.OZT", panel(156, 23, FIELD));
-    for (std::uint32_t i = 0; i < 4; ++i) put(out, fmt::format("Interface/LSBg0{}.OZJ", i + 1), loading(i));
+    const tf::Pic whole = loading_picture();
+    for (std::uint32_t i = 0; i < 4; ++i) put(out, fmt::format("Interface/LSBg0{}.OZJ", i + 1), loading_tile(whole, i));
     put(out, "Interface/lo_lo.jpg", labelled(256, 64, "KESSA ZUVIVAZ", {60, 50, 40}));
 }
 
@@ -324,8 +385,20 @@ void window_pictures(Sink& out) {
     put(out, "Interface/newui_skillbox.OZJ", panel(32, 38, {40, 40, 50}));
     put(out, "Interface/newui_skillbox2.ozj", panel(32, 38, {90, 80, 40}));
     put(out, "Interface/newui_command.OZJ", icons(128, 20, 3));
-    for (const char* cursor : {"CursorLeanAgainst.ozt", "CursorSitDown.ozt", "CursorRepair.OZT"})
-        put(out, std::string("Interface/") + cursor, labelled(24, 24, "+", GOLD));
+}
+
+// The pointer pictures, under the names the client picks them by.
+void cursor_pictures(Sink& out) {
+    put(out, "Interface/Cursor.ozt", cursor(WHITE));
+    put(out, "Interface/CursorPush.ozt", cursor(GOLD));
+    put(out, "Interface/CursorAttack.ozt", cursor({230, 60, 50}, "X"));
+    put(out, "Interface/CursorGet.ozt", cursor(GOLD, "+"));
+    put(out, "Interface/CursorTalk.ozt", cursor_sheet({120, 200, 240}, "T"));
+    put(out, "Interface/CursorEye.ozt", cursor_sheet({150, 230, 150}, "O"));
+    put(out, "Interface/Cursorid.OZT", cross_hair({230, 60, 50}));
+    put(out, "Interface/CursorLeanAgainst.ozt", cursor(WHITE, "L"));
+    put(out, "Interface/CursorSitDown.ozt", cursor(WHITE, "S"));
+    put(out, "Interface/CursorRepair.OZT", cursor({200, 200, 210}, "R"));
 }
 
 }  // namespace
@@ -335,6 +408,7 @@ void interface(Sink& out) {
     select_pictures(out);
     hud_pictures(out);
     window_pictures(out);
+    cursor_pictures(out);
     // An empty global text table: the client's built-in texts stand.
     out.put("Data/Local/Eng/text_eng.bmd", test_texts::text_table({}));
 }

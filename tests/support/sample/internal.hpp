@@ -60,6 +60,7 @@ tf::Model rigged(std::string name, std::vector<tf::Mesh> meshes, std::int16_t bo
 
 void world(Sink& out);
 void figures(Sink& out);
+void item_models(Sink& out);
 void interface(Sink& out);
 void sounds(Sink& out);
 

@@ -169,6 +169,7 @@ std::expected<Written, std::string> write(const std::filesystem::path& dir) {
     internal::Sink out(dir);
     internal::world(out);
     internal::figures(out);
+    internal::item_models(out);
     internal::interface(out);
     internal::sounds(out);
     if (out.error()) return std::unexpected(*out.error());

@@ -28,6 +28,22 @@ inline constexpr std::uint8_t HOME_X = 130, HOME_Y = 125;
 inline constexpr std::array<std::uint16_t, 8> MONSTERS{0, 1, 2, 3, 6, 7, 12, 26};
 inline constexpr std::array<std::uint16_t, 10> NPCS{240, 241, 242, 243, 244, 247, 251, 253, 254, 255};
 
+// Item kinds whose models the sample carries (beside what its monsters hold and its NPCs
+// wear): a weapon of every kind, arrows, one armour set, wings, a pet, jewels and potions.
+struct ItemKind {
+    std::uint8_t group;
+    std::uint16_t index;
+};
+inline constexpr std::array<ItemKind, 24> ITEMS{{
+    {0, 0}, {0, 1}, {0, 5},                   // swords
+    {1, 0}, {2, 0}, {3, 0},                   // axe, mace, spear
+    {4, 0}, {4, 15}, {5, 0}, {6, 0},          // bow, arrows, staff, shield
+    {7, 0}, {8, 0}, {9, 0}, {10, 0}, {11, 0},  // the first armour set
+    {12, 0}, {12, 15}, {13, 0},               // wings, Jewel of Chaos, guardian pet
+    {14, 0}, {14, 1}, {14, 4},                // apple, healing and mana potions
+    {14, 13}, {14, 14}, {14, 16},             // jewels
+}};
+
 // The colours the sample draws with, for tests that look for them on screen.
 struct Rgb {
     std::uint8_t r, g, b;
