@@ -145,6 +145,7 @@ void bar_buttons(Commands& c, White& white) {
     }
 }
 
+// Their owner, inventory::pvp_cool, sizes, colours and shows them during a healing lock.
 void potion_bars(Commands& c) {
     for (std::uint8_t i = 0; i < 4; ++i) {
         const float x = 10 + 38.0f * i;

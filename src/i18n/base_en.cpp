@@ -81,6 +81,7 @@ login.refresh = Refresh
 login.repeat = Repeat
 login.select_server = Select server
 login.server_is_back_online_click = Server is back online: click it to log in.
+login.that_s_not_the_phrase = That's not the phrase: type it exactly as shown.
 login.would_you_like_to_delete = Would you like to delete {name}?
 login.a_character_in_a_guild = A character in a guild can't be deleted.
 login.account_names_are_4_to = Account names are 4 to 10 letters or digits.

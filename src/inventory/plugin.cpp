@@ -14,6 +14,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
+#include "engine/ui/components.hpp"
 #include "engine/window/window.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/hud/layout.hpp"
@@ -40,7 +41,7 @@ void potions(Res<engine::input::ButtonInput<KeyCode>> keys,
              std::optional<Res<online::Server>> server, Local<float> next, Res<hud::Stats> stats,
              ResMut<Drinks> drinks, std::optional<Res<hud::Display>> display);
 void pvp_cool(Res<Inventory> inv, Res<Drinks> drinks,
-              Query<const PotionCool, Mut<hud::Virt>, Mut<engine::render::Visibility>> bars);
+              Query<const PotionCool, Mut<hud::Virt>, Mut<engine::render::Visibility>, Mut<engine::ui::BackgroundColor>> bars);
 void leave(ResMut<Inventory> inv, ResMut<Drinks> drinks);
 
 }  // namespace
@@ -125,16 +126,18 @@ void potions(Res<engine::input::ButtonInput<KeyCode>> keys,
 }
 
 void pvp_cool(Res<Inventory> inv, Res<Drinks> drinks,
-              Query<const PotionCool, Mut<hud::Virt>, Mut<engine::render::Visibility>> bars) {
-    for (auto [cool, virt, vis] : bars) {
+              Query<const PotionCool, Mut<hud::Virt>, Mut<engine::render::Visibility>, Mut<engine::ui::BackgroundColor>> bars) {
+    for (auto [cool, virt, vis, colour] : bars) {
         const auto top = cool_bar_top(*inv, *drinks, cool.key);
-        if (!top) {
-            if (*vis != engine::render::Visibility::Hidden) *vis = engine::render::Visibility::Hidden;
-            continue;
-        }
+        // Hidden bars are see-through too: the HUD shows all its nodes on entering the world,
+        // possibly after this system ran in that frame.
+        const auto want_vis = top ? engine::render::Visibility::Visible : engine::render::Visibility::Hidden;
+        const engine::ui::BackgroundColor want_colour{top ? COOL_BAR : engine::render::NONE};
+        if (*vis != want_vis) *vis = want_vis;
+        if (*colour != want_colour) *colour = want_colour;
+        if (!top) continue;
         const hud::Virt want{10.0f + 38.0f * cool.key, *top, 30.0f + 38.0f * cool.key, 463.0f};
         if (*virt != want) *virt = want;
-        if (*vis != engine::render::Visibility::Visible) *vis = engine::render::Visibility::Visible;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app/fwd.hpp"
+#include "engine/render/color.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "net/event.hpp"
 
@@ -48,6 +49,10 @@ bool apply(Inventory& inventory, const net::Event& event);
 
 // The PvP healing lock in seconds from a raw frame (C1 7A 00, length in ms at bytes 4-5).
 std::optional<float> pvp_lock_of(std::span<const std::uint8_t> frame);
+
+// Colour of a cool-down bar while it shows: a see-through red over the box, so the potion
+// stays visible under it. The bar is see-through (engine::render::NONE) while hidden.
+inline constexpr engine::render::Color COOL_BAR = engine::render::Color::linear(0.85f, 0.08f, 0.08f, 0.65f);
 
 // The cool-down bar of quick key `key`: its top y, or nothing when hidden.
 std::optional<float> cool_bar_top(const Inventory& inventory, const Drinks& drinks, std::uint8_t key);

@@ -42,7 +42,7 @@ net::Net* line_of(const std::optional<Res<online::Server>>& server) {
 net::LastLogin* last_of(std::optional<ResMut<net::LastLogin>>& last) { return last ? &**last : nullptr; }
 
 void submit_login(Front& f, net::Net* net, net::LastLogin* last, MessageWriter<phone_app::PutAway>& put_away) {
-    if (net) connect(f, *net, last, put_away);
+    if (login_ready(f) && net) connect(f, *net, last, put_away);
 }
 
 void submit_register(Front& f, const std::optional<Res<web::Web>>& web) {
@@ -52,6 +52,13 @@ void submit_register(Front& f, const std::optional<Res<web::Web>>& web) {
     }
     // Without the web front the checks still run and page on; nothing can be sent.
     if (register_ready(f)) f.message = std::string(i18n::tr("login.making_the_account"));
+}
+
+// A new name makes the create panel's error about the old one stale.
+void edited(Front& f, Field field) {
+    if (field != Field::NewName || !create_error(f)) return;
+    f.message.clear();
+    f.dirty = true;
 }
 
 // Enter: submits on the select screen; moves on or submits in the forms.
@@ -111,12 +118,15 @@ void typing(Commands commands, MessageReader<input::KeyboardInput> keys, ResMut<
             else f.menu_open = !f.menu_open;
             f.dirty = true;
         } else if (key.is(input::NamedKey::Backspace)) {
+            const std::size_t before = text_of(f, f.focus).size();
             backspace(f, f.focus);
+            if (text_of(f, f.focus).size() != before) edited(f, f.focus);
             rewrite = true;
         } else if (k.text && !k.text->empty()) {
             const std::size_t added = type_into(f, f.focus, *k.text);
             if (key.is(input::NamedKey::Paste))
                 engine::log::info("login: pasted {} characters into {}", added, field_name(f.focus));
+            if (added > 0) edited(f, f.focus);
             rewrite = true;
         }
     }

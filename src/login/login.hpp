@@ -44,7 +44,7 @@ enum class Field : std::uint8_t { User, Pass, NewName, Code, Phrase, Repeat, Ema
 struct DeleteStep {
     enum class Kind : std::uint8_t { None, Asked, Password, Phrase, Result };
     Kind kind = Kind::None;
-    std::string text;  // the result text (Kind::Result only)
+    std::string text;  // the result text (Result), or why the typed phrase was refused (Phrase)
     bool operator==(const DeleteStep&) const = default;
 };
 
@@ -125,7 +125,11 @@ static_assert(std::size(SERVERS) == 2, "two rows in the built-in server list");
 
 // Picks row 0 or 1 of the server list: a new line when the world offset changes; opens the form.
 void pick_server(engine::ecs::Commands& commands, Front& front, net::World& world, std::size_t row);
-// Sends the login with the form's account and password, remembered in `last` when given.
+// Whether the form holds an account and a password; when not, says so on the status line and
+// focuses the empty field (a login without them would only be refused by the server).
+bool login_ready(Front& front);
+// Sends the login with the form's account and password, remembered in `last` when given;
+// nothing when login_ready refuses.
 void connect(Front& front, net::Net& net, net::LastLogin* last,
              engine::ecs::MessageWriter<phone_app::PutAway>& put_away);
 // Sends `cmd` on the line; a login is remembered first in `last` (when given) for the web front.

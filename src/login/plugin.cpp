@@ -106,7 +106,17 @@ void pick_server(Commands& commands, Front& front, net::World& world, std::size_
     front.focus = front.user.empty() ? Field::User : Field::Pass;
 }
 
+bool login_ready(Front& front) {
+    if (!front.user.empty() && !front.pass.empty()) return true;
+    engine::log::info("login: login not sent, the {} is empty", front.user.empty() ? "account" : "password");
+    front.message = i18n::tr("login.enter_your_account_and_password");
+    front.focus = front.user.empty() ? Field::User : Field::Pass;
+    front.dirty = true;
+    return false;
+}
+
 void connect(Front& front, net::Net& net, net::LastLogin* last, MessageWriter<phone_app::PutAway>& put_away) {
+    if (!login_ready(front)) return;
     front.retry.reset();
     send(net, net::Cmd::Login{front.user, front.pass}, last);
     front.message = i18n::tr("login.connecting");

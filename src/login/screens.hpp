@@ -115,6 +115,10 @@ std::string_view class_name(std::uint8_t code);
 // The row of the server list that is selected: the chosen group, else by the world offset.
 std::size_t selected_row(const Front& front, std::uint16_t world);
 
+// Whether the create panel shows the status text as its error (in red, under the panel):
+// not "Creating..." nor the first-character hint, which stay on the status line.
+bool create_error(const Front& front);
+
 // Whether a deletion phrase is "delete" (any case), one space and the name exactly.
 bool phrase_ok(std::string_view phrase, std::string_view name);
 

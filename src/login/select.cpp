@@ -51,6 +51,10 @@ std::size_t selected_row(const Front& front, std::uint16_t world) {
     return world == 0 ? 1 : 0;
 }
 
+bool create_error(const Front& f) {
+    return f.create_open && !f.message.empty() && f.message != "Creating..." && f.message != "Create your first character.";
+}
+
 bool phrase_ok(std::string_view phrase, std::string_view name) {
     std::string_view p = trim(phrase);
     if (p.size() != 7 + name.size() || p[6] != ' ') return false;
@@ -105,6 +109,8 @@ void delete_(Front& f, net::Net* net) {
             } else {
                 engine::log::info("login: delete phrase wrong");
                 f.phrase.clear();
+                // Said in the box, which hides the status line; the next OK replaces it.
+                f.deleting.text = i18n::tr("login.that_s_not_the_phrase");
             }
             // The typed password is not kept once the dialogue is past it.
             if (f.deleting.kind == K::Result) f.code.clear();

@@ -87,7 +87,7 @@ void create_panel(Kit& kit) {
     Entity cls = label(kit.commands, class_name(f.class_), {282.5f, 274.5f, 75, 8}, WHITE);
     kit.commands.entity(cls).insert(hud::Stretched{}).insert(hud::FontScale{0.55f});
     panel.push_back(cls);
-    if (!f.message.empty() && f.message != "Creating..." && f.message != "Create your first character.") {
+    if (create_error(f)) {
         Entity m = label(kit.commands, f.message, {200, 336, 240, 12}, RED);
         kit.commands.entity(m).insert(hud::Stretched{}).insert(eui::GlobalZIndex{20});
         panel.push_back(m);
@@ -123,6 +123,7 @@ struct BoxContent {
     std::optional<Field> field;
     bool phrase = false;  // the text ends in the quoted phrase, in bold
     std::vector<BoxButton> buttons;
+    std::string refusal;  // red, above the text: why the last try was refused
 };
 
 std::optional<BoxContent> box_content(const Front& f) {
@@ -141,7 +142,8 @@ std::optional<BoxContent> box_content(const Front& f) {
         case K::None: return std::nullopt;
         case K::Asked: return BoxContent{i18n::fill(i18n::tr("login.would_you_like_to_delete"), {{"name", name}}), std::nullopt, false, ok_cancel};
         case K::Password: return BoxContent{std::string(i18n::tr("login.enter_your_password")), Field::Code, false, ok_cancel};
-        case K::Phrase: return BoxContent{std::string(i18n::tr("login.to_delete_type")), Field::Phrase, true, ok_cancel};
+        case K::Phrase:
+            return BoxContent{std::string(i18n::tr("login.to_delete_type")), Field::Phrase, true, ok_cancel, f.deleting.text};
         case K::Result: return BoxContent{f.deleting.text, std::nullopt, false, {{"OK", Act::of(Act::Kind::CloseDelete)}}};
     }
     return std::nullopt;
@@ -181,6 +183,10 @@ void message_box(Kit& kit, const BoxContent& content) {
     for (auto& [picture, rect] : PIECES)
         if (auto tex = kit.interface_picture(picture)) zoomed(image(kit.commands, *tex, place(rect), 23));
 
+    if (!content.refusal.empty()) {
+        Entity r = label(kit.commands, content.refusal, {215, 164, 210, 12}, RED);
+        kit.commands.entity(r).insert(eui::GlobalZIndex{24});
+    }
     int lines = 0;
     if (content.text) {
         Entity t = label(kit.commands, *content.text, {215, 180, 210, 12}, WHITE);
@@ -216,7 +222,8 @@ void select_screen(Kit& kit) {
     else create_panel(kit);
     if (auto content = box_content(f)) {
         message_box(kit, *content);
-    } else {
+    } else if (!create_error(f)) {
+        // An error of the create panel is already shown under the panel.
         label(kit.commands, f.message, {120, 444, 400, 12}, GOLD);
     }
 }

@@ -13,7 +13,10 @@
 #include "engine/render/components.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/ui/plugin.hpp"
+#include "engine/input/input.hpp"
 #include "hud/play.hpp"
+#include "inventory/plugin.hpp"
+#include "inventory/track.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/screen/capture.hpp"
@@ -159,6 +162,50 @@ TEST_F(PlayingHud, TargetBarNamesTheLockedTarget) {
     app.update();
     for (auto [node, name] : app.world().query<const engine::ui::Node, engine::ecs::Has<TargetName>>())
         if (name) EXPECT_EQ(node.display, engine::ui::Display::None);
+}
+
+// The quick boxes with the inventory's potion rules: a healing potion on Q, nothing on W.
+class LockedPotions : public PlayingHud {
+protected:
+    void SetUp() override {
+        PlayingHud::SetUp();
+        if (IsSkipped()) return;
+        app.init_resource<engine::input::ButtonInput<engine::input::KeyCode>>();
+        app.add_plugins(inventory::InventoryPlugin{});
+        items::Item potion;
+        potion.group = 14;
+        potion.number = 3;
+        potion.durability = 5;
+        app.world().resource_mut<inventory::Inventory>()->items[12] = potion;
+    }
+    void lock(std::uint16_t ms) { send({0xC1, 6, 0x7A, 0, std::uint8_t(ms & 0xFF), std::uint8_t(ms >> 8)}); }
+    static bool red(support::Rgb c) { return c[0] > c[1] + 60; }
+};
+
+TEST_F(LockedPotions, CoolBarShrinksRedOverTheHealingBoxDuringALock) {
+    app.update();
+    const render::Image before = shot("hud_potion_cool_before.png");
+    ASSERT_GT(before.width, 0u);
+    const support::VirtualShot b{before};
+    EXPECT_FALSE(red(b.px(15, 455))) << "no lock, no bar";
+
+    lock(3000);
+    const render::Image during = shot("hud_potion_cool_during.png");
+    const support::VirtualShot d{during};
+    EXPECT_TRUE(red(d.px(15, 447)));
+    EXPECT_TRUE(red(d.px(25, 460)));
+    EXPECT_FALSE(red(d.px(53, 455))) << "W holds no healing potion";
+    EXPECT_FALSE(red(d.px(35, 455))) << "only over the box";
+
+    for (int i = 0; i < 15; ++i) app.update();  // 1.5 of the 3 s
+    const render::Image later = shot("hud_potion_cool_half.png");
+    const support::VirtualShot h{later};
+    EXPECT_FALSE(red(h.px(15, 449))) << "the bar shrinks from the top";
+    EXPECT_TRUE(red(h.px(15, 460)));
+
+    for (int i = 0; i < 20; ++i) app.update();
+    const render::Image gone = shot("hud_potion_cool_after.png");
+    EXPECT_FALSE(red(support::VirtualShot{gone}.px(15, 460))) << "gone when the lock ends";
 }
 
 }  // namespace

@@ -231,6 +231,65 @@ void EndToEnd::walk() {
 
 TEST_F(EndToEnd, LogInCreateDeleteAfterThreeConfirmationsAndEnterWithAnother) { walk(); }
 
+// A login without an account or a password is refused by the form: the server's first login
+// request is the right one, and it is the only one.
+class EmptyFields : public EndToEnd {
+protected:
+    testserver::Script script() override {
+        testserver::Script game{testserver::hello()};
+        for (auto& s : testserver::login("hero", "secret", 1)) game.push_back(s);
+        game.push_back(testserver::expect(0xF3, 0x00));
+        game.push_back(testserver::send(testserver::char_list({{"Knight", 50, 0x20}})));
+        return game;
+    }
+};
+
+TEST_F(EmptyFields, EmptyAccountOrPasswordIsRefusedAndNothingIsSent) {
+    const std::string refusal = "Enter your account and password.";
+    ASSERT_TRUE(until([&] { return front().up; }));
+    ASSERT_TRUE(click_act(Act::server(1)));
+    ASSERT_TRUE(until([&] { return front().box_slide == 1; }));
+    frame();
+
+    struct Case {
+        const char* what;
+        std::function<void()> fill_and_submit;
+        Field focus;  // the empty field gets the keyboard
+    };
+    const Case cases[] = {
+        {"both empty, the OK button", [&] { ASSERT_TRUE(click_act(Act::of(K::Connect))); }, Field::User},
+        {"no password, Enter",
+         [&] {
+             type("hero");
+             named(engine::input::NamedKey::Tab);
+             named(engine::input::NamedKey::Enter);
+         },
+         Field::Pass},
+        {"no account, the OK button",
+         [&] {
+             type("secret");
+             ASSERT_TRUE(click_act(Act::focus(Field::User)));
+             for (int i = 0; i < 4; ++i) named(engine::input::NamedKey::Backspace);
+             ASSERT_TRUE(click_act(Act::of(K::Connect)));
+         },
+         Field::User},
+    };
+    for (const Case& c : cases) {
+        front().message.clear();
+        c.fill_and_submit();
+        EXPECT_EQ(front().message, refusal) << c.what;
+        EXPECT_TRUE(has_text(refusal)) << c.what;
+        EXPECT_EQ(front().focus, c.focus) << c.what;
+        EXPECT_EQ(state(), login::Screen::Login) << c.what;
+    }
+
+    type("hero");
+    ASSERT_TRUE(click_act(Act::of(K::Connect)));
+    ASSERT_TRUE(until([&] { return state() == login::Screen::Select; }));
+    EXPECT_TRUE(server->wait(2s).empty()) << "the first login request carried the account and the password";
+    EXPECT_EQ(requests(0xF1, 0x01), 1u);
+}
+
 // The developer tool's tiny world answers the same walk in whatever order it comes.
 class TinyWorld : public EndToEnd {
 protected:

@@ -9,6 +9,7 @@
 
 #include "engine/time/time.hpp"
 #include "i18n/i18n.hpp"
+#include "login/build.hpp"
 #include "net/addr.hpp"
 #include "support/sandbox/log_capture.hpp"
 
@@ -373,6 +374,61 @@ TEST_F(Input, EachSelectButtonChangesTheFront) {
     redraw();
     ASSERT_TRUE(click_act(Act::of(K::Menu)));
     EXPECT_TRUE(front().menu_open) << "every button is ignored while an enter is on its way";
+}
+
+TEST_F(Input, EditingTheNewNameClearsItsError) {
+    to_select(1);
+    ASSERT_TRUE(click_act(Act::of(K::NewChar)));
+    frame(10);  // the panel drops into place
+    const std::string error = "Names need 4 to 10 letters or digits.";
+    type("Ab");
+    named(input::NamedKey::Enter);
+    ASSERT_EQ(front().message, error);
+    ASSERT_TRUE(has_text(error));
+    type("!");
+    EXPECT_EQ(front().message, error) << "a refused character leaves the name as it was";
+
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"a letter typed", [&] { type("c"); }},
+        {"a letter removed", [&] { named(input::NamedKey::Backspace); }},
+    };
+    for (const Case& c : cases) {
+        front().message = error;
+        redraw();
+        c.edit();
+        EXPECT_EQ(front().message, "") << c.what;
+        EXPECT_FALSE(has_text(error)) << c.what;
+    }
+    front().message = "Creating...";
+    type("d");
+    EXPECT_EQ(front().message, "Creating...") << "not an error: it stays until the server answers";
+}
+
+TEST_F(Input, AWrongDeletionPhraseIsSaidInTheBoxAndEmptied) {
+    to_select(1);
+    front().chosen = true;
+    front().deleting = {Step::Phrase, {}};
+    front().focus = Field::Phrase;
+    redraw();
+    const std::string refusal = "That's not the phrase: type it exactly as shown.";
+    EXPECT_FALSE(has_text(refusal));
+    type("delete hero0");
+    named(input::NamedKey::Enter);
+    EXPECT_EQ(front().deleting.kind, Step::Phrase);
+    EXPECT_EQ(front().phrase, "");
+    EXPECT_EQ(field_text(Field::Phrase), "_") << "the field is emptied";
+    const auto said = with_text(refusal);
+    ASSERT_TRUE(said);
+    EXPECT_EQ(w().get<eui::TextColor>(said->e).color, login::build::RED);
+    EXPECT_TRUE(has_text("To delete type ")) << "the prompt stays for the next try";
+    type("Delete Hero0");
+    named(input::NamedKey::Enter);
+    EXPECT_EQ(front().deleting, (login::DeleteStep{Step::Result, "Deleting..."}));
+    EXPECT_FALSE(has_text(refusal));
 }
 
 TEST_F(Input, PictureButtonFramesAndHotSpotLight) {

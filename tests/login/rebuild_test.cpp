@@ -175,6 +175,29 @@ TEST_F(Rebuild, SelectWithoutCharactersOpensTheCreatePanel) {
     EXPECT_FLOAT_EQ(w().get<login::Slide>(with_act(Act::of(K::Create))->e).distance, -300);
 }
 
+TEST_F(Rebuild, CreatePanelErrorShowsOnceUnderThePanelNotOnTheStatusLine) {
+    struct Case {
+        std::string message;
+        float top;  // where it shows: under the panel, or the status line
+    };
+    const Case cases[] = {
+        {"Names need 4 to 10 letters or digits.", 336},
+        {"That name is already in use.", 336},  // the server's refusal
+        {"Creating...", 444},
+    };
+    to_select(1);
+    front().create_open = true;
+    front().create_slide = 1;  // the panel in its place
+    for (const Case& c : cases) {
+        front().message = c.message;
+        redraw();
+        std::vector<float> tops;
+        for (auto& s : nodes())
+            if (s.text == c.message) tops.push_back(s.virt.top);
+        EXPECT_EQ(tops, std::vector<float>{c.top}) << c.message;
+    }
+}
+
 TEST_F(Rebuild, ClassArrowsFollowTheUnlockedBits) {
     front().create_open = true;
     front().class_ = 8;

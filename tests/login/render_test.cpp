@@ -110,6 +110,17 @@ TEST_F(Drawn, DeletionPromptShowsTheBoxTextAndBoldPhrase) {
     EXPECT_GT(v.bright(215, 180, 425, 192), 10) << "the prompt and its quoted phrase";
     EXPECT_EQ(support::hue(v.px(380, 215)), "black") << "the phrase field's ground";
     EXPECT_EQ(support::hue(v.px(300, 245)), "yellow") << "the OK button";
+
+    front().deleting.text = "That's not the phrase: type it exactly as shown.";
+    front().dirty = true;
+    auto refused = shot("select_delete_box_refused.png");
+    support::VirtualShot r{refused};
+    int red = 0;
+    for (float x = 215; x < 425; x += 0.5f)
+        for (float y = 164; y < 176; y += 0.5f)
+            if (auto c = r.px(x, y); c[0] > 200 && c[0] - c[1] > 60) ++red;
+    EXPECT_GT(red, 10) << "the refusal in red above the prompt";
+    EXPECT_GT(r.bright(215, 180, 425, 192), 10) << "the prompt stays";
 }
 
 TEST_F(Drawn, CreatePanelOverADimmedSelectScreen) {
@@ -140,6 +151,11 @@ TEST_F(Drawn, CreatePanelOverADimmedSelectScreen) {
         for (float y = 336; y < 348; y += 0.5f)
             if (auto c = v.px(x, y); c[0] > 150 && c[1] < 120) ++red;
     EXPECT_GT(red, 10) << "the refusal in red inside the panel";
+    int gold = 0;
+    for (float x = 120; x < 520; x += 0.5f)
+        for (float y = 444; y < 456; y += 0.5f)
+            if (auto c = v.px(x, y); c[0] > 150 && c[1] > 120) ++gold;
+    EXPECT_EQ(gold, 0) << "and not again on the status line";
 }
 
 }  // namespace
