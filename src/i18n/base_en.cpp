@@ -88,6 +88,7 @@ login.account_names_are_4_to = Account names are 4 to 10 letters or digits.
 login.can_t_reach_the_server = Can't reach the server: it may be offline or restarting. Trying again...
 login.commoner = (Commoner)
 login.connecting = Connecting...
+login.the_server_did_not_answer = No answer from the server. Try again, or cancel to pick another.
 login.enter_your_account_and_password = Enter your account and password.
 login.enter_your_email_like_name = Enter your email, like name@example.com.
 login.enter_your_password_to_try = Enter your password to try again.

@@ -18,6 +18,8 @@ namespace {
 constexpr std::string_view ALREADY = "That account is already connected.";
 constexpr double RETRY_EVERY = 5.0;
 constexpr double GIVE_UP_AFTER = 150.0;
+// A server that takes a login and never answers leaves the form waiting no longer than this.
+constexpr double ANSWER_WAIT = 20.0;
 constexpr double REDIAL_EVERY = 5.0;
 constexpr std::uint64_t RESTART_GRACE = 600;
 
@@ -92,6 +94,28 @@ void refused(Front& f, std::string_view text, double now) {
         f.retry.reset();
         f.message = std::string{text};
     }
+}
+
+// Whatever ends a login's wait: a refusal, closed gates, the character list, the line gone.
+bool answers_login(const net::Event& event) {
+    return std::holds_alternative<net::Event::Refused>(event) || std::holds_alternative<net::Event::GatesClosed>(event) ||
+           std::holds_alternative<net::Event::CharList>(event) || needs_host(event);
+}
+
+// The clock starts on the first frame after the login went out; the form stays open, so OK tries
+// again and Cancel goes back to the server list.
+void wait_for_answer(Front& f, double now) {
+    if (!f.awaiting) return;
+    if (f.answer_by == NEVER) {
+        f.answer_by = now + ANSWER_WAIT;
+        return;
+    }
+    if (now < f.answer_by) return;
+    engine::log::warn("login: no answer to the login after {:.0f} s", ANSWER_WAIT);
+    f.awaiting = false;
+    f.answer_by = NEVER;
+    f.message = i18n::tr("login.the_server_did_not_answer");
+    f.dirty = true;
 }
 
 std::uint8_t dev_class(const DevEnv& env) {
@@ -195,6 +219,10 @@ bool needs_host(const net::Event& event) {
 Outcome react(Front& f, const net::Event& event, Screen state, Clock clock, const DevEnv& env, std::string_view host) {
     Outcome out;
     bool handled = true;
+    if (answers_login(event)) {
+        f.awaiting = false;
+        f.answer_by = NEVER;
+    }
     if (auto* s = std::get_if<net::Event::Status>(&event); needs_host(event)) {
         offline(f, s->text, state, clock, host, out);
     } else if (std::holds_alternative<net::Event::ServerBack>(event)) {
@@ -227,6 +255,7 @@ Outcome react(Front& f, const net::Event& event, Screen state, Clock clock, cons
 
 RetryOutcome retry_step(Front& f, double now, const DevEnv& env) {
     RetryOutcome out;
+    wait_for_answer(f, now);
     if (f.retry && now >= f.retry->first && f.up) {
         std::string account = !f.user.empty() ? f.user : env.user.value_or("");
         std::optional<std::string> password;
@@ -243,6 +272,7 @@ RetryOutcome retry_step(Front& f, double now, const DevEnv& env) {
         } else {
             engine::log::info("login: trying the account again ({:.0f} s of waiting left)", f.retry->second - f.retry->first);
             f.retry->first = NEVER;
+            f.awaiting = true;
             out.send = net::Cmd::Login{std::move(account), std::move(*password)};
         }
     }

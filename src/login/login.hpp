@@ -70,6 +70,7 @@ struct Front {
     DeleteStep deleting;
     double redial_at = 0;                                // when a down server is dialled again
     double connecting_until = 0;                         // > 0: "Connecting..." after Refresh
+    double answer_by = NEVER;                            // a sent login is given up on at this time
     std::size_t picked = 0;                              // highlighted character
     float hands = 0, create_slide = 0, box_slide = 0;    // panel animations, 0 to 1
     bool up = false;                                     // the server answered on this line
@@ -83,6 +84,7 @@ struct Front {
     bool auto_char_done = false;                         // developer auto-enter used
     bool loading = false;                                // put the loading screen up next frame
     bool busy = false;                                   // an enter request is on its way
+    bool awaiting = false;                               // a login was sent and is not answered yet
     bool auto_login_done = false;                        // developer auto-login tried
     bool register_open = false;                          // registration form shown
     bool register_page2 = false;                         // registration form's second page

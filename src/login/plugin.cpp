@@ -119,6 +119,7 @@ void connect(Front& front, net::Net& net, net::LastLogin* last, MessageWriter<ph
     if (!login_ready(front)) return;
     front.retry.reset();
     send(net, net::Cmd::Login{front.user, front.pass}, last);
+    front.awaiting = true;
     front.message = i18n::tr("login.connecting");
     put_away.write(phone_app::PutAway{});
 }

@@ -143,6 +143,30 @@ TEST(LoginReact, AlreadyConnectedRetriesFor150Seconds) {
     EXPECT_EQ(f.message, "That account is already connected.");
 }
 
+// A login the server takes and never answers is given up on after 20 s with a clear message;
+// any answer ends the wait.
+TEST(LoginReact, AnUnansweredLoginIsGivenUpOn) {
+    Front f = Front::initial("hero", "secret");
+    f.up = true;
+    f.awaiting = true;
+    f.message = std::string{i18n::tr("login.connecting")};
+    login::retry_step(f, 10, {});
+    login::retry_step(f, 29.9, {});
+    EXPECT_EQ(f.message, i18n::tr("login.connecting"));
+    login::retry_step(f, 30, {});
+    EXPECT_EQ(f.message, i18n::tr("login.the_server_did_not_answer"));
+    EXPECT_FALSE(f.awaiting);
+
+    for (const net::Event& answer : {net::Event{E::Refused{"That account is blocked."}}, net::Event{E::CharList{}}}) {
+        Front g = Front::initial("hero", "secret");
+        g.awaiting = true;
+        login::retry_step(g, 10, {});
+        react(g, answer, Screen::Login, 12);
+        login::retry_step(g, 100, {});
+        EXPECT_NE(g.message, i18n::tr("login.the_server_did_not_answer"));
+    }
+}
+
 TEST(LoginReact, OtherRefusalEndsRetry) {
     Front f;
     f.retry = {{5, 150}};
