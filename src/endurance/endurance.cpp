@@ -122,4 +122,16 @@ std::pair<std::string, std::uint8_t> tip(const items::Item& item) {
     return {fmt::format("{} ({}/{})", name, d, m), g};
 }
 
+std::optional<std::size_t> icon_at(const std::vector<Icon>& icons, float px, float py) {
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const auto [x, y] = icons[i].position;
+        if (px >= x && px <= x + 23 && py >= y && py <= y + 23) return i;
+    }
+    return std::nullopt;
+}
+
+std::array<float, 2> tip_place(float x, float y, float width, float edge) {
+    return {std::min(x, edge - width / 2), y - 10};
+}
+
 }  // namespace endurance

@@ -50,6 +50,16 @@ std::optional<std::uint8_t> hovered(const std::vector<Icon>& icons, float x, flo
 // Tooltip of a worn item: "{name} ({d}/{m})" and its green channel (0, 83, 168 or 255).
 std::pair<std::string, std::uint8_t> tip(const items::Item& item);
 
+// The first icon whose 23 x 23 square holds the virtual point, edges included.
+std::optional<std::size_t> icon_at(const std::vector<Icon>& icons, float x, float y);
+
+// The tooltip's centre x and top y (virtual pixels) for the pointer at (x, y) and a box
+// `width` wide: centred on the pointer, 10 above it, its right half never past `edge`.
+std::array<float, 2> tip_place(float x, float y, float width, float edge);
+
+// The wiki page every warned picture names.
+inline constexpr std::string_view WIKI_PAGE = "guide-durability-and-repair.html#worn-gear-gets-weaker";
+
 // Component: one of the twelve picture nodes, by index.
 struct Piece {
     std::uint8_t index = 0;
@@ -63,5 +73,10 @@ struct PieceTint {
     std::uint8_t piece = 0;
     std::uint8_t kind = 0;
 };
+
+// Component: the tooltip box; its child carries TipText.
+struct Tip {};
+// Component: the tooltip's text.
+struct TipText {};
 
 }  // namespace endurance

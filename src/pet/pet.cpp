@@ -8,6 +8,7 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
+#include "vocab/actors/actor.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/stats.hpp"
@@ -93,6 +94,11 @@ Bytes command_packet(std::uint8_t command, std::uint16_t target) {
 std::optional<std::uint16_t> order_target(std::uint8_t command, std::optional<std::uint16_t> hovered) {
     if (command != 3) return 0xFFFF;
     return hovered;
+}
+
+std::optional<std::uint16_t> attack_target(const actors::Actor& a) {
+    if (a.dead || !(a.fighter || a.look)) return std::nullopt;
+    return a.id;
 }
 
 bool no_orders_on(std::uint16_t map) { return worlds::is_event_map(map); }

@@ -12,6 +12,9 @@
 
 #include "items/item.hpp"
 
+namespace actors {
+struct Actor;
+}
 namespace hud {
 struct Stats;
 }
@@ -75,6 +78,8 @@ Bytes command_packet(std::uint8_t command, std::uint16_t target);
 // The target a right click sends a picked command with: FFFF for commands 0-2; the hovered
 // fighter for command 3, and nothing (no packet) when there is none.
 std::optional<std::uint16_t> order_target(std::uint8_t command, std::optional<std::uint16_t> hovered);
+// The id of an actor the raven may be sent at: living, and a fighter or of a player's shape.
+std::optional<std::uint16_t> attack_target(const actors::Actor& actor);
 // Maps where the raven takes no orders by click: 18-23 and 53.
 bool no_orders_on(std::uint16_t map);
 

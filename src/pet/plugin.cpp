@@ -2,16 +2,22 @@
 // requests, the raven's command keys and clicks).
 #include "pet/plugin.hpp"
 
+#include "combat/hovered.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/state.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
+#include "vocab/actors/actor.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/login/screen.hpp"
+#include "vocab/menu/menu.hpp"
+#include "vocab/player/player.hpp"
+#include "vocab/player/sets.hpp"
+#include "vocab/windows/windows.hpp"
 #include "net/net.hpp"
 #include "online/online.hpp"
 #include "pet/pet.hpp"
@@ -31,11 +37,29 @@ using PrimaryWindow = Query<const engine::window::Window, With<engine::window::P
 void packets(MessageReader<online::NetEvent> events, ResMut<Pets> pets, MessageWriter<RavenAttack> strikes);
 void request(Res<inventory::Inventory> inv, ResMut<Pets> pets, std::optional<Res<ui::Panes>> panes,
              std::optional<Res<online::Server>> server);
+// What a right click needs to know besides the pick: where the pointer is, what it points
+// at, and whether the hero may give orders at all.
+struct Aim {
+    PrimaryWindow windows;
+    std::optional<Res<ui::Panes>> panes;
+    std::optional<Res<hud::Display>> display;
+    std::optional<Res<windows::PointerOverUi>> over_ui;
+    std::optional<Res<combat::Hovered>> hovered;
+    Query<const actors::Actor> actors;
+    Query<const player::Player> hero;
+    std::optional<Res<world::Map>> map;
+    static Aim from_params(PrimaryWindow windows, std::optional<Res<ui::Panes>> panes,
+                           std::optional<Res<hud::Display>> display, std::optional<Res<windows::PointerOverUi>> over_ui,
+                           std::optional<Res<combat::Hovered>> hovered, Query<const actors::Actor> actors,
+                           Query<const player::Player> hero, std::optional<Res<world::Map>> map) {
+        return {windows, panes, display, over_ui, hovered, actors, hero, map};
+    }
+};
+
 void pick(Res<inventory::Inventory> inv, ResMut<Pets> pets, ResMut<engine::input::ButtonInput<KeyCode>> keys,
-          std::optional<Res<hud::Typing>> typing);
-void give(ResMut<Pets> pets, ResMut<engine::input::ButtonInput<engine::input::MouseButton>> mouse,
-          std::optional<Res<world::Map>> map, std::optional<Res<online::Server>> server, PrimaryWindow windows,
-          std::optional<Res<ui::Panes>> panes, std::optional<Res<hud::Display>> display);
+          std::optional<Res<hud::Typing>> typing, std::optional<Res<menu::Menu>> menu);
+void give(ResMut<Pets> pets, ResMut<engine::input::ButtonInput<engine::input::MouseButton>> mouse, Aim aim,
+          std::optional<Res<online::Server>> server);
 void leave(ResMut<Pets> pets);
 
 }  // namespace
@@ -46,7 +70,11 @@ void PetPlugin::build(engine::app::App& app) const {
     if (!app.world().has_resource<inventory::Inventory>()) app.init_resource<inventory::Inventory>();
     app.add_message<RavenAttack>();
     app.add_message<online::NetEvent>();
-    app.add_systems(Update, systems(pick, give).chain().run_if(in_state(login::Screen::Playing)));
+    // Before click-to-move, so that a right click given as a raven order is not also the hero's.
+    app.add_systems(Update, systems(pick, give)
+                                .chain()
+                                .before(player::sets::ClickToMove)
+                                .run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(packets, follow, request, tabs, commands, pet::build)
                                 .chain()
                                 .run_if(in_state(login::Screen::Playing)));
@@ -75,12 +103,12 @@ void request(Res<inventory::Inventory> inv, ResMut<Pets> pets, std::optional<Res
 
 // Shift with 1-4 picks a raven command while the raven is worn.
 void pick(Res<inventory::Inventory> inv, ResMut<Pets> pets, ResMut<engine::input::ButtonInput<KeyCode>> keys,
-          std::optional<Res<hud::Typing>> typing) {
+          std::optional<Res<hud::Typing>> typing, std::optional<Res<menu::Menu>> menu) {
     if (!raven_worn(*inv)) {
-        pets->pick.reset();
+        if (pets.read().pick) pets->pick.reset();
         return;
     }
-    if (typing && (*typing)->any()) return;
+    if ((typing && (*typing)->any()) || (menu && (*menu)->game_open)) return;
     if (!keys->any_pressed({KeyCode::ShiftLeft, KeyCode::ShiftRight})) return;
     static constexpr KeyCode DIGITS[] = {KeyCode::Digit1, KeyCode::Digit2, KeyCode::Digit3, KeyCode::Digit4};
     for (std::uint8_t c = 0; c < 4; ++c)
@@ -91,30 +119,42 @@ void pick(Res<inventory::Inventory> inv, ResMut<Pets> pets, ResMut<engine::input
         }
 }
 
-// Whether the pointer stands over an open window, which then takes the click.
-bool over_window(const PrimaryWindow& windows, const std::optional<Res<ui::Panes>>& panes,
-                 const hud::Display& display) {
-    if (!panes) return false;
-    for (const engine::window::Window& w : windows)
-        if (const auto at = ui::pointer(w, display)) return (*panes)->covers(*at);
+// Whether the pointer stands over a window, which then takes the click.
+bool over_window(const Aim& aim) {
+    if (aim.over_ui && (*aim.over_ui)->over) return true;
+    if (!aim.panes) return false;
+    const hud::Display display = aim.display ? **aim.display : hud::Display{};
+    for (const engine::window::Window& w : aim.windows)
+        if (const auto at = ui::pointer(w, display)) return (*aim.panes)->covers(*at);
     return false;
 }
 
-// A right click sends the picked command. Actors in view are not tracked yet, so command 3
-// finds nothing under the pointer and sends nothing; the click is consumed all the same.
-void give(ResMut<Pets> pets, ResMut<engine::input::ButtonInput<engine::input::MouseButton>> mouse,
-          std::optional<Res<world::Map>> map, std::optional<Res<online::Server>> server, PrimaryWindow windows,
-          std::optional<Res<ui::Panes>> panes, std::optional<Res<hud::Display>> display) {
+bool hero_dead(const Aim& aim) {
+    for (const player::Player& p : aim.hero)
+        if (p.dead) return true;
+    return false;
+}
+
+// The raven's target under the pointer, as fighting sees it.
+std::optional<std::uint16_t> hovered_target(const Aim& aim) {
+    if (!aim.hovered || !(*aim.hovered)->actor) return std::nullopt;
+    const actors::Actor* actor = aim.actors.try_get(*(*aim.hovered)->actor);
+    return actor ? attack_target(*actor) : std::nullopt;
+}
+
+// A right click sends the picked command; a click the raven takes no longer reaches others.
+void give(ResMut<Pets> pets, ResMut<engine::input::ButtonInput<engine::input::MouseButton>> mouse, Aim aim,
+          std::optional<Res<online::Server>> server) {
     if (!pets.read().pick || !mouse.read().just_pressed(engine::input::MouseButton::Right)) return;
-    if (map && no_orders_on((*map)->number)) return;
-    if (over_window(windows, panes, display ? **display : hud::Display{})) return;
+    if (over_window(aim) || hero_dead(aim) || (aim.map && no_orders_on((*aim.map)->number))) return;
     (void)mouse->clear_just_pressed(engine::input::MouseButton::Right);
-    const auto target = order_target(*pets->pick, std::nullopt);
+    const std::uint8_t command = *pets.read().pick;
+    const auto target = order_target(command, command == 3 ? hovered_target(aim) : std::nullopt);
     if (!target) {
         engine::log::debug("pet: attack target dropped, nothing under the cursor");
         return;
     }
-    if (server && (*server)->line) send((*server)->get(), *pets->pick, *target);
+    if (server && (*server)->line) send((*server)->get(), command, *target);
 }
 
 void leave(ResMut<Pets> pets) { reset(*pets); }

@@ -30,6 +30,7 @@
 #include "world/systems.hpp"
 #include "vocab/world/world.hpp"
 #include "vocab/player/player.hpp"
+#include "vocab/player/sets.hpp"
 #include "vocab/audio/sfx.hpp"
 #include "engine/app/state.hpp"
 #include "engine/input/input.hpp"
@@ -70,12 +71,16 @@ void PlayerPlugin::build(engine::app::App& app) const {
     app.init_resource<ClickQueue>();
     app.init_resource<Rtt>();
     app.add_systems(Startup, systems(setup_player).after(world::setup_world));
-    app.add_systems(PreUpdate, systems(modifiers, release_on_blur).after(sets::InputRead).before(sets::UiFocus));
+    app.add_systems(PreUpdate, systems(modifiers, release_on_blur)
+                                   .after(engine::app::sets::InputRead)
+                                   .before(engine::app::sets::UiFocus));
     app.add_systems(Update, systems(focus_back).run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), systems(leave_playing));
     app.add_systems(Update,
-                    systems(on_server, systems(wear, hover_operate, dev_operate, click_to_move, wings_zones::refusals,
-                                               control, look_at_cursor, hide_weapon, marker, gates, skin_follow)
+                    systems(on_server, systems(wear, hover_operate, dev_operate,
+                                               systems(click_to_move).in_set(player::sets::ClickToMove),
+                                               wings_zones::refusals, control, look_at_cursor, hide_weapon, marker, gates,
+                                               skin_follow)
                                            .run_if(in_state(login::Screen::Playing)))
                         .chain());
 }

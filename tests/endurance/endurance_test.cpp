@@ -116,4 +116,29 @@ TEST(Warning, TooltipText) {
     EXPECT_EQ(endurance::tip(it), (std::pair<std::string, std::uint8_t>{std::string(def->name) + " (0/" + std::to_string(m) + ")", 0}));
 }
 
+TEST(Pointer, WikiSquareHasItsEdgesButTheTooltipArea) {
+    inventory::Inventory inv;
+    inv.items[0] = worn(0, 0, 0.4f);
+    const auto icons = endurance::icons(inv, 600);  // one picture at (575, 140)
+    struct Row { float x, y; std::optional<std::size_t> square; std::optional<std::uint8_t> slot; };
+    const Row rows[] = {
+        {575, 140, 0, 0}, {597.9f, 162.9f, 0, 0}, {598, 163, 0, std::nullopt},
+        {574.9f, 150, std::nullopt, std::nullopt}, {580, 163.1f, std::nullopt, std::nullopt},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(endurance::icon_at(icons, r.x, r.y), r.square) << r.x << "," << r.y;
+        EXPECT_EQ(endurance::hovered(icons, r.x, r.y), r.slot) << r.x << "," << r.y;
+    }
+}
+
+TEST(Pointer, TooltipStaysLeftOfTheEdge) {
+    struct Row { float x, y, width; std::array<float, 2> want; };
+    const Row rows[] = {
+        {300, 200, 80, {300, 190}},  // centred on the pointer, 10 above it
+        {600, 150, 80, {600, 140}},  // right half just reaches the edge
+        {630, 150, 80, {600, 140}},  // pulled left
+    };
+    for (const Row& r : rows) EXPECT_EQ(endurance::tip_place(r.x, r.y, r.width, 640), r.want) << r.x;
+}
+
 }  // namespace

@@ -339,6 +339,11 @@ void hud_pictures(Sink& out) {
     put(out, "Interface/newui_number1.OZT", digits(12, 14, 14, false));
     put(out, "Interface/newui_statusicon.OZJ", icons(256, 20, 1));
     put(out, "Interface/newui_statusicon2.OZJ", icons(256, 20, 2));
+    // The worn-gear warning's pictures, one letter each.
+    constexpr std::array<std::pair<const char*, const char*>, 10> WORN{
+        {{"weapon", "W"}, {"shield", "S"}, {"cap", "C"}, {"upper", "U"}, {"lower", "L"}, {"gloves", "G"},
+         {"boots", "B"}, {"wing", "V"}, {"necklace", "N"}, {"ring", "R"}}};
+    for (auto [name, letter] : WORN) put(out, fmt::format("Interface/newui_durable_{}.OZT", name), labelled(23, 23, letter));
 }
 
 void window_pictures(Sink& out) {
