@@ -145,9 +145,16 @@ std::vector<Layer> hit_layers(const HitFrame& hit) {
 // [SECTION] Bar digits
 
 std::vector<Entity> number(Commands& commands, const Sheets& sheets, std::uint32_t value, float centre_x, float top_y) {
+    constexpr float DIGIT_W = 8.4f, DIGIT_H = 11.2f;
+    // Neighbouring numbers stand 36 pixels apart: five digits and more are drawn smaller, in
+    // the room of four, so they never run into each other.
+    constexpr std::size_t ROOM = 4;
     const std::string digits = std::to_string(value);
+    const float scale = digits.size() > ROOM ? float(ROOM) / float(digits.size()) : 1.0f;
+    const float w = DIGIT_W * scale, h = DIGIT_H * scale;
+    const float top = top_y + (DIGIT_H - h) / 2;
     std::vector<Entity> out;
-    float x = centre_x - 4.2f * float(digits.size());
+    float x = centre_x - w / 2 * float(digits.size());
     for (char ch : digits) {
         const float d = float(ch - '0');
         eui::Node n = eui::Node::absolute();
@@ -155,8 +162,8 @@ std::vector<Entity> number(Commands& commands, const Sheets& sheets, std::uint32
         img.image = sheets.sheet[Sheets::DIGITS];
         img.rect = eui::Rect{{36 * d, 0}, {36 * d + 36, 42}};
         img.image_mode = eui::NodeImageMode::stretch();
-        out.push_back(commands.spawn(n, img, Virt{x, top_y, x + 8.4f, top_y + 11.2f}).id());
-        x += 8.4f;
+        out.push_back(commands.spawn(n, img, Virt{x, top, x + w, top + h}).id());
+        x += w;
     }
     return out;
 }

@@ -5,6 +5,7 @@
 
 #include "hud/play.hpp"
 #include "net/event.hpp"
+#include "engine/ecs/ecs.hpp"
 
 namespace hud {
 namespace {
@@ -220,6 +221,32 @@ TEST(DamageNumbers, HitFramesLooksAndLayers) {
         EXPECT_EQ(look.size, c.size) << int(c.flags);
         EXPECT_EQ(hit_layers(h).size(), c.layers) << int(c.flags);
     }
+}
+
+}  // namespace
+}  // namespace hud
+
+namespace hud {
+namespace {
+
+// The life and shield numbers stand 36 pixels apart: five-digit values must not run into each
+// other, and the usual ones keep their full size.
+TEST(BarNumbers, FiveDigitsStayInTheirRoom) {
+    engine::ecs::World world;
+    engine::ecs::internal::CommandQueue queue;
+    engine::ecs::Commands commands(world, queue);
+    const Sheets sheets;
+    const auto span = [&](std::uint32_t value, float centre) {
+        const std::vector<engine::ecs::Entity> digits = number(commands, sheets, value, centre, 462);
+        queue.apply(world);
+        return std::pair{world.get<Virt>(digits.front()), world.get<Virt>(digits.back())};
+    };
+    const auto [life_first, life_last] = span(65535, 183);
+    const auto [shield_first, shield_last] = span(65535, 219);
+    EXPECT_LT(life_last.right, shield_first.left);
+    const auto [small, _] = span(120, 467);
+    EXPECT_NEAR(small.right - small.left, 8.4f, 1e-4f);
+    EXPECT_NEAR(small.bottom - small.top, 11.2f, 1e-4f);
 }
 
 }  // namespace
