@@ -34,7 +34,7 @@ bool tag_visible(const TagFacts& f) {
     return !f.store && !f.speaking && (f.hovered || f.special || !f.dead);
 }
 
-std::string shown_name(std::string_view raw) { return text::lossy(text::cut_bytes(raw, NAME_BYTES)); }
+std::string shown_name(std::string_view raw) { return text::lossy(raw); }
 
 namespace {
 

@@ -24,8 +24,6 @@
 
 namespace actors {
 
-inline constexpr std::size_t NAME_BYTES = 10;  // longest name the server sends
-
 // Name tag colours: a player's name, an NPC's name and the plate behind the name row.
 inline constexpr engine::render::Color PLAYER_NAME = engine::render::Color::linear(200 / 255.0f, 220 / 255.0f, 1.0f);
 inline constexpr engine::render::Color NPC_NAME = engine::render::Color::linear(150 / 255.0f, 1.0f, 240 / 255.0f);
@@ -39,7 +37,8 @@ struct TagFacts {
 bool tag_visible(const TagFacts& f);
 // Monsters 152 to 158 always show their tags.
 bool special_tag(const Actor& a);
-// A server's name as shown: cut at a character boundary, invalid bytes as U+FFFD.
+// A name as shown, whole (the monster table's names are longer than a player's): invalid
+// bytes as U+FFFD.
 std::string shown_name(std::string_view raw);
 
 struct TagMemory {

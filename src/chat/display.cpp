@@ -115,8 +115,9 @@ void setup(Commands commands) {
     Node strip = Node::absolute();
     strip.flex_direction = engine::ui::FlexDirection::Column;
     strip.align_items = engine::ui::AlignItems::Start;
+    // The strip and the notice rows only show text: the pointer passes through them to the world.
     commands.spawn(strip, hud::HudPart{}, SystemBox{}, hud::PinTop{}, hud::Virt{4, 82, 284, 154},
-                   engine::ui::GlobalZIndex{3});
+                   engine::ui::GlobalZIndex{3}, engine::ui::Pickable::ignore());
     // The macro-time display: caption, shade, edge, track and the bar.
     Node hidden = Node::absolute();
     hidden.display = engine::ui::Display::None;
@@ -133,9 +134,10 @@ void setup(Commands commands) {
         Node row = Node::absolute();
         row.justify_content = engine::ui::JustifyContent::Center;
         const float top = 300.0f + 13.0f * static_cast<float>(i);
-        commands.spawn(row, hud::HudPart{}, hud::Virt{0, top, 640, top + 13}, engine::ui::GlobalZIndex{3})
+        commands.spawn(row, hud::HudPart{}, hud::Virt{0, top, 640, top + 13}, engine::ui::GlobalZIndex{3},
+                       engine::ui::Pickable::ignore())
             .with_child(Node{}, Text{}, TextFont{{}, 10, {}}, TextColor{Colour::linear(1, 200.0f / 255.0f, 80.0f / 255.0f, 1)},
-                        BackgroundColor{}, NoticeRow{i});
+                        BackgroundColor{}, NoticeRow{i}, engine::ui::Pickable::ignore());
     }
 }
 
@@ -385,9 +387,9 @@ void draw_system(ResMut<ChatLog> log, StripBoxes boxes, StripRows rows, Commands
         for (const StripLine& line : log.read().strip) {
             Node row;
             row.height = Val::px(12);
-            commands.spawn(row, StripRow{}, ChildOf{box})
+            commands.spawn(row, StripRow{}, ChildOf{box}, engine::ui::Pickable::ignore())
                 .with_child(Node{}, Text{line.text}, TextFont{{}, 10, {}}, TextColor{line.colour},
-                            BackgroundColor{Colour::linear(0, 0, 0, 0.6f)});
+                            BackgroundColor{Colour::linear(0, 0, 0, 0.6f)}, engine::ui::Pickable::ignore());
         }
 }
 

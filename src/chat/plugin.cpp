@@ -18,6 +18,7 @@
 #include "vocab/hud/layout.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/online/online.hpp"
+#include "vocab/player/player.hpp"
 #include "tooltip/item_help.hpp"
 #include "tooltip/texts.hpp"
 
@@ -47,7 +48,7 @@ void ChatPlugin::build(engine::app::App& app) const {
         .insert_resource(Macros::load())
         .init_resource<tooltip::ItemHelp>();
     app.add_message<Said>().add_message<SayTo>().add_message<NpcSay>().add_message<online::NetEvent>();
-    app.add_message<social::Social>().add_message<audio::Sfx>();
+    app.add_message<social::Social>().add_message<audio::Sfx>().add_message<player::Gesture>();
     app.init_resource<chatwin::PostGate>();
     // The chat box's chain: the line's keys, sending, macros, the server reader, then drawing.
     app.add_systems(Startup, chain(setup, setup_line));

@@ -233,6 +233,11 @@ std::optional<std::size_t> gesture_of(std::string_view line) {
     return std::nullopt;
 }
 
+std::pair<std::uint64_t, std::uint8_t> gesture_pose(std::size_t row, std::uint32_t class_) {
+    const GestureRow& g = GESTURES[row];
+    return {g.action + (class_ == 3 && g.action < 217 ? 1 : 0), g.server};
+}
+
 std::vector<std::uint8_t> whisper_packet(std::string_view to, std::string_view line) {
     std::vector<std::uint8_t> p{0xC1, 0, 0x02};
     const std::vector<std::uint8_t> name = net::padded(to, 10);

@@ -103,6 +103,9 @@ struct Route {
 
 // The gesture row a line plays, if any.
 [[nodiscard]] std::optional<std::size_t> gesture_of(std::string_view line);
+// The hero's animation action and the server's action byte of a gesture row for a class number;
+// class 3 has its own poses one above the others' below 217.
+[[nodiscard]] std::pair<std::uint64_t, std::uint8_t> gesture_pose(std::size_t row, std::uint32_t class_);
 
 // One entry of the Move list.
 struct MoveEntry {

@@ -61,10 +61,7 @@ Scene scene_of(SendWorld& w, const std::optional<Res<world::Map>>& map) {
         const auto& items = (*w.inventory)->items;
         auto wings = items.find(7);
         auto pet = items.find(8);
-        if (pet != items.end() && pet->second.group == 13) {
-            s.mount = pet->second.number;
-            s.may_gesture = !mount(pet->second.number);
-        }
+        if (pet != items.end() && pet->second.group == 13) s.mount = pet->second.number;
         if (wings != items.end() && wings->second.durability > 0) {
             const auto& i = wings->second;
             const std::uint16_t n = i.number;
@@ -81,7 +78,11 @@ Scene scene_of(SendWorld& w, const std::optional<Res<world::Map>>& map) {
         return item_info::by_name(line);
     };
     const engine::render::Transform* hero = nullptr;
-    for (const engine::render::Transform& t : w.heroes) hero = &t;
+    for (auto [t, p] : w.heroes) {
+        hero = &t;
+        // A walking hero never gestures; a mounted one only on a safe tile.
+        s.may_gesture = p.path.empty() && (p.safe || !(s.mount && mount(*s.mount)));
+    }
     for (auto [actor, t] : w.players) {
         if (!actor.look) continue;  // a monster has no look block
         s.seen.push_back(Seen{actor.id, actor.name, actor.dead, true});
@@ -140,7 +141,7 @@ void input(MessageReader<engine::input::KeyboardInput> presses, MessageReader<Sa
 
 void send(MessageReader<Said> said, ResMut<Chat> chat, ResMut<ChatLog> log, ResMut<Macros> macros, SendWorld w,
           MessageWriter<social::Social> social, MessageWriter<audio::Sfx> sounds, std::optional<ResMut<ui::Panes>> panes,
-          ResMut<tooltip::ItemHelp> help, std::optional<Res<world::Map>> map) {
+          ResMut<tooltip::ItemHelp> help, std::optional<Res<world::Map>> map, MessageWriter<player::Gesture> gestures) {
     std::optional<Scene> scene;
     for (const Said& line : said.read()) {
         if (!scene) scene = scene_of(w, map);
@@ -157,7 +158,11 @@ void send(MessageReader<Said> said, ResMut<Chat> chat, ResMut<ChatLog> log, ResM
             if (panes) (*panes)->open("item help", glm::vec2(0), glm::vec2(0));
         }
         if (o.click) sounds.write(audio::Sfx{"Sound/iButtonClick.wav"});
-        if (o.gesture) engine::log::info("chat: gesture {} (action {})", *o.gesture, GESTURES[*o.gesture].action);
+        if (o.gesture) {
+            const auto [action, code] = gesture_pose(*o.gesture, scene->class_);
+            engine::log::info("chat: gesture {} (action {}, code {})", *o.gesture, action, code);
+            gestures.write(player::Gesture{action, code});
+        }
         if (o.say && net && w.gate) {
             hud::Stats hero;
             if (w.stats) hero = **w.stats;

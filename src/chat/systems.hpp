@@ -65,7 +65,7 @@ void input(engine::ecs::MessageReader<engine::input::KeyboardInput> presses,
            engine::ecs::MessageWriter<Said> said, engine::ecs::Local<bool> started);
 
 // What `send` reads of the world beside the chat resources.
-using HeroSpots = engine::ecs::Query<const engine::render::Transform, engine::ecs::With<player::Player>>;
+using HeroSpots = engine::ecs::Query<const engine::render::Transform, const player::Player>;
 using Players = engine::ecs::Query<const actors::Actor, engine::ecs::Opt<const engine::render::Transform>>;
 struct SendWorld {
     std::optional<engine::ecs::Res<online::Server>> server;
@@ -90,7 +90,8 @@ struct SendWorld {
 void send(engine::ecs::MessageReader<Said> said, engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log,
           engine::ecs::ResMut<Macros> macros, SendWorld w, engine::ecs::MessageWriter<social::Social> social,
           engine::ecs::MessageWriter<audio::Sfx> sounds, std::optional<engine::ecs::ResMut<ui::Panes>> panes,
-          engine::ecs::ResMut<tooltip::ItemHelp> help, std::optional<engine::ecs::Res<world::Map>> map);
+          engine::ecs::ResMut<tooltip::ItemHelp> help, std::optional<engine::ecs::Res<world::Map>> map,
+          engine::ecs::MessageWriter<player::Gesture> gestures);
 
 // Alt with a digit says that slot's macro; shows the wait before the next one.
 using MacroNodes = engine::ecs::Query<const MacroPart, engine::ecs::Mut<hud::Virt>, engine::ecs::Mut<engine::ui::Node>>;

@@ -1,5 +1,5 @@
-// The actor under the pointer, which fighting keeps; read by the target bar. Until fighting
-// lands nothing writes it and no actor counts as hovered.
+// The actor under the pointer, which fighting keeps (combat::hover); read by the name tags and
+// the target bar.
 #pragma once
 
 #include <optional>

@@ -63,6 +63,7 @@ void PlayerPlugin::build(engine::app::App& app) const {
     app.add_message<online::NetEvent>();
     app.add_message<world::MapSwitched>();
     app.add_message<audio::Sfx>();
+    app.add_message<Gesture>();
     engine::input::add_input_messages(app);
     app.add_message<engine::window::WindowFocused>();
     app.init_resource<MoveMarker>();
@@ -79,8 +80,8 @@ void PlayerPlugin::build(engine::app::App& app) const {
     app.add_systems(Update,
                     systems(on_server, systems(wear, hover_operate, dev_operate,
                                                systems(click_to_move).in_set(player::sets::ClickToMove),
-                                               wings_zones::refusals, control, look_at_cursor, hide_weapon, marker, gates,
-                                               skin_follow)
+                                               wings_zones::refusals, control, play_gestures, look_at_cursor, hide_weapon,
+                                               marker, gates, skin_follow)
                                            .run_if(in_state(login::Screen::Playing)))
                         .chain());
 }

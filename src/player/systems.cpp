@@ -434,6 +434,16 @@ void click_to_move(ClickSense sense, ClickState state, std::optional<Res<world::
 
 // [SECTION] Places
 
+void play_gestures(MessageReader<Gesture> asked, HeroQuery hero, std::optional<Res<online::Server>> server) {
+    auto h = hero.try_single();
+    for (const Gesture& g : asked.read()) {
+        if (!h) continue;
+        auto& [t, p, anim, head] = *h;
+        (void)p, (void)head;
+        gesture(line_of(server), anim ? &*anim : nullptr, facing(t.read().rotation), g.action, g.code);
+    }
+}
+
 void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res<hud::Stats>> stats,
            std::optional<ResMut<chat::ChatLog>> chat, std::optional<Res<online::Server>> server,
            std::optional<Res<inventory::Inventory>> inventory, Local<std::optional<std::uint16_t>> memory) {

@@ -159,6 +159,8 @@ void control(MessageReader<engine::input::MouseWheel> wheels, ControlScreen scre
              CamQuery cams, Local<ControlMemory> memory);
 void click_to_move(ClickSense sense, ClickState state, std::optional<Res<world::Map>> map_res, HeroQuery hero,
                    CamQuery cams, ClickActors actors);
+// The gestures asked for (the chat's gesture words): played by the hero and sent to the server.
+void play_gestures(MessageReader<Gesture> asked, HeroQuery hero, std::optional<Res<online::Server>> server);
 void gates(std::optional<Res<world::Map>> map, HeroQuery hero, std::optional<Res<hud::Stats>> stats,
            std::optional<ResMut<chat::ChatLog>> chat, std::optional<Res<online::Server>> server,
            std::optional<Res<inventory::Inventory>> inventory, Local<std::optional<std::uint16_t>> memory);

@@ -5,9 +5,10 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/ui/components.hpp"
-#include "engine/ui/picking.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/online/online.hpp"
+#include "vocab/windows/sets.hpp"
+#include "windows/pointer.hpp"
 #include "windows/windows.hpp"
 
 namespace windows {
@@ -33,12 +34,10 @@ void WindowsPlugin::build(engine::app::App& app) const {
     app.add_systems(engine::app::Update, npc_window);
     // A shop, a talk or an item on the pointer never outlasts the world it belongs to.
     app.add_systems(engine::app::OnExit(login::Screen::Playing), [](ResMut<Open> open) { *open = Open{}; });
-    // Until the game windows track the pointer themselves, any hoverable node under it counts.
+    // After the UI's focus, so the nodes' hover states are this frame's and the world's
+    // clicks of the same frame see the answer.
     app.init_resource<PointerOverUi>();
-    app.add_systems(engine::app::PreUpdate,
-                    engine::ecs::systems([](std::optional<Res<engine::ui::PointerOverUi>> ui, ResMut<PointerOverUi> over) {
-                        over.set_if_neq(PointerOverUi{ui && (*ui)->value});
-                    }).after(engine::app::sets::UiFocus));
+    app.add_systems(engine::app::PreUpdate, engine::ecs::systems(pointer).in_set(sets::Pointer).after(engine::app::sets::UiFocus));
 }
 
 }  // namespace windows

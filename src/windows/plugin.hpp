@@ -1,5 +1,5 @@
 // The game windows' plug-in: the window state, the top camera and its OnTop observer, the
-// NPC talk answers and the pointer-over-UI flag.
+// NPC talk answers and the pointer-over-window test.
 #pragma once
 
 #include "engine/app/fwd.hpp"

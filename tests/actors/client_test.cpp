@@ -11,8 +11,10 @@
 #include "vocab/actors/actor.hpp"
 #include "actors/plugin.hpp"
 #include "assets/animated.hpp"
+#include "combat/hovered.hpp"
 #include "combat/plugin.hpp"
 #include "effects/plugin.hpp"
+#include "actors/tags.hpp"
 #include "vocab/effects/effects.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/ui/plugin.hpp"
@@ -119,8 +121,8 @@ protected:
         write_tile(data() / "Player" / "cyan.OZJ", 0, 255, 255);
     }
 
-    bool enter(const testserver::Server& server) {
-        if (!support::client_app(app, "actors end to end", float(W), float(H), server, [](engine::app::App& a) {
+    bool enter(const testserver::Server& server, glm::vec2 size = {float(W), float(H)}) {
+        if (!support::client_app(app, "actors end to end", size.x, size.y, server, [](engine::app::App& a) {
                 a.add_plugins(actors::ActorsPlugin{});
                 a.add_plugins(combat::CombatPlugin{});
                 a.add_plugins(effects::EffectsPlugin{});
@@ -143,8 +145,8 @@ protected:
     engine::app::App app;
 };
 
-#define ENTER_OR_SKIP(server)                                                                           \
-    if (!enter(*server)) {                                                                              \
+#define ENTER_OR_SKIP(server, ...)                                                                      \
+    if (!enter(*server __VA_OPT__(, ) __VA_ARGS__)) {                                                   \
         if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here"; \
         FAIL() << "the hero did not get into the world";                                                \
     }
@@ -228,6 +230,55 @@ TEST_F(Client, AScreenshotShowsBothActors) {
     EXPECT_GT(magenta, 100u) << "the monster";
     EXPECT_GT(cyan, 100u) << "the player";
     EXPECT_TRUE(server->wait(2s).empty());
+}
+
+// The pointer over the smith: it is the hovered actor and its tag shows its whole name. The
+// picture is kept as actors-client-ThePointerOverAnNpcShowsItsWholeNameTag.png.
+TEST_F(Client, ThePointerOverAnNpcShowsItsWholeNameTag) {
+    constexpr std::uint16_t SMITH = 251;
+    const auto look = monsters::look(SMITH);
+    ASSERT_TRUE(look);
+    const std::filesystem::path model = data() / std::string(look->model);
+    tf::write(model, tf::bmd10(box("magenta")));
+    write_tile(model.parent_path() / "magenta.OZJ", 255, 0, 255);
+    testserver::Config cfg;
+    cfg.game = testserver::tiny_world("Knight");
+    cfg.game.push_back(testserver::silent(300ms));
+    cfg.game.push_back(testserver::send(c2_13(MONSTER_ID, SMITH, {132, 124})));
+    auto server = testserver::Server::start(std::move(cfg)).value();
+    ENTER_OR_SKIP(server, glm::vec2(640, 480));  // the UI at scale 1
+    ASSERT_TRUE(until([&] { return actor(MONSTER_ID) != nullptr; }));
+    for (int i = 0; i < 5; ++i) app.update();
+
+    // The pointer on the middle of the smith's body.
+    const world::Map& map = app.world().resource<world::Map>();
+    const auto smith = *registry().try_get(MONSTER_ID);
+    const glm::vec3 at = app.world().get<engine::render::Transform>(smith).translation;
+    const glm::mat4 root = app.world().get<engine::render::GlobalTransform>(map.root).matrix;
+    std::optional<glm::vec2> pointer;
+    for (auto [cam, g] : app.world().query<const engine::render::Camera, const engine::render::GlobalTransform,
+                                           engine::ecs::With<player::OrbitCam>>())
+        pointer = engine::render::world_to_viewport(cam.computed_projection, g.matrix, cam.logical_viewport_size(),
+                                                    glm::vec3(root * glm::vec4(at.x, at.y, at.z + 75.0f, 1.0f)));
+    ASSERT_TRUE(pointer);
+    for (auto [e, w] : app.world().query<engine::ecs::Entity, engine::ecs::Mut<engine::window::Window>>())
+        w->physical_cursor = *pointer * w.read().scale_factor();
+    for (int i = 0; i < 3; ++i) app.update();
+    EXPECT_EQ(app.world().resource<combat::Hovered>().actor, std::optional(smith));
+    const auto im = capture();
+
+    // The name plate's blue, from its left to its right end (without the HUD nothing floats the
+    // tag over the smith: it stays in the corner).
+    const glm::vec4 plate = actors::PLATE_BACK.to_srgb() * 255.0f;
+    int left = int(im.width), right = -1;
+    for (std::uint32_t y = 0; y < im.height; ++y)
+        for (std::uint32_t x = 0; x < im.width; ++x) {
+            const std::uint8_t* p = &im.rgba[(std::size_t(y) * im.width + x) * 4];
+            if (std::abs(p[0] - plate.r) < 12 && std::abs(p[1] - plate.g) < 12 && std::abs(p[2] - plate.b) < 12)
+                left = std::min(left, int(x)), right = std::max(right, int(x));
+        }
+    ASSERT_GE(right, 0) << "no name plate";
+    EXPECT_GT(right - left, int(3.5 * look->name.size())) << "room for all of \"" << look->name << "\"";
 }
 
 // The developer server's small world: its two monsters and its NPC come into view around the

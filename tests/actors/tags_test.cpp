@@ -52,7 +52,7 @@ TEST(TagRule, WhichTagsShow) {
 TEST(TagRule, ServerNamesAreTextOnly) {
     EXPECT_EQ(actors::shown_name("Rosk"), "Rosk");
     EXPECT_EQ(actors::shown_name("Ro\xFFsk"), "Ro\xEF\xBF\xBDsk") << "a bad byte shows as a replacement character";
-    EXPECT_EQ(actors::shown_name("abcdefghi\xC3\xA9"), "abcdefghi") << "cut before a split character";
+    EXPECT_EQ(actors::shown_name("abcdefghi\xC3\xA9xyz"), "abcdefghi\xC3\xA9xyz") << "never cut";
     EXPECT_EQ(actors::shown_name("<b>x</b>"), "<b>x</b>") << "never interpreted";
 }
 
@@ -113,6 +113,15 @@ TEST_F(Tags, EachActorsTagFollowsItAndReadsItsName) {
     EXPECT_EQ(shown(0x11), Visibility::Inherited);
     EXPECT_EQ(colour(0x10), Color::linear(200 / 255.0f, 220 / 255.0f, 1.0f));
     EXPECT_EQ(app.world().get<engine::ui::TextFont>(name(0x10)).font_size, 10.0f) << "10 at scale 1 (no window)";
+}
+
+TEST_F(Tags, AnNpcsTagReadsItsWholeName) {
+    monster(0x13, 251);
+    app.update();
+    app.world().resource_mut<combat::Hovered>()->actor = entity(0x13);
+    app.update();
+    EXPECT_EQ(text(0x13), "Hanzo The Blacksmith") << "the monster table's name, longer than a player's";
+    EXPECT_EQ(shown(0x13), Visibility::Inherited);
 }
 
 TEST_F(Tags, MurdererColourAndGoldCrown) {

@@ -348,6 +348,25 @@ TEST(Gestures, FirstMatchingRow) {
     EXPECT_EQ(run("nice ^^").out.gesture, 9u);
 }
 
+TEST(Gestures, PoseAndCodeByClass) {
+    struct Row {
+        std::size_t row;
+        std::uint32_t class_;
+        std::uint64_t action;
+        std::uint8_t code;
+    };
+    const Row rows[] = {
+        {9, 1, 209, 142},   // "^^"
+        {9, 3, 210, 142},   // class 3 has its own pose one above
+        {0, 3, 188, 131},
+        {15, 3, 217, 146},  // from 217 on every class shares the pose
+        {17, 3, 228, 148},
+        {17, 2, 228, 148},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(chat::gesture_pose(r.row, r.class_), std::pair(r.action, r.code)) << r.row << " class " << r.class_;
+}
+
 // [SECTION] The input line's keys
 
 struct Line {

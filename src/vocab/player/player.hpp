@@ -23,6 +23,14 @@
 
 namespace player {
 
+// Message: the hero is to play a gesture and tell the server (the chat's gesture words). The
+// hero's plug-in plays it.
+struct Gesture {
+    std::uint64_t action = 0;  // the hero's animation action
+    std::uint8_t code = 0;     // the action byte sent
+    friend constexpr bool operator==(const Gesture&, const Gesture&) = default;
+};
+
 // Component of the local hero (one per game). Its action lives in assets::Animated.
 struct Player {
     std::optional<std::uint64_t> pose;              // held pose action; cleared on moving or placing

@@ -70,8 +70,8 @@ struct Hero {
 // 3 normal, 4 orange, 5 orange-red, 6 and above red.
 engine::render::Color pk_color(std::uint8_t level);
 
-// Resource: the pointer is over a game window; world clicks are then ignored. Follows the
-// UI's own hover flag each frame.
+// Resource: the pointer is over a game window; world clicks are then ignored. Written by
+// windows::pointer each frame.
 struct PointerOverUi {
     bool over = false;
     bool operator==(const PointerOverUi&) const = default;

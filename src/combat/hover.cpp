@@ -1,0 +1,87 @@
+// combat::hover: the camera ray through the pointer against the actors' pick boxes.
+#include "combat/hover.hpp"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/log/log.hpp"
+
+namespace combat {
+
+using namespace engine::ecs;
+
+namespace {
+
+// Slab test: the ray meets the box at a distance of 0 or more.
+bool meets(const PickRay& r, glm::vec3 lo, glm::vec3 hi) {
+    float near = -std::numeric_limits<float>::infinity(), far = std::numeric_limits<float>::infinity();
+    for (int a = 0; a < 3; ++a) {
+        const float t1 = (lo[a] - r.origin[a]) / r.direction[a], t2 = (hi[a] - r.origin[a]) / r.direction[a];
+        if (std::isnan(t1) || std::isnan(t2)) return false;
+        near = std::max(near, std::min(t1, t2));
+        far = std::min(far, std::max(t1, t2));
+    }
+    return near <= far && far >= 0;
+}
+
+std::optional<PickRay> pointer_ray(const engine::window::Window& w, const engine::render::Transform& cam,
+                                   const engine::render::Projection& proj) {
+    const std::optional<glm::vec2> at = w.cursor_position();
+    const glm::vec2 size(w.width(), w.height());
+    if (!at || size.x <= 0 || size.y <= 0) return std::nullopt;
+    // The camera hangs under the map's root, so its own transform is already in the map's frame.
+    const auto r = engine::render::viewport_to_world(proj.matrix(size), cam.matrix(), size, *at);
+    if (!r) return std::nullopt;
+    return PickRay{r->origin, r->direction};
+}
+
+}  // namespace
+
+bool trap(std::uint16_t kind, bool crown_open) {
+    return (kind >= 100 && kind <= 110) || kind == 204 || (kind == 216 && !crown_open);
+}
+
+bool hoverable(const PickActor& a, bool crown_open) {
+    return !a.actor->dead && !a.hidden && !(a.actor->kind && trap(*a.actor->kind, crown_open));
+}
+
+std::optional<Entity> pick(const PickRay& ray, std::span<const PickActor> actors, bool crown_open) {
+    std::optional<Entity> best;
+    float best_d = std::numeric_limits<float>::infinity();
+    std::uint16_t best_id = 0;
+    for (const PickActor& p : actors) {
+        if (!hoverable(p, crown_open)) continue;
+        // A monster's look is a larger box than a player's.
+        const bool monster_look = !p.actor->look;
+        const float reach = monster_look ? 50.0f : 40.0f, height = monster_look ? 150.0f : 120.0f;
+        if (!meets(ray, p.at + glm::vec3(-60, -60, 0), p.at + glm::vec3(reach, reach, height))) continue;
+        const glm::vec3 d = p.at - ray.origin;
+        const float dd = glm::dot(d, d);
+        if (dd < best_d || (dd == best_d && p.actor->id < best_id)) {
+            best = p.entity;
+            best_d = dd;
+            best_id = p.actor->id;
+        }
+    }
+    return best;
+}
+
+void hover(HoverInputs in, HoverActors actors, ResMut<Hovered> hovered, Local<HoverState> state) {
+    std::optional<Entity> found;
+    if (!(in.over_ui && (*in.over_ui)->over)) {
+        const bool crown_open = in.siege && (*in.siege)->crown_open;
+        std::vector<PickActor> picks;
+        for (auto [e, a, t, vis] : actors) {
+            if (a.kind && !a.dead && trap(*a.kind, crown_open) && state->traps_logged.insert(a.id).second)
+                engine::log::info("combat: trap {} ({}) left out of the pick", a.id, a.name);
+            picks.push_back({e, &a, t.translation, vis && *vis == engine::render::Visibility::Hidden});
+        }
+        if (in.window)
+            for (auto [cam, proj] : in.cams)
+                if (auto ray = pointer_ray(**in.window, cam, proj)) found = pick(*ray, picks, crown_open);
+    }
+    if (hovered.read().actor != found) hovered->actor = found;
+}
+
+}  // namespace combat

@@ -1,0 +1,68 @@
+// The actor under the pointer (combat::Hovered): the camera ray through the pointer against
+// each hoverable actor's pick box, nearest first. Nothing is hovered while the pointer is over
+// a game window.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <unordered_set>
+
+#include "combat/hovered.hpp"
+#include "engine/ecs/ecs.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/window/window.hpp"
+#include "siege_war/siege_war.hpp"
+#include "vocab/actors/actor.hpp"
+#include "vocab/player/player.hpp"
+#include "vocab/windows/windows.hpp"
+
+namespace combat {
+
+struct PickRay {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, -1.0f};
+};
+
+// One actor as the pick sees it.
+struct PickActor {
+    engine::ecs::Entity entity;
+    const actors::Actor* actor = nullptr;
+    glm::vec3 at{0.0f};  // its place in the map's frame
+    bool hidden = false;
+};
+
+// Traps are never picked: 100 to 110, 204, and 216 while the siege crown is closed.
+bool trap(std::uint16_t kind, bool crown_open);
+// Dead, hidden and trap actors are never hovered.
+bool hoverable(const PickActor& a, bool crown_open);
+// The hoverable actor whose pick box the ray meets, nearest to the ray's start (lower id on a tie).
+std::optional<engine::ecs::Entity> pick(const PickRay& ray, std::span<const PickActor> actors, bool crown_open);
+
+struct HoverState {
+    std::unordered_set<std::uint16_t> traps_logged;
+};
+
+struct HoverInputs {
+    using Win = engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>;
+    using Cams = engine::ecs::Query<const engine::render::Transform, const engine::render::Projection,
+                                    engine::ecs::With<player::OrbitCam>>;
+    std::optional<Win> window;
+    std::optional<engine::ecs::Res<windows::PointerOverUi>> over_ui;
+    std::optional<engine::ecs::Res<siege_war::Siege>> siege;
+    Cams cams;
+    static HoverInputs from_params(std::optional<Win> window, std::optional<engine::ecs::Res<windows::PointerOverUi>> over_ui,
+                                   std::optional<engine::ecs::Res<siege_war::Siege>> siege, Cams cams) {
+        return {window, over_ui, siege, cams};
+    }
+};
+using HoverActors = engine::ecs::Query<engine::ecs::Entity, const actors::Actor, const engine::render::Transform,
+                                       engine::ecs::Opt<const engine::render::Visibility>>;
+
+// PreUpdate, after the windows' pointer test: writes Hovered.
+void hover(HoverInputs in, HoverActors actors, engine::ecs::ResMut<Hovered> hovered, engine::ecs::Local<HoverState> state);
+
+}  // namespace combat

@@ -1,0 +1,49 @@
+// The actor under the pointer: which actors a straight-down ray picks.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "combat/hover.hpp"
+
+namespace {
+
+using engine::ecs::Entity;
+
+actors::Actor monster(std::uint16_t id, std::uint16_t kind) {
+    actors::Actor a;
+    a.id = id;
+    a.kind = kind;
+    return a;
+}
+
+// A ray straight down onto (x, y) from high above.
+combat::PickRay down(float x, float y) { return {{x, y, 1000}, {0, 0, -1}}; }
+
+TEST(Hover, TheRayPicksTheNearestHoverableActor) {
+    actors::Actor near = monster(7, 3), far = monster(8, 3), trap = monster(9, 100), dead = monster(10, 3),
+                  hidden = monster(11, 3), crown = monster(12, 216), twin = monster(5, 3);
+    dead.dead = true;
+    const Entity e_near = Entity::from_bits(1), e_far = Entity::from_bits(2), e_twin = Entity::from_bits(3);
+    struct Row {
+        const char* what;
+        std::vector<combat::PickActor> actors;
+        combat::PickRay ray;
+        bool crown_open;
+        std::optional<Entity> picked;
+    };
+    const Row rows[] = {
+        {"the higher of two under the ray", {{e_far, &far, {0, 0, 0}}, {e_near, &near, {0, 0, 300}}}, down(0, 0), false, e_near},
+        {"inside a monster's box reaching 50 beyond it", {{e_near, &near, {0, 0, 0}}}, down(49, 49), false, e_near},
+        {"outside that box", {{e_near, &near, {0, 0, 0}}}, down(51, 0), false, std::nullopt},
+        {"a trap under a monster: the monster", {{Entity::from_bits(4), &trap, {0, 0, 300}}, {e_far, &far, {0, 0, 0}}}, down(0, 0), false, e_far},
+        {"the dead", {{Entity::from_bits(5), &dead, {0, 0, 0}}}, down(0, 0), false, std::nullopt},
+        {"the hidden", {{Entity::from_bits(6), &hidden, {0, 0, 0}, true}}, down(0, 0), false, std::nullopt},
+        {"216 with the crown closed", {{Entity::from_bits(7), &crown, {0, 0, 0}}}, down(0, 0), false, std::nullopt},
+        {"216 with the crown open", {{Entity::from_bits(7), &crown, {0, 0, 0}}}, down(0, 0), true, Entity::from_bits(7)},
+        {"a tie: the lower id", {{e_near, &near, {0, 0, 0}}, {e_twin, &twin, {0, 0, 0}}}, down(0, 0), false, e_twin},
+        {"a box behind the ray's start", {{e_near, &near, {0, 0, 2000}}}, down(0, 0), false, std::nullopt},
+    };
+    for (const Row& r : rows) EXPECT_EQ(combat::pick(r.ray, r.actors, r.crown_open), r.picked) << r.what;
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// End to end: the client's plug-ins with the chat box and the HUD against the scripted test
+// server. A left click on the ground where the chat box only draws (its empty notice rows in a
+// band below the hero, its system strip at the top left) walks the hero: the server hears a
+// step. Skipped when no GL context can be created.
+#include "chat/plugin.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/window/window.hpp"
+#include "hud/plugin.hpp"
+#include "support/client/client.hpp"
+#include "support/server/test_server.hpp"
+#include "vocab/hud/screen.hpp"
+#include "vocab/player/player.hpp"
+#include "vocab/windows/windows.hpp"
+#include "world/client_folder.hpp"
+
+namespace {
+
+using namespace world_test;
+using namespace std::chrono_literals;
+
+constexpr std::uint32_t W = 640, H = 480;
+
+class Client : public ClientFolder {
+protected:
+    void SetUp() override {
+        ClientFolder::SetUp();
+        Planes p;
+        p.layer2.assign(65536, 255);
+        p.write(data(), 1);
+        write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 170, 40);
+        tf::write(data() / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
+    }
+
+    bool enter(const testserver::Server& server) {
+        if (!support::client_app(app, "windows end to end", float(W), float(H), server, [](engine::app::App& a) {
+                a.add_plugins(hud::HudPlugin{});
+                a.add_plugins(chat::ChatPlugin{});
+            }))
+            return false;
+        return support::until(app, [&] { return support::playing(app) && !support::loading(app); });
+    }
+    engine::ecs::Entity window() {
+        for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) return (void)w, e;
+        return {};
+    }
+    const player::Player& hero() {
+        for (const auto& p : app.world().query<const player::Player>()) return p;
+        throw std::runtime_error("no hero");
+    }
+    void button(engine::input::ButtonState s) {
+        app.world().write_message(engine::input::MouseButtonInput{engine::input::MouseButton::Left, s, window()});
+    }
+    // A left click at a point of the virtual screen.
+    void click(glm::vec2 virt) {
+        const auto& w = app.world().get<engine::window::Window>(window());
+        const glm::vec2 at = hud::scale(w, hud::Display{}).to_window(virt);
+        app.world().get_mut<engine::window::Window>(window())->physical_cursor = at * w.scale_factor();
+        app.update();  // the button is up once on the playing screen
+        button(engine::input::ButtonState::Pressed);
+        app.update();
+        button(engine::input::ButtonState::Released);
+        app.update();
+    }
+    std::size_t steps(const testserver::Server& server) {
+        std::size_t n = 0;
+        for (const auto& f : server.received()) n += f.size() == 7 && f[0] == 0xC1 && f[2] == 0xD4;
+        return n;
+    }
+
+    // Enters the world, clicks at `virt` and checks that the click went to the ground.
+    void click_walks(glm::vec2 virt) {
+        testserver::Config cfg;
+        cfg.game = testserver::tiny_world("Knight");
+        auto server = testserver::Server::start(std::move(cfg)).value();
+        if (!enter(*server)) {
+            if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
+            FAIL() << "the hero did not get into the world";
+        }
+        for (int i = 0; i < 3; ++i) app.update();  // the chat box is laid out
+        click(virt);
+        EXPECT_FALSE(app.world().resource<windows::PointerOverUi>().over);
+        EXPECT_FALSE(hero().path.empty()) << "the hero's path starts";
+        EXPECT_TRUE(support::until(app, [&] { return steps(*server) > 0; }, 3s)) << "the server hears a step";
+    }
+
+    engine::app::App app;
+};
+
+TEST_F(Client, AGroundClickInTheNoticeBandBelowTheHeroWalksTheHero) { click_walks(glm::vec2(320, 340)); }
+
+TEST_F(Client, AGroundClickAtTheNoticeBandsLeftEndWalksTheHero) { click_walks(glm::vec2(20, 305)); }
+
+TEST_F(Client, AGroundClickOnTheSystemStripAtTheTopLeftWalksTheHero) { click_walks(glm::vec2(200, 140)); }
+
+}  // namespace
