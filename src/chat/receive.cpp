@@ -196,15 +196,25 @@ void take(const ChatFrame& frame, Scene& s, Heard& out) {
 
 // [SECTION] Balloons
 
+// A balloon row is never wider than this many characters: a long text (unbroken, or more
+// than the game's chat line holds) ends in "..." instead of running past the window; the chat
+// box keeps the whole line.
+constexpr std::size_t BALLOON_ROW_MAX = 48;
+
+std::string balloon_row(std::string_view text) {
+    if (text::char_count(text) <= BALLOON_ROW_MAX) return std::string(text);
+    return std::string(text::trim_end(text::cut_chars(text, BALLOON_ROW_MAX - 3))) + "...";
+}
+
 std::vector<Balloon::Row> balloon_rows(std::optional<Balloon::Row> carried, std::string_view text, float end) {
     std::vector<std::string> parts = halves(text);
     std::vector<Balloon::Row> rows;
     if (parts.size() == 2) {
-        for (std::string& p : parts) rows.push_back({std::move(p), end});
+        for (std::string& p : parts) rows.push_back({balloon_row(p), end});
         return rows;
     }
     if (carried) rows.push_back(std::move(*carried));
-    rows.push_back({std::string(text), end});
+    rows.push_back({balloon_row(text), end});
     return rows;
 }
 

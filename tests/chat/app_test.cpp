@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/text.hpp"
+
 #include "vocab/actors/actor.hpp"
 #include "chat/receive.hpp"
 #include "chatwin/chatwin.hpp"
@@ -123,6 +125,16 @@ TEST_F(Balloons, TheHerosLinesStackAndLongLinesSplit) {
     ASSERT_EQ(b.rows.size(), 2u);
     EXPECT_EQ(b.rows[0].text, "a line long enough");
     EXPECT_EQ(b.rows[1].text, "to split");
+
+    // Unbroken text far past a chat line's length: each row is cut, never wider than 48 characters.
+    frame(said(0x00, "Hero", std::string(200, 'w')));
+    app.update();
+    b = only(hero);
+    ASSERT_EQ(b.rows.size(), 2u);
+    for (const auto& row : b.rows) {
+        EXPECT_EQ(text::char_count(row.text), 48u);
+        EXPECT_TRUE(row.text.ends_with("..."));
+    }
 
     std::size_t said_rows = 0;
     for (auto& r : all<chat::BalloonRow>()) said_rows += r.second.end > 0;
