@@ -11,6 +11,7 @@
 //   net_parse  [frame]                                 (tests/net/fuzz/parse_fuzz.cpp)
 //   net_identity [flags][name length][name][key][answer] (tests/net/fuzz/identity_fuzz.cpp)
 //   item_data  [parser][input]                         (tests/items/item_info/fuzz/item_data_fuzz.cpp)
+//   sound      [road: 0 WAV, 1 Ogg, 2 MP3, 3 sniffed; +4 .mp3 name, +8 cancelled][file]     (tests/engine/audio/fuzz/sound_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +27,7 @@
 #include "net/frames.hpp"
 #include "net/session.hpp"
 #include "support/formats/formats.hpp"
+#include "support/sound/sound.hpp"
 #include "support/server/sample_frames.hpp"
 #include "support/server/test_server.hpp"
 #include "support/tables/tables.hpp"
@@ -259,14 +261,76 @@ Seeds item_data() {
     };
 }
 
+// [SECTION] Sounds
+
+// Short files of each decoder, mono and stereo, with the odd header the readers must take.
+Seeds sound() {
+    namespace ts = test_sound;
+    const auto mono = ts::tone(22050, 1, 0.05, 440), stereo = ts::tone(44100, 2, 0.05, 440, 0.5, 660);
+    const Bytes data = ts::le16(stereo);
+    const auto wav = [&](auto&& edit) {
+        ts::WavHeader h;
+        h.channels = 2, h.rate = 11025;
+        edit(h);
+        return ts::wav_bytes(h, data);
+    };
+    Seeds out = {
+        {"wav-mono", lead(0, ts::wav(22050, 1, mono))},
+        {"wav-stereo", lead(0, ts::wav(44100, 2, stereo))},
+        {"wav-8-bit", lead(0, wav([](ts::WavHeader& h) { h.bits = 8; }))},
+        {"wav-extensible", lead(0, wav([](ts::WavHeader& h) { h.format = 0xFFFE, h.fmt_size = 40; }))},
+        {"wav-info-chunk", lead(0, wav([](ts::WavHeader& h) { h.extra_chunk = "INFO"; }))},
+        {"wav-data-first", lead(0, wav([](ts::WavHeader& h) { h.data_first = true; }))},
+        {"wav-float", lead(0, wav([](ts::WavHeader& h) { h.format = 3; }))},
+        {"wav-24-bit", lead(0, wav([](ts::WavHeader& h) { h.bits = 24; }))},
+        {"wav-bad-block", lead(0, wav([](ts::WavHeader& h) { h.block = 3; }))},
+        {"wav-long-data", lead(0, wav([](ts::WavHeader& h) { h.data_size = 1u << 30; }))},
+        {"ogg-mono", lead(1, ts::ogg(22050, 1, mono))},
+        {"ogg-stereo", lead(1, ts::ogg(44100, 2, stereo))},
+        {"mp3", lead(2, ts::mp3_silence(4))},
+        {"mp3-id3", lead(2, ts::mp3_silence(2, true))},
+    };
+    // Broken and odd files, for the readers' error roads.
+    const Bytes wav_file = ts::wav(22050, 1, mono), ogg_file = ts::ogg(44100, 2, stereo);
+    const auto cut = [](Bytes b, std::size_t n) { return b.resize(std::min(n, b.size())), b; };
+    Bytes no_fmt = {'R', 'I', 'F', 'F', 12, 0, 0, 0, 'W', 'A', 'V', 'E', 'd', 'a', 't', 'a', 4, 0, 0, 0, 1, 2, 3, 4};
+    Bytes holed = ogg_file;
+    for (std::size_t i = holed.size() / 2; i < holed.size() / 2 + 64; ++i) holed[i] ^= 0x5A;
+    Bytes mono_mp3 = ts::mp3_silence(6);  // the last three frames say mono
+    for (std::size_t f = 3; f < 6; ++f) mono_mp3[f * 417 + 3] = 0xC0;
+    const Seeds broken = {
+        {"wav-slow-rate", lead(0, wav([](ts::WavHeader& h) { h.rate = 500; }))},
+        {"wav-fmt-past-end", lead(0, wav([](ts::WavHeader& h) { h.fmt_size = 4000; }))},
+        {"wav-no-data", lead(0, cut(wav_file, 36))},
+        {"wav-no-fmt", lead(0, no_fmt)},
+        {"ogg-two-links", lead(1, cat({ts::ogg(22050, 1, mono), ogg_file}))},
+        {"ogg-cut", lead(1, cut(ogg_file, ogg_file.size() * 2 / 3))},
+        {"ogg-holed", lead(1, holed)},
+        {"mp3-turns-mono", lead(2, mono_mp3)},
+        {"mp3-cut", lead(2, cut(ts::mp3_silence(3), 1000))},
+        {"unknown", lead(3, Bytes{'n', 'o', 'i', 's', 'e', 0, 1, 2, 3})},
+        {"ogg-cancelled", lead(1 | 8, ogg_file)},
+        {"mp3-cancelled", lead(2 | 8, ts::mp3_silence(2))},
+    };
+    out.insert(out.end(), broken.begin(), broken.end());
+    // The same files again through the format sniffing (3: no name, 7: a name ending in .mp3).
+    const std::size_t picked = out.size();
+    for (std::size_t i = 0; i < picked; ++i) {
+        Bytes sniffed = out[i].second;
+        sniffed[0] = i % 2 ? 7 : 3;
+        out.emplace_back("sniffed-" + out[i].first, std::move(sniffed));
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::map<std::string, std::function<Seeds()>> targets = {
         {"formats", formats},     {"net_read", net_read},   {"net_parse", net_parse},
-        {"net_identity", net_identity}, {"item_data", item_data}};
+        {"net_identity", net_identity}, {"item_data", item_data}, {"sound", sound}};
     if (argc != 3 || !targets.contains(argv[1])) {
-        std::fprintf(stderr, "usage: vorn_fuzz_seeds formats|net_read|net_parse|net_identity|item_data <folder>\n");
+        std::fprintf(stderr, "usage: vorn_fuzz_seeds formats|net_read|net_parse|net_identity|item_data|sound <folder>\n");
         return 2;
     }
     const fs::path dir = argv[2];
