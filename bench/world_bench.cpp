@@ -89,7 +89,8 @@ bool load_map(engine::ecs::World& w, const worlds::WorldInfo& info) {
     auto loader = assets::Loader{w.resource<assets::Meshes>(), w.resource<assets::Materials>(),
                                  w.resource<assets::Images>(), w.resource<assets::Cache>()};
     const auto root = world::spawn_root(commands);
-    auto map = world::load_world(commands, loader, root, info, world::LIGHT);
+    world::NormalSum normals;
+    auto map = world::load_world(commands, loader, normals, root, info, world::LIGHT);
     queue.apply(w);
     if (!map) return false;
     w.insert_resource(std::move(*map));
@@ -152,7 +153,8 @@ void BM_LoadWorld(benchmark::State& state) {
         engine::ecs::Commands commands(*world, queue);
         const auto root = world->spawn();
         state.ResumeTiming();
-        auto map = world::load_world(commands, stores.loader, root, info, world::LIGHT);
+        world::NormalSum normals;
+        auto map = world::load_world(commands, stores.loader, normals, root, info, world::LIGHT);
         benchmark::DoNotOptimize(map);
         state.PauseTiming();
         draws = 0;

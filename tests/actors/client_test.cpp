@@ -104,7 +104,6 @@ class Client : public ClientFolder {
 protected:
     void SetUp() override {
         ClientFolder::SetUp();
-        world::normal_sum().sum.clear();
         Planes p;
         p.heights_by([](int x, int y) { return (x % 16) * 4 + (y % 8) * 6; });
         p.write(data(), 1);

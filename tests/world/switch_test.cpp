@@ -24,7 +24,6 @@ class Switch : public DataFolder {
 protected:
     void SetUp() override {
         DataFolder::SetUp();
-        world::normal_sum().sum.clear();
         Planes p;
         for (std::uint32_t n : {1u, 3u, 4u, 31u}) p.write(data(), n);
         write_tile(data() / "World1" / "TileGrass01.OZJ", 0, 200, 0);
