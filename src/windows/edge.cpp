@@ -88,13 +88,16 @@ void store_layout(Open& open, std::optional<TwoPanel> geo) {
 
 // [SECTION] Edge and layout
 
+float edge_at(float width, float right_inset, float scale, float offset) {
+    return round_away((width - right_inset - offset) / std::max(scale, 0.01f));
+}
+
 Edge right_edge(const engine::window::Window& window, const hud::Display& display) {
     const hud::Transform s = hud::scale(window, display);
-    const float scale = std::max(s.scale, 0.01f);
     const bool phone = hud::phone(window, display);
     const float r = phone || hud::tablet(window, display) ? 0 : safe::insets(display.safe, display.upright).right;
     const float width = hud::screen(window, display).width;
-    return {round_away((width - r - s.x) / scale), phone ? round_away(30 / scale) : 0};
+    return {edge_at(width, r, s.scale, s.x), phone ? round_away(30 / std::max(s.scale, 0.01f)) : 0};
 }
 
 bool two_panels_fit(const Open& open) {

@@ -26,6 +26,8 @@ struct Edge {
     friend constexpr bool operator==(const Edge&, const Edge&) = default;
 };
 Edge right_edge(const engine::window::Window& window, const hud::Display& display);
+// The edge for a logical width, a right inset and the screen's scale and left offset.
+float edge_at(float width, float right_inset, float scale, float offset);
 
 // Whether the two-panel layout is used: the inventory is open, the shop window (if any) has a
 // panel of its own or is the vault or the NPC store, and the layout choice wants it.

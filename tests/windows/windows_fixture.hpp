@@ -13,6 +13,7 @@
 #include "engine/render/image.hpp"
 #include "support/items/item.hpp"
 #include "tests/ui/toolkit.hpp"
+#include "vocab/hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/windows/windows.hpp"
 #include "windows/plugin.hpp"

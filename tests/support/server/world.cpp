@@ -39,6 +39,7 @@ Info entry_info() {
     info.life = info.life_max = 120;
     info.mana = info.mana_max = 40;
     info.stats = {28, 20, 25, 10, 0};
+    info.value = WORLD_ZEN;
     return info;
 }
 
@@ -96,7 +97,7 @@ struct WorldState {
             shown = false;
             walks = 0;
             script_at = 0;
-            return {{char_info(entry_info())}};
+            return {{char_info(entry_info()), inventory_frame(options.items)}};
         }
         return {};
     }
@@ -229,6 +230,15 @@ Bytes dwellers_in_view(const std::vector<std::array<std::uint8_t, 2>>& tiles) {
                                  std::uint8_t(d.number), x, y, x, y, 0x00, 0x00});
     }
     return frame(net::C2, body);
+}
+
+Bytes inventory_frame(std::span<const Carried> items) {
+    // Each record: the slot, then the item's five bytes (no optional bytes).
+    Bytes body{0xF3, 0x10, std::uint8_t(items.size())};
+    for (const Carried& c : items)
+        body.insert(body.end(), {c.slot, std::uint8_t(c.group << 4 | (c.number >> 8 & 0x0F)), std::uint8_t(c.number), c.level,
+                                 c.durability, 0x00});
+    return frame(net::C4, body);
 }
 
 Bytes walk_frame(std::uint16_t id, std::array<std::uint8_t, 2> from, std::array<std::uint8_t, 2> to) {
