@@ -54,10 +54,7 @@ class Client : public ClientFolder {
 protected:
     void SetUp() override {
         ClientFolder::SetUp();
-        Planes p;
-        p.layer2.assign(65536, 255);
-        p.write(data(), 1);
-        write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 170, 40);
+        grass_world(false);
         set("VORN_ZOOM", std::nullopt);
     }
     void hero_models() {
