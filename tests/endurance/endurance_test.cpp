@@ -6,6 +6,7 @@
 
 #include "vocab/inventory/inventory.hpp"
 #include "items/item_info/info.hpp"
+#include "support/digest/digest.hpp"
 #include "support/items/item.hpp"
 
 namespace {
@@ -50,6 +51,21 @@ TEST(MaxOf, ExcellentBonusListAndLevelRules) {
         it.excellent = r.exc;
         EXPECT_EQ(endurance::max_of(it), std::min(255, base(r.g, r.n) + r.added)) << int(r.g) << "/" << r.n;
     }
+}
+
+// Every defined kind whose excellent items get no +15: "group|index".
+TEST(MaxOf, KindsWithoutTheExcellentBonusMatchTheDesignTable) {
+    support::TableDigest d;
+    for (std::uint8_t g = 0; g < 16; ++g)
+        for (std::uint16_t n = 0; n < 512; ++n) {
+            const auto plain = item(g, n);
+            auto exc = plain;
+            exc.excellent = 1;
+            const std::uint16_t m = endurance::max_of(plain);
+            if (item_info::info(g, n) && m <= 240 && endurance::max_of(exc) == m) d.row(g, n);
+        }
+    EXPECT_EQ(d.rows(), 19u);
+    EXPECT_TRUE(d.check("1e06afdb794c6e83"));
 }
 
 TEST(Warning, ColoursAtThresholds) {
