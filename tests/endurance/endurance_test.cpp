@@ -103,6 +103,20 @@ TEST(Warning, PlacesAppearsAndClears) {
     EXPECT_TRUE(endurance::icons(inv, 600).empty());
 }
 
+// Each slot alone, its item worn out: "slot|picture|tint part" (0 whole, 1 left half, 2 right
+// half), "-" for the slot that never warns.
+TEST(Warning, SlotPicturesMatchTheDesignTable) {
+    support::TableDigest d;
+    for (std::uint8_t slot = 0; slot < 12; ++slot) {
+        inventory::Inventory inv;
+        inv.items[slot] = item(0, 0);  // any kind is read; durability 0
+        const auto icons = endurance::icons(inv, 600);
+        if (icons.empty()) d.row(slot, "-", "-");
+        else d.row(slot, icons[0].picture, icons[0].tints.at(0).kind);
+    }
+    EXPECT_TRUE(d.check("3d06d42b8d147c46"));
+}
+
 TEST(Warning, RingsShareOnePicture) {
     inventory::Inventory inv;
     if (!item_info::info(13, 8)) GTEST_SKIP() << "ring kind not in the table";
