@@ -60,12 +60,18 @@ void store_list(Open& open, const Hero& hero, const net::Event::WindowItems& lis
     shop.repairs = !vault && repairer(open.npc_kind);
     Grid main = vault ? grid_of(2, {15, 36}, 0) : grid_of(-1, {15, 50}, 0);
     Grid ext = grid_of(-5, {-175, 36}, EXT_FIRST);
+    std::size_t outside = 0;
     for (const auto& [slot, item] : slots) {
-        if (vault && slot >= EXT_FIRST) ext.items[std::uint8_t(slot - EXT_FIRST)] = item;
-        else main.items[slot] = item;
+        Grid& into = vault && slot >= EXT_FIRST ? ext : main;
+        const unsigned cell = &into == &ext ? slot - EXT_FIRST : slot;
+        // A slot past the grid's cells has no place in the window.
+        if (cell >= unsigned(into.cols * into.rows)) ++outside;
+        else into.items[std::uint8_t(cell)] = item;
     }
+    if (outside != 0)
+        engine::log::warn("windows: {} store list entries lie past the {} window's cells, dropped", outside, vault ? "vault" : "shop");
     engine::log::info("windows: {} of {} with {} items{}, {} hidden", shop.name, shop.title, list.items.size(),
-                      shop.repairs ? " (repairs)" : "", list.items.size() - slots.size());
+                      shop.repairs ? " (repairs)" : "", list.items.size() - slots.size() + outside);
     shop.grids.push_back(std::move(main));
     if (vault && (hero.vault_ext || !ext.items.empty())) {
         engine::log::info("windows: the Expanded Vault holds {} items", ext.items.size());

@@ -1,6 +1,7 @@
 // The sample's item models: a plain shape for each kind the sample shows (weapons of every
 // kind, one armour set, wings, jewels, potions) and for what its monsters and NPCs hold or
-// wear, so the item viewer, the inventory and dropped items have something to draw.
+// wear, so the item viewer, the inventory and dropped items have something to draw; and the
+// item tables, empty.
 #include <set>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "monsters/gear.hpp"
 #include "monsters/worn_gear.hpp"
 #include "support/sample/internal.hpp"
+#include "support/tables/tables.hpp"
 
 namespace sample::internal {
 
@@ -131,6 +133,11 @@ void item_models(Sink& out) {
         file.replace(file.size() - 4, 4, ".OZJ");
         out.put("Data/Item/" + file, tf::ozj(speckled(16, m.colour, m.colour.r)));
     }
+    // The item tables that item names and tooltips read: no sets, harmony or added options.
+    out.put("Data/Local/ItemSetType.bmd", test_tables::set_types({}));
+    out.put("Data/Local/Eng/ItemSetOption_Eng.bmd", test_tables::set_options({}));
+    out.put("Data/Local/Eng/JewelOfHarmonyOption_eng.bmd", test_tables::harmony({}));
+    out.put("Data/Local/ItemAddOption.bmd", test_tables::add_options({}));
 }
 
 }  // namespace sample::internal
