@@ -39,7 +39,7 @@ std::uint16_t harmony_bonus(const items::Item& item) {
     return row ? static_cast<std::uint16_t>(item_info::harmony_amount(*row, item.harmony_level)) : 0;
 }
 
-// The bonus when the item's harmony option is one of `kinds` for its group class.
+// The harmony bonus where the option's rule for the item's group applies, else 0.
 std::uint16_t harmony_if(const Tip& t, bool applies) { return applies ? t.harmony : 0; }
 
 std::uint32_t level_extra(std::uint32_t level) { return item_info::level_extra(level); }
@@ -210,8 +210,8 @@ void option_section(const Tip& t, std::size_t specials, Lines& out) {
     if (t.item.guardian) {
         out.push_back(Line::blank());
         if (const auto options = item_info::add_options(t.g(), t.n()))
-            for (const item_info::AddOption& o : *options)
-                if (auto text = item_info::add_option_text(o)) out.push_back({std::move(*text), true, LineColor::Violet});
+            for (const auto& [type, value] : *options)
+                if (in(type, 1, 8)) out.push_back({fmt(2183u + type, value), true, LineColor::Violet});
         out.push_back(Line::blank());
     }
     const auto& rows = item_info::harmony();
