@@ -19,7 +19,6 @@ namespace {
 using num::in;
 using item_info::Row;
 
-constexpr std::size_t LEVELS = 16;
 constexpr float HEADER_Y = 38;
 constexpr float FIRST_ROW_Y = 52;
 constexpr float ROW_STEP = 11;
@@ -78,7 +77,7 @@ Columns columns_of(const Row& r, bool scroll) {
 
 // The table's cells, laid out column by column from the running x.
 struct Table {
-    const std::array<Row, LEVELS>& rows;
+    const HelpRows& rows;
     const std::array<bool, LEVELS>& usable;
     float x = 0;
     std::vector<Cell> cells;
@@ -190,17 +189,12 @@ std::uint8_t class_tier(std::uint8_t code) {
     return 1;
 }
 
-std::optional<Explain> explain(ItemKind kind, const hud::Stats& stats, std::uint8_t tier) {
+std::optional<Explain> explain(ItemKind kind, const item_info::Info& def, const HelpRows& rows, const hud::Stats& stats,
+                               std::uint8_t tier) {
     const std::optional<Layout> layout = layout_of(kind);
     if (!layout) return std::nullopt;
-    const auto def = item_info::info(kind.group, kind.index);
-    if (!def) return std::nullopt;
-    std::array<Row, LEVELS> rows;
     std::array<bool, LEVELS> can{};
-    for (std::size_t l = 0; l < LEVELS; ++l) {
-        rows[l] = item_info::row(kind.group, kind.index, *def, static_cast<std::uint8_t>(l));
-        can[l] = usable(rows[l], stats);
-    }
+    for (std::size_t l = 0; l < LEVELS; ++l) can[l] = usable(rows[l], stats);
     const Columns c = columns_of(rows[0], layout->scroll);
     const float weight = c.weight();
     const float start = layout->scroll && weight >= 3 ? 66 : layout->start_x;
@@ -210,8 +204,18 @@ std::optional<Explain> explain(ItemKind kind, const hud::Stats& stats, std::uint
     out.half_width = std::max({MIN_HALF_WIDTH, std::round(weight * 17), std::ceil((t.x + 4) / 2)});
     out.cells = std::move(t.cells);
     out.headers = t.headers;
-    out.lines = box_lines(*def, stats, tier, layout->scroll);
+    out.lines = box_lines(def, stats, tier, layout->scroll);
     return out;
+}
+
+std::optional<Explain> explain(ItemKind kind, const hud::Stats& stats, std::uint8_t tier) {
+    if (!layout_of(kind)) return std::nullopt;
+    const auto def = item_info::info(kind.group, kind.index);
+    if (!def) return std::nullopt;
+    HelpRows rows;
+    for (std::size_t l = 0; l < LEVELS; ++l)
+        rows[l] = item_info::row(kind.group, kind.index, *def, static_cast<std::uint8_t>(l));
+    return explain(kind, *def, rows, stats, tier);
 }
 
 }  // namespace tooltip

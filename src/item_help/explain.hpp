@@ -4,6 +4,7 @@
 // cannot use in red. A pure function of the kind and the hero's numbers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "items/item_info/formulas.hpp"
+#include "items/item_info/info.hpp"
 #include "tooltip/item_help.hpp"
 #include "vocab/hud/stats.hpp"
 #include "vocab/tooltip/line.hpp"
@@ -40,8 +43,14 @@ std::uint8_t class_code(const hud::Stats& stats, std::span<const std::pair<std::
 // or 4), else 1.
 std::uint8_t class_tier(std::uint8_t code);
 
-// The window for `kind`; none for kinds that have none (arrows and bolts, groups 12 to 14
-// and 16 up, kinds without a definition).
+inline constexpr std::size_t LEVELS = 16;  // the table's levels, 0 to 15
+using HelpRows = std::array<item_info::Row, LEVELS>;
+
+// The window for `kind` at the hero's class tier; none for kinds that have none (arrows and
+// bolts, groups 12 to 14 and 16 up, kinds without a definition).
 std::optional<Explain> explain(ItemKind kind, const hud::Stats& stats, std::uint8_t tier);
+// The same over a definition and its rows of levels 0 to 15.
+std::optional<Explain> explain(ItemKind kind, const item_info::Info& def, const HelpRows& rows, const hud::Stats& stats,
+                               std::uint8_t tier);
 
 }  // namespace tooltip
