@@ -1,13 +1,13 @@
-// Skill names from the game's skill table, currency names and amounts, grouped digits.
+// The process-wide skill names and their two fixed names, currency names and amounts, grouped
+// digits. The skill table's reader is in skill_table.cpp.
 #include "tooltip/names.hpp"
 
 #include <algorithm>
 #include <limits>
 
-#include "engine/base/text.hpp"
+#include "engine/log/log.hpp"
 #include "i18n/i18n.hpp"
 #include "vorn/files.hpp"
-#include "vorn/keys.hpp"
 
 namespace tooltip {
 namespace {
@@ -36,23 +36,19 @@ constexpr CurrencyText CURRENCY_TEXTS[] = {
 };
 static_assert(std::size(CURRENCY_TEXTS) == Currency::COUNT);
 
-// One record's name: unscrambled with the key restarting at the record, up to the first 0.
-std::string skill_record_name(std::span<const std::uint8_t> record) {
-    const auto& key = vorn::keys::XOR3_KEY;
-    std::string raw;
-    for (std::size_t i = 0; i < SKILL_NAME; ++i) {
-        const auto c = static_cast<std::uint8_t>(record[i] ^ key[i % key.size()]);
-        if (c == 0) break;
-        raw.push_back(static_cast<char>(c));
-    }
-    return std::string(text::trim(text::lossy(raw)));
-}
-
 const std::vector<std::string>& skill_names() {
     // Function-local static: concurrent first callers wait for the one that reads.
     static const std::vector<std::string> names = [] {
         auto file = vorn::read(vorn::data_dir() / SKILL_TABLE_FILE);
-        return file ? read_skill_names(*file) : std::vector<std::string>{};
+        if (!file) {
+            engine::log::warn("tooltip: {}; skills have no names this run", file.error());
+            return std::vector<std::string>{};
+        }
+        const std::size_t whole = file->size() / SKILL_RECORD;
+        if (whole < SKILL_RECORDS && file->size() % SKILL_RECORD != 0)
+            engine::log::warn("tooltip: the skill table ends inside record {}: its {} bytes are dropped", whole,
+                              file->size() % SKILL_RECORD);
+        return read_skill_names(*file);
     }();
     return names;
 }
@@ -60,14 +56,6 @@ const std::vector<std::string>& skill_names() {
 }  // namespace
 
 // [SECTION] Skill names
-
-std::vector<std::string> read_skill_names(std::span<const std::uint8_t> file) {
-    const std::size_t n = std::min(file.size() / SKILL_RECORD, SKILL_RECORDS);
-    std::vector<std::string> out;
-    out.reserve(n);
-    for (std::size_t r = 0; r < n; ++r) out.push_back(skill_record_name(file.subspan(r * SKILL_RECORD, SKILL_RECORD)));
-    return out;
-}
 
 std::string skill_name(std::uint16_t skill) {
     for (const FixedName& f : FIXED_NAMES)
