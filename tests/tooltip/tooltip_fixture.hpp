@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "items/item.hpp"
+#include "support/items/item.hpp"
 #include "vocab/hud/stats.hpp"
 #include "vocab/tooltip/line.hpp"
 
@@ -22,14 +23,7 @@ namespace tooltip_test {
 using tooltip::Line;
 using C = tooltip::LineColor;
 
-inline items::Item item(std::uint8_t group, std::uint16_t number, std::uint8_t level = 0, std::uint8_t durability = 0) {
-    items::Item it;
-    it.group = group;
-    it.number = number;
-    it.level = level;
-    it.durability = durability;
-    return it;
-}
+using support::item;
 
 // A hero of class `class_` (1 to 7) with every stat at `stat` and the given level.
 inline hud::Stats hero(std::uint32_t class_ = 2, std::uint16_t level = 100, std::uint16_t stat = 1000) {
