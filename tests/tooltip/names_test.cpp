@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "i18n/i18n.hpp"
 #include "support/digest/digest.hpp"
 #include "support/texts/texts.hpp"
 
@@ -75,6 +76,24 @@ TEST(Currencies, NamesAndAmounts) {
     EXPECT_EQ(Currency{Currency::Soul}.amount(1234567), "1,234,567 Jewels of Soul");
     EXPECT_EQ(Currency::of_byte(0x0102), Currency{Currency::Bless}) << "only the low byte counts";
     EXPECT_EQ(Currency::of_byte(7), Currency{Currency::Zen}) << "a byte that names no currency";
+}
+
+TEST(Translations, TheTooltipsEnglishTexts) {
+    // The keys the item tooltips and prices look up, sorted.
+    constexpr std::string_view KEYS[] = {
+        "tooltip.adds_10_points_to_the",        "tooltip.adds_1_to_3_stat",
+        "tooltip.cannot_be_traded_dropped_or",  "tooltip.clears_your_pk_status_whatever",
+        "tooltip.given_for_bringing_friends_to", "tooltip.jewels_of_bless",
+        "tooltip.jewels_of_bless_count.one",    "tooltip.jewels_of_bless_count.other",
+        "tooltip.jewels_of_soul",               "tooltip.jewels_of_soul_count.one",
+        "tooltip.jewels_of_soul_count.other",   "tooltip.one_scroll_at_a_time",
+        "tooltip.or_of_a_jewel_of",             "tooltip.picks_up_your_zen_and",
+        "tooltip.puts_strength_agility_vitality_energy", "tooltip.to_their_start_the_points",
+        "tooltip.works_on_top_of_your",
+    };
+    support::TableDigest d;
+    for (std::string_view k : KEYS) d.row(k, i18n::tr(k));
+    EXPECT_TRUE(d.check("7c69c4e27b9ccf60"));
 }
 
 TEST(Gold, GroupsDigitsByThrees) {
