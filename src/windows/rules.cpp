@@ -108,22 +108,6 @@ std::optional<std::uint8_t> item_slot(std::uint8_t group, std::uint16_t number) 
     return std::nullopt;
 }
 
-std::uint8_t class_code(const Hero& hero, const hud::Stats& stats) {
-    for (const auto& [name, code] : hero.classes)
-        if (name == stats.name) return code;
-    if (stats.class_ == 0) return 0;
-    return std::uint8_t(std::min<std::uint32_t>(stats.class_ - 1, 63) * 4);
-}
-
-std::uint8_t class_rank(std::uint8_t code) {
-    switch (code % 4) {
-        case 1: return code >= 12 && code <= 19 ? 3 : 1;
-        case 2: return 2;
-        case 3: return 3;
-        default: return 1;
-    }
-}
-
 bool wearable(const items::Item& item, std::uint8_t slot, const hud::Stats& stats, std::uint8_t code, std::uint16_t map) {
     if (slot == 8 && banned_here(item, map)) return false;
     if (stats.level == 0 || (slot >= inventory::BAG && slot < inventory::EXT_END)) return true;

@@ -2,7 +2,8 @@
 // may wear it in a slot, learn its skill or use it by a right click, what a right click does,
 // whether a jewel applies to it, and whether a flight item may come off. Pure: they read only
 // their arguments. Equipment slots: 0 main hand, 1 second hand, 2 helm, 3 armour, 4 trousers,
-// 5 gloves, 6 boots, 7 wings, 8 pet or mount, 9 necklace, 10 and 11 rings.
+// 5 gloves, 6 boots, 7 wings, 8 pet or mount, 9 necklace, 10 and 11 rings. The class codes
+// they take are windows::class_code's (vocab/windows/windows.hpp).
 #pragma once
 
 #include <cstdint>
@@ -19,18 +20,8 @@ struct Inventory;
 
 namespace windows {
 
-struct Hero;
-
 // The equipment slot a kind is worn in; none for kinds that are not worn.
 std::optional<std::uint8_t> item_slot(std::uint8_t group, std::uint16_t number);
-
-// The hero's class code: the character list's entry of the hero's name, else
-// (class number - 1) x 4 (0 while the class is unknown). Code / 4 is the base class, code mod
-// 4 the promotion bits.
-std::uint8_t class_code(const Hero& hero, const hud::Stats& stats);
-// How far a class code is promoted, against a class column (0 no, 1 yes, 2 from the second
-// class, 3 from the third).
-std::uint8_t class_rank(std::uint8_t code);
 
 // The hero may have the item in `slot` (bag slots always; the numbers not known yet: always).
 bool wearable(const items::Item& item, std::uint8_t slot, const hud::Stats& stats, std::uint8_t code, std::uint16_t map);

@@ -376,6 +376,9 @@ TEST_F(Input, CreateAccountButtonOpensRegistrationOnlyWithTheSwitch) {
 }
 
 TEST_F(Input, EachSelectButtonChangesTheFront) {
+    // Game time by the frame, so the panels have slid into place after their frames however
+    // fast or slow this machine draws them.
+    w().insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(50)));
     to_select(2);
     ASSERT_TRUE(click_act(Act::of(K::NewChar)));
     EXPECT_TRUE(front().create_open);

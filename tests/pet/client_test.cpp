@@ -27,7 +27,7 @@ class PetClient : public ClientFolder {
 protected:
     void SetUp() override {
         ClientFolder::SetUp();
-        grass_world();
+        write_grass_world();
         set("VORN_ZOOM", std::nullopt);
     }
     engine::ecs::Entity window() {

@@ -54,7 +54,10 @@ class Client : public ClientFolder {
 protected:
     void SetUp() override {
         ClientFolder::SetUp();
-        grass_world(false);
+        Planes p;
+        p.layer2.assign(65536, 255);
+        p.write(data(), 1);
+        write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 170, 40);
         set("VORN_ZOOM", std::nullopt);
     }
     void hero_models() {

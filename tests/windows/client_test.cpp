@@ -25,7 +25,7 @@ class Client : public ClientFolder {
 protected:
     void SetUp() override {
         ClientFolder::SetUp();
-        grass_world();
+        write_grass_world();
     }
 
     bool enter(const testserver::Server& server) {

@@ -24,7 +24,7 @@ class InventoryClient : public ClientFolder {
 protected:
     void SetUp() override {
         ClientFolder::SetUp();
-        grass_world();
+        write_grass_world();
         toolkit_test::write_pictures(data(), windows_test::WINDOW_PICTURES);
     }
 

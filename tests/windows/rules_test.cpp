@@ -50,12 +50,12 @@ TEST(ItemRules, ClassCodeFromTheCharacterListElseTheClassNumber) {
     hud::Stats s;
     s.name = "Ayla";
     s.class_ = 3;
-    EXPECT_EQ(class_code(hero, s), ELF);
+    EXPECT_EQ(class_code(s, hero.classes), ELF);
     hero.classes = {{"Boro", 1}, {"Ayla", 10}};
-    EXPECT_EQ(class_code(hero, s), 10) << "the promoted elf of the list";
+    EXPECT_EQ(class_code(s, hero.classes), 10) << "the promoted elf of the list";
     s.name = "Cid";
     s.class_ = 0;
-    EXPECT_EQ(class_code(hero, s), 0);
+    EXPECT_EQ(class_code(s, hero.classes), 0);
 }
 
 TEST(ItemRules, WearingBySlotClassAndHand) {

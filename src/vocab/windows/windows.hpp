@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -22,6 +23,10 @@
 #include "engine/render/color.hpp"
 #include "items/item.hpp"
 #include "vocab/windows/on_top.hpp"
+
+namespace hud {
+struct Stats;
+}
 
 namespace windows {
 
@@ -181,6 +186,15 @@ struct Hero {
     std::uint8_t pk = 3;                    // murderer level: 3 normal, 1 and 2 hero, 4 outlaw, 5 and 6 murderer
     friend bool operator==(const Hero&, const Hero&) = default;
 };
+
+// The hero's class code: the character list's code for the hero's name, else
+// (class number - 1) x 4 (0 while the class is unknown). Code / 4 is the base class (0 Zori
+// Vazara to 6 Rage Fighter), code mod 4 the promotion bits.
+std::uint8_t class_code(const hud::Stats& stats, std::span<const std::pair<std::string, std::uint8_t>> classes);
+// How far a class code is promoted (its class tier), against a class column (0 no, 1 yes,
+// 2 from the second class, 3 from the third): 2 or 3 by the low bits, 3 also for the
+// gladiator's and the lord's first promotion, else 1.
+std::uint8_t class_rank(std::uint8_t code);
 
 // The name colour of a player-killer level (linear RGBA, alpha 1): 0 cyan-white, 1 and 2 blues,
 // 3 normal, 4 orange, 5 orange-red, 6 and above red.
