@@ -27,9 +27,6 @@
 
 namespace effects {
 
-// Marker of a sprite batch entity.
-struct Batch {};
-
 // The quads gathered for one batch key: four vertices and six indices per quad.
 struct Quads {
     std::vector<glm::vec3> positions;

@@ -40,21 +40,6 @@ void despawn_quietly(Commands& commands, Entity e) {
     });
 }
 
-FxTick prepare(const Fx& fx, const Bodies& bodies, const world::Map& map, Roll& roll) {
-    FxTick t;
-    (void)roll.draw();
-    t.roll = roll.seed;
-    if (fx.target)
-        if (const Transform* b = bodies.try_get(*fx.target)) {
-            t.has_target = true;
-            t.tpos = b->translation;
-            const glm::vec2 d{t.tpos.x - fx.pos.x, t.tpos.y - fx.pos.y};
-            t.near = d.x * d.x + d.y * d.y < NEAR * NEAR;
-        }
-    t.ground = ground_at(map, fx.pos);
-    return t;
-}
-
 // The model follows its effect, with the kind's fixed turn.
 void place_model(const Fx& fx, Models& models) {
     const ModelStage stage = MODEL_STAGES[fx.number()];
@@ -77,7 +62,7 @@ void place_model(const Fx& fx, Models& models) {
 void run_one(FxRun& run, Entity e, Fx& fx, Fall* fall, const Trail* trail, FxScratch& scratch) {
     fx.age += 1;
     fx.life -= 1;
-    const FxTick t = prepare(fx, run.bodies, run.fxs.map, run.roll);
+    const FxTick t = context(fx, run.bodies, run.fxs.map, run.roll);
     if (const auto* slash = std::get_if<kinds::TwistingSlash>(&fx.kind); slash && fx.age <= slash->delay) return;
     const bool ended = kind_step(fx.number())(run, e, fx, fall, trail, t);
     place_model(fx, run.models);
@@ -88,6 +73,21 @@ void run_one(FxRun& run, Entity e, Fx& fx, Fall* fall, const Trail* trail, FxScr
 }
 
 }  // namespace
+
+FxTick context(const Fx& fx, const Bodies& bodies, const world::Map& map, Roll& roll) {
+    FxTick t;
+    (void)roll.draw();
+    t.roll = roll.seed;
+    if (fx.target)
+        if (const Transform* b = bodies.try_get(*fx.target)) {
+            t.has_target = true;
+            t.tpos = b->translation;
+            const glm::vec2 d{t.tpos.x - fx.pos.x, t.tpos.y - fx.pos.y};
+            t.near = d.x * d.x + d.y * d.y < NEAR * NEAR;
+        }
+    t.ground = ground_at(map, fx.pos);
+    return t;
+}
 
 KindStep kind_step(std::uint8_t number) { return number < STEPS.size() ? STEPS[number] : &ends_with_life; }
 
@@ -103,24 +103,24 @@ Entity spawn_fx(Fxs& fxs, FxKind kind, std::int32_t life, glm::vec3 pos, glm::ve
     return e.id();
 }
 
-void iced_bodies(const Buffs& buffs, const actors::Actors& actors, std::optional<Entity> hero, std::vector<Entity>& out) {
+void iced_bodies(const Buffs& buffs, const actors::Actors* actors, std::optional<Entity> hero, std::vector<Entity>& out) {
     out.clear();
     for (const auto& [id, list] : buffs.lists) {
         if (std::ranges::find(list, ICED_BUFF) == list.end()) continue;
         if (id == HERO) {
             if (hero) out.push_back(*hero);
-        } else if (auto e = actors.try_get(id)) {
+        } else if (auto e = actors ? actors->try_get(id) : std::nullopt) {
             out.push_back(*e);
         }
     }
 }
 
 void fx_ticks(Res<Clock> clock, Fxs fxs, Effects effects, Bodies bodies, BodyPoses poses, Models models,
-              MessageWriter<audio::SfxAt> sounds, Res<Buffs> buffs, Res<actors::Actors> actors,
+              MessageWriter<audio::SfxAt> sounds, Res<Buffs> buffs, std::optional<Res<actors::Actors>> actors,
               Single<Entity, With<player::Player>> hero, ResMut<Quake> quake, ResMut<Roll> roll,
               Local<FxScratch> scratch) {
     FxScratch& s = *scratch;
-    iced_bodies(*buffs, *actors, *hero, s.iced);
+    iced_bodies(*buffs, actors ? &actors->get() : nullptr, *hero, s.iced);
     s.ended.clear();
     const std::uint32_t n = clock->ticks, total = clock->total;
     FxRun run{fxs, bodies, poses, models, sounds, *buffs, s.iced, *hero, *quake, *roll};

@@ -287,6 +287,9 @@ struct FxRun {
 // One kind's behaviour for one tick: answers whether the effect has ended.
 using KindStep = bool (*)(FxRun& run, engine::ecs::Entity e, Fx& fx, Fall* fall, const Trail* trail, const FxTick& t);
 
+// The context of one effect's tick: its draw, its target and the ground under it.
+FxTick context(const Fx& fx, const Bodies& bodies, const world::Map& map, Roll& roll);
+
 // The behaviour of kind `number` (the plain ending at life < 1 for kinds not built yet).
 KindStep kind_step(std::uint8_t number);
 
@@ -297,8 +300,8 @@ engine::ecs::Entity spawn_fx(Fxs& fxs, FxKind kind, std::int32_t life, glm::vec3
                              std::optional<engine::ecs::Entity> model = std::nullopt);
 
 // The bodies whose object carries buff 57 (the hero through `hero`, the others through
-// `actors`; ids without an entity are left out), into `out` (replaced).
-void iced_bodies(const Buffs& buffs, const actors::Actors& actors, std::optional<engine::ecs::Entity> hero,
+// `actors` when there are any; ids without an entity are left out), into `out` (replaced).
+void iced_bodies(const Buffs& buffs, const actors::Actors* actors, std::optional<engine::ecs::Entity> hero,
                  std::vector<engine::ecs::Entity>& out);
 
 // The ground height under `pos` on the current map.
@@ -313,7 +316,7 @@ struct FxScratch {
 // Update, in the effect chain: every effect once per effect tick, then the explosion sounds.
 void fx_ticks(engine::ecs::Res<Clock> clock, Fxs fxs, Effects effects, Bodies bodies, BodyPoses poses, Models models,
               engine::ecs::MessageWriter<audio::SfxAt> sounds, engine::ecs::Res<Buffs> buffs,
-              engine::ecs::Res<actors::Actors> actors,
+              std::optional<engine::ecs::Res<actors::Actors>> actors,
               engine::ecs::Single<engine::ecs::Entity, engine::ecs::With<player::Player>> hero,
               engine::ecs::ResMut<Quake> quake, engine::ecs::ResMut<Roll> roll, engine::ecs::Local<FxScratch> scratch);
 

@@ -17,7 +17,8 @@
 
 namespace effects {
 
-struct Batch;
+// Marker of a sprite batch entity (draw.hpp); anchors never name one.
+struct Batch {};
 
 // The entities an anchor may name: their transform and, if any, their animated model.
 using Anchors = engine::ecs::Query<const engine::render::Transform, engine::ecs::Opt<const assets::Animated>,
