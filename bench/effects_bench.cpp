@@ -15,6 +15,7 @@
 #include "effects/buffs.hpp"
 #include "effects/clock.hpp"
 #include "effects/draw.hpp"
+#include "effects/headless.hpp"
 #include "effects/fx.hpp"
 #include "effects/joints.hpp"
 #include "effects/particles.hpp"
@@ -67,25 +68,12 @@ struct Bench {
     // In the playing screen the plug-in runs the effects each frame; on the login screen they
     // wait for a schedule of their own.
     explicit Bench(login::Screen screen) {
-        app.add_plugins(engine::app::HeadlessPlugins());
-        app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(40)));
-        app.insert_state(screen);
-        app.init_resource<assets::Meshes>();
-        app.init_resource<assets::Materials>();
-        app.init_resource<assets::Images>();
-        app.init_resource<assets::Cache>();
-        app.init_resource<world::TerrainLights>();
         world::Map map;
         map.terrain.height.resize(vorn::CELLS);
         for (std::size_t i = 0; i < vorn::CELLS; ++i) map.terrain.height[i] = float((i % 256) * 3 + (i / 256) % 7);
-        map.root = app.world().spawn(Transform{}, GlobalTransform{});
-        const engine::ecs::Entity root = map.root;
-        app.insert_resource(std::move(map));
-        app.world().spawn(player::Player{}, Transform::from_translation(HERO), engine::ecs::ChildOf{root});
         Transform cam = Transform::from_translation(HERO + glm::vec3(0, -900, 900));
         cam.rotation = glm::angleAxis(0.8f, glm::vec3(1, 0, 0));
-        app.world().spawn(player::OrbitCam{}, cam, GlobalTransform{cam.matrix()});
-        app.add_plugins(effects::EffectsPlugin{});
+        (void)fx_test::stage(app, screen, std::move(map), HERO, cam);
         app.add_systems(engine::app::Update,
                         engine::ecs::systems(produce).after(&effects::joint_ticks).run_if(engine::app::in_state(screen)));
         fill();

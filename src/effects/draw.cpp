@@ -246,6 +246,13 @@ void fill_batch(Commands& commands, assets::Loader& loader, Scene& scene, const 
     mesh->indices->swap(q.indices);
 }
 
+// Where a record's points are measured from: the origin without an anchor; none when its
+// anchor cannot be resolved this frame (the record is skipped).
+std::optional<glm::vec3> anchor_point(const std::optional<Anchor>& anchor, Poses& poses, const Anchors& anchors) {
+    if (!anchor) return glm::vec3(0.0f);
+    return poses.at(*anchor, anchors);
+}
+
 // Steps 4 and 5: every particle is drawn (its texture size filled once) and gets its quad.
 void gather_particles(Scene& scene, assets::Loader& loader, DrawScratch& s, const Anchors& anchors, const View& v) {
     for (Particle& p : scene.particles) {
@@ -258,29 +265,19 @@ void gather_particles(Scene& scene, assets::Loader& loader, DrawScratch& s, cons
     BatchKey last{};
     Quads* q = nullptr;
     for (const Particle& p : scene.particles) {
-        glm::vec3 a{0.0f};
-        if (p.anchor) {
-            const auto at = s.poses.at(*p.anchor, anchors);
-            if (!at) continue;
-            a = *at;
-        }
+        const auto a = anchor_point(p.anchor, s.poses, anchors);
+        if (!a) continue;
         const BatchKey key{p.texture, p.blend};
         if (!q || !(key == last)) q = &s.quads[key], last = key;
-        particle_quad(*q, p, a, p.tex_size.value_or(UNKNOWN_SIZE), v);
+        particle_quad(*q, p, *a, p.tex_size.value_or(UNKNOWN_SIZE), v);
     }
 }
 
 void gather_rest(const Scene& scene, DrawScratch& s, const Anchors& anchors, const View& v, const world::Map& map,
                  std::uint32_t total, float phase) {
-    for (const Joint& j : scene.joints) {
-        glm::vec3 a{0.0f};
-        if (j.anchor) {
-            const auto at = s.poses.at(*j.anchor, anchors);
-            if (!at) continue;
-            a = *at;
-        }
-        ribbon_quads(s.quads[BatchKey{j.texture, j.blend}], j, a, phase, v);
-    }
+    for (const Joint& j : scene.joints)
+        if (const auto a = anchor_point(j.anchor, s.poses, anchors))
+            ribbon_quads(s.quads[BatchKey{j.texture, j.blend}], j, *a, phase, v);
     for (const GroundMark& m : scene.marks)
         if (m.tick == total) mark_quads(s.quads[BatchKey{m.texture, Blend::Add}], m, map.terrain, v);
     for (const Cylinder& c : scene.cylinders)

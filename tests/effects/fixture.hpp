@@ -1,27 +1,15 @@
-// A headless app with the effect plug-in in the playing screen: a flat map (its root entity),
-// the hero, the orbit camera, the asset stores and the world's frame lights, stepped 40 ms (one
-// effect tick) a frame. Tests push records into the scene and step frames.
+// A headless app with the effect plug-in in the playing screen on a flat map (headless.hpp),
+// stepped 40 ms (one effect tick) a frame. Tests push records into the scene and step frames.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-#include "assets/cache.hpp"
-#include "assets/loader.hpp"
-#include "effects/plugin.hpp"
+#include "effects/headless.hpp"
 #include "effects/scene.hpp"
-#include "engine/app/app.hpp"
-#include "engine/app/headless.hpp"
-#include "engine/ecs/ecs.hpp"
-#include "engine/render/transform.hpp"
-#include "engine/time/time.hpp"
 #include "vocab/effects/effects.hpp"
-#include "vocab/login/screen.hpp"
 #include "vocab/online/online.hpp"
-#include "vocab/player/player.hpp"
-#include "vocab/world/map.hpp"
-#include "world/light.hpp"
 
 namespace fx_test {
 
@@ -38,22 +26,10 @@ struct FxApp : ::testing::Test {
     void SetUp() override { build(login::Screen::Playing); }
 
     void build(login::Screen screen, std::chrono::milliseconds step = std::chrono::milliseconds(40)) {
-        app.add_plugins(engine::app::HeadlessPlugins());
-        app.insert_resource(engine::time::TimeUpdateStrategy::manual(step));
-        app.insert_state(screen);
-        app.init_resource<assets::Meshes>();
-        app.init_resource<assets::Materials>();
-        app.init_resource<assets::Images>();
-        app.init_resource<assets::Cache>();
-        app.init_resource<world::TerrainLights>();
         world::Map map;
         map.terrain.height.assign(vorn::CELLS, 0.0f);
-        root = app.world().spawn(Transform{}, GlobalTransform{});
-        map.root = root;
-        app.insert_resource(std::move(map));
-        hero = app.world().spawn(player::Player{}, Transform::from_translation(HERO_AT), engine::ecs::ChildOf{root});
-        camera = app.world().spawn(player::OrbitCam{}, Transform{}, GlobalTransform{});
-        app.add_plugins(effects::EffectsPlugin{});
+        const Stage s = stage(app, screen, std::move(map), HERO_AT, Transform{}, step);
+        root = s.root, hero = s.hero, camera = s.camera;
     }
 
     effects::Scene& scene() { return app.world().resource_mut<effects::Scene>().bypass_change_detection(); }
