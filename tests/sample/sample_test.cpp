@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "assets/monster_shine.hpp"
 #include "items/item.hpp"
 #include "items/kinds.hpp"
@@ -414,6 +416,77 @@ TEST(SampleFolder, LoadingScreenShowsItsWholeTitle) {
     const float width = (7 * 6 - 1) * 4 * fit;
     EXPECT_NEAR(float(last - first + 1), width, 4.0f) << "the title is cut";
     EXPECT_NEAR((float(first) + float(last + 1)) / 2, w / 2, 3.0f) << "the title is not centred";
+}
+
+// [SECTION] Fighting
+
+// An elf of the sample account clicks the Bull Fighter, standing still a few tiles away, and
+// shoots it until the server reports its death: every arrow flies and ends on it where the
+// server hit it, the hand's four arrows are counted down and the bag's stack is reloaded, and
+// nothing the fight reads from the folder is missing. The first screenshot, taken while the
+// elf draws with an arrow on its way, is kept as sample-fight-1.png; by the second
+// (sample-fight-2.png) the Bull Fighter has died and left the view.
+TEST(SampleFight, AnElfShootsAMonsterUntilTheServerReportsItsDeath) {
+    support::TempDir dir("vorn-sample");
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    auto accounts = std::make_shared<testserver::Accounts>("Ayla");
+    ASSERT_TRUE(accounts->create("hero", "Elwyn", testserver::WORLD_ELF));
+    testserver::WorldOptions world;
+    world.walk_every = 0s;  // the dwellers stand where they come into view
+    world.back_after = 600s;
+    testserver::Config cfg;
+    cfg.game = testserver::small_world(accounts, world);
+    cfg.step_timeout = 30s;
+    cfg.accept_timeout = 30s;
+    auto server = testserver::Server::start(std::move(cfg));
+    ASSERT_TRUE(server) << server.error();
+
+    const fs::path shot = BUILD / "sample-fight.png", drawing = BUILD / "sample-fight-1.png",
+                   after = BUILD / "sample-fight-2.png";
+    fs::remove(drawing);
+    fs::remove(after);
+    const Ran r = run({(BUILD / "vorn-client").string()},
+                      {{"VORN_BUNDLE_DATA", (dir / "sample").string()},
+                       {"VORN_DATA", ""},
+                       {"VORN_OVERLAY", ""},
+                       {"VORN_SERVER", (*server)->address()},
+                       {"VORN_USER", "hero"},
+                       {"VORN_PASS", "secret"},
+                       {"VORN_CHAR", "Elwyn"},
+                       {"VORN_OFFSCREEN", "1"},
+                       {"SDL_VIDEODRIVER", "offscreen"},
+                       {"SDL_AUDIODRIVER", "dummy"},
+                       {"VORN_TIME_STEP", "40"},
+                       {"VORN_INPUT", "6 over Bull Fighter; 6.1 click"},
+                       {"VORN_SHOT", shot.string()},
+                       {"VORN_SHOT_AT", "7.6"},
+                       {"VORN_SHOTS", "2"},
+                       {"VORN_SHOT_GAP", "9"},
+                       {"XDG_DATA_HOME", (dir / "user").string()},
+                       {"HOME", (dir / "home").string()}},
+                      dir / "client.log", 120s);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string bull = fmt::format("{}", testserver::WORLD_DWELLERS[0].id);
+    const std::vector<std::string> steps = {"server: playing as Elwyn",
+                                            "input: over Bull Fighter",
+                                            "combat: shot at " + bull,
+                                            "combat: arrow loosed at frame",
+                                            "ends on its target " + bull + " \\(the server's hit\\)",
+                                            "skills: no arrows, reloading bag slot 12 into 0",
+                                            "actors: " + bull + " dies"};
+    for (const std::string& step : steps)
+        EXPECT_FALSE(lines_with(r.output, std::regex(step)).empty()) << step << "\n" << r.output;
+    std::size_t shots = 0;
+    for (const testserver::Bytes& f : (*server)->received())
+        shots += f.size() >= 7 && f[0] == 0xC1 && f[2] == 0x11;
+    EXPECT_GT(shots, std::size_t(testserver::WORLD_ARROWS)) << "on past the first stack";
+    const auto warnings =
+        lines_with(r.output, std::regex(R"(^\S+ (warning|error) (?!(net|online|web|server|quality|awake):))"));
+    EXPECT_TRUE(warnings.empty()) << joined(warnings);
+    const auto first = picture(drawing), second = picture(after);
+    ASSERT_TRUE(first && second) << drawing << ", " << after;
+    EXPECT_GT(count(*first, monster), count(*second, monster) + count(*first, monster) / 4)
+        << "the Bull Fighter, large in the first picture, is gone from the second";
 }
 
 // [SECTION] The one command
