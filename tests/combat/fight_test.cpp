@@ -210,15 +210,20 @@ TEST_F(Fight, NoArrowsNoShot) {
     EXPECT_FALSE(hero_().attack) << "dropped without it";
 }
 
-using Approach = CombatApp;
+class Approach : public CombatApp {
+protected:
+    void npc(std::uint16_t id, std::string name, std::uint16_t kind, player::Tile tile) {
+        actors::Actor a;
+        a.id = id;
+        a.name = std::move(name);
+        a.kind = kind;
+        a.tile = tile;
+        actor(a);
+    }
+};
 
 TEST_F(Approach, ANearNpcIsTalkedToAtOnce) {
-    actors::Actor smith;
-    smith.id = 0x21;
-    smith.name = "Hanzo";
-    smith.kind = 251;
-    smith.tile = {52, 48};
-    actor(smith);
+    npc(0x21, "Hanzo", 251, {52, 48});
     res<windows::Open>().npc = windows::Npc{"Lahap", 1, 1};
     hero_().talk = 0x21;
     frame();
@@ -232,12 +237,7 @@ TEST_F(Approach, ANearNpcIsTalkedToAtOnce) {
 }
 
 TEST_F(Approach, AFarNpcIsWalkedToAndSomeTurnTheHeroAway) {
-    actors::Actor devaz;
-    devaz.id = 0x22;
-    devaz.name = "Devaz";
-    devaz.kind = 238;
-    devaz.tile = {56, 50};
-    actor(devaz);
+    npc(0x22, "Devaz", 238, {56, 50});
     hero_().talk = 0x22;
     frame();
     EXPECT_TRUE(sent().empty());
@@ -258,12 +258,7 @@ TEST_F(Approach, AFarNpcIsWalkedToAndSomeTurnTheHeroAway) {
 TEST_F(Approach, AWolfAltarIsClickedByAnElfDuringTheEvent) {
     res<world::Map>().number = 34;
     app.insert_resource(voveved::Voveved{3});
-    actors::Actor altar;
-    altar.id = 0x30;
-    altar.name = "Altar";
-    altar.kind = 206;
-    altar.tile = {50, 50};
-    actor(altar);
+    npc(0x30, "Altar", 206, {50, 50});
     hero_().class_ = 3;
     hero_().talk = 0x30;
     frame();
