@@ -152,7 +152,7 @@ TEST(SafeTile, OnlyInsideTheGridAndTheAttributes) {
     EXPECT_FALSE(combat::safe_tile(short_attr, 20, 21)) << "past the attribute array";
 }
 
-TEST(ArenaLog, SaysTheGroundOnceAndTheLeaving) {
+TEST(ArenaGround, NamesTheHerosGround) {
     world::Map arena = map_of(6);
     EXPECT_EQ(combat::arena_ground(arena, {20, 21}), "a safe tile");
     EXPECT_EQ(combat::arena_ground(arena, {10, 40}), "a hunting pen (Ctrl, as elsewhere)");

@@ -224,4 +224,22 @@ TEST_F(OnServer, PkFramesSetLevelsAndNameMurderersOnce) {
     EXPECT_TRUE(res<combat::PkStates>().levels.contains(0x42)) << "kept over a map switch";
 }
 
+using ArenaApp = CombatApp;
+
+TEST_F(ArenaApp, SaysTheHerosGroundOnceAndWhenHeLeavesTheArena) {
+    support::LogCapture log;
+    res<world::Map>().number = 6;
+    frame(3);
+    EXPECT_EQ(log.count("combat: the Arena at 50,50: free ground (players are targets without Ctrl)"), 1);
+    hero_().tile = {50, 51};
+    frame();
+    EXPECT_TRUE(log.has("combat: the Arena at 50,51: a safe tile"));
+    res<world::Map>().number = 0;
+    w().write_message(world::MapSwitched{});
+    frame();
+    EXPECT_FALSE(log.has("off the Arena")) << "the switch's own frame does nothing";
+    frame(2);
+    EXPECT_EQ(log.count("combat: off the Arena (map 0), its free PvP is over"), 1);
+}
+
 }  // namespace

@@ -360,10 +360,6 @@ Bytes exp_frame(std::uint32_t exp) {
 
 Bytes gone_frame(std::uint16_t id) { return frame(net::C1, {0x14, 0x01, std::uint8_t(id >> 8), std::uint8_t(id)}); }
 
-Bytes pk_level_frame(std::uint16_t id, std::uint8_t level) {
-    return c1(0xF3, 0x08, {std::uint8_t(id >> 8), std::uint8_t(id), level});
-}
-
 Bytes elf_inventory() {
     Bytes body{0xF3, 0x10, 3};
     for (const auto& [slot, rec] : {std::pair{RIGHT_HAND, item(4, 15, WORLD_ARROWS)}, std::pair{LEFT_HAND, item(4, 0, 255)},

@@ -123,12 +123,11 @@ Bytes walk_frame(std::uint16_t id, std::array<std::uint8_t, 2> from, std::array<
 // The standing player in view (C2 12), with PK level 3.
 Bytes player_in_view();
 // A hit on `id` for `damage` with its life left in 250ths (C1 11), a death of `id` by the
-// hero (C1 17), experience gained (C3 16), objects leaving the view (C1 14), a PK level (C1 F3 08).
+// hero (C1 17), experience gained (C3 16), an object leaving the view (C1 14).
 Bytes hit_frame(std::uint16_t id, std::uint32_t damage, std::uint8_t life_250);
 Bytes death_frame(std::uint16_t id);
 Bytes exp_frame(std::uint32_t exp);
 Bytes gone_frame(std::uint16_t id);
-Bytes pk_level_frame(std::uint16_t id, std::uint8_t level);
 // The elf's inventory at entering (C4 F3 10): the bow, the arrows in hand and in the bag.
 Bytes elf_inventory();
 
