@@ -1,10 +1,12 @@
 // vorn-testserver: a small world on loopback (127.0.0.1 only) to try the client without a real
 // server: accounts and characters live in memory while it runs (an unknown account is made with
 // the password it first logs in with; the sample account is there from the start),
-// two monsters and an NPC walk about near the hero, a ball near him is kicked every few seconds
+// two monsters and an NPC walk about near the hero and a player stands by, the monsters can be
+// fought (and elves shoot counted arrows), a ball near the hero is kicked every few seconds
 // (each kick explodes) and he is poisoned now and then (--still leaves both out), chat lines
-// come back, and --script FILE adds timed frames (format in tests/support/server/script_file.hpp).
-// It serves one client at a time.
+// come back, and --script FILE adds timed frames (format in tests/support/server/script_file.hpp),
+// for example "3 C1 07 F3 08 01 04 06" to make the standing player a murderer. It serves one
+// client at a time.
 // With --data DIR it first writes a minimal synthetic game-data folder for the client's VORN_DATA.
 // Usage: vorn-testserver [--port N] [--port-file FILE] [--product] [--name NAME] [--script FILE]
 //                        [--data DIR] [--account NAME:PASSWORD] [--still]
