@@ -1,0 +1,91 @@
+// The chat window as the engine draws it offscreen: several tabs, whisper threads and friends
+// in the sidebar, a long history grouped by speaker, a find highlight, the settings panel and
+// the speaker menu. Skipped when no GL context can be made; the pictures are kept in the build
+// folder for a look.
+#include <gtest/gtest.h>
+
+#include "chatwin/plugin.hpp"
+#include "chatwin/purge.hpp"
+#include "chatwin/systems.hpp"
+#include "engine/render/screenshot.hpp"
+#include "support/sandbox/temp_user_dir.hpp"
+#include "ui/toolkit.hpp"
+#include "vocab/chat/log.hpp"
+#include "vocab/friends/messenger.hpp"
+#include "vocab/hud/stats.hpp"
+
+namespace {
+
+using chatwin::Chan;
+using chatwin::Entry;
+namespace render = engine::render;
+
+class Shown : public toolkit_test::DrawnData {
+protected:
+    Shown() : DrawnData("chatwin-render") {}
+    void SetUp() override {
+        ScreenState::SetUp();
+        if (!open("chat window test")) GTEST_SKIP() << "no GL context can be created here";
+        chatwin::Purges quiet;
+        quiet.ask = [] { return web::Result(std::unexpected(std::string("offline"))); };
+        app.insert_resource(std::move(quiet));
+        app.init_resource<chat::ChatLog>();
+        app.insert_resource(hud::Stats{});
+        app.world().resource_mut<hud::Stats>()->name = "Ayla";
+        app.add_plugins(chatwin::ChatWinPlugin{});
+        app.insert_resource(friends::Messenger{{{"Bruno", 3}, {"Corra", friends::OFFLINE}, {"Dagny", 0}}});
+        app.update();
+        app.update();
+        fill();
+        chatwin::show(app.world().resource_mut<ui::Panes>().bypass_change_detection(), chatwin::DESKTOP_PLACE, false);
+    }
+    chatwin::ChatWin& chat() { return app.world().resource_mut<chatwin::ChatWin>().bypass_change_detection(); }
+    // Three whisper threads and a long history of every kind of line.
+    void fill() {
+        const char* speakers[] = {"Tarn", "Mira", "Oren", "Ayla"};
+        const char* texts[] = {"anyone for the tower tonight?", "I can tank, need a healer though",
+                               "meet at the gate in five minutes, bring potions and scrolls", "on my way"};
+        std::uint64_t t = 1'700'000'000;
+        for (int i = 0; i < 60; ++i) {
+            const Chan c = i % 9 == 0 ? Chan::System : i % 7 == 0 ? Chan::Party : Chan::General;
+            const std::string who = c == Chan::System ? std::string() : speakers[i % 4];
+            chat().hear(Entry{c, who, "", c == Chan::System ? "You picked up Jewel of Bless." : texts[i % 4], "21:0" + std::to_string(i % 10), t}, "Ayla");
+            t += i % 3 == 0 ? 400 : 20;
+        }
+        chat().hear(Entry{Chan::Notice, "", "", "The castle siege starts in 10 minutes.", "21:30", t}, "Ayla");
+        for (const char* who : {"Bruno", "Corra", "Elin"})
+            chat().hear(Entry{Chan::Whisper, who, who, "psst", "21:31", t}, "Ayla");
+        chat().select(0);
+    }
+    render::Image kept(const char* name) {
+        render::Image im = shot();
+        (void)render::save_image(std::string(VORN_BINARY_DIR) + "/" + name, im.width, im.height, im.rgba);
+        return im;
+    }
+};
+
+TEST_F(Shown, TabsAndALongHistory) {
+    const render::Image im = kept("chatwin_history.png");
+    ASSERT_GT(im.width, 0u);
+    const support::VirtualShot v{im};
+    // Inside the window's list (black panel) there is text; outside the window the clear colour.
+    EXPECT_GT(v.bright(120, 100, 470, 360), 50) << "light text in the list";
+    EXPECT_EQ(support::hue(v.px(600, 200)), "black");
+    // The selected "All" tab's grey bar in the sidebar under the "Channels" heading.
+    const auto bar = v.px(60, 50 + 21 + 13 + 6);
+    EXPECT_GT(bar[0], 150) << "selection grey";
+}
+
+TEST_F(Shown, SettingsPanelAndSpeakerMenu) {
+    chat().settings_open = true;
+    chat().menu_for = "Tarn";
+    chat().menu_at = {150, 120};
+    chat().rows_changed = true;
+    const render::Image im = kept("chatwin_panels.png");
+    ASSERT_GT(im.width, 0u);
+    const support::VirtualShot v{im};
+    EXPECT_GT(v.bright(330, 80, 480, 250), 30) << "the panel's labels";
+    EXPECT_GT(v.bright(150, 134, 228, 186), 20) << "the menu's four items";
+}
+
+}  // namespace
