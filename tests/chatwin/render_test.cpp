@@ -4,6 +4,8 @@
 // folder for a look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "chatwin/plugin.hpp"
 #include "chatwin/purge.hpp"
 #include "chatwin/systems.hpp"
@@ -64,16 +66,31 @@ protected:
     }
 };
 
+// Pixels of a region whose brightest channel passes `above` (text on the black panels).
+int lit(const support::VirtualShot& v, float x0, float y0, float x1, float y1, int above = 90) {
+    int n = 0;
+    for (float y = y0; y < y1; y += 1 / v.sy)
+        for (float x = x0; x < x1; x += 1 / v.sx) {
+            const auto c = v.px(x, y);
+            n += std::max({c[0], c[1], c[2]}) > above;
+        }
+    return n;
+}
+
 TEST_F(Shown, TabsAndALongHistory) {
     const render::Image im = kept("chatwin_history.png");
     ASSERT_GT(im.width, 0u);
     const support::VirtualShot v{im};
-    // Inside the window's list (black panel) there is text; outside the window the clear colour.
-    EXPECT_GT(v.bright(120, 100, 470, 360), 50) << "light text in the list";
-    EXPECT_EQ(support::hue(v.px(600, 200)), "black");
-    // The selected "All" tab's grey bar in the sidebar under the "Channels" heading.
-    const auto bar = v.px(60, 50 + 21 + 13 + 6);
-    EXPECT_GT(bar[0], 150) << "selection grey";
+    EXPECT_GT(lit(v, 120, 90, 470, 368), 1500) << "a full list of lines";
+    EXPECT_EQ(lit(v, 490, 100, 640, 400, 10), 0) << "nothing right of the window";
+    const auto selected = v.px(60, 90);
+    EXPECT_TRUE(selected[0] > 180 && selected[0] == selected[1] && selected[1] == selected[2])
+        << "the selected All tab's grey bar";
+    const auto online = v.px(20, 186), offline = v.px(20, 199);
+    EXPECT_GT(online[1], online[0] + 40) << "Bruno, an online friend: a green dot";
+    EXPECT_TRUE(offline[0] == offline[1] && offline[1] == offline[2]) << "Corra, offline: grey";
+    const auto title = v.px(200, 62);
+    EXPECT_GT(title[2], title[0]) << "the title bar's picture";
 }
 
 TEST_F(Shown, SettingsPanelAndSpeakerMenu) {
@@ -84,8 +101,14 @@ TEST_F(Shown, SettingsPanelAndSpeakerMenu) {
     const render::Image im = kept("chatwin_panels.png");
     ASSERT_GT(im.width, 0u);
     const support::VirtualShot v{im};
-    EXPECT_GT(v.bright(330, 80, 480, 250), 30) << "the panel's labels";
-    EXPECT_GT(v.bright(150, 134, 228, 186), 20) << "the menu's four items";
+    // Panel at (328, 70): the General row's box is ticked, the System row's (hidden) is not.
+    EXPECT_GT(lit(v, 340, 111, 345, 116, 200), 10) << "General shows in the bottom-left chat";
+    EXPECT_EQ(lit(v, 340, 163, 345, 168, 60), 0) << "System is kept out";
+    EXPECT_GT(lit(v, 360, 105, 470, 240), 300) << "the ten labels";
+    // The menu at (150, 120): its title bar, then four items on black.
+    const auto bar = v.px(220, 126);
+    EXPECT_TRUE(bar[0] > 90 && bar[0] < 160) << "the menu's title bar";
+    EXPECT_GT(lit(v, 152, 134, 228, 186), 100) << "the menu's four items";
 }
 
 }  // namespace
