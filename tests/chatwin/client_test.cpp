@@ -22,40 +22,21 @@ using namespace world_test;
 using namespace std::chrono_literals;
 using engine::input::Key;
 using engine::input::KeyCode;
-using engine::input::KeyboardInput;
 using engine::input::NamedKey;
 
 class Client : public ClientFolder {
 protected:
     void SetUp() override {
         ClientFolder::SetUp();
-        Planes p;
-        p.layer2.assign(65536, 255);
-        p.write(data(), 1);
-        write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 170, 40);
-        tf::write(data() / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
+        write_grass_map();
     }
     bool enter(const testserver::Server& server) {
-        if (!support::client_app(app, "chat window end to end", 640, 480, server, [](engine::app::App& a) {
-                a.add_plugins(hud::HudPlugin{});
-                a.add_plugins(ui::UiPlugin{});
-                a.add_plugins(chatwin::ChatWinPlugin{});
-                a.add_plugins(chat::ChatPlugin{});
-            }))
-            return false;
-        return support::until(app, [&] { return support::playing(app) && !support::loading(app); });
-    }
-    void key(KeyboardInput k) {
-        k.state = engine::input::ButtonState::Pressed;
-        app.world().write_message(k);
-        app.update();
-        k.state = engine::input::ButtonState::Released;
-        app.world().write_message(k);
-        app.update();
-    }
-    void named(NamedKey n, KeyCode code) { key({.key_code = code, .logical_key = Key::of(n)}); }
-    void type(std::string_view text) {
-        for (char c : text) key({.logical_key = Key::character(std::string(1, c)), .text = std::string(1, c)});
+        return support::enter_world(app, "chat window end to end", server, [](engine::app::App& a) {
+            a.add_plugins(hud::HudPlugin{});
+            a.add_plugins(ui::UiPlugin{});
+            a.add_plugins(chatwin::ChatWinPlugin{});
+            a.add_plugins(chat::ChatPlugin{});
+        });
     }
     // The chat window's list shows a text node with exactly `text`.
     bool listed(std::string_view text) {
@@ -75,11 +56,11 @@ TEST_F(Client, ALineTypedInTheWindowReachesTheServerAndItsEchoShows) {
         if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
         FAIL() << "the hero did not get into the world";
     }
-    key({.key_code = KeyCode::KeyY, .logical_key = Key::character("y"), .text = "y"});
+    support::press(app, {.key_code = KeyCode::KeyY, .logical_key = Key::character("y"), .text = "y"});
     ASSERT_TRUE(app.world().resource<ui::Panes>().is_open("chat_win")) << "Y opens the window";
-    named(NamedKey::Enter, KeyCode::Enter);
-    type("hello from the window");
-    named(NamedKey::Enter, KeyCode::Enter);
+    support::press(app, NamedKey::Enter, KeyCode::Enter);
+    support::type(app, "hello from the window");
+    support::press(app, NamedKey::Enter, KeyCode::Enter);
 
     bool heard = false;
     EXPECT_TRUE(support::until(app, [&] {

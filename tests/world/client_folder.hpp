@@ -23,6 +23,15 @@ protected:
         set("VORN_OFFSCREEN", std::nullopt);
     }
 
+    // Map 1 all grass that every tile may be walked on, and the bare hero's model.
+    void write_grass_map() {
+        Planes p;
+        p.layer2.assign(65536, 255);
+        p.write(data(), 1);
+        write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 170, 40);
+        tf::write(data() / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
+    }
+
     std::unique_ptr<testhttp::Server> front;
 };
 
