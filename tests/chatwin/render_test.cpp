@@ -111,4 +111,22 @@ TEST_F(Shown, SettingsPanelAndSpeakerMenu) {
     EXPECT_GT(lit(v, 152, 134, 228, 186), 100) << "the menu's four items";
 }
 
+// The phone sheet's frame alone (its rows and the parts of its input row belong to the phone
+// layout, which shows them): the sheet, its header buttons, the input row's band and the
+// placeholder of the empty message line.
+TEST_F(Shown, PhoneSheetFrame) {
+    app.world().resource_mut<hud::Display>()->touch_build = true;
+    chatwin::show(app.world().resource_mut<ui::Panes>().bypass_change_detection(), std::nullopt, true);
+    const render::Image im = kept("chatwin_sheet.png");
+    ASSERT_GT(im.width, 0u);
+    const support::VirtualShot v{im};
+    // At scale 1 a px is a virtual pixel: the sheet (6, 34, 330, 200), its rows from y 90, the
+    // input row's band from y 170.
+    const auto rows = v.px(170, 120), band = v.px(40, 220), outside = v.px(400, 120);
+    EXPECT_GT(band[0], rows[0] + 20) << "the band is lighter than the rows' ink";
+    EXPECT_GT(rows[0], outside[0]) << "the rows lie on the sheet";
+    EXPECT_GT(lit(v, 86, 195, 230, 212, 150), 100) << "Message General";
+    EXPECT_GT(lit(v, 245, 50, 270, 75, 150), 10) << "the find button's magnifier";
+}
+
 }  // namespace
