@@ -5,7 +5,8 @@
 // timed frames (format in tests/support/server/script_file.hpp). It serves one client at a time.
 // With --data DIR it first writes a minimal synthetic game-data folder for the client's VORN_DATA.
 // Usage: vorn-testserver [--port N] [--port-file FILE] [--product] [--name NAME] [--script FILE]
-//                        [--data DIR] [--account NAME:PASSWORD]
+//                        [--data DIR] [--account NAME:PASSWORD] [--alone]
+// --alone keeps the two monsters and the NPC away: only the script's frames put others in view.
 //   (default port 44406, 0 picks a free one; default sample account guest:guest)
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -31,17 +32,20 @@ struct Args {
     std::optional<std::string> script;
     std::optional<std::string> port_file;
     std::string account = "guest", password = "guest";  // the sample account
+    bool alone = false;  // the world's own dwellers never come into view
 };
 
 constexpr const char* USAGE =
     "usage: vorn-testserver [--port N] [--port-file FILE] [--product] [--name NAME] [--script FILE] [--data DIR]\n"
-    "                      [--account NAME:PASSWORD]\n";
+    "                      [--account NAME:PASSWORD] [--alone]\n";
 
 std::optional<Args> parse(int argc, char** argv) {
     Args a;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--product") {
+        if (arg == "--alone") {
+            a.alone = true;
+        } else if (arg == "--product") {
             a.product = true;
         } else if (arg == "--port" && i + 1 < argc) {
             auto p = text::parse_uint<std::uint16_t>(argv[++i]);
@@ -106,6 +110,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     testserver::WorldOptions world;
+    if (args->alone) world.appear_after = std::chrono::hours(24 * 365);
     if (args->script) {
         auto frames = testserver::load_script(*args->script);
         if (!frames) {
