@@ -134,7 +134,8 @@ endfunction()
 # Without SMOKE_RUNS it is built on request: cmake --build <dir> --target <NAME>.
 function(vorn_fuzz name)
   cmake_parse_arguments(A "" "SMOKE_RUNS;SEEDS;MIN_COVERAGE" "SOURCES;LIBS;DEPENDS" ${ARGN})
-  if(NOT VORN_FUZZ_CXX)
+  # Fuzz targets carry the sanitizers themselves: a sanitizer build would only run them twice.
+  if(NOT VORN_FUZZ_CXX OR VORN_SANITIZE)
     return()
   endif()
   set(out ${CMAKE_BINARY_DIR}/bin/${name})

@@ -9,6 +9,7 @@
 #include "assets/animated.hpp"
 #include "vocab/effects/effects.hpp"
 #include "skills/cast.hpp"
+#include "support/digest/digest.hpp"
 #include "vocab/world/map.hpp"
 
 namespace {
@@ -345,6 +346,16 @@ TEST(Gestures, CodesToActions) {
         {0x95, 2, std::nullopt},
     };
     for (const Row& r : rows) EXPECT_EQ(actors::gesture_action(r.code, r.class_), r.action) << int(r.code);
+}
+
+// Every code with an action: "code|action|action of class 3".
+TEST(Gestures, TableMatchesTheDesignTable) {
+    support::TableDigest d;
+    for (unsigned code = 0; code < 256; ++code)
+        if (const auto a = actors::gesture_action(std::uint8_t(code), 2))
+            d.row(code, *a, actors::gesture_action(std::uint8_t(code), 3).value_or(0));
+    EXPECT_EQ(d.rows(), 21u);
+    EXPECT_TRUE(d.check("9accf0676c0dcb9a"));
 }
 
 TEST(Traps, ByNumberAndTheCrown) {

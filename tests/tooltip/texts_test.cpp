@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "items/texts.hpp"
+#include "support/digest/digest.hpp"
 #include "support/texts/data_env.hpp"
 #include "support/texts/texts.hpp"
 
@@ -30,6 +31,15 @@ TEST(TextTable, ReadsRecordsOfTheGameData) {
     EXPECT_EQ(tooltip::gt(2174), "");
     EXPECT_EQ(tooltip::gt(std::array<std::uint32_t, 3>{918, 41, 7}),
               (std::array<std::string, 3>{"obtained.", "Two-Handed Damage", ""}));
+}
+
+// Every id with a built-in text: "id|text".
+TEST(TextTable, FallbacksMatchTheDesignTable) {
+    support::TableDigest d;
+    for (std::uint32_t id = 0; id < 100'000; ++id)
+        if (const auto t = tooltip::builtin(id)) d.row(id, *t);
+    EXPECT_EQ(d.rows(), 23u);
+    EXPECT_TRUE(d.check("3fecb7e4c9d5a6bf"));
 }
 
 TEST(TextTable, CountsCutsAndShortFiles) {
