@@ -12,9 +12,7 @@
 // sample and each case's logs in dir.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,9 +31,8 @@
 #include <vector>
 
 #include "support/sample/sample.hpp"
+#include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -58,35 +55,8 @@ int env_int(const char* name, int fallback) {
 // A program in a process group of its own, output to `log`; stopped whole when it goes.
 class Child {
 public:
-    Child(std::vector<std::string> argv, const std::map<std::string, std::string>& env, const fs::path& log) {
-        std::map<std::string, std::string> all;
-        for (char** e = environ; *e; ++e) {
-            const std::string kv = *e;
-            if (auto eq = kv.find('='); eq != std::string::npos) all[kv.substr(0, eq)] = kv.substr(eq + 1);
-        }
-        all.erase("DISPLAY");
-        all.erase("WAYLAND_DISPLAY");
-        for (const auto& [k, v] : env) all[k] = v;
-        std::vector<std::string> kvs;
-        for (const auto& [k, v] : all) kvs.push_back(k + "=" + v);
-        std::vector<char*> envp, args;
-        for (auto& s : kvs) envp.push_back(s.data());
-        envp.push_back(nullptr);
-        for (auto& s : argv) args.push_back(s.data());
-        args.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&files, 1, 2);
-        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawnattr_t attr;
-        posix_spawnattr_init(&attr);
-        posix_spawnattr_setpgroup(&attr, 0);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-        if (posix_spawn(&pid_, args[0], &files, &attr, args.data(), envp.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&files);
-        posix_spawnattr_destroy(&attr);
-    }
+    Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env, const fs::path& log)
+        : pid_(support::spawn_logged(argv, env, log)) {}
     ~Child() {
         if (pid_ <= 0) return;
         kill(-pid_, SIGTERM);

@@ -1,7 +1,7 @@
 // Benchmarks of map loading: a synthetic 256 x 256 map (heights, light, two tile layers with
 // their alpha, attributes, server walk map) loaded and built into its ground meshes, and the
-// pieces on their own. The "draw_calls" counter is the number of ground meshes (one per tile
-// texture and layer).
+// pieces on their own. The "draw_calls" counter is the number of ground meshes (one per square
+// piece of the map that a tile texture's layer covers; the renderer draws only those in view).
 //   BM_LoadWorld      the whole load_world: files, walk map, shading, raised cells, ground (target < 100 ms)
 //   BM_GroundBatches  cutting the grid into batches, from the loaded terrain
 //   BM_ShadeLight     the per-corner slope shading of 65,536 light entries (a flat loop, no allocation),
