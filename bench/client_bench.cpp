@@ -5,11 +5,13 @@
 //                 "main_ms" the main thread's own CPU per frame, "peak_mb" its peak resident
 //                 memory. Targets: 60 fps held at 0 with cores < 1.5; fps at 200 >= 0.7 x fps
 //                 at 0; (main_ms at 200 - main_ms at 0) / 200 < 10 us.
-// The window measured is the client's VORN_FPS lines after the first VORN_BENCH_SKIP (2: login,
-// entering, the monsters' models loading): VORN_BENCH_WINDOWS of them (2, each about 5 s). VORN_BENCH_BUILD=dir drives the programs of
-// another build folder (an older commit's, for figures side by side); the sample world is
-// always the one this bench writes, so both draw the same data. VORN_BENCH_DIR=dir keeps the
-// sample and each case's logs in dir.
+// The test server is this build's, with its ball and poison left out (--still); its own two
+// monsters and NPC come as well. The window measured is the client's VORN_FPS lines after the
+// first VORN_BENCH_SKIP (2: login, entering, the monsters' models loading): VORN_BENCH_WINDOWS
+// of them (2, each about 5 s). VORN_BENCH_BUILD=dir drives the client of another build folder
+// (an older commit's, for figures side by side); the sample world is always the one this bench
+// writes, so both draw the same data. VORN_BENCH_DIR=dir keeps the sample and each case's logs
+// in dir.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -193,8 +195,8 @@ void BM_Client(benchmark::State& state) {
     const int windows = std::max(1, env_int("VORN_BENCH_WINDOWS", 2));
     const std::size_t skip = std::size_t(std::max(1, env_int("VORN_BENCH_SKIP", 2)));
     for (auto _ : state) {
-        Child server({(build / "tools/vorn-testserver/vorn-testserver").string(), "--port", "0", "--port-file",
-                      (run / "port").string(), "--script", (run / "monsters.txt").string()},
+        Child server({(fs::path(VORN_BINARY_DIR) / "tools/vorn-testserver/vorn-testserver").string(), "--port", "0",
+                      "--port-file", (run / "port").string(), "--script", (run / "monsters.txt").string(), "--still"},
                      {}, run / "server.log");
         if (!wait_for([&] { return !read_file(run / "port").empty(); }, 10s))
             return state.SkipWithError("the test server did not start");

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Whether two builds of the client draw the same pictures: each build's client, offscreen at
 # 1024 x 768 with a fixed time step, takes screenshots at the same game times of the sample
-# world (against this build's test server, the hero frozen in a pose) and of monsters in the
+# world (against this build's test server, the hero frozen in a pose, nobody else there) and of monsters in the
 # figure viewer; tools/vorn-same compares them within 1/255 per channel. The pictures stay in
 # the output folder to look at. (Monsters that a server puts in view enter at a moment of real
 # time, so their poses differ from run to run: the viewer poses them by the clock alone.)
@@ -22,7 +22,7 @@ shoot() {
   local build=$1 name=$2 dir
   shift 2
   dir=$(mktemp -d)
-  "$THIS/tools/vorn-testserver/vorn-testserver" --port 0 --port-file "$dir/port" --alone > "$dir/server.log" 2>&1 &
+  "$THIS/tools/vorn-testserver/vorn-testserver" --port 0 --port-file "$dir/port" --alone --still > "$dir/server.log" 2>&1 &
   local server=$!
   for _ in $(seq 100); do [ -s "$dir/port" ] && break; sleep 0.1; done
   env VORN_BUNDLE_DATA="$OUT/sample" VORN_SERVER=127.0.0.1:$(cat "$dir/port") VORN_USER=guest VORN_PASS=guest \

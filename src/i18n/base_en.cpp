@@ -126,6 +126,25 @@ world.the_map = the map
 world.downloading_name = Downloading {name}
 world.name_can_t_be_loaded = {name} can't be loaded: its terrain files in {folder} are missing or broken. The client stops.
 
+# tooltip
+tooltip.jewels_of_soul = Jewels of Soul
+tooltip.jewels_of_bless = Jewels of Bless
+tooltip.jewels_of_soul_count.one = {amount} Jewel of Soul
+tooltip.jewels_of_soul_count.other = {amount} Jewels of Soul
+tooltip.jewels_of_bless_count.one = {amount} Jewel of Bless
+tooltip.jewels_of_bless_count.other = {amount} Jewels of Bless
+tooltip.puts_strength_agility_vitality_energy = Puts Strength, Agility, Vitality, Energy and Command back
+tooltip.to_their_start_the_points = to their start: the points come back to spend again.
+tooltip.works_on_top_of_your = Works on top of your other boosts
+tooltip.clears_your_pk_status_whatever = Clears your PK status, whatever your kills.
+tooltip.adds_1_to_3_stat = Adds 1 to 3 {stat} points.
+tooltip.given_for_bringing_friends_to = Given for bringing friends to Kessa Zuvivaz.
+tooltip.picks_up_your_zen_and = Picks up your zen and helper items.
+tooltip.cannot_be_traded_dropped_or = Cannot be traded, dropped or sold.
+tooltip.adds_10_points_to_the = Adds 10 points to the success chance of a Jewel of Soul (from +6)
+tooltip.or_of_a_jewel_of = or of a Jewel of Life, and of a chaos mix. One is used up per try.
+tooltip.one_scroll_at_a_time = One scroll at a time: it replaces the one on you
+
 # web
 web.can_t_reach_the_server = Can't reach the server: {e}
 )LANG";

@@ -1,11 +1,13 @@
 // vorn-testserver: a small world on loopback (127.0.0.1 only) to try the client without a real
 // server: accounts and characters live in memory while it runs (an unknown account is made with
 // the password it first logs in with; the sample account is there from the start),
-// two monsters and an NPC walk about near the hero, chat lines come back, and --script FILE adds
-// timed frames (format in tests/support/server/script_file.hpp). It serves one client at a time.
+// two monsters and an NPC walk about near the hero, a ball near him is kicked every few seconds
+// (each kick explodes) and he is poisoned now and then (--still leaves both out), chat lines
+// come back, and --script FILE adds timed frames (format in tests/support/server/script_file.hpp).
+// It serves one client at a time.
 // With --data DIR it first writes a minimal synthetic game-data folder for the client's VORN_DATA.
 // Usage: vorn-testserver [--port N] [--port-file FILE] [--product] [--name NAME] [--script FILE]
-//                        [--data DIR] [--account NAME:PASSWORD] [--alone]
+//                        [--data DIR] [--account NAME:PASSWORD] [--still] [--alone]
 // --alone keeps the two monsters and the NPC away: only the script's frames put others in view.
 //   (default port 44406, 0 picks a free one; default sample account guest:guest)
 #include <fmt/format.h>
@@ -27,6 +29,7 @@ namespace {
 struct Args {
     std::uint16_t port = 44406;
     bool product = false;
+    bool still = false;  // no ball and no poison
     std::string name = "Ayla";
     std::optional<std::string> data;
     std::optional<std::string> script;
@@ -37,7 +40,7 @@ struct Args {
 
 constexpr const char* USAGE =
     "usage: vorn-testserver [--port N] [--port-file FILE] [--product] [--name NAME] [--script FILE] [--data DIR]\n"
-    "                      [--account NAME:PASSWORD] [--alone]\n";
+    "                      [--account NAME:PASSWORD] [--still] [--alone]\n";
 
 std::optional<Args> parse(int argc, char** argv) {
     Args a;
@@ -47,6 +50,8 @@ std::optional<Args> parse(int argc, char** argv) {
             a.alone = true;
         } else if (arg == "--product") {
             a.product = true;
+        } else if (arg == "--still") {
+            a.still = true;
         } else if (arg == "--port" && i + 1 < argc) {
             auto p = text::parse_uint<std::uint16_t>(argv[++i]);
             if (!p) return std::nullopt;
@@ -111,6 +116,11 @@ int main(int argc, char** argv) {
     }
     testserver::WorldOptions world;
     if (args->alone) world.appear_after = std::chrono::hours(24 * 365);
+    if (!args->still) {
+        world.kick_every = std::chrono::seconds(4);
+        world.poison_every = std::chrono::seconds(20);
+        world.poisoned_for = std::chrono::seconds(8);
+    }
     if (args->script) {
         auto frames = testserver::load_script(*args->script);
         if (!frames) {

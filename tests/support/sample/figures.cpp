@@ -1,6 +1,7 @@
 // The sample's figures: the shared player skeleton with its idle and walk actions, the bare
 // body parts of the five classes (helm, armour, trousers, gloves, boots as boxes), the
-// create panel's faces, and box models for a few monsters and the town's NPCs.
+// create panel's faces, box models for a few monsters and the town's NPCs, and the ball the
+// developer server kicks.
 #include <algorithm>
 #include <optional>
 
@@ -112,9 +113,17 @@ void creatures(Sink& out) {
     }
     out.put("Data/NPC/sample_npc.OZJ", tf::ozj(speckled(16, NPC, 51)));
     out.put("Data/NPC/sample_npc_face.OZJ", tf::ozj(speckled(16, {225, 185, 150}, 52)));
+    ball(out);
 }
 
 }  // namespace
+
+void ball(Sink& out) {
+    const Box block[] = {{-14, -14, 0, 14, 14, 28}};
+    out.put("Data/Skill/Ball01.bmd", tf::bmd10(rigged("Ball01", {boxes(block, "sample_ball.jpg")}, CREATURE_BONES,
+                                                      CREATURE_ACTIONS, 0.0f)));
+    out.put("Data/Skill/sample_ball.OZJ", tf::ozj(speckled(16, {235, 235, 235}, 53)));
+}
 
 void figures(Sink& out) {
     player(out);

@@ -64,6 +64,10 @@ struct WorldState {
     bool shown = false;
     std::size_t walks = 0;
     std::size_t script_at = 0;
+    bool ball_shown = false;
+    std::size_t kicks = 0;
+    std::size_t poisons = 0;  // poisonings over
+    bool poisoned = false;
 
     Answer answer(const Bytes& f) {
         if (net::is(f, 0xF1, 0x01)) {
@@ -96,6 +100,9 @@ struct WorldState {
             shown = false;
             walks = 0;
             script_at = 0;
+            ball_shown = false;
+            kicks = poisons = 0;
+            poisoned = false;
             return {{char_info(entry_info())}};
         }
         return {};
@@ -135,9 +142,35 @@ struct WorldState {
                 out.push_back(walk_frame(WORLD_DWELLERS[i].id, dweller_tile(i, walks), dweller_tile(i, walks + 1)));
             ++walks;
         }
+        if (shown) effects(t, out);
         for (; script_at < options.script.size() && options.script[script_at].at <= t; ++script_at)
             out.push_back(options.script[script_at].frame);
         return out;
+    }
+
+    // The ball and its kicks, the hero's poisonings: from when the dwellers came.
+    void effects(std::chrono::milliseconds t, std::vector<Bytes>& out) {
+        const auto since = t - options.appear_after;
+        if (options.kick_every.count() > 0) {
+            if (!ball_shown) out.push_back(ball_in_view(WORLD_BALL_TILES[0]));
+            ball_shown = true;
+            for (; since >= options.kick_every * (kicks + 1); ++kicks)
+                out.push_back(kick_frame(WORLD_BALL_TILES[(kicks + 1) % 2]));
+        }
+        if (options.poison_every.count() <= 0) return;
+        for (;;) {
+            const auto from = options.poison_every * poisons;
+            if (!poisoned && since >= from) {
+                out.push_back(hero_buff_frame(WORLD_POISON, true));
+                poisoned = true;
+            } else if (poisoned && since >= from + options.poisoned_for) {
+                out.push_back(hero_buff_frame(WORLD_POISON, false));
+                poisoned = false;
+                ++poisons;
+            } else {
+                return;
+            }
+        }
     }
 };
 
@@ -233,6 +266,20 @@ Bytes dwellers_in_view(const std::vector<std::array<std::uint8_t, 2>>& tiles) {
 
 Bytes walk_frame(std::uint16_t id, std::array<std::uint8_t, 2> from, std::array<std::uint8_t, 2> to) {
     return frame(net::C1, {0xD4, std::uint8_t(id >> 8), std::uint8_t(id), from[0], from[1], to[0], to[1]});
+}
+
+Bytes ball_in_view(std::array<std::uint8_t, 2> tile) {
+    const auto [x, y] = tile;
+    return frame(net::C2, {0x13, 1, std::uint8_t(WORLD_BALL.id >> 8), std::uint8_t(WORLD_BALL.id),
+                           std::uint8_t(WORLD_BALL.number >> 8), std::uint8_t(WORLD_BALL.number), x, y, x, y, 0x00, 0x00});
+}
+
+Bytes kick_frame(std::array<std::uint8_t, 2> to) {
+    return frame(net::C1, {0x15, std::uint8_t(WORLD_BALL.id >> 8), std::uint8_t(WORLD_BALL.id), to[0], to[1]});
+}
+
+Bytes hero_buff_frame(std::uint8_t buff, bool on) {
+    return frame(net::C1, {0x07, std::uint8_t(on ? 1 : 0), std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID), buff});
 }
 
 Script small_world(std::shared_ptr<Accounts> accounts, WorldOptions options) {

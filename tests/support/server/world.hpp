@@ -46,6 +46,12 @@ inline constexpr std::array<Dweller, 3> WORLD_DWELLERS = {{
     {0x0103, 251, 128, 121, "Hanzo The Blacksmith"},  // NPC/Smith01.bmd
 }};
 static_assert(WORLD_DWELLERS.size() == 3, "two monsters and an NPC");
+// The ball near the hero's start (monster 200) that the world kicks to and fro when asked to
+// (WorldOptions::kick_every): it lies on the first tile and each kick sends it to the other.
+inline constexpr Dweller WORLD_BALL{0x0104, 200, 132, 127, "Soccer Ball"};
+inline constexpr std::array<std::array<std::uint8_t, 2>, 2> WORLD_BALL_TILES{{{132, 127}, {134, 127}}};
+// The buff the world puts on the hero for a while when asked to (WorldOptions::poison_every).
+inline constexpr std::uint8_t WORLD_POISON = 55;
 // Each walk goes one corner on around a square of this side, from the dweller's tile.
 inline constexpr std::uint8_t WORLD_ROUND = 2;
 // The tile dweller `index` (of WORLD_DWELLERS) stands on after `walks` walks; the dwellers
@@ -92,14 +98,24 @@ struct WorldOptions {
     std::chrono::milliseconds appear_after{1000};              // dwellers come into view this long after entering
     std::chrono::milliseconds walk_every{2000};                // then each takes a walk this often
     std::chrono::milliseconds tick{50};                        // how often timed frames are looked at
+    // Effects to watch, off (0) unless asked for (the developer server asks): the ball comes
+    // into view with the dwellers and is kicked this often (every kick explodes), and the hero
+    // is poisoned from every `poison_every` after the dwellers came, for `poisoned_for`.
+    std::chrono::milliseconds kick_every{0};
+    std::chrono::milliseconds poison_every{0};
+    std::chrono::milliseconds poisoned_for{0};
 };
 
 // The game line of the small world: hello, then every request served until the client leaves
 // (back to character select and in again as often as it likes).
 Script small_world(std::shared_ptr<Accounts> accounts, WorldOptions options = {});
 
-// Frames of the world, for tests: the dwellers coming into view, one walk.
+// Frames of the world, for tests: the dwellers coming into view, one walk, the ball coming into
+// view, a kick of it (a move to another tile), a buff of the hero on or off.
 Bytes dwellers_in_view(const std::vector<std::array<std::uint8_t, 2>>& tiles);
 Bytes walk_frame(std::uint16_t id, std::array<std::uint8_t, 2> from, std::array<std::uint8_t, 2> to);
+Bytes ball_in_view(std::array<std::uint8_t, 2> tile);
+Bytes kick_frame(std::array<std::uint8_t, 2> to);
+Bytes hero_buff_frame(std::uint8_t buff, bool on);
 
 }  // namespace testserver
