@@ -5,9 +5,7 @@
 // The runs start the built programs; screenshots stay in the build folder as sample-*.png.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +29,7 @@
 #include "monsters/look.hpp"
 #include "monsters/worn_gear.hpp"
 #include "support/sample/sample.hpp"
+#include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
@@ -38,7 +37,6 @@
 #include "vorn/bmd.hpp"
 #include "vorn/texture.hpp"
 
-extern char** environ;
 
 namespace {
 
@@ -60,43 +58,10 @@ struct Ran {
 // whole after `limit`.
 Ran run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env, const fs::path& log,
         std::chrono::seconds limit) {
-    std::map<std::string, std::string> all;
-    for (char** e = environ; *e; ++e) {
-        const std::string kv = *e;
-        const auto eq = kv.find('=');
-        if (eq != std::string::npos) all[kv.substr(0, eq)] = kv.substr(eq + 1);
-    }
-    all.erase("DISPLAY");
-    all.erase("WAYLAND_DISPLAY");
-    for (const auto& [k, v] : env) {
-        if (v.empty()) all.erase(k);
-        else all[k] = v;
-    }
-    std::vector<std::string> kvs;
-    for (const auto& [k, v] : all) kvs.push_back(k + "=" + v);
-    std::vector<char*> envp, args;
-    for (auto& s : kvs) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argv_copy = argv;
-    for (auto& s : argv_copy) args.push_back(s.data());
-    args.push_back(nullptr);
-
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-    pid_t pid = 0;
-    const int err = posix_spawn(&pid, args[0], &files, &attr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attr);
+    const pid_t pid = support::spawn_logged(argv, env, log);
     Ran out;
-    if (err != 0) {
-        out.output = "spawn failed: " + std::string(strerror(err));
+    if (pid < 0) {
+        out.output = "spawn failed: " + std::string(strerror(-pid));
         return out;
     }
     const auto end = std::chrono::steady_clock::now() + limit;
