@@ -87,15 +87,66 @@ void store_list(Open& open, const Hero& hero, const net::Event::WindowItems& lis
     open.scroll = {0, 0};
 }
 
+Grid* grid_of(Shop& shop, std::int8_t kind) {
+    if (Grid* g = shop.grid(kind)) return g;
+    return shop.stash && shop.stash->kind == kind ? &*shop.stash : nullptr;
+}
+
+// Puts a moved item into the grid of `kind` at server slot `slot`; a slot outside the grid is
+// logged and dropped.
+void place_moved(Grid& g, std::uint8_t slot, const items::Item& item) {
+    const int cell = int(slot) - int(g.base);
+    if (cell < 0 || cell >= g.cols * g.rows || cell > 255) {
+        engine::log::warn("windows: move answer for slot {} lies outside the grid {} ({} cells from {}), dropped", slot, g.kind,
+                          g.cols * g.rows, g.base);
+        return;
+    }
+    g.items[std::uint8_t(cell)] = item;
+}
+
+// The server's answer to an item move: the item leaves the grid it was taken from and shows
+// in the grid it went to (a shop grid, or a store grid mirroring inventory slots).
+void moved(Open& open, const net::Event::ItemMoved& e) {
+    const auto from = std::exchange(open.waiting, std::nullopt);
+    if (!e.item || !open.shop) return;
+    Shop& shop = *open.shop;
+    if (from && from->kind != 0)
+        if (Grid* g = grid_of(shop, from->kind)) g->items.erase(from->cell);
+    const auto item = items::decode(*e.item);
+    if (!item) return;
+    std::int8_t kind = std::int8_t(e.a);
+    if (kind == 2 && e.b >= EXT_FIRST) kind = -5;
+    if (kind != 0) {
+        if (Grid* g = grid_of(shop, kind); g && kind != -1 && kind != -3) place_moved(*g, e.b, *item);
+        return;
+    }
+    for (Grid& g : shop.grids)
+        if (g.kind != -5 && g.kind != -3 && g.kind != -1 && g.base != 0 && e.b >= g.base && e.b < g.base + g.cols * g.rows)
+            return place_moved(g, e.b, *item);
+}
+
+// The server's answer to a sale: the sold item leaves the bag and the hero's zen is the given.
+void sold(Open& open, const net::Event::WindowAmount& e, inventory::Inventory* inv, hud::Stats* stats) {
+    const auto what = std::exchange(open.waiting, std::nullopt);
+    if (!e.flag || !what || what->kind != 0) return;
+    engine::log::info("windows: sold slot {}, zen now {}", what->cell, e.amount);
+    if (inv) inv->items.erase(what->cell);
+    if (stats) stats->zen = e.amount;
+}
+
 }  // namespace
 
 void npc_window(MessageReader<online::NetEvent> events, ResMut<Open> open, std::optional<Res<Hero>> hero,
-                std::optional<Res<ui::Panes>> panes, std::optional<ResMut<hud::Typing>> typing) {
+                std::optional<Res<ui::Panes>> panes, std::optional<ResMut<hud::Typing>> typing, NpcAnswers answers) {
     for (const online::NetEvent& e : events.read()) {
         if (const auto* w = std::get_if<net::Event::WindowOpened>(&e.event))
             open->talk_window = w->byte;
         else if (const auto* items = std::get_if<net::Event::WindowItems>(&e.event))
             store_list(*open, hero ? **hero : Hero{}, *items);
+        else if (const auto* m = std::get_if<net::Event::ItemMoved>(&e.event); m && (open.read().shop || open.read().waiting))
+            moved(*open, *m);
+        else if (const auto* sale = std::get_if<net::Event::WindowAmount>(&e.event))
+            sold(*open, *sale, answers.inv ? &**answers.inv : nullptr, answers.stats ? &**answers.stats : nullptr);
     }
     if (!typing) return;
     bool npc_side = false;

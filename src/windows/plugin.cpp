@@ -19,8 +19,12 @@
 #include "vocab/windows/sets.hpp"
 #include "windows/build.hpp"
 #include "windows/edge.hpp"
+#include "windows/interact.hpp"
 #include "windows/keys.hpp"
+#include "windows/pictures.hpp"
+#include "windows/placement.hpp"
 #include "windows/pointer.hpp"
+#include "windows/tips.hpp"
 #include "windows/windows.hpp"
 
 namespace windows {
@@ -61,6 +65,8 @@ void WindowsPlugin::build(engine::app::App& app) const {
     init<hud::Stats>(app);
     init<ui::Panes>(app);
     app.add_message<UseItem>();
+    app.add_message<npc::Chosen>();
+    app.add_message<ui::Answer>();
     app.add_message<online::NetEvent>();
     app.add_message<social::Social>();
     app.add_message<audio::Sfx>();
@@ -80,14 +86,17 @@ void WindowsPlugin::build(engine::app::App& app) const {
     app.add_systems(PreUpdate, systems(edge).after(engine::app::sets::UiFocus));
     app.add_systems(PostUpdate, systems(make_room).run_if(in_state(login::Screen::Playing)));
 
-    // The window chain, in this order; the item clicks, placement, character, vault, repair
-    // and tooltip systems of the chain come with the windows that own them.
-    app.add_systems(Update, systems(npc_window, toggle, windows::build, item_views, systems(exit_buttons).run_if(no_map),
-                                    systems(window_buttons).run_if(no_map), zen_text, name_tip)
+    app.add_systems(Startup, item_camera);
+    // The window chain, in this order; the character, vault and repair systems of the chain
+    // come with the windows that own them.
+    app.add_systems(Update, systems(npc_window, toggle, windows::build, item_views, place_items, systems(interact).run_if(no_map),
+                                    placement, systems(exit_buttons).run_if(no_map), systems(window_buttons).run_if(no_map),
+                                    fruits, zen_text, windows::tooltip, set_tip)
                                 .chain()
                                 .after(online::sets::Pump)
                                 .run_if(in_state(login::Screen::Playing)));
-    app.add_systems(Update, systems(tab_buttons, scroll_rows).after(exit_buttons).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(pointed).after(interact).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(tab_buttons, scroll_rows).after(interact).run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), reset);
 }
 
@@ -96,7 +105,8 @@ bool no_map(std::optional<Res<ui::Panes>> panes) { return !panes || !(*panes)->i
 void reset(World& world) {
     if (auto open = world.try_resource_mut<Open>()) **open = Open{};
     if (auto vault = world.try_resource_mut<Vault>()) **vault = Vault{};
-    for (auto node : world.query<Mut<engine::ui::Node>, With<NameTip>>()) node->display = engine::ui::Display::None;
+    for (auto node : world.query<Mut<engine::ui::Node>, Or<With<Tooltip>, With<SetTip>>>())
+        if (node.read().display != engine::ui::Display::None) node->display = engine::ui::Display::None;
     std::set<Entity> gone;
     for (Entity e : world.query<Entity, With<ItemView>>()) gone.insert(e);
     for (Entity e : world.query<Entity, With<CellTint>>()) gone.insert(e);

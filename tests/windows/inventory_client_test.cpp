@@ -1,37 +1,57 @@
-// End to end: the client's plug-ins against the test server's small world, which hands the
-// hero ten items on entering. The V key opens the inventory with those items in their slots,
-// drawn over the window's cells, in the classic column and in the two-panel layout; the
-// pictures are kept in the build folder for a look. Skipped when no GL context can be made.
+// End to end: the client's plug-ins against the test server's small world, with the sample's
+// interface pictures and item models. The V key opens the inventory with the server's items
+// drawn as their models in their slots; the player drags potions to another bag cell and a
+// shield onto the hero, the server hears both moves and answers them, and the inventory and
+// the pictures follow. The pictures are kept in the build folder for a look. Skipped when no
+// GL context can be made.
 #include "chat/plugin.hpp"
 #include "engine/input/input.hpp"
 #include "engine/window/window.hpp"
 #include "hud/plugin.hpp"
 #include "inventory/plugin.hpp"
 #include "support/client/client.hpp"
+#include "support/sample/internal.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
 #include "vocab/hud/display.hpp"
+#include "vocab/hud/screen.hpp"
 #include "vocab/inventory/inventory.hpp"
-#include "windows_fixture.hpp"
+#include "vocab/windows/windows.hpp"
 #include "world/client_folder.hpp"
 
 namespace {
 
 using namespace world_test;
 using namespace std::chrono_literals;
+using testserver::Bytes;
+
+// What the hero carries here: kinds the sample draws.
+const std::vector<testserver::Carried> GEAR = {
+    {0, 5, 0, 2, 30},   // a staff in the right hand
+    {7, 12, 0, 0, 200}, // wings
+    {12, 14, 1, 0, 3},  // three healing potions
+    {13, 14, 4, 0, 1},  // a mana potion
+    {14, 14, 13, 0, 1}, // a Jewel of Bless
+    {16, 0, 5, 7, 40},  // a blade, 1 x 3
+    {30, 6, 0, 0, 30},  // a shield, 2 x 2
+};
 
 class InventoryClient : public ClientFolder {
 protected:
     void SetUp() override {
         ClientFolder::SetUp();
         write_grass_world();
-        toolkit_test::write_pictures(data(), windows_test::WINDOW_PICTURES);
+        sample::internal::Sink sink(data().parent_path());
+        sample::internal::interface(sink);
+        sample::internal::item_models(sink);
+        ASSERT_FALSE(sink.error()) << *sink.error();
     }
 
     bool enter() {
         testserver::Config cfg;
         testserver::WorldOptions world;
         world.appear_after = 600s;  // the monsters stay away: only the windows matter here
+        world.items = GEAR;
         cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
         server = testserver::Server::start(std::move(cfg)).value();
         if (!support::client_app(app, "inventory end to end", 640, 480, *server, [](engine::app::App& a) {
@@ -40,36 +60,67 @@ protected:
                 a.add_plugins(chat::ChatPlugin{});
             }))
             return false;
-        return support::until(app, [&] { return support::playing(app) && !support::loading(app) && carried() == 10; });
+        return support::until(app, [&] { return support::playing(app) && !support::loading(app) && carried() == GEAR.size(); });
     }
     std::size_t carried() {
         const auto* inv = app.world().try_resource<inventory::Inventory>();
         return inv ? inv->items.size() : 0;
     }
+    const inventory::Inventory& inv() { return app.world().resource<inventory::Inventory>(); }
     engine::ecs::Entity window() {
         for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) return (void)w, e;
         return {};
     }
     void key(engine::input::KeyCode code, std::string text) {
+        support::press(app, {.key_code = code, .logical_key = engine::input::Key::character(text), .text = text});
+    }
+    void pointer_at(glm::vec2 virt) {
+        const auto& w = app.world().get<engine::window::Window>(window());
+        app.world().get_mut<engine::window::Window>(window())->physical_cursor =
+            hud::scale(w, hud::Display{}).to_window(virt) * w.scale_factor();
+        app.update();
+    }
+    // A left click at a virtual point: the press, then the release a frame later.
+    void click(glm::vec2 virt) {
         using engine::input::ButtonState;
-        using engine::input::Key;
-        using engine::input::KeyboardInput;
-        app.world().write_message(KeyboardInput{code, Key::character(text), ButtonState::Pressed, text, false, window()});
+        pointer_at(virt);
+        app.world().write_message(engine::input::MouseButtonInput{engine::input::MouseButton::Left, ButtonState::Pressed, window()});
         app.update();
-        app.world().write_message(KeyboardInput{code, Key::character(text), ButtonState::Released, std::nullopt, false, window()});
+        app.world().write_message(engine::input::MouseButtonInput{engine::input::MouseButton::Left, ButtonState::Released, window()});
         app.update();
     }
-    // The item tiles (their level labels left out).
-    std::size_t tiles() {
-        return app.world()
-            .query<engine::ecs::Entity, engine::ecs::With<windows::ItemView>, engine::ecs::With<engine::ui::BackgroundColor>>()
-            .count();
+    std::size_t views() { return app.world().query<engine::ecs::Entity, engine::ecs::With<windows::ItemView>>().count(); }
+    std::size_t moves_heard() {
+        std::size_t n = 0;
+        for (const Bytes& f : server->received()) n += f.size() == 7 && f[0] == 0xC3 && f[2] == 0x24;
+        return n;
     }
-    // The colour of the window's pixel at a virtual point (640 x 480 at scale 1).
-    const std::uint8_t* pixel(const engine::render::Image& im, float x, float y) {
-        return &im.rgba[(std::size_t(y) * im.width + std::size_t(x)) * 4];
+    bool heard(const Bytes& want) {
+        for (const Bytes& f : server->received())
+            if (f == want) return true;
+        return false;
     }
-    bool reddish(const std::uint8_t* p) { return p[0] > p[1] + 40 && p[0] > p[2] + 40; }
+
+    // The share of a virtual rectangle's pixels (640 x 480 at scale 1) that `test` accepts.
+    template <class F>
+    float share(const engine::render::Image& im, windows::Rect r, F test) {
+        std::size_t hit = 0, all = 0;
+        for (int y = int(r.y0); y < int(r.y1); ++y)
+            for (int x = int(r.x0); x < int(r.x1); ++x, ++all) hit += test(&im.rgba[(std::size_t(y) * im.width + std::size_t(x)) * 4]);
+        return all ? float(hit) / float(all) : 0.0f;
+    }
+    static bool reddish(const std::uint8_t* p) { return p[0] > 150 && p[0] > p[1] + 80 && p[0] > p[2] + 80; }
+    // The share of a rectangle's pixels that differ between two pictures.
+    static float changed(const engine::render::Image& a, const engine::render::Image& b, windows::Rect r) {
+        std::size_t hit = 0, all = 0;
+        for (int y = int(r.y0); y < int(r.y1); ++y)
+            for (int x = int(r.x0); x < int(r.x1); ++x, ++all) {
+                const std::size_t i = (std::size_t(y) * a.width + std::size_t(x)) * 4;
+                hit += std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+                           std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 60;
+            }
+        return all ? float(hit) / float(all) : 0.0f;
+    }
 
     engine::app::App app;
     std::unique_ptr<testserver::Server> server;
@@ -78,27 +129,54 @@ protected:
 #define ENTER_OR_SKIP()                                                                                 \
     if (!enter()) {                                                                                     \
         if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here"; \
-        FAIL() << "the hero did not get into the world with its items";                                \
+        FAIL() << "the hero did not get into the world with his items";                                \
     }
 
-TEST_F(InventoryClient, TheVKeyShowsTheServersItemsInTheirSlots) {
+// The bag of the inventory at x 450: slot 12 + 8 row + column at (465 + 20 column, 200 + 20 row).
+glm::vec2 cell_middle(int column, int row) { return {465.0f + 20 * float(column) + 10, 200.0f + 20 * float(row) + 10}; }
+
+TEST_F(InventoryClient, ItemsAreDraggedInTheBagAndOntoTheHeroAndTheServerMovesThem) {
     ENTER_OR_SKIP();
-    EXPECT_FALSE(app.world().resource<windows::Open>().inventory);
     key(engine::input::KeyCode::KeyV, "v");
     ASSERT_TRUE(app.world().resource<windows::Open>().inventory);
     for (int i = 0; i < 3; ++i) app.update();
-    EXPECT_EQ(tiles(), 10u) << "one tile per item, worn or in the bag";
-    const engine::render::Image im = support::capture_kept(app, "windows");
-    // The large healing potions in bag slot 12 (465-485, 200-220), red.
-    EXPECT_TRUE(reddish(pixel(im, 475, 210)));
-    EXPECT_FALSE(reddish(pixel(im, 300, 210))) << "left of the window: the world";
-    key(engine::input::KeyCode::KeyV, "v");
-    EXPECT_FALSE(app.world().resource<windows::Open>().inventory);
-    app.update();
-    EXPECT_EQ(tiles(), 0u);
+    EXPECT_EQ(views(), GEAR.size() + 2) << "every carried item is drawn as its model, the two potions in their quick boxes too";
+    const engine::render::Image before = support::capture_kept(app, "windows-open");
+    const engine::render::Image& im = before;
+    EXPECT_GT(share(im, {466, 201, 484, 219}, reddish), 0.05f) << "the red potion bottle in bag slot 12";
+    EXPECT_LT(share(im, {300, 200, 320, 220}, reddish), 0.01f) << "left of the window: the world";
+
+    // The mana potion from slot 13 onto the empty slot 20 (column 0, row 1).
+    click(cell_middle(1, 0));
+    ASSERT_EQ(app.world().resource<windows::Open>().held, (windows::Held{0, 13})) << "the potion is on the pointer";
+    pointer_at(cell_middle(0, 1) + glm::vec2(3, 2));
+    support::capture_kept(app, "windows-held");
+    click(cell_middle(0, 1));
+    ASSERT_TRUE(support::until(app, [&] { return inv().items.contains(20) && !inv().items.contains(13); }, 5s))
+        << "the server's answer moves the potion";
+    EXPECT_TRUE(heard({0xC3, 0x07, 0x24, 0x00, 13, 0x00, 20}));
+    EXPECT_FALSE(app.world().resource<windows::Open>().held);
+
+    // The shield (2 x 2 from slot 30) onto the second hand, slot 1 at (585, 87)-(631, 153).
+    click(cell_middle(2, 2) + glm::vec2(10, 10));
+    ASSERT_EQ(app.world().resource<windows::Open>().held, (windows::Held{0, 30}));
+    click({608, 120});
+    ASSERT_TRUE(support::until(app, [&] { return inv().items.contains(1) && !inv().items.contains(30); }, 5s))
+        << "the server puts the shield on the hero";
+    EXPECT_TRUE(heard({0xC3, 0x07, 0x24, 0x00, 30, 0x00, 1}));
+    EXPECT_EQ(moves_heard(), 2u);
+    EXPECT_TRUE(inv().pending.empty()) << "both answers came";
+    for (int i = 0; i < 3; ++i) app.update();
+    EXPECT_EQ(views(), GEAR.size() + 2);
+    pointer_at({300, 300});
+    const engine::render::Image after = support::capture_kept(app, "windows-moved");
+    EXPECT_GT(changed(before, after, {586, 88, 630, 150}), 0.02f) << "the shield shows in the second hand's slot";
+    EXPECT_GT(changed(before, after, {505, 240, 545, 280}), 0.02f) << "and leaves its bag cells";
+    EXPECT_GT(share(after, {466, 221, 484, 239}, [](const std::uint8_t* p) { return p[2] > p[0] + 80; }), 0.05f)
+        << "the blue mana potion in slot 20";
 }
 
-TEST_F(InventoryClient, TheTwoPanelLayoutShowsEquipmentAndBagSideBySide) {
+TEST_F(InventoryClient, TheTwoPanelLayoutShowsTheModelsInTheirPanels) {
     ENTER_OR_SKIP();
     app.world().resource_mut<hud::Display>()->two_panel = true;
     key(engine::input::KeyCode::KeyI, "i");
@@ -107,10 +185,10 @@ TEST_F(InventoryClient, TheTwoPanelLayoutShowsEquipmentAndBagSideBySide) {
     ASSERT_TRUE(open.opt) << "the two panels are laid out";
     EXPECT_EQ(open.panes, (std::array<windows::Pane, 2>{windows::Pane::of(windows::Pane::Kind::Equip),
                                                         windows::Pane::of(windows::Pane::Kind::Bag)}));
-    EXPECT_EQ(tiles(), 10u);
+    EXPECT_EQ(views(), GEAR.size() + 2);
     const engine::render::Image im = support::capture_kept(app, "windows");
     // Bag slot 12 at the right panel's first cell: (360, 39.2) to (394, 73.2).
-    EXPECT_TRUE(reddish(pixel(im, 377, 56)));
+    EXPECT_GT(share(im, {362, 41, 392, 71}, reddish), 0.05f);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 // (columns, grids, slots, hit tests) is in vocab/windows/grids.hpp.
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include <array>
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include "engine/ecs/entity.hpp"
 #include "engine/render/color.hpp"
 #include "items/item.hpp"
+#include "items/item_display/poses.hpp"
 #include "vocab/windows/on_top.hpp"
 
 namespace hud {
@@ -252,8 +255,21 @@ struct TopCamera {
 
 // Every static node of the docked game windows; rebuilt whenever windows::Open changes.
 struct WinPart {};
-// The drawn pictures of items in the windows, their cell tints and placement squares.
-struct ItemView {};
+// One item drawn as its 3-D model (its meshes are the entity's children on the item camera's
+// render layer): where it stands (virtual units), its turn and cell pose, the scale of the
+// window part it is in, a fit that replaces the pose placement, and where it comes from.
+struct ItemView {
+    Rect rect;
+    glm::quat rotation{1, 0, 0, 0};               // the pose's display angles
+    item_display::Pose pose;
+    float cell_scale = 1;
+    std::optional<std::pair<float, glm::vec3>> fitted;  // (scale, model centre)
+    bool spins = false;   // pictures: spins under the pointer
+    float factor = 1;     // extra scale while `spins`
+    std::int8_t kind = 0;  // 0 inventory, a grid kind, -2 a quick-potion box, -4 a picture
+    std::uint8_t cell = 0;  // inventory slot, grid cell, quick key or picture index
+};
+// The cell tints and count digits of the item pictures, and the placement squares.
 struct CellTint {};
 struct PlaceSquare {};
 

@@ -397,9 +397,10 @@ void window_pictures(Sink& out) {
 // The game windows' pieces: item cells and their frames, the empty equipment slots, money
 // bars, locked extension bags and the window buttons (two frames: normal, pressed).
 void item_window_pictures(Sink& out) {
-    tf::Pic cell = filled(21, 21, {18, 18, 24});
+    // A cell is see-through inside, so the wear tints the windows put under it show.
+    tf::Pic cell = filled(21, 21, {18, 18, 24}, 150);
     for (std::uint32_t i = 0; i < 21; ++i)
-        for (std::uint8_t* px : {cell.at(i, 0), cell.at(0, i), cell.at(i, 20), cell.at(20, i)}) px[0] = px[1] = px[2] = 70;
+        for (std::uint8_t* px : {cell.at(i, 0), cell.at(0, i), cell.at(i, 20), cell.at(20, i)}) px[0] = px[1] = px[2] = 70, px[3] = 255;
     put(out, "Interface/newui_item_box.OZT", cell);
     for (const char* corner : {"01(L)", "01(R)", "02(L)", "02(R)"})
         put(out, fmt::format("Interface/newui_item_table{}.OZT", corner), rim(14, 14, 3, 0));

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "net/frames.hpp"
+#include "support/server/world_items.hpp"
 
 namespace testserver {
 namespace {
@@ -86,7 +87,7 @@ struct WorldState {
     std::array<Foe, WORLD_DWELLERS.size()> foes{};
     std::uint32_t hits = 0;
     bool elf = false;
-    std::uint8_t arrows = 0, bag_arrows = 0;  // in the right hand, in the bag slot
+    Stock stock;  // the hero's items and zen
 
     void enter(const Char& c) {
         hero = c.name;
@@ -96,8 +97,10 @@ struct WorldState {
         script_at = 0;
         for (std::size_t i = 0; i < foes.size(); ++i) foes[i] = Foe{WORLD_LIFE[i]};
         elf = c.class_byte == WORLD_ELF;
-        arrows = elf ? WORLD_ARROWS : 0;
-        bag_arrows = elf ? WORLD_BAG_ARROWS : 0;
+        const Carried elf_gear[] = {{RIGHT_HAND, 4, 15, 0, WORLD_ARROWS}, {LEFT_HAND, 4, 0, 0, 255},
+                                    {WORLD_BAG_SLOT, 4, 15, 0, WORLD_BAG_ARROWS}};
+        if (elf) stock.reset(elf_gear, WORLD_ZEN);
+        else stock.reset(options.items, WORLD_ZEN);
         ball_shown = false;
         kicks = poisons = 0;
         poisoned = false;
@@ -114,9 +117,9 @@ struct WorldState {
         if (WORLD_LIFE[i] == 0 || foe.died) return {};
         Answer out;
         if (elf) {
-            if (arrows == 0) return {};
-            --arrows;
-            out.frames.push_back(arrows > 0 ? c1(0x2A, RIGHT_HAND, {arrows}) : c1(0x28, RIGHT_HAND));
+            auto shot = stock.shoot();
+            if (!shot) return {};
+            out.frames.push_back(std::move(*shot));
         }
         const std::uint32_t damage = std::min(WORLD_HIT_BASE + (hits++ * 4) % WORLD_HIT_SPREAD, foe.life);
         foe.life -= damage;
@@ -127,19 +130,6 @@ struct WorldState {
             out.frames.push_back(exp_frame(WORLD_EXP[i]));
         }
         return out;
-    }
-
-    // An item move (C3 07 24: window, slot, window, slot): the elf's bag arrows into the empty
-    // right hand; anything else is refused.
-    Answer move(const Bytes& f) {
-        if (elf && f[3] == 0 && f[4] == WORLD_BAG_SLOT && f[5] == 0 && f[6] == RIGHT_HAND && arrows == 0 && bag_arrows > 0) {
-            arrows = std::exchange(bag_arrows, 0);
-            Bytes body{0x24, 0x00, RIGHT_HAND};
-            const Bytes rec = item(4, 15, arrows);
-            body.insert(body.end(), rec.begin(), rec.end());
-            return {{frame(net::C3, body)}};
-        }
-        return {{frame(net::C3, {0x24, 0xFF, 0x00})}};
     }
 
     Answer answer(const Bytes& f) {
@@ -190,7 +180,18 @@ struct WorldState {
             return {{echo}};
         }
         if (f.size() >= 7 && f[0] == net::C1 && f[2] == 0x11) return attack(f);
-        if (f.size() >= 7 && f[0] == net::C3 && f[2] == 0x24) return move(f);
+        if (f[0] == net::C3 && f.size() >= 3) {
+            switch (f[2]) {
+                case 0x24: return stock.move(f);
+                case 0x26: return stock.use(f);
+                case 0x23: return stock.drop(f);
+                case 0x30: return stock.talk(f, WORLD_DWELLERS[2].id);
+                case 0x32: return stock.buy(f);
+                case 0x33: return stock.sell(f);
+                default: break;
+            }
+        }
+        if (f.size() >= 3 && f[0] == net::C1 && f[2] == 0x31) stock.close();
         if (net::is(f, 0xF1, 0x02) && f.size() >= 5) {
             if (f[4] == 1) hero.reset();
             return {{c1(0xF1, 0x02, {f[4]})}};

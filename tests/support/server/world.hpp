@@ -3,7 +3,9 @@
 // start on map 0 that walk about, a player standing by, chat lines echoed to their speaker,
 // and timed script frames. The monsters can be fought: each attack is answered with a hit,
 // they lose life, die, give experience, leave and come back; an elf shoots arrows from a
-// counted stack and reloads from the bag.
+// counted stack and reloads from the bag. The hero's items answer as a server's would: moved
+// in the bag and onto and off the hero, used, dropped, and bought from and sold to the
+// blacksmith once he is talked to (world_items.hpp).
 //
 //     auto accounts = std::make_shared<testserver::Accounts>("Ayla");
 //     cfg.game = testserver::small_world(accounts, {.script = frames});

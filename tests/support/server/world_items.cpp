@@ -1,0 +1,222 @@
+// The small world's item requests. The frames follow the client's decoders: move answers C3 24
+// (refused: FF), item placed C1 32, slot cleared C1 28, durability C1 2A, drop answers C1 23,
+// ground items C2 20, talk answers C3 30, store lists C2 31, item added C3 22, zen C3 22 FE,
+// sale answers C3 33.
+#include "support/server/world_items.hpp"
+
+#include <algorithm>
+
+#include "items/item.hpp"
+#include "items/item_info/price.hpp"
+#include "items/kinds.hpp"
+#include "support/server/world.hpp"
+
+namespace testserver {
+namespace {
+
+constexpr std::uint8_t BAG = 12, BAG_END = 76;  // the 8 x 8 bag; the world unlocks no extension bag
+constexpr std::uint8_t SELL_FAIL = 0, SELL_DONE = 1;
+
+std::pair<int, int> size_of(std::uint8_t group, std::uint16_t number) {
+    const auto k = items::item(group, number);
+    return k ? std::pair{int(k->width), int(k->height)} : std::pair{1, 1};
+}
+
+bool in(std::uint16_t v, std::uint16_t lo, std::uint16_t hi) { return v >= lo && v <= hi; }
+
+// The equipment slots a kind is worn in; none for kinds that are not worn.
+std::vector<std::uint8_t> worn_in(std::uint8_t group, std::uint16_t n) {
+    switch (group) {
+        case 0: case 1: case 2: case 3: return {0, 1};
+        case 4: return in(n, 8, 16) || in(n, 18, 19) ? std::vector<std::uint8_t>{0} : std::vector<std::uint8_t>{1};
+        case 5: return {0};
+        case 6: return {1};
+        case 7: case 8: case 9: case 10: case 11: return {std::uint8_t(group - 5)};
+        case 12: return in(n, 0, 6) || in(n, 36, 43) || in(n, 49, 50) ? std::vector<std::uint8_t>{7} : std::vector<std::uint8_t>{};
+        case 13:
+            if (in(n, 0, 4) || n == 37) return {8};
+            if (n == 5) return {1};
+            if (in(n, 8, 10) || in(n, 20, 24) || in(n, 38, 45)) return {10, 11};
+            if (in(n, 12, 13) || in(n, 25, 28)) return {9};
+            if (n == 30) return {7};
+            return {};
+        default: return {};
+    }
+}
+
+bool potion(std::uint8_t group, std::uint16_t n) { return group == 14 && (n <= 8 || in(n, 35, 40)); }
+
+items::Item as_item(std::uint8_t group, std::uint16_t number, std::uint8_t level, std::uint8_t durability) {
+    items::Item it;
+    it.group = group;
+    it.number = number;
+    it.level = level;
+    it.durability = durability;
+    return it;
+}
+
+Bytes refused_move() { return frame(0xC3, {0x24, 0xFF, 0x00}); }
+Bytes cleared(std::uint8_t slot) { return frame(0xC1, {0x28, slot}); }
+
+}  // namespace
+
+void Stock::reset(std::span<const Carried> items, std::uint32_t zen) {
+    items_.clear();
+    for (const Carried& c : items) items_[c.slot] = Kept{c.group, c.number, c.level, c.durability};
+    zen_ = zen;
+    shop_ = false;
+}
+
+Bytes Stock::record(const Kept& k) {
+    return {std::uint8_t(k.group << 4 | (k.number >> 8 & 0x0F)), std::uint8_t(k.number), k.level, k.durability, 0x00};
+}
+
+std::optional<std::array<std::uint16_t, 4>> Stock::at(std::uint8_t slot) const {
+    const auto it = items_.find(slot);
+    if (it == items_.end()) return std::nullopt;
+    return std::array<std::uint16_t, 4>{it->second.group, it->second.number, it->second.level, it->second.durability};
+}
+
+bool Stock::room(std::uint8_t slot, const Kept& k, std::optional<std::uint8_t> leaving) const {
+    if (slot < BAG || slot >= BAG_END) return false;
+    const auto [w, h] = size_of(k.group, k.number);
+    const int col = (slot - BAG) % 8, row = (slot - BAG) / 8;
+    if (col + w > 8 || row + h > 8) return false;
+    for (const auto& [s, other] : items_) {
+        if (s < BAG || s >= BAG_END || s == leaving) continue;
+        const auto [ow, oh] = size_of(other.group, other.number);
+        const int oc = (s - BAG) % 8, orow = (s - BAG) / 8;
+        if (col < oc + ow && oc < col + w && row < orow + oh && orow < row + h) return false;
+    }
+    return true;
+}
+
+Answer Stock::into_bag(std::uint8_t from, std::uint8_t to) {
+    Kept item = items_.at(from);
+    const auto there = items_.find(to);
+    // A stack of the same potions takes the moved one when the two come to 3 at most.
+    if (there != items_.end() && potion(item.group, item.number) && there->second.group == item.group &&
+        there->second.number == item.number && item.durability + there->second.durability <= 3) {
+        there->second.durability = std::uint8_t(there->second.durability + item.durability);
+        items_.erase(from);
+        Bytes body{0x24, 0x00, to};
+        const Bytes rec = record(there->second);
+        body.insert(body.end(), rec.begin(), rec.end());
+        return {{frame(0xC3, body)}};
+    }
+    if (!room(to, item, from)) return {{refused_move()}};
+    items_.erase(from);
+    items_[to] = item;
+    Bytes body{0x24, 0x00, to};
+    const Bytes rec = record(item);
+    body.insert(body.end(), rec.begin(), rec.end());
+    return {{frame(0xC3, body)}};
+}
+
+Answer Stock::move(const Bytes& f) {
+    if (f.size() < 7 || f[3] != 0 || f[5] != 0 || !items_.contains(f[4]) || f[4] == f[6]) return {{refused_move()}};
+    const std::uint8_t from = f[4], to = f[6];
+    if (to >= BAG) return into_bag(from, to);
+    const Kept item = items_.at(from);
+    const auto slots = worn_in(item.group, item.number);
+    if (items_.contains(to) || std::ranges::find(slots, to) == slots.end()) return {{refused_move()}};
+    items_.erase(from);
+    items_[to] = item;
+    Bytes body{0x24, 0x00, to};
+    const Bytes rec = record(item);
+    body.insert(body.end(), rec.begin(), rec.end());
+    return {{frame(0xC3, body)}};
+}
+
+Answer Stock::use(const Bytes& f) {
+    if (f.size() < 6 || !items_.contains(f[3])) return {};
+    const std::uint8_t slot = f[3], target = f[4];
+    Kept& item = items_.at(slot);
+    if (target != 0) {
+        // Bless (14/13) raises an item below +6, Soul (14/14) one below +9.
+        const auto it = items_.find(target);
+        const bool bless = item.group == 14 && item.number == 13, soul = item.group == 14 && item.number == 14;
+        if (it == items_.end() || it->second.group > 11 || !(bless || soul) || it->second.level >= (bless ? 6 : 9)) return {};
+        ++it->second.level;
+        Bytes placed{0x32, target};
+        const Bytes rec = record(it->second);
+        placed.insert(placed.end(), rec.begin(), rec.end());
+        items_.erase(slot);
+        return {{cleared(slot), frame(0xC1, placed)}};
+    }
+    if (potion(item.group, item.number) && item.durability > 1) {
+        --item.durability;
+        return {{frame(0xC1, {0x2A, slot, item.durability})}};
+    }
+    items_.erase(slot);
+    return {{cleared(slot)}};
+}
+
+Answer Stock::drop(const Bytes& f) {
+    if (f.size() < 6) return {};
+    const std::uint8_t x = f[3], y = f[4], slot = f[5];
+    const auto it = items_.find(slot);
+    if (it == items_.end()) return {{frame(0xC1, {0x23, 0x00, slot})}};
+    const Bytes rec = record(it->second);
+    items_.erase(it);
+    const std::uint16_t id = std::uint16_t(0x0400 + (ground_ids_++ & 0x3FF));
+    Bytes ground{0x20, 1, std::uint8_t(id >> 8), std::uint8_t(id), x, y};
+    ground.insert(ground.end(), rec.begin(), rec.end());
+    return {{frame(0xC1, {0x23, 0x01, slot}), frame(0xC2, ground)}};
+}
+
+Answer Stock::talk(const Bytes& f, std::uint16_t smith) {
+    if (f.size() < 5 || std::uint16_t(f[3] << 8 | f[4]) != smith) return {};
+    shop_ = true;
+    Bytes list{0x31, 0x00, std::uint8_t(std::size(WORLD_WARES))};
+    for (const Ware& w : WORLD_WARES) {
+        list.push_back(w.cell);
+        const Bytes rec = record(Kept{w.group, w.number, 0, 1});
+        list.insert(list.end(), rec.begin(), rec.end());
+    }
+    return {{frame(0xC3, {0x30, WORLD_SHOP_WINDOW}), frame(0xC2, list)}};
+}
+
+Answer Stock::buy(const Bytes& f) {
+    if (!shop_ || f.size() < 4) return {};
+    const auto w = std::ranges::find(WORLD_WARES, f[3], &Ware::cell);
+    if (w == std::end(WORLD_WARES)) return {};
+    const Kept k{w->group, w->number, 0, 1};
+    const std::int64_t price = std::max<std::int64_t>(item_info::value(as_item(k.group, k.number, 0, 1), item_info::VALUE_BUY), 0);
+    if (price > zen_) return {};
+    for (std::uint8_t s = BAG; s < BAG_END; ++s) {
+        if (!room(s, k, std::nullopt)) continue;
+        items_[s] = k;
+        zen_ -= std::uint32_t(price);
+        Bytes added{0x22, s};
+        const Bytes rec = record(k);
+        added.insert(added.end(), rec.begin(), rec.end());
+        return {{frame(0xC3, added), frame(0xC3, {0x22, 0xFE, std::uint8_t(zen_ >> 24), std::uint8_t(zen_ >> 16),
+                                                  std::uint8_t(zen_ >> 8), std::uint8_t(zen_)})}};
+    }
+    return {};
+}
+
+Answer Stock::sell(const Bytes& f) {
+    auto answer = [&](std::uint8_t result) {
+        return Answer{{frame(0xC3, {0x33, result, std::uint8_t(zen_), std::uint8_t(zen_ >> 8), std::uint8_t(zen_ >> 16),
+                                    std::uint8_t(zen_ >> 24)})}};
+    };
+    if (!shop_ || f.size() < 4 || !items_.contains(f[3])) return answer(SELL_FAIL);
+    const Kept k = items_.at(f[3]);
+    const std::int64_t value =
+        std::max<std::int64_t>(item_info::value(as_item(k.group, k.number, k.level, k.durability), item_info::VALUE_SELL), 0);
+    items_.erase(f[3]);
+    zen_ = std::uint32_t(std::min<std::int64_t>(std::int64_t(zen_) + value, 2'000'000'000));
+    return answer(SELL_DONE);
+}
+
+std::optional<Bytes> Stock::shoot() {
+    const auto it = items_.find(0);
+    if (it == items_.end() || it->second.group != 4 || it->second.number != 15 || it->second.durability == 0) return std::nullopt;
+    if (--it->second.durability > 0) return frame(0xC1, {0x2A, 0x00, it->second.durability});
+    items_.erase(it);
+    return cleared(0);
+}
+
+}  // namespace testserver

@@ -1,0 +1,68 @@
+// The hero's items as the small world keeps them, and how it answers the item requests as a
+// game server would: moves in the bag and onto and off the hero (checked against the bag's
+// cells and the slot a kind is worn in), using potions and jewels, dropping onto the ground,
+// and the blacksmith's store (talk, buy, sell). Part of the small world (world.hpp).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+
+#include "support/server/test_server.hpp"
+
+namespace testserver {
+
+struct Carried;
+
+// What the blacksmith sells: his store cells and their kinds.
+struct Ware {
+    std::uint8_t cell = 0;
+    std::uint8_t group = 0;
+    std::uint16_t number = 0;
+};
+inline constexpr Ware WORLD_WARES[] = {{0, 14, 1}, {1, 14, 4}, {2, 0, 0}, {4, 6, 0}};
+inline constexpr std::uint8_t WORLD_SHOP_WINDOW = 0;  // the talk answer's window kind: a store
+
+class Stock {
+public:
+    // Starts over with these items and this much zen.
+    void reset(std::span<const Carried> items, std::uint32_t zen);
+
+    // C3 07 24: a move within the inventory; anything else (vault, trade) is refused.
+    Answer move(const Bytes& f);
+    // C3 06 26: a potion drunk, a scroll read, or a jewel (byte 3) onto an item (byte 4).
+    Answer use(const Bytes& f);
+    // C3 06 23: an item dropped at a tile (bytes 3 and 4), shown there on the ground.
+    Answer drop(const Bytes& f);
+    // C3 05 30: a talk with the blacksmith opens his store.
+    Answer talk(const Bytes& f, std::uint16_t smith);
+    // C1 03 31: the talk ends.
+    void close() { shop_ = false; }
+    // C3 04 32 and C3 04 33: buying a ware and selling an item while the store is open.
+    Answer buy(const Bytes& f);
+    Answer sell(const Bytes& f);
+    // One arrow from the right hand: the frame that tells of it, or none without arrows.
+    std::optional<Bytes> shoot();
+
+    std::uint32_t zen() const { return zen_; }
+    // The item at a slot: (group, number, level, durability).
+    std::optional<std::array<std::uint16_t, 4>> at(std::uint8_t slot) const;
+
+private:
+    struct Kept {
+        std::uint8_t group = 0;
+        std::uint16_t number = 0;
+        std::uint8_t level = 0, durability = 0;
+    };
+    static Bytes record(const Kept& k);
+    bool room(std::uint8_t slot, const Kept& k, std::optional<std::uint8_t> leaving) const;
+    Answer into_bag(std::uint8_t from, std::uint8_t to);
+
+    std::map<std::uint8_t, Kept> items_;
+    std::uint32_t zen_ = 0;
+    std::uint16_t ground_ids_ = 0;
+    bool shop_ = false;
+};
+
+}  // namespace testserver
