@@ -157,7 +157,9 @@ sidebar.level_level = Level {level}
 sidebar.dps_now = DPS
 
 # windows
+windows.add = Add
 windows.bag = Bag
+windows.buy = Buy
 windows.chaos_machine = Chaos Machine
 windows.character = Character
 windows.equip = Equip
@@ -166,12 +168,20 @@ windows.expanded_vault = Expanded Vault
 windows.inventory = Inventory
 windows.magic_backpack_in_the_coin = Magic Backpack in the Coin Shop
 windows.mix = Mix
+windows.move = Move
 windows.pack_n = Pack {n}
+windows.repair = Repair
 windows.rows_first_rows_of_rows2 = rows {first}-{rows} of {rows2}
+windows.sell = Sell
 windows.stats = Stats
 windows.store = Store
+windows.take = Take
+windows.use = Use
+windows.use_this_fruit = Use this fruit?
 windows.vault = Vault
 windows.vault_2 = Vault+
+windows.you_can_t_take_off = You can't take off your wings or Vuzeroze in Vazeri.
+windows.you_don_t_meet_this_item_s = You don't meet this item's requirements to learn its skill.
 
 # world
 world.you_are_in_name_which = You are in {name}, which this client can't draw (its map files aren't in the game data). Use /move dodiduze.

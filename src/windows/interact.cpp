@@ -32,14 +32,15 @@ using internal::listed;
 namespace {
 
 // Kinds a right click drops at the hero's feet.
-constexpr KindRun DROPPED_BY_USE[] = {{13, 20, 20, 1, 2}, {14, 11, 11}, {14, 28, 28}, {14, 32, 34}, {14, 45, 45}, {14, 51, 51}};
-static_assert(std::size(DROPPED_BY_USE) == 6, "the kinds used by dropping, runs written out");
+constexpr KindRun DROPPED_BY_USE[] = {{13, 20, 20, 1, 2}, {14, 11, 11}, {14, 28, 28}, {14, 32, 32},
+                                      {14, 33, 33}, {14, 34, 34}, {14, 45, 45}, {14, 51, 51}};
+static_assert(std::size(DROPPED_BY_USE) == 8, "the kinds used by dropping as listed");
 // Kinds refused while the hero is dead: tickets, and the town portal scroll.
 constexpr KindRun DEAD_TICKETS[] = {{13, 18, 18}, {13, 29, 29}, {14, 19, 19}};
 constexpr KindRun DEAD_SCROLLS[] = {{14, 10, 10}};
 // Jewels that go onto items.
-constexpr KindRun JEWELS[] = {{14, 13, 14}, {14, 16, 16}, {14, 42, 44}};
-static_assert(std::size(JEWELS) == 3, "six jewels in three runs");
+constexpr KindRun JEWELS[] = {{14, 13, 13}, {14, 14, 14}, {14, 16, 16}, {14, 42, 42}, {14, 43, 43}, {14, 44, 44}};
+static_assert(std::size(JEWELS) == 6, "six jewels");
 
 constexpr const char* PICK_SOUND = "Sound/pGetItem.wav";
 
@@ -107,6 +108,13 @@ bool stacks(const items::Item& a, const items::Item& b) {
     if (a.group == 4 && (a.number == 7 || a.number == 15)) return a.level == b.level;
     return a.group == 14 && a.number < 9 && a.durability < 3 && b.durability < 3;
 }
+
+namespace internal {
+std::span<const KindRun> dropped_by_use() { return DROPPED_BY_USE; }
+std::span<const KindRun> dead_tickets() { return DEAD_TICKETS; }
+std::span<const KindRun> dead_scrolls() { return DEAD_SCROLLS; }
+std::span<const KindRun> jewel_kinds() { return JEWELS; }
+}  // namespace internal
 
 // [SECTION] Right click
 

@@ -40,21 +40,17 @@ namespace {
 
 // Kinds that wear besides every weapon and armour of groups 0-11 (but arrows and bolts).
 constexpr KindRun WEARING[] = {
-    {12, 0, 6}, {12, 36, 43}, {12, 49, 50},
-    {13, 0, 5}, {13, 8, 10}, {13, 12, 13}, {13, 21, 28}, {13, 30, 30}, {13, 20, 20, 0, 0}, {13, 20, 20, 3, 255},
+    {12, 0, 6}, {12, 36, 43}, {12, 49, 49}, {12, 50, 50},
+    {13, 0, 5}, {13, 8, 8}, {13, 9, 9}, {13, 10, 10}, {13, 12, 12}, {13, 13, 13}, {13, 21, 28}, {13, 30, 30},
+    {13, 20, 20, 0, 0}, {13, 20, 20, 3, 255},
 };
-static_assert(std::size(WEARING) == 10, "the wearing kinds beyond groups 0-11, runs written out");
+static_assert(std::size(WEARING) == 14, "the wearing kinds beyond groups 0-11 as listed");
 
 // Stacks that show their durability as a count (from 2), and bundles that show (level + 1) x 10.
 constexpr KindRun STACKS[] = {{14, 0, 8}, {14, 35, 40}, {14, 46, 50}, {14, 53, 53}, {14, 85, 90}};
-constexpr KindRun BUNDLES[] = {{12, 30, 31}, {12, 136, 143}};
+constexpr KindRun BUNDLES[] = {{12, 30, 30}, {12, 31, 31}, {12, 136, 143}};
 
-// Wear bands, worst first: the durability at most `tenths` tenths of the full one (0: broken),
-// with the cell tint's and the worn slot's colour (8-bit channels).
-struct WearBand {
-    std::uint8_t tenths;
-    std::array<std::uint8_t, 3> cell, worn;
-};
+using internal::WearBand;
 constexpr WearBand WEAR[] = {
     {0, {255, 0, 0}, {255, 0, 0}},
     {2, {255, 84, 0}, {255, 38, 0}},
@@ -85,6 +81,13 @@ Color channels(const std::array<std::uint8_t, 3>& c, float alpha) {
 }
 
 }  // namespace
+
+namespace internal {
+std::span<const KindRun> wearing_kinds() { return WEARING; }
+std::span<const KindRun> stack_kinds() { return STACKS; }
+std::span<const KindRun> bundle_kinds() { return BUNDLES; }
+std::span<const WearBand> wear_bands() { return WEAR; }
+}  // namespace internal
 
 // [SECTION] Entries
 

@@ -125,7 +125,6 @@ constexpr engine::render::Color TINTS[] = {
 };
 static_assert(std::size(TINTS) == 4, "one colour per tint");
 
-constexpr KindRun JEWELS[] = {{14, 13, 14}, {14, 16, 16}, {14, 42, 44}};
 
 // An item of a placeable: its footprint and whether it is the held one.
 struct Placed {
@@ -211,7 +210,7 @@ void cell_squares(const Placeable& p, const items::Item& held, glm::vec2 at, Pre
     const auto [w8, h8] = inventory::size_of(held.group, held.number);
     const std::int32_t w = w8, h = h8;
     const bool out_of_grid = column < 0 || row < 0 || column + w > p.cols || row + h > p.rows;
-    const bool jewel = listed(JEWELS, held);
+    const bool jewel = listed(internal::jewel_kinds(), held);
     const float k = CELL * p.scale;
     for (std::int32_t j = 0; j < h; ++j)
         for (std::int32_t i = 0; i < w; ++i) {
@@ -312,20 +311,21 @@ namespace {
 // Always valuable, whatever their level.
 constexpr KindRun VALUABLE[] = {
     {0, 19, 19}, {2, 13, 13}, {4, 18, 18}, {5, 10, 10}, {5, 36, 36},
-    {12, 0, 6}, {12, 15, 15}, {12, 30, 31}, {12, 36, 43}, {12, 49, 50}, {12, 130, 143},
-    {13, 3, 5}, {13, 14, 19}, {13, 30, 31}, {13, 34, 37}, {13, 52, 53}, {13, 64, 65}, {13, 76, 76}, {13, 80, 80},
-    {13, 109, 115}, {13, 122, 123},
-    {14, 13, 14}, {14, 16, 19}, {14, 22, 22}, {14, 28, 29}, {14, 31, 31}, {14, 41, 44}, {14, 112, 113}, {14, 121, 122},
+    {12, 0, 6}, {12, 15, 15}, {12, 30, 30}, {12, 31, 31}, {12, 36, 43}, {12, 49, 49}, {12, 50, 50}, {12, 130, 143},
+    {13, 3, 3}, {13, 4, 4}, {13, 5, 5}, {13, 14, 19}, {13, 30, 30}, {13, 31, 31}, {13, 34, 37}, {13, 52, 52},
+    {13, 53, 53}, {13, 64, 64}, {13, 65, 65}, {13, 76, 76}, {13, 80, 80}, {13, 109, 115}, {13, 122, 122}, {13, 123, 123},
+    {14, 13, 13}, {14, 14, 14}, {14, 16, 19}, {14, 22, 22}, {14, 28, 28}, {14, 29, 29}, {14, 31, 31}, {14, 41, 44},
+    {14, 112, 112}, {14, 113, 113}, {14, 121, 121}, {14, 122, 122},
 };
-static_assert(std::size(VALUABLE) == 29, "the always-valuable kinds, runs written out");
+static_assert(std::size(VALUABLE) == 41, "the always-valuable kinds as listed");
 
 // Valuable from level 5: every weapon and armour, and these pieces of jewellery.
-constexpr KindRun VALUABLE_FROM_5[] = {{13, 8, 9}, {13, 12, 13}, {13, 21, 28}};
+constexpr KindRun VALUABLE_FROM_5[] = {{13, 8, 8}, {13, 9, 9}, {13, 12, 12}, {13, 13, 13}, {13, 21, 28}};
 
 // Valuable, yet dropped freely.
-constexpr KindRun DROPPABLE[] = {{13, 16, 17}, {14, 17, 18}, {14, 28, 29}};
+constexpr KindRun DROPPABLE[] = {{13, 16, 16}, {13, 17, 17}, {14, 17, 17}, {14, 18, 18}, {14, 28, 28}, {14, 29, 29}};
 // Valuable, yet sold without asking.
-constexpr KindRun SOLD_UNASKED[] = {{13, 16, 17}, {14, 17, 18}, {14, 29, 29}};
+constexpr KindRun SOLD_UNASKED[] = {{13, 16, 16}, {13, 17, 17}, {14, 17, 17}, {14, 18, 18}, {14, 29, 29}};
 
 }  // namespace
 
@@ -376,13 +376,13 @@ namespace {
 
 constexpr KindRun UNSELLABLE[] = {
     {12, 130, 135},
-    {13, 19, 19}, {13, 43, 48}, {13, 54, 65}, {13, 69, 70}, {13, 76, 76}, {13, 80, 94}, {13, 103, 107},
+    {13, 19, 19}, {13, 43, 48}, {13, 54, 65}, {13, 69, 69}, {13, 70, 70}, {13, 76, 76}, {13, 80, 94}, {13, 103, 107},
     {13, 109, 116}, {13, 121, 127}, {13, 135, 144},
-    {14, 11, 11}, {14, 53, 54}, {14, 58, 62}, {14, 70, 82}, {14, 91, 98}, {14, 112, 120}, {14, 123, 124},
-    {14, 126, 140}, {14, 145, 150}, {14, 160, 161},
+    {14, 11, 11}, {14, 53, 53}, {14, 54, 54}, {14, 58, 62}, {14, 70, 82}, {14, 91, 98}, {14, 112, 120}, {14, 123, 123},
+    {14, 124, 124}, {14, 126, 140}, {14, 145, 150}, {14, 160, 160}, {14, 161, 161},
     {14, 20, 20, 1, 5}, {14, 21, 21, 1, 1},
 };
-static_assert(std::size(UNSELLABLE) == 23, "the kinds no NPC shop buys, runs written out");
+static_assert(std::size(UNSELLABLE) == 27, "the kinds no NPC shop buys as listed (13/20 is a rule of its own)");
 
 constexpr std::uint32_t ZEN_CAP = 2'000'000'000;
 
@@ -421,5 +421,14 @@ bool sell(std::uint8_t slot, const items::Item& item, std::uint32_t zen, Open& o
 }
 
 std::string thousands(std::uint64_t n) { return tooltip::gold(n); }
+
+namespace internal {
+std::span<const KindRun> valuable_kinds() { return VALUABLE; }
+std::span<const KindRun> valuable_from_5() { return VALUABLE_FROM_5; }
+std::span<const KindRun> droppable_kinds() { return DROPPABLE; }
+std::span<const KindRun> sold_unasked() { return SOLD_UNASKED; }
+std::span<const KindRun> unsellable_kinds() { return UNSELLABLE; }
+std::span<const engine::render::Color> square_colors() { return TINTS; }
+}  // namespace internal
 
 }  // namespace windows

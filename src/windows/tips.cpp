@@ -58,19 +58,23 @@ void spawn_tip_boxes(Commands& commands) {
 
 // [SECTION] Pointed item
 
+namespace {
+
+// Pet location codes by grid kind; -3 goes by the shop (a visited store or a trade).
+struct PetPlace {
+    std::int8_t kind;
+    std::uint8_t code;
+};
+constexpr PetPlace PET_PLACES[] = {{0, 0}, {1, 2}, {2, 1}, {3, 4}, {4, 0}, {5, 4}, {6, 4}, {7, 4}, {8, 4}, {-5, 1}, {-1, 6}};
+constexpr std::uint8_t VISITED_STORE = 5, TRADE_PARTNER = 3;
+
+}  // namespace
+
 std::optional<std::uint8_t> pet_place(std::int8_t kind, std::string_view shop_name) {
-    switch (kind) {
-        case 0: return 0;
-        case 1: return 2;
-        case 2: return 1;
-        case 3: return 4;
-        case 4: return 0;
-        case 5: case 6: case 7: case 8: return 4;
-        case -5: return 1;
-        case -3: return shop_name == "purchase" ? 5 : 3;
-        case -1: return 6;
-        default: return std::nullopt;
-    }
+    if (kind == -3) return shop_name == "purchase" ? VISITED_STORE : TRADE_PARTNER;
+    for (const PetPlace& p : PET_PLACES)
+        if (p.kind == kind) return p.code;
+    return std::nullopt;
 }
 
 std::optional<Hovered> hovered(const Open& open, const inventory::Inventory& inv, glm::vec2 p) {
