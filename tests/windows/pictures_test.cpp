@@ -1,0 +1,229 @@
+// Item pictures: the kind lists and wear bands as written, wear tints and counts, the entries
+// drawn, where a view stands, turns and grows in a frame, and the rebuild of the views (only
+// on a change; a worn wing fitted into its slot) in the windows' headless app.
+#include "windows_fixture.hpp"
+
+#include "endurance/endurance.hpp"
+#include "support/digest/digest.hpp"
+#include "windows/kinds.hpp"
+#include "windows/pictures.hpp"
+
+namespace windows_test {
+namespace {
+
+using support::item;
+using windows::ItemView;
+using windows::Rect;
+
+support::TableDigest digest(std::span<const windows::internal::KindRun> runs) {
+    support::TableDigest d;
+    for (const auto& r : runs) d.row(r.group, r.lo, r.hi, r.min_level, r.max_level);
+    return d;
+}
+
+TEST(PictureTables, KindListsAndWearBandsAsWritten) {
+    namespace in = windows::internal;
+    EXPECT_TRUE(digest(in::wearing_kinds()).check("6a820313b4c916fe")) << "kinds that wear";
+    EXPECT_TRUE(digest(in::stack_kinds()).check("fca424bef8414ccb")) << "stacks counted by durability";
+    EXPECT_TRUE(digest(in::bundle_kinds()).check("5a6c89130b32e404")) << "bundles counted by level";
+    support::TableDigest bands;
+    for (const auto& b : in::wear_bands()) bands.row(b.tenths, b.cell[0], b.cell[1], b.cell[2], b.worn[0], b.worn[1], b.worn[2]);
+    EXPECT_EQ(bands.rows(), 4u);
+    EXPECT_TRUE(bands.check("53a780dfc05d3c60"));
+}
+
+// [SECTION] Tints and counts
+
+TEST(WearTints, ByTheShareOfTheFullDurability) {
+    items::Item sword = item(0, 0);
+    const std::uint32_t f = endurance::max_of(sword);
+    ASSERT_GE(f, 4u) << "the sword has a full durability";
+    const auto colour = [&](std::uint32_t d) {
+        sword.durability = std::uint8_t(d);
+        return windows::cell_tint(sword);
+    };
+    using engine::render::Color;
+    EXPECT_EQ(colour(0), Color::linear(1, 0, 0, 0.4f)) << "broken";
+    EXPECT_EQ(colour(f / 2), Color::linear(1, 1, 0, 0.4f)) << "half";
+    EXPECT_EQ(colour(f / 2 + 1), Color::linear(80.0f / 255, 128.0f / 255, 128.0f / 255, 0.6f)) << "above half: sound";
+    items::Item arrows = item(4, 15, 0, 0);
+    EXPECT_EQ(windows::cell_tint(arrows), colour(f)) << "arrows never show wear";
+    EXPECT_FALSE(windows::wears(arrows));
+}
+
+TEST(WearTints, WornGearThatCannotBeWornThereIsRed) {
+    hud::Stats stats;
+    stats.level = 400;
+    stats.stats.fill(2000);
+    items::Item sword = item(0, 0, 0, 255);
+    EXPECT_EQ(windows::worn_tint(sword, 2, stats, 0), engine::render::Color::linear(1, 0, 0, 64.0f / 255)) << "a sword as a helm";
+    EXPECT_FALSE(windows::worn_tint(sword, 0, stats, 0)) << "in the hand it is fine";
+    EXPECT_FALSE(windows::worn_tint(item(13, 20, 1, 0), 10, stats, 0)) << "the transformation rings of +1 and +2 never";
+    EXPECT_TRUE(windows::worn_tint(item(13, 20, 3, 0), 10, stats, 0)) << "at +3 it wears like a ring";
+}
+
+TEST(Counts, StacksAndBundles) {
+    EXPECT_EQ(windows::count_of(item(14, 0, 0, 37)), 37u);
+    EXPECT_EQ(windows::count_of(item(14, 0, 0, 1)), std::nullopt) << "a single potion";
+    EXPECT_EQ(windows::count_of(item(12, 30, 2)), 30u) << "a bundle of jewels";
+    EXPECT_EQ(windows::count_of(item(0, 0, 0, 40)), std::nullopt);
+}
+
+// [SECTION] Entries
+
+TEST(Entries, WornSlotsNarrowedQuickBoxesAndPictures) {
+    windows::Open open;
+    open.inventory = true;
+    inventory::Inventory inv;
+    inv.items[3] = item(8, 0);
+    inv.items[12] = item(14, 0, 0, 5);
+    inv.items[80] = item(14, 1);  // an extension bag that is locked
+    windows::Pictures pictures;
+    pictures.entries.push_back({item(0, 0), "market", Rect{10, 10, 50, 50}});
+    const auto e = windows::entries(open, inv, pictures);
+    ASSERT_EQ(e.size(), 4u) << "armour, potion, its quick box and the picture; nothing of a locked bag";
+    EXPECT_EQ(e[0].rect, (Rect{450 + 75 + 1, 87 - 10, 450 + 121 - 3, 153 - 4 - 10})) << "the armour stands 10 higher";
+    EXPECT_EQ(e[1].rect, (Rect{465, 200, 485, 220}));
+    EXPECT_EQ(e[2].kind, -2);
+    EXPECT_EQ(e[2].rect, (Rect{10, 443, 30, 463})) << "quick key Q's box";
+    EXPECT_EQ(e[3].kind, -4);
+    EXPECT_EQ(e[3].source, "market");
+}
+
+TEST(Entries, TheEquipmentScaleStopsAtItsLargest) {
+    windows::Open open;
+    open.inventory = true;
+    open.opt = windows::TwoPanel{{Rect{0, 0, 600, 429}, Rect{600, 0, 640, 429}}, {0, 0}, 34};
+    open.panes = {windows::Pane::of(windows::Pane::Kind::Equip), windows::Pane::of(windows::Pane::Kind::Bag)};
+    EXPECT_FLOAT_EQ(windows::equip_scale(windows::docks(open)), 2.3013158f);
+}
+
+// [SECTION] Placing
+
+ItemView bag_view() {
+    ItemView v;
+    v.rect = {465, 200, 485, 220};
+    v.pose = item_display::Pose{};  // anchor (0.5, 0.6), scale 0.0025, turned (270, -10, 0)
+    v.rotation = windows::pose_turn(270, -10, 0);
+    v.kind = 0;
+    v.cell = 12;
+    return v;
+}
+
+TEST(PlaceView, AViewStandsAtItsAnchor) {
+    const windows::ViewFrame f;  // 640 x 480 at scale 1
+    const auto t = windows::place_view(bag_view(), f);
+    EXPECT_FLOAT_EQ(t.translation.x, 475 - 320);
+    EXPECT_FLOAT_EQ(t.translation.y, 240 - 212);
+    EXPECT_FLOAT_EQ(t.translation.z, 0);
+    EXPECT_FLOAT_EQ(t.scale.x, 137.5f * 0.0025f);
+    EXPECT_EQ(t.rotation, windows::pose_turn(270, -10, 0));
+}
+
+TEST(PlaceView, TheHeldViewFollowsThePointerLargerAndInFront) {
+    windows::ViewFrame f;
+    f.held = windows::Held{0, 12};
+    f.cursor = glm::vec2{100, 100};
+    f.seconds = 0.1f;  // 45 degrees of spin
+    const auto t = windows::place_view(bag_view(), f);
+    EXPECT_FLOAT_EQ(t.translation.x, 100 - 320);
+    EXPECT_FLOAT_EQ(t.translation.y, 240 - (90 + 12));
+    EXPECT_FLOAT_EQ(t.translation.z, 1500);
+    EXPECT_FLOAT_EQ(t.scale.x, 137.5f * 1.4285715f * 0.0025f);
+    EXPECT_EQ(t.rotation, windows::pose_turn(270, 45, 0));
+}
+
+TEST(PlaceView, WhatSpinsUnderThePointer) {
+    windows::ViewFrame f;
+    f.virt = glm::vec2{470, 205};
+    f.seconds = 0.1f;
+    EXPECT_EQ(windows::place_view(bag_view(), f).rotation, windows::pose_turn(270, 45, 0)) << "a hovered bag item";
+    ItemView picture = bag_view();
+    picture.kind = -4;
+    EXPECT_EQ(windows::place_view(picture, f).rotation, picture.rotation) << "a picture that does not spin";
+    picture.spins = true;
+    picture.factor = 0.5f;
+    const auto t = windows::place_view(picture, f);
+    EXPECT_EQ(t.rotation, windows::pose_turn(270, 45, 0)) << "a market picture";
+    EXPECT_FLOAT_EQ(t.scale.x, 137.5f * 0.5f * 0.0025f) << "its factor applies";
+    f.virt = glm::vec2{300, 300};
+    EXPECT_EQ(windows::place_view(bag_view(), f).rotation, bag_view().rotation) << "elsewhere it rests";
+}
+
+TEST(PlaceView, ABoxOfTheBarGoesByTheBarsTransform) {
+    windows::ViewFrame f;
+    f.bar = hud::Transform{2, 10, -500};
+    ItemView quick = bag_view();
+    quick.kind = -2;
+    quick.rect = {10, 443, 30, 463};
+    const auto t = windows::place_view(quick, f);
+    EXPECT_FLOAT_EQ(t.translation.x, 10 + 40 - 320);
+    EXPECT_FLOAT_EQ(t.scale.x, 2 * 137.5f * 0.0025f);
+}
+
+TEST(PlaceView, AFittedViewIsCentredOnItsRectangle) {
+    const windows::ViewFrame f;
+    ItemView v = bag_view();
+    v.rotation = glm::quat{1, 0, 0, 0};
+    v.fitted = std::pair{2.0f, glm::vec3{1, 2, 3}};
+    const auto t = windows::place_view(v, f);
+    const float s = 137.5f * 2;
+    EXPECT_FLOAT_EQ(t.translation.x, 475 - 320 - 1 * s);
+    EXPECT_FLOAT_EQ(t.translation.y, 240 - 210 - 2 * s);
+    EXPECT_FLOAT_EQ(t.scale.x, s * 0.0025f);
+}
+
+// [SECTION] Rebuild
+
+// A model of one triangle spanning `w` x `h` units, upright once posed.
+test_formats::Model span_model(float w, float h) {
+    test_formats::Model m = test_formats::tiny_model();
+    m.meshes[0].vertices = {{0, {-w / 2, 0, 0}}, {0, {w / 2, 0, 0}}, {0, {0, 0, h}}};
+    return m;
+}
+
+class Views : public Windows {
+protected:
+    void SetUp() override {
+        Windows::SetUp();
+        test_formats::write(data.path() / "Item" / "Potion01.bmd", test_formats::bmd10(span_model(10, 10)));
+        test_formats::write(data.path() / "Item" / "Wing01.bmd", test_formats::bmd10(span_model(1000, 400)));
+    }
+    std::vector<Entity> views() {
+        std::vector<Entity> out;
+        for (Entity e : w().query<Entity, engine::ecs::With<ItemView>>()) out.push_back(e);
+        return out;
+    }
+};
+
+TEST_F(Views, TheyAreRebuiltOnlyWhenSomethingTheyShowChanged) {
+    inv().items[12] = item(14, 0, 0, 5);
+    inv().items[7] = item(12, 0, 0, 255);
+    open().inventory = true;
+    frame(2);
+    const auto first = views();
+    ASSERT_EQ(first.size(), 3u) << "the potion, its quick box and the wings";
+    EXPECT_EQ(count<windows::CellTint>(), 1u) << "the potion's cell; its count needs the digit sheet this folder lacks";
+    frame(3);
+    EXPECT_EQ(views(), first) << "nothing changed: the same views";
+    stats().level = 12;
+    frame();
+    const auto after = views();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_NE(after, first) << "a level-up redraws them";
+    EXPECT_EQ(count<windows::CellTint>(), 2u) << "now the numbers are known, the wings' slot shows they are not his to wear";
+}
+
+TEST_F(Views, AWideWornWingIsFittedIntoItsSlotAtThreeQuarters) {
+    inv().items[7] = item(12, 0);
+    open().inventory = true;
+    frame(2);
+    const auto v = views();
+    ASSERT_EQ(v.size(), 1u);
+    const ItemView& wing = get<ItemView>(v[0]);
+    ASSERT_TRUE(wing.fitted) << "1000 units would not fit its slot";
+    EXPECT_FLOAT_EQ(wing.fitted->first, 0.75f);
+}
+
+}  // namespace
+}  // namespace windows_test
