@@ -174,6 +174,12 @@ TEST_F(InventoryClient, ItemsAreDraggedInTheBagAndOntoTheHeroAndTheServerMovesTh
     EXPECT_GT(changed(before, after, {505, 240, 545, 280}), 0.02f) << "and leaves its bag cells";
     EXPECT_GT(share(after, {466, 221, 484, 239}, [](const std::uint8_t* p) { return p[2] > p[0] + 80; }), 0.05f)
         << "the blue mana potion in slot 20";
+
+    // The worn shield's tooltip stands below its slot.
+    pointer_at({608, 120});
+    for (int i = 0; i < 3; ++i) app.update();
+    const engine::render::Image tip = support::capture_kept(app, "windows-tooltip");
+    EXPECT_GT(changed(after, tip, {560, 160, 640, 200}), 0.2f) << "the dark box over the boots";
 }
 
 TEST_F(InventoryClient, TheTwoPanelLayoutShowsTheModelsInTheirPanels) {

@@ -69,5 +69,75 @@ TEST_F(NpcWindow, AnItemOnThePointerWhoseCellEmptiedIsLetGo) {
     EXPECT_FALSE(open().held);
 }
 
+// [SECTION] The server's move and sale answers
+
+class Answers : public NpcWindow {
+protected:
+    void event(net::Event e) {
+        w().write_message(online::NetEvent{std::move(e)});
+        frame();
+    }
+    // The vault with one item, its extension parked.
+    void vault_with(std::uint8_t cell) {
+        w().resource_mut<windows::Hero>()->vault_ext = true;
+        answer(2, {{cell, record(14, 13)}});
+    }
+};
+
+TEST_F(Answers, AVaultItemTakenOutLeavesItsCellAndOneMovedInShows) {
+    vault_with(3);
+    open().waiting = windows::Held{2, 3};
+    event(net::Event{net::Event::ItemMoved{0, 20, record(14, 13)}});
+    EXPECT_FALSE(open().waiting);
+    EXPECT_FALSE(open().shop->grids[0].items.contains(3)) << "taken out of the vault";
+    ASSERT_TRUE(open().shop->stash);
+    event(net::Event{net::Event::ItemMoved{2, 130, record(14, 14)}});
+    ASSERT_TRUE(open().shop->stash->items.contains(10)) << "vault slot 130 is the extension's cell 10";
+    event(net::Event{net::Event::ItemMoved{2, 7, record(14, 14)}});
+    EXPECT_TRUE(open().shop->grids[0].items.contains(7));
+}
+
+TEST_F(Answers, AnItemBackInTheBagShowsInTheOwnStoreItMirrors) {
+    open().inventory = true;  // the store closes with the inventory
+    open().shop = windows::Shop{};
+    open().shop->name = "store";
+    windows::Grid store;
+    store.kind = 4, store.base = 204, store.rows = 4;
+    open().shop->grids.push_back(store);
+    event(net::Event{net::Event::ItemMoved{0, 210, record(14, 1)}});
+    ASSERT_TRUE(open().shop);
+    EXPECT_TRUE(open().shop->grids[0].items.contains(6));
+}
+
+TEST_F(Answers, ARefusedMoveOnlyEndsTheWait) {
+    vault_with(3);
+    open().waiting = windows::Held{2, 3};
+    event(net::Event{net::Event::ItemMoved{0, 0, std::nullopt}});
+    EXPECT_FALSE(open().waiting);
+    EXPECT_TRUE(open().shop->grids[0].items.contains(3));
+}
+
+TEST_F(Answers, AMoveAnswerForASlotOutsideTheGridIsDropped) {
+    vault_with(3);
+    event(net::Event{net::Event::ItemMoved{2, 250, record(14, 14)}});
+    ASSERT_TRUE(open().shop->stash);
+    EXPECT_TRUE(open().shop->stash->items.empty()) << "cell 130 lies past the extension's 120 cells";
+}
+
+TEST_F(Answers, ASaleTakesTheItemAndSetsTheZen) {
+    answer(0, {{0, record(14, 3)}});
+    inv().items[20] = support::item(0, 0);
+    open().waiting = windows::Held{0, 20};
+    event(net::Event{net::Event::WindowAmount{5000, true}});
+    EXPECT_FALSE(inv().items.contains(20));
+    EXPECT_EQ(stats().zen, 5000u);
+    EXPECT_FALSE(open().waiting);
+    inv().items[21] = support::item(0, 0);
+    open().waiting = windows::Held{0, 21};
+    event(net::Event{net::Event::WindowAmount{5000, false}});
+    EXPECT_TRUE(inv().items.contains(21)) << "a failed sale keeps the item";
+    EXPECT_FALSE(open().waiting);
+}
+
 }  // namespace
 }  // namespace windows_test
