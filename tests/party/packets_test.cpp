@@ -183,7 +183,7 @@ TEST_F(Frames, HostileNamesAreLoggedEscaped) {
 }
 
 // Invite requests by mode, closeness, leadership and levels.
-TEST(Requests, JudgedByThePreferences) {
+TEST(Judging, ByThePreferences) {
     struct Row {
         const char* what;
         AcceptMode invites, requests;
