@@ -2,6 +2,7 @@
 #include "effects/clear.hpp"
 
 #include "effects/draw.hpp"
+#include "effects/geometry.hpp"
 #include "engine/log/log.hpp"
 
 namespace effects {
@@ -34,7 +35,7 @@ void wipe(Commands& commands, const EffectEntities& effects, Scene& scene, Buffs
         if (!entry.used) continue;
         entry.used = false;
         if (meshes)
-            if (auto* m = meshes->try_get_mut(entry.mesh)) *m = blank_mesh();
+            if (auto* m = meshes->try_get_mut(entry.mesh)) *m = degenerate();
     }
     engine::log::info("effects: cleared {} effects", n);
 }

@@ -4,6 +4,7 @@
 //
 // Index: [SECTION] Quads, [SECTION] Particles, [SECTION] Ribbons, marks and cylinders,
 //        [SECTION] Batches, [SECTION] The draw
+#include "effects/geometry.hpp"
 #include "effects/draw.hpp"
 
 #include <algorithm>
@@ -185,15 +186,6 @@ void cylinder_quads(Quads& q, const Cylinder& cy, const View& v) {
 
 // [SECTION] Batches
 
-Mesh blank_mesh() {
-    Mesh m;
-    m.positions.assign(3, glm::vec3(0.0f));
-    m.uv0.assign(3, glm::vec2(0.0f));
-    m.colors.assign(3, glm::vec4(0.0f));
-    m.indices = std::vector<std::uint32_t>{0, 1, 2};
-    return m;
-}
-
 assets::MaterialHandle batch_material(assets::Loader& loader, std::string_view texture, Blend blend) {
     using engine::render::AlphaMode;
     const auto path = vorn::data_dir() / texture;
@@ -226,7 +218,7 @@ void fill_batch(Commands& commands, assets::Loader& loader, Scene& scene, const 
     auto it = scene.batches.find(key);
     if (it == scene.batches.end()) {
         const assets::MaterialHandle material = batch_material(loader, key.texture, key.blend);
-        const auto mesh = loader.meshes.add(blank_mesh());
+        const auto mesh = loader.meshes.add(degenerate());
         const Entity e = commands
                              .spawn(engine::render::Mesh3d{mesh}, engine::render::MeshMaterial3d{material},
                                     Transform::from_translation(hero), engine::render::Visibility::Inherited,
@@ -291,7 +283,7 @@ void blank_unused(assets::Loader& loader, Scene& scene, DrawScratch& s) {
         auto it = s.quads.find(key);
         if (it != s.quads.end() && it->second.filled) continue;
         entry.used = false;
-        if (Mesh* mesh = loader.meshes.try_get_mut(entry.mesh)) *mesh = blank_mesh();
+        if (Mesh* mesh = loader.meshes.try_get_mut(entry.mesh)) *mesh = degenerate();
     }
 }
 

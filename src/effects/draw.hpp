@@ -63,8 +63,6 @@ void mark_quads(Quads& q, const GroundMark& m, const vorn::Terrain& terrain, con
 // A cylinder wall: 12 segments of 30 degrees, white at the bottom, black at the top.
 void cylinder_quads(Quads& q, const Cylinder& c, const View& v);
 
-// The blank mesh of a batch with nothing to show: one zero-area triangle.
-engine::render::Mesh blank_mesh();
 // A new material for the batch of (texture, blend); untextured (with a warning) when the
 // texture cannot be had.
 assets::MaterialHandle batch_material(assets::Loader& loader, std::string_view texture, Blend blend);

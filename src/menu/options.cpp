@@ -54,6 +54,7 @@ Menu load() {
     if (!code && numbers.size() >= 14) code = numbers[13];
     m.set_chat_layout(code);
     if (numbers.size() >= 15) m.big_windows = numbers[14] != 0 && hud::touch_build();
+    if (!numbers.empty()) m.auto_attack = numbers[0] != 0;  // on unless the first number is 0
     m.read_volumes(text, env::present("VORN_SOUND"), env::present("VORN_USER") || env::present("VORN_OFFSCREEN"));
     if (env::present("VORN_VANILLA")) m.enhanced_effects = false;
     if (handheld()) {

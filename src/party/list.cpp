@@ -126,9 +126,9 @@ struct Placement {
 Placement desktop(const engine::window::Window& w, const hud::Display& d, const windows::Open* open,
                   const ui::Panes* panes, float h) {
     const hud::Transform s = hud::scale(w, d);
-    const float right = docked_right(open, panes);
+    const float right = docked_right(open);
     std::vector<std::array<float, 4>> in_way;
-    if (const std::optional<float> e = docked_left(open, panes)) in_way.push_back({std::min(*e, right), 0, std::max(*e, right), 429});
+    if (const std::optional<float> e = docked_left(open)) in_way.push_back({std::min(*e, right), 0, std::max(*e, right), 429});
     if (panes)
         for (const ui::Pane& p : panes->entries)
             if (p.id != "sidebar xp" && p.id != "sidebar target") in_way.push_back({p.rect.x0, p.rect.y0, p.rect.x1, p.rect.y1});
@@ -138,7 +138,7 @@ Placement desktop(const engine::window::Window& w, const hud::Display& d, const 
 
 Placement phone(const engine::window::Window& w, const hud::Display& d, const windows::Open* open,
                 const ui::Panes* panes, float h) {
-    const auto keys = phone_app::placed_keys(w, d, docked_left(open, panes), panes);
+    const auto keys = phone_app::placed_keys(w, d, docked_left(open), panes);
     const float k0 = hud::corner_phone(w, d).value_or(hud::scale(w, d).scale);
     const float top = keys[phone_app::MORE].y1 + 8;
     const float room = (keys[phone_app::CHAT].y0 - 8) - top;
@@ -176,16 +176,9 @@ bool phone_mode(const std::optional<Res<hud::Display>>& display) {
     return display ? (*display)->touch_build : env::present("VORN_PHONE");
 }
 
-float docked_right(const windows::Open*, const ui::Panes* panes) { return panes ? panes->edge() : 640.0f; }
+float docked_right(const windows::Open* open) { return open ? open->right() : 640.0f; }
 
-std::optional<float> docked_left(const windows::Open* open, const ui::Panes* panes) {
-    // The game windows keep no column geometry yet: each open docked window is a 190-wide
-    // column left of the right edge.
-    if (!open) return std::nullopt;
-    const int columns = int(open->inventory) + int(open->character) + int(open->expanded) + int(open->shop.has_value());
-    if (columns == 0) return std::nullopt;
-    return docked_right(open, panes) - 190.0f * float(columns);
-}
+std::optional<float> docked_left(const windows::Open* open) { return open ? open->left_edge() : std::nullopt; }
 
 std::vector<Look> looks(const Party& party, std::string_view hero, const Query<const actors::Actor>& in_view,
                         const effects::Buffs* buffs) {

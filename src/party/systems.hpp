@@ -182,9 +182,9 @@ engine::ui::Node in_parent(float x, float y, float w, float h, float across, flo
 // Phone mode: the touch build (VORN_PHONE).
 bool phone_mode(const std::optional<ecs::Res<hud::Display>>& display);
 // The docked game windows as the list and the phone keys keep clear of them: the right edge
-// of their columns and the left edge of the leftmost open one (virtual x).
-float docked_right(const windows::Open* open, const ui::Panes* panes);
-std::optional<float> docked_left(const windows::Open* open, const ui::Panes* panes);
+// of their columns (640 without the windows) and the left edge of the leftmost open one.
+float docked_right(const windows::Open* open);
+std::optional<float> docked_left(const windows::Open* open);
 
 using CardStates = ecs::Query<const Card, ecs::Ref<engine::ui::Interaction>>;
 using GreyPlates = ecs::Query<const CardGrey, ecs::Mut<engine::render::Visibility>>;

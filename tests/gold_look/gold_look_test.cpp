@@ -80,7 +80,7 @@ struct GoldLook : ::testing::Test {
         a.kind = 7;
         return app.world().spawn(std::move(a), assets::Animated{});
     }
-    void pk(std::uint16_t id, std::uint8_t level) { app.world().resource_mut<combat::PkStates>()->by_id[id] = level; }
+    void pk(std::uint16_t id, std::uint8_t level) { app.world().resource_mut<combat::PkStates>()->levels[id] = level; }
     const gold_look::NameColors& colors() { return app.world().resource<gold_look::NameColors>(); }
     bool lit(Entity e) {
         const bool light = app.world().try_get<assets::GroundLight>(e) != nullptr;

@@ -1,7 +1,8 @@
-// What other subsystems use of the effect engine: its random draw (effects::Roll), the 25 Hz
-// effect clock, the buffs of the objects in view with the skill-to-buff table, the spells in
-// flight, the carried weapons, and the two bursts the actors ask for. The other requests and
-// the camera shake are in vocab/effects/asks.hpp.
+// What other subsystems use of the effect engine: its random draw (effects::Roll) with the
+// random and homing turns built on it, the 25 Hz effect clock, the buffs of the objects in
+// view with the skill-to-buff table, the spells in flight, the carried weapons, and the two
+// bursts the actors ask for. The other requests and the camera shake are in
+// vocab/effects/asks.hpp.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +19,12 @@
 
 namespace effects {
 
-// Resource: the random state of every effect draw and of the actors' picks, one sequence per
-// run; its owners draw from it in system order, so one run gives the same sequence every time.
+// Resource: the random state of every effect draw, of the fighting's swing sounds and of the
+// actors' picks, one sequence per run; its owners draw from it in system order, so one run
+// gives the same sequence every time. Only looks vary by it.
 struct Roll {
-    std::uint32_t seed = 0x9E3779B9u;
+    static constexpr std::uint32_t SEED = 0x9E3779B9u;  // the state at start
+    std::uint32_t seed = SEED;
 
     // Advances the state by xorshift and answers (state mod 10000) / 10000.
     float draw() {
@@ -31,6 +34,17 @@ struct Roll {
         return float(seed % 10000u) / 10000.0f;
     }
 };
+
+// `v` turned at random by up to `spread` degrees: one draw for the turn about the vertical
+// axis, then one for the tilt about the horizontal axis across `v` (the x axis when `v` is
+// vertical). Unit length; a zero `v` comes back unchanged.
+glm::vec3 jitter(Roll& roll, glm::vec3 v, float spread);
+// `current` turned toward `wanted` by at most `limit` degrees: `wanted` normalised once the
+// angle between them is within the limit; `current` itself when `wanted` has no direction.
+glm::vec3 home(glm::vec3 current, glm::vec3 wanted, float limit);
+// The arc cosine of the homing turn, a polynomial approximation exact to about 1e-7 rad
+// (the turn's limit test depends on it); x is clamped to [-1, 1].
+float acos_approx(float x);
 
 // Resource: the effect clock; whole ticks of 0.04 s, at most five a frame.
 struct Clock {
