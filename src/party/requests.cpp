@@ -21,6 +21,7 @@ namespace {
 constexpr std::string_view OLD_SWITCH_FILE = "party-auto-accept.txt";
 constexpr double FORMING_WAIT = 2.0;  // seconds before a new party's rules are set
 constexpr std::size_t BAD_SHOWN = 5;  // unreadable pieces a warning quotes
+constexpr std::size_t MAX_BOXES = 5;  // party boxes waiting at once
 
 // The text of a user file, or none when it cannot be read.
 std::optional<std::string> user_text(const std::filesystem::path& relative) {
@@ -39,6 +40,25 @@ void warn_bad(std::string_view file, const std::vector<std::string>& bad) {
 
 void chat_line(net::Net* net, std::string_view hero, const std::string& line) {
     if (net) net->chat(hero, line);
+}
+
+// Queues the box of a request: one per player, and only a few at a time, so that a server
+// repeating requests cannot pile boxes up.
+void ask(ResMut<ui::Asks>& asks, std::uint16_t id, std::string text) {
+    std::size_t waiting = 0;
+    for (const ui::Ask& a : asks.read().queue) {
+        if (a.asker != ASKER) continue;
+        if (a.code == id) {
+            engine::log::info("party: a request from {} already waits for an answer", id);
+            return;
+        }
+        ++waiting;
+    }
+    if (waiting >= MAX_BOXES) {
+        engine::log::warn("party: {} requests already wait for an answer; the one from {} is dropped", waiting, id);
+        return;
+    }
+    asks->ask(ASKER, id, std::move(text));
 }
 
 }  // namespace
@@ -116,7 +136,7 @@ void packets(Incoming in, ResMut<Party> party, ResMut<Rules> rules, ResMut<ui::A
         rules.set_if_neq(std::move(r));
         for (const std::string& c : out.chat)
             if (log) (*log)->push(c, RED);
-        for (auto& [code, text] : out.asks) asks->ask(ASKER, code, std::move(text));
+        for (auto& [code, text] : out.asks) ask(asks, code, std::move(text));
         for (Bytes& f : out.send)
             if (net) net->send(std::move(f));
     }

@@ -276,3 +276,19 @@ TEST_F(Dev, TheInviteWaitsForAPlayerAndTheLeaveComesOnce) {
 
 }  // namespace
 }  // namespace party_test
+
+namespace party_test {
+namespace {
+
+TEST_F(Requests, RepeatedRequestsPileNoBoxesUp) {
+    frame();
+    for (int round = 0; round < 3; ++round)
+        for (std::uint16_t id = 1; id <= 9; ++id) feed(invite_request(id));
+    frame();
+    const auto& q = w().resource<ui::Asks>().queue;
+    ASSERT_EQ(q.size(), 5u) << "one box a player, five at most";
+    for (std::size_t i = 0; i < q.size(); ++i) EXPECT_EQ(q[i].code, i + 1);
+}
+
+}  // namespace
+}  // namespace party_test
