@@ -14,7 +14,6 @@ namespace party {
 
 using namespace engine::ecs;
 namespace eui = engine::ui;
-using engine::render::Color;
 using engine::render::Visibility;
 
 namespace {
@@ -29,8 +28,6 @@ struct Shown {
     std::uint8_t share = 0;
     float scale = 1;
 };
-
-Color colour_of(const std::array<std::uint8_t, 4>& c) { return Color::linear8(c[0], c[1], c[2], c[3]); }
 
 eui::Node bar_node(const CardPart& p, float x) { return in_parent(x, p.y, p.w, p.h, BAR_W, BAR_H); }
 
@@ -66,18 +63,6 @@ bool respawn(Commands& c, const Party& party, const BarNodes& n) {
 
 void hide(Mut<eui::Node>& node) {
     if (node.read().display != eui::Display::None) node->display = eui::Display::None;
-}
-
-void place(Mut<eui::Node>& node, float left, float top, float w, float h) {
-    const auto px = eui::Val::px;
-    const eui::Node& n = node.read();
-    if (n.display == eui::Display::Flex && n.left == px(left) && n.top == px(top) && n.width == px(w) && n.height == px(h))
-        return;
-    node->display = eui::Display::Flex;
-    node->left = px(left);
-    node->top = px(top);
-    node->width = px(w);
-    node->height = px(h);
 }
 
 // The entity a bar follows: the hero, or the first living actor of that name.
@@ -144,7 +129,7 @@ void bars(Commands commands, BarWorld w, BarNodes n) {
         if (w.overhead)
             if (const auto over = (*w.overhead)->top.find(*who); over != (*w.overhead)->top.end())
                 y = std::min(p->y, over->second - 2 * s - 6 * s);
-        place(node, std::round(p->x - 19 * s), std::round(y), BAR_W * s, BAR_H * s);
+        place_node(node, std::round(p->x - 19 * s), std::round(y), BAR_W * s, BAR_H * s);
         const bool pointed = ptr && p->x - 19 * s <= ptr->x && ptr->x < p->x + 19 * s && y - 2 * s <= ptr->y && ptr->y < y + 6 * s;
         shown[e] = {pointed, m->share, s};
     }

@@ -31,8 +31,6 @@ constexpr float FONT = 10;       // the names' font size at scale 1
 constexpr std::uint32_t SHIELD_BUFF = 2;
 constexpr float DELIVERED = 3;   // interface pictures come three times enlarged
 
-Color colour_of(const std::array<std::uint8_t, 4>& c) { return Color::linear8(c[0], c[1], c[2], c[3]); }
-
 Color name_colour(const Look& l) {
     if (l.leader && l.away) return Color::linear8(128, 75, 11);
     if (l.leader) return Color::linear8(255, 148, 22);
@@ -145,8 +143,13 @@ Placement phone(const engine::window::Window& w, const hud::Display& d, const wi
     return {keys[phone_app::MORE].x0, top, std::max(std::min(k0, room / h), 0.5f)};
 }
 
-// Writes the root's place and size only when they differ, so a still list costs no layout.
-void place_root(Mut<eui::Node>& node, float left, float top, float width, float height) {
+}  // namespace
+
+// [SECTION] Looks
+
+Color colour_of(const std::array<std::uint8_t, 4>& c) { return Color::linear8(c[0], c[1], c[2], c[3]); }
+
+void place_node(Mut<eui::Node>& node, float left, float top, float width, float height) {
     const auto px = eui::Val::px;
     const eui::Node& n = node.read();
     if (n.display == eui::Display::Flex && n.left == px(left) && n.top == px(top) && n.width == px(width) &&
@@ -158,10 +161,6 @@ void place_root(Mut<eui::Node>& node, float left, float top, float width, float 
     node->width = px(width);
     node->height = px(height);
 }
-
-}  // namespace
-
-// [SECTION] Looks
 
 eui::Node in_parent(float x, float y, float w, float h, float across, float down) {
     eui::Node n = eui::Node::absolute();
@@ -253,7 +252,7 @@ void place_list(PrimaryWindow windows, std::optional<Res<hud::Display>> display,
     const bool on_phone = phone_mode(display);
     const Placement at = on_phone ? phone(*window, d, o, p, h) : desktop(*window, d, o, p, h);
     const float left = std::round(at.left), top = std::round(at.top);
-    place_root(*root, left, top, CARD_W * at.k, h * at.k);
+    place_node(*root, left, top, CARD_W * at.k, h * at.k);
     for (auto [name, font] : nodes.names)
         if (const float size = FONT * at.k * name.fit; font.read().font_size != size) font->font_size = size;
     const Placed now{int(left), int(top), int(std::round(100 * at.k))};

@@ -176,6 +176,11 @@ struct ListWorld {
     }
 };
 void list(ecs::Commands commands, assets::Loader loader, ListWorld world, ListRoots roots, ecs::Local<std::vector<Look>> built);
+// A colour of the party's tables (linear, 8-bit RGBA).
+engine::render::Color colour_of(const std::array<std::uint8_t, 4>& rgba);
+// Shows a root node at (left, top), w x h window pixels, writing only what differs so that a
+// still node costs no layout.
+void place_node(ecs::Mut<engine::ui::Node>& node, float left, float top, float width, float height);
 // A node at (x, y) of size (w, h) in units of a parent `across` x `down` units large, placed in
 // percentages so that it scales with the parent.
 engine::ui::Node in_parent(float x, float y, float w, float h, float across, float down);

@@ -25,14 +25,6 @@ namespace party_test {
 // clang-format off
 inline const std::vector<toolkit_test::Picture> PARTY_PICTURES = {
     {"newui_exit_00.OZT", 36, 29, 200, 0, 0},
-    {"newui_item_table01(L).OZT", 14, 14, 150, 150, 150},
-    {"newui_item_table01(R).OZT", 14, 14, 150, 150, 150},
-    {"newui_item_table02(L).OZT", 14, 14, 150, 150, 150},
-    {"newui_item_table02(R).OZT", 14, 14, 150, 150, 150},
-    {"newui_item_table03(Up).OZT", 8, 14, 150, 150, 150},
-    {"newui_item_table03(Dw).OZT", 8, 14, 150, 150, 150},
-    {"newui_item_table03(L).OZT", 14, 8, 150, 150, 150},
-    {"newui_item_table03(R).OZT", 14, 8, 150, 150, 150},
     {"newui_Party_Lifebar01.OZJ", 151, 8, 60, 60, 60},
     {"newui_Party_Lifebar02.OZJ", 147, 4, 220, 0, 0},
     {"newui_Party_flag.OZT", 10, 12, 255, 148, 22},
@@ -48,6 +40,7 @@ protected:
         home = std::make_unique<env::Scoped>("XDG_DATA_HOME", user.path().string());
         Toolkit::SetUp();
         toolkit_test::write_pictures(data.path(), PARTY_PICTURES);
+        toolkit_test::write_pictures(data.path(), toolkit_test::TABLE_PICTURES);
         app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(50)));
         line.emplace(net::Net::loose());
         line->in_world->store(true);
