@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <fmt/format.h>
+
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
+#include "net/net.hpp"
 #include "party/systems.hpp"
 
 namespace party {
@@ -17,6 +20,26 @@ using namespace engine::ecs;
 namespace {
 
 constexpr double FAKE_EVERY = 2.0;  // seconds between the fake party's life frames
+constexpr std::uint8_t C1 = 0xC1;
+
+void put_u32(Bytes& b, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
+}
+
+// One 24-byte member record: name, slot, map 0, tile (130, 125), two zero bytes, life, max.
+void put_member(Bytes& b, std::string_view name, std::uint8_t slot, std::uint32_t life) {
+    const Bytes field = net::padded(name, 10);
+    b.insert(b.end(), field.begin(), field.end());
+    b.insert(b.end(), {slot, 0, 130, 125, 0, 0});
+    put_u32(b, life);
+    put_u32(b, 100);
+}
+
+// Each partner's life step runs 10, 9, .., 0 and round again, from a phase of its own.
+std::uint8_t fake_share(std::size_t i, std::uint8_t tick) {
+    constexpr std::array<std::uint8_t, 5> PHASE = {0, 7, 4, 1, 9};
+    return std::uint8_t((PHASE[i] + 11 - tick % 11) % 11);
+}
 
 double now_of(const Clock& clock) { return clock ? (*clock)->elapsed_secs_f64() : 0.0; }
 
@@ -45,6 +68,18 @@ std::optional<std::uint16_t> target(const std::optional<Res<combat::Hovered>>& h
 }
 
 }  // namespace
+
+Fake fake_party(std::string_view hero, std::uint64_t count, std::uint8_t tick) {
+    const std::size_t n = std::size_t(std::clamp<std::uint64_t>(count, 2, 5));
+    Fake f;
+    f.list = {C1, std::uint8_t(5 + 24 * n), 0x42, 0x01, std::uint8_t(n)};
+    put_member(f.list, hero, 0, 100);
+    for (std::size_t i = 1; i < n; ++i)
+        put_member(f.list, fmt::format("Partner{}", i), std::uint8_t(i), 10u * fake_share(i, tick));
+    f.life = {C1, std::uint8_t(4 + n), 0x44, std::uint8_t(n), 0x0A};
+    for (std::size_t i = 1; i < n; ++i) f.life.push_back(std::uint8_t(i * 16 + fake_share(i, tick)));
+    return f;
+}
 
 std::optional<double> seconds(std::optional<std::string_view> value) {
     if (!value || value->empty()) return std::nullopt;
