@@ -292,3 +292,24 @@ TEST_F(Requests, RepeatedRequestsPileNoBoxesUp) {
 
 }  // namespace
 }  // namespace party_test
+
+namespace party_test {
+namespace {
+
+TEST_F(Rules, TheLeaderHandsOnTheLeadFromButtonsUnderTheRules) {
+    feed(list_frame({{"Ayla", 0}, {"Rosk", 1}, {"Mira", 2}}));
+    frame();
+    press_rules();
+    std::vector<std::pair<std::string, float>> leads;
+    for (auto [rule, v] : w().query<const party::RuleBtn, const hud::Virt>())
+        if (rule.kind == party::RuleBtn::Kind::Lead) leads.emplace_back(rule.name, v.top);
+    EXPECT_EQ(leads, (std::vector<std::pair<std::string, float>>{{"Rosk", 252}, {"Mira", 282}}));
+    (void)said();
+    const float x = w().resource<ui::Panes>().rect("party_rules")->x0;
+    click({x + 90, 265});
+    frame();
+    EXPECT_EQ(said(), (std::vector<std::string>{"/partylead Rosk"}));
+}
+
+}  // namespace
+}  // namespace party_test
