@@ -151,6 +151,36 @@ menu.the_other_maps_download_while = The other maps download while you play (abo
 # npc
 npc.you_re_strong_enough_on = You're strong enough on your own.
 
+# party
+party.level_rest = level {rest}
+party.wants_to_join_your_party = wants to join your party.
+party.requests_you_to_join = requests you to join their party.
+party.party_rules = Party Rules
+party.zen = Zen
+party.join_requests = Join requests
+party.accept_requests = Auto requests
+party.accept_invites = Auto invites
+party.shared_equally = Shared equally
+party.picker_keeps = Picker keeps
+party.on = On
+party.off = Off
+party.ask = Ask me
+party.everyone = Everyone
+party.friends_guild = Friends, guild
+party.join_level = Join level
+party.any_level = Any
+party.solo_rules_note = Your party takes these.
+party.level_note = Levels apply to join requests only.
+party.leader_head = Leader: {head}
+party.make_leader = Make leader:
+party.only_the_leader_can_change = Only the leader sets Zen and Join.
+party.rules = Rules
+party.marker_on = Marker on {map}
+party.hp_step_0 = HP : {step}0%
+party.zen_rule = Zen rule
+party.join_requests_rule = Join requests rule
+party.hand_on_the_lead = Hand on the lead
+
 # sidebar
 sidebar.hunting_tracker = Hunting Tracker
 sidebar.level_level = Level {level}

@@ -457,8 +457,9 @@ void interface(Sink& out) {
     window_pictures(out);
     item_window_pictures(out);
     cursor_pictures(out);
-    // An empty global text table: the client's built-in texts stand.
-    out.put("Data/Local/Eng/text_eng.bmd", test_texts::text_table({}));
+    party_pictures(out);
+    // The global text table holds the sample's own party texts; the client's built-in texts stand for the rest.
+    out.put("Data/Local/Eng/text_eng.bmd", test_texts::text_table(party_texts()));
 }
 
 }  // namespace sample::internal

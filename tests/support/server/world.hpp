@@ -150,6 +150,11 @@ struct WorldOptions {
     std::chrono::milliseconds poisoned_for{0};
     std::chrono::milliseconds corpse_for{3000};                // a dead monster leaves the view this long after
     std::chrono::milliseconds back_after{8000};                // ... and comes back this long after its death
+    // The party (support/server/party.hpp): the standing player invites the hero this long
+    // after entering (0: never; he still takes the hero's invitations), and a party shares
+    // experience and zen this often.
+    std::chrono::milliseconds invite_after{0};
+    std::chrono::milliseconds share_every{5000};
 };
 
 // The game line of the small world: hello, then every request served until the client leaves
