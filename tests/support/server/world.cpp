@@ -113,6 +113,12 @@ struct WorldState {
             std::copy_n(hero->begin(), std::min<std::size_t>(10, hero->size()), echo.begin() + 3);
             return {{echo}};
         }
+        if (f.size() >= 10 && f[0] == net::C1 && f[2] == 0x8E && f[3] == 0x02) {
+            const std::uint16_t entry = std::uint16_t(f[8] | f[9] << 8);
+            for (const WarpSpot& w : WORLD_WARPS)
+                if (w.entry == entry) return {{warped(w)}};
+            return {};
+        }
         if (net::is(f, 0xF1, 0x02) && f.size() >= 5) {
             if (f[4] == 1) hero.reset();
             return {{c1(0xF1, 0x02, {f[4]})}};
@@ -229,6 +235,10 @@ Bytes dwellers_in_view(const std::vector<std::array<std::uint8_t, 2>>& tiles) {
                                  std::uint8_t(d.number), x, y, x, y, 0x00, 0x00});
     }
     return frame(net::C2, body);
+}
+
+Bytes warped(const WarpSpot& w) {
+    return frame(net::C3, {0x1C, 0x0F, 0x01, std::uint8_t(w.map >> 8), std::uint8_t(w.map), w.x, w.y});
 }
 
 Bytes walk_frame(std::uint16_t id, std::array<std::uint8_t, 2> from, std::array<std::uint8_t, 2> to) {
