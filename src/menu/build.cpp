@@ -8,6 +8,7 @@
 #include "engine/log/log.hpp"
 #include "layout/layout.hpp"
 #include "menu/systems.hpp"
+#include "ui/text.hpp"
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vocab/safe/areas.hpp"
@@ -30,7 +31,9 @@ constexpr float GAME_BASE = 40;
 // [SECTION] The painter
 
 Entity Draw::keep(Entity e) {
-    p_.entity(e).insert(MenuPart{});
+    // The overlays are found by MenuPart, not by the painter's window id: nodes with an id
+    // have their zoom managed by the toolkit's dialog zoom, and the menu sets its own.
+    p_.entity(e).insert(MenuPart{}).remove<ui::Part>();
     spawned.push_back(e);
     return e;
 }
@@ -49,9 +52,27 @@ std::optional<Entity> Draw::pic(std::string_view name, ui::Box rect, std::option
     return e;
 }
 
+namespace {
+
+// A text longer than its box is made smaller to fit on its one line.
+void fit(ui::Paint& p, Entity e, std::string_view s, bool bold, float width, float size, ui::Align align) {
+    const float wide = ui::text_width(s, bold) * size / 10;
+    if (wide <= width || width <= 0) {
+        if (size != 10) p.entity(e).insert(hud::FontScale{size / 10});
+        return;
+    }
+    p.entity(e)
+        .insert(hud::FontScale{size / 10 * width / wide})
+        .insert(eui::TextLayout{static_cast<eui::Justify>(align), eui::LineBreak::NoWrap});
+}
+
+}  // namespace
+
 Entity Draw::text(bool bold, std::string_view s, ui::Line at, engine::render::Color c, ui::Align align) {
     const int z = int(GAME_BASE) + TEXT_Z;
-    return keep(bold ? p_.bold(s, at, c, align, z) : p_.text(s, at, c, align, z));
+    const Entity e = bold ? p_.bold(s, at, c, align, z) : p_.text(s, at, c, align, z);
+    fit(p_, e, s, bold, at.w, 10, align);
+    return keep(e);
 }
 
 Entity Draw::shadow(bool bold, std::string_view s, ui::Line at, float size, engine::render::Color c, ui::Align align) {
@@ -59,8 +80,8 @@ Entity Draw::shadow(bool bold, std::string_view s, ui::Line at, float size, engi
     const Entity e = bold ? p_.bold(s, at, c, align, z) : p_.text(s, at, c, align, z);
     p_.entity(e)
         .insert(hud::Virt{at.x, at.y, at.x + at.w, at.y + 1.3f * size})
-        .insert(hud::FontScale{size / 10})
         .insert(eui::TextShadow{{1, 1}, engine::render::Color::linear(0, 0, 0, 0.8f)});
+    fit(p_, e, s, bold, at.w, size, align);
     return keep(e);
 }
 
@@ -172,6 +193,10 @@ void build(Res<Menu> menu, ResMut<Moves> moves, ResMut<Cover> cover, Hero hero, 
     *out.memo = BuildMemo{d.signature, d.mana_at, d.size};
     c.placed = d.placed;
     c.zooms = d.zooms.cover;
+    for (Entity e : out.parts)
+        out.canvas.commands.queue([e](World& w) {
+            if (w.alive(e)) w.despawn(e);
+        });
     ui::Paint paint = out.canvas.paint("menu");
     paint.on_top = true;
     Draw draw(paint, out.canvas.loader);

@@ -88,17 +88,31 @@ void swallow(Res<Menu> menu, ResMut<engine::input::ButtonInput<engine::input::Ke
     mouse->reset_all();
 }
 
-bool opens_options(std::string_view v) {
+Open opened_by(std::string_view v) {
+    Open o;
     while (true) {
         const std::size_t comma = v.find(',');
-        if (v.substr(0, comma) == "options") return true;
-        if (comma == std::string_view::npos) return false;
+        const std::string_view item = v.substr(0, comma);
+        o.options = o.options || item == "options";
+        o.menu = o.menu || item == "menu";
+        o.moves = o.moves || item == "move";
+        o.bar = o.bar || item == "bar";
+        if (comma == std::string_view::npos) return o;
         v.remove_prefix(comma + 1);
     }
 }
 
 void open_options(ResMut<Menu> menu) {
-    if (auto v = env::text("VORN_OPEN"); v && opens_options(*v)) menu->options_open = true;
+    const std::optional<std::string> v = env::text("VORN_OPEN");
+    if (!v) return;
+    const Open o = opened_by(*v);
+    Menu& m = menu.bypass_change_detection();
+    if (o == Open{}) return;
+    m.options_open = m.options_open || o.options;
+    m.game_open = m.game_open || o.menu;
+    m.move_open = m.move_open || o.moves;
+    m.bar_menu = m.bar_menu || o.bar;
+    menu.set_changed();
 }
 
 void close_all(Commands commands, ResMut<Menu> menu, ResMut<BackWait> wait, Query<Entity, With<MenuPart>> parts) {

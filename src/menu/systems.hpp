@@ -94,9 +94,10 @@ void back_timeout(engine::ecs::Res<Time> time, engine::ecs::ResMut<BackWait> wai
 void swallow(engine::ecs::Res<Menu> menu, engine::ecs::ResMut<engine::input::ButtonInput<engine::input::KeyCode>> keys,
              engine::ecs::ResMut<engine::input::ButtonInput<engine::input::Key>> logical,
              engine::ecs::ResMut<engine::input::ButtonInput<engine::input::MouseButton>> mouse);
-// Whether a VORN_OPEN value asks for the options window (the item "options" among commas).
-bool opens_options(std::string_view vorn_open);
-// On entering play: VORN_OPEN=...,options,... opens the options window.
+// The overlays a VORN_OPEN value asks for, by its comma-separated items: "options", and for
+// developers "menu" (the game menu), "move" (the Move list) and "bar" (the bar's menu).
+Open opened_by(std::string_view vorn_open);
+// On entering play: the overlays VORN_OPEN names open.
 void open_options(engine::ecs::ResMut<Menu> menu);
 // On leaving play: no wait, no overlay, no pending leave.
 void close_all(engine::ecs::Commands commands, engine::ecs::ResMut<Menu> menu, engine::ecs::ResMut<BackWait> wait,
@@ -184,13 +185,15 @@ struct BuildMemo {
     std::optional<std::uint8_t> mana_at;
     std::optional<glm::vec2> size;  // the window's logical size
 };
+using Parts = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<MenuPart>>;
 struct Build {
     ui::Canvas canvas;
+    Parts parts;
     std::optional<engine::ecs::Res<web::News>> news;
     engine::ecs::Local<BuildMemo> memo;
-    static Build from_params(ui::Canvas canvas, std::optional<engine::ecs::Res<web::News>> news,
+    static Build from_params(ui::Canvas canvas, Parts parts, std::optional<engine::ecs::Res<web::News>> news,
                              engine::ecs::Local<BuildMemo> memo) {
-        return {canvas, news, memo};
+        return {canvas, parts, news, memo};
     }
 };
 struct Hero {
@@ -225,7 +228,8 @@ public:
     // A picture of "Interface": `region` in nominal pixels, else stretched whole or tiled when
     // the rectangle is larger than the picture; global z 40 + layer. None when it cannot load.
     std::optional<engine::ecs::Entity> pic(std::string_view name, ui::Box rect, std::optional<ui::Rect> region, int layer);
-    // A 12-high text line (z 74); `bold` uses the bold UI font.
+    // A 12-high text line (z 74); `bold` uses the bold UI font. A label longer than its box
+    // is made smaller to fit on its one line.
     engine::ecs::Entity text(bool bold, std::string_view s, ui::Line at, engine::render::Color colour, ui::Align align);
     // A shadowed text of size `size` (z 76), 1.3 size high.
     engine::ecs::Entity shadow(bool bold, std::string_view s, ui::Line at, float size, engine::render::Color colour,

@@ -1,6 +1,6 @@
 // Whether the pointer is over a game window (windows::PointerOverUi): the chat box while
-// typing, the main bar, open panes, an item on the pointer, a message box, and UI nodes that
-// take the pointer. Plain nodes (empty notice rows, the system strip) never count.
+// typing, the main bar, open panes and game-menu overlays, an item on the pointer, a message
+// box, and UI nodes that take the pointer. Plain nodes (empty notice rows, the system strip) never count.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -18,6 +18,7 @@
 #include "vocab/chat/log.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/hud/layout.hpp"
+#include "vocab/menu/cover.hpp"
 #include "vocab/windows/windows.hpp"
 
 namespace windows {
@@ -31,6 +32,7 @@ struct PointerScene {
     bool held = false;              // an item is on the pointer
     bool asking = false;            // a message box is queued or shown
     bool node_taken = false;        // a UI node is hovered or pressed
+    bool menu_covers = false;       // an open overlay of the game menu covers `virt`
 };
 
 // The tests of one frame, first match wins.
@@ -61,6 +63,6 @@ struct PointerInputs {
 
 // PreUpdate, after the UI's focus: writes PointerOverUi.
 void pointer(PointerInputs in, engine::ecs::Query<const engine::ui::Interaction> nodes,
-             engine::ecs::ResMut<PointerOverUi> over);
+             engine::ecs::ResMut<PointerOverUi> over, std::optional<engine::ecs::Res<menu::Cover>> menu);
 
 }  // namespace windows

@@ -238,7 +238,9 @@ Bytes dwellers_in_view(const std::vector<std::array<std::uint8_t, 2>>& tiles) {
 }
 
 Bytes warped(const WarpSpot& w) {
-    return frame(net::C3, {0x1C, 0x0F, 0x01, std::uint8_t(w.map >> 8), std::uint8_t(w.map), w.x, w.y});
+    // Byte 4 says whether the move leaves the map the hero is on (always the home map here).
+    const std::uint8_t other_map = w.map != WORLD_MAP;
+    return frame(net::C3, {0x1C, 0x0F, other_map, std::uint8_t(w.map >> 8), std::uint8_t(w.map), w.x, w.y});
 }
 
 Bytes walk_frame(std::uint16_t id, std::array<std::uint8_t, 2> from, std::array<std::uint8_t, 2> to) {
