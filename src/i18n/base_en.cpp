@@ -11,21 +11,57 @@ std::string_view base_text() {
 # chat
 chat.global_chat_opens_at_level = Global chat opens at level {a}.
 chat.you_can_post_again_in = You can post again in {left} s.
+chatwin.add_friend = Add Friend
+chatwin.all_ch = All ch.
+chatwin.also_show_in_the_bottom = Also show in the bottom-left chat:
 chatwin.attacker_attacked_you_you_can = {attacker} attacked you: you can hit back for {SELF_DEFENSE_SECS} s.
+chatwin.channels = Channels
+chatwin.chat = Chat
+chatwin.chat_settings = Chat settings
 chatwin.commoner = Commoner
 chatwin.defender_s_self_defence_against = {defender}'s self-defence against you ended.
+chatwin.every_channel = Every channel
+chatwin.friends = Friends
+chatwin.global = Global
 chatwin.hero = Hero
 chatwin.luck = " +Luck"
+chatwin.message = Message
+chatwin.message_k = Message {k}
 chatwin.murderer = Murderer
 chatwin.murderer_level_2 = Murderer (level 2)
+chatwin.mute = Mute
 chatwin.n_killed_you = {n} killed you.
+chatwin.name_is_not_in_view = {name} is not in view.
 chatwin.name_picked_up_item = {name} picked up {item}.
+chatwin.no_lines_with_find = No lines with "{find}".
+chatwin.no_messages_yet_write_below = No messages yet. Write below to whisper {who}.
+chatwin.nothing_here_yet = Nothing here yet.
+chatwin.only_the_server_posts_here = Only the server posts here.
+chatwin.opacity = Opacity
 chatwin.outlaw = Outlaw
+chatwin.party_invite = Party Invite
+chatwin.post_in_left_s = post in {left} s
+chatwin.quiet_for_now_what_the = Quiet for now. What the whole server posts here shows up as it comes.
+chatwin.search = Search
+chatwin.search_every_channel = Search every channel
+chatwin.search_title = Search {title}
 chatwin.self_defence_against_attacker_ended = Self-defence against {attacker} ended.
+chatwin.send = Send
+chatwin.settings = Settings
+chatwin.this_view = This view
 chatwin.to_p = To {p}
+chatwin.transparency = Transparency
+chatwin.unmute = Unmute
+chatwin.unseen_new = {unseen} new
+chatwin.view = View
+chatwin.whisper = Whisper
+chatwin.whisper_to_p = Whisper to {p}
+chatwin.whispers = Whispers
 chatwin.you = You
 chatwin.you_attacked_defender_defender_can = You attacked {defender}: {defender} can hit back for {SELF_DEFENSE_SECS} s.
+chatwin.you_can_hit_back_name = You can hit back {name}: {secs} s
 chatwin.you_can_post_again_in = You can post again in {left} s.
+chatwin.you_can_post_in_global = You can post in global chat from level {POST_LEVEL}
 chatwin.you_died = You died.
 chatwin.you_killed_n = You killed {n}.
 chatwin.you_picked_up_text_luck = You picked up {text}{luck}.
@@ -197,11 +233,47 @@ wiki.kessa_vevidaz_wiki = Kessa Zuvivaz Wiki
 wiki.wiki_link = Wiki: {link}
 wiki.wiki_what_opened = Wiki: {what} opened
 
+# windows
+windows.bag = Bag
+windows.chaos_machine = Chaos Machine
+windows.character = Character
+windows.equip = Equip
+windows.expanded_inventory = Expanded Inventory
+windows.expanded_vault = Expanded Vault
+windows.inventory = Inventory
+windows.magic_backpack_in_the_coin = Magic Backpack in the Coin Shop
+windows.mix = Mix
+windows.pack_n = Pack {n}
+windows.rows_first_rows_of_rows2 = rows {first}-{rows} of {rows2}
+windows.stats = Stats
+windows.store = Store
+windows.vault = Vault
+windows.vault_2 = Vault+
+
 # world
 world.you_are_in_name_which = You are in {name}, which this client can't draw (its map files aren't in the game data). Use /move dodiduze.
 world.the_map = the map
 world.downloading_name = Downloading {name}
 world.name_can_t_be_loaded = {name} can't be loaded: its terrain files in {folder} are missing or broken. The client stops.
+
+# tooltip
+tooltip.jewels_of_soul = Jewels of Soul
+tooltip.jewels_of_bless = Jewels of Bless
+tooltip.jewels_of_soul_count.one = {amount} Jewel of Soul
+tooltip.jewels_of_soul_count.other = {amount} Jewels of Soul
+tooltip.jewels_of_bless_count.one = {amount} Jewel of Bless
+tooltip.jewels_of_bless_count.other = {amount} Jewels of Bless
+tooltip.puts_strength_agility_vitality_energy = Puts Strength, Agility, Vitality, Energy and Command back
+tooltip.to_their_start_the_points = to their start: the points come back to spend again.
+tooltip.works_on_top_of_your = Works on top of your other boosts
+tooltip.clears_your_pk_status_whatever = Clears your PK status, whatever your kills.
+tooltip.adds_1_to_3_stat = Adds 1 to 3 {stat} points.
+tooltip.given_for_bringing_friends_to = Given for bringing friends to Kessa Zuvivaz.
+tooltip.picks_up_your_zen_and = Picks up your zen and helper items.
+tooltip.cannot_be_traded_dropped_or = Cannot be traded, dropped or sold.
+tooltip.adds_10_points_to_the = Adds 10 points to the success chance of a Jewel of Soul (from +6)
+tooltip.or_of_a_jewel_of = or of a Jewel of Life, and of a chaos mix. One is used up per try.
+tooltip.one_scroll_at_a_time = One scroll at a time: it replaces the one on you
 
 # web
 web.can_t_reach_the_server = Can't reach the server: {e}

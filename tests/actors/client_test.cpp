@@ -305,6 +305,7 @@ TEST_F(Client, TheSmallWorldsMonstersAndNpcArriveAndWalk) {
     std::map<std::uint16_t, std::pair<Tile, bool>> seen;  // first tile, moved since
     ASSERT_TRUE(until([&] {
         for (const auto& a : app.world().query<const actors::Actor>()) {
+            if (!a.kind) continue;  // the player standing by
             auto [it, fresh] = seen.try_emplace(a.id, a.tile, false);
             if (!fresh && a.tile != it->second.first) it->second.second = true;
         }

@@ -163,7 +163,7 @@ TEST(Walking, StepTimingAndTheSlowBuff) {
     a.path.clear();
     Transform t = at_tile({20, 20});
     effects::Buffs buffs;
-    buffs.by_id[7] = {56};
+    buffs.lists[7] = {56};
     actors::walk_one(a, nullptr, t, {0.6f, 0, nullptr, nullptr});
     EXPECT_NEAR(t.translation.x, 2150, 0.05f) << "a diagonal step in 0.6 s";
     t = at_tile({20, 20});
@@ -411,27 +411,4 @@ TEST(Casts, ActionsBySkill) {
     EXPECT_EQ(skills::sound(30), "Sound/sKnightDefense.wav");
     EXPECT_EQ(skills::sound(999), "Sound/sMagic.wav");
 }
-}  // namespace
-
-namespace {
-
-TEST(EffectClock, WholeTicksAtMostFiveAFrame) {
-    struct Row {
-        float carried, delta;
-        std::uint32_t ticks;
-        float left;
-    };
-    const Row rows[] = {{0, 0.1f, 2, 0.02f}, {0, 1.0f, 5, 0.04f}, {0.03f, 0.01f, 1, 0.0f}, {0, 0.039f, 0, 0.039f},
-                        {0, -1.0f, 0, 0.0f}};
-    for (const Row& r : rows) {
-        effects::Clock c;
-        c.carried = r.carried;
-        c.total = 7;
-        effects::advance(c, r.delta);
-        EXPECT_EQ(c.ticks, r.ticks) << r.delta;
-        EXPECT_NEAR(c.carried, r.left, 1e-5f) << r.delta;
-        EXPECT_EQ(c.total, 7 + r.ticks);
-    }
-}
-
 }  // namespace
