@@ -1,5 +1,5 @@
 // End to end: the client's plug-ins with the menu against the small test world. The player
-// opens the game menu, goes to the options, raises the frame-rate cap and sets the music
+// opens the game menu with Esc, goes to the options, raises the frame-rate cap and sets the music
 // volume by mouse, closes the window, warps from the Move list (the server moves the hero) and
 // exits through the countdown; the next start reads the options back. Pictures of the game
 // menu and the options window are kept in the build folder. Skipped without a GL context.
@@ -59,6 +59,18 @@ protected:
         app.world().write_message(input::MouseButtonInput{input::MouseButton::Left, input::ButtonState::Released, win});
         app.update();
     }
+    void press(input::KeyCode code, input::Key logical) {
+        input::KeyboardInput k{.key_code = code, .logical_key = std::move(logical)};
+        k.window = window();
+        k.state = input::ButtonState::Pressed;
+        app.world().write_message(k);
+        app.update();
+        k.state = input::ButtonState::Released;
+        app.world().write_message(k);
+        app.update();
+    }
+    void key_m() { press(input::KeyCode::KeyM, input::Key::character("m")); }
+    void escape() { press(input::KeyCode::Escape, input::Key::of(input::NamedKey::Escape)); }
     menu::Menu& options() { return *app.world().resource_mut<menu::Menu>(); }
 
     engine::app::App app;
@@ -72,8 +84,8 @@ TEST_F(Client, OptionsSetInTheWindowAreReadAtTheNextStartAndTheMoveListWarps) {
         if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
         FAIL() << "the hero did not get into the world";
     }
-    options().game_open = true;  // as the Esc key and the main bar's button do
-    app.update();
+    escape();
+    ASSERT_TRUE(options().game_open) << "Esc opens the game menu";
     support::capture_kept(app, "menu-game");
     click({320, 123 + 90 + 14});  // Option
     ASSERT_TRUE(options().options_open);
@@ -90,8 +102,8 @@ TEST_F(Client, OptionsSetInTheWindowAreReadAtTheNextStartAndTheMoveListWarps) {
     // The Move list: Dodiduze is the second row; the hero has the level and the zen for it.
     auto& stats = app.world().resource<hud::Stats>();
     stats.level = 50, stats.zen = 100000;
-    options().move_open = true;
-    app.update();
+    key_m();
+    ASSERT_TRUE(options().move_open) << "M opens the Move list";
     click({100, 39 + 14 + 6});
     EXPECT_FALSE(options().move_open);
     EXPECT_TRUE(support::until(app, [&] {
@@ -100,8 +112,7 @@ TEST_F(Client, OptionsSetInTheWindowAreReadAtTheNextStartAndTheMoveListWarps) {
         return false;
     }, 3s)) << "the warp request reached the server";
 
-    options().game_open = true;
-    app.update();
+    escape();
     click({320, 123 + 14});  // Exit game
     EXPECT_EQ(options().leave, 0);
     bool exited = false;

@@ -127,7 +127,7 @@ TEST_F(Overlays, MoveRowsAreUsableGreyOrRed) {
     EXPECT_TRUE(coloured("Noria", engine::render::Color::srgb8(164, 39, 17)));
     EXPECT_TRUE(coloured("10", engine::render::Color::srgb8(255, 51, 26))) << "the level is short";
     EXPECT_TRUE(coloured("2000", engine::render::Color::srgb8(164, 39, 17))) << "the money is not";
-    w().insert_resource(windows::Hero{5});
+    w().insert_resource(windows::Hero{.pk = 5});
     w().resource<hud::Stats>().level = 50;
     frame();
     EXPECT_EQ(count(B::Warp), 0u) << "a murderer warps nowhere";
