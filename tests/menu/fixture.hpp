@@ -1,8 +1,8 @@
-// The menu in a headless app: the engine's input and UI layer, the HUD's layout, the toolkit
-// and the menu plug-in in the playing screen, a 640 x 480 window at scale 1 (virtual pixels
-// are window pixels), a UI camera for picking, and a data folder whose "Interface" holds every
-// picture the menu draws, each a solid colour of its stored size. Tests set the record, move
-// the pointer, click and step frames.
+// The menu in the toolkit's headless app (tests/ui/toolkit.hpp: the engine's input and UI
+// layer, the HUD's layout and the toolkit in the playing screen, a 640 x 480 window at scale 1)
+// with the menu plug-in, and a data folder whose "Interface" also holds every picture the menu
+// draws, each a solid colour of its stored size. Tests set the record, move the pointer, click
+// and step frames.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,23 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "assets/cache.hpp"
-#include "engine/app/app.hpp"
-#include "engine/base/env.hpp"
-#include "engine/render/camera.hpp"
-#include "engine/render/plugin.hpp"
-#include "engine/render/transform.hpp"
-#include "engine/ui/plugin.hpp"
-#include "engine/window/window.hpp"
-#include "hud/hud.hpp"
-#include "hud/parts.hpp"
 #include "menu/plugin.hpp"
 #include "menu/systems.hpp"
-#include "support/formats/formats.hpp"
-#include "support/sandbox/temp_dir.hpp"
-#include "support/screen/screen.hpp"
-#include "ui/ui.hpp"
-#include "vocab/login/screen.hpp"
+#include "ui/toolkit.hpp"
 #include "worlds/worlds.hpp"
 
 #include <fmt/format.h>
@@ -40,14 +26,9 @@ using engine::ecs::Entity;
 namespace eui = engine::ui;
 namespace input = engine::input;
 
-struct Picture {
-    const char* name;
-    std::uint32_t w, h;
-    std::uint8_t r, g, b;
-};
-
 // clang-format off
-inline const std::vector<Picture> PICTURES = {
+// The menu's pictures beyond the toolkit's.
+inline const std::vector<toolkit_test::Picture> PICTURES = {
     {"newui_msgbox_back.OZJ", 222, 152, 25, 25, 32},
     {"newui_msgbox_top.OZT", 230, 67, 90, 75, 50},
     {"newui_msgbox_middle.OZT", 230, 15, 70, 60, 50},
@@ -71,61 +52,31 @@ inline const std::vector<Picture> PICTURES = {
     {"newui_commamd02.OZT", 112, 15, 70, 60, 50},
     {"newui_commamd03.OZT", 112, 45, 90, 75, 50},
     {"newui_commamd_Line.OZJ", 82, 2, 90, 75, 50},
-    {"newui_scrollbar_up.OZT", 7, 3, 90, 90, 90},
-    {"newui_scrollbar_m.OZT", 7, 15, 50, 50, 50},
-    {"newui_scrollbar_down.OZT", 7, 3, 90, 90, 90},
-    {"newui_scroll_on.OZT", 15, 30, 150, 140, 120},
 };
 // clang-format on
 
-// Writes each picture as a solid file under <data>/Interface.
+// Writes the toolkit's pictures and the menu's under <data>/Interface.
 inline void write_pictures(const std::filesystem::path& data) {
-    for (const Picture& p : PICTURES) {
-        const auto pic = test_formats::Pic::solid(p.w, p.h, p.r, p.g, p.b);
-        const std::string name = p.name;
-        test_formats::write(data / "Interface" / name, name.ends_with(".OZJ") ? test_formats::ozj(pic) : test_formats::ozt(pic));
-    }
+    toolkit_test::write_pictures(data);
+    toolkit_test::write_pictures(data, PICTURES);
 }
 
-class MenuApp : public support::ScreenState {
+// The toolkit's headless app (tests/ui/toolkit.hpp) with the menu plug-in over `record`.
+class MenuApp : public toolkit_test::Toolkit {
 protected:
     // The record the app starts with; tests change it before start().
     menu::Menu record;
 
     void SetUp() override {
-        ScreenState::SetUp();
-        write_pictures(data.path());
-        data_env = std::make_unique<env::Scoped>("VORN_DATA", data.path().string());
+        Toolkit::SetUp();
+        toolkit_test::write_pictures(data.path(), PICTURES);
     }
     void start() {
-        app.add_plugins(engine::render::HeadlessPlugins());
-        app.add_plugins(eui::UiPlugin{});
-        app.insert_state(login::Screen::Playing);
-        app.init_resource<assets::Cache>();
-        app.add_plugins(hud::HudPlugin{});
-        app.add_plugins(ui::UiPlugin{});
+        put(app);
         app.insert_resource(record);
         app.insert_resource(menu::Moves(std::nullopt, false));
         app.add_plugins(menu::MenuPlugin{});
-        put(app);
-        engine::window::Window win;
-        win.resolution = engine::window::WindowResolution::logical(640, 480);
-        window = w().spawn(std::move(win), engine::window::PrimaryWindow{});
-        w().spawn(engine::render::Camera{}, engine::render::Transform{}, engine::render::GlobalTransform{});
-        // The playing HUD's own nodes would crowd the scene: gone once built.
-        app.add_systems(engine::app::PostStartup, [](engine::ecs::World& world) {
-            std::vector<Entity> hud_nodes;
-            for (auto [e, part, tip, number] : world.query<Entity, engine::ecs::Has<hud::HudPart>, engine::ecs::Has<hud::BuffTip>,
-                                                           engine::ecs::Has<hud::BarNumber>>())
-                if (part || tip || number) hud_nodes.push_back(e);
-            for (Entity e : hud_nodes)
-                if (world.alive(e)) (void)world.despawn(e);
-        });
         frame();
-    }
-    void TearDown() override {
-        data_env.reset();
-        ScreenState::TearDown();
     }
 
     // Makes map `map` drawable: its terrain file exists in the data folder.
@@ -136,12 +87,8 @@ protected:
         std::ofstream(dir / fmt::format("EncTerrain{}.map", n)) << "x";
     }
 
-    engine::ecs::World& w() { return app.world(); }
     // The record, marked changed as a system's write would.
     menu::Menu& m() { return *w().resource_mut<menu::Menu>(); }
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) app.update();
-    }
 
     // The menu's buttons with their actions.
     std::vector<std::pair<Entity, menu::Btn>> buttons() {
@@ -172,23 +119,14 @@ protected:
     }
     std::size_t parts() { return w().query<Entity, engine::ecs::With<menu::MenuPart>>().count(); }
 
-    void pointer_at(glm::vec2 p) { w().get_mut<engine::window::Window>(window)->physical_cursor = p; }
-    void mouse(input::ButtonState s) { w().write_message(input::MouseButtonInput{input::MouseButton::Left, s, window}); }
-    // Presses and releases the left button at `p`, one frame each.
+    // Moves the pointer to `p` for a frame, as a player's hand would, then presses and
+    // releases the left button there, one frame each.
     void click(glm::vec2 p) {
         pointer_at(p);
         frame();
-        mouse(input::ButtonState::Pressed);
-        frame();
-        mouse(input::ButtonState::Released);
-        frame();
+        Toolkit::click(p);
     }
     void wheel(float y) { w().write_message(input::MouseWheel{input::MouseScrollUnit::Line, 0, y, window}); }
-
-    engine::app::App app;
-    support::TempDir data{"menu-app"};
-    std::unique_ptr<env::Scoped> data_env;
-    Entity window;
 };
 
 }  // namespace menu_test

@@ -127,6 +127,8 @@ std::string count_text(std::uint8_t leave, std::uint8_t left);
 // Horn of Zizore and of Vuzeroze (261); map 10 refuses a hero that cannot fly, a listed ring
 // or the Horn of Zizore (263). None for every other map.
 std::optional<std::uint32_t> map_refusal(std::uint16_t map, const std::map<std::uint8_t, items::Item>& items);
+// The white-space separated words of the options text, in order.
+std::vector<std::string_view> option_words(std::string_view text);
 // Every white-space separated word of the options text that reads as a whole number 0..255
 // (a leading "+" allowed), in file order: the numbered positions of the file.
 std::vector<std::uint8_t> audio_fields(std::string_view text);

@@ -62,6 +62,12 @@ std::uint8_t layout_code(const Menu& m) {
 
 }  // namespace
 
+std::vector<std::string_view> option_words(std::string_view t) {
+    std::vector<std::string_view> out;
+    each_word(t, [&](std::string_view w) { out.push_back(w); });
+    return out;
+}
+
 std::vector<std::uint8_t> audio_fields(std::string_view t) {
     std::vector<std::uint8_t> out;
     each_word(t, [&](std::string_view w) {

@@ -50,14 +50,7 @@ std::optional<std::string> options_oddity(std::string_view t) {
         if ((c < 0x20 && !blank(char(c))) || c >= 0x7F) return "bytes that are not plain text";
     std::size_t numbers = 0, words = 0;
     bool versioned = false;
-    std::size_t i = 0;
-    while (i < t.size()) {
-        while (i < t.size() && blank(t[i])) ++i;
-        std::size_t j = i;
-        while (j < t.size() && !blank(t[j])) ++j;
-        if (j == i) break;
-        const std::string_view w = t.substr(i, j - i);
-        i = j;
+    for (std::string_view w : option_words(t)) {
         if (words++ == 0 && (w == "v2" || w == "v3" || w == "v4")) {
             versioned = true;
             continue;
