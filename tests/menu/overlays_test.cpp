@@ -156,6 +156,32 @@ TEST_F(Overlays, AFirstRowBeyondTheEndShowsTheLastPage) {
     EXPECT_TRUE(shows(list[30].name));
 }
 
+TEST(ScrollStep, WithinTheLastFullPage) {
+    EXPECT_EQ(scroll_step(0, 12, true, -1), 1u);
+    EXPECT_EQ(scroll_step(1, 12, true, -3), 1u) << "11 large rows a page: 0 or 1";
+    EXPECT_EQ(scroll_step(1, 12, true, 0.2f), 0u) << "a part of a line moves one row";
+    EXPECT_EQ(scroll_step(0, 20, false, -2), 0u) << "shorter than a page of 26";
+    EXPECT_EQ(scroll_step(2, 39, false, -2.5f), 5u);
+}
+
+TEST_F(Overlays, TheWheelScrollsTheListUnderThePointer) {
+    record.move_open = true;
+    start();
+    pointer_at({300, 100});  // beside the list
+    wheel(-2);
+    frame();
+    EXPECT_EQ(m().warp_scroll, 0u);
+    pointer_at({100, 100});
+    wheel(-2);
+    frame();
+    EXPECT_EQ(m().warp_scroll, 2u);
+    wheel(-9);
+    frame();
+    EXPECT_EQ(m().warp_scroll, 5u) << "31 rows, 26 a page";
+    frame();
+    EXPECT_TRUE(shows(w().resource<Moves>().list()[5].name));
+}
+
 TEST_F(Overlays, AResizeRebuildsOnlyWhatDependsOnTheWindow) {
     record.options_open = true;
     start();
