@@ -7,6 +7,7 @@
 
 #include "bugreport/send.hpp"
 #include "engine/base/env.hpp"
+#include "engine/base/num.hpp"
 #include "engine/log/log.hpp"
 #include "help/pages.hpp"
 #include "i18n/i18n.hpp"
@@ -288,7 +289,7 @@ Bar slider_bar(std::optional<Placement> placed, bool fine, bool shift) {
 
 std::uint8_t slider_value(const Bar& bar, float px) {
     const float v = std::round((px - bar.x0) / (bar.w / float(bar.steps)));
-    return std::uint8_t(std::clamp(v, 0.0f, float(bar.steps)) * float(bar.times));
+    return num::saturate<std::uint8_t>(std::clamp(v, 0.0f, float(bar.steps)) * float(bar.times));
 }
 
 bool set_slider(Menu& m, Btn::Tag tag, std::uint8_t value) {

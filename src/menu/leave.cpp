@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/base/env.hpp"
+#include "engine/base/num.hpp"
 #include "engine/log/log.hpp"
 #include "menu/systems.hpp"
 
@@ -24,7 +25,7 @@ constexpr float BACK_WAIT = 10;     // seconds the server has to answer a return
 Leave countdown_step(Menu& m, float now, std::optional<bool> hero_dead) {
     if (m.leave == NONE) return Leave::Wait;
     const float t = now - m.leave_at;
-    const std::uint8_t n = std::uint8_t(std::clamp(std::trunc(t), 0.0f, 255.0f));
+    const std::uint8_t n = num::saturate<std::uint8_t>(std::trunc(t));
     const std::uint8_t left = n > 5 ? 0 : std::uint8_t(5 - n);
     if (hero_dead == true && n >= 5 && t < RESPAWN_WAIT) {
         if (m.leave_count != 0) {

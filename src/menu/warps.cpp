@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/num.hpp"
 #include "menu/systems.hpp"
 #include "vocab/hud/screen.hpp"
 
@@ -12,8 +13,8 @@ using namespace engine::ecs;
 std::size_t scroll_step(std::size_t first, std::size_t count, bool big_rows, float wheel) {
     const std::size_t rows = big_rows ? 11 : 26;
     const std::size_t last = count > rows ? count - rows : 0;
-    const float lines = std::max(1.0f, std::ceil(std::abs(wheel)));
-    const std::int64_t step = std::int64_t(lines) * (wheel > 0 ? 1 : -1);
+    const std::int64_t lines = std::max<std::int64_t>(1, num::saturate<std::int32_t>(std::ceil(std::abs(wheel))));
+    const std::int64_t step = lines * (wheel > 0 ? 1 : -1);
     const std::int64_t next = std::clamp<std::int64_t>(std::int64_t(first) - step, 0, std::int64_t(last));
     return std::size_t(next);
 }
