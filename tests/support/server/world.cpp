@@ -198,6 +198,12 @@ struct WorldState {
             std::copy_n(hero->begin(), std::min<std::size_t>(10, hero->size()), echo.begin() + 3);
             return {{echo}};
         }
+        if (f.size() >= 10 && f[0] == net::C1 && f[2] == 0x8E && f[3] == 0x02) {
+            const std::uint16_t entry = std::uint16_t(f[8] | f[9] << 8);
+            for (const WarpSpot& w : WORLD_WARPS)
+                if (w.entry == entry) return {{warped(w)}};
+            return {};
+        }
         if (f.size() >= 7 && f[0] == net::C1 && f[2] == 0x11) return attack(f);
         if (f.size() >= 7 && f[0] == net::C3 && f[2] == 0x24) return move(f);
         if (net::is(f, 0xF1, 0x02) && f.size() >= 5) {
@@ -363,6 +369,12 @@ Bytes dwellers_in_view(const std::vector<std::array<std::uint8_t, 2>>& tiles) {
                                  std::uint8_t(d.number), x, y, x, y, 0x00, 0x00});
     }
     return frame(net::C2, body);
+}
+
+Bytes warped(const WarpSpot& w) {
+    // Byte 4 says whether the move leaves the map the hero is on (always the home map here).
+    const std::uint8_t other_map = w.map != WORLD_MAP;
+    return frame(net::C3, {0x1C, 0x0F, other_map, std::uint8_t(w.map >> 8), std::uint8_t(w.map), w.x, w.y});
 }
 
 Bytes dweller_in_view(std::size_t index, std::array<std::uint8_t, 2> tile) {
