@@ -29,19 +29,28 @@ void capped(std::vector<T>& list, const T& v, std::size_t most, bool& warned, co
 
 // [SECTION] Trails
 
+void TrailRing::grow(std::size_t first) {
+    std::vector<TrailPoint> bigger(std::max<std::size_t>(4, buf_.size() * 2));
+    for (std::size_t i = 0; i < count_; ++i) bigger[i + first] = (*this)[i];
+    buf_ = std::move(bigger);
+    start_ = 0;
+}
+
 void TrailRing::push_front(const TrailPoint& p) {
     if (count_ == buf_.size()) {
-        // Grow to twice the room, the points kept in order from the newest.
-        std::vector<TrailPoint> bigger(std::max<std::size_t>(4, buf_.size() * 2));
-        for (std::size_t i = 0; i < count_; ++i) bigger[i + 1] = (*this)[i];
-        buf_ = std::move(bigger);
-        start_ = 0;
+        grow(1);
         buf_[0] = p;
         ++count_;
         return;
     }
     start_ = (start_ + buf_.size() - 1) & (buf_.size() - 1);
     buf_[start_] = p;
+    ++count_;
+}
+
+void TrailRing::push_back(const TrailPoint& p) {
+    if (count_ == buf_.size()) grow(0);
+    buf_[(start_ + count_) & (buf_.size() - 1)] = p;
     ++count_;
 }
 

@@ -56,6 +56,23 @@ struct SpiritHead {
     float bright = 0;  // the joint colour's red
 };
 
+// The spirit map: joint id -> the head of a spirit joint at least 80 wide, refilled every
+// joint tick. A flat list that keeps its room, so refilling it allocates nothing.
+struct SpiritHeads {
+    std::vector<std::pair<std::uint32_t, SpiritHead>> list;
+
+    // The head of joint `id`; null when this tick has none.
+    const SpiritHead* find(std::uint32_t id) const {
+        for (const auto& [k, v] : list)
+            if (k == id) return &v;
+        return nullptr;
+    }
+    // Joint ids are unique, so an entry is only ever added once a tick.
+    void insert(std::uint32_t id, const SpiritHead& h) { list.emplace_back(id, h); }
+    void clear() { list.clear(); }
+    std::size_t size() const { return list.size(); }
+};
+
 // The last cast queued for a caster.
 struct LastCast {
     std::uint16_t skill = 0;  // 150 is kept as 50
@@ -81,7 +98,7 @@ struct Scene {
     std::vector<WaveAsk> waves;
     std::unordered_map<BatchKey, BatchEntry, BatchKeyHash> batches;  // kept for the run
     std::unordered_map<std::string, std::vector<engine::asset::Handle<engine::render::Mesh>>> model_meshes;
-    std::unordered_map<std::uint32_t, SpiritHead> spirits;  // joint id -> head; emptied every joint tick
+    SpiritHeads spirits;                 // emptied every joint tick
     std::unordered_map<engine::ecs::Entity, LastCast> casts;
     std::unordered_map<engine::ecs::Entity, std::uint32_t> acted;  // entity -> tick the queue last acted
     std::vector<std::pair<engine::ecs::Entity, bool>> rirevo_casts;  // caster, the skill was 201
