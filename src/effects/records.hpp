@@ -4,6 +4,7 @@
 // the game's frame under the map root (z up, 100 units a tile); lives count 25 Hz effect ticks.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iterator>
@@ -357,20 +358,35 @@ struct TrailPoint {
     glm::vec3 up{0.0f};    // across the crossing strip
 };
 
-// A joint's trail, newest point first: a ring that keeps its storage, so pushing a point and
-// dropping the oldest allocates nothing once it has held that many points.
-class TrailRing {
+// A ring of points, newest first, that keeps its storage: pushing a point and dropping the
+// oldest allocates nothing once it has held that many points. A joint's trail, a blade's blur.
+template <class T>
+class Ring {
 public:
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     // Point i from the newest (0). Precondition: i < size().
-    const TrailPoint& operator[](std::size_t i) const { return buf_[(start_ + i) & (buf_.size() - 1)]; }
-    TrailPoint& operator[](std::size_t i) { return buf_[(start_ + i) & (buf_.size() - 1)]; }
-    const TrailPoint& front() const { return (*this)[0]; }
-    const TrailPoint& back() const { return (*this)[count_ - 1]; }
-    void push_front(const TrailPoint& p);
+    const T& operator[](std::size_t i) const { return buf_[(start_ + i) & (buf_.size() - 1)]; }
+    T& operator[](std::size_t i) { return buf_[(start_ + i) & (buf_.size() - 1)]; }
+    const T& front() const { return (*this)[0]; }
+    const T& back() const { return (*this)[count_ - 1]; }
+    // Adds at the newest end.
+    void push_front(const T& p) {
+        if (count_ == buf_.size()) {
+            grow(1);
+            buf_[0] = p;
+        } else {
+            start_ = (start_ + buf_.size() - 1) & (buf_.size() - 1);
+            buf_[start_] = p;
+        }
+        ++count_;
+    }
     // Appends at the oldest end.
-    void push_back(const TrailPoint& p);
+    void push_back(const T& p) {
+        if (count_ == buf_.size()) grow(0);
+        buf_[(start_ + count_) & (buf_.size() - 1)] = p;
+        ++count_;
+    }
     // Drops points at the oldest end until at most `n` remain.
     void trim(std::uint64_t n) {
         if (count_ > n) count_ = std::size_t(n);
@@ -378,13 +394,20 @@ public:
     void clear() { count_ = 0; }
 
 private:
-    // Doubles the room (at least 4), the points kept in order from the newest at index
-    // `first`; a full ring only.
-    void grow(std::size_t first);
-    std::vector<TrailPoint> buf_;  // a power of two long, or empty
+    // Doubles the room (at least 4) of a full ring, the points kept in order from the newest
+    // at index `first`.
+    void grow(std::size_t first) {
+        std::vector<T> bigger(std::max<std::size_t>(4, buf_.size() * 2));
+        for (std::size_t i = 0; i < count_; ++i) bigger[i + first] = (*this)[i];
+        buf_ = std::move(bigger);
+        start_ = 0;
+    }
+    std::vector<T> buf_;  // a power of two long, or empty
     std::size_t start_ = 0;
     std::size_t count_ = 0;
 };
+
+using TrailRing = Ring<TrailPoint>;
 
 // The description of a joint, as producers make it.
 struct J {

@@ -1,5 +1,5 @@
-// The scene's rules for adding records (the caps), the trail ring, the trail point of a
-// moving head and Scene::drive.
+// The scene's rules for adding records (the caps), the trail point of a moving head and
+// Scene::drive.
 #include "effects/scene.hpp"
 
 #include <cmath>
@@ -28,31 +28,6 @@ void capped(std::vector<T>& list, const T& v, std::size_t most, bool& warned, co
 }  // namespace
 
 // [SECTION] Trails
-
-void TrailRing::grow(std::size_t first) {
-    std::vector<TrailPoint> bigger(std::max<std::size_t>(4, buf_.size() * 2));
-    for (std::size_t i = 0; i < count_; ++i) bigger[i + first] = (*this)[i];
-    buf_ = std::move(bigger);
-    start_ = 0;
-}
-
-void TrailRing::push_front(const TrailPoint& p) {
-    if (count_ == buf_.size()) {
-        grow(1);
-        buf_[0] = p;
-        ++count_;
-        return;
-    }
-    start_ = (start_ + buf_.size() - 1) & (buf_.size() - 1);
-    buf_[start_] = p;
-    ++count_;
-}
-
-void TrailRing::push_back(const TrailPoint& p) {
-    if (count_ == buf_.size()) grow(0);
-    buf_[(start_ + count_) & (buf_.size() - 1)] = p;
-    ++count_;
-}
 
 glm::vec3 normalize_or(glm::vec3 v, glm::vec3 w) {
     const float inv = 1.0f / glm::length(v);
