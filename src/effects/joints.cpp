@@ -94,7 +94,7 @@ void joint_tick(Scene& scene, JointStep& step) {
         const auto point = joint_step(j, old_life, step);
         common_steps(j, point, step.out);
     }
-    std::erase_if(scene.joints, [](const Joint& j) { return j.life < 0 && j.drawn; });
+    scene.remove_finished();
     append(scene, step.out);
 }
 

@@ -57,7 +57,27 @@ std::optional<std::uint32_t> Scene::add_joint(const J& j) {
     Joint& added = joints.emplace_back();
     static_cast<J&>(added) = j;
     added.id = ++next_joint;
+    if (!spare_trails_.empty()) {
+        added.trail = std::move(spare_trails_.back());
+        added.trail.clear();
+        spare_trails_.pop_back();
+    }
     return added.id;
+}
+
+void Scene::remove_finished() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < joints.size(); ++i) {
+        Joint& j = joints[i];
+        if (j.life < 0 && j.drawn) {
+            if (spare_trails_.size() < MAX_JOINTS) spare_trails_.push_back(std::move(j.trail));
+            continue;
+        }
+        // The place written to was emptied by a move already, so nothing is freed here.
+        if (kept != i) joints[kept] = std::move(j);
+        ++kept;
+    }
+    joints.erase(joints.begin() + std::ptrdiff_t(kept), joints.end());
 }
 
 void Scene::boom(glm::vec3 at) { capped(booms, at, MAX_BOOMS, warned_booms, "explosion points"); }

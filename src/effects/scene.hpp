@@ -122,6 +122,10 @@ struct Scene {
     void cylinder(const Cylinder& c);
     void light(const TerrainLight& l);
 
+    // Removes, keeping the order of the rest, every joint whose life is below 0 and that was
+    // drawn; their trails' room is kept for the next joints added.
+    void remove_finished();
+
     // Moves the head of the first joint with `id` to `point` (the direction follows the move
     // unless it has no length), keeps it alive two more ticks and lays a trail point. Nothing
     // when no joint has the id; the joint's kind is not checked.
@@ -131,6 +135,9 @@ struct Scene {
     void wipe();
 
     bool warned_joints = false, warned_booms = false, warned_records = false;
+
+private:
+    std::vector<TrailRing> spare_trails_;  // the room of finished joints' trails, reused by add_joint
 };
 
 // Resource: levels to celebrate with the level-up look, and the last level seen.
