@@ -263,8 +263,13 @@ void gather_particles(Scene& scene, assets::Loader& loader, DrawScratch& s, cons
     for (Particle& p : scene.particles) {
         p.drawn = true;
         if (p.tex_size) continue;
-        const auto tex = loader.load(vorn::data_dir() / p.texture, false);
-        p.tex_size = tex ? glm::vec2(float(tex->width), float(tex->height)) : UNKNOWN_SIZE;
+        auto known = s.tex_sizes.find(p.texture);
+        if (known == s.tex_sizes.end()) {
+            const auto tex = loader.load(vorn::data_dir() / p.texture, false);
+            known = s.tex_sizes.emplace(p.texture, tex ? glm::vec2(float(tex->width), float(tex->height)) : UNKNOWN_SIZE)
+                        .first;
+        }
+        p.tex_size = known->second;
     }
     for (Joint& j : scene.joints) j.drawn = true;
     BatchKey last{};
@@ -297,7 +302,7 @@ void blank_unused(assets::Loader& loader, Scene& scene, DrawScratch& s) {
         auto it = s.quads.find(key);
         if (it != s.quads.end() && it->second.filled) continue;
         entry.used = false;
-        if (Mesh* mesh = loader.meshes.try_get_mut(entry.mesh)) *mesh = degenerate();
+        if (Mesh* mesh = loader.meshes.try_get_mut(entry.mesh)) blank(*mesh);
     }
 }
 

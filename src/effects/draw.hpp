@@ -74,6 +74,9 @@ assets::MaterialHandle batch_material(assets::Loader& loader, std::string_view t
 struct DrawScratch {
     std::unordered_map<BatchKey, Quads, BatchKeyHash> quads;
     Poses poses;
+    // Pixel sizes of the particle textures seen so far, by their static path: the loader
+    // caches its answer, so asking it again for every new particle would only cost the path.
+    std::unordered_map<std::string_view, glm::vec2> tex_sizes;
 };
 
 // PostUpdate, after the camera shake. Skipped without exactly one hero and one orbit camera.

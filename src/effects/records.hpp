@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -365,6 +366,8 @@ class Ring {
 public:
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
+    // Points it holds before it has to grow.
+    std::size_t capacity() const { return buf_.size(); }
     // Point i from the newest (0). Precondition: i < size().
     const T& operator[](std::size_t i) const { return buf_[(start_ + i) & (buf_.size() - 1)]; }
     T& operator[](std::size_t i) { return buf_[(start_ + i) & (buf_.size() - 1)]; }
@@ -392,12 +395,17 @@ public:
         if (count_ > n) count_ = std::size_t(n);
     }
     void clear() { count_ = 0; }
+    // Makes room for at least `n` points at once, the points it holds kept.
+    void reserve(std::size_t n) {
+        if (n > buf_.size()) resize(std::bit_ceil(n), 0);
+    }
 
 private:
     // Doubles the room (at least 4) of a full ring, the points kept in order from the newest
     // at index `first`.
-    void grow(std::size_t first) {
-        std::vector<T> bigger(std::max<std::size_t>(4, buf_.size() * 2));
+    void grow(std::size_t first) { resize(std::max<std::size_t>(4, buf_.size() * 2), first); }
+    void resize(std::size_t room, std::size_t first) {
+        std::vector<T> bigger(room);
         for (std::size_t i = 0; i < count_; ++i) bigger[i + first] = (*this)[i];
         buf_ = std::move(bigger);
         start_ = 0;

@@ -29,6 +29,8 @@ inline constexpr std::size_t MAX_PARTICLES = 3000;
 inline constexpr std::size_t MAX_JOINTS = 4096;
 inline constexpr std::size_t MAX_BOOMS = 1024;
 inline constexpr std::size_t MAX_TICK_RECORDS = 4096;
+// Largest trail whose room a new joint asks the spare trails for; longer ones grow as they go.
+inline constexpr std::uint64_t MAX_TRAIL_ROOM = 4096;
 
 // The key of one sprite batch: a texture path and a blend mode.
 struct BatchKey {
