@@ -1,15 +1,20 @@
 // The sprite batches drawn offscreen through the whole app (window, renderer, asset plug-in,
 // effect plug-in): the sample joint of each kind alone, after it has moved, lights the screen
 // where its trail lies and nowhere else; all samples together with their particles, in the
-// sample data's textures, make one picture to look at. Pictures go to the build folder as
+// sample data's textures, make one picture to look at; particles of each blend mode and still
+// models plain, glowing and darkening lighten or darken a grey ground as their blending says. Pictures go to the build folder as
 // effects-render-<name>.png. Skipped when no GL context can be created.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "assets/kinds.hpp"
 #include "assets/plugin.hpp"
+#include "effects/clock.hpp"
+#include "effects/fxs.hpp"
 #include "effects/plugin.hpp"
 #include "effects/samples.hpp"
 #include "effects/scene.hpp"
@@ -17,6 +22,7 @@
 #include "support/formats/formats.hpp"
 #include "support/sample/internal.hpp"
 #include "support/screen/capture.hpp"
+#include "vocab/effects/effects.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/player/player.hpp"
 #include "vocab/world/map.hpp"
@@ -71,6 +77,25 @@ struct Render : ::testing::Test {
     }
 
     Scene& scene() { return app.world().resource_mut<Scene>().bypass_change_detection(); }
+    // A grey ground under everything, lying in the map root's ground plane.
+    void ground(float grey) {
+        auto m = assets::common_material();
+        m.base_color = engine::render::Color::linear(grey, grey, grey);
+        auto& w = app.world();
+        const Entity root = w.resource<world::Map>().root;
+        w.spawn(engine::render::Mesh3d{w.resource<assets::Meshes>().add(engine::render::rectangle(4000, 4000))},
+                engine::render::MeshMaterial3d{w.resource<assets::Materials>().add(std::move(m))},
+                Transform::from_translation(CENTRE + glm::vec3(0, 0, -20)), engine::render::Visibility::Inherited,
+                engine::ecs::ChildOf{root});
+    }
+    void texture(const std::string& path, std::uint8_t grey) {
+        tf::write(folder / "Data" / path, tf::ozj(tf::Pic::solid(8, 8, grey, grey, grey)));
+    }
+    // The linear red of the pixel at a game point.
+    float red(const engine::render::Image& im, glm::vec3 game) const {
+        const glm::vec2 p = pixel(game);
+        return engine::render::srgb_to_linear(im.rgba[(std::size_t(p.y) * im.width + std::size_t(p.x)) * 4] / 255.0f);
+    }
     // A game point's window pixel.
     glm::vec2 pixel(glm::vec3 game) const {
         const glm::vec3 v = glm::inverse(eye.matrix()) * glm::vec4(world::to_engine(game), 1);
@@ -146,6 +171,90 @@ TEST_F(Render, AllSamplesWithTheirParticlesInTheSampleTextures) {
         for (std::uint32_t x = 0; x < im.width; ++x) n += lit(im, x, y);
     EXPECT_GT(n, 2000u) << "ribbons, lightning and glows over the view";
     EXPECT_GE(scene().batches.size(), 8u) << "one batch per texture and blend";
+}
+
+TEST_F(Render, ParticlesLightenOrDarkenByTheirBlend) {
+    ground(0.5f);
+    texture("Effect/Grey.OZJ", 128);
+    struct Row {
+        Blend blend;
+        float x;
+        float low, high;  // the linear red expected over the 0.5 ground
+    };
+    // Add: + 0.5; Screen: the screened texel (128 x 127 / 255, a quarter) added; Dark: the
+    // inverted texel (a half) multiplied.
+    const Row rows[] = {{Blend::Add, -200, 0.95f, 1.0f}, {Blend::Screen, 0, 0.7f, 0.8f}, {Blend::Dark, 200, 0.2f, 0.3f}};
+    for (const Row& r : rows) {
+        Particle p;
+        p.texture = "Effect/Grey.OZJ";
+        p.blend = r.blend;
+        p.life = 100;
+        p.size = 10;  // 8 texels: 80 units
+        p.pos = CENTRE + glm::vec3(r.x, 0, 0);
+        ASSERT_TRUE(scene().push(p));
+    }
+    app.update();
+    const engine::render::Image im = shot("Blends");
+    EXPECT_NEAR(red(im, CENTRE + glm::vec3(0, 300, 0)), 0.5f, 0.02f) << "the bare ground";
+    for (const Row& r : rows) {
+        const float got = red(im, CENTRE + glm::vec3(r.x, 0, 0));
+        EXPECT_TRUE(got >= r.low && got <= r.high) << "blend " << int(r.blend) << ": " << got;
+    }
+}
+
+TEST_F(Render, AGroundMarkLiesOnTheGroundACylinderFadesUpward) {
+    ground(0.25f);
+    texture("Effect/Mark.OZJ", 128);
+    // Records of the tick that comes: pushed after the clock, as the effect ticks push them.
+    const auto push = [](engine::ecs::ResMut<Scene> s, engine::ecs::Res<Clock> c) {
+        s->mark({"Effect/Mark.OZJ", c->total, CENTRE + glm::vec3(-200, 0, 0), 160, glm::vec3(1), 30});
+        s->cylinder({"Effect/Mark.OZJ", c->total, CENTRE + glm::vec3(200, 0, 0), 80, 80, 240, 0});
+    };
+    app.add_systems(engine::app::Update, engine::ecs::systems(push).after(&effects::clock));
+    app.update();
+    const engine::render::Image im = shot("MarkAndCylinder");
+    EXPECT_NEAR(red(im, CENTRE + glm::vec3(-200, 0, 0)), 0.25f + 0.5f, 0.03f) << "the mark's texel added";
+    EXPECT_NEAR(red(im, CENTRE + glm::vec3(-200, 120, 0)), 0.25f, 0.02f) << "beside the mark";
+    const float low = red(im, CENTRE + glm::vec3(200, -80, 10)), high = red(im, CENTRE + glm::vec3(200, 78, 232));
+    EXPECT_GT(low, high + 0.2f) << "white at the bottom ring (near wall), black at the top (far wall)";
+    EXPECT_NEAR(high, 0.25f, 0.08f);
+}
+
+TEST_F(Render, StillModelsPlainGlowingAndDark) {
+    ground(0.5f);
+    // One square of two triangles, 80 up, facing up: each pixel of it is drawn once.
+    tf::Model square = tf::tiny_model();
+    tf::Mesh& m = square.meshes[0];
+    m.vertices = {{0, {-40, -40, 80}}, {0, {40, -40, 80}}, {0, {40, 40, 80}}, {0, {-40, 40, 80}}};
+    m.normals = {{0, {0, 0, 1}}};
+    m.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    m.tris = {tf::Tri{3, {0, 1, 2, 0}, {0, 0, 0, 0}, {0, 1, 2, 0}}, tf::Tri{3, {0, 2, 3, 0}, {0, 0, 0, 0}, {0, 2, 3, 0}}};
+    m.texture = "cube.jpg";
+    tf::write(folder / "Data" / "Skill/Cube.bmd", tf::bmd10(square));
+    texture("Skill/cube.OZJ", 128);
+    struct Row {
+        float x;
+        StillLook look;
+        float low, high;
+    };
+    const Row rows[] = {
+        {-200, {}, 0.45f, 0.55f},                                     // plain: the texel in full light
+        {0, {.blend_mesh = 254, .alpha = 0.5f}, 0.7f, 0.8f},          // glowing: a quarter added
+        {200, {.dark = true}, 0.2f, 0.3f},                            // darkening: the inverted half
+    };
+    std::function<void(Fxs&)> job = [&](Fxs& fxs) {
+        for (const Row& r : rows) ASSERT_TRUE(fxs.still_with("Skill/Cube.bmd", Transform::from_translation(CENTRE + glm::vec3(r.x, 0, 0)), r.look));
+    };
+    app.add_systems(engine::app::Update, [&](Fxs fxs) {
+        if (job) job(fxs), job = nullptr;
+    });
+    app.update();
+    app.update();
+    const engine::render::Image im = shot("Models");
+    for (const Row& r : rows) {
+        const float got = red(im, CENTRE + glm::vec3(r.x, 0, 80));
+        EXPECT_TRUE(got >= r.low && got <= r.high) << r.x << ": " << got;
+    }
 }
 
 }  // namespace
