@@ -1,10 +1,11 @@
-// VORN_JOINTS: the sample joints around the hero.
+// VORN_JOINTS: the sample joints around the hero; VORN_FX_MODEL: effect models beside him.
 #include "dev/joints.hpp"
 
 #include <algorithm>
 
 #include "effects/samples.hpp"
 #include "engine/base/env.hpp"
+#include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 
 namespace dev {
@@ -13,8 +14,13 @@ using namespace engine::ecs;
 
 namespace {
 
-bool any_alive(const effects::Scene& scene, const std::vector<std::uint32_t>& ids) {
-    return std::ranges::any_of(scene.joints, [&](const effects::Joint& j) { return std::ranges::binary_search(ids, j.id); });
+// Whether a sample is still there; a driven one lives as long as it is driven, so it counts
+// only when it is all there is.
+bool any_alive(const effects::Scene& scene, const SampleJoints& s) {
+    const bool only_driven = std::ranges::all_of(*s.kinds, [](std::size_t k) { return k == 5; });
+    return std::ranges::any_of(scene.joints, [&](const effects::Joint& j) {
+        return (only_driven || j.kind.index() != 5) && std::ranges::binary_search(s.ids, j.id);
+    });
 }
 
 void lay(effects::Scene& scene, const std::vector<std::size_t>& kinds, Entity hero, glm::vec3 at, SampleJoints& s) {
@@ -46,8 +52,46 @@ void sample_joints(std::optional<Res<engine::time::Time<>>> time, std::optional<
     if (h == hero.end()) return;
     const auto [entity, transform] = *h;
     effects::Scene& sc = **scene;
-    if (!any_alive(sc, s.ids)) lay(sc, *s.kinds, entity, transform.translation, s);
+    if (!any_alive(sc, s)) lay(sc, *s.kinds, entity, transform.translation, s);
     for (const auto& [id, spot] : s.driven) sc.drive(id, effects::driven_point(spot, (*time)->elapsed_secs()));
+}
+
+std::optional<std::pair<std::uint8_t, std::uint16_t>> held_kind(std::string_view value) {
+    const std::size_t dash = value.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const auto group = text::parse_uint<std::uint8_t>(value.substr(0, dash));
+    const auto index = text::parse_uint<std::uint16_t>(value.substr(dash + 1));
+    if (!group || !index) return std::nullopt;
+    return std::pair(*group, *index);
+}
+
+void effect_models(effects::Fxs fxs, Query<const engine::render::Transform, With<player::Player>> hero,
+                   Local<EffectModels> state) {
+    EffectModels& s = *state;
+    if (!s.read) {
+        s.read = true;
+        s.value = env::text("VORN_FX_MODEL");
+    }
+    if (!s.value || s.shown) return;
+    auto h = hero.begin();
+    if (h == hero.end()) return;
+    s.shown = true;
+    const glm::vec3 at = (*h).translation + glm::vec3(-300, -200, 0);
+    const auto place = [&](float dx) { return engine::render::Transform::from_translation(at + glm::vec3(dx, 0, 0)); };
+    if (const auto kind = held_kind(*s.value)) {
+        const bool shown = fxs.weapon(net::Worn{kind->second, kind->first}, place(0), 1).has_value() &&
+                           fxs.weapon(net::Worn{kind->second, kind->first}, place(200), 0.5f).has_value();
+        engine::log::info("dev: VORN_FX_MODEL shows item {}-{} held {}", kind->first, kind->second,
+                          shown ? "solid and translucent" : "nowhere: the kind has no model");
+        return;
+    }
+    const std::string_view path = *s.value;
+    const bool shown = fxs.still_with(path, place(0)).has_value();
+    (void)fxs.still_with(path, place(200), {.blend_mesh = 254});
+    (void)fxs.still_with(path, place(400), {.dark = true});
+    (void)fxs.model_playing(path, place(600), std::nullopt, {}, true, 1, 0.25f);
+    engine::log::info("dev: VORN_FX_MODEL shows {} {}", text::debug(path),
+                      shown ? "plain, glowing, darkening and playing" : "nowhere: the file cannot be read");
 }
 
 }  // namespace dev

@@ -51,6 +51,8 @@ void DevPlugin::build(engine::app::App& app) const {
         app.add_systems(Update, systems(sample_joints)
                                     .before(&effects::joint_ticks)
                                     .run_if(in_state(login::Screen::Playing)));
+    if (env::present("VORN_FX_MODEL"))
+        app.add_systems(Update, systems(effect_models).run_if(in_state(login::Screen::Playing)));
     if (env::present("VORN_CHURN")) app.add_systems(Last, churn);
     if (env::present("VORN_UI_CENSUS")) app.add_systems(Last, ui_census);
     app.add_systems(PreUpdate, type_keys);
