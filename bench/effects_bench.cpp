@@ -168,33 +168,15 @@ BENCHMARK(BM_EffectFrame)->Unit(benchmark::kMillisecond);
 
 constexpr int COPIES = 20;  // ribbons of each kind
 
-struct KindSlot {
-    std::size_t kind = 0;
-    glm::vec3 spot{0.0f};
-    std::uint32_t id = 0;
-};
-
-// Keeps COPIES samples of every joint kind alive on a grid around the hero: a sample that ended
-// is laid again (its trail's room comes back from the one that ended), the driven ones driven.
+// Keeps COPIES samples of every joint kind on a grid around the hero, laid again as they end.
 void keep_kinds(engine::ecs::ResMut<effects::Scene> scene, engine::ecs::Res<engine::time::Time<>> time,
                 engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<player::Player>> hero,
-                engine::ecs::Local<std::vector<KindSlot>> slots) {
-    effects::Scene& s = *scene;
-    const engine::ecs::Entity target = *hero.begin();
+                engine::ecs::Local<std::vector<effects::SampleSlot>> slots) {
     if (slots->empty())
         for (std::size_t k = 0; k < std::size(effects::JOINT_KINDS); ++k)
             for (int c = 0; c < COPIES; ++c)
                 slots->push_back({k, effects::sample_spot(std::size_t(c), COPIES, HERO) + glm::vec3(0, 0, float(k) * 20)});
-    // Ids rise in list order, so a slot's joint is found by halving.
-    const auto alive = [&](std::uint32_t id) {
-        return id != 0 && std::ranges::binary_search(s.joints, id, {}, &effects::Joint::id);
-    };
-    for (std::size_t i = 0; i < slots->size(); ++i) {
-        KindSlot& slot = (*slots)[i];
-        if (!alive(slot.id))
-            slot.id = s.add_joint(effects::sample_joint(slot.kind, slot.spot, target, std::int32_t(i))).value_or(0);
-        if (slot.kind == 5) s.drive(slot.id, effects::driven_point(slot.spot, time->elapsed_secs()));
-    }
+    effects::keep_samples(*scene, *slots, *hero.begin(), time->elapsed_secs());
 }
 
 // The distinct (texture, blend) keys of the records that have something to draw.

@@ -12,31 +12,6 @@ namespace dev {
 
 using namespace engine::ecs;
 
-namespace {
-
-// Whether a sample is still there; a driven one lives as long as it is driven, so it counts
-// only when it is all there is.
-bool any_alive(const effects::Scene& scene, const SampleJoints& s) {
-    const bool only_driven = std::ranges::all_of(*s.kinds, [](std::size_t k) { return k == 5; });
-    return std::ranges::any_of(scene.joints, [&](const effects::Joint& j) {
-        return (only_driven || j.kind.index() != 5) && std::ranges::binary_search(s.ids, j.id);
-    });
-}
-
-void lay(effects::Scene& scene, const std::vector<std::size_t>& kinds, Entity hero, glm::vec3 at, SampleJoints& s) {
-    s.ids.clear();
-    s.driven.clear();
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        const glm::vec3 spot = effects::sample_spot(i, kinds.size(), at);
-        const auto id = scene.add_joint(effects::sample_joint(kinds[i], spot, hero, std::int32_t(i) + 1));
-        if (!id) continue;
-        s.ids.push_back(*id);
-        if (kinds[i] == 5) s.driven.emplace_back(*id, spot);
-    }
-}
-
-}  // namespace
-
 void sample_joints(std::optional<Res<engine::time::Time<>>> time, std::optional<ResMut<effects::Scene>> scene,
                    Query<Entity, const engine::render::Transform, With<player::Player>> hero, Local<SampleJoints> state) {
     SampleJoints& s = *state;
@@ -51,9 +26,10 @@ void sample_joints(std::optional<Res<engine::time::Time<>>> time, std::optional<
     auto h = hero.begin();
     if (h == hero.end()) return;
     const auto [entity, transform] = *h;
-    effects::Scene& sc = **scene;
-    if (!any_alive(sc, s)) lay(sc, *s.kinds, entity, transform.translation, s);
-    for (const auto& [id, spot] : s.driven) sc.drive(id, effects::driven_point(spot, (*time)->elapsed_secs()));
+    if (s.slots.empty())
+        for (std::size_t i = 0; i < s.kinds->size(); ++i)
+            s.slots.push_back({(*s.kinds)[i], effects::sample_spot(i, s.kinds->size(), transform.translation)});
+    effects::keep_samples(**scene, s.slots, entity, (*time)->elapsed_secs());
 }
 
 std::optional<std::pair<std::uint8_t, std::uint16_t>> held_kind(std::string_view value) {

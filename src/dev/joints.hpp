@@ -1,6 +1,6 @@
 // VORN_JOINTS: sample joints of the listed kinds (all of them when empty or "all") on a grid
-// around the hero while playing, laid again whenever the last of them has ended, the driven
-// sample driven in a circle; for looking at every joint kind's motion without a server.
+// around the hero while playing, each laid again when it has ended, the driven sample driven
+// in a circle; for looking at every joint kind's motion without a server.
 // VORN_FX_MODEL: a model file shown as effect models beside the hero (plain, glowing, darkening
 // and playing), or an item kind GROUP-INDEX shown as a held item.
 #pragma once
@@ -15,6 +15,7 @@
 #include <glm/vec3.hpp>
 
 #include "effects/fxs.hpp"
+#include "effects/samples.hpp"
 #include "effects/scene.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/transform.hpp"
@@ -25,9 +26,8 @@ namespace dev {
 
 struct SampleJoints {
     bool read = false;
-    std::optional<std::vector<std::size_t>> kinds;          // none: the switch is not set
-    std::vector<std::uint32_t> ids;                        // the samples laid last
-    std::vector<std::pair<std::uint32_t, glm::vec3>> driven;  // driven sample ids and their spots
+    std::optional<std::vector<std::size_t>> kinds;  // none: the switch is not set
+    std::vector<effects::SampleSlot> slots;         // placed around the hero when first seen
 };
 
 // Update, while playing, before the joint tick.

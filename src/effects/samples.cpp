@@ -197,4 +197,16 @@ glm::vec3 driven_point(glm::vec3 spot, float t) {
     return spot + glm::vec3(80 * std::cos(t * 3), 80 * std::sin(t * 3), 60);
 }
 
+void keep_samples(Scene& scene, std::vector<SampleSlot>& slots, engine::ecs::Entity target, float seconds) {
+    const auto alive = [&](std::uint32_t id) {
+        return id != 0 && std::ranges::binary_search(scene.joints, id, {}, &Joint::id);
+    };
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        SampleSlot& slot = slots[i];
+        if (!alive(slot.id))
+            slot.id = scene.add_joint(sample_joint(slot.kind, slot.spot, target, std::int32_t(i) + 1)).value_or(0);
+        if (slot.kind == 5) scene.drive(slot.id, driven_point(slot.spot, seconds));
+    }
+}
+
 }  // namespace effects

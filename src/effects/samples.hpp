@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "effects/records.hpp"
+#include "effects/scene.hpp"
 #include "engine/ecs/entity.hpp"
 
 namespace effects {
@@ -29,5 +30,16 @@ glm::vec3 sample_spot(std::size_t i, std::size_t n, glm::vec3 centre);
 
 // A driven sample's point at `t` seconds: a circle of 80 around its spot, 60 up.
 glm::vec3 driven_point(glm::vec3 spot, float t);
+
+// One place a sample joint of a kind is kept at.
+struct SampleSlot {
+    std::size_t kind = 0;
+    glm::vec3 spot{0.0f};
+    std::uint32_t id = 0;  // its joint; 0 before the first
+};
+// Keeps a sample joint in every slot: a slot whose joint has ended (or that has none yet) gets a
+// new one, whose trail takes the ended one's room; the driven ones are driven to their point at
+// `seconds`. Joint ids rise in list order, so each slot's joint is found by halving.
+void keep_samples(Scene& scene, std::vector<SampleSlot>& slots, engine::ecs::Entity target, float seconds);
 
 }  // namespace effects
