@@ -42,8 +42,12 @@ std::optional<std::pair<std::uint8_t, std::uint16_t>> held_kind(std::string_view
 }
 
 void effect_models(effects::Fxs fxs, Query<const engine::render::Transform, With<player::Player>> hero,
-                   Local<EffectModels> state) {
+                   MessageReader<world::MapSwitched> switched, Local<EffectModels> state) {
     EffectModels& s = *state;
+    for (const world::MapSwitched& m : switched.read()) {
+        (void)m;
+        s.shown = false;  // the switch wiped them
+    }
     if (!s.read) {
         s.read = true;
         s.value = env::text("VORN_FX_MODEL");
@@ -52,20 +56,22 @@ void effect_models(effects::Fxs fxs, Query<const engine::render::Transform, With
     auto h = hero.begin();
     if (h == hero.end()) return;
     s.shown = true;
-    const glm::vec3 at = (*h).translation + glm::vec3(-300, -200, 0);
-    const auto place = [&](float dx) { return engine::render::Transform::from_translation(at + glm::vec3(dx, 0, 0)); };
+    // A row across the default view, 260 apart, in front of the hero (toward the camera).
+    const glm::vec3 across{0.70710677f, 0.70710677f, 0}, ahead{0.70710677f, -0.70710677f, 0};
+    const glm::vec3 at = (*h).translation + ahead * 300.0f - across * 390.0f;
+    const auto place = [&](float dx) { return engine::render::Transform::from_translation(at + across * dx); };
     if (const auto kind = held_kind(*s.value)) {
         const bool shown = fxs.weapon(net::Worn{kind->second, kind->first}, place(0), 1).has_value() &&
-                           fxs.weapon(net::Worn{kind->second, kind->first}, place(200), 0.5f).has_value();
+                           fxs.weapon(net::Worn{kind->second, kind->first}, place(260), 0.5f).has_value();
         engine::log::info("dev: VORN_FX_MODEL shows item {}-{} held {}", kind->first, kind->second,
                           shown ? "solid and translucent" : "nowhere: the kind has no model");
         return;
     }
     const std::string_view path = *s.value;
     const bool shown = fxs.still_with(path, place(0)).has_value();
-    (void)fxs.still_with(path, place(200), {.blend_mesh = 254});
-    (void)fxs.still_with(path, place(400), {.dark = true});
-    (void)fxs.model_playing(path, place(600), std::nullopt, {}, true, 1, 0.25f);
+    (void)fxs.still_with(path, place(260), {.blend_mesh = 254});
+    (void)fxs.still_with(path, place(520), {.dark = true});
+    (void)fxs.model_playing(path, place(780), std::nullopt, {}, true, 1, 0.25f);
     engine::log::info("dev: VORN_FX_MODEL shows {} {}", text::debug(path),
                       shown ? "plain, glowing, darkening and playing" : "nowhere: the file cannot be read");
 }

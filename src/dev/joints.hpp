@@ -21,6 +21,7 @@
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "vocab/player/player.hpp"
+#include "vocab/world/world.hpp"
 
 namespace dev {
 
@@ -45,9 +46,10 @@ struct EffectModels {
 // The held item kind of a VORN_FX_MODEL value "GROUP-INDEX"; none for a model path.
 std::optional<std::pair<std::uint8_t, std::uint16_t>> held_kind(std::string_view value);
 
-// Update, while playing: once, when the hero is first seen on a map.
+// Update, while playing, after the effects of a map switch are wiped: when the hero is first
+// seen on each map.
 void effect_models(effects::Fxs fxs,
                    engine::ecs::Query<const engine::render::Transform, engine::ecs::With<player::Player>> hero,
-                   engine::ecs::Local<EffectModels> state);
+                   engine::ecs::MessageReader<world::MapSwitched> switched, engine::ecs::Local<EffectModels> state);
 
 }  // namespace dev

@@ -12,6 +12,7 @@
 #include "dev/steps.hpp"
 #include "dev/systems.hpp"
 #include "dev/viewer.hpp"
+#include "effects/clear.hpp"
 #include "effects/joints.hpp"
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
@@ -52,7 +53,9 @@ void DevPlugin::build(engine::app::App& app) const {
                                     .before(&effects::joint_ticks)
                                     .run_if(in_state(login::Screen::Playing)));
     if (env::present("VORN_FX_MODEL"))
-        app.add_systems(Update, systems(effect_models).run_if(in_state(login::Screen::Playing)));
+        app.add_systems(Update, systems(effect_models)
+                                    .after(&effects::clear_map)
+                                    .run_if(in_state(login::Screen::Playing)));
     if (env::present("VORN_CHURN")) app.add_systems(Last, churn);
     if (env::present("VORN_UI_CENSUS")) app.add_systems(Last, ui_census);
     app.add_systems(PreUpdate, type_keys);
