@@ -18,16 +18,9 @@ constexpr float DEG = 0.017453292f;
 // Joint defaults of a small lightning bolt (a branch, or the bolts an orbit sheds).
 J small_bolt(glm::vec3 from, glm::vec3 target, glm::vec3 dir, float width, float jitter, std::uint64_t points,
              glm::vec3 colour, std::int32_t life, float speed) {
-    J b;
-    b.kind = jk::Bolt{target, jitter, 50.0f, std::nullopt};
-    b.texture = "Effect/JointThunder01.OZJ";
-    b.head_texture = "Effect/flare01.OZJ";
-    b.max_points = points;
-    b.width = width;
+    J b = make_joint(jk::Bolt{target, jitter, 50.0f, std::nullopt}, "Effect/JointThunder01.OZJ", from, dir, life, width,
+                     points);
     b.colour = colour;
-    b.life = life;
-    b.head = from;
-    b.dir = dir;
     b.speed = speed;
     b.scroll = true;
     return b;

@@ -121,15 +121,7 @@ float turn10(float cur, float tgt) {
 
 void joint_spark(Scene& scene, Roll& roll, glm::vec3 point, glm::vec3 dir) {
     const float r1 = roll.draw(), r2 = roll.draw();
-    J j;
-    j.kind = jk::Straight{};
-    j.texture = "Effect/Spark01.OZJ";
-    j.head_texture = "Effect/flare01.OZJ";
-    j.max_points = 2;
-    j.width = 2.0f;
-    j.life = std::int32_t(8 + 7 * r1);
-    j.head = point;
-    j.dir = dir;
+    J j = make_joint(jk::Straight{}, "Effect/Spark01.OZJ", point, dir, std::int32_t(8 + 7 * r1), 2.0f, 2);
     j.speed = 6 + 19 * r2;
     (void)scene.add_joint(j);
 }

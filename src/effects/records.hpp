@@ -450,6 +450,12 @@ struct Joint : J {
     bool drawn = false;     // set by the draw; removal waits for it
 };
 
+// A joint of `kind` with the usual head texture ("Effect/flare01.OZJ", no head glow), white,
+// additive, at `head` along `dir`, for `life` ticks, `width` wide, keeping `points` points;
+// every other field at its default. Producers then set what differs.
+J make_joint(JointKind kind, std::string_view texture, glm::vec3 head, glm::vec3 dir, std::int32_t life, float width,
+             std::uint64_t points);
+
 // The trail point of a head `p` travelling along `d` for a ribbon `width` wide: the side
 // across d in the ground plane ((1, 0, 0) when d is vertical or zero), the up across both
 // ((0, 0, 1) when that has no length), each half the width.

@@ -18,42 +18,27 @@ constexpr std::string_view FLARE = "Effect/Flare.OZJ";
 constexpr std::string_view SPIRIT = "Effect/JointSpirit01.OZJ";
 constexpr std::string_view ENERGY = "Effect/JointEnergy01.OZJ";
 constexpr std::string_view SPARK = "Effect/Spark01.OZJ";
-constexpr std::string_view HEAD = "Effect/flare01.OZJ";
-
-J base(JointKind kind, std::string_view texture, glm::vec3 head, glm::vec3 dir, std::int32_t life, float width,
-       std::uint64_t points) {
-    J j;
-    j.kind = kind;
-    j.texture = texture;
-    j.head_texture = HEAD;
-    j.head = head;
-    j.dir = dir;
-    j.life = life;
-    j.width = width;
-    j.max_points = points;
-    return j;
-}
 
 // Lightning: laid once, re-laid, struck from the sky, orbiting.
 J lightning(std::size_t kind, glm::vec3 at) {
     switch (kind) {
         case 0: {
-            J j = base(jk::Bolt{at, 30, 50, glm::vec3(0.5f, 0.5f, 1.0f)}, THUNDER, at + glm::vec3(0, 0, 320),
+            J j = make_joint(jk::Bolt{at, 30, 50, glm::vec3(0.5f, 0.5f, 1.0f)}, THUNDER, at + glm::vec3(0, 0, 320),
                        {0, 0, -1}, 40, 24, 20);
             j.speed = 30;
             j.scroll = true;
             return j;
         }
-        case 15: return base(jk::Strike{at, {0, 0, -30}, {12, 12, 0}, {12, 12, 0}}, THUNDER, at + glm::vec3(0, 0, 600),
+        case 15: return make_joint(jk::Strike{at, {0, 0, -30}, {12, 12, 0}, {12, 12, 0}}, THUNDER, at + glm::vec3(0, 0, 600),
                              {0, 0, -1}, 40, 30, 22);
         case 16: {
-            J j = base(jk::Crackle{at + glm::vec3(110, 0, 60), 60, 30}, THUNDER, at + glm::vec3(-110, 0, 60), {1, 0, 0},
+            J j = make_joint(jk::Crackle{at + glm::vec3(110, 0, 60), 60, 30}, THUNDER, at + glm::vec3(-110, 0, 60), {1, 0, 0},
                        40, 20, 12);
             j.speed = 22;
             return j;
         }
         default: {
-            J j = base(jk::Orbit{at + glm::vec3(0, 0, 60), 0, 80, 12}, FLARE, at, {1, 0, 0}, 60, 24, 30);
+            J j = make_joint(jk::Orbit{at + glm::vec3(0, 0, 60), 0, 80, 12}, FLARE, at, {1, 0, 0}, 60, 24, 30);
             j.colour = {1, 0.6f, 0.3f};
             return j;
         }
@@ -64,24 +49,24 @@ J lightning(std::size_t kind, glm::vec3 at) {
 J homing(std::size_t kind, glm::vec3 at, engine::ecs::Entity target) {
     switch (kind) {
         case 2: {
-            J j = base(jk::Seek{1, {1, 0.9f, 0.4f}, target}, ENERGY, at + glm::vec3(-80, 0, 60), {0, 0, 1}, 16, 20, 12);
+            J j = make_joint(jk::Seek{1, {1, 0.9f, 0.4f}, target}, ENERGY, at + glm::vec3(-80, 0, 60), {0, 0, 1}, 16, 20, 12);
             j.speed = 2;
             return j;
         }
         case 6: {
-            J j = base(jk::Steer{at + glm::vec3(100, 0, 60), 12, 10}, ENERGY, at + glm::vec3(-100, 0, 60), {0, 1, 0}, 50,
+            J j = make_joint(jk::Steer{at + glm::vec3(100, 0, 60), 12, 10}, ENERGY, at + glm::vec3(-100, 0, 60), {0, 1, 0}, 50,
                        20, 16);
             j.speed = 6;
             return j;
         }
-        case 7: return base(jk::Rise{at + glm::vec3(120, 0, 0), 0, std::nullopt}, ENERGY, at, {0, 0, 1}, 118, 20, 16);
+        case 7: return make_joint(jk::Rise{at + glm::vec3(120, 0, 0), 0, std::nullopt}, ENERGY, at, {0, 0, 1}, 118, 20, 16);
         case 17: {
-            J j = base(jk::Swoop{true, {0, 0, 100}, target}, FLARE, at + glm::vec3(0, 0, 40), {1, 0, 0}, 60, 24, 16);
+            J j = make_joint(jk::Swoop{true, {0, 0, 100}, target}, FLARE, at + glm::vec3(0, 0, 40), {1, 0, 0}, 60, 24, 16);
             j.speed = 8;
             return j;
         }
         default: {
-            J j = base(jk::Chase{target}, SPIRIT, at + glm::vec3(0, 0, 60), {1, 0, 0}, 50, 20, 14);
+            J j = make_joint(jk::Chase{target}, SPIRIT, at + glm::vec3(0, 0, 60), {1, 0, 0}, 50, 20, 14);
             j.speed = 22;
             j.colour = {0.6f, 0.8f, 1.0f};
             return j;
@@ -94,29 +79,29 @@ J homing(std::size_t kind, glm::vec3 at, engine::ecs::Entity target) {
 J straight(std::size_t kind, glm::vec3 at) {
     switch (kind) {
         case 4: {
-            J j = base(jk::Straight{}, SPARK, at + glm::vec3(-100, 0, 40), glm::normalize(glm::vec3(1, 0, 0.4f)), 40, 16,
+            J j = make_joint(jk::Straight{}, SPARK, at + glm::vec3(-100, 0, 40), glm::normalize(glm::vec3(1, 0, 0.4f)), 40, 16,
                        10);
             j.speed = 6;
             return j;
         }
-        case 5: return base(jk::Driven{}, FLARE, driven_point(at, 0), {1, 0, 0}, 2, 24, 20);
+        case 5: return make_joint(jk::Driven{}, FLARE, driven_point(at, 0), {1, 0, 0}, 2, 24, 20);
         case 8: {
-            J j = base(jk::Column{35}, FLARE, at, {0, 0, 1}, 40, 40, 20);
+            J j = make_joint(jk::Column{35}, FLARE, at, {0, 0, 1}, 40, 40, 20);
             j.speed = 2;
             return j;
         }
         case 10: {
-            J j = base(jk::Slide{12}, FLARE, at + glm::vec3(-120, 0, 30), {1, 0, 0}, 50, 20, 16);
+            J j = make_joint(jk::Slide{12}, FLARE, at + glm::vec3(-120, 0, 30), {1, 0, 0}, 50, 20, 16);
             j.speed = 12;
             return j;
         }
         case 20: {
-            J j = base(jk::Beam{2, 0, true, 24, 0, 40}, ENERGY, at + glm::vec3(-120, 0, 60), {1, 0, 0}, 40, 16, 16);
+            J j = make_joint(jk::Beam{2, 0, true, 24, 0, 40}, ENERGY, at + glm::vec3(-120, 0, 60), {1, 0, 0}, 40, 16, 16);
             j.speed = 1;
             return j;
         }
         default: {
-            J j = base(jk::Crawl{0.1f}, FLARE, at + glm::vec3(-120, 0, 0), {1, 0, 0}, 40, 24, 24);
+            J j = make_joint(jk::Crawl{0.1f}, FLARE, at + glm::vec3(-120, 0, 0), {1, 0, 0}, 40, 24, 24);
             j.speed = 1;
             return j;
         }
@@ -126,17 +111,17 @@ J straight(std::size_t kind, glm::vec3 at) {
 // Curves: helix, spiral, sway, glide.
 J curve(std::size_t kind, glm::vec3 at) {
     switch (kind) {
-        case 9: return base(jk::Helix{false, at + glm::vec3(-120, 0, 70), {1, 0, 0}, 20, 1, 0, 1.5f, 3,
+        case 9: return make_joint(jk::Helix{false, at + glm::vec3(-120, 0, 70), {1, 0, 0}, 20, 1, 0, 1.5f, 3,
                                       std::numbers::pi_v<float> / 6},
                             FLARE, at, {1, 0, 0}, 60, 16, 60);
         case 12: {
-            J j = base(jk::Spiral{at, 40, 0.5f, 0, 5, 1, 3, 0, 0.2f, 0.02f}, FLARE, at, {0, 0, 1}, 50, 20, 20);
+            J j = make_joint(jk::Spiral{at, 40, 0.5f, 0, 5, 1, 3, 0, 0.2f, 0.02f}, FLARE, at, {0, 0, 1}, 50, 20, 20);
             j.head_glow = Glow::Plain;
             j.head_scale = 0.5f;
             return j;
         }
-        case 13: return base(jk::Sway{at, 50, 6, 0}, FLARE, at, {0, 0, 1}, 50, 20, 20);
-        default: return base(jk::Glide{at + glm::vec3(-110, 0, 60), at + glm::vec3(110, 0, 60)}, FLARE,
+        case 13: return make_joint(jk::Sway{at, 50, 6, 0}, FLARE, at, {0, 0, 1}, 50, 20, 20);
+        default: return make_joint(jk::Glide{at + glm::vec3(-110, 0, 60), at + glm::vec3(110, 0, 60)}, FLARE,
                              at + glm::vec3(-110, 0, 60), {1, 0, 0}, 30, 60, 8);
     }
 }
@@ -145,14 +130,14 @@ J curve(std::size_t kind, glm::vec3 at) {
 J lively(std::size_t kind, glm::vec3 at, engine::ecs::Entity target, std::int32_t seed) {
     switch (kind) {
         case 1: {
-            J j = base(jk::Spirit{false, at + glm::vec3(0, 0, 200), 0, float(seed * 37 % 360), 0, 0, at, target}, SPIRIT,
+            J j = make_joint(jk::Spirit{false, at + glm::vec3(0, 0, 200), 0, float(seed * 37 % 360), 0, 0, at, target}, SPIRIT,
                        at + glm::vec3(0, 0, 200), {1, 0, 0}, 60, 40, 20);
             j.colour = glm::vec3(1);
             return j;
         }
-        case 3: return base(jk::Wisp{at + glm::vec3(0, 0, 80), 70, 30, 0, seed, std::nullopt, 0, {}}, SPIRIT, at,
+        case 3: return make_joint(jk::Wisp{at + glm::vec3(0, 0, 80), 70, 30, 0, seed, std::nullopt, 0, {}}, SPIRIT, at,
                             {1, 0, 0}, 100, 20, 20);
-        default: return base(jk::Soul{at, seed, 0, target}, SPIRIT, at, {0, 0, 1}, 60, 20, 16);
+        default: return make_joint(jk::Soul{at, seed, 0, target}, SPIRIT, at, {0, 0, 1}, 60, 20, 16);
     }
 }
 

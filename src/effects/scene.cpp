@@ -29,6 +29,20 @@ void capped(std::vector<T>& list, const T& v, std::size_t most, bool& warned, co
 
 // [SECTION] Trails
 
+J make_joint(JointKind kind, std::string_view texture, glm::vec3 head, glm::vec3 dir, std::int32_t life, float width,
+             std::uint64_t points) {
+    J j;
+    j.kind = kind;
+    j.texture = texture;
+    j.head_texture = "Effect/flare01.OZJ";
+    j.head = head;
+    j.dir = dir;
+    j.life = life;
+    j.width = width;
+    j.max_points = points;
+    return j;
+}
+
 glm::vec3 normalize_or(glm::vec3 v, glm::vec3 w) {
     const float inv = 1.0f / glm::length(v);
     return std::isfinite(inv) ? v * inv : w;
