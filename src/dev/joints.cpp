@@ -13,7 +13,8 @@ namespace dev {
 using namespace engine::ecs;
 
 void sample_joints(std::optional<Res<engine::time::Time<>>> time, std::optional<ResMut<effects::Scene>> scene,
-                   Query<Entity, const engine::render::Transform, With<player::Player>> hero, Local<SampleJoints> state) {
+                   Query<Entity, const engine::render::Transform, With<player::Player>> hero,
+                   Local<SampleJoints> state) {
     SampleJoints& s = *state;
     if (!s.read) {
         s.read = true;

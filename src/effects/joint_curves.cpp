@@ -3,7 +3,6 @@
 // ticks of its life while it thins.
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "effects/joint_kinds.hpp"
@@ -34,7 +33,8 @@ Point step(jk::Helix& k, Joint& j, std::int32_t, JointStep&) {
 Point step(jk::Spiral& k, Joint& j, std::int32_t, JointStep&) {
     const float a = k.spin * ((k.phase + float(j.life) * k.phase_rate) * 0.1f);
     k.height += k.rise;
-    const glm::vec3 head{k.centre.x + std::cos(a) * k.radius, k.centre.y - std::sin(a) * k.radius, k.centre.z + k.height};
+    const glm::vec3 head{k.centre.x + std::cos(a) * k.radius, k.centre.y - std::sin(a) * k.radius,
+                         k.centre.z + k.height};
     j.dir = normalize_or(head - j.head, Z);
     j.head = head;
     j.width += k.width_rate;

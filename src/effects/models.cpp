@@ -5,10 +5,10 @@
 // Index: [SECTION] Rules, [SECTION] Still models, [SECTION] Playing models and held items
 #include "effects/models.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
-
-#include <fmt/format.h>
 
 #include "assets/kinds.hpp"
 #include "assets/mesh.hpp"
@@ -137,8 +137,8 @@ assets::MaterialHandle plain_material(assets::Loader& loader, const std::filesys
     const engine::render::StandardMaterial* found = loader.materials.try_get(base);
     // The loader adds its material before it answers; should it be gone, the mesh shows untextured.
     engine::render::StandardMaterial m = found ? *found : assets::common_material();
-    m.base_color = engine::render::Color::linear(std::min(light.r, 1.0f), std::min(light.g, 1.0f),
-                                                 std::min(light.b, 1.0f), 1);
+    m.base_color =
+        engine::render::Color::linear(std::min(light.r, 1.0f), std::min(light.g, 1.0f), std::min(light.b, 1.0f), 1);
     return loader.materials.add(std::move(m));
 }
 
@@ -155,9 +155,7 @@ assets::Shine forced_shine(std::optional<std::uint8_t> blend_mesh, bool dark, fl
 }
 
 Entity model_entity(Fxs& fxs, const Transform& transform) {
-    return fxs.commands
-        .spawn(transform, engine::render::Visibility::Inherited, FxModel{}, ChildOf{fxs.map.root})
-        .id();
+    return fxs.commands.spawn(transform, engine::render::Visibility::Inherited, FxModel{}, ChildOf{fxs.map.root}).id();
 }
 
 void spawn_child(Fxs& fxs, Entity parent, assets::MeshHandle mesh, assets::MaterialHandle material) {
@@ -174,8 +172,8 @@ std::optional<Entity> Fxs::still_with(std::string_view path, const Transform& tr
     const std::filesystem::path folder = (vorn::data_dir() / path).parent_path();
     bool built = false;
     const MeshList& plain = meshes_of(scene, loader, **bmd, std::string(path), std::nullopt, built);
-    const glm::vec3 light = look.tint.value_or(map.light_at(transform.translation.x, transform.translation.y) +
-                                               look.light_add);
+    const glm::vec3 light =
+        look.tint.value_or(map.light_at(transform.translation.x, transform.translation.y) + look.light_add);
     const bool shaded = shaded_model(path);
     const MeshList* shades = nullptr;
     if (shaded) {
@@ -249,9 +247,8 @@ std::optional<Entity> Fxs::weapon(const net::Worn& item, const Transform& transf
     if (!bmd) return std::nullopt;
     const Entity e = model_entity(*this, transform);
     const float s = held_size(item.group, item.index);
-    auto held = commands.spawn(Transform::from_scale(glm::vec3(s)),
-                               engine::render::Visibility::Inherited, assets::GroundLight{glm::vec3(1.0f)},
-                               ChildOf{e});
+    auto held = commands.spawn(Transform::from_scale(glm::vec3(s)), engine::render::Visibility::Inherited,
+                               assets::GroundLight{glm::vec3(1.0f)}, ChildOf{e});
     const Entity h = held.id();
     assets::Part part;
     part.folder = (vorn::data_dir() / kind->model).parent_path();

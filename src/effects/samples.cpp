@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
 #include <glm/geometric.hpp>
+#include <numbers>
 
 #include "engine/base/text.hpp"
 
@@ -24,16 +23,17 @@ J lightning(std::size_t kind, glm::vec3 at) {
     switch (kind) {
         case 0: {
             J j = make_joint(jk::Bolt{at, 30, 50, glm::vec3(0.5f, 0.5f, 1.0f)}, THUNDER, at + glm::vec3(0, 0, 320),
-                       {0, 0, -1}, 40, 24, 20);
+                             {0, 0, -1}, 40, 24, 20);
             j.speed = 30;
             j.scroll = true;
             return j;
         }
-        case 15: return make_joint(jk::Strike{at, {0, 0, -30}, {12, 12, 0}, {12, 12, 0}}, THUNDER, at + glm::vec3(0, 0, 600),
-                             {0, 0, -1}, 40, 30, 22);
+        case 15:
+            return make_joint(jk::Strike{at, {0, 0, -30}, {12, 12, 0}, {12, 12, 0}}, THUNDER, at + glm::vec3(0, 0, 600),
+                              {0, 0, -1}, 40, 30, 22);
         case 16: {
-            J j = make_joint(jk::Crackle{at + glm::vec3(110, 0, 60), 60, 30}, THUNDER, at + glm::vec3(-110, 0, 60), {1, 0, 0},
-                       40, 20, 12);
+            J j = make_joint(jk::Crackle{at + glm::vec3(110, 0, 60), 60, 30}, THUNDER, at + glm::vec3(-110, 0, 60),
+                             {1, 0, 0}, 40, 20, 12);
             j.speed = 22;
             return j;
         }
@@ -49,19 +49,22 @@ J lightning(std::size_t kind, glm::vec3 at) {
 J homing(std::size_t kind, glm::vec3 at, engine::ecs::Entity target) {
     switch (kind) {
         case 2: {
-            J j = make_joint(jk::Seek{1, {1, 0.9f, 0.4f}, target}, ENERGY, at + glm::vec3(-80, 0, 60), {0, 0, 1}, 16, 20, 12);
+            J j = make_joint(jk::Seek{1, {1, 0.9f, 0.4f}, target}, ENERGY, at + glm::vec3(-80, 0, 60), {0, 0, 1}, 16,
+                             20, 12);
             j.speed = 2;
             return j;
         }
         case 6: {
-            J j = make_joint(jk::Steer{at + glm::vec3(100, 0, 60), 12, 10}, ENERGY, at + glm::vec3(-100, 0, 60), {0, 1, 0}, 50,
-                       20, 16);
+            J j = make_joint(jk::Steer{at + glm::vec3(100, 0, 60), 12, 10}, ENERGY, at + glm::vec3(-100, 0, 60),
+                             {0, 1, 0}, 50, 20, 16);
             j.speed = 6;
             return j;
         }
-        case 7: return make_joint(jk::Rise{at + glm::vec3(120, 0, 0), 0, std::nullopt}, ENERGY, at, {0, 0, 1}, 118, 20, 16);
+        case 7:
+            return make_joint(jk::Rise{at + glm::vec3(120, 0, 0), 0, std::nullopt}, ENERGY, at, {0, 0, 1}, 118, 20, 16);
         case 17: {
-            J j = make_joint(jk::Swoop{true, {0, 0, 100}, target}, FLARE, at + glm::vec3(0, 0, 40), {1, 0, 0}, 60, 24, 16);
+            J j = make_joint(jk::Swoop{true, {0, 0, 100}, target}, FLARE, at + glm::vec3(0, 0, 40), {1, 0, 0}, 60, 24,
+                             16);
             j.speed = 8;
             return j;
         }
@@ -79,12 +82,13 @@ J homing(std::size_t kind, glm::vec3 at, engine::ecs::Entity target) {
 J straight(std::size_t kind, glm::vec3 at) {
     switch (kind) {
         case 4: {
-            J j = make_joint(jk::Straight{}, SPARK, at + glm::vec3(-100, 0, 40), glm::normalize(glm::vec3(1, 0, 0.4f)), 40, 16,
-                       10);
+            J j = make_joint(jk::Straight{}, SPARK, at + glm::vec3(-100, 0, 40), glm::normalize(glm::vec3(1, 0, 0.4f)),
+                             40, 16, 10);
             j.speed = 6;
             return j;
         }
-        case 5: return make_joint(jk::Driven{}, FLARE, driven_point(at, 0), {1, 0, 0}, 2, 24, 20);
+        case 5:
+            return make_joint(jk::Driven{}, FLARE, driven_point(at, 0), {1, 0, 0}, 2, 24, 20);
         case 8: {
             J j = make_joint(jk::Column{35}, FLARE, at, {0, 0, 1}, 40, 40, 20);
             j.speed = 2;
@@ -96,7 +100,8 @@ J straight(std::size_t kind, glm::vec3 at) {
             return j;
         }
         case 20: {
-            J j = make_joint(jk::Beam{2, 0, true, 24, 0, 40}, ENERGY, at + glm::vec3(-120, 0, 60), {1, 0, 0}, 40, 16, 16);
+            J j =
+                make_joint(jk::Beam{2, 0, true, 24, 0, 40}, ENERGY, at + glm::vec3(-120, 0, 60), {1, 0, 0}, 40, 16, 16);
             j.speed = 1;
             return j;
         }
@@ -111,18 +116,22 @@ J straight(std::size_t kind, glm::vec3 at) {
 // Curves: helix, spiral, sway, glide.
 J curve(std::size_t kind, glm::vec3 at) {
     switch (kind) {
-        case 9: return make_joint(jk::Helix{false, at + glm::vec3(-120, 0, 70), {1, 0, 0}, 20, 1, 0, 1.5f, 3,
-                                      std::numbers::pi_v<float> / 6},
-                            FLARE, at, {1, 0, 0}, 60, 16, 60);
+        case 9:
+            return make_joint(
+                jk::Helix{
+                    false, at + glm::vec3(-120, 0, 70), {1, 0, 0}, 20, 1, 0, 1.5f, 3, std::numbers::pi_v<float> / 6},
+                FLARE, at, {1, 0, 0}, 60, 16, 60);
         case 12: {
             J j = make_joint(jk::Spiral{at, 40, 0.5f, 0, 5, 1, 3, 0, 0.2f, 0.02f}, FLARE, at, {0, 0, 1}, 50, 20, 20);
             j.head_glow = Glow::Plain;
             j.head_scale = 0.5f;
             return j;
         }
-        case 13: return make_joint(jk::Sway{at, 50, 6, 0}, FLARE, at, {0, 0, 1}, 50, 20, 20);
-        default: return make_joint(jk::Glide{at + glm::vec3(-110, 0, 60), at + glm::vec3(110, 0, 60)}, FLARE,
-                             at + glm::vec3(-110, 0, 60), {1, 0, 0}, 30, 60, 8);
+        case 13:
+            return make_joint(jk::Sway{at, 50, 6, 0}, FLARE, at, {0, 0, 1}, 50, 20, 20);
+        default:
+            return make_joint(jk::Glide{at + glm::vec3(-110, 0, 60), at + glm::vec3(110, 0, 60)}, FLARE,
+                              at + glm::vec3(-110, 0, 60), {1, 0, 0}, 30, 60, 8);
     }
 }
 
@@ -130,14 +139,16 @@ J curve(std::size_t kind, glm::vec3 at) {
 J lively(std::size_t kind, glm::vec3 at, engine::ecs::Entity target, std::int32_t seed) {
     switch (kind) {
         case 1: {
-            J j = make_joint(jk::Spirit{false, at + glm::vec3(0, 0, 200), 0, float(seed * 37 % 360), 0, 0, at, target}, SPIRIT,
-                       at + glm::vec3(0, 0, 200), {1, 0, 0}, 60, 40, 20);
+            J j = make_joint(jk::Spirit{false, at + glm::vec3(0, 0, 200), 0, float(seed * 37 % 360), 0, 0, at, target},
+                             SPIRIT, at + glm::vec3(0, 0, 200), {1, 0, 0}, 60, 40, 20);
             j.colour = glm::vec3(1);
             return j;
         }
-        case 3: return make_joint(jk::Wisp{at + glm::vec3(0, 0, 80), 70, 30, 0, seed, std::nullopt, 0, {}}, SPIRIT, at,
-                            {1, 0, 0}, 100, 20, 20);
-        default: return make_joint(jk::Soul{at, seed, 0, target}, SPIRIT, at, {0, 0, 1}, 60, 20, 16);
+        case 3:
+            return make_joint(jk::Wisp{at + glm::vec3(0, 0, 80), 70, 30, 0, seed, std::nullopt, 0, {}}, SPIRIT, at,
+                              {1, 0, 0}, 100, 20, 20);
+        default:
+            return make_joint(jk::Soul{at, seed, 0, target}, SPIRIT, at, {0, 0, 1}, 60, 20, 16);
     }
 }
 
@@ -145,11 +156,31 @@ J lively(std::size_t kind, glm::vec3 at, engine::ecs::Entity target, std::int32_
 
 J sample_joint(std::size_t kind, glm::vec3 at, engine::ecs::Entity target, std::int32_t seed) {
     switch (kind) {
-        case 0: case 11: case 15: case 16: return lightning(kind, at);
-        case 2: case 6: case 7: case 17: case 19: return homing(kind, at, target);
-        case 4: case 5: case 8: case 10: case 20: case 21: return straight(kind, at);
-        case 9: case 12: case 13: case 14: return curve(kind, at);
-        default: return lively(kind, at, target, seed);
+        case 0:
+        case 11:
+        case 15:
+        case 16:
+            return lightning(kind, at);
+        case 2:
+        case 6:
+        case 7:
+        case 17:
+        case 19:
+            return homing(kind, at, target);
+        case 4:
+        case 5:
+        case 8:
+        case 10:
+        case 20:
+        case 21:
+            return straight(kind, at);
+        case 9:
+        case 12:
+        case 13:
+        case 14:
+            return curve(kind, at);
+        default:
+            return lively(kind, at, target, seed);
     }
 }
 
