@@ -16,6 +16,7 @@
 
 #include "assets/animated.hpp"
 #include "effects/fxs.hpp"
+#include "effects/models.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/transform.hpp"
 #include "showcase/showcase.hpp"
@@ -239,10 +240,6 @@ struct Trail {
     std::uint32_t joint = 0;
 };
 
-// Marker of an effect's model entity (a separate entity, moved and despawned by its effect).
-struct FxModel {};
-// Component of a still effect model.
-struct Still {};
 
 // [SECTION] The tick driver
 
