@@ -102,7 +102,7 @@ std::optional<Hovered> hovered(const Open& open, const inventory::Inventory& inv
 // [SECTION] Context
 
 std::optional<tooltip::TipPrice> price_of(const Open& open, const Hovered& h, std::optional<std::uint16_t> map,
-                                          std::uint8_t store_tax) {
+                                          std::uint8_t store_tax, bool zen_stores) {
     if (!open.shop) return std::nullopt;
     const Shop& shop = *open.shop;
     if (shop.name == "shop" && !h.grid) {
@@ -116,7 +116,8 @@ std::optional<tooltip::TipPrice> price_of(const Open& open, const Hovered& h, st
     }
     if (!h.grid_price) return std::nullopt;
     tooltip::Currency c{tooltip::Currency::Zen};
-    if (map == 0) c.kind = tooltip::Currency::Bless;
+    if (zen_stores) c.kind = tooltip::Currency::Zen;
+    else if (map == 0) c.kind = tooltip::Currency::Bless;
     else if (map == 2 || map == 82) c.kind = tooltip::Currency::Soul;
     return tooltip::TipPrice::of_amount(*h.grid_price, c);
 }
@@ -303,7 +304,7 @@ Lines item_tip(TipInputs& in, const Open& open, const inventory::Inventory& inv,
     tooltip::TipContext ctx;
     ctx.pet = pet;
     ctx.price = price_of(open, h, in.map ? std::optional((*in.map)->number) : std::nullopt,
-                         in.siege ? (*in.siege)->store_tax : std::uint8_t{0});
+                         in.siege ? (*in.siege)->store_tax : std::uint8_t{0}, in.zen_stores && (*in.zen_stores)->on);
     ctx.tier = tier_of(*in.stats, in.hero ? **in.hero : Hero{});
     const auto worn = worn_list(inv.items);
     // The skill look-up answers 0 for every skill: no skill book is kept by this client yet.

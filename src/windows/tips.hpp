@@ -61,9 +61,9 @@ std::optional<Hovered> hovered(const Open& open, const inventory::Inventory& inv
 std::optional<std::uint8_t> pet_place(std::int8_t kind, std::string_view shop_name);
 
 // The price line the tooltip shows: the NPC store's buying and selling, a listed price, or none.
-// `map` picks the currency of listed prices (none: zen).
+// `map` picks the currency of listed prices (none: zen), unless every store sells for zen.
 std::optional<tooltip::TipPrice> price_of(const Open& open, const Hovered& h, std::optional<std::uint16_t> map,
-                                          std::uint8_t store_tax);
+                                          std::uint8_t store_tax, bool zen_stores);
 // The hero's class tier (1-3): of his entry in the character list, 1 without one.
 std::uint8_t tier_of(const hud::Stats& stats, const Hero& hero);
 
@@ -102,13 +102,16 @@ struct TipInputs {
     std::optional<engine::ecs::Res<Hero>> hero;
     std::optional<engine::ecs::Res<world::Map>> map;
     std::optional<engine::ecs::Res<siege_war::Siege>> siege;
+    std::optional<engine::ecs::Res<tooltip::ZenStores>> zen_stores;
     engine::ecs::Res<hud::Stats> stats;
     static TipInputs from_params(std::optional<Win> window, std::optional<engine::ecs::Res<hud::Display>> display,
                                  std::optional<engine::ecs::Res<ui::Panes>> panes,
                                  std::optional<engine::ecs::Res<hud::BoldFont>> bold,
                                  std::optional<engine::ecs::Res<Hero>> hero, std::optional<engine::ecs::Res<world::Map>> map,
-                                 std::optional<engine::ecs::Res<siege_war::Siege>> siege, engine::ecs::Res<hud::Stats> stats) {
-        return {window, display, panes, bold, hero, map, siege, stats};
+                                 std::optional<engine::ecs::Res<siege_war::Siege>> siege,
+                                 std::optional<engine::ecs::Res<tooltip::ZenStores>> zen_stores,
+                                 engine::ecs::Res<hud::Stats> stats) {
+        return {window, display, panes, bold, hero, map, siege, zen_stores, stats};
     }
 };
 

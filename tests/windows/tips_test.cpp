@@ -65,21 +65,23 @@ TEST(Hovered, TheInventoryFirstThenTheFirstGridWithAnItemThere) {
 TEST(Prices, ByTheWindowAndTheMap) {
     Hovered own{item(0, 0), {}, false, std::nullopt, std::nullopt, 0, 12};
     windows::Open store = with_shop("shop", {grid(-1, {15, 50})});
-    EXPECT_EQ(windows::price_of(store, own, 0, 5), tooltip::TipPrice::sell_value(false, 0)) << "its own sell value";
+    EXPECT_EQ(windows::price_of(store, own, 0, 5, false), tooltip::TipPrice::sell_value(false, 0)) << "its own sell value";
     store.shop->prices[{0, 0, 0}] = 7;
-    EXPECT_EQ(windows::price_of(store, own, 0, 5), tooltip::TipPrice::sell_value(true, 7)) << "capped by the listed price";
+    EXPECT_EQ(windows::price_of(store, own, 0, 5, false), tooltip::TipPrice::sell_value(true, 7)) << "capped by the listed price";
     Hovered ware{item(0, 0), {}, false, std::int8_t(-1), 300u, std::nullopt, 0};
-    EXPECT_EQ(windows::price_of(store, ware, 0, 5), tooltip::TipPrice::price_with_tax(300, 5)) << "the castle's tax on it";
+    EXPECT_EQ(windows::price_of(store, ware, 0, 5, false), tooltip::TipPrice::price_with_tax(300, 5)) << "the castle's tax on it";
     ware.grid_price.reset();
-    EXPECT_EQ(windows::price_of(store, ware, 0, 5), tooltip::TipPrice::value_with_tax(5));
+    EXPECT_EQ(windows::price_of(store, ware, 0, 5, false), tooltip::TipPrice::value_with_tax(5));
     const windows::Open visited = with_shop("purchase", {grid(-3, {16, 90})});
     Hovered listed{item(0, 0), {}, false, std::int8_t(-3), 40u, 5, 0};
     using tooltip::Currency;
-    EXPECT_EQ(windows::price_of(visited, listed, 0, 0), tooltip::TipPrice::of_amount(40, Currency{Currency::Bless}));
-    EXPECT_EQ(windows::price_of(visited, listed, 82, 0), tooltip::TipPrice::of_amount(40, Currency{Currency::Soul}));
-    EXPECT_EQ(windows::price_of(visited, listed, 3, 0), tooltip::TipPrice::of_amount(40, Currency{Currency::Zen}));
-    EXPECT_EQ(windows::price_of(visited, listed, std::nullopt, 0), tooltip::TipPrice::of_amount(40, Currency{Currency::Zen}));
-    EXPECT_EQ(windows::price_of(windows::Open{}, own, 0, 0), std::nullopt) << "no shop, no price";
+    EXPECT_EQ(windows::price_of(visited, listed, 0, 0, false), tooltip::TipPrice::of_amount(40, Currency{Currency::Bless}));
+    EXPECT_EQ(windows::price_of(visited, listed, 82, 0, false), tooltip::TipPrice::of_amount(40, Currency{Currency::Soul}));
+    EXPECT_EQ(windows::price_of(visited, listed, 3, 0, false), tooltip::TipPrice::of_amount(40, Currency{Currency::Zen}));
+    EXPECT_EQ(windows::price_of(visited, listed, std::nullopt, 0, false), tooltip::TipPrice::of_amount(40, Currency{Currency::Zen}));
+    EXPECT_EQ(windows::price_of(visited, listed, 0, 0, true), tooltip::TipPrice::of_amount(40, Currency{Currency::Zen}))
+        << "every store in zen once the server says so";
+    EXPECT_EQ(windows::price_of(windows::Open{}, own, 0, 0, false), std::nullopt) << "no shop, no price";
 }
 
 TEST(Tiers, ByTheCharacterListsClassCode) {

@@ -53,6 +53,13 @@ struct TipPrice {
     friend constexpr bool operator==(const TipPrice&, const TipPrice&) = default;
 };
 
+// Resource: the server said that every personal store sells for zen; store prices are then
+// shown in zen on every map. The trade module sets it when the server says so; it stays set for
+// the run.
+struct ZenStores {
+    bool on = false;
+};
+
 // Made by the caller for one tooltip.
 struct TipContext {
     std::optional<PetInfo> pet;      // server-given details of a pet item
