@@ -3,6 +3,7 @@
 // on a change; a worn wing fitted into its slot) in the windows' headless app.
 #include "windows_fixture.hpp"
 
+#include "kind_digest.hpp"
 #include "endurance/endurance.hpp"
 #include "support/digest/digest.hpp"
 #include "windows/kinds.hpp"
@@ -14,12 +15,6 @@ namespace {
 using support::item;
 using windows::ItemView;
 using windows::Rect;
-
-support::TableDigest digest(std::span<const windows::internal::KindRun> runs) {
-    support::TableDigest d;
-    for (const auto& r : runs) d.row(r.group, r.lo, r.hi, r.min_level, r.max_level);
-    return d;
-}
 
 TEST(PictureTables, KindListsAndWearBandsAsWritten) {
     namespace in = windows::internal;

@@ -2,6 +2,8 @@
 // under the pointer and the kind lists as written.
 #include <gtest/gtest.h>
 
+#include "kind_digest.hpp"
+
 #include "items/item_info/price.hpp"
 #include "net/net.hpp"
 #include "support/digest/digest.hpp"
@@ -14,6 +16,7 @@
 namespace {
 
 using support::item;
+using windows_test::digest;
 using windows::Docks;
 using windows::Open;
 using windows::Pane;
@@ -35,12 +38,6 @@ Open two_panel(Pane left, Pane right) {
     o.opt = windows::TwoPanel{{Rect{60, 0, 348, 429}, Rect{352, 0, 640, 429}}, {0, 0}, 34};
     o.panes = {left, right};
     return o;
-}
-
-support::TableDigest digest(std::span<const windows::internal::KindRun> runs) {
-    support::TableDigest d;
-    for (const auto& r : runs) d.row(r.group, r.lo, r.hi, r.min_level, r.max_level);
-    return d;
 }
 
 TEST(PlacementTables, KindListsAsWritten) {

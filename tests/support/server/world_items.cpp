@@ -9,6 +9,7 @@
 #include "items/item.hpp"
 #include "items/item_info/price.hpp"
 #include "items/kinds.hpp"
+#include "support/items/item.hpp"
 #include "support/server/world.hpp"
 
 namespace testserver {
@@ -46,15 +47,6 @@ std::vector<std::uint8_t> worn_in(std::uint8_t group, std::uint16_t n) {
 
 bool potion(std::uint8_t group, std::uint16_t n) { return group == 14 && (n <= 8 || in(n, 35, 40)); }
 
-items::Item as_item(std::uint8_t group, std::uint16_t number, std::uint8_t level, std::uint8_t durability) {
-    items::Item it;
-    it.group = group;
-    it.number = number;
-    it.level = level;
-    it.durability = durability;
-    return it;
-}
-
 Bytes refused_move() { return frame(0xC3, {0x24, 0xFF, 0x00}); }
 Bytes cleared(std::uint8_t slot) { return frame(0xC1, {0x28, slot}); }
 
@@ -69,6 +61,14 @@ void Stock::reset(std::span<const Carried> items, std::uint32_t zen) {
 
 Bytes Stock::record(const Kept& k) {
     return {std::uint8_t(k.group << 4 | (k.number >> 8 & 0x0F)), std::uint8_t(k.number), k.level, k.durability, 0x00};
+}
+
+// The move answer: the item now at `to`.
+Bytes Stock::moved(std::uint8_t to, const Kept& k) {
+    Bytes body{0x24, 0x00, to};
+    const Bytes rec = record(k);
+    body.insert(body.end(), rec.begin(), rec.end());
+    return frame(0xC3, body);
 }
 
 std::optional<std::array<std::uint16_t, 4>> Stock::at(std::uint8_t slot) const {
@@ -99,18 +99,12 @@ Answer Stock::into_bag(std::uint8_t from, std::uint8_t to) {
         there->second.number == item.number && item.durability + there->second.durability <= 3) {
         there->second.durability = std::uint8_t(there->second.durability + item.durability);
         items_.erase(from);
-        Bytes body{0x24, 0x00, to};
-        const Bytes rec = record(there->second);
-        body.insert(body.end(), rec.begin(), rec.end());
-        return {{frame(0xC3, body)}};
+        return {{moved(to, there->second)}};
     }
     if (!room(to, item, from)) return {{refused_move()}};
     items_.erase(from);
     items_[to] = item;
-    Bytes body{0x24, 0x00, to};
-    const Bytes rec = record(item);
-    body.insert(body.end(), rec.begin(), rec.end());
-    return {{frame(0xC3, body)}};
+    return {{moved(to, item)}};
 }
 
 Answer Stock::move(const Bytes& f) {
@@ -122,10 +116,7 @@ Answer Stock::move(const Bytes& f) {
     if (items_.contains(to) || std::ranges::find(slots, to) == slots.end()) return {{refused_move()}};
     items_.erase(from);
     items_[to] = item;
-    Bytes body{0x24, 0x00, to};
-    const Bytes rec = record(item);
-    body.insert(body.end(), rec.begin(), rec.end());
-    return {{frame(0xC3, body)}};
+    return {{moved(to, item)}};
 }
 
 Answer Stock::use(const Bytes& f) {
@@ -182,7 +173,7 @@ Answer Stock::buy(const Bytes& f) {
     const auto w = std::ranges::find(WORLD_WARES, f[3], &Ware::cell);
     if (w == std::end(WORLD_WARES)) return {};
     const Kept k{w->group, w->number, 0, 1};
-    const std::int64_t price = std::max<std::int64_t>(item_info::value(as_item(k.group, k.number, 0, 1), item_info::VALUE_BUY), 0);
+    const std::int64_t price = std::max<std::int64_t>(item_info::value(support::item(k.group, k.number, 0, 1), item_info::VALUE_BUY), 0);
     if (price > zen_) return {};
     for (std::uint8_t s = BAG; s < BAG_END; ++s) {
         if (!room(s, k, std::nullopt)) continue;
@@ -205,7 +196,7 @@ Answer Stock::sell(const Bytes& f) {
     if (!shop_ || f.size() < 4 || !items_.contains(f[3])) return answer(SELL_FAIL);
     const Kept k = items_.at(f[3]);
     const std::int64_t value =
-        std::max<std::int64_t>(item_info::value(as_item(k.group, k.number, k.level, k.durability), item_info::VALUE_SELL), 0);
+        std::max<std::int64_t>(item_info::value(support::item(k.group, k.number, k.level, k.durability), item_info::VALUE_SELL), 0);
     items_.erase(f[3]);
     zen_ = std::uint32_t(std::min<std::int64_t>(std::int64_t(zen_) + value, 2'000'000'000));
     return answer(SELL_DONE);

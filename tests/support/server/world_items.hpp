@@ -56,6 +56,7 @@ private:
         std::uint8_t level = 0, durability = 0;
     };
     static Bytes record(const Kept& k);
+    static Bytes moved(std::uint8_t to, const Kept& k);
     bool room(std::uint8_t slot, const Kept& k, std::optional<std::uint8_t> leaving) const;
     Answer into_bag(std::uint8_t from, std::uint8_t to);
 
