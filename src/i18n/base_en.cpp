@@ -272,6 +272,7 @@ windows.character = Character
 windows.equip = Equip
 windows.expanded_inventory = Expanded Inventory
 windows.expanded_vault = Expanded Vault
+windows.fruit_of_l = Fruit of {l}
 windows.inventory = Inventory
 windows.magic_backpack_in_the_coin = Magic Backpack in the Coin Shop
 windows.mix = Mix

@@ -159,7 +159,7 @@ void right_use(Act& a, std::uint8_t slot, const items::Item& item) {
             break;
         case RightClick::Action::Tell: a.asks.tell(tooltip::gt(r.text)); break;
         case RightClick::Action::AskFruit:
-            a.choice.ask("fruit", slot, items::name(item), {std::string(i18n::tr("windows.use_this_fruit"))},
+            a.choice.ask("fruit", slot, fruit_title(item), {std::string(i18n::tr("windows.use_this_fruit"))},
                          {std::string(i18n::tr("windows.use"))});
             break;
         case RightClick::Action::Nothing: break;

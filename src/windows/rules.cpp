@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "i18n/i18n.hpp"
 #include "items/item_info/formulas.hpp"
 #include "items/item_info/info.hpp"
+#include "items/names.hpp"
 #include "items/seasons/seasons.hpp"
+#include "tooltip/texts.hpp"
 #include "vocab/hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/windows/windows.hpp"
@@ -197,6 +200,16 @@ bool flight_locked(std::uint16_t map, std::uint8_t slot, const inventory::Invent
     const items::Item* other = worn(slot == 8 ? 7 : 8);
     if (slot == 8) return flight_mount(*item) && !(other && flight_wings(*other));
     return flight_wings(*item) && !(other && flight_mount(*other));
+}
+
+std::string fruit_title(const items::Item& item) {
+    // The stat each fruit level adds, as the game's text table names it.
+    constexpr std::uint32_t STAT_TEXTS[] = {168, 169, 167, 166, 1900};
+    if (item.level >= std::size(STAT_TEXTS)) return items::name(item);
+    const std::string stat = tooltip::gt(STAT_TEXTS[item.level]);
+    const auto first = stat.find_first_not_of(" \t\r\n");
+    const std::string trimmed = first == std::string::npos ? "" : stat.substr(first, stat.find_last_not_of(" \t\r\n") - first + 1);
+    return i18n::fill(i18n::tr("windows.fruit_of_l"), {{"l", trimmed}});
 }
 
 }  // namespace windows

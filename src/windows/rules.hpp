@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "items/item.hpp"
 
@@ -42,6 +43,9 @@ struct RightClick {
     friend constexpr bool operator==(const RightClick&, const RightClick&) = default;
 };
 RightClick right_click(const items::Item& item, std::uint32_t class_number, std::uint16_t hero_level);
+
+// The title of a fruit's question box: "Fruit of" its stat for levels 0-4, else its name.
+std::string fruit_title(const items::Item& item);
 
 // The jewel (its number in group 14) can be applied to the target item.
 bool upgrades(std::uint16_t jewel, const items::Item& target);

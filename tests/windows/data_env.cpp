@@ -44,7 +44,8 @@ const auto* const DATA = ::testing::AddGlobalTestEnvironment(new test_texts::Dat
                 {1905, "For the Dark Lord"},   {3148, "Too much zen"},        {2211, "Harmony items are not sold"},
                 {668, "Not sold here"},        {536, "Valuable item."},      {537, "Sell it?"},
                 {538, "It cannot be bought back."}, {1865, "Repair the horn?"}, {238, "Repair: %s zen"},
-                {1089, "Set"},                 {159, "Options"},              {230, "Store"}}));
+                {1089, "Set"},                 {159, "Options"},              {230, "Store"},
+                {168, " Energy "}}));
 const auto* const READ = ::testing::AddGlobalTestEnvironment(new ReadNow);
 
 }  // namespace

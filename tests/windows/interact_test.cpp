@@ -8,6 +8,7 @@
 #include "support/items/item.hpp"
 #include "tooltip/texts.hpp"
 #include "windows/interact.hpp"
+#include "windows/rules.hpp"
 
 namespace {
 
@@ -190,6 +191,7 @@ TEST_F(Clicks, FruitsTellOrAsk) {
     ASSERT_TRUE(choice.box);
     EXPECT_EQ(choice.box->key, "fruit");
     EXPECT_EQ(choice.box->code, 12u);
+    EXPECT_EQ(choice.box->title, windows::fruit_title(inv.items[12]));
     EXPECT_TRUE(sent().empty()) << "the choice sends it";
 }
 

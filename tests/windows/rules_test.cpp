@@ -2,6 +2,7 @@
 // learning, using, right clicks, jewels, and the flight items of Vazeri.
 #include <gtest/gtest.h>
 
+#include "items/names.hpp"
 #include "support/digest/digest.hpp"
 #include "support/items/item.hpp"
 #include "vocab/hud/stats.hpp"
@@ -154,6 +155,11 @@ TEST(ItemRules, RightClickActions) {
         {item(14, 3), 1, 1, {A::Consume, 0}},
     };
     for (const Row& r : rows) EXPECT_EQ(right_click(r.it, r.class_number, r.level), r.want) << r.it.number << " at " << r.level;
+}
+
+TEST(ItemRules, FruitTitlesNameTheirStatUpToLevelFour) {
+    EXPECT_EQ(windows::fruit_title(item(13, 15, 0)), "Fruit of Energy") << "its stat's text, trimmed";
+    EXPECT_EQ(windows::fruit_title(item(13, 15, 5)), items::name(item(13, 15, 5))) << "past level 4: its name";
 }
 
 TEST(ItemRules, JewelsOnTheirTargets) {
