@@ -159,7 +159,7 @@ void reveal(Frame& fr) {
 void press(Frame& fr, glm::vec2 p) {
     Feel& feel = fr.feel();
     ChatWin& c = fr.chat;
-    if (fr.in.menu_was_open || c.menu_for || c.closing_since || feel.swipe) return;
+    if (feel.hit_pressed || fr.in.menu_was_open || c.menu_for || c.closing_since || feel.swipe) return;
     Gesture g{p, p, {0, 0}, fr.in.now, fr.in.now, 0, Area::OnRows, Phase::Undecided};
     const float banners = 24 * static_cast<float>(std::min<std::size_t>(c.hit_back.size(), 2));
     if (fr.b.in_strip(p) && !c.search_open) {
@@ -460,6 +460,7 @@ void coast(float& value, float& velocity, std::optional<float>& glide, std::opti
 void feel_step(const FeelIn& in, ui::Panes& panes, ChatWin& chat, ui::Fields& fields, phone_app::Asks& asks) {
     const auto rect = panes.rect(PANE);
     if (!rect) {
+        chat.feel.hit_pressed = false;
         chat.feel.gesture.reset();
         chat.closing_since.reset();
         chat.feel.swipe.reset();
@@ -474,6 +475,7 @@ void feel_step(const FeelIn& in, ui::Panes& panes, ChatWin& chat, ui::Fields& fi
     wheel(fr);
     motion(fr);
     closing(fr, panes);
+    chat.feel.hit_pressed = false;
 }
 
 void feel(FeelWorld w, std::optional<engine::ecs::ResMut<ui::Panes>> panes, engine::ecs::ResMut<ChatWin> chat,

@@ -158,6 +158,7 @@ struct Feel {
     std::optional<Swipe> swipe;
     std::optional<glm::vec2> touch_was;  // last frame's touch, logical px
     bool touch_seen = false;             // from the first touch on, the mouse is ignored
+    bool hit_pressed = false;            // a button of the sheet took this frame's press
 
     // [SECTION] Notes
     std::optional<std::string> note;     // a short text shown over the message row
