@@ -217,6 +217,7 @@ void sheet_step(const SheetFrame& f, ui::Panes& panes, ChatWin& chat, ui::Fields
         } else if (feel.sheet_was_closed) {
             feel.sheet_was_closed = false;
             if (chat.selected < chat.tabs.size()) chat.tabs[chat.selected].unread = 0;
+            feel.reveal_selected = true;  // the strip opens with the selected pill in view
         }
         if (open) place(f, panes, chat, next, memory);
     }
