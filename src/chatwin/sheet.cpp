@@ -125,7 +125,8 @@ Keys keyboard_of(const SheetFrame& f, bool open, Feel& feel) {
     }
     if (!feel.keyboard_since) feel.keyboard_since = f.now;
     const float k = k0 > 0 ? k0 : feel.last_keyboard > 0 ? feel.last_keyboard : f.display.safe.keyboard;
-    keys.k = static_cast<std::uint32_t>(std::max(std::round(k), 0.0f));
+    // A height the platform got wrong (not a number, beyond any screen) counts as none.
+    keys.k = k > 0 && k < 1e5f ? static_cast<std::uint32_t>(std::round(k)) : 0;
     return keys;
 }
 

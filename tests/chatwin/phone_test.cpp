@@ -123,6 +123,27 @@ TEST_F(PhoneSheet, TheInputRowRidesAKeyboardItsSheetNeverShorterThan150Px) {
     EXPECT_FALSE(chat().feel.keyboard_since);
 }
 
+TEST_F(PhoneSheet, WhileThePlatformReportsTheKeyboardTheRowRidesIt) {
+    support::LogCapture logs;
+    show();
+    display().safe.keyboard = 300;
+    display().safe.live = {true, 300};
+    display().keyboard_up = true;
+    w().resource_mut<ui::Fields>()->focus = ui::FieldKey{"chat_win", "line"};
+    frame(2);
+    EXPECT_TRUE(chat().feel.lift_riding);
+    EXPECT_FLOAT_EQ(chat().feel.lift, chat().feel.lift_target) << "the row stands where the keyboard is";
+    EXPECT_EQ(logs.count("chat: the input row rides the keyboard's move"), 1);
+    display().keyboard_up = false;
+    display().safe.live = {false, 0};
+    display().safe.keyboard = 0;
+    frame();
+    EXPECT_FALSE(chat().feel.lift_riding);
+    EXPECT_EQ(logs.count("chat: the input row is done with the keyboard's move"), 1);
+    wait(1);
+    EXPECT_EQ(chat().feel.lift, 0) << "and eases down after it";
+}
+
 TEST_F(PhoneSheet, ATabletGetsTheSplitColumnButNotUpright) {
     screen(1180, 820);
     options().split_chat.reset();  // decided by the screen
@@ -155,6 +176,32 @@ TEST_F(PhoneSheet, AShortScreenWithTheUprightSwitchWaitsToTurn) {
     EXPECT_TRUE(logs.has("chat: the sheet shows"));
     EXPECT_GT(chat().opened_at, shown_at) << "it slides in anew";
     EXPECT_TRUE(logs.has("chat: upright at "));
+}
+
+TEST_F(PhoneSheet, UprightTheSheetFillsTheAreaUnderTheGameStrip) {
+    screen(390, 844);
+    hud::Display& d = display();
+    d.upright = true;
+    d.chat_factor = 0.5625f;
+    d.safe.insets = {0, 40, 0, 30};
+    const hud::Transform t = hud::scale(win(), d);
+    const float g = std::round(390 * 0.5625f), f = d.chat_factor;
+    struct Case {
+        const char* what;
+        float keyboard, bottom;  // logical px
+    };
+    const Case cases[] = {
+        {"no keyboard: down to the bottom inset", 0, 844 - 30 / f},
+        {"a keyboard", 150, 844 - 150 / f},
+        {"a tall keyboard leaves 150 px", 700, g + 150 / f},
+    };
+    for (const Case& c : cases) {
+        const ui::Box r = chatwin::sheet_rect(win(), d, false, c.keyboard);
+        EXPECT_NEAR(r.x, -t.x / t.scale, 0.01f) << c.what;
+        EXPECT_NEAR(r.y, g / t.scale, 0.01f) << c.what << ": the top inset is not taken again upright";
+        EXPECT_NEAR(r.w, 390 / t.scale, 0.01f) << c.what;
+        EXPECT_NEAR(r.h, (c.bottom - g) / t.scale, 0.01f) << c.what;
+    }
 }
 
 TEST_F(PhoneSheet, ReopeningClearsTheSelectedTabsUnread) {
