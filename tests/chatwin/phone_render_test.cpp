@@ -12,6 +12,7 @@
 #include "chatwin/systems.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/time/time.hpp"
+#include "drawn.hpp"
 #include "ui/toolkit.hpp"
 #include "vocab/chat/log.hpp"
 #include "vocab/hud/stats.hpp"
@@ -22,21 +23,16 @@ namespace {
 
 using chatwin::Chan;
 using chatwin::Entry;
+using chatwin_test::lit;
 namespace render = engine::render;
 
-class Sheet : public toolkit_test::DrawnData {
+class Sheet : public chatwin_test::DrawnChat {
 protected:
-    Sheet() : DrawnData("chatwin-phone-render") {}
+    Sheet() : DrawnChat("chatwin-phone-render") {}
     void SetUp() override {
         ScreenState::SetUp();
         std::filesystem::remove_all(vorn::user_dir());  // no history of an earlier test
-        if (!open("phone chat sheet test")) GTEST_SKIP() << "no GL context can be created here";
-        chatwin::Purges quiet;
-        quiet.ask = [] { return web::Result(std::unexpected(std::string("offline"))); };
-        app.insert_resource(std::move(quiet));
-        app.init_resource<chat::ChatLog>();
-        app.insert_resource(hud::Stats{});
-        app.world().resource_mut<hud::Stats>()->name = "Ayla";
+        if (!open_chat("phone chat sheet test")) GTEST_SKIP() << "no GL context can be created here";
         app.world().resource_mut<hud::Stats>()->level = 40;
         // Whole slides in a frame: the sheet stands still when it is photographed.
         app.world().insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(400)));
@@ -50,7 +46,6 @@ protected:
         fill();
         chatwin::show(app.world().resource_mut<ui::Panes>().bypass_change_detection(), std::nullopt, true);
     }
-    chatwin::ChatWin& chat() { return app.world().resource_mut<chatwin::ChatWin>().bypass_change_detection(); }
     void fill() {
         const char* speakers[] = {"Tarn", "Mira", "Ayla", "Oren"};
         const char* texts[] = {"anyone up for the tower tonight?", "I can tank, but we need a healer", "on my way",
@@ -68,24 +63,9 @@ protected:
         chat().hear(Entry{Chan::Global, "Tarn", "", "selling wings +9, whisper me", "21:56", t}, "Ayla");
         chat().select(1);  // General
     }
-    render::Image kept(const char* name) {
-        render::Image im = shot();
-        (void)render::save_image(std::string(VORN_BINARY_DIR) + "/" + name, im.width, im.height, im.rgba);
-        return im;
-    }
     // The pane's rectangle on the screen.
     ui::Rect sheet() { return *app.world().resource<ui::Panes>().rect("chat_win"); }
 };
-
-int lit(const support::VirtualShot& v, float x0, float y0, float x1, float y1, int above = 90) {
-    int n = 0;
-    for (float y = y0; y < y1; y += 1 / v.sy)
-        for (float x = x0; x < x1; x += 1 / v.sx) {
-            const auto c = v.px(x, y);
-            n += std::max({c[0], c[1], c[2]}) > above;
-        }
-    return n;
-}
 
 TEST_F(Sheet, BubblesStripAndTheNewPill) {
     (void)kept("chatwin_phone_sheet.png");

@@ -13,6 +13,7 @@
 #include "engine/render/screenshot.hpp"
 #include "engine/time/time.hpp"
 #include "support/sandbox/temp_user_dir.hpp"
+#include "drawn.hpp"
 #include "ui/toolkit.hpp"
 #include "vocab/chat/log.hpp"
 #include "vocab/friends/messenger.hpp"
@@ -23,20 +24,15 @@ namespace {
 
 using chatwin::Chan;
 using chatwin::Entry;
+using chatwin_test::lit;
 namespace render = engine::render;
 
-class Shown : public toolkit_test::DrawnData {
+class Shown : public chatwin_test::DrawnChat {
 protected:
-    Shown() : DrawnData("chatwin-render") {}
+    Shown() : DrawnChat("chatwin-render") {}
     void SetUp() override {
         ScreenState::SetUp();
-        if (!open("chat window test")) GTEST_SKIP() << "no GL context can be created here";
-        chatwin::Purges quiet;
-        quiet.ask = [] { return web::Result(std::unexpected(std::string("offline"))); };
-        app.insert_resource(std::move(quiet));
-        app.init_resource<chat::ChatLog>();
-        app.insert_resource(hud::Stats{});
-        app.world().resource_mut<hud::Stats>()->name = "Ayla";
+        if (!open_chat("chat window test")) GTEST_SKIP() << "no GL context can be created here";
         app.add_plugins(chatwin::ChatWinPlugin{});
         app.insert_resource(friends::Messenger{{{"Bruno", 3}, {"Corra", friends::OFFLINE}, {"Dagny", 0}}});
         app.update();
@@ -44,7 +40,6 @@ protected:
         fill();
         chatwin::show(app.world().resource_mut<ui::Panes>().bypass_change_detection(), chatwin::DESKTOP_PLACE, false);
     }
-    chatwin::ChatWin& chat() { return app.world().resource_mut<chatwin::ChatWin>().bypass_change_detection(); }
     // Three whisper threads and a long history of every kind of line.
     void fill() {
         const char* speakers[] = {"Tarn", "Mira", "Oren", "Ayla"};
@@ -62,23 +57,7 @@ protected:
             chat().hear(Entry{Chan::Whisper, who, who, "psst", "21:31", t}, "Ayla");
         chat().select(0);
     }
-    render::Image kept(const char* name) {
-        render::Image im = shot();
-        (void)render::save_image(std::string(VORN_BINARY_DIR) + "/" + name, im.width, im.height, im.rgba);
-        return im;
-    }
 };
-
-// Pixels of a region whose brightest channel passes `above` (text on the black panels).
-int lit(const support::VirtualShot& v, float x0, float y0, float x1, float y1, int above = 90) {
-    int n = 0;
-    for (float y = y0; y < y1; y += 1 / v.sy)
-        for (float x = x0; x < x1; x += 1 / v.sx) {
-            const auto c = v.px(x, y);
-            n += std::max({c[0], c[1], c[2]}) > above;
-        }
-    return n;
-}
 
 TEST_F(Shown, TabsAndALongHistory) {
     const render::Image im = kept("chatwin_history.png");
