@@ -18,13 +18,18 @@ namespace {
 constexpr float GAP = 6;                // obstacles keep this far from the Esc key
 constexpr float CORNER_BUTTONS = 25;    // the corner buttons' height at start
 
-// The open panes on the window; docked game windows will add their column once they are built.
-std::vector<KeyRect> obstacles(const hud::Transform& t, const ui::Panes* panes) {
+KeyRect on_window(const hud::Transform& t, float x0, float y0, float x1, float y1) {
+    return {t.x + x0 * t.scale, t.y + y0 * t.scale, t.x + x1 * t.scale, t.y + y1 * t.scale};
+}
+
+// The column of docked game windows (from its left edge to far right, over the game area)
+// and every open pane, on the window.
+std::vector<KeyRect> obstacles(const hud::Transform& t, const windows::Open* open, const ui::Panes* panes) {
     std::vector<KeyRect> out;
-    if (!panes) return out;
-    for (const ui::Pane& p : panes->entries)
-        out.push_back({t.x + p.rect.x0 * t.scale, t.y + p.rect.y0 * t.scale, t.x + p.rect.x1 * t.scale,
-                       t.y + p.rect.y1 * t.scale});
+    if (open)
+        if (const auto edge = open->left_edge()) out.push_back(on_window(t, *edge, 0, 100000, hud::BAR_TOP));
+    if (panes)
+        for (const ui::Pane& p : panes->entries) out.push_back(on_window(t, p.rect.x0, p.rect.y0, p.rect.x1, p.rect.y1));
     return out;
 }
 
@@ -48,14 +53,13 @@ float slid_left(float x, float y0, const std::vector<KeyRect>& in_way) {
 
 std::array<KeyRect, 3> placed_keys(const engine::window::Window& window, const hud::Display& display,
                                    const windows::Open* open, const ui::Panes* panes) {
-    (void)open;
     const hud::Screen sc = hud::screen(window, display);
     const hud::Transform t = hud::scale(window, display);
     const float ps = std::clamp(sc.game / 402.0f, 0.85f, 1.6f);
     const safe::Insets c = safe::controls(display.safe, display.upright);
     // Esc, top right.
     const float y0 = c.top + 12 * ps;
-    float x = slid_left(sc.width - c.right - 14, y0, obstacles(t, panes));
+    float x = slid_left(sc.width - c.right - 14, y0, obstacles(t, open, panes));
     float corner_w = 207, k = t.scale;
     if (auto cs = hud::corner_phone(window, display)) {
         corner_w = std::max(std::max(48 / *cs, 18.0f) + 171, 207.0f);
