@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "actors/frames.hpp"
 #include "engine/app/fwd.hpp"
 #include "vocab/actors/sets.hpp"
 #include "net/event.hpp"
@@ -25,12 +26,6 @@ struct Intake {
 
 // Whether an id may name an actor: 15 bits and not the hero's key.
 bool in_range(std::uint16_t id);
-
-// The fresh ids flagged by a raw C2 12, C2 13 or C2 1F frame (empty for other or short frames).
-std::vector<std::uint16_t> fresh_ids(const std::vector<std::uint8_t>& frame);
-
-// Whether a raw frame is the map move C3 1C 0F with byte 4 set.
-bool map_move(const std::vector<std::uint8_t>& frame);
 
 struct ActorsPlugin {
     void build(engine::app::App& app) const;
