@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 
-#include "engine/base/bytes.hpp"
 #include "engine/log/log.hpp"
 #include "hud/play.hpp"
 #include "items/seasons/seasons.hpp"
@@ -107,17 +106,6 @@ void show(Pass& f, const HitFrame& hit) {
 }  // namespace
 
 // [SECTION] Rules
-
-std::optional<HitFrame> HitFrame::read(std::span<const std::uint8_t> f) {
-    if (f.size() < 16 || f[0] != 0xC1 || f[2] != 0x11) return std::nullopt;
-    HitFrame h;
-    h.flags = f[3];
-    h.target = std::uint16_t(bytes::le<std::uint16_t>(f, 4).value_or(0) & 0x7FFF);
-    h.life = f[6];
-    h.damage = bytes::le<std::uint32_t>(f, 8).value_or(0);
-    h.sd = bytes::le<std::uint32_t>(f, 12).value_or(0);
-    return h;
-}
 
 Look hit_look(const HitFrame& hit) {
     const bool hero = hit.target == HERO_ID;

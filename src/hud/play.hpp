@@ -29,6 +29,7 @@
 #include "engine/ui/components.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
+#include "hud/frames.hpp"
 #include "hud/hud.hpp"
 #include "hud/parts.hpp"
 #include "vocab/inventory/inventory.hpp"
@@ -182,17 +183,6 @@ void exp_tenth_big(
 // Spawns the digit pictures of `value` on the bar (centre x, top y in virtual pixels).
 std::vector<engine::ecs::Entity> number(engine::ecs::Commands& commands, const Sheets& sheets, std::uint32_t value,
                                         float centre_x, float top_y);
-
-// One hit frame as read here.
-struct HitFrame {
-    std::uint8_t flags = 0;
-    std::uint16_t target = 0;
-    std::uint8_t life = 255;
-    std::uint32_t damage = 0, sd = 0;
-    std::uint8_t kind() const { return flags & 0x0F; }
-    // A C1 11 frame of at least 16 bytes.
-    static std::optional<HitFrame> read(std::span<const std::uint8_t> frame);
-};
 
 // Colour and size of a damage number by its kind (damage 0: the miss mark's).
 struct Look {

@@ -47,20 +47,10 @@ std::filesystem::path file() { return vorn::user_dir() / "options.txt"; }
 Menu load() {
     std::string text;
     if (auto bytes = vorn::read(file(), vorn::SETTINGS_LIMIT)) text.assign(bytes->begin(), bytes->end());
-    Menu m;
-    m.pad = pad_layout::Pad::read(text);
-    const std::vector<std::uint8_t> numbers = audio_fields(text);
-    std::optional<std::uint8_t> code = chat_layout_override();
-    if (!code && numbers.size() >= 14) code = numbers[13];
-    m.set_chat_layout(code);
-    if (numbers.size() >= 15) m.big_windows = numbers[14] != 0 && hud::touch_build();
-    m.read_volumes(text, env::present("VORN_SOUND"), env::present("VORN_USER") || env::present("VORN_OFFSCREEN"));
-    if (env::present("VORN_VANILLA")) m.enhanced_effects = false;
-    if (handheld()) {
-        m.fps = 30;
-        m.scale = 75;
-    }
-    return m;
+    const OptionSwitches switches{chat_layout_override(), env::present("VORN_SOUND"),
+                                  env::present("VORN_USER") || env::present("VORN_OFFSCREEN"),
+                                  env::present("VORN_VANILLA"), handheld()};
+    return read_options(text, switches);
 }
 
 bool tablet_chat(const Menu& menu, const engine::window::Window& window, const hud::Display& display) {

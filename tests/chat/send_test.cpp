@@ -185,6 +185,9 @@ TEST(Macros, FileRoundTripAndReading) {
     EXPECT_EQ(read.slots[1], "b");
     EXPECT_EQ(read.slots[9], "10");
     EXPECT_EQ(chat::macro_text(chat::Macros{}), std::string(9, '\n'));
+    chat::Macros crlf;
+    chat::macro_read(crlf, "one\r");
+    EXPECT_EQ(crlf.slots[0], "one") << "a last row's CR is dropped too";
 }
 
 // A save that cannot be written (here: the file-size limit stops it) leaves the old file and

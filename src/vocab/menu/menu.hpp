@@ -45,6 +45,18 @@ struct Menu {
     void read_volumes(std::string_view text, bool sound, bool scripted);
 };
 
+// What reading the options file takes from outside the file (menu::load fills it from the
+// environment and the build).
+struct OptionSwitches {
+    std::optional<std::uint8_t> chat_layout;  // a layout code that wins over the file's (VORN_CHAT_LAYOUT)
+    bool sound = false;                       // VORN_SOUND
+    bool scripted = false;                    // a scripted run (VORN_USER or VORN_OFFSCREEN)
+    bool vanilla = false;                     // VORN_VANILLA: no enhanced effects
+    bool touch = false;                       // a touch build (phone mode)
+};
+// The record the options file's text gives with those switches: see menu::load.
+Menu read_options(std::string_view text, const OptionSwitches& switches);
+
 // Why what the hero wears keeps it out of a map, as a global text number: map 7 refuses the
 // Horn of Zizore and of Vuzeroze (261); map 10 refuses a hero that cannot fly, a listed ring
 // or the Horn of Zizore (263). None for every other map.

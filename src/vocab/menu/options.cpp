@@ -1,5 +1,5 @@
-// The options record's pure parts: the chat-layout questions, the layout code and the volumes
-// of the options file.
+// The options record's pure parts: the chat-layout questions, the layout code, the volumes
+// and the whole record from the options file's text.
 #include "vocab/menu/menu.hpp"
 
 #include <algorithm>
@@ -80,6 +80,23 @@ void Menu::read_volumes(std::string_view text, bool sound, bool scripted) {
     }
     if (sound) effects = music = area = 50;
     if (scripted) effects = music = area = sound ? 50 : 0;
+}
+
+Menu read_options(std::string_view text, const OptionSwitches& s) {
+    Menu m;
+    m.pad = pad_layout::Pad::read(text);
+    const std::vector<std::uint8_t> numbers = audio_fields(text);
+    std::optional<std::uint8_t> code = s.chat_layout;
+    if (!code && numbers.size() >= 14) code = numbers[13];
+    m.set_chat_layout(code);
+    if (numbers.size() >= 15) m.big_windows = numbers[14] != 0 && s.touch;
+    m.read_volumes(text, s.sound, s.scripted);
+    if (s.vanilla) m.enhanced_effects = false;
+    if (s.touch) {
+        m.fps = 30;
+        m.scale = 75;
+    }
+    return m;
 }
 
 }  // namespace menu
