@@ -12,14 +12,14 @@ std::string macro_text(const Macros& m) {
     return out;
 }
 
-// A carriage return at a row's end is dropped, on the file's last row too, so no slot keeps
+// Carriage returns at a row's end are dropped, on the file's last row too, so no slot keeps
 // one to send and every slot reads back as it was written.
 void macro_read(Macros& m, std::string_view t) {
     std::size_t slot = 0;
     while (slot < m.slots.size() && !t.empty()) {
         const std::size_t nl = t.find('\n');
         std::string_view row = t.substr(0, nl);
-        if (row.ends_with('\r')) row.remove_suffix(1);
+        while (row.ends_with('\r')) row.remove_suffix(1);
         m.slots[slot++] = std::string(row);
         if (nl == std::string_view::npos) break;
         t.remove_prefix(nl + 1);

@@ -12,6 +12,8 @@
 //   net_identity [flags][name length][name][key][answer] (tests/net/fuzz/identity_fuzz.cpp)
 //   item_data  [parser][input]                         (tests/items/item_info/fuzz/item_data_fuzz.cpp)
 //   sound      [road: 0 WAV, 1 Ogg, 2 MP3, 3 sniffed; +4 .mp3 name, +8 cancelled][file]     (tests/engine/audio/fuzz/sound_fuzz.cpp)
+//   chat       [road: 0 frame, 1 macro text][input]   (tests/chat/fuzz/chat_fuzz.cpp)
+//   actors     [frame]                                 (tests/actors/fuzz/actors_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -323,14 +325,102 @@ Seeds sound() {
     return out;
 }
 
+// [SECTION] Subsystem frames and user files
+
+Bytes text(std::string_view s) { return Bytes(s.begin(), s.end()); }
+
+// `b` with `part` written at `at`, grown with zeros as needed.
+Bytes put(Bytes b, std::size_t at, const Bytes& part) {
+    if (b.size() < at + part.size()) b.resize(at + part.size(), 0);
+    std::copy(part.begin(), part.end(), b.begin() + std::ptrdiff_t(at));
+    return b;
+}
+
+// The sample frame of every event kind, each led by `road`: the frames every subsystem also sees.
+Seeds samples(std::uint8_t road) {
+    Seeds s;
+    for (const auto& f : testserver::sample_frames()) {
+        std::string name = "sample-" + f.what;
+        for (auto& c : name)
+            if (c == ' ' || c == '\'') c = '-';
+        s.push_back({name, lead(road, f.frame)});
+    }
+    return s;
+}
+
+// The same without a road byte.
+Seeds samples_plain() {
+    Seeds s = samples(0);
+    for (auto& [name, bytes] : s) bytes.erase(bytes.begin());
+    return s;
+}
+
+Seeds joined(Seeds a, const Seeds& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The actors' own frames: viewport listings with fresh marks, actions, pose calls, map moves.
+Seeds actors() {
+    using testserver::frame;
+    Bytes creatures = {0x13, 3};
+    for (std::uint16_t id : {0x8101, 0x0102, 0x8200})  // fresh, not, fresh with the hero's id
+        creatures = cat({creatures, {std::uint8_t(id >> 8), std::uint8_t(id), 0, 20, 130, 120, 130, 121, 0x30, 0}});
+    const Bytes player = put(put(Bytes(51, 0), 0, {0x12, 0x91, 0x80}), 13, text("Ayla"));
+    const Bytes named = put(put({0x1F, 1, 0x80, 0xB1, 0, 247, 10, 11}, 11, text("Guard")), 20, {0});
+    Seeds s = {
+        {"creatures", frame(0xC2, creatures)},
+        {"creatures-cut", frame(0xC2, Bytes(creatures.begin(), creatures.end() - 12))},
+        {"player-fresh", frame(0xC2, player)},
+        {"named-fresh", frame(0xC2, named)},
+        {"action", frame(0xC1, {0x18, 0x00, 0x51, 3, 0x78, 0x00, 0x52})},
+        {"action-no-target", frame(0xC1, {0x18, 0x80, 0x51, 3, 0xC1, 0x00, 0x00})},
+        {"action-short", frame(0xC1, {0x18, 0x00, 0x51, 3, 0x78})},
+        {"pose-call", frame(0xC1, {0x9B, 0})},
+        {"pose-call-5", frame(0xC1, {0x9B, 5})},
+        {"map-move", frame(0xC3, {0x1C, 0x0F, 1, 0, 3, 175, 17})},
+    };
+    return joined(s, samples_plain());
+}
+
+// Chat frames (C1 body offsets are the frame's less 2, C2's less 3) and macro texts.
+Seeds chat() {
+    using testserver::frame;
+    const Bytes name = put(text("Ayla"), 9, {0});
+    const Bytes odd_name = text("Bo\xC3\x28\x01ro\xE2\x80\xA8x");  // a broken character, a control, a line separator
+    const Bytes in_view = put(put(put(Bytes(51, 0), 0, {0x12}), 13, text("Cyra")), 50, {3, 1, 28, 4});
+    Seeds s = {
+        {"public", lead(0, frame(0xC1, put(put({0x00}, 1, name), 11, text("hello there\0"))))},
+        {"party", lead(0, frame(0xC1, put(put({0x00}, 1, name), 11, text("~to the gate"))))},
+        {"alliance", lead(0, frame(0xC1, put(put({0x00}, 1, name), 11, text("@@hold"))))},
+        {"guild", lead(0, frame(0xC1, put(put({0x00}, 1, name), 11, text("@meet"))))},
+        {"long", lead(0, frame(0xC1, put(put({0x00}, 1, name), 11, text("#" + std::string(90, 'w')))))},
+        {"odd-speaker", lead(0, frame(0xC1, put(put({0x00}, 1, odd_name), 11, text("hi\x7F\xC2\x85there"))))},
+        {"object", lead(0, frame(0xC1, put({0x01, 0x80, 0x31}, 3, text("Welcome!"))))},
+        {"whisper", lead(0, frame(0xC1, put(put({0x02}, 1, name), 11, text("psst\xC3"))))},
+        {"notice-0", lead(0, frame(0xC1, put({0x0D, 0}, 11, text("[gates] open"))))},
+        {"notice-1", lead(0, frame(0xC1, put({0x0D, 1}, 11, text("[Party] [Party] joined"))))},
+        {"notice-2", lead(0, frame(0xC1, put({0x0D, 2}, 11, text("the castle"))))},
+        {"in-view-gm", lead(0, frame(0xC2, in_view))},
+        {"in-view-cut-buffs", lead(0, frame(0xC2, put(in_view, 50, {9})))},
+        {"short-public", lead(0, Bytes{0xC1, 0x05, 0x00, 'A', 'b'})},
+        {"macros", lead(1, text("hello\n/trade\r\n\n\xC3\xA9t\xC3\xA9\nfive\n6\n7\n8\n9\nten\neleven"))},
+        {"macros-cr", lead(1, text("one\r\ntwo\r"))},
+    };
+    return joined(s, samples(0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::map<std::string, std::function<Seeds()>> targets = {
         {"formats", formats},     {"net_read", net_read},   {"net_parse", net_parse},
-        {"net_identity", net_identity}, {"item_data", item_data}, {"sound", sound}};
+        {"net_identity", net_identity}, {"item_data", item_data}, {"sound", sound},
+        {"chat", chat},           {"actors", actors}};
     if (argc != 3 || !targets.contains(argv[1])) {
-        std::fprintf(stderr, "usage: vorn_fuzz_seeds formats|net_read|net_parse|net_identity|item_data|sound <folder>\n");
+        std::string names;
+        for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;
+        std::fprintf(stderr, "usage: vorn_fuzz_seeds %s <folder>\n", names.c_str());
         return 2;
     }
     const fs::path dir = argv[2];
