@@ -134,7 +134,7 @@ endfunction()
 # Without SMOKE_RUNS it is built on request: cmake --build <dir> --target <NAME>.
 # The event decoder (net::parse) and what it links, for fuzz targets that check a subsystem's
 # own reading of a frame against it; the text helpers that most decoders use.
-set(VORN_FUZZ_EVENT_SOURCES ${CMAKE_SOURCE_DIR}/src/net/parse.cpp ${CMAKE_SOURCE_DIR}/src/net/roster.cpp
+set(VORN_FUZZ_EVENT_SOURCES ${CMAKE_SOURCE_DIR}/src/net/parse.cpp ${CMAKE_SOURCE_DIR}/src/net/appearance.cpp
     ${CMAKE_SOURCE_DIR}/engine/base/text_utf8.cpp ${CMAKE_SOURCE_DIR}/tests/support/fuzz/log_stub.cpp)
 function(vorn_fuzz name)
   cmake_parse_arguments(A "" "SMOKE_RUNS;SEEDS;MIN_COVERAGE" "SOURCES;LIBS;DEPENDS" ${ARGN})

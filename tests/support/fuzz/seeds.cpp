@@ -14,6 +14,10 @@
 //   sound      [road: 0 WAV, 1 Ogg, 2 MP3, 3 sniffed; +4 .mp3 name, +8 cancelled][file]     (tests/engine/audio/fuzz/sound_fuzz.cpp)
 //   chat       [road: 0 frame, 1 macro text][input]   (tests/chat/fuzz/chat_fuzz.cpp)
 //   actors     [frame]                                 (tests/actors/fuzz/actors_fuzz.cpp)
+//   hud        ([length][frame])...                    (tests/hud/fuzz/hud_fuzz.cpp)
+//   pet        ([length][frame])...                    (tests/pet/fuzz/pet_fuzz.cpp)
+//   npc        [road: 0 frame, 1 tables][input]         (tests/npc/fuzz/npc_fuzz.cpp)
+//   audio      [road: 0 frame, 1 sound file, 2 pan step and WAV][input] (tests/audio/fuzz/audio_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -383,6 +387,134 @@ Seeds actors() {
     return joined(s, samples_plain());
 }
 
+// Frames one after another, each led by its length (at most 255 bytes).
+Bytes run(std::initializer_list<Bytes> frames) {
+    Bytes out;
+    for (const Bytes& f : frames) out = cat({out, {std::uint8_t(f.size())}, Bytes(f.begin(), f.begin() + std::ptrdiff_t(std::min<std::size_t>(f.size(), 255)))});
+    return out;
+}
+
+// All the sample frames as one run, and then each alone.
+Seeds sample_runs() {
+    Bytes all;
+    Seeds s;
+    for (const auto& [name, f] : samples_plain()) {
+        all = cat({all, run({f})});
+        s.push_back({name, run({f})});
+    }
+    s.push_back({"samples-all", all});
+    return s;
+}
+
+Bytes le32(std::uint32_t v) { return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)}; }
+
+// The HUD's frames as runs: the shield's frames, base stats, hits on the hero and on others,
+// a monster listing, then typed events that set and raise the numbers.
+Seeds hud() {
+    using testserver::frame;
+    const Bytes char_info = frame(0xC3, put(put(put({0xF3, 0x03}, 50, le32(900)), 54, le32(1200)), 58, {0}));
+    const Bytes base = frame(0xC1, cat({{0xF3, 0x32}, le32(20), le32(25), le32(70000), le32(15), le32(0)}));
+    const Bytes sd_now = frame(0xC1, put({0xF3, 0x04}, 14, le32(800)));
+    const Bytes sd_max = frame(0xC1, put({0xF3, 0x05}, 14, le32(1300)));
+    const Bytes max26 = frame(0xC1, put({0x26, 0xFE}, 6, cat({le32(1400), Bytes(8, 0)})));
+    const Bytes now26 = frame(0xC1, put({0x26, 0xFF}, 6, cat({le32(700), Bytes(12, 0)})));
+    const Bytes on_hero = frame(0xC1, cat({{0x11, 0x01, 0x00, 0x02, 50, 0}, le32(30), le32(120)}));
+    const Bytes on_other = frame(0xC1, cat({{0x11, 0x44, 0x23, 0x81, 50, 0}, le32(70000), le32(0)}));
+    const Bytes other = frame(0xC1, {0x1E, 0, 0x34, 0x92, 125});
+    const Bytes forgot = frame(0xC1, {0x1E, 0, 0x34, 0x12, 255});
+    Bytes listing = {0x13, 2};
+    for (std::uint16_t id : {0x9234, 0x0101})
+        listing = cat({listing, {std::uint8_t(id >> 8), std::uint8_t(id), 0, 20, 130, 120, 130, 121, 0x30, 0}});
+    const Bytes raise = frame(0xC1, {0xF3, 0x06, 0x01, 0, 0, 26, 0});
+    Seeds s = {
+        {"shield", run({char_info, sd_now, sd_max, max26, now26, on_hero, on_hero})},
+        {"stats", run({base, raise, raise})},
+        {"life-memory", run({other, frame(0xC2, listing), forgot, on_other})},
+    };
+    return joined(s, sample_runs());
+}
+
+// Pet frames as runs: each pet's figures worn and not worn, the raven's orders and strikes.
+Seeds pet() {
+    using testserver::frame;
+    const auto info = [](std::uint8_t type, std::uint8_t inventory, std::uint8_t position, std::uint8_t level) {
+        return frame(0xC1, cat({{0xA9, type, inventory, position, level, 0}, le32(123456), {200}}));
+    };
+    const Bytes mode = frame(0xC1, {0xA7, 0, 2, 0x00, 0x51});
+    const Bytes strike = frame(0xC1, {0xA8, 0, 1, 0x81, 0x02, 0x00, 0x51});
+    const Bytes single = frame(0xC1, {0xA8, 0, 0, 0x01, 0x02, 0x80, 0x52});
+    return {
+        {"worn", run({info(1, 0, 8, 10), info(0, 0, 1, 20), info(0, 254, 1, 21), info(1, 255, 8, 11)})},
+        {"not-worn", run({info(1, 0, 30, 5), info(0, 2, 1, 6), info(2, 0, 8, 7)})},
+        {"raven", run({mode, strike, single, frame(0xC1, {0xA7, 1, 2}), frame(0xC1, {0xA8, 0, 1})})},
+        {"short", run({frame(0xC1, {0xA9, 1, 0, 8}), Bytes{0xC1, 0x03}, frame(0xC3, {0xA9, 1, 0, 8, 9, 0, 1, 2, 3, 4, 5})})},
+    };
+}
+
+// The talk's frames, and the two dialogue tables led by the length of the first.
+Seeds npc() {
+    using testserver::frame;
+    using Answers = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    const Bytes records = cat({test_tables::dialogue_record(0x01010000, 5, Answers{{6, 902}, {0, 0}, {7, 901}, {99, 902}}),
+                               test_tables::dialogue_record(7, 1, Answers{}), Bytes(12, 0xAB)});
+    const Bytes words = cat({test_tables::quest_word(5, "Hello;;there"), test_tables::quest_word(6, "Yes"),
+                             test_tables::quest_word(7, std::string_view("abc\0\0", 5)), test_tables::quest_word(8, "\xFF" "ok"),
+                             test_tables::quest_word(9, "", std::int16_t(-5)), test_tables::quest_word(1, "cut short")});
+    const Bytes tables = cat({{std::uint8_t(records.size() >> 8), std::uint8_t(records.size())}, records,
+                              Bytes(words.begin(), words.end() - 3)});
+    Seeds s = {
+        {"rena", lead(0, frame(0xC1, cat({{0x94, 1}, le32(12), {21, 0}})))},
+        {"rena-short", lead(0, frame(0xC1, {0x94, 1, 12, 0}))},
+        {"soldier", lead(0, frame(0xC3, {0xF9, 0x01, 0x34, 0x12}))},
+        {"soldier-short", lead(0, frame(0xC3, {0xF9, 0x01}))},
+        {"tables", lead(1, tables)},
+    };
+    return joined(s, samples(0));
+}
+
+Seeds sound();
+
+// The sounds' frames, sound files for their playing times, and WAVs to pan.
+Seeds audio() {
+    using testserver::frame;
+    namespace ts = test_sound;
+    items::Item rirevo;
+    rirevo.group = 14, rirevo.number = 28;
+    const Bytes item = test_tables::item_record(rirevo);
+    Bytes ground = {0x20, 2};
+    for (std::uint16_t id : {0x8123, 0x0124}) ground = cat({ground, {std::uint8_t(id >> 8), std::uint8_t(id), 100, 101}, item});
+    const auto mono = ts::tone(22050, 1, 0.02, 440), stereo = ts::tone(11025, 2, 0.02, 440, 0.5, 660);
+    const Bytes wav_mono = ts::wav(22050, 1, mono), wav_stereo = ts::wav(11025, 2, stereo);
+    Seeds s = {
+        {"firecracker", lead(0, frame(0xC1, {0xF3, 0x40, 0x3B, 120, 121}))},
+        {"money-dropped", lead(0, frame(0xC1, cat({{0x2F, 1, 0x71, 0x80, 100, 101}, le32(5000)})))},
+        {"ground", lead(0, frame(0xC2, ground))},
+        {"ground-cut", lead(0, frame(0xC2, Bytes(ground.begin(), ground.end() - 2)))},
+        {"bleeds", lead(0, frame(0xC1, {0x07, 1, 0x80, 0x31, 0x3A}))},
+        {"stops-bleeding", lead(0, frame(0xC1, {0x07, 0, 0x00, 0x31, 0x3A}))},
+        {"bleeding-ends", lead(0, frame(0xC1, {0x1B, 0, 0x37, 0x00, 0x31}))},
+        {"rain", lead(0, frame(0xC1, {0x0F, 0x11}))},
+        {"bought", lead(0, frame(0xC1, cat({{0x32, 12}, item})))},
+        {"shop-answer", lead(0, frame(0xC1, {0x32, 0xFF}))},
+        {"castle-opens", lead(0, frame(0xC1, {0x9B, 0}))},
+        {"castle-ends", lead(0, frame(0xC1, {0x9B, 7}))},
+        {"rirevo", lead(0, frame(0xC1, cat({{0xF3, 0x14, 3}, item})))},
+        {"wav-mono", lead(1, wav_mono)},
+        {"wav-stereo", lead(1, wav_stereo)},
+        {"ogg", lead(1, ts::ogg(22050, 1, mono))},
+        {"pan-left", lead(2, lead(std::uint8_t(-10), wav_mono))},
+        {"pan-right", lead(2, lead(7, wav_stereo))},
+    };
+    // The sound decoders' files, good and broken: their playing times, and the WAVs panned.
+    for (const auto& [name, file] : sound()) {
+        if (name.starts_with("sniffed-")) continue;
+        const Bytes plain(file.begin() + 1, file.end());
+        s.push_back({"time-" + name, lead(1, plain)});
+        if (file[0] == 0) s.push_back({"pan-" + name, lead(2, lead(3, plain))});
+    }
+    return joined(s, samples(0));
+}
+
 // Chat frames (C1 body offsets are the frame's less 2, C2's less 3) and macro texts.
 Seeds chat() {
     using testserver::frame;
@@ -416,7 +548,9 @@ int main(int argc, char** argv) {
     const std::map<std::string, std::function<Seeds()>> targets = {
         {"formats", formats},     {"net_read", net_read},   {"net_parse", net_parse},
         {"net_identity", net_identity}, {"item_data", item_data}, {"sound", sound},
-        {"chat", chat},           {"actors", actors}};
+        {"chat", chat},           {"actors", actors},       {"hud", hud},
+        {"pet", pet},             {"npc", npc},
+        {"audio", audio}};
     if (argc != 3 || !targets.contains(argv[1])) {
         std::string names;
         for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;
