@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "engine/log/log.hpp"
-#include "items/names.hpp"
 
 namespace inventory {
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-std::string shown(const items::Item& item) { return items::display(item).first; }
 
 // A decoded item with its slot in range, or nothing (logged).
 std::optional<items::Item> checked(std::uint8_t slot, const Bytes& record, std::string_view what) {
@@ -50,12 +47,6 @@ bool list(Inventory& inv, const net::Event::Inventory& e) {
     }
     for (const auto& [slot, item] : next.items)
         if (!sound(next, {slot}, "inventory list")) return false;
-    std::string text;
-    for (const auto& [slot, item] : next.items) {
-        if (!text.empty()) text += ", ";
-        text += std::to_string(slot) + ":" + shown(item);
-    }
-    engine::log::info("inventory: {}", text);
     inv.items = std::move(next.items);
     return true;
 }
@@ -66,7 +57,6 @@ bool put(Inventory& inv, std::uint8_t slot, const Bytes& record, std::string_vie
     Inventory next = inv;
     next.items[slot] = *item;
     if (!sound(next, {slot}, what)) return false;
-    engine::log::info("inventory: slot {} gets {}", slot, shown(*item));
     inv.items = std::move(next.items);
     return true;
 }

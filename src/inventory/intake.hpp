@@ -12,7 +12,8 @@
 
 namespace inventory {
 
-// Applies one server event to the inventory. False when the event was dropped (logged).
+// Applies one server event to the inventory. False when the event was dropped (logged); the
+// items taken are named in the log by the caller (inventory/plugin.cpp), which has the names.
 bool apply(Inventory& inventory, const net::Event& event);
 
 // The PvP healing lock in seconds from a raw frame (C1 7A 00, length in ms at bytes 4-5).

@@ -18,6 +18,7 @@
 //   pet        ([length][frame])...                    (tests/pet/fuzz/pet_fuzz.cpp)
 //   npc        [road: 0 frame, 1 tables][input]         (tests/npc/fuzz/npc_fuzz.cpp)
 //   audio      [road: 0 frame, 1 sound file, 2 pan step and WAV][input] (tests/audio/fuzz/audio_fuzz.cpp)
+//   inventory  ([length][frame])...                    (tests/inventory/fuzz/inventory_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -515,6 +516,39 @@ Seeds audio() {
     return joined(s, samples(0));
 }
 
+// The inventory's frames as runs: a list, items added, placed, moved, worn down, picked up and
+// cleared, bag extensions and the PvP lock; then the samples.
+Seeds inventory() {
+    using testserver::frame;
+    const auto record = [](std::uint8_t group, std::uint16_t number) {
+        items::Item it;
+        it.group = group, it.number = number, it.level = 3, it.durability = 20;
+        return test_tables::item_record(it);
+    };
+    const Bytes sword = record(0, 1), armour = record(8, 2), potion = record(14, 3), wings = record(12, 4);
+    const Bytes items = cat({{0xF3, 0x10, 4}, {0}, sword, {12}, armour, {20}, potion, {30}, wings});
+    const Bytes list = frame(0xC4, items);
+    Seeds s = {
+        {"tracking",
+         run({list, frame(0xC3, cat({{0x22, 40}, potion})), frame(0xC1, cat({{0x32, 41}, potion})),
+              frame(0xC3, cat({{0x24, 0, 50}, potion})), frame(0xC1, {0x2A, 40, 9}), frame(0xC1, {0x23, 1, 41}),
+              frame(0xC1, {0x28, 12}), frame(0xC3, {0x24, 0xFF})})},
+        {"overlap", run({list, frame(0xC3, cat({{0x22, 13}, armour})), frame(0xC3, cat({{0x22, 250}, potion}))})},
+        {"bags", run({frame(0xC3, put({0xF3, 0x03}, 86, {2})), frame(0xC1, put({0xF3, 0x03}, 86, {9}))})},
+        {"pvp-lock", run({frame(0xC1, {0x7A, 0, 0x88, 0x13}), frame(0xC1, {0x7A, 1, 0x88, 0x13})})},
+    };
+    // A bag of every potion the quick keys look for, some in the second extension bag.
+    Bytes potions = {0xF3, 0x10, 0};
+    std::uint8_t slot = 12;
+    for (std::uint16_t n : {0, 1, 2, 3, 4, 5, 6, 8, 9, 35, 36, 37, 38, 39, 40}) {
+        potions = cat({potions, {slot}, record(14, n)});
+        ++potions[2];
+        slot = std::uint8_t(slot == 20 ? 110 : slot + 1);
+    }
+    s.push_back({"potions", run({frame(0xC3, put({0xF3, 0x03}, 86, {2})), frame(0xC4, potions)})});
+    return joined(s, sample_runs());
+}
+
 // Chat frames (C1 body offsets are the frame's less 2, C2's less 3) and macro texts.
 Seeds chat() {
     using testserver::frame;
@@ -550,7 +584,7 @@ int main(int argc, char** argv) {
         {"net_identity", net_identity}, {"item_data", item_data}, {"sound", sound},
         {"chat", chat},           {"actors", actors},       {"hud", hud},
         {"pet", pet},             {"npc", npc},
-        {"audio", audio}};
+        {"audio", audio},         {"inventory", inventory}};
     if (argc != 3 || !targets.contains(argv[1])) {
         std::string names;
         for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;
