@@ -19,6 +19,9 @@
 //   npc        [road: 0 frame, 1 tables][input]         (tests/npc/fuzz/npc_fuzz.cpp)
 //   audio      [road: 0 frame, 1 sound file, 2 pan step and WAV][input] (tests/audio/fuzz/audio_fuzz.cpp)
 //   inventory  ([length][frame])...                    (tests/inventory/fuzz/inventory_fuzz.cpp)
+//   chatwin    [road: 0 history, 1 place, 2 phone place][text] (tests/chatwin/fuzz/chatwin_fuzz.cpp)
+//   menu       [switches][options text]               (tests/menu/fuzz/menu_fuzz.cpp)
+//   account    [account file]                          (tests/login/fuzz/account_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -549,6 +552,56 @@ Seeds inventory() {
     return joined(s, sample_runs());
 }
 
+// Chat window files: histories whole, odd and damaged, and placements in every form.
+Seeds chatwin() {
+    const std::string good =
+        "T\tBoro\ttBoro\nT\tCyra's\ttCyra\nA\t10\nO\tSW\nM\tSpammer\n"
+        "L\tW\tBoro\tBoro\thello there\t12:30\t1700000000\n"
+        "L\tG\tAyla\t\tgeneral words\t12:31\t1700000060\n"
+        "L\tS\t\t\tthe gate opens\t\t0\n";
+    Seeds s = {
+        {"history", lead(0, text(good))},
+        {"history-crlf", lead(0, text("A\t1\r\nL\tN\tx\t\ty\r\n"))},
+        {"history-cut", lead(0, text(good.substr(0, good.size() - 9)))},
+        {"history-damaged", lead(0, text("L\tQ\ta\tb\tc\nX\tjunk\nA\tmany\nT\tno-partner\tBoro\n\xFF\xFE\0\n"))},
+        {"history-far-selection", lead(0, text("A\t99999999999\nO\t\n"))},
+        {"place", lead(1, text("40 60 480 340 2 1"))},
+        {"place-old", lead(1, text("40 60 300 200"))},
+        {"place-five", lead(1, text("-50 -20 480 340 7"))},
+        {"place-nan", lead(1, text("nan nan nan nan 1 1"))},
+        {"place-far", lead(1, text("1e38 0 480 340 0 1"))},
+        {"place-phone", lead(2, text("0 0 200 100 1"))},
+        {"place-words", lead(2, text("left 10 top +20 30 40\n"))},
+    };
+    return s;
+}
+
+// Options files of each form, led by the switches byte (tests/menu/fuzz/menu_fuzz.cpp).
+Seeds menu() {
+    return {
+        {"v3", lead(0, text("v3 1 80 60 0 0 0 0 0 90 40 0 0 0 1 1 padphone\n"))},
+        {"v4-touch", lead(0x40, text("v4 1 255 +60 0 0 0 0 0 300 40 0 0 0 3 0 paddesktop"))},
+        {"old-tenths", lead(0, text("5 7 3 padtablet"))},
+        {"old-sound", lead(0x08, text("1 12 9"))},
+        {"scripted", lead(0x10 | 0x20, text("v2\t1\t50\t50"))},
+        {"forced-layout", lead(0x03, text("v3 1 2 3 4 5 6 7 8 9 10 11 12 13 1"))},
+        {"words", lead(0x47, text("  \xC2\xA0padphone -5 +7 007 256 x9 9x\r\n"))},
+        {"empty", lead(0, {})},
+    };
+}
+
+// Account files: a name, an old password line, blanks, CRLF and bytes that are not UTF-8.
+Seeds account() {
+    return {
+        {"name", text("hero\n")},
+        {"old-password", text("hero\nsecret\n")},
+        {"crlf-spaces", text("  hero one \r\n  pass \r\n")},
+        {"blank-first", text("\nhero\n")},
+        {"no-end", text("hero")},
+        {"not-utf8", text("h\xFFro\n")},
+    };
+}
+
 // Chat frames (C1 body offsets are the frame's less 2, C2's less 3) and macro texts.
 Seeds chat() {
     using testserver::frame;
@@ -584,7 +637,8 @@ int main(int argc, char** argv) {
         {"net_identity", net_identity}, {"item_data", item_data}, {"sound", sound},
         {"chat", chat},           {"actors", actors},       {"hud", hud},
         {"pet", pet},             {"npc", npc},
-        {"audio", audio},         {"inventory", inventory}};
+        {"audio", audio},         {"inventory", inventory},
+        {"chatwin", chatwin},     {"menu", menu},           {"account", account}};
     if (argc != 3 || !targets.contains(argv[1])) {
         std::string names;
         for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;
