@@ -132,6 +132,10 @@ bool Frame::handle(const net::Event& ev) {
     if (auto* l = std::get_if<net::Event::LookChanged>(&ev)) return look_change(*l), true;
     if (auto* r = std::get_if<net::Event::Raw>(&ev)) {
         for (std::uint16_t id : fresh_ids(r->frame)) state.fresh.push_back(id);
+        // A mark waits for its spawn among the same frame's events: marks of actors never
+        // taken are not kept past a full view's worth.
+        if (state.fresh.size() > MAX_IN_VIEW)
+            state.fresh.erase(state.fresh.begin(), state.fresh.end() - std::ptrdiff_t(MAX_IN_VIEW));
         if (const auto a = action_frame(r->frame)) return action(*a);
         if (const auto pose = event_pose_frame(r->frame)) event_pose(*pose);
         return true;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "actors/frames.hpp"
@@ -22,6 +23,7 @@ struct Intake {
     std::vector<std::uint16_t> fresh;                    // flagged newly created, not spawned yet
     std::unordered_map<std::uint16_t, std::string> owners;  // summon owners awaiting the spawn
     std::unordered_map<std::uint16_t, float> left;       // when a summon left view (elapsed seconds)
+    std::unordered_set<std::uint16_t> no_model;          // monster types whose missing model was said
 };
 
 // Whether an id may name an actor: 15 bits and not the hero's key.

@@ -57,10 +57,12 @@ void save_place(const Place& place) {
         engine::log::warn("chat: window place not saved: {}", ok.error());
 }
 
-void load_place(engine::ecs::ResMut<Place> place) {
+Place read_place() {
     auto got = vorn::read_user_file(PLACE_FILE);
-    *place = place_of(got ? as_text(*got) : std::string(), hud::touch_build());
+    return place_of(got ? as_text(*got) : std::string(), hud::touch_build());
 }
+
+void load_place(engine::ecs::ResMut<Place> place) { *place = read_place(); }
 
 // [SECTION] Writing a history
 

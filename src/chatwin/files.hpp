@@ -44,6 +44,8 @@ std::filesystem::path done_path();
 
 // Writes the placement file when a rectangle is known; a failure is logged.
 void save_place(const Place& place);
+// The placement file's place; the default place when it is missing, unreadable or out of range.
+Place read_place();
 // Start-up: reads the placement file into Place.
 void load_place(engine::ecs::ResMut<Place> place);
 
