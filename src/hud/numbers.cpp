@@ -56,7 +56,19 @@ struct Pass {
     HitOut& out;
     Hits& memory;
     float now;
+    std::size_t points = 0;  // on screen, with those spawned this run
 };
+
+// Whether `more` numbers fit under MAX_POINTS; says once per flood that they do not.
+bool room_for(Pass& f, std::size_t more) {
+    if (f.points + more <= MAX_POINTS) {
+        f.points += more;
+        return true;
+    }
+    if (!f.memory.full_warned) engine::log::warn("hud: {} damage numbers show already; more hits show none", MAX_POINTS);
+    f.memory.full_warned = true;
+    return false;
+}
 
 void show(Pass& f, const HitFrame& hit) {
     const std::uint16_t t = hit.target;
@@ -91,13 +103,15 @@ void show(Pass& f, const HitFrame& hit) {
 
     const Look look = hit_look(hit);
     const std::vector<Layer> layers = hit_layers(hit);
+    const bool shield = hit.sd != 0 && seasons::on(SHIELD_SEASON);
+    if (!room_for(f, layers.size() + (shield ? 1 : 0))) return;
     engine::log::info("hud: {} points for hit {}", layers.size(), t);
     for (const Layer& l : layers) {
         const glm::vec3 c = glm::max(look.colour - glm::vec3(l.darken), glm::vec3(0));
         spawn_point(f.out.commands, **f.in.sheets, {base.x, base.y + 140 + l.rise, base.z}, hit.damage != 0,
                     hit.damage, c, look.size + l.grow);
     }
-    if (hit.sd != 0 && seasons::on(SHIELD_SEASON))
+    if (shield)
         spawn_point(f.out.commands, **f.in.sheets, {base.x, base.y + 165, base.z}, true, hit.sd, {0.8f, 1.0f, 0.0f}, 15);
     const char* more = (hit.flags & 0x40) ? ", double" : (hit.flags & 0x80) ? ", triple" : "";
     engine::log::info("hud: hit {} for {} (kind {}){}", t, hit.damage, hit.kind(), more);
@@ -227,7 +241,7 @@ void take_new_hits(MessageReader<online::NetEvent>& events, Held& held, const ef
 
 }  // namespace
 
-void damage_numbers(HitIn in, HitOut out, Local<Hits> memory) {
+void damage_numbers(HitIn in, HitOut out, Query<const Point> points, Local<Hits> memory) {
     const float now = engine::time::now_of(in.time);
     static const effects::Inbound NONE;
     const effects::Inbound& inbound = in.inbound ? **in.inbound : NONE;
@@ -239,6 +253,8 @@ void damage_numbers(HitIn in, HitOut out, Local<Hits> memory) {
     release_held(in, *out.held, inbound, busy, now, landed, queue);
     take_new_hits(in.events, *out.held, inbound, busy, now, queue);
     Pass f{in, out, *memory, now};
+    for (auto p : points) (void)p, ++f.points;
+    if (f.points < MAX_POINTS) memory->full_warned = false;
     for (const HitFrame& hit : queue) show(f, hit);
 }
 

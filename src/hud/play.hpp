@@ -201,7 +201,12 @@ std::vector<Layer> hit_layers(const HitFrame& hit);
 struct Hits {
     std::unordered_map<std::uint16_t, std::uint32_t> counts;                 // last frame's spells on their way
     std::unordered_map<std::uint16_t, std::pair<std::uint32_t, float>> streaks;  // target -> (count, last time)
+    bool full_warned = false;  // the numbers on screen reached MAX_POINTS; said once until there is room
 };
+
+// The most damage numbers flying at once: far above any fight, so a flood of hit frames cannot
+// fill the screen and the memory with them. Hits past it still count; their numbers are not shown.
+inline constexpr std::size_t MAX_POINTS = 300;
 
 struct HitIn {
     engine::ecs::MessageReader<online::NetEvent> events;
@@ -235,7 +240,7 @@ struct HitOut {
 };
 
 // Update, Playing: turns hit frames into floating numbers when the blow or spell lands.
-void damage_numbers(HitIn in, HitOut out, engine::ecs::Local<Hits> memory);
+void damage_numbers(HitIn in, HitOut out, engine::ecs::Query<const Point> points, engine::ecs::Local<Hits> memory);
 
 // [SECTION] World texts and points
 
