@@ -21,6 +21,7 @@
 #include "net/parse.hpp"
 #include "net/session.hpp"
 #include "vocab/hud/stats.hpp"
+#include "tests/support/fuzz/runs.hpp"
 
 namespace {
 
@@ -73,10 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     net::CharInfo chosen;
     chosen.name = "Ayla";
     chosen.class_ = 3;
-    for (std::size_t at = 0; at < size;) {
-        const std::size_t n = std::min<std::size_t>(data[at], size - at - 1);
-        const std::span<const std::uint8_t> f(data + at + 1, n);
-        at += 1 + n;
+    fuzz_runs::each_frame(data, size, [&](std::span<const std::uint8_t> f) {
         // The character info (F3 03) enters the world as the session reads it, in place of the
         // typed events; its raw frame comes last.
         if (f.size() >= 4 && f[2] == 0xF3 && f[3] == 0x03)
@@ -88,6 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         shield(s, f);
         life_memory(f, events);
         for (const net::Event& e : events) numbers(s, e);
-    }
+    });
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "inventory/intake.hpp"
 #include "net/parse.hpp"
 #include "vocab/hud/stats.hpp"
+#include "tests/support/fuzz/runs.hpp"
 
 namespace {
 
@@ -74,14 +75,11 @@ void searches(const inventory::Inventory& inv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     inventory::Inventory inv;
-    for (std::size_t at = 0; at < size;) {
-        const std::size_t n = std::min<std::size_t>(data[at], size - at - 1);
-        const std::span<const std::uint8_t> f(data + at + 1, n);
-        at += 1 + n;
+    fuzz_runs::each_frame(data, size, [&](std::span<const std::uint8_t> f) {
         take(inv, net::Event{net::Event::Raw{std::vector<std::uint8_t>(f.begin(), f.end())}});
         for (const net::Event& e : net::parse(f)) take(inv, e);
         lock(f);
-    }
+    });
     searches(inv);
     return 0;
 }

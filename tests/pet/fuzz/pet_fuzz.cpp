@@ -13,6 +13,7 @@
 #include <span>
 
 #include "pet/pet.hpp"
+#include "tests/support/fuzz/runs.hpp"
 
 namespace {
 
@@ -49,10 +50,6 @@ void take(pet::Pets& pets, std::span<const std::uint8_t> f) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     pet::Pets pets;
-    for (std::size_t at = 0; at < size;) {
-        const std::size_t n = std::min<std::size_t>(data[at], size - at - 1);
-        take(pets, std::span<const std::uint8_t>(data + at + 1, n));
-        at += 1 + n;
-    }
+    fuzz_runs::each_frame(data, size, [&](std::span<const std::uint8_t> f) { take(pets, f); });
     return 0;
 }
