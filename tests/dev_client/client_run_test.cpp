@@ -137,7 +137,6 @@ TEST_F(ClientRun, ScreenshotRunEndsWithZeroAndAPictureOfTheWindow) {
     ASSERT_FALSE(r.timed_out) << r.output;
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_EQ(png_size(shot), std::pair(640u, 480u)) << r.output;
-    std::fprintf(stderr, "XXX plain rss %ld KiB\n", r.max_rss_kib);
 }
 
 TEST_F(ClientRun, ScreenshotThatCannotBeWrittenEndsWithAFailure) {
@@ -212,17 +211,15 @@ TEST_F(ClientRun, LocalMapIsShownWithoutTheServer) {
         EXPECT_FALSE(f.size() >= 3 && f[0] == 0xC1 && f[2] == 0xD4) << "no steps go to the server";
 }
 
-}  // namespace
-
 // [SECTION] A hostile server and bad files
 
-// What the client may hold while a server floods it: far above its few hundred MiB of a
-// plain run, far below the gigabytes tens of thousands of creatures once took. The sanitizers'
-// shadow memory and quarantine multiply a build's footprint.
+// What the client may hold while a server floods it: a plain run holds about 200 MiB here
+// (1.2 GiB with the sanitizers' shadow memory and quarantine), 30,000 creatures all kept took
+// three times that with these tiny models and gigabytes with real ones.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr long MEMORY_BOUND_KIB = 3L << 20;
+constexpr long MEMORY_BOUND_KIB = 2L << 20;
 #else
-constexpr long MEMORY_BOUND_KIB = 1L << 20;
+constexpr long MEMORY_BOUND_KIB = 512L << 10;
 #endif
 
 testserver::Bytes cat(std::initializer_list<testserver::Bytes> parts) {
@@ -278,11 +275,11 @@ std::vector<testserver::Bytes> leaving(std::uint16_t first, std::size_t count) {
     return frames;
 }
 
-// A server that puts 30,000 creatures in view at once and then keeps 1,000 more coming and
-// going every tick, with a whisper and then a system line in between; the window is closed as
-// soon as both the flood warning and the system line show. The client holds its actors'
-// bound, closes at once and the line that came just before the close is in the history it
-// reads on its next start.
+// A server that puts 30,000 creatures in view at once and then, every tick, takes 500 of those
+// the client holds out of view and sends 500 new ones, with a whisper and then a system line
+// in between; the window is closed as soon as the system line shows. The client holds its
+// actors' bound, closes at once, and the line that came just before the close is in the
+// history it reads on its next start.
 TEST_F(ClientRun, ThirtyThousandCreaturesThenACloseKeepTheClientSmallAndTheLastLineSaved) {
     using testserver::Bytes;
     constexpr std::size_t FLOOD = 30'000;
@@ -291,10 +288,11 @@ TEST_F(ClientRun, ThirtyThousandCreaturesThenACloseKeepTheClientSmallAndTheLastL
                               [ticks](std::chrono::milliseconds) {
                                   const std::size_t n = (*ticks)++;
                                   if (n == 0) return creatures(1, FLOOD);
-                                  // The view churns through ids the first flood never used.
-                                  const auto churn = std::uint16_t(FLOOD + 1 + (n % 2) * 500);
-                                  std::vector<Bytes> out = creatures(churn, 500);
-                                  for (Bytes& f : leaving(churn, 500)) out.push_back(std::move(f));
+                                  // Those that came last tick leave (first some of the 30,000),
+                                  // and 500 newcomers take their places.
+                                  const auto batch = [](std::size_t k) { return std::uint16_t(FLOOD + 1 + k % 2 * 500); };
+                                  std::vector<Bytes> out = leaving(n == 1 ? 1 : batch(n - 1), 500);
+                                  for (Bytes& f : creatures(batch(n), 500)) out.push_back(std::move(f));
                                   if (n == 5) out.push_back(testserver::frame(0xC1, cat({{0x02}, name("Boro"), text("psst")})));
                                   if (n == 10) out.push_back(testserver::frame(0xC1, cat({{0x0D, 1}, Bytes(9, 0), text("the castle gate opens")})));
                                   return out;
@@ -307,7 +305,6 @@ TEST_F(ClientRun, ThirtyThousandCreaturesThenACloseKeepTheClientSmallAndTheLastL
     EXPECT_NE(r.output.find("1500 actors in view already; newcomers are not shown"), std::string::npos);
     EXPECT_LT(*r.close_secs, 10.0) << "only a client that ignores the close takes this long";
     EXPECT_LT(r.max_rss_kib, MEMORY_BOUND_KIB) << r.output;
-    std::fprintf(stderr, "XXX rss %ld KiB close %.3f s\n", r.max_rss_kib, *r.close_secs);
     env::Scoped user("XDG_DATA_HOME", (root / "user").string());
     const auto saved = chatwin::load_history("Ayla");
     ASSERT_FALSE(saved.entries.empty()) << r.output;
@@ -335,3 +332,5 @@ TEST_F(ClientRun, BadUserAndDataFilesNeitherFreezeNorStopTheClient) {
         EXPECT_NE(r.output.find(std::string(file) + " is not a regular file; read as missing"), std::string::npos) << file;
     EXPECT_NE(r.output.find("history of Ayla cannot be read; kept as Ayla.txt.broken"), std::string::npos) << r.output;
 }
+
+}  // namespace
