@@ -1,6 +1,7 @@
 // Entity-component-system hot paths: a query over 1,000,000 entities with two components
-// writing one, beside the same loop over a plain vector of structs; spawning and despawning
-// 100,000 entities, one frame per round.
+// writing one (target: within 1.5x of the array of structs), beside the same loop over a plain
+// vector of structs (plain_vector) and over two plain arrays (plain_arrays); spawning and
+// despawning 100,000 entities, one frame per round.
 #include "engine/ecs/ecs.hpp"
 
 #include <benchmark/benchmark.h>
@@ -38,6 +39,22 @@ void plain_vector(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * N);
 }
 BENCHMARK(plain_vector)->Unit(benchmark::kMillisecond);
+
+void plain_arrays(benchmark::State& state) {
+    std::vector<Pos> pos(N, Pos{0, 0, 0});
+    std::vector<Vel> vel(N, Vel{1, 2, 3});
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < pos.size(); ++i) {
+            pos[i].x += vel[i].x;
+            pos[i].y += vel[i].y;
+            pos[i].z += vel[i].z;
+        }
+        benchmark::DoNotOptimize(pos.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(plain_arrays)->Unit(benchmark::kMillisecond);
 
 void query_two_components(benchmark::State& state) {
     World w;

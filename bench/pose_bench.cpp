@@ -1,11 +1,17 @@
 // Benchmarks of posing (every animated figure, every frame) and of laying a figure's ground
 // shadow, with the plain flat-array loop the projection is measured against in the same run.
 //   BM_Pose200         200 skeletons of 30 bones at a frame between two keys (target < 0.5 ms)
+//   BM_PoseInto200     the same into one kept buffer, as the animation pass poses
+//   BM_PosePlain200    the same interpolation and parent chaining written plainly with glm over the
+//                      same keys (BM_PoseInto200 within 1.2x)
 //   BM_ShadowProject   the shadow corners of a 5,000-triangle figure onto a terrain
 //   BM_ShadowPlain     the same arithmetic as a plain loop over flat float arrays (project within 2x)
 #include <benchmark/benchmark.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -48,6 +54,64 @@ void BM_Pose200(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 200);
 }
 BENCHMARK(BM_Pose200)->Unit(benchmark::kMicrosecond);
+
+std::vector<assets::Animated> figures200() {
+    std::vector<assets::Animated> figures(200);
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        figures[i].model = skeleton(30, 2, unsigned(i));
+        figures[i].frame = 0.37f + 0.001f * float(i);
+    }
+    return figures;
+}
+
+void BM_PoseInto200(benchmark::State& state) {
+    const auto figures = figures200();
+    std::vector<glm::mat4> bones;
+    for (auto _ : state) {
+        for (const auto& f : figures) {
+            f.model->pose_into(bones, f.blend(), f.action, std::nullopt, f.bends, f.frame, f.overrides);
+            benchmark::DoNotOptimize(bones.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+BENCHMARK(BM_PoseInto200)->Unit(benchmark::kMicrosecond);
+
+// The floor: each bone's two keys mixed and slerped (the same polynomial arc cosine), made a
+// matrix and chained to its parent, with glm and nothing else.
+void BM_PosePlain200(benchmark::State& state) {
+    const auto figures = figures200();
+    std::vector<glm::mat4> bones;
+    for (auto _ : state) {
+        for (const auto& f : figures) {
+            const vorn::Bmd& m = *f.model;
+            bones.resize(m.bones.size());
+            const float whole = std::trunc(f.frame), t = f.frame - whole;
+            const std::size_t i0 = std::size_t(whole) % 2, i1 = (i0 + 1) % 2;
+            for (std::size_t b = 0; b < m.bones.size(); ++b) {
+                const vorn::Bone& bone = *m.bones[b];
+                const vorn::BoneKey& k0 = bone.keys[0][i0];
+                const vorn::BoneKey& k1 = bone.keys[0][i1];
+                glm::quat q1 = k1.rotation;
+                float d = glm::dot(k0.rotation, q1);
+                if (d < 0.0f) q1 = -q1, d = -d;
+                glm::quat q;
+                if (d > 1.0f - std::numeric_limits<float>::epsilon()) {
+                    q = glm::normalize(k0.rotation * (1.0f - t) + q1 * t);
+                } else {
+                    const float theta = vorn::acos_approx(d);
+                    q = (k0.rotation * std::sin((1.0f - t) * theta) + q1 * std::sin(t * theta)) / std::sin(theta);
+                }
+                glm::mat4 local = glm::mat4_cast(q);
+                local[3] = glm::vec4(glm::mix(k0.position, k1.position, t), 1.0f);
+                bones[b] = bone.parent >= 0 ? bones[std::size_t(bone.parent)] * local : local;
+            }
+            benchmark::DoNotOptimize(bones.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+BENCHMARK(BM_PosePlain200)->Unit(benchmark::kMicrosecond);
 
 constexpr std::size_t CORNERS = 5000 * 3;
 

@@ -3,6 +3,9 @@
 //   BM_Skin200           200 figures of 5,046 corners (a grid mesh whose vertices are shared by
 //                        their triangles, as in real models) posed and written into the mesh store
 //   BM_Skin200Unshared   the same with every corner its own vertex and normal (no sharing)
+//   BM_Skin200Reference  BM_Skin200's work written plainly with glm over the same meshes and poses:
+//                        each vertex and normal through its bone's matrix, then every corner copies
+//                        its own (BM_Skin200 within 1.2x)
 //   BM_SkinPlain         the same matrix arithmetic as a plain loop over 1,009,200 flat vertices
 //   BM_Animate200/1      the whole assets::animate pass over those 200 figures on one thread
 //                        (target < 8 ms); /2 and /4 the same spread over 2 and 4 threads
@@ -185,6 +188,36 @@ void skin_bench(benchmark::State& state, bool shared) {
 }
 
 void BM_Skin200(benchmark::State& state) { skin_bench(state, true); }
+
+void BM_Skin200Reference(benchmark::State& state) {
+    std::vector<std::shared_ptr<const vorn::Bmd>> models;
+    std::vector<std::vector<glm::mat4>> poses;
+    for (std::size_t i = 0; i < FIGURES; ++i) {
+        models.push_back(figure_model(true, unsigned(i)));
+        poses.push_back(models.back()->pose_bent(std::nullopt, 0, std::nullopt, {}, 0.3f));
+    }
+    std::vector<glm::vec3> pos, nrm;
+    std::vector<std::vector<glm::vec3>> out_p(FIGURES, std::vector<glm::vec3>(CORNERS)), out_n = out_p;
+    for (auto _ : state) {
+        for (std::size_t f = 0; f < FIGURES; ++f) {
+            const vorn::BmdMesh& mesh = models[f]->meshes[0];
+            const std::vector<glm::mat4>& bones = poses[f];
+            pos.resize(mesh.vertices.size());
+            nrm.resize(mesh.normals.size());
+            for (std::size_t v = 0; v < pos.size(); ++v)
+                pos[v] = glm::vec3(bones[std::size_t(mesh.vertices[v].bone)] * glm::vec4(mesh.vertices[v].position, 1.0f));
+            for (std::size_t v = 0; v < nrm.size(); ++v)
+                nrm[v] = glm::normalize(glm::mat3(bones[std::size_t(mesh.normals[v].bone)]) * mesh.normals[v].normal);
+            for (std::size_t c = 0; c < CORNERS; ++c) {
+                out_p[f][c] = pos[std::size_t(mesh.corners[c].vertex)];
+                out_n[f][c] = nrm[std::size_t(mesh.corners[c].normal)];
+            }
+            benchmark::DoNotOptimize(out_p[f].data());
+            benchmark::DoNotOptimize(out_n[f].data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * FIGURES * CORNERS);
+}
 void BM_Skin200Unshared(benchmark::State& state) { skin_bench(state, false); }
 
 // The floor: every corner's position and normal through its bone's matrix, from flat arrays.
@@ -223,6 +256,7 @@ void BM_SkinPlain(benchmark::State& state) {
 
 BENCHMARK(BM_Skin200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Skin200Unshared)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Skin200Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkinPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Animate200)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Animate200Shadow)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,7 @@
 // Benchmarks of map loading: a synthetic 256 x 256 map (heights, light, two tile layers with
 // their alpha, attributes, server walk map) loaded and built into its ground meshes, and the
-// pieces on their own. The "draw_calls" counter is the number of ground meshes (one per tile
-// texture and layer).
+// pieces on their own. The "draw_calls" counter is the number of ground meshes (one per square
+// piece of the map that a tile texture's layer covers; the renderer draws only those in view).
 //   BM_LoadWorld      the whole load_world: files, walk map, shading, raised cells, ground (target < 100 ms)
 //   BM_GroundBatches  cutting the grid into batches, from the loaded terrain
 //   BM_ShadeLight     the per-corner slope shading of 65,536 light entries (a flat loop, no allocation),
@@ -89,20 +89,27 @@ bool load_map(engine::ecs::World& w, const worlds::WorldInfo& info) {
     auto loader = assets::Loader{w.resource<assets::Meshes>(), w.resource<assets::Materials>(),
                                  w.resource<assets::Images>(), w.resource<assets::Cache>()};
     const auto root = world::spawn_root(commands);
-    auto map = world::load_world(commands, loader, root, info, world::LIGHT);
+    world::NormalSum normals;
+    auto map = world::load_world(commands, loader, normals, root, info, world::LIGHT);
     queue.apply(w);
     if (!map) return false;
     w.insert_resource(std::move(*map));
     return true;
 }
 
+// Points the data, overlay and user folders at a bench's own folder. Every bench points them
+// at its folder before it loads anything, so no bench reads another's data whatever the order.
+void point_at(const tf::TempDir& root) {
+    setenv("VORN_DATA", (root / "Data").c_str(), 1);
+    setenv("VORN_OVERLAY", (root / "Overlay").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root / "user").c_str(), 1);
+}
+
 // A data folder with World1 (map 0) filled in every plane, its tile textures and walk map.
 struct Data {
     tf::TempDir root{"vorn-world-bench"};
     Data() {
-        setenv("VORN_DATA", (root / "Data").c_str(), 1);
-        setenv("VORN_OVERLAY", (root / "Overlay").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "user").c_str(), 1);
+        point_at(root);
         std::mt19937 rng(21);
         std::uniform_int_distribution<int> h(0, 900), tile(0, 7), a(0, 255);
         const auto folder = root / "Data" / "World1";
@@ -129,6 +136,7 @@ struct Data {
 
 Data& data() {
     static Data d;
+    point_at(d.root);
     return d;
 }
 
@@ -152,7 +160,8 @@ void BM_LoadWorld(benchmark::State& state) {
         engine::ecs::Commands commands(*world, queue);
         const auto root = world->spawn();
         state.ResumeTiming();
-        auto map = world::load_world(commands, stores.loader, root, info, world::LIGHT);
+        world::NormalSum normals;
+        auto map = world::load_world(commands, stores.loader, normals, root, info, world::LIGHT);
         benchmark::DoNotOptimize(map);
         state.PauseTiming();
         draws = 0;
@@ -267,11 +276,7 @@ struct ObjectData {
         tf::write(folder / "EncTerrain1.obj", tf::objects_file(3, objs));
     }
     // Points the data folder here (another bench's data may have been made since).
-    void use() const {
-        setenv("VORN_DATA", (root / "Data").c_str(), 1);
-        setenv("VORN_OVERLAY", (root / "Overlay").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "user").c_str(), 1);
-    }
+    void use() const { point_at(root); }
 };
 
 ObjectData& object_data() {
@@ -379,9 +384,7 @@ BENCHMARK(BM_ObjectFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTim
 struct SceneryData {
     tf::TempDir root{"vorn-world-scenery-bench"};
     SceneryData() {
-        setenv("VORN_DATA", (root / "Data").c_str(), 1);
-        setenv("VORN_OVERLAY", (root / "Overlay").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "user").c_str(), 1);
+        point_at(root);
         tf::write(root / "Data" / "World1" / "TileGrass01.OZT", tf::ozt(tf::Pic::pattern(16, 32)));
         tf::write(root / "Data" / "Effect" / "clouds.OZJ", tf::ozj(tf::Pic::pattern(32, 32)));
         tf::write(root / "Data" / "Effect" / "flare01.OZJ", tf::ozj(tf::Pic::pattern(32, 32)));
@@ -424,6 +427,7 @@ world::EmitterPlan scenery_emitters() {
 
 void BM_SceneryFrame(benchmark::State& state) {
     static SceneryData data;
+    point_at(data.root);
     engine::app::App app;
     app.add_plugins(engine::render::HeadlessPlugins());
     app.add_plugins(assets::AssetsPlugin{});
@@ -508,9 +512,7 @@ struct AnimData {
     tf::TempDir root{"vorn-world-anim-bench"};
     static constexpr std::size_t OBJECTS = 200;
     AnimData() {
-        setenv("VORN_DATA", (root / "Data").c_str(), 1);
-        setenv("VORN_OVERLAY", (root / "Overlay").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "user").c_str(), 1);
+        point_at(root);
         const auto folder = root / "Data" / "World1";
         std::vector<std::int32_t> heights(65536, 0);
         tf::Bytes l1(65536, 0), l2(65536, 255), alpha(65536, 0), attr(65536, 0);
@@ -555,6 +557,7 @@ struct AnimData {
 
 void BM_AnimatedFrame(benchmark::State& state) {
     static AnimData data;
+    point_at(data.root);
     engine::app::App app;
     app.add_plugins(engine::render::HeadlessPlugins());
     app.add_plugins(assets::AssetsPlugin{});
@@ -605,8 +608,6 @@ struct LitWorld {
 //                      allocation per frame once warm: "allocs" counts heap allocations per frame)
 void BM_FrameLightPass(benchmark::State& state) {
     data();
-    setenv("VORN_DATA", (data().root / "Data").c_str(), 1);
-    setenv("VORN_OVERLAY", (data().root / "Overlay").c_str(), 1);
     LitWorld lit(*worlds::by_map(0), {12800, 12800, 300});
     if (!lit.ready()) {
         state.SkipWithError("the bench map did not load");

@@ -138,7 +138,8 @@ set(VORN_FUZZ_EVENT_SOURCES ${CMAKE_SOURCE_DIR}/src/net/parse.cpp ${CMAKE_SOURCE
     ${CMAKE_SOURCE_DIR}/engine/base/text_utf8.cpp ${CMAKE_SOURCE_DIR}/tests/support/fuzz/log_stub.cpp)
 function(vorn_fuzz name)
   cmake_parse_arguments(A "" "SMOKE_RUNS;SEEDS;MIN_COVERAGE" "SOURCES;LIBS;DEPENDS" ${ARGN})
-  if(NOT VORN_FUZZ_CXX)
+  # Fuzz targets carry the sanitizers themselves: a sanitizer build would only run them twice.
+  if(NOT VORN_FUZZ_CXX OR VORN_SANITIZE)
     return()
   endif()
   set(out ${CMAKE_BINARY_DIR}/bin/${name})

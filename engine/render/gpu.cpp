@@ -28,7 +28,8 @@ void Gpu::Impl::clear_window() {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 // ============================================================================================
@@ -57,9 +58,15 @@ void Gpu::Impl::finish() {
         if (!window_ready) clear_window();  // no camera drew into the window
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, final_fbo);
-    glViewport(0, 0, GLsizei(window.x), GLsizei(window.y));
-    copy(scene_tex, false, true);
+    // Offscreen nobody sees the window: while the scene stands as it was, the final target
+    // already holds its picture (an offscreen run's cameras draw into images).
+    if (final_fresh && fixed_surface) return;
+    if (!final_fresh) {
+        glBindFramebuffer(GL_FRAMEBUFFER, final_fbo);
+        glViewport(0, 0, GLsizei(window.x), GLsizei(window.y));
+        copy(scene_tex, false, true);
+        final_fresh = true;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, final_fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     GLint w = GLint(window.x), h = GLint(window.y);

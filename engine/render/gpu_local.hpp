@@ -168,6 +168,9 @@ struct Gpu::Impl {
     glm::uvec2 surface{0, 0};    // with a fixed surface: its size (the first frame's window size)
     bool direct = false;
     bool window_ready = false;  // direct: the window's framebuffer was cleared this frame
+    // Not direct: the final target holds the scene as it stands (no view drew into the scene
+    // since the last final pass), so the final pass has nothing new to encode.
+    bool final_fresh = false;
     GLuint scene_fbo = 0, scene_tex = 0, scene_depth = 0;
     GLuint final_fbo = 0, final_tex = 0;
     glm::uvec2 window{0};

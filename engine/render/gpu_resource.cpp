@@ -162,16 +162,17 @@ void Gpu::Impl::attach_target(GpuImage& g) {
     if (!g.fbo) glGenFramebuffers(1, &g.fbo);
     if (!g.depth) glGenRenderbuffers(1, &g.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(g.w), GLsizei(g.h));
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, GLsizei(g.w), GLsizei(g.h));
     glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.tex, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
     g.drawn = false;
 }
 
 void Gpu::Impl::resize_scene(glm::uvec2 size) {
     if (size == scene_size) return;
     scene_size = size;
+    final_fresh = false;
     if (!scene_fbo) {
         glGenFramebuffers(1, &scene_fbo);
         glGenTextures(1, &scene_tex);
@@ -185,10 +186,10 @@ void Gpu::Impl::resize_scene(glm::uvec2 size) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, GLsizei(s.x), GLsizei(s.y), 0, GL_RGBA, GL_FLOAT, nullptr);
     apply_sampler(Sampler::nearest_clamp());
     glBindRenderbuffer(GL_RENDERBUFFER, scene_depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(s.x), GLsizei(s.y));
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, GLsizei(s.x), GLsizei(s.y));
     glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_tex, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scene_depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glBindTexture(GL_TEXTURE_2D, final_tex);
@@ -210,11 +211,11 @@ Msaa& Gpu::Impl::msaa_for(uint32_t w, uint32_t h, uint32_t samples, GLenum forma
     glBindRenderbuffer(GL_RENDERBUFFER, m.color);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, GLsizei(samples), format, GLsizei(w), GLsizei(h));
     glBindRenderbuffer(GL_RENDERBUFFER, m.depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, GLsizei(samples), GL_DEPTH24_STENCIL8, GLsizei(w),
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, GLsizei(samples), GL_DEPTH_COMPONENT24, GLsizei(w),
                                      GLsizei(h));
     glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m.color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m.depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m.depth);
     // A window resize leaves old sizes behind; keep the cache small.
     if (msaa.size() >= 4) {
         Msaa& old = msaa.front();

@@ -236,6 +236,7 @@ std::optional<Gpu::Impl::Target> Gpu::Impl::target_of(const ViewDesc& v) {
     if (!v.target) {
         if (window.x == 0 || window.y == 0) return std::nullopt;
         if (direct) return Target{0, 0, window, GL_RGBA16F, false};
+        final_fresh = false;
         return Target{scene_fbo, scene_tex, scene_size, GL_RGBA16F, true};
     }
     GpuImage* img = try_image(*v.target);
@@ -285,7 +286,10 @@ void Gpu::Impl::begin_target(const ViewDesc& v, const Target& t, const Area& a, 
     if (v.clear_depth || ms) {
         glDepthMask(GL_TRUE);
         glClearDepth(1.0);
-        clear |= GL_DEPTH_BUFFER_BIT;
+        // Stencil too, though nothing uses it: a window's depth-and-stencil buffer then clears
+        // whole instead of keeping its stencil bits pixel by pixel.
+        glClearStencil(0);
+        clear |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
     if (clear) glClear(clear);
     glEnable(GL_DEPTH_TEST);

@@ -39,20 +39,6 @@ std::size_t action_count(const assets::Animated* anim) {
     return anim && anim->model ? anim->model->actions.size() : 0;
 }
 
-bool on_hand(const std::optional<net::Worn>& w, std::uint8_t group) { return w && w->group == group; }
-
-// The swing sound of a Triple Shot cast by a player, by what its hands hold.
-std::optional<std::string_view> swing_sound(const net::WornSet& look, effects::Roll& rolls) {
-    const float roll = rolls.draw();
-    const auto& r = look[player::RIGHT];
-    const auto& l = look[player::LEFT];
-    if (on_hand(l, 4) && l->index != 7) return "Sound/eBow.wav";
-    if (r && ((r->group == 0 && r->index == 10) || (r->group == 3 && r->index == 0))) return "Sound/eSwingLightSword.wav";
-    if (on_hand(r, 4) && r->index != 15) return "Sound/eCrossbow.wav";
-    if (!r && !l) return std::nullopt;
-    return roll < 0.5f ? "Sound/eSwingWeapon1.wav" : "Sound/eSwingWeapon2.wav";
-}
-
 }  // namespace
 
 namespace {
@@ -64,10 +50,10 @@ using Aim = std::optional<std::pair<Entity, glm::vec3>>;
 void shoot(Frame& fr, const View& v, const Aim& aim, std::uint16_t id) {
     const Actor& a = *v.a;
     if (a.look && player::reach(*a.look) > 1) {
-        fr.commands.spawn(combat::Nock{v.entity, aim->first, *a.look, std::nullopt});
+        fr.commands.spawn(combat::Nock{std::nullopt, aim->first, v.entity, *a.look, combat::PLAIN_SHOT});
     } else if (a.kind && *a.kind != 54 && *a.kind != 151) {
         if (auto bow = monsters::archer(*a.kind)) {
-            fr.commands.spawn(combat::Nock{v.entity, aim->first, *bow, std::nullopt});
+            fr.commands.spawn(combat::Nock{std::nullopt, aim->first, v.entity, *bow, combat::PLAIN_SHOT});
             log::info("actors: monster {} ({}) shoots its arrow", id, *a.kind);
         }
     }
@@ -179,7 +165,7 @@ void stop_to_cast(Frame& fr, Actor& a, Transform& t, std::uint16_t caster, std::
 // The cast's sound: Triple Shot by what the hands hold; a few skills sound elsewhere.
 void cast_sound(Frame& fr, const Actor& a, const Transform& t, std::uint16_t skill) {
     if (skill == 24 && a.look) {
-        if (auto s = swing_sound(*a.look, fr.roll)) fr.sfx.write(audio::SfxAt{std::string(*s), t.translation});
+        if (auto s = combat::swing_sound(*a.look, fr.roll.draw())) fr.sfx.write(audio::SfxAt{std::string(*s), t.translation});
     } else if (skill != 24 && skill != 40 && skill != 51 && skill != 52 && skill != 55 && skill != 77) {
         fr.sfx.write(audio::SfxAt{std::string(skills::sound(skill)), t.translation});
     }
@@ -242,8 +228,7 @@ void loose_volley(Frame& fr, const View& v, const Aim& aim, std::uint16_t caster
         const glm::vec3 ahead = t.rotation * glm::vec3(0, -1, 0);
         point = t.translation + ahead * 600.0f;
     }
-    const float yaw = degrees(2.0f * std::atan2(t.rotation.z, t.rotation.w));
-    combat::volley(fr.commands, bow, v.entity, yaw, point);
+    combat::volley(fr.commands, bow, v.entity, t.translation, point);
     log::info("actors: {} ({}) looses Triple Shot", a.name, caster);
 }
 
@@ -272,7 +257,7 @@ bool Frame::cast(std::uint16_t skill, std::uint16_t caster, std::optional<std::u
     if (skill == 59) return true;
     cast_sound(*this, a, t, skill);
     if (skill != 77) play_cast(*this, a, v->anim, skill, caster);
-    if (skill == 51 && aim && a.look) commands.spawn(combat::Nock{v->entity, aim->first, *a.look, std::nullopt});
+    if (skill == 51 && aim && a.look) commands.spawn(combat::Nock{std::nullopt, aim->first, v->entity, *a.look, combat::ICE_ARROW});
     if (skill == 24 && a.fighter && a.kind) loose_volley(*this, *v, aim, caster);
     return true;
 }

@@ -28,17 +28,17 @@ glm::vec3 unit(const glm::mat4& m, glm::vec3 n) {
 }
 
 // Writes f(bone matrix, record) for each record. Runs of records on one bone are the rule:
-// the matrix is looked up once per run.
+// the matrix is looked up once per run and copied, so the stores of the run (floats, as the
+// matrix is) cannot make the compiler load it again for every record.
 template <class Record, class F>
 void by_bone(std::span<const Record> in, std::span<const glm::mat4> bones, glm::vec3* out, F f) {
-    std::int16_t bone = in.empty() ? 0 : in[0].bone;
-    const glm::mat4* m = &matrix(bones, bone);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        if (in[i].bone != bone) {
-            bone = in[i].bone;
-            m = &matrix(bones, bone);
-        }
-        out[i] = f(*m, in[i]);
+    const std::size_t n = in.size();
+    for (std::size_t i = 0; i < n;) {
+        const std::int16_t bone = in[i].bone;
+        const glm::mat4 m = matrix(bones, bone);
+        std::size_t end = i + 1;
+        while (end < n && in[end].bone == bone) ++end;
+        for (; i < end; ++i) out[i] = f(m, in[i]);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "vocab/login/screen.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/player/player.hpp"
+#include "item_help/window.hpp"
 #include "tooltip/item_help.hpp"
 #include "tooltip/texts.hpp"
 
@@ -55,6 +56,8 @@ void ChatPlugin::build(engine::app::App& app) const {
     app.add_systems(Update, chain(input, close_line, buttons, wheel, send, macros, receive, draw_input, draw_log, draw_system, hover_lines, expand, notices, balloons)
                                 .run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, pictures);
+    // The item help window stands beside the chain: the sending step opens it, it follows.
+    app.add_systems(Update, systems(tooltip::item_help_window).run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), reset);
 }
 

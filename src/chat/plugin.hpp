@@ -9,7 +9,8 @@ namespace chat {
 // [SECTION] Plug-in
 
 // Inserts the chat resources, registers the chat messages and the chat box's systems (so far
-// the server reader), and closes the chat line and the item help on leaving the game.
+// the server reader) with the item help window beside them, and closes the chat line and the
+// item help on leaving the game.
 struct ChatPlugin {
     void build(engine::app::App& app) const;
 };

@@ -2,14 +2,20 @@
 #include "chatwin/plugin.hpp"
 
 #include "chatwin/chatwin.hpp"
+#include "chatwin/clicks.hpp"
 #include "chatwin/dev.hpp"
 #include "chatwin/files.hpp"
+#include "chatwin/frame.hpp"
+#include "chatwin/line.hpp"
 #include "chatwin/purge.hpp"
+#include "chatwin/sidebar.hpp"
 #include "chatwin/systems.hpp"
 #include "engine/app/app.hpp"
-#include "vocab/hud/stats.hpp"
+#include "engine/input/input.hpp"
+#include "ui/ui.hpp"
 #include "vocab/chat/chat.hpp"
 #include "vocab/chat/log.hpp"
+#include "vocab/hud/stats.hpp"
 #include "vocab/login/screen.hpp"
 
 namespace chatwin {
@@ -18,21 +24,36 @@ using namespace engine::ecs;
 
 void ChatWinPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
-    app.init_resource<ChatWin>().init_resource<PostGate>();
-    if (!app.world().has_resource<Place>()) app.init_resource<Place>();
-    if (!app.world().has_resource<Purges>()) app.init_resource<Purges>();
-    if (!app.world().has_resource<windows::Hero>()) app.init_resource<windows::Hero>();
+    World& w = app.world();
+    if (!w.has_resource<ChatWin>()) app.init_resource<ChatWin>();
+    if (!w.has_resource<Place>()) app.init_resource<Place>();
+    if (!w.has_resource<PostGate>()) app.init_resource<PostGate>();
+    if (!w.has_resource<Purges>()) app.init_resource<Purges>();
+    if (!w.has_resource<windows::Hero>()) app.init_resource<windows::Hero>();
+    // What the window's systems read of the engine and the toolkit, for apps without them.
+    if (!w.has_resource<Keyboard>()) app.init_resource<Keyboard>();
+    if (!w.has_resource<MouseButtons>()) app.init_resource<MouseButtons>();
+    if (!w.has_resource<ui::Fields>()) app.init_resource<ui::Fields>();
     app.add_message<online::NetEvent>().add_message<social::Social>().add_message<chat::Said>();
-    app.add_message<ui::Placed>().add_message<ui::Submit>();
+    app.add_message<ui::Placed>().add_message<ui::Submit>().add_message<engine::input::MouseWheel>();
+
+    auto playing = [] { return in_state(login::Screen::Playing); };
     using Ingest = void (*)(ResMut<chat::ChatLog>, ResMut<ChatWin>, std::optional<Res<hud::Stats>>);
+    const auto ingest_step = static_cast<Ingest>(ingest);
     app.add_systems(Startup, load_place);
-    // The session loads a history before anything is heard for it; the save comes last so one
-    // frame's changes are written together.
-    app.add_systems(Update, chain(session, game_lines, static_cast<Ingest>(ingest), placed, command, submits,
-                                  purge_ask, purge_apply, dev_demo, dev_whisper, dev_whisper_in, save)
-                                .run_if(in_state(login::Screen::Playing)));
-    // The tab feed works before a character is in the game too.
-    app.add_systems(Update, dev_view);
+    // The purge list is asked for once a character is known and applied before new lines come in.
+    app.add_systems(Update,
+                    chain(purge_ask, purge_apply).after(session).before(ingest_step).before(save).run_if(playing()));
+    // The model takes in lines, clicks and sent lines first; the frame and the body are drawn
+    // from what it decided, in the same frame.
+    app.add_systems(Update, chain(session, hotkey, command, game_lines, placed, dev_whisper_in, ingest_step, clicks,
+                                  submits, wheel, dev_whisper, dev_demo, save, find_watch, build_frame, build_body,
+                                  placeholder)
+                                .run_if(playing()));
+    app.add_systems(Update, chain(dev_view, tidy).after(submits).before(build_frame).run_if(playing()));
+    app.add_systems(Update, chain(line_end, search_row).after(build_body).after(placeholder).run_if(playing()));
+    // The line gets the keyboard before the toolkit types into it.
+    app.add_systems(PreUpdate, systems(enter, focus_line).in_set(ui::Grant).run_if(playing()));
     app.add_systems(OnExit(login::Screen::Playing), leave);
     app.add_systems(Exiting, save_on_exit);
 }

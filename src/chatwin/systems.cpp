@@ -72,11 +72,22 @@ void self_defense_line(const Defense& d, std::string_view me, float now, chat::C
 
 // [SECTION] Opening the window
 
+void show(ui::Panes& panes, std::optional<ui::Box> at, bool phone) {
+    panes.open(PANE, at.value_or(phone ? PHONE_PLACE : DESKTOP_PLACE));
+    engine::log::info("chat: window opened");
+}
+
 void show(ui::Panes& panes, const Place& place, bool phone) {
-    ui::Box at = phone ? PHONE_PLACE : DESKTOP_PLACE;
-    if (place.rect) at = {(*place.rect)[0], (*place.rect)[1], (*place.rect)[2], (*place.rect)[3]};
-    panes.open(PANE, at);
-    engine::log::info("chat: window open at {},{} {}x{}{}", at.x, at.y, at.w, at.h, place.rect ? "" : " (default)");
+    std::optional<ui::Box> at;
+    if (place.rect) at = ui::Box{(*place.rect)[0], (*place.rect)[1], (*place.rect)[2], (*place.rect)[3]};
+    show(panes, at, phone);
+}
+
+bool kb_trace_of(std::optional<std::string_view> value) { return value == std::optional<std::string_view>("1"); }
+
+bool kb_trace() {
+    static const bool on = kb_trace_of(env::text("VORN_KB_TRACE"));
+    return on;
 }
 
 // [SECTION] Event lines

@@ -38,9 +38,17 @@ using Clock = engine::time::Time<>;
 
 // The desktop default when no place is saved (the place file's example size), and the phone one.
 inline constexpr ui::Box DESKTOP_PLACE{8, 50, 480, 340};
-inline constexpr ui::Box PHONE_PLACE{0, 0, 640, 429};
-// Opens the pane at the saved place, else at the layout's default.
+inline constexpr ui::Box PHONE_PLACE{6, 34, 330, 200};
+// Opens (or raises and moves) the pane "chat_win" at `at`, else at the layout's default
+// (`phone`: VORN_PHONE is present).
+void show(ui::Panes& panes, std::optional<ui::Box> at, bool phone);
+// The same at the saved place.
 void show(ui::Panes& panes, const Place& place, bool phone);
+
+// VORN_KB_TRACE is exactly "1": the phone sheet logs how its message row follows the
+// on-screen keyboard. Read once, on first use, for the whole run.
+bool kb_trace();
+bool kb_trace_of(std::optional<std::string_view> value);
 
 // [SECTION] Event lines
 

@@ -1,5 +1,7 @@
-// combat::CombatPlugin: the player-killer levels (PkStates) and the Update system that takes
-// up each nocked arrow (Nock) until arrows fly.
+// combat::CombatPlugin: the fighting. Its resources (Hovered, Tokens, Stuck, Quiver, Landed,
+// PkStates), the actor under the pointer, the server's combat events and PK levels, the
+// arrows' release and flight, the fight loop, the walk to an NPC, the stuck action watch and
+// the Arena log (plugin.cpp lists them in their schedules).
 #pragma once
 
 #include "engine/app/fwd.hpp"

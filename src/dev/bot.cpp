@@ -107,7 +107,7 @@ bool retreat(BotIn& in, player::Player& hero, const world::Map& map, std::option
     return true;
 }
 
-// The nearest prey outside safe ground (VORN_BOT_PREY by name, else any monster), within
+// The nearest prey outside safe ground (VORN_BOT_PREY by name, else any fighting monster), within
 // VORN_BOT_HOLD of the destination when set, and near enough for the mode.
 const actors::Actor* prey_for(BotIn& in, const player::Player& hero, const world::Map& map, const std::string& mode,
                               std::optional<player::Tile> dest) {
@@ -116,7 +116,7 @@ const actors::Actor* prey_for(BotIn& in, const player::Player& hero, const world
     const actors::Actor* target = nullptr;
     for (const actors::Actor& a : in.actors) {
         if (a.dead || safe_cell(map, a.tile)) continue;
-        if (prey ? a.name != *prey : !a.kind) continue;
+        if (prey ? a.name != *prey : !a.fighter) continue;
         if (hold && dest && chebyshev(a.tile, *dest) > *hold) continue;
         if (!target || chebyshev(a.tile, hero.tile) < chebyshev(target->tile, hero.tile)) target = &a;
     }

@@ -1,11 +1,30 @@
-// effects::EffectsPlugin: the effect clock, the random draw, the buffs and bursts the effect
-// engine offers so far.
+// effects::EffectsPlugin: the effect resources and messages, and the effect systems in their
+// fixed chain: in Update the clock, the buff reader, the bombs, the tick driver, the particle
+// and joint ticks (while playing, selecting a character or in the title showcase); in
+// PostUpdate the camera shake and the sprite batches; the clearing on a map switch, on leaving
+// the playing screen and at the end of the showcase.
 #include "effects/plugin.hpp"
 
+#include "assets/animate.hpp"
+#include "effects/bombs.hpp"
+#include "effects/buffs.hpp"
+#include "effects/clear.hpp"
+#include "effects/clock.hpp"
+#include "effects/draw.hpp"
+#include "effects/fx.hpp"
+#include "effects/joints.hpp"
+#include "effects/particles.hpp"
+#include "effects/scene.hpp"
 #include "engine/app/app.hpp"
+#include "engine/app/labels.hpp"
 #include "engine/ecs/ecs.hpp"
-#include "engine/time/time.hpp"
+#include "showcase/showcase.hpp"
+#include "vocab/audio/sfx.hpp"
+#include "vocab/effects/asks.hpp"
 #include "vocab/effects/effects.hpp"
+#include "vocab/login/screen.hpp"
+#include "vocab/online/online.hpp"
+#include "vocab/world/world.hpp"
 
 namespace effects {
 
@@ -13,25 +32,53 @@ using namespace engine::ecs;
 
 namespace {
 
-void clock(ResMut<Clock> c, Res<engine::time::Time<>> time);
+template <class R>
+void keep_or_init(engine::app::App& app) {
+    if (!app.world().has_resource<R>()) app.init_resource<R>();
+}
+
+// Playing, or the title showcase runs, or a character is being chosen: tested in that order.
+Condition effects_on() {
+    using engine::app::in_state;
+    return in_state(login::Screen::Playing) || Condition([] { return showcase::on(); }) ||
+           in_state(login::Screen::Select);
+}
 
 }  // namespace
 
 void EffectsPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
-    app.init_resource<Clock>();
-    if (!app.world().has_resource<Roll>()) app.init_resource<Roll>();
-    app.init_resource<Buffs>();
-    app.init_resource<Inbound>();
+    keep_or_init<Clock>(app);
+    app.add_message<Flare>();
     app.add_message<Bomb>();
+    app.add_message<TankerShot>();
     app.add_message<PersonaSpirits>();
-    app.add_systems(Update, systems(clock));
+    app.add_message<MapFlame>();
+    app.add_message<MedalLands>();
+    app.add_message<CastleSmoke>();
+    app.add_message<Mist>();
+    keep_or_init<Buffs>(app);
+    keep_or_init<Scene>(app);
+    keep_or_init<Quake>(app);
+    keep_or_init<LevelUps>(app);
+    keep_or_init<Inbound>(app);
+    keep_or_init<Roll>(app);
+    // Read and written here, registered by their owners too.
+    app.add_message<online::NetEvent>();
+    app.add_message<audio::SfxAt>();
+    app.add_message<world::MapSwitched>();
+
+    app.add_systems(Update, systems(clock, buff_state, bombs, fx_ticks, particle_ticks, joint_ticks)
+                                .chain()
+                                .run_if(effects_on()));
+    app.add_systems(Update, systems(clear_map).before(clock).run_if(on_message<world::MapSwitched>()));
+    app.add_systems(Update, systems(clear).run_if(Condition([] { return showcase::ending(); })));
+    app.add_systems(OnExit(login::Screen::Playing), clear);
+    app.add_systems(PostUpdate, systems(quake, draw)
+                                    .chain()
+                                    .after(&assets::animate)
+                                    .before(sets::TransformPropagate)
+                                    .run_if(effects_on()));
 }
-
-namespace {
-
-void clock(ResMut<Clock> c, Res<engine::time::Time<>> time) { advance(*c, time->delta_secs()); }
-
-}  // namespace
 
 }  // namespace effects

@@ -1,5 +1,6 @@
-// effects::EffectsPlugin: the effect clock, the random draw, the buffs and the bursts. The types
-// other modules read are in vocab/effects/effects.hpp.
+// effects::EffectsPlugin: the effect engine's resources, messages and systems (clock, buffs,
+// bombs, the tick driver, particles and joints, camera shake, sprite batches, clearing). The
+// types other modules read are in vocab/effects/.
 #pragma once
 
 #include "engine/app/fwd.hpp"

@@ -36,7 +36,7 @@ void HudPlugin::build(engine::app::App& app) const {
     app.add_message<world::MapSwitched>();
     app.add_systems(Startup, setup_hud);
     // The numbers first, then the HUD's visibility, then what reads both, on every screen.
-    app.add_systems(Update, chain(track_stats, show_hud));
+    app.add_systems(Update, chain(systems(track_stats).in_set(TrackStats), show_hud));
     app.add_systems(Update, systems(gauges, target_name).after(show_hud));
     app.add_systems(Update, systems(health_memory).before(target_name));
     app.add_systems(Update, exp_tenth_big);

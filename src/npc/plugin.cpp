@@ -6,7 +6,9 @@
 #include "engine/app/labels.hpp"
 #include "engine/app/state.hpp"
 #include "engine/ecs/ecs.hpp"
+#include "vocab/actors/sets.hpp"
 #include "vocab/login/screen.hpp"
+#include "vocab/player/sets.hpp"
 #include "npc/systems.hpp"
 
 namespace npc {
@@ -24,13 +26,15 @@ void NpcPlugin::build(engine::app::App& app) const {
     app.add_message<chat::NpcSay>();
     app.add_message<ui::Answer>();
     if (!app.world().has_resource<windows::Open>()) app.init_resource<windows::Open>();
-    // Reaching a clicked NPC stands in for the fighting subsystem's approach, which sends the
-    // talk request; everything else starts from the talk target it sets.
-    app.add_systems(Update, systems(approach).before(who).after(online::sets::Pump).run_if(in_state(login::Screen::Playing)));
+    // The fighting's walk to a clicked NPC sends the talk request and names the NPC in
+    // windows::Open (before the hero's control); everything here starts from that, in the same
+    // frame and before the actors walk on, while the NPC still stands where it was named.
     app.add_systems(Update, systems(who, replies, answers, dialogs, draw_choice, choice_clicks, dialog_clicks,
                                     draw_dialogs, hilite, walk_away, moved_away)
                                 .chain()
                                 .after(online::sets::Pump)
+                                .after(player::sets::Control)
+                                .before(actors::sets::Deaths)
                                 .run_if(in_state(login::Screen::Playing)));
     app.add_systems(PreUpdate, systems(answer_keys, choice_keys).after(sets::InputRead).run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), leave);

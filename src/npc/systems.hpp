@@ -63,9 +63,6 @@ struct Known {
     std::optional<player::Tile> tile;
 };
 
-// The hero reaches a clicked NPC: the talk request goes out and the talk target is set.
-void approach(Hero hero, ActorsQuery actors, std::optional<Res<world::Map>> map, ResMut<windows::Open> open,
-              std::optional<Res<hud::Stats>> stats, Log log, Server server);
 void who(ResMut<windows::Open> open, ActorsQuery actors, ResMut<Talk> talk, std::optional<ResMut<ui::Asks>> asks,
          MessageWriter<chat::NpcSay> say, Server server, Local<Who> memory);
 void replies(MessageReader<online::NetEvent> events, ResMut<windows::Open> open, ResMut<Talk> talk,

@@ -1,6 +1,6 @@
-// The talk's life cycle: reaching a clicked NPC, who the target is (C1 03 A0, the Hermit's
-// line, the Voveved box), the server's talk answer, the Voveved answer, and the three ways a
-// talk ends (the player's choice, walking away, being moved away by the server).
+// The talk's life cycle once the fighting's NPC walk has sent the request: who the target is
+// (C1 03 A0, the Hermit's line, the Voveved box), the server's talk answer, the Voveved answer,
+// and the three ways a talk ends (the player's choice, walking away, being moved away).
 #include <algorithm>
 #include <cstdlib>
 
@@ -23,9 +23,6 @@ net::Net* line_of(const Server& server) { return server && (*server)->line ? &(*
 void send(net::Net* line, Bytes packet) {
     if (line) line->send(std::move(packet));
 }
-
-// A talk target within this many tiles (either way) of the hero can be spoken to.
-constexpr std::int32_t TALK_REACH = 2;
 
 void voveved_box(ui::Asks& asks, std::uint16_t kind, std::string_view name) {
     static constexpr std::array<std::uint32_t, 5> WEREWOLF = {1658, 1659, 1660, 1676, 1661};
@@ -87,44 +84,6 @@ bool refuses(std::optional<std::uint16_t> kind, std::uint16_t level, chat::ChatL
     log::info("npc: the Devaz Ododov turns level {} away, system log line, no talk sent", level);
     if (chat) chat->system_line(tooltip::fmt(663, 10), Color::linear8(100, 150, 255));
     return true;
-}
-
-void approach(Hero hero, ActorsQuery actors, std::optional<Res<world::Map>> map, ResMut<windows::Open> open,
-              std::optional<Res<hud::Stats>> stats, Log chat, Server server) {
-    for (auto p : hero) {
-        if (!p.read().talk) continue;
-        const std::uint16_t id = *p.read().talk;
-        const actors::Actor* npc = nullptr;
-        for (auto [e, a] : actors)
-            if (a.id == id) npc = &a;
-        if (!npc) {
-            log::info("player: NPC {} is gone, no talk", id);
-            p->talk.reset();
-            continue;
-        }
-        const player::Tile at = p.read().tile;
-        const std::int32_t far = std::max(std::abs(at.x - npc->tile.x), std::abs(at.y - npc->tile.y));
-        if (far > TALK_REACH) {
-            if (p.read().path.empty() && map) {
-                auto path = p.read().path_to(**map, npc->tile.x, npc->tile.y);
-                if (!path.empty() && path.back() == npc->tile) path.pop_back();
-                if (path.empty()) {
-                    log::info("player: no way to NPC {} ({}), no talk", id, npc->name);
-                    p->talk.reset();
-                } else {
-                    p->path = std::move(path);
-                }
-            }
-            continue;
-        }
-        p->talk.reset();
-        p->path.clear();
-        const std::uint16_t level = stats ? (*stats)->level : 0;
-        if (refuses(npc->kind, level, chat ? &**chat : nullptr)) continue;
-        if (net::Net* line = line_of(server)) line->talk(id);
-        open->npc = windows::Npc{npc->name, std::uint32_t(npc->tile.x), std::uint32_t(npc->tile.y)};
-        log::info("player: talk to NPC {} ({})", id, npc->name);
-    }
 }
 
 void who(ResMut<windows::Open> open, ActorsQuery actors, ResMut<Talk> talk, std::optional<ResMut<ui::Asks>> asks,

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/pk.hpp"
+#include "combat/rules.hpp"
 #include "vocab/actors/actor.hpp"
 #include "engine/base/num.hpp"
 #include "engine/log/log.hpp"
@@ -98,12 +100,6 @@ Tile ground_tile(glm::vec3 p) {
 
 bool is_npc(const actors::Actor& a) { return !a.fighter && !a.look; }
 
-bool may_attack(const actors::Actor& a, bool hero_safe) {
-    if (!a.fighter || a.dead) return false;
-    const bool arena_kind = a.kind == std::optional<std::uint16_t>(700) || a.kind == std::optional<std::uint16_t>(701);
-    return (!a.owner && !a.look) || arena_kind || !hero_safe;
-}
-
 namespace {
 
 // One frame of the left button as its steps see it.
@@ -116,8 +112,13 @@ struct Frame {
     const ClickInput& in;
     const actors::Actor* actor;                     // none while the touch controls own the pointer
     std::optional<world::Operate> hovered_operate;  // likewise
-    bool hero_safe;
 };
+
+// The fighting's attack rule, with Control as the click holds it.
+bool may_attack(const Frame& f, const actors::Actor& a) {
+    static const combat::PkStates none;
+    return !a.dead && combat::attackable(a, f.in.ctrl, f.in.pk ? *f.in.pk : none, f.map, f.p.tile);
+}
 
 // Presses before the button was first up on the playing screen are not clicks.
 bool armed(Press& press, const ClickInput& in) {
@@ -135,7 +136,7 @@ void let_go_of_target(Frame& f) {
     const ClickInput& in = f.in;
     if (!f.p.attack || in.over_ui || !(in.left_pressed || in.right_pressed)) return;
     std::optional<std::uint16_t> next;
-    if (f.actor && may_attack(*f.actor, f.hero_safe)) next = f.actor->id;
+    if (f.actor && may_attack(f, *f.actor)) next = f.actor->id;
     if (next == f.p.attack) return;
     log::info("player: press in action {} lets go of target {}, now {}", in.action, opt(f.p.attack), opt(next));
     f.p.attack = next;
@@ -206,7 +207,7 @@ void queue_busy_click(Frame& f) {
     const ClickInput& in = f.in;
     if (!in.left_pressed || f.press.claimed) return;
     std::optional<Click> candidate;
-    if (f.actor && may_attack(*f.actor, f.hero_safe)) candidate = Click{Click::Attack{f.actor->id}};
+    if (f.actor && may_attack(f, *f.actor)) candidate = Click{Click::Attack{f.actor->id}};
     else if (f.actor && talks_to(*f.actor, in)) candidate = Click{Click::Talk{f.actor->id}};
     else if (!in.shift && !in.alt && !f.hovered_operate && in.ground) candidate = Click{Click::Walk{*in.ground}};
     if (in.mix_open || in.daredor_open || !candidate) {
@@ -252,7 +253,7 @@ void log_attack(const actors::Actor& a, const ClickInput& in, std::uint16_t map)
 
 // The actor under a new press becomes the target to attack or talk to; true when it did.
 bool press_on_actor(Frame& f, const actors::Actor& a) {
-    if (may_attack(a, f.hero_safe)) {
+    if (may_attack(f, a)) {
         log_attack(a, f.in, f.map.number);
         f.p.attack = a.id;
         return true;
@@ -262,7 +263,8 @@ bool press_on_actor(Frame& f, const actors::Actor& a) {
         return true;
     }
     if (a.look || a.owner)
-        log::info("player: {} {} not attackable (pk {}, ctrl {})", a.look ? "player" : "summon", a.id, "None", f.in.ctrl);
+        log::info("player: {} {} not attackable (pk {}, ctrl {})", a.look ? "player" : "summon", a.id,
+                  f.in.pk && f.in.pk->try_get(a.id) ? fmt::format("Some({})", *f.in.pk->try_get(a.id)) : "None", f.in.ctrl);
     else if (is_npc(a))
         log::info("player: NPC {} under the click, a shop or the vault is open: walks, no talk", a.id);
     return false;
@@ -306,7 +308,7 @@ void click_frame(Player& p, Press& press, ClickQueue& queue, MoveMarker& marker,
                  const ClickInput& in) {
     // The touch controls own the pointer: nothing under it is a target.
     Frame f{p, press, queue, marker, map, in, press.claimed ? nullptr : in.actor_rec,
-            press.claimed ? std::nullopt : in.hovered_operate, tile_safe(map, p.tile)};
+            press.claimed ? std::nullopt : in.hovered_operate};
     if (!armed(press, in)) return;
     let_go_of_target(f);
     log_ui_block(in);

@@ -15,6 +15,9 @@
 namespace actors {
 struct Actor;
 }
+namespace combat {
+struct PkStates;
+}
 
 namespace player {
 
@@ -60,14 +63,11 @@ struct ClickInput {
     float frame = 0;
     bool mix_open = false, daredor_open = false, shop_open = false;
     float now = 0;                           // elapsed game seconds
+    const combat::PkStates* pk = nullptr;    // what the attack rule knows of other players
 };
 
 // One frame of click-to-move.
 void click_frame(Player& hero, Press& press, ClickQueue& queue, MoveMarker& marker, const world::Map& map,
                  const ClickInput& in);
-
-// The least attack rule while the fighting subsystem is not there: a monster that fights for
-// no one may be attacked; players and summons only outside safe tiles.
-bool may_attack(const actors::Actor& a, bool hero_safe);
 
 }  // namespace player

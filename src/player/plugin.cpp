@@ -80,7 +80,7 @@ void PlayerPlugin::build(engine::app::App& app) const {
     app.add_systems(Update,
                     systems(on_server, systems(wear, hover_operate, dev_operate,
                                                systems(click_to_move).in_set(player::sets::ClickToMove),
-                                               wings_zones::refusals, control, play_gestures, look_at_cursor, hide_weapon,
+                                               wings_zones::refusals, systems(control).in_set(player::sets::Control), play_gestures, look_at_cursor, hide_weapon,
                                                marker, gates, skin_follow)
                                            .run_if(in_state(login::Screen::Playing)))
                         .chain());

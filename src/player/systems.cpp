@@ -380,6 +380,7 @@ ClickInput click_input(ClickSense& sense, const Mut<assets::Animated>& anim, con
         in.frame = anim.read().frame;
     }
     in.hovered_operate = hovered.hovered ? std::optional(hovered.hovered->first) : std::nullopt;
+    in.pk = sense.pk ? &**sense.pk : nullptr;
     return in;
 }
 

@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "combat/pk.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keyboard.hpp"
@@ -130,12 +131,13 @@ struct ClickSense {
     std::optional<Res<ui::Panes>> panes;
     Res<engine::time::Time<>> time;
     std::optional<Res<hud::Display>> display;
+    std::optional<Res<combat::PkStates>> pk;
     static ClickSense from_params(std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> buttons,
                                   std::optional<Res<engine::input::ButtonInput<engine::input::KeyCode>>> keys,
                                   std::optional<PrimaryWin> window, std::optional<Res<windows::PointerOverUi>> over_ui,
                                   std::optional<Res<ui::Panes>> panes, Res<engine::time::Time<>> time,
-                                  std::optional<Res<hud::Display>> display) {
-        return {buttons, keys, window, over_ui, panes, time, display};
+                                  std::optional<Res<hud::Display>> display, std::optional<Res<combat::PkStates>> pk) {
+        return {buttons, keys, window, over_ui, panes, time, display, pk};
     }
 };
 

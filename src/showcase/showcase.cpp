@@ -12,4 +12,6 @@ bool start() {
 
 bool on() { return false; }
 
+bool ending() { return false; }
+
 }  // namespace showcase

@@ -4,6 +4,7 @@
 #include "engine/base/bytes.hpp"
 #include "engine/base/text.hpp"
 #include "items/texts.hpp"
+#include "tooltip/names.hpp"
 #include "vorn/files.hpp"
 #include "vorn/keys.hpp"
 
@@ -61,6 +62,7 @@ std::string latin1_text(std::span<const std::uint8_t> scrambled) {
 
 struct ItemTexts final : items::Texts {
     std::string global(std::uint32_t id) const override { return gt(id); }
+    std::string skill_name(std::uint16_t id) const override { return tooltip::skill_name(id); }
 };
 const ItemTexts ITEM_TEXTS;
 

@@ -75,8 +75,8 @@ std::string fmt(std::uint32_t id, const A&... args) {
 
 // [SECTION] The item texts' provider
 
-// Makes items::texts() answer numbered global texts from this table (the other texts keep
-// their built-in answers). Idempotent.
+// Makes items::texts() answer numbered global texts from this table and skill names from the
+// skill table (the other texts keep their built-in answers). Idempotent.
 void install_item_texts();
 
 }  // namespace tooltip

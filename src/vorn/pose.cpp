@@ -130,6 +130,32 @@ struct Play {
     }
 };
 
+// Each bone's key chained to its parent, as pose_into does when nothing blends, turns, bends or
+// overrides: the same arithmetic without the per-bone checks for those.
+void plain_pose(const Bmd& m, Play& play, std::vector<glm::mat4>& out) {
+    const std::size_t n = m.bones.size();
+    out.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& bone = m.bones[i];
+        glm::mat4 local{1.0f};
+        if (bone && play.action < bone->keys.size() && !bone->keys[play.action].empty()) {
+            const auto& keys = bone->keys[play.action];
+            if (play.span.k != keys.size()) play.span = span_of(keys.size(), play.lock, play.frame);
+            const BoneKey& a = keys[play.span.i0];
+            const BoneKey& b = keys[play.span.i1];
+            glm::vec3 position = mix3(a.position, b.position, play.span.t);
+            if (i == 0 && play.lock) {
+                position.x = keys[0].position.x;
+                position.y = keys[0].position.y;
+            }
+            local = rigid(slerp_q(a.rotation, b.rotation, play.span.t), position);
+        }
+        if (bone && bone->parent >= 0 && static_cast<std::size_t>(bone->parent) < i)
+            local = affine_mul(out[static_cast<std::size_t>(bone->parent)], local);
+        out[i] = local;
+    }
+}
+
 }  // namespace
 
 float acos_approx(float x) {
@@ -148,9 +174,10 @@ std::optional<LocalKey> Bmd::local(std::size_t bone, std::size_t action, float f
 void Bmd::pose_into(std::vector<glm::mat4>& out, std::optional<Blend> blend, std::size_t action,
                     std::optional<Turn> turn, std::span<const Bend> bends, float frame,
                     std::span<const Override> overrides) const {
+    Play now(*this, action, frame);
+    if (!blend && !turn && bends.empty() && overrides.empty()) return plain_pose(*this, now, out);
     out.clear();
     out.reserve(bones.size());
-    Play now(*this, action, frame);
     Play before(*this, blend ? blend->action : 0, blend ? blend->frame : 0.0f);
     for (std::size_t i = 0; i < bones.size(); ++i) {
         const auto cur = now.key(*this, i);

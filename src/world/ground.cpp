@@ -147,6 +147,47 @@ std::vector<std::pair<Key, Batch>> cut(const vorn::Terrain& t, const worlds::Wor
     return out;
 }
 
+std::vector<Batch> pieces(const Batch& batch) {
+    constexpr std::size_t SIDE = (LAST_TILE + PIECE_TILES) / PIECE_TILES;  // pieces per row
+    constexpr float PIECE = 100.0f * float(PIECE_TILES);
+    const std::size_t n = std::min({batch.positions.size(), batch.uvs.size(), batch.colors.size()});
+    const std::size_t tiles = n / 6;
+    // The piece of each tile from its first corner, which is the tile's own.
+    const auto piece_of = [&](std::size_t tile) {
+        const glm::vec3 p = batch.positions[tile * 6];
+        const auto at = [](float v) { return std::min(std::size_t(std::max(v, 0.0f) / PIECE), SIDE - 1); };
+        return at(p.y) * SIDE + at(p.x);
+    };
+    std::vector<std::size_t> count(SIDE * SIDE, 0);
+    for (std::size_t t = 0; t < tiles; ++t) ++count[piece_of(t)];
+    std::vector<std::size_t> slot(SIDE * SIDE, SIZE_MAX);
+    std::vector<Batch> out;
+    for (std::size_t k = 0; k < count.size(); ++k) {
+        if (!count[k]) continue;
+        slot[k] = out.size();
+        Batch& b = out.emplace_back();
+        b.positions.reserve(count[k] * 6);
+        b.uvs.reserve(count[k] * 6);
+        b.colors.reserve(count[k] * 6);
+    }
+    for (std::size_t t = 0; t < tiles; ++t) {
+        Batch& b = out[slot[piece_of(t)]];
+        const auto from = std::ptrdiff_t(t * 6), to = from + 6;
+        b.positions.insert(b.positions.end(), batch.positions.begin() + from, batch.positions.begin() + to);
+        b.uvs.insert(b.uvs.end(), batch.uvs.begin() + from, batch.uvs.begin() + to);
+        b.colors.insert(b.colors.end(), batch.colors.begin() + from, batch.colors.begin() + to);
+    }
+    if (tiles * 6 < n) {
+        if (out.empty()) out.emplace_back();
+        Batch& b = out.back();
+        const auto from = std::ptrdiff_t(tiles * 6), to = std::ptrdiff_t(n);
+        b.positions.insert(b.positions.end(), batch.positions.begin() + from, batch.positions.begin() + to);
+        b.uvs.insert(b.uvs.end(), batch.uvs.begin() + from, batch.uvs.begin() + to);
+        b.colors.insert(b.colors.end(), batch.colors.begin() + from, batch.colors.begin() + to);
+    }
+    return out;
+}
+
 std::vector<Drawn> build(const vorn::Terrain& terrain, const worlds::WorldInfo& info, const TileTextures& tiles,
                          assets::Loader& loader) {
     Widths widths{};
@@ -154,10 +195,6 @@ std::vector<Drawn> build(const vorn::Terrain& terrain, const worlds::WorldInfo& 
     std::vector<Drawn> out;
     for (auto& [key, batch] : cut(terrain, info, widths)) {
         const bool overlay = revavo_overlay(info, key.tile, key.layer2);
-        engine::render::Mesh mesh;
-        mesh.positions = std::move(batch.positions);
-        mesh.uv0 = std::move(batch.uvs);
-        mesh.colors = std::move(batch.colors);
         engine::render::StandardMaterial mat;
         mat.base_color = engine::render::WHITE;
         mat.base_color_texture = tiles[key.tile]->image;
@@ -166,7 +203,14 @@ std::vector<Drawn> build(const vorn::Terrain& terrain, const worlds::WorldInfo& 
                          : key.layer2 ? engine::render::AlphaMode::Blend
                                       : engine::render::AlphaMode::Opaque;
         mat.depth_bias = key.layer2 ? 1.0f : 0.0f;
-        out.push_back({key, loader.meshes.add(std::move(mesh)), loader.materials.add(std::move(mat)), overlay});
+        const auto material = loader.materials.add(std::move(mat));
+        for (Batch& piece : pieces(batch)) {
+            engine::render::Mesh mesh;
+            mesh.positions = std::move(piece.positions);
+            mesh.uv0 = std::move(piece.uvs);
+            mesh.colors = std::move(piece.colors);
+            out.push_back({key, loader.meshes.add(std::move(mesh)), material, overlay});
+        }
     }
     return out;
 }
@@ -186,25 +230,29 @@ void spawn_ground(engine::ecs::Commands& commands, assets::Loader& loader, const
         return commands.spawn(Mesh3d{d.mesh}, MeshMaterial3d{m}, Ground{}, MapPart{}, Transform{},
                               Visibility::Inherited, engine::ecs::ChildOf{root});
     };
+    std::size_t rippled = 0;
     for (const terrain_meshes::Drawn& d : terrain_meshes::build(terrain, info, tiles, loader)) {
         auto e = spawn(d, d.material);
         if (d.revavo_overlay) {
-            auto twin = loader.materials.add(loader.materials.get(d.material));
-            spawn(d, twin);
-            engine::log::info("world: caustics crossfade on a twin overlay (enhanced; vanilla steps 25 frames a second)");
-            caustics.base = d.material;
-            caustics.twin = twin;
+            if (caustics.base != d.material) {
+                caustics.twin = loader.materials.add(loader.materials.get(d.material));
+                engine::log::info("world: caustics crossfade on a twin overlay (enhanced; vanilla steps 25 frames a second)");
+                caustics.base = d.material;
+            }
+            spawn(d, *caustics.twin);
         } else if (d.key.tile == 5) {
-            water.materials.push_back(d.material);
+            if (std::find(water.materials.begin(), water.materials.end(), d.material) == water.materials.end())
+                water.materials.push_back(d.material);
             const Mesh* mesh = loader.meshes.try_get(d.mesh);
             if (mesh && !mesh->uv0.empty() && !mesh->positions.empty()) {
-                engine::log::info("world: water ripples over {} vertices", mesh->uv0.size());
+                rippled += mesh->uv0.size();
                 Ripple ripple{mesh->uv0, std::vector<float>(mesh->positions.size())};
                 for (std::size_t i = 0; i < mesh->positions.size(); ++i) ripple.phases[i] = mesh->positions[i].x / 100.0f;
                 e.insert(std::move(ripple));
             }
         }
     }
+    if (rippled) engine::log::info("world: water ripples over {} vertices", rippled);
     for (int i = 0; i < 32; ++i)
         if (auto tex = loader.load(vorn::data_dir() / fmt::format("Object8/wt{:02}.OZJ", i), false))
             caustics.frames.push_back(tex->image);

@@ -1,6 +1,7 @@
 // The ground: the tile textures of a map's world folder (tile_textures), the grid of terrain
-// cells cut into one mesh per tile texture and layer (terrain_meshes), and spawn_ground, which
-// puts those meshes under the map root and fills the water resources. The per-frame ground
+// cells cut into one batch per tile texture and layer and each batch into square pieces of the
+// map (terrain_meshes), and spawn_ground, which puts those meshes under the map root and fills
+// the water resources. The per-frame ground
 // systems (redraw_ground, hide_ground, bare_ground) are declared in systems.hpp.
 #pragma once
 
@@ -48,7 +49,7 @@ struct Key {
     friend constexpr bool operator==(const Key&, const Key&) = default;
 };
 
-// A batch ready to draw: its mesh and material in the stores.
+// A piece of a batch ready to draw: its mesh and its batch's material in the stores.
 struct Drawn {
     Key key;
     engine::asset::Handle<engine::render::Mesh> mesh;
@@ -65,7 +66,17 @@ using Widths = std::array<std::uint32_t, 256>;
 std::vector<std::pair<Key, Batch>> cut(const vorn::Terrain& terrain, const worlds::WorldInfo& info,
                                        const Widths& widths);
 
-// cut, then each batch as a mesh and a material in the loader's stores.
+// Side of a piece in tiles. The renderer leaves out a piece that no camera sees, so a camera
+// near the ground sends the few pieces round it instead of the whole map's vertices.
+inline constexpr std::size_t PIECE_TILES = 16;
+
+// The batch's tiles by piece of the map, in piece order (rows of pieces, then columns), each
+// tile's six vertices in the order the batch has them; what follows the last whole tile (the
+// far-off triangle of a blended layer) stays with the last piece.
+std::vector<Batch> pieces(const Batch& batch);
+
+// cut, then each batch's pieces as meshes sharing one material per batch in the loader's
+// stores, batch by batch in cut's order.
 std::vector<Drawn> build(const vorn::Terrain& terrain, const worlds::WorldInfo& info, const TileTextures& tiles,
                          assets::Loader& loader);
 

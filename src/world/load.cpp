@@ -106,11 +106,6 @@ std::size_t raise_cells(vorn::Terrain& terrain) {
     return raised;
 }
 
-NormalSum& normal_sum() {
-    static NormalSum sum;
-    return sum;
-}
-
 engine::ecs::Entity spawn_root(engine::ecs::Commands& commands) {
     engine::render::Transform t;
     t.rotation = glm::quat(0.70710677f, -0.70710677f, 0.0f, 0.0f);  // w first: -90 degrees about X
@@ -118,7 +113,7 @@ engine::ecs::Entity spawn_root(engine::ecs::Commands& commands) {
 }
 
 std::expected<Map, LoadError> load_world(engine::ecs::Commands& commands, assets::Loader& loader,
-                                         engine::ecs::Entity root, const worlds::WorldInfo& info,
+                                         NormalSum& ns, engine::ecs::Entity root, const worlds::WorldInfo& info,
                                          std::string_view light) {
     const std::uint32_t n = worlds::folder_of(info);
     const std::filesystem::path folder = world_folder(info);
@@ -143,17 +138,13 @@ std::expected<Map, LoadError> load_world(engine::ecs::Commands& commands, assets
         }
     }
 
-    {
-        NormalSum& ns = normal_sum();
-        std::lock_guard hold(ns.lock);
-        if (ns.sum.empty()) {
-            // A seed from the character-select world evens out the first map's shading.
-            if (auto seed = vorn::Terrain::load(vorn::data_dir() / "World74", 74)) add_terrain_normals(ns.sum, seed->height);
-        }
-        add_terrain_normals(ns.sum, terrain->height);
-        const std::size_t dark = shade_light(terrain->light, ns.sum);
-        engine::log::info("world: terrain normals summed over the maps loaded, {} vertices below 0.8 light", dark);
+    if (ns.sum.empty()) {
+        // A seed from the character-select world evens out the first map's shading.
+        if (auto seed = vorn::Terrain::load(vorn::data_dir() / "World74", 74)) add_terrain_normals(ns.sum, seed->height);
     }
+    add_terrain_normals(ns.sum, terrain->height);
+    const std::size_t dark = shade_light(terrain->light, ns.sum);
+    engine::log::info("world: terrain normals summed over the maps loaded, {} vertices below 0.8 light", dark);
 
     if (const std::size_t raised = raise_cells(*terrain))
         engine::log::info("world: {} corners raised to 1200 on {}", raised, info.name);
@@ -193,7 +184,7 @@ Map build_world(engine::ecs::Commands& commands, assets::Loader& loader, engine:
 
 namespace world {
 
-void setup_world(Commands commands, assets::Loader loader) {
+void setup_world(Commands commands, assets::Loader loader, ResMut<NormalSum> normals) {
     if (auto missing = startup::missing_data()) {
         engine::log::error("world: {}", *missing);
         commands.write_message(engine::app::AppExit{1});
@@ -207,7 +198,7 @@ void setup_world(Commands commands, assets::Loader loader) {
         commands.write_message(engine::app::AppExit{1});
         return;
     }
-    auto map = load_world(commands, loader, root, *info, LIGHT);
+    auto map = load_world(commands, loader, *normals, root, *info, LIGHT);
     if (!map) {
         engine::log::error("world: {}", map.error().message);
         commands.write_message(engine::app::AppExit{1});

@@ -52,12 +52,11 @@ std::size_t shade_light(std::span<glm::vec3> light, std::span<const glm::vec3> s
 // Raises every corner whose kept attribute has bit 0x40 to 1200; the count raised.
 std::size_t raise_cells(vorn::Terrain& terrain);
 
-// The process-wide sum of corner normals over every map loaded in this run; never cleared.
+// Resource: the sum of corner normals over every map loaded in this run; never cleared, so
+// each map's slope shading also carries the maps before it.
 struct NormalSum {
-    std::mutex lock;
     std::vector<glm::vec3> sum;
 };
-NormalSum& normal_sum();
 
 // Why a map could not be loaded: the log line and the folder it names.
 struct LoadError {
@@ -65,11 +64,12 @@ struct LoadError {
     std::filesystem::path folder;
 };
 
-// Loads the map of `info` with light map `light` and builds it under `root`; queues the sky
-// colour. On error nothing is queued and the caller stops the client.
+// Loads the map of `info` with light map `light` and builds it under `root`, adding its
+// normals to `normals`; queues the sky colour. On error nothing is queued and the caller
+// stops the client.
 [[nodiscard]] std::expected<Map, LoadError> load_world(engine::ecs::Commands& commands, assets::Loader& loader,
-                                         engine::ecs::Entity root, const worlds::WorldInfo& info,
-                                         std::string_view light);
+                                                       NormalSum& normals, engine::ecs::Entity root,
+                                                       const worlds::WorldInfo& info, std::string_view light);
 
 // The map build: spawns the map's entities under `root` (so far its ground) and makes the map
 // value around the terrain, which moves into it.

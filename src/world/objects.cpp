@@ -71,12 +71,6 @@ constexpr ItemProp ITEM_PROPS[] = {
 };
 static_assert(std::size(ITEM_PROPS) == 26);
 
-const ItemProp* item_prop(std::int16_t t) {
-    for (const ItemProp& p : ITEM_PROPS)
-        if (p.type == t) return &p;
-    return nullptr;
-}
-
 struct FireRow {
     std::uint32_t world;
     std::int16_t type;
@@ -90,17 +84,6 @@ constexpr FireRow FIRES[] = {
     {75, 79, true, 0, 0},
 };
 static_assert(std::size(FIRES) == 9);
-
-bool own_entity(std::uint32_t w, std::int16_t t) {
-    switch (w) {
-    case 3: return t == 20 || t == 65 || t == 86 || t == 88;
-    case 12: return t == 9 || t == 10 || t == 36;
-    case 19: return (t >= 0 && t <= 5) || (t >= 13 && t <= 21) || (t >= 24 && t <= 35);
-    case 32: return t == 27;
-    case 40: return t == 0;
-    default: return false;
-    }
-}
 
 bool roof(std::uint32_t w, std::int16_t t) {
     if (w == 1) return t == 125 || t == 126;
@@ -227,6 +210,29 @@ glm::vec3 vertex_light(const Map& map, glm::vec3 p) {
 }  // namespace
 
 // [SECTION] Building blocks
+
+std::optional<PropItem> prop_item(std::int16_t type) {
+    for (const ItemProp& p : ITEM_PROPS)
+        if (p.type == type) return PropItem{p.group, p.index, p.level};
+    return std::nullopt;
+}
+
+std::optional<ObjFire> object_fire(std::uint32_t world, std::int16_t type) {
+    for (const FireRow& f : FIRES)
+        if (f.world == world && f.type == type) return ObjFire{f.brazier, f.value, f.lift};
+    return std::nullopt;
+}
+
+bool own_entity(std::uint32_t w, std::int16_t t) {
+    switch (w) {
+    case 3: return t == 20 || t == 65 || t == 86 || t == 88;
+    case 12: return t == 9 || t == 10 || t == 36;
+    case 19: return (t >= 0 && t <= 5) || (t >= 13 && t <= 21) || (t >= 24 && t <= 35);
+    case 32: return t == 27;
+    case 40: return t == 0;
+    default: return false;
+    }
+}
 
 glm::quat object_rotation(glm::vec3 degrees) {
     const glm::vec3 h = degrees * 0.017453292f * 0.5f;
@@ -610,7 +616,7 @@ std::uint8_t variant_of(const worlds::Look& look, const vorn::MapObj& o) {
 // Item props are drawn as lit items with their shine; false when the object is none, or its
 // model is missing.
 bool spawn_item_prop(Walk& wk, const vorn::MapObj& o, glm::quat rot) {
-    const ItemProp* item = item_prop(o.kind);
+    const auto item = prop_item(o.kind);
     if (!item) return false;
     const auto file = worlds::object_model(wk.w, o.kind);
     const auto bmd = file ? wk.loader.bmd(*file) : std::nullopt;
@@ -628,20 +634,19 @@ bool spawn_item_prop(Walk& wk, const vorn::MapObj& o, glm::quat rot) {
     return true;
 }
 
-// The pyres and braziers the fire rows put on an object.
+// The pyre or brazier the fire rows put on an object.
 void spawn_fires(Walk& wk, const vorn::MapObj& o) {
-    for (const FireRow& f : FIRES) {
-        if (f.world != wk.w || f.type != o.kind) continue;
-        Transform t;
-        if (f.brazier) {
-            t.translation = o.position;
-            wk.commands.spawn(t, Visibility::Inherited, fire::Brazier{o.scale}, ChildOf{wk.map.root}, MapPart{});
-        } else {
-            t.translation = o.position + glm::vec3(0, 0, f.lift);
-            wk.commands.spawn(t, Visibility::Inherited, fire::Pyre{f.value, o.scale}, ChildOf{wk.map.root}, MapPart{});
-        }
-        ++wk.count.fires;
+    const auto f = object_fire(wk.w, o.kind);
+    if (!f) return;
+    Transform t;
+    if (f->brazier) {
+        t.translation = o.position;
+        wk.commands.spawn(t, Visibility::Inherited, fire::Brazier{o.scale}, ChildOf{wk.map.root}, MapPart{});
+    } else {
+        t.translation = o.position + glm::vec3(0, 0, f->lift);
+        wk.commands.spawn(t, Visibility::Inherited, fire::Pyre{f->value, o.scale}, ChildOf{wk.map.root}, MapPart{});
     }
+    ++wk.count.fires;
 }
 
 // One mesh child of an object with its own entity, coloured in the model's frame.

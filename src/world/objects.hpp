@@ -140,6 +140,24 @@ struct Overlays {
 // Degrees about X, then Y, then Z (fixed axes) as a unit quaternion.
 glm::quat object_rotation(glm::vec3 degrees);
 
+// The item an item-prop object type is drawn as, or none.
+struct PropItem {
+    std::uint8_t group = 0;
+    std::uint16_t index = 0;
+    std::uint8_t level = 0;
+};
+std::optional<PropItem> prop_item(std::int16_t type);
+// The fire an object of a world folder carries: a pyre of `value` raised by `lift`, or a
+// brazier (which takes the object's scale); none for most objects.
+struct ObjFire {
+    bool brazier = false;
+    float value = 0;
+    float lift = 0;
+};
+std::optional<ObjFire> object_fire(std::uint32_t world, std::int16_t type);
+// Whether objects of the type get an entity of their own, which per-frame systems move.
+bool own_entity(std::uint32_t world, std::int16_t type);
+
 // Whether and how a model mesh is drawn: role 2 skips it, 1 is the look's special mesh, else
 // the texture script's role; and the shine flag.
 struct MeshRole {

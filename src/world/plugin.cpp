@@ -5,6 +5,7 @@
 #include "world/clouds.hpp"
 #include "world/grass.hpp"
 #include "world/light.hpp"
+#include "world/load.hpp"
 #include "world/roofs.hpp"
 #include "world/systems.hpp"
 #include "world/water.hpp"
@@ -28,6 +29,7 @@ void WorldPlugin::build(engine::app::App& app) const {
     app.add_systems(OnExit(login::Screen::Playing), reset_war_light);
 
     if (!app.world().has_resource<WarLight>()) app.init_resource<WarLight>();
+    if (!app.world().has_resource<NormalSum>()) app.init_resource<NormalSum>();
     if (!app.world().has_resource<Undrawn>()) app.init_resource<Undrawn>();
     if (!app.world().has_resource<Fetching>()) app.init_resource<Fetching>();
     if (!app.world().has_resource<Caustics>()) app.init_resource<Caustics>();

@@ -65,7 +65,8 @@ void switch_map(Commands commands, MessageReader<online::NetEvent> events, Messa
                 assets::Loader loader, ResMut<Map> map, Query<Entity, With<MapPart>> parts,
                 Query<const engine::render::Mesh3d, const engine::render::MeshMaterial3d, With<Ground>> ground,
                 MessageWriter<MapSwitched> switched, ResMut<Undrawn> undrawn, ResMut<chat::ChatLog> chat,
-                Res<WarLight> war, std::optional<Res<online::Server>> server, Local<bool> stopped) {
+                Res<WarLight> war, ResMut<NormalSum> normals, std::optional<Res<online::Server>> server,
+                Local<bool> stopped) {
     Orders orders;
     for (const ShowMap& s : shows.read()) orders.show = s.map;
     for (const online::NetEvent& e : events.read()) orders.note(e.event);
@@ -96,7 +97,7 @@ void switch_map(Commands commands, MessageReader<online::NetEvent> events, Messa
 
     undrawn->shown = false;
     engine::log::info("world: loading {}", info->name);
-    auto loaded = load_world(commands, loader, now.root, *info, light_map_for(target->map, war.get()));
+    auto loaded = load_world(commands, loader, *normals, now.root, *info, light_map_for(target->map, war.get()));
     if (!loaded) {
         // The old map stays under the stop screen until the client ends.
         *stopped = true;
@@ -129,7 +130,7 @@ void war_news(MessageReader<online::NetEvent> events, ResMut<WarLight> war) {
 }
 
 void relight_war(Commands commands, assets::Loader loader, Res<Map> map, Res<WarLight> war,
-                 Query<Entity, With<MapPart>> parts,
+                 ResMut<NormalSum> normals, Query<Entity, With<MapPart>> parts,
                  Query<const engine::render::Mesh3d, const engine::render::MeshMaterial3d, With<Ground>> ground,
                  MessageReader<MapSwitched> switched) {
     if (!switched.empty()) {
@@ -145,11 +146,7 @@ void relight_war(Commands commands, assets::Loader loader, Res<Map> map, Res<War
     auto plane = light_map(folder, wanted);
     if (!plane) plane = light_map(folder, LIGHT);
     terrain.light = plane ? std::move(*plane) : std::vector<glm::vec3>(vorn::CELLS, glm::vec3(1.0f));
-    {
-        NormalSum& ns = normal_sum();
-        std::lock_guard hold(ns.lock);
-        (void)shade_light(terrain.light, ns.sum);
-    }
+    (void)shade_light(terrain.light, normals->sum);
     engine::log::info("world: {} reloaded in place for {}, its heights and tile flags kept", now.info.name, wanted);
     drop_map(commands, loader, parts, ground);
     commands.insert_resource(build_world(commands, loader, now.root, now.info, wanted, std::move(terrain)));

@@ -39,6 +39,8 @@
 
 namespace world {
 
+struct NormalSum;
+
 using engine::ecs::Commands;
 using engine::ecs::Entity;
 using engine::ecs::Has;
@@ -59,7 +61,7 @@ using Screen = engine::app::State<login::Screen>;
 
 // Loads map 0 into world::Map under a new root; stops the client when the data folder, the
 // record of map 0 or its terrain is missing.
-void setup_world(Commands commands, assets::Loader loader);
+void setup_world(Commands commands, assets::Loader loader, ResMut<NormalSum> normals);
 
 // [SECTION] Map switching (PreUpdate)
 
@@ -89,10 +91,11 @@ void switch_map(Commands commands, MessageReader<online::NetEvent> events, Messa
                 assets::Loader loader, ResMut<Map> map, Query<Entity, With<MapPart>> parts,
                 Query<const engine::render::Mesh3d, const engine::render::MeshMaterial3d, With<Ground>> ground,
                 MessageWriter<MapSwitched> switched, ResMut<Undrawn> undrawn, ResMut<chat::ChatLog> chat,
-                Res<WarLight> war, std::optional<Res<online::Server>> server, Local<bool> stopped);
+                Res<WarLight> war, ResMut<NormalSum> normals, std::optional<Res<online::Server>> server,
+                Local<bool> stopped);
 void war_news(MessageReader<online::NetEvent> events, ResMut<WarLight> war);
 void relight_war(Commands commands, assets::Loader loader, Res<Map> map, Res<WarLight> war,
-                 Query<Entity, With<MapPart>> parts,
+                 ResMut<NormalSum> normals, Query<Entity, With<MapPart>> parts,
                  Query<const engine::render::Mesh3d, const engine::render::MeshMaterial3d, With<Ground>> ground,
                  MessageReader<MapSwitched> switched);
 // OnExit(Playing): the wars are forgotten with the game.

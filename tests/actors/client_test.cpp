@@ -104,7 +104,6 @@ class Client : public ClientFolder {
 protected:
     void SetUp() override {
         ClientFolder::SetUp();
-        world::normal_sum().sum.clear();
         Planes p;
         p.heights_by([](int x, int y) { return (x % 16) * 4 + (y % 8) * 6; });
         p.write(data(), 1);
@@ -306,6 +305,7 @@ TEST_F(Client, TheSmallWorldsMonstersAndNpcArriveAndWalk) {
     std::map<std::uint16_t, std::pair<Tile, bool>> seen;  // first tile, moved since
     ASSERT_TRUE(until([&] {
         for (const auto& a : app.world().query<const actors::Actor>()) {
+            if (!a.kind) continue;  // the player standing by
             auto [it, fresh] = seen.try_emplace(a.id, a.tile, false);
             if (!fresh && a.tile != it->second.first) it->second.second = true;
         }

@@ -9,6 +9,7 @@
 #include "assets/animated.hpp"
 #include "vocab/effects/effects.hpp"
 #include "skills/cast.hpp"
+#include "support/digest/digest.hpp"
 #include "vocab/world/map.hpp"
 
 namespace {
@@ -162,7 +163,7 @@ TEST(Walking, StepTimingAndTheSlowBuff) {
     a.path.clear();
     Transform t = at_tile({20, 20});
     effects::Buffs buffs;
-    buffs.by_id[7] = {56};
+    buffs.lists[7] = {56};
     actors::walk_one(a, nullptr, t, {0.6f, 0, nullptr, nullptr});
     EXPECT_NEAR(t.translation.x, 2150, 0.05f) << "a diagonal step in 0.6 s";
     t = at_tile({20, 20});
@@ -347,6 +348,16 @@ TEST(Gestures, CodesToActions) {
     for (const Row& r : rows) EXPECT_EQ(actors::gesture_action(r.code, r.class_), r.action) << int(r.code);
 }
 
+// Every code with an action: "code|action|action of class 3".
+TEST(Gestures, TableMatchesTheDesignTable) {
+    support::TableDigest d;
+    for (unsigned code = 0; code < 256; ++code)
+        if (const auto a = actors::gesture_action(std::uint8_t(code), 2))
+            d.row(code, *a, actors::gesture_action(std::uint8_t(code), 3).value_or(0));
+    EXPECT_EQ(d.rows(), 21u);
+    EXPECT_TRUE(d.check("9accf0676c0dcb9a"));
+}
+
 TEST(Traps, ByNumberAndTheCrown) {
     struct Row {
         std::optional<std::uint16_t> kind;
@@ -400,27 +411,4 @@ TEST(Casts, ActionsBySkill) {
     EXPECT_EQ(skills::sound(30), "Sound/sKnightDefense.wav");
     EXPECT_EQ(skills::sound(999), "Sound/sMagic.wav");
 }
-}  // namespace
-
-namespace {
-
-TEST(EffectClock, WholeTicksAtMostFiveAFrame) {
-    struct Row {
-        float carried, delta;
-        std::uint32_t ticks;
-        float left;
-    };
-    const Row rows[] = {{0, 0.1f, 2, 0.02f}, {0, 1.0f, 5, 0.04f}, {0.03f, 0.01f, 1, 0.0f}, {0, 0.039f, 0, 0.039f},
-                        {0, -1.0f, 0, 0.0f}};
-    for (const Row& r : rows) {
-        effects::Clock c;
-        c.carried = r.carried;
-        c.total = 7;
-        effects::advance(c, r.delta);
-        EXPECT_EQ(c.ticks, r.ticks) << r.delta;
-        EXPECT_NEAR(c.carried, r.left, 1e-5f) << r.delta;
-        EXPECT_EQ(c.total, 7 + r.ticks);
-    }
-}
-
 }  // namespace

@@ -7,6 +7,7 @@
 #include "assets/mesh.hpp"
 #include "assets/texture.hpp"
 #include "assets/upscale.hpp"
+#include "support/digest/digest.hpp"
 #include "support/formats/formats.hpp"
 
 namespace tf = test_formats;
@@ -79,6 +80,19 @@ TEST(BlendMesh, Table) {
         {13, 0, B::one(1)}, {13, 1, B::none()}, {0, 14, B::one(1)}, {255, 65535, B::none()},
     };
     for (const auto& c : cases) EXPECT_EQ(assets::blend_mesh(c.group, c.index), c.want) << int(c.group) << "/" << c.index;
+}
+
+// Every kind with glow meshes: "group|index|All" or "group|index|One(mesh)".
+TEST(BlendMesh, TableMatchesTheDesignTable) {
+    support::TableDigest d;
+    for (unsigned g = 0; g < 256; ++g)
+        for (unsigned i = 0; i < 1024; ++i) {
+            const auto b = assets::blend_mesh(std::uint8_t(g), std::uint16_t(i));
+            if (b.kind == assets::BlendMesh::Kind::All) d.row(g, i, "All");
+            else if (b.kind == assets::BlendMesh::Kind::One) d.row(g, i, "One(" + std::to_string(b.mesh) + ")");
+        }
+    EXPECT_EQ(d.rows(), 32u);
+    EXPECT_TRUE(d.check("4726fd8d461b3eeb"));
 }
 
 TEST(TriMesh, WhiteVertexPerCorner) {

@@ -51,7 +51,7 @@ TEST(AdditiveNames, StemLoweredContainsAnyName) {
         {"Object1/FireLight01.OZJ", true}, {"a/torch_light_01.OZT", true}, {"a/torchlight01.OZJ", false},
         {"a/StreetLight_Brightness.jpg", true}, {"a/fairy2", true}, {"a/glowing.tga", true},
         {"fire/rock.OZJ", false},  // the folder does not count
-        {"a/Flare", true}, {"a/sparkle.bmp", true}, {"a/light_1.OZJ", false},
+        {"a/Flare", true}, {"a/sparkle.bmp", true}, {"a/light_1.OZJ", false}, {"a/Flame02.OZT", true},
     };
     for (const auto& r : rows) EXPECT_EQ(assets::additive_name(r.path), r.additive) << r.path;
 }

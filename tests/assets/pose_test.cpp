@@ -153,6 +153,27 @@ TEST_F(Pose, TurnRotatesOneBoneAboutTheModelAxes) {
     expect_near(p[0], at(0, 0.0f)[0], "other bones unturned");
 }
 
+// Without blend, turn, bend or override posing takes a shorter path; a turn of a bone the model
+// lacks changes nothing but sends it down the general one, and both agree to the bit.
+TEST_F(Pose, PlainPathMatchesTheGeneralOne) {
+    tf::Model m = two_bones();
+    m.bones.push_back(m.bones[1]);  // a third bone: a child of the second, turning about every axis
+    m.bones[2].parent = 1;
+    m.bones[2].keys[0] = {{{3, 4, 5}, {0.3f, 0.2f, 0.1f}}, {{6, 7, 8}, {0.1f, 0.5f, 0.9f}}, {{0, 0, 0}, {0, 0, 0}}};
+    const auto bmd = load(m);
+    const vorn::Turn nowhere{99, 0.0f, 0.0f};
+    std::vector<glm::mat4> plain, general;
+    for (std::size_t action : {0, 1, 2, 7})
+        for (float frame : {0.0f, 0.37f, 1.5f, 2.99f, -0.25f, 41.0f}) {
+            bmd->pose_into(plain, std::nullopt, action, std::nullopt, {}, frame);
+            bmd->pose_into(general, std::nullopt, action, nowhere, {}, frame);
+            ASSERT_EQ(plain.size(), 3u);
+            for (std::size_t b = 0; b < plain.size(); ++b)
+                for (int c = 0; c < 4; ++c)
+                    EXPECT_EQ(plain[b][c], general[b][c]) << "action " << action << " frame " << frame << " bone " << b;
+        }
+}
+
 TEST_F(Pose, ParentListedLaterIsNoParent) {
     tf::Model m = two_bones();
     m.bones[0].parent = 1;

@@ -4,6 +4,7 @@
 #include "engine/ecs/ecs.hpp"
 #include "fixture.hpp"
 #include "siege_war/siege_war.hpp"
+#include "support/digest/digest.hpp"
 #include "voveved/voveved.hpp"
 #include "vocab/world/map.hpp"
 
@@ -52,6 +53,19 @@ TEST(Place, TheTableByMapTileAndEvent) {
         SCOPED_TRACE(::testing::Message() << "map " << c.map << " tile " << c.tx << "," << c.ty);
         EXPECT_EQ(place(c.map, c.tx, c.ty, c.pub, c.safe, c.siege, c.fortress).chosen, c.chosen);
     }
+}
+
+// Every map's track on tile (0, 0) of a safe zone, no pub, no siege, no fortress event:
+// "map|chosen|first,last allowed entry"; the conditions of the special rows are in the table above.
+TEST(Place, EveryMapMatchesTheDesignTable) {
+    support::TableDigest d;
+    for (unsigned map = 0; map <= 0xFFFF; ++map) {
+        const Place p = place(std::uint16_t(map), 0, 0, false, true, false, 0);
+        if (!p.chosen && !p.allowed) continue;
+        d.row(map, p.chosen, p.allowed ? std::optional(std::array<unsigned, 2>{p.allowed->first, p.allowed->second}) : std::nullopt);
+    }
+    EXPECT_EQ(d.rows(), 33u);
+    EXPECT_TRUE(d.check("f48a6ddc3e9b5070"));
 }
 
 TEST(Place, TownMusicGoesOnOutsideTheSafeZoneButNotOnAnotherMap) {

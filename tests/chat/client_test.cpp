@@ -16,44 +16,27 @@ namespace {
 
 using namespace world_test;
 using namespace std::chrono_literals;
-using engine::input::Key;
 using engine::input::KeyCode;
-using engine::input::KeyboardInput;
 using engine::input::NamedKey;
 
 class Client : public ClientFolder {
 protected:
     void SetUp() override {
         ClientFolder::SetUp();
-        Planes p;
-        p.layer2.assign(65536, 255);
-        p.write(data(), 1);
-        write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 170, 40);
-        tf::write(data() / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
+        write_grass_world();
     }
 
     bool enter(const testserver::Server& server) {
-        if (!support::client_app(app, "chat end to end", 640, 480, server, [](engine::app::App& a) {
-                a.add_plugins(hud::HudPlugin{});
-                a.add_plugins(chat::ChatPlugin{});
-            }))
-            return false;
-        return support::until(app, [&] { return support::playing(app) && !support::loading(app); });
+        return support::enter_world(app, "chat end to end", server, [](engine::app::App& a) {
+            a.add_plugins(hud::HudPlugin{});
+            a.add_plugins(chat::ChatPlugin{});
+        });
     }
-    void key(KeyboardInput k) {
-        k.state = engine::input::ButtonState::Pressed;
-        app.world().write_message(k);
-        app.update();
-        k.state = engine::input::ButtonState::Released;
-        app.world().write_message(k);
-        app.update();
-    }
-    void enter_key() { key({.key_code = KeyCode::Enter, .logical_key = Key::of(NamedKey::Enter)}); }
     // Opens the chat line, types `text` and says it.
     void type_line(std::string_view text) {
-        enter_key();
-        for (char c : text) key({.logical_key = Key::character(std::string(1, c)), .text = std::string(1, c)});
-        enter_key();
+        support::press(app, NamedKey::Enter, KeyCode::Enter);
+        support::type(app, text);
+        support::press(app, NamedKey::Enter, KeyCode::Enter);
     }
     std::pair<const player::Player*, const assets::Animated*> hero() {
         for (auto [p, a] : app.world().query<const player::Player, const assets::Animated>()) return {&p, &a};

@@ -6,6 +6,7 @@
 #include "chat/line_draw.hpp"
 #include "engine/app/app.hpp"
 #include "engine/ecs/ecs.hpp"
+#include "support/digest/digest.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -27,6 +28,26 @@ std::vector<Drawn> drawn(engine::App& app) {
          w.query<const engine::ui::Text, const engine::ui::TextColor, const engine::ui::BackgroundColor, const chat::LogLine>())
         out.push_back({text.text, colour.color, back.color});
     return out;
+}
+
+// Every kind's text and background colour, with the frame open and closed:
+// "kind|text|background open|background closed", each as red, green, blue, alpha out of 255.
+TEST(Colours, EveryKindMatchesTheDesignTable) {
+    auto rgba = [](engine::render::Color c) {
+        return std::vector<long>{std::lround(c.r * 255), std::lround(c.g * 255), std::lround(c.b * 255), std::lround(c.a * 255)};
+    };
+    std::vector<Kind> kinds{Kind::Normal, Kind::Whisper, Kind::Party, Kind::Guild, Kind::Alliance, Kind::Gm, Kind::System};
+    for (std::size_t i = 0; i < chatwin::Chan::COUNT; ++i) kinds.push_back(Kind::post(chatwin::Chan::at(i)));
+    support::TableDigest d;
+    for (Kind k : kinds)
+        d.row(k.text(), rgba(chat::colours_of(k, true).text), rgba(chat::colours_of(k, true).back),
+              rgba(chat::colours_of(k, false).back));
+    EXPECT_EQ(d.rows(), 17u);
+    EXPECT_TRUE(d.check("660d33398e0d114b"));
+    for (bool open : {true, false}) {
+        EXPECT_EQ(chat::colours_of(Kind::Long, open).text, chat::colours_of(Kind::Normal, open).text);
+        EXPECT_EQ(chat::colours_of(Kind::Long, open).back, chat::colours_of(Kind::Normal, open).back);
+    }
 }
 
 TEST(LogDisplay, LinesInTheirKindsColours) {

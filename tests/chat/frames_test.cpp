@@ -13,32 +13,50 @@ namespace {
 using namespace chat_test;
 using chat::Kind;
 
-TEST(Decode, EveryChatFrameKind) {
+// A decoded frame with every field, for comparing whole frames.
+std::string fields(const std::optional<chat::ChatFrame>& frame) {
     using namespace chat;
-    auto pub = decode(said(0x00, "Tarn", "hello"));
-    ASSERT_TRUE(pub);
-    EXPECT_EQ(std::get<PublicLine>(*pub).speaker, "Tarn");
-    EXPECT_EQ(std::get<PublicLine>(*pub).text, "hello");
+    if (!frame) return "none";
+    return std::visit(
+        [](const auto& f) -> std::string {
+            using F = std::decay_t<decltype(f)>;
+            if constexpr (std::is_same_v<F, PublicLine>) return "public " + f.speaker + "|" + f.text;
+            else if constexpr (std::is_same_v<F, ObjectSays>) return "object " + std::to_string(f.id) + "|" + f.text;
+            else if constexpr (std::is_same_v<F, WhisperIn>) return "whisper " + f.sender + "|" + f.text;
+            else if constexpr (std::is_same_v<F, NoticeIn>) return "notice " + std::to_string(f.type) + "|" + f.text;
+            else return "view " + f.name + "|" + (f.gm ? "gm" : "-");
+        },
+        *frame);
+}
 
-    auto w = decode(said(0x02, "0123456789", "psst"));
-    ASSERT_TRUE(w);
-    EXPECT_EQ(std::get<WhisperIn>(*w).sender, "0123456789") << "a full ten-byte name";
+// Bytes the decoder must not read are filled, so a field read one byte early or late shows.
+Bytes filled(Bytes f, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) f[i] = '#';
+    return f;
+}
 
-    auto o = decode(speaks(512, "hm"));
-    ASSERT_TRUE(o);
-    EXPECT_EQ(std::get<ObjectSays>(*o).id, 512) << "top bit cleared";
-    EXPECT_EQ(std::get<ObjectSays>(*o).text, "hm");
-
-    auto n = decode(notice(2, "War!"));
-    ASSERT_TRUE(n);
-    EXPECT_EQ(std::get<NoticeIn>(*n).type, 2);
-    EXPECT_EQ(std::get<NoticeIn>(*n).text, "War!");
-
-    auto v = decode(in_view("Admin", {3, 28}));
-    ASSERT_TRUE(v);
-    EXPECT_EQ(std::get<PlayerInView>(*v).name, "Admin");
-    EXPECT_TRUE(std::get<PlayerInView>(*v).gm);
-    EXPECT_FALSE(std::get<PlayerInView>(*decode(in_view("Admin", {28}, 9))).gm) << "a count past the end: no buffs";
+TEST(Decode, EveryFieldOfEveryChatFrameKind) {
+    struct Case {
+        const char* what;
+        Bytes frame;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"public line, full name", said(0x00, "Speaker_10", "hello"), "public Speaker_10|hello"},
+        {"public line, short name", said(0x00, "Tarn", "hello"), "public Tarn|hello"},
+        {"whisper, full name", said(0x02, "Whisperer1", "psst"), "whisper Whisperer1|psst"},
+        {"whisper, short name", said(0x02, "Bob", "hi there"), "whisper Bob|hi there"},
+        {"whisper, no text", said(0x02, "Bob", ""), "whisper Bob|"},
+        {"object speaks, top bit cleared", speaks(0x1234, "hm"), "object 4660|hm"},
+        {"object speaks, highest id", speaks(0x7FFF, "ho"), "object 32767|ho"},
+        {"notice, skipped bytes filled", filled(notice(2, "War!"), 4, 13), "notice 2|War!"},
+        {"notice of type 255", filled(notice(255, "x"), 4, 13), "notice 255|x"},
+        {"player in view with buff 28", filled(filled(in_view("Admin12345", {3, 28}), 4, 16), 26, 53),
+         "view Admin12345|gm"},
+        {"player in view without it", filled(filled(in_view("Ayla", {3, 27}), 4, 16), 26, 53), "view Ayla|-"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fields(chat::decode(c.frame)), c.want) << c.what;
+    EXPECT_EQ(fields(chat::decode(in_view("Admin", {28}, 9))), "view Admin|-") << "a count past the end: no buffs";
 }
 
 TEST(Decode, ShortAndForeignFramesAreSkipped) {

@@ -14,6 +14,7 @@
 
 #include "chat/input.hpp"
 #include "chat/macros.hpp"
+#include "chat/pictures.hpp"
 #include "chat/send.hpp"
 #include "chat/systems.hpp"
 #include "support/digest/digest.hpp"
@@ -75,6 +76,14 @@ TEST(Tables, RowsAndDigest) {
               "270-277:187:131;278-280:189:132;281-286:191:133;287-290:197:134;292-295:195:135;296-302:199:136;"
               "303-305:203:139;306-309:201:137;310-311:205:140;312-316:209:142;317-321:193:138;322-325:207:141;"
               "326-329:211:143;330-334:213:144;335-337:215:145;339-341:217:146;342-343:218:147;344-347:228:148;");
+}
+
+// The input line's button slots: "slot|picture|tip text".
+TEST(Tables, ButtonSlotsMatchTheDesignTable) {
+    support::TableDigest d;
+    for (std::size_t i = 0; i < chat::SLOTS.size(); ++i) d.row(i, chat::SLOTS[i].picture, chat::SLOTS[i].tip);
+    EXPECT_EQ(d.rows(), 10u);
+    EXPECT_TRUE(d.check("315712aacf2ba3fb"));
 }
 
 TEST(Send, TypedLinesAndWhatTheyBecome) {

@@ -45,6 +45,7 @@ TEST(PurgeRules, WhatARuleTakes) {
     const Purge all = chatwin::parse_purges("r5\t0\t99999999999\tall").at(0);
     const Purge whispers = chatwin::parse_purges("r6\t0\t99999999999\twhisper").at(0);
     const Purge bob = chatwin::parse_purges("r7\t0\t99999999999\tgeneral\tbob").at(0);
+    const Purge one = chatwin::parse_purges("r8\t42\t42\tgeneral").at(0);  // a single second
     struct Case {
         const Purge& rule;
         Entry entry;
@@ -55,7 +56,13 @@ TEST(PurgeRules, WhatARuleTakes) {
         {r1, {Chan::Global, "BOB", "", "Buy cheap", "", 0}, false},
         {r1, {Chan::Global, "BOB", "", "sell cheap", "", 1700000100}, false},
         {r1, {Chan::Selling, "BOB", "", "Buy cheap", "", 1700000100}, false},
+        {r1, {Chan::Global, "BOB", "", "Buy cheap", "", 1699999999}, false},
+        {r1, {Chan::Global, "BOB", "", "Buy cheap", "", 1700000000}, true},   // the first second
+        {r1, {Chan::Global, "BOB", "", "Buy cheap", "", 1700003600}, true},   // the last second
         {r1, {Chan::Global, "BOB", "", "Buy cheap", "", 1700003601}, false},
+        {one, {Chan::General, "Cid", "", "x", "", 41}, false},
+        {one, {Chan::General, "Cid", "", "x", "", 42}, true},
+        {one, {Chan::General, "Cid", "", "x", "", 43}, false},
         {all, {Chan::Notice, "", "", "x", "", 1}, true},
         {all, {Chan::Whisper, "Bob", "Bob", "x", "", 1}, false},
         {whispers, {Chan::Whisper, "Bob", "Bob", "x", "", 1}, true},

@@ -26,8 +26,9 @@ using chatwin::Chan;
 using chatwin::ChatWin;
 using chatwin::Entry;
 
+// Bytes 4 to 12 are not read: filled, so a text read from the wrong byte shows.
 std::vector<std::uint8_t> notice1(std::string_view text) {
-    std::vector<std::uint8_t> f{0xC1, 0, 0x0D, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<std::uint8_t> f{0xC1, 0, 0x0D, 1, '#', '#', '#', '#', '#', '#', '#', '#', '#'};
     for (char c : text) f.push_back(static_cast<std::uint8_t>(c));
     f.push_back(0);
     f[1] = static_cast<std::uint8_t>(f.size());

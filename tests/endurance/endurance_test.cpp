@@ -6,6 +6,7 @@
 
 #include "vocab/inventory/inventory.hpp"
 #include "items/item_info/info.hpp"
+#include "support/digest/digest.hpp"
 #include "support/items/item.hpp"
 
 namespace {
@@ -52,6 +53,21 @@ TEST(MaxOf, ExcellentBonusListAndLevelRules) {
     }
 }
 
+// Every defined kind whose excellent items get no +15: "group|index".
+TEST(MaxOf, KindsWithoutTheExcellentBonusMatchTheDesignTable) {
+    support::TableDigest d;
+    for (std::uint8_t g = 0; g < 16; ++g)
+        for (std::uint16_t n = 0; n < 512; ++n) {
+            const auto plain = item(g, n);
+            auto exc = plain;
+            exc.excellent = 1;
+            const std::uint16_t m = endurance::max_of(plain);
+            if (item_info::info(g, n) && m <= 240 && endurance::max_of(exc) == m) d.row(g, n);
+        }
+    EXPECT_EQ(d.rows(), 19u);
+    EXPECT_TRUE(d.check("1e06afdb794c6e83"));
+}
+
 TEST(Warning, ColoursAtThresholds) {
     struct Row { std::uint8_t d; std::optional<std::uint32_t> want; };
     const Row rows[] = {{51, std::nullopt}, {50, 0x80FFFF00}, {31, 0x80FFFF00}, {30, 0x80FF8000}, {21, 0x80FF8000},
@@ -85,6 +101,20 @@ TEST(Warning, PlacesAppearsAndClears) {
     inv.items.erase(2);
     inv.items.erase(3);
     EXPECT_TRUE(endurance::icons(inv, 600).empty());
+}
+
+// Each slot alone, its item worn out: "slot|picture|tint part" (0 whole, 1 left half, 2 right
+// half), "-" for the slot that never warns.
+TEST(Warning, SlotPicturesMatchTheDesignTable) {
+    support::TableDigest d;
+    for (std::uint8_t slot = 0; slot < 12; ++slot) {
+        inventory::Inventory inv;
+        inv.items[slot] = item(0, 0);  // any kind is read; durability 0
+        const auto icons = endurance::icons(inv, 600);
+        if (icons.empty()) d.row(slot, "-", "-");
+        else d.row(slot, icons[0].picture, icons[0].tints.at(0).kind);
+    }
+    EXPECT_TRUE(d.check("3d06d42b8d147c46"));
 }
 
 TEST(Warning, RingsShareOnePicture) {

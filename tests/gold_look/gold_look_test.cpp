@@ -80,7 +80,7 @@ struct GoldLook : ::testing::Test {
         a.kind = 7;
         return app.world().spawn(std::move(a), assets::Animated{});
     }
-    void pk(std::uint16_t id, std::uint8_t level) { app.world().resource_mut<combat::PkStates>()->by_id[id] = level; }
+    void pk(std::uint16_t id, std::uint8_t level) { app.world().resource_mut<combat::PkStates>()->levels[id] = level; }
     const gold_look::NameColors& colors() { return app.world().resource<gold_look::NameColors>(); }
     bool lit(Entity e) {
         const bool light = app.world().try_get<assets::GroundLight>(e) != nullptr;
@@ -150,13 +150,13 @@ TEST_F(GoldLook, SameMurderersLeaveTheMapUntouched) {
 
 TEST_F(GoldLook, GoldMembersAreGilded) {
     const Entity p = player(0x10, "Rosk");
-    app.world().resource_mut<effects::Buffs>()->by_id[512] = {41};
-    app.world().resource_mut<effects::Buffs>()->by_id[0x10] = {41};
+    app.world().resource_mut<effects::Buffs>()->lists[512] = {41};
+    app.world().resource_mut<effects::Buffs>()->lists[0x10] = {41};
     app.update();
     app.update();
     EXPECT_TRUE(app.world().try_get<gold_look::Gilded>(hero));
     EXPECT_TRUE(app.world().try_get<gold_look::Gilded>(p));
-    app.world().resource_mut<effects::Buffs>()->by_id[0x10] = {};
+    app.world().resource_mut<effects::Buffs>()->lists[0x10] = {};
     app.update();
     app.update();
     EXPECT_FALSE(app.world().try_get<gold_look::Gilded>(p));

@@ -336,6 +336,39 @@ TEST_F(Drink, HealingThenManaHalfSecondApart) {
     EXPECT_TRUE(inventory::Drinks::allow(d, inv, 60, s, 0.5f));  // empty slot
 }
 
+// Each family waits half a second after the other's drink, and `min_gap` after its own; both
+// ends are open, so a drink at exactly the gap is allowed.
+TEST_F(Drink, GapsAfterTheOtherFamilyAndAfterItsOwn) {
+    struct Case {
+        const char* what;
+        std::uint8_t slot;
+        float heal_since, mana_since, min_gap;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"healing, long after both", 12, 10, 10, 0.5f, true},
+        {"healing, exactly half a second after mana", 12, 10, 0.5f, 0.5f, true},
+        {"healing, just inside half a second after mana", 12, 10, 0.49f, 0.5f, false},
+        {"healing, right after mana", 12, 10, 0, 0.5f, false},
+        {"healing, half a second after mana with a longer own gap", 12, 10, 0.5f, 2, true},
+        {"healing, exactly its own gap", 12, 2, 10, 2, true},
+        {"healing, just inside its own gap", 12, 1.99f, 10, 2, false},
+        {"mana, long after both", 13, 10, 10, 0.5f, true},
+        {"mana, exactly half a second after healing", 13, 0.5f, 10, 0.5f, true},
+        {"mana, just inside half a second after healing", 13, 0.49f, 10, 0.5f, false},
+        {"mana, right after healing", 13, 0, 10, 0.5f, false},
+        {"mana, half a second after healing with a longer own gap", 13, 0.5f, 10, 2, true},
+        {"mana, exactly its own gap", 13, 10, 2, 2, true},
+        {"mana, just inside its own gap", 13, 10, 1.99f, 2, false},
+    };
+    for (const Case& c : cases) {
+        inventory::Drinks fresh;
+        fresh.heal.since = c.heal_since;
+        fresh.mana.since = c.mana_since;
+        EXPECT_EQ(inventory::Drinks::allow(fresh, inv, c.slot, s, c.min_gap), c.allowed) << c.what;
+    }
+}
+
 TEST_F(Drink, PendingHealingBlocksForFourSeconds) {
     ASSERT_TRUE(inventory::Drinks::allow(d, inv, 12, s, 0.5f));
     run(3.9f);

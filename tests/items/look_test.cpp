@@ -3,6 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <ostream>
+#include <vector>
+
+// Poses printed field by field when a comparison fails.
+namespace item_display {
+inline void PrintTo(const Pose& p, std::ostream* os) {
+    *os << "(" << p.anchor_x << ", " << p.anchor_y << ", " << p.scale << ", " << p.offset_x << ", " << p.offset_y << ", "
+        << p.offset_z << ", " << p.rot_x << ", " << p.rot_y << ", " << p.rot_z << ", " << p.pivot << ")";
+}
+inline void PrintTo(const GroundPose& p, std::ostream* os) {
+    *os << "(";
+    if (p.scale) *os << *p.scale;
+    else *os << "none";
+    *os << "; " << p.rot_x << ", " << p.rot_y << ", " << p.rot_z << "; " << p.pivot << ")";
+}
+}  // namespace item_display
+
 namespace {
 
 using item_display::GroundPose;
@@ -83,6 +101,86 @@ TEST(Look, GroundLevelOverrides) {
     EXPECT_EQ(items::ground_look(kind(13, 19, 5)), (GroundPose{std::nullopt, 0, 270, -45, 0}));
     EXPECT_EQ(items::ground_look(kind(14, 11, 9)), (GroundPose{0.2f, 0, 0, -45, 0}));
     EXPECT_EQ(items::ground_look(kind(14, 11, 4)), item_display::ground(14, 11));
+}
+
+// A row of a level table: the kind, the levels it names and the pose they get.
+template <class P>
+struct LevelRow {
+    std::uint8_t group;
+    std::uint16_t number;
+    std::vector<std::uint8_t> levels;
+    P pose;
+};
+
+// Every kind at every level: the pose of its table row, else the kind's own pose.
+template <class P, class Look, class Own>
+void expect_levels(const std::vector<LevelRow<P>>& rows, Look look, Own own) {
+    std::map<std::pair<unsigned, unsigned>, P> table;  // (kind, level) -> pose
+    for (const auto& r : rows)
+        for (std::uint8_t level : r.levels) table[{r.group * 512u + r.number, level}] = r.pose;
+    for (std::uint8_t g = 0; g < 16; ++g)
+        for (std::uint16_t n = 0; n < 512; ++n)
+            for (std::uint8_t level = 0; level < 16; ++level) {
+                const auto it = table.find({g * 512u + n, level});
+                const P want = it != table.end() ? it->second : own(g, n);
+                ASSERT_EQ(look(kind(g, n, level)), want) << int(g) << "/" << n << " +" << int(level);
+            }
+}
+
+// Every row of the two level tables, and every other level of their kinds (and every other
+// kind) falling back to the kind's own pose.
+TEST(Look, LevelTablesRowByRow) {
+    auto own = [](std::uint8_t g, std::uint16_t n) { return item_display::display(g, n); };
+    auto with = [](Pose p, auto edit) {
+        edit(p);
+        return p;
+    };
+    auto anchor = [](float x, float y) { return [=](Pose& p) { p.anchor_x = x, p.anchor_y = y; }; };
+    auto scaled = [](float s) { return [=](Pose& p) { p.scale = s; }; };
+    auto lifted = [](float y) { return [=](Pose& p) { p.offset_y = y; }; };
+    expect_levels<Pose>(
+        {
+            {13, 11, {1}, with(own(13, 11), anchor(0.5f, 0.5f))},
+            {13, 14, {1}, {0.55f, 0.85f, 0.002f, 0, 0, 0, -90, 0, 0, 0}},
+            {13, 19, {0}, with(with(own(5, 10), anchor(0.5f, 0.5f)), scaled(0.001f))},
+            {13, 19, {1}, with(with(own(0, 19), anchor(0.7f, 0.8f)), scaled(0.001f))},
+            {13, 19, {2}, with(with(own(4, 18), anchor(0.7f, 0.7f)), scaled(0.0015f))},
+            {13, 20, {0}, {0.5f, 0.65f, 0.0023f, 0, 0, 0, 270, 0, 0, 0}},
+            {13, 20, {1, 2, 3}, {0.5f, 0.8f, 0.0028f, 0, 0, 0, 255, 160, 0, 0}},
+            {14, 9, {1}, {0.5f, 0.8f, 0.0025f, 0, 0, 0, 270, 0, 0, 0}},
+            {14, 11, {1}, with(own(14, 11), scaled(0.0025f))},
+            {14, 11, {2}, {0.5f, 0.95f, 0.0025f, 0, 0, 0, 270, 180, 0, 0}},
+            {14, 11, {3, 13}, {0.5f, 0.5f, 0.0039f, 0, 0, 0, 270, 90, 0, 0}},
+            {14, 11, {5}, with(own(14, 11), scaled(0.0015f))},
+            {14, 11, {6}, with(own(14, 11), scaled(0.0019f))},
+            {14, 11, {8, 9, 10, 11, 12}, with(own(14, 11), scaled(0.001f))},
+            {14, 11, {14, 15}, {0.5f, 0.8f, 0.0025f, 0, 0, 0, 270, 180, 0, 0}},
+            {14, 21, {1, 2}, {0.4f, 0.8f, 0.0015f, 0, 0, 0, -90, -20, -20, 0}},
+            {14, 23, {1}, {0.5f, 0.95f, 0.0012f, 0, 0, 0, 250, 140, 0, 0}},
+            {14, 24, {1}, with(own(14, 24), anchor(0.5f, 0.8f))},
+            {14, 32, {1}, with(own(14, 32), lifted(0.08f))},
+            {14, 33, {1}, with(own(14, 33), lifted(0.06f))},
+            {14, 34, {1}, with(own(14, 34), lifted(0.06f))},
+        },
+        items::look, own);
+
+    const GroundPose group5 = item_display::ground(5, 0);
+    EXPECT_EQ(group5, (GroundPose{std::nullopt, 0, 270, -45, 0}));
+    expect_levels<GroundPose>(
+        {
+            {13, 14, {1}, {0.5f, 0, 0, 45, 0}},
+            {13, 19, {1}, item_display::ground(0, 19)},
+            {13, 19, {2}, item_display::ground(4, 18)},
+            {13, 19, {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, group5},
+            {14, 9, {1}, {std::nullopt, 0, 0, 45, 0}},
+            {14, 11, {1, 2, 14, 15}, {std::nullopt, 90, 0, -45, 0}},
+            {14, 11, {5, 6}, {std::nullopt, 270, 0, 45, 0}},
+            {14, 11, {8, 9, 10, 11, 12}, {0.2f, 0, 0, -45, 0}},
+            {14, 21, {1, 2}, {0.4f, 115, 75, 8, 0}},
+            {14, 23, {1}, {0.38f, 160, -183, 198, 0}},
+            {14, 24, {1}, {0.54f, 160, -183, 198, 0}},
+        },
+        items::ground_look, item_display::ground);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "items/item_info/sets.hpp"
 #include "items/texts.hpp"
+#include "support/digest/digest.hpp"
 #include "support/tables/tables.hpp"
 
 namespace {
@@ -93,6 +94,25 @@ TEST_F(WithTexts, NamesAndVariants) {
         {horn, "Horn of Rivida (Red)"},
     };
     for (const auto& c : cases) EXPECT_EQ(items::name(c.item, item_info::Sets{}), c.name);
+}
+
+// Every named variant of every kind at levels 0 to 15, with texts that name themselves
+// ("text 102", "Skill30", "Monster2"): "group/number|level|name".
+TEST(Names, VariantsMatchTheDesignTable) {
+    struct PlainTexts : items::Texts {
+        std::string global(std::uint32_t id) const override { return fmt::format("text {}", id); }
+        std::string skill_name(std::uint16_t id) const override { return fmt::format("Skill{}", id); }
+        std::string monster_name(std::uint16_t n) const override { return fmt::format("Monster{}", n); }
+    } plain;
+    items::use_texts(&plain);
+    support::TableDigest d;
+    for (std::uint8_t g = 0; g < 16; ++g)
+        for (std::uint16_t n = 0; n < 512; ++n)
+            for (std::uint8_t level = 0; level < 16; ++level)
+                if (auto v = items::level_name(kind(g, n, level), "Base")) d.row(fmt::format("{}/{}", g, n), level, *v);
+    items::use_texts(nullptr);
+    EXPECT_EQ(d.rows(), 297u);
+    EXPECT_TRUE(d.check("a7dbf0ca3ef5903b"));
 }
 
 TEST(Names, MissingGlobalTextKeepsTheBaseName) {

@@ -10,6 +10,8 @@
 #include "engine/time/time.hpp"
 #include "i18n/i18n.hpp"
 #include "login/build.hpp"
+#include "login/login.hpp"
+#include "net/net.hpp"
 #include "net/addr.hpp"
 #include "support/sandbox/log_capture.hpp"
 
@@ -146,6 +148,60 @@ TEST(LoginSelect, DeletionGoesThroughThreeStepsAndAWrongPhraseStays) {
     f.phrase = "delete Hero";
     login::delete_(f, nullptr);
     EXPECT_EQ(f.deleting.kind, Step::Phrase) << "an empty list: nothing to delete, nothing read past it";
+}
+
+// The whole dialogue against a line that records its commands: the state after every step,
+// and the typed password gone as soon as the request carries it away and after the answer.
+TEST(LoginSelect, DeletionStateAfterEveryStepAndTheAnswer) {
+    auto line = net::Net::loose();
+    Front f;
+    f.chars.resize(1);
+    f.chars[0].name = "Hero";
+    f.chosen = true;
+    f.deleting = {Step::Asked, {}};
+    const auto answer = [&](std::uint8_t result) {
+        login::react(f, net::Event::Raw{{0xC1, 0x05, 0xF3, 0x02, result}}, login::Screen::Select, login::Clock{0, 1'000'000},
+                     {}, "game.example.org");
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        login::DeleteStep step;
+        Field focus;
+        std::string code, phrase;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"OK asks for the password", [&] { login::delete_(f, line.net.get()); }, {Step::Password, {}}, Field::Code, "", "", true},
+        {"the password is typed", [&] { f.code = "pw12"; }, {Step::Password, {}}, Field::Code, "pw12", "", true},
+        {"OK asks for the phrase", [&] { login::delete_(f, line.net.get()); }, {Step::Phrase, {}}, Field::Phrase, "pw12", "", true},
+        {"a wrong phrase keeps the password for the next try",
+         [&] { f.phrase = "delete hero", login::delete_(f, line.net.get()); },
+         {Step::Phrase, "That's not the phrase: type it exactly as shown."}, Field::Phrase, "pw12", "", true},
+        {"the right phrase sends the request and drops the password",
+         [&] { f.phrase = "delete Hero", login::delete_(f, line.net.get()); }, {Step::Result, "Deleting..."},
+         Field::NewName, "", "delete Hero", true},
+        {"a refusal shows its text", [&] { answer(2); },
+         {Step::Result, "The password you have entered is incorrect."}, Field::NewName, "", "delete Hero", true},
+        {"success shows its text and unpicks", [&] { answer(1); }, {Step::Result, "The character was deleted."},
+         Field::NewName, "", "delete Hero", false},
+        {"OK closes the result", [&] { login::delete_(f, line.net.get()); }, {Step::None, {}}, Field::NewName, "",
+         "delete Hero", false},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(f.deleting, c.step) << c.what;
+        EXPECT_EQ(f.focus, c.focus) << c.what;
+        EXPECT_EQ(f.code, c.code) << c.what;
+        EXPECT_EQ(f.phrase, c.phrase) << c.what;
+        EXPECT_EQ(f.chosen, c.chosen) << c.what;
+    }
+    const auto sent = line.commands.drain();
+    ASSERT_EQ(sent.size(), 1u) << "one request, after the phrase";
+    const auto* del = std::get_if<net::Cmd::Delete>(static_cast<const net::CmdVariant*>(&sent[0]));
+    ASSERT_TRUE(del);
+    EXPECT_EQ(del->name, "Hero");
+    EXPECT_EQ(del->password, "pw12");
 }
 
 TEST(LoginSelect, HitFigureTakesTheNearestAcrossAndTheBandUpAndDown) {
@@ -320,6 +376,9 @@ TEST_F(Input, CreateAccountButtonOpensRegistrationOnlyWithTheSwitch) {
 }
 
 TEST_F(Input, EachSelectButtonChangesTheFront) {
+    // Game time by the frame, so the panels have slid into place after their frames however
+    // fast or slow this machine draws them.
+    w().insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(50)));
     to_select(2);
     ASSERT_TRUE(click_act(Act::of(K::NewChar)));
     EXPECT_TRUE(front().create_open);

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "support/digest/digest.hpp"
+
 namespace {
 
 TEST(MonsterRules, DiziziKinds) {
@@ -14,6 +16,15 @@ TEST(MonsterRules, DiziziKinds) {
         {275, 8}, {337, std::nullopt}, {338, std::nullopt},
     };
     for (auto [n, want] : rows) EXPECT_EQ(monsters::dizizi(n), want) << n;
+}
+
+// Every number with a kind: "number|kind".
+TEST(MonsterRules, DiziziKindsMatchTheDesignTable) {
+    support::TableDigest d;
+    for (unsigned n = 0; n <= 0xFFFF; ++n)
+        if (const auto k = monsters::dizizi(std::uint16_t(n))) d.row(n, *k);
+    EXPECT_EQ(d.rows(), 53u);
+    EXPECT_TRUE(d.check("d934981a2b5a64bb"));
 }
 
 TEST(MonsterRules, DebrisSize) {

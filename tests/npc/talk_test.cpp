@@ -1,9 +1,11 @@
-// The NPC plug-in in the toolkit's headless app with a loose line: reaching an NPC sends the
-// talk request, the server's answers open the right box or pane, and every way a talk ends
+// The NPC plug-in in the toolkit's headless app with a loose line, with the fighting's walk to
+// the NPC: reaching an NPC sends the talk request, the server's answers open the right box or pane, and every way a talk ends
 // sends what the server expects.
 #include <gtest/gtest.h>
 
+#include "combat/plugin.hpp"
 #include "vocab/actors/actor.hpp"
+#include "vocab/world/map.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/hud/stats.hpp"
 #include "net/net.hpp"
@@ -34,16 +36,21 @@ protected:
         app.init_resource<inventory::Inventory>();
         loose.in_world->store(true);
         w().insert_resource(online::Server{std::move(loose.net)});
+        // The fighting's walk to the NPC sends the talk request, before the talk's systems
+        // (the client's plug-in order).
+        app.init_resource<world::Map>();
+        app.init_resource<actors::Actors>();
+        app.add_plugins(combat::CombatPlugin{});
         app.add_plugins(npc::NpcPlugin{});
         player::Player p;
         p.tile = {100, 100};
-        hero = w().spawn(std::move(p));
+        hero = w().spawn(std::move(p), engine::render::Transform::from_translation(player::tile_centre(100, 100, 0)));
         actors::Actor a;
         a.id = 33;
         a.name = "Lahap";
         a.kind = 256;
         a.tile = {101, 100};
-        w().spawn(std::move(a));
+        w().resource<actors::Actors>().by_id[33] = w().spawn(std::move(a));
         frame();
         (void)sent();
     }

@@ -158,6 +158,11 @@ TEST(Wear, MapRulesRingsAndSlinging) {
     EXPECT_FALSE(ring_monster(items)) << "a ring of level 6 does not transform";
     items[11] = items::Item{.group = 13, .number = 10, .level = 2};
     EXPECT_EQ(ring_monster(items), 14);
+    const std::uint16_t by_level[] = {2, 7, 14, 8, 9, 41};
+    for (std::uint8_t level = 0; level < 6; ++level) {
+        items[11].level = level;
+        EXPECT_EQ(ring_monster(items), by_level[level]) << "level " << int(level);
+    }
 
     EXPECT_TRUE(weapons_on_back(0, 1, true));
     EXPECT_FALSE(weapons_on_back(0, 1, false));

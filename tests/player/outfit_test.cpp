@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
+#include <fmt/format.h>
+
+#include "support/digest/digest.hpp"
 #include "vocab/player/stance.hpp"
 
 namespace {
@@ -64,6 +68,31 @@ TEST(Outfit, HelmsAndHands) {
 
     EXPECT_EQ(dress_plan(loads_but({"Item/Sword02.bmd"}), 2, 1, gear({{RIGHT, item(0, 1)}}), false).size(), 5u)
         << "a hand model that does not load is left out";
+}
+
+// A kind of each row slung on the back: "kind|rotation x,y,z,w|translation|left-hand turn",
+// the turn seen as a left-hand item placed elsewhere than the right-hand one.
+TEST(Outfit, SlungItemsMatchTheDesignTable) {
+    const std::pair<std::uint8_t, std::uint16_t> kinds[] = {{4, 8}, {4, 19}, {4, 20}, {4, 0}, {4, 15}, {5, 8}, {5, 9}, {5, 0},
+                                                            {6, 14}, {6, 15}, {6, 6}, {6, 16}, {6, 1}, {0, 1}, {2, 0}};
+    auto fixed = [](float v) {
+        std::string s = fmt::format("{:.4f}", v);
+        return s == "-0.0000" ? std::string("0.0000") : s;
+    };
+    support::TableDigest d;
+    for (auto [g, n] : kinds) {
+        const auto right = dress_plan(loads_but({}), 2, 1, gear({{RIGHT, item(g, n)}}), true);
+        const auto left = dress_plan(loads_but({}), 2, 1, gear({{LEFT, item(g, n)}}), true);
+        ASSERT_EQ(right.size(), 6u) << int(g) << "/" << n;
+        ASSERT_EQ(left.size(), 6u) << int(g) << "/" << n;
+        const PartPlan& p = right[5];
+        EXPECT_EQ(p.bone, BACK_BONE);
+        const glm::quat r = p.rotation;
+        d.row(fmt::format("{}/{}", g, n), fmt::format("{},{},{},{}", fixed(r.x), fixed(r.y), fixed(r.z), fixed(r.w)),
+              fmt::format("{},{},{}", std::lround(p.translation.x), std::lround(p.translation.y), std::lround(p.translation.z)),
+              left[5].translation != p.translation);
+    }
+    EXPECT_TRUE(d.check("974100aaae5ae56d"));
 }
 
 TEST(Outfit, RavenPetsAndTheImp) {

@@ -5,9 +5,7 @@
 // The runs start the built programs; screenshots stay in the build folder as sample-*.png.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "assets/monster_shine.hpp"
 #include "items/item.hpp"
 #include "items/kinds.hpp"
@@ -29,6 +29,7 @@
 #include "monsters/look.hpp"
 #include "monsters/worn_gear.hpp"
 #include "support/sample/sample.hpp"
+#include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
@@ -36,7 +37,6 @@
 #include "vorn/bmd.hpp"
 #include "vorn/texture.hpp"
 
-extern char** environ;
 
 namespace {
 
@@ -58,43 +58,10 @@ struct Ran {
 // whole after `limit`.
 Ran run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env, const fs::path& log,
         std::chrono::seconds limit) {
-    std::map<std::string, std::string> all;
-    for (char** e = environ; *e; ++e) {
-        const std::string kv = *e;
-        const auto eq = kv.find('=');
-        if (eq != std::string::npos) all[kv.substr(0, eq)] = kv.substr(eq + 1);
-    }
-    all.erase("DISPLAY");
-    all.erase("WAYLAND_DISPLAY");
-    for (const auto& [k, v] : env) {
-        if (v.empty()) all.erase(k);
-        else all[k] = v;
-    }
-    std::vector<std::string> kvs;
-    for (const auto& [k, v] : all) kvs.push_back(k + "=" + v);
-    std::vector<char*> envp, args;
-    for (auto& s : kvs) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argv_copy = argv;
-    for (auto& s : argv_copy) args.push_back(s.data());
-    args.push_back(nullptr);
-
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-    pid_t pid = 0;
-    const int err = posix_spawn(&pid, args[0], &files, &attr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attr);
+    const pid_t pid = support::spawn_logged(argv, env, log);
     Ran out;
-    if (err != 0) {
-        out.output = "spawn failed: " + std::string(strerror(err));
+    if (pid < 0) {
+        out.output = "spawn failed: " + std::string(strerror(-pid));
         return out;
     }
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -179,6 +146,45 @@ bool object(int r, int g, int b) {
     const bool roof = r > g + 50 && r > b + 50 && g < 120;
     const bool stone = std::abs(r - g) < 12 && std::abs(g - b) < 12 && r > 100 && r < 235;
     return roof || stone;
+}
+
+// [SECTION] Runs on the sample folder
+
+// The small world's server for a run of the client, with the time-outs a slow machine needs.
+std::unique_ptr<testserver::Server> sample_server(std::shared_ptr<testserver::Accounts> accounts,
+                                                  testserver::WorldOptions world = {}) {
+    testserver::Config cfg;
+    cfg.game = testserver::small_world(std::move(accounts), std::move(world));
+    cfg.step_timeout = 30s;
+    cfg.accept_timeout = 30s;
+    auto server = testserver::Server::start(std::move(cfg));
+    EXPECT_TRUE(server) << server.error();
+    return server ? std::move(*server) : nullptr;
+}
+
+// The client's environment for an offscreen run on the sample folder under `dir` against
+// `server`, logged in as hero/secret, with a fixed time step, and `more` on top.
+std::map<std::string, std::string> sample_env(const fs::path& dir, const testserver::Server& server,
+                                              std::map<std::string, std::string> more) {
+    std::map<std::string, std::string> env{{"VORN_BUNDLE_DATA", (dir / "sample").string()},
+                                           {"VORN_DATA", ""},
+                                           {"VORN_OVERLAY", ""},
+                                           {"VORN_SERVER", server.address()},
+                                           {"VORN_USER", "hero"},
+                                           {"VORN_PASS", "secret"},
+                                           {"VORN_OFFSCREEN", "1"},
+                                           {"SDL_VIDEODRIVER", "offscreen"},
+                                           {"SDL_AUDIODRIVER", "dummy"},
+                                           {"VORN_TIME_STEP", "40"},
+                                           {"XDG_DATA_HOME", (dir / "user").string()},
+                                           {"HOME", (dir / "home").string()}};
+    for (auto& [k, v] : more) env[k] = std::move(v);
+    return env;
+}
+
+// A run's warning and error lines, those of the network (which has no file to read) aside.
+std::vector<std::string> file_warnings(const std::string& output) {
+    return lines_with(output, std::regex(R"(^\S+ (warning|error) (?!(net|online|web|server|quality|awake):))"));
 }
 
 // [SECTION] The folder
@@ -323,37 +329,21 @@ TEST(SampleFolder, LoadsWithoutAWarning) {
     support::TempDir dir("vorn-sample");
     const auto written = sample::write(dir / "sample");
     ASSERT_TRUE(written) << written.error();
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Ayla"));
-    cfg.step_timeout = 30s;
-    cfg.accept_timeout = 30s;
-    auto server = testserver::Server::start(std::move(cfg));
-    ASSERT_TRUE(server) << server.error();
+    auto server = sample_server(std::make_shared<testserver::Accounts>("Ayla"));
+    ASSERT_TRUE(server);
 
     const fs::path shot = BUILD / "sample-loads.png";
     fs::remove(shot);
     const Ran r = run({(BUILD / "vorn-client").string()},
-                      {{"VORN_BUNDLE_DATA", (dir / "sample").string()},
-                       {"VORN_DATA", ""},
-                       {"VORN_OVERLAY", ""},
-                       {"VORN_SERVER", (*server)->address()},
-                       {"VORN_USER", "hero"},
-                       {"VORN_PASS", "secret"},
-                       {"VORN_OFFSCREEN", "1"},
-                       {"SDL_VIDEODRIVER", "offscreen"},
-                       {"SDL_AUDIODRIVER", "dummy"},
-                       {"VORN_BOT", "goto"},
-                       {"VORN_GOTO", "133,128"},
-                       {"VORN_TIME_STEP", "40"},
-                       {"VORN_SHOT", shot.string()},
-                       {"VORN_SHOT_AT", "7"},
-                       {"XDG_DATA_HOME", (dir / "user").string()},
-                       {"HOME", (dir / "home").string()}},
+                      sample_env(dir.path(), *server,
+                                 {{"VORN_BOT", "goto"},
+                                  {"VORN_GOTO", "133,128"},
+                                  {"VORN_SHOT", shot.string()},
+                                  {"VORN_SHOT_AT", "7"}}),
                       dir / "client.log", 120s);
     ASSERT_EQ(r.code, 0) << r.output;
     ASSERT_FALSE(lines_with(r.output, std::regex("server: playing as Ayla")).empty()) << r.output;
-    const auto warnings =
-        lines_with(r.output, std::regex(R"(^\S+ (warning|error) (?!(net|online|web|server|quality|awake):))"));
+    const auto warnings = file_warnings(r.output);
     EXPECT_TRUE(warnings.empty()) << joined(warnings);
 }
 
@@ -362,31 +352,14 @@ TEST(SampleFolder, LoadsWithoutAWarning) {
 TEST(SampleFolder, LoadingScreenShowsItsWholeTitle) {
     support::TempDir dir("vorn-sample");
     ASSERT_TRUE(sample::write(dir / "sample"));
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Ayla"));
-    cfg.step_timeout = 30s;
-    cfg.accept_timeout = 30s;
-    auto server = testserver::Server::start(std::move(cfg));
-    ASSERT_TRUE(server) << server.error();
+    auto server = sample_server(std::make_shared<testserver::Accounts>("Ayla"));
+    ASSERT_TRUE(server);
 
     const fs::path shot = BUILD / "sample-loading.png";
     fs::remove(shot);
     const Ran r = run({(BUILD / "vorn-client").string()},
-                      {{"VORN_BUNDLE_DATA", (dir / "sample").string()},
-                       {"VORN_DATA", ""},
-                       {"VORN_OVERLAY", ""},
-                       {"VORN_SERVER", (*server)->address()},
-                       {"VORN_USER", "hero"},
-                       {"VORN_PASS", "secret"},
-                       {"VORN_OFFSCREEN", "1"},
-                       {"SDL_VIDEODRIVER", "offscreen"},
-                       {"SDL_AUDIODRIVER", "dummy"},
-                       {"VORN_LOADING_HOLD", "1"},
-                       {"VORN_TIME_STEP", "40"},
-                       {"VORN_SHOT", shot.string()},
-                       {"VORN_SHOT_AT", "8"},
-                       {"XDG_DATA_HOME", (dir / "user").string()},
-                       {"HOME", (dir / "home").string()}},
+                      sample_env(dir.path(), *server,
+                                 {{"VORN_LOADING_HOLD", "1"}, {"VORN_SHOT", shot.string()}, {"VORN_SHOT_AT", "8"}}),
                       dir / "client.log", 120s);
     ASSERT_EQ(r.code, 0) << r.output;
     const auto up = r.output.find("world: loading screen up");
@@ -414,6 +387,60 @@ TEST(SampleFolder, LoadingScreenShowsItsWholeTitle) {
     const float width = (7 * 6 - 1) * 4 * fit;
     EXPECT_NEAR(float(last - first + 1), width, 4.0f) << "the title is cut";
     EXPECT_NEAR((float(first) + float(last + 1)) / 2, w / 2, 3.0f) << "the title is not centred";
+}
+
+// [SECTION] Fighting
+
+// An elf of the sample account clicks the Bull Fighter, standing still a few tiles away, and
+// shoots it until the server reports its death: every arrow flies and ends on it where the
+// server hit it, the hand's four arrows are counted down and the bag's stack is reloaded, and
+// nothing the fight reads from the folder is missing. The first screenshot, taken while the
+// elf draws with an arrow on its way, is kept as sample-fight-1.png; by the second
+// (sample-fight-2.png) the Bull Fighter has died and left the view.
+TEST(SampleFight, AnElfShootsAMonsterUntilTheServerReportsItsDeath) {
+    support::TempDir dir("vorn-sample");
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    auto accounts = std::make_shared<testserver::Accounts>("Ayla");
+    ASSERT_TRUE(accounts->create("hero", "Elwyn", testserver::WORLD_ELF));
+    testserver::WorldOptions world;
+    world.walk_every = 0s;  // the dwellers stand where they come into view
+    world.back_after = 600s;
+    auto server = sample_server(accounts, world);
+    ASSERT_TRUE(server);
+
+    const fs::path drawing = BUILD / "sample-fight-1.png", after = BUILD / "sample-fight-2.png";
+    fs::remove(drawing);
+    fs::remove(after);
+    const Ran r = run({(BUILD / "vorn-client").string()},
+                      sample_env(dir.path(), *server,
+                                 {{"VORN_CHAR", "Elwyn"},
+                                  {"VORN_INPUT", "6 over Bull Fighter; 6.1 click"},
+                                  {"VORN_SHOT", (BUILD / "sample-fight.png").string()},
+                                  {"VORN_SHOT_AT", "7.6"},
+                                  {"VORN_SHOTS", "2"},
+                                  {"VORN_SHOT_GAP", "9"}}),
+                      dir / "client.log", 120s);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string bull = fmt::format("{}", testserver::WORLD_DWELLERS[0].id);
+    const std::vector<std::string> steps = {"server: playing as Elwyn",
+                                            "input: over Bull Fighter",
+                                            "combat: shot at " + bull,
+                                            "combat: arrow loosed at frame",
+                                            "ends on its target " + bull + " \\(the server's hit\\)",
+                                            "skills: no arrows, reloading bag slot 12 into 0",
+                                            "actors: " + bull + " dies"};
+    for (const std::string& step : steps)
+        EXPECT_FALSE(lines_with(r.output, std::regex(step)).empty()) << step << "\n" << r.output;
+    std::size_t shots = 0;
+    for (const testserver::Bytes& f : server->received())
+        shots += f.size() >= 7 && f[0] == 0xC1 && f[2] == 0x11;
+    EXPECT_GT(shots, std::size_t(testserver::WORLD_ARROWS)) << "on past the first stack";
+    const auto warnings = file_warnings(r.output);
+    EXPECT_TRUE(warnings.empty()) << joined(warnings);
+    const auto first = picture(drawing), second = picture(after);
+    ASSERT_TRUE(first && second) << drawing << ", " << after;
+    EXPECT_GT(count(*first, monster), count(*second, monster) + count(*first, monster) / 4)
+        << "the Bull Fighter, large in the first picture, is gone from the second";
 }
 
 // [SECTION] The one command

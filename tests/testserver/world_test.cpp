@@ -1,6 +1,8 @@
 // The small world over loopback, met by the client's own session thread: characters are
 // created, refused, deleted and selected; the dwellers come into view and walk their squares;
-// the hero's step and a chat line come back; script frames arrive; the accounts outlive the line.
+// the hero's step and a chat line come back; script frames arrive; the accounts outlive the
+// line; the monsters take hits, die, give experience, leave and come back; an elf's arrows
+// are counted down and reloaded from the bag.
 #include "support/server/world.hpp"
 
 #include <gmock/gmock.h>
@@ -157,8 +159,13 @@ TEST(SmallWorld, TheHeroEntersSeesTheDwellersWalkAndIsAnswered) {
     // Every dweller comes into view and walks two legs of its square.
     std::vector<Event> got;
     ASSERT_TRUE(gather(*line, got, [](const auto& g) { return all<Event::Walk>(g).size() >= 2 * WORLD_DWELLERS.size(); }));
-    const auto seen = all<Event::InView>(got);
+    std::vector<Event::InView> seen, players;
+    for (const auto& v : all<Event::InView>(got)) (v.kind ? seen : players).push_back(v);
     ASSERT_EQ(seen.size(), WORLD_DWELLERS.size());
+    ASSERT_EQ(players.size(), 1u) << "the player standing by";
+    EXPECT_EQ(players[0].id, WORLD_PLAYER_ID);
+    EXPECT_EQ(players[0].name, std::string(WORLD_PLAYER_NAME));
+    EXPECT_EQ(players[0].x, WORLD_PLAYER_X);
     for (std::size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].id, WORLD_DWELLERS[i].id);
         EXPECT_EQ(seen[i].kind, WORLD_DWELLERS[i].number);
@@ -205,10 +212,100 @@ TEST(SmallWorld, BackToSelectAndInAgainShowsTheDwellersAgain) {
         line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
         ASSERT_TRUE(line->until<Event::EnteredWorld>()) << round;
         std::vector<Event> got;
-        ASSERT_TRUE(gather(*line, got, [](const auto& g) { return all<Event::InView>(g).size() == 3; })) << round;
+        ASSERT_TRUE(gather(*line, got, [](const auto& g) { return all<Event::InView>(g).size() == 4; })) << round;
         line->packets->send(Bytes{0xC3, 0x05, 0xF1, 0x02, 0x01});
         ASSERT_TRUE(line->until<Event::CharList>()) << round;
     }
+}
+
+// The hero's attacks (C1 07 11) on the Hound until it dies, then on the dead Hound and the NPC.
+TEST(SmallWorld, MonstersTakeHitsDieGiveExperienceAndComeBack) {
+    WorldOptions o = quick();
+    o.walk_every = 0ms;
+    o.corpse_for = 100ms;
+    o.back_after = 300ms;
+    auto server = serve(std::make_shared<Accounts>("Ayla"), o);
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    ASSERT_TRUE(line->until<Event::EnteredWorld>());
+    std::vector<Event> got;
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return all<Event::InView>(g).size() == 4; }));
+    const Dweller& hound = WORLD_DWELLERS[1];
+    const Bytes attack{0xC1, 0x07, 0x11, std::uint8_t(hound.id >> 8), std::uint8_t(hound.id), 0x78, 3};
+    std::uint32_t dealt = 0;
+    for (int swing = 0; dealt < WORLD_LIFE[1]; ++swing) {
+        ASSERT_LT(swing, 10) << "the Hound never died";
+        line->packets->send(attack);
+        auto hit = line->until<Event::Hit>();
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->target, hound.id);
+        EXPECT_GE(hit->amount, 1u);
+        dealt += hit->amount;
+        EXPECT_EQ(hit->detail != 0, dealt < WORLD_LIFE[1]) << "life left in 250ths, none at the end";
+    }
+    EXPECT_EQ(dealt, WORLD_LIFE[1]) << "the last hit takes what is left";
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return !all<Event::InView>(g).empty(); }));
+    const auto deaths = all<Event::Death>(got);
+    ASSERT_EQ(deaths.size(), 1u);
+    EXPECT_EQ(deaths[0].victim, hound.id);
+    EXPECT_EQ(deaths[0].killer, WORLD_HERO_ID);
+    ASSERT_EQ(all<Event::ExpGained>(got).size(), 1u);
+    EXPECT_EQ(all<Event::ExpGained>(got)[0].exp, WORLD_EXP[1]);
+    ASSERT_EQ(all<Event::LeftView>(got).size(), 1u) << "the corpse leaves the view";
+    EXPECT_EQ(all<Event::LeftView>(got)[0].ids, std::vector<std::uint16_t>{hound.id});
+    EXPECT_EQ(all<Event::InView>(got)[0].id, hound.id) << "and comes back";
+    EXPECT_TRUE(all<Event::Hit>(got).empty()) << "nothing answered meanwhile";
+
+    // The NPC cannot be fought: no answer, as for an unknown id.
+    const Dweller& smith = WORLD_DWELLERS[2];
+    line->packets->send(Bytes{0xC1, 0x07, 0x11, std::uint8_t(smith.id >> 8), std::uint8_t(smith.id), 0x78, 3});
+    line->packets->send(attack);
+    auto hit = line->until<Event::Hit>();
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->target, hound.id) << "the next answer is the Hound's, whole again";
+}
+
+TEST(SmallWorld, AnElfsArrowsAreCountedDownAndReloadedFromTheBag) {
+    auto accounts = std::make_shared<Accounts>("Ayla");
+    ASSERT_TRUE(accounts->create("hero", "Elwyn", WORLD_ELF));
+    auto server = serve(accounts);
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Elwyn"}});
+    ASSERT_TRUE(line->until<Event::EnteredWorld>());
+    auto inv = line->until<Event::Inventory>();
+    ASSERT_TRUE(inv);
+    ASSERT_EQ(inv->items.size(), 3u);
+    EXPECT_EQ(inv->items[1].first, 1) << "the bow in the left hand";
+    EXPECT_EQ(inv->items[1].second[0], 0x40);
+    const Dweller& bull = WORLD_DWELLERS[0];
+    const Bytes shot{0xC1, 0x07, 0x11, std::uint8_t(bull.id >> 8), std::uint8_t(bull.id), 0x78, 3};
+    line->packets->send(shot);
+    auto left = line->until<Event::SlotValue>();
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->value, std::uint16_t((WORLD_ARROWS - 1) << 8)) << "slot 0 holds one arrow less";
+    // A refused move, then the bag's arrows into the empty hand once the stack is shot away.
+    line->packets->send(Bytes{0xC3, 0x07, 0x24, 0x00, WORLD_BAG_SLOT, 0x00, 0x00});
+    auto refused = line->until<Event::ItemMoved>();
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->item) << "the hand is not empty yet";
+    for (int i = 1; i < WORLD_ARROWS; ++i) line->packets->send(shot);
+    auto empty = line->until<Event::SlotCleared>();
+    ASSERT_TRUE(empty) << "the last arrow leaves the hand empty";
+    EXPECT_EQ(empty->byte, 0);
+    line->packets->send(shot);
+    line->packets->send(Bytes{0xC3, 0x07, 0x24, 0x00, WORLD_BAG_SLOT, 0x00, 0x00});
+    auto reloaded = line->until<Event::ItemMoved>();
+    ASSERT_TRUE(reloaded);
+    ASSERT_TRUE(reloaded->item);
+    EXPECT_EQ(reloaded->b, 0) << "into the right hand";
+    EXPECT_EQ((*reloaded->item)[3], WORLD_BAG_ARROWS);
+    line->packets->send(shot);
+    auto next = line->until<Event::SlotValue>();
+    ASSERT_TRUE(next) << "no shot went without an arrow; the reloaded stack counts down";
+    EXPECT_EQ(next->value, std::uint16_t((WORLD_BAG_ARROWS - 1) << 8));
 }
 
 }  // namespace

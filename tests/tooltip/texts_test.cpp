@@ -5,31 +5,33 @@
 #include <gtest/gtest.h>
 
 #include "items/texts.hpp"
-#include "support/texts/data_env.hpp"
+#include "support/digest/digest.hpp"
 #include "support/texts/texts.hpp"
 
 namespace {
 
 using test_texts::Record;
 
-// The game data of this test program: a text table written before the first lookup.
-const auto* const DATA = ::testing::AddGlobalTestEnvironment(new test_texts::DataEnv("tooltip", {
-    {40, ""},                    // wins over the built-in fallback
-    {100, "first"},
-    {100, "Blessed %s +%d"},     // the later record of an id wins
-    {101, "\xE9p\xE9\x65 100%"},  // Latin-1 bytes: "épée 100%"
-    {918, "obtained."},
-}));
+// The program's game data (data_env.cpp) holds records for ids 40, 100, 101 and 918.
 
 TEST(TextTable, ReadsRecordsOfTheGameData) {
     EXPECT_EQ(tooltip::gt(100), "Blessed %s +%d");
     EXPECT_EQ(tooltip::gt(101), "\u00E9p\u00E9e 100%");
     EXPECT_EQ(tooltip::gt(40), "") << "a table record wins even with an empty text";
     EXPECT_EQ(tooltip::gt(41), "Two-Handed Damage");
-    EXPECT_EQ(tooltip::gt(72), "") << "no fallback between the listed ids";
+    EXPECT_EQ(tooltip::gt(62), "") << "no fallback between the listed ids";
     EXPECT_EQ(tooltip::gt(2174), "");
     EXPECT_EQ(tooltip::gt(std::array<std::uint32_t, 3>{918, 41, 7}),
               (std::array<std::string, 3>{"obtained.", "Two-Handed Damage", ""}));
+}
+
+// Every id with a built-in text: "id|text".
+TEST(TextTable, FallbacksMatchTheDesignTable) {
+    support::TableDigest d;
+    for (std::uint32_t id = 0; id < 100'000; ++id)
+        if (const auto t = tooltip::builtin(id)) d.row(id, *t);
+    EXPECT_EQ(d.rows(), 23u);
+    EXPECT_TRUE(d.check("3fecb7e4c9d5a6bf"));
 }
 
 TEST(TextTable, CountsCutsAndShortFiles) {
@@ -87,7 +89,7 @@ TEST(Fill, GoodAndBadTemplates) {
 TEST(Fmt, FillsTheGlobalText) {
     EXPECT_EQ(tooltip::fmt(71, 5, 20), "Durability: [5/20]");
     EXPECT_EQ(tooltip::fmt(100, std::string("Bow"), std::uint8_t{9}), "Blessed Bow +9");
-    EXPECT_EQ(tooltip::fmt(72, 1, 2), "") << "an id without a text gives the empty text";
+    EXPECT_EQ(tooltip::fmt(62, 1, 2), "") << "an id without a text gives the empty text";
     EXPECT_EQ(tooltip::fmt(74), "(lacking )");
 }
 
@@ -96,6 +98,7 @@ TEST(ItemTexts, TheProviderAnswersGlobalTexts) {
     tooltip::install_item_texts();
     EXPECT_EQ(items::texts().global(41), "Two-Handed Damage");
     EXPECT_EQ(items::texts().global(918), "obtained.");
+    EXPECT_EQ(items::texts().skill_name(2), "Meteorite") << "skill names come from the skill table";
     EXPECT_EQ(items::texts().tr("items.vazav"), "Vazav") << "other texts keep their answers";
     items::use_texts(nullptr);
 }

@@ -71,6 +71,30 @@ TEST_F(Legacy, ChatWindowFrameAlwaysHasItsResizeGrip) {
     }
 }
 
+// The frame's lines above the body and title bar, in drawing order: "depth|colour|x|y|w|h"
+// for a frame at (100, 100, 300, 200), ending with the corner dot of a frame without a grip.
+TEST_F(Legacy, FrameLinesMatchTheDesignTables) {
+    paint([](ui::Canvas& c) {
+        ui::Paint p = c.paint("plain");
+        legacy::frame_see(p, {100, 100, 300, 200}, "", 0, false, 1);
+    });
+    const auto nodes = nodes_of("plain");
+    ASSERT_FALSE(nodes.empty());
+    std::int32_t base = get<eui::GlobalZIndex>(nodes[0]).value;
+    for (Entity e : nodes) base = std::min(base, get<eui::GlobalZIndex>(e).value);
+    support::TableDigest d;
+    for (Entity e : nodes) {
+        const std::int32_t depth = get<eui::GlobalZIndex>(e).value - base;
+        if (!w().has<eui::BackgroundColor>(e) || depth < 4) continue;
+        const engine::render::Color c = get<eui::BackgroundColor>(e).color;
+        const hud::Virt v = get<hud::Virt>(e);
+        d.row(depth, std::vector<long>{std::lround(c.r * 255), std::lround(c.g * 255), std::lround(c.b * 255), std::lround(c.a * 255)},
+              v.left, v.top, v.width(), v.height());
+    }
+    EXPECT_EQ(d.rows(), 23u);
+    EXPECT_TRUE(d.check("2883ae5f158906b8"));
+}
+
 TEST_F(Legacy, CheckBoxOutlineAndTick) {
     paint([](ui::Canvas& c) {
         ui::Paint p = c.paint("opts");

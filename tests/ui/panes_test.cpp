@@ -13,6 +13,13 @@ using Ids = std::vector<std::string_view>;
 
 class Registry : public support::ScreenState {};
 
+TEST(NpcSides, TheListedIdsAndNoOthers) {
+    for (std::string_view id : {"rena", "soldier", "ev_enter", "quest npc", "guildmaster", "siege_guard", "siege_lever",
+                                "siege_senior", "siege_trials", "siege_catapult"})
+        EXPECT_TRUE(npc_side(id)) << id;
+    for (std::string_view id : {"guild", "party", "quest", "Rena", "rena ", "siege", "siege_", ""}) EXPECT_FALSE(npc_side(id)) << id;
+}
+
 TEST_F(Registry, OpenRaisesAndReplacesTheRectangle) {
     Panes p;
     p.open("inventory", {450, 0}, {190, 429});

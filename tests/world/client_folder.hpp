@@ -23,6 +23,15 @@ protected:
         set("VORN_OFFSCREEN", std::nullopt);
     }
 
+    // World 1 as one grass field, and the player models: what a run that enters the world needs.
+    void write_grass_world() {
+        Planes p;
+        p.layer2.assign(65536, 255);
+        p.write(data(), 1);
+        write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 170, 40);
+        tf::write(data() / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
+    }
+
     std::unique_ptr<testhttp::Server> front;
 };
 

@@ -34,7 +34,6 @@ class Client : public ClientFolder {
 protected:
     void SetUp() override {
         ClientFolder::SetUp();
-        world::normal_sum().sum.clear();
         Planes p;
         p.heights_by([](int x, int y) { return (x % 16) * 4 + (y % 8) * 6; });  // a gentle wave
         p.layer2.assign(65536, 1);

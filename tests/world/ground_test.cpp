@@ -123,6 +123,50 @@ TEST(Cut, TilesWithoutTextureAndMapsWithoutGround) {
     EXPECT_TRUE(world::terrain_meshes::cut(t, *worlds::record_of(0), widths()).empty()) << "short planes: no ground";
 }
 
+// Pieces keep every tile once, whole and in its batch order, each within one square of the map,
+// and the blended layer's far-off triangle with the last piece.
+TEST(Pieces, EveryTileOnceInItsSquare) {
+    vorn::Terrain t = terrain();
+    t.layer2[cell(3, 3)] = 1;
+    t.layer2[cell(200, 250)] = 1;
+    corners(t, 3, 3, 128);
+    corners(t, 200, 250, 128);
+    const auto batches = world::terrain_meshes::cut(t, *worlds::record_of(0), widths());
+    constexpr int SIDE = int(world::terrain_meshes::PIECE_TILES);
+    for (const auto& [key, batch] : batches) {
+        const auto pieces = world::terrain_meshes::pieces(batch);
+        std::set<std::pair<int, int>> seen;
+        std::size_t vertices = 0;
+        int last_square = -1;
+        for (const Batch& p : pieces) {
+            ASSERT_EQ(p.positions.size(), p.uvs.size());
+            ASSERT_EQ(p.positions.size(), p.colors.size());
+            vertices += p.positions.size();
+            const auto tiles = tiles_of(p);
+            ASSERT_FALSE(tiles.empty());
+            const auto [x0, y0] = *tiles.begin();
+            const int square = (y0 / SIDE) * 256 + x0 / SIDE;
+            EXPECT_GT(square, last_square) << "pieces in square order";
+            last_square = square;
+            for (const auto& [x, y] : tiles) {
+                EXPECT_EQ(std::pair(x / SIDE, y / SIDE), std::pair(x0 / SIDE, y0 / SIDE)) << x << "," << y;
+                EXPECT_TRUE(seen.insert({x, y}).second) << "tile " << x << "," << y << " twice";
+            }
+        }
+        EXPECT_EQ(seen, tiles_of(batch));
+        EXPECT_EQ(vertices, batch.positions.size());
+        if (key.layer2) {
+            ASSERT_EQ(pieces.size(), 2u);
+            EXPECT_EQ(pieces.back().positions.size(), 6u + 3u);
+            EXPECT_EQ(pieces.back().positions.back(), glm::vec3(0, 0, -1'000'000));
+            EXPECT_EQ(pieces.front().positions, std::vector(batch.positions.begin(), batch.positions.begin() + 6));
+        } else {
+            EXPECT_EQ(pieces.size(), std::size_t((252 + SIDE - 1) / SIDE) * ((252 + SIDE - 1) / SIDE));
+        }
+    }
+    EXPECT_TRUE(world::terrain_meshes::pieces(Batch{}).empty());
+}
+
 TEST(Cut, ShortAttributePlaneCountsAsDrawable) {
     vorn::Terrain t = terrain();
     t.attr.resize(10);
@@ -203,12 +247,13 @@ TEST_F(Textures, SpawnedGroundWaterAndCaustics) {
     world::spawn_ground(commands, loader, t, *worlds::record_of(0), root);
     queue.apply(app.world());
 
-    std::size_t grounds = 0, ripples = 0;
-    for (auto [e, mesh, parent, ripple] :
-         app.world().query<engine::ecs::Entity, const engine::render::Mesh3d, const engine::ecs::ChildOf,
-                           engine::ecs::Opt<const world::Ripple>, engine::ecs::With<world::Ground>,
-                           engine::ecs::With<world::MapPart>>()) {
-        ++grounds;
+    std::size_t ripples = 0;
+    std::set<std::uint64_t> batches;
+    for (auto [e, mesh, mat, parent, ripple] :
+         app.world().query<engine::ecs::Entity, const engine::render::Mesh3d, const engine::render::MeshMaterial3d,
+                           const engine::ecs::ChildOf, engine::ecs::Opt<const world::Ripple>,
+                           engine::ecs::With<world::Ground>, engine::ecs::With<world::MapPart>>()) {
+        batches.insert(mat.material.id());
         EXPECT_EQ(parent.parent, root);
         if (ripple) {
             ++ripples;
@@ -216,7 +261,7 @@ TEST_F(Textures, SpawnedGroundWaterAndCaustics) {
             EXPECT_EQ(ripple->phases[1], 1.0f) << "the second corner of the first water tile is column 1";
         }
     }
-    EXPECT_EQ(grounds, 3u) << "grass, water and the ground overlay";
+    EXPECT_EQ(batches.size(), 3u) << "grass, water and the ground overlay, each piece of one sharing its material";
     EXPECT_EQ(ripples, 1u);
     EXPECT_TRUE(log.has("world: water ripples over 24 vertices"));
     EXPECT_EQ(app.world().resource<world::Water>().materials.size(), 1u);

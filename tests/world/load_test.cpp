@@ -16,7 +16,6 @@ class Load : public DataFolder {
 protected:
     void SetUp() override {
         DataFolder::SetUp();
-        world::normal_sum().sum.clear();  // every test starts a fresh run's sum
         app.add_plugins(engine::render::HeadlessPlugins());
         app.add_plugins(assets::AssetsPlugin{});
     }
@@ -29,13 +28,14 @@ protected:
         engine::ecs::internal::CommandQueue queue;
         engine::ecs::Commands commands(app.world(), queue);
         auto loader = loader_of(app);
-        auto map = world::load_world(commands, loader, app.world().spawn(), *info, light);
+        auto map = world::load_world(commands, loader, normals, app.world().spawn(), *info, light);
         queue.apply(app.world());
         return map;
     }
     std::filesystem::path walk_maps() const { return root / "user" / "vorn-client" / "maps"; }
 
     engine::app::App app;
+    world::NormalSum normals;  // a fresh run's sum for every test
 };
 
 TEST_F(Load, HeightsOfTheFileAtSamplePoints) {
@@ -140,7 +140,7 @@ TEST_F(Load, FlatFirstMapKeepsItsLightAndCountsNoDarkCorners) {
     ASSERT_TRUE(map);
     EXPECT_EQ(map->terrain.light[1234], glm::vec3(200 / 255.0f, 100 / 255.0f, 50 / 255.0f));
     EXPECT_TRUE(log.has("world: terrain normals summed over the maps loaded, 0 vertices below 0.8 light"));
-    EXPECT_EQ(world::normal_sum().sum[77], glm::vec3(0, 0, 2)) << "no World74 seed in this data";
+    EXPECT_EQ(normals.sum[77], glm::vec3(0, 0, 2)) << "no World74 seed in this data";
 }
 
 TEST_F(Load, SlopeFacingAwayHalvesTheLight) {
@@ -161,9 +161,9 @@ TEST_F(Load, SumGrowsWithEveryMapAndTheSeed) {
     flat.write(data(), 74);  // the seed
     flat.write(data(), 1);
     ASSERT_TRUE(load(0));
-    EXPECT_EQ(world::normal_sum().sum[5], glm::vec3(0, 0, 4));
+    EXPECT_EQ(normals.sum[5], glm::vec3(0, 0, 4));
     ASSERT_TRUE(load(0));
-    EXPECT_EQ(world::normal_sum().sum[5], glm::vec3(0, 0, 6));
+    EXPECT_EQ(normals.sum[5], glm::vec3(0, 0, 6));
 }
 
 TEST_F(Load, KeptAttributeRaisesCellsTheWalkMapDoesNot) {

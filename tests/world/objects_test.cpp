@@ -9,6 +9,7 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/components.hpp"
 #include "fixture.hpp"
+#include "support/digest/digest.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "world/load.hpp"
 
@@ -217,6 +218,29 @@ TEST(ObjectRotation, XThenYThenZAboutFixedAxes) {
     EXPECT_NEAR(v.z, 1, 1e-5f);
     const glm::vec3 u = q * glm::vec3(1, 0, 0);  // X leaves x; Z turns x to y
     EXPECT_NEAR(u.y, 1, 1e-5f);
+}
+
+// The built-in tables of the walk's own roads, as lookups over every key.
+TEST(ObjectTables, ItemPropsFiresAndOwnEntitiesMatchTheDesignTables) {
+    support::TableDigest props;  // "type|group|index|level"
+    for (int type = -32768; type <= 32767; ++type)
+        if (const auto p = world::prop_item(std::int16_t(type))) props.row(type, p->group, p->index, p->level);
+    EXPECT_EQ(props.rows(), 26u);
+    EXPECT_TRUE(props.check("77a69df664b9b436"));
+
+    support::TableDigest fires, own;  // "folder|type|pyre|value|lift" or "folder|type|brazier"; "folder|type"
+    for (std::uint32_t w = 0; w < 256; ++w)
+        for (std::int16_t type = 0; type < 2048; ++type) {
+            if (const auto f = world::object_fire(w, type)) {
+                if (f->brazier) fires.row(w, type, "brazier");
+                else fires.row(w, type, "pyre", f->value, f->lift);
+            }
+            if (world::own_entity(w, type)) own.row(w, type);
+        }
+    EXPECT_EQ(fires.rows(), 9u);
+    EXPECT_TRUE(fires.check("f5ed1b2967d8b5f5"));
+    EXPECT_EQ(own.rows(), 36u);
+    EXPECT_TRUE(own.check("badc7eeb5c7646cb"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "world/load.hpp"
+#include "world/ground.hpp"
 #include "world/systems.hpp"
 
 namespace {
@@ -24,7 +25,6 @@ class Switch : public DataFolder {
 protected:
     void SetUp() override {
         DataFolder::SetUp();
-        world::normal_sum().sum.clear();
         Planes p;
         for (std::uint32_t n : {1u, 3u, 4u, 31u}) p.write(data(), n);
         write_tile(data() / "World1" / "TileGrass01.OZJ", 0, 200, 0);
@@ -66,7 +66,9 @@ protected:
 TEST_F(Switch, StartsOnMapZeroWithItsGround) {
     EXPECT_EQ(map().number, 0);
     EXPECT_EQ(map().info.name, "Dodiduze");
-    EXPECT_EQ(grounds().size(), 1u);
+    // One tile texture over the whole map: one batch, in pieces of the map's squares.
+    constexpr std::size_t side = (252 + world::terrain_meshes::PIECE_TILES - 1) / world::terrain_meshes::PIECE_TILES;
+    EXPECT_EQ(grounds().size(), side * side);
     for (Entity g : grounds()) EXPECT_EQ(app.world().get<engine::ecs::ChildOf>(g).parent, map().root);
     const auto& root = app.world().get<engine::render::Transform>(map().root);
     for (const glm::vec3 p : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(3, -4, 5)}) {

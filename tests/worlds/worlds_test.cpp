@@ -51,6 +51,17 @@ TEST(Tables, RevavoHasNoWaterTile) {
     EXPECT_EQ(worlds::record_of(8)->tiles[5], "TileWater01");
 }
 
+// "index|tile of every record|tile of Revavo".
+TEST(Tables, TileNamesMatchTheDesignList) {
+    const auto standard = worlds::standard_tiles();
+    const auto revavo = worlds::revavo_tiles();
+    ASSERT_EQ(standard.size(), revavo.size());
+    support::TableDigest d;
+    for (std::size_t i = 0; i < standard.size(); ++i) d.row(i, standard[i], revavo[i]);
+    EXPECT_EQ(d.rows(), 14u);
+    EXPECT_TRUE(d.check("21651f7d3caa6274"));
+}
+
 TEST(Gates, FirstRectangleHoldingTheCell) {
     struct Case {
         std::uint16_t map;

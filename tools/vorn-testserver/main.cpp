@@ -1,11 +1,16 @@
 // vorn-testserver: a small world on loopback (127.0.0.1 only) to try the client without a real
 // server: accounts and characters live in memory while it runs (an unknown account is made with
 // the password it first logs in with; the sample account is there from the start),
-// two monsters and an NPC walk about near the hero, chat lines come back, and --script FILE adds
-// timed frames (format in tests/support/server/script_file.hpp). It serves one client at a time.
+// two monsters and an NPC walk about near the hero and a player stands by, the monsters can be
+// fought (and elves shoot counted arrows), a ball near the hero is kicked every few seconds
+// (each kick explodes) and he is poisoned now and then (--still leaves both out), chat lines
+// come back, and --script FILE adds timed frames (format in tests/support/server/script_file.hpp),
+// for example "3 C1 07 F3 08 01 04 06" to make the standing player a murderer. It serves one
+// client at a time.
 // With --data DIR it first writes a minimal synthetic game-data folder for the client's VORN_DATA.
 // Usage: vorn-testserver [--port N] [--port-file FILE] [--product] [--name NAME] [--script FILE]
-//                        [--data DIR] [--account NAME:PASSWORD]
+//                        [--data DIR] [--account NAME:PASSWORD] [--still] [--alone]
+// --alone keeps the two monsters and the NPC away: only the script's frames put others in view.
 //   (default port 44406, 0 picks a free one; default sample account guest:guest)
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -26,23 +31,29 @@ namespace {
 struct Args {
     std::uint16_t port = 44406;
     bool product = false;
+    bool still = false;  // no ball and no poison
     std::string name = "Ayla";
     std::optional<std::string> data;
     std::optional<std::string> script;
     std::optional<std::string> port_file;
     std::string account = "guest", password = "guest";  // the sample account
+    bool alone = false;  // the world's own dwellers never come into view
 };
 
 constexpr const char* USAGE =
     "usage: vorn-testserver [--port N] [--port-file FILE] [--product] [--name NAME] [--script FILE] [--data DIR]\n"
-    "                      [--account NAME:PASSWORD]\n";
+    "                      [--account NAME:PASSWORD] [--still] [--alone]\n";
 
 std::optional<Args> parse(int argc, char** argv) {
     Args a;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--product") {
+        if (arg == "--alone") {
+            a.alone = true;
+        } else if (arg == "--product") {
             a.product = true;
+        } else if (arg == "--still") {
+            a.still = true;
         } else if (arg == "--port" && i + 1 < argc) {
             auto p = text::parse_uint<std::uint16_t>(argv[++i]);
             if (!p) return std::nullopt;
@@ -106,6 +117,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     testserver::WorldOptions world;
+    if (args->alone) world.appear_after = std::chrono::hours(24 * 365);
+    if (!args->still) {
+        world.kick_every = std::chrono::seconds(4);
+        world.poison_every = std::chrono::seconds(20);
+        world.poisoned_for = std::chrono::seconds(8);
+    }
     if (args->script) {
         auto frames = testserver::load_script(*args->script);
         if (!frames) {

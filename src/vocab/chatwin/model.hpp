@@ -223,13 +223,17 @@ struct ChatWin {
     std::vector<std::pair<std::string, float>> hit_back;  // (name, until)
     std::vector<std::uint32_t> hit_back_secs;
     std::optional<std::uint32_t> wait_shown;
-    std::optional<std::string> menu_for;
+    std::optional<std::string> menu_for;  // the speaker whose menu is open
+    std::array<float, 2> menu_at{};       // where it opens (virtual pixels of the drawing)
     bool settings_open = false;
     bool search_open = false;
     bool tray_open = false;
     std::uint8_t post_state = 0;          // 0 open, 1 shut, 2 read only
     std::size_t tab_scroll = 0;
     float opened_at = 0;
+    std::optional<float> closing_since;   // engine time the phone sheet's close slide began
+    std::uint32_t line_bytes = 0;         // phone: the input line's bytes as last kept
+    bool strip_dirty = true;              // phone: the tab strip must be built again
     Feel feel;
 
     // Takes in one entry; `me` is the hero's name (may be empty).

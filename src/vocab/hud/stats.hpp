@@ -8,7 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/ecs/schedule.hpp"
+
 namespace hud {
+
+// The set of the HUD's stats tracker: systems that must see the numbers before a server
+// event changes them (the fighting's "life came back" test) run before it.
+inline constexpr engine::ecs::SystemSet TrackStats{"hud::TrackStats"};
 
 // Resource.
 struct Stats {

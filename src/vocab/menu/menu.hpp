@@ -32,6 +32,7 @@ struct Menu {
     bool game_open = false;            // the game menu is open (the chat line drops keys meanwhile)
     bool wheel_zoom = true;            // "menu.wheel_zoom": the mouse wheel moves the camera
     bool show_player_names = true;     // "menu.show_player_names": players' name tags without hovering
+    bool auto_attack = true;           // "menu.automatic_attack": a clicked target is attacked until it falls
 
     // Phone mode (`touch`) with a short side of 600 or more: split_chat, true while undecided.
     bool tablet_chat(float short_side, bool touch) const;

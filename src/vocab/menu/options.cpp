@@ -90,6 +90,7 @@ Menu read_options(std::string_view text, const OptionSwitches& s) {
     if (!code && numbers.size() >= 14) code = numbers[13];
     m.set_chat_layout(code);
     if (numbers.size() >= 15) m.big_windows = numbers[14] != 0 && s.touch;
+    if (!numbers.empty()) m.auto_attack = numbers[0] != 0;  // on unless the first number is 0
     m.read_volumes(text, s.sound, s.scripted);
     if (s.vanilla) m.enhanced_effects = false;
     if (s.touch) {

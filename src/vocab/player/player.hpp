@@ -48,6 +48,7 @@ struct Player {
     std::optional<std::uint16_t> attack;            // actor attacked
     std::optional<std::uint16_t> talk;              // NPC walked to for talking
     std::uint32_t class_ = 2;                       // body number of the class (1 to 5)
+    std::uint32_t swings = 0;                       // plain attacks made; picks among attack variants
     float moving_for = 0;
     float echo_wait = 0;
     float refused_for = 0;

@@ -34,6 +34,8 @@ bool any_mount(const net::WornSet& look) {
     return in(13, p) && (p->index == 2 || p->index == 3 || p->index == 4 || p->index == 37);
 }
 
+}  // namespace
+
 float magic_factor(std::uint16_t m) {
     struct Row { std::uint16_t lo, hi; float f; };
     static constexpr Row ROWS[] = {
@@ -54,8 +56,6 @@ float attack_factor(std::uint16_t a) {
     if (a >= 550 && a <= 750) return 0.0017f;
     return 0.004f;
 }
-
-}  // namespace
 
 bool is_bow(const std::optional<net::Worn>& w) {
     return in(4, w) && (w->index <= 6 || w->index == 17 || (w->index >= 20 && w->index <= 24));

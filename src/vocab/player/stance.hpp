@@ -32,6 +32,9 @@ std::uint64_t attack(std::uint32_t class_, const net::WornSet& look, bool safe, 
 std::uint32_t reach(const net::WornSet& look);
 // Playing speed of an attack or skill action for the speed stats; none keeps the stance speed.
 std::optional<float> action_speed(std::uint64_t action, std::uint16_t attack_speed, std::uint16_t magic_speed);
+// The stepped factors that action_speed multiplies the attack and the magic speed by.
+float attack_factor(std::uint16_t attack_speed);
+float magic_factor(std::uint16_t magic_speed);
 
 // The unarmed flag of the hero: on a safe tile outside the two arena map groups.
 bool unarmed_on(std::uint16_t map, bool safe);

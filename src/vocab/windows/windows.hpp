@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/ecs/entity.hpp"
 #include "engine/render/color.hpp"
@@ -63,6 +64,7 @@ struct Open {
 // Resource: hero facts the windows show. `pk` is the player-killer level: 3 normal, 1 and 2
 // hero, 4 outlaw, 5 murderer, 6 murderer level 2.
 struct Hero {
+    std::vector<std::pair<std::string, std::uint8_t>> classes;  // the account's characters and class codes
     std::uint8_t pk = 3;
 };
 

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -163,6 +167,50 @@ TEST(Hierarchy, ChildOfAndChildrenStayInStep) {
 
     w.despawn(a);
     EXPECT_FALSE(w.has<Children>(q)) << "a despawned child leaves its parent's list";
+}
+
+// A system sees a parent's Children as changed after every link and unlink that edits the
+// list, and a child's ChildOf after every link made to it.
+TEST(Hierarchy, ChangeDetectionSeesLinksAndUnlinks) {
+    World w;
+    const Entity p = w.spawn(), q = w.spawn();
+    const Entity a = w.spawn(ChildOf{p}), b = w.spawn(ChildOf{p}), c = w.spawn(ChildOf{p}), d = w.spawn(ChildOf{q});
+    std::vector<std::pair<Entity, char>> names{{p, 'p'}, {q, 'q'}, {a, 'a'}, {b, 'b'}, {c, 'c'}, {d, 'd'}};
+    auto name = [&](Entity e) {
+        for (auto [n, ch] : names)
+            if (n == e) return ch;
+        return '?';
+    };
+    std::string parents, children;
+    Schedule s(ScheduleLabel{"t"});
+    s.add([&](Query<Entity, Changed<Children>> ps, Query<Entity, Changed<ChildOf>> cs) {
+        parents.clear(), children.clear();
+        for (Entity e : ps) parents += name(e);
+        for (Entity e : cs) children += name(e);
+        std::ranges::sort(parents), std::ranges::sort(children);
+    });
+    s.run(w);
+    EXPECT_EQ(parents, "pq");
+    EXPECT_EQ(children, "abcd");
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::string parents, children;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, "", ""},
+        {"a child linked to a parent with children", [&] { names.emplace_back(w.spawn(ChildOf{q}), 'e'); }, "q", "e"},
+        {"a child moved to another parent", [&] { w.insert(a, ChildOf{q}); }, "pq", "a"},
+        {"a child unlinked, its parent keeps others", [&] { w.remove<ChildOf>(b); }, "p", ""},
+        {"a child despawned, its parent keeps others", [&] { w.despawn(d); }, "q", ""},
+        {"nothing again", [] {}, "", ""},
+    };
+    for (const Case& k : cases) {
+        k.act();
+        s.run(w);
+        EXPECT_EQ(parents, k.parents) << k.what;
+        EXPECT_EQ(children, k.children) << k.what;
+    }
 }
 
 TEST(Hierarchy, DespawnedParentTakesGrandchildren) {

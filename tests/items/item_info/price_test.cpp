@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/digest/digest.hpp"
 #include "support/items/item.hpp"
 
 namespace {
@@ -114,6 +115,40 @@ TEST(Price, FixedAndTablePrices) {
         EXPECT_EQ(item_info::value(c.item, VALUE_SELL), c.sell) << c.what;
         EXPECT_EQ(item_info::value(c.item, VALUE_THIRD), c.third) << c.what;
     }
+}
+
+// The fixed price list, kind by kind: "group|number|buy|sell", bought at +9 with every
+// option, luck and skill (which the list ignores) and sold.
+TEST(Price, FixedListMatchesTheDesignTable) {
+    struct Kinds {
+        std::uint8_t group;
+        std::uint16_t first, last;
+    };
+    const Kinds listed[] = {{12, 7, 14}, {12, 16, 19}, {12, 21, 24}, {12, 35, 35}, {12, 44, 48}, {15, 0, 12}, {15, 13, 24}, {15, 26, 36}};
+    support::TableDigest d;
+    for (const Kinds& k : listed)
+        for (std::uint16_t n = k.first; n <= k.last; ++n) {
+            items::Item it = item(k.group, n, 9, 1);
+            it.option = 3, it.luck = true, it.skill = true, it.excellent = 0x3F;
+            d.row(k.group, n, item_info::value(it, VALUE_BUY), item_info::value(item(k.group, n), VALUE_SELL));
+        }
+    EXPECT_EQ(d.rows(), 58u);
+    EXPECT_TRUE(d.check("8aab138226f0c446"));
+}
+
+// The price tables by level, levels 0 to 15 (the last entry serves the levels above it):
+// "group|number|level|buy".
+TEST(Price, LevelTablesMatchTheDesignTables) {
+    support::TableDigest d;
+    for (auto [g, n] : {std::pair<std::uint8_t, std::uint16_t>{13, 16}, {13, 17}, {14, 17}, {14, 18}, {14, 19}})
+        for (std::uint8_t level = 0; level < 16; ++level) d.row(g, n, level, item_info::value(item(g, n, level, 1), VALUE_BUY));
+    EXPECT_EQ(d.rows(), 80u);
+    EXPECT_TRUE(d.check("e72a4aa1dc7bd78c"));
+
+    // Level additions through the generic formula of a bare "Kris" (item level 6): "level|buy".
+    support::TableDigest kris;
+    for (std::uint8_t level = 0; level < 16; ++level) kris.row(level, item_info::value(item(0, 0, level, 20), VALUE_BUY));
+    EXPECT_TRUE(kris.check("0e085ac5cf4d99c2"));
 }
 
 TEST(Price, WingsAtPlusTwelveWithTheirDurability) {

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "support/digest/digest.hpp"
+
 namespace {
 
 using Words = std::vector<std::string>;
@@ -67,6 +69,15 @@ TEST(Seasons, MonsterTable) {
     };
     for (auto& c : cases)
         EXPECT_EQ(seasons::of_monster(static_cast<std::uint16_t>(c.number)), c.season) << c.number;
+}
+
+// Every monster of a season other than 0: "number|season".
+TEST(Seasons, MonsterTableMatchesTheDesignTable) {
+    support::TableDigest d;
+    for (unsigned n = 0; n <= 0xFFFF; ++n)
+        if (const auto s = seasons::of_monster(std::uint16_t(n)); s != 0) d.row(n, unsigned(s));
+    EXPECT_EQ(d.rows(), 44u);
+    EXPECT_TRUE(d.check("d480596d0867b0df"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "assets/plugin.hpp"
 #include "engine/app/app.hpp"
+#include "engine/input/keyboard.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/plugin.hpp"
 #include "engine/time/time.hpp"
@@ -79,6 +80,32 @@ inline bool playing(engine::app::App& app) {
 inline bool loading(engine::app::App& app) {
     for (auto e : app.world().query<engine::ecs::Entity, engine::ecs::With<world::Loading>>()) return (void)e, true;
     return false;
+}
+
+// client_app, stepped until the hero plays on a loaded map; false when no GL context can be
+// made or the hero never got there.
+inline bool enter_world(engine::app::App& app, const char* title, const testserver::Server& server,
+                        const std::function<void(engine::app::App&)>& more) {
+    if (!client_app(app, title, 640, 480, server, more)) return false;
+    return until(app, [&] { return playing(app) && !loading(app); });
+}
+
+// A key pressed in one frame and released in the next.
+inline void press(engine::app::App& app, engine::input::KeyboardInput k) {
+    k.state = engine::input::ButtonState::Pressed;
+    app.world().write_message(k);
+    app.update();
+    k.state = engine::input::ButtonState::Released;
+    app.world().write_message(k);
+    app.update();
+}
+inline void press(engine::app::App& app, engine::input::NamedKey named, engine::input::KeyCode code) {
+    press(app, {.key_code = code, .logical_key = engine::input::Key::of(named)});
+}
+// Each character typed as the window's text events give them.
+inline void type(engine::app::App& app, std::string_view text) {
+    for (char c : text)
+        press(app, {.logical_key = engine::input::Key::character(std::string(1, c)), .text = std::string(1, c)});
 }
 
 // The window after one more frame, also kept as "<prefix>-<test name>.png" in the build folder

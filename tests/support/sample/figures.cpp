@@ -1,7 +1,9 @@
-// The sample's figures: the shared player skeleton with its idle and walk actions, the bare
+// The sample's figures: the shared player skeleton with its idle, walk and attack actions, the bare
 // body parts of the five classes (helm, armour, trousers, gloves, boots as boxes), the
-// create panel's faces, and box models for a few monsters and the town's NPCs.
+// create panel's faces, box models for a few monsters and the town's NPCs, and the ball the
+// developer server kicks.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include <fmt/format.h>
@@ -24,11 +26,31 @@ Rgb tint(Rgb c, int k) {
     return {f(c.r), f(c.g), f(c.b)};
 }
 
+// The plain attacks (38 to 60, the bows' among them) and the big swords' and staffs' (145 to
+// 149) swing: the whole figure leans forward and twists from the feet and back, over seven keys.
+void swing_attacks(tf::Model& m) {
+    constexpr std::int16_t KEYS = 7;
+    for (std::size_t a = 0; a < m.actions.size(); ++a) {
+        if (!((a >= 38 && a <= 60) || (a >= 145 && a <= 149))) continue;
+        m.actions[a] = {KEYS, false};
+        for (std::size_t b = 0; b < m.bones.size(); ++b) {
+            auto& keys = m.bones[b].keys[a];
+            keys.assign(std::size_t(KEYS), tf::Key{});
+            if (b != 0) continue;
+            for (std::int16_t k = 0; k < KEYS; ++k) {
+                const float s = std::sin(3.14159265f * float(k) / float(KEYS - 1));
+                keys[std::size_t(k)].angles = {0.45f * s, 0.0f, 0.6f * s};
+            }
+        }
+    }
+}
+
 void player(Sink& out) {
     // The skeleton's own mesh stays small: only the monsters drawn by it show it.
     const Box bones_box[] = {{-30, -20, 0, 30, 20, 170}};
-    out.put("Data/Player/player.bmd",
-            tf::bmd10(rigged("player", {boxes(bones_box, "sample_bones.jpg")}, PLAYER_BONES, PLAYER_ACTIONS)));
+    tf::Model skeleton = rigged("player", {boxes(bones_box, "sample_bones.jpg")}, PLAYER_BONES, PLAYER_ACTIONS);
+    swing_attacks(skeleton);
+    out.put("Data/Player/player.bmd", tf::bmd10(skeleton));
     out.put("Data/Player/sample_bones.OZJ", tf::ozj(speckled(16, {210, 205, 190}, 21)));
 
     struct Part {
@@ -112,9 +134,17 @@ void creatures(Sink& out) {
     }
     out.put("Data/NPC/sample_npc.OZJ", tf::ozj(speckled(16, NPC, 51)));
     out.put("Data/NPC/sample_npc_face.OZJ", tf::ozj(speckled(16, {225, 185, 150}, 52)));
+    ball(out);
 }
 
 }  // namespace
+
+void ball(Sink& out) {
+    const Box block[] = {{-14, -14, 0, 14, 14, 28}};
+    out.put("Data/Skill/Ball01.bmd", tf::bmd10(rigged("Ball01", {boxes(block, "sample_ball.jpg")}, CREATURE_BONES,
+                                                      CREATURE_ACTIONS, 0.0f)));
+    out.put("Data/Skill/sample_ball.OZJ", tf::ozj(speckled(16, {235, 235, 235}, 53)));
+}
 
 void figures(Sink& out) {
     player(out);

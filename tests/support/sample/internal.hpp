@@ -63,5 +63,9 @@ void figures(Sink& out);
 void item_models(Sink& out);
 void interface(Sink& out);
 void sounds(Sink& out);
+// The ball the developer server kicks (monster 200), a small white block.
+void ball(Sink& out);
+// The explosion's sheet and the spark of its embers.
+void effect_sprites(Sink& out);
 
 }  // namespace sample::internal

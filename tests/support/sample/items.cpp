@@ -1,6 +1,7 @@
 // The sample's item models: a plain shape for each kind the sample shows (weapons of every
 // kind, one armour set, wings, jewels, potions) and for what its monsters and NPCs hold or
-// wear, so the item viewer, the inventory and dropped items have something to draw.
+// wear, so the item viewer, the inventory and dropped items have something to draw; and the
+// arrow a bow looses.
 #include <set>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "monsters/gear.hpp"
 #include "monsters/worn_gear.hpp"
 #include "support/sample/internal.hpp"
+#include "support/tables/tables.hpp"
 
 namespace sample::internal {
 
@@ -50,6 +52,10 @@ Shape spear() { return {{WOOD, {{-2, -2, -10, 2, 2, 150}}}, {STEEL, {{-5, -1.5f,
 Shape bow() {
     return {{WOOD, {{-3, -3, -60, 3, 3, 60}, {3, -3, 50, 18, 3, 58}, {3, -3, -58, 18, 3, -50}}},
             {FEATHER, {{17, -0.5f, -52, 18, 0.5f, 52}}}};
+}
+// An arrow in flight points along -Y, its head first.
+Shape arrow() {
+    return {{WOOD, {{-2, -70, -2, 2, 20, 2}}}, {STEEL, {{-5, -90, -5, 5, -70, 5}}}, {FEATHER, {{-0.5f, 8, -7, 0.5f, 26, 7}}}};
 }
 Shape quiver() { return {{WOOD, {{-8, -8, -30, 8, 8, 30}}}, {FEATHER, {{-5, -5, 30, 5, 5, 42}}}}; }
 Shape staff() { return {{WOOD, {{-2.5f, -2.5f, -10, 2.5f, 2.5f, 120}}}, {GEM, {{-8, -8, 120, 8, 8, 136}}}}; }
@@ -126,6 +132,11 @@ void item_models(Sink& out) {
         if (!path || !written.insert(std::string(*path)).second) continue;
         out.put("Data/" + std::string(*path), tf::bmd10(model_of(std::string(*path), shape_of(group, index))));
     }
+    // The arrow a bow looses.
+    out.put("Data/Skill/Arrow01.bmd", tf::bmd10(model_of("Skill/Arrow01.bmd", arrow())));
+    // No item sets: the set files the worn gear is looked up in hold empty records.
+    out.put("Data/Local/ItemSetType.bmd", test_tables::set_types({}));
+    out.put("Data/Local/Eng/ItemSetOption_Eng.bmd", test_tables::set_options({}));
     for (const Material& m : MATERIALS) {
         std::string file = m.texture;
         file.replace(file.size() - 4, 4, ".OZJ");

@@ -172,6 +172,7 @@ std::expected<Written, std::string> write(const std::filesystem::path& dir) {
     internal::item_models(out);
     internal::interface(out);
     internal::sounds(out);
+    internal::effect_sprites(out);
     if (out.error()) return std::unexpected(*out.error());
     return out.written();
 }

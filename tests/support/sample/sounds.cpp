@@ -1,5 +1,5 @@
-// The sample's sounds: short generated tones for the interface, the wind and the footsteps,
-// the voices of the sample's monsters, and a silent theme for the login screen.
+// The sample's sounds: short generated tones for the interface, the wind, the footsteps and the
+// swings, the voices of the sample's monsters, and a silent theme for the login screen.
 #include <charconv>
 #include <string_view>
 
@@ -62,6 +62,10 @@ void sounds(Sink& out) {
     out.put("Data/Sound/pWalk(Grass).wav", beep(0.06, 180, 0.2));
     out.put("Data/Sound/pWalk(Soil).wav", beep(0.06, 140, 0.2));
     out.put("Data/Sound/pWalk(Snow).wav", beep(0.06, 220, 0.2));
+    // The swings of the hero's attacks: bare hands and weapons, the bow.
+    out.put("Data/Sound/eSwingWeapon1.wav", beep(0.1, 300, 0.2));
+    out.put("Data/Sound/eSwingWeapon2.wav", beep(0.1, 340, 0.2));
+    out.put("Data/Sound/eBow.wav", beep(0.08, 520, 0.2));
     voices(out);
     out.put("Data/Music/login_theme.mp3", test_sound::mp3_silence(200));
     out.put("Data/Music/main_theme.mp3", test_sound::mp3_silence(200));

@@ -1,5 +1,6 @@
 // The small world's game line: one live step whose state runs the character screen and the
-// world (hero steps, dwellers, chat, script frames). Frame layouts follow the client's decoders.
+// world (hero steps, dwellers, the fight with them, the elf's arrows, chat, script frames).
+// Frame layouts follow the client's decoders.
 #include "support/server/world.hpp"
 
 #include <algorithm>
@@ -55,6 +56,19 @@ TileXY step_end(const Bytes& f) {
     return {std::uint8_t(x), std::uint8_t(y)};
 }
 
+// A dweller's side of the fight.
+struct Foe {
+    std::uint32_t life = 0;
+    std::optional<Clock::time_point> died;
+    bool gone = false;  // out of view since its death
+};
+
+// Item records (five bytes) of the elf's gear.
+Bytes item(std::uint8_t group, std::uint16_t index, std::uint8_t durability) {
+    return {std::uint8_t((group << 4) | (index >> 8)), std::uint8_t(index), 0, durability, 0};
+}
+constexpr std::uint8_t RIGHT_HAND = 0, LEFT_HAND = 1;
+
 struct WorldState {
     std::shared_ptr<Accounts> accounts;
     WorldOptions options;
@@ -64,6 +78,68 @@ struct WorldState {
     bool shown = false;
     std::size_t walks = 0;
     std::size_t script_at = 0;
+    bool ball_shown = false;
+    std::size_t kicks = 0;
+    std::size_t poisons = 0;  // poisonings over
+    bool poisoned = false;
+    std::array<Foe, WORLD_DWELLERS.size()> foes{};
+    std::uint32_t hits = 0;
+    bool elf = false;
+    std::uint8_t arrows = 0, bag_arrows = 0;  // in the right hand, in the bag slot
+
+    void enter(const Char& c) {
+        hero = c.name;
+        entered = Clock::now();
+        shown = false;
+        walks = 0;
+        script_at = 0;
+        for (std::size_t i = 0; i < foes.size(); ++i) foes[i] = Foe{WORLD_LIFE[i]};
+        elf = c.class_byte == WORLD_ELF;
+        arrows = elf ? WORLD_ARROWS : 0;
+        bag_arrows = elf ? WORLD_BAG_ARROWS : 0;
+        ball_shown = false;
+        kicks = poisons = 0;
+        poisoned = false;
+    }
+
+    // An attack request (C1 07 11, the target's id big-endian): a hit on a living monster,
+    // its death and the experience; an elf's shot takes an arrow first.
+    Answer attack(const Bytes& f) {
+        const std::uint16_t id = std::uint16_t(((f[3] << 8) | f[4]) & 0x7FFF);
+        const auto it = std::ranges::find_if(WORLD_DWELLERS, [&](const Dweller& d) { return d.id == id; });
+        if (it == WORLD_DWELLERS.end()) return {};
+        const std::size_t i = std::size_t(it - WORLD_DWELLERS.begin());
+        Foe& foe = foes[i];
+        if (WORLD_LIFE[i] == 0 || foe.died) return {};
+        Answer out;
+        if (elf) {
+            if (arrows == 0) return {};
+            --arrows;
+            out.frames.push_back(arrows > 0 ? c1(0x2A, RIGHT_HAND, {arrows}) : c1(0x28, RIGHT_HAND));
+        }
+        const std::uint32_t damage = std::min(WORLD_HIT_BASE + (hits++ * 4) % WORLD_HIT_SPREAD, foe.life);
+        foe.life -= damage;
+        out.frames.push_back(hit_frame(id, damage, std::uint8_t(std::max<std::uint32_t>(foe.life * 250 / WORLD_LIFE[i], foe.life > 0))));
+        if (foe.life == 0) {
+            foe.died = Clock::now();
+            out.frames.push_back(death_frame(id));
+            out.frames.push_back(exp_frame(WORLD_EXP[i]));
+        }
+        return out;
+    }
+
+    // An item move (C3 07 24: window, slot, window, slot): the elf's bag arrows into the empty
+    // right hand; anything else is refused.
+    Answer move(const Bytes& f) {
+        if (elf && f[3] == 0 && f[4] == WORLD_BAG_SLOT && f[5] == 0 && f[6] == RIGHT_HAND && arrows == 0 && bag_arrows > 0) {
+            arrows = std::exchange(bag_arrows, 0);
+            Bytes body{0x24, 0x00, RIGHT_HAND};
+            const Bytes rec = item(4, 15, arrows);
+            body.insert(body.end(), rec.begin(), rec.end());
+            return {{frame(net::C3, body)}};
+        }
+        return {{frame(net::C3, {0x24, 0xFF, 0x00})}};
+    }
 
     Answer answer(const Bytes& f) {
         if (net::is(f, 0xF1, 0x01)) {
@@ -91,11 +167,7 @@ struct WorldState {
         if (net::is(f, 0xF3, 0x03)) {
             auto c = accounts->try_get(*account, field(f, 4, 10));
             if (!c) return {};
-            hero = c->name;
-            entered = Clock::now();
-            shown = false;
-            walks = 0;
-            script_at = 0;
+            enter(*c);
             return {{char_info(entry_info())}};
         }
         return {};
@@ -113,11 +185,30 @@ struct WorldState {
             std::copy_n(hero->begin(), std::min<std::size_t>(10, hero->size()), echo.begin() + 3);
             return {{echo}};
         }
+        if (f.size() >= 7 && f[0] == net::C1 && f[2] == 0x11) return attack(f);
+        if (f.size() >= 7 && f[0] == net::C3 && f[2] == 0x24) return move(f);
         if (net::is(f, 0xF1, 0x02) && f.size() >= 5) {
             if (f[4] == 1) hero.reset();
             return {{c1(0xF1, 0x02, {f[4]})}};
         }
         return {};
+    }
+
+    // The dead leave the view after a while and come back later, whole, where their walk is.
+    void afterlives(std::vector<Bytes>& out) {
+        const auto now = Clock::now();
+        for (std::size_t i = 0; i < foes.size(); ++i) {
+            Foe& foe = foes[i];
+            if (!foe.died) continue;
+            if (!foe.gone && now - *foe.died >= options.corpse_for) {
+                out.push_back(gone_frame(WORLD_DWELLERS[i].id));
+                foe.gone = true;
+            }
+            if (now - *foe.died >= options.back_after) {
+                foe = Foe{WORLD_LIFE[i]};
+                out.push_back(dweller_in_view(i, dweller_tile(i, walks)));
+            }
+        }
     }
 
     std::vector<Bytes> tick() {
@@ -128,16 +219,45 @@ struct WorldState {
             std::vector<TileXY> tiles;
             for (std::size_t i = 0; i < WORLD_DWELLERS.size(); ++i) tiles.push_back(dweller_tile(i, 0));
             out.push_back(dwellers_in_view(tiles));
+            out.push_back(player_in_view());
+            if (elf) out.push_back(elf_inventory());
             shown = true;
         }
         while (shown && options.walk_every.count() > 0 && t >= options.appear_after + options.walk_every * (walks + 1)) {
             for (std::size_t i = 0; i < WORLD_DWELLERS.size(); ++i)
-                out.push_back(walk_frame(WORLD_DWELLERS[i].id, dweller_tile(i, walks), dweller_tile(i, walks + 1)));
+                if (!foes[i].died) out.push_back(walk_frame(WORLD_DWELLERS[i].id, dweller_tile(i, walks), dweller_tile(i, walks + 1)));
             ++walks;
         }
+        if (shown) effects(t, out);
+        afterlives(out);
         for (; script_at < options.script.size() && options.script[script_at].at <= t; ++script_at)
             out.push_back(options.script[script_at].frame);
         return out;
+    }
+
+    // The ball and its kicks, the hero's poisonings: from when the dwellers came.
+    void effects(std::chrono::milliseconds t, std::vector<Bytes>& out) {
+        const auto since = t - options.appear_after;
+        if (options.kick_every.count() > 0) {
+            if (!ball_shown) out.push_back(ball_in_view(WORLD_BALL_TILES[0]));
+            ball_shown = true;
+            for (; since >= options.kick_every * (kicks + 1); ++kicks)
+                out.push_back(kick_frame(WORLD_BALL_TILES[(kicks + 1) % 2]));
+        }
+        if (options.poison_every.count() <= 0) return;
+        for (;;) {
+            const auto from = options.poison_every * poisons;
+            if (!poisoned && since >= from) {
+                out.push_back(hero_buff_frame(WORLD_POISON, true));
+                poisoned = true;
+            } else if (poisoned && since >= from + options.poisoned_for) {
+                out.push_back(hero_buff_frame(WORLD_POISON, false));
+                poisoned = false;
+                ++poisons;
+            } else {
+                return;
+            }
+        }
     }
 };
 
@@ -231,8 +351,74 @@ Bytes dwellers_in_view(const std::vector<std::array<std::uint8_t, 2>>& tiles) {
     return frame(net::C2, body);
 }
 
+Bytes dweller_in_view(std::size_t index, std::array<std::uint8_t, 2> tile) {
+    const auto& d = WORLD_DWELLERS.at(index);
+    const auto [x, y] = tile;
+    return frame(net::C2, {0x13, 1, std::uint8_t(d.id >> 8), std::uint8_t(d.id), std::uint8_t(d.number >> 8),
+                           std::uint8_t(d.number), x, y, x, y, 0x00, 0x00});
+}
+
+Bytes player_in_view() {
+    // Id (little-endian), tile, target tile, direction and PK level, speeds, name, then the class
+    // byte (a knight) and an appearance of nothing worn.
+    Bytes body(50, 0);
+    body[0] = 0x12;
+    body[1] = std::uint8_t(WORLD_PLAYER_ID);
+    body[2] = std::uint8_t(WORLD_PLAYER_ID >> 8);
+    body[3] = body[5] = WORLD_PLAYER_X;
+    body[4] = body[6] = WORLD_PLAYER_Y;
+    body[7] = 0x03;
+    std::copy(WORLD_PLAYER_NAME.begin(), WORLD_PLAYER_NAME.end(), body.begin() + 13);
+    body[23] = 0x20;
+    std::fill(body.begin() + 24, body.end(), 0xFF);
+    return frame(net::C2, body);
+}
+
+Bytes hit_frame(std::uint16_t id, std::uint32_t damage, std::uint8_t life_250) {
+    Bytes body{0x11, 0x00, std::uint8_t(id), std::uint8_t(id >> 8), life_250, 0x00};
+    for (int i = 0; i < 4; ++i) body.push_back(std::uint8_t(damage >> (8 * i)));
+    body.insert(body.end(), 4, 0x00);  // no shield damage
+    return frame(net::C1, body);
+}
+
+Bytes death_frame(std::uint16_t id) {
+    return frame(net::C1, {0x17, std::uint8_t(id >> 8), std::uint8_t(id), 0x00, 0x00, std::uint8_t(WORLD_HERO_ID >> 8),
+                           std::uint8_t(WORLD_HERO_ID)});
+}
+
+Bytes exp_frame(std::uint32_t exp) {
+    return frame(net::C3, {0x16, 0x00, std::uint8_t(exp), std::uint8_t(exp >> 8), std::uint8_t(exp >> 16),
+                           std::uint8_t(exp >> 24), 0x00, 0x00});
+}
+
+Bytes gone_frame(std::uint16_t id) { return frame(net::C1, {0x14, 0x01, std::uint8_t(id >> 8), std::uint8_t(id)}); }
+
+Bytes elf_inventory() {
+    Bytes body{0xF3, 0x10, 3};
+    for (const auto& [slot, rec] : {std::pair{RIGHT_HAND, item(4, 15, WORLD_ARROWS)}, std::pair{LEFT_HAND, item(4, 0, 255)},
+                                    std::pair{WORLD_BAG_SLOT, item(4, 15, WORLD_BAG_ARROWS)}}) {
+        body.push_back(slot);
+        body.insert(body.end(), rec.begin(), rec.end());
+    }
+    return frame(net::C4, body);
+}
+
 Bytes walk_frame(std::uint16_t id, std::array<std::uint8_t, 2> from, std::array<std::uint8_t, 2> to) {
     return frame(net::C1, {0xD4, std::uint8_t(id >> 8), std::uint8_t(id), from[0], from[1], to[0], to[1]});
+}
+
+Bytes ball_in_view(std::array<std::uint8_t, 2> tile) {
+    const auto [x, y] = tile;
+    return frame(net::C2, {0x13, 1, std::uint8_t(WORLD_BALL.id >> 8), std::uint8_t(WORLD_BALL.id),
+                           std::uint8_t(WORLD_BALL.number >> 8), std::uint8_t(WORLD_BALL.number), x, y, x, y, 0x00, 0x00});
+}
+
+Bytes kick_frame(std::array<std::uint8_t, 2> to) {
+    return frame(net::C1, {0x15, std::uint8_t(WORLD_BALL.id >> 8), std::uint8_t(WORLD_BALL.id), to[0], to[1]});
+}
+
+Bytes hero_buff_frame(std::uint8_t buff, bool on) {
+    return frame(net::C1, {0x07, std::uint8_t(on ? 1 : 0), std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID), buff});
 }
 
 Script small_world(std::shared_ptr<Accounts> accounts, WorldOptions options) {

@@ -1,6 +1,9 @@
 // A small world for the test server (vorn-testserver and end-to-end tests): accounts and their
 // characters kept in memory, the hero's steps echoed, two monsters and an NPC near the hero's
-// start on map 0 that walk about, chat lines echoed to their speaker, and timed script frames.
+// start on map 0 that walk about, a player standing by, chat lines echoed to their speaker,
+// and timed script frames. The monsters can be fought: each attack is answered with a hit,
+// they lose life, die, give experience, leave and come back; an elf shoots arrows from a
+// counted stack and reloads from the bag.
 //
 //     auto accounts = std::make_shared<testserver::Accounts>("Ayla");
 //     cfg.game = testserver::small_world(accounts, {.script = frames});
@@ -46,6 +49,25 @@ inline constexpr std::array<Dweller, 3> WORLD_DWELLERS = {{
     {0x0103, 251, 128, 121, "Hanzo The Blacksmith"},  // NPC/Smith01.bmd
 }};
 static_assert(WORLD_DWELLERS.size() == 3, "two monsters and an NPC");
+// The ball near the hero's start (monster 200) that the world kicks to and fro when asked to
+// (WorldOptions::kick_every): it lies on the first tile and each kick sends it to the other.
+inline constexpr Dweller WORLD_BALL{0x0105, 200, 132, 127, "Soccer Ball"};
+inline constexpr std::array<std::array<std::uint8_t, 2>, 2> WORLD_BALL_TILES{{{132, 127}, {134, 127}}};
+// The buff the world puts on the hero for a while when asked to (WorldOptions::poison_every).
+inline constexpr std::uint8_t WORLD_POISON = 55;
+// The life of each dweller (0: the NPC, who cannot be fought) and what its death is worth.
+inline constexpr std::array<std::uint32_t, 3> WORLD_LIFE = {100, 60, 0};
+inline constexpr std::array<std::uint32_t, 3> WORLD_EXP = {120, 70, 0};
+// The damage of the hero's hits: BASE plus 0 to SPREAD - 1, turning with each hit.
+inline constexpr std::uint32_t WORLD_HIT_BASE = 18, WORLD_HIT_SPREAD = 9;
+// A player standing near the start, whose PK level a --script can set (C1 F3 08 with its id).
+inline constexpr std::uint16_t WORLD_PLAYER_ID = 0x0104;
+inline constexpr std::uint8_t WORLD_PLAYER_X = 126, WORLD_PLAYER_Y = 122;
+inline constexpr std::string_view WORLD_PLAYER_NAME = "Rosk";
+// An elf (class code 8) enters with a bow in the left hand, a stack of arrows in the right and
+// a second stack in the bag; each shot takes one arrow.
+inline constexpr std::uint8_t WORLD_ELF = 8;
+inline constexpr std::uint8_t WORLD_ARROWS = 4, WORLD_BAG_ARROWS = 30, WORLD_BAG_SLOT = 12;
 // Each walk goes one corner on around a square of this side, from the dweller's tile.
 inline constexpr std::uint8_t WORLD_ROUND = 2;
 // The tile dweller `index` (of WORLD_DWELLERS) stands on after `walks` walks; the dwellers
@@ -92,14 +114,37 @@ struct WorldOptions {
     std::chrono::milliseconds appear_after{1000};              // dwellers come into view this long after entering
     std::chrono::milliseconds walk_every{2000};                // then each takes a walk this often
     std::chrono::milliseconds tick{50};                        // how often timed frames are looked at
+    // Effects to watch, off (0) unless asked for (the developer server asks): the ball comes
+    // into view with the dwellers and is kicked this often (every kick explodes), and the hero
+    // is poisoned from every `poison_every` after the dwellers came, for `poisoned_for`.
+    std::chrono::milliseconds kick_every{0};
+    std::chrono::milliseconds poison_every{0};
+    std::chrono::milliseconds poisoned_for{0};
+    std::chrono::milliseconds corpse_for{3000};                // a dead monster leaves the view this long after
+    std::chrono::milliseconds back_after{8000};                // ... and comes back this long after its death
 };
 
 // The game line of the small world: hello, then every request served until the client leaves
 // (back to character select and in again as often as it likes).
 Script small_world(std::shared_ptr<Accounts> accounts, WorldOptions options = {});
 
-// Frames of the world, for tests: the dwellers coming into view, one walk.
+// Frames of the world, for tests: the dwellers coming into view (all, or one), one walk,
+// the ball coming into view, a kick of it (a move to another tile), a buff of the hero on or off.
 Bytes dwellers_in_view(const std::vector<std::array<std::uint8_t, 2>>& tiles);
+Bytes dweller_in_view(std::size_t index, std::array<std::uint8_t, 2> tile);
 Bytes walk_frame(std::uint16_t id, std::array<std::uint8_t, 2> from, std::array<std::uint8_t, 2> to);
+Bytes ball_in_view(std::array<std::uint8_t, 2> tile);
+Bytes kick_frame(std::array<std::uint8_t, 2> to);
+Bytes hero_buff_frame(std::uint8_t buff, bool on);
+// The standing player in view (C2 12), with PK level 3.
+Bytes player_in_view();
+// A hit on `id` for `damage` with its life left in 250ths (C1 11), a death of `id` by the
+// hero (C1 17), experience gained (C3 16), an object leaving the view (C1 14).
+Bytes hit_frame(std::uint16_t id, std::uint32_t damage, std::uint8_t life_250);
+Bytes death_frame(std::uint16_t id);
+Bytes exp_frame(std::uint32_t exp);
+Bytes gone_frame(std::uint16_t id);
+// The elf's inventory at entering (C4 F3 10): the bow, the arrows in hand and in the bag.
+Bytes elf_inventory();
 
 }  // namespace testserver

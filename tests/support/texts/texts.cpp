@@ -1,4 +1,4 @@
-// The global text table writer.
+// The global text table and skill table writers.
 #include "support/texts/texts.hpp"
 
 #include "engine/base/bytes.hpp"
@@ -19,6 +19,20 @@ Bytes text_table(std::span<const Record> records, std::optional<std::uint32_t> c
     }
     Bytes out = w.take();
     out.resize(out.size() > cut ? out.size() - cut : 0);
+    return out;
+}
+
+Bytes skill_table(std::span<const std::string> names, std::size_t extra) {
+    constexpr std::size_t RECORD = 88, NAME = 32;
+    const auto& key = vorn::keys::XOR3_KEY;
+    Bytes out;
+    for (const std::string& n : names) {
+        Bytes r(RECORD, 0);
+        for (std::size_t i = 0; i < n.size() && i < NAME; ++i) r[i] = static_cast<std::uint8_t>(n[i]);
+        for (std::size_t i = 0; i < RECORD; ++i) r[i] = static_cast<std::uint8_t>(r[i] ^ key[i % key.size()]);
+        out.insert(out.end(), r.begin(), r.end());
+    }
+    out.insert(out.end(), extra, 0);
     return out;
 }
 

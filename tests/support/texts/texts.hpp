@@ -1,5 +1,6 @@
-// Writer of synthetic global text tables ("Local/Eng/text_eng.bmd") for tests: records of
-// id and Latin-1 text, scrambled with the data-file key the client reads them with.
+// Writers of synthetic text tables for tests, scrambled with the data-file key the client
+// reads them with: the global texts ("Local/Eng/text_eng.bmd", records of id and Latin-1
+// text) and the skill names ("Local/Eng/skill_eng.bmd", 88-byte records).
 #pragma once
 
 #include <cstdint>
@@ -21,5 +22,9 @@ struct Record {
 // each record's id, length and scrambled text. `cut` drops that many bytes from the end.
 Bytes text_table(std::span<const Record> records, std::optional<std::uint32_t> count = std::nullopt,
                  std::size_t cut = 0);
+
+// The skill table: one 88-byte record per name (its raw bytes, cut to 32, then zero bytes),
+// each scrambled with the key restarting at the record; `extra` bytes of a cut record follow.
+Bytes skill_table(std::span<const std::string> names, std::size_t extra = 0);
 
 }  // namespace test_texts

@@ -1,0 +1,166 @@
+// The effect engine at one effect tick a frame: 3,000 live particles in six (texture, blend)
+// keys, 200 ribbons of 20 points driven every frame and 100 ground marks pushed every tick,
+// ticked and gathered into the sprite batches. BM_EffectSystems times the effect systems
+// alone (target < 2 ms, no allocation: "allocs/frame"); BM_EffectFrame a whole frame of a
+// headless app with the effect plug-in. "draw_calls" counts the batches that drew, one per
+// distinct (texture, blend) key ("keys").
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "assets/cache.hpp"
+#include "assets/loader.hpp"
+#include "effects/bombs.hpp"
+#include "effects/buffs.hpp"
+#include "effects/clock.hpp"
+#include "effects/draw.hpp"
+#include "effects/headless.hpp"
+#include "effects/fx.hpp"
+#include "effects/joints.hpp"
+#include "effects/particles.hpp"
+#include "effects/plugin.hpp"
+#include "effects/scene.hpp"
+#include "engine/app/app.hpp"
+#include "engine/app/headless.hpp"
+#include "engine/ecs/ecs.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/time/time.hpp"
+#include "vocab/login/screen.hpp"
+#include "vocab/player/player.hpp"
+#include "vocab/world/map.hpp"
+#include "world/light.hpp"
+
+// [SECTION] Allocation counting: every plain form of operator new counts (support::ALLOCATIONS).
+#include "support/alloc/counting_new.hpp"
+
+namespace {
+
+using engine::render::GlobalTransform;
+using engine::render::Transform;
+using support::ALLOCATIONS;
+
+constexpr int PARTICLES = 3000, RIBBONS = 200, MARKS = 100, POINTS = 20;
+// Frames before measuring: texture sizes, batches, the lists' room and the trails' 20 points settle.
+constexpr int SETTLE = 60;
+constexpr glm::vec3 HERO{12800, 12800, 100};
+constexpr std::string_view TEXTURES[] = {"Effect/Spark02.OZJ", "Effect/flare01.OZJ", "Effect/Shiny01.OZJ"};
+constexpr effects::Blend BLENDS[] = {effects::Blend::Add, effects::Blend::Dark};
+
+// Drives every ribbon a step along its circle and lays this tick's ground marks.
+void produce(engine::ecs::ResMut<effects::Scene> scene, engine::ecs::Res<effects::Clock> clock,
+             engine::ecs::Local<std::uint32_t> frame) {
+    effects::Scene& s = *scene;
+    const float t = float(++*frame) * 0.05f;
+    for (effects::Joint& j : s.joints) {
+        const float a = t + float(j.id) * 0.1f;
+        s.drive(j.id, HERO + glm::vec3(std::cos(a) * 300, std::sin(a) * 300, 50 + float(j.id % 7) * 10));
+    }
+    if (clock->ticks == 0) return;
+    for (int i = 0; i < MARKS; ++i)
+        s.mark({"Effect/Ring.OZJ", s.tick, HERO + glm::vec3(float(i % 10) * 60 - 300, float(i / 10) * 60 - 300, 0), 80,
+                glm::vec3(1), float(i) * 3.6f});
+}
+
+struct Bench {
+    engine::App app;
+
+    // In the playing screen the plug-in runs the effects each frame; on the login screen they
+    // wait for a schedule of their own.
+    explicit Bench(login::Screen screen) {
+        world::Map map;
+        map.terrain.height.resize(vorn::CELLS);
+        for (std::size_t i = 0; i < vorn::CELLS; ++i) map.terrain.height[i] = float((i % 256) * 3 + (i / 256) % 7);
+        Transform cam = Transform::from_translation(HERO + glm::vec3(0, -900, 900));
+        cam.rotation = glm::angleAxis(0.8f, glm::vec3(1, 0, 0));
+        (void)fx_test::stage(app, screen, std::move(map), HERO, cam);
+        app.add_systems(engine::app::Update,
+                        engine::ecs::systems(produce).after(&effects::joint_ticks).run_if(engine::app::in_state(screen)));
+        fill();
+    }
+
+    void fill() {
+        auto& s = app.world().resource_mut<effects::Scene>().bypass_change_detection();
+        for (int i = 0; i < PARTICLES; ++i) {
+            effects::Particle p;
+            p.texture = TEXTURES[i % 3];
+            p.blend = BLENDS[(i / 3) % 2];
+            p.life = 1 << 30;
+            p.size = 0.5f + float(i % 5) * 0.1f;
+            p.pos = HERO + glm::vec3(float(i % 60) * 10 - 300, float(i / 60) * 10 - 250, 100);
+            p.vel = {0.01f, 0, 0};
+            p.spin = 2;
+            p.fade_in = 10;
+            (void)s.push(p);
+        }
+        for (int i = 0; i < RIBBONS; ++i) {
+            effects::J j;
+            j.kind = effects::jk::Driven{};
+            j.texture = "Effect/Flare.OZJ";
+            j.head_texture = "Effect/flare01.OZJ";
+            j.max_points = POINTS;
+            j.width = 30;
+            j.life = 2;
+            j.scroll = i % 2 == 0;
+            j.taper = i % 3 == 0;
+            (void)s.add_joint(j);
+        }
+    }
+};
+
+void report(benchmark::State& state, Bench& b, std::uint64_t allocs, std::uint64_t frames) {
+    const auto& scene = b.app.world().resource<effects::Scene>();
+    std::size_t drawn = 0;
+    for (const auto& [key, entry] : scene.batches) drawn += entry.used;
+    state.counters["allocs/frame"] = double(allocs) / double(frames);
+    state.counters["particles"] = double(scene.particles.size());
+    state.counters["ribbons"] = double(scene.joints.size());
+    state.counters["keys"] = double(std::size(TEXTURES) * std::size(BLENDS) + 2);  // + ribbons' and marks'
+    state.counters["draw_calls"] = double(drawn);
+}
+
+void BM_EffectSystems(benchmark::State& state) {
+    Bench b(login::Screen::Login);
+    engine::ecs::Schedule fx(engine::ecs::ScheduleLabel{"effects"});
+    fx.add(engine::ecs::chain(effects::clock, effects::buff_state, effects::bombs, effects::fx_ticks,
+                              effects::particle_ticks, effects::joint_ticks, produce, effects::quake, effects::draw));
+    engine::ecs::World& w = b.app.world();
+    for (int i = 0; i < SETTLE; ++i) {
+        b.app.update();
+        fx.run(w);
+    }
+    std::uint64_t allocs = 0, frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.app.update();  // the clock's frame time
+        // The asset plug-in hands the mesh changes on each frame; here nobody else does.
+        w.resource_mut<assets::Meshes>().bypass_change_detection().drain_events([](const auto&) {});
+        state.ResumeTiming();
+        const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
+        fx.run(w);
+        allocs += ALLOCATIONS.load(std::memory_order_relaxed) - before;
+        ++frames;
+    }
+    report(state, b, allocs, frames);
+}
+BENCHMARK(BM_EffectSystems)->Unit(benchmark::kMillisecond);
+
+void BM_EffectFrame(benchmark::State& state) {
+    Bench b(login::Screen::Playing);
+    for (int i = 0; i < SETTLE; ++i) b.app.update();
+    std::uint64_t allocs = 0, frames = 0;
+    auto& meshes = b.app.world().resource_mut<assets::Meshes>().bypass_change_detection();
+    for (auto _ : state) {
+        const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
+        b.app.update();
+        allocs += ALLOCATIONS.load(std::memory_order_relaxed) - before;
+        ++frames;
+        meshes.drain_events([](const auto&) {});  // as the asset plug-in does each frame
+    }
+    report(state, b, allocs, frames);
+}
+BENCHMARK(BM_EffectFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,57 @@
+// effects::wipe and the two systems that call it.
+#include "effects/clear.hpp"
+
+#include "effects/draw.hpp"
+#include "effects/geometry.hpp"
+#include "engine/log/log.hpp"
+
+namespace effects {
+
+using namespace engine::ecs;
+
+void wipe(Commands& commands, const EffectEntities& effects, Scene& scene, Buffs& buffs, assets::Meshes* meshes) {
+    std::size_t n = 0;
+    for (Entity e : effects) {
+        commands.queue([e](World& w) {
+            if (w.alive(e)) w.despawn(e);
+        });
+        ++n;
+    }
+    // The tints that buff looks replaced come back.
+    for (const auto& [e, tint] : buffs.tints) {
+        commands.queue([e, tint](World& w) {
+            if (!w.alive(e)) return;
+            if (tint) w.insert(e, assets::Tint{*tint});
+            else w.remove<assets::Tint>(e);
+        });
+    }
+    scene.wipe();
+    buffs.lists.clear();
+    buffs.stages.clear();
+    buffs.tints.clear();
+    // Nothing draws the batches on the screens without effects: they must not keep the
+    // last sprites of the game.
+    for (auto& [key, entry] : scene.batches) {
+        if (!entry.used) continue;
+        entry.used = false;
+        if (meshes)
+            if (auto* m = meshes->try_get_mut(entry.mesh)) *m = degenerate();
+    }
+    engine::log::info("effects: cleared {} effects", n);
+}
+
+void clear(Commands commands, EffectEntities effects, ResMut<Scene> scene, ResMut<Buffs> buffs, ResMut<LevelUps> levels,
+           std::optional<ResMut<assets::Meshes>> meshes) {
+    levels->queue.clear();
+    wipe(commands, effects, *scene, *buffs, meshes ? &**meshes : nullptr);
+}
+
+void clear_map(Commands commands, EffectEntities effects, ResMut<Scene> scene, ResMut<Buffs> buffs,
+               std::optional<ResMut<assets::Meshes>> meshes) {
+    std::optional<std::vector<std::uint8_t>> hero;
+    if (auto it = buffs->lists.find(HERO); it != buffs->lists.end()) hero = std::move(it->second);
+    wipe(commands, effects, *scene, *buffs, meshes ? &**meshes : nullptr);
+    if (hero) buffs->lists[HERO] = std::move(*hero);
+}
+
+}  // namespace effects

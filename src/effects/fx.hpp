@@ -1,0 +1,323 @@
+// effects::Fx, one effect instance as an entity (a spell in flight, an explosion, a monster's
+// attack look, a firework): its kind with the kind's own fields, target, model, life and motion;
+// its companions Fall and Trail; the effect-model markers; the kind tables; spawn_fx; and the
+// tick driver effects::fx_ticks that runs every effect once per effect tick by its kind.
+#pragma once
+
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "assets/animated.hpp"
+#include "effects/fxs.hpp"
+#include "engine/ecs/ecs.hpp"
+#include "engine/render/transform.hpp"
+#include "showcase/showcase.hpp"
+#include "vocab/actors/actor.hpp"
+#include "vocab/audio/sfx.hpp"
+#include "vocab/effects/asks.hpp"
+#include "vocab/effects/effects.hpp"
+#include "vocab/player/player.hpp"
+
+namespace effects {
+
+// [SECTION] Kinds
+
+// What the common model stage does with an effect's model each tick.
+enum class ModelStage : std::uint8_t {
+    Follow,  // the model's translation := the effect's position
+    TurnX,   // follow, then turn by -31.51 degrees about the model's own X axis
+    TurnZ,   // follow, then turn by -30 degrees about the world Z axis
+    Yaw,     // follow, then rotation := (turn about Z by the kind's yaw) x (its base rotation)
+    Own,     // the kind places its model itself, or has none
+};
+
+// The fields each kind keeps; kinds whose behaviour is not built yet keep none.
+namespace kinds {
+struct EnergyBolt {};  // 0
+struct FireBall {};  // 1
+struct Debris {};  // 2
+struct IceBurst {};  // 3
+struct IceShard {};  // 4
+struct Storm {};  // 5
+struct FlameCircle {};  // 6
+struct FireCircle {};  // 7
+struct Flare {};  // 8
+struct SummonCircle {};  // 9
+struct Flame {};  // 10
+struct PoisonCloud {};  // 11
+struct PowerWave {};  // 12
+struct Meteor {};  // 13
+struct FallingRock {};  // 14
+struct ZodoTornado {};  // 15
+struct ZodoSpinner {};  // 16
+struct TankerShot {};  // 17
+struct ShockwaveRing {};  // 18
+struct ScorchMark {};  // 19
+struct SparkPillar {};  // 20
+struct MagicCircle {};  // 21
+struct MoveMarker {};  // 22
+struct MarkerPin {};  // 23
+struct BobbingPin {};  // 24
+struct ImpactRings {};  // 25
+struct TwistingSlash {  // 26
+    std::int32_t delay = 0;  // ticks before it starts
+    float angle = 0;         // degrees: where the sweep starts
+    float radius = 0;
+};
+struct FuryStrike {};  // 27
+struct SinkingCrack {};  // 28
+struct ConvergingLances {};  // 29
+struct TargetLightning {};  // 30
+struct GroundGlyph {};  // 31
+struct LightLane {};  // 32
+struct Snowball {};  // 33
+struct MonsterAttackLook {  // 34
+    std::uint16_t monster = 0;  // the attacker's monster class
+    std::optional<engine::ecs::Entity> victim;
+    std::uint8_t action = 0;
+};
+struct StaffBolt {};  // 35
+struct FlyingSpear {};  // 36
+struct BouncingFireball {};  // 37
+struct Comet {};  // 38
+struct DecayStar {};  // 39
+struct FallingIce {};  // 40
+struct IceRemnant {};  // 41
+struct SpiritBurst {};  // 42
+struct PiercingFlash {};  // 43
+struct SpreadingWave {};  // 44
+struct FireBurst {  // 45
+    float turn_limit = 0;
+    float steps = 0;
+    float aim_height = 0;
+};
+struct FlameRun {};  // 46
+struct FadingModel {};  // 47
+struct LightningDecal {};  // 48
+struct FireworkLauncher {};  // 49
+struct FireworkRocket {};  // 50
+struct FireworkBurst {};  // 51
+struct FirecrackerPop {};  // 52
+struct OverheadModel {};  // 53
+struct LightningCage {};  // 54
+struct BarrierCapsule {};  // 55
+struct CastCircle {};  // 56
+struct FireRunner {};  // 57
+struct ComboFlash {};  // 58
+struct DeathBlasts {};  // 59
+struct SteeredModel {};  // 60
+struct SwellingModel {};  // 61
+struct DriftingCloud {};  // 62
+struct PlungingModel {};  // 63
+struct SpearVolley {};  // 64
+struct VolleySpear {};  // 65
+struct BlueComet {};  // 66
+struct IceCasing {};  // 67
+struct SparkSphere {};  // 68
+struct PiercingBolt {};  // 69
+struct BoneGlow {};  // 70
+struct PuffLight {};  // 71
+struct ShockRing {};  // 72
+struct BurstPart {};  // 73
+struct LastingGlow {};  // 74
+struct GlowButterfly {  // 75
+    float yaw = 0;                           // degrees about Z
+    glm::quat base{1.0f, 0.0f, 0.0f, 0.0f};  // rotation under the yaw
+};
+struct BlueRain {};  // 76
+struct SkyBolt {};  // 77
+struct WaterSurge {};  // 78
+struct RisingSpinner {};  // 79
+struct RavenSwell {};  // 80
+struct FireRing {};  // 81
+struct FlyingSaw {};  // 82
+struct FlameJet {};  // 83
+struct CannonBall {};  // 84
+struct RirevoEffect {  // 85
+    std::uint8_t sub = 0;  // which Rirevo effect
+};
+}  // namespace kinds
+
+// An effect's kind with its own fields; the kind number is the alternative's index.
+using FxKind = std::variant<kinds::EnergyBolt, kinds::FireBall, kinds::Debris, kinds::IceBurst,
+                            kinds::IceShard, kinds::Storm, kinds::FlameCircle, kinds::FireCircle, kinds::Flare,
+                            kinds::SummonCircle, kinds::Flame, kinds::PoisonCloud, kinds::PowerWave,
+                            kinds::Meteor, kinds::FallingRock, kinds::ZodoTornado, kinds::ZodoSpinner,
+                            kinds::TankerShot, kinds::ShockwaveRing, kinds::ScorchMark, kinds::SparkPillar,
+                            kinds::MagicCircle, kinds::MoveMarker, kinds::MarkerPin, kinds::BobbingPin,
+                            kinds::ImpactRings, kinds::TwistingSlash, kinds::FuryStrike, kinds::SinkingCrack,
+                            kinds::ConvergingLances, kinds::TargetLightning, kinds::GroundGlyph,
+                            kinds::LightLane, kinds::Snowball, kinds::MonsterAttackLook, kinds::StaffBolt,
+                            kinds::FlyingSpear, kinds::BouncingFireball, kinds::Comet, kinds::DecayStar,
+                            kinds::FallingIce, kinds::IceRemnant, kinds::SpiritBurst, kinds::PiercingFlash,
+                            kinds::SpreadingWave, kinds::FireBurst, kinds::FlameRun, kinds::FadingModel,
+                            kinds::LightningDecal, kinds::FireworkLauncher, kinds::FireworkRocket,
+                            kinds::FireworkBurst, kinds::FirecrackerPop, kinds::OverheadModel,
+                            kinds::LightningCage, kinds::BarrierCapsule, kinds::CastCircle, kinds::FireRunner,
+                            kinds::ComboFlash, kinds::DeathBlasts, kinds::SteeredModel, kinds::SwellingModel,
+                            kinds::DriftingCloud, kinds::PlungingModel, kinds::SpearVolley, kinds::VolleySpear,
+                            kinds::BlueComet, kinds::IceCasing, kinds::SparkSphere, kinds::PiercingBolt,
+                            kinds::BoneGlow, kinds::PuffLight, kinds::ShockRing, kinds::BurstPart,
+                            kinds::LastingGlow, kinds::GlowButterfly, kinds::BlueRain, kinds::SkyBolt,
+                            kinds::WaterSurge, kinds::RisingSpinner, kinds::RavenSwell, kinds::FireRing,
+                            kinds::FlyingSaw, kinds::FlameJet, kinds::CannonBall, kinds::RirevoEffect>;
+static_assert(std::variant_size_v<FxKind> == 86, "86 kinds, numbered 0 to 85");
+
+// The kinds' names by number.
+inline constexpr std::string_view FX_KIND_NAMES[] = {
+    "energy bolt", "fire ball", "debris", "ice burst", "ice shard", "storm", "flame circle", "fire circle",
+    "flare", "summon circle", "flame", "poison cloud", "power wave", "meteor", "falling rock", "Zodo tornado",
+    "Zodo spinner", "tanker shot", "shockwave ring", "scorch mark", "spark pillar", "magic circle",
+    "move marker", "marker pin", "bobbing pin", "impact rings", "twisting slash", "fury strike",
+    "sinking crack", "converging lances", "target lightning", "ground glyph", "light lane", "snowball",
+    "monster attack look", "staff bolt", "flying spear", "bouncing fireball", "comet", "decay star",
+    "falling ice", "ice remnant", "spirit burst", "piercing flash", "spreading wave", "fire burst", "flame run",
+    "fading model", "lightning decal", "firework launcher", "firework rocket", "firework burst",
+    "firecracker pop", "overhead model", "lightning cage", "barrier capsule", "cast circle", "fire runner",
+    "combo flash", "death blasts", "steered model", "swelling model", "drifting cloud", "plunging model",
+    "spear volley", "volley spear", "blue comet", "ice casing", "spark sphere", "piercing bolt", "bone glow",
+    "puff light", "shock ring", "burst part", "lasting glow", "glow butterfly", "blue rain", "sky bolt",
+    "water surge", "rising spinner", "raven swell", "fire ring", "flying saw", "flame jet", "cannon ball",
+    "Rirevo effect",
+};
+static_assert(std::size(FX_KIND_NAMES) == 86);
+
+// What the common model stage does for each kind, by number.
+inline constexpr ModelStage MODEL_STAGES[] = {
+    ModelStage::Follow, ModelStage::Follow, ModelStage::TurnX, ModelStage::Own, ModelStage::TurnX,
+    ModelStage::Own, ModelStage::Own, ModelStage::Own, ModelStage::Own, ModelStage::Follow, ModelStage::Follow,
+    ModelStage::Own, ModelStage::Follow, ModelStage::Follow, ModelStage::Follow, ModelStage::Follow,
+    ModelStage::Follow, ModelStage::Follow, ModelStage::Follow, ModelStage::Follow, ModelStage::Follow,
+    ModelStage::Follow, ModelStage::Own, ModelStage::Follow, ModelStage::Follow, ModelStage::Follow,
+    ModelStage::Own, ModelStage::Own, ModelStage::Own, ModelStage::Follow, ModelStage::Follow,
+    ModelStage::Follow, ModelStage::Follow, ModelStage::Own, ModelStage::Follow, ModelStage::Follow,
+    ModelStage::Own, ModelStage::Follow, ModelStage::Follow, ModelStage::Follow, ModelStage::Follow,
+    ModelStage::Own, ModelStage::Follow, ModelStage::Own, ModelStage::Own, ModelStage::Follow,
+    ModelStage::Follow, ModelStage::Follow, ModelStage::Follow, ModelStage::Follow, ModelStage::Follow,
+    ModelStage::Follow, ModelStage::Follow, ModelStage::Own, ModelStage::Own, ModelStage::Follow,
+    ModelStage::Follow, ModelStage::Follow, ModelStage::Follow, ModelStage::Follow, ModelStage::Own,
+    ModelStage::Own, ModelStage::Own, ModelStage::Own, ModelStage::Follow, ModelStage::Own, ModelStage::Own,
+    ModelStage::Own, ModelStage::Follow, ModelStage::Own, ModelStage::Follow, ModelStage::Own,
+    ModelStage::Follow, ModelStage::Own, ModelStage::Own, ModelStage::Yaw, ModelStage::Own, ModelStage::Follow,
+    ModelStage::Own, ModelStage::Follow, ModelStage::Follow, ModelStage::Follow, ModelStage::TurnZ,
+    ModelStage::Follow, ModelStage::Follow, ModelStage::Own,
+};
+static_assert(std::size(MODEL_STAGES) == 86);
+
+// [SECTION] Components
+
+// Component: one effect instance, spawned under the map root (spawn_fx).
+struct Fx {
+    FxKind kind;
+    std::optional<engine::ecs::Entity> target;  // flown to, struck or belonged to
+    std::optional<engine::ecs::Entity> model;   // the effect model it moves and despawns
+    std::int32_t life = 0;                      // ticks left, 1 less each tick
+    std::int32_t age = 0;                       // ticks lived; 1 during the first tick
+    glm::vec3 pos{0.0f};                        // world position, z up
+    glm::vec3 dir{0.0f};                        // heading given by the creator
+    glm::vec3 vel{0.0f};                        // zero at spawn
+    float speed = 0;                            // one more scalar of the kind; zero at spawn
+
+    std::uint8_t number() const { return std::uint8_t(kind.index()); }
+};
+
+// Component on some effects: a velocity they fall by (or a kind's point) and a byte.
+struct Fall {
+    glm::vec3 v{0.0f};
+    std::uint8_t byte = 0;
+};
+
+// Component on some effects: the id of the scene joint that trails them.
+struct Trail {
+    std::uint32_t joint = 0;
+};
+
+// Marker of an effect's model entity (a separate entity, moved and despawned by its effect).
+struct FxModel {};
+// Component of a still effect model.
+struct Still {};
+
+// [SECTION] The tick driver
+
+using Bodies = engine::ecs::Query<const engine::render::Transform,
+                                  engine::ecs::Or<engine::ecs::With<player::Player>, engine::ecs::With<actors::Actor>,
+                                                  engine::ecs::With<showcase::Figure>>,
+                                  engine::ecs::Without<Fx>>;
+using BodyPoses = engine::ecs::Query<const assets::Animated,
+                                     engine::ecs::Or<engine::ecs::With<player::Player>, engine::ecs::With<actors::Actor>,
+                                                     engine::ecs::With<showcase::Figure>>,
+                                     engine::ecs::Without<FxModel>>;
+using Models = engine::ecs::Query<engine::ecs::Mut<engine::render::Transform>, engine::ecs::Opt<engine::ecs::Mut<assets::Animated>>,
+                                  engine::ecs::Opt<const Still>, engine::ecs::With<FxModel>, engine::ecs::Without<Fx>,
+                                  engine::ecs::Without<player::Player>, engine::ecs::Without<actors::Actor>,
+                                  engine::ecs::Without<showcase::Figure>>;
+using Effects = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<Fx>, engine::ecs::Opt<engine::ecs::Mut<Fall>>,
+                                   engine::ecs::Opt<const Trail>>;
+
+// What the driver works out for one effect before its kind runs.
+struct FxTick {
+    std::uint32_t roll = 0;   // one fresh draw of the effect random state, every effect every tick
+    bool has_target = false;  // the target exists among the hero, the actors and the figures
+    glm::vec3 tpos{0.0f};     // its translation, when has_target
+    bool near = false;        // has_target and less than 100 away in (x, y)
+    float ground = 0;         // terrain height under pos
+};
+
+// Everything a kind's behaviour may use beside its own effect.
+struct FxRun {
+    Fxs& fxs;
+    const Bodies& bodies;
+    const BodyPoses& poses;
+    Models& models;
+    engine::ecs::MessageWriter<audio::SfxAt>& sounds;
+    const Buffs& buffs;
+    const std::vector<engine::ecs::Entity>& iced;  // the bodies carrying buff 57
+    engine::ecs::Entity hero;
+    Quake& quake;
+    Roll& roll;
+};
+
+// One kind's behaviour for one tick: answers whether the effect has ended.
+using KindStep = bool (*)(FxRun& run, engine::ecs::Entity e, Fx& fx, Fall* fall, const Trail* trail, const FxTick& t);
+
+// The context of one effect's tick: its draw, its target and the ground under it.
+FxTick context(const Fx& fx, const Bodies& bodies, const world::Map& map, Roll& roll);
+
+// The behaviour of kind `number` (the plain ending at life < 1 for kinds not built yet).
+KindStep kind_step(std::uint8_t number);
+
+// Spawns one effect under the map root: the kind with its fields, age 0, no velocity or speed,
+// a transform at `pos`, inherited visibility, and Flight for kinds 0 and 1. Cannot fail.
+engine::ecs::Entity spawn_fx(Fxs& fxs, FxKind kind, std::int32_t life, glm::vec3 pos, glm::vec3 aim,
+                             std::optional<engine::ecs::Entity> target = std::nullopt,
+                             std::optional<engine::ecs::Entity> model = std::nullopt);
+
+// The bodies whose object carries buff 57 (the hero through `hero`, the others through
+// `actors` when there are any; ids without an entity are left out), into `out` (replaced).
+void iced_bodies(const Buffs& buffs, const actors::Actors* actors, std::optional<engine::ecs::Entity> hero,
+                 std::vector<engine::ecs::Entity>& out);
+
+// The ground height under `pos` on the current map.
+float ground_at(const world::Map& map, glm::vec3 pos);
+
+// Scratch of fx_ticks kept between frames so a steady frame allocates nothing.
+struct FxScratch {
+    std::vector<engine::ecs::Entity> iced;
+    std::vector<engine::ecs::Entity> ended;
+};
+
+// Update, in the effect chain: every effect once per effect tick, then the explosion sounds.
+void fx_ticks(engine::ecs::Res<Clock> clock, Fxs fxs, Effects effects, Bodies bodies, BodyPoses poses, Models models,
+              engine::ecs::MessageWriter<audio::SfxAt> sounds, engine::ecs::Res<Buffs> buffs,
+              std::optional<engine::ecs::Res<actors::Actors>> actors,
+              engine::ecs::Single<engine::ecs::Entity, engine::ecs::With<player::Player>> hero,
+              engine::ecs::ResMut<Quake> quake, engine::ecs::ResMut<Roll> roll, engine::ecs::Local<FxScratch> scratch);
+
+}  // namespace effects

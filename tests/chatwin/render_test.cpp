@@ -1,0 +1,132 @@
+// The chat window as the engine draws it offscreen: several tabs, whisper threads and friends
+// in the sidebar, a long history grouped by speaker, a find highlight, the settings panel and
+// the speaker menu. Skipped when no GL context can be made; the pictures are kept in the build
+// folder for a look.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "chatwin/plugin.hpp"
+#include "chatwin/purge.hpp"
+#include "chatwin/systems.hpp"
+#include "engine/render/screenshot.hpp"
+#include "support/sandbox/temp_user_dir.hpp"
+#include "ui/toolkit.hpp"
+#include "vocab/chat/log.hpp"
+#include "vocab/friends/messenger.hpp"
+#include "vocab/hud/stats.hpp"
+
+namespace {
+
+using chatwin::Chan;
+using chatwin::Entry;
+namespace render = engine::render;
+
+class Shown : public toolkit_test::DrawnData {
+protected:
+    Shown() : DrawnData("chatwin-render") {}
+    void SetUp() override {
+        ScreenState::SetUp();
+        if (!open("chat window test")) GTEST_SKIP() << "no GL context can be created here";
+        chatwin::Purges quiet;
+        quiet.ask = [] { return web::Result(std::unexpected(std::string("offline"))); };
+        app.insert_resource(std::move(quiet));
+        app.init_resource<chat::ChatLog>();
+        app.insert_resource(hud::Stats{});
+        app.world().resource_mut<hud::Stats>()->name = "Ayla";
+        app.add_plugins(chatwin::ChatWinPlugin{});
+        app.insert_resource(friends::Messenger{{{"Bruno", 3}, {"Corra", friends::OFFLINE}, {"Dagny", 0}}});
+        app.update();
+        app.update();
+        fill();
+        chatwin::show(app.world().resource_mut<ui::Panes>().bypass_change_detection(), chatwin::DESKTOP_PLACE, false);
+    }
+    chatwin::ChatWin& chat() { return app.world().resource_mut<chatwin::ChatWin>().bypass_change_detection(); }
+    // Three whisper threads and a long history of every kind of line.
+    void fill() {
+        const char* speakers[] = {"Tarn", "Mira", "Oren", "Ayla"};
+        const char* texts[] = {"anyone for the tower tonight?", "I can tank, need a healer though",
+                               "meet at the gate in five minutes, bring potions and scrolls", "on my way"};
+        std::uint64_t t = 1'700'000'000;
+        for (int i = 0; i < 60; ++i) {
+            const Chan c = i % 9 == 0 ? Chan::System : i % 7 == 0 ? Chan::Party : Chan::General;
+            const std::string who = c == Chan::System ? std::string() : speakers[i % 4];
+            chat().hear(Entry{c, who, "", c == Chan::System ? "You picked up Jewel of Bless." : texts[i % 4], "21:0" + std::to_string(i % 10), t}, "Ayla");
+            t += i % 3 == 0 ? 400 : 20;
+        }
+        chat().hear(Entry{Chan::Notice, "", "", "The castle siege starts in 10 minutes.", "21:30", t}, "Ayla");
+        for (const char* who : {"Bruno", "Corra", "Elin"})
+            chat().hear(Entry{Chan::Whisper, who, who, "psst", "21:31", t}, "Ayla");
+        chat().select(0);
+    }
+    render::Image kept(const char* name) {
+        render::Image im = shot();
+        (void)render::save_image(std::string(VORN_BINARY_DIR) + "/" + name, im.width, im.height, im.rgba);
+        return im;
+    }
+};
+
+// Pixels of a region whose brightest channel passes `above` (text on the black panels).
+int lit(const support::VirtualShot& v, float x0, float y0, float x1, float y1, int above = 90) {
+    int n = 0;
+    for (float y = y0; y < y1; y += 1 / v.sy)
+        for (float x = x0; x < x1; x += 1 / v.sx) {
+            const auto c = v.px(x, y);
+            n += std::max({c[0], c[1], c[2]}) > above;
+        }
+    return n;
+}
+
+TEST_F(Shown, TabsAndALongHistory) {
+    const render::Image im = kept("chatwin_history.png");
+    ASSERT_GT(im.width, 0u);
+    const support::VirtualShot v{im};
+    EXPECT_GT(lit(v, 120, 90, 470, 368), 1500) << "a full list of lines";
+    EXPECT_EQ(lit(v, 490, 100, 640, 400, 10), 0) << "nothing right of the window";
+    const auto selected = v.px(60, 90);
+    EXPECT_TRUE(selected[0] > 180 && selected[0] == selected[1] && selected[1] == selected[2])
+        << "the selected All tab's grey bar";
+    const auto online = v.px(20, 186), offline = v.px(20, 199);
+    EXPECT_GT(online[1], online[0] + 40) << "Bruno, an online friend: a green dot";
+    EXPECT_TRUE(offline[0] == offline[1] && offline[1] == offline[2]) << "Corra, offline: grey";
+    const auto title = v.px(200, 62);
+    EXPECT_GT(title[2], title[0]) << "the title bar's picture";
+}
+
+TEST_F(Shown, SettingsPanelAndSpeakerMenu) {
+    chat().settings_open = true;
+    chat().menu_for = "Tarn";
+    chat().menu_at = {150, 120};
+    chat().rows_changed = true;
+    const render::Image im = kept("chatwin_panels.png");
+    ASSERT_GT(im.width, 0u);
+    const support::VirtualShot v{im};
+    // Panel at (328, 70): the General row's box is ticked, the System row's (hidden) is not.
+    EXPECT_GT(lit(v, 340, 111, 345, 116, 200), 10) << "General shows in the bottom-left chat";
+    EXPECT_EQ(lit(v, 340, 163, 345, 168, 60), 0) << "System is kept out";
+    EXPECT_GT(lit(v, 360, 105, 470, 240), 300) << "the ten labels";
+    // The menu at (150, 120): its title bar, then four items on black.
+    const auto bar = v.px(220, 126);
+    EXPECT_TRUE(bar[0] > 90 && bar[0] < 160) << "the menu's title bar";
+    EXPECT_GT(lit(v, 152, 134, 228, 186), 100) << "the menu's four items";
+}
+
+// The phone sheet's frame alone (its rows and the parts of its input row belong to the phone
+// layout, which shows them): the sheet, its header buttons, the input row's band and the
+// placeholder of the empty message line.
+TEST_F(Shown, PhoneSheetFrame) {
+    app.world().resource_mut<hud::Display>()->touch_build = true;
+    chatwin::show(app.world().resource_mut<ui::Panes>().bypass_change_detection(), std::nullopt, true);
+    const render::Image im = kept("chatwin_sheet.png");
+    ASSERT_GT(im.width, 0u);
+    const support::VirtualShot v{im};
+    // At scale 1 a px is a virtual pixel: the sheet (6, 34, 330, 200), its rows from y 90, the
+    // input row's band from y 170.
+    const auto rows = v.px(170, 120), band = v.px(40, 220), outside = v.px(400, 120);
+    EXPECT_GT(band[0], rows[0] + 20) << "the band is lighter than the rows' ink";
+    EXPECT_GT(rows[0], outside[0]) << "the rows lie on the sheet";
+    EXPECT_GT(lit(v, 86, 195, 230, 212, 150), 100) << "Message General";
+    EXPECT_GT(lit(v, 245, 50, 270, 75, 150), 10) << "the find button's magnifier";
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// A headless app with the effect plug-in in the playing screen on a flat map (headless.hpp),
+// stepped 40 ms (one effect tick) a frame. Tests push records into the scene and step frames.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "effects/headless.hpp"
+#include "effects/scene.hpp"
+#include "vocab/effects/effects.hpp"
+#include "vocab/online/online.hpp"
+
+namespace fx_test {
+
+using engine::ecs::Entity;
+using engine::render::GlobalTransform;
+using engine::render::Transform;
+
+inline constexpr glm::vec3 HERO_AT{12850, 12850, 0};
+
+struct FxApp : ::testing::Test {
+    engine::App app;
+    Entity root, hero, camera;
+
+    void SetUp() override { build(login::Screen::Playing); }
+
+    void build(login::Screen screen, std::chrono::milliseconds step = std::chrono::milliseconds(40)) {
+        world::Map map;
+        map.terrain.height.assign(vorn::CELLS, 0.0f);
+        const Stage s = stage(app, screen, std::move(map), HERO_AT, Transform{}, step);
+        root = s.root, hero = s.hero, camera = s.camera;
+    }
+
+    effects::Scene& scene() { return app.world().resource_mut<effects::Scene>().bypass_change_detection(); }
+    effects::Buffs& buffs() { return app.world().resource_mut<effects::Buffs>().bypass_change_detection(); }
+    const effects::Clock& clock() { return app.world().resource<effects::Clock>(); }
+    void event(net::Event e) { app.world().write_message(online::NetEvent{std::move(e)}); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) app.update();
+    }
+};
+
+}  // namespace fx_test
