@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "chatwin/formats.hpp"
 #include "items/item.hpp"
 #include "net/frames.hpp"
 #include "net/session.hpp"
@@ -552,18 +553,29 @@ Seeds inventory() {
     return joined(s, sample_runs());
 }
 
-// Chat window files: histories whole, odd and damaged, and placements in every form.
-Seeds chatwin() {
-    const std::string good =
-        "T\tBoro\ttBoro\nT\tCyra's\ttCyra\nA\t10\nO\tSW\nM\tSpammer\n"
-        "L\tW\tBoro\tBoro\thello there\t12:30\t1700000000\n"
-        "L\tG\tAyla\t\tgeneral words\t12:31\t1700000060\n"
-        "L\tS\t\t\tthe gate opens\t\t0\n";
+// Chat window files: a history as the client writes it (threads, selection, kept-out
+// channels, muted names, lines of every channel) and damaged ones, and placements in every form.
+Seeds chat_window() {
+    chatwin::ChatWin win;
+    win.tabs.push_back(chatwin::Tab::thread("Boro"));
+    win.tabs.push_back(chatwin::Tab::thread("Cyra's"));
+    win.selected = 10;
+    std::uint64_t at = 1'699'900'000;  // a day and more before the fuzz programs' clock, then within it
+    for (std::size_t i = 0; i < chatwin::Chan::COUNT; ++i) {
+        const chatwin::Chan c = chatwin::Chan::at(i);
+        const bool whisper = c == chatwin::Chan::Whisper;
+        win.entries.push_back(chatwin::Entry{c, i % 3 ? "Ayla" : "", whisper ? "Boro" : "", "line " + std::to_string(i) + " \xC3\xA9t\xC3\xA9",
+                                             "12:3" + std::to_string(i % 10), at});
+        at += 20'000;
+    }
+    const std::string muted[] = {"Spammer"};
+    const chatwin::Chan hidden[] = {chatwin::Chan::System, chatwin::Chan::Selling};
+    const std::string good = chatwin::history_text(win, muted, hidden);
     Seeds s = {
         {"history", lead(0, text(good))},
-        {"history-crlf", lead(0, text("A\t1\r\nL\tN\tx\t\ty\r\n"))},
+        {"history-crlf", lead(0, text("A\t1\r\nL\tg\tx\t\ty\r\n"))},
         {"history-cut", lead(0, text(good.substr(0, good.size() - 9)))},
-        {"history-damaged", lead(0, text("L\tQ\ta\tb\tc\nX\tjunk\nA\tmany\nT\tno-partner\tBoro\n\xFF\xFE\0\n"))},
+        {"history-damaged", lead(0, text("L\tq\ta\tb\tc\nX\tjunk\nA\tmany\nT\tno-partner\tBoro\n\xFF\xFE\0\n"))},
         {"history-far-selection", lead(0, text("A\t99999999999\nO\t\n"))},
         {"place", lead(1, text("40 60 480 340 2 1"))},
         {"place-old", lead(1, text("40 60 300 200"))},
@@ -638,7 +650,7 @@ int main(int argc, char** argv) {
         {"chat", chat},           {"actors", actors},       {"hud", hud},
         {"pet", pet},             {"npc", npc},
         {"audio", audio},         {"inventory", inventory},
-        {"chatwin", chatwin},     {"menu", menu},           {"account", account}};
+        {"chatwin", chat_window},     {"menu", menu},           {"account", account}};
     if (argc != 3 || !targets.contains(argv[1])) {
         std::string names;
         for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;
