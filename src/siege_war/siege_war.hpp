@@ -1,15 +1,19 @@
-// The castle siege battle so far: whether the battle runs (read by the music) and whether the
-// castle crown is open (read by the actors). Filled from the siege packets once they are
-// decoded; until then nothing inserts it and readers take both as false.
+// The castle siege so far: whether the battle runs (read by the music), whether the castle
+// crown is open (read by the actors) and the castle's store tax (read by the NPC store).
+// Filled from the siege packets once they are decoded; until then nothing inserts it and
+// readers take false, false and 0.
 // Header-only; the plug-in is a stand-in (main_plugins.hpp).
 #pragma once
+
+#include <cstdint>
 
 namespace siege_war {
 
 // Resource: the castle siege as this client last heard it.
 struct Siege {
-    bool running = false;     // the battle runs
-    bool crown_open = false;  // while the crown is closed monster 216 is a trap
+    bool running = false;        // the battle runs
+    bool crown_open = false;     // while the crown is closed monster 216 is a trap
+    std::uint8_t store_tax = 0;  // percent the castle adds to NPC store prices
 };
 
 }  // namespace siege_war
