@@ -648,9 +648,9 @@ int main(int argc, char** argv) {
         {"formats", formats},     {"net_read", net_read},   {"net_parse", net_parse},
         {"net_identity", net_identity}, {"item_data", item_data}, {"sound", sound},
         {"chat", chat},           {"actors", actors},       {"hud", hud},
-        {"pet", pet},             {"npc", npc},
-        {"audio", audio},         {"inventory", inventory},
-        {"chatwin", chat_window},     {"menu", menu},           {"account", account}};
+        {"pet", pet},             {"npc", npc},             {"audio", audio},
+        {"inventory", inventory}, {"chatwin", chat_window}, {"menu", menu},
+        {"account", account}};
     if (argc != 3 || !targets.contains(argv[1])) {
         std::string names;
         for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;
