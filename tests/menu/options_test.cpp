@@ -19,6 +19,9 @@ namespace {
 TEST(AudioFields, WholeNumbersUpTo255InFileOrder) {
     EXPECT_EQ(audio_fields("v4 1 +70 -3 256 x9 nomana 255\n0"), (std::vector<std::uint8_t>{1, 70, 255, 0}));
     EXPECT_TRUE(audio_fields("").empty());
+    // Bytes of UTF-8 characters (\xC3\xA0 is "à", \xC2\x85 a control) split no word.
+    EXPECT_EQ(audio_fields("v3\xA0" "1 2\xC2\x85" "3 \xC3\xA0" "4 5"), (std::vector<std::uint8_t>{5}));
+    EXPECT_EQ(read_options("v3\xA0" "1 2 3 4 5 6 7 8 9 10", {}).master, 100) << "not a v3 file, so no master volume";
 }
 
 TEST(Volumes, FromTheFileAndTheSwitches) {

@@ -13,7 +13,8 @@ namespace {
 
 constexpr float TABLET_SIDE = 600;  // short sides of at least this are tablets
 
-bool space(char c) { return text::is_whitespace(static_cast<unsigned char>(c)); }
+// ASCII white space only: a byte of a UTF-8 character (0x85, 0xA0) never splits a word.
+bool space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Every white-space separated word, in order.
 template <class F>
