@@ -1,4 +1,5 @@
-// The hero's party as other modules read it (party::Party): its members by name and object id.
+// The hero's party as other modules read it (party::Party): its members by name and object id,
+// with the map and tile the last member list gave.
 // The party plug-in that fills it from the server is still to come; until then nothing
 // inserts it and readers find no party. Header-only.
 #pragma once
@@ -11,7 +12,9 @@ namespace party {
 
 struct Member {
     std::string name;
-    std::uint16_t id = 0;  // object id; the hero's own is 512
+    std::uint16_t id = 0;       // object id; the hero's own is 512
+    std::uint8_t map = 0;       // refreshed only by a member list
+    std::uint8_t x = 0, y = 0;  // tile, refreshed only by a member list
     bool operator==(const Member&) const = default;
 };
 
