@@ -52,14 +52,6 @@ std::optional<glm::vec2> found_at(const Pin& pin, const Placing& p) {
     return std::nullopt;
 }
 
-// A ping pulses three times in its first second, then fades until it expires at 4 s:
-// (drawn size, border alpha).
-std::pair<float, float> ping_look(float age) {
-    const float phase = 3 * age - std::floor(3 * age);
-    if (age < 1) return {(0.7f * phase + 0.3f) * 26 + 6, 1 - 0.4f * phase};
-    return {32.0f, std::clamp((4 - age) / 3, 0.0f, 1.0f)};
-}
-
 void fade_border(Mut<eui::BorderColor>& border, float alpha) {
     if (border.read().top.a == alpha) return;
     engine::render::Color c = border.read().top;
@@ -112,6 +104,12 @@ void write_distances(const Distances& distances, Texts& texts) {
 }
 
 }  // namespace
+
+std::pair<float, float> ping_look(float age) {
+    const float phase = 3 * age - std::floor(3 * age);
+    if (age < 1) return {(0.7f * phase + 0.3f) * 26 + 6, 1 - 0.4f * phase};
+    return {32.0f, std::clamp((4 - age) / 3, 0.0f, 1.0f)};
+}
 
 void follow(Placing placing, Quads quads, Pins pins, Texts texts) {
     const engine::window::Window* w = window_of(placing.windows);

@@ -221,6 +221,10 @@ struct Placing {
         return {windows, display, hero, actors, party, view, clock, gm};
     }
 };
+// A ping pulses three times in its first second, then fades until it expires at 4 s: its drawn
+// size and its ring's alpha at `age` seconds.
+std::pair<float, float> ping_look(float age);
+
 using Quads = Query<Mut<engine::ui::Node>, With<MapQuad>>;
 using Pins = Query<Mut<Pin>, Mut<hud::Virt>, Mut<engine::render::Visibility>, Opt<Mut<engine::ui::BorderColor>>>;
 using Texts = Query<const MarkText, Mut<engine::ui::Text>>;

@@ -383,7 +383,7 @@ void spawn_tree(Commands& commands, assets::Loader& loader, const Shown& shown, 
         engine::log::info("mapview: GM sees {} players on map {}", shown.listed.size(), s.map->number);
     for (auto& [e, pin] : b.pinned) {
         if (pin.kind.kind == PinKind::Listed) gm_label(b, e, pin.name, shown);
-        commands.entity(e).insert(std::move(pin));
+        commands.entity(e).insert(std::move(pin)).insert(engine::render::Visibility::Inherited);
     }
     legend(b, shown, s.marks ? &**s.marks : nullptr);
     hover_label(b);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/time/time.hpp"
@@ -151,11 +152,29 @@ protected:
     void hero_at(glm::vec2 tile) {
         w().get_mut<engine::render::Transform>(hero)->translation = {tile.x * 100, tile.y * 100, 0};
     }
+    // Frames of at most 250 ms (the clock's longest step) until `d` has passed, then back to 100 ms.
     void step(std::chrono::milliseconds d) {
-        w().insert_resource(engine::time::TimeUpdateStrategy::manual(d));
-        frame();
+        using std::chrono::milliseconds;
+        while (d.count() > 0) {
+            const milliseconds one = std::min(d, milliseconds(250));
+            w().insert_resource(engine::time::TimeUpdateStrategy::manual(one));
+            frame();
+            d -= one;
+        }
+        w().insert_resource(engine::time::TimeUpdateStrategy::manual(milliseconds(100)));
     }
     float now() { return w().resource<engine::time::Time<>>().elapsed_secs(); }
+    // Frames until `done` holds (the web front answers on threads of its own); false after 5 s.
+    template <class F>
+    bool frames_until(F done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
 
     Entity hero;
     std::shared_ptr<FrontReply> npcs = std::make_shared<FrontReply>();

@@ -4,8 +4,10 @@
 // asked again after a pause.
 #include <gtest/gtest.h>
 
+#include "fixture.hpp"
 #include "mapview/served.hpp"
 #include "support/digest/digest.hpp"
+#include "support/sandbox/log_capture.hpp"
 
 namespace {
 
@@ -86,3 +88,71 @@ TEST(ServedLines, ARunawayListIsCut) {
 }
 
 }  // namespace
+
+// [SECTION] In the app
+
+namespace mapview_test {
+namespace {
+
+class Served : public MapApp {
+protected:
+    mapview::MiniMap& mini() { return w().resource<mapview::MiniMap>(); }
+    std::size_t asked() { return front->requests().size(); }
+};
+
+TEST_F(Served, TheListIsAskedForOnceAndShownInsteadOfTheFile) {
+    answer(200, "npc\tGuard\t+12\t-3\ngate\tBridge\t5\t6\t2\n");
+    w().insert_resource(net::World{3});
+    mini().marks = {{"From the file", 1.5f, 1.5f, std::nullopt, 0, false}};
+    support::LogCapture log;
+    open_ready();
+    ASSERT_TRUE(frames_until([&] { return mini().served.has_value(); }));
+    EXPECT_EQ(front->requests().at(0).path, "/npcs?map=0&world=3");
+    EXPECT_EQ(front->requests().at(0).method, "GET");
+    EXPECT_TRUE(log.has("mapview: 1 NPC marks from the server, 1 warp marks (map 0)"));
+    frame(5);
+    EXPECT_EQ(asked(), 1u) << "once per map";
+    std::vector<std::string> names;
+    for (auto& [e, p] : pins())
+        if (p.kind.kind == mapview::PinKind::Npc || p.kind.kind == mapview::PinKind::Gate) names.push_back(p.name);
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Guard", "To Devias"}));
+    EXPECT_EQ(w().resource<mapview::Served>().gate_near(0, 5, 6), std::optional<std::uint16_t>(2));
+
+    // Another map: nothing until its own answer, which is kept for it.
+    answer(200, "");
+    w().resource<world::Map>().number = 7;
+    frame();
+    EXPECT_FALSE(mini().served) << "the old map's list is not this one's";
+    ASSERT_TRUE(frames_until([&] { return mini().served.has_value(); }));
+    EXPECT_TRUE(mini().served->empty()) << "an empty answer is a list too: no marks at all";
+    EXPECT_TRUE(w().resource<mapview::Served>().lists.contains(0));
+    w().resource<world::Map>().number = 0;
+    frame();
+    ASSERT_TRUE(mini().served);
+    EXPECT_EQ(mini().served->size(), 2u) << "back on map 0: its list at once";
+    EXPECT_EQ(asked(), 2u);
+}
+
+TEST_F(Served, AFailureIsLoggedAndAskedAgainAfterAPause) {
+    support::LogCapture log;
+    open_ready();
+    ASSERT_TRUE(frames_until([&] { return log.has("mapview: map 0 marks from vanilla's list: HTTP 404"); }));
+    frame(10);
+    EXPECT_EQ(asked(), 1u) << "a front that fails at once is not asked every frame";
+    answer(200, "npc\tGuard\t1\t1");
+    step(std::chrono::milliseconds(5000));
+    ASSERT_TRUE(frames_until([&] { return mini().served.has_value(); }));
+    EXPECT_EQ(asked(), 2u);
+    EXPECT_EQ(mini().served->size(), 1u);
+}
+
+TEST_F(Served, TheLookUpModeAsksWithTheWindowShut) {
+    w().insert_resource(wiki::Lookup{true});
+    frame();
+    ASSERT_TRUE(front->wait_requests(1, std::chrono::seconds(5))) << "the wiki look-up needs the gates";
+    EXPECT_EQ(roots(), 0u);
+}
+
+}  // namespace
+}  // namespace mapview_test
