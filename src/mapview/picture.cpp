@@ -102,7 +102,13 @@ Bytes rotate(std::span<const std::uint8_t> rgba, std::uint32_t w, std::uint32_t 
     };
     for (std::uint32_t i = 0; i < TURNED; ++i) {
         const float y = (float(i) + 0.5f) * 0.5524272f - 565.6854f;
-        for (std::uint32_t j = 0; j < TURNED; ++j) {
+        // Only the columns inside the diamond's row are visited (a column either side of the
+        // bounds, which the exact test below decides).
+        const float lo = std::max(-4.4194174f - y, y - 4.4194174f) / 0.5524272f - 0.5f;
+        const float hi = std::min(257 * 4.4194174f - y, 257 * 4.4194174f + y) / 0.5524272f - 0.5f;
+        const auto first = std::uint32_t(std::clamp(std::floor(lo) - 1, 0.0f, float(TURNED)));
+        const auto last = std::uint32_t(std::clamp(std::ceil(hi) + 1, 0.0f, float(TURNED)));
+        for (std::uint32_t j = first; j < last; ++j) {
             const float x = (float(j) + 0.5f) * 0.5524272f;
             const float u = (x + y) / 4.4194174f;
             const float v = (x - y) / 4.4194174f;

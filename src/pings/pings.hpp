@@ -1,7 +1,7 @@
 // The pings so far: map pings and pins as text tags inside party chat lines (the tag grammar:
 // encode, decode; the chat core hides party lines that are one tag), and the ping chime, a
 // sound made in memory rather than read from the data folder (the audio cache serves it as
-// "Synth/ping.wav").
+// "Synth/ping.wav"). The marks on show and the request to place one are pings/marks.hpp.
 // Its plug-in is a stand-in (main_plugins.hpp).
 #pragma once
 
