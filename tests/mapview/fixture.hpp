@@ -18,7 +18,6 @@
 #include "mapview/plugin.hpp"
 #include "mapview/systems.hpp"
 #include "support/http/test_http.hpp"
-#include "support/texts/texts.hpp"
 #include "tests/ui/toolkit.hpp"
 
 namespace mapview_test {
@@ -73,7 +72,6 @@ protected:
         front_env = std::make_unique<env::Scoped>("VORN_FRONT", front->host_port());
         toolkit_test::write_pictures(data.path(), MAP_PICTURES);
         write_close_picture(data.path());
-        test_formats::write(data.path() / "Local" / "Eng" / "text_eng.bmd", test_texts::text_table(std::vector<test_texts::Record>{{1002, "Close"}}));
         app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(100)));
         world::Map map;
         map.number = 0;
