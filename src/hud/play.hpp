@@ -35,9 +35,11 @@
 #include "vocab/hud/stats.hpp"
 #include "vocab/hud/world_text.hpp"
 #include "vocab/login/screen.hpp"
+#include "vocab/menu/menu.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/windows/windows.hpp"
 #include "vocab/player/player.hpp"
+#include "ui/panes.hpp"
 #include "vocab/world/map.hpp"
 #include "vocab/world/world.hpp"
 
@@ -333,5 +335,25 @@ using TargetParts = engine::ecs::Query<const BarPart, engine::ecs::Mut<engine::u
 
 // Update, every screen: the target bar at the top.
 void target_name(TargetIn in, TargetBars bars, TargetParts parts, engine::ecs::Local<Shown> shown);
+
+// [SECTION] Bar buttons
+
+// What the bar buttons open and close; a null member is not there to change.
+struct ButtonState {
+    windows::Open* open = nullptr;
+    menu::Menu* menu = nullptr;
+    ui::Panes* panes = nullptr;
+};
+// A press of one bar button (logged): the cash shop, the character window, the inventory, the
+// friends window or the game menu flips.
+void press_bar_button(BarButton::Kind kind, ButtonState& state);
+// The frame a button shows, in virtual rows of its picture: 0 normal, 41 hovered, 82 pressed
+// or open, 123 hovered while open.
+float button_row(engine::ui::Interaction interaction, bool open);
+using BarButtons = engine::ecs::Query<engine::ecs::Ref<engine::ui::Interaction>, const BarButton, engine::ecs::Mut<engine::ui::ImageNode>>;
+// Update, while playing, first of the HUD chain: presses and pictures of the five buttons.
+void bar_buttons(BarButtons buttons, engine::ecs::Res<Stats> stats, std::optional<engine::ecs::ResMut<windows::Open>> open,
+                 std::optional<engine::ecs::ResMut<menu::Menu>> menu, std::optional<engine::ecs::ResMut<ui::Panes>> panes,
+                 engine::ecs::Local<bool> free_points);
 
 }  // namespace hud

@@ -40,6 +40,7 @@ void HudPlugin::build(engine::app::App& app) const {
     app.add_systems(Update, systems(gauges, target_name).after(show_hud));
     app.add_systems(Update, systems(health_memory).before(target_name));
     app.add_systems(Update, exp_tenth_big);
+    app.add_systems(Update, systems(bar_buttons).after(show_hud).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update,
                     systems(damage_numbers).in_set(ShowHits).after(show_hud).run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), chain(clear_points, reset_game));

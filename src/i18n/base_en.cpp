@@ -173,6 +173,23 @@ sidebar.hunting_tracker = Hunting Tracker
 sidebar.level_level = Level {level}
 sidebar.dps_now = DPS
 
+# windows
+windows.bag = Bag
+windows.chaos_machine = Chaos Machine
+windows.character = Character
+windows.equip = Equip
+windows.expanded_inventory = Expanded Inventory
+windows.expanded_vault = Expanded Vault
+windows.inventory = Inventory
+windows.magic_backpack_in_the_coin = Magic Backpack in the Coin Shop
+windows.mix = Mix
+windows.pack_n = Pack {n}
+windows.rows_first_rows_of_rows2 = rows {first}-{rows} of {rows2}
+windows.stats = Stats
+windows.store = Store
+windows.vault = Vault
+windows.vault_2 = Vault+
+
 # world
 world.you_are_in_name_which = You are in {name}, which this client can't draw (its map files aren't in the game data). Use /move dodiduze.
 world.the_map = the map

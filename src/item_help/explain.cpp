@@ -12,6 +12,7 @@
 #include "tooltip/texts.hpp"
 #include "ui/text.hpp"
 #include "vocab/tooltip/item_lines.hpp"
+#include "vocab/windows/windows.hpp"
 
 namespace tooltip {
 namespace {
@@ -176,18 +177,10 @@ std::vector<Line> box_lines(const item_info::Info& def, const hud::Stats& stats,
 }  // namespace
 
 std::uint8_t class_code(const hud::Stats& stats, std::span<const std::pair<std::string, std::uint8_t>> classes) {
-    for (const auto& [name, code] : classes)
-        if (name == stats.name) return code;
-    const std::uint32_t c = stats.class_ == 0 ? 0 : stats.class_ - 1;
-    return static_cast<std::uint8_t>(c << 2);
+    return windows::class_code(stats, classes);
 }
 
-std::uint8_t class_tier(std::uint8_t code) {
-    const std::uint8_t low = code & 3;
-    if (low == 2) return 2;
-    if (low == 3 || (low == 1 && ((code >> 2) == 3 || (code >> 2) == 4))) return 3;
-    return 1;
-}
+std::uint8_t class_tier(std::uint8_t code) { return windows::class_rank(code); }
 
 std::optional<Explain> explain(ItemKind kind, const item_info::Info& def, const HelpRows& rows, const hud::Stats& stats,
                                std::uint8_t tier) {

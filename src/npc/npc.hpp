@@ -50,7 +50,8 @@ struct Talk {
 // Trainer); anything else -> 31.
 std::uint8_t close_code(std::uint8_t window_kind, std::optional<std::uint16_t> npc_kind);
 // Ends the talk: sends C1 03 code (when the line is up), clears the talk target and kind, and
-// closes the inventory with a vault, chaos or shop window.
+// closes the inventory (and lets go of the item on the pointer) with a vault, chaos or shop
+// window.
 void end_talk(windows::Open& open, net::Net* line);
 // Whether the NPC turns the hero away before a talk request (the Devaz Ododov below level 10).
 [[nodiscard]] bool refuses(std::optional<std::uint16_t> kind, std::uint16_t level, chat::ChatLog* log);

@@ -75,6 +75,7 @@ void end_talk(windows::Open& open, net::Net* line) {
         open.shop.reset();
         open.inventory = false;
         open.expanded = false;
+        open.held.reset();
         log::info("npc: the inventory closes with the window");
     }
 }

@@ -94,6 +94,7 @@ struct Panes {
     float edge() const;
     // The rectangle a hit test uses for `pane` (the zoomed one for small floating dialogs).
     Rect hit_rect(const Pane& pane) const;
+    friend bool operator==(const Panes&, const Panes&) = default;
 };
 
 // The ids among `open` that must close so that the `added` windows can open beside the rest,

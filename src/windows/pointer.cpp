@@ -3,6 +3,7 @@
 #include "windows/pointer.hpp"
 
 #include "vocab/hud/screen.hpp"
+#include "vocab/windows/grids.hpp"
 
 namespace windows {
 
@@ -13,8 +14,33 @@ bool over_window(const PointerScene& s) {
         const float top = 383.0f - (15.0f * static_cast<float>(s.chat_rows) + 10.0f);
         if (s.chat->x >= 4 && s.chat->x < 285 && s.chat->y >= top && s.chat->y < 383) return true;
     }
-    if (s.virt && (s.virt->y >= hud::BAR_TOP || s.pane_covers)) return true;
+    if (s.virt && (s.virt->y >= hud::BAR_TOP || s.docked || s.pane_covers)) return true;
     return s.held || s.asking || s.node_taken;
+}
+
+std::optional<glm::vec2> cursor_virt(const engine::window::Window& window, const hud::Display& display) {
+    return ui::pointer(window, display);
+}
+
+std::optional<glm::vec2> cursor_grid(const engine::window::Window& window, const hud::Display& display,
+                                     const ui::Panes& panes) {
+    const auto p = cursor_virt(window, display);
+    if (p && panes.floating_covers(*p)) return std::nullopt;
+    return p;
+}
+
+bool over_docked(const Open& open, glm::vec2 p) {
+    const Docks d = docks(open);
+    if (d.two) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            const Rect& r = d.two->panels[i];
+            if (!d.two->panes[i].is(Pane::Kind::None) && p.x >= r.x0 && p.x < r.x1) return true;
+        }
+        return false;
+    }
+    for (auto x : {d.inv, d.shop, d.stats, d.side, d.expanded})
+        if (x && p.x >= *x && p.x < *x + COLUMN) return true;
+    return false;
 }
 
 bool stays_over(bool was, bool over, bool left_held, bool left_new) { return over || (was && left_held && !left_new); }
@@ -27,8 +53,9 @@ void pointer(PointerInputs in, Query<const engine::ui::Interaction> nodes, ResMu
         const engine::window::Window& w = **in.window;
         const bool typing = in.typing && (*in.typing)->chat;
         if (typing && !(in.log && (*in.log)->log_hidden)) s.chat = hud::chat_cursor(w, display, true);
-        s.virt = ui::pointer(w, display);
+        s.virt = cursor_virt(w, display);
         s.pane_covers = s.virt && in.panes && (*in.panes)->covers(*s.virt);
+        s.docked = s.virt && over_docked(*in.open, *s.virt);
     }
     s.held = in.open->held.has_value();
     s.asking = in.asks && !(*in.asks)->queue.empty();

@@ -1,6 +1,7 @@
 // Whether the pointer is over a game window (windows::PointerOverUi): the chat box while
-// typing, the main bar, open panes, an item on the pointer, a message box, and UI nodes that
-// take the pointer. Plain nodes (empty notice rows, the system strip) never count.
+// typing, the main bar, the docked windows, open panes, an item on the pointer, a message
+// box, and UI nodes that take the pointer. Plain nodes (empty notice rows, the system strip)
+// never count. Also the pointer on the virtual screen as the windows' hit tests take it.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -28,10 +29,20 @@ struct PointerScene {
     std::size_t chat_rows = 6;      // lines the chat box shows
     std::optional<glm::vec2> virt;  // the pointer on the virtual screen; none outside the window or in the unclaimed strip
     bool pane_covers = false;       // an open pane covers `virt`
+    bool docked = false;            // `virt` is over a docked column or a shown panel
     bool held = false;              // an item is on the pointer
     bool asking = false;            // a message box is queued or shown
     bool node_taken = false;        // a UI node is hovered or pressed
 };
+
+// The pointer on the virtual screen: through the main bar's transform in the bar rows, else the
+// screen's; none outside the window or in the strip neither claims.
+std::optional<glm::vec2> cursor_virt(const engine::window::Window& window, const hud::Display& display);
+// The same for item grids: also none where a floating pane covers the point.
+std::optional<glm::vec2> cursor_grid(const engine::window::Window& window, const hud::Display& display,
+                                     const ui::Panes& panes);
+// The point lies over a docked column ([x, x + 190)) or a panel whose pane is not None ([x0, x1)).
+bool over_docked(const Open& open, glm::vec2 p);
 
 // The tests of one frame, first match wins.
 bool over_window(const PointerScene& s);

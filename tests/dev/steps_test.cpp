@@ -214,7 +214,8 @@ TEST(Windows, TalkAnswersOpenTheShopOnlyDuringATalk) {
     EXPECT_EQ(open.shop->title, "Hana");
     EXPECT_TRUE(open.shop->repairs);
     EXPECT_TRUE(open.inventory);
-    EXPECT_TRUE(log.has("windows: shop of Hana with 3 items (repairs), 1 hidden"));
+    // Every record is cut short: none decodes, so all three are hidden.
+    EXPECT_TRUE(log.has("windows: shop of Hana with 3 items (repairs), 3 hidden"));
 
     send(net::Event::WindowOpened{2});
     send(list);

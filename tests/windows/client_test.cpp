@@ -25,11 +25,7 @@ class Client : public ClientFolder {
 protected:
     void SetUp() override {
         ClientFolder::SetUp();
-        Planes p;
-        p.layer2.assign(65536, 255);
-        p.write(data(), 1);
-        write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 170, 40);
-        tf::write(data() / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
+        write_grass_world();
     }
 
     bool enter(const testserver::Server& server) {

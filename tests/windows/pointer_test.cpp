@@ -30,6 +30,7 @@ TEST(PointerOverWindow, OnlyWhatTakesThePointerCounts) {
         {"the main bar", at({320, 429}), true},
         {"just above the bar", at({320, 428.5f}), false},
         {"an open pane", with(at({500, 100}), [](auto& s) { s.pane_covers = true; }), true},
+        {"a docked window", with(at({500, 100}), [](auto& s) { s.docked = true; }), true},
         {"an item on the pointer", with(at({320, 200}), [](auto& s) { s.held = true; }), true},
         {"a message box", with(at({320, 200}), [](auto& s) { s.asking = true; }), true},
         {"a hovered button or line", with(at({320, 200}), [](auto& s) { s.node_taken = true; }), true},
@@ -59,6 +60,19 @@ TEST(PointerOverWindow, ADragFromAWindowKeepsCountingUntilLetGo) {
         {"over a window", false, true, false, false, true},
     };
     for (const Row& r : rows) EXPECT_EQ(windows::stays_over(r.was, r.over, r.held, r.fresh), r.result) << r.what;
+}
+
+TEST(PointerOverWindow, DockedColumnsAndShownPanels) {
+    windows::Open open;
+    open.inventory = true;
+    EXPECT_TRUE(windows::over_docked(open, {450, 100}));
+    EXPECT_FALSE(windows::over_docked(open, {449.9f, 100}));
+    EXPECT_FALSE(windows::over_docked(open, {640, 100}));
+    open.opt = windows::TwoPanel{{windows::Rect{60, 0, 348, 429}, windows::Rect{352, 0, 640, 429}}, {0, 0}, 34};
+    open.panes = {windows::Pane::of(windows::Pane::Kind::None), windows::Pane::of(windows::Pane::Kind::Bag)};
+    EXPECT_FALSE(windows::over_docked(open, {100, 100})) << "a panel showing nothing";
+    EXPECT_TRUE(windows::over_docked(open, {352, 100}));
+    EXPECT_FALSE(windows::over_docked(open, {350, 100})) << "between the panels";
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ struct Typing {
     bool field = false;  // a UI text field
     bool held = false;   // the UI holds the keyboard
     bool other = false;  // kept for the HUD; the toolkit never uses it
-    bool any() const { return chat || field || held || other; }
+    bool npc = false;    // an NPC window or NPC side window is open (the game windows keep it)
+    bool any() const { return chat || field || held || other || npc; }
     friend constexpr bool operator==(const Typing&, const Typing&) = default;
 };
 

@@ -30,6 +30,10 @@ struct Menu {
     std::uint8_t music = 0;            // music volume in percent; start value: the sound default
     std::uint8_t area = 0;             // area-sound (ambient) volume in percent; start value: the sound default
     bool game_open = false;            // the game menu is open (the chat line drops keys meanwhile)
+    bool options_open = false;         // the options window is shown
+    bool move_open = false;            // the move list is shown
+    bool bar_menu = false;             // the menu of the main bar's menu button is shown (also key U)
+    std::uint8_t leave = 255;          // an exit, server or character change counting down; 255: none
     bool wheel_zoom = true;            // "menu.wheel_zoom": the mouse wheel moves the camera
     bool show_player_names = true;     // "menu.show_player_names": players' name tags without hovering
     bool auto_attack = true;           // "menu.automatic_attack": a clicked target is attacked until it falls
@@ -44,6 +48,7 @@ struct Menu {
 
     // The volume part of menu::load() over the file's text, with the environment switches given.
     void read_volumes(std::string_view text, bool sound, bool scripted);
+    friend bool operator==(const Menu&, const Menu&) = default;
 };
 
 // Why what the hero wears keeps it out of a map, as a global text number: map 7 refuses the

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -360,8 +362,8 @@ void window_pictures(Sink& out) {
     put(out, "Interface/newui_exit_00.OZT", labelled_buttons(36, 29, 2, "X"));
     // Window frames: top (190 x 64), sides, bottom, and the pet window's top.
     put(out, "Interface/newui_item_back01.OZT", rim(190, 64, 5, 0));
-    put(out, "Interface/newui_item_back02-L.OZT", panel(21, 64, FRAME));
-    put(out, "Interface/newui_item_back02-R.OZT", panel(21, 64, FRAME));
+    put(out, "Interface/newui_item_back02-L.OZT", panel(21, 320, FRAME));
+    put(out, "Interface/newui_item_back02-R.OZT", panel(21, 320, FRAME));
     put(out, "Interface/newui_item_back03.OZT", rim(190, 45, 5, 0));
     put(out, "Interface/newui_item_back04.OZT", rim(190, 64, 5, 0));
     // Scroll bars.
@@ -390,6 +392,46 @@ void window_pictures(Sink& out) {
     put(out, "Interface/newui_skillbox.OZJ", panel(32, 38, {40, 40, 50}));
     put(out, "Interface/newui_skillbox2.ozj", panel(32, 38, {90, 80, 40}));
     put(out, "Interface/newui_command.OZJ", icons(128, 20, 3));
+}
+
+// The game windows' pieces: item cells and their frames, the empty equipment slots, money
+// bars, locked extension bags and the window buttons (two frames: normal, pressed).
+void item_window_pictures(Sink& out) {
+    tf::Pic cell = filled(21, 21, {18, 18, 24});
+    for (std::uint32_t i = 0; i < 21; ++i)
+        for (std::uint8_t* px : {cell.at(i, 0), cell.at(0, i), cell.at(i, 20), cell.at(20, i)}) px[0] = px[1] = px[2] = 70;
+    put(out, "Interface/newui_item_box.OZT", cell);
+    for (const char* corner : {"01(L)", "01(R)", "02(L)", "02(R)"})
+        put(out, fmt::format("Interface/newui_item_table{}.OZT", corner), rim(14, 14, 3, 0));
+    tf::Pic across = filled(14, 14, FRAME, 0), down = filled(14, 14, FRAME, 0);
+    for (std::uint32_t i = 0; i < 14; ++i)
+        for (std::uint32_t k = 0; k < 3; ++k) {
+            across.at(i, k)[3] = across.at(i, 13 - k)[3] = 255;
+            down.at(k, i)[3] = down.at(13 - k, i)[3] = 255;
+        }
+    put(out, "Interface/newui_item_table03(Up).OZT", across);
+    put(out, "Interface/newui_item_table03(Dw).OZT", across);
+    put(out, "Interface/newui_item_table03(L).OZT", down);
+    put(out, "Interface/newui_item_table03(R).OZT", down);
+    constexpr std::array<std::tuple<const char*, std::uint32_t, std::uint32_t, const char*>, 11> SLOTS{{
+        {"weapon(L)", 46, 66, "L"}, {"weapon(R)", 46, 66, "R"}, {"cap", 46, 46, "HELM"}, {"upper", 46, 66, "ARMOR"},
+        {"lower", 46, 46, "PANTS"}, {"gloves", 46, 46, "GLOVE"}, {"boots", 46, 46, "BOOTS"}, {"wing", 61, 46, "WINGS"},
+        {"fairy", 46, 46, "PET"}, {"necklace", 28, 28, "N"}, {"ring", 28, 28, "R"}}};
+    for (auto [name, w, h, label] : SLOTS)
+        put(out, fmt::format("Interface/newui_item_{}.OZT", name), labelled(w, h, label, {35, 32, 40}, 200));
+    put(out, "Interface/newui_item_money.OZT", panel(170, 26, {50, 42, 30}));
+    put(out, "Interface/newui_item_money2.OZT", panel(170, 24, {50, 42, 30}));
+    put(out, "Interface/newui_item_money3.OZT", panel(170, 46, {50, 42, 30}));
+    put(out, "Interface/newui_item_add_table.OZT", rim(173, 87, 4, 0));
+    put(out, "Interface/newui_item_add_marking_non.OZJ", filled(161, 81, {30, 24, 20}));
+    for (int b = 1; b <= 4; ++b)
+        put(out, fmt::format("Interface/newui_item_add_marking_no0{}.OZT", b), labelled(25, 28, std::to_string(b), {60, 50, 30}));
+    constexpr std::array<std::pair<const char*, const char*>, 11> BUTTONS{{
+        {"repair_00", "REP"}, {"Bt_money01", "IN"}, {"Bt_money02", "OUT"}, {"Bt_lock", "LOCK"}, {"Bt_lock02", "OPEN"},
+        {"expansion_btn", "+"}, {"Bt_openshop", "SHOP"}, {"Bt_closeshop", "SHUT"}, {"chainfo_btn_quest", "Q"},
+        {"chainfo_btn_pet", "PET"}, {"chainfo_btn_master", "M"}}};
+    for (auto [name, label] : BUTTONS) put(out, fmt::format("Interface/newui_{}.OZT", name), labelled_buttons(36, 29, 2, label));
+    put(out, "Interface/newui_chainfo_btn_level.OZT", labelled_buttons(16, 15, 2, "+"));
 }
 
 // A round mark of `size` pixels in `c` with a dark rim; `ring` leaves its middle clear.
@@ -453,6 +495,7 @@ void interface(Sink& out) {
     select_pictures(out);
     hud_pictures(out);
     window_pictures(out);
+    item_window_pictures(out);
     map_pictures(out);
     cursor_pictures(out);
     // An empty global text table: the client's built-in texts stand.

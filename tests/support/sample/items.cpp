@@ -1,7 +1,7 @@
 // The sample's item models: a plain shape for each kind the sample shows (weapons of every
 // kind, one armour set, wings, jewels, potions) and for what its monsters and NPCs hold or
-// wear, so the item viewer, the inventory and dropped items have something to draw; and the
-// arrow a bow looses.
+// wear, so the item viewer, the inventory and dropped items have something to draw, the
+// arrow a bow looses, and the item tables, empty.
 #include <set>
 #include <string>
 #include <utility>
@@ -134,14 +134,16 @@ void item_models(Sink& out) {
     }
     // The arrow a bow looses.
     out.put("Data/Skill/Arrow01.bmd", tf::bmd10(model_of("Skill/Arrow01.bmd", arrow())));
-    // No item sets: the set files the worn gear is looked up in hold empty records.
-    out.put("Data/Local/ItemSetType.bmd", test_tables::set_types({}));
-    out.put("Data/Local/Eng/ItemSetOption_Eng.bmd", test_tables::set_options({}));
     for (const Material& m : MATERIALS) {
         std::string file = m.texture;
         file.replace(file.size() - 4, 4, ".OZJ");
         out.put("Data/Item/" + file, tf::ozj(speckled(16, m.colour, m.colour.r)));
     }
+    // The item tables that item names and tooltips read: no sets, harmony or added options.
+    out.put("Data/Local/ItemSetType.bmd", test_tables::set_types({}));
+    out.put("Data/Local/Eng/ItemSetOption_Eng.bmd", test_tables::set_options({}));
+    out.put("Data/Local/Eng/JewelOfHarmonyOption_eng.bmd", test_tables::harmony({}));
+    out.put("Data/Local/ItemAddOption.bmd", test_tables::add_options({}));
 }
 
 }  // namespace sample::internal

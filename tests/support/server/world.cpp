@@ -40,6 +40,7 @@ Info entry_info() {
     info.life = info.life_max = 120;
     info.mana = info.mana_max = 40;
     info.stats = {28, 20, 25, 10, 0};
+    info.value = WORLD_ZEN;
     return info;
 }
 
@@ -168,7 +169,10 @@ struct WorldState {
             auto c = accounts->try_get(*account, field(f, 4, 10));
             if (!c) return {};
             enter(*c);
-            return {{char_info(entry_info())}};
+            Answer a{{char_info(entry_info())}};
+            // An elf's bow and arrows come with the dwellers instead.
+            if (!elf) a.frames.push_back(inventory_frame(options.items));
+            return a;
         }
         return {};
     }
@@ -400,6 +404,15 @@ Bytes elf_inventory() {
         body.push_back(slot);
         body.insert(body.end(), rec.begin(), rec.end());
     }
+    return frame(net::C4, body);
+}
+
+Bytes inventory_frame(std::span<const Carried> items) {
+    // Each record: the slot, then the item's five bytes (no optional bytes).
+    Bytes body{0xF3, 0x10, std::uint8_t(items.size())};
+    for (const Carried& c : items)
+        body.insert(body.end(), {c.slot, std::uint8_t(c.group << 4 | (c.number >> 8 & 0x0F)), std::uint8_t(c.number), c.level,
+                                 c.durability, 0x00});
     return frame(net::C4, body);
 }
 

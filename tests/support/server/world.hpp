@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,32 @@ inline constexpr std::array<Dweller, 3> WORLD_DWELLERS = {{
     {0x0103, 251, 128, 121, "Hanzo The Blacksmith"},  // NPC/Smith01.bmd
 }};
 static_assert(WORLD_DWELLERS.size() == 3, "two monsters and an NPC");
+// An item the hero carries: its inventory slot and kind, level and durability.
+struct Carried {
+    std::uint8_t slot = 0;
+    std::uint8_t group = 0;
+    std::uint16_t number = 0;
+    std::uint8_t level = 0, durability = 0;
+};
+// What the hero carries on entering: a staff, armour, wings and a ring worn, potions, a
+// jewel, a blade, a shield and a second staff in the bag.
+inline constexpr std::array<Carried, 10> WORLD_ITEMS = {{
+    {0, 5, 0, 2, 30},    // Skull Staff +2
+    {3, 8, 2, 0, 40},    // Pad Armor
+    {7, 12, 0, 0, 200},  // Wings of Elf
+    {10, 13, 8, 0, 50},  // Ring of Ice
+    {12, 14, 3, 0, 20},  // 20 Large Healing Potions
+    {13, 14, 1, 0, 5},   // 5 Small Healing Potions
+    {14, 14, 13, 0, 1},  // Jewel of Bless
+    {16, 0, 5, 7, 40},   // Blade +7, 1 x 3
+    {30, 6, 1, 0, 30},   // Horn Shield, 2 x 2
+    {52, 5, 1, 3, 40},   // Angelic Staff +3, 2 x 3
+}};
+inline constexpr std::uint32_t WORLD_ZEN = 1234567;  // the hero's zen on entering
+
+// The inventory list (C4 F3 10) of the items.
+Bytes inventory_frame(std::span<const Carried> items);
+
 // The ball near the hero's start (monster 200) that the world kicks to and fro when asked to
 // (WorldOptions::kick_every): it lies on the first tile and each kick sends it to the other.
 inline constexpr Dweller WORLD_BALL{0x0105, 200, 132, 127, "Soccer Ball"};
@@ -111,6 +138,7 @@ private:
 
 struct WorldOptions {
     std::vector<TimedFrame> script;                            // sent after entering, at their times
+    std::vector<Carried> items{WORLD_ITEMS.begin(), WORLD_ITEMS.end()};  // the inventory sent on entering
     std::chrono::milliseconds appear_after{1000};              // dwellers come into view this long after entering
     std::chrono::milliseconds walk_every{2000};                // then each takes a walk this often
     std::chrono::milliseconds tick{50};                        // how often timed frames are looked at
