@@ -1,6 +1,7 @@
-// End to end: the client's plug-ins with the world map's, offscreen, on the sample data folder
-// against the test server's small world. Tab in the world opens the window over the map, with
-// the world's picture, its NPC and gate marks and the hero in the middle; Tab shuts it again.
+// End to end: the client's plug-ins with the world map's, offscreen, on the sample data folder's
+// world and interface pictures against the test server's small world. Tab in the world opens the
+// window over the map, with the world's picture, its NPC and gate marks and the hero in the
+// middle; Tab shuts it again.
 // Skipped when no GL context can be created. The window is kept as a picture in the build
 // folder (mapview-TabOpensTheWorldMapOverTheSampleWorld.png).
 #include <fmt/format.h>
@@ -11,7 +12,7 @@
 #include "mapview/mapview.hpp"
 #include "mapview/plugin.hpp"
 #include "support/client/client.hpp"
-#include "support/sample/sample.hpp"
+#include "support/sample/internal.hpp"
 #include "support/screen/capture.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
@@ -28,19 +29,25 @@ using engine::input::NamedKey;
 
 class Client : public ClientFolder {
 protected:
+    // The sample's world and interface pictures over the folder's plain hero: the sample's
+    // figures, items and sounds would only make the run slower.
     void SetUp() override {
         ClientFolder::SetUp();
-        const auto written = sample::write(root / "sample");
-        ASSERT_TRUE(written) << written.error();
-        set("VORN_DATA", (root / "sample" / "Data").string());
-        set("VORN_BUNDLE_DATA", (root / "sample").string());
+        write_grass_world();
+        sample::internal::Sink sink(root);
+        sample::internal::world(sink);
+        sample::internal::interface(sink);
+        ASSERT_FALSE(sink.error()) << *sink.error();
     }
+    // A sanitizer build takes its time to load the sample's world.
     bool enter(const testserver::Server& server) {
-        return support::enter_world(app, "world map end to end", server, [](engine::app::App& a) {
-            a.add_plugins(hud::HudPlugin{});
-            a.add_plugins(ui::UiPlugin{});
-            a.add_plugins(mapview::MapViewPlugin{});
-        });
+        const bool made = support::client_app(app, "world map end to end", 640, 480, server,
+                                              [](engine::app::App& a) {
+                                                  a.add_plugins(hud::HudPlugin{});
+                                                  a.add_plugins(ui::UiPlugin{});
+                                                  a.add_plugins(mapview::MapViewPlugin{});
+                                              });
+        return made && support::until(app, [&] { return support::playing(app) && !support::loading(app); }, 60s);
     }
     bool is_open() { return app.world().resource<ui::Panes>().is_open(mapview::PANE); }
 
