@@ -3,7 +3,9 @@
 // ticked and gathered into the sprite batches. BM_EffectSystems times the effect systems
 // alone (target < 2 ms, no allocation: "allocs/frame"); BM_EffectFrame a whole frame of a
 // headless app with the effect plug-in. "draw_calls" counts the batches that drew, one per
-// distinct (texture, blend) key ("keys").
+// distinct (texture, blend) key ("keys"). BM_JointKinds runs 20 ribbons of every joint kind
+// (their samples, laid again as they end) with what they shed, the same way: "keys" there
+// counts the distinct keys of the records that had something to draw.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,6 +22,7 @@
 #include "effects/joints.hpp"
 #include "effects/particles.hpp"
 #include "effects/plugin.hpp"
+#include "effects/samples.hpp"
 #include "effects/scene.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
@@ -160,6 +163,79 @@ void BM_EffectFrame(benchmark::State& state) {
     report(state, b, allocs, frames);
 }
 BENCHMARK(BM_EffectFrame)->Unit(benchmark::kMillisecond);
+
+// [SECTION] Every joint kind
+
+constexpr int COPIES = 20;  // ribbons of each kind
+
+// Keeps COPIES samples of every joint kind on a grid around the hero, laid again as they end.
+void keep_kinds(engine::ecs::ResMut<effects::Scene> scene, engine::ecs::Res<engine::time::Time<>> time,
+                engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<player::Player>> hero,
+                engine::ecs::Local<std::vector<effects::SampleSlot>> slots) {
+    if (slots->empty())
+        for (std::size_t k = 0; k < std::size(effects::JOINT_KINDS); ++k)
+            for (int c = 0; c < COPIES; ++c)
+                slots->push_back({k, effects::sample_spot(std::size_t(c), COPIES, HERO) + glm::vec3(0, 0, float(k) * 20)});
+    effects::keep_samples(*scene, *slots, *hero.begin(), time->elapsed_secs());
+}
+
+// The distinct (texture, blend) keys of the records that have something to draw.
+std::size_t drawing_keys(const effects::Scene& s) {
+    std::vector<effects::BatchKey> keys;
+    for (const effects::Particle& p : s.particles) keys.push_back({p.texture, p.blend});
+    for (const effects::Joint& j : s.joints)
+        if (j.trail.size() >= 2) keys.push_back({j.texture, j.blend});
+    std::ranges::sort(keys, [](const auto& a, const auto& b) {
+        return std::pair(a.texture, std::uint8_t(a.blend)) < std::pair(b.texture, std::uint8_t(b.blend));
+    });
+    return std::size_t(std::unique(keys.begin(), keys.end()) - keys.begin());
+}
+
+void BM_JointKinds(benchmark::State& state) {
+    engine::App app;
+    world::Map map;
+    map.terrain.height.assign(vorn::CELLS, 0.0f);
+    Transform cam = Transform::from_translation(HERO + glm::vec3(0, -900, 900));
+    cam.rotation = glm::angleAxis(0.8f, glm::vec3(1, 0, 0));
+    (void)fx_test::stage(app, login::Screen::Login, std::move(map), HERO, cam);
+    engine::ecs::Schedule fx(engine::ecs::ScheduleLabel{"effects"});
+    fx.add(engine::ecs::chain(effects::clock, effects::buff_state, effects::bombs, effects::fx_ticks,
+                              effects::particle_ticks, effects::joint_ticks, keep_kinds, effects::quake, effects::draw));
+    engine::ecs::World& w = app.world();
+    auto& meshes = w.resource_mut<assets::Meshes>().bypass_change_detection();
+    const auto frame = [&] {
+        app.update();
+        meshes.drain_events([](const auto&) {});
+    };
+    for (int i = 0; i < 300; ++i) {  // a few lives of every kind: the room of lists and trails settles
+        frame();
+        fx.run(w);
+    }
+    std::uint64_t allocs = 0, frames = 0;
+    std::size_t keys = 0, drawn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frame();
+        state.ResumeTiming();
+        const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
+        fx.run(w);
+        allocs += ALLOCATIONS.load(std::memory_order_relaxed) - before;
+        ++frames;
+        state.PauseTiming();
+        const auto& scene = w.resource<effects::Scene>();
+        keys = drawing_keys(scene);
+        drawn = 0;
+        for (const auto& [key, entry] : scene.batches) drawn += entry.used;
+        state.ResumeTiming();
+    }
+    const auto& scene = w.resource<effects::Scene>();
+    state.counters["allocs/frame"] = double(allocs) / double(frames);
+    state.counters["ribbons"] = double(scene.joints.size());
+    state.counters["particles"] = double(scene.particles.size());
+    state.counters["keys"] = double(keys);
+    state.counters["draw_calls"] = double(drawn);
+}
+BENCHMARK(BM_JointKinds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

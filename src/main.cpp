@@ -29,6 +29,7 @@
 #include "online/plugin.hpp"
 #include "pad_layout/plugin.hpp"
 #include "paste/plugin.hpp"
+#include "party/plugin.hpp"
 #include "pet/plugin.hpp"
 #include "player/plugin.hpp"
 #include "quality/plugin.hpp"

@@ -34,14 +34,6 @@ std::vector<std::string_view> words_of(std::string_view s) {
     return out;
 }
 
-// Move list names match without spaces and underscores, in lower case.
-std::string move_key(std::string_view s) {
-    std::string out;
-    for (char c : text::to_lower(s))
-        if (c != ' ' && c != '_') out.push_back(c);
-    return out;
-}
-
 void refuse(ChatLog& log, std::string_view line, std::string text, Colour colour = NOTICE_BLUE) {
     engine::log::info("chat: {}: refused ({})", line, text);
     log.push(std::move(text), colour);
@@ -68,14 +60,13 @@ void run_move(std::string_view line, std::string_view arg, const Scene& s, ChatL
         log.push("An outlaw cannot use the /warp command.", NOTICE_BLUE);
         return;
     }
-    const std::string key = move_key(arg);
-    auto it = std::find_if(s.moves.begin(), s.moves.end(), [&](const MoveEntry& e) { return move_key(e.name) == key; });
-    if (key.empty() || it == s.moves.end()) {
+    const std::optional<menu::Warp> it = menu::find(s.moves, arg);
+    if (menu::norm(arg).empty() || !it) {
         engine::log::info("chat: {}: refused, not on the Move list (silent)", line);
         return;
     }
     if (!s.world_known(it->map)) {
-        log.push(it->name + " isn't in this client's game data, so it can't be shown.", ORANGE);
+        log.push(std::string(it->name) + " isn't in this client's game data, so it can't be shown.", ORANGE);
         return;
     }
     const std::string lower = text::to_lower(arg);
@@ -86,13 +77,13 @@ void run_move(std::string_view line, std::string_view arg, const Scene& s, ChatL
     std::uint32_t need = it->level;
     if ((s.class_ == 4 || s.class_ == 5) && need != 400) need = need * 2 / 3;
     if (s.level < need) return refuse(log, line, tooltip::fmt(253, need));
-    if (s.zen < it->price) return refuse(log, line, tooltip::gt(423));
+    if (s.zen < it->cost) return refuse(log, line, tooltip::gt(423));
     if (s.dead) {
         engine::log::info("chat: /move refused, dead");
         return;
     }
-    engine::log::info("chat: {} -> C1 8E index {}", line, it->index);
-    out.warp = it->index;
+    engine::log::info("chat: {} -> C1 8E index {}", line, it->id);
+    out.warp = it->id;
 }
 
 using S = social::Social;

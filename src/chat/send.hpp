@@ -14,6 +14,7 @@
 
 #include "chat/chat.hpp"
 #include "vocab/chat/log.hpp"
+#include "vocab/menu/warps.hpp"
 #include "social/social.hpp"
 
 namespace chat {
@@ -107,15 +108,6 @@ struct Route {
 // class 3 has its own poses one above the others' below 217.
 [[nodiscard]] std::pair<std::uint64_t, std::uint8_t> gesture_pose(std::size_t row, std::uint32_t class_);
 
-// One entry of the Move list.
-struct MoveEntry {
-    std::uint16_t index = 0;
-    std::string name;
-    std::uint16_t map = 0;
-    std::uint16_t level = 0;
-    std::uint32_t price = 0;
-};
-
 // A player in view.
 struct Seen {
     std::uint16_t id = 0;
@@ -143,7 +135,7 @@ struct Scene {
     std::optional<std::uint16_t> mount;  // group 13 index of the pet slot's item
     std::optional<Seen> target;     // the hovered or face-to-face player, found by the caller
     std::vector<Seen> seen;         // players in view
-    std::vector<MoveEntry> moves;   // the Move list
+    std::vector<menu::Warp> moves;  // the Move list
     std::function<bool(std::uint16_t)> world_known = [](std::uint16_t) { return true; };
     std::function<std::optional<std::pair<std::uint8_t, std::uint16_t>>(std::string_view)> item_kind =
         [](std::string_view) { return std::nullopt; };

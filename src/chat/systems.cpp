@@ -51,6 +51,7 @@ Scene scene_of(SendWorld& w, const std::optional<Res<world::Map>>& map) {
         s.dead = (*w.stats)->max_life > 0 && (*w.stats)->life == 0;
     }
     if (map) s.map = (*map)->info.map;
+    s.party_not_leader = w.party && (*w.party)->count() > 0 && !(*w.party)->led_by(s.name);
     s.resets_answered = !w.world || (*w.world)->offset == 0;
     if (w.open && (*w.open)->npc) {
         // Talk windows of the vault, trade, chaos mixing and shops.
@@ -72,6 +73,7 @@ Scene scene_of(SendWorld& w, const std::optional<Res<world::Map>>& map) {
             (pet->second.number == 3 || pet->second.number == 37))
             s.wings = true;
     }
+    if (w.moves) s.moves = w.moves->bypass_change_detection().list();
     s.world_known = [](std::uint16_t m) { return worlds::by_map(m).has_value(); };
     s.item_kind = [](std::string_view line) -> std::optional<std::pair<std::uint8_t, std::uint16_t>> {
         if (!line.starts_with('/')) return std::nullopt;

@@ -26,6 +26,8 @@
 #include "vocab/audio/sfx.hpp"
 #include "tooltip/item_help.hpp"
 #include "vocab/menu/menu.hpp"
+#include "vocab/party/party.hpp"
+#include "vocab/menu/warps.hpp"
 #include "vocab/world/map.hpp"
 
 
@@ -77,14 +79,18 @@ struct SendWorld {
     HeroSpots heroes;
     Players players;
     std::optional<engine::ecs::Res<net::World>> world;  // none: offset 0
+    std::optional<engine::ecs::Res<party::Party>> party;
+    std::optional<engine::ecs::ResMut<menu::Moves>> moves;  // the Move list; none: empty
     static SendWorld from_params(std::optional<engine::ecs::Res<online::Server>> server,
                                  std::optional<engine::ecs::Res<hud::Stats>> stats,
                                  std::optional<engine::ecs::Res<inventory::Inventory>> inventory,
                                  std::optional<engine::ecs::Res<windows::Open>> open,
                                  std::optional<engine::ecs::Res<Clock>> clock,
                                  std::optional<engine::ecs::ResMut<chatwin::PostGate>> gate, HeroSpots heroes,
-                                 Players players, std::optional<engine::ecs::Res<net::World>> world) {
-        return {server, stats, inventory, open, clock, gate, heroes, players, world};
+                                 Players players, std::optional<engine::ecs::Res<net::World>> world,
+                                 std::optional<engine::ecs::Res<party::Party>> party,
+                                 std::optional<engine::ecs::ResMut<menu::Moves>> moves) {
+        return {server, stats, inventory, open, clock, gate, heroes, players, world, party, moves};
     }
 };
 void send(engine::ecs::MessageReader<Said> said, engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log,

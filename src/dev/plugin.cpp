@@ -5,12 +5,15 @@
 #include <chrono>
 #include <cmath>
 
+#include "dev/joints.hpp"
 #include "dev/offscreen.hpp"
 #include "dev/projectiles.hpp"
 #include "dev/script.hpp"
 #include "dev/steps.hpp"
 #include "dev/systems.hpp"
 #include "dev/viewer.hpp"
+#include "effects/clear.hpp"
+#include "effects/joints.hpp"
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
 #include "vocab/online/online.hpp"
@@ -45,6 +48,14 @@ void DevPlugin::build(engine::app::App& app) const {
     app.add_systems(Startup, unbuilt_switches);
     app.add_systems(Update, systems(buy, hold, cast_summon));
     app.add_systems(Update, systems(pose).after(player::control));
+    if (env::present("VORN_JOINTS"))
+        app.add_systems(Update, systems(sample_joints)
+                                    .before(&effects::joint_ticks)
+                                    .run_if(in_state(login::Screen::Playing)));
+    if (env::present("VORN_FX_MODEL"))
+        app.add_systems(Update, systems(effect_models)
+                                    .after(&effects::clear_map)
+                                    .run_if(in_state(login::Screen::Playing)));
     if (env::present("VORN_CHURN")) app.add_systems(Last, churn);
     if (env::present("VORN_UI_CENSUS")) app.add_systems(Last, ui_census);
     app.add_systems(PreUpdate, type_keys);

@@ -80,8 +80,11 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_POSE", "hero pose and windows", "ACTION:FRAME", "the hero animates normally", "freezes the hero in a pose"},
     {"VORN_ZOOM", "hero pose and windows", "camera distance", "the orbit camera's own distance", "pins the orbit camera distance every frame"},
     {"VORN_FPS", "hero pose and windows", "presence", "nothing", "logs the frame rate every 5 s"},
+    {"VORN_JOINTS", "sample joints", "empty or \"all\", else joint kind names or numbers separated by commas", "no sample joints", "one joint of each listed kind on a grid around the hero while playing, laid again when they have all ended"},
+    {"VORN_FX_MODEL", "effect models", "model file path under the game-data folder, or an item kind GROUP-INDEX", "no effect models", "the model shown beside the hero as effect models plain, glowing, darkening and playing, or the item held solid and translucent"},
+    {"VORN_FLAT_SHADE", "effect models", "presence", "arrow and snow models shaded by their normals", "arrow and snow effect models drawn with their plain meshes"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 58);
+static_assert(std::size(SWITCHES) == 61);
 
 }  // namespace dev

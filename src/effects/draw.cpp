@@ -1,8 +1,8 @@
-// The sprite batches: the quad builders of particles, ribbons, ground marks and cylinders, the
-// frame's gathering into one list per (texture, blend), and the upkeep of the batch entities,
-// whose meshes swap lists with the gathering so a steady frame allocates nothing.
+// The sprite batches: the quad builders of particles, ribbons, ground marks, cylinders and
+// weapon blurs, the frame's gathering into one list per (texture, blend), and the upkeep of the
+// batch entities, whose meshes swap lists with the gathering so a steady frame allocates nothing.
 //
-// Index: [SECTION] Quads, [SECTION] Particles, [SECTION] Ribbons, marks and cylinders,
+// Index: [SECTION] Quads, [SECTION] Particles, [SECTION] Ribbons, marks, cylinders and blurs,
 //        [SECTION] Batches, [SECTION] The draw
 #include "effects/geometry.hpp"
 #include "effects/draw.hpp"
@@ -123,7 +123,7 @@ void particle_quad(Quads& q, const Particle& p, glm::vec3 anchor, glm::vec2 tex,
            {{w.u0, w.v0}, {w.u1, w.v0}, {w.u1, w.v1}, {w.u0, w.v1}}, {c, c, c, c});
 }
 
-// [SECTION] Ribbons, marks and cylinders
+// [SECTION] Ribbons, marks, cylinders and blurs
 
 void ribbon_quads(Quads& q, const Joint& j, glm::vec3 anchor, float phase, const View& v) {
     const std::size_t n = j.trail.size();
@@ -181,6 +181,19 @@ void cylinder_quads(Quads& q, const Cylinder& cy, const View& v) {
         q.quad({ring(a0, cy.bottom_radius, cy.centre.z), ring(a1, cy.bottom_radius, cy.centre.z),
                 ring(a1, cy.top_radius, top), ring(a0, cy.top_radius, top)},
                {{s0, 1}, {s1, 1}, {s1, 0}, {s0, 0}}, {white, white, black, black});
+    }
+}
+
+void blur_quads(Quads& q, const Blur& b, const View& v) {
+    const std::size_t count = b.trail.size();
+    const float n = float(std::max<std::size_t>(count, 1));
+    const auto colour = [&](std::size_t i) { return opaque(b.colour * (float(n) - float(i)) / n); };
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        const auto &p = b.trail[i], &pn = b.trail[i + 1];
+        const float u0 = float(i) / n, u1 = float(i + 1) / n;
+        const glm::vec4 c0 = colour(i), c1 = colour(i + 1);
+        q.quad({p[0] - v.hero, p[1] - v.hero, pn[1] - v.hero, pn[0] - v.hero}, {{u0, 1}, {u0, 0}, {u1, 0}, {u1, 1}},
+               {c0, c0, c1, c1});
     }
 }
 
@@ -250,8 +263,13 @@ void gather_particles(Scene& scene, assets::Loader& loader, DrawScratch& s, cons
     for (Particle& p : scene.particles) {
         p.drawn = true;
         if (p.tex_size) continue;
-        const auto tex = loader.load(vorn::data_dir() / p.texture, false);
-        p.tex_size = tex ? glm::vec2(float(tex->width), float(tex->height)) : UNKNOWN_SIZE;
+        auto known = s.tex_sizes.find(p.texture);
+        if (known == s.tex_sizes.end()) {
+            const auto tex = loader.load(vorn::data_dir() / p.texture, false);
+            known = s.tex_sizes.emplace(p.texture, tex ? glm::vec2(float(tex->width), float(tex->height)) : UNKNOWN_SIZE)
+                        .first;
+        }
+        p.tex_size = known->second;
     }
     for (Joint& j : scene.joints) j.drawn = true;
     BatchKey last{};
@@ -265,8 +283,8 @@ void gather_particles(Scene& scene, assets::Loader& loader, DrawScratch& s, cons
     }
 }
 
-void gather_rest(const Scene& scene, DrawScratch& s, const Anchors& anchors, const View& v, const world::Map& map,
-                 std::uint32_t total, float phase) {
+void gather_rest(const Scene& scene, const Query<const Blur>& blurs, DrawScratch& s, const Anchors& anchors,
+                 const View& v, const world::Map& map, std::uint32_t total, float phase) {
     for (const Joint& j : scene.joints)
         if (const auto a = anchor_point(j.anchor, s.poses, anchors))
             ribbon_quads(s.quads[BatchKey{j.texture, j.blend}], j, *a, phase, v);
@@ -274,6 +292,7 @@ void gather_rest(const Scene& scene, DrawScratch& s, const Anchors& anchors, con
         if (m.tick == total) mark_quads(s.quads[BatchKey{m.texture, Blend::Add}], m, map.terrain, v);
     for (const Cylinder& c : scene.cylinders)
         if (c.tick == total) cylinder_quads(s.quads[BatchKey{c.texture, Blend::Add}], c, v);
+    for (const Blur& b : blurs) blur_quads(s.quads[BatchKey{b.texture, Blend::Add}], b, v);
 }
 
 // Step 14: a batch that had quads last time and none now shows nothing.
@@ -283,7 +302,7 @@ void blank_unused(assets::Loader& loader, Scene& scene, DrawScratch& s) {
         auto it = s.quads.find(key);
         if (it != s.quads.end() && it->second.filled) continue;
         entry.used = false;
-        if (Mesh* mesh = loader.meshes.try_get_mut(entry.mesh)) *mesh = degenerate();
+        if (Mesh* mesh = loader.meshes.try_get_mut(entry.mesh)) blank(*mesh);
     }
 }
 
@@ -298,7 +317,7 @@ glm::quat rotation_of(const GlobalTransform& g) {
 // [SECTION] The draw
 
 void draw(Commands commands, assets::Loader loader, Res<engine::time::Time<>> time, Res<Clock> clock,
-          Res<world::Map> map, ResMut<Scene> scene_, Query<const GlobalTransform> globals,
+          Res<world::Map> map, ResMut<Scene> scene_, Query<const Blur> blurs, Query<const GlobalTransform> globals,
           Single<const GlobalTransform, With<player::OrbitCam>> camera, Anchors anchors,
           Single<const Transform, With<player::Player>, Without<Batch>> hero, Query<Mut<Transform>, With<Batch>> batches,
           std::optional<ResMut<world::TerrainLights>> lights, Local<DrawScratch> scratch) {
@@ -317,7 +336,7 @@ void draw(Commands commands, assets::Loader loader, Res<engine::time::Time<>> ti
     const float phase = float(std::fmod(time->elapsed_secs_f64() * 1000.0, 1000.0) / 1000.0);
 
     gather_particles(scene, loader, s, anchors, v);
-    gather_rest(scene, s, anchors, v, *map, total, phase);
+    gather_rest(scene, blurs, s, anchors, v, *map, total, phase);
 
     for (auto& [key, quads] : s.quads) {
         quads.filled = !quads.empty();

@@ -1,7 +1,7 @@
-// effects::draw: once per frame the scene's particles, ribbons, ground marks and cylinders
-// become textured quads gathered into one mesh per (texture, blend), each shown by one
-// long-lived batch entity at the hero; the terrain lights of the current tick go to the world's
-// ground lighting. With the quad builders and effects::batch_material.
+// effects::draw: once per frame the scene's particles, ribbons, ground marks, cylinders and the
+// characters' weapon blurs become textured quads gathered into one mesh per (texture, blend),
+// each shown by one long-lived batch entity at the hero; the terrain lights of the current tick
+// go to the world's ground lighting. With the quad builders and effects::batch_material.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include <glm/vec4.hpp>
 
 #include "assets/loader.hpp"
+#include "effects/blur.hpp"
 #include "effects/poses.hpp"
 #include "effects/scene.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -62,6 +63,8 @@ void ribbon_quads(Quads& q, const Joint& j, glm::vec3 anchor, float phase, const
 void mark_quads(Quads& q, const GroundMark& m, const vorn::Terrain& terrain, const View& v);
 // A cylinder wall: 12 segments of 30 degrees, white at the bottom, black at the top.
 void cylinder_quads(Quads& q, const Cylinder& c, const View& v);
+// A weapon's blur: one quad between each two blade positions, fading toward the oldest.
+void blur_quads(Quads& q, const Blur& b, const View& v);
 
 // A new material for the batch of (texture, blend); untextured (with a warning) when the
 // texture cannot be had.
@@ -71,12 +74,15 @@ assets::MaterialHandle batch_material(assets::Loader& loader, std::string_view t
 struct DrawScratch {
     std::unordered_map<BatchKey, Quads, BatchKeyHash> quads;
     Poses poses;
+    // Pixel sizes of the particle textures seen so far, by their static path: the loader
+    // caches its answer, so asking it again for every new particle would only cost the path.
+    std::unordered_map<std::string_view, glm::vec2> tex_sizes;
 };
 
 // PostUpdate, after the camera shake. Skipped without exactly one hero and one orbit camera.
 void draw(engine::ecs::Commands commands, assets::Loader loader, engine::ecs::Res<engine::time::Time<>> time,
           engine::ecs::Res<Clock> clock, engine::ecs::Res<world::Map> map, engine::ecs::ResMut<Scene> scene,
-          engine::ecs::Query<const engine::render::GlobalTransform> globals,
+          engine::ecs::Query<const Blur> blurs, engine::ecs::Query<const engine::render::GlobalTransform> globals,
           engine::ecs::Single<const engine::render::GlobalTransform, engine::ecs::With<player::OrbitCam>> camera,
           Anchors anchors,
           engine::ecs::Single<const engine::render::Transform, engine::ecs::With<player::Player>,

@@ -16,6 +16,7 @@
 
 #include "assets/animated.hpp"
 #include "effects/fxs.hpp"
+#include "effects/models.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/transform.hpp"
 #include "showcase/showcase.hpp"
@@ -216,8 +217,8 @@ static_assert(std::size(MODEL_STAGES) == 86);
 // Component: one effect instance, spawned under the map root (spawn_fx).
 struct Fx {
     FxKind kind;
-    std::optional<engine::ecs::Entity> target;  // flown to, struck or belonged to
-    std::optional<engine::ecs::Entity> model;   // the effect model it moves and despawns
+    std::optional<engine::ecs::Entity> target{};  // flown to, struck or belonged to
+    std::optional<engine::ecs::Entity> model{};  // the effect model it moves and despawns
     std::int32_t life = 0;                      // ticks left, 1 less each tick
     std::int32_t age = 0;                       // ticks lived; 1 during the first tick
     glm::vec3 pos{0.0f};                        // world position, z up
@@ -239,10 +240,6 @@ struct Trail {
     std::uint32_t joint = 0;
 };
 
-// Marker of an effect's model entity (a separate entity, moved and despawned by its effect).
-struct FxModel {};
-// Component of a still effect model.
-struct Still {};
 
 // [SECTION] The tick driver
 

@@ -29,11 +29,19 @@ void scroll(const Parts& parts, const Kids& kids, engine::asset::Assets<engine::
 
 engine::render::Mesh degenerate() {
     engine::render::Mesh m;
+    blank(m);
+    return m;
+}
+
+void blank(engine::render::Mesh& m) {
+    m.topology = engine::render::Topology::Triangles;
     m.positions.assign(3, glm::vec3(0.0f));
+    m.normals.clear();
+    m.uv1.clear();
     m.uv0.assign(3, glm::vec2(0.0f));
     m.colors.assign(3, glm::vec4(0.0f));
-    m.indices = std::vector<std::uint32_t>{0, 1, 2};
-    return m;
+    if (!m.indices) m.indices.emplace();
+    m.indices->assign({0, 1, 2});
 }
 
 }  // namespace effects

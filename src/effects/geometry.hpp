@@ -23,5 +23,7 @@ void scroll(const Parts& parts, const Kids& kids, engine::asset::Assets<engine::
 // One zero-area triangle at the origin (texture coordinates and colours all zero, indices 0, 1,
 // 2): what an empty sprite batch holds, so its mesh always has something valid to draw.
 engine::render::Mesh degenerate();
+// Makes `mesh` the blank mesh in place, keeping the room of its lists for the next refill.
+void blank(engine::render::Mesh& mesh);
 
 }  // namespace effects

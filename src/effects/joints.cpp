@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/joint_kinds.hpp"
+
 namespace effects {
 
 using namespace engine::ecs;
@@ -13,24 +15,20 @@ namespace {
 
 constexpr std::string_view EXPLOSION = "Effect/Explotion01.OZJ";
 
-// A kind's own motion; kinds whose motion is not built yet (and Driven, which is moved from
-// outside) stand still and lay no point.
+// A kind's own motion (joint_kinds.hpp).
 struct KindSteps {
     JointStep& step;
     Joint& j;
     std::int32_t old_life;
     template <class K>
-    std::optional<TrailPoint> operator()(K&) const {
-        return std::nullopt;
+    std::optional<TrailPoint> operator()(K& k) const {
+        return internal::step(k, j, old_life, step);
     }
 };
 
 Particle glow_particle(std::string_view texture, const std::optional<Anchor>& anchor, glm::vec3 at) {
-    Particle p;
-    p.texture = texture;
+    Particle p = internal::joint_particle(texture, at, 1);
     p.anchor = anchor;
-    p.pos = at;
-    p.life = 1;
     return p;
 }
 
@@ -88,6 +86,7 @@ void joint_tick(Scene& scene, JointStep& step) {
     scene.tick = step.stamp;
     step.out.clear();
     scene.spirits.clear();
+    step.spirits = &scene.spirits;
     for (Joint& j : scene.joints) {
         j.age += 1;
         const std::int32_t old_life = j.life;
@@ -95,7 +94,7 @@ void joint_tick(Scene& scene, JointStep& step) {
         const auto point = joint_step(j, old_life, step);
         common_steps(j, point, step.out);
     }
-    std::erase_if(scene.joints, [](const Joint& j) { return j.life < 0 && j.drawn; });
+    scene.remove_finished();
     append(scene, step.out);
 }
 
@@ -122,28 +121,23 @@ float turn10(float cur, float tgt) {
 
 void joint_spark(Scene& scene, Roll& roll, glm::vec3 point, glm::vec3 dir) {
     const float r1 = roll.draw(), r2 = roll.draw();
-    J j;
-    j.kind = jk::Straight{};
-    j.texture = "Effect/Spark01.OZJ";
-    j.head_texture = "Effect/flare01.OZJ";
-    j.max_points = 2;
-    j.width = 2.0f;
-    j.life = std::int32_t(8 + 7 * r1);
-    j.head = point;
-    j.dir = dir;
+    J j = make_joint(jk::Straight{}, "Effect/Spark01.OZJ", point, dir, std::int32_t(8 + 7 * r1), 2.0f, 2);
     j.speed = 6 + 19 * r2;
     (void)scene.add_joint(j);
 }
 
 void joint_ticks(Res<Clock> clock, std::optional<Res<world::Map>> map, Res<Buffs> buffs, ResMut<Scene> scene,
-                 Bodies bodies, MessageWriter<audio::SfxAt> sounds, ResMut<Roll> roll, Local<JointQueues> queues) {
+                 Bodies bodies, MessageWriter<audio::SfxAt> sounds, MessageWriter<evil_spirit::SpiritScan> scans,
+                 ResMut<Roll> roll, Local<JointQueues> queues) {
     const std::uint32_t n = clock->ticks, total = clock->total;
     if (n == 0) return;
     JointStep step{*queues, bodies, *buffs, map ? &map->get() : nullptr, &sounds, *roll, 0};
+    queues->scans.clear();
     for (std::uint32_t i = 1; i <= n; ++i) {
         step.stamp = total - n + i;
         joint_tick(*scene, step);
     }
+    for (const evil_spirit::SpiritScan& s : queues->scans) scans.write(s);
 }
 
 }  // namespace effects

@@ -15,11 +15,14 @@
 
 namespace effects {
 
-// What one sub-tick's joints emit, appended once they all moved.
+// What one sub-tick's joints emit, appended once they all moved; the spirit scans are kept
+// over every sub-tick of the frame and written after the last.
 struct JointQueues {
     std::vector<Particle> particles;
     std::vector<TerrainLight> lights;
     std::vector<J> joints;
+    std::vector<evil_spirit::SpiritScan> scans;
+    // Empties the queues of one sub-tick (not the scans).
     void clear() {
         particles.clear();
         lights.clear();
@@ -32,10 +35,11 @@ struct JointStep {
     JointQueues& out;
     const Bodies& bodies;
     const Buffs& buffs;
-    const world::Map* map;
-    engine::ecs::MessageWriter<audio::SfxAt>* sounds;
+    const world::Map* map;                              // none: the ground is at height 0
+    engine::ecs::MessageWriter<audio::SfxAt>* sounds;   // none: sounds are dropped
     Roll& roll;
-    std::uint32_t stamp;  // the sub-tick's tick stamp
+    std::uint32_t stamp;                                // the sub-tick's tick stamp
+    SpiritHeads* spirits = nullptr;                     // the scene's spirit map (joint_tick sets it)
 };
 
 // A kind's step for one tick (after age and life moved): the trail point it produced, if any.
@@ -56,10 +60,11 @@ float turn10(float cur, float tgt);
 // Adds a spark ribbon at `point` flying along `dir` (two draws: its life and its speed).
 void joint_spark(Scene& scene, Roll& roll, glm::vec3 point, glm::vec3 dir);
 
-// Update, in the effect chain after the particle tick.
+// Update, in the effect chain after the particle tick; the spirit scans of the frame's
+// sub-ticks are written after the last, in the order queued.
 void joint_ticks(engine::ecs::Res<Clock> clock, std::optional<engine::ecs::Res<world::Map>> map,
                  engine::ecs::Res<Buffs> buffs, engine::ecs::ResMut<Scene> scene, Bodies bodies,
-                 engine::ecs::MessageWriter<audio::SfxAt> sounds, engine::ecs::ResMut<Roll> roll,
-                 engine::ecs::Local<JointQueues> queues);
+                 engine::ecs::MessageWriter<audio::SfxAt> sounds, engine::ecs::MessageWriter<evil_spirit::SpiritScan> scans,
+                 engine::ecs::ResMut<Roll> roll, engine::ecs::Local<JointQueues> queues);
 
 }  // namespace effects

@@ -57,6 +57,7 @@ void EffectsPlugin::build(engine::app::App& app) const {
     app.add_message<MedalLands>();
     app.add_message<CastleSmoke>();
     app.add_message<Mist>();
+    app.add_message<evil_spirit::SpiritScan>();
     keep_or_init<Buffs>(app);
     keep_or_init<Scene>(app);
     keep_or_init<Quake>(app);

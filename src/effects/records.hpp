@@ -4,10 +4,13 @@
 // the game's frame under the map root (z up, 100 units a tile); lives count 25 Hz effect ticks.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -151,37 +154,154 @@ struct TerrainLight {
 
 // [SECTION] Joint kinds
 
-// The parameters of each joint kind; a kind may rewrite its own every tick. A kind's motion
-// is its own; kinds without one yet stand still.
+// The parameters of each joint kind, in their written order; a kind may rewrite its own every
+// tick (angles, radii, counters). Entities are looked up among the bodies (the hero, the actors,
+// the showcase figures); one that is gone never fails the tick.
 namespace jk {
-struct Bolt {};
-struct Spirit {
-    bool scans = false;
+// Lightning laid once from the head to `target`.
+struct Bolt {
+    glm::vec3 target{0.0f};
+    float jitter = 0;                 // random deflection per step, degrees
+    float turn = 0;                   // largest turn toward the target per step, degrees
+    std::optional<glm::vec3> glow;    // ground lights along the path; the end also sparks
 };
-struct Seek {};
-struct Wisp {};
+// A spirit of the Evil Spirit skill, flying in arcs around its caster.
+struct Spirit {
+    bool scans = false;               // writes spirit scans every 15 ticks
+    glm::vec3 pos{0.0f};              // current position
+    float pitch = 0;                  // degrees; 270 points up
+    float yaw = 0;                    // degrees
+    float pitch_drift = 0;            // random pitch velocity
+    float yaw_drift = 0;              // random yaw velocity
+    glm::vec3 caster_pos{0.0f};       // last known position of the caster
+    engine::ecs::Entity caster;
+};
+// A bolt homing on an entity, accelerating, fading in.
+struct Seek {
+    float gain = 0;                   // added to speed every tick
+    glm::vec3 tint{1.0f};             // colour at full fade-in
+    engine::ecs::Entity target;
+};
+// A wandering wisp; bound to an owner, it lives as long as the owner keeps one of `buffs`.
+struct Wisp {
+    glm::vec3 base{0.0f};             // centre of the wandering
+    float reach = 0;                  // horizontal amplitude
+    float bob = 0;                    // vertical amplitude
+    float lift = 0;                   // height above base
+    std::int32_t seed = 0;            // selects the path
+    std::optional<engine::ecs::Entity> owner;
+    std::uint16_t owner_id = 0;       // the owner's object id (the hero is 512)
+    std::span<const std::uint8_t> buffs;  // static list: any of them keeps the wisp alive
+};
 struct Straight {};
 struct Driven {};
-struct Steer {};
-struct Rise {};
-struct Column {};
-struct Helix {
-    bool hold = false;
+// Turns toward a fixed point until its life falls to `until`, then flies on straight.
+struct Steer {
+    glm::vec3 target{0.0f};
+    float turn = 0;                   // largest turn per tick, degrees
+    std::int32_t until = 0;
 };
-struct Slide {};
-struct Orbit {};
-struct Spiral {};
-struct Sway {};
-struct Glide {};
-struct Strike {};
-struct Crackle {};
+// Rises, then homes on an entity or a point; light and sound on arrival.
+struct Rise {
+    glm::vec3 target{0.0f};           // homed on when there is no target entity
+    float spread = 0;                 // sideways wobble while rising; 0 is the slower profile
+    std::optional<engine::ecs::Entity> target_entity;
+};
+// Waits until its life is at or below `start`, then shoots straight up, accelerating.
+struct Column {
+    std::int32_t start = 0;
+};
+// A helix around an axis that advances every sub-step.
+struct Helix {
+    bool hold = false;                // stop adding points one short of full
+    glm::vec3 origin{0.0f};           // current point on the axis; advances
+    glm::vec3 axis{0.0f};             // also the advance per unit of `advance`
+    float radius = 0;
+    float growth = 1;                 // radius factor once per tick
+    float angle = 0;                  // radians
+    float advance = 0;                // axis advance per sub-step
+    std::uint32_t steps = 0;          // sub-steps per tick
+    float spin = 0;                   // added to angle per sub-step, radians
+};
+// Laid whole along its direction, then slides forward and slows.
+struct Slide {
+    float spacing = 0;                // distance between the laid points
+};
+// Circles a centre, shedding fire and small bolts.
+struct Orbit {
+    glm::vec3 centre{0.0f};
+    float angle = 0;                  // degrees; rewritten every tick
+    float radius = 0;
+    float step = 0;                   // degrees per point (negative turns clockwise)
+};
+// A rising spiral whose radius, width and head particle grow.
+struct Spiral {
+    glm::vec3 centre{0.0f};
+    float radius = 0;
+    float radius_rate = 0;            // added to radius per tick
+    float phase = 0;                  // angle offset
+    float phase_rate = 0;             // angle per tick of life
+    float spin = 0;                   // angle multiplier
+    float rise = 0;                   // added to height per tick
+    float height = 0;                 // above centre
+    float width_rate = 0;             // added to width per tick
+    float scale_rate = 0;             // added to head_scale per tick
+};
+// Rises while swaying along x with a shrinking swing.
+struct Sway {
+    glm::vec3 base{0.0f};
+    float amplitude = 0;              // shrinks by 0.1 per tick
+    float rise = 0;                   // height gained per tick; shrinks by 0.1 per tick
+    float height = 0;
+};
+// Glides from one point to another over ten ticks of its life, thinning.
+struct Glide {
+    glm::vec3 from{0.0f};
+    glm::vec3 to{0.0f};
+};
+// A jagged bolt along a step vector that ends on `end`, rebuilt every tick.
+struct Strike {
+    glm::vec3 end{0.0f};
+    glm::vec3 step{0.0f};             // step of the main part (not normalised)
+    glm::vec3 spread{0.0f};           // random spread per step of the main part, per axis
+    glm::vec3 end_spread{0.0f};       // random spread per step of the closing part, per axis
+};
+// Lightning to `target`, rebuilt every tick.
+struct Crackle {
+    glm::vec3 target{0.0f};
+    float turn = 0;                   // degrees per step
+    float jitter = 0;                 // degrees per step
+};
+// Spins while rising, then homes on an entity.
 struct Swoop {
     bool bright = false;
+    glm::vec3 offset{0.0f};           // added to the target's position
+    engine::ecs::Entity target;
 };
-struct Soul {};
-struct Chase {};
-struct Beam {};
-struct Crawl {};
+// Wanders around its start, settles over an entity, bursts at its end.
+struct Soul {
+    glm::vec3 start{0.0f};
+    std::int32_t seed = 0;
+    std::int32_t settle = 0;          // how strongly it keeps to its wandering path
+    engine::ecs::Entity target;
+};
+// Chases an entity with a random offset.
+struct Chase {
+    engine::ecs::Entity target;
+};
+// Grows by a growing number of segments every tick, optionally twisting around its path.
+struct Beam {
+    std::uint32_t segments = 0;       // points laid on the next laying tick, plus one
+    std::uint32_t delay = 0;          // ticks before laying
+    bool twist = false;
+    float radius = 0;                 // shrinks by 2.5 per laid point
+    float angle = 0;                  // degrees
+    float angle_step = 0;             // degrees per laid point
+};
+// Crawls along the ground, ever faster.
+struct Crawl {
+    float gain = 0;                   // added to speed every tick; grows by 0.5 a tick
+};
 }  // namespace jk
 
 // How a joint moves: the kind's number is the alternative's index.
@@ -239,28 +359,63 @@ struct TrailPoint {
     glm::vec3 up{0.0f};    // across the crossing strip
 };
 
-// A joint's trail, newest point first: a ring that keeps its storage, so pushing a point and
-// dropping the oldest allocates nothing once it has held that many points.
-class TrailRing {
+// A ring of points, newest first, that keeps its storage: pushing a point and dropping the
+// oldest allocates nothing once it has held that many points. A joint's trail, a blade's blur.
+template <class T>
+class Ring {
 public:
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
+    // Points it holds before it has to grow.
+    std::size_t capacity() const { return buf_.size(); }
     // Point i from the newest (0). Precondition: i < size().
-    const TrailPoint& operator[](std::size_t i) const { return buf_[(start_ + i) & (buf_.size() - 1)]; }
-    const TrailPoint& front() const { return (*this)[0]; }
-    const TrailPoint& back() const { return (*this)[count_ - 1]; }
-    void push_front(const TrailPoint& p);
+    const T& operator[](std::size_t i) const { return buf_[(start_ + i) & (buf_.size() - 1)]; }
+    T& operator[](std::size_t i) { return buf_[(start_ + i) & (buf_.size() - 1)]; }
+    const T& front() const { return (*this)[0]; }
+    const T& back() const { return (*this)[count_ - 1]; }
+    // Adds at the newest end.
+    void push_front(const T& p) {
+        if (count_ == buf_.size()) {
+            grow(1);
+            buf_[0] = p;
+        } else {
+            start_ = (start_ + buf_.size() - 1) & (buf_.size() - 1);
+            buf_[start_] = p;
+        }
+        ++count_;
+    }
+    // Appends at the oldest end.
+    void push_back(const T& p) {
+        if (count_ == buf_.size()) grow(0);
+        buf_[(start_ + count_) & (buf_.size() - 1)] = p;
+        ++count_;
+    }
     // Drops points at the oldest end until at most `n` remain.
     void trim(std::uint64_t n) {
         if (count_ > n) count_ = std::size_t(n);
     }
     void clear() { count_ = 0; }
+    // Makes room for at least `n` points at once, the points it holds kept.
+    void reserve(std::size_t n) {
+        if (n > buf_.size()) resize(std::bit_ceil(n), 0);
+    }
 
 private:
-    std::vector<TrailPoint> buf_;  // a power of two long, or empty
+    // Doubles the room (at least 4) of a full ring, the points kept in order from the newest
+    // at index `first`.
+    void grow(std::size_t first) { resize(std::max<std::size_t>(4, buf_.size() * 2), first); }
+    void resize(std::size_t room, std::size_t first) {
+        std::vector<T> bigger(room);
+        for (std::size_t i = 0; i < count_; ++i) bigger[i + first] = (*this)[i];
+        buf_ = std::move(bigger);
+        start_ = 0;
+    }
+    std::vector<T> buf_;  // a power of two long, or empty
     std::size_t start_ = 0;
     std::size_t count_ = 0;
 };
+
+using TrailRing = Ring<TrailPoint>;
 
 // The description of a joint, as producers make it.
 struct J {
@@ -294,6 +449,12 @@ struct Joint : J {
     std::uint32_t id = 0;   // from the scene's joint counter
     bool drawn = false;     // set by the draw; removal waits for it
 };
+
+// A joint of `kind` with the usual head texture ("Effect/flare01.OZJ", no head glow), white,
+// additive, at `head` along `dir`, for `life` ticks, `width` wide, keeping `points` points;
+// every other field at its default. Producers then set what differs.
+J make_joint(JointKind kind, std::string_view texture, glm::vec3 head, glm::vec3 dir, std::int32_t life, float width,
+             std::uint64_t points);
 
 // The trail point of a head `p` travelling along `d` for a ribbon `width` wide: the side
 // across d in the ground plane ((1, 0, 0) when d is vertical or zero), the up across both

@@ -1,5 +1,5 @@
-// The scene's rules for adding records (the caps), the trail ring, the trail point of a
-// moving head and Scene::drive.
+// The scene's rules for adding records (the caps), the trail point of a moving head and
+// Scene::drive.
 #include "effects/scene.hpp"
 
 #include <cmath>
@@ -29,20 +29,18 @@ void capped(std::vector<T>& list, const T& v, std::size_t most, bool& warned, co
 
 // [SECTION] Trails
 
-void TrailRing::push_front(const TrailPoint& p) {
-    if (count_ == buf_.size()) {
-        // Grow to twice the room, the points kept in order from the newest.
-        std::vector<TrailPoint> bigger(std::max<std::size_t>(4, buf_.size() * 2));
-        for (std::size_t i = 0; i < count_; ++i) bigger[i + 1] = (*this)[i];
-        buf_ = std::move(bigger);
-        start_ = 0;
-        buf_[0] = p;
-        ++count_;
-        return;
-    }
-    start_ = (start_ + buf_.size() - 1) & (buf_.size() - 1);
-    buf_[start_] = p;
-    ++count_;
+J make_joint(JointKind kind, std::string_view texture, glm::vec3 head, glm::vec3 dir, std::int32_t life, float width,
+             std::uint64_t points) {
+    J j;
+    j.kind = kind;
+    j.texture = texture;
+    j.head_texture = "Effect/flare01.OZJ";
+    j.head = head;
+    j.dir = dir;
+    j.life = life;
+    j.width = width;
+    j.max_points = points;
+    return j;
 }
 
 glm::vec3 normalize_or(glm::vec3 v, glm::vec3 w) {
@@ -73,7 +71,40 @@ std::optional<std::uint32_t> Scene::add_joint(const J& j) {
     Joint& added = joints.emplace_back();
     static_cast<J&>(added) = j;
     added.id = ++next_joint;
+    // The whole trail's room at once (one more for the kinds that lay past their limit before
+    // trimming): the first spare that has it, else the largest spare, made larger.
+    const std::size_t want = std::size_t(std::min<std::uint64_t>(j.max_points, MAX_TRAIL_ROOM)) + 1;
+    if (!spare_trails_.empty()) {
+        std::size_t pick = 0;
+        for (std::size_t i = 0; i < spare_trails_.size(); ++i) {
+            if (spare_trails_[i].capacity() >= want) {
+                pick = i;
+                break;
+            }
+            if (spare_trails_[i].capacity() > spare_trails_[pick].capacity()) pick = i;
+        }
+        std::swap(spare_trails_[pick], spare_trails_.back());
+        added.trail = std::move(spare_trails_.back());
+        added.trail.clear();
+        spare_trails_.pop_back();
+    }
+    added.trail.reserve(want);
     return added.id;
+}
+
+void Scene::remove_finished() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < joints.size(); ++i) {
+        Joint& j = joints[i];
+        if (j.life < 0 && j.drawn) {
+            if (spare_trails_.size() < MAX_JOINTS) spare_trails_.push_back(std::move(j.trail));
+            continue;
+        }
+        // The place written to was emptied by a move already, so nothing is freed here.
+        if (kept != i) joints[kept] = std::move(j);
+        ++kept;
+    }
+    joints.erase(joints.begin() + std::ptrdiff_t(kept), joints.end());
 }
 
 void Scene::boom(glm::vec3 at) { capped(booms, at, MAX_BOOMS, warned_booms, "explosion points"); }

@@ -29,6 +29,8 @@ inline constexpr std::size_t MAX_PARTICLES = 3000;
 inline constexpr std::size_t MAX_JOINTS = 4096;
 inline constexpr std::size_t MAX_BOOMS = 1024;
 inline constexpr std::size_t MAX_TICK_RECORDS = 4096;
+// Largest trail whose room a new joint asks the spare trails for; longer ones grow as they go.
+inline constexpr std::uint64_t MAX_TRAIL_ROOM = 4096;
 
 // The key of one sprite batch: a texture path and a blend mode.
 struct BatchKey {
@@ -56,6 +58,23 @@ struct SpiritHead {
     float bright = 0;  // the joint colour's red
 };
 
+// The spirit map: joint id -> the head of a spirit joint at least 80 wide, refilled every
+// joint tick. A flat list that keeps its room, so refilling it allocates nothing.
+struct SpiritHeads {
+    std::vector<std::pair<std::uint32_t, SpiritHead>> list;
+
+    // The head of joint `id`; null when this tick has none.
+    const SpiritHead* find(std::uint32_t id) const {
+        for (const auto& [k, v] : list)
+            if (k == id) return &v;
+        return nullptr;
+    }
+    // Joint ids are unique, so an entry is only ever added once a tick.
+    void insert(std::uint32_t id, const SpiritHead& h) { list.emplace_back(id, h); }
+    void clear() { list.clear(); }
+    std::size_t size() const { return list.size(); }
+};
+
 // The last cast queued for a caster.
 struct LastCast {
     std::uint16_t skill = 0;  // 150 is kept as 50
@@ -81,7 +100,7 @@ struct Scene {
     std::vector<WaveAsk> waves;
     std::unordered_map<BatchKey, BatchEntry, BatchKeyHash> batches;  // kept for the run
     std::unordered_map<std::string, std::vector<engine::asset::Handle<engine::render::Mesh>>> model_meshes;
-    std::unordered_map<std::uint32_t, SpiritHead> spirits;  // joint id -> head; emptied every joint tick
+    SpiritHeads spirits;                 // emptied every joint tick
     std::unordered_map<engine::ecs::Entity, LastCast> casts;
     std::unordered_map<engine::ecs::Entity, std::uint32_t> acted;  // entity -> tick the queue last acted
     std::vector<std::pair<engine::ecs::Entity, bool>> rirevo_casts;  // caster, the skill was 201
@@ -105,6 +124,10 @@ struct Scene {
     void cylinder(const Cylinder& c);
     void light(const TerrainLight& l);
 
+    // Removes, keeping the order of the rest, every joint whose life is below 0 and that was
+    // drawn; their trails' room is kept for the next joints added.
+    void remove_finished();
+
     // Moves the head of the first joint with `id` to `point` (the direction follows the move
     // unless it has no length), keeps it alive two more ticks and lays a trail point. Nothing
     // when no joint has the id; the joint's kind is not checked.
@@ -114,6 +137,9 @@ struct Scene {
     void wipe();
 
     bool warned_joints = false, warned_booms = false, warned_records = false;
+
+private:
+    std::vector<TrailRing> spare_trails_;  // the room of finished joints' trails, reused by add_joint
 };
 
 // Resource: levels to celebrate with the level-up look, and the last level seen.

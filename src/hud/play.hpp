@@ -37,6 +37,7 @@
 #include "vocab/login/screen.hpp"
 #include "vocab/menu/menu.hpp"
 #include "vocab/online/online.hpp"
+#include "vocab/party/party.hpp"
 #include "vocab/windows/windows.hpp"
 #include "vocab/player/player.hpp"
 #include "ui/panes.hpp"
@@ -75,14 +76,18 @@ struct TrackIn {
     engine::ecs::Query<const player::Player> hero;
     std::optional<engine::ecs::Res<windows::Open>> windows;
     engine::ecs::MessageReader<PickupAsked> asked;
+    std::optional<engine::ecs::Res<party::Party>> party;
+    std::optional<engine::ecs::Res<party::Rules>> rules;
     static TrackIn from_params(engine::ecs::MessageReader<online::NetEvent> events,
                                engine::ecs::MessageReader<world::MapSwitched> switched,
                                std::optional<engine::ecs::Res<world::Map>> map,
                                std::optional<engine::ecs::Res<engine::time::Time<>>> time,
                                engine::ecs::Query<const player::Player> hero,
                                std::optional<engine::ecs::Res<windows::Open>> windows,
-                               engine::ecs::MessageReader<PickupAsked> asked) {
-        return {events, switched, map, time, hero, windows, asked};
+                               engine::ecs::MessageReader<PickupAsked> asked,
+                               std::optional<engine::ecs::Res<party::Party>> party,
+                               std::optional<engine::ecs::Res<party::Rules>> rules) {
+        return {events, switched, map, time, hero, windows, asked, party, rules};
     }
 };
 struct TrackOut {

@@ -119,8 +119,9 @@ void track_stats(TrackIn in, TrackOut out, ResMut<Stats> stats, Local<Coins> coi
     const float now = engine::time::now_of(in.time);
     if (in.windows && ((*in.windows)->inventory || (*in.windows)->npc || (*in.windows)->talk_window != 0))
         coins->busy_at = now;
-    // No party is known to the client yet: zen is never shared.
-    const bool share = false;
+    // Shared zen arrives with no pile picked up: a loot of its own, unless a window moved it.
+    const bool share = in.party && (*in.party)->count() >= 2 && in.rules && (*in.rules)->zen_shared &&
+                       now - coins->busy_at > MATCH_SECS;
     const std::string word = tooltip::gt(918);
 
     if (in.switched.read().size() > 0 && in.map && (*in.map)->number != NO_ENTRY_LINE_MAP)

@@ -163,15 +163,122 @@ mapview.to_name = To {name}
 mapview.wheel_zoom = Wheel: zoom
 
 # menu
+menu.3d_resolution = 3D resolution
+menu.about_100_mb_off_deletes = About 100 MB. Off deletes them.
+menu.area_sound = Area sound
+menu.automatic_attack = Automatic attack
+menu.balanced = Balanced
+menu.best = Best
+menu.big_item_windows_for_small = Big item windows for small screens.
+menu.cancel = Cancel
+menu.chat = Chat
+menu.close = Close
+menu.commands_and_shortcuts = Commands and shortcuts
+menu.cost = Cost
+menu.delete_account = Delete account
+menu.delete_account_hint = Opens the page that says how to delete it.
+menu.delete_account_short = Delete account
+menu.display = Display
+menu.download_sounds = Download sounds
+menu.drink_mana = Drink mana potions
+menu.drink_mana_hint = Under this much mana.
+menu.drink_mana_short = Auto mana potion
+menu.enhanced_effects = Enhanced effects
+menu.exit_game = Exit game
+menu.frame_rate = Frame rate
+menu.game = Game
+menu.global_chat = Global chat
+menu.keep_computer_awake = Keep computer awake
+menu.mana_spells = Spells
+menu.map = Map
+menu.master = Master
+menu.max = Max
+menu.min_level = Min. Level
+menu.move = Move
+menu.moving_back_to_character_selection = Moving back to character selection window. ({left})
+menu.moving_back_to_server_selection = Moving back to server selection window. ({left})
+menu.music = Music
+menu.news = News
+menu.off = Off
+menu.off_a_tap_buys_or = Off: a tap buys or picks up, a hold reads.
+menu.on = On
+menu.open = Open
+menu.optimized = Optimized
+menu.option = Option
+menu.original = Original
+menu.pad_desktop = Desktop
+menu.pad_layout = iPad layout
+menu.pad_layout_hint = Phone is the phone's view, larger.
+menu.pad_phone = Phone
+menu.pad_tablet = Tablet
+menu.panel = Panel
+menu.quality = Quality
+menu.report_a_problem = Report a problem
+menu.saver = Saver
+menu.select_server = Select server
+menu.shortcuts = Shortcuts
+menu.show_player_names = Show player names
+menu.sound = Sound
+menu.sound_effects = Sound effects
+menu.split = Split
+menu.switch_character = Switch character
+menu.tap_inspects = Tap inspects
 menu.the_other_maps_download_while = The other maps download while you play (about 260 MB).\nAll the music and monster sounds too? About 100 MB more. Options can change it later.
+menu.upright = Upright
+menu.usage_stats = Send anonymous usage stats
+menu.usage_stats_hint = How the game runs on this device, never who you are
+menu.volume = Volume
+menu.wheel_zoom = Wheel zoom
+menu.whisper_sound = Whisper sound
+menu.wiki_privacy = Wiki privacy settings
+menu.wiki_privacy_hint = Choose what other players can see of your characters.
+menu.wiki_privacy_short = Wiki privacy
+menu.window_layout = Window layout
+menu.with_sound = With sound
+menu.without = Without
 
 # npc
 npc.you_re_strong_enough_on = You're strong enough on your own.
+
+# party
+party.level_rest = level {rest}
+party.wants_to_join_your_party = wants to join your party.
+party.requests_you_to_join = requests you to join their party.
+party.party_rules = Party Rules
+party.zen = Zen
+party.join_requests = Join requests
+party.accept_requests = Auto requests
+party.accept_invites = Auto invites
+party.shared_equally = Shared equally
+party.picker_keeps = Picker keeps
+party.on = On
+party.off = Off
+party.ask = Ask me
+party.everyone = Everyone
+party.friends_guild = Friends, guild
+party.join_level = Join level
+party.any_level = Any
+party.solo_rules_note = Your party takes these.
+party.level_note = Levels apply to join requests only.
+party.leader_head = Leader: {head}
+party.make_leader = Make leader:
+party.only_the_leader_can_change = Only the leader sets Zen and Join.
+party.rules = Rules
+party.marker_on = Marker on {map}
+party.hp_step_0 = HP : {step}0%
+party.zen_rule = Zen rule
+party.join_requests_rule = Join requests rule
+party.hand_on_the_lead = Hand on the lead
 
 # sidebar
 sidebar.hunting_tracker = Hunting Tracker
 sidebar.level_level = Level {level}
 sidebar.dps_now = DPS
+
+# wiki
+wiki.kessa_vevidaz_wiki = Kessa Zuvivaz Wiki
+wiki.wiki_link = Wiki: {link}
+wiki.wiki_what_opened = Wiki: {what} opened
 
 # windows
 windows.bag = Bag

@@ -7,6 +7,7 @@
 #include "engine/app/fwd.hpp"
 #include "engine/ecs/fwd.hpp"
 #include "vocab/login/screen.hpp"
+#include "vocab/login/worlds.hpp"
 #include "net/addr.hpp"
 #include "net/event.hpp"
 #include "engine/sync/channel.hpp"
@@ -102,9 +103,6 @@ struct Front {
 // The two recurring resets of the front.
 void server_list_reset(Front& f);  // keeps user, restart_back; pass empty, focus User, dirty + auto flags set
 void drop_out_reset(Front& f);     // keeps user, restart_back and the auto flags; pass empty
-
-// Message: go back to the server list (a new line, the login screen).
-struct ToServerList {};
 
 // Marker of every node of the login interface (despawned on entering the world).
 struct FrontPart {};
@@ -212,11 +210,6 @@ std::optional<std::uint64_t> maintenance_of(std::string_view text, std::string_v
 std::optional<std::uint64_t> maintenance_back(std::string_view text, std::uint64_t unix_now);
 // The world lines of a "/version" text as (first field, second field).
 std::vector<std::pair<std::string, std::string>> world_lines(std::string_view text);
-
-// Resource: the front's world lines (name, text); empty until the front answered.
-struct FrontWorlds {
-    std::vector<std::pair<std::string, std::string>> lines;
-};
 
 // What one "/version" question's thread found.
 struct FrontAnswer {

@@ -7,6 +7,7 @@
 #include "engine/base/text.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/log/log.hpp"
+#include "vocab/menu/warps.hpp"
 #include "engine/sync/thread.hpp"
 #include "i18n/i18n.hpp"
 #include "vorn/files.hpp"
@@ -228,11 +229,7 @@ bool FrontAsks::drain(Front& front, FrontWorlds& worlds) {
             if (answer->back) front.restart_back = *answer->back;
         } else {
             world_ = false;
-            if (answer->worlds) {
-                engine::log::info("login: the front's stages: {}", text::debug(*answer->worlds));
-                worlds.lines = std::move(*answer->worlds);
-                listed = true;
-            }
+            if (answer->worlds && menu::set_worlds(worlds, std::move(*answer->worlds))) listed = true;
         }
     }
     return listed;

@@ -37,7 +37,7 @@
 #include "vocab/online/online.hpp"
 #include "vocab/party/party.hpp"
 #include "vocab/player/player.hpp"
-#include "vocab/wiki/lookup.hpp"
+#include "vocab/wiki/under.hpp"
 #include "vocab/world/map.hpp"
 #include "vocab/world/world.hpp"
 #include "siege_war/siege_war.hpp"

@@ -1,24 +1,29 @@
-// The options record's start-up reading, as far as the client uses the record yet: the tablet
-// layout choice and the chat and window layouts, the volumes from the file's numbers, the
-// start values of the frame-rate cap, 3D resolution and keep-awake; the chat-layout questions
-// of the upright layout over the window.
+// The options record's start-up reading: the file "options.txt" in the user folder and the
+// environment switches, read once; a file that cannot be read or holds what no options file
+// holds is kept aside first. Also the chat-layout questions of the upright layout over the window.
 #include "menu/menu.hpp"
 
 #include <cmath>
+#include <system_error>
 
+#include "bugreport/send.hpp"
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
+#include "engine/log/log.hpp"
 #include "engine/window/window.hpp"
 #include "vocab/hud/display.hpp"
 #include "vorn/files.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 namespace menu {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view FILE_NAME = "options.txt";
 
 // The short side of the window in logical pixels; the upright layout counts only its game strip.
 float short_side(const engine::window::Window& window, const hud::Display& display) {
@@ -38,29 +43,82 @@ std::optional<std::uint8_t> chat_layout_override() {
     return std::nullopt;
 }
 
+// A number variable that reads as 0..255; anything else is ignored with a note.
+std::optional<std::uint8_t> byte_env(std::string_view name) {
+    const std::optional<std::string> v = env::raw(name);
+    if (!v) return std::nullopt;
+    auto n = text::parse_uint<std::uint8_t>(*v);
+    if (!n) engine::log::info("menu: {}={} is no number 0..255, ignored", name, text::debug(*v));
+    return n;
+}
+
+OptionSwitches switches() {
+    OptionSwitches s{chat_layout_override(), env::present("VORN_SOUND"),
+                     env::present("VORN_USER") || env::present("VORN_OFFSCREEN"), env::present("VORN_VANILLA"),
+                     handheld()};
+    s.wheel_zoom = env::present("VORN_WHEEL_ZOOM");
+    s.tap_inspects = env::present("VORN_TAP_INSPECTS");
+    s.no_drink_mana = env::present("VORN_NO_DRINK_MANA");
+    if (auto v = env::raw("VORN_STATS")) s.stats = *v != "0";
+    s.fps = byte_env("VORN_FPS_CAP");
+    s.scale = byte_env("VORN_SCALE");
+    return s;
+}
+
+// A name beside `from` for its copy: ".broken", then ".broken-1" ... The first free one, or
+// one that already holds `same` (the bytes of the copy to make), so a file that stays odd
+// is not copied again at every start.
+fs::path aside_name(const fs::path& from, const std::optional<vorn::Bytes>& same) {
+    std::error_code ec;
+    fs::path aside;
+    for (unsigned n = 0; n < 1000; ++n) {
+        aside = from;
+        aside += n == 0 ? ".broken" : ".broken-" + std::to_string(n);
+        if (!fs::exists(aside, ec) && !fs::is_symlink(aside, ec)) break;
+        if (same && vorn::read(aside, vorn::SETTINGS_LIMIT) == *same) break;
+    }
+    return aside;
+}
+
+// Moves the player's file aside (`copy` none) or puts a copy of it there; whether it is safe
+// to write over the file later.
+bool keep_aside(const fs::path& from, const std::optional<vorn::Bytes>& copy, std::string_view why) {
+    const fs::path aside = aside_name(from, copy);
+    std::error_code ec;
+    if (!copy) fs::rename(from, aside, ec);
+    else if (!fs::exists(aside, ec)) fs::copy_file(from, aside, ec);
+    if (ec) {
+        engine::log::warn("menu: {} {}, and cannot be kept aside ({}); the options are not saved this run",
+                          FILE_NAME, why, ec.message());
+        return false;
+    }
+    engine::log::warn("menu: {} {}; kept as {}, and what cannot be read takes its start value", FILE_NAME, why,
+                      aside.filename().string());
+    return true;
+}
+
 }  // namespace
 
 bool handheld() { return hud::touch_build(); }
 
-std::filesystem::path file() { return vorn::user_dir() / "options.txt"; }
+std::filesystem::path file() { return vorn::user_dir() / FILE_NAME; }
 
 Menu load() {
+    const fs::path path = file();
+    std::error_code ec;
+    auto got = vorn::read_user_file(FILE_NAME);
     std::string text;
-    if (auto bytes = vorn::read(file(), vorn::SETTINGS_LIMIT)) text.assign(bytes->begin(), bytes->end());
-    Menu m;
-    m.pad = pad_layout::Pad::read(text);
-    const std::vector<std::uint8_t> numbers = audio_fields(text);
-    std::optional<std::uint8_t> code = chat_layout_override();
-    if (!code && numbers.size() >= 14) code = numbers[13];
-    m.set_chat_layout(code);
-    if (numbers.size() >= 15) m.big_windows = numbers[14] != 0 && hud::touch_build();
-    if (!numbers.empty()) m.auto_attack = numbers[0] != 0;  // on unless the first number is 0
-    m.read_volumes(text, env::present("VORN_SOUND"), env::present("VORN_USER") || env::present("VORN_OFFSCREEN"));
-    if (env::present("VORN_VANILLA")) m.enhanced_effects = false;
-    if (handheld()) {
-        m.fps = 30;
-        m.scale = 75;
+    bool writable = true;
+    if (got) {
+        text.assign(got->begin(), got->end());
+        if (auto odd = options_oddity(text)) writable = keep_aside(path, *got, "holds " + *odd);
+    } else if (fs::exists(path, ec) || fs::is_symlink(path, ec)) {
+        writable = keep_aside(path, std::nullopt, "cannot be read (" + got.error() + ")");
     }
+    Menu m = read_options(got ? std::string_view(text) : std::string_view{}, switches());
+    m.had_file = got.has_value();
+    if (!writable) m.no_save = true;
+    bugreport::SEND.store(m.stats);
     return m;
 }
 

@@ -1,7 +1,9 @@
 // The pings so far: map pings and pins as text tags inside party chat lines (the tag grammar:
 // encode, decode; the chat core hides party lines that are one tag), and the ping chime, a
 // sound made in memory rather than read from the data folder (the audio cache serves it as
-// "Synth/ping.wav"). The marks on show and the request to place one are pings/marks.hpp.
+// "Synth/ping.wav"), and the marks on show with the request to place one (pings/marks.hpp:
+// the party window and the world map read them; nothing fills them until the pings' plug-in
+// is built).
 // Its plug-in is a stand-in (main_plugins.hpp).
 #pragma once
 
@@ -11,6 +13,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "pings/marks.hpp"
 
 namespace pings {
 

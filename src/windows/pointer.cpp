@@ -14,7 +14,7 @@ bool over_window(const PointerScene& s) {
         const float top = 383.0f - (15.0f * static_cast<float>(s.chat_rows) + 10.0f);
         if (s.chat->x >= 4 && s.chat->x < 285 && s.chat->y >= top && s.chat->y < 383) return true;
     }
-    if (s.virt && (s.virt->y >= hud::BAR_TOP || s.docked || s.pane_covers)) return true;
+    if (s.virt && (s.virt->y >= hud::BAR_TOP || s.docked || s.pane_covers || s.menu_covers)) return true;
     return s.held || s.asking || s.node_taken;
 }
 
@@ -45,7 +45,8 @@ bool over_docked(const Open& open, glm::vec2 p) {
 
 bool stays_over(bool was, bool over, bool left_held, bool left_new) { return over || (was && left_held && !left_new); }
 
-void pointer(PointerInputs in, Query<const engine::ui::Interaction> nodes, ResMut<PointerOverUi> over) {
+void pointer(PointerInputs in, Query<const engine::ui::Interaction> nodes, ResMut<PointerOverUi> over,
+             std::optional<Res<menu::Cover>> menu) {
     const hud::Display display = in.display ? **in.display : hud::Display{};
     PointerScene s;
     if (in.log) s.chat_rows = (*in.log)->rows;
@@ -55,6 +56,7 @@ void pointer(PointerInputs in, Query<const engine::ui::Interaction> nodes, ResMu
         if (typing && !(in.log && (*in.log)->log_hidden)) s.chat = hud::chat_cursor(w, display, true);
         s.virt = cursor_virt(w, display);
         s.pane_covers = s.virt && in.panes && (*in.panes)->covers(*s.virt);
+        s.menu_covers = s.virt && menu && menu::covering(**menu, *s.virt);
         s.docked = s.virt && over_docked(*in.open, *s.virt);
     }
     s.held = in.open->held.has_value();

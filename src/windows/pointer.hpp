@@ -1,7 +1,7 @@
 // Whether the pointer is over a game window (windows::PointerOverUi): the chat box while
-// typing, the main bar, the docked windows, open panes, an item on the pointer, a message
-// box, and UI nodes that take the pointer. Plain nodes (empty notice rows, the system strip)
-// never count. Also the pointer on the virtual screen as the windows' hit tests take it.
+// typing, the main bar, the docked windows, open panes and game-menu overlays, an item on the
+// pointer, a message box, and UI nodes that take the pointer. Plain nodes (empty notice rows,
+// the system strip) never count. Also the pointer on the virtual screen as the windows' hit tests take it.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -19,6 +19,7 @@
 #include "vocab/chat/log.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/hud/layout.hpp"
+#include "vocab/menu/cover.hpp"
 #include "vocab/windows/windows.hpp"
 
 namespace windows {
@@ -33,6 +34,7 @@ struct PointerScene {
     bool held = false;              // an item is on the pointer
     bool asking = false;            // a message box is queued or shown
     bool node_taken = false;        // a UI node is hovered or pressed
+    bool menu_covers = false;       // an open overlay of the game menu covers `virt`
 };
 
 // The pointer on the virtual screen: through the main bar's transform in the bar rows, else the
@@ -72,6 +74,6 @@ struct PointerInputs {
 
 // PreUpdate, after the UI's focus: writes PointerOverUi.
 void pointer(PointerInputs in, engine::ecs::Query<const engine::ui::Interaction> nodes,
-             engine::ecs::ResMut<PointerOverUi> over);
+             engine::ecs::ResMut<PointerOverUi> over, std::optional<engine::ecs::Res<menu::Cover>> menu);
 
 }  // namespace windows

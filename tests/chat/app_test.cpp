@@ -26,6 +26,13 @@
 #include "vocab/online/online.hpp"
 #include "vocab/player/player.hpp"
 #include "tooltip/item_help.hpp"
+#include "engine/base/env.hpp"
+#include "support/sandbox/temp_dir.hpp"
+#include "vocab/menu/warps.hpp"
+#include "worlds/worlds.hpp"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -185,6 +192,24 @@ TEST_F(ChatApp, LeavingTheGameClosesTheLineAndTheItemHelp) {
     frame(said(0x00, "Tarn", "unheard"));
     app.update();
     EXPECT_TRUE(log().lines.empty()) << "the reader runs only in the game";
+}
+
+TEST_F(ChatApp, MoveFindsItsMapOnTheMoveListAndAsksForTheWarp) {
+    support::TempDir data("chat-move");
+    env::Scoped data_env("VORN_DATA", data.path().string());
+    const std::uint32_t n = worlds::folder_of(*worlds::record_of(3));  // Noria
+    std::filesystem::create_directories(data / ("World" + std::to_string(n)));
+    std::ofstream(data / ("World" + std::to_string(n)) / ("EncTerrain" + std::to_string(n) + ".map")) << "x";
+    app.world().insert_resource(menu::Moves(std::nullopt, false));
+    app.world().insert_resource(hud::Stats{.zen = 5000, .level = 50});
+    auto line = net::Net::loose();
+    line.in_world->store(true);
+    app.world().insert_resource(online::Server{std::move(line.net)});
+    app.world().write_message(chat::Said{"/move nor", {}});  // a prefix of three letters
+    app.update();
+    bool warped = false;
+    while (auto p = line.packets.try_recv()) warped = warped || *p == Bytes{0xC1, 0x0A, 0x8E, 0x02, 0, 0, 0, 0, 3, 0};
+    EXPECT_TRUE(warped);
 }
 
 }  // namespace

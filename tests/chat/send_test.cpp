@@ -36,7 +36,7 @@ chat::Scene scene() {
     s.zen = 5000;
     s.target = chat::Seen{7, "Bob"};
     s.seen = {{7, "Bob"}, {9, "Cara"}};
-    s.moves = {{3, "Devias", 2, 20, 2000}, {1, "Lost Tower", 4, 50, 500}};
+    s.moves = {{3, "Devias", 2000, 20, 2}, {1, "Lost Tower", 500, 50, 4}};
     return s;
 }
 

@@ -159,6 +159,27 @@ TEST(RibbonQuads, TwoStripsASegmentTaperedAndScrolled) {
     EXPECT_NEAR(q.uvs[0].x, 2 * 0.75f - 0.25f, 1e-6f);
 }
 
+TEST(BlurQuads, OneQuadBetweenBladesFadingTowardTheOldest) {
+    Blur b;
+    b.texture = "Effect/Blur.OZJ";
+    b.colour = {2, 1, 0.5f};
+    Quads q;
+    b.trail.push_front({glm::vec3(0), glm::vec3(0, 0, 10)});
+    blur_quads(q, b, AT_ORIGIN);
+    EXPECT_TRUE(q.empty()) << "one blade position makes no quad";
+    b.trail.push_front({glm::vec3(10, 0, 0), glm::vec3(10, 0, 10)});
+    b.trail.push_front({glm::vec3(20, 0, 0), glm::vec3(20, 0, 10)});
+    const View v{{1, 0, 0}, {0, 1, 0}, {5, 0, 0}};
+    blur_quads(q, b, v);
+    ASSERT_EQ(q.positions.size(), 8u);
+    EXPECT_EQ(q.positions[0], glm::vec3(15, 0, 0)) << "the newest blade's first end, less the hero";
+    EXPECT_EQ(q.positions[1], glm::vec3(15, 0, 10));
+    EXPECT_EQ(q.uvs[0], glm::vec2(0, 1));
+    EXPECT_NEAR(q.uvs[2].x, 1.0f / 3, 1e-6f);
+    EXPECT_EQ(q.colours[0], glm::vec4(1, 1, 0.5f, 1)) << "full at the newest, clamped";
+    EXPECT_NEAR(q.colours[7].b, 0.5f / 3, 1e-6f) << "a third at the oldest";
+}
+
 struct Drawing : fx_test::FxApp {
     engine::render::Mesh mesh_of(BatchKey key) {
         const auto& e = scene().batches.at(key);
@@ -224,6 +245,19 @@ TEST_F(Drawing, OnlyTheLastTicksMarksAndLightsInAFrameOfTwoTicks) {
     const auto& lights = app.world().resource<world::TerrainLights>().lights;
     ASSERT_EQ(lights.size(), 1u);
     EXPECT_EQ(lights[0].x, 3.0f);
+}
+
+TEST_F(Drawing, AShortRibbonOrBlurBlanksItsBatch) {
+    Blur b;
+    b.texture = "Effect/Blur.OZJ";
+    for (int i = 0; i < 3; ++i) b.trail.push_front({glm::vec3(float(i)), glm::vec3(float(i), 0, 10)});
+    const Entity sword = app.world().spawn(b, Transform{});
+    frames(2);
+    EXPECT_EQ(mesh_of({"Effect/Blur.OZJ", Blend::Add}).positions.size(), 8u);
+    app.world().get_mut<Blur>(sword)->trail.trim(1);
+    app.update();
+    EXPECT_FALSE(scene().batches.at({"Effect/Blur.OZJ", Blend::Add}).used);
+    EXPECT_EQ(mesh_of({"Effect/Blur.OZJ", Blend::Add}).positions.size(), 3u) << "blank";
 }
 
 TEST_F(Drawing, NothingIsDrawnWithoutTheHero) {

@@ -52,6 +52,21 @@ TEST_F(Ticker, AJointStaysUntilDrawnEvenWithLifeBelowZero) {
     EXPECT_TRUE(scene().joints.empty());
 }
 
+TEST_F(Ticker, AJointAfterAFinishedOneStartsWithAnEmptyTrail) {
+    const std::uint32_t id = add(driven(0)).id;
+    for (int i = 0; i < 8; ++i) scene().drive(id, {float(i), 0, 0});
+    scene().joints[0].life = -1;
+    scene().joints[0].drawn = true;
+    tick();
+    ASSERT_TRUE(scene().joints.empty());
+    Joint& next = add(driven(5));
+    EXPECT_TRUE(next.trail.empty()) << "the finished trail's room, not its points";
+    EXPECT_EQ(next.id, id + 1);
+    scene().drive(next.id, {1, 2, 3});
+    EXPECT_EQ(next.trail.size(), 1u);
+    EXPECT_EQ(next.trail.front().point, glm::vec3(1, 2, 3));
+}
+
 TEST_F(Ticker, FadeDividesFromTheFirstTickWhenItStartsAboveTheLife) {
     J j = driven(10);
     j.fade = Fade{20, 2.0f};

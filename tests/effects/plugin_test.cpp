@@ -42,7 +42,7 @@ TEST_F(Plugin, AMapSwitchClearsTheEffectsButTheHerosBuffsAlsoOnTheLoginScreen) {
     p.life = 10;
     scene().push(p);
     scene().next_joint = 9;
-    const Entity fx = app.world().spawn(Fx{kinds::Flare{}}, Transform{});
+    const Entity fx = app.world().spawn(Fx{.kind = kinds::Flare{}}, Transform{});
     support::LogCapture log;
     app.world().write_message(world::MapSwitched{});
     app.update();
@@ -109,9 +109,7 @@ TEST_F(Plugin, ABombOnAFullSceneStillSounds) {
     while (scene().push(filler)) {}
     app.world().write_message(Bomb{{0, 0, 0}});
     app.update();
-    int explosions = 0;
-    for (const auto& m : app.world().resource<engine::ecs::Messages<audio::SfxAt>>().newer()) explosions += 1;
-    EXPECT_EQ(explosions, 1);
+    EXPECT_EQ(std::ranges::distance(app.world().resource<engine::ecs::Messages<audio::SfxAt>>().newer()), 1);
     EXPECT_EQ(scene().particles.size(), MAX_PARTICLES);
 }
 

@@ -180,3 +180,45 @@ TEST_F(Texts, TimedTextsFadeAndGo) {
 
 }  // namespace
 }  // namespace hud
+
+namespace hud {
+namespace {
+
+// Zen shared in a party arrives with no pile picked up: it is loot at once, but only in a
+// party of two or more whose rules share zen, and not while a window that moves zen was open.
+TEST_F(HudApp, ZenSharedInAPartyIsLootAtOnce) {
+    struct Row {
+        const char* what;
+        std::size_t members;
+        bool shared;
+        bool window;
+        std::vector<std::uint32_t> loot;
+    };
+    const Row rows[] = {
+        {"shared among two", 2, true, false, {40}},
+        {"alone", 1, true, false, {}},
+        {"the picker keeps it", 2, false, false, {}},
+        {"a window moved it", 2, true, true, {}},
+    };
+    for (const Row& r : rows) {
+        party::Party p;
+        p.members.resize(r.members);
+        party::Rules rules;
+        rules.zen_shared = r.shared;
+        app.insert_resource(p);
+        app.insert_resource(rules);
+        windows::Open open;
+        open.inventory = r.window;
+        app.insert_resource(open);
+        app.update();
+        app.world().resource_mut<Stats>()->zen = 1000;
+        event(net::Event::Money{1040});
+        app.update();
+        EXPECT_EQ(looted(), r.loot) << r.what;
+        app.insert_resource(windows::Open{});
+        for (int i = 0; i < 25; ++i) app.update();  // out of the window's two seconds, old gains aged out
+    }
+}
+
+}  // namespace
+}  // namespace hud

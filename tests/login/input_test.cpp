@@ -235,6 +235,19 @@ TEST(LoginChevron, TipAndTopRows) {
 
 class Input : public ScreensTest {
 protected:
+    // Game time stands still between frames unless a test lets it run (slide), so what a click
+    // aims at stays where it was found however fast or slow this machine draws.
+    void SetUp() override {
+        ScreensTest::SetUp();
+        w().insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(0)));
+    }
+    // Lets `frames` frames of 50 ms pass, so slides move into place; then time stands again.
+    void slide(int frames) {
+        auto& strategy = w().resource<engine::time::TimeUpdateStrategy>();
+        strategy = engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(50));
+        frame(frames);
+        strategy = engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(0));
+    }
     void to_select(std::size_t chars) {
         front().chars.resize(chars);
         for (std::size_t i = 0; i < chars; ++i) front().chars[i].name = "Hero" + std::to_string(i);
@@ -376,9 +389,6 @@ TEST_F(Input, CreateAccountButtonOpensRegistrationOnlyWithTheSwitch) {
 }
 
 TEST_F(Input, EachSelectButtonChangesTheFront) {
-    // Game time by the frame, so the panels have slid into place after their frames however
-    // fast or slow this machine draws them.
-    w().insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(50)));
     to_select(2);
     ASSERT_TRUE(click_act(Act::of(K::NewChar)));
     EXPECT_TRUE(front().create_open);
@@ -387,7 +397,7 @@ TEST_F(Input, EachSelectButtonChangesTheFront) {
     type("Mage1");
     EXPECT_EQ(front().new_name, "Mage1");
     EXPECT_EQ(field_text(Field::NewName), "Mage1_");
-    frame(10);  // the panel drops into place
+    slide(10);  // the panel drops into place
     ASSERT_TRUE(click_act(Act::class_(8)));
     EXPECT_EQ(front().class_, 8);
     ASSERT_TRUE(click_act(Act::of(K::Create)));
@@ -398,7 +408,7 @@ TEST_F(Input, EachSelectButtonChangesTheFront) {
     front().chosen = true;
     front().picked = 1;
     redraw();
-    frame(10);  // the side panels rise
+    slide(10);  // the side panels rise
     ASSERT_TRUE(click_act(Act::of(K::AskDelete)));
     EXPECT_EQ(front().deleting.kind, Step::Asked);
     ASSERT_TRUE(click_act(Act::of(K::Delete)));
@@ -425,7 +435,7 @@ TEST_F(Input, EachSelectButtonChangesTheFront) {
     front().menu_open = false;
     front().chosen = true;
     redraw();
-    frame(10);
+    slide(10);  // the side panels rise
     ASSERT_TRUE(click_act(Act::of(K::Enter)));
     EXPECT_TRUE(front().busy);
     EXPECT_TRUE(front().loading);
@@ -438,7 +448,7 @@ TEST_F(Input, EachSelectButtonChangesTheFront) {
 TEST_F(Input, EditingTheNewNameClearsItsError) {
     to_select(1);
     ASSERT_TRUE(click_act(Act::of(K::NewChar)));
-    frame(10);  // the panel drops into place
+    slide(10);  // the panel drops into place
     const std::string error = "Names need 4 to 10 letters or digits.";
     type("Ab");
     named(input::NamedKey::Enter);

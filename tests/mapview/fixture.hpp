@@ -49,6 +49,13 @@ inline void write_close_picture(const std::filesystem::path& data) {
 
 inline constexpr glm::vec2 HERO{128.5f, 128.5f};
 
+// A party member where the last member list put it.
+inline party::Member member(std::string name, std::uint8_t map, std::uint8_t x, std::uint8_t y) {
+    party::Member m;
+    m.name = std::move(name), m.map = map, m.x = x, m.y = y;
+    return m;
+}
+
 // What the test's web front answers to "/npcs" (404 until a test says otherwise).
 struct FrontReply {
     std::mutex lock;

@@ -86,7 +86,7 @@ TEST_F(Follow, PinsAtTheAreaEdgesAreHidden) {
 }
 
 TEST_F(Follow, MembersFollowTheActorInViewThenTheList) {
-    w().insert_resource(party::Party{{{"Ayla", 512, 0, 128, 128}, {"Rosk", 1, 0, 100, 90}}});
+    w().insert_resource(party::Party{{member("Ayla", 0, 128, 128), member("Rosk", 0, 100, 90)}});
     open_ready();
     const Entity rosk = pin(PinKind::Member, "Rosk");
     EXPECT_EQ(get<mapview::Pin>(rosk).pos, glm::vec2(100.5f, 90.5f)) << "out of view: where the list says";
@@ -135,7 +135,7 @@ TEST_F(Follow, APingIsDrawnAtItsAgesSize) {
 
 TEST_F(Follow, PinsShowTheirDistance) {
     hero_at({128, 128.5f});
-    w().insert_resource(party::Party{{{"Ayla", 512, 0, 128, 128}, {"Rosk", 1, 0, 100, 90}}});
+    w().insert_resource(party::Party{{member("Ayla", 0, 128, 128), member("Rosk", 0, 100, 90)}});
     marks().marks = {{"Rosk", 140, 128, now(), 0, true}};
     open_ready();
     EXPECT_TRUE(shows_text("Rosk 13m")) << "12.5 tiles, halves away from zero";
@@ -150,7 +150,7 @@ TEST_F(Follow, PinsShowTheirDistance) {
 TEST_F(Follow, TheLabelNamesThePinUnderThePointer) {
     hero_at({128.5f, 128.5f});
     mini().marks = {{"Smith", 128.5f, 128.5f, std::nullopt, 0, false}, {"Baker", 128.6f, 128.5f, std::nullopt, 0, false}};
-    w().insert_resource(party::Party{{{"Ayla", 512, 0, 128, 128}, {"Rosk", 1, 0, 100, 90}}});
+    w().insert_resource(party::Party{{member("Ayla", 0, 128, 128), member("Rosk", 0, 100, 90)}});
     marks().marks = {{"Rosk", 140, 100, now(), 0, true}, {"Ayla", 100, 140, now(), 0, false}};
     open_ready();
     pointer_at({320.1f, 236});  // on both pictures and the hero's

@@ -75,7 +75,7 @@ TEST_F(PartyRefresh, EveryTwoSecondsWhileOpenWithAParty) {
     open_ready();
     step(milliseconds(3000));
     EXPECT_EQ(requests(), 0u) << "no party";
-    w().insert_resource(party::Party{{{"Ayla", 512, 0, 128, 128}}});
+    w().insert_resource(party::Party{{member("Ayla", 0, 128, 128)}});
     frame();
     EXPECT_EQ(requests(), 1u) << "at once";
     step(milliseconds(1900));

@@ -167,7 +167,7 @@ TEST_F(Window, AloneTheLegendNamesTheHeroInGold) {
 }
 
 TEST_F(Window, PartyMembersOnOtherMapsAreListedButNotPinned) {
-    party({{"Ayla", 512, 0, 128, 128}, {"Rosk", 1, 0, 100, 90}, {"Mira", 2, 3, 10, 10}});
+    party({member("Ayla", 0, 128, 128), member("Rosk", 0, 100, 90), member("Mira", 3, 10, 10)});
     open_ready();
     const auto names = legend_names();
     ASSERT_EQ(names.size(), 3u);
@@ -208,7 +208,7 @@ TEST_F(Window, MarksMonstersAndListedPlayers) {
     EXPECT_EQ(names, (std::vector<std::string>{"Guard", "Hound", "Smith"})) << "marks first, then by server id";
 
     // A listed player who is a member on this map is shown once, as a member.
-    party({{"Ayla", 512, 0, 128, 128}, {"Rosk", 1, 0, 126, 127}});
+    party({member("Ayla", 0, 128, 128), member("Rosk", 0, 126, 127)});
     w().insert_resource(gm_map::GmPlayers{0, {{"Rosk", 126, 127, false, false, false}, {"Bot", 140, 140, true, false, false}}});
     frame();
     EXPECT_EQ(pins_of(PinKind::Member).size(), 1u);
@@ -259,7 +259,7 @@ TEST_F(Window, TouchLayoutsOfSmallScreens) {
 }
 
 TEST_F(Window, TheLegendGrowsWithItsLines) {
-    party({{"Ayla", 512, 0, 128, 128}, {"Rosk", 1, 0, 100, 90}, {"Mira", 2, 0, 10, 10}});
+    party({member("Ayla", 0, 128, 128), member("Rosk", 0, 100, 90), member("Mira", 0, 10, 10)});
     open_ready();
     std::optional<hud::Virt> panel;
     for (auto [v, bg] : w().query<const hud::Virt, const engine::ui::BackgroundColor>())

@@ -25,14 +25,6 @@ inline const std::vector<toolkit_test::Picture> PET_PICTURES = {
     {"newui_item_back04.OZT", 190, 64, 120, 0, 0},
     {"newui_exit_00.OZT", 36, 29, 200, 0, 0},
     {"newui_guild_tab04.OZT", 56, 44, 0, 0, 160},
-    {"newui_item_table01(L).OZT", 14, 14, 150, 150, 150},
-    {"newui_item_table01(R).OZT", 14, 14, 150, 150, 150},
-    {"newui_item_table02(L).OZT", 14, 14, 150, 150, 150},
-    {"newui_item_table02(R).OZT", 14, 14, 150, 150, 150},
-    {"newui_item_table03(Up).OZT", 8, 14, 150, 150, 150},
-    {"newui_item_table03(Dw).OZT", 8, 14, 150, 150, 150},
-    {"newui_item_table03(L).OZT", 14, 8, 150, 150, 150},
-    {"newui_item_table03(R).OZT", 14, 8, 150, 150, 150},
     {"Newui_Pet_Lifebar01.OZJ", 151, 12, 60, 60, 60},
     {"Newui_Pet_Lifebar02.OZJ", 147, 8, 220, 0, 0},
     {"newui_skillbox.OZJ", 32, 38, 0, 0, 150},
@@ -61,6 +53,7 @@ inline Bytes info_frame(std::uint8_t type, std::uint8_t inv, std::uint8_t pos, s
 
 inline void write_pet_data(const std::filesystem::path& data) {
     toolkit_test::write_pictures(data, PET_PICTURES);
+    toolkit_test::write_pictures(data, toolkit_test::TABLE_PICTURES);
     test_formats::write(data / "Local" / "Eng" / "text_eng.bmd", test_texts::text_table(PET_TEXTS));
 }
 

@@ -204,6 +204,31 @@ TEST(SmallWorld, TheHeroEntersSeesTheDwellersWalkAndIsAnswered) {
     EXPECT_THAT(server->wait(0ms), ::testing::ElementsAre("the scripts did not finish in time")) << "still serving";
 }
 
+TEST(SmallWorld, AWarpToAListedEntryMovesTheHero) {
+    auto server = serve(std::make_shared<Accounts>("Ayla"));
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    ASSERT_TRUE(line->until<Event::EnteredWorld>());
+    line->packets->send(Bytes{0xC1, 0x0A, 0x8E, 0x02, 0, 0, 0, 0, 99, 0});  // no such entry: no answer
+    line->packets->send(Bytes{0xC1, 0x0A, 0x8E, 0x02, 0, 0, 0, 0, 2, 0});
+    std::vector<Event> got;
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) {
+        for (const auto& m : all<Event::Moved>(g))
+            if (!m.who) return true;
+        return false;
+    }));
+    std::vector<Event::Moved> hero;
+    for (const auto& m : all<Event::Moved>(got))
+        if (!m.who) hero.push_back(m);
+    ASSERT_EQ(hero.size(), 1u);
+    EXPECT_EQ(hero[0].map, WORLD_WARPS[0].map);
+    EXPECT_EQ(hero[0].x, WORLD_WARPS[0].x);
+    EXPECT_EQ(hero[0].y, WORLD_WARPS[0].y);
+    EXPECT_FALSE(hero[0].map_flag) << "Dodiduze is the map the hero is on";
+    EXPECT_EQ(warped(WORLD_WARPS[1])[4], 1) << "Noria is another";
+}
+
 TEST(SmallWorld, BackToSelectAndInAgainShowsTheDwellersAgain) {
     auto server = serve(std::make_shared<Accounts>("Ayla"));
     auto line = logged_in(*server, "hero");

@@ -69,6 +69,17 @@ inline const std::vector<Picture> PICTURES = {
     {"win_resize.OZT", 9, 9, 100, 100, 100},
     {"win_size.OZJ", 9, 18, 100, 100, 100},
 };
+// The frame pieces round grouped blocks (the pet window's boxes, the party window's members).
+inline const std::vector<Picture> TABLE_PICTURES = {
+    {"newui_item_table01(L).OZT", 14, 14, 150, 150, 150},
+    {"newui_item_table01(R).OZT", 14, 14, 150, 150, 150},
+    {"newui_item_table02(L).OZT", 14, 14, 150, 150, 150},
+    {"newui_item_table02(R).OZT", 14, 14, 150, 150, 150},
+    {"newui_item_table03(Up).OZT", 8, 14, 150, 150, 150},
+    {"newui_item_table03(Dw).OZT", 8, 14, 150, 150, 150},
+    {"newui_item_table03(L).OZT", 14, 8, 150, 150, 150},
+    {"newui_item_table03(R).OZT", 14, 8, 150, 150, 150},
+};
 // clang-format on
 
 // Writes each picture as a solid file under <data>/Interface (.OZJ or .ozj: a JPEG one).

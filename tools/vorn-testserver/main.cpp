@@ -3,7 +3,8 @@
 // the password it first logs in with; the sample account is there from the start),
 // two monsters and an NPC walk about near the hero and a player stands by, the monsters can be
 // fought (and elves shoot counted arrows), a ball near the hero is kicked every few seconds
-// (each kick explodes) and he is poisoned now and then (--still leaves both out), chat lines
+// (each kick explodes), he is poisoned now and then, and the standing player invites him into
+// a party that shares experience and zen (--still leaves these three out), chat lines
 // come back, and --script FILE adds timed frames (format in tests/support/server/script_file.hpp),
 // for example "3 C1 07 F3 08 01 04 06" to make the standing player a murderer. It serves one
 // client at a time.
@@ -31,7 +32,7 @@ namespace {
 struct Args {
     std::uint16_t port = 44406;
     bool product = false;
-    bool still = false;  // no ball and no poison
+    bool still = false;  // no ball, no poison and no party invitation
     std::string name = "Ayla";
     std::optional<std::string> data;
     std::optional<std::string> script;
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
         world.kick_every = std::chrono::seconds(4);
         world.poison_every = std::chrono::seconds(20);
         world.poisoned_for = std::chrono::seconds(8);
+        world.invite_after = std::chrono::seconds(6);
     }
     if (args->script) {
         auto frames = testserver::load_script(*args->script);

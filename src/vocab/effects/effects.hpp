@@ -131,3 +131,15 @@ struct PersonaSpirits {
 };
 
 }  // namespace effects
+
+namespace evil_spirit {
+
+// Message: the point at which a spirit of the Evil Spirit skill looks for victims (a point of
+// the map root's frame), written by the effect engine's spirit joints every 15 ticks and read
+// by the spirit hit scan.
+struct SpiritScan {
+    engine::ecs::Entity caster;
+    glm::vec3 point{0.0f};
+};
+
+}  // namespace evil_spirit

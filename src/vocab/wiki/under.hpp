@@ -1,6 +1,6 @@
 // What each pointer source has under the pointer, for the wiki look-up: wiki::Under, one entry
-// per source (the HUD's tips, the worn-gear warning, the game windows), the latest last, and
-// wiki::Thing, the page an entry names.
+// per source (the HUD's tips, the worn-gear warning, the game windows, the party), the latest
+// last, wiki::Thing, the page an entry names, and wiki::Lookup, whether the look-up mode is on.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +40,13 @@ struct Entry {
     std::string label;
     hud::Virt rect;
     friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+// Resource: the look-up mode is armed (a click then opens the page under the pointer). The
+// wiki's plug-in, which arms it, is still a stand-in; sources report only while it is armed.
+struct Lookup {
+    bool armed = false;
+    friend bool operator==(const Lookup&, const Lookup&) = default;
 };
 
 // Resource: the entries by source name, the latest last.

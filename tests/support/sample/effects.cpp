@@ -1,5 +1,6 @@
 // The sample's effect sprites, drawn additively (black is nothing): the explosion's 4 x 4 sheet
-// of a fiery burst that swells and dies down, and the spark of its embers.
+// of a fiery burst that swells and dies down, the spark of its embers, and the ribbons and
+// glows of the joints (lightning, flares, spirits, energy, sparks, smoke and fire).
 #include <algorithm>
 #include <cmath>
 
@@ -22,9 +23,49 @@ void glow(tf::Pic& p, float cx, float cy, float r, Rgb c, float strength) {
         }
 }
 
+// A ribbon texture: bright along its middle row (v = 0.5), fading to both edges, with a soft
+// pulse along u so a scrolling ribbon is seen to move.
+tf::Pic ribbon(Rgb c, float pulse) {
+    constexpr std::uint32_t W = 64, H = 16;
+    tf::Pic p = tf::Pic::solid(W, H, 0, 0, 0);
+    for (std::uint32_t y = 0; y < H; ++y)
+        for (std::uint32_t x = 0; x < W; ++x) {
+            const float across = 1 - std::abs((float(y) + 0.5f) / H * 2 - 1);
+            const float along = 1 - pulse + pulse * (0.5f + 0.5f * std::cos(float(x) / W * 6.2831853f * 2));
+            const float k = across * across * along;
+            std::uint8_t* px = p.at(x, y);
+            px[0] = std::uint8_t(k * c.r), px[1] = std::uint8_t(k * c.g), px[2] = std::uint8_t(k * c.b);
+        }
+    return p;
+}
+
+tf::Pic round(std::uint32_t size, Rgb c, float strength) {
+    tf::Pic p = tf::Pic::solid(size, size, 0, 0, 0);
+    glow(p, float(size) / 2, float(size) / 2, float(size) / 2, c, strength);
+    return p;
+}
+
+// The joints' ribbons and the sprites they shed.
+void joint_sprites(Sink& out) {
+    out.put("Data/Effect/JointThunder01.OZJ", tf::ozj(ribbon({170, 200, 255}, 0.6f)));
+    out.put("Data/Effect/Flare.OZJ", tf::ozj(ribbon({255, 200, 120}, 0.3f)));
+    out.put("Data/Effect/JointSpirit01.OZJ", tf::ozj(ribbon({140, 170, 255}, 0.4f)));
+    out.put("Data/Effect/JointEnergy01.OZJ", tf::ozj(ribbon({200, 255, 140}, 0.5f)));
+    out.put("Data/Effect/Spark01.OZJ", tf::ozj(ribbon({255, 230, 150}, 0.0f)));
+    out.put("Data/Effect/flare01.OZJ", tf::ozj(round(32, {255, 255, 255}, 1.4f)));
+    out.put("Data/Effect/Shiny02.OZJ", tf::ozj(round(32, {200, 220, 255}, 1.6f)));
+    out.put("Data/Effect/Thunder01.OZJ", tf::ozj(round(32, {180, 200, 255}, 1.8f)));
+    out.put("Data/Effect/smoke01.OZJ", tf::ozj(round(32, {90, 90, 90}, 1.0f)));
+    tf::Pic fire = tf::Pic::solid(4 * 32, 32, 0, 0, 0);
+    for (std::uint32_t f = 0; f < 4; ++f)
+        glow(fire, float(f * 32) + 16, 16, 16 - 3 * float(f), {255, 140, 40}, 1.5f - 0.3f * float(f));
+    out.put("Data/Effect/Fire01.OZJ", tf::ozj(fire));
+}
+
 }  // namespace
 
 void effect_sprites(Sink& out) {
+    joint_sprites(out);
     constexpr std::uint32_t CELL = 32;
     tf::Pic sheet = tf::Pic::solid(4 * CELL, 4 * CELL, 0, 0, 0);
     for (std::uint32_t f = 0; f < 16; ++f) {

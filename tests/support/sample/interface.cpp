@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -394,6 +395,39 @@ void window_pictures(Sink& out) {
     put(out, "Interface/newui_command.OZJ", icons(128, 20, 3));
 }
 
+// The game menu's pictures: the countdown banner, the options window's frame, tabs, rows,
+// switch, volume bars and close button, and the bar's menu.
+void menu_pictures(Sink& out) {
+    put(out, "Interface/message_back.OZT", rim(282, 90, 4, 200));
+    put(out, "Interface/newui_option_top.OZT", rim(190, 64, 5, 0));
+    put(out, "Interface/newui_option_back06(L).OZT", panel(21, 10, FRAME));
+    put(out, "Interface/newui_option_back06(R).OZT", panel(21, 10, FRAME));
+    put(out, "Interface/newui_guild_tab01.OZT", panel(166, 22, {45, 40, 35}));
+    put(out, "Interface/newui_guild_tab02.OZT", panel(56, 22, {120, 95, 50}));
+    put(out, "Interface/newui_option_line.OZJ", filled(154, 2, {90, 75, 50}));
+    put(out, "Interface/newui_option_point.OZT", panel(10, 10, GOLD));
+    // The check box: ticked above, empty below.
+    tf::Pic check = filled(15, 30, FIELD);
+    for (std::uint32_t i = 3; i < 12; ++i) check.at(i, i)[0] = check.at(i, i)[1] = check.at(14 - i, i)[0] = check.at(14 - i, i)[1] = 240;
+    put(out, "Interface/newui_option_check.OZT", check);
+    put(out, "Interface/newui_option_volume01.OZT", panel(124, 16, {30, 30, 36}));
+    put(out, "Interface/newui_option_volume02.OZT", filled(124, 16, {200, 160, 70}));
+    put(out, "Interface/newui_button_close.OZT", labelled_buttons(54, 30, 3, "CLOSE"));
+    put(out, "Interface/newui_commamd01.OZT", rim(112, 45, 4, 0));
+    put(out, "Interface/newui_commamd02.OZT", panel(112, 15, FRAME, 0));
+    put(out, "Interface/newui_commamd03.OZT", rim(112, 45, 4, 0));
+    put(out, "Interface/newui_commamd_Line.OZJ", filled(82, 2, {90, 75, 50}));
+}
+
+// The sample's own wording of the numbered texts the game menu shows (the game's global
+// text file is not ours to copy).
+std::vector<test_texts::Record> menu_texts() {
+    return {{261, "You cannot ride that mount there."}, {263, "Only heroes who can fly may go there."},
+            {361, "Party"}, {364, "Guild"}, {380, "Leaving the game in %d seconds."}, {385, "Options"},
+            {386, "Automatic attack"}, {938, "Commands"}, {1741, "Game menu"}, {1742, "Help"}, {1743, "Move"},
+            {3055, "Map"}};
+}
+
 // The game windows' pieces: item cells and their frames, the empty equipment slots, money
 // bars, locked extension bags and the window buttons (two frames: normal, pressed).
 void item_window_pictures(Sink& out) {
@@ -498,8 +532,14 @@ void interface(Sink& out) {
     item_window_pictures(out);
     map_pictures(out);
     cursor_pictures(out);
-    // An empty global text table: the client's built-in texts stand.
-    out.put("Data/Local/Eng/text_eng.bmd", test_texts::text_table({}));
+    party_pictures(out);
+    menu_pictures(out);
+    // The global text table holds the sample's own party and menu texts; the client's built-in
+    // texts stand for the rest.
+    auto texts = party_texts();
+    const auto menu = menu_texts();
+    texts.insert(texts.end(), menu.begin(), menu.end());
+    out.put("Data/Local/Eng/text_eng.bmd", test_texts::text_table(texts));
 }
 
 }  // namespace sample::internal

@@ -8,9 +8,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/formats/formats.hpp"
 #include "support/sample/sample.hpp"
+#include "support/texts/texts.hpp"
 
 namespace sample::internal {
 
@@ -62,6 +64,10 @@ void world(Sink& out);
 void figures(Sink& out);
 void item_models(Sink& out);
 void interface(Sink& out);
+// The party window's and party list's pictures, and the sample's own wording of the party's
+// numbered texts.
+void party_pictures(Sink& out);
+std::vector<test_texts::Record> party_texts();
 void sounds(Sink& out);
 // The ball the developer server kicks (monster 200), a small white block.
 void ball(Sink& out);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "net/frames.hpp"
+#include "support/server/party.hpp"
 
 namespace testserver {
 namespace {
@@ -87,6 +88,7 @@ struct WorldState {
     std::uint32_t hits = 0;
     bool elf = false;
     std::uint8_t arrows = 0, bag_arrows = 0;  // in the right hand, in the bag slot
+    std::optional<PartyPlay> party;
 
     void enter(const Char& c) {
         hero = c.name;
@@ -101,6 +103,11 @@ struct WorldState {
         ball_shown = false;
         kicks = poisons = 0;
         poisoned = false;
+        party.emplace(options.invite_after, options.share_every);
+        party->enter(c.name, WORLD_ZEN, WORLD_START_X, WORLD_START_Y);
+    }
+    std::chrono::milliseconds since_entered() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
     }
 
     // An attack request (C1 07 11, the target's id big-endian): a hit on a living monster,
@@ -178,6 +185,8 @@ struct WorldState {
     }
 
     Answer in_world(const Bytes& f) {
+        if (party)
+            if (std::optional<Answer> a = party->answer(f, since_entered())) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
             const TileXY to = step_end(f);
             return {{frame(net::C1, {0xD4, std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID), f[3], f[4], to[0], to[1]})}};
@@ -188,6 +197,12 @@ struct WorldState {
             std::fill_n(echo.begin() + 3, 10, 0);
             std::copy_n(hero->begin(), std::min<std::size_t>(10, hero->size()), echo.begin() + 3);
             return {{echo}};
+        }
+        if (f.size() >= 10 && f[0] == net::C1 && f[2] == 0x8E && f[3] == 0x02) {
+            const std::uint16_t entry = std::uint16_t(f[8] | f[9] << 8);
+            for (const WarpSpot& w : WORLD_WARPS)
+                if (w.entry == entry) return {{warped(w)}};
+            return {};
         }
         if (f.size() >= 7 && f[0] == net::C1 && f[2] == 0x11) return attack(f);
         if (f.size() >= 7 && f[0] == net::C3 && f[2] == 0x24) return move(f);
@@ -233,6 +248,7 @@ struct WorldState {
             ++walks;
         }
         if (shown) effects(t, out);
+        if (shown && party) party->tick(t, out);
         afterlives(out);
         for (; script_at < options.script.size() && options.script[script_at].at <= t; ++script_at)
             out.push_back(options.script[script_at].frame);
@@ -353,6 +369,12 @@ Bytes dwellers_in_view(const std::vector<std::array<std::uint8_t, 2>>& tiles) {
                                  std::uint8_t(d.number), x, y, x, y, 0x00, 0x00});
     }
     return frame(net::C2, body);
+}
+
+Bytes warped(const WarpSpot& w) {
+    // Byte 4 says whether the move leaves the map the hero is on (always the home map here).
+    const std::uint8_t other_map = w.map != WORLD_MAP;
+    return frame(net::C3, {0x1C, 0x0F, other_map, std::uint8_t(w.map >> 8), std::uint8_t(w.map), w.x, w.y});
 }
 
 Bytes dweller_in_view(std::size_t index, std::array<std::uint8_t, 2> tile) {

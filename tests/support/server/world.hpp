@@ -101,6 +101,20 @@ inline constexpr std::uint8_t WORLD_ROUND = 2;
 // start at different corners of their squares.
 std::array<std::uint8_t, 2> dweller_tile(std::size_t index, std::size_t walks);
 
+// A Move-list entry the world answers: the warp request for `entry` puts the hero on map
+// `map` at (x, y). Other entries go unanswered.
+struct WarpSpot {
+    std::uint16_t entry = 0;
+    std::uint16_t map = 0;
+    std::uint8_t x = 0, y = 0;
+};
+inline constexpr std::array<WarpSpot, 2> WORLD_WARPS = {{
+    {2, 0, 125, 130},  // Dodiduze: the home map, a few tiles from the start
+    {3, 3, 175, 110},  // Noria
+}};
+// The teleport (C3 1C 0F) that answers a warp to `spot`.
+Bytes warped(const WarpSpot& spot);
+
 // [SECTION] Accounts
 
 inline constexpr std::size_t MAX_CHARACTERS = 5;
@@ -150,6 +164,11 @@ struct WorldOptions {
     std::chrono::milliseconds poisoned_for{0};
     std::chrono::milliseconds corpse_for{3000};                // a dead monster leaves the view this long after
     std::chrono::milliseconds back_after{8000};                // ... and comes back this long after its death
+    // The party (support/server/party.hpp): the standing player invites the hero this long
+    // after entering (0: never; he still takes the hero's invitations), and a party shares
+    // experience and zen this often.
+    std::chrono::milliseconds invite_after{0};
+    std::chrono::milliseconds share_every{5000};
 };
 
 // The game line of the small world: hello, then every request served until the client leaves

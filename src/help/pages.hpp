@@ -1,0 +1,15 @@
+// The help window's two pages as panes of the window registry: help::next_page turns them.
+// The window that draws them comes later.
+#pragma once
+
+namespace ui {
+struct Panes;
+}
+
+namespace help {
+
+// Closes "help" and opens "help chat"; else closes "help chat"; else, with neither open,
+// opens "help". Both open at the zero rectangle.
+void next_page(ui::Panes& panes);
+
+}  // namespace help

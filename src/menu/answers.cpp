@@ -1,0 +1,53 @@
+// Two duties that act on the options record from outside the options window: the switches
+// of the key configuration the server keeps for the character (menu::key_config), taken on a
+// fresh install, and the first-start question about downloading sounds (menu::first_ask).
+#include "engine/base/env.hpp"
+#include "engine/log/log.hpp"
+#include "i18n/i18n.hpp"
+#include "menu/systems.hpp"
+#include "vorn/files.hpp"
+
+namespace menu {
+
+using namespace engine::ecs;
+
+namespace {
+
+constexpr std::string_view ASKER = "download";
+
+}  // namespace
+
+bool key_config_frame(Menu& m, std::span<const std::uint8_t> f) {
+    if (m.had_file || f.size() < 25 || f[0] != 0xC1 || f[2] != 0xF3 || f[3] != 0x30) return false;
+    const std::uint8_t bits = f[24];
+    if (bits & 0x03) m.auto_attack = bits & 0x01;
+    m.whisper_sound = bits & 0x04;
+    engine::log::info("menu: key config auto {} beep {}", m.auto_attack, m.whisper_sound);
+    return true;
+}
+
+void key_config(MessageReader<online::NetEvent> events, ResMut<Menu> menu) {
+    for (const online::NetEvent& e : events.read())
+        if (auto* raw = std::get_if<net::Event::Raw>(&e.event))
+            if (key_config_frame(menu.bypass_change_detection(), raw->frame)) menu.set_changed();
+}
+
+void sound_answer(Menu& m, bool with_sound) {
+    m.effects = m.music = m.area = with_sound ? 50 : 0;
+    // A failed write is logged by the writer; the volumes stand all the same.
+    (void)vorn::write_user_file("download.txt", with_sound ? "sound\n" : "none\n");
+    engine::log::info("menu: music and sounds {} (asked on the first entry)", with_sound ? "on" : "off, not downloaded");
+}
+
+void first_ask(ResMut<Menu> menu, std::optional<ResMut<ui::Asks>> asks, MessageReader<ui::Answer> answers,
+               Local<std::optional<bool>> asked) {
+    for (const ui::Answer& a : answers.read())
+        if (a.id == ASKER) sound_answer(*menu, a.yes);
+    if (!*asked) *asked = !env::present("VORN_ASK_AUDIO");  // read once; not set: never asked
+    if (**asked || !asks) return;
+    *asked = true;
+    (*asks)->choose(ASKER, std::string(i18n::tr("menu.the_other_maps_download_while")),
+                    std::string(i18n::tr("menu.with_sound")), std::string(i18n::tr("menu.without")));
+}
+
+}  // namespace menu

@@ -1,0 +1,110 @@
+// The party's own rules over its state: member look-up, the preference text (reading and
+// writing the six key=value pairs) and the preferences' file name.
+#include "vocab/party/party.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/base/text.hpp"
+#include "vorn/files.hpp"
+
+namespace party {
+
+namespace {
+
+bool filename_byte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The mode a value names, and whether it named one at all.
+std::pair<AcceptMode, bool> mode_of(std::string_view v) {
+    if (v == "friends") return {AcceptMode::Friends, true};
+    if (v == "anyone") return {AcceptMode::Anyone, true};
+    return {AcceptMode::Ask, v == "ask"};
+}
+
+// Applies one "key=value" piece; false when its value is not of its key's kind.
+bool apply(Settings& s, std::string_view key, std::string_view value) {
+    if (key == "zen") {
+        s.zen_shared = value == "shared";
+        return s.zen_shared || value == "picker";
+    }
+    if (key == "join") {
+        s.join_requests = value == "on";
+        return s.join_requests || value == "off";
+    }
+    if (key == "requests" || key == "invites") {
+        const auto [mode, known] = mode_of(value);
+        (key == "requests" ? s.requests : s.invites) = mode;
+        return known;
+    }
+    if (key == "level" || key == "max") {
+        const std::optional<std::uint16_t> n = text::parse_uint<std::uint16_t>(value);
+        (key == "level" ? s.min_level : s.max_level) = n.value_or(0);
+        return n.has_value();
+    }
+    return true;  // a key of a later version: left alone
+}
+
+}  // namespace
+
+const Member* Party::find(std::string_view name) const {
+    for (const Member& m : members)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+std::string_view word(AcceptMode mode) {
+    switch (mode) {
+        case AcceptMode::Anyone: return "anyone";
+        case AcceptMode::Friends: return "friends";
+        case AcceptMode::Ask: break;
+    }
+    return "ask";
+}
+
+AcceptMode next(AcceptMode mode) {
+    switch (mode) {
+        case AcceptMode::Ask: return AcceptMode::Anyone;
+        case AcceptMode::Anyone: return AcceptMode::Friends;
+        case AcceptMode::Friends: break;
+    }
+    return AcceptMode::Ask;
+}
+
+std::string Settings::file_name(std::string_view name) {
+    std::string out = "party-";
+    for (char c : name) {
+        if (filename_byte(c)) out += c;
+        else out += fmt::format("-{:02x}", static_cast<unsigned char>(c));
+    }
+    return out + ".txt";
+}
+
+std::filesystem::path Settings::path(std::string_view name) { return vorn::user_dir() / file_name(name); }
+
+std::vector<std::string> Settings::read(std::string_view text) {
+    std::vector<std::string> bad;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t end = text.find_first_of(" \n", at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view piece = text::trim(text.substr(at, end - at));
+        at = end + 1;
+        if (piece.empty()) continue;
+        const std::size_t eq = piece.find('=');
+        if (eq == std::string_view::npos || !apply(*this, piece.substr(0, eq), piece.substr(eq + 1)))
+            bad.emplace_back(piece);
+    }
+    if (max_level != 0 && max_level < min_level) max_level = min_level;
+    return bad;
+}
+
+std::string Settings::pairs(std::string_view between) const {
+    return fmt::format("zen={}{}join={}{}requests={}{}invites={}{}level={}{}max={}", zen_shared ? "shared" : "picker",
+                       between, join_requests ? "on" : "off", between, word(requests), between, word(invites), between,
+                       min_level, between, max_level);
+}
+
+std::string Settings::file_text() const { return pairs("\n") + "\n"; }
+
+}  // namespace party
