@@ -132,6 +132,10 @@ endfunction()
 # seeds is a test (cmake/fuzz_smoke.cmake): it fails on a finding, and when the run reaches
 # less than MIN_COVERAGE percent of the project code the program links; it prints that figure.
 # Without SMOKE_RUNS it is built on request: cmake --build <dir> --target <NAME>.
+# The event decoder (net::parse) and what it links, for fuzz targets that check a subsystem's
+# own reading of a frame against it; the text helpers that most decoders use.
+set(VORN_FUZZ_EVENT_SOURCES ${CMAKE_SOURCE_DIR}/src/net/parse.cpp ${CMAKE_SOURCE_DIR}/src/net/appearance.cpp
+    ${CMAKE_SOURCE_DIR}/engine/base/text_utf8.cpp ${CMAKE_SOURCE_DIR}/tests/support/fuzz/log_stub.cpp)
 function(vorn_fuzz name)
   cmake_parse_arguments(A "" "SMOKE_RUNS;SEEDS;MIN_COVERAGE" "SOURCES;LIBS;DEPENDS" ${ARGN})
   # Fuzz targets carry the sanitizers themselves: a sanitizer build would only run them twice.

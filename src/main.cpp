@@ -28,6 +28,7 @@
 #include "npc/plugin.hpp"
 #include "online/plugin.hpp"
 #include "pad_layout/plugin.hpp"
+#include "phone_app/plugin.hpp"
 #include "paste/plugin.hpp"
 #include "party/plugin.hpp"
 #include "pet/plugin.hpp"

@@ -27,7 +27,6 @@ namespace daredor { struct DaredorPlugin {}; }                                //
 namespace update { struct UpdatePlugin {}; }                                  // 46 self-update
 namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase
 namespace cashshop { struct CashShopPlugin {}; }                              // 48 cash shop
-namespace phone_app { struct PhoneAppPlugin {}; }                             // 49 phone mode
 namespace helper { struct HelperPlugin {}; }                                  // 51 hunting helper
 namespace pings { struct PingsPlugin {}; }                                    // 53 pings and pins
 namespace voyage { struct VoyagePlugin {}; }                                  // 55 sea-voyage picture

@@ -360,7 +360,20 @@ bool has_visibility(ecs::World& w, Entity e, render::Visibility v) {
     return got && *got == v;
 }
 
-// A clipping parent cuts its children to its padding box.
+// The bounds of a rectangle moved by a node's transform; clips are kept where the nodes are
+// drawn, so a clipping node moved by its UiTransform takes its clip along.
+Rect drawn_bounds(const glm::mat3& m, const Rect& r) {
+    if (m == glm::mat3(1.0f)) return r;
+    Rect out{glm::vec2(1e30f), glm::vec2(-1e30f)};
+    for (glm::vec2 c : {r.min, glm::vec2(r.max.x, r.min.y), r.max, glm::vec2(r.min.x, r.max.y)}) {
+        const glm::vec2 at = glm::vec2(m * glm::vec3(c, 1));
+        out.min = glm::min(out.min, at);
+        out.max = glm::max(out.max, at);
+    }
+    return out;
+}
+
+// A clipping parent cuts its children to its padding box, where the parent is drawn.
 std::optional<Rect> child_clip(const Placed& pp, const LayoutBox& pb, const Node& ps) {
     if (ps.overflow.x != OverflowAxis::Clip && ps.overflow.y != OverflowAxis::Clip) return pp.clip;
     Rect r{glm::vec2(-1e30f), glm::vec2(1e30f)};
@@ -372,6 +385,7 @@ std::optional<Rect> child_clip(const Placed& pp, const LayoutBox& pb, const Node
         r.min.y = pp.pos.y + pb.border.top;
         r.max.y = pp.pos.y + pb.size.y - pb.border.bottom;
     }
+    r = drawn_bounds(pp.transform, r);
     return pp.clip ? pp.clip->intersect(r) : r;
 }
 

@@ -117,12 +117,8 @@ void gesture(Frame& fr, const View& v, std::uint8_t code, std::uint8_t dir) {
 
 }  // namespace
 
-bool Frame::action(const std::vector<std::uint8_t>& f) {
-    const std::uint16_t id = std::uint16_t((f[3] << 8 | f[4]) & 0x7FFF);
-    const std::uint8_t dir = f[5], code = f[6];
-    std::optional<std::uint16_t> target;
-    if (f.size() >= 9)
-        if (const std::uint16_t t = std::uint16_t((f[7] << 8 | f[8]) & 0x7FFF); t != 0) target = t;
+bool Frame::action(const ActionFrame& f) {
+    const auto [id, dir, code, target] = f;
     if (id == HERO_ID) return true;
     auto v = find(id);
     if (!v) return false;
@@ -294,9 +290,9 @@ void Frame::look_change(const net::Event::LookChanged& l) {
     }
 }
 
-void Frame::event_pose(const std::vector<std::uint8_t>& f) {
+void Frame::event_pose(std::uint8_t call) {
     const std::uint16_t m = map_number();
-    if (!((worlds::is_zuzid_map(m) && f[3] == 0) || (worlds::is_event_map(m) && f[3] == 5))) return;
+    if (!((worlds::is_zuzid_map(m) && call == 0) || (worlds::is_event_map(m) && call == 5))) return;
     for (auto& [id, e] : actors.by_id) {
         auto v = find_entity(e);
         if (!v || !v->a->look || v->a->dead) continue;

@@ -82,12 +82,12 @@ struct Frame {
     void leave(const net::Event::LeftView& l);
     bool moved(const net::Event::Moved& m);
     bool walk(const net::Event::Walk& w);
-    bool action(const std::vector<std::uint8_t>& frame);     // C1 18
+    bool action(const ActionFrame& frame);                  // C1 18
     void attacks_hero(const net::Event::Action& act);
     bool cast(std::uint16_t skill, std::uint16_t caster, std::optional<std::uint16_t> target,
               std::optional<std::uint8_t> rotation, std::uint8_t tx, std::uint8_t ty);
     void look_change(const net::Event::LookChanged& l);
-    void event_pose(const std::vector<std::uint8_t>& frame);  // C1 9B
+    void event_pose(std::uint8_t call);                     // C1 9B
 
     // Puts the actor on a tile now or lets it glide there.
     void snap_or_glide(Actor& a, engine::render::Transform& t, Tile to);

@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "actors/frame.hpp"
+#include "actors/frames.hpp"
 #include "actors/rules.hpp"
 #include "actors/systems.hpp"
 #include "actors/ball.hpp"
@@ -43,37 +44,9 @@ bool clears_view(const net::Event& ev) {
     return r && map_move(r->frame);
 }
 
-bool c1(const std::vector<std::uint8_t>& f, std::uint8_t code, std::size_t min) {
-    return f.size() >= min && f[0] == 0xC1 && f[2] == code;
-}
-
 }  // namespace
 
 bool in_range(std::uint16_t id) { return id <= 0x7FFF && id != HERO_ID; }
-
-bool map_move(const std::vector<std::uint8_t>& f) {
-    return f.size() >= 7 && f[0] == 0xC3 && f[2] == 0x1C && f[3] == 0x0F && f[4] == 1;
-}
-
-std::vector<std::uint16_t> fresh_ids(const std::vector<std::uint8_t>& f) {
-    std::vector<std::uint16_t> out;
-    if (f.size() < 4 || f[0] != 0xC2) return out;
-    if (f[3] == 0x12) {
-        if (f.size() < 28) return out;
-        const std::uint16_t id = std::uint16_t((f[5] & 0x7F) << 8 | f[4]);
-        log::info("actors: C2 12 {} appearance byte 1 = {:#04x} (not read)", id, f[27]);
-        if (f[5] & 0x80) {
-            log::info("actors: player {} just made, fades in", id);
-            out.push_back(id);
-        }
-        return out;
-    }
-    if ((f[3] != 0x13 && f[3] != 0x1F) || f.size() < 7) return out;
-    const std::size_t count = f[3] == 0x13 ? f[4] : (f[4] != 0 ? 1 : 0);
-    for (std::size_t i = 0; i < count && 6 + 10 * i < f.size(); ++i)
-        if (f[5 + 10 * i] & 0x80) out.push_back(std::uint16_t((f[5 + 10 * i] & 0x7F) << 8 | f[6 + 10 * i]));
-    return out;
-}
 
 // [SECTION] Shared lookups
 
@@ -159,8 +132,12 @@ bool Frame::handle(const net::Event& ev) {
     if (auto* l = std::get_if<net::Event::LookChanged>(&ev)) return look_change(*l), true;
     if (auto* r = std::get_if<net::Event::Raw>(&ev)) {
         for (std::uint16_t id : fresh_ids(r->frame)) state.fresh.push_back(id);
-        if (c1(r->frame, 0x18, 7)) return action(r->frame);
-        if (c1(r->frame, 0x9B, 4)) event_pose(r->frame);
+        // A mark waits for its spawn among the same frame's events: marks of actors never
+        // taken are not kept past a full view's worth.
+        if (state.fresh.size() > MAX_IN_VIEW)
+            state.fresh.erase(state.fresh.begin(), state.fresh.end() - std::ptrdiff_t(MAX_IN_VIEW));
+        if (const auto a = action_frame(r->frame)) return action(*a);
+        if (const auto pose = event_pose_frame(r->frame)) event_pose(*pose);
         return true;
     }
     return true;

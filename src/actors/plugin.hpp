@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "actors/frames.hpp"
 #include "engine/app/fwd.hpp"
 #include "vocab/actors/sets.hpp"
 #include "net/event.hpp"
@@ -21,16 +23,11 @@ struct Intake {
     std::vector<std::uint16_t> fresh;                    // flagged newly created, not spawned yet
     std::unordered_map<std::uint16_t, std::string> owners;  // summon owners awaiting the spawn
     std::unordered_map<std::uint16_t, float> left;       // when a summon left view (elapsed seconds)
+    std::unordered_set<std::uint16_t> no_model;          // monster types whose missing model was said
 };
 
 // Whether an id may name an actor: 15 bits and not the hero's key.
 bool in_range(std::uint16_t id);
-
-// The fresh ids flagged by a raw C2 12, C2 13 or C2 1F frame (empty for other or short frames).
-std::vector<std::uint16_t> fresh_ids(const std::vector<std::uint8_t>& frame);
-
-// Whether a raw frame is the map move C3 1C 0F with byte 4 set.
-bool map_move(const std::vector<std::uint8_t>& frame);
 
 struct ActorsPlugin {
     void build(engine::app::App& app) const;

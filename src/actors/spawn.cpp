@@ -311,7 +311,7 @@ std::optional<Body> monster_body(Frame& f, Actor& a, Entity e, const Arrival& in
     std::optional<std::shared_ptr<const vorn::Bmd>> bmd;
     if (look && f.loader) bmd = f.loader->bmd(std::string(look->model));
     if (!look || (f.loader && !bmd)) {
-        log::warn("no model for monster type {}", key);
+        if (f.state.no_model.insert(key).second) log::warn("actors: no model for monster type {}; not shown", key);
         return std::nullopt;
     }
     Body b;
@@ -480,8 +480,9 @@ bool fights(std::uint16_t kind, std::string_view model, bool crown_open) {
     return kind < 201 ? !(kind >= 152 && kind <= 158) && !trap : kind > 259 && model.starts_with("Monster/") && !trap;
 }
 
-// A newcomer when the view already holds MAX_IN_VIEW actors is not taken; one warning per flood.
-bool view_full(Actors& actors, std::uint16_t id) {
+// A newcomer when the view already holds MAX_IN_VIEW actors is not taken, nor its fresh mark
+// kept for a later arrival; one warning per flood.
+bool view_full(Actors& actors, Intake& state, std::uint16_t id) {
     if (actors.by_id.size() < MAX_IN_VIEW) {
         actors.full_warned = false;
         return false;
@@ -489,6 +490,7 @@ bool view_full(Actors& actors, std::uint16_t id) {
     if (actors.by_id.contains(id)) return false;
     if (!actors.full_warned) log::warn("actors: {} actors in view already; newcomers are not shown", MAX_IN_VIEW);
     actors.full_warned = true;
+    std::erase(state.fresh, id);
     return true;
 }
 
@@ -496,7 +498,7 @@ void Frame::spawn(const net::Event::InView& v) {
     const std::optional<Arrival> arrived = arrival_of(v, map_number());
     if (!arrived || (arrived->monster && moved_again(*this, *arrived))) return;
     const Arrival& in = *arrived;
-    if (view_full(actors, in.id)) return;
+    if (view_full(actors, state, in.id)) return;
     const bool fade = takes_fade(state, in.id, now);
     Actor a = make_room(*this, in, v);
     const Placement p = place(*this, a, in, v.dir);

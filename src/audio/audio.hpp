@@ -18,6 +18,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "audio/frames.hpp"
+#include "audio/sound_bytes.hpp"
 #include "vocab/audio/sfx.hpp"
 #include "engine/app/fwd.hpp"
 #include "engine/asset/fwd.hpp"
@@ -183,11 +185,6 @@ struct Loop {
 // [SECTION] Shared routines
 // ============================================================================================
 
-// Playing time in seconds of a RIFF/WAVE buffer, from its chunk sizes (never by decoding).
-std::optional<float> wav_secs(std::span<const std::uint8_t> bytes);
-// Playing time of an Ogg Vorbis buffer: the last page's granule position over the rate of the
-// identification header.
-std::optional<float> ogg_secs(std::span<const std::uint8_t> bytes);
 // Starts the take's file silently (despawned at its end), records its entity and length.
 // False, with nothing spawned and the take unchanged, when the file cannot be had.
 bool spawn_take(engine::ecs::Commands& commands, Sounds& sounds, SoundAssets& assets, Play& take);
@@ -202,11 +199,6 @@ bool speakers();
 // The pick-up sound of an item's bytes: the gem for jewels (14/13, 14/14, 14/16, 14/22, 14/31,
 // 12/15), "Sound/Jewel_Sound.wav" for 14/41, else `fallback` (also when they do not decode).
 std::string_view item_sound(std::span<const std::uint8_t> item, std::string_view fallback);
-// The 44-byte header of a 16-bit PCM WAV file.
-std::array<std::uint8_t, 44> wav_header(std::uint16_t channels, std::uint32_t rate, std::uint32_t data_len);
-// A stereo copy of a 16-bit PCM WAV (mono or stereo) panned to step s (-128..127, tenths);
-// none when the source is not such a file.
-std::optional<std::vector<std::uint8_t>> panned(std::span<const std::uint8_t> wav, std::int8_t step);
 
 // ============================================================================================
 // [SECTION] Voices, cries and footsteps

@@ -125,27 +125,15 @@ void hit(ServerParams& p, ServerState& s, std::optional<std::uint16_t> target, b
 
 float ground(const ServerParams& p, float x, float y) { return p.map ? (*p.map)->terrain.height_at(x, y) : 0.0f; }
 
-void drop_pending(Heard& heard, std::uint16_t id) { heard.pending_drops.push_back(id); }
+// Drops wait here only until their ground event, which follows in the same frame; a server
+// that flags drops it never sends cannot make the list grow past this.
+constexpr std::size_t MAX_PENDING_DROPS = 1024;
 
-// The length of an item record starting at `b`, by its flag byte.
-std::size_t item_len(std::span<const std::uint8_t> b) {
-    if (b.size() < 5) return 5;
-    std::uint8_t f = b[4];
-    std::size_t n = 5 + ((f & 1) != 0) + ((f & 8) != 0) + ((f & 16) != 0) + ((f & 32) != 0);
-    if (f & 0x80) n += 1 + (b.size() > n ? (b[n] & 0x0F) : 0);
-    return n;
-}
-
-void ground_list(Heard& heard, std::span<const std::uint8_t> b) {
-    std::size_t count = b[4];
-    std::size_t at = 5;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (at + 4 + 5 > b.size()) break;
-        std::size_t len = item_len(b.subspan(at + 4));
-        if (at + 4 + len > b.size()) break;
-        if (b[at] & 0x80) drop_pending(heard, std::uint16_t((b[at] & 0x7F) * 256 + b[at + 1]));
-        at += 4 + len;
-    }
+void drop_pending(Heard& heard, std::span<const std::uint16_t> ids) {
+    auto& pending = heard.pending_drops;
+    pending.insert(pending.end(), ids.begin(), ids.end());
+    if (pending.size() > MAX_PENDING_DROPS)
+        pending.erase(pending.begin(), pending.end() - std::ptrdiff_t(MAX_PENDING_DROPS));
 }
 
 void bought(ServerParams& p) {
@@ -153,58 +141,49 @@ void bought(ServerParams& p) {
     p.sfx.write(Sfx{"Sound/pGetItem.wav"});
 }
 
-void raw(ServerParams& p, ServerState& s, std::span<const std::uint8_t> b, bool shop, float now) {
-    std::size_t n = b.size();
-    if (n < 3) return;
-    Heard& heard = *p.heard;
-    bool c1 = b[0] == 0xC1;
-    if (b[0] == 0xC2) {
-        if (n >= 5 && b[3] == 0x20 && b[4] != 0) ground_list(heard, b);
+void bleeding(ServerParams& p, Heard& heard, const FrameSound::Bleeding& b) {
+    if (!b.on) {
+        heard.bleeding.erase(b.id);
         return;
     }
-    if (!c1) return;
-    std::uint8_t head = b[2];
-    if (head == 0xF3 && n >= 4 && b[3] == 0x40) {
-        if (n >= 7 && (b[4] == 0x3B || b[4] == 0)) {
-            float x = (b[5] + 0.5f) * 100, y = (b[6] + 0.5f) * 100;
-            glm::vec3 at{x, y, ground(p, x, y)};
-            p.area.write(AreaAt{"Sound/eFirecracker1.wav", at});
-            s.firecrackers.push_back({now + 1.0f, at});
-        }
-    } else if (head == 0x2F) {
-        if (n >= 4 && b[3] != 0 && n >= 6) drop_pending(heard, std::uint16_t(b[4] + (b[5] & 0x7F) * 256));
-    } else if (head == 0x07) {
-        if (n < 7 || b[6] != 0x3A) return;
-        std::uint16_t id = std::uint16_t((b[4] & 0x7F) * 256 + b[5]);
-        if (b[3] == 0) {
-            heard.bleeding.erase(id);
-        } else if (heard.bleeding.insert(id).second) {
-            auto e = p.actors ? (*p.actors)->try_get(id) : std::nullopt;
-            auto tf = e ? p.placed.try_get(*e) : nullptr;
-            if (tf) {
-                engine::log::info("audio: {} bleeds, eBloodAttack", id);
-                p.at.write(SfxAt{"Sound/eBloodAttack.wav", tf->translation});
-            }
-        }
-    } else if (head == 0x0F) {
-        if (n == 4) heard.rain = (b[3] & 0x0F) != 0 && (b[3] & 0xF0) == 0x10;
-    } else if (head == 0x1B) {
-        if (n >= 7 && b[3] == 0 && b[4] == 0x37) heard.bleeding.erase(std::uint16_t((b[5] & 0x7F) * 256 + b[6]));
-    } else if (head == 0x32) {
-        if (n > 4 || (n == 4 && b[3] == 0xFF && shop)) bought(p);
-    } else if (head == 0x9B) {
-        if (n < 4) return;
-        if (b[3] == 0) heard.event_loops = std::vector<std::string_view>{"Sound/iBloodCastle.wav"};
-        else if (b[3] == 5) heard.event_loops = std::vector<std::string_view>{"Sound/iChaosCastle.wav"};
-        else if (b[3] == 2 || b[3] == 7) heard.event_loops.reset();
-    } else if (head == 0xF3 && n >= 4 && b[3] == 0x14) {
-        std::string_view path = "Sound/eGem.wav";
-        if (n >= 5)
-            if (auto item = items::decode(b.subspan(5)); item && item->group == 14 && item->number == 28)
-                path = "Sound/rirevoitem.wav";
-        engine::log::info("audio: item changed, {}", path);
-        p.sfx.write(Sfx{std::string(path)});
+    if (!heard.bleeding.insert(b.id).second) return;
+    auto e = p.actors ? (*p.actors)->try_get(b.id) : std::nullopt;
+    if (auto* tf = e ? p.placed.try_get(*e) : nullptr) {
+        engine::log::info("audio: {} bleeds, eBloodAttack", b.id);
+        p.at.write(SfxAt{"Sound/eBloodAttack.wav", tf->translation});
     }
+}
+
+void raw(ServerParams& p, ServerState& s, std::span<const std::uint8_t> b, bool shop, float now) {
+    const auto heard_of = frame_sound(b);
+    if (!heard_of) return;
+    Heard& heard = *p.heard;
+    using F = FrameSound;
+    std::visit(
+        [&](const auto& f) {
+            using T = std::decay_t<decltype(f)>;
+            if constexpr (std::is_same_v<T, F::Firecracker>) {
+                const float x = (f.x + 0.5f) * 100, y = (f.y + 0.5f) * 100;
+                const glm::vec3 at{x, y, ground(p, x, y)};
+                p.area.write(AreaAt{"Sound/eFirecracker1.wav", at});
+                s.firecrackers.push_back({now + 1.0f, at});
+            } else if constexpr (std::is_same_v<T, F::Drops>) {
+                drop_pending(heard, f.ids);
+            } else if constexpr (std::is_same_v<T, F::Bleeding>) {
+                bleeding(p, heard, f);
+            } else if constexpr (std::is_same_v<T, F::Rain>) {
+                heard.rain = f.on;
+            } else if constexpr (std::is_same_v<T, F::Bought>) {
+                if (!f.after_shop || shop) bought(p);
+            } else if constexpr (std::is_same_v<T, F::EventLoops>) {
+                if (f.loop) heard.event_loops = std::vector<std::string_view>{*f.loop};
+                else heard.event_loops.reset();
+            } else {
+                engine::log::info("audio: item changed, {}", f.sound);
+                p.sfx.write(Sfx{std::string(f.sound)});
+            }
+        },
+        *heard_of);
 }
 
 void sold(ServerParams& p) {

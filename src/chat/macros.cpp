@@ -1,6 +1,5 @@
-// Chat macros: file, limits and the say rule.
+// Chat macros: the file (its text: chat/macro_file.cpp), the limits and the say rule.
 #include "chat/macros.hpp"
-
 
 #include "chat/send.hpp"
 #include "engine/base/text.hpp"
@@ -22,27 +21,6 @@ constexpr std::array<std::string_view, 6> LIMITED_WORDS{"/trade", "/party", "/pt
 }  // namespace
 
 std::filesystem::path macro_file() { return vorn::user_dir() / MACRO_FILE; }
-
-std::string macro_text(const Macros& m) {
-    std::string out;
-    for (std::size_t i = 0; i < m.slots.size(); ++i) {
-        if (i) out += '\n';
-        out += m.slots[i];
-    }
-    return out;
-}
-
-void macro_read(Macros& m, std::string_view t) {
-    std::size_t slot = 0;
-    while (slot < m.slots.size() && !t.empty()) {
-        const std::size_t nl = t.find('\n');
-        std::string_view row = t.substr(0, nl);
-        if (nl != std::string_view::npos && row.ends_with('\r')) row.remove_suffix(1);
-        m.slots[slot++] = std::string(row);
-        if (nl == std::string_view::npos) break;
-        t.remove_prefix(nl + 1);
-    }
-}
 
 Macros Macros::load() {
     Macros m;

@@ -16,7 +16,7 @@ inline constexpr float MACRO_BAR_UNIT = 12.5f; // virtual units of the bar per s
 // "macro.txt" in the user folder (vorn::user_dir).
 std::filesystem::path macro_file();
 
-// The ten slots joined with "\\n", and back (CR before LF dropped, lines past ten ignored).
+// The ten slots joined with "\\n", and back (CRs ending a line dropped, lines past ten ignored).
 std::string macro_text(const Macros& m);
 void macro_read(Macros& m, std::string_view text);
 

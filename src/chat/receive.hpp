@@ -1,7 +1,6 @@
-// Chat from the server: the chat frames decoded from the raw-frame events (public lines,
-// objects speaking, whispers, notices, players in view), what they do to the chat log, the
-// notice rows and the game-master names, and the speech balloons they ask for. The pure parts
-// stand apart from the system chat::receive so tests and benchmarks can drive them.
+// Chat from the server: what the chat frames (decoded in chat/frames.hpp) do to the chat log,
+// the notice rows and the game-master names, and the speech balloons they ask for. The pure
+// parts stand apart from the system chat::receive so tests and benchmarks can drive them.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +13,7 @@
 
 #include "vocab/actors/actor.hpp"
 #include "chat/chat.hpp"
+#include "chat/frames.hpp"
 #include "engine/ecs/fwd.hpp"
 #include "engine/ecs/query.hpp"
 #include "engine/time/time.hpp"
@@ -23,38 +23,6 @@
 #include "vocab/hud/stats.hpp"
 
 namespace chat {
-
-// [SECTION] Frames
-
-inline constexpr std::uint16_t HERO_ID = 512;  // the hero in server frames
-inline constexpr std::uint8_t GM_BUFF = 28;    // the game-master mark
-
-struct PublicLine {      // C1 00
-    std::string speaker, text;
-};
-struct ObjectSays {      // C1 01
-    std::uint16_t id = 0;
-    std::string text;
-};
-struct WhisperIn {       // C1 02
-    std::string sender, text;
-};
-struct NoticeIn {        // C1 0D
-    std::uint8_t type = 0;
-    std::string text;
-};
-struct PlayerInView {    // C2 12, first record
-    std::string name;
-    bool gm = false;     // carries buff 28
-};
-using ChatFrame = std::variant<PublicLine, ObjectSays, WhisperIn, NoticeIn, PlayerInView>;
-
-// The chat frame a raw frame is, or none (another frame, or too short for its kind).
-std::optional<ChatFrame> decode(std::span<const std::uint8_t> frame);
-
-// A text field of a server frame as the client shows it: up to its first zero byte, invalid
-// UTF-8 replaced by U+FFFD, and control characters (which could break or forge lines) too.
-std::string server_text(std::span<const std::uint8_t> field);
 
 // [SECTION] Taking frames
 

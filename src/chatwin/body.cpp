@@ -28,13 +28,6 @@ constexpr float SYSTEM_WRAP = 32.52f; // a system line's wrap keeps clear of its
 std::string tr(std::string_view key) { return std::string(i18n::tr(key)); }
 std::string tr_fill(std::string_view key, std::initializer_list<i18n::Arg> args) { return i18n::fill(i18n::tr(key), args); }
 
-// A speaker's message (shown with a head row), not a notice or a system line.
-bool chat_style(const Entry& e) {
-    return !e.speaker.empty() && e.speaker.front() != '[' && e.chan != Chan::Notice && e.chan != Chan::System;
-}
-
-bool own_of(const Entry& e, std::string_view me) { return !me.empty() && same_name(e.speaker, me) && e.chan != Chan::System; }
-
 LogRow head_row(const Entry& e, bool own, std::size_t index) {
     LogRow r;
     r.text = own ? tr("chatwin.you") : e.speaker;
@@ -46,13 +39,6 @@ LogRow head_row(const Entry& e, bool own, std::size_t index) {
     r.chan = e.chan;
     r.entry = index;
     return r;
-}
-
-// The newer entry shares the older one's head: same channel and speaker, at most 300 s apart.
-bool grouped(const Entry& e, const Entry* older) {
-    if (!older || !chat_style(*older) || older->chan != e.chan || !same_name(older->speaker, e.speaker)) return false;
-    if (e.at == 0 || older->at == 0) return true;
-    return (e.at > older->at ? e.at - older->at : older->at - e.at) <= 300;
 }
 
 void add_entry(std::vector<LogRow>& rows, const Entry& e, const Entry* older, std::size_t index, float wrap,
@@ -108,6 +94,18 @@ void trim(std::vector<LogRow>& rows, float& total, float avail, std::span<const 
 }  // namespace
 
 // [SECTION] Rows
+
+bool chat_style(const Entry& e) {
+    return !e.speaker.empty() && e.speaker.front() != '[' && e.chan != Chan::Notice && e.chan != Chan::System;
+}
+
+bool own_of(const Entry& e, std::string_view me) { return !me.empty() && same_name(e.speaker, me) && e.chan != Chan::System; }
+
+bool grouped(const Entry& e, const Entry* older) {
+    if (!older || !chat_style(*older) || older->chan != e.chan || !same_name(older->speaker, e.speaker)) return false;
+    if (e.at == 0 || older->at == 0) return true;
+    return (e.at > older->at ? e.at - older->at : older->at - e.at) <= 300;
+}
 
 std::vector<LogRow> rows_of(std::span<const Entry* const> shown, std::size_t scroll, float avail, float row_w,
                             std::string_view me) {

@@ -40,6 +40,15 @@ struct LogRow {
     friend bool operator==(const LogRow&, const LogRow&) = default;
 };
 
+// A speaker's message (drawn with a head and a bubble), not a notice or a system line: a
+// speaker that does not begin with "[", on a channel other than Notice and System.
+bool chat_style(const Entry& e);
+// The hero (`me`, not empty) said it, and not on the System channel.
+bool own_of(const Entry& e, std::string_view me);
+// The newer entry `e` shares the older one's head: both speakers' messages on one channel,
+// the same speaker (ASCII case ignored), at most 300 s apart (or either without a time).
+bool grouped(const Entry& e, const Entry* older);
+
 // The list's rows, newest at the front (the bottom row first): the shown entries (oldest
 // first) from the newest, `scroll` skipped, until `avail` px are filled, wrapped for rows
 // `row_w` wide, trimmed to fit, a cut message's head put back on top when it fits. `me` is the

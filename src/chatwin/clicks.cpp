@@ -51,6 +51,13 @@ void scroll_to(ChatWin& c, std::int64_t to) {
     if (c.scroll == 0) c.unseen = 0;
 }
 
+// The phone list counts in px, not entries: it glides back to the newest line.
+void to_newest_px(ChatWin& c) {
+    if (c.feel.pos > 0) c.feel.glide = 0.0f;
+    c.unseen = 0;
+    c.rows_changed = true;
+}
+
 void close_tab(ChatWin& c, std::size_t i) {
     if (i >= c.tabs.size() || !c.tabs[i].is_thread()) return;
     c.tabs.erase(c.tabs.begin() + static_cast<std::ptrdiff_t>(i));
@@ -143,7 +150,10 @@ void carry(const Act& act, ClickCtx& x) {
                 c.since = static_cast<std::uint8_t>((c.since + 1) % 3);
                 c.scroll = 0;
                 c.rows_changed = true;
-            } else if constexpr (std::is_same_v<A, Act::ToNewest>) scroll_to(c, 0);
+            } else if constexpr (std::is_same_v<A, Act::ToNewest>) {
+                if (x.display && x.display->touch_build) to_newest_px(c);
+                else scroll_to(c, 0);
+            }
             else if constexpr (std::is_same_v<A, Act::Scroll>) scroll_to(c, static_cast<std::int64_t>(c.scroll) + a.step);
             else if constexpr (std::is_same_v<A, Act::Settings>) {
                 c.settings_open = !c.settings_open;
@@ -214,6 +224,8 @@ void clicks(ChangedHits changed, AllHits all, engine::ecs::ResMut<MouseButtons> 
     }
     const Act* act = chosen(pressed);
     if (!act) return;
+    // The phone sheet's finger handling leaves a press to the button it landed on.
+    if (!act->is<Act::Catch>()) chat->feel.hit_pressed = true;
     ClickCtx ctx{*chat, *w.log, *w.place, w.panes ? &**w.panes : nullptr, w.display ? &**w.display : nullptr,
                  engine::time::now_of(w.clock), [&](std::string_view n) { return player_named(w.actors, n); }};
     carry(*act, ctx);

@@ -12,6 +12,8 @@
 #include "engine/render/transform.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/ui/text.hpp"
+#include "phone_app/phone_app.hpp"
+#include "ui/fields.hpp"
 #include "ui/legacy.hpp"
 #include "ui/text.hpp"
 #include "vocab/hud/layout.hpp"
@@ -37,6 +39,11 @@ eui::UiRect all_sides(float v) {
     eui::UiRect r;
     r.left = r.right = r.top = r.bottom = eui::Val::px(v);
     return r;
+}
+
+// A text node stays one line: the painter breaks at words.
+void one_line(ui::Paint& p, Entity e) {
+    edit<eui::TextLayout>(p, e, [](eui::TextLayout& l) { l.linebreak = eui::LineBreak::NoWrap; });
 }
 
 }  // namespace
@@ -98,6 +105,29 @@ Entity rbox(ui::Paint& p, ui::Box rect, Color colour, std::optional<Color> borde
         p.entity(e).insert(eui::BorderColor::all(*border));
         edit<eui::Node>(p, e, [w = 1 / f](eui::Node& n) { n.border = all_sides(w); });
     }
+    return e;
+}
+
+Entity ptext(ui::Paint& p, std::string_view text, ui::Line at, Color colour, ui::Align align, std::int32_t depth,
+             float size, float u, bool bold, bool wrap) {
+    const Entity e = bold ? p.bold(text, at, colour, align, depth) : p.text(text, at, colour, align, depth);
+    p.entity(e).insert(hud::FontScale{size * u / 9}).insert(hud::Virt{at.x, at.y, at.x + at.w, at.y + 1.3f * size * u});
+    if (!wrap) one_line(p, e);
+    return e;
+}
+
+Entity pill(ui::Paint& p, ui::Box rect, Color fill, std::optional<Color> border, std::int32_t depth, float f) {
+    const Entity e = rbox(p, rect, fill, border, {0, 0, 0, 0}, depth, f);
+    round(p, e);
+    return e;
+}
+
+Entity catcher(ui::Paint& p, ui::Box at, Act act, std::int32_t depth, bool line) {
+    const Entity e = p.quad(at, CLEAR, depth);
+    auto ec = p.entity(e);
+    ec.insert(eui::Button{}).insert(Hit{std::move(act)}).insert(ui::KeepFocus{});
+    if (line) ec.insert(phone_app::Line{});
+    else ec.insert(phone_app::Stay{});
     return e;
 }
 

@@ -127,6 +127,16 @@ float badge(ui::Paint& p, std::uint32_t n, float right, float top);
 // divided by F) and, when given, a 1 / F px border.
 engine::ecs::Entity rbox(ui::Paint& p, ui::Box rect, Color colour, std::optional<Color> border,
                          std::array<float, 4> radii, std::int32_t depth, float f);
+// A text `size` px of the chat view high, `u` virtual units a px: font scale size x u / 9 and
+// a box 1.3 x size px tall; in the bold UI font when `bold`; one line unless `wrap` (at words).
+engine::ecs::Entity ptext(ui::Paint& p, std::string_view text, ui::Line at, Color colour, ui::Align align,
+                          std::int32_t depth, float size, float u, bool bold = false, bool wrap = false);
+// A fully round box (a pill, a circle when square) with an optional 1 / F px border.
+engine::ecs::Entity pill(ui::Paint& p, ui::Box rect, Color fill, std::optional<Color> border, std::int32_t depth,
+                         float f);
+// A phone button's touch area: no click sound, and pressing it keeps the text focus and the
+// on-screen keyboard (as the message line's own button with `line`).
+engine::ecs::Entity catcher(ui::Paint& p, ui::Box at, Act act, std::int32_t depth, bool line = false);
 // A clipping transparent quad and its full-size child carrying `ride`; (outer, inner).
 std::pair<engine::ecs::Entity, engine::ecs::Entity> clip_box(ui::Paint& p, ui::Box rect, Ride ride);
 // Bars `length` x unit wide and 2 x unit high centred on (cx, cy), each turned by one of the

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chatwin/formats.hpp"
 #include "vocab/chatwin/model.hpp"
 #include "engine/ecs/fwd.hpp"
 #include "engine/ecs/system.hpp"
@@ -41,48 +42,14 @@ std::filesystem::path done_path();
 
 // [SECTION] Placement
 
-struct Place {
-    std::optional<std::array<float, 4>> rect;  // left, top, width, height
-    std::uint8_t opacity = 0;                  // 0 = 100 %, 1 = 75 %, 2 = 50 %, 3 = 25 %
-    friend bool operator==(const Place&, const Place&) = default;
-};
-
-// Every white-space separated word that reads as a decimal number, in order.
-std::vector<float> place_from_text(std::string_view text);
-// The placement a file's text gives; on the desktop an old four- or five-number file keeps
-// at least the default size.
-Place place_of(std::string_view text, bool phone);
-// "l t w h step 1".
-std::string place_text(const Place& place);
 // Writes the placement file when a rectangle is known; a failure is logged.
 void save_place(const Place& place);
+// The placement file's place; the default place when it is missing, unreadable or out of range.
+Place read_place();
 // Start-up: reads the placement file into Place.
 void load_place(engine::ecs::ResMut<Place> place);
 
 // [SECTION] Histories
-
-// The content of one history file.
-struct Saved {
-    std::vector<Tab> tabs;  // default tabs, then the threads read
-    std::size_t selected = 0;
-    std::vector<Chan> hidden{Chan::System};
-    std::vector<std::string> muted;
-    Entries::List entries;
-    bool writable = true;  // false: a broken file that could not be set aside stays untouched
-};
-
-// The whole file text of a model: thread tabs, selection, kept-out channels, muted names, lines.
-std::string history_text(const ChatWin& win, std::span<const std::string> muted, std::span<const Chan> hidden);
-// One "L" record, or none.
-std::optional<Entry> entry_of(std::string_view line);
-
-// A history's text read by the file's rules. `clean` is false when anything in it is not a
-// record of this format (a cut last line, bytes that are no UTF-8, an unknown or broken line).
-struct ReadBack {
-    Saved saved;
-    bool clean = true;
-};
-ReadBack read_history(std::string_view text);
 
 // A character's history from its file: missing counts as empty; unreadable lines are skipped
 // one by one and the rest is used, with a copy of the file as it was kept aside (the next save

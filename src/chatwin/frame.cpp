@@ -6,6 +6,7 @@
 
 #include "chatwin/body.hpp"
 #include "chatwin/draw.hpp"
+#include "chatwin/phone.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/components.hpp"
 #include "i18n/i18n.hpp"
@@ -149,15 +150,18 @@ void build_body(ui::Canvas canvas, FrameWorld w, BodyWorld b, engine::ecs::ResMu
     ui::Paint p = canvas.paint("chat_body");
     if (!open) return;
     engine::log::info("chat: body drawn #{}", ++built->bodies);
+    const chat::ChatLog* log = b.log ? &**b.log : nullptr;
+    const std::span<const std::string> mutes = log ? std::span<const std::string>(log->muted) : std::span<const std::string>();
     if (w.display && (*w.display)->touch_build) {
-        chat->strip_dirty = true;  // the phone sheet's rows and strip are drawn by the phone layout
+        chat->strip_dirty = true;  // the strip is drawn anew with the body
+        const float u = w.window ? px_unit(**w.window, **w.display) : 1;
+        sheet_body(p, {box_of(*open), mutes, b.names ? &**b.names : nullptr, u, (*w.display)->chat_factor}, *chat);
         return;
     }
-    const chat::ChatLog* log = b.log ? &**b.log : nullptr;
     const BodyIn in{box_of(*open),
                     chat.read(),
                     friends,
-                    log ? std::span<const std::string>(log->muted) : std::span<const std::string>(),
+                    mutes,
                     log ? std::span<const Chan>(log->hidden) : std::span<const Chan>(),
                     b.names ? &**b.names : nullptr,
                     opacity_of(w.place->opacity)};

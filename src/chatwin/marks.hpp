@@ -3,6 +3,7 @@
 // input row's parts, note and toast, the phone find row, and what follows the sheet's slide.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace chatwin {
@@ -37,6 +38,19 @@ struct Ride {
     Kind kind = Kind::Input;
     float height = 0;  // Viewport only
     friend constexpr bool operator==(Ride, Ride) = default;
+};
+
+// Put with hud::PinTop on the chat's top-level nodes while the upright layout is on, so that
+// exactly those pins come off again.
+struct HerePinned {};
+
+// The sticky speaker bar's nodes: role 0 the box and its line, 1 the name, 2 the time.
+struct Sticky {
+    std::uint8_t role = 0;
+};
+// A saved message's wait text in the tray: its slot of chat::Macros.
+struct MacroWait {
+    std::size_t slot = 0;
 };
 
 }  // namespace chatwin

@@ -35,19 +35,11 @@ struct Sheet {
 
     float px(float n) const { return n * s; }
 
-    // A button's touch area: no click sound, the text focus and the keyboard stay.
     Entity catcher(ui::Box at, Act act, std::int32_t depth, bool line = false) {
-        const Entity e = p.quad(at, CLEAR, depth);
-        auto ec = p.entity(e);
-        ec.insert(eui::Button{}).insert(Hit{std::move(act)}).insert(ui::KeepFocus{});
-        if (line) ec.insert(phone_app::Line{});
-        else ec.insert(phone_app::Stay{});
-        return e;
+        return chatwin::catcher(p, at, std::move(act), depth, line);
     }
     Entity round_box(ui::Box at, Color fill, std::optional<Color> border, std::int32_t depth) {
-        const Entity e = rbox(p, at, fill, border, {0, 0, 0, 0}, depth, f);
-        round(p, e);
-        return e;
+        return pill(p, at, fill, border, depth, f);
     }
     Entity face(ui::Box at, Act act, Color rest, Color lit, std::optional<Color> border, std::int32_t depth) {
         const Entity e = round_box(at, rest, border, depth);
@@ -57,9 +49,7 @@ struct Sheet {
     // A text `size` px high, its box 1.3 x size px tall.
     Entity text(std::string_view t, float x, float y, float w, Color c, ui::Align a, std::int32_t depth, float size,
                 bool bold = false) {
-        const Entity e = bold ? p.bold(t, {x, y, w}, c, a, depth) : p.text(t, {x, y, w}, c, a, depth);
-        p.entity(e).insert(hud::FontScale{size * s / 9}).insert(hud::Virt{x, y, x + w, y + px(1.3f * size)});
-        return e;
+        return ptext(p, t, {x, y, w}, c, a, depth, size, s, bold);
     }
     Entity field(std::string_view id, ui::Box at, std::size_t most, std::int32_t depth) {
         const Entity f = p.field(id, at, most, false, depth);
@@ -84,7 +74,7 @@ void header(Sheet& k) {
     k.p.quad({r.x, r.y + k.px(56), r.w, std::max(r.h - k.px(120), 0.0f)}, rgb(INK), 4);
     // Close.
     k.face({right + k.px(8), r.y + k.px(8), k.px(40), k.px(40)}, Act::Close{}, CLEAR, rgb(PRESSED), std::nullopt, 8);
-    cross(k.p, right + k.px(28), r.y + k.px(28), 7, k.s, rgb(PARCHMENT), 8, ANGLES);
+    cross(k.p, right + k.px(28), r.y + k.px(28), 14, k.s, rgb(PARCHMENT), 8, ANGLES);
     k.catcher({right, r.y, k.px(56), k.px(56)}, Act::Close{}, 4);
     // Find: a ring with a handle.
     const float fx = r.x + r.w;
@@ -117,7 +107,7 @@ void find_row(Sheet& k) {
     k.p.entity(scope_label).insert(FindScope{});
     parts.push_back(scope_label);
     parts.push_back(k.catcher(scope, Act::SearchIn{}, 15));
-    for (Entity e : cross(k.p, right + k.px(28), r.y + k.px(28), 7, k.s, rgb(PARCHMENT), 14, ANGLES)) parts.push_back(e);
+    for (Entity e : cross(k.p, right + k.px(28), r.y + k.px(28), 14, k.s, rgb(PARCHMENT), 14, ANGLES)) parts.push_back(e);
     parts.push_back(k.catcher({right, r.y, k.px(56), k.px(56)}, Act::FindClose{}, 15));
     for (Entity e : parts) k.p.entity(e).insert(SearchPart{}).insert(Visibility::Hidden);
 }

@@ -4,11 +4,15 @@
 #include "chatwin/chatwin.hpp"
 #include "chatwin/clicks.hpp"
 #include "chatwin/dev.hpp"
+#include "chatwin/feel.hpp"
 #include "chatwin/files.hpp"
 #include "chatwin/frame.hpp"
 #include "chatwin/line.hpp"
 #include "chatwin/purge.hpp"
+#include "chatwin/row.hpp"
+#include "chatwin/sheet.hpp"
 #include "chatwin/sidebar.hpp"
+#include "chatwin/strip.hpp"
 #include "chatwin/systems.hpp"
 #include "engine/app/app.hpp"
 #include "engine/input/input.hpp"
@@ -34,6 +38,7 @@ void ChatWinPlugin::build(engine::app::App& app) const {
     if (!w.has_resource<Keyboard>()) app.init_resource<Keyboard>();
     if (!w.has_resource<MouseButtons>()) app.init_resource<MouseButtons>();
     if (!w.has_resource<ui::Fields>()) app.init_resource<ui::Fields>();
+    if (!w.has_resource<phone_app::Asks>()) app.init_resource<phone_app::Asks>();
     app.add_message<online::NetEvent>().add_message<social::Social>().add_message<chat::Said>();
     app.add_message<ui::Placed>().add_message<ui::Submit>().add_message<engine::input::MouseWheel>();
 
@@ -50,8 +55,15 @@ void ChatWinPlugin::build(engine::app::App& app) const {
                                   submits, wheel, dev_whisper, dev_demo, save, find_watch, build_frame, build_body,
                                   placeholder)
                                 .run_if(playing()));
-    app.add_systems(Update, chain(dev_view, tidy).after(submits).before(build_frame).run_if(playing()));
-    app.add_systems(Update, chain(line_end, search_row).after(build_body).after(placeholder).run_if(playing()));
+    // The phone sheet is placed, and a tap outside it taken, once the requests are answered.
+    app.add_systems(Update, systems(sheet).after(command).before(build_frame).run_if(playing()));
+    app.add_systems(Update, systems(dismiss).after(command).before(sheet).before(clicks).run_if(playing()));
+    app.add_systems(Update, chain(dev_view, tidy, feel).after(submits).after(sheet).before(build_frame).run_if(playing()));
+    // Small systems adjust the nodes drawn this frame; the ride moves them last but one.
+    app.add_systems(Update, chain(build_strip, pin_upright, line_end, input_row, search_row, ride, sticky)
+                                .after(build_body)
+                                .after(placeholder)
+                                .run_if(playing()));
     // The line gets the keyboard before the toolkit types into it.
     app.add_systems(PreUpdate, systems(enter, focus_line).in_set(ui::Grant).run_if(playing()));
     app.add_systems(OnExit(login::Screen::Playing), leave);

@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 
-#include "engine/base/bytes.hpp"
 #include "engine/log/log.hpp"
 #include "hud/play.hpp"
 #include "items/seasons/seasons.hpp"
@@ -57,7 +56,19 @@ struct Pass {
     HitOut& out;
     Hits& memory;
     float now;
+    std::size_t points = 0;  // on screen, with those spawned this run
 };
+
+// Whether `more` numbers fit under MAX_POINTS; says once per flood that they do not.
+bool room_for(Pass& f, std::size_t more) {
+    if (f.points + more <= MAX_POINTS) {
+        f.points += more;
+        return true;
+    }
+    if (!f.memory.full_warned) engine::log::warn("hud: {} damage numbers show already; more hits show none", MAX_POINTS);
+    f.memory.full_warned = true;
+    return false;
+}
 
 void show(Pass& f, const HitFrame& hit) {
     const std::uint16_t t = hit.target;
@@ -92,13 +103,15 @@ void show(Pass& f, const HitFrame& hit) {
 
     const Look look = hit_look(hit);
     const std::vector<Layer> layers = hit_layers(hit);
+    const bool shield = hit.sd != 0 && seasons::on(SHIELD_SEASON);
+    if (!room_for(f, layers.size() + (shield ? 1 : 0))) return;
     engine::log::info("hud: {} points for hit {}", layers.size(), t);
     for (const Layer& l : layers) {
         const glm::vec3 c = glm::max(look.colour - glm::vec3(l.darken), glm::vec3(0));
         spawn_point(f.out.commands, **f.in.sheets, {base.x, base.y + 140 + l.rise, base.z}, hit.damage != 0,
                     hit.damage, c, look.size + l.grow);
     }
-    if (hit.sd != 0 && seasons::on(SHIELD_SEASON))
+    if (shield)
         spawn_point(f.out.commands, **f.in.sheets, {base.x, base.y + 165, base.z}, true, hit.sd, {0.8f, 1.0f, 0.0f}, 15);
     const char* more = (hit.flags & 0x40) ? ", double" : (hit.flags & 0x80) ? ", triple" : "";
     engine::log::info("hud: hit {} for {} (kind {}){}", t, hit.damage, hit.kind(), more);
@@ -107,17 +120,6 @@ void show(Pass& f, const HitFrame& hit) {
 }  // namespace
 
 // [SECTION] Rules
-
-std::optional<HitFrame> HitFrame::read(std::span<const std::uint8_t> f) {
-    if (f.size() < 16 || f[0] != 0xC1 || f[2] != 0x11) return std::nullopt;
-    HitFrame h;
-    h.flags = f[3];
-    h.target = std::uint16_t(bytes::le<std::uint16_t>(f, 4).value_or(0) & 0x7FFF);
-    h.life = f[6];
-    h.damage = bytes::le<std::uint32_t>(f, 8).value_or(0);
-    h.sd = bytes::le<std::uint32_t>(f, 12).value_or(0);
-    return h;
-}
 
 Look hit_look(const HitFrame& hit) {
     const bool hero = hit.target == HERO_ID;
@@ -239,7 +241,7 @@ void take_new_hits(MessageReader<online::NetEvent>& events, Held& held, const ef
 
 }  // namespace
 
-void damage_numbers(HitIn in, HitOut out, Local<Hits> memory) {
+void damage_numbers(HitIn in, HitOut out, Query<const Point> points, Local<Hits> memory) {
     const float now = engine::time::now_of(in.time);
     static const effects::Inbound NONE;
     const effects::Inbound& inbound = in.inbound ? **in.inbound : NONE;
@@ -251,6 +253,8 @@ void damage_numbers(HitIn in, HitOut out, Local<Hits> memory) {
     release_held(in, *out.held, inbound, busy, now, landed, queue);
     take_new_hits(in.events, *out.held, inbound, busy, now, queue);
     Pass f{in, out, *memory, now};
+    for (auto p : points) (void)p, ++f.points;
+    if (f.points < MAX_POINTS) memory->full_warned = false;
     for (const HitFrame& hit : queue) show(f, hit);
 }
 

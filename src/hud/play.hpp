@@ -29,6 +29,7 @@
 #include "engine/ui/components.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
+#include "hud/frames.hpp"
 #include "hud/hud.hpp"
 #include "hud/parts.hpp"
 #include "vocab/inventory/inventory.hpp"
@@ -190,17 +191,6 @@ void exp_tenth_big(
 std::vector<engine::ecs::Entity> number(engine::ecs::Commands& commands, const Sheets& sheets, std::uint32_t value,
                                         float centre_x, float top_y);
 
-// One hit frame as read here.
-struct HitFrame {
-    std::uint8_t flags = 0;
-    std::uint16_t target = 0;
-    std::uint8_t life = 255;
-    std::uint32_t damage = 0, sd = 0;
-    std::uint8_t kind() const { return flags & 0x0F; }
-    // A C1 11 frame of at least 16 bytes.
-    static std::optional<HitFrame> read(std::span<const std::uint8_t> frame);
-};
-
 // Colour and size of a damage number by its kind (damage 0: the miss mark's).
 struct Look {
     glm::vec3 colour{1};
@@ -218,7 +208,12 @@ std::vector<Layer> hit_layers(const HitFrame& hit);
 struct Hits {
     std::unordered_map<std::uint16_t, std::uint32_t> counts;                 // last frame's spells on their way
     std::unordered_map<std::uint16_t, std::pair<std::uint32_t, float>> streaks;  // target -> (count, last time)
+    bool full_warned = false;  // the numbers on screen reached MAX_POINTS; said once until there is room
 };
+
+// The most damage numbers flying at once: far above any fight, so a flood of hit frames cannot
+// fill the screen and the memory with them. Hits past it still count; their numbers are not shown.
+inline constexpr std::size_t MAX_POINTS = 300;
 
 struct HitIn {
     engine::ecs::MessageReader<online::NetEvent> events;
@@ -252,7 +247,7 @@ struct HitOut {
 };
 
 // Update, Playing: turns hit frames into floating numbers when the blow or spell lands.
-void damage_numbers(HitIn in, HitOut out, engine::ecs::Local<Hits> memory);
+void damage_numbers(HitIn in, HitOut out, engine::ecs::Query<const Point> points, engine::ecs::Local<Hits> memory);
 
 // [SECTION] World texts and points
 

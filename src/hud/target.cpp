@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "engine/base/bytes.hpp"
 #include "engine/log/log.hpp"
 #include "hud/play.hpp"
 #include "i18n/i18n.hpp"
@@ -91,25 +90,19 @@ void health_memory(MessageReader<online::NetEvent> events, MessageReader<world::
             continue;
         }
         const auto* raw = std::get_if<net::Event::Raw>(&ne.event);
-        if (!raw || raw->frame.size() < 3) continue;
-        const std::vector<std::uint8_t>& f = raw->frame;
-        if (f[0] == 0xC1 && f[2] == 0x1E && f.size() >= 7) {
-            const std::uint16_t id = std::uint16_t(f[4] | ((f[5] & 0x7F) << 8));
-            engine::log::info("hud: monster {} health {}% from a hit on it by someone else", id, percent(f[6]));
-            if (f[6] == 255) health->life.erase(id);
-            else health->life[id] = f[6];
-        } else if (f[0] == 0xC2 && f.size() >= 5 && (f[2] == 0x13 || f[2] == 0x1F)) {
-            const std::size_t count = f[2] == 0x13 ? f[4] : std::min<std::size_t>(f[4], 1);
-            for (std::size_t i = 0; i < count; ++i) {
-                const std::size_t at = 5 + 10 * i;
-                if (at + 2 > f.size()) continue;
-                const std::uint16_t id = std::uint16_t(((f[at] & 0x7F) << 8) | f[at + 1]);
-                if (f[at] & 0x80) {
-                    health->life.erase(id);
-                } else if (auto it = health->life.find(id); it != health->life.end()) {
-                    engine::log::info("hud: monster {} back in view, health {}% kept from its last hit", id,
-                                      percent(it->second));
-                }
+        if (!raw) continue;
+        if (const auto hit = other_hit(raw->frame)) {
+            engine::log::info("hud: monster {} health {}% from a hit on it by someone else", hit->id, percent(hit->life));
+            if (hit->life == 255) health->life.erase(hit->id);
+            else health->life[hit->id] = hit->life;
+            continue;
+        }
+        for (const Seen& s : creatures_seen(raw->frame)) {
+            if (s.fresh) {
+                health->life.erase(s.id);
+            } else if (auto it = health->life.find(s.id); it != health->life.end()) {
+                engine::log::info("hud: monster {} back in view, health {}% kept from its last hit", s.id,
+                                  percent(it->second));
             }
         }
     }

@@ -68,8 +68,31 @@ namespace {
 
 constexpr const char* LETTERS[] = {"Q", "W", "E", "R"};
 
+std::string shown(const items::Item& item) { return items::display(item).first; }
+
+// The items an event that was taken put in place, by name.
+void log_taken(const Inventory& inv, const net::Event& event) {
+    const auto at = [&](std::uint8_t slot) {
+        const auto it = inv.items.find(slot);
+        if (it != inv.items.end()) engine::log::info("inventory: slot {} gets {}", slot, shown(it->second));
+    };
+    if (std::holds_alternative<net::Event::Inventory>(event)) {
+        std::string text;
+        for (const auto& [slot, item] : inv.items) {
+            if (!text.empty()) text += ", ";
+            text += std::to_string(slot) + ":" + shown(item);
+        }
+        engine::log::info("inventory: {}", text);
+    } else if (const auto* added = std::get_if<net::Event::ItemAdded>(&event)) {
+        at(added->slot);
+    } else if (const auto* placed = std::get_if<net::Event::ItemChanged>(&event)) {
+        at(placed->byte);
+    }
+}
+
 void track(MessageReader<online::NetEvent> events, ResMut<Inventory> inv) {
-    for (const online::NetEvent& e : events.read()) (void)apply(*inv, e.event);
+    for (const online::NetEvent& e : events.read())
+        if (apply(*inv, e.event)) log_taken(*inv, e.event);
 }
 
 void pvp_lock(MessageReader<online::NetEvent> events, ResMut<Drinks> drinks) {

@@ -1,7 +1,5 @@
-// The systems' pure parts that keep the inventory in step with the server
-// (tracking) and drink potions (quick keys, the healing lock and its cool-down bars).
-// Server input is checked whole before it touches the inventory: an event that does not fit
-// is logged and dropped, never half-applied.
+// The potion systems' pure parts: quick keys, the healing lock and its cool-down bars. The
+// tracking of the server's events is in inventory/intake.hpp.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +9,8 @@
 
 #include "engine/app/fwd.hpp"
 #include "engine/render/color.hpp"
+#include "inventory/intake.hpp"
 #include "vocab/inventory/inventory.hpp"
-#include "net/event.hpp"
 
 namespace hud {
 struct Stats;
@@ -43,12 +41,6 @@ struct Drinks {
 struct PotionCool {
     std::uint8_t key = 0;
 };
-
-// Applies one server event to the inventory. False when the event was dropped (logged).
-bool apply(Inventory& inventory, const net::Event& event);
-
-// The PvP healing lock in seconds from a raw frame (C1 7A 00, length in ms at bytes 4-5).
-std::optional<float> pvp_lock_of(std::span<const std::uint8_t> frame);
 
 // Colour of a cool-down bar while it shows: a see-through red over the box, so the potion
 // stays visible under it. The bar is see-through (engine::render::NONE) while hidden.

@@ -3,7 +3,6 @@
 // then the store counts as absent for the rest of the run.
 #include "login/account.hpp"
 
-#include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "engine/platform/secrets.hpp"
 #include "vorn/files.hpp"
@@ -19,22 +18,7 @@ namespace {
 
 constexpr std::string_view FILE_NAME = "account.txt";
 
-std::string_view next_line(std::string_view& rest) {
-    auto nl = rest.find('\n');
-    std::string_view line = rest.substr(0, nl);
-    rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
-    return text::trim(line);
-}
-
 }  // namespace
-
-SavedAccount parse_account(std::string_view file) {
-    if (!text::is_utf8(file)) return {};
-    std::string_view rest = file;
-    std::string_view user = next_line(rest);
-    if (user.empty()) return {};
-    return {std::string{user}, std::string{next_line(rest)}};
-}
 
 SavedAccount read_account(const Keyring& keyring) {
     auto bytes = vorn::read_user_file(std::string{FILE_NAME});
@@ -47,7 +31,7 @@ SavedAccount read_account(const Keyring& keyring) {
 }
 
 bool save_account(const Keyring& keyring, const std::string& user, const std::string& pass) {
-    bool written = vorn::write_user_file(std::string{FILE_NAME}, user + "\n").has_value();
+    bool written = vorn::write_user_file(std::string{FILE_NAME}, account_text(user)).has_value();
     if (!pass.empty()) {
         std::thread([keyring, user, pass] {
             if (!keyring.remember(user, pass)) engine::log::info("login: the password is not remembered (no credential store)");

@@ -19,6 +19,8 @@ struct SavedAccount {
 // Line 1 is the account name; a legacy line 2 is an old file's password. Lines end at "\n"
 // (a "\r" before it belongs to the line end) and are trimmed. Invalid UTF-8 gives nothing.
 SavedAccount parse_account(std::string_view file);
+// The file's text for an account: its name and a line feed, which parse_account reads back.
+std::string account_text(std::string_view user);
 
 // Resource: the system's credential store. A store call that runs out of time makes it
 // silent: later calls give up at once. Copies share that, so a copy can go to a helper thread.

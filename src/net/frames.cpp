@@ -160,6 +160,7 @@ std::expected<Bytes, std::string> read_frame(Stream& in, Modulus& k, std::option
             double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - *heard).count();
             suffix = fmt::format(", nothing from it for {:.1f} s", s);
         }
+        if (r.error().timeout) return std::unexpected(std::string("the server did not answer"));
         return std::unexpected((r.error().eof ? std::string("server closed the connection") : r.error().text) + suffix);
     }
     std::uint8_t kind = head[0];

@@ -410,6 +410,7 @@ std::expected<void, std::string> session(std::string_view address, SessionEnds& 
             return fail("no server");
         }
         hold(*ends.socket, *sock);
+        sock->set_read_timeout(s.answer_timeout);
         auto e = entry(*sock, address, ends, s);
         // Our handle in the holder would keep the entry connection open.
         sock->shutdown_both();
@@ -424,7 +425,10 @@ std::expected<void, std::string> session(std::string_view address, SessionEnds& 
     hold(*ends.socket, *sock);
 
     Conn conn = Conn::fresh(ends.line->kessa(), ends.line);
+    sock->set_read_timeout(s.answer_timeout);
     if (auto hello = conn.wait(*sock, 0xF1, 0x00); !hello) return std::unexpected(hello.error());
+    // From here on the line waits as long as the server and the player take.
+    sock->set_read_timeout(std::chrono::milliseconds(0));
     ends.deliver(Event{Event::ServerBack{}});
     status(ends, "connected");
 

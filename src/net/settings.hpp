@@ -33,6 +33,9 @@ struct Settings {
         0x70};
     // Connect time-out per resolved address.
     std::chrono::milliseconds connect_timeout{8000};
+    // How long the entry exchange and the game server's hello may each wait for the server:
+    // one that takes the connection and never speaks ends the line instead of holding it.
+    std::chrono::milliseconds answer_timeout{20000};
     // How long a wait for a command lasts before the line is checked for a server close.
     std::chrono::milliseconds command_poll{1000};
     // How long leaving the line waits for the server to close it after the logout.

@@ -6,8 +6,10 @@
 #include "i18n/i18n.hpp"
 #include "items/names.hpp"
 #include "net/net.hpp"
+#include "npc/frames.hpp"
 #include "npc/systems.hpp"
 #include "tooltip/texts.hpp"
+#include "vorn/files.hpp"
 
 namespace npc {
 
@@ -28,11 +30,6 @@ void send(net::Net* line, Bytes packet) {
 }
 
 const Color RED = Color::linear8(255, 80, 80);
-
-std::uint32_t le32(const std::vector<std::uint8_t>& f, std::size_t at) {
-    return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 |
-           std::uint32_t(f[at + 3]) << 24;
-}
 
 void ask_lahap(Choice& choice, std::vector<std::string> lines, engine::render::Color colour) {
     choice.ask("lahap", 0, "Lahap", std::move(lines), {gt(1801), gt(1800)}, colour);
@@ -130,16 +127,13 @@ void replies(MessageReader<online::NetEvent> events, ResMut<windows::Open> open,
              ResMut<Choice> choice, std::optional<ResMut<ui::Panes>> panes, Server server) {
     for (const online::NetEvent& e : events.read()) {
         if (const auto* raw = std::get_if<net::Event::Raw>(&e.event)) {
-            const auto& f = raw->frame;
-            if (f.size() >= 10 && f[0] == 0xC1 && f[2] == 0x94) {
-                const std::uint32_t count = le32(f, 4);
-                const auto number = std::uint16_t(f[8] | f[9] << 8);
-                log::info("npc: rena {}/{} (result {})", count, number, f[3]);
-                talk->rena = std::pair{count, number};
+            const auto got = npc_frame(raw->frame);
+            if (const auto* rena = got ? std::get_if<RenaReport>(&*got) : nullptr) {
+                log::info("npc: rena {}/{} (result {})", rena->count, rena->number, rena->result);
+                talk->rena = std::pair{rena->count, rena->number};
                 if (panes && !(*panes)->is_open(RENA)) (*panes)->side(RENA);
-            } else if (f.size() >= 4 && f[0] == 0xC3 && f[2] == 0xF9 && f[3] == 0x01) {
-                const std::uint16_t number = f.size() >= 6 ? std::uint16_t(f[4] | f[5] << 8) : 0;
-                log::info("npc: dialog {}", number);
+            } else if (const auto* soldier = got ? std::get_if<SoldierDialog>(&*got) : nullptr) {
+                log::info("npc: dialog {}", soldier->number);
                 talk->soldier = true;
                 talk->reply.reset();
                 if (panes) (*panes)->side(SOLDIER);
@@ -335,5 +329,17 @@ void answer_keys(std::optional<ResMut<Keys>> keys, std::optional<Res<hud::Typing
     (void)(*keys)->clear_just_pressed(engine::input::KeyCode::Digit1);
     talk->key_answer = 0;
 }
+
+namespace tables {
+
+Data read_data_folder() {
+    Data data;
+    const auto local = vorn::data_dir() / "Local";
+    if (auto bytes = vorn::read(local / "NPCDialogue.bmd")) read_dialogues(data, *bytes);
+    if (auto bytes = vorn::read(local / "Eng" / "QuestWords_eng.bmd")) read_words(data, *bytes);
+    return data;
+}
+
+}  // namespace tables
 
 }  // namespace npc

@@ -1,12 +1,12 @@
 // The NPC dialogue tables: "Local/NPCDialogue.bmd" (88-byte records, each unscrambled on its
-// own) and "Local/Eng/QuestWords_eng.bmd" (a 6-byte head and a text per entry), read by the side dialogs at their first look-up.
+// own) and "Local/Eng/QuestWords_eng.bmd" (a 6-byte head and a text per entry), parsed from
+// their bytes; the side dialogs read the files at their first look-up (npc/dialogs.cpp).
 #include <array>
 #include <cstring>
 #include <unordered_map>
 
 #include "npc/npc.hpp"
 #include "npc/tables.hpp"
-#include "vorn/files.hpp"
 #include "vorn/scramble.hpp"
 
 namespace npc {
@@ -94,14 +94,6 @@ Dialogue look_up(const Data& data, std::uint32_t key) {
         if (text != 0) d.answers.emplace_back(word(text), action);
     }
     return d;
-}
-
-Data read_data_folder() {
-    Data data;
-    const auto local = vorn::data_dir() / "Local";
-    if (auto bytes = vorn::read(local / "NPCDialogue.bmd")) read_dialogues(data, *bytes);
-    if (auto bytes = vorn::read(local / "Eng" / "QuestWords_eng.bmd")) read_words(data, *bytes);
-    return data;
 }
 
 }  // namespace tables

@@ -165,9 +165,15 @@ void connect(World& world) {
 }
 
 // What pump keeps between frames.
+// A frame takes at most this many events from the line, far above what the game sends in a
+// frame: a flood waits in the line, which slows its server, instead of stretching the frame
+// (and the answer to a window close) without end.
+constexpr std::size_t MAX_EVENTS_PER_FRAME = 2048;
+
 struct Pump {
     std::optional<net::Event> held;  // waits for the world; everything behind it waits too
     bool corpse = false;             // the hero is dead
+    bool flooded = false;            // the last frame left events in the line (said once a flood)
     std::deque<std::pair<engine::time::Instant, net::Event>> delayed;  // VORN_LAG_MS only
 };
 
@@ -197,6 +203,46 @@ bool pass(const net::Event& e, Pump& st, Query<Mut<Window>, With<PrimaryWindow>>
 
 }  // namespace
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The lag switch holds events back, but never more of them than the channel holds: the rest
+// stay in the channel, where a full queue slows the server down.
+void hold_back(Pump& st, engine::sync::Receiver<net::Event>& events, Clock::duration delay, Clock::time_point now) {
+    const std::size_t most = events.capacity().value_or(std::numeric_limits<std::size_t>::max());
+    while (st.delayed.size() < most) {
+        auto e = events.try_recv();
+        if (!e) break;
+        st.delayed.emplace_back(now + delay, std::move(*e));
+    }
+}
+
+// The next event due: the one held for the world first, then the line's (or the lag queue's).
+std::optional<net::Event> next_event(Pump& st, engine::sync::Receiver<net::Event>& events, bool lagged,
+                                     Clock::time_point now) {
+    if (st.held) return std::exchange(st.held, std::nullopt);
+    if (!lagged) {
+        auto e = events.try_recv();
+        return e ? std::optional(std::move(*e)) : std::nullopt;
+    }
+    if (st.delayed.empty() || st.delayed.front().first > now) return std::nullopt;
+    net::Event e = std::move(st.delayed.front().second);
+    st.delayed.pop_front();
+    return e;
+}
+
+// While a map-changing event is held, the world shows that map's fetch screen.
+void show_fetch(const Pump& st, ResMut<world::Fetching>& fetching, std::uint16_t current_map) {
+    world::Fetching wanted = fetching.read();
+    wanted.on = false;
+    if (st.held)
+        if (auto [bound, to] = world::bound_for(*st.held, current_map); bound) wanted = world::Fetching{true, to};
+    fetching.set_if_neq(wanted);
+}
+
+}  // namespace
+
 void pump(Res<Server> server, std::optional<Res<RealTime>> real, Res<Setup> setup, MessageWriter<NetEvent> out,
           ResMut<world::Fetching> fetching, std::optional<Res<world::Map>> map,
           Query<Mut<Window>, With<PrimaryWindow>> windows, Local<Pump> st) {
@@ -204,35 +250,15 @@ void pump(Res<Server> server, std::optional<Res<RealTime>> real, Res<Setup> setu
     net::Net& line = server.get().get();
     const std::uint16_t current_map = map ? (*map)->number : 0;
     const auto delay = setup->lag;
-    const auto now = (real ? real->get().context().last_update : std::nullopt).value_or(std::chrono::steady_clock::now());
+    const auto now = (real ? real->get().context().last_update : std::nullopt).value_or(Clock::now());
     const bool held_before = st->held.has_value();
 
     auto events = line.events();
-    // The lag switch holds events back, but never more of them than the channel holds: the
-    // rest stay in the channel, where a full queue slows the server down.
-    if (delay.count() > 0) {
-        const std::size_t most = events->capacity().value_or(std::numeric_limits<std::size_t>::max());
-        while (st->delayed.size() < most) {
-            auto e = events->try_recv();
-            if (!e) break;
-            st->delayed.emplace_back(now + delay, std::move(*e));
-        }
-    }
-
-    for (;;) {
-        std::optional<net::Event> e;
-        if (st->held) {
-            e = std::move(st->held);
-            st->held.reset();
-        } else if (delay.count() == 0) {
-            auto r = events->try_recv();
-            if (!r) break;
-            e = std::move(*r);
-        } else {
-            if (st->delayed.empty() || st->delayed.front().first > now) break;
-            e = std::move(st->delayed.front().second);
-            st->delayed.pop_front();
-        }
+    if (delay.count() > 0) hold_back(*st, *events, delay, now);
+    std::size_t taken = 0;
+    for (; taken < MAX_EVENTS_PER_FRAME; ++taken) {
+        std::optional<net::Event> e = next_event(*st, *events, delay.count() > 0, now);
+        if (!e) break;
         if (!world::ready(*e, current_map)) {
             if (!held_before) {
                 auto [bound, to] = world::bound_for(*e, current_map);
@@ -245,12 +271,11 @@ void pump(Res<Server> server, std::optional<Res<RealTime>> real, Res<Setup> setu
         }
         if (pass(*e, *st, windows)) out.write(NetEvent{std::move(*e)});
     }
-    // While a map-changing event is held, the world shows that map's fetch screen.
-    world::Fetching wanted = fetching.read();
-    wanted.on = false;
-    if (st->held)
-        if (auto [bound, to] = world::bound_for(*st->held, current_map); bound) wanted = world::Fetching{true, to};
-    fetching.set_if_neq(wanted);
+    const bool flooded = taken == MAX_EVENTS_PER_FRAME;
+    if (flooded && !st->flooded)
+        engine::log::info("online: over {} server events in a frame; the rest wait for the next frames", taken);
+    st->flooded = flooded;
+    show_fetch(*st, fetching, current_map);
 }
 
 // [SECTION] Line watch: keep_alive and dead_line

@@ -10,6 +10,7 @@
 #include "engine/window/window.hpp"
 #include "ui/panes.hpp"
 #include "vocab/hud/screen.hpp"
+#include "vocab/safe/areas.hpp"
 
 namespace phone_app {
 
@@ -76,5 +77,8 @@ std::array<ui::Rect, 3> placed_keys(const engine::window::Window& window, const 
     const ui::Rect chat{c.left + 14, bar_top - 14 * ps - KEY, c.left + 58, bar_top - 14 * ps};
     return {esc, chat, more};
 }
+
+void raise_because(Asks& asks, std::string_view reason) { asks.raise = reason; }
+void lower_because(Asks& asks, std::string_view reason) { asks.lower = reason; }
 
 }  // namespace phone_app

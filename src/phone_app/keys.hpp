@@ -1,11 +1,13 @@
-// The three on-screen keys of phone mode (Esc top right, Chat just above the main bar, More
-// top left under the corner buttons) as rectangles in logical window pixels, which windows
-// use to keep clear of them. The keys themselves are not drawn yet (the phone plug-in is a
-// stand-in); their places are what other layouts need.
+// Phone mode's keys and keyboard asks as other modules use them: where the three on-screen
+// keys stand (Esc top right, Chat just above the main bar, More top left under the corner
+// buttons), in logical window pixels, so windows keep clear of them and ignore taps on them;
+// and the reasons a module gives for wanting the on-screen keyboard up or down (Asks, written
+// through raise_because and lower_because and taken by the keyboard state once a frame).
 #pragma once
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "engine/window/fwd.hpp"
 #include "ui/rect.hpp"
@@ -26,5 +28,16 @@ inline constexpr float CORNER_BOTTOM = 25;
 // windows, if any are docked; they and the open panes push the Esc key left.
 std::array<ui::Rect, 3> placed_keys(const engine::window::Window& window, const hud::Display& display,
                                     std::optional<float> left_edge, const ui::Panes* panes);
+
+// Resource: this frame's reasons for the keyboard, each a static text; the keyboard state
+// empties both every frame.
+struct Asks {
+    std::optional<std::string_view> raise;
+    std::optional<std::string_view> lower;
+};
+// Records why the keyboard is wanted up (replacing a reason given earlier in the frame).
+void raise_because(Asks& asks, std::string_view reason);
+// The same for down.
+void lower_because(Asks& asks, std::string_view reason);
 
 }  // namespace phone_app

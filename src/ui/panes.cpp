@@ -282,12 +282,13 @@ namespace {
 
 // A press on a window's title strip (or the chat window's grip) starts a drag and raises it;
 // a press in the body does neither.
-void start_drag(engine::ecs::ResMut<Panes>& panes, engine::ecs::ResMut<Drag>& drag, glm::vec2 at) {
+void start_drag(engine::ecs::ResMut<Panes>& panes, engine::ecs::ResMut<Drag>& drag, glm::vec2 at, bool touch_build) {
     const std::vector<std::string_view> ids = panes.read().ids();
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
         const Rect r = *panes.read().rect(*it);
         if (!r.contains(at)) continue;
         if (!draggable(*it)) return;
+        if (touch_build && *it == "chat_win") return;  // the phone chat is a sheet that places itself
         if (*it == "chat_win" && at.x >= r.x1 - GRIP && at.y >= r.y1 - GRIP) *drag = {*it, r.max() - at, Drag::Mode::Resize};
         else if (at.y < r.y0 + TITLE_STRIP) *drag = {*it, at - r.min(), Drag::Mode::Move};
         else return;
@@ -335,7 +336,7 @@ void drag(engine::ecs::Res<engine::input::ButtonInput<engine::input::MouseButton
     }
     if (drag.read().mode == Mode::Idle) {
         if (mouse->just_pressed(MouseButton::Left) && asks->queue.empty() && !asks->swallow)
-            start_drag(panes, drag, *at);
+            start_drag(panes, drag, *at, display->touch_build);
         return;
     }
     const Drag d = drag.read();

@@ -4,6 +4,8 @@
 // per-actor swing and debris rules.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "vocab/actors/actor.hpp"
@@ -15,6 +17,7 @@
 #include "net/parse.hpp"
 #include "vocab/online/online.hpp"
 #include "support/server/sample_frames.hpp"
+#include "support/server/test_server.hpp"
 #include "support/sandbox/log_capture.hpp"
 
 namespace {
@@ -110,11 +113,32 @@ TEST_F(Intake, AFloodOfCreaturesIsBounded) {
     EXPECT_EQ(registry().by_id.size(), actors::MAX_IN_VIEW);
     EXPECT_EQ(actor_entities(), actors::MAX_IN_VIEW);
     EXPECT_EQ(log.count("newcomers are not shown"), 1);
+    // A newly made creature the full view refuses: its fresh mark goes with it, so the same id
+    // coming later as an old acquaintance does not fade in.
+    const std::uint16_t fresh = flood + 2;
+    frame(testserver::frame(0xC2, {0x13, 1, std::uint8_t(0x80 | fresh >> 8), std::uint8_t(fresh), 0, 14, 9, 9, 9, 9, 0, 0}));
+    app.update();
+    EXPECT_FALSE(registry().by_id.contains(fresh));
     send(E{E::LeftView{{1, 2}}});
     app.update();
     send(in_view(flood + 1, 7, 7));
+    send(in_view(fresh, 9, 9));
     app.update();
     EXPECT_TRUE(registry().by_id.contains(flood + 1));
+    EXPECT_TRUE(registry().by_id.contains(fresh));
+    EXPECT_EQ(log.count(fmt::format("monster {} appears", fresh)), 0);
+}
+
+TEST_F(Intake, AMonsterWithoutALookIsSaidOnceAndNotShown) {
+    support::LogCapture log;
+    for (std::uint16_t id = 1; id <= 50; ++id) {
+        E::InView v;
+        v.id = id, v.kind = 9999, v.x = 5, v.y = 5;
+        send(E{v});
+    }
+    app.update();
+    EXPECT_TRUE(registry().by_id.empty());
+    EXPECT_EQ(log.count("no model for monster type 9999"), 1);
 }
 
 TEST_F(Intake, AWalkBeforeItsActorIsHeldOneFrame) {

@@ -194,6 +194,10 @@ TEST(Macros, FileRoundTripAndReading) {
     EXPECT_EQ(read.slots[1], "b");
     EXPECT_EQ(read.slots[9], "10");
     EXPECT_EQ(chat::macro_text(chat::Macros{}), std::string(9, '\n'));
+    chat::Macros crlf;
+    chat::macro_read(crlf, "one\r\r\ntwo\r");
+    EXPECT_EQ(crlf.slots[0], "one");
+    EXPECT_EQ(crlf.slots[1], "two") << "a last row's CR is dropped too";
 }
 
 // A save that cannot be written (here: the file-size limit stops it) leaves the old file and

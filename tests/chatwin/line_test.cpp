@@ -80,10 +80,11 @@ TEST_F(Phone, TheSheetFrameStartsWithItsRowPartsHidden) {
     support::LogCapture logs;
     chatwin::show(w().resource_mut<ui::Panes>().bypass_change_detection(), std::nullopt, true);
     frame();
-    EXPECT_TRUE(logs.has("chat: sheet frame drawn #1 at 6,34 330x200, 1.00 units a px"));
+    // The sheet places itself before the frame is drawn; the open row's parts show.
+    EXPECT_TRUE(logs.has("chat: sheet frame drawn #1 at 64,4 320x421, 1.00 units a px"));
     ASSERT_FALSE(marked<chatwin::RowPart>().empty());
     for (Entity e : marked<chatwin::RowPart>())
-        EXPECT_EQ(hidden(e), get<chatwin::RowPart>(e).kind != 0) << "kind " << int(get<chatwin::RowPart>(e).kind);
+        EXPECT_EQ(hidden(e), get<chatwin::RowPart>(e).kind >= 2) << "kind " << int(get<chatwin::RowPart>(e).kind);
     for (Entity e : marked<chatwin::SearchPart>()) EXPECT_TRUE(hidden(e));
     for (Entity e : marked<chatwin::Toast>()) EXPECT_TRUE(hidden(e));
     // The placeholder follows the empty, unfocused line at once.

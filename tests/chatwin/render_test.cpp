@@ -5,35 +5,34 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "chatwin/plugin.hpp"
 #include "chatwin/purge.hpp"
 #include "chatwin/systems.hpp"
 #include "engine/render/screenshot.hpp"
+#include "engine/time/time.hpp"
 #include "support/sandbox/temp_user_dir.hpp"
+#include "drawn.hpp"
 #include "ui/toolkit.hpp"
 #include "vocab/chat/log.hpp"
 #include "vocab/friends/messenger.hpp"
 #include "vocab/hud/stats.hpp"
+#include "vocab/menu/menu.hpp"
 
 namespace {
 
 using chatwin::Chan;
 using chatwin::Entry;
+using chatwin_test::lit;
 namespace render = engine::render;
 
-class Shown : public toolkit_test::DrawnData {
+class Shown : public chatwin_test::DrawnChat {
 protected:
-    Shown() : DrawnData("chatwin-render") {}
+    Shown() : DrawnChat("chatwin-render") {}
     void SetUp() override {
         ScreenState::SetUp();
-        if (!open("chat window test")) GTEST_SKIP() << "no GL context can be created here";
-        chatwin::Purges quiet;
-        quiet.ask = [] { return web::Result(std::unexpected(std::string("offline"))); };
-        app.insert_resource(std::move(quiet));
-        app.init_resource<chat::ChatLog>();
-        app.insert_resource(hud::Stats{});
-        app.world().resource_mut<hud::Stats>()->name = "Ayla";
+        if (!open_chat("chat window test")) GTEST_SKIP() << "no GL context can be created here";
         app.add_plugins(chatwin::ChatWinPlugin{});
         app.insert_resource(friends::Messenger{{{"Bruno", 3}, {"Corra", friends::OFFLINE}, {"Dagny", 0}}});
         app.update();
@@ -41,7 +40,6 @@ protected:
         fill();
         chatwin::show(app.world().resource_mut<ui::Panes>().bypass_change_detection(), chatwin::DESKTOP_PLACE, false);
     }
-    chatwin::ChatWin& chat() { return app.world().resource_mut<chatwin::ChatWin>().bypass_change_detection(); }
     // Three whisper threads and a long history of every kind of line.
     void fill() {
         const char* speakers[] = {"Tarn", "Mira", "Oren", "Ayla"};
@@ -59,23 +57,7 @@ protected:
             chat().hear(Entry{Chan::Whisper, who, who, "psst", "21:31", t}, "Ayla");
         chat().select(0);
     }
-    render::Image kept(const char* name) {
-        render::Image im = shot();
-        (void)render::save_image(std::string(VORN_BINARY_DIR) + "/" + name, im.width, im.height, im.rgba);
-        return im;
-    }
 };
-
-// Pixels of a region whose brightest channel passes `above` (text on the black panels).
-int lit(const support::VirtualShot& v, float x0, float y0, float x1, float y1, int above = 90) {
-    int n = 0;
-    for (float y = y0; y < y1; y += 1 / v.sy)
-        for (float x = x0; x < x1; x += 1 / v.sx) {
-            const auto c = v.px(x, y);
-            n += std::max({c[0], c[1], c[2]}) > above;
-        }
-    return n;
-}
 
 TEST_F(Shown, TabsAndALongHistory) {
     const render::Image im = kept("chatwin_history.png");
@@ -111,22 +93,28 @@ TEST_F(Shown, SettingsPanelAndSpeakerMenu) {
     EXPECT_GT(lit(v, 152, 134, 228, 186), 100) << "the menu's four items";
 }
 
-// The phone sheet's frame alone (its rows and the parts of its input row belong to the phone
-// layout, which shows them): the sheet, its header buttons, the input row's band and the
-// placeholder of the empty message line.
+// The phone sheet's frame over an empty view, placed at the left of the screen: the sheet,
+// its header buttons, the input row's band and the placeholder of the empty message line.
 TEST_F(Shown, PhoneSheetFrame) {
     app.world().resource_mut<hud::Display>()->touch_build = true;
+    menu::Menu panel;
+    panel.set_chat_layout(0);  // not waiting for the screen to turn
+    app.insert_resource(panel);
+    // Whole slides in a frame: the sheet has slid in and the rows have come to rest.
+    app.world().insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(400)));
+    chat().select(chat().open_thread("Nobody"));
     chatwin::show(app.world().resource_mut<ui::Panes>().bypass_change_detection(), std::nullopt, true);
     const render::Image im = kept("chatwin_sheet.png");
     ASSERT_GT(im.width, 0u);
     const support::VirtualShot v{im};
-    // At scale 1 a px is a virtual pixel: the sheet (6, 34, 330, 200), its rows from y 90, the
-    // input row's band from y 170.
-    const auto rows = v.px(170, 120), band = v.px(40, 220), outside = v.px(400, 120);
+    // At scale 1 a px is a virtual pixel: the sheet (64, 4, 320, 421), its rows from y 60, the
+    // input row's band from y 361.
+    const auto rows = v.px(300, 300), band = v.px(70, 400), outside = v.px(500, 300);
     EXPECT_GT(band[0], rows[0] + 20) << "the band is lighter than the rows' ink";
     EXPECT_GT(rows[0], outside[0]) << "the rows lie on the sheet";
-    EXPECT_GT(lit(v, 86, 195, 230, 212, 150), 100) << "Message General";
-    EXPECT_GT(lit(v, 245, 50, 270, 75, 150), 10) << "the find button's magnifier";
+    EXPECT_GT(lit(v, 144, 382, 280, 404, 150), 100) << "Whisper to Nobody";
+    EXPECT_GT(lit(v, 290, 18, 320, 44, 150), 10) << "the find button's magnifier";
+    EXPECT_GT(lit(v, 80, 180, 370, 260, 150), 100) << "Say hi to Nobody";
 }
 
 }  // namespace

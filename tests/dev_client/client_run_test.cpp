@@ -6,10 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <chrono>
@@ -19,73 +16,22 @@
 #include <string>
 #include <vector>
 
+#include "chatwin/files.hpp"
+#include "engine/base/env.hpp"
+#include "monsters/look.hpp"
+#include "run.hpp"
 #include "vocab/player/path.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/test_server.hpp"
 #include "worlds/worlds.hpp"
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int exit_code = -1;
-    bool timed_out = false;
-    std::string output;  // standard output and standard error together
-};
-
-// Runs `exe` with the current environment less its VORN_ and HOME variables, plus `vars`;
-// kills it after `limit`.
-Outcome run(const fs::path& exe, const std::map<std::string, std::string>& vars, std::chrono::milliseconds limit) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string_view v(*e);
-        if (!v.starts_with("VORN_") && !v.starts_with("HOME=")) env.emplace_back(v);
-    }
-    for (const auto& [k, v] : vars) env.push_back(k + "=" + v);
-    std::vector<char*> envp;
-    for (std::string& s : env) envp.push_back(s.data());
-    envp.push_back(nullptr);
-
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], 1);
-        ::dup2(fds[1], 2);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        ::execve(exe.c_str(), std::array{const_cast<char*>(exe.c_str()), static_cast<char*>(nullptr)}.data(),
-                 envp.data());
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    Outcome r;
-    const auto end = std::chrono::steady_clock::now() + limit;
-    std::array<char, 4096> buf;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left <= 0ms) {
-            r.timed_out = true;
-            ::kill(pid, SIGKILL);
-            break;
-        }
-        pollfd p{fds[0], POLLIN, 0};
-        if (::poll(&p, 1, int(left.count())) <= 0) continue;
-        const ssize_t n = ::read(fds[0], buf.data(), buf.size());
-        if (n <= 0) break;
-        r.output.append(buf.data(), std::size_t(n));
-    }
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return r;
-}
+using dev_client::Outcome;
+using dev_client::run;
 
 // Width and height from a PNG file's header; none when it is not a PNG.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> png_size(const fs::path& file) {
@@ -97,8 +43,12 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> png_size(const fs::path& 
     return std::pair(be(16), be(20));
 }
 
+// The monster kind a flooding server sends.
+constexpr std::uint16_t FLOODER = 3;
+
 // Maps 0 and 1 (world folders 1 and 2) with a plain colour for every ground tile, and the
-// hero's skeleton, without which the client does not start.
+// hero's skeleton, without which the client does not start; the smith and the flooding
+// monster.
 void write_data(const fs::path& dir) {
     namespace tf = test_formats;
     for (std::uint32_t world : {1u, 2u}) {
@@ -113,6 +63,7 @@ void write_data(const fs::path& dir) {
     }
     tf::write(dir / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
     tf::write(dir / "NPC" / "Smith01.bmd", tf::bmd10(tf::tiny_model()));  // the smith, monster kind 251
+    tf::write(dir / std::string(monsters::look(FLOODER)->model), tf::bmd10(tf::tiny_model()));
 }
 
 // The game line's answers beyond the tiny world: the hero's step (C1 D4: the tile it leaves,
@@ -137,26 +88,36 @@ protected:
     support::TempDir root{"vorn-dev-client"};
     std::unique_ptr<testserver::Server> server;
     fs::path exe = fs::path(VORN_BINARY_DIR) / "vorn-client";
+    // What the game line plays once the hero is in the world; set before the first run.
+    testserver::Script world = {testserver::serve(world_answers)};
 
     void SetUp() override {
         ASSERT_TRUE(fs::exists(exe)) << "build the vorn-client target first";
         write_data(root / "data");
         fs::create_directories(root / "home");
-        testserver::Config cfg;
-        cfg.entry = testserver::dev_entry();
-        cfg.game = testserver::tiny_world("Ayla");
-        cfg.game.push_back(testserver::serve(world_answers));
-        auto started = testserver::Server::start(std::move(cfg));
-        ASSERT_TRUE(started) << started.error();
-        server = std::move(*started);
     }
     void TearDown() override {
         if (server) server->stop();
     }
+    void start_server() {
+        testserver::Config cfg;
+        cfg.entry = testserver::dev_entry();
+        cfg.game = testserver::tiny_world("Ayla");
+        cfg.game.insert(cfg.game.end(), world.begin(), world.end());
+        auto started = testserver::Server::start(std::move(cfg));
+        ASSERT_TRUE(started) << started.error();
+        server = std::move(*started);
+    }
+    // The user folder of the runs.
+    fs::path user_dir() const { return root / "user" / "vorn-client"; }
 
-    // A scripted run of the client, logged in as a test account, with `vars` on top.
-    Outcome client(std::map<std::string, std::string> vars) {  // `vars` win over the defaults
+    // A scripted run of the client, logged in as a test account, with `vars` on top; `quit`
+    // closes it once its output shows the marks.
+    Outcome client(std::map<std::string, std::string> vars, std::optional<dev_client::Quit> quit = std::nullopt) {
+        if (!server) start_server();
+        if (!server) return {};
         vars.merge(std::map<std::string, std::string>{{"HOME", (root / "home").string()},
+                                                      {"XDG_DATA_HOME", (root / "user").string()},
                                                       {"SDL_VIDEODRIVER", "offscreen"},
                                                       {"SDL_AUDIODRIVER", "dummy"},
                                                       {"VORN_DATA", (root / "data").string()},
@@ -166,7 +127,7 @@ protected:
                                                       {"VORN_OFFSCREEN", "1"},
                                                       {"VORN_SIZE", "640x480"},
                                                       {"VORN_TIME_STEP", "100"}});
-        return run(exe, vars, 60s);
+        return run(exe, vars, 60s, std::move(quit));
     }
 };
 
@@ -248,6 +209,128 @@ TEST_F(ClientRun, LocalMapIsShownWithoutTheServer) {
     EXPECT_NE(r.output.find("/World2"), std::string::npos) << "map 1's ground is read from its own folder\n" << r.output;
     for (const testserver::Bytes& f : server->received())
         EXPECT_FALSE(f.size() >= 3 && f[0] == 0xC1 && f[2] == 0xD4) << "no steps go to the server";
+}
+
+// [SECTION] A hostile server and bad files
+
+// What the client may hold while a server floods it: a plain run holds about 200 MiB here
+// (1.2 GiB with the sanitizers' shadow memory and quarantine), 30,000 creatures all kept took
+// three times that with these tiny models and gigabytes with real ones.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long MEMORY_BOUND_KIB = 2L << 20;
+#else
+constexpr long MEMORY_BOUND_KIB = 512L << 10;
+#endif
+
+testserver::Bytes cat(std::initializer_list<testserver::Bytes> parts) {
+    testserver::Bytes out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+testserver::Bytes text(std::string_view s) { return testserver::Bytes(s.begin(), s.end()); }
+// A name field of 10 bytes.
+testserver::Bytes name(std::string_view s) {
+    testserver::Bytes b = text(s);
+    b.resize(10, 0);
+    return b;
+}
+
+// C2 13 listings of the creatures `ids`, 200 to a frame, on the tiles around the hero.
+std::vector<testserver::Bytes> creatures(std::uint16_t first, std::size_t count) {
+    std::vector<testserver::Bytes> frames;
+    testserver::Bytes body;
+    std::size_t in_body = 0;
+    const auto flush = [&] {
+        if (in_body == 0) return;
+        body[1] = std::uint8_t(in_body);
+        frames.push_back(testserver::frame(0xC2, body));
+        in_body = 0;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        if (in_body == 0) body = {0x13, 0};
+        std::uint16_t id = std::uint16_t(first + i);
+        if (id >= 0x0200) ++id;  // never the hero's own id
+        const auto x = std::uint8_t(110 + i % 40), y = std::uint8_t(105 + i / 40 % 40);
+        const testserver::Bytes record = {std::uint8_t(id >> 8), std::uint8_t(id), 0, FLOODER, x, y, x, y, 0x20, 0};
+        body.insert(body.end(), record.begin(), record.end());
+        if (++in_body == 200) flush();
+    }
+    flush();
+    return frames;
+}
+
+// C1 14: the listed ids leave the view, 100 to a frame.
+std::vector<testserver::Bytes> leaving(std::uint16_t first, std::size_t count) {
+    std::vector<testserver::Bytes> frames;
+    for (std::size_t at = 0; at < count; at += 100) {
+        testserver::Bytes body = {0x14, 0};
+        for (std::size_t i = at; i < std::min(count, at + 100); ++i) {
+            std::uint16_t id = std::uint16_t(first + i);
+            if (id >= 0x0200) ++id;
+            body.push_back(std::uint8_t(id >> 8)), body.push_back(std::uint8_t(id));
+            ++body[1];
+        }
+        frames.push_back(testserver::frame(0xC1, body));
+    }
+    return frames;
+}
+
+// A server that puts 30,000 creatures in view at once and then, every tick, takes 500 of those
+// the client holds out of view and sends 500 new ones, with a whisper and then a system line
+// in between; the window is closed as soon as the system line shows. The client holds its
+// actors' bound, closes at once, and the line that came just before the close is in the
+// history it reads on its next start.
+TEST_F(ClientRun, ThirtyThousandCreaturesThenACloseKeepTheClientSmallAndTheLastLineSaved) {
+    using testserver::Bytes;
+    constexpr std::size_t FLOOD = 30'000;
+    const auto ticks = std::make_shared<std::size_t>(0);
+    world = {testserver::live([](const Bytes&) { return testserver::Answer{}; },
+                              [ticks](std::chrono::milliseconds) {
+                                  const std::size_t n = (*ticks)++;
+                                  if (n == 0) return creatures(1, FLOOD);
+                                  // Those that came last tick leave (first some of the 30,000),
+                                  // and 500 newcomers take their places.
+                                  const auto batch = [](std::size_t k) { return std::uint16_t(FLOOD + 1 + k % 2 * 500); };
+                                  std::vector<Bytes> out = leaving(n == 1 ? 1 : batch(n - 1), 500);
+                                  for (Bytes& f : creatures(batch(n), 500)) out.push_back(std::move(f));
+                                  if (n == 5) out.push_back(testserver::frame(0xC1, cat({{0x02}, name("Boro"), text("psst")})));
+                                  if (n == 10) out.push_back(testserver::frame(0xC1, cat({{0x0D, 1}, Bytes(9, 0), text("the castle gate opens")})));
+                                  return out;
+                              })};
+    // The line comes after the 30,000 on the line: once it shows, they have all been read.
+    const Outcome r = client({}, dev_client::Quit{{"chat: notice 1 the castle gate opens"}});
+    ASSERT_FALSE(r.timed_out) << r.output;
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    ASSERT_TRUE(r.close_secs) << "the line never showed\n" << r.output;
+    EXPECT_NE(r.output.find("1500 actors in view already; newcomers are not shown"), std::string::npos);
+    EXPECT_LT(*r.close_secs, 10.0) << "only a client that ignores the close takes this long";
+    EXPECT_LT(r.max_rss_kib, MEMORY_BOUND_KIB) << r.output;
+    env::Scoped user("XDG_DATA_HOME", (root / "user").string());
+    const auto saved = chatwin::load_history("Ayla");
+    ASSERT_FALSE(saved.entries.empty()) << r.output;
+    EXPECT_EQ(saved.entries.back().text, "the castle gate opens");
+}
+
+// Pipes, a link to /dev/zero and a folder in place of the user files and of data files: the
+// client reads none of them, says so, starts on its defaults and takes its picture.
+TEST_F(ClientRun, BadUserAndDataFilesNeitherFreezeNorStopTheClient) {
+    fs::create_directories(user_dir() / "chat");
+    for (const char* pipe : {"options.txt", "macro.txt", "chat/Ayla.txt"})
+        ASSERT_EQ(::mkfifo((user_dir() / pipe).c_str(), 0600), 0) << pipe;
+    fs::create_symlink("/dev/zero", user_dir() / "chat_window.txt");
+    fs::create_directories(user_dir() / "language.txt" / "inside");
+    fs::create_directories(root / "data" / "Music");
+    fs::create_symlink("/dev/zero", root / "data" / "Music" / "login_theme.mp3");
+    const fs::path shot = root / "shot.png";
+    // In the world by then: the character's history is read as the hero enters.
+    const Outcome r = client({{"VORN_SHOT", shot.string()}, {"VORN_SHOT_AT", "3"}, {"VORN_SOUND", "1"}});
+    ASSERT_FALSE(r.timed_out) << r.output;
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(png_size(shot), std::pair(640u, 480u)) << r.output;
+    for (const char* file : {"options.txt", "macro.txt", "chat_window.txt", "language.txt", "chat/Ayla.txt",
+                             "Music/login_theme.mp3"})
+        EXPECT_NE(r.output.find(std::string(file) + " is not a regular file; read as missing"), std::string::npos) << file;
+    EXPECT_NE(r.output.find("history of Ayla cannot be read; kept as Ayla.txt.broken"), std::string::npos) << r.output;
 }
 
 }  // namespace

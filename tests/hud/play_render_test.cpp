@@ -18,6 +18,7 @@
 #include "inventory/plugin.hpp"
 #include "inventory/track.hpp"
 #include "support/formats/formats.hpp"
+#include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/screen/capture.hpp"
 #include "support/screen/screen.hpp"
@@ -139,6 +140,24 @@ TEST_F(PlayingHud, ADamageNumberRisesAndGoes) {
     EXPECT_GT(v.bright(0, 0, 640, 420), 20);
     for (int i = 0; i < 15; ++i) app.update();
     EXPECT_EQ(points(), 0u) << "gone after about 1.33 s";
+}
+
+// A server that floods hits: the screen holds at most MAX_POINTS numbers, says so once, and
+// shows new ones again once the old have gone.
+TEST_F(PlayingHud, AFloodOfHitsShowsABoundedNumberOfNumbers) {
+    support::LogCapture log;
+    Bytes hit(16, 0);
+    hit[0] = 0xC1, hit[1] = 16, hit[2] = 0x11, hit[4] = 40, hit[6] = 125, hit[8] = 7;
+    for (int i = 0; i < 2000; ++i) send(hit);
+    app.update();
+    app.update();
+    EXPECT_EQ(points(), MAX_POINTS);
+    EXPECT_EQ(log.count("damage numbers show already"), 1);
+    for (int i = 0; i < 20; ++i) app.update();
+    ASSERT_EQ(points(), 0u);
+    send(hit);
+    app.update();
+    EXPECT_EQ(points(), 1u);
 }
 
 TEST_F(PlayingHud, TargetBarNamesTheLockedTarget) {

@@ -89,11 +89,12 @@ TEST_F(HudApp, LifeMemoryFromOtherHitsDeathsAndViews) {
     auto& life = app.world().resource<TargetHealth>().life;
     ASSERT_EQ(life.size(), 1u);
     EXPECT_EQ(life.at(0x1234), 125);
-    // A monster coming into view anew forgets its old life.
+    // A monster coming into view anew forgets its old life. The listing's code follows the
+    // frame's two length bytes.
     Bytes view(15, 0);
     view[0] = 0xC2;
+    view[2] = 15;
     view[3] = 0x13;
-    view[2] = 0x13;
     view[4] = 1;
     view[5] = 0x92;  // new, id 0x1234
     view[6] = 0x34;

@@ -449,6 +449,20 @@ TEST_F(Session, ServerThatClosesInTheWorldSaysHowLongItWasSilent) {
     EXPECT_TRUE(st[0].starts_with("offline: server closed the connection, nothing from it for")) << st[0];
 }
 
+// A server that takes the connection and never speaks, at the entry step or before its hello:
+// the line gives up after the answer time-out instead of staying at "connecting".
+TEST_F(Session, AServerThatNeverSpeaksIsGivenUpOn) {
+    for (bool at_entry : {true, false}) {
+        SCOPED_TRACE(at_entry ? "entry" : "hello");
+        const Script silent_one = {silent(10s)};
+        auto server = at_entry ? serve({}, silent_one) : serve(silent_one);
+        net::Settings s = fast_settings();
+        s.answer_timeout = 300ms;
+        auto line = Line::start(server->address(), s);
+        EXPECT_THAT(line->statuses_to_end(), ::testing::Contains("offline: the server did not answer"));
+    }
+}
+
 TEST_F(Session, NoServerAtTheAddress) {
     auto l = net::Listener::open(0);
     std::uint16_t port = l->port();

@@ -6,39 +6,20 @@
 #include "npc/npc.hpp"
 #include "npc/tables.hpp"
 #include "support/digest/digest.hpp"
-#include "support/formats/formats.hpp"
+#include "support/tables/tables.hpp"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void put32(Bytes& b, std::int32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(std::uint32_t(v) >> (8 * i)));
+using Answers = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
+Bytes record(std::uint32_t key, std::int32_t intro, const Answers& answers) {
+    return test_tables::dialogue_record(key, intro, answers);
 }
 
-// One scrambled 88-byte dialogue record.
-Bytes record(std::uint32_t key, std::int32_t intro, std::vector<std::pair<std::int32_t, std::int32_t>> pairs) {
-    Bytes plain;
-    put32(plain, std::int32_t(key));
-    put32(plain, intro);
-    for (std::size_t i = 0; i < 10; ++i) {
-        const auto p = i < pairs.size() ? pairs[i] : std::pair<std::int32_t, std::int32_t>{0, 0};
-        put32(plain, p.first);
-        put32(plain, p.second);
-    }
-    return test_formats::scramble_b(plain);
-}
-
-// One scrambled quest-words entry: head and text scrambled each on its own.
 Bytes word(std::int32_t id, std::string_view text, std::optional<std::int16_t> length = std::nullopt) {
-    Bytes head;
-    put32(head, id);
-    const auto n = std::uint16_t(length.value_or(std::int16_t(text.size())));
-    head.push_back(std::uint8_t(n)), head.push_back(std::uint8_t(n >> 8));
-    Bytes out = test_formats::scramble_b(head);
-    const Bytes body = test_formats::scramble_b(Bytes(text.begin(), text.end()));
-    out.insert(out.end(), body.begin(), body.end());
-    return out;
+    return test_tables::quest_word(id, text, length);
 }
 
 Bytes cat(std::initializer_list<Bytes> parts) {

@@ -367,6 +367,7 @@ void ChatWin::select(std::size_t index) {
         feel.slide_len = 96;
     }
     selected = index;
+    feel.reveal_selected = true;  // the phone strip brings the pill into view
     rows_changed = true;
     tab_switched = true;
 }

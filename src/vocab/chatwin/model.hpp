@@ -19,6 +19,9 @@
 #include <variant>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
+#include "engine/render/color.hpp"
 #include "vocab/chatwin/chan.hpp"
 
 namespace chatwin {
@@ -70,18 +73,96 @@ struct Target {
     friend bool operator==(const Target&, const Target&) = default;
 };
 
-// The interface's touch state; the model resets only the fields below.
+// A speaker's name on the phone rows: tapping it whispers, holding it opens the speaker menu.
+// x from the sheet's left edge, y upward from the rows' bottom in the stack's coordinates (px).
+struct NameArea {
+    std::string name;
+    float x = 0, y = 0, w = 0, h = 0;
+    friend bool operator==(const NameArea&, const NameArea&) = default;
+};
+
+// One run of a speaker's phone messages under one head, for the sticky speaker bar: the name
+// shown, its colour, the head's time, the bottom offset of the run's newest message and the
+// top of the head's name row (px upward from the stack's bottom).
+struct PRun {
+    std::string name;
+    engine::render::Color colour;
+    std::string time;
+    float bottom = 0;
+    float head_top = 0;
+    friend bool operator==(const PRun&, const PRun&) = default;
+};
+
+// The finger (or mouse button) down on the phone sheet.
+struct Gesture {
+    enum class Area : std::uint8_t { OnStrip, OnRows, OnInput };
+    enum class Phase : std::uint8_t { Undecided, Vertical, Horizontal };
+    glm::vec2 start{0}, last{0};  // chat-view px
+    glm::vec2 vel{0};             // smoothed, px per second
+    float started_at = 0, moved_at = 0;
+    float start_value = 0;        // the scroll value at the press
+    Area area = Area::OnRows;
+    Phase phase = Phase::Undecided;
+};
+
+// A tab switch decided by a swipe, carried out 0.12 s after `at`.
+struct Swipe {
+    float at = 0;
+    float dir = 0;  // +1 or -1
+    std::size_t tab = 0;
+};
+
+// The interface's touch state. The model resets only pos to slide_len (and reveal_selected
+// on select); the rest is the phone sheet's own. Lengths are px of the chat view, times are
+// engine seconds.
 struct Feel {
-    float pos = 0;                      // phone list moved back from the newest line
+    float pos = 0;                      // phone list moved back from the newest line (list scroll)
     float vel = 0;                      // its speed
     std::optional<float> glide;         // where the list glides to
     std::optional<float> touch_from;    // touch tracking
     std::optional<float> touch_last;    // touch tracking
-    std::uint64_t added = 0;            // entries that arrived while moved back
-    float drag = 0;                     // sideways drag
+    std::uint64_t added = 0;            // entries that arrived while moved back (new below)
+    float drag = 0;                     // sideways drag of the rows (drag x)
     float slide_at = 0;                 // tab-switch slide start; NaN: the interface stamps it
     float slide_dir = 0;                // +1 or -1
     float slide_len = 0;                // distance
+
+    // [SECTION] The phone sheet (placement, keyboard, slides)
+    bool sheet_was_closed = true;       // the sheet was closed in the last frame
+    bool waits_to_turn = false;         // pushed away until the screen turns upright
+    std::optional<float> keyboard_since;
+    float last_keyboard = 0;            // the last positive keyboard height, logical px
+    float lift = 0, lift_target = 0;    // the input row's lift by the keyboard, logical px
+    bool lift_riding = false, lift_rode = false;
+    float drag_y = 0;                   // the sheet pulled down by the strip
+    std::optional<std::size_t> tray_editing;  // the saved message being changed
+
+    // [SECTION] The rows (message stack)
+    std::optional<float> list_content;  // the stack's height when wholly measured
+    std::optional<float> list_max;      // the largest list scroll, when known
+    float list_built_scroll = 0;        // the scroll the rows were last built at
+    float view_height = 0;              // the rows' viewport as last measured
+    std::vector<NameArea> name_areas;
+    std::vector<PRun> sticky_groups;
+    std::optional<std::size_t> sticky_group;
+    bool thread_banner = false;         // the "To {name}" banner tops the rows
+
+    // [SECTION] The tab strip
+    float strip_scroll = 0, strip_vel = 0, strip_max = 0;
+    std::optional<float> strip_glide_to;
+    std::optional<std::size_t> pill_held;  // the tab whose pill is under the finger
+    bool reveal_selected = false;          // scroll the selected pill into view
+
+    // [SECTION] Touches
+    std::optional<Gesture> gesture;
+    std::optional<Swipe> swipe;
+    std::optional<glm::vec2> touch_was;  // last frame's touch, logical px
+    bool touch_seen = false;             // from the first touch on, the mouse is ignored
+    bool hit_pressed = false;            // a button of the sheet took this frame's press
+
+    // [SECTION] Notes
+    std::optional<std::string> note;     // a short text shown over the message row
+    float note_at = 0;
 };
 
 // [SECTION] Entries

@@ -94,8 +94,8 @@ bool Inventory::has_room(std::uint8_t w, std::uint8_t h) const {
 }
 
 std::optional<std::uint8_t> Inventory::free_slot(const items::Item& item, std::optional<std::uint8_t> ignore) const {
-    const auto [w, h] = size_of(item.group, item.number);
-    return first_slot(*this, [&](std::uint8_t s) { return hole(s, w, h, ignore); });
+    const std::pair<std::uint8_t, std::uint8_t> size = size_of(item.group, item.number);
+    return first_slot(*this, [&](std::uint8_t s) { return hole(s, size.first, size.second, ignore); });
 }
 
 Found Inventory::pick(std::span<const Kind> kinds, std::optional<std::uint8_t> level) const {

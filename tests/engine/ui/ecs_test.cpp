@@ -274,6 +274,17 @@ TEST_F(UiApp, UiTransformMovesThePickedPlaceNotTheLayout) {
     EXPECT_EQ(w().get<Interaction>(n), Interaction::Hovered);
 }
 
+TEST_F(UiApp, AClippingNodeMovedByItsTransformTakesItsClipAlong) {
+    Node parent = rect(10, 10, 50, 50);
+    parent.overflow = Overflow::clip();
+    Entity p = node(parent);
+    Entity inside = node(rect(0, 0, 100, 100), p);
+    w().insert(p, UiTransform{{0, 30}, 0, {1, 1}});
+    app.update();
+    ASSERT_TRUE(cn(inside).clip.has_value());
+    EXPECT_EQ(*cn(inside).clip, (Rect{{10, 40}, {60, 90}})) << "the clip is where the parent is drawn";
+}
+
 // The system right after the layout runs on the tick the layout saw as "now"; its change
 // must still count as new for the next layout.
 TEST_F(UiApp, NodeChangedRightAfterLayoutIsLaidOutNextFrame) {

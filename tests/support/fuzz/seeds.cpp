@@ -12,6 +12,16 @@
 //   net_identity [flags][name length][name][key][answer] (tests/net/fuzz/identity_fuzz.cpp)
 //   item_data  [parser][input]                         (tests/items/item_info/fuzz/item_data_fuzz.cpp)
 //   sound      [road: 0 WAV, 1 Ogg, 2 MP3, 3 sniffed; +4 .mp3 name, +8 cancelled][file]     (tests/engine/audio/fuzz/sound_fuzz.cpp)
+//   chat       [road: 0 frame, 1 macro text][input]   (tests/chat/fuzz/chat_fuzz.cpp)
+//   actors     [frame]                                 (tests/actors/fuzz/actors_fuzz.cpp)
+//   hud        ([length][frame])...                    (tests/hud/fuzz/hud_fuzz.cpp)
+//   pet        ([length][frame])...                    (tests/pet/fuzz/pet_fuzz.cpp)
+//   npc        [road: 0 frame, 1 tables][input]         (tests/npc/fuzz/npc_fuzz.cpp)
+//   audio      [road: 0 frame, 1 sound file, 2 pan step and WAV][input] (tests/audio/fuzz/audio_fuzz.cpp)
+//   inventory  ([length][frame])...                    (tests/inventory/fuzz/inventory_fuzz.cpp)
+//   chatwin    [road: 0 history, 1 place, 2 phone place][text] (tests/chatwin/fuzz/chatwin_fuzz.cpp)
+//   menu       [switches][options text]               (tests/menu/fuzz/menu_fuzz.cpp)
+//   account    [account file]                          (tests/login/fuzz/account_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "chatwin/formats.hpp"
 #include "items/item.hpp"
 #include "net/frames.hpp"
 #include "net/session.hpp"
@@ -323,14 +334,327 @@ Seeds sound() {
     return out;
 }
 
+// [SECTION] Subsystem frames and user files
+
+Bytes text(std::string_view s) { return Bytes(s.begin(), s.end()); }
+
+// `b` with `part` written at `at`, grown with zeros as needed.
+Bytes put(Bytes b, std::size_t at, const Bytes& part) {
+    if (b.size() < at + part.size()) b.resize(at + part.size(), 0);
+    std::copy(part.begin(), part.end(), b.begin() + std::ptrdiff_t(at));
+    return b;
+}
+
+// The sample frame of every event kind, each led by `road`: the frames every subsystem also sees.
+Seeds samples(std::uint8_t road) {
+    Seeds s;
+    for (const auto& f : testserver::sample_frames()) {
+        std::string name = "sample-" + f.what;
+        for (auto& c : name)
+            if (c == ' ' || c == '\'') c = '-';
+        s.push_back({name, lead(road, f.frame)});
+    }
+    return s;
+}
+
+// The same without a road byte.
+Seeds samples_plain() {
+    Seeds s = samples(0);
+    for (auto& [name, bytes] : s) bytes.erase(bytes.begin());
+    return s;
+}
+
+Seeds joined(Seeds a, const Seeds& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The actors' own frames: viewport listings with fresh marks, actions, pose calls, map moves.
+Seeds actors() {
+    using testserver::frame;
+    Bytes creatures = {0x13, 3};
+    for (std::uint16_t id : {0x8101, 0x0102, 0x8200})  // fresh, not, fresh with the hero's id
+        creatures = cat({creatures, {std::uint8_t(id >> 8), std::uint8_t(id), 0, 20, 130, 120, 130, 121, 0x30, 0}});
+    const Bytes player = put(put(Bytes(51, 0), 0, {0x12, 0x91, 0x80}), 13, text("Ayla"));
+    const Bytes named = put(put({0x1F, 1, 0x80, 0xB1, 0, 247, 10, 11}, 11, text("Guard")), 20, {0});
+    Seeds s = {
+        {"creatures", frame(0xC2, creatures)},
+        {"creatures-cut", frame(0xC2, Bytes(creatures.begin(), creatures.end() - 12))},
+        {"player-fresh", frame(0xC2, player)},
+        {"named-fresh", frame(0xC2, named)},
+        {"action", frame(0xC1, {0x18, 0x00, 0x51, 3, 0x78, 0x00, 0x52})},
+        {"action-no-target", frame(0xC1, {0x18, 0x80, 0x51, 3, 0xC1, 0x00, 0x00})},
+        {"action-short", frame(0xC1, {0x18, 0x00, 0x51, 3, 0x78})},
+        {"pose-call", frame(0xC1, {0x9B, 0})},
+        {"pose-call-5", frame(0xC1, {0x9B, 5})},
+        {"map-move", frame(0xC3, {0x1C, 0x0F, 1, 0, 3, 175, 17})},
+    };
+    return joined(s, samples_plain());
+}
+
+// Frames one after another, each led by its length (at most 255 bytes).
+Bytes run(std::initializer_list<Bytes> frames) {
+    Bytes out;
+    for (const Bytes& f : frames) out = cat({out, {std::uint8_t(f.size())}, Bytes(f.begin(), f.begin() + std::ptrdiff_t(std::min<std::size_t>(f.size(), 255)))});
+    return out;
+}
+
+// All the sample frames as one run, and then each alone.
+Seeds sample_runs() {
+    Bytes all;
+    Seeds s;
+    for (const auto& [name, f] : samples_plain()) {
+        all = cat({all, run({f})});
+        s.push_back({name, run({f})});
+    }
+    s.push_back({"samples-all", all});
+    return s;
+}
+
+Bytes le32(std::uint32_t v) { return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)}; }
+
+// The HUD's frames as runs: the shield's frames, base stats, hits on the hero and on others,
+// a monster listing, then typed events that set and raise the numbers.
+Seeds hud() {
+    using testserver::frame;
+    const Bytes char_info = frame(0xC3, put(put(put({0xF3, 0x03}, 50, le32(900)), 54, le32(1200)), 58, {0}));
+    const Bytes base = frame(0xC1, cat({{0xF3, 0x32}, le32(20), le32(25), le32(70000), le32(15), le32(0)}));
+    const Bytes sd_now = frame(0xC1, put({0xF3, 0x04}, 14, le32(800)));
+    const Bytes sd_max = frame(0xC1, put({0xF3, 0x05}, 14, le32(1300)));
+    const Bytes max26 = frame(0xC1, put({0x26, 0xFE}, 6, cat({le32(1400), Bytes(8, 0)})));
+    const Bytes now26 = frame(0xC1, put({0x26, 0xFF}, 6, cat({le32(700), Bytes(12, 0)})));
+    const Bytes on_hero = frame(0xC1, cat({{0x11, 0x01, 0x00, 0x02, 50, 0}, le32(30), le32(120)}));
+    const Bytes on_other = frame(0xC1, cat({{0x11, 0x44, 0x23, 0x81, 50, 0}, le32(70000), le32(0)}));
+    const Bytes other = frame(0xC1, {0x1E, 0, 0x34, 0x92, 125});
+    const Bytes forgot = frame(0xC1, {0x1E, 0, 0x34, 0x12, 255});
+    Bytes listing = {0x13, 2};
+    for (std::uint16_t id : {0x9234, 0x0101})
+        listing = cat({listing, {std::uint8_t(id >> 8), std::uint8_t(id), 0, 20, 130, 120, 130, 121, 0x30, 0}});
+    const Bytes raise = frame(0xC1, {0xF3, 0x06, 0x01, 0, 0, 26, 0});
+    Seeds s = {
+        {"shield", run({char_info, sd_now, sd_max, max26, now26, on_hero, on_hero})},
+        {"stats", run({base, raise, raise})},
+        {"life-memory", run({other, frame(0xC2, listing), forgot, on_other})},
+    };
+    return joined(s, sample_runs());
+}
+
+// Pet frames as runs: each pet's figures worn and not worn, the raven's orders and strikes.
+Seeds pet() {
+    using testserver::frame;
+    const auto info = [](std::uint8_t type, std::uint8_t inventory, std::uint8_t position, std::uint8_t level) {
+        return frame(0xC1, cat({{0xA9, type, inventory, position, level, 0}, le32(123456), {200}}));
+    };
+    const Bytes mode = frame(0xC1, {0xA7, 0, 2, 0x00, 0x51});
+    const Bytes strike = frame(0xC1, {0xA8, 0, 1, 0x81, 0x02, 0x00, 0x51});
+    const Bytes single = frame(0xC1, {0xA8, 0, 0, 0x01, 0x02, 0x80, 0x52});
+    return {
+        {"worn", run({info(1, 0, 8, 10), info(0, 0, 1, 20), info(0, 254, 1, 21), info(1, 255, 8, 11)})},
+        {"not-worn", run({info(1, 0, 30, 5), info(0, 2, 1, 6), info(2, 0, 8, 7)})},
+        {"raven", run({mode, strike, single, frame(0xC1, {0xA7, 1, 2}), frame(0xC1, {0xA8, 0, 1})})},
+        {"short", run({frame(0xC1, {0xA9, 1, 0, 8}), Bytes{0xC1, 0x03}, frame(0xC3, {0xA9, 1, 0, 8, 9, 0, 1, 2, 3, 4, 5})})},
+    };
+}
+
+// The talk's frames, and the two dialogue tables led by the length of the first.
+Seeds npc() {
+    using testserver::frame;
+    using Answers = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    const Bytes records = cat({test_tables::dialogue_record(0x01010000, 5, Answers{{6, 902}, {0, 0}, {7, 901}, {99, 902}}),
+                               test_tables::dialogue_record(7, 1, Answers{}), Bytes(12, 0xAB)});
+    const Bytes words = cat({test_tables::quest_word(5, "Hello;;there"), test_tables::quest_word(6, "Yes"),
+                             test_tables::quest_word(7, std::string_view("abc\0\0", 5)), test_tables::quest_word(8, "\xFF" "ok"),
+                             test_tables::quest_word(9, "", std::int16_t(-5)), test_tables::quest_word(1, "cut short")});
+    const Bytes tables = cat({{std::uint8_t(records.size() >> 8), std::uint8_t(records.size())}, records,
+                              Bytes(words.begin(), words.end() - 3)});
+    Seeds s = {
+        {"rena", lead(0, frame(0xC1, cat({{0x94, 1}, le32(12), {21, 0}})))},
+        {"rena-short", lead(0, frame(0xC1, {0x94, 1, 12, 0}))},
+        {"soldier", lead(0, frame(0xC3, {0xF9, 0x01, 0x34, 0x12}))},
+        {"soldier-short", lead(0, frame(0xC3, {0xF9, 0x01}))},
+        {"tables", lead(1, tables)},
+    };
+    return joined(s, samples(0));
+}
+
+Seeds sound();
+
+// The sounds' frames, sound files for their playing times, and WAVs to pan.
+Seeds audio() {
+    using testserver::frame;
+    namespace ts = test_sound;
+    items::Item rirevo;
+    rirevo.group = 14, rirevo.number = 28;
+    const Bytes item = test_tables::item_record(rirevo);
+    Bytes ground = {0x20, 2};
+    for (std::uint16_t id : {0x8123, 0x0124}) ground = cat({ground, {std::uint8_t(id >> 8), std::uint8_t(id), 100, 101}, item});
+    const auto mono = ts::tone(22050, 1, 0.02, 440), stereo = ts::tone(11025, 2, 0.02, 440, 0.5, 660);
+    const Bytes wav_mono = ts::wav(22050, 1, mono), wav_stereo = ts::wav(11025, 2, stereo);
+    Seeds s = {
+        {"firecracker", lead(0, frame(0xC1, {0xF3, 0x40, 0x3B, 120, 121}))},
+        {"money-dropped", lead(0, frame(0xC1, cat({{0x2F, 1, 0x71, 0x80, 100, 101}, le32(5000)})))},
+        {"ground", lead(0, frame(0xC2, ground))},
+        {"ground-cut", lead(0, frame(0xC2, Bytes(ground.begin(), ground.end() - 2)))},
+        {"bleeds", lead(0, frame(0xC1, {0x07, 1, 0x80, 0x31, 0x3A}))},
+        {"stops-bleeding", lead(0, frame(0xC1, {0x07, 0, 0x00, 0x31, 0x3A}))},
+        {"bleeding-ends", lead(0, frame(0xC1, {0x1B, 0, 0x37, 0x00, 0x31}))},
+        {"rain", lead(0, frame(0xC1, {0x0F, 0x11}))},
+        {"bought", lead(0, frame(0xC1, cat({{0x32, 12}, item})))},
+        {"shop-answer", lead(0, frame(0xC1, {0x32, 0xFF}))},
+        {"castle-opens", lead(0, frame(0xC1, {0x9B, 0}))},
+        {"castle-ends", lead(0, frame(0xC1, {0x9B, 7}))},
+        {"rirevo", lead(0, frame(0xC1, cat({{0xF3, 0x14, 3}, item})))},
+        {"wav-mono", lead(1, wav_mono)},
+        {"wav-stereo", lead(1, wav_stereo)},
+        {"ogg", lead(1, ts::ogg(22050, 1, mono))},
+        {"pan-left", lead(2, lead(std::uint8_t(-10), wav_mono))},
+        {"pan-right", lead(2, lead(7, wav_stereo))},
+    };
+    // The sound decoders' files, good and broken: their playing times, and the WAVs panned.
+    for (const auto& [name, file] : sound()) {
+        if (name.starts_with("sniffed-")) continue;
+        const Bytes plain(file.begin() + 1, file.end());
+        s.push_back({"time-" + name, lead(1, plain)});
+        if (file[0] == 0) s.push_back({"pan-" + name, lead(2, lead(3, plain))});
+    }
+    return joined(s, samples(0));
+}
+
+// The inventory's frames as runs: a list, items added, placed, moved, worn down, picked up and
+// cleared, bag extensions and the PvP lock; then the samples.
+Seeds inventory() {
+    using testserver::frame;
+    const auto record = [](std::uint8_t group, std::uint16_t number) {
+        items::Item it;
+        it.group = group, it.number = number, it.level = 3, it.durability = 20;
+        return test_tables::item_record(it);
+    };
+    const Bytes sword = record(0, 1), armour = record(8, 2), potion = record(14, 3), wings = record(12, 4);
+    const Bytes items = cat({{0xF3, 0x10, 4}, {0}, sword, {12}, armour, {20}, potion, {30}, wings});
+    const Bytes list = frame(0xC4, items);
+    Seeds s = {
+        {"tracking",
+         run({list, frame(0xC3, cat({{0x22, 40}, potion})), frame(0xC1, cat({{0x32, 41}, potion})),
+              frame(0xC3, cat({{0x24, 0, 50}, potion})), frame(0xC1, {0x2A, 40, 9}), frame(0xC1, {0x23, 1, 41}),
+              frame(0xC1, {0x28, 12}), frame(0xC3, {0x24, 0xFF})})},
+        {"overlap", run({list, frame(0xC3, cat({{0x22, 13}, armour})), frame(0xC3, cat({{0x22, 250}, potion}))})},
+        {"bags", run({frame(0xC3, put({0xF3, 0x03}, 86, {2})), frame(0xC1, put({0xF3, 0x03}, 86, {9}))})},
+        {"pvp-lock", run({frame(0xC1, {0x7A, 0, 0x88, 0x13}), frame(0xC1, {0x7A, 1, 0x88, 0x13})})},
+    };
+    // A bag of every potion the quick keys look for, some in the second extension bag.
+    Bytes potions = {0xF3, 0x10, 0};
+    std::uint8_t slot = 12;
+    for (std::uint16_t n : {0, 1, 2, 3, 4, 5, 6, 8, 9, 35, 36, 37, 38, 39, 40}) {
+        potions = cat({potions, {slot}, record(14, n)});
+        ++potions[2];
+        slot = std::uint8_t(slot == 20 ? 110 : slot + 1);
+    }
+    s.push_back({"potions", run({frame(0xC3, put({0xF3, 0x03}, 86, {2})), frame(0xC4, potions)})});
+    return joined(s, sample_runs());
+}
+
+// Chat window files: a history as the client writes it (threads, selection, kept-out
+// channels, muted names, lines of every channel) and damaged ones, and placements in every form.
+Seeds chat_window() {
+    chatwin::ChatWin win;
+    win.tabs.push_back(chatwin::Tab::thread("Boro"));
+    win.tabs.push_back(chatwin::Tab::thread("Cyra's"));
+    win.selected = 10;
+    std::uint64_t at = 1'699'900'000;  // a day and more before the fuzz programs' clock, then within it
+    for (std::size_t i = 0; i < chatwin::Chan::COUNT; ++i) {
+        const chatwin::Chan c = chatwin::Chan::at(i);
+        const bool whisper = c == chatwin::Chan::Whisper;
+        win.entries.push_back(chatwin::Entry{c, i % 3 ? "Ayla" : "", whisper ? "Boro" : "", "line " + std::to_string(i) + " \xC3\xA9t\xC3\xA9",
+                                             "12:3" + std::to_string(i % 10), at});
+        at += 20'000;
+    }
+    const std::string muted[] = {"Spammer"};
+    const chatwin::Chan hidden[] = {chatwin::Chan::System, chatwin::Chan::Selling};
+    const std::string good = chatwin::history_text(win, muted, hidden);
+    Seeds s = {
+        {"history", lead(0, text(good))},
+        {"history-crlf", lead(0, text("A\t1\r\nL\tg\tx\t\ty\r\n"))},
+        {"history-cut", lead(0, text(good.substr(0, good.size() - 9)))},
+        {"history-damaged", lead(0, text("L\tq\ta\tb\tc\nX\tjunk\nA\tmany\nT\tno-partner\tBoro\n\xFF\xFE\0\n"))},
+        {"history-far-selection", lead(0, text("A\t99999999999\nO\t\n"))},
+        {"place", lead(1, text("40 60 480 340 2 1"))},
+        {"place-old", lead(1, text("40 60 300 200"))},
+        {"place-five", lead(1, text("-50 -20 480 340 7"))},
+        {"place-nan", lead(1, text("nan nan nan nan 1 1"))},
+        {"place-far", lead(1, text("1e38 0 480 340 0 1"))},
+        {"place-phone", lead(2, text("0 0 200 100 1"))},
+        {"place-words", lead(2, text("left 10 top +20 30 40\n"))},
+    };
+    return s;
+}
+
+// Options files of each form, led by the switches byte (tests/menu/fuzz/menu_fuzz.cpp).
+Seeds menu() {
+    return {
+        {"v3", lead(0, text("v3 1 80 60 0 0 0 0 0 90 40 0 0 0 1 1 padphone\n"))},
+        {"v4-touch", lead(0x40, text("v4 1 255 +60 0 0 0 0 0 300 40 0 0 0 3 0 paddesktop"))},
+        {"old-tenths", lead(0, text("5 7 3 padtablet"))},
+        {"old-sound", lead(0x08, text("1 12 9"))},
+        {"scripted", lead(0x10 | 0x20, text("v2\t1\t50\t50"))},
+        {"forced-layout", lead(0x03, text("v3 1 2 3 4 5 6 7 8 9 10 11 12 13 1"))},
+        {"words", lead(0x47, text("  \xC2\xA0padphone -5 +7 007 256 x9 9x\r\n"))},
+        {"empty", lead(0, {})},
+    };
+}
+
+// Account files: a name, an old password line, blanks, CRLF and bytes that are not UTF-8.
+Seeds account() {
+    return {
+        {"name", text("hero\n")},
+        {"old-password", text("hero\nsecret\n")},
+        {"crlf-spaces", text("  hero one \r\n  pass \r\n")},
+        {"blank-first", text("\nhero\n")},
+        {"no-end", text("hero")},
+        {"not-utf8", text("h\xFFro\n")},
+    };
+}
+
+// Chat frames (C1 body offsets are the frame's less 2, C2's less 3) and macro texts.
+Seeds chat() {
+    using testserver::frame;
+    const Bytes name = put(text("Ayla"), 9, {0});
+    const Bytes odd_name = text("Bo\xC3\x28\x01ro\xE2\x80\xA8x");  // a broken character, a control, a line separator
+    const Bytes in_view = put(put(put(Bytes(51, 0), 0, {0x12}), 13, text("Cyra")), 50, {3, 1, 28, 4});
+    Seeds s = {
+        {"public", lead(0, frame(0xC1, put(put({0x00}, 1, name), 11, text("hello there\0"))))},
+        {"party", lead(0, frame(0xC1, put(put({0x00}, 1, name), 11, text("~to the gate"))))},
+        {"alliance", lead(0, frame(0xC1, put(put({0x00}, 1, name), 11, text("@@hold"))))},
+        {"guild", lead(0, frame(0xC1, put(put({0x00}, 1, name), 11, text("@meet"))))},
+        {"long", lead(0, frame(0xC1, put(put({0x00}, 1, name), 11, text("#" + std::string(90, 'w')))))},
+        {"odd-speaker", lead(0, frame(0xC1, put(put({0x00}, 1, odd_name), 11, text("hi\x7F\xC2\x85there"))))},
+        {"object", lead(0, frame(0xC1, put({0x01, 0x80, 0x31}, 3, text("Welcome!"))))},
+        {"whisper", lead(0, frame(0xC1, put(put({0x02}, 1, name), 11, text("psst\xC3"))))},
+        {"notice-0", lead(0, frame(0xC1, put({0x0D, 0}, 11, text("[gates] open"))))},
+        {"notice-1", lead(0, frame(0xC1, put({0x0D, 1}, 11, text("[Party] [Party] joined"))))},
+        {"notice-2", lead(0, frame(0xC1, put({0x0D, 2}, 11, text("the castle"))))},
+        {"in-view-gm", lead(0, frame(0xC2, in_view))},
+        {"in-view-cut-buffs", lead(0, frame(0xC2, put(in_view, 50, {9})))},
+        {"short-public", lead(0, Bytes{0xC1, 0x05, 0x00, 'A', 'b'})},
+        {"macros", lead(1, text("hello\n/trade\r\n\n\xC3\xA9t\xC3\xA9\nfive\n6\n7\n8\n9\nten\neleven"))},
+        {"macros-cr", lead(1, text("one\r\ntwo\r"))},
+    };
+    return joined(s, samples(0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::map<std::string, std::function<Seeds()>> targets = {
         {"formats", formats},     {"net_read", net_read},   {"net_parse", net_parse},
-        {"net_identity", net_identity}, {"item_data", item_data}, {"sound", sound}};
+        {"net_identity", net_identity}, {"item_data", item_data}, {"sound", sound},
+        {"chat", chat},           {"actors", actors},       {"hud", hud},
+        {"pet", pet},             {"npc", npc},             {"audio", audio},
+        {"inventory", inventory}, {"chatwin", chat_window}, {"menu", menu},
+        {"account", account}};
     if (argc != 3 || !targets.contains(argv[1])) {
-        std::fprintf(stderr, "usage: vorn_fuzz_seeds formats|net_read|net_parse|net_identity|item_data|sound <folder>\n");
+        std::string names;
+        for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;
+        std::fprintf(stderr, "usage: vorn_fuzz_seeds %s <folder>\n", names.c_str());
         return 2;
     }
     const fs::path dir = argv[2];

@@ -1,4 +1,4 @@
-// Writers of the scrambled item data files used by the item tests.
+// Writers of the scrambled item data files and NPC dialogue tables used by the tests.
 #include "tables.hpp"
 
 #include <algorithm>
@@ -105,6 +105,39 @@ Bytes item_record(const items::Item& it) {
     optional_byte(0x20, harmony);
     b[4] = flags;
     return b;
+}
+
+// [SECTION] NPC dialogue tables
+
+namespace {
+
+void put32(Bytes& b, std::int32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(std::uint32_t(v) >> (8 * i)));
+}
+
+}  // namespace
+
+Bytes dialogue_record(std::uint32_t key, std::int32_t intro, std::span<const std::pair<std::int32_t, std::int32_t>> answers) {
+    Bytes plain;
+    put32(plain, std::int32_t(key));
+    put32(plain, intro);
+    for (std::size_t i = 0; i < 10; ++i) {
+        const auto p = i < answers.size() ? answers[i] : std::pair<std::int32_t, std::int32_t>{0, 0};
+        put32(plain, p.first);
+        put32(plain, p.second);
+    }
+    return vorn::xor3(plain);
+}
+
+Bytes quest_word(std::int32_t id, std::string_view text, std::optional<std::int16_t> length) {
+    Bytes head;
+    put32(head, id);
+    const auto n = std::uint16_t(length.value_or(std::int16_t(text.size())));
+    head.push_back(std::uint8_t(n)), head.push_back(std::uint8_t(n >> 8));
+    Bytes out = vorn::xor3(head);
+    const Bytes body = vorn::xor3(Bytes(text.begin(), text.end()));
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
 }
 
 }  // namespace test_tables

@@ -1,13 +1,15 @@
-// Writers of synthetic item data for tests: the set-type, set-option, harmony and
-// additional-option files, scrambled with the data-file key the client reads them with, and
-// the server's item record. Every file writer pads with zeros or cuts to `size` bytes so tests
+// Writers of synthetic data tables for tests: the item set-type, set-option, harmony and
+// additional-option files and the NPC dialogue tables, scrambled with the data-file key the
+// client reads them with, and the server's item record. Every file writer pads with zeros or cuts to `size` bytes so tests
 // can make short and long files.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -55,5 +57,12 @@ Bytes add_options(std::span<const AddOption> kinds, std::size_t size = 16 * 8192
 // The wire record of an item (5 to 9 bytes): a flag byte for each optional byte that is not 0,
 // and the luck, skill and guardian bits.
 Bytes item_record(const items::Item& item);
+
+// One 88-byte record of "NPCDialogue.bmd": the key, the intro's word and ten (word, action)
+// answers (missing ones zero), scrambled.
+Bytes dialogue_record(std::uint32_t key, std::int32_t intro, std::span<const std::pair<std::int32_t, std::int32_t>> answers);
+// One entry of "QuestWords_eng.bmd": head and text scrambled each on its own; `length`
+// overrides the head's length field.
+Bytes quest_word(std::int32_t id, std::string_view text, std::optional<std::int16_t> length = std::nullopt);
 
 }  // namespace test_tables
