@@ -23,6 +23,7 @@
 #include "inventory/plugin.hpp"
 #include "login/plugin.hpp"
 #include "main_plugins.hpp"
+#include "mapview/plugin.hpp"
 #include "menu/plugin.hpp"
 #include "npc/plugin.hpp"
 #include "online/plugin.hpp"

@@ -155,6 +155,23 @@ login.to_delete_type = "To delete type "
 login.your_email_and_which_class = Your email. And which class did you play first, and on which server?
 login.your_last_game_is_still = Your last game is still closing on the server. Logging you in when it ends...
 
+# mapview
+mapview.ctrl_click_ping = Ctrl+click: ping
+mapview.double_click_reset = Double-click: reset
+mapview.drag_move = Drag: move
+mapview.gate = Gate
+mapview.hold_pin_remove = Hold: pin / remove
+mapview.pin = Pin
+mapview.pin_d_m = pin {d}m
+mapview.pinch_all_the_way_out = Pinch all the way out: whole map
+mapview.pinch_zoom = Pinch: zoom
+mapview.ping = Ping
+mapview.right_click_pin_remove = Right-click pin: remove
+mapview.shift_click_pin_remove = Shift+click: pin / remove
+mapview.tap_ping = Tap: ping
+mapview.to_name = To {name}
+mapview.wheel_zoom = Wheel: zoom
+
 # menu
 menu.3d_resolution = 3D resolution
 menu.about_100_mb_off_deletes = About 100 MB. Off deletes them.

@@ -127,10 +127,6 @@ Press press(const RuleBtn& button, const Party& party, const Rules& rules, const
 
 // [SECTION] Party window
 
-// The colours of the rows' markers, by row index modulo 5 (sRGB).
-inline constexpr std::array<std::array<std::uint8_t, 3>, 5> ROW_COLOURS = {{
-    {255, 205, 50}, {70, 200, 255}, {110, 235, 90}, {245, 100, 220}, {255, 140, 50},
-}};
 // The frame of one member block: picture, offset from (window left, block top), size.
 struct Piece {
     std::string_view picture;

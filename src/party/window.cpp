@@ -49,9 +49,10 @@ void block(ui::Paint& p, float x, std::size_t i, const Member& m, bool leader_ro
         p.crop("newui_Party_Lifebar02.OZJ", {x + 20, e + 41, float(w), 4}, {0, 0, float(w), 4}, 9);
     p.text(fmt::format("{} {} {}", m.life, tooltip::gt(OF_TEXT), m.max_life), {x + 98, e + 50, 70}, GREY, ui::RIGHT, 8);
     if (pin) {
-        const auto& c = ROW_COLOURS[i % ROW_COLOURS.size()];
+        // The marker line is in the member's party colour, as the map and the ground draw it.
+        const pings::Rgb c = pings::party_colour(i);
         p.text(i18n::fill(i18n::tr("party.marker_on"), {{"map", worlds::server_map_name(pin->map)}}), {x + 20, e + 50, 80},
-               Color::srgb8(c[0], c[1], c[2]), ui::LEFT, 8);
+               Color::srgb8(c.r, c.g, c.b), ui::LEFT, 8);
     }
     if (x_button)
         if (auto b = p.crop("newui_Party_X.OZT", {x + 159, e + 23, 13, 13}, {0, 0, 11, 11}, 9))

@@ -1,8 +1,9 @@
 // The pings so far: map pings and pins as text tags inside party chat lines (the tag grammar:
 // encode, decode; the chat core hides party lines that are one tag), and the ping chime, a
 // sound made in memory rather than read from the data folder (the audio cache serves it as
-// "Synth/ping.wav"), and the marks on show as the party window reads them (pings::Marks; nothing
-// fills it until the pings' plug-in is built).
+// "Synth/ping.wav"), and the marks on show with the request to place one (pings/marks.hpp:
+// the party window and the world map read them; nothing fills them until the pings' plug-in
+// is built).
 // Its plug-in is a stand-in (main_plugins.hpp).
 #pragma once
 
@@ -12,6 +13,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "pings/marks.hpp"
 
 namespace pings {
 
@@ -29,21 +32,6 @@ struct Off {
     friend bool operator==(const Off&, const Off&) = default;
 };
 using Tag = std::variant<Ping, Pin, Off>;
-
-// One mark on show: who placed it, where, when (engine seconds) and whether it is a pin.
-struct Mark {
-    std::string who;
-    std::int32_t x = 0, y = 0;
-    float at = 0;
-    std::uint16_t map = 0;
-    bool pin = false;
-    friend bool operator==(const Mark&, const Mark&) = default;
-};
-
-// Resource: the marks on show, in the order they were placed.
-struct Marks {
-    std::vector<Mark> marks;
-};
 
 // "[ping:{map}:{x}:{y}]", "[pin:{map}:{x}:{y}]" or "[pin:off]".
 std::string encode(const Tag& tag);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "party/party.hpp"
+#include "pings/marks.hpp"
 #include "support/digest/digest.hpp"
 
 namespace {
@@ -11,7 +12,7 @@ TEST(PartyTables, AsWritten) {
     support::TableDigest mins, maxs, colours, pieces, cards, bars, guides;
     for (std::size_t i = 0; i < party::MIN_STEPS.size(); ++i) mins.row(i, party::MIN_STEPS[i]);
     for (std::size_t i = 0; i < party::MAX_STEPS.size(); ++i) maxs.row(i, party::MAX_STEPS[i]);
-    for (const auto& c : party::ROW_COLOURS) colours.row(c[0], c[1], c[2]);
+    for (const pings::Rgb& c : pings::PARTY_COLOURS) colours.row(c.r, c.g, c.b);
     for (const party::Piece& p : party::FRAME_PIECES) pieces.row(p.picture, int(p.x), int(p.y), int(p.w), int(p.h));
     auto part = [](support::TableDigest& d, const party::CardPart& p) {
         d.row(int(p.x), int(p.y), int(p.w), int(p.h), p.colour[0], p.colour[1], p.colour[2], p.colour[3], p.picture);

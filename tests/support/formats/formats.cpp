@@ -2,6 +2,7 @@
 // stb_image_write, compiled here with static linkage.
 #include "formats.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <atomic>
 #include <cstring>
@@ -290,6 +291,26 @@ Bytes bmd12(const Model& m, std::optional<std::uint32_t> length) {
 
 Bytes scramble_a(std::span<const std::uint8_t> plain) { return vorn::encrypt(plain); }
 Bytes scramble_b(std::span<const std::uint8_t> plain) { return vorn::xor3(plain); }
+
+// [SECTION] World map marks
+
+Bytes marks_file(std::span<const MapMark> marks) {
+    Bytes out;
+    for (const MapMark& m : marks) {
+        Bytes rec(116, 0);
+        rec[0] = m.kind;
+        const auto put32 = [&](std::size_t at, std::int32_t v) {
+            for (int i = 0; i < 4; ++i) rec[at + std::size_t(i)] = std::uint8_t(std::uint32_t(v) >> (8 * i));
+        };
+        put32(4, m.x);
+        put32(8, m.y);
+        put32(12, m.angle);
+        std::copy_n(m.name.begin(), std::min<std::size_t>(m.name.size(), 100), rec.begin() + 16);
+        const Bytes scrambled = scramble_b(rec);
+        out.insert(out.end(), scrambled.begin(), scrambled.end());
+    }
+    return out;
+}
 
 // [SECTION] Terrain
 

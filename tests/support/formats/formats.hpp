@@ -147,6 +147,18 @@ Bytes objects_file(std::uint8_t version, std::span<const Obj> records,
 // A full terrain folder for `world` with simple patterns; returns nothing, throws nothing.
 void write_terrain(const std::filesystem::path& folder, std::uint32_t world, bool wide_height = false);
 
+// [SECTION] World map marks
+
+// One record of a world's map marks file ("Local/Eng/Minimap/Minimap_World{n}_eng.bmd").
+struct MapMark {
+    std::uint8_t kind = 1;  // 0 ends the list, 1 NPC, 2 gate
+    std::int32_t x = 0, y = 0;
+    std::int32_t angle = 0;
+    std::string name;       // up to 100 bytes; longer names are cut
+};
+// The file: one 116-byte record per mark, each scrambled (stage B) from its first byte.
+Bytes marks_file(std::span<const MapMark> marks);
+
 // [SECTION] Files
 
 void write(const std::filesystem::path& path, std::span<const std::uint8_t> data);

@@ -469,6 +469,46 @@ void item_window_pictures(Sink& out) {
     put(out, "Interface/newui_chainfo_btn_level.OZT", labelled_buttons(16, 15, 2, "+"));
 }
 
+// A round mark of `size` pixels in `c` with a dark rim; `ring` leaves its middle clear.
+tf::Pic round_mark(std::uint32_t size, Rgb c, bool ring = false) {
+    tf::Pic p = filled(size, size, c, 0);
+    const float r = float(size) / 2;
+    for (std::uint32_t y = 0; y < size; ++y)
+        for (std::uint32_t x = 0; x < size; ++x) {
+            const float d = std::hypot(float(x) + 0.5f - r, float(y) + 0.5f - r);
+            std::uint8_t* px = p.at(x, y);
+            if (d > r || (ring && d < r * 0.45f)) continue;
+            const bool rim = d > r - std::max(1.0f, r * 0.2f);
+            px[0] = rim ? 30 : c.r, px[1] = rim ? 25 : c.g, px[2] = rim ? 20 : c.b, px[3] = 255;
+        }
+    return p;
+}
+
+// The world map window's pictures: marks for NPCs, gates, party members and the hero, the
+// frame's bar and corner, and the close button's normal and hovered faces.
+void map_pictures(Sink& out) {
+    put(out, "Interface/mini_map_ui_npc.OZT", round_mark(15, {245, 215, 60}));
+    put(out, "Interface/mini_map_ui_portal.OZT", round_mark(30, {70, 150, 250}, true));
+    put(out, "Interface/mini_map_ui_party.OZT", round_mark(12, {90, 220, 110}));
+    tf::Pic hero = round_mark(12, WHITE);
+    for (std::uint32_t y = 4; y < 8; ++y)
+        for (std::uint32_t x = 4; x < 8; ++x) hero.at(x, y)[0] = 220, hero.at(x, y)[1] = 60, hero.at(x, y)[2] = 50;
+    put(out, "Interface/mini_map_ui_cha.OZT", hero);
+    tf::Pic line = panel(35, 6, GOLD);
+    for (std::uint32_t x = 0; x < 35; ++x) line.at(x, 0)[0] = 120, line.at(x, 0)[1] = 95, line.at(x, 0)[2] = 50;
+    put(out, "Interface/mini_map_ui_line.OZJ", line);
+    tf::Pic corner = filled(35, 35, GOLD, 0);
+    for (std::uint32_t y = 0; y < 35; ++y)
+        for (std::uint32_t x = 0; x < 35; ++x)
+            if (x < 8 || y < 8) {
+                std::uint8_t* px = corner.at(x, y);
+                const bool edge = x < 2 || y < 2 || (x >= 6 && y >= 6);
+                px[0] = edge ? 120 : GOLD.r, px[1] = edge ? 95 : GOLD.g, px[2] = edge ? 50 : GOLD.b, px[3] = 255;
+            }
+    put(out, "Interface/mini_map_ui_corner.OZT", corner);
+    put(out, "Interface/mini_map_ui_cancel.OZT", labelled_buttons(108, 87, 2, "X", {150, 60, 50}));
+}
+
 // The pointer pictures, under the names the client picks them by.
 void cursor_pictures(Sink& out) {
     put(out, "Interface/Cursor.ozt", cursor(WHITE));
@@ -491,6 +531,7 @@ void interface(Sink& out) {
     hud_pictures(out);
     window_pictures(out);
     item_window_pictures(out);
+    map_pictures(out);
     cursor_pictures(out);
     party_pictures(out);
     menu_pictures(out);

@@ -105,6 +105,42 @@ void ground(Sink& out, std::uint32_t world, const Ground& g, std::span<const Pla
     }
 }
 
+// [SECTION] The world map's picture and marks
+
+// Map 0 seen from above, one pixel a tile, rows along the first tile coordinate: grass, the
+// crossroads, the wall round the edge and the houses of the hamlet.
+tf::Pic map_picture(const Ground& g, std::span<const Placed> objects) {
+    tf::Pic p = tf::Pic::solid(256, 256, GRASS.r, GRASS.g, GRASS.b);
+    for (int x = 0; x < 256; ++x)
+        for (int y = 0; y < 256; ++y) {
+            std::uint8_t* px = p.at(std::uint32_t(y), std::uint32_t(x));  // column y, row x
+            const auto shade = std::uint8_t(std::clamp(int(g.light.at(std::uint32_t(x), std::uint32_t(y))[0]) - 120, 0, 135));
+            px[1] = std::uint8_t(std::min(255, GRASS.g + shade / 4));
+            if (g.layer1[cell(x, y)] == 2) px[0] = 160, px[1] = 125, px[2] = 80;
+            if (g.attr[cell(x, y)] >= 2) px[0] = 35, px[1] = 40, px[2] = 30;
+        }
+    for (const Placed& o : objects) {
+        if (o.type < 115 || o.type > 117) continue;  // the houses
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy) {
+                std::uint8_t* px = p.at(std::uint32_t(o.y + dy), std::uint32_t(o.x + dx));
+                px[0] = 150, px[1] = 60, px[2] = 45;
+            }
+    }
+    return p;
+}
+
+// The NPC who stands in the test server's world and the roads' gates.
+void map_marks(Sink& out, std::uint32_t world) {
+    const tf::MapMark marks[] = {
+        {1, 128, 121, 0, "Hanzo The Blacksmith"},
+        {2, 130, 104, 0, "Gate to Noria"},
+        {2, 152, 125, 90, "Gate to Devias"},
+        {1, 136, 131, 0, "Elder Mira"},
+    };
+    out.put(fmt::format("Data/Local/Eng/Minimap/Minimap_World{}_eng.bmd", world), tf::marks_file(marks));
+}
+
 // [SECTION] Object models
 
 // What an object type is drawn as, by its file name.
@@ -194,7 +230,10 @@ void logos(Sink& out) {
 
 void world(Sink& out) {
     const auto placed = hamlet();
-    ground(out, 1, rolling(HOME_X, HOME_Y, 60.0f), placed);
+    const Ground home = rolling(HOME_X, HOME_Y, 60.0f);
+    ground(out, 1, home, placed);
+    out.put("Data/World1/mini_map.OZT", tf::ozt(map_picture(home, placed)));
+    map_marks(out, 1);
     constexpr std::int16_t SHIP = 60;  // the login scene's ships are map 0's
     const std::int16_t ship[] = {SHIP};
     objects_of(out, 1, placed, ship);
