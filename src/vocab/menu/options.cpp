@@ -13,8 +13,9 @@ namespace {
 
 constexpr float TABLET_SIDE = 600;  // short sides of at least this are tablets
 
-// ASCII white space only: a byte of a UTF-8 character (0x85, 0xA0) never splits a word.
-bool space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// The file is ASCII: a byte such as 0xA0 is part of a word, never a gap (read on its own as a
+// code point it would be a no-break space).
+bool space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 // Every white-space separated word, in order.
 template <class F>
