@@ -32,6 +32,7 @@
 #include "paste/plugin.hpp"
 #include "party/plugin.hpp"
 #include "pet/plugin.hpp"
+#include "pings/plugin.hpp"
 #include "player/plugin.hpp"
 #include "quality/plugin.hpp"
 #include "safe/plugin.hpp"

@@ -28,7 +28,6 @@ namespace update { struct UpdatePlugin {}; }                                  //
 namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase
 namespace cashshop { struct CashShopPlugin {}; }                              // 48 cash shop
 namespace helper { struct HelperPlugin {}; }                                  // 51 hunting helper
-namespace pings { struct PingsPlugin {}; }                                    // 53 pings and pins
 namespace voyage { struct VoyagePlugin {}; }                                  // 55 sea-voyage picture
 namespace wiki { struct WikiPlugin {}; }                                      // 58 wiki look-up
 namespace wikizones { struct WikiZonesPlugin {}; }                            // 59 wiki zones

@@ -12,7 +12,7 @@
 #include "engine/ecs/commands.hpp"
 #include "engine/log/log.hpp"
 #include "items/item.hpp"
-#include "pings/pings.hpp"
+#include "vocab/pings/pings.hpp"
 #include "vorn/files.hpp"
 
 namespace audio {

@@ -22,7 +22,7 @@
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/stats.hpp"
 #include "vocab/hud/world_text.hpp"
-#include "pings/pings.hpp"
+#include "vocab/pings/pings.hpp"
 #include "vocab/player/player.hpp"
 #include "tooltip/texts.hpp"
 

@@ -24,7 +24,7 @@
 #include "engine/window/window.hpp"
 #include "mapview/mapview.hpp"
 #include "net/addr.hpp"
-#include "pings/marks.hpp"
+#include "vocab/pings/marks.hpp"
 #include "ui/asks.hpp"
 #include "ui/panes.hpp"
 #include "vocab/actors/actor.hpp"

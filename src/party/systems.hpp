@@ -18,7 +18,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "party/party.hpp"
-#include "pings/pings.hpp"
+#include "vocab/pings/pings.hpp"
 #include "social/social.hpp"
 #include "ui/asks.hpp"
 #include "ui/paint.hpp"

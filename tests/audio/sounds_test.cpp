@@ -8,7 +8,7 @@
 #include "engine/audio/source.hpp"
 #include "fixture.hpp"
 #include "items/item.hpp"
-#include "pings/pings.hpp"
+#include "vocab/pings/pings.hpp"
 #include "support/digest/digest.hpp"
 
 namespace audio::tests {

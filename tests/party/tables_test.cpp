@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "party/party.hpp"
-#include "pings/marks.hpp"
+#include "vocab/pings/marks.hpp"
 #include "support/digest/digest.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/audio/decode.hpp"
-#include "pings/pings.hpp"
+#include "vocab/pings/pings.hpp"
 
 namespace pings {
 namespace {

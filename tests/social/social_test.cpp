@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pings/pings.hpp"
+#include "vocab/pings/pings.hpp"
 
 namespace {
 

@@ -62,10 +62,52 @@ void joint_sprites(Sink& out) {
     out.put("Data/Effect/Fire01.OZJ", tf::ozj(fire));
 }
 
+// A soft ring of `c` at radius r (of the picture's half size) and width w.
+tf::Pic ring(std::uint32_t size, float r, float w, Rgb c) {
+    tf::Pic p = tf::Pic::solid(size, size, 0, 0, 0);
+    const float h = float(size) / 2;
+    for (std::uint32_t y = 0; y < size; ++y)
+        for (std::uint32_t x = 0; x < size; ++x) {
+            const float d = std::hypot(float(x) + 0.5f - h, float(y) + 0.5f - h) / h;
+            const float k = std::max(0.0f, 1 - std::abs(d - r) / w);
+            std::uint8_t* px = p.at(x, y);
+            px[0] = std::uint8_t(k * c.r), px[1] = std::uint8_t(k * c.g), px[2] = std::uint8_t(k * c.b);
+        }
+    return p;
+}
+
+// A column of light: bright down its middle, fading to both sides.
+tf::Pic column(std::uint32_t w, std::uint32_t h, Rgb c) {
+    tf::Pic p = tf::Pic::solid(w, h, 0, 0, 0);
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const float across = 1 - std::abs((float(x) + 0.5f) / float(w) * 2 - 1);
+            const float k = across * across;
+            std::uint8_t* px = p.at(x, y);
+            px[0] = std::uint8_t(k * c.r), px[1] = std::uint8_t(k * c.g), px[2] = std::uint8_t(k * c.b);
+        }
+    return p;
+}
+
+// The layers of a ping's ground mark: glows and rings on the ground, two light columns and a
+// flare, all white so the party colour tints them.
+void ping_marks(Sink& out) {
+    out.put("Data/Effect/Magic_Ground1.OZJ", tf::ozj(round(64, {255, 255, 255}, 1.0f)));
+    out.put("Data/Effect/empact01.OZJ", tf::ozj(ring(64, 0.7f, 0.3f, {255, 255, 255})));
+    tf::Pic pin = ring(64, 0.5f, 0.15f, {255, 255, 255});
+    glow(pin, 32, 32, 10, {255, 255, 255}, 1.5f);
+    out.put("Data/Effect/cursorpin02.OZJ", tf::ozj(pin));
+    out.put("Data/Effect/ring_of_gradation.OZJ", tf::ozj(ring(64, 0.85f, 0.15f, {255, 255, 255})));
+    out.put("Data/Effect/lightmarks.ozj", tf::ozj(column(16, 32, {255, 255, 255})));
+    out.put("Data/Effect/pin_lights.OZJ", tf::ozj(column(8, 32, {255, 255, 255})));
+    out.put("Data/Effect/shiny05.OZJ", tf::ozj(round(32, {255, 255, 255}, 1.6f)));
+}
+
 }  // namespace
 
 void effect_sprites(Sink& out) {
     joint_sprites(out);
+    ping_marks(out);
     constexpr std::uint32_t CELL = 32;
     tf::Pic sheet = tf::Pic::solid(4 * CELL, 4 * CELL, 0, 0, 0);
     for (std::uint32_t f = 0; f < 16; ++f) {

@@ -62,6 +62,16 @@ Bytes party_life_frame(const std::vector<std::pair<std::uint8_t, std::uint8_t>>&
     return frame(net::C1, body);
 }
 
+Bytes chat_frame(std::string_view name, std::string_view text) {
+    Bytes body{0x00};
+    Bytes field(10, 0);
+    std::copy_n(name.begin(), std::min<std::size_t>(10, name.size()), field.begin());
+    body.insert(body.end(), field.begin(), field.end());
+    body.insert(body.end(), text.begin(), text.end());
+    body.push_back(0);
+    return frame(net::C1, body);
+}
+
 Bytes party_left_frame(std::uint8_t slot) { return frame(net::C1, {0x43, slot}); }
 Bytes party_result_frame(std::uint8_t code) { return frame(net::C1, {0x41, code}); }
 
@@ -75,7 +85,7 @@ void PartyPlay::enter(std::string hero, std::uint32_t zen, std::uint8_t x, std::
     hero_ = std::move(hero);
     zen_ = zen;
     x_ = x, y_ = y;
-    invited_ = formed_ = hero_leads_ = zen_shared_ = join_ = false;
+    invited_ = formed_ = hero_leads_ = zen_shared_ = join_ = pinged_ = false;
     shares_ = 0;
 }
 
@@ -100,6 +110,7 @@ void PartyPlay::form(bool hero_leads, std::chrono::milliseconds t, std::vector<B
     join_ = false;
     formed_at_ = t;
     shares_ = 0;
+    pinged_ = false;
     out.push_back(list());
     out.push_back(rules_notice());
 }
@@ -159,6 +170,12 @@ void PartyPlay::tick(std::chrono::milliseconds t, std::vector<Bytes>& out) {
     if (!invited_ && !formed_ && invite_after_.count() > 0 && t >= invite_after_) {
         invited_ = true;
         out.push_back(frame(net::C1, {0x40, std::uint8_t(WORLD_PLAYER_ID >> 8), std::uint8_t(WORLD_PLAYER_ID)}));
+    }
+    if (formed_ && !pinged_ && t >= formed_at_ + WORLD_PARTNER_PING_AFTER) {
+        pinged_ = true;
+        const int x = std::min(int(x_) + WORLD_PARTNER_PING_STEPS, 255);
+        out.push_back(chat_frame(WORLD_PLAYER_NAME, "~[ping:" + std::to_string(WORLD_MAP) + ":" + std::to_string(x) + ":" +
+                                                        std::to_string(y_) + "]"));
     }
     if (!formed_ || share_every_.count() <= 0) return;
     for (; t >= formed_at_ + share_every_ * (shares_ + 1); ++shares_) {

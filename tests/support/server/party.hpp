@@ -1,7 +1,8 @@
 // The small world's party: the standing player (WORLD_PLAYER_ID) invites the hero into his
 // party a while after entering, takes the hero's invitations and join requests, and once a
 // party stands shares experience and, while its rules say so, zen with the hero now and
-// then; his life moves between the shares. Leaving, kicking, the list request and the party
+// then; his life moves between the shares. Two seconds into a party he pings a tile beside the
+// hero, as a ping tag in party chat. Leaving, kicking, the list request and the party
 // chat commands ("/partyrules", "/partylead", "/partyjoin", "/partyprefs") are answered as a
 // game server would; those commands are never echoed as chat.
 #pragma once
@@ -52,6 +53,7 @@ private:
     bool zen_shared_ = false, join_ = false;
     std::chrono::milliseconds formed_at_{0};
     std::size_t shares_ = 0;
+    bool pinged_ = false;  // the partner's ping of this party went out
 };
 
 // Party frames as the server sends them: a "[Party] ..." notice (C1 0D), a member list of
@@ -66,6 +68,8 @@ Bytes party_list_frame(const std::vector<Listed>& members);
 Bytes party_life_frame(const std::vector<std::pair<std::uint8_t, std::uint8_t>>& shares);
 Bytes party_left_frame(std::uint8_t slot);
 Bytes party_result_frame(std::uint8_t code);
+// A public chat line (C1 00) spoken by `name`.
+Bytes chat_frame(std::string_view name, std::string_view text);
 // The hero's zen total (C3 22 FE).
 Bytes zen_frame(std::uint32_t zen);
 

@@ -93,6 +93,10 @@ inline constexpr std::uint32_t WORLD_HIT_BASE = 18, WORLD_HIT_SPREAD = 9;
 inline constexpr std::uint16_t WORLD_PLAYER_ID = 0x0104;
 inline constexpr std::uint8_t WORLD_PLAYER_X = 126, WORLD_PLAYER_Y = 122;
 inline constexpr std::string_view WORLD_PLAYER_NAME = "Rosk";
+// Once a party stands, the partner pings for it in party chat this long after it formed, on
+// the tile this many steps east of where the hero stands.
+inline constexpr std::chrono::milliseconds WORLD_PARTNER_PING_AFTER{2000};
+inline constexpr std::uint8_t WORLD_PARTNER_PING_STEPS = 2;
 // An elf (class code 8) enters with a bow in the left hand, a stack of arrows in the right and
 // a second stack in the bag; each shot takes one arrow.
 inline constexpr std::uint8_t WORLD_ELF = 8;

@@ -1,5 +1,5 @@
 // The ping tag grammar.
-#include "pings/pings.hpp"
+#include "vocab/pings/pings.hpp"
 
 #include <fmt/format.h>
 
@@ -36,6 +36,17 @@ std::optional<Tag> decode(std::string_view text) {
     if (f[0] == "ping") return Ping{*map, *x, *y};
     if (f[0] == "pin") return Pin{*map, *x, *y};
     return std::nullopt;
+}
+
+}  // namespace pings
+
+namespace pings {
+
+std::string chat_line(const Tag& tag) { return "~" + encode(tag); }
+
+std::optional<Tag> tag_of_line(std::string_view text) {
+    if (!text.starts_with('~')) return std::nullopt;
+    return decode(text.substr(1));
 }
 
 }  // namespace pings

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "pings/pings.hpp"
+#include "vocab/pings/pings.hpp"
 
 namespace pings {
 
