@@ -2,8 +2,8 @@
 // The standing player invites the hero, the player says yes; two seconds into the party the
 // partner pings a tile beside the hero in party chat: its mark is drawn on the ground with its
 // tag and the chime plays. Then the player alt+clicks the ground and the hero's own ping goes
-// out as a party line, which the server echoes. The picture is kept as pings-client-*.png in
-// the build folder. Skipped when no GL context can be created.
+// out as a party line, which the server echoes; a pin beyond the top of the screen gets an edge
+// arrow. The pictures are kept as pings-client-*.png and pings-arrow-*.png in the build folder. Skipped when no GL context can be created.
 #include <fmt/format.h>
 
 #include "audio/plugin.hpp"
@@ -129,6 +129,16 @@ TEST_F(PingsClient, ThePartnersPingIsDrawnAndChimesAndOursGoesOut) {
     EXPECT_TRUE(support::until(app, [&] { return log.has("pings: our own " + ours + " came back"); }, 5s))
         << "our ping went out and the server said it back";
     EXPECT_TRUE(log.has("pings: sent " + ours));
+
+    // A pin far ahead, beyond the top of the screen: an arrow on the edge points up to it.
+    const player::Tile now_at = hero_tile();
+    w().write_message(pings::Place{now_at.x - 21, now_at.y + 21, true});
+    EXPECT_TRUE(support::until(app, [&] {
+        for (auto [arrow, vis] : w().query<const pings::EdgeArrow, const engine::render::Visibility>())
+            if (vis == engine::render::Visibility::Visible) return true;
+        return false;
+    }, 2s)) << "no arrow to our pin";
+    (void)support::capture_kept(app, "pings-arrow");
 }
 
 }  // namespace
