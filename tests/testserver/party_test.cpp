@@ -49,6 +49,8 @@ TEST_F(Partner, InvitesOnceAndFormsHisPartyOnYes) {
     ASSERT_EQ(formed.size(), 2u);
     EXPECT_EQ(formed[0], party_list_frame({{"Rosk", 0, 0, WORLD_PLAYER_X, WORLD_PLAYER_Y, 200, 200}, {"Ayla", 1, 0, 130, 125, 120, 120}}));
     EXPECT_EQ(formed[1], notice_frame("[Party] zen shared, join requests off"));
+    EXPECT_TRUE(at(4999ms).empty());
+    EXPECT_EQ(at(5000ms), (std::vector<Bytes>{chat_frame("Rosk", "~[ping:0:132:125]")})) << "his ping, 2 s in";
     EXPECT_TRUE(at(7999ms).empty());
     EXPECT_EQ(at(8000ms), (std::vector<Bytes>{exp_frame(PARTY_EXP), zen_frame(1250), party_life_frame({{0, 8}, {1, 10}})}));
     EXPECT_EQ(answer({0xC1, 3, 0x42}), (std::vector<Bytes>{party_list_frame({{"Rosk", 0, 0, WORLD_PLAYER_X, WORLD_PLAYER_Y, 160, 200},
@@ -56,6 +58,19 @@ TEST_F(Partner, InvitesOnceAndFormsHisPartyOnYes) {
     EXPECT_EQ(answer({0xC1, 4, 0x43, 0}), std::vector<Bytes>{}) << "a member cannot kick the leader";
     EXPECT_EQ(answer({0xC1, 4, 0x43, 1}), (std::vector<Bytes>{party_left_frame(1)}));
     EXPECT_TRUE(at(20000ms).empty()) << "no party, no shares";
+}
+
+TEST_F(Partner, PingsBesideTheHeroOncePerParty) {
+    EXPECT_EQ(answer({0xC1, 7, 0xD4, 140, 60, 0x00, 0x00}), (std::vector<Bytes>{{0xEE}})) << "the hero steps";
+    (void)answer(INVITE, 1000ms);
+    EXPECT_TRUE(at(2999ms).empty());
+    const std::vector<Bytes> ping = at(3000ms);
+    ASSERT_EQ(ping.size(), 1u);
+    EXPECT_EQ(ping[0], chat_frame(WORLD_PLAYER_NAME, "~[ping:0:142:60]")) << "two steps east of where the hero stands";
+    EXPECT_TRUE(at(4000ms).empty()) << "once";
+    (void)answer({0xC1, 4, 0x43, 0}, 4000ms);  // the hero leaves
+    (void)answer(INVITE, 5000ms);
+    EXPECT_EQ(at(7000ms).size(), 1u) << "a new party, a new ping";
 }
 
 TEST_F(Partner, TheHerosOwnPartyFollowsHisCommands) {
