@@ -30,7 +30,8 @@ bool send_line(Marks& marks, const Line& line, std::string_view hero, const Tag&
     return true;
 }
 
-// Step 4 of sending: the party hears of the hero's pin, or of its going.
+// Keeps the party told of the hero's pin, or of its going; a line held back by the one-second
+// rule is tried again in a later frame.
 void keep_announced(Marks& marks, const Line& line, std::string_view hero, bool party, bool newcomer, float now) {
     if (!party) {
         marks.announced.reset();
