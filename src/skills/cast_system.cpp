@@ -361,6 +361,10 @@ std::optional<Target> target_of(Attempt& a, std::uint16_t skill, How how, const 
         t = Target{found->actor->tile, glm::vec2(found->at->translation.x, found->at->translation.y), aim.id, aim,
                    found->actor, found->entity};
     } else if (aim.kind == Aim::Kind::Ground) {
+        if (!on_map(aim.tile.x, aim.tile.y)) {  // a tile the request could not name
+            a.clear();
+            return std::nullopt;
+        }
         t = Target{{aim.tile.x, aim.tile.y}, std::nullopt, 0, aim, nullptr, std::nullopt};
         if (a.sk().ground) t.point = glm::vec2(a.sk().ground->first, a.sk().ground->second);
     }

@@ -32,6 +32,23 @@ TEST_F(SkillCast, TargetInRangeSendsTheSkillAndPlaysTheCast) {
     EXPECT_EQ(sounds[0].path, "Sound/pHeartBeat.wav");
 }
 
+TEST_F(SkillCast, TheRequestsSkillGoesWhenItsAimIsTheAim) {
+    actor(monster(FOE, {52, 50}));
+    struct Case {
+        Aim request_aim;
+        std::uint8_t skill;
+    } cases[] = {{Aim::monster(FOE), 3}, {Aim::monster(FOE + 1), 1}};
+    for (const Case& c : cases) {
+        w().resource<combat::Tokens>().answered();
+        hero_().cast_lock = 0;
+        anim().looping = true;
+        sk().request = {3, c.request_aim};
+        cast(1, Aim::monster(FOE));
+        EXPECT_EQ(only(sent()), (Bytes{0xC3, 0x07, 0x19, 0x00, c.skill, 0x01, 0x01}));
+        sk().cool_until.clear();
+    }
+}
+
 TEST_F(SkillCast, ManaAtTheCostCastsOnePointLessRefuses) {
     actor(monster(FOE, {52, 50}));
     struct Case {
@@ -123,11 +140,15 @@ TEST_F(SkillCast, OutOfRangeWalksAndReachSkillsReachFurther) {
     EXPECT_EQ(hero_().sword_moves, (std::deque<std::uint16_t>{FOE})) << "the sword skill moves us onto it";
 }
 
-TEST_F(SkillCast, AtSpotOutOfReachIsDropped) {
+TEST_F(SkillCast, AtSpotOutOfReachOrOffTheMapIsDropped) {
     cast(5, Aim::ground({70, 70}));
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(sk().aim, std::nullopt);
     EXPECT_TRUE(hero_().path.empty());
+    place_hero({254, 50});
+    cast(5, Aim::ground({256, 50}));  // in reach, but no byte names it
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(sk().aim, std::nullopt);
 }
 
 TEST_F(SkillCast, AreaSkillsCarryTheDirection) {

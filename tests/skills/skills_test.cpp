@@ -11,6 +11,7 @@
 #include "skills/skills.hpp"
 #include "skills/systems.hpp"
 #include "support/digest/digest.hpp"
+#include "support/screen/screen.hpp"
 #include "vocab/player/stance.hpp"
 
 namespace {
@@ -193,6 +194,19 @@ TEST(SkillState, DeveloperAim) {
         }
         EXPECT_TRUE(seen[0] != seen[1] && seen[0] == seen[2] && seen[1] == seen[3]) << "3 and 4 in turn";
     }
+}
+
+class SkillDrop : public support::ScreenState {};
+
+TEST_F(SkillDrop, OnTheBarKeysTheCurrentBoxOrTheOpenList) {
+    skills::Skills s;
+    const auto w = window(640, 480);
+    EXPECT_TRUE(s.drag_area(w, display, 230, 440));
+    EXPECT_TRUE(s.drag_area(w, display, 400, 470)) << "the current-skill box";
+    EXPECT_FALSE(s.drag_area(w, display, 383, 440)) << "between the keys and the box";
+    EXPECT_FALSE(s.drag_area(w, display, 230, 420)) << "above the bar";
+    s.pane = skills::Rect{370, 400, 390, 450};
+    EXPECT_TRUE(s.drag_area(w, display, 383, 440)) << "inside the open list";
 }
 
 TEST(SkillPicks, PetCommandsPickTheRavensCommand) {
