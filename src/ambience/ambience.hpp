@@ -82,6 +82,15 @@ struct Sand {
     std::uint8_t layer = 0;   // 0 or 1
 };
 
+// A Bahamut swimming under the Dizizi sea.
+struct Bahamut {
+    float heading = 0;  // degrees about z (0 along +x)
+    float turn = 0;     // degrees per tick
+    float speed = 0;    // units per tick
+    float life = 200;   // ticks left
+    float pitch = 0;    // nose-down tilt, degrees
+};
+
 // [SECTION] Resources
 
 // Whether the current map's ambience has been spawned.

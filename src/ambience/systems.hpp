@@ -42,7 +42,7 @@ using engine::render::Visibility;
 using Clock = engine::time::Time<>;
 
 // Everything a map's ambience spawned, which a switch or a clear despawns.
-using Scenery = Query<Entity, Or<With<Bird>, With<Leaf>, With<Sand>, With<Drop>, With<Splash>>>;
+using Scenery = Query<Entity, Or<With<Bird>, With<Leaf>, With<Sand>, With<Drop>, With<Splash>, With<Bahamut>>>;
 using Hero = Query<const Transform, With<player::Player>>;
 
 // [SECTION] Spawning (spawn.cpp)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ambience/creatures.hpp"
 #include "ambience/plugin.hpp"
 #include "ambience/systems.hpp"
 #include "assets/cache.hpp"
@@ -34,11 +35,14 @@ inline void write_data(const std::filesystem::path& data) {
     for (const char* p : {"World1/leaf01.OZT", "World4/leaf01.OZT", "World1/rain01.OZT", "World1/rain011.OZT",
                           "World1/rain02.OZT", "World10/rain03.OZT"})
         tf::write(data / p, tf::ozt(pic(32)));
-    for (const char* p : {"World8/leaf01.OZJ", "World3/leaf01.OZJ", "World3/leaf02.OZJ", "Effect/FireSnuff.OZJ",
+    for (const char* p : {"World8/leaf01.OZJ", "Effect/flare01.OZJ", "World3/leaf01.OZJ", "World3/leaf02.OZJ", "Effect/FireSnuff.OZJ",
                           "Object9/sand01.OZJ", "Object9/sand02.OZJ"})
         tf::write(data / p, tf::ozj(pic(16)));
     for (const char* p : {"Object1/Bird01.bmd", "Object2/Bat01.bmd", "Object1/Butterfly01.bmd", "Object8/Fish04.bmd",
-                          "Object8/Fish05.bmd", "Object8/Fish06.bmd", "Object8/Fish07.bmd", "Object12/Crow01.bmd"})
+                          "Object8/Fish05.bmd", "Object8/Fish06.bmd", "Object8/Fish07.bmd", "Object12/Crow01.bmd",
+                          "Player/Helper01.bmd", "Skill/Rider01.bmd", "Skill/Rider02.bmd", "Skill/DarkHorse.bmd",
+                          "Skill/fenril_red.bmd", "Skill/fenril_black.bmd", "Skill/fenril_blue.bmd",
+                          "Skill/fenril_gold.bmd", "Monster/Monster34.bmd", "Skill/darkspirit.bmd"})
         tf::write(data / p, tf::bmd10(tf::tiny_model()));
 }
 

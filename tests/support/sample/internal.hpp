@@ -73,5 +73,7 @@ void sounds(Sink& out);
 void ball(Sink& out);
 // The explosion's sheet and the spark of its embers.
 void effect_sprites(Sink& out);
+// The ambient scenery's bird and butterfly models and leaf sprites.
+void ambience(Sink& out);
 
 }  // namespace sample::internal
