@@ -23,14 +23,16 @@ namespace tf = test_formats;
 using engine::render::GlobalTransform;
 using engine::render::Transform;
 
-constexpr glm::vec3 HERO{12800, 12800, 0};
+constexpr glm::vec2 HERO_XY{12850, 12850};
 
 struct Data {
     support::TempDir dir{"vorn-ambience-bench"};
     Data() {
         const auto data = dir.path() / "Data";
-        for (const char* p : {"World8/leaf01.OZJ", "World1/rain01.OZT", "World1/rain02.OZT", "World10/rain03.OZT"})
-            tf::write(data / p, tf::ozt(tf::Pic::solid(32, 32, 200, 200, 200)));
+        const tf::Pic pic = tf::Pic::solid(32, 32, 200, 200, 200);
+        tf::write(data / "World8/leaf01.OZJ", tf::ozj(pic));
+        for (const char* p : {"World1/rain01.OZT", "World1/rain02.OZT", "World10/rain03.OZT"})
+            tf::write(data / p, tf::ozt(pic));
         for (int i = 4; i < 8; ++i)
             tf::write(data / ("Object8/Fish0" + std::to_string(i) + ".bmd"), tf::bmd10(tf::tiny_model()));
         setenv("VORN_DATA", data.c_str(), 1);
@@ -59,9 +61,10 @@ struct Bench {
         m.info.world = 10;  // Vadur Uvuror's rain
         m.root = app.world().spawn(Transform{}, GlobalTransform{});
         const engine::ecs::Entity root = m.root;
+        const glm::vec3 hero(HERO_XY, m.terrain.height_at(HERO_XY.x, HERO_XY.y));  // on the ground
         app.insert_resource(std::move(m));
-        app.world().spawn(player::Player{}, Transform::from_translation(HERO), engine::ecs::ChildOf{root});
-        const Transform cam = Transform::from_translation(HERO + glm::vec3(0, -900, 900));
+        app.world().spawn(player::Player{}, Transform::from_translation(hero), engine::ecs::ChildOf{root});
+        const Transform cam = Transform::from_translation(hero + glm::vec3(0, -900, 900));
         app.world().spawn(player::OrbitCam{}, cam, GlobalTransform{cam.matrix()},
                           engine::render::Projection{engine::render::Perspective{0.6f, 1.5f, 10, 5000}});
         if (ambience) app.add_plugins(ambience::AmbiencePlugin{});
