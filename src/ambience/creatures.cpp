@@ -70,7 +70,8 @@ struct Owner {
     glm::vec3 at;
 };
 
-void spawn_pet(Commands& commands, assets::Loader& loader, const world::Map& m, const Owner& o) {
+void spawn_pet(Commands& commands, assets::Loader& loader, const world::Map& m, const Owner& o,
+               std::optional<assets::MeshHandle>& quad) {
     constexpr std::string_view PATH = "Player/Helper01.bmd";
     const auto model = loader.bmd(PATH);
     if (!model) return;
@@ -86,10 +87,10 @@ void spawn_pet(Commands& commands, assets::Loader& loader, const world::Map& m, 
     halo_look.cull_mode = std::nullopt;
     halo_look.alpha_mode = engine::render::AlphaMode::Add;
     if (auto t = loader.load(vorn::data_dir() / "Effect/flare01.OZJ", false)) halo_look.base_color_texture = t->image;
-    const auto material = loader.materials.add(halo_look);
-    const auto quad = loader.meshes.add(engine::render::rectangle(35, 35));
+    const auto material = loader.materials.add(halo_look);  // its own: each halo flickers by itself
+    if (!quad || !loader.meshes.try_get(*quad)) quad = loader.meshes.add(engine::render::rectangle(35, 35));
     const Entity halo = commands
-                            .spawn(engine::render::Mesh3d{quad}, engine::render::MeshMaterial3d{material}, Transform{},
+                            .spawn(engine::render::Mesh3d{*quad}, engine::render::MeshMaterial3d{material}, Transform{},
                                    Visibility::Inherited, Halo{}, engine::ecs::ChildOf{e})
                             .id();
     auto ec = commands.entity(e);
@@ -196,7 +197,8 @@ void pets(Commands commands, assets::Loader loader, Res<Clock> time, std::option
           Query<Entity, Mut<Pet>, Mut<Transform>, Without<Halo>> pets,
           Query<Mut<Transform>, const engine::render::MeshMaterial3d, With<Halo>> halos,
           Query<const GlobalTransform, With<player::OrbitCam>> cams, Query<const GlobalTransform> globals,
-          Local<std::uint32_t> rng) {
+          Local<std::uint32_t> rng, Local<std::optional<assets::MeshHandle>> halo_quad,
+          Query<const assets::Animated> figures, MeshesOf meshes) {
     const GlobalTransform* cam = cams.try_single();
     if (!map || !cam) return;
     const world::Map& m = **map;
@@ -212,11 +214,16 @@ void pets(Commands commands, assets::Loader loader, Res<Clock> time, std::option
     };
     std::vector<Entity> served;
     for (auto [e, pet, tr] : pets) {
-        if (!owner_of(pet.read().owner) || pet.read().kind != 0) commands.entity(e).despawn();
-        else served.push_back(pet.read().owner);
+        if (owner_of(pet.read().owner) && pet.read().kind == 0) {
+            served.push_back(pet.read().owner);
+            continue;
+        }
+        if (auto halo = halos.try_get(pet.read().halo)) (void)loader.materials.remove(std::get<1>(*halo).material);
+        if (const assets::Animated* a = figures.try_get(e)) free_figure(loader.meshes, *a, meshes);
+        commands.entity(e).despawn();
     }
     for (const Owner& o : owners)
-        if (std::find(served.begin(), served.end(), o.who) == served.end()) spawn_pet(commands, loader, m, o);
+        if (std::find(served.begin(), served.end(), o.who) == served.end()) spawn_pet(commands, loader, m, o, *halo_quad);
 
     const float t = 25 * time->delta_secs();
     const std::function<float()> u = [&] { return draw(*rng, PET_SEED); };
@@ -241,7 +248,7 @@ void pets(Commands commands, assets::Loader loader, Res<Clock> time, std::option
 
 void mounts(Commands commands, assets::Loader loader, std::optional<Res<world::Map>> map, HeroFigure hero,
             Riders actors, Figures figures,
-            Query<Entity, const Mount, Mut<Transform>, Mut<assets::Animated>, Mut<Visibility>> mounts) {
+            Query<Entity, const Mount, Mut<Transform>, Mut<assets::Animated>, Mut<Visibility>> mounts, MeshesOf meshes) {
     const world::Map* m = map ? &**map : nullptr;
     const std::uint16_t number = m ? m->number : 0;
     std::vector<Rider> riders;
@@ -269,6 +276,7 @@ void mounts(Commands commands, assets::Loader loader, std::optional<Res<world::M
     for (auto [e, mount, tr, animated, visibility] : mounts) {
         const Rider* r = rider_of(mount.rider);
         if (!r || r->kind != mount.kind || r->option != mount.option) {
+            free_figure(loader.meshes, animated.read(), meshes);
             commands.entity(e).despawn();
             served.push_back(mount.rider);  // the new one comes next frame
             continue;
@@ -313,7 +321,8 @@ void mounts(Commands commands, assets::Loader loader, std::optional<Res<world::M
 
 void bahamuts(Commands commands, assets::Loader loader, Res<Clock> time, std::optional<Res<world::Map>> map,
               Hero hero, Query<Entity, Mut<Bahamut>, Mut<Transform>, engine::ecs::Has<assets::Fade>> swimmers,
-              Local<float> last_spawn, Local<std::uint32_t> rng) {
+              Local<float> last_spawn, Local<std::uint32_t> rng, Query<const assets::Animated> figures,
+              MeshesOf meshes) {
     const Transform* h = hero.try_single();
     if (!map || !h) return;
     const world::Map& m = **map;
@@ -339,8 +348,10 @@ void bahamuts(Commands commands, assets::Loader loader, Res<Clock> time, std::op
         tr.translation.y += std::sin(rad) * b.speed * t;
         tr.rotation = glm::normalize(glm::angleAxis(glm::radians(b.heading + 90), glm::vec3(0, 0, 1)) *
                                      glm::angleAxis(glm::radians(b.pitch), glm::vec3(1, 0, 0)));
-        if (b.life <= 0 || glm::length(glm::vec2(tr.translation) - glm::vec2(hero_at)) >= 3000)
+        if (b.life <= 0 || glm::length(glm::vec2(tr.translation) - glm::vec2(hero_at)) >= 3000) {
+            if (const assets::Animated* a = figures.try_get(e)) free_figure(loader.meshes, *a, meshes);
             commands.entity(e).despawn();
+        }
     }
     const float now = time->elapsed_secs();
     if (alive >= 2 || now - *last_spawn < 4.0f) return;

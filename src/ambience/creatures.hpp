@@ -92,17 +92,19 @@ void pets(Commands commands, assets::Loader loader, Res<Clock> time, std::option
           Query<Entity, Mut<Pet>, Mut<Transform>, Without<Halo>> pets,
           Query<Mut<Transform>, const engine::render::MeshMaterial3d, With<Halo>> halos,
           Query<const GlobalTransform, With<player::OrbitCam>> cams, Query<const GlobalTransform> globals,
-          Local<std::uint32_t> rng);
+          Local<std::uint32_t> rng, Local<std::optional<assets::MeshHandle>> halo_quad,
+          Query<const assets::Animated> figures, MeshesOf meshes);
 void mounts(Commands commands, assets::Loader loader, std::optional<Res<world::Map>> map, HeroFigure hero,
             Riders actors, Figures figures,
-            Query<Entity, const Mount, Mut<Transform>, Mut<assets::Animated>, Mut<Visibility>> mounts);
+            Query<Entity, const Mount, Mut<Transform>, Mut<assets::Animated>, Mut<Visibility>> mounts, MeshesOf meshes);
 void ravens(Commands commands, assets::Loader loader, Res<Clock> time, std::optional<Res<world::Map>> map,
             HeroFigure hero, Riders actors, Query<Entity, Mut<Raven>, Mut<Transform>, Mut<assets::Animated>> ravens,
             MessageReader<pet::RavenAttack> orders, std::optional<Res<actors::Actors>> ids,
             std::optional<Res<pet::Pets>> pets, std::optional<Res<effects::Buffs>> buffs,
-            MessageWriter<RavenFx> fx, MessageWriter<audio::SfxAt> sounds, Local<std::uint32_t> rng);
+            MessageWriter<RavenFx> fx, MessageWriter<audio::SfxAt> sounds, Local<std::uint32_t> rng, MeshesOf meshes);
 void bahamuts(Commands commands, assets::Loader loader, Res<Clock> time, std::optional<Res<world::Map>> map,
               Hero hero, Query<Entity, Mut<Bahamut>, Mut<Transform>, engine::ecs::Has<assets::Fade>> swimmers,
-              Local<float> last_spawn, Local<std::uint32_t> rng);
+              Local<float> last_spawn, Local<std::uint32_t> rng, Query<const assets::Animated> figures,
+              MeshesOf meshes);
 
 }  // namespace ambience

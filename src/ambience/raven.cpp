@@ -229,7 +229,7 @@ void ravens(Commands commands, assets::Loader loader, Res<Clock> time, std::opti
             HeroFigure hero, Riders actors, Query<Entity, Mut<Raven>, Mut<Transform>, Mut<assets::Animated>> ravens,
             MessageReader<pet::RavenAttack> orders, std::optional<Res<actors::Actors>> ids,
             std::optional<Res<pet::Pets>> pets, std::optional<Res<effects::Buffs>> buffs, MessageWriter<RavenFx> fx,
-            MessageWriter<audio::SfxAt> sounds, Local<std::uint32_t> rng) {
+            MessageWriter<audio::SfxAt> sounds, Local<std::uint32_t> rng, MeshesOf meshes) {
     if (!map) {
         orders.clear();
         return;
@@ -257,8 +257,12 @@ void ravens(Commands commands, assets::Loader loader, Res<Clock> time, std::opti
 
     std::vector<Entity> served;
     for (auto [e, raven, tr, animated] : ravens) {
-        if (!owner_of(raven.read().owner)) commands.entity(e).despawn();
-        else served.push_back(raven.read().owner);
+        if (owner_of(raven.read().owner)) {
+            served.push_back(raven.read().owner);
+            continue;
+        }
+        free_figure(loader.meshes, animated.read(), meshes);
+        commands.entity(e).despawn();
     }
     for (const Owner& o : owners) {
         if (std::find(served.begin(), served.end(), o.who) != served.end()) continue;

@@ -1,6 +1,7 @@
 // Spawning a map's ambience once on arrival (flocks, rain, embers, leaves and the Derori sand
 // layers, all around the hero) and clearing it when the player leaves the game.
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include <fmt/format.h>
@@ -21,13 +22,30 @@ constexpr std::uint32_t SPAWN_SEED = 0x9E3779B9;
 constexpr float BOID_SCALE = 0.8f;
 constexpr std::uint32_t LEAF_COUNT = 80;
 
+assets::MaterialHandle flat(assets::Loader& loader, assets::ImageHandle image, AlphaMode mode, Color colour,
+                            bool fog = true);
+
 struct Place {
     Commands& commands;
     assets::Loader& loader;
     const world::Map& map;
     glm::vec3 hero;
     std::uint32_t& rng;
+    SpawnKit& kit;
     float u() { return draw(rng, SPAWN_SEED); }
+
+    // The material of a texture in a look, made once per run.
+    assets::MaterialHandle material(std::string_view path, assets::ImageHandle image, AlphaMode mode, Color colour,
+                                    bool fog = true) {
+        const std::string key = fmt::format("{}|{}|{}|{}", path, int(mode), colour.r, fog);
+        if (auto it = kit.materials.find(key); it != kit.materials.end() && loader.materials.try_get(it->second))
+            return it->second;
+        return kit.materials[key] = flat(loader, image, mode, colour, fog);
+    }
+    assets::MeshHandle mesh(const std::string& key, const std::function<engine::render::Mesh()>& make) {
+        if (auto it = kit.meshes.find(key); it != kit.meshes.end() && loader.meshes.try_get(it->second)) return it->second;
+        return kit.meshes[key] = loader.meshes.add(make());
+    }
 };
 
 std::optional<assets::ImageHandle> texture(assets::Loader& loader, std::string_view path) {
@@ -36,7 +54,7 @@ std::optional<assets::ImageHandle> texture(assets::Loader& loader, std::string_v
 }
 
 assets::MaterialHandle flat(assets::Loader& loader, assets::ImageHandle image, AlphaMode mode, Color colour,
-                            bool fog = true) {
+                            bool fog) {
     StandardMaterial m;
     m.unlit = true;
     m.double_sided = true;
@@ -98,8 +116,8 @@ void spawn_rain(Place& p, assets::MeshHandle plane) {
     const auto image = texture(p.loader, row->texture);
     if (!image) return;
     const bool bright = row->look == RainLook::Bright;
-    const auto material = flat(p.loader, *image, bright ? AlphaMode::Add : AlphaMode::Blend,
-                               bright ? Color::linear(12, 12, 12, 1) : engine::render::WHITE);
+    const auto material = p.material(row->texture, *image, bright ? AlphaMode::Add : AlphaMode::Blend,
+                                     bright ? Color::linear(12, 12, 12, 1) : engine::render::WHITE);
     const std::int32_t n_world = row->world;
     const std::uint32_t n = n_world == 35 ? row->drops : 2 * row->drops;
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -124,7 +142,7 @@ void spawn_embers(Place& p, assets::MeshHandle plane) {
     if (p.map.number != 42) return;
     const auto image = texture(p.loader, "Effect/FireSnuff.OZJ");
     if (!image) return;
-    const auto material = flat(p.loader, *image, AlphaMode::Add, engine::render::WHITE);
+    const auto material = p.material("Effect/FireSnuff.OZJ", *image, AlphaMode::Add, engine::render::WHITE);
     for (std::uint32_t i = 0; i < LEAF_COUNT; ++i) {
         const float k = std::floor(p.u() * 50) / 100 + 0.4f;
         Leaf leaf;
@@ -149,13 +167,13 @@ void spawn_leaves(Place& p) {
     const bool grey = row->look == LeafLook::GreyMask;
     const AlphaMode mode = grey ? AlphaMode::Mask : AlphaMode::Add;
     const Color colour = grey ? Color::linear(0.8f, 0.8f, 0.8f, 1) : engine::render::WHITE;
-    const auto small_mesh = p.loader.meshes.add(leaf_quad(row->half));
-    const auto small_mat = flat(p.loader, *small, mode, colour);
+    const auto small_mesh = p.mesh(fmt::format("leaf {}", row->half.x), [&] { return leaf_quad(row->half); });
+    const auto small_mat = p.material(row->texture, *small, mode, colour);
     auto big_mesh = small_mesh;
     auto big_mat = small_mat;
     if (row->snow) {
-        big_mesh = p.loader.meshes.add(leaf_quad(row->half_big));
-        big_mat = flat(p.loader, *big, mode, colour);
+        big_mesh = p.mesh(fmt::format("leaf {}", row->half_big.x), [&] { return leaf_quad(row->half_big); });
+        big_mat = p.material(row->big, *big, mode, colour);
     }
     for (std::uint32_t i = 0; i < LEAF_COUNT; ++i) {
         const bool large = row->snow && i % 10 == 0;
@@ -183,11 +201,11 @@ void spawn_leaves(Place& p) {
 
 void spawn_sand(Place& p, std::optional<Entity> camera) {
     if (p.map.number != 8 || !camera) return;
-    const auto quad = p.loader.meshes.add(sand_quad());
+    const auto quad = p.mesh("sand", sand_quad);
     for (const SandRow& row : sand_rows()) {
         const auto image = texture(p.loader, row.texture);
         if (!image) continue;
-        const auto material = flat(p.loader, *image, AlphaMode::Add, engine::render::WHITE, false);
+        const auto material = p.material(row.texture, *image, AlphaMode::Add, engine::render::WHITE, false);
         p.commands.spawn(engine::render::Mesh3d{quad}, engine::render::MeshMaterial3d{material}, Transform{},
                          Visibility::Inherited, engine::render::NoFrustumCulling{},
                          Sand{row.tiling, row.rate, {0, 0}, row.layer}, engine::ecs::ChildOf{*camera});
@@ -195,9 +213,11 @@ void spawn_sand(Place& p, std::optional<Entity> camera) {
     engine::log::info("ambience: Derori sandstorm, 2 layers with a skewed V");
 }
 
-std::size_t despawn_all(Commands& commands, const Scenery& scenery) {
+std::size_t despawn_all(Commands& commands, const Scenery& scenery, assets::Meshes* store,
+                        const Query<const assets::Animated>& figures, const MeshesOf& meshes) {
     std::size_t n = 0;
     for (Entity e : scenery) {
+        if (const assets::Animated* a = figures.try_get(e); a && store) free_figure(*store, *a, meshes);
         commands.entity(e).despawn();
         ++n;
     }
@@ -206,12 +226,18 @@ std::size_t despawn_all(Commands& commands, const Scenery& scenery) {
 
 }  // namespace
 
+void free_figure(assets::Meshes& store, const assets::Animated& figure, const MeshesOf& meshes) {
+    for (Entity part : figure.entities)
+        if (const auto* m = meshes.try_get(part)) (void)store.remove(m->mesh);
+}
+
 void spawn(Commands commands, assets::Loader loader, std::optional<Res<world::Map>> map,
            MessageReader<world::MapSwitched> switched, ResMut<Spawned> spawned, Scenery scenery,
-           Query<Entity, With<player::OrbitCam>> cams, Hero hero) {
+           Query<Entity, With<player::OrbitCam>> cams, Hero hero, Local<SpawnKit> kit,
+           Query<const assets::Animated> figures, MeshesOf meshes) {
     if (!switched.empty()) {
         switched.clear();
-        despawn_all(commands, scenery);
+        despawn_all(commands, scenery, &loader.meshes, figures, meshes);
     } else if (spawned->done) {
         return;
     }
@@ -224,21 +250,22 @@ void spawn(Commands commands, assets::Loader loader, std::optional<Res<world::Ma
     spawned->done = true;
     const world::Map& m = **map;
     std::uint32_t rng = 0;
-    Place p{commands, loader, m, at->translation, rng};
+    Place p{commands, loader, m, at->translation, rng, *kit};
     std::optional<Entity> camera;
     for (Entity e : cams) camera = e;
     spawn_sand(p, camera);
     spawn_flock(p);
     if (rain_of(std::int32_t(m.info.world)) || m.number == 42) {
-        const auto plane = loader.meshes.add(rain_plane());
+        const auto plane = p.mesh("drop", rain_plane);
         spawn_rain(p, plane);
         spawn_embers(p, plane);
     }
     spawn_leaves(p);
 }
 
-void clear(Commands commands, ResMut<Spawned> spawned, Scenery scenery) {
-    const std::size_t n = despawn_all(commands, scenery);
+void clear(Commands commands, ResMut<Spawned> spawned, Scenery scenery, std::optional<ResMut<assets::Meshes>> store,
+           Query<const assets::Animated> figures, MeshesOf meshes) {
+    const std::size_t n = despawn_all(commands, scenery, store ? &store->bypass_change_detection() : nullptr, figures, meshes);
     spawned->done = false;
     engine::log::info("ambience: cleared {} weather entities on leaving the game", n);
 }

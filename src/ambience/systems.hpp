@@ -3,7 +3,9 @@
 // thunder flashes. Private to the module (plugin.cpp and the tests include it).
 #pragma once
 
+#include <map>
 #include <optional>
+#include <string>
 
 #include "ambience/ambience.hpp"
 #include "assets/loader.hpp"
@@ -44,13 +46,27 @@ using Clock = engine::time::Time<>;
 // Everything a map's ambience spawned, which a switch or a clear despawns.
 using Scenery = Query<Entity, Or<With<Bird>, With<Leaf>, With<Sand>, With<Drop>, With<Splash>, With<Bahamut>>>;
 using Hero = Query<const Transform, With<player::Player>>;
+using MeshesOf = Query<const engine::render::Mesh3d>;
+
+// Removes the posed meshes of a figure about to be despawned (they are its own, one per part),
+// so creatures that come and go leave nothing behind in the mesh store.
+void free_figure(assets::Meshes& store, const assets::Animated& figure, const MeshesOf& meshes);
 
 // [SECTION] Spawning (spawn.cpp)
 
+// The meshes and materials spawning made, by what they show, so a map visited again reuses
+// them instead of adding new ones to the stores.
+struct SpawnKit {
+    std::map<std::string, assets::MaterialHandle, std::less<>> materials;
+    std::map<std::string, assets::MeshHandle, std::less<>> meshes;
+};
+
 void spawn(Commands commands, assets::Loader loader, std::optional<Res<world::Map>> map,
            MessageReader<world::MapSwitched> switched, ResMut<Spawned> spawned, Scenery scenery,
-           Query<Entity, With<player::OrbitCam>> cams, Hero hero);
-void clear(Commands commands, ResMut<Spawned> spawned, Scenery scenery);
+           Query<Entity, With<player::OrbitCam>> cams, Hero hero, Local<SpawnKit> kit,
+           Query<const assets::Animated> figures, MeshesOf meshes);
+void clear(Commands commands, ResMut<Spawned> spawned, Scenery scenery, std::optional<ResMut<assets::Meshes>> store,
+           Query<const assets::Animated> figures, MeshesOf meshes);
 
 // [SECTION] Flocks and leaves (flocks.cpp)
 

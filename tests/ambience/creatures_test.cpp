@@ -183,7 +183,10 @@ protected:
         app.add_systems(engine::app::PostUpdate, collect);
         actors::Actors ids;
         assets::Animated still;
-        foe = app.world().spawn(actors::Actor{.id = 7, .kind = 3}, Transform::from_translation(HERO_AT + glm::vec3(300, 0, 0)),
+        actors::Actor monster;
+        monster.id = 7;
+        monster.kind = 3;
+        foe = app.world().spawn(std::move(monster), Transform::from_translation(HERO_AT + glm::vec3(300, 0, 0)),
                                 std::move(still), engine::ecs::ChildOf{map_root});
         ids.by_id[7] = foe;
         app.insert_resource(std::move(ids));

@@ -70,6 +70,26 @@ TEST_F(AmbienceApp, ASwitchReplacesTheOldMapsSceneryAroundTheHerosNewPlace) {
     EXPECT_EQ(large, 8u) << "every tenth flake is the large one";
 }
 
+TEST_F(AmbienceApp, GoingBackAndForthAddsNoMoreMeshesOrMaterials) {
+    build(0, 1);
+    frames(1);
+    const auto stores = [&] {
+        return std::pair{app.world().resource<assets::Meshes>().len(), app.world().resource<assets::Materials>().len()};
+    };
+    switch_to(2, 3);
+    frames(1);
+    switch_to(0, 1);
+    frames(1);
+    const auto once = stores();
+    for (int i = 0; i < 3; ++i) {
+        switch_to(2, 3);
+        frames(1);
+        switch_to(0, 1);
+        frames(1);
+    }
+    EXPECT_EQ(stores(), once);
+}
+
 TEST_F(AmbienceApp, LeavingTheGameClearsAndTheNextEntrySpawnsAgain) {
     build(0, 1);
     frames(1);
