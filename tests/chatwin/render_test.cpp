@@ -103,6 +103,7 @@ TEST_F(Shown, PhoneSheetFrame) {
     // Whole slides in a frame: the sheet has slid in and the rows have come to rest.
     app.world().insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(400)));
     chat().select(chat().open_thread("Nobody"));
+    chat().banner.reset();  // the fixture's last whisper would slide its banner over the header
     chatwin::show(app.world().resource_mut<ui::Panes>().bypass_change_detection(), std::nullopt, true);
     const render::Image im = kept("chatwin_sheet.png");
     ASSERT_GT(im.width, 0u);
