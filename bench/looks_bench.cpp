@@ -30,7 +30,7 @@ using engine::render::Transform;
 using support::ALLOCATIONS;
 
 constexpr int ACTORS = 200;
-constexpr int SETTLE = 30;
+constexpr int SETTLE = 150;  // past the aura bands' one-time diagnostic at 125 ticks
 constexpr glm::vec3 HERO{12800, 12800, 0};
 
 std::shared_ptr<const vorn::Bmd> skeleton(std::int16_t bones) {

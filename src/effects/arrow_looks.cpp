@@ -273,7 +273,7 @@ void model_tick(Fxs& fxs, Roll& roll, ArrowLocals& locals, const FlyingArrows& f
 }
 
 // The wave model of the lace arrow and the wave bolt, with the effect that grows and turns it.
-void spawn_wave(Fxs& fxs, const WaveAsk3& w) {
+void spawn_wave(Fxs& fxs, const WaveSpawn& w) {
     Transform t = Transform::from_translation(w.at);
     t.rotation = w.rotation * glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
     t.scale = glm::vec3(0.0f);
@@ -303,7 +303,7 @@ void arrow_looks(Res<Clock> clock, Fxs fxs, ArrowIn in, std::optional<Res<menu::
     for (auto [e, transform, arrow] : in.fresh) launch(fxs, *roll, l, in.shooters, enh, e, transform, arrow, sounds);
     for (const Entity e : in.removed.read()) l.celestial.erase(e);
     ArrowTick t{fxs.scene, *roll, clock->total, enh};
-    std::vector<WaveAsk3> waves;
+    std::vector<WaveSpawn>& waves = l.waves;
     for (std::uint32_t tick = 0; tick < clock->ticks; ++tick) {
         for (auto [e, transform, spin, still, ramp, parent, ground] : in.models)
             model_tick(fxs, *roll, l, in.flying, e, transform, spin, still, ramp, parent, ground);
@@ -331,7 +331,7 @@ void arrow_looks(Res<Clock> clock, Fxs fxs, ArrowIn in, std::optional<Res<menu::
             if (core) fxs.scene.drive(core->joint, transform.translation);
             waves.clear();
             flight_sprites(t, arrow, transform.translation, transform.rotation, e.index, waves);
-            for (const WaveAsk3& w : waves) spawn_wave(fxs, w);
+            for (const WaveSpawn& w : waves) spawn_wave(fxs, w);
         }
     }
 }

@@ -196,7 +196,7 @@ glm::quat ground_heading(const glm::quat& rotation) {
     return glm::angleAxis(std::atan2(h.x, -h.y), glm::vec3(0, 0, 1));
 }
 
-void wave(Fly& k, const glm::quat& rotation, std::uint32_t id, std::vector<WaveAsk3>& waves) {
+void wave(Fly& k, const glm::quat& rotation, std::uint32_t id, std::vector<WaveSpawn>& waves) {
     const float theta = glm::radians(float(id % 360));
     const float ct = std::cos(theta), st = std::sin(theta);
     for (int n = 0; n < 2; ++n) {
@@ -216,7 +216,7 @@ void wave(Fly& k, const glm::quat& rotation, std::uint32_t id, std::vector<WaveA
     k.q_light();
 }
 
-void lace(Fly& k, const glm::quat& rotation, std::vector<WaveAsk3>& waves) {
+void lace(Fly& k, const glm::quat& rotation, std::vector<WaveSpawn>& waves) {
     if (k.t.total % 2 == 0)
         for (int n = 0; n < 3; ++n) {
             float r[7];
@@ -276,7 +276,7 @@ std::optional<glm::vec3> celestial_step(ArrowTick& t, Celestial& c, glm::vec3 at
 }
 
 void flight_sprites(ArrowTick& t, const combat::Arrow& a, glm::vec3 at, const glm::quat& rotation,
-                    std::uint32_t entity_index, std::vector<WaveAsk3>& waves) {
+                    std::uint32_t entity_index, std::vector<WaveSpawn>& waves) {
     const float r = t.roll.draw();
     const float level =
         std::max(0.1f * std::floor(7 + 4 * r) - 0.2f * std::max(a.age - a.range + 4, 0.0f), 0.0f);

@@ -121,11 +121,20 @@ struct Celestial {
     std::vector<std::pair<std::uint32_t, std::int32_t>> ribbons;
 };
 
+// A wave model to spawn behind a lace arrow or a wave bolt: where, which, and the arrow's
+// heading in the ground plane.
+struct WaveSpawn {
+    glm::vec3 at{0.0f};
+    bool lace = false;
+    glm::quat rotation{1, 0, 0, 0};
+};
+
 // The state the arrow looks keep between runs.
 struct ArrowLocals {
     std::unordered_map<engine::ecs::Entity, std::optional<glm::vec3>> launch_light;  // cleared past 512
     std::unordered_map<engine::ecs::Entity, Celestial> celestial;
     std::vector<engine::ecs::Entity> served;  // owners that sparked this frame
+    std::vector<WaveSpawn> waves;             // scratch of one arrow's tick
 };
 inline constexpr std::size_t LAUNCH_LIGHTS_KEPT = 512;
 
@@ -144,15 +153,10 @@ struct ArrowTick {
 // The celestial step of one tick: the countdown, the four ribbons and their sprites, the ground
 // light; answers the point of the second ribbon (the arrow's lead).
 std::optional<glm::vec3> celestial_step(ArrowTick& t, Celestial& c, glm::vec3 at);
-// The flight sprites and ground lights of one non-celestial arrow for one tick. Wave models to
-// spawn are handed back through `waves` (point, lace flag, heading rotation).
-struct WaveAsk3 {
-    glm::vec3 at{0.0f};
-    bool lace = false;
-    glm::quat rotation{1, 0, 0, 0};
-};
+// The flight sprites and ground lights of one non-celestial arrow for one tick; the wave
+// models to spawn are appended to `waves`.
 void flight_sprites(ArrowTick& t, const combat::Arrow& a, glm::vec3 at, const glm::quat& rotation,
-                    std::uint32_t entity_index, std::vector<WaveAsk3>& waves);
+                    std::uint32_t entity_index, std::vector<WaveSpawn>& waves);
 
 using NewArrows = engine::ecs::Query<engine::ecs::Entity, const engine::render::Transform, const combat::Arrow,
                                      engine::ecs::Added<combat::Arrow>>;
@@ -336,6 +340,16 @@ struct WingLocals {
     std::unordered_set<std::string_view> seen;
     WingMarks marks;
     std::vector<glm::mat4> owner, bones;
+    // The own poses of the wing models met this run: the first `own_used` slots (the room of
+    // the others kept for the next run).
+    struct OwnPose {
+        const vorn::Bmd* model = nullptr;
+        std::size_t action = 0;
+        float frame = 0;
+        std::vector<glm::mat4> bones;
+    };
+    std::vector<OwnPose> own_poses;
+    std::size_t own_used = 0;
 };
 
 using Wearers = engine::ecs::Query<engine::ecs::Entity, const engine::render::Transform, const assets::Animated,

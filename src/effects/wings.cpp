@@ -137,6 +137,7 @@ void ruin_puffs(Wearer& w) {
     for (const RuinPuff& r : RUIN_PUFFS) {
         if (r.bone >= w.bones.size()) continue;
         const float r1 = w.roll.draw(), r2 = w.roll.draw();
+        if (w.fxs.scene.particles.size() >= MAX_PARTICLES) continue;  // the rolls are drawn all the same
         Particle p = sprite("Effect/energy02.OZJ", w.world(r.bone), r.size * (1.28f + 0.64f * r1),
                             {0.6f * w.fade, 0.4f * w.fade, 0.7f * w.fade});
         p.sheet = {4, 1};
@@ -201,6 +202,28 @@ void link_joint(Wearer& w, const WingLink& l) {
     (void)w.fxs.scene.add_joint(j);
 }
 
+// The wing part's bones in its owner's space (as assets::Part::posed_into gives them). A
+// hung wing's own pose depends only on the time and its owner's action, so wearers of one
+// model at one moment share it: it is posed once per model, action and frame a run.
+void wing_bones(WingLocals& l, const assets::Part& part, const assets::ActionFrame& af) {
+    if (!part.model || (!part.bone && !part.own_skeleton)) return part.posed_into(l.owner, af.action, af.frame, l.bones);
+    std::size_t i = 0;
+    while (i < l.own_used && !(l.own_poses[i].model == part.model.get() && l.own_poses[i].action == af.action &&
+                               l.own_poses[i].frame == af.frame))
+        ++i;
+    if (i == l.own_used) {
+        if (l.own_used == l.own_poses.size()) l.own_poses.emplace_back();
+        WingLocals::OwnPose& slot = l.own_poses[l.own_used++];
+        slot.model = part.model.get(), slot.action = af.action, slot.frame = af.frame;
+        part.model->pose_into(slot.bones, std::nullopt, af.action, std::nullopt, {}, af.frame);
+    }
+    const WingLocals::OwnPose& pose = l.own_poses[i];
+    l.bones.assign(pose.bones.begin(), pose.bones.end());
+    if (!part.bone) return;
+    const glm::mat4 carrier = (*part.bone < l.owner.size() ? l.owner[*part.bone] : glm::mat4{1.0f}) * part.offset;
+    for (auto& m : l.bones) m = carrier * m;
+}
+
 }  // namespace
 
 void wing_fx(Res<Clock> clock, Fxs fxs, Wearers wearers, std::optional<Res<engine::time::Time<>>> time, ResMut<Roll> roll,
@@ -209,6 +232,7 @@ void wing_fx(Res<Clock> clock, Fxs fxs, Wearers wearers, std::optional<Res<engin
     if (n == 0) return;
     WingLocals& l = *locals;
     const float secs = time ? (*time)->elapsed_secs() : float(total) * 0.04f;
+    l.own_used = 0;
     for (auto [e, t, animated, fade] : wearers) {
         const float f = fade ? fade->alpha : 1.0f;
         if (f < 0.01f) continue;
@@ -218,7 +242,7 @@ void wing_fx(Res<Clock> clock, Fxs fxs, Wearers wearers, std::optional<Res<engin
             if (!name) continue;
             if (!posed) animated.pose_into(l.owner), posed = true;
             const assets::ActionFrame af = pm.part.own_pose(animated, secs);
-            pm.part.posed_into(l.owner, af.action, af.frame, l.bones);
+            wing_bones(l, pm.part, af);
             if (l.seen.insert(*name).second)
                 log::info("effects: {} (12/{}) on {}: sprites on its {} bones", *name, pm.part.shine.kind->index, e,
                           l.bones.size());

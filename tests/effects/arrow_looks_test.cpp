@@ -168,7 +168,7 @@ TEST_F(Arrows, TheDivineBoltBrightensOverFiveTicks) {
 struct Flight : ::testing::Test {
     Scene scene;
     Roll roll;
-    std::vector<WaveAsk3> waves;
+    std::vector<WaveSpawn> waves;
     combat::Arrow arrow(std::string model, float age, float range = 30) {
         combat::Arrow a;
         a.model = std::move(model);
