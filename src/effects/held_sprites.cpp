@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "effects/looks.hpp"
+#include "effects/poses.hpp"
 #include "engine/log/log.hpp"
 
 namespace effects {
@@ -174,10 +175,10 @@ void held_tick(HeldTick& t, Entity parent, const Held& held, const Transform& tr
                const assets::Animated& animated, float fade, bool hidden) {
     if (fade >= 0.01f) ground_lights(t, held, transform.translation);
     if (fade < 0.01f || (hidden && held.bone == HAND_BONE) || !animated.model) return;
-    std::vector<glm::mat4>& pose = t.locals.pose;
-    animated.model->pose_into(pose, std::nullopt, animated.action, std::nullopt, {}, animated.frame);
-    if (held.bone >= pose.size()) return;
-    const glm::mat4 carrier = transform.matrix() * pose[held.bone];
+    // Only the carrying bone of the pose is used: it is worked out along its chain.
+    if (held.bone >= animated.model->bones.size()) return;
+    const glm::mat4 carrier =
+        transform.matrix() * chain_matrix(*animated.model, held.bone, animated.action, animated.frame);
     t.locals.rebind.push_back({parent, t.scene.particles.size(), held.bone, glm::inverse(carrier)});
     const float fl = 0.35f + 0.145f * t.roll.draw();
     Weapon w{t, parent, held, fade};

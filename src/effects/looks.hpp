@@ -237,7 +237,6 @@ struct HeldLocals {
         glm::mat4 inverse{1.0f};
     };
     std::vector<Rebind> rebind;
-    std::vector<glm::mat4> pose;  // scratch
 };
 
 // One held weapon's tick once its parent is known; pure but for the scene and the roll.

@@ -2,12 +2,14 @@
 // ribbons of the five decorated wing models at a time, and effects::wing_fx, which shows them
 // on every wearer each frame that has an effect tick, with the Ruin wing's energy puffs, the
 // Storm wing's lightning strikes and the Illusion wing's glitter.
+#include <array>
 #include <cmath>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "effects/looks.hpp"
+#include "effects/poses.hpp"
 #include "engine/log/log.hpp"
 
 namespace effects {
@@ -202,11 +204,24 @@ void link_joint(Wearer& w, const WingLink& l) {
     (void)w.fxs.scene.add_joint(j);
 }
 
+// The owner's bone that carries a part, as its whole pose would give it: along the bone's
+// chain alone when nothing blends, bends or overrides the pose (the usual case).
+glm::mat4 carrier_of(WingLocals& l, const assets::Animated& owner, std::size_t bone) {
+    if (!owner.model) return glm::mat4{1.0f};
+    if (!owner.blend() && owner.bends.empty() && owner.overrides.empty())
+        return owner.base * chain_matrix(*owner.model, bone, owner.action, owner.frame);
+    owner.pose_into(l.owner);
+    return bone < l.owner.size() ? l.owner[bone] : glm::mat4{1.0f};
+}
+
 // The wing part's bones in its owner's space (as assets::Part::posed_into gives them). A
 // hung wing's own pose depends only on the time and its owner's action, so wearers of one
 // model at one moment share it: it is posed once per model, action and frame a run.
-void wing_bones(WingLocals& l, const assets::Part& part, const assets::ActionFrame& af) {
-    if (!part.model || (!part.bone && !part.own_skeleton)) return part.posed_into(l.owner, af.action, af.frame, l.bones);
+void wing_bones(WingLocals& l, const assets::Animated& owner, const assets::Part& part, const assets::ActionFrame& af) {
+    if (!part.model || (!part.bone && !part.own_skeleton)) {
+        owner.pose_into(l.owner);
+        return part.posed_into(l.owner, af.action, af.frame, l.bones);
+    }
     std::size_t i = 0;
     while (i < l.own_used && !(l.own_poses[i].model == part.model.get() && l.own_poses[i].action == af.action &&
                                l.own_poses[i].frame == af.frame))
@@ -220,7 +235,7 @@ void wing_bones(WingLocals& l, const assets::Part& part, const assets::ActionFra
     const WingLocals::OwnPose& pose = l.own_poses[i];
     l.bones.assign(pose.bones.begin(), pose.bones.end());
     if (!part.bone) return;
-    const glm::mat4 carrier = (*part.bone < l.owner.size() ? l.owner[*part.bone] : glm::mat4{1.0f}) * part.offset;
+    const glm::mat4 carrier = carrier_of(l, owner, *part.bone) * part.offset;
     for (auto& m : l.bones) m = carrier * m;
 }
 
@@ -236,13 +251,11 @@ void wing_fx(Res<Clock> clock, Fxs fxs, Wearers wearers, std::optional<Res<engin
     for (auto [e, t, animated, fade] : wearers) {
         const float f = fade ? fade->alpha : 1.0f;
         if (f < 0.01f) continue;
-        bool posed = false;
         for (const assets::PartMeshes& pm : animated.parts) {
             const auto name = wing_name(pm.part);
             if (!name) continue;
-            if (!posed) animated.pose_into(l.owner), posed = true;
             const assets::ActionFrame af = pm.part.own_pose(animated, secs);
-            wing_bones(l, pm.part, af);
+            wing_bones(l, animated, pm.part, af);
             if (l.seen.insert(*name).second)
                 log::info("effects: {} (12/{}) on {}: sprites on its {} bones", *name, pm.part.shine.kind->index, e,
                           l.bones.size());

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "effects/looks.hpp"
 #include "fixture.hpp"
 #include "support/formats/formats.hpp"
@@ -138,6 +140,35 @@ TEST_F(Wings, TheFadeDimsTheMarksAndHidesBelowOneHundredth) {
         }
     EXPECT_EQ(marks, 6u) << "one wearer's marks";
     EXPECT_EQ(log.count("effects: wingOfRuin (12/39) on"), 1) << "logged for the first wearer only";
+}
+
+TEST_F(Wings, AWingHungOnABoneFollowsItAsTheWholePoseWould) {
+    // A chained, turned owner skeleton; the wing hangs on its bone 5 with an offset.
+    tf::Model body = tf::tiny_model(2);
+    body.bones.assign(6, body.bones[0]);
+    for (std::size_t b = 0; b < body.bones.size(); ++b) {
+        body.bones[b].parent = std::int16_t(b) - 1;
+        for (auto& keys : body.bones[b].keys)
+            for (std::size_t k = 0; k < keys.size(); ++k) keys[k] = {{5.0f + float(k), 2, 20}, {0.1f * float(b), 0.2f, 0.3f}};
+    }
+    auto bmd = vorn::Bmd::parse(tf::bmd10(body));
+    ASSERT_TRUE(bmd);
+    const Entity e = wearer(39, 64);
+    auto a = app.world().get_mut<assets::Animated>(e);
+    a->model = std::make_shared<const vorn::Bmd>(std::move(*bmd));
+    a->frame = 0.5f;
+    a->parts[0].part.bone = 5;
+    a->parts[0].part.offset = glm::translate(glm::mat4(1.0f), glm::vec3(3, -4, 7));
+    frames(1);
+    const assets::Animated& owner = app.world().get<assets::Animated>(e);
+    const assets::Part& part = owner.parts[0].part;
+    const auto af = part.own_pose(owner, app.world().resource<engine::time::Time<>>().elapsed_secs());
+    const std::vector<glm::mat4> want = part.posed(owner.pose(), af.action, af.frame);
+    const Transform& t = app.world().get<Transform>(e);
+    const glm::vec3 bone6 = t.rotation * (t.scale * glm::vec3(want[6][3]));
+    const auto mark = std::ranges::find_if(scene().particles, [](const Particle& p) { return p.texture == "Effect/flare01.OZJ"; });
+    ASSERT_NE(mark, scene().particles.end());
+    EXPECT_EQ(mark->pos, bone6) << "the first mark of the wings of ruin sits on bone 6";
 }
 
 TEST_F(Wings, AFrameWithoutATickShowsNothing) {
