@@ -68,6 +68,15 @@ std::vector<glm::mat4> Animated::pose() const {
     return pose_turned(std::nullopt);
 }
 
+void Animated::pose_into(std::vector<glm::mat4>& out) const {
+    if (!model) {
+        out.clear();
+        return;
+    }
+    model->pose_into(out, blend(), action, std::nullopt, bends, frame, overrides);
+    apply_base(base, out);
+}
+
 std::vector<glm::mat4> Animated::pose_turned(std::optional<vorn::Turn> turn) const {
     if (!model) return {};
     auto out = model->pose_bent(blend(), action, turn, bends, frame, overrides);

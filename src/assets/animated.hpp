@@ -98,6 +98,8 @@ struct Animated {
     std::optional<vorn::Blend> blend() const;
     // Model-space bone matrices of the current pose, `base` applied.
     std::vector<glm::mat4> pose() const;
+    // The same into `out` (replaced), so a caller can keep one buffer across frames.
+    void pose_into(std::vector<glm::mat4>& out) const;
     // The same with one bone turned.
     std::vector<glm::mat4> pose_turned(std::optional<vorn::Turn> turn) const;
     // Plays `action` at `speed` frames per second (see above); the speed and looping are always set.

@@ -80,28 +80,8 @@ glm::quat arrow_turn(glm::vec2 d) { return glm::angleAxis(std::atan2(d.x, -d.y),
 
 // [SECTION] Spawning
 
-namespace {
-
-// The model's meshes, made on first use; none when it does not load.
-const std::optional<std::vector<std::pair<assets::MeshHandle, assets::MaterialHandle>>>& model_meshes(
-    assets::Loader& loader, ArrowModels& models, std::string_view path) {
-    const std::string key(path);
-    if (auto it = models.by_path.find(key); it != models.by_path.end()) return it->second;
-    std::optional<std::vector<std::pair<assets::MeshHandle, assets::MaterialHandle>>> made;
-    if (auto bmd = loader.bmd(key)) {
-        const std::vector<glm::mat4> bones = (*bmd)->pose_bent(std::nullopt, 0, std::nullopt, {}, 0.0f);
-        made = loader.model(**bmd, bones, (vorn::data_dir() / key).parent_path());
-    } else {
-        log::info("combat: arrow model {} does not load; its arrows fly unseen", key);
-    }
-    return models.by_path.emplace(key, std::move(made)).first->second;
-}
-
-}  // namespace
-
 Entity fly(Commands& commands, const world::Map& map, const net::WornSet& look, glm::vec3 at, Entity shooter,
-           std::optional<Entity> target, ArrowKind kind, glm::vec2 dir, float shot_at, assets::Loader* loader,
-           ArrowModels* models) {
+           std::optional<Entity> target, ArrowKind kind, glm::vec2 dir, float shot_at) {
     const ArrowLook& a = arrow_look(look);
     const glm::vec2 d = unit_or_south(dir);
     const auto& pet = look[player::PET];
@@ -126,13 +106,8 @@ Entity fly(Commands& commands, const world::Map& map, const net::WornSet& look, 
     const glm::vec3 light = map.light_at(start.x, start.y);
     log::info("effects: arrow {} spawns at {:.0f}, {:.0f}, {:.0f} (ground {:.0f}, light {:.2f},{:.2f},{:.2f})", a.model,
               start.x, start.y, start.z, ground, light.x, light.y, light.z);
-    const Entity e = commands.spawn(std::move(arrow), t, engine::render::Visibility::Inherited, ChildOf{map.root}).id();
-    if (loader && models)
-        if (const auto& meshes = model_meshes(*loader, *models, a.model))
-            for (const auto& [mesh, material] : *meshes)
-                commands.spawn(engine::render::Mesh3d{mesh}, engine::render::MeshMaterial3d{material}, Transform{},
-                               engine::render::Visibility::Inherited, ChildOf{e});
-    return e;
+    // Its model, ribbons and sprites are the arrow looks' (effects).
+    return commands.spawn(std::move(arrow), t, engine::render::Visibility::Inherited, ChildOf{map.root}).id();
 }
 
 std::vector<float> volley_angles(const net::WornSet& look) {
@@ -339,8 +314,7 @@ Verdict verdict(const Nock& n, const assets::Animated& anim, float now) {
 
 }  // namespace
 
-void release(Commands commands, ReleaseIn in, Query<Entity, Mut<Nock>> nocks, std::optional<assets::Loader> loader,
-             ResMut<ArrowModels> models, MessageWriter<audio::SfxAt> sfx) {
+void release(Commands commands, ReleaseIn in, Query<Entity, Mut<Nock>> nocks, MessageWriter<audio::SfxAt> sfx) {
     const float now = engine::time::now_of(in.time);
     for (auto [e, nock] : nocks) {
         auto shooter = in.shooters.try_get(nock.read().shooter);
@@ -363,7 +337,7 @@ void release(Commands commands, ReleaseIn in, Query<Entity, Mut<Nock>> nocks, st
         const std::optional<Entity> target =
             std::holds_alternative<Entity>(n.aim) ? std::optional(std::get<Entity>(n.aim)) : std::nullopt;
         fly(commands, **in.map, n.look, t.translation, n.shooter, target, kind_of(n, in), nock_direction(n, t, in),
-            n.started->first, loader ? &*loader : nullptr, &*models);
+            n.started->first);
         if (n.skill == ICE_ARROW) sfx.write({"Sound/eIceArrow.wav", t.translation});
     }
 }

@@ -104,17 +104,11 @@ glm::vec2 unit_or_south(glm::vec2 d);
 
 // [SECTION] Spawning
 
-// Resource: the meshes of each arrow model, made once (none when the model does not load).
-struct ArrowModels {
-    std::unordered_map<std::string, std::optional<std::vector<std::pair<assets::MeshHandle, assets::MaterialHandle>>>>
-        by_path;
-};
-
 // Spawns one arrow (under the map root) for a shooter wearing `look` at `at`, flying along
-// `dir` from the shot time `shot_at`; returns its entity. `models` dresses it in its model when given.
+// `dir` from the shot time `shot_at`; returns its entity. The arrow looks give it its model.
 engine::ecs::Entity fly(engine::ecs::Commands& commands, const world::Map& map, const net::WornSet& look, glm::vec3 at,
                         engine::ecs::Entity shooter, std::optional<engine::ecs::Entity> target, ArrowKind kind,
-                        glm::vec2 dir, float shot_at, assets::Loader* loader = nullptr, ArrowModels* models = nullptr);
+                        glm::vec2 dir, float shot_at);
 
 // volley and volley_angles: combat.hpp.
 
@@ -177,7 +171,6 @@ struct ReleaseIn {
 };
 // Update: waits for each nock's release frame and looses its arrow.
 void release(engine::ecs::Commands commands, ReleaseIn in, engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<Nock>> nocks,
-             std::optional<assets::Loader> loader, engine::ecs::ResMut<ArrowModels> models,
              engine::ecs::MessageWriter<audio::SfxAt> sfx);
 
 using Flying = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<Arrow>, engine::ecs::Mut<engine::render::Transform>,

@@ -42,7 +42,6 @@ void CombatPlugin::build(engine::app::App& app) const {
     insert_missing<Quiver>(app);
     insert_missing<Landed>(app);
     insert_missing<PkStates>(app);
-    insert_missing<ArrowModels>(app);
     insert_missing<effects::Roll>(app);  // shared with the effects and the actors
     app.add_message<online::NetEvent>();
     app.add_message<world::MapSwitched>();

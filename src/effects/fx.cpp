@@ -30,6 +30,8 @@ bool ends_with_life(FxRun&, Entity, Fx& fx, Fall*, const Trail*, const FxTick&) 
 constexpr std::array<KindStep, std::variant_size_v<FxKind>> STEPS = [] {
     std::array<KindStep, std::variant_size_v<FxKind>> a{};
     a.fill(&ends_with_life);
+    a[44] = &internal::spreading_wave;
+    a[47] = &internal::fading_model;
     return a;
 }();
 

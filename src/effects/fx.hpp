@@ -93,7 +93,16 @@ struct FallingIce {};  // 40
 struct IceRemnant {};  // 41
 struct SpiritBurst {};  // 42
 struct PiercingFlash {};  // 43
-struct SpreadingWave {};  // 44
+struct SpreadingWave {  // 44: grows, dims and turns its model
+    float scale = 0;
+    float growth = 0;        // added to the scale per tick
+    float growth_gain = 0;   // added to the growth per tick
+    float largest = 0;
+    float brightness = 1;
+    float divisor = 1;       // the brightness is divided by it per tick
+    float turn = 45;         // degrees per tick about the vertical
+    glm::quat base{1.0f, 0.0f, 0.0f, 0.0f};  // the rotation it turns from
+};
 struct FireBurst {  // 45
     float turn_limit = 0;
     float steps = 0;
@@ -283,6 +292,17 @@ struct FxRun {
 
 // One kind's behaviour for one tick: answers whether the effect has ended.
 using KindStep = bool (*)(FxRun& run, engine::ecs::Entity e, Fx& fx, Fall* fall, const Trail* trail, const FxTick& t);
+
+// Lights a still effect model at `level` times its light: its blended materials (white with
+// the level as alpha when dark) and its plain ones, each channel at most 1.
+void set_light(assets::Materials& materials, const Still& still, float level);
+
+namespace internal {
+// Kind 44: the model grows toward its largest scale, dims and turns.
+bool spreading_wave(FxRun& run, engine::ecs::Entity e, Fx& fx, Fall* fall, const Trail* trail, const FxTick& t);
+// Kind 47: lights its model at 0.7 for two ticks, then less by 0.3 a tick, and ends when dark.
+bool fading_model(FxRun& run, engine::ecs::Entity e, Fx& fx, Fall* fall, const Trail* trail, const FxTick& t);
+}  // namespace internal
 
 // The context of one effect's tick: its draw, its target and the ground under it.
 FxTick context(const Fx& fx, const Bodies& bodies, const world::Map& map, Roll& roll);

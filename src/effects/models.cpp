@@ -12,7 +12,6 @@
 
 #include "assets/kinds.hpp"
 #include "assets/mesh.hpp"
-#include "combat/arrows.hpp"
 #include "effects/fxs.hpp"
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
@@ -37,11 +36,6 @@ constexpr std::uint8_t EVERY_MESH = 254;
 }  // namespace
 
 // [SECTION] Rules
-
-bool arrow_model(std::string_view path) {
-    if (path == combat::PLAIN_ARROW.model) return true;
-    return std::ranges::any_of(combat::ARROW_LOOKS, [&](const combat::ArrowLook& a) { return a.model == path; });
-}
 
 bool shaded_model(std::string_view path) {
     if (env::present("VORN_FLAT_SHADE")) return false;

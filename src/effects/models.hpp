@@ -31,7 +31,8 @@ struct Still {
     bool dark = false;
 };
 
-// Whether a model path is one of the arrow models.
+// Whether a model path is an arrow or bolt model: 11 bytes or more starting "Skill/Arrow", or
+// one of the four bolt and arrow models named otherwise (arrow_looks.cpp).
 bool arrow_model(std::string_view path);
 // Whether a still model of this path is shaded by its normals: the arrow and snow models,
 // unless VORN_FLAT_SHADE is set (to anything, even empty).

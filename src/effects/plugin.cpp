@@ -1,7 +1,7 @@
 // effects::EffectsPlugin: the effect resources and messages, and the effect systems in their
-// fixed chain: in Update the clock, the buff reader, the bombs, the tick driver, the particle
-// and joint ticks (while playing, selecting a character or in the title showcase); in
-// PostUpdate the camera shake and the sprite batches; the clearing on a map switch, on leaving
+// fixed chain: in Update the clock, the buff reader, the auras, the bombs, the held-weapon and
+// wing looks, the arrow looks, the tick driver, the particle and joint ticks (while playing,
+// selecting a character or in the title showcase); in PostUpdate the camera shake and the sprite batches; the clearing on a map switch, on leaving
 // the playing screen and at the end of the showcase.
 #include "effects/plugin.hpp"
 
@@ -13,6 +13,7 @@
 #include "effects/draw.hpp"
 #include "effects/fx.hpp"
 #include "effects/joints.hpp"
+#include "effects/looks.hpp"
 #include "effects/particles.hpp"
 #include "effects/scene.hpp"
 #include "engine/app/app.hpp"
@@ -69,7 +70,10 @@ void EffectsPlugin::build(engine::app::App& app) const {
     app.add_message<audio::SfxAt>();
     app.add_message<world::MapSwitched>();
 
-    app.add_systems(Update, systems(clock, buff_state, bombs, fx_ticks, particle_ticks, joint_ticks)
+    // The looks sit between the buff reader and the tick driver: auras, then the per-frame
+    // looks (bombs, held weapons, wings), then the arrows.
+    app.add_systems(Update, systems(clock, buff_state, auras, bombs, held_sprites, wing_fx, arrow_looks, fx_ticks,
+                                    particle_ticks, joint_ticks)
                                 .chain()
                                 .run_if(effects_on()));
     app.add_systems(Update, systems(clear_map).before(clock).run_if(on_message<world::MapSwitched>()));

@@ -45,4 +45,10 @@ struct Poses {
 glm::vec3 bone(const assets::Animated& animated, const engine::render::Transform& transform, std::size_t bone,
                glm::vec3 local);
 
+// One bone's model-space matrix as the plain pose gives it (the action at the frame, no
+// blend, turn, bends, overrides or base matrix), worked out along the bone's parent chain only;
+// identity for a bone out of range. The same arithmetic as vorn::Bmd::pose_into, so the same
+// matrix to the bit.
+glm::mat4 chain_matrix(const vorn::Bmd& model, std::size_t bone, std::size_t action, float frame);
+
 }  // namespace effects

@@ -3,6 +3,7 @@
 // glows of the joints (lightning, flares, spirits, energy, sparks, smoke and fire).
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "support/sample/internal.hpp"
 
@@ -103,11 +104,38 @@ void ping_marks(Sink& out) {
     out.put("Data/Effect/shiny05.OZJ", tf::ozj(round(32, {255, 255, 255}, 1.6f)));
 }
 
+// The looks' sprites: the arrows' ribbon, flowers and sparkles, the wings' glows and puffs.
+void look_sprites(Sink& out) {
+    out.put("Data/Effect/Flare02.OZJ", tf::ozj(ribbon({150, 255, 120}, 0.3f)));
+    out.put("Data/Effect/Shiny01.OZJ", tf::ozj(round(32, {255, 250, 200}, 1.6f)));
+    out.put("Data/Effect/flareBlue.OZJ", tf::ozj(round(32, {120, 150, 255}, 1.4f)));
+    out.put("Data/Effect/Spark03.OZJ", tf::ozj(round(16, {255, 230, 150}, 1.5f)));
+    tf::Pic energy = tf::Pic::solid(4 * 32, 32, 0, 0, 0);
+    for (std::uint32_t f = 0; f < 4; ++f)
+        glow(energy, float(f * 32) + 16, 16, 15 - 2 * float(f), {200, 120, 255}, 1.4f - 0.25f * float(f));
+    out.put("Data/Effect/energy02.OZJ", tf::ozj(energy));
+    // Flowers are cut out by their alpha: a coloured disc with a yellow heart.
+    const Rgb petals[] = {{255, 120, 180}, {255, 240, 120}, {200, 150, 255}};
+    for (std::size_t i = 0; i < std::size(petals); ++i) {
+        tf::Pic flower = tf::Pic::solid(16, 16, 0, 0, 0, 0);
+        for (std::uint32_t y = 0; y < 16; ++y)
+            for (std::uint32_t x = 0; x < 16; ++x) {
+                const float d = std::hypot(float(x) - 7.5f, float(y) - 7.5f);
+                if (d > 7) continue;
+                const Rgb c = d < 2.5f ? Rgb{255, 220, 60} : petals[i];
+                std::uint8_t* px = flower.at(x, y);
+                px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = 255;
+            }
+        out.put("Data/Skill/flower" + std::to_string(i + 1) + ".OZT", tf::ozt(flower));
+    }
+}
+
 }  // namespace
 
 void effect_sprites(Sink& out) {
     joint_sprites(out);
     ping_marks(out);
+    look_sprites(out);
     constexpr std::uint32_t CELL = 32;
     tf::Pic sheet = tf::Pic::solid(4 * CELL, 4 * CELL, 0, 0, 0);
     for (std::uint32_t f = 0; f < 16; ++f) {

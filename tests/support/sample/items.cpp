@@ -104,6 +104,25 @@ tf::Model model_of(const std::string& name, const Shape& shape) {
     return rigged(name, std::move(meshes), 1, 1, 0.0f);
 }
 
+// Wings whose sparkles sit on bones of their own: 64 bones fanned out over both wings, the
+// even ones on the left, the odd ones on the right, in pairs before and behind the feathers
+// so that some show from either side.
+tf::Model boned_wings(const std::string& name) {
+    tf::Model m = model_of(name, wings());
+    constexpr std::int16_t BONES = 64;
+    for (std::int16_t b = 1; b < BONES; ++b) {
+        tf::Bone bone = m.bones[0];
+        bone.parent = 0;
+        const float side = b % 2 ? 1.0f : -1.0f;
+        const float along = float(b / 2) / 32.0f;
+        for (auto& keys : bone.keys)
+            for (auto& k : keys)
+                k.position = {side * (15 + 110 * along), b % 4 < 2 ? -12.0f : 16.0f, 25 + 90 * (1 - along) * along * 3.6f};
+        m.bones.push_back(std::move(bone));
+    }
+    return m;
+}
+
 // Every kind the sample carries a model for: ITEMS, and what its monsters hold and its NPCs wear.
 std::set<std::pair<std::uint8_t, std::uint16_t>> kinds() {
     std::set<std::pair<std::uint8_t, std::uint16_t>> out;
@@ -132,8 +151,18 @@ void item_models(Sink& out) {
         if (!path || !written.insert(std::string(*path)).second) continue;
         out.put("Data/" + std::string(*path), tf::bmd10(model_of(std::string(*path), shape_of(group, index))));
     }
-    // The arrow a bow looses.
+    // The arrow a bow looses, and the standing archer's bow, arrow and wings of ruin.
     out.put("Data/Skill/Arrow01.bmd", tf::bmd10(model_of("Skill/Arrow01.bmd", arrow())));
+    out.put("Data/Skill/ArrowNature01.bmd", tf::bmd10(model_of("Skill/ArrowNature01.bmd", arrow())));
+    for (const auto& [group, index] : {std::pair<std::uint8_t, std::uint16_t>{4, 6}, {12, 39}}) {
+        items::Item item;
+        item.group = group;
+        item.number = index;
+        const auto path = items::model(item);
+        if (!path || !written.insert(std::string(*path)).second) continue;
+        const std::string name(*path);
+        out.put("Data/" + name, tf::bmd10(group == 12 ? boned_wings(name) : model_of(name, bow())));
+    }
     for (const Material& m : MATERIALS) {
         std::string file = m.texture;
         file.replace(file.size() - 4, 4, ".OZJ");

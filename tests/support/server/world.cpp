@@ -90,6 +90,7 @@ struct WorldState {
     std::size_t script_at = 0;
     bool ball_shown = false;
     std::size_t kicks = 0;
+    std::size_t shots = 0;
     std::size_t poisons = 0;  // poisonings over
     bool poisoned = false;
     std::array<Foe, WORLD_DWELLERS.size()> foes{};
@@ -291,7 +292,7 @@ struct WorldState {
             std::vector<TileXY> tiles;
             for (std::size_t i = 0; i < WORLD_DWELLERS.size(); ++i) tiles.push_back(dweller_tile(i, 0));
             out.push_back(dwellers_in_view(tiles));
-            out.push_back(player_in_view());
+            out.push_back(player_in_view(options.archer_every.count() > 0));
             if (elf) out.push_back(elf_inventory());
             shown = true;
         }
@@ -312,9 +313,12 @@ struct WorldState {
         return out;
     }
 
-    // The ball and its kicks, the hero's poisonings: from when the dwellers came.
+    // The ball and its kicks, the archer's shots, the hero's poisonings: from when the dwellers came.
     void effects(std::chrono::milliseconds t, std::vector<Bytes>& out) {
         const auto since = t - options.appear_after;
+        if (options.archer_every.count() > 0)
+            for (; since >= options.archer_every * (shots + 1); ++shots)
+                out.push_back(attack_frame(WORLD_PLAYER_ID, WORLD_DWELLERS[0].id));
         if (options.kick_every.count() > 0) {
             if (!ball_shown) out.push_back(ball_in_view(WORLD_BALL_TILES[0]));
             ball_shown = true;
@@ -441,9 +445,9 @@ Bytes dweller_in_view(std::size_t index, std::array<std::uint8_t, 2> tile) {
                            std::uint8_t(d.number), x, y, x, y, 0x00, 0x00});
 }
 
-Bytes player_in_view() {
+Bytes player_in_view(bool archer) {
     // Id (little-endian), tile, target tile, direction and PK level, speeds, name, then the class
-    // byte (a knight) and an appearance of nothing worn.
+    // byte (a knight) and an appearance of nothing worn, or of the archer's bow and wings.
     Bytes body(50, 0);
     body[0] = 0x12;
     body[1] = std::uint8_t(WORLD_PLAYER_ID);
@@ -454,6 +458,16 @@ Bytes player_in_view() {
     std::copy(WORLD_PLAYER_NAME.begin(), WORLD_PLAYER_NAME.end(), body.begin() + 13);
     body[23] = 0x20;
     std::fill(body.begin() + 24, body.end(), 0xFF);
+    if (archer) {
+        // The appearance block starts at the class byte: slot 1 (the left hand) at 2 + 3, the
+        // wings at 23.
+        const std::size_t q = 23;
+        body[q + 5] = 0x40;  // group 4
+        body[q + 6] = std::uint8_t(WORLD_ARCHER_BOW);
+        body[q + 7] = 0x00;
+        body[q + 23] = 0xC0;  // group 12
+        body[q + 24] = std::uint8_t(WORLD_ARCHER_WINGS);
+    }
     return frame(net::C2, body);
 }
 
@@ -464,6 +478,11 @@ Bytes whisper_frame(std::string_view from, std::string_view text) {
     body.insert(body.end(), text.begin(), text.end());
     body.push_back(0);
     return frame(net::C1, body);
+}
+
+Bytes attack_frame(std::uint16_t id, std::uint16_t target) {
+    return frame(net::C1, {0x18, std::uint8_t(id >> 8), std::uint8_t(id), 0x00, 0x78, std::uint8_t(target >> 8),
+                           std::uint8_t(target)});
 }
 
 Bytes hit_frame(std::uint16_t id, std::uint32_t damage, std::uint8_t life_250) {

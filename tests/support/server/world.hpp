@@ -101,6 +101,10 @@ inline constexpr std::uint8_t WORLD_PARTNER_PING_STEPS = 2;
 // whispers back to every whisper the hero sends him (his name in any ASCII case).
 inline constexpr std::string_view WORLD_WHISPER = "psst, still selling those wings?";
 inline constexpr std::string_view WORLD_WHISPER_BACK = "deal, meet me at the gate";
+// With WorldOptions::archer_every the standing player comes into view as an archer: the chaos
+// nature bow in the left hand and the wings of ruin, shooting at the Bull Fighter.
+inline constexpr std::uint16_t WORLD_ARCHER_BOW = 6;     // group 4
+inline constexpr std::uint16_t WORLD_ARCHER_WINGS = 39;  // group 12
 // An elf (class code 8) enters with a bow in the left hand, a stack of arrows in the right and
 // a second stack in the bag; each shot takes one arrow.
 inline constexpr std::uint8_t WORLD_ELF = 8;
@@ -188,6 +192,9 @@ struct WorldOptions {
     std::chrono::milliseconds kick_every{0};
     std::chrono::milliseconds poison_every{0};
     std::chrono::milliseconds poisoned_for{0};
+    // The standing player as an archer who shoots at the Bull Fighter this often (0: a plain
+    // knight who never shoots).
+    std::chrono::milliseconds archer_every{0};
     std::chrono::milliseconds corpse_for{3000};                // a dead monster leaves the view this long after
     std::chrono::milliseconds back_after{8000};                // ... and comes back this long after its death
     // The party (support/server/party.hpp): the standing player invites the hero this long
@@ -211,8 +218,10 @@ Bytes walk_frame(std::uint16_t id, std::array<std::uint8_t, 2> from, std::array<
 Bytes ball_in_view(std::array<std::uint8_t, 2> tile);
 Bytes kick_frame(std::array<std::uint8_t, 2> to);
 Bytes hero_buff_frame(std::uint8_t buff, bool on);
-// The standing player in view (C2 12), with PK level 3.
-Bytes player_in_view();
+// The standing player in view (C2 12), with PK level 3; as the archer with his bow and wings.
+Bytes player_in_view(bool archer = false);
+// An attack (C1 18) of object `id` at object `target`.
+Bytes attack_frame(std::uint16_t id, std::uint16_t target);
 // A whisper (C1 02) from `from` (padded to 10 bytes) with `text` and its end zero.
 Bytes whisper_frame(std::string_view from, std::string_view text);
 // A hit on `id` for `damage` with its life left in 250ths (C1 11), a death of `id` by the
