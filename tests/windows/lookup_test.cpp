@@ -1,0 +1,106 @@
+// The wiki look-up's reports of the character window and the docked columns.
+#include <gtest/gtest.h>
+
+#include "windows/lookup.hpp"
+
+namespace {
+
+using namespace windows;
+
+struct Want {
+    glm::vec2 at;
+    std::optional<std::string> label;
+    std::string page = {};
+};
+
+std::optional<std::string> label(const std::optional<wiki::Entry>& e) { return e ? std::optional(e->label) : std::nullopt; }
+std::string page(const std::optional<wiki::Entry>& e) {
+    return e ? std::get<wiki::Thing::Guide>(e->thing.what).page : std::string();
+}
+
+TEST(CharacterLookup, TheClassicWindowsLinesAndBoxes) {
+    Open open;
+    open.character = true;
+    const Docks d = docks(open);
+    ASSERT_EQ(d.stats, std::optional(450.0f));
+    const Want rows[] = {
+        {{461, 52}, "Level", "guide-experience.html#exp-needed-for-each-level"},  // the edges count
+        {{560, 60}, "Points", "guide-stats-and-builds.html#points-per-level"},
+        {{470, 115}, std::nullopt},
+        {{470, 119}, "Strength", "guide-strength.html"},
+        {{480, 160}, "PvP rate", "guide-attack-rate-and-defense-rate.html"},  // the strength box's second line
+        {{480, 265}, "HP", "guide-health-mana-and-ag.html"},                  // the vitality box's first line
+        {{470, 355}, std::nullopt},                                           // no command box but the lord's
+    };
+    for (const Want& w : rows) {
+        const auto e = char_report(d, 2, w.at);
+        EXPECT_EQ(label(e), w.label) << w.at.x << "," << w.at.y;
+        if (w.label) EXPECT_EQ(page(e), w.page) << w.at.x << "," << w.at.y;
+    }
+    EXPECT_EQ(label(char_report(d, 5, {470, 355})), "Command") << "the Dark Lord's fifth box";
+    EXPECT_FALSE(char_report(docks(Open{}), 5, {470, 355})) << "no character window";
+}
+
+TEST(CharacterLookup, InAPanel) {
+    Open open;
+    open.character = true;
+    open.opt = TwoPanel{{Rect{40, 0, 330, 433}, Rect{330, 0, 620, 433}}, {8, 8}, 34};
+    open.panes = {Pane::of(Pane::Kind::Stats), Pane::of(Pane::Kind::Bag)};
+    const Docks d = docks(open);
+    ASSERT_TRUE(d.two);
+    const StatsGeo g = StatsGeo::make(2, 40, 330);
+    EXPECT_EQ(label(char_report(d, 2, {g.top + 1, g.inset + 1})), "Level");
+    EXPECT_EQ(label(char_report(d, 2, {g.top + 1, g.inset + g.scale * g.tops[1] + 1})), "Agility");
+    EXPECT_FALSE(char_report(d, 2, {g.top - 2, g.inset + 1}));
+}
+
+struct DockRow {
+    const char* what;
+    std::optional<std::string> shop;
+    bool ext = false;
+    std::uint16_t level = 1;
+    bool in_shop = false;  // the point's x from the shop column, else from the inventory's
+    glm::vec2 at{};
+    std::optional<std::string> label;
+};
+
+TEST(DockLookup, TheColumnsZenLinesAndButtons) {
+    const DockRow rows[] = {
+        {"zen line", std::nullopt, false, 1, false, {20, 370}, "Zen"},
+        {"repair at 49", std::nullopt, false, 49, false, {60, 400}, std::nullopt},
+        {"repair at 50", std::nullopt, false, 50, false, {60, 400}, "Repair"},
+        {"store button in the own store", "store", false, 6, false, {100, 400}, "Personal store"},
+        {"store button with the vault open", "vault", false, 60, false, {100, 400}, std::nullopt},
+        {"repair in the vault's presence", "vault", false, 60, false, {60, 400}, std::nullopt},
+        {"vault zen", "vault", false, 1, true, {20, 350}, "Vault zen"},
+        {"lock", "vault", false, 1, true, {100, 400}, "Lock"},
+        {"no extension", "vault", false, 1, true, {140, 400}, std::nullopt},
+        {"the extension", "vault", true, 1, true, {140, 400}, "Expanded Vault"},
+        {"repair all at the smith", "shop", false, 1, true, {110, 400}, "Repair all"},
+        {"the smith's price line", "shop", false, 1, true, {20, 360}, "Repair all"},
+    };
+    for (const DockRow& r : rows) {
+        Open open;
+        open.inventory = true;
+        if (r.shop) {
+            open.shop = Shop{};
+            open.shop->name = *r.shop;
+            open.shop->repairs = *r.shop == "shop";
+            if (r.ext) open.shop->stash = Grid{.kind = -5, .rows = 15};
+        }
+        const Docks d = docks(open);
+        ASSERT_TRUE(d.inv) << r.what;
+        const float x = r.in_shop ? d.shop.value_or(-1000) : *d.inv;
+        EXPECT_EQ(label(dock_report(open, d, r.level, {x + r.at.x, r.at.y})), r.label) << r.what;
+    }
+}
+
+TEST(DockLookup, NothingInTheTwoPanelLayout) {
+    Open open;
+    open.inventory = true;
+    open.opt = TwoPanel{{Rect{40, 0, 330, 433}, Rect{330, 0, 620, 433}}, {8, 8}, 34};
+    const Docks d = docks(open);
+    for (float x = 0; x < 640; x += 10) EXPECT_FALSE(dock_report(open, d, 80, {x, 370})) << x;
+}
+
+}  // namespace
