@@ -151,6 +151,7 @@ void escape(Keys& k) {
     }
     open.inventory = false;
     open.held.reset();
+    k.dialog = open.npc.has_value();
 }
 
 // [SECTION] Closing rule
@@ -191,7 +192,9 @@ void closing_rule(Keys& k) {
             } else {
                 close_docked(k, open.shop->name);
             }
-        } else if (open.npc) {
+        } else if (open.npc && k.dialog) {
+            // Only Esc ends a talk without a window: a talk starts with the inventory closed
+            // and waits for the server's answer.
             close_docked(k, "the dialog");
         }
     }

@@ -63,6 +63,7 @@ struct Keys {
     std::vector<std::string> refusals;  // out: red system lines for the chat
     bool open_store = false;          // out: ask for the own personal store
     bool click = false;               // out: play the button click
+    bool dialog = false;              // Esc closed the inventory while a talk was pending
 };
 
 // The keys of one frame in their order (I/V, C, M, S, K, H, U, L, then Esc); none while the

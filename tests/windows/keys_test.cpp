@@ -221,6 +221,12 @@ TEST_F(KeySteps, AShopClosesWithTheInventoryUnlessItsMixBoxHoldsItems) {
     EXPECT_TRUE(closed.refusals.empty());
 }
 
+TEST_F(KeySteps, ATalkWaitsForItsWindowWithTheInventoryClosed) {
+    open.npc = Npc{"Hanzo", 5, 6};
+    press({});
+    EXPECT_TRUE(open.npc) << "the store list that opens the window is still to come";
+}
+
 TEST_F(KeySteps, EscapeEndsAPendingTalkWithoutAShop) {
     open.inventory = true;
     open.npc = Npc{"Pasi", 5, 6};

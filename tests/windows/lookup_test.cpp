@@ -1,6 +1,7 @@
 // The wiki look-up's reports of the character window and the docked columns.
 #include <gtest/gtest.h>
 
+#include "windows/build.hpp"
 #include "windows/lookup.hpp"
 
 namespace {
@@ -86,7 +87,7 @@ TEST(DockLookup, TheColumnsZenLinesAndButtons) {
             open.shop = Shop{};
             open.shop->name = *r.shop;
             open.shop->repairs = *r.shop == "shop";
-            if (r.ext) open.shop->stash = Grid{.kind = -5, .rows = 15};
+            if (r.ext) open.shop->stash = Grid{.rows = 15, .kind = -5};
         }
         const Docks d = docks(open);
         ASSERT_TRUE(d.inv) << r.what;

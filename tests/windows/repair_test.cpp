@@ -5,7 +5,9 @@
 #include "items/item_info/price.hpp"
 #include "support/items/item.hpp"
 #include "vocab/online/online.hpp"
+#include "windows/placement.hpp"
 #include "windows/repair.hpp"
+#include "windows/windows.hpp"
 #include "windows_fixture.hpp"
 
 namespace {
@@ -71,7 +73,7 @@ protected:
         open().shop = Shop{};
         open().shop->name = "shop";
         open().shop->repairs = true;
-        open().shop->grids.push_back(Grid{.kind = -1, .rows = 15});
+        open().shop->grids.push_back(Grid{.rows = 15, .kind = -1});
         frame(2);
     }
     std::string sum_text() {

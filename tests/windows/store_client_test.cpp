@@ -1,7 +1,8 @@
 // End to end against the test server's small world, with the sample's interface pictures and
 // item models: the hero talks to the blacksmith, whose store opens beside the inventory with
 // its listed prices; a click buys a potion, the hammer mends the worn sword and Shift+L the
-// rest. Then the vault keeper's vault opens and zen goes in through the zen box. The pictures
+// rest. The character window shows the hero's numbers; the vault keeper's vault opens and zen
+// goes in through the zen box. The pictures
 // are kept in the build folder for a look. Skipped when no GL context can be made.
 #include "actors/plugin.hpp"
 #include "chat/plugin.hpp"
@@ -13,6 +14,7 @@
 #include "inventory/plugin.hpp"
 #include "npc/plugin.hpp"
 #include "support/client/client.hpp"
+#include "ui/plugin.hpp"
 #include "support/items/item.hpp"
 #include "support/sample/internal.hpp"
 #include "support/server/test_server.hpp"
@@ -49,6 +51,7 @@ protected:
         sample::internal::Sink sink(data().parent_path());
         sample::internal::interface(sink);
         sample::internal::item_models(sink);
+        sample::internal::figures(sink);  // the smith and the keeper among them
         ASSERT_FALSE(sink.error()) << *sink.error();
     }
 
@@ -62,6 +65,7 @@ protected:
         cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
         server = testserver::Server::start(std::move(cfg)).value();
         if (!support::client_app(app, "store end to end", 640, 480, *server, [](engine::app::App& a) {
+                a.add_plugins(ui::UiPlugin{});  // the zen box's field and the message boxes
                 a.add_plugins(inventory::InventoryPlugin{});
                 a.add_plugins(actors::ActorsPlugin{});
                 a.add_plugins(combat::CombatPlugin{});
@@ -182,8 +186,25 @@ TEST_F(StoreClient, BuysFromTheSmithAndMendsTheWornGear) {
     support::capture_kept(app, "store-mended");
 }
 
-TEST_F(StoreClient, ZenGoesIntoTheVault) {
+TEST_F(StoreClient, TheCharacterWindowAndZenIntoTheVault) {
     ENTER_OR_SKIP();
+
+    // C before any talk: the character window with the hero's numbers.
+    key(KeyCode::KeyC, "c");
+    app.update();
+    key(KeyCode::KeyC, "c", engine::input::ButtonState::Released);
+    for (int i = 0; i < 3; ++i) app.update();
+    ASSERT_TRUE(open().character);
+    std::size_t filled = 0;
+    for (auto [text, line] : app.world().query<const engine::ui::Text, const windows::CharLine>())
+        filled += line.kind == 9 && !text.text.empty();
+    EXPECT_GE(filled, 5u) << "the stat boxes' lines are filled";
+    support::capture_kept(app, "character");
+    key(KeyCode::KeyC, "c");
+    app.update();
+    key(KeyCode::KeyC, "c", engine::input::ButtonState::Released);
+    app.update();
+
     ASSERT_TRUE(talk_to(testserver::WORLD_KEEPER)) << "the vault opens";
     EXPECT_EQ(open().shop->name, "vault");
     ASSERT_TRUE(support::until(app, [&] { return app.world().resource<windows::Vault>().zen == testserver::WORLD_VAULT_ZEN; }, 5s));

@@ -153,7 +153,7 @@ protected:
     std::uint8_t asking() { return w().resource<Vault>().asking; }
     std::size_t box_nodes() {
         std::size_t n = 0;
-        for (auto [part] : w().query<const ui::Part>()) n += part.id == ZEN_PANE;
+        for (const ui::Part& part : w().query<const ui::Part>()) n += part.id == ZEN_PANE;
         return n;
     }
 };
