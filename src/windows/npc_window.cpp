@@ -136,6 +136,14 @@ void sold(Open& open, const net::Event::WindowAmount& e, inventory::Inventory* i
     if (stats) stats->zen = e.amount;
 }
 
+// The whole frames read here: the store prices (C2 7B), a refused purchase (C1 32, 3 or 4
+// bytes) and the zen-store switch (C1 7E).
+bool ours(std::span<const std::uint8_t> f) {
+    if (f.size() < 3) return false;
+    if (f[0] == 0xC2) return f.size() >= 4 && f[3] == 0x7B;
+    return f[0] == 0xC1 && (f[2] == 0x7E || (f[2] == 0x32 && f.size() <= 4));
+}
+
 // The frames read whole: the store prices, a refused purchase and the zen-store switch.
 void raw_frame(Open& open, std::span<const std::uint8_t> f, NpcAnswers& answers) {
     if (f.size() < 3) return;
@@ -220,6 +228,7 @@ void npc_window(MessageReader<online::NetEvent> events, ResMut<Open> open, std::
                 Local<bool> was_open) {
     for (const online::NetEvent& e : events.read()) {
         if (const auto* raw = std::get_if<net::Event::Raw>(&e.event)) {
+            if (!ours(raw->frame)) continue;
             Open now = open.read();
             raw_frame(now, raw->frame, answers);
             open.set_if_neq(std::move(now));
