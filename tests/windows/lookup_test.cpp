@@ -1,6 +1,7 @@
 // The wiki look-up's reports of the character window and the docked columns.
 #include <gtest/gtest.h>
 
+#include "support/digest/digest.hpp"
 #include "windows/build.hpp"
 #include "windows/lookup.hpp"
 
@@ -40,6 +41,27 @@ TEST(CharacterLookup, TheClassicWindowsLinesAndBoxes) {
     }
     EXPECT_EQ(label(char_report(d, 5, {470, 355})), "Command") << "the Dark Lord's fifth box";
     EXPECT_FALSE(char_report(docks(Open{}), 5, {470, 355})) << "no character window";
+}
+
+TEST(CharacterLookup, TheBoxAndLineTablesAsWritten) {
+    Open open;
+    open.character = true;
+    const Docks d = docks(open);
+    const float x = *d.stats, tops[] = {120, 175, 240, 295, 350};
+    support::TableDigest boxes;
+    for (std::uint8_t i = 0; i < 5; ++i) {
+        const auto e = char_report(d, 5, {x + 20, tops[i] + 5});
+        boxes.row(i, label(e).value_or("-"), page(e));
+    }
+    EXPECT_TRUE(boxes.check("1dccaf4848e74d81"));
+    // The lines that name a page of their own, at each line's text.
+    support::TableDigest lines;
+    for (const auto [box, line] : {std::pair{2, 0}, std::pair{3, 0}, std::pair{0, 1}, std::pair{1, 2}}) {
+        const LineAt at = info_lines(std::uint8_t(box), 5)[std::size_t(line)];
+        const auto e = char_report(d, 5, {x + at.x + 5, tops[box] + at.y + 2});
+        lines.row(box, line, label(e).value_or("-"), page(e));
+    }
+    EXPECT_TRUE(lines.check("e3cd2a98e0f7e8bb"));
 }
 
 TEST(CharacterLookup, InAPanel) {

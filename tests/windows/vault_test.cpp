@@ -121,6 +121,26 @@ TEST(HeroFrames, APromotionSetsTheLowBits) {
     EXPECT_EQ(hero.classes[0].second, 8);
 }
 
+TEST(HeroFrames, EveryCutOfAFrameIsReadOrLeftAlone) {
+    Bytes state(82, 0);
+    state[0] = 0xC1, state[2] = 0xF3, state[3] = 0x03, state[72] = 5;
+    const Bytes frames[] = {char_list(1, {{"Rask", 8}, {"Ylva", 16}}), state, Bytes{0xC1, 7, 0xA3, 0x02, 0x00, 0xC9, 0},
+                            Bytes{0xC1, 12, 0x81, 1, 1, 0, 0, 0, 2, 0, 0, 0}};
+    for (const Bytes& f : frames)
+        for (std::size_t n = 0; n < f.size(); ++n) {
+            const Bytes cut(f.begin(), f.begin() + std::ptrdiff_t(n));
+            Hero hero;
+            hero.classes = {{"Rask", 8}};
+            hud::Stats st;
+            st.name = "Rask";
+            Vault v;
+            hero_frame(cut, hero, st, false);
+            vault_frame(cut, v, st);
+            if (f[2] == 0xF3 && f[3] == 0x03) EXPECT_EQ(hero.pk, 3) << n << " bytes of the state frame";
+            if (f[2] == 0x81) EXPECT_EQ(v.zen, 0u) << n << " bytes of the zen answer";
+        }
+}
+
 // [SECTION] In the app
 
 class ZenBoxes : public windows_test::Windows {
