@@ -4,6 +4,7 @@
 #include "support/digest/digest.hpp"
 #include "windows/build.hpp"
 #include "windows/lookup.hpp"
+#include "windows_fixture.hpp"
 
 namespace {
 
@@ -124,6 +125,34 @@ TEST(DockLookup, NothingInTheTwoPanelLayout) {
     open.opt = TwoPanel{{Rect{40, 0, 330, 433}, Rect{330, 0, 620, 433}}, {8, 8}, 34};
     const Docks d = docks(open);
     for (float x = 0; x < 640; x += 10) EXPECT_FALSE(dock_report(open, d, 80, {x, 370})) << x;
+}
+
+// [SECTION] In the app
+
+class Reports : public windows_test::Windows {
+protected:
+    const wiki::Entry* entry(std::string_view source) { return w().resource<wiki::Under>().try_get(source); }
+};
+
+TEST_F(Reports, TheCharacterWindowReportsAlwaysTheColumnsOnlyWhileTheLookUpIsArmed) {
+    open().inventory = open().character = true;
+    frame();
+    const Docks d = docks(open());
+    ASSERT_TRUE(d.inv && d.stats);
+    pointer_at({*d.inv + 20, 370});  // the zen line
+    frame();
+    EXPECT_FALSE(entry("dock")) << "the look-up is off";
+    w().insert_resource(wiki::Lookup{true});
+    frame();
+    ASSERT_TRUE(entry("dock"));
+    EXPECT_EQ(entry("dock")->label, "Zen");
+    pointer_at({*d.stats + 20, 60});  // the level line
+    frame();
+    EXPECT_FALSE(entry("dock")) << "off the column: the entry goes";
+    w().insert_resource(wiki::Lookup{false});
+    frame();
+    ASSERT_TRUE(entry("stat")) << "armed or not";
+    EXPECT_EQ(entry("stat")->label, "Level");
 }
 
 }  // namespace
