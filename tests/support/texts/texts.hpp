@@ -27,4 +27,17 @@ Bytes text_table(std::span<const Record> records, std::optional<std::uint32_t> c
 // each scrambled with the key restarting at the record; `extra` bytes of a cut record follow.
 Bytes skill_table(std::span<const std::string> names, std::size_t extra = 0);
 
+// One record of the skill book with the fields the client reads (little-endian at their
+// offsets: level 32, damage 34, mana 36, ability 38, range 40, delay 44, energy 48, command 52,
+// kind 74).
+struct SkillRecord {
+    std::string name;
+    std::uint16_t level = 0, damage = 0, mana = 0, ability = 0;
+    std::uint32_t range = 0, delay = 0, energy = 0;
+    std::uint16_t command = 0;
+    std::uint8_t kind = 0;
+};
+// The skill book: record n describes skill n, each scrambled with the key restarting at it.
+Bytes skill_book(std::span<const SkillRecord> records);
+
 }  // namespace test_texts
