@@ -13,6 +13,8 @@
 #include "quest/quest.hpp"
 #include "tooltip/texts.hpp"
 #include "windows/pointer.hpp"
+#include "windows/repair.hpp"
+#include "windows/vault.hpp"
 
 namespace windows {
 
@@ -59,8 +61,7 @@ void key_repair(Keys& k, bool shift) {
         return;
     }
     if (!open.shop->repairs) return;
-    // Shift+L repairs everything at a repairing NPC: that request belongs to the repair window.
-    if (shift) engine::log::info("windows: Shift+L at {}: repairing everything is not built yet", open.shop->title);
+    if (shift) repair_all(k.line, open);
     else open.repair = !open.repair;
 }
 
@@ -150,6 +151,7 @@ void escape(Keys& k) {
     }
     open.inventory = false;
     open.held.reset();
+    k.dialog = open.npc.has_value();
 }
 
 // [SECTION] Closing rule
@@ -190,7 +192,9 @@ void closing_rule(Keys& k) {
             } else {
                 close_docked(k, open.shop->name);
             }
-        } else if (open.npc) {
+        } else if (open.npc && k.dialog) {
+            // Only Esc ends a talk without a window: a talk starts with the inventory closed
+            // and waits for the server's answer.
             close_docked(k, "the dialog");
         }
     }
@@ -312,7 +316,7 @@ void pet_pressed(Open& open, ui::Panes& panes) {
     if (!panes.close("pet")) panes.open("pet", {260, 0}, {190, 429});
 }
 
-void window_pressed(WinButton b, Open& open, ui::Panes& panes, Vault& vault, bool& open_store) {
+void window_pressed(WinButton b, Open& open, ui::Panes& panes, Vault& vault, ZenFieldParts& zen, bool& open_store) {
     switch (b) {
         case WinButton::Quest: quest::toggle(panes, open); break;
         case WinButton::Pet: pet_pressed(open, panes); break;
@@ -325,7 +329,10 @@ void window_pressed(WinButton b, Open& open, ui::Panes& panes, Vault& vault, boo
             }
             break;
         case WinButton::Deposit:
-        case WinButton::Withdraw: vault.asking = static_cast<std::uint8_t>(b); break;
+        case WinButton::Withdraw:
+            if (zen.fields) open_zen_box(b, vault, **zen.fields, panes, zen.keyboard ? &**zen.keyboard : nullptr);
+            else vault.asking = static_cast<std::uint8_t>(b);
+            break;
         case WinButton::Lock: break;  // the vault's lock is asked for by the vault window
         case WinButton::Expand: open.show_ext(!open.ext_shown()); break;
         case WinButton::ExpandInv:
@@ -353,12 +360,12 @@ void exit_buttons(ExitPresses presses, TwoFrameButtons pictures, ResMut<Open> op
 }
 
 void window_buttons(WindowPresses presses, ResMut<Open> open, ResMut<ui::Panes> panes, ResMut<Vault> vault,
-                    MessageWriter<social::Social> social) {
+                    MessageWriter<social::Social> social, ZenFieldParts zen) {
     for (auto [state, button] : presses) {
         if (state != Interaction::Pressed) continue;
         engine::log::info("windows: {} button", button_name(button));
         bool open_store = false;
-        window_pressed(button, *open, *panes, *vault, open_store);
+        window_pressed(button, *open, *panes, *vault, zen, open_store);
         if (open_store) social.write(social::Social{social::Social::OpenStore{}});
     }
 }

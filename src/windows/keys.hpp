@@ -19,7 +19,9 @@
 #include "engine/input/mouse.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/window/window.hpp"
+#include "phone_app/keys.hpp"
 #include "social/social.hpp"
+#include "ui/fields.hpp"
 #include "ui/panes.hpp"
 #include "vocab/audio/sfx.hpp"
 #include "vocab/chat/log.hpp"
@@ -61,6 +63,7 @@ struct Keys {
     std::vector<std::string> refusals;  // out: red system lines for the chat
     bool open_store = false;          // out: ask for the own personal store
     bool click = false;               // out: play the button click
+    bool dialog = false;              // Esc closed the inventory while a talk was pending
 };
 
 // The keys of one frame in their order (I/V, C, M, S, K, H, U, L, then Esc); none while the
@@ -110,9 +113,18 @@ using TwoFrameButtons = engine::ecs::Query<const engine::ui::Interaction, const 
 void exit_buttons(ExitPresses presses, TwoFrameButtons pictures, engine::ecs::ResMut<Open> open);
 
 using WindowPresses = engine::ecs::Query<const engine::ui::Interaction, const WinButton, engine::ecs::Changed<engine::ui::Interaction>>;
+// What the vault's zen buttons open: the zen box's field, and the phone keyboard's reason.
+struct ZenFieldParts {
+    std::optional<engine::ecs::ResMut<ui::Fields>> fields;
+    std::optional<engine::ecs::ResMut<phone_app::Asks>> keyboard;
+    static ZenFieldParts from_params(std::optional<engine::ecs::ResMut<ui::Fields>> fields,
+                                     std::optional<engine::ecs::ResMut<phone_app::Asks>> keyboard) {
+        return {fields, keyboard};
+    }
+};
 // Update, while the world map is closed: quest, pet, store, vault zen, extensions, character.
 void window_buttons(WindowPresses presses, engine::ecs::ResMut<Open> open, engine::ecs::ResMut<ui::Panes> panes,
-                    engine::ecs::ResMut<Vault> vault, engine::ecs::MessageWriter<social::Social> social);
+                    engine::ecs::ResMut<Vault> vault, engine::ecs::MessageWriter<social::Social> social, ZenFieldParts zen);
 
 using TabPresses = engine::ecs::Query<const engine::ui::Interaction, const Tab, engine::ecs::Changed<engine::ui::Interaction>>;
 // The panes after pressing a tab (panel, pane) with `now` shown.

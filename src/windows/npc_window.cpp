@@ -1,6 +1,8 @@
 // The server's answers to an NPC talk turned into the docked NPC window (the shop's wares or
-// the vault with its extension), the NPC-talk flag the window keys read, the dangling item on
-// the pointer, and the developer census of the windows' entities.
+// the vault with its extension) and its store prices, the NPC side panes that may not stand
+// beside it, the NPC-talk flag the window keys read, the dangling item on the pointer, and the
+// developer census of the windows' entities.
+#include <algorithm>
 #include <map>
 
 #include <fmt/format.h>
@@ -134,12 +136,103 @@ void sold(Open& open, const net::Event::WindowAmount& e, inventory::Inventory* i
     if (stats) stats->zen = e.amount;
 }
 
+// The whole frames read here: the store prices (C2 7B), a refused purchase (C1 32, 3 or 4
+// bytes) and the zen-store switch (C1 7E).
+bool ours(std::span<const std::uint8_t> f) {
+    if (f.size() < 3) return false;
+    if (f[0] == 0xC2) return f.size() >= 4 && f[3] == 0x7B;
+    return f[0] == 0xC1 && (f[2] == 0x7E || (f[2] == 0x32 && f.size() <= 4));
+}
+
+// The frames read whole: the store prices, a refused purchase and the zen-store switch.
+void raw_frame(Open& open, std::span<const std::uint8_t> f, NpcAnswers& answers) {
+    if (f.size() < 3) return;
+    if (f[0] == 0xC2 && f.size() >= 4 && f[3] == 0x7B) {
+        if (open.shop && open.shop->name == "shop") store_prices(*open.shop, f);
+    } else if (f[0] == 0xC1 && f[2] == 0x32 && (f.size() == 3 || f.size() == 4)) {
+        engine::log::info("windows: buy refused ({})", f.size() == 4 ? std::to_string(f[3]) : std::string("none"));
+    } else if (f[0] == 0xC1 && f[2] == 0x7E && f.size() >= 4 && f[3] == 0x00 && answers.zen_stores &&
+               !answers.zen_stores->read().on) {
+        (*answers.zen_stores)->on = true;
+        engine::log::info("store: the server sells every personal store for zen");
+    }
+}
+
+bool npc_shop(const Open& open) {
+    return open.shop && (open.shop->name == "vault" || open.shop->name == "chaos" || open.shop->name == "shop");
+}
+
+// NPC windows stand alone in the right column: a new one closes the side panes, and an NPC
+// side pane closes the docked windows or is closed by a docked NPC window.
+void keep_apart(Open& open, ui::Panes& panes, bool& was_open) {
+    const bool now = npc_shop(open);
+    if (now && !was_open) {
+        panes.close_sides();
+        for (std::string_view id : {"friends", "pet", "quest"}) panes.close(id);
+    }
+    was_open = now;
+    const auto side = std::ranges::find(panes.entries, ui::Kind::NpcSide, &ui::Pane::kind);
+    if (side == panes.entries.end()) return;
+    const std::string_view id = side->id;
+    if (open.shop) {
+        engine::log::info("ui: the {} window docks: {} closes", open.shop->name, id);
+        panes.close(id);
+        return;
+    }
+    const auto beside = panes.beside();
+    if (!open.inventory && !open.character && beside.empty()) return;
+    std::string too;
+    for (std::string_view b : beside) too += fmt::format(", {} too", b);
+    engine::log::info("ui: {} stands alone in the right column: inventory {} and character {} close{}", id, open.inventory,
+                      open.character, too);
+    open.inventory = false;
+    open.character = false;
+    open.held.reset();
+    for (std::string_view b : beside) panes.close(b);
+}
+
 }  // namespace
 
+std::optional<std::vector<PriceRecord>> price_records(std::span<const std::uint8_t> f) {
+    if (f.size() < 6) return std::nullopt;
+    const std::size_t count = std::size_t(f[4]) | std::size_t(f[5]) << 8;
+    if (f.size() < 6 + count * 9) return std::nullopt;
+    std::vector<PriceRecord> out;
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto r = f.subspan(6 + i * 9, 9);
+        out.push_back({r[0], r[1], std::uint16_t(r[2] | r[3] << 8), r[4],
+                       std::uint32_t(r[5]) | std::uint32_t(r[6]) << 8 | std::uint32_t(r[7]) << 16 | std::uint32_t(r[8]) << 24});
+    }
+    return out;
+}
+
+void store_prices(Shop& shop, std::span<const std::uint8_t> f) {
+    const auto records = price_records(f);
+    if (!records) {
+        engine::log::warn("windows: a store-price frame of {} bytes is too short for its records, ignored", f.size());
+        return;
+    }
+    Grid* wares = shop.grid(-1);
+    for (const PriceRecord& r : *records) {
+        const auto key = std::tuple{r.group, r.number, r.level};
+        const auto it = shop.prices.find(key);
+        shop.prices[key] = it == shop.prices.end() ? r.price : std::min(it->second, r.price);
+        if (r.cell != 255 && wares) wares->prices[r.cell] = r.price;
+    }
+    engine::log::info("windows: {} store prices from the server ({} kinds capped)", records->size(), shop.prices.size());
+}
+
 void npc_window(MessageReader<online::NetEvent> events, ResMut<Open> open, std::optional<Res<Hero>> hero,
-                std::optional<Res<ui::Panes>> panes, std::optional<ResMut<hud::Typing>> typing, NpcAnswers answers) {
+                std::optional<ResMut<ui::Panes>> panes, std::optional<ResMut<hud::Typing>> typing, NpcAnswers answers,
+                Local<bool> was_open) {
     for (const online::NetEvent& e : events.read()) {
-        if (const auto* w = std::get_if<net::Event::WindowOpened>(&e.event))
+        if (const auto* raw = std::get_if<net::Event::Raw>(&e.event)) {
+            if (!ours(raw->frame)) continue;
+            Open now = open.read();
+            raw_frame(now, raw->frame, answers);
+            open.set_if_neq(std::move(now));
+        } else if (const auto* w = std::get_if<net::Event::WindowOpened>(&e.event))
             open->talk_window = w->byte;
         else if (const auto* items = std::get_if<net::Event::WindowItems>(&e.event))
             store_list(*open, hero ? **hero : Hero{}, *items);
@@ -148,10 +241,17 @@ void npc_window(MessageReader<online::NetEvent> events, ResMut<Open> open, std::
         else if (const auto* sale = std::get_if<net::Event::WindowAmount>(&e.event))
             sold(*open, *sale, answers.inv ? &**answers.inv : nullptr, answers.stats ? &**answers.stats : nullptr);
     }
+    if (panes) {
+        Open now = open.read();
+        ui::Panes registry = panes->read();
+        keep_apart(now, registry, *was_open);
+        open.set_if_neq(std::move(now));
+        panes->set_if_neq(std::move(registry));
+    }
     if (!typing) return;
     bool npc_side = false;
     if (panes)
-        for (const ui::Pane& p : (*panes)->entries) npc_side = npc_side || p.kind == ui::Kind::NpcSide;
+        for (const ui::Pane& p : panes->read().entries) npc_side = npc_side || p.kind == ui::Kind::NpcSide;
     const bool talk = open.read().shop.has_value() || npc_side;
     if (typing->read().npc != talk) (*typing)->npc = talk;
 }

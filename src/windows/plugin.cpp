@@ -17,14 +17,22 @@
 #include "vocab/login/screen.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/windows/sets.hpp"
+#include "ui/fields.hpp"
+#include "ui/ui.hpp"
+#include "vocab/tooltip/context.hpp"
+#include "vocab/wiki/under.hpp"
 #include "windows/build.hpp"
+#include "windows/character.hpp"
 #include "windows/edge.hpp"
 #include "windows/interact.hpp"
 #include "windows/keys.hpp"
+#include "windows/lookup.hpp"
 #include "windows/pictures.hpp"
 #include "windows/placement.hpp"
 #include "windows/pointer.hpp"
+#include "windows/repair.hpp"
 #include "windows/tips.hpp"
+#include "windows/vault.hpp"
 #include "windows/windows.hpp"
 
 namespace windows {
@@ -64,6 +72,11 @@ void WindowsPlugin::build(engine::app::App& app) const {
     init<inventory::Inventory>(app);
     init<hud::Stats>(app);
     init<ui::Panes>(app);
+    init<ui::Fields>(app);
+    init<ui::Asks>(app);
+    init<ui::CursorOverride>(app);
+    init<wiki::Under>(app);
+    init<tooltip::ZenStores>(app);
     app.add_message<UseItem>();
     app.add_message<npc::Chosen>();
     app.add_message<ui::Answer>();
@@ -71,6 +84,7 @@ void WindowsPlugin::build(engine::app::App& app) const {
     app.add_message<social::Social>();
     app.add_message<audio::Sfx>();
     app.add_message<engine::input::MouseWheel>();
+    app.add_message<ui::Submit>();
     app.add_observer([](Trigger<OnAdd<OnTop>> t, Res<TopCamera> top, Commands commands) {
         commands.entity(t->entity).insert(engine::ui::UiTargetCamera{top->camera});
     });
@@ -87,14 +101,17 @@ void WindowsPlugin::build(engine::app::App& app) const {
     app.add_systems(PostUpdate, systems(make_room).run_if(in_state(login::Screen::Playing)));
 
     app.add_systems(Startup, item_camera);
-    // The window chain, in this order; the character, vault and repair systems of the chain
-    // come with the windows that own them.
+    // The character list comes on the selection screen: the hero facts are kept in every state.
+    app.add_systems(Update, systems(hero_packets).after(online::sets::Pump));
+    // The window chain, in this order.
     app.add_systems(Update, systems(npc_window, toggle, windows::build, item_views, place_items, systems(interact).run_if(no_map),
-                                    placement, systems(exit_buttons).run_if(no_map), systems(window_buttons).run_if(no_map),
-                                    fruits, zen_text, windows::tooltip, set_tip)
+                                    placement, systems(stat_buttons).run_if(no_map), systems(exit_buttons).run_if(no_map),
+                                    systems(repair_buttons).run_if(no_map), systems(window_buttons).run_if(no_map),
+                                    vault_packets, vault_prompt, fruits, char_text, repair_text, hammer, windows::tooltip, set_tip)
                                 .chain()
                                 .after(online::sets::Pump)
                                 .run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(char_wiki, dock_wiki).after(windows::tooltip).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(pointed).after(interact).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(tab_buttons, scroll_rows).after(interact).run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), reset);

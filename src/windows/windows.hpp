@@ -8,7 +8,9 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/ecs/commands.hpp"
 #include "engine/ecs/query.hpp"
@@ -23,6 +25,7 @@
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
+#include "vocab/tooltip/context.hpp"
 #include "vocab/windows/grids.hpp"
 #include "vocab/windows/on_top.hpp"
 
@@ -34,23 +37,40 @@ struct Server;
 namespace windows {
 
 // What the move and sale answers change beside the windows: the sold item leaves the bag and
-// the hero's zen is the server's.
+// the hero's zen is the server's; the server's word that every personal store sells for zen.
 struct NpcAnswers {
     std::optional<engine::ecs::ResMut<inventory::Inventory>> inv;
     std::optional<engine::ecs::ResMut<hud::Stats>> stats;
+    std::optional<engine::ecs::ResMut<tooltip::ZenStores>> zen_stores;
     static NpcAnswers from_params(std::optional<engine::ecs::ResMut<inventory::Inventory>> inv,
-                                  std::optional<engine::ecs::ResMut<hud::Stats>> stats) {
-        return {inv, stats};
+                                  std::optional<engine::ecs::ResMut<hud::Stats>> stats,
+                                  std::optional<engine::ecs::ResMut<tooltip::ZenStores>> zen_stores) {
+        return {inv, stats, zen_stores};
     }
 };
 
+// One record of the store-price frame (C2 7B): the store cell (255: none), the kind and level
+// and the price in zen.
+struct PriceRecord {
+    std::uint8_t cell = 0, group = 0;
+    std::uint16_t number = 0;
+    std::uint8_t level = 0;
+    std::uint32_t price = 0;
+    friend constexpr bool operator==(const PriceRecord&, const PriceRecord&) = default;
+};
+// The records of a store-price frame; none when it is shorter than its count promises.
+std::optional<std::vector<PriceRecord>> price_records(std::span<const std::uint8_t> frame);
+// The frame's prices into the NPC store: the lowest per kind and level, and the cells' own.
+void store_prices(Shop& shop, std::span<const std::uint8_t> frame);
+
 // Update, first of the window chain: the window kind a talk answer names, and the store list
 // that opens the docked window (for the NPC being talked to only, its grids filled); the move
-// answers that take an item out of a grid or put one in, and the sale answers; then the
-// NPC-talk flag of hud::Typing (a docked shop window or an NPC side window is open).
+// answers that take an item out of a grid or put one in, the sale answers and the store
+// prices; the NPC side panes kept apart from the docked NPC windows; then the NPC-talk flag of
+// hud::Typing (a docked shop window or an NPC side window is open).
 void npc_window(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::ResMut<Open> open,
-                std::optional<engine::ecs::Res<Hero>> hero, std::optional<engine::ecs::Res<ui::Panes>> panes,
-                std::optional<engine::ecs::ResMut<hud::Typing>> typing, NpcAnswers answers);
+                std::optional<engine::ecs::Res<Hero>> hero, std::optional<engine::ecs::ResMut<ui::Panes>> panes,
+                std::optional<engine::ecs::ResMut<hud::Typing>> typing, NpcAnswers answers, engine::ecs::Local<bool> was_open);
 
 // PreUpdate, before windows::pointer: an item on the pointer whose cell has emptied is let go.
 void drop_dangling(engine::ecs::ResMut<Open> open, std::optional<engine::ecs::Res<inventory::Inventory>> inv);
@@ -58,14 +78,24 @@ void drop_dangling(engine::ecs::ResMut<Open> open, std::optional<engine::ecs::Re
 // Run condition: the world map window is not open (item clicks and window buttons wait).
 bool no_map(std::optional<engine::ecs::Res<ui::Panes>> panes);
 
-// Update: the inventory's zen text, with "," before each group of three digits.
-void zen_text(engine::ecs::Res<hud::Stats> stats,
-              engine::ecs::Query<engine::ecs::Mut<engine::ui::Text>, engine::ecs::With<ZenText>> texts);
+// What the server's fruit results change: the hero's stats and fruit counters, and the box
+// that tells the result.
+struct FruitResults {
+    engine::ecs::MessageReader<online::NetEvent> events;
+    engine::ecs::ResMut<hud::Stats> stats;
+    engine::ecs::ResMut<Hero> hero;
+    engine::ecs::ResMut<ui::Asks> asks;
+    static FruitResults from_params(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::ResMut<hud::Stats> stats,
+                                    engine::ecs::ResMut<Hero> hero, engine::ecs::ResMut<ui::Asks> asks) {
+        return {events, stats, hero, asks};
+    }
+};
 
 // Update, in the window chain: carries out what the item clicks asked first (a fruit to use, a
-// jewel onto a horn, a valuable item to sell) once the player agreed.
+// jewel onto a horn, a valuable item to sell) once the player agreed, and applies and shows
+// the server's fruit results.
 void fruits(engine::ecs::MessageReader<npc::Chosen> chosen, engine::ecs::MessageReader<ui::Answer> answers,
-            std::optional<engine::ecs::Res<online::Server>> server, engine::ecs::ResMut<Open> open);
+            std::optional<engine::ecs::Res<online::Server>> server, engine::ecs::ResMut<Open> open, FruitResults results);
 
 // On leaving the playing screen: the window state back to its defaults (the hero facts kept),
 // the tooltip boxes hidden, and every window and item node removed.

@@ -45,7 +45,20 @@ const auto* const DATA = ::testing::AddGlobalTestEnvironment(new test_texts::Dat
                 {668, "Not sold here"},        {536, "Valuable item."},      {537, "Sell it?"},
                 {538, "It cannot be bought back."}, {1865, "Repair the horn?"}, {238, "Repair: %s zen"},
                 {1089, "Set"},                 {159, "Options"},              {230, "Store"},
-                {168, " Energy "}}));
+                {168, " Energy "},             {166, " Strength "},           {167, "Agility"},
+                {169, "Vitality"},             {1900, "Command"},             {200, "Level: %d"},
+                {201, "Exp: %u/%u"},           {203, "Damage %d~%d rate %d"}, {204, "Damage %d~%d"},
+                {206, "Def %d rate %d+%d"},    {207, "Def %d (%d)"},          {208, "Def %d rate %d"},
+                {209, "Def %d"},               {211, "HP %d/%d"},             {213, "MP %d/%d"},
+                {215, "Wiz %d~%d (+%d)"},      {216, "Wiz %d~%d"},            {217, "Points: %d"},
+                {64, "Speed %d"},              {582, "Skill %d%%"},           {2044, "PvP attack %d"},
+                {2045, "PvP defense %d"},      {1412, "Added"},               {1903, "Taken"},
+                {1907, "Rates %d%%/%d%%"},     {1912, "Too many fruits"},     {461, "%s season %d"},
+                {234, "Vault"},                {240, "open"},                 {241, "locked"},
+                {420, "How much zen goes into the vault?"}, {421, "How much zen comes out?"},
+                {423, "Not enough zen"},
+                {20, "C20"}, {21, "C21"}, {22, "C22"}, {23, "C23"}, {24, "C24"}, {25, "C25"}, {26, "C26"},
+                {27, "C27"}, {1668, "C1668"}, {1669, "C1669"}, {1670, "C1670"}, {1671, "C1671"}, {1672, "C1672"}}));
 const auto* const READ = ::testing::AddGlobalTestEnvironment(new ReadNow);
 
 }  // namespace

@@ -129,12 +129,14 @@ TEST_F(KeySteps, RepairKey) {
         std::uint16_t level;
         std::optional<bool> shop_repairs;
         bool shift, on;
+        bool all = false;  // everything is repaired
     };
     const Row rows[] = {
         {"level 49, no NPC window", 49, std::nullopt, false, false},
         {"level 50, no NPC window", 50, std::nullopt, false, true},
         {"a merchant who repairs", 1, true, false, true},
-        {"Shift at a merchant who repairs", 1, true, true, false},
+        {"Shift at a merchant who repairs", 1, true, true, false, true},
+        {"Shift with no NPC window", 50, std::nullopt, true, true},
         {"a merchant who does not", 90, false, false, false},
     };
     for (const Row& r : rows) {
@@ -149,6 +151,7 @@ TEST_F(KeySteps, RepairKey) {
         p.shift = r.shift;
         press(p);
         EXPECT_EQ(open.repair, r.on) << r.what;
+        EXPECT_EQ(open.swing, r.all) << r.what;
     }
     open.inventory = false;
     press({});
@@ -216,6 +219,12 @@ TEST_F(KeySteps, AShopClosesWithTheInventoryUnlessItsMixBoxHoldsItems) {
     EXPECT_FALSE(open.npc) << "the talk ends";
     EXPECT_EQ(open.talk_window, 255);
     EXPECT_TRUE(closed.refusals.empty());
+}
+
+TEST_F(KeySteps, ATalkWaitsForItsWindowWithTheInventoryClosed) {
+    open.npc = Npc{"Hanzo", 5, 6};
+    press({});
+    EXPECT_TRUE(open.npc) << "the store list that opens the window is still to come";
 }
 
 TEST_F(KeySteps, EscapeEndsAPendingTalkWithoutAShop) {

@@ -141,3 +141,35 @@ TEST_F(Answers, ASaleTakesTheItemAndSetsTheZen) {
 
 }  // namespace
 }  // namespace windows_test
+
+namespace windows_test {
+namespace {
+
+// [SECTION] NPC windows stand alone in the right column
+
+TEST_F(NpcWindow, TheVaultClosesTheSidePanesAndADockedWindowClosesAnNpcSidePane) {
+    auto& panes = *w().resource_mut<ui::Panes>();
+    panes.side("quest");
+    panes.open("friends", {10, 10}, {100, 100});
+    answer(2, {{5, record(14, 13)}});
+    EXPECT_FALSE(w().resource<ui::Panes>().is_open("quest"));
+    EXPECT_FALSE(w().resource<ui::Panes>().is_open("friends"));
+    w().resource_mut<ui::Panes>()->side("soldier");  // an NPC side window
+    frame();
+    EXPECT_FALSE(w().resource<ui::Panes>().is_open("soldier")) << "the docked vault stays";
+    EXPECT_TRUE(open().shop);
+}
+
+TEST_F(NpcWindow, AnNpcSidePaneClosesTheInventoryAndTheCharacterWindow) {
+    open().inventory = open().character = true;
+    open().held = windows::Held{0, 12};
+    w().resource_mut<ui::Panes>()->side("soldier");
+    frame();
+    EXPECT_FALSE(open().inventory);
+    EXPECT_FALSE(open().character);
+    EXPECT_FALSE(open().held);
+    EXPECT_TRUE(w().resource<hud::Typing>().npc);
+}
+
+}  // namespace
+}  // namespace windows_test

@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     testserver::WorldOptions world;
+    world.keeper = true;
     if (args->alone) world.appear_after = std::chrono::hours(24 * 365);
     if (!args->still) {
         world.kick_every = std::chrono::seconds(4);

@@ -24,6 +24,15 @@ std::uint8_t class_rank(std::uint8_t code) {
     }
 }
 
+void Hero::promote(std::string_view name, std::uint8_t code) {
+    for (auto& [n, c] : classes)
+        if (n == name) {
+            c = code;
+            return;
+        }
+    classes.emplace_back(std::string(name), code);
+}
+
 engine::render::Color pk_color(std::uint8_t level) {
     struct Rgb {
         std::uint8_t r, g, b;

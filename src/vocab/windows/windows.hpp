@@ -187,6 +187,9 @@ struct Hero {
     std::array<std::uint16_t, 4> fruits{};  // stat fruits: added, most to add, taken, most to take
     bool vault_ext = false;                 // the account has the vault extension
     std::uint8_t pk = 3;                    // murderer level: 3 normal, 1 and 2 hero, 4 outlaw, 5 and 6 murderer
+
+    // The character's class code becomes `code` (appended when the name is not listed).
+    void promote(std::string_view name, std::uint8_t code);
     friend bool operator==(const Hero&, const Hero&) = default;
 };
 

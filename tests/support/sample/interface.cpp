@@ -428,6 +428,24 @@ std::vector<test_texts::Record> menu_texts() {
             {3055, "Map"}};
 }
 
+// The game windows' numbered texts in the sample's own wording: the character window's lines,
+// the class names, the store's and the vault's texts.
+std::vector<test_texts::Record> window_texts() {
+    return {{20, "Zori Vazara"}, {21, "Dark Knight"}, {22, "Elf"}, {23, "Magic Gladiator"}, {24, "Dark Lord"},
+            {25, "Zori Vazara II"}, {26, "Dark Knight II"}, {27, "Elf II"}, {1668, "Dark Knight III"},
+            {1669, "Zori Vazara III"}, {1670, "Elf III"}, {1671, "Magic Gladiator III"}, {1672, "Dark Lord III"},
+            {64, "Attack speed: %d"}, {166, "Strength"}, {167, "Agility"}, {168, "Energy"}, {169, "Vitality"},
+            {1900, "Command"}, {200, "Level: %d"}, {201, "Exp: %u/%u"}, {203, "Damage: %d~%d (rate %d)"},
+            {204, "Damage: %d~%d"}, {206, "Defense: %d (rate %d +%d)"}, {207, "Defense: %d (+%d)"},
+            {208, "Defense: %d (rate %d)"}, {209, "Defense: %d"}, {211, "Life: %d/%d"}, {213, "Mana: %d/%d"},
+            {215, "Wizardry: %d~%d (+%d)"}, {216, "Wizardry: %d~%d"}, {217, "Points: %d"}, {582, "Skill damage: %d%%"},
+            {2044, "PvP attack rate: %d"}, {2045, "PvP defense rate: %d"}, {1412, "Fruits added"}, {1903, "taken"},
+            {1907, "Fruit success: %d%% / %d%%"}, {461, "%s, season %d"}, {230, "Store"}, {239, "Repair all:"},
+            {1620, "Price: %s zen (%s before tax)"}, {63, "Sells for %s"}, {1623, "Tax: %d%%"}, {234, "Vault"},
+            {240, "open"}, {241, "locked"}, {266, "Fee:"}, {420, "How much zen goes into the vault?"},
+            {421, "How much zen comes out of the vault?"}, {423, "There is not enough zen for that."}};
+}
+
 // The game windows' pieces: item cells and their frames, the empty equipment slots, money
 // bars, locked extension bags and the window buttons (two frames: normal, pressed).
 void item_window_pictures(Sink& out) {
@@ -535,11 +553,13 @@ void interface(Sink& out) {
     cursor_pictures(out);
     party_pictures(out);
     menu_pictures(out);
-    // The global text table holds the sample's own party and menu texts; the client's built-in
+    // The global text table holds the sample's own party, menu and window texts; the client's built-in
     // texts stand for the rest.
     auto texts = party_texts();
     const auto menu = menu_texts();
     texts.insert(texts.end(), menu.begin(), menu.end());
+    const auto windows = window_texts();
+    texts.insert(texts.end(), windows.begin(), windows.end());
     out.put("Data/Local/Eng/text_eng.bmd", test_texts::text_table(texts));
     out.put("Data/Local/Eng/skill_eng.bmd", skill_book());
 }

@@ -253,13 +253,15 @@ struct WorldState {
                 case 0x24: return stock.move(f);
                 case 0x26: return stock.use(f);
                 case 0x23: return stock.drop(f);
-                case 0x30: return stock.talk(f, WORLD_DWELLERS[2].id);
+                case 0x30: return stock.talk(f, WORLD_DWELLERS[2].id, options.keeper ? WORLD_KEEPER.id : 0);
                 case 0x32: return stock.buy(f);
                 case 0x33: return stock.sell(f);
                 default: break;
             }
         }
-        if (f.size() >= 3 && f[0] == net::C1 && f[2] == 0x31) stock.close();
+        if (f.size() >= 3 && f[0] == net::C1 && (f[2] == 0x31 || f[2] == 0x82)) stock.close();
+        if (f.size() >= 8 && f[0] == net::C1 && f[2] == 0x81) return stock.zen(f);
+        if (f.size() >= 5 && f[0] == net::C1 && f[2] == 0x34) return stock.repair(f);
         if (net::is(f, 0xF1, 0x02) && f.size() >= 5) {
             if (f[4] == 1) hero.reset();
             return {{c1(0xF1, 0x02, {f[4]})}};
@@ -293,6 +295,7 @@ struct WorldState {
             for (std::size_t i = 0; i < WORLD_DWELLERS.size(); ++i) tiles.push_back(dweller_tile(i, 0));
             out.push_back(dwellers_in_view(tiles));
             out.push_back(player_in_view(options.archer_every.count() > 0));
+            if (options.keeper) out.push_back(keeper_in_view());
             if (elf) out.push_back(elf_inventory());
             shown = true;
         }
@@ -436,6 +439,12 @@ Bytes warped(const WarpSpot& w) {
     // Byte 4 says whether the move leaves the map the hero is on (always the home map here).
     const std::uint8_t other_map = w.map != WORLD_MAP;
     return frame(net::C3, {0x1C, 0x0F, other_map, std::uint8_t(w.map >> 8), std::uint8_t(w.map), w.x, w.y});
+}
+
+Bytes keeper_in_view() {
+    const Dweller& d = WORLD_KEEPER;
+    return frame(net::C2, {0x13, 1, std::uint8_t(d.id >> 8), std::uint8_t(d.id), std::uint8_t(d.number >> 8),
+                           std::uint8_t(d.number), d.x, d.y, d.x, d.y, 0x00, 0x00});
 }
 
 Bytes dweller_in_view(std::size_t index, std::array<std::uint8_t, 2> tile) {

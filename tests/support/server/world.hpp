@@ -52,6 +52,9 @@ inline constexpr std::array<Dweller, 3> WORLD_DWELLERS = {{
     {0x0103, 251, 128, 121, "Hanzo The Blacksmith"},  // NPC/Smith01.bmd
 }};
 static_assert(WORLD_DWELLERS.size() == 3, "two monsters and an NPC");
+// The vault keeper, who stands still near the start and opens the vault when talked to; in
+// view only when the world is asked for him (WorldOptions::keeper).
+inline constexpr Dweller WORLD_KEEPER{0x0106, 240, 128, 127, "Baz The Vault Keeper"};
 // An item the hero carries: its inventory slot and kind, level and durability.
 struct Carried {
     std::uint8_t slot = 0;
@@ -202,6 +205,7 @@ struct WorldOptions {
     // experience and zen this often.
     std::chrono::milliseconds invite_after{0};
     std::chrono::milliseconds share_every{5000};
+    bool keeper = false;  // the vault keeper comes into view with the dwellers
     // The standing player whispers to the hero once, this long after entering (0: never).
     std::chrono::milliseconds whisper_after{0};
 };
@@ -216,6 +220,7 @@ Bytes dwellers_in_view(const std::vector<std::array<std::uint8_t, 2>>& tiles);
 Bytes dweller_in_view(std::size_t index, std::array<std::uint8_t, 2> tile);
 Bytes walk_frame(std::uint16_t id, std::array<std::uint8_t, 2> from, std::array<std::uint8_t, 2> to);
 Bytes ball_in_view(std::array<std::uint8_t, 2> tile);
+Bytes keeper_in_view();
 Bytes kick_frame(std::array<std::uint8_t, 2> to);
 Bytes hero_buff_frame(std::uint8_t buff, bool on);
 // The standing player in view (C2 12), with PK level 3; as the archer with his bow and wings.

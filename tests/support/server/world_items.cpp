@@ -1,12 +1,14 @@
 // The small world's item requests. The frames follow the client's decoders: move answers C3 24
 // (refused: FF), item placed C1 32, slot cleared C1 28, durability C1 2A, drop answers C1 23,
-// ground items C2 20, talk answers C3 30, store lists C2 31, item added C3 22, zen C3 22 FE,
-// sale answers C3 33.
+// ground items C2 20, talk answers C3 30, store lists C2 31, store prices C2 7B, item added
+// C3 22, zen C3 22 FE, sale answers C3 33, vault protection C1 83 and zen C1 81.
 #include "support/server/world_items.hpp"
 
 #include <algorithm>
 
 #include "items/item.hpp"
+#include "items/item_info/formulas.hpp"
+#include "items/item_info/info.hpp"
 #include "items/item_info/price.hpp"
 #include "items/kinds.hpp"
 #include "support/items/item.hpp"
@@ -48,6 +50,25 @@ std::vector<std::uint8_t> worn_in(std::uint8_t group, std::uint16_t n) {
 bool potion(std::uint8_t group, std::uint16_t n) { return group == 14 && (n <= 8 || in(n, 35, 40)); }
 
 Bytes refused_move() { return frame(0xC3, {0x24, 0xFF, 0x00}); }
+Bytes money(std::uint32_t zen) {
+    return frame(0xC3, {0x22, 0xFE, std::uint8_t(zen >> 24), std::uint8_t(zen >> 16), std::uint8_t(zen >> 8), std::uint8_t(zen)});
+}
+void le32(Bytes& b, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
+}
+Bytes vault_zen_frame(bool ok, std::uint32_t kept, std::uint32_t carried) {
+    Bytes body{0x81, std::uint8_t(ok ? 1 : 0)};
+    le32(body, kept);
+    le32(body, carried);
+    return frame(0xC1, body);
+}
+// An item's full durability as the client's formula has it; 0 for kinds without one.
+std::uint8_t full_durability(std::uint8_t group, std::uint16_t number, std::uint8_t level) {
+    const auto info = item_info::info(group, number);
+    if (!info) return 0;
+    const std::uint16_t base = group == 5 && info->magic_durability != 0 ? info->magic_durability : info->durability;
+    return std::uint8_t(std::min<std::uint16_t>(item_info::max_durability(base, level, false, false), 255));
+}
 Bytes cleared(std::uint8_t slot) { return frame(0xC1, {0x28, slot}); }
 
 }  // namespace
@@ -56,7 +77,8 @@ void Stock::reset(std::span<const Carried> items, std::uint32_t zen) {
     items_.clear();
     for (const Carried& c : items) items_[c.slot] = Kept{c.group, c.number, c.level, c.durability};
     zen_ = zen;
-    shop_ = false;
+    vault_zen_ = WORLD_VAULT_ZEN;
+    shop_ = vault_ = false;
 }
 
 Bytes Stock::record(const Kept& k) {
@@ -156,8 +178,31 @@ Answer Stock::drop(const Bytes& f) {
     return {{frame(0xC1, {0x23, 0x01, slot}), frame(0xC2, ground)}};
 }
 
-Answer Stock::talk(const Bytes& f, std::uint16_t smith) {
-    if (f.size() < 5 || std::uint16_t(f[3] << 8 | f[4]) != smith) return {};
+Bytes listed_prices() {
+    Bytes body{0x7B, std::uint8_t(std::size(WORLD_WARES)), 0x00};
+    for (const Ware& w : WORLD_WARES) {
+        const std::int64_t value = item_info::value(support::item(w.group, w.number, 0, 1), item_info::VALUE_BUY);
+        body.insert(body.end(), {w.cell, w.group, std::uint8_t(w.number), std::uint8_t(w.number >> 8), 0x00});
+        le32(body, std::uint32_t(std::max<std::int64_t>(value, 0) * WORLD_LISTED_PERCENT / 100));
+    }
+    return frame(0xC2, body);
+}
+
+Answer Stock::talk(const Bytes& f, std::uint16_t smith, std::uint16_t keeper) {
+    if (f.size() < 5) return {};
+    const std::uint16_t who = std::uint16_t(f[3] << 8 | f[4]);
+    if (who == keeper) {
+        vault_ = true;
+        Bytes list{0x31, 0x00, std::uint8_t(WORLD_VAULT.size())};
+        for (const auto& [slot, group, number] : WORLD_VAULT) {
+            list.push_back(slot);
+            const Bytes rec = record(Kept{group, number, 0, 1});
+            list.insert(list.end(), rec.begin(), rec.end());
+        }
+        return {{frame(0xC3, {0x30, WORLD_VAULT_WINDOW}), frame(0xC2, list), frame(0xC1, {0x83, 0x00}),
+                 vault_zen_frame(true, vault_zen_, zen_)}};
+    }
+    if (who != smith) return {};
     shop_ = true;
     Bytes list{0x31, 0x00, std::uint8_t(std::size(WORLD_WARES))};
     for (const Ware& w : WORLD_WARES) {
@@ -165,7 +210,38 @@ Answer Stock::talk(const Bytes& f, std::uint16_t smith) {
         const Bytes rec = record(Kept{w.group, w.number, 0, 1});
         list.insert(list.end(), rec.begin(), rec.end());
     }
-    return {{frame(0xC3, {0x30, WORLD_SHOP_WINDOW}), frame(0xC2, list)}};
+    return {{frame(0xC3, {0x30, WORLD_SHOP_WINDOW}), frame(0xC2, list), listed_prices()}};
+}
+
+Answer Stock::zen(const Bytes& f) {
+    if (f.size() < 8) return {};
+    const std::uint32_t v = std::uint32_t(f[4]) | std::uint32_t(f[5]) << 8 | std::uint32_t(f[6]) << 16 | std::uint32_t(f[7]) << 24;
+    const bool out = f[3] == 1;
+    const bool ok = vault_ && (out ? vault_zen_ >= v && std::uint64_t(zen_) + v <= 2'000'000'000 : zen_ >= v);
+    if (ok) {
+        vault_zen_ = out ? vault_zen_ - v : vault_zen_ + v;
+        zen_ = out ? zen_ + v : zen_ - v;
+    }
+    return {{vault_zen_frame(ok, vault_zen_, zen_)}};
+}
+
+Answer Stock::repair(const Bytes& f) {
+    if (f.size() < 5) return {};
+    const bool self = f[4] != 0;
+    if (!self && !shop_) return {};
+    Answer out;
+    for (auto& [slot, k] : items_) {
+        if (f[3] != 0xFF && slot != f[3]) continue;
+        const std::uint8_t full = full_durability(k.group, k.number, k.level);
+        if (!item_info::repairable(k.group, k.number) || full == 0 || k.durability >= full) continue;
+        const std::int64_t cost = std::max<std::int64_t>(item_info::repair_cost(support::item(k.group, k.number, k.level, k.durability), self), 0);
+        if (cost > zen_) continue;
+        zen_ -= std::uint32_t(cost);
+        k.durability = full;
+        out.frames.push_back(frame(0xC1, {0x2A, slot, full}));
+    }
+    if (!out.frames.empty()) out.frames.push_back(money(zen_));
+    return out;
 }
 
 Answer Stock::buy(const Bytes& f) {
@@ -182,8 +258,7 @@ Answer Stock::buy(const Bytes& f) {
         Bytes added{0x22, s};
         const Bytes rec = record(k);
         added.insert(added.end(), rec.begin(), rec.end());
-        return {{frame(0xC3, added), frame(0xC3, {0x22, 0xFE, std::uint8_t(zen_ >> 24), std::uint8_t(zen_ >> 16),
-                                                  std::uint8_t(zen_ >> 8), std::uint8_t(zen_)})}};
+        return {{frame(0xC3, added), money(zen_)}};
     }
     return {};
 }

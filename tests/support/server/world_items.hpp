@@ -1,9 +1,11 @@
 // The hero's items as the small world keeps them, and how it answers the item requests as a
 // game server would: moves in the bag and onto and off the hero (checked against the bag's
 // cells and the slot a kind is worn in), using potions and jewels, dropping onto the ground,
-// and the blacksmith's store (talk, buy, sell). Part of the small world (world.hpp).
+// the blacksmith's store (talk, listed prices, buy, sell, repairs) and the vault keeper's
+// vault (its items and zen, deposits and withdrawals). Part of the small world (world.hpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -22,7 +24,16 @@ struct Ware {
     std::uint16_t number = 0;
 };
 inline constexpr Ware WORLD_WARES[] = {{0, 14, 1}, {1, 14, 4}, {2, 0, 0}, {4, 6, 0}};
-inline constexpr std::uint8_t WORLD_SHOP_WINDOW = 0;  // the talk answer's window kind: a store
+inline constexpr std::uint8_t WORLD_SHOP_WINDOW = 0;   // the talk answer's window kind: a store
+inline constexpr std::uint8_t WORLD_VAULT_WINDOW = 2;  // ... the vault
+// The blacksmith lists his wares at this share of their own value, in percent.
+inline constexpr std::uint32_t WORLD_LISTED_PERCENT = 90;
+// What the vault holds when the hero enters: vault slots and kinds (slot 120 on: the extension).
+inline constexpr std::array<std::array<std::uint8_t, 3>, 2> WORLD_VAULT = {{{0, 14, 13}, {9, 0, 5}}};
+inline constexpr std::uint32_t WORLD_VAULT_ZEN = 50000;
+
+// The store-price frame (C2 7B) of the blacksmith's wares.
+Bytes listed_prices();
 
 class Stock {
 public:
@@ -35,10 +46,16 @@ public:
     Answer use(const Bytes& f);
     // C3 06 23: an item dropped at a tile (bytes 3 and 4), shown there on the ground.
     Answer drop(const Bytes& f);
-    // C3 05 30: a talk with the blacksmith opens his store.
-    Answer talk(const Bytes& f, std::uint16_t smith);
-    // C1 03 31: the talk ends.
-    void close() { shop_ = false; }
+    // C3 05 30: a talk with the blacksmith opens his store and its prices; with the keeper,
+    // the vault, its protection and its zen.
+    Answer talk(const Bytes& f, std::uint16_t smith, std::uint16_t keeper);
+    // C1 03 31 and C1 03 82: the talk ends.
+    void close() { shop_ = vault_ = false; }
+    // C1 08 81: zen into (byte 3 = 0) or out of (1) the open vault.
+    Answer zen(const Bytes& f);
+    // C1 05 34: one item (byte 3, FF every item) mended to full durability, at the smith
+    // (byte 4 = 0) or by the hero himself; each mended item's durability, then the zen left.
+    Answer repair(const Bytes& f);
     // C3 04 32 and C3 04 33: buying a ware and selling an item while the store is open.
     Answer buy(const Bytes& f);
     Answer sell(const Bytes& f);
@@ -46,6 +63,7 @@ public:
     std::optional<Bytes> shoot();
 
     std::uint32_t zen() const { return zen_; }
+    std::uint32_t vault_zen() const { return vault_zen_; }
     // The item at a slot: (group, number, level, durability).
     std::optional<std::array<std::uint16_t, 4>> at(std::uint8_t slot) const;
 
@@ -62,8 +80,9 @@ private:
 
     std::map<std::uint8_t, Kept> items_;
     std::uint32_t zen_ = 0;
+    std::uint32_t vault_zen_ = 0;
     std::uint16_t ground_ids_ = 0;
-    bool shop_ = false;
+    bool shop_ = false, vault_ = false;
 };
 
 }  // namespace testserver
