@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "hud/extras.hpp"
 #include "net/event.hpp"
@@ -53,7 +54,9 @@ void ale_events(Ale& ale, std::span<const online::NetEvent> events, float now) {
             if (now < ale.until && ale_slot(ale, gone->byte)) drunk_again(ale, gone->byte, now);
         } else if (const auto* raw = std::get_if<net::Event::Raw>(&e)) {
             const auto& f = raw->frame;
-            if (f.size() >= 6 && f[0] == 0xC1 && f[2] == 0x29 && f[3] == 0) ale.until = now + float(f[4]);
+            if (f.size() < 3 || f[0] != 0xC1 || f[2] != 0x29) continue;
+            if (f.size() < 6) log::info("hud: ale frame too short, dropped: {}", text::debug(std::span<const std::uint8_t>(f)));
+            else if (f[3] == 0) ale.until = now + float(f[4]);
         }
     }
 }

@@ -32,6 +32,10 @@ struct BuffFrame {
 
 std::optional<BuffFrame> buff_frame(std::span<const std::uint8_t> f) {
     if (f.size() < 3 || f[0] != 0xC1) return std::nullopt;
+    if ((f[2] == 0x2D && f.size() < 17) || (f[2] == 0x07 && f.size() < 7)) {
+        log::info("hud: buff frame too short, dropped: {}", text::debug(f));
+        return std::nullopt;
+    }
     if (f[2] == 0x2D && f.size() >= 17) {
         const std::uint32_t left = std::uint32_t(f[12]) | std::uint32_t(f[13]) << 8 | std::uint32_t(f[14]) << 16 |
                                    std::uint32_t(f[15]) << 24;

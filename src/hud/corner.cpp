@@ -92,7 +92,10 @@ void summon_life(MessageReader<online::NetEvent> events, Res<Stats> stats, ResMu
     for (const online::NetEvent& ne : events.read()) {
         const net::Event& e = ne.event;
         if (const auto* raw = std::get_if<net::Event::Raw>(&e)) {
-            if (auto got = summon_of(raw->frame, stats->name)) {
+            const auto& f = raw->frame;
+            if (f.size() >= 5 && f.size() < 24 && f[0] == 0xC2 && f[3] == 0x1F && f[4] != 0)
+                log::info("hud: summon frame too short, dropped: {}", text::debug(std::span<const std::uint8_t>(f)));
+            if (auto got = summon_of(f, stats->name)) {
                 const auto [id, kind] = *got;
                 std::string name(kind_name(kind).value_or(i18n::tr("hud.summon")));
                 Summon next = summon.read();

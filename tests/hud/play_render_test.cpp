@@ -18,6 +18,9 @@
 #include "inventory/plugin.hpp"
 #include "inventory/track.hpp"
 #include "support/formats/formats.hpp"
+#include "support/texts/texts.hpp"
+#include "hud_texts.hpp"
+#include "tooltip/texts.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/screen/capture.hpp"
@@ -181,6 +184,42 @@ TEST_F(PlayingHud, TargetBarNamesTheLockedTarget) {
     app.update();
     for (auto [node, name] : app.world().query<const engine::ui::Node, engine::ecs::Has<TargetName>>())
         if (name) EXPECT_EQ(node.display, engine::ui::Display::None);
+}
+
+// The pointer over the life orb: the bar's tip box names life and its maximum just left of the
+// orb, and the wiki's "bar" source names the orb's guide page; off the bar both go.
+TEST_F(PlayingHud, TheLifeOrbsTipAndItsWikiPage) {
+    test_formats::write(data.path() / std::string(tooltip::TEXT_TABLE_FILE), test_texts::text_table(hud_test::TEXTS));
+    Stats& s = app.world().resource_mut<Stats>().bypass_change_detection();
+    s.life = 150;
+    s.max_life = 300;
+    app.update();
+    const auto pointer = [&](glm::vec2 v) {
+        for (auto w : app.world().query<engine::ecs::Mut<engine::window::Window>>()) {
+            const Transform t = bar_scale(w.read(), app.world().resource<Display>());
+            w->physical_cursor = t.to_window(v) * w.read().scale_factor();
+        }
+        app.update();
+        app.update();
+    };
+    pointer({180, 450});
+    std::vector<std::pair<Virt, std::string>> boxes;
+    for (auto [node, virt, kids] : app.world().query<const engine::ui::Node, const Virt, const engine::ecs::Children,
+                                                     engine::ecs::With<TipBox>>())
+        if (node.display == engine::ui::Display::Flex)
+            boxes.emplace_back(virt, app.world().get<engine::ui::Text>(kids[0]).text);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].second, "Life: 150/300");
+    EXPECT_EQ(boxes[0].first, (Virt{156, 415, 156 + 13 * 5 + 4, 430}));
+    const wiki::Entry* e = app.world().resource<wiki::Under>().try_get("bar");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->thing, (wiki::Thing{wiki::Thing::Guide{"guide-health-mana-and-ag.html"}}));
+    (void)shot("hud_life_tip.png");
+
+    pointer({320, 200});
+    for (auto [node] : app.world().query<const engine::ui::Node, engine::ecs::With<TipBox>>())
+        EXPECT_EQ(node.display, engine::ui::Display::None);
+    EXPECT_FALSE(app.world().resource<wiki::Under>().try_get("bar"));
 }
 
 // The quick boxes with the inventory's potion rules: a healing potion on Q, nothing on W.
