@@ -224,7 +224,7 @@ assets::MaterialHandle batch_material(assets::Loader& loader, std::string_view t
 
 namespace {
 
-// Step 12: a new batch for a key, or the lists of this frame into its mesh (swapped, so the
+// A new batch for a key, or the lists of this frame into its mesh (swapped, so the
 // gathering gets last frame's room back).
 void fill_batch(Commands& commands, assets::Loader& loader, Scene& scene, const world::Map& map, const BatchKey& key,
                 Quads& q, glm::vec3 hero) {
@@ -258,7 +258,7 @@ std::optional<glm::vec3> anchor_point(const std::optional<Anchor>& anchor, Poses
     return poses.at(*anchor, anchors);
 }
 
-// Steps 4 and 5: every particle is drawn (its texture size filled once) and gets its quad.
+// Every particle is drawn (its texture size filled once) and gets its quad.
 void gather_particles(Scene& scene, assets::Loader& loader, DrawScratch& s, const Anchors& anchors, const View& v) {
     for (Particle& p : scene.particles) {
         p.drawn = true;
@@ -295,7 +295,7 @@ void gather_rest(const Scene& scene, const Query<const Blur>& blurs, DrawScratch
     for (const Blur& b : blurs) blur_quads(s.quads[BatchKey{b.texture, Blend::Add}], b, v);
 }
 
-// Step 14: a batch that had quads last time and none now shows nothing.
+// A batch that had quads last time and none now shows nothing.
 void blank_unused(assets::Loader& loader, Scene& scene, DrawScratch& s) {
     for (auto& [key, entry] : scene.batches) {
         if (!entry.used) continue;

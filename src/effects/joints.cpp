@@ -52,7 +52,7 @@ void mid_glow(const Joint& j, JointQueues& out) {
     out.particles.push_back(p);
 }
 
-// Steps 5 to 7 of a sub-tick: what the joints emitted joins the scene.
+// At the end of a sub-tick, what the joints emitted joins the scene.
 void append(Scene& scene, JointQueues& q) {
     for (const TerrainLight& l : q.lights) scene.light(l);
     for (Particle& p : q.particles) {

@@ -15,7 +15,7 @@ constexpr float DEG10 = 0.17453292f;  // ten degrees in radians, the size wave's
 
 float uniform(Roll& roll, float a, float b) { return a + (b - a) * roll.draw(); }
 
-// Steps 2 to 7: random kicks, the horizontal move, the wobble and the swirl; the new height.
+// Random kicks, the horizontal move, the wobble and the swirl; the new height.
 float move(Particle& p, Roll& roll) {
     if (p.jitter > 0) {
         const float u1 = roll.draw(), u2 = roll.draw(), u3 = roll.draw();
@@ -41,7 +41,7 @@ float move(Particle& p, Roll& roll) {
     return h;
 }
 
-// Steps 10 and 11: the rise (or the float of a floating particle) and the bounce on the ground.
+// The rise (or the float of a floating particle) and the bounce on the ground.
 void rise(Particle& p, float h, const vorn::Terrain& terrain) {
     const float r = p.float_up ? (p.age < 151 ? 1.0f : -0.5f) : p.rise;
     p.pos.z = h + r;
@@ -55,7 +55,7 @@ void rise(Particle& p, float h, const vorn::Terrain& terrain) {
     }
 }
 
-// Step 13: the built-in patterns.
+// The built-in patterns.
 void pattern(Particle& p, std::int32_t age_before) {
     if (p.pattern == 1) {
         p.size = std::sin(float(p.life) * DEG10) * 3 + 2;

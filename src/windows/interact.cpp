@@ -259,7 +259,7 @@ void repair_click(Act& a, const Where& w) {
 
 // [SECTION] Put down
 
-// D1: onto the world.
+// Dropped onto the world.
 void put_on_world(Act& a, const Held& held, glm::vec2 p) {
     auto keep = [&] { a.open.held = held; };
     if (!(p.y < 432 && held.kind == 0)) return keep();
@@ -280,7 +280,7 @@ void put_on_world(Act& a, const Held& held, glm::vec2 p) {
     if (a.line) a.line->drop_item(held.cell, std::uint8_t(tile->x), std::uint8_t(tile->y));
 }
 
-// D2: an inventory item onto the shop column.
+// An inventory item dropped onto the shop column.
 void put_in_shop(Act& a, const Held& held, const Where& w) {
     auto keep = [&] { a.open.held = held; };
     const items::Item* item = inv_item(a.inv, held.cell);
@@ -300,7 +300,7 @@ void put_in_shop(Act& a, const Held& held, const Where& w) {
     send_move(a, 0, held.cell, storage(g->kind), std::uint8_t(g->base + row * g->cols + column), held.cell);
 }
 
-// D3: a shop item onto the shop column.
+// A shop item dropped onto the shop column.
 void move_in_shop(Act& a, const Held& held, const Where& w) {
     auto keep = [&] { a.open.held = held; };
     const Grid* from = grid_of(*a.open.shop, held.kind);
@@ -326,7 +326,7 @@ void move_in_shop(Act& a, const Held& held, const Where& w) {
     a.open.waiting = held;
 }
 
-// The inventory move test of D4.1 for target t, the item coming from c.
+// Whether an inventory item may move to bag cell t, the item coming from c.
 bool inventory_move(const Act& a, std::uint8_t t, std::uint8_t c, const items::Item& item) {
     if (t == c) return false;
     if (equipment(t)) {
@@ -339,7 +339,7 @@ bool inventory_move(const Act& a, std::uint8_t t, std::uint8_t c, const items::I
     return wearable(item, t, a.stats, a.code, a.map);
 }
 
-// D4 step 2: the held item dropped on another bag item. False when it does not apply.
+// The held item dropped on another bag item. False when it does not apply.
 bool onto_item(Act& a, const Held& held, const items::Item& item, std::uint8_t u) {
     const items::Item& other = a.inv.items.at(u);
     if (stacks(item, other)) {
@@ -361,7 +361,7 @@ bool onto_item(Act& a, const Held& held, const items::Item& item, std::uint8_t u
     return true;
 }
 
-// D4: an inventory item onto the inventory.
+// An inventory item dropped onto the inventory.
 void move_in_inventory(Act& a, const Held& held, const Where& w) {
     const items::Item* found = inv_item(a.inv, held.cell);
     if (!found) return;
@@ -386,7 +386,7 @@ void move_in_inventory(Act& a, const Held& held, const Where& w) {
     a.open.held = held;
 }
 
-// D5: a shop item onto the inventory.
+// A shop item dropped onto the inventory.
 void take_from_shop(Act& a, const Held& held, const Where& w) {
     const Grid* from = grid_of(*a.open.shop, held.kind);
     if (!from || !from->items.contains(held.cell)) return;

@@ -13,6 +13,7 @@
 #include "vocab/hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/windows/windows.hpp"
+#include "worlds/worlds.hpp"
 
 namespace windows {
 
@@ -62,11 +63,11 @@ bool flight_mount(const items::Item& i) { return kind(i, 13, 3) || kind(i, 13, 4
 // Mounts and pets that some maps keep out of slot 8.
 bool banned_here(const items::Item& item, std::uint16_t map) {
     if (item.group != 13) return false;
-    const bool barracks = in(map, 18, 23) || map == 53;
+    const bool event = worlds::is_event_map(map);
     switch (item.number) {
-        case 2: return map == 7 || map == 10 || barracks;
-        case 3: return map == 7 || barracks;
-        case 4: case 5: case 37: case 80: return barracks;
+        case 2: return map == worlds::MAP_REVAVO || map == worlds::MAP_VAZERI || event;
+        case 3: return map == worlds::MAP_REVAVO || event;
+        case 4: case 5: case 37: case 80: return event;
         default: return false;
     }
 }

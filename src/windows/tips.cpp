@@ -23,6 +23,7 @@
 #include "vocab/tooltip/line.hpp"
 #include "windows/placement.hpp"
 #include "windows/pointer.hpp"
+#include "worlds/worlds.hpp"
 
 namespace windows {
 
@@ -117,8 +118,8 @@ std::optional<tooltip::TipPrice> price_of(const Open& open, const Hovered& h, st
     if (!h.grid_price) return std::nullopt;
     tooltip::Currency c{tooltip::Currency::Zen};
     if (zen_stores) c.kind = tooltip::Currency::Zen;
-    else if (map == 0) c.kind = tooltip::Currency::Bless;
-    else if (map == 2 || map == 82) c.kind = tooltip::Currency::Soul;
+    else if (map == worlds::MAP_DODIDUZE) c.kind = tooltip::Currency::Bless;
+    else if (map == worlds::MAP_DEVIAS || map == worlds::MAP_DEVIAS_WASTELAND) c.kind = tooltip::Currency::Soul;
     return tooltip::TipPrice::of_amount(*h.grid_price, c);
 }
 
@@ -265,7 +266,7 @@ Screen screen_of(TipInputs& in) {
     return s;
 }
 
-// Step 2: one log line when the pointer comes to rest on an item under a floating window.
+// One log line when the pointer comes to rest on an item under a floating window.
 void note_blocked(TipInputs& in, const Screen& s, const Open& open, const inventory::Inventory& inv, bool& blocked) {
     const bool now = s.uncovered && in.panes && (*in.panes)->floating_covers(*s.uncovered) &&
                      item_at(inv, docks(open), *s.uncovered).has_value();

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/sandbox/slack.hpp"
+
 extern char** environ;
 
 namespace dev_client {
@@ -79,7 +81,7 @@ inline Outcome run(const std::filesystem::path& exe, const std::map<std::string,
     }
     ::close(fds[1]);
     Outcome r;
-    const auto end = std::chrono::steady_clock::now() + limit;
+    const auto end = std::chrono::steady_clock::now() + support::slack(limit);
     std::optional<std::chrono::steady_clock::time_point> quit_at;
     std::array<char, 4096> buf;
     for (;;) {

@@ -12,6 +12,7 @@
 #include "support/server/test_server.hpp"
 #include "web/plugin.hpp"
 #include "web/web.hpp"
+#include "support/sandbox/slack.hpp"
 
 namespace {
 
@@ -116,7 +117,7 @@ protected:
 
     template <class F>
     bool until(F done, std::chrono::milliseconds limit = 5s) {
-        auto end = std::chrono::steady_clock::now() + limit;
+        auto end = std::chrono::steady_clock::now() + support::slack(limit);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
             frame();

@@ -36,6 +36,7 @@
 #include "vorn/files.hpp"
 #include "vorn/bmd.hpp"
 #include "vorn/texture.hpp"
+#include "support/sandbox/slack.hpp"
 
 
 namespace {
@@ -64,7 +65,7 @@ Ran run(const std::vector<std::string>& argv, const std::map<std::string, std::s
         out.output = "spawn failed: " + std::string(strerror(-pid));
         return out;
     }
-    const auto end = std::chrono::steady_clock::now() + limit;
+    const auto end = std::chrono::steady_clock::now() + support::slack(limit);
     int status = 0;
     for (;;) {
         const pid_t r = waitpid(pid, &status, WNOHANG);

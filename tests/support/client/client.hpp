@@ -29,6 +29,7 @@
 #include "windows/plugin.hpp"
 #include "world/screens.hpp"
 #include "world/plugin.hpp"
+#include "support/sandbox/slack.hpp"
 
 namespace support {
 
@@ -62,7 +63,7 @@ inline bool client_app(engine::app::App& app, const char* title, float width, fl
 // Steps `app` until `done` holds; false after `limit` of real time.
 template <class F>
 bool until(engine::app::App& app, F done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
+    const auto end = std::chrono::steady_clock::now() + slack(limit);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         app.update();
