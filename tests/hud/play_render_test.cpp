@@ -21,6 +21,7 @@
 #include "support/texts/texts.hpp"
 #include "hud_texts.hpp"
 #include "tooltip/texts.hpp"
+#include "vocab/wiki/under.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/screen/capture.hpp"
@@ -202,7 +203,7 @@ TEST_F(PlayingHud, TheLifeOrbsTipAndItsWikiPage) {
         app.update();
         app.update();
     };
-    pointer({180, 450});
+    pointer({180, 466});  // on the orb's lower half, which holds the life left
     std::vector<std::pair<Virt, std::string>> boxes;
     for (auto [node, virt, kids] : app.world().query<const engine::ui::Node, const Virt, const engine::ecs::Children,
                                                      engine::ecs::With<TipBox>>())
@@ -217,7 +218,7 @@ TEST_F(PlayingHud, TheLifeOrbsTipAndItsWikiPage) {
     (void)shot("hud_life_tip.png");
 
     pointer({320, 200});
-    for (auto [node] : app.world().query<const engine::ui::Node, engine::ecs::With<TipBox>>())
+    for (const auto& node : app.world().query<const engine::ui::Node, engine::ecs::With<TipBox>>())
         EXPECT_EQ(node.display, engine::ui::Display::None);
     EXPECT_FALSE(app.world().resource<wiki::Under>().try_get("bar"));
 }
