@@ -36,6 +36,7 @@
 #include "quality/plugin.hpp"
 #include "safe/plugin.hpp"
 #include "select_forest/plugin.hpp"
+#include "skills/plugin.hpp"
 #include "startup/plugin.hpp"
 #include "ui/plugin.hpp"
 #include "update/plugin.hpp"

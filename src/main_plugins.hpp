@@ -5,7 +5,6 @@
 
 // clang-format off
 namespace drops { struct DropsPlugin {}; }                                    //  7 ground drops
-namespace skills { struct SkillsPlugin {}; }                                  // 11 skills
 namespace ambience { struct AmbiencePlugin {}; }                              // 14 ambient creatures and weather
 namespace fire { struct FirePlugin {}; }                                      // 17 fires and smoke on map objects
 namespace bone_lights { struct BoneLightsPlugin {}; }                         // 20 lights on model bones

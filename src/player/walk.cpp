@@ -22,16 +22,10 @@ namespace log = engine::log;
 
 namespace {
 
-constexpr std::size_t MAX_SAMPLES = 60;
 constexpr float ECHO_GIVE_UP = 10.0f;
 constexpr float REFUSED_FOR = 30.0f;
 constexpr float GLIDE_LIMIT = 600.0f;
 constexpr float GLIDE_SECONDS = 0.6f;
-
-std::uint32_t at_rank(const std::vector<float>& sorted, double q) {
-    const auto i = std::size_t(std::round(double(sorted.size() - 1) * q));
-    return std::uint32_t(std::round(sorted[i]));
-}
 
 bool mount(const net::WornSet& look, std::initializer_list<std::uint16_t> indexes) {
     const auto& p = look[PET];
@@ -98,32 +92,6 @@ void moved(Heard& h, const net::Event::Moved& m) {
 }
 
 }  // namespace
-
-// [SECTION] Round trips
-
-std::optional<Rtt::Summary> Rtt::summary() const {
-    if (samples.empty()) return std::nullopt;
-    std::vector<float> s(samples.begin(), samples.end());
-    std::sort(s.begin(), s.end());
-    return Summary{at_rank(s, 0.5), at_rank(s, 0.95), stalls};
-}
-
-bool Rtt::echo(Instant now) {
-    if (sent.empty()) return false;
-    const float ms = std::chrono::duration<float, std::milli>(now - sent.front()).count();
-    sent.pop_front();
-    samples.push_back(ms);
-    if (samples.size() > MAX_SAMPLES) samples.pop_front();
-    if (logged && now - *logged < std::chrono::seconds(60)) return false;
-    logged = now;
-    return true;
-}
-
-float answer_wait(const Rtt& rtt) {
-    const auto s = rtt.summary();
-    if (!s) return 1.5f;
-    return std::clamp(float(s->p95) / 1000.0f + 0.3f, 0.6f, 3.0f);
-}
 
 // [SECTION] Speed
 

@@ -14,6 +14,7 @@
 
 #include "net/event.hpp"
 #include "vocab/player/player.hpp"
+#include "vocab/player/rtt.hpp"
 
 namespace assets {
 struct Animated;
@@ -27,26 +28,7 @@ namespace player {
 // The server's key for the hero in every event.
 inline constexpr std::uint16_t HERO_ID = 512;
 
-// Resource: the round-trip record: send times of unanswered steps and the measured round trips.
-struct Rtt {
-    using Instant = std::chrono::steady_clock::time_point;
-    std::deque<Instant> sent;      // oldest first
-    std::deque<float> samples;     // milliseconds, at most 60, oldest first
-    std::optional<Instant> logged; // when the summary line was last written
-    std::uint32_t stalls = 0;      // times the walk began to wait for echoes
-
-    struct Summary {
-        std::uint32_t median = 0, p95 = 0, stalls = 0;
-        bool operator==(const Summary&) const = default;
-    };
-    // Median and 95th percentile of the samples (whole ms) with the stall count; none without samples.
-    std::optional<Summary> summary() const;
-    // An echo came: the oldest send time becomes a sample. True when the summary line is due.
-    bool echo(Instant now);
-};
-
-// Seconds to wait for a server answer: p95 / 1000 + 0.3 within [0.6, 3.0]; 1.5 without samples.
-float answer_wait(const Rtt& rtt);
+// player::Rtt and player::answer_wait: vocab/player/rtt.hpp.
 
 // Walking speed in world units per second.
 float move_speed(std::uint32_t class_, const net::WornSet& look, bool safe, bool map7, float moving_for);

@@ -1,7 +1,11 @@
 // The casters' actions and cast sounds by skill number.
 #include "skills/cast.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
+
+#include "items/seasons/seasons.hpp"
 
 #include "vocab/player/stance.hpp"
 #include "worlds/worlds.hpp"
@@ -166,6 +170,34 @@ std::string_view sound(std::uint16_t skill) {
     case 78: return "Sound/Darklord_firescream.wav";
     default: return "Sound/sMagic.wav";
     }
+}
+
+float reach_tiles(std::uint16_t skill, std::uint32_t range, bool wide) {
+    if (skill == 10) return 3.0f;
+    if (skill == 14) return 4.0f;
+    if (skill == 9 && !wide) return std::min(float(range), 4.0f);
+    return float(range);
+}
+
+float reach_tiles(std::uint16_t skill, std::uint32_t range) { return reach_tiles(skill, range, seasons::on(13)); }
+
+std::optional<player::Tile> landing_near(player::Tile target, player::Tile hero,
+                                         const std::function<bool(player::Tile)>& ok) {
+    std::optional<player::Tile> best;
+    std::int64_t best_d = 0;
+    for (const auto& o : AROUND) {
+        const player::Tile t{target.x + o[0], target.y + o[1]};
+        if (!ok(t)) continue;
+        const std::int64_t dx = t.x - hero.x, dy = t.y - hero.y, d = dx * dx + dy * dy;
+        if (!best || d < best_d) best = t, best_d = d;
+    }
+    return best;
+}
+
+std::uint8_t direction_byte(float degrees) {
+    const float b = std::round(degrees / 360.0f * 255.0f);
+    if (!(b >= 0.0f) || b >= 255.0f) return 0;
+    return std::uint8_t(b);
 }
 
 }  // namespace skills

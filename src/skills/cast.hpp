@@ -1,12 +1,15 @@
-// What other subsystems use of the skills so far: the action a caster plays for a skill and
-// the sound of a cast. The skill book, casting and the skill bar are not built yet.
+// Casting a skill: the action a caster plays for a skill, the sound of a cast, the reach and
+// landing rules, and the system that turns the hero's aim into a skill request (skills::cast).
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "net/event.hpp"
+#include "vocab/player/path.hpp"
 #include "vocab/effects/effects.hpp"
 
 namespace skills {
@@ -20,5 +23,21 @@ std::pair<std::uint64_t, float> action_on(std::uint16_t skill, std::uint32_t cla
 
 // The sound file of a skill's cast.
 std::string_view sound(std::uint16_t skill);
+
+// The reach of a skill in tiles from its book range: 3 for skill 10, 4 for 14, skill 9 at most
+// 4 unless `wide` (content switch 13).
+float reach_tiles(std::uint16_t skill, std::uint32_t range, bool wide);
+float reach_tiles(std::uint16_t skill, std::uint32_t range);
+
+// Of the eight tiles around `target` that `ok` accepts, the nearest to `hero` (the first in
+// the fixed order on ties); none when none is accepted.
+std::optional<player::Tile> landing_near(player::Tile target, player::Tile hero,
+                                         const std::function<bool(player::Tile)>& ok);
+
+// The eight neighbour offsets in the order landings and ally tiles are tried.
+inline constexpr int AROUND[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
+
+// The direction byte of a ground angle in degrees: round(angle / 360 x 255), 255 sent as 0.
+std::uint8_t direction_byte(float degrees);
 
 }  // namespace skills

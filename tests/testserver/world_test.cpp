@@ -2,7 +2,8 @@
 // created, refused, deleted and selected; the dwellers come into view and walk their squares;
 // the hero's step and a chat line come back; script frames arrive; the accounts outlive the
 // line; the monsters take hits, die, give experience, leave and come back; an elf's arrows
-// are counted down and reloaded from the bag.
+// are counted down and reloaded from the bag; the hero's skills come on entering, and casts
+// are echoed and hit.
 #include "support/server/world.hpp"
 
 #include <gmock/gmock.h>
@@ -290,6 +291,47 @@ TEST(SmallWorld, MonstersTakeHitsDieGiveExperienceAndComeBack) {
     auto hit = line->until<Event::Hit>();
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->target, hound.id) << "the next answer is the Hound's, whole again";
+}
+
+TEST(SmallWorld, TheHeroGetsItsSkillsAndCastsAreEchoedAndHit) {
+    WorldOptions o = quick();
+    o.walk_every = 0ms;
+    auto server = serve(std::make_shared<Accounts>("Ayla"), o);
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    auto list = line->until<Event::Skills>();
+    ASSERT_TRUE(list);
+    std::vector<std::pair<std::uint8_t, std::uint16_t>> want;
+    for (const Known& k : WORLD_SKILLS) want.emplace_back(k.position, k.skill);
+    EXPECT_EQ(list->list, want);
+    std::vector<Event> got;
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return all<Event::InView>(g).size() == 4; }));
+
+    const Dweller& bull = WORLD_DWELLERS[0];
+    line->packets->send(Bytes{0xC3, 0x07, 0x19, 0x00, 0x03, std::uint8_t(bull.id >> 8), std::uint8_t(bull.id)});
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return !all<Event::Hit>(g).empty(); }));
+    const auto echoes = all<Event::SkillUsed>(got);
+    ASSERT_EQ(echoes.size(), 1u);
+    EXPECT_EQ(echoes[0].skill, 3);
+    EXPECT_EQ(echoes[0].caster, WORLD_HERO_ID);
+    EXPECT_EQ(echoes[0].target, bull.id);
+    EXPECT_EQ(all<Event::Hit>(got)[0].target, bull.id);
+
+    // An area cast on the Bull's tile reaches him, not the Hound further off.
+    line->packets->send(Bytes{0xC3, 0x0D, 0x1E, 0x00, 0x08, bull.x, bull.y, 64, 0, 0, 0xFF, 0xFF, 0});
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return !all<Event::Hit>(g).empty(); }));
+    const auto areas = all<Event::AreaSkill>(got);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].skill, 8);
+    EXPECT_EQ(areas[0].caster, WORLD_HERO_ID);
+    EXPECT_EQ(areas[0].x, bull.x);
+    EXPECT_EQ(areas[0].byte, 64);
+    const auto hits = all<Event::Hit>(got);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].target, bull.id);
 }
 
 TEST(SmallWorld, AnElfsArrowsAreCountedDownAndReloadedFromTheBag) {

@@ -56,6 +56,7 @@ struct Player {
     float glide = 0;
     float sword_wait = 0;
     float cooldown = 0;
+    float cast_lock = 0;                            // seconds before the hero may cast again (the skills count it down)
     net::WornSet look{};                            // right hand, left hand, helm, armor, pants, gloves, boots, wings, pet
     bool dead = false;
     bool safe = true;

@@ -564,6 +564,18 @@ void interface(Sink& out) {
         {56, "Chill", 1, "Slower steps"},
     };
     out.put("Data/Local/Eng/BuffEffect_eng.bmd", test_texts::buff_table(buffs));
+    out.put("Data/Local/Eng/skill_eng.bmd", skill_book());
+}
+
+test_texts::Bytes skill_book() {
+    // Record n is skill n: the three the test server's hero knows, cheap enough for his 40
+    // mana, and an area cast; the rest stay empty.
+    std::vector<test_texts::SkillRecord> records(18);
+    records[1] = {.name = "Venom Cloud", .damage = 17, .mana = 10, .range = 6};
+    records[3] = {.name = "Storm Bolt", .damage = 30, .mana = 15, .range = 6, .delay = 1000};
+    records[8] = {.name = "Whirl", .damage = 25, .mana = 20, .range = 3};
+    records[17] = {.name = "Spark Orb", .damage = 8, .mana = 5, .range = 6};
+    return test_texts::skill_book(records);
 }
 
 }  // namespace sample::internal

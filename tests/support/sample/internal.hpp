@@ -69,6 +69,8 @@ void interface(Sink& out);
 void party_pictures(Sink& out);
 std::vector<test_texts::Record> party_texts();
 void sounds(Sink& out);
+// The skill book: the test server's hero's skills and an area cast.
+test_texts::Bytes skill_book();
 // The ball the developer server kicks (monster 200), a small white block.
 void ball(Sink& out);
 // The explosion's sheet and the spark of its embers.

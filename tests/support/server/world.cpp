@@ -4,6 +4,7 @@
 #include "support/server/world.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "net/frames.hpp"
 #include "support/server/party.hpp"
@@ -120,24 +121,59 @@ struct WorldState {
     // its death and the experience; an elf's shot takes an arrow first.
     Answer attack(const Bytes& f) {
         const std::uint16_t id = std::uint16_t(((f[3] << 8) | f[4]) & 0x7FFF);
-        const auto it = std::ranges::find_if(WORLD_DWELLERS, [&](const Dweller& d) { return d.id == id; });
-        if (it == WORLD_DWELLERS.end()) return {};
-        const std::size_t i = std::size_t(it - WORLD_DWELLERS.begin());
-        Foe& foe = foes[i];
-        if (WORLD_LIFE[i] == 0 || foe.died) return {};
         Answer out;
+        if (!living(id)) return out;
         if (elf) {
             auto shot = stock.shoot();
             if (!shot) return {};
             out.frames.push_back(std::move(*shot));
         }
+        hit(id, out);
+        return out;
+    }
+
+    // The dweller of a monster's id that can still be fought.
+    std::optional<std::size_t> living(std::uint16_t id) const {
+        const auto it = std::ranges::find_if(WORLD_DWELLERS, [&](const Dweller& d) { return d.id == id; });
+        if (it == WORLD_DWELLERS.end()) return std::nullopt;
+        const std::size_t i = std::size_t(it - WORLD_DWELLERS.begin());
+        if (WORLD_LIFE[i] == 0 || foes[i].died) return std::nullopt;
+        return i;
+    }
+
+    // One hit on a living monster, with its death and the experience when it was the last.
+    void hit(std::uint16_t id, Answer& out) {
+        const auto i = living(id);
+        if (!i) return;
+        Foe& foe = foes[*i];
         const std::uint32_t damage = std::min(WORLD_HIT_BASE + (hits++ * 4) % WORLD_HIT_SPREAD, foe.life);
         foe.life -= damage;
-        out.frames.push_back(hit_frame(id, damage, std::uint8_t(std::max<std::uint32_t>(foe.life * 250 / WORLD_LIFE[i], foe.life > 0))));
+        out.frames.push_back(hit_frame(id, damage, std::uint8_t(std::max<std::uint32_t>(foe.life * 250 / WORLD_LIFE[*i], foe.life > 0))));
         if (foe.life == 0) {
             foe.died = Clock::now();
             out.frames.push_back(death_frame(id));
-            out.frames.push_back(exp_frame(WORLD_EXP[i]));
+            out.frames.push_back(exp_frame(WORLD_EXP[*i]));
+        }
+    }
+
+    // A cast (C3 07 19: skill and target big-endian): its echo, then a hit on the monster.
+    Answer cast(const Bytes& f) {
+        const std::uint16_t skill = std::uint16_t(f[3] << 8 | f[4]);
+        const std::uint16_t target = std::uint16_t(((f[5] << 8) | f[6]) & 0x7FFF);
+        Answer out{{cast_echo(skill, target)}};
+        hit(target, out);
+        return out;
+    }
+
+    // An area cast (C3 0D 1E: skill, tile, direction, .., target): its echo, then a hit on
+    // every monster near the tile.
+    Answer area_cast(const Bytes& f) {
+        const std::uint16_t skill = std::uint16_t(f[3] << 8 | f[4]);
+        const std::uint8_t x = f[5], y = f[6];
+        Answer out{{area_echo(skill, x, y, f[7])}};
+        for (std::size_t i = 0; i < WORLD_DWELLERS.size(); ++i) {
+            const auto [dx, dy] = dweller_tile(i, walks);
+            if (std::abs(int(dx) - x) <= WORLD_AREA && std::abs(int(dy) - y) <= WORLD_AREA) hit(WORLD_DWELLERS[i].id, out);
         }
         return out;
     }
@@ -176,6 +212,8 @@ struct WorldState {
                 if (options.pet) items.push_back(PET);
                 a.frames.push_back(inventory_frame(items));
             }
+            a.frames.push_back(skill_list_frame(WORLD_SKILLS));
+            a.frames.push_back(skill_bar_frame());
             return a;
         }
         return {};
@@ -204,6 +242,8 @@ struct WorldState {
         if (f.size() >= 7 && f[0] == net::C1 && f[2] == 0x11) return attack(f);
         if (f.size() >= 3 && f[0] == net::C3) {
             switch (f[2]) {
+                case 0x19: return f.size() >= 7 ? cast(f) : Answer{};
+                case 0x1E: return f.size() >= 13 ? area_cast(f) : Answer{};
                 case 0x24: return stock.move(f);
                 case 0x26: return stock.use(f);
                 case 0x23: return stock.drop(f);
@@ -480,6 +520,32 @@ Bytes kick_frame(std::array<std::uint8_t, 2> to) {
 
 Bytes hero_buff_frame(std::uint8_t buff, bool on) {
     return frame(net::C1, {0x07, std::uint8_t(on ? 1 : 0), std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID), buff});
+}
+
+Bytes skill_list_frame(std::span<const Known> skills) {
+    // The count, one byte not read, then four bytes an entry: position, skill (little-endian), 0.
+    Bytes body{0xF3, 0x11, std::uint8_t(skills.size()), 0x00};
+    for (const Known& k : skills) body.insert(body.end(), {k.position, std::uint8_t(k.skill), std::uint8_t(k.skill >> 8), 0x00});
+    return frame(net::C1, body);
+}
+
+Bytes skill_bar_frame() {
+    // Ten empty keys, the option bytes, and no main skill.
+    Bytes body(35, 0x00);
+    body[0] = 0xF3;
+    body[1] = 0x30;
+    std::fill_n(body.begin() + 2, 20, 0xFF);
+    return frame(net::C1, body);
+}
+
+Bytes cast_echo(std::uint16_t skill, std::uint16_t target) {
+    return frame(net::C3, {0x19, std::uint8_t(skill >> 8), std::uint8_t(skill), std::uint8_t(WORLD_HERO_ID >> 8),
+                           std::uint8_t(WORLD_HERO_ID), std::uint8_t(target >> 8), std::uint8_t(target)});
+}
+
+Bytes area_echo(std::uint16_t skill, std::uint8_t x, std::uint8_t y, std::uint8_t dir) {
+    return frame(net::C3, {0x1E, std::uint8_t(skill >> 8), std::uint8_t(skill), std::uint8_t(WORLD_HERO_ID >> 8),
+                           std::uint8_t(WORLD_HERO_ID), x, y, dir});
 }
 
 Script small_world(std::shared_ptr<Accounts> accounts, WorldOptions options) {

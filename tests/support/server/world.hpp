@@ -127,6 +127,22 @@ inline constexpr std::array<WarpSpot, 2> WORLD_WARPS = {{
 // The teleport (C3 1C 0F) that answers a warp to `spot`.
 Bytes warped(const WarpSpot& spot);
 
+// The hero's skills: the list (C1 F3 11) and an empty stored bar (C1 F3 30) come on
+// entering; each cast (C3 19, C3 1E) is echoed with the hero as its caster and hits the
+// monsters it reaches like an attack: the one it names, or those within WORLD_AREA tiles of
+// an area cast's tile.
+struct Known {
+    std::uint8_t position = 0;
+    std::uint16_t skill = 0;
+};
+inline constexpr std::array<Known, 3> WORLD_SKILLS = {{{0, 1}, {1, 3}, {2, 17}}};
+inline constexpr std::uint8_t WORLD_AREA = 3;
+Bytes skill_list_frame(std::span<const Known> skills);
+Bytes skill_bar_frame();
+// The server's echo of a cast by the hero (C3 19) and of an area cast (C3 1E).
+Bytes cast_echo(std::uint16_t skill, std::uint16_t target);
+Bytes area_echo(std::uint16_t skill, std::uint8_t x, std::uint8_t y, std::uint8_t dir);
+
 // [SECTION] Accounts
 
 inline constexpr std::size_t MAX_CHARACTERS = 5;

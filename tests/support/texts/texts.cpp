@@ -56,4 +56,29 @@ Bytes buff_table(std::span<const BuffRecord> records, std::optional<std::uint32_
     return out;
 }
 
+Bytes skill_book(std::span<const SkillRecord> records) {
+    constexpr std::size_t RECORD = 88, NAME = 32;
+    const auto& key = vorn::keys::XOR3_KEY;
+    Bytes out;
+    for (const SkillRecord& s : records) {
+        Bytes r(RECORD, 0);
+        for (std::size_t i = 0; i < s.name.size() && i < NAME; ++i) r[i] = static_cast<std::uint8_t>(s.name[i]);
+        const auto put = [&](std::size_t at, std::uint32_t v, std::size_t width) {
+            for (std::size_t i = 0; i < width; ++i) r[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        };
+        put(32, s.level, 2);
+        put(34, s.damage, 2);
+        put(36, s.mana, 2);
+        put(38, s.ability, 2);
+        put(40, s.range, 4);
+        put(44, s.delay, 4);
+        put(48, s.energy, 4);
+        put(52, s.command, 2);
+        r[74] = s.kind;
+        for (std::size_t i = 0; i < RECORD; ++i) r[i] = static_cast<std::uint8_t>(r[i] ^ key[i % key.size()]);
+        out.insert(out.end(), r.begin(), r.end());
+    }
+    return out;
+}
+
 }  // namespace test_texts

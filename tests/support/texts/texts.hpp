@@ -41,4 +41,17 @@ struct BuffRecord {
 Bytes buff_table(std::span<const BuffRecord> records, std::optional<std::uint32_t> count = std::nullopt,
                  std::size_t cut = 0);
 
+// One record of the skill book with the fields the client reads (little-endian at their
+// offsets: level 32, damage 34, mana 36, ability 38, range 40, delay 44, energy 48, command 52,
+// kind 74).
+struct SkillRecord {
+    std::string name;
+    std::uint16_t level = 0, damage = 0, mana = 0, ability = 0;
+    std::uint32_t range = 0, delay = 0, energy = 0;
+    std::uint16_t command = 0;
+    std::uint8_t kind = 0;
+};
+// The skill book: record n describes skill n, each scrambled with the key restarting at it.
+Bytes skill_book(std::span<const SkillRecord> records);
+
 }  // namespace test_texts

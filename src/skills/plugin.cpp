@@ -1,0 +1,54 @@
+// The skills' build step: the hero's skill state, the book from the skill file and the kinds,
+// then the systems: casting and the server's list between the hero's click-to-move and his
+// control (casting only while playing), the cast echoes in PostUpdate while playing, and the
+// reset on leaving the game.
+#include "skills/plugin.hpp"
+
+#include "engine/app/app.hpp"
+#include "engine/app/state.hpp"
+#include "engine/ecs/ecs.hpp"
+#include "items/seasons/seasons.hpp"
+#include "skills/systems.hpp"
+#include "vocab/login/screen.hpp"
+#include "vocab/player/sets.hpp"
+#include "vorn/files.hpp"
+
+namespace skills {
+
+using namespace engine::ecs;
+
+namespace {
+
+template <class R>
+void insert_missing(engine::app::App& app) {
+    if (!app.world().has_resource<R>()) app.init_resource<R>();
+}
+
+// The book from the game data; an unreadable file leaves it empty and the kinds unset.
+SkillBook load_skill_book() {
+    auto bytes = vorn::read(vorn::data_dir() / BOOK_FILE);
+    if (!bytes) return {};
+    SkillBook book = read_book(*bytes, seasons::on(12));
+    set_kinds(kinds_of(book));
+    return book;
+}
+
+}  // namespace
+
+void SkillsPlugin::build(engine::app::App& app) const {
+    using namespace engine::app;
+    insert_missing<Skills>(app);
+    app.insert_resource(load_skill_book());
+    insert_missing<combat::Tokens>(app);  // shared with the fighting
+    insert_missing<effects::Roll>(app);   // shared with the effects and the actors
+    app.add_message<online::NetEvent>();
+    app.add_message<world::MapSwitched>();
+    app.add_message<audio::SfxAt>();
+    app.add_systems(OnExit(login::Screen::Playing), reset);
+    app.add_systems(Update, chain(systems(cast).run_if(in_state(login::Screen::Playing)), track)
+                                .after(player::sets::ClickToMove)
+                                .before(player::sets::Control));
+    app.add_systems(PostUpdate, systems(echo).run_if(in_state(login::Screen::Playing)));
+}
+
+}  // namespace skills
