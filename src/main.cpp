@@ -2,6 +2,7 @@
 // window description and logging, then the engine with the client's plug-ins in their one
 // fixed order. Every subsystem's own start-up happens inside its plug-in.
 #include "actors/plugin.hpp"
+#include "ambience/plugin.hpp"
 #include "assets/plugin.hpp"
 #include "audio/plugin.hpp"
 #include "awake/plugin.hpp"

@@ -5,7 +5,6 @@
 
 // clang-format off
 namespace drops { struct DropsPlugin {}; }                                    //  7 ground drops
-namespace ambience { struct AmbiencePlugin {}; }                              // 14 ambient creatures and weather
 namespace fire { struct FirePlugin {}; }                                      // 17 fires and smoke on map objects
 namespace bone_lights { struct BoneLightsPlugin {}; }                         // 20 lights on model bones
 namespace help { struct HelpPlugin {}; }                                      // 21 help window

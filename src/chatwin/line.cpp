@@ -85,10 +85,16 @@ void enter(KeysWorld k, std::optional<engine::ecs::Res<ui::Panes>> panes, engine
 }
 
 void focus_line(engine::ecs::ResMut<ChatWin> chat, std::optional<engine::ecs::Res<ui::Panes>> panes,
-                engine::ecs::ResMut<ui::Fields> fields) {
+                engine::ecs::ResMut<ui::Fields> fields, ui::FieldBoxes boxes) {
     if (!chat.read().want_focus) return;
+    const bool open = window_open(panes);
+    // A window opened late in the last frame is drawn only in this one: its line has no box
+    // yet, and the toolkit would take a focus on it straight back.
+    bool drawn = false;
+    for (const ui::FieldBox& b : boxes) drawn = drawn || (b.window == PANE && b.field == LINE);
+    if (open && !drawn) return;
     chat->want_focus = false;
-    if (window_open(panes)) give_line(*fields);  // a request while the window is shut is dropped
+    if (open) give_line(*fields);  // a request while the window is shut is dropped
 }
 
 void hotkey(KeysWorld k, engine::ecs::MessageWriter<social::Social> requests) {

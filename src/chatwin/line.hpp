@@ -66,9 +66,10 @@ struct KeysWorld {
 // keyboard, unless the line just sent (the model's enter_hold) or someone else types.
 void enter(KeysWorld k, std::optional<engine::ecs::Res<ui::Panes>> panes, engine::ecs::ResMut<ui::Fields> fields,
            engine::ecs::ResMut<ChatWin> chat);
-// PreUpdate, in ui::Grant: the model's one-shot request (want_focus) for the line's keyboard.
+// PreUpdate, in ui::Grant: the model's one-shot request (want_focus) for the line's keyboard;
+// while the open window's line is not drawn yet the request waits.
 void focus_line(engine::ecs::ResMut<ChatWin> chat, std::optional<engine::ecs::Res<ui::Panes>> panes,
-                engine::ecs::ResMut<ui::Fields> fields);
+                engine::ecs::ResMut<ui::Fields> fields, ui::FieldBoxes boxes);
 // Update: Y asks for the window to open or close (social::Social::Chat).
 void hotkey(KeysWorld k, engine::ecs::MessageWriter<social::Social> requests);
 // Update: the line kept within its target's budget (emoji turned plain on the phone).

@@ -1,6 +1,7 @@
 // Marker components the chat window's frame puts on its nodes, so the small per-frame systems
 // find them without rebuilding the frame: the phone message field and its placeholder, the
-// input row's parts, note and toast, the phone find row, and what follows the sheet's slide.
+// input row's parts, note and toast, the phone find row, what follows the sheet's slide, the
+// whisper banner and the unread dot.
 #pragma once
 
 #include <cstddef>
@@ -52,5 +53,14 @@ struct Sticky {
 struct MacroWait {
     std::size_t slot = 0;
 };
+
+// The whisper banner's root node, and its texts: 0 the name, 1 the tag, 2 the message.
+struct BannerNode {};
+struct BannerText {
+    std::uint8_t kind = 0;
+};
+// The unread dot's node and its number.
+struct ChatDot {};
+struct DotCount {};
 
 }  // namespace chatwin

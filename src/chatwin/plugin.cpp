@@ -7,13 +7,16 @@
 #include "chatwin/feel.hpp"
 #include "chatwin/files.hpp"
 #include "chatwin/frame.hpp"
+#include "chatwin/hover.hpp"
 #include "chatwin/line.hpp"
 #include "chatwin/purge.hpp"
 #include "chatwin/row.hpp"
 #include "chatwin/sheet.hpp"
 #include "chatwin/sidebar.hpp"
+#include "chatwin/signals.hpp"
 #include "chatwin/strip.hpp"
 #include "chatwin/systems.hpp"
+#include "chatwin/tray.hpp"
 #include "engine/app/app.hpp"
 #include "engine/input/input.hpp"
 #include "ui/ui.hpp"
@@ -53,14 +56,16 @@ void ChatWinPlugin::build(engine::app::App& app) const {
     // from what it decided, in the same frame.
     app.add_systems(Update, chain(session, hotkey, command, game_lines, placed, dev_whisper_in, ingest_step, clicks,
                                   submits, wheel, dev_whisper, dev_demo, save, find_watch, build_frame, build_body,
-                                  placeholder)
+                                  tips, placeholder)
                                 .run_if(playing()));
     // The phone sheet is placed, and a tap outside it taken, once the requests are answered.
     app.add_systems(Update, systems(sheet).after(command).before(build_frame).run_if(playing()));
     app.add_systems(Update, systems(dismiss).after(command).before(sheet).before(clicks).run_if(playing()));
+    app.add_systems(Update, systems(dot).run_if(playing()));
     app.add_systems(Update, chain(dev_view, tidy, feel).after(submits).after(sheet).before(build_frame).run_if(playing()));
     // Small systems adjust the nodes drawn this frame; the ride moves them last but one.
-    app.add_systems(Update, chain(build_strip, pin_upright, line_end, input_row, search_row, ride, sticky)
+    app.add_systems(Update, chain(build_strip, build_tray, pin_upright, faces, line_end, input_row, search_row, tray_acts,
+                                  banner, ride, sticky)
                                 .after(build_body)
                                 .after(placeholder)
                                 .run_if(playing()));

@@ -238,13 +238,15 @@ void sheet(SheetWorld w, std::optional<ResMut<ui::Panes>> panes, std::optional<R
 // [SECTION] Tap outside
 
 void dismiss(DismissWorld w, ResMut<MouseButtons> mouse, std::optional<ResMut<ui::Panes>> panes, Res<ChatWin> chat,
-             std::optional<ResMut<ui::Fields>> fields) {
+             std::optional<ResMut<ui::Fields>> fields, BannerUnder banner) {
     using engine::input::MouseButton;
     if (!w.display || !(*w.display)->touch_build || !w.window || !panes) return;
     const hud::Display& d = **w.display;
     if (!mouse.read().just_pressed(MouseButton::Left)) return;
     if (w.typing && (*w.typing)->chat) return;
     if (engine::time::now_of(w.clock) - chat->opened_at < SETTLE) return;
+    for (const engine::ui::Interaction& i : banner)
+        if (i != engine::ui::Interaction::None) return;
     static const menu::Menu DEFAULTS{};
     const engine::window::Window& win = **w.window;
     if (split_wanted(w.options ? **w.options : DEFAULTS, short_side(win, d)) || d.upright) return;

@@ -114,10 +114,12 @@ struct DismissWorld {
         return {window, open, typing, clock, options, display};
     }
 };
+using BannerUnder = engine::ecs::Query<const engine::ui::Interaction, engine::ecs::With<BannerNode>>;
 // Update, after chatwin::command, before chatwin::sheet and chatwin::clicks: a tap outside
-// the sheet closes it and takes the keyboard away (the tap goes no further).
+// the sheet closes it and takes the keyboard away (the tap goes no further). A tap on the
+// whisper banner is not outside: the banner opens the sheet itself.
 void dismiss(DismissWorld w, engine::ecs::ResMut<MouseButtons> mouse, std::optional<engine::ecs::ResMut<ui::Panes>> panes,
-             engine::ecs::Res<ChatWin> chat, std::optional<engine::ecs::ResMut<ui::Fields>> fields);
+             engine::ecs::Res<ChatWin> chat, std::optional<engine::ecs::ResMut<ui::Fields>> fields, BannerUnder banner);
 
 // [SECTION] Ride and pins
 

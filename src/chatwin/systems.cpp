@@ -192,7 +192,9 @@ void load_session(std::string_view name, ChatWin& win, chat::ChatLog& log) {
                       s.muted.size());
     log.muted = std::move(s.muted);
     log.hidden = std::move(s.hidden);
+    const std::uint64_t serial = win.banner_serial;  // a banner shown before stays told apart
     win = ChatWin{};
+    win.banner_serial = serial;
     win.owner = std::string(name);
     win.tabs = std::move(s.tabs);
     win.entries = std::move(entries);
@@ -316,7 +318,9 @@ void leave(ResMut<ChatWin> win, ResMut<chat::ChatLog> log, std::optional<ResMut<
     if (display) safe::set_split((*display)->safe, 0);
     if (purges) (*purges)->asked.reset();
     if (win.read().unsaved && !win.read().owner.empty()) write_history(win.read(), log->muted, log->hidden);
+    const std::uint64_t serial = win.read().banner_serial;
     *win = ChatWin{};
+    win->banner_serial = serial;
     log->muted.clear();
     log->hidden = {Chan::System};
 }

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "ambience/rides.hpp"
+#include "vocab/ambience/rides.hpp"
 #include "assets/shadow.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/components.hpp"

@@ -1,11 +1,18 @@
 // End to end: the client's plug-ins with the chat window against the scripted test server. Y
 // opens the window, Enter gives its line the keyboard, a typed line reaches the server, and
 // the server's echo of it shows in the window's list as the hero's own line; on the phone the
-// echo is the hero's bubble and the mouse pulls the sheet away. Skipped when no GL context can
-// be created. The window is kept as a picture in the build folder.
+// echo is the hero's bubble and the mouse pulls the sheet away; a player's whisper shows the
+// phone banner, whose tap opens his thread, where a message saved in the tray and posted from
+// it reaches him and his answer comes back. Skipped when no GL context can be created. The
+// window is kept as a picture in the build folder.
+#include "chat/chat.hpp"
 #include "chat/plugin.hpp"
+#include "chatwin/act.hpp"
+#include "chatwin/marks.hpp"
 #include "chatwin/plugin.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/ui/components.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "hud/plugin.hpp"
@@ -13,9 +20,11 @@
 #include "support/client/client.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
+#include "ui/fields.hpp"
 #include "ui/plugin.hpp"
 #include "ui/paint.hpp"
 #include "ui/panes.hpp"
+#include "vocab/chatwin/model.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/menu/menu.hpp"
 #include "world/client_folder.hpp"
@@ -68,6 +77,45 @@ protected:
         app.update();
     }
 
+    // The model holds a whisper line of `text` (the phone may wrap it over several rows).
+    bool whispered(std::string_view text) {
+        for (const chatwin::Entry& e : app.world().resource<chatwin::ChatWin>().entries)
+            if (e.chan == chatwin::Chan::Whisper && e.text == text) return true;
+        return false;
+    }
+    void tap(glm::vec2 at) {
+        pointer(at);
+        left(engine::input::ButtonState::Pressed);
+        left(engine::input::ButtonState::Released);
+    }
+    // Taps the middle of the (topmost) hit with that act, mapped onto the window.
+    bool tap_act(const chatwin::Act& act) {
+        std::optional<hud::Virt> at;
+        for (auto [hit, virt] : app.world().query<const chatwin::Hit, const hud::Virt>())
+            if (hit.act == act) at = virt;
+        if (!at) return false;
+        const hud::Transform t = hud::scale(app.world().get<engine::window::Window>(window()), app.world().resource<hud::Display>());
+        tap(t.to_window({(at->left + at->right) / 2, (at->top + at->bottom) / 2}));
+        return true;
+    }
+    std::optional<engine::ecs::Entity> banner() {
+        for (auto [e, b] : app.world().query<engine::ecs::Entity, const chatwin::BannerNode>()) return (void)b, e;
+        return std::nullopt;
+    }
+    bool banner_says(std::string_view name) {
+        const auto b = banner();
+        if (!b || app.world().get<engine::render::Visibility>(*b) == engine::render::Visibility::Hidden) return false;
+        for (auto [kind, text] : app.world().query<const chatwin::BannerText, const engine::ui::Text>())
+            if (kind.kind == 0 && text.text == name) return true;
+        return false;
+    }
+    void phone() {
+        app.world().resource_mut<hud::Display>()->touch_build = true;
+        menu::Menu panel;
+        panel.set_chat_layout(0);
+        app.world().insert_resource(panel);
+    }
+
     engine::app::App app;
 };
 
@@ -104,10 +152,7 @@ TEST_F(Client, OnThePhoneTheEchoIsABubbleAndAPullPutsTheSheetAway) {
         if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
         FAIL() << "the hero did not get into the world";
     }
-    app.world().resource_mut<hud::Display>()->touch_build = true;
-    menu::Menu panel;
-    panel.set_chat_layout(0);
-    app.world().insert_resource(panel);
+    phone();
     support::press(app, {.key_code = KeyCode::KeyY, .logical_key = Key::character("y"), .text = "y"});
     ASSERT_TRUE(app.world().resource<ui::Panes>().is_open("chat_win"));
     support::press(app, NamedKey::Enter, KeyCode::Enter);
@@ -127,6 +172,56 @@ TEST_F(Client, OnThePhoneTheEchoIsABubbleAndAPullPutsTheSheetAway) {
     }
     left(engine::input::ButtonState::Released);
     EXPECT_TRUE(support::until(app, [&] { return !app.world().resource<ui::Panes>().is_open("chat_win"); }, 2s));
+}
+
+TEST_F(Client, OnThePhoneAWhisperBannerOpensTheThreadWhereASavedMessageAnswersIt) {
+    testserver::Config cfg;
+    testserver::WorldOptions world;
+    world.whisper_after = 1500ms;
+    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
+    auto server = testserver::Server::start(std::move(cfg)).value();
+    if (!enter(*server)) {
+        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
+        FAIL() << "the hero did not get into the world";
+    }
+    phone();
+    ASSERT_TRUE(support::until(app, [&] { return banner_says(testserver::WORLD_PLAYER_NAME); }, 5s))
+        << "Rosk's whisper shows the banner";
+    for (int i = 0; i < 8; ++i) app.update();  // wholly in
+    support::capture_kept(app, "chatwin-banner");
+    const auto& card = app.world().get<engine::ui::ComputedNode>(*banner());
+    const float k = app.world().get<engine::window::Window>(window()).scale_factor();
+    tap((card.position + card.size / 2.0f) * k);
+    ASSERT_TRUE(support::until(app, [&] {
+        const auto& c = app.world().resource<chatwin::ChatWin>();
+        return app.world().resource<ui::Panes>().is_open("chat_win") && c.selected < c.tabs.size() &&
+               c.tabs[c.selected].title == testserver::WORLD_PLAYER_NAME && whispered(testserver::WORLD_WHISPER) &&
+               app.world().resource<ui::Fields>().focused("chat_win", "line");
+    }, 3s)) << "the tap opens his thread, its line taking the keyboard";
+    for (int i = 0; i < 8; ++i) app.update();  // the sheet wholly in
+
+    // Typed, saved in the tray, then posted from it.
+    support::type(app, "see you there");
+    ASSERT_TRUE(tap_act(chatwin::Act::Tray{}));
+    app.update();
+    ASSERT_TRUE(tap_act(chatwin::Act::SaveLine{}));
+    std::optional<std::size_t> slot;
+    for (std::size_t k = 0; k < 5; ++k)
+        if (app.world().resource<chat::Macros>().slots[k] == "see you there") slot = k;
+    ASSERT_TRUE(slot) << "saved";
+    app.update();
+    support::capture_kept(app, "chatwin-tray");
+    ASSERT_TRUE(tap_act(chatwin::Act::PostSaved{*slot}));
+    bool heard = false;
+    EXPECT_TRUE(support::until(app, [&] {
+        for (const auto& f : server->received()) {
+            const std::string body(f.begin(), f.end());
+            heard = heard || (f.size() > 13 && f[0] == 0xC1 && f[2] == 0x02 && body.find("Rosk") == 3 &&
+                              body.find("see you there") != std::string::npos);
+        }
+        return heard && whispered(testserver::WORLD_WHISPER_BACK);
+    }, 3s)) << "the whisper reached him " << heard;
+    support::capture_kept(app, "chatwin");
 }
 
 }  // namespace

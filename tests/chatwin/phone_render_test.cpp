@@ -1,12 +1,14 @@
 // The phone chat sheet as the engine draws it offscreen: the tab strip with several pills and
 // badges, speech bubbles grouped by speaker, system lines, the "new" pill of a list read back,
-// and a whisper thread with its "To" banner. Skipped when no GL context can be made; the
+// a whisper thread with its "To" banner, and the tray of saved messages under a whisper's
+// banner. Skipped when no GL context can be made; the
 // pictures are kept in the build folder for a look.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 
+#include "chat/chat.hpp"
 #include "chatwin/plugin.hpp"
 #include "chatwin/purge.hpp"
 #include "chatwin/systems.hpp"
@@ -95,6 +97,30 @@ TEST_F(Sheet, AWhisperThreadWithItsBanner) {
     const auto banner = v.px(r.x1 - 30, r.y0 + 80), rows = v.px(r.x1 - 30, r.y0 + 160);
     EXPECT_GT(banner[0], rows[0] + 20) << "the thread banner is lighter than the rows";
     EXPECT_GT(lit(v, r.x0 + 8, r.y0 + 60, r.x0 + 80, r.y0 + 76, 150), 15) << "To Bruno, in gold";
+}
+
+TEST_F(Sheet, TheTrayOfSavedMessagesUnderAWhispersBanner) {
+    chat::Macros macros;
+    macros.slots[0] = "lfp tower, need a healer";
+    macros.slots[1] = "selling wings +9, whisper me";
+    macros.slots[3] = "guild meeting at the gate";
+    app.insert_resource(macros);
+    chat().tray_open = true;
+    chat().hear(Entry{Chan::Whisper, "Corra", "Corra", "are you still selling?", "21:58", 1'700'020'000}, "Ayla");
+    const render::Image im = kept("chatwin_phone_tray.png");
+    ASSERT_GT(im.width, 0u);
+    const support::VirtualShot v{im};
+    const ui::Rect r = sheet();
+    const float top = r.y1 - 72 - (40 + 3 * 48 + 52);
+    EXPECT_GT(lit(v, r.x0 + 28, top + 8, r.x1 - 40, top + 32, 150), 20) << "Saved messages, in gold";
+    for (int row = 0; row < 3; ++row)
+        EXPECT_GT(lit(v, r.x0 + 28, top + 40 + 48 * row + 12, r.x1 - 160, top + 40 + 48 * row + 36, 150), 40) << row;
+    EXPECT_GT(lit(v, r.x0 + 40, r.y1 - 112, r.x1 - 40, r.y1 - 84, 150), 40) << "Save what you typed";
+    // The card at the top, 380 wide and centred on the window, over the sheet's strip.
+    EXPECT_GT(lit(v, 345, 7, 500, 10), 100) << "its gold border right of the sheet";
+    EXPECT_GT(lit(v, 506, 24, 512, 56), 20) << "its right edge";
+    EXPECT_EQ(lit(v, 515, 8, 640, 72, 10), 0) << "nothing right of it";
+    EXPECT_GT(lit(v, 147, 18, 300, 64, 150), 150) << "Corra and the message";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The chat window as the engine draws it offscreen: several tabs, whisper threads and friends
-// in the sidebar, a long history grouped by speaker, a find highlight, the settings panel and
-// the speaker menu. Skipped when no GL context can be made; the pictures are kept in the build
+// in the sidebar, a long history grouped by speaker, a find highlight, the settings panel,
+// the speaker menu and a title button's hover tip. Skipped when no GL context can be made; the pictures are kept in the build
 // folder for a look.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "chatwin/systems.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/time/time.hpp"
+#include "engine/window/window.hpp"
 #include "support/sandbox/temp_user_dir.hpp"
 #include "drawn.hpp"
 #include "ui/toolkit.hpp"
@@ -93,6 +94,32 @@ TEST_F(Shown, SettingsPanelAndSpeakerMenu) {
     EXPECT_GT(lit(v, 152, 134, 228, 186), 100) << "the menu's four items";
 }
 
+TEST_F(Shown, TheTransparencyTipShowsWhileItsButtonIsHovered) {
+    const render::Image plain = shot();
+    ASSERT_GT(plain.width, 0u);
+    // The opacity button's middle: (8 + 480 - 38 + 4.5, 50 + 8 + 4.5) at scale 1.
+    for (auto [e, win] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) {
+        (void)win;
+        app.world().get_mut<engine::window::Window>(e)->physical_cursor = glm::vec2(454.5f, 62.5f);
+    }
+    const render::Image tipped = kept("chatwin_tip.png");
+    const support::VirtualShot before{plain}, after{tipped};
+    // The tip's dark box over the list header's grey buttons, with "Transparency" in white.
+    auto count = [](const support::VirtualShot& v, auto pick) {
+        int n = 0;
+        for (float y = 73; y < 81; y += 1)
+            for (float x = 428; x < 480; x += 1) {
+                const auto c = v.px(x, y);
+                n += pick(std::min({c[0], c[1], c[2]}), std::max({c[0], c[1], c[2]}));
+            }
+        return n;
+    };
+    auto dark = [](int, int most) { return most < 90; };
+    auto light = [](int least, int) { return least > 150; };
+    EXPECT_GT(count(after, dark), count(before, dark) + 100) << "the dark box";
+    EXPECT_GT(count(after, light), count(before, light) + 30) << "its white text, though the box hides the grey";
+}
+
 // The phone sheet's frame over an empty view, placed at the left of the screen: the sheet,
 // its header buttons, the input row's band and the placeholder of the empty message line.
 TEST_F(Shown, PhoneSheetFrame) {
@@ -103,6 +130,7 @@ TEST_F(Shown, PhoneSheetFrame) {
     // Whole slides in a frame: the sheet has slid in and the rows have come to rest.
     app.world().insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(400)));
     chat().select(chat().open_thread("Nobody"));
+    chat().banner.reset();  // the fixture's last whisper would slide its banner over the header
     chatwin::show(app.world().resource_mut<ui::Panes>().bypass_change_detection(), std::nullopt, true);
     const render::Image im = kept("chatwin_sheet.png");
     ASSERT_GT(im.width, 0u);

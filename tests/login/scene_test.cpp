@@ -8,7 +8,7 @@
 #include <cmath>
 #include <set>
 
-#include "ambience/rides.hpp"
+#include "vocab/ambience/rides.hpp"
 #include "assets/shadow.hpp"
 #include "engine/base/env.hpp"
 #include "engine/ecs/ecs.hpp"

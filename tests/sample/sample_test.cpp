@@ -344,6 +344,8 @@ TEST(SampleFolder, LoadsWithoutAWarning) {
                       dir / "client.log", 120s);
     ASSERT_EQ(r.code, 0) << r.output;
     ASSERT_FALSE(lines_with(r.output, std::regex("server: playing as Ayla")).empty()) << r.output;
+    // Map 0's flock came with the hero: five birds from the sample's bird model.
+    EXPECT_EQ(lines_with(r.output, std::regex("ambience: boid Object1/Bird01.bmd scale 0.8")).size(), 5u) << r.output;
     const auto warnings = file_warnings(r.output);
     EXPECT_TRUE(warnings.empty()) << joined(warnings);
 }

@@ -3,7 +3,7 @@
 // the hero's step and a chat line come back; script frames arrive; the accounts outlive the
 // line; the monsters take hits, die, give experience, leave and come back; an elf's arrows
 // are counted down and reloaded from the bag; the hero's skills come on entering, and casts
-// are echoed and hit.
+// are echoed and hit; the standing player whispers and whispers back.
 #include "support/server/world.hpp"
 
 #include <gmock/gmock.h>
@@ -242,6 +242,41 @@ TEST(SmallWorld, BackToSelectAndInAgainShowsTheDwellersAgain) {
         line->packets->send(Bytes{0xC3, 0x05, 0xF1, 0x02, 0x01});
         ASSERT_TRUE(line->until<Event::CharList>()) << round;
     }
+}
+
+TEST(SmallWorld, TheStandingPlayerWhispersOnceAndWhispersBackToHisName) {
+    WorldOptions o = quick();
+    o.whisper_after = 150ms;
+    auto server = serve(std::make_shared<Accounts>("Ayla"), o);
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    ASSERT_TRUE(line->until<Event::EnteredWorld>());
+    const Bytes first = whisper_frame(WORLD_PLAYER_NAME, WORLD_WHISPER);
+    const Bytes back = whisper_frame(WORLD_PLAYER_NAME, WORLD_WHISPER_BACK);
+    auto count = [](const std::vector<Event>& g, const Bytes& f) {
+        return std::ranges::count_if(all<Event::Raw>(g), [&](const Event::Raw& r) { return r.frame == f; });
+    };
+    std::vector<Event> got;
+    ASSERT_TRUE(gather(*line, got, [&](const auto& g) { return count(g, first) > 0; }));
+    // A whisper as the client writes it: C1, length, 02, the name in 10 bytes, the text, a zero.
+    auto whisper = [](std::string_view to) {
+        Bytes f{0xC1, 0, 0x02};
+        f.resize(13, 0);
+        std::copy(to.begin(), to.end(), f.begin() + 3);
+        for (char c : std::string_view("hi")) f.push_back(std::uint8_t(c));
+        f.push_back(0);
+        f[1] = std::uint8_t(f.size());
+        return f;
+    };
+    line->packets->send(whisper("Nobody"));
+    line->packets->send(whisper("rOSK"));
+    ASSERT_TRUE(gather(*line, got, [&](const auto& g) { return count(g, back) > 0; }));
+    line->packets->send(whisper("Rosk"));
+    ASSERT_TRUE(gather(*line, got, [&](const auto& g) { return count(g, back) > 1; }));
+    EXPECT_EQ(count(got, first), 1) << "his own whisper goes once";
+    EXPECT_EQ(first[2], 0x02);
+    EXPECT_EQ(std::string(first.begin() + 3, first.begin() + 7), WORLD_PLAYER_NAME);
 }
 
 // The hero's attacks (C1 07 11) on the Hound until it dies, then on the dead Hound and the NPC.

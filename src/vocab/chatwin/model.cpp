@@ -222,6 +222,7 @@ namespace {
 
 // A whisper's banner: the same partner again keeps counting its run, another one starts anew.
 void raise_banner(ChatWin& w, const Entry& e) {
+    ++w.banner_serial;
     if (w.banner && same_name(w.banner->first, e.partner)) {
         w.banner->second = e.text;
         ++w.banner_run;

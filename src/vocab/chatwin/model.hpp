@@ -292,8 +292,9 @@ struct ChatWin {
     std::uint8_t since = 2;               // 0: 10 minutes, 1: an hour, 2: any time (mod 3)
     Chan target_chan = Chan::General;     // where a tab of several channels posts
     std::optional<std::pair<std::string, std::string>> banner;  // (partner, text)
-    std::uint32_t banner_run = 0;
+    std::uint32_t banner_run = 0;         // whispers of that partner in a row
     std::uint32_t banner_total = 0;
+    std::uint64_t banner_serial = 0;      // grows with every banner raised, never starts over
     bool unsaved = false;                 // the history must be written
     bool keep_file = false;               // the owner's file is broken and stays as it is
     bool rows_changed = true;             // the body must be built again (the interface clears it)

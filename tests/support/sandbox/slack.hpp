@@ -6,7 +6,7 @@
 
 namespace support {
 
-#if defined(VORN_SANITIZED)
+#if defined(__SANITIZE_ADDRESS__)  // set by the compiler under -fsanitize=address
 inline constexpr int SLACK = 4;
 #else
 inline constexpr int SLACK = 1;

@@ -27,6 +27,12 @@ std::string field(const Bytes& f, std::size_t at, std::size_t width) {
     return s;
 }
 
+// ASCII letters compared without case, every other byte exactly.
+bool same_ascii(std::string_view a, std::string_view b) {
+    auto low = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return low(x) == low(y); });
+}
+
 // The login's account (10 bytes from offset 4) and password (20 bytes after it), both under
 // the three-byte XOR.
 std::string login_field(const Bytes& f, std::size_t at, std::size_t width) {
@@ -91,6 +97,7 @@ struct WorldState {
     std::array<Foe, WORLD_DWELLERS.size()> foes{};
     std::uint32_t hits = 0;
     bool elf = false;
+    bool whispered = false;  // the standing player's own whisper went
     Stock stock;  // the hero's items and zen
     std::optional<PartyPlay> party;
 
@@ -110,6 +117,7 @@ struct WorldState {
         ball_shown = false;
         kicks = poisons = 0;
         poisoned = buffed = false;
+        whispered = false;
         party.emplace(options.invite_after, options.share_every);
         party->enter(c.name, WORLD_ZEN, WORLD_START_X, WORLD_START_Y);
     }
@@ -226,6 +234,10 @@ struct WorldState {
             const TileXY to = step_end(f);
             return {{frame(net::C1, {0xD4, std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID), f[3], f[4], to[0], to[1]})}};
         }
+        if (f.size() >= 14 && f[0] == net::C1 && f[2] == 0x02) {
+            if (!same_ascii(field(f, 3, 10), WORLD_PLAYER_NAME)) return {};
+            return {{whisper_frame(WORLD_PLAYER_NAME, WORLD_WHISPER_BACK)}};
+        }
         if (f.size() >= 14 && f[0] == net::C1 && f[2] == 0x00) {
             // Spoken by the hero whatever name the request carries.
             Bytes echo = f;
@@ -303,6 +315,10 @@ struct WorldState {
         }
         if (shown && party) party->tick(t, out);
         afterlives(out);
+        if (options.whisper_after.count() > 0 && !whispered && t >= options.whisper_after) {
+            out.push_back(whisper_frame(WORLD_PLAYER_NAME, WORLD_WHISPER));
+            whispered = true;
+        }
         for (; script_at < options.script.size() && options.script[script_at].at <= t; ++script_at)
             out.push_back(options.script[script_at].frame);
         return out;
@@ -451,6 +467,15 @@ Bytes player_in_view() {
     body[23] = 0x20;
     std::fill(body.begin() + 24, body.end(), 0xFF);
     return frame(net::C2, body);
+}
+
+Bytes whisper_frame(std::string_view from, std::string_view text) {
+    Bytes body(11, 0);
+    body[0] = 0x02;
+    std::copy_n(from.begin(), std::min<std::size_t>(from.size(), 10), body.begin() + 1);
+    body.insert(body.end(), text.begin(), text.end());
+    body.push_back(0);
+    return frame(net::C1, body);
 }
 
 Bytes hit_frame(std::uint16_t id, std::uint32_t damage, std::uint8_t life_250) {

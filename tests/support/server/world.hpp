@@ -1,7 +1,7 @@
 // A small world for the test server (vorn-testserver and end-to-end tests): accounts and their
 // characters kept in memory, the hero's steps echoed, two monsters and an NPC near the hero's
-// start on map 0 that walk about, a player standing by, chat lines echoed to their speaker,
-// and timed script frames. The monsters can be fought: each attack is answered with a hit,
+// start on map 0 that walk about, a player standing by (who may whisper to the hero and
+// whispers back), chat lines echoed to their speaker, and timed script frames. The monsters can be fought: each attack is answered with a hit,
 // they lose life, die, give experience, leave and come back; an elf shoots arrows from a
 // counted stack and reloads from the bag. The hero's items answer as a server's would: moved
 // in the bag and onto and off the hero, used, dropped, and bought from and sold to the
@@ -103,6 +103,10 @@ inline constexpr std::uint32_t WORLD_HIT_BASE = 18, WORLD_HIT_SPREAD = 9;
 inline constexpr std::uint16_t WORLD_PLAYER_ID = 0x0104;
 inline constexpr std::uint8_t WORLD_PLAYER_X = 126, WORLD_PLAYER_Y = 122;
 inline constexpr std::string_view WORLD_PLAYER_NAME = "Rosk";
+// What he whispers to the hero when asked to (WorldOptions::whisper_after), and what he
+// whispers back to every whisper the hero sends him (his name in any ASCII case).
+inline constexpr std::string_view WORLD_WHISPER = "psst, still selling those wings?";
+inline constexpr std::string_view WORLD_WHISPER_BACK = "deal, meet me at the gate";
 // An elf (class code 8) enters with a bow in the left hand, a stack of arrows in the right and
 // a second stack in the bag; each shot takes one arrow.
 inline constexpr std::uint8_t WORLD_ELF = 8;
@@ -202,6 +206,8 @@ struct WorldOptions {
     // Imp in the pet slot.
     std::chrono::milliseconds buffs_after{0};
     bool pet = false;
+    // The standing player whispers to the hero once, this long after entering (0: never).
+    std::chrono::milliseconds whisper_after{0};
 };
 
 // The game line of the small world: hello, then every request served until the client leaves
@@ -221,6 +227,8 @@ Bytes timed_buff_frame(std::uint8_t buff, std::uint32_t secs);
 Bytes ale_frame(std::uint8_t secs);
 // The standing player in view (C2 12), with PK level 3.
 Bytes player_in_view();
+// A whisper (C1 02) from `from` (padded to 10 bytes) with `text` and its end zero.
+Bytes whisper_frame(std::string_view from, std::string_view text);
 // A hit on `id` for `damage` with its life left in 250ths (C1 11), a death of `id` by the
 // hero (C1 17), experience gained (C3 16), an object leaving the view (C1 14).
 Bytes hit_frame(std::uint16_t id, std::uint32_t damage, std::uint8_t life_250);

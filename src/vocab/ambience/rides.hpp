@@ -1,6 +1,6 @@
 // ambience::Rides: the worn slots of a figure, from which the ambient pets and mounts show the
-// creature it rides or leads. The ambient scenery is not built yet; figures carry it already.
-// Header-only; the plug-in is a stand-in (main_plugins.hpp).
+// creature it rides or leads. The select screen's figures and the ambience read it, so it
+// lives in the vocabulary. Header-only.
 #pragma once
 
 #include "net/event.hpp"
