@@ -20,7 +20,7 @@ enum class KeyCode : uint16_t {
     Enter, Escape, Backspace, Tab, Space,
     Minus, Equal, BracketLeft, BracketRight, Backslash, Semicolon, Quote, Backquote, Comma, Period, Slash,
     CapsLock,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, F13,
     PrintScreen, ScrollLock, Pause, Insert, Home, PageUp, Delete, End, PageDown,
     ArrowRight, ArrowLeft, ArrowDown, ArrowUp,
     NumLock, NumpadDivide, NumpadMultiply, NumpadSubtract, NumpadAdd, NumpadEnter,

@@ -14,6 +14,7 @@
 #include "engine/app/fwd.hpp"
 #include "engine/asset/handle.hpp"
 #include "engine/render/image.hpp"
+#include "vocab/dev/offscreen.hpp"
 
 namespace engine::input {
 enum class KeyCode : std::uint16_t;
@@ -21,12 +22,6 @@ enum class MouseButton : std::uint8_t;
 }  // namespace engine::input
 
 namespace dev {
-
-// Resource, present only in offscreen runs (VORN_OFFSCREEN): the image that stands in for the
-// window, of the window's logical size; every camera that would draw to the window draws here.
-struct Offscreen {
-    engine::asset::Handle<engine::render::Image> image;
-};
 
 // Resource: the scripted pointer and the releases owed to the next frame.
 struct FakeCursor {

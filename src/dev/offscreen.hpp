@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ecs/fwd.hpp"
+#include "vocab/dev/offscreen.hpp"
 
 namespace dev {
 
@@ -25,8 +26,5 @@ void offscreen_cameras(engine::ecs::World& world);
 void offscreen_focus(engine::ecs::World& world);
 // Last: keeps the dev::ShotCursor node on the scripted pointer.
 void shot_cursor(engine::ecs::World& world);
-
-// RGBA read back from an image target (linear values) as the window would show it (sRGB).
-void encode_shown(std::span<std::uint8_t> rgba);
 
 }  // namespace dev

@@ -195,7 +195,8 @@ void corner_lines(Commands& c, White& white) {
                     eui::BackgroundColor{Color::linear(0, 0, 0, 0.706f)});
     const ImageHandle back = picture_or_white(white, "newui_Pet_Back.OZT");
     const ImageHandle bar = picture_or_white(white, "newui_Pet_HpBar.OZJ");
-    for (std::uint8_t i = 0; i < 2; ++i) {
+    // A pet and two paired summons make three lines.
+    for (std::uint8_t i = 0; i < 3; ++i) {
         eui::Node fill = eui::Node::absolute();
         fill.width = fill.height = eui::Val::percent(100);
         auto pet = c.spawn(until_shown(), Virt{2, 40, 59, 63}, PetFrame{i}, FontScale{1.0f}, PinCorner{}, HudPart{},

@@ -31,7 +31,9 @@ bool is_open(BarButton::Kind k, const ButtonState& s) {
 void press_bar_button(BarButton::Kind k, ButtonState& s) {
     engine::log::info("hud: bar button {}", NAMES[static_cast<std::size_t>(k)]);
     switch (k) {
-        case BarButton::Kind::Shop: engine::log::info("hud: the cash shop is not built yet"); break;
+        case BarButton::Kind::Shop:
+            if (s.shop) s.shop->asked = true;
+            break;
         case BarButton::Kind::Character:
             if (s.open) s.open->character = !s.open->character;
             break;
@@ -54,12 +56,14 @@ float button_row(Interaction i, bool open) {
 }
 
 void bar_buttons(BarButtons buttons, Res<Stats> stats, std::optional<ResMut<windows::Open>> open,
-                 std::optional<ResMut<menu::Menu>> menu, std::optional<ResMut<ui::Panes>> panes, Local<bool> free_points) {
+                 std::optional<ResMut<menu::Menu>> menu, std::optional<ResMut<ui::Panes>> panes,
+                 std::optional<ResMut<cashshop::Toggle>> shop, Local<bool> free_points) {
     // Work on copies: each resource is written back only when a press changed it.
     std::optional<windows::Open> o = open ? std::optional(open->read()) : std::nullopt;
     std::optional<menu::Menu> m = menu ? std::optional(menu->read()) : std::nullopt;
     std::optional<ui::Panes> p = panes ? std::optional(panes->read()) : std::nullopt;
-    ButtonState s{o ? &*o : nullptr, m ? &*m : nullptr, p ? &*p : nullptr};
+    std::optional<cashshop::Toggle> t = shop ? std::optional(shop->read()) : std::nullopt;
+    ButtonState s{o ? &*o : nullptr, m ? &*m : nullptr, p ? &*p : nullptr, t ? &*t : nullptr};
     const bool flag = stats->points != 0 && !(o && o->character);
     if (flag != *free_points) {
         *free_points = flag;
@@ -76,6 +80,7 @@ void bar_buttons(BarButtons buttons, Res<Stats> stats, std::optional<ResMut<wind
     if (open && !(open->read() == *o)) **open = std::move(*o);
     if (menu && !(menu->read() == *m)) **menu = std::move(*m);
     if (panes && !(panes->read() == *p)) **panes = std::move(*p);
+    if (shop && !(shop->read() == *t)) **shop = *t;
 }
 
 }  // namespace hud

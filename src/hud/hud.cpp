@@ -7,6 +7,7 @@
 
 #include "engine/app/app.hpp"
 #include "engine/ui/fonts.hpp"
+#include "hud/buffs.hpp"
 #include "hud/play.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/actors/sets.hpp"
@@ -49,12 +50,22 @@ void slide_bar(Res<engine::time::Time<>> time, ResMut<Display> display) {
 }
 
 void reset_game(ResMut<TargetHealth> health, ResMut<Casting> casting, ResMut<Held> held, ResMut<Summon> summon,
-                Query<Entity, With<assets::AbilityLight>> lights, Commands commands) {
+                Query<Entity, Has<player::Player>, With<assets::AbilityLight>> lights, Commands commands) {
     health->life.clear();
     casting->until = 0;
     held->hits.clear();
-    summon->ids.clear();
-    for (Entity e : lights) commands.entity(e).despawn();
+    summon->list.clear();
+    // The hero keeps his entity: only the ale's light comes off him.
+    for (auto [e, hero] : lights) {
+        if (hero) commands.entity(e).remove<assets::AbilityLight>();
+        else commands.entity(e).despawn();
+    }
+}
+
+void reset_buffs(ResMut<BuffClock> clock, ResMut<OwnBuffs> own, ResMut<BuffAmounts> amounts) {
+    clock->clocks.clear();
+    own->types.clear();
+    amounts->amounts.clear();
 }
 
 // The state already holds the new value while OnEnter and OnExit run.

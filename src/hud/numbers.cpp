@@ -83,7 +83,7 @@ void show(Pass& f, const HitFrame& hit) {
             else f.out.health->life[t] = hit.life;
         }
     }
-    if (f.in.summon && std::find((*f.in.summon)->ids.begin(), (*f.in.summon)->ids.end(), t) != (*f.in.summon)->ids.end())
+    if (f.in.summon && (*f.in.summon)->has(t))
         return;  // the hero's own summons show no number
     if (!entity || !f.in.sheets) return;
     const engine::render::GlobalTransform* g = f.in.placed.try_get(*entity);

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "engine/asset/handle.hpp"
 #include "engine/ecs/entity.hpp"
 #include "vocab/hud/hits.hpp"
+#include "vocab/hud/screen.hpp"
 
 namespace engine::render {
 struct Image;
@@ -93,9 +96,22 @@ struct Casting {
     float until = 0;
 };
 
-// Resource: the hero's summoned creatures by object id (the summon frames fill it).
+// Resource: the hero's summoned creatures as (object id, display name), one, or two of the
+// paired kinds (hud::summon_life keeps it from the summon frames).
 struct Summon {
-    std::vector<std::uint16_t> ids;
+    std::vector<std::pair<std::uint16_t, std::string>> list;
+    bool has(std::uint16_t id) const {
+        for (const auto& [i, _] : list)
+            if (i == id) return true;
+        return false;
+    }
+    friend bool operator==(const Summon&, const Summon&) = default;
+};
+
+// Resource: the virtual rectangle of the raven's pet frame, while it shows.
+struct RavenFrame {
+    std::optional<Virt> rect;
+    friend bool operator==(const RavenFrame&, const RavenFrame&) = default;
 };
 
 // Resource: remembered life of objects in view, in 250ths.

@@ -42,6 +42,7 @@
 #include "vocab/windows/windows.hpp"
 #include "vocab/player/player.hpp"
 #include "ui/panes.hpp"
+#include "vocab/cashshop/toggle.hpp"
 #include "vocab/world/map.hpp"
 #include "vocab/world/world.hpp"
 
@@ -109,7 +110,7 @@ void show_hud(engine::ecs::Res<engine::app::State<login::Screen>> state,
 // On leaving Playing: forgets target life, the hero's cast and held hits.
 void reset_game(engine::ecs::ResMut<TargetHealth> health, engine::ecs::ResMut<Casting> casting,
                 engine::ecs::ResMut<Held> held, engine::ecs::ResMut<Summon> summon,
-                engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<assets::AbilityLight>> lights,
+                engine::ecs::Query<engine::ecs::Entity, engine::ecs::Has<player::Player>, engine::ecs::With<assets::AbilityLight>> lights,
                 engine::ecs::Commands commands);
 
 // [SECTION] Building the HUD
@@ -343,6 +344,7 @@ struct ButtonState {
     windows::Open* open = nullptr;
     menu::Menu* menu = nullptr;
     ui::Panes* panes = nullptr;
+    cashshop::Toggle* shop = nullptr;
 };
 // A press of one bar button (logged): the cash shop, the character window, the inventory, the
 // friends window or the game menu flips.
@@ -354,6 +356,6 @@ using BarButtons = engine::ecs::Query<engine::ecs::Ref<engine::ui::Interaction>,
 // Update, while playing, first of the HUD chain: presses and pictures of the five buttons.
 void bar_buttons(BarButtons buttons, engine::ecs::Res<Stats> stats, std::optional<engine::ecs::ResMut<windows::Open>> open,
                  std::optional<engine::ecs::ResMut<menu::Menu>> menu, std::optional<engine::ecs::ResMut<ui::Panes>> panes,
-                 engine::ecs::Local<bool> free_points);
+                 std::optional<engine::ecs::ResMut<cashshop::Toggle>> shop, engine::ecs::Local<bool> free_points);
 
 }  // namespace hud

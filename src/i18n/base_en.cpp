@@ -101,6 +101,22 @@ hud.friend_f = Friend (F)
 hud.menu_u = Menu (U)
 hud.name_lv_lv = {name} · Lv {lv}
 hud.lv_lv = " Lv {lv}"
+hud.life = Life
+hud.mana = Mana
+hud.experience = Experience
+hud.ag_ag_max_ag = AG: {ag}/{max_ag}
+hud.sd_sd_max_sd = SD: {sd}/{max_sd}
+hud.exp_lo_hi = EXP:{lo} / {hi}
+hud.summon = Summon
+hud.damage = Damage
+hud.defense = Defense
+hud.buff_runs_out = Runs out in {left}
+hud.buff_started = Started: {when}
+hud.buff_started_stacked = Started: {when} (stacked {n} times)
+hud.buff_ends = Ends: {when}
+hud.you_are_disconnected_from_the = You are disconnected from the server.
+hud.refresh = Refresh
+hud.screenshot_saved_name = Screenshot saved: {name}
 
 # items
 items.vazav = Vazav

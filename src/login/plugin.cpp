@@ -86,6 +86,8 @@ void LoginPlugin::build(engine::app::App& app) {
     add_screens(app);
     app.add_systems(Update, systems(registered, account_status, retry, front_answers, updating_line).before(rebuild));
     app.add_systems(Update, systems(restart_notices).run_if(in_state(Screen::Playing)));
+    app.init_resource<RestartBack>();
+    app.add_systems(Update, systems(share_restart).after(restart_notices));
     app.add_systems(OnEnter(Screen::Login), ask_world);
     app.add_systems(OnEnter(Screen::Playing), clear);
     add_scenes(app);
@@ -138,6 +140,10 @@ void restart_notices(MessageReader<online::NetEvent> events, ResMut<Front> front
             if (auto f = chat::decode(raw->frame))
                 if (const auto* n = std::get_if<chat::NoticeIn>(&*f); n && n->type == 0)
                     (void)restart_notice(front.bypass_change_detection(), n->text);
+}
+
+void share_restart(Res<Front> front, ResMut<RestartBack> back) {
+    if (back.read().at != front->restart_back) back->at = front->restart_back;
 }
 
 void on_net(MessageReader<online::NetEvent> events, ResMut<Front> front, Res<State<Screen>> state,

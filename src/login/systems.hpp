@@ -19,6 +19,8 @@ namespace login {
 // Update while playing: a server notice of type 0 that announces a restart sets the countdown
 // of the server list (restart_notice); the chat box shows the same notice.
 void restart_notices(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::ResMut<Front> front);
+// Update: the announced restart's end, for the HUD's disconnect box.
+void share_restart(engine::ecs::Res<Front> front, engine::ecs::ResMut<RestartBack> back);
 void on_net(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::ResMut<Front> front,
             engine::ecs::Res<engine::app::State<Screen>> state, engine::ecs::ResMut<engine::app::NextState<Screen>> next,
             std::optional<engine::ecs::Res<online::Server>> server, engine::ecs::Res<engine::time::Time<>> time,

@@ -136,7 +136,7 @@ CharContext char_context(const hud::Stats& stats, const Hero& hero, const invent
     auto amount = [&](std::uint8_t id, std::int64_t own) -> std::optional<std::int64_t> {
         if (b.amounts)
             if (const auto it = b.amounts->amounts.find(id); it != b.amounts->amounts.end()) return it->second;
-        if (b.own && b.own->ids.contains(id)) return own;
+        if (b.own && b.own->types.contains(id)) return own;
         return std::nullopt;
     };
     if (const auto a = amount(1, energy / 7 + 3)) {
@@ -147,7 +147,7 @@ CharContext char_context(const hud::Stats& stats, const Hero& hero, const invent
         s.defense = plus(s.defense, *a);
         c.defense_buffed = true;
     }
-    c.ale = b.clock && b.clock->timings.contains(11);
+    c.ale = b.clock && b.clock->clocks.contains(11);
     c.code = class_code(stats, hero.classes);
     return c;
 }

@@ -14,10 +14,15 @@
 #include "engine/render/screenshot.hpp"
 #include "engine/ui/plugin.hpp"
 #include "engine/input/input.hpp"
+#include "hud/buffs.hpp"
 #include "hud/play.hpp"
 #include "inventory/plugin.hpp"
 #include "inventory/track.hpp"
 #include "support/formats/formats.hpp"
+#include "support/texts/texts.hpp"
+#include "hud_texts.hpp"
+#include "tooltip/texts.hpp"
+#include "vocab/wiki/under.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/screen/capture.hpp"
@@ -181,6 +186,74 @@ TEST_F(PlayingHud, TargetBarNamesTheLockedTarget) {
     app.update();
     for (auto [node, name] : app.world().query<const engine::ui::Node, engine::ecs::Has<TargetName>>())
         if (name) EXPECT_EQ(node.display, engine::ui::Display::None);
+}
+
+// The pointer over the life orb: the bar's tip box names life and its maximum just left of the
+// orb, and the wiki's "bar" source names the orb's guide page; off the bar both go.
+TEST_F(PlayingHud, TheLifeOrbsTipAndItsWikiPage) {
+    test_formats::write(data.path() / std::string(tooltip::TEXT_TABLE_FILE), test_texts::text_table(hud_test::TEXTS));
+    Stats& s = app.world().resource_mut<Stats>().bypass_change_detection();
+    s.life = 150;
+    s.max_life = 300;
+    app.update();
+    const auto pointer = [&](glm::vec2 v) {
+        for (auto w : app.world().query<engine::ecs::Mut<engine::window::Window>>()) {
+            const Transform t = bar_scale(w.read(), app.world().resource<Display>());
+            w->physical_cursor = t.to_window(v) * w.read().scale_factor();
+        }
+        app.update();
+        app.update();
+    };
+    pointer({180, 466});  // on the orb's lower half, which holds the life left
+    std::vector<std::pair<Virt, std::string>> boxes;
+    for (auto [node, virt, kids] : app.world().query<const engine::ui::Node, const Virt, const engine::ecs::Children,
+                                                     engine::ecs::With<TipBox>>())
+        if (node.display == engine::ui::Display::Flex)
+            boxes.emplace_back(virt, app.world().get<engine::ui::Text>(kids[0]).text);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].second, "Life: 150/300");
+    EXPECT_EQ(boxes[0].first, (Virt{156, 415, 156 + 13 * 5 + 4, 430}));
+    const wiki::Entry* e = app.world().resource<wiki::Under>().try_get("bar");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->thing, (wiki::Thing{wiki::Thing::Guide{"guide-health-mana-and-ag.html"}}));
+    (void)shot("hud_life_tip.png");
+
+    pointer({320, 200});
+    for (const auto& node : app.world().query<const engine::ui::Node, engine::ecs::With<TipBox>>())
+        EXPECT_EQ(node.display, engine::ui::Display::None);
+    EXPECT_FALSE(app.world().resource<wiki::Under>().try_get("bar"));
+}
+
+// Ten buffs of the built-in texts: eight icons a row from the corner frame's end, the ninth
+// on a second row 33 x 1.25 lower; the ale, with a quarter of its time left, is shaded three
+// quarters down (the long buffs have no timer), and a steady row is not rebuilt.
+TEST_F(PlayingHud, BuffRowWrapsAndShadesItsIcons) {
+    effects::Buffs buffs;
+    const std::vector<std::uint8_t> list{41, 121, 11, 89, 90, 91, 92, 93, 94, 97};
+    buffs.lists[effects::HERO] = list;
+    app.world().insert_resource(std::move(buffs));
+    app.world().resource_mut<BuffClock>()->clocks[11] = {-75.1, 100};  // a quarter of 100 s left
+    support::LogCapture log;
+    app.update();
+    std::map<std::uint8_t, Virt> at;
+    for (auto [icon, virt] : app.world().query<const BuffIcon, const Virt>()) at[icon.type] = virt;
+    ASSERT_EQ(at.size(), 10u);
+    // Kind-0 buffs come out in reverse: 97 first, 41 last.
+    const float x0 = at[97].left;
+    EXPECT_FLOAT_EQ(at[97].top, 2);
+    EXPECT_FLOAT_EQ(at[90].left, x0 + 5 * 25 * 1.25f);
+    EXPECT_FLOAT_EQ(at[11].left, x0 + 7 * 25 * 1.25f);
+    EXPECT_FLOAT_EQ(at[121].left, x0);
+    EXPECT_FLOAT_EQ(at[121].top, 2 + 33 * 1.25f);
+    EXPECT_FLOAT_EQ(at[121].width(), 25);
+    for (auto [part, node] : app.world().query<const BuffPart, const engine::ui::Node>())
+        if (part.kind == BuffPart::Kind::Shade) {
+            EXPECT_EQ(node.display, part.type == 11 ? engine::ui::Display::Flex : engine::ui::Display::None)
+                << "only the timed buff: " << int(part.type);
+            if (part.type == 11) EXPECT_EQ(node.height, engine::ui::Val::percent(75));
+        }
+    (void)shot("hud_buff_row.png");
+    EXPECT_EQ(log.count("hud: buffs ["), 1) << "a steady row is built once";
 }
 
 // The quick boxes with the inventory's potion rules: a healing potion on Q, nothing on W.

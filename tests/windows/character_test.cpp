@@ -70,7 +70,7 @@ TEST(CharLines, BuffsRaiseTheNumbersAndColourTheirLines) {
     effects::Buffs buffs;
     buffs.add(effects::HERO, 46);
     hud::OwnBuffs own;
-    own.ids = {2};
+    own.types = {2};
     const CharContext c = char_context(st, Hero{}, {}, BuffView{&buffs, &own, nullptr, nullptr});
     const float f = 1.2004566f - 20 * 0.000456621f;
     EXPECT_EQ(c.sheet.damage_min, std::uint32_t(std::lround(16 * f))) << "the damage scroll";

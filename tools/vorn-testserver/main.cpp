@@ -4,11 +4,11 @@
 // two monsters and an NPC walk about near the hero and a player stands by, the monsters can be
 // fought (and elves shoot counted arrows), a ball near the hero is kicked every few seconds
 // (each kick explodes), he is poisoned now and then, and the standing player invites him into
-// a party that shares experience and zen and whispers to him once (--still leaves these four
-// out; he still whispers back to the hero's whispers), chat lines come back, and --script FILE
-// adds timed frames (format in tests/support/server/script_file.hpp), for example
-// "3 C1 07 F3 08 01 04 06" to make the standing player a murderer. It serves one client at a
-// time.
+// a party that shares experience and zen and whispers to him once, and the hero gets timed
+// buffs, an ale and a pet (--still leaves these out; he still whispers back to the hero's
+// whispers), chat lines come back, and --script FILE adds timed frames (format in
+// tests/support/server/script_file.hpp), for example "3 C1 07 F3 08 01 04 06" to make the
+// standing player a murderer. It serves one client at a time.
 // With --data DIR it first writes a minimal synthetic game-data folder for the client's VORN_DATA.
 // Usage: vorn-testserver [--port N] [--port-file FILE] [--product] [--name NAME] [--script FILE]
 //                        [--data DIR] [--account NAME:PASSWORD] [--still] [--alone]
@@ -127,6 +127,8 @@ int main(int argc, char** argv) {
         world.poison_every = std::chrono::seconds(20);
         world.poisoned_for = std::chrono::seconds(8);
         world.invite_after = std::chrono::seconds(6);
+        world.buffs_after = std::chrono::seconds(3);
+        world.pet = true;
         world.whisper_after = std::chrono::seconds(12);
     }
     if (args->script) {

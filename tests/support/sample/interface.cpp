@@ -138,17 +138,18 @@ tf::Pic digits(std::uint32_t w, std::uint32_t h, std::uint32_t height, bool miss
     return p;
 }
 
-// A sheet of square icons of `cell` pixels in plain colours.
-tf::Pic icons(std::uint32_t size, std::uint32_t cell, std::uint32_t seed) {
-    tf::Pic p = filled(size, size, {0, 0, 0});
-    for (std::uint32_t y = 0; y + cell <= size; y += cell)
-        for (std::uint32_t x = 0; x + cell <= size; x += cell) {
-            const std::uint32_t k = (x / cell * 7 + y / cell * 13 + seed) % 6;
-            constexpr Rgb COLOURS[] = {{200, 60, 60}, {60, 160, 220}, {80, 190, 90}, {220, 190, 70}, {170, 90, 210}, {200, 200, 200}};
-            const tf::Pic one = panel(cell, cell, COLOURS[k]);
-            for (std::uint32_t j = 0; j < cell; ++j)
-                for (std::uint32_t i = 0; i < cell; ++i) std::copy_n(one.at(i, j), 4, p.at(x + i, y + j));
-        }
+// The buff icon sheets: 10 x 10 cells of 60 x 84 pixels (three times an icon's 20 x 28),
+// each in a plain colour with the number of the buff it stands for (`first` for the first cell).
+tf::Pic buff_icons(std::uint32_t first) {
+    constexpr std::uint32_t W = 60, H = 84;
+    constexpr Rgb COLOURS[] = {{150, 50, 50}, {40, 110, 170}, {60, 140, 70}, {170, 140, 50}, {120, 70, 160}};
+    tf::Pic p = filled(10 * W, 10 * H, {0, 0, 0});
+    for (std::uint32_t cell = 0; cell < 100; ++cell) {
+        const tf::Pic one = labelled(W, H, std::to_string(first + cell), COLOURS[cell % 5]);
+        const std::uint32_t x = cell % 10 * W, y = cell / 10 * H;
+        for (std::uint32_t j = 0; j < H; ++j)
+            for (std::uint32_t i = 0; i < W; ++i) std::copy_n(one.at(i, j), 4, p.at(x + i, y + j));
+    }
     return p;
 }
 
@@ -335,13 +336,13 @@ void hud_pictures(Sink& out) {
     put(out, "Interface/Minimap_positionB.OZT", panel(32, 25, FRAME, 220));
     put(out, "Interface/MacroUI/Minimap_positionC.OZT", panel(73, 20, FRAME, 220));
     put(out, "Interface/newui_Pet_Back.OZT", rim(57, 23, 2, 60));
-    put(out, "Interface/newui_Pet_HpBar.OZJ", filled(50, 4, {200, 40, 40}));
+    put(out, "Interface/newui_Pet_HpBar.OZJ", filled(150, 9, {200, 40, 40}));
     put(out, "Interface/newui_Pet_Lifebar01.OZJ", filled(50, 4, {200, 40, 40}));
     put(out, "Interface/newui_Pet_Lifebar02.OZJ", filled(50, 4, {60, 20, 20}));
     put(out, "Interface/FontTest.OZT", digits(16, 16, 32, true));
     put(out, "Interface/newui_number1.OZT", digits(12, 14, 14, false));
-    put(out, "Interface/newui_statusicon.OZJ", icons(256, 20, 1));
-    put(out, "Interface/newui_statusicon2.OZJ", icons(256, 20, 2));
+    put(out, "Interface/newui_statusicon.OZJ", buff_icons(1));
+    put(out, "Interface/newui_statusicon2.OZJ", buff_icons(81));
     // The worn-gear warning's pictures, one letter each.
     constexpr std::array<std::pair<const char*, const char*>, 10> WORN{
         {{"weapon", "W"}, {"shield", "S"}, {"cap", "C"}, {"upper", "U"}, {"lower", "L"}, {"gloves", "G"},
@@ -392,7 +393,14 @@ void window_pictures(Sink& out) {
     put(out, "Interface/newui_guild_tab04.OZT", labelled_buttons(56, 22, 2, ""));
     put(out, "Interface/newui_skillbox.OZJ", panel(32, 38, {40, 40, 50}));
     put(out, "Interface/newui_skillbox2.ozj", panel(32, 38, {90, 80, 40}));
-    put(out, "Interface/newui_command.OZJ", icons(128, 20, 3));
+    // The raven's four commands, 60 x 84 each.
+    tf::Pic commands = filled(240, 84, {0, 0, 0});
+    for (std::uint32_t c = 0; c < 4; ++c) {
+        const tf::Pic one = labelled(60, 84, std::string(1, "ARFT"[c]));
+        for (std::uint32_t j = 0; j < 84; ++j)
+            for (std::uint32_t i = 0; i < 60; ++i) std::copy_n(one.at(i, j), 4, commands.at(c * 60 + i, j));
+    }
+    put(out, "Interface/newui_command.OZJ", commands);
 }
 
 // The game menu's pictures: the countdown banner, the options window's frame, tabs, rows,
@@ -560,7 +568,22 @@ void interface(Sink& out) {
     texts.insert(texts.end(), menu.begin(), menu.end());
     const auto windows = window_texts();
     texts.insert(texts.end(), windows.begin(), windows.end());
+    // The HUD's: the ammunition line, the orb tips, the raven's commands and buff times.
+    const test_texts::Record hud[] = {
+        {351, "Arrows %d (%d)"}, {352, "Bolts %d (%d)"}, {358, "Life: %d/%d"}, {359, "Mana: %d/%d"},
+        {1219, "Guard"},         {1220, "Hunt"},         {1221, "Follow"},     {1222, "Strike"},
+        {2299, "h"},             {2300, "m"},            {2301, "s"},          {2308, "under a minute"},
+        {2533, "Time left: %s"},
+    };
+    texts.insert(texts.end(), std::begin(hud), std::end(hud));
     out.put("Data/Local/Eng/text_eng.bmd", test_texts::text_table(texts));
+    // A few buffs of the sample's own; the client adds its built-in ones.
+    const test_texts::BuffRecord buffs[] = {
+        {1, "Battle Focus", 0, "Attack power up"},     {2, "Stone Skin", 0, "Defense up"},
+        {8, "Vigor", 0, "Max HP up/For a short while"}, {55, "Poison", 1, "Life drains away"},
+        {56, "Chill", 1, "Slower steps"},
+    };
+    out.put("Data/Local/Eng/BuffEffect_eng.bmd", test_texts::buff_table(buffs));
     out.put("Data/Local/Eng/skill_eng.bmd", skill_book());
 }
 

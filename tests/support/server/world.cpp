@@ -78,6 +78,7 @@ Bytes item(std::uint8_t group, std::uint16_t index, std::uint8_t durability) {
     return {std::uint8_t((group << 4) | (index >> 8)), std::uint8_t(index), 0, durability, 0};
 }
 constexpr std::uint8_t RIGHT_HAND = 0, LEFT_HAND = 1;
+constexpr Carried PET{WORLD_PET_SLOT, 13, 1, 0, WORLD_PET_LIFE};
 
 struct WorldState {
     std::shared_ptr<Accounts> accounts;
@@ -93,6 +94,7 @@ struct WorldState {
     std::size_t shots = 0;
     std::size_t poisons = 0;  // poisonings over
     bool poisoned = false;
+    bool buffed = false;  // the buffs of WorldOptions::buffs_after were given
     std::array<Foe, WORLD_DWELLERS.size()> foes{};
     std::uint32_t hits = 0;
     bool elf = false;
@@ -110,11 +112,12 @@ struct WorldState {
         elf = c.class_byte == WORLD_ELF;
         const Carried elf_gear[] = {{RIGHT_HAND, 4, 15, 0, WORLD_ARROWS}, {LEFT_HAND, 4, 0, 0, 255},
                                     {WORLD_BAG_SLOT, 4, 15, 0, WORLD_BAG_ARROWS}};
-        if (elf) stock.reset(elf_gear, WORLD_ZEN);
-        else stock.reset(options.items, WORLD_ZEN);
+        std::vector<Carried> carried = elf ? std::vector<Carried>(std::begin(elf_gear), std::end(elf_gear)) : options.items;
+        if (options.pet) carried.push_back(PET);
+        stock.reset(carried, WORLD_ZEN);
         ball_shown = false;
         kicks = poisons = 0;
-        poisoned = false;
+        poisoned = buffed = false;
         whispered = false;
         party.emplace(options.invite_after, options.share_every);
         party->enter(c.name, WORLD_ZEN, WORLD_START_X, WORLD_START_Y);
@@ -213,7 +216,11 @@ struct WorldState {
             enter(*c);
             Answer a{{char_info(entry_info())}};
             // An elf's bow and arrows come with the dwellers instead.
-            if (!elf) a.frames.push_back(inventory_frame(options.items));
+            if (!elf) {
+                std::vector<Carried> items = options.items;
+                if (options.pet) items.push_back(PET);
+                a.frames.push_back(inventory_frame(items));
+            }
             a.frames.push_back(skill_list_frame(WORLD_SKILLS));
             a.frames.push_back(skill_bar_frame());
             return a;
@@ -296,7 +303,7 @@ struct WorldState {
             out.push_back(dwellers_in_view(tiles));
             out.push_back(player_in_view(options.archer_every.count() > 0));
             if (options.keeper) out.push_back(keeper_in_view());
-            if (elf) out.push_back(elf_inventory());
+            if (elf) out.push_back(elf_inventory(options.pet));
             shown = true;
         }
         while (shown && options.walk_every.count() > 0 && t >= options.appear_after + options.walk_every * (walks + 1)) {
@@ -305,6 +312,11 @@ struct WorldState {
             ++walks;
         }
         if (shown) effects(t, out);
+        if (shown && options.buffs_after.count() > 0 && !buffed && t >= options.appear_after + options.buffs_after) {
+            for (const TimedBuff& b : WORLD_BUFFS) out.push_back(timed_buff_frame(b.type, b.secs));
+            out.push_back(ale_frame(WORLD_ALE_SECS));
+            buffed = true;
+        }
         if (shown && party) party->tick(t, out);
         afterlives(out);
         if (options.whisper_after.count() > 0 && !whispered && t >= options.whisper_after) {
@@ -513,15 +525,28 @@ Bytes exp_frame(std::uint32_t exp) {
 
 Bytes gone_frame(std::uint16_t id) { return frame(net::C1, {0x14, 0x01, std::uint8_t(id >> 8), std::uint8_t(id)}); }
 
-Bytes elf_inventory() {
-    Bytes body{0xF3, 0x10, 3};
-    for (const auto& [slot, rec] : {std::pair{RIGHT_HAND, item(4, 15, WORLD_ARROWS)}, std::pair{LEFT_HAND, item(4, 0, 255)},
-                                    std::pair{WORLD_BAG_SLOT, item(4, 15, WORLD_BAG_ARROWS)}}) {
+Bytes elf_inventory(bool pet) {
+    std::vector<std::pair<std::uint8_t, Bytes>> gear{{RIGHT_HAND, item(4, 15, WORLD_ARROWS)}, {LEFT_HAND, item(4, 0, 255)},
+                                                     {WORLD_BAG_SLOT, item(4, 15, WORLD_BAG_ARROWS)}};
+    if (pet) gear.emplace_back(WORLD_PET_SLOT, item(13, 1, WORLD_PET_LIFE));
+    Bytes body{0xF3, 0x10, std::uint8_t(gear.size())};
+    for (const auto& [slot, rec] : gear) {
         body.push_back(slot);
         body.insert(body.end(), rec.begin(), rec.end());
     }
     return frame(net::C4, body);
 }
+
+Bytes timed_buff_frame(std::uint8_t buff, std::uint32_t secs) {
+    // State at 8 (0: on), amount at 9-10 (none), seconds left at 12-15, the type at 16.
+    Bytes body(15, 0);
+    body[0] = 0x2D;
+    for (int i = 0; i < 4; ++i) body[10 + i] = std::uint8_t(secs >> (8 * i));
+    body[14] = buff;
+    return frame(net::C1, body);
+}
+
+Bytes ale_frame(std::uint8_t secs) { return frame(net::C1, {0x29, 0x00, secs, 0x00}); }
 
 Bytes inventory_frame(std::span<const Carried> items) {
     // Each record: the slot, then the item's five bytes (no optional bytes).

@@ -87,6 +87,16 @@ inline constexpr Dweller WORLD_BALL{0x0105, 200, 132, 127, "Soccer Ball"};
 inline constexpr std::array<std::array<std::uint8_t, 2>, 2> WORLD_BALL_TILES{{{132, 127}, {134, 127}}};
 // The buff the world puts on the hero for a while when asked to (WorldOptions::poison_every).
 inline constexpr std::uint8_t WORLD_POISON = 55;
+// The buffs the world gives the hero when asked to (WorldOptions::buffs_after): a week-long
+// Golden Member and a short one, with their seconds left; and the ale's seconds.
+struct TimedBuff {
+    std::uint8_t type = 0;
+    std::uint32_t secs = 0;
+};
+inline constexpr std::array<TimedBuff, 2> WORLD_BUFFS = {{{41, 7 * 86400}, {8, 90}}};
+inline constexpr std::uint8_t WORLD_ALE_SECS = 60;
+// The pet the hero carries when asked to (WorldOptions::pet): an Imp in slot 8 at 200 life.
+inline constexpr std::uint8_t WORLD_PET_SLOT = 8, WORLD_PET_LIFE = 200;
 // The life of each dweller (0: the NPC, who cannot be fought) and what its death is worth.
 inline constexpr std::array<std::uint32_t, 3> WORLD_LIFE = {100, 60, 0};
 inline constexpr std::array<std::uint32_t, 3> WORLD_EXP = {120, 70, 0};
@@ -206,6 +216,11 @@ struct WorldOptions {
     std::chrono::milliseconds invite_after{0};
     std::chrono::milliseconds share_every{5000};
     bool keeper = false;  // the vault keeper comes into view with the dwellers
+    // The HUD's buff row: this long after the dwellers came the hero gets WORLD_BUFFS with
+    // their times (C1 2D) and drinks an ale (C1 29); 0: never. With `pet` the hero carries an
+    // Imp in the pet slot.
+    std::chrono::milliseconds buffs_after{0};
+    bool pet = false;
     // The standing player whispers to the hero once, this long after entering (0: never).
     std::chrono::milliseconds whisper_after{0};
 };
@@ -223,6 +238,9 @@ Bytes ball_in_view(std::array<std::uint8_t, 2> tile);
 Bytes keeper_in_view();
 Bytes kick_frame(std::array<std::uint8_t, 2> to);
 Bytes hero_buff_frame(std::uint8_t buff, bool on);
+// A buff of the hero with its seconds left (C1 2D), and an ale's light for `secs` (C1 29).
+Bytes timed_buff_frame(std::uint8_t buff, std::uint32_t secs);
+Bytes ale_frame(std::uint8_t secs);
 // The standing player in view (C2 12), with PK level 3; as the archer with his bow and wings.
 Bytes player_in_view(bool archer = false);
 // An attack (C1 18) of object `id` at object `target`.
@@ -235,7 +253,8 @@ Bytes hit_frame(std::uint16_t id, std::uint32_t damage, std::uint8_t life_250);
 Bytes death_frame(std::uint16_t id);
 Bytes exp_frame(std::uint32_t exp);
 Bytes gone_frame(std::uint16_t id);
-// The elf's inventory at entering (C4 F3 10): the bow, the arrows in hand and in the bag.
-Bytes elf_inventory();
+// The elf's inventory at entering (C4 F3 10): the bow, the arrows in hand and in the bag;
+// with `pet` also the Imp.
+Bytes elf_inventory(bool pet = false);
 
 }  // namespace testserver

@@ -36,6 +36,26 @@ Bytes skill_table(std::span<const std::string> names, std::size_t extra) {
     return out;
 }
 
+Bytes buff_table(std::span<const BuffRecord> records, std::optional<std::uint32_t> count, std::size_t cut) {
+    constexpr std::size_t RECORD = 158;
+    const auto& key = vorn::keys::XOR3_KEY;
+    bytes::Writer w;
+    w.u32le(count.value_or(static_cast<std::uint32_t>(records.size())));
+    Bytes out = w.take();
+    for (const BuffRecord& b : records) {
+        Bytes r(RECORD, 0);
+        r[0] = static_cast<std::uint8_t>(b.type);
+        r[1] = static_cast<std::uint8_t>(b.type >> 8);
+        for (std::size_t i = 0; i < b.name.size() && i < 50; ++i) r[5 + i] = static_cast<std::uint8_t>(b.name[i]);
+        r[55] = b.kind;
+        for (std::size_t i = 0; i < b.text.size() && i < 100; ++i) r[58 + i] = static_cast<std::uint8_t>(b.text[i]);
+        for (std::size_t i = 0; i < RECORD; ++i) r[i] = static_cast<std::uint8_t>(r[i] ^ key[i % key.size()]);
+        out.insert(out.end(), r.begin(), r.end());
+    }
+    out.resize(out.size() > cut ? out.size() - cut : 0);
+    return out;
+}
+
 Bytes skill_book(std::span<const SkillRecord> records) {
     constexpr std::size_t RECORD = 88, NAME = 32;
     const auto& key = vorn::keys::XOR3_KEY;
