@@ -144,11 +144,7 @@ protected:
     engine::app::App app;
 };
 
-#define ENTER_OR_SKIP(server, ...)                                                                      \
-    if (!enter(*server __VA_OPT__(, ) __VA_ARGS__)) {                                                   \
-        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here"; \
-        FAIL() << "the hero did not get into the world";                                                \
-    }
+#define ENTER_OR_SKIP(server, ...) ENTERED_OR_SKIP(enter(*server __VA_OPT__(, ) __VA_ARGS__))
 
 TEST_F(Client, AMonsterAndAPlayerEnterWalkThreeTilesAndLeave) {
     // The server waits for what the client shows: they come into view once the loading screen

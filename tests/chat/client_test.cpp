@@ -50,10 +50,7 @@ TEST_F(Client, AGestureWordPlaysThePoseAndTheServerHearsTheGesture) {
     testserver::Config cfg;
     cfg.game = testserver::tiny_world("Knight");
     auto server = testserver::Server::start(std::move(cfg)).value();
-    if (!enter(*server)) {
-        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
-        FAIL() << "the hero did not get into the world";
-    }
+    ENTERED_OR_SKIP(enter(*server));
     for (int i = 0; i < 3; ++i) app.update();
     type_line("nice ^^");
     const auto [p, anim] = hero();

@@ -123,10 +123,7 @@ TEST_F(Client, ALineTypedInTheWindowReachesTheServerAndItsEchoShows) {
     testserver::Config cfg;
     cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"));  // echoes chat lines
     auto server = testserver::Server::start(std::move(cfg)).value();
-    if (!enter(*server)) {
-        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
-        FAIL() << "the hero did not get into the world";
-    }
+    ENTERED_OR_SKIP(enter(*server));
     support::press(app, {.key_code = KeyCode::KeyY, .logical_key = Key::character("y"), .text = "y"});
     ASSERT_TRUE(app.world().resource<ui::Panes>().is_open("chat_win")) << "Y opens the window";
     support::press(app, NamedKey::Enter, KeyCode::Enter);
@@ -148,10 +145,7 @@ TEST_F(Client, OnThePhoneTheEchoIsABubbleAndAPullPutsTheSheetAway) {
     testserver::Config cfg;
     cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"));
     auto server = testserver::Server::start(std::move(cfg)).value();
-    if (!enter(*server)) {
-        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
-        FAIL() << "the hero did not get into the world";
-    }
+    ENTERED_OR_SKIP(enter(*server));
     phone();
     support::press(app, {.key_code = KeyCode::KeyY, .logical_key = Key::character("y"), .text = "y"});
     ASSERT_TRUE(app.world().resource<ui::Panes>().is_open("chat_win"));
@@ -180,10 +174,7 @@ TEST_F(Client, OnThePhoneAWhisperBannerOpensTheThreadWhereASavedMessageAnswersIt
     world.whisper_after = 1500ms;
     cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
     auto server = testserver::Server::start(std::move(cfg)).value();
-    if (!enter(*server)) {
-        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
-        FAIL() << "the hero did not get into the world";
-    }
+    ENTERED_OR_SKIP(enter(*server));
     phone();
     ASSERT_TRUE(support::until(app, [&] { return banner_says(testserver::WORLD_PLAYER_NAME); }, 5s))
         << "Rosk's whisper shows the banner";

@@ -68,10 +68,7 @@ TEST_F(Client, TheSmallWorldsPoisonComesAndGoesAndItsBallExplodesWhenKicked) {
     testserver::Config cfg;
     cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
     auto server = testserver::Server::start(std::move(cfg)).value();
-    if (!enter(*server)) {
-        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
-        FAIL() << "the hero did not get into the world";
-    }
+    ENTERED_OR_SKIP(enter(*server));
     ASSERT_TRUE(until([&] { return poisoned(); })) << "the server's buff frame";
 
     // The kick: the flash and its sparks, four ticks on; one explosion sound with them.

@@ -71,10 +71,7 @@ TEST_F(Looks, TheArchersArrowsFlyWithTheirLooksAndHisWingsSparkle) {
     testserver::Config cfg;
     cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
     auto server = testserver::Server::start(std::move(cfg)).value();
-    if (!enter(*server)) {
-        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
-        FAIL() << "the hero did not get into the world";
-    }
+    ENTERED_OR_SKIP(enter(*server));
     ASSERT_TRUE(support::until(app, [&] { return log.has("effects: wingOfRuin (12/39) on"); }, 10s))
         << "the archer's wings of ruin";
     EXPECT_TRUE(support::until(app, [&] { return sprites("Effect/energy02.OZJ") > 0; })) << "their energy puffs";

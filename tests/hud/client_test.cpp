@@ -72,10 +72,7 @@ TEST_F(Client, TheElfsBuffsArrowsAndPetShowOnTheHud) {
     testserver::Config cfg;
     cfg.game = testserver::small_world(accounts, world);
     auto server = testserver::Server::start(std::move(cfg)).value();
-    if (!enter(*server)) {
-        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
-        FAIL() << "the hero did not get into the world";
-    }
+    ENTERED_OR_SKIP(enter(*server));
     // Golden Member (41), the short buff (8) and the ale (11).
     ASSERT_TRUE(support::until(app, [&] { return icons() == std::vector<std::uint8_t>{8, 11, 41}; }, 10s)) << icons().size();
     const auto& clock = app.world().resource<hud::BuffClock>();

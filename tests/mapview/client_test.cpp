@@ -67,10 +67,7 @@ TEST_F(Client, TabOpensTheWorldMapOverTheSampleWorld) {
     testserver::Config cfg;
     cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"));
     auto server = testserver::Server::start(std::move(cfg)).value();
-    if (!enter(*server)) {
-        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
-        FAIL() << "the hero did not get into the world";
-    }
+    ENTERED_OR_SKIP(enter(*server));
     const auto before = support::capture(app);
     support::press(app, NamedKey::Tab, KeyCode::Tab);
     ASSERT_TRUE(is_open()) << "Tab opens the world map";

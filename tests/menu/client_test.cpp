@@ -76,10 +76,7 @@ TEST_F(Client, OptionsSetInTheWindowAreReadAtTheNextStartAndTheMoveListWarps) {
     testserver::Config cfg;
     cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"));
     auto server = testserver::Server::start(std::move(cfg)).value();
-    if (!enter(*server)) {
-        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
-        FAIL() << "the hero did not get into the world";
-    }
+    ENTERED_OR_SKIP(enter(*server));
     escape();
     ASSERT_TRUE(options().game_open) << "Esc opens the game menu";
     support::capture_kept(app, "menu-game");

@@ -64,10 +64,7 @@ TEST_F(Client, TheHeroKnowsTheServersSkillsAndCastsOneAtAMonster) {
     testserver::Config cfg;
     cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
     auto server = testserver::Server::start(std::move(cfg)).value();
-    if (!enter(*server)) {
-        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
-        FAIL() << "the hero did not get into the world";
-    }
+    ENTERED_OR_SKIP(enter(*server));
     ASSERT_TRUE(support::until(app, [&] { return sk().known.size() == testserver::WORLD_SKILLS.size(); }));
     EXPECT_EQ(sk().listed(), (std::vector<std::uint16_t>{1, 3, 17}));
     EXPECT_EQ(sk().current, 1);

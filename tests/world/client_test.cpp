@@ -79,10 +79,7 @@ TEST_F(Client, EntersMapZeroAndShowsItsGround) {
     testserver::Config cfg;
     cfg.game = testserver::tiny_world("Knight");
     auto server = testserver::Server::start(std::move(cfg)).value();
-    if (!enter(*server)) {
-        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
-        FAIL() << "the hero did not get into the world";
-    }
+    ENTERED_OR_SKIP(enter(*server));
     ASSERT_EQ(app.world().resource<world::Map>().number, 0);
     // The hero stands on the server's tile (130, 125), on the ground.
     std::size_t heroes = 0;
@@ -131,10 +128,7 @@ TEST_F(Client, EntersMapZeroAndShowsItsObjects) {
     testserver::Config cfg;
     cfg.game = testserver::tiny_world("Knight");
     auto server = testserver::Server::start(std::move(cfg)).value();
-    if (!enter(*server)) {
-        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
-        FAIL() << "the hero did not get into the world";
-    }
+    ENTERED_OR_SKIP(enter(*server));
     const auto im = capture();
     std::size_t magenta = 0;
     for (std::size_t i = 0; i < im.rgba.size(); i += 4)
@@ -150,10 +144,7 @@ TEST_F(Client, EntersMapZeroAndShowsItsGrass) {
     cfg.game = testserver::tiny_world("Knight");
     auto server = testserver::Server::start(std::move(cfg)).value();
     support::LogCapture log;
-    if (!enter(*server)) {
-        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
-        FAIL() << "the hero did not get into the world";
-    }
+    ENTERED_OR_SKIP(enter(*server));
     EXPECT_TRUE(log.has("world: 32004 grass blades in 128 blocks"));
     std::size_t blocks = 0;
     for (auto s : app.world().query<const world::Sway>()) (void)s, ++blocks;
@@ -178,10 +169,7 @@ TEST_F(Client, AMapThatCannotBeLoadedStopsTheClientWithTheLogoutSent) {
     cfg.game.push_back(testserver::send(testserver::frame(0xC3, {0x1C, 0x0F, 0x01, 0x00, 0x03, 100, 100})));
     auto server = testserver::Server::start(std::move(cfg)).value();
     support::LogCapture log;
-    if (!enter(*server)) {
-        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
-        FAIL() << "the hero did not get into the world";
-    }
+    ENTERED_OR_SKIP(enter(*server));
     ASSERT_TRUE(until([&] { return log.has("world: the client stops in 5 s"); }));
     app.insert_resource(engine::time::TimeUpdateStrategy::manual(1s));  // the stop screen's five seconds
     std::optional<int> code;

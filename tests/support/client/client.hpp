@@ -120,3 +120,11 @@ inline engine::render::Image capture_kept(engine::app::App& app, const std::stri
 }
 
 }  // namespace support
+
+// Ends the test unless `entered` (a call that should have entered the world) holds: skipped
+// where no GL context can be made, failed otherwise.
+#define ENTERED_OR_SKIP(entered)                                                                     \
+    if (!(entered)) {                                                                                \
+        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here"; \
+        FAIL() << "the hero did not get into the world";                                             \
+    }

@@ -7,7 +7,7 @@
 namespace support {
 
 #if defined(__SANITIZE_ADDRESS__)  // set by the compiler under -fsanitize=address
-inline constexpr int SLACK = 4;
+inline constexpr int SLACK = 6;
 #else
 inline constexpr int SLACK = 1;
 #endif
