@@ -14,6 +14,7 @@
 #include "assets/shine.hpp"
 #include "engine/log/log.hpp"
 #include "vorn/files.hpp"
+#include "vocab/world/rotation.hpp"
 
 namespace ambience {
 
@@ -33,15 +34,6 @@ bool safe_at(const world::Map& m, std::int32_t x, std::int32_t y) {
     if (x < 0 || y < 0 || x > 255 || y > 255) return false;
     const std::size_t i = std::size_t(x) + 256 * std::size_t(y);
     return i < m.terrain.attr.size() && (m.terrain.attr[i] & 1);
-}
-
-glm::quat rotation_of(const glm::mat4& m) {
-    glm::mat3 r(m);
-    for (int i = 0; i < 3; ++i) {
-        const float len = glm::length(r[i]);
-        if (len > 0) r[i] /= len;
-    }
-    return glm::normalize(glm::quat_cast(r));
 }
 
 float wrapped(float diff) {
@@ -228,8 +220,8 @@ void pets(Commands commands, assets::Loader loader, Res<Clock> time, std::option
     const float t = 25 * time->delta_secs();
     const std::function<float()> u = [&] { return draw(*rng, PET_SEED); };
     glm::quat root(1, 0, 0, 0);
-    if (const GlobalTransform* g = globals.try_get(m.root)) root = rotation_of(g->matrix);
-    const glm::quat cam_rot = rotation_of(cam->matrix);
+    if (const GlobalTransform* g = globals.try_get(m.root)) root = world::rotation_of(g->matrix);
+    const glm::quat cam_rot = world::rotation_of(cam->matrix);
     for (auto [e, pet_mut, transform] : pets) {
         const Owner* o = owner_of(pet_mut.read().owner);
         if (!o) continue;

@@ -6,6 +6,7 @@
 
 #include "ambience/systems.hpp"
 #include "engine/log/log.hpp"
+#include "vocab/world/rotation.hpp"
 
 namespace ambience {
 
@@ -37,15 +38,6 @@ std::span<const Call> calls_of(const world::Map& m, glm::vec3 hero) {
     if (m.number == 1 || m.number == 4) return BAT_CALLS;
     if (m.number >= 11 && m.number <= 17 && (attr_at(m.terrain, hero.x, hero.y) & 1)) return CROW_CALLS;
     return {};
-}
-
-glm::quat rotation_of(const glm::mat4& m) {
-    glm::mat3 r(m);
-    for (int i = 0; i < 3; ++i) {
-        const float len = glm::length(r[i]);
-        if (len > 0) r[i] /= len;
-    }
-    return glm::normalize(glm::quat_cast(r));
 }
 
 glm::quat about_z(float a) { return glm::angleAxis(a, glm::vec3(0, 0, 1)); }
@@ -216,8 +208,8 @@ void leaves(Res<Clock> time, std::optional<Res<world::Map>> map, Hero hero,
     glm::quat facing(1, 0, 0, 0);
     if (const GlobalTransform* cam = cams.try_single()) {
         glm::quat root(1, 0, 0, 0);
-        if (const GlobalTransform* g = globals.try_get(m.root)) root = rotation_of(g->matrix);
-        facing = glm::conjugate(root) * rotation_of(cam->matrix);
+        if (const GlobalTransform* g = globals.try_get(m.root)) root = world::rotation_of(g->matrix);
+        facing = glm::conjugate(root) * world::rotation_of(cam->matrix);
     }
     const auto u = [&] { return draw(*rng, LEAF_SEED); };
     for (auto [leaf_mut, transform] : leaves) {

@@ -17,6 +17,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/components.hpp"
 #include "vorn/files.hpp"
+#include "vocab/world/rotation.hpp"
 
 namespace effects {
 
@@ -306,12 +307,6 @@ void blank_unused(assets::Loader& loader, Scene& scene, DrawScratch& s) {
     }
 }
 
-// The rotation part of a world matrix.
-glm::quat rotation_of(const GlobalTransform& g) {
-    const glm::mat3 m(g.matrix);
-    return glm::quat_cast(glm::mat3(glm::normalize(m[0]), glm::normalize(m[1]), glm::normalize(m[2])));
-}
-
 }  // namespace
 
 // [SECTION] The draw
@@ -331,7 +326,8 @@ void draw(Commands commands, assets::Loader loader, Res<engine::time::Time<>> ti
     for (auto& [key, q] : s.quads) q.clear();
     s.poses.clear();
     const GlobalTransform* root = globals.try_get(map->root);
-    const glm::quat q = glm::conjugate(root ? rotation_of(*root) : glm::quat(1, 0, 0, 0)) * rotation_of(*camera);
+    const glm::quat from_root = root ? world::rotation_of(root->matrix) : glm::quat(1, 0, 0, 0);
+    const glm::quat q = glm::conjugate(from_root) * world::rotation_of(camera->matrix);
     const View v{q * glm::vec3(1, 0, 0), q * glm::vec3(0, 1, 0), hero->translation};
     const float phase = float(std::fmod(time->elapsed_secs_f64() * 1000.0, 1000.0) / 1000.0);
 

@@ -11,6 +11,7 @@
 #include "engine/log/log.hpp"
 #include "vorn/files.hpp"
 #include "vocab/world/world.hpp"
+#include "vocab/world/rotation.hpp"
 
 namespace world {
 
@@ -25,16 +26,6 @@ static_assert(std::size(EMITTERS) == 3);
 
 constexpr std::size_t STEPS = 11;  // fade steps 0 to 10
 constexpr float SIDE = 128.0f;     // the sprite rectangle, world units
-
-// The rotation part of a matrix (its columns normalised, so a scaled root still turns right).
-glm::quat rotation_of(const glm::mat4& m) {
-    glm::mat3 r(m);
-    for (int i = 0; i < 3; ++i) {
-        const float len = glm::length(r[i]);
-        if (len > 0) r[i] /= len;
-    }
-    return glm::normalize(glm::quat_cast(r));
-}
 
 }  // namespace
 
@@ -176,7 +167,7 @@ void turn_clouds(engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Res<M
     }
     glm::mat4 root(1.0f);
     if (const auto* g = globals.try_get(m.root)) root = g->matrix;
-    const glm::quat facing = glm::conjugate(rotation_of(root)) * rotation_of(cam_global.matrix);
+    const glm::quat facing = glm::conjugate(world::rotation_of(root)) * world::rotation_of(cam_global.matrix);
     const glm::mat4 clip_from_world = camera.computed_projection * glm::inverse(cam_global.matrix);
     const float t = time->elapsed_secs(), t_ms = 1000.0f * t, dt = time->delta_secs();
     const auto& kinds = (**fades).kinds;
