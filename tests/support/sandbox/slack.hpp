@@ -1,5 +1,6 @@
-// How much longer real-time limits of end-to-end tests stretch in a sanitized build, whose
-// frames and start-up run several times slower; a plain build keeps the limits as written.
+// How much longer real-time limits of end-to-end tests stretch in the sanitized build: it is
+// unoptimised as well, and a client that loads the interface pictures (each scaled up three
+// times) needs about a minute there to reach the world. A plain build keeps the limits as written.
 #pragma once
 
 #include <chrono>
@@ -7,7 +8,7 @@
 namespace support {
 
 #if defined(__SANITIZE_ADDRESS__)  // set by the compiler under -fsanitize=address
-inline constexpr int SLACK = 6;
+inline constexpr int SLACK = 15;
 #else
 inline constexpr int SLACK = 1;
 #endif
