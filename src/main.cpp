@@ -31,6 +31,7 @@
 #include "pad_layout/plugin.hpp"
 #include "phone_app/plugin.hpp"
 #include "paste/plugin.hpp"
+#include "friends/plugin.hpp"
 #include "party/plugin.hpp"
 #include "pet/plugin.hpp"
 #include "pings/plugin.hpp"

@@ -13,7 +13,6 @@ namespace quest { struct QuestPlugin {}; }                                    //
 namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
 namespace founder_pet { struct FounderPetPlugin {}; }                         // 32 drop-fetching pet
-namespace friends { struct FriendsPlugin {}; }                                // 34 friends, letters, chat rooms
 namespace trade { struct TradePlugin {}; }                                    // 36 trade and personal store
 namespace guild { struct GuildPlugin {}; }                                    // 37 guild
 namespace cmdwin { struct CommandPlugin {}; }                                 // 39 command window
