@@ -54,7 +54,9 @@ using HeardVariant = std::variant<HeardKinds::Members, HeardKinds::Joined, Heard
                                   HeardKinds::Closed>;
 struct Heard : HeardKinds, HeardVariant {
     using HeardVariant::HeardVariant;
-    friend bool operator==(const Heard&, const Heard&) = default;
+    friend bool operator==(const Heard& a, const Heard& b) {
+        return static_cast<const HeardVariant&>(a) == static_cast<const HeardVariant&>(b);
+    }
 };
 
 // [SECTION] Frames

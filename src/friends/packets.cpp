@@ -268,7 +268,7 @@ Report report(Messenger& m, const Change& c, float now, bool friends_open) {
                 if (v.result == 1) {
                     engine::log::info("friends: letter sent");
                     r.close_write = true;
-                    r.lines.push_back(tooltip::fmt(1046, tooltip::gt(1000)));
+                    r.lines.push_back(tooltip::fmt(1046, 1000));
                 } else {
                     engine::log::info("friends: letter refused ({})", v.result);
                     r.tells.push_back(sent_text(v.result));

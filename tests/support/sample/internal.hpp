@@ -68,6 +68,9 @@ void interface(Sink& out);
 // numbered texts.
 void party_pictures(Sink& out);
 std::vector<test_texts::Record> party_texts();
+// The letter list's envelopes and the sample's wording of the friend system's numbered texts.
+void friends_pictures(Sink& out);
+std::vector<test_texts::Record> friends_texts();
 void sounds(Sink& out);
 // The skill book: the test server's hero's skills and an area cast.
 test_texts::Bytes skill_book();
