@@ -9,6 +9,7 @@
 #include "friends/systems.hpp"
 #include "tooltip/texts.hpp"
 #include "ui/legacy.hpp"
+#include "ui/text.hpp"
 #include "vocab/friends/rooms.hpp"
 #include "vocab/windows/windows.hpp"
 
@@ -80,6 +81,14 @@ void rows(const Messenger& m, std::size_t count, F&& each) {
     for (std::size_t k = 0; k < LIST_ROWS && m.first_row + k < count; ++k) each(k, m.first_row + k);
 }
 
+// The longest prefix of whole characters that fits one row of `width` at the windows' scale,
+// so that a long name never wraps onto the row below.
+std::string_view one_line(std::string_view t, float width) {
+    const float room = width / ui::legacy::TEXT_SCALE;
+    while (!t.empty() && ui::text_width(t, false) > room) t = text::cut_chars(t, text::char_count(t) - 1);
+    return t;
+}
+
 void highlight(ui::Paint& p, Box r, float ry, bool on) {
     if (on) p.quad({r.x + 5, ry, r.w - 22, 13}, HIGHLIGHT, 10);
 }
@@ -95,7 +104,7 @@ void friends_tab(ui::Paint& p, Box r, const Messenger& m) {
         const bool on = m.friend_row == n;
         highlight(p, r, ry, on);
         const Friend& f = m.friends[n];
-        label(p, f.name, {x + 8, ry + 1, 88}, on ? ON_HIGHLIGHT : TEXT, ui::LEFT, 12);
+        label(p, one_line(f.name, 88), {x + 8, ry + 1, 88}, on ? ON_HIGHLIGHT : TEXT, ui::LEFT, 12);
         label(p, state_text(f.state), {x + 100, ry + 1, r.w - 118}, on ? ON_HIGHLIGHT : TEXT, ui::LEFT, 12);
         hit(p, {x + 5, ry, r.w - 23, 13}, {K::PickFriend, std::int64_t(n)}, 9);
     });
@@ -127,9 +136,9 @@ void letters_tab(ui::Paint& p, Box r, const Messenger& m) {
         ui::legacy::check(p, {x + 6, ry + 2}, m.ticked.contains(key), 9);
         if (l->read) p.crop("win_mail.OZT", {x + 16, ry + 1, 13, 10}, {0, 9, 13, 19}, 11);
         else p.crop("win_mail.OZT", {x + 16, ry + 2, 13, 9}, {0, 0, 13, 9}, 11);
-        label(p, l->from, {x + 34, ry + 1, 41}, c, ui::LEFT, 12);
+        label(p, one_line(l->from, 41), {x + 34, ry + 1, 41}, c, ui::LEFT, 12);
         label(p, split_date(l->date).first, {x + 75, ry + 1, 60}, c, ui::CENTRE, 12);
-        label(p, l->subject, {x + 139, ry + 1, r.w - 157}, c, ui::LEFT, 12);
+        label(p, one_line(l->subject, r.w - 157), {x + 139, ry + 1, r.w - 157}, c, ui::LEFT, 12);
         hit(p, {x + 5, ry, 10, 13}, {K::Tick, key}, 9);
         hit(p, {x + 15, ry, r.w - 33, 13}, {K::PickLetter, key}, 9);
     });
@@ -152,7 +161,7 @@ void rooms_tab(ui::Paint& p, Box r, const Messenger& m) {
         const Room& room = m.rooms[n];
         const bool on = m.room_row == room.window;
         highlight(p, r, ry, on);
-        label(p, room_title(room), {x + 8, ry + 1, w - 26}, on ? ON_HIGHLIGHT : TEXT, ui::LEFT, 12);
+        label(p, one_line(room_title(room), w - 26), {x + 8, ry + 1, w - 26}, on ? ON_HIGHLIGHT : TEXT, ui::LEFT, 12);
         hit(p, {x + 5, ry, w - 23, 13}, {K::PickRoom, 0, room.window}, 9);
     });
     constexpr std::array<std::pair<std::uint32_t, K>, 1> BUTTONS{{{1025, K::HideRooms}}};

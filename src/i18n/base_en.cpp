@@ -87,6 +87,11 @@ chatwin.you_picked_up_text_luck = You picked up {text}{luck}.
 chatwin.you_were_killed_by_n = You were killed by {n}.
 chatwin.your_pk_status_pk = Your PK status: {pk}.
 
+# friends
+friends.show_items = Show items (up to {n}): click a slot, then a bag item
+friends.show_pick = Click an item in your bag to show it
+friends.shown_items = Shown items: {held} of {n} still with {name}
+
 # hud
 hud.you_have_entered_name = You have entered {name}.
 hud.disconnected_from_the_server_s = Disconnected from the server: {s}
@@ -314,6 +319,7 @@ sidebar.dps_now = DPS
 wiki.kessa_vevidaz_wiki = Kessa Zuvivaz Wiki
 wiki.wiki_link = Wiki: {link}
 wiki.wiki_what_opened = Wiki: {what} opened
+wiki.letter_button = Wiki
 
 # windows
 windows.add = Add
