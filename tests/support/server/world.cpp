@@ -101,6 +101,7 @@ struct WorldState {
     bool whispered = false;  // the standing player's own whisper went
     Stock stock;  // the hero's items and zen
     std::optional<PartyPlay> party;
+    std::optional<FriendsPlay> post;
 
     void enter(const Char& c) {
         hero = c.name;
@@ -121,6 +122,9 @@ struct WorldState {
         whispered = false;
         party.emplace(options.invite_after, options.share_every);
         party->enter(c.name, WORLD_ZEN, WORLD_START_X, WORLD_START_Y);
+        if (options.post)
+            post.emplace(options.post, *account, c.name,
+                         FriendsPlay::Times{options.friend_request_after, options.friend_online_after, options.letter_after});
     }
     std::chrono::milliseconds since_entered() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
@@ -223,6 +227,8 @@ struct WorldState {
             }
             a.frames.push_back(skill_list_frame(WORLD_SKILLS));
             a.frames.push_back(skill_bar_frame());
+            if (post)
+                for (Bytes& f : post->enter()) a.frames.push_back(std::move(f));
             return a;
         }
         return {};
@@ -231,6 +237,8 @@ struct WorldState {
     Answer in_world(const Bytes& f) {
         if (party)
             if (std::optional<Answer> a = party->answer(f, since_entered())) return *a;
+        if (post)
+            if (std::optional<Answer> a = post->answer(f)) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
             const TileXY to = step_end(f);
             return {{frame(net::C1, {0xD4, std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID), f[3], f[4], to[0], to[1]})}};
@@ -318,6 +326,7 @@ struct WorldState {
             buffed = true;
         }
         if (shown && party) party->tick(t, out);
+        if (post) post->tick(t, out);
         afterlives(out);
         if (options.whisper_after.count() > 0 && !whispered && t >= options.whisper_after) {
             out.push_back(whisper_frame(WORLD_PLAYER_NAME, WORLD_WHISPER));

@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/server/friends_world.hpp"
 #include "support/server/script_file.hpp"
 #include "support/server/test_server.hpp"
 
@@ -223,6 +224,10 @@ struct WorldOptions {
     bool pet = false;
     // The standing player whispers to the hero once, this long after entering (0: never).
     std::chrono::milliseconds whisper_after{0};
+    // Friends and letters kept per account (support/server/friends_world.hpp); none: no post.
+    // Then Tarn asks to be a friend, Mira comes online and Rosk writes, these long after entering.
+    std::shared_ptr<ServerPost> post;
+    std::chrono::milliseconds friend_request_after{0}, friend_online_after{0}, letter_after{0};
 };
 
 // The game line of the small world: hello, then every request served until the client leaves
