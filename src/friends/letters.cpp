@@ -16,6 +16,7 @@ using ui::legacy::label;
 
 namespace {
 
+constexpr float READ_W = 250, STAFF_W = 370, SCREEN_W = 640, PLAY_H = 429;
 constexpr float CELL = 30, CELL_STEP = 34, BODY_LINE = 10;
 constexpr Color SLOT = Color::linear(0, 0, 0, 0.55f);
 constexpr Color SLOT_EDGE = Color::linear8(120, 110, 90);
@@ -141,6 +142,19 @@ void read_window(ui::Paint& p, Box r, const Messenger& m) {
         ui::legacy::button(p, tooltip::gt(t), b, 16);
         hit(p, b, act, 16);
     }
+}
+
+void place_read(ui::Panes& panes, const Messenger& m, float h) {
+    bool staff = false;
+    if (m.reading)
+        if (auto it = m.letters.find(m.reading->key); it != m.letters.end()) staff = it->second.from == STAFF;
+    const float w = staff ? STAFF_W : READ_W;
+    if (const std::optional<ui::Rect> at = panes.rect(LETTER_READ)) {
+        if (at->width() == w && at->height() == h) return;
+        panes.open(LETTER_READ, {std::min(at->x0, SCREEN_W - w), std::min(at->y0, PLAY_H - h)}, {w, h});
+        return;
+    }
+    panes.open(LETTER_READ, {std::min(100.0f, SCREEN_W - w), 100}, {w, h});
 }
 
 std::vector<Picture> shown_items(const Messenger& m, const ui::Panes& panes, const inventory::Inventory* inventory) {

@@ -18,8 +18,10 @@ using C = Change;
 using Span = std::span<const std::uint8_t>;
 
 constexpr std::size_t NAME = 10;
-constexpr float READ_W = 250, STAFF_W = 370, SCREEN_W = 640, PLAY_H = 429;
 constexpr float READ_H = 182, READ_H_SHOWN = 234;
+// A server cannot grow the lists past these: the list frame's count byte, and requests that
+// wait for an answer.
+constexpr std::size_t MAX_FRIENDS = 255, MAX_REQUESTS = 64, BODY_LOGGED = 120;
 
 std::uint16_t u16(Span f, std::size_t at) { return std::uint16_t(f[at] | f[at + 1] << 8); }
 std::string field(Span f, std::size_t at, std::size_t n) { return net::cstr(f.subspan(at, std::min(n, f.size() - at))); }
@@ -45,7 +47,8 @@ std::optional<C> added(Messenger& m, Span f) {
     if (sub == 1) {
         if (f.size() <= 14) return std::nullopt;
         std::string name = field(f, 4, NAME);
-        if (std::ranges::none_of(m.friends, [&](const Friend& x) { return x.name == name; })) m.friends.push_back({name, f[14]});
+        const bool listed = std::ranges::any_of(m.friends, [&](const Friend& x) { return x.name == name; });
+        if (!listed && m.friends.size() < MAX_FRIENDS) m.friends.push_back({name, f[14]});
         return C::Added{std::move(name)};
     }
     switch (sub) {
@@ -258,6 +261,11 @@ Report report(Messenger& m, const Change& c, float now, bool friends_open) {
                 r.tells.push_back(t);
             } else if constexpr (std::is_same_v<T, C::Request>) {
                 engine::log::info("friends: request from {}", shown_name(v.name));
+                if (m.requests.size() >= MAX_REQUESTS) {
+                    engine::log::warn("friends: {} requests wait already; the one from {} is dropped", m.requests.size(),
+                                      shown_name(v.name));
+                    return;
+                }
                 if (!friends_open) {
                     m.by_request = true;
                     r.open_friends = true;
@@ -281,7 +289,7 @@ Report report(Messenger& m, const Change& c, float now, bool friends_open) {
                 m.alert = now;
                 if (m.mailbox != 0 && m.letters.size() >= m.mailbox) r.lines.push_back(tooltip::gt(1073));
             } else if constexpr (std::is_same_v<T, C::Read>) {
-                engine::log::info("friends: read {}: {}", v.key, text::debug(v.body));
+                engine::log::info("friends: read {}: {}", v.key, text::debug(text::cut_bytes(v.body, BODY_LOGGED)));
                 r.read_height = READ_H;
             } else if constexpr (std::is_same_v<T, C::Removed>) {
                 engine::log::info("friends: letter {} deleted", v.key);
@@ -310,19 +318,6 @@ Report report(Messenger& m, const Change& c, float now, bool friends_open) {
         },
         static_cast<const ChangeVariant&>(c));
     return r;
-}
-
-void place_read(ui::Panes& panes, const Messenger& m, float h) {
-    bool staff = false;
-    if (m.reading)
-        if (auto it = m.letters.find(m.reading->key); it != m.letters.end()) staff = it->second.from == STAFF;
-    const float w = staff ? STAFF_W : READ_W;
-    if (const std::optional<ui::Rect> at = panes.rect(LETTER_READ)) {
-        if (at->width() == w && at->height() == h) return;
-        panes.open(LETTER_READ, {std::min(at->x0, SCREEN_W - w), std::min(at->y0, PLAY_H - h)}, {w, h});
-        return;
-    }
-    panes.open(LETTER_READ, {std::min(100.0f, SCREEN_W - w), 100}, {w, h});
 }
 
 std::pair<std::string_view, std::string_view> split_date(std::string_view date) {

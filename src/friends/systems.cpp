@@ -19,6 +19,7 @@ using K = Act::Kind;
 namespace {
 
 constexpr std::uint32_t REPLY_TITLE = 1016, SUBJECT_CHARS = 32;
+constexpr std::size_t MAX_BOXES = 5;
 constexpr float FRIENDS_X = 390, FRIENDS_Y = 259, FRIENDS_W = 250, FRIENDS_H = 170;
 
 void send(net::Net* net, Bytes packet) {
@@ -191,6 +192,17 @@ void act(const Act& a, Press& p) {
     }
 }
 
+// Queues a friend request's box unless many already wait, so that a server repeating
+// requests cannot pile boxes up.
+void ask(ui::Asks& asks, std::uint32_t code, const std::string& text) {
+    const auto waiting = std::ranges::count_if(asks.queue, [](const ui::Ask& a) { return a.asker == FRIEND_REQ; });
+    if (waiting >= MAX_BOXES) {
+        engine::log::warn("friends: {} friend requests already wait for an answer; request {} is not asked", waiting, code);
+        return;
+    }
+    asks.ask(FRIEND_REQ, code, text);
+}
+
 }  // namespace
 
 net::Net* line_of(const Line& line) { return line && (*line)->line ? (*line)->line.get() : nullptr; }
@@ -207,7 +219,7 @@ void packets(MessageReader<online::NetEvent> events, ResMut<Messenger> messenger
             if (s.log) (*s.log)->push(line, SYSTEM);
         for (const std::string& t : r.tells) s.asks->tell(t);
         if (r.open_friends) s.panes->open(FRIENDS, {FRIENDS_X, FRIENDS_Y}, {FRIENDS_W, FRIENDS_H});
-        for (const auto& [code, text] : r.asks) s.asks->ask(FRIEND_REQ, code, text);
+        for (const auto& [code, text] : r.asks) ask(*s.asks, code, text);
         if (r.close_write) s.panes->close(LETTER_WRITE);
         if (r.read_height) place_read(*s.panes, *messenger, *r.read_height);
     }

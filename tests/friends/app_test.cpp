@@ -62,6 +62,9 @@ TEST_F(FriendsApp, AFriendRequestOpensTheWindowAndItsAnswerGoesBack) {
     answer("friend_req", 0, false);
     answer("friend_req", 5, true);  // no such request
     EXPECT_EQ(sent(), (std::vector<Bytes>{friends::answer_request(false, "Tarn")}));
+    for (int i = 0; i < 8; ++i) feed(c1({0xC2}, "P" + std::to_string(i), 10));
+    frame();
+    EXPECT_EQ(boxes().size(), 5u) << "a few boxes wait at a time";
 }
 
 TEST_F(FriendsApp, ALetterIsPickedReadAndDeleted) {

@@ -97,6 +97,17 @@ TEST(FriendFrames, RequestsOpenTheWindowOnceAndAskInTurn) {
     EXPECT_EQ(m.requests, (std::vector<std::string>{"Rosk", "Mira"}));
 }
 
+TEST(FriendFrames, AServerCannotGrowTheListsWithoutEnd) {
+    Messenger m;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "P" + std::to_string(i);
+        fed(m, c1({0xC1, 1}, name, 10, {0}));
+        fed(m, c1({0xC2}, name, 10), true);
+    }
+    EXPECT_EQ(m.friends.size(), 255u);
+    EXPECT_EQ(m.requests.size(), 64u);
+}
+
 TEST(FriendFrames, NewLettersAlertAndWarnOfAFullBox) {
     Messenger m;
     m.mailbox = 2;
