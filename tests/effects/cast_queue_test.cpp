@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "effects/cast_ticks.hpp"
 #include "effects/queue.hpp"
@@ -213,6 +214,40 @@ TEST_F(Queue, ATeleportFadesItsCasterOutAndBackIn) {
     frames(int(VANISH_TICKS));
     EXPECT_EQ(app.world().try_get<Vanish>(caster), nullptr);
     EXPECT_EQ(app.world().try_get<assets::Fade>(caster)->target, 1.0f) << "never left invisible";
+}
+
+TEST_F(Queue, TheSoulBarrierShowsOnlyToAnAttackerFacingItsTarget) {
+    buffs().add(HERO, 4);
+    const Entity attacker = actor(7, 0, {12850, 12650, 0});  // south of the hero
+    struct Case {
+        float yaw;  // degrees; 180 turns (0, -1) to (0, 1), toward the hero
+        bool shows;
+    } cases[] = {{180, true}, {185, true}, {200, false}, {0, false}};
+    for (const Case& c : cases) {
+        app.world().get_mut<Transform>(attacker)->rotation = glm::angleAxis(glm::radians(c.yaw), glm::vec3(0, 0, 1));
+        const std::size_t before = fxs_of(55);
+        event(net::Event::Action{512, 7});
+        event(net::Event::Hit{std::nullopt, 0});  // no damage, still a capsule
+        app.update();
+        EXPECT_EQ(fxs_of(55) - before, c.shows ? 1u : 0u) << "facing " << c.yaw;
+    }
+}
+
+TEST_F(Queue, AMonsterSwingsAtMostOnceIn13Ticks) {
+    actor(7, 35, {13000, 12850, 0});
+    actor(8, 1, {13100, 12850, 0});  // not on the swing list
+    std::set<Entity> swings;
+    const auto swing = [&](std::uint16_t id) {
+        event(net::Event::Action{512, id});
+        app.update();
+        for (auto [e, fx] : app.world().query<Entity, const Fx>())
+            if (fx.number() == 34) swings.insert(e);
+    };
+    for (int i = 0; i < 13; ++i) {
+        swing(7);
+        swing(8);
+    }
+    EXPECT_EQ(swings.size(), 2u) << "once, and again 13 ticks on";
 }
 
 }  // namespace

@@ -198,4 +198,13 @@ TEST_F(Release, ThePlasmaStormBoltsTheTargetAndTheCrowd) {
     EXPECT_EQ(beams, 6u);
 }
 
+TEST_F(Release, Action154ShedsTenFireSparksATickWithoutATarget) {
+    const Entity m = monster({13000, 12850, 0});
+    app.world().get_mut<assets::Animated>(m)->action = 154;
+    queue(m, 4);
+    frames(1);
+    EXPECT_EQ(std::ranges::count(scene().particles, "Effect/Fire01.OZJ", &Particle::texture), 10);
+    EXPECT_TRUE(scene().joints.empty()) << "no target point: no ribbons";
+}
+
 }  // namespace
