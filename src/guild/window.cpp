@@ -215,6 +215,7 @@ void score_box(Paint& p, const Guild& g) {
     const std::optional<Known> mine = g.mine();
     if (!g.war || !mine) return;
     const auto [ours, theirs] = score_colours(g.war->team);
+    p.z = 40;  // over the side column it stands in
     p.img("newui_Figure_ground.OZT", {509, 359, 131, 70}, 0);
     const Known* enemy = nullptr;
     for (const auto& [n, k] : g.known)

@@ -3,6 +3,7 @@
 // master, founds a guild in the maker (name typed, mark painted), opens the guild window on its
 // member list and invites the standing player, who joins. Pictures of the maker and the
 // window are kept as guild-client-*.png in the build folder. Skipped without a GL context.
+#include "actors/plugin.hpp"
 #include "chat/plugin.hpp"
 #include "engine/input/input.hpp"
 #include "guild/plugin.hpp"
@@ -29,6 +30,7 @@ protected:
         write_grass_world();
         sample::internal::Sink out(root);
         sample::internal::interface(out);
+        sample::internal::figures(out);  // skeletons with the bone the marks hang on
         ASSERT_FALSE(out.error()) << *out.error();
     }
     engine::ecs::Entity window() {
@@ -70,6 +72,7 @@ TEST_F(GuildClient, TheHeroFoundsAGuildAndTheStandingPlayerJoinsIt) {
     cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
     auto server = testserver::Server::start(std::move(cfg)).value();
     const bool entered = support::client_app(app, "guild end to end", 640, 480, *server, [](engine::app::App& a) {
+        a.add_plugins(actors::ActorsPlugin{});
         a.add_plugins(hud::HudPlugin{});
         a.add_plugins(ui::UiPlugin{});
         a.add_plugins(chat::ChatPlugin{});
@@ -119,8 +122,42 @@ TEST_F(GuildClient, TheHeroFoundsAGuildAndTheStandingPlayerJoinsIt) {
                state().list.members.size() == 4;
     })) << "the standing player did not join";
     EXPECT_TRUE(state().mate(testserver::WORLD_PLAYER_ID, "Rosk"));
+    EXPECT_TRUE(support::until(app, [&] {
+        std::size_t plates = 0;
+        for (const guild::BodyMark& m : app.world().query<const guild::BodyMark>()) plates += m.number == testserver::WORLD_FOUNDED;
+        return plates == 2;
+    })) << "the hero and the standing player wear the new guild's mark";
     app.world().resource_mut<guild::Guild>()->tab = 0;
     (void)support::capture_kept(app, "guild-client-page");
+
+    // Dovek is expelled: his row picked, the button pressed, the box answered, the code typed.
+    app.world().resource_mut<guild::Guild>()->tab = 1;
+    app.update();
+    const auto dovek = std::ranges::find(state().list.members, std::string("Dovek"), &guild::Member::name);
+    ASSERT_NE(dovek, state().list.members.end());
+    const float row = float(dovek - state().list.members.begin());
+    click({x + 60, 123 + 13 * row + 6});
+    ASSERT_EQ(state().picked_member, std::size_t(row));
+    ASSERT_TRUE(click_btn(Btn::Kind::Release));
+    ASSERT_TRUE(support::until(app, [&] { return !app.world().resource<ui::Asks>().queue.empty(); }));
+    support::press(app, engine::input::NamedKey::Enter, KeyCode::Enter);
+    ASSERT_TRUE(support::until(app, [&] { return app.world().resource<ui::Fields>().focused(guild::CODE, guild::CODE_FIELD); }))
+        << "no code prompt";
+    support::type(app, "4321");
+    (void)support::capture_kept(app, "guild-client-code");
+    support::press(app, engine::input::NamedKey::Enter, KeyCode::Enter);
+    EXPECT_TRUE(support::until(app, [&] { return state().list.members.size() == 3; })) << "Dovek is still listed";
+    bool coded = false;
+    for (const auto& f : server->received()) coded |= f.size() == 17 && f[2] == 0x53 && f[13] == '4';
+    EXPECT_TRUE(coded) << "the kick went out with the code";
+
+    // A war against the Wolves, as the server would start it: the score box.
+    for (const std::vector<std::uint8_t>& f : {std::vector<std::uint8_t>{0xC1, 13, 0x62, 'W', 'o', 'l', 'v', 'e', 's', 0, 0, 0, 0},
+                                              std::vector<std::uint8_t>{0xC1, 5, 0x64, 3, 1}})
+        app.world().write_message(online::NetEvent{net::Event{net::Event::Raw{f}}});
+    ASSERT_TRUE(support::until(app, [&] { return state().war && state().war->ours == 3; }));
+    EXPECT_EQ(state().team(testserver::WORLD_PLAYER_ID), 1) << "he plays for the hero's guild now";
+    (void)support::capture_kept(app, "guild-client-war");
 }
 
 }  // namespace
