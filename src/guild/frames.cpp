@@ -3,6 +3,7 @@
 // their marks and the guild war. Pure over the guild state; guild::on_server carries out the
 // rest (Out).
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
@@ -20,6 +21,8 @@ constexpr std::uint8_t C1 = 0xC1, C3 = 0xC3;
 constexpr float ASK_EVERY = 5.0f;
 constexpr std::uint8_t MOST_ASKS = 5;
 constexpr std::size_t MEMBER_ROW = 13, ASSIGN_ROW = 12, ALLY_ROW = 41, MOST_NOTICE = 256;
+// Far above what a game world holds; a server naming ever new guilds or notices stops here.
+constexpr std::size_t MOST_GUILDS = 1024, MOST_NOTICES = 64;
 constexpr std::uint32_t JOIN_RESULTS = 503, KICK_RESULTS = 511, CREATE_FAILED = 516, JOIN_ASK = 429;
 constexpr std::uint32_t WAR_RESULTS = 519, WAR_ENDS = 527, WAR_STOPPED = 480;
 
@@ -67,6 +70,10 @@ void assignments(Frame f, Guild& g, const Ctx& ctx, Out& out) {
         }
         ours |= g.own && g.own->number == p.number;
         if (g.known.contains(p.number) || g.asked.contains(p.number)) continue;
+        if (g.asked.size() >= MOST_GUILDS) {
+            engine::log::warn("guild: {} guilds asked about already; guild {} is not asked", g.asked.size(), p.number);
+            continue;
+        }
         engine::log::info("guild: 66 request {}", p.number);
         g.asked.insert_or_assign(p.number, Asked{ctx.now, 1});
         out.send.push_back(info_request(p.number));
@@ -91,6 +98,10 @@ void guild_info(Frame f, Guild& g, const Ctx& ctx) {
     Known k{text_at(f, 9, 8), text_at(f, 17, 8), {}};
     engine::log::info("guild: info {} {} alliance {}", number, text::debug(k.name), text::debug(k.alliance));
     if (g.own && g.own->number == number) engine::log::info("guild: me {} role {}", text::debug(k.name), g.own->role);
+    if (!g.known.contains(number) && g.known.size() >= MOST_GUILDS) {
+        engine::log::warn("guild: {} guilds known already; the info of {} is dropped", g.known.size(), number);
+        return;
+    }
     if (ctx.picture) k.mark = ctx.picture(unpack_mark(mark_at(f, 25)));
     g.known.insert_or_assign(number, std::move(k));
 }
@@ -194,6 +205,7 @@ void short_frame(Frame f, std::uint8_t code, Guild& g, const Ctx& ctx, Out& out)
         case 0x0D:
             if (n < 13 || f[3] != 2) return;
             g.notices.push_back(net::cstr(f.subspan(13, std::min(MOST_NOTICE, n - 13))));
+            if (g.notices.size() > MOST_NOTICES) g.notices.erase(g.notices.begin());
             engine::log::info("guild: notice {}", text::debug(g.notices.back()));
             return;
         case 0x50:
@@ -282,6 +294,18 @@ std::uint32_t relation_text(std::uint8_t t, std::uint8_t k, std::uint8_t r) {
     if (r >= 21 && r <= 26) return 1229u + r;
     const auto it = std::ranges::find(RESULT_TEXTS, r, &ResultText::result);
     return it == RESULT_TEXTS.end() ? 1328 : it->text;
+}
+
+std::vector<Picture> dropped_pictures(const Guild& before, const Guild& after) {
+    std::unordered_set<Picture> kept;
+    for (const auto& [n, k] : after.known) kept.insert(k.mark);
+    for (const Ally& a : after.allies) kept.insert(a.mark);
+    std::unordered_set<Picture> gone;
+    for (const auto& [n, k] : before.known)
+        if (!kept.contains(k.mark) && !k.mark.is_default()) gone.insert(k.mark);
+    for (const Ally& a : before.allies)
+        if (!kept.contains(a.mark) && !a.mark.is_default()) gone.insert(a.mark);
+    return {gone.begin(), gone.end()};
 }
 
 void ask_again(Guild& g, float now, std::vector<Bytes>& send) {

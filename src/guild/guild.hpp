@@ -112,6 +112,9 @@ struct Ctx {
     std::uint32_t hero_kind = 0;                          // 3 picks the other war-end animations
 };
 
+// The mark pictures `before` held that `after` no longer does, for the image store to drop.
+std::vector<Picture> dropped_pictures(const Guild& before, const Guild& after);
+
 // One whole server frame; frames that are not the guild's are left alone.
 void read_frame(std::span<const std::uint8_t> frame, Guild& g, const Ctx& ctx, Out& out);
 // The info requests still owed: at least five seconds apart, five at most per guild.

@@ -106,6 +106,7 @@ void maker_press(const Btn& b, Maker& m, Pressing& p, assets::Images& images, ne
             p.asks->tell(tooltip::gt(*refused));
             return;
         }
+        if (m.picture) images.remove(*m.picture);
         m.picture = picture_of(images, m.mark);
         m.step = 3;
         return;
@@ -138,6 +139,7 @@ void demo_maker(Clock clock, ResMut<Maker> maker, ResMut<ui::Fields> fields, Res
     if (now - *state->first < DEMO_AFTER) return;
     state->done = true;
     const Demo d = demo_of(*value);
+    if (maker.read().picture) images->remove(*maker.read().picture);
     Maker m;
     m.mark = d.mark;
     m.picture = picture_of(*images, d.mark);

@@ -87,7 +87,9 @@ void body_marks(Commands commands, Res<Guild> guild, std::optional<Res<world::Ma
     const Guild& g = *guild;
     if (looks->materials.size() > g.known.size() + SPARE_MATERIALS)
         std::erase_if(looks->materials, [&](const auto& kv) {
-            return std::ranges::none_of(g.known, [&](const auto& k) { return k.second.mark == kv.first; });
+            const bool stale = std::ranges::none_of(g.known, [&](const auto& k) { return k.second.mark == kv.first; });
+            if (stale) loader.materials.remove(kv.second);
+            return stale;
         });
     const bool allowed = !map || plates_allowed((*map)->number);
     std::vector<Wearer> all;

@@ -67,8 +67,9 @@ void on_server(Incoming in, ResMut<Guild> guild, Shown shown, ResMut<assets::Ima
     if (!in.switched.read().empty()) g.assigned.clear();
     std::uint32_t kind = 0;
     for (auto [p, t, a] : hero) kind = p.read().class_;
+    std::vector<Picture> made;
     Ctx ctx{now, false, [&](std::uint16_t id) { return actor_name(in.actors, id); },
-            [&](const Cells& cells) { return images->add(mark_image(cells)); }, kind};
+            [&](const Cells& cells) { return made.emplace_back(images->add(mark_image(cells))); }, kind};
     for (const online::NetEvent& e : in.events.read()) {
         if (std::holds_alternative<net::Event::EnteredWorld>(e.event)) {
             g = Guild{};
@@ -78,9 +79,15 @@ void on_server(Incoming in, ResMut<Guild> guild, Shown shown, ResMut<assets::Ima
             ctx.window_open = shown.panes.read().is_open(WINDOW);
             Out out;
             read_frame(raw->frame, g, ctx, out);
+            if (out.open_maker && shown.maker.read().picture) images->remove(*shown.maker.read().picture);
             carry_out(out, g, shown, hero, net);
         }
     }
+    // Marks are not owned by their handles: a replaced one leaves the store here.
+    Guild made_here;
+    for (std::size_t i = 0; i < made.size(); ++i) made_here.known[std::uint32_t(i)].mark = made[i];
+    for (const Picture& p : dropped_pictures(guild.read(), g)) images->remove(p);
+    for (const Picture& p : dropped_pictures(made_here, g)) images->remove(p);
     guild.set_if_neq(std::move(g));
 }
 
@@ -178,7 +185,11 @@ void submit(MessageReader<ui::Submit> submitted, Res<Guild> guild, ResMut<ui::Fi
         if (s.window == CODE && s.field == CODE_FIELD) send_code(*guild, *fields, *panes, line_of(line));
 }
 
-void reset(ResMut<Guild> guild, ResMut<Maker> maker) {
+void reset(ResMut<Guild> guild, ResMut<Maker> maker, std::optional<ResMut<assets::Images>> images) {
+    if (images) {
+        for (const Picture& p : dropped_pictures(guild.read(), Guild{})) (*images)->remove(p);
+        if (maker.read().picture) (*images)->remove(*maker.read().picture);
+    }
     *guild = Guild{};
     *maker = Maker{};
 }

@@ -212,6 +212,6 @@ PlateMesh plane();
 
 // [SECTION] Reset
 
-void reset(ecs::ResMut<Guild> guild, ecs::ResMut<Maker> maker);
+void reset(ecs::ResMut<Guild> guild, ecs::ResMut<Maker> maker, std::optional<ecs::ResMut<assets::Images>> images);
 
 }  // namespace guild

@@ -92,7 +92,7 @@ void guild_page(Paint& p, float x, const Guild& g, const Known& mine, const std:
     const std::size_t from = g.notices.size() > NOTICES_SHOWN ? g.notices.size() - NOTICES_SHOWN : 0;
     for (std::size_t i = from; i < g.notices.size(); ++i)
         p.text(g.notices[i], {x + 15, 264 + 13 * float(i - from), 150}, BEIGE, ui::LEFT, 8);
-    if (auto b = p.text_button(tooltip::gt(master(g) ? 188 : 189), {x + 100, 350, 64}, 8)) p.entity(*b).insert(Btn{Kind::Out});
+    if (auto b = p.text_button(tooltip::gt(master(g) ? 188 : 189), {x + 100, 350, 64}, 8)) p.entity(*b).insert(Btn{Kind::Out}).insert(ui::Clicks{});
 }
 
 void member_page(Paint& p, float x, const Guild& g) {
@@ -122,7 +122,7 @@ void member_page(Paint& p, float x, const Guild& g) {
     const std::pair<std::uint32_t, Kind> buttons[] = {{1307, Kind::Position}, {1308, Kind::Dissolve}, {1309, Kind::Release}};
     for (std::size_t i = 0; i < 3; ++i)
         if (auto b = p.text_button(tooltip::gt(buttons[i].first), {x + 3 + 61 * float(i), 360, 64}, 8))
-            p.entity(*b).insert(Btn{buttons[i].second});
+            p.entity(*b).insert(Btn{buttons[i].second}).insert(ui::Clicks{});
 }
 
 void alliance_page(Paint& p, float x, const Guild& g, const Known& mine) {
@@ -145,8 +145,8 @@ void alliance_page(Paint& p, float x, const Guild& g, const Known& mine) {
         p.text(std::to_string(a.number), {x + 117, y, 40}, is_picked ? BLACK : BEIGE, ui::RIGHT, 8);
         hit(p, {x + 13, y - 3, 160, 13}, Btn{Kind::AllyRow, std::uint32_t(i)});
     }
-    if (auto b = p.text_button(tooltip::gt(1422), {x + 30, 230, 64}, 8)) p.entity(*b).insert(Btn{Kind::AllyKick});
-    if (auto b = p.text_button(tooltip::gt(1324), {x + 100, 230, 64}, 8)) p.entity(*b).insert(Btn{Kind::AllyLeave});
+    if (auto b = p.text_button(tooltip::gt(1422), {x + 30, 230, 64}, 8)) p.entity(*b).insert(Btn{Kind::AllyKick}).insert(ui::Clicks{});
+    if (auto b = p.text_button(tooltip::gt(1324), {x + 100, 230, 64}, 8)) p.entity(*b).insert(Btn{Kind::AllyLeave}).insert(ui::Clicks{});
 }
 
 void guild_window(Paint& p, float x, const DrawWorld& w) {
@@ -195,8 +195,8 @@ void code_box(Paint& p) {
 void rank_box(Paint& p) {
     p.z = 42;
     const float bottom = msgbox(p, 3);
-    if (auto b = p.text_button(tooltip::gt(1311), {230, 130, 180}, 1)) p.entity(*b).insert(Btn{Kind::Appoint, ASSISTANT});
-    if (auto b = p.text_button(tooltip::gt(1312), {230, 165, 180}, 1)) p.entity(*b).insert(Btn{Kind::Appoint, BATTLE_MASTER});
+    if (auto b = p.text_button(tooltip::gt(1311), {230, 130, 180}, 1)) p.entity(*b).insert(Btn{Kind::Appoint, ASSISTANT}).insert(ui::Clicks{});
+    if (auto b = p.text_button(tooltip::gt(1312), {230, 165, 180}, 1)) p.entity(*b).insert(Btn{Kind::Appoint, BATTLE_MASTER}).insert(ui::Clicks{});
     ok_cancel(p, bottom, Kind::RankCancel, Kind::RankCancel, 293);
 }
 

@@ -3,6 +3,7 @@
 // wheel, the war's targets and the reset on leaving the game.
 #include <gtest/gtest.h>
 
+#include "engine/base/env.hpp"
 #include "engine/time/time.hpp"
 #include "frames.hpp"
 #include "guild/plugin.hpp"
@@ -152,6 +153,34 @@ TEST_F(GuildApp, TheMakerClosesWhenTheTalkEnds) {
     EXPECT_EQ(sent(), std::vector<Bytes>{guild::master_answer(false)});
 }
 
+// The switch is read when the maker's systems first run.
+class DemoApp : public GuildApp {
+protected:
+    void SetUp() override {
+        maker_env = std::make_unique<env::Scoped>("VORN_GUILD_MAKER", "Ravens");
+        GuildApp::SetUp();
+    }
+    void TearDown() override {
+        GuildApp::TearDown();
+        maker_env.reset();
+    }
+    std::unique_ptr<env::Scoped> maker_env;
+};
+
+TEST_F(DemoApp, TheDeveloperMakerShowsItsMarkAndSendsNothing) {
+    frame(90);
+    EXPECT_FALSE(panes().is_open(guild::MAKER)) << "not before five seconds";
+    frame(15);
+    ASSERT_TRUE(panes().is_open(guild::MAKER));
+    const guild::Maker& m = w().resource<guild::Maker>();
+    EXPECT_TRUE(m.demo && m.step == 3 && m.picture);
+    EXPECT_EQ(m.mark[16], 14);
+    ASSERT_TRUE(click_btn(Btn::Kind::Next));
+    panes().close(guild::MAKER);
+    frame(2);
+    EXPECT_TRUE(sent().empty()) << "no creation and no answer";
+}
+
 TEST_F(GuildApp, TheWheelMovesTheMemberPageOneRowAStep) {
     std::vector<guild::Member> rows;
     for (int i = 0; i < 25; ++i) rows.push_back({"m" + std::to_string(i), false, 0, 0});
@@ -184,6 +213,21 @@ TEST_F(GuildApp, WarTargetsFollowTheWar) {
     EXPECT_FALSE(w().get<actors::Actor>(foe).war_target);
     EXPECT_FALSE(w().get<actors::Actor>(ball).war_target);
     EXPECT_TRUE(w().get<actors::Actor>(other).war_target) << "flags it did not set stay";
+}
+
+TEST_F(GuildApp, RepeatedInfosAndNoticesDoNotPileUp) {
+    auto images = [&] { return w().resource<assets::Images>().len(); };
+    feed(info(7, "Wolves", ""));
+    frame();
+    const std::size_t one = images();
+    for (int i = 0; i < 20; ++i) feed(info(7, "Wolves", "", std::uint8_t(i)));
+    frame();
+    EXPECT_EQ(images(), one) << "a replaced mark leaves the store";
+    Bytes notice{0xC1, 15, 0x0D, 2};
+    notice.insert(notice.end(), 11, 'n');
+    for (int i = 0; i < 500; ++i) feed(notice);
+    frame();
+    EXPECT_LE(state().notices.size(), 64u);
 }
 
 TEST_F(GuildApp, LeavingTheGameForgetsEverything) {
