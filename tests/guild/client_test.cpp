@@ -77,7 +77,7 @@ TEST_F(GuildClient, TheHeroFoundsAGuildAndTheStandingPlayerJoinsIt) {
         a.add_plugins(ui::UiPlugin{});
         a.add_plugins(chat::ChatPlugin{});
         a.add_plugins(guild::GuildPlugin{});
-    }) && support::until(app, [&] { return support::playing(app) && !support::loading(app); });
+    }) && support::until_in_world(app);
     ENTERED_OR_SKIP(entered);
     ASSERT_TRUE(support::until(app, [&] {
         const auto it = state().assigned.find(testserver::WORLD_PLAYER_ID);
@@ -99,6 +99,7 @@ TEST_F(GuildClient, TheHeroFoundsAGuildAndTheStandingPlayerJoinsIt) {
     for (int cell : {18, 19, 20, 21, 26, 29, 34, 37, 42, 43, 44, 45})
         click({x + 50 + 15 * float(cell % 8) + 6, 100 + 15 * float(cell / 8) + 6});
     EXPECT_EQ(maker().mark[18], 4);
+    (void)support::capture_kept(app, "guild-client-editor");
     ASSERT_TRUE(click_btn(Btn::Kind::Next));
     ASSERT_EQ(maker().step, 3) << "the name and mark were taken";
     (void)support::capture_kept(app, "guild-client-maker");
