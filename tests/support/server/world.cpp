@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "net/frames.hpp"
+#include "support/server/guild.hpp"
 #include "support/server/party.hpp"
 #include "support/server/world_items.hpp"
 
@@ -103,6 +104,7 @@ struct WorldState {
     Stock stock;  // the hero's items and zen
     std::optional<PartyPlay> party;
     std::optional<FriendsPlay> post;
+    GuildPlay guild;
 
     void enter(const Char& c) {
         hero = c.name;
@@ -126,6 +128,7 @@ struct WorldState {
         if (options.post)
             post.emplace(options.post, *account, c.name,
                          FriendsPlay::Times{options.friend_request_after, options.friend_online_after, options.letter_after});
+        guild.enter(c.name);
     }
     std::chrono::milliseconds since_entered() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
@@ -238,6 +241,8 @@ struct WorldState {
     Answer in_world(const Bytes& f) {
         if (party)
             if (std::optional<Answer> a = party->answer(f, since_entered())) return *a;
+        if (options.guild)
+            if (std::optional<Answer> a = guild.answer(f)) return *a;
         if (post)
             if (std::optional<Answer> a = post->answer(f)) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
@@ -312,6 +317,7 @@ struct WorldState {
             out.push_back(dwellers_in_view(tiles));
             out.push_back(player_in_view(options.archer_every.count() > 0));
             if (options.keeper) out.push_back(keeper_in_view());
+            if (options.guild) guild.appear(out);
             if (elf) out.push_back(elf_inventory(options.pet));
             shown = true;
         }
