@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
         world.buffs_after = std::chrono::seconds(3);
         world.pet = true;
         world.whisper_after = std::chrono::seconds(12);
+        world.trade_after = std::chrono::seconds(16);
     }
     if (args->script) {
         auto frames = testserver::load_script(*args->script);

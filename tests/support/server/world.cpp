@@ -8,6 +8,7 @@
 
 #include "net/frames.hpp"
 #include "support/server/party.hpp"
+#include "support/server/trade.hpp"
 #include "support/server/world_items.hpp"
 
 namespace testserver {
@@ -101,6 +102,7 @@ struct WorldState {
     bool whispered = false;  // the standing player's own whisper went
     Stock stock;  // the hero's items and zen
     std::optional<PartyPlay> party;
+    std::optional<TradePlay> trader;
 
     void enter(const Char& c) {
         hero = c.name;
@@ -121,6 +123,7 @@ struct WorldState {
         whispered = false;
         party.emplace(options.invite_after, options.share_every);
         party->enter(c.name, WORLD_ZEN, WORLD_START_X, WORLD_START_Y);
+        trader.emplace(options.trade_after, options.trade_cancels);
     }
     std::chrono::milliseconds since_entered() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
@@ -231,6 +234,8 @@ struct WorldState {
     Answer in_world(const Bytes& f) {
         if (party)
             if (std::optional<Answer> a = party->answer(f, since_entered())) return *a;
+        if (trader)
+            if (std::optional<Answer> a = trader->answer(f, stock)) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
             const TileXY to = step_end(f);
             return {{frame(net::C1, {0xD4, std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID), f[3], f[4], to[0], to[1]})}};
@@ -318,6 +323,7 @@ struct WorldState {
             buffed = true;
         }
         if (shown && party) party->tick(t, out);
+        if (shown && trader) trader->tick(t, out);
         afterlives(out);
         if (options.whisper_after.count() > 0 && !whispered && t >= options.whisper_after) {
             out.push_back(whisper_frame(WORLD_PLAYER_NAME, WORLD_WHISPER));

@@ -223,6 +223,11 @@ struct WorldOptions {
     bool pet = false;
     // The standing player whispers to the hero once, this long after entering (0: never).
     std::chrono::milliseconds whisper_after{0};
+    // The standing player asks the hero for a trade this long after entering (0: never; he
+    // still answers requests, support/server/trade.hpp); with `trade_cancels` he cancels
+    // the trade once the hero accepts.
+    std::chrono::milliseconds trade_after{0};
+    bool trade_cancels = false;
 };
 
 // The game line of the small world: hello, then every request served until the client leaves
