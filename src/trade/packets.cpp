@@ -443,7 +443,9 @@ void ledger(MessageReader<online::NetEvent> events, ResMut<Ledger> ledger, std::
             if (!m->item) continue;
             const auto item = items::decode(*m->item);
             if (!item || m->a != std::uint8_t(GRID_MINE)) continue;
-            if (ledger.read().open && !mine) {
+            // Taken also while the grid is shown: the game windows fill the grid a frame after the
+            // inventory lets the item go, and by then the bag slot it came from is forgotten.
+            if (ledger.read().open) {
                 const auto at = ledger.read().ours.find(m->b);
                 if (at != ledger.read().ours.end() && same(at->second.first, *item)) continue;
                 Bag grid;
@@ -457,7 +459,8 @@ void ledger(MessageReader<online::NetEvent> events, ResMut<Ledger> ledger, std::
             const auto heard = parse(raw->frame);
             if (!heard) continue;
             if (const auto* a = std::get_if<Heard::Answer>(&heard->what); a && a->result == 1) ledger->start(bag);
-            else if (const auto* d = std::get_if<Heard::Done>(&heard->what)) ledger->done(d->result, bag, now);
+            // The bag as last seen, before any inventory list of this frame.
+            else if (const auto* d = std::get_if<Heard::Done>(&heard->what)) ledger->done(d->result, Bag(ledger.read().bag), now);
         } else if (const auto* list = std::get_if<net::Event::Inventory>(&e)) {
             if (!ledger.read().ended || !ledger.read().ended->result) continue;
             std::map<std::uint8_t, items::Item> received;

@@ -58,13 +58,13 @@ Entity scaled(ui::Paint& p, Entity e, float f) {
 
 // A two-picture button: the top 36 x 29 frame, the pressed one below.
 void two_button(ui::Paint& p, std::string_view picture, ui::Box at, std::uint8_t n, std::int32_t z = 7) {
-    if (auto b = p.crop(picture, at, {0, 0, 3 * 36, 3 * 29}, z))
+    if (auto b = p.crop(picture, at, {0, 0, 36, 29}, z))
         p.entity(*b).insert(Btn{n}).insert(engine::ui::Button{}).insert(windows::TwoFrames{36, 29}).insert(ui::Clicks{});
 }
 
 void accept_picture(ui::Paint& p, ui::Box at, bool on, bool mine) {
-    const float y = on ? 3 * 29 : 0;
-    auto e = p.crop("newui_Bt_accept.OZT", at, {0, y, 3 * 36, y + 3 * 29}, mine ? 7 : 6);
+    const float y = on ? 29 : 0;
+    auto e = p.crop("newui_Bt_accept.OZT", at, {0, y, 36, y + 29}, mine ? 7 : 6);
     if (e && mine) p.entity(*e).insert(Btn{2}).insert(MyAccept{}).insert(engine::ui::Button{}).insert(ui::Clicks{});
 }
 
@@ -112,9 +112,9 @@ void classic_trade(const Kit& k, float x) {
 void name_bar(ui::Paint& p, float l, float w, float y) {
     constexpr float CAP = 7.428571f;
     const float mid = std::max(0.0f, w + 8 - 2 * CAP);
-    p.crop("newui_Account_title.OZT", {l - 4, y, CAP, 26}, {0, 0, 3 * 8, 3 * 28}, 6);
-    p.crop("newui_Account_title.OZT", {l - 4 + CAP, y, mid, 26}, {3 * 8, 0, 3 * 162, 3 * 28}, 6);
-    p.crop("newui_Account_title.OZT", {l - 4 + CAP + mid, y, CAP, 26}, {3 * 162, 0, 3 * 170, 3 * 28}, 6);
+    p.crop("newui_Account_title.OZT", {l - 4, y, CAP, 26}, {0, 0, 8, 28}, 6);
+    p.crop("newui_Account_title.OZT", {l - 4 + CAP, y, mid, 26}, {8, 0, 162, 28}, 6);
+    p.crop("newui_Account_title.OZT", {l - 4 + CAP + mid, y, CAP, 26}, {162, 0, 170, 28}, 6);
 }
 
 struct Dock {
@@ -152,7 +152,7 @@ std::string closing_two(const tooltip::Currency& c) {
 
 void close_store_button(ui::Paint& p, ui::Box at, bool open) {
     if (open) return two_button(p, "newui_Bt_closeshop.OZT", at, 5);
-    if (auto e = p.crop("newui_Bt_closeshop.OZT", at, {0, 0, 3 * 36, 3 * 29}, 7)) p.tint(*e, DIM);
+    if (auto e = p.crop("newui_Bt_closeshop.OZT", at, {0, 0, 36, 29}, 7)) p.tint(*e, DIM);
 }
 
 void classic_store(const Kit& k, float x, bool own) {
@@ -180,9 +180,9 @@ void classic_store(const Kit& k, float x, bool own) {
 void docked_store(const Kit& k, const Dock& d, bool own) {
     ui::Paint& p = k.p;
     const float l = d.l, w = d.w, c4 = 4 * d.c;
-    p.crop("newui_Box_openTitle.OZT", {l, 41, 33, 26}, {0, 0, 3 * 33, 3 * 26}, 6);
-    p.crop("newui_Box_openTitle.OZT", {l + 33, 41, std::max(0.0f, w - 39), 26}, {3 * 33, 0, 3 * 163, 3 * 26}, 6);
-    p.crop("newui_Box_openTitle.OZT", {l + w - 6, 41, 6, 26}, {3 * 163, 0, 3 * 169, 3 * 26}, 6);
+    p.crop("newui_Box_openTitle.OZT", {l, 41, 33, 26}, {0, 0, 33, 26}, 6);
+    p.crop("newui_Box_openTitle.OZT", {l + 33, 41, std::max(0.0f, w - 39), 26}, {33, 0, 163, 26}, 6);
+    p.crop("newui_Box_openTitle.OZT", {l + w - 6, 41, 6, 26}, {163, 0, 169, 26}, 6);
     if (own) p.field(TITLE_FIELD, {l + 38, 48, w - 44, 14}, 25, false, 7);
     if (!own && k.store.seller) p.bold(k.store.seller->title, {l, 49, w}, SELLER_GREEN, ui::CENTRE, 7);
     scaled(p,
