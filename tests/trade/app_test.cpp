@@ -442,3 +442,21 @@ TEST_F(TradeApp, SignsOverStoreKeepersOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TradeApp, TheTwoPanelLayoutDocksTheTradeWindow) {
+    support::LogCapture log;
+    open().opt = windows::TwoPanel{{windows::Rect{10, 30, 250, 420}, windows::Rect{260, 30, 630, 420}}, {8, 8}, 28};
+    open_trade();
+    frame();
+    EXPECT_TRUE(log.has("trade: trade drawn as a panel at (10, 0)-(250, 429), cell 28"));
+    std::optional<hud::Virt> accept;
+    for (auto [b, v] : w().query<const trade::Btn, const hud::Virt>())
+        if (b.n == 2) accept = v;
+    ASSERT_TRUE(accept);
+    EXPECT_NEAR(accept->left, 250 - 10 - 41.4f, 0.01f) << "the hero's accept at the dock's right";
+    EXPECT_NEAR(accept->top, 394.325f, 0.01f);
+}
+
+}  // namespace
