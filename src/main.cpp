@@ -42,6 +42,7 @@
 #include "select_forest/plugin.hpp"
 #include "skills/plugin.hpp"
 #include "startup/plugin.hpp"
+#include "trade/plugin.hpp"
 #include "ui/plugin.hpp"
 #include "update/plugin.hpp"
 #include "upright/plugin.hpp"

@@ -13,7 +13,6 @@ namespace quest { struct QuestPlugin {}; }                                    //
 namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
 namespace founder_pet { struct FounderPetPlugin {}; }                         // 32 drop-fetching pet
-namespace trade { struct TradePlugin {}; }                                    // 36 trade and personal store
 namespace cmdwin { struct CommandPlugin {}; }                                 // 39 command window
 namespace events { struct EventsPlugin {}; }                                  // 40 event maps
 namespace cloth { struct ClothPlugin {}; }                                    // 41 cloth simulation

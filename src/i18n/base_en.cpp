@@ -381,6 +381,18 @@ world.the_map = the map
 world.downloading_name = Downloading {name}
 world.name_can_t_be_loaded = {name} can't be loaded: its terrain files in {folder} are missing or broken. The client stops.
 
+# trade
+trade.lv = Lv.
+trade.lv_band = Lv. {band}
+trade.lv_400 = Lv. 400
+trade.you_paid_n = You paid {n}.
+trade.prices_in_currency = Prices in {currency}
+trade.is_done_in_c = is done in {c}.
+trade.price_price = Price: {price}
+trade.personal_stores_in_name_trade = Personal stores in {name} trade in {info}.
+tooltip.bless = Bless
+tooltip.soul = Soul
+
 # tooltip
 tooltip.jewels_of_soul = Jewels of Soul
 tooltip.jewels_of_bless = Jewels of Bless

@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
         world.friend_request_after = std::chrono::seconds(8);
         world.friend_online_after = std::chrono::seconds(10);
         world.letter_after = std::chrono::seconds(15);
+        world.trade_after = std::chrono::seconds(16);
     }
     if (args->script) {
         auto frames = testserver::load_script(*args->script);

@@ -9,6 +9,7 @@
 #include "net/frames.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/party.hpp"
+#include "support/server/trade.hpp"
 #include "support/server/world_items.hpp"
 
 namespace testserver {
@@ -105,6 +106,7 @@ struct WorldState {
     std::optional<PartyPlay> party;
     std::optional<FriendsPlay> post;
     GuildPlay guild;
+    std::optional<TradePlay> trader;
 
     void enter(const Char& c) {
         hero = c.name;
@@ -129,6 +131,7 @@ struct WorldState {
             post.emplace(options.post, *account, c.name,
                          FriendsPlay::Times{options.friend_request_after, options.friend_online_after, options.letter_after});
         guild.enter(c.name);
+        trader.emplace(options.trade_after, options.trade_cancels);
     }
     std::chrono::milliseconds since_entered() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
@@ -245,6 +248,8 @@ struct WorldState {
             if (std::optional<Answer> a = guild.answer(f)) return *a;
         if (post)
             if (std::optional<Answer> a = post->answer(f)) return *a;
+        if (trader)
+            if (std::optional<Answer> a = trader->answer(f, stock)) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
             const TileXY to = step_end(f);
             return {{frame(net::C1, {0xD4, std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID), f[3], f[4], to[0], to[1]})}};
@@ -334,6 +339,7 @@ struct WorldState {
         }
         if (shown && party) party->tick(t, out);
         if (post) post->tick(t, out);
+        if (shown && trader) trader->tick(t, out);
         afterlives(out);
         if (options.whisper_after.count() > 0 && !whispered && t >= options.whisper_after) {
             out.push_back(whisper_frame(WORLD_PLAYER_NAME, WORLD_WHISPER));

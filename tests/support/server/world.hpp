@@ -247,6 +247,11 @@ struct WorldOptions {
     // Then Tarn asks to be a friend, Mira comes online and Rosk writes, these long after entering.
     std::shared_ptr<ServerPost> post;
     std::chrono::milliseconds friend_request_after{0}, friend_online_after{0}, letter_after{0};
+    // The standing player asks the hero for a trade this long after entering (0: never; he
+    // still answers requests, support/server/trade.hpp); with `trade_cancels` he cancels
+    // the trade once the hero accepts.
+    std::chrono::milliseconds trade_after{0};
+    bool trade_cancels = false;
 };
 
 // The game line of the small world: hello, then every request served until the client leaves

@@ -63,6 +63,13 @@ public:
     std::optional<Bytes> shoot();
 
     std::uint32_t zen() const { return zen_; }
+    // For a trade (support/server/trade.hpp): an item taken out; an item (group, number,
+    // level, durability) put at `at`, or else at the first bag slot with room (none when full);
+    // the zen set; the whole inventory list (C4 F3 10).
+    std::optional<std::array<std::uint16_t, 4>> take(std::uint8_t slot);
+    std::optional<std::uint8_t> put(std::array<std::uint16_t, 4> item, std::optional<std::uint8_t> at = std::nullopt);
+    void set_zen(std::uint32_t zen) { zen_ = zen; }
+    Bytes list() const;
     std::uint32_t vault_zen() const { return vault_zen_; }
     // The item at a slot: (group, number, level, durability).
     std::optional<std::array<std::uint16_t, 4>> at(std::uint8_t slot) const;
