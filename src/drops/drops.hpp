@@ -122,6 +122,14 @@ struct RayBox {
     glm::vec3 centre{0};  // (pos.x, pos.y, z)
 };
 std::optional<std::uint16_t> under_ray(glm::vec3 origin, glm::vec3 direction, std::span<const RayBox> boxes);
+// Whether the ray meets the box of a character, monster or NPC that could be picked: they win
+// over drops. `actors`: (actor, its map-frame place).
+struct InWay {
+    glm::vec3 at{0};
+    bool player_look = false;
+    bool pickable = true;  // not dead, mute or a trap
+};
+bool actor_in_way(glm::vec3 origin, glm::vec3 direction, std::span<const InWay> actors);
 // Lowest id among drops strictly within 300 units of `hero` (map frame x, y).
 std::optional<std::uint16_t> nearest(glm::vec2 hero, std::span<const std::pair<std::uint16_t, glm::vec2>> drops);
 

@@ -6,7 +6,6 @@
 #include "assets/still.hpp"
 #include "drops/systems.hpp"
 #include "engine/log/log.hpp"
-#include "player/click.hpp"
 #include "vocab/hud/screen.hpp"
 
 namespace drops {
@@ -68,9 +67,13 @@ void hover(HoverIn in, Cams cams, LabelNodes labels, HoverActors actors, ResMut<
     const auto ray = er::viewport_to_world(projection, view, size, *at);
     if (!ray) return done();
     if (!alt) {
-        std::vector<player::Pickable> picks;
-        for (auto [e, a, t] : actors) picks.push_back({e.bits(), &a, t.translation});
-        if (player::actor_under(player::Ray{ray->origin, ray->direction}, picks)) return done();
+        std::vector<InWay> in_way;
+        for (auto [e, a, t] : actors) {
+            // Traps never stand in the way (216 counts as one: the siege crown is not read here).
+            const bool trap = a.kind && !a.look && ((*a.kind >= 100 && *a.kind <= 110) || *a.kind == 204 || *a.kind == 216);
+            in_way.push_back({t.translation, a.look.has_value(), !a.dead && !a.mute && !trap});
+        }
+        if (actor_in_way(ray->origin, ray->direction, in_way)) return done();
     }
     std::vector<RayBox> boxes;
     std::unordered_map<std::uint16_t, glm::ivec2> tiles;

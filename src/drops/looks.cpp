@@ -146,6 +146,24 @@ std::optional<std::uint16_t> under_ray(glm::vec3 o, glm::vec3 d, std::span<const
     return best;
 }
 
+bool actor_in_way(glm::vec3 o, glm::vec3 d, std::span<const InWay> actors) {
+    for (const InWay& a : actors) {
+        if (!a.pickable) continue;
+        const float reach = a.player_look ? 40.0f : 50.0f, top = a.player_look ? 120.0f : 150.0f;
+        const glm::vec3 lo = a.at + glm::vec3(-60, -60, 0), hi = a.at + glm::vec3(reach, reach, top);
+        float enter = -std::numeric_limits<float>::infinity(), exit = std::numeric_limits<float>::infinity();
+        bool nan = false;
+        for (int k = 0; k < 3; ++k) {
+            const float t1 = (lo[k] - o[k]) / d[k], t2 = (hi[k] - o[k]) / d[k];
+            if (std::isnan(t1) || std::isnan(t2)) nan = true;
+            enter = std::max(enter, std::min(t1, t2));
+            exit = std::min(exit, std::max(t1, t2));
+        }
+        if (!nan && enter <= exit && exit >= 0) return true;
+    }
+    return false;
+}
+
 std::optional<std::uint16_t> nearest(glm::vec2 hero, std::span<const std::pair<std::uint16_t, glm::vec2>> drops) {
     std::optional<std::uint16_t> best;
     for (const auto& [id, at] : drops) {

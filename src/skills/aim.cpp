@@ -6,8 +6,9 @@
 #include <fmt/format.h>
 
 #include "combat/rules.hpp"
+#include "engine/base/num.hpp"
 #include "engine/log/log.hpp"
-#include "player/click.hpp"
+#include "combat/hover.hpp"
 #include "vocab/player/stance.hpp"
 #include "worlds/worlds.hpp"
 
@@ -33,7 +34,7 @@ struct Frame {
     Mut<player::Player>& p;
     Mut<assets::Animated>& anim;
     AimActors& actors;
-    std::optional<player::Ray> ray;
+    std::optional<combat::PickRay> ray;
     bool left = false, right = false, right_held = false, over_ui = false, ctrl = false;
     float now = 0;
 
@@ -49,7 +50,12 @@ struct Frame {
     bool attackable(const actors::Actor& a) const { return combat::attackable(a, ctrl, pk(), map, p.read().tile); }
     std::optional<glm::vec3> ground() const {
         if (!ray) return std::nullopt;
-        return player::ground_under(*ray, [&](float x, float y) { return map.terrain.height_at(x, y); });
+        // Steps of 20 units along the ray until it is at or below the ground.
+        for (int i = 0; i < 1000; ++i) {
+            const glm::vec3 s = ray->origin + ray->direction * (20.0f * float(i));
+            if (s.z <= map.terrain.height_at(s.x, s.y)) return s;
+        }
+        return std::nullopt;
     }
 };
 
@@ -184,13 +190,13 @@ bool buff_again(Frame& f, std::uint16_t skill, How h) {
 // The living player whose box the ray meets nearest along it.
 const actors::Actor* player_under(const Frame& f) {
     if (!f.ray) return nullptr;
-    std::vector<player::Pickable> picks;
+    std::vector<combat::PickActor> picks;
     for (auto [e, a, t, vis] : f.actors)
-        if (a.look && !a.dead && !(vis && *vis == er::Visibility::Hidden)) picks.push_back({e.bits(), &a, t.translation});
-    const auto bits = player::actor_under(*f.ray, picks);
-    if (!bits) return nullptr;
-    for (const player::Pickable& p : picks)
-        if (p.entity == *bits) return p.actor;
+        if (a.look) picks.push_back({e, &a, t.translation, vis && *vis == er::Visibility::Hidden});
+    const auto e = combat::pick(*f.ray, picks, false);
+    if (!e) return nullptr;
+    for (const combat::PickActor& p : picks)
+        if (p.entity == *e) return p.actor;
     return nullptr;
 }
 
@@ -213,8 +219,8 @@ std::optional<Aim> by_class(Frame& f, std::uint16_t skill, How h, const actors::
         const auto g = f.ground();
         if (!g) return std::nullopt;
         ground = std::pair{g->x, g->y};
-        const player::Tile t = player::ground_tile(*g);
-        return Aim::ground({t.x, t.y});
+        return Aim::ground({num::saturate<std::int32_t>(std::floor(g->x / 100.0f)),
+                            num::saturate<std::int32_t>(std::floor(g->y / 100.0f))});
     };
     switch (h) {
         case How::Buff:
@@ -284,7 +290,7 @@ void normal_aim(Frame& f, const actors::Actor* hovered) {
         sk.repeat = aim->id;
 }
 
-std::optional<player::Ray> pointer_ray(AimWindow& window, AimCams& cams) {
+std::optional<combat::PickRay> pointer_ray(AimWindow& window, AimCams& cams) {
     if (!window) return std::nullopt;
     const engine::window::Window& w = **window;
     const auto at = w.cursor_position();
@@ -295,7 +301,7 @@ std::optional<player::Ray> pointer_ray(AimWindow& window, AimCams& cams) {
     // The camera hangs under the map's root: the ray comes out in the map's frame.
     const auto r = er::viewport_to_world(proj.matrix(size), t.matrix(), size, *at);
     if (!r) return std::nullopt;
-    return player::Ray{r->origin, r->direction};
+    return combat::PickRay{r->origin, r->direction};
 }
 
 }  // namespace

@@ -80,6 +80,38 @@ TEST(UnderRay, LowestIdAmongTheBoxesHitWhateverTheirDepth) {
     EXPECT_EQ(drops::under_ray({100, 0, 500}, {0, 0, -1}, boxes), std::nullopt);
 }
 
+TEST(InWay, CharactersInFrontOfADropTakeThePointer) {
+    const drops::InWay bull{{0, 0, 0}, false, true}, corpse{{0, 0, 0}, false, false}, player{{45, 0, 0}, true, true};
+    struct Row {
+        const char* what;
+        std::vector<drops::InWay> actors;
+        glm::vec3 from;
+        bool in_way;
+    };
+    const Row rows[] = {
+        {"a monster under the ray", {bull}, {0, 0, 500}, true},
+        {"a monster's box reaches 50 past it", {bull}, {49, 49, 500}, true},
+        {"the dead stand aside", {corpse}, {0, 0, 500}, false},
+        {"a player's box reaches only 40", {player}, {90, 0, 500}, false},
+        {"nobody", {}, {0, 0, 500}, false},
+    };
+    for (const Row& r : rows) EXPECT_EQ(drops::actor_in_way(r.from, {0, 0, -1}, r.actors), r.in_way) << r.what;
+}
+
+TEST(Looks, MoneyItemsAndUndecodedBytes) {
+    const auto zen = drops::look_of(std::nullopt, 1500);
+    EXPECT_EQ(zen.name, "Zen 1500");
+    EXPECT_EQ(zen.colour, glm::u8vec3(255, 204, 26));
+    EXPECT_EQ(zen.model, "Item/Gold01.bmd");
+    const auto none = drops::look_of(std::nullopt, std::nullopt);
+    EXPECT_EQ(none.name, "Item");
+    EXPECT_EQ(none.colour, glm::u8vec3(179, 179, 179));
+    EXPECT_EQ(none.model, std::nullopt);
+    EXPECT_EQ(drops::look_of(support::item(14, 13), std::nullopt).name, "Jewel of Bless");
+    EXPECT_FLOAT_EQ(drops::rest_above(5), 70);
+    EXPECT_FLOAT_EQ(drops::rest_above(6), 30);
+}
+
 TEST(Busy, AnAttackBeforeItsLastFrame) {
     auto model = std::make_shared<vorn::Bmd>();
     model->actions.resize(60);
