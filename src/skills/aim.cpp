@@ -184,6 +184,7 @@ bool buff_again(Frame& f, std::uint16_t skill, How h) {
     if (!a || a->dead || !a->look) return false;
     log::info("skills: {} at picked player {}", skill, a->id);
     f.sk.aim = Aim::player(a->id);
+    f.p->attack.reset();
     return true;
 }
 
