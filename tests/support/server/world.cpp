@@ -8,6 +8,7 @@
 
 #include "net/frames.hpp"
 #include "support/server/drops_world.hpp"
+#include "support/server/guild.hpp"
 #include "support/server/party.hpp"
 #include "support/server/world_items.hpp"
 
@@ -104,6 +105,7 @@ struct WorldState {
     Stock stock;  // the hero's items and zen
     Ground ground;  // what the dead leave
     std::optional<PartyPlay> party;
+    GuildPlay guild;
 
     void enter(const Char& c) {
         hero = c.name;
@@ -125,6 +127,7 @@ struct WorldState {
         whispered = false;
         party.emplace(options.invite_after, options.share_every);
         party->enter(c.name, WORLD_ZEN, WORLD_START_X, WORLD_START_Y);
+        guild.enter(c.name);
     }
     std::chrono::milliseconds since_entered() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
@@ -237,6 +240,8 @@ struct WorldState {
     Answer in_world(const Bytes& f) {
         if (party)
             if (std::optional<Answer> a = party->answer(f, since_entered())) return *a;
+        if (options.guild)
+            if (std::optional<Answer> a = guild.answer(f)) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
             const TileXY to = step_end(f);
             return {{frame(net::C1, {0xD4, std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID), f[3], f[4], to[0], to[1]})}};
@@ -310,6 +315,7 @@ struct WorldState {
             out.push_back(dwellers_in_view(tiles));
             out.push_back(player_in_view(options.archer_every.count() > 0));
             if (options.keeper) out.push_back(keeper_in_view());
+            if (options.guild) guild.appear(out);
             if (elf) out.push_back(elf_inventory(options.pet));
             shown = true;
         }
