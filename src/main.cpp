@@ -12,6 +12,7 @@
 #include "chatwin/plugin.hpp"
 #include "combat/plugin.hpp"
 #include "dev/plugin.hpp"
+#include "drops/plugin.hpp"
 #include "effects/plugin.hpp"
 #include "endurance/plugin.hpp"
 #include "engine/app/app.hpp"

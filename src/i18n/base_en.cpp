@@ -8,6 +8,10 @@ std::string_view base_text() {
     return R"LANG(# Kessa Zuvivaz English texts. One entry a line: key = text.
 # "quoted" texts keep spaces at their ends; \n is a line break, \t a tab, \\ a backslash.
 
+# drops
+drops.inventory_is_full = Inventory is full.
+drops.zen_m = Zen {m}
+
 # chat
 chat.global_chat_opens_at_level = Global chat opens at level {a}.
 chat.you_can_post_again_in = You can post again in {left} s.

@@ -1,5 +1,5 @@
 // The skills' build step: the hero's skill state, the book from the skill file and the kinds,
-// then the systems: casting and the server's list between the hero's click-to-move and his
+// then the systems: aiming, casting and the server's list between the hero's click-to-move and his
 // control (casting only while playing), the cast echoes in PostUpdate while playing, and the
 // reset on leaving the game.
 #include "skills/plugin.hpp"
@@ -8,6 +8,7 @@
 #include "engine/app/state.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "items/seasons/seasons.hpp"
+#include "skills/aim.hpp"
 #include "skills/systems.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/player/sets.hpp"
@@ -45,7 +46,8 @@ void SkillsPlugin::build(engine::app::App& app) const {
     app.add_message<world::MapSwitched>();
     app.add_message<audio::SfxAt>();
     app.add_systems(OnExit(login::Screen::Playing), reset);
-    app.add_systems(Update, chain(systems(cast).run_if(in_state(login::Screen::Playing)), track)
+    app.add_systems(Update, chain(systems(aim).run_if(in_state(login::Screen::Playing)),
+                                      systems(cast).run_if(in_state(login::Screen::Playing)), track)
                                 .after(player::sets::ClickToMove)
                                 .before(player::sets::Control));
     app.add_systems(PostUpdate, systems(echo).run_if(in_state(login::Screen::Playing)));

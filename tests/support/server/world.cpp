@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "net/frames.hpp"
+#include "support/server/drops_world.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/party.hpp"
 #include "support/server/trade.hpp"
@@ -103,6 +104,7 @@ struct WorldState {
     bool elf = false;
     bool whispered = false;  // the standing player's own whisper went
     Stock stock;  // the hero's items and zen
+    Ground ground;  // what the dead leave
     std::optional<PartyPlay> party;
     std::optional<FriendsPlay> post;
     GuildPlay guild;
@@ -121,6 +123,7 @@ struct WorldState {
         std::vector<Carried> carried = elf ? std::vector<Carried>(std::begin(elf_gear), std::end(elf_gear)) : options.items;
         if (options.pet) carried.push_back(PET);
         stock.reset(carried, WORLD_ZEN);
+        ground.reset();
         ball_shown = false;
         kicks = poisons = 0;
         poisoned = buffed = false;
@@ -173,6 +176,8 @@ struct WorldState {
             foe.died = Clock::now();
             out.frames.push_back(death_frame(id));
             out.frames.push_back(exp_frame(WORLD_EXP[*i]));
+            const auto [x, y] = dweller_tile(*i, walks);
+            ground.died(*i, x, y, out);
         }
     }
 
@@ -279,6 +284,7 @@ struct WorldState {
                 case 0x24: return stock.move(f);
                 case 0x26: return stock.use(f);
                 case 0x23: return stock.drop(f);
+                case 0x22: return ground.pick_up(f, stock);
                 case 0x30: return stock.talk(f, WORLD_DWELLERS[2].id, options.keeper ? WORLD_KEEPER.id : 0);
                 case 0x32: return stock.buy(f);
                 case 0x33: return stock.sell(f);

@@ -2,7 +2,8 @@
 // characters kept in memory, the hero's steps echoed, two monsters and an NPC near the hero's
 // start on map 0 that walk about, a player standing by (who may whisper to the hero and
 // whispers back), chat lines echoed to their speaker, and timed script frames. The monsters can be fought: each attack is answered with a hit,
-// they lose life, die, give experience, leave and come back; an elf shoots arrows from a
+// they lose life, die, give experience, leave an item and zen beside them that the hero can
+// pick up (drops_world.hpp), leave and come back; an elf shoots arrows from a
 // counted stack and reloads from the bag. The hero's items answer as a server's would: moved
 // in the bag and onto and off the hero, used, dropped, and bought from and sold to the
 // blacksmith once he is talked to (world_items.hpp).

@@ -208,6 +208,17 @@ Answer Stock::drop(const Bytes& f) {
     return {{frame(0xC1, {0x23, 0x01, slot}), frame(0xC2, ground)}};
 }
 
+std::optional<std::uint8_t> Stock::take(std::uint8_t group, std::uint16_t number, std::uint8_t level,
+                                        std::uint8_t durability) {
+    const Kept k{group, number, level, durability};
+    for (std::uint8_t s = BAG; s < BAG_END; ++s)
+        if (!items_.contains(s) && room(s, k, std::nullopt)) {
+            items_[s] = k;
+            return s;
+        }
+    return std::nullopt;
+}
+
 Bytes listed_prices() {
     Bytes body{0x7B, std::uint8_t(std::size(WORLD_WARES)), 0x00};
     for (const Ware& w : WORLD_WARES) {
