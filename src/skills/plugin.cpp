@@ -45,6 +45,7 @@ SkillBook load_skill_book() {
 void SkillsPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
     insert_missing<Skills>(app);
+    insert_missing<SlotIcons>(app);
     app.insert_resource(load_skill_book());
     insert_missing<combat::Tokens>(app);  // shared with the fighting
     insert_missing<effects::Roll>(app);   // shared with the effects and the actors
@@ -52,7 +53,6 @@ void SkillsPlugin::build(engine::app::App& app) const {
     app.add_message<world::MapSwitched>();
     app.add_message<audio::SfxAt>();
     app.add_message<engine::input::TouchInput>();
-    insert_missing<SlotIcons>(app);
     app.add_systems(Startup, setup);
     app.add_systems(OnExit(login::Screen::Playing), reset);
     app.add_systems(Update, chain(chain(grey, choose, gesture, save_keys, cast).run_if(in_state(login::Screen::Playing)), track, icon)

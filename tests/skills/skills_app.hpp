@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "assets/animated.hpp"
+#include "assets/cache.hpp"
+#include "assets/loader.hpp"
 #include "combat/combat_app.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
@@ -76,6 +78,10 @@ protected:
         app.init_resource<inventory::Drinks>();
         app.init_resource<chat::ChatLog>();
         app.init_resource<hud::Casting>();
+        app.init_resource<assets::Meshes>();  // the bar's pictures
+        app.init_resource<assets::Materials>();
+        app.init_resource<assets::Images>();
+        app.init_resource<assets::Cache>();
         app.add_plugins(skills::SkillsPlugin{});
         app.insert_resource(test_book());
         enter();

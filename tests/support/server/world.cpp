@@ -222,13 +222,14 @@ struct WorldState {
                 a.frames.push_back(inventory_frame(items));
             }
             a.frames.push_back(skill_list_frame(WORLD_SKILLS));
-            a.frames.push_back(skill_bar_frame());
+            a.frames.push_back(options.bars->frame(c->name));
             return a;
         }
         return {};
     }
 
     Answer in_world(const Bytes& f) {
+        if (options.bars->store(*hero, f)) return {};
         if (party)
             if (std::optional<Answer> a = party->answer(f, since_entered())) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "support/server/script_file.hpp"
+#include "support/server/skill_bars.hpp"
 #include "support/server/test_server.hpp"
 
 namespace testserver {
@@ -223,6 +224,8 @@ struct WorldOptions {
     bool pet = false;
     // The standing player whispers to the hero once, this long after entering (0: never).
     std::chrono::milliseconds whisper_after{0};
+    // The characters' skill bars: stored when the client sends one, sent back on entering.
+    std::shared_ptr<SkillBars> bars = std::make_shared<SkillBars>();
 };
 
 // The game line of the small world: hello, then every request served until the client leaves
