@@ -223,5 +223,33 @@ TEST_F(BarInput, DragsMoveClearAndBind) {
     EXPECT_EQ(sk().current, 3) << "a click on key 2 makes its skill current";
 }
 
+TEST_F(BarInput, TheTooltipFollowsTheSlotTheListOrAHeldFinger) {
+    const auto tip = [&]() -> std::optional<std::pair<eui::Val, eui::Val>> {
+        for (const auto& node : w().query<const eui::Node, engine::ecs::With<skills::SkillTip>>())
+            if (node.display == eui::Display::Flex) return std::pair{node.left, node.top};
+        return std::nullopt;
+    };
+    const auto at = [](float x, float y) { return std::pair{eui::Val::px(x), eui::Val::px(y)}; };
+    const Entity slot = w().spawn(skills::HotSlot{0}, eui::Interaction::Hovered, hud::Virt{222, 431, 254, 469});
+    frame();
+    EXPECT_EQ(tip(), at(232, 421)) << "centred above key 1";
+    sk().bar[0] = 99;  // not known: the list behind is tried
+    listed(3, {353, 390, 385, 428});
+    frame();
+    EXPECT_EQ(tip(), at(368, 380));
+    w().despawn(slot);
+    for (auto [l, i, v] : w().query<const skills::ListedSkill, engine::ecs::Mut<eui::Interaction>, const hud::Virt>()) *i = eui::Interaction::None;
+    frame();
+    EXPECT_EQ(tip(), std::nullopt) << "nothing under the pointer";
+    sk().gesture = skills::Gesture{{skills::Grab::Kind::Slot, 0, 2}, 7, {300, 450}, {300, 450}, now(), false};
+    frame(5);
+    EXPECT_EQ(tip(), std::nullopt) << "not held long enough";
+    frame(5);
+    EXPECT_EQ(tip(), at(300, 420)) << "30 above a finger held 0.35 s";
+    sk().gesture->dragging = true;
+    frame();
+    EXPECT_EQ(tip(), std::nullopt) << "a drag shows none";
+}
+
 }  // namespace
 }  // namespace skills_test
