@@ -18,6 +18,7 @@
 #include "support/client/client.hpp"
 #include "support/sample/internal.hpp"
 #include "support/server/test_server.hpp"
+#include "support/texts/texts.hpp"
 #include "support/server/world.hpp"
 #include "ui/plugin.hpp"
 #include "vocab/actors/actor.hpp"
@@ -100,6 +101,12 @@ TEST_F(Client, TheServerKeepsTheBarAndTheBarListCooldownAndTooltipShow) {
     testserver::WorldOptions world;
     world.appear_after = 60s;
     ASSERT_TRUE(world.bars->store("Knight", kept_bar()));
+    // Spark Orb needs more energy than the hero has: it is greyed.
+    std::vector<test_texts::SkillRecord> book(18);
+    book[1] = {.name = "Venom Cloud", .damage = 17, .mana = 10, .range = 6};
+    book[3] = {.name = "Storm Bolt", .damage = 30, .mana = 15, .range = 6, .delay = 1000};
+    book[17] = {.name = "Spark Orb", .damage = 8, .mana = 5, .range = 6, .energy = 900};
+    tf::write(data() / "Local" / "Eng" / "skill_eng.bmd", test_texts::skill_book(book));
     testserver::Config cfg;
     cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
     auto server = testserver::Server::start(std::move(cfg)).value();
@@ -107,6 +114,7 @@ TEST_F(Client, TheServerKeepsTheBarAndTheBarListCooldownAndTooltipShow) {
     const skills::Bar keys{3, 1, 17};
     ASSERT_TRUE(support::until(app, [&] { return sk().bar == keys && sk().known.size() == 3; }));
     EXPECT_EQ(sk().current, 3) << "the kept main skill is the current one";
+    ASSERT_TRUE(support::until(app, [&] { return sk().greyed == std::vector<std::uint16_t>{17}; }));
 
     // A key moved on the bar is kept at once: key 5 now holds Venom Cloud.
     sk().bar[4] = 1;

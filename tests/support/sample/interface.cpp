@@ -592,6 +592,9 @@ void interface(Sink& out) {
         {1219, "Guard"},         {1220, "Hunt"},         {1221, "Follow"},     {1222, "Strike"},
         {2299, "h"},             {2300, "m"},            {2301, "s"},          {2308, "under a minute"},
         {2533, "Time left: %s"},
+        // The skill tooltip's.
+        {170, "Wizardry damage: %d~%d"}, {879, "Damage: %d~%d"}, {174, "Range: %d"}, {175, "Mana cost: %d"},
+        {360, "AG cost: %d"},            {698, "Command: %d"},
     };
     texts.insert(texts.end(), std::begin(hud), std::end(hud));
     out.put("Data/Local/Eng/text_eng.bmd", test_texts::text_table(texts));
