@@ -14,6 +14,7 @@
 #include "items/seasons/seasons.hpp"
 #include "skills/systems.hpp"
 #include "vocab/login/screen.hpp"
+#include "vocab/tooltip/context.hpp"
 #include "vocab/player/sets.hpp"
 #include "vorn/files.hpp"
 
@@ -46,7 +47,9 @@ void SkillsPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
     insert_missing<Skills>(app);
     insert_missing<SlotIcons>(app);
-    app.insert_resource(load_skill_book());
+    SkillBook book = load_skill_book();
+    app.insert_resource(mana_costs(book));
+    app.insert_resource(std::move(book));
     insert_missing<combat::Tokens>(app);  // shared with the fighting
     insert_missing<effects::Roll>(app);   // shared with the effects and the actors
     app.add_message<online::NetEvent>();
