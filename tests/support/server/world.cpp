@@ -238,7 +238,7 @@ struct WorldState {
                 a.frames.push_back(inventory_frame(items));
             }
             a.frames.push_back(skill_list_frame(WORLD_SKILLS));
-            a.frames.push_back(skill_bar_frame());
+            a.frames.push_back(options.bars->frame(c->name));
             if (post)
                 for (Bytes& f : post->enter()) a.frames.push_back(std::move(f));
             return a;
@@ -247,6 +247,7 @@ struct WorldState {
     }
 
     Answer in_world(const Bytes& f) {
+        if (options.bars->store(*hero, f)) return {};
         if (party)
             if (std::optional<Answer> a = party->answer(f, since_entered())) return *a;
         if (options.guild)

@@ -31,6 +31,7 @@
 
 #include "support/server/friends_world.hpp"
 #include "support/server/script_file.hpp"
+#include "support/server/skill_bars.hpp"
 #include "support/server/test_server.hpp"
 
 namespace testserver {
@@ -253,6 +254,8 @@ struct WorldOptions {
     // the trade once the hero accepts.
     std::chrono::milliseconds trade_after{0};
     bool trade_cancels = false;
+    // The characters' skill bars: stored when the client sends one, sent back on entering.
+    std::shared_ptr<SkillBars> bars = std::make_shared<SkillBars>();
 };
 
 // The game line of the small world: hello, then every request served until the client leaves
