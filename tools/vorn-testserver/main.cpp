@@ -120,10 +120,12 @@ int main(int argc, char** argv) {
     }
     testserver::WorldOptions world;
     world.keeper = true;
+    world.guild = true;
     if (args->alone) world.appear_after = std::chrono::hours(24 * 365);
     if (!args->still) {
         world.kick_every = std::chrono::seconds(4);
         world.archer_every = std::chrono::seconds(3);
+        world.cast_every = std::chrono::milliseconds(2500);
         world.poison_every = std::chrono::seconds(20);
         world.poisoned_for = std::chrono::seconds(8);
         world.invite_after = std::chrono::seconds(6);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "net/frames.hpp"
+#include "support/server/guild.hpp"
 #include "support/server/party.hpp"
 #include "support/server/world_items.hpp"
 
@@ -92,6 +93,7 @@ struct WorldState {
     bool ball_shown = false;
     std::size_t kicks = 0;
     std::size_t shots = 0;
+    std::size_t casts = 0;
     std::size_t poisons = 0;  // poisonings over
     bool poisoned = false;
     bool buffed = false;  // the buffs of WorldOptions::buffs_after were given
@@ -101,6 +103,7 @@ struct WorldState {
     bool whispered = false;  // the standing player's own whisper went
     Stock stock;  // the hero's items and zen
     std::optional<PartyPlay> party;
+    GuildPlay guild;
 
     void enter(const Char& c) {
         hero = c.name;
@@ -121,6 +124,7 @@ struct WorldState {
         whispered = false;
         party.emplace(options.invite_after, options.share_every);
         party->enter(c.name, WORLD_ZEN, WORLD_START_X, WORLD_START_Y);
+        guild.enter(c.name);
     }
     std::chrono::milliseconds since_entered() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
@@ -231,6 +235,8 @@ struct WorldState {
     Answer in_world(const Bytes& f) {
         if (party)
             if (std::optional<Answer> a = party->answer(f, since_entered())) return *a;
+        if (options.guild)
+            if (std::optional<Answer> a = guild.answer(f)) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
             const TileXY to = step_end(f);
             return {{frame(net::C1, {0xD4, std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID), f[3], f[4], to[0], to[1]})}};
@@ -303,6 +309,7 @@ struct WorldState {
             out.push_back(dwellers_in_view(tiles));
             out.push_back(player_in_view(options.archer_every.count() > 0));
             if (options.keeper) out.push_back(keeper_in_view());
+            if (options.guild) guild.appear(out);
             if (elf) out.push_back(elf_inventory(options.pet));
             shown = true;
         }
@@ -334,6 +341,9 @@ struct WorldState {
         if (options.archer_every.count() > 0)
             for (; since >= options.archer_every * (shots + 1); ++shots)
                 out.push_back(attack_frame(WORLD_PLAYER_ID, WORLD_DWELLERS[0].id));
+        if (options.cast_every.count() > 0)
+            for (; since >= options.cast_every * (casts + 1); ++casts)
+                for (Bytes& f : world_cast(casts)) out.push_back(std::move(f));
         if (options.kick_every.count() > 0) {
             if (!ball_shown) out.push_back(ball_in_view(WORLD_BALL_TILES[0]));
             ball_shown = true;
