@@ -430,11 +430,9 @@ assets::MaterialHandle private_copy(assets::Loader& loader, assets::MaterialHand
 }
 
 // An opaque batch cut into the ground's squares, each triangle where its first corner lies,
-// in the batch's order: the renderer leaves out the squares no camera sees, and the software
-// rasteriser shades a small draw's vertices once where a map-wide one re-shades them. The
-// pieces keep the batch's place in the draw order (all lie at the map's origin), so where
-// surfaces coincide the same one wins. Blended batches stay whole: their triangles' order is
-// their look.
+// in the batch's order: the renderer leaves out the squares no camera sees. The pieces keep
+// the batch's place in the draw order (all lie at the map's origin), so where surfaces
+// coincide the same one wins. Blended batches stay whole: their triangles' order is their look.
 std::vector<Batch> squares(Batch&& b) {
     constexpr std::size_t SIDE = 256 / terrain_meshes::PIECE_TILES;  // squares per row of the map
     constexpr float SQUARE = 100.0f * float(terrain_meshes::PIECE_TILES);
