@@ -12,23 +12,19 @@
 #include "friends/systems.hpp"
 #include "support/sample/internal.hpp"
 #include "support/screen/capture.hpp"
-#include "tests/ui/toolkit.hpp"
+#include "tests/ui/sample_drawn.hpp"
 
 namespace friends_test {
 namespace {
 
 namespace render = engine::render;
 
-class Drawn : public toolkit_test::DrawnData {
+class Drawn : public toolkit_test::SampleDrawn {
 protected:
-    Drawn() : DrawnData("friends-render") {}
+    Drawn() : SampleDrawn("friends-render", "friends-pictures") {}
     void SetUp() override {
         ScreenState::SetUp();
-        sample::internal::Sink out(pictures.path());
-        sample::internal::interface(out);
-        ASSERT_FALSE(out.error()) << *out.error();
-        data_env = std::make_unique<env::Scoped>("VORN_DATA", (pictures / "Data").string());
-        if (!toolkit_test::drawn_app(app, "friends window test")) GTEST_SKIP() << "no GL context can be created here";
+        if (!open_sample("friends window test")) GTEST_SKIP() << "no GL context can be created here";
         app.world().init_resource<inventory::Inventory>();
         app.add_plugins(friends::FriendsPlugin{});
         feed(init_frame(3, 20, {{"Rosk", 0}, {"Mira", 0xFC}, {"Tarn", 11}, {"Lin", 0xFD}}, 4));
@@ -37,14 +33,8 @@ protected:
         feed(letter_frame(2, "Kessa Team", "2026-12-18 09:00", "Welcome", 0));
         app.update();
     }
-    void feed(const Bytes& f) { app.world().write_message(online::NetEvent{net::Event{net::Event::Raw{f}}}); }
     friends::Messenger& model() { return *app.world().resource_mut<friends::Messenger>(); }
     ui::Panes& panes() { return *app.world().resource_mut<ui::Panes>(); }
-    render::Image kept(const char* name) {
-        render::Image im = shot();
-        (void)render::save_image(std::string(VORN_BINARY_DIR) + "/" + name, im.width, im.height, im.rgba);
-        return im;
-    }
 
     // Pixels of a rectangle lit like the windows' light text on their dark ground.
     static int lit(const support::VirtualShot& v, float x0, float y0, float x1, float y1) {
@@ -55,7 +45,6 @@ protected:
         return n;
     }
 
-    support::TempDir pictures{"friends-pictures"};
 };
 
 TEST_F(Drawn, TheFriendListAndTheLetterList) {

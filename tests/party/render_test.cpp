@@ -12,23 +12,19 @@
 #include "party/systems.hpp"
 #include "support/sample/internal.hpp"
 #include "support/screen/capture.hpp"
-#include "tests/ui/toolkit.hpp"
+#include "tests/ui/sample_drawn.hpp"
 
 namespace party_test {
 namespace {
 
 namespace render = engine::render;
 
-class Drawn : public toolkit_test::DrawnData {
+class Drawn : public toolkit_test::SampleDrawn {
 protected:
-    Drawn() : DrawnData("party-render") {}
+    Drawn() : SampleDrawn("party-render", "party-pictures") {}
     void SetUp() override {
         ScreenState::SetUp();
-        sample::internal::Sink out(pictures.path());
-        sample::internal::interface(out);
-        ASSERT_FALSE(out.error()) << *out.error();
-        data_env = std::make_unique<env::Scoped>("VORN_DATA", (pictures / "Data").string());
-        if (!toolkit_test::drawn_app(app, "party window test")) GTEST_SKIP() << "no GL context can be created here";
+        if (!open_sample("party window test")) GTEST_SKIP() << "no GL context can be created here";
         auto& w = app.world();
         w.init_resource<windows::Open>();
         w.init_resource<world::Map>();
@@ -43,17 +39,10 @@ protected:
         w.resource_mut<effects::Buffs>()->add(7, 2);
         w.resource_mut<pings::Marks>()->marks = {{"Rosk", 40, 50, 0, 3, true}};
     }
-    void feed(const Bytes& f) { app.world().write_message(online::NetEvent{net::Event{net::Event::Raw{f}}}); }
-    render::Image kept(const char* name) {
-        render::Image im = shot();
-        (void)render::save_image(std::string(VORN_BINARY_DIR) + "/" + name, im.width, im.height, im.rgba);
-        return im;
-    }
     // The sample's red bars after the final sRGB encoding.
     static bool reddish(support::Rgb c) { return c[0] > 180 && c[0] > c[1] + 80 && c[0] > c[2] + 80; }
     static std::string rgb(support::Rgb c) { return fmt::format("({}, {}, {})", c[0], c[1], c[2]); }
 
-    support::TempDir pictures{"party-pictures"};
 };
 
 TEST_F(Drawn, TheWindowTheRulesAndTheList) {
