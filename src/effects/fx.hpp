@@ -78,10 +78,17 @@ struct FuryStrike {  // 27
     std::uint8_t byte = 0;  // 2: the earthshake's end
 };
 struct SinkingCrack {};  // 28
-struct ConvergingLances {};  // 29
+struct ConvergingLances {  // 29
+    std::optional<engine::ecs::Entity> aim_at;  // the entity the strike goes toward
+};
 struct TargetLightning {};  // 30
-struct GroundGlyph {};  // 31
-struct LightLane {};  // 32
+struct GroundGlyph {  // 31
+    float scale = 0;
+    float height = 0;
+};
+struct LightLane {  // 32
+    glm::vec3 colour{0.0f};
+};
 struct Snowball {};  // 33
 struct MonsterAttackLook {  // 34
     std::uint16_t monster = 0;  // the attacker's monster class
@@ -95,10 +102,16 @@ struct Comet {};  // 38
 struct DecayStar {  // 39
     glm::vec3 colour{0.0f};
 };
-struct FallingIce {};  // 40
+struct FallingIce {  // 40
+    float value = 0;
+};
 struct IceRemnant {};  // 41
-struct SpiritBurst {};  // 42
-struct PiercingFlash {};  // 43
+struct SpiritBurst {  // 42
+    std::uint32_t novas = 0;  // the nova count of its cast
+};
+struct PiercingFlash {  // 43
+    float value = 0;
+};
 struct SpreadingWave {  // 44: grows, dims and turns its model
     float scale = 0;
     float growth = 0;        // added to the scale per tick
@@ -114,21 +127,28 @@ struct FireBurst {  // 45
     float steps = 0;
     float aim_height = 0;
 };
-struct FlameRun {};  // 46
+struct FlameRun {  // 46
+    std::uint8_t byte = 0;  // 1: the tall flame
+    float scale = 0;
+};
 struct FadingModel {};  // 47
 struct LightningDecal {};  // 48
 struct FireworkLauncher {};  // 49
 struct FireworkRocket {};  // 50
 struct FireworkBurst {};  // 51
 struct FirecrackerPop {};  // 52
-struct OverheadModel {};  // 53
+struct OverheadModel {  // 53
+    float a = 0, b = 0;
+};
 struct LightningCage {};  // 54
 struct BarrierCapsule {};  // 55
 struct CastCircle {};  // 56
 struct FireRunner {};  // 57
 struct ComboFlash {};  // 58
 struct DeathBlasts {};  // 59
-struct SteeredModel {};  // 60
+struct SteeredModel {  // 60
+    std::uint32_t joint = 0;  // the id of the ribbon it rides
+};
 struct SwellingModel {};  // 61
 struct DriftingCloud {};  // 62
 struct PlungingModel {};  // 63
@@ -143,16 +163,27 @@ struct SparkSphere {  // 68
     std::uint8_t byte = 0;
 };
 struct PiercingBolt {};  // 69
-struct BoneGlow {};  // 70
-struct PuffLight {};  // 71
-struct ShockRing {};  // 72
+struct BoneGlow {  // 70
+    std::uint8_t byte = 0;
+};
+struct PuffLight {  // 71
+    std::uint8_t yeti = 0;
+};
+struct ShockRing {  // 72
+    std::uint8_t yeti = 0;
+    float value = 0;
+};
 struct BurstPart {};  // 73
-struct LastingGlow {};  // 74
+struct LastingGlow {  // 74
+    std::uint8_t byte = 0;
+};
 struct GlowButterfly {  // 75
     float yaw = 0;                           // degrees about Z
     glm::quat base{1.0f, 0.0f, 0.0f, 0.0f};  // rotation under the yaw
 };
-struct BlueRain {};  // 76
+struct BlueRain {  // 76
+    std::uint8_t byte = 0;
+};
 struct SkyBolt {};  // 77
 struct WaterSurge {};  // 78
 struct RisingSpinner {};  // 79
