@@ -39,8 +39,10 @@ void penetration(SkillCast& s) {
         (void)s.fxs.scene.add_joint(j);
     }
     const auto m = still(s.fxs, "Skill/Piercing.bmd", placed(p, arc(d), 1), 0, 1.0f);
-    const Entity e = spawn_fx(s.fxs, kinds::PiercingBolt{}, 30, p, d, std::nullopt, m);
-    (void)e;
+    Fx bolt{kinds::PiercingBolt{}, std::nullopt, m, 30, 0, p, d};
+    bolt.vel = c;  // where it flew from
+    (void)s.fxs.commands.spawn(std::move(bolt), engine::render::Transform::from_translation(p),
+                               engine::render::Visibility::Inherited, engine::ecs::ChildOf{s.fxs.map.root});
     s.sounds.write(audio::SfxAt{"Sound/eBow.wav", c});
     s.sounds.write(audio::SfxAt{"Sound/sAquaFlash.wav", c});
     log::info("effects: penetration flies from {:.0f} up, {} its bolt", p.z - c.z, bow ? "with" : "without");
