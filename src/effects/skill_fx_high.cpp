@@ -84,7 +84,8 @@ void dark_spear(SkillCast& s) {
         const float size = 0.5f * s.roll.draw() + 0.1f;
         const glm::quat turn = s.aim.rotation * TURN_X_90;
         const auto wave = still(s.fxs, "Skill/m_waves.bmd", placed(q, turn, size), 254, 1.0f);
-        (void)spawn_fx(s.fxs, kinds::SpreadingWave{size, 0.01f, 0.07f, 2.0f, 1.5f, 1.0f, 0.0f, turn}, 15, q, {0, -1, 0},
+        (void)spawn_fx(s.fxs, kinds::SpreadingWave{.scale = size, .growth = 0.01f, .growth_gain = 0.07f, .largest = 2.0f, .brightness = 1.0f,
+                                                        .divisor = 1.5f, .turn = 0.0f, .base = turn}, 15, q, {0, -1, 0},
                        std::nullopt, wave);
         for (int k = 0; k < 2; ++k) {
             const bool warm = s.roll.draw() < 0.5f;

@@ -145,7 +145,7 @@ void evil_spirit(SkillCast& s) {
             look.blend_mesh = 254;
             look.dark = true;
             const auto model = s.fxs.still_with("Skill/Laser01.bmd", placed(high, glm::quat(1, 0, 0, 0), 1.3f), look);
-            (void)spawn_fx(s.fxs, kinds::SteeredModel{id.value_or(0)}, 60, c, s.aim.dir, std::nullopt, model);
+            (void)spawn_fx(s.fxs, kinds::SteeredModel{std::int32_t(id.value_or(0))}, 60, c, s.aim.dir, std::nullopt, model);
         }
     }
 }

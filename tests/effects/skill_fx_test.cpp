@@ -233,7 +233,7 @@ TEST_F(Skills, RirevosHungerSendsRedNarrowSpirits) {
     EXPECT_EQ(wide, 4u);
     EXPECT_EQ(red, 4u);
     for (const Fx& fx : fxs()) {
-        const auto id = std::get<kinds::SteeredModel>(fx.kind).joint;
+        const auto id = std::uint32_t(std::get<kinds::SteeredModel>(fx.kind).key);
         const auto j = std::ranges::find(joints(), id, &Joint::id);
         ASSERT_NE(j, joints().end());
         EXPECT_EQ(j->width, 80) << "each laser rides a wide spirit";
@@ -333,6 +333,22 @@ TEST_F(Skills, TheDarkBeamsTwistFourAndStartTwoLate) {
     }
     EXPECT_EQ(twisted, 4u);
     EXPECT_EQ(late, 2u);
+}
+
+TEST_F(Skills, TheDarkSpearsWavesGrowToTwiceTheirSizeAndDim) {
+    cast(plain(60));
+    std::size_t waves = 0;
+    for (const Fx& fx : fxs()) {
+        const auto* w = std::get_if<kinds::SpreadingWave>(&fx.kind);
+        if (!w) continue;
+        ++waves;
+        EXPECT_EQ(w->largest, 2.0f);
+        EXPECT_EQ(w->divisor, 1.5f) << "its light falls by 1.5 a tick";
+        EXPECT_EQ(w->brightness, 1.0f);
+        EXPECT_EQ(w->growth, 0.01f);
+        EXPECT_EQ(w->growth_gain, 0.07f);
+    }
+    EXPECT_EQ(waves, 2u);
 }
 
 }  // namespace
