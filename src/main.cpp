@@ -20,6 +20,7 @@
 #include "engine/render/plugin.hpp"
 #include "engine/window/window.hpp"
 #include "gold_look/plugin.hpp"
+#include "guild/plugin.hpp"
 #include "hud/plugin.hpp"
 #include "inventory/plugin.hpp"
 #include "login/plugin.hpp"
