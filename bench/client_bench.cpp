@@ -2,9 +2,10 @@
 // the built vorn-testserver on loopback, with monsters put in view round the hero by a script.
 //   BM_Client/N   N monsters (0, 50, 200, 400) in view. Counters: "fps" frames per second,
 //                 "cores" CPU of the whole process (its renderer threads too) over wall time,
-//                 "main_ms" the main thread's own CPU per frame, "peak_mb" its peak resident
-//                 memory. Targets: 60 fps held at 0 with cores < 1.5; fps at 200 >= 0.7 x fps
-//                 at 0; (main_ms at 200 - main_ms at 0) / 200 < 10 us.
+//                 "main_ms" the main thread's own CPU per frame, "cpu_ms" the whole
+//                 process's, "peak_mb" its peak resident memory. Targets: 60 fps held at 0
+//                 with cores < 1.5; fps at 200 >= 0.7 x fps at 0; (main_ms at 200 - main_ms
+//                 at 0) / 200 < 10 us.
 // The test server is this build's, with its ball and poison left out (--still); its own two
 // monsters and NPC come as well. The window measured is the client's VORN_FPS lines after the
 // first VORN_BENCH_SKIP (2: login, entering, the monsters' models loading): VORN_BENCH_WINDOWS
@@ -226,6 +227,9 @@ void BM_Client(benchmark::State& state) {
         state.counters["fps"] = rate;
         state.counters["cores"] = (b.process_s - a.process_s) / wall;
         state.counters["main_ms"] = frames > 0 ? 1000.0 * (b.main_s - a.main_s) / frames : 0;
+        // The whole process's CPU per frame: on a machine shared with other work the frame rate
+        // follows the load, while the work a frame costs stays close to itself.
+        state.counters["cpu_ms"] = frames > 0 ? 1000.0 * (b.process_s - a.process_s) / frames : 0;
         state.counters["peak_mb"] = peak_mb(client.pid());
     }
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 // clang-format off
-namespace drops { struct DropsPlugin {}; }                                    //  7 ground drops
 namespace fire { struct FirePlugin {}; }                                      // 17 fires and smoke on map objects
 namespace bone_lights { struct BoneLightsPlugin {}; }                         // 20 lights on model bones
 namespace help { struct HelpPlugin {}; }                                      // 21 help window
@@ -13,8 +12,6 @@ namespace quest { struct QuestPlugin {}; }                                    //
 namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
 namespace founder_pet { struct FounderPetPlugin {}; }                         // 32 drop-fetching pet
-namespace friends { struct FriendsPlugin {}; }                                // 34 friends, letters, chat rooms
-namespace trade { struct TradePlugin {}; }                                    // 36 trade and personal store
 namespace cmdwin { struct CommandPlugin {}; }                                 // 39 command window
 namespace events { struct EventsPlugin {}; }                                  // 40 event maps
 namespace cloth { struct ClothPlugin {}; }                                    // 41 cloth simulation

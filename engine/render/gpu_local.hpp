@@ -54,7 +54,9 @@ enum Feature : uint32_t {
     F_FOG = 1u << 5,
     F_TEX = 1u << 6,
     F_MSAA = 1u << 7,
-    VARIANT_COUNT = 1u << 8,
+    F_TINT = 1u << 8,  // a base colour other than white
+    F_EMIT = 1u << 9,  // an emissive colour other than black
+    VARIANT_COUNT = 1u << 10,
 };
 
 // Varyings an extension's fragment reads (found in its source), bits for NEED_*.
@@ -110,6 +112,7 @@ struct GpuMesh {
     GLenum mode = GL_TRIANGLES;
     bool ok = false;
     uint8_t present = 0;  // bit per attribute
+    bool with_normals = false;  // this version's normals are uploaded
     bool aabb_known = false;  // bounds are worked out on the first culled draw only
     Aabb aabb;
     uint32_t drawn = 0;  // the sweep epoch it was last drawn in
@@ -218,7 +221,10 @@ struct Gpu::Impl {
 
     // ---- resources (gpu_resource.cpp) ----
     // The mesh's buffers, (re)filled when the asset changed; null when it cannot be drawn.
-    [[nodiscard]] GpuMesh* try_mesh(const MeshRef& r);
+    // `normals`: a draw's program reads the normals; else they are left out until one does.
+    [[nodiscard]] GpuMesh* try_mesh(const MeshRef& r, bool normals = true);
+    void upload_attr(GpuMesh& g, const Mesh& m, int attr);
+    bool reads_normals(const MaterialRef& m);
     static const Aabb& bounds(GpuMesh& g, const Mesh& m);
     void apply_sampler(const Sampler& s);
     // The image's texture, (re)made when the asset changed; null when it cannot be used.

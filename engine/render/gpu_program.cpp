@@ -93,6 +93,8 @@ std::string standard_defines(uint32_t f, bool extension, uint8_t reads) {
     line(d, "FOG", fog);
     line(d, "TEX", (f & F_TEX) != 0);
     line(d, "MSAA", (f & F_MSAA) != 0);
+    line(d, "TINT", (f & F_TINT) != 0);
+    line(d, "EMIT", (f & F_EMIT) != 0);
     line(d, "EXTENSION", extension);
     line(d, "NEED_WORLD", lights || (reads & READS_WORLD));
     line(d, "NEED_VIEW", fog || (reads & READS_VIEW));
@@ -213,6 +215,9 @@ void Gpu::Impl::prepare(const MaterialRef& m) {
         if (s.base_color_texture) c.features |= F_TEX;
         c.base_color = s.base_color.to_linear();
         c.emissive = glm::vec3(s.emissive.to_linear());
+        // Multiplying by white and adding black change no bit, so their variants leave them out.
+        if (c.base_color != glm::vec4(1.0f)) c.features |= F_TINT;
+        if (c.emissive != glm::vec3(0.0f)) c.features |= F_EMIT;
         return;
     }
     const CustomMaterial& cm = *m.custom;

@@ -51,11 +51,63 @@ GLenum gl_mode(Topology t) {
 
 using namespace internal;
 
-GpuMesh* Gpu::Impl::try_mesh(const MeshRef& r) {
+namespace {
+
+const void* attr_data(const Mesh& m, int a) {
+    switch (a) {
+        case POS: return m.positions.data();
+        case NORMAL: return m.normals.data();
+        case UV0: return m.uv0.data();
+        case UV1: return m.uv1.data();
+        default: return m.colors.data();
+    }
+}
+
+size_t attr_count(const Mesh& m, int a) {
+    switch (a) {
+        case POS: return m.positions.size();
+        case NORMAL: return m.normals.size();
+        case UV0: return m.uv0.size();
+        case UV1: return m.uv1.size();
+        default: return m.colors.size();
+    }
+}
+
+}  // namespace
+
+// Fills one attribute's buffer and points the bound VAO at it, or turns it off when empty.
+void Gpu::Impl::upload_attr(GpuMesh& g, const Mesh& m, int a) {
+    const size_t count = attr_count(m, a);
+    if (count == 0) {
+        glDisableVertexAttribArray(GLuint(a));
+        g.present &= uint8_t(~(1u << a));
+        return;
+    }
+    size_t bytes = count * size_t(ATTR_SIZE[a]) * sizeof(float);
+    fill(GL_ARRAY_BUFFER, g.vbo[a], g.cap[a], attr_data(m, a), bytes);
+    glEnableVertexAttribArray(GLuint(a));
+    glVertexAttribPointer(GLuint(a), ATTR_SIZE[a], GL_FLOAT, GL_FALSE, 0, nullptr);
+    g.present |= uint8_t(1u << a);
+    stats.upload_bytes += bytes;
+}
+
+GpuMesh* Gpu::Impl::try_mesh(const MeshRef& r, bool normals) {
     if (!r.mesh) return nullptr;
     GpuMesh& g = meshes[r.id];
     g.drawn = sweep;
-    if (g.version == r.version) return g.ok ? &g : nullptr;
+    if (g.version == r.version) {
+        if (g.ok && normals && !g.with_normals) {
+            // Drawn before this version only by materials that read no normals.
+            auto t0 = Clock::now();
+            glBindVertexArray(g.vao);
+            upload_attr(g, *r.mesh, NORMAL);
+            glBindVertexArray(0);
+            bound_vao = 0;
+            g.with_normals = true;
+            stats.upload_ns += ns_since(t0);
+        }
+        return g.ok ? &g : nullptr;
+    }
     auto t0 = Clock::now();
     g.version = r.version;
     const Mesh& m = *r.mesh;
@@ -69,23 +121,13 @@ GpuMesh* Gpu::Impl::try_mesh(const MeshRef& r) {
         glGenBuffers(ATTR_COUNT, g.vbo.data());
     }
     glBindVertexArray(g.vao);
-    const void* data[ATTR_COUNT] = {m.positions.data(), m.normals.data(), m.uv0.data(), m.uv1.data(),
-                                    m.colors.data()};
-    size_t counts[ATTR_COUNT] = {m.positions.size(), m.normals.size(), m.uv0.size(), m.uv1.size(),
-                                 m.colors.size()};
     g.present = 0;
-    for (int a = 0; a < ATTR_COUNT; ++a) {
-        if (counts[a] == 0) {
-            glDisableVertexAttribArray(GLuint(a));
-            continue;
-        }
-        size_t bytes = counts[a] * size_t(ATTR_SIZE[a]) * sizeof(float);
-        fill(GL_ARRAY_BUFFER, g.vbo[a], g.cap[a], data[a], bytes);
-        glEnableVertexAttribArray(GLuint(a));
-        glVertexAttribPointer(GLuint(a), ATTR_SIZE[a], GL_FLOAT, GL_FALSE, 0, nullptr);
-        g.present |= uint8_t(1u << a);
-        stats.upload_bytes += bytes;
-    }
+    // A mesh rewritten every frame (a skinned figure) is mostly drawn unlit: its normals, a
+    // quarter of its bytes, go up only once a draw's program reads them.
+    for (int a = 0; a < ATTR_COUNT; ++a)
+        if (a != NORMAL || normals) upload_attr(g, m, a);
+        else glDisableVertexAttribArray(GLuint(a));
+    g.with_normals = normals;
     g.indexed = m.indices.has_value();
     if (g.indexed) {
         if (!g.ebo) glGenBuffers(1, &g.ebo);

@@ -298,6 +298,15 @@ void Gpu::Impl::begin_target(const ViewDesc& v, const Target& t, const Area& a, 
     applied.reset();  // the copy and the clears changed state behind apply's back
 }
 
+// Whether any program variant of the material may read the normals: lit standard materials
+// (point lights), extensions that name them, custom programs (their sources are not looked at).
+bool Gpu::Impl::reads_normals(const MaterialRef& m) {
+    if (!m.standard) return true;
+    if (!m.standard->unlit) return true;
+    prepare(m);
+    return (families[m.cache.family].reads & READS_NORMAL) != 0;
+}
+
 void Gpu::Impl::collect(const ViewDesc& v, std::span<const DrawCall> draws, const glm::mat4& clip_from_world) {
     items.clear();
     index.clear();
@@ -399,7 +408,8 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
 
     // Uploads first, so their time is measured apart from drawing.
     uploaded.resize(draws.size());
-    for (size_t i = 0; i < draws.size(); ++i) uploaded[i] = try_mesh(draws[i].mesh);
+    for (size_t i = 0; i < draws.size(); ++i)
+        uploaded[i] = try_mesh(draws[i].mesh, !draws[i].material || reads_normals(*draws[i].material));
 
     Msaa* ms = samples > 1 ? &msaa_for(t->size.x, t->size.y, samples, t->format) : nullptr;
     begin_target(v, *t, a, ms);

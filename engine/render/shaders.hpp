@@ -7,6 +7,7 @@
 //   ALPHA_MODE   0..6, the AlphaMode          LIT       lighting (not unlit)
 //   LIGHTS       point lights (LIT only)      FOG       distance fog
 //   TEX          a base texture               MSAA      multisampled (alpha to coverage)
+//   TINT         a base colour not white      EMIT      an emissive colour not black
 //   EXTENSION    an extension's ext_fragment follows the standard code
 //   NEED_WORLD, NEED_VIEW, NEED_NORMAL, NEED_UV, NEED_UV1: varyings made for the fragment
 #pragma once
@@ -96,8 +97,12 @@ in vec2 v_base_uv;
 #endif
 in vec4 v_color;
 out vec4 o_color;
+#if TINT
 uniform vec4 u_base_color;
+#endif
+#if EMIT
 uniform vec3 u_emissive;
+#endif
 #if TEX || EXTENSION
 uniform sampler2D u_base_tex;
 #endif
@@ -140,7 +145,11 @@ vec4 sample_base_lod0(vec2 uv) { return textureLod(u_base_tex, uv, 0.0); }
 #endif
 
 vec4 standard_base() {
+#if TINT
     vec4 c = u_base_color * v_color;
+#else
+    vec4 c = v_color;
+#endif
 #if TEX
     c *= texture(u_base_tex, v_base_uv);
 #endif
@@ -164,7 +173,9 @@ vec4 standard_post(vec4 c) {
 #endif
     rgb *= light;
 #endif
+#if EMIT
     rgb += u_emissive;
+#endif
 #if FOG
     float d = length(v_view);
     float f = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1e-6), 0.0, 1.0) * u_fog_color.a;

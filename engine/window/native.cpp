@@ -2,6 +2,8 @@
 // that talks to SDL's window calls.
 #include "engine/window/native.hpp"
 
+#include <utility>
+
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -16,6 +18,7 @@ struct Native::Impl {
     SDL_GLContext gl = nullptr;
     SDL_Cursor* cursor = nullptr;
     bool offscreen = false;
+    bool said_no_cursor = false;  // an offscreen window told once that it shows no pointer
     ~Impl() {
         if (cursor) SDL_FreeCursor(cursor);
         if (gl) SDL_GL_DeleteContext(gl);
@@ -99,6 +102,12 @@ bool Native::set_cursor_image(uint32_t w, uint32_t h, std::span<const uint8_t> r
     if (w == 0 || h == 0 || w > 1024 || h > 1024 || uint64_t(w) * h * 4 != rgba.size()) {
         log::warn("window: cursor image {}x{} with {} bytes refused", w, h, rgba.size());
         return false;
+    }
+    // The offscreen driver has no pointer to dress; screenshots draw the picture themselves.
+    if (impl_->offscreen) {
+        if (!std::exchange(impl_->said_no_cursor, true))
+            log::info("window: offscreen, the cursor image is kept for screenshots only");
+        return true;
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), int(w), int(h), 32,
                                                         int(w * 4), SDL_PIXELFORMAT_RGBA32);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
 
 namespace combat {
@@ -37,6 +38,27 @@ std::optional<PickRay> pointer_ray(const engine::window::Window& w, const engine
 }
 
 }  // namespace
+
+std::optional<Entity> pick_centre(glm::vec2 centre, std::span<const CentrePick> picks) {
+    std::optional<Entity> best;
+    float best_d = 400.0f;
+    std::uint16_t best_id = 0;
+    for (const CentrePick& p : picks) {
+        if (!p.shown) continue;
+        const float d = glm::length(*p.shown - centre);
+        if (d < best_d || (best && d == best_d && p.id < best_id)) {
+            best = p.entity;
+            best_d = d;
+            best_id = p.id;
+        }
+    }
+    return best;
+}
+
+glm::vec2 screen_centre(float width, float height, bool upright, bool upright_tablet) {
+    const float h = upright ? std::min(std::round(width * (upright_tablet ? 0.75f : 0.5625f)), height) : height;
+    return {width * 0.5f, h * 0.5f};
+}
 
 bool trap(std::uint16_t kind, bool crown_open) {
     return (kind >= 100 && kind <= 110) || kind == 204 || (kind == 216 && !crown_open);
@@ -77,9 +99,25 @@ void hover(HoverInputs in, HoverActors actors, ResMut<Hovered> hovered, Local<Ho
                 engine::log::info("combat: trap {} ({}) left out of the pick", a.id, a.name);
             picks.push_back({e, &a, t.translation, vis && *vis == engine::render::Visibility::Hidden});
         }
-        if (in.window)
+        if (!state->centre) state->centre = env::present("VORN_HOVER");
+        if (in.window && *state->centre) {
+            const engine::window::Window& w = **in.window;
+            const glm::vec2 size(w.width(), w.height());
+            const bool up = in.display && (*in.display)->upright;
+            const glm::vec2 centre = screen_centre(size.x, size.y, up, up && (*in.display)->upright_tablet);
+            for (auto [cam, proj] : in.cams) {
+                std::vector<CentrePick> shown;
+                for (const PickActor& p : picks)
+                    if (hoverable(p, crown_open))
+                        shown.push_back({p.entity, p.actor->id,
+                                         engine::render::world_to_viewport(proj.matrix(size), cam.matrix(), size,
+                                                                           p.at + glm::vec3(0, 0, 100))});
+                found = pick_centre(centre, shown);
+            }
+        } else if (in.window) {
             for (auto [cam, proj] : in.cams)
                 if (auto ray = pointer_ray(**in.window, cam, proj)) found = pick(*ray, picks, crown_open);
+        }
     }
     if (hovered.read().actor != found) hovered->actor = found;
 }

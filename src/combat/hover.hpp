@@ -17,6 +17,7 @@
 #include "engine/window/window.hpp"
 #include "siege_war/siege_war.hpp"
 #include "vocab/actors/actor.hpp"
+#include "vocab/hud/display.hpp"
 #include "vocab/player/player.hpp"
 #include "vocab/windows/windows.hpp"
 
@@ -39,11 +40,23 @@ struct PickActor {
 bool trap(std::uint16_t kind, bool crown_open);
 // Dead, hidden and trap actors are never hovered.
 bool hoverable(const PickActor& a, bool crown_open);
+// Developer mode (VORN_HOVER): the hoverable actor whose raised point shows nearest the screen
+// centre, closer than 400 pixels; `shown` is that point on screen (none: behind the camera).
+struct CentrePick {
+    engine::ecs::Entity entity;
+    std::uint16_t id = 0;
+    std::optional<glm::vec2> shown;
+};
+std::optional<engine::ecs::Entity> pick_centre(glm::vec2 centre, std::span<const CentrePick> picks);
+// The screen centre the developer mode aims from: in the upright layout the game strip's.
+glm::vec2 screen_centre(float width, float height, bool upright, bool upright_tablet);
+
 // The hoverable actor whose pick box the ray meets, nearest to the ray's start (lower id on a tie).
 std::optional<engine::ecs::Entity> pick(const PickRay& ray, std::span<const PickActor> actors, bool crown_open);
 
 struct HoverState {
     std::unordered_set<std::uint16_t> traps_logged;
+    std::optional<bool> centre;  // VORN_HOVER, read once
 };
 
 struct HoverInputs {
@@ -53,10 +66,12 @@ struct HoverInputs {
     std::optional<Win> window;
     std::optional<engine::ecs::Res<windows::PointerOverUi>> over_ui;
     std::optional<engine::ecs::Res<siege_war::Siege>> siege;
+    std::optional<engine::ecs::Res<hud::Display>> display;
     Cams cams;
     static HoverInputs from_params(std::optional<Win> window, std::optional<engine::ecs::Res<windows::PointerOverUi>> over_ui,
-                                   std::optional<engine::ecs::Res<siege_war::Siege>> siege, Cams cams) {
-        return {window, over_ui, siege, cams};
+                                   std::optional<engine::ecs::Res<siege_war::Siege>> siege,
+                                   std::optional<engine::ecs::Res<hud::Display>> display, Cams cams) {
+        return {window, over_ui, siege, display, cams};
     }
 };
 using HoverActors = engine::ecs::Query<engine::ecs::Entity, const actors::Actor, const engine::render::Transform,

@@ -1,10 +1,12 @@
 // The fighting's build step: its resources (each only when missing), messages and systems:
 // the actor under the pointer in PreUpdate; in Update the server's events, the PK levels, the
-// arrows' release and flight, the fight loop and the walk to an NPC (between the hero's
-// click-to-move and control), the stuck action watch before click-to-move, and the Arena log.
+// arrows' release and flight, the hover outline, the fight loop and the walk to an NPC (between the hero's
+// click-to-move and control), the stuck action watch before click-to-move, the Arena log, and
+// the pointer's picture in PostUpdate.
 #include "combat/plugin.hpp"
 
 #include "combat/arrows.hpp"
+#include "combat/cursor.hpp"
 #include "combat/fight.hpp"
 #include "combat/hover.hpp"
 #include "combat/pacing.hpp"
@@ -49,7 +51,7 @@ void CombatPlugin::build(engine::app::App& app) const {
     app.add_message<effects::Bomb>();
     app.add_message<voveved::AltarClick>();
     app.add_systems(PreUpdate, systems(hover).after(windows::sets::Pointer).after(sets::UiFocus));
-    app.add_systems(Update, chain(systems(on_server).before(hud::TrackStats), pk_states, release, arrows, fight, approach)
+    app.add_systems(Update, chain(systems(on_server).before(hud::TrackStats), pk_states, release, arrows, edge, fight, approach)
                                 .after(player::sets::ClickToMove)
                                 .before(player::sets::Control)
                                 .run_if(in_state(login::Screen::Playing)));
@@ -57,6 +59,7 @@ void CombatPlugin::build(engine::app::App& app) const {
                                 .before(player::sets::ClickToMove)
                                 .run_if(resource_exists<world::Map>() && in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(free_arena).run_if(resource_exists<world::Map>()));
+    app.add_systems(PostUpdate, systems(cursor).run_if(resource_exists<world::Map>()));
     app.add_systems(OnExit(login::Screen::Playing), leave);
 }
 

@@ -50,7 +50,7 @@ void HudPlugin::build(engine::app::App& app) const {
     app.add_systems(Update, systems(buff_wear).after(buff_tip).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Startup, setup_hud);
     // The numbers first, then the HUD's visibility, then what reads both, on every screen.
-    app.add_systems(Update, chain(systems(track_stats).in_set(TrackStats), show_hud));
+    app.add_systems(Update, chain(systems(track_stats).in_set(TrackStats), systems(show_hud).in_set(ShowHud)));
     app.add_systems(Update, systems(gauges, target_name).after(show_hud));
     app.add_systems(Update, systems(health_memory).before(target_name));
     app.add_systems(Update, systems(print_screen, exp_tenth_big));

@@ -8,6 +8,10 @@ std::string_view base_text() {
     return R"LANG(# Kessa Zuvivaz English texts. One entry a line: key = text.
 # "quoted" texts keep spaces at their ends; \n is a line break, \t a tab, \\ a backslash.
 
+# drops
+drops.inventory_is_full = Inventory is full.
+drops.zen_m = Zen {m}
+
 # chat
 chat.global_chat_opens_at_level = Global chat opens at level {a}.
 chat.you_can_post_again_in = You can post again in {left} s.
@@ -86,6 +90,11 @@ chatwin.you_killed_n = You killed {n}.
 chatwin.you_picked_up_text_luck = You picked up {text}{luck}.
 chatwin.you_were_killed_by_n = You were killed by {n}.
 chatwin.your_pk_status_pk = Your PK status: {pk}.
+
+# friends
+friends.show_items = Show items (up to {n}): click a slot, then a bag item
+friends.show_pick = Click an item in your bag to show it
+friends.shown_items = Shown items: {held} of {n} still with {name}
 
 # hud
 hud.you_have_entered_name = You have entered {name}.
@@ -318,6 +327,7 @@ sidebar.dps_now = DPS
 wiki.kessa_vevidaz_wiki = Kessa Zuvivaz Wiki
 wiki.wiki_link = Wiki: {link}
 wiki.wiki_what_opened = Wiki: {what} opened
+wiki.letter_button = Wiki
 
 # windows
 windows.add = Add
@@ -374,6 +384,18 @@ world.you_are_in_name_which = You are in {name}, which this client can't draw (i
 world.the_map = the map
 world.downloading_name = Downloading {name}
 world.name_can_t_be_loaded = {name} can't be loaded: its terrain files in {folder} are missing or broken. The client stops.
+
+# trade
+trade.lv = Lv.
+trade.lv_band = Lv. {band}
+trade.lv_400 = Lv. 400
+trade.you_paid_n = You paid {n}.
+trade.prices_in_currency = Prices in {currency}
+trade.is_done_in_c = is done in {c}.
+trade.price_price = Price: {price}
+trade.personal_stores_in_name_trade = Personal stores in {name} trade in {info}.
+tooltip.bless = Bless
+tooltip.soul = Soul
 
 # tooltip
 tooltip.jewels_of_soul = Jewels of Soul

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/base/text.hpp"
+#include "vocab/tooltip/context.hpp"
 #include "vorn/keys.hpp"
 #include "items/seasons/seasons.hpp"
 
@@ -112,6 +113,13 @@ SkillBook read_book(std::span<const std::uint8_t> file, bool reach_bonus) {
     for (std::size_t n = 0; n < count; ++n)
         book.skills.push_back(load_book(n, file.subspan(n * RECORD).first<RECORD>(), reach_bonus));
     return book;
+}
+
+tooltip::SkillCosts mana_costs(const SkillBook& book) {
+    tooltip::SkillCosts out;
+    out.mana.reserve(book.skills.size());
+    for (const SkillData& d : book.skills) out.mana.push_back(d.mana);
+    return out;
 }
 
 std::vector<std::uint8_t> kinds_of(const SkillBook& book) {

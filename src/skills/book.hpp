@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace tooltip {
+struct SkillCosts;
+}
+
 namespace skills {
 
 inline constexpr std::string_view BOOK_FILE = "Local/Eng/skill_eng.bmd";  // under the game-data folder
@@ -50,6 +54,8 @@ SkillData load_book(std::size_t n, std::span<const std::uint8_t, RECORD> stored)
 // Every whole record of a file, at most 650; a trailing partial record is ignored.
 SkillBook read_book(std::span<const std::uint8_t> file, bool reach_bonus);
 
+// The mana cost of every entry, for the item tooltips.
+tooltip::SkillCosts mana_costs(const SkillBook& book);
 // The book's kinds, in book order (for kinds()).
 std::vector<std::uint8_t> kinds_of(const SkillBook& book);
 // The process-wide kinds: null until set_kinds ran once after a read of the file.

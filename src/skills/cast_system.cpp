@@ -522,6 +522,5 @@ void cast(Commands commands, CastIn in, CastOut out, Res<world::Map> map, Res<Sk
     }
 }
 
-void reset(ResMut<Skills> skills) { *skills = Skills{}; }
 
 }  // namespace skills

@@ -1,15 +1,21 @@
-// The skills' build step: the hero's skill state, the book from the skill file and the kinds,
-// then the systems: casting and the server's list between the hero's click-to-move and his
-// control (casting only while playing), the cast echoes in PostUpdate while playing, and the
-// reset on leaving the game.
+// The skills' build step: the hero's skill state, the touch pads' pictures, the book from the
+// skill file and the kinds, then the systems: the bar's nodes at start-up; between the hero's
+// click-to-move and his control, while playing, the grey rule, the number keys, the gestures,
+// the saved bar, aiming and casting, then in every state the server's list and the box's icon;
+// after them and the HUD's showing the bar page, the bar, the list, the tooltip, the cooldowns
+// and the pads' pictures; the cast echoes in PostUpdate while playing, and the reset on leaving.
 #include "skills/plugin.hpp"
 
 #include "engine/app/app.hpp"
 #include "engine/app/state.hpp"
 #include "engine/ecs/ecs.hpp"
+#include "engine/input/mouse.hpp"
+#include "vocab/hud/layout.hpp"
 #include "items/seasons/seasons.hpp"
+#include "skills/aim.hpp"
 #include "skills/systems.hpp"
 #include "vocab/login/screen.hpp"
+#include "vocab/tooltip/context.hpp"
 #include "vocab/player/sets.hpp"
 #include "vorn/files.hpp"
 
@@ -18,6 +24,9 @@ namespace skills {
 using namespace engine::ecs;
 
 namespace {
+
+// The playing group, the server's list and the box's icon; the bar's drawing follows them.
+constexpr SystemSet CHAIN_B{"skills::ChainB"};
 
 template <class R>
 void insert_missing(engine::app::App& app) {
@@ -38,16 +47,24 @@ SkillBook load_skill_book() {
 void SkillsPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
     insert_missing<Skills>(app);
-    app.insert_resource(load_skill_book());
+    insert_missing<SlotIcons>(app);
+    SkillBook book = load_skill_book();
+    app.insert_resource(mana_costs(book));
+    app.insert_resource(std::move(book));
     insert_missing<combat::Tokens>(app);  // shared with the fighting
     insert_missing<effects::Roll>(app);   // shared with the effects and the actors
     app.add_message<online::NetEvent>();
     app.add_message<world::MapSwitched>();
     app.add_message<audio::SfxAt>();
+    app.add_message<engine::input::TouchInput>();
+    app.add_systems(Startup, setup);
     app.add_systems(OnExit(login::Screen::Playing), reset);
-    app.add_systems(Update, chain(systems(cast).run_if(in_state(login::Screen::Playing)), track)
+    // Aiming follows the keys and the gestures, so it aims the skill they just chose.
+    app.add_systems(Update, chain(chain(grey, choose, gesture, save_keys, aim, cast).run_if(in_state(login::Screen::Playing)), track, icon)
+                                .in_set(CHAIN_B)
                                 .after(player::sets::ClickToMove)
                                 .before(player::sets::Control));
+    app.add_systems(Update, chain(slide, hot_bar, popup, tooltip, cooldowns, slot_icons).after(CHAIN_B).after(hud::ShowHud));
     app.add_systems(PostUpdate, systems(echo).run_if(in_state(login::Screen::Playing)));
 }
 

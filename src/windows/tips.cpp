@@ -308,8 +308,8 @@ Lines item_tip(TipInputs& in, const Open& open, const inventory::Inventory& inv,
                          in.siege ? (*in.siege)->store_tax : std::uint8_t{0}, in.zen_stores && (*in.zen_stores)->on);
     ctx.tier = tier_of(*in.stats, in.hero ? **in.hero : Hero{});
     const auto worn = worn_list(inv.items);
-    // The skill look-up answers 0 for every skill: no skill book is kept by this client yet.
-    return tooltip::item_lines_as(h.item, *in.stats, ctx, worn, h.worn);
+    const tooltip::SkillCosts none;
+    return tooltip::item_lines_as(h.item, *in.stats, ctx, worn, h.worn, in.costs ? **in.costs : none);
 }
 
 }  // namespace

@@ -104,14 +104,16 @@ struct TipInputs {
     std::optional<engine::ecs::Res<siege_war::Siege>> siege;
     std::optional<engine::ecs::Res<tooltip::ZenStores>> zen_stores;
     engine::ecs::Res<hud::Stats> stats;
+    std::optional<engine::ecs::Res<tooltip::SkillCosts>> costs;
     static TipInputs from_params(std::optional<Win> window, std::optional<engine::ecs::Res<hud::Display>> display,
                                  std::optional<engine::ecs::Res<ui::Panes>> panes,
                                  std::optional<engine::ecs::Res<hud::BoldFont>> bold,
                                  std::optional<engine::ecs::Res<Hero>> hero, std::optional<engine::ecs::Res<world::Map>> map,
                                  std::optional<engine::ecs::Res<siege_war::Siege>> siege,
                                  std::optional<engine::ecs::Res<tooltip::ZenStores>> zen_stores,
-                                 engine::ecs::Res<hud::Stats> stats) {
-        return {window, display, panes, bold, hero, map, siege, zen_stores, stats};
+                                 engine::ecs::Res<hud::Stats> stats,
+                                 std::optional<engine::ecs::Res<tooltip::SkillCosts>> costs) {
+        return {window, display, panes, bold, hero, map, siege, zen_stores, stats, costs};
     }
 };
 

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
 #include <unordered_set>
 
@@ -17,8 +18,10 @@
 #include "assets/texture.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/components.hpp"
+#include "engine/render/sort.hpp"
 #include "vorn/files.hpp"
 #include "world/anim.hpp"
+#include "world/ground.hpp"
 #include "world/light.hpp"
 #include "vocab/world/world.hpp"
 #include "worlds/worlds.hpp"
@@ -426,7 +429,45 @@ assets::MaterialHandle private_copy(assets::Loader& loader, assets::MaterialHand
     return mat;
 }
 
-// One mesh entity per keyed batch; roofs and looks get private materials.
+// An opaque batch cut into the ground's squares, each triangle where its first corner lies,
+// in the batch's order: the renderer leaves out the squares no camera sees. The pieces keep
+// the batch's place in the draw order (all lie at the map's origin), so where surfaces
+// coincide the same one wins. Blended batches stay whole: their triangles' order is their look.
+std::vector<Batch> squares(Batch&& b) {
+    constexpr std::size_t SIDE = 256 / terrain_meshes::PIECE_TILES;  // squares per row of the map
+    constexpr float SQUARE = 100.0f * float(terrain_meshes::PIECE_TILES);
+    const std::size_t n = b.positions.size();
+    const std::size_t triangles = n / 3;
+    if (triangles * 3 != n || b.normals.size() != n || b.uvs.size() != n || b.colours.size() != n) return {};
+    const auto square_of = [&](std::size_t t) {
+        const glm::vec3 p = b.positions[t * 3];
+        const auto at = [](float v) {
+            return std::isnan(v) ? std::size_t(0) : std::min(std::size_t(std::max(v, 0.0f) / SQUARE), SIDE - 1);
+        };
+        return at(p.y) * SIDE + at(p.x);
+    };
+    std::map<std::size_t, Batch> cut;
+    for (std::size_t t = 0; t < triangles; ++t) {
+        Batch& to = cut[square_of(t)];
+        const auto from = std::ptrdiff_t(t * 3), end = from + 3;
+        to.positions.insert(to.positions.end(), b.positions.begin() + from, b.positions.begin() + end);
+        to.normals.insert(to.normals.end(), b.normals.begin() + from, b.normals.begin() + end);
+        to.uvs.insert(to.uvs.end(), b.uvs.begin() + from, b.uvs.begin() + end);
+        to.colours.insert(to.colours.end(), b.colours.begin() + from, b.colours.begin() + end);
+    }
+    std::vector<Batch> out;
+    out.reserve(cut.size());
+    for (auto& [square, piece] : cut) out.push_back(std::move(piece));
+    return out;
+}
+
+bool drawn_opaque(const assets::Loader& loader, assets::MaterialHandle mat) {
+    const auto* m = loader.materials.try_get(mat);
+    return m && engine::render::phase_of(m->alpha_mode) != engine::render::Phase::Transparent;
+}
+
+// One mesh entity per keyed batch (per square of an opaque one); roofs and looks get private
+// materials.
 void spawn_batches(engine::ecs::Commands& commands, assets::Loader& loader, const Map& map,
                    std::map<BatchKey, Batch>& batches, Looks& looks, WalkCount& count) {
     for (auto& [key, batch] : batches) {
@@ -441,6 +482,16 @@ void spawn_batches(engine::ecs::Commands& commands, assets::Loader& loader, cons
                 looks.looks.push_back(look_mat(*look, mat, lit, glm::vec3(1.0f), v, key_look->first));
             }
         const ObjMat made = ObjMat::make(loader, mat, !is_roof && !key_look);
+        if (!is_roof && !key_look && drawn_opaque(loader, made.material)) {
+            if (std::vector<Batch> cut = squares(std::move(batch)); !cut.empty()) {
+                for (Batch& piece : cut)
+                    commands.spawn(Mesh3d{loader.meshes.add(mesh_of(std::move(piece)))}, MeshMaterial3d{made.material},
+                                   MapPart{}, engine::render::Transform{}, engine::render::Visibility::Inherited,
+                                   ChildOf{map.root});
+                ++count.batches;
+                continue;
+            }
+        }
         auto e = commands.spawn(Mesh3d{loader.meshes.add(mesh_of(std::move(batch)))}, MeshMaterial3d{made.material},
                                 MapPart{}, engine::render::Transform{}, engine::render::Visibility::Inherited,
                                 ChildOf{map.root});

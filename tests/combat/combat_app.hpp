@@ -42,6 +42,12 @@ protected:
     Entity hero;
 
     void SetUp() override {
+        stage();
+        app.add_plugins(combat::CombatPlugin{});
+        enter();
+    }
+    // The app up to the plug-ins under test, and the hero after them.
+    void stage() {
         app.add_plugins(engine::app::HeadlessPlugins());
         app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(40)));
         app.insert_state(login::Screen::Playing);
@@ -59,7 +65,8 @@ protected:
         app.init_resource<input::ButtonInput<input::MouseButton>>();
         loose.in_world->store(true);
         app.insert_resource(online::Server{std::move(loose.net)});
-        app.add_plugins(combat::CombatPlugin{});
+    }
+    void enter() {
         player::Player p;
         p.tile = {50, 50};
         assets::Animated anim;

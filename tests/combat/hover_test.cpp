@@ -47,3 +47,20 @@ TEST(Hover, TheRayPicksTheNearestHoverableActor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HoverCentre, TheActorShownNearestTheCentreWithin400Pixels) {
+    const Entity a = Entity::from_bits(1), b = Entity::from_bits(2), c = Entity::from_bits(3);
+    const combat::CentrePick picks[] = {{a, 9, glm::vec2(340, 240)}, {b, 4, glm::vec2(300, 200)}, {c, 2, std::nullopt}};
+    EXPECT_EQ(combat::pick_centre({320, 240}, picks), a);
+    const combat::CentrePick far[] = {{a, 9, glm::vec2(720, 240)}};
+    EXPECT_EQ(combat::pick_centre({320, 240}, far), std::nullopt) << "exactly 400 away";
+    const combat::CentrePick tie[] = {{a, 9, glm::vec2(330, 240)}, {b, 4, glm::vec2(310, 240)}};
+    EXPECT_EQ(combat::pick_centre({320, 240}, tie), b) << "the lower id on a tie";
+    EXPECT_EQ(combat::screen_centre(640, 480, false, false), glm::vec2(320, 240));
+    EXPECT_EQ(combat::screen_centre(400, 900, true, false), glm::vec2(200, 112.5f)) << "the upright game strip";
+    EXPECT_EQ(combat::screen_centre(400, 250, true, true), glm::vec2(200, 125)) << "no taller than the window";
+}
+
+}  // namespace

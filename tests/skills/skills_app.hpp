@@ -1,6 +1,6 @@
-// The skills' plug-in in a headless app on the playing screen: a flat open map 0 whose tile
-// (50, 51) is safe, a loose line, the hero at (50, 50) on its tile's centre with 100 mana,
-// a small book, and frames of 40 ms.
+// The skills' plug-in in the fighting's headless app on the playing screen (a flat open map 0
+// whose tile (50, 51) is safe, a loose line, the hero at (50, 50) on its tile's centre,
+// frames of 40 ms), with 100 mana and a small book.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "assets/animated.hpp"
+#include "assets/cache.hpp"
+#include "assets/loader.hpp"
+#include "combat/combat_app.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/app/state.hpp"
@@ -60,96 +63,43 @@ inline skills::SkillBook test_book() {
     return b;
 }
 
-class SkillsApp : public ::testing::Test {
+// The fighting's app (its flat map, loose line and hero) with the skills' plug-in instead of
+// the fighting's, a hero of class 1 with 100 mana and 500 energy, and the test book.
+class SkillsApp : public combat_test::CombatApp {
 protected:
-    engine::app::App app;
-    net::Net::Loose loose = net::Net::loose();
-    Entity hero;
-
     void SetUp() override {
-        app.add_plugins(engine::app::HeadlessPlugins());
-        app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(40)));
-        app.insert_state(login::Screen::Playing);
-        world::Map map;
-        map.terrain.attr.assign(256 * 256, 0);
-        map.terrain.attr[50 + 256 * 51] = 1;
-        map.root = app.world().spawn(engine::render::Transform{});
-        app.insert_resource(std::move(map));
-        app.init_resource<actors::Actors>();
+        stage();
         hud::Stats stats;
         stats.name = "Ayla";
         stats.class_ = 1;
         stats.mana = stats.max_mana = 100;
         stats.stats[hud::Stats::ENERGY] = 500;
         app.insert_resource(std::move(stats));
-        app.init_resource<menu::Menu>();
-        app.init_resource<inventory::Inventory>();
         app.init_resource<inventory::Drinks>();
         app.init_resource<chat::ChatLog>();
         app.init_resource<hud::Casting>();
-        loose.in_world->store(true);
-        app.insert_resource(online::Server{std::move(loose.net)});
+        app.init_resource<assets::Meshes>();  // the bar's pictures
+        app.init_resource<assets::Materials>();
+        app.init_resource<assets::Images>();
+        app.init_resource<assets::Cache>();
         app.add_plugins(skills::SkillsPlugin{});
         app.insert_resource(test_book());
-        player::Player p;
-        p.tile = {50, 50};
-        assets::Animated anim;
-        anim.action = 1;
-        hero = w().spawn(std::move(p), engine::render::Transform::from_translation(player::tile_centre(50, 50, 0)), anim);
-        frame();
-        (void)sent();
+        enter();
     }
 
-    engine::ecs::World& w() { return app.world(); }
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) app.update();
-    }
     float now() { return w().resource<engine::time::Time<>>().elapsed_secs(); }
-    player::Player& hero_() { return *w().get_mut<player::Player>(hero); }
-    assets::Animated& anim() { return *w().get_mut<assets::Animated>(hero); }
     skills::Skills& sk() { return w().resource<skills::Skills>(); }
     hud::Stats& stats() { return w().resource<hud::Stats>(); }
-    void feed(net::Event e) { w().write_message(online::NetEvent{std::move(e)}); }
     // The hero moved to tile `t`, standing on its centre.
     void place_hero(player::Tile t) {
         hero_().tile = t;
         w().get_mut<engine::render::Transform>(hero)->translation = player::tile_centre(t.x, t.y, 0);
-    }
-    // An actor in view, registered by its id.
-    Entity actor(actors::Actor a) {
-        const player::Tile t = a.tile;
-        const std::uint16_t id = a.id;
-        const Entity e = w().spawn(std::move(a), engine::render::Transform::from_translation(player::tile_centre(t.x, t.y, 0)));
-        w().resource<actors::Actors>().by_id[id] = e;
-        return e;
-    }
-    static actors::Actor monster(std::uint16_t id, player::Tile tile) {
-        actors::Actor a;
-        a.id = id;
-        a.kind = 3;
-        a.name = "Bull";
-        a.fighter = true;
-        a.tile = tile;
-        return a;
     }
     // Casts `skill` at `aim` this frame.
     void cast(std::uint16_t skill, Aim aim) {
         sk().current = skill;
         sk().aim = aim;
         frame();
-    }
-    template <class M>
-    std::vector<M> messages() {
-        std::vector<M> out;
-        auto& q = w().resource<engine::ecs::Messages<M>>();
-        for (auto& e : q.older()) out.push_back(e.value);
-        for (auto& e : q.newer()) out.push_back(e.value);
-        return out;
-    }
-    std::vector<Bytes> sent() {
-        std::vector<Bytes> out;
-        while (auto p = loose.packets.try_recv()) out.push_back(std::move(*p));
-        return out;
     }
 };
 

@@ -4,6 +4,7 @@
 // with one warning each. Also the mesh roles and the object rotation.
 #include "world/objects.hpp"
 
+#include <map>
 #include <set>
 
 #include "engine/ecs/ecs.hpp"
@@ -86,9 +87,10 @@ TEST_F(Objects, EachRoadOfASyntheticMap) {
     }
     EXPECT_EQ(torches, 1u);
 
-    // Batches: one mesh per material, all below the root.
-    std::set<std::uint64_t> materials;
-    std::size_t batches = 0, roofs = 0, tree_vertices = 0;
+    // Batches: one mesh per material, opaque ones cut into the ground's squares of 1600 units,
+    // all below the root.
+    std::map<std::uint64_t, std::size_t> materials;  // pieces per material
+    std::size_t batches = 0, roofs = 0, tree_vertices = 0, tree_pieces = 0;
     bool placed = false;
     const auto& meshes = w.resource<assets::Meshes>();
     for (auto [e, mesh, mat, parent] :
@@ -97,16 +99,25 @@ TEST_F(Objects, EachRoadOfASyntheticMap) {
                  engine::ecs::Without<world::Relit>>()) {
         if (parent.parent != root) continue;
         ++batches;
-        materials.insert(mat.material.id());
+        ++materials[mat.material.id()];
         roofs += w.try_get<world::Roof>(e) != nullptr;
         const auto& m = meshes.get(mesh.mesh);
-        for (const glm::vec3& p : m.positions) placed = placed || glm::length(p - glm::vec3(1000, 2002, 0)) < 1e-3f;
-        if (m.positions.size() == 9) tree_vertices = 9;
+        bool tree = false;
+        for (const glm::vec3& p : m.positions) {
+            const bool here = glm::length(p - glm::vec3(1000, 2002, 0)) < 1e-3f;
+            placed = placed || here;
+            tree = tree || (p.y > 1900 && p.y < 2100 && p.x < 6000);
+        }
+        if (tree) {
+            tree_vertices += m.positions.size();
+            ++tree_pieces;
+        }
     }
-    EXPECT_EQ(batches, 4u) << "trees, seat, fire glow, roof";
-    EXPECT_EQ(materials.size(), batches);
+    EXPECT_EQ(materials.size(), 4u) << "trees, seat, fire glow, roof";
+    EXPECT_EQ(batches, 6u) << "the trees at x 1000, 3000 and 5000 lie in three squares";
     EXPECT_EQ(roofs, 1u);
-    EXPECT_EQ(tree_vertices, 9u) << "three trees of two models in one batch";
+    EXPECT_EQ(tree_vertices, 9u) << "three trees of two models in one material";
+    EXPECT_EQ(tree_pieces, 3u);
     EXPECT_TRUE(placed) << "a tree turned a quarter about z and scaled by 2";
 
     std::size_t relit = 0;

@@ -44,6 +44,13 @@ int main(int argc, char** argv) {
         largest = std::max(largest, d);
         differ += d > 0;
         over += d > tolerance;
+        // Where the first few lie, to find what drew them.
+        if (d > tolerance && over <= 8) {
+            const std::size_t px = i / 4;
+            fmt::print("  at {},{}: {} {} {} {} against {} {} {} {}\n", px % a->width, px / a->width, a->rgba[i],
+                       a->rgba[i + 1], a->rgba[i + 2], a->rgba[i + 3], b->rgba[i], b->rgba[i + 1], b->rgba[i + 2],
+                       b->rgba[i + 3]);
+        }
     }
     fmt::print("{} {}: largest difference {}/255, {} pixels differ, {} past {}\n", argv[1], argv[2], largest, differ,
                over, tolerance);

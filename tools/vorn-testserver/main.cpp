@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
     }
     testserver::WorldOptions world;
     world.keeper = true;
+    world.post = std::make_shared<testserver::ServerPost>();
     world.guild = true;
     if (args->alone) world.appear_after = std::chrono::hours(24 * 365);
     if (!args->still) {
@@ -132,6 +133,10 @@ int main(int argc, char** argv) {
         world.buffs_after = std::chrono::seconds(3);
         world.pet = true;
         world.whisper_after = std::chrono::seconds(12);
+        world.friend_request_after = std::chrono::seconds(8);
+        world.friend_online_after = std::chrono::seconds(10);
+        world.letter_after = std::chrono::seconds(15);
+        world.trade_after = std::chrono::seconds(16);
     }
     if (args->script) {
         auto frames = testserver::load_script(*args->script);

@@ -1,6 +1,5 @@
 // The ids of the chat-room windows, which the window registry and the text fields treat
-// apart (Escape never closes them). Header-only; the friends' plug-in is a stand-in
-// (main_plugins.hpp).
+// apart (Escape never closes them). Header-only.
 #pragma once
 
 #include <string_view>

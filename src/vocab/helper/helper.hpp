@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace helper {
@@ -18,9 +19,13 @@ struct Helper {
     // entries it has and the rest as out of range.
     std::optional<std::vector<bool>> range_grid;
     bool running = false;
+    std::optional<std::string> pause;     // why it stands paused, while it does
     std::uint16_t home_map = 0;
     std::int32_t home_x = 0, home_y = 0;  // home tile
     std::uint32_t range = 0;              // tiles around the home
+
+    // Running and not paused.
+    bool runs() const { return running && !pause; }
 };
 
 }  // namespace helper

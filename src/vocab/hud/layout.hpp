@@ -72,6 +72,10 @@ struct Typing {
     friend constexpr bool operator==(const Typing&, const Typing&) = default;
 };
 
+// Update set of the HUD's showing and hiding of its layer on a change of screen; systems that
+// show or hide HUD nodes of their own run after it.
+inline constexpr engine::ecs::SystemSet ShowHud{"hud::ShowHud"};
+
 // [SECTION] Placement
 
 // PostUpdate set of the systems that place UI nodes (hud::layout and the HUD's own); runs

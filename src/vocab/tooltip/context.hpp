@@ -1,6 +1,7 @@
 // What a caller hands the item tooltip besides the item and the hero: the pet details, the
 // price to show (tooltip::TipPrice), the hero's class tier and the cash shop's kinds
-// (tooltip::TipContext), the items that count as worn, and the skill-mana hook.
+// (tooltip::TipContext), the items that count as worn, the skill-mana hook and the skills'
+// mana costs (tooltip::SkillCosts).
 #pragma once
 
 #include <concepts>
@@ -9,6 +10,7 @@
 #include <span>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "items/item.hpp"
 #include "tooltip/names.hpp"
@@ -89,6 +91,13 @@ public:
 private:
     const void* object_ = nullptr;
     std::uint16_t (*call_)(const void*, std::uint16_t) = nullptr;
+};
+
+// Resource: the mana cost of each skill by number, which the item tooltips' mana lines show;
+// the skills' plug-in fills it from its book. A skill past the list costs 0.
+struct SkillCosts {
+    std::vector<std::uint16_t> mana;
+    std::uint16_t operator()(std::uint16_t skill) const { return skill < mana.size() ? mana[skill] : 0; }
 };
 
 }  // namespace tooltip

@@ -461,6 +461,32 @@ TEST_F(GpuTest, PointLightLightsOnlyLitMaterialsFacingIt) {
     EXPECT_EQ(at(render(v), 16, 32).r, 0) << "no light, no ambient: dark";
 }
 
+// Unlit draws leave a mesh's normals out of its upload; a lit draw of the same version later in
+// the frame must still light by them (the attribute's default normal faces the camera instead).
+TEST_F(GpuTest, LitDrawAfterAnUnlitOneOfTheSameMeshUsesItsNormals) {
+    StandardMaterial lit;
+    lit.base_color = Color::linear(1, 1, 1);
+    Item& it = quad(1, {-0.5f, 0, 0}, lit);
+    it.mesh.normals.assign(it.mesh.positions.size(), glm::vec3(1, 0, 0));  // facing the light on the right
+    StandardMaterial flat = unlit(Color::linear(0, 0, 1));
+    MaterialRef flat_ref;
+    flat_ref.standard = &flat;
+    it.ref.standard = &it.standard;
+    const MeshRef mesh{it.id, 1, &it.mesh};
+    ViewDesc v = view();
+    v.ambient = glm::vec3(0);
+    v.lights.push_back({{1, 0, 0.05f}, {1, 0, 0}, 100});
+    gpu->begin_frame({SIZE, SIZE});
+    const std::array<DrawCall, 1> first{DrawCall{mesh, &flat_ref, it.model}};
+    gpu->draw_view(v, first);
+    const std::array<DrawCall, 1> second{DrawCall{mesh, &it.ref, it.model}};
+    gpu->draw_view(v, second);
+    gpu->finish_frame();
+    const Px p = at(gpu->read_window(), 16, 32);
+    EXPECT_GT(p.r, 150) << "lit from its side by its own normals";
+    EXPECT_EQ(p.b, 0) << "the second view drew over the first";
+}
+
 }  // namespace
 }  // namespace engine::render
 

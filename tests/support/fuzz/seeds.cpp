@@ -22,6 +22,7 @@
 //   chatwin    [road: 0 history, 1 place, 2 phone place][text] (tests/chatwin/fuzz/chatwin_fuzz.cpp)
 //   menu       [switches][options text]               (tests/menu/fuzz/menu_fuzz.cpp)
 //   account    [account file]                          (tests/login/fuzz/account_fuzz.cpp)
+//   friends    ([length, 2 bytes][frame])...           (tests/friends/fuzz/friends_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,7 @@
 #include "net/session.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sound/sound.hpp"
+#include "support/server/friends_world.hpp"
 #include "support/server/sample_frames.hpp"
 #include "support/server/test_server.hpp"
 #include "support/tables/tables.hpp"
@@ -641,6 +643,32 @@ Seeds chat() {
     return joined(s, samples(0));
 }
 
+// The small world's post as runs: the list and the box, a body with its shown items, a
+// friend request, a state, a deletion and the answers to a letter.
+Seeds friends_post() {
+    using testserver::frame;
+    const auto wide_run = [](std::initializer_list<Bytes> frames) {
+        Bytes out;
+        for (const Bytes& f : frames) out = cat({out, {std::uint8_t(f.size() >> 8), std::uint8_t(f.size())}, f});
+        return out;
+    };
+    testserver::PostBox box;
+    box.friends = {{"Rosk", 0}, {"Mira", 0xFF}};
+    box.letters = {{"Rosk", "2026-12-18 21:40", "Wings", "", true}, {"Kessa Team", "2026-12-19", "Welcome", "", false}};
+    const Bytes named = put({0xC2}, 1, text("Tarn"));
+    const Bytes shows = frame(0xC1, {0xF3, 0xE1, 0, 0, 2, 14, 1, 0xE0, 13, 0, 1, 0, 30, 0});
+    return {
+        {"box", wide_run({testserver::friend_list_frame(box), testserver::letter_head_frame(0, box.letters[0], 0),
+                          testserver::letter_head_frame(1, box.letters[1], 2)})},
+        {"read", wide_run({testserver::letter_head_frame(0, box.letters[0], 1),
+                           testserver::letter_body_frame(0, std::string(300, 'w') + "\x1Fs:14,30"), shows,
+                           frame(0xC1, {0xC8, 1, 0, 0})})},
+        {"friends", wide_run({frame(0xC1, put(named, 11, {})), frame(0xC1, put(put({0xC4}, 1, text("Mira")), 11, {1})),
+                              frame(0xC1, put(put({0xC1, 1}, 2, text("Tarn")), 12, {0})), frame(0xC1, {0xC5, 3}),
+                              frame(0xC1, put(put({0xC3, 1}, 2, text("Rosk")), 12, {})), frame(0xC3, {0xCB, 1, 0, 0, 0, 7})})},
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -650,7 +678,7 @@ int main(int argc, char** argv) {
         {"chat", chat},           {"actors", actors},       {"hud", hud},
         {"pet", pet},             {"npc", npc},             {"audio", audio},
         {"inventory", inventory}, {"chatwin", chat_window}, {"menu", menu},
-        {"account", account}};
+        {"account", account},     {"friends", friends_post}};
     if (argc != 3 || !targets.contains(argv[1])) {
         std::string names;
         for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;

@@ -350,6 +350,23 @@ void hud_pictures(Sink& out) {
     for (auto [name, letter] : WORN) put(out, fmt::format("Interface/newui_durable_{}.OZT", name), labelled(23, 23, letter));
 }
 
+// The skill sheets, eight cells of 20 x 28 across, cell n - 1 labelled with skill n, in colour
+// and in grey, and the bar's second page.
+void skill_pictures(Sink& out) {
+    constexpr Rgb HUES[] = {{150, 50, 50}, {40, 110, 170}, {60, 140, 70}, {170, 140, 50}, {120, 70, 160}};
+    for (const bool grey : {false, true}) {
+        tf::Pic sheet = filled(160, 196, {0, 0, 0});
+        for (std::uint32_t n = 0; n < 56; ++n) {
+            const Rgb hue = grey ? Rgb{80, 80, 80} : HUES[n % 5];
+            const tf::Pic one = labelled(20, 28, std::to_string(n + 1), hue);
+            for (std::uint32_t j = 0; j < 28; ++j)
+                for (std::uint32_t i = 0; i < 20; ++i) std::copy_n(one.at(i, j), 4, sheet.at(n % 8 * 20 + i, n / 8 * 28 + j));
+        }
+        put(out, grey ? "Interface/newui_non_skill.OZJ" : "Interface/newui_skill.OZJ", sheet);
+    }
+    put(out, "Interface/newui_menu02-03.OZJ", panel(160, 40, {60, 55, 45}));
+}
+
 void window_pictures(Sink& out) {
     // Message boxes: back, top, middles and bottom of a 230 wide frame.
     put(out, "Interface/newui_msgbox_back.OZJ", filled(222, 152, {25, 25, 32}));
@@ -401,6 +418,7 @@ void window_pictures(Sink& out) {
             for (std::uint32_t i = 0; i < 60; ++i) std::copy_n(one.at(i, j), 4, commands.at(c * 60 + i, j));
     }
     put(out, "Interface/newui_command.OZJ", commands);
+    skill_pictures(out);
 }
 
 // The game menu's pictures: the countdown banner, the options window's frame, tabs, rows,
@@ -560,7 +578,9 @@ void interface(Sink& out) {
     map_pictures(out);
     cursor_pictures(out);
     party_pictures(out);
+    friends_pictures(out);
     guild_pictures(out);
+    trade_pictures(out);
     menu_pictures(out);
     // The global text table holds the sample's own party, menu and window texts; the client's built-in
     // texts stand for the rest.
@@ -571,12 +591,19 @@ void interface(Sink& out) {
     texts.insert(texts.end(), guild.begin(), guild.end());
     const auto windows = window_texts();
     texts.insert(texts.end(), windows.begin(), windows.end());
+    const auto friends = friends_texts();
+    texts.insert(texts.end(), friends.begin(), friends.end());
+    const auto trades = trade_texts();
+    texts.insert(texts.end(), trades.begin(), trades.end());
     // The HUD's: the ammunition line, the orb tips, the raven's commands and buff times.
     const test_texts::Record hud[] = {
         {351, "Arrows %d (%d)"}, {352, "Bolts %d (%d)"}, {358, "Life: %d/%d"}, {359, "Mana: %d/%d"},
         {1219, "Guard"},         {1220, "Hunt"},         {1221, "Follow"},     {1222, "Strike"},
         {2299, "h"},             {2300, "m"},            {2301, "s"},          {2308, "under a minute"},
         {2533, "Time left: %s"},
+        // The skill tooltip's.
+        {170, "Wizardry damage: %d~%d"}, {879, "Damage: %d~%d"}, {174, "Range: %d"}, {175, "Mana cost: %d"},
+        {360, "AG cost: %d"},            {698, "Command: %d"},
     };
     texts.insert(texts.end(), std::begin(hud), std::end(hud));
     out.put("Data/Local/Eng/text_eng.bmd", test_texts::text_table(texts));

@@ -68,9 +68,15 @@ void interface(Sink& out);
 // numbered texts.
 void party_pictures(Sink& out);
 std::vector<test_texts::Record> party_texts();
+// The letter list's envelopes and the sample's wording of the friend system's numbered texts.
+void friends_pictures(Sink& out);
+std::vector<test_texts::Record> friends_texts();
 // The guild windows' pictures beyond the toolkit's, and the sample's wording of the guild's texts.
 void guild_pictures(Sink& out);
 std::vector<test_texts::Record> guild_texts();
+// The trade and store windows' pictures and the sample's wording of the trade's texts.
+void trade_pictures(Sink& out);
+std::vector<test_texts::Record> trade_texts();
 void sounds(Sink& out);
 // The skill book: the test server's hero's skills and an area cast.
 test_texts::Bytes skill_book();

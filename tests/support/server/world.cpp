@@ -7,8 +7,10 @@
 #include <cstdlib>
 
 #include "net/frames.hpp"
+#include "support/server/drops_world.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/party.hpp"
+#include "support/server/trade.hpp"
 #include "support/server/world_items.hpp"
 
 namespace testserver {
@@ -102,8 +104,11 @@ struct WorldState {
     bool elf = false;
     bool whispered = false;  // the standing player's own whisper went
     Stock stock;  // the hero's items and zen
+    Ground ground;  // what the dead leave
     std::optional<PartyPlay> party;
+    std::optional<FriendsPlay> post;
     GuildPlay guild;
+    std::optional<TradePlay> trader;
 
     void enter(const Char& c) {
         hero = c.name;
@@ -118,13 +123,18 @@ struct WorldState {
         std::vector<Carried> carried = elf ? std::vector<Carried>(std::begin(elf_gear), std::end(elf_gear)) : options.items;
         if (options.pet) carried.push_back(PET);
         stock.reset(carried, WORLD_ZEN);
+        ground.reset();
         ball_shown = false;
         kicks = poisons = 0;
         poisoned = buffed = false;
         whispered = false;
         party.emplace(options.invite_after, options.share_every);
         party->enter(c.name, WORLD_ZEN, WORLD_START_X, WORLD_START_Y);
+        if (options.post)
+            post.emplace(options.post, *account, c.name,
+                         FriendsPlay::Times{options.friend_request_after, options.friend_online_after, options.letter_after});
         guild.enter(c.name);
+        trader.emplace(options.trade_after, options.trade_cancels);
     }
     std::chrono::milliseconds since_entered() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
@@ -166,6 +176,8 @@ struct WorldState {
             foe.died = Clock::now();
             out.frames.push_back(death_frame(id));
             out.frames.push_back(exp_frame(WORLD_EXP[*i]));
+            const auto [x, y] = dweller_tile(*i, walks);
+            ground.died(*i, x, y, out);
         }
     }
 
@@ -226,17 +238,24 @@ struct WorldState {
                 a.frames.push_back(inventory_frame(items));
             }
             a.frames.push_back(skill_list_frame(WORLD_SKILLS));
-            a.frames.push_back(skill_bar_frame());
+            a.frames.push_back(options.bars->frame(c->name));
+            if (post)
+                for (Bytes& f : post->enter()) a.frames.push_back(std::move(f));
             return a;
         }
         return {};
     }
 
     Answer in_world(const Bytes& f) {
+        if (options.bars->store(*hero, f)) return {};
         if (party)
             if (std::optional<Answer> a = party->answer(f, since_entered())) return *a;
         if (options.guild)
             if (std::optional<Answer> a = guild.answer(f)) return *a;
+        if (post)
+            if (std::optional<Answer> a = post->answer(f)) return *a;
+        if (trader)
+            if (std::optional<Answer> a = trader->answer(f, stock)) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
             const TileXY to = step_end(f);
             return {{frame(net::C1, {0xD4, std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID), f[3], f[4], to[0], to[1]})}};
@@ -266,6 +285,7 @@ struct WorldState {
                 case 0x24: return stock.move(f);
                 case 0x26: return stock.use(f);
                 case 0x23: return stock.drop(f);
+                case 0x22: return ground.pick_up(f, stock);
                 case 0x30: return stock.talk(f, WORLD_DWELLERS[2].id, options.keeper ? WORLD_KEEPER.id : 0);
                 case 0x32: return stock.buy(f);
                 case 0x33: return stock.sell(f);
@@ -325,6 +345,8 @@ struct WorldState {
             buffed = true;
         }
         if (shown && party) party->tick(t, out);
+        if (post) post->tick(t, out);
+        if (shown && trader) trader->tick(t, out);
         afterlives(out);
         if (options.whisper_after.count() > 0 && !whispered && t >= options.whisper_after) {
             out.push_back(whisper_frame(WORLD_PLAYER_NAME, WORLD_WHISPER));

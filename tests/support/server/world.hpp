@@ -2,7 +2,8 @@
 // characters kept in memory, the hero's steps echoed, two monsters and an NPC near the hero's
 // start on map 0 that walk about, a player standing by (who may whisper to the hero and
 // whispers back), chat lines echoed to their speaker, and timed script frames. The monsters can be fought: each attack is answered with a hit,
-// they lose life, die, give experience, leave and come back; an elf shoots arrows from a
+// they lose life, die, give experience, leave an item and zen beside them that the hero can
+// pick up (drops_world.hpp), leave and come back; an elf shoots arrows from a
 // counted stack and reloads from the bag. The hero's items answer as a server's would: moved
 // in the bag and onto and off the hero, used, dropped, and bought from and sold to the
 // blacksmith once he is talked to (world_items.hpp).
@@ -28,7 +29,9 @@
 #include <string_view>
 #include <vector>
 
+#include "support/server/friends_world.hpp"
 #include "support/server/script_file.hpp"
+#include "support/server/skill_bars.hpp"
 #include "support/server/test_server.hpp"
 
 namespace testserver {
@@ -242,6 +245,17 @@ struct WorldOptions {
     bool pet = false;
     // The standing player whispers to the hero once, this long after entering (0: never).
     std::chrono::milliseconds whisper_after{0};
+    // Friends and letters kept per account (support/server/friends_world.hpp); none: no post.
+    // Then Tarn asks to be a friend, Mira comes online and Rosk writes, these long after entering.
+    std::shared_ptr<ServerPost> post;
+    std::chrono::milliseconds friend_request_after{0}, friend_online_after{0}, letter_after{0};
+    // The standing player asks the hero for a trade this long after entering (0: never; he
+    // still answers requests, support/server/trade.hpp); with `trade_cancels` he cancels
+    // the trade once the hero accepts.
+    std::chrono::milliseconds trade_after{0};
+    bool trade_cancels = false;
+    // The characters' skill bars: stored when the client sends one, sent back on entering.
+    std::shared_ptr<SkillBars> bars = std::make_shared<SkillBars>();
 };
 
 // The game line of the small world: hello, then every request served until the client leaves

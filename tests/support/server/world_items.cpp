@@ -99,6 +99,36 @@ std::optional<std::array<std::uint16_t, 4>> Stock::at(std::uint8_t slot) const {
     return std::array<std::uint16_t, 4>{it->second.group, it->second.number, it->second.level, it->second.durability};
 }
 
+std::optional<std::array<std::uint16_t, 4>> Stock::take(std::uint8_t slot) {
+    auto got = at(slot);
+    items_.erase(slot);
+    return got;
+}
+
+std::optional<std::uint8_t> Stock::put(std::array<std::uint16_t, 4> item, std::optional<std::uint8_t> at) {
+    const Kept k{std::uint8_t(item[0]), item[1], std::uint8_t(item[2]), std::uint8_t(item[3])};
+    if (at && room(*at, k, std::nullopt)) {
+        items_[*at] = k;
+        return at;
+    }
+    for (std::uint8_t s = BAG; s < BAG_END; ++s)
+        if (room(s, k, std::nullopt)) {
+            items_[s] = k;
+            return s;
+        }
+    return std::nullopt;
+}
+
+Bytes Stock::list() const {
+    Bytes body{0xF3, 0x10, std::uint8_t(items_.size())};
+    for (const auto& [slot, k] : items_) {
+        body.push_back(slot);
+        const Bytes rec = record(k);
+        body.insert(body.end(), rec.begin(), rec.end());
+    }
+    return frame(net::C4, body);
+}
+
 bool Stock::room(std::uint8_t slot, const Kept& k, std::optional<std::uint8_t> leaving) const {
     if (slot < BAG || slot >= BAG_END) return false;
     const auto [w, h] = size_of(k.group, k.number);
@@ -176,6 +206,17 @@ Answer Stock::drop(const Bytes& f) {
     Bytes ground{0x20, 1, std::uint8_t(id >> 8), std::uint8_t(id), x, y};
     ground.insert(ground.end(), rec.begin(), rec.end());
     return {{frame(0xC1, {0x23, 0x01, slot}), frame(0xC2, ground)}};
+}
+
+std::optional<std::uint8_t> Stock::take(std::uint8_t group, std::uint16_t number, std::uint8_t level,
+                                        std::uint8_t durability) {
+    const Kept k{group, number, level, durability};
+    for (std::uint8_t s = BAG; s < BAG_END; ++s)
+        if (!items_.contains(s) && room(s, k, std::nullopt)) {
+            items_[s] = k;
+            return s;
+        }
+    return std::nullopt;
 }
 
 Bytes listed_prices() {

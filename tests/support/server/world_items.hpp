@@ -62,7 +62,17 @@ public:
     // One arrow from the right hand: the frame that tells of it, or none without arrows.
     std::optional<Bytes> shoot();
 
+    // A picked-up item put in the first bag slot with room; none when the bag is full.
+    std::optional<std::uint8_t> take(std::uint8_t group, std::uint16_t number, std::uint8_t level, std::uint8_t durability);
+    void add_zen(std::uint32_t zen) { zen_ += zen; }
     std::uint32_t zen() const { return zen_; }
+    // For a trade (support/server/trade.hpp): an item taken out; an item (group, number,
+    // level, durability) put at `at`, or else at the first bag slot with room (none when full);
+    // the zen set; the whole inventory list (C4 F3 10).
+    std::optional<std::array<std::uint16_t, 4>> take(std::uint8_t slot);
+    std::optional<std::uint8_t> put(std::array<std::uint16_t, 4> item, std::optional<std::uint8_t> at = std::nullopt);
+    void set_zen(std::uint32_t zen) { zen_ = zen; }
+    Bytes list() const;
     std::uint32_t vault_zen() const { return vault_zen_; }
     // The item at a slot: (group, number, level, durability).
     std::optional<std::array<std::uint16_t, 4>> at(std::uint8_t slot) const;

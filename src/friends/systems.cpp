@@ -1,0 +1,277 @@
+// The friend system's frame systems: the server's frames carried out, friend requests from
+// other parts of the client, the presses on the windows' areas, the answers to the yes/no
+// boxes and the reset on leaving the world.
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "engine/base/env.hpp"
+#include "engine/base/text.hpp"
+#include "engine/log/log.hpp"
+#include "friends/colours.hpp"
+#include "friends/systems.hpp"
+#include "tooltip/texts.hpp"
+
+namespace friends {
+
+using namespace engine::ecs;
+using K = Act::Kind;
+
+namespace {
+
+constexpr std::uint32_t REPLY_TITLE = 1016, SUBJECT_CHARS = 32;
+constexpr std::size_t MAX_BOXES = 5;
+constexpr float FRIENDS_X = 390, FRIENDS_Y = 259, FRIENDS_W = 250, FRIENDS_H = 170;
+
+void send(net::Net* net, Bytes packet) {
+    if (net) net->send(std::move(packet));
+}
+
+std::size_t entries(const Messenger& m) {
+    return m.tab == 1 ? m.letters.size() : m.tab == 2 ? m.rooms.size() : m.friends.size();
+}
+
+void open_write(Messenger& m, ui::Panes& panes, ui::Fields& fields, std::string to, std::string title) {
+    m.show_slots = {};
+    m.armed_slot.reset();
+    const bool no_to = to.empty(), no_title = title.empty();
+    fields.set(LETTER_WRITE, "to", std::move(to));
+    fields.set(LETTER_WRITE, "title", std::move(title));
+    fields.set(LETTER_WRITE, "body", "");
+    panes.open(LETTER_WRITE, {100, 100}, {250, 268});
+    m.focus = {LETTER_WRITE, no_to ? "to" : no_title ? "title" : "body"};
+    fields.focus = m.focus;
+}
+
+void reply(Messenger& m, ui::Panes& panes, ui::Fields& fields, const Letter& l) {
+    const std::string title = tooltip::fmt(REPLY_TITLE, l.subject);
+    open_write(m, panes, fields, l.from, std::string(text::cut_chars(title, SUBJECT_CHARS)));
+}
+
+// The bag slots whose items are still the ones picked, each once.
+std::vector<std::uint8_t> still_shown(const Messenger& m, const inventory::Inventory* inv) {
+    std::vector<std::uint8_t> out;
+    for (const auto& s : m.show_slots) {
+        if (!s || !inv) continue;
+        const auto it = inv->items.find(s->bag);
+        if (it == inv->items.end() || it->second != s->item) continue;
+        if (std::ranges::find(out, s->bag) == out.end()) out.push_back(s->bag);
+    }
+    return out;
+}
+
+void send_letter(Messenger& m, ui::Asks* asks, ui::Fields& fields, const inventory::Inventory* inv, net::Net* net) {
+    const std::string to(fields.get(LETTER_WRITE, "to")), title(fields.get(LETTER_WRITE, "title")),
+        body(fields.get(LETTER_WRITE, "body"));
+    for (const auto& [text, field, warn] : {std::tuple{&to, "to", 1006u}, {&title, "title", 1007u}, {&body, "body", 1008u}})
+        if (text::trim(*text).empty()) {
+            if (asks) asks->tell(tooltip::gt(warn));
+            m.focus = {LETTER_WRITE, field};
+            fields.focus = m.focus;
+            return;
+        }
+    const std::uint32_t serial = m.next_serial();
+    m.armed_slot.reset();
+    const std::vector<std::uint8_t> slots = still_shown(m, inv);
+    engine::log::info("friends: send letter to {}: {}, showing bag slots [{}]", text::debug(to), text::debug(title),
+                      fmt::join(slots, ", "));
+    post(net, letter(serial, to, title, body, slots), env::raw("VORN_LETTER_DRY") == "1");
+}
+
+// Reads the letter next to the one being read: below (-1) or above (+1).
+void step_letter(Messenger& m, net::Net* net, int dir) {
+    if (!m.reading) return;
+    const std::uint16_t key = m.reading->key;
+    std::optional<std::uint16_t> next;
+    if (dir < 0) {
+        auto it = m.letters.lower_bound(key);
+        if (it != m.letters.begin()) next = std::prev(it)->first;
+    } else if (auto it = m.letters.upper_bound(key); it != m.letters.end()) {
+        next = it->first;
+    }
+    if (!next) return;
+    m.letter_row = *next;
+    send(net, read_request(*next));
+}
+
+struct Press {
+    Messenger& m;
+    ui::Panes& panes;
+    ui::Fields& fields;
+    ui::Asks* asks;
+    const inventory::Inventory* inv;
+    net::Net* net;
+};
+
+void act(const Act& a, Press& p) {
+    Messenger& m = p.m;
+    const Friend* picked = m.friend_row && *m.friend_row < m.friends.size() ? &m.friends[*m.friend_row] : nullptr;
+    const auto letter_it = m.letter_row ? m.letters.find(*m.letter_row) : m.letters.end();
+    const Letter* chosen = letter_it == m.letters.end() ? nullptr : &letter_it->second;
+    switch (a.kind) {
+        case K::Tab:
+            m.tab = std::uint8_t(std::clamp<std::int64_t>(a.n, 0, 2));
+            m.first_row = 0;
+            break;
+        case K::RefuseChat:
+            if (m.refuse_chat) {
+                engine::log::info("friends: online state 1");
+                send(p.net, refuse_request(1));
+                m.refuse_chat = false;
+            } else if (p.asks) {
+                p.asks->ask("refuse_chat", 0, tooltip::gt(1036));
+            }
+            break;
+        case K::PickFriend: m.friend_row = std::size_t(std::max<std::int64_t>(a.n, 0)); break;
+        case K::PickLetter: m.letter_row = std::uint16_t(a.n); break;
+        case K::Tick:
+            if (!m.ticked.erase(std::uint16_t(a.n))) m.ticked.insert(std::uint16_t(a.n));
+            break;
+        case K::TickAll:
+            if (m.ticked.size() != m.letters.size()) {
+                m.ticked.clear();
+                for (const auto& [key, l] : m.letters) m.ticked.insert(key);
+            } else {
+                m.ticked.clear();
+            }
+            break;
+        case K::Scroll: {
+            const std::size_t rows = entries(m), last = rows < LIST_ROWS ? 0 : rows - LIST_ROWS;
+            m.first_row = std::size_t(std::clamp<std::int64_t>(std::int64_t(m.first_row) + a.n, 0, std::int64_t(last)));
+            break;
+        }
+        case K::AddFriend:
+            p.fields.set(FRIEND_ADD, "name", "");
+            p.panes.open(FRIEND_ADD, {0, 329}, {150, 100});
+            m.focus = {FRIEND_ADD, "name"};
+            p.fields.focus = m.focus;
+            break;
+        case K::DeleteFriend:
+            if (!picked) break;
+            if (p.asks) p.asks->ask("friend_del", 0, fmt::format("{} {}", tooltip::gt(1024), picked->name));
+            m.deleting = picked->name;
+            break;
+        case K::Write: open_write(m, p.panes, p.fields, m.tab == 0 && picked ? picked->name : std::string(), {}); break;
+        case K::Read:
+            if (m.letter_row) send(p.net, read_request(*m.letter_row));
+            break;
+        case K::Reply:
+            if (chosen) reply(m, p.panes, p.fields, *chosen);
+            break;
+        case K::DeleteTicked:
+            if (!p.asks) break;
+            if (!m.ticked.empty()) p.asks->ask("letter_del", 0, tooltip::gt(1017));
+            else p.asks->tell(tooltip::gt(1031));
+            break;
+        case K::AddOk: {
+            const std::string name(text::trim(p.fields.take(FRIEND_ADD, "name")));
+            if (!name.empty()) add(p.net, name);
+            p.panes.close(FRIEND_ADD);
+            break;
+        }
+        case K::AddCancel: p.panes.close(FRIEND_ADD); break;
+        case K::Send: send_letter(m, p.asks, p.fields, p.inv, p.net); break;
+        case K::CloseWrite: {
+            const bool typed = !p.fields.get(LETTER_WRITE, "to").empty() || !p.fields.get(LETTER_WRITE, "title").empty() ||
+                               !p.fields.get(LETTER_WRITE, "body").empty();
+            if (typed && p.asks) p.asks->ask("letter_quit", 0, tooltip::gt(1009));
+            else p.panes.close(LETTER_WRITE);
+            break;
+        }
+        case K::Previous: step_letter(m, p.net, -1); break;
+        case K::Next: step_letter(m, p.net, 1); break;
+        case K::ReplyRead:
+            if (m.reading)
+                if (auto it = m.letters.find(m.reading->key); it != m.letters.end()) reply(m, p.panes, p.fields, it->second);
+            break;
+        case K::DeleteRead:
+            if (p.asks) p.asks->ask("letter_del_one", 0, tooltip::gt(1017));
+            break;
+        case K::Close: p.panes.close(a.id); break;
+        case K::PickRoom: m.room_row = a.id; break;
+        default: break;  // chat rooms, shown-item picking and the wiki come with their own windows
+    }
+}
+
+// Queues a friend request's box unless many already wait, so that a server repeating
+// requests cannot pile boxes up.
+void ask(ui::Asks& asks, std::uint32_t code, const std::string& text) {
+    const auto waiting = std::ranges::count_if(asks.queue, [](const ui::Ask& a) { return a.asker == FRIEND_REQ; });
+    if (waiting >= MAX_BOXES) {
+        engine::log::warn("friends: {} friend requests already wait for an answer; request {} is not asked", waiting, code);
+        return;
+    }
+    asks.ask(FRIEND_REQ, code, text);
+}
+
+}  // namespace
+
+net::Net* line_of(const Line& line) { return line && (*line)->line ? (*line)->line.get() : nullptr; }
+
+void packets(MessageReader<online::NetEvent> events, ResMut<Messenger> messenger, Screen s) {
+    const float now = s.clock ? (*s.clock)->elapsed_secs() : 0.0f;
+    for (const online::NetEvent& e : events.read()) {
+        const auto* raw = std::get_if<net::Event::Raw>(&e.event);
+        if (!raw || !ours(raw->frame)) continue;
+        std::optional<Change> c = friends::apply(*messenger, raw->frame);
+        if (!c) continue;
+        const Report r = report(*messenger, *c, now, s.panes.read().is_open(FRIENDS));
+        for (const std::string& line : r.lines)
+            if (s.log) (*s.log)->push(line, SYSTEM);
+        for (const std::string& t : r.tells) s.asks->tell(t);
+        if (r.open_friends) s.panes->open(FRIENDS, {FRIENDS_X, FRIENDS_Y}, {FRIENDS_W, FRIENDS_H});
+        for (const auto& [code, text] : r.asks) ask(*s.asks, code, text);
+        if (r.close_write) s.panes->close(LETTER_WRITE);
+        if (r.read_height) place_read(*s.panes, *messenger, *r.read_height);
+    }
+}
+
+void social(MessageReader<social::Social> requests, Line line) {
+    for (const social::Social& r : requests.read())
+        if (const auto* f = std::get_if<social::Social::Friend>(&r)) add(line_of(line), f->name);
+}
+
+void clicks(ActButtons buttons, ResMut<Messenger> messenger, ResMut<ui::Panes> panes, Typed typed, Line line) {
+    for (auto [interaction, a] : buttons) {
+        if (interaction != engine::ui::Interaction::Pressed) continue;
+        Press p{*messenger, *panes, *typed.fields, nullptr, typed.inventory ? &**typed.inventory : nullptr, line_of(line)};
+        p.asks = typed.asks ? &**typed.asks : nullptr;
+        act(a, p);
+    }
+}
+
+void answers(MessageReader<ui::Answer> answered, ResMut<Messenger> messenger, ResMut<ui::Panes> panes, Line line) {
+    net::Net* net = line_of(line);
+    for (const ui::Answer& a : answered.read()) {
+        Messenger& m = *messenger;
+        if (a.id == FRIEND_REQ) {
+            if (a.code >= m.requests.size()) continue;
+            const std::string& name = m.requests[a.code];
+            engine::log::info("friends: {} {}", a.yes ? "accept" : "refuse", text::debug(name));
+            send(net, answer_request(a.yes, name));
+        } else if (a.id == "friend_del") {
+            std::optional<std::string> name = std::exchange(m.deleting, std::nullopt);
+            if (a.yes && name) send(net, delete_request(*name));
+        } else if (a.id == "letter_del_one" && a.yes) {
+            if (m.reading) send(net, delete_letter_request(m.reading->key));
+            panes->close(LETTER_READ);
+        } else if (a.id == "letter_del" && a.yes) {
+            const std::set<std::uint16_t> keys = std::exchange(m.ticked, {});
+            for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+                engine::log::info("friends: delete letter {}", *it);
+                send(net, delete_letter_request(*it));
+            }
+        } else if (a.id == "letter_quit" && a.yes) {
+            panes->close(LETTER_WRITE);
+        } else if (a.id == "refuse_chat" && a.yes) {
+            engine::log::info("friends: online state 0");
+            send(net, refuse_request(0));
+            m.refuse_chat = true;
+            m.rooms.clear();
+            m.invites.clear();
+        }
+    }
+}
+
+void reset(ResMut<Messenger> messenger) { *messenger = Messenger{}; }
+
+}  // namespace friends

@@ -1,0 +1,138 @@
+// End to end: the client's plug-ins with an offscreen window enter map 0 on the test server's
+// small world. The Bull is struck down and leaves a Jewel of Bless and a heap of zen beside
+// his corpse; their names show with the toggle; a click on the jewel walks the hero there and
+// picks it up into the bag, and Space then takes the zen. Skipped when no GL context exists.
+#include <memory>
+
+#include "actors/plugin.hpp"
+#include "combat/plugin.hpp"
+#include "drops/drops.hpp"
+#include "drops/plugin.hpp"
+#include "engine/input/input.hpp"
+#include "hud/plugin.hpp"
+#include "inventory/plugin.hpp"
+#include "items/kinds.hpp"
+#include "monsters/look.hpp"
+#include "support/client/client.hpp"
+#include "support/items/item.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "support/server/drops_world.hpp"
+#include "support/server/world.hpp"
+#include "ui/plugin.hpp"
+#include "vocab/inventory/inventory.hpp"
+#include "vocab/actors/actor.hpp"
+#include "vocab/online/online.hpp"
+#include "world/client_folder.hpp"
+
+namespace {
+
+using namespace world_test;
+using namespace std::chrono_literals;
+namespace input = engine::input;
+
+constexpr float W = 640, H = 480;
+
+class Client : public ClientFolder {
+protected:
+    void SetUp() override {
+        ClientFolder::SetUp();
+        write_grass_world();
+        const auto bull = monsters::look(testserver::WORLD_DWELLERS[0].number);
+        ASSERT_TRUE(bull);
+        tf::write(data() / std::string(bull->model), tf::bmd10(tf::tiny_model()));
+        tf::write(data() / "Item" / "Gold01.bmd", tf::bmd10(tf::tiny_model()));
+        const auto& loot = testserver::WORLD_LOOT[0];
+        const auto jewel = items::model(support::item(loot.group, loot.number));
+        ASSERT_TRUE(jewel);
+        tf::write(data() / std::string(*jewel), tf::bmd10(tf::tiny_model()));
+    }
+
+    bool enter(const testserver::Server& server) {
+        if (!support::client_app(app, "drops end to end", W, H, server, [](engine::app::App& a) {
+                a.add_plugins(actors::ActorsPlugin{});
+                a.add_plugins(combat::CombatPlugin{});
+                a.add_plugins(drops::DropsPlugin{});
+                a.add_plugins(inventory::InventoryPlugin{});
+                a.add_plugins(hud::HudPlugin{});
+                a.add_plugins(ui::UiPlugin{});
+            }))
+            return false;
+        return support::until(app, [&] { return support::playing(app) && !support::loading(app); });
+    }
+    engine::ecs::Entity window() {
+        for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) return (void)w, e;
+        return {};
+    }
+    std::optional<glm::vec2> on_screen(glm::vec3 p) {
+        for (auto [t, proj] : app.world().query<const engine::render::Transform, const engine::render::Projection,
+                                                engine::ecs::With<player::OrbitCam>>())
+            return engine::render::world_to_viewport(proj.matrix({W, H}), t.matrix(), {W, H}, p);
+        return std::nullopt;
+    }
+    void button(input::ButtonState s) {
+        app.world().write_message(input::MouseButtonInput{input::MouseButton::Left, s, window()});
+        app.update();
+    }
+    const drops::Drops& lying() { return app.world().resource<drops::Drops>(); }
+    std::optional<drops::Drop> drop_of(bool money) {
+        for (const auto& d : app.world().query<const drops::Drop>())
+            if (d.item.has_value() != money) return d;
+        return std::nullopt;
+    }
+
+    engine::app::App app;
+};
+
+TEST_F(Client, AStruckDownMonsterLeavesLootThatAClickAndSpacePickUp) {
+    testserver::WorldOptions world;
+    world.appear_after = 300ms;
+    world.walk_every = 0ms;
+    testserver::Config cfg;
+    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
+    auto server = testserver::Server::start(std::move(cfg)).value();
+    ENTERED_OR_SKIP(enter(*server));
+    const std::uint16_t bull = testserver::WORLD_DWELLERS[0].id;
+    ASSERT_TRUE(support::until(app, [&] { return app.world().resource<actors::Actors>().try_get(bull).has_value(); }));
+
+    support::LogCapture log;
+    ASSERT_TRUE(support::until(app, [&] {
+        if (lying().by_id.size() < 2) app.world().resource<online::Server>().line->attack(bull, 0);
+        return lying().by_id.size() == 2;
+    })) << "the Bull's death left two drops";
+    EXPECT_TRUE(log.has(", falling in")) << "both came marked as just dropped";
+    const auto jewel = drop_of(false), zen = drop_of(true);
+    ASSERT_TRUE(jewel && zen);
+    EXPECT_EQ(jewel->tile, glm::ivec2(134, 123));
+    EXPECT_TRUE(log.has("Zen 1500"));
+
+    // Names on, the models landed: a look at the loot.
+    app.world().resource<drops::ShowNames>().on = true;
+    for (int i = 0; i < 40; ++i) app.update();
+    const auto shot = support::capture_kept(app, "drops-client");
+    std::size_t gold = 0;
+    for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
+        gold += shot.rgba[i] > 200 && shot.rgba[i + 1] > 160 && shot.rgba[i + 1] < 230 && shot.rgba[i + 2] < 80;
+    EXPECT_GT(gold, 10u) << "the zen's golden name shows";
+
+    const auto at = on_screen(glm::vec3(jewel->pos, jewel->z));
+    ASSERT_TRUE(at);
+    app.world().get_mut<engine::window::Window>(window())->physical_cursor = *at;
+    ASSERT_TRUE(support::until(app, [&] { return app.world().resource<drops::HoveredDrop>().at.has_value(); }, 2s));
+    EXPECT_EQ(app.world().resource<drops::HoveredDrop>().at->id, jewel->id);
+    button(input::ButtonState::Pressed);
+    button(input::ButtonState::Released);
+    ASSERT_TRUE(support::until(app, [&] { return !lying().by_id.contains(jewel->id); }))
+        << "the hero walked up to the jewel and the server gave it";
+    EXPECT_TRUE(log.has("(click, from"));
+    EXPECT_TRUE(log.has("drops: picked up into slot"));
+    const auto& bag = app.world().resource<inventory::Inventory>();
+    EXPECT_TRUE(std::ranges::any_of(bag.items, [&](const auto& s) {
+        return s.second.group == jewel->item->group && s.second.number == jewel->item->number;
+    })) << "the jewel is in the bag";
+
+    support::press(app, {.key_code = input::KeyCode::Space, .logical_key = input::Key::of(input::NamedKey::Space)});
+    ASSERT_TRUE(support::until(app, [&] { return lying().by_id.empty(); })) << "Space took the zen beside the hero";
+    EXPECT_TRUE(log.has(fmt::format("drops: zen now Some({})", testserver::WORLD_ZEN + testserver::WORLD_LOOT[0].zen)));
+}
+
+}  // namespace

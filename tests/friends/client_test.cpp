@@ -1,0 +1,133 @@
+// End to end: the client's plug-ins with the friends' against the small world's post. On
+// entering the friend list and the letter box come; Tarn asks to be a friend and the player
+// says yes (Enter); Mira comes online; a new letter arrives. The player opens the letters tab,
+// reads Rosk's letter (with the items it shows), deletes it, writes to himself and finds his
+// own letter in the box. Pictures are kept as friends-client-*.png in the build folder.
+// Skipped when no GL context can be created.
+#include "chat/plugin.hpp"
+#include "friends/plugin.hpp"
+#include "friends/systems.hpp"
+#include "hud/plugin.hpp"
+#include "support/client/client.hpp"
+#include "support/sample/internal.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "support/server/world.hpp"
+#include "ui/plugin.hpp"
+#include "world/client_folder.hpp"
+
+namespace {
+
+using namespace world_test;
+using namespace std::chrono_literals;
+using engine::input::KeyCode;
+using engine::input::NamedKey;
+using K = friends::Act::Kind;
+
+class FriendsClient : public ClientFolder {
+protected:
+    void SetUp() override {
+        ClientFolder::SetUp();
+        write_grass_world();
+        sample::internal::Sink out(root);
+        sample::internal::friends_pictures(out);
+        ASSERT_FALSE(out.error()) << *out.error();
+    }
+    bool enter(const testserver::Server& server) {
+        return support::enter_world(app, "friends end to end", server, [](engine::app::App& a) {
+            a.add_plugins(hud::HudPlugin{});
+            a.add_plugins(ui::UiPlugin{});
+            a.add_plugins(chat::ChatPlugin{});
+            a.add_plugins(friends::FriendsPlugin{});
+        });
+    }
+    const friends::Messenger& model() { return app.world().resource<friends::Messenger>(); }
+    ui::Panes& panes() { return *app.world().resource_mut<ui::Panes>(); }
+    bool box_up(std::string_view asker) {
+        const auto& q = app.world().resource<ui::Asks>().queue;
+        return !q.empty() && q.front().asker == asker;
+    }
+    engine::ecs::Entity window() {
+        for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) return (void)w, e;
+        return {};
+    }
+    void left(engine::input::ButtonState s) {
+        app.world().write_message(engine::input::MouseButtonInput{engine::input::MouseButton::Left, s, window()});
+        app.update();
+    }
+    // Taps the middle of the area that carries the act, mapped onto the window.
+    bool tap(const friends::Act& act) {
+        std::optional<hud::Virt> at;
+        for (auto [a, virt] : app.world().query<const friends::Act, const hud::Virt>())
+            if (a == act) at = virt;
+        if (!at) return false;
+        const hud::Transform t = hud::scale(app.world().get<engine::window::Window>(window()), app.world().resource<hud::Display>());
+        app.world().get_mut<engine::window::Window>(window())->physical_cursor =
+            t.to_window({(at->left + at->right) / 2, (at->top + at->bottom) / 2});
+        left(engine::input::ButtonState::Pressed);
+        left(engine::input::ButtonState::Released);
+        return true;
+    }
+    bool listed(std::string_view name, std::uint8_t state) {
+        return std::ranges::any_of(model().friends, [&](const friends::Friend& f) { return f.name == name && f.state == state; });
+    }
+
+    engine::app::App app;
+};
+
+TEST_F(FriendsClient, FriendsComeLettersAreReadDeletedAndWritten) {
+    testserver::WorldOptions world;
+    world.appear_after = 300ms;
+    world.walk_every = 0ms;
+    world.post = std::make_shared<testserver::ServerPost>();
+    world.friend_request_after = 1500ms;
+    world.friend_online_after = 1000ms;
+    world.letter_after = 2500ms;
+    testserver::Config cfg;
+    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
+    auto server = testserver::Server::start(std::move(cfg)).value();
+    support::LogCapture log;
+    ENTERED_OR_SKIP(enter(*server));
+    ASSERT_TRUE(support::until(app, [&] { return model().friends.size() == 2 && model().letters.size() == 2; }))
+        << "the list and the box came on entering";
+    EXPECT_EQ(model().mailbox, testserver::POST_BOX);
+
+    ASSERT_TRUE(support::until(app, [&] { return box_up(friends::FRIEND_REQ); })) << "Tarn asked";
+    EXPECT_TRUE(panes().is_open(friends::FRIENDS)) << "a request opens the friend window";
+    support::press(app, NamedKey::Enter, KeyCode::Enter);
+    ASSERT_TRUE(support::until(app, [&] { return listed("Tarn", 0) && listed("Mira", 1); })) << "Tarn added, Mira online";
+    ASSERT_TRUE(support::until(app, [&] { return model().letters.size() == 3 && model().alert; })) << "Rosk's new letter";
+    (void)support::capture_kept(app, "friends-client");
+
+    ASSERT_TRUE(tap({K::Tab, 1}));
+    ASSERT_TRUE(tap({K::PickLetter, 0}));
+    ASSERT_TRUE(tap({K::Read}));
+    ASSERT_TRUE(support::until(app, [&] {
+        return panes().is_open(friends::LETTER_READ) && model().shown && model().shown->items.size() == 2;
+    })) << "Rosk's letter with its two shown items";
+    EXPECT_EQ(model().reading->body, "Are you still selling the wings? I can show you what I would trade.");
+    EXPECT_TRUE(model().shown->items[0].with_sender && model().shown->items[0].item);
+    EXPECT_FALSE(model().shown->items[1].with_sender);
+    (void)support::capture_kept(app, "friends-client-read");
+
+    ASSERT_TRUE(tap({K::DeleteRead}));
+    ASSERT_TRUE(box_up("letter_del_one"));
+    support::press(app, NamedKey::Enter, KeyCode::Enter);
+    ASSERT_TRUE(support::until(app, [&] { return model().letters.size() == 2; })) << "deleted on the server";
+    EXPECT_EQ(model().letters.at(0).from, "Kessa Team") << "the letters above moved down";
+    EXPECT_FALSE(panes().is_open(friends::LETTER_READ));
+
+    ASSERT_TRUE(tap({K::Write}));
+    ASSERT_TRUE(panes().is_open(friends::LETTER_WRITE));
+    auto& fields = *app.world().resource_mut<ui::Fields>();
+    fields.set(friends::LETTER_WRITE, "to", "Knight");
+    fields.set(friends::LETTER_WRITE, "title", "Note to self");
+    fields.set(friends::LETTER_WRITE, "body", "Sell the wings to Rosk.");
+    app.update();
+    ASSERT_TRUE(tap({K::Send}));
+    ASSERT_TRUE(support::until(app, [&] {
+        return !panes().is_open(friends::LETTER_WRITE) && model().letters.size() == 3 && model().letters.at(2).subject == "Note to self";
+    })) << "sent, and in the box";
+    EXPECT_TRUE(log.has("friends: letter sent"));
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// Skill aiming in the skills' headless app: the right button over the hovered actor aims by
+// the skill's class, the automatic repeat, Nova's charge and release, and a cast waiting for
+// mana running out.
+#include "engine/input/input.hpp"
+#include "skills/aim.hpp"
+#include "skills_app.hpp"
+#include "support/sandbox/log_capture.hpp"
+
+namespace {
+
+using namespace skills_test;
+namespace input = engine::input;
+
+class Aiming : public SkillsApp {
+protected:
+    void SetUp() override {
+        app.init_resource<combat::Hovered>();
+        app.init_resource<input::ButtonInput<input::MouseButton>>();
+        SkillsApp::SetUp();
+    }
+    input::ButtonInput<input::MouseButton>& buttons() { return w().resource<input::ButtonInput<input::MouseButton>>(); }
+    void hover(std::optional<Entity> e) { w().resource<combat::Hovered>().actor = e; }
+    // A right click held for one frame; `keep` leaves it held.
+    void right(bool keep = false) {
+        buttons().press(input::MouseButton::Right);
+        frame();
+        buttons().clear_just_pressed(input::MouseButton::Right);
+        if (!keep) {
+            buttons().release(input::MouseButton::Right);
+            buttons().clear_just_released(input::MouseButton::Right);
+        }
+    }
+    // The skill requests (C3 19) sent: (skill, target).
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> casts() {
+        std::vector<std::pair<std::uint16_t, std::uint16_t>> out;
+        for (const Bytes& p : sent())
+            if (p.size() >= 7 && p[0] == 0xC3 && p[2] == 0x19)
+                out.emplace_back(std::uint16_t(p[3] << 8 | p[4]), std::uint16_t(p[5] << 8 | p[6]));
+        return out;
+    }
+};
+
+TEST_F(Aiming, ARightClickOverAMonsterCastsAtItAndArmsTheRepeat) {
+    const Entity bull = actor(monster(FOE, {51, 50}));
+    hover(bull);
+    sk().current = 1;
+    right();
+    EXPECT_EQ(casts(), (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{1, FOE}}));
+    EXPECT_EQ(sk().repeat, FOE) << "the automatic attack keeps at it";
+    w().resource<menu::Menu>().auto_attack = false;
+    sk().repeat.reset();
+    hero_().cooldown = 0;
+    sk().cool_until.clear();
+    frame(10);
+    right();
+    EXPECT_EQ(sk().repeat, std::nullopt);
+}
+
+TEST_F(Aiming, TheClassDecidesWhatTheEmptyGroundGets) {
+    support::LogCapture log;
+    sk().current = 15;  // Ally: nothing without a player
+    right();
+    EXPECT_TRUE(casts().empty());
+    EXPECT_EQ(sk().aim, std::nullopt);
+    const Entity bull = actor(monster(FOE, {51, 50}));
+    (void)bull;
+    sk().current = 16;  // Buff: at the hero
+    right();
+    EXPECT_EQ(casts(), (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{16, 512}}));
+}
+
+TEST_F(Aiming, NovaChargesWithFiftyManaAndGoesWhenTheButtonIsLetGo) {
+    sk().current = 40;
+    stats().mana = 49;
+    right();
+    EXPECT_TRUE(casts().empty()) << "49 mana is not enough";
+    EXPECT_FALSE(sk().nova);
+    stats().mana = 100;
+    right(true);
+    EXPECT_EQ(casts(), (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{58, 512}}));
+    EXPECT_TRUE(sk().nova);
+    frame();
+    EXPECT_TRUE(casts().empty()) << "held: still charging";
+    buttons().release(input::MouseButton::Right);
+    frame();
+    EXPECT_EQ(casts(), (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{40, 512}}));
+    EXPECT_FALSE(sk().nova);
+    EXPECT_EQ(anim().action, 73u);
+}
+
+TEST_F(Aiming, AWaitingCastEndsWhenItsTimeRunsOut) {
+    support::LogCapture log;
+    sk().waiting = skills::Waiting{sk().current, Aim::monster(FOE), now() + 0.2f, 3};
+    hero_().cooldown = 1.0f;  // not ready to retry
+    frame(8);
+    EXPECT_EQ(sk().waiting, std::nullopt);
+    EXPECT_TRUE(log.has("skills: the cast of 3 waiting for mana dropped: no mana in time"));
+}
+
+TEST(Repeats, NotOnTheArenaOrEventMapsNorForChargedSkills) {
+    const std::tuple<std::uint16_t, std::uint16_t, bool> cases[] = {
+        {1, 0, true}, {1, 6, false}, {1, 20, false}, {40, 0, false}, {58, 0, false}, {66, 0, true}, {67, 0, false},
+        {72, 0, false}, {73, 0, true}};
+    for (const auto& [skill, map, yes] : cases) EXPECT_EQ(skills::repeats(skill, map), yes) << skill << " on " << map;
+}
+
+}  // namespace

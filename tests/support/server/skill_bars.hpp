@@ -1,0 +1,33 @@
+// The skill bars the small world keeps for its characters: the client's skill-bar frame
+// (C1 25 F3 30) stored by character name and sent back when that character enters.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testserver {
+
+// Safe to share between sessions and threads.
+class SkillBars {
+public:
+    static constexpr std::size_t FRAME = 37;
+    using Frame = std::array<std::uint8_t, FRAME>;
+
+    // Keeps a whole skill-bar frame for `name`; false (and nothing kept) for any other frame.
+    bool store(const std::string& name, const std::vector<std::uint8_t>& frame);
+    // The frame kept for `name`, else ten empty keys with no main skill.
+    std::vector<std::uint8_t> frame(const std::string& name);
+    // What is kept for `name`.
+    std::optional<Frame> kept(const std::string& name);
+
+private:
+    std::mutex lock_;
+    std::map<std::string, Frame> bars_;
+};
+
+}  // namespace testserver

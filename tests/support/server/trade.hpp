@@ -1,0 +1,52 @@
+// The small world's trader: the standing player (WORLD_PLAYER_ID) trades with the hero. He asks
+// for a trade a while after entering when told to (or a --script frame asks for him), takes the
+// hero's own request, and once the hero accepts he puts his item and zen on the table and
+// accepts. The hero's items go onto the table and back, his zen offer is confirmed against his
+// zen, and when both accept the goods change hands and the new inventory and zen are sent.
+// With `cancels` he cancels instead of finishing once the hero accepts, and the hero's items
+// come back. Part of the small world (world.hpp).
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "support/server/test_server.hpp"
+
+namespace testserver {
+
+class Stock;
+
+// What the trader offers: a Jewel of Soul and some zen; his level.
+inline constexpr std::array<std::uint16_t, 4> TRADER_ITEM = {14, 14, 0, 1};
+inline constexpr std::uint32_t TRADER_ZEN = 50000;
+inline constexpr std::uint16_t TRADER_LEVEL = 150;
+
+class TradePlay {
+public:
+    TradePlay(std::chrono::milliseconds ask_after, bool cancels) : ask_after_(ask_after), cancels_(cancels) {}
+
+    void enter();
+    // What the trader says to one of the client's frames; none when it is not the trade's.
+    std::optional<Answer> answer(const Bytes& frame, Stock& stock);
+    void tick(std::chrono::milliseconds t, std::vector<Bytes>& out);
+
+private:
+    Answer open();
+    Answer finish(Stock& stock, bool done);
+    Bytes changed() const;
+
+    std::chrono::milliseconds ask_after_;
+    bool cancels_ = false;
+    bool asked_ = false, trading_ = false, their_ok_ = false;
+    std::uint32_t hero_zen_ = 0;
+    std::map<std::uint8_t, std::pair<std::uint8_t, std::array<std::uint16_t, 4>>> table_;  // cell -> (bag slot, item)
+};
+
+// Trade frames as the server sends them: the request (C3 36) from the trader.
+Bytes trade_request_frame();
+
+}  // namespace testserver

@@ -1,0 +1,225 @@
+// End to end against the small world's trader: the standing player asks for a trade, the
+// player says yes (Enter), he puts a jewel and zen on the table and accepts; the hero puts his
+// blade in with a right click, offers zen through the prompt and accepts; the goods change
+// hands and the ledger settles. When the trader cancels instead, the blade comes back. His
+// store sign and his store window are drawn from the server's store frames. The pictures are
+// kept as trade-client-*.png in the build folder. Skipped when no GL context can be made.
+#include "actors/plugin.hpp"
+#include "chat/plugin.hpp"
+#include "engine/input/input.hpp"
+#include "hud/plugin.hpp"
+#include "inventory/plugin.hpp"
+#include "support/client/client.hpp"
+#include "support/sample/internal.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "support/server/trade.hpp"
+#include "support/server/world.hpp"
+#include "trade/plugin.hpp"
+#include "trade/systems.hpp"
+#include "ui/plugin.hpp"
+#include "vocab/hud/screen.hpp"
+#include "vocab/windows/grids.hpp"
+#include "world/client_folder.hpp"
+
+namespace {
+
+using namespace world_test;
+using namespace std::chrono_literals;
+using engine::input::ButtonState;
+using engine::input::MouseButton;
+
+constexpr std::uint8_t BLADE_SLOT = 16;  // the Blade +7 of the world's items
+
+class TradeClient : public ClientFolder {
+protected:
+    void SetUp() override {
+        ClientFolder::SetUp();
+        write_grass_world();
+        sample::internal::Sink sink(data().parent_path());
+        sample::internal::interface(sink);
+        sample::internal::item_models(sink);
+        ASSERT_FALSE(sink.error()) << *sink.error();
+    }
+
+    bool enter(testserver::WorldOptions world) {
+        world.appear_after = 200ms;
+        world.walk_every = 600s;
+        testserver::Config cfg;
+        cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
+        server = testserver::Server::start(std::move(cfg)).value();
+        if (!support::client_app(app, "trade end to end", 640, 480, *server, [](engine::app::App& a) {
+                a.add_plugins(ui::UiPlugin{});
+                a.add_plugins(inventory::InventoryPlugin{});
+                a.add_plugins(actors::ActorsPlugin{});
+                a.add_plugins(hud::HudPlugin{});
+                a.add_plugins(chat::ChatPlugin{});
+                a.add_plugins(trade::TradePlugin{});
+            }))
+            return false;
+        // A loaded machine takes a while to get through the login and the loading screen.
+        return support::until(app, [&] { return support::playing(app) && !support::loading(app) && inv().items.contains(BLADE_SLOT); },
+                              30s);
+    }
+    const inventory::Inventory& inv() { return app.world().resource<inventory::Inventory>(); }
+    const windows::Open& open() { return app.world().resource<windows::Open>(); }
+    const trade::Trade& deal() { return app.world().resource<trade::Trade>(); }
+    engine::ecs::Entity window() {
+        for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) return (void)w, e;
+        return {};
+    }
+    void pointer_at(glm::vec2 virt) {
+        const auto& w = app.world().get<engine::window::Window>(window());
+        app.world().get_mut<engine::window::Window>(window())->physical_cursor =
+            hud::scale(w, hud::Display{}).to_window(virt) * w.scale_factor();
+        app.update();
+    }
+    void click(glm::vec2 virt, MouseButton b = MouseButton::Left) {
+        pointer_at(virt);
+        app.world().write_message(engine::input::MouseButtonInput{b, ButtonState::Pressed, window()});
+        app.update();
+        app.world().write_message(engine::input::MouseButtonInput{b, ButtonState::Released, window()});
+        app.update();
+    }
+    void push(std::uint8_t button) {
+        std::optional<glm::vec2> at;
+        for (auto [b, v] : app.world().query<const trade::Btn, const hud::Virt>())
+            if (b.n == button) at = glm::vec2{(v.left + v.right) / 2, (v.top + v.bottom) / 2};
+        ASSERT_TRUE(at) << "no button " << int(button);
+        click(*at);
+    }
+    void enter_key() {
+        support::press(app, engine::input::NamedKey::Enter, engine::input::KeyCode::Enter);
+        app.update();
+    }
+    bool box_up(std::string_view asker) {
+        const auto& q = app.world().resource<ui::Asks>().queue;
+        return !q.empty() && q.front().asker == asker;
+    }
+    // Says yes to his request, and waits for his goods and his accept.
+    bool trade_opens() {
+        if (!support::until(app, [&] { return box_up("trade"); }, 10s)) return false;
+        enter_key();
+        return support::until(app, [&] {
+            const windows::Grid* theirs = open().shop ? open().shop->grid(trade::GRID_THEIRS) : nullptr;
+            return deal().active && theirs && !theirs->items.empty() && deal().their_ok && deal().their_zen == testserver::TRADER_ZEN;
+        });
+    }
+    // The hero's blade onto the table by a right click in the bag.
+    bool blade_on_table() {
+        const auto r = windows::slot_rect(windows::docks(open()), BLADE_SLOT, &inv().items.at(BLADE_SLOT));
+        if (!r) return false;
+        click({(r->x0 + r->x1) / 2, (r->y0 + r->y1) / 2}, MouseButton::Right);
+        return support::until(app, [&] {
+            const windows::Grid* mine = open().shop ? open().shop->grid(trade::GRID_MINE) : nullptr;
+            return mine && !mine->items.empty() && !app.world().resource<trade::Ledger>().ours.empty();
+        });
+    }
+    bool accept_when_free() {
+        if (!support::until(app, [&] {
+                return deal().their_ok && app.world().resource<engine::time::Time<>>().elapsed_secs() >= deal().lock_until;
+            }, 15s))
+            return false;
+        push(2);
+        return true;
+    }
+
+    engine::app::App app;
+    std::unique_ptr<testserver::Server> server;
+};
+
+#define ENTER_OR_SKIP(options)                                                                           \
+    if (!enter(options)) {                                                                              \
+        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here"; \
+        FAIL() << "the hero did not get into the world with his items";                                \
+    }
+
+TEST_F(TradeClient, ATradeWithTheTraderGoesThroughAndTheLedgerSettles) {
+    testserver::WorldOptions world;
+    world.trade_after = 600ms;
+    ENTER_OR_SKIP(world);
+    support::LogCapture log;
+    ASSERT_TRUE(trade_opens()) << "his request, his goods and his accept";
+    EXPECT_EQ(deal().partner, testserver::WORLD_PLAYER_NAME);
+    ASSERT_TRUE(blade_on_table());
+    EXPECT_TRUE(log.has("trade: our 0/5+7 x40 into cell 0, from bag slot 16"));
+    push(1);
+    ASSERT_TRUE(app.world().resource<trade::Prompt>().ask) << "the zen prompt";
+    support::type(app, "1000");
+    enter_key();
+    ASSERT_TRUE(support::until(app, [&] { return deal().my_zen == 1000; })) << "the zen offer confirmed";
+    (void)support::capture_kept(app, "trade-client-window");
+    ASSERT_TRUE(accept_when_free());
+    ASSERT_TRUE(support::until(app, [&] { return app.world().resource<trade::Ledger>().settled.has_value(); }))
+        << "the server's inventory settles the ledger";
+    const trade::Settled& s = *app.world().resource<trade::Ledger>().settled;
+    EXPECT_TRUE(s.missing.empty());
+    EXPECT_TRUE(log.has("trade: result 1 (done)"));
+    EXPECT_TRUE(log.has("trade: gave 0/5+7 x40 (cell 0)"));
+    EXPECT_TRUE(log.has("trade: got 14/14+0 x1 slot"));
+    EXPECT_FALSE(inv().items.contains(BLADE_SLOT));
+    EXPECT_TRUE(support::until(app, [&] {
+        return app.world().resource<hud::Stats>().zen == testserver::WORLD_ZEN - 1000 + testserver::TRADER_ZEN;
+    }));
+    EXPECT_FALSE(open().shop) << "the trade window closed";
+}
+
+TEST_F(TradeClient, ATradeTheTraderCancelsGivesTheBladeBack) {
+    testserver::WorldOptions world;
+    world.trade_after = 600ms;
+    world.trade_cancels = true;
+    ENTER_OR_SKIP(world);
+    support::LogCapture log;
+    ASSERT_TRUE(trade_opens());
+    ASSERT_TRUE(blade_on_table());
+    ASSERT_TRUE(accept_when_free());
+    ASSERT_TRUE(support::until(app, [&] { return app.world().resource<trade::Ledger>().settled.has_value(); }));
+    EXPECT_TRUE(log.has("trade: result 0 (cancelled)"));
+    EXPECT_TRUE(log.has("trade: our 0/5+7 x40 (cell 0, from slot 16) is back in slot 16"));
+    EXPECT_TRUE(app.world().resource<trade::Ledger>().settled->missing.empty());
+    EXPECT_TRUE(inv().items.contains(BLADE_SLOT));
+    EXPECT_FALSE(deal().active);
+}
+
+TEST_F(TradeClient, HisStoreSignAndHisStoreWindow) {
+    // His title, then his wares: the sign over his head and, once the hero visits, the window.
+    auto title_frame = [] {
+        testserver::Bytes f{0xC2, 0, 0, 0x3F, 0x00, 1, std::uint8_t(testserver::WORLD_PLAYER_ID >> 8),
+                            std::uint8_t(testserver::WORLD_PLAYER_ID)};
+        const std::string t = "Jewels, fair prices";
+        for (std::size_t i = 0; i < 36; ++i) f.push_back(i < t.size() ? std::uint8_t(t[i]) : 0);
+        f[2] = std::uint8_t(f.size());
+        return f;
+    };
+    testserver::WorldOptions world;
+    world.script = {{500ms, title_frame()}};
+    ENTER_OR_SKIP(world);
+    ASSERT_TRUE(support::until(app, [&] { return app.world().query<const trade::Title>().count() == 1; }))
+        << "his sign over his head";
+    for (int i = 0; i < 10; ++i) app.update();
+    (void)support::capture_kept(app, "trade-client-sign");
+    testserver::Bytes stall{0xC2, 0, 0, 0x3F, 0x05, 1, std::uint8_t(testserver::WORLD_PLAYER_ID >> 8),
+                            std::uint8_t(testserver::WORLD_PLAYER_ID)};
+    for (std::size_t i = 0; i < 10; ++i) stall.push_back(i < 4 ? std::uint8_t("Rosk"[i]) : 0);
+    for (std::size_t i = 0; i < 36; ++i) stall.push_back(i < 6 ? std::uint8_t("Jewels"[i]) : 0);
+    stall.push_back(2);
+    for (auto [price, slot, group, number] : {std::array<std::uint32_t, 4>{90000, 204, 14, 13}, {25000, 206, 14, 14}}) {
+        for (int k = 0; k < 4; ++k) stall.push_back(std::uint8_t(price >> (8 * k)));
+        stall.insert(stall.end(), {0, 0, 0, 0, std::uint8_t(slot), std::uint8_t(group << 4), std::uint8_t(number), 0, 1, 0});
+    }
+    stall[2] = std::uint8_t(stall.size());
+    app.world().write_message(online::NetEvent{net::Event{net::Event::Raw{stall}}});
+    ASSERT_TRUE(support::until(app, [&] { return open().shop && open().shop->name == "purchase"; })) << "his store opens";
+    EXPECT_EQ(app.world().resource<trade::Store>().seller->prices.at(206), 25000u);
+    for (int i = 0; i < 10; ++i) app.update();
+    (void)support::capture_kept(app, "trade-client-store");
+    push(3);
+    ASSERT_TRUE(support::until(app, [&] { return !app.world().resource<trade::Store>().seller; })) << "left with its close button";
+    app.world().resource_mut<hud::Stats>()->level = 10;  // stores open at level 6
+    app.world().write_message(social::Social{social::Social::OpenStore{}});
+    ASSERT_TRUE(support::until(app, [&] { return open().shop && open().shop->name == "store"; })) << "the own store opens";
+    app.world().resource_mut<ui::Fields>()->set(trade::WINDOW, trade::TITLE_FIELD, "Blades");
+    for (int i = 0; i < 10; ++i) app.update();
+    (void)support::capture_kept(app, "trade-client-own-store");
+}
+
+}  // namespace
