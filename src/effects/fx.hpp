@@ -78,10 +78,17 @@ struct FuryStrike {  // 27
     std::uint8_t byte = 0;  // 2: the earthshake's end
 };
 struct SinkingCrack {};  // 28
-struct ConvergingLances {};  // 29
+struct ConvergingLances {  // 29
+    std::optional<engine::ecs::Entity> strike;  // the entity its lightning will strike
+};
 struct TargetLightning {};  // 30
-struct GroundGlyph {};  // 31
-struct LightLane {};  // 32
+struct GroundGlyph {  // 31
+    float glyph_size = 0;   // hundreds of units
+    float glyph_angle = 0;  // degrees
+};
+struct LightLane {  // 32
+    glm::vec3 light_color{0.0f};
+};
 struct Snowball {};  // 33
 struct MonsterAttackLook {  // 34
     std::uint16_t monster = 0;  // the attacker's monster class
@@ -95,10 +102,16 @@ struct Comet {};  // 38
 struct DecayStar {  // 39
     glm::vec3 colour{0.0f};
 };
-struct FallingIce {};  // 40
+struct FallingIce {  // 40
+    float glow = 0;  // 0 at spawn
+};
 struct IceRemnant {};  // 41
-struct SpiritBurst {};  // 42
-struct PiercingFlash {};  // 43
+struct SpiritBurst {  // 42
+    std::uint32_t burst_ticks = 0;  // the first ring's repeats, less one: the cast's nova count
+};
+struct PiercingFlash {  // 43
+    float flash = 0;  // the model's light level
+};
 struct SpreadingWave {  // 44: grows, dims and turns its model
     float scale = 0;
     float growth = 0;        // added to the scale per tick
@@ -114,21 +127,29 @@ struct FireBurst {  // 45
     float steps = 0;
     float aim_height = 0;
 };
-struct FlameRun {};  // 46
+struct FlameRun {  // 46
+    std::uint8_t strong = 0;  // 1: the tall flame
+    float strength = 0;     // the model's scale
+};
 struct FadingModel {};  // 47
 struct LightningDecal {};  // 48
 struct FireworkLauncher {};  // 49
 struct FireworkRocket {};  // 50
 struct FireworkBurst {};  // 51
 struct FirecrackerPop {};  // 52
-struct OverheadModel {};  // 53
+struct OverheadModel {  // 53
+    float reach = 0;  // sideways offset
+    float growth = 0;
+};
 struct LightningCage {};  // 54
 struct BarrierCapsule {};  // 55
 struct CastCircle {};  // 56
 struct FireRunner {};  // 57
 struct ComboFlash {};  // 58
 struct DeathBlasts {};  // 59
-struct SteeredModel {};  // 60
+struct SteeredModel {  // 60
+    std::int32_t key = 0;  // the id of the ribbon it rides
+};
 struct SwellingModel {};  // 61
 struct DriftingCloud {};  // 62
 struct PlungingModel {};  // 63
@@ -143,16 +164,27 @@ struct SparkSphere {  // 68
     std::uint8_t byte = 0;
 };
 struct PiercingBolt {};  // 69
-struct BoneGlow {};  // 70
-struct PuffLight {};  // 71
-struct ShockRing {};  // 72
+struct BoneGlow {  // 70
+    std::uint8_t sub = 0;
+};
+struct PuffLight {  // 71
+    std::uint8_t sub = 0;  // 1: the yeti's
+};
+struct ShockRing {  // 72
+    std::uint8_t sub = 0;  // 1: the yeti's
+    float radius = 0;     // terrain cells
+};
 struct BurstPart {};  // 73
-struct LastingGlow {};  // 74
+struct LastingGlow {  // 74
+    std::uint8_t sub = 0;
+};
 struct GlowButterfly {  // 75
     float yaw = 0;                           // degrees about Z
     glm::quat base{1.0f, 0.0f, 0.0f, 0.0f};  // rotation under the yaw
 };
-struct BlueRain {};  // 76
+struct BlueRain {  // 76
+    std::uint8_t sub = 0;
+};
 struct SkyBolt {};  // 77
 struct WaterSurge {};  // 78
 struct RisingSpinner {};  // 79

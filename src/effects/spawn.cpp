@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "effects/skill_fx.hpp"
 #include "engine/log/log.hpp"
 
 namespace effects {
@@ -38,9 +39,13 @@ void weapon_burst(Scene& scene, Roll& roll, glm::vec3 target) {
     }
 }
 
-// The skills' own effects. None is drawn yet: every number, listed or not, ends with the
-// common steps.
-void own_effects(Fxs&, Roll&, const Cast&, const CastAim&, Sounds&) {}
+// The skills' own effects; the numbers no range knows make nothing more.
+void own_effects(Fxs& fxs, Roll& roll, const Cast& cast, const CastAim& aim, Sounds& sounds) {
+    internal::SkillCast s{fxs, roll, cast, aim, sounds, fxs.scene.novas};
+    if (cast.skill <= 17) (void)internal::skills_1_to_17(s);
+    else if (cast.skill <= 50) (void)internal::skills_19_to_50(s);
+    else (void)internal::skills_52_to_78(s);
+}
 
 std::optional<net::Worn> hand(const std::optional<net::WornSet>& look, std::size_t slot) {
     if (!look) return std::nullopt;

@@ -5,6 +5,7 @@
 // build folder as effects-client-<test>.png. The standing player's and the Bull Fighter's casts
 // wait on their casters with their lightning, are released, and spawn their effects; a hit
 // bleeds. Skipped when no GL context can be created.
+#include <functional>
 #include <memory>
 
 #include "actors/plugin.hpp"
@@ -141,6 +142,51 @@ TEST_F(Client, TheWorldsCastsWaitWithTheirLightningThenSpawnTheirEffects) {
     for (std::size_t i = 0; i < im.rgba.size(); i += 4)
         blue += im.rgba[i + 2] > 180 && im.rgba[i + 2] >= im.rgba[i] + 20;  // the pale blue bolts over the grass
     EXPECT_GT(blue, 20u) << "a cast's lightning is drawn";
+}
+
+// The standing player's own skills: evil spirit's spirits, the aqua beam's light, the spokes of
+// skill 48 and the fire scream's crawling flames, each kept as a picture while it is in flight.
+TEST_F(Client, TheStandingPlayersSkillsShowTheirOwnEffects) {
+    testserver::WorldOptions world;
+    world.appear_after = 300ms;
+    world.walk_every = 0ms;
+    world.cast_every = 300ms;
+    testserver::Config cfg;
+    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
+    auto server = testserver::Server::start(std::move(cfg)).value();
+    ENTERED_OR_SKIP(enter(*server));
+
+    const auto& scene = app.world().resource<effects::Scene>();
+    const auto joints_of = [&](auto pick) {
+        std::size_t n = 0;
+        for (const effects::Joint& j : scene.joints) n += pick(j);
+        return n;
+    };
+    struct Shot {
+        const char* name;
+        std::function<bool()> seen;
+    } shots[] = {
+        {"effects-spirit", [&] { return joints_of([](const effects::Joint& j) {
+                                      return std::holds_alternative<effects::jk::Spirit>(j.kind); }) >= 8; }},
+        {"effects-aqua", [&] {
+             for (const effects::Fx& fx : app.world().query<const effects::Fx>())
+                 if (fx.number() == 32) return true;
+             return false;
+         }},
+        {"effects-spokes", [&] { return joints_of([](const effects::Joint& j) {
+                                      return std::holds_alternative<effects::jk::Column>(j.kind); }) >= 36; }},
+        {"effects-scream", [&] { return joints_of([](const effects::Joint& j) {
+                                      return std::holds_alternative<effects::jk::Crawl>(j.kind); }) >= 3; }},
+    };
+    for (const Shot& shot : shots) {
+        ASSERT_TRUE(until(shot.seen, 20s)) << shot.name;
+        app.update();
+        const auto im = support::capture_kept(app, shot.name);
+        std::size_t lit = 0;
+        for (std::size_t i = 0; i < im.rgba.size(); i += 4)
+            lit += im.rgba[i] > 200 || im.rgba[i + 2] > 200;  // brighter than the green grass
+        EXPECT_GT(lit, 20u) << shot.name << " is drawn";
+    }
 }
 
 }  // namespace

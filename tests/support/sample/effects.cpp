@@ -110,6 +110,12 @@ void look_sprites(Sink& out) {
     out.put("Data/Effect/Shiny01.OZJ", tf::ozj(round(32, {255, 250, 200}, 1.6f)));
     out.put("Data/Effect/flareBlue.OZJ", tf::ozj(round(32, {120, 150, 255}, 1.4f)));
     out.put("Data/Effect/Spark03.OZJ", tf::ozj(round(16, {255, 230, 150}, 1.5f)));
+    // The skills' own ribbons and balls: fire scream, the dark beams, the knights' sweep, the spear.
+    out.put("Data/Effect/inferno.OZJ", tf::ozj(ribbon({255, 120, 40}, 0.3f)));
+    out.put("Data/Effect/PoundingBall.OZJ", tf::ozj(round(32, {255, 140, 60}, 1.5f)));
+    out.put("Data/Effect/NSkill.OZJ", tf::ozj(ribbon({230, 150, 255}, 0.4f)));
+    out.put("Data/Effect/motion_blur_r2.OZJ", tf::ozj(ribbon({220, 220, 220}, 0.2f)));
+    out.put("Data/Effect/Piercing.OZJ", tf::ozj(ribbon({255, 220, 180}, 0.3f)));
     tf::Pic energy = tf::Pic::solid(4 * 32, 32, 0, 0, 0);
     for (std::uint32_t f = 0; f < 4; ++f)
         glow(energy, float(f * 32) + 16, 16, 15 - 2 * float(f), {200, 120, 255}, 1.4f - 0.25f * float(f));

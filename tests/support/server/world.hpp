@@ -163,7 +163,7 @@ Bytes area_echo(std::uint16_t skill, std::uint8_t x, std::uint8_t y, std::uint8_
 
 // With WorldOptions::cast_every the standing player and the Bull Fighter cast in turn: a
 // lightning, a weapon skill and a combo at the Bull Fighter (each with its hit), then the Bull
-// Fighter's lightning at the hero.
+// Fighter's lightning at the hero; then a few skills of the player's own (casts_world.cpp).
 struct WorldCast {
     std::uint16_t skill = 0, caster = 0, target = 0;
     std::uint32_t damage = 0;  // the hit on the target that follows; 0: none
