@@ -5,8 +5,6 @@
 
 // clang-format off
 namespace drops { struct DropsPlugin {}; }                                    //  7 ground drops
-namespace fire { struct FirePlugin {}; }                                      // 17 fires and smoke on map objects
-namespace bone_lights { struct BoneLightsPlugin {}; }                         // 20 lights on model bones
 namespace help { struct HelpPlugin {}; }                                      // 21 help window
 namespace chaos { struct ChaosPlugin {}; }                                    // 24 chaos machine
 namespace quest { struct QuestPlugin {}; }                                    // 25 quests
