@@ -7,13 +7,14 @@
 
 #include "assets/loader.hpp"
 #include "effects/fx.hpp"
+#include "effects/queue.hpp"
 #include "effects/scene.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "vocab/effects/effects.hpp"
 
 namespace effects {
 
-using EffectEntities = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Or<engine::ecs::With<Fx>, engine::ecs::With<FxModel>>>;
+using EffectEntities = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Or<engine::ecs::With<Fx>, engine::ecs::With<FxModel>, engine::ecs::With<Pending>>>;
 
 // Despawns every effect entity, empties the scene (but its batches and model meshes) and the
 // buffs, blanks the batch meshes, and logs how many effects went.

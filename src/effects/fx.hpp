@@ -50,7 +50,9 @@ struct Storm {};  // 5
 struct FlameCircle {};  // 6
 struct FireCircle {};  // 7
 struct Flare {};  // 8
-struct SummonCircle {};  // 9
+struct SummonCircle {  // 9
+    glm::vec3 colour{0.0f};
+};
 struct Flame {};  // 10
 struct PoisonCloud {};  // 11
 struct PowerWave {};  // 12
@@ -72,7 +74,9 @@ struct TwistingSlash {  // 26
     float angle = 0;         // degrees: where the sweep starts
     float radius = 0;
 };
-struct FuryStrike {};  // 27
+struct FuryStrike {  // 27
+    std::uint8_t byte = 0;  // 2: the earthshake's end
+};
 struct SinkingCrack {};  // 28
 struct ConvergingLances {};  // 29
 struct TargetLightning {};  // 30
@@ -88,7 +92,9 @@ struct StaffBolt {};  // 35
 struct FlyingSpear {};  // 36
 struct BouncingFireball {};  // 37
 struct Comet {};  // 38
-struct DecayStar {};  // 39
+struct DecayStar {  // 39
+    glm::vec3 colour{0.0f};
+};
 struct FallingIce {};  // 40
 struct IceRemnant {};  // 41
 struct SpiritBurst {};  // 42
@@ -129,8 +135,13 @@ struct PlungingModel {};  // 63
 struct SpearVolley {};  // 64
 struct VolleySpear {};  // 65
 struct BlueComet {};  // 66
-struct IceCasing {};  // 67
-struct SparkSphere {};  // 68
+struct IceCasing {  // 67
+    std::uint8_t byte = 0;
+    float angle = 0;  // degrees
+};
+struct SparkSphere {  // 68
+    std::uint8_t byte = 0;
+};
 struct PiercingBolt {};  // 69
 struct BoneGlow {};  // 70
 struct PuffLight {};  // 71

@@ -1,5 +1,5 @@
 // effects::EffectsPlugin: the effect resources and messages, and the effect systems in their
-// fixed chain: in Update the clock, the buff reader, the auras, the bombs, the held-weapon and
+// fixed chain: in Update the clock, the buff reader, the cast queue and its releases, the auras, the bombs, the held-weapon and
 // wing looks, the arrow looks, the tick driver, the particle and joint ticks (while playing,
 // selecting a character or in the title showcase); in PostUpdate the camera shake and the sprite batches; the clearing on a map switch, on leaving
 // the playing screen and at the end of the showcase.
@@ -7,6 +7,7 @@
 
 #include "assets/animate.hpp"
 #include "effects/bombs.hpp"
+#include "effects/cast_ticks.hpp"
 #include "effects/buffs.hpp"
 #include "effects/clear.hpp"
 #include "effects/clock.hpp"
@@ -15,6 +16,7 @@
 #include "effects/joints.hpp"
 #include "effects/looks.hpp"
 #include "effects/particles.hpp"
+#include "effects/queue.hpp"
 #include "effects/scene.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/labels.hpp"
@@ -56,6 +58,7 @@ void EffectsPlugin::build(engine::app::App& app) const {
     app.add_message<PersonaSpirits>();
     app.add_message<MapFlame>();
     app.add_message<MedalLands>();
+    app.add_message<audio::Sfx>();
     app.add_message<CastleSmoke>();
     app.add_message<Mist>();
     app.add_message<evil_spirit::SpiritScan>();
@@ -72,8 +75,8 @@ void EffectsPlugin::build(engine::app::App& app) const {
 
     // The looks sit between the buff reader and the tick driver: auras, then the per-frame
     // looks (bombs, held weapons, wings), then the arrows.
-    app.add_systems(Update, systems(clock, buff_state, auras, bombs, held_sprites, wing_fx, arrow_looks, fx_ticks,
-                                    particle_ticks, joint_ticks)
+    app.add_systems(Update, systems(clock, buff_state, queue, cast_ticks, vanish_ticks, auras, bombs, held_sprites, wing_fx,
+                                    arrow_looks, fx_ticks, inbound, particle_ticks, joint_ticks)
                                 .chain()
                                 .run_if(effects_on()));
     app.add_systems(Update, systems(clear_map).before(clock).run_if(on_message<world::MapSwitched>()));

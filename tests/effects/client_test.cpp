@@ -2,11 +2,15 @@
 // server's small world with its effects on. The hero is poisoned and cured by the server's
 // buff frames, and the ball near him is kicked: its kick explodes into a flash and sparks drawn
 // as sprite batches, with the explosion's sound. The picture of the explosion is kept in the
-// build folder as effects-client-<test>.png. Skipped when no GL context can be created.
+// build folder as effects-client-<test>.png. The standing player's and the Bull Fighter's casts
+// wait on their casters with their lightning, are released, and spawn their effects; a hit
+// bleeds. Skipped when no GL context can be created.
 #include <memory>
 
 #include "actors/plugin.hpp"
+#include "effects/fx.hpp"
 #include "effects/plugin.hpp"
+#include "effects/queue.hpp"
 #include "effects/scene.hpp"
 #include "support/client/client.hpp"
 #include "support/sample/internal.hpp"
@@ -30,6 +34,7 @@ protected:
         Planes().write(data(), 1);
         write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 90, 60);
         tf::write(data() / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
+        tf::write(data() / "Monster" / "Monster01.bmd", tf::bmd10(tf::tiny_model()));
         sample::internal::Sink sink(root);
         sample::internal::ball(sink);
         sample::internal::effect_sprites(sink);
@@ -53,6 +58,12 @@ protected:
         for (const auto& p : app.world().resource<effects::Scene>().particles)
             if (p.texture == "Effect/Explotion01.OZJ") return &p;
         return nullptr;
+    }
+
+    std::size_t pending() {
+        std::size_t n = 0;
+        for (const effects::Pending& p : app.world().query<const effects::Pending>()) n += p.skill != 0;
+        return n;
     }
 
     engine::app::App app;
@@ -96,6 +107,40 @@ TEST_F(Client, TheSmallWorldsPoisonComesAndGoesAndItsBallExplodesWhenKicked) {
 
     EXPECT_TRUE(until([&] { return !poisoned(); })) << "cured two seconds later";
     EXPECT_TRUE(until([&] { return flash() == nullptr; })) << "the flash dies down";
+}
+
+TEST_F(Client, TheWorldsCastsWaitWithTheirLightningThenSpawnTheirEffects) {
+    testserver::WorldOptions world;
+    world.appear_after = 300ms;
+    world.walk_every = 0ms;
+    world.cast_every = 400ms;
+    testserver::Config cfg;
+    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
+    auto server = testserver::Server::start(std::move(cfg)).value();
+    ENTERED_OR_SKIP(enter(*server));
+
+    const auto& scene = app.world().resource<effects::Scene>();
+    std::size_t waited = 0, combos = 0, bled = 0, lightning = 0;
+    ASSERT_TRUE(until([&] {
+        waited += pending();
+        for (const effects::Fx& fx : app.world().query<const effects::Fx>()) combos += fx.number() == 58;
+        for (const effects::Particle& p : scene.particles) bled += p.texture == "Effect/blood.OZT";
+        for (const effects::Joint& j : scene.joints)
+            lightning += j.texture == "Effect/JointThunder01.OZJ" && std::holds_alternative<effects::jk::Bolt>(j.kind);
+        return waited > 0 && combos > 0 && bled > 0 && lightning > 0;
+    }, 20s)) << "waited " << waited << ", combos " << combos << ", blood " << bled << ", lightning " << lightning;
+    // Every cast goes within its longest wait: nothing piles up.
+    ASSERT_TRUE(until([&] {
+        const std::size_t waiting = pending();
+        lightning = 0;
+        for (const effects::Joint& j : scene.joints) lightning += j.texture == "Effect/JointThunder01.OZJ";
+        return waiting <= 2 && lightning > 0;
+    }));
+    const auto im = support::capture_kept(app, "effects-client");
+    std::size_t blue = 0;
+    for (std::size_t i = 0; i < im.rgba.size(); i += 4)
+        blue += im.rgba[i + 2] > 180 && im.rgba[i + 2] >= im.rgba[i] + 20;  // the pale blue bolts over the grass
+    EXPECT_GT(blue, 20u) << "a cast's lightning is drawn";
 }
 
 }  // namespace

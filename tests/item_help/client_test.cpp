@@ -63,7 +63,7 @@ TEST_F(HelpClient, TheChatCommandOpensTheItemHelp) {
             a.add_plugins(chat::ChatPlugin{});
         }))
         GTEST_SKIP() << "no GL context can be created here";
-    ASSERT_TRUE(support::until(app, [&] { return support::playing(app) && !support::loading(app); }))
+    ASSERT_TRUE(support::until_in_world(app))
         << "the hero did not get into the world";
     support::LogCapture logs;
     enter();

@@ -47,7 +47,7 @@ protected:
                                                   a.add_plugins(ui::UiPlugin{});
                                                   a.add_plugins(mapview::MapViewPlugin{});
                                               });
-        return made && support::until(app, [&] { return support::playing(app) && !support::loading(app); }, 60s);
+        return made && support::until_in_world(app);
     }
     bool is_open() { return app.world().resource<ui::Panes>().is_open(mapview::PANE); }
 

@@ -40,7 +40,7 @@ protected:
                 a.add_plugins(menu::MenuPlugin{});
             }))
             return false;
-        return support::until(app, [&] { return support::playing(app) && !support::loading(app); });
+        return support::until_in_world(app);
     }
     engine::ecs::Entity window() {
         for (engine::ecs::Entity e : app.world().query<engine::ecs::Entity, engine::ecs::With<engine::window::PrimaryWindow>>()) return e;

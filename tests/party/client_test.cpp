@@ -79,7 +79,7 @@ TEST_F(PartyClient, AnInvitationAcceptedShowsTheListTheBarsAndTheShares) {
         }))
         GTEST_SKIP() << "no GL context can be created here";
     support::LogCapture log;
-    ASSERT_TRUE(support::until(app, [&] { return support::playing(app) && !support::loading(app); }))
+    ASSERT_TRUE(support::until_in_world(app))
         << "the hero did not get into the world";
     ASSERT_TRUE(support::until(app, [&] { return box_up(); })) << "no invitation came";
     EXPECT_EQ(app.world().resource<ui::Asks>().queue.front().code, testserver::WORLD_PLAYER_ID);

@@ -62,7 +62,7 @@ TEST_F(PetClient, RightClickOnAMonsterOrdersTheRavenAndNotTheHero) {
     if (!support::client_app(app, "pet end to end", float(W), float(H), *server,
                              [](engine::app::App& a) { a.add_plugins(pet::PetPlugin{}); }))
         GTEST_SKIP() << "no GL context can be created here";
-    ASSERT_TRUE(support::until(app, [&] { return support::playing(app) && !support::loading(app); }))
+    ASSERT_TRUE(support::until_in_world(app))
         << "the hero did not get into the world";
 
     // A monster two tiles off, under the pointer as fighting sees it; the hero fights another.

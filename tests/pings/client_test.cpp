@@ -93,7 +93,7 @@ TEST_F(PingsClient, ThePartnersPingIsDrawnAndChimesAndOursGoesOut) {
         }))
         GTEST_SKIP() << "no GL context can be created here";
     support::LogCapture log;
-    ASSERT_TRUE(support::until(app, [&] { return support::playing(app) && !support::loading(app); }, 60s))
+    ASSERT_TRUE(support::until_in_world(app))
         << "the hero did not get into the world";
     ASSERT_TRUE(support::until(app, [&] { return box_up(); })) << "no invitation came";
     key(KeyCode::Enter, NamedKey::Enter, engine::input::ButtonState::Pressed);

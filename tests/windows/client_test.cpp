@@ -8,6 +8,7 @@
 #include "engine/window/window.hpp"
 #include "hud/plugin.hpp"
 #include "support/client/client.hpp"
+#include "tests/windows/pointer.hpp"
 #include "support/server/test_server.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vocab/player/player.hpp"
@@ -34,30 +35,14 @@ protected:
                 a.add_plugins(chat::ChatPlugin{});
             }))
             return false;
-        return support::until(app, [&] { return support::playing(app) && !support::loading(app); });
+        return support::until_in_world(app);
     }
-    engine::ecs::Entity window() {
-        for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) return (void)w, e;
-        return {};
-    }
+    engine::ecs::Entity window() { return windows_test::primary_window(app); }
     const player::Player& hero() {
         for (const auto& p : app.world().query<const player::Player>()) return p;
         throw std::runtime_error("no hero");
     }
-    void button(engine::input::ButtonState s) {
-        app.world().write_message(engine::input::MouseButtonInput{engine::input::MouseButton::Left, s, window()});
-    }
-    // A left click at a point of the virtual screen.
-    void click(glm::vec2 virt) {
-        const auto& w = app.world().get<engine::window::Window>(window());
-        const glm::vec2 at = hud::scale(w, hud::Display{}).to_window(virt);
-        app.world().get_mut<engine::window::Window>(window())->physical_cursor = at * w.scale_factor();
-        app.update();  // the button is up once on the playing screen
-        button(engine::input::ButtonState::Pressed);
-        app.update();
-        button(engine::input::ButtonState::Released);
-        app.update();
-    }
+    void click(glm::vec2 virt) { windows_test::click(app, virt); }
     std::size_t steps(const testserver::Server& server) {
         std::size_t n = 0;
         for (const auto& f : server.received()) n += f.size() == 7 && f[0] == 0xC1 && f[2] == 0xD4;

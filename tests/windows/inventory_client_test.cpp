@@ -10,6 +10,7 @@
 #include "hud/plugin.hpp"
 #include "inventory/plugin.hpp"
 #include "support/client/client.hpp"
+#include "tests/windows/pointer.hpp"
 #include "support/sample/internal.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
@@ -60,46 +61,26 @@ protected:
                 a.add_plugins(chat::ChatPlugin{});
             }))
             return false;
-        return support::until(app, [&] { return support::playing(app) && !support::loading(app) && carried() == GEAR.size(); });
+        return support::until_in_world(app, [&] { return carried() == GEAR.size(); });
     }
     std::size_t carried() {
         const auto* inv = app.world().try_resource<inventory::Inventory>();
         return inv ? inv->items.size() : 0;
     }
     const inventory::Inventory& inv() { return app.world().resource<inventory::Inventory>(); }
-    engine::ecs::Entity window() {
-        for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) return (void)w, e;
-        return {};
-    }
+    engine::ecs::Entity window() { return windows_test::primary_window(app); }
     void key(engine::input::KeyCode code, std::string text) {
         support::press(app, {.key_code = code, .logical_key = engine::input::Key::character(text), .text = text});
     }
-    void pointer_at(glm::vec2 virt) {
-        const auto& w = app.world().get<engine::window::Window>(window());
-        app.world().get_mut<engine::window::Window>(window())->physical_cursor =
-            hud::scale(w, hud::Display{}).to_window(virt) * w.scale_factor();
-        app.update();
-    }
-    // A left click at a virtual point: the press, then the release a frame later.
-    void click(glm::vec2 virt) {
-        using engine::input::ButtonState;
-        pointer_at(virt);
-        app.world().write_message(engine::input::MouseButtonInput{engine::input::MouseButton::Left, ButtonState::Pressed, window()});
-        app.update();
-        app.world().write_message(engine::input::MouseButtonInput{engine::input::MouseButton::Left, ButtonState::Released, window()});
-        app.update();
-    }
+    void pointer_at(glm::vec2 virt) { windows_test::pointer_at(app, virt); }
+    void click(glm::vec2 virt) { windows_test::click(app, virt); }
     std::size_t views() { return app.world().query<engine::ecs::Entity, engine::ecs::With<windows::ItemView>>().count(); }
     std::size_t moves_heard() {
         std::size_t n = 0;
         for (const Bytes& f : server->received()) n += f.size() == 7 && f[0] == 0xC3 && f[2] == 0x24;
         return n;
     }
-    bool heard(const Bytes& want) {
-        for (const Bytes& f : server->received())
-            if (f == want) return true;
-        return false;
-    }
+    bool heard(const Bytes& want) { return windows_test::heard(*server, want); }
 
     // The share of a virtual rectangle's pixels (640 x 480 at scale 1) that `test` accepts.
     template <class F>

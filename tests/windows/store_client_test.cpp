@@ -14,6 +14,7 @@
 #include "inventory/plugin.hpp"
 #include "npc/plugin.hpp"
 #include "support/client/client.hpp"
+#include "tests/windows/pointer.hpp"
 #include "ui/plugin.hpp"
 #include "support/items/item.hpp"
 #include "support/sample/internal.hpp"
@@ -74,15 +75,12 @@ protected:
                 a.add_plugins(chat::ChatPlugin{});
             }))
             return false;
-        return support::until(app, [&] { return support::playing(app) && !support::loading(app) && inv().items.size() == GEAR.size(); });
+        return support::until_in_world(app, [&] { return inv().items.size() == GEAR.size(); });
     }
     const inventory::Inventory& inv() { return app.world().resource<inventory::Inventory>(); }
     const windows::Open& open() { return app.world().resource<windows::Open>(); }
     std::uint32_t zen() { return app.world().resource<hud::Stats>().zen; }
-    engine::ecs::Entity window() {
-        for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) return (void)w, e;
-        return {};
-    }
+    engine::ecs::Entity window() { return windows_test::primary_window(app); }
     void key(KeyCode code, std::string text, engine::input::ButtonState s = engine::input::ButtonState::Pressed) {
         app.world().write_message(engine::input::KeyboardInput{.key_code = code, .logical_key = engine::input::Key::character(text),
                                                                .state = s, .text = text, .window = window()});
@@ -92,24 +90,11 @@ protected:
                                                                .logical_key = engine::input::Key::of(engine::input::NamedKey::Shift),
                                                                .state = s, .window = window()});
     }
-    void pointer_at(glm::vec2 virt) {
-        const auto& w = app.world().get<engine::window::Window>(window());
-        app.world().get_mut<engine::window::Window>(window())->physical_cursor =
-            hud::scale(w, hud::Display{}).to_window(virt) * w.scale_factor();
-        app.update();
-    }
-    void click(glm::vec2 virt) {
-        using engine::input::ButtonState;
-        pointer_at(virt);
-        app.world().write_message(engine::input::MouseButtonInput{engine::input::MouseButton::Left, ButtonState::Pressed, window()});
-        app.update();
-        app.world().write_message(engine::input::MouseButtonInput{engine::input::MouseButton::Left, ButtonState::Released, window()});
-        app.update();
-    }
+    void pointer_at(glm::vec2 virt) { windows_test::pointer_at(app, virt); }
+    void click(glm::vec2 virt) { windows_test::click(app, virt); }
+    // The server reads on its own thread: wait for the frame rather than look once.
     bool heard(const Bytes& want) {
-        for (const Bytes& f : server->received())
-            if (f == want) return true;
-        return false;
+        return support::until(app, [&] { return windows_test::heard(*server, want); }, 5s);
     }
     // Walks to the NPC and talks with him, as a click on him does.
     bool talk_to(const testserver::Dweller& npc) {

@@ -83,12 +83,22 @@ inline bool loading(engine::app::App& app) {
     return false;
 }
 
+// How long entering the world may take: loading models with the software renderer on a
+// machine busy with a parallel build takes well over ten seconds.
+inline constexpr std::chrono::seconds ENTER_LIMIT{60};
+
+// Steps `app` until the hero plays on a loaded map and `also` holds.
+template <class F = bool (*)()>
+bool until_in_world(engine::app::App& app, F also = [] { return true; }) {
+    return until(app, [&] { return playing(app) && !loading(app) && also(); }, ENTER_LIMIT);
+}
+
 // client_app, stepped until the hero plays on a loaded map; false when no GL context can be
 // made or the hero never got there.
 inline bool enter_world(engine::app::App& app, const char* title, const testserver::Server& server,
                         const std::function<void(engine::app::App&)>& more) {
     if (!client_app(app, title, 640, 480, server, more)) return false;
-    return until(app, [&] { return playing(app) && !loading(app); });
+    return until_in_world(app);
 }
 
 // A key pressed in one frame and released in the next.

@@ -150,6 +150,16 @@ void effect_sprites(Sink& out) {
     tf::Pic spark = tf::Pic::solid(16, 16, 0, 0, 0);
     glow(spark, 8, 8, 8, {255, 220, 120}, 1.5f);
     out.put("Data/Effect/Spark02.OZJ", tf::ozj(spark));
+    // Blood drops: a 2 x 2 sheet of dark red blots, cut out by their alpha.
+    tf::Pic blood = tf::Pic::solid(32, 32, 0, 0, 0, 0);
+    for (std::uint32_t y = 0; y < 32; ++y)
+        for (std::uint32_t x = 0; x < 32; ++x) {
+            const float r = 6.0f - float(x / 16 + 2 * (y / 16));  // smaller each frame
+            if (std::hypot(float(x % 16) - 7.5f, float(y % 16) - 7.5f) > r) continue;
+            std::uint8_t* px = blood.at(x, y);
+            px[0] = 200, px[1] = 20, px[2] = 20, px[3] = 255;
+        }
+    out.put("Data/Effect/blood.OZT", tf::ozt(blood));
 }
 
 }  // namespace sample::internal

@@ -92,6 +92,7 @@ struct WorldState {
     bool ball_shown = false;
     std::size_t kicks = 0;
     std::size_t shots = 0;
+    std::size_t casts = 0;
     std::size_t poisons = 0;  // poisonings over
     bool poisoned = false;
     bool buffed = false;  // the buffs of WorldOptions::buffs_after were given
@@ -334,6 +335,9 @@ struct WorldState {
         if (options.archer_every.count() > 0)
             for (; since >= options.archer_every * (shots + 1); ++shots)
                 out.push_back(attack_frame(WORLD_PLAYER_ID, WORLD_DWELLERS[0].id));
+        if (options.cast_every.count() > 0)
+            for (; since >= options.cast_every * (casts + 1); ++casts)
+                for (Bytes& f : world_cast(casts)) out.push_back(std::move(f));
         if (options.kick_every.count() > 0) {
             if (!ball_shown) out.push_back(ball_in_view(WORLD_BALL_TILES[0]));
             ball_shown = true;

@@ -158,6 +158,23 @@ Bytes skill_bar_frame();
 Bytes cast_echo(std::uint16_t skill, std::uint16_t target);
 Bytes area_echo(std::uint16_t skill, std::uint8_t x, std::uint8_t y, std::uint8_t dir);
 
+// With WorldOptions::cast_every the standing player and the Bull Fighter cast in turn: a
+// lightning, a weapon skill and a combo at the Bull Fighter (each with its hit), then the Bull
+// Fighter's lightning at the hero.
+struct WorldCast {
+    std::uint16_t skill = 0, caster = 0, target = 0;
+    std::uint32_t damage = 0;  // the hit on the target that follows; 0: none
+};
+inline constexpr std::array<WorldCast, 4> WORLD_CASTS = {{
+    {3, WORLD_PLAYER_ID, 0x0101, 25},
+    {19, WORLD_PLAYER_ID, 0x0101, 30},
+    {59, WORLD_PLAYER_ID, 0x0101, 0},
+    {3, 0x0101, WORLD_HERO_ID, 0},
+}};
+// A skill report (C3 19) of `caster` at `target`; the frames of the world's cast number `n`.
+Bytes skill_frame(std::uint16_t skill, std::uint16_t caster, std::uint16_t target);
+std::vector<Bytes> world_cast(std::size_t n);
+
 // [SECTION] Accounts
 
 inline constexpr std::size_t MAX_CHARACTERS = 5;
@@ -208,6 +225,7 @@ struct WorldOptions {
     // The standing player as an archer who shoots at the Bull Fighter this often (0: a plain
     // knight who never shoots).
     std::chrono::milliseconds archer_every{0};
+    std::chrono::milliseconds cast_every{0};                   // WORLD_CASTS one after another (0: none)
     std::chrono::milliseconds corpse_for{3000};                // a dead monster leaves the view this long after
     std::chrono::milliseconds back_after{8000};                // ... and comes back this long after its death
     // The party (support/server/party.hpp): the standing player invites the hero this long
