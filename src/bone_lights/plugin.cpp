@@ -1,6 +1,9 @@
 // The bone lights' build step and systems: attach once per actor, then shine every frame.
 #include "bone_lights/plugin.hpp"
 
+#include <optional>
+#include <vector>
+
 #include "bone_lights/systems.hpp"
 #include "engine/app/app.hpp"
 #include "vorn/files.hpp"
@@ -43,6 +46,9 @@ void shine(engine::ecs::Res<engine::time::Time<>> time, Query<const GlobalTransf
     if (!cam) return;
     const float ms = float(time->elapsed_secs_f64() * 1000);
     const glm::quat view = world::rotation_of(cam->matrix);
+    // A monster's lights sit side by side among its children: pose it once for all of them.
+    std::optional<engine::ecs::Entity> posed;
+    std::vector<glm::mat4> pose;
     for (auto [light, tf, vis, mat, link] : lights) {
         auto parent = parents.try_get(link.parent);
         if (!parent) continue;
@@ -50,7 +56,10 @@ void shine(engine::ecs::Res<engine::time::Time<>> time, Query<const GlobalTransf
         const float f = fade ? fade->alpha : 1.0f;
         const auto want = fade && fade->alpha < 0.01f ? engine::render::Visibility::Hidden : engine::render::Visibility::Inherited;
         if (vis.read() != want) *vis = want;
-        const auto pose = anim.pose();
+        if (posed != link.parent) {
+            anim.pose_into(pose);
+            posed = link.parent;
+        }
         if (light.row.bone >= pose.size()) continue;
         Transform t;
         t.translation = glm::vec3(pose[light.row.bone] * glm::vec4(light.row.offset, 1));

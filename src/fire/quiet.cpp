@@ -283,7 +283,7 @@ void glints(Res<Clock> time, MapRes map, Camera cams, Hero hero, Globals globals
         std::array<std::uint8_t, 3> bytes{};
         for (int i = 0; i < 3; ++i)
             bytes[std::size_t(i)] = std::uint8_t(std::min(std::trunc(row.colour[std::size_t(i)] * follow * 32), 255.0f));
-        const GlintKey key{std::string(row.texture), bytes[0], bytes[1], bytes[2]};
+        const GlintKey key{row.texture, bytes[0], bytes[1], bytes[2]};
         auto it = cache->find(key);
         if (it == cache->end()) {
             const auto made = additive(loader, fmt::format("Effect/{}.OZJ", row.texture),

@@ -4,7 +4,7 @@
 
 #include <map>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <tuple>
 
 #include "assets/loader.hpp"
@@ -53,8 +53,9 @@ struct BubbleEmitter {
     Emitter e;
     std::size_t near = 0;  // bubble springs near the hero when last counted
 };
-// The glints' materials by (texture, colour bytes); a failure keeps the default handle.
-using GlintKey = std::tuple<std::string, std::uint8_t, std::uint8_t, std::uint8_t>;
+// The glints' materials by (texture, colour bytes); a failure keeps the default handle. The
+// texture names point into the static world tables.
+using GlintKey = std::tuple<std::string_view, std::uint8_t, std::uint8_t, std::uint8_t>;
 using GlintCache = std::map<GlintKey, assets::MaterialHandle>;
 
 // [SECTION] Braziers, torches and pyres (open.cpp)
