@@ -22,6 +22,7 @@
 #include "engine/window/window.hpp"
 #include "fire/plugin.hpp"
 #include "gold_look/plugin.hpp"
+#include "guild/plugin.hpp"
 #include "hud/plugin.hpp"
 #include "inventory/plugin.hpp"
 #include "login/plugin.hpp"

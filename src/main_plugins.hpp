@@ -13,7 +13,6 @@ namespace phone { struct PhonePlugin {}; }                                    //
 namespace founder_pet { struct FounderPetPlugin {}; }                         // 32 drop-fetching pet
 namespace friends { struct FriendsPlugin {}; }                                // 34 friends, letters, chat rooms
 namespace trade { struct TradePlugin {}; }                                    // 36 trade and personal store
-namespace guild { struct GuildPlugin {}; }                                    // 37 guild
 namespace cmdwin { struct CommandPlugin {}; }                                 // 39 command window
 namespace events { struct EventsPlugin {}; }                                  // 40 event maps
 namespace cloth { struct ClothPlugin {}; }                                    // 41 cloth simulation

@@ -75,6 +75,7 @@ bool in_party(const actors::Actor& a, const PkStates& pk) {
 
 bool attackable(const actors::Actor& a, bool ctrl, const PkStates& pk, const world::Map& map, player::Tile hero) {
     if (auto duel = duel_rule(a, pk, map.number)) return *duel;
+    if (a.war_target) return true;  // the guild war's enemies and its ball
     const bool other = other_player(a, pk);
     if (other && in_party(a, pk)) return false;
     const bool free = zeruz_ozedar(map.number) || ctrl ||

@@ -275,6 +275,10 @@ menu.without = Without
 # npc
 npc.you_re_strong_enough_on = You're strong enough on your own.
 
+# guild
+guild.name_score_score = {name} ( Score:{score} )
+guild.enter_your_security_code_if = Enter your security code, if you set one.
+
 # party
 party.level_rest = level {rest}
 party.wants_to_join_your_party = wants to join your party.

@@ -68,6 +68,8 @@ TEST(Attackable, FollowsTheRulesInTheirOrder) {
     creature.kind = 700;
     actors::Actor fighting_shape = player("", 17);
     fighting_shape.fighter = true;
+    actors::Actor enemy = player("Mira");
+    enemy.war_target = true;
     actors::Actor on_safe = player("Mira");
     on_safe.tile = {20, 21};
     struct Row {
@@ -84,6 +86,7 @@ TEST(Attackable, FollowsTheRulesInTheirOrder) {
         {"an NPC, even with Ctrl", npc(), true, pk, 0, {20, 20}, false},
         {"a player without Ctrl", player("Mira"), false, pk, 0, {20, 20}, false},
         {"a player with Ctrl", player("Mira"), true, pk, 0, {20, 20}, true},
+        {"a guild war's enemy without Ctrl", enemy, false, pk, 0, {20, 20}, true},
         {"a player in Zeruz Ozedar", player("Mira"), false, pk, 20, {20, 20}, true},
         {"a party member in Zeruz Ozedar with Ctrl", player("Mira"), true, party, 20, {20, 20}, false},
         {"a player on the Arena's free ground", player("Mira"), false, pk, 6, {20, 20}, true},

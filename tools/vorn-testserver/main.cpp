@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
     }
     testserver::WorldOptions world;
     world.keeper = true;
+    world.guild = true;
     if (args->alone) world.appear_after = std::chrono::hours(24 * 365);
     if (!args->still) {
         world.kick_every = std::chrono::seconds(4);

@@ -560,12 +560,15 @@ void interface(Sink& out) {
     map_pictures(out);
     cursor_pictures(out);
     party_pictures(out);
+    guild_pictures(out);
     menu_pictures(out);
     // The global text table holds the sample's own party, menu and window texts; the client's built-in
     // texts stand for the rest.
     auto texts = party_texts();
     const auto menu = menu_texts();
     texts.insert(texts.end(), menu.begin(), menu.end());
+    const auto guild = guild_texts();
+    texts.insert(texts.end(), guild.begin(), guild.end());
     const auto windows = window_texts();
     texts.insert(texts.end(), windows.begin(), windows.end());
     // The HUD's: the ammunition line, the orb tips, the raven's commands and buff times.

@@ -68,6 +68,9 @@ void interface(Sink& out);
 // numbered texts.
 void party_pictures(Sink& out);
 std::vector<test_texts::Record> party_texts();
+// The guild windows' pictures beyond the toolkit's, and the sample's wording of the guild's texts.
+void guild_pictures(Sink& out);
+std::vector<test_texts::Record> guild_texts();
 void sounds(Sink& out);
 // The skill book: the test server's hero's skills and an area cast.
 test_texts::Bytes skill_book();

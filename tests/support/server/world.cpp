@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "net/frames.hpp"
+#include "support/server/guild.hpp"
 #include "support/server/party.hpp"
 #include "support/server/world_items.hpp"
 
@@ -102,6 +103,7 @@ struct WorldState {
     bool whispered = false;  // the standing player's own whisper went
     Stock stock;  // the hero's items and zen
     std::optional<PartyPlay> party;
+    GuildPlay guild;
 
     void enter(const Char& c) {
         hero = c.name;
@@ -122,6 +124,7 @@ struct WorldState {
         whispered = false;
         party.emplace(options.invite_after, options.share_every);
         party->enter(c.name, WORLD_ZEN, WORLD_START_X, WORLD_START_Y);
+        guild.enter(c.name);
     }
     std::chrono::milliseconds since_entered() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
@@ -232,6 +235,8 @@ struct WorldState {
     Answer in_world(const Bytes& f) {
         if (party)
             if (std::optional<Answer> a = party->answer(f, since_entered())) return *a;
+        if (options.guild)
+            if (std::optional<Answer> a = guild.answer(f)) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
             const TileXY to = step_end(f);
             return {{frame(net::C1, {0xD4, std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID), f[3], f[4], to[0], to[1]})}};
@@ -304,6 +309,7 @@ struct WorldState {
             out.push_back(dwellers_in_view(tiles));
             out.push_back(player_in_view(options.archer_every.count() > 0));
             if (options.keeper) out.push_back(keeper_in_view());
+            if (options.guild) guild.appear(out);
             if (elf) out.push_back(elf_inventory(options.pet));
             shown = true;
         }
