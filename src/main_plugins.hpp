@@ -4,8 +4,6 @@
 #pragma once
 
 // clang-format off
-namespace fire { struct FirePlugin {}; }                                      // 17 fires and smoke on map objects
-namespace bone_lights { struct BoneLightsPlugin {}; }                         // 20 lights on model bones
 namespace help { struct HelpPlugin {}; }                                      // 21 help window
 namespace chaos { struct ChaosPlugin {}; }                                    // 24 chaos machine
 namespace quest { struct QuestPlugin {}; }                                    // 25 quests

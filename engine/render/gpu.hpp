@@ -119,6 +119,7 @@ struct ViewDesc {
     std::optional<ImageRef> target;  // none: the window
     bool keep_order = false;         // draw in the list's order (interface passes), no sorting
     uint32_t line_layers = ~0u;      // line strips drawn: those on any of these render layers
+    float time = 0;                  // wrapped elapsed seconds, u_time of custom shaders
 };
 
 struct GpuStats {

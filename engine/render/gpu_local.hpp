@@ -73,7 +73,7 @@ struct Program {
     GLint clip_from_local = -1, model = -1, view = -1, proj = -1, normal_matrix = -1;
     GLint base_color = -1, base_tex = -1, uv_transform = -1, emissive = -1, cutoff = -1;
     GLint fog_color = -1, fog_range = -1, ambient = -1, msaa = -1, has_uv = -1, ext_value = -1;
-    GLint light_count = -1, light_pos = -1, light_color = -1, light_range = -1;
+    GLint light_count = -1, light_pos = -1, light_color = -1, light_range = -1, time = -1;
 
     struct Sent {
         std::optional<glm::mat4> clip_from_local, model, view, proj;
@@ -81,7 +81,7 @@ struct Program {
         std::optional<glm::vec3> emissive, ambient;
         std::optional<glm::mat3> uv_transform;
         std::optional<glm::vec2> fog_range;
-        std::optional<float> cutoff;
+        std::optional<float> cutoff, time;
         std::optional<int> msaa, has_uv;
         std::optional<uint32_t> ext_value;
         std::optional<PointLights> lights;
@@ -193,6 +193,7 @@ struct Gpu::Impl {
         glm::vec3 ambient{1.0f};
         PointLights lights;  // ranges kept above zero
         bool msaa = false;
+        float time = 0;
     };
     ViewUniforms vu;
     void set_view_uniforms(const ViewDesc& v, const glm::mat4& proj, bool msaa_on);

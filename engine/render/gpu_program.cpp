@@ -153,6 +153,7 @@ Program make_program(GLuint id) {
     p.light_pos = u("u_light_pos");
     p.light_color = u("u_light_color");
     p.light_range = u("u_light_range");
+    p.time = u("u_time");
     if (p.base_tex >= 0) {
         glUseProgram(id);
         glUniform1i(p.base_tex, 0);  // the base texture always sits on unit 0
@@ -305,6 +306,7 @@ void Gpu::Impl::set_view_uniforms(const ViewDesc& v, const glm::mat4& proj, bool
         vu.lights.push_back(l);
     }
     vu.msaa = msaa_on;
+    vu.time = v.time;
 }
 
 void Gpu::Impl::set_uniforms(Program& p, const MaterialRef& m, GpuImage* base_texture, const glm::mat4& model,
@@ -325,6 +327,7 @@ void Gpu::Impl::set_uniforms(Program& p, const MaterialRef& m, GpuImage* base_te
     put(p.ambient, s.ambient, vu.ambient, [&] { glUniform3fv(p.ambient, 1, glm::value_ptr(vu.ambient)); });
     put(p.msaa, s.msaa, int(vu.msaa), [&] { glUniform1i(p.msaa, vu.msaa); });
     if (m.custom) {
+        put(p.time, s.time, vu.time, [&] { glUniform1f(p.time, vu.time); });
         set_custom_uniforms(p, m);
         return;
     }

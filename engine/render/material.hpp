@@ -94,7 +94,8 @@ using UniformValue = std::variant<float, int32_t, glm::vec2, glm::vec3, glm::vec
 // A material with its own shaders. `vertex` empty uses the standard vertex shader (outputs
 // v_world, v_view, v_normal, v_uv, v_uv1, v_color). A vertex shader of its own gets the
 // uniforms u_model, u_view, u_proj and u_clip_from_local (their product) where it declares
-// them. The fragment shader writes `out vec4 o_color`.
+// them. Both stages of every custom material get `uniform float u_time`, the app's elapsed
+// seconds wrapped at the hour. The fragment shader writes `out vec4 o_color`.
 struct CustomMaterial {
     std::string vertex;
     std::string fragment;

@@ -351,10 +351,12 @@ void draw_cameras(ecs::World& w, RenderContext& ctx, Gpu& gpu) {
     const Lines* lines = w.try_resource<Lines>();
     ViewHooks* hooks = w.try_resource<ViewHooks>();
     const PointLights lights = extract_lights(w, ctx);
+    const auto* clock = w.try_resource<time::Time<>>();
     for (const CameraView& c : ctx.cameras) {
         const Camera& cam = *c.camera;
         if (cam.computed_viewport_size.x <= 0 || cam.computed_viewport_size.y <= 0) continue;
         ViewDesc v = view_of(c, clear, ambient, lights);
+        if (clock) v.time = clock->elapsed_secs_wrapped();
         if (cam.target.image) {
             ImageRef t = image_ref(images, *cam.target.image);
             if (!t.image) continue;

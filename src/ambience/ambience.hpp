@@ -8,12 +8,19 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
+#include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
+
+namespace vorn {
+struct Terrain;
+}
 
 namespace ambience {
 
@@ -89,6 +96,11 @@ struct Bahamut {
     float speed = 0;    // units per tick
     float life = 200;   // ticks left
     float pitch = 0;    // nose-down tilt, degrees
+};
+
+// A generated aurora curtain: its base point (x, y) and the ground height there.
+struct AuroraLayer {
+    glm::vec3 anchor{0.0f};
 };
 
 // [SECTION] Resources
@@ -170,5 +182,42 @@ engine::render::Mesh leaf_quad(glm::vec2 half);
 
 // The shown share of the drops on a world other than 35 with enhanced effects on, at T UTC seconds.
 float shower_share(float t);
+
+// [SECTION] Aurora
+
+// The aurora's uniforms: p = (hue offset, speed, mote share, brightness), q.x = the camera's
+// distance from the hero (the rest unread).
+struct AuroraMat {
+    glm::vec4 p{0.0f, 1.0f, 0.04f, 0.75f};
+    glm::vec4 q{1736.0f, 0.0f, 0.0f, 0.0f};
+};
+// The custom material drawing `m`: the aurora shader in both stages, added to what is behind
+// it, both faces, no depth writes.
+engine::render::CustomMaterial aurora_material(const AuroraMat& m);
+// Sets u_q.x of a material made by aurora_material.
+void set_aurora_distance(engine::render::CustomMaterial& m, float distance);
+float aurora_distance(const engine::render::CustomMaterial& m);
+
+// Curtain cells are 600 units square; the map has 42 of them along each side.
+inline constexpr float AURORA_CELL = 600;
+inline constexpr std::int32_t AURORA_CELLS = 42;
+struct CurtainCell {
+    std::int32_t x = 0, y = 0;
+    friend constexpr auto operator<=>(const CurtainCell&, const CurtainCell&) = default;
+};
+// The cells within three of each aurora object's cell, inside the map, each once and sorted.
+std::vector<CurtainCell> aurora_cells(std::span<const glm::vec3> objects);
+// The random state of a cell's curtain, before its four warm-up steps.
+std::uint32_t curtain_seed(CurtainCell c);
+
+// One generated curtain: 97 columns of five vertices, in the map's frame.
+struct CurtainMesh {
+    engine::render::Mesh mesh;
+    glm::vec3 anchor{0.0f};
+};
+CurtainMesh curtain_mesh(CurtainCell c, const vorn::Terrain& terrain);
+
+// The faint ground tint under the curtains at `t` wrapped seconds.
+glm::vec3 aurora_tint(float t);
 
 }  // namespace ambience

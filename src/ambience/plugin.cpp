@@ -27,6 +27,8 @@ void AmbiencePlugin::build(engine::app::App& app) const {
     app.add_systems(Update, systems(birds, leaves, pets, mounts, ravens, sandstorm, flashes));
     app.add_systems(Update, chain(rain, splash, mist));
     app.add_systems(Update, systems(bahamuts).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, aurora_layers);
+    app.add_systems(Update, systems(aurora).run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), clear);
 }
 

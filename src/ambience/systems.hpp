@@ -15,6 +15,7 @@
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
+#include "vocab/ambience/curtain.hpp"
 #include "vocab/audio/sfx.hpp"
 #include "vocab/effects/asks.hpp"
 #include "vocab/hud/display.hpp"
@@ -132,5 +133,21 @@ void mist(Res<Clock> time, std::optional<Res<world::Map>> map, Res<CryWeather> w
           MessageWriter<effects::Mist> puffs, Local<MistLocals> locals);
 void flashes(Res<Clock> time, std::optional<Res<world::Map>> map, std::optional<Res<menu::Menu>> menu, Hero hero,
              ResMut<world::TerrainLights> lights, MessageWriter<audio::SfxAt> sounds, Local<FlashLocals> locals);
+
+// [SECTION] Aurora (aurora.cpp)
+
+using CustomMaterials = engine::asset::Assets<engine::render::CustomMaterial>;
+using AuroraHandle = engine::asset::Handle<engine::render::CustomMaterial>;
+
+void aurora_layers(Commands commands, std::optional<Res<world::Map>> map,
+                   Query<const engine::ecs::ChildOf, engine::ecs::Added<Curtain>> fresh, Query<const Transform> transforms,
+                   std::optional<ResMut<CustomMaterials>> materials, std::optional<ResMut<assets::Meshes>> meshes,
+                   Local<std::optional<AuroraHandle>> shared);
+void aurora(Res<Clock> time, std::optional<Res<menu::Menu>> menu, Hero hero,
+            Query<const Transform, With<player::OrbitCam>> cams,
+            Query<Mut<Visibility>, With<Curtain>, Without<AuroraLayer>> vanilla,
+            Query<Mut<Visibility>, const engine::render::CustomMaterial3d, const AuroraLayer> layers,
+            std::optional<ResMut<CustomMaterials>> materials, ResMut<world::TerrainLights> lights,
+            Local<std::optional<bool>> told);
 
 }  // namespace ambience

@@ -25,13 +25,9 @@
 #include "assets/loader.hpp"
 #include "engine/ecs/commands.hpp"
 #include "vorn/bmd.hpp"
+#include "vocab/ambience/curtain.hpp"
 #include "vocab/world/map.hpp"
 #include "worlds/objects.hpp"
-
-// The ambient scenery breathes the children marked as curtains; placed by the map build.
-namespace ambience {
-struct Curtain {};
-}  // namespace ambience
 
 namespace world {
 

@@ -902,12 +902,12 @@ void walk_object(Walk& wk, AnimRoad& anim, const vorn::MapObj& o) {
     const glm::quat rot = object_rotation(o.angles);
     if (spawn_item_prop(wk, o, rot)) return;
     const Tone tone = tone_of(wk.map, wk.w, o);
+    spawn_fires(wk, o);  // animated or not, the object burns
     if (const auto speed = road_speed(wk.w, o.kind, o.scale))
         if (anim.place(o, *speed, tone.look, tone.colour)) return;
     auto [it, fresh] = wk.cache.try_emplace(o.kind);
     if (fresh) it->second = type_meshes(wk.loader, wk.w, o.kind);
     const std::vector<CachedMesh>& meshes = it->second;
-    spawn_fires(wk, o);
     if (own_entity(wk.w, o.kind)) spawn_own(wk, o, rot, meshes, tone);
     else if (meshes.empty()) ++wk.count.skipped;
     else batch_object(wk, o, rot, meshes, tone);

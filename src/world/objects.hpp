@@ -34,11 +34,11 @@ struct Torch {
     glm::vec3 angles{0.0f};  // the object's angles, degrees
 };
 struct Pyre {
-    float value = 1;
+    float rate = 1;   // chance per tick of a blaze
     float scale = 1;  // the object's scale
 };
 struct Brazier {
-    float scale = 1;
+    float size = 1;  // the object's scale
 };
 }  // namespace fire
 

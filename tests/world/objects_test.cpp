@@ -162,6 +162,20 @@ TEST_F(Objects, OwnEntitiesAndPyres) {
     EXPECT_TRUE(log.has("world: 3 objects (0 animated, 0 relit), 2 distinct models, 1 textures"));
 }
 
+TEST_F(Objects, AnAnimatedPyreStillBurns) {
+    put_model("Object3/Object31.bmd", model_of({{"pit.jpg", 0}}, 2));  // two keys: an animated object
+    put_objects(3, {{30, {800, 800, 20}, {}, 1.0f}});
+    worlds::WorldInfo info = *worlds::record_of(2);
+    info.map = 200;
+    (void)build(info);
+    std::size_t pyres = 0;
+    for (auto [t, p] : app.world().query<const engine::render::Transform, const fire::Pyre>()) {
+        ++pyres;
+        EXPECT_EQ(t.translation, glm::vec3(800, 800, 180));
+    }
+    EXPECT_EQ(pyres, 1u);
+}
+
 TEST_F(Objects, RoofsKeepTheirAlphaAndLookKindsAreLoggedOnce) {
     put_model("Object1/HouseWall05.bmd", model_of({{"thatch.tga", 0}}));
     put_model("Object1/Bonfire01.bmd", model_of({{"fire.jpg", 1}}));

@@ -61,6 +61,7 @@ void joint_sprites(Sink& out) {
     for (std::uint32_t f = 0; f < 4; ++f)
         glow(fire, float(f * 32) + 16, 16, 16 - 3 * float(f), {255, 140, 40}, 1.5f - 0.3f * float(f));
     out.put("Data/Effect/Fire01.OZJ", tf::ozj(fire));
+    out.put("Data/Effect/fantaF.OZJ", tf::ozj(round(64, {255, 150, 50}, 1.2f)));
 }
 
 // A soft ring of `c` at radius r (of the picture's half size) and width w.

@@ -74,6 +74,10 @@ std::vector<Placed> hamlet() {
         out.push_back({std::int16_t(i % 6), 130 + int(float(r) * std::cos(a)), 125 + int(float(r) * std::sin(a)),
                        float(i * 37 % 360), 0.9f + 0.1f * float(i % 3)});
     }
+    // Two torch posts and a bonfire by the road, burning (the fire module's torches).
+    out.push_back({50, 133, 121, 0});
+    out.push_back({50, 127, 129, 0});
+    out.push_back({52, 134, 128, 0});
     // Fences along the road, west and east of the houses.
     for (int i = 0; i < 4; ++i) {
         out.push_back({81, 116 + 2 * i, 123, 0});
@@ -176,6 +180,15 @@ tf::Model object_model(const std::string& file) {
         const Box cart[] = {{-60, -110, 40, 60, 110, 100}, {-70, -60, 0, -60, -20, 40}, {60, -60, 0, 70, -20, 40},
                             {-70, 30, 0, -60, 70, 40},    {60, 30, 0, 70, 70, 40},   {-5, 110, 60, 5, 220, 70}};
         meshes = {boxes(cart, "sample_wood.jpg")};
+    } else if (has("FireLight") || has("Bonfire")) {
+        const Box post[] = {{-8, -8, 0, 8, 8, 190}, {-16, -16, 180, 16, 16, 196}};
+        const Box logs[] = {{-40, -8, 0, 40, 8, 16}, {-8, -40, 8, 8, 40, 24}};
+        meshes = {boxes(has("Bonfire") ? std::span<const Box>(logs) : std::span<const Box>(post), "sample_wood.jpg")};
+    } else if (has("Object3/Object20")) {
+        // Devias' aurora: a tall glowing veil (its first mesh glows) over a dark post.
+        const Box veil[] = {{-900, -4, 500, 900, 4, 1500}};
+        const Box post[] = {{-10, -10, 0, 10, 10, 500}};
+        meshes = {boxes(veil, "sample_aurora.jpg"), boxes(post, "sample_stone.jpg")};
     } else if (has("Ship")) {
         const Box hull[] = {{-60, -200, 0, 60, 200, 60}};
         const Box mast[] = {{-5, -5, 60, 5, 5, 300}, {-90, -4, 170, 90, 4, 280}};
@@ -247,6 +260,24 @@ void world(Sink& out) {
     const std::uint32_t n = info ? worlds::folder_of(*info) : 4;
     ground(out, n, rolling(128, 128, 90.0f), noria);
     objects_of(out, n, noria, {});
+
+    // Devias (map 2): snowy ground with an aurora object a little north of the middle and a
+    // burning pyre beside the middle, shown with VORN_MAP=2.
+    const std::vector<Placed> devias{{19, 128, 134, 20}, {0, 122, 124, 0}, {1, 134, 122, 0}, {30, 131, 127, 0}};
+    const auto d = worlds::record_of(2);
+    const std::uint32_t dn = d ? worlds::folder_of(*d) : 3;
+    Ground snow = rolling(128, 128, 50.0f);
+    snow.light = tf::Pic::solid(256, 256, 170, 180, 200);  // a dim winter light
+    ground(out, dn, snow, devias);
+    objects_of(out, dn, devias, {});
+    tf::Pic veil = tf::Pic::solid(64, 64, 0, 0, 0);
+    for (std::uint32_t y = 0; y < 64; ++y)
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            const float k = float(y) / 63.0f;  // green at the foot, violet at the top
+            std::uint8_t* px = veil.at(x, y);
+            px[0] = std::uint8_t(40 + 80 * k), px[1] = std::uint8_t(160 - 120 * k), px[2] = std::uint8_t(90 + 100 * k);
+        }
+    out.put(fmt::format("Data/Object{}/sample_aurora.OZJ", dn), tf::ozj(veil));
     logos(out);
 }
 

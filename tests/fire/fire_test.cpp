@@ -1,0 +1,260 @@
+// The fire module: the shared tick and distance rule, the glints' intensity, and in a headless
+// app the braziers' glows and flames, emitters without a hero, holders per map root, the pyres'
+// rates, the dark smoke's path, the bubbles' half cycle with its log line, and flame spots.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "assets/cache.hpp"
+#include "engine/app/app.hpp"
+#include "engine/app/headless.hpp"
+#include "fire/plugin.hpp"
+#include "fire/systems.hpp"
+#include "support/formats/formats.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "support/sandbox/sandbox.hpp"
+
+namespace {
+
+namespace tf = test_formats;
+using engine::ecs::Entity;
+using engine::render::Transform;
+
+TEST(FireTick, ALongFrameRunsSeveralTicksAndKeepsTheRest) {
+    fire::Ticker t;
+    const struct {
+        float dt;
+        int ticks;
+    } frames[] = {{0.1f, 2}, {0.1f, 3}, {0.01f, 0}, {0.03f, 1}, {0, 0}};
+    for (const auto& f : frames) EXPECT_EQ(t.take(f.dt), f.ticks) << f.dt;
+}
+
+TEST(FireReach, StrictlyWithin2400OnTheGroundOnly) {
+    const glm::vec3 hero{10000, 10000, 0};
+    EXPECT_FALSE(fire::near(hero + glm::vec3(2400, 0, 0), hero));
+    EXPECT_TRUE(fire::near(hero + glm::vec3(0, 2399.9f, 0), hero));
+    EXPECT_TRUE(fire::near(hero + glm::vec3(0, 0, 9000), hero)) << "height does not count";
+    EXPECT_TRUE(fire::near(hero + glm::vec3(9000, 0, 0), std::nullopt)) << "no hero: every marker";
+}
+
+TEST(GlintIntensity, ModesOfTheRecord) {
+    worlds::GlintRow row;
+    fire::Glint g{&row, 64, 0, 12345};
+    struct Case {
+        std::uint32_t mode;
+        std::array<float, 4> p;
+        float t;
+        float want;  // negative: only checked against the blink rule below
+    };
+    const Case cases[] = {
+        {0, {0.7f, 0, 0, 0}, 100, 0.7f},
+        {0, {-1, 0, 0, 0}, 100, 0},                         // never below zero
+        {1, {0.001f, 0.5f, 1.0f, 0}, 0, 1.0f},              // c + b sin(0)
+        {1, {0.001f, 0.5f, 1.0f, 0}, 1570.796f, 1.5f},      // the pulse's crest
+    };
+    for (const Case& c : cases) {
+        row.kind = c.mode;
+        row.p = c.p;
+        EXPECT_NEAR(fire::glint_intensity(row, g, c.t), c.want, 1e-3f) << c.mode << " at " << c.t;
+    }
+    // A blink with a = 2 is dark whenever the 40 ms draw is at least 0.5, else between b and c.
+    row.kind = 3;
+    row.p = {2, 0.5f, 1.5f, 0};
+    int dark = 0;
+    for (int step = 0; step < 200; ++step) {
+        std::uint32_t s = g.seed ^ (std::uint32_t(step) * 0x9E3779B9u);
+        s = fire::xorshift(s);
+        const float r = float(s % 10000) / 10000.0f;
+        const float k = fire::glint_intensity(row, g, float(step) * 40 + 5);
+        if (r >= 0.5f) {
+            EXPECT_EQ(k, 0) << step;
+            ++dark;
+        } else {
+            EXPECT_NEAR(k, 0.5f + 2 * r, 1e-5f) << step;
+        }
+    }
+    EXPECT_GT(dark, 50);
+    EXPECT_LT(dark, 150);
+}
+
+class FireApp : public support::Sandbox {
+protected:
+    FireApp() : Sandbox("vorn-fire", {"VORN_DATA", "VORN_OVERLAY", "VORN_BUNDLE_DATA"}) {}
+
+    void SetUp() override {
+        Sandbox::SetUp();
+        set("VORN_DATA", (root / "Data").string());
+        set("VORN_OVERLAY", (root / "Overlay").string());
+        for (const char* p : {"Effect/firehik01.OZJ", "Effect/firehik02.OZJ", "Effect/firehik03.OZJ", "Effect/flare01.OZJ",
+                              "Effect/Fire01.OZJ", "Effect/fantaF.OZJ", "Effect/smoke01.OZJ", "Object8/drop01.OZJ"})
+            tf::write(root / "Data" / p, tf::ozj(tf::Pic::solid(16, 16, 200, 120, 40)));
+        app.add_plugins(engine::app::HeadlessPlugins());
+        app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(40)));
+        app.init_resource<assets::Meshes>();
+        app.init_resource<assets::Materials>();
+        app.init_resource<assets::Images>();
+        app.init_resource<assets::Cache>();
+        map_root = new_map();
+        const Transform cam = Transform::from_xyz(10000, 9000, 1000);
+        app.world().spawn(player::OrbitCam{}, cam, engine::render::GlobalTransform{cam.matrix()});
+        app.add_plugins(fire::FirePlugin{});
+    }
+
+    Entity new_map() {
+        const Entity r = app.world().spawn(Transform{}, engine::render::GlobalTransform{});
+        world::Map m;
+        m.root = r;
+        app.insert_resource(std::move(m));
+        return r;
+    }
+    void hero_at(glm::vec3 at) { app.world().spawn(player::Player{}, Transform::from_translation(at)); }
+    template <class Marker>
+    Entity mark(glm::vec3 at, Marker m, std::optional<Entity> under = std::nullopt) {
+        return app.world().spawn(Transform::from_translation(at), engine::render::Visibility::Inherited, m,
+                                 engine::ecs::ChildOf{under.value_or(map_root)});
+    }
+    template <class C>
+    std::vector<Entity> all() {
+        std::vector<Entity> out;
+        for (auto [e, c] : app.world().query<Entity, const C>()) out.push_back(e);
+        return out;
+    }
+    Entity parent(Entity e) { return app.world().get<engine::ecs::ChildOf>(e).parent; }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) app.update();
+    }
+
+    engine::App app;
+    Entity map_root;
+};
+
+TEST_F(FireApp, EachBrazierGetsOneGlowAndAFlameEveryTick) {
+    const Entity a = mark({10000, 10000, 0}, fire::Brazier{1.5f});
+    const Entity b = mark({10500, 10000, 0}, fire::Brazier{1.0f});
+    frames(3);
+    const Entity c = mark({11000, 10000, 0}, fire::Brazier{1.0f});
+    frames(1);
+    std::map<Entity, int> glows, flames;
+    for (auto [e, f, link] : app.world().query<Entity, const fire::Flame, const engine::ecs::ChildOf>())
+        ++(f.list == fire::GLOW ? glows : flames)[link.parent];
+    for (Entity x : {a, b, c}) EXPECT_EQ(glows[x], 1);
+    EXPECT_EQ(flames[a], 3) << "one a tick: 40 ms frames after the first (no time), none faded yet";
+    EXPECT_EQ(flames[b], 3);
+    EXPECT_EQ(flames[c], 1) << "a later brazier burns from its first frame";
+    for (auto [f, t] : app.world().query<const fire::Flame, const Transform>()) {
+        if (f.list != fire::GLOW) continue;
+        EXPECT_TRUE(t.scale.x == 1.5f * 128 || t.scale.x == 128);
+    }
+}
+
+TEST_F(FireApp, WithoutAHeroEveryEmitterButTheFlameSpotsEmits) {
+    mark({10000, 10000, 0}, fire::Torch{{0, 0, 90}});
+    mark({10000, 10000, 0}, fire::Pyre{1.0f, 1.0f});
+    mark({10000, 10000, 0}, fire::Puffer{{8, 8, 8}, false});
+    mark({10000, 10000, 0}, fire::Sparkler{});
+    mark({10000, 10000, 0}, fire::FlameSpot{30});
+    frames(20);
+    EXPECT_FALSE(all<fire::Ember>().empty());
+    EXPECT_FALSE(all<fire::Blaze>().empty());
+    EXPECT_FALSE(all<fire::Puff>().empty());
+    EXPECT_FALSE(all<fire::Spark>().empty());
+    EXPECT_EQ(app.world().resource<engine::ecs::Messages<effects::MapFlame>>().next_id(), 0u)
+        << "flame spots need the hero";
+}
+
+TEST_F(FireApp, PyresBlazeAtTheirRateAndAFarOneStaysQuiet) {
+    hero_at({10000, 10000, 0});
+    mark({10000, 10000, 0}, fire::Pyre{1.0f, 2.0f});
+    mark({10000, 10500, 0}, fire::Pyre{1.0f / 3, 1.0f});
+    mark({12400, 10000, 0}, fire::Pyre{1.0f, 1.0f});
+    frames(150);
+    std::size_t at_every = 0, at_third = 0, other = 0;
+    for (auto [b, t] : app.world().query<const fire::Blaze, const Transform>()) {
+        // Blazes drift sideways only along x, so the row they rise in tells their pyre.
+        if (t.translation.y == 10000 && std::abs(t.translation.x - 10000) < 300) ++at_every;
+        else if (t.translation.y == 10500) ++at_third;
+        else ++other;
+    }
+    EXPECT_EQ(other, 0u) << "2400 away: no blazes";
+    EXPECT_GE(at_every, 22u) << "every tick, and a blaze lives 24";
+    EXPECT_GT(at_third, 3u);
+    EXPECT_LT(at_third, 15u) << "about a third of the ticks";
+}
+
+TEST_F(FireApp, AfterAMapSwitchSpritesHangUnderANewHolderOfTheNewRoot) {
+    mark({10000, 10000, 0}, fire::Sparkler{});
+    frames(2);
+    const auto first = all<fire::Spark>();
+    ASSERT_FALSE(first.empty());
+    const Entity old_holder = parent(first[0]);
+    EXPECT_EQ(parent(old_holder), map_root);
+    app.world().despawn(map_root);
+    map_root = new_map();
+    mark({10000, 10000, 0}, fire::Sparkler{});
+    frames(1);
+    const auto now = all<fire::Spark>();
+    ASSERT_FALSE(now.empty());
+    EXPECT_NE(parent(now[0]), old_holder);
+    EXPECT_EQ(parent(parent(now[0])), map_root);
+}
+
+TEST_F(FireApp, DarkSmokeSlowsDriftsTowardsNegativeXAndDiesAfterFiftyTicks) {
+    mark({10000, 10000, 0}, fire::Puffer{{0, 0, 0}, true});
+    std::optional<Entity> puff;
+    for (int i = 0; i < 10 && !puff; ++i) {
+        frames(1);
+        if (auto p = all<fire::Puff>(); !p.empty()) puff = p[0];
+    }
+    ASSERT_TRUE(puff);
+    const float rise0 = app.world().get<fire::Puff>(*puff).rise;
+    EXPECT_TRUE(rise0 >= 6.0f && rise0 <= 9.1f) << rise0;
+    float z = app.world().get<Transform>(*puff).translation.z, step = 1e9f;
+    for (int i = 0; i < 48; ++i) {
+        frames(1);
+        ASSERT_TRUE(app.world().alive(*puff)) << i;
+        const float now = app.world().get<Transform>(*puff).translation.z;
+        EXPECT_LT(now - z, step) << "each tick it rises less";
+        step = now - z, z = now;
+    }
+    EXPECT_NEAR(app.world().get<fire::Puff>(*puff).rise, rise0 - 4.8f, 1e-3f);
+    EXPECT_LT(app.world().get<Transform>(*puff).translation.x, 10000);
+    frames(2);
+    EXPECT_FALSE(app.world().alive(*puff)) << "dead after 50 ticks";
+}
+
+TEST_F(FireApp, BubblesOnlyInTheSecondHalfOfEachFourSecondsAndTheNearCountIsLogged) {
+    support::LogCapture log;
+    hero_at({10000, 13000, 0});
+    mark({10000, 10000, 0}, fire::Bubbler{});
+    mark({15000, 10000, 0}, fire::Bubbler{});
+    frames(100);  // four seconds, the hero 3000 away
+    EXPECT_TRUE(all<fire::Bubble>().empty());
+    EXPECT_FALSE(log.has("bubble springs near us"));
+    for (auto [p, t] : app.world().query<const player::Player, engine::ecs::Mut<Transform>>()) t->translation.y = 12000;
+    std::size_t first_half = 0, second_half = 0;
+    for (int i = 0; i < 100; ++i) {
+        const std::size_t before = all<fire::Bubble>().size();
+        frames(1);
+        const double s = app.world().resource<engine::time::Time<>>().elapsed_secs_f64();
+        const bool born = all<fire::Bubble>().size() > before;
+        (std::fmod(s, 4.0) >= 2 ? second_half : first_half) += born;
+    }
+    EXPECT_EQ(log.count("fire: 1 of 2 bubble springs near us"), 1);
+    EXPECT_EQ(first_half, 0u);
+    EXPECT_GT(second_half, 40u);
+}
+
+TEST_F(FireApp, FlameSpotsAskForAMapFlameNowAndThen) {
+    hero_at({10000, 10000, 0});
+    mark({10000, 10000, 0}, fire::FlameSpot{30});
+    for (int i = 0; i < 1000; ++i) {
+        frames(1);
+        for (const auto& f : app.world().resource<engine::ecs::Messages<effects::MapFlame>>().newer())
+            EXPECT_EQ(f.value.degrees, 30);
+    }
+    const std::uint64_t asked = app.world().resource<engine::ecs::Messages<effects::MapFlame>>().next_id();
+    EXPECT_GT(asked, 5u);
+    EXPECT_LT(asked, 35u) << "1 in 64 ticks";
+}
+
+}  // namespace
