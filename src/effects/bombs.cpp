@@ -7,8 +7,7 @@ namespace effects {
 
 using namespace engine::ecs;
 
-void bomb(Scene& scene, Roll& roll, glm::vec3 point) {
-    const glm::vec3 at = point + glm::vec3(0, 0, 80);
+void flash_at(Scene& scene, glm::vec3 at, glm::vec3 colour) {
     scene.boom(at);
     Particle flash;
     flash.texture = "Effect/Explotion01.OZJ";
@@ -18,8 +17,13 @@ void bomb(Scene& scene, Roll& roll, glm::vec3 point) {
     flash.sheet_ticks = 2;
     flash.life = 20;
     flash.size = 1.0f;
-    flash.colour = glm::vec3(0.7f);
+    flash.colour = colour;
     (void)scene.push(flash);
+}
+
+void bomb(Scene& scene, Roll& roll, glm::vec3 point) {
+    const glm::vec3 at = point + glm::vec3(0, 0, 80);
+    flash_at(scene, at, glm::vec3(0.7f));
     for (int i = 0; i < 20; ++i) {
         // Draws in their order: heading, speed, life, rise, size.
         const float a = 360.0f * roll.draw() * 0.017453292f;

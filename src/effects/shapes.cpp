@@ -34,20 +34,6 @@ glm::vec3 heading_of(float degrees) {
     return {std::sin(a), -std::cos(a), 0.0f};
 }
 
-void flash_at(Scene& scene, glm::vec3 at, glm::vec3 colour) {
-    scene.boom(at);
-    Particle flash;
-    flash.texture = "Effect/Explotion01.OZJ";
-    flash.pos = at;
-    flash.sheet = std::pair{4u, 4u};
-    flash.sheet_start = 20;
-    flash.sheet_ticks = 2;
-    flash.life = 20;
-    flash.size = 1.0f;
-    flash.colour = colour;
-    (void)scene.push(flash);
-}
-
 // A falling star's or comet's ribbon and motion on its effect.
 void fall_with_ribbon(Fxs& fxs, Roll& roll, Entity fx, glm::vec3 at, std::string_view texture, std::uint64_t points) {
     J j = make_joint(jk::Driven{}, texture, at, {0, 0, -1}, 2, 100, points);
