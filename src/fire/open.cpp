@@ -11,19 +11,6 @@ namespace {
 constexpr const char* FIRES[] = {"Effect/firehik01.OZJ", "Effect/firehik03.OZJ", "Effect/firehik02.OZJ"};
 constexpr float TORCH_BRIGHTNESS[] = {0.6f, 0.7f, 0.8f, 0.9f, 1.0f, 1.1f};
 
-std::optional<glm::vec3> hero_at(const Hero& hero) {
-    if (const Transform* t = hero.try_single()) return t->translation;
-    return std::nullopt;
-}
-
-// A sprite under `parent`: the shared quad, its first material, at `t`.
-template <class Sprite>
-void spawn_sprite(Commands& commands, Entity parent, assets::MeshHandle quad, assets::MaterialHandle material,
-                  const Transform& t, Sprite sprite) {
-    commands.spawn(engine::render::Mesh3d{quad}, MeshMaterial3d{material}, t, engine::render::Visibility::Inherited,
-                   std::move(sprite), ChildOf{parent});
-}
-
 // The torch's rotation: X first, then Y, then Z, about fixed axes.
 glm::quat torch_turn(glm::vec3 degrees) {
     const glm::vec3 r = glm::radians(degrees);

@@ -15,18 +15,6 @@ namespace {
 constexpr const char* SMOKE = "Effect/smoke01.OZJ";
 constexpr const char* BUBBLE = "Object8/drop01.OZJ";
 
-std::optional<glm::vec3> hero_at(const Hero& hero) {
-    if (const Transform* t = hero.try_single()) return t->translation;
-    return std::nullopt;
-}
-
-template <class Sprite>
-void spawn_sprite(Commands& commands, Entity parent, assets::MeshHandle quad, assets::MaterialHandle material,
-                  const Transform& t, Sprite sprite) {
-    commands.spawn(engine::render::Mesh3d{quad}, MeshMaterial3d{material}, t, engine::render::Visibility::Inherited,
-                   std::move(sprite), ChildOf{parent});
-}
-
 assets::MeshHandle quad_of(assets::Loader& loader, assets::MeshHandle& quad) {
     if (quad.is_default()) quad = loader.meshes.add(engine::render::rectangle(1, 1));
     return quad;

@@ -43,6 +43,20 @@ using Camera = Query<const GlobalTransform, With<player::OrbitCam>>;
 using Globals = Query<const GlobalTransform>;
 using MapRes = std::optional<Res<world::Map>>;
 
+// The hero's place, when he is on the map.
+inline std::optional<glm::vec3> hero_at(const Hero& hero) {
+    if (const Transform* t = hero.try_single()) return t->translation;
+    return std::nullopt;
+}
+
+// A sprite under `parent`: the shared quad with `material`, at `t`.
+template <class Sprite>
+void spawn_sprite(Commands& commands, Entity parent, assets::MeshHandle quad, assets::MaterialHandle material,
+                  const Transform& t, Sprite sprite) {
+    commands.spawn(engine::render::Mesh3d{quad}, MeshMaterial3d{material}, t, engine::render::Visibility::Inherited,
+                   std::move(sprite), ChildOf{parent});
+}
+
 // What an emitter keeps between frames.
 struct Emitter {
     Ticker tick;
