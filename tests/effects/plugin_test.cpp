@@ -3,7 +3,9 @@
 // bomb from a message to its flash, sparks and one explosion sound.
 #include <gtest/gtest.h>
 
+#include "effects/blur.hpp"
 #include "effects/fx.hpp"
+#include "effects/queue.hpp"
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "vocab/audio/sfx.hpp"
@@ -43,15 +45,41 @@ TEST_F(Plugin, AMapSwitchClearsTheEffectsButTheHerosBuffsAlsoOnTheLoginScreen) {
     scene().push(p);
     scene().next_joint = 9;
     const Entity fx = app.world().spawn(Fx{.kind = kinds::Flare{}}, Transform{});
+    support::ScopedLogLevel debug(engine::log::Level::debug);
     support::LogCapture log;
     app.world().write_message(world::MapSwitched{});
     app.update();
     EXPECT_EQ(buffs().lists, (std::unordered_map<std::uint16_t, std::vector<std::uint8_t>>{{HERO, {1, 2}}}));
-    EXPECT_TRUE(buffs().stages.empty());
+    EXPECT_EQ(buffs().stages, (std::unordered_map<std::uint16_t, std::uint8_t>{{300, 4}})) << "Nova stages stay";
     EXPECT_TRUE(scene().particles.empty());
     EXPECT_EQ(scene().next_joint, 9u) << "ids are never handed out twice";
     EXPECT_FALSE(app.world().alive(fx));
-    EXPECT_TRUE(log.has("effects: cleared 1 effects"));
+    EXPECT_TRUE(log.has("effects: cleared 2")) << "one entity and one particle";
+}
+
+TEST_F(Plugin, LeavingTheGameShowsFadingBodiesAndGivesBackTintsButKeepsCharacters) {
+    build(login::Screen::Playing);
+    app.update();
+    const Entity fading = app.world().spawn(Transform{}, Vanish{3}, assets::Fade{0.2f, 0.0f, 1.0f},
+                                            engine::render::Visibility::Hidden);
+    const Entity untinted = app.world().spawn(Transform{}, assets::Tint{glm::vec3(0.5f)});
+    const Entity tinted = app.world().spawn(Transform{}, assets::Tint{glm::vec3(0.5f)});
+    const Entity swinger = app.world().spawn(Transform{}, Blur{});
+    buffs().tints = {{untinted, std::nullopt}, {tinted, glm::vec3(2.0f)}};
+    support::ScopedLogLevel debug(engine::log::Level::debug);
+    support::LogCapture log;
+    app.world().resource_mut<engine::app::NextState<login::Screen>>()->set(login::Screen::Login);
+    app.update();
+    auto& w = app.world();
+    EXPECT_FALSE(w.try_get<Vanish>(fading) || w.try_get<assets::Fade>(fading));
+    ASSERT_TRUE(w.try_get<engine::render::Visibility>(fading));
+    EXPECT_EQ(*w.try_get<engine::render::Visibility>(fading), engine::render::Visibility::Inherited);
+    EXPECT_FALSE(w.try_get<assets::Tint>(untinted)) << "it had no tint before the buff look";
+    ASSERT_TRUE(w.try_get<assets::Tint>(tinted));
+    EXPECT_EQ(w.try_get<assets::Tint>(tinted)->colour, glm::vec3(2.0f));
+    EXPECT_TRUE(w.alive(swinger) && !w.try_get<Blur>(swinger));
+    EXPECT_TRUE(buffs().tints.empty());
+    EXPECT_FALSE(log.has("effects: cleared")) << "nothing of the effects' own went";
 }
 
 TEST_F(Plugin, LeavingTheGameClearsEverythingAndBlanksTheBatches) {
