@@ -21,6 +21,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/plugin.hpp"
 #include "engine/window/window.hpp"
+#include "evil_spirit/plugin.hpp"
 #include "fire/plugin.hpp"
 #include "gold_look/plugin.hpp"
 #include "guild/plugin.hpp"

@@ -39,5 +39,4 @@ namespace voveved_hud { struct VovevedHudPlugin {}; }                         //
 namespace voveved_intro { struct VovevedIntroPlugin {}; }                     // 76 its opening scene
 namespace market { struct MarketPlugin {}; }                                  // 77 grand market
 namespace gm_map { struct GmMapPlugin {}; }                                   // 78 game-master players overlay
-namespace evil_spirit { struct EvilSpiritPlugin {}; }                         // 80 spirit hit scan
 // clang-format on
