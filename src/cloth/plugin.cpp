@@ -98,7 +98,7 @@ Cloth build(engine::ecs::Commands& commands, engine::ecs::Entity e, const std::v
                                    engine::ecs::ChildOf{e})
                             .id();
         h.shadow_entity = assets::spawn_shadow(commands, e, h.shadow_mesh, shadow, apply);
-        names.push_back(path.string());
+        names.emplace_back(s->texture);
         out.hung.push_back(std::move(h));
     }
     engine::log::info("cloth: {} on {}: {}", out.hung.size(), e, fmt::join(names, ", "));

@@ -343,7 +343,7 @@ TEST_F(ClothApp, TakingOffTheCapeRebuildsAndNothingLeftRemoves) {
     app.update();
     const Entity old = app.world().get<cloth::Cloth>(lord).hung[0].mesh_entity;
     const Entity gone = app.world().get<cloth::Cloth>(other).hung[0].mesh_entity;
-    for (Entity e : {lord, other}) app.world().get_mut<assets::Animated>(e).parts.clear();
+    for (Entity e : {lord, other}) app.world().get_mut<assets::Animated>(e)->parts.clear();
     app.update();
     EXPECT_EQ(keys(lord), (std::vector<std::uint32_t>{20065, 20055, 18055}));
     EXPECT_FALSE(app.world().alive(old)) << "every cloth laid out anew";
