@@ -43,3 +43,4 @@ void BM_TwentyCapes(benchmark::State& state) {
 BENCHMARK(BM_TwentyCapes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+BENCHMARK_MAIN();
