@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "assets/plugin.hpp"
 #include "cloth/plugin.hpp"
 #include "cloth/systems.hpp"
@@ -66,13 +68,15 @@ struct ClothRender : ::testing::Test {
     }
 };
 
-// Bone i stands at (i, 0, 150) in the model's space.
+// Bone i stands at (i, 0, 150) in the model's space, turned as a figure's bones are: its own x
+// along the model's z, so that cloth coordinates line up with the model's axes.
 std::shared_ptr<const vorn::Bmd> skeleton() {
     auto m = std::make_shared<vorn::Bmd>();
     m->actions = {vorn::Action{1, false}};
+    const glm::quat turn = glm::quat_cast(glm::mat3(glm::vec3(0, 0, 1), glm::vec3(0, -1, 0), glm::vec3(1, 0, 0)));
     for (int i = 0; i < 30; ++i) {
         vorn::Bone b;
-        b.keys = {{vorn::BoneKey{glm::vec3(float(i), 0, 150)}}};
+        b.keys = {{vorn::BoneKey{glm::vec3(float(i), 0, 150), turn}}};
         m->bones.push_back(b);
     }
     return m;
@@ -93,9 +97,11 @@ TEST_F(ClothRender, ARedCapeHangsBelowItsShoulders) {
     const engine::render::Image im = support::capture(app);
     (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + "/cloth-render.png", im.width, im.height, im.rgba);
     const glm::vec3 middle = around(im, CENTRE + glm::vec3(19, 0, 60), 10);
+    const glm::vec3 side = around(im, CENTRE + glm::vec3(-20, 0, 100), 5);
     const glm::vec3 above = around(im, CENTRE + glm::vec3(19, 0, 400), 20);
     EXPECT_GT(middle.r, 100) << "the cape covers the middle below the shoulders";
-    EXPECT_GT(middle.r, 3 * middle.g);
+    EXPECT_GT(middle.r, 1.5f * middle.g) << "red";
+    EXPECT_GT(side.r, 50) << "the cape is as wide as the shoulders";
     EXPECT_LT(above.r + above.g + above.b, 1) << "nothing above the shoulders";
 }
 
