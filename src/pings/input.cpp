@@ -37,7 +37,7 @@ void world_click(ClickSense sense, HeroQuery hero, Res<world::Map> map, MessageW
     if (!sense.buttons->just_pressed(input::MouseButton::Left)) return;
     if (sense.over_ui && (*sense.over_ui)->over) return;
     if (sense.hovered && (*sense.hovered)->actor) return;
-    // No ground drops are built yet, so no drop can be under the pointer.
+    if (sense.drop && (*sense.drop)->at) return;  // the click picks the drop up
     const auto h = hero.try_single();
     if (!h || bound(*h)) return;
     const engine::window::Window* win = nullptr;

@@ -23,6 +23,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "combat/hovered.hpp"
+#include "drops/drops.hpp"
 #include "pings/pure.hpp"
 #include "ui/panes.hpp"
 #include "vocab/audio/sfx.hpp"
@@ -111,13 +112,15 @@ struct ClickSense {
     Res<engine::input::ButtonInput<engine::input::MouseButton>> buttons;
     std::optional<Res<windows::PointerOverUi>> over_ui;
     std::optional<Res<combat::Hovered>> hovered;
+    std::optional<Res<drops::HoveredDrop>> drop;
     PrimaryWindow windows;
     Cams cams;
     static ClickSense from_params(Res<engine::input::ButtonInput<engine::input::KeyCode>> keys,
                                   Res<engine::input::ButtonInput<engine::input::MouseButton>> buttons,
                                   std::optional<Res<windows::PointerOverUi>> over_ui,
-                                  std::optional<Res<combat::Hovered>> hovered, PrimaryWindow windows, Cams cams) {
-        return {keys, buttons, over_ui, hovered, windows, cams};
+                                  std::optional<Res<combat::Hovered>> hovered,
+                                  std::optional<Res<drops::HoveredDrop>> drop, PrimaryWindow windows, Cams cams) {
+        return {keys, buttons, over_ui, hovered, drop, windows, cams};
     }
 };
 void world_click(ClickSense sense, HeroQuery hero, Res<world::Map> map, MessageWriter<Place> places);

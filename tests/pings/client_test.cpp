@@ -17,6 +17,7 @@
 #include "support/client/client.hpp"
 #include "support/sample/internal.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "drops/drops.hpp"
 #include "support/server/world.hpp"
 #include "ui/asks.hpp"
 #include "ui/plugin.hpp"
@@ -117,15 +118,24 @@ TEST_F(PingsClient, ThePartnersPingIsDrawnAndChimesAndOursGoesOut) {
     const auto point = on_screen(player::tile_centre(at.x, at.y + 3, 0));
     ASSERT_TRUE(point);
     w().get_mut<engine::window::Window>(window())->physical_cursor = *point;
-    key(KeyCode::AltLeft, NamedKey::Alt, engine::input::ButtonState::Pressed);
-    app.update();
-    w().write_message(engine::input::MouseButtonInput{engine::input::MouseButton::Left,
-                                                      engine::input::ButtonState::Pressed, window()});
-    app.update();
-    w().write_message(engine::input::MouseButtonInput{engine::input::MouseButton::Left,
-                                                      engine::input::ButtonState::Released, window()});
-    key(KeyCode::AltLeft, NamedKey::Alt, engine::input::ButtonState::Released);
+    const auto alt_click = [&] {
+        key(KeyCode::AltLeft, NamedKey::Alt, engine::input::ButtonState::Pressed);
+        app.update();
+        w().write_message(engine::input::MouseButtonInput{engine::input::MouseButton::Left,
+                                                          engine::input::ButtonState::Pressed, window()});
+        app.update();
+        w().write_message(engine::input::MouseButtonInput{engine::input::MouseButton::Left,
+                                                          engine::input::ButtonState::Released, window()});
+        key(KeyCode::AltLeft, NamedKey::Alt, engine::input::ButtonState::Released);
+    };
     const std::string ours = fmt::format("[ping:0:{}:{}]", at.x, at.y + 3);
+    // Over a ground drop the click is the drop's: no ping.
+    w().insert_resource(drops::HoveredDrop{drops::HoveredDrop::At{77, {at.x, at.y + 3}}});
+    alt_click();
+    for (int i = 0; i < 3; ++i) app.update();
+    EXPECT_FALSE(log.has("pings: sent " + ours)) << "a ping over the drop";
+    w().remove_resource<drops::HoveredDrop>();
+    alt_click();
     EXPECT_TRUE(support::until(app, [&] { return log.has("pings: our own " + ours + " came back"); }, 5s))
         << "our ping went out and the server said it back";
     EXPECT_TRUE(log.has("pings: sent " + ours));

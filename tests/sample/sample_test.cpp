@@ -408,6 +408,9 @@ TEST(SampleFight, AnElfShootsAMonsterUntilTheServerReportsItsDeath) {
     testserver::WorldOptions world;
     world.walk_every = 0s;  // the dwellers stand where they come into view
     world.back_after = 600s;
+    // The death plays once the killing arrow lands; a slow sanitized client may loose it after
+    // the server has already taken the corpse out of view.
+    world.corpse_for = support::slack(3s);
     auto server = sample_server(accounts, world);
     ASSERT_TRUE(server);
 
