@@ -11,6 +11,7 @@
 #include "bugreport/plugin.hpp"
 #include "chat/plugin.hpp"
 #include "chatwin/plugin.hpp"
+#include "cloth/plugin.hpp"
 #include "combat/plugin.hpp"
 #include "dev/plugin.hpp"
 #include "drops/plugin.hpp"

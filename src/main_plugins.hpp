@@ -12,7 +12,6 @@ namespace phone { struct PhonePlugin {}; }                                    //
 namespace founder_pet { struct FounderPetPlugin {}; }                         // 32 drop-fetching pet
 namespace cmdwin { struct CommandPlugin {}; }                                 // 39 command window
 namespace events { struct EventsPlugin {}; }                                  // 40 event maps
-namespace cloth { struct ClothPlugin {}; }                                    // 41 cloth simulation
 namespace gm { struct GmPlugin {}; }                                          // 42 game-master console
 namespace bugreport { struct BugReportPlugin {}; }                            // 43 bug and crash reports
 namespace daredor { struct DaredorPlugin {}; }                                // 45 tower event
