@@ -13,6 +13,7 @@
 #include "engine/app/headless.hpp"
 #include "support/digest/digest.hpp"
 #include "support/formats/formats.hpp"
+#include "support/formats/skeleton.hpp"
 #include "support/sandbox/sandbox.hpp"
 
 namespace {
@@ -43,16 +44,7 @@ TEST(BoneLightPulse, FromBaseMinusSwingToBasePlusSwing) {
 }
 
 // A model of 40 bones, bone i standing at (i, 0, 0).
-std::shared_ptr<const vorn::Bmd> skeleton() {
-    auto m = std::make_shared<vorn::Bmd>();
-    m->actions = {vorn::Action{1, false}};
-    for (int i = 0; i < 40; ++i) {
-        vorn::Bone b;
-        b.keys = {{vorn::BoneKey{glm::vec3(float(i), 0, 0)}}};
-        m->bones.push_back(b);
-    }
-    return m;
-}
+std::shared_ptr<const vorn::Bmd> skeleton() { return test_formats::bone_row(40, 0); }
 
 class BoneLightsApp : public support::Sandbox {
 protected:

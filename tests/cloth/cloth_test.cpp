@@ -15,6 +15,7 @@
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "support/formats/formats.hpp"
+#include "support/formats/skeleton.hpp"
 #include "support/sandbox/sandbox.hpp"
 #include "vocab/world/map.hpp"
 
@@ -236,16 +237,7 @@ TEST(Cloth, ShadowPointFallsOnTheGround) {
 }
 
 // The system on models in a headless app.
-std::shared_ptr<const vorn::Bmd> skeleton(int n) {
-    auto m = std::make_shared<vorn::Bmd>();
-    m->actions = {vorn::Action{1, false}};
-    for (int i = 0; i < n; ++i) {
-        vorn::Bone b;
-        b.keys = {{vorn::BoneKey{glm::vec3(float(i), 0, 100)}}};
-        m->bones.push_back(b);
-    }
-    return m;
-}
+std::shared_ptr<const vorn::Bmd> skeleton(int n) { return test_formats::bone_row(n, 100); }
 
 class ClothApp : public support::Sandbox {
 protected:

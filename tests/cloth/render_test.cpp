@@ -11,6 +11,7 @@
 #include "cloth/plugin.hpp"
 #include "cloth/systems.hpp"
 #include "support/formats/formats.hpp"
+#include "support/formats/skeleton.hpp"
 #include "support/screen/capture.hpp"
 #include "vocab/world/rotation.hpp"
 
@@ -56,30 +57,15 @@ struct ClothRender : ::testing::Test {
         return {W / 2 + v.x / VIEW * H, H / 2 - v.y / VIEW * H};
     }
     glm::vec3 around(const engine::render::Image& im, glm::vec3 game, int half) const {
-        const glm::vec2 c = pixel(game);
-        glm::vec3 sum{0.0f};
-        for (int y = int(c.y) - half; y <= int(c.y) + half; ++y)
-            for (int x = int(c.x) - half; x <= int(c.x) + half; ++x) {
-                if (x < 0 || y < 0 || x >= int(im.width) || y >= int(im.height)) continue;
-                const std::uint8_t* p = &im.rgba[(std::size_t(y) * im.width + std::size_t(x)) * 4];
-                sum += glm::vec3(p[0], p[1], p[2]) / 255.0f;
-            }
-        return sum;
+        return support::box_sum(im, pixel(game), half);
     }
 };
 
 // Bone i stands at (i, 0, 150) in the model's space, turned as a figure's bones are: its own x
 // along the model's z, so that cloth coordinates line up with the model's axes.
 std::shared_ptr<const vorn::Bmd> skeleton() {
-    auto m = std::make_shared<vorn::Bmd>();
-    m->actions = {vorn::Action{1, false}};
     const glm::quat turn = glm::quat_cast(glm::mat3(glm::vec3(0, 0, 1), glm::vec3(0, -1, 0), glm::vec3(1, 0, 0)));
-    for (int i = 0; i < 30; ++i) {
-        vorn::Bone b;
-        b.keys = {{vorn::BoneKey{glm::vec3(float(i), 0, 150), turn}}};
-        m->bones.push_back(b);
-    }
-    return m;
+    return test_formats::bone_row(30, 150, turn);
 }
 
 TEST_F(ClothRender, ARedCapeHangsBelowItsShoulders) {

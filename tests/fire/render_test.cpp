@@ -77,15 +77,7 @@ struct FireRender : ::testing::Test {
     }
     // The summed colour of the window's pixels in a box around a game point.
     glm::vec3 around(const engine::render::Image& im, glm::vec3 game, int half) const {
-        const glm::vec2 c = pixel(game);
-        glm::vec3 sum{0.0f};
-        for (int y = int(c.y) - half; y <= int(c.y) + half; ++y)
-            for (int x = int(c.x) - half; x <= int(c.x) + half; ++x) {
-                if (x < 0 || y < 0 || x >= int(im.width) || y >= int(im.height)) continue;
-                const std::uint8_t* p = &im.rgba[(std::size_t(y) * im.width + std::size_t(x)) * 4];
-                sum += glm::vec3(p[0], p[1], p[2]) / 255.0f;
-            }
-        return sum;
+        return support::box_sum(im, pixel(game), half);
     }
 };
 

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
 #include "engine/app/app.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/plugin.hpp"
@@ -57,6 +60,19 @@ struct VirtualShot {
         return n;
     }
 };
+
+// The summed colour (0 to 1 a channel) of the pixels in a square of `half` around `centre`,
+// the parts outside the picture left out.
+inline glm::vec3 box_sum(const engine::render::Image& im, glm::vec2 centre, int half) {
+    glm::vec3 sum{0.0f};
+    for (int y = int(centre.y) - half; y <= int(centre.y) + half; ++y)
+        for (int x = int(centre.x) - half; x <= int(centre.x) + half; ++x) {
+            if (x < 0 || y < 0 || x >= int(im.width) || y >= int(im.height)) continue;
+            const std::uint8_t* p = &im.rgba[(std::size_t(y) * im.width + std::size_t(x)) * 4];
+            sum += glm::vec3(p[0], p[1], p[2]) / 255.0f;
+        }
+    return sum;
+}
 
 // Which solid test picture a pixel shows, by its hue: the engine may map a picture's bytes
 // through a colour curve, never across hues.
