@@ -24,6 +24,7 @@
 #include "engine/window/window.hpp"
 #include "evil_spirit/plugin.hpp"
 #include "fire/plugin.hpp"
+#include "founder_pet/plugin.hpp"
 #include "gold_look/plugin.hpp"
 #include "guild/plugin.hpp"
 #include "hud/plugin.hpp"

@@ -9,7 +9,6 @@ namespace chaos { struct ChaosPlugin {}; }                                    //
 namespace quest { struct QuestPlugin {}; }                                    // 25 quests
 namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
-namespace founder_pet { struct FounderPetPlugin {}; }                         // 32 drop-fetching pet
 namespace cmdwin { struct CommandPlugin {}; }                                 // 39 command window
 namespace events { struct EventsPlugin {}; }                                  // 40 event maps
 namespace gm { struct GmPlugin {}; }                                          // 42 game-master console

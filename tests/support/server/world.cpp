@@ -8,6 +8,7 @@
 
 #include "net/frames.hpp"
 #include "support/server/drops_world.hpp"
+#include "support/server/founder_pet_world.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/party.hpp"
 #include "support/server/trade.hpp"
@@ -122,6 +123,7 @@ struct WorldState {
                                     {WORLD_BAG_SLOT, 4, 15, 0, WORLD_BAG_ARROWS}};
         std::vector<Carried> carried = elf ? std::vector<Carried>(std::begin(elf_gear), std::end(elf_gear)) : options.items;
         if (options.pet) carried.push_back(PET);
+        if (options.vazav) carry_vazav(carried);
         stock.reset(carried, WORLD_ZEN);
         ground.reset();
         ball_shown = false;
@@ -235,6 +237,7 @@ struct WorldState {
             if (!elf) {
                 std::vector<Carried> items = options.items;
                 if (options.pet) items.push_back(PET);
+                if (options.vazav) carry_vazav(items);
                 a.frames.push_back(inventory_frame(items));
             }
             a.frames.push_back(skill_list_frame(WORLD_SKILLS));

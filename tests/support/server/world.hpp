@@ -243,6 +243,7 @@ struct WorldOptions {
     // Imp in the pet slot.
     std::chrono::milliseconds buffs_after{0};
     bool pet = false;
+    bool vazav = false;  // the hero wears the Vazav in the pet slot (founder_pet_world.hpp)
     // The standing player whispers to the hero once, this long after entering (0: never).
     std::chrono::milliseconds whisper_after{0};
     // Friends and letters kept per account (support/server/friends_world.hpp); none: no post.
