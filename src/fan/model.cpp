@@ -10,6 +10,7 @@
 #include "engine/log/log.hpp"
 #include "fan/systems.hpp"
 #include "i18n/i18n.hpp"
+#include "phone_app/key.hpp"
 #include "phone_app/keys.hpp"
 
 namespace fan {

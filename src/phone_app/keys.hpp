@@ -9,8 +9,6 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/ecs/entity.hpp"
-#include "engine/input/keyboard.hpp"
 #include "engine/window/fwd.hpp"
 #include "ui/rect.hpp"
 #include "vocab/hud/display.hpp"
@@ -30,11 +28,6 @@ inline constexpr float CORNER_BOTTOM = 25;
 // windows, if any are docked; they and the open panes push the Esc key left.
 std::array<ui::Rect, 3> placed_keys(const engine::window::Window& window, const hud::Display& display,
                                     std::optional<float> left_edge, const ui::Panes* panes);
-
-// The keyboard message an on-screen key sends for `code` to `window`: Enter, Escape and Tab
-// as those named keys, any other code as a character key typing `text`; never a repeat.
-engine::input::KeyboardInput key(engine::input::KeyCode code, std::string_view text, bool released,
-                                 engine::ecs::Entity window);
 
 // Resource: this frame's reasons for the keyboard, each a static text; the keyboard state
 // empties both every frame.

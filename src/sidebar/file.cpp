@@ -79,7 +79,11 @@ Sidebar parse(std::string_view text) {
 }
 
 Sidebar load() {
-    if (env::present("VORN_USER") || env::present("VORN_OFFSCREEN")) return Sidebar{.no_save = true};
+    if (env::present("VORN_USER") || env::present("VORN_OFFSCREEN")) {
+        Sidebar none;
+        none.no_save = true;
+        return none;
+    }
     // An unreadable or missing file simply gives the defaults.
     auto bytes = vorn::read_user_file(FILE_NAME);
     if (!bytes) return {};

@@ -201,7 +201,8 @@ void draw_strip(ui::Canvas canvas, PrimaryWindow window, Around around, Res<ui::
     const Geometry g = layout(f, grab->shown(sidebar->dock));
     const std::array<int, 4> whole{int(g.strip.x0), int(g.strip.y0), int(g.strip.x1), int(g.strip.y1)};
     const auto now = std::tuple(f.compact, sidebar->panel, whole, g.across);
-    if (memo->painted == now) return;
+    // A change of the state also repaints: leaving play marks it so, having removed the strip.
+    if (memo->painted == now && !sidebar.is_changed()) return;
     memo->painted = now;
     ui::Paint p = canvas.paint(STRIP_ID);
     if (f.compact) return;

@@ -138,13 +138,23 @@ void track(MessageReader<online::NetEvent> events, MessageReader<hud::Looted> lo
     }
 }
 
-void enter_reset(Clock clock, ResMut<Tracker> tracker) { *tracker = Tracker{.start = clock.now()}; }
+namespace {
+
+Tracker fresh(double now) {
+    Tracker t;
+    t.start = now;
+    return t;
+}
+
+}  // namespace
+
+void enter_reset(Clock clock, ResMut<Tracker> tracker) { *tracker = fresh(clock.now()); }
 
 void tracker_reset(Query<const engine::ui::Interaction, With<ResetButton>, Changed<engine::ui::Interaction>> buttons,
                    Clock clock, ResMut<Tracker> tracker) {
     for (const engine::ui::Interaction& i : buttons) {
         if (i != engine::ui::Interaction::Pressed) continue;
-        *tracker = Tracker{.start = clock.now()};
+        *tracker = fresh(clock.now());
         engine::log::info("sidebar: Hunting Tracker reset");
         return;
     }
