@@ -57,7 +57,10 @@ std::string line_of(const Sidebar& s) {
     return fmt::format("v1 1 1 1 xp {} {} {}{}", panel, point(s.pos[0]), point(s.pos[1]), dock);
 }
 
-Sidebar parse(std::string_view text) {
+Sidebar parse(std::string_view text, std::string* problem) {
+    const auto complain = [&](std::string why) {
+        if (problem && problem->empty()) *problem = std::move(why);
+    };
     std::vector<std::string_view> t;
     for (std::size_t i = 0; i < text.size();) {
         while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
@@ -67,14 +70,24 @@ Sidebar parse(std::string_view text) {
         i = j;
     }
     Sidebar s;
-    if (t.size() < 10 || t[0] != "v1") return s;
+    if (t.size() < 10 || t[0] != "v1") {
+        complain(t.empty() ? "empty" : t[0] != "v1" ? "not a v1 line" : "cut short");
+        return s;
+    }
     if (t[5] == "xp") s.panel = Panel::Xp;
     else if (t[5] == "target") s.panel = Panel::Target;
     s.pos[0] = pair(t[6], t[7]);
     s.pos[1] = pair(t[8], t[9]);
-    if (t.size() >= 15)
+    for (std::size_t i = 0; i < 2; ++i)
+        if (!s.pos[i] && (t[6 + 2 * i] != "NaN" || t[7 + 2 * i] != "NaN")) complain("a bad panel position");
+    if (t.size() >= 15) {
         if (const auto off = pair(t[12], t[13]))
             s.dock = Dock{{std::max(off->x, 0.0f), std::max(off->y, 0.0f)}, t[10] == "r", t[11] == "b", t[14] == "row"};
+        else
+            complain("a bad dock");
+    } else if (t.size() > 10) {
+        complain("a dock cut short");
+    }
     return s;
 }
 
@@ -85,9 +98,17 @@ Sidebar load() {
         return none;
     }
     // An unreadable or missing file simply gives the defaults.
+    if (!vorn::exists(file())) return {};
     auto bytes = vorn::read_user_file(FILE_NAME);
-    if (!bytes) return {};
-    return parse(text::lossy(std::span<const std::uint8_t>(bytes->data(), bytes->size())));
+    if (!bytes) return {};  // the reader has said why
+    const std::string content = text::lossy(std::span<const std::uint8_t>(bytes->data(), bytes->size()));
+    std::string problem;
+    Sidebar s = parse(content, &problem);
+    // The player's file is left as it is until the next change writes a whole new line.
+    if (!problem.empty())
+        engine::log::warn("sidebar: {} holds {}: {}, the rest taken as the defaults", FILE_NAME, problem,
+                          text::debug(std::string_view(content).substr(0, 120)));
+    return s;
 }
 
 void key(Res<engine::input::ButtonInput<engine::input::KeyCode>> keys, std::optional<Res<hud::Typing>> typing,

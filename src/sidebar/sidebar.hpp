@@ -46,7 +46,8 @@ std::filesystem::path file();
 // The file's one line for the state.
 std::string line_of(const Sidebar& s);
 // The state a file's text gives; defaults for anything it does not hold. `no_save` false.
-Sidebar parse(std::string_view text);
+// `problem`, when given, gets what was wrong with the text (empty when nothing was).
+Sidebar parse(std::string_view text, std::string* problem = nullptr);
 // The state at start: defaults with `no_save` when VORN_USER or VORN_OFFSCREEN is set, else the file.
 Sidebar load();
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/base/env.hpp"
+#include "support/sandbox/log_capture.hpp"
 #include "sidebar/systems.hpp"
 #include "vorn/files.hpp"
 
@@ -16,21 +17,27 @@ using sidebar::Sidebar;
 struct Case {
     const char* text;
     Sidebar want;
+    bool bad = false;  // a line that is worth a warning
 };
 
 TEST(SidebarFile, ReadsWhatItCanAndDropsTheRest) {
     const Case cases[] = {
         {"v1 1 1 1 xp xp 400 60 NaN NaN", {{glm::vec2{400, 60}, std::nullopt}, std::nullopt, false, Panel::Xp}},
-        {"v1 1 1 1 xp target 1 2 3 4 r b word 0 row", {{glm::vec2{1, 2}, glm::vec2{3, 4}}, std::nullopt, false, Panel::Target}},
-        {"v1 1 1 1 xp - NaN NaN NaN NaN l t inf 3 col", {}},
+        {"v1 1 1 1 xp target 1 2 3 4 r b word 0 row", {{glm::vec2{1, 2}, glm::vec2{3, 4}}, std::nullopt, false, Panel::Target}, true},
+        {"v1 1 1 1 xp - NaN NaN NaN NaN l t inf 3 col", {}, true},
         {"v1 1 1 1 xp - NaN NaN NaN NaN l b -5 7 col", {{}, Dock{{0, 7}, false, true, false}, false, std::nullopt}},
         {"v1 1 1 1 xp target 400 60 NaN NaN r b 12 0 row extra", {{glm::vec2{400, 60}, std::nullopt}, Dock{{12, 0}, true, true, true}, false, Panel::Target}},
-        {"v2 1 1 1 xp xp 400 60 NaN NaN", {}},
-        {"v1 1 1 1 xp xp 400 60 NaN", {}},  // truncated
-        {"", {}},
-        {"v1 1 1 1 xp xp 1e38x 60 NaN NaN", {{}, std::nullopt, false, Panel::Xp}},
+        {"v2 1 1 1 xp xp 400 60 NaN NaN", {}, true},
+        {"v1 1 1 1 xp xp 400 60 NaN", {}, true},  // truncated
+        {"v1 1 1 1 xp xp 400 60 NaN NaN r b", {{glm::vec2{400, 60}, std::nullopt}, std::nullopt, false, Panel::Xp}, true},
+        {"", {}, true},
+        {"v1 1 1 1 xp xp 1e38x 60 NaN NaN", {{}, std::nullopt, false, Panel::Xp}, true},
     };
-    for (const Case& c : cases) EXPECT_EQ(sidebar::parse(c.text), c.want) << c.text;
+    for (const Case& c : cases) {
+        std::string problem;
+        EXPECT_EQ(sidebar::parse(c.text, &problem), c.want) << c.text;
+        EXPECT_EQ(!problem.empty(), c.bad) << c.text << ": " << problem;
+    }
 }
 
 TEST(SidebarFile, WritesTheLineThatReadsBack) {
@@ -63,6 +70,24 @@ TEST(SidebarFile, SavesOnlyRealChangesAndNeverUnderNoSave) {
     // A file that is no sidebar at all loads as the defaults.
     std::ofstream(sidebar::file()) << "\x01\xff garbage";
     EXPECT_EQ(sidebar::load(), Sidebar{});
+}
+
+TEST(SidebarFile, AFailedWriteIsLoggedOnceAndLeavesNoPieces) {
+    std::filesystem::remove_all(sidebar::file());
+    std::filesystem::create_directories(sidebar::file() / "blocked");  // a folder where the file goes
+    support::LogCapture log;
+    std::optional<std::string> last;
+    Sidebar s;
+    (void)sidebar::save_step(s, last);
+    s.panel = Panel::Xp;
+    EXPECT_FALSE(sidebar::save_step(s, last));
+    EXPECT_FALSE(sidebar::save_step(s, last)) << "the same state is not retried";
+    EXPECT_EQ(log.count("sidebar: not saved"), 1);
+    std::filesystem::remove_all(sidebar::file());
+    s.panel = Panel::Target;
+    EXPECT_TRUE(sidebar::save_step(s, last));
+    for (const auto& e : std::filesystem::directory_iterator(sidebar::file().parent_path()))
+        EXPECT_FALSE(e.path().filename().string().starts_with("sidebar.txt.")) << "a temporary file was left: " << e.path();
 }
 
 TEST(SidebarFile, Thousands) {
