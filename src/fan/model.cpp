@@ -124,7 +124,8 @@ void control(ControlIn in, PrimaryWindow window, PhoneKeys keys, Armables arms, 
              RowPresses row_presses, AllPressed all, ResMut<Fan> fan, MessageWriter<Do> out) {
     auto [window_entity, win] = *window;
     (void)window_entity;
-    const bool typing = in.typing && (*in.typing)->any();
+    // Only the chat line and text fields take the keyboard; a message box does not.
+    const bool typing = in.typing && ((*in.typing)->chat || (*in.typing)->field);
     bool acted = false;
     const auto [chat_key, fan_key] = keys.rects(win);
     for (const Held& h : in.held.read()) {

@@ -114,7 +114,8 @@ Sidebar load() {
 void key(Res<engine::input::ButtonInput<engine::input::KeyCode>> keys, std::optional<Res<hud::Typing>> typing,
          std::optional<Res<menu::Menu>> menu, ResMut<Sidebar> sidebar) {
     if (!keys->just_pressed(engine::input::KeyCode::KeyO)) return;
-    if ((typing && (*typing)->any()) || (menu && (*menu)->game_open)) return;
+    // A message box or an NPC talk does not hold the keyboard: only the chat line and text fields do.
+    if ((typing && ((*typing)->chat || (*typing)->field)) || (menu && (*menu)->game_open)) return;
     sidebar->panel = sidebar.read().panel == Panel::Xp ? std::nullopt : std::optional(Panel::Xp);
     engine::log::info("sidebar: O, Hunting Tracker {}", sidebar.read().panel ? "shown" : "hidden");
 }

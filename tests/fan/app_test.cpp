@@ -113,6 +113,18 @@ TEST_F(FanApp, PickingMapSendsTabForOneFrame) {
     EXPECT_EQ(log.count("fan: Map"), 1);
 }
 
+TEST_F(FanApp, AMessageBoxDoesNotHoldTheFanBackButTheChatLineDoes) {
+    start(true);
+    app.init_resource<hud::Typing>();
+    app.world().resource<hud::Typing>().held = true;  // a message box is up
+    app.world().write_message(fan::Press{false});
+    frames(1);
+    EXPECT_TRUE(state().open);
+    app.world().resource<hud::Typing>().chat = true;
+    frames(1);
+    EXPECT_FALSE(state().open) << "the chat line taking the keyboard folds it";
+}
+
 TEST_F(FanApp, NothingRunsOnTheDesktop) {
     start(false);
     app.world().write_message(fan::Press{false});

@@ -76,6 +76,7 @@ TEST_F(SidebarApp, TheOKey) {
     press_o();
     EXPECT_EQ(state().panel, std::nullopt) << "not while typing";
     w().resource<hud::Typing>().chat = false;
+    w().resource<hud::Typing>().npc = true;  // an NPC talk holds no text
     state().panel = Panel::Target;
     press_o();
     EXPECT_EQ(state().panel, Panel::Xp);
