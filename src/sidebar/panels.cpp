@@ -354,13 +354,11 @@ void draw_panel(ui::Canvas canvas, PrimaryWindow window, Maybe<hud::Display> dis
         const bool fresh = !kept || kept->index() != view.index() || panel == Panel::Target;
         const bool log = fresh && (!kept || !(*kept == view));
         ui::Paint p = canvas.paint(id);
-        const auto top_id = panes->top();
+        // The upper of two open sidebar panes draws above the other.
         bool upper = false;
-        if (both) {
+        if (both)
             for (const ui::Pane& e : panes->entries)
                 if (e.id == pane_id(Panel::Xp) || e.id == pane_id(Panel::Target)) upper = e.id == id;
-        }
-        (void)top_id;
         p.z = upper ? 31 : 24;
         const float x = rect->x0, y = rect->y0, h = rect->height();
         p.frame_on({x, y, PANEL_W, h}, title(panel));
