@@ -11,11 +11,13 @@ namespace {
 
 using sidebar::Panel;
 namespace input = engine::input;
+using engine::ecs::Entity;
 
 class SidebarApp : public toolkit_test::Toolkit {
 protected:
     void SetUp() override {
         Toolkit::SetUp();
+        toolkit_test::write_pictures(data.path(), {{"newui_menu_Bt01.OZT", 38, 126, 90, 70, 40}});
         std::filesystem::remove(sidebar::file());
         app.add_plugins(sidebar::SidebarPlugin{});
         frame();
@@ -95,6 +97,55 @@ TEST_F(SidebarApp, ADroppedPanelSnapsAndIsKept) {
     EXPECT_EQ(*panes.rect("sidebar xp"), (ui::Rect{450, 0, 640, 330}));
     EXPECT_EQ(state().pos[0], (glm::vec2{450, 0}));
     EXPECT_EQ(sidebar::load().pos[0], (glm::vec2{450, 0}));
+}
+
+TEST_F(SidebarApp, TheTargetFollowsTheAttackBeforeThePointer) {
+    auto monster = [&](std::uint16_t id) {
+        actors::Actor a;
+        a.id = id;
+        a.kind = 3;
+        a.fighter = true;
+        const Entity e = w().spawn(std::move(a));
+        w().resource<actors::Actors>().by_id[id] = e;
+        return e;
+    };
+    w().init_resource<actors::Actors>();
+    w().init_resource<combat::Hovered>();
+    const Entity first = monster(101), second = monster(102);
+    (void)first;
+    const Entity hero = w().spawn(player::Player{});
+    const auto aim = [&] { return w().resource<sidebar::Aim>().id; };
+    w().resource<combat::Hovered>().actor = second;
+    frame();
+    EXPECT_EQ(aim(), 102);
+    w().get_mut<player::Player>(hero)->attack = 101;
+    frame();
+    EXPECT_EQ(aim(), 101) << "the attacked one wins over the hovered one";
+    w().get_mut<player::Player>(hero)->attack.reset();
+    frame();
+    EXPECT_EQ(aim(), 102);
+    w().resource<combat::Hovered>().actor.reset();
+    frame();
+    EXPECT_EQ(aim(), 102) << "kept while it is in view";
+    w().resource<actors::Actors>().by_id.erase(102);
+    frame();
+    EXPECT_EQ(aim(), std::nullopt) << "gone from view";
+}
+
+TEST_F(SidebarApp, TheCompactLayoutHasNoStripAndTabsInThePanels) {
+    env::Scoped phone("VORN_PHONE", "1");  // a short side under 600
+    w().resource_mut<sidebar::Sidebar>()->panel = Panel::Target;
+    frame(2);
+    EXPECT_TRUE(nodes_of("sidebar strip").empty());
+    const auto r = w().resource<ui::Panes>().rect("sidebar target");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->height(), 212 + 22);
+    EXPECT_EQ(count<sidebar::StripTab>(), 2u);
+    drag({628, 60}, {22, 176});
+    EXPECT_EQ(state().dock, std::nullopt) << "nothing to drag";
+    click({r->x0 + 34, r->y0 + 43});  // the panel's own Xp tab
+    frame();
+    EXPECT_EQ(state().panel, Panel::Xp);
 }
 
 }  // namespace
