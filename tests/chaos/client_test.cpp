@@ -40,6 +40,7 @@ protected:
         sample::internal::Sink sink(data().parent_path());
         sample::internal::interface(sink);
         sample::internal::item_models(sink);
+        sample::internal::effect_sprites(sink);  // the sparkles
         ASSERT_FALSE(sink.error()) << *sink.error();
     }
 
@@ -141,6 +142,7 @@ TEST_F(ChaosClient, TheGoblinsMachineMixesAndShowsItsResults) {
     EXPECT_TRUE(log.has("mix: request 1 (Weapon Blessing)"));
     for (int i = 0; i < 3; ++i) app.update();
     (void)support::capture_kept(app, "chaos-client-sparkles");
+    EXPECT_TRUE(log.has("mix: sparkles on 16 sprites, added"));  // the 1 x 3 blade and the jewel
     ASSERT_TRUE(support::until(app, [&] { return !mix().busy && mix().shown; }, 10s)) << "the result after the sparkles";
     EXPECT_TRUE(log.has("mix: sparkles over, result shown"));
     ASSERT_TRUE(support::until(app, [&] { return boxed() == 1; }));

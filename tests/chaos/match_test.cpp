@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "chaos/chaos.hpp"
+#include "support/digest/digest.hpp"
 #include "support/items/item.hpp"
 #include "tests/chaos/fixture.hpp"
 
@@ -242,6 +243,20 @@ TEST(Lines, BarsStandInTheirPlaces) {
     const auto lost = chaos::bars(list, 0, chaos::check(list, 0, std::vector{item(14, 14)}), false, 0, "Chaos Mix", 0);
     ASSERT_GE(lost.size(), 2u);
     EXPECT_EQ(lost.back().text, "No recipe matches these items.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChaosTables, TheMachinesOfTheGroupsAsWritten) {
+    support::TableDigest groups;
+    for (std::size_t g = 0; g < chaos::GROUPS.size(); ++g) {
+        const chaos::GroupLook& l = chaos::GROUPS[g];
+        groups.row(g, l.title, int(l.grid), l.success, l.failure, l.filled, l.restoring);
+    }
+    EXPECT_TRUE(groups.check("4257cc140d9b2b7c"));
+    EXPECT_EQ(&chaos::look(9), &chaos::GROUPS[3]);  // 8 and above act as 3
 }
 
 }  // namespace
