@@ -21,7 +21,10 @@ namespace {
 constexpr Color BLUE = Color::linear8(100, 150, 255);
 constexpr Color RED = Color::linear8(255, 30, 0);
 constexpr Color REFUSED = Color::linear8(255, 80, 80);
-constexpr float MIX_SPARKLE = 2.0f, SUCCESS_SPARKLE = 1.2f;
+constexpr float SUCCESS_SPARKLE = 1.2f;
+// A mix is answered by a result and a box list; a server that sends more while the sparkles
+// play gets the first of them held, the rest dropped.
+constexpr std::size_t MOST_HELD = 16;
 
 void say(Log& log, std::string text, Color colour) {
     if (log) (*log)->push(std::move(text), colour);
@@ -224,6 +227,10 @@ void packets(MessageReader<online::NetEvent> events, ResMut<Mix> mix_res, ResMut
     for (const Bytes& f : frames) {
         const bool answer = is_result(f) || holdable(f, mix);
         if (answer && mix.busy && (mix.sparkle > 0 || !mix.held.empty())) {
+            if (mix.held.size() >= MOST_HELD) {
+                engine::log::warn("mix: {} answer frames already held, one more dropped", mix.held.size());
+                continue;
+            }
             mix.held.push_back(f);
             engine::log::info("mix: answer held until the sparkles end ({})", mix.sparkle);
             continue;

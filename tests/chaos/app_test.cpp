@@ -283,6 +283,16 @@ TEST_F(ChaosApp, ASuccessIsShownOnlyAfterTheSparkles) {
     EXPECT_LT(mix().sparkle, 1.2f);
 }
 
+TEST_F(ChaosApp, AFloodOfAnswersIsHeldOnlyInPart) {
+    filled({BLADE, BLESS});
+    mixing();
+    for (int i = 0; i < 40; ++i) feed(result(1));
+    frame();
+    EXPECT_EQ(mix().held.size(), 16u);
+    frame(45);
+    EXPECT_TRUE(mix().held.empty());
+}
+
 TEST_F(ChaosApp, AFailureSoundsWhenTheBoxListComes) {
     w().resource_mut<menu::Menu>()->enhanced_effects = false;
     filled({BLADE, BLESS});
@@ -363,6 +373,25 @@ TEST_F(ChaosApp, TheWindowHidesItsLinesWhileTheResultIsOnShow) {
     open().shop->grids.front().items[5] = BLESS;  // something else in the box: the lines are back
     frame(2);
     EXPECT_TRUE(has("Weapon Blessing"));
+}
+
+TEST_F(ChaosApp, TheTwoPanelLayoutDrawsTheMachineInItsDockPane) {
+    support::LogCapture log;
+    filled({BLADE, BLESS});
+    windows::TwoPanel geo;
+    geo.panels = {windows::Rect{100, 0, 340, 433}, windows::Rect{340, 0, 580, 433}};
+    geo.pads = {8, 8};
+    geo.cell = 28;
+    open().opt = geo;
+    frame(2);
+    EXPECT_TRUE(log.has("chaos: mix window drawn as a panel at 100, cell 28"));
+    std::optional<hud::Virt> button;
+    for (auto [b, v] : w().query<const chaos::MixButton, const hud::Virt>()) button = v;
+    ASSERT_TRUE(button);
+    EXPECT_EQ(std::tuple(button->left, button->top), std::tuple(198.0f, 393.5f));  // centred on the pane
+    // The lower bars move with the pane's cells: 201 becomes 121 + 4 x 28.
+    EXPECT_EQ(chaos::panel_y(201, 28), 233);
+    EXPECT_EQ(chaos::panel_y(365, 28), 376);  // the last place, 164 lower, shrunk to the pane
 }
 
 TEST_F(ChaosApp, SparklesCoverEveryCellAndCountDownInSteps) {

@@ -157,6 +157,7 @@ TEST_F(ChaosClient, TheGoblinsMachineMixesAndShowsItsResults) {
     EXPECT_TRUE(log.has("mix: result 0"));
     EXPECT_TRUE(log.has("chaos: sound eBreak.wav (mix failed)"));
     (void)support::capture_kept(app, "chaos-client-failed");
+
 }
 
 }  // namespace
