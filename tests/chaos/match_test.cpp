@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "chaos/chaos.hpp"
+#include "chaos/systems.hpp"
 #include "support/digest/digest.hpp"
 #include "support/items/item.hpp"
 #include "tests/chaos/fixture.hpp"
@@ -257,6 +258,26 @@ TEST(ChaosTables, TheMachinesOfTheGroupsAsWritten) {
     }
     EXPECT_TRUE(groups.check("4257cc140d9b2b7c"));
     EXPECT_EQ(&chaos::look(9), &chaos::GROUPS[3]);  // 8 and above act as 3
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GoblinMenu, TheItemLineDropsWhatTheContentSwitchesHide) {
+    struct Case {
+        std::string_view text;
+        bool horn, feather, crest;
+        std::string_view want;
+    };
+    const Case cases[] = {
+        {"A, B, C", true, true, true, "A, B, C"},
+        {"A, B, C", true, false, true, "A, C"},
+        {"A, B, C", false, false, false, ""},
+        {"A, B", false, false, false, "A, B"},  // not three parts: as it is
+        {"A,B,C", false, true, true, "A,B,C"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(chaos::item_line(c.text, c.horn, c.feather, c.crest), c.want) << c.text;
 }
 
 }  // namespace
