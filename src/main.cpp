@@ -9,6 +9,7 @@
 #include "bone_lights/plugin.hpp"
 #include "boot/plugin.hpp"
 #include "bugreport/plugin.hpp"
+#include "chaos/plugin.hpp"
 #include "chat/plugin.hpp"
 #include "chatwin/plugin.hpp"
 #include "cloth/plugin.hpp"

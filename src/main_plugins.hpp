@@ -5,7 +5,6 @@
 
 // clang-format off
 namespace help { struct HelpPlugin {}; }                                      // 21 help window
-namespace chaos { struct ChaosPlugin {}; }                                    // 24 chaos machine
 namespace quest { struct QuestPlugin {}; }                                    // 25 quests
 namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
