@@ -11,13 +11,17 @@
 #include "effects/buffs.hpp"
 #include "effects/clear.hpp"
 #include "effects/clock.hpp"
+#include "effects/dev_fx.hpp"
 #include "effects/draw.hpp"
+#include "effects/flights.hpp"
 #include "effects/fx.hpp"
+#include "effects/inbound.hpp"
 #include "effects/joints.hpp"
 #include "effects/looks.hpp"
 #include "effects/particles.hpp"
 #include "effects/queue.hpp"
 #include "effects/scene.hpp"
+#include "effects/warm.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/labels.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -75,10 +79,12 @@ void EffectsPlugin::build(engine::app::App& app) const {
 
     // The looks sit between the buff reader and the tick driver: auras, then the per-frame
     // looks (bombs, held weapons, wings), then the arrows.
-    app.add_systems(Update, systems(clock, buff_state, queue, cast_ticks, vanish_ticks, auras, bombs, held_sprites, wing_fx,
+    app.add_systems(Update, systems(clock, buff_state, queue, dev_fx, cast_ticks, vanish_ticks, auras, bombs, held_sprites, wing_fx,
                                     arrow_looks, fx_ticks, inbound, particle_ticks, joint_ticks)
                                 .chain()
                                 .run_if(effects_on()));
+    app.add_systems(Update, systems(warm).before(&cast_ticks).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(tanker_shots).after(&clock).before(&fx_ticks).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(clear_map).before(clock).run_if(on_message<world::MapSwitched>()));
     app.add_systems(Update, systems(clear).run_if(Condition([] { return showcase::ending(); })));
     app.add_systems(OnExit(login::Screen::Playing), clear);
