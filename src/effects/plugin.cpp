@@ -15,6 +15,7 @@
 #include "effects/draw.hpp"
 #include "effects/flights.hpp"
 #include "effects/fx.hpp"
+#include "effects/fx_samples.hpp"
 #include "effects/inbound.hpp"
 #include "effects/joints.hpp"
 #include "effects/looks.hpp"
@@ -85,6 +86,7 @@ void EffectsPlugin::build(engine::app::App& app) const {
                                 .run_if(effects_on()));
     app.add_systems(Update, systems(warm).before(&cast_ticks).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(tanker_shots).after(&clock).before(&fx_ticks).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(fx_samples).after(&dev_fx).before(&fx_ticks).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(clear_map).before(clock).run_if(on_message<world::MapSwitched>()));
     app.add_systems(Update, systems(clear).run_if(Condition([] { return showcase::ending(); })));
     app.add_systems(OnExit(login::Screen::Playing), clear);

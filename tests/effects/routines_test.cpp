@@ -9,6 +9,7 @@
 
 #include "effects/dev_fx.hpp"
 #include "effects/fx.hpp"
+#include "effects/fx_samples.hpp"
 #include "effects/inbound.hpp"
 #include "effects/queue.hpp"
 #include "effects/routines.hpp"
@@ -16,6 +17,7 @@
 #include "effects/warm.hpp"
 #include "fixture.hpp"
 #include "support/digest/digest.hpp"
+#include "engine/base/env.hpp"
 #include "vocab/actors/actor.hpp"
 
 namespace {
@@ -200,6 +202,33 @@ TEST_F(Routines, DebrisTossedUpHasNoSidewaysSpeedButRises) {
         }
     }
     EXPECT_EQ(tossed + thrown + meteors, 3);
+}
+
+TEST(FxSamples, TheKindListParses) {
+    EXPECT_EQ(fx_kinds("all").size(), 86u);
+    EXPECT_EQ(fx_kinds("17,51,x,86,17,0"), (std::vector<std::uint8_t>{17, 51, 0})) << "kinds 0 to 85, once each";
+    EXPECT_TRUE(fx_kinds("").empty());
+}
+
+// The switch is read on the system's first run, so the app is built inside the variable's scope.
+struct Samples : fx_test::FxApp {
+    void SetUp() override {}
+};
+
+TEST_F(Samples, EveryListedKindKeepsOneSampleLaidAgainWhenItEnds) {
+    env::Scoped kinds("VORN_FX_KINDS", "57,13");
+    build(login::Screen::Playing);
+    app.update();
+    app.update();
+    const auto live = [&](std::uint8_t kind) {
+        int n = 0;
+        for (const Fx& fx : app.world().query<const Fx>()) n += fx.number() == kind;
+        return n;
+    };
+    EXPECT_EQ(live(57), 1);
+    EXPECT_EQ(live(13), 1);
+    for (int i = 0; i < 12; ++i) app.update();
+    EXPECT_EQ(live(57), 1) << "the fire runner of 10 ticks was laid again";
 }
 
 }  // namespace
