@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "effects/joints.hpp"
 #include "effects/kind_steps.hpp"
 #include "effects/poses.hpp"
 #include "effects/shapes.hpp"
@@ -27,6 +28,30 @@ void turn_to(FxRun& run, const Fx& fx, glm::quat q) {
         Transform t = std::get<0>(*m).read();
         t.rotation = q;
         std::get<0>(*m).set_if_neq(t);
+    }
+}
+
+// The arrow ribbons of a bone glow of sub 2: one swooping ribbon from each posed bone of the
+// arrow model, laid around `p` on the body; none when the model cannot be read.
+void arrow_ribbons(FxRun& run, const Fx& fx, const Transform& body, Entity target, glm::vec3 p) {
+    constexpr std::size_t BONES[] = {1, 2, 3, 4, 6, 7, 8, 9};
+    const auto model = run.fxs.loader.bmd("Skill/arrowsre01.bmd");
+    if (!model || !*model) return;
+    const vorn::Bmd& bmd = **model;
+    float last = 0;
+    if (!bmd.actions.empty()) {
+        const vorn::Action& a = bmd.actions[0];
+        const std::uint32_t n = a.lock ? (a.keys == 0 ? 0 : a.keys - 1) : a.keys;
+        last = float(std::max<std::uint32_t>(n, 1) - 1);
+    }
+    const std::vector<glm::mat4> pose = bmd.pose_bent(std::nullopt, 0, std::nullopt, {}, std::min(float(fx.age) * 0.3f, last));
+    for (std::size_t b : BONES) {
+        if (b >= pose.size()) continue;
+        const glm::vec3 head = p + body.rotation * glm::vec3(pose[b][3]);
+        J j = make_joint(jk::Swoop{true, p - body.translation, target}, "Effect/Flare02.OZJ", head, fx.dir, 35, 20.0f, 8);
+        j.head_texture = "Effect/flare01.OZJ";
+        j.colour = {1.0f, 0.5f, 0.3f};
+        (void)run.fxs.scene.add_joint(j);
     }
 }
 
@@ -149,6 +174,8 @@ bool bone_glow(FxRun& run, Entity, Fx& fx, Fall*, const Trail*, const FxTick& t)
         light(run, fx, std::pow(0.9f, age));
         size(run, fx, std::pow(1.2f, age));
         turn_to(run, fx, body->rotation);
+    } else if (k.sub == 2) {
+        arrow_ribbons(run, fx, *body, *fx.target, p);
     }
     return fx.life < 1;
 }

@@ -209,6 +209,13 @@ TEST_F(FxKinds, ASteeredModelWithoutItsRibbonEndsInItsSecondTick) {
     EXPECT_FALSE(app.world().alive(e));
 }
 
+TEST_F(FxKinds, ABoneGlowEndsAtOnceWhenItsTargetHasNoPose) {
+    const Entity statue = actor({1000, 1050, 0});
+    const Entity e = spawn(kinds::BoneGlow{0}, 40, {1000, 1000, 0}, statue);
+    app.update();
+    EXPECT_FALSE(app.world().alive(e));
+}
+
 TEST_F(FxKinds, AFireworkBurstsIntoOneHundredFiftyTwoSpritesAndKeepsItsDraws) {
     const auto first_tick = [&](std::size_t filler) {
         scene().particles.clear();

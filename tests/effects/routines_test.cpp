@@ -138,6 +138,23 @@ TEST_F(Spells, FlyingSpellsAndQueuedCastsAreCountedPerTarget) {
     EXPECT_TRUE(inbound().ours) << "the hero's cast at a monster";
 }
 
+TEST_F(Spells, AnUnchangedFrameLeavesTheCountsUnmarked) {
+    struct Seen {
+        int changes = 0;
+    };
+    app.insert_resource(Seen{});
+    app.add_systems(engine::app::Last, [](engine::ecs::Res<Inbound> in, engine::ecs::ResMut<Seen> seen) {
+        if (in.is_changed()) ++seen->changes;
+    });
+    spell(kinds::EnergyBolt{}, actor({13000, 12850, 0}, 300));
+    app.update();
+    const int first = app.world().resource<Seen>().changes;
+    EXPECT_EQ(first, 1) << "the bolt on its way is written once";
+    app.update();
+    app.update();
+    EXPECT_EQ(app.world().resource<Seen>().changes, first) << "the same counts are not written again";
+}
+
 TEST_F(Spells, AFireBurstCountsOnlyBeforeItSetsOff) {
     const Entity a = actor({13000, 12850, 0}, 301), b = actor({13000, 12950, 0}, 302);
     spell(kinds::FireBurst{}, a, 0);
