@@ -19,6 +19,7 @@
 #include "support/digest/digest.hpp"
 #include "engine/base/env.hpp"
 #include "vocab/actors/actor.hpp"
+#include "vocab/audio/sfx.hpp"
 
 namespace {
 
@@ -219,6 +220,56 @@ TEST_F(Routines, DebrisTossedUpHasNoSidewaysSpeedButRises) {
         }
     }
     EXPECT_EQ(tossed + thrown + meteors, 3);
+}
+
+// The developer run, from its 12th second on: the hero casts the list in turn at the nearest
+// living actor.
+struct DevRun : fx_test::FxApp {
+    void SetUp() override {
+        FxApp::SetUp();
+        app.world().insert(hero, assets::Animated{});
+        app.update();
+    }
+    // Frames of at most 200 ms (the engine clamps longer ones), the last one `ms` mod 200.
+    void step(int ms) {
+        for (; ms > 0; ms -= 200) {
+            app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(std::min(ms, 200))));
+            app.update();
+        }
+    }
+    float now() { return app.world().resource<engine::time::Time<>>().elapsed_secs(); }
+    std::vector<std::string> sounds() {
+        std::vector<std::string> out;
+        for (const auto& m : app.world().resource<engine::ecs::Messages<audio::SfxAt>>().newer()) out.push_back(m.value.path);
+        return out;
+    }
+};
+
+TEST_F(DevRun, CastsTheListInTurnAtTheNearestLivingActor) {
+    env::Scoped list("VORN_FX", "17,x,3");
+    env::Scoped every("VORN_FX_EVERY", std::nullopt);
+    actors::Actor dying;
+    dying.dead = true;
+    app.world().spawn(dying, Transform::from_translation(fx_test::HERO_AT + glm::vec3(100, 0, 0)));
+    actors::Actor alive;
+    alive.id = 7;
+    const Entity living = app.world().spawn(alive, Transform::from_translation(fx_test::HERO_AT + glm::vec3(0, 500, 0)));
+    const auto bolts_at = [&](Entity target) {
+        int n = 0;
+        for (const Fx& fx : app.world().query<const Fx>()) n += fx.number() == 0 && fx.target == target;
+        return n;
+    };
+    step(int(std::lround((11.9f - now()) * 1000)));
+    EXPECT_TRUE(sounds().empty()) << "nothing before 12 s";
+    step(200);
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"Sound/sMagic.wav"}));
+    EXPECT_EQ(bolts_at(living), 1) << "a dying actor at 100 is passed over";
+    step(1800);
+    EXPECT_TRUE(sounds().empty()) << "2 s apart";
+    step(200);
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"Sound/eThunder.wav"})) << "3, the piece x left out";
+    step(2000);
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"Sound/sMagic.wav"})) << "and 17 again";
 }
 
 TEST(FxSamples, TheKindListParses) {
