@@ -30,6 +30,7 @@ protected:
         tf::write(data() / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
         sample::internal::Sink sink(root);
         sample::internal::effect_sprites(sink);
+        sample::internal::kind_sprites(sink);
         ASSERT_FALSE(sink.error()) << *sink.error();
     }
     engine::app::App app;
