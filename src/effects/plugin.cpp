@@ -1,8 +1,11 @@
 // effects::EffectsPlugin: the effect resources and messages, and the effect systems in their
-// fixed chain: in Update the clock, the buff reader, the cast queue and its releases, the auras, the bombs, the held-weapon and
-// wing looks, the arrow looks, the tick driver, the particle and joint ticks (while playing,
-// selecting a character or in the title showcase); in PostUpdate the camera shake and the sprite batches; the clearing on a map switch, on leaving
-// the playing screen and at the end of the showcase.
+// fixed chain: in Update the clock, the buff reader, the cast queue, the developer's casts and
+// its releases, the auras, the bombs, the held-weapon and wing looks, the arrow looks, the tick
+// driver, the spells on their way, the particle and joint ticks (while playing, selecting a
+// character or in the title showcase); while playing the warm-up of skill files, the tanker
+// shots and the developer's sample effects; in PostUpdate the camera shake and the sprite
+// batches; the clearing on a map switch, on leaving the playing screen and at the end of the
+// showcase.
 #include "effects/plugin.hpp"
 
 #include "assets/animate.hpp"
