@@ -94,6 +94,11 @@ void dev_fx(Res<engine::time::Time<>> time, Local<DevFx> state, Fxs fxs, std::op
     const auto [action, speed] = skills::action_on(skill, numbers.class_ ? numbers.class_ : player.class_, player.look,
                                                    player.safe, numbers.attack_speed, numbers.magic_speed,
                                                    fxs.map.number, *roll);
+    // The same action again starts over too, blending from where it stood.
+    if (animated->action == action) {
+        animated->previous = assets::ActionFrame{animated->action, animated->frame};
+        animated->frame = 0;
+    }
     animated->change_action(action, speed, skill == 52);
     std::string_view sound = cast_sound(skill);
     if (sound == WEAPON_SOUND) sound = weapon_sound(player.look).value_or(NO_SOUND);

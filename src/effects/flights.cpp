@@ -183,9 +183,7 @@ bool meteor(FxRun& run, Entity, Fx& fx, Fall*, const Trail*, const FxTick& t) {
             Transform m = Transform::from_translation(at);
             m.scale = glm::vec3(uniform(run.roll, 0.8f, 1.1f));
             m.rotation = yaw(360 * run.roll.draw());
-            StillLook look;
-            look.tint = glm::vec3(0.0f);
-            const auto model = run.fxs.still_with(path, m, look);
+            const auto model = run.fxs.still_with(path, m);
             const glm::vec3 side = turned({0, 1, 0}, 360 * run.roll.draw());
             Fx piece{kinds::Debris{0}, std::nullopt, model, 0, 0, at, {0, -1, 0}};
             piece.vel = side * uniform(run.roll, 6.4f, 31.9f);
@@ -213,9 +211,9 @@ bool falling_rock(FxRun& run, Entity, Fx& fx, Fall* fall, const Trail* trail, co
     m.scale = glm::vec3(0.3f);
     StillLook look;
     look.blend_mesh = 254;
-    look.tint = glm::vec3(0.0f, 0.6f, 1.0f);
+    look.light_add = glm::vec3(0.0f, 0.6f, 1.0f);
+    look.alpha = 0.6f;  // its light level: every mesh is blended
     const auto model = run.fxs.still_with("Skill/Inferno01.bmd", m, look);
-    if (model) set_model_light(run, *model, 0.6f);
     (void)spawn_fx(run.fxs, kinds::SwellingModel{0.04f, 20.0f}, 12, at, {0, -1, 0}, std::nullopt, model);
     for (int i = 0; i < 15; ++i) {
         const float x = at.x + uniform(run.roll, -80, 80), y = at.y + uniform(run.roll, -100, 60);
