@@ -38,7 +38,8 @@ std::string counts_text(const std::unordered_map<std::uint16_t, std::uint32_t>& 
     return out + "}";
 }
 
-void inbound(Query<const Pending> pending, Query<const Fx> effects, Heroes heroes, Targets targets, ResMut<Inbound> out) {
+void inbound(Query<const Pending> pending, Query<const Fx> effects, Heroes heroes, Targets targets, ResMut<Inbound> out,
+             Local<InboundScratch> scratch) {
     std::optional<Entity> hero;
     for (Entity e : heroes) {
         hero = e;
@@ -50,7 +51,8 @@ void inbound(Query<const Pending> pending, Query<const Fx> effects, Heroes heroe
             if (const actors::Actor* a = std::get<2>(*t)) return a->id;
         return std::nullopt;
     };
-    std::unordered_map<std::uint16_t, std::uint32_t> m;
+    auto& m = scratch->counts;
+    m.clear();
     bool ours = false;
     for (const Pending& p : pending) {
         if (p.caster == hero && p.target != hero) ours = true;
@@ -77,7 +79,7 @@ void inbound(Query<const Pending> pending, Query<const Fx> effects, Heroes heroe
     const Inbound& now = out.read();
     if (m == now.counts && ours == now.ours) return;
     engine::log::info("effects: spells on their way to {}, ours {}", counts_text(m), ours);
-    out->counts = std::move(m);
+    out->counts.swap(m);
     out->ours = ours;
 }
 

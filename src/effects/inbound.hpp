@@ -29,9 +29,14 @@ std::string counts_text(const std::unordered_map<std::uint16_t, std::uint32_t>& 
 using Targets = engine::ecs::Query<engine::ecs::Entity, const engine::render::Transform, engine::ecs::Opt<const actors::Actor>,
                                    engine::ecs::Or<engine::ecs::With<player::Player>, engine::ecs::With<actors::Actor>>>;
 
+// The counts being made, kept between frames: their table keeps its room.
+struct InboundScratch {
+    std::unordered_map<std::uint16_t, std::uint32_t> counts;
+};
+
 // Update, in the effect chain after the tick driver. Leaves the resource untouched (unmarked)
 // when nothing changed.
 void inbound(engine::ecs::Query<const Pending> pending, engine::ecs::Query<const Fx> effects, Heroes heroes,
-             Targets targets, engine::ecs::ResMut<Inbound> out);
+             Targets targets, engine::ecs::ResMut<Inbound> out, engine::ecs::Local<InboundScratch> scratch);
 
 }  // namespace effects
