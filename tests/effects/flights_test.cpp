@@ -8,6 +8,7 @@
 #include "effects/fx.hpp"
 #include "effects/kind_steps.hpp"
 #include "fixture.hpp"
+#include "assets/animated.hpp"
 #include "vocab/actors/actor.hpp"
 #include "vocab/audio/sfx.hpp"
 
@@ -184,6 +185,21 @@ TEST_F(FxKinds, ModelsSwellByTheirRules) {
     EXPECT_NEAR(scale_of(cloud), 3.2f, 1e-5f);
     EXPECT_NEAR(scale_of(swell), 1.0f, 1e-5f);
     EXPECT_EQ(app.world().get<Transform>(cloud).translation, glm::vec3(-2.4f, 0, -3.6f)) << "it drifts";
+}
+
+TEST_F(FxKinds, APlayingModelIsLitThroughItsBrightnessNeverBelowZero) {
+    const Entity swell = app.world().spawn(FxModel{}, Transform{}, assets::Animated{});
+    const Entity glow = app.world().spawn(FxModel{}, Transform{}, assets::Animated{});
+    const Entity dark = app.world().spawn(FxModel{}, Transform{}, assets::Animated{});
+    (void)spawn(kinds::RavenSwell{}, 15, {1000, 1000, 0}, std::nullopt, swell);
+    (void)spawn(kinds::BurstPart{}, 3, {1000, 1000, 0}, std::nullopt, glow);
+    (void)spawn(kinds::LastingGlow{1}, 40, {1000, 1000, 0}, std::nullopt, dark);  // 0.1 x (30 - 39)
+    app.update();
+    EXPECT_EQ(app.world().get<assets::Brightness>(dark).value, 0.0f);
+    EXPECT_NEAR(app.world().get<assets::Brightness>(swell).value, 0.6666667f, 1e-6f);
+    app.update();
+    EXPECT_NEAR(app.world().get<assets::Brightness>(swell).value, 0.4444444f, 1e-6f);
+    EXPECT_NEAR(app.world().get<assets::Brightness>(glow).value, 0.2f, 1e-6f) << "life 1 of 5";
 }
 
 TEST_F(FxKinds, AnIceCasingLastsWhileItsTargetIsIcedThenFades) {
