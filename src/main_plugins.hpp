@@ -4,7 +4,6 @@
 #pragma once
 
 // clang-format off
-namespace help { struct HelpPlugin {}; }                                      // 21 help window
 namespace chaos { struct ChaosPlugin {}; }                                    // 24 chaos machine
 namespace quest { struct QuestPlugin {}; }                                    // 25 quests
 namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
@@ -19,9 +18,6 @@ namespace update { struct UpdatePlugin {}; }                                  //
 namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase
 namespace cashshop { struct CashShopPlugin {}; }                              // 48 cash shop
 namespace helper { struct HelperPlugin {}; }                                  // 51 hunting helper
-namespace voyage { struct VoyagePlugin {}; }                                  // 55 sea-voyage picture
-namespace wiki { struct WikiPlugin {}; }                                      // 58 wiki look-up
-namespace wikizones { struct WikiZonesPlugin {}; }                            // 59 wiki zones
 namespace event_times { struct EventTimesPlugin {}; }                         // 61 event-times window
 namespace fan { struct FanPlugin {}; }                                        // 62 fan menu
 namespace freeze { struct FreezePlugin {}; }                                  // 63 unanswered clicks
@@ -29,8 +25,6 @@ namespace telemetry { struct TelemetryPlugin {}; }                            //
 namespace siege { struct SiegePlugin {}; }                                    // 65 siege NPC windows
 namespace siege_war { struct SiegeWarPlugin {}; }                             // 66 siege battle interface
 namespace sidebar { struct SidebarPlugin {}; }                                // 67 sidebar
-namespace warps { struct WarpsPlugin {}; }                                    // 70 warp-gate models
-namespace wikisync { struct WikiSyncPlugin {}; }                              // 71 wiki character sharing
 namespace player_info { struct PlayerInfoPlugin {}; }                         // 72 player card
 namespace duel { struct DuelPlugin {}; }                                      // 73 duel windows
 namespace voveved { struct VovevedPlugin {}; }                                // 74 fortress-defence event
