@@ -22,14 +22,6 @@ using namespace engine::ecs;
 
 namespace {
 
-// The chat page's own lines, after the numbered texts.
-constexpr std::array<std::string_view, 12> CHAT_KEYS{
-    "help.y_chat_window", "help.n_wiki_look_up",  "help.o_tracker",  "help.z_helper",
-    "help.shift_z_helper", "help.h_events",       "help.x_shop",     "help.f12_report",
-    "help.shift_buy",     "help.shift_drop",      "help.right_click", "help.pings",
-};
-static_assert(CHAT_KEYS.size() == 12);
-
 tooltip::Line plain(std::string text) { return {std::move(text), false, tooltip::LineColor::White}; }
 
 }  // namespace

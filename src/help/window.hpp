@@ -3,7 +3,9 @@
 // scale changes. Plug-in: help/plugin.hpp.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 #include <optional>
 #include <vector>
 
@@ -29,6 +31,13 @@ struct Panes;
 namespace help {
 
 inline constexpr std::string_view FIRST = "help", SECOND = "help chat";
+
+// The chat page's own lines after its numbered texts, as translation keys.
+inline constexpr std::array<std::string_view, 12> CHAT_KEYS{
+    "help.y_chat_window", "help.n_wiki_look_up",  "help.o_tracker",  "help.z_helper",
+    "help.shift_z_helper", "help.h_events",       "help.x_shop",     "help.f12_report",
+    "help.shift_buy",     "help.shift_drop",      "help.right_click", "help.pings",
+};
 
 // The plain lines of the global texts first..last.
 std::vector<tooltip::Line> lines_on(std::uint32_t first, std::uint32_t last);

@@ -12,6 +12,10 @@
 #include <variant>
 #include <vector>
 
+#include "engine/ecs/commands.hpp"
+#include "engine/ecs/hierarchy.hpp"
+#include "engine/ecs/messages.hpp"
+#include "engine/ecs/query.hpp"
 #include "engine/ecs/system.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keyboard.hpp"
@@ -19,8 +23,10 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/lines.hpp"
+#include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "engine/ui/components.hpp"
+#include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "vocab/actors/actor.hpp"

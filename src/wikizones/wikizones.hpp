@@ -8,6 +8,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/ecs/system.hpp"
 #include "engine/window/window.hpp"
@@ -39,6 +42,10 @@ std::optional<Zone> window_at(const ui::Panes& panes, const windows::Open& open,
 // The main-bar zone or top-left label under the virtual point; the potion slots name the item
 // the quick key would use (`bag` may be absent).
 std::optional<Zone> bar_zone(glm::vec2 v, const inventory::Inventory* bag);
+
+// The docked-window rows in their table's order: (label key, guide page); the NPC rows by
+// window name fold "purchase" and "store" into one.
+std::vector<std::pair<std::string_view, std::string_view>> dock_rows();
 
 // Reports the bar zone under the pointer as "zone" while the look-up is armed.
 using PrimaryWindow = engine::ecs::Query<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>;

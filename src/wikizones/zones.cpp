@@ -146,6 +146,15 @@ std::vector<Zone> dock_zones(const windows::Open& open) {
 
 // [SECTION] Look-ups
 
+std::vector<std::pair<std::string_view, std::string_view>> dock_rows() {
+    std::vector<std::pair<std::string_view, std::string_view>> out;
+    for (const DockGuide& g : DOCK_GUIDES) out.emplace_back(g.key, g.page);
+    for (const NpcGuide& g : NPC_GUIDES)
+        if (out.back().first != g.key) out.emplace_back(g.key, g.page);
+    out.emplace_back("windows.shop", SHOPS_PAGE);
+    return out;
+}
+
 std::optional<Zone> window_at(const ui::Panes& panes, const windows::Open& open, float x, float y) {
     const std::vector<std::string_view> ids = panes.ids();
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
