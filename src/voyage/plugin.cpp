@@ -34,7 +34,11 @@ std::optional<std::string_view> caption_key(std::uint16_t prev, std::uint16_t cu
     return std::nullopt;
 }
 
-float alpha_at(float elapsed) { return 1 - std::clamp((elapsed - HOLD) / FADE, 0.0f, 1.0f); }
+float alpha_at(float elapsed) {
+    const float a = 1 - std::clamp((elapsed - HOLD) / FADE, 0.0f, 1.0f);
+    // (2.6 - 2.0) / 0.6 in floats stays a hair below 1: at 2.6 s the overlay is gone.
+    return a < 1e-5f ? 0.0f : a;
+}
 
 float aspect(std::uint32_t width, std::uint32_t height) { return float(width) / float(std::max<std::uint32_t>(height, 1)); }
 
