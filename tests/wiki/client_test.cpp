@@ -95,6 +95,21 @@ TEST_F(Client, LookUpAndHelpInTheWorld) {
     EXPECT_GT(px[1], 200);  // linear gold (1, 0.82, 0.39) shows as about (255, 232, 168)
     EXPECT_LT(px[2], 200);
 
+    // Bare ground: the yellow outlines of the 3 x 3 tiles under the pointer.
+    support::press(app, NamedKey::F1, KeyCode::F1);
+    support::press(app, NamedKey::F1, KeyCode::F1);
+    for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) {
+        (void)w;
+        app.world().get_mut<engine::window::Window>(e)->physical_cursor = glm::vec2{400, 150};
+    }
+    app.update();
+    const auto ground = support::capture_kept(app, "wiki-ground");
+    std::size_t yellow = 0;
+    for (std::size_t i = 0; i + 3 < ground.rgba.size(); i += 4)
+        if (ground.rgba[i] > 220 && ground.rgba[i + 1] > 200 && ground.rgba[i + 2] < 90) ++yellow;
+    EXPECT_GT(yellow, 200u) << "the ground tile's outlines";
+    EXPECT_TRUE(app.world().resource<wiki::Lookup>().armed);
+
     wikisync::set_tag(std::nullopt);
 }
 
