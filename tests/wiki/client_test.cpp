@@ -7,7 +7,9 @@
 #include <fmt/format.h>
 
 #include "engine/input/input.hpp"
+#include "actors/plugin.hpp"
 #include "help/plugin.hpp"
+#include "monsters/look.hpp"
 #include "hud/plugin.hpp"
 #include "support/client/client.hpp"
 #include "support/server/test_server.hpp"
@@ -16,6 +18,9 @@
 #include "ui/plugin.hpp"
 #include "vocab/chat/log.hpp"
 #include "vocab/menu/menu.hpp"
+#include "vocab/actors/actor.hpp"
+#include "vocab/player/player.hpp"
+#include "engine/render/camera.hpp"
 #include "wiki/plugin.hpp"
 #include "wiki/wiki.hpp"
 #include "wikisync/plugin.hpp"
@@ -34,6 +39,10 @@ protected:
     void SetUp() override {
         ClientFolder::SetUp();
         write_grass_world();
+        // The world's Hound (monster 1) needs a model to be shown.
+        const auto look = monsters::look(1);
+        ASSERT_TRUE(look);
+        tf::write(data() / std::string(look->model), tf::bmd10(tf::tiny_model()));
         wiki_front = testhttp::Server::start([](const testhttp::Request& r) {
                          if (r.path == "/version") return testhttp::Reply{200, ""};
                          if (r.path == "/wiki-sync") return testhttp::Reply{200, "on\n"};
@@ -44,6 +53,7 @@ protected:
     }
     bool enter(const testserver::Server& server) {
         const bool made = support::client_app(app, "wiki end to end", 640, 480, server, [](engine::app::App& a) {
+            a.add_plugins(actors::ActorsPlugin{});
             a.add_plugins(hud::HudPlugin{});
             a.add_plugins(ui::UiPlugin{});
             if (!a.world().has_resource<menu::Menu>()) a.init_resource<menu::Menu>();
@@ -109,6 +119,38 @@ TEST_F(Client, LookUpAndHelpInTheWorld) {
         if (ground.rgba[i] > 220 && ground.rgba[i + 1] > 200 && ground.rgba[i + 2] < 90) ++yellow;
     EXPECT_GT(yellow, 200u) << "the ground tile's outlines";
     EXPECT_TRUE(app.world().resource<wiki::Lookup>().armed);
+
+    // A click on the Hound opens its page, with the share tag (offscreen: the link in chat).
+    engine::ecs::Entity window;
+    glm::vec2 size{0};
+    for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>())
+        window = e, size = {w.width(), w.height()};
+    const auto hound_here = [&] {
+        for (const actors::Actor& a : app.world().query<const actors::Actor>())
+            if (a.name == "Hound") return true;
+        return false;
+    };
+    ASSERT_TRUE(support::until(app, hound_here)) << "the world's Hound comes into view";
+    std::optional<glm::vec2> at;
+    for (auto [a, t] : app.world().query<const actors::Actor, const engine::render::Transform>()) {
+        if (a.name != "Hound") continue;
+        for (auto [cam, proj] : app.world().query<const engine::render::Transform, const engine::render::Projection,
+                                                  engine::ecs::With<player::OrbitCam>>())
+            at = engine::render::world_to_viewport(proj.matrix(size), cam.matrix(), size, t.translation + glm::vec3(0, 0, 40));
+    }
+    ASSERT_TRUE(at) << "the Hound in view";
+    app.world().get_mut<engine::window::Window>(window)->physical_cursor = *at;
+    app.world().write_message(engine::input::MouseButtonInput{engine::input::MouseButton::Left,
+                                                              engine::input::ButtonState::Pressed, window});
+    app.update();
+    app.world().write_message(engine::input::MouseButtonInput{engine::input::MouseButton::Left,
+                                                              engine::input::ButtonState::Released, window});
+    app.update();
+    EXPECT_FALSE(app.world().resource<wiki::Lookup>().armed);
+    bool linked = false;
+    for (const std::string& line : app.world().resource<chat::ChatLog>().tail(5))
+        linked = linked || line.find("/go.html?m=1&sync=50x:Knight") != std::string::npos;
+    EXPECT_TRUE(linked) << "the Hound's page";
 
     wikisync::set_tag(std::nullopt);
 }
