@@ -126,7 +126,7 @@ TEST(Open, OffscreenShowsTheLinkWithTheShareTagButNeverOnProfiles) {
 
 TEST(Open, ABaseThatIsNoWebAddressIsNeverHandedToTheOpener) {
     env::Scoped base("VORN_WIKI", "/etc/passwd#");
-    env::Scoped on("VORN_OFFSCREEN", std::nullopt);
+    env::Scoped off("VORN_OFFSCREEN", "1");  // tests never start the opener, even when this fails
     chat::ChatLog log;
     support::LogCapture lines;
     wiki::open(Thing{Thing::Home{}}, "", log);

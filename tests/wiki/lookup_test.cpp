@@ -16,6 +16,9 @@
 #include "wiki/plugin.hpp"
 #include "wiki/wiki.hpp"
 #include "wikizones/plugin.hpp"
+#include "wikisync/plugin.hpp"
+#include "wikisync/wikisync.hpp"
+#include "vocab/hud/stats.hpp"
 
 namespace {
 
@@ -40,6 +43,7 @@ protected:
                   engine::render::Projection{}, player::OrbitCam{});
         app.add_plugins(wiki::WikiPlugin{});
         app.add_plugins(wikizones::WikiZonesPlugin{});
+        app.add_plugins(wikisync::WikiSyncPlugin{});
         frame();
     }
     bool armed() { return w().resource<wiki::Lookup>().armed; }
@@ -200,6 +204,23 @@ TEST_F(Lookup, HideHeroOnlyForExactValues) {
     env::Scoped hide("VORN_HIDE_HERO", "1");
     frame();
     EXPECT_EQ(w().get<Visibility>(hero), Visibility::Hidden);
+}
+
+TEST_F(Lookup, LeavingTheWorldForgetsTheSharing) {
+    w().resource<hud::Stats>().name = "Tarq";
+    support::LogCapture log;
+    frame();
+    EXPECT_TRUE(log.has("wikisync: no account to send status with")) << "no login known: nothing is sent";
+    EXPECT_TRUE(w().resource<menu::Menu>().wiki_asking);
+    frame();
+    EXPECT_EQ(log.count("wikisync: no account"), 1) << "one question per character and stay";
+    wikisync::set_tag("50x:Tarq");
+    w().resource<engine::app::NextState<login::Screen>>().set(login::Screen::Login);
+    frame();
+    EXPECT_FALSE(wikisync::shared_tag());
+    EXPECT_FALSE(w().resource<wikisync::Link>().sent_for);
+    EXPECT_FALSE(w().resource<menu::Menu>().wiki_asking);
+    EXPECT_FALSE(w().resource<menu::Menu>().wiki_shared);
 }
 
 }  // namespace
