@@ -74,7 +74,9 @@ void set_sail(Commands commands, Res<world::Map> map, ResMut<Was> was, assets::L
         eui::Node n;
         n.width = eui::Val::percent(100);
         n.aspect_ratio = aspect(pic->width, pic->height);
-        commands.spawn(n, eui::ImageNode{pic->image}, eui::Pickable::ignore(), ChildOf{r});
+        eui::ImageNode image;
+        image.image = pic->image;
+        commands.spawn(n, image, eui::Pickable::ignore(), ChildOf{r});
     }
     eui::Node text = eui::Node::absolute();
     text.bottom = eui::Val::percent(14);
