@@ -4,11 +4,9 @@
 #pragma once
 
 // clang-format off
-namespace chaos { struct ChaosPlugin {}; }                                    // 24 chaos machine
 namespace quest { struct QuestPlugin {}; }                                    // 25 quests
 namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
-namespace founder_pet { struct FounderPetPlugin {}; }                         // 32 drop-fetching pet
 namespace cmdwin { struct CommandPlugin {}; }                                 // 39 command window
 namespace events { struct EventsPlugin {}; }                                  // 40 event maps
 namespace gm { struct GmPlugin {}; }                                          // 42 game-master console
@@ -19,12 +17,10 @@ namespace showcase { struct ShowcasePlugin {}; }                              //
 namespace cashshop { struct CashShopPlugin {}; }                              // 48 cash shop
 namespace helper { struct HelperPlugin {}; }                                  // 51 hunting helper
 namespace event_times { struct EventTimesPlugin {}; }                         // 61 event-times window
-namespace fan { struct FanPlugin {}; }                                        // 62 fan menu
 namespace freeze { struct FreezePlugin {}; }                                  // 63 unanswered clicks
 namespace telemetry { struct TelemetryPlugin {}; }                            // 64 usage line
 namespace siege { struct SiegePlugin {}; }                                    // 65 siege NPC windows
 namespace siege_war { struct SiegeWarPlugin {}; }                             // 66 siege battle interface
-namespace sidebar { struct SidebarPlugin {}; }                                // 67 sidebar
 namespace player_info { struct PlayerInfoPlugin {}; }                         // 72 player card
 namespace duel { struct DuelPlugin {}; }                                      // 73 duel windows
 namespace voveved { struct VovevedPlugin {}; }                                // 74 fortress-defence event

@@ -8,9 +8,11 @@
 
 #include "net/frames.hpp"
 #include "support/server/drops_world.hpp"
+#include "support/server/founder_pet_world.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/party.hpp"
 #include "support/server/trade.hpp"
+#include "support/server/chaos_world.hpp"
 #include "support/server/world_items.hpp"
 
 namespace testserver {
@@ -109,6 +111,7 @@ struct WorldState {
     std::optional<FriendsPlay> post;
     GuildPlay guild;
     std::optional<TradePlay> trader;
+    ChaosPlay chaos;  // the goblin's machine
 
     void enter(const Char& c) {
         hero = c.name;
@@ -122,6 +125,7 @@ struct WorldState {
                                     {WORLD_BAG_SLOT, 4, 15, 0, WORLD_BAG_ARROWS}};
         std::vector<Carried> carried = elf ? std::vector<Carried>(std::begin(elf_gear), std::end(elf_gear)) : options.items;
         if (options.pet) carried.push_back(PET);
+        if (options.vazav) carry_vazav(carried);
         stock.reset(carried, WORLD_ZEN);
         ground.reset();
         ball_shown = false;
@@ -135,6 +139,7 @@ struct WorldState {
                          FriendsPlay::Times{options.friend_request_after, options.friend_online_after, options.letter_after});
         guild.enter(c.name);
         trader.emplace(options.trade_after, options.trade_cancels);
+        chaos = ChaosPlay{};
     }
     std::chrono::milliseconds since_entered() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
@@ -235,6 +240,7 @@ struct WorldState {
             if (!elf) {
                 std::vector<Carried> items = options.items;
                 if (options.pet) items.push_back(PET);
+                if (options.vazav) carry_vazav(items);
                 a.frames.push_back(inventory_frame(items));
             }
             a.frames.push_back(skill_list_frame(WORLD_SKILLS));
@@ -256,6 +262,8 @@ struct WorldState {
             if (std::optional<Answer> a = post->answer(f)) return *a;
         if (trader)
             if (std::optional<Answer> a = trader->answer(f, stock)) return *a;
+        if (options.chaos)
+            if (std::optional<Answer> a = chaos.answer(f, stock)) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
             const TileXY to = step_end(f);
             return {{frame(net::C1, {0xD4, std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID), f[3], f[4], to[0], to[1]})}};
@@ -329,6 +337,7 @@ struct WorldState {
             out.push_back(dwellers_in_view(tiles));
             out.push_back(player_in_view(options.archer_every.count() > 0));
             if (options.keeper) out.push_back(keeper_in_view());
+            if (options.chaos) out.push_back(goblin_in_view());
             if (options.guild) guild.appear(out);
             if (elf) out.push_back(elf_inventory(options.pet));
             shown = true;
