@@ -10,7 +10,6 @@ namespace quest { struct QuestPlugin {}; }                                    //
 namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
 namespace founder_pet { struct FounderPetPlugin {}; }                         // 32 drop-fetching pet
-namespace cmdwin { struct CommandPlugin {}; }                                 // 39 command window
 namespace events { struct EventsPlugin {}; }                                  // 40 event maps
 namespace gm { struct GmPlugin {}; }                                          // 42 game-master console
 namespace bugreport { struct BugReportPlugin {}; }                            // 43 bug and crash reports
@@ -31,8 +30,6 @@ namespace siege_war { struct SiegeWarPlugin {}; }                             //
 namespace sidebar { struct SidebarPlugin {}; }                                // 67 sidebar
 namespace warps { struct WarpsPlugin {}; }                                    // 70 warp-gate models
 namespace wikisync { struct WikiSyncPlugin {}; }                              // 71 wiki character sharing
-namespace player_info { struct PlayerInfoPlugin {}; }                         // 72 player card
-namespace duel { struct DuelPlugin {}; }                                      // 73 duel windows
 namespace voveved { struct VovevedPlugin {}; }                                // 74 fortress-defence event
 namespace voveved_hud { struct VovevedHudPlugin {}; }                         // 75 its HUD
 namespace voveved_intro { struct VovevedIntroPlugin {}; }                     // 76 its opening scene

@@ -318,6 +318,93 @@ party.zen_rule = Zen rule
 party.join_requests_rule = Join requests rule
 party.hand_on_the_lead = Hand on the lead
 
+# cmdwin
+cmdwin.alliance = Alliance
+cmdwin.battle_soccer = Battle Soccer
+cmdwin.buy = Buy
+cmdwin.chat_lvl = {chat} (lvl {level})
+cmdwin.command_window = Command Window
+cmdwin.commands = Commands
+cmdwin.commands_and_shortcuts = Commands and shortcuts
+cmdwin.duel = Duel
+cmdwin.end_rival = End Rival
+cmdwin.follow = Follow
+cmdwin.following = Following {name}.
+cmdwin.friend = Friend
+cmdwin.global_chat = Global Chat
+cmdwin.gm_console = GM Console
+cmdwin.guild = Guild
+cmdwin.hunting_tracker = Hunting Tracker
+cmdwin.look_up = Look up
+cmdwin.party = Party
+cmdwin.player = Player
+cmdwin.request_to_join = Request to Join
+cmdwin.rival = Rival
+cmdwin.social = Social
+cmdwin.stopped_following = Stopped following {name}.
+cmdwin.target_info = Target Info
+cmdwin.too_far_away = Too far away.
+cmdwin.tools = Tools
+cmdwin.trade = Trade
+cmdwin.whisper = Whisper
+cmdwin.wiki = Wiki
+cmdwin.you_are_in_a_party = You are in a party already.
+
+# duel
+duel.back = The duel is over. You go back to where you stood in {s} seconds.
+
+# player_info
+player_info.armor = Armor
+player_info.boots = Boots
+player_info.class_level = {class}, level {level}
+player_info.commend = Commend
+player_info.commend_name = Commend {name}
+player_info.commended = You commended {name}: {kind}
+player_info.equipment = Equipment
+player_info.full_details = Full details on the wiki
+player_info.gloves = Gloves
+player_info.helm = Helm
+player_info.join_party = Join party
+player_info.k_fair = Fair trader
+player_info.k_fighter = Strong fighter
+player_info.k_funny = Funny
+player_info.k_helpful = Helpful
+player_info.k_party = Great party member
+player_info.kudos_asking = Asking the wiki...
+player_info.kudos_count = {kind} ({n})
+player_info.kudos_hint = Yours in gold: tap one to take it back.
+player_info.kudos_taken_back = You took back {kind} from {name}.
+player_info.level_n = Level {level}
+player_info.no_kudos = {name} doesn't take Kudos (their wiki settings).
+player_info.not_sent = That didn't go through. Try again in a minute.
+player_info.nothing_worn = Nothing worn
+player_info.pants = Pants
+player_info.pendant = Pendant
+player_info.pet = Pet
+player_info.player_name = Player: {name}
+player_info.player_wiki = Player wiki
+player_info.r_cheating = Cheating or botting
+player_info.r_harassment = Harassment
+player_info.r_name = Offensive name
+player_info.r_scam = Scam
+player_info.report = Report
+player_info.report_name = Report {name}
+player_info.reported = You reported {name}: {reason}
+player_info.ring = Ring
+player_info.shield = Shield
+player_info.stall_items.one = Showcase ({n} item)
+player_info.stall_items.other = Showcase ({n} items)
+player_info.weapon = Weapon
+player_info.why_duel_level = level 30 needed
+player_info.why_in_guild = you have a guild
+player_info.why_in_party = you're in a party
+player_info.why_no_guild = in no guild
+player_info.why_not_leader = not party leader
+player_info.why_not_master = not a guild master
+player_info.why_trade_level = level 6 needed
+player_info.why_we_not_master = you're no master
+player_info.wings = Wings
+
 # sidebar
 sidebar.hunting_tracker = Hunting Tracker
 sidebar.level_level = Level {level}
@@ -328,6 +415,9 @@ wiki.kessa_vevidaz_wiki = Kessa Zuvivaz Wiki
 wiki.wiki_link = Wiki: {link}
 wiki.wiki_what_opened = Wiki: {what} opened
 wiki.letter_button = Wiki
+wiki.guild_g = Guild: {g}
+wiki.no_guild = No guild
+wiki.player = Player
 
 # windows
 windows.add = Add

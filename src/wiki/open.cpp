@@ -21,8 +21,24 @@ std::string shown(const Thing& thing) {
         std::string operator()(const Thing::Skill& s) const { return fmt::format("Skill({})", s.number); }
         std::string operator()(const Thing::Item& i) const { return fmt::format("Item({}, {})", i.group, i.index); }
         std::string operator()(const Thing::Guide& g) const { return "Guide(" + text::debug(g.page) + ")"; }
+        std::string operator()(const Thing::Profile& p) const { return "Profile(" + text::debug(p.text) + ")"; }
+        std::string operator()(const Thing::Stall& s) const { return "Stall(" + text::debug(s.text) + ")"; }
     } v;
     return std::visit(v, thing.what);
+}
+
+// A query value, percent-encoded (letters, digits and "-._~" stay).
+std::string query(std::string_view v) {
+    std::string out;
+    for (const char ch : v) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+            c == '~')
+            out.push_back(ch);
+        else
+            out += fmt::format("%{:02X}", c);
+    }
+    return out;
 }
 
 }  // namespace
@@ -39,6 +55,8 @@ std::string address(const Thing& thing, std::string_view base) {
         std::string operator()(const Thing::Skill& s) const { return fmt::format("{}/guide-skills.html#skill-{}", b, s.number); }
         std::string operator()(const Thing::Item& i) const { return fmt::format("{}/go.html?i={}-{}", b, i.group, i.index); }
         std::string operator()(const Thing::Guide& g) const { return fmt::format("{}/{}", b, g.page); }
+        std::string operator()(const Thing::Profile& p) const { return fmt::format("{}/player.html?p={}", b, query(p.text)); }
+        std::string operator()(const Thing::Stall& s) const { return fmt::format("{}/stall.html?p={}", b, query(s.text)); }
     } v{base};
     return std::visit(v, thing.what);
 }

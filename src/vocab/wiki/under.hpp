@@ -15,7 +15,7 @@
 
 namespace wiki {
 
-// A wiki page: a skill's, an item kind's, or a guide page given by its file name.
+// A wiki page: a skill's, an item kind's, a guide page given by its file name, or a player's.
 struct Thing {
     struct Skill {
         std::uint16_t number = 0;
@@ -30,7 +30,16 @@ struct Thing {
         std::string page;  // "guide-zen.html", with an optional "#anchor"
         friend bool operator==(const Guide&, const Guide&) = default;
     };
-    std::variant<Skill, Item, Guide> what;
+    // A player's wiki profile and showcase, by "realm:name" and "realm/name".
+    struct Profile {
+        std::string text;
+        friend bool operator==(const Profile&, const Profile&) = default;
+    };
+    struct Stall {
+        std::string text;
+        friend bool operator==(const Stall&, const Stall&) = default;
+    };
+    std::variant<Skill, Item, Guide, Profile, Stall> what;
     friend bool operator==(const Thing&, const Thing&) = default;
 };
 
