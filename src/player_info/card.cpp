@@ -95,6 +95,11 @@ Layout lay_out(const std::vector<Row>& rows, bool phone) {
     return out;
 }
 
+std::int32_t depth_of(std::span<const std::string_view> open, std::string_view id) {
+    const auto at = std::ranges::find(open, id);
+    return at == open.end() ? 0 : std::int32_t(at - open.begin()) * 20;
+}
+
 float gear_x(const std::optional<Span>& card) {
     if (!card) return 324;
     return card->right + 4 + 250 <= 640 ? card->right + 4 : std::max(card->left - 254, 0.0f);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -151,6 +152,9 @@ struct Span {
 };
 float gear_x(const std::optional<Span>& card);
 float pick_x(const std::optional<Span>& card, bool phone);
+// The painting depth of one of the card's windows: the later opened above the earlier, as the
+// equipment window and the picker may overlap beside the card.
+std::int32_t depth_of(std::span<const std::string_view> open, std::string_view id);
 
 // [SECTION] Web requests
 

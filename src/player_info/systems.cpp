@@ -253,6 +253,7 @@ void card_window(ui::Canvas canvas, ResMut<ui::Panes> panes, Res<Card> card, Ctx
     if (const auto r = panes.read().rect(CARD); r && (r->width() != lay.width || r->height() != lay.height))
         panes->open(CARD, r->min(), {lay.width, lay.height});
     ui::Paint p = canvas.paint(CARD);
+    p.z = depth_of(panes.read().ids(), CARD);
     const std::optional<ui::Rect> r = panes.read().rect(CARD);
     if (!r) return;
     const float x0 = r->x0, y0 = r->y0, w = r->width();

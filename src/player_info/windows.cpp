@@ -47,6 +47,7 @@ void gear_window(ui::Canvas canvas, Res<ui::Panes> panes, Res<Card> card, ResMut
     if (*once && !panes.is_changed() && !card.is_changed()) return;
     *once = true;
     ui::Paint p = canvas.paint(GEAR);
+    p.z = depth_of(panes->ids(), GEAR);
     std::vector<windows::Pictures::Entry> asked;
     const std::optional<ui::Rect> r = panes->rect(GEAR);
     if (r && card->public_ && card->public_->shows_equipment) {
@@ -90,6 +91,7 @@ void pick_window(ui::Canvas canvas, Res<ui::Panes> panes, Res<Card> card, Local<
     if (*once && !panes.is_changed() && !card.is_changed()) return;
     *once = true;
     ui::Paint p = canvas.paint(PICK);
+    p.z = depth_of(panes->ids(), PICK);
     const std::optional<ui::Rect> r = panes->rect(PICK);
     if (!r || !card->pick) return;
     const float x0 = r->x0, y0 = r->y0, w = r->width(), bx = x0 + (w - 140) / 2;

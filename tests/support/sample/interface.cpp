@@ -595,6 +595,8 @@ void interface(Sink& out) {
     texts.insert(texts.end(), friends.begin(), friends.end());
     const auto trades = trade_texts();
     texts.insert(texts.end(), trades.begin(), trades.end());
+    const auto cards = cards_texts();
+    texts.insert(texts.end(), cards.begin(), cards.end());
     // The HUD's: the ammunition line, the orb tips, the raven's commands and buff times.
     const test_texts::Record hud[] = {
         {351, "Arrows %d (%d)"}, {352, "Bolts %d (%d)"}, {358, "Life: %d/%d"}, {359, "Mana: %d/%d"},

@@ -10,6 +10,7 @@
 #include "support/server/drops_world.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/party.hpp"
+#include "support/server/cards_world.hpp"
 #include "support/server/trade.hpp"
 #include "support/server/world_items.hpp"
 
@@ -109,6 +110,7 @@ struct WorldState {
     std::optional<FriendsPlay> post;
     GuildPlay guild;
     std::optional<TradePlay> trader;
+    DuelPlay duel;
 
     void enter(const Char& c) {
         hero = c.name;
@@ -135,6 +137,7 @@ struct WorldState {
                          FriendsPlay::Times{options.friend_request_after, options.friend_online_after, options.letter_after});
         guild.enter(c.name);
         trader.emplace(options.trade_after, options.trade_cancels);
+        duel = DuelPlay{};
     }
     std::chrono::milliseconds since_entered() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
@@ -256,6 +259,8 @@ struct WorldState {
             if (std::optional<Answer> a = post->answer(f)) return *a;
         if (trader)
             if (std::optional<Answer> a = trader->answer(f, stock)) return *a;
+        if (options.duellist)
+            if (std::optional<Answer> a = duel.answer(f, WORLD_HERO_ID, *hero)) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
             const TileXY to = step_end(f);
             return {{frame(net::C1, {0xD4, std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID), f[3], f[4], to[0], to[1]})}};
@@ -330,6 +335,7 @@ struct WorldState {
             out.push_back(player_in_view(options.archer_every.count() > 0));
             if (options.keeper) out.push_back(keeper_in_view());
             if (options.guild) guild.appear(out);
+            if (options.duellist) out.push_back(duellist_in_view());
             if (elf) out.push_back(elf_inventory(options.pet));
             shown = true;
         }
@@ -347,6 +353,7 @@ struct WorldState {
         if (shown && party) party->tick(t, out);
         if (post) post->tick(t, out);
         if (shown && trader) trader->tick(t, out);
+        if (shown && options.duellist) duel.tick(out);
         afterlives(out);
         if (options.whisper_after.count() > 0 && !whispered && t >= options.whisper_after) {
             out.push_back(whisper_frame(WORLD_PLAYER_NAME, WORLD_WHISPER));
