@@ -13,6 +13,7 @@ void CommandPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
     app.init_resource<Page>().init_resource<Armed>().init_resource<Walking>().init_resource<Following>();
     if (!app.world().has_resource<ui::CursorOverride>()) app.init_resource<ui::CursorOverride>();
+    if (!app.world().has_resource<wiki::Lookup>()) app.init_resource<wiki::Lookup>();
     app.add_message<Arm>().add_message<Command>().add_message<social::Social>().add_message<world::MapSwitched>();
     app.add_systems(Update, chain(key, cmdwin::build, press, arm, aim, menu, follow, arrive, tag, hover_help)
                                 .before(player::sets::ClickToMove)

@@ -201,12 +201,15 @@ void look(std::optional<ResMut<wiki::Lookup>> lookup, std::optional<Res<combat::
           ResMut<engine::input::ButtonInput<engine::input::MouseButton>> mouse, std::optional<Res<windows::PointerOverUi>> over_ui,
           ResMut<Card> card, ResMut<ui::Panes> panes, Ctx ctx) {
     using engine::input::MouseButton;
-    if (!lookup || !(*lookup).read().armed || !hovered || !(*hovered)->actor) return;
+    if (!lookup || !(*lookup).read().armed) return;
     if ((over_ui && (*over_ui)->over) || !mouse.read().just_pressed(MouseButton::Left)) return;
-    const actors::Actor* a = actors.try_get(*(*hovered)->actor);
-    if (!a || a->kind) return;
-    mouse->clear_just_pressed(MouseButton::Left);
     (*lookup)->armed = false;
+    const actors::Actor* a = hovered && (*hovered)->actor ? actors.try_get(*(*hovered)->actor) : nullptr;
+    if (!a || a->kind) {
+        engine::log::info("player_info: look-up ends on no player");
+        return;
+    }
+    mouse->clear_just_pressed(MouseButton::Left);
     const Facts f = ctx.facts();
     show(*card, *panes, a->id, a->name, std::string(wiki::class_of(*a)), f.guild.guild_name(a->id),
          text::iequal_ascii(a->name, f.stats.name));
