@@ -22,12 +22,10 @@ namespace voyage { struct VoyagePlugin {}; }                                  //
 namespace wiki { struct WikiPlugin {}; }                                      // 58 wiki look-up
 namespace wikizones { struct WikiZonesPlugin {}; }                            // 59 wiki zones
 namespace event_times { struct EventTimesPlugin {}; }                         // 61 event-times window
-namespace fan { struct FanPlugin {}; }                                        // 62 fan menu
 namespace freeze { struct FreezePlugin {}; }                                  // 63 unanswered clicks
 namespace telemetry { struct TelemetryPlugin {}; }                            // 64 usage line
 namespace siege { struct SiegePlugin {}; }                                    // 65 siege NPC windows
 namespace siege_war { struct SiegeWarPlugin {}; }                             // 66 siege battle interface
-namespace sidebar { struct SidebarPlugin {}; }                                // 67 sidebar
 namespace warps { struct WarpsPlugin {}; }                                    // 70 warp-gate models
 namespace wikisync { struct WikiSyncPlugin {}; }                              // 71 wiki character sharing
 namespace voveved { struct VovevedPlugin {}; }                                // 74 fortress-defence event

@@ -87,9 +87,9 @@ void aim(Window window, std::optional<Res<hud::Display>> display, Res<ui::Panes>
     const std::optional<ui::Rect> pane = panes->rect(WINDOW);
     const bool over = at && pane && pane->contains(*at);
     const bool ours = cursor.read().file == AIM_CURSOR;
-    if (over || !armed.read().held) {
+    if (over || !armed.read().armed) {
         if (ours) cursor->file.reset();
-        if (!armed.read().held) return;
+        if (!armed.read().armed) return;
     } else if (!ours) {
         cursor->file = AIM_CURSOR;
     }
@@ -99,8 +99,8 @@ void aim(Window window, std::optional<Res<hud::Display>> display, Res<ui::Panes>
     if (touch && !over && mouse.read().just_pressed(MouseButton::Left)) pick = MouseButton::Left;
     if (!mouse.read().just_pressed(pick)) return;
     mouse->clear_just_pressed(pick);
-    const Cmd cmd = armed.read().held->cmd;
-    armed->held.reset();
+    const Cmd cmd = armed.read().armed->cmd;
+    armed->armed.reset();
     if (ours || cursor.read().file == AIM_CURSOR) cursor->file.reset();
     const actors::Actor* target = player_of(others, hovered ? (*hovered)->actor : std::nullopt);
     const std::optional<player::Tile> me = hero_tile(hero);
@@ -238,7 +238,7 @@ void tag(ui::Canvas canvas, Window window, std::optional<Res<hud::Display>> disp
     const std::optional<glm::vec2> at = virtual_pointer(window, display);
     TagShown now;
     const std::optional<ui::Rect> pane = panes->rect(WINDOW);
-    if (at && armed->held && !(pane && pane->contains(*at)) && !panes->covers(*at)) {
+    if (at && armed->armed && !(pane && pane->contains(*at)) && !panes->covers(*at)) {
         if (const actors::Actor* a = player_of(others, hovered ? (*hovered)->actor : std::nullopt)) {
             const std::optional<player::Tile> me = hero_tile(hero);
             now.tag = std::pair{a->name, !a->dead && me && away(*a, *me) <= PICK_REACH};

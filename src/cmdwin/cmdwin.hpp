@@ -1,4 +1,5 @@
-// The command window's state: the open tab, the armed command, a trade waiting for the hero to
+// The command window's state (the armed command and the message that arms one are in
+// vocab/cmdwin): the open tab, a trade waiting for the hero to
 // walk up, the follow; the messages that arm a command or aim one at a player; the markers of
 // the window's nodes; and the page rows with their places.
 #pragma once
@@ -22,17 +23,6 @@ struct Page {
     friend constexpr bool operator==(const Page&, const Page&) = default;
 };
 
-// Resource: the armed command; `fan` when the fan menu armed it.
-struct Armed {
-    struct Held {
-        Cmd cmd = Cmd::Trade;
-        bool fan = false;
-        friend constexpr bool operator==(const Held&, const Held&) = default;
-    };
-    std::optional<Held> held;
-    friend constexpr bool operator==(const Armed&, const Armed&) = default;
-};
-
 // Resource: a command waiting for the hero to come next to its target.
 struct Walking {
     struct Wait {
@@ -54,10 +44,6 @@ struct Following {
     friend bool operator==(const Following&, const Following&) = default;
 };
 
-// Message: arm a command (the fan menu).
-struct Arm {
-    Cmd cmd = Cmd::Trade;
-};
 // Message: a command aimed at a player (the player card, the touch controls, the walk-up).
 struct Command {
     Cmd cmd = Cmd::Trade;
@@ -76,9 +62,6 @@ struct CommandsButton {};
 struct RulesButton {};
 struct WikiPageButton {};  // the wiki pair's left button
 struct LookUpButton {};    // and its right one
-struct ToolButton {
-    std::uint8_t tool = 0;  // 0 hunting tracker, 1 target info
-};
 struct ConsoleButton {};
 struct TagBox {};
 struct TagName {};

@@ -11,7 +11,8 @@ namespace cmdwin {
 
 void CommandPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
-    app.init_resource<Page>().init_resource<Armed>().init_resource<Walking>().init_resource<Following>();
+    app.init_resource<Page>().init_resource<Walking>().init_resource<Following>();
+    if (!app.world().has_resource<Armed>()) app.init_resource<Armed>();
     if (!app.world().has_resource<ui::CursorOverride>()) app.init_resource<ui::CursorOverride>();
     if (!app.world().has_resource<wiki::Lookup>()) app.init_resource<wiki::Lookup>();
     app.add_message<Arm>().add_message<Command>().add_message<social::Social>().add_message<world::MapSwitched>();

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "social/social.hpp"
+#include "vocab/cmdwin/arm.hpp"
 #include "vocab/chat/log.hpp"
 
 namespace guild {
@@ -24,10 +25,7 @@ struct Party;
 
 namespace cmdwin {
 
-// The value is also the row of COMMANDS.
-enum class Cmd : std::uint8_t {
-    Trade = 0, Buy, Party, Whisper, Guild, Alliance, Rival, RivalOff, Friend, Follow, Duel, Join, Soccer
-};
+// The value of a Cmd (vocab/cmdwin) is also its row of COMMANDS.
 inline constexpr std::size_t COMMAND_COUNT = 13;
 
 // Why a command is refused.

@@ -25,6 +25,7 @@
 #include "vocab/hud/stats.hpp"
 #include "vocab/menu/menu.hpp"
 #include "vocab/party/party.hpp"
+#include "vocab/sidebar/sidebar.hpp"
 #include "vocab/player/player.hpp"
 #include "vocab/wiki/under.hpp"
 #include "vocab/windows/windows.hpp"
@@ -64,7 +65,7 @@ struct BuildState {
 };
 void build(ui::Canvas canvas, ecs::Res<ui::Panes> panes, ecs::ResMut<Armed> armed, ecs::Res<Page> page,
            std::optional<ecs::Res<hud::Stats>> stats, std::optional<ecs::Res<effects::Buffs>> buffs,
-           ecs::Local<BuildState> state);
+           std::optional<ecs::Res<sidebar::Sidebar>> sidebar, ecs::Local<BuildState> state);
 
 using Pressed = ecs::Changed<engine::ui::Interaction>;
 struct Buttons {
@@ -75,12 +76,11 @@ struct Buttons {
     ecs::Query<const engine::ui::Interaction, const RulesButton, Pressed> rules;
     ecs::Query<const engine::ui::Interaction, const WikiPageButton, Pressed> wiki;
     ecs::Query<const engine::ui::Interaction, const LookUpButton, Pressed> look_up;
-    ecs::Query<const engine::ui::Interaction, const ToolButton, Pressed> tools;
     ecs::Query<const engine::ui::Interaction, const ConsoleButton, Pressed> console;
     static Buttons from_params(decltype(tabs) a, decltype(cmds) b, decltype(chat) c, decltype(guide) d,
-                               decltype(rules) e, decltype(wiki) f, decltype(look_up) g, decltype(tools) h,
+                               decltype(rules) e, decltype(wiki) f, decltype(look_up) g,
                                decltype(console) i) {
-        return {a, b, c, d, e, f, g, h, i};
+        return {a, b, c, d, e, f, g, i};
     }
 };
 void press(Buttons buttons, ecs::ResMut<Page> page, ecs::ResMut<Armed> armed, ecs::ResMut<ui::Panes> panes,

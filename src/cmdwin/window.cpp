@@ -52,6 +52,7 @@ struct Drawn {
     const ui::Panes& panes;
     const Armed& armed;
     bool high;
+    std::optional<sidebar::Panel> tool;  // the panel the sidebar shows
 };
 
 void row(ui::Paint& p, const PlacedRow& r, float x, const Drawn& d) {
@@ -59,7 +60,7 @@ void row(ui::Paint& p, const PlacedRow& r, float x, const Drawn& d) {
     switch (r.row.kind) {
         case K::Command: {
             const std::string label = name(r.row.cmd);
-            if (d.armed.held && d.armed.held->cmd == r.row.cmd) highlighted(p, label, x, r.y);
+            if (d.armed.armed && d.armed.armed->cmd == r.row.cmd) highlighted(p, label, x, r.y);
             else button(p, label, at, CmdButton{r.row.cmd});
             return;
         }
@@ -77,9 +78,9 @@ void row(ui::Paint& p, const PlacedRow& r, float x, const Drawn& d) {
         case K::Guide: button(p, i18n::tr("cmdwin.commands"), at, CommandsButton{}); return;
         case K::Tool: {
             const std::string_view label = i18n::tr(r.row.tool == 0 ? "cmdwin.hunting_tracker" : "cmdwin.target_info");
-            const std::string_view pane = r.row.tool == 0 ? "sidebar xp" : "sidebar target";
-            if (d.panes.is_open(pane)) highlighted(p, label, x, r.y);
-            else button(p, label, at, ToolButton{r.row.tool});
+            const sidebar::Panel panel = r.row.tool == 0 ? sidebar::Panel::Xp : sidebar::Panel::Target;
+            if (d.tool == panel) highlighted(p, label, x, r.y);
+            else button(p, label, at, sidebar::ToolButton{panel});
             return;
         }
         case K::Rules:
@@ -122,19 +123,20 @@ void key(Keys keys, std::optional<Res<hud::Typing>> typing, std::optional<Res<me
 }
 
 void build(ui::Canvas canvas, Res<ui::Panes> panes, ResMut<Armed> armed, Res<Page> page, std::optional<Res<hud::Stats>> stats,
-           std::optional<Res<effects::Buffs>> buffs, Local<BuildState> state) {
+           std::optional<Res<effects::Buffs>> buffs, std::optional<Res<sidebar::Sidebar>> sidebar, Local<BuildState> state) {
     const bool high = stats && (*stats)->level > 9;
     const bool gm = buffs && (*buffs)->has(HERO, 28);
-    if (state->shown && !panes.is_changed() && !armed.is_changed() && !page.is_changed() && high == state->high &&
-        gm == state->gm)
+    const bool sidebar_changed = sidebar && sidebar->is_changed();
+    if (state->shown && !panes.is_changed() && !armed.is_changed() && !page.is_changed() && !sidebar_changed &&
+        high == state->high && gm == state->gm)
         return;
     state->shown = true;
     state->high = high;
     state->gm = gm;
     const std::optional<ui::Rect> at = panes->rect(WINDOW);
-    if (!at && armed.read().held && !armed.read().held->fan) {
-        engine::log::info("cmdwin: window closed, {} disarmed", word(armed.read().held->cmd));
-        armed->held.reset();
+    if (!at && armed.read().armed && !armed.read().armed->fan) {
+        engine::log::info("cmdwin: window closed, {} disarmed", word(armed.read().armed->cmd));
+        armed->armed.reset();
     }
     ui::Paint p = canvas.paint(WINDOW);
     if (!at) return;
@@ -147,7 +149,7 @@ void build(ui::Canvas canvas, Res<ui::Panes> panes, ResMut<Armed> armed, Res<Pag
         const Entity hit = p.quad({x + TAB_X + TAB_W * float(i), TAB_Y, TAB_W, TAB_H}, engine::render::Color::linear(0, 0, 0, 0), 10);
         p.entity(hit).insert(engine::ui::Button{}).insert(engine::ui::Interaction{}).insert(PageTab{i});
     }
-    const Drawn d{*panes, armed.read(), high};
+    const Drawn d{*panes, armed.read(), high, sidebar ? (*sidebar)->panel : std::nullopt};
     for (const PlacedRow& r : layout(page->tab)) row(p, r, x, d);
     if (page->tab == 2 && gm) {
         const std::string_view label = i18n::tr("cmdwin.gm_console");
@@ -167,9 +169,9 @@ void press(Buttons b, ResMut<Page> page, ResMut<Armed> armed, ResMut<ui::Panes> 
             page->tab = tab.tab;
         }
     for (auto [i, c] : b.cmds)
-        if (i == Interaction::Pressed && !(armed.read().held && armed.read().held->cmd == c.cmd)) {
+        if (i == Interaction::Pressed && !(armed.read().armed && armed.read().armed->cmd == c.cmd)) {
             engine::log::info("cmdwin: {} armed", word(c.cmd));
-            armed->held = Armed::Held{c.cmd, false};
+            armed->armed = Armed::Command{c.cmd, false};
         }
     for (auto [i, _] : b.guide)
         if (i == Interaction::Pressed && log) {
@@ -178,13 +180,13 @@ void press(Buttons b, ResMut<Page> page, ResMut<Armed> armed, ResMut<ui::Panes> 
         }
     for (auto [i, _] : b.rules)
         if (i == Interaction::Pressed) {
-            if (armed.read().held) armed->held.reset();
+            if (armed.read().armed) armed->armed.reset();
             party::toggle_rules(*panes, WINDOW);
             engine::log::info("cmdwin: Party Rules");
         }
     for (auto [i, _] : b.chat)
         if (i == Interaction::Pressed) {
-            if (armed.read().held) armed->held.reset();
+            if (armed.read().armed) armed->armed.reset();
             social.write(social::Social::Chat{});
             engine::log::info("cmdwin: {}", i18n::tr("cmdwin.global_chat"));
         }
@@ -195,15 +197,13 @@ void press(Buttons b, ResMut<Page> page, ResMut<Armed> armed, ResMut<ui::Panes> 
             (*lookup)->armed = true;
             engine::log::info("cmdwin: look-up mode armed");
         }
-    for (auto [i, t] : b.tools)
-        if (i == Interaction::Pressed) engine::log::info("cmdwin: tool {} asked; the sidebar is not built", t.tool);
     for (auto [i, _] : b.console)
         if (i == Interaction::Pressed) engine::log::info("cmdwin: console asked; the console is not built");
 }
 
 void arm(MessageReader<Arm> arms, ResMut<Armed> armed) {
     for (const Arm& a : arms.read()) {
-        armed->held = Armed::Held{a.cmd, true};
+        armed->armed = Armed::Command{a.cmd, true};
         engine::log::info("cmdwin: {} armed from the fan", word(a.cmd));
     }
 }

@@ -62,7 +62,7 @@ protected:
         frame();
     }
     bool open() { return w().resource<ui::Panes>().is_open(WINDOW); }
-    std::optional<Armed::Held> armed() { return w().resource<Armed>().held; }
+    std::optional<Armed::Command> armed() { return w().resource<Armed>().armed; }
     std::vector<std::string> requests() {
         std::vector<std::string> out;
         for (const social::Social& s : std::exchange(w().resource<Heard>().requests, {})) out.push_back(social::text(s));
