@@ -45,7 +45,13 @@ void packets(MessageReader<online::NetEvent> events, ResMut<Fight> fight, std::o
         const auto* raw = std::get_if<net::Event::Raw>(&e.event);
         if (!raw) continue;
         const std::optional<Heard> heard = parse(raw->frame);
-        if (!heard) continue;
+        if (!heard) {
+            const auto& f = raw->frame;
+            const bool ours = f.size() >= 4 && f[0] == 0xC1 && f[2] == 0xAA &&
+                              (f[3] == 0x01 || f[3] == 0x03 || f[3] == 0x04 || f[3] == 0x07 || f[3] == 0x0C);
+            if (ours) engine::log::warn("duel: frame AA {:02X} of {} bytes is too short, dropped", f[3], f.size());
+            continue;
+        }
         Fight next = fight.read();
         const Applied a = apply(next, *heard, hero, now);
         if (next != fight.read()) *fight = std::move(next);

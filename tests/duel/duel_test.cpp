@@ -4,6 +4,7 @@
 
 #include "duel/plugin.hpp"
 #include "duel/systems.hpp"
+#include "support/sandbox/log_capture.hpp"
 #include "tests/ui/toolkit.hpp"
 
 namespace {
@@ -99,6 +100,13 @@ protected:
     }
     duel::Fight& fight() { return w().resource<duel::Fight>(); }
 };
+
+TEST_F(DuelApp, AShortFrameIsLoggedAndChangesNothing) {
+    support::LogCapture log;
+    feed(Bytes{0xC1, 0x09, 0xAA, 0x04, 0, 1, 0, 2, 3});
+    EXPECT_TRUE(log.has("duel: frame AA 04 of 9 bytes is too short, dropped"));
+    EXPECT_EQ(fight(), duel::Fight{});
+}
 
 TEST_F(DuelApp, TheOpponentMayBeAttackedWhileTheDuelRuns) {
     feed(started(0, 0x104, "Rosk"));
