@@ -7,7 +7,10 @@
 #include "player_info/plugin.hpp"
 #include "player_info/systems.hpp"
 #include "engine/base/env.hpp"
+#include "support/sandbox/log_capture.hpp"
 #include "tests/ui/toolkit.hpp"
+
+#include <thread>
 
 namespace {
 
@@ -35,7 +38,7 @@ protected:
         rosk.id = 0x104;
         rosk.name = "Rosk";
         rosk.class_ = 1;
-        rosk_entity = w().spawn(std::move(rosk));
+        rosk_entity = w().spawn(std::move(rosk), engine::render::Transform{});
         frame();
     }
     Card& card() { return w().resource<Card>(); }
@@ -82,5 +85,32 @@ TEST_F(CardApp, ALookUpClickOnNoPlayerEndsTheMode) {
     EXPECT_FALSE(w().resource<wiki::Lookup>().armed);
     EXPECT_FALSE(w().resource<ui::Panes>().is_open(CARD));
 }
+
+struct Script {
+    const char* script;
+    const char* logged;
+    bool pressed;
+};
+class CardScript : public CardApp, public ::testing::WithParamInterface<Script> {};
+
+TEST_P(CardScript, OpensByNameAndPressesOnlyWordsItKnows) {
+    const Script& c = GetParam();
+    env::Scoped script("VORN_PLAYER_CARD", c.script);
+    support::LogCapture log;
+    for (int i = 0; i < 100 && !card().answered; ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(card().answered) << "the failed profile request answers too";
+    frame(3);
+    EXPECT_TRUE(log.has(c.logged));
+    EXPECT_EQ(!w().resource<Aimed>().commands.empty(), c.pressed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, CardScript,
+                         ::testing::Values(Script{"ROSK,DUEL", "VORN_PLAYER_CARD opens \"Rosk\"", false},
+                                           Script{"rosk,gear", "VORN_PLAYER_CARD: no gear button on \"Rosk\"", false},
+                                           Script{"rosk,whisper", "VORN_PLAYER_CARD presses Cmd(Whisper)", true},
+                                           Script{"rosk", "VORN_PLAYER_CARD opens \"Rosk\"", false}));
 
 }  // namespace
