@@ -7,6 +7,7 @@
 #include "party/plugin.hpp"
 #include "support/digest/digest.hpp"
 #include "tests/ui/toolkit.hpp"
+#include "engine/ui/text.hpp"
 #include "tooltip/texts.hpp"
 
 namespace {
@@ -141,6 +142,27 @@ TEST_F(CmdApp, TheAimingCursorShowsOverTheWorldAndAPickOutOfReachIsDropped) {
     frame();
     right_click();
     EXPECT_EQ(requests(), std::vector<std::string>{"Trade(260)"});
+}
+
+TEST_F(CmdApp, TheTagUnderThePointerNamesTheArmedCommandsPlayerInHisReachColour) {
+    const Entity rosk = other(0x104, "Rosk", {131, 125});
+    auto tag = [&]() -> std::optional<engine::render::Color> {
+        for (auto [part, text, colour] : w().query<const ui::Part, const engine::ui::Text, const engine::ui::TextColor>())
+            if (part.id == "command_tag" && text.text == "Rosk") return colour.color;
+        return std::nullopt;
+    };
+    pointer_at({100, 200});
+    w().resource<combat::Hovered>().actor = rosk;
+    frame(2);
+    EXPECT_FALSE(tag()) << "nothing armed";
+    w().write_message(Arm{Cmd::Whisper});
+    frame(2);
+    ASSERT_TRUE(tag());
+    EXPECT_EQ(*tag(), ui::WHITE);
+    w().get_mut<actors::Actor>(rosk)->tile = {140, 125};
+    frame(2);
+    ASSERT_TRUE(tag());
+    EXPECT_EQ(*tag(), engine::render::Color::linear(1, 0, 0, 1)) << "out of reach";
 }
 
 TEST_F(CmdApp, ARefusedPickPrintsItsLine) {
