@@ -5,11 +5,9 @@
 
 // clang-format off
 namespace help { struct HelpPlugin {}; }                                      // 21 help window
-namespace chaos { struct ChaosPlugin {}; }                                    // 24 chaos machine
 namespace quest { struct QuestPlugin {}; }                                    // 25 quests
 namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
-namespace founder_pet { struct FounderPetPlugin {}; }                         // 32 drop-fetching pet
 namespace events { struct EventsPlugin {}; }                                  // 40 event maps
 namespace gm { struct GmPlugin {}; }                                          // 42 game-master console
 namespace bugreport { struct BugReportPlugin {}; }                            // 43 bug and crash reports

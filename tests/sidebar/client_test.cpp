@@ -40,7 +40,7 @@ protected:
                 a.add_plugins(sidebar::SidebarPlugin{});
             }))
             return false;
-        return support::until(app, [&] { return support::playing(app) && !support::loading(app); });
+        return support::until_in_world(app);
     }
     engine::app::App app;
 };

@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
     }
     testserver::WorldOptions world;
     world.keeper = true;
+    world.chaos = true;
     world.post = std::make_shared<testserver::ServerPost>();
     world.guild = true;
     world.duellist = true;
