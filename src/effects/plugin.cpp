@@ -1,8 +1,11 @@
 // effects::EffectsPlugin: the effect resources and messages, and the effect systems in their
-// fixed chain: in Update the clock, the buff reader, the cast queue and its releases, the auras, the bombs, the held-weapon and
-// wing looks, the arrow looks, the tick driver, the particle and joint ticks (while playing,
-// selecting a character or in the title showcase); in PostUpdate the camera shake and the sprite batches; the clearing on a map switch, on leaving
-// the playing screen and at the end of the showcase.
+// fixed chain: in Update the clock, the buff reader, the cast queue, the developer's casts and
+// its releases, the auras, the bombs, the held-weapon and wing looks, the arrow looks, the tick
+// driver, the spells on their way, the particle and joint ticks (while playing, selecting a
+// character or in the title showcase); while playing the warm-up of skill files, the tanker
+// shots and the developer's sample effects; in PostUpdate the camera shake and the sprite
+// batches; the clearing on a map switch, on leaving the playing screen and at the end of the
+// showcase.
 #include "effects/plugin.hpp"
 
 #include "assets/animate.hpp"
@@ -11,13 +14,18 @@
 #include "effects/buffs.hpp"
 #include "effects/clear.hpp"
 #include "effects/clock.hpp"
+#include "effects/dev_fx.hpp"
 #include "effects/draw.hpp"
+#include "effects/flights.hpp"
 #include "effects/fx.hpp"
+#include "effects/fx_samples.hpp"
+#include "effects/inbound.hpp"
 #include "effects/joints.hpp"
 #include "effects/looks.hpp"
 #include "effects/particles.hpp"
 #include "effects/queue.hpp"
 #include "effects/scene.hpp"
+#include "effects/warm.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/labels.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -75,10 +83,13 @@ void EffectsPlugin::build(engine::app::App& app) const {
 
     // The looks sit between the buff reader and the tick driver: auras, then the per-frame
     // looks (bombs, held weapons, wings), then the arrows.
-    app.add_systems(Update, systems(clock, buff_state, queue, cast_ticks, vanish_ticks, auras, bombs, held_sprites, wing_fx,
+    app.add_systems(Update, systems(clock, buff_state, queue, dev_fx, cast_ticks, vanish_ticks, auras, bombs, held_sprites, wing_fx,
                                     arrow_looks, fx_ticks, inbound, particle_ticks, joint_ticks)
                                 .chain()
                                 .run_if(effects_on()));
+    app.add_systems(Update, systems(warm).before(&cast_ticks).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(tanker_shots).after(&clock).before(&fx_ticks).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(fx_samples).after(&dev_fx).before(&fx_ticks).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(clear_map).before(clock).run_if(on_message<world::MapSwitched>()));
     app.add_systems(Update, systems(clear).run_if(Condition([] { return showcase::ending(); })));
     app.add_systems(OnExit(login::Screen::Playing), clear);
