@@ -15,6 +15,7 @@
 #include "support/sample/internal.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/chaos_world.hpp"
+#include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "ui/plugin.hpp"
 #include "vocab/hud/screen.hpp"
@@ -50,9 +51,7 @@ protected:
         world.items.push_back({SECOND_BLESS, 14, 13, 0, 1});  // for a second mix
         world.appear_after = 200ms;
         world.walk_every = 600s;
-        testserver::Config cfg;
-        cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
-        server = testserver::Server::start(std::move(cfg)).value();
+        server = testserver::start_small_world(world);
         if (!support::client_app(app, "chaos end to end", 640, 480, *server, [](engine::app::App& a) {
                 a.add_plugins(ui::UiPlugin{});
                 a.add_plugins(inventory::InventoryPlugin{});

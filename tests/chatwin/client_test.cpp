@@ -19,6 +19,7 @@
 #include "vocab/hud/screen.hpp"
 #include "support/client/client.hpp"
 #include "support/server/test_server.hpp"
+#include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "ui/fields.hpp"
 #include "ui/plugin.hpp"
@@ -142,9 +143,7 @@ TEST_F(Client, ALineTypedInTheWindowReachesTheServerAndItsEchoShows) {
 }
 
 TEST_F(Client, OnThePhoneTheEchoIsABubbleAndAPullPutsTheSheetAway) {
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"));
-    auto server = testserver::Server::start(std::move(cfg)).value();
+    auto server = testserver::start_small_world();
     ENTERED_OR_SKIP(enter(*server));
     phone();
     support::press(app, {.key_code = KeyCode::KeyY, .logical_key = Key::character("y"), .text = "y"});

@@ -17,6 +17,7 @@
 #include "support/items/item.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/drops_world.hpp"
+#include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "ui/plugin.hpp"
 #include "vocab/inventory/inventory.hpp"
@@ -82,9 +83,7 @@ TEST_F(Client, AStruckDownMonsterLeavesLootThatAClickAndSpacePickUp) {
     testserver::WorldOptions world;
     world.appear_after = 300ms;
     world.walk_every = 0ms;
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
-    auto server = testserver::Server::start(std::move(cfg)).value();
+    auto server = testserver::start_small_world(world);
     ENTERED_OR_SKIP(enter(*server));
     const std::uint16_t bull = testserver::WORLD_DWELLERS[0].id;
     ASSERT_TRUE(support::until(app, [&] { return app.world().resource<actors::Actors>().try_get(bull).has_value(); }));

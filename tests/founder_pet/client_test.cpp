@@ -19,6 +19,7 @@
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/drops_world.hpp"
 #include "support/server/founder_pet_world.hpp"
+#include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "ui/plugin.hpp"
 #include "vocab/actors/actor.hpp"
@@ -64,9 +65,7 @@ TEST_F(Client, TheHerosPandaFetchesTheZenAMonsterLeft) {
     world.appear_after = 300ms;
     world.walk_every = 0ms;
     world.vazav = true;
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
-    auto server = testserver::Server::start(std::move(cfg)).value();
+    auto server = testserver::start_small_world(world);
     support::LogCapture log;
     ENTERED_OR_SKIP(enter(*server));
     ASSERT_TRUE(support::until(app, [&] { return log.has("founder_pet: 1 bones, our panda"); }))

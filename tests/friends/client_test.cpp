@@ -11,6 +11,7 @@
 #include "support/client/client.hpp"
 #include "support/sample/internal.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "ui/plugin.hpp"
 #include "world/client_folder.hpp"
@@ -82,9 +83,7 @@ TEST_F(FriendsClient, FriendsComeLettersAreReadDeletedAndWritten) {
     world.friend_request_after = 1500ms;
     world.friend_online_after = 1000ms;
     world.letter_after = 2500ms;
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
-    auto server = testserver::Server::start(std::move(cfg)).value();
+    auto server = testserver::start_small_world(world);
     support::LogCapture log;
     ENTERED_OR_SKIP(enter(*server));
     ASSERT_TRUE(support::until(app, [&] { return model().friends.size() == 2 && model().letters.size() == 2; }))

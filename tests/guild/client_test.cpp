@@ -12,6 +12,7 @@
 #include "support/client/client.hpp"
 #include "support/sample/internal.hpp"
 #include "support/server/guild.hpp"
+#include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "ui/plugin.hpp"
 #include "world/client_folder.hpp"
@@ -68,9 +69,7 @@ TEST_F(GuildClient, TheHeroFoundsAGuildAndTheStandingPlayerJoinsIt) {
     world.appear_after = 300ms;
     world.walk_every = 0ms;
     world.guild = true;
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
-    auto server = testserver::Server::start(std::move(cfg)).value();
+    auto server = testserver::start_small_world(world);
     const bool entered = support::client_app(app, "guild end to end", 640, 480, *server, [](engine::app::App& a) {
         a.add_plugins(actors::ActorsPlugin{});
         a.add_plugins(hud::HudPlugin{});

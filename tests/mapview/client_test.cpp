@@ -15,6 +15,7 @@
 #include "support/sample/internal.hpp"
 #include "support/screen/capture.hpp"
 #include "support/server/test_server.hpp"
+#include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "ui/panes.hpp"
 #include "ui/plugin.hpp"
@@ -64,9 +65,7 @@ bool bluish(const std::uint8_t* p) { return p[2] > 150 && p[2] > p[0] + 60; }
 std::string rgb(const std::uint8_t* p) { return fmt::format("({}, {}, {})", p[0], p[1], p[2]); }
 
 TEST_F(Client, TabOpensTheWorldMapOverTheSampleWorld) {
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"));
-    auto server = testserver::Server::start(std::move(cfg)).value();
+    auto server = testserver::start_small_world();
     ENTERED_OR_SKIP(enter(*server));
     const auto before = support::capture(app);
     support::press(app, NamedKey::Tab, KeyCode::Tab);

@@ -11,6 +11,7 @@
 #include "menu/plugin.hpp"
 #include "menu/systems.hpp"
 #include "support/client/client.hpp"
+#include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "tests/menu/fixture.hpp"
 #include "ui/plugin.hpp"
@@ -73,9 +74,7 @@ protected:
 };
 
 TEST_F(Client, OptionsSetInTheWindowAreReadAtTheNextStartAndTheMoveListWarps) {
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"));
-    auto server = testserver::Server::start(std::move(cfg)).value();
+    auto server = testserver::start_small_world();
     ENTERED_OR_SKIP(enter(*server));
     escape();
     ASSERT_TRUE(options().game_open) << "Esc opens the game menu";

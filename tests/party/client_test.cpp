@@ -13,6 +13,7 @@
 #include "support/sample/internal.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/party.hpp"
+#include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "ui/plugin.hpp"
 #include "world/client_folder.hpp"
@@ -67,9 +68,7 @@ TEST_F(PartyClient, AnInvitationAcceptedShowsTheListTheBarsAndTheShares) {
     world.walk_every = 0ms;
     world.invite_after = 1200ms;
     world.share_every = 1000ms;
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
-    auto server = testserver::Server::start(std::move(cfg)).value();
+    auto server = testserver::start_small_world(world);
     if (!support::client_app(app, "party end to end", 640, 480, *server, [](engine::app::App& a) {
             a.add_plugins(actors::ActorsPlugin{});
             a.add_plugins(hud::HudPlugin{});

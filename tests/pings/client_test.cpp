@@ -18,6 +18,7 @@
 #include "support/sample/internal.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "drops/drops.hpp"
+#include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "ui/asks.hpp"
 #include "ui/plugin.hpp"
@@ -80,9 +81,7 @@ TEST_F(PingsClient, ThePartnersPingIsDrawnAndChimesAndOursGoesOut) {
     world.walk_every = 0ms;
     world.invite_after = 800ms;
     world.share_every = 0ms;
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
-    auto server = testserver::Server::start(std::move(cfg)).value();
+    auto server = testserver::start_small_world(world);
     if (!support::client_app(app, "pings end to end", 640, 480, *server, [](engine::app::App& a) {
             a.add_plugins(engine::audio::AudioPlugin{.backend = engine::audio::Backend::Manual});
             a.add_plugins(audio::VornAudioPlugin{});

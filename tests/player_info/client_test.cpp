@@ -19,6 +19,7 @@
 #include "support/sample/internal.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/cards_world.hpp"
+#include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "trade/plugin.hpp"
 #include "ui/plugin.hpp"
@@ -51,9 +52,7 @@ protected:
         world.walk_every = 600s;
         world.duellist = true;
         world.script = {{300ms, testserver::level_up_frame(testserver::DUEL_LEVEL)}};
-        testserver::Config cfg;
-        cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
-        server = testserver::Server::start(std::move(cfg)).value();
+        server = testserver::start_small_world(world);
         if (!support::client_app(app, "cards end to end", 640, 480, *server, [](engine::app::App& a) {
                 a.add_plugins(ui::UiPlugin{});
                 a.add_plugins(actors::ActorsPlugin{});

@@ -19,6 +19,7 @@
 #include "support/sample/internal.hpp"
 #include "support/server/test_server.hpp"
 #include "support/texts/texts.hpp"
+#include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "ui/plugin.hpp"
 #include "vocab/actors/actor.hpp"
@@ -66,9 +67,7 @@ TEST_F(Client, TheHeroKnowsTheServersSkillsAndCastsOneAtAMonster) {
     testserver::WorldOptions world;
     world.appear_after = 300ms;
     world.walk_every = 0ms;
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
-    auto server = testserver::Server::start(std::move(cfg)).value();
+    auto server = testserver::start_small_world(world);
     ENTERED_OR_SKIP(enter(*server));
     ASSERT_TRUE(support::until(app, [&] { return sk().known.size() == testserver::WORLD_SKILLS.size(); }));
     EXPECT_EQ(sk().listed(), (std::vector<std::uint16_t>{1, 3, 17}));
@@ -106,9 +105,7 @@ TEST_F(Client, TheServerKeepsTheBarAndTheBarListCooldownAndTooltipShow) {
     book[3] = {.name = "Storm Bolt", .damage = 30, .mana = 15, .range = 6, .delay = 1000};
     book[17] = {.name = "Spark Orb", .damage = 8, .mana = 5, .range = 6, .energy = 900};
     tf::write(data() / "Local" / "Eng" / "skill_eng.bmd", test_texts::skill_book(book));
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
-    auto server = testserver::Server::start(std::move(cfg)).value();
+    auto server = testserver::start_small_world(world);
     ENTERED_OR_SKIP(enter(*server, 640, 480));
     const skills::Bar keys{3, 1, 17};
     ASSERT_TRUE(support::until(app, [&] { return sk().bar == keys && sk().known.size() == 3; }));

@@ -13,6 +13,7 @@
 #include "support/sample/internal.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/trade.hpp"
+#include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "trade/plugin.hpp"
 #include "trade/systems.hpp"
@@ -44,9 +45,7 @@ protected:
     bool enter(testserver::WorldOptions world) {
         world.appear_after = 200ms;
         world.walk_every = 600s;
-        testserver::Config cfg;
-        cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
-        server = testserver::Server::start(std::move(cfg)).value();
+        server = testserver::start_small_world(world);
         if (!support::client_app(app, "trade end to end", 640, 480, *server, [](engine::app::App& a) {
                 a.add_plugins(ui::UiPlugin{});
                 a.add_plugins(inventory::InventoryPlugin{});

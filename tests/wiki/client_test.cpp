@@ -13,6 +13,7 @@
 #include "hud/plugin.hpp"
 #include "support/client/client.hpp"
 #include "support/server/test_server.hpp"
+#include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "ui/panes.hpp"
 #include "ui/plugin.hpp"
@@ -70,9 +71,7 @@ protected:
 };
 
 TEST_F(Client, LookUpAndHelpInTheWorld) {
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"));
-    auto server = testserver::Server::start(std::move(cfg)).value();
+    auto server = testserver::start_small_world();
     ENTERED_OR_SKIP(enter(*server));
 
     const auto tag = [&] { return app.world().resource<menu::Menu>().wiki_tag; };
