@@ -1,18 +1,22 @@
 // effects::EffectsPlugin: the effect resources and messages, and the effect systems in their
-// fixed chain: in Update the clock, the buff reader, the cast queue and its releases, the auras, the bombs, the held-weapon and
-// wing looks, the arrow looks, the tick driver, the particle and joint ticks (while playing,
+// fixed chain: in Update the clock, the buff reader, the cast queue, the teleport looks, the cast releases, the auras, the
+// full-set glow, the bombs, the held-weapon, wing and +15 looks, the arrow looks, the quest-reward and level-up bursts, the
+// tick driver, the particle and joint ticks, the weapon blurs (while playing,
 // selecting a character or in the title showcase); in PostUpdate the camera shake and the sprite batches; the clearing on a map switch, on leaving
 // the playing screen and at the end of the showcase.
 #include "effects/plugin.hpp"
 
 #include "assets/animate.hpp"
+#include "effects/blurs.hpp"
 #include "effects/bombs.hpp"
+#include "effects/bursts.hpp"
 #include "effects/cast_ticks.hpp"
 #include "effects/buffs.hpp"
 #include "effects/clear.hpp"
 #include "effects/clock.hpp"
 #include "effects/draw.hpp"
 #include "effects/fx.hpp"
+#include "effects/glows.hpp"
 #include "effects/joints.hpp"
 #include "effects/looks.hpp"
 #include "effects/particles.hpp"
@@ -74,9 +78,11 @@ void EffectsPlugin::build(engine::app::App& app) const {
     app.add_message<world::MapSwitched>();
 
     // The looks sit between the buff reader and the tick driver: auras, then the per-frame
-    // looks (bombs, held weapons, wings), then the arrows.
-    app.add_systems(Update, systems(clock, buff_state, queue, cast_ticks, vanish_ticks, auras, bombs, held_sprites, wing_fx,
-                                    arrow_looks, fx_ticks, inbound, particle_ticks, joint_ticks)
+    // looks (full sets, bombs, held weapons, wings, +15 gear), then the arrows and the bursts;
+    // the blurs sample the poses the frame ends with.
+    app.add_systems(Update, systems(clock, buff_state, queue, teleports, cast_ticks, auras, full_sets, bombs, held_sprites,
+                                    wing_fx, grade15, arrow_looks, quest_rewards, level_ups, fx_ticks, inbound,
+                                    particle_ticks, joint_ticks, blurs)
                                 .chain()
                                 .run_if(effects_on()));
     app.add_systems(Update, systems(clear_map).before(clock).run_if(on_message<world::MapSwitched>()));
