@@ -109,13 +109,15 @@ void sample(BlurLocals& l, Blur& blur, const Swinger& s, std::uint32_t ticks) {
         const float want = (f - last) / std::max(speed / 25, 0.01f) * float(s.style.samples);
         m = std::uint32_t(std::clamp(want, 1.0f, 20.0f));
     }
-    const std::size_t needed = std::max(s.style.bone_a, s.style.bone_b);
-    for (std::uint32_t j = 1; j <= m && an.model; ++j) {
-        an.model->pose_into(l.pose, std::nullopt, an.action, std::nullopt, {}, last + (f - last) * float(j) / float(m));
-        if (needed >= l.pose.size()) break;
+    // Only the two edge bones are posed, along their parent chains (the same matrices as the
+    // whole pose gives them).
+    const bool posable = an.model && std::max(s.style.bone_a, s.style.bone_b) < an.model->bones.size();
+    for (std::uint32_t j = 1; j <= m && posable; ++j) {
+        const float at = last + (f - last) * float(j) / float(m);
         // The body's own transform too, as the drawn blade has it.
-        blur.trail.push_front({through(*s.transform, an.base * l.pose[s.style.bone_a], {0, s.style.offset_a, 0}),
-                               through(*s.transform, an.base * l.pose[s.style.bone_b], {0, s.style.offset_b, 0})});
+        const glm::mat4 a = an.base * chain_matrix(*an.model, s.style.bone_a, an.action, at);
+        const glm::mat4 b = s.style.bone_b == s.style.bone_a ? a : an.base * chain_matrix(*an.model, s.style.bone_b, an.action, at);
+        blur.trail.push_front({through(*s.transform, a, {0, s.style.offset_a, 0}), through(*s.transform, b, {0, s.style.offset_b, 0})});
     }
     blur.trail.trim(BLUR_SAMPLES);
     blur.texture = s.style.texture;

@@ -53,7 +53,6 @@ struct Swinger {
 };
 struct BlurLocals {
     std::vector<Swinger> styled;
-    std::vector<glm::mat4> pose;
 };
 
 using BlurHero = engine::ecs::Query<engine::ecs::Entity, const assets::Animated, const engine::render::Transform,

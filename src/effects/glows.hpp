@@ -62,7 +62,8 @@ struct SetLocals {
     SetState state;
     std::unordered_set<engine::ecs::Entity> fading;  // drawn below full strength
     std::unordered_map<engine::ecs::Entity, std::uint8_t> levels;  // scratch of this run
-    std::vector<std::pair<std::pair<engine::ecs::Entity, std::int8_t>, glm::vec3>> eyes;  // this run's eye points
+    std::unordered_map<engine::ecs::Entity, std::pair<glm::vec3, glm::vec3>> eyes;  // this run's eye points, +3 and -3
+    std::unordered_set<std::uint32_t> live;  // scratch: the ids of the scene's joints
     std::vector<glm::mat4> pose;
 };
 
@@ -87,8 +88,8 @@ inline constexpr GradeSlot GRADE15_SLOTS[] = {
     {2, {20, 0}, 1}, {3, {35, 26}, 2}, {4, {3, 10}, 2}, {5, {36, 27}, 2}, {6, {4, 11}, 2},
 };
 // The weapon bone pairs of a look's +15 hand items: slot 0 and bows (group 4) on (27, 28),
-// other items below group 7 in slot 1 on (36, 37).
-std::vector<std::pair<std::size_t, std::size_t>> grade15_pairs(const net::WornSet& look);
+// other items below group 7 in slot 1 on (36, 37). Into `out` (replaced), keeping its room.
+void grade15_pairs(const net::WornSet& look, std::vector<std::pair<std::size_t, std::size_t>>& out);
 // Whether any of slots 0 to 6 holds a piece of level 15 or more.
 bool has_grade15(const net::WornSet& look);
 // The offset of a +15 glow on bone `bone`: bone 0 of the first shown part without an item

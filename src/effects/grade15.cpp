@@ -82,12 +82,11 @@ bool shown(const assets::PartMeshes& pm) {
 
 bool has_grade15(const net::WornSet& look) { return std::any_of(look.begin(), look.begin() + 7, high); }
 
-std::vector<std::pair<std::size_t, std::size_t>> grade15_pairs(const net::WornSet& look) {
-    std::vector<std::pair<std::size_t, std::size_t>> out;
+void grade15_pairs(const net::WornSet& look, std::vector<std::pair<std::size_t, std::size_t>>& out) {
+    out.clear();
     if (high(look[0]) && look[0]->group < 7) out.emplace_back(27, 28);
     if (high(look[1]) && look[1]->group < 7) out.push_back(look[1]->group == 4 ? std::pair<std::size_t, std::size_t>{27, 28}
                                                                                 : std::pair<std::size_t, std::size_t>{36, 37});
-    return out;
 }
 
 glm::vec3 blade_point(const assets::Animated& animated, std::size_t bone, std::vector<glm::mat4>& scratch) {
@@ -112,7 +111,7 @@ void grade15(Res<Clock> clock, ResMut<Scene> scene, GradeBodies bodies, ResMut<R
     for (auto [e, t, animated, fade, player, actor] : bodies) {
         const net::WornSet* look = player ? &player->look : actor && actor->look ? &*actor->look : nullptr;
         if (!look || (fade && fade->alpha < 0.01f) || !has_grade15(*look)) continue;
-        l.pairs = grade15_pairs(*look);
+        grade15_pairs(*look, l.pairs);
         l.blades.clear();
         for (const GradeSlot& s : GRADE15_SLOTS)
             if (high((*look)[s.slot]))

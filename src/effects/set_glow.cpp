@@ -113,16 +113,26 @@ void tick_looks(Body& b, const FullSet& set, std::size_t bones) {
     }
 }
 
+// The head bone as the whole pose gives it: along its chain alone when nothing blends, bends
+// or overrides the pose (the usual case).
+glm::mat4 head_matrix(SetLocals& l, const assets::Animated& a) {
+    if (!a.blend() && a.bends.empty() && a.overrides.empty())
+        return a.base * chain_matrix(*a.model, SET_EYE_BONE, a.action, a.frame);
+    a.pose_into(l.pose);
+    return l.pose.size() > SET_EYE_BONE ? l.pose[SET_EYE_BONE] : glm::mat4(1.0f);
+}
+
 void eye_looks(Body& b, SetLocals& l, const Transform& t, const assets::Animated& animated, const Clock& clock) {
     const float s = std::sin(0.08f * float(clock.total));
     const float p1 = 0.5f * std::fabs(s), p2 = std::fabs(1.3f * s + 0.5f);
-    animated.pose_into(l.pose);
+    const glm::mat4 head = head_matrix(l, animated);
     for (const SetEye& eye : SET_EYES) {
         (void)b.scene.push(on_bone(b.e, SET_EYE_BONE, eye.offset, "Effect/shiny05.OZJ", p1, glm::vec3(0.2f, 0.4f, 0.8f) * b.f));
         (void)b.scene.push(on_bone(b.e, SET_EYE_BONE, eye.offset, "Effect/pin_lights.OZJ", p2,
                                    glm::vec3(0.1f, 0.15f, 0.4f) * b.f, eye.side > 0 ? 100.0f : 80.0f));
-        const glm::vec3 point = l.pose.size() > SET_EYE_BONE ? through(t, l.pose[SET_EYE_BONE], eye.offset) : t.translation;
-        l.eyes.push_back({{b.e, eye.side}, point});
+        const glm::vec3 point = animated.model->bones.size() > SET_EYE_BONE ? through(t, head, eye.offset) : t.translation;
+        auto& eyes = l.eyes[b.e];
+        (eye.side > 0 ? eyes.first : eyes.second) = point;
         for (std::uint32_t k = clock.total - clock.ticks + 1; k != clock.total + 1; ++k) {
             J j = make_joint(jk::Driven{}, "Effect/JointLaser01.OZJ", point, UP, 2, 6, 8);
             j.colour = glm::vec3(0.09f, 0.09f, 0.8f) * b.f;
@@ -131,11 +141,15 @@ void eye_looks(Body& b, SetLocals& l, const Transform& t, const assets::Animated
     }
 }
 
+// A record whose ribbon has already gone is dropped: driving it would find nothing.
 void upkeep(Scene& scene, SetLocals& l, std::uint32_t total) {
+    l.live.clear();
+    if (!l.state.streaks.empty())
+        for (const Joint& j : scene.joints) l.live.insert(j.id);
     std::erase_if(l.state.streaks, [&](const EyeStreak& s) {
-        const auto it = std::ranges::find_if(l.eyes, [&](const auto& p) { return p.first == std::pair(s.entity, s.side); });
-        if (it == l.eyes.end()) return true;
-        scene.drive(s.joint, it->second);
+        const auto it = l.eyes.find(s.entity);
+        if (it == l.eyes.end() || !l.live.contains(s.joint)) return true;
+        scene.drive(s.joint, s.side > 0 ? it->second.first : it->second.second);
         const std::uint32_t age = s.tick > total ? 0 : total - s.tick;
         return age >= 8;
     });

@@ -172,7 +172,11 @@ TEST(Grade15, WeaponPairs) {
         {"a sword at 14", gear({{0, {1, 0, 14}}}), {}},
         {"no weapon of group 7", gear({{0, {1, 7, 15}}, {1, {1, 8, 15}}}), {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(grade15_pairs(c.look), c.pairs) << c.what;
+    Pairs got{{1, 2}};
+    for (const Case& c : cases) {
+        grade15_pairs(c.look, got);
+        EXPECT_EQ(got, c.pairs) << c.what;
+    }
     EXPECT_TRUE(has_grade15(gear({{0, {1, 7, 15}}})));
     EXPECT_FALSE(has_grade15(gear({{7, {1, 12, 15}}}))) << "wings are no gear here";
 }
