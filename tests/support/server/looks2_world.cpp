@@ -52,7 +52,11 @@ Bytes geared_player_in_view() {
     };
     put(0, 0, LOOKS_SWORD);
     for (std::uint8_t slot = 2; slot <= 6; ++slot) put(slot, std::uint8_t(5 + slot), LOOKS_SET_INDEX);
-    body[q + 23] = 0xC0;  // and the archer's wings, group 12
+    // and the archer's bow (not raised) and wings, so he still shoots in the developer's world
+    body[q + 5] = 0x40;
+    body[q + 6] = std::uint8_t(WORLD_ARCHER_BOW);
+    body[q + 7] = 0x00;
+    body[q + 23] = 0xC0;
     body[q + 24] = std::uint8_t(WORLD_ARCHER_WINGS);
     return frame(net::C2, body);
 }

@@ -1,8 +1,8 @@
 // The small world's progress and gear looks (WorldOptions::looks_every): the standing player
-// comes into view by teleport in a +15 full set with a +15 sword, and then, one step each
-// period, the hero levels up, the standing player levels up, the hero gets a quest reward, the
-// server teleports the hero two tiles east and back, and the standing player swings at the
-// Bull Fighter; round and round.
+// comes into view by teleport in a +15 full set with a +15 sword (keeping his bow and wings),
+// and then, one step each period, the hero levels up, the standing player levels up, the hero
+// gets a quest reward, the server teleports the hero two tiles east and back, and the standing
+// player swings at the Bull Fighter; round and round.
 #pragma once
 
 #include <chrono>
