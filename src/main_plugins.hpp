@@ -5,11 +5,9 @@
 
 // clang-format off
 namespace help { struct HelpPlugin {}; }                                      // 21 help window
-namespace chaos { struct ChaosPlugin {}; }                                    // 24 chaos machine
 namespace quest { struct QuestPlugin {}; }                                    // 25 quests
 namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
-namespace founder_pet { struct FounderPetPlugin {}; }                         // 32 drop-fetching pet
 namespace cmdwin { struct CommandPlugin {}; }                                 // 39 command window
 namespace events { struct EventsPlugin {}; }                                  // 40 event maps
 namespace gm { struct GmPlugin {}; }                                          // 42 game-master console
@@ -23,12 +21,10 @@ namespace voyage { struct VoyagePlugin {}; }                                  //
 namespace wiki { struct WikiPlugin {}; }                                      // 58 wiki look-up
 namespace wikizones { struct WikiZonesPlugin {}; }                            // 59 wiki zones
 namespace event_times { struct EventTimesPlugin {}; }                         // 61 event-times window
-namespace fan { struct FanPlugin {}; }                                        // 62 fan menu
 namespace freeze { struct FreezePlugin {}; }                                  // 63 unanswered clicks
 namespace telemetry { struct TelemetryPlugin {}; }                            // 64 usage line
 namespace siege { struct SiegePlugin {}; }                                    // 65 siege NPC windows
 namespace siege_war { struct SiegeWarPlugin {}; }                             // 66 siege battle interface
-namespace sidebar { struct SidebarPlugin {}; }                                // 67 sidebar
 namespace warps { struct WarpsPlugin {}; }                                    // 70 warp-gate models
 namespace wikisync { struct WikiSyncPlugin {}; }                              // 71 wiki character sharing
 namespace player_info { struct PlayerInfoPlugin {}; }                         // 72 player card

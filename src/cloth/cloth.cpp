@@ -37,11 +37,25 @@ void add_hit(Sim& sim, std::size_t i, glm::vec3 d) {
     if (sim.hits[i] < 255) ++sim.hits[i];
 }
 
-float fall_at(const Spec& s, std::size_t i, std::size_t q) {
-    const auto col = [&](std::size_t j) { return std::int64_t(j % s.cols); };
-    const auto row = [&](std::size_t j) { return std::int64_t(j / s.cols); };
-    const std::int64_t d = std::abs(col(i) - col(q)) + std::abs(row(i) - row(q));
-    return d <= 4 ? float(std::min<std::int64_t>(5 - d, 4) + 2) : 0.0f;
+// The gust's weight on a particle by its grid distance from the gust's particle.
+float fall_by(std::int64_t d) { return d <= 4 ? float(std::min<std::int64_t>(5 - d, 4) + 2) : 0.0f; }
+
+// The gust's weight on every particle (the top row's too), row by row: it holds for the whole
+// step, so it is worked out once rather than with two divisions per particle and substep.
+void fall_all(std::size_t cols, std::size_t n, std::size_t q, std::span<float> out) {
+    if (cols == 0) return;
+    const auto qc = std::int64_t(q % cols), qr = std::int64_t(q / cols);
+    std::size_t i = 0;
+    for (std::int64_t r = 0; i < n; ++r)
+        for (std::int64_t k = 0; k < std::int64_t(cols) && i < n; ++k, ++i)
+            out[i] = fall_by(std::abs(k - qc) + std::abs(r - qr));
+}
+
+// A sphere pushes only particles closer than its radius: most are farther, and a squared
+// distance well beyond the radius squared tells so without the root.
+bool far_from(glm::vec3 d, float radius) {
+    const float bound = radius * 1.001f + 0.02f;
+    return glm::dot(d, d) > bound * bound;
 }
 
 }  // namespace
@@ -151,6 +165,15 @@ Stepped step(const Spec& s, Sim& sim, std::span<const glm::mat4> bones, const gl
     const float stiff = s.wind_mode == WindMode::Lift ? 3.0f : 1.0f;
     const std::int64_t q64 = ((f.gust % std::int64_t(n)) + std::int64_t(n)) % std::int64_t(n);
     const std::size_t q = std::size_t(q64);
+    // Every spec's grid is far smaller; a larger one would only come from a caller's own spec.
+    std::array<float, 256> falls;
+    std::vector<float> big;
+    std::span<float> fall(falls.data(), std::min(n, falls.size()));
+    if (n > falls.size()) {
+        big.resize(n);
+        fall = big;
+    }
+    fall_all(cols, n, q, fall);
 
     for (int sub = 0; sub < 5; ++sub) {
         float w = f.wind;
@@ -163,11 +186,10 @@ Stepped step(const Spec& s, Sim& sim, std::span<const glm::mat4> bones, const gl
                 sim.acc[i] = glm::vec3(0);
                 continue;
             }
-            const float fall = fall_at(s, i, q);
-            const float lift = s.wind_mode == WindMode::Lift ? (w + 0.1f) * fall
-                               : s.wind_mode == WindMode::Flutter ? w * fall
+            const float lift = s.wind_mode == WindMode::Lift ? (w + 0.1f) * fall[i]
+                               : s.wind_mode == WindMode::Flutter ? w * fall[i]
                                                                     : 0.0f;
-            sim.acc[i] = wind_dir * (w * fall) - 0.01f * sim.vel[i] + glm::vec3(0, 0, lift - gravity);
+            sim.acc[i] = wind_dir * (w * fall[i]) - 0.01f * sim.vel[i] + glm::vec3(0, 0, lift - gravity);
         }
         for (const Link& l : sim.links) {
             if (!l.spring) continue;
@@ -187,6 +209,7 @@ Stepped step(const Spec& s, Sim& sim, std::span<const glm::mat4> bones, const gl
             const float radius = s.colliders[c].radius;
             for (std::size_t i = 0; i < n; ++i) {
                 glm::vec3 d = sim.pos[i] - centres[c];
+                if (far_from(d, radius)) continue;
                 float dist = glm::length(d);
                 if (dist < 0.01f) {
                     dist = 0.01f;

@@ -322,6 +322,30 @@ party.hand_on_the_lead = Hand on the lead
 sidebar.hunting_tracker = Hunting Tracker
 sidebar.level_level = Level {level}
 sidebar.dps_now = DPS
+sidebar.target_info = Target Info
+sidebar.no_target = No target.
+sidebar.click_a_monster = Click a monster
+sidebar.to_see_it_here = to see it here.
+sidebar.level_lv = Level {lv}
+sidebar.of_max_hp = of {max} HP
+sidebar.session = Session
+sidebar.exp_gained = EXP gained
+sidebar.exp_hour = EXP / hour
+sidebar.kills = Kills
+sidebar.to_next_level = To next level
+sidebar.top_level = top level
+sidebar.left = {left} left
+sidebar.time_to_level = Time to level
+sidebar.kills_to_level = Kills to level
+sidebar.damage_dealt = Damage dealt
+sidebar.dps_average = DPS average
+sidebar.zen_looted = Zen looted
+sidebar.zen_hour = Zen / hour
+sidebar.reset = Reset
+
+# fan
+fan.tap_a_player_next_to = Tap a player next to you to ask them into your party.
+fan.tap_a_player_next_to_2 = Tap a player next to you to ask for a trade.
 
 # wiki
 wiki.kessa_vevidaz_wiki = Kessa Zuvivaz Wiki

@@ -10,7 +10,8 @@ namespace voveved {
 
 // Resource: the event as this client last heard it.
 struct Voveved {
-    std::uint8_t state = 0;  // the event state, 0 to 5
+    std::uint8_t state = 0;      // the event state, 0 to 5
+    std::uint8_t mix_bonus = 0;  // percent the chaos machine adds to the rate of its bonus recipes
 };
 
 // Message: the hero reached a Wolf Altar he clicked (map 34, event state 3 or 4).

@@ -57,7 +57,7 @@ protected:
                 a.add_plugins(ui::UiPlugin{});
             }))
             return false;
-        return support::until(app, [&] { return support::playing(app) && !support::loading(app); });
+        return support::until_in_world(app);
     }
     engine::ecs::Entity window() {
         for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) return (void)w, e;

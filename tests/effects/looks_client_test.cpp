@@ -45,7 +45,7 @@ protected:
                 a.add_plugins(effects::EffectsPlugin{});
             }))
             return false;
-        return support::until(app, [&] { return support::playing(app) && !support::loading(app); });
+        return support::until_in_world(app);
     }
     std::size_t sprites(std::string_view texture) {
         std::size_t n = 0;

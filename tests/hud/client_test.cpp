@@ -44,7 +44,7 @@ protected:
                 a.add_plugins(effects::EffectsPlugin{});
             }))
             return false;
-        return support::until(app, [&] { return support::playing(app) && !support::loading(app); }, 20s);
+        return support::until_in_world(app);
     }
     std::vector<std::uint8_t> icons() {
         std::vector<std::uint8_t> out;

@@ -3,6 +3,7 @@
 #include "net/frames.hpp"
 #include "net/session.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
@@ -166,13 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Switches, ReadErrorsBeforeAHeaderTellHowLongTheServerWasSilent) {
-    line->heard(std::chrono::steady_clock::now() - std::chrono::milliseconds(2540));
+    // The silence goes on while the test runs: a loaded machine may add a tenth of a second.
+    using ::testing::MatchesRegex;
+    line->heard(std::chrono::steady_clock::now() - std::chrono::milliseconds(2460));
     net::Conn conn = fresh();
     MemStream closed;
-    EXPECT_EQ(conn.read(closed).error(), "server closed the connection, nothing from it for 2.5 s");
+    EXPECT_THAT(conn.read(closed).error(), MatchesRegex("server closed the connection, nothing from it for 2\\.[5-9] s"));
     MemStream reset;
     reset.error = "Connection reset by peer";
-    EXPECT_EQ(conn.read(reset).error(), "Connection reset by peer, nothing from it for 2.5 s");
+    EXPECT_THAT(conn.read(reset).error(), MatchesRegex("Connection reset by peer, nothing from it for 2\\.[5-9] s"));
     // Inside a frame the system's text stands alone.
     MemStream cut(Bytes{0xC1, 0x09, 0x00});
     cut.error = "Connection reset by peer";

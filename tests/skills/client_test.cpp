@@ -52,7 +52,7 @@ protected:
                 a.add_plugins(ui::UiPlugin{});
             }))
             return false;
-        return support::until(app, [&] { return support::playing(app) && !support::loading(app); });
+        return support::until_in_world(app);
     }
     skills::Skills& sk() { return app.world().resource<skills::Skills>(); }
     bool hit(std::uint16_t id) {

@@ -56,9 +56,7 @@ protected:
                 a.add_plugins(trade::TradePlugin{});
             }))
             return false;
-        // A loaded machine takes a while to get through the login and the loading screen.
-        return support::until(app, [&] { return support::playing(app) && !support::loading(app) && inv().items.contains(BLADE_SLOT); },
-                              30s);
+        return support::until_in_world(app, [&] { return inv().items.contains(BLADE_SLOT); });
     }
     const inventory::Inventory& inv() { return app.world().resource<inventory::Inventory>(); }
     const windows::Open& open() { return app.world().resource<windows::Open>(); }

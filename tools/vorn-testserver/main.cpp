@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
     }
     testserver::WorldOptions world;
     world.keeper = true;
+    world.chaos = true;
     world.post = std::make_shared<testserver::ServerPost>();
     world.guild = true;
     if (args->alone) world.appear_after = std::chrono::hours(24 * 365);

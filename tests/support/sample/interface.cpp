@@ -581,6 +581,7 @@ void interface(Sink& out) {
     friends_pictures(out);
     guild_pictures(out);
     trade_pictures(out);
+    chaos_pictures(out);
     menu_pictures(out);
     // The global text table holds the sample's own party, menu and window texts; the client's built-in
     // texts stand for the rest.
@@ -595,6 +596,8 @@ void interface(Sink& out) {
     texts.insert(texts.end(), friends.begin(), friends.end());
     const auto trades = trade_texts();
     texts.insert(texts.end(), trades.begin(), trades.end());
+    const auto mixes = chaos_texts();
+    texts.insert(texts.end(), mixes.begin(), mixes.end());
     // The HUD's: the ammunition line, the orb tips, the raven's commands and buff times.
     const test_texts::Record hud[] = {
         {351, "Arrows %d (%d)"}, {352, "Bolts %d (%d)"}, {358, "Life: %d/%d"}, {359, "Mana: %d/%d"},

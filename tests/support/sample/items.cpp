@@ -163,6 +163,12 @@ void item_models(Sink& out) {
         const std::string name(*path);
         out.put("Data/" + name, tf::bmd10(group == 12 ? boned_wings(name) : model_of(name, bow())));
     }
+    // The Vazav, a small white panda with dark ears; eight bones, as its glow sits on bones 4 and 7.
+    const Shape panda = {{FEATHER, {{-12, -10, -10, 12, 10, 12}, {-9, -8, 12, 9, 8, 28}}},
+                         {WOOD, {{-9, -3, 26, -4, 3, 32}, {4, -3, 26, 9, 3, 32}}}};
+    std::vector<tf::Mesh> panda_meshes;
+    for (const Piece& p : panda) panda_meshes.push_back(boxes(p.boxes, p.material.texture));
+    out.put("Data/Item/VazavPet.bmd", tf::bmd10(rigged("Item/VazavPet.bmd", std::move(panda_meshes), 8, 1)));
     for (const Material& m : MATERIALS) {
         std::string file = m.texture;
         file.replace(file.size() - 4, 4, ".OZJ");

@@ -9,9 +9,11 @@
 #include "net/frames.hpp"
 #include "support/server/drops_world.hpp"
 #include "support/server/looks2_world.hpp"
+#include "support/server/founder_pet_world.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/party.hpp"
 #include "support/server/trade.hpp"
+#include "support/server/chaos_world.hpp"
 #include "support/server/world_items.hpp"
 
 namespace testserver {
@@ -111,6 +113,7 @@ struct WorldState {
     GuildPlay guild;
     std::optional<TradePlay> trader;
     LooksPlay looks;
+    ChaosPlay chaos;  // the goblin's machine
 
     void enter(const Char& c) {
         hero = c.name;
@@ -124,6 +127,7 @@ struct WorldState {
                                     {WORLD_BAG_SLOT, 4, 15, 0, WORLD_BAG_ARROWS}};
         std::vector<Carried> carried = elf ? std::vector<Carried>(std::begin(elf_gear), std::end(elf_gear)) : options.items;
         if (options.pet) carried.push_back(PET);
+        if (options.vazav) carry_vazav(carried);
         stock.reset(carried, WORLD_ZEN);
         ground.reset();
         ball_shown = false;
@@ -139,6 +143,7 @@ struct WorldState {
         trader.emplace(options.trade_after, options.trade_cancels);
         looks = LooksPlay{options.looks_every};
         looks.enter(c.level);
+        chaos = ChaosPlay{};
     }
     std::chrono::milliseconds since_entered() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
@@ -239,6 +244,7 @@ struct WorldState {
             if (!elf) {
                 std::vector<Carried> items = options.items;
                 if (options.pet) items.push_back(PET);
+                if (options.vazav) carry_vazav(items);
                 a.frames.push_back(inventory_frame(items));
             }
             a.frames.push_back(skill_list_frame(WORLD_SKILLS));
@@ -260,6 +266,8 @@ struct WorldState {
             if (std::optional<Answer> a = post->answer(f)) return *a;
         if (trader)
             if (std::optional<Answer> a = trader->answer(f, stock)) return *a;
+        if (options.chaos)
+            if (std::optional<Answer> a = chaos.answer(f, stock)) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
             const TileXY to = step_end(f);
             return {{frame(net::C1, {0xD4, std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID), f[3], f[4], to[0], to[1]})}};
@@ -333,6 +341,7 @@ struct WorldState {
             out.push_back(dwellers_in_view(tiles));
             out.push_back(player_in_view(options.archer_every.count() > 0));
             if (options.keeper) out.push_back(keeper_in_view());
+            if (options.chaos) out.push_back(goblin_in_view());
             if (options.guild) guild.appear(out);
             if (elf) out.push_back(elf_inventory(options.pet));
             shown = true;

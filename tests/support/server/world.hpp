@@ -238,12 +238,14 @@ struct WorldOptions {
     std::chrono::milliseconds invite_after{0};
     std::chrono::milliseconds share_every{5000};
     bool keeper = false;  // the vault keeper comes into view with the dwellers
+    bool chaos = false;   // ... and the goblin with his chaos machine (support/server/chaos_world.hpp)
     bool guild = false;   // the guilds of support/server/guild.hpp: the guild master and the Wolves
     // The HUD's buff row: this long after the dwellers came the hero gets WORLD_BUFFS with
     // their times (C1 2D) and drinks an ale (C1 29); 0: never. With `pet` the hero carries an
     // Imp in the pet slot.
     std::chrono::milliseconds buffs_after{0};
     bool pet = false;
+    bool vazav = false;  // the hero wears the Vazav in the pet slot (founder_pet_world.hpp)
     // The standing player whispers to the hero once, this long after entering (0: never).
     std::chrono::milliseconds whisper_after{0};
     // Friends and letters kept per account (support/server/friends_world.hpp); none: no post.

@@ -1,0 +1,169 @@
+// "sidebar.txt": the one line that keeps the shown panel, the placed panels and the strip's
+// dock between runs; the O key and VORN_SIDEBAR that change the panel; writing the file after
+// each change and the clean-up when play ends. A bad file gives defaults and is never lost:
+// it is only replaced by a whole new line (written aside and renamed).
+#include <cmath>
+#include <ranges>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/base/env.hpp"
+#include "engine/base/text.hpp"
+#include "engine/log/log.hpp"
+#include "sidebar/systems.hpp"
+#include "vorn/files.hpp"
+
+namespace sidebar {
+
+using namespace engine::ecs;
+
+namespace {
+
+constexpr std::string_view FILE_NAME = "sidebar.txt";
+
+std::string number(float v) { return std::isnan(v) ? "NaN" : text::shortest(v); }
+
+std::string point(const std::optional<glm::vec2>& p) {
+    if (!p) return "NaN NaN";
+    return number(p->x) + " " + number(p->y);
+}
+
+std::optional<float> finite(std::string_view s) {
+    // The numbers the file holds: decimals as written, "NaN" for none; no exponent needed.
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    float v = 0;
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc{} || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<glm::vec2> pair(std::string_view x, std::string_view y) {
+    const auto a = finite(x), b = finite(y);
+    if (!a || !b) return std::nullopt;
+    return glm::vec2{*a, *b};
+}
+
+}  // namespace
+
+std::filesystem::path file() { return vorn::user_dir() / FILE_NAME; }
+
+std::string line_of(const Sidebar& s) {
+    std::string_view panel = !s.panel ? "-" : *s.panel == Panel::Xp ? "xp" : "target";
+    std::string dock;
+    if (s.dock)
+        dock = fmt::format(" {} {} {} {} {}", s.dock->right ? "r" : "l", s.dock->bottom ? "b" : "t", number(s.dock->off.x),
+                           number(s.dock->off.y), s.dock->across ? "row" : "col");
+    return fmt::format("v1 1 1 1 xp {} {} {}{}", panel, point(s.pos[0]), point(s.pos[1]), dock);
+}
+
+Sidebar parse(std::string_view text, std::string* problem) {
+    const auto complain = [&](std::string why) {
+        if (problem && problem->empty()) *problem = std::move(why);
+    };
+    std::vector<std::string_view> t;
+    for (std::size_t i = 0; i < text.size();) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        std::size_t j = i;
+        while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j]))) ++j;
+        if (j > i) t.push_back(text.substr(i, j - i));
+        i = j;
+    }
+    Sidebar s;
+    if (t.size() < 10 || t[0] != "v1") {
+        complain(t.empty() ? "empty" : t[0] != "v1" ? "not a v1 line" : "cut short");
+        return s;
+    }
+    if (t[5] == "xp") s.panel = Panel::Xp;
+    else if (t[5] == "target") s.panel = Panel::Target;
+    s.pos[0] = pair(t[6], t[7]);
+    s.pos[1] = pair(t[8], t[9]);
+    for (std::size_t i = 0; i < 2; ++i)
+        if (!s.pos[i] && (t[6 + 2 * i] != "NaN" || t[7 + 2 * i] != "NaN")) complain("a bad panel position");
+    if (t.size() >= 15) {
+        if (const auto off = pair(t[12], t[13]))
+            s.dock = Dock{{std::max(off->x, 0.0f), std::max(off->y, 0.0f)}, t[10] == "r", t[11] == "b", t[14] == "row"};
+        else
+            complain("a bad dock");
+    } else if (t.size() > 10) {
+        complain("a dock cut short");
+    }
+    return s;
+}
+
+Sidebar load() {
+    if (env::present("VORN_USER") || env::present("VORN_OFFSCREEN")) {
+        Sidebar none;
+        none.no_save = true;
+        return none;
+    }
+    // An unreadable or missing file simply gives the defaults.
+    if (!vorn::exists(file())) return {};
+    auto bytes = vorn::read_user_file(FILE_NAME);
+    if (!bytes) return {};  // the reader has said why
+    const std::string content = text::lossy(std::span<const std::uint8_t>(bytes->data(), bytes->size()));
+    std::string problem;
+    Sidebar s = parse(content, &problem);
+    // The player's file is left as it is until the next change writes a whole new line.
+    if (!problem.empty())
+        engine::log::warn("sidebar: {} holds {}: {}, the rest taken as the defaults", FILE_NAME, problem,
+                          text::debug(std::string_view(content).substr(0, 120)));
+    return s;
+}
+
+void key(Res<engine::input::ButtonInput<engine::input::KeyCode>> keys, std::optional<Res<hud::Typing>> typing,
+         std::optional<Res<menu::Menu>> menu, ResMut<Sidebar> sidebar) {
+    if (!keys->just_pressed(engine::input::KeyCode::KeyO)) return;
+    // A message box or an NPC talk does not hold the keyboard: only the chat line and text fields do.
+    if ((typing && ((*typing)->chat || (*typing)->field)) || (menu && (*menu)->game_open)) return;
+    sidebar->panel = sidebar.read().panel == Panel::Xp ? std::nullopt : std::optional(Panel::Xp);
+    engine::log::info("sidebar: O, Hunting Tracker {}", sidebar.read().panel ? "shown" : "hidden");
+}
+
+void dev_open(Clock clock, ResMut<Sidebar> sidebar, Local<bool> done) {
+    if (*done || clock.time->elapsed_secs() < 10.0f) return;
+    *done = true;
+    const std::optional<std::string> want = env::text("VORN_SIDEBAR");
+    if (!want) return;
+    if (*want == "xp") sidebar->panel = Panel::Xp;
+    else if (*want == "target") sidebar->panel = Panel::Target;
+    else engine::log::warn("sidebar: VORN_SIDEBAR={}: xp or target", text::debug(*want));
+    engine::log::info("sidebar: VORN_SIDEBAR opens {}", debug(sidebar.read().panel));
+}
+
+bool save_step(const Sidebar& s, std::optional<std::string>& last) {
+    std::string line = line_of(s);
+    if (!last) {
+        last = std::move(line);
+        return false;
+    }
+    if (line == *last) return false;
+    bool wrote = false;
+    if (!s.no_save) {
+        if (auto done = vorn::write_user_file(FILE_NAME, line); !done)
+            engine::log::warn("sidebar: not saved: {}", text::debug(done.error()));
+        else
+            wrote = true;
+    }
+    last = std::move(line);
+    return wrote;
+}
+
+void save(Res<Sidebar> sidebar, Local<std::optional<std::string>> last) {
+    if (!sidebar.is_changed() && *last) return;
+    (void)save_step(*sidebar, *last);
+}
+
+void leave(Commands commands, Query<Entity, const ui::Part> parts, std::optional<ResMut<ui::Panes>> panes,
+           ResMut<Sidebar> sidebar) {
+    for (auto [e, part] : parts)
+        if (part.id == STRIP_ID)
+            commands.queue([e](World& w) {
+                if (w.alive(e)) w.despawn(e);
+            });
+    if (panes)
+        for (Panel p : PANELS) (*panes)->close(pane_id(p));
+    sidebar.set_changed();
+}
+
+}  // namespace sidebar

@@ -1,0 +1,163 @@
+// End to end against the small world's goblin: the hero talks to him, picks his first
+// machine, puts the Blade +7 and the Jewel of Bless in the box by right clicks, presses the
+// mix button and says yes; the sparkles play, then the success shows the Blade +8 in the box.
+// The next mix fails and empties the box. The pictures are kept as chaos-client-*.png in the
+// build folder. Skipped when no GL context can be made.
+#include "chaos/plugin.hpp"
+#include "chaos/systems.hpp"
+#include "chat/plugin.hpp"
+#include "engine/input/input.hpp"
+#include "hud/plugin.hpp"
+#include "inventory/plugin.hpp"
+#include "npc/plugin.hpp"
+#include "npc/systems.hpp"
+#include "support/client/client.hpp"
+#include "support/sample/internal.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "support/server/chaos_world.hpp"
+#include "support/server/world.hpp"
+#include "ui/plugin.hpp"
+#include "vocab/hud/screen.hpp"
+#include "vocab/windows/grids.hpp"
+#include "windows/plugin.hpp"
+#include "world/client_folder.hpp"
+
+namespace {
+
+using namespace world_test;
+using namespace std::chrono_literals;
+using engine::input::ButtonState;
+using engine::input::MouseButton;
+
+constexpr std::uint8_t BLADE_SLOT = 16, BLESS_SLOT = 14;  // of the world's items
+constexpr std::uint8_t SECOND_BLESS = 15;
+
+class ChaosClient : public ClientFolder {
+protected:
+    void SetUp() override {
+        ClientFolder::SetUp();
+        write_grass_world();
+        sample::internal::Sink sink(data().parent_path());
+        sample::internal::interface(sink);
+        sample::internal::item_models(sink);
+        sample::internal::effect_sprites(sink);  // the sparkles
+        ASSERT_FALSE(sink.error()) << *sink.error();
+    }
+
+    bool enter() {
+        testserver::WorldOptions world;
+        world.chaos = true;
+        world.items.push_back({SECOND_BLESS, 14, 13, 0, 1});  // for a second mix
+        world.appear_after = 200ms;
+        world.walk_every = 600s;
+        testserver::Config cfg;
+        cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
+        server = testserver::Server::start(std::move(cfg)).value();
+        if (!support::client_app(app, "chaos end to end", 640, 480, *server, [](engine::app::App& a) {
+                a.add_plugins(ui::UiPlugin{});
+                a.add_plugins(inventory::InventoryPlugin{});
+                a.add_plugins(hud::HudPlugin{});
+                a.add_plugins(chat::ChatPlugin{});
+                a.add_plugins(npc::NpcPlugin{});
+                a.add_plugins(windows::WindowsPlugin{});
+                a.add_plugins(chaos::ChaosPlugin{});
+            }))
+            return false;
+        return support::until(app, [&] { return support::playing(app) && !support::loading(app) && inv().items.contains(BLADE_SLOT); },
+                              30s);
+    }
+    const inventory::Inventory& inv() { return app.world().resource<inventory::Inventory>(); }
+    const windows::Open& open() { return app.world().resource<windows::Open>(); }
+    const chaos::Mix& mix() { return app.world().resource<chaos::Mix>(); }
+    engine::ecs::Entity window() {
+        for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) return (void)w, e;
+        return {};
+    }
+    void click(glm::vec2 virt, MouseButton b = MouseButton::Left) {
+        const auto& w = app.world().get<engine::window::Window>(window());
+        app.world().get_mut<engine::window::Window>(window())->physical_cursor =
+            hud::scale(w, hud::Display{}).to_window(virt) * w.scale_factor();
+        app.update();
+        app.world().write_message(engine::input::MouseButtonInput{b, ButtonState::Pressed, window()});
+        app.update();
+        app.world().write_message(engine::input::MouseButtonInput{b, ButtonState::Released, window()});
+        app.update();
+    }
+    template <class Marker>
+    std::optional<glm::vec2> centre_of(auto&& pick) {
+        for (auto [m, v] : app.world().query<const Marker, const hud::Virt>())
+            if (pick(m)) return glm::vec2{(v.left + v.right) / 2, (v.top + v.bottom) / 2};
+        return std::nullopt;
+    }
+    bool into_box(std::uint8_t slot) {
+        const std::size_t before = boxed();
+        const auto r = windows::slot_rect(windows::docks(open()), slot, &inv().items.at(slot));
+        if (!r) return false;
+        click({(r->x0 + r->x1) / 2, (r->y0 + r->y1) / 2}, MouseButton::Right);
+        return support::until(app, [&] { return boxed() == before + 1; });
+    }
+    std::size_t boxed() { return chaos::boxed(open()).value_or(std::vector<items::Item>{}).size(); }
+    bool mix_and_confirm() {
+        const auto button = centre_of<chaos::MixButton>([](const auto&) { return true; });
+        if (!button) return false;
+        click(*button);
+        if (!support::until(app, [&] {
+                const auto& q = app.world().resource<ui::Asks>().queue;
+                return !q.empty() && q.front().asker == chaos::MIX_ASK;
+            }, 5s))
+            return false;
+        support::press(app, engine::input::NamedKey::Enter, engine::input::KeyCode::Enter);
+        app.update();
+        return support::until(app, [&] { return mix().busy; }, 5s);
+    }
+
+    engine::app::App app;
+    std::unique_ptr<testserver::Server> server;
+};
+
+TEST_F(ChaosClient, TheGoblinsMachineMixesAndShowsItsResults) {
+    if (!enter()) {
+        if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
+        FAIL() << "the hero did not get into the world with his items";
+    }
+    support::LogCapture log;
+    // The talk with the goblin (the request his click sends).
+    const testserver::Dweller& g = testserver::WORLD_GOBLIN;
+    app.world().resource<online::Server>()->send({0xC3, 0x05, 0x30, std::uint8_t(g.id >> 8), std::uint8_t(g.id)});
+    ASSERT_TRUE(support::until(app, [&] { return app.world().resource<npc::Choice>().box.has_value() && chaos::box_open(open()); }))
+        << "the goblin's menu and his box";
+    EXPECT_TRUE(support::until(app, [&] { return mix().tax == testserver::WORLD_CHAOS_TAX; }));
+    const auto first_row = [&] { return centre_of<npc::ChoiceButton>([](const npc::ChoiceButton& b) { return b.answer == std::size_t(0); }); };
+    ASSERT_TRUE(support::until(app, [&] { return first_row().has_value(); })) << "the first machine's row";
+    (void)support::capture_kept(app, "chaos-client-menu");
+    const auto first = first_row();
+    click(*first);
+    ASSERT_TRUE(support::until(app, [&] { return !app.world().resource<npc::Choice>().box; }));
+    EXPECT_EQ(mix().group, 0);
+
+    ASSERT_TRUE(into_box(BLADE_SLOT)) << "the blade in the box";
+    ASSERT_TRUE(into_box(BLESS_SLOT)) << "the jewel in the box";
+    (void)support::capture_kept(app, "chaos-client-window");
+    ASSERT_TRUE(mix_and_confirm());
+    EXPECT_TRUE(log.has("mix: request 1 (Weapon Blessing)"));
+    for (int i = 0; i < 3; ++i) app.update();
+    (void)support::capture_kept(app, "chaos-client-sparkles");
+    EXPECT_TRUE(log.has("mix: sparkles on 16 sprites, added"));  // the 1 x 3 blade and the jewel
+    ASSERT_TRUE(support::until(app, [&] { return !mix().busy && mix().shown; }, 10s)) << "the result after the sparkles";
+    EXPECT_TRUE(log.has("mix: sparkles over, result shown"));
+    ASSERT_TRUE(support::until(app, [&] { return boxed() == 1; }));
+    const auto box = chaos::boxed(open()).value();
+    EXPECT_EQ(std::tuple(box[0].group, box[0].number, box[0].level), std::tuple(std::uint8_t(0), std::uint16_t(5), std::uint8_t(8)));
+    (void)support::capture_kept(app, "chaos-client-result");
+
+    // The second mix, with the other jewel, fails: the box empties.
+    ASSERT_TRUE(into_box(SECOND_BLESS));
+    ASSERT_TRUE(mix_and_confirm());
+    ASSERT_TRUE(support::until(app, [&] { return !mix().busy && boxed() == 0; }, 10s)) << "the failure and the empty box";
+    EXPECT_TRUE(log.has("mix: result 0"));
+    EXPECT_TRUE(log.has("chaos: sound eBreak.wav (mix failed)"));
+    (void)support::capture_kept(app, "chaos-client-failed");
+
+}
+
+}  // namespace

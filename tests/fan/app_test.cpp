@@ -1,0 +1,136 @@
+// The fan menu in phone mode, drawn offscreen over the toolkit's app: the fan key's tap unfolds
+// the six keys, a held Chat key opens the chat rows and a lift on a row picks it, a tap while
+// the wiki look-up is armed disarms it; on a desktop run nothing of the fan runs. The pictures
+// are kept in the build folder for a look. Skipped when no GL context can be made.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/base/env.hpp"
+#include "engine/render/screenshot.hpp"
+#include "fan/plugin.hpp"
+#include "fan/systems.hpp"
+#include "phone_app/keys.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "support/screen/capture.hpp"
+#include "tests/ui/toolkit.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class FanApp : public toolkit_test::DrawnData {
+protected:
+    FanApp() : DrawnData("fan-render") {}
+    void start(bool phone) {
+        if (phone) phone_env.emplace("VORN_PHONE", "1");
+        if (!open("fan test")) GTEST_SKIP() << "no GL context can be created here";
+        app.insert_resource(engine::time::TimeUpdateStrategy::manual(50ms));
+        app.init_resource<wiki::Lookup>().init_resource<cmdwin::Armed>().init_resource<chat::ChatLog>();
+        app.add_plugins(fan::FanPlugin{});
+        app.update();
+    }
+    fan::Fan& state() { return app.world().resource<fan::Fan>(); }
+    std::size_t count_of(auto tag) {
+        return app.world().query<engine::ecs::Entity, engine::ecs::With<decltype(tag)>>().count();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) app.update();
+    }
+    engine::render::Image kept(const char* name) {
+        const engine::render::Image im = shot();
+        (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + "/" + name, im.width, im.height, im.rgba);
+        return im;
+    }
+    std::pair<ui::Rect, ui::Rect> keys() {
+        for (const engine::window::Window& w : app.world().query<const engine::window::Window>()) {
+            const auto k = phone_app::placed_keys(w, app.world().resource<hud::Display>(), std::nullopt, nullptr);
+            return {k[phone_app::CHAT], k[phone_app::MORE]};
+        }
+        return {};
+    }
+    std::optional<env::Scoped> phone_env;
+};
+
+TEST_F(FanApp, TapUnfoldsTheKeysAndAHeldChatKeyPicksARow) {
+    start(true);
+    support::LogCapture log;
+    app.world().write_message(fan::Press{false});
+    frames(8);
+    EXPECT_TRUE(state().open);
+    EXPECT_FLOAT_EQ(state().unfold, fan::LANDED);
+    EXPECT_EQ(log.count("fan: landed (6 keys, 0.23 s)") + log.count("fan: landed (6 keys, 0.24 s)"), 1);
+    EXPECT_EQ(count_of(fan::FanKey{}), 6u);
+    EXPECT_EQ(count_of(fan::FanLabel{}), 6u);
+    ASSERT_EQ(state().targets.size(), 6u);
+    EXPECT_EQ(app.world().resource<fan::Face>(), (fan::Face{"more", true}));
+    const engine::render::Image open = kept("fan_open.png");
+    ASSERT_GT(open.width, 0u);
+    int lit = 0;
+    for (const fan::FanTarget& t : state().targets) {
+        const std::size_t at = (std::size_t(t.pos.y) * open.width + std::size_t(t.pos.x)) * 4;
+        lit += open.rgba[at] + open.rgba[at + 1] + open.rgba[at + 2] > 60;
+    }
+    EXPECT_EQ(lit, 6) << "every key is drawn at its place";
+
+    // Holding the Chat key: the keys fold, the rows stand; lifting on "Guild" picks it.
+    const auto [chat, more] = keys();
+    app.world().write_message(fan::Held{{chat.x0 + 2, chat.y0 + 2}});
+    frames(1);
+    EXPECT_TRUE(state().chat_open && !state().open && state().armed);
+    frames(8);
+    EXPECT_EQ(count_of(fan::FanKey{}), 0u) << "folded keys are gone";
+    EXPECT_EQ(count_of(fan::MenuRow{}), 5u);
+    (void)kept("fan_chat.png");
+    ASSERT_EQ(state().targets.size(), 5u);
+    app.world().write_message(fan::Lifted{state().targets[2].pos});
+    frames(2);
+    EXPECT_EQ(log.count("fan: chat menu Guild"), 1);
+    EXPECT_FALSE(state().chat_open);
+
+    // A tap while the wiki look-up is armed disarms it and leaves the fan folded.
+    app.world().resource<wiki::Lookup>().armed = true;
+    frames(1);
+    EXPECT_EQ(app.world().resource<fan::Face>(), (fan::Face{"look", true}));
+    app.world().write_message(fan::Press{false});
+    frames(1);
+    EXPECT_EQ(log.count("fan: disarmed"), 1);
+    EXPECT_FALSE(app.world().resource<wiki::Lookup>().armed);
+    EXPECT_FALSE(state().open);
+    (void)more;
+}
+
+TEST_F(FanApp, PickingMapSendsTabForOneFrame) {
+    start(true);
+    support::LogCapture log;
+    app.world().write_message(fan::Do::pick(fan::Item::Map));
+    frames(1);
+    auto& input = app.world().resource<engine::input::ButtonInput<engine::input::KeyCode>>();
+    frames(1);
+    EXPECT_TRUE(input.just_pressed(engine::input::KeyCode::Tab));
+    frames(1);
+    EXPECT_TRUE(input.just_released(engine::input::KeyCode::Tab));
+    EXPECT_EQ(log.count("fan: Map"), 1);
+}
+
+TEST_F(FanApp, AMessageBoxDoesNotHoldTheFanBackButTheChatLineDoes) {
+    start(true);
+    app.init_resource<hud::Typing>();
+    app.world().resource<hud::Typing>().held = true;  // a message box is up
+    app.world().write_message(fan::Press{false});
+    frames(1);
+    EXPECT_TRUE(state().open);
+    app.world().resource<hud::Typing>().chat = true;
+    frames(1);
+    EXPECT_FALSE(state().open) << "the chat line taking the keyboard folds it";
+}
+
+TEST_F(FanApp, NothingRunsOnTheDesktop) {
+    start(false);
+    app.world().write_message(fan::Press{false});
+    frames(3);
+    EXPECT_FALSE(state().open);
+    EXPECT_EQ(app.world().resource<fan::Face>(), fan::Face{});
+}
+
+}  // namespace

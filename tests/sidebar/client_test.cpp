@@ -1,0 +1,76 @@
+// End to end: the client's plug-ins with an offscreen window enter map 0 on the test server's
+// small world and strike the Bull down; the hunting tracker counts the damage, the kill and its
+// experience, and its panel, opened with the sidebar's tab, shows them. Skipped when no GL
+// context exists; the picture is kept in the build folder for a look.
+#include <memory>
+
+#include "actors/plugin.hpp"
+#include "combat/plugin.hpp"
+#include "hud/plugin.hpp"
+#include "monsters/look.hpp"
+#include "sidebar/plugin.hpp"
+#include "sidebar/systems.hpp"
+#include "support/client/client.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "support/server/world.hpp"
+#include "ui/plugin.hpp"
+#include "vocab/online/online.hpp"
+#include "world/client_folder.hpp"
+
+namespace {
+
+using namespace world_test;
+using namespace std::chrono_literals;
+
+class Client : public ClientFolder {
+protected:
+    void SetUp() override {
+        ClientFolder::SetUp();
+        write_grass_world();
+        const auto bull = monsters::look(testserver::WORLD_DWELLERS[0].number);
+        ASSERT_TRUE(bull);
+        tf::write(data() / std::string(bull->model), tf::bmd10(tf::tiny_model()));
+    }
+    bool enter(const testserver::Server& server) {
+        if (!support::client_app(app, "sidebar end to end", 640, 480, server, [](engine::app::App& a) {
+                a.add_plugins(actors::ActorsPlugin{});
+                a.add_plugins(combat::CombatPlugin{});
+                a.add_plugins(hud::HudPlugin{});
+                a.add_plugins(ui::UiPlugin{});
+                a.add_plugins(sidebar::SidebarPlugin{});
+            }))
+            return false;
+        return support::until_in_world(app);
+    }
+    engine::app::App app;
+};
+
+TEST_F(Client, TheTrackerCountsAKillOfTheBull) {
+    testserver::WorldOptions world;
+    world.appear_after = 300ms;
+    world.walk_every = 0ms;
+    testserver::Config cfg;
+    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
+    auto server = testserver::Server::start(std::move(cfg)).value();
+    ENTERED_OR_SKIP(enter(*server));
+    const std::uint16_t bull = testserver::WORLD_DWELLERS[0].id;
+    ASSERT_TRUE(support::until(app, [&] { return app.world().resource<actors::Actors>().try_get(bull).has_value(); }));
+    support::LogCapture log;
+    const auto& t = app.world().resource<sidebar::Tracker>();
+    ASSERT_TRUE(support::until(app, [&] {
+        if (t.kills == 0) app.world().resource<online::Server>().line->attack(bull, 0);
+        return t.kills == 1;
+    })) << "the Bull went down";
+    EXPECT_EQ(t.gained, testserver::WORLD_EXP[0]);
+    EXPECT_GT(t.damage, 0u);
+    EXPECT_TRUE(t.last_hit.has_value());
+    EXPECT_TRUE(log.has(fmt::format("sidebar: xp +{}, session {} in 1 kills", testserver::WORLD_EXP[0],
+                                    testserver::WORLD_EXP[0])));
+    app.world().resource_mut<sidebar::Sidebar>()->panel = sidebar::Panel::Xp;
+    for (int i = 0; i < 5; ++i) app.update();
+    EXPECT_TRUE(app.world().resource<ui::Panes>().is_open("sidebar xp"));
+    EXPECT_TRUE(log.has("sidebar: Hunting Tracker drawn at 424,34"));
+    (void)support::capture_kept(app, "sidebar-client");
+}
+
+}  // namespace

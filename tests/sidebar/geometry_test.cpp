@@ -1,0 +1,61 @@
+// The strip's place for a dock, docking a dropped strip, panel homes and snapping.
+#include <gtest/gtest.h>
+
+#include "sidebar/sidebar.hpp"
+
+namespace {
+
+using sidebar::Dock;
+
+sidebar::Frame desk(std::size_t members = 0, std::optional<float> left_edge = std::nullopt) {
+    sidebar::Frame f;
+    f.members = members;
+    f.left_edge = left_edge;
+    return f;
+}
+
+TEST(Geometry, HomeStripAndTracker) {
+    const auto f = desk();
+    const auto g = sidebar::layout(f, std::nullopt);
+    EXPECT_EQ(g.strip, (ui::Rect{616, 34, 640, 100}));
+    EXPECT_EQ(sidebar::home(f, g, 330), (glm::vec2{424, 34}));
+    EXPECT_EQ(sidebar::layout(desk(3), std::nullopt).strip.y0, 92);
+    const auto beside = sidebar::layout(desk(3, 450.0f), std::nullopt);
+    EXPECT_EQ(beside.strip.x1, 450);
+    EXPECT_EQ(beside.party_list, (ui::Rect{371, 14, 450, 86}));
+}
+
+TEST(Geometry, DockingADroppedStrip) {
+    const ui::Rect area{0, 0, 640, 429};
+    struct Case {
+        glm::vec2 at;
+        std::optional<Dock> want;
+    };
+    const Case cases[] = {
+        {{10, 150}, Dock{{0, 150}, false, false, false}},
+        {{10, 300}, Dock{{0, 63}, false, true, false}},
+        {{200, 8}, Dock{{200, 0}, false, false, true}},
+        {{616, 30}, std::nullopt},
+        {{616, 50}, Dock{{0, 50}, true, false, false}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sidebar::dock_at(area, c.at), c.want) << c.at.x << "," << c.at.y;
+    // A row along the top opens its panel below it.
+    const auto f = desk();
+    const auto g = sidebar::layout(f, Dock{{200, 0}, false, false, true});
+    EXPECT_EQ(sidebar::home(f, g, 330).y, 26);
+}
+
+TEST(Geometry, ADroppedPanelSnaps) {
+    EXPECT_EQ(sidebar::snap({440, 5, 630, 335}, 0, 640), (glm::vec2{450, 0}));
+    EXPECT_EQ(sidebar::snap({100, 100, 290, 312}, 0, 640), (glm::vec2{100, 100}));
+    EXPECT_EQ(sidebar::snap({8, 210, 198, 422}, 0, 640), (glm::vec2{0, 217}));
+}
+
+TEST(Geometry, TabsInTheStrip) {
+    const auto g = sidebar::layout(desk(), std::nullopt);
+    EXPECT_EQ(sidebar::tab_at(g, {628, 40}), sidebar::Panel::Xp);
+    EXPECT_EQ(sidebar::tab_at(g, {628, 70}), sidebar::Panel::Target);
+    EXPECT_EQ(sidebar::tab_at(g, {628, 64}), std::nullopt);  // between the tabs
+}
+
+}  // namespace
