@@ -422,29 +422,4 @@ void cast_ticks(Res<Clock> clock, Fxs fxs, Waiting waiting, Casters casters, Bod
     }
 }
 
-void inbound(Query<const Pending> pending, Query<const Fx, With<Flight>> flying, Heroes heroes, Figures figures,
-             ResMut<Inbound> out) {
-    std::optional<Entity> hero;
-    for (Entity e : heroes) {
-        hero = e;
-        break;
-    }
-    const auto id_of = [&](Entity e) -> std::optional<std::uint16_t> {
-        if (e == hero) return HERO;
-        if (const actors::Actor* a = figures.try_get(e)) return a->id;
-        return std::nullopt;
-    };
-    Inbound& in = *out;
-    in.counts.clear();
-    in.ours = false;
-    for (const Pending& p : pending) {
-        if (p.caster == hero && p.target != hero) in.ours = true;
-        if (p.target)
-            if (auto id = id_of(*p.target)) ++in.counts[*id];
-    }
-    for (const Fx& fx : flying)
-        if (fx.target)
-            if (auto id = id_of(*fx.target)) ++in.counts[*id];
-}
-
 }  // namespace effects

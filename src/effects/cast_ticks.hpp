@@ -3,7 +3,6 @@
 // (lightning, laser or blur ribbons with sparks from the hands, a shine on the hero's hand,
 // fire sparks during action 154), shows the early effects of skills 51 and 52, and on release
 // hands the cast to effects::spawn; with the Nova charge and the plasma storm's crowd.
-// effects::inbound counts the spells on their way to each object.
 #pragma once
 
 #include <array>
@@ -103,10 +102,5 @@ using Crowd = engine::ecs::Query<const actors::Actor, const engine::render::Tran
 void cast_ticks(engine::ecs::Res<Clock> clock, Fxs fxs, Waiting waiting, Casters casters, Bodies bodies, Crowd crowd,
                 Heroes heroes, engine::ecs::Res<Buffs> buffs, engine::ecs::MessageWriter<audio::SfxAt> sounds,
                 engine::ecs::ResMut<Inbound> inbound, engine::ecs::ResMut<Roll> roll);
-
-// Update, after the tick driver: the casts queued and the spells flying at each object.
-void inbound(engine::ecs::Query<const Pending> pending,
-             engine::ecs::Query<const Fx, engine::ecs::With<Flight>> flying, Heroes heroes, Figures figures,
-             engine::ecs::ResMut<Inbound> out);
 
 }  // namespace effects

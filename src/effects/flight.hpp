@@ -1,5 +1,5 @@
-// effects::Flight: the marker of a spell in flight. Spell flights are not spawned by the
-// client yet; the developer's flight screenshots already watch for it.
+// effects::Flight: the marker of a spell in flight (energy bolts and fire balls); the
+// developer's flight screenshots watch for it.
 #pragma once
 
 namespace effects {

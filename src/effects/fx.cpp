@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "effects/flight.hpp"
+#include "effects/kind_steps.hpp"
 #include "engine/ecs/hierarchy.hpp"
 
 namespace effects {
@@ -32,6 +33,15 @@ constexpr std::array<KindStep, std::variant_size_v<FxKind>> STEPS = [] {
     a.fill(&ends_with_life);
     a[44] = &internal::spreading_wave;
     a[47] = &internal::fading_model;
+    using namespace internal;
+    for (auto [n, step] : {std::pair<int, KindStep>{0, &energy_bolt}, {1, &fire_ball}, {2, &debris}, {4, &debris},
+                           {13, &meteor}, {14, &falling_rock}, {17, &tanker_shot}, {51, &firework_burst},
+                           {52, &firecracker_pop}, {53, &overhead_model}, {55, &barrier_capsule}, {56, &cast_circle},
+                           {57, &fire_runner}, {58, &combo_flash}, {59, &death_blasts}, {60, &steered_model},
+                           {61, &swelling_model}, {62, &drifting_cloud}, {63, &plunging_model}, {67, &ice_casing},
+                           {70, &bone_glow}, {73, &burst_part}, {74, &lasting_glow}, {79, &rising_spinner},
+                           {80, &raven_swell}, {82, &flying_saw}, {83, &flame_jet}, {84, &cannon_ball}})
+        a[std::size_t(n)] = step;
     return a;
 }();
 

@@ -43,7 +43,9 @@ enum class ModelStage : std::uint8_t {
 namespace kinds {
 struct EnergyBolt {};  // 0
 struct FireBall {};  // 1
-struct Debris {};  // 2
+struct Debris {  // 2
+    std::uint8_t toss = 0;  // 0 thrown (falls), 1 rising straight up, 2 thrown but rising
+};
 struct IceBurst {};  // 3
 struct IceShard {};  // 4
 struct Storm {};  // 5
@@ -57,7 +59,9 @@ struct Flame {};  // 10
 struct PoisonCloud {};  // 11
 struct PowerWave {};  // 12
 struct Meteor {};  // 13
-struct FallingRock {};  // 14
+struct FallingRock {  // 14
+    std::uint8_t quiet = 0;  // 1: ends on the ground without an impact
+};
 struct ZodoTornado {};  // 15
 struct ZodoSpinner {};  // 16
 struct TankerShot {};  // 17
@@ -136,7 +140,11 @@ struct LightningDecal {};  // 48
 struct FireworkLauncher {};  // 49
 struct FireworkRocket {};  // 50
 struct FireworkBurst {};  // 51
-struct FirecrackerPop {};  // 52
+struct FirecrackerPop {  // 52
+    glm::vec3 color{1.0f};
+    float size = 0;
+    float angle = 0;  // degrees
+};
 struct OverheadModel {  // 53
     float reach = 0;  // sideways offset
     float growth = 0;
@@ -145,14 +153,23 @@ struct LightningCage {};  // 54
 struct BarrierCapsule {};  // 55
 struct CastCircle {};  // 56
 struct FireRunner {};  // 57
-struct ComboFlash {};  // 58
+struct ComboFlash {  // 58
+    float span = 1.0f;
+    float rate = 0.1f;
+    float glow = 1.0f;
+};
 struct DeathBlasts {};  // 59
 struct SteeredModel {  // 60
     std::int32_t key = 0;  // the id of the ribbon it rides
 };
-struct SwellingModel {};  // 61
+struct SwellingModel {  // 61
+    float growth = 0;  // added to the scale per tick
+    float dimmer = 1;  // light = life / dimmer
+};
 struct DriftingCloud {};  // 62
-struct PlungingModel {};  // 63
+struct PlungingModel {  // 63
+    float drop = 0;  // sinks by it, then it grows by 60
+};
 struct SpearVolley {};  // 64
 struct VolleySpear {};  // 65
 struct BlueComet {};  // 66

@@ -1,9 +1,12 @@
 // effects::EffectsPlugin: the effect resources and messages, and the effect systems in their
-// fixed chain: in Update the clock, the buff reader, the cast queue, the teleport looks, the cast releases, the auras, the
-// full-set glow, the bombs, the held-weapon, wing and +15 looks, the arrow looks, the quest-reward and level-up bursts, the
-// tick driver, the particle and joint ticks, the weapon blurs (while playing,
-// selecting a character or in the title showcase); in PostUpdate the camera shake and the sprite batches; the clearing on a map switch, on leaving
-// the playing screen and at the end of the showcase.
+// fixed chain: in Update the clock, the buff reader, the cast queue, the teleport looks, the
+// developer's casts and the cast releases, the auras, the full-set glow, the bombs, the
+// held-weapon, wing and +15 looks, the arrow looks, the quest-reward and level-up bursts, the
+// tick driver, the spells on their way, the particle and joint ticks, the weapon blurs (while
+// playing, selecting a character or in the title showcase); while playing the warm-up of skill
+// files, the tanker shots and the developer's sample effects; in PostUpdate the camera shake
+// and the sprite batches; the clearing on a map switch, on leaving the playing screen and at
+// the end of the showcase.
 #include "effects/plugin.hpp"
 
 #include "assets/animate.hpp"
@@ -14,14 +17,19 @@
 #include "effects/buffs.hpp"
 #include "effects/clear.hpp"
 #include "effects/clock.hpp"
+#include "effects/dev_fx.hpp"
 #include "effects/draw.hpp"
+#include "effects/flights.hpp"
 #include "effects/fx.hpp"
 #include "effects/glows.hpp"
+#include "effects/fx_samples.hpp"
+#include "effects/inbound.hpp"
 #include "effects/joints.hpp"
 #include "effects/looks.hpp"
 #include "effects/particles.hpp"
 #include "effects/queue.hpp"
 #include "effects/scene.hpp"
+#include "effects/warm.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/labels.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -80,11 +88,14 @@ void EffectsPlugin::build(engine::app::App& app) const {
     // The looks sit between the buff reader and the tick driver: auras, then the per-frame
     // looks (full sets, bombs, held weapons, wings, +15 gear), then the arrows and the bursts;
     // the blurs sample the poses the frame ends with.
-    app.add_systems(Update, systems(clock, buff_state, queue, teleports, cast_ticks, auras, full_sets, bombs, held_sprites,
-                                    wing_fx, grade15, arrow_looks, quest_rewards, level_ups, fx_ticks, inbound,
-                                    particle_ticks, joint_ticks, blurs)
+    app.add_systems(Update, systems(clock, buff_state, queue, teleports, dev_fx, cast_ticks, auras, full_sets, bombs,
+                                    held_sprites, wing_fx, grade15, arrow_looks, quest_rewards, level_ups, fx_ticks,
+                                    inbound, particle_ticks, joint_ticks, blurs)
                                 .chain()
                                 .run_if(effects_on()));
+    app.add_systems(Update, systems(warm).before(&cast_ticks).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(tanker_shots).after(&clock).before(&fx_ticks).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(fx_samples).after(&dev_fx).before(&fx_ticks).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(clear_map).before(clock).run_if(on_message<world::MapSwitched>()));
     app.add_systems(Update, systems(clear).run_if(Condition([] { return showcase::ending(); })));
     app.add_systems(OnExit(login::Screen::Playing), clear);

@@ -1,6 +1,7 @@
 // The shape routines and their turns.
 #include "effects/shapes.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -63,21 +64,28 @@ glm::quat arc(glm::vec3 v) {
     return glm::normalize(glm::quat(1 + c, axis.x, axis.y, axis.z));
 }
 
-void debris_as(Fxs& fxs, Roll& roll, std::string_view path, glm::vec3 point, bool still,
+void debris_as(Fxs& fxs, Roll& roll, std::string_view path, glm::vec3 point, std::uint8_t toss,
                std::optional<glm::vec3> tint, float scale) {
-    const float turn = 360 * roll.draw();
     const float size = scale * (0.3f * roll.draw() + 0.8f);
+    const float turn = 2 * std::numbers::pi_v<float> * roll.draw();
     StillLook look;
     look.tint = tint;
-    const auto model = fxs.still_with(path, placed(point, yaw(turn), size), look);
-    const Entity e = spawn_fx(fxs, kinds::Debris{}, 40, point, heading_of(turn), std::nullopt, model);
-    if (still) return;
-    const float out = 4 * roll.draw() + 2, up = 10 * roll.draw() + 6;
-    fxs.commands.entity(e).insert(Fall{heading_of(turn) * out + glm::vec3(0, 0, up), 0});
+    const auto model = fxs.still_with(path, placed(point, glm::angleAxis(turn, glm::vec3(0, 0, 1)), size), look);
+    const float root = std::sqrt(std::max(scale, 0.0f));
+    Fx fx{kinds::Debris{toss}, std::nullopt, model, 0, 0, point, {0, -1, 0}};
+    if (toss != 1) {
+        const float phi = 2 * std::numbers::pi_v<float> * roll.draw();
+        const float w = 25.5f * roll.draw() + 6.4f;
+        fx.vel = glm::vec3(-std::sin(phi), std::cos(phi), 0) * w * root;
+    }
+    fx.life = std::int32_t(std::floor(roll.draw() * 15 + 32));
+    fx.speed = root * (15 * roll.draw() + 8);
+    fxs.commands.spawn(std::move(fx), Transform::from_translation(point), engine::render::Visibility::Inherited,
+                       engine::ecs::ChildOf{fxs.map.root});
 }
 
 void burst(Fxs& fxs, Roll& roll, glm::vec3 point) {
-    for (int i = 0; i < 6; ++i) debris_as(fxs, roll, stone(roll), point, false, std::nullopt, 1.0f);
+    for (int i = 0; i < 6; ++i) debris_as(fxs, roll, stone(roll), point, 0, std::nullopt, 1.0f);
     flash_at(fxs.scene, point + glm::vec3(0, 0, 80), glm::vec3(1.0f));
 }
 
@@ -85,8 +93,8 @@ void create_inferno(Fxs& fxs, Roll& roll, glm::vec3 centre) {
     for (int i = 0; i < 8; ++i) {
         const glm::vec3 at = centre + turned({0, -220, 0}, float(i) * 45);
         bomb(fxs.scene, roll, at);
-        debris_as(fxs, roll, stone(roll), at, true, std::nullopt, 1.0f);
-        debris_as(fxs, roll, stone(roll), at, false, std::nullopt, 1.0f);
+        debris_as(fxs, roll, stone(roll), at, 0, std::nullopt, 1.0f);
+        debris_as(fxs, roll, stone(roll), at, 0, std::nullopt, 1.0f);
     }
 }
 

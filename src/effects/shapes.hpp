@@ -1,7 +1,7 @@
 // The recurring shapes of the effect engine, each built in one call: bursts, a ring of bombs,
 // a cannon shot's ball, rising flare spirals, falling stars and comets, ice
 // shards, a hand item's strike, a fan of staffs, a piercing spear, a crack model and a plasma
-// bolt; with debris_as (a piece of rock or ice thrown or lying) and the small turns they share.
+// bolt; with debris_as (a piece of rock or ice thrown or tossed up) and the small turns they share.
 // The explosion itself (effects::bomb) and the system that shows Bomb messages are in bombs.hpp,
 // the spark shower effects::reign_sparks in looks.hpp.
 #pragma once
@@ -36,9 +36,10 @@ glm::quat yaw(float degrees);
 
 // [SECTION] Pieces
 
-// A still model of `path` at `point` with a random yaw and `scale` x (0.3u + 0.8), carried by a
-// debris effect of kind 2; with `still` the piece lies where it is, else it flies outward.
-void debris_as(Fxs& fxs, Roll& roll, std::string_view path, glm::vec3 point, bool still,
+// A still model of `path` at `point` of `scale` x (0.3u + 0.8) with a random yaw, carried by a
+// debris effect of kind 2 with `toss` 0 (thrown sideways, falls and bounces), 1 (rises straight
+// up) or 2 (thrown sideways, rises); its life 32 to 46 ticks.
+void debris_as(Fxs& fxs, Roll& roll, std::string_view path, glm::vec3 point, std::uint8_t toss,
                std::optional<glm::vec3> tint, float scale);
 
 // [SECTION] Shapes

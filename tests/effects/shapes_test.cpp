@@ -124,15 +124,15 @@ TEST_F(Shapes, TheSpearAndTheInfernoCountTheirPieces) {
         create_inferno(f, r, {3000, 3000, 0});
     });
     EXPECT_EQ(joints_where([](const Joint& j) { return std::holds_alternative<jk::Helix>(j.kind); }), 4u);
-    std::size_t spears = 0, stones = 0, falling = 0;
-    for (auto [fx, fall] : app.world().query<const Fx, engine::ecs::Has<Fall>>()) {
+    std::size_t spears = 0, stones = 0, thrown = 0;
+    for (const Fx& fx : app.world().query<const Fx>()) {
         spears += fx.number() == 36;
         stones += fx.number() == 2;
-        falling += fx.number() == 2 && fall;
+        thrown += fx.number() == 2 && fx.vel != glm::vec3(0) && fx.speed > 0;
     }
     EXPECT_EQ(spears, 1u);
     EXPECT_EQ(stones, 16u);
-    EXPECT_EQ(falling, 8u) << "one of each pair flies";
+    EXPECT_EQ(thrown, 16u) << "both stones of a pair are thrown";
     EXPECT_EQ(scene().booms.size(), 8u);
 }
 

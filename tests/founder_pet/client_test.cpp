@@ -24,6 +24,7 @@
 #include "vocab/actors/actor.hpp"
 #include "vocab/online/online.hpp"
 #include "world/client_folder.hpp"
+#include "world/small_world_models.hpp"
 
 namespace {
 
@@ -35,15 +36,9 @@ protected:
     void SetUp() override {
         ClientFolder::SetUp();
         write_grass_world();
-        const auto bull = monsters::look(testserver::WORLD_DWELLERS[0].number);
-        ASSERT_TRUE(bull);
-        tf::write(data() / std::string(bull->model), tf::bmd10(tf::tiny_model()));
-        tf::write(data() / "Item" / "Gold01.bmd", tf::bmd10(tf::tiny_model()));
+        ASSERT_TRUE(write_bull(data()));
         tf::write(data() / "Item" / "VazavPet.bmd", tf::bmd10(tf::tiny_model()));
-        const auto& loot = testserver::WORLD_LOOT[0];
-        const auto jewel = items::model(support::item(loot.group, loot.number));
-        ASSERT_TRUE(jewel);
-        tf::write(data() / std::string(*jewel), tf::bmd10(tf::tiny_model()));
+        ASSERT_TRUE(write_loot(data()));
     }
 
     bool enter(const testserver::Server& server) {

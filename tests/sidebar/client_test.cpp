@@ -16,6 +16,7 @@
 #include "ui/plugin.hpp"
 #include "vocab/online/online.hpp"
 #include "world/client_folder.hpp"
+#include "world/small_world_models.hpp"
 
 namespace {
 
@@ -27,9 +28,7 @@ protected:
     void SetUp() override {
         ClientFolder::SetUp();
         write_grass_world();
-        const auto bull = monsters::look(testserver::WORLD_DWELLERS[0].number);
-        ASSERT_TRUE(bull);
-        tf::write(data() / std::string(bull->model), tf::bmd10(tf::tiny_model()));
+        ASSERT_TRUE(write_bull(data()));
     }
     bool enter(const testserver::Server& server) {
         if (!support::client_app(app, "sidebar end to end", 640, 480, server, [](engine::app::App& a) {

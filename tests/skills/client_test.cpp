@@ -23,6 +23,7 @@
 #include "ui/plugin.hpp"
 #include "vocab/actors/actor.hpp"
 #include "world/client_folder.hpp"
+#include "world/small_world_models.hpp"
 
 namespace {
 
@@ -38,9 +39,7 @@ protected:
         sample::internal::interface(sink);  // the skill book among the pictures
         ASSERT_FALSE(sink.error()) << *sink.error();
         // The Bull in view needs a model to be shown.
-        const auto bull = monsters::look(testserver::WORLD_DWELLERS[0].number);
-        ASSERT_TRUE(bull);
-        tf::write(data() / std::string(bull->model), tf::bmd10(tf::tiny_model()));
+        ASSERT_TRUE(write_bull(data()));
     }
 
     bool enter(const testserver::Server& server, float width = 320, float height = 240) {

@@ -87,6 +87,8 @@ test_texts::Bytes skill_book();
 void ball(Sink& out);
 // The explosion's sheet and the spark of its embers.
 void effect_sprites(Sink& out);
+// The sprites of the flying and bursting effect kinds (fireworks, pops, fire, the crater).
+void kind_sprites(Sink& out);
 // The ambient scenery's bird and butterfly models and leaf sprites.
 void ambience(Sink& out);
 

@@ -173,6 +173,7 @@ std::expected<Written, std::string> write(const std::filesystem::path& dir) {
     internal::interface(out);
     internal::sounds(out);
     internal::effect_sprites(out);
+    internal::kind_sprites(out);
     internal::ambience(out);
     if (out.error()) return std::unexpected(*out.error());
     return out.written();

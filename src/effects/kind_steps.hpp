@@ -1,0 +1,108 @@
+// The behaviours of the flying and falling kinds (flights.cpp), the kinds that drive their model
+// (model_kinds.cpp) and the fireworks, flames and blasts (blasts.cpp), with the small pieces
+// they share: the sprite defaults, the flicker of a terrain light and the model operations.
+// Private to the effects module: the tick driver's table of kinds points at them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include <glm/vec3.hpp>
+
+#include "effects/fx.hpp"
+#include "effects/records.hpp"
+#include "effects/scene.hpp"
+
+namespace effects::internal {
+
+// [SECTION] Shared pieces
+
+// A sprite with the kinds' defaults: world anchor, at `at`, white, no motion.
+inline Particle sprite(std::string_view texture, glm::vec3 at, std::int32_t life, float size) {
+    Particle p;
+    p.texture = texture;
+    p.pos = at;
+    p.life = life;
+    p.size = size;
+    return p;
+}
+// The four-frame fire sheet and the four-by-four explosion sheet.
+inline void fire_sheet(Particle& p) {
+    p.sheet = std::pair<std::uint32_t, std::uint32_t>{4, 1};
+    p.sheet_start = 23;
+    p.sheet_ticks = 6;
+}
+inline void blast_sheet(Particle& p) {
+    p.sheet = std::pair<std::uint32_t, std::uint32_t>{4, 4};
+    p.sheet_start = 20;
+    p.sheet_ticks = 2;
+}
+inline float uniform(Roll& roll, float a, float b) { return a + (b - a) * roll.draw(); }
+// The usual flicker of a terrain light, from the tick's draw: 0.7 to 1.
+inline float flicker(std::uint32_t roll) { return 0.7f + 0.3f * float(roll % 10000u) / 10000.0f; }
+// A terrain light under `at` in this tick.
+inline void ground_light(Scene& scene, glm::vec3 at, glm::vec3 colour, float range) {
+    scene.light(TerrainLight{at.x, at.y, scene.tick, colour, range});
+}
+// An explosion's sound point and its sheet sprite of `size` at `at`.
+void explosion(Scene& scene, glm::vec3 at, float size);
+
+// Spawns a whole record (its velocity and speed too) as spawn_fx spawns an effect, without Flight.
+engine::ecs::Entity spawn_record(Fxs& fxs, Fx fx);
+
+// The effect's model, when it has one that still exists.
+using ModelRef = decltype(std::declval<Models&>().try_get(std::declval<engine::ecs::Entity>()));
+ModelRef model_of(FxRun& run, const Fx& fx);
+// The model operations; each does nothing without a model.
+void place(FxRun& run, const Fx& fx, glm::vec3 at);
+void size(FxRun& run, const Fx& fx, float s);
+void grow(FxRun& run, const Fx& fx, float d);
+void light(FxRun& run, const Fx& fx, float level);
+// The model's light level (at least 0): a still model's materials, a playing model's brightness.
+void set_model_light(FxRun& run, engine::ecs::Entity model, float level);
+
+// [SECTION] Projectiles and falling bodies
+
+bool energy_bolt(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);     // 0
+bool fire_ball(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);       // 1
+bool debris(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);          // 2 and 4
+bool meteor(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);          // 13
+bool falling_rock(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);    // 14
+bool tanker_shot(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);     // 17
+
+// [SECTION] Kinds that drive their model
+
+bool overhead_model(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 53
+bool barrier_capsule(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&); // 55
+bool cast_circle(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);     // 56
+bool combo_flash(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);     // 58
+bool steered_model(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);   // 60
+bool swelling_model(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 61
+bool drifting_cloud(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 62
+bool plunging_model(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 63
+bool ice_casing(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);      // 67
+bool bone_glow(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);       // 70
+bool burst_part(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);      // 73
+bool lasting_glow(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);    // 74
+bool rising_spinner(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 79
+bool raven_swell(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);     // 80
+bool flying_saw(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);      // 82
+
+// [SECTION] Fireworks, flames and blasts
+
+bool firework_burst(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 51
+bool firecracker_pop(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&); // 52
+bool fire_runner(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);     // 57
+bool death_blasts(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);    // 59
+bool flame_jet(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);       // 83
+bool cannon_ball(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);     // 84
+
+// The firecracker pictures, frame 0 first.
+inline constexpr std::string_view FIRECRACKERS[] = {
+    "Effect/firecracker0001.OZJ", "Effect/firecracker0002.OZJ", "Effect/firecracker0003.OZJ",
+    "Effect/firecracker0004.OZJ", "Effect/firecracker0005.OZJ", "Effect/firecracker0006.OZJ",
+    "Effect/firecracker0007.OZJ",
+};
+
+}  // namespace effects::internal
