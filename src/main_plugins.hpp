@@ -4,7 +4,6 @@
 #pragma once
 
 // clang-format off
-namespace help { struct HelpPlugin {}; }                                      // 21 help window
 namespace quest { struct QuestPlugin {}; }                                    // 25 quests
 namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
@@ -17,16 +16,11 @@ namespace update { struct UpdatePlugin {}; }                                  //
 namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase
 namespace cashshop { struct CashShopPlugin {}; }                              // 48 cash shop
 namespace helper { struct HelperPlugin {}; }                                  // 51 hunting helper
-namespace voyage { struct VoyagePlugin {}; }                                  // 55 sea-voyage picture
-namespace wiki { struct WikiPlugin {}; }                                      // 58 wiki look-up
-namespace wikizones { struct WikiZonesPlugin {}; }                            // 59 wiki zones
 namespace event_times { struct EventTimesPlugin {}; }                         // 61 event-times window
 namespace freeze { struct FreezePlugin {}; }                                  // 63 unanswered clicks
 namespace telemetry { struct TelemetryPlugin {}; }                            // 64 usage line
 namespace siege { struct SiegePlugin {}; }                                    // 65 siege NPC windows
 namespace siege_war { struct SiegeWarPlugin {}; }                             // 66 siege battle interface
-namespace warps { struct WarpsPlugin {}; }                                    // 70 warp-gate models
-namespace wikisync { struct WikiSyncPlugin {}; }                              // 71 wiki character sharing
 namespace player_info { struct PlayerInfoPlugin {}; }                         // 72 player card
 namespace duel { struct DuelPlugin {}; }                                      // 73 duel windows
 namespace voveved { struct VovevedPlugin {}; }                                // 74 fortress-defence event

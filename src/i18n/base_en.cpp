@@ -352,6 +352,39 @@ wiki.kessa_vevidaz_wiki = Kessa Zuvivaz Wiki
 wiki.wiki_link = Wiki: {link}
 wiki.wiki_what_opened = Wiki: {what} opened
 wiki.letter_button = Wiki
+wiki.letters = The letter
+wiki.zen = Zen
+wiki.gate = Gate
+wiki.item = Item
+wiki.name_has_no_wiki_page = {name} has no wiki page.
+wiki.name_no_wiki_page = {name}: no wiki page
+wiki.nothing_to_look_up_there = Nothing to look up there. Double-tap to cancel.
+windows.character_window = Character window
+windows.equipment = Equipment
+windows.trade = Trade
+windows.shop = Shop
+
+# wikisync
+wikisync.shared = The wiki now knows {name}. Type the name into the field "Your character" on the wiki (https://kessazuvivaz.net/wiki) to see it there.
+wikisync.failed = The wiki couldn't be told. Try again later.
+
+# help
+help.y_chat_window = Y : Chat window
+help.n_wiki_look_up = N : Wiki look-up
+help.o_tracker = O : Hunting tracker
+help.z_helper = Z : Start or stop the Kessa Helper
+help.shift_z_helper = Shift+Z : Kessa Helper settings
+help.h_events = H : Event times
+help.x_shop = X : Kessa Gold shop
+help.f12_report = F12 : Report a problem
+help.shift_buy = Shift+click a ware : Buy a row of 8
+help.shift_drop = Shift+click a bag item : Drop it
+help.right_click = Right-click a bag item : Sell, store, use or open it
+help.pings = Alt+click the ground : Ping your party
+
+# voyage
+voyage.setting_sail_for_dideredorev = Setting sail for Dideredorev...
+voyage.sailing_home_to_dodiduze = Sailing home to Dodiduze...
 
 # windows
 windows.add = Add

@@ -1,0 +1,226 @@
+// The look-up mode in the toolkit's headless app: N, Escape and the right button, the eye
+// cursor, clicks on window reports, pictures and bare ground, and the hint that follows.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/input/input.hpp"
+#include "engine/time/time.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "tests/ui/toolkit.hpp"
+#include "vocab/chat/log.hpp"
+#include "vocab/menu/menu.hpp"
+#include "vocab/player/player.hpp"
+#include "vocab/windows/windows.hpp"
+#include "vocab/world/map.hpp"
+#include "wiki/plugin.hpp"
+#include "wiki/wiki.hpp"
+#include "wikizones/plugin.hpp"
+#include "wikisync/plugin.hpp"
+#include "wikisync/wikisync.hpp"
+#include "vocab/hud/stats.hpp"
+
+namespace {
+
+using engine::input::KeyCode;
+using engine::render::Visibility;
+namespace input = engine::input;
+
+class Lookup : public toolkit_test::Toolkit {
+protected:
+    void SetUp() override {
+        Toolkit::SetUp();
+        app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(100)));
+        app.init_resource<chat::ChatLog>();
+        app.init_resource<menu::Menu>();
+        app.init_resource<hud::Typing>();
+        app.init_resource<player::Press>();
+        app.init_resource<windows::Pictures>();
+        world::Map map;
+        app.insert_resource(std::move(map));
+        // Straight down onto tile (50, 60) from the middle of the window.
+        w().spawn(engine::render::Transform::from_xyz(5050, 6050, 2000).looking_at({5050, 6050, 0}, {0, 1, 0}),
+                  engine::render::Projection{}, player::OrbitCam{});
+        app.add_plugins(wiki::WikiPlugin{});
+        app.add_plugins(wikizones::WikiZonesPlugin{});
+        app.add_plugins(wikisync::WikiSyncPlugin{});
+        frame();
+    }
+    bool armed() { return w().resource<wiki::Lookup>().armed; }
+    void press_key(KeyCode code, std::string_view ch) {
+        key(input::Key::character(std::string(ch)), code);
+        frame();
+        key(input::Key::character(std::string(ch)), code, input::ButtonState::Released);
+        frame();
+    }
+    void press_n() { press_key(KeyCode::KeyN, "n"); }
+    void button(input::MouseButton b) {
+        w().write_message(input::MouseButtonInput{b, input::ButtonState::Pressed, window});
+        frame();
+        w().write_message(input::MouseButtonInput{b, input::ButtonState::Released, window});
+        frame();
+    }
+    std::vector<std::string> said() { return w().resource<chat::ChatLog>().tail(20); }
+    bool said_has(std::string_view part) {
+        for (const auto& s : said())
+            if (s.find(part) != std::string::npos) return true;
+        return false;
+    }
+    template <class M>
+    std::tuple<hud::Virt, Visibility> node() {
+        for (auto [v, vis] : w().query<const hud::Virt, const Visibility, engine::ecs::With<M>>()) return {v, vis};
+        ADD_FAILURE() << "no hint node";
+        return {};
+    }
+};
+
+TEST_F(Lookup, NArmsUnlessTypingOrInTheGameMenu) {
+    press_n();
+    EXPECT_TRUE(armed());
+    EXPECT_TRUE(said_has("Click an item, monster, NPC or player"));
+    EXPECT_EQ(w().resource<ui::CursorOverride>().file, wiki::EYE_CURSOR);
+    const std::size_t lines = said().size();
+    press_n();
+    EXPECT_FALSE(armed());
+    EXPECT_EQ(said().size(), lines) << "disarming says nothing";
+    EXPECT_FALSE(w().resource<ui::CursorOverride>().file);
+    w().resource<hud::Typing>().chat = true;
+    press_n();
+    EXPECT_FALSE(armed()) << "typing in the chat line";
+    w().resource<hud::Typing>().chat = false;
+    w().resource<menu::Menu>().game_open = true;
+    press_n();
+    EXPECT_FALSE(armed()) << "the game menu is open";
+}
+
+TEST_F(Lookup, PhoneRunsSayTap) {
+    env::Scoped phone("VORN_PHONE", "");
+    press_n();
+    EXPECT_TRUE(said_has("Tap an item, monster, NPC or player"));
+}
+
+TEST_F(Lookup, EscapeDisarmsAndIsConsumedRightClickDisarmsAndIsNot) {
+    press_n();
+    key(input::Key::of(input::NamedKey::Escape), KeyCode::Escape);
+    frame();
+    EXPECT_FALSE(armed());
+    EXPECT_FALSE(w().resource<input::ButtonInput<KeyCode>>().just_pressed(KeyCode::Escape)) << "no later system sees it";
+    key(input::Key::of(input::NamedKey::Escape), KeyCode::Escape, input::ButtonState::Released);
+    frame();
+    press_n();
+    w().write_message(input::MouseButtonInput{input::MouseButton::Right, input::ButtonState::Pressed, window});
+    frame();
+    EXPECT_FALSE(armed());
+    EXPECT_TRUE(w().resource<input::ButtonInput<input::MouseButton>>().just_pressed(input::MouseButton::Right));
+}
+
+TEST_F(Lookup, OtherCursorPicturesAreLeftAlone) {
+    w().resource<ui::CursorOverride>().file = "CursorRepair.OZT";
+    frame();
+    EXPECT_EQ(w().resource<ui::CursorOverride>().file, "CursorRepair.OZT");
+    w().resource<engine::app::NextState<login::Screen>>().set(login::Screen::Login);
+    frame();
+    EXPECT_EQ(w().resource<ui::CursorOverride>().file, "CursorRepair.OZT");
+}
+
+TEST_F(Lookup, BareGroundTwiceQuicklyCancels) {
+    env::Scoped off("VORN_OFFSCREEN", "1");
+    press_n();
+    click({320, 240});
+    EXPECT_TRUE(armed());
+    EXPECT_TRUE(said_has("Nothing to look up there. Double-tap to cancel."));
+    EXPECT_TRUE(w().resource<player::Press>().lock) << "the hero does not walk there";
+    const std::size_t lines = said().size();
+    click({330, 240});
+    EXPECT_FALSE(armed()) << "a second click within 0.45 s and 40 px";
+    EXPECT_EQ(said().size(), lines);
+}
+
+TEST_F(Lookup, AWindowReportIsOpenedAndBoxedInGold) {
+    env::Scoped off("VORN_OFFSCREEN", "1");
+    env::Scoped base("VORN_WIKI", "https://w.example");
+    press_n();
+    w().resource<wiki::Under>().set("skill", wiki::Entry{wiki::Thing{wiki::Thing::Skill{3}}, "Poison", {100, 100, 132, 132}});
+    pointer_at({110, 110});
+    frame();
+    const auto [rect, vis] = node<wiki::HintBox>();
+    EXPECT_EQ(rect, (hud::Virt{100, 100, 132, 132}));
+    EXPECT_NE(vis, Visibility::Hidden);
+    EXPECT_EQ(std::get<1>(node<wiki::HintText>()), Visibility::Hidden) << "the element shows its own tooltip";
+    click({110, 110});
+    EXPECT_FALSE(armed());
+    EXPECT_TRUE(said_has("Wiki: https://w.example/guide-skills.html#skill-3"));
+}
+
+TEST_F(Lookup, AnItemWithoutPageIsGreyWithItsNote) {
+    press_n();
+    items::Item unknown;
+    unknown.group = 15, unknown.number = 4000;
+    w().resource<windows::Pictures>().entries.push_back({unknown, "market_slot", {200, 200, 240, 240}});
+    pointer_at({220, 220});
+    frame();
+    const auto [rect, vis] = node<wiki::HintText>();
+    EXPECT_NE(vis, Visibility::Hidden);
+    EXPECT_FLOAT_EQ(rect.top, 186) << "14 above the box";
+    EXPECT_FLOAT_EQ((rect.left + rect.right) / 2, 220) << "centred over it";
+    for (const engine::ui::Text& t : w().query<const engine::ui::Text, engine::ecs::With<wiki::HintText>>()) EXPECT_EQ(t.text, "Item: no wiki page");
+    click({220, 220});
+    EXPECT_FALSE(armed());
+    EXPECT_TRUE(said_has("Item has no wiki page."));
+}
+
+TEST_F(Lookup, ThePotionSlotZoneComesAndGoesWithTheMode) {
+    pointer_at({50, 455});
+    press_n();
+    const wiki::Entry* zone = w().resource<wiki::Under>().try_get("zone");
+    ASSERT_TRUE(zone);
+    EXPECT_EQ(zone->label, "Potion slot W");
+    press_n();
+    EXPECT_FALSE(w().resource<wiki::Under>().try_get("zone")) << "disarming clears it";
+}
+
+TEST_F(Lookup, LeavingPlayDisarmsAndDropsTheHint) {
+    press_n();
+    w().resource<engine::app::NextState<login::Screen>>().set(login::Screen::Login);
+    frame();
+    EXPECT_FALSE(armed());
+    EXPECT_EQ(count<wiki::HintBox>(), 0u);
+    EXPECT_FALSE(w().resource<ui::CursorOverride>().file);
+}
+
+TEST_F(Lookup, HideHeroOnlyForExactValues) {
+    const engine::ecs::Entity hero = w().spawn(player::Player{}, Visibility::Inherited);
+    for (const char* v : {"yes", "HUD", ""}) {
+        env::Scoped hide("VORN_HIDE_HERO", v);
+        frame();
+        EXPECT_EQ(w().get<Visibility>(hero), Visibility::Inherited) << v;
+    }
+    {
+        env::Scoped hide("VORN_HIDE_HERO", "hud");
+        frame();
+        EXPECT_EQ(w().get<Visibility>(hero), Visibility::Inherited);
+        EXPECT_EQ(std::get<1>(node<wiki::HintBox>()), Visibility::Hidden);
+    }
+    env::Scoped hide("VORN_HIDE_HERO", "1");
+    frame();
+    EXPECT_EQ(w().get<Visibility>(hero), Visibility::Hidden);
+}
+
+TEST_F(Lookup, LeavingTheWorldForgetsTheSharing) {
+    w().resource<hud::Stats>().name = "Tarq";
+    support::LogCapture log;
+    frame();
+    EXPECT_TRUE(log.has("wikisync: no account to send status with")) << "no login known: nothing is sent";
+    EXPECT_TRUE(w().resource<menu::Menu>().wiki_asking);
+    frame();
+    EXPECT_EQ(log.count("wikisync: no account"), 1) << "one question per character and stay";
+    wikisync::set_tag("50x:Tarq");
+    w().resource<engine::app::NextState<login::Screen>>().set(login::Screen::Login);
+    frame();
+    EXPECT_FALSE(wikisync::shared_tag());
+    EXPECT_FALSE(w().resource<wikisync::Link>().sent_for);
+    EXPECT_FALSE(w().resource<menu::Menu>().wiki_asking);
+    EXPECT_FALSE(w().resource<menu::Menu>().wiki_shared);
+}
+
+}  // namespace
