@@ -75,8 +75,12 @@ trap 'stop; exit 143' TERM
 # client at a time.
 start_servers() {
   local port=$1 p up
+  rm -f "$FRONT_FILE"
   for p in "$port" $((port + 1000)); do
-    "$SERVER" --port "$p" >> "$LOG" 2>&1 &
+    # The first also runs the web front stand-in that answers the player cards.
+    if [ "$p" = "$port" ]; then "$SERVER" --port "$p" --front-file "$FRONT_FILE" >> "$LOG" 2>&1 &
+    else "$SERVER" --port "$p" >> "$LOG" 2>&1 &
+    fi
     pids+=($!)
   done
   # Up when both say so, or when both still run after a while (a taken port ends one at once).
@@ -93,6 +97,7 @@ start_servers() {
 }
 
 LOG=$BUILD/sample-server.log
+FRONT_FILE=$BUILD/sample-front.txt
 : > "$LOG"
 port=""
 for _ in 1 2 3 4 5 6 7 8; do
@@ -110,6 +115,8 @@ echo "run.sh: test server ${pids[*]} on 127.0.0.1:$port and :$((port + 1000)) (l
 echo "run.sh: sample account guest, password guest (a new account is made with the password it first logs in with)"
 
 export VORN_BUNDLE_DATA=$SAMPLE VORN_SERVER=127.0.0.1:$port
+for _ in $(seq 40); do [ -s "$FRONT_FILE" ] && break; sleep 0.05; done
+[ -s "$FRONT_FILE" ] && export VORN_FRONT=${VORN_FRONT:-$(cat "$FRONT_FILE")}
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VORN_OFFSCREEN=1
   if [ -z "${VORN_SHOT:-}" ]; then

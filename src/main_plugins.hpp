@@ -7,7 +7,6 @@
 namespace quest { struct QuestPlugin {}; }                                    // 25 quests
 namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
-namespace cmdwin { struct CommandPlugin {}; }                                 // 39 command window
 namespace events { struct EventsPlugin {}; }                                  // 40 event maps
 namespace gm { struct GmPlugin {}; }                                          // 42 game-master console
 namespace bugreport { struct BugReportPlugin {}; }                            // 43 bug and crash reports
@@ -21,8 +20,6 @@ namespace freeze { struct FreezePlugin {}; }                                  //
 namespace telemetry { struct TelemetryPlugin {}; }                            // 64 usage line
 namespace siege { struct SiegePlugin {}; }                                    // 65 siege NPC windows
 namespace siege_war { struct SiegeWarPlugin {}; }                             // 66 siege battle interface
-namespace player_info { struct PlayerInfoPlugin {}; }                         // 72 player card
-namespace duel { struct DuelPlugin {}; }                                      // 73 duel windows
 namespace voveved { struct VovevedPlugin {}; }                                // 74 fortress-defence event
 namespace voveved_hud { struct VovevedHudPlugin {}; }                         // 75 its HUD
 namespace voveved_intro { struct VovevedIntroPlugin {}; }                     // 76 its opening scene

@@ -82,7 +82,7 @@ void warp(Act& a, std::uint16_t entry) {
 
 void open_guide(Act& a, std::string_view page, std::string_view caption_key) {
     chat::ChatLog none;
-    wiki::open(wiki::Thing{wiki::Thing::Guide{std::string(page)}}, i18n::tr(caption_key), a.log ? *a.log : none);
+    wiki::open(wiki::Thing{wiki::Thing::Guide{std::string(page)}}, i18n::tr(caption_key), a.log ? *a.log : none, a.menu.wiki_tag);
 }
 
 void delete_account(Act& a) {

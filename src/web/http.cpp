@@ -35,7 +35,7 @@ constexpr long ATTEMPT_MS = 10'000;
 // The front's answers are small texts; a runaway body is cut off rather than filling memory.
 constexpr std::size_t MAX_BODY = 64u << 20;
 
-constexpr std::string_view PASSWORD_PATHS[] = {"/register", "/wiki-sync", "/auth/status"};
+constexpr std::string_view PASSWORD_PATHS[] = {"/register", "/wiki-sync", "/auth/status", "/kudos", "/report-player"};
 
 std::optional<std::array<std::uint8_t, 4>> ipv4(std::string_view host) {
     std::string h{host};

@@ -64,7 +64,7 @@ void press(WikiButtons wiki_buttons, LookUpButtons look_buttons, Res<engine::inp
         if (i == engine::ui::Interaction::Pressed) {
             if (lookup.read().armed) lookup->armed = false;
             chat::ChatLog none;
-            open(Thing{Thing::Home{}}, "", log ? **log : none);
+            open(Thing{Thing::Home{}}, "", log ? **log : none, menu ? (*menu)->wiki_tag : std::nullopt);
             break;
         }
     bool flip = keys->just_pressed(KeyCode::KeyN) && !typing(typing_now) && !(menu && (*menu)->game_open);
@@ -144,7 +144,7 @@ void pick(SceneIn in, PickOut out, std::optional<Res<windows::PointerOverUi>> ov
     if (t->thing && t->has_page) {
         out.lookup->armed = false;
         chat::ChatLog none;
-        open(*t->thing, t->label, out.log ? **out.log : none);
+        open(*t->thing, t->label, out.log ? **out.log : none, out.menu ? (*out.menu)->wiki_tag : std::nullopt);
         return;
     }
     if (!t->label.empty()) {

@@ -92,10 +92,9 @@ std::string address(const Thing& thing, std::string_view base) {
     return std::visit(v, thing.what);
 }
 
-void open(const Thing& thing, std::string_view caption, chat::ChatLog& log) {
-    std::optional<std::string> tag = wikisync::shared_tag();
-    if (std::holds_alternative<Thing::Profile>(thing.what)) tag = std::nullopt;
-    const std::string url = wikisync::with_tag(address(thing, base()), tag);
+void open(const Thing& thing, std::string_view caption, chat::ChatLog& log, const std::optional<std::string>& tag) {
+    const bool profile = std::holds_alternative<Thing::Profile>(thing.what);
+    const std::string url = wikisync::with_tag(address(thing, base()), profile ? std::nullopt : tag);
     const std::string what = caption.empty() ? std::string(i18n::tr("wiki.kessa_vevidaz_wiki")) : std::string(caption);
     engine::log::info("lookup: open {}", url);
     // Only web pages go to the system's opener: a base without http(s) would hand it a file.
@@ -108,8 +107,8 @@ void open(const Thing& thing, std::string_view caption, chat::ChatLog& log) {
     else log.push(i18n::fill(i18n::tr("wiki.wiki_link"), {{"link", url}}), blue);
 }
 
-void open_letter(std::string_view from, std::string_view at, chat::ChatLog& log) {
-    open(Thing{Thing::Letter{std::string(from), std::string(at)}}, i18n::tr("wiki.letters"), log);
+void open_letter(std::string_view from, std::string_view at, chat::ChatLog& log, const std::optional<std::string>& tag) {
+    open(Thing{Thing::Letter{std::string(from), std::string(at)}}, i18n::tr("wiki.letters"), log, tag);
 }
 
 bool summoned(const actors::Actor& a) {

@@ -22,12 +22,12 @@ namespace wiki {
 std::string base();
 // The page address of `thing` below `base`, without the share tag.
 std::string address(const Thing& thing, std::string_view base);
-// Opens the page of `thing` (with the share tag, except for profiles) unless VORN_OFFSCREEN is
-// set and prints a chat line: "Wiki: {caption} opened", or the link when nothing was opened.
-// An empty caption names the wiki.
-void open(const Thing& thing, std::string_view caption, chat::ChatLog& log);
+// Opens the page of `thing` (with the share tag `tag`, menu::Menu::wiki_tag, except for
+// profiles) unless VORN_OFFSCREEN is set and prints a chat line: "Wiki: {caption} opened", or
+// the link when nothing was opened. An empty caption names the wiki.
+void open(const Thing& thing, std::string_view caption, chat::ChatLog& log, const std::optional<std::string>& tag);
 // Opens the page of a letter by its sender and sending time.
-void open_letter(std::string_view from, std::string_view at, chat::ChatLog& log);
+void open_letter(std::string_view from, std::string_view at, chat::ChatLog& log, const std::optional<std::string>& tag);
 
 // Players have no monster kind.
 inline bool is_player(const actors::Actor& a) { return !a.kind; }

@@ -220,10 +220,12 @@ struct PickOut {
     std::optional<engine::ecs::ResMut<player::Press>> press;
     std::optional<engine::ecs::ResMut<chat::ChatLog>> log;
     engine::ecs::MessageWriter<ShowCard> cards;
+    std::optional<engine::ecs::Res<menu::Menu>> menu;  // the share tag
     static PickOut from_params(engine::ecs::ResMut<engine::input::ButtonInput<engine::input::MouseButton>> mouse,
                                engine::ecs::ResMut<Lookup> lookup, std::optional<engine::ecs::ResMut<player::Press>> press,
-                               std::optional<engine::ecs::ResMut<chat::ChatLog>> log, engine::ecs::MessageWriter<ShowCard> cards) {
-        return {mouse, lookup, press, log, cards};
+                               std::optional<engine::ecs::ResMut<chat::ChatLog>> log, engine::ecs::MessageWriter<ShowCard> cards,
+                               std::optional<engine::ecs::Res<menu::Menu>> menu) {
+        return {mouse, lookup, press, log, cards, menu};
     }
 };
 struct Tap {

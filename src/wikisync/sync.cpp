@@ -57,29 +57,9 @@ std::string with_tag(std::string_view address, const std::optional<std::string>&
 
 namespace {
 
-struct Shared {
-    std::mutex lock;
-    std::optional<std::string> tag;
-};
-
-Shared& shared() {
-    static Shared s;
-    return s;
-}
-
 std::uint16_t offset_of(const std::optional<engine::ecs::Res<net::World>>& world) { return world ? (*world)->offset : 0; }
 
 }  // namespace
-
-std::optional<std::string> shared_tag() {
-    std::lock_guard hold(shared().lock);
-    return shared().tag;
-}
-
-void set_tag(std::optional<std::string> tag) {
-    std::lock_guard hold(shared().lock);
-    shared().tag = std::move(tag);
-}
 
 // [SECTION] Requests
 
@@ -158,7 +138,7 @@ void receive(engine::ecs::Res<Link> link, engine::ecs::Res<hud::Stats> stats, en
         if (!t.counts) continue;
         menu->wiki_asking = false;
         if (t.shared) menu->wiki_shared = *t.shared;
-        if (t.tag) set_tag(*t.tag);
+        if (t.tag) menu->wiki_tag = *t.tag;
         if (t.say_shared)
             log->push(i18n::fill(i18n::tr("wikisync.shared"), {{"name", a.name}}),
                       chat::Colour::linear(100 / 255.0f, 150 / 255.0f, 1.0f, 1.0f));
@@ -169,8 +149,8 @@ void receive(engine::ecs::Res<Link> link, engine::ecs::Res<hud::Stats> stats, en
 
 void leave(engine::ecs::ResMut<Link> link, std::optional<engine::ecs::ResMut<menu::Menu>> menu) {
     link->sent_for = std::nullopt;
-    set_tag(std::nullopt);
     if (menu) {
+        (*menu)->wiki_tag = std::nullopt;
         (*menu)->wiki_shared = std::nullopt;
         (*menu)->wiki_asking = false;
     }

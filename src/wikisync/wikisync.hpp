@@ -48,11 +48,6 @@ std::string query_value(std::string_view text);
 // without a tag. The tag goes in as a query value.
 std::string with_tag(std::string_view address, const std::optional<std::string>& tag);
 
-// The share tag, read wherever a wiki page opens (wiki::open takes no world): behind a lock,
-// held only for a copy or a replacement.
-std::optional<std::string> shared_tag();
-void set_tag(std::optional<std::string> tag);
-
 // [SECTION] Requests
 
 struct Answer {

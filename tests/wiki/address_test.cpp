@@ -111,12 +111,11 @@ TEST(ActorThing, SummonsHaveGuidesAndPlayersTheirKey) {
 TEST(Open, OffscreenShowsTheLinkWithTheShareTagButNeverOnProfiles) {
     env::Scoped off("VORN_OFFSCREEN", "1");
     env::Scoped base("VORN_WIKI", "https://w.example");
-    wikisync::set_tag("50x:Tarq");
+    const std::optional<std::string> tag = "50x:Tarq";
     chat::ChatLog log;
     support::LogCapture lines;
-    wiki::open(Thing{Thing::Market{}}, "", log);
-    wiki::open(Thing{Thing::Profile{"tarq"}}, "", log);
-    wikisync::set_tag(std::nullopt);
+    wiki::open(Thing{Thing::Market{}}, "", log, tag);
+    wiki::open(Thing{Thing::Profile{"tarq"}}, "", log, tag);
     const auto said = log.tail(2);
     ASSERT_EQ(said.size(), 2u);
     EXPECT_EQ(said[0], "[System] Wiki: https://w.example/market.html?sync=50x:Tarq");
@@ -129,7 +128,7 @@ TEST(Open, ABaseThatIsNoWebAddressIsNeverHandedToTheOpener) {
     env::Scoped off("VORN_OFFSCREEN", "1");  // tests never start the opener, even when this fails
     chat::ChatLog log;
     support::LogCapture lines;
-    wiki::open(Thing{Thing::Home{}}, "", log);
+    wiki::open(Thing{Thing::Home{}}, "", log, std::nullopt);
     EXPECT_TRUE(lines.has("is no web address, not opened"));
     EXPECT_EQ(log.tail(1).at(0), "[System] Wiki: /etc/passwd#/");
 }

@@ -75,8 +75,9 @@ TEST_F(Client, LookUpAndHelpInTheWorld) {
     auto server = testserver::Server::start(std::move(cfg)).value();
     ENTERED_OR_SKIP(enter(*server));
 
-    ASSERT_TRUE(support::until(app, [&] { return wikisync::shared_tag().has_value(); })) << "the front shares Knight";
-    EXPECT_EQ(wikisync::shared_tag(), "50x:Knight");
+    const auto tag = [&] { return app.world().resource<menu::Menu>().wiki_tag; };
+    ASSERT_TRUE(support::until(app, [&] { return tag().has_value(); })) << "the front shares Knight";
+    EXPECT_EQ(tag(), "50x:Knight");
     EXPECT_EQ(app.world().resource<menu::Menu>().wiki_shared, std::optional<bool>(true));
     std::optional<testhttp::Request> sync;
     for (const auto& r : wiki_front->requests())
@@ -151,8 +152,6 @@ TEST_F(Client, LookUpAndHelpInTheWorld) {
     for (const std::string& line : app.world().resource<chat::ChatLog>().tail(5))
         linked = linked || line.find("/go.html?m=1&sync=50x:Knight") != std::string::npos;
     EXPECT_TRUE(linked) << "the Hound's page";
-
-    wikisync::set_tag(std::nullopt);
 }
 
 }  // namespace

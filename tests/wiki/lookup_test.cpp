@@ -214,10 +214,10 @@ TEST_F(Lookup, LeavingTheWorldForgetsTheSharing) {
     EXPECT_TRUE(w().resource<menu::Menu>().wiki_asking);
     frame();
     EXPECT_EQ(log.count("wikisync: no account"), 1) << "one question per character and stay";
-    wikisync::set_tag("50x:Tarq");
+    w().resource<menu::Menu>().wiki_tag = "50x:Tarq";
     w().resource<engine::app::NextState<login::Screen>>().set(login::Screen::Login);
     frame();
-    EXPECT_FALSE(wikisync::shared_tag());
+    EXPECT_FALSE(w().resource<menu::Menu>().wiki_tag);
     EXPECT_FALSE(w().resource<wikisync::Link>().sent_for);
     EXPECT_FALSE(w().resource<menu::Menu>().wiki_asking);
     EXPECT_FALSE(w().resource<menu::Menu>().wiki_shared);

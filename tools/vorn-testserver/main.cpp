@@ -10,20 +10,25 @@
 // tests/support/server/script_file.hpp), for example "3 C1 07 F3 08 01 04 06" to make the
 // standing player a murderer. It serves one client at a time.
 // With --data DIR it first writes a minimal synthetic game-data folder for the client's VORN_DATA.
-// Usage: vorn-testserver [--port N] [--port-file FILE] [--product] [--name NAME] [--script FILE]
-//                        [--data DIR] [--account NAME:PASSWORD] [--still] [--alone]
+// Veyla stands by to duel (the hero reaches level 30 two seconds in, unless --still), and with
+// --front-file FILE a web front stand-in answers her player card (its address goes to FILE).
+// Usage: vorn-testserver [--port N] [--port-file FILE] [--front-file FILE] [--product] [--name NAME]
+//                        [--script FILE] [--data DIR] [--account NAME:PASSWORD] [--still] [--alone]
 // --alone keeps the two monsters and the NPC away: only the script's frames put others in view.
 //   (default port 44406, 0 picks a free one; default sample account guest:guest)
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <string_view>
 
 #include "engine/base/text.hpp"
 #include "support/formats/formats.hpp"
+#include "support/server/cards_world.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
 #include "worlds/worlds.hpp"
@@ -38,12 +43,14 @@ struct Args {
     std::optional<std::string> data;
     std::optional<std::string> script;
     std::optional<std::string> port_file;
+    std::optional<std::string> front_file;  // start the web front stand-in, write its address here
     std::string account = "guest", password = "guest";  // the sample account
     bool alone = false;  // the world's own dwellers never come into view
 };
 
 constexpr const char* USAGE =
-    "usage: vorn-testserver [--port N] [--port-file FILE] [--product] [--name NAME] [--script FILE] [--data DIR]\n"
+    "usage: vorn-testserver [--port N] [--port-file FILE] [--front-file FILE] [--product] [--name NAME] [--script FILE]\n"
+    "                      [--data DIR]\n"
     "                      [--account NAME:PASSWORD] [--still] [--alone]\n";
 
 std::optional<Args> parse(int argc, char** argv) {
@@ -69,6 +76,8 @@ std::optional<Args> parse(int argc, char** argv) {
             a.script = argv[++i];
         } else if (arg == "--port-file" && i + 1 < argc) {
             a.port_file = argv[++i];
+        } else if (arg == "--front-file" && i + 1 < argc) {
+            a.front_file = argv[++i];
         } else if (arg == "--account" && i + 1 < argc) {
             const std::string_view v = argv[++i];
             const auto colon = v.find(':');
@@ -96,8 +105,9 @@ void write_data(const std::filesystem::path& dir) {
     tf::write(dir / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
 }
 
-// Written whole under another name and renamed, so a reader never sees half a number.
-bool write_port(const std::filesystem::path& file, std::uint16_t port) {
+// Written whole under another name and renamed, so a reader never sees half a line.
+template <class T>
+bool write_port(const std::filesystem::path& file, const T& port) {
     std::filesystem::path part = file;
     part += ".part";
     {
@@ -123,6 +133,7 @@ int main(int argc, char** argv) {
     world.chaos = true;
     world.post = std::make_shared<testserver::ServerPost>();
     world.guild = true;
+    world.duellist = true;
     if (args->alone) world.appear_after = std::chrono::hours(24 * 365);
     if (!args->still) {
         world.kick_every = std::chrono::seconds(4);
@@ -139,6 +150,8 @@ int main(int argc, char** argv) {
         world.friend_online_after = std::chrono::seconds(10);
         world.letter_after = std::chrono::seconds(15);
         world.trade_after = std::chrono::seconds(16);
+        // Old enough to duel Veyla soon after entering.
+        world.script.push_back({std::chrono::seconds(2), testserver::level_up_frame(testserver::DUEL_LEVEL)});
     }
     if (args->script) {
         auto frames = testserver::load_script(*args->script);
@@ -146,12 +159,24 @@ int main(int argc, char** argv) {
             fmt::print(stderr, "vorn-testserver: script {}\n", frames.error());
             return 2;
         }
-        world.script = std::move(*frames);
+        world.script.insert(world.script.end(), frames->begin(), frames->end());
+        std::ranges::stable_sort(world.script, {}, &testserver::TimedFrame::at);
         fmt::print("vorn-testserver: {} timed frame(s) from {}\n", world.script.size(), *args->script);
     }
     if (args->data) {
         write_data(*args->data);
         fmt::print("vorn-testserver: synthetic game data in {} (VORN_DATA)\n", *args->data);
+    }
+    // The web front of Veyla's player card, for the client's VORN_FRONT.
+    std::unique_ptr<testhttp::Server> front;
+    if (args->front_file) {
+        auto started = testhttp::Server::start(testserver::card_front);
+        if (!started || !write_port(*args->front_file, (*started)->host_port())) {
+            fmt::print(stderr, "vorn-testserver: the web front stand-in did not start\n");
+            return 1;
+        }
+        front = std::move(*started);
+        fmt::print("vorn-testserver: web front stand-in at {}\n", front->host_port());
     }
     auto accounts = std::make_shared<testserver::Accounts>(args->name);
     accounts->add(args->account, args->password);

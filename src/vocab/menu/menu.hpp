@@ -37,6 +37,7 @@ struct Menu {
     bool report = false;               // "Report a problem" waits for the report window
     bool news = false;                 // "News" waits for the news window
     std::optional<bool> wiki_shared;   // the character is shared with the web wiki; none: not known yet
+    std::optional<std::string> wiki_tag;  // the share tag wiki pages carry while shared
     bool wiki_asking = false;          // a wiki-sharing question is under way
     // [SECTION] Facts of the start, never changed
     bool had_file = false;             // "options.txt" was read at start

@@ -596,6 +596,8 @@ void interface(Sink& out) {
     texts.insert(texts.end(), friends.begin(), friends.end());
     const auto trades = trade_texts();
     texts.insert(texts.end(), trades.begin(), trades.end());
+    const auto cards = cards_texts();
+    texts.insert(texts.end(), cards.begin(), cards.end());
     const auto mixes = chaos_texts();
     texts.insert(texts.end(), mixes.begin(), mixes.end());
     // The HUD's: the ammunition line, the orb tips, the raven's commands and buff times.

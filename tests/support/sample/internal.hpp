@@ -77,6 +77,8 @@ std::vector<test_texts::Record> guild_texts();
 // The trade and store windows' pictures and the sample's wording of the trade's texts.
 void trade_pictures(Sink& out);
 std::vector<test_texts::Record> trade_texts();
+// The sample's wording of the command window's and the duel's numbered texts.
+std::vector<test_texts::Record> cards_texts();
 // The chaos machine's recipe file and mix button, and the sample's wording of its texts.
 void chaos_pictures(Sink& out);
 std::vector<test_texts::Record> chaos_texts();

@@ -12,6 +12,7 @@
 #include "support/server/founder_pet_world.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/party.hpp"
+#include "support/server/cards_world.hpp"
 #include "support/server/trade.hpp"
 #include "support/server/chaos_world.hpp"
 #include "support/server/world_items.hpp"
@@ -113,6 +114,7 @@ struct WorldState {
     GuildPlay guild;
     std::optional<TradePlay> trader;
     LooksPlay looks;
+    DuelPlay duel;
     ChaosPlay chaos;  // the goblin's machine
 
     void enter(const Char& c) {
@@ -143,6 +145,7 @@ struct WorldState {
         trader.emplace(options.trade_after, options.trade_cancels);
         looks = LooksPlay{options.looks_every};
         looks.enter(c.level);
+        duel = DuelPlay{};
         chaos = ChaosPlay{};
     }
     std::chrono::milliseconds since_entered() const {
@@ -266,6 +269,8 @@ struct WorldState {
             if (std::optional<Answer> a = post->answer(f)) return *a;
         if (trader)
             if (std::optional<Answer> a = trader->answer(f, stock)) return *a;
+        if (options.duellist)
+            if (std::optional<Answer> a = duel.answer(f, WORLD_HERO_ID, *hero)) return *a;
         if (options.chaos)
             if (std::optional<Answer> a = chaos.answer(f, stock)) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
@@ -343,6 +348,7 @@ struct WorldState {
             if (options.keeper) out.push_back(keeper_in_view());
             if (options.chaos) out.push_back(goblin_in_view());
             if (options.guild) guild.appear(out);
+            if (options.duellist) out.push_back(duellist_in_view());
             if (elf) out.push_back(elf_inventory(options.pet));
             shown = true;
         }
@@ -360,6 +366,7 @@ struct WorldState {
         if (shown && party) party->tick(t, out);
         if (post) post->tick(t, out);
         if (shown && trader) trader->tick(t, out);
+        if (shown && options.duellist) duel.tick(out);
         afterlives(out);
         if (options.whisper_after.count() > 0 && !whispered && t >= options.whisper_after) {
             out.push_back(whisper_frame(WORLD_PLAYER_NAME, WORLD_WHISPER));

@@ -257,6 +257,7 @@ struct WorldOptions {
     // the trade once the hero accepts.
     std::chrono::milliseconds trade_after{0};
     bool trade_cancels = false;
+    bool duellist = false;  // Veyla comes into view with the dwellers (support/server/cards_world.hpp)
     // The characters' skill bars: stored when the client sends one, sent back on entering.
     std::shared_ptr<SkillBars> bars = std::make_shared<SkillBars>();
 };

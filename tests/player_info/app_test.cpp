@@ -1,0 +1,116 @@
+// The card in the toolkit's headless app: opened by a look-up click on a player, drawn with its
+// buttons, a greyed command explained in the chat and an allowed one handed to the command
+// window.
+#include <gtest/gtest.h>
+
+#include "cmdwin/plugin.hpp"
+#include "player_info/plugin.hpp"
+#include "player_info/systems.hpp"
+#include "engine/base/env.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "tests/ui/toolkit.hpp"
+
+#include <thread>
+
+namespace {
+
+using engine::ecs::Entity;
+using namespace player_info;
+
+struct Aimed {
+    std::vector<cmdwin::Command> commands;
+};
+
+class CardApp : public toolkit_test::Toolkit {
+protected:
+    void SetUp() override {
+        Toolkit::SetUp();
+        app.init_resource<combat::Hovered>().init_resource<chat::ChatLog>().init_resource<wiki::Lookup>();
+        app.init_resource<Aimed>();
+        app.add_plugins(PlayerInfoPlugin{});
+        app.add_message<cmdwin::Command>();
+        app.add_systems(engine::app::Update, [](engine::ecs::MessageReader<cmdwin::Command> r, engine::ecs::ResMut<Aimed> a) {
+            for (const cmdwin::Command& c : r.read()) a->commands.push_back(c);
+        });
+        w().resource_mut<hud::Stats>()->name = "Ayla";
+        w().resource_mut<hud::Stats>()->level = 20;
+        actors::Actor rosk;
+        rosk.id = 0x104;
+        rosk.name = "Rosk";
+        rosk.class_ = 1;
+        rosk_entity = w().spawn(std::move(rosk), engine::render::Transform{});
+        frame();
+    }
+    Card& card() { return w().resource<Card>(); }
+    std::optional<glm::vec2> button(const Btn& b) {
+        for (auto [c, v] : w().query<const CardButton, const hud::Virt>())
+            if (c.btn == b) return glm::vec2{(v.left + v.right) / 2, (v.top + v.bottom) / 2};
+        return std::nullopt;
+    }
+    Entity rosk_entity;
+    env::Scoped no_front{"VORN_FRONT", "127.0.0.1:9"};  // the profile request fails at once
+};
+
+TEST_F(CardApp, ALookUpClickOnAPlayerOpensHisCardAndItsButtonsAct) {
+    w().resource<wiki::Lookup>().armed = true;
+    w().resource<combat::Hovered>().actor = rosk_entity;
+    click({300, 300});
+    EXPECT_EQ(card().name, "Rosk");
+    EXPECT_FALSE(w().resource<wiki::Lookup>().armed);
+    ASSERT_TRUE(w().resource<ui::Panes>().is_open(CARD));
+    frame(2);
+    EXPECT_EQ(w().resource<ui::Panes>().rect(CARD)->height(), 356) << "no profile: 88 + 7 x 31 + 51";
+
+    const auto duel = button({cmdwin::Cmd::Duel});
+    ASSERT_TRUE(duel) << "a greyed command keeps its button";
+    w().resource<combat::Hovered>().actor.reset();
+    click(*duel);
+    EXPECT_TRUE(w().resource<Aimed>().commands.empty());
+    ASSERT_FALSE(w().resource<chat::ChatLog>().strip.empty());
+    EXPECT_EQ(w().resource<chat::ChatLog>().strip.back().text, cmdwin::name(cmdwin::Cmd::Duel) + ": level 30 needed");
+    EXPECT_TRUE(w().resource<ui::Panes>().is_open(CARD));
+
+    const auto whisper = button({cmdwin::Cmd::Whisper});
+    ASSERT_TRUE(whisper);
+    click(*whisper);
+    ASSERT_EQ(w().resource<Aimed>().commands.size(), 1u);
+    EXPECT_EQ(w().resource<Aimed>().commands[0].cmd, cmdwin::Cmd::Whisper);
+    EXPECT_EQ(w().resource<Aimed>().commands[0].key, 0x104);
+    EXPECT_FALSE(w().resource<ui::Panes>().is_open(CARD));
+}
+
+TEST_F(CardApp, ALookUpClickOnNoPlayerEndsTheMode) {
+    w().resource<wiki::Lookup>().armed = true;
+    click({300, 300});
+    EXPECT_FALSE(w().resource<wiki::Lookup>().armed);
+    EXPECT_FALSE(w().resource<ui::Panes>().is_open(CARD));
+}
+
+struct Script {
+    const char* script;
+    const char* logged;
+    bool pressed;
+};
+class CardScript : public CardApp, public ::testing::WithParamInterface<Script> {};
+
+TEST_P(CardScript, OpensByNameAndPressesOnlyWordsItKnows) {
+    const Script& c = GetParam();
+    env::Scoped script("VORN_PLAYER_CARD", c.script);
+    support::LogCapture log;
+    for (int i = 0; i < 100 && !card().answered; ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(card().answered) << "the failed profile request answers too";
+    frame(3);
+    EXPECT_TRUE(log.has(c.logged));
+    EXPECT_EQ(!w().resource<Aimed>().commands.empty(), c.pressed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, CardScript,
+                         ::testing::Values(Script{"ROSK,DUEL", "VORN_PLAYER_CARD opens \"Rosk\"", false},
+                                           Script{"rosk,gear", "VORN_PLAYER_CARD: no gear button on \"Rosk\"", false},
+                                           Script{"rosk,whisper", "VORN_PLAYER_CARD presses Cmd(Whisper)", true},
+                                           Script{"rosk", "VORN_PLAYER_CARD opens \"Rosk\"", false}));
+
+}  // namespace

@@ -1,0 +1,58 @@
+// The small world's duellist and her player card: Veyla stands two tiles from the hero's start
+// (with the dwellers), takes every duel the hero asks of her and fights it out on the server's
+// clock (the scores come and she loses 1 to 2), and the web front stand-in answers her card:
+// her public profile with what she wears, her showcase, commendations and reports.
+//
+//     options.duellist = true;                      // she comes into view with the dwellers
+//     auto front = testhttp::Server::start(testserver::card_front).value();
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "support/http/test_http.hpp"
+#include "support/server/test_server.hpp"
+
+namespace testserver {
+
+inline constexpr std::uint16_t DUELLIST_ID = 0x0107;
+inline constexpr std::string_view DUELLIST_NAME = "Veyla";
+inline constexpr std::uint8_t DUELLIST_X = 132, DUELLIST_Y = 126;
+// The scores of her duel, one change each, the last her loss; a step apart.
+inline constexpr std::chrono::milliseconds DUEL_STEP{1500};
+// The hero's level that the tool gives him soon after entering, so that he may duel.
+inline constexpr std::uint32_t DUEL_LEVEL = 30;
+
+class DuelPlay {
+public:
+    // Her answer to the hero's duel request (C3 AA 01 naming her); none for other frames.
+    std::optional<Answer> answer(const Bytes& frame, std::uint16_t hero_id, std::string_view hero);
+    // The duel's scores and result as time goes on.
+    void tick(std::vector<Bytes>& out);
+
+private:
+    std::optional<std::chrono::steady_clock::time_point> since_;
+    std::size_t step_ = 0;
+    std::uint16_t hero_id_ = 0;
+    std::string hero_;
+};
+
+// She comes into view (C2 12), a knight in a helm and armour.
+Bytes duellist_in_view();
+// C1 F3 05: the hero's new level.
+Bytes level_up_frame(std::uint32_t level);
+// The duel frames (C1 AA): started, the two duellists, a score, finished.
+Bytes duel_started(std::uint16_t key, std::string_view name);
+Bytes duel_pair(std::string_view a, std::string_view b, std::uint16_t key_a, std::uint16_t key_b);
+Bytes duel_score(std::uint16_t a, std::uint16_t b, std::uint8_t score_a, std::uint8_t score_b);
+Bytes duel_finished(std::string_view winner, std::string_view loser);
+
+// The web front stand-in's answers: her profile ("/wiki-sync/<realm>/Veyla"), her showcase
+// ("/stall/..."), commendations ("/kudos": a read, a give or a take-back; the given kinds are
+// kept while it runs) and reports ("/report-player"). Any other path: 404.
+testhttp::Reply card_front(const testhttp::Request& request);
+
+}  // namespace testserver
