@@ -3,13 +3,18 @@
 // puffs a tick) and carries the damage buff and the white and green rings' buffs (hand glows
 // and ten circling ribbons). BM_Looks times the auras, held-weapon, wing and arrow looks alone
 // (target < 1 ms a frame, no allocation: "allocs/frame"); the scene's particles are emptied
-// between frames, as drawing and the particle tick would.
+// between frames, as drawing and the particle tick would. BM_GearLooks gives the 200 actors a
+// +15 full set and a +15 sword in mid-swing instead and times the full-set, +15 and blur looks
+// (target under 1.5 ms a frame).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 
+#include "effects/blurs.hpp"
 #include "effects/clock.hpp"
+#include "effects/glows.hpp"
 #include "effects/headless.hpp"
 #include "effects/looks.hpp"
 #include "effects/scene.hpp"
@@ -114,6 +119,60 @@ void BM_Looks(benchmark::State& state) {
     state.counters["ribbons"] = double(scene.joints.size());
 }
 BENCHMARK(BM_Looks)->Unit(benchmark::kMillisecond);
+
+void BM_GearLooks(benchmark::State& state) {
+    engine::App app;
+    world::Map map;
+    map.terrain.height.assign(vorn::CELLS, 0.0f);
+    const fx_test::Stage s = fx_test::stage(app, login::Screen::Login, std::move(map), HERO, Transform{});
+    const auto body = skeleton(48);
+    net::WornSet gear{};
+    gear[0] = net::Worn{5, 0, 15};
+    for (std::size_t slot = 2; slot <= 6; ++slot) gear[slot] = net::Worn{10, std::uint8_t(5 + slot), 15};
+    for (int i = 0; i < ACTORS; ++i) {
+        assets::Animated a;
+        a.model = body;
+        a.action = 39;
+        a.speed = 10;
+        a.frame = 3 + float(i % 4);
+        actors::Actor actor;
+        actor.id = std::uint16_t(0x100 + i);
+        actor.class_ = 2;
+        actor.look = gear;
+        const glm::vec3 at = HERO + glm::vec3(float(i % 20) * 100 - 1000, float(i / 20) * 100 - 500, 0);
+        app.world().spawn(Transform::from_translation(at), std::move(a), std::move(actor), engine::ecs::ChildOf{s.root});
+    }
+    engine::ecs::Schedule looks(engine::ecs::ScheduleLabel{"gear looks"});
+    looks.add(engine::ecs::chain(effects::clock, effects::full_sets, effects::grade15, effects::blurs));
+    engine::ecs::World& w = app.world();
+    const auto empty = [&] {
+        effects::Scene& scene = w.resource_mut<effects::Scene>().bypass_change_detection();
+        scene.particles.clear();
+        scene.joints.clear();
+    };
+    for (int i = 0; i < SETTLE; ++i) {
+        app.update();
+        looks.run(w);
+        empty();
+    }
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        app.update();
+        empty();
+        // The swings go on: every frame a tick further, wrapping before the ribbon's action ends.
+        for (auto an : w.query<engine::ecs::Mut<assets::Animated>>()) an->frame = 3 + std::fmod(an->frame - 2.6f, 4.0f);
+        state.ResumeTiming();
+        looks.run(w);
+        ++frames;
+    }
+    const auto& scene = w.resource<effects::Scene>();
+    state.counters["particles"] = double(scene.particles.size());
+    std::size_t blurs = 0;
+    for (const effects::Blur& b : w.query<const effects::Blur>()) blurs += !b.trail.empty();
+    state.counters["ribbons"] = double(blurs);
+}
+BENCHMARK(BM_GearLooks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

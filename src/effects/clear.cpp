@@ -19,8 +19,10 @@ void wipe(Commands& commands, const Wiped& wiped, Scene& scene, Buffs& buffs, as
         ++n;
     }
     if (n != 0) engine::log::debug("effects: cleared {}", n);
-    // A trail hangs on a character, who is no effect and stays.
-    for (Entity e : wiped.blurred) commands.entity(e).remove<Blur>();
+    for (Entity e : wiped.blurred)
+        commands.queue([e](World& w) {
+            if (w.alive(e)) w.despawn(e);
+        });
     // The tints that buff looks replaced come back.
     for (const auto& [e, tint] : buffs.tints) {
         commands.queue([e, tint](World& w) {

@@ -1,15 +1,18 @@
 // effects::EffectsPlugin: the effect resources and messages, and the effect systems in their
-// fixed chain: in Update the clock, the buff reader, the cast queue, the developer's casts and
-// its releases, the auras, the bombs, the held-weapon and wing looks, the arrow looks, the tick
-// driver, the spells on their way, the particle and joint ticks (while playing, selecting a
-// character or in the title showcase); while playing the warm-up of skill files, the tanker
-// shots and the developer's sample effects; in PostUpdate the camera shake and the sprite
-// batches; the clearing on a map switch, on leaving the playing screen and at the end of the
-// showcase.
+// fixed chain: in Update the clock, the buff reader, the cast queue, the teleport looks, the
+// developer's casts and the cast releases, the auras, the full-set glow, the bombs, the
+// held-weapon, wing and +15 looks, the arrow looks, the quest-reward and level-up bursts, the
+// tick driver, the spells on their way, the particle and joint ticks, the weapon blurs (while
+// playing, selecting a character or in the title showcase); while playing the warm-up of skill
+// files, the tanker shots and the developer's sample effects; in PostUpdate the camera shake
+// and the sprite batches; the clearing on a map switch, on leaving the playing screen and at
+// the end of the showcase.
 #include "effects/plugin.hpp"
 
 #include "assets/animate.hpp"
+#include "effects/blurs.hpp"
 #include "effects/bombs.hpp"
+#include "effects/bursts.hpp"
 #include "effects/cast_ticks.hpp"
 #include "effects/buffs.hpp"
 #include "effects/clear.hpp"
@@ -18,6 +21,7 @@
 #include "effects/draw.hpp"
 #include "effects/flights.hpp"
 #include "effects/fx.hpp"
+#include "effects/glows.hpp"
 #include "effects/fx_samples.hpp"
 #include "effects/inbound.hpp"
 #include "effects/joints.hpp"
@@ -82,9 +86,11 @@ void EffectsPlugin::build(engine::app::App& app) const {
     app.add_message<world::MapSwitched>();
 
     // The looks sit between the buff reader and the tick driver: auras, then the per-frame
-    // looks (bombs, held weapons, wings), then the arrows.
-    app.add_systems(Update, systems(clock, buff_state, queue, dev_fx, cast_ticks, vanish_ticks, auras, bombs, held_sprites, wing_fx,
-                                    arrow_looks, fx_ticks, inbound, particle_ticks, joint_ticks)
+    // looks (full sets, bombs, held weapons, wings, +15 gear), then the arrows and the bursts;
+    // the blurs sample the poses the frame ends with.
+    app.add_systems(Update, systems(clock, buff_state, queue, teleports, dev_fx, cast_ticks, auras, full_sets, bombs,
+                                    held_sprites, wing_fx, grade15, arrow_looks, quest_rewards, level_ups, fx_ticks,
+                                    inbound, particle_ticks, joint_ticks, blurs)
                                 .chain()
                                 .run_if(effects_on()));
     app.add_systems(Update, systems(warm).before(&cast_ticks).run_if(in_state(login::Screen::Playing)));

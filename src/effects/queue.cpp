@@ -1,4 +1,4 @@
-// effects::queue, one event at a time in arrival order, and effects::vanish_ticks.
+// effects::queue, one event at a time in arrival order.
 #include "effects/queue.hpp"
 
 #include <algorithm>
@@ -386,16 +386,6 @@ void queue(Fxs fxs, MessageReader<online::NetEvent> events, std::optional<Res<ac
     Run r{fxs, ids ? &ids->get() : nullptr, hero, bodies, figures, *buffs, waiting, sfx, sounds, *roll, *memory, {}, {}};
     for (auto [e, p] : waiting) r.queued.emplace(p->caster, p->skill);
     for (const online::NetEvent& ev : events.read()) one(r, ev.event);
-}
-
-void vanish_ticks(Commands commands, Res<Clock> clock, Query<Entity, Mut<Vanish>, Opt<Mut<assets::Fade>>> vanishing) {
-    if (clock->ticks == 0) return;
-    for (auto [e, v, fade] : vanishing) {
-        v->ticks += clock->ticks;
-        if (v->ticks < VANISH_TICKS) continue;
-        if (fade) fade->target = 1.0f;
-        commands.entity(e).remove<Vanish>();
-    }
 }
 
 }  // namespace effects

@@ -2,8 +2,8 @@
 // them into effects. Skill casts wait on their casters as effects::Pending (released by
 // cast_ticks); blood on hits, the soul barrier capsule, the combo burst, teleport flashes,
 // monster swings, trap strikes, fireworks, the medal fanfare and a summon's circle show at once.
-// It also remembers who last attacked whom. effects::vanish_ticks brings back what a teleport
-// faded out.
+// It also remembers who last attacked whom. effects::teleports (bursts.hpp) brings back what a
+// teleport faded out.
 #pragma once
 
 #include <array>
@@ -51,11 +51,11 @@ struct Pending {
     bool release = false;
 };
 
-// Component: a body fading out by a teleport; it fades back in after VANISH_TICKS.
+// Component: a body fading out by a teleport, with the effect ticks it has been vanished;
+// effects::teleports ends it.
 struct Vanish {
     std::uint32_t ticks = 0;
 };
-inline constexpr std::uint32_t VANISH_TICKS = 25;
 
 // [SECTION] Tables and small rules
 
@@ -101,9 +101,5 @@ void queue(Fxs fxs, engine::ecs::MessageReader<online::NetEvent> events, std::op
            Heroes heroes, Bodies bodies, Figures figures, engine::ecs::Res<Buffs> buffs, Waiting waiting,
            engine::ecs::MessageWriter<audio::Sfx> sfx, engine::ecs::MessageWriter<audio::SfxAt> sounds,
            engine::ecs::ResMut<Roll> roll, engine::ecs::Local<QueueMemory> memory);
-
-// Update, after cast_ticks: a vanished body fades back in VANISH_TICKS effect ticks on.
-void vanish_ticks(engine::ecs::Commands commands, engine::ecs::Res<Clock> clock,
-                  engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<Vanish>, engine::ecs::Opt<engine::ecs::Mut<assets::Fade>>> vanishing);
 
 }  // namespace effects

@@ -144,7 +144,8 @@ private:
 
 // Resource: levels to celebrate with the level-up look, and the last level seen.
 struct LevelUps {
-    std::vector<std::uint16_t> queue;
+    std::vector<std::uint16_t> queue;  // oldest first, at most five
+    std::uint32_t countdown = 0;       // effect ticks before the next burst may start
     std::uint16_t last = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "effects/bursts.hpp"
 #include "effects/cast_ticks.hpp"
 #include "effects/queue.hpp"
 #include "effects/shapes.hpp"
@@ -211,7 +212,7 @@ TEST_F(Queue, ATeleportFadesItsCasterOutAndBackIn) {
     ASSERT_NE(app.world().try_get<assets::Fade>(caster), nullptr);
     EXPECT_EQ(app.world().try_get<assets::Fade>(caster)->target, 0.0f);
     EXPECT_EQ(app.world().try_get<assets::Fade>(caster)->rate, 1.25f);
-    frames(int(VANISH_TICKS));
+    frames(int(VANISHED_FOR));
     EXPECT_EQ(app.world().try_get<Vanish>(caster), nullptr);
     EXPECT_EQ(app.world().try_get<assets::Fade>(caster)->target, 1.0f) << "never left invisible";
 }

@@ -252,6 +252,8 @@ TEST_F(Drawing, AShortRibbonOrBlurBlanksItsBatch) {
     b.texture = "Effect/Blur.OZJ";
     for (int i = 0; i < 3; ++i) b.trail.push_front({glm::vec3(float(i)), glm::vec3(float(i), 0, 10)});
     const Entity sword = app.world().spawn(b, Transform{});
+    // Frames without an effect tick: a ribbon whose owner does not swing keeps its samples.
+    app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(10)));
     frames(2);
     EXPECT_EQ(mesh_of({"Effect/Blur.OZJ", Blend::Add}).positions.size(), 8u);
     app.world().get_mut<Blur>(sword)->trail.trim(1);

@@ -64,7 +64,7 @@ TEST_F(Plugin, LeavingTheGameShowsFadingBodiesAndGivesBackTintsButKeepsCharacter
                                             engine::render::Visibility::Hidden);
     const Entity untinted = app.world().spawn(Transform{}, assets::Tint{glm::vec3(0.5f)});
     const Entity tinted = app.world().spawn(Transform{}, assets::Tint{glm::vec3(0.5f)});
-    const Entity swinger = app.world().spawn(Transform{}, Blur{});
+    const Entity ribbon = app.world().spawn(Blur{});
     buffs().tints = {{untinted, std::nullopt}, {tinted, glm::vec3(2.0f)}};
     support::ScopedLogLevel debug(engine::log::Level::debug);
     support::LogCapture log;
@@ -77,7 +77,7 @@ TEST_F(Plugin, LeavingTheGameShowsFadingBodiesAndGivesBackTintsButKeepsCharacter
     EXPECT_FALSE(w.try_get<assets::Tint>(untinted)) << "it had no tint before the buff look";
     ASSERT_TRUE(w.try_get<assets::Tint>(tinted));
     EXPECT_EQ(w.try_get<assets::Tint>(tinted)->colour, glm::vec3(2.0f));
-    EXPECT_TRUE(w.alive(swinger) && !w.try_get<Blur>(swinger));
+    EXPECT_FALSE(w.alive(ribbon)) << "a weapon's ribbon is an effect of its own";
     EXPECT_TRUE(buffs().tints.empty());
     EXPECT_FALSE(log.has("effects: cleared")) << "nothing of the effects' own went";
 }

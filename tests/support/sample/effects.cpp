@@ -117,6 +117,13 @@ void look_sprites(Sink& out) {
     out.put("Data/Effect/NSkill.OZJ", tf::ozj(ribbon({230, 150, 255}, 0.4f)));
     out.put("Data/Effect/motion_blur_r2.OZJ", tf::ozj(ribbon({220, 220, 220}, 0.2f)));
     out.put("Data/Effect/Piercing.OZJ", tf::ozj(ribbon({255, 220, 180}, 0.3f)));
+    // The high gear's glows and flashes, the eye streaks, the swing ribbons.
+    out.put("Data/Effect/flareRed.OZJ", tf::ozj(round(32, {255, 90, 70}, 1.4f)));
+    for (const char* n : {"01", "02", "03"})
+        out.put(std::string("Data/Effect/lighting_mega") + n + ".OZJ", tf::ozj(round(32, {255, 120, 60}, 2.0f)));
+    out.put("Data/Effect/JointLaser01.OZJ", tf::ozj(ribbon({120, 140, 255}, 0.4f)));
+    for (const char* n : {"blur01", "motion_blur", "motion_blur_r", "motion_blur_r3"})
+        out.put(std::string("Data/Effect/") + n + ".OZJ", tf::ozj(ribbon({230, 230, 255}, 0.2f)));
     tf::Pic energy = tf::Pic::solid(4 * 32, 32, 0, 0, 0);
     for (std::uint32_t f = 0; f < 4; ++f)
         glow(energy, float(f * 32) + 16, 16, 15 - 2 * float(f), {200, 120, 255}, 1.4f - 0.25f * float(f));

@@ -8,6 +8,7 @@
 
 #include "net/frames.hpp"
 #include "support/server/drops_world.hpp"
+#include "support/server/looks2_world.hpp"
 #include "support/server/founder_pet_world.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/party.hpp"
@@ -112,6 +113,7 @@ struct WorldState {
     std::optional<FriendsPlay> post;
     GuildPlay guild;
     std::optional<TradePlay> trader;
+    LooksPlay looks;
     DuelPlay duel;
     ChaosPlay chaos;  // the goblin's machine
 
@@ -141,6 +143,8 @@ struct WorldState {
                          FriendsPlay::Times{options.friend_request_after, options.friend_online_after, options.letter_after});
         guild.enter(c.name);
         trader.emplace(options.trade_after, options.trade_cancels);
+        looks = LooksPlay{options.looks_every};
+        looks.enter(c.level);
         duel = DuelPlay{};
         chaos = ChaosPlay{};
     }
@@ -382,6 +386,7 @@ struct WorldState {
         if (options.cast_every.count() > 0)
             for (; since >= options.cast_every * (casts + 1); ++casts)
                 for (Bytes& f : world_cast(casts)) out.push_back(std::move(f));
+        looks.tick(since, out);
         if (options.kick_every.count() > 0) {
             if (!ball_shown) out.push_back(ball_in_view(WORLD_BALL_TILES[0]));
             ball_shown = true;

@@ -1,0 +1,105 @@
+// End to end: the client's actors, fighting and effect plug-ins with an offscreen window on the
+// small world with its progress and gear looks: the standing player arrives by teleport in a
+// +15 full set with a +15 sword and glows; the hero levels up, he levels up, the hero gets a
+// quest reward and is teleported, and he swings his sword. The pictures are kept in the build
+// folder as progress-client-*.png. Skipped when no GL context can be created.
+#include <memory>
+
+#include "actors/plugin.hpp"
+#include "combat/plugin.hpp"
+#include "effects/blur.hpp"
+#include "effects/plugin.hpp"
+#include "effects/scene.hpp"
+#include "support/client/client.hpp"
+#include "support/sample/internal.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "support/server/looks2_world.hpp"
+#include "support/server/test_server.hpp"
+#include "support/server/world.hpp"
+#include "world/client_folder.hpp"
+
+namespace {
+
+using namespace world_test;
+using namespace std::chrono_literals;
+
+constexpr std::uint32_t W = 640, H = 480;
+
+class Progress : public ClientFolder {
+protected:
+    void SetUp() override {
+        ClientFolder::SetUp();
+        Planes().write(data(), 1);
+        write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 90, 60);
+        sample::internal::Sink sink(root);
+        sample::internal::figures(sink);
+        sample::internal::item_models(sink);
+        sample::internal::effect_sprites(sink);
+        ASSERT_FALSE(sink.error()) << *sink.error();
+    }
+
+    bool enter(const testserver::Server& server) {
+        if (!support::client_app(app, "progress end to end", float(W), float(H), server, [](engine::app::App& a) {
+                a.add_plugins(actors::ActorsPlugin{});
+                a.add_plugins(combat::CombatPlugin{});
+                a.add_plugins(effects::EffectsPlugin{});
+            }))
+            return false;
+        return support::until(app, [&] { return support::playing(app) && !support::loading(app); });
+    }
+    std::size_t sprites(std::string_view texture) {
+        std::size_t n = 0;
+        for (const auto& p : app.world().resource<effects::Scene>().particles) n += p.texture == texture;
+        return n;
+    }
+    bool seen(std::string_view line, std::chrono::milliseconds within = 10s) {
+        return support::until(app, [&] { return log.has(line); }, within);
+    }
+    // Pixels brighter in blue than the grass and the bodies: the set's glow and the armour's.
+    std::size_t bright(const engine::render::Image& im) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < im.rgba.size(); i += 4) n += im.rgba[i + 2] > 200 || im.rgba[i] > 230;
+        return n;
+    }
+
+    support::LogCapture log;
+    engine::app::App app;
+};
+
+TEST_F(Progress, LevelUpsRewardsTeleportsAndHighGearShowInTheGame) {
+    testserver::WorldOptions world;
+    world.appear_after = 300ms;
+    world.walk_every = 0ms;
+    world.looks_every = 700ms;
+    testserver::Config cfg;
+    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
+    auto server = testserver::Server::start(std::move(cfg)).value();
+    ENTERED_OR_SKIP(enter(*server));
+    EXPECT_TRUE(log.has("effects: arrival circle at (130, 125) (login)"));
+    ASSERT_TRUE(seen("effects: 260 arrives at (128, 124)")) << "the standing player comes by teleport";
+    ASSERT_TRUE(seen("effects: full set +15 on"));
+    EXPECT_TRUE(seen("effects: +15 extras on")) << "his sword and his armour";
+    EXPECT_TRUE(support::until(app, [&] { return sprites("Effect/pin_lights.OZJ") >= 2; })) << "his eyes";
+    const auto glow = support::capture_kept(app, "progress-client-glow");
+
+    ASSERT_TRUE(seen("effects: level up to 2 (queued 0)"));
+    EXPECT_TRUE(seen("effects: level burst 2"));
+    const auto risen = std::chrono::steady_clock::now() + 400ms;  // the flares rise for a while
+    (void)support::until(app, [&] { return std::chrono::steady_clock::now() >= risen; });
+    const auto burst = support::capture_kept(app, "progress-client-burst");
+    EXPECT_TRUE(seen("effects: 260 levels up"));
+    EXPECT_TRUE(seen("effects: quest reward 201 on 512"));
+    EXPECT_TRUE(seen("effects: moved, flag 0 map 0 at (132, 125)"));
+    EXPECT_TRUE(seen("effects: moved, flag 0 map 0 at (130, 125)"));
+    EXPECT_TRUE(seen("trails Effect/blur01.OZJ on action")) << "his sword swing";
+    EXPECT_TRUE(support::until(app, [&] {
+        for (const effects::Blur& b : app.world().query<const effects::Blur>())
+            if (b.trail.size() >= 10) return true;
+        return false;
+    })) << "its ribbon";
+    (void)support::capture_kept(app, "progress-client-swing");
+    EXPECT_GT(bright(glow), 30u) << "the glow over the grass";
+    EXPECT_GT(bright(burst), bright(glow)) << "the rising flares add to it";
+}
+
+}  // namespace
