@@ -16,6 +16,7 @@
 #include "support/client/client.hpp"
 #include "support/sample/internal.hpp"
 #include "support/server/test_server.hpp"
+#include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "vocab/audio/sfx.hpp"
 #include "vocab/effects/effects.hpp"
@@ -77,9 +78,7 @@ TEST_F(Client, TheSmallWorldsPoisonComesAndGoesAndItsBallExplodesWhenKicked) {
     world.kick_every = 1500ms;
     world.poison_every = 60s;
     world.poisoned_for = 2s;
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
-    auto server = testserver::Server::start(std::move(cfg)).value();
+    auto server = testserver::start_small_world(world);
     ENTERED_OR_SKIP(enter(*server));
     ASSERT_TRUE(until([&] { return poisoned(); })) << "the server's buff frame";
 
@@ -115,9 +114,7 @@ TEST_F(Client, TheWorldsCastsWaitWithTheirLightningThenSpawnTheirEffects) {
     world.appear_after = 300ms;
     world.walk_every = 0ms;
     world.cast_every = 400ms;
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
-    auto server = testserver::Server::start(std::move(cfg)).value();
+    auto server = testserver::start_small_world(world);
     ENTERED_OR_SKIP(enter(*server));
 
     const auto& scene = app.world().resource<effects::Scene>();
@@ -151,9 +148,7 @@ TEST_F(Client, TheStandingPlayersSkillsShowTheirOwnEffects) {
     world.appear_after = 300ms;
     world.walk_every = 0ms;
     world.cast_every = 300ms;
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
-    auto server = testserver::Server::start(std::move(cfg)).value();
+    auto server = testserver::start_small_world(world);
     ENTERED_OR_SKIP(enter(*server));
 
     const auto& scene = app.world().resource<effects::Scene>();

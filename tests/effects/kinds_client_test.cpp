@@ -12,6 +12,7 @@
 #include "support/client/client.hpp"
 #include "support/sample/internal.hpp"
 #include "support/server/test_server.hpp"
+#include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "vocab/audio/sfx.hpp"
 #include "world/client_folder.hpp"
@@ -41,9 +42,7 @@ TEST_F(KindsClient, TheListedKindsShowBesideTheHeroAgainAndAgain) {
     testserver::WorldOptions world;
     world.appear_after = 300ms;
     world.walk_every = 0ms;
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
-    auto server = testserver::Server::start(std::move(cfg)).value();
+    auto server = testserver::start_small_world(world);
     const bool entered = support::client_app(app, "effect kinds end to end", 320, 240, *server, [](engine::app::App& a) {
         a.add_plugins(actors::ActorsPlugin{});
         a.add_plugins(effects::EffectsPlugin{});

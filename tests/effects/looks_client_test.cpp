@@ -15,6 +15,7 @@
 #include "support/sample/internal.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/test_server.hpp"
+#include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "world/client_folder.hpp"
 
@@ -68,9 +69,7 @@ TEST_F(Looks, TheArchersArrowsFlyWithTheirLooksAndHisWingsSparkle) {
     world.appear_after = 300ms;
     world.walk_every = 0ms;
     world.archer_every = 1000ms;
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
-    auto server = testserver::Server::start(std::move(cfg)).value();
+    auto server = testserver::start_small_world(world);
     ENTERED_OR_SKIP(enter(*server));
     ASSERT_TRUE(support::until(app, [&] { return log.has("effects: wingOfRuin (12/39) on"); }, 10s))
         << "the archer's wings of ruin";

@@ -15,6 +15,7 @@
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/looks2_world.hpp"
 #include "support/server/test_server.hpp"
+#include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "world/client_folder.hpp"
 
@@ -71,9 +72,7 @@ TEST_F(Progress, LevelUpsRewardsTeleportsAndHighGearShowInTheGame) {
     world.appear_after = 300ms;
     world.walk_every = 0ms;
     world.looks_every = 700ms;
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::make_shared<testserver::Accounts>("Knight"), world);
-    auto server = testserver::Server::start(std::move(cfg)).value();
+    auto server = testserver::start_small_world(world);
     ENTERED_OR_SKIP(enter(*server));
     EXPECT_TRUE(log.has("effects: arrival circle at (130, 125) (login)"));
     ASSERT_TRUE(seen("effects: 260 arrives at (128, 124)")) << "the standing player comes by teleport";
