@@ -13,6 +13,7 @@ void PlayerInfoPlugin::build(engine::app::App& app) const {
     app.insert_resource(Link{}).init_resource<Card>();
     if (!app.world().has_resource<windows::Pictures>()) app.init_resource<windows::Pictures>();
     app.add_message<cmdwin::Command>();
+    app.add_message<wiki::ShowCard>();
     app.add_systems(Update, chain(dev, look, ask, receive, card_window, card_press, gear_window, gear_press, pick_window, pick_press)
                                 .run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), reset);

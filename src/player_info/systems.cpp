@@ -197,22 +197,8 @@ void handle(Reply reply, Card& card, ui::Panes& panes, chat::ChatLog* log) {
     }
 }
 
-void look(std::optional<ResMut<wiki::Lookup>> lookup, std::optional<Res<combat::Hovered>> hovered, Query<const actors::Actor> actors,
-          ResMut<engine::input::ButtonInput<engine::input::MouseButton>> mouse, std::optional<Res<windows::PointerOverUi>> over_ui,
-          ResMut<Card> card, ResMut<ui::Panes> panes, Ctx ctx) {
-    using engine::input::MouseButton;
-    if (!lookup || !(*lookup).read().armed) return;
-    if ((over_ui && (*over_ui)->over) || !mouse.read().just_pressed(MouseButton::Left)) return;
-    (*lookup)->armed = false;
-    const actors::Actor* a = hovered && (*hovered)->actor ? actors.try_get(*(*hovered)->actor) : nullptr;
-    if (!a || a->kind) {
-        engine::log::info("player_info: look-up ends on no player");
-        return;
-    }
-    mouse->clear_just_pressed(MouseButton::Left);
-    const Facts f = ctx.facts();
-    show(*card, *panes, a->id, a->name, std::string(wiki::class_of(*a)), f.guild.guild_name(a->id),
-         text::iequal_ascii(a->name, f.stats.name));
+void look(MessageReader<wiki::ShowCard> asked, ResMut<Card> card, ResMut<ui::Panes> panes) {
+    for (const wiki::ShowCard& c : asked.read()) show(*card, *panes, c.key, c.name, c.class_name, c.guild, c.is_self);
 }
 
 void ask(ResMut<Card> card, Web web) {

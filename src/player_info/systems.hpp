@@ -87,11 +87,8 @@ void dev(ecs::Query<const actors::Actor, const engine::render::Transform> actors
          ecs::ResMut<ui::Panes> panes, Log log, Ctx ctx, Web web, ecs::MessageWriter<cmdwin::Command> commands,
          ecs::Res<engine::time::Time<>> time, ecs::Local<DevState> state);
 
-// The wiki look-up's click on a player opens his card.
-void look(std::optional<ecs::ResMut<wiki::Lookup>> lookup, std::optional<ecs::Res<combat::Hovered>> hovered,
-          ecs::Query<const actors::Actor> actors, ecs::ResMut<engine::input::ButtonInput<engine::input::MouseButton>> mouse,
-          std::optional<ecs::Res<windows::PointerOverUi>> over_ui, ecs::ResMut<Card> card, ecs::ResMut<ui::Panes> panes,
-          Ctx ctx);
+// The wiki look-up's click on a player (wiki::ShowCard) opens his card.
+void look(ecs::MessageReader<wiki::ShowCard> asked, ecs::ResMut<Card> card, ecs::ResMut<ui::Panes> panes);
 
 void ask(ecs::ResMut<Card> card, Web web);
 void receive(Web web, ecs::ResMut<Card> card, ecs::ResMut<ui::Panes> panes, Log log);

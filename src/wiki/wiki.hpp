@@ -163,15 +163,6 @@ std::optional<std::pair<glm::ivec2, Choice>> world_choice(const Scene& scene);
 struct HintBox {};
 struct HintText {};
 
-// Message: a look-up click on a player asks for its player card (answered by the card's module).
-struct ShowCard {
-    std::uint16_t key = 0;
-    std::string name;
-    std::string class_name;
-    std::optional<std::string> guild;
-    bool is_self = false;
-};
-
 inline constexpr std::string_view EYE_CURSOR = "CursorEye.ozt";
 
 // [SECTION] Systems

@@ -52,11 +52,10 @@ protected:
 };
 
 TEST_F(CardApp, ALookUpClickOnAPlayerOpensHisCardAndItsButtonsAct) {
-    w().resource<wiki::Lookup>().armed = true;
-    w().resource<combat::Hovered>().actor = rosk_entity;
-    click({300, 300});
+    // The wiki's look-up click asks for the card of the player it hit.
+    w().write_message(wiki::ShowCard{0x104, "Rosk", "Dark Wizard", std::nullopt, false});
+    frame();
     EXPECT_EQ(card().name, "Rosk");
-    EXPECT_FALSE(w().resource<wiki::Lookup>().armed);
     ASSERT_TRUE(w().resource<ui::Panes>().is_open(CARD));
     frame(2);
     EXPECT_EQ(w().resource<ui::Panes>().rect(CARD)->height(), 356) << "no profile: 88 + 7 x 31 + 51";
@@ -76,13 +75,6 @@ TEST_F(CardApp, ALookUpClickOnAPlayerOpensHisCardAndItsButtonsAct) {
     ASSERT_EQ(w().resource<Aimed>().commands.size(), 1u);
     EXPECT_EQ(w().resource<Aimed>().commands[0].cmd, cmdwin::Cmd::Whisper);
     EXPECT_EQ(w().resource<Aimed>().commands[0].key, 0x104);
-    EXPECT_FALSE(w().resource<ui::Panes>().is_open(CARD));
-}
-
-TEST_F(CardApp, ALookUpClickOnNoPlayerEndsTheMode) {
-    w().resource<wiki::Lookup>().armed = true;
-    click({300, 300});
-    EXPECT_FALSE(w().resource<wiki::Lookup>().armed);
     EXPECT_FALSE(w().resource<ui::Panes>().is_open(CARD));
 }
 

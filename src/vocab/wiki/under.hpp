@@ -102,6 +102,15 @@ struct Lookup {
     friend bool operator==(const Lookup&, const Lookup&) = default;
 };
 
+// Message: a look-up click on a player asks for its player card (answered by the card's module).
+struct ShowCard {
+    std::uint16_t key = 0;
+    std::string name;
+    std::string class_name;
+    std::optional<std::string> guild;
+    bool is_self = false;
+};
+
 // Resource: the entries by source name, the latest last.
 struct Under {
     std::vector<std::pair<std::string, Entry>> entries;
