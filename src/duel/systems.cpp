@@ -8,6 +8,7 @@
 #include "engine/log/log.hpp"
 #include "i18n/i18n.hpp"
 #include "tooltip/texts.hpp"
+#include "ui/asks.hpp"
 #include "vocab/world/bridge.hpp"
 
 namespace duel {
@@ -126,12 +127,7 @@ void result_box(ui::Canvas canvas, Res<Fight> fight,
     *shown = fight->result;
     ui::Paint p = canvas.paint(RESULT);
     if (!fight->result) return;
-    p.stretch("newui_msgbox_back.OZJ", {205, 72, 222, 212}, 1);
-    p.stretch("newui_DuelWindow.OZT", {246, 85, 148, 138}, 2);
-    p.stretch("newui_msgbox_top.OZT", {205, 70, 230, 67}, 2);
-    for (const float y : {137.0f, 152.0f, 167.0f, 182.0f, 197.0f, 212.0f, 227.0f})
-        p.stretch("newui_msgbox_middle.OZT", {205, y, 230, 15}, 2);
-    p.stretch("newui_msgbox_bottom.OZT", {205, 242, 230, 50}, 2);
+    ui::duel_box(p);
     p.bold(tooltip::gt(2694), {205, 170, 230}, YELLOW, ui::CENTRE, 3);
     p.text(tooltip::fmt(2695, fight->result->first), {205, 190, 230}, ui::WHITE, ui::CENTRE, 3);
     p.text(tooltip::fmt(2696, fight->result->second), {205, 205, 230}, ui::WHITE, ui::CENTRE, 3);

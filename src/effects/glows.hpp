@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -25,6 +26,10 @@
 #include "vocab/player/player.hpp"
 
 namespace effects {
+
+// A sprite of one tick on `bone` of `e`, `offset` in the bone's space.
+Particle on_bone(engine::ecs::Entity e, std::size_t bone, glm::vec3 offset, std::string_view texture, float scale,
+                 glm::vec3 colour, float angle = 0);
 
 // [SECTION] Full armour sets
 

@@ -33,15 +33,7 @@ struct Bearer {
 
     void on(std::size_t bone, glm::vec3 offset, std::string_view texture, float scale, glm::vec3 colour,
             float angle = 0) {
-        if (bone >= bones) return;
-        Particle p;
-        p.anchor = Anchor::bone(e, bone, offset);
-        p.texture = texture;
-        p.life = 1;
-        p.size = scale;
-        p.colour = colour;
-        p.angle = angle;
-        (void)scene.push(p);
+        if (bone < bones) (void)scene.push(on_bone(e, bone, offset, texture, scale, colour, angle));
     }
 };
 

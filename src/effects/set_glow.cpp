@@ -30,18 +30,6 @@ struct Body {
     float f;       // its visibility
 };
 
-Particle on_bone(Entity e, std::size_t bone, glm::vec3 offset, std::string_view texture, float scale, glm::vec3 colour,
-                 float angle = 0) {
-    Particle p;
-    p.anchor = Anchor::bone(e, bone, offset);
-    p.texture = texture;
-    p.life = 1;
-    p.size = scale;
-    p.colour = colour;
-    p.angle = angle;
-    return p;
-}
-
 void orbit_spark(Body& b) {
     jk::Spiral s{.centre = b.at, .radius = 40, .phase = 300 * b.roll.draw() - 150, .phase_rate = -1, .spin = 1};
     s.rise = 1 + 4 * b.roll.draw();
@@ -186,6 +174,18 @@ void visit(Run& r, Entity e, const net::WornSet& look, std::uint32_t class_) {
 }
 
 }  // namespace
+
+Particle on_bone(Entity e, std::size_t bone, glm::vec3 offset, std::string_view texture, float scale, glm::vec3 colour,
+                 float angle) {
+    Particle p;
+    p.anchor = Anchor::bone(e, bone, offset);
+    p.texture = texture;
+    p.life = 1;
+    p.size = scale;
+    p.colour = colour;
+    p.angle = angle;
+    return p;
+}
 
 std::optional<FullSet> full_set(const net::WornSet& look, std::uint32_t class_) {
     const auto& boots = look[6];

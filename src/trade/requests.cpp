@@ -193,12 +193,7 @@ void draw_duel(ui::Canvas canvas, Res<Duel> duel) {
     if (!duel.is_changed()) return;
     ui::Paint p = canvas.paint(DUEL_BOX);
     if (!duel->challenger) return;
-    p.stretch("newui_msgbox_back.OZJ", {205, 72, 222, 212}, 1);
-    p.stretch("newui_DuelWindow.OZT", {246, 85, 148, 138}, 2);
-    p.stretch("newui_msgbox_top.OZT", {205, 70, 230, 67}, 2);
-    for (const float y : {137.0f, 152.0f, 167.0f, 182.0f, 197.0f, 212.0f, 227.0f})
-        p.stretch("newui_msgbox_middle.OZT", {205, y, 230, 15}, 2);
-    p.stretch("newui_msgbox_bottom.OZT", {205, 242, 230, 50}, 2);
+    ui::duel_box(p);
     p.bold("[" + duel->challenger->name + "]", {205, 185, 230}, YELLOW, ui::CENTRE, 3);
     p.text(tooltip::gt(910), {205, 205, 230}, WHITE, ui::CENTRE, 3);
     p.text(tooltip::gt(911), {205, 221, 230}, WHITE, ui::CENTRE, 3);

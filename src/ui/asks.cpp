@@ -187,4 +187,13 @@ void zoom_dialogs(engine::ecs::Single<const engine::window::Window, engine::ecs:
     }
 }
 
+void duel_box(Paint& p) {
+    p.stretch("newui_msgbox_back.OZJ", {205, 72, 222, 212}, 1);
+    p.stretch("newui_DuelWindow.OZT", {246, 85, 148, 138}, 2);
+    p.stretch("newui_msgbox_top.OZT", {205, 70, 230, 67}, 2);
+    for (const float y : {137.0f, 152.0f, 167.0f, 182.0f, 197.0f, 212.0f, 227.0f})
+        p.stretch("newui_msgbox_middle.OZT", {205, y, 230, 15}, 2);
+    p.stretch("newui_msgbox_bottom.OZT", {205, 242, 230, 50}, 2);
+}
+
 }  // namespace ui

@@ -91,6 +91,8 @@ struct BoxSize {
     float height = 0;
 };
 BoxSize box_size(std::size_t lines);
+// The box of a duel's question and result: the message box's frame around the duel picture.
+void duel_box(Paint& p);
 
 // [SECTION] Systems
 
