@@ -105,4 +105,14 @@ std::string debug(std::string_view s) {
     return out;
 }
 
+std::vector<std::string_view> split(std::string_view s, char at) {
+    std::vector<std::string_view> out;
+    for (;;) {
+        const std::size_t c = s.find(at);
+        out.push_back(s.substr(0, c));
+        if (c == std::string_view::npos) return out;
+        s.remove_prefix(c + 1);
+    }
+}
+
 }  // namespace text

@@ -132,6 +132,9 @@ std::string_view cut_bytes(std::string_view s, std::size_t max_bytes);
 // The first max_chars code points (the whole text when shorter).
 std::string_view cut_chars(std::string_view s, std::size_t max_chars);
 
+// The pieces of `s` between the `at` characters (one piece, all of `s`, when there is none).
+std::vector<std::string_view> split(std::string_view s, char at);
+
 // Unicode white space (the White_Space property), at both ends, the start or the end.
 std::string_view trim(std::string_view s);
 std::string_view trim_start(std::string_view s);

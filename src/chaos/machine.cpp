@@ -130,15 +130,7 @@ void show(windows::Open& open, Mix& mix, std::uint8_t group) {
     grid.rows = 4;
     grid.kind = look(group).grid;
     shop.grids.push_back(std::move(grid));
-    open.shop = std::move(shop);
-    // As every NPC box opens: the bag beside it, nothing held or waiting, no repair mode.
-    open.inventory = true;
-    open.held.reset();
-    open.waiting.reset();
-    open.repair = false;
-    open.mixing = false;
-    open.panes = {};
-    open.scroll = {0, 0};
+    open.dock(std::move(shop));
 }
 
 std::optional<std::vector<items::Item>> boxed(const windows::Open& open) {

@@ -19,16 +19,6 @@ using cmdwin::Cmd;
 
 namespace {
 
-std::vector<std::string_view> split(std::string_view s) {
-    std::vector<std::string_view> out;
-    for (;;) {
-        const std::size_t c = s.find(',');
-        out.push_back(s.substr(0, c));
-        if (c == std::string_view::npos) return out;
-        s.remove_prefix(c + 1);
-    }
-}
-
 float seconds(const std::optional<std::string>& v) {
     if (!v) return 0;
     std::string_view s = *v;
@@ -93,7 +83,7 @@ void screen_report(const Query<const actors::Actor, const engine::render::Transf
     if (cam.display)
         for (const auto& w : cam.window) t = hud::scale(w, **cam.display);
     const float s = std::max(t.scale, 0.01f);
-    const auto wanted = split(names);
+    const auto wanted = text::split(names, ',');
     for (auto [a, tr] : actors) {
         if (std::ranges::none_of(wanted, [&](std::string_view n) { return text::iequal_ascii(n, a.name); })) continue;
         const glm::vec3 at = tr.translation + glm::vec3{0, 60, 0};
@@ -153,7 +143,7 @@ void dev(Query<const actors::Actor, const engine::render::Transform> actors, Cam
     if (c.pick != Pick::Commend || !c.kudos.loaded || c.kudos.busy) return;
     const auto kinds = env::text("VORN_PLAYER_KUDOS");
     if (!kinds) return;
-    const auto items = split(*kinds);
+    const auto items = text::split(*kinds, ',');
     if (state->next_kudos >= items.size()) return;
     if (state->kudos_at == 0) {
         state->kudos_at = now + 4;

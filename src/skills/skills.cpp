@@ -95,17 +95,6 @@ std::string key_label(std::uint64_t slot) { return slot == 9 ? "0" : std::to_str
 
 bool pet_command(std::uint16_t s) { return s >= FIRST_PET_COMMAND && s <= LAST_PET_COMMAND; }
 
-// Splits at commas.
-std::vector<std::string_view> pieces(std::string_view s) {
-    std::vector<std::string_view> out;
-    for (;;) {
-        const std::size_t c = s.find(',');
-        out.push_back(s.substr(0, c));
-        if (c == std::string_view::npos) return out;
-        s.remove_prefix(c + 1);
-    }
-}
-
 }  // namespace
 
 std::vector<std::uint16_t> Skills::listed() const {
@@ -174,7 +163,7 @@ void Skills::test_keys() { test_keys_from(env::text("VORN_HOTKEYS")); }
 
 void Skills::test_keys_from(std::optional<std::string_view> value) {
     if (!value) return;
-    const auto ps = pieces(*value);
+    const auto ps = text::split(*value, ',');
     for (std::size_t i = 0; i < bar.size(); ++i)
         bar[i] = i < ps.size() ? parse_skill(text::trim(ps[i])) : std::nullopt;
     log::info("skills: VORN_HOTKEYS {}", bar_text(bar));
@@ -186,7 +175,7 @@ void Skills::aim_at(std::uint16_t target) {
         if (auto s = parse_skill(*v); s && is_known(*s)) current = *s;
     if (auto v = env::text("VORN_SKILLS")) {
         std::vector<std::uint16_t> list;
-        for (auto p : pieces(*v))
+        for (auto p : text::split(*v, ','))
             if (auto s = parse_skill(text::trim(p))) list.push_back(*s);
         const std::uint64_t n = turn.fetch_add(1);
         if (!list.empty()) current = list[n % list.size()];

@@ -79,14 +79,7 @@ void store_list(Open& open, const Hero& hero, const net::Event::WindowItems& lis
         engine::log::info("windows: the Expanded Vault holds {} items", ext.items.size());
         shop.stash = std::move(ext);
     }
-    open.shop = std::move(shop);
-    open.inventory = true;
-    open.held.reset();
-    open.waiting.reset();
-    open.repair = false;
-    open.mixing = false;
-    open.panes = {};
-    open.scroll = {0, 0};
+    open.dock(std::move(shop));
 }
 
 Grid* grid_of(Shop& shop, std::int8_t kind) {

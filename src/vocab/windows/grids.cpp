@@ -355,6 +355,17 @@ bool in_extension_bag(const std::optional<Held>& held) {
     return held && held->kind == 0 && held->cell >= inventory::EXT && held->cell < inventory::EXT_END;
 }
 
+void Open::dock(Shop box) {
+    shop = std::move(box);
+    inventory = true;
+    held.reset();
+    waiting.reset();
+    repair = false;
+    mixing = false;
+    panes = {};
+    scroll = {0, 0};
+}
+
 void Open::show_ext(bool show) {
     if (!shop_named(*this, "vault")) return;
     if (show) {

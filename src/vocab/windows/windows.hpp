@@ -167,6 +167,9 @@ struct Open {
 
     // The right edge of the docked columns: `edge`, or 640 while it is 0 or less.
     float right() const { return edge > 0 ? edge : 640.0f; }
+    // Docks `box` as every NPC box opens: the bag beside it, nothing held or waiting, no repair
+    // mode or mix, both panels on Auto and scrolled to the top.
+    void dock(Shop box);
     // Shows or hides the vault extension grid (moves it between the shop's grids and its
     // stash); only with the vault open. Hiding drops an item held from the extension.
     void show_ext(bool show);
