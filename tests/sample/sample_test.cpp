@@ -481,7 +481,7 @@ TEST(RunScript, LogsInCreatesEntersAndWalksOnTheSampleWorld) {
                        {"VORN_ZOOM", "1800"},
                        {"XDG_DATA_HOME", (dir / "user").string()},
                        {"HOME", (dir / "home").string()}},
-                      dir / "run.log", 180s);
+                      dir / "run.log", 280s);
     std::error_code ec;
     fs::copy_file(shot, BUILD / "sample-run.png", fs::copy_options::overwrite_existing, ec);
     ASSERT_EQ(r.code, 0) << r.output;

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "net/line.hpp"
+#include "support/server/looks2_world.hpp"
 
 namespace {
 
@@ -408,6 +409,22 @@ TEST(SmallWorld, AnElfsArrowsAreCountedDownAndReloadedFromTheBag) {
     auto next = line->until<Event::SlotValue>();
     ASSERT_TRUE(next) << "no shot went without an arrow; the reloaded stack counts down";
     EXPECT_EQ(next->value, std::uint16_t((WORLD_BAG_ARROWS - 1) << 8));
+}
+
+// The looks' play teleports a hero standing where he entered there and back; a hero who walked
+// is left where he went (a slow client's walk is not undone by the wall clock).
+TEST(SmallWorld, TheLooksTeleportTheHeroOnlyUntilHeWalks) {
+    const auto teleports = [](bool walked) {
+        LooksPlay play{std::chrono::seconds(1)};
+        play.walked = walked;
+        std::vector<Bytes> out;
+        play.tick(std::chrono::seconds(12), out);
+        return std::ranges::count_if(out, [](const Bytes& f) {
+            return f.size() >= 4 && f[0] == net::C3 && f[2] == 0x1C && f[3] == 0x0F;
+        });
+    };
+    EXPECT_EQ(teleports(false), 4) << "two cycles of there and back";
+    EXPECT_EQ(teleports(true), 0);
 }
 
 }  // namespace

@@ -72,8 +72,12 @@ void LooksPlay::tick(std::chrono::milliseconds since, std::vector<Bytes>& out) {
             case 0: out.push_back(level_up_frame(++level)); break;
             case 1: out.push_back(player_level_up_frame(WORLD_PLAYER_ID)); break;
             case 2: out.push_back(quest_reward_frame(WORLD_HERO_ID, LOOKS_REWARD)); break;
-            case 3: out.push_back(hero_teleport_frame(WORLD_START_X + 2, WORLD_START_Y)); break;
-            case 4: out.push_back(hero_teleport_frame(WORLD_START_X, WORLD_START_Y)); break;
+            case 3:
+                if (!walked) out.push_back(hero_teleport_frame(WORLD_START_X + 2, WORLD_START_Y));
+                break;
+            case 4:
+                if (!walked) out.push_back(hero_teleport_frame(WORLD_START_X, WORLD_START_Y));
+                break;
             default: out.push_back(attack_frame(WORLD_PLAYER_ID, WORLD_DWELLERS[0].id)); break;
         }
     }

@@ -35,10 +35,14 @@ struct LooksPlay {
     std::chrono::milliseconds every{0};
     std::uint16_t level = 1;  // the hero's, raised by each level-up
     std::size_t steps = 0;
+    // Once the hero walks on his own the server stops teleporting him, so a player (or a bot)
+    // walking the world is not pulled back to the start every half minute.
+    bool walked = false;
 
     void enter(std::uint16_t hero_level) {
         level = hero_level;
         steps = 0;
+        walked = false;
     }
     // The frames due `since` the dwellers came into view.
     void tick(std::chrono::milliseconds since, std::vector<Bytes>& out);

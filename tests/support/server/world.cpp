@@ -275,6 +275,7 @@ struct WorldState {
             if (std::optional<Answer> a = chaos.answer(f, stock)) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
             const TileXY to = step_end(f);
+            looks.walked = true;
             return {{frame(net::C1, {0xD4, std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID), f[3], f[4], to[0], to[1]})}};
         }
         if (f.size() >= 14 && f[0] == net::C1 && f[2] == 0x02) {
