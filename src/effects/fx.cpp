@@ -9,6 +9,7 @@
 
 #include "effects/flight.hpp"
 #include "effects/kind_steps.hpp"
+#include "effects/ground_steps.hpp"
 #include "engine/ecs/hierarchy.hpp"
 
 namespace effects {
@@ -41,6 +42,12 @@ constexpr std::array<KindStep, std::variant_size_v<FxKind>> STEPS = [] {
                            {61, &swelling_model}, {62, &drifting_cloud}, {63, &plunging_model}, {67, &ice_casing},
                            {70, &bone_glow}, {73, &burst_part}, {74, &lasting_glow}, {79, &rising_spinner},
                            {80, &raven_swell}, {82, &flying_saw}, {83, &flame_jet}, {84, &cannon_ball}})
+        a[std::size_t(n)] = step;
+    for (auto [n, step] : {std::pair<int, KindStep>{3, &ice_burst}, {5, &storm}, {6, &flame_circle}, {7, &fire_circle},
+                           {8, &flare}, {10, &flame}, {11, &poison_cloud}, {12, &power_wave}, {15, &zodo_tornado},
+                           {16, &zodo_spinner}, {9, &summon_circle}, {18, &shockwave_ring}, {19, &scorch_mark},
+                           {20, &spark_pillar}, {21, &magic_circle}, {22, &move_marker}, {23, &marker_pin},
+                           {24, &bobbing_pin}, {25, &impact_rings}, {26, &twisting_slash}, {27, &fury_swing}})
         a[std::size_t(n)] = step;
     return a;
 }();

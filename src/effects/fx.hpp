@@ -62,26 +62,52 @@ struct Meteor {};  // 13
 struct FallingRock {  // 14
     std::uint8_t quiet = 0;  // 1: ends on the ground without an impact
 };
-struct ZodoTornado {};  // 15
-struct ZodoSpinner {};  // 16
+struct ZodoTornado {  // 15
+    glm::vec3 centre{0.0f};  // the point it plays around
+    float level = 0;         // its model light
+};
+struct ZodoSpinner {  // 16
+    float size = 0;   // the model's scale
+    float level = 0;  // its model light
+};
 struct TankerShot {};  // 17
-struct ShockwaveRing {};  // 18
+struct ShockwaveRing {  // 18
+    float size = 0;  // hundreds of units
+    glm::vec3 colour{0.0f};
+};
 struct ScorchMark {};  // 19
 struct SparkPillar {};  // 20
 struct MagicCircle {};  // 21
 struct MoveMarker {};  // 22
-struct MarkerPin {};  // 23
-struct BobbingPin {};  // 24
-struct ImpactRings {};  // 25
+struct MarkerPin {  // 23
+    float scale = 0;
+    float alpha = 0;
+    float level = 0;
+};
+struct BobbingPin {  // 24
+    bool rising = false;
+    float scale = 0;
+};
+struct ImpactRings {  // 25
+    float alpha = 0;
+    float level = 0;
+};
 struct TwistingSlash {  // 26
     std::int32_t delay = 0;  // ticks before it starts
     float angle = 0;         // degrees: where the sweep starts
     float radius = 0;
 };
 struct FuryStrike {  // 27
-    std::uint8_t byte = 0;  // 2: the earthshake's end
+    std::uint8_t variant = 0;  // 0 the full strike; else no tails, sparks or flash (2: the earthshake's end)
 };
-struct SinkingCrack {};  // 28
+struct SinkingCrack {  // 28
+    std::uint8_t debris = 0;  // 1: throws stones and glows red
+    std::uint8_t quake = 0;   // 1: shakes the camera
+    float fade_div = 1;       // divides the fading light level
+    std::int32_t rise_from = 0;
+    std::int32_t rise_until = 0;
+    std::int32_t sink_below = 0;
+};
 struct ConvergingLances {  // 29
     std::optional<engine::ecs::Entity> strike;  // the entity its lightning will strike
 };
