@@ -41,6 +41,10 @@ constexpr SampleModel MODELS[] = {
     {62, "Skill/flashing.bmd", false},   {63, "Skill/Protect02.bmd", false}, {67, "Skill/Ice01.bmd", true},
     {73, "Skill/Inferno01.bmd", false},  {74, "Skill/Circle01.bmd", false}, {79, "Skill/Inferno01.bmd", true},
     {80, "Skill/Protect02.bmd", false},  {82, "Skill/Saw01.bmd", false},
+    {3, "Skill/Ice01.bmd", true},        {5, "Skill/Storm01.bmd", true},     {6, "Skill/Circle01.bmd", false},
+    {7, "Skill/Circle02.bmd", false},    {8, "Skill/Inferno01.bmd", true},   {11, "Skill/Poison01.bmd", true},
+    {12, "Skill/Magic02.bmd", false},    {15, "Skill/mayatonedo.bmd", true}, {16, "Skill/arrowsre05.bmd", false},
+    {22, "Skill/Ball01.bmd", false},     {26, "Skill/arrowsre05.bmd", false},
 };
 
 // The plain fields of a kind, with the values that make a few of them show at all.
@@ -49,6 +53,13 @@ FxKind fields_of(std::uint8_t kind) {
     if (auto* pop = std::get_if<kinds::FirecrackerPop>(&k)) pop->size = 0.8f;
     if (auto* swell = std::get_if<kinds::SwellingModel>(&k)) *swell = {0.04f, 20.0f};
     if (auto* over = std::get_if<kinds::OverheadModel>(&k)) over->growth = 0.05f;
+    if (auto* spinner = std::get_if<kinds::ZodoSpinner>(&k)) *spinner = {1.0f, 1.0f};
+    if (auto* ring = std::get_if<kinds::ShockwaveRing>(&k)) *ring = {2.5f, {0.6f, 0.8f, 1.0f}};
+    if (auto* pin = std::get_if<kinds::MarkerPin>(&k)) *pin = {1.2f, 1.0f, 1.0f};
+    if (auto* pin = std::get_if<kinds::BobbingPin>(&k)) *pin = {false, 1.8f};
+    if (auto* rings = std::get_if<kinds::ImpactRings>(&k)) *rings = {1.0f, 1.0f};
+    if (auto* circle = std::get_if<kinds::SummonCircle>(&k)) circle->colour = {0.4f, 0.6f, 1.0f};
+    if (auto* slash = std::get_if<kinds::TwistingSlash>(&k)) slash->radius = 150;
     return k;
 }
 
@@ -100,6 +111,18 @@ Entity sample_fx(Fxs& fxs, Roll& roll, std::uint8_t kind, glm::vec3 spot, Entity
     case 0: return spawn_fx(fxs, kinds::EnergyBolt{}, 20, up - glm::vec3(0, 600, 0), {0, 1, 0});
     case 14: return spawn_fx(fxs, kinds::FallingRock{}, 40, spot + glm::vec3(0, 0, 600), {0, -1, 0});
     case 84: return spawn_fx(fxs, kinds::CannonBall{}, 100, hero_at + glm::vec3(300, 0, 100), {-1, 0, 0}, hero);
+    case 15: {
+        const auto model = fxs.model_playing("Skill/mayatonedo.bmd", Transform::from_translation(spot), std::nullopt,
+                                             glm::vec3(0.0f), true, 1.0f, 0.3f);
+        return spawn_fx(fxs, kinds::ZodoTornado{spot, 1.0f}, 50, spot, {0, -1, 0}, std::nullopt, model);
+    }
+    case 27: {
+        // A stand-in blade: the sample has no weapon on the hero to copy.
+        const auto blade = fxs.still_with("Skill/arrowsre05.bmd", Transform::from_translation(spot));
+        const Entity e = spawn_fx(fxs, kinds::FuryStrike{0}, 20, spot + glm::vec3(-25, -80, 0), {0, -1, 0}, std::nullopt, blade);
+        fxs.commands.entity(e).insert(Fall{spot, 0});
+        return e;
+    }
     default: break;
     }
     std::optional<Entity> model;

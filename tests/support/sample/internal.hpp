@@ -93,5 +93,7 @@ void effect_sprites(Sink& out);
 void kind_sprites(Sink& out);
 // The ambient scenery's bird and butterfly models and leaf sprites.
 void ambience(Sink& out);
+// The pictures and box models of the ground spells, circles and weapon sweeps.
+void ground_fx(Sink& out);
 
 }  // namespace sample::internal
