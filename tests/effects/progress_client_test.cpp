@@ -62,6 +62,18 @@ protected:
         for (std::size_t i = 0; i < im.rgba.size(); i += 4) n += im.rgba[i + 2] > 200 || im.rgba[i] > 230;
         return n;
     }
+    // White and yellow pixels in a box around the hero in the middle of the picture: his
+    // flares, not the pink animals walking by nor other players' arrival sparkles.
+    std::size_t glowing_round_hero(const engine::render::Image& im) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < im.rgba.size(); i += 4) {
+            const std::size_t x = (i / 4) % im.width, y = (i / 4) / im.width;
+            if (x + 100 < im.width / 2 || x > im.width / 2 + 100 || y + 120 < im.height / 2 || y > im.height / 2 + 100)
+                continue;
+            n += im.rgba[i] > 220 && im.rgba[i + 1] > 220;
+        }
+        return n;
+    }
 
     support::LogCapture log;
     engine::app::App app;
@@ -98,7 +110,7 @@ TEST_F(Progress, LevelUpsRewardsTeleportsAndHighGearShowInTheGame) {
     })) << "its ribbon";
     (void)support::capture_kept(app, "progress-client-swing");
     EXPECT_GT(bright(glow), 30u) << "the glow over the grass";
-    EXPECT_GT(bright(burst), bright(glow)) << "the rising flares add to it";
+    EXPECT_GT(glowing_round_hero(burst), glowing_round_hero(glow)) << "the rising flares add to it";
 }
 
 }  // namespace
