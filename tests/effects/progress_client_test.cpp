@@ -8,6 +8,7 @@
 #include "actors/plugin.hpp"
 #include "combat/plugin.hpp"
 #include "effects/blur.hpp"
+#include "effects/fx.hpp"
 #include "effects/plugin.hpp"
 #include "effects/scene.hpp"
 #include "support/client/client.hpp"
@@ -91,6 +92,12 @@ TEST_F(Progress, LevelUpsRewardsTeleportsAndHighGearShowInTheGame) {
     ASSERT_TRUE(seen("effects: full set +15 on"));
     EXPECT_TRUE(seen("effects: +15 extras on")) << "his sword and his armour";
     EXPECT_TRUE(support::until(app, [&] { return sprites("Effect/pin_lights.OZJ") >= 2; })) << "his eyes";
+    // The arrival circle and sparkles fade first: they would outshine the glow.
+    (void)support::until(app, [&] {
+        for (const effects::Fx& fx : app.world().query<const effects::Fx>())
+            if (fx.number() == 20 || fx.number() == 21) return false;
+        return true;
+    }, 2s);
     const auto glow = support::capture_kept(app, "progress-client-glow");
 
     ASSERT_TRUE(seen("effects: level up to 2 (queued 0)"));
