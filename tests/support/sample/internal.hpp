@@ -93,5 +93,7 @@ void effect_sprites(Sink& out);
 void kind_sprites(Sink& out);
 // The ambient scenery's bird and butterfly models and leaf sprites.
 void ambience(Sink& out);
+// The pictures and block models of the ribbon, decal, bolt and flier effect kinds.
+void glow_kinds(Sink& out);
 
 }  // namespace sample::internal
