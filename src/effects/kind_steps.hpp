@@ -97,7 +97,47 @@ bool fire_runner(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const Fx
 bool death_blasts(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);    // 59
 bool flame_jet(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);       // 83
 bool cannon_ball(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);     // 84
-bool lightning_decal(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&); // 48, the colour in Fall::v
+
+// [SECTION] Ribbons, lightning and fireworks
+
+bool converging_lances(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 29
+bool target_lightning(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);   // 30
+bool spirit_burst(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);       // 42
+bool firework_launcher(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 49
+bool firework_rocket(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);    // 50
+
+// [SECTION] Glowing models, ground decals and light lanes
+
+bool sinking_crack(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);    // 28
+bool ground_glyph(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);     // 31
+bool light_lane(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);       // 32
+bool piercing_flash(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);   // 43
+bool lightning_decal(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 48
+
+// The lightning decal's pictures, one per five ticks of age.
+inline constexpr std::string_view LIGHTNING_DECALS[] = {
+    "Effect/eff_lightinga01.OZJ", "Effect/eff_lightinga02.OZJ", "Effect/eff_lightinga03.OZJ",
+    "Effect/eff_lightinga04.OZJ", "Effect/eff_lightinga05.OZJ",
+};
+
+// [SECTION] Lightning, bolts and ribbons
+
+bool lightning_cage(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 54
+bool spear_volley(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);    // 64
+bool volley_spear(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);    // 65
+bool spark_sphere(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);    // 68
+bool piercing_bolt(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);   // 69
+bool blue_rain(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);       // 76
+bool sky_bolt(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);        // 77
+
+// [SECTION] Comet, rings and fliers
+
+bool blue_comet(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);      // 66
+bool puff_light(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);      // 71
+bool shock_ring(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);      // 72
+bool glow_butterfly(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 75
+bool water_surge(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);     // 78
+bool fire_ring(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);       // 81
 
 // The firecracker pictures, frame 0 first.
 inline constexpr std::string_view FIRECRACKERS[] = {

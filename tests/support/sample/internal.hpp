@@ -95,5 +95,7 @@ void kind_sprites(Sink& out);
 void ambience(Sink& out);
 // The models of the monsters, NPCs and mounts with model looks (model_looks.cpp).
 void model_looks(Sink& out);
+// The pictures and block models of the ribbon, decal, bolt and flier effect kinds.
+void glow_kinds(Sink& out);
 
 }  // namespace sample::internal

@@ -176,6 +176,7 @@ std::expected<Written, std::string> write(const std::filesystem::path& dir) {
     internal::kind_sprites(out);
     internal::ambience(out);
     internal::model_looks(out);
+    internal::glow_kinds(out);
     if (out.error()) return std::unexpected(*out.error());
     return out.written();
 }
