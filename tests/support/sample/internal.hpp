@@ -93,5 +93,7 @@ void effect_sprites(Sink& out);
 void kind_sprites(Sink& out);
 // The ambient scenery's bird and butterfly models and leaf sprites.
 void ambience(Sink& out);
+// The models and sprites of the falling projectiles and the self-steering flights.
+void fall_models(Sink& out);
 
 }  // namespace sample::internal
