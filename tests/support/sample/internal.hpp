@@ -95,5 +95,7 @@ void kind_sprites(Sink& out);
 void ambience(Sink& out);
 // The models and sprites of the falling projectiles and the self-steering flights.
 void fall_models(Sink& out);
+// The models of the monsters, NPCs and mounts with model looks (model_looks.cpp).
+void model_looks(Sink& out);
 
 }  // namespace sample::internal

@@ -176,6 +176,7 @@ std::expected<Written, std::string> write(const std::filesystem::path& dir) {
     internal::kind_sprites(out);
     internal::ambience(out);
     internal::fall_models(out);
+    internal::model_looks(out);
     if (out.error()) return std::unexpected(*out.error());
     return out.written();
 }
