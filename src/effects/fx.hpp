@@ -111,7 +111,8 @@ struct FlyingSpear {};  // 36
 struct BouncingFireball {};  // 37
 struct Comet {};  // 38
 struct DecayStar {  // 39
-    glm::vec3 colour{0.0f};
+    glm::vec3 tint{0.0f};      // its sprites', light's and smoke's colour
+    std::uint8_t variant = 0;  // 1: made by a monster's look, lands with less smoke and no stones
 };
 struct FallingIce {  // 40
     float glow = 0;  // 0 at spawn

@@ -122,6 +122,7 @@ Entity sample_fx(Fxs& fxs, Roll& roll, std::uint8_t kind, glm::vec3 spot, Entity
     case 84: return spawn_fx(fxs, kinds::CannonBall{}, 100, hero_at + glm::vec3(300, 0, 100), {-1, 0, 0}, hero);
     default: break;
     }
+    if (const auto e = fall_sample(fxs, roll, kind, spot, hero)) return *e;
     std::optional<Entity> model;
     for (const SampleModel& m : MODELS) {
         if (m.kind != kind) continue;

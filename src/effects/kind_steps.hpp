@@ -1,5 +1,6 @@
 // The behaviours of the flying and falling kinds (flights.cpp), the kinds that drive their model
-// (model_kinds.cpp) and the fireworks, flames and blasts (blasts.cpp), with the small pieces
+// (model_kinds.cpp), the fireworks, flames and blasts (blasts.cpp), the falling projectiles
+// (falls.cpp) and the flights on their own course (courses.cpp), with the small pieces
 // they share: the sprite defaults, the flicker of a terrain light and the model operations.
 // Private to the effects module: the tick driver's table of kinds points at them.
 #pragma once
@@ -138,6 +139,20 @@ bool shock_ring(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxT
 bool glow_butterfly(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 75
 bool water_surge(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);     // 78
 bool fire_ring(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);       // 81
+
+// [SECTION] Falling projectiles and their impacts
+
+bool snowball(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);           // 33
+bool staff_bolt(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);         // 35
+bool bouncing_fireball(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 37
+bool falling_star(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);       // 38, 39 and 40
+bool ice_remnant(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);        // 41
+
+// [SECTION] Straight, homing and ground-running flights
+
+bool flying_spear(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 36
+bool fire_burst(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);    // 45
+bool flame_run(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);     // 46
 
 // The firecracker pictures, frame 0 first.
 inline constexpr std::string_view FIRECRACKERS[] = {
