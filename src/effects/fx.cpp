@@ -40,7 +40,8 @@ constexpr std::array<KindStep, std::variant_size_v<FxKind>> STEPS = [] {
                            {57, &fire_runner}, {58, &combo_flash}, {59, &death_blasts}, {60, &steered_model},
                            {61, &swelling_model}, {62, &drifting_cloud}, {63, &plunging_model}, {67, &ice_casing},
                            {70, &bone_glow}, {73, &burst_part}, {74, &lasting_glow}, {79, &rising_spinner},
-                           {80, &raven_swell}, {82, &flying_saw}, {83, &flame_jet}, {84, &cannon_ball}})
+                           {80, &raven_swell}, {82, &flying_saw}, {83, &flame_jet}, {84, &cannon_ball},
+                           {34, &monster_attack_look}, {85, &rirevo_effect}})
         a[std::size_t(n)] = step;
     return a;
 }();

@@ -98,6 +98,11 @@ bool death_blasts(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const F
 bool flame_jet(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);       // 83
 bool cannon_ball(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);     // 84
 
+// [SECTION] Monster attack looks and the Rirevo effects
+
+bool monster_attack_look(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 34
+bool rirevo_effect(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);        // 85
+
 // The firecracker pictures, frame 0 first.
 inline constexpr std::string_view FIRECRACKERS[] = {
     "Effect/firecracker0001.OZJ", "Effect/firecracker0002.OZJ", "Effect/firecracker0003.OZJ",
