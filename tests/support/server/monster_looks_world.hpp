@@ -12,7 +12,7 @@
 
 namespace testserver {
 
-inline constexpr Dweller LOOKS_KNIGHT{0x0107, 63, 131, 127, "Death Beam Knight"};
+inline constexpr Dweller LOOKS_KNIGHT{0x0120, 63, 131, 124, "Death Beam Knight"};
 
 // The knight in view (C2 13) on his tile.
 Bytes knight_in_view();
