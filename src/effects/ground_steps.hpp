@@ -1,4 +1,4 @@
-// The behaviours of the kinds that stay on the ground around their spell (ground_kinds.cpp),
+// The behaviours of the kinds that stay on the ground around their spell (ground_spells.cpp),
 // the flat circles, rings, pillars and the move marker (ground_marks.cpp) and the weapon sweeps
 // (sweeps.cpp), with the few pieces they share. Private to the effects module: the tick
 // driver's table of kinds points at them.

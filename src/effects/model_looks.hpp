@@ -163,11 +163,3 @@ using ModelBodies = engine::ecs::Query<engine::ecs::Entity, const actors::Actor,
 void model_fx(engine::ecs::Res<Clock> clock, Fxs fxs, ModelBodies bodies, engine::ecs::ResMut<Roll> roll);
 
 }  // namespace effects
-
-namespace effects::internal {
-// The pictures kind 48 (lightning_decal, kind_steps.hpp) cycles through, five ticks each.
-inline constexpr std::string_view LIGHTNING_MARKS[] = {
-    "Effect/eff_lightinga01.OZJ", "Effect/eff_lightinga02.OZJ", "Effect/eff_lightinga03.OZJ",
-    "Effect/eff_lightinga04.OZJ", "Effect/eff_lightinga05.OZJ",
-};
-}  // namespace effects::internal

@@ -123,8 +123,7 @@ void hooves(Ride& r) {
     for (std::size_t bone : hoof_bones(r.animated.action, r.animated.frame)) {
         glm::vec3 p = r.point(bone);
         p.z = r.ground(p);
-        const Entity fx = spawn_fx(r.fxs, kinds::LightningDecal{}, 20, p, glm::vec3(0.0f));
-        r.fxs.commands.entity(fx).insert(Fall{r.colours.ground, 0});
+        (void)spawn_fx(r.fxs, kinds::LightningDecal{r.colours.ground, glm::vec3(0.0f)}, 20, p, glm::vec3(0.0f));
     }
 }
 
@@ -206,18 +205,5 @@ void rivida_fx(Res<Clock> clock, Fxs fxs, std::optional<Res<menu::Menu>> menu, R
         }
     }
 }
-
-namespace internal {
-
-bool lightning_decal(FxRun& run, Entity, Fx& fx, Fall* fall, const Trail*, const FxTick&) {
-    const float k = 1.0f - 0.05f * float(fx.age);
-    if (k <= 0) return true;
-    const std::size_t frame = std::size_t(std::max(fx.age - 1, 0) / 5) % std::size(LIGHTNING_MARKS);
-    const glm::vec3 colour = (fall ? fall->v : glm::vec3(1.0f)) * k;
-    run.fxs.scene.mark(GroundMark{LIGHTNING_MARKS[frame], run.fxs.scene.tick, fx.pos, 80, colour, 0});
-    return fx.life < 1;
-}
-
-}  // namespace internal
 
 }  // namespace effects

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "effects/fx.hpp"
+#include "effects/kind_steps.hpp"
 #include "effects/model_looks.hpp"
 #include "fixture.hpp"
 #include "support/digest/digest.hpp"
@@ -418,11 +419,11 @@ TEST_F(Riding, HoovesMarkTheGroundOnEveryTickOfTheirWindow) {
     step(std::chrono::milliseconds(120));
     ASSERT_EQ(clock().ticks, 3u);
     EXPECT_EQ(decals(), 6u) << "bones 22 and 28 on each of three ticks";
-    for (auto [fx, fall] : app.world().query<const Fx, const Fall>())
-        if (fx.number() == 48) EXPECT_EQ(fall.v, glm::vec3(1, 1, 0));
+    for (const Fx& fx : app.world().query<const Fx>())
+        if (const auto* d = std::get_if<kinds::LightningDecal>(&fx.kind)) EXPECT_EQ(d->decal_color, glm::vec3(1, 1, 0));
     // The marks run from the next tick on, in the variant's ground colour, fading.
     step();
-    const auto mark = std::ranges::find_if(scene().marks, [](const GroundMark& g) { return g.texture == internal::LIGHTNING_MARKS[0]; });
+    const auto mark = std::ranges::find_if(scene().marks, [](const GroundMark& g) { return g.texture == internal::LIGHTNING_DECALS[0]; });
     ASSERT_NE(mark, scene().marks.end());
     EXPECT_LT(mark->colour.x, 1.0f);
     EXPECT_EQ(mark->colour.z, 0.0f);

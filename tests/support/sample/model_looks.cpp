@@ -25,21 +25,6 @@ tf::Model spread(std::string name, std::vector<tf::Mesh> meshes, int bones, int 
     return m;
 }
 
-tf::Pic mark(float k) {
-    constexpr std::uint32_t S = 32;
-    tf::Pic p = tf::Pic::solid(S, S, 0, 0, 0, 0);
-    for (std::uint32_t y = 0; y < S; ++y)
-        for (std::uint32_t x = 0; x < S; ++x) {
-            const float dx = float(x) - S / 2.0f, dy = float(y) - S / 2.0f;
-            const bool crack = std::abs(dx - 4 * std::sin(dy * k)) < 2 || std::abs(dy + 3 * std::sin(dx * k)) < 1.5f;
-            const float v = crack ? 1.0f : 0.0f;
-            std::uint8_t* px = p.at(x, y);
-            px[0] = px[1] = px[2] = std::uint8_t(255 * v);
-            px[3] = std::uint8_t(255 * v);
-        }
-    return p;
-}
-
 }  // namespace
 
 void model_looks(Sink& out) {
@@ -60,7 +45,6 @@ void model_looks(Sink& out) {
     out.put("Data/Effect/lightning_type01.bmd", tf::bmd10(rigged("lightning_type01", {boxes(bolt, "sample_bolt.jpg")}, 1, 1, 0)));
     out.put("Data/Effect/sample_bolt.OZJ", tf::ozj(filled(8, 8, {230, 240, 255})));
     out.put("Data/Effect/Magic_Ground2.OZJ", tf::ozj(spot(32)));
-    for (int i = 1; i <= 5; ++i) out.put(fmt::format("Data/Effect/eff_lightinga0{}.OZJ", i), tf::ozj(mark(0.3f + 0.1f * float(i))));
 }
 
 }  // namespace sample::internal
