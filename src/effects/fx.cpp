@@ -33,6 +33,7 @@ constexpr std::array<KindStep, std::variant_size_v<FxKind>> STEPS = [] {
     a.fill(&ends_with_life);
     a[44] = &internal::spreading_wave;
     a[47] = &internal::fading_model;
+    a[48] = &internal::lightning_decal;
     using namespace internal;
     for (auto [n, step] : {std::pair<int, KindStep>{0, &energy_bolt}, {1, &fire_ball}, {2, &debris}, {4, &debris},
                            {13, &meteor}, {14, &falling_rock}, {17, &tanker_shot}, {51, &firework_burst},

@@ -97,6 +97,7 @@ bool fire_runner(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const Fx
 bool death_blasts(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);    // 59
 bool flame_jet(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);       // 83
 bool cannon_ball(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);     // 84
+bool lightning_decal(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&); // 48, the colour in Fall::v
 
 // The firecracker pictures, frame 0 first.
 inline constexpr std::string_view FIRECRACKERS[] = {

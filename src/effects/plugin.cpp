@@ -1,8 +1,8 @@
 // effects::EffectsPlugin: the effect resources and messages, and the effect systems in their
 // fixed chain: in Update the clock, the buff reader, the cast queue, the teleport looks, the
 // developer's casts and the cast releases, the auras, the full-set glow, the bombs, the
-// held-weapon, wing and +15 looks, the arrow looks, the quest-reward and level-up bursts, the
-// tick driver, the spells on their way, the particle and joint ticks, the weapon blurs (while
+// held-weapon, wing, monster-model, Rivida mount and +15 looks, the arrow looks, the quest-reward and level-up bursts, the
+// tick driver, the spells on their way, the particle and joint ticks, the weapon blurs, the buff tints (while
 // playing, selecting a character or in the title showcase); while playing the warm-up of skill
 // files, the tanker shots and the developer's sample effects; in PostUpdate the camera shake
 // and the sprite batches; the clearing on a map switch, on leaving the playing screen and at
@@ -27,6 +27,7 @@
 #include "effects/joints.hpp"
 #include "effects/looks.hpp"
 #include "effects/marks.hpp"
+#include "effects/model_looks.hpp"
 #include "effects/particles.hpp"
 #include "effects/queue.hpp"
 #include "effects/scene.hpp"
@@ -90,8 +91,8 @@ void EffectsPlugin::build(engine::app::App& app) const {
     // looks (full sets, bombs, held weapons, wings, +15 gear), then the arrows and the bursts;
     // the blurs sample the poses the frame ends with.
     app.add_systems(Update, systems(clock, buff_state, queue, teleports, dev_fx, cast_ticks, auras, full_sets, bombs,
-                                    held_sprites, wing_fx, grade15, arrow_looks, quest_rewards, level_ups, fx_ticks,
-                                    inbound, particle_ticks, joint_ticks, blurs)
+                                    held_sprites, wing_fx, model_fx, rivida_fx, grade15, arrow_looks, quest_rewards,
+                                    level_ups, fx_ticks, inbound, particle_ticks, joint_ticks, blurs, tints)
                                 .chain()
                                 .run_if(effects_on()));
     app.add_systems(Update, systems(warm).before(&cast_ticks).run_if(in_state(login::Screen::Playing)));
@@ -100,7 +101,7 @@ void EffectsPlugin::build(engine::app::App& app) const {
     // The ground marker, drop twinkle, cloth lights, game-master marks and spikes, each in its
     // place of the chain; the gold motes on their own while playing.
     app.add_systems(Update, systems(move_target).after(&dev_fx).before(&cast_ticks).run_if(effects_on()));
-    app.add_systems(Update, systems(drop_shine).after(&wing_fx).before(&grade15).run_if(effects_on()));
+    app.add_systems(Update, systems(drop_shine).after(&rivida_fx).before(&grade15).run_if(effects_on()));
     app.add_systems(Update, systems(cloth_lights, gm_marks).chain().after(&grade15).before(&arrow_looks).run_if(effects_on()));
     app.add_systems(Update, systems(spike_marks).after(&arrow_looks).before(&quest_rewards).run_if(effects_on()));
     app.add_systems(Update, systems(gold_motes).after(&clock).before(&particle_ticks).run_if(in_state(login::Screen::Playing)));

@@ -95,5 +95,7 @@ void mark_models(Sink& out);
 void kind_sprites(Sink& out);
 // The ambient scenery's bird and butterfly models and leaf sprites.
 void ambience(Sink& out);
+// The models of the monsters, NPCs and mounts with model looks (model_looks.cpp).
+void model_looks(Sink& out);
 
 }  // namespace sample::internal

@@ -175,6 +175,7 @@ std::expected<Written, std::string> write(const std::filesystem::path& dir) {
     internal::effect_sprites(out);
     internal::kind_sprites(out);
     internal::ambience(out);
+    internal::model_looks(out);
     internal::mark_models(out);
     if (out.error()) return std::unexpected(*out.error());
     return out.written();
