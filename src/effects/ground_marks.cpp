@@ -7,7 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "effects/ground_steps.hpp"
-#include "effects/marker_part.hpp"
+#include "effects/marks.hpp"
 
 namespace effects::internal {
 

@@ -10,7 +10,7 @@
 #include "assets/animated.hpp"
 #include "effects/fx.hpp"
 #include "effects/ground_steps.hpp"
-#include "effects/marker_part.hpp"
+#include "effects/marks.hpp"
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "vocab/actors/actor.hpp"
