@@ -311,9 +311,13 @@ Report report(Messenger& m, const Change& c, float now, bool friends_open) {
                         if (room.lines.size() > ROOM_LINES) room.lines.erase(room.lines.begin());
                     }
             } else if constexpr (std::is_same_v<T, C::Room>) {
-                // Opening the room's slot and link comes with the chat-room windows.
-                engine::log::info("friends: room {} with {} at {} result {}", v.number, shown_name(v.with),
-                                  text::debug(v.host), v.result);
+                std::erase(m.asked, v.with);
+                if (v.result != 1) {
+                    engine::log::info("friends: no chat room with {} ({})", shown_name(v.with), v.result);
+                    r.tells.push_back(tooltip::gt(v.result == 2 ? 1070 : 1069));
+                    return;
+                }
+                r.join = v;
             }
         },
         static_cast<const ChangeVariant&>(c));

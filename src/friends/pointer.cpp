@@ -1,0 +1,139 @@
+// The friend windows' pointer: the field an action asked for takes the keyboard once the
+// button is up, windows are dragged by their title bars, a clicked room window comes on top,
+// the armed shown-item slot takes the bag item clicked next, and the main bar's friend button
+// lights while letters wait.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log/log.hpp"
+#include "friends/colours.hpp"
+#include "friends/systems.hpp"
+#include "i18n/i18n.hpp"
+#include "vocab/friends/rooms.hpp"
+#include "vocab/windows/grids.hpp"
+
+namespace friends {
+
+using namespace engine::ecs;
+using engine::input::MouseButton;
+
+namespace {
+
+constexpr std::array<std::string_view, 4> DRAGGED = {FRIENDS, FRIEND_ADD, LETTER_READ, LETTER_WRITE};
+constexpr float TITLE_H = 20, TITLE_BOXES = 40, SCREEN_W = 640, PLAY_H = 429;
+constexpr float BLINK_FOR = 5.76f, BLINK_PERIOD = 0.96f, BLINK_ON = 0.48f;
+constexpr float ALERT_X = 579, ALERT_Y = 429, ALERT_W = 30, ALERT_H = 41, ROW_OPEN = 123, ROW_SHUT = 41;
+constexpr std::string_view ALERT_PICTURE = "partCharge1/newui_menu_Bt03.OZJ", ALERT = "friend_alert";
+
+bool ours(std::string_view id) { return is_room(id) || std::ranges::find(DRAGGED, id) != DRAGGED.end(); }
+
+std::optional<glm::vec2> pointer_of(std::optional<Win>& window, const std::optional<Res<hud::Display>>& display) {
+    if (!window || !display) return std::nullopt;
+    return ui::pointer(**window, **display);
+}
+
+}  // namespace
+
+std::optional<Dragging> drag_start(const ui::Panes& panes, glm::vec2 p) {
+    for (auto it = panes.entries.rbegin(); it != panes.entries.rend(); ++it) {
+        if (!ours(it->id)) continue;
+        const ui::Rect& r = it->rect;
+        if (p.x >= r.x0 && p.x <= r.x1 - TITLE_BOXES && p.y >= r.y0 && p.y <= r.y0 + TITLE_H)
+            return Dragging{it->id, p - glm::vec2{r.x0, r.y0}};
+    }
+    return std::nullopt;
+}
+
+glm::vec2 dragged_to(glm::vec2 p, glm::vec2 grab, glm::vec2 size) {
+    const glm::vec2 at = p - grab;
+    return {std::min(std::max(at.x, 0.0f), SCREEN_W - size.x), std::min(std::max(at.y, 0.0f), PLAY_H - size.y)};
+}
+
+void mouse(Res<engine::input::ButtonInput<MouseButton>> buttons, Pointer at, ResMut<ui::Panes> panes, Local<std::optional<Dragging>> drag,
+           Res<ui::Asks> asks, ResMut<Messenger> messenger, ResMut<ui::Fields> fields) {
+    const bool held = buttons->pressed(MouseButton::Left);
+    if (messenger.read().focus && !held) {
+        fields->focus = messenger.read().focus;
+        messenger->focus.reset();
+        if (at.keyboard) phone_app::raise_because(**at.keyboard, "a window's field takes typing");
+    }
+    const std::optional<glm::vec2> p = pointer_of(at.window, at.display);
+    if (!p) return;
+    if (buttons->just_pressed(MouseButton::Left) && !asks->busy()) {
+        *drag = drag_start(panes.read(), *p);
+        if (const auto top = panes.read().under(*p); top && is_room(*top)) {
+            if (panes.read().top() != top) {
+                const ui::Rect r = *panes.read().rect(*top);
+                panes->open(*top, {r.x0, r.y0}, {r.width(), r.height()});
+            }
+            messenger->focus = {{*top, "line"}};
+        }
+    }
+    if (!*drag) return;
+    const std::optional<ui::Rect> r = panes.read().rect((*drag)->id);
+    if (!r || !held) {
+        drag->reset();
+        return;
+    }
+    const glm::vec2 size{r->width(), r->height()};
+    const glm::vec2 to = dragged_to(*p, (*drag)->grab, size);
+    if (to != glm::vec2{r->x0, r->y0}) panes->open((*drag)->id, to, size);
+}
+
+void pick(ResMut<engine::input::ButtonInput<MouseButton>> buttons, Pointer at, ResMut<Messenger> messenger,
+          Res<ui::Panes> panes, std::optional<Res<windows::Open>> open, std::optional<Res<inventory::Inventory>> inventory,
+          std::optional<ResMut<player::Press>> press, std::optional<ResMut<chat::ChatLog>> log) {
+    const std::optional<std::size_t> armed = messenger.read().armed_slot;
+    if (!armed) return;
+    if (!panes->is_open(LETTER_WRITE) || buttons.read().just_pressed(MouseButton::Right)) {
+        messenger->armed_slot.reset();
+        engine::log::info("friends: show slot {} disarmed", *armed);
+        return;
+    }
+    if (!buttons.read().just_pressed(MouseButton::Left) || !open || !inventory) return;
+    std::optional<glm::vec2> p = pointer_of(at.window, at.display);
+    if (p && panes->floating_covers(*p)) p.reset();
+    if (!p) return;
+    const windows::Docks docks = windows::docks(**open);
+    if (!windows::inv_zone(docks, *p) || p->y >= PLAY_H) return;
+    const std::optional<std::uint8_t> slot = windows::item_at(**inventory, docks, *p);
+    if (!slot) return;
+    const auto it = (*inventory)->items.find(*slot);
+    if (it == (*inventory)->items.end()) return;
+    buttons->clear_just_pressed(MouseButton::Left);
+    if (press) (*press)->lock = true;
+    Messenger& m = *messenger;
+    m.armed_slot.reset();
+    if (std::ranges::any_of(m.show_slots, [&](const auto& s) { return s && s->bag == *slot; })) {
+        engine::log::info("friends: bag slot {} is shown already", *slot);
+        if (log) (*log)->push(std::string(i18n::tr("friends.show_twice")), SYSTEM);
+        return;
+    }
+    const items::Item& item = it->second;
+    m.show_slots[*armed] = ShowSlot{*slot, item};
+    engine::log::info("friends: show slot {} = bag slot {} ({}/{}+{})", *armed, *slot, item.group, item.number, item.level);
+}
+
+std::optional<float> alert_row(const Messenger& m, float now, bool friends_open) {
+    const bool unread = std::ranges::any_of(m.letters, [](const auto& l) { return !l.second.read; });
+    const bool blink = m.alert && now - *m.alert < BLINK_FOR;
+    const bool lit = blink ? std::fmod(now - *m.alert, BLINK_PERIOD) < BLINK_ON : unread;
+    if (!lit) return std::nullopt;
+    return friends_open ? ROW_OPEN : ROW_SHUT;
+}
+
+void alert(ui::Canvas canvas, Res<ui::Panes> panes, Res<Messenger> messenger, std::optional<Res<engine::time::Time<>>> clock,
+           Local<std::optional<float>> drawn) {
+    const float now = clock ? (*clock)->elapsed_secs() : 0.0f;
+    const std::optional<float> row = alert_row(*messenger, now, panes->is_open(FRIENDS));
+    if (row == *drawn) return;
+    *drawn = row;
+    ui::Paint p = canvas.paint(ALERT);
+    if (!row) return;
+    if (const auto e = p.crop(ALERT_PICTURE, {ALERT_X, ALERT_Y, ALERT_W, ALERT_H}, {0, *row, ALERT_W, *row + ALERT_H}, 4))
+        p.entity(*e).insert(engine::ui::FocusPolicy::Pass);
+}
+
+}  // namespace friends
