@@ -90,8 +90,9 @@ void gate(std::optional<Res<hud::Stats>> stats, ResMut<Messenger> messenger, Res
           std::optional<ResMut<chat::ChatLog>> log, Local<bool> was_open) {
     const bool open = panes.read().is_open(FRIENDS);
     const bool by_request = messenger.read().by_request;
+    // Level 0: the hero's figures have not come yet, so there is nothing to gate on.
     const std::uint16_t level = stats ? (*stats)->level : 0;
-    if (open && !*was_open && !by_request && level <= GATE_LEVEL) {
+    if (open && !*was_open && !by_request && level > 0 && level <= GATE_LEVEL) {
         panes->close(FRIENDS);
         if (log) (*log)->push(tooltip::gt(TOO_LOW), SYSTEM);
     }
