@@ -18,7 +18,7 @@ void FriendsPlugin::build(engine::app::App& app) const {
     const auto playing = [] { return in_state(login::Screen::Playing); };
     app.add_systems(Update, chain(packets, room, keys, social, answers, clicks, submits, mouse, gate, friends::build, alert)
                                 .run_if(playing()));
-    app.add_systems(Update, systems(hooks, pictures).run_if(playing()));
+    app.add_systems(Update, systems(hooks, pictures, tip).run_if(playing()));
     app.add_systems(PreUpdate, systems(pick).after(sets::InputRead).before(sets::UiFocus).run_if(playing()));
     app.add_systems(OnExit(login::Screen::Playing), reset);
 }

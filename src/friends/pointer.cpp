@@ -12,7 +12,10 @@
 #include "friends/systems.hpp"
 #include "i18n/i18n.hpp"
 #include "vocab/friends/rooms.hpp"
+#include "ui/text.hpp"
+#include "vocab/tooltip/item_lines.hpp"
 #include "vocab/windows/grids.hpp"
+#include "vocab/windows/on_top.hpp"
 
 namespace friends {
 
@@ -134,6 +137,90 @@ void alert(ui::Canvas canvas, Res<ui::Panes> panes, Res<Messenger> messenger, st
     if (!row) return;
     if (const auto e = p.crop(ALERT_PICTURE, {ALERT_X, ALERT_Y, ALERT_W, ALERT_H}, {0, *row, ALERT_W, *row + ALERT_H}, 4))
         p.entity(*e).insert(engine::ui::FocusPolicy::Pass);
+}
+
+}  // namespace friends
+
+namespace friends {
+
+namespace eui = engine::ui;
+
+namespace {
+
+constexpr int Z_TIP = 58;
+
+std::string sender_of(const Messenger& m) {
+    if (!m.reading) return {};
+    const auto it = m.letters.find(m.reading->key);
+    return it == m.letters.end() ? std::string() : it->second.from;
+}
+
+}  // namespace
+
+std::vector<tooltip::Line> tip_lines(const Picture& shown, const Messenger& m, const hud::Stats& stats,
+                                     const inventory::Inventory* inventory) {
+    std::vector<tooltip::Line> out;
+    const std::string name = sender_of(m);
+    if (shown.with_sender == false)
+        out.push_back({i18n::fill(i18n::tr("friends.no_longer_with"), {{"name", name}}), true, tooltip::LineColor::Red});
+    if (shown.with_sender == true) {
+        out.push_back({i18n::fill(i18n::tr("friends.still_with"), {{"name", name}}), true, tooltip::LineColor::Green});
+        out.push_back(tooltip::Line::blank());
+    }
+    if (shown.item) {
+        std::vector<std::pair<std::uint8_t, items::Item>> worn;
+        if (inventory)
+            for (const auto& [slot, item] : inventory->items)
+                if (slot < 12) worn.emplace_back(slot, item);
+        const tooltip::Lines lines = tooltip::item_lines_as(*shown.item, stats, tooltip::TipContext{}, worn, false);
+        out.insert(out.end(), lines.begin(), lines.end());
+    }
+    return out;
+}
+
+void tip(Commands commands, TipIn in, Res<Messenger> messenger, Res<ui::Panes> panes,
+         std::optional<Res<inventory::Inventory>> inventory, Local<TipKept> kept) {
+    const std::optional<glm::vec2> p = pointer_of(in.window, in.display);
+    const inventory::Inventory* inv = inventory ? &**inventory : nullptr;
+    std::optional<Picture> hovered;
+    if (p)
+        for (const Picture& s : shown_items(*messenger, *panes, inv))
+            if ((s.item || s.with_sender) && p->x >= s.x && p->x <= s.x + s.w && p->y >= s.y && p->y <= s.y + s.h) {
+                hovered = s;
+                break;
+            }
+    if (hovered == kept->shown) return;
+    if (!kept->box) {
+        eui::Node node = eui::Node::absolute();
+        node.display = eui::Display::None;
+        node.flex_direction = eui::FlexDirection::Column;
+        kept->box = commands.spawn(node, eui::BackgroundColor{Color::linear(0, 0, 0, 0.8f)},
+                                   eui::Outline{eui::Val::px(1), eui::ZERO, Color::linear(0, 0, 0, 1)}, eui::GlobalZIndex{Z_TIP},
+                                   windows::OnTop{}, ShowTip{})
+                        .id();
+    }
+    kept->shown = hovered;
+    eui::Node node = eui::Node::absolute();
+    node.flex_direction = eui::FlexDirection::Column;
+    if (!hovered || !in.window || !in.display) {
+        node.display = eui::Display::None;
+        commands.entity(*kept->box).insert(node);
+        return;
+    }
+    const hud::Stats none;
+    const std::vector<tooltip::Line> lines = tip_lines(*hovered, *messenger, in.stats ? **in.stats : none, inv);
+    float widest = 0;
+    for (const tooltip::Line& l : lines) widest = std::max(widest, ui::text_width(l.text, l.bold));
+    const tooltip::Anchor anchor{hovered->x, hovered->y, hovered->x + hovered->w, hovered->y + hovered->h};
+    const tooltip::Placed at = tooltip::place(anchor, tooltip::Screen::of(**in.window, **in.display), anchor.y1 + 4, widest + 4,
+                                              tooltip::box_height(lines));
+    tooltip::spawn_lines(commands, *kept->box, lines, in.bold ? (*in.bold)->font : engine::asset::Handle<engine::asset::Font>{},
+                         at.scale);
+    node.display = eui::Display::Flex;
+    node.left = eui::Val::px(std::round(at.x));
+    node.top = eui::Val::px(std::round(at.y));
+    node.padding = eui::UiRect{eui::Val::px(2 * at.scale), eui::Val::px(2 * at.scale), eui::ZERO, eui::ZERO};
+    commands.entity(*kept->box).insert(node);
 }
 
 }  // namespace friends

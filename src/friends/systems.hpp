@@ -30,6 +30,7 @@
 #include "vocab/player/player.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/online/online.hpp"
+#include "vocab/tooltip/line.hpp"
 #include "vocab/wiki/under.hpp"
 #include "vocab/windows/windows.hpp"
 
@@ -184,6 +185,28 @@ void pick(ecs::ResMut<engine::input::ButtonInput<engine::input::MouseButton>> bu
 std::optional<float> alert_row(const Messenger& m, float now, bool friends_open);
 void alert(ui::Canvas canvas, ecs::Res<ui::Panes> panes, ecs::Res<Messenger> messenger,
            std::optional<ecs::Res<engine::time::Time<>>> clock, ecs::Local<std::optional<float>> drawn);
+
+// The tip over the letters' shown items: its box node, spawned once, and what it shows.
+struct ShowTip {};
+struct TipIn {
+    std::optional<Win> window;
+    std::optional<ecs::Res<hud::Display>> display;
+    std::optional<ecs::Res<hud::Stats>> stats;
+    std::optional<ecs::Res<hud::BoldFont>> bold;
+    static TipIn from_params(std::optional<Win> window, std::optional<ecs::Res<hud::Display>> display,
+                             std::optional<ecs::Res<hud::Stats>> stats, std::optional<ecs::Res<hud::BoldFont>> bold) {
+        return {window, display, stats, bold};
+    }
+};
+struct TipKept {
+    std::optional<ecs::Entity> box;
+    std::optional<Picture> shown;
+};
+// Whether the sender still holds it, then the item's own tooltip.
+std::vector<tooltip::Line> tip_lines(const Picture& shown, const Messenger& m, const hud::Stats& stats,
+                                     const inventory::Inventory* inventory);
+void tip(ecs::Commands commands, TipIn in, ecs::Res<Messenger> messenger, ecs::Res<ui::Panes> panes,
+         std::optional<ecs::Res<inventory::Inventory>> inventory, ecs::Local<TipKept> kept);
 
 void reset(ecs::ResMut<Messenger> messenger);
 

@@ -54,3 +54,25 @@ TEST(FriendAlert, LitWhileLettersWaitBlinkingAfterANewOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FriendTip, SaysWhetherTheSenderStillHoldsTheItem) {
+    friends::Messenger m;
+    m.letters[4] = {"Rosk", "", "Wings", true};
+    m.reading = friends::Reading{4, "x"};
+    items::Item jewel;
+    jewel.group = 14, jewel.number = 13, jewel.durability = 1;
+    friends::Picture gone{friends::LETTER_READ, 0, 0, 30, 30, std::nullopt, false};
+    EXPECT_EQ(friends::tip_lines(gone, m, {}, nullptr),
+              (std::vector<tooltip::Line>{{"No longer with Rosk", true, tooltip::LineColor::Red}}));
+    friends::Picture held{friends::LETTER_READ, 0, 0, 30, 30, jewel, true};
+    const std::vector<tooltip::Line> lines = friends::tip_lines(held, m, {}, nullptr);
+    ASSERT_GT(lines.size(), 2u) << "the item's own lines follow";
+    EXPECT_EQ(lines[0], (tooltip::Line{"Still with Rosk", true, tooltip::LineColor::Green}));
+    EXPECT_EQ(lines[1], tooltip::Line::blank());
+    m.reading->key = 5;
+    EXPECT_EQ(friends::tip_lines(gone, m, {}, nullptr)[0].text, "No longer with ") << "the letter is gone";
+}
+
+}  // namespace
