@@ -127,6 +127,9 @@ std::optional<C> removed(Messenger& m, Span f) {
     else if (m.letter_row) m.letter_row = down(*m.letter_row, k);
     if (m.reading && m.reading->key == k) m.reading.reset();
     else if (m.reading) m.reading->key = down(m.reading->key, k);
+    // The shown items follow their letter, or the letter that moves into its key would show them.
+    if (m.shown && m.shown->key == k) m.shown.reset();
+    else if (m.shown) m.shown->key = down(m.shown->key, k);
     return C::Removed{k};
 }
 

@@ -20,6 +20,8 @@ void FriendsPlugin::build(engine::app::App& app) const {
                                 .run_if(playing()));
     app.add_systems(Update, systems(hooks, pictures, tip).run_if(playing()));
     app.add_systems(PreUpdate, systems(pick).after(sets::InputRead).before(sets::UiFocus).run_if(playing()));
+    app.add_systems(Startup, photo_camera);
+    app.add_systems(Update, photo);
     app.add_systems(OnExit(login::Screen::Playing), reset);
 }
 

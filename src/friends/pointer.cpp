@@ -85,6 +85,25 @@ void mouse(Res<engine::input::ButtonInput<MouseButton>> buttons, Pointer at, Res
     if (to != glm::vec2{r->x0, r->y0}) panes->open((*drag)->id, to, size);
 }
 
+std::optional<std::pair<std::uint8_t, items::Item>> picked_item(const windows::Open& open, const inventory::Inventory& inv,
+                                                               glm::vec2 p) {
+    const windows::Docks docks = windows::docks(open);
+    if (windows::inv_zone(docks, p) && p.y < PLAY_H) {
+        if (const auto slot = windows::item_at(inv, docks, p))
+            if (const auto it = inv.items.find(*slot); it != inv.items.end()) return std::pair{*slot, it->second};
+        return std::nullopt;
+    }
+    if (!open.shop || open.shop->name != "store") return std::nullopt;
+    const std::optional<windows::Held> cell = open.grid_at(p);
+    if (!cell) return std::nullopt;
+    const auto grid = std::ranges::find(open.shop->grids, cell->kind, &windows::Grid::kind);
+    if (grid == open.shop->grids.end() || std::size_t(grid->base) + cell->cell > 255) return std::nullopt;
+    const auto slot = std::uint8_t(grid->base + cell->cell);
+    if (const auto it = inv.items.find(slot); it != inv.items.end()) return std::pair{slot, it->second};
+    if (const auto it = grid->items.find(cell->cell); it != grid->items.end()) return std::pair{slot, it->second};
+    return std::nullopt;
+}
+
 void pick(ResMut<engine::input::ButtonInput<MouseButton>> buttons, Pointer at, ResMut<Messenger> messenger,
           Res<ui::Panes> panes, std::optional<Res<windows::Open>> open, std::optional<Res<inventory::Inventory>> inventory,
           std::optional<ResMut<player::Press>> press, std::optional<ResMut<chat::ChatLog>> log) {
@@ -99,12 +118,9 @@ void pick(ResMut<engine::input::ButtonInput<MouseButton>> buttons, Pointer at, R
     std::optional<glm::vec2> p = pointer_of(at.window, at.display);
     if (p && panes->floating_covers(*p)) p.reset();
     if (!p) return;
-    const windows::Docks docks = windows::docks(**open);
-    if (!windows::inv_zone(docks, *p) || p->y >= PLAY_H) return;
-    const std::optional<std::uint8_t> slot = windows::item_at(**inventory, docks, *p);
-    if (!slot) return;
-    const auto it = (*inventory)->items.find(*slot);
-    if (it == (*inventory)->items.end()) return;
+    const std::optional<std::pair<std::uint8_t, items::Item>> found = picked_item(**open, **inventory, *p);
+    if (!found) return;
+    const std::optional<std::uint8_t> slot = found->first;
     buttons->clear_just_pressed(MouseButton::Left);
     if (press) (*press)->lock = true;
     Messenger& m = *messenger;
@@ -114,7 +130,7 @@ void pick(ResMut<engine::input::ButtonInput<MouseButton>> buttons, Pointer at, R
         if (log) (*log)->push(std::string(i18n::tr("friends.show_twice")), SYSTEM);
         return;
     }
-    const items::Item& item = it->second;
+    const items::Item& item = found->second;
     m.show_slots[*armed] = ShowSlot{*slot, item};
     engine::log::info("friends: show slot {} = bag slot {} ({}/{}+{})", *armed, *slot, item.group, item.number, item.level);
 }

@@ -6,7 +6,10 @@
 
 #include <glm/vec2.hpp>
 
+#include "assets/loader.hpp"
 #include "engine/ecs/system.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/transform.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keyboard.hpp"
 #include "engine/input/mouse.hpp"
@@ -31,6 +34,7 @@
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/tooltip/line.hpp"
+#include "vocab/wiki/letter.hpp"
 #include "vocab/wiki/under.hpp"
 #include "vocab/windows/windows.hpp"
 
@@ -177,6 +181,9 @@ glm::vec2 dragged_to(glm::vec2 p, glm::vec2 grab, glm::vec2 size);
 void mouse(ecs::Res<engine::input::ButtonInput<engine::input::MouseButton>> buttons, Pointer at, ecs::ResMut<ui::Panes> panes,
            ecs::Local<std::optional<Dragging>> drag, ecs::Res<ui::Asks> asks, ecs::ResMut<Messenger> messenger,
            ecs::ResMut<ui::Fields> fields);
+// The bag slot and item a click at `p` picks: in the bag, else in the open personal store.
+std::optional<std::pair<std::uint8_t, items::Item>> picked_item(const windows::Open& open, const inventory::Inventory& inv,
+                                                               glm::vec2 p);
 void pick(ecs::ResMut<engine::input::ButtonInput<engine::input::MouseButton>> buttons, Pointer at,
           ecs::ResMut<Messenger> messenger, ecs::Res<ui::Panes> panes, std::optional<ecs::Res<windows::Open>> open,
           std::optional<ecs::Res<inventory::Inventory>> inventory, std::optional<ecs::ResMut<player::Press>> press,
@@ -207,6 +214,29 @@ std::vector<tooltip::Line> tip_lines(const Picture& shown, const Messenger& m, c
                                      const inventory::Inventory* inventory);
 void tip(ecs::Commands commands, TipIn in, ecs::Res<Messenger> messenger, ecs::Res<ui::Panes> panes,
          std::optional<ecs::Res<inventory::Inventory>> inventory, ecs::Local<TipKept> kept);
+
+// [SECTION] Staff letter portrait (photo.cpp)
+
+struct PhotoCam {};
+struct PhotoKessa {};
+struct PhotoIn {
+    std::optional<Win> window;
+    std::optional<ecs::Res<hud::Display>> display;
+    std::optional<ecs::Res<menu::Menu>> menu;
+    std::optional<ecs::Res<ui::Asks>> asks;
+    static PhotoIn from_params(std::optional<Win> window, std::optional<ecs::Res<hud::Display>> display,
+                               std::optional<ecs::Res<menu::Menu>> menu, std::optional<ecs::Res<ui::Asks>> asks) {
+        return {window, display, menu, asks};
+    }
+};
+// The portrait box of a staff letter being read, while no box, menu or window above covers it.
+std::optional<ui::Rect> photo_box(const Messenger& m, const ui::Panes& panes, bool menu_open, bool asking);
+// How far the camera stands from a model of that radius to fit it into the viewport.
+float photo_distance(float radius, glm::vec2 viewport);
+void photo_camera(ecs::Commands commands);
+void photo(ecs::Commands commands, assets::Loader loader, ecs::Res<Messenger> messenger, ecs::Res<ui::Panes> panes, PhotoIn in,
+           ecs::Query<ecs::Mut<engine::render::Camera>, ecs::Mut<engine::render::Transform>, ecs::With<PhotoCam>> cameras,
+           ecs::Query<ecs::Entity, ecs::With<PhotoKessa>> shown);
 
 void reset(ecs::ResMut<Messenger> messenger);
 

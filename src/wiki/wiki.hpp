@@ -32,6 +32,7 @@
 #include "vocab/actors/actor.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/hud/layout.hpp"
+#include "vocab/wiki/letter.hpp"
 #include "vocab/wiki/under.hpp"
 
 namespace chat {

@@ -135,6 +135,22 @@ TEST_F(FriendsClient, FriendsComeLettersAreReadDeletedAndWritten) {
     EXPECT_EQ(model().letters.at(0).from, "Kessa Team") << "the letters above moved down";
     EXPECT_FALSE(panes().is_open(friends::LETTER_READ));
 
+    ASSERT_TRUE(tap({K::PickLetter, 0}));
+    ASSERT_TRUE(tap({K::Read}));
+    ASSERT_TRUE(support::until(app, [&] {
+        const auto r = panes().rect(friends::LETTER_READ);
+        return r && r->width() == 370;
+    })) << "the staff letter, wider for its portrait";
+    const auto camera_on = [&] {
+        for (auto [e, cam] : app.world().query<engine::ecs::Entity, const engine::render::Camera, engine::ecs::With<friends::PhotoCam>>())
+            return (void)e, cam.is_active && cam.viewport.has_value();
+        return false;
+    };
+    ASSERT_TRUE(support::until(app, camera_on)) << "the portrait's camera over the box";
+    (void)support::capture_kept(app, "friends-client-staff");
+    ASSERT_TRUE(tap({K::Close, 0, friends::LETTER_READ}));
+    ASSERT_TRUE(support::until(app, [&] { return !camera_on(); }));
+
     ASSERT_TRUE(tap({K::Write}));
     ASSERT_TRUE(panes().is_open(friends::LETTER_WRITE));
     auto& fields = *app.world().resource_mut<ui::Fields>();

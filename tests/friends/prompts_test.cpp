@@ -1,6 +1,8 @@
 // The developer switches' values, the title-bar drag and the new-letter alert's timing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "friends/systems.hpp"
 
 namespace {
@@ -73,6 +75,39 @@ TEST(FriendTip, SaysWhetherTheSenderStillHoldsTheItem) {
     EXPECT_EQ(lines[1], tooltip::Line::blank());
     m.reading->key = 5;
     EXPECT_EQ(friends::tip_lines(gone, m, {}, nullptr)[0].text, "No longer with ") << "the letter is gone";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StaffPortrait, ShownOnlyForStaffLettersWithNothingOverTheBox) {
+    friends::Messenger m;
+    m.letters[0] = {"Kessa Team", "", "Welcome", true};
+    m.letters[1] = {"kessa team", "", "Hi", true};
+    m.reading = friends::Reading{0, "x"};
+    ui::Panes panes;
+    EXPECT_EQ(friends::photo_box(m, panes, false, false), std::nullopt) << "no letter window";
+    panes.open(friends::LETTER_READ, {100, 100}, {370, 182});
+    const ui::Rect box{350, 138, 464, 255};
+    EXPECT_EQ(friends::photo_box(m, panes, false, false), box);
+    EXPECT_EQ(friends::photo_box(m, panes, true, false), std::nullopt) << "the game menu";
+    EXPECT_EQ(friends::photo_box(m, panes, false, true), std::nullopt) << "a message box";
+    panes.open("help", {464, 100}, {100, 100});
+    EXPECT_EQ(friends::photo_box(m, panes, false, false), box) << "touching is no overlap";
+    panes.open("help", {460, 100}, {100, 100});
+    EXPECT_EQ(friends::photo_box(m, panes, false, false), std::nullopt) << "a window over the box";
+    panes.open(friends::LETTER_READ, {100, 100}, {370, 182});
+    EXPECT_EQ(friends::photo_box(m, panes, false, false), box) << "windows below do not count";
+    m.reading->key = 1;
+    EXPECT_EQ(friends::photo_box(m, panes, false, false), std::nullopt) << "the sender's name exactly";
+}
+
+TEST(StaffPortrait, TheNarrowerHalfAngleSetsTheDistance) {
+    // 114 x 100: arctan(1.14 x 0.2726) = 17.3 degrees, wider than the 15.25 of the lens.
+    EXPECT_NEAR(friends::photo_distance(100, {114, 100}), 100 / std::sin(0.2661627f) * 0.75f, 1e-3f);
+    // 50 x 100: arctan(0.5 x 0.2726) = 7.8 degrees decides.
+    EXPECT_NEAR(friends::photo_distance(100, {50, 100}), 100 / std::sin(std::atan(0.5f * 0.27263132f)) * 0.75f, 1e-3f);
 }
 
 }  // namespace

@@ -111,12 +111,6 @@ struct ShowCard {
     bool is_self = false;
 };
 
-// Message: the letter-read window's wiki button asks for the letters page of the letter from
-// `from` sent at `date` (answered by the wiki's module).
-struct OpenLetter {
-    std::string from, date;
-};
-
 // Resource: the entries by source name, the latest last.
 struct Under {
     std::vector<std::pair<std::string, Entry>> entries;
