@@ -175,6 +175,9 @@ std::expected<Written, std::string> write(const std::filesystem::path& dir) {
     internal::effect_sprites(out);
     internal::kind_sprites(out);
     internal::ambience(out);
+    internal::fall_models(out);
+    internal::model_looks(out);
+    internal::glow_kinds(out);
     if (out.error()) return std::unexpected(*out.error());
     return out.written();
 }

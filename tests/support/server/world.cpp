@@ -9,6 +9,7 @@
 #include "net/frames.hpp"
 #include "support/server/drops_world.hpp"
 #include "support/server/looks2_world.hpp"
+#include "support/server/model_looks_world.hpp"
 #include "support/server/founder_pet_world.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/party.hpp"
@@ -114,6 +115,7 @@ struct WorldState {
     GuildPlay guild;
     std::optional<TradePlay> trader;
     LooksPlay looks;
+    ModelLooksPlay model_looks;
     DuelPlay duel;
     ChaosPlay chaos;  // the goblin's machine
 
@@ -146,6 +148,7 @@ struct WorldState {
         trader.emplace(options.trade_after, options.trade_cancels);
         looks = LooksPlay{options.looks_every};
         looks.enter(c.level);
+        model_looks = ModelLooksPlay{options.model_looks};
         duel = DuelPlay{};
         chaos = ChaosPlay{};
     }
@@ -389,6 +392,7 @@ struct WorldState {
             for (; since >= options.cast_every * (casts + 1); ++casts)
                 for (Bytes& f : world_cast(casts)) out.push_back(std::move(f));
         looks.tick(since, out);
+        model_looks.tick(since, out);
         if (options.kick_every.count() > 0) {
             if (!ball_shown) out.push_back(ball_in_view(WORLD_BALL_TILES[0]));
             ball_shown = true;
