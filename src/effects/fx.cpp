@@ -43,7 +43,7 @@ constexpr std::array<KindStep, std::variant_size_v<FxKind>> STEPS = [] {
                            {80, &raven_swell}, {82, &flying_saw}, {83, &flame_jet}, {84, &cannon_ball},
                            {33, &snowball}, {35, &staff_bolt}, {36, &flying_spear}, {37, &bouncing_fireball},
                            {38, &falling_star}, {39, &falling_star}, {40, &falling_star}, {41, &ice_remnant},
-                           {45, &fire_burst}, {46, &flame_run}})
+                           {45, &fire_burst}, {46, &flame_run}, {34, &monster_attack_look}, {85, &rirevo_effect}})
         a[std::size_t(n)] = step;
     for (auto [n, step] : {std::pair<int, KindStep>{28, &sinking_crack}, {29, &converging_lances}, {30, &target_lightning},
                            {31, &ground_glyph}, {32, &light_lane}, {42, &spirit_burst}, {43, &piercing_flash},

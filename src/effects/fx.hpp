@@ -104,7 +104,7 @@ struct Snowball {};  // 33
 struct MonsterAttackLook {  // 34
     std::uint16_t monster = 0;  // the attacker's monster class
     std::optional<engine::ecs::Entity> victim;
-    std::uint8_t action = 0;
+    std::uint64_t action = 0;  // the attack's action; the owner's current one while it is 3 or 4
 };
 struct StaffBolt {};  // 35
 struct FlyingSpear {};  // 36
@@ -233,6 +233,10 @@ struct FlameJet {};  // 83
 struct CannonBall {};  // 84
 struct RirevoEffect {  // 85
     std::uint8_t sub = 0;  // which Rirevo effect
+    // The homing skull (sub 0): its heading in degrees, the wobbles, its two ribbons, its target.
+    float yaw = 0, pitch = 0, pitch_wobble = 0, yaw_wobble = 0;
+    std::uint32_t ribbon_a = 0, ribbon_b = 0;
+    std::optional<engine::ecs::Entity> target;
 };
 }  // namespace kinds
 

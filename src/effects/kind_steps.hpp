@@ -154,6 +154,11 @@ bool flying_spear(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const F
 bool fire_burst(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);    // 45
 bool flame_run(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);     // 46
 
+// [SECTION] Monster attack looks and the Rirevo effects
+
+bool monster_attack_look(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 34
+bool rirevo_effect(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);        // 85
+
 // The firecracker pictures, frame 0 first.
 inline constexpr std::string_view FIRECRACKERS[] = {
     "Effect/firecracker0001.OZJ", "Effect/firecracker0002.OZJ", "Effect/firecracker0003.OZJ",

@@ -147,11 +147,13 @@ int main(int argc, char** argv) {
         world.archer_every = std::chrono::seconds(3);
         world.cast_every = std::chrono::milliseconds(2500);
         world.looks_every = std::chrono::seconds(5);
+        world.monster_attack_every = std::chrono::seconds(3);
         world.model_looks = true;
         world.poison_every = std::chrono::seconds(20);
         world.poisoned_for = std::chrono::seconds(8);
         world.invite_after = std::chrono::seconds(6);
         world.buffs_after = std::chrono::seconds(3);
+        world.gm_after = std::chrono::seconds(4);
         world.pet = true;
         world.whisper_after = std::chrono::seconds(12);
         world.friend_request_after = std::chrono::seconds(8);

@@ -9,6 +9,8 @@
 #include "net/frames.hpp"
 #include "support/server/drops_world.hpp"
 #include "support/server/looks2_world.hpp"
+#include "support/server/monster_looks_world.hpp"
+#include "support/server/marks_world.hpp"
 #include "support/server/model_looks_world.hpp"
 #include "support/server/founder_pet_world.hpp"
 #include "support/server/guild.hpp"
@@ -104,6 +106,7 @@ struct WorldState {
     std::size_t poisons = 0;  // poisonings over
     bool poisoned = false;
     bool buffed = false;  // the buffs of WorldOptions::buffs_after were given
+    bool gm_marked = false;  // WorldOptions::gm_after was given
     std::array<Foe, WORLD_DWELLERS.size()> foes{};
     std::uint32_t hits = 0;
     bool elf = false;
@@ -115,6 +118,7 @@ struct WorldState {
     GuildPlay guild;
     std::optional<TradePlay> trader;
     LooksPlay looks;
+    MonsterLooksPlay knight;
     ModelLooksPlay model_looks;
     DuelPlay duel;
     ChaosPlay chaos;  // the goblin's machine
@@ -136,7 +140,7 @@ struct WorldState {
         ground.reset();
         ball_shown = false;
         kicks = poisons = 0;
-        poisoned = buffed = false;
+        poisoned = buffed = gm_marked = false;
         whispered = false;
         party.emplace(options.invite_after, options.share_every);
         party->enter(c.name, WORLD_ZEN, WORLD_START_X, WORLD_START_Y);
@@ -148,6 +152,7 @@ struct WorldState {
         trader.emplace(options.trade_after, options.trade_cancels);
         looks = LooksPlay{options.looks_every};
         looks.enter(c.level);
+        knight = MonsterLooksPlay{options.monster_attack_every};
         model_looks = ModelLooksPlay{options.model_looks};
         duel = DuelPlay{};
         chaos = ChaosPlay{};
@@ -368,6 +373,10 @@ struct WorldState {
             out.push_back(ale_frame(WORLD_ALE_SECS));
             buffed = true;
         }
+        if (shown && options.gm_after.count() > 0 && !gm_marked && t >= options.appear_after + options.gm_after) {
+            out.push_back(object_buff_frame(WORLD_PLAYER_ID, GM_BUFF, true));
+            gm_marked = true;
+        }
         if (shown && party) party->tick(t, out);
         if (post) post->tick(t, out);
         if (shown && trader) trader->tick(t, out);
@@ -392,6 +401,7 @@ struct WorldState {
             for (; since >= options.cast_every * (casts + 1); ++casts)
                 for (Bytes& f : world_cast(casts)) out.push_back(std::move(f));
         looks.tick(since, out);
+        knight.tick(since, out);
         model_looks.tick(since, out);
         if (options.kick_every.count() > 0) {
             if (!ball_shown) out.push_back(ball_in_view(WORLD_BALL_TILES[0]));

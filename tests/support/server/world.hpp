@@ -230,6 +230,7 @@ struct WorldOptions {
     std::chrono::milliseconds archer_every{0};
     std::chrono::milliseconds cast_every{0};                   // WORLD_CASTS one after another (0: none)
     std::chrono::milliseconds looks_every{0};                  // the progress and gear looks (looks2_world.hpp; 0: none)
+    std::chrono::milliseconds monster_attack_every{0};         // a knight attacks the hero (monster_looks_world.hpp; 0: none)
     bool model_looks = false;  // the Rivida rider, the tinted player and the monsters with looks (model_looks_world.hpp)
     std::chrono::milliseconds corpse_for{3000};                // a dead monster leaves the view this long after
     std::chrono::milliseconds back_after{8000};                // ... and comes back this long after its death
@@ -245,6 +246,7 @@ struct WorldOptions {
     // their times (C1 2D) and drinks an ale (C1 29); 0: never. With `pet` the hero carries an
     // Imp in the pet slot.
     std::chrono::milliseconds buffs_after{0};
+    std::chrono::milliseconds gm_after{0};  // the standing player's game-master mark (marks_world.hpp; 0: none)
     bool pet = false;
     bool vazav = false;  // the hero wears the Vazav in the pet slot (founder_pet_world.hpp)
     // The standing player whispers to the hero once, this long after entering (0: never).
