@@ -78,8 +78,9 @@ start_servers() {
   rm -f "$FRONT_FILE"
   for p in "$port" $((port + 1000)); do
     # The first also runs the web front stand-in that answers the player cards.
-    if [ "$p" = "$port" ]; then "$SERVER" --port "$p" --front-file "$FRONT_FILE" >> "$LOG" 2>&1 &
-    else "$SERVER" --port "$p" >> "$LOG" 2>&1 &
+    # Each serves the chat rooms of its row: 55980 plus the row's world offset (0 or 1000).
+    if [ "$p" = "$port" ]; then "$SERVER" --port "$p" --front-file "$FRONT_FILE" --chat-rooms 55980 >> "$LOG" 2>&1 &
+    else "$SERVER" --port "$p" --chat-rooms 56980 >> "$LOG" 2>&1 &
     fi
     pids+=($!)
   done

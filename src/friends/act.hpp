@@ -8,38 +8,41 @@
 namespace friends {
 
 struct Act {
+    // In the order of the game's own numbering of the actions.
     enum class Kind : std::uint8_t {
-        Close,         // id: the window
-        CloseWrite,    // the letter-write window's close (asks first while it holds text)
-        HideRoom,      // id
-        LeaveRoom,     // id
         Tab,           // n: 0 friends, 1 letters, 2 chat rooms
         RefuseChat,
-        Scroll,        // n: -1 up, +1 down
         PickFriend,    // n: index
+        PickLetter,    // n: letter key
+        Tick,          // n: letter key
+        TickAll,
+        Scroll,        // n: -1 up, +1 down
         AddFriend,
         DeleteFriend,
         ChatFriend,
         Write,
-        TickAll,
-        Tick,          // n: letter key
-        PickLetter,    // n: letter key
         Read,
         Reply,
         DeleteTicked,
-        PickRoom,      // id: the room's window
-        HideRooms,
         AddOk,
         AddCancel,
-        ShowSlot,      // n: slot 0..4
         Send,
-        LetterWiki,
-        ReplyRead,
-        DeleteRead,
+        CloseWrite,    // the letter-write window's close (asks first while it holds text)
         Previous,
         Next,
-        Invitee,       // n: friend index
+        ReplyRead,
+        DeleteRead,
+        ShowSlot,      // n: slot 0..4
+        LetterWiki,
+        Close,         // id: the window
+        InvitePanel,   // id: the room's window
+        Invitee,       // n: friend index, id: the room's window
+        Invite,        // id
         RoomFocus,     // id
+        HideRoom,      // id
+        LeaveRoom,     // id
+        PickRoom,      // id: the room's window
+        HideRooms,
     };
     Kind kind = Kind::Close;
     std::int64_t n = 0;

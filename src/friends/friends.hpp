@@ -74,6 +74,7 @@ struct Report {
     bool close_write = false;                            // the letter went: close "letter_write"
     std::optional<float> read_height;                    // place "letter_read" this high
     bool open_friends = false;                           // a request opened the friend window
+    std::optional<ChangeKinds::Room> join;               // a room granted: open its link
 };
 // `now` is the elapsed game time; `friends_open` whether the friend window is open.
 Report report(Messenger& m, const Change& c, float now, bool friends_open);
@@ -108,6 +109,35 @@ void add(net::Net* net, std::string_view name);
 void post(net::Net* net, Bytes packet, bool dry);
 // The bag slots of the filled show slots, in slot order.
 std::vector<std::uint8_t> shown_bag_slots(const Messenger& m);
+
+// [SECTION] Chat rooms (rooms.cpp)
+
+inline constexpr int ROOM_W = 250, ROOM_H = 170;  // a new room window
+
+// The friend a room is with: `with` while it has no members; with one or two members the
+// first that is not the hero; none for bigger rooms or one where every member is the hero.
+std::optional<std::string_view> partner(const Room& room);
+// The corners in use for placing a new room window: the open letter and friend windows', then
+// every room's (hidden ones too), cut toward zero.
+std::vector<std::pair<int, int>> taken(const Messenger& m, const ui::Panes& panes);
+// A free top-left corner for a new room window, stepping from (100, 100); none after 400 tries.
+std::optional<std::pair<int, int>> place_room(std::span<const std::pair<int, int>> used);
+// Takes in a room answer's link: rejoins the friend's room, or opens a new one in the lowest
+// free slot at a free place and shows it. The window id, or empty when the link was dropped
+// (no slot or no place).
+std::string_view join(Messenger& m, ui::Panes& panes, std::string_view with, std::uint16_t number, chatroom::Link link,
+                      std::string me);
+std::string room_title(const Room& room);
+// One event of a room's link carried out on the room.
+void hear(Room& room, const chatroom::Heard& h);
+// Each frame: open room windows' rectangles kept, every link's events taken in; whether
+// anything changed.
+bool follow(Messenger& m, const ui::Panes& panes);
+// Leaves the room of the window (its link sends the leave); nothing when no room has it.
+void leave(Messenger& m, ui::Panes& panes, std::string_view id);
+// Takes a room window off the screen, the room kept; and brings it back.
+void hide(Messenger& m, ui::Panes& panes, std::string_view id);
+void show(Messenger& m, ui::Panes& panes, std::string_view id);
 
 // [SECTION] Windows
 

@@ -16,6 +16,7 @@ using ui::legacy::label;
 
 namespace {
 
+constexpr std::string_view LETTER_SHOW = "letter_show";  // the owner of the letters' item pictures
 constexpr float READ_W = 250, STAFF_W = 370, SCREEN_W = 640, PLAY_H = 429;
 constexpr float CELL = 30, CELL_STEP = 34, BODY_LINE = 10;
 constexpr Color SLOT = Color::linear(0, 0, 0, 0.55f);
@@ -187,9 +188,9 @@ void pictures(ecs::Res<Messenger> messenger, ecs::Res<ui::Panes> panes, std::opt
     if (!out) return;
     const std::vector<Picture> wanted = shown_items(*messenger, *panes, inventory ? &**inventory : nullptr);
     windows::Pictures next = (*out).read();
-    std::erase_if(next.entries, [](const windows::Pictures::Entry& e) { return e.source == LETTER_WRITE || e.source == LETTER_READ; });
+    std::erase_if(next.entries, [](const windows::Pictures::Entry& e) { return e.source == LETTER_SHOW; });
     for (const Picture& p : wanted)
-        if (p.item) next.entries.push_back({*p.item, p.window, windows::Rect{p.x, p.y, p.x + p.w, p.y + p.h}});
+        if (p.item) next.entries.push_back({*p.item, LETTER_SHOW, windows::Rect{p.x, p.y, p.x + p.w, p.y + p.h}});
     out->set_if_neq(std::move(next));
 }
 

@@ -127,6 +127,9 @@ std::optional<C> removed(Messenger& m, Span f) {
     else if (m.letter_row) m.letter_row = down(*m.letter_row, k);
     if (m.reading && m.reading->key == k) m.reading.reset();
     else if (m.reading) m.reading->key = down(m.reading->key, k);
+    // The shown items follow their letter, or the letter that moves into its key would show them.
+    if (m.shown && m.shown->key == k) m.shown.reset();
+    else if (m.shown) m.shown->key = down(m.shown->key, k);
     return C::Removed{k};
 }
 
@@ -311,9 +314,13 @@ Report report(Messenger& m, const Change& c, float now, bool friends_open) {
                         if (room.lines.size() > ROOM_LINES) room.lines.erase(room.lines.begin());
                     }
             } else if constexpr (std::is_same_v<T, C::Room>) {
-                // Opening the room's slot and link comes with the chat-room windows.
-                engine::log::info("friends: room {} with {} at {} result {}", v.number, shown_name(v.with),
-                                  text::debug(v.host), v.result);
+                std::erase(m.asked, v.with);
+                if (v.result != 1) {
+                    engine::log::info("friends: no chat room with {} ({})", shown_name(v.with), v.result);
+                    r.tells.push_back(tooltip::gt(v.result == 2 ? 1070 : 1069));
+                    return;
+                }
+                r.join = v;
             }
         },
         static_cast<const ChangeVariant&>(c));

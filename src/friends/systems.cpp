@@ -9,7 +9,12 @@
 #include "engine/log/log.hpp"
 #include "friends/colours.hpp"
 #include "friends/systems.hpp"
+#include "i18n/i18n.hpp"
+#include "net/frames.hpp"
+#include "net/net.hpp"
+#include "server_host/server_host.hpp"
 #include "tooltip/texts.hpp"
+#include "vocab/friends/rooms.hpp"
 
 namespace friends {
 
@@ -100,7 +105,75 @@ struct Press {
     ui::Asks* asks;
     const inventory::Inventory* inv;
     net::Net* net;
+    chat::ChatLog* log = nullptr;
+    windows::Open* open = nullptr;
+    MessageWriter<wiki::OpenLetter>* wiki = nullptr;
+    bool twice = false;  // a double press
 };
+
+Room* room_at(Messenger& m, std::string_view id) {
+    const auto it = std::ranges::find(m.rooms, id, &Room::window);
+    return it == m.rooms.end() ? nullptr : &*it;
+}
+
+void chat_with(Messenger& m, ui::Panes& panes, net::Net* net, std::size_t row) {
+    if (row >= m.friends.size()) return;
+    const Friend f = m.friends[row];
+    if (f.state >= 0xFD) return;
+    for (const Room& room : m.rooms)
+        if (partner(room) == std::string_view(f.name)) return show(m, panes, room.window);
+    if (m.refuse_chat || std::ranges::find(m.asked, f.name) != m.asked.end()) return;
+    engine::log::info("friends: chat room with {} asked", text::debug(f.name));
+    send(net, room_request(f.name));
+    m.asked.push_back(f.name);
+}
+
+void invite(Messenger& m, net::Net* net, std::string_view id) {
+    Room* room = room_at(m, id);
+    if (!room || !room->invitee || *room->invitee >= m.friends.size() || room->members.size() < 2) return;
+    const std::string name = m.friends[*room->invitee].name;
+    const std::uint32_t serial = m.next_serial();
+    engine::log::info("friends: invite {} into room {}", text::debug(name), room->number);
+    send(net, invite_request(name, room->number, serial));
+    m.invites.push_back({serial, room->window, name});
+}
+
+void invite_panel(Messenger& m, ui::Panes& panes, std::string_view id) {
+    Room* room = room_at(m, id);
+    const std::optional<ui::Rect> at = panes.rect(id);
+    if (!room || !at) return;
+    const bool was = room->inviting;
+    room->inviting = !was;
+    room->invitee.reset();
+    const float w = at->width() + (was ? -80.0f : 80.0f);
+    panes.open(room->window, {std::min(at->x0, 640 - w), at->y0}, {w, at->height()});
+}
+
+void show_slot(Press& p, std::size_t i) {
+    Messenger& m = p.m;
+    if (i >= SHOW_SLOTS) return;
+    if (const auto& s = m.show_slots[i]) {
+        engine::log::info("friends: show slot {} emptied (bag slot {}, {}/{})", i, s->bag, s->item.group, s->item.number);
+        m.show_slots[i].reset();
+        return;
+    }
+    if (m.armed_slot == i) {
+        m.armed_slot.reset();
+        return;
+    }
+    m.armed_slot = i;
+    engine::log::info("friends: show slot {} armed", i);
+    if (p.open && !p.open->inventory) {
+        p.open->inventory = true;
+        if (p.log) p.log->push(std::string(i18n::tr("friends.show_pick")), SYSTEM);
+    }
+}
+
+std::optional<std::string_view> top_but_friends(const ui::Panes& panes) {
+    for (auto it = panes.entries.rbegin(); it != panes.entries.rend(); ++it)
+        if (it->id != FRIENDS) return it->id;
+    return std::nullopt;
+}
 
 void act(const Act& a, Press& p) {
     Messenger& m = p.m;
@@ -121,8 +194,14 @@ void act(const Act& a, Press& p) {
                 p.asks->ask("refuse_chat", 0, tooltip::gt(1036));
             }
             break;
-        case K::PickFriend: m.friend_row = std::size_t(std::max<std::int64_t>(a.n, 0)); break;
-        case K::PickLetter: m.letter_row = std::uint16_t(a.n); break;
+        case K::PickFriend:
+            m.friend_row = std::size_t(std::max<std::int64_t>(a.n, 0));
+            if (p.twice) chat_with(m, p.panes, p.net, *m.friend_row);
+            break;
+        case K::PickLetter:
+            m.letter_row = std::uint16_t(a.n);
+            if (p.twice) send(p.net, read_request(std::uint16_t(a.n)));
+            break;
         case K::Tick:
             if (!m.ticked.erase(std::uint16_t(a.n))) m.ticked.insert(std::uint16_t(a.n));
             break;
@@ -187,8 +266,48 @@ void act(const Act& a, Press& p) {
             if (p.asks) p.asks->ask("letter_del_one", 0, tooltip::gt(1017));
             break;
         case K::Close: p.panes.close(a.id); break;
-        case K::PickRoom: m.room_row = a.id; break;
-        default: break;  // chat rooms, shown-item picking and the wiki come with their own windows
+        case K::ChatFriend:
+            if (m.friend_row) chat_with(m, p.panes, p.net, *m.friend_row);
+            break;
+        case K::ShowSlot: show_slot(p, std::size_t(std::max<std::int64_t>(a.n, 0))); break;
+        case K::LetterWiki:
+            if (m.reading)
+                if (auto it = m.letters.find(m.reading->key); it != m.letters.end()) {
+                    engine::log::info("friends: letter from {} on the wiki", text::debug(it->second.from));
+                    if (p.wiki) p.wiki->write({it->second.from, it->second.date});
+                }
+            break;
+        case K::InvitePanel: invite_panel(m, p.panes, a.id); break;
+        case K::Invitee:
+            if (Room* room = room_at(m, a.id)) {
+                room->invitee = std::size_t(std::max<std::int64_t>(a.n, 0));
+                if (p.twice) invite(m, p.net, a.id);
+            }
+            break;
+        case K::Invite: invite(m, p.net, a.id); break;
+        case K::RoomFocus: break;
+        case K::HideRoom: hide(m, p.panes, a.id); break;
+        case K::LeaveRoom: leave(m, p.panes, a.id); break;
+        case K::PickRoom:
+            m.room_row = a.id;
+            if (p.twice) {
+                if (top_but_friends(p.panes) == a.id) hide(m, p.panes, a.id);
+                else show(m, p.panes, a.id);
+            }
+            break;
+        case K::HideRooms:
+            for (const std::string_view id : ROOM_IDS)
+                if (p.panes.is_open(id)) hide(m, p.panes, id);
+            break;
+    }
+    switch (a.kind) {
+        case K::InvitePanel:
+        case K::Invitee:
+        case K::Invite:
+        case K::RoomFocus:
+            if (p.panes.is_open(a.id)) m.focus = {{a.id, "line"}};
+            break;
+        default: break;
     }
 }
 
@@ -207,7 +326,18 @@ void ask(ui::Asks& asks, std::uint32_t code, const std::string& text) {
 
 net::Net* line_of(const Line& line) { return line && (*line)->line ? (*line)->line.get() : nullptr; }
 
-void packets(MessageReader<online::NetEvent> events, ResMut<Messenger> messenger, Screen s) {
+void open_room(Messenger& m, ui::Panes& panes, const ChangeKinds::Room& granted, const Joining& j) {
+    const std::uint16_t offset = j.world ? (*j.world)->offset : 0;
+    const std::string host = net::addr(server_host(offset)).first;
+    const std::uint16_t port = chatroom::port_for(offset);
+    engine::log::info("friends: room {} with {}: server says {}, joining {}:{}", granted.number, text::debug(granted.with),
+                      text::debug(granted.host), text::debug(host), port);
+    net::Net* net = line_of(j.line);
+    chatroom::Link link = chatroom::Link::open(host, port, granted.number, granted.ticket, net && net->shared().kessa());
+    (void)join(m, panes, granted.with, granted.number, std::move(link), j.stats ? (*j.stats)->name : std::string());
+}
+
+void packets(MessageReader<online::NetEvent> events, ResMut<Messenger> messenger, Screen s, Joining joining) {
     const float now = s.clock ? (*s.clock)->elapsed_secs() : 0.0f;
     for (const online::NetEvent& e : events.read()) {
         const auto* raw = std::get_if<net::Event::Raw>(&e.event);
@@ -222,7 +352,12 @@ void packets(MessageReader<online::NetEvent> events, ResMut<Messenger> messenger
         for (const auto& [code, text] : r.asks) ask(*s.asks, code, text);
         if (r.close_write) s.panes->close(LETTER_WRITE);
         if (r.read_height) place_read(*s.panes, *messenger, *r.read_height);
+        if (r.join) open_room(*messenger, *s.panes, *r.join, joining);
     }
+}
+
+void room(ResMut<Messenger> messenger, Res<ui::Panes> panes) {
+    if (follow(messenger.bypass_change_detection(), *panes)) messenger.set_changed();
 }
 
 void social(MessageReader<social::Social> requests, Line line) {
@@ -230,11 +365,23 @@ void social(MessageReader<social::Social> requests, Line line) {
         if (const auto* f = std::get_if<social::Social::Friend>(&r)) add(line_of(line), f->name);
 }
 
-void clicks(ActButtons buttons, ResMut<Messenger> messenger, ResMut<ui::Panes> panes, Typed typed, Line line) {
+bool LastPress::twice(const Act& a, float now) {
+    const bool again = act == a && now - at < DOUBLE_PRESS;
+    at = now;
+    act = a;
+    return again;
+}
+
+void clicks(ActButtons buttons, ResMut<Messenger> messenger, ResMut<ui::Panes> panes, Typed typed, Line line, Around around,
+            Local<LastPress> last) {
     for (auto [interaction, a] : buttons) {
         if (interaction != engine::ui::Interaction::Pressed) continue;
         Press p{*messenger, *panes, *typed.fields, nullptr, typed.inventory ? &**typed.inventory : nullptr, line_of(line)};
         p.asks = typed.asks ? &**typed.asks : nullptr;
+        p.log = around.log ? &**around.log : nullptr;
+        p.open = around.open ? &**around.open : nullptr;
+        p.wiki = &around.wiki;
+        p.twice = last->twice(a, around.clock ? (*around.clock)->elapsed_secs() : 0.0f);
         act(a, p);
     }
 }
@@ -266,8 +413,7 @@ void answers(MessageReader<ui::Answer> answered, ResMut<Messenger> messenger, Re
             engine::log::info("friends: online state 0");
             send(net, refuse_request(0));
             m.refuse_chat = true;
-            m.rooms.clear();
-            m.invites.clear();
+            for (const std::string_view id : ROOM_IDS) leave(m, *panes, id);
         }
     }
 }

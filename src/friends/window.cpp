@@ -147,8 +147,6 @@ void letters_tab(ui::Paint& p, Box r, const Messenger& m) {
     list_foot(p, r, m, list.size(), BUTTONS);
 }
 
-std::string room_title(const Room& room) { return room.with.empty() ? std::string(room.window) : room.with; }
-
 void rooms_tab(ui::Paint& p, Box r, const Messenger& m) {
     const float x = r.x, y = r.y, w = r.w, h = r.h;
     p.quad({x + 5, y + h - 24, w - 10, 21}, DARK, 10);
@@ -239,7 +237,8 @@ void build(ui::Canvas canvas, Res<ui::Panes> panes, Res<Messenger> messenger) {
         else if (id == FRIEND_ADD) add_window(p, r);
         else if (id == LETTER_WRITE) write_window(p, r, m);
         else if (id == LETTER_READ) read_window(p, r, m);
-        // The chat-room windows are painted here too once they are built.
+        else if (const auto room = std::ranges::find(m.rooms, id, &Room::window); room != m.rooms.end())
+            room_window(p, r, m, *room, room_layer(*panes, id));
     }
 }
 

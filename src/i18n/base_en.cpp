@@ -95,6 +95,9 @@ chatwin.your_pk_status_pk = Your PK status: {pk}.
 friends.show_items = Show items (up to {n}): click a slot, then a bag item
 friends.show_pick = Click an item in your bag to show it
 friends.shown_items = Shown items: {held} of {n} still with {name}
+friends.show_twice = That item is shown already.
+friends.still_with = Still with {name}
+friends.no_longer_with = No longer with {name}
 
 # hud
 hud.you_have_entered_name = You have entered {name}.

@@ -78,7 +78,4 @@ std::array<ui::Rect, 3> placed_keys(const engine::window::Window& window, const 
     return {esc, chat, more};
 }
 
-void raise_because(Asks& asks, std::string_view reason) { asks.raise = reason; }
-void lower_because(Asks& asks, std::string_view reason) { asks.lower = reason; }
-
 }  // namespace phone_app

@@ -12,6 +12,7 @@
 #include "engine/window/fwd.hpp"
 #include "ui/rect.hpp"
 #include "vocab/hud/display.hpp"
+#include "vocab/phone_app/asks.hpp"
 
 namespace ui {
 struct Panes;
@@ -28,16 +29,5 @@ inline constexpr float CORNER_BOTTOM = 25;
 // windows, if any are docked; they and the open panes push the Esc key left.
 std::array<ui::Rect, 3> placed_keys(const engine::window::Window& window, const hud::Display& display,
                                     std::optional<float> left_edge, const ui::Panes* panes);
-
-// Resource: this frame's reasons for the keyboard, each a static text; the keyboard state
-// empties both every frame.
-struct Asks {
-    std::optional<std::string_view> raise;
-    std::optional<std::string_view> lower;
-};
-// Records why the keyboard is wanted up (replacing a reason given earlier in the frame).
-void raise_because(Asks& asks, std::string_view reason);
-// The same for down.
-void lower_because(Asks& asks, std::string_view reason);
 
 }  // namespace phone_app

@@ -56,6 +56,13 @@ void cancel_key(ResMut<engine::input::ButtonInput<KeyCode>> keys, std::optional<
     engine::log::info("wiki: look-up cancelled");
 }
 
+void letters(MessageReader<OpenLetter> asked, std::optional<Res<menu::Menu>> menu, std::optional<ResMut<chat::ChatLog>> log) {
+    for (const OpenLetter& l : asked.read()) {
+        chat::ChatLog none;
+        open_letter(l.from, l.date, log ? **log : none, menu ? (*menu)->wiki_tag : std::nullopt);
+    }
+}
+
 void press(WikiButtons wiki_buttons, LookUpButtons look_buttons, Res<engine::input::ButtonInput<KeyCode>> keys,
            Res<engine::input::ButtonInput<MouseButton>> mouse, std::optional<Res<hud::Typing>> typing_now,
            std::optional<Res<menu::Menu>> menu, ResMut<Lookup> lookup, std::optional<ResMut<ui::CursorOverride>> cursor,

@@ -32,6 +32,8 @@ void WikiPlugin::build(engine::app::App& app) const {
     if (!app.world().has_resource<combat::Hovered>()) app.init_resource<combat::Hovered>();
     if (!app.world().has_resource<drops::HoveredDrop>()) app.init_resource<drops::HoveredDrop>();
     app.add_message<ShowCard>();
+    app.add_message<OpenLetter>();
+    app.add_systems(Update, engine::ecs::systems(letters).run_if(in_state(login::Screen::Playing)));
     app.add_systems(PreUpdate, engine::ecs::systems(pick).after(sets::InputRead).before(sets::UiFocus).run_if(in_state(login::Screen::Playing)));
     app.add_systems(PreUpdate,
                     engine::ecs::systems(cancel_key).after(sets::InputRead).before(pick).run_if(in_state(login::Screen::Playing)));

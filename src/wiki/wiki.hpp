@@ -32,6 +32,7 @@
 #include "vocab/actors/actor.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/hud/layout.hpp"
+#include "vocab/wiki/letter.hpp"
 #include "vocab/wiki/under.hpp"
 
 namespace chat {
@@ -237,6 +238,9 @@ using WikiButtons = engine::ecs::Query<const engine::ui::Interaction, engine::ec
 using LookUpButtons = engine::ecs::Query<const engine::ui::Interaction, engine::ecs::With<LookUpButton>,
                                          engine::ecs::Changed<engine::ui::Interaction>>;
 // Update: the buttons, N, the right click and the cursor picture.
+// The letter-read window's wiki button: the letters page of that letter.
+void letters(engine::ecs::MessageReader<OpenLetter> asked, std::optional<engine::ecs::Res<menu::Menu>> menu,
+             std::optional<engine::ecs::ResMut<chat::ChatLog>> log);
 void press(WikiButtons wiki_buttons, LookUpButtons look_buttons,
            engine::ecs::Res<engine::input::ButtonInput<engine::input::KeyCode>> keys,
            engine::ecs::Res<engine::input::ButtonInput<engine::input::MouseButton>> mouse,

@@ -4,7 +4,11 @@
 // reads Rosk's letter (with the items it shows), deletes it, writes to himself and finds his
 // own letter in the box. Pictures are kept as friends-client-*.png in the build folder.
 // Skipped when no GL context can be created.
+#include <fmt/format.h>
+
 #include "chat/plugin.hpp"
+#include "chatroom/link.hpp"
+#include "net/addr.hpp"
 #include "friends/plugin.hpp"
 #include "friends/systems.hpp"
 #include "hud/plugin.hpp"
@@ -12,6 +16,7 @@
 #include "support/sample/internal.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/small_server.hpp"
+#include "support/server/rooms_world.hpp"
 #include "support/server/world.hpp"
 #include "ui/plugin.hpp"
 #include "world/client_folder.hpp"
@@ -54,6 +59,14 @@ protected:
     void left(engine::input::ButtonState s) {
         app.world().write_message(engine::input::MouseButtonInput{engine::input::MouseButton::Left, s, window()});
         app.update();
+    }
+    void point_at_virtual(glm::vec2 v) {
+        const hud::Transform t = hud::scale(app.world().get<engine::window::Window>(window()), app.world().resource<hud::Display>());
+        app.world().get_mut<engine::window::Window>(window())->physical_cursor = t.to_window(v);
+    }
+    void point_at(const friends::Act& act) {
+        for (auto [a, virt] : app.world().query<const friends::Act, const hud::Virt>())
+            if (a == act) point_at_virtual({(virt.left + virt.right) / 2, (virt.top + virt.bottom) / 2});
     }
     // Taps the middle of the area that carries the act, mapped onto the window.
     bool tap(const friends::Act& act) {
@@ -107,6 +120,13 @@ TEST_F(FriendsClient, FriendsComeLettersAreReadDeletedAndWritten) {
     EXPECT_TRUE(model().shown->items[0].with_sender && model().shown->items[0].item);
     EXPECT_FALSE(model().shown->items[1].with_sender);
     (void)support::capture_kept(app, "friends-client-read");
+    point_at({K::PickLetter, 0});  // away from the items first
+    app.update();
+    const auto pictures = friends::shown_items(model(), panes(), nullptr);
+    ASSERT_FALSE(pictures.empty());
+    point_at_virtual({pictures[0].x + 15, pictures[0].y + 15});
+    for (int i = 0; i < 3; ++i) app.update();
+    (void)support::capture_kept(app, "friends-client-tip");
 
     ASSERT_TRUE(tap({K::DeleteRead}));
     ASSERT_TRUE(box_up("letter_del_one"));
@@ -114,6 +134,22 @@ TEST_F(FriendsClient, FriendsComeLettersAreReadDeletedAndWritten) {
     ASSERT_TRUE(support::until(app, [&] { return model().letters.size() == 2; })) << "deleted on the server";
     EXPECT_EQ(model().letters.at(0).from, "Kessa Team") << "the letters above moved down";
     EXPECT_FALSE(panes().is_open(friends::LETTER_READ));
+
+    ASSERT_TRUE(tap({K::PickLetter, 0}));
+    ASSERT_TRUE(tap({K::Read}));
+    ASSERT_TRUE(support::until(app, [&] {
+        const auto r = panes().rect(friends::LETTER_READ);
+        return r && r->width() == 370;
+    })) << "the staff letter, wider for its portrait";
+    const auto camera_on = [&] {
+        for (auto [e, cam] : app.world().query<engine::ecs::Entity, const engine::render::Camera, engine::ecs::With<friends::PhotoCam>>())
+            return (void)e, cam.is_active && cam.viewport.has_value();
+        return false;
+    };
+    ASSERT_TRUE(support::until(app, camera_on)) << "the portrait's camera over the box";
+    (void)support::capture_kept(app, "friends-client-staff");
+    ASSERT_TRUE(tap({K::Close, 0, friends::LETTER_READ}));
+    ASSERT_TRUE(support::until(app, [&] { return !camera_on(); }));
 
     ASSERT_TRUE(tap({K::Write}));
     ASSERT_TRUE(panes().is_open(friends::LETTER_WRITE));
@@ -127,6 +163,51 @@ TEST_F(FriendsClient, FriendsComeLettersAreReadDeletedAndWritten) {
         return !panes().is_open(friends::LETTER_WRITE) && model().letters.size() == 3 && model().letters.at(2).subject == "Note to self";
     })) << "sent, and in the box";
     EXPECT_TRUE(log.has("friends: letter sent"));
+}
+
+
+// A room with Rosk: the friend window's Chat asks the game server, which grants a room on the
+// small world's room server; the client connects on its own line, hears the members, says a
+// line and hears it back with Rosk's answer, and leaving the room leaves it on the server.
+TEST_F(FriendsClient, ARoomIsJoinedAndALineExchanged) {
+    auto rooms = testserver::RoomServer::start(0, false);
+    ASSERT_TRUE(rooms) << rooms.error();
+    testserver::WorldOptions world;
+    world.appear_after = 300ms;
+    world.walk_every = 0ms;
+    world.post = std::make_shared<testserver::ServerPost>();
+    world.rooms = *rooms;
+    auto server = testserver::start_small_world(world);
+    support::LogCapture log;
+    ENTERED_OR_SKIP(enter(*server));
+    // The room server's port is 55980 plus the world's offset: point the offset at the test's.
+    app.world().resource_mut<net::World>()->offset = std::uint16_t((*rooms)->port() - chatroom::PORT);
+    ASSERT_TRUE(support::until(app, [&] { return model().friends.size() == 2; }));
+    app.world().resource_mut<friends::Messenger>()->by_request = true;
+    panes().open(friends::FRIENDS, {390, 259}, {250, 170});
+    app.update();
+    ASSERT_TRUE(tap({K::PickFriend, 0}));
+    ASSERT_TRUE(tap({K::ChatFriend}));
+    ASSERT_TRUE(support::until(app, [&] { return !model().rooms.empty() && model().rooms[0].members.size() == 2; }))
+        << "granted, connected, members heard";
+    EXPECT_TRUE(panes().is_open("chat_room0"));
+    EXPECT_EQ(model().rooms[0].members[0].second, testserver::POST_FRIEND);
+
+    app.world().resource_mut<ui::Fields>()->set("chat_room0", "line", "selling wings");
+    app.world().write_message(ui::Submit{"chat_room0", "line"});
+    const auto heard = [&](std::string_view line) {
+        return std::ranges::any_of(model().rooms[0].lines, [&](const auto& l) { return l.first == line; });
+    };
+    ASSERT_TRUE(support::until(app, [&] {
+        return heard("Knight: selling wings") && heard(fmt::format("Rosk: {}", testserver::ROOM_REPLY));
+    })) << "said and answered";
+    EXPECT_EQ((*rooms)->said(), (std::vector<std::string>{"Knight: selling wings"}));
+    (void)support::capture_kept(app, "friends-client-room");
+
+    ASSERT_TRUE(tap({K::LeaveRoom, 0, "chat_room0"}));
+    EXPECT_TRUE(model().rooms.empty());
+    EXPECT_FALSE(panes().is_open("chat_room0"));
+    EXPECT_TRUE(log.has("friends: left room 1"));
 }
 
 }  // namespace

@@ -155,9 +155,10 @@ TEST(FriendFrames, DeletingALetterRenumbersTheOnesAbove) {
     EXPECT_EQ(m.ticked, (std::set<std::uint16_t>{2, 3, 4}));
     EXPECT_EQ(m.letter_row, 4);
     EXPECT_EQ(m.reading->key, 3) << "the letter being read stays open under its new key";
-    EXPECT_EQ(m.shown->key, 4) << "the shown items are left alone";
+    EXPECT_EQ(m.shown->key, 3) << "the shown items follow their letter";
     fed(m, c1({0xC8, 1, 3, 0}));
     EXPECT_FALSE(m.reading) << "deleting the letter being read ends the reading";
+    EXPECT_FALSE(m.shown) << "and its shown items, which no other letter may take over";
 }
 
 Bytes shows_frame(std::uint16_t key, std::uint8_t count, const Bytes& entries) {

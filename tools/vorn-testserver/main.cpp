@@ -12,8 +12,11 @@
 // With --data DIR it first writes a minimal synthetic game-data folder for the client's VORN_DATA.
 // Veyla stands by to duel (the hero reaches level 30 two seconds in, unless --still), and with
 // --front-file FILE a web front stand-in answers her player card (its address goes to FILE).
+// With --chat-rooms PORT it also serves the post's chat rooms on PORT (the client dials 55980
+// plus its world offset: 55980 for the server list's second row, 56980 for the first).
 // Usage: vorn-testserver [--port N] [--port-file FILE] [--front-file FILE] [--product] [--name NAME]
 //                        [--script FILE] [--data DIR] [--account NAME:PASSWORD] [--still] [--alone]
+//                        [--chat-rooms PORT]
 // --alone keeps the two monsters and the NPC away: only the script's frames put others in view.
 //   (default port 44406, 0 picks a free one; default sample account guest:guest)
 #include <fmt/format.h>
@@ -46,12 +49,13 @@ struct Args {
     std::optional<std::string> front_file;  // start the web front stand-in, write its address here
     std::string account = "guest", password = "guest";  // the sample account
     bool alone = false;  // the world's own dwellers never come into view
+    std::optional<std::uint16_t> rooms;  // the chat-room server's port
 };
 
 constexpr const char* USAGE =
     "usage: vorn-testserver [--port N] [--port-file FILE] [--front-file FILE] [--product] [--name NAME] [--script FILE]\n"
     "                      [--data DIR]\n"
-    "                      [--account NAME:PASSWORD] [--still] [--alone]\n";
+    "                      [--account NAME:PASSWORD] [--still] [--alone] [--chat-rooms PORT]\n";
 
 std::optional<Args> parse(int argc, char** argv) {
     Args a;
@@ -67,6 +71,9 @@ std::optional<Args> parse(int argc, char** argv) {
             auto p = text::parse_uint<std::uint16_t>(argv[++i]);
             if (!p) return std::nullopt;
             a.port = *p;
+        } else if (arg == "--chat-rooms" && i + 1 < argc) {
+            a.rooms = text::parse_uint<std::uint16_t>(argv[++i]);
+            if (!a.rooms) return std::nullopt;
         } else if (arg == "--name" && i + 1 < argc) {
             a.name = argv[++i];
             if (a.name.size() < 4 || a.name.size() > 10) return std::nullopt;
@@ -180,6 +187,15 @@ int main(int argc, char** argv) {
         }
         front = std::move(*started);
         fmt::print("vorn-testserver: web front stand-in at {}\n", front->host_port());
+    }
+    if (args->rooms) {
+        // A taken port leaves the rooms out: the client then only logs that it cannot connect.
+        if (auto rooms = testserver::RoomServer::start(*args->rooms, args->product)) {
+            world.rooms = *rooms;
+            fmt::print("vorn-testserver: chat rooms on 127.0.0.1:{}\n", world.rooms->port());
+        } else {
+            fmt::print(stderr, "vorn-testserver: no chat rooms on port {}: {}\n", *args->rooms, rooms.error());
+        }
     }
     auto accounts = std::make_shared<testserver::Accounts>(args->name);
     accounts->add(args->account, args->password);

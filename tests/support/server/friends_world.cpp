@@ -90,6 +90,44 @@ Bytes letter_body_frame(std::uint16_t key, std::string_view text) {
     return frame(net::C4, body);
 }
 
+Bytes room_answer_frame(std::string_view with, RoomServer::Grant grant, std::uint8_t result) {
+    Bytes body{0xCA};
+    put(body, "127.0.0.1", 15);
+    body.insert(body.end(), {std::uint8_t(grant.number), std::uint8_t(grant.number >> 8)});
+    for (int i = 0; i < 4; ++i) body.push_back(std::uint8_t(grant.ticket >> (8 * i)));
+    body.push_back(0);
+    put(body, with, NAME);
+    body.push_back(result);
+    return frame(net::C3, body);
+}
+
+Bytes invite_answer_frame(std::uint32_t serial, std::uint8_t result) {
+    return frame(net::C3, {0xCB, result, std::uint8_t(serial >> 24), std::uint8_t(serial >> 16), std::uint8_t(serial >> 8),
+                           std::uint8_t(serial)});
+}
+
+// A room with a friend who is online; an invitation of a friend online into a granted room.
+std::optional<Answer> FriendsPlay::rooms(const Bytes& f) {
+    const auto online = [&](const std::string& name) {
+        return post_->with(account_, [&](PostBox& box) {
+            return std::ranges::any_of(box.friends, [&](const auto& e) { return e.first == name && e.second < 0xFC; });
+        });
+    };
+    if (f[2] == 0xCA && f.size() >= 13) {
+        const std::string name = field(f, 3, NAME);
+        if (!rooms_ || !online(name)) return Answer{{room_answer_frame(name, {}, rooms_ ? 2 : 0)}};
+        return Answer{{room_answer_frame(name, rooms_->grant(hero_, name), 1)}};
+    }
+    if (f[2] == 0xCB && f.size() >= 19) {
+        const std::string name = field(f, 3, NAME);
+        const auto room = std::uint16_t(f[13] << 8 | f[14]);
+        const std::uint32_t serial = std::uint32_t(f[15]) << 24 | std::uint32_t(f[16]) << 16 | std::uint32_t(f[17]) << 8 | f[18];
+        const bool in = rooms_ && online(name) && rooms_->invite(room, name);
+        return Answer{{invite_answer_frame(serial, in ? 1 : 2)}};
+    }
+    return std::nullopt;
+}
+
 std::vector<Bytes> FriendsPlay::enter() {
     return post_->with(account_, [](PostBox& box) {
         std::vector<Bytes> out{friend_list_frame(box)};
@@ -121,6 +159,7 @@ std::optional<Answer> FriendsPlay::answer(const Bytes& f) {
     }
     if (f.size() < 3 || f[0] != net::C1) return std::nullopt;
     const std::uint8_t code = f[2];
+    if (std::optional<Answer> a = rooms(f)) return a;
     if (code == 0xC1 && f.size() >= 13) {  // add a friend
         const std::string name = field(f, 3, NAME);
         return post_->with(account_, [&](PostBox& box) {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/server/rooms_world.hpp"
 #include "support/server/test_server.hpp"
 
 namespace testserver {
@@ -66,8 +67,11 @@ public:
     struct Times {
         std::chrono::milliseconds request{0}, online{0}, letter{0};  // 0: never
     };
-    FriendsPlay(std::shared_ptr<ServerPost> post, std::string account, std::string hero, Times times)
-        : post_(std::move(post)), account_(std::move(account)), hero_(std::move(hero)), times_(times) {}
+    // With `rooms` a friend online grants a chat room on it; without, room requests are refused.
+    FriendsPlay(std::shared_ptr<ServerPost> post, std::string account, std::string hero, Times times,
+                std::shared_ptr<RoomServer> rooms = nullptr)
+        : post_(std::move(post)), rooms_(std::move(rooms)), account_(std::move(account)), hero_(std::move(hero)),
+          times_(times) {}
 
     // The friend list and every letter of the box, sent on entering.
     std::vector<Bytes> enter();
@@ -77,7 +81,10 @@ public:
     void tick(std::chrono::milliseconds t, std::vector<Bytes>& out);
 
 private:
+    std::optional<Answer> rooms(const Bytes& frame);
+
     std::shared_ptr<ServerPost> post_;
+    std::shared_ptr<RoomServer> rooms_;
     std::string account_, hero_;
     Times times_;
     bool asked_ = false, online_ = false, wrote_ = false;
@@ -87,5 +94,8 @@ private:
 Bytes friend_list_frame(const PostBox& box);
 Bytes letter_head_frame(std::uint16_t key, const PostLetter& l, std::uint8_t state);
 Bytes letter_body_frame(std::uint16_t key, std::string_view body);
+// The answer to a room request (C3 CA) and to an invitation (C3 CB).
+Bytes room_answer_frame(std::string_view with, RoomServer::Grant grant, std::uint8_t result);
+Bytes invite_answer_frame(std::uint32_t serial, std::uint8_t result);
 
 }  // namespace testserver

@@ -146,7 +146,8 @@ struct WorldState {
         party->enter(c.name, WORLD_ZEN, WORLD_START_X, WORLD_START_Y);
         if (options.post)
             post.emplace(options.post, *account, c.name,
-                         FriendsPlay::Times{options.friend_request_after, options.friend_online_after, options.letter_after});
+                         FriendsPlay::Times{options.friend_request_after, options.friend_online_after, options.letter_after},
+                         options.rooms);
         guild.enter(c.name);
         trader.emplace(options.trade_after, options.trade_cancels);
         looks = LooksPlay{options.looks_every};

@@ -254,6 +254,7 @@ struct WorldOptions {
     // Friends and letters kept per account (support/server/friends_world.hpp); none: no post.
     // Then Tarn asks to be a friend, Mira comes online and Rosk writes, these long after entering.
     std::shared_ptr<ServerPost> post;
+    std::shared_ptr<RoomServer> rooms;  // the post's chat rooms (support/server/rooms_world.hpp); none: refused
     std::chrono::milliseconds friend_request_after{0}, friend_online_after{0}, letter_after{0};
     // The standing player asks the hero for a trade this long after entering (0: never; he
     // still answers requests, support/server/trade.hpp); with `trade_cancels` he cancels
