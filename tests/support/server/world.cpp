@@ -9,6 +9,7 @@
 #include "net/frames.hpp"
 #include "support/server/drops_world.hpp"
 #include "support/server/looks2_world.hpp"
+#include "support/server/weapons_world.hpp"
 #include "support/server/founder_pet_world.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/party.hpp"
@@ -114,6 +115,7 @@ struct WorldState {
     GuildPlay guild;
     std::optional<TradePlay> trader;
     LooksPlay looks;
+    bool armed = false;  // the fortress archer came
     DuelPlay duel;
     ChaosPlay chaos;  // the goblin's machine
 
@@ -145,6 +147,7 @@ struct WorldState {
         trader.emplace(options.trade_after, options.trade_cancels);
         looks = LooksPlay{options.looks_every};
         looks.enter(c.level);
+        armed = false;
         duel = DuelPlay{};
         chaos = ChaosPlay{};
     }
@@ -388,6 +391,8 @@ struct WorldState {
             for (; since >= options.cast_every * (casts + 1); ++casts)
                 for (Bytes& f : world_cast(casts)) out.push_back(std::move(f));
         looks.tick(since, out);
+        if (options.weapons_after.count() > 0 && !armed && since >= options.weapons_after)
+            out.push_back(fortress_archer_in_view()), armed = true;
         if (options.kick_every.count() > 0) {
             if (!ball_shown) out.push_back(ball_in_view(WORLD_BALL_TILES[0]));
             ball_shown = true;
