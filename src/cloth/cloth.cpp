@@ -26,7 +26,7 @@ glm::vec3 pin(const Spec& s, std::size_t k, std::span<const glm::mat4> bones, co
 // Moves every particle below the top row by its averaged correction; clears them all.
 void settle(Sim& sim, std::size_t cols) {
     for (std::size_t i = 0; i < sim.pos.size(); ++i) {
-        if (i >= cols && sim.hits[i] > 0) sim.pos[i] += sim.push[i] / float(sim.hits[i]);
+        if (i >= cols && sim.hits[i] > 0) sim.pos[i] += sim.push[i] * (1.0f / float(sim.hits[i]));
         sim.push[i] = glm::vec3(0);
         sim.hits[i] = 0;
     }
@@ -194,9 +194,12 @@ Stepped step(const Spec& s, Sim& sim, std::span<const glm::mat4> bones, const gl
         for (const Link& l : sim.links) {
             if (!l.spring) continue;
             const glm::vec3 d = sim.pos[l.a] - sim.pos[l.b];
+            // Most springs are slack: the squared length tells so without the root.
+            const float slack = l.rest + 0.01f;
+            if (glm::dot(d, d) <= slack * slack) continue;
             const float dist = std::max(glm::length(d), 0.001f);
-            if (dist <= l.rest + 0.01f) continue;
-            const glm::vec3 force = d * (dist - l.rest) / dist * stiff;
+            if (dist <= slack) continue;
+            const glm::vec3 force = d * ((dist - l.rest) / dist * stiff);
             sim.acc[l.a] -= force;
             sim.acc[l.b] += force;
         }
@@ -215,7 +218,7 @@ Stepped step(const Spec& s, Sim& sim, std::span<const glm::mat4> bones, const gl
                     dist = 0.01f;
                     d = {0.01f, 0, 0};
                 }
-                if (dist < radius) add_hit(sim, i, d * (radius - dist) / dist);
+                if (dist < radius) add_hit(sim, i, d * ((radius - dist) / dist));
             }
         }
         settle(sim, cols);
@@ -223,7 +226,7 @@ Stepped step(const Spec& s, Sim& sim, std::span<const glm::mat4> bones, const gl
             if (!l.relax) continue;
             const glm::vec3 d = sim.pos[l.a] - sim.pos[l.b];
             const float dist = std::max(glm::length(d), 0.001f);
-            const glm::vec3 c = d * (dist - l.rest) * 0.5f / dist;
+            const glm::vec3 c = d * ((dist - l.rest) * 0.5f / dist);
             add_hit(sim, l.a, -c);
             add_hit(sim, l.b, c);
         }
@@ -236,8 +239,8 @@ Stepped step(const Spec& s, Sim& sim, std::span<const glm::mat4> bones, const gl
                 relay(s, sim, bones, model);
                 return Stepped::Torn;
             }
-            if (dist > l.rest) sim.pos[l.b] -= d * (dist - l.rest) / dist;
-            else if (dist < l.min) sim.pos[l.b] -= d * (dist - l.min) / dist;
+            if (dist > l.rest) sim.pos[l.b] -= d * ((dist - l.rest) / dist);
+            else if (dist < l.min) sim.pos[l.b] -= d * ((dist - l.min) / dist);
         }
     }
     return Stepped::Stepped;
