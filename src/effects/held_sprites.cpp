@@ -1,7 +1,8 @@
 // effects::held_sprites: the glowing tips of held weapons. Every effect tick each held weapon
 // lights the ground under a few divine and heliacal blades, then draws its tip light, tip table
-// or point list as one-tick sprites bound to its bearer's carrying bone; free still sprites
-// written for a weapon are bound to that bone at the end of the tick.
+// or point list as one-tick sprites bound to its bearer's carrying bone, or hands bows, running
+// blades and the Voveved weapons to their own code (bow_lights.cpp, voveved_lights.cpp); free
+// still sprites written for a weapon are bound to that bone at the end of the tick.
 #include <fmt/format.h>
 
 #include <algorithm>
