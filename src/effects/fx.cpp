@@ -40,7 +40,18 @@ constexpr std::array<KindStep, std::variant_size_v<FxKind>> STEPS = [] {
                            {57, &fire_runner}, {58, &combo_flash}, {59, &death_blasts}, {60, &steered_model},
                            {61, &swelling_model}, {62, &drifting_cloud}, {63, &plunging_model}, {67, &ice_casing},
                            {70, &bone_glow}, {73, &burst_part}, {74, &lasting_glow}, {79, &rising_spinner},
-                           {80, &raven_swell}, {82, &flying_saw}, {83, &flame_jet}, {84, &cannon_ball}})
+                           {80, &raven_swell}, {82, &flying_saw}, {83, &flame_jet}, {84, &cannon_ball},
+                           {33, &snowball}, {35, &staff_bolt}, {36, &flying_spear}, {37, &bouncing_fireball},
+                           {38, &falling_star}, {39, &falling_star}, {40, &falling_star}, {41, &ice_remnant},
+                           {45, &fire_burst}, {46, &flame_run}, {34, &monster_attack_look}, {85, &rirevo_effect}})
+        a[std::size_t(n)] = step;
+    for (auto [n, step] : {std::pair<int, KindStep>{28, &sinking_crack}, {29, &converging_lances}, {30, &target_lightning},
+                           {31, &ground_glyph}, {32, &light_lane}, {42, &spirit_burst}, {43, &piercing_flash},
+                           {48, &lightning_decal}, {49, &firework_launcher}, {50, &firework_rocket},
+                           {54, &lightning_cage}, {64, &spear_volley}, {65, &volley_spear}, {66, &blue_comet},
+                           {68, &spark_sphere}, {69, &piercing_bolt}, {71, &puff_light}, {72, &shock_ring},
+                           {75, &glow_butterfly}, {76, &blue_rain}, {77, &sky_bolt}, {78, &water_surge},
+                           {81, &fire_ring}})
         a[std::size_t(n)] = step;
     return a;
 }();

@@ -81,7 +81,14 @@ struct TwistingSlash {  // 26
 struct FuryStrike {  // 27
     std::uint8_t byte = 0;  // 2: the earthshake's end
 };
-struct SinkingCrack {};  // 28
+struct SinkingCrack {  // 28
+    std::uint8_t debris = 0;     // 1: throws stones and glows red
+    std::uint8_t quake = 0;      // 1: shakes the camera
+    float fade_div = 1;          // divisor of the fading light level
+    std::int32_t rise_from = 0;  // life at which the rising light would be 0
+    std::int32_t rise_until = 0; // while life >= this (and it is at least 1) the light rises
+    std::int32_t sink_below = 0; // below this life the crack sinks
+};
 struct ConvergingLances {  // 29
     std::optional<engine::ecs::Entity> strike;  // the entity its lightning will strike
 };
@@ -97,14 +104,15 @@ struct Snowball {};  // 33
 struct MonsterAttackLook {  // 34
     std::uint16_t monster = 0;  // the attacker's monster class
     std::optional<engine::ecs::Entity> victim;
-    std::uint8_t action = 0;
+    std::uint64_t action = 0;  // the attack's action; the owner's current one while it is 3 or 4
 };
 struct StaffBolt {};  // 35
 struct FlyingSpear {};  // 36
 struct BouncingFireball {};  // 37
 struct Comet {};  // 38
 struct DecayStar {  // 39
-    glm::vec3 colour{0.0f};
+    glm::vec3 tint{0.0f};      // its sprites', light's and smoke's colour
+    std::uint8_t variant = 0;  // 1: made by a monster's look, lands with less smoke and no stones
 };
 struct FallingIce {  // 40
     float glow = 0;  // 0 at spawn
@@ -123,7 +131,7 @@ struct SpreadingWave {  // 44: grows, dims and turns its model
     float largest = 0;
     float brightness = 1;
     float divisor = 1;       // the brightness is divided by it per tick
-    float turn = 45;         // degrees per tick about the vertical
+    float turn = 45;         // degrees per tick about the model's own Z axis (turned by minus this)
     glm::quat base{1.0f, 0.0f, 0.0f, 0.0f};  // the rotation it turns from
 };
 struct FireBurst {  // 45
@@ -136,9 +144,16 @@ struct FlameRun {  // 46
     float strength = 0;     // the model's scale
 };
 struct FadingModel {};  // 47
-struct LightningDecal {};  // 48
+struct LightningDecal {  // 48
+    glm::vec3 decal_color{0.0f};  // at spawn
+    glm::vec3 color_loss{0.0f};   // channel = start - 0.05 x age x loss
+};
 struct FireworkLauncher {};  // 49
-struct FireworkRocket {};  // 50
+struct FireworkRocket {  // 50
+    std::uint32_t joint = 0;  // the scene joint it drives
+    float width = 1.0f;
+    glm::vec3 color{0.9f, 0.8f, 1.0f};
+};
 struct FireworkBurst {};  // 51
 struct FirecrackerPop {  // 52
     glm::vec3 color{1.0f};
@@ -178,7 +193,7 @@ struct IceCasing {  // 67
     float angle = 0;  // degrees
 };
 struct SparkSphere {  // 68
-    std::uint8_t byte = 0;
+    std::uint8_t sub = 0;  // 1: gathers on its target
 };
 struct PiercingBolt {};  // 69
 struct BoneGlow {  // 70
@@ -196,7 +211,11 @@ struct LastingGlow {  // 74
     std::uint8_t sub = 0;
 };
 struct GlowButterfly {  // 75
+    std::uint8_t hue = 0;                    // colour row 0 to 2 (above 2 counts as 2)
+    std::uint8_t leftward = 0;               // 0 turns by + degrees, else by -
     float yaw = 0;                           // degrees about Z
+    float climb = 0;                         // vertical part of the step
+    float pace = 5.0f;                       // forward part of the step
     glm::quat base{1.0f, 0.0f, 0.0f, 0.0f};  // rotation under the yaw
 };
 struct BlueRain {  // 76
@@ -206,12 +225,18 @@ struct SkyBolt {};  // 77
 struct WaterSurge {};  // 78
 struct RisingSpinner {};  // 79
 struct RavenSwell {};  // 80
-struct FireRing {};  // 81
+struct FireRing {  // 81
+    std::uint8_t sub = 0;  // 0 flames, 1 fire sheets
+};
 struct FlyingSaw {};  // 82
 struct FlameJet {};  // 83
 struct CannonBall {};  // 84
 struct RirevoEffect {  // 85
     std::uint8_t sub = 0;  // which Rirevo effect
+    // The homing skull (sub 0): its heading in degrees, the wobbles, its two ribbons, its target.
+    float yaw = 0, pitch = 0, pitch_wobble = 0, yaw_wobble = 0;
+    std::uint32_t ribbon_a = 0, ribbon_b = 0;
+    std::optional<engine::ecs::Entity> target;
 };
 }  // namespace kinds
 
@@ -360,7 +385,7 @@ void set_light(assets::Materials& materials, const Still& still, float level);
 namespace internal {
 // Kind 44: the model grows toward its largest scale, dims and turns.
 bool spreading_wave(FxRun& run, engine::ecs::Entity e, Fx& fx, Fall* fall, const Trail* trail, const FxTick& t);
-// Kind 47: lights its model at 0.7 for two ticks, then less by 0.3 a tick, and ends when dark.
+// Kind 47: lights its model at 0.7 in its first tick, then 1.0 less 0.3 a tick, and ends when dark.
 bool fading_model(FxRun& run, engine::ecs::Entity e, Fx& fx, Fall* fall, const Trail* trail, const FxTick& t);
 }  // namespace internal
 

@@ -40,9 +40,10 @@ bool spreading_wave(FxRun& run, Entity, Fx& fx, Fall*, const Trail*, const FxTic
             auto& [transform, animated, still] = *m;
             (void)animated;
             Transform t = transform.read();
-            t.translation = fx.pos;
             t.scale = glm::vec3(k.scale);
-            t.rotation = glm::angleAxis(glm::radians(k.turn * float(fx.age)), glm::vec3(0, 0, 1)) * k.base;
+            // Turned about its own Z axis from the rotation it was made with: the same as
+            // turning the model by -turn every tick, and still exact in frames of many ticks.
+            t.rotation = k.base * glm::angleAxis(glm::radians(-k.turn * float(fx.age)), glm::vec3(0, 0, 1));
             transform.set_if_neq(t);
             if (still) set_light(run.fxs.loader.materials, *still, k.brightness);
         }
@@ -50,7 +51,7 @@ bool spreading_wave(FxRun& run, Entity, Fx& fx, Fall*, const Trail*, const FxTic
 }
 
 bool fading_model(FxRun& run, Entity, Fx& fx, Fall*, const Trail*, const FxTick&) {
-    const float light = fx.age <= 2 ? 0.7f : 1.0f - 0.3f * float(fx.age - 2);
+    const float light = fx.age < 2 ? 0.7f : 1.0f - 0.3f * float(fx.age - 2);
     if (fx.model)
         if (auto m = run.models.try_get(*fx.model)) {
             const auto& still = std::get<2>(*m);

@@ -41,6 +41,10 @@ constexpr SampleModel MODELS[] = {
     {62, "Skill/flashing.bmd", false},   {63, "Skill/Protect02.bmd", false}, {67, "Skill/Ice01.bmd", true},
     {73, "Skill/Inferno01.bmd", false},  {74, "Skill/Circle01.bmd", false}, {79, "Skill/Inferno01.bmd", true},
     {80, "Skill/Protect02.bmd", false},  {82, "Skill/Saw01.bmd", false},
+    {28, "Skill/EarthQuake08.bmd", false}, {43, "Skill/m_Piercing.bmd", false}, {44, "Skill/m_waves.bmd", false},
+    {47, "Effect/lightning_type01.bmd", false}, {65, "Skill/RidingSpear01.bmd", false}, {66, "Skill/Magic02.bmd", false},
+    {69, "Skill/Piercing.bmd", false}, {71, "Skill/GroundStone.bmd", false}, {75, "Object1/Butterfly01.bmd", true},
+    {76, "Skill/Circle02.bmd", false}, {78, "Skill/seamanfx.bmd", false},
 };
 
 // The plain fields of a kind, with the values that make a few of them show at all.
@@ -49,6 +53,15 @@ FxKind fields_of(std::uint8_t kind) {
     if (auto* pop = std::get_if<kinds::FirecrackerPop>(&k)) pop->size = 0.8f;
     if (auto* swell = std::get_if<kinds::SwellingModel>(&k)) *swell = {0.04f, 20.0f};
     if (auto* over = std::get_if<kinds::OverheadModel>(&k)) over->growth = 0.05f;
+    if (auto* crack = std::get_if<kinds::SinkingCrack>(&k)) *crack = {1, 1, 1.0f, 40, 30, 15};
+    if (auto* glyph = std::get_if<kinds::GroundGlyph>(&k)) *glyph = {2.5f, 30.0f};
+    if (auto* lane = std::get_if<kinds::LightLane>(&k)) lane->light_color = {0.5f, 0.7f, 1.0f};
+    if (auto* burst = std::get_if<kinds::SpiritBurst>(&k)) burst->burst_ticks = 6;
+    if (auto* flash = std::get_if<kinds::PiercingFlash>(&k)) flash->flash = 1.0f;
+    if (auto* wave = std::get_if<kinds::SpreadingWave>(&k)) *wave = {0.3f, 0.01f, 0.01f, 1.5f, 1.0f, 1.2f, 10.0f};
+    if (auto* decal = std::get_if<kinds::LightningDecal>(&k)) *decal = {{0.6f, 0.7f, 1.0f}, {0.5f, 0.5f, 0.2f}};
+    if (auto* ring = std::get_if<kinds::ShockRing>(&k)) ring->radius = 20;
+    if (auto* fire = std::get_if<kinds::FireRing>(&k)) fire->sub = 1;
     return k;
 }
 
@@ -58,6 +71,13 @@ std::int32_t life_of(std::uint8_t kind) {
     case 59: return 26;
     case 67: return 400;
     case 74: return 250;
+    case 28: return 40;
+    case 43: return 10;
+    case 48: return 20;
+    case 49: return 31;
+    case 72: return 30;
+    case 75: return 250;
+    case 76: return 250;
     default: return 50;
     }
 }
@@ -102,6 +122,7 @@ Entity sample_fx(Fxs& fxs, Roll& roll, std::uint8_t kind, glm::vec3 spot, Entity
     case 84: return spawn_fx(fxs, kinds::CannonBall{}, 100, hero_at + glm::vec3(300, 0, 100), {-1, 0, 0}, hero);
     default: break;
     }
+    if (const auto e = fall_sample(fxs, roll, kind, spot, hero)) return *e;
     std::optional<Entity> model;
     for (const SampleModel& m : MODELS) {
         if (m.kind != kind) continue;

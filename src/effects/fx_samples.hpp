@@ -42,3 +42,12 @@ void fx_samples(Fxs fxs, engine::ecs::Query<const Fx> effects,
                 engine::ecs::ResMut<Roll> roll, engine::ecs::Local<FxSamples> state);
 
 }  // namespace effects
+
+namespace effects {
+
+// The sample of a falling, thrown or self-steering kind (33, 35 to 41, 45, 46) as its creator
+// makes it, with its model and fall; none for the other kinds.
+std::optional<engine::ecs::Entity> fall_sample(Fxs& fxs, Roll& roll, std::uint8_t kind, glm::vec3 spot,
+                                               engine::ecs::Entity hero);
+
+}  // namespace effects

@@ -1,5 +1,6 @@
 // The behaviours of the flying and falling kinds (flights.cpp), the kinds that drive their model
-// (model_kinds.cpp) and the fireworks, flames and blasts (blasts.cpp), with the small pieces
+// (model_kinds.cpp), the fireworks, flames and blasts (blasts.cpp), the falling projectiles
+// (falls.cpp) and the flights on their own course (courses.cpp), with the small pieces
 // they share: the sprite defaults, the flicker of a terrain light and the model operations.
 // Private to the effects module: the tick driver's table of kinds points at them.
 #pragma once
@@ -97,6 +98,66 @@ bool fire_runner(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const Fx
 bool death_blasts(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);    // 59
 bool flame_jet(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);       // 83
 bool cannon_ball(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);     // 84
+
+// [SECTION] Ribbons, lightning and fireworks
+
+bool converging_lances(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 29
+bool target_lightning(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);   // 30
+bool spirit_burst(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);       // 42
+bool firework_launcher(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 49
+bool firework_rocket(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);    // 50
+
+// [SECTION] Glowing models, ground decals and light lanes
+
+bool sinking_crack(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);    // 28
+bool ground_glyph(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);     // 31
+bool light_lane(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);       // 32
+bool piercing_flash(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);   // 43
+bool lightning_decal(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 48
+
+// The lightning decal's pictures, one per five ticks of age.
+inline constexpr std::string_view LIGHTNING_DECALS[] = {
+    "Effect/eff_lightinga01.OZJ", "Effect/eff_lightinga02.OZJ", "Effect/eff_lightinga03.OZJ",
+    "Effect/eff_lightinga04.OZJ", "Effect/eff_lightinga05.OZJ",
+};
+
+// [SECTION] Lightning, bolts and ribbons
+
+bool lightning_cage(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 54
+bool spear_volley(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);    // 64
+bool volley_spear(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);    // 65
+bool spark_sphere(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);    // 68
+bool piercing_bolt(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);   // 69
+bool blue_rain(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);       // 76
+bool sky_bolt(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);        // 77
+
+// [SECTION] Comet, rings and fliers
+
+bool blue_comet(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);      // 66
+bool puff_light(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);      // 71
+bool shock_ring(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);      // 72
+bool glow_butterfly(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 75
+bool water_surge(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);     // 78
+bool fire_ring(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);       // 81
+
+// [SECTION] Falling projectiles and their impacts
+
+bool snowball(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);           // 33
+bool staff_bolt(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);         // 35
+bool bouncing_fireball(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 37
+bool falling_star(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);       // 38, 39 and 40
+bool ice_remnant(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);        // 41
+
+// [SECTION] Straight, homing and ground-running flights
+
+bool flying_spear(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 36
+bool fire_burst(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);    // 45
+bool flame_run(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);     // 46
+
+// [SECTION] Monster attack looks and the Rirevo effects
+
+bool monster_attack_look(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);  // 34
+bool rirevo_effect(FxRun&, engine::ecs::Entity, Fx&, Fall*, const Trail*, const FxTick&);        // 85
 
 // The firecracker pictures, frame 0 first.
 inline constexpr std::string_view FIRECRACKERS[] = {

@@ -1,12 +1,13 @@
 // effects::EffectsPlugin: the effect resources and messages, and the effect systems in their
 // fixed chain: in Update the clock, the buff reader, the cast queue, the teleport looks, the
 // developer's casts and the cast releases, the auras, the full-set glow, the bombs, the
-// monsters' weapon anchors, the held-weapon, wing and +15 looks, the arrow looks, the
-// quest-reward and level-up bursts, the tick driver, the spells on their way, the particle and
-// joint ticks, the weapon blurs (while playing, selecting a character or in the title
-// showcase); while playing the gold quiver, the warm-up of skill files, the tanker shots and
-// the developer's sample effects; in PostUpdate the camera shake and the sprite batches; the
-// clearing on a map switch, on leaving the playing screen and at the end of the showcase.
+// monsters' weapon anchors, the held-weapon, wing, monster-model, Rivida mount and +15 looks,
+// the arrow looks, the quest-reward and level-up bursts, the tick driver, the spells on their
+// way, the particle and joint ticks, the weapon blurs, the buff tints (while playing, selecting
+// a character or in the title showcase); while playing the gold quiver, the warm-up of skill
+// files, the tanker shots and the developer's sample effects; in PostUpdate the camera shake
+// and the sprite batches; the clearing on a map switch, on leaving the playing screen and at
+// the end of the showcase.
 #include "effects/plugin.hpp"
 
 #include "assets/animate.hpp"
@@ -26,6 +27,7 @@
 #include "effects/inbound.hpp"
 #include "effects/joints.hpp"
 #include "effects/looks.hpp"
+#include "effects/model_looks.hpp"
 #include "effects/particles.hpp"
 #include "effects/queue.hpp"
 #include "effects/scene.hpp"
@@ -90,8 +92,9 @@ void EffectsPlugin::build(engine::app::App& app) const {
     // looks (full sets, bombs, held weapons, wings, +15 gear), then the arrows and the bursts;
     // the blurs sample the poses the frame ends with.
     app.add_systems(Update, systems(clock, buff_state, queue, teleports, dev_fx, cast_ticks, auras, full_sets, bombs,
-                                    monster_held, held_sprites, wing_fx, grade15, arrow_looks, quest_rewards, level_ups, fx_ticks,
-                                    inbound, particle_ticks, joint_ticks, blurs)
+                                    monster_held, held_sprites, wing_fx, model_fx, rivida_fx, grade15, arrow_looks,
+                                    quest_rewards, level_ups, fx_ticks, inbound, particle_ticks, joint_ticks, blurs,
+                                    tints)
                                 .chain()
                                 .run_if(effects_on()));
     app.add_systems(Update, systems(warm).before(&cast_ticks).run_if(in_state(login::Screen::Playing)));

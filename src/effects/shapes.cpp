@@ -136,17 +136,18 @@ Entity rising_flares(Fxs& fxs, Roll& roll, glm::vec3 point, bool second_ring) {
     return spawn_fx(fxs, kinds::SummonCircle{{0.4f, 0.6f, 1.0f}}, 20, point, {0, -1, 0});
 }
 
-void decay_star(Fxs& fxs, Roll& roll, glm::vec3 colour, float x, float y) {
+Entity decay_star(Fxs& fxs, Roll& roll, glm::vec3 colour, float x, float y) {
     const float g = fxs.map.terrain.height_at(x, y);
     glm::vec3 p;
     p.x = x + 200 + 100 * roll.draw();
     p.y = y - 50 + 100 * roll.draw();
     p.z = g + 500 + 300 * roll.draw();
-    const Entity e = spawn_fx(fxs, kinds::DecayStar{colour}, 40, p, {0, -1, 0});
+    const Entity e = spawn_fx(fxs, kinds::DecayStar{colour, 0}, 40, p, {0, -1, 0});
     fall_with_ribbon(fxs, roll, e, p, "Effect/Flare.OZJ", 20);
+    return e;
 }
 
-void comet(Fxs& fxs, Roll& roll, float x, float y) {
+Entity comet(Fxs& fxs, Roll& roll, float x, float y) {
     const float g = fxs.map.terrain.height_at(x, y);
     glm::vec3 p;
     p.x = x + 200 + 100 * roll.draw();
@@ -158,6 +159,7 @@ void comet(Fxs& fxs, Roll& roll, float x, float y) {
         fxs.still_with("Skill/Blast01.bmd", placed(p, glm::quat(0.984808f, 0, 0.173648f, 0), 1 + 0.7f * roll.draw()), look);
     const Entity e = spawn_fx(fxs, kinds::Comet{}, 30, p, {0, -1, 0}, std::nullopt, model);
     fall_with_ribbon(fxs, roll, e, p, "Effect/JointLaser01.OZJ", 10);
+    return e;
 }
 
 Entity ice_shard_as(Fxs& fxs, Roll& roll, glm::vec3 point, glm::vec3 direction, float s) {

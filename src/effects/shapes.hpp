@@ -54,10 +54,10 @@ void canon_ball(Scene& scene, Roll& roll, glm::vec3 point);
 // Fifteen flare spirals rising from `point` (and fifteen sinking from 200 above it with
 // `second_ring`), with a blue ring effect; that effect's entity.
 engine::ecs::Entity rising_flares(Fxs& fxs, Roll& roll, glm::vec3 point, bool second_ring);
-// A star of `colour` falling slantwise onto (x, y) with its ribbon.
-void decay_star(Fxs& fxs, Roll& roll, glm::vec3 colour, float x, float y);
-// A comet model falling slantwise onto (x, y) with its laser ribbon.
-void comet(Fxs& fxs, Roll& roll, float x, float y);
+// A star of `colour` falling slantwise onto (x, y) with its ribbon; its effect.
+engine::ecs::Entity decay_star(Fxs& fxs, Roll& roll, glm::vec3 colour, float x, float y);
+// A comet model falling slantwise onto (x, y) with its laser ribbon; its effect.
+engine::ecs::Entity comet(Fxs& fxs, Roll& roll, float x, float y);
 // An ice shard flying off `point`, `s` its size; the shard's effect.
 engine::ecs::Entity ice_shard_as(Fxs& fxs, Roll& roll, glm::vec3 point, glm::vec3 direction, float s);
 // The strike of a hand item (its model when given) at `point` along `direction`.

@@ -97,7 +97,7 @@ TEST_F(Shapes, AFallingStarTrailsItsRibbonAndFallsSlantwise) {
     for (auto [fx, fall, trail] : app.world().query<const Fx, const Fall, const Trail>()) {
         ++found;
         EXPECT_EQ(fx.number(), 39);
-        EXPECT_EQ(std::get<kinds::DecayStar>(fx.kind).colour, glm::vec3(1, 0.5f, 0));
+        EXPECT_EQ(std::get<kinds::DecayStar>(fx.kind).tint, glm::vec3(1, 0.5f, 0));
         EXPECT_GE(fx.pos.z, 500);
         EXPECT_NEAR(std::atan2(-fall.v.y, -fall.v.z) * 57.29578f, 20, 0.05) << "20 degrees off the vertical";
         const auto j = std::ranges::find(scene().joints, trail.joint, &Joint::id);

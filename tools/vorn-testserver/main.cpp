@@ -141,6 +141,8 @@ int main(int argc, char** argv) {
         world.cast_every = std::chrono::milliseconds(2500);
         world.looks_every = std::chrono::seconds(5);
         world.weapons_after = std::chrono::seconds(2);
+        world.monster_attack_every = std::chrono::seconds(3);
+        world.model_looks = true;
         world.poison_every = std::chrono::seconds(20);
         world.poisoned_for = std::chrono::seconds(8);
         world.invite_after = std::chrono::seconds(6);

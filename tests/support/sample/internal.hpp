@@ -95,5 +95,11 @@ void effect_sprites(Sink& out);
 void kind_sprites(Sink& out);
 // The ambient scenery's bird and butterfly models and leaf sprites.
 void ambience(Sink& out);
+// The models and sprites of the falling projectiles and the self-steering flights.
+void fall_models(Sink& out);
+// The models of the monsters, NPCs and mounts with model looks (model_looks.cpp).
+void model_looks(Sink& out);
+// The pictures and block models of the ribbon, decal, bolt and flier effect kinds.
+void glow_kinds(Sink& out);
 
 }  // namespace sample::internal

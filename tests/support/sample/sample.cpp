@@ -176,6 +176,9 @@ std::expected<Written, std::string> write(const std::filesystem::path& dir) {
     internal::kind_sprites(out);
     internal::ambience(out);
     internal::weapon_looks(out);
+    internal::fall_models(out);
+    internal::model_looks(out);
+    internal::glow_kinds(out);
     if (out.error()) return std::unexpected(*out.error());
     return out.written();
 }

@@ -24,8 +24,9 @@ struct Written {
 // server puts new characters).
 inline constexpr std::uint8_t HOME_X = 130, HOME_Y = 125;
 
-// Monster numbers whose models the sample carries (plain monsters and the town's NPCs).
-inline constexpr std::array<std::uint16_t, 8> MONSTERS{0, 1, 2, 3, 6, 7, 12, 26};
+// Monster numbers whose models the sample carries (plain monsters, the attacking knight of the
+// small world, and the town's NPCs).
+inline constexpr std::array<std::uint16_t, 9> MONSTERS{0, 1, 2, 3, 6, 7, 12, 26, 63};
 inline constexpr std::array<std::uint16_t, 11> NPCS{238, 240, 241, 242, 243, 244, 247, 251, 253, 254, 255};
 
 // Item kinds whose models the sample carries (beside what its monsters hold and its NPCs

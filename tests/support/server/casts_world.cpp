@@ -1,6 +1,7 @@
 // The casts of the small world's standing player and Bull Fighter (WorldOptions::cast_every):
 // the casts of WORLD_CASTS, then a few skills whose own effects show without model files (evil
-// spirit, aqua beam, the spokes of skill 48, fire scream), all at the Bull Fighter.
+// spirit, aqua beam, the spokes of skill 48, fire scream) and the homing fire bursts, decay stars
+// and falling ice with the sample's models, all at the Bull Fighter.
 #include <array>
 
 #include "support/server/world.hpp"
@@ -9,11 +10,14 @@ namespace testserver {
 
 namespace {
 
-constexpr std::array<WorldCast, 4> SKILL_SHOWS = {{
+constexpr std::array<WorldCast, 7> SKILL_SHOWS = {{
     {9, WORLD_PLAYER_ID, 0x0101, 0},
     {12, WORLD_PLAYER_ID, 0x0101, 0},
     {48, WORLD_PLAYER_ID, 0x0101, 0},
     {78, WORLD_PLAYER_ID, 0x0101, 0},
+    {61, WORLD_PLAYER_ID, 0x0101, 0},
+    {38, WORLD_PLAYER_ID, 0x0101, 0},
+    {39, WORLD_PLAYER_ID, 0x0101, 0},
 }};
 
 const WorldCast& cast_number(std::size_t n) {

@@ -10,6 +10,8 @@
 #include "support/server/drops_world.hpp"
 #include "support/server/looks2_world.hpp"
 #include "support/server/weapons_world.hpp"
+#include "support/server/monster_looks_world.hpp"
+#include "support/server/model_looks_world.hpp"
 #include "support/server/founder_pet_world.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/party.hpp"
@@ -116,6 +118,8 @@ struct WorldState {
     std::optional<TradePlay> trader;
     LooksPlay looks;
     bool armed = false;  // the fortress archer came
+    MonsterLooksPlay knight;
+    ModelLooksPlay model_looks;
     DuelPlay duel;
     ChaosPlay chaos;  // the goblin's machine
 
@@ -148,6 +152,8 @@ struct WorldState {
         looks = LooksPlay{options.looks_every};
         looks.enter(c.level);
         armed = false;
+        knight = MonsterLooksPlay{options.monster_attack_every};
+        model_looks = ModelLooksPlay{options.model_looks};
         duel = DuelPlay{};
         chaos = ChaosPlay{};
     }
@@ -393,6 +399,8 @@ struct WorldState {
         looks.tick(since, out);
         if (options.weapons_after.count() > 0 && !armed && since >= options.weapons_after)
             out.push_back(fortress_archer_in_view()), armed = true;
+        knight.tick(since, out);
+        model_looks.tick(since, out);
         if (options.kick_every.count() > 0) {
             if (!ball_shown) out.push_back(ball_in_view(WORLD_BALL_TILES[0]));
             ball_shown = true;

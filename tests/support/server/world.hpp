@@ -230,6 +230,8 @@ struct WorldOptions {
     std::chrono::milliseconds archer_every{0};
     std::chrono::milliseconds cast_every{0};                   // WORLD_CASTS one after another (0: none)
     std::chrono::milliseconds looks_every{0};                  // the progress and gear looks (looks2_world.hpp; 0: none)
+    std::chrono::milliseconds monster_attack_every{0};         // a knight attacks the hero (monster_looks_world.hpp; 0: none)
+    bool model_looks = false;  // the Rivida rider, the tinted player and the monsters with looks (model_looks_world.hpp)
     std::chrono::milliseconds corpse_for{3000};                // a dead monster leaves the view this long after
     std::chrono::milliseconds back_after{8000};                // ... and comes back this long after its death
     // The party (support/server/party.hpp): the standing player invites the hero this long

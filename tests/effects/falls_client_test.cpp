@@ -1,0 +1,69 @@
+// End to end: the client's plug-ins with an offscreen window enter the small world with
+// VORN_FX_KINDS naming a snowball, a decay star, falling ice, a fire burst and a flame run,
+// with the sample's models. The snowball shatters into its shards, the star bursts into its
+// swelling ground model, the ice lands and leaves its remnant, the fire burst sheds its parts
+// and the flame run crawls; the picture is kept in the build folder as
+// effects-falls-<test>.png. Skipped when no GL context can be created.
+#include "actors/plugin.hpp"
+#include "effects/fx.hpp"
+#include "effects/plugin.hpp"
+#include "engine/base/env.hpp"
+#include "support/client/client.hpp"
+#include "support/sample/internal.hpp"
+#include "support/server/small_server.hpp"
+#include "support/server/test_server.hpp"
+#include "support/server/world.hpp"
+#include "world/client_folder.hpp"
+
+namespace {
+
+using namespace world_test;
+using namespace std::chrono_literals;
+
+class FallsClient : public ClientFolder {
+protected:
+    void SetUp() override {
+        ClientFolder::SetUp();
+        Planes().write(data(), 1);
+        write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 90, 60);
+        tf::write(data() / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
+        sample::internal::Sink sink(root);
+        sample::internal::effect_sprites(sink);
+        sample::internal::kind_sprites(sink);
+        sample::internal::fall_models(sink);
+        ASSERT_FALSE(sink.error()) << *sink.error();
+    }
+    engine::app::App app;
+};
+
+TEST_F(FallsClient, FallingAndSteeringKindsLandAndLeaveWhatTheyLeave) {
+    env::Scoped kinds("VORN_FX_KINDS", "33,39,40,45,46");
+    testserver::WorldOptions world;
+    world.appear_after = 300ms;
+    world.walk_every = 0ms;
+    auto server = testserver::start_small_world(world);
+    const bool entered = support::client_app(app, "falling kinds end to end", 320, 240, *server, [](engine::app::App& a) {
+        a.add_plugins(actors::ActorsPlugin{});
+        a.add_plugins(effects::EffectsPlugin{});
+    }) && support::until(app, [&] { return support::playing(app) && !support::loading(app); }, 10s);
+    ENTERED_OR_SKIP(entered);
+
+    bool shards = false, swell = false, remnant = false, parts = false, runs = false;
+    ASSERT_TRUE(support::until(app, [&] {
+        for (const effects::Fx& fx : app.world().query<const effects::Fx>()) {
+            shards |= fx.number() == 4;
+            swell |= fx.number() == 61;
+            remnant |= fx.number() == 41 && fx.model.has_value();
+            parts |= fx.number() == 73 && fx.model.has_value();
+            runs |= fx.number() == 46 && fx.model.has_value();
+        }
+        return shards && swell && remnant && parts && runs;
+    }, 20s)) << "shards " << shards << ", swell " << swell << ", remnant " << remnant << ", parts " << parts
+             << ", runs " << runs;
+    const auto im = support::capture_kept(app, "effects-falls");
+    std::size_t bright = 0;
+    for (std::size_t i = 0; i < im.rgba.size(); i += 4) bright += im.rgba[i] > 200 && im.rgba[i + 1] > 120;
+    EXPECT_GT(bright, 30u) << "the fires and flares glow over the grass";
+}
+
+}  // namespace
