@@ -105,7 +105,6 @@ struct ItemGrid {
     ItemPose pose;
     float yaw = 0;          // VORN_VIEW_ITEM_YAW, added to every item's own
     bool fx = true;         // VORN_VIEW_FX is not "0"
-    bool told_wings = false;
 };
 
 std::vector<std::string_view> item_texts(std::string_view list) {
@@ -202,10 +201,6 @@ void spawn_item(Commands& commands, assets::Loader& loader, std::string_view tex
                       "of {} ({} actions)",
                       entry.group, entry.index, entry.level, entry.excellent, entry.ancient, *path, g.turn, scale,
                       g.pose.action, g.pose.frame, frames_of(model, g.pose.action), model.actions.size());
-    if (shine.wing && g.fx && !g.told_wings) {
-        engine::log::info("VORN_VIEW_ITEM: wing effects are not drawn by this client yet; the wings show without them");
-        g.told_wings = true;
-    }
     const std::filesystem::path folder = (vorn::data_dir() / std::string(*path)).parent_path();
     const std::uint32_t col = std::uint32_t(j % g.cols), row = std::uint32_t(j / g.cols);
     const glm::vec2 spot(g.side * (float(col) + 0.5f) - g.W / 2, g.H / 2 - g.side * (float(row) + 0.5f));
@@ -215,6 +210,8 @@ void spawn_item(Commands& commands, assets::Loader& loader, std::string_view tex
                                     ViewItem{spot + glm::vec2(shift, 0), tilt, yaw, roll, centre, scale})
                              .id();
         loader.still_item(commands, e, model, folder, show, shine, layer);
+        if (g.fx)
+            if (auto wing = effects::StillWing::make(shine, show)) commands.entity(e).insert(std::move(*wing));
     }
 }
 
@@ -278,6 +275,14 @@ void turn_item(std::optional<Res<engine::time::Time<>>> time, Query<Mut<Transfor
             t->scale = glm::vec3(it.scale);
         }
     }
+}
+
+void item_fx(Commands commands, assets::Loader loader, std::optional<Res<engine::time::Time<>>> time,
+             Query<Entity, const Transform, Mut<effects::StillWing>> wings) {
+    const float ms = engine::time::now_of(time) * 1000;
+    const auto layers = engine::render::RenderLayers::layer(ITEM_LAYER);
+    for (auto [e, t, wing] : wings)
+        wing.bypass_change_detection().draw(commands, loader, e, glm::inverse(t.rotation), layers, ms);
 }
 
 }  // namespace dev

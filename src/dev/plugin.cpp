@@ -33,6 +33,7 @@ void DevPlugin::build(engine::app::App& app) const {
     app.add_message<chat::Said>();
     app.add_systems(Startup, systems(view, view_figures, view_item));
     app.add_systems(Update, turn_item);
+    app.add_systems(Update, systems(item_fx).after(turn_item));
     app.add_systems(Update, systems(view_alone).run_if(view_figures_on));
     // The whole-world systems of these switches would hold up every frame's schedule: they
     // run only in runs that ask for them (switches are read once, at start).

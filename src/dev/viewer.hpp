@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include "assets/loader.hpp"
+#include "effects/still_wing.hpp"
 #include "engine/ecs/commands.hpp"
 #include "engine/ecs/query.hpp"
 #include "engine/ecs/system.hpp"
@@ -116,6 +117,13 @@ void view_item(engine::ecs::Commands commands, assets::Loader loader,
 void turn_item(std::optional<engine::ecs::Res<engine::time::Time<>>> time,
                engine::ecs::Query<engine::ecs::Mut<engine::render::Transform>, const ViewItem> items,
                engine::ecs::Local<std::optional<glm::vec2>> spin);
+
+// Update: the still sparkles and ribbons of every viewed decorated wing, facing the viewer,
+// at the app clock's time.
+void item_fx(engine::ecs::Commands commands, assets::Loader loader,
+             std::optional<engine::ecs::Res<engine::time::Time<>>> time,
+             engine::ecs::Query<engine::ecs::Entity, const engine::render::Transform,
+                                engine::ecs::Mut<effects::StillWing>> wings);
 
 // The game's interface (HUD, chat, windows) goes to the default UI camera, which with the game's
 // cameras off would be a viewer's: this camera takes that role and draws the interface into an

@@ -47,7 +47,7 @@ void poison_stars(FxRun& run, const MonsterTick& m) {
         const float angle = base + 72.0f * float(i);
         glm::vec3 p = m.at + turned({0, 300, 0}, angle);
         p.z += 500 + run.roll.draw() * 300;
-        const Entity e = spawn_fx(run.fxs, kinds::DecayStar{{0.1f, 1.0f, 0.0f}}, 40, p, SOUTH);
+        const Entity e = spawn_fx(run.fxs, kinds::DecayStar{{0.1f, 1.0f, 0.0f}, 1}, 40, p, SOUTH);
         const J j = make_joint(jk::Driven{}, "Effect/Flare.OZJ", p, SOUTH, 2, 60, 20);
         const auto id = run.fxs.scene.add_joint(j);
         const float a = glm::radians(5 + run.roll.draw() * 4);
@@ -155,7 +155,7 @@ void level_looks(FxRun& run, const Fx& fx, const kinds::MonsterAttackLook& look,
         const auto model = inferno_model(run, m);
         if (level == 6) (void)spawn_fx(run.fxs, kinds::RisingSpinner{}, 15, m.at, fx.dir, std::nullopt, model);
         else (void)spawn_fx(run.fxs, kinds::Flare{}, 15, m.at, SOUTH, std::nullopt, model);
-        (void)spawn_fx(run.fxs, kinds::FireRing{}, 10, m.at, fx.dir);
+        (void)spawn_fx(run.fxs, kinds::FireRing{std::uint8_t(level == 6 ? 1 : 0)}, 10, m.at, fx.dir);
         engine::log::info("effects: Dizizi {} burns", who);
     } else if (fx.age != 14) {
         return;

@@ -27,6 +27,7 @@
 #include "effects/inbound.hpp"
 #include "effects/joints.hpp"
 #include "effects/looks.hpp"
+#include "effects/marks.hpp"
 #include "effects/model_looks.hpp"
 #include "effects/particles.hpp"
 #include "effects/queue.hpp"
@@ -101,6 +102,13 @@ void EffectsPlugin::build(engine::app::App& app) const {
     app.add_systems(Update, systems(tanker_shots).after(&clock).before(&fx_ticks).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(fx_samples).after(&dev_fx).before(&fx_ticks).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(gold_quiver).after(&buff_state).run_if(in_state(login::Screen::Playing)));
+    // The ground marker, drop twinkle, cloth lights, game-master marks and spikes, each in its
+    // place of the chain; the gold motes on their own while playing.
+    app.add_systems(Update, systems(move_target).after(&dev_fx).before(&cast_ticks).run_if(effects_on()));
+    app.add_systems(Update, systems(drop_shine).after(&rivida_fx).before(&grade15).run_if(effects_on()));
+    app.add_systems(Update, systems(cloth_lights, gm_marks).chain().after(&grade15).before(&arrow_looks).run_if(effects_on()));
+    app.add_systems(Update, systems(spike_marks).after(&arrow_looks).before(&quest_rewards).run_if(effects_on()));
+    app.add_systems(Update, systems(gold_motes).after(&clock).before(&particle_ticks).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(clear_map).before(clock).run_if(on_message<world::MapSwitched>()));
     app.add_systems(Update, systems(clear).run_if(Condition([] { return showcase::ending(); })));
     app.add_systems(OnExit(login::Screen::Playing), clear);

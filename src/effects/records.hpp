@@ -440,6 +440,7 @@ struct J {
     bool flat = false;              // only the side strip, no crossing strip
     bool taper = false;             // colour fades along the trail
     Blend blend = Blend::Add;
+    bool marker = false;            // one of the ground marker's streaks (not read by the ticks)
 };
 
 // A joint in the scene: its description with its trail, age, id and drawn flag.

@@ -374,6 +374,57 @@ TEST_F(Viewer, ItemOverBlackAndAgainOverWhite) {
     EXPECT_EQ(at(im, 636, 4), (Rgb{255, 255, 255})) << "the right half is white";
 }
 
+// The wings of ruin as a box on 64 bones, every bone at the box's foot.
+void write_wing(const std::filesystem::path& root) {
+    items::Item wing;
+    wing.group = 12;
+    wing.number = 39;
+    const auto path = items::model(wing);
+    ASSERT_TRUE(path);
+    tf::Model m = box_model();
+    for (int i = 1; i < 64; ++i) m.bones.push_back(m.bones[0]);
+    tf::write(root / "Data" / std::string(*path), tf::bmd10(m));
+}
+
+std::size_t layer6_meshes(engine::App& app) {
+    std::size_t n = 0;
+    for (auto [mesh, layers] : app.world().query<const engine::render::Mesh3d, const engine::render::RenderLayers,
+                                                 engine::ecs::Without<engine::render::Camera>>())
+        n += layers.mask == engine::render::RenderLayers::layer(6).mask, (void)mesh;
+    return n;
+}
+
+TEST_F(Viewer, DecoratedWingsShowTheirStillSparkles) {
+    tf::use_folders(root.path());
+    write_wing(root.path());
+    set("VORN_VIEW_ITEM", "12-39");
+    set("VORN_VIEW_FX", "00");  // only exactly "0" turns them off
+    if (!start()) GTEST_SKIP() << "no GL context can be created here";
+    app.update();
+    app.update();
+    EXPECT_EQ(app.world().query<const effects::StillWing>().count(), 2u) << "on both copies";
+    std::size_t drawn = 0;
+    for (const effects::StillWing& w : app.world().query<const effects::StillWing>())
+        for (const auto& [key, handle] : w.meshes) {
+            const auto* mesh = app.world().resource<assets::Meshes>().try_get(handle);
+            drawn += mesh && !mesh->positions.empty();
+        }
+    EXPECT_GE(drawn, 2u) << "the sparkles and ribbons as meshes";
+    EXPECT_GE(layer6_meshes(app), 3 + drawn) << "on the item's layer, beside the two copies and the backdrop";
+    keep(support::capture(app));
+}
+
+TEST_F(Viewer, ViewFxZeroLeavesTheWingsPlain) {
+    tf::use_folders(root.path());
+    write_wing(root.path());
+    set("VORN_VIEW_ITEM", "12-39");
+    set("VORN_VIEW_FX", "0");
+    if (!start()) GTEST_SKIP() << "no GL context can be created here";
+    app.update();
+    app.update();
+    EXPECT_EQ(app.world().query<const effects::StillWing>().count(), 0u);
+}
+
 // [SECTION] The game's interface under the viewers
 
 // A yellow bar where the HUD and the chat stand, at the bottom of the window; the viewers show

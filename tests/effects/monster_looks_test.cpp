@@ -213,6 +213,11 @@ TEST_F(AttackLooks, RirevoDropsFivePoisonStarsOnEachOfItsLastTwoTicks) {
     EXPECT_EQ(count<kinds::DecayStar>(), 5);
     app.update();
     EXPECT_EQ(count<kinds::DecayStar>(), 10);
+    for (const Fx& fx : app.world().query<const Fx>())
+        if (const auto* star = std::get_if<kinds::DecayStar>(&fx.kind)) {
+            EXPECT_EQ(star->variant, 1) << "a monster's star lands with less smoke and no stones";
+            EXPECT_EQ(star->tint, glm::vec3(0.1f, 1.0f, 0.0f));
+        }
 }
 
 TEST_F(AttackLooks, RirevoRaisesHisShieldOnTickThirteen) {

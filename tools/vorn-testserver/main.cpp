@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
         world.poisoned_for = std::chrono::seconds(8);
         world.invite_after = std::chrono::seconds(6);
         world.buffs_after = std::chrono::seconds(3);
+        world.gm_after = std::chrono::seconds(4);
         world.pet = true;
         world.whisper_after = std::chrono::seconds(12);
         world.friend_request_after = std::chrono::seconds(8);

@@ -91,6 +91,8 @@ test_texts::Bytes skill_book();
 void ball(Sink& out);
 // The explosion's sheet and the spark of its embers.
 void effect_sprites(Sink& out);
+// The game-master mark and the click-to-move marker models.
+void mark_models(Sink& out);
 // The sprites of the flying and bursting effect kinds (fireworks, pops, fire, the crater).
 void kind_sprites(Sink& out);
 // The ambient scenery's bird and butterfly models and leaf sprites.

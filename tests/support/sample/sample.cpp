@@ -179,6 +179,7 @@ std::expected<Written, std::string> write(const std::filesystem::path& dir) {
     internal::fall_models(out);
     internal::model_looks(out);
     internal::glow_kinds(out);
+    internal::mark_models(out);
     if (out.error()) return std::unexpected(*out.error());
     return out.written();
 }

@@ -11,6 +11,7 @@
 #include "support/server/looks2_world.hpp"
 #include "support/server/weapons_world.hpp"
 #include "support/server/monster_looks_world.hpp"
+#include "support/server/marks_world.hpp"
 #include "support/server/model_looks_world.hpp"
 #include "support/server/founder_pet_world.hpp"
 #include "support/server/guild.hpp"
@@ -106,6 +107,7 @@ struct WorldState {
     std::size_t poisons = 0;  // poisonings over
     bool poisoned = false;
     bool buffed = false;  // the buffs of WorldOptions::buffs_after were given
+    bool gm_marked = false;  // WorldOptions::gm_after was given
     std::array<Foe, WORLD_DWELLERS.size()> foes{};
     std::uint32_t hits = 0;
     bool elf = false;
@@ -140,7 +142,7 @@ struct WorldState {
         ground.reset();
         ball_shown = false;
         kicks = poisons = 0;
-        poisoned = buffed = false;
+        poisoned = buffed = gm_marked = false;
         whispered = false;
         party.emplace(options.invite_after, options.share_every);
         party->enter(c.name, WORLD_ZEN, WORLD_START_X, WORLD_START_Y);
@@ -372,6 +374,10 @@ struct WorldState {
             for (const TimedBuff& b : WORLD_BUFFS) out.push_back(timed_buff_frame(b.type, b.secs));
             out.push_back(ale_frame(WORLD_ALE_SECS));
             buffed = true;
+        }
+        if (shown && options.gm_after.count() > 0 && !gm_marked && t >= options.appear_after + options.gm_after) {
+            out.push_back(object_buff_frame(WORLD_PLAYER_ID, GM_BUFF, true));
+            gm_marked = true;
         }
         if (shown && party) party->tick(t, out);
         if (post) post->tick(t, out);

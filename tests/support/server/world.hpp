@@ -246,6 +246,7 @@ struct WorldOptions {
     // their times (C1 2D) and drinks an ale (C1 29); 0: never. With `pet` the hero carries an
     // Imp in the pet slot.
     std::chrono::milliseconds buffs_after{0};
+    std::chrono::milliseconds gm_after{0};  // the standing player's game-master mark (marks_world.hpp; 0: none)
     bool pet = false;
     bool vazav = false;  // the hero wears the Vazav in the pet slot (founder_pet_world.hpp)
     // The standing player whispers to the hero once, this long after entering (0: never).
