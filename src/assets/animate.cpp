@@ -104,6 +104,18 @@ MeshLook mesh_look(const Shine& s, std::size_t m, DrawClass cls, const LookInput
     return out;
 }
 
+void tint_mesh(MeshLook& look, const Part& part, std::size_t m) {
+    const float amount = part.tint_amount.value_or(0.0f);
+    if (amount == 0.0f || look.kind == MeshLook::Kind::FullBright) return;
+    for (const MeshTint& t : part.tints)
+        if (t.mesh == m) {
+            const glm::vec3 k = glm::vec3(1.0f) + amount * (t.colour - glm::vec3(1.0f));
+            look.lit *= k;
+            look.flat = glm::vec4(glm::vec3(look.flat) * k, look.flat.a);
+            return;
+        }
+}
+
 // ============================================================================================
 // [SECTION] Views
 // ============================================================================================
@@ -507,6 +519,7 @@ bool part_jobs(FrameRun& run, const Animated& a, std::size_t i, std::uint32_t fi
             run.claim(job.out);
             job.cls = s.base(m, mesh.texture);
             job.look = mesh_look(s, m, job.cls, in);
+            tint_mesh(job.look, p, m);
             job.shadow = ps.casts && !small_item && job.cls != DrawClass::Glow;
             job.anchor = ps.anchor;
             if (i < a.shadow_pieces.size() && m < a.shadow_pieces[i].size()) job.cut = a.shadow_pieces[i][m];

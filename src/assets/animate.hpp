@@ -76,6 +76,9 @@ struct LookInput {
     float ms = 0.0f;
 };
 MeshLook mesh_look(const Shine& s, std::size_t m, DrawClass cls, const LookInput& in);
+// The look of mesh `m` with the part's own mesh tints laid over it (full-bright meshes keep
+// their grey).
+void tint_mesh(MeshLook& look, const Part& part, std::size_t m);
 
 // [SECTION] Views
 

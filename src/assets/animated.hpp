@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 
 #include "assets/cache.hpp"
 #include "assets/shine.hpp"
@@ -33,6 +34,13 @@ struct ActionFrame {
     friend bool operator==(const ActionFrame&, const ActionFrame&) = default;
 };
 
+// A colour laid over one mesh of a part, by the part's tint amount.
+struct MeshTint {
+    std::size_t mesh = 0;
+    glm::vec3 colour{1.0f};
+    friend bool operator==(const MeshTint&, const MeshTint&) = default;
+};
+
 // One drawable model file of a figure.
 struct Part {
     std::optional<std::size_t> bone;  // owner's bone it hangs on; none: posed in the owner's space
@@ -41,6 +49,10 @@ struct Part {
     Shine shine;                      // item look; the empty shine when the part is no item
     std::shared_ptr<const vorn::Bmd> model;
     bool own_skeleton = false;  // posed from its own bones; false: borrows the owner's matrices
+    // Looks that recolour single meshes (the gold quiver): each listed mesh's colour is
+    // multiplied by 1 + amount x (tint - 1); no amount or 0 leaves it as it is.
+    std::vector<MeshTint> tints;
+    std::optional<float> tint_amount;
 
     // The part's bone matrices from the owner's (`owner`) for its own model at (action, frame):
     // without bone and skeleton the owner's as they are; without bone its own pose; with a

@@ -1,7 +1,8 @@
 // effects::held_sprites: the glowing tips of held weapons. Every effect tick each held weapon
 // lights the ground under a few divine and heliacal blades, then draws its tip light, tip table
-// or point list as one-tick sprites bound to its bearer's carrying bone; free still sprites
-// written for a weapon are bound to that bone at the end of the tick.
+// or point list as one-tick sprites bound to its bearer's carrying bone, or hands bows, running
+// blades and the Voveved weapons to their own code (bow_lights.cpp, voveved_lights.cpp); free
+// still sprites written for a weapon are bound to that bone at the end of the tick.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "effects/looks.hpp"
 #include "effects/poses.hpp"
+#include "effects/weapon_lights.hpp"
 #include "engine/log/log.hpp"
 
 namespace effects {
@@ -182,6 +184,21 @@ void held_tick(HeldTick& t, Entity parent, const Held& held, const Transform& tr
     t.locals.rebind.push_back({parent, t.scene.particles.size(), held.bone, glm::inverse(carrier)});
     const float fl = 0.35f + 0.145f * t.roll.draw();
     Weapon w{t, parent, held, fade};
+    WeaponTick lit{t.scene, t.roll, held, carrier * held.attach, transform.rotation, fade, fl, t.t_ms};
+    if (held.group == 0 && (held.index == 21 || held.index == 25 || held.index == 31) &&
+        running_sparks(lit, animated.action) && t.locals.logged_runs.insert({held.group, held.index}).second)
+        log::info("effects: blade ({}, {}) throws sparks behind its runner", held.group, held.index);
+    if (is_voveved(held.group, held.index)) {
+        voveved_lights(lit, t.locals.drop);
+        if (w.first_log())
+            log::info("effects: Voveved weapon ({}, {}) lit on bone {}", held.group, held.index, held.bone);
+        return;
+    }
+    if (held.group == 4 && !is(held, 4, 18)) {
+        if (bow_lights(lit) && w.first_log())
+            log::info("effects: bow ({}, {}) lights on its bones", held.group, held.index);
+        return;
+    }
     const bool on_back = held.bone == BACK_BONE;
     if (held.group == 0)
         if (const auto tip = sword_tip(held.index)) {

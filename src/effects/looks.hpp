@@ -222,12 +222,19 @@ std::span<const TipTable* const> all();
 // The sword tip colour by item level.
 glm::vec3 sword_tip_colour(std::uint8_t level);
 
+// The running drop of the fiery Voveved sword: its climb f and held bone n, shared by every
+// such sword in view.
+struct Drop {
+    float f = 0;
+    std::size_t n = 0;
+};
+
 // The held-weapon looks' state: the logged kinds and lines.
 struct HeldLocals {
     std::set<std::pair<std::uint8_t, std::uint16_t>> logged;
     std::set<std::pair<std::uint8_t, std::uint16_t>> logged_runs;
     bool divine_logged = false;
-    std::pair<float, float> voveved{0.0f, 0.0f};
+    Drop drop;  // the fiery Voveved sword's running drop
     // One re-binding entry: parent, the particle count before its weapon, its bone, the inverse
     // of the carrying bone's world matrix.
     struct Rebind {

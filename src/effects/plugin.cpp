@@ -1,9 +1,10 @@
 // effects::EffectsPlugin: the effect resources and messages, and the effect systems in their
 // fixed chain: in Update the clock, the buff reader, the cast queue, the teleport looks, the
 // developer's casts and the cast releases, the auras, the full-set glow, the bombs, the
-// held-weapon, wing, monster-model, Rivida mount and +15 looks, the arrow looks, the quest-reward and level-up bursts, the
-// tick driver, the spells on their way, the particle and joint ticks, the weapon blurs, the buff tints (while
-// playing, selecting a character or in the title showcase); while playing the warm-up of skill
+// monsters' weapon anchors, the held-weapon, wing, monster-model, Rivida mount and +15 looks,
+// the arrow looks, the quest-reward and level-up bursts, the tick driver, the spells on their
+// way, the particle and joint ticks, the weapon blurs, the buff tints (while playing, selecting
+// a character or in the title showcase); while playing the gold quiver, the warm-up of skill
 // files, the tanker shots and the developer's sample effects; in PostUpdate the camera shake
 // and the sprite batches; the clearing on a map switch, on leaving the playing screen and at
 // the end of the showcase.
@@ -32,6 +33,7 @@
 #include "effects/queue.hpp"
 #include "effects/scene.hpp"
 #include "effects/warm.hpp"
+#include "effects/weapon_lights.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/labels.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -91,13 +93,15 @@ void EffectsPlugin::build(engine::app::App& app) const {
     // looks (full sets, bombs, held weapons, wings, +15 gear), then the arrows and the bursts;
     // the blurs sample the poses the frame ends with.
     app.add_systems(Update, systems(clock, buff_state, queue, teleports, dev_fx, cast_ticks, auras, full_sets, bombs,
-                                    held_sprites, wing_fx, model_fx, rivida_fx, grade15, arrow_looks, quest_rewards,
-                                    level_ups, fx_ticks, inbound, particle_ticks, joint_ticks, blurs, tints)
+                                    monster_held, held_sprites, wing_fx, model_fx, rivida_fx, grade15, arrow_looks,
+                                    quest_rewards, level_ups, fx_ticks, inbound, particle_ticks, joint_ticks, blurs,
+                                    tints)
                                 .chain()
                                 .run_if(effects_on()));
     app.add_systems(Update, systems(warm).before(&cast_ticks).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(tanker_shots).after(&clock).before(&fx_ticks).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(fx_samples).after(&dev_fx).before(&fx_ticks).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(gold_quiver).after(&buff_state).run_if(in_state(login::Screen::Playing)));
     // The ground marker, drop twinkle, cloth lights, game-master marks and spikes, each in its
     // place of the chain; the gold motes on their own while playing.
     app.add_systems(Update, systems(move_target).after(&dev_fx).before(&cast_ticks).run_if(effects_on()));

@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
         world.archer_every = std::chrono::seconds(3);
         world.cast_every = std::chrono::milliseconds(2500);
         world.looks_every = std::chrono::seconds(5);
+        world.weapons_after = std::chrono::seconds(2);
         world.monster_attack_every = std::chrono::seconds(3);
         world.model_looks = true;
         world.poison_every = std::chrono::seconds(20);

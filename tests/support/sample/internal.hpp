@@ -63,6 +63,8 @@ tf::Model rigged(std::string name, std::vector<tf::Mesh> meshes, std::int16_t bo
 void world(Sink& out);
 void figures(Sink& out);
 void item_models(Sink& out);
+// The fortress archer's Voveved bow, with bones along it for its lights.
+void weapon_looks(Sink& out);
 void interface(Sink& out);
 // The party window's and party list's pictures, and the sample's own wording of the party's
 // numbered texts.

@@ -175,6 +175,7 @@ std::expected<Written, std::string> write(const std::filesystem::path& dir) {
     internal::effect_sprites(out);
     internal::kind_sprites(out);
     internal::ambience(out);
+    internal::weapon_looks(out);
     internal::fall_models(out);
     internal::model_looks(out);
     internal::glow_kinds(out);

@@ -9,6 +9,7 @@
 #include "net/frames.hpp"
 #include "support/server/drops_world.hpp"
 #include "support/server/looks2_world.hpp"
+#include "support/server/weapons_world.hpp"
 #include "support/server/monster_looks_world.hpp"
 #include "support/server/marks_world.hpp"
 #include "support/server/model_looks_world.hpp"
@@ -118,6 +119,7 @@ struct WorldState {
     GuildPlay guild;
     std::optional<TradePlay> trader;
     LooksPlay looks;
+    bool armed = false;  // the fortress archer came
     MonsterLooksPlay knight;
     ModelLooksPlay model_looks;
     DuelPlay duel;
@@ -152,6 +154,7 @@ struct WorldState {
         trader.emplace(options.trade_after, options.trade_cancels);
         looks = LooksPlay{options.looks_every};
         looks.enter(c.level);
+        armed = false;
         knight = MonsterLooksPlay{options.monster_attack_every};
         model_looks = ModelLooksPlay{options.model_looks};
         duel = DuelPlay{};
@@ -401,6 +404,8 @@ struct WorldState {
             for (; since >= options.cast_every * (casts + 1); ++casts)
                 for (Bytes& f : world_cast(casts)) out.push_back(std::move(f));
         looks.tick(since, out);
+        if (options.weapons_after.count() > 0 && !armed && since >= options.weapons_after)
+            out.push_back(fortress_archer_in_view()), armed = true;
         knight.tick(since, out);
         model_looks.tick(since, out);
         if (options.kick_every.count() > 0) {

@@ -262,6 +262,9 @@ struct WorldOptions {
     std::chrono::milliseconds trade_after{0};
     bool trade_cancels = false;
     bool duellist = false;  // Veyla comes into view with the dwellers (support/server/cards_world.hpp)
+    // The fortress archer with the Voveved bow comes into view this long after the dwellers
+    // (support/server/weapons_world.hpp; 0: never).
+    std::chrono::milliseconds weapons_after{0};
     // The characters' skill bars: stored when the client sends one, sent back on entering.
     std::shared_ptr<SkillBars> bars = std::make_shared<SkillBars>();
 };
