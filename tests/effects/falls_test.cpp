@@ -22,13 +22,9 @@ using namespace effects;
 using fx_test::Entity;
 using fx_test::Transform;
 
-struct Falls : fx_test::FxApp {
+struct Falls : fx_test::KindsApp {
     std::vector<std::string> heard;
 
-    void SetUp() override {
-        FxApp::SetUp();
-        app.update();
-    }
     Entity spawn(FxKind kind, std::int32_t life, glm::vec3 pos, std::optional<glm::vec3> fall = std::nullopt,
                  std::optional<Entity> target = std::nullopt, std::optional<Entity> model = std::nullopt,
                  glm::vec3 dir = {0, -1, 0}) {
@@ -71,9 +67,6 @@ struct Falls : fx_test::FxApp {
         for (auto [e, f] : app.world().query<Entity, const Fx>())
             if (std::holds_alternative<K>(f.kind)) gone.push_back(e);
         for (Entity e : gone) app.world().despawn(e);
-    }
-    int sprites(std::string_view texture) {
-        return int(std::ranges::count_if(scene().particles, [&](const Particle& p) { return p.texture == texture; }));
     }
     world::Map& map() { return app.world().resource_mut<world::Map>().bypass_change_detection(); }
     void seed(std::uint32_t s) { app.world().resource_mut<Roll>()->seed = s; }

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
+#include <string_view>
 
+#include "effects/fx.hpp"
 #include "effects/headless.hpp"
 #include "effects/scene.hpp"
 #include "vocab/effects/effects.hpp"
@@ -38,6 +42,32 @@ struct FxApp : ::testing::Test {
     void event(net::Event e) { app.world().write_message(online::NetEvent{std::move(e)}); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) app.update();
+    }
+};
+
+// The effect kinds' tests: records spawned straight into the world, counted by kind and by
+// the sprites their ticks push.
+struct KindsApp : FxApp {
+    void SetUp() override {
+        FxApp::SetUp();
+        app.update();  // the first frame has no time, so no tick
+    }
+    Entity spawn(effects::FxKind kind, std::int32_t life, glm::vec3 pos, std::optional<Entity> target = std::nullopt,
+                 std::optional<Entity> model = std::nullopt, glm::vec3 dir = {0, -1, 0}) {
+        effects::Fx fx{std::move(kind), target, model, life};
+        fx.pos = pos;
+        fx.dir = dir;
+        return app.world().spawn(std::move(fx), Transform::from_translation(pos));
+    }
+    template <class K>
+    int count() {
+        int n = 0;
+        for (const effects::Fx& f : app.world().query<const effects::Fx>()) n += std::holds_alternative<K>(f.kind);
+        return n;
+    }
+    int sprites(std::string_view texture) {
+        return int(std::ranges::count_if(scene().particles,
+                                         [&](const effects::Particle& p) { return p.texture == texture; }));
     }
 };
 

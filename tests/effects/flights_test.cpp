@@ -18,18 +18,7 @@ using namespace effects;
 using fx_test::Entity;
 using fx_test::Transform;
 
-struct FxKinds : fx_test::FxApp {
-    void SetUp() override {
-        FxApp::SetUp();
-        app.update();
-    }
-    Entity spawn(FxKind kind, std::int32_t life, glm::vec3 pos, std::optional<Entity> target = std::nullopt,
-                 std::optional<Entity> model = std::nullopt, glm::vec3 dir = {0, -1, 0}) {
-        Fx fx{std::move(kind), target, model, life};
-        fx.pos = pos;
-        fx.dir = dir;
-        return app.world().spawn(std::move(fx), Transform::from_translation(pos));
-    }
+struct FxKinds : fx_test::KindsApp {
     Entity model(float scale = 1) {
         Transform t;
         t.scale = glm::vec3(scale);
@@ -46,12 +35,6 @@ struct FxKinds : fx_test::FxApp {
         int n = 0;
         for (const auto& m : app.world().resource<engine::ecs::Messages<audio::SfxAt>>().newer())
             n += m.value.path == "Sound/eExplosion.wav";
-        return n;
-    }
-    template <class K>
-    int count() {
-        int n = 0;
-        for (const Fx& f : app.world().query<const Fx>()) n += std::holds_alternative<K>(f.kind);
         return n;
     }
     int sprites(std::string_view texture) {

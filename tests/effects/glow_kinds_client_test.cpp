@@ -3,50 +3,20 @@
 // make what they make: the launcher its rockets, the flash its waves, the volley its spears,
 // the sky bolt its strike and the glyph its ground mark. The picture is kept in the build
 // folder as effects-glow-kinds-<test>.png. Skipped when no GL context can be created.
-#include "actors/plugin.hpp"
 #include "effects/fx.hpp"
-#include "effects/plugin.hpp"
 #include "effects/scene.hpp"
 #include "engine/base/env.hpp"
-#include "support/client/client.hpp"
-#include "support/sample/internal.hpp"
-#include "support/server/small_server.hpp"
-#include "support/server/test_server.hpp"
-#include "support/server/world.hpp"
-#include "world/client_folder.hpp"
+#include "kinds_client.hpp"
 
 namespace {
 
-using namespace world_test;
 using namespace std::chrono_literals;
 
-class GlowKindsClient : public ClientFolder {
-protected:
-    void SetUp() override {
-        ClientFolder::SetUp();
-        Planes().write(data(), 1);
-        write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 90, 60);
-        tf::write(data() / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
-        sample::internal::Sink sink(root);
-        sample::internal::effect_sprites(sink);
-        sample::internal::kind_sprites(sink);
-        sample::internal::glow_kinds(sink);
-        ASSERT_FALSE(sink.error()) << *sink.error();
-    }
-    engine::app::App app;
-};
+class GlowKindsClient : public fx_client::KindsFolder<sample::internal::glow_kinds> {};
 
 TEST_F(GlowKindsClient, TheRibbonDecalBoltAndFlierKindsShowAndMakeTheirParts) {
     env::Scoped kinds("VORN_FX_KINDS", "28,29,30,31,32,42,43,48,49,54,64,66,68,72,76,77,78,81");
-    testserver::WorldOptions world;
-    world.appear_after = 300ms;
-    world.walk_every = 0ms;
-    auto server = testserver::start_small_world(world);
-    const bool entered = support::client_app(app, "glow kinds end to end", 320, 240, *server, [](engine::app::App& a) {
-        a.add_plugins(actors::ActorsPlugin{});
-        a.add_plugins(effects::EffectsPlugin{});
-    }) && support::until(app, [&] { return support::playing(app) && !support::loading(app); }, 10s);
-    ENTERED_OR_SKIP(entered);
+    ENTERED_OR_SKIP(enter("glow kinds end to end"));
 
     bool rocket = false, wave = false, spear = false, strike = false, glyph = false;
     ASSERT_TRUE(support::until(app, [&] {

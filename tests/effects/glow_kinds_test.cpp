@@ -19,18 +19,7 @@ using namespace effects;
 using fx_test::Entity;
 using fx_test::Transform;
 
-struct GlowKinds : fx_test::FxApp {
-    void SetUp() override {
-        FxApp::SetUp();
-        app.update();
-    }
-    Entity spawn(FxKind kind, std::int32_t life, glm::vec3 pos, std::optional<Entity> target = std::nullopt,
-                 std::optional<Entity> model = std::nullopt, glm::vec3 dir = {0, -1, 0}) {
-        Fx fx{std::move(kind), target, model, life};
-        fx.pos = pos;
-        fx.dir = dir;
-        return app.world().spawn(std::move(fx), Transform::from_translation(pos));
-    }
+struct GlowKinds : fx_test::KindsApp {
     // A model whose one plain material shows the light level it is given (white light).
     Entity lit_model() {
         const auto h = app.world().resource_mut<assets::Materials>().bypass_change_detection().add({});
@@ -59,9 +48,6 @@ struct GlowKinds : fx_test::FxApp {
     template <class K>
     int joints() {
         return int(std::ranges::count_if(scene().joints, [](const Joint& j) { return std::holds_alternative<K>(j.kind); }));
-    }
-    int sprites(std::string_view texture) {
-        return int(std::ranges::count_if(scene().particles, [&](const Particle& p) { return p.texture == texture; }));
     }
     // One frame with the scene's lists emptied before it: what that tick pushed.
     void fresh_tick() {

@@ -5,50 +5,20 @@
 // effects-ground-<test>.png. Skipped when no GL context can be created.
 #include <set>
 
-#include "actors/plugin.hpp"
 #include "effects/fx.hpp"
-#include "effects/plugin.hpp"
 #include "effects/scene.hpp"
 #include "engine/base/env.hpp"
-#include "support/client/client.hpp"
-#include "support/sample/internal.hpp"
-#include "support/server/small_server.hpp"
-#include "support/server/test_server.hpp"
-#include "support/server/world.hpp"
-#include "world/client_folder.hpp"
+#include "kinds_client.hpp"
 
 namespace {
 
-using namespace world_test;
 using namespace std::chrono_literals;
 
-class GroundClient : public ClientFolder {
-protected:
-    void SetUp() override {
-        ClientFolder::SetUp();
-        Planes().write(data(), 1);
-        write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 90, 60);
-        tf::write(data() / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
-        sample::internal::Sink sink(root);
-        sample::internal::effect_sprites(sink);
-        sample::internal::kind_sprites(sink);
-        sample::internal::ground_fx(sink);
-        ASSERT_FALSE(sink.error()) << *sink.error();
-    }
-    engine::app::App app;
-};
+class GroundClient : public fx_client::KindsFolder<sample::internal::ground_fx> {};
 
 TEST_F(GroundClient, TheGroundKindsShowBesideTheHero) {
     env::Scoped kinds("VORN_FX_KINDS", "3,5,6,7,8,9,10,11,12,15,16,18,19,20,21,22,24,25,26,27");
-    testserver::WorldOptions world;
-    world.appear_after = 300ms;
-    world.walk_every = 0ms;
-    auto server = testserver::start_small_world(world);
-    const bool entered = support::client_app(app, "ground kinds end to end", 320, 240, *server, [](engine::app::App& a) {
-        a.add_plugins(actors::ActorsPlugin{});
-        a.add_plugins(effects::EffectsPlugin{});
-    }) && support::until(app, [&] { return support::playing(app) && !support::loading(app); }, 10s);
-    ENTERED_OR_SKIP(entered);
+    ENTERED_OR_SKIP(enter("ground kinds end to end"));
 
     std::set<int> seen;
     bool walls = false;

@@ -21,18 +21,7 @@ using namespace effects;
 using fx_test::Entity;
 using fx_test::Transform;
 
-struct GroundKinds : fx_test::FxApp {
-    void SetUp() override {
-        FxApp::SetUp();
-        app.update();  // the first frame has no time, so no tick
-    }
-    Entity spawn(FxKind kind, std::int32_t life, glm::vec3 pos, std::optional<Entity> target = std::nullopt,
-                 std::optional<Entity> model = std::nullopt, glm::vec3 dir = {0, -1, 0}) {
-        Fx fx{std::move(kind), target, model, life};
-        fx.pos = pos;
-        fx.dir = dir;
-        return app.world().spawn(std::move(fx), Transform::from_translation(pos));
-    }
+struct GroundKinds : fx_test::KindsApp {
     Entity playing_model() { return app.world().spawn(FxModel{}, Transform{}, assets::Animated{}); }
     Entity still_model() { return app.world().spawn(FxModel{}, Transform{}); }
     Entity actor(glm::vec3 at) {
@@ -41,15 +30,6 @@ struct GroundKinds : fx_test::FxApp {
         return app.world().spawn(std::move(a), Transform::from_translation(at));
     }
     const Fx* fx(Entity e) { return app.world().try_get<Fx>(e); }
-    template <class K>
-    int count() {
-        int n = 0;
-        for (const Fx& f : app.world().query<const Fx>()) n += std::holds_alternative<K>(f.kind);
-        return n;
-    }
-    int sprites(std::string_view texture) {
-        return int(std::ranges::count_if(scene().particles, [&](const Particle& p) { return p.texture == texture; }));
-    }
     std::vector<GroundMark> marks(std::string_view texture) {
         std::vector<GroundMark> out;
         for (const GroundMark& m : scene().marks)
