@@ -5,54 +5,24 @@
 // looks-client-<test>.png. Skipped when no GL context can be created.
 #include <memory>
 
-#include "actors/plugin.hpp"
 #include "combat/arrow.hpp"
-#include "combat/plugin.hpp"
 #include "effects/looks.hpp"
-#include "effects/plugin.hpp"
 #include "effects/scene.hpp"
 #include "support/client/client.hpp"
-#include "support/sample/internal.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
-#include "world/client_folder.hpp"
+#include "kinds_client.hpp"
 
 namespace {
 
-using namespace world_test;
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t W = 640, H = 480;
 
-class Looks : public ClientFolder {
+class Looks : public fx_client::LooksFolder<> {
 protected:
-    void SetUp() override {
-        ClientFolder::SetUp();
-        Planes().write(data(), 1);
-        write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 90, 60);
-        sample::internal::Sink sink(root);
-        sample::internal::figures(sink);
-        sample::internal::item_models(sink);
-        sample::internal::effect_sprites(sink);
-        ASSERT_FALSE(sink.error()) << *sink.error();
-    }
-
-    bool enter(const testserver::Server& server) {
-        if (!support::client_app(app, "looks end to end", float(W), float(H), server, [](engine::app::App& a) {
-                a.add_plugins(actors::ActorsPlugin{});
-                a.add_plugins(combat::CombatPlugin{});
-                a.add_plugins(effects::EffectsPlugin{});
-            }))
-            return false;
-        return support::until_in_world(app);
-    }
-    std::size_t sprites(std::string_view texture) {
-        std::size_t n = 0;
-        for (const auto& p : app.world().resource<effects::Scene>().particles) n += p.texture == texture;
-        return n;
-    }
     // An arrow in flight whose spinning model hangs under it.
     bool arrow_with_model() {
         for (auto [e, spin, parent] : app.world().query<engine::ecs::Entity, const effects::Spin, const engine::ecs::ChildOf>())
@@ -61,7 +31,6 @@ protected:
     }
 
     support::LogCapture log;
-    engine::app::App app;
 };
 
 TEST_F(Looks, TheArchersArrowsFlyWithTheirLooksAndHisWingsSparkle) {

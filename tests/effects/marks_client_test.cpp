@@ -4,50 +4,23 @@
 // in the build folder as marks-client-*.png. Skipped when no GL context can be created.
 #include <algorithm>
 
-#include "actors/plugin.hpp"
-#include "combat/plugin.hpp"
 #include "effects/marks.hpp"
-#include "effects/plugin.hpp"
 #include "effects/scene.hpp"
 #include "support/client/client.hpp"
-#include "support/sample/internal.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
-#include "world/client_folder.hpp"
+#include "kinds_client.hpp"
 
 namespace {
 
-using namespace world_test;
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t W = 640, H = 480;
 
-class MarksClient : public ClientFolder {
+class MarksClient : public fx_client::LooksFolder<sample::internal::kind_sprites, sample::internal::mark_models> {
 protected:
-    void SetUp() override {
-        ClientFolder::SetUp();
-        Planes().write(data(), 1);
-        write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 90, 60);
-        sample::internal::Sink sink(root);
-        sample::internal::figures(sink);
-        sample::internal::item_models(sink);
-        sample::internal::effect_sprites(sink);
-        sample::internal::kind_sprites(sink);
-        sample::internal::mark_models(sink);
-        ASSERT_FALSE(sink.error()) << *sink.error();
-    }
-
-    bool enter(const testserver::Server& server) {
-        if (!support::client_app(app, "marks end to end", float(W), float(H), server, [](engine::app::App& a) {
-                a.add_plugins(actors::ActorsPlugin{});
-                a.add_plugins(combat::CombatPlugin{});
-                a.add_plugins(effects::EffectsPlugin{});
-            }))
-            return false;
-        return support::until(app, [&] { return support::playing(app) && !support::loading(app); });
-    }
     // What a click on the ground does: the hero's goal, its path and the marker.
     void walk_to(player::Tile tile) {
         const world::Map& map = app.world().resource<world::Map>();
@@ -65,7 +38,6 @@ protected:
     }
 
     support::LogCapture log;
-    engine::app::App app;
 };
 
 TEST_F(MarksClient, AGameMasterCarriesHisMarkAndAWalkGoalIsMarked) {

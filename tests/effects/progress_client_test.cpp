@@ -5,55 +5,25 @@
 // folder as progress-client-*.png. Skipped when no GL context can be created.
 #include <memory>
 
-#include "actors/plugin.hpp"
-#include "combat/plugin.hpp"
 #include "effects/blur.hpp"
 #include "effects/fx.hpp"
-#include "effects/plugin.hpp"
 #include "effects/scene.hpp"
 #include "support/client/client.hpp"
-#include "support/sample/internal.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/looks2_world.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
-#include "world/client_folder.hpp"
+#include "kinds_client.hpp"
 
 namespace {
 
-using namespace world_test;
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t W = 640, H = 480;
 
-class Progress : public ClientFolder {
+class Progress : public fx_client::LooksFolder<> {
 protected:
-    void SetUp() override {
-        ClientFolder::SetUp();
-        Planes().write(data(), 1);
-        write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 90, 60);
-        sample::internal::Sink sink(root);
-        sample::internal::figures(sink);
-        sample::internal::item_models(sink);
-        sample::internal::effect_sprites(sink);
-        ASSERT_FALSE(sink.error()) << *sink.error();
-    }
-
-    bool enter(const testserver::Server& server) {
-        if (!support::client_app(app, "progress end to end", float(W), float(H), server, [](engine::app::App& a) {
-                a.add_plugins(actors::ActorsPlugin{});
-                a.add_plugins(combat::CombatPlugin{});
-                a.add_plugins(effects::EffectsPlugin{});
-            }))
-            return false;
-        return support::until(app, [&] { return support::playing(app) && !support::loading(app); });
-    }
-    std::size_t sprites(std::string_view texture) {
-        std::size_t n = 0;
-        for (const auto& p : app.world().resource<effects::Scene>().particles) n += p.texture == texture;
-        return n;
-    }
     bool seen(std::string_view line, std::chrono::milliseconds within = 10s) {
         return support::until(app, [&] { return log.has(line); }, within);
     }
@@ -77,7 +47,6 @@ protected:
     }
 
     support::LogCapture log;
-    engine::app::App app;
 };
 
 TEST_F(Progress, LevelUpsRewardsTeleportsAndHighGearShowInTheGame) {

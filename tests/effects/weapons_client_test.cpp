@@ -3,50 +3,24 @@
 // and the infinity-arrow buff. Her bow shows its green lights bound to her hand and her quiver
 // turns gold. The picture is kept in the build folder as weapons-client-<test>.png. Skipped
 // when no GL context can be created.
-#include "actors/plugin.hpp"
-#include "combat/plugin.hpp"
-#include "effects/plugin.hpp"
 #include "effects/scene.hpp"
 #include "effects/weapon_lights.hpp"
 #include "support/client/client.hpp"
-#include "support/sample/internal.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/weapons_world.hpp"
 #include "support/server/world.hpp"
-#include "world/client_folder.hpp"
+#include "kinds_client.hpp"
 
 namespace {
 
-using namespace world_test;
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t W = 640, H = 480;
 
-class Weapons : public ClientFolder {
+class Weapons : public fx_client::LooksFolder<sample::internal::weapon_looks> {
 protected:
-    void SetUp() override {
-        ClientFolder::SetUp();
-        Planes().write(data(), 1);
-        write_tile(data() / "World1" / "TileGrass01.OZJ", 60, 90, 60);
-        sample::internal::Sink sink(root);
-        sample::internal::figures(sink);
-        sample::internal::item_models(sink);
-        sample::internal::weapon_looks(sink);
-        sample::internal::effect_sprites(sink);
-        ASSERT_FALSE(sink.error()) << *sink.error();
-    }
-
-    bool enter(const testserver::Server& server) {
-        if (!support::client_app(app, "weapon looks end to end", float(W), float(H), server, [](engine::app::App& a) {
-                a.add_plugins(actors::ActorsPlugin{});
-                a.add_plugins(combat::CombatPlugin{});
-                a.add_plugins(effects::EffectsPlugin{});
-            }))
-            return false;
-        return support::until_in_world(app);
-    }
     // The green lights of the bow, bound to a bone of their bearer.
     std::size_t green_lights() {
         std::size_t n = 0;
@@ -63,7 +37,6 @@ protected:
     }
 
     support::LogCapture log;
-    engine::app::App app;
 };
 
 TEST_F(Weapons, TheFortressArchersBowGlowsAndHerQuiverTurnsGold) {
