@@ -77,16 +77,7 @@ bool flying_spear(FxRun& run, Entity, Fx& fx, Fall*, const Trail*, const FxTick&
         smoke.fade_out = 8.0f;
         (void)scene.push(smoke);
     }
-    for (int i = 0; i < 2; ++i) {
-        Particle fire = sprite("Effect/Fire01.OZJ", fx.pos, 24, 0);
-        fire_sheet(fire);
-        fire.rise_accel = 0.04f;
-        fire.size = uniform(run.roll, 1.28f, 1.91f);
-        fire.size_step = -0.04f;
-        fire.angle = 360 * run.roll.draw();
-        fire.spin = 5;
-        (void)scene.push(fire);
-    }
+    for (int i = 0; i < 2; ++i) (void)scene.push(rising_flame(run.roll, fx.pos));
     Particle shine = sprite("Effect/Shiny02.OZJ", fx.pos, 1, uniform(run.roll, 1.6f, 3.0f));
     shine.angle = 360 * run.roll.draw();
     (void)scene.push(shine);

@@ -39,19 +39,6 @@ void puff(Scene& scene, Roll& roll, glm::vec3 at) {
     (void)scene.push(p);
 }
 
-// A rising flame of the fire sheet with its two draws (size, then angle).
-Particle flame(Roll& roll, glm::vec3 at, glm::vec3 colour) {
-    Particle p = sprite("Effect/Fire01.OZJ", at, 24, 0);
-    fire_sheet(p);
-    p.rise_accel = 0.04f;
-    p.size = uniform(roll, 1.28f, 1.91f);
-    p.size_step = -0.04f;
-    p.angle = 360 * roll.draw();
-    p.spin = 5;
-    p.colour = colour;
-    return p;
-}
-
 void six_stones(FxRun& run, glm::vec3 at) {
     for (int i = 0; i < 6; ++i)
         debris_as(run.fxs, run.roll, STONES[run.roll.draw() < 0.5f ? 0 : 1], at, 0, std::nullopt, 1.0f);
@@ -95,7 +82,7 @@ void star_glow(FxRun& run, const Fx& fx, glm::vec3 tint, float k) {
     (void)scene.push(shine);
     for (float side : {-25.0f, 25.0f}) {
         const float speed = uniform(run.roll, 3.2f, 4.7f);
-        Particle p = flame(run.roll, fx.pos + glm::vec3(side, 0, 0), tint * k);
+        Particle p = rising_flame(run.roll, fx.pos + glm::vec3(side, 0, 0), tint * k);
         p.vel = fx.dir * speed;
         (void)scene.push(p);
     }
@@ -226,7 +213,7 @@ bool bouncing_fireball(FxRun& run, Entity, Fx& fx, Fall* fall, const Trail*, con
     const float k = flicker(t.roll);
     const glm::vec3 red{k, 0.1f * k, 0};
     ground_light(run.fxs.scene, fx.pos, red, 2.0f);
-    (void)run.fxs.scene.push(flame(run.roll, fx.pos, red));
+    (void)run.fxs.scene.push(rising_flame(run.roll, fx.pos, red));
     if (fall) {
         fx.pos += fall->v;
         fall->v.z -= 2.0f;

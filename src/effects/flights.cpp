@@ -25,15 +25,8 @@ constexpr std::string_view MAYA_STONES[] = {"Skill/mayastone04.bmd", "Skill/maya
 
 // The rising fire of a fire ball, meteor or tanker shot: four draws, then the push.
 void fire_trail(Scene& scene, Roll& roll, glm::vec3 at, glm::vec3 vel, glm::vec3 colour) {
-    Particle p = sprite("Effect/Fire01.OZJ", at, 24, 0);
-    fire_sheet(p);
+    Particle p = rising_flame(roll, at, colour);
     p.vel = vel;
-    p.rise_accel = 0.04f;
-    p.size = uniform(roll, 1.28f, 1.91f);
-    p.size_step = -0.04f;
-    p.angle = 360 * roll.draw();
-    p.spin = 5;
-    p.colour = colour;
     (void)scene.push(p);
 }
 

@@ -40,6 +40,19 @@ inline void blast_sheet(Particle& p) {
     p.sheet_ticks = 2;
 }
 inline float uniform(Roll& roll, float a, float b) { return a + (b - a) * roll.draw(); }
+// A rising, shrinking, spinning flame of the fire sheet at `at`, with its two draws (size,
+// then angle).
+inline Particle rising_flame(Roll& roll, glm::vec3 at, glm::vec3 colour = glm::vec3(1.0f)) {
+    Particle p = sprite("Effect/Fire01.OZJ", at, 24, 0);
+    fire_sheet(p);
+    p.rise_accel = 0.04f;
+    p.size = uniform(roll, 1.28f, 1.91f);
+    p.size_step = -0.04f;
+    p.angle = 360 * roll.draw();
+    p.spin = 5;
+    p.colour = colour;
+    return p;
+}
 // The usual flicker of a terrain light, from the tick's draw: 0.7 to 1.
 inline float flicker(std::uint32_t roll) { return 0.7f + 0.3f * float(roll % 10000u) / 10000.0f; }
 // A terrain light under `at` in this tick.

@@ -118,8 +118,8 @@ struct RividaLocals {
         engine::render::Transform t;
         std::uint8_t variant;
     };
-    std::vector<Mount> mounts;  // scratch of this run
-    std::vector<glm::mat4> pose;
+    std::vector<Mount> mounts;                  // scratch of this run
+    std::vector<std::vector<glm::mat4>> poses;  // each mount's, posed once a run
 };
 
 // Update, in the looks chain after effects::model_fx.

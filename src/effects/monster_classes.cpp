@@ -192,14 +192,8 @@ void fire_ring(Ctx& c, std::uint32_t roll) {
     const glm::vec3 colour{k, 0.1f * k, 0};
     for (int i = 0; i < 18; ++i) {
         const float speed = uniform(c.run.roll, 3.2f, 4.7f);
-        Particle p = sprite("Effect/Fire01.OZJ", c.at, 24, uniform(c.run.roll, 1.28f, 1.91f));
-        fire_sheet(p);
+        Particle p = rising_flame(c.run.roll, c.at, colour);
         p.vel = turned(SOUTH, 20.0f * float(i)) * speed;
-        p.rise_accel = 0.04f;
-        p.size_step = -0.04f;
-        p.angle = c.run.roll.draw() * 360;
-        p.spin = 5;
-        p.colour = colour;
         (void)c.run.fxs.scene.push(p);
     }
     ground_light(c.run.fxs.scene, c.at, colour, 2);

@@ -191,16 +191,19 @@ void rivida_fx(Res<Clock> clock, Fxs fxs, std::optional<Res<menu::Menu>> menu, R
         if (l.lit.insert(m.e).second) log::info("effects: rivida lights on {}", m.e);
     std::erase_if(l.lit, [&](Entity e) { return std::ranges::none_of(l.mounts, [e](const auto& m) { return m.e == e; }); });
 
+    // The mounts stand still within the frame: each is posed once for all its ticks.
+    l.poses.resize(l.mounts.size());
+    for (std::size_t k = 0; k < l.mounts.size(); ++k) {
+        const assets::Animated& animated = std::get<2>(*mounts.try_get(l.mounts[k].e));
+        animated.model->pose_into(l.poses[k], std::nullopt, animated.action, std::nullopt, {}, animated.frame);
+    }
     const bool enh = enhanced(menu ? &menu->get() : nullptr);
     for (std::uint32_t i = 1; i <= n; ++i) {
         const auto [eye_scale, eye_colour] = rivida_eyes(clock->total - n + i);
-        for (const auto& m : l.mounts) {
-            const auto got = mounts.try_get(m.e);
-            if (!got) continue;
-            const assets::Animated& animated = std::get<2>(*got);
-            if (!animated.model) continue;
-            animated.model->pose_into(l.pose, std::nullopt, animated.action, std::nullopt, {}, animated.frame);
-            Ride r{fxs, *roll, m.e, m.t, animated, l.pose, rivida_colours(m.variant)};
+        for (std::size_t k = 0; k < l.mounts.size(); ++k) {
+            const auto& m = l.mounts[k];
+            const assets::Animated& animated = std::get<2>(*mounts.try_get(m.e));
+            Ride r{fxs, *roll, m.e, m.t, animated, l.poses[k], rivida_colours(m.variant)};
             mount_tick(r, eye_scale, eye_colour, enh);
         }
     }

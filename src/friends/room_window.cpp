@@ -55,12 +55,24 @@ std::int32_t room_layer(const ui::Panes& panes, std::string_view id) {
     return 33 - 6 * std::int32_t(std::min<std::size_t>(above, 3));
 }
 
-std::vector<std::string> room_rows(const Room& room, float width, std::size_t rows) {
-    std::vector<std::string> out;
+namespace {
+
+// The newest `rows` wrapped rows, newest first, each with whether its line is our own.
+std::vector<std::pair<std::string, bool>> marked_rows(const Room& room, float width, std::size_t rows) {
+    std::vector<std::pair<std::string, bool>> out;
     for (auto it = room.lines.rbegin(); it != room.lines.rend() && out.size() < rows; ++it) {
         const std::vector<std::string> pieces = ui::wrap_px(it->first, width, false);
-        for (auto piece = pieces.rbegin(); piece != pieces.rend() && out.size() < rows; ++piece) out.push_back(*piece);
+        for (auto piece = pieces.rbegin(); piece != pieces.rend() && out.size() < rows; ++piece)
+            out.emplace_back(*piece, it->second);
     }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> room_rows(const Room& room, float width, std::size_t rows) {
+    std::vector<std::string> out;
+    for (auto& [text, own] : marked_rows(room, width, rows)) out.push_back(std::move(text));
     return out;
 }
 
@@ -90,14 +102,10 @@ void room_window(ui::Paint& p, Box r, const Messenger& m, const Room& room, std:
         a -= LIST_STEP;
     }
 
-    const std::vector<std::string> rows = room_rows(room, (a - 10) / ui::legacy::TEXT_SCALE, rows_of(h));
-    // Which line each row came from decides its colour: walk the same way again.
-    std::size_t k = 0;
-    for (auto it = room.lines.rbegin(); it != room.lines.rend() && k < rows.size(); ++it) {
-        const std::size_t pieces = ui::wrap_px(it->first, (a - 10) / ui::legacy::TEXT_SCALE, false).size();
-        for (std::size_t i = 0; i < pieces && k < rows.size(); ++i, ++k)
-            label(p, rows[k], {x + 9, y + h - 36 - ROW * float(k), a - 8}, it->second ? OWN_LINE : TEXT, ui::LEFT, b + 3);
-    }
+    const auto rows = marked_rows(room, (a - 10) / ui::legacy::TEXT_SCALE, rows_of(h));
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        label(p, rows[k].first, {x + 9, y + h - 36 - ROW * float(k), a - 8}, rows[k].second ? OWN_LINE : TEXT, ui::LEFT,
+              b + 3);
 
     p.field("line", {x + 8, y + h - 19, room.inviting ? w - 152 : w - 72, 12}, 149, false, b + 3);
     const Box panel{x + w - (room.inviting ? 139.0f : 59.0f), y + h - 19, 53, 13};

@@ -55,13 +55,6 @@ struct Falls : fx_test::KindsApp {
     }
     int heard_of(std::string_view path) { return int(std::ranges::count(heard, path)); }
     template <class K>
-    std::vector<const Fx*> all() {
-        std::vector<const Fx*> out;
-        for (const Fx& f : app.world().query<const Fx>())
-            if (std::holds_alternative<K>(f.kind)) out.push_back(&f);
-        return out;
-    }
-    template <class K>
     void remove_all() {
         std::vector<Entity> gone;
         for (auto [e, f] : app.world().query<Entity, const Fx>())
@@ -348,12 +341,7 @@ TEST_F(Falls, AFlameRunKeepsAboveTheSlopeAndDiesDown) {
 
 TEST_F(Falls, AFullSceneRefusesTheSpritesButTakesTheirDraws) {
     const auto tick = [&](const FxKind& kind, std::size_t filler) {
-        scene().particles.clear();
-        Particle still;
-        still.texture = "Effect/filler.OZJ";
-        still.life = 100;
-        still.size = 1;
-        scene().particles.assign(filler, still);
+        crowd(filler);
         seed(4242);
         const Entity e = spawn(kind, 20, {1000, 1000, 300}, glm::vec3(0, 0, -5), std::nullopt, std::nullopt, {1, 0, 0});
         step();

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "effects/fx.hpp"
 #include "effects/headless.hpp"
@@ -65,9 +66,24 @@ struct KindsApp : FxApp {
         for (const effects::Fx& f : app.world().query<const effects::Fx>()) n += std::holds_alternative<K>(f.kind);
         return n;
     }
+    template <class K>
+    std::vector<const effects::Fx*> all() {
+        std::vector<const effects::Fx*> out;
+        for (const effects::Fx& f : app.world().query<const effects::Fx>())
+            if (std::holds_alternative<K>(f.kind)) out.push_back(&f);
+        return out;
+    }
     int sprites(std::string_view texture) {
         return int(std::ranges::count_if(scene().particles,
                                          [&](const effects::Particle& p) { return p.texture == texture; }));
+    }
+    // The scene holding only `filler` long-lived sprites, so a tick meets a full or nearly full scene.
+    void crowd(std::size_t filler) {
+        effects::Particle still;
+        still.texture = "Effect/filler.OZJ";
+        still.life = 100;
+        still.size = 1;
+        scene().particles.assign(filler, still);
     }
 };
 

@@ -217,12 +217,7 @@ TEST_F(FxKinds, ABoneGlowEndsAtOnceWhenItsTargetHasNoPose) {
 
 TEST_F(FxKinds, AFireworkBurstsIntoOneHundredFiftyTwoSpritesAndKeepsItsDraws) {
     const auto first_tick = [&](std::size_t filler) {
-        scene().particles.clear();
-        Particle still;
-        still.texture = "Effect/filler.OZJ";
-        still.life = 100;
-        still.size = 1;
-        scene().particles.assign(filler, still);
+        crowd(filler);
         std::vector<Entity> old;
         for (auto [e, f] : app.world().query<Entity, const Fx>()) old.push_back(e);
         for (Entity e : old) app.world().despawn(e);

@@ -39,13 +39,6 @@ struct GlowKinds : fx_test::KindsApp {
     const Fx* fx(Entity e) { return app.world().try_get<Fx>(e); }
     bool alive(Entity e) { return app.world().alive(e); }
     template <class K>
-    std::vector<const Fx*> all() {
-        std::vector<const Fx*> out;
-        for (const Fx& f : app.world().query<const Fx>())
-            if (std::holds_alternative<K>(f.kind)) out.push_back(&f);
-        return out;
-    }
-    template <class K>
     int joints() {
         return int(std::ranges::count_if(scene().joints, [](const Joint& j) { return std::holds_alternative<K>(j.kind); }));
     }
