@@ -1,4 +1,4 @@
-// The cloth grid: layout, links and the five-substep step.
+// The cloth grid: its layout, links, light points and mesh (the step is in step.cpp).
 #include "cloth/cloth.hpp"
 
 #include <algorithm>
@@ -15,48 +15,6 @@ float across_depth(const Spec& s, std::size_t k) {
     return 40 * m * m;
 }
 
-// The top row's place for this frame.
-glm::vec3 pin(const Spec& s, std::size_t k, std::span<const glm::mat4> bones, const glm::mat4& model) {
-    const float w0 = (s.shape & TAPERED) ? 0.6f * s.width : s.width;
-    const float x = s.offset.x + w0 / float(s.cols - 1) * float(k) - w0 / 2;
-    const float y = s.offset.y - ((s.shape & CURVED) ? across_depth(s, k) : 0.0f);
-    return apply(model, cloth_point(bones[s.bone], {x, y, s.offset.z}));
-}
-
-// Moves every particle below the top row by its averaged correction; clears them all.
-void settle(Sim& sim, std::size_t cols) {
-    for (std::size_t i = 0; i < sim.pos.size(); ++i) {
-        if (i >= cols && sim.hits[i] > 0) sim.pos[i] += sim.push[i] * (1.0f / float(sim.hits[i]));
-        sim.push[i] = glm::vec3(0);
-        sim.hits[i] = 0;
-    }
-}
-
-void add_hit(Sim& sim, std::size_t i, glm::vec3 d) {
-    sim.push[i] += d;
-    if (sim.hits[i] < 255) ++sim.hits[i];
-}
-
-// The gust's weight on a particle by its grid distance from the gust's particle.
-float fall_by(std::int64_t d) { return d <= 4 ? float(std::min<std::int64_t>(5 - d, 4) + 2) : 0.0f; }
-
-// The gust's weight on every particle (the top row's too), row by row: it holds for the whole
-// step, so it is worked out once rather than with two divisions per particle and substep.
-void fall_all(std::size_t cols, std::size_t n, std::size_t q, std::span<float> out) {
-    if (cols == 0) return;
-    const auto qc = std::int64_t(q % cols), qr = std::int64_t(q / cols);
-    std::size_t i = 0;
-    for (std::int64_t r = 0; i < n; ++r)
-        for (std::int64_t k = 0; k < std::int64_t(cols) && i < n; ++k, ++i)
-            out[i] = fall_by(std::abs(k - qc) + std::abs(r - qr));
-}
-
-// A sphere pushes only particles closer than its radius: most are farther, and a squared
-// distance well beyond the radius squared tells so without the root.
-bool far_from(glm::vec3 d, float radius) {
-    const float bound = radius * 1.001f + 0.02f;
-    return glm::dot(d, d) > bound * bound;
-}
 
 }  // namespace
 
@@ -95,6 +53,17 @@ std::vector<const Spec*> wanted(const Wearer& w, bool zeruz) {
 }
 
 glm::vec3 cloth_point(const glm::mat4& bone, glm::vec3 p) { return apply(bone, {p.z, -p.y, p.x}); }
+
+glm::vec3 pin_point(const Spec& s, std::size_t k, std::span<const glm::mat4> bones, const glm::mat4& model) {
+    const float w0 = (s.shape & TAPERED) ? 0.6f * s.width : s.width;
+    const float x = s.offset.x + w0 / float(s.cols - 1) * float(k) - w0 / 2;
+    const float y = s.offset.y - ((s.shape & CURVED) ? across_depth(s, k) : 0.0f);
+    return apply(model, cloth_point(bones[s.bone], {x, y, s.offset.z}));
+}
+
+glm::vec3 collider_point(const Collider& c, std::span<const glm::mat4> bones, const glm::mat4& model) {
+    return apply(model, cloth_point(bones[c.bone], c.offset));
+}
 
 glm::vec3 rest_point(const Spec& s, std::size_t i) {
     const std::size_t r = i / s.cols, k = i % s.cols;
@@ -138,8 +107,6 @@ void relay(const Spec& s, Sim& sim, std::span<const glm::mat4> bones, const glm:
     for (std::size_t i = 0; i < n; ++i) sim.pos[i] = apply(model, root + rest_point(s, i));
     sim.vel.assign(n, glm::vec3(0));
     sim.acc.assign(n, glm::vec3(0));
-    sim.push.assign(n, glm::vec3(0));
-    sim.hits.assign(n, 0);
 }
 
 Sim lay_out(const Spec& s, std::span<const glm::mat4> bones, const glm::mat4& model, float scale) {
@@ -147,103 +114,6 @@ Sim lay_out(const Spec& s, std::span<const glm::mat4> bones, const glm::mat4& mo
     sim.links = make_links(s, scale);
     relay(s, sim, bones, model);
     return sim;
-}
-
-Stepped step(const Spec& s, Sim& sim, std::span<const glm::mat4> bones, const glm::mat4& model,
-             glm::vec3 wind_dir, const Frame& f, Rng& rng) {
-    if (s.bone >= bones.size()) return Stepped::Skipped;
-    for (const Collider& c : s.colliders)
-        if (c.bone >= bones.size()) return Stepped::Skipped;
-    const std::size_t cols = s.cols, n = sim.pos.size();
-    std::array<glm::vec3, 16> pins{};
-    for (std::size_t k = 0; k < cols && k < pins.size(); ++k) pins[k] = pin(s, k, bones, model);
-    std::array<glm::vec3, 8> centres{};
-    const std::size_t spheres = std::min(s.colliders.size(), centres.size());
-    for (std::size_t c = 0; c < spheres; ++c)
-        centres[c] = apply(model, cloth_point(bones[s.colliders[c].bone], s.colliders[c].offset));
-    const float gravity = s.heavy ? 4.41f : 2.45f;
-    const float stiff = s.wind_mode == WindMode::Lift ? 3.0f : 1.0f;
-    const std::int64_t q64 = ((f.gust % std::int64_t(n)) + std::int64_t(n)) % std::int64_t(n);
-    const std::size_t q = std::size_t(q64);
-    // Every spec's grid is far smaller; a larger one would only come from a caller's own spec.
-    std::array<float, 256> falls;
-    std::vector<float> big;
-    std::span<float> fall(falls.data(), std::min(n, falls.size()));
-    if (n > falls.size()) {
-        big.resize(n);
-        fall = big;
-    }
-    fall_all(cols, n, q, fall);
-
-    for (int sub = 0; sub < 5; ++sub) {
-        float w = f.wind;
-        if (s.wind_mode == WindMode::Flutter) {
-            const std::uint32_t r = rng.draw();
-            w = (std::floor(float(r % 10000) / 10000 * s.flutter_range) + s.flutter_base) / 100;
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i < cols) {
-                sim.acc[i] = glm::vec3(0);
-                continue;
-            }
-            const float lift = s.wind_mode == WindMode::Lift ? (w + 0.1f) * fall[i]
-                               : s.wind_mode == WindMode::Flutter ? w * fall[i]
-                                                                    : 0.0f;
-            sim.acc[i] = wind_dir * (w * fall[i]) - 0.01f * sim.vel[i] + glm::vec3(0, 0, lift - gravity);
-        }
-        for (const Link& l : sim.links) {
-            if (!l.spring) continue;
-            const glm::vec3 d = sim.pos[l.a] - sim.pos[l.b];
-            // Most springs are slack: the squared length tells so without the root.
-            const float slack = l.rest + 0.01f;
-            if (glm::dot(d, d) <= slack * slack) continue;
-            const float dist = std::max(glm::length(d), 0.001f);
-            if (dist <= slack) continue;
-            const glm::vec3 force = d * ((dist - l.rest) / dist * stiff);
-            sim.acc[l.a] -= force;
-            sim.acc[l.b] += force;
-        }
-        for (std::size_t k = 0; k < cols; ++k) sim.pos[k] = pins[k];
-        for (std::size_t i = cols; i < n; ++i) {
-            sim.vel[i] += sim.acc[i] * 400.0f * f.h;
-            sim.pos[i] += sim.vel[i] * f.h;
-        }
-        for (std::size_t c = 0; c < spheres; ++c) {
-            const float radius = s.colliders[c].radius;
-            for (std::size_t i = 0; i < n; ++i) {
-                glm::vec3 d = sim.pos[i] - centres[c];
-                if (far_from(d, radius)) continue;
-                float dist = glm::length(d);
-                if (dist < 0.01f) {
-                    dist = 0.01f;
-                    d = {0.01f, 0, 0};
-                }
-                if (dist < radius) add_hit(sim, i, d * ((radius - dist) / dist));
-            }
-        }
-        settle(sim, cols);
-        for (const Link& l : sim.links) {
-            if (!l.relax) continue;
-            const glm::vec3 d = sim.pos[l.a] - sim.pos[l.b];
-            const float dist = std::max(glm::length(d), 0.001f);
-            const glm::vec3 c = d * ((dist - l.rest) * 0.5f / dist);
-            add_hit(sim, l.a, -c);
-            add_hit(sim, l.b, c);
-        }
-        settle(sim, cols);
-        for (const Link& l : sim.links) {
-            if (!l.chain || l.b < cols) continue;
-            const glm::vec3 d = sim.pos[l.b] - sim.pos[l.a];
-            const float dist = std::max(glm::length(d), 0.001f);
-            if (dist > 20 * l.rest) {
-                relay(s, sim, bones, model);
-                return Stepped::Torn;
-            }
-            if (dist > l.rest) sim.pos[l.b] -= d * ((dist - l.rest) / dist);
-            else if (dist < l.min) sim.pos[l.b] -= d * ((dist - l.min) / dist);
-        }
-    }
-    return Stepped::Stepped;
 }
 
 void add_lights(const Spec& s, const Sim& sim, float fade, float pulse, std::vector<LightPoint>& out) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -69,13 +70,18 @@ struct Link {
     float rest = 0;
     std::uint16_t a = 0, b = 0;
     bool spring = false, relax = false, chain = false;
+    bool operator==(const Link&) const = default;
 };
+
+// How the step walks a cloth's links (step.cpp).
+struct Plan;
 
 // Particle state, row-major.
 struct Sim {
-    std::vector<glm::vec3> pos, vel, acc, push;
-    std::vector<std::uint8_t> hits;
+    std::vector<glm::vec3> pos, vel, acc;
     std::vector<Link> links;
+    // Made by the step from the links, and made again whenever they change.
+    std::shared_ptr<const Plan> plan;
 };
 
 using MeshHandle = engine::asset::Handle<engine::render::Mesh>;
@@ -137,6 +143,9 @@ std::vector<const Spec*> wanted(const Wearer& w, bool zeruz);
 
 // The point (X, Y, Z) of cloth coordinates on a bone, in model space.
 glm::vec3 cloth_point(const glm::mat4& bone, glm::vec3 p);
+// The place of the top row's particle k this frame, and of a collider's centre.
+glm::vec3 pin_point(const Spec& s, std::size_t k, std::span<const glm::mat4> bones, const glm::mat4& model);
+glm::vec3 collider_point(const Collider& c, std::span<const glm::mat4> bones, const glm::mat4& model);
 // Rest position of particle i relative to the pin bone.
 glm::vec3 rest_point(const Spec& s, std::size_t i);
 // The links of a cloth in build order; rest lengths times `scale`.

@@ -212,6 +212,103 @@ TEST(Cloth, AFarJumpTearsTheClothAndLaysItOutAtTheBone) {
     EXPECT_LT(sim.pos[95].z, sim.pos[5].z);
 }
 
+// The step written link by link, as the cloth is described: the step walks its links in runs
+// and sums them in another order, which may only change the last bits.
+void reference_step(const cloth::Spec& s, cloth::Sim& sim, std::span<const glm::mat4> bones, const glm::mat4& model,
+                    glm::vec3 wind_dir, const cloth::Frame& f, cloth::Rng& rng) {
+    const std::size_t cols = s.cols, n = sim.pos.size();
+    std::vector<glm::vec3> pins(cols), centres;
+    for (std::size_t k = 0; k < cols; ++k) pins[k] = cloth::pin_point(s, k, bones, model);
+    for (const auto& c : s.colliders) centres.push_back(cloth::collider_point(c, bones, model));
+    const float gravity = s.heavy ? 4.41f : 2.45f, stiff = s.wind_mode == cloth::WindMode::Lift ? 3.0f : 1.0f;
+    const auto q = std::size_t(((f.gust % std::int64_t(n)) + std::int64_t(n)) % std::int64_t(n));
+    const auto fall = [&](std::size_t i) {
+        const auto d = std::abs(std::int64_t(i % cols) - std::int64_t(q % cols)) +
+                       std::abs(std::int64_t(i / cols) - std::int64_t(q / cols));
+        return d <= 4 ? float(std::min<std::int64_t>(5 - d, 4) + 2) : 0.0f;
+    };
+    std::vector<glm::vec3> push(n);
+    std::vector<int> hits(n);
+    const auto settle = [&] {
+        for (std::size_t i = cols; i < n; ++i)
+            if (hits[i] > 0) sim.pos[i] += push[i] * (1.0f / float(hits[i]));
+        std::fill(push.begin(), push.end(), glm::vec3(0));
+        std::fill(hits.begin(), hits.end(), 0);
+    };
+    for (int sub = 0; sub < 5; ++sub) {
+        float w = f.wind;
+        if (s.wind_mode == cloth::WindMode::Flutter)
+            w = (std::floor(float(rng.draw() % 10000) / 10000 * s.flutter_range) + s.flutter_base) / 100;
+        for (std::size_t i = 0; i < n; ++i) {
+            const float lift = s.wind_mode == cloth::WindMode::Lift      ? (w + 0.1f) * fall(i)
+                               : s.wind_mode == cloth::WindMode::Flutter ? w * fall(i)
+                                                                         : 0.0f;
+            sim.acc[i] = i < cols ? glm::vec3(0)
+                                  : wind_dir * (w * fall(i)) - 0.01f * sim.vel[i] + glm::vec3(0, 0, lift - gravity);
+        }
+        for (const auto& l : sim.links) {
+            const glm::vec3 d = sim.pos[l.a] - sim.pos[l.b];
+            const float dist = std::max(glm::length(d), 0.001f);
+            if (!l.spring || dist <= l.rest + 0.01f) continue;
+            sim.acc[l.a] -= d * ((dist - l.rest) / dist * stiff);
+            sim.acc[l.b] += d * ((dist - l.rest) / dist * stiff);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i < cols) {
+                sim.pos[i] = pins[i];
+                continue;
+            }
+            sim.vel[i] += sim.acc[i] * 400.0f * f.h;
+            sim.pos[i] += sim.vel[i] * f.h;
+        }
+        for (std::size_t c = 0; c < centres.size(); ++c)
+            for (std::size_t i = 0; i < n; ++i) {
+                glm::vec3 d = sim.pos[i] - centres[c];
+                float dist = glm::length(d);
+                if (dist < 0.01f) dist = 0.01f, d = {0.01f, 0, 0};
+                if (dist < s.colliders[c].radius) push[i] += d * ((s.colliders[c].radius - dist) / dist), ++hits[i];
+            }
+        settle();
+        for (const auto& l : sim.links) {
+            if (!l.relax) continue;
+            const glm::vec3 d = sim.pos[l.a] - sim.pos[l.b];
+            const float dist = std::max(glm::length(d), 0.001f);
+            push[l.a] -= d * ((dist - l.rest) * 0.5f / dist), ++hits[l.a];
+            push[l.b] += d * ((dist - l.rest) * 0.5f / dist), ++hits[l.b];
+        }
+        settle();
+        for (const auto& l : sim.links) {
+            if (!l.chain || l.b < cols) continue;
+            const glm::vec3 d = sim.pos[l.b] - sim.pos[l.a];
+            const float dist = std::max(glm::length(d), 0.001f);
+            if (dist > l.rest) sim.pos[l.b] -= d * ((dist - l.rest) / dist);
+            else if (dist < l.min) sim.pos[l.b] -= d * ((dist - l.min) / dist);
+        }
+    }
+}
+
+TEST(Cloth, TheStepMovesEveryKindOfClothAsLinkByLink) {
+    // Each cloth on a figure walking and turning, in wind, for forty frames.
+    std::vector<glm::mat4> bones;
+    for (int i = 0; i < 30; ++i) bones.push_back(glm::translate(glm::mat4(1), glm::vec3(float(i % 5), 0, 100 + i)));
+    for (std::size_t k = 0; k < SPECS.size(); ++k) {
+        const auto& s = SPECS[k];
+        glm::mat4 model(1);
+        cloth::Sim sim = cloth::lay_out(s, bones, model, 1), ref = sim;
+        cloth::Rng rng, ref_rng;
+        float wind = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            const cloth::Frame f = cloth::begin_frame(0.04f, 0.04 * frame, rng, wind);
+            ref_rng = rng;
+            model = glm::rotate(glm::translate(model, glm::vec3(3, 0, 0)), 0.05f, glm::vec3(0, 0, 1));
+            ASSERT_EQ(cloth::step(s, sim, bones, model, {0.6f, 0.8f, 0}, f, rng), cloth::Stepped::Stepped) << k;
+            reference_step(s, ref, bones, model, {0.6f, 0.8f, 0}, f, ref_rng);
+        }
+        for (std::size_t i = 0; i < sim.pos.size(); ++i)
+            ASSERT_LT(glm::length(sim.pos[i] - ref.pos[i]), 0.01f) << "spec " << k + 1 << " particle " << i;
+    }
+}
+
 TEST(Cloth, GlowingStreamerLightPoints) {
     const auto& s = SPECS[0];  // 6 x 5
     const cloth::Sim sim = cloth::lay_out(s, bones_at(40), glm::mat4(1), 1);
