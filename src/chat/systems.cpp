@@ -52,6 +52,7 @@ Scene scene_of(SendWorld& w, const std::optional<Res<world::Map>>& map) {
     }
     if (map) s.map = (*map)->info.map;
     s.party_not_leader = w.party && (*w.party)->count() > 0 && !(*w.party)->led_by(s.name);
+    s.in_guild = w.guild && (*w.guild)->own.has_value();
     s.resets_answered = !w.world || (*w.world)->offset == 0;
     if (w.open && (*w.open)->npc) {
         // Talk windows of the vault, trade, chaos mixing and shops.

@@ -26,6 +26,7 @@
 #include "vocab/audio/sfx.hpp"
 #include "tooltip/item_help.hpp"
 #include "vocab/menu/menu.hpp"
+#include "vocab/guild/guild.hpp"
 #include "vocab/party/party.hpp"
 #include "vocab/menu/warps.hpp"
 #include "vocab/world/map.hpp"
@@ -81,6 +82,7 @@ struct SendWorld {
     std::optional<engine::ecs::Res<net::World>> world;  // none: offset 0
     std::optional<engine::ecs::Res<party::Party>> party;
     std::optional<engine::ecs::ResMut<menu::Moves>> moves;  // the Move list; none: empty
+    std::optional<engine::ecs::Res<guild::Guild>> guild;    // none: guildless
     static SendWorld from_params(std::optional<engine::ecs::Res<online::Server>> server,
                                  std::optional<engine::ecs::Res<hud::Stats>> stats,
                                  std::optional<engine::ecs::Res<inventory::Inventory>> inventory,
@@ -89,8 +91,9 @@ struct SendWorld {
                                  std::optional<engine::ecs::ResMut<chatwin::PostGate>> gate, HeroSpots heroes,
                                  Players players, std::optional<engine::ecs::Res<net::World>> world,
                                  std::optional<engine::ecs::Res<party::Party>> party,
-                                 std::optional<engine::ecs::ResMut<menu::Moves>> moves) {
-        return {server, stats, inventory, open, clock, gate, heroes, players, world, party, moves};
+                                 std::optional<engine::ecs::ResMut<menu::Moves>> moves,
+                                 std::optional<engine::ecs::Res<guild::Guild>> guild) {
+        return {server, stats, inventory, open, clock, gate, heroes, players, world, party, moves, guild};
     }
 };
 void send(engine::ecs::MessageReader<Said> said, engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log,

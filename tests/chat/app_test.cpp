@@ -19,6 +19,7 @@
 #include "engine/log/log.hpp"
 #include "engine/time/time.hpp"
 #include "frames.hpp"
+#include "vocab/guild/guild.hpp"
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/stats.hpp"
 #include "vocab/hud/world_text.hpp"
@@ -210,6 +211,20 @@ TEST_F(ChatApp, MoveFindsItsMapOnTheMoveListAndAsksForTheWarp) {
     bool warped = false;
     while (auto p = line.packets.try_recv()) warped = warped || *p == Bytes{0xC1, 0x0A, 0x8E, 0x02, 0, 0, 0, 0, 3, 0};
     EXPECT_TRUE(warped);
+}
+
+TEST_F(ChatApp, AGuildInvitationIsRefusedOnlyToAHeroInAGuild) {
+    // Nobody is pointed at, so a guildless hero's invitation goes no further and shows nothing.
+    for (const bool in_guild : {false, true}) {
+        guild::Guild g;
+        if (in_guild) g.own = guild::Place{};
+        app.world().insert_resource(std::move(g));
+        log().strip.clear();
+        app.world().write_message(chat::Said{"/gilde", {}});
+        app.update();
+        ASSERT_EQ(log().strip.size(), in_guild ? 1u : 0u) << in_guild;
+        if (in_guild) EXPECT_EQ(log().strip.back().text, "Already in a guild");
+    }
 }
 
 }  // namespace
