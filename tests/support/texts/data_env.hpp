@@ -27,6 +27,9 @@ public:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
         ::setenv("VORN_DATA", dir_.path().c_str(), 1);
+        // The table is read once a process, at the first look-up: read it now, so that a test
+        // that points VORN_DATA elsewhere for its own files leaves the texts to the others.
+        (void)tooltip::gt(0);
     }
 
 private:
