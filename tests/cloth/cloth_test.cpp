@@ -177,6 +177,21 @@ TEST(Cloth, AParticleAtAColliderCentreGoesOutAlongX) {
     EXPECT_NEAR(sim.pos[7].z, centre.z, 1e-5f);
 }
 
+TEST(Cloth, AWideGridAndLinksOffTheGridStepSafely) {
+    // A caller's own spec wider than the 16 pinned columns, and links naming particles past the
+    // grid: both are left out rather than read or written past their rows.
+    cloth::Spec wide = SPECS[4];
+    wide.cols = 20;
+    wide.rows = 3;
+    const auto bones = bones_at(11);
+    cloth::Sim sim = cloth::lay_out(wide, bones, glm::mat4(1), 1);
+    sim.links.push_back({0.8f, 1, 5, 9999, true, true, true});
+    sim.links.push_back({0.8f, 1, 9999, 5, true, true, true});
+    cloth::Rng rng;
+    ASSERT_EQ(cloth::step(wide, sim, bones, glm::mat4(1), {0, 1, 0}, cloth::Frame{}, rng), cloth::Stepped::Stepped);
+    for (const auto& p : sim.pos) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+}
+
 TEST(Cloth, MissingBonesLeaveTheClothAlone) {
     static constexpr std::array<cloth::Collider, 1> high{{{{0, 0, 0}, 5, 30}}};
     cloth::Spec far_collider = SPECS[4];
