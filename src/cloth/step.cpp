@@ -86,13 +86,13 @@ bool as_built(const Link&, const Link&) { return false; }
 
 // A particle's relaxing corrections are averaged over the links that meet it; their count is
 // kept to 255, as a byte.
-std::vector<float> shares(std::span<const Link> links, std::size_t n) {
+std::vector<float> shares(const Runs& relax, std::size_t n) {
     std::vector<std::uint8_t> hits(n, 0);
     const auto hit = [&](std::size_t i) {
         if (hits[i] < 255) ++hits[i];
     };
-    for (const Link& l : links)
-        if (l.relax) hit(l.a), hit(l.b);
+    for (const Run& r : relax.runs)
+        for (std::size_t t = 0; t < r.len; ++t) hit(r.a + t), hit(r.b + t);
     std::vector<float> out(n);
     for (std::size_t i = 0; i < n; ++i) out[i] = hits[i] > 0 ? 1.0f / float(hits[i]) : 0.0f;
     return out;
@@ -109,7 +109,7 @@ std::shared_ptr<const Plan> make_plan(std::span<const Link> links, std::size_t c
     plan->relax = make_runs(links, [&](const Link& l) { return l.relax && inside(l); }, by_direction, false);
     // A chain link onto the pinned row never moves it.
     plan->chain = make_runs(links, [&](const Link& l) { return l.chain && inside(l) && l.b >= cols; }, as_built, true);
-    plan->share = shares(plan->links, n);
+    plan->share = shares(plan->relax, n);
     return plan;
 }
 
