@@ -54,20 +54,32 @@ bool follows(const Run& r, const Link& l, bool apart) {
     return !apart || hi_a < r.b || hi_b < r.a;
 }
 
-// The links `which` picks, in the order `before` sorts them (build order among equals), cut
-// into runs.
-template <class Which, class Before>
-Runs make_runs(std::span<const Link> links, Which which, Before before, bool apart) {
+// Springs and relaxing links by their direction across the grid, then along it.
+bool by_direction(const Link& p, const Link& q) {
+    const int dp = int(p.b) - int(p.a), dq = int(q.b) - int(q.a);
+    return dp != dq ? dp < dq : p.a < q.a;
+}
+
+// How a pass may walk its links: corrections that are summed do not depend on their order, so
+// they go by direction; a pass that moves particles as it goes (the chain) keeps build order,
+// and none of its runs reads a particle it moves.
+enum class Walk : std::uint8_t { Summed, InOrder };
+
+// The links `which` picks, cut into runs.
+template <class Which>
+Runs make_runs(std::span<const Link> links, Which which, Walk walk) {
     std::vector<std::size_t> order;
     for (std::size_t j = 0; j < links.size(); ++j)
         if (which(links[j])) order.push_back(j);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t p, std::size_t q) { return before(links[p], links[q]); });
+    if (walk == Walk::Summed)
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t p, std::size_t q) { return by_direction(links[p], links[q]); });
     Runs out;
     for (const std::size_t j : order) {
         const Link& l = links[j];
         out.rest.push_back(l.rest);
         out.least.push_back(l.min);
-        if (!out.runs.empty() && follows(out.runs.back(), l, apart)) {
+        if (!out.runs.empty() && follows(out.runs.back(), l, walk == Walk::InOrder)) {
             ++out.runs.back().len;
             continue;
         }
@@ -75,14 +87,6 @@ Runs make_runs(std::span<const Link> links, Which which, Before before, bool apa
     }
     return out;
 }
-
-// Springs and relaxing links by their direction across the grid, then along it: their sums
-// do not depend on the order. The chain moves particles as it goes, so it keeps build order.
-bool by_direction(const Link& p, const Link& q) {
-    const int dp = int(p.b) - int(p.a), dq = int(q.b) - int(q.a);
-    return dp != dq ? dp < dq : p.a < q.a;
-}
-bool as_built(const Link&, const Link&) { return false; }
 
 // A particle's relaxing corrections are averaged over the links that meet it; their count is
 // kept to 255, as a byte.
@@ -105,10 +109,10 @@ std::shared_ptr<const Plan> make_plan(std::span<const Link> links, std::size_t c
     plan->n = n;
     // A link outside the grid would be read past its rows: it is left out.
     const auto inside = [n](const Link& l) { return l.a < n && l.b < n; };
-    plan->spring = make_runs(links, [&](const Link& l) { return l.spring && inside(l); }, by_direction, false);
-    plan->relax = make_runs(links, [&](const Link& l) { return l.relax && inside(l); }, by_direction, false);
+    plan->spring = make_runs(links, [&](const Link& l) { return l.spring && inside(l); }, Walk::Summed);
+    plan->relax = make_runs(links, [&](const Link& l) { return l.relax && inside(l); }, Walk::Summed);
     // A chain link onto the pinned row never moves it.
-    plan->chain = make_runs(links, [&](const Link& l) { return l.chain && inside(l) && l.b >= cols; }, as_built, true);
+    plan->chain = make_runs(links, [&](const Link& l) { return l.chain && inside(l) && l.b >= cols; }, Walk::InOrder);
     plan->share = shares(plan->relax, n);
     return plan;
 }
