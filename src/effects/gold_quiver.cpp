@@ -20,13 +20,16 @@ namespace {
 
 bool lit(const assets::Part& part) { return part.tint_amount == 1.0f; }
 
+// Whether a quiver of the model is not yet lit as `gold` says.
+bool stale(const assets::Animated& animated, bool gold) {
+    return std::ranges::any_of(animated.parts,
+                               [gold](const assets::PartMeshes& pm) { return is_quiver(pm.part) && lit(pm.part) != gold; });
+}
+
 }  // namespace
 
 bool set_quiver(assets::Animated& animated, bool gold) {
-    const bool stale = std::ranges::any_of(animated.parts, [gold](const assets::PartMeshes& pm) {
-        return is_quiver(pm.part) && lit(pm.part) != gold;
-    });
-    if (!stale) return false;
+    if (!stale(animated, gold)) return false;
     for (assets::PartMeshes& pm : animated.parts) {
         if (!is_quiver(pm.part)) continue;
         pm.part.tints.clear();
@@ -41,10 +44,7 @@ void gold_quiver(Res<Buffs> buffs, Quivers characters) {
         const std::uint16_t id = actor ? actor->id : HERO;
         const bool gold = buffs->has(id, gold_quiver_tint::INFINITY_ARROW);
         // Read first, so a model that already matches is not marked changed.
-        const bool stale = std::ranges::any_of(animated.read().parts, [gold](const assets::PartMeshes& pm) {
-            return is_quiver(pm.part) && lit(pm.part) != gold;
-        });
-        if (!stale) continue;
+        if (!stale(animated.read(), gold)) continue;
         set_quiver(*animated, gold);
         log::info("effects: {}'s quiver {} (infinity arrow)", id, gold ? "lit gold" : "plain again");
     }

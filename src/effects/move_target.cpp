@@ -6,6 +6,7 @@
 
 #include "effects/fx.hpp"
 #include "effects/marks.hpp"
+#include "vocab/player/path.hpp"
 
 namespace effects {
 
@@ -41,12 +42,7 @@ void streaks(Scene& scene, Roll& roll, glm::vec3 g) {
 
 }  // namespace
 
-bool marker_tile(const vorn::Terrain& terrain, player::Tile tile) {
-    const auto x = std::uint32_t(tile.x), y = std::uint32_t(tile.y);
-    if (x > 255 || y > 255) return false;
-    const std::size_t i = x + 256u * y;
-    return i < terrain.attr.size() && terrain.attr[i] <= 1;
-}
+bool marker_tile(const vorn::Terrain& terrain, player::Tile tile) { return player::walkable(terrain.attr, tile.x, tile.y); }
 
 void move_target(Fxs fxs, std::optional<Res<player::MoveMarker>> marker, Hero hero, MarkerParts parts, ResMut<Roll> roll,
                  Local<std::optional<player::Tile>> last) {

@@ -104,9 +104,15 @@ std::optional<StillWing> StillWing::make(const assets::Shine& shine, std::vector
 
 void StillWing::draw(Commands& commands, assets::Loader& loader, Entity parent, const glm::quat& view,
                      const engine::render::RenderLayers& layers, float t_ms) {
+    // Each texture's size is looked up once, not for every mark of every frame.
     const auto px = [&](std::string_view texture) {
-        const auto tex = loader.load(vorn::data_dir() / texture, false);
-        return tex ? glm::vec2(float(tex->width), float(tex->height)) : glm::vec2(64.0f);
+        auto known = tex_sizes.find(texture);
+        if (known == tex_sizes.end()) {
+            const auto tex = loader.load(vorn::data_dir() / texture, false);
+            known = tex_sizes.emplace(texture, tex ? glm::vec2(float(tex->width), float(tex->height)) : glm::vec2(64.0f))
+                        .first;
+        }
+        return known->second;
     };
     StillGeometry geometry;
     still_geometry(wing_marks(name, t_ms), bones, view, t_ms, px, geometry);

@@ -6,6 +6,7 @@
 
 #include "effects/marks.hpp"
 #include "engine/log/log.hpp"
+#include "vocab/player/player.hpp"
 
 namespace effects {
 
@@ -31,7 +32,8 @@ Particle star(glm::vec3 at, float amplitude, float angle, float spin) {
 }
 
 void twinkle(Fxs& fxs, Roll& roll, const drops::Drop& d) {
-    const float x = (float(d.tile.x) + 0.5f) * 100, y = (float(d.tile.y) + 0.5f) * 100;
+    const glm::vec3 centre = player::tile_centre(d.tile.x, d.tile.y, 0);
+    const float x = centre.x, y = centre.y;
     const float h = fxs.map.terrain.height_at(x, y);
     const float r1 = roll.draw(), r2 = roll.draw(), r3 = roll.draw();
     const float phi = 2 * std::numbers::pi_v<float> * r1, r = 16 + 32 * r2;

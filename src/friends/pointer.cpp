@@ -25,7 +25,7 @@ using engine::input::MouseButton;
 namespace {
 
 constexpr std::array<std::string_view, 4> DRAGGED = {FRIENDS, FRIEND_ADD, LETTER_READ, LETTER_WRITE};
-constexpr float TITLE_H = 20, TITLE_BOXES = 40, SCREEN_W = 640, PLAY_H = 429;
+constexpr float TITLE_H = 20, TITLE_BOXES = 40;
 constexpr float BLINK_FOR = 5.76f, BLINK_PERIOD = 0.96f, BLINK_ON = 0.48f;
 constexpr float ALERT_X = 579, ALERT_Y = 429, ALERT_W = 30, ALERT_H = 41, ROW_OPEN = 123, ROW_SHUT = 41;
 constexpr std::string_view ALERT_PICTURE = "partCharge1/newui_menu_Bt03.OZJ", ALERT = "friend_alert";
@@ -51,7 +51,7 @@ std::optional<Dragging> drag_start(const ui::Panes& panes, glm::vec2 p) {
 
 glm::vec2 dragged_to(glm::vec2 p, glm::vec2 grab, glm::vec2 size) {
     const glm::vec2 at = p - grab;
-    return {std::min(std::max(at.x, 0.0f), SCREEN_W - size.x), std::min(std::max(at.y, 0.0f), PLAY_H - size.y)};
+    return {std::min(std::max(at.x, 0.0f), ui::RIGHT_EDGE - size.x), std::min(std::max(at.y, 0.0f), ui::GAME_HEIGHT - size.y)};
 }
 
 void mouse(Res<engine::input::ButtonInput<MouseButton>> buttons, Pointer at, ResMut<ui::Panes> panes, Local<std::optional<Dragging>> drag,
@@ -88,7 +88,7 @@ void mouse(Res<engine::input::ButtonInput<MouseButton>> buttons, Pointer at, Res
 std::optional<std::pair<std::uint8_t, items::Item>> picked_item(const windows::Open& open, const inventory::Inventory& inv,
                                                                glm::vec2 p) {
     const windows::Docks docks = windows::docks(open);
-    if (windows::inv_zone(docks, p) && p.y < PLAY_H) {
+    if (windows::inv_zone(docks, p) && p.y < ui::GAME_HEIGHT) {
         if (const auto slot = windows::item_at(inv, docks, p))
             if (const auto it = inv.items.find(*slot); it != inv.items.end()) return std::pair{*slot, it->second};
         return std::nullopt;

@@ -18,18 +18,15 @@ using namespace engine::ecs;
 
 namespace {
 
-constexpr float FRIENDS_X = 390, FRIENDS_Y = 259, FRIENDS_W = 250, FRIENDS_H = 170;
 constexpr std::uint16_t GATE_LEVEL = 5;
 constexpr std::uint32_t TOO_LOW = 1067;
 constexpr float LETTER_AFTER = 5, MAILBOX_AFTER = 3;
 
-void open_friends(ui::Panes& panes) { panes.open(FRIENDS, {FRIENDS_X, FRIENDS_Y}, {FRIENDS_W, FRIENDS_H}); }
-
 void say(Messenger& m, ui::Fields& fields, std::string_view id) {
     const std::string typed = fields.take(id, "line");
-    const auto it = std::ranges::find(m.rooms, id, &Room::window);
-    if (it == m.rooms.end()) return;
-    Room& room = *it;
+    Room* found = m.room_in(id);
+    if (!found) return;
+    Room& room = *found;
     if (text::trim(typed).empty() || typed == room.said || room.members.size() < 2) return;
     engine::log::info("friends: room {} say {}", room.number, text::debug(typed));
     room.link.say(typed);
@@ -104,7 +101,10 @@ void hooks(ResMut<Messenger> messenger, ResMut<ui::Panes> panes, Line line, std:
            Local<Hooks> local) {
     if (messenger.read().mailbox == 0) return;
     const float now = clock ? (*clock)->elapsed_secs() : 0.0f;
-    if (!local->start) local->start = now;
+    if (!local->start) {
+        local->start = now;
+        local->mailbox = env::raw("VORN_MAILBOX") != "1";  // read once: without it there is nothing to open
+    }
     const float since = now - *local->start;
     if (!local->letter && since > LETTER_AFTER) {
         local->letter = true;
@@ -117,7 +117,7 @@ void hooks(ResMut<Messenger> messenger, ResMut<ui::Panes> panes, Line line, std:
             post(line_of(line), letter(serial, l.to, l.title, l.body, slots), env::raw("VORN_LETTER_DRY") == "1");
         }
     }
-    if (!local->mailbox && since > MAILBOX_AFTER && env::raw("VORN_MAILBOX") == "1" && !messenger.read().letters.empty()) {
+    if (!local->mailbox && since > MAILBOX_AFTER && !messenger.read().letters.empty()) {
         local->mailbox = true;
         Messenger& m = *messenger;
         const std::uint16_t key = m.letters.rbegin()->first;

@@ -18,7 +18,7 @@ namespace friends {
 namespace {
 
 constexpr std::array<std::string_view, 4> PLACED = {FRIENDS, FRIEND_ADD, LETTER_WRITE, LETTER_READ};
-constexpr int START = 100, STEP = 20, RIGHT = 640, BOTTOM = 429, TRIES = 400;
+constexpr int START = 100, STEP = 20, RIGHT = int(ui::RIGHT_EDGE), BOTTOM = int(ui::GAME_HEIGHT), TRIES = 400;
 
 void push_line(Room& room, std::string text, bool own) { room.lines.emplace_back(std::move(text), own); }
 
@@ -34,11 +34,6 @@ std::optional<std::string_view> top_room(const ui::Panes& panes) {
 void focus_top_room(Messenger& m, const ui::Panes& panes) {
     if (const auto id = top_room(panes)) m.focus = {{*id, "line"}};
     else m.focus.reset();
-}
-
-Room* room_of(Messenger& m, std::string_view id) {
-    const auto it = std::ranges::find(m.rooms, id, &Room::window);
-    return it == m.rooms.end() ? nullptr : &*it;
 }
 
 }  // namespace
@@ -86,7 +81,7 @@ std::string_view join(Messenger& m, ui::Panes& panes, std::string_view with, std
             show(m, panes, room.window);
             return room.window;
         }
-    const auto free = std::ranges::find_if(ROOM_IDS, [&](std::string_view id) { return !room_of(m, id); });
+    const auto free = std::ranges::find_if(ROOM_IDS, [&](std::string_view id) { return !m.room_in(id); });
     if (free == ROOM_IDS.end()) {
         engine::log::info("friends: no free window for room {} with {}", number, text::debug(with));
         return {};
@@ -190,7 +185,7 @@ void leave(Messenger& m, ui::Panes& panes, std::string_view id) {
 }
 
 void hide(Messenger& m, ui::Panes& panes, std::string_view id) {
-    Room* room = room_of(m, id);
+    Room* room = m.room_in(id);
     if (!room) return;
     room->hidden = true;
     if (const auto r = panes.rect(id)) room->rect = {r->x0, r->y0, r->x1, r->y1};
@@ -199,7 +194,7 @@ void hide(Messenger& m, ui::Panes& panes, std::string_view id) {
 }
 
 void show(Messenger& m, ui::Panes& panes, std::string_view id) {
-    Room* room = room_of(m, id);
+    Room* room = m.room_in(id);
     if (!room) return;
     room->hidden = false;
     if (const auto r = panes.rect(id)) room->rect = {r->x0, r->y0, r->x1, r->y1};

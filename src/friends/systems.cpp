@@ -111,11 +111,6 @@ struct Press {
     bool twice = false;  // a double press
 };
 
-Room* room_at(Messenger& m, std::string_view id) {
-    const auto it = std::ranges::find(m.rooms, id, &Room::window);
-    return it == m.rooms.end() ? nullptr : &*it;
-}
-
 void chat_with(Messenger& m, ui::Panes& panes, net::Net* net, std::size_t row) {
     if (row >= m.friends.size()) return;
     const Friend f = m.friends[row];
@@ -129,7 +124,7 @@ void chat_with(Messenger& m, ui::Panes& panes, net::Net* net, std::size_t row) {
 }
 
 void invite(Messenger& m, net::Net* net, std::string_view id) {
-    Room* room = room_at(m, id);
+    Room* room = m.room_in(id);
     if (!room || !room->invitee || *room->invitee >= m.friends.size() || room->members.size() < 2) return;
     const std::string name = m.friends[*room->invitee].name;
     const std::uint32_t serial = m.next_serial();
@@ -139,7 +134,7 @@ void invite(Messenger& m, net::Net* net, std::string_view id) {
 }
 
 void invite_panel(Messenger& m, ui::Panes& panes, std::string_view id) {
-    Room* room = room_at(m, id);
+    Room* room = m.room_in(id);
     const std::optional<ui::Rect> at = panes.rect(id);
     if (!room || !at) return;
     const bool was = room->inviting;
@@ -279,7 +274,7 @@ void act(const Act& a, Press& p) {
             break;
         case K::InvitePanel: invite_panel(m, p.panes, a.id); break;
         case K::Invitee:
-            if (Room* room = room_at(m, a.id)) {
+            if (Room* room = m.room_in(a.id)) {
                 room->invitee = std::size_t(std::max<std::int64_t>(a.n, 0));
                 if (p.twice) invite(m, p.net, a.id);
             }
@@ -324,6 +319,8 @@ void ask(ui::Asks& asks, std::uint32_t code, const std::string& text) {
 
 }  // namespace
 
+void open_friends(ui::Panes& panes) { panes.open(FRIENDS, {FRIENDS_X, FRIENDS_Y}, {FRIENDS_W, FRIENDS_H}); }
+
 net::Net* line_of(const Line& line) { return line && (*line)->line ? (*line)->line.get() : nullptr; }
 
 void open_room(Messenger& m, ui::Panes& panes, const ChangeKinds::Room& granted, const Joining& j) {
@@ -348,7 +345,7 @@ void packets(MessageReader<online::NetEvent> events, ResMut<Messenger> messenger
         for (const std::string& line : r.lines)
             if (s.log) (*s.log)->push(line, SYSTEM);
         for (const std::string& t : r.tells) s.asks->tell(t);
-        if (r.open_friends) s.panes->open(FRIENDS, {FRIENDS_X, FRIENDS_Y}, {FRIENDS_W, FRIENDS_H});
+        if (r.open_friends) open_friends(*s.panes);
         for (const auto& [code, text] : r.asks) ask(*s.asks, code, text);
         if (r.close_write) s.panes->close(LETTER_WRITE);
         if (r.read_height) place_read(*s.panes, *messenger, *r.read_height);

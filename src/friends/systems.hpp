@@ -147,7 +147,7 @@ LetterSwitch letter_switch(std::string_view value);
 std::vector<std::uint8_t> show_switch(std::string_view value);
 struct Hooks {
     std::optional<float> start;  // app seconds of the first frame with a known letter box
-    bool letter = false, mailbox = false;
+    bool letter = false, mailbox = false;  // mailbox: opened, or nothing to open
 };
 void submits(ecs::MessageReader<ui::Submit> entered, ecs::ResMut<ui::Fields> fields, Line line, ecs::ResMut<ui::Panes> panes,
              ecs::ResMut<Messenger> messenger);
@@ -176,6 +176,8 @@ struct Dragging {
 };
 // The friend window whose title bar (less its 40-unit box strip) is under the pointer, topmost first.
 std::optional<Dragging> drag_start(const ui::Panes& panes, glm::vec2 p);
+// Opens the friend window at its place.
+void open_friends(ui::Panes& panes);
 // The dragged window's new top-left, kept on the screen above the main bar.
 glm::vec2 dragged_to(glm::vec2 p, glm::vec2 grab, glm::vec2 size);
 void mouse(ecs::Res<engine::input::ButtonInput<engine::input::MouseButton>> buttons, Pointer at, ecs::ResMut<ui::Panes> panes,

@@ -28,10 +28,7 @@ struct Falls : fx_test::KindsApp {
     Entity spawn(FxKind kind, std::int32_t life, glm::vec3 pos, std::optional<glm::vec3> fall = std::nullopt,
                  std::optional<Entity> target = std::nullopt, std::optional<Entity> model = std::nullopt,
                  glm::vec3 dir = {0, -1, 0}) {
-        Fx fx{std::move(kind), target, model, life};
-        fx.pos = pos;
-        fx.dir = dir;
-        const Entity e = app.world().spawn(std::move(fx), Transform::from_translation(pos));
+        const Entity e = KindsApp::spawn(std::move(kind), life, pos, target, model, dir);
         if (fall) app.world().insert(e, Fall{*fall, 0});
         return e;
     }

@@ -37,9 +37,6 @@ struct FxKinds : fx_test::KindsApp {
             n += m.value.path == "Sound/eExplosion.wav";
         return n;
     }
-    int sprites(std::string_view texture) {
-        return int(std::ranges::count_if(scene().particles, [&](const Particle& p) { return p.texture == texture; }));
-    }
 };
 
 TEST_F(FxKinds, AnEnergyBoltBurstsWithinAHundredOfItsTarget) {

@@ -19,8 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::uint32_t W = 640, H = 480;
-
 class Looks : public fx_client::LooksFolder<> {
 protected:
     // An arrow in flight whose spinning model hangs under it.

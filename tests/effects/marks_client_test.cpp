@@ -17,8 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::uint32_t W = 640, H = 480;
-
 class MarksClient : public fx_client::LooksFolder<sample::internal::kind_sprites, sample::internal::mark_models> {
 protected:
     // What a click on the ground does: the hero's goal, its path and the marker.

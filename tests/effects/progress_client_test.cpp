@@ -20,8 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::uint32_t W = 640, H = 480;
-
 class Progress : public fx_client::LooksFolder<> {
 protected:
     bool seen(std::string_view line, std::chrono::milliseconds within = 10s) {

@@ -17,8 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::uint32_t W = 640, H = 480;
-
 class Weapons : public fx_client::LooksFolder<sample::internal::weapon_looks> {
 protected:
     // The green lights of the bow, bound to a bone of their bearer.

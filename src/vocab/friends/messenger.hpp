@@ -127,6 +127,12 @@ struct Messenger {
 
     // The next serial, counted up first so that the first one is 1.
     std::uint32_t next_serial() { return ++serial; }
+    // The chat room shown in window `id`; none when no room has that window.
+    Room* room_in(std::string_view id) {
+        for (Room& r : rooms)
+            if (r.window == id) return &r;
+        return nullptr;
+    }
     bool any_shown_slot() const {
         for (const auto& s : show_slots)
             if (s) return true;

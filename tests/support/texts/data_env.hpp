@@ -29,7 +29,7 @@ public:
         ::setenv("VORN_DATA", dir_.path().c_str(), 1);
         // The table is read once a process, at the first look-up: read it now, so that a test
         // that points VORN_DATA elsewhere for its own files leaves the texts to the others.
-        (void)tooltip::gt(0);
+        (void)tooltip::text_table();
     }
 
 private:
