@@ -3,7 +3,8 @@
 #
 # With VORN_DATA, VORN_BUNDLE_DATA or VORN_SERVER set it runs the client as it is told.
 # Without them it tries the client on its own: it writes the sample data folder into the
-# build folder (once), starts the test server on a free loopback port and runs the client
+# build folder (once), starts the test server on a free loopback port with its web front
+# (HTTPS, whose test CA the client is told to trust) and runs the client
 # against it (either row of the server list; the sample account guest, password guest, or any
 # new account, made with the password it first logs in with); closing the client
 # stops the test server. With no display it runs offscreen, logs in by itself (unless
@@ -77,9 +78,9 @@ start_servers() {
   local port=$1 p up
   rm -f "$FRONT_FILE"
   for p in "$port" $((port + 1000)); do
-    # The first also runs the web front stand-in that answers the player cards.
+    # The first also runs the web front (HTTPS with a test CA, and plain HTTP).
     # Each serves the chat rooms of its row: 55980 plus the row's world offset (0 or 1000).
-    if [ "$p" = "$port" ]; then "$SERVER" --port "$p" --front-file "$FRONT_FILE" --chat-rooms 55980 >> "$LOG" 2>&1 &
+    if [ "$p" = "$port" ]; then "$SERVER" --port "$p" --front "$FRONT_FILE" --chat-rooms 55980 >> "$LOG" 2>&1 &
     else "$SERVER" --port "$p" --chat-rooms 56980 >> "$LOG" 2>&1 &
     fi
     pids+=($!)
@@ -117,7 +118,10 @@ echo "run.sh: sample account guest, password guest (a new account is made with t
 
 export VORN_BUNDLE_DATA=$SAMPLE VORN_SERVER=127.0.0.1:$port
 for _ in $(seq 40); do [ -s "$FRONT_FILE" ] && break; sleep 0.05; done
-[ -s "$FRONT_FILE" ] && export VORN_FRONT=${VORN_FRONT:-$(cat "$FRONT_FILE")}
+# The client reaches the front over HTTPS and trusts its test CA (unless told of another front).
+if [ -s "$FRONT_FILE" ] && [ -z "${VORN_FRONT:-}${VORN_FRONT_HTTPS:-}" ]; then
+  export VORN_FRONT_HTTPS=$(sed -n 's/^https=//p' "$FRONT_FILE") VORN_FRONT_CA=$(sed -n 's/^ca=//p' "$FRONT_FILE")
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VORN_OFFSCREEN=1
   if [ -z "${VORN_SHOT:-}" ]; then
