@@ -114,8 +114,8 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
 }
 
 // VORN_FRONT_CA, read and logged once, at the first HTTPS attempt: a file of the authorities
-// HTTPS then trusts instead of the system's (a test front's own CA). Unset, empty or no
-// readable file: the system's authorities, as always.
+// HTTPS then trusts instead of the system's (a test front's own CA). Unset, empty or not a
+// file: the system's authorities, as always.
 std::optional<std::string> read_front_ca() {
     const std::optional<std::string> file = env::text("VORN_FRONT_CA");
     if (!file || file->empty()) return std::nullopt;

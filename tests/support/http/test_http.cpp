@@ -26,33 +26,35 @@ using namespace std::chrono_literals;
 // Keep-alive is off: a test's server then stops at once, not when the client lets go.
 constexpr std::size_t WORKERS = 8;
 
-// The process's certificates and the folder they are written to, removed at exit.
-struct Authority {
-    std::expected<Certificates, std::string> made = make_certificates();
-    std::filesystem::path folder;
-    std::optional<std::string> error;
+// The process's certificates, and the folder of its own they are written to when a server
+// needs it (removed at exit).
+class Authority {
+public:
+    const std::expected<Certificates, std::string>& made() const { return made_; }
 
-    Authority() {
-        if (!made) {
-            error = made.error();
-            return;
-        }
+    std::expected<std::filesystem::path, std::string> ca_file() {
+        std::lock_guard g(lock_);
+        if (!folder_.empty()) return certificate_files(folder_, "front").ca;
         std::string dir = (std::filesystem::temp_directory_path() / "vorn-front-XXXXXX").string();
-        if (!::mkdtemp(dir.data())) {
-            error = "cannot make a folder for the test CA";
-            return;
-        }
-        folder = dir;
-        if (auto w = write_certificates(*made, folder, "front"); !w) error = w.error();
+        if (!::mkdtemp(dir.data())) return std::unexpected(std::string("cannot make a folder for the test CA"));
+        folder_ = dir;
+        auto written = write_certificates(*made_, folder_, "front");
+        if (!written) return std::unexpected(written.error());
+        return written->ca;
     }
     ~Authority() {
         std::error_code ec;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
     }
+
+private:
+    std::expected<Certificates, std::string> made_ = make_certificates();
+    std::mutex lock_;
+    std::filesystem::path folder_;
 };
 
-const Authority& authority() {
-    static const Authority a;
+Authority& authority() {
+    static Authority a;
     return a;
 }
 
@@ -190,8 +192,8 @@ std::expected<std::pair<X509*, EVP_PKEY*>, std::string> leaf(const Certificates&
 }  // namespace
 
 std::expected<std::unique_ptr<Server>, std::string> Server::start(std::vector<Route> routes, Options options) {
-    const Authority& a = authority();
-    if (a.error) return std::unexpected("the test CA: " + *a.error);
+    Authority& a = authority();
+    if (!a.made()) return std::unexpected("the test CA: " + a.made().error());
     std::unique_ptr<Server> s(new Server());
     s->impl_ = std::make_unique<Impl>();
     Impl& impl = *s->impl_;
@@ -201,13 +203,16 @@ std::expected<std::unique_ptr<Server>, std::string> Server::start(std::vector<Ro
         return std::unexpected(fmt::format("a route's pattern is no regular expression: {}", e.what()));
     }
     impl.most_body = options.most_body;
-    impl.ca = certificate_files(a.folder, "front").ca;
     if (options.folder) {
-        auto written = write_certificates(*a.made, *options.folder, options.stem);
+        auto written = write_certificates(*a.made(), *options.folder, options.stem);
         if (!written) return std::unexpected(written.error());
         impl.ca = written->ca;
+    } else {
+        auto ca = a.ca_file();
+        if (!ca) return std::unexpected(ca.error());
+        impl.ca = std::move(*ca);
     }
-    auto pair = leaf(*a.made);
+    auto pair = leaf(*a.made());
     if (!pair) return std::unexpected(pair.error());
     impl.tls = std::make_unique<httplib::SSLServer>(pair->first, pair->second);
     // The server's context holds its own references.

@@ -138,8 +138,9 @@ inline constexpr std::uint8_t WORLD_ROUND = 2;
 // start at different corners of their squares.
 std::array<std::uint8_t, 2> dweller_tile(std::size_t index, std::size_t walks);
 
-// A Move-list entry the world answers: the warp request for `entry` puts the hero on map
-// `map` at (x, y). Other entries go unanswered.
+// A Move-list entry the world answers (WorldOptions::warps, WORLD_WARPS unless a test says
+// otherwise): the warp request for `entry` puts the hero on map `map` at (x, y), from
+// whichever map he is on. Other entries go unanswered.
 struct WarpSpot {
     std::uint16_t entry = 0;
     std::uint16_t map = 0;
