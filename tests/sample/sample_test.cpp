@@ -29,6 +29,7 @@
 #include "monsters/look.hpp"
 #include "monsters/worn_gear.hpp"
 #include "support/sample/sample.hpp"
+#include "support/sandbox/output.hpp"
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/test_server.hpp"
@@ -51,7 +52,7 @@ const fs::path SOURCE = VORN_SOURCE_DIR;
 
 struct Ran {
     int code = -1;  // the exit code; -1 when it had to be stopped
-    std::string output;
+    support::Output output;
 };
 
 // Runs `argv` with the test's environment less the display and with `env` on top (an empty
