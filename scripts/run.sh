@@ -15,6 +15,7 @@ set -euo pipefail
 HERE=$PWD
 cd "$(dirname "$0")/.."
 source scripts/jobs.sh
+source scripts/config.sh
 JOBS=$(vorn_jobs 1536)
 # Paths given relative are taken from where the command was run, not from the repository.
 from_here() { case "$1" in ""|/*) echo "$1" ;; *) echo "$HERE/$1" ;; esac; }
@@ -25,7 +26,7 @@ BUILD=build
 [ -z "${VORN_BUILD:-}" ] || BUILD=$(from_here "$VORN_BUILD")
 if [ "${VORN_NO_BUILD:-0}" != 1 ]; then
   bash scripts/setup.sh
-  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  vorn_configure "$BUILD"
 fi
 
 if [ -n "${VORN_DATA:-}" ] || [ -n "${VORN_BUNDLE_DATA:-}" ] || [ -n "${VORN_SERVER:-}" ]; then
