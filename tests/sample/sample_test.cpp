@@ -421,6 +421,7 @@ TEST(SampleFight, AnElfShootsAMonsterUntilTheServerReportsItsDeath) {
     const Ran r = run({(BUILD / "vorn-client").string()},
                       sample_env(dir.path(), *server,
                                  {{"VORN_CHAR", "Elwyn"},
+                                  {"VORN_LOG", "debug"},  // each arrow's lines
                                   {"VORN_INPUT", "6 over Bull Fighter; 6.1 click"},
                                   {"VORN_SHOT", (BUILD / "sample-fight.png").string()},
                                   {"VORN_SHOT_AT", "7.6"},
@@ -494,7 +495,7 @@ TEST(RunScript, LogsInCreatesEntersAndWalksOnTheSampleWorld) {
     // The servers the script started are gone.
     std::smatch m;
     const std::string out = r.output;
-    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(run.sh: test server ([0-9 ]+) on)"))) << out;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(run.sh: test server ([0-9 ]+) on)"))) << r.output;
     std::istringstream pids(m[1].str());
     for (pid_t pid; pids >> pid;) EXPECT_TRUE(kill(pid, 0) == -1 && errno == ESRCH) << "server " << pid << " still runs";
 
