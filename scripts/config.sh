@@ -4,10 +4,10 @@
 # build about a quarter faster than full debug information; a folder configured by hand keeps
 # the full -g for the debugger.
 #   vorn_configure DIR [more cmake arguments]
-VORN_CONFIG=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+CONFIG_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 vorn_configure() {
   local dir=$1
   shift
   # A test program's link, with compressed debug lines, takes 2 GB or more.
-  cmake -S . -B "$dir" -G Ninja "${VORN_CONFIG[@]}" -DVORN_LINK_JOBS="$(vorn_jobs 4096)" "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja "${CONFIG_FLAGS[@]}" -DVORN_LINK_JOBS="$(vorn_jobs 4096)" "$@" >/dev/null
 }

@@ -16,7 +16,7 @@ source scripts/config.sh
 JOBS=$(vorn_jobs 1536)       # compile jobs: most take well under 1 GB, the largest up to 2
 TEST_JOBS=$(vorn_jobs 512)   # test processes are smaller
 if [ "${VORN_SANITIZE:-0}" = 1 ]; then
-  VORN_CONFIG=(-DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON "-DCMAKE_CXX_FLAGS_DEBUG=-g1")
+  CONFIG_FLAGS=(-DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON "-DCMAKE_CXX_FLAGS_DEBUG=-g1")
   # Sanitized objects and links are about half as large again.
   JOBS=$(vorn_jobs 2048)
   LINK_JOBS=$(vorn_jobs 6144)
