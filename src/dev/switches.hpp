@@ -131,7 +131,8 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_ASK_AUDIO", "options", "presence", "never asked", "asks the first-start sound question"},
     {"VORN_LANG", "options", "language code", "language.txt in the user folder, else English", "the interface language"},
     {"VORN_FRONT", "web", "HOST:PORT", "no web front", "the web front's address (player cards, world lines, NPC lists)"},
-    {"VORN_FRONT_HTTPS", "web", "HOST:PORT", "plain http to VORN_FRONT", "the web front's address over https"},
+    {"VORN_FRONT_HTTPS", "web", "https://HOST[:PORT]", "the built-in front, or plain http to VORN_FRONT", "the web front's address over https"},
+    {"VORN_FRONT_CA", "web", "path of a PEM file of certificate authorities", "the system's certificate authorities", "https to the web front trusts only the authorities in that file (read and logged once)"},
     {"VORN_WIKI", "web", "http or https address", "the built-in wiki", "the wiki's base address"},
     {"VORN_WIKISYNC", "web", "\"on\" or \"off\"", "status only", "turns the wiki's character sharing on or off"},
     {"VORN_DELETE_ACCOUNT_PAGE", "web", "address", "none: the menu entry opens nothing", "the page \"Delete account\" opens"},
@@ -200,6 +201,6 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_MUSIC_MAX", "audio", "seconds", "a take's own length", "cuts every music take to that length"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 168);
+static_assert(std::size(SWITCHES) == 169);
 
 }  // namespace dev
