@@ -7,6 +7,7 @@
 #include "support/items/item.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/market_world.hpp"
+#include "support/server/world.hpp"
 #include "support/server/world_items.hpp"
 
 namespace {
@@ -295,9 +296,10 @@ TEST(MarketQueue, SinglesGoFirstAndADownLineDropsWhatWaits) {
     EXPECT_FALSE(market::next_request(closed, 0, true)) << "nothing goes while the window is shut";
 }
 
-// The test world's clerk pages its 450 jewels as the client asks for them.
+// The test world's clerk pages its 450 jewels as the client asks for them, a stray page of
+// another kind before each.
 TEST(MarketWorld, TheClerksPagesFillTheListings) {
-    testserver::MarketPlay clerk;
+    testserver::MarketPlay clerk({.mute = std::nullopt, .stray = true});
     testserver::Stock stock;
     Market m;
     std::vector<Bytes> asking;
@@ -322,6 +324,45 @@ TEST(MarketWorld, TheClerksPagesFillTheListings) {
     EXPECT_EQ(m.listings.size(), 450u);
     EXPECT_EQ(m.total, 450);
     EXPECT_EQ(m.page, 2);
+}
+
+// The clerk's answers to a listing, a purchase and a collection, read by the client: the bag,
+// the wallet and the hero's listings change as a server's would.
+TEST(MarketWorld, TheClerkListsSellsAndHandsOver) {
+    testserver::MarketPlay clerk;
+    testserver::Stock stock;
+    const testserver::Carried potions{12, 14, 3, 0, 20};
+    stock.reset(std::span(&potions, 1), 100);
+    Market m = open_market();
+    const auto ask = [&](const Req& r) {
+        const auto a = clerk.answer(market::req_frame(r, 7), stock);
+        EXPECT_TRUE(a);
+        for (const Bytes& f : a ? a->frames : std::vector<Bytes>{}) (void)market::handle(f, m, opening());
+    };
+    const testserver::Dweller& c = testserver::WORLD_CLERK;
+    ASSERT_TRUE(clerk.answer({0xC3, 0x05, 0x30, std::uint8_t(c.id >> 8), std::uint8_t(c.id)}, stock));
+
+    m.sell_slot = 12;
+    ask(Req::List{12, 40});
+    EXPECT_EQ(m.status, "Your item is on sale.");
+    EXPECT_FALSE(m.sell_slot);
+    EXPECT_FALSE(stock.at(12));
+    ASSERT_EQ(m.mine.size(), 1u);
+    EXPECT_EQ(m.mine[0].role, 0);
+
+    ask(Req::Buy{testserver::WORLD_FIRST_LISTING, testserver::WORLD_OFFERS[0].price});
+    EXPECT_TRUE(m.status_ok);
+    EXPECT_EQ(m.rules.gold, testserver::WORLD_GOLD - testserver::WORLD_OFFERS[0].price);
+    ask(Req::Buy{testserver::WORLD_FIRST_LISTING, testserver::WORLD_OFFERS[0].price});
+    EXPECT_EQ(m.status, "That listing is gone.");
+    EXPECT_FALSE(m.status_ok);
+
+    ask(Req::Collect{testserver::WORLD_FIRST_LISTING});
+    EXPECT_EQ(m.status, "Collected.");
+    EXPECT_TRUE(stock.at(12)) << "the jewel went into the first free slot";
+    ask(Req::Zen{});
+    EXPECT_EQ(stock.zen(), 100 + testserver::WORLD_MARKET_ZEN);
+    EXPECT_EQ(m.rules.zen_waiting, 0u);
 }
 
 }  // namespace

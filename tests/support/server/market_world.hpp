@@ -20,7 +20,7 @@ namespace testserver {
 
 class Stock;
 
-inline constexpr Dweller WORLD_CLERK{0x0108, 708, 125, 126, "Market Clerk"};
+inline constexpr Dweller WORLD_CLERK{0x0108, 708, 133, 129, "Market Clerk"};
 
 // What lies on sale when the market opens: a kind, how many listings of it, their level and
 // the price of the first (each next one a little dearer).
