@@ -125,6 +125,11 @@ void all_levels(Page& p, Market& m, Effects& fx) {
         engine::log::info("market: page {} of {}/{} dropped (not the one awaited)", p.page, p.group, p.index);
         return;
     }
+    // Only pages asked for are taken: a server that pushes pages unasked must not grow the list.
+    if (p.page != 0 && m.listings.size() > PAGE_WHILE) {
+        engine::log::info("market: page {} of {}/{} dropped ({} listings held)", p.page, p.group, p.index, m.listings.size());
+        return;
+    }
     if (p.page == 0) m.listings.clear();
     const bool had_rows = !p.rows.empty();
     m.listings.insert(m.listings.end(), std::make_move_iterator(p.rows.begin()), std::make_move_iterator(p.rows.end()));
@@ -150,6 +155,11 @@ void all_levels(Page& p, Market& m, Effects& fx) {
 void one_level(Page& p, Market& m, Effects& fx) {
     if (m.checked != Checked{p.group, p.index, p.level} || (p.page != 0 && p.page != m.check_page + 1)) {
         engine::log::info("market: page {} of {}/{} level {} dropped (not the one awaited)", p.page, p.group, p.index, p.level);
+        return;
+    }
+    if (p.page != 0 && m.price_rows && m.price_rows->rows.size() > PAGE_WHILE) {
+        engine::log::info("market: page {} of {}/{} level {} dropped ({} listings held)", p.page, p.group, p.index, p.level,
+                          m.price_rows->rows.size());
         return;
     }
     PriceRows rows;

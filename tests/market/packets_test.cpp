@@ -125,6 +125,8 @@ TEST(MarketPackets, ListingsArePagedUpToAboutSixHundred) {
     EXPECT_EQ(m.listings.size(), 600u);
     EXPECT_EQ(asked, (std::vector<Bytes>{market::kind_packet(14, 13, 0xFF, 1), market::kind_packet(14, 13, 0xFF, 2)}))
         << "with 600 held page 3 is not asked";
+    EXPECT_TRUE(market::handle(page(14, 13, 3, 1000, 200, 601), m, opening()).send.empty());
+    EXPECT_EQ(m.listings.size(), 600u) << "nor taken when it comes unasked";
 }
 
 TEST(MarketPackets, PagesOutOfOrderOrOfAnotherKindAreDropped) {
