@@ -3,7 +3,8 @@
 // the hero's step and a chat line come back; script frames arrive; the accounts outlive the
 // line; the monsters take hits, die, give experience, leave and come back; an elf's arrows
 // are counted down and reloaded from the bag; the hero's skills come on entering, and casts
-// are echoed and hit; the standing player whispers and whispers back.
+// are echoed and hit; the standing player whispers and whispers back; the hunting helper's
+// settings are kept, its start and stop answered and its minutes charged.
 #include "support/server/world.hpp"
 
 #include <gmock/gmock.h>
@@ -13,6 +14,7 @@
 
 #include "net/line.hpp"
 #include "support/server/looks2_world.hpp"
+#include "support/server/party.hpp"
 
 namespace {
 
@@ -490,3 +492,48 @@ TEST(SmallWorld, TheLooksTeleportTheHeroOnlyUntilHeWalks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The raw frames among `got` that equal `f`.
+std::size_t count_frames(const std::vector<Event>& got, const Bytes& f) {
+    return std::ranges::count_if(all<Event::Raw>(got), [&](const Event::Raw& r) { return r.frame == f; });
+}
+
+}  // namespace
+
+TEST(SmallWorld, TheHelpersSettingsAreKeptAndItsMinutesCharged) {
+    WorldOptions o = quick();
+    o.appear_after = 24h;
+    o.helper_charge_every = 200ms;
+    auto server = serve(std::make_shared<Accounts>("Ayla"), o);
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    ASSERT_TRUE(line->until<Event::EnteredWorld>());
+    Bytes block{0xC2, 0x01, 0x05, 0xAE};
+    block.resize(HELPER_BLOCK_FRAME, 0x2A);
+    line->packets->send(block);
+    line->packets->send(Bytes{0xC1, 0x05, 0xBF, 0x51, 0x00});
+    std::vector<Event> got;
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return count_frames(g, helper_paid_frame(HELPER_FEE)) >= 2; }));
+    EXPECT_EQ(count_frames(got, helper_start_frame()), 1u);
+    const auto zen = all<Event::Money>(got);
+    ASSERT_FALSE(zen.empty());
+    EXPECT_EQ(zen[0].zen, WORLD_ZEN - HELPER_FEE);
+    line->packets->send(Bytes{0xC1, 0x05, 0xBF, 0x51, 0x00});
+    const Bytes still = notice_frame("Kessa Helper is already running");
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [&](const auto& g) { return count_frames(g, still) == 1; })) << "asked twice";
+
+    // Back in, the block comes back and the server says its helper still runs.
+    line->packets->send(Bytes{0xC3, 0x05, 0xF1, 0x02, 0x01});
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [&](const auto& g) { return count_frames(g, still) == 1; }));
+    EXPECT_EQ(count_frames(got, block), 1u);
+    line->packets->send(Bytes{0xC1, 0x05, 0xBF, 0x51, 0x01});
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return count_frames(g, helper_stop_frame()) == 1; }));
+}

@@ -127,6 +127,7 @@ struct WorldState {
     ModelLooksPlay model_looks;
     DuelPlay duel;
     ChaosPlay chaos;  // the goblin's machine
+    std::optional<HelperPlay> helper;
 
     void enter(const Char& c) {
         hero = c.name;
@@ -165,6 +166,7 @@ struct WorldState {
         model_looks = ModelLooksPlay{options.model_looks};
         duel = DuelPlay{};
         chaos = ChaosPlay{};
+        helper.emplace(options.helper, c.name, options.helper_charge_every);
     }
     std::chrono::milliseconds since_entered() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
@@ -271,6 +273,7 @@ struct WorldState {
             }
             a.frames.push_back(skill_list_frame(WORLD_SKILLS));
             a.frames.push_back(options.bars->frame(c->name));
+            for (Bytes& f : helper->enter()) a.frames.push_back(std::move(f));
             if (post)
                 for (Bytes& f : post->enter()) a.frames.push_back(std::move(f));
             return a;
@@ -280,6 +283,8 @@ struct WorldState {
 
     Answer in_world(const Bytes& f) {
         if (options.bars->store(*hero, f)) return {};
+        if (helper)
+            if (std::optional<Answer> a = helper->answer(f, stock, since_entered())) return *a;
         if (party)
             if (std::optional<Answer> a = party->answer(f, since_entered())) return *a;
         if (options.guild)
@@ -391,6 +396,7 @@ struct WorldState {
             gm_marked = true;
         }
         if (shown && party) party->tick(t, out);
+        if (helper) helper->tick(t, stock, out);
         if (post) post->tick(t, out);
         if (shown && trader) trader->tick(t, out);
         if (shown && options.duellist) duel.tick(out);
