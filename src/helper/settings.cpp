@@ -55,14 +55,19 @@ std::optional<RowEntry> row_entry(std::string_view entry) {
 }
 
 // "skill[:seconds]" of VORN_HELPER_ACTS.
-std::optional<std::pair<std::uint16_t, std::optional<std::uint16_t>>> act_entry(std::string_view entry) {
+struct Act {
+    std::uint16_t skill = 0;
+    bool timed = false;
+    std::uint16_t secs = 0;
+};
+std::optional<Act> act_entry(std::string_view entry) {
     const auto colon = entry.find(':');
     const auto skill = text::parse_uint<std::uint16_t>(text::trim(entry.substr(0, colon)));
     if (!skill) return std::nullopt;
-    if (colon == std::string_view::npos) return std::pair{*skill, std::optional<std::uint16_t>{}};
+    if (colon == std::string_view::npos) return Act{*skill, false, 0};
     const auto secs = text::parse_uint<std::uint16_t>(text::trim(entry.substr(colon + 1)));
     if (!secs) return std::nullopt;
-    return std::pair{*skill, std::optional(*secs)};
+    return Act{*skill, true, *secs};
 }
 
 void reprice(Setup& s) { s.price = s.config.rate(s.area_basic); }
@@ -123,12 +128,12 @@ bool dev_lord(Setup& setup) {
             if (k > 2) break;
             const auto act = act_entry(e);
             if (!act) continue;
-            c.skills[k] = act->first;
+            c.skills[k] = act->skill;
             c.cond_attacked[k] = false;
             c.near[k] = 0;
-            c.delay[k] = act->second.has_value();
-            c.cond[k] = !act->second;
-            if (act->second) c.every[k] = *act->second;
+            c.delay[k] = act->timed;
+            c.cond[k] = !act->timed;
+            if (act->timed) c.every[k] = act->secs;
             ++k;
             applied = true;
         }

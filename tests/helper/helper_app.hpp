@@ -11,7 +11,13 @@
 #include <vector>
 
 #include "combat/combat_app.hpp"
+#include "combat/pacing.hpp"
 #include "helper/plugin.hpp"
+#include "inventory/track.hpp"
+#include "skills/book.hpp"
+#include "trade/trade.hpp"
+#include "vocab/effects/effects.hpp"
+#include "vocab/party/party.hpp"
 #include "helper/run.hpp"
 #include "net/net.hpp"
 #include "skills/skills.hpp"
@@ -63,6 +69,12 @@ protected:
         app.init_resource<windows::PointerOverUi>();
         app.init_resource<skills::Skills>();
         app.init_resource<chat::ChatLog>();
+        app.init_resource<inventory::Drinks>();
+        app.init_resource<party::Party>();
+        app.init_resource<effects::Buffs>();
+        app.init_resource<combat::Stuck>();
+        app.init_resource<trade::Trade>();
+        app.insert_resource(book());
         app.add_plugins(helper::HelperPlugin{});
         enter();
         hero_().tile = {100, 100};
@@ -70,7 +82,27 @@ protected:
         (void)sent();
     }
 
+    // Skills of the test book: 3 a bolt at one foe (range 6, 10 mana), 9 an area skill (range 4,
+    // 20 mana), 27 a party buff (20 mana).
+    static skills::SkillBook book() {
+        skills::SkillBook b;
+        b.skills.resize(80);
+        b.skills[3] = {.name = "Lightning", .range = 6, .mana = 10};
+        b.skills[9] = {.name = "Evil Spirit", .range = 4, .mana = 20};
+        b.skills[27] = {.name = "Greater Defense", .range = 5, .mana = 20};
+        return b;
+    }
     helper::Helper& h() { return res<helper::Helper>(); }
+    // Runs of the tick: six frames of 40 ms each (five add up to a hair under 0.2 s).
+    void tick(int runs = 1) { frame(6 * runs); }
+    // Drinks allowed again, as after a while without one.
+    void drinks_rested() { res<inventory::Drinks>().tick(5.0f, res<hud::Stats>()); }
+    void carry(std::uint8_t slot, std::uint8_t group, std::uint16_t number, std::uint8_t durability = 1,
+               std::uint8_t level = 0) {
+        items::Item i;
+        i.group = group, i.number = number, i.durability = durability, i.level = level;
+        res<inventory::Inventory>().items[slot] = i;
+    }
     helper::Setup& setup() { return res<helper::Setup>(); }
     void feed_frame(Bytes f) { feed(net::Event{net::Event::Raw{std::move(f)}}); }
     // A key pressed for one frame (with Shift held when asked).

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "net/line.hpp"
 #include "support/server/looks2_world.hpp"
+#include "support/server/hunt_world.hpp"
 #include "support/server/party.hpp"
 
 namespace {
@@ -536,4 +538,43 @@ TEST(SmallWorld, TheHelpersSettingsAreKeptAndItsMinutesCharged) {
     line->packets->send(Bytes{0xC1, 0x05, 0xBF, 0x51, 0x01});
     got.clear();
     ASSERT_TRUE(gather(*line, got, [](const auto& g) { return count_frames(g, helper_stop_frame()) == 1; }));
+}
+
+TEST(SmallWorld, TheHuntingGroundsMonstersBiteFallAndThePotionsHeal) {
+    WorldOptions o = quick();
+    o.appear_after = 24h;
+    o.hunt = true;
+    o.hunt_bite_every = 100ms;
+    o.enter = {1, 108, 242};
+    auto server = serve(std::make_shared<Accounts>("Ayla"), o);
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    std::vector<Event> got;
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return all<Event::InView>(g).size() == HUNT_MONSTERS.size(); }));
+    const Hunted& bull = HUNT_MONSTERS[0];
+    // A step from beside the Bull: he bites.
+    line->packets->send(Bytes{0xC1, 0x06, 0xD4, std::uint8_t(108 + bull.dx - 1), 242, 0x00});
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return !all<Event::LifeMana>(g).empty(); }));
+    EXPECT_EQ(all<Event::LifeMana>(got)[0].life, 120 - HUNT_BITE);
+    EXPECT_FALSE(all<Event::Hit>(got)[0].target) << "the hero is hit";
+    // Back in town, out of reach; then a mana and a healing potion.
+    line->packets->send(Bytes{0xC1, 0x06, 0xD4, 108, 242, 0x00});
+    std::this_thread::sleep_for(300ms);
+    got.clear();
+    (void)gather(*line, got, [](const auto&) { return false; }, 200ms);
+    std::uint32_t life = 120 - HUNT_BITE;
+    for (const auto& l : all<Event::LifeMana>(got)) life = l.life;
+    line->packets->send(Bytes{0xC3, 0x06, 0x26, HUNT_ITEMS[0].slot, 0x00, 0x00});
+    line->packets->send(Bytes{0xC3, 0x06, 0x26, 12, 0x00, 0x00});
+    got.clear();
+    const std::uint32_t healed = std::min(120u, life + HUNT_HEAL);
+    ASSERT_TRUE(gather(*line, got, [&](const auto& g) {
+        return std::ranges::any_of(all<Event::LifeMana>(g), [&](const auto& l) { return l.life == healed; });
+    })) << "from " << life;
+    for (int i = 0; i < 10; ++i) line->packets->send(Bytes{0xC1, 0x07, 0x11, std::uint8_t(bull.id >> 8), std::uint8_t(bull.id), 0x78, 0x00});
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return !all<Event::Death>(g).empty(); }));
+    EXPECT_EQ(all<Event::Death>(got)[0].victim, bull.id);
 }

@@ -287,6 +287,10 @@ struct WorldOptions {
     // often a running helper's zen is taken.
     std::shared_ptr<HelperBlocks> helper = std::make_shared<HelperBlocks>();
     std::chrono::milliseconds helper_charge_every{60000};
+    // The helper's hunting ground (hunt_world.hpp): its monsters round the entry tile, biting
+    // this often, and the hero's mana potions and worn helm.
+    bool hunt = false;
+    std::chrono::milliseconds hunt_bite_every{1500};
 };
 
 // The game line of the small world: hello, then every request served until the client leaves
