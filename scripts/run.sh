@@ -9,13 +9,14 @@
 # new account, made with the password it first logs in with); closing the client
 # stops the test server. With no display it runs offscreen, logs in by itself (unless
 # VORN_INPUT or VORN_TYPE play the player) and saves screenshots (VORN_SHOT, default
-# <build>/sample-shots/world.png), then ends.
+# <build>/sample-shots/world.png, after the hero has walked a few tiles north), then ends.
 #   VORN_BUILD=dir      build folder (default build)
 #   VORN_NO_BUILD=1     use the programs already built there (no setup, no build)
 set -euo pipefail
 HERE=$PWD
 cd "$(dirname "$0")/.."
 source scripts/jobs.sh
+source scripts/config.sh
 JOBS=$(vorn_jobs 1536)
 # Paths given relative are taken from where the command was run, not from the repository.
 from_here() { case "$1" in ""|/*) echo "$1" ;; *) echo "$HERE/$1" ;; esac; }
@@ -26,7 +27,7 @@ BUILD=build
 [ -z "${VORN_BUILD:-}" ] || BUILD=$(from_here "$VORN_BUILD")
 if [ "${VORN_NO_BUILD:-0}" != 1 ]; then
   bash scripts/setup.sh
-  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  vorn_configure "$BUILD"
 fi
 
 if [ -n "${VORN_DATA:-}" ] || [ -n "${VORN_BUNDLE_DATA:-}" ] || [ -n "${VORN_SERVER:-}" ]; then
@@ -127,7 +128,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   if [ -z "${VORN_SHOT:-}" ]; then
     mkdir -p "$BUILD/sample-shots"
     export VORN_SHOT=$BUILD/sample-shots/world.png VORN_SHOTS=${VORN_SHOTS:-3} VORN_SHOT_GAP=${VORN_SHOT_GAP:-2}
-    export VORN_SHOT_AT=${VORN_SHOT_AT:-6}
+    export VORN_SHOT_AT=${VORN_SHOT_AT:-8}
+    # The hero steps out of the crowd round the start, so that the pictures show him in the world.
+    [ -n "${VORN_INPUT:-}${VORN_TYPE:-}${VORN_BOT:-}" ] || export VORN_BOT=goto VORN_GOTO=${VORN_GOTO:-131,119}
   fi
   [ -n "${VORN_INPUT:-}${VORN_TYPE:-}" ] || export VORN_USER=${VORN_USER:-guest} VORN_PASS=${VORN_PASS:-guest}
   echo "run.sh: no display: running offscreen; screenshots go to $(dirname "$VORN_SHOT")"

@@ -178,7 +178,9 @@ TEST(Block, TheReaderClampsWhatItReads) {
     Block b = Config{}.save(false);
     b[5] = 66, b[7] = 66, b[11] = 66;
     EXPECT_EQ(loaded(b).skills, (std::array<std::uint16_t, 3>{60, 60, 60})) << "the old number of the skill";
-    EXPECT_EQ(Config{.mana_at = 10}.save(false)[40], 11);
+    Config full;
+    full.mana_at = 10;
+    EXPECT_EQ(full.save(false)[40], 11);
 }
 
 TEST(Block, PickAllAndTheOlderBlocksWithoutIt) {
@@ -314,8 +316,11 @@ TEST(Rate, CountsTheAreaAndTheExtras) {
         bool area;
         std::uint32_t rate;
     };
-    Config roam{.roam = true, .roam_size = 3};
-    Config gather{.gather = true};
+    Config roam;
+    roam.roam = true;
+    roam.roam_size = 3;
+    Config gather;
+    gather.gather = true;
     Config extras;
     extras.skills = {0, 5, 6};
     extras.pick_all = extras.repair = extras.combo = true;

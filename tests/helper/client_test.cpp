@@ -106,7 +106,7 @@ TEST_F(HelperClient, TheHeroHuntsByHimselfDrinksWhenBittenAndStandsAsideForAClic
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     ASSERT_TRUE(server);
     // A click east of the hero walks him out of town; Z; much later a click takes over.
-    const support::Ran r = play(*server, "hunt", "6 click 520,160; 10 key z; 40 click 250,300", "42", {{"VORN_LOG", "debug"}});
+    const support::Ran r = play(*server, "hunt", "6 click 520,160; 10 key z; 22 click 250,300", "24", {{"VORN_LOG", "debug"}});
     ASSERT_EQ(r.code, 0) << r.output;
     for (const char* step : {"helper: server says Start", "helper: attacking 30[4-7] ", "helper: healing potion, slot 1[23], life",
                              "helper: paused, the player plays"})

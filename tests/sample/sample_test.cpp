@@ -33,6 +33,7 @@
 #include "monsters/worn_gear.hpp"
 #include "support/sample/client_run.hpp"
 #include "support/sample/sample.hpp"
+#include "support/sandbox/output.hpp"
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/http/test_http.hpp"
@@ -400,6 +401,7 @@ TEST(SampleFight, AnElfShootsAMonsterUntilTheServerReportsItsDeath) {
     const Ran r = run({(BUILD / "vorn-client").string()},
                       client_env(dir.path(), *server,
                                  {{"VORN_CHAR", "Elwyn"},
+                                  {"VORN_LOG", "debug"},  // each arrow's lines
                                   {"VORN_INPUT", "6 over Bull Fighter; 6.1 click"},
                                   {"VORN_SHOT", (BUILD / "sample-fight.png").string()},
                                   {"VORN_SHOT_AT", "7.6"},
@@ -563,7 +565,7 @@ TEST(RunScript, LogsInCreatesEntersAndWalksOnTheSampleWorld) {
     // The servers the script started are gone.
     std::smatch m;
     const std::string out = r.output;
-    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(run.sh: test server ([0-9 ]+) on)"))) << out;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(run.sh: test server ([0-9 ]+) on)"))) << r.output;
     std::istringstream pids(m[1].str());
     for (pid_t pid; pids >> pid;) EXPECT_TRUE(kill(pid, 0) == -1 && errno == ESRCH) << "server " << pid << " still runs";
 
@@ -574,6 +576,45 @@ TEST(RunScript, LogsInCreatesEntersAndWalksOnTheSampleWorld) {
     EXPECT_GT(count(*pic, object), all / 200) << "objects";
     EXPECT_GT(count(*pic, hero_blue), all / 400) << "hero";
     EXPECT_GT(count(*pic, monster), all / 800) << "monster";
+}
+
+// scripts/run.sh as a newcomer first runs it without a display: the hero steps out of the
+// crowd round the start, and its three pictures show him in the middle of the world (his
+// white wings there), taken before the first request asks in a message box. Real time, as a newcomer's run: the sanitized build is too slow for it.
+TEST(RunScript, WithoutADisplayItsPicturesShowTheHeroBeforeAnyMessageBox) {
+    if (support::SLACK > 1) GTEST_SKIP() << "timed in real time";
+    support::TempDir dir("vorn-run");
+    const fs::path shots = BUILD / "sample-shots";
+    for (int i = 1; i <= 3; ++i) fs::remove(shots / fmt::format("world-{}.png", i));
+    const Ran r = run({"/bin/bash", (SOURCE / "scripts/run.sh").string()},
+                      {{"VORN_NO_BUILD", "1"},
+                       {"VORN_BUILD", BUILD.string()},
+                       {"VORN_DATA", ""},
+                       {"VORN_BUNDLE_DATA", ""},
+                       {"VORN_SERVER", ""},
+                       {"XDG_DATA_HOME", (dir / "user").string()},
+                       {"HOME", (dir / "home").string()}},
+                      dir / "run.log", 120s);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string out = r.output;
+    const std::size_t last = out.find("screenshot written to " + (shots / "world-3.png").string());
+    ASSERT_NE(last, std::string::npos) << r.output;
+    EXPECT_LT(out.find("bot at [131, 119]"), out.find("screenshot written to " + (shots / "world-1.png").string()))
+        << "the hero has stepped out of the crowd before the first picture\n" << r.output;
+    for (const char* box : {"party: request from", "friends: request from", "trade: request from"})
+        EXPECT_GT(out.find(box), last) << box << " before the last picture\n" << r.output;
+    for (int i = 1; i <= 3; ++i) {
+        const auto pic = picture(shots / fmt::format("world-{}.png", i));
+        ASSERT_TRUE(pic) << i;
+        std::size_t wings = 0;
+        const int cx = int(pic->width) / 2, cy = int(pic->height) * 43 / 100;
+        for (int y = cy - 60; y < cy + 60; ++y)
+            for (int x = cx - 40; x < cx + 40; ++x) {
+                const std::size_t at = (std::size_t(y) * pic->width + std::size_t(x)) * 4;
+                wings += pic->rgba[at] > 200 && pic->rgba[at + 1] > 200 && pic->rgba[at + 2] > 200;
+            }
+        EXPECT_GT(wings, 1200u) << "picture " << i << ": the hero's wings in the middle";
+    }
 }
 
 }  // namespace

@@ -61,7 +61,9 @@ TEST(Front, RoutesPickByMethodAndWholePathAndEveryRequestIsRecorded) {
         ASSERT_TRUE(r) << httplib::to_string(r.error());
         EXPECT_EQ(r->status, k.status);
         EXPECT_EQ(r->body, k.body);
-        if (std::string_view(k.method) == "HEAD") EXPECT_EQ(r->get_header_value("Content-Length"), "5") << "the GET's head";
+        if (std::string_view(k.method) == "HEAD") {
+            EXPECT_EQ(r->get_header_value("Content-Length"), "5") << "the GET's head";
+        }
     }
     const auto reqs = srv->requests();
     ASSERT_EQ(reqs.size(), std::size(cases));

@@ -17,7 +17,7 @@ constexpr const char* USAGE = "usage: vorn-sample DIR [--map N [--at X,Y]]   (wr
 
 struct Args {
     std::string_view dir;
-    std::optional<std::uint16_t> map;
+    std::optional<std::uint16_t> map{};
     std::uint8_t x = sample::HOME_X, y = sample::HOME_Y;
 };
 

@@ -45,6 +45,7 @@
 #include "support/http/test_http.hpp"
 #include "support/server/cards_world.hpp"
 #include "support/server/front.hpp"
+#include "support/server/sample_options.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
 #include "worlds/worlds.hpp"
@@ -208,36 +209,7 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "{}", USAGE);
         return 2;
     }
-    testserver::WorldOptions world;
-    world.keeper = true;
-    world.chaos = true;
-    world.post = std::make_shared<testserver::ServerPost>();
-    world.guild = true;
-    world.duellist = true;
-    if (args->alone) world.appear_after = std::chrono::hours(24 * 365);
-    if (!args->still) {
-        world.kick_every = std::chrono::seconds(4);
-        world.archer_every = std::chrono::seconds(3);
-        world.cast_every = std::chrono::milliseconds(2500);
-        world.looks_every = std::chrono::seconds(5);
-        world.weapons_after = std::chrono::seconds(2);
-        world.monster_attack_every = std::chrono::seconds(3);
-        world.model_looks = true;
-        world.poison_every = std::chrono::seconds(20);
-        world.poisoned_for = std::chrono::seconds(8);
-        world.invite_after = std::chrono::seconds(6);
-        world.buffs_after = std::chrono::seconds(3);
-        world.gm_after = std::chrono::seconds(4);
-        world.pet = true;
-        world.hunt = true;
-        world.whisper_after = std::chrono::seconds(12);
-        world.friend_request_after = std::chrono::seconds(8);
-        world.friend_online_after = std::chrono::seconds(10);
-        world.letter_after = std::chrono::seconds(15);
-        world.trade_after = std::chrono::seconds(16);
-        // Old enough to duel Veyla soon after entering.
-        world.script.push_back({std::chrono::seconds(2), testserver::level_up_frame(testserver::DUEL_LEVEL)});
-    }
+    testserver::WorldOptions world = testserver::sample_options(args->still, args->alone);
     place(*args, world);
     if (args->script) {
         auto script = testserver::load_script(*args->script);

@@ -82,7 +82,7 @@ TileXY step_end(const Bytes& f) {
 // A dweller's side of the fight.
 struct Foe {
     std::uint32_t life = 0;
-    std::optional<Clock::time_point> died;
+    std::optional<Clock::time_point> died{};
     bool gone = false;  // out of view since its death
 };
 
@@ -606,6 +606,7 @@ Bytes player_in_view(bool archer) {
 
 Bytes whisper_frame(std::string_view from, std::string_view text) {
     Bytes body(11, 0);
+    body.reserve(body.size() + text.size() + 1);
     body[0] = 0x02;
     std::copy_n(from.begin(), std::min<std::size_t>(from.size(), 10), body.begin() + 1);
     body.insert(body.end(), text.begin(), text.end());
