@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "net/line.hpp"
+#include "support/server/cards_world.hpp"
 #include "support/server/looks2_world.hpp"
 #include "support/server/hunt_world.hpp"
 #include "support/server/party.hpp"
@@ -491,6 +492,19 @@ TEST(SmallWorld, TheLooksTeleportTheHeroOnlyUntilHeWalks) {
     };
     EXPECT_EQ(teleports(false), 4) << "two cycles of there and back";
     EXPECT_EQ(teleports(true), 0);
+}
+
+// The looks' level-ups count on from a level the script gave, never back down to the entry's.
+TEST(SmallWorld, TheLooksLevelUpsCountOnFromTheScriptsLevel) {
+    LooksPlay play{std::chrono::seconds(1)};
+    play.enter(1);
+    play.levelled(level_up_frame(std::uint32_t{30}));
+    play.levelled(Bytes{0xC1, 0x04, 0xF3, 0x06});  // another F3 frame, and too short
+    std::vector<Bytes> out;
+    play.tick(std::chrono::milliseconds(1500), out);
+    const auto up = std::ranges::find_if(out, [](const Bytes& f) { return f.size() >= 6 && f[2] == 0xF3 && f[3] == 0x05; });
+    ASSERT_NE(up, out.end());
+    EXPECT_EQ((*up)[4] | (*up)[5] << 8, 31);
 }
 
 }  // namespace

@@ -428,6 +428,7 @@ struct WorldState {
         for (; script_at < options.script.size() && options.script[script_at].at <= t; ++script_at) {
             out.push_back(options.script[script_at].frame);
             if (hunt) hunt->levelled(options.script[script_at].frame, out);
+            looks.levelled(options.script[script_at].frame);
         }
         return out;
     }
