@@ -1,7 +1,9 @@
 // Downloads from the loopback test front over HTTPS, and the child processes the updater runs.
 #include "update/fetch.hpp"
+#include "update/open.hpp"
 
 #include "support/http/test_http.hpp"
+#include "support/sandbox/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,15 @@ TEST(Curl, DownloadsOverHttpsOnly) {
     EXPECT_FALSE(update::curl(base + "/r/manifest.txt", 4));  // over the cap
     EXPECT_FALSE(update::curl("http://" + (*srv)->host_port() + "/r/manifest.txt"));  // plain http
     EXPECT_FALSE(update::curl("file:///etc/hostname"));
+}
+
+TEST(Open, OnlyWebAddressesAndTheOutcomeIsLogged) {
+    support::LogCapture log;
+    for (std::string_view target : {"/etc/passwd", "file:///etc/passwd", "javascript:alert(1)", "https://a.test/ x"}) {
+        EXPECT_FALSE(update::open(target)) << target;
+    }
+    EXPECT_EQ(log.count("update: no browser for "), 4);
+    EXPECT_EQ(log.count("update: the browser opened at"), 0);
 }
 
 }  // namespace
