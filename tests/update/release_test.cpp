@@ -2,6 +2,7 @@
 // name, the release folders (release number, installed candidates, program modes) and the
 // signed-release check.
 #include "update/release.hpp"
+#include "update/fetch.hpp"
 #include "update/verify.hpp"
 
 #include "engine/base/env.hpp"
@@ -229,6 +230,30 @@ TEST(ReleaseKey, SettingOrTheBuildsKey) {
     EXPECT_TRUE(update::release_key());  // the build's own
     env::Scoped bad{"VORN_UPDATE_KEY", "12ab"};
     EXPECT_FALSE(update::release_key());
+}
+
+// The release tool signs a folder the way the hand-over checks it, and refuses what no
+// release may hold.
+TEST(ReleaseTool, SignsAFolderTheHandOverTrusts) {
+    support::TempDir dir;
+    const fs::path key = dir / "key.pem", root = dir / "vorn-client";
+    auto pub = update::run({VORN_RELEASE_TOOL, {"key", key.string()}});
+    ASSERT_TRUE(pub) << pub.error();
+    EXPECT_EQ(fs::status(key).permissions(), fs::perms(0600));
+    EXPECT_FALSE(update::run({VORN_RELEASE_TOOL, {"key", key.string()}}));  // never overwrites a key
+    put(root / update::PROGRAM, "program");
+    put(root / "share/vorn-client/Interface/a.png", "picture");
+    put(root / "share/vorn-client/Data/big.map", "data, never listed");
+    ASSERT_TRUE(update::run({VORN_RELEASE_TOOL, {"sign", root.string(), "4", key.string()}}));
+    auto m = update::verified(root, *update::parse_key(*pub));
+    ASSERT_TRUE(m) << m.error();
+    EXPECT_EQ(m->release, 4u);
+    EXPECT_EQ(m->parts.size(), 2u);
+    fs::create_symlink("/etc/passwd", root / "bin/passwd");
+    auto linked = update::run({VORN_RELEASE_TOOL, {"sign", root.string(), "5", key.string()}});
+    ASSERT_FALSE(linked);
+    EXPECT_NE(linked.error().find("\"bin/passwd\" cannot be part of a release"), std::string::npos) << linked.error();
+    EXPECT_FALSE(update::run({VORN_RELEASE_TOOL, {"sign", root.string(), "0", key.string()}}));
 }
 
 }  // namespace
