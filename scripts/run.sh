@@ -16,6 +16,8 @@
 #                       <build>/sample-install/vorn-client) with a newer signed release 2 in a
 #                       user folder of its own (<build>/sample-user): at start the newer release
 #                       takes over and moves into the installed folder
+#   VORN_RUN_UPDATE=tampered  the same with a byte of release 2 changed: it is refused and
+#                       release 1 plays
 set -euo pipefail
 HERE=$PWD
 cd "$(dirname "$0")/.."
@@ -59,7 +61,7 @@ fi
 
 # [SECTION] The start-up hand-over, with a release key of the build folder's own
 
-if [ "${VORN_RUN_UPDATE:-0}" = 1 ]; then
+if [ "${VORN_RUN_UPDATE:-0}" = 1 ] || [ "${VORN_RUN_UPDATE:-0}" = tampered ]; then
   [ "${VORN_NO_BUILD:-0}" = 1 ] || cmake --build "$BUILD" -j "$JOBS" --target vorn-release
   RELEASER=$BUILD/tools/vorn-release/vorn-release
   KEY=$BUILD/sample-release-key.pem
@@ -74,6 +76,7 @@ if [ "${VORN_RUN_UPDATE:-0}" = 1 ]; then
   cp "$CLIENT" "$COPY/bin/vorn-client"
   "$RELEASER" sign "$INSTALLED" 1 "$KEY"
   "$RELEASER" sign "$COPY" 2 "$KEY"
+  [ "$VORN_RUN_UPDATE" != tampered ] || printf 'X' | dd of="$COPY/bin/vorn-client" bs=1 seek=4096 conv=notrunc status=none
   VORN_UPDATE_KEY=$("$RELEASER" public "$KEY")
   export VORN_UPDATE_KEY
   CLIENT=$INSTALLED/bin/vorn-client
