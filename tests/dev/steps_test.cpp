@@ -53,8 +53,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 172u);
-    EXPECT_TRUE(digest.check("5f0942fb42cb56e9"));
+    EXPECT_EQ(digest.rows(), 194u);
+    EXPECT_TRUE(digest.check("852fa3f1dd0cc771"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
