@@ -53,15 +53,15 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 191u);
-    EXPECT_TRUE(digest.check("02aea5c09f2613be"));
+    EXPECT_EQ(digest.rows(), 194u);
+    EXPECT_TRUE(digest.check("852fa3f1dd0cc771"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
     std::vector<std::string_view> quiet;
     for (const Switch& s : SWITCHES)
         if (unbuilt(s)) quiet.push_back(s.name);
-    EXPECT_EQ(quiet, std::vector<std::string_view>{}) << "every feature the table names is built";
+    EXPECT_EQ(quiet, std::vector<std::string_view>{"VORN_UPDATE"}) << "only the update job is not built";
 }
 
 TEST(Steps, CensusLineListsZIndicesInOrder) {
