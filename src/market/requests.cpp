@@ -20,8 +20,11 @@ constexpr std::size_t LOT_MOST = 50;
 }  // namespace
 
 Bytes request_frame(std::uint8_t sub, std::span<const std::uint8_t> body) {
-    Bytes f{0xC1, std::uint8_t(4 + body.size()), HEAD, sub};
-    f.insert(f.end(), body.begin(), body.end());
+    // Grown by appends: GCC 12 misreads an insert after a brace list as out of bounds.
+    Bytes f;
+    f.reserve(4 + body.size());
+    for (const std::uint8_t b : {std::uint8_t(0xC1), std::uint8_t(4 + body.size()), HEAD, sub}) f.push_back(b);
+    for (const std::uint8_t b : body) f.push_back(b);
     return f;
 }
 
