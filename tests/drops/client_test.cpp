@@ -1,7 +1,8 @@
 // End to end: the client's plug-ins with an offscreen window enter map 0 on the test server's
-// small world. The Bull is struck down and leaves a Jewel of Bless and a heap of zen beside
-// his corpse; their names show with the toggle; a click on the jewel walks the hero there and
-// picks it up into the bag, and Space then takes the zen. Skipped when no GL context exists.
+// small world. The player holds the left button on the Bull until it falls; it leaves a Jewel
+// of Bless and a heap of zen beside its corpse; their names show with the toggle; a click on
+// the jewel walks the hero there and picks it up into the bag, and Space then takes the zen.
+// Skipped when no GL context exists.
 #include <memory>
 
 #include "actors/plugin.hpp"
@@ -14,6 +15,7 @@
 #include "items/kinds.hpp"
 #include "monsters/look.hpp"
 #include "support/client/client.hpp"
+#include "support/client/strike.hpp"
 #include "support/items/item.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/drops_world.hpp"
@@ -22,7 +24,6 @@
 #include "ui/plugin.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/actors/actor.hpp"
-#include "vocab/online/online.hpp"
 #include "world/client_folder.hpp"
 #include "world/small_world_models.hpp"
 
@@ -89,10 +90,8 @@ TEST_F(Client, AStruckDownMonsterLeavesLootThatAClickAndSpacePickUp) {
     ASSERT_TRUE(support::until(app, [&] { return app.world().resource<actors::Actors>().try_get(bull).has_value(); }));
 
     support::LogCapture log;
-    ASSERT_TRUE(support::until(app, [&] {
-        if (lying().by_id.size() < 2) app.world().resource<online::Server>().line->attack(bull, 0);
-        return lying().by_id.size() == 2;
-    })) << "the Bull's death left two drops";
+    ASSERT_TRUE(support::strike_down(app, bull)) << "the pointer on the Bull and the button held struck it down";
+    ASSERT_TRUE(support::until(app, [&] { return lying().by_id.size() == 2; })) << "the Bull's death left two drops";
     EXPECT_TRUE(log.has(", falling in")) << "both came marked as just dropped";
     const auto jewel = drop_of(false), zen = drop_of(true);
     ASSERT_TRUE(jewel && zen);

@@ -147,6 +147,30 @@ TEST_F(FireApp, EachBrazierGetsOneGlowAndAFlameEveryTick) {
     }
 }
 
+TEST_F(FireApp, AFlameFadesFromLifeFifteenAndGoesOutOnceDark) {
+    mark({10000, 10000, 0}, fire::Brazier{3.0f});  // big enough that no flame shrinks away first
+    frames(2);
+    std::optional<Entity> flame;
+    for (auto [e, f] : app.world().query<Entity, const fire::Flame>())
+        if (f.list != fire::GLOW) flame = e;
+    ASSERT_TRUE(flame);
+    std::optional<float> faded_at;  // the life on the first tick that dims a flame at full brightness
+    bool full = false;
+    float last_life = 0;
+    for (int tick = 0; tick < 40 && app.world().alive(*flame); ++tick) {
+        const fire::Flame& f = app.world().get<fire::Flame>(*flame);
+        if (full && f.alpha < 1 && !faded_at) faded_at = f.life;
+        full = full || f.alpha == 1;
+        last_life = f.life;
+        frames(1);
+    }
+    ASSERT_TRUE(faded_at) << "the flame never dimmed";
+    EXPECT_GE(*faded_at, 14 - 1e-3f);
+    EXPECT_LT(*faded_at, 15) << "the first tick below life 15 dims it";
+    EXPECT_FALSE(app.world().alive(*flame));
+    EXPECT_NEAR(last_life, 11, 1e-3f) << "five ticks of fading: out on the tick its brightness drops below 0.1";
+}
+
 TEST_F(FireApp, WithoutAHeroEveryEmitterButTheFlameSpotsEmits) {
     mark({10000, 10000, 0}, fire::Torch{{0, 0, 90}});
     mark({10000, 10000, 0}, fire::Pyre{1.0f, 1.0f});

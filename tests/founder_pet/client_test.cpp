@@ -1,7 +1,8 @@
 // End to end: the client's plug-ins with an offscreen window enter map 0 on the test server's
-// small world wearing the Vazav. The Bull is struck down and leaves a Jewel of Bless and a heap
-// of zen; the panda fetches the zen (the server gives it), and leaves the jewel, which the
-// untouched pick-up settings leave to the hero. Skipped when no GL context exists.
+// small world wearing the Vazav. The player holds the left button on the Bull until it falls;
+// it leaves a Jewel of Bless and a heap of zen; the panda fetches the zen (the server gives
+// it), and leaves the jewel, which the untouched pick-up settings leave to the hero. Skipped
+// when no GL context exists.
 #include <memory>
 
 #include "actors/plugin.hpp"
@@ -15,6 +16,7 @@
 #include "items/kinds.hpp"
 #include "monsters/look.hpp"
 #include "support/client/client.hpp"
+#include "support/client/strike.hpp"
 #include "support/items/item.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/drops_world.hpp"
@@ -23,7 +25,6 @@
 #include "support/server/world.hpp"
 #include "ui/plugin.hpp"
 #include "vocab/actors/actor.hpp"
-#include "vocab/online/online.hpp"
 #include "world/client_folder.hpp"
 #include "world/small_world_models.hpp"
 
@@ -73,10 +74,9 @@ TEST_F(Client, TheHerosPandaFetchesTheZenAMonsterLeft) {
     const std::uint16_t bull = testserver::WORLD_DWELLERS[0].id;
     ASSERT_TRUE(support::until(app, [&] { return app.world().resource<actors::Actors>().try_get(bull).has_value(); }));
 
-    ASSERT_TRUE(support::until(app, [&] {
-        if (lying().by_id.empty()) app.world().resource<online::Server>().line->attack(bull, 0);
-        return log.has("founder_pet: asks for zen");
-    }, 20s)) << "the panda flew to the zen and asked for it";
+    ASSERT_TRUE(support::strike_down(app, bull)) << "the pointer on the Bull and the button held struck it down";
+    ASSERT_TRUE(support::until(app, [&] { return log.has("founder_pet: asks for zen"); }, 20s))
+        << "the panda flew to the zen and asked for it";
     ASSERT_TRUE(support::until(app, [&] { return lying().by_id.size() == 1; }, 5s)) << "the server gave the zen";
     EXPECT_TRUE(log.has(fmt::format("drops: zen now Some({})", testserver::WORLD_ZEN + testserver::WORLD_LOOT[0].zen)));
     EXPECT_TRUE(log.has("(not on the pickup list)")) << "the jewel stays for the hero";

@@ -6,6 +6,8 @@
 // Skipped when no GL context can be created.
 #include <fmt/format.h>
 
+#include <regex>
+
 #include "chat/plugin.hpp"
 #include "chatroom/link.hpp"
 #include "net/addr.hpp"
@@ -208,6 +210,9 @@ TEST_F(FriendsClient, ARoomIsJoinedAndALineExchanged) {
     EXPECT_TRUE(model().rooms.empty());
     EXPECT_FALSE(panes().is_open("chat_room0"));
     EXPECT_TRUE(log.has("friends: left room 1"));
+    const std::regex ticket("\\b" + std::to_string(testserver::FIRST_TICKET) + "\\b");
+    for (const std::string& line : log.lines())
+        EXPECT_FALSE(std::regex_search(line, ticket)) << "the room's ticket is a secret: " << line;
 }
 
 }  // namespace

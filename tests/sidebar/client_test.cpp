@@ -1,7 +1,8 @@
 // End to end: the client's plug-ins with an offscreen window enter map 0 on the test server's
-// small world and strike the Bull down; the hunting tracker counts the damage, the kill and its
-// experience, and its panel, opened with the sidebar's tab, shows them. Skipped when no GL
-// context exists; the picture is kept in the build folder for a look.
+// small world, where the player holds the left button on the Bull until it falls; the hunting
+// tracker counts the damage, the kill and its experience, and its panel, opened with the
+// sidebar's tab, shows them. Skipped when no GL context exists; the picture is kept in the
+// build folder for a look.
 #include <memory>
 
 #include "actors/plugin.hpp"
@@ -11,11 +12,11 @@
 #include "sidebar/plugin.hpp"
 #include "sidebar/systems.hpp"
 #include "support/client/client.hpp"
+#include "support/client/strike.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "ui/plugin.hpp"
-#include "vocab/online/online.hpp"
 #include "world/client_folder.hpp"
 #include "world/small_world_models.hpp"
 
@@ -55,10 +56,8 @@ TEST_F(Client, TheTrackerCountsAKillOfTheBull) {
     ASSERT_TRUE(support::until(app, [&] { return app.world().resource<actors::Actors>().try_get(bull).has_value(); }));
     support::LogCapture log;
     const auto& t = app.world().resource<sidebar::Tracker>();
-    ASSERT_TRUE(support::until(app, [&] {
-        if (t.kills == 0) app.world().resource<online::Server>().line->attack(bull, 0);
-        return t.kills == 1;
-    })) << "the Bull went down";
+    ASSERT_TRUE(support::strike_down(app, bull)) << "the pointer on the Bull and the button held struck it down";
+    ASSERT_TRUE(support::until(app, [&] { return t.kills == 1; })) << "the tracker counted the kill";
     EXPECT_EQ(t.gained, testserver::WORLD_EXP[0]);
     EXPECT_GT(t.damage, 0u);
     EXPECT_TRUE(t.last_hit.has_value());
