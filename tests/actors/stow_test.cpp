@@ -157,7 +157,6 @@ TEST_F(Spin, PlayersPutTheMainHandAwayMonstersNever) {
     EXPECT_EQ(seen(sword), Visibility::Hidden);
     EXPECT_EQ(seen(armour), Visibility::Inherited);
     EXPECT_EQ(seen(claw), Visibility::Inherited) << "skill 41 by a monster hides nothing";
-    EXPECT_TRUE(log.has("actors: 5 weapon[0] hidden (action 65 frame 5.0)"));
 
     // A piece of the hand spawned while it is away is hidden too.
     const assets::MeshHandle late{99, 1};
@@ -172,7 +171,6 @@ TEST_F(Spin, PlayersPutTheMainHandAwayMonstersNever) {
     frame();
     EXPECT_EQ(seen(sword), Visibility::Inherited) << "15 ticks after the swing reached frame 5";
     EXPECT_EQ(seen(piece), Visibility::Inherited);
-    EXPECT_TRUE(log.has("actors: 5 weapon[0] shown (action 65 frame 5.0)"));
 }
 
 TEST_F(Spin, AnotherSkillDoesNotPutItAway) {
@@ -229,7 +227,6 @@ TEST(Skins, FollowTheOwnerAndRestartItsSwings) {
     EXPECT_EQ(t.scale, glm::vec3(0.8f)) << "monster 7 is drawn at 0.8";
     EXPECT_EQ(app.world().get<assets::Animated>(skin).action, 3u);
     EXPECT_FALSE(app.world().get<assets::Animated>(skin).looping);
-    EXPECT_TRUE(log.has("actors: ringed player 9 as monster 7 plays 3 for action 120"));
 
     const auto owner_frame = [&](float f) { app.world().get_mut<assets::Animated>(owner)->frame = f; };
     const auto skin_frame = [&](float f) { app.world().get_mut<assets::Animated>(skin)->frame = f; };

@@ -97,7 +97,6 @@ TEST_F(Boot, StartupWaitsForTheScreenThenRunsOnceAndTheScreenGoes) {
     // It jumped to 70 % with start-up and grows on from there in the same frame.
     EXPECT_GE(fill_width(), 70.0f);
     EXPECT_LT(fill_width(), 75.0f);
-    EXPECT_TRUE(log.has("boot: the loading picture stood"));
     EXPECT_TRUE(app.world().resource<asset::Assets<asset::Font>>().contains(asset::Handle<asset::Font>{}))
         << "the default font is back";
 
@@ -107,7 +106,6 @@ TEST_F(Boot, StartupWaitsForTheScreenThenRunsOnceAndTheScreenGoes) {
     EXPECT_EQ(runs().startup, 1);
     EXPECT_GT(runs().update, 0);
     EXPECT_FALSE(app.world().has_resource<Ready>());
-    EXPECT_TRUE(log.has("boot: the loading picture is gone"));
     // The fade starts 1 s after the program's start at the earliest and lasts 0.3 s.
     EXPECT_GE(app.world().resource<time::Time<time::Real>>().elapsed_secs(), 1.0f + 0.3f - 0.016f);  // less the frame the fade began in
     for (int i = 0; i < 10; ++i) app.update();

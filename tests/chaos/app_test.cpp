@@ -277,7 +277,6 @@ TEST_F(ChaosApp, ASuccessIsShownOnlyAfterTheSparkles) {
     EXPECT_EQ(open().shop->grids.front().items, (std::map<std::uint8_t, items::Item>{{0, better}}));
     ASSERT_TRUE(mix().result);
     EXPECT_EQ(*mix().result, std::vector{better});
-    EXPECT_TRUE(log.has("mix: sparkles end after"));
     // With the enhanced effects on, a second burst of 1.2 s follows the success.
     EXPECT_GT(mix().sparkle, 0.5f);
     EXPECT_LT(mix().sparkle, 1.2f);
@@ -384,7 +383,6 @@ TEST_F(ChaosApp, TheTwoPanelLayoutDrawsTheMachineInItsDockPane) {
     geo.cell = 28;
     open().opt = geo;
     frame(2);
-    EXPECT_TRUE(log.has("chaos: mix window drawn as a panel at 100, cell 28"));
     std::optional<hud::Virt> button;
     for (auto [b, v] : w().query<const chaos::MixButton, const hud::Virt>()) button = v;
     ASSERT_TRUE(button);

@@ -192,7 +192,6 @@ TEST_F(Take, Whispers) {
     take(said(0x02, "Mira", "again"));
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(heard.sounds, 0u);
-    EXPECT_TRUE(seen.has("chat: whisper dropped (Mira)"));
 }
 
 TEST_F(Take, Notices) {

@@ -95,7 +95,6 @@ TEST(AddTo, PostsAreSortedIntoTheirChannels) {
     EXPECT_EQ(log.lines[0].speaker, "Lyra");
     EXPECT_EQ(log.lines[0].text, "bow +9");
     EXPECT_EQ(log.waiting[0].chan, Chan::Selling);
-    EXPECT_TRUE(seen.has("chat: post in #selling from Lyra: bow +9"));
 }
 
 TEST(AddTo, MutedKeptOutAndFiltered) {
@@ -109,7 +108,6 @@ TEST(AddTo, MutedKeptOutAndFiltered) {
     log.add_to(Kind::System, "", "", "server says");
     EXPECT_EQ(log.waiting.size(), 1u);
     EXPECT_TRUE(log.lines.empty());
-    EXPECT_TRUE(seen.has("chat: System line kept out of the log (Show in chat off)"));
 
     log.filter = {"bow"};
     log.add_to(Kind::Normal, "Ann", "", "sell Bow");

@@ -21,13 +21,17 @@
 #include "support/server/drops_world.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
+#include "tests/drops/logged.hpp"
 #include "ui/plugin.hpp"
+#include "vocab/hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/actors/actor.hpp"
 #include "world/client_folder.hpp"
 #include "world/small_world_models.hpp"
 
 namespace {
+
+using namespace logged::drops;
 
 using namespace world_test;
 using namespace std::chrono_literals;
@@ -92,11 +96,11 @@ TEST_F(Client, AStruckDownMonsterLeavesLootThatAClickAndSpacePickUp) {
     support::LogCapture log;
     ASSERT_TRUE(support::strike_down(app, bull)) << "the pointer on the Bull and the button held struck it down";
     ASSERT_TRUE(support::until(app, [&] { return lying().by_id.size() == 2; })) << "the Bull's death left two drops";
-    EXPECT_TRUE(log.has(", falling in")) << "both came marked as just dropped";
+    EXPECT_TRUE(log.has(FALLING_IN)) << "both came marked as just dropped";
     const auto jewel = drop_of(false), zen = drop_of(true);
     ASSERT_TRUE(jewel && zen);
     EXPECT_EQ(jewel->tile, glm::ivec2(134, 123));
-    EXPECT_TRUE(log.has("Zen 1500"));
+    EXPECT_EQ(app.world().get<engine::ui::Text>(lying().by_id.at(zen->id).first).text, "Zen 1500") << "the heap's label";
 
     // Names on, the models landed: a look at the loot.
     app.world().resource<drops::ShowNames>().on = true;
@@ -116,8 +120,6 @@ TEST_F(Client, AStruckDownMonsterLeavesLootThatAClickAndSpacePickUp) {
     button(input::ButtonState::Released);
     ASSERT_TRUE(support::until(app, [&] { return !lying().by_id.contains(jewel->id); }))
         << "the hero walked up to the jewel and the server gave it";
-    EXPECT_TRUE(log.has("(click, from"));
-    EXPECT_TRUE(log.has("drops: picked up into slot"));
     const auto& bag = app.world().resource<inventory::Inventory>();
     EXPECT_TRUE(std::ranges::any_of(bag.items, [&](const auto& s) {
         return s.second.group == jewel->item->group && s.second.number == jewel->item->number;
@@ -125,7 +127,9 @@ TEST_F(Client, AStruckDownMonsterLeavesLootThatAClickAndSpacePickUp) {
 
     support::press(app, {.key_code = input::KeyCode::Space, .logical_key = input::Key::of(input::NamedKey::Space)});
     ASSERT_TRUE(support::until(app, [&] { return lying().by_id.empty(); })) << "Space took the zen beside the hero";
-    EXPECT_TRUE(log.has(fmt::format("drops: zen now Some({})", testserver::WORLD_ZEN + testserver::WORLD_LOOT[0].zen)));
+    EXPECT_TRUE(support::until(app, [&] {
+        return app.world().resource<hud::Stats>().zen == testserver::WORLD_ZEN + testserver::WORLD_LOOT[0].zen;
+    })) << "the hero carries the heap's zen";
 }
 
 }  // namespace

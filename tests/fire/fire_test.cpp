@@ -8,6 +8,7 @@
 #include "assets/cache.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
+#include "tests/fire/logged.hpp"
 #include "fire/plugin.hpp"
 #include "fire/systems.hpp"
 #include "support/formats/formats.hpp"
@@ -15,6 +16,8 @@
 #include "support/sandbox/sandbox.hpp"
 
 namespace {
+
+using namespace logged::fire;
 
 namespace tf = test_formats;
 using engine::ecs::Entity;
@@ -253,7 +256,7 @@ TEST_F(FireApp, BubblesOnlyInTheSecondHalfOfEachFourSecondsAndTheNearCountIsLogg
     mark({15000, 10000, 0}, fire::Bubbler{});
     frames(100);  // four seconds, the hero 3000 away
     EXPECT_TRUE(all<fire::Bubble>().empty());
-    EXPECT_FALSE(log.has("bubble springs near us"));
+    EXPECT_FALSE(log.has(NEAR_BUBBLES));
     for (auto [p, t] : app.world().query<const player::Player, engine::ecs::Mut<Transform>>()) t->translation.y = 12000;
     std::size_t first_half = 0, second_half = 0;
     for (int i = 0; i < 100; ++i) {
@@ -263,7 +266,7 @@ TEST_F(FireApp, BubblesOnlyInTheSecondHalfOfEachFourSecondsAndTheNearCountIsLogg
         const bool born = all<fire::Bubble>().size() > before;
         (std::fmod(s, 4.0) >= 2 ? second_half : first_half) += born;
     }
-    EXPECT_EQ(log.count("fire: 1 of 2 bubble springs near us"), 1);
+    EXPECT_EQ(log.count(NEAR_BUBBLES, 1, 2), 1);
     EXPECT_EQ(first_half, 0u);
     EXPECT_GT(second_half, 40u);
 }

@@ -23,12 +23,16 @@
 #include "support/server/founder_pet_world.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
+#include "tests/founder_pet/logged.hpp"
 #include "ui/plugin.hpp"
 #include "vocab/actors/actor.hpp"
+#include "vocab/hud/stats.hpp"
 #include "world/client_folder.hpp"
 #include "world/small_world_models.hpp"
 
 namespace {
+
+using namespace logged::founder_pet;
 
 using namespace world_test;
 using namespace std::chrono_literals;
@@ -57,6 +61,12 @@ protected:
         return support::until(app, [&] { return support::playing(app) && !support::loading(app); });
     }
     const drops::Drops& lying() { return app.world().resource<drops::Drops>(); }
+    // The hero's own panda.
+    std::optional<founder_pet::Vazav> panda() {
+        for (const auto& v : app.world().query<const founder_pet::Vazav>())
+            if (v.mine) return v;
+        return std::nullopt;
+    }
 
     engine::app::App app;
 };
@@ -69,18 +79,27 @@ TEST_F(Client, TheHerosPandaFetchesTheZenAMonsterLeft) {
     auto server = testserver::start_small_world(world);
     support::LogCapture log;
     ENTERED_OR_SKIP(enter(*server));
-    ASSERT_TRUE(support::until(app, [&] { return log.has("founder_pet: 1 bones, our panda"); }))
+    ASSERT_TRUE(support::until(app, [&] { return panda().has_value(); }))
         << "the Vazav in the pet slot brings the hero his panda";
     const std::uint16_t bull = testserver::WORLD_DWELLERS[0].id;
     ASSERT_TRUE(support::until(app, [&] { return app.world().resource<actors::Actors>().try_get(bull).has_value(); }));
 
     ASSERT_TRUE(support::strike_down(app, bull)) << "the pointer on the Bull and the button held struck it down";
-    ASSERT_TRUE(support::until(app, [&] { return log.has("founder_pet: asks for zen"); }, 20s))
-        << "the panda flew to the zen and asked for it";
-    ASSERT_TRUE(support::until(app, [&] { return lying().by_id.size() == 1; }, 5s)) << "the server gave the zen";
-    EXPECT_TRUE(log.has(fmt::format("drops: zen now Some({})", testserver::WORLD_ZEN + testserver::WORLD_LOOT[0].zen)));
-    EXPECT_TRUE(log.has("(not on the pickup list)")) << "the jewel stays for the hero";
-    EXPECT_EQ(log.count("founder_pet: asks for item"), 0);
+    const auto asked = [&](bool money) {
+        const auto p = panda();
+        return p && std::ranges::any_of(p->tries, [&](const auto& t) {
+                   const auto d = lying().by_id.find(t.first);
+                   const bool zen = d == lying().by_id.end() || !app.world().get<drops::Drop>(d->second.first).item;
+                   return t.second.asks > 0 && zen == money;
+               });
+    };
+    ASSERT_TRUE(support::until(app, [&] { return asked(true); }, 20s)) << "the panda flew to the zen and asked for it";
+    ASSERT_TRUE(support::until(app, [&] {
+        return lying().by_id.size() == 1 &&
+               app.world().resource<hud::Stats>().zen == testserver::WORLD_ZEN + testserver::WORLD_LOOT[0].zen;
+    }, 5s)) << "the server gave the zen";
+    EXPECT_TRUE(log.has(LEAVES_ITEM)) << "the jewel stays for the hero";
+    EXPECT_FALSE(asked(false));
 }
 
 }  // namespace

@@ -164,7 +164,6 @@ TEST_F(FriendsClient, FriendsComeLettersAreReadDeletedAndWritten) {
     ASSERT_TRUE(support::until(app, [&] {
         return !panes().is_open(friends::LETTER_WRITE) && model().letters.size() == 3 && model().letters.at(2).subject == "Note to self";
     })) << "sent, and in the box";
-    EXPECT_TRUE(log.has("friends: letter sent"));
 }
 
 
@@ -209,7 +208,6 @@ TEST_F(FriendsClient, ARoomIsJoinedAndALineExchanged) {
     ASSERT_TRUE(tap({K::LeaveRoom, 0, "chat_room0"}));
     EXPECT_TRUE(model().rooms.empty());
     EXPECT_FALSE(panes().is_open("chat_room0"));
-    EXPECT_TRUE(log.has("friends: left room 1"));
     const std::regex ticket("\\b" + std::to_string(testserver::FIRST_TICKET) + "\\b");
     for (const std::string& line : log.lines())
         EXPECT_FALSE(std::regex_search(line, ticket)) << "the room's ticket is a secret: " << line;

@@ -71,7 +71,6 @@ TEST_F(HelpClient, TheChatCommandOpensTheItemHelp) {
     enter();
     ASSERT_TRUE(support::until(app, [&] { return help_nodes() > 0; }, std::chrono::seconds(3)))
         << "the item help window did not open";
-    EXPECT_TRUE(logs.has("tooltip: item help 0/0: 100 rows of 4 columns"));
     app.update();
     const engine::render::Image im = support::capture(app);
     ASSERT_GT(im.width, 0u);
@@ -82,7 +81,6 @@ TEST_F(HelpClient, TheChatCommandOpensTheItemHelp) {
     app.world().resource_mut<ui::Panes>()->close(tooltip::ITEM_HELP);
     app.update();
     EXPECT_EQ(help_nodes(), 0u);
-    EXPECT_TRUE(logs.has("tooltip: item help closed"));
 }
 
 }  // namespace

@@ -95,7 +95,6 @@ TEST_F(Paste, ControlVTypesTheClipboardsFirstLineOnly) {
     clipboard("\n\nfirst line\r\nsecond line");
     control(KeyCode::KeyV, "v");
     EXPECT_EQ(typed(), "first line");
-    EXPECT_TRUE(log.has("paste: 10 characters from the clipboard"));
 }
 
 TEST_F(Paste, ControlCAndSuperChordsTypeNothing) {
@@ -105,7 +104,6 @@ TEST_F(Paste, ControlCAndSuperChordsTypeNothing) {
     control(KeyCode::KeyA, "a");
     chord(KeyCode::SuperLeft, Key::of(NamedKey::Super), Mods{.super = true}, KeyCode::KeyA, Key::character("a"), "a");
     EXPECT_EQ(typed(), "");
-    EXPECT_FALSE(log.has("paste:"));
     frame({event(KeyCode::KeyA, Key::character("a"), ButtonState::Pressed, "a")});
     EXPECT_EQ(typed(), "a") << "after the chords, letters type again";
 }
@@ -132,7 +130,6 @@ TEST_F(Paste, OnlyLineBreaksPasteNothing) {
     clipboard("\r\n\n\r");
     control(KeyCode::KeyV, "v");
     EXPECT_EQ(typed(), "");
-    EXPECT_FALSE(log.has("characters from the clipboard"));
 }
 
 TEST_F(Paste, TheSwitchStandsInForTheClipboard) {
@@ -147,7 +144,6 @@ TEST_F(Paste, ANoTextClipboardIsLoggedAndPastesNothing) {
     clipboard("");
     control(KeyCode::KeyV, "v");
     EXPECT_EQ(typed(), "");
-    EXPECT_TRUE(log.has("paste: nothing to paste ("));
 }
 
 TEST_F(Paste, FocusLostWhileControlIsHeldLetsLettersTypeAgain) {

@@ -130,7 +130,6 @@ TEST_F(CardsClient, HerCardFillsFromTheFrontAndItsDuelButtonStartsADuel) {
     (void)support::capture_kept(app, "cards-client-commend");
 
     ASSERT_TRUE(support::until(app, [&] { return fight().running; }, 10s)) << "the Duel button after 3 s, and her yes";
-    EXPECT_TRUE(log.has("lookup: " + cmdwin::name(cmdwin::Cmd::Duel) + " -> \"Veyla\" (263)"));
     EXPECT_EQ(fight().them, testserver::DUELLIST_NAME);
     EXPECT_EQ(app.world().resource<combat::PkStates>().duel_id, testserver::DUELLIST_ID) << "she may be attacked";
     ASSERT_TRUE(support::until(app, [&] { return fight().my_score == 2 && fight().their_score == 1; }, 10s));

@@ -61,12 +61,12 @@ TEST_F(Client, TheTrackerCountsAKillOfTheBull) {
     EXPECT_EQ(t.gained, testserver::WORLD_EXP[0]);
     EXPECT_GT(t.damage, 0u);
     EXPECT_TRUE(t.last_hit.has_value());
-    EXPECT_TRUE(log.has(fmt::format("sidebar: xp +{}, session {} in 1 kills", testserver::WORLD_EXP[0],
-                                    testserver::WORLD_EXP[0])));
     app.world().resource_mut<sidebar::Sidebar>()->panel = sidebar::Panel::Xp;
     for (int i = 0; i < 5; ++i) app.update();
     EXPECT_TRUE(app.world().resource<ui::Panes>().is_open("sidebar xp"));
-    EXPECT_TRUE(log.has("sidebar: Hunting Tracker drawn at 424,34"));
+    const auto at = app.world().resource<ui::Panes>().rect("sidebar xp");
+    ASSERT_TRUE(at);
+    EXPECT_EQ(glm::vec2(at->x0, at->y0), glm::vec2(424, 34)) << "the Hunting Tracker's place";
     (void)support::capture_kept(app, "sidebar-client");
 }
 

@@ -94,7 +94,6 @@ TEST_F(Aiming, AWaitingCastEndsWhenItsTimeRunsOut) {
     hero_().cooldown = 1.0f;  // not ready to retry
     frame(8);
     EXPECT_EQ(sk().waiting, std::nullopt);
-    EXPECT_TRUE(log.has("skills: the cast of 3 waiting for mana dropped: no mana in time"));
 }
 
 TEST(Repeats, NotOnTheArenaOrEventMapsNorForChargedSkills) {

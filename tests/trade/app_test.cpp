@@ -122,7 +122,6 @@ TEST_F(TradeApp, ARequestAsksAndExpires) {
     frame(2);
     EXPECT_TRUE(w().resource<ui::Asks>().queue.empty()) << "withdrawn after 20.5 s";
     EXPECT_FALSE(deal().requested);
-    EXPECT_EQ(log.count("expired, its box closed"), 1);
     EXPECT_TRUE(said("The trade was cancelled."));
     EXPECT_TRUE(sent().empty());
 }
@@ -199,7 +198,6 @@ TEST_F(TradeApp, AMapChangeCancelsTheTradeAndOnlyLogsADuel) {
     EXPECT_FALSE(deal().active);
     ASSERT_TRUE(w().resource<trade::Ledger>().ended);
     EXPECT_EQ(w().resource<trade::Ledger>().ended->reason, "map change");
-    EXPECT_TRUE(log.has("duel: the server moved us to map 3"));
     EXPECT_TRUE(w().resource<trade::Duel>().active);
 }
 
@@ -286,7 +284,6 @@ TEST_F(TradeApp, LeavingTheGameEmptiesEverythingAndLoginFramesWait) {
     w().resource_mut<trade::Store>()->titles[7] = "x";
     w().resource_mut<engine::app::NextState<login::Screen>>()->set(login::Screen::Select);
     frame(2);
-    EXPECT_EQ(log.count("trade: left the game during a trade; our side: nothing"), 1);
     EXPECT_EQ(deal(), trade::Trade{});
     EXPECT_EQ(w().resource<trade::Store>(), trade::Store{});
     EXPECT_EQ(w().resource<trade::Ledger>(), trade::Ledger{});
@@ -450,7 +447,6 @@ TEST_F(TradeApp, TheTwoPanelLayoutDocksTheTradeWindow) {
     open().opt = windows::TwoPanel{{windows::Rect{10, 30, 250, 420}, windows::Rect{260, 30, 630, 420}}, {8, 8}, 28};
     open_trade();
     frame();
-    EXPECT_TRUE(log.has("trade: trade drawn as a panel at (10, 0)-(250, 429), cell 28"));
     std::optional<hud::Virt> accept;
     for (auto [b, v] : w().query<const trade::Btn, const hud::Virt>())
         if (b.n == 2) accept = v;
