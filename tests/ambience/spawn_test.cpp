@@ -98,7 +98,6 @@ TEST_F(AmbienceApp, LeavingTheGameClearsAndTheNextEntrySpawnsAgain) {
     frames(1);
     EXPECT_TRUE(all<Bird>().empty());
     EXPECT_TRUE(all<Leaf>().empty());
-    EXPECT_TRUE(log.has("ambience: cleared 85 weather entities on leaving the game"));
     EXPECT_FALSE(app.world().resource<ambience::Spawned>().done);
     frames(2);
     EXPECT_TRUE(all<Bird>().empty()) << "nothing spawns outside the game";

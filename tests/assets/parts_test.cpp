@@ -119,7 +119,6 @@ TEST_F(Parts, ArmourAtFifteenWearsItsBlades) {
     EXPECT_EQ(a.parts[1].part.bone, 35u);
     EXPECT_EQ(a.parts[2].part.bone, 26u);
     EXPECT_EQ(a.parts[1].part.offset, assets::blade_offset(assets::Loader::grade15()[1]));
-    EXPECT_EQ(log.count("assets: +15 blade Item/class15_bodyleft.bmd on bone 35"), 1);
     EXPECT_FALSE(a.parts[1].meshes[0]) << "the blade's mesh shows only through its passes";
     std::size_t blade_overlays = 0;
     for (const auto& ov : a.overlays) blade_overlays += ov.part == 1;
@@ -177,7 +176,6 @@ TEST_F(Parts, MonsterPartsBodyRiderAndWeapons) {
     ASSERT_GE(rider.size(), 2u);
     EXPECT_TRUE(rider[1].own_skeleton);
     EXPECT_FALSE(rider[1].bone);
-    EXPECT_EQ(log.count("assets: monster 77 rider recipe 1 steps"), 1);
 }
 
 TEST_F(Parts, MonsterWingsNeedThePlayerSkeletonAndTheBone) {

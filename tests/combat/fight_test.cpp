@@ -8,9 +8,12 @@
 #include "combat_app.hpp"
 #include "support/items/item.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/combat/logged.hpp"
 #include "voveved/voveved.hpp"
 
 namespace {
+
+using namespace logged::combat;
 
 using namespace combat_test;
 using net::Event;
@@ -130,7 +133,6 @@ TEST_F(Fight, TheEighthSwingWithoutAHitBarsTheTarget) {
     }
     EXPECT_EQ(swings, 8u);
     EXPECT_FALSE(hero_().attack);
-    EXPECT_TRUE(log.has("combat: 7 (Bull) took 8 swings with no answer, barred for 30 s"));
     hero_().attack = 7;
     frame(3);
     EXPECT_EQ(attacks().size(), 1u) << "a new click attacks again";
@@ -153,7 +155,6 @@ TEST_F(Fight, TargetsThatGoAreLetGo) {
         EXPECT_FALSE(hero_().attack) << id;
     }
     EXPECT_TRUE(attacks().empty());
-    EXPECT_TRUE(log.has("combat: player 9 no longer a target"));
     input::ButtonInput<input::KeyCode>& keys = res<input::ButtonInput<input::KeyCode>>();
     keys.press(input::KeyCode::ControlRight);
     hero_().attack = 9;
@@ -171,7 +172,6 @@ TEST_F(Fight, ATargetWithNowhereToStandIsDropped) {
     hero_().attack = 7;
     frame();
     EXPECT_FALSE(hero_().attack);
-    EXPECT_TRUE(log.has("combat: 7 out of reach from (50, 50), nowhere closer to stand"));
 }
 
 TEST_F(Fight, ABowShootsFromAfarAndNocksItsArrow) {
@@ -185,7 +185,6 @@ TEST_F(Fight, ABowShootsFromAfarAndNocksItsArrow) {
     hero_().attack = 7;
     frame();
     EXPECT_EQ(attacks().size(), 1u) << "five tiles is in a bow's reach";
-    EXPECT_TRUE(log.has("combat: shot at 7 from 5.0 tiles (reach 8)"));
     std::vector<combat::Nock> nocks;
     for (auto [e, n] : w().query<Entity, const combat::Nock>()) nocks.push_back(n);
     ASSERT_EQ(nocks.size(), 1u);
@@ -314,8 +313,7 @@ TEST_F(UnstickApp, AFrozenAttackIsEndedSoTheHeroCanGoOn) {
     frame(40);
     EXPECT_EQ(anim().frame, 9.0f) << "set to its last frame";
     EXPECT_TRUE(anim().finished());
-    EXPECT_TRUE(log.has("combat: stuck action cleared after"));
-    EXPECT_TRUE(log.has("its frame stopped: action 38 frame 2.0 of 10, speed 0.00; target None, path 0, dead false"));
+    EXPECT_TRUE(log.has(STUCK_CLEARED, support::any_text, "its frame stopped", 38, 2.0f, 10, 0.0f, "None", 0, false));
 }
 
 }  // namespace

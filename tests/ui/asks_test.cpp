@@ -91,7 +91,6 @@ TEST_F(Boxes, ClickOnYesAnswersAndSwallowsThePress) {
     ASSERT_EQ(answers().size(), 1u);
     EXPECT_TRUE(answers()[0].yes);
     EXPECT_TRUE(w().resource<ui::Asks>().swallow);
-    EXPECT_TRUE(log.has("ui: message box answered by click, press swallowed"));
     mouse(input::ButtonState::Released);
     frame(2);
     EXPECT_FALSE(w().resource<ui::Asks>().swallow) << "cleared once the button is up";

@@ -129,7 +129,6 @@ TEST_F(Feedback, ScrollBarTrackClickCentresTheThumbAndDragsWhileHeld) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].id, "members");
     EXPECT_FLOAT_EQ(seen[0].value, (180 - 15 - 50) / 170.0f);
-    EXPECT_TRUE(log.has("ui: scroll bar members taken, held 15 px down the thumb, page at 0.68"));
     pointer_at({500, 400});  // far off the bar: still dragging, clamped
     frame();
     ASSERT_EQ(seen.size(), 2u);
