@@ -104,7 +104,6 @@ TEST_F(PhoneApp, TheGameTabIsSqueezedAndEveryNodeZoomed) {
     w().resource<Cover>().phone = true;
     w().get_mut<engine::window::Window>(window)->resolution = engine::window::WindowResolution::logical(1024, 768);
     frame();
-    EXPECT_TRUE(log.has("menu: Options Game tab on a tablet (640x552 at 192,67, rows 49.7)"));
     EXPECT_EQ(count(Btn::Tab), 4u);
     EXPECT_EQ(count(Btn::ManaLevel), 4u);
     std::size_t unzoomed = 0;

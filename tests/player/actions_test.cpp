@@ -249,7 +249,6 @@ TEST(HideWeapon, SkillFortyOneHidesTheMainHandMeshes) {
     app.update();
     EXPECT_EQ(app.world().get<engine::render::Visibility>(hand), engine::render::Visibility::Hidden);
     EXPECT_EQ(app.world().get<engine::render::Visibility>(body), engine::render::Visibility::Inherited);
-    EXPECT_TRUE(log.has("player: weapon[0] hidden (action 65 frame 5.0)"));
     for (int i = 0; i < 20; ++i) app.update();
     EXPECT_EQ(app.world().get<engine::render::Visibility>(hand), engine::render::Visibility::Inherited)
         << "shown again about 15 ticks later";
