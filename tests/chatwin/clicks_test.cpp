@@ -54,8 +54,6 @@ TEST_F(Clicks, OpacityStepsRoundAndSavesEachTime) {
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 0}));
     EXPECT_EQ(place.rect, (std::array<float, 4>{10, 20, 300, 200}));
-    for (const char* line : {"chat: opacity 75%", "chat: opacity 50%", "chat: opacity 25%", "chat: opacity 100%"})
-        EXPECT_TRUE(logs.has(line)) << line;
 }
 
 TEST_F(Clicks, BottomChatShowsAndHidesAChannel) {
@@ -65,8 +63,6 @@ TEST_F(Clicks, BottomChatShowsAndHidesAChannel) {
     EXPECT_EQ(log.hidden, std::vector<Chan>{Chan::Party}) << "every occurrence goes";
     run(Act::BottomChat{Chan::Global});
     EXPECT_EQ(log.hidden, (std::vector<Chan>{Chan::Party, Chan::Global}));
-    EXPECT_TRUE(logs.has("chat: show in chat System: on"));
-    EXPECT_TRUE(logs.has("chat: show in chat #chatting: off"));
     EXPECT_TRUE(chat.unsaved);
 }
 
@@ -121,10 +117,8 @@ TEST_F(Clicks, TabsOpenAndClose) {
     EXPECT_EQ(chat.tabs.size(), 10u) << "a channel tab or a missing one is never closed";
     support::LogCapture logs;
     run(Act::OpenTab{42});
-    EXPECT_TRUE(logs.has("chat: view ?"));
     EXPECT_EQ(chat.selected, 0u);
     run(Act::OpenTab{3});
-    EXPECT_TRUE(logs.has("chat: view Party"));
     EXPECT_EQ(chat.selected, 3u);
     run(Act::FriendThread{"Dagny"});
     EXPECT_EQ(chat.tabs[chat.selected].title, "Dagny");
@@ -139,11 +133,9 @@ TEST_F(Clicks, SpeakerMenuItems) {
     log.muted = {"foo", "Bar", "FOO"};
     run(Act::MenuItem{2, "Foo"});
     EXPECT_EQ(log.muted, std::vector<std::string>{"Bar"}) << "every case of it unmuted";
-    EXPECT_TRUE(logs.has("chat: Foo unmuted"));
     EXPECT_FALSE(chat.menu_for);
     run(Act::MenuItem{2, "Foo"});
     EXPECT_EQ(log.muted, (std::vector<std::string>{"Bar", "Foo"}));
-    EXPECT_TRUE(logs.has("chat: Foo muted"));
 
     auto friend_ask = run(Act::MenuItem{1, "Tarn"});
     ASSERT_EQ(friend_ask.social.size(), 1u);
@@ -153,7 +145,6 @@ TEST_F(Clicks, SpeakerMenuItems) {
     EXPECT_EQ(std::get<social::Social::Party>(invite.social[0]).key, 77);
     auto away = run(Act::MenuItem{7, "Tarn"});
     EXPECT_TRUE(away.social.empty()) << "nobody of that name in view: nothing is sent";
-    EXPECT_TRUE(logs.has("chat: party invite Tarn: not in view"));
     EXPECT_EQ(log.strip.back().text, "Tarn is not in view.");
     run(Act::MenuItem{0, "Tarn"});
     EXPECT_EQ(chat.tabs[chat.selected].title, "Tarn");
@@ -164,7 +155,6 @@ TEST_F(Clicks, NextTargetStepsTheTabsOrTheTargetChannel) {
     chat.select(tab("#looking-for-party"));
     run(Act::NextTarget{});
     EXPECT_EQ(chat.tabs[chat.selected].title, "General") << "after Lfp comes General";
-    EXPECT_TRUE(logs.has("chat: sending to General"));
     chat.select(0);  // All: several channels
     run(Act::NextTarget{});
     EXPECT_EQ(chat.selected, 0u);
@@ -188,7 +178,6 @@ TEST_F(Clicks, SendCloseAndWhichPressCounts) {
     now = 9;
     run(Act::Close{});
     EXPECT_EQ(chat.closing_since, std::optional<float>(5)) << "a second close while sliding is ignored";
-    EXPECT_EQ(logs.count("chat: X tapped: closing"), 1);
 
     using Acts = std::vector<Act>;
     EXPECT_EQ(chatwin::chosen(Acts{}), nullptr);

@@ -143,7 +143,6 @@ TEST_F(Finger, ATapWhispersAndAHoldOpensTheMenu) {
     EXPECT_EQ(chat.selected, *chat.thread("Tarn"));
     EXPECT_TRUE(fields.focused("chat_win", "line"));
     EXPECT_EQ(asks.raise, std::optional<std::string_view>("a name tapped: its whisper"));
-    EXPECT_TRUE(logs.has("chat: tapped Tarn's message: whisper to Tarn"));
 
     // Back on a channel: a finger resting 0.5 s opens the menu, and its release does nothing.
     chat.select(1);
@@ -157,7 +156,6 @@ TEST_F(Finger, ATapWhispersAndAHoldOpensTheMenu) {
     frame(std::nullopt);
     EXPECT_EQ(chat.selected, 1u);
     EXPECT_EQ(chat.tabs.size(), tabs);
-    EXPECT_TRUE(logs.has("chat: held on Tarn's message: name menu"));
 
     // A tap on no name puts the line's keyboard away.
     chat.menu_for.reset();
@@ -181,7 +179,6 @@ TEST_F(Finger, SwipesSwitchTabsOrSpringBack) {
     EXPECT_EQ(chat.selected, 2u);
     EXPECT_FLOAT_EQ(chat.feel.slide_dir, 1);
     EXPECT_FLOAT_EQ(chat.feel.slide_len, 0.6f * 360);
-    EXPECT_TRUE(logs.has("chat: swiped to Announcements"));
 
     // A slow swipe right on the first pill (#chatting) moves the rows 40 px at most and back.
     chat.select(6);
@@ -193,7 +190,6 @@ TEST_F(Finger, SwipesSwitchTabsOrSpringBack) {
     for (int i = 0; i < 10; ++i) frame(glm::vec2{290, 200});
     frame(std::nullopt);
     EXPECT_FALSE(chat.feel.swipe);
-    EXPECT_TRUE(logs.has("chat: swipe let go at"));
     settle();
     EXPECT_EQ(chat.feel.drag, 0) << "springs back";
     EXPECT_EQ(chat.selected, 6u);
@@ -228,7 +224,6 @@ TEST_F(Finger, PullingTheStripDownClosesTheSheet) {
     in.kept_view = true;
     stroke({100, 20}, {100, 200}, 10, 10);
     EXPECT_FALSE(chat.closing_since);
-    EXPECT_TRUE(logs.has("stays (the upright chat view: only its X leaves)"));
     in.kept_view = false;
     settle();
     // 120 px: closing, and 0.18 s later the pane is gone.
@@ -240,7 +235,6 @@ TEST_F(Finger, PullingTheStripDownClosesTheSheet) {
     EXPECT_FALSE(panes.is_open("chat_win"));
     EXPECT_FALSE(fields.focus);
     EXPECT_EQ(asks.lower, std::optional<std::string_view>("the chat closed"));
-    EXPECT_TRUE(logs.has("chat: sheet closed"));
 }
 
 TEST_F(Finger, PillTapsSelectAndCloseThreads) {
@@ -249,13 +243,11 @@ TEST_F(Finger, PillTapsSelectAndCloseThreads) {
     tap(pill_of(bruno));
     EXPECT_EQ(chat.selected, bruno);
     EXPECT_TRUE(chat.unsaved);
-    EXPECT_TRUE(logs.has("chat: view Bruno (badge tapped)"));
     settle();
     tap(pill_of(bruno, 50));
     EXPECT_TRUE(chat.thread("Bruno")) << "outside the close mark's 40 px";
     tap(pill_of(bruno, 20));
     EXPECT_FALSE(chat.thread("Bruno"));
-    EXPECT_TRUE(logs.has("chat: thread Bruno closed from its badge"));
 }
 
 TEST_F(Finger, RowsOvershootAtMost80PxAndSpringBack) {

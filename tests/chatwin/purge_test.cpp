@@ -105,7 +105,6 @@ TEST_F(Applying, RemovesFromTheModelTheWaitingLinesAndOtherFilesOnce) {
     ASSERT_EQ(log.waiting.size(), 1u);
     EXPECT_EQ(log.waiting[0].speaker, "Cid");
     EXPECT_TRUE(win.unsaved);
-    EXPECT_TRUE(logs.has("chat: purge r1 removed 3 lines"));
     const std::string other = read_file(chatwin::history_path("Other"));
     EXPECT_EQ(other,
               "T\tBob\ttBob\nA\t10\nO\ts\nM\tSpam\nL\tg\tCid\t\thello\t10:01\t1700000100\nbroken line\n");

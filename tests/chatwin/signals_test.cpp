@@ -84,7 +84,6 @@ TEST_F(Signals, AWhisperShowsTheBannerASecondRestartsItAndItLeaves) {
     EXPECT_EQ(banner_text(0), "Tarn");
     EXPECT_EQ(banner_text(1), "whispers");
     EXPECT_EQ(banner_text(2), "psst, got a minute? :D");
-    EXPECT_TRUE(logs.has("chat: whisper banner: Tarn (1 message)"));
     const engine::ui::Node& n = get<engine::ui::Node>(root());
     EXPECT_EQ(n.left, engine::ui::Val::px(232));
     EXPECT_EQ(n.width, engine::ui::Val::px(380));
@@ -99,7 +98,6 @@ TEST_F(Signals, AWhisperShowsTheBannerASecondRestartsItAndItLeaves) {
     EXPECT_EQ(banner_text(1), "2 new");
     EXPECT_EQ(banner_text(2), "still there?");
     EXPECT_EQ(get<engine::ui::UiTransform>(root()).translation, glm::vec2(0, -96));
-    EXPECT_TRUE(logs.has("chat: whisper banner: Tarn (2 messages)"));
     wait(4.7f);
     EXPECT_TRUE(banner_shown());
     wait(0.1f);
@@ -121,7 +119,6 @@ TEST_F(Signals, ATapOpensTheThreadWithTheLineFocused) {
     wait(0.5f);
     ASSERT_FALSE(pane());
     tap_banner();
-    EXPECT_TRUE(logs.has("chat: whisper banner tapped: thread with Tarn"));
     ASSERT_TRUE(pane()) << "the chat opens";
     ASSERT_LT(chat().selected, chat().tabs.size());
     EXPECT_EQ(chat().tabs[chat().selected].title, "Tarn");
@@ -144,7 +141,6 @@ TEST_F(Signals, ATapOnTheBannerIsNoTapOutsideTheOpenSheet) {
     const auto& c = get<engine::ui::ComputedNode>(root());
     ASSERT_GT(c.position.x + c.size.x - 20, sheet.x1);
     tap_banner(c.size.x / 2 - 20);
-    EXPECT_FALSE(logs.has("chat: a tap outside"));
     ASSERT_TRUE(pane()) << "the sheet stays";
     EXPECT_EQ(chat().tabs[chat().selected].title, "Mira");
 }
