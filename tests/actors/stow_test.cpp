@@ -13,7 +13,6 @@
 #include "engine/app/headless.hpp"
 #include "engine/time/time.hpp"
 #include "vocab/online/online.hpp"
-#include "support/sandbox/log_capture.hpp"
 
 namespace {
 
@@ -150,7 +149,6 @@ struct Spin : ::testing::Test {
 };
 
 TEST_F(Spin, PlayersPutTheMainHandAwayMonstersNever) {
-    support::LogCapture log;
     for (std::uint16_t id : {5, 6})
         app.world().write_message(online::NetEvent{net::Event{net::Event::SkillUsed{41, id, 3}}});
     frame();
@@ -220,7 +218,6 @@ TEST(Skins, FollowTheOwnerAndRestartItsSwings) {
         app.world().spawn(std::move(a), Transform::from_translation({500, 600, 10}), std::move(swing));
     const Entity skin = app.world().spawn(actors::SkinOf{owner, "Monster/NoRuleNamesThis.bmd", 0, 0, 7}, Transform{},
                                           assets::Animated{});
-    support::LogCapture log;
     app.update();
     const auto& t = app.world().get<Transform>(skin);
     EXPECT_EQ(t.translation, glm::vec3(500, 600, 10));

@@ -4,7 +4,6 @@
 #include <set>
 
 #include "fixture.hpp"
-#include "support/sandbox/log_capture.hpp"
 
 namespace {
 
@@ -133,7 +132,6 @@ TEST_F(AmbienceApp, TheAngelJumpsBackToAFarOwnerAndKeepsItsHeightBand) {
 
 TEST_F(AmbienceApp, AtMostTwoBahamutsSpawnedFourSecondsApartOnlyUnderDizizi) {
     build(24, 25);
-    support::LogCapture log;
     std::size_t most = 0;
     float last = -10, closest = 100;
     std::set<Entity> seen;
@@ -224,7 +222,6 @@ TEST_F(Ravens, AMonsterNeverGetsARaven) {
 }
 
 TEST_F(Ravens, ACastFlaresOnFramesOneToFourteenThenReleasesItsSpirits) {
-    support::LogCapture log;
     order(true);
     frames(20);
     EXPECT_EQ(seen<RavenFx::Flares>(), 14u);
@@ -233,7 +230,6 @@ TEST_F(Ravens, ACastFlaresOnFramesOneToFourteenThenReleasesItsSpirits) {
 }
 
 TEST_F(Ravens, ADiveRushesThreeFramesAndPullsOutAtMinusFortyFive) {
-    support::LogCapture log;
     order(false);
     bool pulled = false;
     for (int i = 0; i < 40 && !pulled; ++i) {

@@ -8,7 +8,6 @@
 #include "items/kinds.hpp"
 #include "monsters/gear.hpp"
 #include "monsters/look.hpp"
-#include "support/sandbox/log_capture.hpp"
 
 namespace tf = test_formats;
 using engine::ecs::Entity;
@@ -109,7 +108,6 @@ TEST(Grade15, TableAsWritten) {
 }
 
 TEST_F(Parts, ArmourAtFifteenWearsItsBlades) {
-    support::LogCapture log;
     model_file("Item/class15_bodyleft.bmd", plain());
     model_file("Item/class15_bodyright.bmd", plain());
     const auto armour = [&](std::uint8_t group) { return part(figures::gear(), assets::Shine::make(group, 0, 15, false, false)); };
@@ -169,7 +167,6 @@ TEST_F(Parts, MonsterPartsBodyRiderAndWeapons) {
     EXPECT_EQ(parts[1].bone, monsters::link_bones(look->model).first) << "first weapon on the first linked bone";
     EXPECT_EQ(parts[1].shine.kind, (assets::ItemKind{1, 6}));
 
-    support::LogCapture log;
     model_file(std::string(monsters::look(77)->model), plain());
     model_file("Monster/Monster57.bmd", plain());
     const auto rider = loader().monster_parts(77);

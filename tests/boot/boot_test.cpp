@@ -15,7 +15,6 @@
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
 #include "showcase/showcase.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"
 #include "vocab/windows/windows.hpp"
 #include "windows/plugin.hpp"
@@ -82,7 +81,6 @@ protected:
 };
 
 TEST_F(Boot, StartupWaitsForTheScreenThenRunsOnceAndTheScreenGoes) {
-    support::LogCapture log;
     make();
     for (int i = 0; i < 5; ++i) app.update();
     // Held: neither start-up nor Update ran; the bar creeps 3.75 % a frame.

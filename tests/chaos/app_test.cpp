@@ -7,7 +7,6 @@
 #include "chaos/plugin.hpp"
 #include "chaos/systems.hpp"
 #include "support/items/item.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "tests/chaos/fixture.hpp"
 #include "tests/ui/toolkit.hpp"
 
@@ -253,7 +252,6 @@ TEST_F(ChaosApp, TheButtonChecksBeforeItAsks) {
 }
 
 TEST_F(ChaosApp, ASuccessIsShownOnlyAfterTheSparkles) {
-    support::LogCapture log;
     filled({BLADE, BLESS});
     mixing();
     EXPECT_EQ(sent(), (std::vector<Bytes>{{0xC1, 0x05, 0x86, 0x01, 0x00}}));
@@ -375,7 +373,6 @@ TEST_F(ChaosApp, TheWindowHidesItsLinesWhileTheResultIsOnShow) {
 }
 
 TEST_F(ChaosApp, TheTwoPanelLayoutDrawsTheMachineInItsDockPane) {
-    support::LogCapture log;
     filled({BLADE, BLESS});
     windows::TwoPanel geo;
     geo.panels = {windows::Rect{100, 0, 340, 433}, windows::Rect{340, 0, 580, 433}};

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/sandbox/log_capture.hpp"
 
 namespace {
 
@@ -86,7 +85,6 @@ TEST(AddTo, KindsChannelsAndPartners) {
 }
 
 TEST(AddTo, PostsAreSortedIntoTheirChannels) {
-    support::LogCapture seen;
     ChatLog log;
     log.add_to(Kind::Normal, "[POST]", "", "Lyra: [#selling] bow +9");
     ASSERT_EQ(log.lines.size(), 1u);
@@ -98,7 +96,6 @@ TEST(AddTo, PostsAreSortedIntoTheirChannels) {
 }
 
 TEST(AddTo, MutedKeptOutAndFiltered) {
-    support::LogCapture seen;
     ChatLog log;
     log.muted = {"tarn"};
     log.add_to(Kind::Whisper, "TARN", "", "hi");

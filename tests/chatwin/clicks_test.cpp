@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "chatwin/clicks.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/temp_user_dir.hpp"
 #include "vorn/files.hpp"
 
@@ -44,7 +43,6 @@ struct Clicks : ::testing::Test {
 
 TEST_F(Clicks, OpacityStepsRoundAndSavesEachTime) {
     panes.open("chat_win", ui::Box{10, 20, 300, 200});
-    support::LogCapture logs;
     std::vector<int> seen;
     for (int i = 0; i < 4; ++i) {
         std::filesystem::remove(vorn::user_dir() / "chat_window.txt");
@@ -57,7 +55,6 @@ TEST_F(Clicks, OpacityStepsRoundAndSavesEachTime) {
 }
 
 TEST_F(Clicks, BottomChatShowsAndHidesAChannel) {
-    support::LogCapture logs;
     log.hidden = {Chan::System, Chan::Party, Chan::System};
     run(Act::BottomChat{Chan::System});
     EXPECT_EQ(log.hidden, std::vector<Chan>{Chan::Party}) << "every occurrence goes";
@@ -115,7 +112,6 @@ TEST_F(Clicks, TabsOpenAndClose) {
     EXPECT_EQ(chat.tabs.size(), 10u);
     for (std::size_t i : {std::size_t{1}, std::size_t{99}}) run(Act::CloseTab{i});
     EXPECT_EQ(chat.tabs.size(), 10u) << "a channel tab or a missing one is never closed";
-    support::LogCapture logs;
     run(Act::OpenTab{42});
     EXPECT_EQ(chat.selected, 0u);
     run(Act::OpenTab{3});
@@ -129,7 +125,6 @@ TEST_F(Clicks, SpeakerMenuItems) {
     EXPECT_EQ(chat.menu_for, std::optional<std::string>("Tarn"));
     EXPECT_EQ(chat.menu_at, (std::array<float, 2>{10, 20}));
 
-    support::LogCapture logs;
     log.muted = {"foo", "Bar", "FOO"};
     run(Act::MenuItem{2, "Foo"});
     EXPECT_EQ(log.muted, std::vector<std::string>{"Bar"}) << "every case of it unmuted";
@@ -151,7 +146,6 @@ TEST_F(Clicks, SpeakerMenuItems) {
 }
 
 TEST_F(Clicks, NextTargetStepsTheTabsOrTheTargetChannel) {
-    support::LogCapture logs;
     chat.select(tab("#looking-for-party"));
     run(Act::NextTarget{});
     EXPECT_EQ(chat.tabs[chat.selected].title, "General") << "after Lfp comes General";
@@ -171,7 +165,6 @@ TEST_F(Clicks, NextTargetStepsTheTabsOrTheTargetChannel) {
 TEST_F(Clicks, SendCloseAndWhichPressCounts) {
     EXPECT_TRUE(run(Act::Send{}).submit);
     display.stay = true;
-    support::LogCapture logs;
     run(Act::Close{});
     EXPECT_EQ(chat.closing_since, std::optional<float>(5));
     EXPECT_FALSE(display.stay) << "the upright chat view leaves";

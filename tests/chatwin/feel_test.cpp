@@ -8,7 +8,6 @@
 
 #include "chatwin/feel.hpp"
 #include "chatwin/strip.hpp"
-#include "support/sandbox/log_capture.hpp"
 
 namespace {
 
@@ -135,7 +134,6 @@ TEST_F(Finger, PressesThatStartNoGesture) {
 }
 
 TEST_F(Finger, ATapWhispersAndAHoldOpensTheMenu) {
-    support::LogCapture logs;
     // Tarn's bubble: 12 px in, its bottom 8 px up from the rows' bottom (y 336), 60 px high.
     chat.feel.name_areas = {{"Tarn", 12, 8, 200, 60}};
     tap({50, 300});
@@ -167,7 +165,6 @@ TEST_F(Finger, ATapWhispersAndAHoldOpensTheMenu) {
 }
 
 TEST_F(Finger, SwipesSwitchTabsOrSpringBack) {
-    support::LogCapture logs;
     // General is the seventh pill of eleven: a leftward swipe goes to the next, Announcements.
     stroke({250, 200}, {100, 200}, 6);
     ASSERT_TRUE(chat.feel.swipe);
@@ -211,7 +208,6 @@ TEST_F(Finger, AShortFastSwipeCountsOnlyWithItsDirection) {
 }
 
 TEST_F(Finger, PullingTheStripDownClosesTheSheet) {
-    support::LogCapture logs;
     // 60 px, slowly: it springs back.
     frame(glm::vec2{100, 20});
     for (int i = 1; i <= 30; ++i) frame(glm::vec2{100, 20 + 2.0f * i});
@@ -238,7 +234,6 @@ TEST_F(Finger, PullingTheStripDownClosesTheSheet) {
 }
 
 TEST_F(Finger, PillTapsSelectAndCloseThreads) {
-    support::LogCapture logs;
     const std::size_t bruno = *chat.thread("Bruno");
     tap(pill_of(bruno));
     EXPECT_EQ(chat.selected, bruno);

@@ -15,7 +15,6 @@
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "vocab/login/screen.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"
 #include "support/sandbox/temp_user_dir.hpp"
 #include "vorn/files.hpp"
@@ -98,7 +97,6 @@ struct Applying : ::testing::Test {
 
 TEST_F(Applying, RemovesFromTheModelTheWaitingLinesAndOtherFilesOnce) {
     const auto list = chatwin::parse_purges("r1\t1700000000\t1700003600\tchatting\tbob\tbuy\n");
-    support::LogCapture logs;
     chatwin::apply_list(list, purges, win, log);
     ASSERT_EQ(win.entries.size(), 1u);
     EXPECT_EQ(win.entries[0].speaker, "Cid");

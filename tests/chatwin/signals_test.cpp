@@ -5,7 +5,6 @@
 
 #include "chatwin/signals.hpp"
 #include "phone_app/keys.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "sheet_fixture.hpp"
 
 namespace chatwin_test {
@@ -75,7 +74,6 @@ protected:
 };
 
 TEST_F(Signals, AWhisperShowsTheBannerASecondRestartsItAndItLeaves) {
-    support::LogCapture logs;
     frame();
     EXPECT_FALSE(banner_shown()) << "spawned hidden";
     whisper("Tarn", "psst, got a minute? \xF0\x9F\x98\x80");
@@ -113,7 +111,6 @@ TEST_F(Signals, AWhisperShowsTheBannerASecondRestartsItAndItLeaves) {
 }
 
 TEST_F(Signals, ATapOpensTheThreadWithTheLineFocused) {
-    support::LogCapture logs;
     frame();
     whisper("Tarn", "psst");
     wait(0.5f);
@@ -131,7 +128,6 @@ TEST_F(Signals, ATapOpensTheThreadWithTheLineFocused) {
 }
 
 TEST_F(Signals, ATapOnTheBannerIsNoTapOutsideTheOpenSheet) {
-    support::LogCapture logs;
     show();
     wait(1);
     whisper("Mira", "over here");

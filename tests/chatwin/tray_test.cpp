@@ -12,7 +12,6 @@
 #include "chatwin/frame.hpp"
 #include "chatwin/phone.hpp"
 #include "chatwin/tray.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "sheet_fixture.hpp"
 
 namespace chatwin_test {
@@ -171,7 +170,6 @@ TEST(TrayActs, EditDeleteAndTheTrayButton) {
 }
 
 TEST(TrayActs, TheFindRowOpensScopesAndCloses) {
-    support::LogCapture logs;
     Acting a;
     a.chat.tray_open = true;
     a.chat.unseen = 4;
@@ -233,7 +231,6 @@ protected:
 };
 
 TEST_F(TraySheet, EmptyItShowsTheHintAndASavedLineFillsSlotZero) {
-    support::LogCapture logs;
     open_tray();
     const auto box = tray_box();
     ASSERT_TRUE(box);

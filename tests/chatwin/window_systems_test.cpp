@@ -15,7 +15,6 @@
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "vocab/login/screen.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/temp_user_dir.hpp"
 #include "vorn/files.hpp"
 
@@ -197,7 +196,6 @@ struct Session : ::testing::Test {
 TEST_F(Session, LoadsSavesAndLeaves) {
     ASSERT_TRUE(vorn::write_user_file("chat/Hero.txt", "T\tBob\ttBob\nA\t10\nO\t\nM\tSpam\nL\tw\tBob\tBob\thi\t10:00\t5\n"));
     app.world().resource_mut<hud::Stats>().bypass_change_detection().name = "Hero";
-    support::LogCapture logs;
     app.update();
     EXPECT_EQ(win().tabs.size(), 11u) << "its views";
     EXPECT_EQ(win().owner, "Hero");

@@ -7,6 +7,8 @@ namespace logged::combat {
 
 // The Arena's ground under the hero, said as it changes.
 inline constexpr support::Logged ARENA{"combat: the Arena at {}: {}"};
+// Where an arrow ended, at its range or on its target.
+inline constexpr support::Logged ARROW_ENDS{"effects: arrow {} ({}) ends {}"};
 // An arrow loosed when the wait ran out, not at the bow's frame.
 inline constexpr support::Logged ATTACK_TIME{" (AttackTime {})"};
 // The fight held back for the server's answers, said once per hold.

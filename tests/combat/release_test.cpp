@@ -6,12 +6,10 @@
 #include "combat_app.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/combat/logged.hpp"
-#include "tests/effects/logged.hpp"
 
 namespace {
 
 using namespace logged::combat;
-using namespace logged::effects;
 
 using namespace combat_test;
 using net::Event;

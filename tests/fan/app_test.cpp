@@ -11,7 +11,6 @@
 #include "fan/plugin.hpp"
 #include "fan/systems.hpp"
 #include "phone_app/keys.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/screen/capture.hpp"
 #include "tests/ui/toolkit.hpp"
 
@@ -54,7 +53,6 @@ protected:
 
 TEST_F(FanApp, TapUnfoldsTheKeysAndAHeldChatKeyPicksARow) {
     start(true);
-    support::LogCapture log;
     app.world().write_message(fan::Press{false});
     frames(8);
     EXPECT_TRUE(state().open);
@@ -104,7 +102,6 @@ TEST_F(FanApp, TapUnfoldsTheKeysAndAHeldChatKeyPicksARow) {
 
 TEST_F(FanApp, PickingMapSendsTabForOneFrame) {
     start(true);
-    support::LogCapture log;
     app.world().write_message(fan::Do::pick(fan::Item::Map));
     frames(1);
     auto& input = app.world().resource<engine::input::ButtonInput<engine::input::KeyCode>>();

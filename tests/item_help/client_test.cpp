@@ -11,7 +11,6 @@
 #include "item_help/window.hpp"
 #include "support/client/client.hpp"
 #include "ui/plugin.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/screen/capture.hpp"
 #include "support/server/test_server.hpp"
 #include "world/client_folder.hpp"
@@ -65,7 +64,6 @@ TEST_F(HelpClient, TheChatCommandOpensTheItemHelp) {
         GTEST_SKIP() << "no GL context can be created here";
     ASSERT_TRUE(support::until_in_world(app))
         << "the hero did not get into the world";
-    support::LogCapture logs;
     enter();
     type("/kris");
     enter();

@@ -2,7 +2,6 @@
 // tabs by screen size, the quality presets and volume steps, and the squeezed row pitch.
 #include <gtest/gtest.h>
 
-#include "support/sandbox/log_capture.hpp"
 #include "tests/menu/fixture.hpp"
 #include "vocab/hud/screen.hpp"
 
@@ -99,7 +98,6 @@ class PhoneApp : public menu_test::MenuApp {};
 TEST_F(PhoneApp, TheGameTabIsSqueezedAndEveryNodeZoomed) {
     touch_build(true);
     record.options_open = true;
-    support::LogCapture log;
     start();
     w().resource<Cover>().phone = true;
     w().get_mut<engine::window::Window>(window)->resolution = engine::window::WindowResolution::logical(1024, 768);

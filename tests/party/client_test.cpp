@@ -11,7 +11,6 @@
 #include "party/systems.hpp"
 #include "support/client/client.hpp"
 #include "support/sample/internal.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/server/party.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
@@ -77,7 +76,6 @@ TEST_F(PartyClient, AnInvitationAcceptedShowsTheListTheBarsAndTheShares) {
             a.add_plugins(party::PartyPlugin{});
         }))
         GTEST_SKIP() << "no GL context can be created here";
-    support::LogCapture log;
     ASSERT_TRUE(support::until_in_world(app))
         << "the hero did not get into the world";
     ASSERT_TRUE(support::until(app, [&] { return box_up(); })) << "no invitation came";

@@ -11,7 +11,6 @@
 #include "engine/window/window.hpp"
 #include "paste/paste.hpp"
 #include "paste/plugin.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"
 
 namespace paste {
@@ -91,14 +90,12 @@ protected:
 };
 
 TEST_F(Paste, ControlVTypesTheClipboardsFirstLineOnly) {
-    support::LogCapture log;
     clipboard("\n\nfirst line\r\nsecond line");
     control(KeyCode::KeyV, "v");
     EXPECT_EQ(typed(), "first line");
 }
 
 TEST_F(Paste, ControlCAndSuperChordsTypeNothing) {
-    support::LogCapture log;
     clipboard("never");
     control(KeyCode::KeyC, "c");
     control(KeyCode::KeyA, "a");
@@ -126,7 +123,6 @@ TEST_F(Paste, ShiftInsertAndSuperVPaste) {
 }
 
 TEST_F(Paste, OnlyLineBreaksPasteNothing) {
-    support::LogCapture log;
     clipboard("\r\n\n\r");
     control(KeyCode::KeyV, "v");
     EXPECT_EQ(typed(), "");
@@ -140,7 +136,6 @@ TEST_F(Paste, TheSwitchStandsInForTheClipboard) {
 }
 
 TEST_F(Paste, ANoTextClipboardIsLoggedAndPastesNothing) {
-    support::LogCapture log;
     clipboard("");
     control(KeyCode::KeyV, "v");
     EXPECT_EQ(typed(), "");

@@ -17,7 +17,6 @@
 #include "support/client/client.hpp"
 #include "support/http/test_http.hpp"
 #include "support/sample/internal.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/server/cards_world.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
@@ -107,7 +106,6 @@ protected:
 TEST_F(CardsClient, HerCardFillsFromTheFrontAndItsDuelButtonStartsADuel) {
     env::Scoped script("VORN_PLAYER_CARD", "veyla,duel");
     env::Scoped at("VORN_PLAYER_CARD_AT", "3");
-    support::LogCapture log;
     if (!enter()) {
         if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
         FAIL() << "the hero did not get into the world with Veyla in view";

@@ -6,7 +6,6 @@
 #include "engine/base/env.hpp"
 #include "safe/plugin.hpp"
 #include "safe/safe.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/screen/screen.hpp"
 
 namespace safe {
@@ -27,7 +26,6 @@ protected:
 };
 
 TEST_F(Safe, VornSafeGivesTheInsetsAndLogsThem) {
-    support::LogCapture log;
     const Areas seeded = build(" 10, 44 ,30,  34", std::nullopt);
     EXPECT_EQ(insets(seeded, false), (Insets{30, 44, 30, 34}));  // both sides take the larger
     EXPECT_EQ(controls(seeded, false), (Insets{0, 44, 0, 0}));
@@ -71,7 +69,6 @@ TEST_F(Safe, SplitColumnAddsToTheRightOfBothInsetsAndControls) {
 }
 
 TEST_F(Safe, SplitMovesOnlyByMoreThanHalfAPixel) {
-    support::LogCapture log;
     set_split(areas, 190);
     set_split(areas, 190.4f);
     EXPECT_EQ(areas.split, 190);

@@ -13,7 +13,6 @@
 #include "sidebar/systems.hpp"
 #include "support/client/client.hpp"
 #include "support/client/strike.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "ui/plugin.hpp"
@@ -54,7 +53,6 @@ TEST_F(Client, TheTrackerCountsAKillOfTheBull) {
     ENTERED_OR_SKIP(enter(*server));
     const std::uint16_t bull = testserver::WORLD_DWELLERS[0].id;
     ASSERT_TRUE(support::until(app, [&] { return app.world().resource<actors::Actors>().try_get(bull).has_value(); }));
-    support::LogCapture log;
     const auto& t = app.world().resource<sidebar::Tracker>();
     ASSERT_TRUE(support::strike_down(app, bull)) << "the pointer on the Bull and the button held struck it down";
     ASSERT_TRUE(support::until(app, [&] { return t.kills == 1; })) << "the tracker counted the kill";

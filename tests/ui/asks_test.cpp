@@ -3,7 +3,6 @@
 // held while a box waits.
 #include "toolkit.hpp"
 
-#include "support/sandbox/log_capture.hpp"
 #include "vocab/windows/on_top.hpp"
 
 namespace toolkit_test {
@@ -82,7 +81,6 @@ TEST_F(Boxes, TwoEntersInOneFrameAnswerTwoBoxes) {
 }
 
 TEST_F(Boxes, ClickOnYesAnswersAndSwallowsThePress) {
-    support::LogCapture log;
     asks()->ask("trade", 7, "Trade with Ash?");
     frame();
     pointer_at({250, 180});  // the yes picture at (235, 167)

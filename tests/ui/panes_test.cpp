@@ -2,7 +2,6 @@
 // close_top, hit tests (zoom-aware, top first), make_room and dialog_zoom.
 #include <gtest/gtest.h>
 
-#include "support/sandbox/log_capture.hpp"
 #include "support/screen/screen.hpp"
 #include "ui/panes.hpp"
 
@@ -35,7 +34,6 @@ TEST_F(Registry, OpenRaisesAndReplacesTheRectangle) {
 }
 
 TEST_F(Registry, NpcSideWindowTakesTheRightColumn) {
-    support::LogCapture log;
     Panes p;
     p.open("quest", {100, 0}, {190, 429});
     p.side("guild");
@@ -49,7 +47,6 @@ TEST_F(Registry, NpcSideWindowTakesTheRightColumn) {
 }
 
 TEST_F(Registry, ColumnFollowsItsEdgeAndClosesWhenTooNarrow) {
-    support::LogCapture log;
     Panes p;
     p.side("guild");
     p.open("pet", {0, 0}, {100, 100});

@@ -6,7 +6,6 @@
 #include "toolkit.hpp"
 
 #include "engine/app/state.hpp"
-#include "support/sandbox/log_capture.hpp"
 
 namespace toolkit_test {
 namespace {
@@ -121,7 +120,6 @@ TEST_F(Feedback, RedrawnButtonUnderTheRestingPointerStartsHovered) {
 TEST_F(Feedback, ScrollBarTrackClickCentresTheThumbAndDragsWhileHeld) {
     // Track from y 50, 200 high: the thumb (30 high) travels 170 px; at value 0 it spans 50..80.
     paint([&](ui::Canvas& c) { c.paint("guild").scrollbar_grip("members", {300, 50, 200}, 0, 2); });
-    support::LogCapture log;
     pointer_at({302, 180});  // 100 below the thumb's top, off the thumb
     mouse(input::ButtonState::Pressed);
     frame();

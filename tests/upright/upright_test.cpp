@@ -9,7 +9,6 @@
 #include "engine/render/transform.hpp"
 #include "vocab/hud/layout.hpp"
 #include "menu/menu.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/screen/screen.hpp"
 #include "ui/panes.hpp"
 #include "upright/plugin.hpp"
@@ -92,7 +91,6 @@ protected:
 };
 
 TEST_F(ChatView, OpeningTheChatUprightShowsTheGameStripOnTop) {
-    support::LogCapture log;
     const Entity body = w().spawn(ui::Part{"chat_body"});
     const Entity other = w().spawn(ui::Part{"inventory"});
     w().resource_mut<ui::Panes>()->open("chat_win", {0, 0}, {300, 200});

@@ -338,7 +338,7 @@ TEST_F(Lit, ObjectPassAddsWhatTheVertexLacks) {
     EXPECT_FALSE(app.world().has<world::LitPass>(pass.first));
     EXPECT_FALSE(log.has(DYNAMIC_LIGHT));
     shine({});
-    EXPECT_TRUE(log.has(fmt::format("world: dynamic light on up to 1 objects, up to +{:.2f}", gain)))
+    EXPECT_TRUE(log.has(DYNAMIC_LIGHT, 1, gain))
         << "one line when the light goes";
     EXPECT_EQ(app.world().resource<assets::Meshes>().get(pass.second).positions.size(), 3u);
     shine({});

@@ -4,7 +4,6 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/window/window.hpp"
 #include "fixture.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "world/load.hpp"
 #include "world/systems.hpp"
 
@@ -74,7 +73,6 @@ protected:
 };
 
 TEST_F(Screens, LoadingScreenShownThenGoneAfterPlayBegins) {
-    support::LogCapture log;
     auto [root, fitted] = with_commands([](auto& c, auto& l) { return world::show_loading(c, l); });
     std::size_t tiles = 0;
     for (auto [image, dim] : app.world().query<const engine::ui::ImageNode, const world::Dim>()) {

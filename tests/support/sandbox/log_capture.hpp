@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -57,11 +57,10 @@ public:
         return count(line, values...) > 0;
     }
     // A bare text is no promise of the client's: name it as a Logged, or read the state.
-    int count(std::string_view part) {  // TRANSITION
-        std::lock_guard g(lock_);
-        return static_cast<int>(std::ranges::count_if(lines_, [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-    }
-    bool has(std::string_view part) { return count(part) > 0; }  // TRANSITION
+    template <class... V>
+    int count(std::string_view, const V&...) = delete;
+    template <class... V>
+    bool has(std::string_view, const V&...) = delete;
 
     // Every line, for checks that look through all of them (a secret never logged).
     std::vector<std::string> lines() {
