@@ -18,7 +18,6 @@ TEST_F(AmbienceApp, ABirdFifteenHundredAwayIsPutBackNearTheHeroAtOnce) {
     frames(1);
     const Entity b = all<Bird>()[0];
     app.world().get_mut<Transform>(b)->translation = HERO_AT + glm::vec3(1600, 0, 300);
-    support::LogCapture log;
     frames(1);
     const glm::vec3 p = app.world().get<Transform>(b).translation;
     EXPECT_LE(std::abs(p.x - HERO_AT.x), 512.0f);
@@ -67,6 +66,7 @@ class CrowCalls : public AmbienceApp, public ::testing::WithParamInterface<Crows
 TEST_P(CrowCalls, OnlyOnACellWithBitZero) {
     build(GetParam().map, 12);
     std::fill(map().terrain.attr.begin(), map().terrain.attr.end(), GetParam().attr);
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     frames(300);
     EXPECT_EQ(log.has(BOID_CALLS, "Sound/eCrow.wav"), GetParam().calls);

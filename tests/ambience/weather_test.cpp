@@ -171,7 +171,6 @@ TEST(Grains, FinerOnTallerWindows) {
 }
 
 TEST_F(AmbienceApp, SandHangsInTheWorldButATeleportDoesNotCarryIt) {
-    support::LogCapture log;
     build(8, 9);
     frames(2);
     const auto layer0 = [&] {

@@ -185,7 +185,6 @@ TEST_F(Animate, HeroLightIsLoggedWhenTheHeroEntersANewTile) {
 }
 
 TEST_F(Animate, FadeReachesItsTargetAndSwapsTheMaterialsBack) {
-    support::LogCapture log;
     const Entity e = spawn({part(model)});
     const Entity first = animated(e).entities[0];
     const auto own = app.world().get<engine::render::MeshMaterial3d>(first).material;

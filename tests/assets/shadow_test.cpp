@@ -283,12 +283,11 @@ TEST_F(Shadows, CutTexturesCastThroughSharedMaterialsInPiecesOfTheirOwn) {
 
 // ctest runs every test in a process of its own; run by hand after other tests, the switch
 // may have been read already.
-TEST_F(Shadows, SwitchedOffFromTheStartWithOneLogLine) {
+TEST_F(Shadows, SwitchedOffFromTheStart) {
     setenv("VORN_SHADOW_OFF_AT", "0", 1);
     const auto off = assets::shadows_off::off_at();
     unsetenv("VORN_SHADOW_OFF_AT");
     if (off != 0.0f) GTEST_SKIP() << "VORN_SHADOW_OFF_AT was read earlier in this process";
-    support::LogCapture log;
     const Entity loose = figure({500, 500, 0}, animated());
     assets::Shadow pinned;
     pinned.ground = 0.0f;
@@ -331,8 +330,7 @@ TEST(Msaa, OnlyExactlyZeroSwitchesItOff) {
     EXPECT_FALSE(assets::msaa_off(nullptr));
 }
 
-TEST(Msaa, EveryCameraIsSwitchedOffWithOneLogLine) {
-    support::LogCapture log;
+TEST(Msaa, EveryCameraIsSwitchedOff) {
     engine::app::App app;
     app.add_plugins(engine::render::HeadlessPlugins());
     app.add_systems(engine::app::Last, &assets::msaa_switch_off);

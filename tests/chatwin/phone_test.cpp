@@ -45,7 +45,6 @@ TEST_F(PhoneSheet, ALandscapePhoneGetsTheSheetAtTheLeft) {
 }
 
 TEST_F(PhoneSheet, TheInputRowRidesAKeyboardItsSheetNeverShorterThan150Px) {
-    support::LogCapture logs;
     show();
     const ui::Rect before = logical();
     display().safe.keyboard = 300;
@@ -74,7 +73,6 @@ TEST_F(PhoneSheet, TheInputRowRidesAKeyboardItsSheetNeverShorterThan150Px) {
 }
 
 TEST_F(PhoneSheet, WhileThePlatformReportsTheKeyboardTheRowRidesIt) {
-    support::LogCapture logs;
     show();
     display().safe.keyboard = 300;
     display().safe.live = {true, 300};
@@ -173,7 +171,6 @@ TEST_F(PhoneSheet, WithoutPhoneModeTheSheetIsLeftAlone) {
 // [SECTION] Tap outside
 
 TEST_F(PhoneSheet, ATapOutsidePutsTheSheetAway) {
-    support::LogCapture logs;
     show();
     const ui::Rect r = logical();
     const auto keys = phone_app::placed_keys(win(), display(), std::nullopt, &w().resource<ui::Panes>());
@@ -244,8 +241,9 @@ TEST_F(PhoneSheet, TheSheetSlidesInAndItsRowRidesTheLift) {
         }
     EXPECT_GT(inputs, 5u);
     for (auto [ride, virt] : w().query<const chatwin::Ride, const hud::Virt>())
-        if (ride.kind == chatwin::Ride::Kind::Viewport)
+        if (ride.kind == chatwin::Ride::Kind::Viewport) {
             EXPECT_NEAR(virt.bottom - virt.top, std::max(ride.height - lift / hud::scale(win(), display()).scale, 0.0f), 0.01f);
+        }
 }
 
 TEST_F(PhoneSheet, AStillSheetWritesNoTransforms) {
@@ -267,7 +265,7 @@ TEST_F(PhoneSheet, UprightPinsTheChatsNodesAndTakesOnlyItsOwnPinsOff) {
     display().upright = true;
     frame(2);
     for (Entity e : roots_of(w(), "chat_body"))
-        if (w().try_get<hud::Virt>(e)) EXPECT_TRUE(w().try_get<hud::PinTop>(e));
+        if (w().try_get<hud::Virt>(e)) { EXPECT_TRUE(w().try_get<hud::PinTop>(e)); }
     display().upright = false;
     frame(2);
     for (Entity e : roots_of(w(), "chat_body")) EXPECT_FALSE(w().try_get<chatwin::HerePinned>(e));
@@ -332,7 +330,7 @@ TEST_F(PhoneSheet, EmptyViewsSayWhatIsMissing) {
         chat().rows_changed = true;
         frame();
         EXPECT_TRUE(drew("chat_body", c.title)) << c.what;
-        if (!c.subtitle.empty()) EXPECT_TRUE(drew("chat_body", c.subtitle)) << c.what;
+        if (!c.subtitle.empty()) { EXPECT_TRUE(drew("chat_body", c.subtitle)) << c.what; }
     }
 }
 
@@ -464,7 +462,6 @@ TEST(RowNote, BytesLeftAndThePostWait) {
 }
 
 TEST_F(PhoneSheet, TheRowFollowsThePostingState) {
-    support::LogCapture logs;
     auto level = [&](std::uint16_t l) { w().resource_mut<hud::Stats>()->level = l; };
     struct Case {
         std::string tab;
@@ -540,7 +537,7 @@ TEST_F(PhoneSheet, TheStickyBarNamesTheRunScrolledUnderIt) {
     EXPECT_EQ(logs.count(PINNED_HEAD, "Oren", "12:00"), 1) << "once";
     for (auto [s, vis, text] : w().query<const chatwin::Sticky, const engine::render::Visibility, engine::ecs::Opt<const engine::ui::Text>>()) {
         EXPECT_NE(vis, engine::render::Visibility::Hidden);
-        if (s.role == 1) EXPECT_EQ(text->text, "Oren");
+        if (s.role == 1) { EXPECT_EQ(text->text, "Oren"); }
     }
     chat().feel.pos = 0;
     frame();

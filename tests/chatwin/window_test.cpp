@@ -96,7 +96,6 @@ TEST_F(Drawn, TheFindFieldFiltersTheRowsOfTheSameFrame) {
     hear({said(Chan::General, "Tarn", "sell wings"), said(Chan::General, "Mira", "buy potions")});
     chat().scroll = 1;
     open();
-    support::LogCapture logs;
     w().resource_mut<ui::Fields>()->set("chat_win", "find", "WINGS");
     frame();
     EXPECT_TRUE(drew("chat_body", "sell wings"));
@@ -179,7 +178,6 @@ TEST_F(Drawn, TheYKeyOpensAndClosesTheWindow) {
 TEST_F(Drawn, TheLineKeepsToWhatItsTargetCarries) {
     chat().select(tab("Party"));
     open();
-    support::LogCapture logs;
     type_into_line(std::string(70, 'a'));
     frame();
     EXPECT_EQ(w().resource<ui::Fields>().get("chat_win", "line").size(), 59u) << "60 bytes less the ~";
@@ -261,7 +259,6 @@ TEST_F(Drawn, TheWheelScrollsTheListAndTheSidebar) {
 TEST_F(Drawn, NothingRunsOutsideThePlayingScreen) {
     w().resource<engine::app::NextState<login::Screen>>().set(login::Screen::Select);
     frame();
-    support::LogCapture logs;
     chatwin::show(w().resource_mut<ui::Panes>().bypass_change_detection(), std::nullopt, false);
     key(input::Key::character("y"), input::KeyCode::KeyY, input::ButtonState::Pressed, "y");
     frame(3);

@@ -133,7 +133,6 @@ TEST_F(Meeting, OurSingleShotEndsOnlyOnItsTargetWhereTheServerHitIt) {
 }
 
 TEST_F(Meeting, OurTripleShotWaitsForTheServerThenFliesOn) {
-    support::LogCapture log;
     combat::Arrow a = ours(std::nullopt);
     combat::Step s = combat::meet(a, {0, 0, 100}, bodies, landed, 10.3f);
     EXPECT_TRUE(s.waits) << "no hit yet, under a second after the shot";
@@ -233,7 +232,6 @@ TEST_F(Quiver, ArrowsInHandLetTheShotGo) {
 }
 
 TEST_F(Quiver, AnEmptyHandIsReloadedFromTheBagOnceASecond) {
-    support::LogCapture log;
     inv.items[20] = support::item(4, 15, 0, 50);
     EXPECT_FALSE(combat::check_arrow(inv, line.net.get(), &chat, quiver, 10));
     EXPECT_EQ(sent(), (std::vector<std::vector<std::uint8_t>>{{0xC3, 0x07, 0x24, 0, 20, 0, 0}}));

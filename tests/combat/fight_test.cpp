@@ -121,7 +121,6 @@ TEST_F(Fight, TwoUnansweredAttacksHoldTheThirdUntilAnAnswer) {
 }
 
 TEST_F(Fight, TheEighthSwingWithoutAHitBarsTheTarget) {
-    support::LogCapture log;
     res<hud::Stats>().attack_speed = 400;  // a token every 66 ms
     actor(monster(7, {51, 50}));
     hero_().attack = 7;
@@ -139,7 +138,6 @@ TEST_F(Fight, TheEighthSwingWithoutAHitBarsTheTarget) {
 }
 
 TEST_F(Fight, TargetsThatGoAreLetGo) {
-    support::LogCapture log;
     actors::Actor mira;
     mira.id = 9;
     mira.name = "Mira";
@@ -163,7 +161,6 @@ TEST_F(Fight, TargetsThatGoAreLetGo) {
 }
 
 TEST_F(Fight, ATargetWithNowhereToStandIsDropped) {
-    support::LogCapture log;
     auto& attr = res<world::Map>().terrain.attr;
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)
@@ -175,7 +172,6 @@ TEST_F(Fight, ATargetWithNowhereToStandIsDropped) {
 }
 
 TEST_F(Fight, ABowShootsFromAfarAndNocksItsArrow) {
-    support::LogCapture log;
     net::WornSet bow{};
     bow[player::LEFT] = net::Worn{0, 4};
     bow[player::RIGHT] = net::Worn{15, 4};

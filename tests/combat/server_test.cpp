@@ -110,7 +110,6 @@ TEST_F(OnServer, HitsAreKeptTwoSecondsAndResetTheSwingWatch) {
 }
 
 TEST_F(OnServer, OnlyAnswersToTheHeroReleaseHeldPacing) {
-    support::LogCapture log;
     auto hold = [&] {
         auto& t = res<combat::Tokens>();
         t.sent = {0.5f, 0.6f};
@@ -164,7 +163,6 @@ TEST_F(OnServer, StruckActorsPlayTheirHurtOnce) {
 }
 
 TEST_F(OnServer, TheHerosDeathAndReturnSetAndClearHisDeadFlag) {
-    support::LogCapture log;
     hero_().attack = 7;
     hero_().path = {player::Tile{51, 50}};
     feed(Event{Event::Death{33, 512}});

@@ -23,5 +23,7 @@ inline constexpr support::Logged NOT_BUILT{"is not built yet"};
 inline constexpr support::Logged TURN_ASKS{"dev: turn: asks the window manager for {}x{}"};
 // How the turn switch turned the window.
 inline constexpr support::Logged TURN_RESIZED{"dev: turn: the window {}x{} px -> {}x{}"};
+// A scripted input step whose verb is unknown, skipped.
+inline constexpr support::Logged UNKNOWN_VERB{"input: step \"{}\": no verb {}, skipped"};
 
 }  // namespace logged::dev

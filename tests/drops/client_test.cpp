@@ -60,18 +60,8 @@ protected:
             return false;
         return support::until_in_world(app);
     }
-    engine::ecs::Entity window() {
-        for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) return (void)w, e;
-        return {};
-    }
-    std::optional<glm::vec2> on_screen(glm::vec3 p) {
-        for (auto [t, proj] : app.world().query<const engine::render::Transform, const engine::render::Projection,
-                                                engine::ecs::With<player::OrbitCam>>())
-            return engine::render::world_to_viewport(proj.matrix({W, H}), t.matrix(), {W, H}, p);
-        return std::nullopt;
-    }
     void button(input::ButtonState s) {
-        app.world().write_message(input::MouseButtonInput{input::MouseButton::Left, s, window()});
+        support::left_button(app, s);
         app.update();
     }
     const drops::Drops& lying() { return app.world().resource<drops::Drops>(); }
@@ -111,9 +101,9 @@ TEST_F(Client, AStruckDownMonsterLeavesLootThatAClickAndSpacePickUp) {
         gold += shot.rgba[i] > 200 && shot.rgba[i + 1] > 160 && shot.rgba[i + 1] < 230 && shot.rgba[i + 2] < 80;
     EXPECT_GT(gold, 10u) << "the zen's golden name shows";
 
-    const auto at = on_screen(glm::vec3(jewel->pos, jewel->z));
+    const auto at = support::on_screen(app, glm::vec3(jewel->pos, jewel->z));
     ASSERT_TRUE(at);
-    app.world().get_mut<engine::window::Window>(window())->physical_cursor = *at;
+    support::point(app, *at);
     ASSERT_TRUE(support::until(app, [&] { return app.world().resource<drops::HoveredDrop>().at.has_value(); }, 2s));
     EXPECT_EQ(app.world().resource<drops::HoveredDrop>().at->id, jewel->id);
     button(input::ButtonState::Pressed);

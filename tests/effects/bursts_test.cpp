@@ -100,10 +100,8 @@ TEST_F(Bursts, ASixthQueuedLevelReplacesTheNewest) {
     step(std::chrono::milliseconds(10));  // no tick: nothing starts
     EXPECT_EQ(log.count(LEVEL_BURST), 0);
     for (int i = 0; i < 60; ++i) step(std::chrono::milliseconds(40));
-    std::vector<std::string> bursts;
-    for (const std::string& line : log.lines())
-        if (auto at = line.find("effects: level burst "); at != std::string::npos) bursts.push_back(line.substr(at + 21));
-    EXPECT_EQ(bursts, (std::vector<std::string>{"2", "3", "4", "5", "7"}));
+    EXPECT_EQ(log.count(LEVEL_BURST), 5);
+    for (std::uint32_t l : {2, 3, 4, 5, 7}) EXPECT_EQ(log.count(LEVEL_BURST, l), 1) << "level " << l;
 }
 
 TEST_F(Bursts, ALevelNotAboveTheLastShowsNothing) {

@@ -49,7 +49,6 @@ TEST_F(Plugin, AMapSwitchClearsTheEffectsButTheHerosBuffsAlsoOnTheLoginScreen) {
     scene().next_joint = 9;
     const Entity fx = app.world().spawn(Fx{.kind = kinds::Flare{}}, Transform{});
     support::ScopedLogLevel debug(engine::log::Level::debug);
-    support::LogCapture log;
     app.world().write_message(world::MapSwitched{});
     app.update();
     EXPECT_EQ(buffs().lists, (std::unordered_map<std::uint16_t, std::vector<std::uint8_t>>{{HERO, {1, 2}}}));

@@ -92,7 +92,6 @@ protected:
 
 TEST_F(Scan, FiveFramesACastThenNoneUntilTheNextEcho) {
     monster(40, {1200, 1000});
-    support::LogCapture log;
     echo();
     scan({1200, 1000});
     app.update();

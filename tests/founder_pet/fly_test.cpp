@@ -103,7 +103,6 @@ protected:
 };
 
 TEST_F(Pandas, FollowTheirWearersAndGoWithTheItem) {
-    support::LogCapture log;
     const Entity hero = hero_at({100, 100});
     actors::Actor player, monster;
     player.look = vazav();

@@ -99,7 +99,6 @@ TEST_F(FriendsClient, FriendsComeLettersAreReadDeletedAndWritten) {
     world.friend_online_after = 1000ms;
     world.letter_after = 2500ms;
     auto server = testserver::start_small_world(world);
-    support::LogCapture log;
     ENTERED_OR_SKIP(enter(*server));
     ASSERT_TRUE(support::until(app, [&] { return model().friends.size() == 2 && model().letters.size() == 2; }))
         << "the list and the box came on entering";

@@ -48,7 +48,6 @@ protected:
 };
 
 TEST_F(HelpWindow, ShowsTheKindsTable) {
-    support::LogCapture logs;
     ask(0, 0);
     const auto b = box();
     ASSERT_TRUE(b);
@@ -90,7 +89,6 @@ TEST_F(HelpWindow, RebuildsOnlyWhenTheKindOrTheScaleChanges) {
 
 TEST_F(HelpWindow, GoesWithThePaneOrTheKind) {
     ask(0, 0);
-    support::LogCapture logs;
     w().resource_mut<ui::Panes>()->close(ITEM_HELP);
     frame();
     EXPECT_TRUE(nodes().empty());

@@ -107,7 +107,6 @@ TEST_F(Served, TheListIsAskedForOnceAndShownInsteadOfTheFile) {
     answer(200, "npc\tGuard\t+12\t-3\ngate\tBridge\t5\t6\t2\n");
     w().insert_resource(net::World{3});
     mini().marks = {{"From the file", 1.5f, 1.5f, std::nullopt, 0, false}};
-    support::LogCapture log;
     open_ready();
     ASSERT_TRUE(frames_until([&] { return mini().served.has_value(); }));
     EXPECT_EQ(front->requests().at(0).path, "/npcs?map=0&world=3");

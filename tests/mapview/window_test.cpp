@@ -51,7 +51,6 @@ protected:
 // [SECTION] The picture
 
 TEST_F(Window, PreparesThePictureOncePerWorld) {
-    support::LogCapture log;
     write_picture(1);
     write_marks(1, {{1, 10, 20, 0, "Guard"}, {2, 30, 40, 0, "Entrance to Karutan"}, {2, 50, 60, 0, "To the Keep"}});
     open();

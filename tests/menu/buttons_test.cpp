@@ -143,7 +143,6 @@ TEST(Act, AWarpGoesOutUnlessTheHeroIsDead) {
     Act a{m};
     a.line = line.net.get();
     a.hero_dead = true;
-    support::LogCapture log;
     act({B::Warp, 0x1234}, a);
     EXPECT_TRUE(m.move_open);
     EXPECT_FALSE(line.packets.try_recv());

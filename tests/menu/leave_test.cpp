@@ -39,7 +39,7 @@ void run(std::uint8_t kind, std::initializer_list<Step> steps) {
     for (const Step& s : steps) {
         const Leave got = countdown_step(m, 100 + s.at, s.dead);
         EXPECT_EQ(got, s.want) << "at " << s.at;
-        if (got == Leave::Wait) EXPECT_EQ(m.leave_count, s.count) << "at " << s.at;
+        if (got == Leave::Wait) { EXPECT_EQ(m.leave_count, s.count) << "at " << s.at; }
     }
     EXPECT_EQ(m.leave, 255);
     EXPECT_FALSE(m.game_open);
@@ -101,7 +101,6 @@ TEST_F(Leaving, CharacterSelectionWaitsForTheServerTenSeconds) {
     frame();
     EXPECT_EQ(sent(), (std::vector<std::vector<std::uint8_t>>{{0xC3, 0x05, 0xF1, 0x02, 0x01}}));
     EXPECT_TRUE(w().resource<BackWait>().waiting);
-    support::LogCapture log;
     w().resource<BackWait>().since -= 10;
     frame();
     EXPECT_FALSE(w().resource<BackWait>().waiting);

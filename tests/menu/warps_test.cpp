@@ -110,9 +110,8 @@ TEST(ListAt, StagesOpenTheirLands) {
     EXPECT_EQ(std::ranges::find(u4, "Elveland"), u4.end());
 }
 
-TEST(Moves, EachStageIsBuiltAndLoggedOnce) {
+TEST(Moves, EachStageIsBuiltOnce) {
     Moves moves(std::nullopt, false);
-    support::LogCapture log;
     moves.step = 2;
     const Warp* first = moves.list().data();
     EXPECT_EQ(moves.list().data(), first);

@@ -60,7 +60,6 @@ TEST_F(Click, GroundClickWalksAndShowsTheMarker) {
 
 TEST_F(Click, PressThatEnteredTheWorldIsDroppedUntilReleased) {
     Press fresh;
-    support::LogCapture log;
     click_frame(hero, fresh, queue, marker, map, press_at({14, 10}));
     EXPECT_FALSE(hero.goal);
     click_frame(hero, fresh, queue, marker, map, up());
@@ -69,7 +68,6 @@ TEST_F(Click, PressThatEnteredTheWorldIsDroppedUntilReleased) {
 }
 
 TEST_F(Click, ShiftOrAltDoNotWalk) {
-    support::LogCapture log;
     ClickInput in = press_at({14, 10});
     in.shift = true;
     frame(in);
@@ -114,7 +112,6 @@ TEST_F(Click, BusyHeroQueuesTheClick) {
 }
 
 TEST_F(Click, DeadOrPushedHeroDropsClicks) {
-    support::LogCapture log;
     hero.push = 0.3f;
     frame(press_at({14, 10}));
     EXPECT_FALSE(hero.goal) << "a push holds the hero";

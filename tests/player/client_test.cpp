@@ -130,7 +130,6 @@ TEST_F(Client, ClickOnTheGroundWalksTheHeroAndTheServerHearsTheSteps) {
     ASSERT_TRUE(at);
     app.world().get_mut<engine::window::Window>(window())->physical_cursor = *at;
     app.update();  // the button is up once on the playing screen
-    support::LogCapture log;
     button(engine::input::ButtonState::Pressed);
     app.update();
     button(engine::input::ButtonState::Released);

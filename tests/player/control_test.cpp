@@ -65,7 +65,6 @@ TEST(CamBounds, RiderFloats) {
 class Camera : public HeroApp {};
 
 TEST_F(Camera, FollowsTheHeroAndZoomsByTheWheel) {
-    support::LogCapture log;
     frames(1);
     const auto& orbit = app.world().get<player::OrbitCam>(cam);
     EXPECT_EQ(orbit.distance, 1300);
@@ -82,7 +81,6 @@ TEST_F(Camera, FollowsTheHeroAndZoomsByTheWheel) {
 
 TEST_F(Camera, MapSixLetsTheWheelOutAndPushesTheFarPlane) {
     map().number = 6;
-    support::LogCapture log;
     frames(1);
     app.world().write_message(engine::input::MouseWheel{engine::input::MouseScrollUnit::Line, 0, -40, {}});
     frames(1);
@@ -100,7 +98,6 @@ TEST_F(Camera, OneShotActionGivesWayToTheStance) {
     a.looping = false;
     a.frame = 4.0f;
     app.world().insert(hero, std::move(a));
-    support::LogCapture log;
     frames(1);
     const auto& now = app.world().get<assets::Animated>(hero);
     EXPECT_TRUE(now.looping);

@@ -102,7 +102,6 @@ TEST_F(Focus, ModifierWhoseReleaseNeverCame) {
     key(KeyCode::ShiftLeft, true);
     key(KeyCode::KeyA, true);
     app.update();
-    support::LogCapture log;
     app.world().write_message(input::ModifiersChanged{.shift = true});
     app.update();
     EXPECT_TRUE(keys().pressed(KeyCode::ShiftLeft)) << "a modifier that is on is never let go";

@@ -297,7 +297,6 @@ TEST_F(IdleTurnApp, StandingHeroTurnsToThePointerAndTellsTheServer) {
     w.resolution = engine::window::WindowResolution::logical(640, 480);
     w.physical_cursor = glm::vec2(320, 420);  // below the hero's point: toward the camera
     app.world().spawn(std::move(w), engine::window::PrimaryWindow{});
-    support::LogCapture log;
     frames(30);
     EXPECT_TRUE(sent().empty()) << "not before 1.6 s";
     frames(20);

@@ -169,7 +169,6 @@ TEST_F(TradeClient, ATradeTheTraderCancelsGivesTheBladeBack) {
     world.trade_after = 600ms;
     world.trade_cancels = true;
     ENTER_OR_SKIP(world);
-    support::LogCapture log;
     ASSERT_TRUE(trade_opens());
     ASSERT_TRUE(blade_on_table());
     ASSERT_TRUE(accept_when_free());

@@ -19,7 +19,6 @@ const items::Item SHIELD = item(6, 1, 0, 30);
 const items::Item POTION = item(14, 3, 0, 20);
 
 TEST(Ledger, ItemsIntoCellsAndAroundTheTable) {
-    support::LogCapture log;
     trade::Ledger l;
     const Bag start{{20, BLADE}, {30, SHIELD}};
     l.start(start);

@@ -53,7 +53,6 @@ protected:
 
 TEST_F(Typing, ClickFocusesTheFieldAndTypedTextArrives) {
     draw();
-    support::LogCapture log;
     click({105, 105});
     EXPECT_TRUE(fields().focused("guild", "name"));
     EXPECT_TRUE(w().resource<hud::Typing>().field);

@@ -267,9 +267,8 @@ TEST_F(Animated, ChromeFireAndSeaLayers) {
     EXPECT_EQ(seas(), 0u);
 }
 
-TEST_F(Animated, FireLayerOnLostTowerLoggedEvenEmpty) {
+TEST_F(Animated, FireLayerOnLostTowerEvenEmpty) {
     put_objects(5, {{24, {1000, 1000, 0}, {}, 1.0f}});
-    support::LogCapture log;
     (void)build(folder(5), level_terrain(0.5f));
     EXPECT_TRUE(app.world().resource<world::Overlays>().fire.has_value());
 }
@@ -294,7 +293,6 @@ TEST_F(Animated, SeaSheetsAndGlaze) {
 
 TEST_F(Animated, SeaWithoutGlazedObjects) {
     put_objects(25, {});
-    support::LogCapture log;
     (void)build(folder(25), level_terrain(0.5f));
     EXPECT_FALSE(app.world().resource<world::Overlays>().glaze.has_value());
     EXPECT_EQ(seas(), 2u);
@@ -415,7 +413,6 @@ TEST(MovingLooks, CurtainsHeldStillWithoutEnhancedEffects) {
     options.enhanced_effects = false;
     app.insert_resource(options);
     app.add_systems(engine::app::Update, world::animate_looks);
-    support::LogCapture log;
     app.update();
     const auto& now = app.world().resource<assets::Materials>().get(curtain.material);
     EXPECT_EQ(now.uv_transform, glm::mat3(1.0f));

@@ -169,7 +169,6 @@ protected:
 
 TEST_F(CloudBuild, SpritesStartHiddenWithTheirFadeMaterials) {
     tf::write(data() / "Effect" / "clouds.OZJ", tf::ozj(tf::Pic::solid(8, 8, 200, 200, 200)));
-    support::LogCapture log;
     EXPECT_EQ(place(11, {obj(1, {1000, 1000, 0}), obj(4, {2000, 1000, 0})}), 30u);
     const auto& fades = app.world().resource<world::CloudFades>();
     ASSERT_EQ(fades.kinds.size(), 1u);
@@ -190,7 +189,6 @@ TEST_F(CloudBuild, SpritesStartHiddenWithTheirFadeMaterials) {
 }
 
 TEST_F(CloudBuild, NoEmittersNoCloudsNoResource) {
-    support::LogCapture log;
     EXPECT_EQ(place(3, {obj(1, {})}), 0u);
     EXPECT_FALSE(app.world().has_resource<world::CloudFades>());
     // Without its texture the clouds are still placed.

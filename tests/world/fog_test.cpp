@@ -82,7 +82,6 @@ TEST_F(Fog, OnOnceAndFollowsTheCamera) {
 TEST_F(Fog, OffWhenLeavingTheGameOrTheMap) {
     app.update();
     ASSERT_TRUE(fog());
-    support::LogCapture log;
     app.insert_resource(on(0));
     app.update();
     EXPECT_FALSE(fog());

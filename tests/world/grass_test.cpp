@@ -184,7 +184,6 @@ TEST_F(GrassBuild, BothTexturesExceptTheSecondInWorld38) {
 
 TEST_F(GrassBuild, MissingTexturesGrowNothingQuietly) {
     vorn::Terrain t = meadow(0);
-    support::LogCapture log;
     EXPECT_EQ(grow(data() / "World3", t), 0u);
 }
 
@@ -319,7 +318,6 @@ TEST(GrassAndGround, HiddenWithTheGroundAndKeptByTheShowcase) {
     const auto ground = w.spawn(world::Ground{}, world::MapPart{}, engine::render::Visibility::Inherited);
     const auto grass = w.spawn(world::Sway{}, world::MapPart{}, engine::render::Visibility::Inherited);
     const auto tree = w.spawn(world::MapPart{}, engine::render::Visibility::Inherited);
-    support::LogCapture log;
     w.resource<world::GroundHidden>().hidden = true;
     w.resource<showcase::Showcase>().running = true;
     app.update();

@@ -266,7 +266,6 @@ TEST_F(Lit, NoHeroNoLight) {
 TEST_F(Lit, LampsAppendOnlyNearTheHero) {
     map().lamps = {world::Lamp{0, 1.0f, 0, 0, 0, 1050, 1050, {1, 1, 1}, 0, 3, true},
                    world::Lamp{0, 1.0f, 0, 0, 0, 5000, 1050, {1, 1, 1}, 0, 3, true}};
-    support::LogCapture log;
     app.update();
     app.update();  // the lamps of one frame light the ground at the start of the next
     ASSERT_EQ(pass().lights.size(), 1u);
