@@ -7,5 +7,7 @@ namespace logged::chat {
 
 // A macro file that cannot be read.
 inline constexpr support::Logged MACROS_NOT_READ{"chat: macro.txt not read, the macros start empty: {}"};
+// A notice from the server, its type and text.
+inline constexpr support::Logged NOTICE{"chat: notice {} {}"};
 
 }  // namespace logged::chat

@@ -63,5 +63,11 @@ inline constexpr support::Logged VAZERI_CLOUDS{"world: Vazeri clouds {}"};
 inline constexpr support::Logged WAVE{"world: a wave of {} at point [{}, {}] (range {})"};
 // The clouds' look, said once.
 inline constexpr support::Logged ZERUZ_CLOUDS{"world: Zeruz Ozedar clouds fade in and out over {} steps"};
+// A map switch begins, by the map's name.
+inline constexpr support::Logged LOADING{"world: loading {}"};
+// The loading screen put up, and lifted after its time.
+inline constexpr support::Logged LOADING_SCREEN_UP{"world: loading screen up"};
+// The loading screen put up, and lifted after its time.
+inline constexpr support::Logged LOADING_SCREEN_LIFTED{"world: loading screen lifted after {:.2f}s"};
 
 }  // namespace logged::world
