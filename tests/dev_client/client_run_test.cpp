@@ -212,7 +212,7 @@ TEST_F(ClientRun, LocalMapIsShownWithoutTheServer) {
     ASSERT_FALSE(r.timed_out) << r.output;
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, logged::dev::MAP_SHOWN, 1, 40, 50)) << r.output;
-    EXPECT_TRUE(support::logged_in(r.output, logged::vorn::HEIGHT_MAP_24, (root / "data" / "Data" / "World2").string()))
+    EXPECT_TRUE(support::logged_in(r.output, logged::vorn::HEIGHT_MAP_24, (root / "data" / "World2").string()))
         << "map 1's ground is read from its own folder\n" << r.output;
     for (const testserver::Bytes& f : server->received())
         EXPECT_FALSE(f.size() >= 3 && f[0] == 0xC1 && f[2] == 0xD4) << "no steps go to the server";
