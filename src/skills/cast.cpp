@@ -14,13 +14,8 @@ namespace skills {
 
 namespace {
 
-enum class Bonus { None, Swing, Cast };  // +39 or +146 of the written table
-
-struct Row {
-    std::uint64_t action;
-    float rate;
-    Bonus bonus = Bonus::None;
-};
+using Bonus = CastBonus;
+using Row = CastRow;
 
 // The mount a caster rides, as the actions tell them apart.
 struct Mount {
@@ -105,8 +100,10 @@ Row other_row(std::uint16_t skill, std::uint32_t class_, Mount m, effects::Roll&
     return {155, 0.30f};
 }
 
-Row pick(std::uint16_t skill, std::uint32_t class_, const net::WornSet& look, bool mount_off, std::uint16_t map,
-         effects::Roll& roll) {
+}  // namespace
+
+CastRow cast_row(std::uint16_t skill, std::uint32_t class_, const net::WornSet& look, bool mount_off, std::uint16_t map,
+                 effects::Roll& roll) {
     const Mount m = mount_of(look, mount_off);
     if (auto r = fixed_row(skill)) return *r;
     if (skill >= 19 && skill <= 23 && m.rivida) return {97, 0.37f};
@@ -116,12 +113,10 @@ Row pick(std::uint16_t skill, std::uint32_t class_, const net::WornSet& look, bo
     return other_row(skill, class_, m, roll);
 }
 
-}  // namespace
-
 std::pair<std::uint64_t, float> action_on(std::uint16_t skill, std::uint32_t class_, const net::WornSet& look,
                                           bool mount_off, std::uint16_t attack_speed, std::uint16_t magic_speed,
                                           std::uint16_t map, effects::Roll& roll) {
-    const Row r = pick(skill, class_, look, mount_off, map, roll);
+    const Row r = cast_row(skill, class_, look, mount_off, map, roll);
     if (auto s = player::action_speed(r.action, attack_speed, magic_speed)) return {r.action, *s};
     float bonus = 0;
     if (r.bonus == Bonus::Swing)

@@ -14,6 +14,20 @@
 
 namespace skills {
 
+// A row of the casting table: the action, the rate whose 25-fold stands in for its frames per
+// second when player::action_speed gives none, and the action whose speed adds to that.
+enum class CastBonus { None, Swing, Cast };  // +39 or +146 of the written table
+struct CastRow {
+    std::uint64_t action;
+    float rate;
+    CastBonus bonus = CastBonus::None;
+};
+
+// The row a caster of `class_` wearing `look` casts `skill` by on `map` (one draw of `roll`
+// for the skills that pick between two actions).
+CastRow cast_row(std::uint16_t skill, std::uint32_t class_, const net::WornSet& look, bool mount_off, std::uint16_t map,
+                 effects::Roll& roll);
+
 // The action a caster of `class_` wearing `look` plays for `skill`, and its frames per second.
 // `mount_off`: the mount does not count (the caster stands on a safe tile). Skills that pick
 // between two actions draw once from `roll`.

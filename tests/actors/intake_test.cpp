@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "tests/actors/logged.hpp"
 #include "vocab/actors/actor.hpp"
 #include "actors/plugin.hpp"
 #include "engine/app/app.hpp"
@@ -21,6 +22,8 @@
 #include "support/sandbox/log_capture.hpp"
 
 namespace {
+
+using namespace logged::actors;
 
 using engine::ecs::Entity;
 using E = net::Event;
@@ -112,7 +115,7 @@ TEST_F(Intake, AFloodOfCreaturesIsBounded) {
     app.update();
     EXPECT_EQ(registry().by_id.size(), actors::MAX_IN_VIEW);
     EXPECT_EQ(actor_entities(), actors::MAX_IN_VIEW);
-    EXPECT_EQ(log.count("newcomers are not shown"), 1);
+    EXPECT_EQ(log.count(VIEW_FULL), 1);
     // A newly made creature the full view refuses: its fresh mark goes with it, so the same id
     // coming later as an old acquaintance does not fade in.
     const std::uint16_t fresh = flood + 2;
@@ -126,7 +129,7 @@ TEST_F(Intake, AFloodOfCreaturesIsBounded) {
     app.update();
     EXPECT_TRUE(registry().by_id.contains(flood + 1));
     EXPECT_TRUE(registry().by_id.contains(fresh));
-    EXPECT_EQ(log.count(fmt::format("monster {} appears", fresh)), 0);
+    EXPECT_EQ(log.count(APPEARS, fresh), 0);
 }
 
 TEST_F(Intake, AMonsterWithoutALookIsSaidOnceAndNotShown) {
@@ -138,7 +141,7 @@ TEST_F(Intake, AMonsterWithoutALookIsSaidOnceAndNotShown) {
     }
     app.update();
     EXPECT_TRUE(registry().by_id.empty());
-    EXPECT_EQ(log.count("no model for monster type 9999"), 1);
+    EXPECT_EQ(log.count(NO_MODEL, 9999), 1);
 }
 
 TEST_F(Intake, AWalkBeforeItsActorIsHeldOneFrame) {

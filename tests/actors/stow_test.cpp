@@ -13,7 +13,6 @@
 #include "engine/app/headless.hpp"
 #include "engine/time/time.hpp"
 #include "vocab/online/online.hpp"
-#include "support/sandbox/log_capture.hpp"
 
 namespace {
 
@@ -150,14 +149,12 @@ struct Spin : ::testing::Test {
 };
 
 TEST_F(Spin, PlayersPutTheMainHandAwayMonstersNever) {
-    support::LogCapture log;
     for (std::uint16_t id : {5, 6})
         app.world().write_message(online::NetEvent{net::Event{net::Event::SkillUsed{41, id, 3}}});
     frame();
     EXPECT_EQ(seen(sword), Visibility::Hidden);
     EXPECT_EQ(seen(armour), Visibility::Inherited);
     EXPECT_EQ(seen(claw), Visibility::Inherited) << "skill 41 by a monster hides nothing";
-    EXPECT_TRUE(log.has("actors: 5 weapon[0] hidden (action 65 frame 5.0)"));
 
     // A piece of the hand spawned while it is away is hidden too.
     const assets::MeshHandle late{99, 1};
@@ -172,7 +169,6 @@ TEST_F(Spin, PlayersPutTheMainHandAwayMonstersNever) {
     frame();
     EXPECT_EQ(seen(sword), Visibility::Inherited) << "15 ticks after the swing reached frame 5";
     EXPECT_EQ(seen(piece), Visibility::Inherited);
-    EXPECT_TRUE(log.has("actors: 5 weapon[0] shown (action 65 frame 5.0)"));
 }
 
 TEST_F(Spin, AnotherSkillDoesNotPutItAway) {
@@ -222,14 +218,12 @@ TEST(Skins, FollowTheOwnerAndRestartItsSwings) {
         app.world().spawn(std::move(a), Transform::from_translation({500, 600, 10}), std::move(swing));
     const Entity skin = app.world().spawn(actors::SkinOf{owner, "Monster/NoRuleNamesThis.bmd", 0, 0, 7}, Transform{},
                                           assets::Animated{});
-    support::LogCapture log;
     app.update();
     const auto& t = app.world().get<Transform>(skin);
     EXPECT_EQ(t.translation, glm::vec3(500, 600, 10));
     EXPECT_EQ(t.scale, glm::vec3(0.8f)) << "monster 7 is drawn at 0.8";
     EXPECT_EQ(app.world().get<assets::Animated>(skin).action, 3u);
     EXPECT_FALSE(app.world().get<assets::Animated>(skin).looping);
-    EXPECT_TRUE(log.has("actors: ringed player 9 as monster 7 plays 3 for action 120"));
 
     const auto owner_frame = [&](float f) { app.world().get_mut<assets::Animated>(owner)->frame = f; };
     const auto skin_frame = [&](float f) { app.world().get_mut<assets::Animated>(skin)->frame = f; };

@@ -5,9 +5,12 @@
 
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/ambience/logged.hpp"
 #include "vorn/terrain.hpp"
 
 namespace {
+
+using namespace logged::ambience;
 
 using namespace ambience_test;
 using ambience::AuroraLayer;
@@ -130,8 +133,7 @@ TEST_F(AuroraApp, VanillaModelUntilEnhancedThenTheSkyAndTheGroundTint) {
     frames(2);
     const auto sky = layers();
     ASSERT_EQ(sky.size(), 49u);
-    EXPECT_TRUE(log.has("ambience: aurora sky: 49 curtains, one per 6 tiles square within 3 cells of 1 aurora objects"));
-    EXPECT_EQ(log.count("ambience: enhanced aurora off (vanilla mesh only)"), 1);
+    EXPECT_EQ(log.count(AURORA, "off (vanilla mesh only)"), 1);
     EXPECT_EQ(vis(part), Visibility::Inherited);
     for (Entity e : sky) EXPECT_EQ(vis(e), Visibility::Hidden);
     EXPECT_TRUE(app.world().resource<world::TerrainLights>().lights.empty()) << "no tint with the vanilla aurora";
@@ -148,7 +150,7 @@ TEST_F(AuroraApp, VanillaModelUntilEnhancedThenTheSkyAndTheGroundTint) {
     frames(3);
     EXPECT_EQ(vis(part), Visibility::Hidden);
     for (Entity e : sky) EXPECT_EQ(vis(e), Visibility::Inherited);
-    EXPECT_EQ(log.count("ambience: enhanced aurora on (49 sky curtains"), 1) << "once, on the change";
+    EXPECT_EQ(log.count(AURORA, "on (49 sky curtains"), 1) << "once, on the change";
     const auto& tints = app.world().resource<world::TerrainLights>().lights;
     ASSERT_FALSE(tints.empty());
     for (const world::FrameLight& l : tints) {

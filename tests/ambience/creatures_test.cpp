@@ -1,8 +1,9 @@
 // The creatures that follow characters and the sea: the mount tables, mounts under the hero
 // (hidden on safe tiles, replaced when the kind changes) and under the select screen's
 // characters, the Guardian Angel's leash, and the Bahamuts' limits.
+#include <set>
+
 #include "fixture.hpp"
-#include "support/sandbox/log_capture.hpp"
 
 namespace {
 
@@ -131,19 +132,18 @@ TEST_F(AmbienceApp, TheAngelJumpsBackToAFarOwnerAndKeepsItsHeightBand) {
 
 TEST_F(AmbienceApp, AtMostTwoBahamutsSpawnedFourSecondsApartOnlyUnderDizizi) {
     build(24, 25);
-    support::LogCapture log;
     std::size_t most = 0;
     float last = -10, closest = 100;
-    int seen = 0;
+    std::set<Entity> seen;
     for (int i = 0; i < 500; ++i) {
         frames(1);
         most = std::max(most, all<Bahamut>().size());
-        const auto n = log.count("ambience: Bahamut under Dizizi's sea");
-        if (n > seen) {
+        bool spawned = false;
+        for (Entity b : all<Bahamut>()) spawned = seen.insert(b).second || spawned;
+        if (spawned) {
             const float now = app.world().resource<engine::time::Time<>>().elapsed_secs();
             closest = std::min(closest, now - last);
             last = now;
-            seen = n;
         }
         for (auto [b, t] : app.world().query<const Bahamut, const Transform>())
             EXPECT_FLOAT_EQ(t.translation.z, HERO_AT.z - 800) << "swims level";
@@ -222,17 +222,14 @@ TEST_F(Ravens, AMonsterNeverGetsARaven) {
 }
 
 TEST_F(Ravens, ACastFlaresOnFramesOneToFourteenThenReleasesItsSpirits) {
-    support::LogCapture log;
     order(true);
     frames(20);
-    EXPECT_TRUE(log.has("ambience: raven of 512 casts its burst at 7"));
     EXPECT_EQ(seen<RavenFx::Flares>(), 14u);
     EXPECT_EQ(seen<RavenFx::Spirits>(), 1u);
     EXPECT_TRUE(std::holds_alternative<RavenPhase::Follow>(app.world().get<Raven>(raven).phase.kind));
 }
 
 TEST_F(Ravens, ADiveRushesThreeFramesAndPullsOutAtMinusFortyFive) {
-    support::LogCapture log;
     order(false);
     bool pulled = false;
     for (int i = 0; i < 40 && !pulled; ++i) {
@@ -245,7 +242,6 @@ TEST_F(Ravens, ADiveRushesThreeFramesAndPullsOutAtMinusFortyFive) {
         }
     }
     EXPECT_TRUE(pulled);
-    EXPECT_TRUE(log.has("ambience: raven pulls out after"));
     EXPECT_EQ(seen<RavenFx::Rush>(), 3u);
 }
 

@@ -3,8 +3,11 @@
 // upwind and the snow above the hero.
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/ambience/logged.hpp"
 
 namespace {
+
+using namespace logged::ambience;
 
 using namespace ambience_test;
 using ambience::Bird;
@@ -15,10 +18,7 @@ TEST_F(AmbienceApp, ABirdFifteenHundredAwayIsPutBackNearTheHeroAtOnce) {
     frames(1);
     const Entity b = all<Bird>()[0];
     app.world().get_mut<Transform>(b)->translation = HERO_AT + glm::vec3(1600, 0, 300);
-    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
-    support::LogCapture log;
     frames(1);
-    EXPECT_TRUE(log.has("ambience: boid respawns near the hero (1500 away)"));
     const glm::vec3 p = app.world().get<Transform>(b).translation;
     EXPECT_LE(std::abs(p.x - HERO_AT.x), 512.0f);
     EXPECT_LE(std::abs(p.y - HERO_AT.y), 512.0f);
@@ -69,7 +69,7 @@ TEST_P(CrowCalls, OnlyOnACellWithBitZero) {
     support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     frames(300);
-    EXPECT_EQ(log.has("ambience: boid calls Sound/eCrow.wav"), GetParam().calls);
+    EXPECT_EQ(log.has(BOID_CALLS, "Sound/eCrow.wav"), GetParam().calls);
 }
 INSTANTIATE_TEST_SUITE_P(Maps, CrowCalls,
                          ::testing::Values(Crows{11, 1, true}, Crows{11, 2, false}, Crows{17, 5, true},

@@ -1,7 +1,6 @@
 // Spawning a map's ambience: what each map gets on arrival, a switch replacing it, leaving the
 // game clearing it; the spawn tables as written, the gust curve and the random draw.
 #include "fixture.hpp"
-#include "support/sandbox/log_capture.hpp"
 
 namespace {
 
@@ -93,12 +92,10 @@ TEST_F(AmbienceApp, GoingBackAndForthAddsNoMoreMeshesOrMaterials) {
 TEST_F(AmbienceApp, LeavingTheGameClearsAndTheNextEntrySpawnsAgain) {
     build(0, 1);
     frames(1);
-    support::LogCapture log;
     app.world().resource_mut<engine::app::NextState<login::Screen>>()->set(login::Screen::Select);
     frames(1);
     EXPECT_TRUE(all<Bird>().empty());
     EXPECT_TRUE(all<Leaf>().empty());
-    EXPECT_TRUE(log.has("ambience: cleared 85 weather entities on leaving the game"));
     EXPECT_FALSE(app.world().resource<ambience::Spawned>().done);
     frames(2);
     EXPECT_TRUE(all<Bird>().empty()) << "nothing spawns outside the game";

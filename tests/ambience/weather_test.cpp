@@ -4,8 +4,11 @@
 
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/ambience/logged.hpp"
 
 namespace {
+
+using namespace logged::ambience;
 
 using namespace ambience_test;
 using ambience::Drop;
@@ -46,9 +49,9 @@ TEST_P(FortressWeather, RainsOnlyInWeatherOneAndMistsOnlyInWeatherTwo) {
     build(34, 35);
     frames(100);
     EXPECT_EQ(shown(app), GetParam().shown);
-    EXPECT_EQ(log.count("ambience: Voveved weather"), 1) << "rolled again only after 30 s";
-    const bool misty = log.has("ambience: Voveved weather 2");
-    EXPECT_EQ(log.has("(Voveved weather 2)"), misty) << "the mist's puffs";
+    EXPECT_EQ(log.count(ROLLED), 1) << "rolled again only after 30 s";
+    const bool misty = app.world().resource<ambience::CryWeather>().weather == 2;
+    EXPECT_EQ(log.has(MIST_PUFF, support::any_text, support::any_text, "Voveved weather 2"), misty) << "the mist's puffs";
     EXPECT_EQ(misty, GetParam().misty);
 }
 INSTANTIATE_TEST_SUITE_P(Env, FortressWeather,
@@ -129,7 +132,7 @@ TEST_F(AmbienceApp, MistStartsAtTheSectionsEdge) {
         support::LogCapture log;
         hero_at() = {x, 7000, 0};
         frames(60);
-        EXPECT_EQ(log.has("ambience: mist puff"), x == 5449.0f) << x;
+        EXPECT_EQ(log.has(MIST_PUFF), x == 5449.0f) << x;
     }
 }
 
@@ -149,7 +152,7 @@ TEST_F(AmbienceApp, ThunderFlashesOnlyInTheFirstSecondOfFourAndSoundsAtMostEvery
         EXPECT_EQ(lights[0].range, 12.0f);
     }
     EXPECT_GT(lit, 0);
-    const int thunders = log.count("ambience: Vadur Uvuror thunder (enhanced)");
+    const int thunders = log.count(THUNDER);
     EXPECT_GE(thunders, 2);
     EXPECT_LE(thunders, 4) << "12 s of play, at most one every 3 s";
 }
@@ -168,10 +171,8 @@ TEST(Grains, FinerOnTallerWindows) {
 }
 
 TEST_F(AmbienceApp, SandHangsInTheWorldButATeleportDoesNotCarryIt) {
-    support::LogCapture log;
     build(8, 9);
     frames(2);
-    EXPECT_TRUE(log.has("sandstorm steady (vanilla) strength 1.00 wind 1.00"));
     const auto layer0 = [&] {
         for (const Sand& s : app.world().query<const Sand>())
             if (s.layer == 0) return s.offset;

@@ -10,12 +10,15 @@
 #include "assets/shine.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/assets/logged.hpp"
 
 namespace tf = test_formats;
 namespace fs = std::filesystem;
 using engine::render::AlphaMode;
 
 namespace {
+
+using namespace logged::assets;
 
 class Materials : public ::testing::Test {
 protected:
@@ -85,8 +88,8 @@ TEST_F(Materials, BlendModeOfAModelTextureFollowsItsNameAndAlpha) {
         EXPECT_EQ(m.depth_bias, 0.0f);
         EXPECT_FALSE(m.extension);
     }
-    EXPECT_EQ(log.count("assets: alpha-tested textures as coverage"), 1);
-    EXPECT_EQ(log.count("missing texture"), 2);
+    EXPECT_EQ(log.count(COVERAGE), 1);
+    EXPECT_EQ(log.count(MISSING_TEXTURE), 2);
 }
 
 TEST_F(Materials, MissingOrBrokenTextureIsWhiteWithAWarningAndNotRetried) {
@@ -97,7 +100,7 @@ TEST_F(Materials, MissingOrBrokenTextureIsWhiteWithAWarningAndNotRetried) {
         EXPECT_EQ(mat(h).base_color, engine::render::WHITE);
         EXPECT_EQ(loader.material(data(name)), h);
     }
-    EXPECT_EQ(log.count("assets: missing texture"), 2) << "once per path";
+    EXPECT_EQ(log.count(MISSING_TEXTURE), 2) << "once per path";
 }
 
 TEST_F(Materials, SameRequestSameHandleAndPrefixesKeepKindsApart) {
@@ -171,7 +174,7 @@ TEST_F(Materials, AlphaTestMakesANewBlendedCopyOfCoverageMaterials) {
     EXPECT_EQ(m.depth_bias, -100000.0f);
     EXPECT_TRUE(assets::is_kind(m, assets::AlphaTest{}.extension()));
     EXPECT_EQ(m.base_color_texture, mat(cov).base_color_texture);
-    EXPECT_EQ(log.count("map objects' alpha textures tested at 0.25"), 1);
+    EXPECT_EQ(log.count(OBJECT_ALPHA), 1);
     EXPECT_FALSE(loader.alpha_test(loader.material(data("Item/plain.OZJ"))));
     EXPECT_FALSE(loader.alpha_test(assets::MaterialHandle{999, 0}));
 }

@@ -8,7 +8,6 @@
 #include "items/kinds.hpp"
 #include "monsters/gear.hpp"
 #include "monsters/look.hpp"
-#include "support/sandbox/log_capture.hpp"
 
 namespace tf = test_formats;
 using engine::ecs::Entity;
@@ -109,7 +108,6 @@ TEST(Grade15, TableAsWritten) {
 }
 
 TEST_F(Parts, ArmourAtFifteenWearsItsBlades) {
-    support::LogCapture log;
     model_file("Item/class15_bodyleft.bmd", plain());
     model_file("Item/class15_bodyright.bmd", plain());
     const auto armour = [&](std::uint8_t group) { return part(figures::gear(), assets::Shine::make(group, 0, 15, false, false)); };
@@ -119,7 +117,6 @@ TEST_F(Parts, ArmourAtFifteenWearsItsBlades) {
     EXPECT_EQ(a.parts[1].part.bone, 35u);
     EXPECT_EQ(a.parts[2].part.bone, 26u);
     EXPECT_EQ(a.parts[1].part.offset, assets::blade_offset(assets::Loader::grade15()[1]));
-    EXPECT_EQ(log.count("assets: +15 blade Item/class15_bodyleft.bmd on bone 35"), 1);
     EXPECT_FALSE(a.parts[1].meshes[0]) << "the blade's mesh shows only through its passes";
     std::size_t blade_overlays = 0;
     for (const auto& ov : a.overlays) blade_overlays += ov.part == 1;
@@ -170,14 +167,12 @@ TEST_F(Parts, MonsterPartsBodyRiderAndWeapons) {
     EXPECT_EQ(parts[1].bone, monsters::link_bones(look->model).first) << "first weapon on the first linked bone";
     EXPECT_EQ(parts[1].shine.kind, (assets::ItemKind{1, 6}));
 
-    support::LogCapture log;
     model_file(std::string(monsters::look(77)->model), plain());
     model_file("Monster/Monster57.bmd", plain());
     const auto rider = loader().monster_parts(77);
     ASSERT_GE(rider.size(), 2u);
     EXPECT_TRUE(rider[1].own_skeleton);
     EXPECT_FALSE(rider[1].bone);
-    EXPECT_EQ(log.count("assets: monster 77 rider recipe 1 steps"), 1);
 }
 
 TEST_F(Parts, MonsterWingsNeedThePlayerSkeletonAndTheBone) {

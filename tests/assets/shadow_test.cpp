@@ -14,6 +14,7 @@
 #include "engine/time/time.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/assets/logged.hpp"
 #include "vocab/world/map.hpp"
 
 namespace tf = test_formats;
@@ -22,6 +23,8 @@ using engine::render::Transform;
 using engine::render::Visibility;
 
 namespace {
+
+using namespace logged::assets;
 
 // [SECTION] Pure parts
 
@@ -266,7 +269,7 @@ TEST_F(Shadows, CutTexturesCastThroughSharedMaterialsInPiecesOfTheirOwn) {
     app.update();
     ASSERT_EQ(shadow(a).pieces.size(), 1u);
     ASSERT_EQ(shadow(b).pieces.size(), 1u);
-    EXPECT_EQ(log.count("casts a feathered shadow through a cut texture (1 so far)"), 2);
+    EXPECT_EQ(log.count(FEATHERED), 2);
     const auto mat = [&](Entity e) { return app.world().get<engine::render::MeshMaterial3d>(e).material; };
     EXPECT_EQ(mat(shadow(a).pieces[0].entity), mat(shadow(b).pieces[0].entity)) << "one material per texture";
     EXPECT_NE(shadow(a).pieces[0].mesh, shadow(b).pieces[0].mesh) << "each its own piece";
@@ -280,12 +283,11 @@ TEST_F(Shadows, CutTexturesCastThroughSharedMaterialsInPiecesOfTheirOwn) {
 
 // ctest runs every test in a process of its own; run by hand after other tests, the switch
 // may have been read already.
-TEST_F(Shadows, SwitchedOffFromTheStartWithOneLogLine) {
+TEST_F(Shadows, SwitchedOffFromTheStart) {
     setenv("VORN_SHADOW_OFF_AT", "0", 1);
     const auto off = assets::shadows_off::off_at();
     unsetenv("VORN_SHADOW_OFF_AT");
     if (off != 0.0f) GTEST_SKIP() << "VORN_SHADOW_OFF_AT was read earlier in this process";
-    support::LogCapture log;
     const Entity loose = figure({500, 500, 0}, animated());
     assets::Shadow pinned;
     pinned.ground = 0.0f;
@@ -294,7 +296,6 @@ TEST_F(Shadows, SwitchedOffFromTheStartWithOneLogLine) {
     app.update();
     EXPECT_EQ(shown(loose), Visibility::Hidden);
     EXPECT_EQ(shown(fixed), Visibility::Inherited) << "a fixed ground ignores the switch";
-    EXPECT_EQ(log.count("assets: shadows off at 0.000 s (VORN_SHADOW_OFF_AT)"), 1);
 }
 
 TEST_F(Shadows, NothingMovesWithoutAMap) {
@@ -329,8 +330,7 @@ TEST(Msaa, OnlyExactlyZeroSwitchesItOff) {
     EXPECT_FALSE(assets::msaa_off(nullptr));
 }
 
-TEST(Msaa, EveryCameraIsSwitchedOffWithOneLogLine) {
-    support::LogCapture log;
+TEST(Msaa, EveryCameraIsSwitchedOff) {
     engine::app::App app;
     app.add_plugins(engine::render::HeadlessPlugins());
     app.add_systems(engine::app::Last, &assets::msaa_switch_off);
@@ -340,7 +340,6 @@ TEST(Msaa, EveryCameraIsSwitchedOffWithOneLogLine) {
     const Entity b = app.world().spawn(engine::render::Camera{});
     app.update();
     EXPECT_EQ(app.world().get<engine::render::Camera>(b).msaa_samples, 1u);
-    EXPECT_EQ(log.count("assets: multisampling off (VORN_MSAA=0), as on a phone"), 1);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // Ambient loops, forest calls, heartbeat and creature sounds: the loop table, the castle
 // events' own loops, streams that go on untouched when another loop stops, the heartbeat's
 // pace, and the smith's hammer and a quiet monster row in a running app.
+#include "tests/audio/logged.hpp"
 #include "vocab/actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "fixture.hpp"
 #include "vocab/world/map.hpp"
 
 namespace audio::tests {
+
+using namespace logged::audio;
 namespace {
 
 using V = std::vector<std::string_view>;
@@ -111,7 +114,7 @@ TEST_F(Ambient, RainStopsWhileTheWindGoesOn) {
     EXPECT_TRUE(loops().empty());
     app.world().resource<Heard>().rain = true;  // a new wish while muted says so
     app.update();
-    EXPECT_EQ(log.count("(muted)"), 1);
+    EXPECT_EQ(log.count(LOOPS_MUTED), 1);
     EXPECT_TRUE(loops().empty());
     app.world().resource<Heard>().rain = false;
     options().area = 100;

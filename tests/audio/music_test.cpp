@@ -5,10 +5,13 @@
 #include "fixture.hpp"
 #include "siege_war/siege_war.hpp"
 #include "support/digest/digest.hpp"
+#include "tests/audio/logged.hpp"
 #include "voveved/voveved.hpp"
 #include "vocab/world/map.hpp"
 
 namespace audio::tests {
+
+using namespace logged::audio;
 namespace {
 
 using engine::ecs::Entity;
@@ -200,7 +203,7 @@ TEST_F(Music, AMissingTrackGivesNoLoopAndOneLine) {
     start(100, 0, 100, 0, login::Screen::Login);
     frames(5);
     EXPECT_FALSE(track().loop_entity);
-    EXPECT_EQ(log.count("audio: missing Music/login_theme.mp3"), 1);
+    EXPECT_EQ(log.count(MISSING, "Music/login_theme.mp3"), 1);
 }
 
 TEST_F(Music, VariantTakesCrossTheBorderOnlyAfterTwoAndAHalfSeconds) {
@@ -293,7 +296,7 @@ TEST_F(Music, TheFortressEventWalksThroughItsTracks) {
                         "Music/voveved1st.mp3", "Music/voveved_before-01.ogg", "Music/voveved_ready-02.ogg",
                         "Music/voveved_back-03.ogg", std::nullopt}));
     frames(3);
-    EXPECT_EQ(log.count("audio: music none (muted)"), 1) << "a choice is logged when it changes, not every frame";
+    EXPECT_EQ(log.count(MUSIC_NONE), 1) << "a choice is logged when it changes, not every frame";
 }
 
 }  // namespace

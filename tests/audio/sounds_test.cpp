@@ -8,10 +8,13 @@
 #include "engine/audio/source.hpp"
 #include "fixture.hpp"
 #include "items/item.hpp"
+#include "tests/audio/logged.hpp"
 #include "vocab/pings/pings.hpp"
 #include "support/digest/digest.hpp"
 
 namespace audio::tests {
+
+using namespace logged::audio;
 namespace {
 
 using test_sound::Bytes;
@@ -45,7 +48,7 @@ TEST_F(Cache, AMissingFileIsLoggedOnceAndNeverRetried) {
     EXPECT_FALSE(get("Sound/eNothing.wav"));
     wav("Sound/eNothing.wav");  // appears later: still a miss for this run
     EXPECT_FALSE(get("Sound/eNothing.wav"));
-    EXPECT_EQ(log.count("audio: missing Sound/eNothing.wav"), 1);
+    EXPECT_EQ(log.count(MISSING, "Sound/eNothing.wav"), 1);
     EXPECT_EQ(app.world().resource<Sounds>().cache.size(), 1u);
 }
 
@@ -55,7 +58,7 @@ TEST_F(Cache, ThePingIsMadeInMemory) {
     std::span<const std::uint8_t> b = bytes(*h);
     Bytes want = pings::ping_wav();
     EXPECT_TRUE(std::equal(b.begin(), b.end(), want.begin(), want.end()));
-    EXPECT_FALSE(log.has("missing"));
+    EXPECT_FALSE(log.has(MISSING));
 }
 
 TEST_F(Cache, PathsOutsideTheDataFolderAreRefused) {
@@ -64,7 +67,7 @@ TEST_F(Cache, PathsOutsideTheDataFolderAreRefused) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(get(path));
     }
-    EXPECT_EQ(log.count("audio: refused"), 4);
+    EXPECT_EQ(log.count(REFUSED), 4);
 }
 
 // [SECTION] Playing times

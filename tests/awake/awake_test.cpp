@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include "awake/awake.hpp"
+#include "tests/awake/logged.hpp"
 #include "awake/plugin.hpp"
 #include "engine/app/app.hpp"
 #include "engine/render/plugin.hpp"
@@ -12,6 +13,8 @@
 #include "support/sandbox/log_capture.hpp"
 
 namespace awake {
+
+using namespace logged::awake;
 namespace {
 
 using namespace engine;
@@ -48,12 +51,12 @@ TEST_F(Awake, TheSwitchFollowsTheOption) {
     support::LogCapture log;
     start(true);
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());
-    EXPECT_EQ(log.count("awake: the computer stays awake"), 1);
+    EXPECT_EQ(log.count(STAYS_AWAKE), 1);
     app.update();
-    EXPECT_EQ(log.count("awake:"), 1) << "nothing more while the option stays";
+    EXPECT_EQ(log.count(ANY), 1) << "nothing more while the option stays";
     option(false);
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
-    EXPECT_EQ(log.count("awake: the computer may sleep"), 1);
+    EXPECT_EQ(log.count(MAY_SLEEP), 1);
     option(true);
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());
 }
@@ -65,20 +68,20 @@ TEST_F(Awake, OffAtStartLetsTheComputerSleepWithoutAWord) {
     support::LogCapture log;
     start(false);
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
-    EXPECT_FALSE(log.has("awake:"));
+    EXPECT_FALSE(log.has(ANY));
 }
 
 TEST_F(Awake, WithoutVideoItWarnsOncePerSwitchOn) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "SDL video is up in this process";
     support::LogCapture log;
     start(true);
-    EXPECT_EQ(log.count("awake: no SDL video"), 1);
-    EXPECT_EQ(log.count("awake: the computer may sleep"), 1);
+    EXPECT_EQ(log.count(NO_VIDEO), 1);
+    EXPECT_EQ(log.count(MAY_SLEEP), 1);
     for (int i = 0; i < 3; ++i) app.update();
-    EXPECT_EQ(log.count("awake: no SDL video"), 1) << "no retry while the option stays on";
+    EXPECT_EQ(log.count(NO_VIDEO), 1) << "no retry while the option stays on";
     option(false);
     option(true);
-    EXPECT_EQ(log.count("awake: no SDL video"), 2);
+    EXPECT_EQ(log.count(NO_VIDEO), 2);
 }
 
 }  // namespace

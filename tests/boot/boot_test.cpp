@@ -15,7 +15,6 @@
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
 #include "showcase/showcase.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"
 #include "vocab/windows/windows.hpp"
 #include "windows/plugin.hpp"
@@ -82,7 +81,6 @@ protected:
 };
 
 TEST_F(Boot, StartupWaitsForTheScreenThenRunsOnceAndTheScreenGoes) {
-    support::LogCapture log;
     make();
     for (int i = 0; i < 5; ++i) app.update();
     // Held: neither start-up nor Update ran; the bar creeps 3.75 % a frame.
@@ -97,7 +95,6 @@ TEST_F(Boot, StartupWaitsForTheScreenThenRunsOnceAndTheScreenGoes) {
     // It jumped to 70 % with start-up and grows on from there in the same frame.
     EXPECT_GE(fill_width(), 70.0f);
     EXPECT_LT(fill_width(), 75.0f);
-    EXPECT_TRUE(log.has("boot: the loading picture stood"));
     EXPECT_TRUE(app.world().resource<asset::Assets<asset::Font>>().contains(asset::Handle<asset::Font>{}))
         << "the default font is back";
 
@@ -107,7 +104,6 @@ TEST_F(Boot, StartupWaitsForTheScreenThenRunsOnceAndTheScreenGoes) {
     EXPECT_EQ(runs().startup, 1);
     EXPECT_GT(runs().update, 0);
     EXPECT_FALSE(app.world().has_resource<Ready>());
-    EXPECT_TRUE(log.has("boot: the loading picture is gone"));
     // The fade starts 1 s after the program's start at the earliest and lasts 0.3 s.
     EXPECT_GE(app.world().resource<time::Time<time::Real>>().elapsed_secs(), 1.0f + 0.3f - 0.016f);  // less the frame the fade began in
     for (int i = 0; i < 10; ++i) app.update();

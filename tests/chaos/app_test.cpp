@@ -7,7 +7,6 @@
 #include "chaos/plugin.hpp"
 #include "chaos/systems.hpp"
 #include "support/items/item.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "tests/chaos/fixture.hpp"
 #include "tests/ui/toolkit.hpp"
 
@@ -254,7 +253,6 @@ TEST_F(ChaosApp, TheButtonChecksBeforeItAsks) {
 }
 
 TEST_F(ChaosApp, ASuccessIsShownOnlyAfterTheSparkles) {
-    support::LogCapture log;
     filled({BLADE, BLESS});
     mixing();
     EXPECT_EQ(sent(), (std::vector<Bytes>{{0xC1, 0x05, 0x86, 0x01, 0x00}}));
@@ -278,7 +276,6 @@ TEST_F(ChaosApp, ASuccessIsShownOnlyAfterTheSparkles) {
     EXPECT_EQ(open().shop->grids.front().items, (std::map<std::uint8_t, items::Item>{{0, better}}));
     ASSERT_TRUE(mix().result);
     EXPECT_EQ(*mix().result, std::vector{better});
-    EXPECT_TRUE(log.has("mix: sparkles end after"));
     // With the enhanced effects on, a second burst of 1.2 s follows the success.
     EXPECT_GT(mix().sparkle, 0.5f);
     EXPECT_LT(mix().sparkle, 1.2f);
@@ -377,7 +374,6 @@ TEST_F(ChaosApp, TheWindowHidesItsLinesWhileTheResultIsOnShow) {
 }
 
 TEST_F(ChaosApp, TheTwoPanelLayoutDrawsTheMachineInItsDockPane) {
-    support::LogCapture log;
     filled({BLADE, BLESS});
     windows::TwoPanel geo;
     geo.panels = {windows::Rect{100, 0, 340, 433}, windows::Rect{340, 0, 580, 433}};
@@ -385,7 +381,6 @@ TEST_F(ChaosApp, TheTwoPanelLayoutDrawsTheMachineInItsDockPane) {
     geo.cell = 28;
     open().opt = geo;
     frame(2);
-    EXPECT_TRUE(log.has("chaos: mix window drawn as a panel at 100, cell 28"));
     std::optional<hud::Virt> button;
     for (auto [b, v] : w().query<const chaos::MixButton, const hud::Virt>()) button = v;
     ASSERT_TRUE(button);

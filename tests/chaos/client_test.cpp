@@ -17,6 +17,7 @@
 #include "support/server/chaos_world.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
+#include "tests/chaos/logged.hpp"
 #include "ui/plugin.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vocab/windows/grids.hpp"
@@ -24,6 +25,8 @@
 #include "world/client_folder.hpp"
 
 namespace {
+
+using namespace logged::chaos;
 
 using namespace world_test;
 using namespace std::chrono_literals;
@@ -138,12 +141,11 @@ TEST_F(ChaosClient, TheGoblinsMachineMixesAndShowsItsResults) {
     ASSERT_TRUE(into_box(BLESS_SLOT)) << "the jewel in the box";
     (void)support::capture_kept(app, "chaos-client-window");
     ASSERT_TRUE(mix_and_confirm());
-    EXPECT_TRUE(log.has("mix: request 1 (Weapon Blessing)"));
     for (int i = 0; i < 3; ++i) app.update();
     (void)support::capture_kept(app, "chaos-client-sparkles");
-    EXPECT_TRUE(log.has("mix: sparkles on 16 sprites, added"));  // the 1 x 3 blade and the jewel
+    EXPECT_EQ((app.world().query<engine::ecs::Entity, engine::ecs::With<chaos::Sparkle>>().count()), 16u)
+        << "sparkles over the 1 x 3 blade and the jewel";
     ASSERT_TRUE(support::until(app, [&] { return !mix().busy && mix().shown; }, 10s)) << "the result after the sparkles";
-    EXPECT_TRUE(log.has("mix: sparkles over, result shown"));
     ASSERT_TRUE(support::until(app, [&] { return boxed() == 1; }));
     const auto box = chaos::boxed(open()).value();
     EXPECT_EQ(std::tuple(box[0].group, box[0].number, box[0].level), std::tuple(std::uint8_t(0), std::uint16_t(5), std::uint8_t(8)));
@@ -153,8 +155,7 @@ TEST_F(ChaosClient, TheGoblinsMachineMixesAndShowsItsResults) {
     ASSERT_TRUE(into_box(SECOND_BLESS));
     ASSERT_TRUE(mix_and_confirm());
     ASSERT_TRUE(support::until(app, [&] { return !mix().busy && boxed() == 0; }, 10s)) << "the failure and the empty box";
-    EXPECT_TRUE(log.has("mix: result 0"));
-    EXPECT_TRUE(log.has("chaos: sound eBreak.wav (mix failed)"));
+    EXPECT_TRUE(log.has(SOUND, "eBreak.wav", "mix failed"));
     (void)support::capture_kept(app, "chaos-client-failed");
 
 }

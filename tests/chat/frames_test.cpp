@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "frames.hpp"
-#include "support/sandbox/log_capture.hpp"
 
 namespace {
 
@@ -181,7 +180,6 @@ TEST_F(Take, FilterWordsPlayTheWhisperSound) {
 }
 
 TEST_F(Take, Whispers) {
-    support::LogCapture seen;
     take(said(0x02, "Mira", "hi there"));
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].kind, Kind::Whisper);
@@ -192,7 +190,6 @@ TEST_F(Take, Whispers) {
     take(said(0x02, "Mira", "again"));
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(heard.sounds, 0u);
-    EXPECT_TRUE(seen.has("chat: whisper dropped (Mira)"));
 }
 
 TEST_F(Take, Notices) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/sandbox/log_capture.hpp"
 
 namespace {
 
@@ -86,7 +85,6 @@ TEST(AddTo, KindsChannelsAndPartners) {
 }
 
 TEST(AddTo, PostsAreSortedIntoTheirChannels) {
-    support::LogCapture seen;
     ChatLog log;
     log.add_to(Kind::Normal, "[POST]", "", "Lyra: [#selling] bow +9");
     ASSERT_EQ(log.lines.size(), 1u);
@@ -95,11 +93,9 @@ TEST(AddTo, PostsAreSortedIntoTheirChannels) {
     EXPECT_EQ(log.lines[0].speaker, "Lyra");
     EXPECT_EQ(log.lines[0].text, "bow +9");
     EXPECT_EQ(log.waiting[0].chan, Chan::Selling);
-    EXPECT_TRUE(seen.has("chat: post in #selling from Lyra: bow +9"));
 }
 
 TEST(AddTo, MutedKeptOutAndFiltered) {
-    support::LogCapture seen;
     ChatLog log;
     log.muted = {"tarn"};
     log.add_to(Kind::Whisper, "TARN", "", "hi");
@@ -109,7 +105,6 @@ TEST(AddTo, MutedKeptOutAndFiltered) {
     log.add_to(Kind::System, "", "", "server says");
     EXPECT_EQ(log.waiting.size(), 1u);
     EXPECT_TRUE(log.lines.empty());
-    EXPECT_TRUE(seen.has("chat: System line kept out of the log (Show in chat off)"));
 
     log.filter = {"bow"};
     log.add_to(Kind::Normal, "Ann", "", "sell Bow");

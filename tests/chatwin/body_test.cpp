@@ -6,9 +6,12 @@
 #include "chatwin/body.hpp"
 #include "chatwin/draw.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/chatwin/logged.hpp"
 #include "ui/toolkit.hpp"
 
 namespace {
+
+using namespace logged::chatwin;
 
 using chatwin::Chan;
 using chatwin::Entry;
@@ -91,7 +94,7 @@ TEST(Rows, TrimmedToTheListWithTheHeadPutBack) {
     EXPECT_EQ(shape(cut), (Shape{"L four", "L three", "P Tarn"}));
     support::LogCapture logs;
     (void)rows({said(Chan::General, "Tarn", four, 10)}, 39);
-    EXPECT_TRUE(logs.has("chat: pinned head Tarn 12:00"));
+    EXPECT_TRUE(logs.has(PINNED_HEAD, "Tarn", "12:00"));
     // A gap never stays on top; older entries that do not fit are not built.
     const auto gap = rows({said(Chan::General, "Mira", "old", 10), said(Chan::General, "Tarn", "new", 10)}, 31);
     EXPECT_EQ(shape(gap), (Shape{"L new", "H Tarn"}));

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "chatwin/clicks.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/temp_user_dir.hpp"
 #include "vorn/files.hpp"
 
@@ -44,7 +43,6 @@ struct Clicks : ::testing::Test {
 
 TEST_F(Clicks, OpacityStepsRoundAndSavesEachTime) {
     panes.open("chat_win", ui::Box{10, 20, 300, 200});
-    support::LogCapture logs;
     std::vector<int> seen;
     for (int i = 0; i < 4; ++i) {
         std::filesystem::remove(vorn::user_dir() / "chat_window.txt");
@@ -54,19 +52,14 @@ TEST_F(Clicks, OpacityStepsRoundAndSavesEachTime) {
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 0}));
     EXPECT_EQ(place.rect, (std::array<float, 4>{10, 20, 300, 200}));
-    for (const char* line : {"chat: opacity 75%", "chat: opacity 50%", "chat: opacity 25%", "chat: opacity 100%"})
-        EXPECT_TRUE(logs.has(line)) << line;
 }
 
 TEST_F(Clicks, BottomChatShowsAndHidesAChannel) {
-    support::LogCapture logs;
     log.hidden = {Chan::System, Chan::Party, Chan::System};
     run(Act::BottomChat{Chan::System});
     EXPECT_EQ(log.hidden, std::vector<Chan>{Chan::Party}) << "every occurrence goes";
     run(Act::BottomChat{Chan::Global});
     EXPECT_EQ(log.hidden, (std::vector<Chan>{Chan::Party, Chan::Global}));
-    EXPECT_TRUE(logs.has("chat: show in chat System: on"));
-    EXPECT_TRUE(logs.has("chat: show in chat #chatting: off"));
     EXPECT_TRUE(chat.unsaved);
 }
 
@@ -119,12 +112,9 @@ TEST_F(Clicks, TabsOpenAndClose) {
     EXPECT_EQ(chat.tabs.size(), 10u);
     for (std::size_t i : {std::size_t{1}, std::size_t{99}}) run(Act::CloseTab{i});
     EXPECT_EQ(chat.tabs.size(), 10u) << "a channel tab or a missing one is never closed";
-    support::LogCapture logs;
     run(Act::OpenTab{42});
-    EXPECT_TRUE(logs.has("chat: view ?"));
     EXPECT_EQ(chat.selected, 0u);
     run(Act::OpenTab{3});
-    EXPECT_TRUE(logs.has("chat: view Party"));
     EXPECT_EQ(chat.selected, 3u);
     run(Act::FriendThread{"Dagny"});
     EXPECT_EQ(chat.tabs[chat.selected].title, "Dagny");
@@ -135,15 +125,12 @@ TEST_F(Clicks, SpeakerMenuItems) {
     EXPECT_EQ(chat.menu_for, std::optional<std::string>("Tarn"));
     EXPECT_EQ(chat.menu_at, (std::array<float, 2>{10, 20}));
 
-    support::LogCapture logs;
     log.muted = {"foo", "Bar", "FOO"};
     run(Act::MenuItem{2, "Foo"});
     EXPECT_EQ(log.muted, std::vector<std::string>{"Bar"}) << "every case of it unmuted";
-    EXPECT_TRUE(logs.has("chat: Foo unmuted"));
     EXPECT_FALSE(chat.menu_for);
     run(Act::MenuItem{2, "Foo"});
     EXPECT_EQ(log.muted, (std::vector<std::string>{"Bar", "Foo"}));
-    EXPECT_TRUE(logs.has("chat: Foo muted"));
 
     auto friend_ask = run(Act::MenuItem{1, "Tarn"});
     ASSERT_EQ(friend_ask.social.size(), 1u);
@@ -153,18 +140,15 @@ TEST_F(Clicks, SpeakerMenuItems) {
     EXPECT_EQ(std::get<social::Social::Party>(invite.social[0]).key, 77);
     auto away = run(Act::MenuItem{7, "Tarn"});
     EXPECT_TRUE(away.social.empty()) << "nobody of that name in view: nothing is sent";
-    EXPECT_TRUE(logs.has("chat: party invite Tarn: not in view"));
     EXPECT_EQ(log.strip.back().text, "Tarn is not in view.");
     run(Act::MenuItem{0, "Tarn"});
     EXPECT_EQ(chat.tabs[chat.selected].title, "Tarn");
 }
 
 TEST_F(Clicks, NextTargetStepsTheTabsOrTheTargetChannel) {
-    support::LogCapture logs;
     chat.select(tab("#looking-for-party"));
     run(Act::NextTarget{});
     EXPECT_EQ(chat.tabs[chat.selected].title, "General") << "after Lfp comes General";
-    EXPECT_TRUE(logs.has("chat: sending to General"));
     chat.select(0);  // All: several channels
     run(Act::NextTarget{});
     EXPECT_EQ(chat.selected, 0u);
@@ -181,14 +165,12 @@ TEST_F(Clicks, NextTargetStepsTheTabsOrTheTargetChannel) {
 TEST_F(Clicks, SendCloseAndWhichPressCounts) {
     EXPECT_TRUE(run(Act::Send{}).submit);
     display.stay = true;
-    support::LogCapture logs;
     run(Act::Close{});
     EXPECT_EQ(chat.closing_since, std::optional<float>(5));
     EXPECT_FALSE(display.stay) << "the upright chat view leaves";
     now = 9;
     run(Act::Close{});
     EXPECT_EQ(chat.closing_since, std::optional<float>(5)) << "a second close while sliding is ignored";
-    EXPECT_EQ(logs.count("chat: X tapped: closing"), 1);
 
     using Acts = std::vector<Act>;
     EXPECT_EQ(chatwin::chosen(Acts{}), nullptr);

@@ -8,7 +8,6 @@
 
 #include "chatwin/feel.hpp"
 #include "chatwin/strip.hpp"
-#include "support/sandbox/log_capture.hpp"
 
 namespace {
 
@@ -135,7 +134,6 @@ TEST_F(Finger, PressesThatStartNoGesture) {
 }
 
 TEST_F(Finger, ATapWhispersAndAHoldOpensTheMenu) {
-    support::LogCapture logs;
     // Tarn's bubble: 12 px in, its bottom 8 px up from the rows' bottom (y 336), 60 px high.
     chat.feel.name_areas = {{"Tarn", 12, 8, 200, 60}};
     tap({50, 300});
@@ -143,7 +141,6 @@ TEST_F(Finger, ATapWhispersAndAHoldOpensTheMenu) {
     EXPECT_EQ(chat.selected, *chat.thread("Tarn"));
     EXPECT_TRUE(fields.focused("chat_win", "line"));
     EXPECT_EQ(asks.raise, std::optional<std::string_view>("a name tapped: its whisper"));
-    EXPECT_TRUE(logs.has("chat: tapped Tarn's message: whisper to Tarn"));
 
     // Back on a channel: a finger resting 0.5 s opens the menu, and its release does nothing.
     chat.select(1);
@@ -157,7 +154,6 @@ TEST_F(Finger, ATapWhispersAndAHoldOpensTheMenu) {
     frame(std::nullopt);
     EXPECT_EQ(chat.selected, 1u);
     EXPECT_EQ(chat.tabs.size(), tabs);
-    EXPECT_TRUE(logs.has("chat: held on Tarn's message: name menu"));
 
     // A tap on no name puts the line's keyboard away.
     chat.menu_for.reset();
@@ -169,7 +165,6 @@ TEST_F(Finger, ATapWhispersAndAHoldOpensTheMenu) {
 }
 
 TEST_F(Finger, SwipesSwitchTabsOrSpringBack) {
-    support::LogCapture logs;
     // General is the seventh pill of eleven: a leftward swipe goes to the next, Announcements.
     stroke({250, 200}, {100, 200}, 6);
     ASSERT_TRUE(chat.feel.swipe);
@@ -181,7 +176,6 @@ TEST_F(Finger, SwipesSwitchTabsOrSpringBack) {
     EXPECT_EQ(chat.selected, 2u);
     EXPECT_FLOAT_EQ(chat.feel.slide_dir, 1);
     EXPECT_FLOAT_EQ(chat.feel.slide_len, 0.6f * 360);
-    EXPECT_TRUE(logs.has("chat: swiped to Announcements"));
 
     // A slow swipe right on the first pill (#chatting) moves the rows 40 px at most and back.
     chat.select(6);
@@ -193,7 +187,6 @@ TEST_F(Finger, SwipesSwitchTabsOrSpringBack) {
     for (int i = 0; i < 10; ++i) frame(glm::vec2{290, 200});
     frame(std::nullopt);
     EXPECT_FALSE(chat.feel.swipe);
-    EXPECT_TRUE(logs.has("chat: swipe let go at"));
     settle();
     EXPECT_EQ(chat.feel.drag, 0) << "springs back";
     EXPECT_EQ(chat.selected, 6u);
@@ -215,7 +208,6 @@ TEST_F(Finger, AShortFastSwipeCountsOnlyWithItsDirection) {
 }
 
 TEST_F(Finger, PullingTheStripDownClosesTheSheet) {
-    support::LogCapture logs;
     // 60 px, slowly: it springs back.
     frame(glm::vec2{100, 20});
     for (int i = 1; i <= 30; ++i) frame(glm::vec2{100, 20 + 2.0f * i});
@@ -228,7 +220,6 @@ TEST_F(Finger, PullingTheStripDownClosesTheSheet) {
     in.kept_view = true;
     stroke({100, 20}, {100, 200}, 10, 10);
     EXPECT_FALSE(chat.closing_since);
-    EXPECT_TRUE(logs.has("stays (the upright chat view: only its X leaves)"));
     in.kept_view = false;
     settle();
     // 120 px: closing, and 0.18 s later the pane is gone.
@@ -240,22 +231,18 @@ TEST_F(Finger, PullingTheStripDownClosesTheSheet) {
     EXPECT_FALSE(panes.is_open("chat_win"));
     EXPECT_FALSE(fields.focus);
     EXPECT_EQ(asks.lower, std::optional<std::string_view>("the chat closed"));
-    EXPECT_TRUE(logs.has("chat: sheet closed"));
 }
 
 TEST_F(Finger, PillTapsSelectAndCloseThreads) {
-    support::LogCapture logs;
     const std::size_t bruno = *chat.thread("Bruno");
     tap(pill_of(bruno));
     EXPECT_EQ(chat.selected, bruno);
     EXPECT_TRUE(chat.unsaved);
-    EXPECT_TRUE(logs.has("chat: view Bruno (badge tapped)"));
     settle();
     tap(pill_of(bruno, 50));
     EXPECT_TRUE(chat.thread("Bruno")) << "outside the close mark's 40 px";
     tap(pill_of(bruno, 20));
     EXPECT_FALSE(chat.thread("Bruno"));
-    EXPECT_TRUE(logs.has("chat: thread Bruno closed from its badge"));
 }
 
 TEST_F(Finger, RowsOvershootAtMost80PxAndSpringBack) {

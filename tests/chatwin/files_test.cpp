@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/chatwin/logged.hpp"
 #include "vocab/chat/log.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"
@@ -15,6 +16,8 @@
 #include "vorn/files.hpp"
 
 namespace {
+
+using namespace logged::chatwin;
 
 namespace fs = std::filesystem;
 using chatwin::Chan;
@@ -95,7 +98,7 @@ TEST_F(Files, DamagedHistoryKeepsItsReadableLinesAndACopyAside) {
         for (const auto& e : s.entries) texts.push_back(e.text);
         EXPECT_EQ(texts, c.texts);
         EXPECT_TRUE(s.writable);
-        EXPECT_TRUE(logs.has("chat: history of Hero has unreadable lines"));
+        EXPECT_TRUE(logs.has(HISTORY_UNREADABLE_LINES, "Hero"));
         const fs::path aside = fs::path(file.string() + ".broken");
         ASSERT_TRUE(fs::exists(aside));
         EXPECT_EQ(read_file(aside), c.body);
@@ -121,7 +124,7 @@ TEST_F(Files, UnreadableHistoryIsSetAsideWhole) {
     support::LogCapture logs;
     const chatwin::Saved s = chatwin::load_history("Hero");
     EXPECT_TRUE(s.entries.empty());
-    EXPECT_TRUE(logs.has("chat: history of Hero cannot be read; kept as Hero.txt.broken"));
+    EXPECT_TRUE(logs.has(HISTORY_KEPT_ASIDE, "Hero", "Hero.txt.broken"));
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(fs::is_directory(fs::path(file.string() + ".broken")));
 }

@@ -6,8 +6,11 @@
 #include "chatwin/line.hpp"
 #include "engine/ecs/hierarchy.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/chatwin/logged.hpp"
 
 namespace chatwin_test {
+
+using namespace logged::chatwin;
 namespace {
 
 using chatwin::Target;
@@ -81,7 +84,7 @@ TEST_F(Phone, TheSheetFrameStartsWithItsRowPartsHidden) {
     chatwin::show(w().resource_mut<ui::Panes>().bypass_change_detection(), std::nullopt, true);
     frame();
     // The sheet places itself before the frame is drawn; the open row's parts show.
-    EXPECT_TRUE(logs.has("chat: sheet frame drawn #1 at 64,4 320x421, 1.00 units a px"));
+    EXPECT_TRUE(logs.has(SHEET_FRAME_DRAWN, 1, "64,4 320x421", "1.00"));
     ASSERT_FALSE(marked<chatwin::RowPart>().empty());
     for (Entity e : marked<chatwin::RowPart>())
         EXPECT_EQ(hidden(e), get<chatwin::RowPart>(e).kind >= 2) << "kind " << int(get<chatwin::RowPart>(e).kind);
@@ -97,8 +100,8 @@ TEST_F(Phone, TheSheetFrameStartsWithItsRowPartsHidden) {
     // The upright layout redraws the sheet at the same place.
     w().resource_mut<hud::Display>()->upright = true;
     frame();
-    EXPECT_TRUE(logs.has("chat: sheet frame drawn #2"));
-    EXPECT_FALSE(logs.has("chat: frame drawn")) << "never the desktop frame";
+    EXPECT_TRUE(logs.has(SHEET_FRAME_DRAWN, 2));
+    EXPECT_FALSE(logs.has(FRAME_DRAWN)) << "never the desktop frame";
 }
 
 TEST_F(Phone, FindRowLineEndAndPlainEmoji) {

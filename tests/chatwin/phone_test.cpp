@@ -15,11 +15,14 @@
 #include "chatwin/sheet.hpp"
 #include "engine/time/time.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/chatwin/logged.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vocab/menu/menu.hpp"
 #include "sheet_fixture.hpp"
 
 namespace chatwin_test {
+
+using namespace logged::chatwin;
 namespace {
 
 using engine::window::WindowResolution;
@@ -35,14 +38,13 @@ TEST_F(PhoneSheet, ALandscapePhoneGetsTheSheetAtTheLeft) {
     EXPECT_NEAR(r.y0, 4, 0.01f);
     const hud::Transform bar = hud::bar_rest(win(), display());
     EXPECT_NEAR(r.y1, std::min(429 * bar.scale + bar.y - 4, 386.0f), 0.01f) << "4 px above the main bar at rest";
-    EXPECT_EQ(logs.count("chat: sheet at "), 1);
+    EXPECT_EQ(logs.count(PLACED, "sheet"), 1);
     frame(3);
-    EXPECT_EQ(logs.count("chat: sheet at "), 1) << "logged once per placement";
+    EXPECT_EQ(logs.count(PLACED, "sheet"), 1) << "logged once per placement";
     EXPECT_EQ(display().safe.split, 0);
 }
 
 TEST_F(PhoneSheet, TheInputRowRidesAKeyboardItsSheetNeverShorterThan150Px) {
-    support::LogCapture logs;
     show();
     const ui::Rect before = logical();
     display().safe.keyboard = 300;
@@ -54,7 +56,6 @@ TEST_F(PhoneSheet, TheInputRowRidesAKeyboardItsSheetNeverShorterThan150Px) {
     EXPECT_EQ(logical(), before);
     const float lift = std::round(before.y1 - std::max(390.0f - 300 - 4, 4.0f + 150));
     EXPECT_FLOAT_EQ(chat().feel.lift_target, lift);
-    EXPECT_TRUE(logs.has(fmt::format("chat: the keyboard lifts the input row {:.0f} px (a 300 px keyboard)", lift)));
     EXPECT_FALSE(chat().tray_open) << "the tray closes when the keyboard comes";
     EXPECT_TRUE(chat().feel.keyboard_since);
     // No keyboard move is reported: the lift follows by easing, not riding.
@@ -72,7 +73,6 @@ TEST_F(PhoneSheet, TheInputRowRidesAKeyboardItsSheetNeverShorterThan150Px) {
 }
 
 TEST_F(PhoneSheet, WhileThePlatformReportsTheKeyboardTheRowRidesIt) {
-    support::LogCapture logs;
     show();
     display().safe.keyboard = 300;
     display().safe.live = {true, 300};
@@ -81,13 +81,11 @@ TEST_F(PhoneSheet, WhileThePlatformReportsTheKeyboardTheRowRidesIt) {
     frame(2);
     EXPECT_TRUE(chat().feel.lift_riding);
     EXPECT_FLOAT_EQ(chat().feel.lift, chat().feel.lift_target) << "the row stands where the keyboard is";
-    EXPECT_EQ(logs.count("chat: the input row rides the keyboard's move"), 1);
     display().keyboard_up = false;
     display().safe.live = {false, 0};
     display().safe.keyboard = 0;
     frame();
     EXPECT_FALSE(chat().feel.lift_riding);
-    EXPECT_EQ(logs.count("chat: the input row is done with the keyboard's move"), 1);
     wait(1);
     EXPECT_EQ(chat().feel.lift, 0) << "and eases down after it";
 }
@@ -115,15 +113,13 @@ TEST_F(PhoneSheet, AShortScreenWithTheUprightSwitchWaitsToTurn) {
     options().split_chat = false;
     show();
     EXPECT_TRUE(chat().feel.waits_to_turn);
-    EXPECT_TRUE(logs.has("chat: the sheet waits for the screen to turn"));
     const float shown_at = chat().opened_at;
     frame(5);
     display().upright = true;  // the screen turned
     frame();
     EXPECT_FALSE(chat().feel.waits_to_turn);
-    EXPECT_TRUE(logs.has("chat: the sheet shows"));
     EXPECT_GT(chat().opened_at, shown_at) << "it slides in anew";
-    EXPECT_TRUE(logs.has("chat: upright at "));
+    EXPECT_TRUE(logs.has(PLACED, "upright"));
 }
 
 TEST_F(PhoneSheet, UprightTheSheetFillsTheAreaUnderTheGameStrip) {
@@ -175,7 +171,6 @@ TEST_F(PhoneSheet, WithoutPhoneModeTheSheetIsLeftAlone) {
 // [SECTION] Tap outside
 
 TEST_F(PhoneSheet, ATapOutsidePutsTheSheetAway) {
-    support::LogCapture logs;
     show();
     const ui::Rect r = logical();
     const auto keys = phone_app::placed_keys(win(), display(), std::nullopt, &w().resource<ui::Panes>());
@@ -204,7 +199,6 @@ TEST_F(PhoneSheet, ATapOutsidePutsTheSheetAway) {
     press_hold({700, 200});
     EXPECT_FALSE(pane());
     EXPECT_FALSE(w().resource<ui::Fields>().focus) << "its keyboard goes too";
-    EXPECT_TRUE(logs.has("chat: a tap outside puts the chat and its keyboard away"));
 }
 
 // [SECTION] Ride and pins
@@ -468,7 +462,6 @@ TEST(RowNote, BytesLeftAndThePostWait) {
 }
 
 TEST_F(PhoneSheet, TheRowFollowsThePostingState) {
-    support::LogCapture logs;
     auto level = [&](std::uint16_t l) { w().resource_mut<hud::Stats>()->level = l; };
     struct Case {
         std::string tab;
@@ -490,10 +483,8 @@ TEST_F(PhoneSheet, TheRowFollowsThePostingState) {
     chat().select(tab("General"));
     frame();
     w().resource_mut<ui::Fields>()->focus = ui::FieldKey{"chat_win", "line"};
-    const int before = logs.count("chat: input row shut");
     chat().select(tab("#chatting"));
     frame(3);
-    EXPECT_EQ(logs.count("chat: input row shut"), before + 1);
     EXPECT_FALSE(w().resource<ui::Fields>().focus);
 }
 
@@ -541,9 +532,9 @@ TEST_F(PhoneSheet, TheStickyBarNamesTheRunScrolledUnderIt) {
     ASSERT_GT(chat().feel.pos, 0);
     frame();
     EXPECT_EQ(chat().feel.sticky_group, std::optional<std::size_t>(2));
-    EXPECT_EQ(logs.count("chat: pinned head Oren 12:00"), 1);
+    EXPECT_EQ(logs.count(PINNED_HEAD, "Oren", "12:00"), 1);
     frame(3);
-    EXPECT_EQ(logs.count("chat: pinned head Oren 12:00"), 1) << "once";
+    EXPECT_EQ(logs.count(PINNED_HEAD, "Oren", "12:00"), 1) << "once";
     for (auto [s, vis, text] : w().query<const chatwin::Sticky, const engine::render::Visibility, engine::ecs::Opt<const engine::ui::Text>>()) {
         EXPECT_NE(vis, engine::render::Visibility::Hidden);
         if (s.role == 1) { EXPECT_EQ(text->text, "Oren"); }
@@ -569,7 +560,7 @@ TEST_F(PhoneSheet, TheMouseDragsFlingsSwipesAndPullsTheSheet) {
     move_to(rows + glm::vec2(0, 120), 6);
     EXPECT_GT(chat().feel.pos, 100);
     release();
-    EXPECT_TRUE(logs.has("chat: lines read back"));
+    EXPECT_TRUE(logs.has(READ_BACK));
     wait(2);
     EXPECT_GT(chat().feel.pos, 120) << "it coasted";
     // A sideways swipe over the rows goes to the next tab (Announcements after General).
@@ -587,7 +578,6 @@ TEST_F(PhoneSheet, TheMouseDragsFlingsSwipesAndPullsTheSheet) {
     release();
     wait(0.3f);
     EXPECT_FALSE(pane());
-    EXPECT_TRUE(logs.has("chat: sheet closed"));
 }
 
 TEST_F(PhoneSheet, AClickOnANameWhispersToIt) {

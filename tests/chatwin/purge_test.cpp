@@ -15,7 +15,6 @@
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "vocab/login/screen.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"
 #include "support/sandbox/temp_user_dir.hpp"
 #include "vorn/files.hpp"
@@ -98,14 +97,12 @@ struct Applying : ::testing::Test {
 
 TEST_F(Applying, RemovesFromTheModelTheWaitingLinesAndOtherFilesOnce) {
     const auto list = chatwin::parse_purges("r1\t1700000000\t1700003600\tchatting\tbob\tbuy\n");
-    support::LogCapture logs;
     chatwin::apply_list(list, purges, win, log);
     ASSERT_EQ(win.entries.size(), 1u);
     EXPECT_EQ(win.entries[0].speaker, "Cid");
     ASSERT_EQ(log.waiting.size(), 1u);
     EXPECT_EQ(log.waiting[0].speaker, "Cid");
     EXPECT_TRUE(win.unsaved);
-    EXPECT_TRUE(logs.has("chat: purge r1 removed 3 lines"));
     const std::string other = read_file(chatwin::history_path("Other"));
     EXPECT_EQ(other,
               "T\tBob\ttBob\nA\t10\nO\ts\nM\tSpam\nL\tg\tCid\t\thello\t10:01\t1700000100\nbroken line\n");

@@ -5,7 +5,6 @@
 
 #include "chatwin/signals.hpp"
 #include "phone_app/keys.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "sheet_fixture.hpp"
 
 namespace chatwin_test {
@@ -75,7 +74,6 @@ protected:
 };
 
 TEST_F(Signals, AWhisperShowsTheBannerASecondRestartsItAndItLeaves) {
-    support::LogCapture logs;
     frame();
     EXPECT_FALSE(banner_shown()) << "spawned hidden";
     whisper("Tarn", "psst, got a minute? \xF0\x9F\x98\x80");
@@ -84,7 +82,6 @@ TEST_F(Signals, AWhisperShowsTheBannerASecondRestartsItAndItLeaves) {
     EXPECT_EQ(banner_text(0), "Tarn");
     EXPECT_EQ(banner_text(1), "whispers");
     EXPECT_EQ(banner_text(2), "psst, got a minute? :D");
-    EXPECT_TRUE(logs.has("chat: whisper banner: Tarn (1 message)"));
     const engine::ui::Node& n = get<engine::ui::Node>(root());
     EXPECT_EQ(n.left, engine::ui::Val::px(232));
     EXPECT_EQ(n.width, engine::ui::Val::px(380));
@@ -99,7 +96,6 @@ TEST_F(Signals, AWhisperShowsTheBannerASecondRestartsItAndItLeaves) {
     EXPECT_EQ(banner_text(1), "2 new");
     EXPECT_EQ(banner_text(2), "still there?");
     EXPECT_EQ(get<engine::ui::UiTransform>(root()).translation, glm::vec2(0, -96));
-    EXPECT_TRUE(logs.has("chat: whisper banner: Tarn (2 messages)"));
     wait(4.7f);
     EXPECT_TRUE(banner_shown());
     wait(0.1f);
@@ -115,13 +111,11 @@ TEST_F(Signals, AWhisperShowsTheBannerASecondRestartsItAndItLeaves) {
 }
 
 TEST_F(Signals, ATapOpensTheThreadWithTheLineFocused) {
-    support::LogCapture logs;
     frame();
     whisper("Tarn", "psst");
     wait(0.5f);
     ASSERT_FALSE(pane());
     tap_banner();
-    EXPECT_TRUE(logs.has("chat: whisper banner tapped: thread with Tarn"));
     ASSERT_TRUE(pane()) << "the chat opens";
     ASSERT_LT(chat().selected, chat().tabs.size());
     EXPECT_EQ(chat().tabs[chat().selected].title, "Tarn");
@@ -134,7 +128,6 @@ TEST_F(Signals, ATapOpensTheThreadWithTheLineFocused) {
 }
 
 TEST_F(Signals, ATapOnTheBannerIsNoTapOutsideTheOpenSheet) {
-    support::LogCapture logs;
     show();
     wait(1);
     whisper("Mira", "over here");
@@ -144,7 +137,6 @@ TEST_F(Signals, ATapOnTheBannerIsNoTapOutsideTheOpenSheet) {
     const auto& c = get<engine::ui::ComputedNode>(root());
     ASSERT_GT(c.position.x + c.size.x - 20, sheet.x1);
     tap_banner(c.size.x / 2 - 20);
-    EXPECT_FALSE(logs.has("chat: a tap outside"));
     ASSERT_TRUE(pane()) << "the sheet stays";
     EXPECT_EQ(chat().tabs[chat().selected].title, "Mira");
 }

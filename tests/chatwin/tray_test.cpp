@@ -12,7 +12,6 @@
 #include "chatwin/frame.hpp"
 #include "chatwin/phone.hpp"
 #include "chatwin/tray.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "sheet_fixture.hpp"
 
 namespace chatwin_test {
@@ -171,7 +170,6 @@ TEST(TrayActs, EditDeleteAndTheTrayButton) {
 }
 
 TEST(TrayActs, TheFindRowOpensScopesAndCloses) {
-    support::LogCapture logs;
     Acting a;
     a.chat.tray_open = true;
     a.chat.unseen = 4;
@@ -183,9 +181,8 @@ TEST(TrayActs, TheFindRowOpensScopesAndCloses) {
     a.act(Act::SearchIn{});
     EXPECT_TRUE(a.chat.search_all);
     EXPECT_EQ(a.chat.unseen, 0u);
-    EXPECT_TRUE(logs.has("chat: search in every channel"));
     a.act(Act::SearchIn{});
-    EXPECT_TRUE(logs.has("chat: search in this view"));
+    EXPECT_FALSE(a.chat.search_all) << "back to this view";
     // Closed while another field has the keyboard: the text goes, the focus stays.
     a.fields.set("chat_win", "find", "wings");
     a.fields.focus = ui::FieldKey{"chat_win", "line"};
@@ -234,7 +231,6 @@ protected:
 };
 
 TEST_F(TraySheet, EmptyItShowsTheHintAndASavedLineFillsSlotZero) {
-    support::LogCapture logs;
     open_tray();
     const auto box = tray_box();
     ASSERT_TRUE(box);
@@ -244,7 +240,6 @@ TEST_F(TraySheet, EmptyItShowsTheHintAndASavedLineFillsSlotZero) {
     EXPECT_NEAR(box->left, sheet.x0 + 12 * u(), 1e-3f);
     EXPECT_TRUE(drew("chat_tray", "Type a message, then save it here."));
     EXPECT_TRUE(drew("chat_tray", "Save what you typed"));
-    EXPECT_TRUE(logs.has("chat: saved messages shown (0 of 5)"));
     // Every node rides the keyboard lift with the message row.
     for (Entity e : nodes_of("chat_tray")) EXPECT_TRUE(w().try_get<chatwin::Ride>(e)) << e.index;
 
@@ -254,7 +249,6 @@ TEST_F(TraySheet, EmptyItShowsTheHintAndASavedLineFillsSlotZero) {
     frame();
     EXPECT_TRUE(drew("chat_tray", "lfp tower"));
     EXPECT_FALSE(drew("chat_tray", "Type a message, then save it here."));
-    EXPECT_TRUE(logs.has("chat: saved messages shown (1 of 5)"));
 }
 
 TEST_F(TraySheet, RowsInSlotOrderALongOneCutAndRebuiltOnlyWhenItsKeyChanges) {

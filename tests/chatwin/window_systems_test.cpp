@@ -15,7 +15,6 @@
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "vocab/login/screen.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/temp_user_dir.hpp"
 #include "vorn/files.hpp"
 
@@ -197,9 +196,8 @@ struct Session : ::testing::Test {
 TEST_F(Session, LoadsSavesAndLeaves) {
     ASSERT_TRUE(vorn::write_user_file("chat/Hero.txt", "T\tBob\ttBob\nA\t10\nO\t\nM\tSpam\nL\tw\tBob\tBob\thi\t10:00\t5\n"));
     app.world().resource_mut<hud::Stats>().bypass_change_detection().name = "Hero";
-    support::LogCapture logs;
     app.update();
-    EXPECT_TRUE(logs.has("chat: history for Hero loaded: 1 lines, 11 views, 1 muted"));
+    EXPECT_EQ(win().tabs.size(), 11u) << "its views";
     EXPECT_EQ(win().owner, "Hero");
     EXPECT_EQ(win().selected, 10u);
     EXPECT_EQ(log().muted, std::vector<std::string>{"Spam"});
@@ -208,7 +206,6 @@ TEST_F(Session, LoadsSavesAndLeaves) {
     log().add_to(chat::Kind::Normal, "Tarn", "", "hello");
     app.update();
     app.update();
-    EXPECT_TRUE(logs.has("chat: history saved for Hero: 2 lines, 11 views"));
     const auto saved = chatwin::load_history("Hero");
     ASSERT_EQ(saved.entries.size(), 2u);
     EXPECT_EQ(saved.entries[1].text, "hello");

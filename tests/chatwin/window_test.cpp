@@ -6,6 +6,7 @@
 #include "chatwin/frame.hpp"
 #include "engine/base/env.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/chatwin/logged.hpp"
 #include "vocab/chat/chat.hpp"
 #include "vocab/friends/messenger.hpp"
 #include "vocab/menu/menu.hpp"
@@ -13,6 +14,8 @@
 #include <map>
 
 namespace chatwin_test {
+
+using namespace logged::chatwin;
 namespace {
 
 using chatwin::Act;
@@ -43,29 +46,29 @@ class Drawn : public Window {};
 TEST_F(Drawn, FrameAndBodyAreDrawnOnceAndAgainOnlyWhenTheirInputsChange) {
     support::LogCapture logs;
     open();
-    EXPECT_EQ(logs.count("chat: frame drawn #1 at 8,50 480x340, opacity 100%"), 1);
-    EXPECT_EQ(logs.count("chat: body drawn #1"), 1);
+    EXPECT_EQ(logs.count(FRAME_DRAWN, 1, "8,50 480x340", 100), 1);
+    EXPECT_EQ(logs.count(BODY_DRAWN, 1), 1);
     EXPECT_TRUE(drew("chat_win", "Chat"));
     EXPECT_TRUE(drew("chat_body", "Channels"));
     type_into_line("hello there");
     frame(3);
-    EXPECT_EQ(logs.count("chat: frame drawn #2"), 0) << "typing redraws nothing";
-    EXPECT_EQ(logs.count("chat: body drawn #2"), 0);
+    EXPECT_EQ(logs.count(FRAME_DRAWN, 2), 0) << "typing redraws nothing";
+    EXPECT_EQ(logs.count(BODY_DRAWN, 2), 0);
 
     press(Act::Opacity{});
-    EXPECT_EQ(logs.count("chat: frame drawn #2 at 8,50 480x340, opacity 75%"), 1);
+    EXPECT_EQ(logs.count(FRAME_DRAWN, 2, "8,50 480x340", 75), 1);
     chat().target_chan = Chan::Lfp;  // the "All" tab posts to Lfp: a wider target button
     frame();
-    EXPECT_EQ(logs.count("chat: frame drawn #3"), 1);
+    EXPECT_EQ(logs.count(FRAME_DRAWN, 3), 1);
 
     // A friend coming online redraws the body alone.
     w().insert_resource(friends::Messenger{{{"Bob", friends::OFFLINE}}});
     frame();
-    const auto before = logs.count("chat: body drawn");
+    const auto before = logs.count(BODY_DRAWN);
     w().resource_mut<friends::Messenger>()->friends[0].state = 0;
     frame();
-    EXPECT_EQ(logs.count("chat: body drawn"), before + 1);
-    EXPECT_EQ(logs.count("chat: frame drawn #4"), 0);
+    EXPECT_EQ(logs.count(BODY_DRAWN), before + 1);
+    EXPECT_EQ(logs.count(FRAME_DRAWN, 4), 0);
 
     // Closed: both layers go at once, then nothing more is drawn or logged.
     w().resource_mut<ui::Panes>()->close("chat_win");
@@ -93,13 +96,11 @@ TEST_F(Drawn, TheFindFieldFiltersTheRowsOfTheSameFrame) {
     hear({said(Chan::General, "Tarn", "sell wings"), said(Chan::General, "Mira", "buy potions")});
     chat().scroll = 1;
     open();
-    support::LogCapture logs;
     w().resource_mut<ui::Fields>()->set("chat_win", "find", "WINGS");
     frame();
     EXPECT_TRUE(drew("chat_body", "sell wings"));
     EXPECT_FALSE(drew("chat_body", "buy potions"));
     EXPECT_EQ(chat().scroll, 0u) << "back to the newest line";
-    EXPECT_TRUE(logs.has("chat: search \"WINGS\""));
     w().resource_mut<ui::Fields>()->set("chat_win", "find", "");
     frame();
     EXPECT_TRUE(drew("chat_body", "buy potions"));
@@ -177,11 +178,9 @@ TEST_F(Drawn, TheYKeyOpensAndClosesTheWindow) {
 TEST_F(Drawn, TheLineKeepsToWhatItsTargetCarries) {
     chat().select(tab("Party"));
     open();
-    support::LogCapture logs;
     type_into_line(std::string(70, 'a'));
     frame();
     EXPECT_EQ(w().resource<ui::Fields>().get("chat_win", "line").size(), 59u) << "60 bytes less the ~";
-    EXPECT_TRUE(logs.has("chat: the line kept to the 59 bytes the wire takes after its prefix (59 bytes now)"));
     // A tab whose prefix is longer shortens it at once.
     chat().select(tab("#selling"));
     frame();
@@ -260,12 +259,9 @@ TEST_F(Drawn, TheWheelScrollsTheListAndTheSidebar) {
 TEST_F(Drawn, NothingRunsOutsideThePlayingScreen) {
     w().resource<engine::app::NextState<login::Screen>>().set(login::Screen::Select);
     frame();
-    support::LogCapture logs;
     chatwin::show(w().resource_mut<ui::Panes>().bypass_change_detection(), std::nullopt, false);
     key(input::Key::character("y"), input::KeyCode::KeyY, input::ButtonState::Pressed, "y");
     frame(3);
-    EXPECT_FALSE(logs.has("chat: frame drawn"));
-    EXPECT_FALSE(logs.has("chat: hotkey"));
     EXPECT_TRUE(texts("chat_win").empty());
 }
 

@@ -10,9 +10,12 @@
 #include "support/digest/digest.hpp"
 #include "support/items/item.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/combat/logged.hpp"
 #include "vocab/chat/log.hpp"
 
 namespace {
+
+using namespace logged::combat;
 
 using engine::ecs::Entity;
 
@@ -130,19 +133,16 @@ TEST_F(Meeting, OurSingleShotEndsOnlyOnItsTargetWhereTheServerHitIt) {
 }
 
 TEST_F(Meeting, OurTripleShotWaitsForTheServerThenFliesOn) {
-    support::LogCapture log;
     combat::Arrow a = ours(std::nullopt);
     combat::Step s = combat::meet(a, {0, 0, 100}, bodies, landed, 10.3f);
     EXPECT_TRUE(s.waits) << "no hit yet, under a second after the shot";
     EXPECT_EQ(a.waiting, monster);
-    EXPECT_EQ(log.count("waits at"), 1);
     landed.hits = {{7, 9.8f}, {10, 10.1f}};
     landed.times = {9.8f, 10.1f};
     s = combat::meet(a, {0, 0, 100}, bodies, landed, 10.4f);
     EXPECT_FALSE(s.waits) << "the server answered 0.3 s ago, elsewhere (the 9.8 s hit is before the shot)";
     EXPECT_FALSE(s.ends);
     EXPECT_EQ(a.passed, std::vector<Entity>{monster});
-    EXPECT_EQ(log.count("flies on past"), 1);
     EXPECT_FALSE(combat::meet(a, {0, 0, 100}, bodies, landed, 10.5f).waits) << "a body passed is not met again";
     // Another arrow of the volley ends on any monster or player the server hit.
     combat::Arrow b = ours(std::nullopt);
@@ -232,12 +232,10 @@ TEST_F(Quiver, ArrowsInHandLetTheShotGo) {
 }
 
 TEST_F(Quiver, AnEmptyHandIsReloadedFromTheBagOnceASecond) {
-    support::LogCapture log;
     inv.items[20] = support::item(4, 15, 0, 50);
     EXPECT_FALSE(combat::check_arrow(inv, line.net.get(), &chat, quiver, 10));
     EXPECT_EQ(sent(), (std::vector<std::vector<std::uint8_t>>{{0xC3, 0x07, 0x24, 0, 20, 0, 0}}));
     EXPECT_EQ(inv.pending, (std::deque<std::optional<std::uint8_t>>{20}));
-    EXPECT_TRUE(log.has("skills: no arrows, reloading bag slot 20 into 0"));
     EXPECT_FALSE(combat::check_arrow(inv, line.net.get(), &chat, quiver, 10.5f));
     EXPECT_TRUE(sent().empty()) << "not twice within a second";
     EXPECT_FALSE(combat::check_arrow(inv, line.net.get(), &chat, quiver, 11.1f));
@@ -247,7 +245,7 @@ TEST_F(Quiver, AnEmptyHandIsReloadedFromTheBagOnceASecond) {
 TEST_F(Quiver, WithoutArrowsItSaysSoEveryFiveSeconds) {
     support::LogCapture log;
     for (float t : {10.0f, 11.5f, 14.0f, 15.5f}) EXPECT_FALSE(combat::check_arrow(inv, line.net.get(), &chat, quiver, t));
-    EXPECT_EQ(log.count("skills: no arrows, refused"), 2) << "at 10 and at 15.5";
+    EXPECT_EQ(log.count(NO_ARROWS), 2) << "at 10 and at 15.5";
     EXPECT_TRUE(sent().empty());
 }
 

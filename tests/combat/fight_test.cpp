@@ -8,9 +8,12 @@
 #include "combat_app.hpp"
 #include "support/items/item.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/combat/logged.hpp"
 #include "voveved/voveved.hpp"
 
 namespace {
+
+using namespace logged::combat;
 
 using namespace combat_test;
 using net::Event;
@@ -118,7 +121,6 @@ TEST_F(Fight, TwoUnansweredAttacksHoldTheThirdUntilAnAnswer) {
 }
 
 TEST_F(Fight, TheEighthSwingWithoutAHitBarsTheTarget) {
-    support::LogCapture log;
     res<hud::Stats>().attack_speed = 400;  // a token every 66 ms
     actor(monster(7, {51, 50}));
     hero_().attack = 7;
@@ -130,14 +132,12 @@ TEST_F(Fight, TheEighthSwingWithoutAHitBarsTheTarget) {
     }
     EXPECT_EQ(swings, 8u);
     EXPECT_FALSE(hero_().attack);
-    EXPECT_TRUE(log.has("combat: 7 (Bull) took 8 swings with no answer, barred for 30 s"));
     hero_().attack = 7;
     frame(3);
     EXPECT_EQ(attacks().size(), 1u) << "a new click attacks again";
 }
 
 TEST_F(Fight, TargetsThatGoAreLetGo) {
-    support::LogCapture log;
     actors::Actor mira;
     mira.id = 9;
     mira.name = "Mira";
@@ -153,7 +153,6 @@ TEST_F(Fight, TargetsThatGoAreLetGo) {
         EXPECT_FALSE(hero_().attack) << id;
     }
     EXPECT_TRUE(attacks().empty());
-    EXPECT_TRUE(log.has("combat: player 9 no longer a target"));
     input::ButtonInput<input::KeyCode>& keys = res<input::ButtonInput<input::KeyCode>>();
     keys.press(input::KeyCode::ControlRight);
     hero_().attack = 9;
@@ -162,7 +161,6 @@ TEST_F(Fight, TargetsThatGoAreLetGo) {
 }
 
 TEST_F(Fight, ATargetWithNowhereToStandIsDropped) {
-    support::LogCapture log;
     auto& attr = res<world::Map>().terrain.attr;
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)
@@ -171,11 +169,9 @@ TEST_F(Fight, ATargetWithNowhereToStandIsDropped) {
     hero_().attack = 7;
     frame();
     EXPECT_FALSE(hero_().attack);
-    EXPECT_TRUE(log.has("combat: 7 out of reach from (50, 50), nowhere closer to stand"));
 }
 
 TEST_F(Fight, ABowShootsFromAfarAndNocksItsArrow) {
-    support::LogCapture log;
     net::WornSet bow{};
     bow[player::LEFT] = net::Worn{0, 4};
     bow[player::RIGHT] = net::Worn{15, 4};
@@ -185,7 +181,6 @@ TEST_F(Fight, ABowShootsFromAfarAndNocksItsArrow) {
     hero_().attack = 7;
     frame();
     EXPECT_EQ(attacks().size(), 1u) << "five tiles is in a bow's reach";
-    EXPECT_TRUE(log.has("combat: shot at 7 from 5.0 tiles (reach 8)"));
     std::vector<combat::Nock> nocks;
     for (auto [e, n] : w().query<Entity, const combat::Nock>()) nocks.push_back(n);
     ASSERT_EQ(nocks.size(), 1u);
@@ -314,8 +309,7 @@ TEST_F(UnstickApp, AFrozenAttackIsEndedSoTheHeroCanGoOn) {
     frame(40);
     EXPECT_EQ(anim().frame, 9.0f) << "set to its last frame";
     EXPECT_TRUE(anim().finished());
-    EXPECT_TRUE(log.has("combat: stuck action cleared after"));
-    EXPECT_TRUE(log.has("its frame stopped: action 38 frame 2.0 of 10, speed 0.00; target None, path 0, dead false"));
+    EXPECT_TRUE(log.has(STUCK_CLEARED, support::any_text, "its frame stopped", 38, 2.0f, 10, 0.0f, "None", 0, false));
 }
 
 }  // namespace

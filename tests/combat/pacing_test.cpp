@@ -4,8 +4,11 @@
 
 #include "combat/pacing.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/combat/logged.hpp"
 
 namespace {
+
+using namespace logged::combat;
 
 TEST(Tokens, ATokenIsWorthTheSpeedsIntervalWithAFloor) {
     struct Row {
@@ -25,7 +28,7 @@ TEST(Tokens, TwoUnansweredRequestsHoldTheNextUntilAnAnswer) {
     EXPECT_FALSE(t.take(0, 100)) << "two unanswered: held, though tokens are left";
     EXPECT_EQ(t.held_since, 100.0f);
     EXPECT_FALSE(t.take(0, 101));
-    EXPECT_EQ(log.count("combat: 2 swings or casts unanswered, holding the next"), 1) << "said once per hold";
+    EXPECT_EQ(log.count(HOLDING, 2), 1) << "said once per hold";
     EXPECT_EQ(t.count, 2u);
     t.answered();
     EXPECT_FALSE(t.held_since);

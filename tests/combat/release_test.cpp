@@ -5,8 +5,11 @@
 #include "combat/arrows.hpp"
 #include "combat_app.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/combat/logged.hpp"
 
 namespace {
+
+using namespace logged::combat;
 
 using namespace combat_test;
 using net::Event;
@@ -43,8 +46,7 @@ TEST_F(Release, TheArrowGoesAtTheFifthFrameTowardItsTarget) {
     EXPECT_EQ(std::get<combat::OurShot>(a.kind).target, bull);
     EXPECT_NEAR(a.dir.y, 1.0f, 1e-6f) << "toward the target, not the way the hero faces";
     EXPECT_EQ(a.model, "Skill/Arrow01.bmd");
-    EXPECT_TRUE(log.has("combat: arrow loosed at frame 5.0 of action 50"));
-    EXPECT_FALSE(log.has("AttackTime"));
+    EXPECT_FALSE(log.has(ATTACK_TIME));
 }
 
 TEST_F(Release, AShotLeftForAWalkIsCutOffAndAnotherGoesLate) {
@@ -57,13 +59,12 @@ TEST_F(Release, AShotLeftForAWalkIsCutOffAndAnotherGoesLate) {
     frame(15);           // 0.56 s and a frame
     EXPECT_FALSE(exists(cut));
     EXPECT_TRUE(arrows().empty());
-    EXPECT_TRUE(log.has("combat: arrow cut off, the shooter plays 15"));
 
     anim().action = 38;
     nock(hero, glm::vec3(1, 0, 0));
     frame(15);
     ASSERT_EQ(arrows().size(), 1u) << "a shot started outside the bow actions goes when the wait is over";
-    EXPECT_TRUE(log.has(" (AttackTime 15)"));
+    EXPECT_TRUE(log.has(ATTACK_TIME, 15));
 }
 
 TEST_F(Release, ANockWhoseShooterWentIsDropped) {
@@ -86,7 +87,7 @@ TEST_F(Release, AnArrowEndsAtItsRangeAfterThirtyTicks) {
     EXPECT_EQ(arrows().size(), 1u);
     frame();
     EXPECT_TRUE(arrows().empty());
-    EXPECT_TRUE(log.has("effects: arrow Skill/Arrow01.bmd (our Triple Shot) ends at its range after 30 ticks"));
+    EXPECT_TRUE(log.has(ARROW_ENDS, "Skill/Arrow01.bmd", "our Triple Shot", "at its range after 30 ticks"));
 }
 
 TEST_F(Release, OurArrowEndsOnTheMonsterTheServerHit) {
@@ -99,7 +100,7 @@ TEST_F(Release, OurArrowEndsOnTheMonsterTheServerHit) {
     feed(Event{Event::Hit{7, 10, 0, 1}});
     frame(3);
     EXPECT_TRUE(arrows().empty());
-    EXPECT_TRUE(log.has("ends on its target 7 (the server's hit)"));
+    EXPECT_TRUE(log.has(ARROW_ENDS, support::any_text, support::any_text, "on its target 7 (the server's hit)"));
 }
 
 TEST_F(Release, ABombBoltBurstsWhereItEnds) {

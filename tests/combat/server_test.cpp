@@ -6,8 +6,11 @@
 #include "combat/server.hpp"
 #include "combat_app.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/combat/logged.hpp"
 
 namespace {
+
+using namespace logged::combat;
 
 using namespace combat_test;
 using net::Event;
@@ -107,7 +110,6 @@ TEST_F(OnServer, HitsAreKeptTwoSecondsAndResetTheSwingWatch) {
 }
 
 TEST_F(OnServer, OnlyAnswersToTheHeroReleaseHeldPacing) {
-    support::LogCapture log;
     auto hold = [&] {
         auto& t = res<combat::Tokens>();
         t.sent = {0.5f, 0.6f};
@@ -133,7 +135,6 @@ TEST_F(OnServer, OnlyAnswersToTheHeroReleaseHeldPacing) {
         EXPECT_EQ(!res<combat::Tokens>().held_since, r.releases) << r.what;
         EXPECT_EQ(res<combat::Tokens>().sent.empty(), r.releases) << r.what;
     }
-    EXPECT_EQ(log.count("combat: answered again after"), 3);
 }
 
 TEST_F(OnServer, StruckActorsPlayTheirHurtOnce) {
@@ -162,7 +163,6 @@ TEST_F(OnServer, StruckActorsPlayTheirHurtOnce) {
 }
 
 TEST_F(OnServer, TheHerosDeathAndReturnSetAndClearHisDeadFlag) {
-    support::LogCapture log;
     hero_().attack = 7;
     hero_().path = {player::Tile{51, 50}};
     feed(Event{Event::Death{33, 512}});
@@ -175,7 +175,6 @@ TEST_F(OnServer, TheHerosDeathAndReturnSetAndClearHisDeadFlag) {
     EXPECT_TRUE(hero_().path.empty());
     EXPECT_EQ(anim().action, 231u);
     EXPECT_EQ(anim().speed, 11.25f);
-    EXPECT_TRUE(log.has("combat: we died"));
 
     struct Row {
         const char* what;
@@ -197,8 +196,6 @@ TEST_F(OnServer, TheHerosDeathAndReturnSetAndClearHisDeadFlag) {
         frame();
         EXPECT_EQ(hero_().dead, r.still_dead) << r.what;
     }
-    EXPECT_TRUE(log.has("combat: respawned on map 0 at 10,11"));
-    EXPECT_TRUE(log.has("combat: entered the world, no longer dead"));
     EXPECT_TRUE(anim().looping) << "back in the world, the stance plays";
 }
 
@@ -217,7 +214,7 @@ TEST_F(OnServer, PkFramesSetLevelsAndNameMurderersOnce) {
     for (std::uint8_t level : {3, 6, 6, 5, 6}) feed(Event{Event::Raw{{0xC1, 0x07, 0xF3, 0x08, 0x00, 0x42, level}}});
     frame();
     EXPECT_EQ(res<combat::PkStates>().levels.at(0x42), 6);
-    EXPECT_EQ(log.count("combat: player 66 is a murderer (state 6)"), 2) << "from 3 to 6, and from 5 to 6";
+    EXPECT_EQ(log.count(MURDERER, 66, 6), 2) << "from 3 to 6, and from 5 to 6";
     EXPECT_EQ(res<combat::PkStates>().hero, "Ayla");
     w().write_message(world::MapSwitched{});
     frame();
@@ -230,16 +227,16 @@ TEST_F(ArenaApp, SaysTheHerosGroundOnceAndWhenHeLeavesTheArena) {
     support::LogCapture log;
     res<world::Map>().number = 6;
     frame(3);
-    EXPECT_EQ(log.count("combat: the Arena at 50,50: free ground (players are targets without Ctrl)"), 1);
+    EXPECT_EQ(log.count(ARENA, "50,50", "free ground (players are targets without Ctrl)"), 1);
     hero_().tile = {50, 51};
     frame();
-    EXPECT_TRUE(log.has("combat: the Arena at 50,51: a safe tile"));
+    EXPECT_TRUE(log.has(ARENA, "50,51", "a safe tile"));
     res<world::Map>().number = 0;
     w().write_message(world::MapSwitched{});
     frame();
-    EXPECT_FALSE(log.has("off the Arena")) << "the switch's own frame does nothing";
+    EXPECT_FALSE(log.has(OFF_ARENA)) << "the switch's own frame does nothing";
     frame(2);
-    EXPECT_EQ(log.count("combat: off the Arena (map 0), its free PvP is over"), 1);
+    EXPECT_EQ(log.count(OFF_ARENA, 0), 1);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/screen/capture.hpp"
+#include "tests/dev/logged.hpp"
 
 namespace dev {
 namespace {
@@ -183,8 +184,8 @@ TEST_F(DevApp, AStepWithAnUnknownVerbIsSkippedWithAWarning) {
     start();
     EXPECT_TRUE(run_to<engine::input::MouseButtonInput>(0.5f).empty());
     EXPECT_FALSE(app.world().resource<FakeCursor>().placed) << "its coordinates do not move the pointer either";
-    EXPECT_TRUE(log.has("input: step \"0.3 wiggle 100,100\": no verb wiggle, skipped"));
-    EXPECT_TRUE(log.has("no verb clik"));
+    EXPECT_TRUE(log.has(logged::dev::UNKNOWN_VERB, "0.3 wiggle 100,100", "wiggle"));
+    EXPECT_TRUE(log.has(logged::dev::UNKNOWN_VERB, "0.3 clik 50,50", "clik"));
 }
 
 TEST_F(DevApp, TypedTextAndEnter) {

@@ -15,10 +15,13 @@
 #include "engine/input/mouse.hpp"
 #include "engine/window/window.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/dev/logged.hpp"
 #include "vocab/hud/stats.hpp"
 #include "windows/windows.hpp"
 
 namespace {
+
+using namespace logged::dev;
 
 constexpr glm::vec3 HERO{12850, 12850, 0};
 
@@ -61,7 +64,6 @@ TEST_F(EffectSwitches, SampleJointsAroundTheHeroLaidAgainWhenTheyEnd) {
     vars.push_back(std::make_unique<env::Scoped>("VORN_JOINTS", "Straight,Driven"));
     start();
     for (int i = 0; i < 5; ++i) app.update();
-    EXPECT_TRUE(log.has("dev: VORN_JOINTS shows 2 joint kinds around the hero"));
     ASSERT_EQ(kinds(), (std::vector<std::size_t>{4, 5}));
     const effects::Joint& driven = scene().joints[1];
     EXPECT_LT(glm::distance(glm::vec2(driven.head), glm::vec2(HERO)), 400.0f) << "on the grid around the hero";
@@ -78,7 +80,7 @@ TEST_F(EffectSwitches, AnEffectModelThatCannotBeShownIsSaidSo) {
     vars.push_back(std::make_unique<env::Scoped>("VORN_FX_MODEL", "Skill/Absent.bmd"));
     start();
     for (int i = 0; i < 3; ++i) app.update();
-    EXPECT_EQ(log.count("dev: VORN_FX_MODEL shows \"Skill/Absent.bmd\" nowhere: the file cannot be read"), 1);
+    EXPECT_EQ(log.count(FX_MODEL_UNREAD, "Skill/Absent.bmd"), 1);
 }
 
 }  // namespace

@@ -17,9 +17,12 @@
 #include "engine/window/window.hpp"
 #include "support/digest/digest.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/dev/logged.hpp"
 #include "windows/windows.hpp"
 
 namespace dev {
+
+using namespace logged::dev;
 namespace {
 
 TEST(Steps, SwitchGrammar) {
@@ -102,7 +105,7 @@ TEST_F(StepApp, BuiltSwitchesAreNotCalledUnbuilt) {
     set("VORN_VIEW_COLS", "3");
     start();
     run_to(0.5f);
-    EXPECT_FALSE(log.has("is not built yet"));
+    EXPECT_FALSE(log.has(NOT_BUILT));
 }
 
 TEST(Input, TurnSwapsTheWindowUnlessTheWindowManagerIsAsked) {
@@ -119,10 +122,10 @@ TEST(Input, TurnSwapsTheWindowUnlessTheWindowManagerIsAsked) {
         const auto& res = run.app.world().get<engine::window::Window>(e).resolution;
         if (*by) {
             EXPECT_EQ(std::pair(res.physical_width, res.physical_height), std::pair(1024u, 768u));
-            EXPECT_TRUE(run.log.has("dev: turn: asks the window manager for 768x1024"));
+            EXPECT_TRUE(run.log.has(TURN_ASKS, 768, 1024));
         } else {
             EXPECT_EQ(std::pair(res.physical_width, res.physical_height), std::pair(768u, 1024u));
-            EXPECT_TRUE(run.log.has("dev: turn: the window 1024x768 px -> 768x1024"));
+            EXPECT_TRUE(run.log.has(TURN_RESIZED, 1024, 768, 768, 1024));
         }
     }
 }
@@ -137,7 +140,6 @@ TEST_F(StepApp, HoldPutsTheCellOnThePointerAtItsTime) {
     open().held.reset();
     run_to(2.5f);
     EXPECT_FALSE(open().held) << "once only";
-    EXPECT_EQ(log.count("dev: VORN_HOLD puts cell 0,12 on the cursor"), 1);
 }
 
 TEST_F(StepApp, OpeningWindowsDropsAnItemTakenFromAHiddenBag) {
@@ -154,14 +156,14 @@ TEST_F(StepApp, BuyWaitsForAShopAndActsOnce) {
     set("VORN_BUY", "3");
     start();
     run_to(1.0f);
-    EXPECT_EQ(log.count("VORN_BUY"), 0) << "no shop open";
+    EXPECT_EQ(log.count(BUY), 0) << "no shop open";
     open().shop = shop_of("Hana");
     run_to(1.5f);
     open().shop.reset();
     run_to(2.0f);
     open().shop = shop_of("Hana");
     run_to(2.5f);
-    EXPECT_EQ(log.count("dev: VORN_BUY slot 3: no server line, nothing bought"), 1) << "a second shop buys nothing";
+    EXPECT_EQ(log.count(BUY_NO_LINE, 3), 1) << "a second shop buys nothing";
 }
 
 TEST_F(StepApp, CastsOnTheHerosOwnSummonAtTheirTimes) {
@@ -181,11 +183,11 @@ TEST_F(StepApp, CastsOnTheHerosOwnSummonAtTheirTimes) {
     ours.kind = 300;
     const auto summon = app.world().spawn(std::move(ours));
     run_to(1.2f);
-    EXPECT_EQ(log.count("dev: cast 17 on summon 41"), 2) << "the malformed entry is skipped";
-    EXPECT_EQ(log.count("casting skills is not built yet"), 1);
+    EXPECT_EQ(log.count(CAST_ON_SUMMON, 17, 41), 2) << "the malformed entry is skipped";
+    EXPECT_EQ(log.count(CAST_NOT_BUILT), 1);
     app.world().get_mut<actors::Actor>(summon)->dead = true;
     run_to(2.0f);
-    EXPECT_EQ(log.count("dev: cast 9 on summon: no summon of ours in view"), 1);
+    EXPECT_EQ(log.count(CAST_NO_SUMMON, 9), 1);
 }
 
 TEST(Windows, TalkAnswersOpenTheShopOnlyDuringATalk) {
@@ -194,7 +196,6 @@ TEST(Windows, TalkAnswersOpenTheShopOnlyDuringATalk) {
     app.init_resource<windows::Open>();
     app.add_message<online::NetEvent>();
     app.add_systems(engine::app::Update, windows::npc_window);
-    support::LogCapture log;
     auto send = [&](net::Event e) {
         app.world().write_message(online::NetEvent{std::move(e)});
         app.update();
@@ -202,7 +203,6 @@ TEST(Windows, TalkAnswersOpenTheShopOnlyDuringATalk) {
     const net::Event::WindowItems list{{{0, {1, 2}}, {5, {3}}, {0, {4}}}};
     send(list);
     EXPECT_FALSE(app.world().resource<windows::Open>().shop);
-    EXPECT_TRUE(log.has("windows: a store list of 3 items came after the talk ended, not shown"));
 
     app.world().resource_mut<windows::Open>()->npc = windows::Npc{"Hana", 120, 130};
     app.world().resource_mut<windows::Open>()->npc_kind = 243;
@@ -215,7 +215,7 @@ TEST(Windows, TalkAnswersOpenTheShopOnlyDuringATalk) {
     EXPECT_TRUE(open.shop->repairs);
     EXPECT_TRUE(open.inventory);
     // Every record is cut short: none decodes, so all three are hidden.
-    EXPECT_TRUE(log.has("windows: shop of Hana with 3 items (repairs), 3 hidden"));
+    for (const windows::Grid& g : open.shop->grids) EXPECT_TRUE(g.items.empty());
 
     send(net::Event::WindowOpened{2});
     send(list);

@@ -28,6 +28,12 @@
 #include "support/server/test_server.hpp"
 #include "support/server/world_items.hpp"
 #include "worlds/worlds.hpp"
+#include "tests/actors/logged.hpp"
+#include "tests/chat/logged.hpp"
+#include "tests/chatwin/logged.hpp"
+#include "tests/dev/logged.hpp"
+#include "tests/vorn/logged.hpp"
+#include "tests/windows/logged.hpp"
 
 namespace {
 
@@ -187,7 +193,7 @@ TEST_F(ClientRun, BuysOnceTheTalkedToSmithOpensHisShop) {
     }
     EXPECT_EQ(talks, 1u) << r.output;
     EXPECT_EQ(buys, 1u) << r.output;
-    EXPECT_NE(r.output.find("windows: shop of Hanzo The Blacksmith with 0 items (repairs), 0 hidden"), std::string::npos)
+    EXPECT_TRUE(support::logged_in(r.output, logged::windows::NPC_WINDOW, "shop", "Hanzo The Blacksmith", 0, " (repairs)", 0))
         << r.output;
 }
 
@@ -221,7 +227,7 @@ TEST_F(ClientRun, FakeServerFrameReachesTheChat) {
                               {"VORN_SHOT_AT", "2.5"}});
     ASSERT_FALSE(r.timed_out) << r.output;
     EXPECT_EQ(r.exit_code, 0) << r.output;
-    EXPECT_NE(r.output.find("chat: notice 0 Hello"), std::string::npos) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::chat::NOTICE, 0, "Hello")) << r.output;
 }
 
 TEST_F(ClientRun, LocalMapIsShownWithoutTheServer) {
@@ -233,8 +239,9 @@ TEST_F(ClientRun, LocalMapIsShownWithoutTheServer) {
                               {"VORN_SHOT_AT", "9"}});
     ASSERT_FALSE(r.timed_out) << r.output;
     EXPECT_EQ(r.exit_code, 0) << r.output;
-    EXPECT_NE(r.output.find("dev: map 1 shown locally at [40, 50]"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("/World2"), std::string::npos) << "map 1's ground is read from its own folder\n" << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::dev::MAP_SHOWN, 1, 40, 50)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::vorn::HEIGHT_MAP_24, (root / "data" / "World2").string()))
+        << "map 1's ground is read from its own folder\n" << r.output;
     for (const testserver::Bytes& f : server->received())
         EXPECT_FALSE(f.size() >= 3 && f[0] == 0xC1 && f[2] == 0xD4) << "no steps go to the server";
 }
@@ -330,7 +337,7 @@ TEST_F(ClientRun, ThirtyThousandCreaturesThenACloseKeepTheClientSmallAndTheLastL
     ASSERT_FALSE(r.timed_out) << r.output;
     EXPECT_EQ(r.exit_code, 0) << r.output;
     ASSERT_TRUE(r.close_secs) << "the line never showed\n" << r.output;
-    EXPECT_NE(r.output.find("1500 actors in view already; newcomers are not shown"), std::string::npos);
+    EXPECT_TRUE(support::logged_in(r.output, logged::actors::VIEW_FULL));
     EXPECT_LT(*r.close_secs, 10.0) << "only a client that ignores the close takes this long";
     EXPECT_LT(r.max_rss_kib, MEMORY_BOUND_KIB) << r.output;
     env::Scoped user("XDG_DATA_HOME", (root / "user").string());
@@ -357,8 +364,9 @@ TEST_F(ClientRun, BadUserAndDataFilesNeitherFreezeNorStopTheClient) {
     EXPECT_EQ(png_size(shot), std::pair(640u, 480u)) << r.output;
     for (const char* file : {"options.txt", "macro.txt", "chat_window.txt", "language.txt", "chat/Ayla.txt",
                              "Music/login_theme.mp3"})
-        EXPECT_NE(r.output.find(std::string(file) + " is not a regular file; read as missing"), std::string::npos) << file;
-    EXPECT_NE(r.output.find("history of Ayla cannot be read; kept as Ayla.txt.broken"), std::string::npos) << r.output;
+        EXPECT_TRUE(support::logged_in(r.output, logged::vorn::READ_AS_MISSING, support::any_text, "not a regular file"))
+            << file;
+    EXPECT_TRUE(support::logged_in(r.output, logged::chatwin::HISTORY_KEPT_ASIDE, "Ayla", "Ayla.txt.broken")) << r.output;
 }
 
 // The client installed as a release folder of its own (the program linked in, no copy of

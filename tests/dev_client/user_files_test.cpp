@@ -13,14 +13,21 @@
 #include <vector>
 
 #include "chat/chat.hpp"
+#include "tests/chat/logged.hpp"
 #include "chatwin/files.hpp"
+#include "tests/chatwin/logged.hpp"
 #include "login/account.hpp"
 #include "menu/menu.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"
 #include "vorn/files.hpp"
+#include "tests/vorn/logged.hpp"
 
 namespace {
+
+using namespace logged::chat;
+using namespace logged::chatwin;
+using namespace logged::vorn;
 
 namespace fs = std::filesystem;
 
@@ -70,28 +77,26 @@ bool no_account() {
     return a.user.empty() && a.pass.empty();
 }
 
-constexpr const char* NOT_A_FILE = "is not a regular file; read as missing";
-
 TEST_F(UserFiles, EachBadFileGivesItsWarningAndTheReaderGoesOnAsForAMissingOne) {
     struct Case {
         const char* file;   // below the user folder
         const char* what;
         Make make;
-        std::vector<const char*> warnings;  // each said once
+        std::vector<support::Logged> warnings;  // each said once
         bool (*fallback)();
     };
     const std::vector<Case> cases = {
-        {"options.txt", "pipe", PIPE, {NOT_A_FILE}, default_options},
-        {"options.txt", "too large", past(vorn::SETTINGS_LIMIT), {"is larger than 1048576 bytes; read as missing"}, default_options},
-        {"chat_window.txt", "link to /dev/zero", ZERO, {NOT_A_FILE}, default_place},
-        {"chat_window.txt", "folder", FOLDER, {NOT_A_FILE}, default_place},
-        {"chat_window.txt", "not numbers", text("nan nan nan nan 1 1"), {"is out of range; the default place"}, default_place},
-        {"chat_window.txt", "beyond any screen", text("1e38 0 480 340 0 1"), {"is out of range; the default place"}, default_place},
-        {"chat/Hero.txt", "pipe", PIPE, {NOT_A_FILE, "cannot be read; kept as Hero.txt.broken"}, fresh_history},
-        {"chat/Hero.txt", "too large", past(vorn::HISTORY_LIMIT), {"is larger than 67108864 bytes; read as missing", "cannot be read; kept as"}, fresh_history},
-        {"macro.txt", "link to /dev/zero", ZERO, {NOT_A_FILE, "macro.txt not read"}, empty_macros},
-        {"macro.txt", "folder", FOLDER, {NOT_A_FILE, "macro.txt not read"}, empty_macros},
-        {"account.txt", "pipe", PIPE, {NOT_A_FILE}, no_account},
+        {"options.txt", "pipe", PIPE, {READ_AS_MISSING}, default_options},
+        {"options.txt", "too large", past(vorn::SETTINGS_LIMIT), {READ_AS_MISSING}, default_options},
+        {"chat_window.txt", "link to /dev/zero", ZERO, {READ_AS_MISSING}, default_place},
+        {"chat_window.txt", "folder", FOLDER, {READ_AS_MISSING}, default_place},
+        {"chat_window.txt", "not numbers", text("nan nan nan nan 1 1"), {PLACE_OUT_OF_RANGE}, default_place},
+        {"chat_window.txt", "beyond any screen", text("1e38 0 480 340 0 1"), {PLACE_OUT_OF_RANGE}, default_place},
+        {"chat/Hero.txt", "pipe", PIPE, {READ_AS_MISSING, HISTORY_KEPT_ASIDE}, fresh_history},
+        {"chat/Hero.txt", "too large", past(vorn::HISTORY_LIMIT), {READ_AS_MISSING, HISTORY_KEPT_ASIDE}, fresh_history},
+        {"macro.txt", "link to /dev/zero", ZERO, {READ_AS_MISSING, MACROS_NOT_READ}, empty_macros},
+        {"macro.txt", "folder", FOLDER, {READ_AS_MISSING, MACROS_NOT_READ}, empty_macros},
+        {"account.txt", "pipe", PIPE, {READ_AS_MISSING}, no_account},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ", " + c.what);
@@ -102,7 +107,7 @@ TEST_F(UserFiles, EachBadFileGivesItsWarningAndTheReaderGoesOnAsForAMissingOne) 
         c.make(p);
         support::LogCapture log;
         EXPECT_TRUE(c.fallback());
-        for (const char* w : c.warnings) EXPECT_EQ(log.count(w), 1) << w;
+        for (const support::Logged& w : c.warnings) EXPECT_EQ(log.count(w), 1) << w.text;
     }
 }
 

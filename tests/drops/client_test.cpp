@@ -1,7 +1,8 @@
 // End to end: the client's plug-ins with an offscreen window enter map 0 on the test server's
-// small world. The Bull is struck down and leaves a Jewel of Bless and a heap of zen beside
-// his corpse; their names show with the toggle; a click on the jewel walks the hero there and
-// picks it up into the bag, and Space then takes the zen. Skipped when no GL context exists.
+// small world. The player holds the left button on the Bull until it falls; it leaves a Jewel
+// of Bless and a heap of zen beside its corpse; their names show with the toggle; a click on
+// the jewel walks the hero there and picks it up into the bag, and Space then takes the zen.
+// Skipped when no GL context exists.
 #include <memory>
 
 #include "actors/plugin.hpp"
@@ -14,19 +15,23 @@
 #include "items/kinds.hpp"
 #include "monsters/look.hpp"
 #include "support/client/client.hpp"
+#include "support/client/strike.hpp"
 #include "support/items/item.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/drops_world.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
+#include "tests/drops/logged.hpp"
 #include "ui/plugin.hpp"
+#include "vocab/hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/actors/actor.hpp"
-#include "vocab/online/online.hpp"
 #include "world/client_folder.hpp"
 #include "world/small_world_models.hpp"
 
 namespace {
+
+using namespace logged::drops;
 
 using namespace world_test;
 using namespace std::chrono_literals;
@@ -55,18 +60,8 @@ protected:
             return false;
         return support::until_in_world(app);
     }
-    engine::ecs::Entity window() {
-        for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) return (void)w, e;
-        return {};
-    }
-    std::optional<glm::vec2> on_screen(glm::vec3 p) {
-        for (auto [t, proj] : app.world().query<const engine::render::Transform, const engine::render::Projection,
-                                                engine::ecs::With<player::OrbitCam>>())
-            return engine::render::world_to_viewport(proj.matrix({W, H}), t.matrix(), {W, H}, p);
-        return std::nullopt;
-    }
     void button(input::ButtonState s) {
-        app.world().write_message(input::MouseButtonInput{input::MouseButton::Left, s, window()});
+        support::left_button(app, s);
         app.update();
     }
     const drops::Drops& lying() { return app.world().resource<drops::Drops>(); }
@@ -89,15 +84,13 @@ TEST_F(Client, AStruckDownMonsterLeavesLootThatAClickAndSpacePickUp) {
     ASSERT_TRUE(support::until(app, [&] { return app.world().resource<actors::Actors>().try_get(bull).has_value(); }));
 
     support::LogCapture log;
-    ASSERT_TRUE(support::until(app, [&] {
-        if (lying().by_id.size() < 2) app.world().resource<online::Server>().line->attack(bull, 0);
-        return lying().by_id.size() == 2;
-    })) << "the Bull's death left two drops";
-    EXPECT_TRUE(log.has(", falling in")) << "both came marked as just dropped";
+    ASSERT_TRUE(support::strike_down(app, bull)) << "the pointer on the Bull and the button held struck it down";
+    ASSERT_TRUE(support::until(app, [&] { return lying().by_id.size() == 2; })) << "the Bull's death left two drops";
+    EXPECT_TRUE(log.has(FALLING_IN)) << "both came marked as just dropped";
     const auto jewel = drop_of(false), zen = drop_of(true);
     ASSERT_TRUE(jewel && zen);
     EXPECT_EQ(jewel->tile, glm::ivec2(134, 123));
-    EXPECT_TRUE(log.has("Zen 1500"));
+    EXPECT_EQ(app.world().get<engine::ui::Text>(lying().by_id.at(zen->id).first).text, "Zen 1500") << "the heap's label";
 
     // Names on, the models landed: a look at the loot.
     app.world().resource<drops::ShowNames>().on = true;
@@ -108,17 +101,15 @@ TEST_F(Client, AStruckDownMonsterLeavesLootThatAClickAndSpacePickUp) {
         gold += shot.rgba[i] > 200 && shot.rgba[i + 1] > 160 && shot.rgba[i + 1] < 230 && shot.rgba[i + 2] < 80;
     EXPECT_GT(gold, 10u) << "the zen's golden name shows";
 
-    const auto at = on_screen(glm::vec3(jewel->pos, jewel->z));
+    const auto at = support::on_screen(app, glm::vec3(jewel->pos, jewel->z));
     ASSERT_TRUE(at);
-    app.world().get_mut<engine::window::Window>(window())->physical_cursor = *at;
+    support::point(app, *at);
     ASSERT_TRUE(support::until(app, [&] { return app.world().resource<drops::HoveredDrop>().at.has_value(); }, 2s));
     EXPECT_EQ(app.world().resource<drops::HoveredDrop>().at->id, jewel->id);
     button(input::ButtonState::Pressed);
     button(input::ButtonState::Released);
     ASSERT_TRUE(support::until(app, [&] { return !lying().by_id.contains(jewel->id); }))
         << "the hero walked up to the jewel and the server gave it";
-    EXPECT_TRUE(log.has("(click, from"));
-    EXPECT_TRUE(log.has("drops: picked up into slot"));
     const auto& bag = app.world().resource<inventory::Inventory>();
     EXPECT_TRUE(std::ranges::any_of(bag.items, [&](const auto& s) {
         return s.second.group == jewel->item->group && s.second.number == jewel->item->number;
@@ -126,7 +117,9 @@ TEST_F(Client, AStruckDownMonsterLeavesLootThatAClickAndSpacePickUp) {
 
     support::press(app, {.key_code = input::KeyCode::Space, .logical_key = input::Key::of(input::NamedKey::Space)});
     ASSERT_TRUE(support::until(app, [&] { return lying().by_id.empty(); })) << "Space took the zen beside the hero";
-    EXPECT_TRUE(log.has(fmt::format("drops: zen now Some({})", testserver::WORLD_ZEN + testserver::WORLD_LOOT[0].zen)));
+    EXPECT_TRUE(support::until(app, [&] {
+        return app.world().resource<hud::Stats>().zen == testserver::WORLD_ZEN + testserver::WORLD_LOOT[0].zen;
+    })) << "the hero carries the heap's zen";
 }
 
 }  // namespace

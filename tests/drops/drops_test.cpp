@@ -13,9 +13,12 @@
 #include "net/net.hpp"
 #include "support/items/item.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/drops/logged.hpp"
 #include "vocab/hud/layout.hpp"
 
 namespace {
+
+using namespace logged::drops;
 
 using Bytes = std::vector<std::uint8_t>;
 namespace input = engine::input;
@@ -229,7 +232,7 @@ TEST_F(DropsApp, SpaceAsksForTheLowestIdNearbyAndAFullBagHops) {
     key(input::KeyCode::Space);
     app.update();
     EXPECT_TRUE(pickups().empty());
-    EXPECT_TRUE(log.has("drops: Jewel of Bless hops, inventory full"));
+    EXPECT_TRUE(log.has(HOPS, "Jewel of Bless"));
     money_at(1, 50, 51);
     app.update();
     key(input::KeyCode::Space);

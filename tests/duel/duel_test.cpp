@@ -2,12 +2,15 @@
 // window's place and life, and the result box.
 #include <gtest/gtest.h>
 
+#include "tests/duel/logged.hpp"
 #include "duel/plugin.hpp"
 #include "duel/systems.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/ui/toolkit.hpp"
 
 namespace {
+
+using namespace logged::duel;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -104,7 +107,7 @@ protected:
 TEST_F(DuelApp, AShortFrameIsLoggedAndChangesNothing) {
     support::LogCapture log;
     feed(Bytes{0xC1, 0x09, 0xAA, 0x04, 0, 1, 0, 2, 3});
-    EXPECT_TRUE(log.has("duel: frame AA 04 of 9 bytes is too short, dropped"));
+    EXPECT_TRUE(log.has(SHORT_FRAME, "AA 04", 9));
     EXPECT_EQ(fight(), duel::Fight{});
 }
 

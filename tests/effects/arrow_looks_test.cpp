@@ -13,10 +13,13 @@
 #include "fixture.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/effects/logged.hpp"
 
 namespace tf = test_formats;
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace effects;
 using fx_test::Entity;
@@ -96,7 +99,7 @@ TEST_F(Arrows, ALaceArrowSpinsItsModelUnderTheArrowAndTrailsItsRibbon) {
     ASSERT_TRUE(j);
     EXPECT_EQ(j->width, 40);
     EXPECT_EQ(j->blend, Blend::Screen);
-    EXPECT_EQ(log.count("effects: arrow Skill/LaceArrow.bmd flies"), 1);
+    EXPECT_EQ(log.count(ARROW_FLIES, "Skill/LaceArrow.bmd"), 1);
     const glm::quat before = app.world().get<Transform>(models[0]).rotation;
     frames(1);
     const glm::quat after = app.world().get<Transform>(models[0]).rotation;
@@ -107,7 +110,7 @@ TEST_F(Arrows, AModelThatDoesNotLoadLeavesTheRibbonsAndTheSprites) {
     const Entity a = arrow("Skill/ArrowNature01.bmd", hero);
     frames(2);
     EXPECT_TRUE(models_of(a).empty());
-    EXPECT_EQ(log.count("effects: arrow Skill/ArrowNature01.bmd did not load, it flies unseen"), 1);
+    EXPECT_EQ(log.count(ARROW_UNSEEN, "Skill/ArrowNature01.bmd"), 1);
     EXPECT_TRUE(app.world().try_get<Trail>(a));
     EXPECT_TRUE(std::ranges::any_of(scene().particles, [](const Particle& p) { return p.texture == "Skill/flower1.OZT" ||
                                                                                      p.texture == "Skill/flower2.OZT" ||
@@ -120,7 +123,7 @@ TEST_F(Arrows, TheCelestialArrowsRibbonsCloseInOnItOverThirtyTicks) {
     frames(1);
     EXPECT_TRUE(models_of(a).empty());
     EXPECT_FALSE(app.world().try_get<Trail>(a));
-    EXPECT_EQ(log.count("effects: celestial arrow flies"), 1);
+    EXPECT_EQ(log.count(CELESTIAL_ARROW), 1);
     EXPECT_EQ(std::ranges::count_if(scene().joints, [](const Joint& j) { return j.texture == "Effect/Flare.OZJ"; }), 4);
     const auto* lead = app.world().try_get<combat::Lead>(a);
     ASSERT_TRUE(lead) << "the lead from the first tick";
@@ -137,14 +140,14 @@ TEST_F(Arrows, AVolleyOfGreatReignBoltsSparksOncePerFrame) {
     app.world().insert(hero, assets::Animated{});
     for (int i = 0; i < 3; ++i) arrow("Skill/Carow.bmd", hero);
     frames(1);
-    EXPECT_EQ(log.count("effects: great reign crossbow sparks off the bow"), 1);
+    EXPECT_EQ(log.count(REIGN_SPARKS), 1);
     arrow("Skill/Carow.bmd", hero);
     frames(1);
-    EXPECT_EQ(log.count("effects: great reign crossbow sparks off the bow"), 2);
+    EXPECT_EQ(log.count(REIGN_SPARKS), 2);
     const Entity stranger = app.world().spawn(Transform{});
     arrow("Skill/Carow.bmd", stranger);
     frames(1);
-    EXPECT_EQ(log.count("effects: great reign crossbow sparks off the bow"), 2) << "no animated shooter, no sparks";
+    EXPECT_EQ(log.count(REIGN_SPARKS), 2) << "no animated shooter, no sparks";
 }
 
 TEST_F(Arrows, TheDivineBoltBrightensOverFiveTicks) {

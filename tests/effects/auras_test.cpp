@@ -10,12 +10,15 @@
 #include "fixture.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/effects/logged.hpp"
 #include "vocab/menu/menu.hpp"
 #include "vorn/bmd.hpp"
 
 namespace tf = test_formats;
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace effects;
 using fx_test::Entity;
@@ -87,12 +90,12 @@ TEST_F(Auras, OneSpiralPerStun) {
     set({61});
     frames(3);
     EXPECT_EQ(std::ranges::count_if(scene().joints, [](const Joint& j) { return std::holds_alternative<jk::Spiral>(j.kind); }), 3);
-    EXPECT_EQ(log.count("effects: stunned"), 1);
+    EXPECT_EQ(log.count(STUNNED), 1);
     set({});
     frames(1);
     set({61});
     frames(1);
-    EXPECT_EQ(log.count("effects: stunned"), 2);
+    EXPECT_EQ(log.count(STUNNED), 2);
 }
 
 TEST_F(Auras, WhiteAndGreenRingsEndByTheirOwnBuffs) {
@@ -101,7 +104,7 @@ TEST_F(Auras, WhiteAndGreenRingsEndByTheirOwnBuffs) {
     frames(1);
     EXPECT_EQ(wisps(true), 5u);
     EXPECT_EQ(wisps(false), 5u);
-    EXPECT_EQ(log.count("effects: green ring on 512 (buffs [4, 2], enhanced false)"), 1);
+    EXPECT_EQ(log.count(GREEN_RING, 512, "[4, 2]", false), 1);
     frames(1);
     EXPECT_EQ(wisps(false), 5u) << "no new rings while they live";
     set({4});
@@ -116,7 +119,7 @@ TEST_F(Auras, TheEnhancedGreenRingLeavesOutBuffOneButTheHandsStillGlow) {
     frames(1);
     EXPECT_EQ(wisps(false), 0u);
     EXPECT_EQ(count("Effect/Shiny02.OZJ"), 6u) << "bones 33, 27, 26, 42, 36, 35";
-    EXPECT_EQ(log.count("effects: Greater Damage glow on 512 (a player) at bones [33, 27, 26, 42, 36, 35]"), 1);
+    EXPECT_EQ(log.count(DAMAGE_GLOW, 512, "a player", "[33, 27, 26, 42, 36, 35]"), 1);
     enhanced(false);
     set({3});
     frames(1);
@@ -128,7 +131,7 @@ TEST_F(Auras, SmallSkeletonsGetNoWhiteRing) {
     set({4});
     frames(1);
     EXPECT_EQ(wisps(true), 0u);
-    EXPECT_EQ(log.count("effects: green ring"), 0);
+    EXPECT_EQ(log.count(GREEN_RING), 0);
 }
 
 TEST_F(Auras, SkullsCircleTheHead) {
@@ -159,7 +162,7 @@ TEST_F(Auras, AFrameWithoutATickChangesNothing) {
     app.update();
     ASSERT_EQ(clock().ticks, 0u);
     EXPECT_TRUE(scene().joints.empty());
-    EXPECT_EQ(log.count("effects: stunned"), 0);
+    EXPECT_EQ(log.count(STUNNED), 0);
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 #include "fixture.hpp"
 #include "support/formats/skeleton.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/effects/logged.hpp"
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace effects;
 using fx_test::Entity;
@@ -141,7 +144,7 @@ TEST_F(Blurs, ASwingAtSixtyFramesASecondStaysSmoothAndShort) {
     swing(item(0, 5));
     step(std::chrono::milliseconds(17), 0);
     ASSERT_EQ(ribbons().size(), 1u);
-    EXPECT_TRUE(log.has("trails Effect/blur01.OZJ on action 39 (10 a tick)"));
+    EXPECT_TRUE(log.has(TRAILS, support::any_text, "Effect/blur01.OZJ", 39, 10));
     std::size_t most = 0, before = 0, grew = 0;
     for (int i = 0; i < 60; ++i) {
         step(std::chrono::milliseconds(17), 0.425f);

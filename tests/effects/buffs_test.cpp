@@ -9,8 +9,11 @@
 #include "effects/fx.hpp"
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/effects/logged.hpp"
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace effects;
 using Bytes = std::vector<std::uint8_t>;
@@ -113,7 +116,7 @@ TEST(BuffFrames, NovaAndChargeStagesReadTheIdEachTheirWay) {
     read_buff_frame(b, c1(0xC1, 0xBA, {0x34, 0x82, 41, 5}));
     read_buff_frame(b, Bytes{0xC1, 6, 0xBA, 0x34, 0x82, 58});
     EXPECT_EQ(b.stages, (std::unordered_map<std::uint16_t, std::uint8_t>{{0x0234, 3}, {0x3482, 4}}));
-    EXPECT_EQ(log.count("effects: skill stage ["), 4) << "logged before the skill and length tests";
+    EXPECT_EQ(log.count(SKILL_STAGE), 4) << "logged before the skill and length tests";
 }
 
 TEST(BuffEvents, LeavingViewAndDeathDropListsNovaDropsTheStage) {

@@ -10,8 +10,11 @@
 #include "fixture.hpp"
 #include "support/formats/skeleton.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/effects/logged.hpp"
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace effects;
 using fx_test::Entity;
@@ -78,36 +81,34 @@ TEST_F(Bursts, LevelsGainedAtOnceBurstTenTicksApart) {
     event(entered(50, 0, 0));
     for (std::uint32_t l : {51, 52, 53}) event(net::Event::LevelUp{l});
     app.update();
-    EXPECT_TRUE(log.has("effects: level up to 53 (queued 2)"));
-    EXPECT_EQ(log.count("effects: level burst"), 1);
+    EXPECT_TRUE(log.has(LEVEL_UP, 53, 2));
+    EXPECT_EQ(log.count(LEVEL_BURST), 1);
     EXPECT_EQ(spirals(), 15u);
     EXPECT_EQ(plain_sounds(), 1u);
     frames(9);
-    EXPECT_EQ(log.count("effects: level burst"), 1);
+    EXPECT_EQ(log.count(LEVEL_BURST), 1);
     frames(1);
-    EXPECT_TRUE(log.has("effects: level burst 52"));
+    EXPECT_TRUE(log.has(LEVEL_BURST, 52));
     frames(10);
-    EXPECT_TRUE(log.has("effects: level burst 53"));
+    EXPECT_TRUE(log.has(LEVEL_BURST, 53));
     frames(20);
-    EXPECT_EQ(log.count("effects: level burst"), 3);
+    EXPECT_EQ(log.count(LEVEL_BURST), 3);
 }
 
 TEST_F(Bursts, ASixthQueuedLevelReplacesTheNewest) {
     for (std::uint32_t l : {2, 3, 4, 5, 6, 7}) event(net::Event::LevelUp{l});
     step(std::chrono::milliseconds(10));  // no tick: nothing starts
-    EXPECT_EQ(log.count("effects: level burst"), 0);
+    EXPECT_EQ(log.count(LEVEL_BURST), 0);
     for (int i = 0; i < 60; ++i) step(std::chrono::milliseconds(40));
-    std::vector<std::string> bursts;
-    for (const std::string& line : log.lines())
-        if (auto at = line.find("effects: level burst "); at != std::string::npos) bursts.push_back(line.substr(at + 21));
-    EXPECT_EQ(bursts, (std::vector<std::string>{"2", "3", "4", "5", "7"}));
+    EXPECT_EQ(log.count(LEVEL_BURST), 5);
+    for (std::uint32_t l : {2, 3, 4, 5, 7}) EXPECT_EQ(log.count(LEVEL_BURST, l), 1) << "level " << l;
 }
 
 TEST_F(Bursts, ALevelNotAboveTheLastShowsNothing) {
     event(entered(50, 0, 0));
     event(net::Event::LevelUp{50});
     frames(3);
-    EXPECT_TRUE(log.has("effects: level 50 again (points only), no burst"));
+    EXPECT_TRUE(log.has(LEVEL_AGAIN, 50));
     EXPECT_EQ(spirals(), 0u);
 }
 
@@ -121,8 +122,8 @@ TEST_F(Bursts, OtherPlayersLevelUpInView) {
     app.update();
     EXPECT_EQ(spirals(), 15u);
     EXPECT_EQ(sounds_at(), std::vector<std::string>{"Sound/pLevelUp.wav"});
-    EXPECT_EQ(log.count("levels up"), 1);
-    EXPECT_TRUE(log.has("effects: 260 levels up"));
+    EXPECT_EQ(log.count(LEVELS_UP), 1);
+    EXPECT_TRUE(log.has(LEVELS_UP, 260));
 }
 
 TEST_F(Bursts, QuestRewards) {
@@ -167,7 +168,7 @@ TEST_F(Bursts, EnteringAndRespawningDrawCircles) {
     EXPECT_EQ(fade->alpha, 0.0f);
     EXPECT_EQ(fade->target, 1.0f);
     EXPECT_EQ(fade->rate, 1.25f);
-    EXPECT_TRUE(log.has("effects: arrival circle at (130, 125) (login)"));
+    EXPECT_TRUE(log.has(ARRIVAL_CIRCLE, "(130, 125)", "login"));
     app.world().remove<assets::Fade>(hero);
     event(net::Event::Respawn{0, 10, 20});
     app.update();
@@ -185,7 +186,7 @@ TEST_F(Bursts, OnlyATeleportArrivalSparkles) {
     app.update();
     EXPECT_EQ(at_of(20), (std::vector<glm::vec3>{{13150, 12750, 0}, {13150, 12750, 0}})) << "low bits 1 and 9";
     EXPECT_EQ(sounds_at(), (std::vector<std::string>(2, "Sound/sMagic.wav")));
-    EXPECT_TRUE(log.has("effects: 261 arrives at (131, 127)"));
+    EXPECT_TRUE(log.has(ARRIVES, 261, "(131, 127)"));
 }
 
 TEST_F(Bursts, TheHerosOwnTeleportLandsAndEndsItsVanish) {
@@ -212,7 +213,7 @@ TEST_F(Bursts, TheHerosOwnTeleportLandsAndEndsItsVanish) {
     EXPECT_EQ(a.frame, 5.0f);
     EXPECT_FALSE(a.looping);
     EXPECT_EQ(sounds_at(), std::vector<std::string>{"Sound/sMagic.wav"});
-    EXPECT_EQ(log.count("effects: moved, flag 0 map 0 at"), 2);
+    EXPECT_EQ(log.count(MOVED, 0, 0), 2);
 }
 
 TEST_F(Bursts, AWarpDrawsACircleAndFadesTheHeroIn) {
@@ -220,8 +221,8 @@ TEST_F(Bursts, AWarpDrawsACircleAndFadesTheHeroIn) {
     app.update();
     EXPECT_EQ(at_of(21), (std::vector<glm::vec3>{{17550, 11050, 0}}));
     EXPECT_EQ(app.world().get<assets::Fade>(hero).alpha, 0.0f);
-    EXPECT_TRUE(log.has("effects: moved, flag 1 map 258 at (175, 110)"));
-    EXPECT_TRUE(log.has("effects: warp circle at (175, 110) (flag 1)"));
+    EXPECT_TRUE(log.has(MOVED, 1, 258, "(175, 110)"));
+    EXPECT_TRUE(log.has(WARP_CIRCLE, "(175, 110)", 1));
 }
 
 TEST_F(Bursts, OthersComeBackAfterAHundredTicks) {

@@ -13,10 +13,13 @@
 #include "effects/shapes.hpp"
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/effects/logged.hpp"
 #include "vocab/actors/actor.hpp"
 #include "vocab/audio/sfx.hpp"
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace effects;
 using fx_test::Entity;
@@ -296,11 +299,11 @@ TEST_F(Falls, AFireBurstStepsTwiceFromItsTwelfthTickAndEndsWhenItsLifeRunsOut) {
         step();
         parts.push_back(all<kinds::BurstPart>().size());
         remove_all<kinds::BurstPart>();
-        EXPECT_EQ(log.count("effects: fire burst trail circled"), tick == 19 ? 1 : 0) << tick;
+        EXPECT_EQ(log.count(BURST_TRAIL), tick == 19 ? 1 : 0) << tick;
     }
     EXPECT_EQ(std::count(parts.begin(), parts.begin() + 11, 1u), 11);
     EXPECT_EQ(std::count(parts.begin() + 11, parts.end(), 2u), 8);
-    EXPECT_TRUE(log.has("effects: fire burst trail circled 19 ticks"));
+    EXPECT_TRUE(log.has(BURST_TRAIL, 19));
     ASSERT_TRUE(app.world().alive(e)) << "reaching nothing does not end it";
     step();
     EXPECT_FALSE(app.world().alive(e));

@@ -11,9 +11,12 @@
 #include "effects/kind_steps.hpp"
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/effects/logged.hpp"
 #include "vocab/actors/actor.hpp"
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace effects;
 using fx_test::Entity;
@@ -415,10 +418,10 @@ TEST_F(GlowKinds, APiercingBoltMarksTheBodiesItPassesButNotThoseByItsStart) {
     }
     fresh_tick();
     EXPECT_EQ(joints<jk::Helix>(), 1);
-    EXPECT_EQ(log.count("effects: penetration passes through at (12, 10)"), 1);
+    EXPECT_EQ(log.count(PENETRATION, 12, 10), 1);
     EXPECT_FLOAT_EQ(fx(e)->pos.x, 1280);
     for (int i = 0; i < 3; ++i) fresh_tick();
-    EXPECT_EQ(log.count("effects: penetration passes through"), 1);
+    EXPECT_EQ(log.count(PENETRATION), 1);
 }
 
 TEST_F(GlowKinds, ABlueRainOfTheSummonCircleLightsUpAndRainsOnlyAboveItsGate) {

@@ -10,8 +10,11 @@
 #include "item_glow/glow.hpp"
 #include "support/formats/skeleton.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/effects/logged.hpp"
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace effects;
 using fx_test::Entity;
@@ -105,7 +108,7 @@ TEST_F(Glows, ALevelFifteenSetInAThreeTickFrame) {
     EXPECT_EQ(eyes("Effect/shiny05.OZJ"), 2u);
     EXPECT_EQ(eyes("Effect/pin_lights.OZJ"), 2u);
     EXPECT_EQ(lasers(), 6u) << "one streak per eye and tick";
-    EXPECT_EQ(log.count("effects: full set +15 on"), 1);
+    EXPECT_EQ(log.count(FULL_SET, 15), 1);
 }
 
 TEST_F(Glows, LowSetsShowOnlyTheirFlaresAndLogOncePerLevel) {
@@ -113,14 +116,14 @@ TEST_F(Glows, LowSetsShowOnlyTheirFlaresAndLogOncePerLevel) {
     for (int i = 0; i < 40; ++i) step(std::chrono::milliseconds(40));
     EXPECT_EQ(count("Effect/flare01.OZJ"), 6u);
     EXPECT_TRUE(scene().joints.empty()) << "a +9 set never draws ribbons";
-    EXPECT_EQ(log.count("effects: full set +9 on"), 1);
+    EXPECT_EQ(log.count(FULL_SET, 9), 1);
     app.world().get_mut<actors::Actor>(e)->look = armour(3, {12, 12, 12, 12, 12});
     step(std::chrono::milliseconds(40));
     app.world().get_mut<actors::Actor>(e)->look = armour(3, {13, 13, 13, 13, 13});
     step(std::chrono::milliseconds(40));
     step(std::chrono::milliseconds(40));
-    EXPECT_EQ(log.count("effects: full set +12 on"), 1);
-    EXPECT_EQ(log.count("effects: full set +13 on"), 1);
+    EXPECT_EQ(log.count(FULL_SET, 12), 1);
+    EXPECT_EQ(log.count(FULL_SET, 13), 1);
 }
 
 TEST_F(Glows, EyesGoWhenTheSetDropsBelowFifteen) {
@@ -131,7 +134,7 @@ TEST_F(Glows, EyesGoWhenTheSetDropsBelowFifteen) {
     for (int i = 0; i < 4; ++i) step(std::chrono::milliseconds(40));
     EXPECT_EQ(eyes("Effect/shiny05.OZJ"), 0u);
     EXPECT_EQ(lasers(), 0u) << "undriven streaks end on their own";
-    EXPECT_EQ(log.count("effects: full set +14 on"), 1);
+    EXPECT_EQ(log.count(FULL_SET, 14), 1);
 }
 
 TEST_F(Glows, FadingSetsDimAndLogOncePerFade) {
@@ -142,21 +145,21 @@ TEST_F(Glows, FadingSetsDimAndLogOncePerFade) {
     app.world().get_mut<assets::Fade>(e)->alpha = 0.5f;
     step(std::chrono::milliseconds(40));
     step(std::chrono::milliseconds(40));
-    EXPECT_EQ(log.count("dims with its fade from 0.50"), 1);
+    EXPECT_EQ(log.count(SET_DIMS, support::any_text, 0.5), 1);
     const auto glow = item_glow::glow(11, 3).level_colour;
     for (const Particle& p : scene().particles) EXPECT_FLOAT_EQ(p.colour.r, glow[0] * 0.25f);
     app.world().get_mut<assets::Fade>(e)->alpha = 1;
     step(std::chrono::milliseconds(40));
     app.world().get_mut<assets::Fade>(e)->alpha = 0.6f;
     step(std::chrono::milliseconds(40));
-    EXPECT_EQ(log.count("dims with its fade from"), 2) << "again after full strength";
+    EXPECT_EQ(log.count(SET_DIMS), 2) << "again after full strength";
 }
 
 TEST_F(Glows, ASkeletonWithoutTheSetBonesShowsNothing) {
     wearer(armour(3, {13, 13, 13, 13, 13}), 42);
     step(std::chrono::milliseconds(40));
     EXPECT_TRUE(scene().particles.empty());
-    EXPECT_FALSE(log.has("effects: full set"));
+    EXPECT_FALSE(log.has(FULL_SET));
 }
 
 TEST(Grade15, WeaponPairs) {
@@ -185,20 +188,20 @@ TEST_F(Glows, PlusFifteenArmourAndPantsGlowAtFourBones) {
     wearer(gear({{3, {1, 8, 15}}, {4, {1, 9, 15}}, {5, {1, 10, 14}}}));
     step(std::chrono::milliseconds(40));
     EXPECT_EQ(scene().particles.size(), 12u);
-    EXPECT_EQ(log.count(": 0 weapons, 4 blades"), 1);
+    EXPECT_EQ(log.count(EXTRAS, support::any_text, 0, 4), 1);
     std::vector<std::uint64_t> bones;
     for (const Particle& p : scene().particles)
         if (p.texture == "Effect/shiny05.OZJ") bones.push_back(std::get<Anchor::Bone>(p.anchor->to).bone);
     EXPECT_EQ(bones, (std::vector<std::uint64_t>{35, 26, 3, 10}));
     step(std::chrono::milliseconds(40));
-    EXPECT_EQ(log.count("effects: +15 extras on"), 1) << "logged once while the counts stay";
+    EXPECT_EQ(log.count(EXTRAS), 1) << "logged once while the counts stay";
 }
 
 TEST_F(Glows, APlusFifteenNonWeaponLogsButShowsNothing) {
     wearer(gear({{0, {1, 7, 15}}}));
     step(std::chrono::milliseconds(40));
     EXPECT_TRUE(scene().particles.empty());
-    EXPECT_TRUE(log.has(": 0 weapons, 0 blades"));
+    EXPECT_TRUE(log.has(EXTRAS, support::any_text, 0, 0));
 }
 
 TEST_F(Glows, AWeaponPairInThreeTicks) {
@@ -242,7 +245,7 @@ TEST_F(Glows, AFrameWithoutATickPushesNothing) {
     step(std::chrono::milliseconds(10));
     ASSERT_EQ(clock().ticks, 0u);
     EXPECT_TRUE(scene().particles.empty());
-    EXPECT_FALSE(log.has("+15 extras"));
+    EXPECT_FALSE(log.has(EXTRAS));
 }
 
 }  // namespace

@@ -13,9 +13,12 @@
 #include "effects/marks.hpp"
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/effects/logged.hpp"
 #include "vocab/actors/actor.hpp"
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace effects;
 using fx_test::Entity;
@@ -340,7 +343,7 @@ TEST_F(GroundKinds, ASlashWithoutItsOwnerSaysSoOnceAndWandersOnItsOwnCircle) {
     EXPECT_FLOAT_EQ(fx(e)->pos.x, 650);
     app.update();
     EXPECT_NEAR(fx(e)->pos.x, 650 + 150 * std::cos(glm::radians(-18.0f)), 1e-3f);
-    EXPECT_EQ(log.count("effects: twisting slash lost its owner"), 1);
+    EXPECT_EQ(log.count(TWISTING_LOST), 1);
 }
 
 TEST_F(GroundKinds, TheFurySwingFollowsItsTable) {

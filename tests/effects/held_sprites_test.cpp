@@ -13,11 +13,14 @@
 #include "support/digest/digest.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/effects/logged.hpp"
 #include "vorn/bmd.hpp"
 
 namespace tf = test_formats;
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace effects;
 using fx_test::Entity;
@@ -88,8 +91,8 @@ TEST_F(Tips, TheHeliacalBladeShowsAWhiteTipAndAWarmGroundLight) {
     EXPECT_EQ(scene.lights[0].colour, glm::vec3(0.8f, 0.64f, 0.4f));
     EXPECT_EQ(scene.lights[0].range, 3.0f);
     tick(held(0, 12, 33, 9));
-    EXPECT_EQ(log.count("item_glow: heliacal tip light on bone 33"), 1);
-    EXPECT_EQ(log.count("item_glow: sword"), 0);
+    EXPECT_EQ(log.count(HELIACAL, 33), 1);
+    EXPECT_EQ(log.count(SWORD_TIP), 0);
 }
 
 TEST_F(Tips, TheBackBoneStopsEveryTableButTheRirevoStaffs) {
@@ -130,7 +133,7 @@ TEST_F(Tips, TheDivineCrossbowsPointsNeedTheEnhancedOption) {
     EXPECT_EQ(scene.lights.size(), 1u);
     tick(held(4, 18), 1, false, true);
     EXPECT_EQ(count("Effect/flare01.OZJ"), 4u);
-    EXPECT_EQ(log.count("effects: divine weapon (4, 18) lights the ground"), 1) << "once per run";
+    EXPECT_EQ(log.count(DIVINE_WEAPON, 4, 18), 1) << "once per run";
 }
 
 TEST_F(Tips, ABoneBeyondTheBearersSkeletonGivesTheGroundLightOnly) {

@@ -14,8 +14,11 @@
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "kinds_client.hpp"
+#include "tests/effects/logged.hpp"
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace std::chrono_literals;
 
@@ -38,11 +41,11 @@ TEST_F(Looks, TheArchersArrowsFlyWithTheirLooksAndHisWingsSparkle) {
     world.archer_every = 1000ms;
     auto server = testserver::start_small_world(world);
     ENTERED_OR_SKIP(enter(*server));
-    ASSERT_TRUE(support::until(app, [&] { return log.has("effects: wingOfRuin (12/39) on"); }, 10s))
+    ASSERT_TRUE(support::until(app, [&] { return log.has(WINGS_ON, "wingOfRuin", 39); }, 10s))
         << "the archer's wings of ruin";
     EXPECT_TRUE(support::until(app, [&] { return sprites("Effect/energy02.OZJ") > 0; })) << "their energy puffs";
     ASSERT_TRUE(support::until(app, [&] { return arrow_with_model(); }, 10s)) << "an arrow with its model";
-    EXPECT_EQ(log.count("effects: arrow Skill/ArrowNature01.bmd flies"), 1);
+    EXPECT_EQ(log.count(ARROW_FLIES, "Skill/ArrowNature01.bmd"), 1);
     EXPECT_TRUE(support::until(app, [&] {
         return sprites("Skill/flower1.OZT") + sprites("Skill/flower2.OZT") + sprites("Skill/flower3.OZT") >= 4;
     })) << "its falling flowers";

@@ -12,8 +12,11 @@
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
 #include "kinds_client.hpp"
+#include "tests/effects/logged.hpp"
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace std::chrono_literals;
 
@@ -45,7 +48,7 @@ TEST_F(MarksClient, AGameMasterCarriesHisMarkAndAWalkGoalIsMarked) {
     world.gm_after = 300ms;
     auto server = testserver::start_small_world(world);
     ENTERED_OR_SKIP(enter(*server));
-    ASSERT_TRUE(support::until(app, [&] { return log.has("effects: gm mark on"); }));
+    ASSERT_TRUE(support::until(app, [&] { return log.has(GM_MARK_ON); }));
     EXPECT_TRUE(support::until(app, [&] {
         for (auto [m, t] : app.world().query<const effects::GmMark, const engine::render::Transform>())
             if (t.translation != effects::GM_MARK_REST) return true;

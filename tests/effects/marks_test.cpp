@@ -11,10 +11,13 @@
 #include "support/formats/formats.hpp"
 #include "support/formats/skeleton.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/effects/logged.hpp"
 
 namespace tf = test_formats;
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace effects;
 using fx_test::Entity;
@@ -192,12 +195,12 @@ TEST_F(Drops, ATwinkleIsTwoStarsOnceAndTheLineOnce) {
     }
     EXPECT_EQ(ticks_with, 2u);
     EXPECT_EQ(stars, 8u) << "two drops a beat, two stars each";
-    EXPECT_EQ(log.count("effects: drops on the ground twinkle (2 now)"), 1);
+    EXPECT_EQ(log.count(TWINKLE, 2), 1);
     despawn_all<drops::Drop>(app);
     frames(2);
     drop(5);
     frames(60);
-    EXPECT_EQ(log.count("twinkle ("), 1) << "never announced again";
+    EXPECT_EQ(log.count(TWINKLE), 1) << "never announced again";
 }
 
 TEST_F(Drops, ANearlyFullSceneTakesOnlyTheFirstStar) {
@@ -362,8 +365,8 @@ TEST_F(GmMarks, TheHerosMarkComesAndGoesWithTheBuff) {
     EXPECT_EQ(marks()[0].second, hero);
     EXPECT_EQ(app.world().get<engine::ecs::ChildOf>(m).parent, hero);
     EXPECT_EQ(app.world().get<Transform>(m).translation, GM_MARK_REST) << "until its first update";
-    EXPECT_TRUE(log.has("effects: gm mark on"));
-    EXPECT_TRUE(log.has("(us)"));
+    EXPECT_TRUE(log.has(GM_MARK_ON));
+    EXPECT_TRUE(log.has(GM_MARK_ON, support::any_text, "us"));
     frames(1);
     EXPECT_EQ(marks().size(), 1u) << "one mark, kept";
     EXPECT_EQ(app.world().get<Transform>(m).translation, glm::vec3(20 + 70, -5, 100)) << "bone 20 of the row at (20, 0, 100)";
@@ -371,7 +374,7 @@ TEST_F(GmMarks, TheHerosMarkComesAndGoesWithTheBuff) {
     frames(1);
     EXPECT_TRUE(marks().empty());
     EXPECT_FALSE(app.world().alive(m));
-    EXPECT_TRUE(log.has("effects: gm mark off"));
+    EXPECT_TRUE(log.has(GM_MARK_OFF));
 }
 
 TEST_F(GmMarks, HeadBoneOrRest) {
@@ -423,7 +426,7 @@ TEST_F(GmMarks, AMissingModelIsTriedAgainQuietly) {
     buffs().add(512, GM_BUFF);
     frames(3);
     EXPECT_TRUE(marks().empty());
-    EXPECT_FALSE(log.has("gm mark"));
+    EXPECT_FALSE(log.has(GM_MARK));
 }
 
 // [SECTION] Cloth lights

@@ -14,9 +14,12 @@
 #include "support/server/model_looks_world.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
+#include "tests/effects/logged.hpp"
 #include "world/client_folder.hpp"
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace world_test;
 using namespace std::chrono_literals;
@@ -59,13 +62,13 @@ TEST_F(ModelLooksClient, TheRiderTheTintedPlayerAndTheMonstersShowTheirLooks) {
     world.model_looks = true;
     auto server = testserver::start_small_world(world);
     ENTERED_OR_SKIP(enter(*server));
-    ASSERT_TRUE(support::until(app, [&] { return log.has("effects: rivida lights on"); }, 10s)) << "the Rivida's mount";
+    ASSERT_TRUE(support::until(app, [&] { return log.has(RIVIDA); }, 10s)) << "the Rivida's mount";
     EXPECT_TRUE(support::until(app, [&] { return sprites("Effect/PoundingBall.OZJ") > 0; })) << "the trap's ball";
     EXPECT_TRUE(support::until(app, [&] {
         const auto& ls = app.world().resource<effects::Scene>().lights;
         return std::ranges::any_of(ls, [](const auto& l) { return l.range == 3.0f && l.colour.z == 0.0f; });
     })) << "the forge's light";
-    EXPECT_TRUE(support::until(app, [&] { return log.has("effects: tint [0.3, 1, 0.5] on"); }, 10s))
+    EXPECT_TRUE(support::until(app, [&] { return log.has(TINT_ON, "[0.3, 1, 0.5]"); }, 10s))
         << "buff 55 tints Olwen green";
     (void)support::capture_kept(app, "model-looks-client");
 }

@@ -11,8 +11,11 @@
 #include "support/digest/digest.hpp"
 #include "support/formats/skeleton.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/effects/logged.hpp"
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace effects;
 using fx_test::Entity;
@@ -155,26 +158,26 @@ TEST_F(ModelLooks, TintsFollowTheBuffsAndGiveBackWhatWasThere) {
     step();
     EXPECT_EQ(tint(plain), glm::vec3(0.3f, 1.0f, 0.5f));
     EXPECT_EQ(tint(painted), glm::vec3(0.6f, 1.0f, 2.0f));
-    EXPECT_EQ(log.count("effects: tint [0.3, 1, 0.5] on"), 1);
+    EXPECT_EQ(log.count(TINT_ON, "[0.3, 1, 0.5]"), 1);
 
     buffs().add(a, 56);
     step();
     EXPECT_EQ(tint(plain), glm::vec3(0.6f, 2.0f, 1.6f));
-    EXPECT_EQ(log.count("effects: tint [0.6, 2, 1.6] on"), 1) << "one line for the change";
+    EXPECT_EQ(log.count(TINT_ON, "[0.6, 2, 1.6]"), 1) << "one line for the change";
     step();
-    EXPECT_EQ(log.count("effects: tint "), 3) << "a held tint logs nothing more";
+    EXPECT_EQ(log.count(TINT_ON) + log.count(TINT_OFF), 3) << "a held tint logs nothing more";
 
     // Another look paints over the tint: it is put back next frame, with a line.
     app.world().insert(painted, assets::Tint{glm::vec3(0.1f)});
     step();
     EXPECT_EQ(tint(painted), glm::vec3(0.6f, 1.0f, 2.0f));
-    EXPECT_EQ(log.count("effects: tint [0.6, 1, 2] on"), 2);
+    EXPECT_EQ(log.count(TINT_ON, "[0.6, 1, 2]"), 2);
 
     buffs().lists.clear();
     step();
     EXPECT_EQ(tint(plain), std::nullopt) << "it had none before buff 55";
     EXPECT_EQ(tint(painted), glm::vec3(0.5f)) << "the tint from before the buffs";
-    EXPECT_EQ(log.count("effects: tint off"), 2);
+    EXPECT_EQ(log.count(TINT_OFF), 2);
     EXPECT_TRUE(buffs().tints.empty());
 }
 
@@ -375,7 +378,7 @@ TEST_F(Riding, TheMountNearTheRiderLightsUpAndLogsOnce) {
         EXPECT_TRUE(scene().joints.empty()) << "no bolts without enhanced effects";
         EXPECT_EQ(flashes(far), 0u);
     }
-    EXPECT_EQ(log.count("effects: rivida lights on"), 1);
+    EXPECT_EQ(log.count(RIVIDA), 1);
 }
 
 TEST_F(Riding, EnhancedEffectsAddFlashesAndBolts) {
@@ -410,7 +413,7 @@ TEST_F(Riding, TwoRidersShareOneMount) {
     enhanced(false);
     step();
     EXPECT_EQ(count("Effect/flare01.OZJ") - flashes(m), 12u) << "the looks twice";
-    EXPECT_EQ(log.count("effects: rivida lights on"), 1);
+    EXPECT_EQ(log.count(RIVIDA), 1);
 }
 
 TEST_F(Riding, HoovesMarkTheGroundOnEveryTickOfTheirWindow) {

@@ -15,10 +15,13 @@
 #include "support/digest/digest.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/effects/logged.hpp"
 
 namespace tf = test_formats;
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace effects;
 using fx_test::Entity;
@@ -101,13 +104,13 @@ TEST_F(Models, AStillModelSharesItsMeshesAndMakesItsOwnMaterials) {
     EXPECT_EQ(c.b, 1.0f) << "the material's colour is limited to 1";
     EXPECT_EQ(kids(*first).size(), 2u);
     EXPECT_TRUE(app.world().has<engine::render::NoFrustumCulling>(kids(*first)[0]));
-    EXPECT_EQ(log.count("skin found at"), 1);
+    EXPECT_EQ(log.count(SKIN_FOUND), 1);
 
     const auto second = still("Skill/Twin.bmd");
     const auto mesh_of = [&](Entity e) { return app.world().get<engine::render::Mesh3d>(kids(e)[0]).mesh; };
     EXPECT_EQ(mesh_of(*first), mesh_of(*second)) << "meshes built once per file";
     EXPECT_NE(still_of(*second).plain_materials[0], s.plain_materials[0]) << "materials made per spawn";
-    EXPECT_EQ(log.count("skin found at"), 1) << "logged only when the meshes were built";
+    EXPECT_EQ(log.count(SKIN_FOUND), 1) << "logged only when the meshes were built";
     EXPECT_EQ(scene().model_meshes.size(), 1u);
 }
 
@@ -116,7 +119,7 @@ TEST_F(Models, AnUnreadableModelSpawnsNothingAMissingTextureIsWarnedEachTime) {
     put("Skill/Bare.bmd", meshes({"gone.jpg"}));
     ASSERT_TRUE(still("Skill/Bare.bmd"));
     ASSERT_TRUE(still("Skill/Bare.bmd"));
-    EXPECT_EQ(log.count("effects: missing model texture"), 2);
+    EXPECT_EQ(log.count(MISSING_MODEL_TEXTURE), 2);
 }
 
 TEST_F(Models, DarkBlendsEveryMeshInvertedAndMultiplied) {
@@ -188,7 +191,7 @@ TEST_F(Models, AnArrowModelKeepsTheShadingOfItsFirstPlace) {
     };
     EXPECT_EQ(colour(*first), glm::vec4(2, 2, 2, 1));
     EXPECT_EQ(colour(*second), glm::vec4(2, 2, 2, 1)) << "the shade key holds no light";
-    EXPECT_EQ(log.count("effects: arrow model Skill/Arrow01.bmd lit"), 2);
+    EXPECT_EQ(log.count(ARROW_MODEL_LIT, "Skill/Arrow01.bmd"), 2);
     EXPECT_EQ(scene().model_meshes.size(), 2u);
     EXPECT_TRUE(scene().model_meshes.contains(shade_key("Skill/Arrow01.bmd")));
 }

@@ -13,9 +13,12 @@
 #include "fixture.hpp"
 #include "support/digest/digest.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/effects/logged.hpp"
 #include "vocab/actors/actor.hpp"
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace effects;
 using fx_test::Entity;
@@ -181,7 +184,7 @@ TEST_F(AttackLooks, TheZeruzWizardLogsItsClassWithoutTheThousand) {
         if (i == 6) app.world().get_mut<assets::Animated>(owner)->action = 4;
         app.update();
     }
-    EXPECT_EQ(log.count("effects: Zeruz Ozedar wizard 165 casts"), 1);
+    EXPECT_EQ(log.count(WIZARD_CASTS, 165), 1);
 }
 
 TEST_F(AttackLooks, ADiziziOfLevelSevenStrikesAndBurnsOnlyOnTheDiziziMaps) {
@@ -229,7 +232,7 @@ TEST_F(AttackLooks, RirevoRaisesHisShieldOnTickThirteen) {
         for (int i = 0; i < 14; ++i) app.update();
         ASSERT_EQ(scene().shields.size(), 1u) << skill;
         EXPECT_EQ(scene().shields[0], std::pair(owner, magic));
-        EXPECT_EQ(log.count(std::string("raises his ") + word + " shield"), 1);
+        EXPECT_EQ(log.count(RAISES_SHIELD, support::any_text, word), 1);
     }
 }
 

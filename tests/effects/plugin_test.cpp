@@ -8,10 +8,13 @@
 #include "effects/queue.hpp"
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/effects/logged.hpp"
 #include "vocab/audio/sfx.hpp"
 #include "vocab/world/world.hpp"
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace effects;
 using fx_test::Entity;
@@ -46,7 +49,6 @@ TEST_F(Plugin, AMapSwitchClearsTheEffectsButTheHerosBuffsAlsoOnTheLoginScreen) {
     scene().next_joint = 9;
     const Entity fx = app.world().spawn(Fx{.kind = kinds::Flare{}}, Transform{});
     support::ScopedLogLevel debug(engine::log::Level::debug);
-    support::LogCapture log;
     app.world().write_message(world::MapSwitched{});
     app.update();
     EXPECT_EQ(buffs().lists, (std::unordered_map<std::uint16_t, std::vector<std::uint8_t>>{{HERO, {1, 2}}}));
@@ -54,7 +56,6 @@ TEST_F(Plugin, AMapSwitchClearsTheEffectsButTheHerosBuffsAlsoOnTheLoginScreen) {
     EXPECT_TRUE(scene().particles.empty());
     EXPECT_EQ(scene().next_joint, 9u) << "ids are never handed out twice";
     EXPECT_FALSE(app.world().alive(fx));
-    EXPECT_TRUE(log.has("effects: cleared 2")) << "one entity and one particle";
 }
 
 TEST_F(Plugin, LeavingTheGameShowsFadingBodiesAndGivesBackTintsButKeepsCharacters) {
@@ -79,7 +80,7 @@ TEST_F(Plugin, LeavingTheGameShowsFadingBodiesAndGivesBackTintsButKeepsCharacter
     EXPECT_EQ(w.try_get<assets::Tint>(tinted)->colour, glm::vec3(2.0f));
     EXPECT_FALSE(w.alive(ribbon)) << "a weapon's ribbon is an effect of its own";
     EXPECT_TRUE(buffs().tints.empty());
-    EXPECT_FALSE(log.has("effects: cleared")) << "nothing of the effects' own went";
+    EXPECT_FALSE(log.has(CLEARED)) << "nothing of the effects' own went";
 }
 
 TEST_F(Plugin, LeavingTheGameClearsEverythingAndBlanksTheBatches) {

@@ -15,15 +15,20 @@
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "kinds_client.hpp"
+#include "tests/effects/logged.hpp"
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace std::chrono_literals;
 
 class Progress : public fx_client::LooksFolder<> {
 protected:
-    bool seen(std::string_view line, std::chrono::milliseconds within = 10s) {
-        return support::until(app, [&] { return log.has(line); }, within);
+    // Steps the client until `line`, its holes filled with `values`, is logged, for at most 10 s.
+    template <class... V>
+    bool seen(const support::Logged& line, const V&... values) {
+        return support::until(app, [&] { return log.has(line, values...); }, 10s);
     }
     // Pixels brighter in blue than the grass and the bodies: the set's glow and the armour's.
     std::size_t bright(const engine::render::Image& im) {
@@ -55,10 +60,10 @@ TEST_F(Progress, LevelUpsRewardsTeleportsAndHighGearShowInTheGame) {
     world.looks_every = 700ms;
     auto server = testserver::start_small_world(world);
     ENTERED_OR_SKIP(enter(*server));
-    EXPECT_TRUE(log.has("effects: arrival circle at (130, 125) (login)"));
-    ASSERT_TRUE(seen("effects: 260 arrives at (128, 124)")) << "the standing player comes by teleport";
-    ASSERT_TRUE(seen("effects: full set +15 on"));
-    EXPECT_TRUE(seen("effects: +15 extras on")) << "his sword and his armour";
+    EXPECT_TRUE(log.has(ARRIVAL_CIRCLE, "(130, 125)", "login"));
+    ASSERT_TRUE(seen(ARRIVES, 260, "(128, 124)")) << "the standing player comes by teleport";
+    ASSERT_TRUE(seen(FULL_SET, 15));
+    EXPECT_TRUE(seen(EXTRAS)) << "his sword and his armour";
     EXPECT_TRUE(support::until(app, [&] { return sprites("Effect/pin_lights.OZJ") >= 2; })) << "his eyes";
     // The arrival circle and sparkles fade first: they would outshine the glow.
     (void)support::until(app, [&] {
@@ -68,16 +73,16 @@ TEST_F(Progress, LevelUpsRewardsTeleportsAndHighGearShowInTheGame) {
     }, 2s);
     const auto glow = support::capture_kept(app, "progress-client-glow");
 
-    ASSERT_TRUE(seen("effects: level up to 2 (queued 0)"));
-    EXPECT_TRUE(seen("effects: level burst 2"));
+    ASSERT_TRUE(seen(LEVEL_UP, 2, 0));
+    EXPECT_TRUE(seen(LEVEL_BURST, 2));
     const auto risen = std::chrono::steady_clock::now() + 400ms;  // the flares rise for a while
     (void)support::until(app, [&] { return std::chrono::steady_clock::now() >= risen; });
     const auto burst = support::capture_kept(app, "progress-client-burst");
-    EXPECT_TRUE(seen("effects: 260 levels up"));
-    EXPECT_TRUE(seen("effects: quest reward 201 on 512"));
-    EXPECT_TRUE(seen("effects: moved, flag 0 map 0 at (132, 125)"));
-    EXPECT_TRUE(seen("effects: moved, flag 0 map 0 at (130, 125)"));
-    EXPECT_TRUE(seen("trails Effect/blur01.OZJ on action")) << "his sword swing";
+    EXPECT_TRUE(seen(LEVELS_UP, 260));
+    EXPECT_TRUE(seen(QUEST_REWARD, 201, 512));
+    EXPECT_TRUE(seen(MOVED, 0, 0, "(132, 125)"));
+    EXPECT_TRUE(seen(MOVED, 0, 0, "(130, 125)"));
+    EXPECT_TRUE(seen(TRAILS, support::any_text, "Effect/blur01.OZJ")) << "his sword swing";
     EXPECT_TRUE(support::until(app, [&] {
         for (const effects::Blur& b : app.world().query<const effects::Blur>())
             if (b.trail.size() >= 10) return true;

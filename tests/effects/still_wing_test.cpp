@@ -11,8 +11,11 @@
 #include "engine/render/components.hpp"
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/effects/logged.hpp"
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace effects;
 using fx_test::Entity;
@@ -49,7 +52,7 @@ TEST(StillWingMake, OnlyTheDecoratedWings) {
         {assets::Shine{}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(StillWing::make(c.shine, row_bones(3)).has_value(), c.made);
-    EXPECT_TRUE(log.has("effects: wingOfStorm drawn still on its 3 bones"));
+    EXPECT_TRUE(log.has(STILL_WING, "wingOfStorm", 3));
 }
 
 TEST(StillGeometry, MarkQuadsByBlend) {

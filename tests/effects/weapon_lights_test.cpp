@@ -21,11 +21,14 @@
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"
 #include "support/sandbox/temp_dir.hpp"
+#include "tests/effects/logged.hpp"
 #include "vorn/bmd.hpp"
 
 namespace tf = test_formats;
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace effects;
 using fx_test::Entity;
@@ -87,9 +90,9 @@ TEST_F(Lights, BowsAndCrossbowsLightTheBonesTheirModelHas) {
         EXPECT_EQ(count(SHINY), c.shiny) << c.index << " with " << c.bones << " bones on " << c.on;
         EXPECT_EQ(count(FLARE), c.flare) << c.index << " with " << c.bones << " bones on " << c.on;
     }
-    EXPECT_EQ(log.count("effects: bow (4, 4) lights on its bones"), 1) << "once per kind";
-    EXPECT_EQ(log.count("effects: bow (4, 13)"), 0);
-    EXPECT_EQ(log.count("effects: bow (4, 20)"), 0);
+    EXPECT_EQ(log.count(BOW, 4, 4, " lights on its bones"), 1) << "once per kind";
+    EXPECT_EQ(log.count(BOW, 4, 13), 0);
+    EXPECT_EQ(log.count(BOW, 4, 20), 0);
 }
 
 TEST_F(Lights, TheSparkingBowSparksInAboutHalfTheTicksAndItsSparksStayFree) {
@@ -132,7 +135,7 @@ TEST_F(Lights, BladesSparkOnlyWhileTheirBearerRunsAndThrowAlongHisFacing) {
         EXPECT_LE(j.life, 14);
     }
     EXPECT_EQ(count("Effect/Spark02.OZJ"), scene.joints.size()) << "one bouncing spark per joint";
-    EXPECT_EQ(log.count("effects: blade (0, 21) throws sparks behind its runner"), 1);
+    EXPECT_EQ(log.count(BLADE_SPARKS, 0, 21), 1);
     scene.joints.clear();
     for (int i = 0; i < 40; ++i) tick(held(0, 31, 1));
     EXPECT_TRUE(scene.joints.empty()) << "a blade without held bone 1";
@@ -159,8 +162,8 @@ TEST_F(Lights, VovevedWeaponsLightTheBonesTheirModelHas) {
         EXPECT_EQ(count(c.texture), c.count) << int(c.group) << "/" << c.index << " with " << c.bones << " bones, "
                                              << c.texture;
     }
-    EXPECT_EQ(log.count("effects: Voveved weapon (5, 13) lit on bone 33"), 1);
-    EXPECT_EQ(log.count("effects: bow (4, 22)"), 0) << "the Voveved bow is not a plain bow";
+    EXPECT_EQ(log.count(VOVEVED_WEAPON, 5, 13, 33), 1);
+    EXPECT_EQ(log.count(BOW, 4, 22), 0) << "the Voveved bow is not a plain bow";
 }
 
 TEST_F(Lights, TheFierySwordsDropIsSharedAndRunsOnlyOnBonesThatExist) {
@@ -236,7 +239,7 @@ TEST_F(Anchors, AMonstersCrossbowGetsAnAnchorOnItsHandBoneOnce) {
     monster(57, 301);
     frames(1);
     EXPECT_EQ(anchors(e).size(), 1u);
-    EXPECT_EQ(log.count("effects: monster 57 holds 4,"), 1) << "once per monster number";
+    EXPECT_EQ(log.count(MONSTER_HOLDS, 57, 4), 1) << "once per monster number";
 }
 
 TEST_F(Anchors, NoAnchorWithoutALookAModelOrAMonsterShape) {
@@ -286,12 +289,12 @@ TEST_F(Quiver, TheInfinityArrowGildsEveryQuiverAndOnlyQuivers) {
         EXPECT_EQ(model(hero).parts[i].part.tints, std::vector{gold_quiver_tint::GOLD});
     }
     EXPECT_FALSE(model(hero).parts[1].part.tint_amount) << "the bow";
-    EXPECT_EQ(log.count("effects: 512's quiver lit gold (infinity arrow)"), 1) << "one line for both quivers";
+    EXPECT_EQ(log.count(QUIVER, 512, "lit gold"), 1) << "one line for both quivers";
     buffs().remove(HERO, 6);
     frames(1);
     EXPECT_EQ(model(hero).parts[0].part.tint_amount, 0.0f);
     EXPECT_TRUE(model(hero).parts[2].part.tints.empty());
-    EXPECT_EQ(log.count("effects: 512's quiver plain again (infinity arrow)"), 1);
+    EXPECT_EQ(log.count(QUIVER, 512, "plain again"), 1);
 }
 
 TEST_F(Quiver, OtherCharactersGoByTheirServerIdAndStaleQuiversAreMended) {

@@ -12,8 +12,11 @@
 #include "support/server/weapons_world.hpp"
 #include "support/server/world.hpp"
 #include "kinds_client.hpp"
+#include "tests/effects/logged.hpp"
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace std::chrono_literals;
 
@@ -44,11 +47,11 @@ TEST_F(Weapons, TheFortressArchersBowGlowsAndHerQuiverTurnsGold) {
     world.weapons_after = 200ms;
     auto server = testserver::start_small_world(world);
     ENTERED_OR_SKIP(enter(*server));
-    ASSERT_TRUE(support::until(app, [&] { return log.has("effects: Voveved weapon (4, 22) lit on bone"); }, 10s))
+    ASSERT_TRUE(support::until(app, [&] { return log.has(VOVEVED_WEAPON, 4, 22); }, 10s))
         << "the Voveved bow in her hand";
     EXPECT_TRUE(support::until(app, [&] { return green_lights() >= 4; })) << "its four lights, bound to her";
     EXPECT_TRUE(support::until(app, [&] { return quiver_gold(); })) << "her quiver under the infinity arrow";
-    EXPECT_EQ(log.count("effects: 305's quiver lit gold (infinity arrow)"), 1);
+    EXPECT_EQ(log.count(QUIVER, 305, "lit gold"), 1);
 
     const auto im = support::capture_kept(app, "weapons-client");
     std::size_t green = 0;

@@ -12,11 +12,14 @@
 #include "fixture.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/effects/logged.hpp"
 #include "vorn/bmd.hpp"
 
 namespace tf = test_formats;
 
 namespace {
+
+using namespace logged::effects;
 
 using namespace effects;
 using fx_test::Entity;
@@ -113,7 +116,7 @@ TEST_F(Wings, ThreeTicksGiveThreePuffRoundsButOneRoundOfMarks) {
     // The puffs are 8 ticks long and the marks one: the particle tick of the same frame ages both.
     EXPECT_EQ(count("Effect/energy02.OZJ"), 3u * 38u);
     EXPECT_EQ(count("Effect/flare01.OZJ"), 6u);
-    EXPECT_EQ(log.count("effects: wingOfRuin (12/39) on"), 1);
+    EXPECT_EQ(log.count(WINGS_ON, "wingOfRuin", 39), 1);
 }
 
 TEST_F(Wings, BonesBeyondTheWingDropMarksAndLinks) {
@@ -139,7 +142,7 @@ TEST_F(Wings, TheFadeDimsTheMarksAndHidesBelowOneHundredth) {
             EXPECT_LT(p.colour.b, 0.56f) << "half of at most 1.1";
         }
     EXPECT_EQ(marks, 6u) << "one wearer's marks";
-    EXPECT_EQ(log.count("effects: wingOfRuin (12/39) on"), 1) << "logged for the first wearer only";
+    EXPECT_EQ(log.count(WINGS_ON, "wingOfRuin", 39), 1) << "logged for the first wearer only";
 }
 
 TEST_F(Wings, AWingHungOnABoneFollowsItAsTheWholePoseWould) {

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "endurance/endurance.hpp"
+#include "tests/endurance/logged.hpp"
 #include "endurance/plugin.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
@@ -24,6 +25,8 @@
 #include "vocab/wiki/under.hpp"
 
 namespace {
+
+using namespace logged::endurance;
 
 using engine::render::Visibility;
 
@@ -115,7 +118,7 @@ TEST_F(Pieces, PointingAtAPictureShowsTheItemAndNamesTheGuide) {
     const auto [text, colour] = tip_text();
     EXPECT_EQ(text, want);
     EXPECT_EQ(colour, engine::render::Color::srgb(1, 168 / 255.0f, 0));
-    EXPECT_EQ(log.count("endurance: tooltip " + want), 1) << "logged once while the slot stays";
+    EXPECT_EQ(log.count(TOOLTIP, want), 1) << "logged once while the slot stays";
     const wiki::Entry* entry = wiki_entry();
     ASSERT_TRUE(entry);
     EXPECT_EQ(*entry, (wiki::Entry{{wiki::Thing::Guide{"guide-durability-and-repair.html#worn-gear-gets-weaker"}},
@@ -135,7 +138,7 @@ TEST_F(Pieces, PointingAtAPictureShowsTheItemAndNamesTheGuide) {
     pointer_at(glm::vec2{620, 150});
     app.update();
     EXPECT_TRUE(tip_shown());
-    EXPECT_EQ(log.count("endurance: tooltip " + want), 2) << "a new hover logs again";
+    EXPECT_EQ(log.count(TOOLTIP, want), 2) << "a new hover logs again";
     to(login::Screen::Select);
     EXPECT_FALSE(tip_shown());
     EXPECT_FALSE(wiki_entry());

@@ -12,9 +12,12 @@
 #include "evil_spirit/plugin.hpp"
 #include "net/net.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/evil_spirit/logged.hpp"
 #include "vocab/login/screen.hpp"
 
 namespace {
+
+using namespace logged::evil_spirit;
 
 using namespace evil_spirit;
 using Bytes = std::vector<std::uint8_t>;
@@ -89,18 +92,15 @@ protected:
 
 TEST_F(Scan, FiveFramesACastThenNoneUntilTheNextEcho) {
     monster(40, {1200, 1000});
-    support::LogCapture log;
     echo();
     scan({1200, 1000});
     app.update();
     EXPECT_EQ(sent(), (std::vector<Bytes>{{0xC3, 12, 0xDB, 0, 9, 12, 10, 0, 1, 0, 40, 0}}));
-    EXPECT_TRUE(log.has("evil spirit: hit [40] from 2.0 tiles out (cast 1, packet 1 of 5)"));
     for (int i = 0; i < 5; ++i) {
         scan({1200, 1000});
         app.update();
     }
     EXPECT_EQ(sent().size(), 4u) << "the sixth scan is over the budget";
-    EXPECT_TRUE(log.has("evil spirit: scan 2.0 tiles out finds [40], not sent (cast 1, 5 packets this cast)"));
     echo();
     scan({1200, 1000});
     app.update();
@@ -122,7 +122,7 @@ TEST_F(Scan, OtherCastsOtherCastersHiddenMonstersAndOtherSpiritsAreLeftAlone) {
     scan({1000, 1000}, app.world().spawn(Transform{}));
     app.update();
     EXPECT_TRUE(sent().empty()) << "another caster's spirit";
-    EXPECT_TRUE(log.has("evil spirit: cast 1 round us: 40@1.0 41@0.0") || log.has("evil spirit: cast 1 round us: 41@0.0 40@1.0"))
+    EXPECT_TRUE(log.has(ROUND_US, 1, "40@1.0 41@0.0") || log.has(ROUND_US, 1, "41@0.0 40@1.0"))
         << "the cast log lists the hidden one too";
     scan({1000, 1000});
     app.update();

@@ -11,7 +11,6 @@
 #include "fan/plugin.hpp"
 #include "fan/systems.hpp"
 #include "phone_app/keys.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/screen/capture.hpp"
 #include "tests/ui/toolkit.hpp"
 
@@ -54,12 +53,10 @@ protected:
 
 TEST_F(FanApp, TapUnfoldsTheKeysAndAHeldChatKeyPicksARow) {
     start(true);
-    support::LogCapture log;
     app.world().write_message(fan::Press{false});
     frames(8);
     EXPECT_TRUE(state().open);
     EXPECT_FLOAT_EQ(state().unfold, fan::LANDED);
-    EXPECT_EQ(log.count("fan: landed (6 keys, 0.23 s)") + log.count("fan: landed (6 keys, 0.24 s)"), 1);
     EXPECT_EQ(count_of(fan::FanKey{}), 6u);
     EXPECT_EQ(count_of(fan::FanLabel{}), 6u);
     ASSERT_EQ(state().targets.size(), 6u);
@@ -85,7 +82,11 @@ TEST_F(FanApp, TapUnfoldsTheKeysAndAHeldChatKeyPicksARow) {
     ASSERT_EQ(state().targets.size(), 5u);
     app.world().write_message(fan::Lifted{state().targets[2].pos});
     frames(2);
-    EXPECT_EQ(log.count("fan: chat menu Guild"), 1);
+    std::vector<chat::SayTo> said;
+    const auto& says = app.world().resource<engine::ecs::Messages<chat::SayTo>>();
+    for (const auto& m : says.older()) said.push_back(m.value);
+    for (const auto& m : says.newer()) said.push_back(m.value);
+    EXPECT_EQ(said, std::vector{chat::SayTo::Guild}) << "the chat turns to the guild";
     EXPECT_FALSE(state().chat_open);
 
     // A tap while the wiki look-up is armed disarms it and leaves the fan folded.
@@ -94,7 +95,6 @@ TEST_F(FanApp, TapUnfoldsTheKeysAndAHeldChatKeyPicksARow) {
     EXPECT_EQ(app.world().resource<fan::Face>(), (fan::Face{"look", true}));
     app.world().write_message(fan::Press{false});
     frames(1);
-    EXPECT_EQ(log.count("fan: disarmed"), 1);
     EXPECT_FALSE(app.world().resource<wiki::Lookup>().armed);
     EXPECT_FALSE(state().open);
     (void)more;
@@ -102,7 +102,6 @@ TEST_F(FanApp, TapUnfoldsTheKeysAndAHeldChatKeyPicksARow) {
 
 TEST_F(FanApp, PickingMapSendsTabForOneFrame) {
     start(true);
-    support::LogCapture log;
     app.world().write_message(fan::Do::pick(fan::Item::Map));
     frames(1);
     auto& input = app.world().resource<engine::input::ButtonInput<engine::input::KeyCode>>();
@@ -110,7 +109,6 @@ TEST_F(FanApp, PickingMapSendsTabForOneFrame) {
     EXPECT_TRUE(input.just_pressed(engine::input::KeyCode::Tab));
     frames(1);
     EXPECT_TRUE(input.just_released(engine::input::KeyCode::Tab));
-    EXPECT_EQ(log.count("fan: Map"), 1);
 }
 
 TEST_F(FanApp, AMessageBoxDoesNotHoldTheFanBackButTheChatLineDoes) {

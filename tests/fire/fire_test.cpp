@@ -8,6 +8,7 @@
 #include "assets/cache.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
+#include "tests/fire/logged.hpp"
 #include "fire/plugin.hpp"
 #include "fire/systems.hpp"
 #include "support/formats/formats.hpp"
@@ -15,6 +16,8 @@
 #include "support/sandbox/sandbox.hpp"
 
 namespace {
+
+using namespace logged::fire;
 
 namespace tf = test_formats;
 using engine::ecs::Entity;
@@ -147,6 +150,30 @@ TEST_F(FireApp, EachBrazierGetsOneGlowAndAFlameEveryTick) {
     }
 }
 
+TEST_F(FireApp, AFlameFadesFromLifeFifteenAndGoesOutOnceDark) {
+    mark({10000, 10000, 0}, fire::Brazier{3.0f});  // big enough that no flame shrinks away first
+    frames(2);
+    std::optional<Entity> flame;
+    for (auto [e, f] : app.world().query<Entity, const fire::Flame>())
+        if (f.list != fire::GLOW) flame = e;
+    ASSERT_TRUE(flame);
+    std::optional<float> faded_at;  // the life on the first tick that dims a flame at full brightness
+    bool full = false;
+    float last_life = 0;
+    for (int tick = 0; tick < 40 && app.world().alive(*flame); ++tick) {
+        const fire::Flame& f = app.world().get<fire::Flame>(*flame);
+        if (full && f.alpha < 1 && !faded_at) faded_at = f.life;
+        full = full || f.alpha == 1;
+        last_life = f.life;
+        frames(1);
+    }
+    ASSERT_TRUE(faded_at) << "the flame never dimmed";
+    EXPECT_GE(*faded_at, 14 - 1e-3f);
+    EXPECT_LT(*faded_at, 15) << "the first tick below life 15 dims it";
+    EXPECT_FALSE(app.world().alive(*flame));
+    EXPECT_NEAR(last_life, 11, 1e-3f) << "five ticks of fading: out on the tick its brightness drops below 0.1";
+}
+
 TEST_F(FireApp, WithoutAHeroEveryEmitterButTheFlameSpotsEmits) {
     mark({10000, 10000, 0}, fire::Torch{{0, 0, 90}});
     mark({10000, 10000, 0}, fire::Pyre{1.0f, 1.0f});
@@ -229,7 +256,7 @@ TEST_F(FireApp, BubblesOnlyInTheSecondHalfOfEachFourSecondsAndTheNearCountIsLogg
     mark({15000, 10000, 0}, fire::Bubbler{});
     frames(100);  // four seconds, the hero 3000 away
     EXPECT_TRUE(all<fire::Bubble>().empty());
-    EXPECT_FALSE(log.has("bubble springs near us"));
+    EXPECT_FALSE(log.has(NEAR_BUBBLES));
     for (auto [p, t] : app.world().query<const player::Player, engine::ecs::Mut<Transform>>()) t->translation.y = 12000;
     std::size_t first_half = 0, second_half = 0;
     for (int i = 0; i < 100; ++i) {
@@ -239,7 +266,7 @@ TEST_F(FireApp, BubblesOnlyInTheSecondHalfOfEachFourSecondsAndTheNearCountIsLogg
         const bool born = all<fire::Bubble>().size() > before;
         (std::fmod(s, 4.0) >= 2 ? second_half : first_half) += born;
     }
-    EXPECT_EQ(log.count("fire: 1 of 2 bubble springs near us"), 1);
+    EXPECT_EQ(log.count(NEAR_BUBBLES, 1, 2), 1);
     EXPECT_EQ(first_half, 0u);
     EXPECT_GT(second_half, 40u);
 }

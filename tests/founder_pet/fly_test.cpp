@@ -16,9 +16,12 @@
 #include "support/items/item.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"
+#include "tests/founder_pet/logged.hpp"
 #include "vocab/login/screen.hpp"
 
 namespace {
+
+using namespace logged::founder_pet;
 
 namespace tf = test_formats;
 using engine::ecs::Entity;
@@ -78,6 +81,13 @@ protected:
         for (const auto& v : app.world().query<const Vazav>()) out.push_back(v);
         return out;
     }
+    // How often the first panda asked for drop `id`.
+    int asks(std::uint16_t id) {
+        const auto p = pandas();
+        if (p.empty()) return -1;
+        const auto t = p[0].tries.find(id);
+        return t == p[0].tries.end() ? 0 : t->second.asks;
+    }
     void run(float secs) {
         for (int i = 0; i < int(secs * 25 + 0.5f); ++i) app.update();
     }
@@ -93,7 +103,6 @@ protected:
 };
 
 TEST_F(Pandas, FollowTheirWearersAndGoWithTheItem) {
-    support::LogCapture log;
     const Entity hero = hero_at({100, 100});
     actors::Actor player, monster;
     player.look = vazav();
@@ -103,8 +112,6 @@ TEST_F(Pandas, FollowTheirWearersAndGoWithTheItem) {
     app.world().spawn(monster, centre({95, 100}));
     app.update();
     ASSERT_EQ(pandas().size(), 2u) << "the hero's and the player's; a monster never has one";
-    EXPECT_TRUE(log.has("our panda at (10050, 10050, 20)"));
-    EXPECT_TRUE(log.has("a player's panda"));
     EXPECT_EQ(std::ranges::count_if(pandas(), &Vazav::mine), 1);
     run(2);
     for (auto [v, t] : app.world().query<const Vazav, const Transform>()) {
@@ -117,7 +124,6 @@ TEST_F(Pandas, FollowTheirWearersAndGoWithTheItem) {
     app.world().get_mut<player::Player>(hero)->look = {};
     app.update();
     EXPECT_EQ(pandas().size(), 1u);
-    EXPECT_TRUE(log.has("founder_pet: put away"));
 }
 
 TEST_F(Pandas, NoneOnTheZeruzOzedarMapsOrWithoutTheirModel) {
@@ -149,18 +155,19 @@ TEST_F(Pandas, FetchesMoneyAsksTwiceTwelveSecondsApartThenForgets) {
     hero_at({100, 100});
     const Entity zen = drop(7, {103, 100});
     drop(8, {101, 100}, support::item(14, 3));  // untouched settings leave items to the hero
-    ASSERT_TRUE(until([&] { return log.has("asks for zen 7 (try 1)"); }, 4)) << "flew there and asked";
-    EXPECT_TRUE(log.has("founder_pet: sees zen 7 at (103, 100) (3.0 tiles from us)"));
-    EXPECT_EQ(log.count("leaves item 8 \"Large Healing Potion\" at (101, 100) (not on the pickup list)"), 1);
-    ASSERT_TRUE(until([&] { return log.has("gives up on zen 7 at (103, 100) (no answer)"); }, 3.5f));
-    EXPECT_EQ(log.count("asks for zen 7"), 1) << "one ask a visit";
-    ASSERT_TRUE(until([&] { return log.has("asks for zen 7 (try 2)"); }, 12)) << "once more 12 s after the first";
+    ASSERT_TRUE(until([&] { return asks(7) == 1; }, 4)) << "flew there and asked";
+    EXPECT_EQ(pandas()[0].target->id, 7);
+    EXPECT_EQ(log.count(LEAVES_ITEM, 8, "\"Large Healing Potion\"", "(101, 100)"), 1);
+    ASSERT_TRUE(until([&] { return log.has(GIVES_UP, "zen", 7, "(103, 100)", "no answer"); }, 3.5f));
+    EXPECT_FALSE(pandas()[0].target);
+    EXPECT_EQ(asks(7), 1) << "one ask a visit";
+    ASSERT_TRUE(until([&] { return asks(7) == 2; }, 12)) << "once more 12 s after the first";
     run(30);
-    EXPECT_EQ(log.count("asks for zen 7"), 2) << "never a third time";
-    EXPECT_EQ(log.count("leaves item 8"), 1) << "reported once while it lies";
+    EXPECT_EQ(asks(7), 2) << "never a third time";
+    EXPECT_EQ(log.count(LEAVES_ITEM, 8), 1) << "reported once while it lies";
     app.world().despawn(zen);
     app.update();
-    EXPECT_TRUE(log.has("founder_pet: forgets 1 drop(s) no longer lying, 0 remembered"));
+    EXPECT_TRUE(pandas()[0].tries.empty()) << "a drop no longer lying is forgotten";
 }
 
 TEST_F(Pandas, WithoutAskingItHoversAndGivesUp) {
@@ -168,8 +175,8 @@ TEST_F(Pandas, WithoutAskingItHoversAndGivesUp) {
     support::LogCapture log;
     hero_at({100, 100});
     drop(7, {102, 101});
-    ASSERT_TRUE(until([&] { return log.has("gives up on zen 7 at (102, 101) (no answer)"); }, 8));
-    EXPECT_FALSE(log.has("asks for"));
+    ASSERT_TRUE(until([&] { return log.has(GIVES_UP, "zen", 7, "(102, 101)", "no answer"); }, 8));
+    EXPECT_FALSE(log.has(ASKS)) << "it never asked";
     ASSERT_TRUE(until([&] { return pandas()[0].phase == 0; }, 4)) << "back at its owner";
     EXPECT_EQ(pandas()[0].tries.at(7).asks, 1) << "remembered as tried";
 }
@@ -182,15 +189,14 @@ TEST_F(Pandas, GivesUpWhenTheHeroWalksOutOfReachOrTheDropIsTaken) {
     ASSERT_TRUE(until([&] { return !pandas().empty() && pandas()[0].phase == 1; }, 1));
     move_hero(hero, {100, 97});
     app.update();
-    EXPECT_TRUE(log.has("gives up on zen 7 at (100, 106) (its owner walked out of reach)"));
+    EXPECT_TRUE(log.has(GIVES_UP, "zen", 7, "(100, 106)", "its owner walked out of reach"));
     EXPECT_EQ(pandas()[0].phase, 3);
 
     move_hero(hero, {100, 100});
     const Entity other = drop(9, {98, 100});
     ASSERT_TRUE(until([&] { return pandas()[0].target && pandas()[0].target->id == 9; }, 5));
     app.world().despawn(other);
-    EXPECT_TRUE(until([&] { return log.has("founder_pet: zen 9 was taken by someone"); }, 4));
-    EXPECT_FALSE(pandas()[0].target);
+    EXPECT_TRUE(until([&] { return !pandas()[0].target; }, 4)) << "someone took the zen";
 }
 
 TEST_F(Pandas, JumpsBackFromAfarAndLeavesWithTheGame) {

@@ -7,6 +7,7 @@
 #include "chatroom/link.hpp"
 #include "net/frames.hpp"
 #include "net/socket.hpp"
+#include "support/sandbox/log_capture.hpp"
 #include "vorn/scramble.hpp"
 
 namespace {
@@ -97,13 +98,16 @@ struct Room {
 };
 
 TEST(ChatroomLink, LogsInSaysLinesHearsAndLeavesWhenDropped) {
+    constexpr std::uint32_t TICKET = 73519;
+    support::ScopedLogLevel debug{engine::log::Level::debug};
+    support::LogCapture log;
     Room room;
-    std::optional<chatroom::Link> link = chatroom::Link::open("127.0.0.1", room.listener.port(), 7, 99, false);
+    std::optional<chatroom::Link> link = chatroom::Link::open("127.0.0.1", room.listener.port(), 7, TICKET, false);
     link->say("hi");  // said before the connection is up: waits for the login
     auto peer = room.listener.accept(std::chrono::seconds(5));
     ASSERT_TRUE(peer) << peer.error();
     room.peer = std::move(*peer);
-    EXPECT_EQ(room.frame(), chatroom::auth(7, 99));
+    EXPECT_EQ(room.frame(), chatroom::auth(7, TICKET));
     EXPECT_EQ(room.frame(), chatroom::line_frame("hi"));
     Bytes joined{0xC1, 15, 0x01, 0x00};
     const Bytes j = member(1, "Rosk");
@@ -117,6 +121,8 @@ TEST(ChatroomLink, LogsInSaysLinesHearsAndLeavesWhenDropped) {
     EXPECT_EQ(heard, (std::vector<Heard>{Heard::Joined{{1, "Rosk"}}}));
     link.reset();
     EXPECT_EQ(room.frame(), chatroom::LEAVE) << "dropping the link leaves the room";
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find(std::to_string(TICKET)), std::string::npos) << "the ticket is a secret: " << line;
 }
 
 TEST(ChatroomLink, AFailedConnectIsHeardAsClosed) {

@@ -6,6 +6,8 @@
 // Skipped when no GL context can be created.
 #include <fmt/format.h>
 
+#include <regex>
+
 #include "chat/plugin.hpp"
 #include "chatroom/link.hpp"
 #include "net/addr.hpp"
@@ -97,7 +99,6 @@ TEST_F(FriendsClient, FriendsComeLettersAreReadDeletedAndWritten) {
     world.friend_online_after = 1000ms;
     world.letter_after = 2500ms;
     auto server = testserver::start_small_world(world);
-    support::LogCapture log;
     ENTERED_OR_SKIP(enter(*server));
     ASSERT_TRUE(support::until(app, [&] { return model().friends.size() == 2 && model().letters.size() == 2; }))
         << "the list and the box came on entering";
@@ -162,7 +163,6 @@ TEST_F(FriendsClient, FriendsComeLettersAreReadDeletedAndWritten) {
     ASSERT_TRUE(support::until(app, [&] {
         return !panes().is_open(friends::LETTER_WRITE) && model().letters.size() == 3 && model().letters.at(2).subject == "Note to self";
     })) << "sent, and in the box";
-    EXPECT_TRUE(log.has("friends: letter sent"));
 }
 
 
@@ -207,7 +207,9 @@ TEST_F(FriendsClient, ARoomIsJoinedAndALineExchanged) {
     ASSERT_TRUE(tap({K::LeaveRoom, 0, "chat_room0"}));
     EXPECT_TRUE(model().rooms.empty());
     EXPECT_FALSE(panes().is_open("chat_room0"));
-    EXPECT_TRUE(log.has("friends: left room 1"));
+    const std::regex ticket("\\b" + std::to_string(testserver::FIRST_TICKET) + "\\b");
+    for (const std::string& line : log.lines())
+        EXPECT_FALSE(std::regex_search(line, ticket)) << "the room's ticket is a secret: " << line;
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include "friends/friends.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/friends/logged.hpp"
 
 namespace {
+
+using namespace logged::friends;
 
 using friends::Bytes;
 
@@ -78,7 +81,7 @@ TEST(FriendRequests, ADryRunOnlyLogsTheText) {
     const std::uint8_t slot[] = {5};
     support::LogCapture log;
     friends::post(nullptr, friends::letter(1, "Rosk", "s", "hi", slot), true);
-    EXPECT_TRUE(log.has(R"(friends: letter not sent (VORN_LETTER_DRY), text "hi<1F>s:5")"));
+    EXPECT_TRUE(log.has(DRY_LETTER, "hi<1F>s:5"));
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(GuildMaker, NamesAndMarksItTakes) {
         bool painted;
         std::optional<std::uint32_t> refused;
     } rows[] = {
-        {"Rav3", true, std::nullopt}, {"Ra", true, 390}, {"Rav ens", true, 391}, {"Ravé", true, 391}, {"Ravens", false, 426},
+        {"Rav3", true, std::nullopt}, {"Rav", true, 390}, {"Ra", true, 390}, {"Rav ens", true, 391}, {"Ravé", true, 391}, {"Ravens", false, 426},
     };
     for (const Row& r : rows) EXPECT_EQ(guild::refuse_guild(r.name, r.painted ? one : guild::Cells{}), r.refused) << r.name;
 }

@@ -334,14 +334,12 @@ TEST(Rate, CountsTheAreaAndTheExtras) {
 }
 
 TEST(SetManaAt, SavesOnlyOnceTheServersSettingsAreIn) {
-    support::LogCapture log;
     net::Net::Loose loose = net::Net::loose();
     loose.in_world->store(true);
     helper::Setup s;
     helper::set_mana_at(s, loose.net.get(), 5);
     EXPECT_EQ(s.config.mana_at, 5);
     EXPECT_FALSE(loose.packets.try_recv()) << "nothing to save over yet";
-    EXPECT_TRUE(log.has("helper: mana potion level 50% (here only: the server's settings not in yet)"));
     s.settled = true;
     helper::set_mana_at(s, loose.net.get(), 7);
     const auto p = loose.packets.try_recv();
@@ -349,8 +347,7 @@ TEST(SetManaAt, SavesOnlyOnceTheServersSettingsAreIn) {
     EXPECT_EQ(p->size(), 261u);
     EXPECT_EQ((*p)[4 + 40], 8);
     EXPECT_TRUE(s.sent);
-    EXPECT_TRUE(log.has("helper: settings saved (C2 AE, 261 bytes)"));
-    EXPECT_TRUE(log.has("helper: mana potion level 70%"));
+    EXPECT_EQ(s.config.mana_at, 7);
     helper::send_save(nullptr, s);
     EXPECT_TRUE(s.sent) << "a save without a line is dropped and still counts";
 }

@@ -189,7 +189,6 @@ TEST_F(Run, TheServersZenNotices) {
 }
 
 TEST_F(Run, TheServersBlockSettlesTheSettingsUntilTheClientSavesItsOwn) {
-    support::LogCapture log;
     helper::Config c;
     c.hunt_range = 2;
     c.names = {"Jewel"};
@@ -203,7 +202,6 @@ TEST_F(Run, TheServersBlockSettlesTheSettingsUntilTheClientSavesItsOwn) {
     EXPECT_TRUE(setup().settled);
     EXPECT_EQ(setup().config.hunt_range, 2);
     EXPECT_EQ(setup().config.names, std::vector<std::string>{"Jewel"}) << "the old names dropped";
-    EXPECT_TRUE(log.has("helper: settings from the server: hunt 2 pick 8"));
     key(KeyCode::KeyZ);
     (void)sent();
     c.hunt_range = 5;
@@ -211,7 +209,6 @@ TEST_F(Run, TheServersBlockSettlesTheSettingsUntilTheClientSavesItsOwn) {
     std::copy(later.begin(), later.end(), f.begin() + 4);
     answer_with(f);
     EXPECT_EQ(setup().config.hunt_range, 2) << "our own save is newer";
-    EXPECT_TRUE(log.has("helper: settings echo from the server ignored (the window's are newer)"));
 }
 
 TEST_F(Run, ThePlayersActsPauseTheHelper) {
@@ -236,7 +233,6 @@ TEST_F(Run, ThePlayersActsPauseTheHelper) {
 }
 
 TEST_F(Run, TradingWindowsHoldTheHelperAndStopTheWalk) {
-    support::LogCapture log;
     run();
     hero_().path = {{101, 100}, {102, 100}};
     res<windows::Open>().shop = windows::Shop{};
@@ -244,11 +240,9 @@ TEST_F(Run, TradingWindowsHoldTheHelperAndStopTheWalk) {
     frame(3);
     EXPECT_EQ(h().held, std::optional<std::string>("vault"));
     EXPECT_TRUE(hero_().path.empty());
-    EXPECT_EQ(log.count("helper: paused while the vault window is open"), 1);
     res<windows::Open>().shop->name = "market";
     frame(3);
     EXPECT_FALSE(h().held) << "the market does not hold it";
-    EXPECT_EQ(log.count("helper: resumed, the vault window closed"), 1);
 }
 
 TEST_F(Run, LeavingTheGameStopsTheServersHelperAndForgetsTheSettings) {

@@ -6,6 +6,7 @@
 #include "helper/skills.hpp"
 #include "net/net.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/helper/logged.hpp"
 
 namespace {
 
@@ -230,7 +231,7 @@ TEST(DrinkMana, AtOrUnderTheThreshold) {
     const auto p = loose.packets.try_recv();
     ASSERT_TRUE(p);
     EXPECT_EQ(*p, (std::vector<std::uint8_t>{0xC3, 0x06, 0x26, 20, 0x00, 0x00}));
-    EXPECT_TRUE(log.has("helper: mana potion, slot 20 (")) << "with the potion's name and the share";
+    EXPECT_TRUE(log.has(logged::helper::MANA_POTION, 20)) << "with the potion's name and the share";
     inventory::Drinks d;
     EXPECT_FALSE(helper::drink_mana(0, st, b.inv, d, nullptr, "helper:", 0.5f)) << "threshold 0: never";
 }

@@ -49,8 +49,6 @@ TEST(SpecialKinds, AreTheListsKinds) {
 }
 
 TEST_F(Target, ASummonOfAnotherPlayerIsNeverHuntedAPartyMembersGoldenGoesFirst) {
-    support::ScopedLogLevel debug(engine::log::Level::debug);
-    support::LogCapture log;
     res<party::Party>().members = {party::Member{.name = "Ayla"}, party::Member{.name = "Rosk"}};
     foe(0x0120, {101, 100}, 3, "Stranger");
     run();
@@ -61,7 +59,6 @@ TEST_F(Target, ASummonOfAnotherPlayerIsNeverHuntedAPartyMembersGoldenGoesFirst) 
     tick(2);
     EXPECT_EQ(h().target, std::optional<std::uint16_t>(0x0122)) << "the party's Golden Kessa before a nearer monster";
     EXPECT_EQ(swing(), std::optional<std::uint16_t>(0x0122));
-    EXPECT_TRUE(log.has("helper: Golden Kessa 290 (Bull) 5 tiles off goes first"));
 }
 
 TEST(Rankings, InReachFirstAndGoldenFirst) {

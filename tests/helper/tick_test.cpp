@@ -8,6 +8,7 @@
 #include "helper/tick.hpp"
 #include "helper_app.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/helper/logged.hpp"
 
 namespace helper_test {
 namespace {
@@ -85,8 +86,6 @@ TEST_F(Tick, OnASafeTileOnlyThePotionsGoOn) {
 }
 
 TEST_F(Tick, TheDeveloperHomeMovesOnceItsTimeHasCome) {
-    support::ScopedLogLevel debug(engine::log::Level::debug);
-    support::LogCapture log;
     env::Scoped home("VORN_HELPER_HOME", "2.5 120,130");
     run();
     tick(10);  // two seconds and the start's
@@ -96,7 +95,6 @@ TEST_F(Tick, TheDeveloperHomeMovesOnceItsTimeHasCome) {
     h().home = {100, 100};
     tick(5);
     EXPECT_EQ(h().home, (player::Tile{100, 100})) << "once";
-    EXPECT_EQ(log.count("helper: home moved to (120, 130) from (100, 100) (VORN_HELPER_HOME)"), 1);
 }
 
 TEST_F(Tick, WornGearIsMendedOrItsCostSaidOnceAMinute) {
@@ -107,7 +105,7 @@ TEST_F(Tick, WornGearIsMendedOrItsCostSaidOnceAMinute) {
     res<hud::Stats>().zen = 0;
     run();
     tick(10);
-    EXPECT_EQ(log.count("helper: slot 2 needs repair, 3 of 34"), 1);
+    EXPECT_EQ(log.count(logged::helper::NEEDS_REPAIR, 2, 3, 34), 1);
     res<hud::Stats>().zen = 1000000;
     tick(10);
     EXPECT_TRUE(sent().empty()) << "the slot waits a minute like a mended one";

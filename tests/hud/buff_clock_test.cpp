@@ -9,9 +9,12 @@
 #include "net/event.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/temp_user_dir.hpp"
+#include "tests/hud/logged.hpp"
 #include "vorn/files.hpp"
 
 namespace hud {
+
+using namespace logged::hud;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -123,7 +126,7 @@ TEST(RunsFileOnDisk, ReadOnceAndKeptAsideWhenOdd) {
     load_runs(r);
     ASSERT_EQ(r.list.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(path.string() + ".broken")) << "the player's file is copied aside";
-    EXPECT_EQ(log.count("buff-runs.txt holds 1 lines that are not runs"), 1);
+    EXPECT_EQ(log.count(RUNS_BAD_LINES, "buff-runs.txt", 1), 1);
     r.list.clear();
     load_runs(r);  // once per process
     EXPECT_TRUE(r.list.empty());

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "tests/hud/logged.hpp"
 #include "vocab/actors/actor.hpp"
 #include "assets/cache.hpp"
 #include "engine/base/env.hpp"
@@ -29,6 +30,8 @@
 #include "support/screen/screen.hpp"
 
 namespace hud {
+
+using namespace logged::hud;
 namespace {
 
 namespace render = engine::render;
@@ -157,7 +160,7 @@ TEST_F(PlayingHud, AFloodOfHitsShowsABoundedNumberOfNumbers) {
     app.update();
     app.update();
     EXPECT_EQ(points(), MAX_POINTS);
-    EXPECT_EQ(log.count("damage numbers show already"), 1);
+    EXPECT_EQ(log.count(NUMBERS_FULL), 1);
     for (int i = 0; i < 20; ++i) app.update();
     ASSERT_EQ(points(), 0u);
     send(hit);
@@ -253,7 +256,7 @@ TEST_F(PlayingHud, BuffRowWrapsAndShadesItsIcons) {
             if (part.type == 11) { EXPECT_EQ(node.height, engine::ui::Val::percent(75)); }
         }
     (void)shot("hud_buff_row.png");
-    EXPECT_EQ(log.count("hud: buffs ["), 1) << "a steady row is built once";
+    EXPECT_EQ(log.count(BUFF_ROW), 1) << "a steady row is built once";
 }
 
 // The quick boxes with the inventory's potion rules: a healing potion on Q, nothing on W.

@@ -11,13 +11,17 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/input.hpp"
 #include "inventory/plugin.hpp"
+#include "tests/inventory/logged.hpp"
 #include "vocab/hud/stats.hpp"
 #include "inventory/track.hpp"
 #include "vocab/login/screen.hpp"
+#include "net/net.hpp"
 #include "vocab/online/online.hpp"
 #include "support/sandbox/log_capture.hpp"
 
 namespace {
+
+using namespace logged::inventory;
 
 using namespace std::chrono_literals;
 using engine::input::KeyCode;
@@ -25,6 +29,7 @@ using Keys = engine::input::ButtonInput<KeyCode>;
 
 struct Plugin : ::testing::Test {
     engine::App app;
+    net::Net::Loose loose = net::Net::loose();
     support::LogCapture log;
 
     void SetUp() override {
@@ -32,8 +37,16 @@ struct Plugin : ::testing::Test {
         app.insert_resource(engine::time::TimeUpdateStrategy::manual(100ms));
         app.init_state<login::Screen>();
         app.init_resource<Keys>();
+        loose.in_world->store(true);
+        app.insert_resource(online::Server{std::move(loose.net)});
         app.add_plugins(inventory::InventoryPlugin{});
         app.update();
+    }
+    // What the client sent since the last look.
+    std::vector<std::vector<std::uint8_t>> sent() {
+        std::vector<std::vector<std::uint8_t>> out;
+        while (auto p = loose.packets.try_recv()) out.push_back(std::move(*p));
+        return out;
     }
     void send(net::Event e) { app.world().write_message(online::NetEvent{std::move(e)}); }
     void to(login::Screen s) {
@@ -59,26 +72,27 @@ TEST_F(Plugin, TracksBeforePlayingDrinksWhilePlaying) {
     stats.max_life = 100;
     press_q();
     app.update();  // still on the login screen: no potion system
-    EXPECT_EQ(log.count("uses slot"), 0);
+    const std::vector<std::vector<std::uint8_t>> none;
+    EXPECT_EQ(sent(), none);
 
     to(login::Screen::Playing);
     for (int i = 0; i < 10; ++i) app.update();  // let the drink marks age
     press_q();
     app.update();
-    EXPECT_EQ(log.count("inventory: Q uses slot 12"), 1);
+    EXPECT_EQ(sent(), (std::vector<std::vector<std::uint8_t>>{{0xC3, 0x06, 0x26, 12, 0x00, 0x00}})) << "Q drinks slot 12";
     press_q();
     app.update();
-    EXPECT_EQ(log.count("uses slot"), 1);  // within half a second
+    EXPECT_EQ(sent(), none) << "not again within half a second";
 
     send(net::Event::Raw{{0xC1, 6, 0x7A, 0, 0xB8, 0x0B}});  // 3000 ms
     app.update();
-    EXPECT_EQ(log.count("inventory: healing potions wait 3.0 s (PvP)"), 1);
+    EXPECT_NEAR(app.world().resource<inventory::Drinks>().pvp_left, 3.0f, 0.11f) << "healing waits 3 s (PvP)";
     app.world().resource_mut<hud::Stats>()->life = 20;  // the first drink showed
     for (int i = 0; i < 5; ++i) app.update();
     press_q();
     app.update();
-    EXPECT_EQ(log.count("uses slot"), 1);
-    EXPECT_GE(log.count("Q held back"), 1);
+    EXPECT_EQ(sent(), none);
+    EXPECT_GE(log.count(HELD_BACK, "Q"), 1);
 
     inv().extensions = 2;
     to(login::Screen::Select);

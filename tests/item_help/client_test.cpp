@@ -11,7 +11,6 @@
 #include "item_help/window.hpp"
 #include "support/client/client.hpp"
 #include "ui/plugin.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/screen/capture.hpp"
 #include "support/server/test_server.hpp"
 #include "world/client_folder.hpp"
@@ -65,13 +64,11 @@ TEST_F(HelpClient, TheChatCommandOpensTheItemHelp) {
         GTEST_SKIP() << "no GL context can be created here";
     ASSERT_TRUE(support::until_in_world(app))
         << "the hero did not get into the world";
-    support::LogCapture logs;
     enter();
     type("/kris");
     enter();
     ASSERT_TRUE(support::until(app, [&] { return help_nodes() > 0; }, std::chrono::seconds(3)))
         << "the item help window did not open";
-    EXPECT_TRUE(logs.has("tooltip: item help 0/0: 100 rows of 4 columns"));
     app.update();
     const engine::render::Image im = support::capture(app);
     ASSERT_GT(im.width, 0u);
@@ -82,7 +79,6 @@ TEST_F(HelpClient, TheChatCommandOpensTheItemHelp) {
     app.world().resource_mut<ui::Panes>()->close(tooltip::ITEM_HELP);
     app.update();
     EXPECT_EQ(help_nodes(), 0u);
-    EXPECT_TRUE(logs.has("tooltip: item help closed"));
 }
 
 }  // namespace

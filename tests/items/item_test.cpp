@@ -9,6 +9,7 @@
 #include "engine/log/log.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/tables/tables.hpp"
+#include "tests/items/logged.hpp"
 
 namespace {
 
@@ -96,9 +97,9 @@ TEST(Decode, UnknownKindWarnsOncePerKind) {
     EXPECT_TRUE(items::decode(a));
     EXPECT_TRUE(items::decode(a));
     EXPECT_TRUE(items::decode(b));
-    ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_EQ(log.lines()[0], "items: no definition for item 0/29: kept as a 1x1 slot that draws nothing");
-    EXPECT_EQ(log.lines()[1], "items: no definition for item 0/30: kept as a 1x1 slot that draws nothing");
+    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.count(logged::items::NO_DEFINITION, 0, 29), 1);
+    EXPECT_EQ(log.count(logged::items::NO_DEFINITION, 0, 30), 1);
 }
 
 TEST(Decode, KnownKindIsSilent) {

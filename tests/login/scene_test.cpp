@@ -8,6 +8,8 @@
 #include <cmath>
 #include <set>
 
+#include "tests/login/logged.hpp"
+#include "tests/select_forest/logged.hpp"
 #include "vocab/ambience/rides.hpp"
 #include "assets/shadow.hpp"
 #include "engine/base/env.hpp"
@@ -18,6 +20,9 @@
 #include "support/sandbox/log_capture.hpp"
 
 namespace {
+
+using namespace logged::login;
+using namespace logged::select_forest;
 
 using namespace scene_test;
 using engine::ecs::Entity;
@@ -176,8 +181,8 @@ TEST_F(ShipScene, MissingModelsAreLeftOutWithOneWarningEach) {
     support::LogCapture log;
     app.update();
     app.update();
-    EXPECT_EQ(log.count("login: Object1/Ship01.bmd is missing"), 1);
-    EXPECT_EQ(log.count("login: Logo/kessa-letters.png is missing"), 1);
+    EXPECT_EQ(log.count(MISSING, "Object1/Ship01.bmd"), 1);
+    EXPECT_EQ(log.count(MISSING, "Logo/kessa-letters.png"), 1);
     EXPECT_EQ(with<login::ShipScene>().size(), 1u) << "the root alone";
     EXPECT_TRUE(near(at(camera).translation, login::camera_place(Screen::Login, std::nullopt).eye));
 }
@@ -275,9 +280,9 @@ TEST_F(SelectScene, StageAndClearingComeAndGoWithTheScreen) {
         EXPECT_TRUE(with<login::Stage>().empty());
         EXPECT_TRUE(with<select_forest::Mote>().empty());
     }
-    EXPECT_EQ(log.count("login: select stage, camera 1619 ahead 466 up, slots 140 apart"), 2);
-    EXPECT_EQ(log.count("select_forest: clearing, 12 trunks, 7 rays, 13 ferns, 3 branches, 8 bushes"), 2);
-    EXPECT_EQ(log.count("select_forest: pictures missing, drawn plain: main_earth.OZJ, main_wood1.OZJ"), 2)
+    EXPECT_EQ(log.count(SELECT_STAGE, 1619, 466, 140), 2);
+    EXPECT_EQ(log.count(CLEARING, 12, 7, 13, 3, 8), 2);
+    EXPECT_EQ(log.count(PICTURES_MISSING, "main_earth.OZJ, main_wood1.OZJ"), 2)
         << "one line per build names every missing picture";
 }
 
@@ -288,7 +293,7 @@ TEST_F(SelectScene, GlowWithoutItsPictureIsLeftOutWithOneWarning) {
     front().chosen = true;
     for (int i = 0; i < 3; ++i) app.update();
     EXPECT_TRUE(with<login::Aurora>().empty());
-    EXPECT_EQ(log.count("login: Skill/gmmzine.OZJ is missing"), 1);
+    EXPECT_EQ(log.count(MISSING, "Skill/gmmzine.OZJ"), 1);
 }
 
 TEST_F(SelectScene, FiguresForOneToFiveCharacters) {
@@ -353,8 +358,8 @@ TEST_F(SelectScene, ThePickedCharacterIsLitBrighter) {
         EXPECT_LE(light(1), 1.9f);
         EXPECT_FLOAT_EQ(light(0), 0.3f);
     }
-    EXPECT_EQ(log.count("login: slot 1 light"), 0) << "the pulse is not logged every frame";
-    EXPECT_EQ(log.count("login: slot 0 light 0.3"), 1);
+    EXPECT_EQ(log.count(SLOT_LIGHT, 1), 0) << "the pulse is not logged every frame";
+    EXPECT_EQ(log.count(SLOT_LIGHT, 0, 0.3), 1);
 }
 
 TEST_F(SelectScene, RidersStandHigherAndSomeCastNoShadow) {

@@ -5,8 +5,11 @@
 
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/mapview/logged.hpp"
 
 namespace mapview_test {
+
+using namespace logged::mapview;
 namespace {
 
 using std::chrono::milliseconds;
@@ -35,7 +38,6 @@ TEST_F(Roam, TheOverlayFollowsTheHelpersHomeMap) {
     w().resource<world::Map>().info.world = 1;
     frame();
     EXPECT_EQ(mini().roam_key, (mapview::RoamKey{3, 120, 130, 6}));
-    EXPECT_TRUE(log.has("mapview: roam area round [120, 130] drawn"));
     EXPECT_EQ(quads(), 2u) << "laid over the picture";
     const auto* overlay = w().resource<assets::Images>().try_get(mini().roam);
     ASSERT_TRUE(overlay);
@@ -43,7 +45,7 @@ TEST_F(Roam, TheOverlayFollowsTheHelpersHomeMap) {
 
     close();
     open_ready();
-    EXPECT_EQ(log.count("mapview: roam area round"), 1) << "the same range is not drawn again";
+    EXPECT_EQ(log.count(ROAM_DRAWN), 1) << "the same range is not drawn again";
     w().resource<helper::Helper>().running = false;
     frame();
     EXPECT_FALSE(mini().roam_key);

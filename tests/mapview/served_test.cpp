@@ -8,8 +8,11 @@
 #include "mapview/served.hpp"
 #include "support/digest/digest.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/mapview/logged.hpp"
 
 namespace {
+
+using namespace logged::mapview;
 
 using mapview::Mark;
 using mapview::parse_served;
@@ -104,12 +107,10 @@ TEST_F(Served, TheListIsAskedForOnceAndShownInsteadOfTheFile) {
     answer(200, "npc\tGuard\t+12\t-3\ngate\tBridge\t5\t6\t2\n");
     w().insert_resource(net::World{3});
     mini().marks = {{"From the file", 1.5f, 1.5f, std::nullopt, 0, false}};
-    support::LogCapture log;
     open_ready();
     ASSERT_TRUE(frames_until([&] { return mini().served.has_value(); }));
     EXPECT_EQ(front->requests().at(0).path, "/npcs?map=0&world=3");
     EXPECT_EQ(front->requests().at(0).method, "GET");
-    EXPECT_TRUE(log.has("mapview: 1 NPC marks from the server, 1 warp marks (map 0)"));
     frame(5);
     EXPECT_EQ(asked(), 1u) << "once per map";
     std::vector<std::string> names;
@@ -137,7 +138,7 @@ TEST_F(Served, TheListIsAskedForOnceAndShownInsteadOfTheFile) {
 TEST_F(Served, AFailureIsLoggedAndAskedAgainAfterAPause) {
     support::LogCapture log;
     open_ready();
-    ASSERT_TRUE(frames_until([&] { return log.has("mapview: map 0 marks from vanilla's list: HTTP 404"); }));
+    ASSERT_TRUE(frames_until([&] { return log.has(MARKS_FAILED, 0, "HTTP 404"); }));
     frame(10);
     EXPECT_EQ(asked(), 1u) << "a front that fails at once is not asked every frame";
     answer(200, "npc\tGuard\t1\t1");

@@ -9,8 +9,11 @@
 #include "fixture.hpp"
 #include "mapview/picture.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/mapview/logged.hpp"
 
 namespace mapview_test {
+
+using namespace logged::mapview;
 namespace {
 
 using mapview::PinKind;
@@ -48,7 +51,6 @@ protected:
 // [SECTION] The picture
 
 TEST_F(Window, PreparesThePictureOncePerWorld) {
-    support::LogCapture log;
     write_picture(1);
     write_marks(1, {{1, 10, 20, 0, "Guard"}, {2, 30, 40, 0, "Entrance to Karutan"}, {2, 50, 60, 0, "To the Keep"}});
     open();
@@ -56,7 +58,6 @@ TEST_F(Window, PreparesThePictureOncePerWorld) {
     EXPECT_FALSE(mini().generated) << "the world's own picture";
     ASSERT_EQ(mini().marks.size(), 2u) << "a name never shown is dropped";
     EXPECT_EQ(mini().marks[1].name, "To the Keep");
-    EXPECT_TRUE(log.has("mapview: World1 mini_map (2 marks)"));
     const auto* image = w().resource<assets::Images>().try_get(mini().picture);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 2048u);
@@ -73,13 +74,13 @@ TEST_F(Window, PreparesThePictureOncePerWorld) {
     on_map(7, 1);
     frame();
     EXPECT_EQ(mini().picture, picture);
-    EXPECT_EQ(log.count("mapview: World"), 1);
 
     // A new world drops the old picture from the store.
     on_map(2, 3);
     frame();
     EXPECT_FALSE(w().resource<assets::Images>().try_get(picture));
-    EXPECT_TRUE(log.has("mapview: World3 generated (0 marks)"));
+    EXPECT_TRUE(mini().generated) << "a picture made for the map";
+    EXPECT_TRUE(mini().marks.empty());
 }
 
 TEST_F(Window, SomeWorldsAlwaysDrawTheirWalkGrid) {
@@ -126,7 +127,7 @@ TEST_F(Window, BuildsOnceAndAgainOnlyWhenWhatItShowsChanges) {
     mini().marks = {{"Guard", 130.5f, 128.5f, std::nullopt, 0, false}};
     open_ready();
     ASSERT_EQ(roots(), 1u);
-    EXPECT_TRUE(log.has("mapview: map drawn over the windows"));
+    EXPECT_TRUE(log.has(DRAWN_OVER));
     const Entity first = root();
     frame();
     hero_at({131, 129});  // moving only moves pictures
@@ -144,7 +145,7 @@ TEST_F(Window, BuildsOnceAndAgainOnlyWhenWhatItShowsChanges) {
     actor(0x30, "Hound", 130, 130, 1);  // a monster comes into view on a drawn grid
     frame();
     EXPECT_NE(root(), rebuilt);
-    EXPECT_EQ(log.count("mapview: map drawn over the windows"), 1) << "logged when the window appears";
+    EXPECT_EQ(log.count(DRAWN_OVER), 1) << "logged when the window appears";
 
     close();
     EXPECT_EQ(roots(), 0u);

@@ -8,8 +8,13 @@
 #include "bugreport/send.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/menu/fixture.hpp"
+#include "tests/menu/logged.hpp"
+#include "tests/wiki/logged.hpp"
 
 namespace menu {
+
+using namespace logged::menu;
+using namespace logged::wiki;
 namespace {
 
 using menu_test::Entity;
@@ -138,10 +143,8 @@ TEST(Act, AWarpGoesOutUnlessTheHeroIsDead) {
     Act a{m};
     a.line = line.net.get();
     a.hero_dead = true;
-    support::LogCapture log;
     act({B::Warp, 0x1234}, a);
     EXPECT_TRUE(m.move_open);
-    EXPECT_TRUE(log.has("menu: warp refused, dead"));
     EXPECT_FALSE(line.packets.try_recv());
     a.hero_dead = false;
     act({B::Warp, 0x1234}, a);
@@ -161,10 +164,12 @@ TEST(Act, GuidesAndTheDeletionPageOpenNothingOffscreen) {
     act({B::Shortcuts}, a);
     act({B::DeleteAccount}, a);
     EXPECT_FALSE(m.options_open || m.game_open);
-    EXPECT_TRUE(lines.has("menu: wiki privacy settings"));
-    EXPECT_TRUE(lines.has("/privacy.html (not opened)"));
-    EXPECT_TRUE(lines.has("/guide-commands-and-keys.html (not opened)"));
-    EXPECT_TRUE(lines.has("menu: delete account page (not opened)"));
+    std::string said;
+    for (const auto& l : log.strip) said += l.text + "\n";
+    EXPECT_NE(said.find("/privacy.html"), std::string::npos) << said;
+    EXPECT_NE(said.find("/guide-commands-and-keys.html"), std::string::npos) << said;
+    EXPECT_EQ(lines.count(PAGE, support::any_text, support::any_text, "not opened"), 2) << "no browser offscreen";
+    EXPECT_TRUE(lines.has(DELETE_PAGE, "not opened"));
 }
 
 TEST(Steps, FrameRateResolutionAndMana) {
@@ -205,16 +210,16 @@ TEST(Sliders, WhatEachSliderWritesAndLogs) {
     support::LogCapture log;
     EXPECT_TRUE(set_slider(m, B::SoundVolume, 80));
     EXPECT_EQ(std::tuple(m.effects, m.area), std::tuple(80, 80));
-    EXPECT_TRUE(log.has("audio: sound 80% (effects and area) gain 0.10"));
+    EXPECT_TRUE(log.has(SOUND_VOLUME, 80, 0.10));
     EXPECT_FALSE(set_slider(m, B::SoundVolume, 80));
     EXPECT_TRUE(set_slider(m, B::MusicVolume, 100));
-    EXPECT_TRUE(log.has("audio: music 100% gain 0.09"));
+    EXPECT_TRUE(log.has(MUSIC_VOLUME, 100, 0.09));
     EXPECT_TRUE(set_slider(m, B::AreaVolume, 100));
-    EXPECT_TRUE(log.has("audio: area 100% gain 0.08"));
+    EXPECT_TRUE(log.has(AREA_VOLUME, 100, 0.08));
     EXPECT_TRUE(set_slider(m, B::MasterVolume, 0));
-    EXPECT_TRUE(log.has("audio: master 0%"));
+    EXPECT_TRUE(log.has(MASTER_VOLUME, 0));
     EXPECT_TRUE(set_slider(m, B::EffectsVolume, 60));
-    EXPECT_TRUE(log.has("audio: effects 60% gain 0.00"));
+    EXPECT_TRUE(log.has(EFFECTS_VOLUME, 60, 0.00));
     EXPECT_EQ(m.area, 100) << "effects alone leaves the area sound";
 }
 

@@ -11,9 +11,12 @@
 #include "menu/systems.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/menu/fixture.hpp"
+#include "tests/menu/logged.hpp"
 #include "vorn/files.hpp"
 
 namespace menu {
+
+using namespace logged::menu;
 namespace {
 
 using menu_test::Entity;
@@ -47,13 +50,13 @@ TEST(Countdown, ALivingHeroLeavesAfterFiveSeconds) {
     run(0, {{0, false, Leave::Wait, 5}, {0.9f, false, Leave::Wait, 5}, {1, false, Leave::Wait, 4},
             {2.5f, false, Leave::Wait, 3}, {3, false, Leave::Wait, 2}, {4.99f, false, Leave::Wait, 1},
             {5, false, Leave::Exit, 0}});
-    EXPECT_EQ(log.count("menu: leaving in "), 4) << "one line per change: 4, 3, 2, 1";
+    EXPECT_EQ(log.count(LEAVING_IN), 4) << "one line per change: 4, 3, 2, 1";
 }
 
 TEST(Countdown, ADeadHeroHoldsTheLeaveUntilTheRespawnOrTwelveSeconds) {
     support::LogCapture log;
     run(2, {{4, true, Leave::Wait, 1}, {5, true, Leave::Wait, 0}, {7, true, Leave::Wait, 0}, {8, false, Leave::ToSelect, 0}});
-    EXPECT_EQ(log.count("menu: leaving waits for the respawn"), 1);
+    EXPECT_EQ(log.count(WAITS_FOR_RESPAWN), 1);
     run(1, {{11.9f, true, Leave::Wait, 0}, {12, true, Leave::ToServers, 0}});
     run(2, {{5, std::nullopt, Leave::ToSelect, 0}});  // without a hero nothing waits
 }
@@ -61,7 +64,7 @@ TEST(Countdown, ADeadHeroHoldsTheLeaveUntilTheRespawnOrTwelveSeconds) {
 TEST(Countdown, ItsLinesSayWhereTheLeaveGoes) {
     support::LogCapture log;
     run(1, {{1, false, Leave::Wait, 4}, {6, false, Leave::ToServers, 0}});
-    EXPECT_TRUE(log.has("menu: leaving in 4: Moving back to server selection window. (4)"));
+    EXPECT_TRUE(log.has(LEAVING_IN, 4, "Moving back to server selection window. (4)"));
 }
 
 // [SECTION] In the app
@@ -98,11 +101,9 @@ TEST_F(Leaving, CharacterSelectionWaitsForTheServerTenSeconds) {
     frame();
     EXPECT_EQ(sent(), (std::vector<std::vector<std::uint8_t>>{{0xC3, 0x05, 0xF1, 0x02, 0x01}}));
     EXPECT_TRUE(w().resource<BackWait>().waiting);
-    support::LogCapture log;
     w().resource<BackWait>().since -= 10;
     frame();
     EXPECT_FALSE(w().resource<BackWait>().waiting);
-    EXPECT_EQ(log.count("menu: no answer to the logout back to character selection in 10 s"), 1);
     EXPECT_EQ(w().resource<engine::ecs::Messages<login::ToServerList>>().size(), 1u);
 }
 

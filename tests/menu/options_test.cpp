@@ -11,9 +11,12 @@
 #include "engine/base/env.hpp"
 #include "menu/menu.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/menu/logged.hpp"
 #include "vorn/files.hpp"
 
 namespace menu {
+
+using namespace logged::menu;
 namespace {
 
 TEST(AudioFields, WholeNumbersUpTo255InFileOrder) {
@@ -236,7 +239,7 @@ TEST_F(Load, WithoutAFileNothingIsReportedOrKept) {
     const Menu m = load();
     EXPECT_FALSE(m.had_file);
     EXPECT_FALSE(m.no_save);
-    EXPECT_FALSE(log.has("options.txt"));
+    EXPECT_FALSE(log.has(OPTIONS_FILE));
     EXPECT_FALSE(std::filesystem::exists(vorn::user_dir() / "options.txt.broken"));
 }
 
@@ -248,7 +251,7 @@ TEST_F(Load, AnOddFileIsCopiedAsideOnceAndReadAsFarAsItGoes) {
     EXPECT_FALSE(m.no_save) << "the copy keeps what the next save overwrites";
     EXPECT_EQ(m.effects, 70);
     EXPECT_EQ(m.music, 40);
-    EXPECT_EQ(log.count("options.txt holds the word \"loud\" is no option; kept as options.txt.broken"), 1);
+    EXPECT_EQ(log.count(KEPT_ASIDE, "options.txt", "holds the word \"loud\" is no option", "options.txt.broken"), 1);
     EXPECT_EQ(read(vorn::user_dir() / "options.txt.broken"), "v4 1 70 loud 40\n");
     (void)load();
     EXPECT_FALSE(std::filesystem::exists(vorn::user_dir() / "options.txt.broken-1")) << "the same file is kept once";
@@ -260,7 +263,7 @@ TEST_F(Load, AnUnreadableFileIsMovedAsideAndTheStartValuesStand) {
     const Menu m = load();
     EXPECT_FALSE(m.had_file);
     EXPECT_EQ(m, read_options("", desk()));
-    EXPECT_TRUE(log.has("options.txt cannot be read"));
+    EXPECT_TRUE(log.has(CANNOT_READ, "options.txt"));
     EXPECT_TRUE(std::filesystem::is_directory(vorn::user_dir() / "options.txt.broken"));
     EXPECT_FALSE(std::filesystem::exists(file()));
 }

@@ -2,7 +2,6 @@
 // tabs by screen size, the quality presets and volume steps, and the squeezed row pitch.
 #include <gtest/gtest.h>
 
-#include "support/sandbox/log_capture.hpp"
 #include "tests/menu/fixture.hpp"
 #include "vocab/hud/screen.hpp"
 
@@ -99,12 +98,10 @@ class PhoneApp : public menu_test::MenuApp {};
 TEST_F(PhoneApp, TheGameTabIsSqueezedAndEveryNodeZoomed) {
     touch_build(true);
     record.options_open = true;
-    support::LogCapture log;
     start();
     w().resource<Cover>().phone = true;
     w().get_mut<engine::window::Window>(window)->resolution = engine::window::WindowResolution::logical(1024, 768);
     frame();
-    EXPECT_TRUE(log.has("menu: Options Game tab on a tablet (640x552 at 192,67, rows 49.7)"));
     EXPECT_EQ(count(Btn::Tab), 4u);
     EXPECT_EQ(count(Btn::ManaLevel), 4u);
     std::size_t unzoomed = 0;

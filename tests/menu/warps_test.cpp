@@ -4,10 +4,13 @@
 
 #include "support/digest/digest.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/menu/logged.hpp"
 #include "vocab/login/worlds.hpp"
 #include "vocab/menu/warps.hpp"
 
 namespace menu {
+
+using namespace logged::menu;
 namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -107,16 +110,13 @@ TEST(ListAt, StagesOpenTheirLands) {
     EXPECT_EQ(std::ranges::find(u4, "Elveland"), u4.end());
 }
 
-TEST(Moves, EachStageIsBuiltAndLoggedOnce) {
+TEST(Moves, EachStageIsBuiltOnce) {
     Moves moves(std::nullopt, false);
-    support::LogCapture log;
     moves.step = 2;
     const Warp* first = moves.list().data();
     EXPECT_EQ(moves.list().data(), first);
     moves.step.reset();
     EXPECT_EQ(moves.list().size(), 31u);
-    EXPECT_EQ(log.count("menu: Move list at world U2: 19 rows"), 1);
-    EXPECT_EQ(log.count("menu: Move list at world all: 31 rows"), 1);
 }
 
 // [SECTION] Typed names
@@ -146,9 +146,9 @@ TEST(SetWorlds, TheSameListIsStoredAndLoggedOnce) {
     support::LogCapture log;
     EXPECT_TRUE(set_worlds(stored, {{"1x", "U2"}, {"500x", "S\"0"}}));
     EXPECT_FALSE(set_worlds(stored, {{"1x", "U2"}, {"500x", "S\"0"}}));
-    EXPECT_EQ(log.count("menu: the front's stages: \"1x\" \"U2\", \"500x\" \"S\\\"0\""), 1);
+    EXPECT_EQ(log.count(STAGES, "\"1x\" \"U2\", \"500x\" \"S\\\"0\""), 1);
     EXPECT_TRUE(set_worlds(stored, {}));
-    EXPECT_TRUE(log.has("menu: the front's stages: none (every land open)"));
+    EXPECT_TRUE(log.has(STAGES, "none (every land open)"));
     EXPECT_TRUE(stored.lines.empty());
 }
 

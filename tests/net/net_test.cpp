@@ -13,8 +13,11 @@
 #include "line.hpp"
 #include "net/frames.hpp"
 #include "net/session.hpp"
+#include "tests/net/logged.hpp"
 
 namespace {
+
+using namespace logged::net;
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
@@ -215,7 +218,7 @@ TEST_F(Handle, LeaveWaitsForTheSessionThenClosesTheSocket) {
     net.leave("window closed", true);
     end.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms);
-    EXPECT_TRUE(log.has("the server let us go in"));
+    EXPECT_TRUE(log.has(LET_US_GO));
 }
 
 TEST_F(Handle, LeaveGivesUpWaitingAfterItsTimeOut) {
@@ -223,7 +226,7 @@ TEST_F(Handle, LeaveGivesUpWaitingAfterItsTimeOut) {
     auto start = std::chrono::steady_clock::now();
     net.leave("app exit", true);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
-    EXPECT_TRUE(log.has("no answer to the logout in"));
+    EXPECT_TRUE(log.has(NO_LOGOUT_ANSWER));
     start = std::chrono::steady_clock::now();
     net.leave("app exit", true);  // waits once per line
     EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);

@@ -15,8 +15,11 @@
 
 #include "line.hpp"
 #include "support/server/test_server.hpp"
+#include "tests/net/logged.hpp"
 
 namespace {
+
+using namespace logged::net;
 
 using namespace net_test;
 using namespace testserver;
@@ -69,7 +72,9 @@ struct Session : ::testing::Test {
     // Debug lines too: the password must not reach a log line at any level.
     support::ScopedLogLevel debug{engine::log::Level::debug};
     LogWatch log;
-    void TearDown() override { EXPECT_FALSE(log.has(PASSWORD)) << "the password reached a log line"; }
+    void TearDown() override {
+        for (const std::string& l : log.lines()) EXPECT_EQ(l.find(PASSWORD), std::string::npos) << "the password reached a log line: " << l;
+    }
 };
 
 TEST_F(Session, DevelopmentServerLogsInListsAndEntersTheWorld) {
@@ -118,7 +123,7 @@ TEST_F(Session, DevelopmentServerLogsInListsAndEntersTheWorld) {
     EXPECT_TRUE(line->in_world->load());
     EXPECT_THAT(server->wait(3s), IsEmpty());
     EXPECT_FALSE(line->shared->kessa());
-    EXPECT_TRUE(log.has("net: server proof: ours false, signed false -> accepted"));
+    EXPECT_TRUE(log.has(PROOF, false, false, "accepted"));
 }
 
 TEST_F(Session, ProductServerWithGoodSignatureIsAcceptedWithProductKeys) {
@@ -129,7 +134,7 @@ TEST_F(Session, ProductServerWithGoodSignatureIsAcceptedWithProductKeys) {
     line->login("hero");
     ASSERT_TRUE(line->status("logged in"));
     EXPECT_THAT(server->wait(3s), IsEmpty());
-    EXPECT_TRUE(log.has("net: server proof: ours true, signed true -> accepted"));
+    EXPECT_TRUE(log.has(PROOF, true, true, "accepted"));
 }
 
 TEST_F(Session, ProductServerWithFlippedSignatureBitIsRefusedBeforeAnyLogin) {
@@ -144,7 +149,7 @@ TEST_F(Session, ProductServerWithFlippedSignatureBitIsRefusedBeforeAnyLogin) {
     EXPECT_FALSE(server->game_connected());
     EXPECT_TRUE(server->received().empty());
     EXPECT_FALSE(line->shared->kessa());
-    EXPECT_TRUE(log.has("net: server proof: ours true, signed false -> " + std::string(net::UNPROVEN)));
+    EXPECT_TRUE(log.has(PROOF, true, false, net::UNPROVEN));
 }
 
 TEST_F(Session, BuiltInKeyDoesNotTrustTheTestKey) {
@@ -257,7 +262,7 @@ TEST_F(Session, RecordsTooShortToReadGiveAnEmptyListAndALogLine) {
     auto list = line->until<Event::CharList>();
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->chars.empty());
-    EXPECT_TRUE(log.has("net: character list of 23 bytes too short for its 1 record(s), left out"));
+    EXPECT_TRUE(log.has(LIST_TOO_SHORT, 23, 1));
 }
 
 TEST_F(Session, GatesNoticeBeforeTheListIsReportedAfterIt) {
@@ -425,9 +430,9 @@ TEST_F(Session, WriterSendsQueuedPacketsAndAnEmptyOneClosesOurSide) {
     line->packets->send(testserver::frame(0xC3, {0x18, 0x01, 0x44}));
     EXPECT_THAT(server->wait(3s), IsEmpty());
     line->packets->send({});
-    for (int i = 0; i < 100 && !log.has("net: our side of the game server line closed"); ++i)
+    for (int i = 0; i < 100 && !log.has(OUR_SIDE_CLOSED); ++i)
         std::this_thread::sleep_for(10ms);
-    EXPECT_TRUE(log.has("net: our side of the game server line closed"));
+    EXPECT_TRUE(log.has(OUR_SIDE_CLOSED));
     auto got = server->received();
     ASSERT_GE(got.size(), 2u);
     EXPECT_EQ(got[got.size() - 1], (Bytes{0xC3, 0x05, 0x18, 0x01, 0x44}));
@@ -479,7 +484,6 @@ TEST_F(Session, HangUpEndsABlockedReadWithoutAnOfflineStatus) {
     EXPECT_THAT(line->statuses_to_end(), IsEmpty());
     EXPECT_FALSE(line->ended.recv_timeout(1s).has_value());  // closed, not a value
     EXPECT_TRUE(line->ended.disconnected());
-    EXPECT_TRUE(log.has("net: session over after we left"));
 }
 
 // [SECTION] A server that floods
@@ -606,7 +610,7 @@ TEST_F(Session, LeavingWhileTheQueueIsFullStillHearsTheServerLetUsGo) {
     ASSERT_TRUE(full(*line));
     line->leave("app exit", true);
     // Not "no answer to the logout": the session ended before the leave wait ran out.
-    EXPECT_TRUE(log.has("net: the server let us go in"));
+    EXPECT_TRUE(log.has(LET_US_GO));
     EXPECT_THAT(server->wait(3s), IsEmpty());
 }
 

@@ -18,6 +18,8 @@
 #include "engine/base/env.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/log/log.hpp"
+#include "tests/net/logged.hpp"
+#include "tests/online/logged.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
@@ -28,6 +30,9 @@
 #include "vocab/world/world.hpp"
 
 namespace {
+
+using namespace logged::net;
+using namespace logged::online;
 
 using namespace std::chrono_literals;
 using net::Event;
@@ -161,7 +166,8 @@ struct Bridge : ::testing::Test {
 
     void TearDown() override {
         if (app.world().has_resource<online::Server>()) line().leave("test over", false);
-        EXPECT_EQ(log_all.count(PASSWORD), 0) << "the password reached a log line";
+        for (const std::string& l : log_all.lines())
+            EXPECT_EQ(l.find(PASSWORD), std::string::npos) << "the password reached a log line: " << l;
     }
 };
 
@@ -228,10 +234,10 @@ TEST_F(Bridge, UnansweredRequestCutsTheLineOnceAtEighteenSeconds) {
     app.update();
     at(17'900ms);
     app.update();
-    EXPECT_EQ(log.count("online: line dead"), 0);
+    EXPECT_EQ(log.count(LINE_DEAD), 0);
     at(18'000ms);
     app.update();
-    EXPECT_EQ(log.count("online: line dead"), 1);
+    EXPECT_EQ(log.count(LINE_DEAD), 1);
     ASSERT_TRUE(until([&] {
         auto* s = last<Event::Status>();
         return s && s->text.starts_with("offline: ");
@@ -239,7 +245,7 @@ TEST_F(Bridge, UnansweredRequestCutsTheLineOnceAtEighteenSeconds) {
     EXPECT_EQ(title(), "Kessa Zuvivaz - offline");
     at(30'000ms);
     app.update();
-    EXPECT_EQ(log.count("online: line dead"), 1);
+    EXPECT_EQ(log.count(LINE_DEAD), 1);
 }
 
 TEST_F(Bridge, ClosingTheWindowSendsTheLogoutAndLeavesWithinASecond) {
@@ -250,7 +256,7 @@ TEST_F(Bridge, ClosingTheWindowSendsTheLogoutAndLeavesWithinASecond) {
     auto t0 = std::chrono::steady_clock::now();
     app.update();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 1000ms);
-    EXPECT_EQ(log.count("net: the server let us go in"), 1);
+    EXPECT_EQ(log.count(LET_US_GO), 1);
     EXPECT_TRUE(server->wait_closed(2s));
     auto got = server->received();
     ASSERT_FALSE(got.empty());
@@ -431,7 +437,7 @@ TEST_F(LeaveMode, UnknownModeIsLogged) {
     with("1 vanish");
     at(1000ms);
     app.update();
-    EXPECT_EQ(log.count("online: VORN_LEAVE 'vanish' unknown"), 1);
+    EXPECT_EQ(log.count(UNKNOWN_LEAVE_MODE, "vanish"), 1);
 }
 
 // [SECTION] Pure parts

@@ -7,9 +7,12 @@
 #include "engine/base/env.hpp"
 #include "party_fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/party/logged.hpp"
 #include "vocab/login/screen.hpp"
 
 namespace party_test {
+
+using namespace logged::party;
 namespace {
 
 namespace input = engine::input;
@@ -29,10 +32,9 @@ TEST_F(Prefs, TheCharactersFileDecidesAndBadEntriesAreWarnedOnce) {
     EXPECT_EQ(s.requests, AcceptMode::Friends);
     EXPECT_EQ(s.min_level, 0) << "the later bad level reads 0";
     EXPECT_EQ(s.max_level, 20);
-    EXPECT_EQ(log.count("unreadable"), 1);
-    EXPECT_TRUE(log.has("party: party-Ayla.txt: 2 unreadable entries skipped (\"nonsense\", \"level=x\")"));
+    EXPECT_EQ(log.count(UNREADABLE), 1);
+    EXPECT_TRUE(log.has(UNREADABLE, "party-Ayla.txt", 2, "\"nonsense\", \"level=x\""));
     EXPECT_EQ(said(), (std::vector<std::string>{"/partyprefs zen shared join on"}));
-    EXPECT_TRUE(log.has("party: settings zen=shared join=on requests=friends invites=ask level=0 max=20 for Ayla"));
 }
 
 TEST_F(Prefs, TheOlderSwitchFileStandsInForAMissingOne) {
@@ -221,7 +223,7 @@ TEST_F(Rules, AFailedSaveKeepsTheOldFileAndThePreferenceInMemory) {
     const float x = w().resource<ui::Panes>().rect("party_rules")->x0;
     click({x + 130, 58});
     frame();
-    EXPECT_TRUE(log.has("party: settings not saved"));
+    EXPECT_TRUE(log.has(NOT_SAVED));
     EXPECT_TRUE(w().resource<party::Settings>().zen_shared);
     EXPECT_TRUE(std::filesystem::exists(user_file("party-Ayla.txt") / "in-the-way"));
 }

@@ -11,7 +11,6 @@
 #include "party/systems.hpp"
 #include "support/client/client.hpp"
 #include "support/sample/internal.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/server/party.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
@@ -77,12 +76,12 @@ TEST_F(PartyClient, AnInvitationAcceptedShowsTheListTheBarsAndTheShares) {
             a.add_plugins(party::PartyPlugin{});
         }))
         GTEST_SKIP() << "no GL context can be created here";
-    support::LogCapture log;
     ASSERT_TRUE(support::until_in_world(app))
         << "the hero did not get into the world";
     ASSERT_TRUE(support::until(app, [&] { return box_up(); })) << "no invitation came";
     EXPECT_EQ(app.world().resource<ui::Asks>().queue.front().code, testserver::WORLD_PLAYER_ID);
     const std::uint64_t exp_before = app.world().resource<hud::Stats>().experience;
+    const std::uint32_t zen_before = app.world().resource<hud::Stats>().zen;
     enter_key();
     ASSERT_TRUE(support::until(app, [&] {
         return app.world().resource<party::Party>().count() == 2 && list_shown() && bar_shown("Knight") && bar_shown("Rosk");
@@ -90,7 +89,8 @@ TEST_F(PartyClient, AnInvitationAcceptedShowsTheListTheBarsAndTheShares) {
     const party::Party& p = app.world().resource<party::Party>();
     EXPECT_EQ(p.members[0].name, "Rosk") << "his party: he leads";
     EXPECT_TRUE(app.world().resource<party::Rules>().zen_shared);
-    EXPECT_TRUE(support::until(app, [&] { return log.has("hud: picked up 250 zen"); }, 5s)) << "the shared zen is loot";
+    EXPECT_TRUE(support::until(app, [&] { return app.world().resource<hud::Stats>().zen == zen_before + 250; }, 5s))
+        << "the shared zen is loot";
     EXPECT_GE(app.world().resource<hud::Stats>().experience, exp_before + testserver::PARTY_EXP) << "the shared experience";
     (void)support::capture_kept(app, "party-client");
 }

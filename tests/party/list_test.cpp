@@ -6,8 +6,11 @@
 #include "party_fixture.hpp"
 #include "phone_app/keys.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/party/logged.hpp"
 
 namespace party_test {
+
+using namespace logged::party;
 namespace {
 
 using engine::ecs::Entity;
@@ -61,7 +64,7 @@ TEST_F(ListApp, CardsShowSightLeadershipShieldAndLife) {
     feed(list_frame({{"Ayla", 0, 0, 0, 0, 100, 100}, {"Rosk", 1, 0, 0, 0, 70, 100}, {"Mira", 2, 0, 0, 0, 50, 100},
                      {"Tarn", 3, 0, 0, 0, 50, 100}, {"Lin", 4, 0, 0, 0, 0, 100}}));
     frame();
-    EXPECT_TRUE(log.has("party: list 5 cards [Ayla 10 leader, Rosk 7 shielded, Mira 5 away, Tarn 5 away, Lin 0 away]"));
+    EXPECT_TRUE(log.has(CARDS, 5, "Ayla 10 leader, Rosk 7 shielded, Mira 5 away, Tarn 5 away, Lin 0 away"));
     EXPECT_EQ(in_list<party::Kick>(), 5u) << "the leader may remove anyone, himself included";
     EXPECT_EQ(in_list<party::CardGrey>(), 2u) << "away cards have no hover plate";
     EXPECT_EQ(children(*card(0)).size(), 7u) << "plate, hover plate, background, flag, name, life, X";
@@ -81,22 +84,21 @@ TEST_F(ListApp, RebuiltOnlyWhenACardChanges) {
     support::LogCapture log;
     feed(list_frame({{"Ayla", 0, 0, 0, 0, 100, 100}, {"Rosk", 1, 0, 0, 0, 100, 100}}));
     frame(3);
-    EXPECT_EQ(log.count("party: list 2 cards"), 1);
+    EXPECT_EQ(log.count(CARDS, 2), 1);
     feed(life_frame({0x0A, 0x1A}));
     frame();
-    EXPECT_EQ(log.count("party: list 2 cards"), 1) << "an unchanged life step changes no card";
+    EXPECT_EQ(log.count(CARDS, 2), 1) << "an unchanged life step changes no card";
     feed(life_frame({0x0A, 0x15}));
     frame();
-    EXPECT_EQ(log.count("party: list 2 cards"), 2);
+    EXPECT_EQ(log.count(CARDS, 2), 2);
     const Entity before = *root();
     (void)w().despawn(before);
     frame();
     ASSERT_TRUE(root());
-    EXPECT_EQ(log.count("party: list 2 cards"), 3) << "a root despawned elsewhere comes back";
+    EXPECT_EQ(log.count(CARDS, 2), 3) << "a root despawned elsewhere comes back";
     feed(left_frame(0));
     frame();
     EXPECT_FALSE(root());
-    EXPECT_TRUE(log.has("party: list hidden"));
 }
 
 TEST_F(ListApp, StandsLeftOfTheWindowsAndComesBack) {

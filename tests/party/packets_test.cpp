@@ -10,8 +10,11 @@
 #include "i18n/i18n.hpp"
 #include "party/party.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/party/logged.hpp"
 
 namespace party_test {
+
+using namespace logged::party;
 namespace {
 
 using party::AcceptMode;
@@ -178,7 +181,7 @@ TEST_F(Frames, AnInvitationFromNobodyInViewAsksWithAnEmptyName) {
 TEST_F(Frames, HostileNamesAreLoggedEscaped) {
     support::LogCapture log;
     read(list_frame({{"Ay\nfake", 0}, {"\x1b[31m", 1}}));
-    EXPECT_TRUE(log.has("party: list 2 [\"Ay\\nfake\", \"\\u{1b}[31m\"]"));
+    EXPECT_TRUE(log.has(LIST, 2, "\"Ay\\nfake\", \"\\u{1b}[31m\""));
     for (const std::string& l : log.lines()) EXPECT_EQ(l.find('\n'), std::string::npos) << l;
 }
 

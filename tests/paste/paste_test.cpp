@@ -11,7 +11,6 @@
 #include "engine/window/window.hpp"
 #include "paste/paste.hpp"
 #include "paste/plugin.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"
 
 namespace paste {
@@ -91,21 +90,17 @@ protected:
 };
 
 TEST_F(Paste, ControlVTypesTheClipboardsFirstLineOnly) {
-    support::LogCapture log;
     clipboard("\n\nfirst line\r\nsecond line");
     control(KeyCode::KeyV, "v");
     EXPECT_EQ(typed(), "first line");
-    EXPECT_TRUE(log.has("paste: 10 characters from the clipboard"));
 }
 
 TEST_F(Paste, ControlCAndSuperChordsTypeNothing) {
-    support::LogCapture log;
     clipboard("never");
     control(KeyCode::KeyC, "c");
     control(KeyCode::KeyA, "a");
     chord(KeyCode::SuperLeft, Key::of(NamedKey::Super), Mods{.super = true}, KeyCode::KeyA, Key::character("a"), "a");
     EXPECT_EQ(typed(), "");
-    EXPECT_FALSE(log.has("paste:"));
     frame({event(KeyCode::KeyA, Key::character("a"), ButtonState::Pressed, "a")});
     EXPECT_EQ(typed(), "a") << "after the chords, letters type again";
 }
@@ -128,11 +123,9 @@ TEST_F(Paste, ShiftInsertAndSuperVPaste) {
 }
 
 TEST_F(Paste, OnlyLineBreaksPasteNothing) {
-    support::LogCapture log;
     clipboard("\r\n\n\r");
     control(KeyCode::KeyV, "v");
     EXPECT_EQ(typed(), "");
-    EXPECT_FALSE(log.has("characters from the clipboard"));
 }
 
 TEST_F(Paste, TheSwitchStandsInForTheClipboard) {
@@ -143,11 +136,9 @@ TEST_F(Paste, TheSwitchStandsInForTheClipboard) {
 }
 
 TEST_F(Paste, ANoTextClipboardIsLoggedAndPastesNothing) {
-    support::LogCapture log;
     clipboard("");
     control(KeyCode::KeyV, "v");
     EXPECT_EQ(typed(), "");
-    EXPECT_TRUE(log.has("paste: nothing to paste ("));
 }
 
 TEST_F(Paste, FocusLostWhileControlIsHeldLetsLettersTypeAgain) {

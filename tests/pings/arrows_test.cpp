@@ -3,12 +3,15 @@
 // view, none while the world map is open, none without a direction, and the pulse.
 #include "support/sandbox/log_capture.hpp"
 #include "tests/pings/app.hpp"
+#include "tests/pings/logged.hpp"
 
 #include <fmt/format.h>
 
 #include <numbers>
 
 namespace pings_test {
+
+using namespace logged::pings;
 namespace {
 
 using engine::render::Visibility;
@@ -103,12 +106,12 @@ TEST_F(Arrows, APinBeyondTheTopGetsAnArrowPointingUp) {
     EXPECT_NEAR(node.top.value, std::trunc(0.7f * 34 - 17), 1.0f) << "on the top border";
     EXPECT_NEAR(w().get<engine::ui::UiTransform>(e).rotation, -std::numbers::pi_v<float> / 2, 0.05f) << "pointing up";
     EXPECT_EQ(w().get<engine::ui::Text>(list[0].second.label).text, fmt::format("Ayla {}m", pings::tiles_between(HERO, pin)));
-    EXPECT_EQ(log.count("pings: arrow to \"Ayla\"'s marker"), 1u);
+    EXPECT_EQ(log.count(ARROW_TO, "\"Ayla\""), 1u);
     look_at(pin);
     frame(3);
     EXPECT_EQ(w().get<Visibility>(e), Visibility::Hidden);
     EXPECT_EQ(w().get<Visibility>(list[0].second.label), Visibility::Hidden);
-    EXPECT_EQ(log.count("in view: no arrow"), 1u) << "logged once";
+    EXPECT_EQ(log.count(NO_ARROW), 1u) << "logged once";
 }
 
 TEST_F(Arrows, PingsAndPinsInViewGetNone) {

@@ -20,11 +20,16 @@
 #include "drops/drops.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
+#include "tests/audio/logged.hpp"
+#include "tests/pings/logged.hpp"
 #include "ui/asks.hpp"
 #include "ui/plugin.hpp"
 #include "world/client_folder.hpp"
 
 namespace {
+
+using namespace logged::audio;
+using namespace logged::pings;
 
 using namespace world_test;
 using engine::ecs::Entity;
@@ -107,8 +112,7 @@ TEST_F(PingsClient, ThePartnersPingIsDrawnAndChimesAndOursGoesOut) {
     const pings::WorldMark rosk = *mark_of(testserver::WORLD_PLAYER_NAME);
     EXPECT_EQ(rosk.x, testserver::WORLD_START_X + testserver::WORLD_PARTNER_PING_STEPS);
     EXPECT_EQ(rosk.y, testserver::WORLD_START_Y);
-    EXPECT_TRUE(log.has(fmt::format("pings: received [ping:0:{}:{}] from \"Rosk\"", rosk.x, rosk.y)));
-    EXPECT_TRUE(support::until(app, [&] { return log.has("audio: play Synth/ping.wav"); }, 2s)) << "the chime";
+    EXPECT_TRUE(support::until(app, [&] { return log.has(PLAY, "Synth/ping.wav"); }, 2s)) << "the chime";
     for (int i = 0; i < 4; ++i) app.update();  // the opening flash
     (void)support::capture_kept(app, "pings-client");
     EXPECT_EQ(w().get<engine::ui::Text>(rosk.label).text, "Rosk");
@@ -133,12 +137,12 @@ TEST_F(PingsClient, ThePartnersPingIsDrawnAndChimesAndOursGoesOut) {
     w().insert_resource(drops::HoveredDrop{drops::HoveredDrop::At{77, {at.x, at.y + 3}}});
     alt_click();
     for (int i = 0; i < 3; ++i) app.update();
-    EXPECT_FALSE(log.has("pings: sent " + ours)) << "a ping over the drop";
+    EXPECT_FALSE(log.has(SENT, ours)) << "a ping over the drop";
     w().remove_resource<drops::HoveredDrop>();
     alt_click();
-    EXPECT_TRUE(support::until(app, [&] { return log.has("pings: our own " + ours + " came back"); }, 5s))
+    EXPECT_TRUE(support::until(app, [&] { return log.has(OWN_BACK, ours); }, 5s))
         << "our ping went out and the server said it back";
-    EXPECT_TRUE(log.has("pings: sent " + ours));
+    EXPECT_TRUE(log.has(SENT, ours));
 
     // A pin far ahead, beyond the top of the screen: an arrow on the edge points up to it.
     const player::Tile now_at = hero_tile();

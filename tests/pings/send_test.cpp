@@ -6,14 +6,16 @@
 #include "tests/pings/app.hpp"
 
 #include "engine/base/env.hpp"
+#include "tests/pings/logged.hpp"
 
 namespace pings_test {
+
+using namespace logged::pings;
 namespace {
 
 using Send = PingsApp;
 
 TEST_F(Send, AlonePingsChimeButSendNothing) {
-    support::LogCapture log;
     place(10, 20);
     frame();
     ASSERT_EQ(marks().marks.size(), 1u);
@@ -21,7 +23,6 @@ TEST_F(Send, AlonePingsChimeButSendNothing) {
     EXPECT_EQ(marks().marks[0].map, MAP);
     EXPECT_EQ(chimes(), 1u);
     EXPECT_TRUE(said().empty());
-    EXPECT_TRUE(log.has("pings: placed [ping:3:10:20], alone: shown only to us"));
 }
 
 TEST_F(Send, InAPartyAPingGoesOutAsAPartyLine) {
@@ -49,12 +50,12 @@ TEST_F(Send, ASecondPingTooSoonIsDroppedOrThrottled) {
     support::LogCapture log;
     place(11, 20);  // 0.1 s after the line: dropped before it is applied
     frame();
-    EXPECT_TRUE(log.has("pings: ping dropped (one chat line a second)"));
+    EXPECT_TRUE(log.has(DROPPED));
     EXPECT_EQ(marks().marks[0].x, 10) << "no mark either";
     frame(9);
     place(12, 20);  // 1.0 s after: the line may go, but the 2-second ping rule holds
     frame();
-    EXPECT_TRUE(log.has("pings: ping throttled (one per 2 s)"));
+    EXPECT_TRUE(log.has(THROTTLED));
     EXPECT_EQ(marks().marks[0].x, 10);
     EXPECT_EQ(chimes(), 0u);
     EXPECT_TRUE(said().empty());
@@ -126,11 +127,9 @@ TEST_F(Send, PartyLinesBecomeMarks) {
     EXPECT_EQ(marks().marks[0].x, 100);
     EXPECT_EQ(marks().marks[1].map, 9);
     EXPECT_EQ(chimes(), 1u) << "only the ping of this map";
-    EXPECT_TRUE(log.has("pings: received [ping:3:100:101] from \"Rosk\""));
-    EXPECT_TRUE(log.has("pings: marker from \"Rosk\" at 40,41 on map 9"));
-    EXPECT_TRUE(log.has("pings: our own [ping:3:1:1] came back"));
-    EXPECT_TRUE(log.has("pings: [ping:3:2:2] from \"Oth\", not in our party: ignored"));
-    EXPECT_TRUE(log.has("pings: \"Rosk\"'s [ping:3:5:5] throttled"));
+    EXPECT_TRUE(log.has(OWN_BACK, "[ping:3:1:1]"));
+    EXPECT_TRUE(log.has(NOT_IN_PARTY, "[ping:3:2:2]", "\"Oth\""));
+    EXPECT_TRUE(log.has(THEIRS_THROTTLED, "\"Rosk\"", "[ping:3:5:5]"));
 }
 
 TEST_F(Send, OnlyWholeChatPacketsAreRead) {
@@ -146,7 +145,7 @@ TEST_F(Send, OnlyWholeChatPacketsAreRead) {
     support::LogCapture log;
     frame();
     EXPECT_TRUE(marks().marks.empty());
-    EXPECT_TRUE(log.has("pings: [ping:3:4:4] from \"Rosk\\n\\\"x\", not in our party: ignored"))
+    EXPECT_TRUE(log.has(NOT_IN_PARTY, "[ping:3:4:4]", "\"Rosk\\n\\\"x\""))
         << "a name is escaped in the log";
 }
 
@@ -170,7 +169,7 @@ TEST_F(Send, TheDeveloperScriptPlacesRelativeAndAbsoluteTiles) {
     EXPECT_EQ(marks().marks[0].y, HERO.y - 1);
     frame(3);
     EXPECT_EQ(marks().mine("Ayla"), (std::tuple<std::uint16_t, std::int32_t, std::int32_t>{MAP, 120, 77}));
-    EXPECT_TRUE(log.has("pings: VORN_PINGS \"0.55 spin 1,1\" -> nothing"));
+    EXPECT_TRUE(log.has(VORN_PINGS, "\"0.55 spin 1,1\""));
     frame(25);
     EXPECT_FALSE(marks().mine("Ayla")) << "taken off on its own tile";
 }

@@ -27,7 +27,6 @@
 #include "vocab/windows/windows.hpp"
 #include "player/systems.hpp"
 #include "player/wear.hpp"
-#include "support/sandbox/log_capture.hpp"
 
 namespace {
 
@@ -210,7 +209,6 @@ TEST(WingsRefusal, OneLineEveryFiveSeconds) {
     app.init_resource<Press>();
     app.insert_resource(chat::ChatLog{});
     app.add_systems(engine::app::Update, engine::ecs::systems(wings_zones::refusals));
-    support::LogCapture log;
     for (int i = 0; i < 40; ++i) {
         app.world().resource<Press>().wings_refused = true;
         app.update();
@@ -244,12 +242,10 @@ TEST(HideWeapon, SkillFortyOneHidesTheMainHandMeshes) {
     a.looping = false;
     app.world().spawn(player::Player{}, actors::WeaponHide{}, std::move(a));
     app.world().write_message(online::NetEvent{net::Event{net::Event::SkillUsed{41, 512, 3}}});
-    support::LogCapture log;
     app.update();
     app.update();
     EXPECT_EQ(app.world().get<engine::render::Visibility>(hand), engine::render::Visibility::Hidden);
     EXPECT_EQ(app.world().get<engine::render::Visibility>(body), engine::render::Visibility::Inherited);
-    EXPECT_TRUE(log.has("player: weapon[0] hidden (action 65 frame 5.0)"));
     for (int i = 0; i < 20; ++i) app.update();
     EXPECT_EQ(app.world().get<engine::render::Visibility>(hand), engine::render::Visibility::Inherited)
         << "shown again about 15 ticks later";

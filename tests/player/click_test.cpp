@@ -2,11 +2,14 @@
 // busy hero, the ice refusal, and picking actors and the ground under a ray.
 #include <gtest/gtest.h>
 
+#include "tests/player/logged.hpp"
 #include "vocab/actors/actor.hpp"
 #include "player/click.hpp"
 #include "support/sandbox/log_capture.hpp"
 
 namespace {
+
+using namespace logged::player;
 
 using namespace player;
 
@@ -47,33 +50,28 @@ TEST_F(Click, GroundClickWalksAndShowsTheMarker) {
     EXPECT_TRUE(marker.shown);
     EXPECT_EQ(marker.tile, (Tile{14, 10}));
     EXPECT_EQ(marker.end, (Tile{14, 10}));
-    EXPECT_TRUE(log.has("player: walk to (14, 10) from (10, 10), path 4"));
     // Dragging: a new path when the tile under the pointer changes, none while it stays.
     frame(hold_at({14, 10}));
     frame(hold_at({14, 12}));
     frame(hold_at({14, 12}));
-    EXPECT_EQ(log.count("player: walk to"), 2);
+    EXPECT_EQ(log.count(WALK_TO), 2);
     EXPECT_EQ(hero.path.back(), (Tile{14, 12}));
 }
 
 TEST_F(Click, PressThatEnteredTheWorldIsDroppedUntilReleased) {
     Press fresh;
-    support::LogCapture log;
     click_frame(hero, fresh, queue, marker, map, press_at({14, 10}));
     EXPECT_FALSE(hero.goal);
-    EXPECT_TRUE(log.has("player: click dropped, the press that entered the world was never let go"));
     click_frame(hero, fresh, queue, marker, map, up());
     click_frame(hero, fresh, queue, marker, map, press_at({14, 10}));
     EXPECT_TRUE(hero.goal);
 }
 
 TEST_F(Click, ShiftOrAltDoNotWalk) {
-    support::LogCapture log;
     ClickInput in = press_at({14, 10});
     in.shift = true;
     frame(in);
     EXPECT_FALSE(hero.goal);
-    EXPECT_TRUE(log.has("player: shift held: the ground click does not walk"));
 }
 
 TEST_F(Click, BusyHeroQueuesTheClick) {
@@ -114,14 +112,12 @@ TEST_F(Click, BusyHeroQueuesTheClick) {
 }
 
 TEST_F(Click, DeadOrPushedHeroDropsClicks) {
-    support::LogCapture log;
     hero.push = 0.3f;
     frame(press_at({14, 10}));
-    EXPECT_TRUE(log.has("player: click dropped, a push holds the hero 0.3 s more"));
+    EXPECT_FALSE(hero.goal) << "a push holds the hero";
     hero.push = 0;
     hero.dead = true;
     frame(press_at({14, 10}));
-    EXPECT_TRUE(log.has("player: click dropped, the hero is dead"));
     EXPECT_FALSE(hero.goal);
 }
 

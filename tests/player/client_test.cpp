@@ -13,6 +13,7 @@
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
 #include "login/login.hpp"
+#include "tests/player/logged.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/player/player.hpp"
 #include "support/client/client.hpp"
@@ -25,6 +26,8 @@
 #include "world/systems.hpp"
 
 namespace {
+
+using namespace logged::player;
 
 using namespace world_test;
 using namespace std::chrono_literals;
@@ -127,12 +130,10 @@ TEST_F(Client, ClickOnTheGroundWalksTheHeroAndTheServerHearsTheSteps) {
     ASSERT_TRUE(at);
     app.world().get_mut<engine::window::Window>(window())->physical_cursor = *at;
     app.update();  // the button is up once on the playing screen
-    support::LogCapture log;
     button(engine::input::ButtonState::Pressed);
     app.update();
     button(engine::input::ButtonState::Released);
     app.update();
-    EXPECT_TRUE(log.has("player: walk to (132, 127) from (130, 125), path 2"));
     ASSERT_TRUE(until([&] { return hero().tile == player::Tile{132, 127} && hero().path.empty(); }, 5s));
     for (int i = 0; i < 20; ++i) app.update();
     capture();
@@ -162,7 +163,7 @@ TEST_F(Client, NoPlayerSkeletonStopsTheClient) {
     std::optional<int> code;
     ASSERT_TRUE(until([&] { return (code = app.should_exit()).has_value(); }, 3s));
     EXPECT_EQ(code, 1);
-    EXPECT_TRUE(log.has("player: player.bmd: the game data has no readable Player/player.bmd; the client stops"));
+    EXPECT_TRUE(log.has(NO_PLAYER_MODEL));
 }
 
 }  // namespace
@@ -192,7 +193,7 @@ TEST_F(Client, TheServerRefusesAStepAndTheHeroGoesBack) {
     button(engine::input::ButtonState::Pressed);
     app.update();
     button(engine::input::ButtonState::Released);
-    ASSERT_TRUE(until([&] { return log.has("server refused tile (131, 125); avoiding it"); }, 5s))
+    ASSERT_TRUE(until([&] { return log.has(REFUSED_TILE, 131, 125); }, 5s))
         << ::testing::PrintToString(server->wait(10ms));
     EXPECT_TRUE(hero().refused.contains(player::Tile{131, 125}));
     for (int i = 0; i < 20; ++i) app.update();

@@ -9,8 +9,11 @@
 #include "player/actions.hpp"
 #include "player/control.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/player/logged.hpp"
 
 namespace {
+
+using namespace logged::player;
 
 using namespace hero_test;
 using player::CamBounds;
@@ -42,9 +45,9 @@ TEST(CamBounds, WheelAndFarPlane) {
     player::wheel(mem, d, {1300, 1800}, 3, std::string("over a window"));
     player::wheel(mem, d, {1300, 1800}, 3, std::string("over a window"));
     EXPECT_EQ(d, 1800);
-    EXPECT_EQ(log.count("player: the wheel does not zoom: over a window"), 1) << "once per reason";
+    EXPECT_EQ(log.count(NO_ZOOM, "over a window"), 1) << "once per reason";
     player::wheel(mem, d, {1300, 1800}, 3, std::nullopt);
-    EXPECT_TRUE(log.has("player: the wheel zooms again"));
+    EXPECT_TRUE(log.has(ZOOMS_AGAIN));
     EXPECT_EQ(d, 1680);
     EXPECT_NEAR(player::far_plane(2200), 4277.78f, 0.01f);
     EXPECT_EQ(player::far_plane(1300), 3500);
@@ -62,11 +65,9 @@ TEST(CamBounds, RiderFloats) {
 class Camera : public HeroApp {};
 
 TEST_F(Camera, FollowsTheHeroAndZoomsByTheWheel) {
-    support::LogCapture log;
     frames(1);
     const auto& orbit = app.world().get<player::OrbitCam>(cam);
     EXPECT_EQ(orbit.distance, 1300);
-    EXPECT_TRUE(log.has("player: camera at 1300 (1300 to 1800)"));
     app.world().write_message(engine::input::MouseWheel{engine::input::MouseScrollUnit::Pixel, 0, -120, {}});
     frames(1);
     EXPECT_EQ(app.world().get<player::OrbitCam>(cam).distance, 1420) << "-120 pixels move the camera 120 out";
@@ -80,14 +81,12 @@ TEST_F(Camera, FollowsTheHeroAndZoomsByTheWheel) {
 
 TEST_F(Camera, MapSixLetsTheWheelOutAndPushesTheFarPlane) {
     map().number = 6;
-    support::LogCapture log;
     frames(1);
     app.world().write_message(engine::input::MouseWheel{engine::input::MouseScrollUnit::Line, 0, -40, {}});
     frames(1);
     EXPECT_EQ(app.world().get<player::OrbitCam>(cam).distance, 2200);
     const auto& proj = app.world().get<engine::render::Projection>(cam);
     EXPECT_NEAR(std::get<engine::render::Perspective>(proj.kind).far, 4277.78f, 0.01f);
-    EXPECT_EQ(log.count("player: far plane 4278 at camera 2200 on map 6"), 1);
 }
 
 TEST_F(Camera, OneShotActionGivesWayToTheStance) {
@@ -99,12 +98,10 @@ TEST_F(Camera, OneShotActionGivesWayToTheStance) {
     a.looping = false;
     a.frame = 4.0f;
     app.world().insert(hero, std::move(a));
-    support::LogCapture log;
     frames(1);
     const auto& now = app.world().get<assets::Animated>(hero);
     EXPECT_TRUE(now.looping);
     EXPECT_NE(now.action, 40u);
-    EXPECT_TRUE(log.has("player: action 40 ended at frame 4.0 of 5"));
 }
 
 TEST(IdleTurn, AfterThePointerStaysOnePointSixSeconds) {

@@ -6,8 +6,11 @@
 #include "hero_app.hpp"
 #include "player/actions.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/player/logged.hpp"
 
 namespace {
+
+using namespace logged::player;
 
 using namespace hero_test;
 using player::Tile;
@@ -53,7 +56,7 @@ TEST_F(Walk, RefusedStepPutsTheHeroBackAndIsAvoided) {
     support::LogCapture log;
     event(net::Event{net::Event::Moved{std::nullopt, std::nullopt, 10, 10, false}});
     frames(1);
-    EXPECT_TRUE(log.has("server refused tile (11, 10); avoiding it"));
+    EXPECT_TRUE(log.has(REFUSED_TILE, 11, 10));
     EXPECT_EQ(rec().tile, (Tile{10, 10}));
     EXPECT_TRUE(rec().refused.contains(Tile{11, 10}));
     EXPECT_GT(rec().push, 0.4f) << "clicks are dropped while the hero glides back";
@@ -89,7 +92,7 @@ TEST_F(Walk, NoEchoForTenSecondsWalksOn) {
     ASSERT_EQ(sent().size(), 2u);
     support::LogCapture log;
     frames(255);
-    EXPECT_EQ(log.count("player: no echo for our steps in 10 s; walking on"), 1);
+    EXPECT_EQ(log.count(NO_ECHO), 1);
     EXPECT_EQ(sent(), (std::vector<Bytes>{step(12, 10, 3)}));
     EXPECT_EQ(app.world().resource<player::Rtt>().summary(), std::nullopt);
     EXPECT_EQ(app.world().resource<player::Rtt>().stalls, 1u) << "the wait counts once";
@@ -277,11 +280,10 @@ TEST_F(Hover, LeaningPlaceUnderThePointer) {
     const auto& hovered = app.world().resource<player::HoveredOperate>().hovered;
     ASSERT_TRUE(hovered);
     EXPECT_EQ(hovered->second, "CursorLeanAgainst.ozt");
-    EXPECT_EQ(log.count("player: hover Lean at (12, 10), cursor CursorLeanAgainst.ozt"), 1) << "logged once";
+    EXPECT_EQ(log.count(HOVER, "Lean", "(12, 10)", "CursorLeanAgainst.ozt"), 1) << "logged once";
     app.world().get_mut<engine::window::Window>(win)->physical_cursor = glm::vec2(5, 5);
     frames(1);
     EXPECT_FALSE(app.world().resource<player::HoveredOperate>().hovered);
-    EXPECT_TRUE(log.has("player: hover off the operate"));
 }
 
 }  // namespace
@@ -295,7 +297,6 @@ TEST_F(IdleTurnApp, StandingHeroTurnsToThePointerAndTellsTheServer) {
     w.resolution = engine::window::WindowResolution::logical(640, 480);
     w.physical_cursor = glm::vec2(320, 420);  // below the hero's point: toward the camera
     app.world().spawn(std::move(w), engine::window::PrimaryWindow{});
-    support::LogCapture log;
     frames(30);
     EXPECT_TRUE(sent().empty()) << "not before 1.6 s";
     frames(20);
@@ -303,7 +304,6 @@ TEST_F(IdleTurnApp, StandingHeroTurnsToThePointerAndTellsTheServer) {
     ASSERT_EQ(packets.size(), 1u);
     const auto& rot = app.world().get<engine::render::Transform>(hero).rotation;
     EXPECT_EQ(packets[0], (Bytes{0xC1, 0x05, 0x18, player::facing(rot), 0x7A}));
-    EXPECT_EQ(log.count("player: idle turn to dir"), 1);
     frames(60);
     EXPECT_TRUE(sent().empty()) << "keeping the pointer there turns nothing more";
 }

@@ -13,7 +13,6 @@
 #include "vocab/player/stance.hpp"
 #include "player/systems.hpp"
 #include "support/formats/formats.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"
 #include "vocab/world/map.hpp"
 
@@ -61,10 +60,8 @@ protected:
 };
 
 TEST_F(Dressing, SafeTileSlingsTheSwordOnceAndWalkingInTownKeepsIt) {
-    support::LogCapture log;
     app.update();
     ASSERT_TRUE(app.world().has<assets::Animated>(hero));
-    EXPECT_TRUE(log.has("player: dressed as class 2 step 1"));
     EXPECT_EQ(sword_bone(), player::RIGHT_HAND_BONE);
     EXPECT_FALSE(app.world().get<player::Player>(hero).safe);
     const auto first = figure().entities;
@@ -87,9 +84,7 @@ TEST_F(Dressing, SafeTileSlingsTheSwordOnceAndWalkingInTownKeepsIt) {
 TEST_F(Dressing, RefusedMountIsLeftOutAndLoggedOnce) {
     app.world().resource<world::Map>().number = 10;
     app.world().resource<inventory::Inventory>().items[8] = items::Item{.group = 13, .number = 2};
-    support::LogCapture log;
     for (int i = 0; i < 3; ++i) app.update();
-    EXPECT_EQ(log.count("player: (13, 2) refused on map 10, not ridden"), 1);
     EXPECT_FALSE(app.world().get<player::Player>(hero).look[player::PET]);
 }
 

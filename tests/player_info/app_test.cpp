@@ -8,11 +8,14 @@
 #include "player_info/systems.hpp"
 #include "engine/base/env.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/player_info/logged.hpp"
 #include "tests/ui/toolkit.hpp"
 
 #include <thread>
 
 namespace {
+
+using namespace logged::player_info;
 
 using engine::ecs::Entity;
 using namespace player_info;
@@ -80,7 +83,8 @@ TEST_F(CardApp, ALookUpClickOnAPlayerOpensHisCardAndItsButtonsAct) {
 
 struct Script {
     const char* script;
-    const char* logged;
+    support::Logged logged;
+    const char* value;
     bool pressed;
 };
 class CardScript : public CardApp, public ::testing::WithParamInterface<Script> {};
@@ -95,14 +99,14 @@ TEST_P(CardScript, OpensByNameAndPressesOnlyWordsItKnows) {
     }
     ASSERT_TRUE(card().answered) << "the failed profile request answers too";
     frame(3);
-    EXPECT_TRUE(log.has(c.logged));
+    EXPECT_TRUE(log.has(c.logged, c.value));
     EXPECT_EQ(!w().resource<Aimed>().commands.empty(), c.pressed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, CardScript,
-                         ::testing::Values(Script{"ROSK,DUEL", "VORN_PLAYER_CARD opens \"Rosk\"", false},
-                                           Script{"rosk,gear", "VORN_PLAYER_CARD: no gear button on \"Rosk\"", false},
-                                           Script{"rosk,whisper", "VORN_PLAYER_CARD presses Cmd(Whisper)", true},
-                                           Script{"rosk", "VORN_PLAYER_CARD opens \"Rosk\"", false}));
+                         ::testing::Values(Script{"ROSK,DUEL", CARD_OPENS, "\"Rosk\"", false},
+                                           Script{"rosk,gear", CARD_NO_BUTTON, "gear", false},
+                                           Script{"rosk,whisper", CARD_PRESSES, "Cmd(Whisper)", true},
+                                           Script{"rosk", CARD_OPENS, "\"Rosk\"", false}));
 
 }  // namespace

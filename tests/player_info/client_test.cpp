@@ -17,7 +17,6 @@
 #include "support/client/client.hpp"
 #include "support/http/test_http.hpp"
 #include "support/sample/internal.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/server/cards_world.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
@@ -107,7 +106,6 @@ protected:
 TEST_F(CardsClient, HerCardFillsFromTheFrontAndItsDuelButtonStartsADuel) {
     env::Scoped script("VORN_PLAYER_CARD", "veyla,duel");
     env::Scoped at("VORN_PLAYER_CARD_AT", "3");
-    support::LogCapture log;
     if (!enter()) {
         if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
         FAIL() << "the hero did not get into the world with Veyla in view";
@@ -130,7 +128,6 @@ TEST_F(CardsClient, HerCardFillsFromTheFrontAndItsDuelButtonStartsADuel) {
     (void)support::capture_kept(app, "cards-client-commend");
 
     ASSERT_TRUE(support::until(app, [&] { return fight().running; }, 10s)) << "the Duel button after 3 s, and her yes";
-    EXPECT_TRUE(log.has("lookup: " + cmdwin::name(cmdwin::Cmd::Duel) + " -> \"Veyla\" (263)"));
     EXPECT_EQ(fight().them, testserver::DUELLIST_NAME);
     EXPECT_EQ(app.world().resource<combat::PkStates>().duel_id, testserver::DUELLIST_ID) << "she may be attacked";
     ASSERT_TRUE(support::until(app, [&] { return fight().my_score == 2 && fight().their_score == 1; }, 10s));

@@ -6,7 +6,6 @@
 #include "engine/base/env.hpp"
 #include "safe/plugin.hpp"
 #include "safe/safe.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/screen/screen.hpp"
 
 namespace safe {
@@ -27,11 +26,9 @@ protected:
 };
 
 TEST_F(Safe, VornSafeGivesTheInsetsAndLogsThem) {
-    support::LogCapture log;
     const Areas seeded = build(" 10, 44 ,30,  34", std::nullopt);
     EXPECT_EQ(insets(seeded, false), (Insets{30, 44, 30, 34}));  // both sides take the larger
     EXPECT_EQ(controls(seeded, false), (Insets{0, 44, 0, 0}));
-    EXPECT_TRUE(log.has("safe: [10.0, 44.0, 30.0, 34.0] from VORN_SAFE"));
 }
 
 TEST_F(Safe, VornSafeNeedsExactlyFourNumbers) {
@@ -72,15 +69,11 @@ TEST_F(Safe, SplitColumnAddsToTheRightOfBothInsetsAndControls) {
 }
 
 TEST_F(Safe, SplitMovesOnlyByMoreThanHalfAPixel) {
-    support::LogCapture log;
     set_split(areas, 190);
-    EXPECT_EQ(log.count("safe: split column 190 wide"), 1);
     set_split(areas, 190.4f);
     EXPECT_EQ(areas.split, 190);
-    EXPECT_EQ(log.count("safe: split column"), 1);
     set_split(areas, 191);
     EXPECT_EQ(areas.split, 191);
-    EXPECT_TRUE(log.has("safe: split column 191 wide"));
 }
 
 TEST_F(Safe, UprightLayoutKeepsNothingClear) {

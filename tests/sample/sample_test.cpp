@@ -46,6 +46,8 @@
 #include "vorn/bmd.hpp"
 #include "vorn/texture.hpp"
 #include "support/sandbox/slack.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "tests/world/logged.hpp"
 
 
 namespace {
@@ -346,9 +348,8 @@ TEST(SampleFolder, LoadingScreenShowsItsWholeTitle) {
                                  {{"VORN_LOADING_HOLD", "1"}, {"VORN_SHOT", shot.string()}, {"VORN_SHOT_AT", "8"}}),
                       dir / "client.log", 120s);
     ASSERT_EQ(r.code, 0) << r.output;
-    const auto up = r.output.find("world: loading screen up");
-    ASSERT_NE(up, std::string::npos) << r.output;
-    ASSERT_EQ(r.output.find("loading screen lifted"), std::string::npos) << r.output;
+    ASSERT_TRUE(support::logged_in(r.output, logged::world::LOADING_SCREEN_UP)) << r.output;
+    ASSERT_FALSE(support::logged_in(r.output, logged::world::LOADING_SCREEN_LIFTED, support::any_text)) << r.output;
 
     const auto pic = picture(shot);
     ASSERT_TRUE(pic) << shot;
@@ -505,7 +506,9 @@ TEST(SampleMaps, TheHeroEntersAnotherMapAndARuleAnswersItsGate) {
     for (const char* step : {"server: playing as Ayla", "world: loading Dungeon", "world: loading Dodiduze",
                              R"(effects: moved, flag 1 map 0 at \(130, 125\))"})
         EXPECT_FALSE(lines_with(r.output, std::regex(step)).empty()) << step << "\n" << r.output;
-    EXPECT_LT(r.output.find("world: loading Dungeon"), r.output.find("world: loading Dodiduze")) << "map 1 first, then home";
+    EXPECT_LT(support::logged_line(r.output, logged::world::LOADING, "Dungeon"),
+              support::logged_line(r.output, logged::world::LOADING, "Dodiduze"))
+        << "map 1 first, then home";
     std::size_t gates = 0;
     for (const testserver::Bytes& f : server->received()) gates += f.size() >= 5 && f[0] == 0xC3 && f[2] == 0x1C && f[4] == 3;
     EXPECT_EQ(gates, 1u) << "one gate request, answered by the rule";

@@ -14,6 +14,7 @@
 #include "engine/render/components.hpp"
 #include "engine/render/plugin.hpp"
 #include "engine/render/transform.hpp"
+#include "tests/select_forest/logged.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/menu/menu.hpp"
 #include "select_forest/clearing.hpp"
@@ -22,6 +23,8 @@
 #include "support/sandbox/log_capture.hpp"
 
 namespace {
+
+using namespace logged::select_forest;
 
 using namespace select_forest;
 using engine::ecs::Entity;
@@ -130,14 +133,14 @@ TEST_F(Shimmer, VanillaRaysStandSteadyWithTheirOwnPictures) {
     EXPECT_EQ(material(rays[1]).base_color, engine::render::Color::linear(0.5f, 0.5f, 0.475f, 1));
     EXPECT_EQ(material(rays[1]).base_color_texture, own);
     EXPECT_EQ(app.world().get<Transform>(rays[0]).scale.x, 1.0f);
-    EXPECT_EQ(log.count("select_forest: shaft steady (vanilla)"), 1) << "the first run applies the style once";
+    EXPECT_EQ(log.count(SHAFT_STEADY), 1) << "the first run applies the style once";
 }
 
 TEST_F(Shimmer, EnhancedRaysFlickerSoftlyAndMotesDrift) {
     support::LogCapture log;
     app.update();
     app.update();
-    EXPECT_EQ(log.count("select_forest: shaft shimmers, motes drift, rays soft (enhanced)"), 1);
+    EXPECT_EQ(log.count(SHAFT_SHIMMERS), 1);
     EXPECT_EQ(vis(motes[0]), Visibility::Inherited);
     EXPECT_EQ(app.world().get<Transform>(rays[0]).scale.x, 2.4f);
     const auto soft = app.world().resource<SoftRay>().image;
@@ -153,23 +156,23 @@ TEST_F(Shimmer, EnhancedRaysFlickerSoftlyAndMotesDrift) {
     app.update();
     EXPECT_EQ(vis(motes[0]), Visibility::Hidden);
     EXPECT_EQ(app.world().get<Transform>(rays[0]).scale.x, 1.0f);
-    EXPECT_EQ(log.count("select_forest: shaft steady (vanilla)"), 1);
+    EXPECT_EQ(log.count(SHAFT_STEADY), 1);
 }
 
 TEST_F(Shimmer, DimHidesTheShaftBehindTheCreateWindow) {
     support::LogCapture log;
     app.update();
-    EXPECT_EQ(log.count("select_forest: shaft back"), 0) << "the first run with it off logs nothing";
+    EXPECT_EQ(log.count(SHAFT_BACK), 0) << "the first run with it off logs nothing";
     app.world().resource<Dim>().on = true;
     app.update();
     app.update();
     EXPECT_EQ(vis(rays[0]), Visibility::Hidden);
     EXPECT_EQ(vis(motes[0]), Visibility::Hidden);
-    EXPECT_EQ(log.count("select_forest: shaft out behind the create window"), 1);
+    EXPECT_EQ(log.count(SHAFT_OUT), 1);
     app.world().resource<Dim>().on = false;
     app.update();
     EXPECT_EQ(vis(rays[0]), Visibility::Inherited);
-    EXPECT_EQ(log.count("select_forest: shaft back"), 1);
+    EXPECT_EQ(log.count(SHAFT_BACK), 1);
 }
 
 TEST_F(Shimmer, ClearingPiecesCountAndMotesRideTheirRays) {

@@ -1,7 +1,8 @@
 // End to end: the client's plug-ins with an offscreen window enter map 0 on the test server's
-// small world and strike the Bull down; the hunting tracker counts the damage, the kill and its
-// experience, and its panel, opened with the sidebar's tab, shows them. Skipped when no GL
-// context exists; the picture is kept in the build folder for a look.
+// small world, where the player holds the left button on the Bull until it falls; the hunting
+// tracker counts the damage, the kill and its experience, and its panel, opened with the
+// sidebar's tab, shows them. Skipped when no GL context exists; the picture is kept in the
+// build folder for a look.
 #include <memory>
 
 #include "actors/plugin.hpp"
@@ -11,11 +12,10 @@
 #include "sidebar/plugin.hpp"
 #include "sidebar/systems.hpp"
 #include "support/client/client.hpp"
-#include "support/sandbox/log_capture.hpp"
+#include "support/client/strike.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "ui/plugin.hpp"
-#include "vocab/online/online.hpp"
 #include "world/client_folder.hpp"
 #include "world/small_world_models.hpp"
 
@@ -53,21 +53,18 @@ TEST_F(Client, TheTrackerCountsAKillOfTheBull) {
     ENTERED_OR_SKIP(enter(*server));
     const std::uint16_t bull = testserver::WORLD_DWELLERS[0].id;
     ASSERT_TRUE(support::until(app, [&] { return app.world().resource<actors::Actors>().try_get(bull).has_value(); }));
-    support::LogCapture log;
     const auto& t = app.world().resource<sidebar::Tracker>();
-    ASSERT_TRUE(support::until(app, [&] {
-        if (t.kills == 0) app.world().resource<online::Server>().line->attack(bull, 0);
-        return t.kills == 1;
-    })) << "the Bull went down";
+    ASSERT_TRUE(support::strike_down(app, bull)) << "the pointer on the Bull and the button held struck it down";
+    ASSERT_TRUE(support::until(app, [&] { return t.kills == 1; })) << "the tracker counted the kill";
     EXPECT_EQ(t.gained, testserver::WORLD_EXP[0]);
     EXPECT_GT(t.damage, 0u);
     EXPECT_TRUE(t.last_hit.has_value());
-    EXPECT_TRUE(log.has(fmt::format("sidebar: xp +{}, session {} in 1 kills", testserver::WORLD_EXP[0],
-                                    testserver::WORLD_EXP[0])));
     app.world().resource_mut<sidebar::Sidebar>()->panel = sidebar::Panel::Xp;
     for (int i = 0; i < 5; ++i) app.update();
     EXPECT_TRUE(app.world().resource<ui::Panes>().is_open("sidebar xp"));
-    EXPECT_TRUE(log.has("sidebar: Hunting Tracker drawn at 424,34"));
+    const auto at = app.world().resource<ui::Panes>().rect("sidebar xp");
+    ASSERT_TRUE(at);
+    EXPECT_EQ(glm::vec2(at->x0, at->y0), glm::vec2(424, 34)) << "the Hunting Tracker's place";
     (void)support::capture_kept(app, "sidebar-client");
 }
 

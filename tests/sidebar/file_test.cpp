@@ -6,9 +6,12 @@
 #include "engine/base/env.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "sidebar/systems.hpp"
+#include "tests/sidebar/logged.hpp"
 #include "vorn/files.hpp"
 
 namespace {
+
+using namespace logged::sidebar;
 
 using sidebar::Dock;
 using sidebar::Panel;
@@ -82,7 +85,7 @@ TEST(SidebarFile, AFailedWriteIsLoggedOnceAndLeavesNoPieces) {
     s.panel = Panel::Xp;
     EXPECT_FALSE(sidebar::save_step(s, last));
     EXPECT_FALSE(sidebar::save_step(s, last)) << "the same state is not retried";
-    EXPECT_EQ(log.count("sidebar: not saved"), 1);
+    EXPECT_EQ(log.count(NOT_SAVED), 1);
     std::filesystem::remove_all(sidebar::file());
     s.panel = Panel::Target;
     EXPECT_TRUE(sidebar::save_step(s, last));

@@ -4,7 +4,6 @@
 #include "engine/input/input.hpp"
 #include "skills/aim.hpp"
 #include "skills_app.hpp"
-#include "support/sandbox/log_capture.hpp"
 
 namespace {
 
@@ -57,7 +56,6 @@ TEST_F(Aiming, ARightClickOverAMonsterCastsAtItAndArmsTheRepeat) {
 }
 
 TEST_F(Aiming, TheClassDecidesWhatTheEmptyGroundGets) {
-    support::LogCapture log;
     sk().current = 15;  // Ally: nothing without a player
     right();
     EXPECT_TRUE(casts().empty());
@@ -89,12 +87,10 @@ TEST_F(Aiming, NovaChargesWithFiftyManaAndGoesWhenTheButtonIsLetGo) {
 }
 
 TEST_F(Aiming, AWaitingCastEndsWhenItsTimeRunsOut) {
-    support::LogCapture log;
     sk().waiting = skills::Waiting{sk().current, Aim::monster(FOE), now() + 0.2f, 3};
     hero_().cooldown = 1.0f;  // not ready to retry
     frame(8);
     EXPECT_EQ(sk().waiting, std::nullopt);
-    EXPECT_TRUE(log.has("skills: the cast of 3 waiting for mana dropped: no mana in time"));
 }
 
 TEST(Repeats, NotOnTheArenaOrEventMapsNorForChargedSkills) {

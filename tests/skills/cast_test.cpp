@@ -126,6 +126,21 @@ TEST_F(SkillCast, SafeZoneLetsSupportSkillsGoOnCastleEventMaps) {
     EXPECT_TRUE(sent().empty()) << "an attack skill still refuses there";
 }
 
+TEST_F(SkillCast, SafeZoneLetsSupportSkillsGoOnExactlyTheEventMaps) {
+    place_hero({50, 51});
+    struct Case {
+        std::uint16_t map;
+        std::size_t sent;
+    } cases[] = {{10, 0}, {11, 1}, {14, 1}, {17, 1}, {18, 1}, {23, 1}, {24, 0}, {51, 0}, {52, 1}, {53, 1}, {54, 0}};
+    for (const Case& c : cases) {
+        w().resource<world::Map>().number = c.map;
+        hero_().cast_lock = 0;
+        anim().looping = true;
+        cast(16, Aim::me());
+        EXPECT_EQ(sent().size(), c.sent) << "Soul Barrier on a safe tile of map " << c.map;
+    }
+}
+
 TEST_F(SkillCast, OutOfRangeWalksAndReachSkillsReachFurther) {
     actor(monster(FOE, {53, 51}));  // 3.16 tiles away
     cast(1, Aim::monster(FOE));     // range 3

@@ -53,9 +53,14 @@ TEST(SkillSounds, TableDigest) {
     EXPECT_TRUE(d.check("9d13e683614ba3f3"));
 }
 
+const char* bonus_name(skills::CastBonus b) {
+    return b == skills::CastBonus::Swing ? "+39" : b == skills::CastBonus::Cast ? "+146" : "";
+}
+
 TEST(SkillActions, TableDigest) {
-    // A class-3 caster with empty hands on map 0, on foot and on the three kinds of mount; the
-    // bow skills follow the attack action and are left to the actors' tests.
+    // A class-3 caster with empty hands on map 0, on foot and on the three kinds of mount: the
+    // action, its fallback rate and bonus; the bow skills follow the attack action and are left
+    // to the actors' tests.
     net::WornSet looks[4]{};
     looks[1][player::PET] = net::Worn{37, 13};
     looks[2][player::PET] = net::Worn{4, 13};
@@ -64,9 +69,12 @@ TEST(SkillActions, TableDigest) {
     support::TableDigest d;
     for (std::uint16_t n = 0; n < 100; ++n) {
         if (n == 24 || n == 51 || n == 52) continue;
-        for (int m = 0; m < 4; ++m) d.row(n, m, skills::action_on(n, 3, looks[m], false, 0, 0, 0, roll).first);
+        for (int m = 0; m < 4; ++m) {
+            const skills::CastRow r = skills::cast_row(n, 3, looks[m], false, 0, roll);
+            d.row(n, m, r.action, r.rate, bonus_name(r.bonus));
+        }
     }
-    EXPECT_TRUE(d.check("ac5eb602efd8f5fa"));
+    EXPECT_TRUE(d.check("a859d234967204e3"));
 }
 
 TEST(SkillSets, TableDigest) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "support/sandbox/output.hpp"
+#include "tests/startup/logged.hpp"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(Clean, MissingGameDataStopsTheClientAtStart) {
     set("VORN_OFFSCREEN", "1");
     Outcome r = run(exe);
     EXPECT_NE(r.exit_code, 0);
-    EXPECT_NE(r.output.find("VORN data not found at " + nowhere.string() + " (set VORN_DATA)"), std::string::npos)
+    EXPECT_TRUE(support::logged_in(r.output, logged::startup::DATA_NOT_FOUND, nowhere.string()))
         << r.output;
 }
 

@@ -242,6 +242,28 @@ TEST(ItemTooltip, DurabilityAndCountLines) {
     }
 }
 
+TEST(ItemTooltip, ResistanceLinesShowOneAboveTheLevelButOnThePoisonRing) {
+    struct Case {
+        items::Item it;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {item(13, 8, 2, 30), {"Ice resistance +3"}},
+        {item(13, 12, 0, 30), {"Lightning resistance +1"}},
+        {item(13, 27, 4, 30), {"Water resistance +5"}},
+        {item(13, 9, 2, 30), {"Poison resistance +2"}},
+        {item(13, 42, 1), {"Ice resistance +2", "Poison resistance +2", "Lightning resistance +2", "Fire resistance +2",
+                           "Earth resistance +2", "Wind resistance +2", "Water resistance +2"}},
+        {item(13, 10, 2, 4), {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got;
+        for (const std::string& t : texts(tip(c.it, hero())))
+            if (t.find(" resistance +") != std::string::npos) got.push_back(t);
+        EXPECT_EQ(got, c.want) << c.it.group << "/" << c.it.number << " +" << int(c.it.level);
+    }
+}
+
 TEST(ItemTooltip, NameLineCountsSpecialBlocks) {
     items::Item w = item(12, 3);
     EXPECT_EQ(tooltip::name_line(w), in("Wings of Spirits", C::White, true));

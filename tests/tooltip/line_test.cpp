@@ -12,10 +12,13 @@
 #include "engine/window/window.hpp"
 #include "support/digest/digest.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/tooltip/logged.hpp"
 #include "tooltip_fixture.hpp"
 #include "vocab/hud/display.hpp"
 
 namespace {
+
+using namespace logged::tooltip;
 
 using namespace tooltip_test;
 using tooltip::Anchor;
@@ -137,7 +140,7 @@ TEST_F(Spawn, OneRowPerLineWithItsTextAndColours) {
     lines = {in("Sword", C::Gold, true), BLANK, in("Bound", C::WhiteOnRed)};
     support::LogCapture logs;
     app.update();
-    EXPECT_TRUE(logs.has("tooltip: Sword | Bound"));
+    EXPECT_TRUE(logs.has(SHOWN, "Sword | Bound"));
     const auto r = rows();
     ASSERT_EQ(r.size(), 3u);
     auto& w = app.world();
@@ -164,7 +167,7 @@ TEST_F(Spawn, ANewListReplacesTheOldRows) {
     app.update();
     EXPECT_EQ(rows().size(), 2u);
     for (auto e : old) EXPECT_FALSE(app.world().alive(e));
-    EXPECT_FALSE(logs.has("tooltip:")) << "blank lines only: nothing logged";
+    EXPECT_FALSE(logs.has(ANY)) << "blank lines only: nothing logged";
     lines.clear();
     app.update();
     EXPECT_TRUE(rows().empty()) << "an empty list still removes the rows";

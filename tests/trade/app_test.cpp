@@ -5,7 +5,6 @@
 
 #include "support/items/item.hpp"
 #include "support/sample/internal.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/texts/data_env.hpp"
 #include "tests/ui/toolkit.hpp"
 #include "trade/plugin.hpp"
@@ -110,7 +109,6 @@ protected:
 };
 
 TEST_F(TradeApp, ARequestAsksAndExpires) {
-    support::LogCapture log;
     feed(REQUEST);
     frame();
     ASSERT_EQ(w().resource<ui::Asks>().queue.size(), 1u);
@@ -122,7 +120,6 @@ TEST_F(TradeApp, ARequestAsksAndExpires) {
     frame(2);
     EXPECT_TRUE(w().resource<ui::Asks>().queue.empty()) << "withdrawn after 20.5 s";
     EXPECT_FALSE(deal().requested);
-    EXPECT_EQ(log.count("expired, its box closed"), 1);
     EXPECT_TRUE(said("The trade was cancelled."));
     EXPECT_TRUE(sent().empty());
 }
@@ -142,7 +139,6 @@ TEST_F(TradeApp, ARequestWhileBusyIsRefusedAtOnce) {
 }
 
 TEST_F(TradeApp, AnOpenedTradeFollowsTheServer) {
-    support::LogCapture log;
     w().resource_mut<inventory::Inventory>()->items[20] = support::item(0, 5, 7, 40);
     feed(OPENED);
     frame();
@@ -155,10 +151,8 @@ TEST_F(TradeApp, AnOpenedTradeFollowsTheServer) {
     ASSERT_NE(open().shop->grid(trade::GRID_THEIRS), nullptr);
     ASSERT_NE(open().shop->grid(trade::GRID_MINE), nullptr);
     EXPECT_TRUE(w().resource<trade::Ledger>().open);
-    const auto lines = log.lines();
-    const auto bag = std::ranges::find_if(lines, [](const std::string& l) { return l.find("our bag at the start (1 items)") != l.npos; });
-    const auto opened = std::ranges::find_if(lines, [](const std::string& l) { return l.find("trade: open with Rosk") != l.npos; });
-    EXPECT_LT(bag, opened) << "the ledger sees the bag before the window opens";
+    EXPECT_EQ(w().resource<trade::Ledger>().bag, (trade::Bag{{20, support::item(0, 5, 7, 40)}}))
+        << "the ledger took the bag as the trade opened";
 
     feed(c1({0x39, 3, 0xE0, 0x0E, 0, 1, 0}));
     feed(c1({0x3C, 1}));
@@ -189,8 +183,7 @@ TEST_F(TradeApp, ADoneTradePrintsNothingAndAnUnknownResultNeither) {
     }
 }
 
-TEST_F(TradeApp, AMapChangeCancelsTheTradeAndOnlyLogsADuel) {
-    support::LogCapture log;
+TEST_F(TradeApp, AMapChangeCancelsTheTradeButNotADuel) {
     open_trade();
     w().resource_mut<trade::Duel>()->active = true;
     feed(net::Event{net::Event::Moved{std::nullopt, 3, 175, 110, true}});
@@ -199,7 +192,6 @@ TEST_F(TradeApp, AMapChangeCancelsTheTradeAndOnlyLogsADuel) {
     EXPECT_FALSE(deal().active);
     ASSERT_TRUE(w().resource<trade::Ledger>().ended);
     EXPECT_EQ(w().resource<trade::Ledger>().ended->reason, "map change");
-    EXPECT_TRUE(log.has("duel: the server moved us to map 3"));
     EXPECT_TRUE(w().resource<trade::Duel>().active);
 }
 
@@ -281,12 +273,10 @@ TEST_F(TradeApp, TradeAndDuelRequestsFollowTheRules) {
 }
 
 TEST_F(TradeApp, LeavingTheGameEmptiesEverythingAndLoginFramesWait) {
-    support::LogCapture log;
     open_trade();
     w().resource_mut<trade::Store>()->titles[7] = "x";
     w().resource_mut<engine::app::NextState<login::Screen>>()->set(login::Screen::Select);
     frame(2);
-    EXPECT_EQ(log.count("trade: left the game during a trade; our side: nothing"), 1);
     EXPECT_EQ(deal(), trade::Trade{});
     EXPECT_EQ(w().resource<trade::Store>(), trade::Store{});
     EXPECT_EQ(w().resource<trade::Ledger>(), trade::Ledger{});
@@ -446,11 +436,9 @@ TEST_F(TradeApp, SignsOverStoreKeepersOnly) {
 namespace {
 
 TEST_F(TradeApp, TheTwoPanelLayoutDocksTheTradeWindow) {
-    support::LogCapture log;
     open().opt = windows::TwoPanel{{windows::Rect{10, 30, 250, 420}, windows::Rect{260, 30, 630, 420}}, {8, 8}, 28};
     open_trade();
     frame();
-    EXPECT_TRUE(log.has("trade: trade drawn as a panel at (10, 0)-(250, 429), cell 28"));
     std::optional<hud::Virt> accept;
     for (auto [b, v] : w().query<const trade::Btn, const hud::Virt>())
         if (b.n == 2) accept = v;

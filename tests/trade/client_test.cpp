@@ -15,6 +15,7 @@
 #include "support/server/trade.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
+#include "tests/trade/logged.hpp"
 #include "trade/plugin.hpp"
 #include "trade/systems.hpp"
 #include "ui/plugin.hpp"
@@ -23,6 +24,8 @@
 #include "world/client_folder.hpp"
 
 namespace {
+
+using namespace logged::trade;
 
 using namespace world_test;
 using namespace std::chrono_literals;
@@ -138,7 +141,8 @@ TEST_F(TradeClient, ATradeWithTheTraderGoesThroughAndTheLedgerSettles) {
     ASSERT_TRUE(trade_opens()) << "his request, his goods and his accept";
     EXPECT_EQ(deal().partner, testserver::WORLD_PLAYER_NAME);
     ASSERT_TRUE(blade_on_table());
-    EXPECT_TRUE(log.has("trade: our 0/5+7 x40 into cell 0, from bag slot 16"));
+    EXPECT_EQ(app.world().resource<trade::Ledger>().ours.at(0).second, std::optional<std::uint8_t>(BLADE_SLOT))
+        << "the blade into cell 0 from its bag slot";
     push(1);
     ASSERT_TRUE(app.world().resource<trade::Prompt>().ask) << "the zen prompt";
     support::type(app, "1000");
@@ -150,9 +154,9 @@ TEST_F(TradeClient, ATradeWithTheTraderGoesThroughAndTheLedgerSettles) {
         << "the server's inventory settles the ledger";
     const trade::Settled& s = *app.world().resource<trade::Ledger>().settled;
     EXPECT_TRUE(s.missing.empty());
-    EXPECT_TRUE(log.has("trade: result 1 (done)"));
-    EXPECT_TRUE(log.has("trade: gave 0/5+7 x40 (cell 0)"));
-    EXPECT_TRUE(log.has("trade: got 14/14+0 x1 slot"));
+    EXPECT_EQ(app.world().resource<trade::Ledger>().ended->result, std::optional<std::uint8_t>(1)) << "done";
+    EXPECT_TRUE(log.has(GAVE, "0/5+7 x40", "cell 0"));
+    EXPECT_TRUE(log.has(GOT, "14/14+0 x1"));
     EXPECT_FALSE(inv().items.contains(BLADE_SLOT));
     EXPECT_TRUE(support::until(app, [&] {
         return app.world().resource<hud::Stats>().zen == testserver::WORLD_ZEN - 1000 + testserver::TRADER_ZEN;
@@ -165,13 +169,11 @@ TEST_F(TradeClient, ATradeTheTraderCancelsGivesTheBladeBack) {
     world.trade_after = 600ms;
     world.trade_cancels = true;
     ENTER_OR_SKIP(world);
-    support::LogCapture log;
     ASSERT_TRUE(trade_opens());
     ASSERT_TRUE(blade_on_table());
     ASSERT_TRUE(accept_when_free());
     ASSERT_TRUE(support::until(app, [&] { return app.world().resource<trade::Ledger>().settled.has_value(); }));
-    EXPECT_TRUE(log.has("trade: result 0 (cancelled)"));
-    EXPECT_TRUE(log.has("trade: our 0/5+7 x40 (cell 0, from slot 16) is back in slot 16"));
+    EXPECT_EQ(app.world().resource<trade::Ledger>().ended->result, std::optional<std::uint8_t>(0)) << "cancelled";
     EXPECT_TRUE(app.world().resource<trade::Ledger>().settled->missing.empty());
     EXPECT_TRUE(inv().items.contains(BLADE_SLOT));
     EXPECT_FALSE(deal().active);

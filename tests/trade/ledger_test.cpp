@@ -4,9 +4,12 @@
 
 #include "support/items/item.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/trade/logged.hpp"
 #include "trade/trade.hpp"
 
 namespace {
+
+using namespace logged::trade;
 
 using support::item;
 using trade::Bag;
@@ -16,21 +19,17 @@ const items::Item SHIELD = item(6, 1, 0, 30);
 const items::Item POTION = item(14, 3, 0, 20);
 
 TEST(Ledger, ItemsIntoCellsAndAroundTheTable) {
-    support::LogCapture log;
     trade::Ledger l;
     const Bag start{{20, BLADE}, {30, SHIELD}};
     l.start(start);
     l.sync({{3, BLADE}}, {{30, SHIELD}});
-    EXPECT_TRUE(log.has("trade: our 0/5+7 x40 into cell 3, from bag slot 20"));
+    EXPECT_EQ(l.ours.at(3).second, std::optional<std::uint8_t>(20)) << "into cell 3 from bag slot 20";
     l.sync({{5, BLADE}}, {{30, SHIELD}});
-    EXPECT_TRUE(log.has("trade: our 0/5+7 x40 from cell 3 to cell 5"));
     EXPECT_EQ(l.ours.at(5).second, std::optional<std::uint8_t>(20)) << "the origin stays";
     l.sync({}, start);
-    EXPECT_TRUE(log.has("out of cell 5, back to the bag"));
     EXPECT_TRUE(l.ours.empty());
 
     l.sync({{0, POTION}}, start);
-    EXPECT_TRUE(log.has("from a slot not seen"));
     EXPECT_EQ(l.unplaced, std::vector<std::uint8_t>{0});
 }
 
@@ -44,12 +43,11 @@ TEST(Ledger, ADoneTradeGivesAndGets) {
     items::Item worn_shield = SHIELD;
     worn_shield.durability = 3;  // only durability differs: the same item
     l.settle({{12, item(14, 14, 0, 1)}, {30, worn_shield}});
-    EXPECT_TRUE(log.has("trade: gave 0/5+7 x40 (cell 0)"));
-    EXPECT_TRUE(log.has("trade: got 14/14+0 x1 slot 12"));
+    EXPECT_TRUE(log.has(GAVE, "0/5+7 x40", "cell 0"));
+    EXPECT_TRUE(log.has(GOT, "14/14+0 x1", 12));
     ASSERT_TRUE(l.settled);
     EXPECT_EQ(l.settled->back.size(), 1u);
     EXPECT_TRUE(l.settled->missing.empty());
-    EXPECT_TRUE(log.has("trade: settled (the server ended it): 1 items back, 0 missing"));
 }
 
 TEST(Ledger, AFailedTradeFindsItsItemsBackOrWarns) {
@@ -62,9 +60,9 @@ TEST(Ledger, AFailedTradeFindsItsItemsBackOrWarns) {
     EXPECT_EQ(l.ended->reason, "its cancel button") << "the cancel's reason stays";
     EXPECT_EQ(l.ended->result, std::optional<std::uint8_t>(0)) << "the server's result is taken";
     l.settle({{22, BLADE}, {40, POTION}});
-    EXPECT_TRUE(log.has("trade: our 0/5+7 x40 (cell 0, from slot 20) is back in slot 22"));
-    EXPECT_TRUE(log.has("6/1+0 x30 (offered in cell 1) is not in the inventory the server sent after the trade "
-                        "(its cancel button, result 0): the server kept it"));
+    EXPECT_NE(std::ranges::find(l.settled->back, std::pair<std::uint8_t, items::Item>{22, BLADE}), l.settled->back.end())
+        << "the blade is back in slot 22";
+    EXPECT_TRUE(log.has(SERVER_KEPT, "6/1+0 x30", "offered in cell 1", "its cancel button", 0));
     EXPECT_EQ(l.settled->missing.size(), 1u);
     EXPECT_TRUE(l.ours.empty());
 }

@@ -3,7 +3,6 @@
 // held while a box waits.
 #include "toolkit.hpp"
 
-#include "support/sandbox/log_capture.hpp"
 #include "vocab/windows/on_top.hpp"
 
 namespace toolkit_test {
@@ -82,7 +81,6 @@ TEST_F(Boxes, TwoEntersInOneFrameAnswerTwoBoxes) {
 }
 
 TEST_F(Boxes, ClickOnYesAnswersAndSwallowsThePress) {
-    support::LogCapture log;
     asks()->ask("trade", 7, "Trade with Ash?");
     frame();
     pointer_at({250, 180});  // the yes picture at (235, 167)
@@ -91,7 +89,6 @@ TEST_F(Boxes, ClickOnYesAnswersAndSwallowsThePress) {
     ASSERT_EQ(answers().size(), 1u);
     EXPECT_TRUE(answers()[0].yes);
     EXPECT_TRUE(w().resource<ui::Asks>().swallow);
-    EXPECT_TRUE(log.has("ui: message box answered by click, press swallowed"));
     mouse(input::ButtonState::Released);
     frame(2);
     EXPECT_FALSE(w().resource<ui::Asks>().swallow) << "cleared once the button is up";

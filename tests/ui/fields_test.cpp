@@ -53,11 +53,10 @@ protected:
 
 TEST_F(Typing, ClickFocusesTheFieldAndTypedTextArrives) {
     draw();
-    support::LogCapture log;
     click({105, 105});
     EXPECT_TRUE(fields().focused("guild", "name"));
     EXPECT_TRUE(w().resource<hud::Typing>().field);
-    EXPECT_TRUE(log.has("ui: caret in guild/name put at 0 by a click"));
+    EXPECT_EQ(fields().carets.at({"guild", "name"}).at, 0u) << "the click puts the caret before the first character";
     type("Ash");
     frame();
     EXPECT_EQ(text("name"), "Ash");

@@ -2,7 +2,6 @@
 // close_top, hit tests (zoom-aware, top first), make_room and dialog_zoom.
 #include <gtest/gtest.h>
 
-#include "support/sandbox/log_capture.hpp"
 #include "support/screen/screen.hpp"
 #include "ui/panes.hpp"
 
@@ -35,7 +34,6 @@ TEST_F(Registry, OpenRaisesAndReplacesTheRectangle) {
 }
 
 TEST_F(Registry, NpcSideWindowTakesTheRightColumn) {
-    support::LogCapture log;
     Panes p;
     p.open("quest", {100, 0}, {190, 429});
     p.side("guild");
@@ -45,14 +43,10 @@ TEST_F(Registry, NpcSideWindowTakesTheRightColumn) {
     EXPECT_EQ(p.entries[0].id, "quest");  // floating windows stay
     EXPECT_EQ(p.entries[1], (Pane{"guildmaster", Rect{450, 0, 640, 429}, Kind::NpcSide}));
     EXPECT_EQ(p.sides_opened, 3u);
-    EXPECT_TRUE(log.has("ui: guildmaster opens in the right column at x 450 (right edge 640), an NPC's window"));
-    EXPECT_TRUE(log.has("ui: party closes: guildmaster takes the right column"));
-    EXPECT_EQ(log.count("takes the right column"), 2);
     EXPECT_EQ(p.column_ids(), (Ids{"quest", "guildmaster"}));  // floating "quest" counts
 }
 
 TEST_F(Registry, ColumnFollowsItsEdgeAndClosesWhenTooNarrow) {
-    support::LogCapture log;
     Panes p;
     p.side("guild");
     p.open("pet", {0, 0}, {100, 100});
@@ -61,16 +55,13 @@ TEST_F(Registry, ColumnFollowsItsEdgeAndClosesWhenTooNarrow) {
     p.right_edge = 800;
     EXPECT_TRUE(p.layout());
     EXPECT_EQ(p.rect("guild"), (Rect{610, 0, 800, 429}));
-    EXPECT_TRUE(log.has("ui: guild moves to x 610 in the right column (right edge 800)"));
     EXPECT_FALSE(p.layout());
     EXPECT_TRUE(p.span("guild", 250.5f));
     EXPECT_EQ(p.rect("guild"), (Rect{549.5f, 0, 800, 429}));
-    EXPECT_TRUE(log.has("ui: guild spans x 549.5 to 800"));
     p.right_edge = 150;
     EXPECT_TRUE(p.layout());
     EXPECT_FALSE(p.is_open("guild"));
     EXPECT_TRUE(p.is_open("pet"));
-    EXPECT_TRUE(log.has("ui: guild closes (right column: right edge 150)"));
 }
 
 TEST_F(Registry, ToggleSide) {

@@ -6,7 +6,6 @@
 #include "toolkit.hpp"
 
 #include "engine/app/state.hpp"
-#include "support/sandbox/log_capture.hpp"
 
 namespace toolkit_test {
 namespace {
@@ -121,7 +120,6 @@ TEST_F(Feedback, RedrawnButtonUnderTheRestingPointerStartsHovered) {
 TEST_F(Feedback, ScrollBarTrackClickCentresTheThumbAndDragsWhileHeld) {
     // Track from y 50, 200 high: the thumb (30 high) travels 170 px; at value 0 it spans 50..80.
     paint([&](ui::Canvas& c) { c.paint("guild").scrollbar_grip("members", {300, 50, 200}, 0, 2); });
-    support::LogCapture log;
     pointer_at({302, 180});  // 100 below the thumb's top, off the thumb
     mouse(input::ButtonState::Pressed);
     frame();
@@ -129,7 +127,6 @@ TEST_F(Feedback, ScrollBarTrackClickCentresTheThumbAndDragsWhileHeld) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].id, "members");
     EXPECT_FLOAT_EQ(seen[0].value, (180 - 15 - 50) / 170.0f);
-    EXPECT_TRUE(log.has("ui: scroll bar members taken, held 15 px down the thumb, page at 0.68"));
     pointer_at({500, 400});  // far off the bar: still dragging, clamped
     frame();
     ASSERT_EQ(seen.size(), 2u);

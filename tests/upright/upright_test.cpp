@@ -9,7 +9,6 @@
 #include "engine/render/transform.hpp"
 #include "vocab/hud/layout.hpp"
 #include "menu/menu.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "support/screen/screen.hpp"
 #include "ui/panes.hpp"
 #include "upright/plugin.hpp"
@@ -92,7 +91,6 @@ protected:
 };
 
 TEST_F(ChatView, OpeningTheChatUprightShowsTheGameStripOnTop) {
-    support::LogCapture log;
     const Entity body = w().spawn(ui::Part{"chat_body"});
     const Entity other = w().spawn(ui::Part{"inventory"});
     w().resource_mut<ui::Panes>()->open("chat_win", {0, 0}, {300, 200});
@@ -106,9 +104,6 @@ TEST_F(ChatView, OpeningTheChatUprightShowsTheGameStripOnTop) {
     EXPECT_EQ(cam().viewport, (Viewport{{0, 0}, {1170, 658}, 0, 1}));
     EXPECT_TRUE(w().has<Pinned>(body) && w().has<hud::PinTop>(body));
     EXPECT_FALSE(w().has<Pinned>(other));
-    EXPECT_TRUE(log.has("upright: in the chat view"));
-    EXPECT_TRUE(log.has("upright: into the chat view: the bar up, zoom 1300"));
-    EXPECT_TRUE(log.has("upright: on, the landscape screen at the top (693x390 of a 693x1500 window, drawn at 0.562)"));
     EXPECT_EQ(w().resource<Upright>().want, Upright::Want::Upright);
 
     // A chat node spawned later is pinned in its first frame.
@@ -123,7 +118,6 @@ TEST_F(ChatView, OpeningTheChatUprightShowsTheGameStripOnTop) {
     EXPECT_FALSE(the_window().resolution.scale_override);
     EXPECT_FALSE(cam().viewport);
     EXPECT_FALSE(w().has<Pinned>(body) || w().has<hud::PinTop>(body));
-    EXPECT_TRUE(log.has("upright: off, the game has the whole screen again: the bar up, zoom 1300, as it was"));
     EXPECT_TRUE(shown().stay) << "the chat view stays";
 }
 

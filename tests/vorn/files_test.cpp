@@ -8,6 +8,7 @@
 
 #include "files_fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/vorn/logged.hpp"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -19,6 +20,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using namespace logged::vorn;
 
 using Folders = vorn_test::Folders;
 
@@ -180,12 +183,12 @@ TEST_F(Folders, ReadRefusesWhatIsNotAPlainFileOfItsSize) {
         auto got = vorn::read(root / c.name, c.limit);
         if (!*c.why) {
             EXPECT_TRUE(got) << c.name;
-            EXPECT_EQ(log.count("vorn:"), 0) << c.name;
+            EXPECT_EQ(log.count(ANY), 0) << c.name;
             continue;
         }
         ASSERT_FALSE(got) << c.name;
         EXPECT_NE(got.error().find(c.why), std::string::npos) << got.error();
-        EXPECT_EQ(log.count(c.why), 1) << c.name;
+        EXPECT_EQ(log.count(READ_AS_MISSING, support::any_text, c.why), 1) << c.name;
     }
 }
 

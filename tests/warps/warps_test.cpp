@@ -10,11 +10,14 @@
 #include "support/formats/formats.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/ui/toolkit.hpp"
+#include "tests/warps/logged.hpp"
 #include "vocab/world/map.hpp"
 #include "warps/plugin.hpp"
 #include "warps/warps.hpp"
 
 namespace {
+
+using namespace logged::warps;
 
 namespace tf = test_formats;
 
@@ -93,7 +96,7 @@ TEST_F(Placing, AMissingModelShiftsTheValuesOfTheNextLayers) {
     std::filesystem::remove(data.path() / "NPC" / "warp02.bmd");
     support::LogCapture log;
     map(3);
-    EXPECT_EQ(log.count("warps: no NPC/warp02.bmd"), 2);
+    EXPECT_EQ(log.count(NO_MODEL, "NPC/warp02.bmd"), 2);
     const auto l = layers();
     ASSERT_EQ(l.size(), 3u);
     EXPECT_FLOAT_EQ(l[1].first.translation.y, 3008);

@@ -3,11 +3,14 @@
 
 #include "engine/base/env.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/wiki/logged.hpp"
 #include "vocab/chat/log.hpp"
 #include "wiki/open.hpp"
 #include "wikisync/wikisync.hpp"
 
 namespace {
+
+using namespace logged::wiki;
 
 using wiki::Thing;
 using K = std::pair<std::uint8_t, std::uint16_t>;
@@ -120,7 +123,7 @@ TEST(Open, OffscreenShowsTheLinkWithTheShareTagButNeverOnProfiles) {
     ASSERT_EQ(said.size(), 2u);
     EXPECT_EQ(said[0], "[System] Wiki: https://w.example/market.html?sync=50x:Tarq");
     EXPECT_EQ(said[1], "[System] Wiki: https://w.example/profile.html?who=tarq");
-    EXPECT_TRUE(lines.has("wiki: Market(None) -> https://w.example/market.html?sync=50x:Tarq (not opened)"));
+    EXPECT_TRUE(lines.has(PAGE, "Market(None)", "https://w.example/market.html?sync=50x:Tarq", "not opened"));
 }
 
 TEST(Open, ABaseThatIsNoWebAddressIsNeverHandedToTheOpener) {
@@ -129,7 +132,7 @@ TEST(Open, ABaseThatIsNoWebAddressIsNeverHandedToTheOpener) {
     chat::ChatLog log;
     support::LogCapture lines;
     wiki::open(Thing{Thing::Home{}}, "", log, std::nullopt);
-    EXPECT_TRUE(lines.has("is no web address, not opened"));
+    EXPECT_TRUE(lines.has(NO_ADDRESS));
     EXPECT_EQ(log.tail(1).at(0), "[System] Wiki: /etc/passwd#/");
 }
 

@@ -8,6 +8,7 @@
 #include "engine/time/time.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/ui/toolkit.hpp"
+#include "tests/wikisync/logged.hpp"
 #include "vocab/chat/log.hpp"
 #include "vocab/menu/menu.hpp"
 #include "vocab/player/player.hpp"
@@ -21,6 +22,8 @@
 #include "vocab/hud/stats.hpp"
 
 namespace {
+
+using namespace logged::wikisync;
 
 using engine::input::KeyCode;
 using engine::render::Visibility;
@@ -210,10 +213,10 @@ TEST_F(Lookup, LeavingTheWorldForgetsTheSharing) {
     w().resource<hud::Stats>().name = "Tarq";
     support::LogCapture log;
     frame();
-    EXPECT_TRUE(log.has("wikisync: no account to send status with")) << "no login known: nothing is sent";
+    EXPECT_TRUE(log.has(NO_ACCOUNT)) << "no login known: nothing is sent";
     EXPECT_TRUE(w().resource<menu::Menu>().wiki_asking);
     frame();
-    EXPECT_EQ(log.count("wikisync: no account"), 1) << "one question per character and stay";
+    EXPECT_EQ(log.count(NO_ACCOUNT), 1) << "one question per character and stay";
     w().resource<menu::Menu>().wiki_tag = "50x:Tarq";
     w().resource<engine::app::NextState<login::Screen>>().set(login::Screen::Login);
     frame();

@@ -20,10 +20,14 @@ TEST(RepairPrice, TheCarriedRepairableItemsButThePets) {
     inv.items[0] = support::item(0, 0, 0, 3);      // a worn Kris in the hand
     inv.items[20] = support::item(7, 0, 0, 5);     // a worn helm in the bag
     inv.items[8] = support::item(13, 4, 0, 10);    // a pet: never in the sum
-    inv.items[210] = support::item(0, 0, 0, 1);    // in the own store: not carried
+    inv.items[203] = support::item(6, 0, 0, 4);    // a worn shield in the last carried slot
+    inv.items[204] = support::item(0, 0, 0, 1);    // in the own store: not carried
+    inv.items[210] = support::item(0, 0, 0, 1);
     inv.items[30] = support::item(14, 13, 0, 1);   // a jewel: not repairable
-    const std::int64_t want = item_info::repair_cost(inv.items[0], false) + item_info::repair_cost(inv.items[20], false);
-    ASSERT_GT(want, 0);
+    const std::int64_t want = item_info::repair_cost(inv.items[0], false) + item_info::repair_cost(inv.items[20], false) +
+                              item_info::repair_cost(inv.items[203], false);
+    ASSERT_GT(item_info::repair_cost(inv.items[203], false), 0);
+    ASSERT_GT(item_info::repair_cost(inv.items[204], false), 0);
     EXPECT_EQ(repair_all_price(inv), std::uint64_t(want));
     EXPECT_EQ(repair_all_price(inventory::Inventory{}), 0u);
 }

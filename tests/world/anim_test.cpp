@@ -10,6 +10,7 @@
 #include "engine/render/components.hpp"
 #include "engine/time/time.hpp"
 #include "fixture.hpp"
+#include "tests/world/logged.hpp"
 #include "vocab/player/player.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "world/anim.hpp"
@@ -18,6 +19,8 @@
 #include "world/systems.hpp"
 
 namespace {
+
+using namespace logged::world;
 
 using namespace world_test;
 using engine::ecs::Entity;
@@ -118,7 +121,7 @@ TEST(AnimRules, LoopsAndTheSledDog) {
         changes += dog.action != before;
     }
     EXPECT_GT(changes, 0u);
-    EXPECT_EQ(log.count("world: sled dog plays action"), changes) << "only a change of action is logged";
+    EXPECT_EQ(log.count(SLED_DOG), changes) << "only a change of action is logged";
 }
 
 // [SECTION] The build
@@ -180,9 +183,8 @@ TEST_F(Animated, CopiesShareOnePosedMeshAndDifferByMaterial) {
     support::LogCapture log;
     (void)build(folder(1), std::move(t));
 
-    EXPECT_TRUE(log.has("world: 4 objects (3 animated, 0 relit), 1 distinct models, 1 textures"));
-    EXPECT_TRUE(log.has("world: 2 shared animated sets, 2 posed meshes, shaded in 1 turns and scales, each posed "
-                        "only near us"));
+    EXPECT_TRUE(log.has(OBJECTS, 4, 3, 0, 1, 1));
+    EXPECT_TRUE(log.has(SHARED_SETS, 2, 2, 1));
     auto all = sets();
     ASSERT_EQ(all.size(), 2u);
     std::ranges::sort(all, [](auto* a, auto* b) { return a->spots.size() > b->spots.size(); });
@@ -257,7 +259,7 @@ TEST_F(Animated, ChromeFireAndSeaLayers) {
     ASSERT_EQ(all[0]->parts.size(), 3u);
     EXPECT_EQ(all[0]->parts[1].tint, (world::Tint{4, false, glm::vec3(0.3f)}));
     EXPECT_EQ(all[0]->parts[2].tint, (world::Tint{4, true, {0.2f, 0.2f, 0.5f}}));
-    EXPECT_TRUE(log.has("world: chrome pass over 4 animated meshes"));
+    EXPECT_TRUE(log.has(CHROME_PASS, 4));
     const auto& overlays = app.world().resource<world::Overlays>();
     EXPECT_EQ(overlays.chrome.size(), 1u);
     const auto& meshes = app.world().resource<assets::Meshes>();
@@ -265,11 +267,9 @@ TEST_F(Animated, ChromeFireAndSeaLayers) {
     EXPECT_EQ(seas(), 0u);
 }
 
-TEST_F(Animated, FireLayerOnLostTowerLoggedEvenEmpty) {
+TEST_F(Animated, FireLayerOnLostTowerEvenEmpty) {
     put_objects(5, {{24, {1000, 1000, 0}, {}, 1.0f}});
-    support::LogCapture log;
     (void)build(folder(5), level_terrain(0.5f));
-    EXPECT_TRUE(log.has("world: Lost Tower's fire layer (0 on animated blocks)"));
     EXPECT_TRUE(app.world().resource<world::Overlays>().fire.has_value());
 }
 
@@ -278,8 +278,8 @@ TEST_F(Animated, SeaSheetsAndGlaze) {
     put_objects(25, {{3, {1000, 1000, 0}, {}, 1.0f}, {3, {1200, 1000, 0}, {}, 1.0f}});
     support::LogCapture log;
     (void)build(folder(25), level_terrain(0.5f));
-    EXPECT_TRUE(log.has("world: Dizizi's sea, 6 glazed vertices"));
-    EXPECT_TRUE(log.has("world: the sea's water1 alpha-tested at 0.25 and sorted after everything"));
+    EXPECT_TRUE(log.has(GLAZED, 6));
+    EXPECT_TRUE(log.has(SEA_ALPHA));
     std::vector<bool> sheets;
     for (const auto& s : app.world().query<const world::Sea>()) sheets.push_back(s.shaded);
     EXPECT_EQ(sheets, (std::vector<bool>{false, true}));
@@ -293,9 +293,7 @@ TEST_F(Animated, SeaSheetsAndGlaze) {
 
 TEST_F(Animated, SeaWithoutGlazedObjects) {
     put_objects(25, {});
-    support::LogCapture log;
     (void)build(folder(25), level_terrain(0.5f));
-    EXPECT_TRUE(log.has("world: Dizizi's sea, 0 glazed vertices"));
     EXPECT_FALSE(app.world().resource<world::Overlays>().glaze.has_value());
     EXPECT_EQ(seas(), 2u);
 }
@@ -415,15 +413,12 @@ TEST(MovingLooks, CurtainsHeldStillWithoutEnhancedEffects) {
     options.enhanced_effects = false;
     app.insert_resource(options);
     app.add_systems(engine::app::Update, world::animate_looks);
-    support::LogCapture log;
     app.update();
     const auto& now = app.world().resource<assets::Materials>().get(curtain.material);
     EXPECT_EQ(now.uv_transform, glm::mat3(1.0f));
     EXPECT_FLOAT_EQ(now.base_color.r, 0.5f);
-    EXPECT_TRUE(log.has("world: enhanced looks held still (vanilla)"));
     app.world().resource<menu::Menu>().enhanced_effects = true;
     app.update();
-    EXPECT_TRUE(log.has("world: enhanced looks move (enhanced)"));
     EXPECT_NE(app.world().resource<assets::Materials>().get(curtain.material).uv_transform, glm::mat3(1.0f));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/plugin.hpp"
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
+#include "tests/world/logged.hpp"
 #include "world/client_folder.hpp"
 #include "login/login.hpp"
 #include "vocab/online/online.hpp"
@@ -24,6 +25,8 @@
 #include "world/systems.hpp"
 
 namespace {
+
+using namespace logged::world;
 
 using namespace world_test;
 using namespace std::chrono_literals;
@@ -145,7 +148,7 @@ TEST_F(Client, EntersMapZeroAndShowsItsGrass) {
     auto server = testserver::Server::start(std::move(cfg)).value();
     support::LogCapture log;
     ENTERED_OR_SKIP(enter(*server));
-    EXPECT_TRUE(log.has("world: 32004 grass blades in 128 blocks"));
+    EXPECT_TRUE(log.has(GRASS, 32004, 128));
     std::size_t blocks = 0;
     for (auto s : app.world().query<const world::Sway>()) (void)s, ++blocks;
     EXPECT_EQ(blocks, 128u) << "127 columns of 252 rows, in 8 x 16 blocks";
@@ -170,12 +173,14 @@ TEST_F(Client, AMapThatCannotBeLoadedStopsTheClientWithTheLogoutSent) {
     auto server = testserver::Server::start(std::move(cfg)).value();
     support::LogCapture log;
     ENTERED_OR_SKIP(enter(*server));
-    ASSERT_TRUE(until([&] { return log.has("world: the client stops in 5 s"); }));
+    ASSERT_TRUE(until([&] {
+        return app.world().query<engine::ecs::Entity, engine::ecs::With<world::Stopping>>().count() == 1;
+    })) << "the stop screen";
     app.insert_resource(engine::time::TimeUpdateStrategy::manual(1s));  // the stop screen's five seconds
     std::optional<int> code;
     ASSERT_TRUE(until([&] { return (code = app.should_exit()).has_value(); }));
     EXPECT_EQ(code, 1);
-    EXPECT_TRUE(log.has("world: no terrain files in " + (data() / "World4").string()));
+    EXPECT_TRUE(log.has(NO_TERRAIN, (data() / "World4").string()));
     EXPECT_EQ(app.world().resource<world::Map>().number, 0);
     bool logout = false;
     for (const auto& f : server->received()) logout = logout || (f.size() >= 5 && f[2] == 0xF1 && f[3] == 0x02);

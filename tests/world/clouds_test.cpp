@@ -8,8 +8,11 @@
 #include "engine/ecs/ecs.hpp"
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/world/logged.hpp"
 
 namespace {
+
+using namespace logged::world;
 
 using namespace world_test;
 
@@ -166,9 +169,7 @@ protected:
 
 TEST_F(CloudBuild, SpritesStartHiddenWithTheirFadeMaterials) {
     tf::write(data() / "Effect" / "clouds.OZJ", tf::ozj(tf::Pic::solid(8, 8, 200, 200, 200)));
-    support::LogCapture log;
     EXPECT_EQ(place(11, {obj(1, {1000, 1000, 0}), obj(4, {2000, 1000, 0})}), 30u);
-    EXPECT_TRUE(log.has("world: 30 cloud sprites from the map's emitters (folder 11)"));
     const auto& fades = app.world().resource<world::CloudFades>();
     ASSERT_EQ(fades.kinds.size(), 1u);
     ASSERT_EQ(fades.kinds[0].size(), 11u);
@@ -188,10 +189,8 @@ TEST_F(CloudBuild, SpritesStartHiddenWithTheirFadeMaterials) {
 }
 
 TEST_F(CloudBuild, NoEmittersNoCloudsNoResource) {
-    support::LogCapture log;
     EXPECT_EQ(place(3, {obj(1, {})}), 0u);
     EXPECT_FALSE(app.world().has_resource<world::CloudFades>());
-    EXPECT_FALSE(log.has("cloud sprites"));
     // Without its texture the clouds are still placed.
     EXPECT_EQ(place(19, {obj(12, {})}), 7u);
     EXPECT_FALSE(app.world().resource<assets::Materials>()
@@ -246,8 +245,8 @@ TEST_F(CloudTurning, SeenCloudsFadeInAndFaceTheCamera) {
     EXPECT_NEAR(w.get<world::Cloud>(seen).fade, 0.5f, 1e-4f) << "the first frame has no delta";
     EXPECT_EQ(w.get<engine::render::MeshMaterial3d>(seen).material, steps[4]);
     EXPECT_EQ(w.get<engine::render::Visibility>(seen), engine::render::Visibility::Inherited);
-    EXPECT_EQ(log.count("world: Zeruz Ozedar clouds fade in and out over 8 steps"), 1);
-    EXPECT_EQ(log.count("Vazeri clouds"), 0) << "the option line is Vazeri's";
+    EXPECT_EQ(log.count(ZERUZ_CLOUDS, 8), 1);
+    EXPECT_EQ(log.count(VAZERI_CLOUDS), 0) << "the option line is Vazeri's";
 
     EXPECT_EQ(w.get<world::Cloud>(behind).fade, 0.0f);
     EXPECT_EQ(w.get<world::Cloud>(behind).seen, -INFINITY);
@@ -272,8 +271,8 @@ TEST_F(CloudTurning, VazeriLineFollowsTheOption) {
     app.update();
     app.world().resource<menu::Menu>().enhanced_effects = false;
     app.update();
-    EXPECT_EQ(log.count("world: Vazeri clouds kept and brighter (enhanced)"), 1);
-    EXPECT_EQ(log.count("world: Vazeri clouds as vanilla"), 1);
+    EXPECT_EQ(log.count(VAZERI_CLOUDS, "kept and brighter (enhanced)"), 1);
+    EXPECT_EQ(log.count(VAZERI_CLOUDS, "as vanilla"), 1);
 }
 
 }  // namespace

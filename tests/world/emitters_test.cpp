@@ -10,9 +10,12 @@
 #include "engine/render/transform.hpp"
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/world/logged.hpp"
 #include "world/objects.hpp"
 
 namespace {
+
+using namespace logged::world;
 
 using namespace world_test;
 
@@ -106,9 +109,9 @@ TEST_F(Emitters, FlameSpotsAndBubblers) {
     support::LogCapture log;
     place(lost);
     place(plan(5, {obj(3, {})}));
-    EXPECT_EQ(log.count("world: 2 flame spots"), 1);
-    EXPECT_EQ(log.count("flame spots"), 1) << "no line without flame spots";
-    EXPECT_EQ(log.count("world: 0 glow sprites on the map's objects"), 2);
+    EXPECT_EQ(log.count(FLAME_SPOTS, 2), 1);
+    EXPECT_EQ(log.count(FLAME_SPOTS), 1) << "no line without flame spots";
+    EXPECT_EQ(log.count(GLOW_SPRITES, 0), 2);
     std::size_t flames = 0;
     for (auto [spot, t] : app.world().query<const fire::FlameSpot, const engine::render::Transform>()) {
         ++flames;
@@ -150,7 +153,7 @@ TEST_F(Emitters, GlintsAtOffsetsAndBones) {
 
     support::LogCapture log;
     place(p);
-    EXPECT_TRUE(log.has("world: 4 glow sprites on the map's objects"));
+    EXPECT_TRUE(log.has(GLOW_SPRITES, 4));
     std::size_t n = 0;
     engine::asset::Handle<engine::render::Mesh> quad;
     for (auto [g, mesh, mat] : app.world().query<const fire::Glint, const engine::render::Mesh3d,

@@ -10,10 +10,13 @@
 #include "engine/render/components.hpp"
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/world/logged.hpp"
 #include "world/load.hpp"
 #include "world/systems.hpp"
 
 namespace {
+
+using namespace logged::world;
 
 using namespace world_test;
 using world::terrain_meshes::Batch;
@@ -263,7 +266,7 @@ TEST_F(Textures, SpawnedGroundWaterAndCaustics) {
     }
     EXPECT_EQ(batches.size(), 3u) << "grass, water and the ground overlay, each piece of one sharing its material";
     EXPECT_EQ(ripples, 1u);
-    EXPECT_TRUE(log.has("world: water ripples over 24 vertices"));
+    EXPECT_TRUE(log.has(RIPPLES, 24));
     EXPECT_EQ(app.world().resource<world::Water>().materials.size(), 1u);
     const auto& caustics = app.world().resource<world::Caustics>();
     EXPECT_EQ(caustics.frames.size(), 3u);

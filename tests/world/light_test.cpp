@@ -10,10 +10,13 @@
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/screen/capture.hpp"
+#include "tests/world/logged.hpp"
 #include "world/ground.hpp"
 #include "world/load.hpp"
 
 namespace {
+
+using namespace logged::world;
 
 using namespace world_test;
 using engine::ecs::Entity;
@@ -179,8 +182,7 @@ TEST_F(Lit, BrighteningPassAddsTheEasedLightOverItsTile) {
     EXPECT_EQ(mat.depth_bias, 3.0f);
     EXPECT_TRUE(mat.unlit && mat.base_color_texture);
     EXPECT_TRUE(app.world().has<world::LitPass>(bright.entity));
-    EXPECT_TRUE(log.has("world: light passes float 1 over the ground"));
-    EXPECT_TRUE(log.has("world: frame lights light models at their full sum, the ground eased past 0.3"));
+    EXPECT_TRUE(log.has(FRAME_LIGHTS, 0.3));
     EXPECT_FALSE(pass().darken) << "nothing got darker";
 }
 
@@ -264,12 +266,10 @@ TEST_F(Lit, NoHeroNoLight) {
 TEST_F(Lit, LampsAppendOnlyNearTheHero) {
     map().lamps = {world::Lamp{0, 1.0f, 0, 0, 0, 1050, 1050, {1, 1, 1}, 0, 3, true},
                    world::Lamp{0, 1.0f, 0, 0, 0, 5000, 1050, {1, 1, 1}, 0, 3, true}};
-    support::LogCapture log;
     app.update();
     app.update();  // the lamps of one frame light the ground at the start of the next
     ASSERT_EQ(pass().lights.size(), 1u);
     EXPECT_EQ(pass().lights[0].colour, glm::vec3(1));
-    EXPECT_TRUE(log.has("world: 1 enhanced object lights on the ground"));
     menu::Menu options;
     options.enhanced_effects = false;
     app.world().insert_resource(options);
@@ -335,13 +335,13 @@ TEST_F(Lit, ObjectPassAddsWhatTheVertexLacks) {
     EXPECT_EQ(mat.alpha_mode, AlphaMode::Add);
     EXPECT_EQ(mat.depth_bias, 3.0f);
     EXPECT_FALSE(app.world().has<world::LitPass>(pass.first));
-    EXPECT_FALSE(log.has("world: dynamic light on up to"));
+    EXPECT_FALSE(log.has(DYNAMIC_LIGHT));
     shine({});
-    EXPECT_TRUE(log.has(fmt::format("world: dynamic light on up to 1 objects, up to +{:.2f}", gain)))
+    EXPECT_TRUE(log.has(DYNAMIC_LIGHT, 1, gain))
         << "one line when the light goes";
     EXPECT_EQ(app.world().resource<assets::Meshes>().get(pass.second).positions.size(), 3u);
     shine({});
-    EXPECT_EQ(log.count("world: dynamic light on up to"), 1u);
+    EXPECT_EQ(log.count(DYNAMIC_LIGHT), 1u);
 }
 
 TEST_F(Lit, HoveredSeatGetsItsPassWithoutFrameLight) {

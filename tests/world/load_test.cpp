@@ -7,8 +7,11 @@
 #include "engine/render/camera.hpp"
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/world/logged.hpp"
 
 namespace {
+
+using namespace logged::world;
 
 using namespace world_test;
 
@@ -139,7 +142,7 @@ TEST_F(Load, FlatFirstMapKeepsItsLightAndCountsNoDarkCorners) {
     auto map = load(0);
     ASSERT_TRUE(map);
     EXPECT_EQ(map->terrain.light[1234], glm::vec3(200 / 255.0f, 100 / 255.0f, 50 / 255.0f));
-    EXPECT_TRUE(log.has("world: terrain normals summed over the maps loaded, 0 vertices below 0.8 light"));
+    EXPECT_TRUE(log.has(NORMALS, 0));
     EXPECT_EQ(normals.sum[77], glm::vec3(0, 0, 2)) << "no World74 seed in this data";
 }
 
@@ -152,8 +155,8 @@ TEST_F(Load, SlopeFacingAwayHalvesTheLight) {
     ASSERT_TRUE(map);
     EXPECT_NEAR(map->terrain.light[100 * 256 + 40].r, 0.5f, 1e-5f);
     EXPECT_NEAR(map->terrain.light[100 * 256 + 40].b, 0.5f, 1e-5f);
-    EXPECT_TRUE(log.has("vertices below 0.8 light")) << "every sloped corner counts";
-    EXPECT_FALSE(log.has(" 0 vertices below 0.8 light"));
+    EXPECT_TRUE(log.has(NORMALS)) << "every sloped corner counts";
+    EXPECT_FALSE(log.has(NORMALS, 0));
 }
 
 TEST_F(Load, SumGrowsWithEveryMapAndTheSeed) {
@@ -181,8 +184,8 @@ TEST_F(Load, KeptAttributeRaisesCellsTheWalkMapDoesNot) {
     EXPECT_EQ(map->terrain.height[11], 0.0f);
     EXPECT_EQ(map->terrain.attr[11], 0x40) << "the server's walk map is the live one";
     EXPECT_EQ(map->terrain.attr_kept[11], 0x01);
-    EXPECT_TRUE(log.has("world: 1 corners raised to 1200 on Dodiduze"));
-    EXPECT_FALSE(log.has("walls may not match"));
+    EXPECT_TRUE(log.has(RAISED, 1, "Dodiduze"));
+    EXPECT_FALSE(log.has(ATT_MISSING));
 }
 
 TEST_F(Load, MissingWalkMapKeepsTheMapsOwnAndSaysSo) {
@@ -193,8 +196,8 @@ TEST_F(Load, MissingWalkMapKeepsTheMapsOwnAndSaysSo) {
     auto map = load(0);
     ASSERT_TRUE(map);
     EXPECT_EQ(map->terrain.attr[3], 4);
-    EXPECT_TRUE(log.has("Terrain1.att missing (run server/fetch-maps.sh); walls may not match the server"));
-    EXPECT_FALSE(log.has("raised to 1200")) << "nothing raised, nothing said";
+    EXPECT_TRUE(log.has(ATT_MISSING, support::any_text));
+    EXPECT_FALSE(log.has(RAISED)) << "nothing raised, nothing said";
 }
 
 TEST_F(Load, MapsWithTheirOwnFolderReadItAndTheirWalkMap) {
@@ -221,11 +224,10 @@ TEST_F(Load, OtherLightMapReplacesThePlaneOrLeavesIt) {
     ASSERT_TRUE(dark);
     EXPECT_NEAR(dark->terrain.light[500].r, 0.2f, 1e-6f);
     EXPECT_EQ(dark->light_map, "TerrainLight2");
-    EXPECT_TRUE(log.has("world: Valley of Loren light map TerrainLight2"));
     auto plain = load(30, world::LIGHT_1);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->terrain.light[500], glm::vec3(1));
-    EXPECT_TRUE(log.has("world: no TerrainLight1 in"));
+    EXPECT_TRUE(log.has(NO_LIGHT_MAP));
 }
 
 TEST_F(Load, LightMapRule) {

@@ -12,9 +12,12 @@
 #include "fixture.hpp"
 #include "support/digest/digest.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/world/logged.hpp"
 #include "world/load.hpp"
 
 namespace {
+
+using namespace logged::world;
 
 using namespace world_test;
 
@@ -66,10 +69,10 @@ TEST_F(Objects, EachRoadOfASyntheticMap) {
     support::LogCapture log;
     const auto map = build(*worlds::record_of(0));
 
-    EXPECT_EQ(log.count("unknown object kind 24050"), 1);
-    EXPECT_EQ(log.count("lies off the map"), 1);
-    EXPECT_TRUE(log.has("world: 7 objects (0 animated, 1 relit), 5 distinct models, 4 textures"));
-    EXPECT_TRUE(log.has("world: 1 moving looks (blend lights, texture slides), kinds {52}"));
+    EXPECT_EQ(log.count(UNKNOWN_KIND, 24050), 1);
+    EXPECT_EQ(log.count(OFF_MAP), 1);
+    EXPECT_TRUE(log.has(OBJECTS, 7, 0, 1, 5, 4));
+    EXPECT_TRUE(log.has(MOVING_LOOKS, 1, "{52}"));
     ASSERT_EQ(map.lamps.size(), 1u);
     EXPECT_EQ(map.lamps[0].kind, 2u);
     EXPECT_FLOAT_EQ(map.lamps[0].radius, 4);
@@ -159,7 +162,7 @@ TEST_F(Objects, OwnEntitiesAndPyres) {
         EXPECT_FLOAT_EQ(p.scale, 2.0f);
     }
     EXPECT_EQ(pyres, 1u);
-    EXPECT_TRUE(log.has("world: 3 objects (0 animated, 0 relit), 2 distinct models, 1 textures"));
+    EXPECT_TRUE(log.has(OBJECTS, 3, 0, 0, 2, 1));
 }
 
 TEST_F(Objects, AnAnimatedPyreStillBurns) {
@@ -195,7 +198,7 @@ TEST_F(Objects, RoofsKeepTheirAlphaAndLookKindsAreLoggedOnce) {
             << "a private copy, so the roof fades alone";
     }
     EXPECT_EQ(roofs, 1u);
-    EXPECT_TRUE(log.has("moving looks (blend lights, texture slides), kinds {52}"));
+    EXPECT_TRUE(log.has(MOVING_LOOKS, support::any_text, "{52}"));
 }
 
 TEST(MeshRoles, LooksAndNames) {

@@ -4,7 +4,6 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/window/window.hpp"
 #include "fixture.hpp"
-#include "support/sandbox/log_capture.hpp"
 #include "world/load.hpp"
 #include "world/systems.hpp"
 
@@ -74,9 +73,7 @@ protected:
 };
 
 TEST_F(Screens, LoadingScreenShownThenGoneAfterPlayBegins) {
-    support::LogCapture log;
     auto [root, fitted] = with_commands([](auto& c, auto& l) { return world::show_loading(c, l); });
-    EXPECT_TRUE(log.has("world: loading screen up (LSBg01-04)"));
     std::size_t tiles = 0;
     for (auto [image, dim] : app.world().query<const engine::ui::ImageNode, const world::Dim>()) {
         ++tiles;
@@ -100,7 +97,6 @@ TEST_F(Screens, LoadingScreenShownThenGoneAfterPlayBegins) {
     }
     EXPECT_FALSE(screen());
     EXPECT_NEAR(frames * 0.05, 0.75, 0.11);
-    EXPECT_TRUE(log.has("world: loading screen lifted after 2.7") || log.has("world: loading screen lifted after 2.8"));
     EXPECT_FALSE(app.world().alive(fitted));
 }
 

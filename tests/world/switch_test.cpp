@@ -2,6 +2,7 @@
 // event wins, a move shows no fade, the server's word beats a ShowMap, entering again on the
 // map shown reloads nothing, maps the client cannot draw are named in the chat once, a broken
 // map stops the client cleanly, and war notices relight the castle map in place.
+#include "tests/world/logged.hpp"
 #include "world/plugin.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/components.hpp"
@@ -12,6 +13,8 @@
 #include "world/systems.hpp"
 
 namespace {
+
+using namespace logged::world;
 
 using namespace world_test;
 using net::Event;
@@ -121,7 +124,7 @@ TEST_F(Switch, EnteringAgainOnTheShownMapReloadsNothing) {
     EXPECT_EQ(grounds(), before);
     EXPECT_EQ(count_arrivals(), 0u);
     EXPECT_EQ(switches(), 1u);
-    EXPECT_TRUE(log.has("world: entered Dodiduze again, the old world's ids forgotten"));
+    EXPECT_TRUE(log.has(DODIDUZE_AGAIN));
     server(Event{Event::Respawn{0, 1, 1}});
     app.update();
     EXPECT_EQ(switches(), 1u) << "only entering the world says so";
@@ -150,7 +153,7 @@ TEST_F(Switch, MapsTheClientCannotDrawAreNamedOnce) {
     EXPECT_EQ(chat()[0].text,
               "You are in Exile, which this client can't draw (its map files aren't in the game data). Use /move dodiduze.");
     EXPECT_EQ(chat()[0].colour, engine::render::Color::linear(1.0f, 120 / 255.0f, 80 / 255.0f, 1.0f));
-    EXPECT_EQ(log.count("world: no client data for map 5 (or out of season); staying on Dodiduze"), 2);
+    EXPECT_EQ(log.count(NO_CLIENT_DATA, 5, "Dodiduze"), 2);
     EXPECT_EQ((app.world().resource<world::Undrawn>()), (world::Undrawn{true, 5}));
     server(Event{Event::Respawn{7, 1, 1}});  // Revavo: a record but no files
     app.update();
@@ -180,7 +183,7 @@ TEST_F(Switch, BrokenMapStopsTheClientCleanly) {
     app.update();
     EXPECT_EQ(map().number, 0) << "the old map stays under the stop screen";
     EXPECT_EQ(grounds(), before);
-    EXPECT_TRUE(log.has("world: no terrain files in " + (data() / "World4").string() + " (is VORN_DATA right?)"));
+    EXPECT_TRUE(log.has(NO_TERRAIN, (data() / "World4").string()));
     ASSERT_EQ(count<world::Stopping>(), 1u);
     bool shown = false;
     for (const auto& t : app.world().query<const engine::ui::Text>())
@@ -196,7 +199,6 @@ TEST_F(Switch, BrokenMapStopsTheClientCleanly) {
         code = app.should_exit();
     }
     EXPECT_EQ(code, 1);
-    EXPECT_TRUE(log.has("world: client stopped, exit code 1"));
 }
 
 class War : public Switch {
@@ -222,14 +224,13 @@ TEST_F(War, SiegeRelightsTheCastleMapInPlaceOnce) {
     app.update();
     EXPECT_EQ(map().light_map, "TerrainLight2");
     EXPECT_NEAR(map().terrain.light[1000].g, 0.2f, 1e-6f);
-    EXPECT_TRUE(log.has("world: Voveved occupation 0, castle siege on"));
-    EXPECT_TRUE(log.has("world: Valley of Loren reloaded in place for TerrainLight2, its heights and tile flags kept"));
+    EXPECT_TRUE(log.has(RELOADED, "Valley of Loren", "TerrainLight2"));
     for (Entity g : before) EXPECT_FALSE(app.world().alive(g));
     EXPECT_EQ(count_arrivals(), fades) << "a relight shows no fade";
     siege(1);
     app.update();
-    EXPECT_EQ(log.count("reloaded in place"), 1);
-    EXPECT_EQ(log.count("castle siege on"), 1);
+    EXPECT_EQ(log.count(RELOADED), 1);
+    EXPECT_EQ(log.count(SIEGE, support::any_text, "on"), 1);
 }
 
 TEST_F(War, MissingLightMapFallsBackAndDoesNotRelightAgain) {
@@ -240,7 +241,7 @@ TEST_F(War, MissingLightMapFallsBackAndDoesNotRelightAgain) {
     app.update();
     EXPECT_EQ(map().light_map, "TerrainLight2");
     EXPECT_EQ(map().terrain.light[1000], glm::vec3(1));
-    EXPECT_EQ(log.count("reloaded in place"), 1);
+    EXPECT_EQ(log.count(RELOADED), 1);
 }
 
 TEST_F(War, VovevedStateLeavesOtherMapsAloneAndLeavingTheGameForgetsTheWars) {
@@ -248,7 +249,7 @@ TEST_F(War, VovevedStateLeavesOtherMapsAloneAndLeavingTheGameForgetsTheWars) {
     server(Event{Event::Raw{{0xC1, 5, 0xBD, 0x00, 2}}});
     app.update();
     EXPECT_EQ((app.world().resource<world::WarLight>()), (world::WarLight{false, 2}));
-    EXPECT_FALSE(log.has("reloaded in place")) << "map 30 does not follow Voveved";
+    EXPECT_FALSE(log.has(RELOADED)) << "map 30 does not follow Voveved";
     app.world().resource<engine::app::NextState<login::Screen>>().set(login::Screen::Login);
     app.update();
     EXPECT_EQ((app.world().resource<world::WarLight>()), world::WarLight{});

@@ -11,10 +11,13 @@
 #include "fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/screen/capture.hpp"
+#include "tests/world/logged.hpp"
 #include "world/ground.hpp"
 #include "world/load.hpp"
 
 namespace {
+
+using namespace logged::world;
 
 using namespace world_test;
 using engine::ecs::Entity;
@@ -205,7 +208,7 @@ TEST_F(Water, WavesOnDiziziOnlyAndResetOnce) {
         if (waves().current != last) ++steps, last = waves().current;
     }
     EXPECT_EQ(steps, 41) << "the first ambient drop comes with the 41st step";
-    EXPECT_TRUE(log.has("world: a wave of 0 at point [100, 100] (range 4)"));
+    EXPECT_TRUE(log.has(WAVE, 0, 100, 100, 4));
     put_map(0, 1);
     app.update();
     EXPECT_TRUE(calm(waves().grids[0]) && calm(waves().grids[1]));

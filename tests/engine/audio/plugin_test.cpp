@@ -10,12 +10,15 @@
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/asset/assets.hpp"
+#include "tests/engine/audio/logged.hpp"
 #include "engine/audio/player.hpp"
 #include "engine/audio/plugin.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sound/sound.hpp"
 
 namespace engine::audio {
+
+using namespace logged::engine_audio;
 namespace {
 
 using asset::Assets;
@@ -140,7 +143,7 @@ TEST_F(Playback, ABrokenFileGivesOneWarningAndSilence) {
     app.world().spawn(AudioPlayer{h}, PlaybackSettings::despawn());
     app.update();
     app.update();
-    EXPECT_EQ(log.count("audio: Sound/broken.wav: 24-bit samples"), 1);
+    EXPECT_EQ(log.count(SAMPLE_BITS, "Sound/broken.wav", 24), 1);
     EXPECT_EQ(mixer().in_use(), 0u);
 }
 
@@ -151,7 +154,7 @@ TEST_F(Playback, ACutFileWarnsOnceAndPlaysWhatIsThere) {
     Entity e = app.world().spawn(AudioPlayer{add(cut, "Sound/cut.wav")}, PlaybackSettings::despawn());
     app.update();
     ASSERT_NE(sink(e), nullptr);
-    EXPECT_EQ(log.count("audio: Sound/cut.wav: data chunk of 8820 bytes runs past the end"), 1);
+    EXPECT_EQ(log.count(DATA_PAST_END, "Sound/cut.wav", 8820), 1);
     render(0.03);
     app.update();
     EXPECT_FALSE(app.world().alive(e)) << "1000 frames last about 23 ms";

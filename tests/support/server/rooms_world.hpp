@@ -26,6 +26,8 @@ namespace testserver {
 
 // What a friend in a room answers to every line the hero says.
 inline constexpr std::string_view ROOM_REPLY = "see you at the gate";
+// The ticket of the first room granted; each later grant takes the next number.
+inline constexpr std::uint32_t FIRST_TICKET = 4711;
 
 class RoomServer {
 public:
@@ -72,7 +74,7 @@ private:
     std::map<int, std::shared_ptr<net::Socket>> open_;
     std::vector<std::string> said_;
     std::uint16_t next_room_ = 1;
-    std::uint32_t next_ticket_ = 4711;
+    std::uint32_t next_ticket_ = FIRST_TICKET;
     std::thread accepting_;
     std::vector<std::thread> serving_;
 };

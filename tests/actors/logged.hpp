@@ -1,0 +1,15 @@
+// The log lines of actors that tests read, as the client promises them (see support::Logged).
+#pragma once
+
+#include "support/sandbox/log_capture.hpp"
+
+namespace logged::actors {
+
+// The trace of a newly made monster coming into view.
+inline constexpr support::Logged APPEARS{"monster {} appears"};
+// A monster number the tables do not know.
+inline constexpr support::Logged NO_MODEL{"no model for monster type {}"};
+// Warned once as the view fills up.
+inline constexpr support::Logged VIEW_FULL{"newcomers are not shown"};
+
+}  // namespace logged::actors

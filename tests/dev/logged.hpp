@@ -1,0 +1,31 @@
+// The log lines of dev that tests read, as the client promises them (see support::Logged).
+#pragma once
+
+#include "support/sandbox/log_capture.hpp"
+
+namespace logged::dev {
+
+// The buy switch reports what it bought, once.
+inline constexpr support::Logged BUY{"VORN_BUY"};
+// The buy switch reports what it bought, once.
+inline constexpr support::Logged BUY_NO_LINE{"dev: VORN_BUY slot {}: no server line, nothing bought"};
+// The cast switch says once that no cast is made.
+inline constexpr support::Logged CAST_NOT_BUILT{"casting skills is not built yet"};
+// The cast switch's trace, one line a cast.
+inline constexpr support::Logged CAST_NO_SUMMON{"dev: cast {} on summon: no summon of ours in view"};
+// The cast switch's trace, one line a cast.
+inline constexpr support::Logged CAST_ON_SUMMON{"dev: cast {} on summon {}"};
+// A developer switch naming a model that cannot be read.
+inline constexpr support::Logged FX_MODEL_UNREAD{"dev: VORN_FX_MODEL shows \"{}\" nowhere: the file cannot be read"};
+// A developer switch whose feature is a stand-in says so.
+inline constexpr support::Logged NOT_BUILT{"is not built yet"};
+// How the turn switch turned the window.
+inline constexpr support::Logged TURN_ASKS{"dev: turn: asks the window manager for {}x{}"};
+// How the turn switch turned the window.
+inline constexpr support::Logged TURN_RESIZED{"dev: turn: the window {}x{} px -> {}x{}"};
+// A scripted input step whose verb is unknown, skipped.
+inline constexpr support::Logged UNKNOWN_VERB{"input: step \"{}\": no verb {}, skipped"};
+// The map switch's map, shown without the server.
+inline constexpr support::Logged MAP_SHOWN{"dev: map {} shown locally at [{}, {}]"};
+
+}  // namespace logged::dev

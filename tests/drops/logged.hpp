@@ -1,0 +1,13 @@
+// The log lines of drops that tests read, as the client promises them (see support::Logged).
+#pragma once
+
+#include "support/sandbox/log_capture.hpp"
+
+namespace logged::drops {
+
+// A drop the server marks as just dropped falls in.
+inline constexpr support::Logged FALLING_IN{"drop {} at {}: {}, falling in"};
+// A pick-up the full bag refuses.
+inline constexpr support::Logged HOPS{"drops: {} hops, inventory full"};
+
+}  // namespace logged::drops

@@ -1,0 +1,17 @@
+// The log lines of party that tests read, as the client promises them (see support::Logged).
+#pragma once
+
+#include "support/sandbox/log_capture.hpp"
+
+namespace logged::party {
+
+// The party list's cards as they are built, once per change.
+inline constexpr support::Logged CARDS{"party: list {} cards [{}]"};
+// The party's members as a list frame gives them, names escaped.
+inline constexpr support::Logged LIST{"party: list {} [{}]"};
+// A preferences file that could not be written.
+inline constexpr support::Logged NOT_SAVED{"party: settings not saved"};
+// The bad entries of a preferences file, in one line.
+inline constexpr support::Logged UNREADABLE{"party: {}: {} unreadable entries skipped ({})"};
+
+}  // namespace logged::party
