@@ -103,6 +103,7 @@ void RenderAssetsPlugin::build(app::App& app) const {
     app.init_resource<AmbientLight>();
     app.init_resource<Lines>();
     app.init_resource<ViewHooks>();
+    app.init_resource<FrameStats>();
     app.add_systems(app::PostUpdate, ecs::systems(&update_cameras).in_set(app::sets::CameraUpdate));
     app.add_systems(app::Main, ecs::systems(&clear_lines).after(app::sets::RunMain).after(&render_frame));
 }
@@ -407,6 +408,11 @@ void render_frame(ecs::World& w) {
     extract_cameras(w, *ctx);
     draw_cameras(w, *ctx, gpu);
     gpu.finish_frame();
+    if (auto* fs = w.try_resource<FrameStats>()) {
+        ++fs->frames;
+        fs->draws = gpu.stats().draws;
+        fs->upload_bytes = gpu.stats().upload_bytes;
+    }
     capture_screenshots(w, gpu);
     if (Lines* lines = w.try_resource<Lines>()) lines->strips.clear();
     sweep(w, *ctx, gpu);

@@ -62,6 +62,8 @@ tf::Model rigged(std::string name, std::vector<tf::Mesh> meshes, std::int16_t bo
 
 void world(Sink& out);
 void figures(Sink& out);
+// The crowd's realistic figure (CROWD).
+void crowd(Sink& out);
 void item_models(Sink& out);
 // The fortress archer's Voveved bow, with bones along it for its lights.
 void weapon_looks(Sink& out);

@@ -28,6 +28,9 @@ inline constexpr std::uint8_t HOME_X = 130, HOME_Y = 125;
 // small world, and the town's NPCs).
 inline constexpr std::array<std::uint16_t, 9> MONSTERS{0, 1, 2, 3, 6, 7, 12, 26, 63};
 inline constexpr std::array<std::uint16_t, 11> NPCS{238, 240, 241, 242, 243, 244, 247, 251, 253, 254, 255};
+// The monster drawn as a figure of realistic size and detail (several meshes, dozens of bones,
+// thousands of corners), for crowds: the Dark Knight, sword in hand.
+inline constexpr std::uint16_t CROWD = 10;
 
 // Item kinds whose models the sample carries (beside what its monsters hold and its NPCs
 // wear): a weapon of every kind, arrows, one armour set, wings, a pet, jewels and potions.
