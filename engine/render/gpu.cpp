@@ -6,6 +6,7 @@
 // are top first like the images that the game uploads; the final pass flips it once more.
 // The window's own framebuffer is drawn the right way up.
 #include <algorithm>
+#include <charconv>
 #include <unordered_set>
 
 #include "engine/log/log.hpp"
@@ -111,6 +112,36 @@ bool Gpu::Impl::window_takes_direct() {
 }
 
 // ============================================================================================
+// [SECTION] Antialiasing
+// ============================================================================================
+
+bool software_renderer(std::string_view renderer) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "swrast"})
+        if (renderer.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
+Antialias antialias_for(std::string_view renderer, std::optional<std::string_view> setting) {
+    if (setting) {
+        if (*setting == "0" || *setting == "1") return Antialias::None;
+        if (*setting == "smooth") return Antialias::Smooth;
+        uint32_t n = 0;
+        const auto [end, ec] = std::from_chars(setting->data(), setting->data() + setting->size(), n);
+        if (ec == std::errc{} && end == setting->data() + setting->size() && n >= 2) return Antialias::Multisample;
+    }
+    return software_renderer(renderer) ? Antialias::Smooth : Antialias::Multisample;
+}
+
+const char* antialias_name(Antialias a) {
+    switch (a) {
+        case Antialias::Multisample: return "multisampling";
+        case Antialias::Smooth: return "edge smoothing";
+        case Antialias::None: return "none";
+    }
+    return "?";
+}
+
+// ============================================================================================
 // Gpu
 // ============================================================================================
 
@@ -122,11 +153,18 @@ std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create(GpuOptions options)
     if (options.direct_to_window && !impl->direct_capable)
         log::info("render: the window has no sRGB framebuffer with depth and alpha; drawing through an encoding pass");
     impl->forget_bindings();
-    // The plainest variant, so a renderer whose standard shader cannot build fails here.
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    const auto& setting = options.antialias_setting;
+    impl->antialias = antialias_for(renderer, setting ? std::optional<std::string_view>(*setting) : std::nullopt);
+    log::info("render: {}, antialiasing by {}{}", renderer.empty() ? "an unnamed renderer" : renderer,
+              antialias_name(impl->antialias), setting ? fmt::format(" (VORN_MSAA={})", *setting) : std::string());
+    // The plainest variant, so a renderer whose standard shader cannot build fails here; kept
+    // as the plain standard material's own.
     auto s = link(std::string(GLSL_VERSION) + standard_defines(0, false, 0) + STANDARD_VERTEX,
                   std::string(GLSL_VERSION) + standard_defines(0, false, 0) + STANDARD_FRAGMENT + STANDARD_MAIN);
     if (!s) return std::unexpected("standard material: " + s.error());
-    glDeleteProgram(*s);
+    impl->families[impl->standard_family(std::string())].variants[0] = &impl->programs.emplace_back(make_program(*s));
     auto c = link(FULLSCREEN_VERTEX, COPY_FRAGMENT);
     if (!c) return std::unexpected("copy pass: " + c.error());
     impl->copy_prog = *c;
@@ -233,6 +271,7 @@ void Gpu::retain_images(std::span<const uint64_t> live) {
 }
 
 const GpuStats& Gpu::stats() const { return impl_->stats; }
+Antialias Gpu::antialias() const { return impl_->antialias; }
 
 }  // namespace engine::render
 

@@ -18,6 +18,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/camera.hpp"
@@ -135,6 +136,22 @@ struct Readback {
     std::vector<uint8_t> rgba;  // top row first
 };
 
+// How views that ask for multisampling (ViewDesc::msaa_samples > 1) smooth their edges.
+enum class Antialias : uint8_t {
+    Multisample,  // the samples asked for: hardware renderers
+    Smooth,       // one sample, then a post-process pass that smooths edges: software renderers,
+                  // where every sample is shaded and stored on the CPU
+    None,         // one sample, edges left as drawn
+};
+
+// Whether a GL renderer string names a software rasteriser.
+bool software_renderer(std::string_view renderer);
+// The antialiasing for `renderer`: `setting` (VORN_MSAA) when it names one ("0" or "1" none,
+// "smooth", a sample count from 2 up), else Smooth on a software rasteriser and Multisample on
+// hardware. Unknown settings count as unset.
+Antialias antialias_for(std::string_view renderer, std::optional<std::string_view> setting);
+const char* antialias_name(Antialias a);
+
 struct GpuOptions {
     // Views of the window draw straight into its framebuffer, which encodes to sRGB, when the
     // window's framebuffer can (sRGB, depth and alpha). Off: always through the linear scene
@@ -143,6 +160,8 @@ struct GpuOptions {
     // The window's surface keeps the size of the first frame (SDL's offscreen surface): once the
     // window has another size, its views go through the scene target, which follows the window.
     bool fixed_surface = false;
+    // The VORN_MSAA setting; see antialias_for.
+    std::optional<std::string> antialias_setting;
 };
 
 class Gpu {
@@ -172,6 +191,7 @@ public:
     void retain_images(std::span<const uint64_t> live);
 
     const GpuStats& stats() const;
+    Antialias antialias() const;
 
     struct Impl;
 

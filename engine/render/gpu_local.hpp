@@ -133,6 +133,15 @@ struct Msaa {
     GLenum format = 0;
 };
 
+// What a smoothed view draws into before its edges are smoothed into the target: a colour
+// texture of the target's size and format with its own depth.
+struct Smooth {
+    GLuint fbo = 0, tex = 0, depth = 0;
+    uint32_t w = 0, h = 0;
+    GLenum format = 0;  // the target's
+    bool srgb = false;  // stored in sRGB bytes (a linear half-float target's views)
+};
+
 // Fills `buf` with `bytes`, growing it only when it is too small.
 void fill(GLenum kind, GLuint buf, size_t& cap, const void* data, size_t bytes);
 
@@ -143,6 +152,7 @@ struct Gpu::Impl {
     using GpuMesh = internal::GpuMesh;
     using GpuImage = internal::GpuImage;
     using Msaa = internal::Msaa;
+    using Smooth = internal::Smooth;
     using Family = internal::Family;
     using PointLights = render::PointLights;
 
@@ -151,8 +161,9 @@ struct Gpu::Impl {
     std::vector<Family> families;
     std::unordered_map<std::string, uint32_t> standard_families;  // by extension source
     std::unordered_map<std::string, uint32_t> custom_families;    // by vertex + NUL + fragment
-    GLuint copy_prog = 0, line_prog = 0;
-    GLint copy_src = -1, copy_flip = -1, copy_encode = -1, line_color = -1;
+    GLuint copy_prog = 0, line_prog = 0, smooth_prog = 0;
+    GLint copy_src = -1, copy_flip = -1, copy_encode = -1, line_color = -1, smooth_src = -1, smooth_area = -1;
+    Antialias antialias = Antialias::Multisample;
     GLuint empty_vao = 0, line_vao = 0, line_vbo = 0;
     size_t line_cap = 0;
     GLuint white = 0;
@@ -162,6 +173,7 @@ struct Gpu::Impl {
     uint32_t sweep = 1;  // meshes drawn since the last retain_meshes carry this epoch
     std::unordered_map<uint64_t, GpuImage> images;
     std::vector<Msaa> msaa;
+    std::vector<Smooth> smooth;
 
     // Direct: views of the window draw straight into its framebuffer, which encodes to sRGB
     // (when it can and the options allow). Otherwise they draw into the linear scene target,
@@ -233,6 +245,7 @@ struct Gpu::Impl {
     void attach_target(GpuImage& g);
     void resize_scene(glm::uvec2 size);
     Msaa& msaa_for(uint32_t w, uint32_t h, uint32_t samples, GLenum format);
+    Smooth& smooth_for(uint32_t w, uint32_t h, GLenum format);
 
     // ---- pipeline state and views (gpu_view.cpp) ----
     struct State {
@@ -276,10 +289,20 @@ struct Gpu::Impl {
         float depth_min = 0, depth_max = 1;
     };
     [[nodiscard]] std::optional<Target> target_of(const ViewDesc& v);
-    void begin_target(const ViewDesc& v, const Target& t, const Area& a, Msaa* ms);
+    // Where a view draws before its target: a multisample buffer, a buffer to smooth from, or
+    // none (straight into the target).
+    struct Via {
+        Msaa* ms = nullptr;
+        Smooth* smooth = nullptr;
+        GLuint fbo() const { return ms ? ms->fbo : smooth ? smooth->fbo : 0; }
+        explicit operator bool() const { return ms || smooth; }
+    };
+    Via via_for(const Target& t, uint32_t samples);
+    void begin_target(const ViewDesc& v, const Target& t, const Area& a, Via via);
     void collect(const ViewDesc& v, std::span<const DrawCall> draws, const glm::mat4& clip_from_world);
     void draw_items(std::span<const DrawCall> draws, const Target& t, const Area& a, bool msaa_on);
-    void end_target(const Target& t, const Area& a, Msaa* ms);
+    void end_target(const Target& t, const Area& a, Via via);
+    void smooth_into(const Target& t, const Area& a, const Smooth& from);
     void draw_view(const ViewDesc& v, std::span<const DrawCall> draws, std::span<const LineStrip> lines);
     // Per-view working lists, kept so that drawing allocates nothing in steady state.
     std::vector<GpuMesh*> uploaded;   // per draw call

@@ -270,4 +270,36 @@ Msaa& Gpu::Impl::msaa_for(uint32_t w, uint32_t h, uint32_t samples, GLenum forma
     return msaa.back();
 }
 
+Smooth& Gpu::Impl::smooth_for(uint32_t w, uint32_t h, GLenum format) {
+    for (Smooth& m : smooth)
+        if (m.w == w && m.h == h && m.format == format) return m;
+    Smooth m{0, 0, 0, w, h, format, false};
+    glGenFramebuffers(1, &m.fbo);
+    glGenTextures(1, &m.tex);
+    glGenRenderbuffers(1, &m.depth);
+    bound_tex.fill(~0u);  // bound behind bind_texture's back
+    glBindTexture(GL_TEXTURE_2D, m.tex);
+    // The window's linear views keep their precision in sRGB storage (encoded as they are drawn,
+    // decoded as they are read), at the size of plain bytes.
+    m.srgb = format == GL_RGBA16F;
+    const GLenum stored = m.srgb ? GL_SRGB8_ALPHA8 : format;
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(stored), GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    apply_sampler(Sampler::linear_clamp());
+    glBindRenderbuffer(GL_RENDERBUFFER, m.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, GLsizei(w), GLsizei(h));
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m.tex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m.depth);
+    // A window resize leaves old sizes behind; keep the cache small.
+    if (smooth.size() >= 4) {
+        Smooth& old = smooth.front();
+        glDeleteFramebuffers(1, &old.fbo);
+        glDeleteTextures(1, &old.tex);
+        glDeleteRenderbuffers(1, &old.depth);
+        smooth.erase(smooth.begin());
+    }
+    smooth.push_back(m);
+    return smooth.back();
+}
+
 }  // namespace engine::render

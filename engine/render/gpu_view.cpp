@@ -1,6 +1,7 @@
 // Drawing one view: the pipeline state of each material (set where it differs), its target
 // (an image, the window's own framebuffer, or the reference path's scene target), frustum
-// culling, the draw order, the draws, wide lines as quads, and the multisample resolve.
+// culling, the draw order, the draws, wide lines as quads, and the multisample resolve or the
+// edge-smoothing pass.
 //
 // Index
 //   [SECTION] Pipeline state
@@ -11,6 +12,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/render/gpu_local.hpp"
+#include "engine/render/shaders.hpp"
 #include "engine/render/sort.hpp"
 
 namespace engine::render {
@@ -254,15 +256,22 @@ std::array<GLint, 4> Gpu::Impl::Target::gl_rect(glm::uvec2 pos, glm::uvec2 ext) 
     return {GLint(pos.x), y, GLsizei(ext.x), GLsizei(ext.y)};
 }
 
-void Gpu::Impl::begin_target(const ViewDesc& v, const Target& t, const Area& a, Msaa* ms) {
+Gpu::Impl::Via Gpu::Impl::via_for(const Target& t, uint32_t samples) {
+    if (samples <= 1 || antialias == Antialias::None) return {};
+    if (antialias == Antialias::Smooth) return {nullptr, &smooth_for(t.size.x, t.size.y, t.format)};
+    return {&msaa_for(t.size.x, t.size.y, samples, t.format), nullptr};
+}
+
+void Gpu::Impl::begin_target(const ViewDesc& v, const Target& t, const Area& a, Via via) {
     std::array<GLint, 4> r = t.gl_rect(a.pos, a.ext);
-    glBindFramebuffer(GL_FRAMEBUFFER, ms ? ms->fbo : t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, via ? via.fbo() : t.fbo);
     glViewport(r[0], r[1], r[2], r[3]);
     glDepthRange(a.depth_min, a.depth_max);
     glEnable(GL_SCISSOR_TEST);
     glScissor(r[0], r[1], r[2], r[3]);
-    if (ms && !v.clear_color) {
-        // Keep what earlier cameras drew: the multisample buffer starts from the target's colour.
+    if (via.smooth && via.smooth->srgb) glEnable(GL_FRAMEBUFFER_SRGB);  // encoded as drawn
+    if (via && !v.clear_color) {
+        // Keep what earlier cameras drew: the buffer drawn into starts from the target's colour.
         // The window's framebuffer cannot be sampled, so it is copied to the scene texture first
         // (decoded from sRGB on the way).
         GLuint src = t.tex;
@@ -272,7 +281,7 @@ void Gpu::Impl::begin_target(const ViewDesc& v, const Target& t, const Area& a, 
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_fbo);
             glBlitFramebuffer(r[0], r[1], r[0] + r[2], r[1] + r[3], r[0], r[1], r[0] + r[2], r[1] + r[3],
                               GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, ms->fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, via.fbo());
             src = scene_tex;
         }
         copy(src, false, false);
@@ -283,7 +292,7 @@ void Gpu::Impl::begin_target(const ViewDesc& v, const Target& t, const Area& a, 
         glClearColor(v.clear_color->r, v.clear_color->g, v.clear_color->b, v.clear_color->a);
         clear |= GL_COLOR_BUFFER_BIT;
     }
-    if (v.clear_depth || ms) {
+    if (v.clear_depth || via) {
         glDepthMask(GL_TRUE);
         glClearDepth(1.0);
         // Stencil too, though nothing uses it: a window's depth-and-stencil buffer then clears
@@ -365,14 +374,58 @@ void Gpu::Impl::draw_items(std::span<const DrawCall> draws, const Target& t, con
     }
 }
 
-void Gpu::Impl::end_target(const Target& t, const Area& a, Msaa* ms) {
-    if (ms) {
+// The view's pixels from the buffer it was drawn into, edges smoothed, into the target's
+// viewport (encoded to sRGB on the way into the window).
+void Gpu::Impl::smooth_into(const Target& t, const Area& a, const Smooth& from) {
+    std::array<GLint, 4> r = t.gl_rect(a.pos, a.ext);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glViewport(r[0], r[1], r[2], r[3]);
+    glScissor(r[0], r[1], r[2], r[3]);
+    if (!smooth_prog) {
+        // Built on the first smoothed view; without it the view is shown as drawn.
+        auto p = link(FULLSCREEN_VERTEX, SMOOTH_FRAGMENT);
+        used_program = 0;
+        if (p) {
+            smooth_prog = *p;
+            smooth_src = glGetUniformLocation(*p, "u_src");
+            smooth_area = glGetUniformLocation(*p, "u_area");
+        } else {
+            warn_once("smooth", "edge smoothing does not build, views are shown as drawn: " + p.error());
+            antialias = Antialias::None;
+        }
+    }
+    if (!smooth_prog) {
+        copy(from.tex, false, false);
+        glEnable(GL_DEPTH_TEST);
+        return;
+    }
+    use(smooth_prog);
+    bind_texture(0, from.tex);
+    glUniform1i(smooth_src, 0);
+    const glm::vec2 size(from.w, from.h);
+    const glm::vec2 lo = (glm::vec2(r[0], r[1]) + 0.5f) / size, hi = (glm::vec2(r[0] + r[2], r[1] + r[3]) - 0.5f) / size;
+    glUniform4f(smooth_area, lo.x, lo.y, hi.x, hi.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    bind_vao(empty_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void Gpu::Impl::end_target(const Target& t, const Area& a, Via via) {
+    if (via.ms) {
         // Resolve; into the window this also encodes to sRGB.
         std::array<GLint, 4> r = t.gl_rect(a.pos, a.ext);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, ms->fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, via.ms->fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
         glBlitFramebuffer(r[0], r[1], r[0] + r[2], r[1] + r[3], r[0], r[1], r[0] + r[2], r[1] + r[3],
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else if (via.smooth) {
+        smooth_into(t, a, *via.smooth);
+        if (via.smooth->srgb && !direct) glDisable(GL_FRAMEBUFFER_SRGB);
     }
     glDisable(GL_SCISSOR_TEST);
     bind_vao(0);
@@ -397,11 +450,11 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
         a.depth_max = v.viewport->depth_max;
     }
     if (a.ext.x == 0 || a.ext.y == 0) return;
-    uint32_t samples = std::clamp(v.msaa_samples, 1u, 8u);
+    const Via via = via_for(*t, std::clamp(v.msaa_samples, 1u, 8u));
     if (direct && !v.target && !window_ready) {
         // What the swap left in the window's framebuffer is undefined: unless this first view
         // clears all of it, start the frame from black.
-        bool covers = v.clear_color && (v.clear_depth || samples > 1) && a.pos == glm::uvec2(0) && a.ext == window;
+        bool covers = v.clear_color && (v.clear_depth || via) && a.pos == glm::uvec2(0) && a.ext == window;
         if (!covers) clear_window();
         window_ready = true;
     }
@@ -411,15 +464,15 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
     for (size_t i = 0; i < draws.size(); ++i)
         uploaded[i] = try_mesh(draws[i].mesh, !draws[i].material || reads_normals(*draws[i].material));
 
-    Msaa* ms = samples > 1 ? &msaa_for(t->size.x, t->size.y, samples, t->format) : nullptr;
-    begin_target(v, *t, a, ms);
+    begin_target(v, *t, a, via);
     glm::mat4 proj = t->flipped ? FLIP_Y * v.projection : v.projection;
     glm::mat4 clip_from_world = proj * v.view;
     collect(v, draws, clip_from_world);
-    set_view_uniforms(v, proj, ms != nullptr);
-    draw_items(draws, *t, a, ms != nullptr);
+    const bool msaa_on = via.ms != nullptr;
+    set_view_uniforms(v, proj, msaa_on);
+    draw_items(draws, *t, a, msaa_on);
     if (!lines.empty()) draw_lines(clip_from_world, glm::vec2(a.ext), lines, v.line_layers);
-    end_target(*t, a, ms);
+    end_target(*t, a, via);
 }
 
 }  // namespace engine::render

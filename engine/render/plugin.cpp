@@ -9,6 +9,7 @@
 #include "engine/render/plugin.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -259,7 +260,9 @@ bool start_gpu(ecs::World& w, RenderContext& ctx) {
     if (!window::make_primary_current(w)) return false;
     if (ctx.gpu) return true;
     if (!window::gl_context_current()) return false;
-    auto g = Gpu::create({.fixed_surface = window::primary_offscreen(w)});
+    GpuOptions options{.fixed_surface = window::primary_offscreen(w)};
+    if (const char* aa = std::getenv("VORN_MSAA"); aa && *aa) options.antialias_setting = aa;
+    auto g = Gpu::create(options);
     if (!g) {
         log::error("render: cannot start the renderer: {}", g.error());
         ctx.failed = true;

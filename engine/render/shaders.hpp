@@ -1,5 +1,5 @@
 // GLSL 330 sources of the renderer's own programs (internal to engine/render): the standard
-// material with its extension hooks, the copy and sRGB pass, and line quads.
+// material with its extension hooks, the copy and sRGB pass, edge smoothing, and line quads.
 //
 // The standard material is compiled per feature set: a header of #defines (see
 // standard_defines in gpu_program.cpp) goes after the #version line of STANDARD_VERTEX and
@@ -247,6 +247,37 @@ void main() {
     if (u_flip != 0) p.y = size.y - 1 - p.y;
     vec4 c = texelFetch(u_src, p, 0);
     o_color = u_encode != 0 ? vec4(encode(c.rgb), 1.0) : c;
+}
+)";
+
+// Edge smoothing of a view drawn with one sample, into its target, as a software rasteriser
+// can afford it: it shades every branch of a shader and pays by the texture look-up, so this
+// is three look-ups and no branch. The pixel, and the means of the two 2 x 2 blocks that meet
+// at it corner to corner (two filtered taps between pixels); where either mean's luma stands
+// off the pixel's (an edge, in any direction), the pixel blends toward the blocks' mean.
+// The source is the view's own buffer, of the target's size and linearly filtered; the taps
+// stay inside the view's area.
+inline constexpr const char* SMOOTH_FRAGMENT = R"(#version 330 core
+uniform sampler2D u_src;
+uniform vec4 u_area;  // the view's first and last pixel centres in the source, as coordinates
+out vec4 o_color;
+const float EDGE_MIN = 1.0 / 16.0;  // luma contrast below which nothing blends
+const float EDGE_REL = 1.0 / 8.0;   // nor below this share of the pixel's luma
+// Roughly perceptual luma of a linear colour.
+float luma(vec4 c) { return sqrt(max(dot(c.rgb, vec3(0.299, 0.587, 0.114)), 0.0)); }
+void main() {
+    vec2 texel = 1.0 / vec2(textureSize(u_src, 0));
+    vec2 uv = gl_FragCoord.xy * texel;
+    vec4 centre = texelFetch(u_src, ivec2(gl_FragCoord.xy), 0);
+    vec4 below = texture(u_src, clamp(uv - 0.5 * texel, u_area.xy, u_area.zw));
+    vec4 above = texture(u_src, clamp(uv + 0.5 * texel, u_area.xy, u_area.zw));
+    float lm = luma(centre);
+    // A block that meets an edge holds a quarter to a half of its step: four times the blocks'
+    // larger difference from the pixel stands for the contrast across it.
+    float contrast = 4.0 * max(abs(luma(below) - lm), abs(luma(above) - lm));
+    float edge = max(EDGE_MIN, lm * EDGE_REL);
+    // The blocks' mean holds the pixel a quarter: a full blend keeps a quarter of it.
+    o_color = mix(centre, 0.5 * (below + above), smoothstep(edge, 3.0 * edge, contrast));
 }
 )";
 

@@ -1,14 +1,11 @@
-// The asset plug-in's build step and its small start-up and multisampling systems.
+// The asset plug-in's build step and its small start-up system.
 #include "assets/plugin.hpp"
-
-#include <cstring>
 
 #include "assets/cache.hpp"
 #include "assets/edges.hpp"
 #include "assets/fades.hpp"
 #include "assets/kinds.hpp"
 #include "assets/still.hpp"
-#include "engine/base/env.hpp"
 #include "engine/app/labels.hpp"
 #include "engine/log/log.hpp"
 #include "vocab/world/map.hpp"
@@ -26,29 +23,11 @@ void AssetsPlugin::build(engine::app::App& app) const {
     app.add_systems(PostUpdate, engine::ecs::chain(&shadow_meshes, &animate, &fades, &still_shine, &edges)
                                     .before(sets::TransformPropagate)
                                     .before(sets::AssetEvents));
-    const auto msaa = env::raw("VORN_MSAA");
-    if (msaa_off(msaa ? msaa->c_str() : nullptr)) app.add_systems(Last, &msaa_switch_off);
 }
 
 void shadow_apply_setup(engine::ecs::Commands commands,
                         engine::ecs::ResMut<engine::asset::Assets<engine::render::StandardMaterial>> materials) {
     commands.insert_resource(ShadowApply{materials->add(shadow_apply_material())});
-}
-
-bool msaa_off(const char* value) {
-    return value != nullptr && std::strcmp(value, "0") == 0;
-}
-
-void msaa_switch_off(engine::ecs::Query<engine::ecs::Mut<engine::render::Camera>> cameras,
-                     engine::ecs::Local<bool> told) {
-    for (auto cam : cameras) {
-        if (cam.read().msaa_samples == 1) continue;
-        cam->msaa_samples = 1;
-        if (!*told) {
-            *told = true;
-            engine::log::info("assets: multisampling off (VORN_MSAA=0), as on a phone");
-        }
-    }
 }
 
 }  // namespace assets

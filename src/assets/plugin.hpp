@@ -1,7 +1,6 @@
 // assets::AssetsPlugin: the loader's cache, the client's material kinds (kinds.hpp), the
 // material that applies ground shadows, the per-frame model systems in PostUpdate (shadow.hpp,
-// animate.hpp, fades.hpp, still.hpp, edges.hpp, in that order) and the multisampling switch
-// (VORN_MSAA=0).
+// animate.hpp, fades.hpp, still.hpp, edges.hpp, in that order).
 #pragma once
 
 #include <optional>
@@ -24,13 +23,5 @@ struct AssetsPlugin {
 // Startup: adds the single shadow-apply material and inserts ShadowApply.
 void shadow_apply_setup(engine::ecs::Commands commands,
                         engine::ecs::ResMut<engine::asset::Assets<engine::render::StandardMaterial>> materials);
-
-// VORN_MSAA: only exactly "0" switches multisampling off.
-bool msaa_off(const char* value);
-
-// Last, registered only with VORN_MSAA=0: turns multisampling off on every camera, logging
-// the first time it changes one.
-void msaa_switch_off(engine::ecs::Query<engine::ecs::Mut<engine::render::Camera>> cameras,
-                     engine::ecs::Local<bool> told);
 
 }  // namespace assets
