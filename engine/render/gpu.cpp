@@ -51,6 +51,18 @@ void Gpu::Impl::copy(GLuint src_tex, bool flip, bool encode) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
+// At most one frame waits behind the one being drawn: the renderer keeps every queued frame's
+// work (a software rasteriser its binned triangles, in the heap) until it is drawn.
+void Gpu::Impl::pace() {
+    GLsync& oldest = fences[fence_at];
+    if (oldest) {
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
+        glDeleteSync(oldest);
+    }
+    oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    fence_at = (fence_at + 1) % fences.size();
+}
+
 void Gpu::Impl::finish() {
     // One check a frame: a GL error means a bug here, not bad data (that is checked before).
     if (GLenum e = glGetError(); e != GL_NO_ERROR) warn_once(fmt::format("gl{}", e), fmt::format("GL error 0x{:x} this frame", e));
@@ -222,7 +234,10 @@ void Gpu::draw_view(const ViewDesc& view, std::span<const DrawCall> draws, std::
     impl_->draw_view(view, draws, lines);
 }
 
-void Gpu::finish_frame() { impl_->finish(); }
+void Gpu::finish_frame() {
+    impl_->finish();
+    impl_->pace();
+}
 
 Readback Gpu::read_window() {
     if (impl_->direct) return impl_->window.x && impl_->window.y ? impl_->read_direct() : Readback{};

@@ -311,7 +311,10 @@ struct Gpu::Impl {
     std::vector<uint32_t> order;      // items in drawing order
     std::vector<glm::vec4> line_verts;
 
-    // ---- final pass (gpu.cpp) ----
+    // ---- final pass and pacing (gpu.cpp) ----
+    std::array<GLsync, 2> fences{};  // the last frames' ends, oldest at fence_at
+    size_t fence_at = 0;
+    void pace();
     void copy(GLuint src_tex, bool flip, bool encode);
     void clear_window();
     void finish();
