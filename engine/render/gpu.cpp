@@ -173,7 +173,7 @@ std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create(GpuOptions options)
               antialias_name(impl->antialias), setting ? fmt::format(" (VORN_MSAA={})", *setting) : std::string());
     // The plainest variant, so a renderer whose standard shader cannot build fails here; kept
     // as the plain standard material's own.
-    auto s = link(std::string(GLSL_VERSION) + standard_defines(0, false, 0) + STANDARD_VERTEX,
+    auto s = link(standard_vertex(0, false, 0, {}),
                   std::string(GLSL_VERSION) + standard_defines(0, false, 0) + STANDARD_FRAGMENT + STANDARD_MAIN);
     if (!s) return std::unexpected("standard material: " + s.error());
     impl->families[impl->standard_family(std::string())].variants[0] = &impl->programs.emplace_back(make_program(*s));
@@ -208,6 +208,10 @@ std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create(GpuOptions options)
     glVertexAttrib2f(UV0, 0, 0);
     glVertexAttrib2f(UV1, 0, 0);
     glVertexAttrib4f(COLOR, 1, 1, 1, 1);
+    glVertexAttribI4ui(JOINTS, 0, 0, 0, 0);
+    // The buffer texture of skinned draws' bones and records, filled per view.
+    glGenBuffers(1, &impl->skin_buf);
+    glGenTextures(1, &impl->skin_tex);
     impl->forget_bindings();
     return std::unique_ptr<Gpu>(new Gpu(std::move(impl)));
 }
@@ -283,6 +287,23 @@ void Gpu::retain_images(std::span<const uint64_t> live) {
         if (g.depth) glDeleteRenderbuffers(1, &g.depth);
         it = impl_->images.erase(it);
     }
+}
+
+void Gpu::set_skin_stages(std::span<const SkinStageDesc> stages, uint64_t version) {
+    Impl& g = *impl_;
+    if (version == g.skin_stages_version && stages.size() == g.skin_stages.size()) {
+        // The same stages: only their textures may have moved.
+        for (size_t i = 0; i < stages.size(); ++i) g.skin_stages[i].textures = stages[i].textures;
+        return;
+    }
+    g.skin_stages.assign(stages.begin(), stages.end());
+    g.skin_stages_version = version;
+    for (Impl::Family& f : g.families) {
+        for (auto& [key, program] : f.skinned)
+            if (program->id) glDeleteProgram(program->id);
+        f.skinned.clear();
+    }
+    g.used_program = 0;
 }
 
 const GpuStats& Gpu::stats() const { return impl_->stats; }

@@ -61,6 +61,23 @@ struct MaterialRef {
     mutable MaterialCache cache{};  // the back end's; leave it out when making a ref
 };
 
+// A skinned draw (Skin) as the renderer sees it: the pose it is posed by, shared by every draw
+// of the same `pose` number in a frame (uploaded once per view), the run of its bones it
+// uses, its vertex stage and parameters.
+struct SkinRef {
+    std::span<const glm::mat4> bones;  // the whole pose
+    uint32_t first = 0, count = 0;     // within `bones`
+    uint32_t pose = 0;                 // numbered from 0 within the frame
+    uint8_t stage = 0;  // SkinStages index, 0: none
+    std::span<const glm::vec4> params;
+};
+
+// One vertex stage of skinned draws (see SkinStages).
+struct SkinStageDesc {
+    std::string source;
+    std::array<ImageRef, 2> textures{};
+};
+
 struct DrawCall {
     DrawCall() = default;
     DrawCall(MeshRef m, const MaterialRef* mat, const glm::mat4& model_, bool cull_ = true)
@@ -73,6 +90,9 @@ struct DrawCall {
     // Pixels of the target (x, y from the top left, width, height) outside which nothing is
     // drawn; cut to the viewport. For clipped interface nodes.
     std::optional<glm::uvec4> clip;
+    // Posed on the GPU; the mesh must have joints. Skinned draws of one mesh and material are
+    // drawn together (instanced), within their phase's order where the order matters.
+    const SkinRef* skin = nullptr;
 };
 
 // A point light as the shader sees it (linear colour already times intensity).
@@ -127,6 +147,7 @@ struct GpuStats {
     uint64_t upload_ns = 0;   // time spent filling buffers and textures this frame
     uint64_t upload_bytes = 0;
     uint32_t draws = 0;
+    uint32_t instances = 0;   // skinned draws drawn together with others (not counted in draws)
     uint32_t skipped = 0;     // draws dropped for bad mesh data or failed shaders
 };
 
@@ -192,6 +213,10 @@ public:
 
     const GpuStats& stats() const;
     Antialias antialias() const;
+
+    // The vertex stages skinned draws name, stage i + 1 at i; `version` tells a new list. A
+    // stage's programs are built anew when its source changes.
+    void set_skin_stages(std::span<const SkinStageDesc> stages, uint64_t version);
 
     struct Impl;
 

@@ -20,6 +20,7 @@
 
 #include "engine/render/gpu.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/skin.hpp"
 #include "engine/render/sort.hpp"
 
 namespace engine::render {
@@ -36,10 +37,18 @@ inline uint64_t ns_since(Clock::time_point t0) {
 // top first like the images the game uploads.
 constexpr glm::mat4 FLIP_Y{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-// Vertex attributes at fixed locations, one buffer each.
-enum Attr { POS, NORMAL, UV0, UV1, COLOR, ATTR_COUNT };
-constexpr std::array<GLint, ATTR_COUNT> ATTR_SIZE = {3, 3, 2, 2, 4};
+// Vertex attributes at fixed locations, one buffer each; JOINTS are two 16-bit integers, the
+// others floats.
+enum Attr { POS, NORMAL, UV0, UV1, COLOR, JOINTS, ATTR_COUNT };
+constexpr std::array<GLint, ATTR_COUNT> ATTR_SIZE = {3, 3, 2, 2, 4, 2};
 static_assert(ATTR_SIZE.size() == ATTR_COUNT);
+
+// Texture units: the base texture on 0 (custom materials' textures from 0 up), a skinned
+// draw's stage textures on 1 and 2, its bones and records (a buffer texture) on 3.
+constexpr uint32_t STAGE_UNIT = 1, SKIN_UNIT = 3;
+// Texels (RGBA32F) of one skinned instance's record: clip from local (4), model (4), its
+// bones' first texel and count (1, as whole floats), its stage's parameters.
+constexpr uint32_t SKIN_RECORD = 9 + SKIN_PARAMS;
 
 // Compiles and links a program with the attribute locations above; the error has GL's log.
 [[nodiscard]] std::expected<GLuint, std::string> link(const std::string& vs, const std::string& fs);
@@ -57,6 +66,8 @@ enum Feature : uint32_t {
     F_TINT = 1u << 8,  // a base colour other than white
     F_EMIT = 1u << 9,  // an emissive colour other than black
     VARIANT_COUNT = 1u << 10,
+    F_SKIN = 1u << 10,  // posed in the vertex shader; its stage in the bits above
+    STAGE_SHIFT = 11,
 };
 
 // Varyings an extension's fragment reads (found in its source), bits for NEED_*.
@@ -64,6 +75,8 @@ enum Reads : uint8_t { READS_WORLD = 1, READS_VIEW = 2, READS_NORMAL = 4, READS_
 
 // The #define header of a standard variant (after the #version line).
 std::string standard_defines(uint32_t features, bool extension, uint8_t reads);
+// The vertex shader of a standard variant, with the skinned draws' stage source where it has one.
+std::string standard_vertex(uint32_t features, bool extension, uint8_t reads, const std::string& stage);
 uint8_t reads_of(std::string_view extension_source);
 
 // A linked program with the locations of the uniforms the back end sets (-1 where absent),
@@ -74,6 +87,7 @@ struct Program {
     GLint base_color = -1, base_tex = -1, uv_transform = -1, emissive = -1, cutoff = -1;
     GLint fog_color = -1, fog_range = -1, ambient = -1, msaa = -1, has_uv = -1, ext_value = -1;
     GLint light_count = -1, light_pos = -1, light_color = -1, light_range = -1, time = -1;
+    GLint skin_first = -1;
 
     struct Sent {
         std::optional<glm::mat4> clip_from_local, model, view, proj;
@@ -82,7 +96,7 @@ struct Program {
         std::optional<glm::mat3> uv_transform;
         std::optional<glm::vec2> fog_range;
         std::optional<float> cutoff, time;
-        std::optional<int> msaa, has_uv;
+        std::optional<int> msaa, has_uv, skin_first;
         std::optional<uint32_t> ext_value;
         std::optional<PointLights> lights;
     };
@@ -98,6 +112,7 @@ struct Family {
     std::string vertex, fragment;  // custom: its sources; standard: the extension (may be empty)
     uint8_t reads = 0;             // standard: varyings the extension reads
     std::array<Program*, VARIANT_COUNT> variants{};
+    std::vector<std::pair<uint32_t, Program*>> skinned;  // the few skinned variants, by features
 };
 
 struct GpuMesh {
@@ -194,6 +209,15 @@ struct Gpu::Impl {
     GpuStats stats;
     std::unordered_set<std::string> warned;
 
+    // Skinned draws: the vertex stages, and the buffer texture of a view's bones and records
+    // with the list it is filled from.
+    std::vector<SkinStageDesc> skin_stages;
+    uint64_t skin_stages_version = 0;
+    GLuint skin_buf = 0, skin_tex = 0;
+    size_t skin_cap = 0;
+    std::vector<glm::vec4> skin_texels;
+    std::vector<int32_t> pose_texel;  // per pose of the frame: its bones' first texel this view
+
     void warn_once(const std::string& key, const std::string& line);
 
     // ---- programs (gpu_program.cpp) ----
@@ -213,12 +237,15 @@ struct Gpu::Impl {
     void prepare(const MaterialRef& m);
     uint32_t standard_family(const std::string& extension);
     uint32_t custom_family(const CustomMaterial& c);
-    // The program variant for a draw of `m` in this view, and the base texture it samples.
-    Program& program_for(const MaterialRef& m, GpuImage*& base_texture);
+    // The program variant for a draw of `m` in this view (skinned through `skin` when given),
+    // and the base texture it samples.
+    Program& program_for(const MaterialRef& m, GpuImage*& base_texture, const SkinRef* skin = nullptr);
     Program& variant(Family& f, uint32_t features);
+    Program& skinned_variant(Family& f, uint32_t features);
     Program* build(const std::string& vs, const std::string& fs, const char* what);
     void set_uniforms(Program& p, const MaterialRef& m, GpuImage* base_texture, const glm::mat4& model,
                       uint8_t present);
+    void set_skin_uniforms(Program& p, const SkinRef& skin, int32_t first_record);
     void set_custom_uniforms(Program& p, const MaterialRef& m);
 
     // GL bindings as last set through these helpers, so unchanged ones are not set again; code
@@ -300,7 +327,12 @@ struct Gpu::Impl {
     Via via_for(const Target& t, uint32_t samples);
     void begin_target(const ViewDesc& v, const Target& t, const Area& a, Via via);
     void collect(const ViewDesc& v, std::span<const DrawCall> draws, const glm::mat4& clip_from_world);
+    // The draws in drawing order as runs: one draw, or skinned draws of one mesh and material
+    // drawn together; the skinned ones' bones and records written to the buffer texture.
+    void gather_runs(std::span<const DrawCall> draws);
+    void write_skins(std::span<const DrawCall> draws, const glm::mat4& clip_from_world);
     void draw_items(std::span<const DrawCall> draws, const Target& t, const Area& a, bool msaa_on);
+    void draw_run(std::span<const DrawCall> draws, uint32_t run, bool msaa_on);
     void end_target(const Target& t, const Area& a, Via via);
     void smooth_into(const Target& t, const Area& a, const Smooth& from);
     void draw_view(const ViewDesc& v, std::span<const DrawCall> draws, std::span<const LineStrip> lines);
@@ -309,6 +341,23 @@ struct Gpu::Impl {
     std::vector<SortItem> items;      // per draw kept after culling
     std::vector<uint32_t> index;      // draw call of each item
     std::vector<uint32_t> order;      // items in drawing order
+    // Runs: members [first, first + count) of run_members (draw call indices), in drawing
+    // order; a skinned run's first record texel.
+    struct Run {
+        uint32_t first = 0, count = 0;
+        int32_t record = -1;
+    };
+    std::vector<Run> runs;
+    std::vector<uint32_t> run_members;
+    struct Keyed {
+        uint64_t mesh;
+        const MaterialRef* material;
+        uint8_t stage;
+        uint32_t at;  // position in order
+        auto operator<=>(const Keyed&) const = default;
+    };
+    std::vector<Keyed> keyed;
+    std::vector<int32_t> joins;  // per position in order: the run it joins, or -1
     std::vector<glm::vec4> line_verts;
 
     // ---- final pass and pacing (gpu.cpp) ----

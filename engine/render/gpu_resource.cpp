@@ -59,6 +59,7 @@ const void* attr_data(const Mesh& m, int a) {
         case NORMAL: return m.normals.data();
         case UV0: return m.uv0.data();
         case UV1: return m.uv1.data();
+        case JOINTS: return m.joints.data();
         default: return m.colors.data();
     }
 }
@@ -69,6 +70,7 @@ size_t attr_count(const Mesh& m, int a) {
         case NORMAL: return m.normals.size();
         case UV0: return m.uv0.size();
         case UV1: return m.uv1.size();
+        case JOINTS: return m.joints.size();
         default: return m.colors.size();
     }
 }
@@ -83,10 +85,12 @@ void Gpu::Impl::upload_attr(GpuMesh& g, const Mesh& m, int a) {
         g.present &= uint8_t(~(1u << a));
         return;
     }
-    size_t bytes = count * size_t(ATTR_SIZE[a]) * sizeof(float);
+    const bool joints = a == JOINTS;
+    size_t bytes = count * size_t(ATTR_SIZE[a]) * (joints ? sizeof(uint16_t) : sizeof(float));
     fill(GL_ARRAY_BUFFER, g.vbo[a], g.cap[a], attr_data(m, a), bytes);
     glEnableVertexAttribArray(GLuint(a));
-    glVertexAttribPointer(GLuint(a), ATTR_SIZE[a], GL_FLOAT, GL_FALSE, 0, nullptr);
+    if (joints) glVertexAttribIPointer(GLuint(a), ATTR_SIZE[a], GL_UNSIGNED_SHORT, 0, nullptr);
+    else glVertexAttribPointer(GLuint(a), ATTR_SIZE[a], GL_FLOAT, GL_FALSE, 0, nullptr);
     g.present |= uint8_t(1u << a);
     stats.upload_bytes += bytes;
 }

@@ -325,7 +325,15 @@ void Gpu::Impl::collect(const ViewDesc& v, std::span<const DrawCall> draws, cons
             ++stats.skipped;
             continue;
         }
-        if (d.cull && outside(clip_from_world * d.model, bounds(*uploaded[i], *d.mesh.mesh))) continue;
+        if (d.skin && (!d.material->standard || !(uploaded[i]->present & (1u << JOINTS)) ||
+                       uint64_t(d.skin->first) + d.skin->count > d.skin->bones.size())) {
+            warn_once("skinned" + std::to_string(d.mesh.id),
+                      "a skinned draw needs a standard material, a mesh with joints and bones in its pose");
+            ++stats.skipped;
+            continue;
+        }
+        // A skinned draw's mesh bounds are those of its rest pose: never culled.
+        if (d.cull && !d.skin && outside(clip_from_world * d.model, bounds(*uploaded[i], *d.mesh.mesh))) continue;
         AlphaMode mode = d.material->standard ? d.material->standard->alpha_mode : d.material->custom->alpha_mode;
         float bias = d.material->standard ? d.material->standard->depth_bias : d.material->custom->depth_bias;
         float z = (v.view * d.model[3]).z;
@@ -340,37 +348,151 @@ void Gpu::Impl::collect(const ViewDesc& v, std::span<const DrawCall> draws, cons
     }
 }
 
+namespace {
+
+bool groupable(const DrawCall& d) { return d.skin && !d.clip; }
+
+}  // namespace
+
+// Skinned draws of one mesh, material and stage join one run: in the opaque and alpha-tested
+// phases all of them, at the place of the first (the depth test settles the rest, but where
+// two such surfaces lie at exactly the same depth the order between them may change); among
+// blended draws only those that follow one another in the order.
+void Gpu::Impl::gather_runs(std::span<const DrawCall> draws) {
+    runs.clear();
+    run_members.clear();
+    keyed.clear();
+    joins.assign(order.size(), -1);
+    for (uint32_t k = 0; k < order.size(); ++k) {
+        const DrawCall& d = draws[index[order[k]]];
+        if (groupable(d) && items[order[k]].phase != Phase::Transparent)
+            keyed.push_back({d.mesh.id, d.material, d.skin->stage, k});
+    }
+    std::sort(keyed.begin(), keyed.end());
+    const auto same = [](const Keyed& a, const Keyed& b) {
+        return a.mesh == b.mesh && a.material == b.material && a.stage == b.stage;
+    };
+    for (size_t g = 0; g < keyed.size();) {
+        size_t e = g + 1;
+        while (e < keyed.size() && same(keyed[e], keyed[g])) ++e;
+        joins[keyed[g].at] = int32_t(g);
+        for (size_t x = g + 1; x < e; ++x) joins[keyed[x].at] = -2;
+        g = e;
+    }
+    for (uint32_t k = 0; k < order.size(); ++k) {
+        if (joins[k] == -2) continue;
+        const uint32_t i = index[order[k]];
+        if (joins[k] >= 0) {
+            runs.push_back({uint32_t(run_members.size()), 0, -1});
+            for (size_t x = size_t(joins[k]); x < keyed.size() && same(keyed[x], keyed[size_t(joins[k])]); ++x)
+                run_members.push_back(index[order[keyed[x].at]]);
+            runs.back().count = uint32_t(run_members.size()) - runs.back().first;
+            continue;
+        }
+        const DrawCall& d = draws[i];
+        if (groupable(d) && !runs.empty()) {
+            const Run& last = runs.back();
+            const DrawCall& prev = draws[run_members[last.first + last.count - 1]];
+            if (groupable(prev) && joins[k - 1] == -1 && prev.mesh.id == d.mesh.id && prev.material == d.material &&
+                prev.skin->stage == d.skin->stage) {
+                run_members.push_back(i);
+                ++runs.back().count;
+                continue;
+            }
+        }
+        runs.push_back({uint32_t(run_members.size()), 1, -1});
+        run_members.push_back(i);
+    }
+}
+
+// Every pose of the view's skinned draws once, then each skinned run's records, into the
+// buffer texture.
+void Gpu::Impl::write_skins(std::span<const DrawCall> draws, const glm::mat4& clip_from_world) {
+    skin_texels.clear();
+    std::fill(pose_texel.begin(), pose_texel.end(), -1);
+    bool any = false;
+    for (const Run& r : runs) {
+        if (!draws[run_members[r.first]].skin) continue;
+        any = true;
+        for (uint32_t m = r.first; m < r.first + r.count; ++m) {
+            const SkinRef& s = *draws[run_members[m]].skin;
+            if (s.pose >= pose_texel.size()) pose_texel.resize(size_t(s.pose) + 1, -1);
+            if (pose_texel[s.pose] >= 0) continue;
+            pose_texel[s.pose] = int32_t(skin_texels.size());
+            for (const glm::mat4& b : s.bones) skin_texels.insert(skin_texels.end(), {b[0], b[1], b[2], b[3]});
+        }
+    }
+    if (!any) return;
+    for (Run& r : runs) {
+        if (!draws[run_members[r.first]].skin) continue;
+        r.record = int32_t(skin_texels.size());
+        for (uint32_t m = r.first; m < r.first + r.count; ++m) {
+            const DrawCall& d = draws[run_members[m]];
+            const SkinRef& s = *d.skin;
+            const glm::mat4 clip = clip_from_world * d.model;  // as the uniform of a plain draw
+            // As floats, exact below 2^24: integer bits would be denormals, which the rasteriser
+            // may flush to zero.
+            const glm::vec4 bones(float(pose_texel[s.pose] + 4 * int32_t(s.first)), float(s.count), 0.0f, 0.0f);
+            skin_texels.insert(skin_texels.end(), {clip[0], clip[1], clip[2], clip[3], d.model[0], d.model[1],
+                                                   d.model[2], d.model[3], bones});
+            const size_t n = std::min(s.params.size(), SKIN_PARAMS);
+            skin_texels.insert(skin_texels.end(), s.params.begin(), s.params.begin() + std::ptrdiff_t(n));
+            skin_texels.resize(skin_texels.size() + (SKIN_PARAMS - n), glm::vec4(0.0f));
+        }
+    }
+    const size_t bytes = skin_texels.size() * sizeof(glm::vec4);
+    const size_t was = skin_cap;
+    fill(GL_TEXTURE_BUFFER, skin_buf, skin_cap, skin_texels.data(), bytes);
+    if (skin_cap != was) {
+        glActiveTexture(GL_TEXTURE0 + SKIN_UNIT);
+        active_unit = GL_TEXTURE0 + SKIN_UNIT;
+        glBindTexture(GL_TEXTURE_BUFFER, skin_tex);
+        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, skin_buf);
+    }
+    stats.upload_bytes += bytes;
+}
+
+// One run: a draw as it is, or skinned instances drawn together.
+void Gpu::Impl::draw_run(std::span<const DrawCall> draws, uint32_t r, bool msaa_on) {
+    const Run& run = runs[r];
+    const uint32_t i = run_members[run.first];
+    const DrawCall& d = draws[i];
+    GpuImage* base_texture = nullptr;
+    Program& p = program_for(*d.material, base_texture, d.skin);
+    if (!p.id) {
+        stats.skipped += run.count;
+        return;
+    }
+    use(p.id);
+    apply(state_of(*d.material, msaa_on));
+    GpuMesh& g = *uploaded[i];
+    set_uniforms(p, *d.material, base_texture, d.model, g.present);
+    if (d.skin) set_skin_uniforms(p, *d.skin, run.record);
+    bind_vao(g.vao);
+    const GLsizei n = GLsizei(run.count);
+    if (g.indexed)
+        glDrawElementsInstanced(g.mode, g.count, GL_UNSIGNED_INT, nullptr, n);
+    else
+        glDrawArraysInstanced(g.mode, 0, g.count, n);
+    ++stats.draws;
+    stats.instances += run.count - 1;
+}
+
 void Gpu::Impl::draw_items(std::span<const DrawCall> draws, const Target& t, const Area& a, bool msaa_on) {
     bool clipped = false;
-    for (uint32_t k : order) {
-        uint32_t i = index[k];
-        const DrawCall& d = draws[i];
+    for (uint32_t r = 0; r < runs.size(); ++r) {
+        const DrawCall& d = draws[run_members[runs[r].first]];
         if (d.clip || clipped) {
             glm::uvec2 lo = a.pos, hi = a.pos + a.ext;
             if (d.clip) {
                 lo = glm::clamp(glm::uvec2(d.clip->x, d.clip->y), a.pos, a.pos + a.ext);
                 hi = glm::clamp(glm::uvec2(d.clip->x + d.clip->z, d.clip->y + d.clip->w), lo, a.pos + a.ext);
             }
-            std::array<GLint, 4> r = t.gl_rect(lo, hi - lo);
-            glScissor(r[0], r[1], r[2], r[3]);
+            std::array<GLint, 4> rect = t.gl_rect(lo, hi - lo);
+            glScissor(rect[0], rect[1], rect[2], rect[3]);
             clipped = d.clip.has_value();
         }
-        GpuImage* base_texture = nullptr;
-        Program& p = program_for(*d.material, base_texture);
-        if (!p.id) {
-            ++stats.skipped;
-            continue;
-        }
-        use(p.id);
-        apply(state_of(*d.material, msaa_on));
-        GpuMesh& g = *uploaded[i];
-        set_uniforms(p, *d.material, base_texture, d.model, g.present);
-        bind_vao(g.vao);
-        if (g.indexed)
-            glDrawElements(g.mode, g.count, GL_UNSIGNED_INT, nullptr);
-        else
-            glDrawArrays(g.mode, 0, g.count);
-        ++stats.draws;
+        draw_run(draws, r, msaa_on);
     }
 }
 
@@ -462,12 +584,14 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
     // Uploads first, so their time is measured apart from drawing.
     uploaded.resize(draws.size());
     for (size_t i = 0; i < draws.size(); ++i)
-        uploaded[i] = try_mesh(draws[i].mesh, !draws[i].material || reads_normals(*draws[i].material));
+        uploaded[i] = try_mesh(draws[i].mesh, !draws[i].material || draws[i].skin || reads_normals(*draws[i].material));
 
     begin_target(v, *t, a, via);
     glm::mat4 proj = t->flipped ? FLIP_Y * v.projection : v.projection;
     glm::mat4 clip_from_world = proj * v.view;
     collect(v, draws, clip_from_world);
+    gather_runs(draws);
+    write_skins(draws, clip_from_world);
     const bool msaa_on = via.ms != nullptr;
     set_view_uniforms(v, proj, msaa_on);
     draw_items(draws, *t, a, msaa_on);
