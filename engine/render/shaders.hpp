@@ -20,6 +20,15 @@ inline constexpr const char* GLSL_VERSION = "#version 330 core\n";
 // The standard vertex shader: STANDARD_VERTEX_HEAD, then (skinned variants with a stage) the
 // stage's source, then STANDARD_VERTEX_MAIN.
 inline constexpr const char* STANDARD_VERTEX_HEAD = R"(
+#if SKIN
+// Posed to the bit as the CPU poses: `precise` keeps the compiler from reordering the sums.
+#ifdef GL_ARB_gpu_shader5
+#extension GL_ARB_gpu_shader5 : enable
+#define PRECISE precise
+#else
+#define PRECISE
+#endif
+#endif
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv0;
@@ -81,7 +90,8 @@ void main() {
     int pb = int(a_joints.x), nb = int(a_joints.y);
     if (pb < bones.y) {
         mat4 b = skin_matrix(bones.x + 4 * pb);
-        position = ((b[0] * position.x + b[1] * position.y) + (b[2] * position.z + b[3])).xyz;
+        PRECISE vec4 posed = (b[0] * position.x + b[1] * position.y) + (b[2] * position.z + b[3]);
+        position = posed.xyz;
     }
     if (nb < bones.y) normal = mat3(skin_matrix(bones.x + 4 * nb)) * normal;
     float len2 = dot(normal, normal);

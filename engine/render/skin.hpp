@@ -42,8 +42,9 @@ struct Skin {
 // vertex shader that defines
 //     void skin_stage(inout vec3 position, inout vec3 normal, inout vec4 color, inout vec2 uv)
 // called on the posed vertex (model space), where `color` is the vertex colour and `uv` UV set
-// 0. It may call vec4 skin_param(int i) for the draw's parameters and sample its textures as
-// u_stage_tex0, u_stage_tex1.
+// 0. It may call vec4 skin_param(int i) for the draw's parameters, sample its textures as
+// u_stage_tex0, u_stage_tex1, and declare a value PRECISE where its arithmetic must be taken
+// as written (the compiler may otherwise reorder sums and products).
 struct SkinStages {
     struct Stage {
         std::string source;
