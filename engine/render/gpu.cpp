@@ -259,18 +259,19 @@ void Gpu::retain_meshes(std::span<const uint64_t> live) {
     // Meshes drawn since the last call stay too: some (the UI's batches) are not assets.
     std::unordered_set<uint64_t> keep(live.begin(), live.end());
     const uint32_t drawn = impl_->sweep++;
-    for (auto it = impl_->meshes.begin(); it != impl_->meshes.end();) {
-        if (it->second.drawn == drawn || keep.contains(it->first)) {
+    const auto kept = [&](uint64_t id, const GpuMesh& g) { return g.drawn == drawn || keep.contains(id); };
+    for (GpuMesh& g : impl_->mesh_slots)
+        if (g.id && !kept(g.id, g)) {
+            internal::release(g);
+            g = GpuMesh{};
+        }
+    for (auto it = impl_->loose_meshes.begin(); it != impl_->loose_meshes.end();) {
+        if (kept(it->first, it->second)) {
             ++it;
             continue;
         }
-        GpuMesh& g = it->second;
-        if (g.vao) {
-            glDeleteVertexArrays(1, &g.vao);
-            glDeleteBuffers(ATTR_COUNT, g.vbo.data());
-        }
-        if (g.ebo) glDeleteBuffers(1, &g.ebo);
-        it = impl_->meshes.erase(it);
+        internal::release(it->second);
+        it = impl_->loose_meshes.erase(it);
     }
 }
 

@@ -131,6 +131,7 @@ struct GpuMesh {
     bool aabb_known = false;  // bounds are worked out on the first culled draw only
     Aabb aabb;
     uint32_t drawn = 0;  // the sweep epoch it was last drawn in
+    uint64_t id = 0;     // in a slot: the mesh it holds (0: none)
 };
 
 struct GpuImage {
@@ -159,6 +160,8 @@ struct Smooth {
 
 // Fills `buf` with `bytes`, growing it only when it is too small.
 void fill(GLenum kind, GLuint buf, size_t& cap, const void* data, size_t bytes);
+// Deletes the mesh's GL objects.
+void release(GpuMesh& g);
 
 }  // namespace internal
 
@@ -184,7 +187,13 @@ struct Gpu::Impl {
     GLuint white = 0;
     uint32_t max_texture = 4096;
 
-    std::unordered_map<uint64_t, GpuMesh> meshes;
+    // Meshes by id. An asset's id holds its store slot in its upper half, so a draw finds its
+    // mesh by index (a deque: entries stay put while it grows, as a frame holds them); ids
+    // without a small slot (the UI's batches, meshes that are not assets) are kept in a map.
+    static constexpr uint64_t MESH_SLOTS = 1u << 20;
+    std::deque<GpuMesh> mesh_slots;
+    std::unordered_map<uint64_t, GpuMesh> loose_meshes;
+    GpuMesh& mesh_entry(uint64_t id);
     uint32_t sweep = 1;  // meshes drawn since the last retain_meshes carry this epoch
     std::unordered_map<uint64_t, GpuImage> images;
     std::vector<Msaa> msaa;

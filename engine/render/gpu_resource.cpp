@@ -47,6 +47,14 @@ GLenum gl_mode(Topology t) {
 
 }  // namespace
 
+void release(GpuMesh& g) {
+    if (g.vao) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(ATTR_COUNT, g.vbo.data());
+    }
+    if (g.ebo) glDeleteBuffers(1, &g.ebo);
+}
+
 }  // namespace internal
 
 using namespace internal;
@@ -95,9 +103,22 @@ void Gpu::Impl::upload_attr(GpuMesh& g, const Mesh& m, int a) {
     stats.upload_bytes += bytes;
 }
 
+GpuMesh& Gpu::Impl::mesh_entry(uint64_t id) {
+    const uint64_t slot = id >> 32;
+    if (slot == 0 || slot >= MESH_SLOTS) return loose_meshes[id];
+    if (slot >= mesh_slots.size()) mesh_slots.resize(size_t(slot) + 1);
+    GpuMesh& g = mesh_slots[size_t(slot)];
+    if (g.id != id) {  // the slot's earlier asset is gone (its handle's generation is older)
+        internal::release(g);
+        g = GpuMesh{};
+        g.id = id;
+    }
+    return g;
+}
+
 GpuMesh* Gpu::Impl::try_mesh(const MeshRef& r, bool normals) {
     if (!r.mesh) return nullptr;
-    GpuMesh& g = meshes[r.id];
+    GpuMesh& g = mesh_entry(r.id);
     g.drawn = sweep;
     if (g.version == r.version) {
         if (g.ok && normals && !g.with_normals) {

@@ -326,6 +326,26 @@ TEST_F(GpuTest, MeshThatGrowsPastItsBuffersDrawsWhole) {
     }
 }
 
+// A removed mesh's store slot is handed to a new one (the next generation) that may well have
+// the same version: it is the new mesh that draws, and the first mesh's copy is dropped.
+TEST_F(GpuTest, MeshInAReusedAssetSlotDrawsItsOwnVertices) {
+    Item& red = quad(2, {0, 0, 0}, unlit(Color::srgb(1, 0, 0)));
+    Item& green = quad(2, {0, 0, 0}, unlit(Color::srgb(0, 1, 0)));
+    red.ref.standard = &red.standard;
+    green.ref.standard = &green.standard;
+    green.mesh = rectangle(1, 1);  // the centre only
+    constexpr uint64_t SLOT = 7ull << 32;
+    for (auto [it, generation] : {std::pair{&red, 0u}, std::pair{&green, 1u}}) {
+        DrawCall d{{SLOT | generation, 1, &it->mesh}, &it->ref, it->model};
+        gpu->begin_frame({SIZE, SIZE});
+        gpu->draw_view(view(), std::span(&d, 1));
+        gpu->finish_frame();
+    }
+    Readback rb = gpu->read_window();
+    EXPECT_EQ(at(rb, 32, 32).g, 255) << "the new mesh's colour";
+    EXPECT_EQ(at(rb, 2, 2).r, 0) << "the new mesh's own extent, not the old one's";
+}
+
 TEST_F(GpuTest, DrawnMeshOutsideTheAssetsSurvivesTheSweepUntilItIsNoLongerDrawn) {
     Item& it = quad(2, {0, 0, 0}, unlit(WHITE));
     it.ref.standard = &it.standard;
