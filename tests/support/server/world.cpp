@@ -15,11 +15,13 @@
 #include "support/server/marks_world.hpp"
 #include "support/server/model_looks_world.hpp"
 #include "support/server/founder_pet_world.hpp"
+#include "support/server/hunt_world.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/party.hpp"
 #include "support/server/cards_world.hpp"
 #include "support/server/trade.hpp"
 #include "support/server/chaos_world.hpp"
+#include "support/server/market_world.hpp"
 #include "support/server/world_items.hpp"
 
 namespace testserver {
@@ -127,6 +129,9 @@ struct WorldState {
     ModelLooksPlay model_looks;
     DuelPlay duel;
     ChaosPlay chaos;  // the goblin's machine
+    std::optional<MarketPlay> market;  // the clerk's grand market
+    std::optional<HelperPlay> helper;
+    std::optional<HuntPlay> hunt;
 
     void enter(const Char& c) {
         hero = c.name;
@@ -144,6 +149,7 @@ struct WorldState {
         std::vector<Carried> carried = elf ? std::vector<Carried>(std::begin(elf_gear), std::end(elf_gear)) : options.items;
         if (options.pet) carried.push_back(PET);
         if (options.vazav) carry_vazav(carried);
+        if (options.hunt) carried.insert(carried.end(), HUNT_ITEMS.begin(), HUNT_ITEMS.end());
         stock.reset(carried, WORLD_ZEN);
         ground.reset();
         ball_shown = false;
@@ -165,6 +171,13 @@ struct WorldState {
         model_looks = ModelLooksPlay{options.model_looks};
         duel = DuelPlay{};
         chaos = ChaosPlay{};
+        if (options.market) market.emplace(*options.market);
+        helper.emplace(options.helper, c.name, options.helper_charge_every);
+        hunt.reset();
+        if (options.hunt) {
+            const Info info = entry_info(at);
+            hunt.emplace(options.hunt_bite_every, options.back_after, at, info.life, info.mana);
+        }
     }
     std::chrono::milliseconds since_entered() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
@@ -267,10 +280,12 @@ struct WorldState {
                 std::vector<Carried> items = options.items;
                 if (options.pet) items.push_back(PET);
                 if (options.vazav) carry_vazav(items);
+                if (options.hunt) items.insert(items.end(), HUNT_ITEMS.begin(), HUNT_ITEMS.end());
                 a.frames.push_back(inventory_frame(items));
             }
             a.frames.push_back(skill_list_frame(WORLD_SKILLS));
             a.frames.push_back(options.bars->frame(c->name));
+            for (Bytes& f : helper->enter()) a.frames.push_back(std::move(f));
             if (post)
                 for (Bytes& f : post->enter()) a.frames.push_back(std::move(f));
             return a;
@@ -280,6 +295,10 @@ struct WorldState {
 
     Answer in_world(const Bytes& f) {
         if (options.bars->store(*hero, f)) return {};
+        if (helper)
+            if (std::optional<Answer> a = helper->answer(f, stock, since_entered())) return *a;
+        if (hunt)
+            if (std::optional<Answer> a = hunt->answer(f)) return *a;
         if (party)
             if (std::optional<Answer> a = party->answer(f, since_entered())) return *a;
         if (options.guild)
@@ -292,6 +311,8 @@ struct WorldState {
             if (std::optional<Answer> a = duel.answer(f, WORLD_HERO_ID, *hero)) return *a;
         if (options.chaos)
             if (std::optional<Answer> a = chaos.answer(f, stock)) return *a;
+        if (market)
+            if (std::optional<Answer> a = market->answer(f, stock)) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
             const TileXY to = step_end(f);
             looks.walked = true;
@@ -323,7 +344,7 @@ struct WorldState {
                 case 0x19: return f.size() >= 7 ? cast(f) : Answer{};
                 case 0x1E: return f.size() >= 13 ? area_cast(f) : Answer{};
                 case 0x24: return stock.move(f);
-                case 0x26: return stock.use(f);
+                case 0x26: return drink(f);
                 case 0x23: return stock.drop(f);
                 case 0x22: return ground.pick_up(f, stock);
                 case 0x30: return stock.talk(f, WORLD_DWELLERS[2].id, options.keeper ? WORLD_KEEPER.id : 0);
@@ -340,6 +361,14 @@ struct WorldState {
             return {{c1(0xF1, 0x02, {f[4]})}};
         }
         return {};
+    }
+
+    // C3 06 26: the item used, and on the hunting ground the potion's effect.
+    Answer drink(const Bytes& f) {
+        const auto kind = f.size() > 3 ? stock.at(f[3]) : std::nullopt;
+        Answer a = stock.use(f);
+        if (hunt && kind) hunt->drank(std::uint8_t((*kind)[0]), (*kind)[1], a.frames);
+        return a;
     }
 
     // The dead leave the view after a while and come back later, whole, where their walk is.
@@ -370,6 +399,7 @@ struct WorldState {
             out.push_back(player_in_view(options.archer_every.count() > 0));
             if (options.keeper) out.push_back(keeper_in_view());
             if (options.chaos) out.push_back(goblin_in_view());
+            if (options.market) out.push_back(clerk_in_view());
             if (options.guild) guild.appear(out);
             if (options.duellist) out.push_back(duellist_in_view());
             if (elf) out.push_back(elf_inventory(options.pet));
@@ -391,6 +421,8 @@ struct WorldState {
             gm_marked = true;
         }
         if (shown && party) party->tick(t, out);
+        if (helper) helper->tick(t, stock, out);
+        if (hunt) hunt->tick(t, out);
         if (post) post->tick(t, out);
         if (shown && trader) trader->tick(t, out);
         if (shown && options.duellist) duel.tick(out);
@@ -399,8 +431,11 @@ struct WorldState {
             out.push_back(whisper_frame(WORLD_PLAYER_NAME, WORLD_WHISPER));
             whispered = true;
         }
-        for (; script_at < options.script.size() && options.script[script_at].at <= t; ++script_at)
+        for (; script_at < options.script.size() && options.script[script_at].at <= t; ++script_at) {
             out.push_back(options.script[script_at].frame);
+            if (hunt) hunt->levelled(options.script[script_at].frame, out);
+            looks.levelled(options.script[script_at].frame);
+        }
         return out;
     }
 

@@ -30,6 +30,8 @@
 #include <vector>
 
 #include "support/server/friends_world.hpp"
+#include "support/server/helper_world.hpp"
+#include "support/server/market_options.hpp"
 #include "support/server/script_file.hpp"
 #include "support/server/skill_bars.hpp"
 #include "support/server/test_server.hpp"
@@ -257,6 +259,9 @@ struct WorldOptions {
     bool keeper = false;  // the vault keeper comes into view with the dwellers
     bool chaos = false;   // ... and the goblin with his chaos machine (support/server/chaos_world.hpp)
     bool guild = false;   // the guilds of support/server/guild.hpp: the guild master and the Wolves
+    // The market clerk comes into view with the dwellers and keeps the grand market
+    // (support/server/market_world.hpp); none: no clerk.
+    std::optional<MarketOptions> market;
     // The HUD's buff row: this long after the dwellers came the hero gets WORLD_BUFFS with
     // their times (C1 2D) and drinks an ale (C1 29); 0: never. With `pet` the hero carries an
     // Imp in the pet slot.
@@ -282,6 +287,14 @@ struct WorldOptions {
     std::chrono::milliseconds weapons_after{0};
     // The characters' skill bars: stored when the client sends one, sent back on entering.
     std::shared_ptr<SkillBars> bars = std::make_shared<SkillBars>();
+    // The hunting helper's blocks and running helpers by character (helper_world.hpp), and how
+    // often a running helper's zen is taken.
+    std::shared_ptr<HelperBlocks> helper = std::make_shared<HelperBlocks>();
+    std::chrono::milliseconds helper_charge_every{60000};
+    // The helper's hunting ground (hunt_world.hpp): its monsters round the entry tile, biting
+    // this often, and the hero's mana potions and worn helm.
+    bool hunt = false;
+    std::chrono::milliseconds hunt_bite_every{1500};
 };
 
 // The game line of the small world: hello, then every request served until the client leaves
