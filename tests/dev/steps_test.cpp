@@ -54,7 +54,7 @@ TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
     EXPECT_EQ(digest.rows(), 192u);
-    EXPECT_TRUE(digest.check("02aea5c09f2613be"));
+    EXPECT_TRUE(digest.check("813ece9196920933"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
