@@ -2,6 +2,7 @@
 // 80 leaves and the Vadur Uvuror rain of 400 drops with their splashes. BM_AmbienceFrame is a
 // whole frame of a headless app with the ambience plug-in (target under 1 ms of CPU);
 // BM_BareFrame is the same app without the plug-in, so the difference is the ambience's share.
+// "allocs/frame": heap allocations a frame (the ambience's target: none past the bare frame's).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,9 +18,13 @@
 #include "support/sandbox/temp_dir.hpp"
 #include "vocab/login/screen.hpp"
 
+// Allocation counting: every plain form of operator new counts (support::ALLOCATIONS).
+#include "support/alloc/counting_new.hpp"
+
 namespace {
 
 namespace tf = test_formats;
+using support::ALLOCATIONS;
 using engine::render::GlobalTransform;
 using engine::render::Transform;
 
@@ -79,10 +84,15 @@ struct Bench {
 
 void BM_AmbienceFrame(benchmark::State& state) {
     Bench b(true);
+    std::uint64_t allocs = 0, frames = 0;
     for (auto _ : state) {
         b.app.world().resource_mut<world::TerrainLights>()->lights.clear();
+        const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
         b.app.update();
+        allocs += ALLOCATIONS.load(std::memory_order_relaxed) - before;
+        ++frames;
     }
+    state.counters["allocs/frame"] = double(allocs) / double(frames);
     state.counters["birds"] = double(b.count_of(ambience::Bird{}));
     state.counters["leaves"] = double(b.count_of(ambience::Leaf{}));
     state.counters["drops"] = double(b.count_of(ambience::Drop{}));
@@ -92,7 +102,14 @@ BENCHMARK(BM_AmbienceFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_BareFrame(benchmark::State& state) {
     Bench b(false);
-    for (auto _ : state) b.app.update();
+    std::uint64_t allocs = 0, frames = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
+        b.app.update();
+        allocs += ALLOCATIONS.load(std::memory_order_relaxed) - before;
+        ++frames;
+    }
+    state.counters["allocs/frame"] = double(allocs) / double(frames);
 }
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMicrosecond);
 

@@ -5,7 +5,7 @@
 // (target < 1 ms a frame, no allocation: "allocs/frame"); the scene's particles are emptied
 // between frames, as drawing and the particle tick would. BM_GearLooks gives the 200 actors a
 // +15 full set and a +15 sword in mid-swing instead and times the full-set, +15 and blur looks
-// (target under 1.5 ms a frame).
+// (target under 1.5 ms a frame, no allocation).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -145,17 +145,23 @@ void BM_GearLooks(benchmark::State& state) {
     engine::ecs::Schedule looks(engine::ecs::ScheduleLabel{"gear looks"});
     looks.add(engine::ecs::chain(effects::clock, effects::full_sets, effects::grade15, effects::blurs));
     engine::ecs::World& w = app.world();
+    // The ribbons end as the joint tick ends them (it is not in this chain), so their trails'
+    // room goes back to the scene for the next ones.
     const auto empty = [&] {
         effects::Scene& scene = w.resource_mut<effects::Scene>().bypass_change_detection();
         scene.particles.clear();
-        scene.joints.clear();
+        for (effects::Joint& j : scene.joints) {
+            j.life = -1;
+            j.drawn = true;
+        }
+        scene.remove_finished();
     };
     for (int i = 0; i < SETTLE; ++i) {
         app.update();
         looks.run(w);
         empty();
     }
-    std::uint64_t frames = 0;
+    std::uint64_t allocs = 0, frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         app.update();
@@ -163,10 +169,13 @@ void BM_GearLooks(benchmark::State& state) {
         // The swings go on: every frame a tick further, wrapping before the ribbon's action ends.
         for (auto an : w.query<engine::ecs::Mut<assets::Animated>>()) an->frame = 3 + std::fmod(an->frame - 2.6f, 4.0f);
         state.ResumeTiming();
+        const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
         looks.run(w);
+        allocs += ALLOCATIONS.load(std::memory_order_relaxed) - before;
         ++frames;
     }
     const auto& scene = w.resource<effects::Scene>();
+    state.counters["allocs/frame"] = double(allocs) / double(frames);
     state.counters["particles"] = double(scene.particles.size());
     std::size_t blurs = 0;
     for (const effects::Blur& b : w.query<const effects::Blur>()) blurs += !b.trail.empty();

@@ -7,7 +7,13 @@
 //       meet the same load on a shared machine. Argument 0 lets the rasteriser's threads finish
 //       a frame while the next one is posed (pipelined, as a game runs; each block ends with
 //       glFinish); argument 1 waits for every frame's pixels (glFinish after each swap).
+//   BM_Antialias/A/N                       N of the same figures (0 or 500), still, in a view of a
+//       1024 x 768 image that asks for 4x multisampling, drawn with each antialiasing A (0
+//       multisampling, 1 edge smoothing, 2 none); "cpu_ms" the whole process's CPU per frame (the
+//       rasteriser's threads too), every frame waited for. N = 0 shows what the choice costs alone.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -81,8 +87,8 @@ std::unique_ptr<engine::window::Native> open_window(benchmark::State& state) {
 }
 
 // The engine's GPU side, or nothing with the reason given as the benchmark's skip.
-std::unique_ptr<Gpu> create_gpu(benchmark::State& state) {
-    auto gpu = Gpu::create();
+std::unique_ptr<Gpu> create_gpu(benchmark::State& state, GpuOptions options = {}) {
+    auto gpu = Gpu::create(options);
     if (!gpu) {
         state.SkipWithError(gpu.error().c_str());
         return nullptr;
@@ -113,11 +119,15 @@ struct EngineScene {
         view.msaa_samples = 1;
     }
 
-    void draw(glm::uvec2 size) {
+    int count = MESHES;  // figures drawn
+
+    // Poses and draws a frame; `still` leaves the figures as they are (nothing uploaded).
+    void draw(glm::uvec2 size, bool still = false) {
         ++frame;
-        for (int i = 0; i < MESHES; ++i) {
-            pose(meshes[size_t(i)], float(frame) * 0.1f + float(i));
-            calls[size_t(i)] = {{uint64_t(i + 1), frame, &meshes[size_t(i)]}, &ref, place(i), false};
+        calls.resize(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            if (!still) pose(meshes[size_t(i)], float(frame) * 0.1f + float(i));
+            calls[size_t(i)] = {{uint64_t(i + 1), still ? 1 : frame, &meshes[size_t(i)]}, &ref, place(i), false};
         }
         gpu->begin_frame(size);
         gpu->draw_view(view, calls);
@@ -296,6 +306,40 @@ void BM_EngineAgainstPlainGl(benchmark::State& state) {
     state.counters["x_baseline"] = plain_ms > 0 ? engine_ms / plain_ms : 0;
 }
 BENCHMARK(BM_EngineAgainstPlainGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(6.0);
+
+double process_cpu_s() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_Antialias(benchmark::State& state) {
+    constexpr const char* SETTINGS[] = {"4", "smooth", "0"};
+    auto win = open_window(state);
+    if (!win) return;
+    auto gpu = create_gpu(state, {.antialias_setting = SETTINGS[state.range(0)]});
+    if (!gpu) return;
+    EngineScene scene(std::move(gpu));
+    scene.view.msaa_samples = 4;
+    scene.count = int(state.range(1));
+    // Into an image, as the client draws offscreen.
+    const Image target = Image::target(WIDTH, HEIGHT);
+    scene.view.target = ImageRef{0xFFFF'FFFF'0000'0001ull, 1, &target};
+    const glm::uvec2 size = win->physical_size();
+    scene.draw(size, true);
+    glFinish();
+    const double cpu0 = process_cpu_s();
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        scene.draw(size, true);
+        win->swap();
+        glFinish();
+        ++frames;
+    }
+    state.counters["cpu_ms"] = frames ? 1000.0 * (process_cpu_s() - cpu0) / double(frames) : 0;
+    state.SetLabel(antialias_name(scene.gpu->antialias()));
+}
+BENCHMARK(BM_Antialias)->ArgsProduct({{0, 1, 2}, {0, 500}})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace
 

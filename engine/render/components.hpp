@@ -68,6 +68,13 @@ struct ScreenshotCaptured {
 // extension), logging the outcome.
 std::function<void(ecs::Trigger<ScreenshotCaptured>)> save_to_disk(std::filesystem::path path);
 
+// Resource: what the renderer did in the last frame it drew (stays zero without a renderer).
+struct FrameStats {
+    uint64_t frames = 0;        // frames drawn so far
+    uint32_t draws = 0;         // draw calls of the last frame
+    uint64_t upload_bytes = 0;  // bytes of buffers and textures filled in the last frame
+};
+
 // Resource: passes drawn after a camera's meshes, into the same target and viewport (the UI
 // layer registers one). Called with the camera entity and its view.
 struct ViewHooks {

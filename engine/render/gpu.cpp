@@ -6,6 +6,7 @@
 // are top first like the images that the game uploads; the final pass flips it once more.
 // The window's own framebuffer is drawn the right way up.
 #include <algorithm>
+#include <charconv>
 #include <unordered_set>
 
 #include "engine/log/log.hpp"
@@ -48,6 +49,18 @@ void Gpu::Impl::copy(GLuint src_tex, bool flip, bool encode) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     bind_vao(empty_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+// At most one frame waits behind the one being drawn: the renderer keeps every queued frame's
+// work (a software rasteriser its binned triangles, in the heap) until it is drawn.
+void Gpu::Impl::pace() {
+    GLsync& oldest = fences[fence_at];
+    if (oldest) {
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
+        glDeleteSync(oldest);
+    }
+    oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    fence_at = (fence_at + 1) % fences.size();
 }
 
 void Gpu::Impl::finish() {
@@ -111,6 +124,36 @@ bool Gpu::Impl::window_takes_direct() {
 }
 
 // ============================================================================================
+// [SECTION] Antialiasing
+// ============================================================================================
+
+bool software_renderer(std::string_view renderer) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "swrast"})
+        if (renderer.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
+Antialias antialias_for(std::string_view renderer, std::optional<std::string_view> setting) {
+    if (setting) {
+        if (*setting == "0" || *setting == "1") return Antialias::None;
+        if (*setting == "smooth") return Antialias::Smooth;
+        uint32_t n = 0;
+        const auto [end, ec] = std::from_chars(setting->data(), setting->data() + setting->size(), n);
+        if (ec == std::errc{} && end == setting->data() + setting->size() && n >= 2) return Antialias::Multisample;
+    }
+    return software_renderer(renderer) ? Antialias::Smooth : Antialias::Multisample;
+}
+
+const char* antialias_name(Antialias a) {
+    switch (a) {
+        case Antialias::Multisample: return "multisampling";
+        case Antialias::Smooth: return "edge smoothing";
+        case Antialias::None: return "none";
+    }
+    return "?";
+}
+
+// ============================================================================================
 // Gpu
 // ============================================================================================
 
@@ -122,11 +165,18 @@ std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create(GpuOptions options)
     if (options.direct_to_window && !impl->direct_capable)
         log::info("render: the window has no sRGB framebuffer with depth and alpha; drawing through an encoding pass");
     impl->forget_bindings();
-    // The plainest variant, so a renderer whose standard shader cannot build fails here.
-    auto s = link(std::string(GLSL_VERSION) + standard_defines(0, false, 0) + STANDARD_VERTEX,
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    const auto& setting = options.antialias_setting;
+    impl->antialias = antialias_for(renderer, setting ? std::optional<std::string_view>(*setting) : std::nullopt);
+    log::info("render: {}, antialiasing by {}{}", renderer.empty() ? "an unnamed renderer" : renderer,
+              antialias_name(impl->antialias), setting ? fmt::format(" (VORN_MSAA={})", *setting) : std::string());
+    // The plainest variant, so a renderer whose standard shader cannot build fails here; kept
+    // as the plain standard material's own.
+    auto s = link(standard_vertex(0, false, 0, {}),
                   std::string(GLSL_VERSION) + standard_defines(0, false, 0) + STANDARD_FRAGMENT + STANDARD_MAIN);
     if (!s) return std::unexpected("standard material: " + s.error());
-    glDeleteProgram(*s);
+    impl->families[impl->standard_family(std::string())].variants[0] = &impl->programs.emplace_back(make_program(*s));
     auto c = link(FULLSCREEN_VERTEX, COPY_FRAGMENT);
     if (!c) return std::unexpected("copy pass: " + c.error());
     impl->copy_prog = *c;
@@ -158,6 +208,10 @@ std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create(GpuOptions options)
     glVertexAttrib2f(UV0, 0, 0);
     glVertexAttrib2f(UV1, 0, 0);
     glVertexAttrib4f(COLOR, 1, 1, 1, 1);
+    glVertexAttribI4ui(JOINTS, 0, 0, 0, 0);
+    // The buffer texture of skinned draws' bones and records, filled per view.
+    glGenBuffers(1, &impl->skin_buf);
+    glGenTextures(1, &impl->skin_tex);
     impl->forget_bindings();
     return std::unique_ptr<Gpu>(new Gpu(std::move(impl)));
 }
@@ -184,7 +238,10 @@ void Gpu::draw_view(const ViewDesc& view, std::span<const DrawCall> draws, std::
     impl_->draw_view(view, draws, lines);
 }
 
-void Gpu::finish_frame() { impl_->finish(); }
+void Gpu::finish_frame() {
+    impl_->finish();
+    impl_->pace();
+}
 
 Readback Gpu::read_window() {
     if (impl_->direct) return impl_->window.x && impl_->window.y ? impl_->read_direct() : Readback{};
@@ -202,18 +259,19 @@ void Gpu::retain_meshes(std::span<const uint64_t> live) {
     // Meshes drawn since the last call stay too: some (the UI's batches) are not assets.
     std::unordered_set<uint64_t> keep(live.begin(), live.end());
     const uint32_t drawn = impl_->sweep++;
-    for (auto it = impl_->meshes.begin(); it != impl_->meshes.end();) {
-        if (it->second.drawn == drawn || keep.contains(it->first)) {
+    const auto kept = [&](uint64_t id, const GpuMesh& g) { return g.drawn == drawn || keep.contains(id); };
+    for (GpuMesh& g : impl_->mesh_slots)
+        if (g.id && !kept(g.id, g)) {
+            internal::release(g);
+            g = GpuMesh{};
+        }
+    for (auto it = impl_->loose_meshes.begin(); it != impl_->loose_meshes.end();) {
+        if (kept(it->first, it->second)) {
             ++it;
             continue;
         }
-        GpuMesh& g = it->second;
-        if (g.vao) {
-            glDeleteVertexArrays(1, &g.vao);
-            glDeleteBuffers(ATTR_COUNT, g.vbo.data());
-        }
-        if (g.ebo) glDeleteBuffers(1, &g.ebo);
-        it = impl_->meshes.erase(it);
+        internal::release(it->second);
+        it = impl_->loose_meshes.erase(it);
     }
 }
 
@@ -232,7 +290,25 @@ void Gpu::retain_images(std::span<const uint64_t> live) {
     }
 }
 
+void Gpu::set_skin_stages(std::span<const SkinStageDesc> stages, uint64_t version) {
+    Impl& g = *impl_;
+    if (version == g.skin_stages_version && stages.size() == g.skin_stages.size()) {
+        // The same stages: only their textures may have moved.
+        for (size_t i = 0; i < stages.size(); ++i) g.skin_stages[i].textures = stages[i].textures;
+        return;
+    }
+    g.skin_stages.assign(stages.begin(), stages.end());
+    g.skin_stages_version = version;
+    for (Impl::Family& f : g.families) {
+        for (auto& [key, program] : f.skinned)
+            if (program->id) glDeleteProgram(program->id);
+        f.skinned.clear();
+    }
+    g.used_program = 0;
+}
+
 const GpuStats& Gpu::stats() const { return impl_->stats; }
+Antialias Gpu::antialias() const { return impl_->antialias; }
 
 }  // namespace engine::render
 

@@ -18,6 +18,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/camera.hpp"
@@ -60,6 +61,23 @@ struct MaterialRef {
     mutable MaterialCache cache{};  // the back end's; leave it out when making a ref
 };
 
+// A skinned draw (Skin) as the renderer sees it: the pose it is posed by, shared by every draw
+// of the same `pose` number in a frame (uploaded once per view), the run of its bones it
+// uses, its vertex stage and parameters.
+struct SkinRef {
+    std::span<const glm::mat4> bones;  // the whole pose
+    uint32_t first = 0, count = 0;     // within `bones`
+    uint32_t pose = 0;                 // numbered from 0 within the frame
+    uint8_t stage = 0;  // SkinStages index, 0: none
+    std::span<const glm::vec4> params;
+};
+
+// One vertex stage of skinned draws (see SkinStages).
+struct SkinStageDesc {
+    std::string source;
+    std::array<ImageRef, 2> textures{};
+};
+
 struct DrawCall {
     DrawCall() = default;
     DrawCall(MeshRef m, const MaterialRef* mat, const glm::mat4& model_, bool cull_ = true)
@@ -72,6 +90,9 @@ struct DrawCall {
     // Pixels of the target (x, y from the top left, width, height) outside which nothing is
     // drawn; cut to the viewport. For clipped interface nodes.
     std::optional<glm::uvec4> clip;
+    // Posed on the GPU; the mesh must have joints. Skinned draws of one mesh and material are
+    // drawn together (instanced), within their phase's order where the order matters.
+    const SkinRef* skin = nullptr;
 };
 
 // A point light as the shader sees it (linear colour already times intensity).
@@ -126,6 +147,7 @@ struct GpuStats {
     uint64_t upload_ns = 0;   // time spent filling buffers and textures this frame
     uint64_t upload_bytes = 0;
     uint32_t draws = 0;
+    uint32_t instances = 0;   // skinned draws drawn together with others (not counted in draws)
     uint32_t skipped = 0;     // draws dropped for bad mesh data or failed shaders
 };
 
@@ -135,6 +157,22 @@ struct Readback {
     std::vector<uint8_t> rgba;  // top row first
 };
 
+// How views that ask for multisampling (ViewDesc::msaa_samples > 1) smooth their edges.
+enum class Antialias : uint8_t {
+    Multisample,  // the samples asked for: hardware renderers
+    Smooth,       // one sample, then a post-process pass that smooths edges: software renderers,
+                  // where every sample is shaded and stored on the CPU
+    None,         // one sample, edges left as drawn
+};
+
+// Whether a GL renderer string names a software rasteriser.
+bool software_renderer(std::string_view renderer);
+// The antialiasing for `renderer`: `setting` (VORN_MSAA) when it names one ("0" or "1" none,
+// "smooth", a sample count from 2 up), else Smooth on a software rasteriser and Multisample on
+// hardware. Unknown settings count as unset.
+Antialias antialias_for(std::string_view renderer, std::optional<std::string_view> setting);
+const char* antialias_name(Antialias a);
+
 struct GpuOptions {
     // Views of the window draw straight into its framebuffer, which encodes to sRGB, when the
     // window's framebuffer can (sRGB, depth and alpha). Off: always through the linear scene
@@ -143,6 +181,8 @@ struct GpuOptions {
     // The window's surface keeps the size of the first frame (SDL's offscreen surface): once the
     // window has another size, its views go through the scene target, which follows the window.
     bool fixed_surface = false;
+    // The VORN_MSAA setting; see antialias_for.
+    std::optional<std::string> antialias_setting;
 };
 
 class Gpu {
@@ -172,6 +212,11 @@ public:
     void retain_images(std::span<const uint64_t> live);
 
     const GpuStats& stats() const;
+    Antialias antialias() const;
+
+    // The vertex stages skinned draws name, stage i + 1 at i; `version` tells a new list. A
+    // stage's programs are built anew when its source changes.
+    void set_skin_stages(std::span<const SkinStageDesc> stages, uint64_t version);
 
     struct Impl;
 

@@ -20,6 +20,7 @@
 
 #include "engine/render/gpu.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/skin.hpp"
 #include "engine/render/sort.hpp"
 
 namespace engine::render {
@@ -36,10 +37,18 @@ inline uint64_t ns_since(Clock::time_point t0) {
 // top first like the images the game uploads.
 constexpr glm::mat4 FLIP_Y{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-// Vertex attributes at fixed locations, one buffer each.
-enum Attr { POS, NORMAL, UV0, UV1, COLOR, ATTR_COUNT };
-constexpr std::array<GLint, ATTR_COUNT> ATTR_SIZE = {3, 3, 2, 2, 4};
+// Vertex attributes at fixed locations, one buffer each; JOINTS are two 16-bit integers, the
+// others floats.
+enum Attr { POS, NORMAL, UV0, UV1, COLOR, JOINTS, ATTR_COUNT };
+constexpr std::array<GLint, ATTR_COUNT> ATTR_SIZE = {3, 3, 2, 2, 4, 2};
 static_assert(ATTR_SIZE.size() == ATTR_COUNT);
+
+// Texture units: the base texture on 0 (custom materials' textures from 0 up), a skinned
+// draw's stage textures on 1 and 2, its bones and records (a buffer texture) on 3.
+constexpr uint32_t STAGE_UNIT = 1, SKIN_UNIT = 3;
+// Texels (RGBA32F) of one skinned instance's record: clip from local (4), model (4), its
+// bones' first texel and count (1, as whole floats), its stage's parameters.
+constexpr uint32_t SKIN_RECORD = 9 + SKIN_PARAMS;
 
 // Compiles and links a program with the attribute locations above; the error has GL's log.
 [[nodiscard]] std::expected<GLuint, std::string> link(const std::string& vs, const std::string& fs);
@@ -57,6 +66,8 @@ enum Feature : uint32_t {
     F_TINT = 1u << 8,  // a base colour other than white
     F_EMIT = 1u << 9,  // an emissive colour other than black
     VARIANT_COUNT = 1u << 10,
+    F_SKIN = 1u << 10,  // posed in the vertex shader; its stage in the bits above
+    STAGE_SHIFT = 11,
 };
 
 // Varyings an extension's fragment reads (found in its source), bits for NEED_*.
@@ -64,6 +75,8 @@ enum Reads : uint8_t { READS_WORLD = 1, READS_VIEW = 2, READS_NORMAL = 4, READS_
 
 // The #define header of a standard variant (after the #version line).
 std::string standard_defines(uint32_t features, bool extension, uint8_t reads);
+// The vertex shader of a standard variant, with the skinned draws' stage source where it has one.
+std::string standard_vertex(uint32_t features, bool extension, uint8_t reads, const std::string& stage);
 uint8_t reads_of(std::string_view extension_source);
 
 // A linked program with the locations of the uniforms the back end sets (-1 where absent),
@@ -74,6 +87,7 @@ struct Program {
     GLint base_color = -1, base_tex = -1, uv_transform = -1, emissive = -1, cutoff = -1;
     GLint fog_color = -1, fog_range = -1, ambient = -1, msaa = -1, has_uv = -1, ext_value = -1;
     GLint light_count = -1, light_pos = -1, light_color = -1, light_range = -1, time = -1;
+    GLint skin_first = -1;
 
     struct Sent {
         std::optional<glm::mat4> clip_from_local, model, view, proj;
@@ -82,7 +96,7 @@ struct Program {
         std::optional<glm::mat3> uv_transform;
         std::optional<glm::vec2> fog_range;
         std::optional<float> cutoff, time;
-        std::optional<int> msaa, has_uv;
+        std::optional<int> msaa, has_uv, skin_first;
         std::optional<uint32_t> ext_value;
         std::optional<PointLights> lights;
     };
@@ -98,6 +112,7 @@ struct Family {
     std::string vertex, fragment;  // custom: its sources; standard: the extension (may be empty)
     uint8_t reads = 0;             // standard: varyings the extension reads
     std::array<Program*, VARIANT_COUNT> variants{};
+    std::vector<std::pair<uint32_t, Program*>> skinned;  // the few skinned variants, by features
 };
 
 struct GpuMesh {
@@ -116,6 +131,7 @@ struct GpuMesh {
     bool aabb_known = false;  // bounds are worked out on the first culled draw only
     Aabb aabb;
     uint32_t drawn = 0;  // the sweep epoch it was last drawn in
+    uint64_t id = 0;     // in a slot: the mesh it holds (0: none)
 };
 
 struct GpuImage {
@@ -133,8 +149,19 @@ struct Msaa {
     GLenum format = 0;
 };
 
+// What a smoothed view draws into before its edges are smoothed into the target: a colour
+// texture of the target's size and format with its own depth.
+struct Smooth {
+    GLuint fbo = 0, tex = 0, depth = 0;
+    uint32_t w = 0, h = 0;
+    GLenum format = 0;  // the target's
+    bool srgb = false;  // stored in sRGB bytes (a linear half-float target's views)
+};
+
 // Fills `buf` with `bytes`, growing it only when it is too small.
 void fill(GLenum kind, GLuint buf, size_t& cap, const void* data, size_t bytes);
+// Deletes the mesh's GL objects.
+void release(GpuMesh& g);
 
 }  // namespace internal
 
@@ -143,6 +170,7 @@ struct Gpu::Impl {
     using GpuMesh = internal::GpuMesh;
     using GpuImage = internal::GpuImage;
     using Msaa = internal::Msaa;
+    using Smooth = internal::Smooth;
     using Family = internal::Family;
     using PointLights = render::PointLights;
 
@@ -151,17 +179,25 @@ struct Gpu::Impl {
     std::vector<Family> families;
     std::unordered_map<std::string, uint32_t> standard_families;  // by extension source
     std::unordered_map<std::string, uint32_t> custom_families;    // by vertex + NUL + fragment
-    GLuint copy_prog = 0, line_prog = 0;
-    GLint copy_src = -1, copy_flip = -1, copy_encode = -1, line_color = -1;
+    GLuint copy_prog = 0, line_prog = 0, smooth_prog = 0;
+    GLint copy_src = -1, copy_flip = -1, copy_encode = -1, line_color = -1, smooth_src = -1, smooth_area = -1;
+    Antialias antialias = Antialias::Multisample;
     GLuint empty_vao = 0, line_vao = 0, line_vbo = 0;
     size_t line_cap = 0;
     GLuint white = 0;
     uint32_t max_texture = 4096;
 
-    std::unordered_map<uint64_t, GpuMesh> meshes;
+    // Meshes by id. An asset's id holds its store slot in its upper half, so a draw finds its
+    // mesh by index (a deque: entries stay put while it grows, as a frame holds them); ids
+    // without a small slot (the UI's batches, meshes that are not assets) are kept in a map.
+    static constexpr uint64_t MESH_SLOTS = 1u << 20;
+    std::deque<GpuMesh> mesh_slots;
+    std::unordered_map<uint64_t, GpuMesh> loose_meshes;
+    GpuMesh& mesh_entry(uint64_t id);
     uint32_t sweep = 1;  // meshes drawn since the last retain_meshes carry this epoch
     std::unordered_map<uint64_t, GpuImage> images;
     std::vector<Msaa> msaa;
+    std::vector<Smooth> smooth;
 
     // Direct: views of the window draw straight into its framebuffer, which encodes to sRGB
     // (when it can and the options allow). Otherwise they draw into the linear scene target,
@@ -182,6 +218,15 @@ struct Gpu::Impl {
     GpuStats stats;
     std::unordered_set<std::string> warned;
 
+    // Skinned draws: the vertex stages, and the buffer texture of a view's bones and records
+    // with the list it is filled from.
+    std::vector<SkinStageDesc> skin_stages;
+    uint64_t skin_stages_version = 0;
+    GLuint skin_buf = 0, skin_tex = 0;
+    size_t skin_cap = 0;
+    std::vector<glm::vec4> skin_texels;
+    std::vector<int32_t> pose_texel;  // per pose of the frame: its bones' first texel this view
+
     void warn_once(const std::string& key, const std::string& line);
 
     // ---- programs (gpu_program.cpp) ----
@@ -201,12 +246,15 @@ struct Gpu::Impl {
     void prepare(const MaterialRef& m);
     uint32_t standard_family(const std::string& extension);
     uint32_t custom_family(const CustomMaterial& c);
-    // The program variant for a draw of `m` in this view, and the base texture it samples.
-    Program& program_for(const MaterialRef& m, GpuImage*& base_texture);
+    // The program variant for a draw of `m` in this view (skinned through `skin` when given),
+    // and the base texture it samples.
+    Program& program_for(const MaterialRef& m, GpuImage*& base_texture, const SkinRef* skin = nullptr);
     Program& variant(Family& f, uint32_t features);
+    Program& skinned_variant(Family& f, uint32_t features);
     Program* build(const std::string& vs, const std::string& fs, const char* what);
     void set_uniforms(Program& p, const MaterialRef& m, GpuImage* base_texture, const glm::mat4& model,
                       uint8_t present);
+    void set_skin_uniforms(Program& p, const SkinRef& skin, int32_t first_record);
     void set_custom_uniforms(Program& p, const MaterialRef& m);
 
     // GL bindings as last set through these helpers, so unchanged ones are not set again; code
@@ -233,6 +281,7 @@ struct Gpu::Impl {
     void attach_target(GpuImage& g);
     void resize_scene(glm::uvec2 size);
     Msaa& msaa_for(uint32_t w, uint32_t h, uint32_t samples, GLenum format);
+    Smooth& smooth_for(uint32_t w, uint32_t h, GLenum format);
 
     // ---- pipeline state and views (gpu_view.cpp) ----
     struct State {
@@ -276,19 +325,54 @@ struct Gpu::Impl {
         float depth_min = 0, depth_max = 1;
     };
     [[nodiscard]] std::optional<Target> target_of(const ViewDesc& v);
-    void begin_target(const ViewDesc& v, const Target& t, const Area& a, Msaa* ms);
+    // Where a view draws before its target: a multisample buffer, a buffer to smooth from, or
+    // none (straight into the target).
+    struct Via {
+        Msaa* ms = nullptr;
+        Smooth* smooth = nullptr;
+        GLuint fbo() const { return ms ? ms->fbo : smooth ? smooth->fbo : 0; }
+        explicit operator bool() const { return ms || smooth; }
+    };
+    Via via_for(const Target& t, uint32_t samples);
+    void begin_target(const ViewDesc& v, const Target& t, const Area& a, Via via);
     void collect(const ViewDesc& v, std::span<const DrawCall> draws, const glm::mat4& clip_from_world);
+    // The draws in drawing order as runs: one draw, or skinned draws of one mesh and material
+    // drawn together; the skinned ones' bones and records written to the buffer texture.
+    void gather_runs(std::span<const DrawCall> draws);
+    void write_skins(std::span<const DrawCall> draws, const glm::mat4& clip_from_world);
     void draw_items(std::span<const DrawCall> draws, const Target& t, const Area& a, bool msaa_on);
-    void end_target(const Target& t, const Area& a, Msaa* ms);
+    void draw_run(std::span<const DrawCall> draws, uint32_t run, bool msaa_on);
+    void end_target(const Target& t, const Area& a, Via via);
+    void smooth_into(const Target& t, const Area& a, const Smooth& from);
     void draw_view(const ViewDesc& v, std::span<const DrawCall> draws, std::span<const LineStrip> lines);
     // Per-view working lists, kept so that drawing allocates nothing in steady state.
     std::vector<GpuMesh*> uploaded;   // per draw call
     std::vector<SortItem> items;      // per draw kept after culling
     std::vector<uint32_t> index;      // draw call of each item
     std::vector<uint32_t> order;      // items in drawing order
+    // Runs: members [first, first + count) of run_members (draw call indices), in drawing
+    // order; a skinned run's first record texel.
+    struct Run {
+        uint32_t first = 0, count = 0;
+        int32_t record = -1;
+    };
+    std::vector<Run> runs;
+    std::vector<uint32_t> run_members;
+    struct Keyed {
+        uint64_t mesh;
+        const MaterialRef* material;
+        uint8_t stage;
+        uint32_t at;  // position in order
+        auto operator<=>(const Keyed&) const = default;
+    };
+    std::vector<Keyed> keyed;
+    std::vector<int32_t> joins;  // per position in order: the run it joins, or -1
     std::vector<glm::vec4> line_verts;
 
-    // ---- final pass (gpu.cpp) ----
+    // ---- final pass and pacing (gpu.cpp) ----
+    std::array<GLsync, 2> fences{};  // the last frames' ends, oldest at fence_at
+    size_t fence_at = 0;
+    void pace();
     void copy(GLuint src_tex, bool flip, bool encode);
     void clear_window();
     void finish();

@@ -96,12 +96,20 @@ std::string standard_defines(uint32_t f, bool extension, uint8_t reads) {
     line(d, "TINT", (f & F_TINT) != 0);
     line(d, "EMIT", (f & F_EMIT) != 0);
     line(d, "EXTENSION", extension);
+    line(d, "SKIN", (f & F_SKIN) != 0);
+    line(d, "SKIN_STAGE", f >> STAGE_SHIFT);
     line(d, "NEED_WORLD", lights || (reads & READS_WORLD));
     line(d, "NEED_VIEW", fog || (reads & READS_VIEW));
     line(d, "NEED_NORMAL", lights || (reads & READS_NORMAL));
     line(d, "NEED_UV", (reads & READS_UV) != 0);
     line(d, "NEED_UV1", (reads & READS_UV1) != 0);
     return d;
+}
+
+std::string standard_vertex(uint32_t features, bool extension, uint8_t reads, const std::string& stage) {
+    std::string vs = std::string(GLSL_VERSION) + standard_defines(features, extension, reads) + STANDARD_VERTEX_HEAD;
+    if ((features & F_SKIN) && (features >> STAGE_SHIFT)) vs += stage;
+    return vs + STANDARD_VERTEX_MAIN;
 }
 
 namespace {
@@ -154,10 +162,13 @@ Program make_program(GLuint id) {
     p.light_color = u("u_light_color");
     p.light_range = u("u_light_range");
     p.time = u("u_time");
-    if (p.base_tex >= 0) {
-        glUseProgram(id);
-        glUniform1i(p.base_tex, 0);  // the base texture always sits on unit 0
-    }
+    p.skin_first = u("u_skin_first");
+    glUseProgram(id);
+    // Fixed units: the base texture on 0, a skinned draw's stage textures and bones above it.
+    if (p.base_tex >= 0) glUniform1i(p.base_tex, 0);
+    if (GLint l = u("u_stage_tex0"); l >= 0) glUniform1i(l, GLint(STAGE_UNIT));
+    if (GLint l = u("u_stage_tex1"); l >= 0) glUniform1i(l, GLint(STAGE_UNIT + 1));
+    if (GLint l = u("u_skin"); l >= 0) glUniform1i(l, GLint(SKIN_UNIT));
     return p;
 }
 
@@ -233,22 +244,40 @@ Program& Gpu::Impl::variant(Family& f, uint32_t features) {
     if (slot) return *slot;
     if (f.custom) {
         std::string vs = f.vertex;
-        if (vs.empty()) vs = std::string(GLSL_VERSION) + CUSTOM_VERTEX_DEFINES + STANDARD_VERTEX;
+        if (vs.empty()) vs = std::string(GLSL_VERSION) + CUSTOM_VERTEX_DEFINES + STANDARD_VERTEX_HEAD + STANDARD_VERTEX_MAIN;
         slot = build(vs, f.fragment, "custom material");
         return *slot;
     }
     bool ext = !f.fragment.empty();
     std::string head = std::string(GLSL_VERSION) + standard_defines(features, ext, f.reads);
     std::string fs = head + STANDARD_FRAGMENT + (ext ? f.fragment + EXTENSION_MAIN : std::string(STANDARD_MAIN));
-    slot = build(head + STANDARD_VERTEX, fs, ext ? "material extension" : "standard material");
+    slot = build(standard_vertex(features, ext, f.reads, {}), fs, ext ? "material extension" : "standard material");
     return *slot;
 }
 
-Program& Gpu::Impl::program_for(const MaterialRef& m, GpuImage*& base_texture) {
+Program& Gpu::Impl::skinned_variant(Family& f, uint32_t features) {
+    for (auto& [key, program] : f.skinned)
+        if (key == features) return *program;
+    const uint32_t stage = features >> STAGE_SHIFT;
+    if (f.custom || (stage > 0 && stage > skin_stages.size())) {
+        warn_once(fmt::format("skin{}", features), fmt::format("skinned draws with stage {} skipped: {}", stage,
+                                                               f.custom ? "a custom material" : "no such stage"));
+        f.skinned.emplace_back(features, &programs.emplace_back());
+        return *f.skinned.back().second;
+    }
+    const bool ext = !f.fragment.empty();
+    const std::string head = std::string(GLSL_VERSION) + standard_defines(features, ext, f.reads);
+    const std::string fs = head + STANDARD_FRAGMENT + (ext ? f.fragment + EXTENSION_MAIN : std::string(STANDARD_MAIN));
+    const std::string& source = stage > 0 ? skin_stages[stage - 1].source : std::string();
+    f.skinned.emplace_back(features, build(standard_vertex(features, ext, f.reads, source), fs, "skinned material"));
+    return *f.skinned.back().second;
+}
+
+Program& Gpu::Impl::program_for(const MaterialRef& m, GpuImage*& base_texture, const SkinRef* skin) {
     prepare(m);
     Family& f = families[m.cache.family];
     base_texture = nullptr;
-    if (f.custom) return variant(f, 0);
+    if (f.custom) return skin ? skinned_variant(f, F_SKIN) : variant(f, 0);
     uint32_t k = m.cache.features;
     if (!vu.fog_color) k &= ~uint32_t(F_FOG);
     if ((k & F_LIT) && !vu.lights.empty()) k |= F_LIGHTS;
@@ -257,6 +286,7 @@ Program& Gpu::Impl::program_for(const MaterialRef& m, GpuImage*& base_texture) {
         if (!base_texture) k &= ~uint32_t(F_TEX);
     }
     if ((k & F_ALPHA) == uint32_t(AlphaMode::AlphaToCoverage) && vu.msaa) k |= F_MSAA;
+    if (skin) return skinned_variant(f, k | F_SKIN | (uint32_t(skin->stage) << STAGE_SHIFT));
     return variant(f, k);
 }
 
@@ -389,6 +419,21 @@ void Gpu::Impl::set_custom_uniforms(Program& p, const MaterialRef& m) {
         if (sent && *sent == UniformValue(int32_t(i))) continue;
         sent = int32_t(i);
         glUniform1i(l, GLint(i));
+    }
+}
+
+void Gpu::Impl::set_skin_uniforms(Program& p, const SkinRef& skin, int32_t first_record) {
+    put(p.skin_first, p.sent.skin_first, int(first_record), [&] { glUniform1i(p.skin_first, first_record); });
+    if (active_unit != GL_TEXTURE0 + SKIN_UNIT) {
+        glActiveTexture(GL_TEXTURE0 + SKIN_UNIT);
+        active_unit = GL_TEXTURE0 + SKIN_UNIT;
+    }
+    glBindTexture(GL_TEXTURE_BUFFER, skin_tex);
+    if (skin.stage == 0 || skin.stage > skin_stages.size()) return;
+    const SkinStageDesc& stage = skin_stages[skin.stage - 1];
+    for (uint32_t i = 0; i < stage.textures.size(); ++i) {
+        GpuImage* tex = try_image(stage.textures[i]);
+        bind_texture(STAGE_UNIT + i, tex ? tex->tex : white);
     }
 }
 

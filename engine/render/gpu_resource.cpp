@@ -47,6 +47,14 @@ GLenum gl_mode(Topology t) {
 
 }  // namespace
 
+void release(GpuMesh& g) {
+    if (g.vao) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(ATTR_COUNT, g.vbo.data());
+    }
+    if (g.ebo) glDeleteBuffers(1, &g.ebo);
+}
+
 }  // namespace internal
 
 using namespace internal;
@@ -59,6 +67,7 @@ const void* attr_data(const Mesh& m, int a) {
         case NORMAL: return m.normals.data();
         case UV0: return m.uv0.data();
         case UV1: return m.uv1.data();
+        case JOINTS: return m.joints.data();
         default: return m.colors.data();
     }
 }
@@ -69,6 +78,7 @@ size_t attr_count(const Mesh& m, int a) {
         case NORMAL: return m.normals.size();
         case UV0: return m.uv0.size();
         case UV1: return m.uv1.size();
+        case JOINTS: return m.joints.size();
         default: return m.colors.size();
     }
 }
@@ -83,17 +93,32 @@ void Gpu::Impl::upload_attr(GpuMesh& g, const Mesh& m, int a) {
         g.present &= uint8_t(~(1u << a));
         return;
     }
-    size_t bytes = count * size_t(ATTR_SIZE[a]) * sizeof(float);
+    const bool joints = a == JOINTS;
+    size_t bytes = count * size_t(ATTR_SIZE[a]) * (joints ? sizeof(uint16_t) : sizeof(float));
     fill(GL_ARRAY_BUFFER, g.vbo[a], g.cap[a], attr_data(m, a), bytes);
     glEnableVertexAttribArray(GLuint(a));
-    glVertexAttribPointer(GLuint(a), ATTR_SIZE[a], GL_FLOAT, GL_FALSE, 0, nullptr);
+    if (joints) glVertexAttribIPointer(GLuint(a), ATTR_SIZE[a], GL_UNSIGNED_SHORT, 0, nullptr);
+    else glVertexAttribPointer(GLuint(a), ATTR_SIZE[a], GL_FLOAT, GL_FALSE, 0, nullptr);
     g.present |= uint8_t(1u << a);
     stats.upload_bytes += bytes;
 }
 
+GpuMesh& Gpu::Impl::mesh_entry(uint64_t id) {
+    const uint64_t slot = id >> 32;
+    if (slot == 0 || slot >= MESH_SLOTS) return loose_meshes[id];
+    if (slot >= mesh_slots.size()) mesh_slots.resize(size_t(slot) + 1);
+    GpuMesh& g = mesh_slots[size_t(slot)];
+    if (g.id != id) {  // the slot's earlier asset is gone (its handle's generation is older)
+        internal::release(g);
+        g = GpuMesh{};
+        g.id = id;
+    }
+    return g;
+}
+
 GpuMesh* Gpu::Impl::try_mesh(const MeshRef& r, bool normals) {
     if (!r.mesh) return nullptr;
-    GpuMesh& g = meshes[r.id];
+    GpuMesh& g = mesh_entry(r.id);
     g.drawn = sweep;
     if (g.version == r.version) {
         if (g.ok && normals && !g.with_normals) {
@@ -268,6 +293,38 @@ Msaa& Gpu::Impl::msaa_for(uint32_t w, uint32_t h, uint32_t samples, GLenum forma
     }
     msaa.push_back(m);
     return msaa.back();
+}
+
+Smooth& Gpu::Impl::smooth_for(uint32_t w, uint32_t h, GLenum format) {
+    for (Smooth& m : smooth)
+        if (m.w == w && m.h == h && m.format == format) return m;
+    Smooth m{0, 0, 0, w, h, format, false};
+    glGenFramebuffers(1, &m.fbo);
+    glGenTextures(1, &m.tex);
+    glGenRenderbuffers(1, &m.depth);
+    bound_tex.fill(~0u);  // bound behind bind_texture's back
+    glBindTexture(GL_TEXTURE_2D, m.tex);
+    // The window's linear views keep their precision in sRGB storage (encoded as they are drawn,
+    // decoded as they are read), at the size of plain bytes.
+    m.srgb = format == GL_RGBA16F;
+    const GLenum stored = m.srgb ? GL_SRGB8_ALPHA8 : format;
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(stored), GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    apply_sampler(Sampler::linear_clamp());
+    glBindRenderbuffer(GL_RENDERBUFFER, m.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, GLsizei(w), GLsizei(h));
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m.tex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m.depth);
+    // A window resize leaves old sizes behind; keep the cache small.
+    if (smooth.size() >= 4) {
+        Smooth& old = smooth.front();
+        glDeleteFramebuffers(1, &old.fbo);
+        glDeleteTextures(1, &old.tex);
+        glDeleteRenderbuffers(1, &old.depth);
+        smooth.erase(smooth.begin());
+    }
+    smooth.push_back(m);
+    return smooth.back();
 }
 
 }  // namespace engine::render

@@ -1,6 +1,7 @@
 // Drawing one view: the pipeline state of each material (set where it differs), its target
 // (an image, the window's own framebuffer, or the reference path's scene target), frustum
-// culling, the draw order, the draws, wide lines as quads, and the multisample resolve.
+// culling, the draw order, the draws, wide lines as quads, and the multisample resolve or the
+// edge-smoothing pass.
 //
 // Index
 //   [SECTION] Pipeline state
@@ -11,6 +12,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/render/gpu_local.hpp"
+#include "engine/render/shaders.hpp"
 #include "engine/render/sort.hpp"
 
 namespace engine::render {
@@ -254,15 +256,22 @@ std::array<GLint, 4> Gpu::Impl::Target::gl_rect(glm::uvec2 pos, glm::uvec2 ext) 
     return {GLint(pos.x), y, GLsizei(ext.x), GLsizei(ext.y)};
 }
 
-void Gpu::Impl::begin_target(const ViewDesc& v, const Target& t, const Area& a, Msaa* ms) {
+Gpu::Impl::Via Gpu::Impl::via_for(const Target& t, uint32_t samples) {
+    if (samples <= 1 || antialias == Antialias::None) return {};
+    if (antialias == Antialias::Smooth) return {nullptr, &smooth_for(t.size.x, t.size.y, t.format)};
+    return {&msaa_for(t.size.x, t.size.y, samples, t.format), nullptr};
+}
+
+void Gpu::Impl::begin_target(const ViewDesc& v, const Target& t, const Area& a, Via via) {
     std::array<GLint, 4> r = t.gl_rect(a.pos, a.ext);
-    glBindFramebuffer(GL_FRAMEBUFFER, ms ? ms->fbo : t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, via ? via.fbo() : t.fbo);
     glViewport(r[0], r[1], r[2], r[3]);
     glDepthRange(a.depth_min, a.depth_max);
     glEnable(GL_SCISSOR_TEST);
     glScissor(r[0], r[1], r[2], r[3]);
-    if (ms && !v.clear_color) {
-        // Keep what earlier cameras drew: the multisample buffer starts from the target's colour.
+    if (via.smooth && via.smooth->srgb) glEnable(GL_FRAMEBUFFER_SRGB);  // encoded as drawn
+    if (via && !v.clear_color) {
+        // Keep what earlier cameras drew: the buffer drawn into starts from the target's colour.
         // The window's framebuffer cannot be sampled, so it is copied to the scene texture first
         // (decoded from sRGB on the way).
         GLuint src = t.tex;
@@ -272,7 +281,7 @@ void Gpu::Impl::begin_target(const ViewDesc& v, const Target& t, const Area& a, 
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_fbo);
             glBlitFramebuffer(r[0], r[1], r[0] + r[2], r[1] + r[3], r[0], r[1], r[0] + r[2], r[1] + r[3],
                               GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, ms->fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, via.fbo());
             src = scene_tex;
         }
         copy(src, false, false);
@@ -283,7 +292,7 @@ void Gpu::Impl::begin_target(const ViewDesc& v, const Target& t, const Area& a, 
         glClearColor(v.clear_color->r, v.clear_color->g, v.clear_color->b, v.clear_color->a);
         clear |= GL_COLOR_BUFFER_BIT;
     }
-    if (v.clear_depth || ms) {
+    if (v.clear_depth || via) {
         glDepthMask(GL_TRUE);
         glClearDepth(1.0);
         // Stencil too, though nothing uses it: a window's depth-and-stencil buffer then clears
@@ -316,7 +325,15 @@ void Gpu::Impl::collect(const ViewDesc& v, std::span<const DrawCall> draws, cons
             ++stats.skipped;
             continue;
         }
-        if (d.cull && outside(clip_from_world * d.model, bounds(*uploaded[i], *d.mesh.mesh))) continue;
+        if (d.skin && (!d.material->standard || !(uploaded[i]->present & (1u << JOINTS)) ||
+                       uint64_t(d.skin->first) + d.skin->count > d.skin->bones.size())) {
+            warn_once("skinned" + std::to_string(d.mesh.id),
+                      "a skinned draw needs a standard material, a mesh with joints and bones in its pose");
+            ++stats.skipped;
+            continue;
+        }
+        // A skinned draw's mesh bounds are those of its rest pose: never culled.
+        if (d.cull && !d.skin && outside(clip_from_world * d.model, bounds(*uploaded[i], *d.mesh.mesh))) continue;
         AlphaMode mode = d.material->standard ? d.material->standard->alpha_mode : d.material->custom->alpha_mode;
         float bias = d.material->standard ? d.material->standard->depth_bias : d.material->custom->depth_bias;
         float z = (v.view * d.model[3]).z;
@@ -331,48 +348,206 @@ void Gpu::Impl::collect(const ViewDesc& v, std::span<const DrawCall> draws, cons
     }
 }
 
+namespace {
+
+bool groupable(const DrawCall& d) { return d.skin && !d.clip; }
+
+}  // namespace
+
+// Skinned draws of one mesh, material and stage join one run: in the opaque and alpha-tested
+// phases all of them, at the place of the first (the depth test settles the rest, but where
+// two such surfaces lie at exactly the same depth the order between them may change); among
+// blended draws only those that follow one another in the order.
+void Gpu::Impl::gather_runs(std::span<const DrawCall> draws) {
+    runs.clear();
+    run_members.clear();
+    keyed.clear();
+    joins.assign(order.size(), -1);
+    for (uint32_t k = 0; k < order.size(); ++k) {
+        const DrawCall& d = draws[index[order[k]]];
+        if (groupable(d) && items[order[k]].phase != Phase::Transparent)
+            keyed.push_back({d.mesh.id, d.material, d.skin->stage, k});
+    }
+    std::sort(keyed.begin(), keyed.end());
+    const auto same = [](const Keyed& a, const Keyed& b) {
+        return a.mesh == b.mesh && a.material == b.material && a.stage == b.stage;
+    };
+    for (size_t g = 0; g < keyed.size();) {
+        size_t e = g + 1;
+        while (e < keyed.size() && same(keyed[e], keyed[g])) ++e;
+        joins[keyed[g].at] = int32_t(g);
+        for (size_t x = g + 1; x < e; ++x) joins[keyed[x].at] = -2;
+        g = e;
+    }
+    for (uint32_t k = 0; k < order.size(); ++k) {
+        if (joins[k] == -2) continue;
+        const uint32_t i = index[order[k]];
+        if (joins[k] >= 0) {
+            runs.push_back({uint32_t(run_members.size()), 0, -1});
+            for (size_t x = size_t(joins[k]); x < keyed.size() && same(keyed[x], keyed[size_t(joins[k])]); ++x)
+                run_members.push_back(index[order[keyed[x].at]]);
+            runs.back().count = uint32_t(run_members.size()) - runs.back().first;
+            continue;
+        }
+        const DrawCall& d = draws[i];
+        if (groupable(d) && !runs.empty()) {
+            const Run& last = runs.back();
+            const DrawCall& prev = draws[run_members[last.first + last.count - 1]];
+            if (groupable(prev) && joins[k - 1] == -1 && prev.mesh.id == d.mesh.id && prev.material == d.material &&
+                prev.skin->stage == d.skin->stage) {
+                run_members.push_back(i);
+                ++runs.back().count;
+                continue;
+            }
+        }
+        runs.push_back({uint32_t(run_members.size()), 1, -1});
+        run_members.push_back(i);
+    }
+}
+
+// Every pose of the view's skinned draws once, then each skinned run's records, into the
+// buffer texture.
+void Gpu::Impl::write_skins(std::span<const DrawCall> draws, const glm::mat4& clip_from_world) {
+    skin_texels.clear();
+    std::fill(pose_texel.begin(), pose_texel.end(), -1);
+    bool any = false;
+    for (const Run& r : runs) {
+        if (!draws[run_members[r.first]].skin) continue;
+        any = true;
+        for (uint32_t m = r.first; m < r.first + r.count; ++m) {
+            const SkinRef& s = *draws[run_members[m]].skin;
+            if (s.pose >= pose_texel.size()) pose_texel.resize(size_t(s.pose) + 1, -1);
+            if (pose_texel[s.pose] >= 0) continue;
+            pose_texel[s.pose] = int32_t(skin_texels.size());
+            for (const glm::mat4& b : s.bones) skin_texels.insert(skin_texels.end(), {b[0], b[1], b[2], b[3]});
+        }
+    }
+    if (!any) return;
+    for (Run& r : runs) {
+        if (!draws[run_members[r.first]].skin) continue;
+        r.record = int32_t(skin_texels.size());
+        for (uint32_t m = r.first; m < r.first + r.count; ++m) {
+            const DrawCall& d = draws[run_members[m]];
+            const SkinRef& s = *d.skin;
+            const glm::mat4 clip = clip_from_world * d.model;  // as the uniform of a plain draw
+            // As floats, exact below 2^24: integer bits would be denormals, which the rasteriser
+            // may flush to zero.
+            const glm::vec4 bones(float(pose_texel[s.pose] + 4 * int32_t(s.first)), float(s.count), 0.0f, 0.0f);
+            skin_texels.insert(skin_texels.end(), {clip[0], clip[1], clip[2], clip[3], d.model[0], d.model[1],
+                                                   d.model[2], d.model[3], bones});
+            const size_t n = std::min(s.params.size(), SKIN_PARAMS);
+            skin_texels.insert(skin_texels.end(), s.params.begin(), s.params.begin() + std::ptrdiff_t(n));
+            skin_texels.resize(skin_texels.size() + (SKIN_PARAMS - n), glm::vec4(0.0f));
+        }
+    }
+    const size_t bytes = skin_texels.size() * sizeof(glm::vec4);
+    const size_t was = skin_cap;
+    fill(GL_TEXTURE_BUFFER, skin_buf, skin_cap, skin_texels.data(), bytes);
+    if (skin_cap != was) {
+        glActiveTexture(GL_TEXTURE0 + SKIN_UNIT);
+        active_unit = GL_TEXTURE0 + SKIN_UNIT;
+        glBindTexture(GL_TEXTURE_BUFFER, skin_tex);
+        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, skin_buf);
+    }
+    stats.upload_bytes += bytes;
+}
+
+// One run: a draw as it is, or skinned instances drawn together.
+void Gpu::Impl::draw_run(std::span<const DrawCall> draws, uint32_t r, bool msaa_on) {
+    const Run& run = runs[r];
+    const uint32_t i = run_members[run.first];
+    const DrawCall& d = draws[i];
+    GpuImage* base_texture = nullptr;
+    Program& p = program_for(*d.material, base_texture, d.skin);
+    if (!p.id) {
+        stats.skipped += run.count;
+        return;
+    }
+    use(p.id);
+    apply(state_of(*d.material, msaa_on));
+    GpuMesh& g = *uploaded[i];
+    set_uniforms(p, *d.material, base_texture, d.model, g.present);
+    if (d.skin) set_skin_uniforms(p, *d.skin, run.record);
+    bind_vao(g.vao);
+    const GLsizei n = GLsizei(run.count);
+    if (g.indexed)
+        glDrawElementsInstanced(g.mode, g.count, GL_UNSIGNED_INT, nullptr, n);
+    else
+        glDrawArraysInstanced(g.mode, 0, g.count, n);
+    ++stats.draws;
+    stats.instances += run.count - 1;
+}
+
 void Gpu::Impl::draw_items(std::span<const DrawCall> draws, const Target& t, const Area& a, bool msaa_on) {
     bool clipped = false;
-    for (uint32_t k : order) {
-        uint32_t i = index[k];
-        const DrawCall& d = draws[i];
+    for (uint32_t r = 0; r < runs.size(); ++r) {
+        const DrawCall& d = draws[run_members[runs[r].first]];
         if (d.clip || clipped) {
             glm::uvec2 lo = a.pos, hi = a.pos + a.ext;
             if (d.clip) {
                 lo = glm::clamp(glm::uvec2(d.clip->x, d.clip->y), a.pos, a.pos + a.ext);
                 hi = glm::clamp(glm::uvec2(d.clip->x + d.clip->z, d.clip->y + d.clip->w), lo, a.pos + a.ext);
             }
-            std::array<GLint, 4> r = t.gl_rect(lo, hi - lo);
-            glScissor(r[0], r[1], r[2], r[3]);
+            std::array<GLint, 4> rect = t.gl_rect(lo, hi - lo);
+            glScissor(rect[0], rect[1], rect[2], rect[3]);
             clipped = d.clip.has_value();
         }
-        GpuImage* base_texture = nullptr;
-        Program& p = program_for(*d.material, base_texture);
-        if (!p.id) {
-            ++stats.skipped;
-            continue;
-        }
-        use(p.id);
-        apply(state_of(*d.material, msaa_on));
-        GpuMesh& g = *uploaded[i];
-        set_uniforms(p, *d.material, base_texture, d.model, g.present);
-        bind_vao(g.vao);
-        if (g.indexed)
-            glDrawElements(g.mode, g.count, GL_UNSIGNED_INT, nullptr);
-        else
-            glDrawArrays(g.mode, 0, g.count);
-        ++stats.draws;
+        draw_run(draws, r, msaa_on);
     }
 }
 
-void Gpu::Impl::end_target(const Target& t, const Area& a, Msaa* ms) {
-    if (ms) {
+// The view's pixels from the buffer it was drawn into, edges smoothed, into the target's
+// viewport (encoded to sRGB on the way into the window).
+void Gpu::Impl::smooth_into(const Target& t, const Area& a, const Smooth& from) {
+    std::array<GLint, 4> r = t.gl_rect(a.pos, a.ext);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glViewport(r[0], r[1], r[2], r[3]);
+    glScissor(r[0], r[1], r[2], r[3]);
+    if (!smooth_prog) {
+        // Built on the first smoothed view; without it the view is shown as drawn.
+        auto p = link(FULLSCREEN_VERTEX, SMOOTH_FRAGMENT);
+        used_program = 0;
+        if (p) {
+            smooth_prog = *p;
+            smooth_src = glGetUniformLocation(*p, "u_src");
+            smooth_area = glGetUniformLocation(*p, "u_area");
+        } else {
+            warn_once("smooth", "edge smoothing does not build, views are shown as drawn: " + p.error());
+            antialias = Antialias::None;
+        }
+    }
+    if (!smooth_prog) {
+        copy(from.tex, false, false);
+        glEnable(GL_DEPTH_TEST);
+        return;
+    }
+    use(smooth_prog);
+    bind_texture(0, from.tex);
+    glUniform1i(smooth_src, 0);
+    const glm::vec2 size(from.w, from.h);
+    const glm::vec2 lo = (glm::vec2(r[0], r[1]) + 0.5f) / size, hi = (glm::vec2(r[0] + r[2], r[1] + r[3]) - 0.5f) / size;
+    glUniform4f(smooth_area, lo.x, lo.y, hi.x, hi.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    bind_vao(empty_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void Gpu::Impl::end_target(const Target& t, const Area& a, Via via) {
+    if (via.ms) {
         // Resolve; into the window this also encodes to sRGB.
         std::array<GLint, 4> r = t.gl_rect(a.pos, a.ext);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, ms->fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, via.ms->fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
         glBlitFramebuffer(r[0], r[1], r[0] + r[2], r[1] + r[3], r[0], r[1], r[0] + r[2], r[1] + r[3],
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else if (via.smooth) {
+        smooth_into(t, a, *via.smooth);
+        if (via.smooth->srgb && !direct) glDisable(GL_FRAMEBUFFER_SRGB);
     }
     glDisable(GL_SCISSOR_TEST);
     bind_vao(0);
@@ -397,11 +572,11 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
         a.depth_max = v.viewport->depth_max;
     }
     if (a.ext.x == 0 || a.ext.y == 0) return;
-    uint32_t samples = std::clamp(v.msaa_samples, 1u, 8u);
+    const Via via = via_for(*t, std::clamp(v.msaa_samples, 1u, 8u));
     if (direct && !v.target && !window_ready) {
         // What the swap left in the window's framebuffer is undefined: unless this first view
         // clears all of it, start the frame from black.
-        bool covers = v.clear_color && (v.clear_depth || samples > 1) && a.pos == glm::uvec2(0) && a.ext == window;
+        bool covers = v.clear_color && (v.clear_depth || via) && a.pos == glm::uvec2(0) && a.ext == window;
         if (!covers) clear_window();
         window_ready = true;
     }
@@ -409,17 +584,19 @@ void Gpu::Impl::draw_view(const ViewDesc& v, std::span<const DrawCall> draws, st
     // Uploads first, so their time is measured apart from drawing.
     uploaded.resize(draws.size());
     for (size_t i = 0; i < draws.size(); ++i)
-        uploaded[i] = try_mesh(draws[i].mesh, !draws[i].material || reads_normals(*draws[i].material));
+        uploaded[i] = try_mesh(draws[i].mesh, !draws[i].material || draws[i].skin || reads_normals(*draws[i].material));
 
-    Msaa* ms = samples > 1 ? &msaa_for(t->size.x, t->size.y, samples, t->format) : nullptr;
-    begin_target(v, *t, a, ms);
+    begin_target(v, *t, a, via);
     glm::mat4 proj = t->flipped ? FLIP_Y * v.projection : v.projection;
     glm::mat4 clip_from_world = proj * v.view;
     collect(v, draws, clip_from_world);
-    set_view_uniforms(v, proj, ms != nullptr);
-    draw_items(draws, *t, a, ms != nullptr);
+    gather_runs(draws);
+    write_skins(draws, clip_from_world);
+    const bool msaa_on = via.ms != nullptr;
+    set_view_uniforms(v, proj, msaa_on);
+    draw_items(draws, *t, a, msaa_on);
     if (!lines.empty()) draw_lines(clip_from_world, glm::vec2(a.ext), lines, v.line_layers);
-    end_target(*t, a, ms);
+    end_target(*t, a, via);
 }
 
 }  // namespace engine::render

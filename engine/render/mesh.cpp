@@ -18,6 +18,7 @@ std::string Mesh::check() const {
     if (bad(uv0.size())) return fmt::format("{} UVs for {} vertices", uv0.size(), n);
     if (bad(uv1.size())) return fmt::format("{} second UVs for {} vertices", uv1.size(), n);
     if (bad(colors.size())) return fmt::format("{} colours for {} vertices", colors.size(), n);
+    if (bad(joints.size())) return fmt::format("{} joints for {} vertices", joints.size(), n);
     if (indices) {
         for (uint32_t i : *indices)
             if (i >= n) return fmt::format("index {} past {} vertices", i, n);

@@ -1,11 +1,13 @@
-// Mesh: CPU-side vertex data (positions, normals, two UV sets, colours, optional 32-bit indices)
-// that the renderer uploads and re-uploads in place whenever the asset changes. Primitive
-// builders: rectangle, quad, UV sphere. Depends on GLM only.
+// Mesh: CPU-side vertex data (positions, normals, two UV sets, colours, the joints a skinned
+// draw poses each vertex by, optional 32-bit indices) that the renderer uploads and re-uploads
+// in place whenever the asset changes. Primitive builders: rectangle, quad, UV sphere. Depends
+// on GLM only.
 #pragma once
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <glm/gtc/type_precision.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +29,9 @@ struct Mesh {
     std::vector<glm::vec2> uv0;        // empty or one per vertex
     std::vector<glm::vec2> uv1;        // empty or one per vertex
     std::vector<glm::vec4> colors;     // linear RGBA; empty (white) or one per vertex
+    // Empty or one per vertex: the bone its position is posed by, and the bone of its normal,
+    // when an entity with a Skin draws it (a bone past the pose is the identity).
+    std::vector<glm::u16vec2> joints;
     std::optional<std::vector<uint32_t>> indices;
 
     // Empty when the mesh can be drawn; else what is wrong with it (attribute length, index).

@@ -9,6 +9,7 @@
 #include "engine/render/plugin.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -23,6 +24,7 @@
 #include "engine/render/gpu.hpp"
 #include "engine/render/lines.hpp"
 #include "engine/render/screenshot.hpp"
+#include "engine/render/skin.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "engine/window/native.hpp"
@@ -35,6 +37,7 @@ namespace {
 struct Drawable {
     DrawCall call;
     RenderLayers layers;
+    int32_t skin = -1;  // in RenderContext::skins
 };
 
 struct CameraView {
@@ -68,6 +71,13 @@ struct RenderContext {
     std::vector<CameraView> cameras;
     std::vector<DrawCall> calls;
     std::vector<uint64_t> live;
+    // Skinned draws of the frame, and each pose owner's number in it (by entity index, valid
+    // while its stamp is the frame's).
+    std::vector<SkinRef> skins;
+    std::vector<uint32_t> pose_number, pose_stamp;
+    uint32_t poses = 0;
+    uint64_t stages_version = 0;
+    std::vector<SkinStageDesc> stages;
 };
 
 using ecs::Entity;
@@ -103,6 +113,8 @@ void RenderAssetsPlugin::build(app::App& app) const {
     app.init_resource<AmbientLight>();
     app.init_resource<Lines>();
     app.init_resource<ViewHooks>();
+    app.init_resource<FrameStats>();
+    app.init_resource<SkinStages>();
     app.add_systems(app::PostUpdate, ecs::systems(&update_cameras).in_set(app::sets::CameraUpdate));
     app.add_systems(app::Main, ecs::systems(&clear_lines).after(app::sets::RunMain).after(&render_frame));
 }
@@ -258,7 +270,9 @@ bool start_gpu(ecs::World& w, RenderContext& ctx) {
     if (!window::make_primary_current(w)) return false;
     if (ctx.gpu) return true;
     if (!window::gl_context_current()) return false;
-    auto g = Gpu::create({.fixed_surface = window::primary_offscreen(w)});
+    GpuOptions options{.fixed_surface = window::primary_offscreen(w)};
+    if (const char* aa = std::getenv("VORN_MSAA"); aa && *aa) options.antialias_setting = aa;
+    auto g = Gpu::create(options);
     if (!g) {
         log::error("render: cannot start the renderer: {}", g.error());
         ctx.failed = true;
@@ -268,18 +282,45 @@ bool start_gpu(ecs::World& w, RenderContext& ctx) {
     return true;
 }
 
+// The skinned draw of `skin` this frame, into ctx.skins; -1 while its owner has no pose that
+// holds the bones it names.
+int32_t skin_of(ecs::World& w, RenderContext& ctx, const Skin& skin) {
+    const Pose* pose = w.try_get<Pose>(skin.owner);
+    if (!pose || uint64_t(skin.bones_at) + skin.bones_count > pose->bones.size()) return -1;
+    const uint32_t at = skin.owner.index;
+    if (at >= ctx.pose_stamp.size()) {
+        ctx.pose_stamp.resize(size_t(at) + 1, 0);
+        ctx.pose_number.resize(size_t(at) + 1, 0);
+    }
+    if (ctx.pose_stamp[at] != ctx.frames) {
+        ctx.pose_stamp[at] = ctx.frames;
+        ctx.pose_number[at] = ctx.poses++;
+    }
+    SkinRef r;
+    r.bones = pose->bones;
+    r.first = skin.bones_at;
+    r.count = skin.bones_count;
+    r.pose = ctx.pose_number[at];
+    r.stage = skin.stage;
+    r.params = std::span<const glm::vec4>(skin.params.data(), std::min<size_t>(skin.param_count, SKIN_PARAMS));
+    ctx.skins.push_back(r);
+    return int32_t(ctx.skins.size() - 1);
+}
+
 // Every visible mesh with its material, once for all cameras.
 void extract_drawables(ecs::World& w, RenderContext& ctx) {
     ctx.drawables.clear();
+    ctx.skins.clear();
+    ctx.poses = 0;
     const auto* meshes = w.try_resource<asset::Assets<Mesh>>();
     if (!meshes) return;
     const auto* images = w.try_resource<asset::Assets<Image>>();
     const auto* materials = w.try_resource<asset::Assets<StandardMaterial>>();
     const auto* customs = w.try_resource<asset::Assets<CustomMaterial>>();
-    for (auto [e, m3, gt, iv, vis, layers, std_mat, custom_mat, nocull] :
+    for (auto [e, m3, gt, iv, vis, layers, std_mat, custom_mat, nocull, skin] :
          w.query<Entity, const Mesh3d, const GlobalTransform, ecs::Opt<const InheritedVisibility>,
                  ecs::Opt<const Visibility>, ecs::Opt<const RenderLayers>, ecs::Opt<const MeshMaterial3d>,
-                 ecs::Opt<const CustomMaterial3d>, ecs::Has<NoFrustumCulling>>()) {
+                 ecs::Opt<const CustomMaterial3d>, ecs::Has<NoFrustumCulling>, ecs::Opt<const Skin>>()) {
         if (!shown(iv, vis)) continue;
         const Mesh* mesh = meshes->try_get(m3.mesh);
         if (!mesh) continue;
@@ -288,9 +329,32 @@ void extract_drawables(ecs::World& w, RenderContext& ctx) {
                        : try_material_ref(ctx.standard_refs, materials,
                                       std_mat ? std_mat->material : asset::Handle<StandardMaterial>{}, images, ctx.frames);
         if (!mat) continue;
+        const int32_t skinned = skin ? skin_of(w, ctx, *skin) : -1;
+        if (skin && skinned < 0) continue;
         DrawCall d{{m3.mesh.id(), meshes->version(m3.mesh), mesh}, mat, gt.matrix, !nocull};
-        ctx.drawables.push_back({d, layers ? *layers : RenderLayers{}});
+        ctx.drawables.push_back({d, layers ? *layers : RenderLayers{}, skinned});
     }
+    // The list of skinned draws is whole now: its entries stay where they are for the frame.
+    for (Drawable& d : ctx.drawables)
+        if (d.skin >= 0) d.call.skin = &ctx.skins[size_t(d.skin)];
+}
+
+// The app's vertex stages for skinned draws, their sources handed over when they change.
+void pass_skin_stages(ecs::World& w, RenderContext& ctx, Gpu& gpu) {
+    const auto* stages = w.try_resource<SkinStages>();
+    if (!stages) return;
+    const auto* images = w.try_resource<asset::Assets<Image>>();
+    if (ctx.stages_version != stages->version || ctx.stages.size() != stages->stages.size()) {
+        ctx.stages.clear();
+        for (const auto& s : stages->stages) ctx.stages.push_back({s.source, {}});
+        ctx.stages_version = stages->version;
+    }
+    for (size_t i = 0; i < ctx.stages.size(); ++i) {
+        const auto& textures = stages->stages[i].textures;
+        for (size_t t = 0; t < ctx.stages[i].textures.size(); ++t)
+            ctx.stages[i].textures[t] = t < textures.size() ? image_ref(images, textures[t]) : ImageRef{};
+    }
+    gpu.set_skin_stages(ctx.stages, ctx.stages_version);
 }
 
 // Active cameras in drawing order.
@@ -403,10 +467,16 @@ void render_frame(ecs::World& w) {
     ++ctx->frames;
     auto win = primary_window(w);
     gpu.begin_frame(win ? win->size : glm::uvec2(0));
+    pass_skin_stages(w, *ctx, gpu);
     extract_drawables(w, *ctx);
     extract_cameras(w, *ctx);
     draw_cameras(w, *ctx, gpu);
     gpu.finish_frame();
+    if (auto* fs = w.try_resource<FrameStats>()) {
+        ++fs->frames;
+        fs->draws = gpu.stats().draws;
+        fs->upload_bytes = gpu.stats().upload_bytes;
+    }
     capture_screenshots(w, gpu);
     if (Lines* lines = w.try_resource<Lines>()) lines->strips.clear();
     sweep(w, *ctx, gpu);

@@ -1,5 +1,5 @@
 // GLSL 330 sources of the renderer's own programs (internal to engine/render): the standard
-// material with its extension hooks, the copy and sRGB pass, and line quads.
+// material with its extension hooks, the copy and sRGB pass, edge smoothing, and line quads.
 //
 // The standard material is compiled per feature set: a header of #defines (see
 // standard_defines in gpu_program.cpp) goes after the #version line of STANDARD_VERTEX and
@@ -9,6 +9,7 @@
 //   TEX          a base texture               MSAA      multisampled (alpha to coverage)
 //   TINT         a base colour not white      EMIT      an emissive colour not black
 //   EXTENSION    an extension's ext_fragment follows the standard code
+//   SKIN         posed in the vertex shader     SKIN_STAGE  with a vertex stage of the app's
 //   NEED_WORLD, NEED_VIEW, NEED_NORMAL, NEED_UV, NEED_UV1: varyings made for the fragment
 #pragma once
 
@@ -16,7 +17,18 @@ namespace engine::render::internal {
 
 inline constexpr const char* GLSL_VERSION = "#version 330 core\n";
 
-inline constexpr const char* STANDARD_VERTEX = R"(
+// The standard vertex shader: STANDARD_VERTEX_HEAD, then (skinned variants with a stage) the
+// stage's source, then STANDARD_VERTEX_MAIN.
+inline constexpr const char* STANDARD_VERTEX_HEAD = R"(
+#if SKIN
+// Posed to the bit as the CPU poses: `precise` keeps the compiler from reordering the sums.
+#ifdef GL_ARB_gpu_shader5
+#extension GL_ARB_gpu_shader5 : enable
+#define PRECISE precise
+#else
+#define PRECISE
+#endif
+#endif
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv0;
@@ -48,9 +60,59 @@ uniform mat3 u_uv_transform;
 out vec2 v_base_uv;
 #endif
 out vec4 v_color;
+#if SKIN
+layout(location = 5) in uvec2 a_joints;
+uniform samplerBuffer u_skin;  // this view's bones, then its skinned instances' records
+uniform int u_skin_first;      // the first texel of this draw's first instance's record
+uniform sampler2D u_stage_tex0;
+uniform sampler2D u_stage_tex1;
+const int SKIN_RECORD = 21;  // texels: clip from local (4), model (4), bones (1), parameters (12)
+int skin_record;
+mat4 skin_matrix(int at) {
+    return mat4(texelFetch(u_skin, at), texelFetch(u_skin, at + 1), texelFetch(u_skin, at + 2), texelFetch(u_skin, at + 3));
+}
+vec4 skin_param(int i) { return texelFetch(u_skin, skin_record + 9 + i); }
+#endif
+)";
+
+inline constexpr const char* STANDARD_VERTEX_MAIN = R"(
 void main() {
+#if SKIN
+    skin_record = u_skin_first + gl_InstanceID * SKIN_RECORD;
+    mat4 clip_from_local = skin_matrix(skin_record);
+    mat4 model = skin_matrix(skin_record + 4);
+    ivec4 bones = ivec4(texelFetch(u_skin, skin_record + 8));  // first texel, count
+    vec3 position = a_position;
+    vec3 normal = a_normal;
+    vec4 color = a_color;
+    vec2 uv0 = a_uv0;
+    // As the CPU poses a vertex, product for product: ((b0 x + b1 y) + (b2 z + b3)).
+    int pb = int(a_joints.x), nb = int(a_joints.y);
+    if (pb < bones.y) {
+        mat4 b = skin_matrix(bones.x + 4 * pb);
+        PRECISE vec4 posed = (b[0] * position.x + b[1] * position.y) + (b[2] * position.z + b[3]);
+        position = posed.xyz;
+    }
+    if (nb < bones.y) normal = mat3(skin_matrix(bones.x + 4 * nb)) * normal;
+    float len2 = dot(normal, normal);
+    normal = len2 > 0.0 ? normal * inversesqrt(len2) : vec3(0.0);
+#if SKIN_STAGE
+    skin_stage(position, normal, color, uv0);
+#endif
+#if NEED_NORMAL
+    mat3 normal_matrix = transpose(inverse(mat3(model)));
+#endif
+#else
+#define clip_from_local u_clip_from_local
+#define model u_model
+#define normal_matrix u_normal_matrix
+#define position a_position
+#define normal a_normal
+#define color a_color
+#define uv0 a_uv0
+#endif
 #if NEED_WORLD || NEED_VIEW
-    vec4 w = u_model * vec4(a_position, 1.0);
+    vec4 w = model * vec4(position, 1.0);
 #endif
 #if NEED_WORLD
     v_world = w.xyz;
@@ -59,20 +121,20 @@ void main() {
     v_view = (u_view * w).xyz;
 #endif
 #if NEED_NORMAL
-    v_normal = u_normal_matrix * a_normal;
+    v_normal = normal_matrix * normal;
 #endif
 #if NEED_UV
-    v_uv = a_uv0;
+    v_uv = uv0;
 #endif
 #if NEED_UV1
     v_uv1 = a_uv1;
 #endif
 #if TEX
-    v_base_uv = (u_uv_transform * vec3(a_uv0, 1.0)).xy;  // affine: the same as per fragment
+    v_base_uv = (u_uv_transform * vec3(uv0, 1.0)).xy;  // affine: the same as per fragment
 #endif
-    v_color = a_color;
+    v_color = color;
     // One product for every variant, so coplanar surfaces of different materials meet exactly.
-    gl_Position = u_clip_from_local * vec4(a_position, 1.0);
+    gl_Position = clip_from_local * vec4(position, 1.0);
 }
 )";
 
@@ -220,7 +282,8 @@ void main() { o_color = ext_fragment(standard_base()); }
 
 // The standard vertex shader of custom materials without their own: every varying.
 inline constexpr const char* CUSTOM_VERTEX_DEFINES =
-    "#define NEED_WORLD 1\n#define NEED_VIEW 1\n#define NEED_NORMAL 1\n#define NEED_UV 1\n#define NEED_UV1 1\n#define TEX 0\n";
+    "#define NEED_WORLD 1\n#define NEED_VIEW 1\n#define NEED_NORMAL 1\n#define NEED_UV 1\n#define NEED_UV1 1\n#define TEX 0\n"
+    "#define SKIN 0\n#define SKIN_STAGE 0\n";
 
 // A triangle that covers the viewport; no vertex buffers.
 inline constexpr const char* FULLSCREEN_VERTEX = R"(#version 330 core
@@ -247,6 +310,37 @@ void main() {
     if (u_flip != 0) p.y = size.y - 1 - p.y;
     vec4 c = texelFetch(u_src, p, 0);
     o_color = u_encode != 0 ? vec4(encode(c.rgb), 1.0) : c;
+}
+)";
+
+// Edge smoothing of a view drawn with one sample, into its target, as a software rasteriser
+// can afford it: it shades every branch of a shader and pays by the texture look-up, so this
+// is three look-ups and no branch. The pixel, and the means of the two 2 x 2 blocks that meet
+// at it corner to corner (two filtered taps between pixels); where either mean's luma stands
+// off the pixel's (an edge, in any direction), the pixel blends toward the blocks' mean.
+// The source is the view's own buffer, of the target's size and linearly filtered; the taps
+// stay inside the view's area.
+inline constexpr const char* SMOOTH_FRAGMENT = R"(#version 330 core
+uniform sampler2D u_src;
+uniform vec4 u_area;  // the view's first and last pixel centres in the source, as coordinates
+out vec4 o_color;
+const float EDGE_MIN = 1.0 / 16.0;  // luma contrast below which nothing blends
+const float EDGE_REL = 1.0 / 8.0;   // nor below this share of the pixel's luma
+// Roughly perceptual luma of a linear colour.
+float luma(vec4 c) { return sqrt(max(dot(c.rgb, vec3(0.299, 0.587, 0.114)), 0.0)); }
+void main() {
+    vec2 texel = 1.0 / vec2(textureSize(u_src, 0));
+    vec2 uv = gl_FragCoord.xy * texel;
+    vec4 centre = texelFetch(u_src, ivec2(gl_FragCoord.xy), 0);
+    vec4 below = texture(u_src, clamp(uv - 0.5 * texel, u_area.xy, u_area.zw));
+    vec4 above = texture(u_src, clamp(uv + 0.5 * texel, u_area.xy, u_area.zw));
+    float lm = luma(centre);
+    // A block that meets an edge holds a quarter to a half of its step: four times the blocks'
+    // larger difference from the pixel stands for the contrast across it.
+    float contrast = 4.0 * max(abs(luma(below) - lm), abs(luma(above) - lm));
+    float edge = max(EDGE_MIN, lm * EDGE_REL);
+    // The blocks' mean holds the pixel a quarter: a full blend keeps a quarter of it.
+    o_color = mix(centre, 0.5 * (below + above), smoothstep(edge, 3.0 * edge, contrast));
 }
 )";
 

@@ -74,11 +74,15 @@ struct Drop {
     std::int32_t world = 0;    // the world folder number it was spawned for
 };
 
-// A splash on the ground.
+// A splash on the ground. One that has ended stays hidden with no life left, to be laid again
+// where another drop lands (with the same material): a steady rain spawns nothing.
 struct Splash {
     float life = 20;   // ticks left
     float grow = 1;    // size factor, +0.03 a tick
     float width = 0;   // pixel width of its texture
+    std::uint8_t look = 0;   // which of the rain's splash materials it shows
+    glm::vec3 at{0.0f};      // where it was laid again
+    bool laid = false;       // laid again this frame: the splash system moves and shows it
 };
 
 // One sandstorm layer, a child of the orbit camera.

@@ -59,8 +59,9 @@ std::optional<std::uint8_t> forced_weather(const char* value) {
 }
 
 void rain(Commands commands, Res<Clock> time, std::optional<Res<world::Map>> map, assets::Loader loader, Hero hero,
-          Query<Entity, Mut<Drop>, Mut<Transform>, Mut<Visibility>> drops, std::optional<Res<menu::Menu>> menu,
-          Local<SplashKit> kit, Local<std::uint32_t> rng, ResMut<CryWeather> weather) {
+          Query<Entity, Mut<Drop>, Mut<Transform>, Mut<Visibility>> drops, Query<Mut<Splash>> splashes,
+          std::optional<Res<menu::Menu>> menu, Local<SplashKit> kit, Local<std::uint32_t> rng, ResMut<CryWeather> weather) {
+    for (auto& idle : kit->idle) idle.clear();
     if (drops.empty()) return;
     const Transform* h = hero.try_single();
     if (!map || !h) return;
@@ -72,6 +73,10 @@ void rain(Commands commands, Res<Clock> time, std::optional<Res<world::Map>> map
     const bool enhanced = menu && (**menu).enhanced_effects;
     const float share = enhanced ? shower_share(utc_day_seconds()) : 0.5f;
     const std::uint8_t cry = weather->weather;
+    for (auto s : splashes) {
+        Splash& v = s.bypass_change_detection();
+        if (v.life <= 0 && !v.laid && v.look < kit->idle.size()) kit->idle[v.look].push_back(&v);
+    }
 
     for (auto [e, drop_mut, transform, visibility] : drops) {
         const Drop& d = drop_mut.read();
@@ -88,13 +93,20 @@ void rain(Commands commands, Res<Clock> time, std::optional<Res<world::Map>> map
         if (!(p.z < landing)) continue;
         if (active && d.world != 11 && !through && !kit->materials.empty() && kit->mesh) {
             const bool first = kit->materials.size() == 1 || draw(*rng, RAIN_SEED) < 0.25f;
-            const auto& [material, width] = kit->materials[first ? 0 : 1];
+            const std::uint8_t look = first ? 0 : 1;
+            const auto& [material, width] = kit->materials[look];
             const float grow = 0.8f + draw(*rng, RAIN_SEED) * 0.5f;
-            Transform st = Transform::from_translation({p.x, p.y, ground + 2});
-            const float s = grow * width;
-            st.scale = {s, s, 1.0f};
-            commands.spawn(engine::render::Mesh3d{*kit->mesh}, engine::render::MeshMaterial3d{material}, st,
-                           Visibility::Inherited, Splash{20, grow, width}, engine::ecs::ChildOf{m.root});
+            const glm::vec3 spot{p.x, p.y, ground + 2};
+            if (auto& idle = kit->idle[look]; !idle.empty()) {
+                *idle.back() = Splash{20, grow, width, look, spot, true};
+                idle.pop_back();
+            } else {
+                Transform st = Transform::from_translation(spot);
+                const float s = grow * width;
+                st.scale = {s, s, 1.0f};
+                commands.spawn(engine::render::Mesh3d{*kit->mesh}, engine::render::MeshMaterial3d{material}, st,
+                               Visibility::Inherited, Splash{20, grow, width, look}, engine::ecs::ChildOf{m.root});
+            }
         }
         const DropStart fresh = new_drop(*rng, d.world);
         tr.translation = at + glm::vec3(fresh.offset, fresh.lift);
@@ -103,14 +115,21 @@ void rain(Commands commands, Res<Clock> time, std::optional<Res<world::Map>> map
     }
 }
 
-void splash(Commands commands, Res<Clock> time, Query<Entity, Mut<Splash>, Mut<Transform>> splashes) {
+void splash(Res<Clock> time, Query<Mut<Splash>, Mut<Transform>, Opt<Mut<Visibility>>> splashes) {
     const float t = 25 * time->delta_secs();
-    for (auto [e, splash_mut, transform] : splashes) {
+    for (auto [splash_mut, transform, visibility] : splashes) {
         Splash& s = splash_mut.bypass_change_detection();
+        if (s.laid) {
+            s.laid = false;
+            transform->translation = s.at;
+            if (visibility) (void)visibility.set_if_neq(Visibility::Inherited);
+        } else if (s.life <= 0) {
+            continue;  // ended: hidden until laid again
+        }
         s.life -= t;
         s.grow += 0.03f * t;
         if (s.life <= 0) {
-            commands.entity(e).despawn();
+            if (visibility) (void)visibility.set_if_neq(Visibility::Hidden);
             continue;
         }
         const float l = s.life / 40 + 0.5f;

@@ -315,7 +315,9 @@ void ravens(Commands commands, assets::Loader loader, Res<Clock> time, std::opti
 
     const float dt = time->delta_secs(), now = time->elapsed_secs();
     const bool report = std::floor(now / 5) != std::floor((now - dt) / 5);
-    Step s{m, 25 * dt, u, position, pets ? (**pets).raven_mode : std::uint8_t(0), loader.bmd(MODEL), fx};
+    // The model is looked up only while a raven flies: a frame without one asks for nothing.
+    Step s{m, 25 * dt, u, position, pets ? (**pets).raven_mode : std::uint8_t(0),
+           ravens.empty() ? std::nullopt : loader.bmd(MODEL), fx};
     for (auto [e, raven_mut, transform, animated_mut] : ravens) {
         const Owner* o = owner_of(raven_mut.read().owner);
         if (!o) continue;

@@ -3,6 +3,7 @@
 // thunder flashes. Private to the module (plugin.cpp and the tests include it).
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,6 +34,7 @@ using engine::ecs::Local;
 using engine::ecs::MessageReader;
 using engine::ecs::MessageWriter;
 using engine::ecs::Mut;
+using engine::ecs::Opt;
 using engine::ecs::Or;
 using engine::ecs::Query;
 using engine::ecs::Res;
@@ -85,12 +87,14 @@ struct SplashKit {
     std::vector<std::pair<assets::MaterialHandle, float>> materials;
     std::optional<assets::MeshHandle> mesh;
     bool built = false;
+    std::array<std::vector<Splash*>, 2> idle;  // this frame's ended splashes, by material
 };
 
 void rain(Commands commands, Res<Clock> time, std::optional<Res<world::Map>> map, assets::Loader loader, Hero hero,
-          Query<Entity, Mut<Drop>, Mut<Transform>, Mut<Visibility>> drops, std::optional<Res<menu::Menu>> menu,
-          Local<SplashKit> kit, Local<std::uint32_t> rng, ResMut<CryWeather> weather);
-void splash(Commands commands, Res<Clock> time, Query<Entity, Mut<Splash>, Mut<Transform>> splashes);
+          Query<Entity, Mut<Drop>, Mut<Transform>, Mut<Visibility>> drops, Query<Mut<Splash>> splashes,
+          std::optional<Res<menu::Menu>> menu, Local<SplashKit> kit, Local<std::uint32_t> rng, ResMut<CryWeather> weather);
+// Splashes grow and flatten for twenty ticks, then hide until the rain lays them again.
+void splash(Res<Clock> time, Query<Mut<Splash>, Mut<Transform>, Opt<Mut<Visibility>>> splashes);
 // VORN_WEATHER as a forced Voveved weather: a decimal number below 3, else none.
 std::optional<std::uint8_t> forced_weather(const char* value);
 

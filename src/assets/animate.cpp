@@ -116,6 +116,26 @@ void tint_mesh(MeshLook& look, const Part& part, std::size_t m) {
         }
 }
 
+glm::vec2 uv_shift(const Shine& s, std::size_t m, DrawClass cls, float ms) {
+    if (cls != DrawClass::Mapped && s.uv_scroll && s.uv_scroll->mesh == m &&
+        (s.uv_scroll->speed_u != 0.0f || s.uv_scroll->speed_v != 0.0f)) {
+        const float w = std::fmod(ms, 10000.0f);
+        return {s.uv_scroll->speed_u * w, s.uv_scroll->speed_v * w};
+    }
+    // uv - (-shift) is uv + shift to the bit.
+    if (cls == DrawClass::Glow && s.blend_shift != 0.0f) return {-s.blend_shift, 0.0f};
+    return glm::vec2(0.0f);
+}
+
+void look_params(const MeshLook& look, glm::vec2 shift, const glm::mat3& rotation, engine::render::Skin& out) {
+    const bool lit = look.kind == MeshLook::Kind::Lit;
+    out.param_count = 6;
+    out.params[0] = lit ? glm::vec4(look.lit, look.alpha) : look.flat;
+    out.params[1] = glm::vec4(look.level, lit ? 0.0f : 1.0f);
+    out.params[2] = glm::vec4(shift, 0.0f, 0.0f);
+    for (int c = 0; c < 3; ++c) out.params[std::size_t(3 + c)] = glm::vec4(rotation[c], 0.0f);
+}
+
 // ============================================================================================
 // [SECTION] Views
 // ============================================================================================
@@ -298,15 +318,9 @@ void draw_mesh(Scratch& sc, const MeshJob& job, const FigureLight& f) {
             sc.uv_by_normal[k] = {uv[0], uv[1]};
         }
         deform::corner_by_normal(mesh, sc.uv_by_normal, out.uv0);
-    } else if (s.uv_scroll && s.uv_scroll->mesh == job.m &&
-               (s.uv_scroll->speed_u != 0.0f || s.uv_scroll->speed_v != 0.0f)) {
-        const float w = std::fmod(f.ms, 10000.0f);
+    } else if (const glm::vec2 shift = uv_shift(s, job.m, job.cls, f.ms); shift != glm::vec2(0.0f)) {
         deform::corner_uvs(mesh, out.uv0);
-        const glm::vec2 shift(s.uv_scroll->speed_u * w, s.uv_scroll->speed_v * w);
         for (auto& uv : out.uv0) uv -= shift;
-    } else if (job.cls == DrawClass::Glow && s.blend_shift != 0.0f) {
-        deform::corner_uvs(mesh, out.uv0);
-        for (auto& uv : out.uv0) uv.x += s.blend_shift;
     }
     const MeshLook& look = job.look;
     if (look.kind != MeshLook::Kind::Lit) {
@@ -361,6 +375,9 @@ struct FrameRun {
     std::span<const float> heights{};
     std::size_t corners = 0;   // to deform this frame
     bool shared_mesh = false;  // a mesh is written by two jobs: no threads
+    AnimateQueries::Skins* skins = nullptr;
+    std::optional<SkinLooks> looks{};  // the GPU's vertex stages, when the plug-in made them
+    std::size_t figure_bones = 0;    // where the current figure's matrices start in the arena
 
     Mesh* claim(Mesh* m) {
         if (!st.written.insert(m).second) shared_mesh = true;
@@ -465,8 +482,8 @@ std::pair<std::size_t, std::size_t> arena_bones(FrameRun& run, const Animated& a
     const std::size_t at = st.arena.size();
     if (p.bone || p.own_skeleton) {
         const ActionFrame af = p.own_pose(a, run.t);
-        p.posed_into(st.bones, af.action, af.frame, st.part_bones);
-        st.arena.insert(st.arena.end(), st.part_bones.begin(), st.part_bones.end());
+        p.posed_into(st.bones, af.action, af.frame, st.posed_part);
+        st.arena.insert(st.arena.end(), st.posed_part.begin(), st.posed_part.end());
     } else {
         st.arena.insert(st.arena.end(), st.bones.begin(), st.bones.end());
     }
@@ -486,6 +503,21 @@ bool gather_overlays(FrameRun& run, const std::vector<Overlay>& overlays, std::s
     return gild;
 }
 
+// A mesh posed on the GPU: the figure's bones it is posed by and its look, on its Skin.
+void gpu_look(FrameRun& run, Entity e, const Part& p, std::size_t m, const vorn::BmdMesh& mesh, const LookInput& in,
+              std::size_t bones_at, std::size_t bones_count) {
+    auto skin = run.skins ? run.skins->try_get(e) : std::nullopt;
+    if (!skin || !run.looks) return;
+    engine::render::Skin& s = skin->bypass_change_detection();
+    s.bones_at = static_cast<std::uint32_t>(bones_at - run.figure_bones);
+    s.bones_count = static_cast<std::uint32_t>(bones_count);
+    s.stage = run.looks->figure;
+    const DrawClass cls = p.shine.base(m, mesh.texture);
+    MeshLook look = mesh_look(p.shine, m, cls, in);
+    tint_mesh(look, p, m);
+    look_params(look, uv_shift(p.shine, m, cls, run.ms), run.st.figures.back().rotation, s);
+}
+
 // One job per mesh of part i that is drawn or overlaid; true when an overlay is the gild.
 bool part_jobs(FrameRun& run, const Animated& a, std::size_t i, std::uint32_t figure, LookInput in) {
     AnimateState& st = run.st;
@@ -494,6 +526,8 @@ bool part_jobs(FrameRun& run, const Animated& a, std::size_t i, std::uint32_t fi
     if (!p.model) return false;
     const Shine& s = p.shine;
     const auto [bones_at, bones_count] = arena_bones(run, a, p);
+    st.part_bones.resize(a.parts.size());
+    st.part_bones[i] = {bones_at, bones_count};
     in.level = (!s.glow || s.script_or_empty().tint.kind == ScriptTint::Kind::Fixed) ? glm::vec3(1.0f)
                                                                                      : rgb(level_tint(s.level, run.ms));
     in.flat_part = p.bone.has_value() || s.flat;
@@ -513,7 +547,9 @@ bool part_jobs(FrameRun& run, const Animated& a, std::size_t i, std::uint32_t fi
         job.overlays_at = st.overlay_jobs.size();
         if (gather_overlays(run, a.overlays, i, m)) gild = true;
         job.overlays_count = st.overlay_jobs.size() - job.overlays_at;
-        job.out = pm.meshes[m] ? run.store.try_get_mut(*pm.meshes[m]) : nullptr;
+        const bool on_gpu = m < pm.skinned.size() && pm.skinned[m];
+        if (on_gpu) gpu_look(run, *pm.skinned[m], p, m, mesh, in, bones_at, bones_count);
+        job.out = pm.meshes[m] && !on_gpu ? run.store.try_get_mut(*pm.meshes[m]) : nullptr;
         if (!job.out && job.overlays_count == 0) continue;
         if (job.out) {
             run.claim(job.out);
@@ -549,6 +585,7 @@ void add_figure(FrameRun& run, const Animated& a, const FigureLook& look, glm::q
     in.action = a.action;
     in.frame = a.frame;
     in.ms = run.ms;
+    st.part_bones.assign(a.parts.size(), {0, 0});
     bool gild_seen = false;
     for (std::size_t i = 0; i < a.parts.size(); ++i)
         if (part_jobs(run, a, i, figure, in)) gild_seen = true;
@@ -596,10 +633,31 @@ void size_shadow_meshes(FrameRun& run, const Shadow& shadow) {
     }
 }
 
+// The shadows of the figure's meshes posed on the GPU: each caster shown with the bones of its
+// part, its part's anchor and where the shadow lands.
+void plan_casters(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility, const Animated& a,
+                  const Shadow& shadow, const ShadowPlan* plan) {
+    AnimateState& st = run.st;
+    for (const Shadow::Caster& c : shadow.casters) {
+        const bool ok = plan && c.part < a.parts.size() && c.part < st.part_bones.size() && run.skins;
+        show(visibility, c.entity, ok);
+        if (!ok) continue;
+        const auto [bones_at, bones_count] = st.part_bones[c.part];
+        const glm::vec3 anchor = part_shadow(a.parts[c.part].part, st.bones).anchor;
+        for (const Entity e : {c.entity, c.apply})
+            if (auto skin = run.skins->try_get(e)) {
+                engine::render::Skin& s = skin->bypass_change_detection();
+                s.bones_at = static_cast<std::uint32_t>(bones_at - run.figure_bones);
+                s.bones_count = static_cast<std::uint32_t>(bones_count);
+                shadow_params(plan->place, anchor, plan->alpha, s);
+            }
+    }
+}
+
 // The figure's shadow, planned: which shadow meshes show, where each casting job lays its
 // corners and how the shadow lies on the ground.
 void plan_shadow(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility, std::size_t first_job,
-                 const Shadow& shadow, const engine::render::Transform& transform, float o) {
+                 const Animated& a, const Shadow& shadow, const engine::render::Transform& transform, float o) {
     AnimateState& st = run.st;
     const bool shown = shadow_shown(shadow, o, run.map_draws);
     auto& counts = st.shadow_counts;
@@ -608,11 +666,12 @@ void plan_shadow(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility,
     for (std::size_t k = 0; k < shadow.pieces.size(); ++k)
         show(visibility, shadow.pieces[k].entity, shown && counts[1 + k] > 0);
     show(visibility, shadow.entity, shown && counts[0] > 0);
-    if (!shown || !shadow.mesh) return;
+    if (!shown || !shadow.mesh) return plan_casters(run, visibility, a, shadow, nullptr);
 
     const glm::vec3 at = transform.translation;
     const float g0 = shadow.ground ? *shadow.ground : run.map.terrain.height_at(at.x, at.y);
     st.shadow_plans.push_back({ShadowPlace::of(transform, shadow, run.heights), shadow_alpha(shadow, o, g0, at.z)});
+    plan_casters(run, visibility, a, shadow, &st.shadow_plans.back());
     size_shadow_meshes(run, shadow);
     for (std::size_t j = first_job; j < st.jobs.size(); ++j) {
         MeshJob& job = st.jobs[j];
@@ -656,6 +715,8 @@ void animate(engine::ecs::Commands commands, AnimateInputs in, engine::ecs::ResM
     run.gild_on = in.options && (*in.options)->enhanced_effects;
     run.views = views_of(q.cameras);
     run.heights = world_map.terrain.height;
+    run.skins = &q.skins;
+    if (in.looks) run.looks = **in.looks;
     begin_frame(*st);
 
     for (auto [e, animated, transform, global, shadow, fade] : q.models) {
@@ -666,8 +727,14 @@ void animate(engine::ecs::Commands commands, AnimateInputs in, engine::ecs::ResM
         if (!a.model || hidden_now(q.tree, e)) continue;
         if (!pose_figure(*st, a, look.head, global, run.views)) continue;
         const std::size_t first_job = st->jobs.size();
+        run.figure_bones = st->arena.size();
         add_figure(run, a, look, transform.rotation, o);
-        if (shadow) plan_shadow(run, q.visibility, first_job, *shadow, transform, o);
+        if (shadow) plan_shadow(run, q.visibility, first_job, a, *shadow, transform, o);
+        // The bones of the figure's GPU meshes: every part's, as the arena holds them.
+        if (auto pose = q.poses.try_get(e)) {
+            auto& bones = pose->bypass_change_detection().bones;
+            bones.assign(st->arena.begin() + std::ptrdiff_t(run.figure_bones), st->arena.end());
+        }
     }
 
     // Small frames, and frames where two jobs write one mesh, stay on this thread.

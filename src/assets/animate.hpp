@@ -28,6 +28,7 @@
 #include "engine/ecs/system.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/components.hpp"
+#include "engine/render/skin.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "vocab/menu/menu.hpp"
@@ -79,6 +80,13 @@ MeshLook mesh_look(const Shine& s, std::size_t m, DrawClass cls, const LookInput
 // The look of mesh `m` with the part's own mesh tints laid over it (full-bright meshes keep
 // their grey).
 void tint_mesh(MeshLook& look, const Part& part, std::size_t m);
+
+// The UV shift a mesh's look moves its UVs by this frame (the scroll of a sliding mesh, the
+// blend shift of a glow mesh): uv - shift.
+glm::vec2 uv_shift(const Shine& s, std::size_t m, DrawClass cls, float ms);
+// The figure vertex stage's parameters of a mesh posed on the GPU (see
+// vorn_client/figure_look.glsl): the look, the UV shift and the figure's rotation.
+void look_params(const MeshLook& look, glm::vec2 shift, const glm::mat3& rotation, engine::render::Skin& out);
 
 // [SECTION] Views
 
@@ -165,7 +173,7 @@ struct AnimateState {
     std::optional<std::pair<std::int32_t, std::int32_t>> hero_tile;
     std::optional<bool> told_gild;  // the enhanced-effects setting last logged
     std::unordered_map<const vorn::Bmd*, Reach> reaches;
-    std::vector<glm::mat4> bones, part_bones;
+    std::vector<glm::mat4> bones, posed_part;
     std::vector<glm::mat4> arena;  // every part's matrices of the frame
     std::vector<FigureLight> figures;
     std::vector<MeshJob> jobs;
@@ -173,6 +181,7 @@ struct AnimateState {
     std::vector<ShadowPlan> shadow_plans;
     std::vector<std::size_t> shadow_counts;  // corners per shadow mesh of one figure
     std::vector<engine::render::Mesh*> shadow_targets;
+    std::vector<std::pair<std::size_t, std::size_t>> part_bones;  // per part of a figure: in arena
     std::unordered_set<const engine::render::Mesh*> written;
     std::vector<Scratch> scratch;  // one per thread
     std::unique_ptr<Workers> workers;
@@ -200,25 +209,32 @@ struct AnimateInputs {
     std::optional<engine::ecs::Res<menu::Menu>> options;
     std::optional<engine::ecs::Res<world::GroundHidden>> hidden;
     std::optional<engine::ecs::Res<Skinning>> skinning;
+    std::optional<engine::ecs::Res<SkinLooks>> looks;
     static AnimateInputs from_params(engine::ecs::Res<Time> time, std::optional<engine::ecs::Res<world::Map>> map,
                                      std::optional<engine::ecs::Res<menu::Menu>> options,
                                      std::optional<engine::ecs::Res<world::GroundHidden>> hidden,
-                                     std::optional<engine::ecs::Res<Skinning>> skinning) {
-        return {time, map, options, hidden, skinning};
+                                     std::optional<engine::ecs::Res<Skinning>> skinning,
+                                     std::optional<engine::ecs::Res<SkinLooks>> looks) {
+        return {time, map, options, hidden, skinning, looks};
     }
 };
 
-// The figures animate moves, what colours them, what hides them and the shadows it shows.
+// The figures animate moves, what colours them, what hides them, the shadows it shows, and
+// the poses and skins of the meshes posed on the GPU.
 struct AnimateQueries {
     using Visibilities = engine::ecs::Query<engine::ecs::Mut<engine::render::Visibility>>;
+    using Skins = engine::ecs::Query<engine::ecs::Mut<engine::render::Skin>>;
+    using Poses = engine::ecs::Query<engine::ecs::Mut<engine::render::Pose>>;
     AnimatedQuery models;
     LooksQuery looks;
     TreeQuery tree;
     CameraQuery cameras;
     Visibilities visibility;
+    Skins skins;
+    Poses poses;
     static AnimateQueries from_params(AnimatedQuery models, LooksQuery looks, TreeQuery tree, CameraQuery cameras,
-                                      Visibilities visibility) {
-        return {models, looks, tree, cameras, visibility};
+                                      Visibilities visibility, Skins skins, Poses poses) {
+        return {models, looks, tree, cameras, visibility, skins, poses};
     }
 };
 

@@ -78,9 +78,12 @@ struct Overlay {
 };
 
 // A part with its drawn meshes: one entry per mesh of the part's model, none = not drawn.
+// A mesh posed on the GPU (a model mesh shared by every figure, drawn through a Skin) has the
+// entity that draws it in `skinned`; one deformed on the CPU each frame has none there.
 struct PartMeshes {
     Part part;
     std::vector<std::optional<MeshHandle>> meshes;
+    std::vector<std::optional<engine::ecs::Entity>> skinned{};
 };
 
 // Component of every skinned model. To change the action, call change_action: when the new

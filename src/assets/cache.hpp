@@ -1,5 +1,5 @@
-// The loader's seven caches, kept for the whole run with failures included, and the
-// loaded-texture value `assets::Tex`. A resource of the asset plug-in.
+// The loader's caches, kept for the whole run with failures included, and the loaded-texture
+// value `assets::Tex`. A resource of the asset plug-in.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "engine/asset/handle.hpp"
 #include "engine/render/image.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
 #include "vorn/bmd.hpp"
 
 namespace assets {
@@ -40,6 +41,22 @@ struct TexKeyHash {
     }
 };
 
+// Mesh `mesh` of a model, as the GPU poses it (see skinned_mesh in mesh.hpp).
+struct SkinnedKey {
+    const vorn::Bmd* model = nullptr;
+    std::size_t mesh = 0;
+    friend bool operator==(const SkinnedKey&, const SkinnedKey&) = default;
+};
+struct SkinnedKeyHash {
+    std::size_t operator()(const SkinnedKey& k) const noexcept {
+        return std::hash<const void*>{}(k.model) * 31 + k.mesh;
+    }
+};
+struct SkinnedEntry {
+    std::weak_ptr<const vorn::Bmd> model;  // the key's model still: not one made at its address since
+    engine::asset::Handle<engine::render::Mesh> mesh;
+};
+
 struct Cache {
     // (path, raw) -> texture; none records a failure that is never retried.
     std::unordered_map<TexKey, std::optional<Tex>, TexKeyHash> textures;
@@ -53,6 +70,11 @@ struct Cache {
     // Standard material -> its depth-written copy, and back.
     std::unordered_map<MaterialHandle, MaterialHandle> depth_written;
     std::unordered_map<MaterialHandle, MaterialHandle> depth_source;
+    // Meshes of models as the GPU poses them, shared by every figure that draws them.
+    std::unordered_map<SkinnedKey, SkinnedEntry, SkinnedKeyHash> skinned;
+    // Figures posed on the GPU (their meshes shared, drawn through Skins); false poses every
+    // figure on the CPU, the reference path (VORN_SKIN=cpu).
+    bool gpu_figures = true;
     // One-time notes of the run: coverage materials made, map objects alpha-tested.
     bool told_coverage = false;
     bool told_alpha_test = false;

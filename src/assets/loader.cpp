@@ -52,7 +52,7 @@ vorn::Texture interface_picture(const std::filesystem::path& path, const vorn::T
         engine::log::warn("assets: {} is too large to enlarge ({}x{})", path.string(), pic.width, pic.height);
         return pic;
     }
-    return upscale3(pic);
+    return upscale3_cached(path, pic);
 }
 
 std::optional<Tex> Loader::store(const TexKey& key, std::optional<vorn::Texture> pic, TexSampler sampler,

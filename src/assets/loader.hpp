@@ -79,10 +79,14 @@ struct Loader {
 
     // A model file relative to the data folder, parsed once per full path and shared.
     std::optional<std::shared_ptr<const vorn::Bmd>> bmd(const std::filesystem::path& relative);
+    // Mesh `mesh` (in range) of `model` as the GPU poses it (skinned_mesh), made once per model
+    // and shared by every figure that draws it.
+    MeshHandle skinned_mesh(const std::shared_ptr<const vorn::Bmd>& model, std::size_t mesh);
 
     // [SECTION] Figures (parts.cpp)
     // A figure is one parent entity with one child per drawn mesh (and per shine pass over a
-    // mesh), posed on the CPU by assets::animate. The children are spawned through `commands`.
+    // mesh), posed by assets::animate: on the GPU from the parent's Pose where the mesh can be
+    // (see drawn_mesh in parts.cpp), else on the CPU. The children are spawned through `commands`.
 
     // The figure of `model` drawn as `parts` (plus the +15 blades of level-15 armour): spawns
     // the children under `parent` and returns the parent's component.

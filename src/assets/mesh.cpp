@@ -1,7 +1,10 @@
-// tri_mesh and the glow-mesh table of item kinds.
+// tri_mesh, skinned_mesh and the glow-mesh table of item kinds.
 #include "assets/mesh.hpp"
 
 #include <array>
+#include <unordered_map>
+
+#include "assets/deform.hpp"
 
 namespace assets {
 
@@ -47,6 +50,32 @@ engine::render::Mesh tri_mesh(std::span<const glm::vec3> positions,
     m.normals.assign(normals.begin(), normals.end());
     m.uv0.assign(uvs.begin(), uvs.end());
     m.colors.assign(positions.size(), glm::vec4{1.0f});
+    return m;
+}
+
+engine::render::Mesh skinned_mesh(const vorn::BmdMesh& mesh) {
+    engine::render::Mesh m;
+    m.topology = engine::render::Topology::Triangles;
+    const std::size_t vs = mesh.vertices.size(), ns = mesh.normals.size(), us = mesh.uvs.size();
+    std::unordered_map<std::uint64_t, std::uint32_t> at;
+    std::vector<std::uint32_t> indices;
+    indices.reserve(mesh.corners.size());
+    for (const vorn::Corner& c : mesh.corners) {
+        const std::uint32_t v = deform::at(c.vertex, vs), n = deform::at(c.normal, ns);
+        const std::uint32_t u = c.uv >= 0 && static_cast<std::size_t>(c.uv) < us ? std::uint32_t(c.uv) : 0xFFFFu;
+        const std::uint64_t key = (std::uint64_t{v} << 32) | (std::uint64_t{n} << 16) | u;
+        const auto [it, fresh] = at.try_emplace(key, static_cast<std::uint32_t>(m.positions.size()));
+        if (fresh) {
+            // A bone that cannot be one (negative) reads as a joint past every pose: the identity.
+            m.positions.push_back(v < vs ? mesh.vertices[v].position : glm::vec3(0.0f));
+            m.normals.push_back(n < ns ? mesh.normals[n].normal : glm::vec3(0.0f));
+            m.uv0.push_back(u < us ? mesh.uvs[u] : glm::vec2(0.0f));
+            m.joints.push_back({static_cast<std::uint16_t>(v < vs ? mesh.vertices[v].bone : 0),
+                                static_cast<std::uint16_t>(n < ns ? mesh.normals[n].bone : 0)});
+        }
+        indices.push_back(it->second);
+    }
+    m.indices = std::move(indices);
     return m;
 }
 

@@ -1,6 +1,6 @@
 // The one builder of meshes the client rewrites on the CPU every frame (plain triangle
-// lists), and the table of item kinds whose models have glow meshes.
-// Depends on engine/render's Mesh.
+// lists), the builder of a model mesh as the GPU poses it, and the table of item kinds whose
+// models have glow meshes. Depends on engine/render's Mesh and the model format.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/render/mesh.hpp"
+#include "vorn/bmd.hpp"
 
 namespace assets {
 
@@ -18,6 +19,12 @@ namespace assets {
 engine::render::Mesh tri_mesh(std::span<const glm::vec3> positions,
                               std::span<const glm::vec3> normals,
                               std::span<const glm::vec2> uvs);
+
+// A model mesh as the GPU poses it: one vertex per distinct (vertex, normal, UV) of its corners
+// at rest in its bones' spaces with their bones as joints, and the corners as indices. Indices
+// out of range read what the CPU's posing reads for them: the origin on bone 0, a zero normal,
+// UV (0, 0). No colours: the draw's vertex stage makes them.
+engine::render::Mesh skinned_mesh(const vorn::BmdMesh& mesh);
 
 // Which meshes of an item model are glow meshes (drawn blended, casting no shadow).
 struct BlendMesh {

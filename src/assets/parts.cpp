@@ -1,6 +1,7 @@
 // Skinned figures: a model file and its parts (body pieces, gear, weapons, wings, riders and
-// the extra blades of +15 armour) turned into one child entity per drawn mesh and per shine
-// pass over it, with the assets::Animated component that animate advances; static models;
+// the extra blades of +15 armour) turned into one child entity per drawn mesh (posed on the GPU
+// where it can be) and per shine pass over it, with the assets::Animated component that
+// animate advances and the Pose it fills; models' meshes as the GPU poses them; static models;
 // the part lists of monsters and their wings; and preloading ahead of use.
 //
 // Index: [SECTION] Blades, Figures, Monsters, Preloading
@@ -19,6 +20,7 @@
 #include "assets/texture.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/components.hpp"
+#include "engine/render/skin.hpp"
 #include "items/kinds.hpp"
 #include "monsters/gear.hpp"
 #include "monsters/look.hpp"
@@ -134,9 +136,11 @@ std::vector<Part> grade15_blades(Loader& loader, const std::vector<Part>& parts)
 }
 
 // Mesh k of a part, drawn: the inventory texture where the shine names one, translucent where
-// its script fades the mesh; records the texture the mesh's shadow cuts by.
+// its script fades the mesh; records the texture the mesh's shadow cuts by. Posed on the GPU
+// (the model's mesh shared, drawn through a Skin of the figure's) unless the figures are posed
+// on the CPU or its UVs follow its normals; else a mesh of its own that animate deforms.
 MeshHandle drawn_mesh(Loader& loader, engine::ecs::Commands& commands, Entity parent, const Part& p, std::size_t k,
-                      DrawClass cls, const vorn::Skinned& posed, Animated& out,
+                      DrawClass cls, const vorn::Skinned& posed, Animated& out, PartMeshes& pm,
                       std::vector<std::optional<ImageHandle>>& pieces) {
     const Shine& s = p.shine;
     std::filesystem::path texture = texture_path(p.folder, p.model->meshes[k].texture);
@@ -153,6 +157,17 @@ MeshHandle drawn_mesh(Loader& loader, engine::ecs::Commands& commands, Entity pa
             if (a.alpha < 1.0f) material = loader.translucent(material);
             break;
         }
+    pm.skinned.resize(k + 1);
+    if (loader.cache.gpu_figures && cls != DrawClass::Mapped) {
+        const MeshHandle shared = loader.skinned_mesh(p.model, k);
+        const Entity e = spawn_mesh(commands, parent, shared, material);
+        engine::render::Skin skin;
+        skin.owner = parent;
+        commands.entity(e).insert(skin);
+        out.entities.push_back(e);
+        pm.skinned[k] = e;
+        return shared;
+    }
     const MeshHandle handle = loader.meshes.add(tri_mesh(posed.positions, posed.normals, posed.uvs));
     out.entities.push_back(spawn_mesh(commands, parent, handle, material));
     return handle;
@@ -167,12 +182,26 @@ Animated Loader::skinned_parts(engine::ecs::Commands& commands, Entity parent, s
     out.model = model;
     const auto rest = model ? model->pose_bent(std::nullopt, 0, std::nullopt, {}, 0.0f) : std::vector<glm::mat4>{};
     for (std::size_t pi = 0; pi < parts.size(); ++pi) spawn_part(commands, parent, parts[pi], pi, rest, out);
+    // The bones the figure's GPU meshes are posed by, filled by animate.
+    if (std::ranges::any_of(out.parts, [](const PartMeshes& pm) {
+            return std::ranges::any_of(pm.skinned, [](const auto& e) { return e.has_value(); });
+        }))
+        commands.entity(parent).insert(engine::render::Pose{});
     return out;
+}
+
+MeshHandle Loader::skinned_mesh(const std::shared_ptr<const vorn::Bmd>& model, std::size_t mesh) {
+    SkinnedEntry& entry = cache.skinned[{model.get(), mesh}];
+    if (entry.model.lock() != model || !meshes.try_get(entry.mesh)) {
+        entry.model = model;
+        entry.mesh = meshes.add(assets::skinned_mesh(model->meshes[mesh]));
+    }
+    return entry.mesh;
 }
 
 void Loader::spawn_part(engine::ecs::Commands& commands, Entity parent, const Part& p, std::size_t pi,
                         std::span<const glm::mat4> rest, Animated& out) {
-    PartMeshes pm{p, {}};
+    PartMeshes pm{p, {}, {}};
     std::vector<std::optional<ImageHandle>> pieces;
     if (p.model) {
         const auto bones = p.posed(rest, 0, 0.0f);
@@ -183,8 +212,9 @@ void Loader::spawn_part(engine::ecs::Commands& commands, Entity parent, const Pa
             const vorn::Skinned posed = vorn::skin(mesh, bones);
             const DrawClass cls = s.base(k, mesh.texture);
             std::optional<MeshHandle> handle;
-            if (cls != DrawClass::Hidden) handle = drawn_mesh(*this, commands, parent, p, k, cls, posed, out, pieces);
+            if (cls != DrawClass::Hidden) handle = drawn_mesh(*this, commands, parent, p, k, cls, posed, out, pm, pieces);
             pm.meshes.push_back(handle);
+            pm.skinned.resize(k + 1);
             pieces.resize(k + 1);
             spawn_passes(commands, parent, p, pi, k, posed, passes, out);
         }

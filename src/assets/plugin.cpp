@@ -1,33 +1,36 @@
-// The asset plug-in's build step and its small start-up and multisampling systems.
+// The asset plug-in's build step and its small start-up system.
 #include "assets/plugin.hpp"
-
-#include <cstring>
 
 #include "assets/cache.hpp"
 #include "assets/edges.hpp"
 #include "assets/fades.hpp"
 #include "assets/kinds.hpp"
 #include "assets/still.hpp"
-#include "engine/base/env.hpp"
 #include "engine/app/labels.hpp"
+#include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
+#include "engine/render/skin.hpp"
 #include "vocab/world/map.hpp"
+#include "vorn_client/shaders.hpp"
 
 namespace assets {
 
 void AssetsPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
     if (!app.world().has_resource<Cache>()) app.init_resource<Cache>();
+    if (!app.world().has_resource<engine::render::SkinStages>()) app.init_resource<engine::render::SkinStages>();
+    if (const auto skin = env::raw("VORN_SKIN"); skin && *skin == "cpu") {
+        app.world().resource_mut<Cache>().bypass_change_detection().gpu_figures = false;
+        engine::log::info("assets: figures posed on the CPU (VORN_SKIN=cpu)");
+    }
     // The material kinds need no registration: each is the standard material with its
     // extension (kinds.hpp), kept in the one standard-material store.
-    app.add_systems(Startup, &shadow_apply_setup);
+    app.add_systems(Startup, engine::ecs::systems(&shadow_apply_setup, &skin_looks_setup));
     // The model systems as one chain, published by the engine's asset events in the same frame;
     // before transform propagation too, so entities they spawn or show are drawn this frame.
-    app.add_systems(PostUpdate, engine::ecs::chain(&shadow_meshes, &animate, &fades, &still_shine, &edges)
+    app.add_systems(PostUpdate, engine::ecs::chain(&shadow_ground, &shadow_meshes, &animate, &fades, &still_shine, &edges)
                                     .before(sets::TransformPropagate)
                                     .before(sets::AssetEvents));
-    const auto msaa = env::raw("VORN_MSAA");
-    if (msaa_off(msaa ? msaa->c_str() : nullptr)) app.add_systems(Last, &msaa_switch_off);
 }
 
 void shadow_apply_setup(engine::ecs::Commands commands,
@@ -35,20 +38,13 @@ void shadow_apply_setup(engine::ecs::Commands commands,
     commands.insert_resource(ShadowApply{materials->add(shadow_apply_material())});
 }
 
-bool msaa_off(const char* value) {
-    return value != nullptr && std::strcmp(value, "0") == 0;
-}
-
-void msaa_switch_off(engine::ecs::Query<engine::ecs::Mut<engine::render::Camera>> cameras,
-                     engine::ecs::Local<bool> told) {
-    for (auto cam : cameras) {
-        if (cam.read().msaa_samples == 1) continue;
-        cam->msaa_samples = 1;
-        if (!*told) {
-            *told = true;
-            engine::log::info("assets: multisampling off (VORN_MSAA=0), as on a phone");
-        }
-    }
+void skin_looks_setup(engine::ecs::Commands commands, engine::ecs::ResMut<engine::render::SkinStages> stages,
+                      engine::ecs::ResMut<engine::asset::Assets<engine::render::Image>> images) {
+    SkinLooks looks;
+    looks.heights = images->add(ground_picture({}));
+    looks.figure = stages->add({std::string(vorn_client::FIGURE_LOOK), {}});
+    looks.shadow = stages->add({std::string(vorn_client::SHADOW_CAST), {looks.heights}});
+    commands.insert_resource(looks);
 }
 
 }  // namespace assets

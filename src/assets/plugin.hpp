@@ -1,7 +1,7 @@
 // assets::AssetsPlugin: the loader's cache, the client's material kinds (kinds.hpp), the
-// material that applies ground shadows, the per-frame model systems in PostUpdate (shadow.hpp,
-// animate.hpp, fades.hpp, still.hpp, edges.hpp, in that order) and the multisampling switch
-// (VORN_MSAA=0).
+// material that applies ground shadows, the vertex stages of figures posed on the GPU, the
+// per-frame model systems in PostUpdate (shadow.hpp, animate.hpp, fades.hpp, still.hpp,
+// edges.hpp, in that order), and VORN_SKIN=cpu, which poses every figure on the CPU.
 #pragma once
 
 #include <optional>
@@ -13,6 +13,7 @@
 #include "assets/shadow.hpp"
 #include "engine/app/app.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/skin.hpp"
 #include "engine/time/time.hpp"
 
 namespace assets {
@@ -25,12 +26,8 @@ struct AssetsPlugin {
 void shadow_apply_setup(engine::ecs::Commands commands,
                         engine::ecs::ResMut<engine::asset::Assets<engine::render::StandardMaterial>> materials);
 
-// VORN_MSAA: only exactly "0" switches multisampling off.
-bool msaa_off(const char* value);
-
-// Last, registered only with VORN_MSAA=0: turns multisampling off on every camera, logging
-// the first time it changes one.
-void msaa_switch_off(engine::ecs::Query<engine::ecs::Mut<engine::render::Camera>> cameras,
-                     engine::ecs::Local<bool> told);
+// Startup: registers the figure and shadow vertex stages and inserts SkinLooks.
+void skin_looks_setup(engine::ecs::Commands commands, engine::ecs::ResMut<engine::render::SkinStages> stages,
+                      engine::ecs::ResMut<engine::asset::Assets<engine::render::Image>> images);
 
 }  // namespace assets

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "assets/deform.hpp"
 #include "assets/kinds.hpp"
@@ -60,11 +61,79 @@ MeshHandle placeholder(engine::asset::Assets<engine::render::Mesh>& meshes) {
 
 }  // namespace
 
+bool casts_shadow(const Part& p, DrawClass cls) {
+    if (cls == DrawClass::Glow) return false;
+    if (p.bone && !p.own_skeleton && *p.bone == 47) return false;
+    const auto& kind = p.shine.kind;
+    if (kind && kind->group == 13 && kind->index == 1) return false;
+    return !(kind && kind->group == 4 && kind->index < 33);
+}
+
+namespace {
+
+MaterialHandle cut_material(ShadowMaterials& kept, engine::asset::Assets<engine::render::StandardMaterial>& materials,
+                            ImageHandle texture) {
+    auto [it, made] = kept.cut.try_emplace(texture);
+    if (made) it->second = shadow_cut_material(materials, texture, 1.0f);
+    return it->second;
+}
+
+// The casting meshes of the figure posed on the GPU, in part and mesh order.
+template <class F>
+void each_gpu_caster(const Animated& a, F f) {
+    for (std::size_t pi = 0; pi < a.parts.size(); ++pi) {
+        const PartMeshes& pm = a.parts[pi];
+        if (!pm.part.model) continue;
+        const std::size_t n = std::min({pm.skinned.size(), pm.meshes.size(), pm.part.model->meshes.size()});
+        for (std::size_t m = 0; m < n; ++m)
+            if (pm.skinned[m] && pm.meshes[m] &&
+                casts_shadow(pm.part, pm.part.shine.base(m, pm.part.model->meshes[m].texture)))
+                f(pi, m, *pm.skinned[m], *pm.meshes[m]);
+    }
+}
+
+// The figure's casters, made anew when its casting GPU meshes are not those they follow.
+void sync_casters(engine::ecs::Commands& commands, Entity e, Shadow& shadow, const Animated& a, ShadowMaterials& kept,
+                  engine::asset::Assets<engine::render::StandardMaterial>& materials, MaterialHandle apply,
+                  std::uint8_t stage) {
+    std::size_t n = 0;
+    bool same = true;
+    each_gpu_caster(a, [&](std::size_t, std::size_t, Entity source, MeshHandle) {
+        same = same && n < shadow.casters.size() && shadow.casters[n].source == source;
+        ++n;
+    });
+    if (same && n == shadow.casters.size()) return;
+    for (const Shadow::Caster& c : shadow.casters) commands.entity(c.entity).despawn();
+    shadow.casters.clear();
+    if (!kept.plain) kept.plain = shadow_cut_material(materials, std::nullopt, 1.0f);
+    each_gpu_caster(a, [&](std::size_t pi, std::size_t m, Entity source, MeshHandle mesh) {
+        const auto& cut = pi < a.shadow_pieces.size() && m < a.shadow_pieces[pi].size() ? a.shadow_pieces[pi][m]
+                                                                                         : std::nullopt;
+        const MaterialHandle material = cut ? cut_material(kept, materials, *cut) : *kept.plain;
+        using namespace engine::render;
+        Skin skin;
+        skin.owner = e;
+        skin.stage = stage;
+        const Entity dark = commands
+                                .spawn(Mesh3d{mesh}, MeshMaterial3d{material}, skin, NoFrustumCulling{}, Transform{},
+                                       Visibility::Hidden, engine::ecs::ChildOf{e})
+                                .id();
+        const Entity applied = commands
+                                   .spawn(Mesh3d{mesh}, MeshMaterial3d{apply}, skin, NoFrustumCulling{}, Transform{},
+                                          Visibility::Inherited, engine::ecs::ChildOf{dark})
+                                   .id();
+        shadow.casters.push_back({source, pi, m, dark, applied});
+    });
+}
+
+}  // namespace
+
 void shadow_meshes(engine::ecs::Commands commands,
                    engine::ecs::Query<Entity, engine::ecs::Mut<Shadow>, engine::ecs::Opt<const Animated>> q,
                    engine::ecs::ResMut<engine::asset::Assets<engine::render::Mesh>> meshes,
                    engine::ecs::ResMut<engine::asset::Assets<engine::render::StandardMaterial>> materials,
-                   engine::ecs::Local<ShadowMaterials> kept, engine::ecs::Res<ShadowApply> apply) {
+                   engine::ecs::Local<ShadowMaterials> kept, engine::ecs::Res<ShadowApply> apply,
+                   std::optional<engine::ecs::Res<SkinLooks>> looks) {
     for (auto [e, shadow, animated] : q) {
         if (!shadow.read().mesh) {
             if (!kept->plain) kept->plain = shadow_cut_material(*materials, std::nullopt, 1.0f);
@@ -79,16 +148,32 @@ void shadow_meshes(engine::ecs::Commands commands,
                 const auto& pieces = shadow.read().pieces;
                 if (std::any_of(pieces.begin(), pieces.end(), [&](const Shadow::Piece& p) { return p.texture == *cut; }))
                     continue;
-                auto [it, made] = kept->cut.try_emplace(*cut);
-                if (made) it->second = shadow_cut_material(*materials, *cut, 1.0f);
                 const MeshHandle mesh = placeholder(*meshes);
-                const Entity piece = spawn_shadow(commands, e, mesh, it->second, apply->material);
+                const Entity piece = spawn_shadow(commands, e, mesh, cut_material(*kept, *materials, *cut), apply->material);
                 shadow->pieces.push_back({piece, *cut, mesh});
                 engine::log::info("assets: {} casts a feathered shadow through a cut texture ({} so far)", e,
                                   shadow.read().pieces.size());
             }
         }
+        if (looks)
+            sync_casters(commands, e, *shadow, *animated, *kept, *materials, apply->material, (*looks)->shadow);
     }
+}
+
+engine::render::Image ground_picture(std::span<const float> heights) {
+    std::vector<std::uint8_t> bytes(vorn::CELLS * 4, 0);
+    if (heights.size() >= vorn::CELLS) std::memcpy(bytes.data(), heights.data(), bytes.size());
+    return *engine::render::Image::from_rgba(256, 256, bytes, engine::render::Sampler::nearest_clamp());
+}
+
+void shadow_ground(std::optional<engine::ecs::Res<world::Map>> map,
+                   engine::ecs::ResMut<engine::asset::Assets<engine::render::Image>> images,
+                   std::optional<engine::ecs::Res<SkinLooks>> looks, engine::ecs::Local<std::vector<float>> shown) {
+    if (!map || !looks || !map->is_changed()) return;
+    const std::vector<float>& h = (*map)->terrain.height;
+    if (h == *shown) return;
+    *shown = h;
+    if (engine::render::Image* im = images->try_get_mut((*looks)->heights)) *im = ground_picture(h);
 }
 
 // ============================================================================================
@@ -187,6 +272,15 @@ bool shadow_shown(const Shadow& s, float opacity, bool map_draws) {
 float shadow_alpha(const Shadow& s, float opacity, float ground0, float z) {
     const float fade = std::clamp(1.0f - (ground0 - z) / 120.0f, 0.0f, 1.0f);
     return opacity * fade * s.darkness * s.strength;
+}
+
+void shadow_params(const ShadowPlace& place, glm::vec3 anchor, float alpha, engine::render::Skin& out) {
+    out.param_count = 10;
+    out.params[0] = glm::vec4(place.translation, place.strength);
+    for (int c = 0; c < 3; ++c) out.params[std::size_t(1 + c)] = glm::vec4(place.linear[c], 0.0f);
+    for (int c = 0; c < 4; ++c) out.params[std::size_t(4 + c)] = place.inverse[c];
+    out.params[8] = glm::vec4(anchor, alpha);
+    out.params[9] = glm::vec4(place.ground ? 1.0f : 0.0f, place.ground.value_or(0.0f), 0.0f, 0.0f);
 }
 
 void lay_shadow(const ShadowPlace& place, glm::vec3 anchor, const vorn::BmdMesh& mesh,

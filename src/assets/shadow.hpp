@@ -1,8 +1,10 @@
 // Ground shadows of animated models: every frame the model's posed triangles are projected
 // along a fixed slanted light onto the ground, laid 5 units above the drawn terrain, and
 // drawn alpha-only with the once-dark material; a child copy with the shadow-apply material
-// then multiplies the scene by that darkness, so no pixel is darkened twice.
-// assets::shadow_meshes makes the shadow entities; assets::animate fills them (lay_shadow).
+// then multiplies the scene by that darkness, so no pixel is darkened twice. Meshes deformed on
+// the CPU are projected there into one shadow mesh (lay_shadow); meshes posed on the GPU are
+// drawn again by casters whose vertex stage projects them (shadow_params).
+// assets::shadow_meshes makes the shadow entities; assets::animate fills them.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +24,24 @@
 #include "engine/ecs/system.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
+#include "engine/render/skin.hpp"
 #include "engine/render/transform.hpp"
+#include "vocab/world/map.hpp"
 
 namespace assets {
 
 // Resource: the single material that applies ground shadows.
 struct ShadowApply {
     MaterialHandle material;
+};
+
+// Resource: the vertex stages of figures posed on the GPU (the figure's look, the ground
+// shadow's projection) and the picture of the map's heights the shadows are laid on (256 x 256,
+// each texel a float's four bytes), rewritten when the map's heights change.
+struct SkinLooks {
+    std::uint8_t figure = 0;
+    std::uint8_t shadow = 0;
+    ImageHandle heights;
 };
 
 // Component of a model that casts a ground shadow (defaults: the hero's shadow).
@@ -38,7 +51,15 @@ struct Shadow {
         ImageHandle texture;
         MeshHandle mesh;
     };
+    // A figure mesh posed on the GPU that casts: its own shadow entity (the same mesh, skinned
+    // and projected in the vertex shader) and the child that applies it.
+    struct Caster {
+        engine::ecs::Entity source;  // the mesh entity it follows (PartMeshes::skinned)
+        std::size_t part = 0, mesh = 0;
+        engine::ecs::Entity entity, apply;
+    };
     std::vector<Piece> pieces;    // one per distinct cut-out texture of the model; only added
+    std::vector<Caster> casters;  // made anew whenever the figure's GPU meshes change
     std::optional<float> ground;  // fixed ground height: no terrain asked, drawn on every map
     engine::ecs::Entity entity;   // the main shadow entity, a child of the model
     std::optional<MeshHandle> mesh;  // the main shadow mesh; none until shadow_meshes made it
@@ -65,13 +86,26 @@ struct ShadowMaterials {
     std::unordered_map<ImageHandle, MaterialHandle> cut;
 };
 
-// PostUpdate, before animate: makes the main shadow entity of every new assets::Shadow and
-// one piece per new cut-out texture of its model.
+// PostUpdate, before animate: makes the main shadow entity of every new assets::Shadow, one
+// piece per new cut-out texture of its model, and a caster for each of its model's casting
+// meshes posed on the GPU (made anew when those meshes change).
 void shadow_meshes(engine::ecs::Commands commands,
                    engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<Shadow>, engine::ecs::Opt<const Animated>> q,
                    engine::ecs::ResMut<engine::asset::Assets<engine::render::Mesh>> meshes,
                    engine::ecs::ResMut<engine::asset::Assets<engine::render::StandardMaterial>> materials,
-                   engine::ecs::Local<ShadowMaterials> kept, engine::ecs::Res<ShadowApply> apply);
+                   engine::ecs::Local<ShadowMaterials> kept, engine::ecs::Res<ShadowApply> apply,
+                   std::optional<engine::ecs::Res<SkinLooks>> looks);
+
+// Whether mesh class `cls` of part `p` casts a ground shadow (not glow meshes, the small items
+// of group 4, a part hung on bone 47 of its owner's skeleton, or kind (13, 1)).
+bool casts_shadow(const Part& p, DrawClass cls);
+
+// The map's heights as SkinLooks keeps them; all zero for a grid that is not 256 x 256.
+engine::render::Image ground_picture(std::span<const float> heights);
+// PostUpdate, before animate: rewrites SkinLooks' heights when the map's heights change.
+void shadow_ground(std::optional<engine::ecs::Res<world::Map>> map,
+                   engine::ecs::ResMut<engine::asset::Assets<engine::render::Image>> images,
+                   std::optional<engine::ecs::Res<SkinLooks>> looks, engine::ecs::Local<std::vector<float>> shown);
 
 // [SECTION] Ground and projection
 
@@ -118,6 +152,10 @@ bool shadow_shown(const Shadow& s, float opacity, bool map_draws);
 // ground height under the entity, `z` its height: the shadow fades out as the model sinks,
 // gone 120 units under the ground.
 float shadow_alpha(const Shadow& s, float opacity, float ground0, float z);
+
+// The shadow vertex stage's parameters of one casting mesh posed on the GPU: where its
+// shadow lands, the part's anchor and the shadow's alpha (see vorn_client/shadow_cast.glsl).
+void shadow_params(const ShadowPlace& place, glm::vec3 anchor, float alpha, engine::render::Skin& out);
 
 // Lays one shadow-casting mesh into corners [offset, offset + corners) of a shadow mesh
 // already sized for the frame: each posed vertex (model space, as deform::Posed keeps them)

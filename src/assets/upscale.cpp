@@ -1,10 +1,19 @@
-// Lanczos-3 resize and unsharp mask, both as two one-dimensional passes over float rows.
+// Lanczos-3 resize and unsharp mask, both as two one-dimensional passes over float rows, and
+// the on-disk cache of their results.
 #include "assets/upscale.hpp"
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/base/bytes.hpp"
+#include "engine/log/log.hpp"
+#include "vorn/files.hpp"
 
 namespace assets {
 
@@ -130,6 +139,110 @@ vorn::Texture upscale3(const vorn::Texture& in) {
             out.rgba[i + c] = static_cast<std::uint8_t>(std::min(out.rgba[i + c] * 255u / a, 255u));
     }
     return out;
+}
+
+// ============================================================================================
+// [SECTION] The cache
+// ============================================================================================
+
+namespace {
+
+constexpr std::uint32_t MAGIC = 0x33505556;  // "VUP3"
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void put64(std::vector<std::uint8_t>& out, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// FNV-1a of the path: the file's name; the header keeps the whole path to tell collisions.
+std::uint64_t name_hash(std::string_view s) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
+    return h;
+}
+
+}  // namespace
+
+std::optional<Source> source_stamp(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return std::nullopt;
+    const auto time = std::filesystem::last_write_time(file, ec);
+    if (ec) return std::nullopt;
+    return Source{file.string(), size, static_cast<std::int64_t>(time.time_since_epoch().count())};
+}
+
+std::filesystem::path upscale_cache_file(const Source& s) {
+    return std::filesystem::path("cache") / "upscaled" / fmt::format("{:016x}.up3", name_hash(s.path));
+}
+
+std::vector<std::uint8_t> encode_upscaled(const vorn::Texture& big, const Source& s) {
+    std::vector<std::uint8_t> out;
+    put32(out, MAGIC);
+    put32(out, UPSCALE_FILTER_VERSION);
+    put64(out, s.size);
+    put64(out, static_cast<std::uint64_t>(s.time));
+    put32(out, static_cast<std::uint32_t>(s.path.size()));
+    out.insert(out.end(), s.path.begin(), s.path.end());
+    put32(out, big.width);
+    put32(out, big.height);
+    out.push_back(big.alpha ? 1 : 0);
+    uLongf packed = compressBound(static_cast<uLong>(big.rgba.size()));
+    const std::size_t at = out.size() + 4;
+    out.resize(at + packed);
+    // Fastest level: the cache is read at every start, written once.
+    if (compress2(out.data() + at, &packed, big.rgba.data(), static_cast<uLong>(big.rgba.size()), Z_BEST_SPEED) != Z_OK)
+        return {};
+    out.resize(at + packed);
+    for (int i = 0; i < 4; ++i) out[at - 4 + i] = static_cast<std::uint8_t>(packed >> (8 * i));
+    return out;
+}
+
+std::optional<vorn::Texture> decode_upscaled(std::span<const std::uint8_t> bytes, const Source& s) {
+    bytes::Reader r(bytes);
+    if (r.u32le() != MAGIC || r.u32le() != UPSCALE_FILTER_VERSION) return std::nullopt;
+    const auto size = r.u64le(), time = r.u64le();
+    const auto path_len = r.u32le();
+    if (!size || !time || !path_len || *size != s.size || static_cast<std::int64_t>(*time) != s.time ||
+        *path_len != s.path.size())
+        return std::nullopt;
+    const auto path = r.bytes(*path_len);
+    if (!path || !std::equal(path->begin(), path->end(), s.path.begin())) return std::nullopt;
+    const auto w = r.u32le(), h = r.u32le();
+    const auto alpha = r.u8();
+    const auto packed_len = r.u32le();
+    if (!w || !h || !alpha || !packed_len) return std::nullopt;
+    const std::uint64_t raw = std::uint64_t{*w} * *h * 4;
+    if (*w == 0 || *h == 0 || raw > vorn::MAX_TEXTURE_BYTES) return std::nullopt;
+    const auto packed = r.bytes(*packed_len);
+    if (!packed || r.left() != 0) return std::nullopt;
+    vorn::Texture t;
+    t.width = *w;
+    t.height = *h;
+    t.alpha = *alpha != 0;
+    t.rgba.resize(raw);
+    uLongf got = static_cast<uLongf>(raw);
+    if (uncompress(t.rgba.data(), &got, packed->data(), static_cast<uLong>(packed->size())) != Z_OK || got != raw)
+        return std::nullopt;
+    return t;
+}
+
+vorn::Texture upscale3_cached(const std::filesystem::path& file, const vorn::Texture& in) {
+    const auto source = source_stamp(vorn::source_of(file));
+    if (!source) return upscale3(in);
+    const auto name = upscale_cache_file(*source);
+    if (vorn::exists(vorn::user_dir() / name))
+        if (auto bytes = vorn::read_user_file(name, vorn::DATA_LIMIT))
+            if (auto kept = decode_upscaled(*bytes, *source);
+                kept && kept->width == in.width * UPSCALE && kept->height == in.height * UPSCALE)
+                return std::move(*kept);
+    vorn::Texture big = upscale3(in);
+    const auto bytes = encode_upscaled(big, *source);
+    if (bytes.empty() || !vorn::write_user_file(name, bytes))
+        engine::log::warn("assets: the enlarged {} is not kept in the cache", file.string());
+    return big;
 }
 
 }  // namespace assets

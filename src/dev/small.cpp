@@ -48,18 +48,26 @@ void show_map(Commands commands, std::optional<Res<engine::time::Time<>>> time,
     }
 }
 
-void fps(std::optional<Res<engine::time::Time<>>> time, Local<Frames> frames) {
+void fps(std::optional<Res<engine::time::Time<engine::time::Real>>> time,
+         std::optional<Res<engine::render::FrameStats>> drawn, Local<Frames> frames) {
     if (!frames->read) {
         frames->read = true;
         frames->on = var("VORN_FPS").has_value();
     }
     if (!frames->on || !time) return;
-    frames->secs += (*time)->delta_secs();
+    // The wall clock: the game clock counts a frame longer than 250 ms as 250 ms.
+    frames->secs += (*time)->delta_secs_f64();
     ++frames->frames;
-    if (frames->secs >= 5.0f) {
-        engine::log::info("{} fps", float(frames->frames) / frames->secs);
-        frames->secs = 0;
-        frames->frames = 0;
+    if (drawn) {
+        frames->draws += (*drawn)->draws;
+        frames->upload_bytes += (*drawn)->upload_bytes;
+    }
+    if (frames->secs >= 5.0) {
+        const double n = frames->frames;
+        engine::log::info("{} frames in {:.3f} s: {:.2f} fps, {:.1f} draws and {:.1f} KB uploaded a frame",
+                          frames->frames, frames->secs, n / frames->secs, double(frames->draws) / n,
+                          double(frames->upload_bytes) / 1024.0 / n);
+        *frames = Frames{true, true};
     }
 }
 

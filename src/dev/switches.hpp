@@ -87,7 +87,7 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_OPEN", "hero pose and windows", "text containing \"inv\", \"char\", \"invext\"", "all three closed at start", "opens game windows at start"},
     {"VORN_POSE", "hero pose and windows", "ACTION:FRAME", "the hero animates normally", "freezes the hero in a pose"},
     {"VORN_ZOOM", "hero pose and windows", "camera distance", "the orbit camera's own distance", "pins the orbit camera distance every frame"},
-    {"VORN_FPS", "hero pose and windows", "presence", "nothing", "logs the frame rate every 5 s"},
+    {"VORN_FPS", "hero pose and windows", "presence", "nothing", "logs every 5 s the frames drawn, the wall time they took, the rate and the renderer's draws and uploads a frame"},
     {"VORN_JOINTS", "sample joints", "empty or \"all\", else joint kind names or numbers separated by commas", "no sample joints", "one joint of each listed kind on a grid around the hero while playing, laid again when they have all ended"},
     {"VORN_FX_MODEL", "effect models", "model file path under the game-data folder, or an item kind GROUP-INDEX", "no effect models", "the model shown beside the hero as effect models plain, glowing, darkening and playing, or the item held solid and translucent"},
     {"VORN_FLAT_SHADE", "effect models", "presence", "arrow and snow models shaded by their normals", "arrow and snow effect models drawn with their plain meshes"},
@@ -118,7 +118,8 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_PAD_LAYOUT", "window and display", "\"phone\", \"tablet\" or \"desktop\"", "the options file decides", "the layout of the touch pads"},
     {"VORN_SAFE", "window and display", "four numbers separated by commas: left, top, right, bottom", "no insets", "safe-area insets the interface keeps clear, logical pixels"},
     {"VORN_KEYBOARD", "window and display", "number", "no keyboard height", "the on-screen keyboard's height, logical pixels"},
-    {"VORN_MSAA", "window and display", "\"0\"", "4x multisampling", "\"0\" switches the 3D view's multisampling off"},
+    {"VORN_MSAA", "window and display", "\"0\" or \"1\", \"smooth\", or a sample count of 2 or more", "chosen by the renderer: edge smoothing on a software rasteriser, 4x multisampling on hardware", "\"0\" or \"1\" no antialiasing, \"smooth\" one sample and an edge-smoothing pass, a count multisampling at the views' own count (4x)"},
+    {"VORN_SKIN", "window and display", "\"cpu\"", "figures posed on the GPU", "\"cpu\" poses every figure on the CPU, the reference the GPU's poses are held to"},
     {"VORN_FPS_CAP", "options", "number 0 to 255", "the options file's cap", "the frame-rate option"},
     {"VORN_SCALE", "options", "number 0 to 255", "the options file's scale", "the interface scale option"},
     {"VORN_SOUND", "options", "presence", "scripted runs start muted", "plays sound also in a scripted run"},
@@ -226,6 +227,6 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_MUSIC_MAX", "audio", "seconds", "a take's own length", "cuts every music take to that length"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 194);
+static_assert(std::size(SWITCHES) == 195);
 
 }  // namespace dev

@@ -18,6 +18,7 @@
 #include "engine/input/keyboard.hpp"
 #include "engine/input/mouse.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/components.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
@@ -277,11 +278,14 @@ void show_map(engine::ecs::Commands commands, std::optional<engine::ecs::Res<eng
 
 struct Frames {
     bool read = false, on = false;
-    float secs = 0;
+    double secs = 0;  // wall clock
     std::uint32_t frames = 0;
+    std::uint64_t draws = 0, upload_bytes = 0;  // the renderer's, summed over the frames
 };
-// Update: VORN_FPS logs the frame rate every 5 s.
-void fps(std::optional<engine::ecs::Res<engine::time::Time<>>> time, engine::ecs::Local<Frames> frames);
+// Update: VORN_FPS logs the frames drawn, the wall time they took, the rate and the renderer's
+// draws and uploads a frame, every 5 s.
+void fps(std::optional<engine::ecs::Res<engine::time::Time<engine::time::Real>>> time,
+         std::optional<engine::ecs::Res<engine::render::FrameStats>> drawn, engine::ecs::Local<Frames> frames);
 
 // Update, first frame: VORN_OPEN opens the inventory and the character window (closed otherwise).
 void open_windows(std::optional<engine::ecs::ResMut<windows::Open>> open, engine::ecs::Local<bool> done);

@@ -95,6 +95,9 @@ std::optional<Style> monster_style(const actors::Actor& actor, std::uint16_t k, 
     return Style{BLUR_TEXTURES[0], a, a, -20, EDGE_B, 1, held.main->index == 13 ? RED : by_level(held.main->level)};
 }
 
+// A trail's room: its samples and the most one run lays before trimming.
+constexpr std::size_t BLUR_ROOM = BLUR_SAMPLES + 20;
+
 // The frame one tick before `frame` at `speed` frames a second, not below 0.
 float tick_before(float frame, float speed) { return std::max(frame - speed / 25, 0.0f); }
 
@@ -172,13 +175,23 @@ void blurs(Res<Clock> clock, Commands commands, BlurHero hero, BlurActors actors
         }
         Blur& b = *blur;
         b.trail.trim(b.trail.size() - std::min<std::size_t>(b.trail.size(), 2 * std::size_t(ticks)));
-        if (b.trail.size() <= 1) commands.entity(e).despawn();
+        if (b.trail.size() > 1) continue;
+        // The trail's room goes to the next ribbon: swings end and start again all the time.
+        if (l.spare.size() < 64) l.spare.push_back(std::move(b.trail));
+        b.trail.clear();  // drawn empty until it goes
+        commands.entity(e).despawn();
     }
     for (const Swinger& s : l.styled) {
         bool has = false;
         for (auto [e, blur] : ribbons) has = has || blur.read().owner == s.e;
         if (has) continue;
         Blur b;
+        if (!l.spare.empty()) {
+            b.trail = std::move(l.spare.back());
+            b.trail.clear();
+            l.spare.pop_back();
+        }
+        b.trail.reserve(BLUR_ROOM);
         b.owner = s.e;
         b.texture = s.style.texture;
         b.colour = s.style.colour;

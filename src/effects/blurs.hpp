@@ -53,6 +53,7 @@ struct Swinger {
 };
 struct BlurLocals {
     std::vector<Swinger> styled;
+    std::vector<Ring<std::array<glm::vec3, 2>>> spare;  // the room of ended ribbons' trails
 };
 
 using BlurHero = engine::ecs::Query<engine::ecs::Entity, const assets::Animated, const engine::render::Transform,

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -17,6 +16,7 @@
 #include <glm/vec3.hpp>
 
 #include "assets/animated.hpp"
+#include "engine/ecs/entity_map.hpp"
 #include "effects/scene.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/transform.hpp"
@@ -60,15 +60,15 @@ struct EyeStreak {
     std::uint32_t tick = 0;
 };
 struct SetState {
-    std::unordered_map<engine::ecs::Entity, std::uint8_t> levels;  // set level of the last run
+    engine::ecs::EntityMap<std::uint8_t> levels;  // set level of the last run
     std::vector<EyeStreak> streaks;
 };
 struct SetLocals {
     SetState state;
     std::unordered_set<engine::ecs::Entity> fading;  // drawn below full strength
-    std::unordered_map<engine::ecs::Entity, std::uint8_t> levels;  // scratch of this run
-    std::unordered_map<engine::ecs::Entity, std::pair<glm::vec3, glm::vec3>> eyes;  // this run's eye points, +3 and -3
-    std::unordered_set<std::uint32_t> live;  // scratch: the ids of the scene's joints
+    engine::ecs::EntityMap<std::uint8_t> levels;  // scratch of this run
+    engine::ecs::EntityMap<std::pair<glm::vec3, glm::vec3>> eyes;  // this run's eye points, +3 and -3
+    std::vector<std::uint32_t> live;  // scratch: the ids of the scene's joints, sorted
     std::vector<glm::mat4> pose;
 };
 
@@ -102,7 +102,7 @@ bool has_grade15(const net::WornSet& look);
 glm::vec3 blade_point(const assets::Animated& animated, std::size_t bone, std::vector<glm::mat4>& scratch);
 
 struct GradeLocals {
-    std::unordered_map<engine::ecs::Entity, std::pair<std::size_t, std::size_t>> counts, fresh;
+    engine::ecs::EntityMap<std::pair<std::size_t, std::size_t>> counts, fresh;
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
     std::vector<std::pair<std::size_t, glm::vec3>> blades;
     std::vector<glm::mat4> scratch;

@@ -111,8 +111,8 @@ void grade15(Res<Clock> clock, ResMut<Scene> scene, GradeBodies bodies, ResMut<R
                     l.blades.emplace_back(s.bones[k], blade_point(animated, s.bones[k], l.scratch));
         const std::pair counts{l.pairs.size(), l.blades.size()};
         l.fresh[e] = counts;
-        const auto prev = l.counts.find(e);
-        if (prev == l.counts.end() || prev->second != counts)
+        const auto* prev = l.counts.find(e);
+        if (!prev || *prev != counts)
             log::info("effects: +15 extras on {}: {} weapons, {} blades", e, counts.first, counts.second);
         Bearer w{*scene, *roll, e, t, animated, animated.model ? animated.model->bones.size() : 0,
                  fade ? fade->alpha : 1.0f, a, b};

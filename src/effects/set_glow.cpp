@@ -132,12 +132,14 @@ void eye_looks(Body& b, SetLocals& l, const Transform& t, const assets::Animated
 // A record whose ribbon has already gone is dropped: driving it would find nothing.
 void upkeep(Scene& scene, SetLocals& l, std::uint32_t total) {
     l.live.clear();
-    if (!l.state.streaks.empty())
-        for (const Joint& j : scene.joints) l.live.insert(j.id);
+    if (!l.state.streaks.empty()) {
+        for (const Joint& j : scene.joints) l.live.push_back(j.id);
+        std::ranges::sort(l.live);
+    }
     std::erase_if(l.state.streaks, [&](const EyeStreak& s) {
-        const auto it = l.eyes.find(s.entity);
-        if (it == l.eyes.end() || !l.live.contains(s.joint)) return true;
-        scene.drive(s.joint, s.side > 0 ? it->second.first : it->second.second);
+        const auto* eyes = l.eyes.find(s.entity);
+        if (!eyes || !std::ranges::binary_search(l.live, s.joint)) return true;
+        scene.drive(s.joint, s.side > 0 ? eyes->first : eyes->second);
         const std::uint32_t age = s.tick > total ? 0 : total - s.tick;
         return age >= 8;
     });
@@ -159,8 +161,8 @@ void visit(Run& r, Entity e, const net::WornSet& look, std::uint32_t class_) {
     const auto& [t, animated, fade] = *body;
     const std::size_t bones = animated.model ? animated.model->bones.size() : 0;
     if (bones < SET_BONES || (fade && fade->alpha < 0.01f)) return;
-    const auto prev = r.l.state.levels.find(e);
-    if (prev == r.l.state.levels.end() || prev->second != set->level)
+    const auto* prev = r.l.state.levels.find(e);
+    if (!prev || *prev != set->level)
         log::info("effects: full set +{} on {}", set->level, e);
     r.l.levels[e] = set->level;
     if (fade && fade->alpha < 1.0f) {

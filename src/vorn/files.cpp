@@ -197,6 +197,15 @@ std::expected<Bytes, std::string> read(const fs::path& path, std::uint64_t limit
     return bytes;
 }
 
+fs::path source_of(const fs::path& path) {
+    if (auto rel = internal::below(path, data_dir()); rel && !rel->empty()) {
+        std::error_code ec;
+        const fs::path over = originals_dir() / *rel;
+        if (fs::is_regular_file(over, ec)) return over;
+    }
+    return path;
+}
+
 std::expected<Bytes, std::string> read_user_file(const fs::path& relative, std::uint64_t limit) {
     return read(user_dir() / relative, limit);
 }

@@ -51,6 +51,8 @@ bool exists(const std::filesystem::path& path);
 // The whole file. A path inside the data folder is first tried in the overlay folder.
 // Successful reads go to the read log. The error text names the path and the reason.
 [[nodiscard]] std::expected<Bytes, std::string> read(const std::filesystem::path& path, std::uint64_t limit = DATA_LIMIT);
+// The file read() takes for `path`: its copy in the overlay folder when there is one.
+std::filesystem::path source_of(const std::filesystem::path& path);
 // read() of a file below the user folder.
 [[nodiscard]] std::expected<Bytes, std::string> read_user_file(const std::filesystem::path& relative,
                                                                std::uint64_t limit = SETTINGS_LIMIT);

@@ -86,16 +86,25 @@ TEST(NewDrop, HeavenTakesFourDrawsAndFallsSlower) {
     }
 }
 
-TEST_F(AmbienceApp, ASplashShrinksFlatAndGoesAfterTwentyTicks) {
+TEST_F(AmbienceApp, ASplashShrinksFlatAndHidesAfterTwentyTicksUntilItIsLaidAgain) {
     build(33, 34);
     frames(1);
-    const Entity s = app.world().spawn(Splash{20, 1.0f, 32}, Transform{});
+    const Entity s = app.world().spawn(Splash{20, 1.0f, 32}, Transform{}, Visibility::Inherited);
     frames(19);
     const glm::vec3 scale = app.world().get<Transform>(s).scale;
     EXPECT_NEAR(scale.x, (1 / 40.0f + 0.5f) * (1 + 0.03f * 19) * 32, 1e-2f);
     EXPECT_NEAR(scale.z, 1 / 40.0f + 0.5f, 1e-4f);
     frames(1);
-    EXPECT_FALSE(app.world().alive(s));
+    EXPECT_EQ(app.world().get<Visibility>(s), Visibility::Hidden);
+    frames(5);
+    EXPECT_LE(app.world().get<Splash>(s).life, 0.0f) << "an ended splash waits";
+
+    const glm::vec3 spot{300, 400, 12};
+    *app.world().get_mut<Splash>(s) = Splash{20, 1.0f, 32, 0, spot, true};
+    frames(1);
+    EXPECT_EQ(app.world().get<Visibility>(s), Visibility::Inherited);
+    EXPECT_EQ(app.world().get<Transform>(s).translation, spot);
+    EXPECT_NEAR(app.world().get<Transform>(s).scale.z, 19 / 40.0f + 0.5f, 1e-4f) << "a fresh life";
 }
 
 struct Splashing {

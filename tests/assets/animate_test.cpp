@@ -6,9 +6,12 @@
 
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "assets/animate.hpp"
 #include "assets/deform.hpp"
 #include "assets/kinds.hpp"
+#include "engine/render/skin.hpp"
 #include "figures.hpp"
 #include "tests/assets/logged.hpp"
 #include "vocab/menu/menu.hpp"
@@ -218,6 +221,64 @@ TEST_F(Animate, TwoFiguresShareTheBlendedCopiesAndAFadeOutStays) {
     EXPECT_EQ(mat(a), mat(b));
     EXPECT_TRUE(app.world().has<assets::Fade>(a)) << "a fade toward 0 stays";
     EXPECT_EQ(drawn(a, 0, 0).colors[0].a, 0.0f);
+}
+
+// The GPU poses a vertex as the CPU does (the engine's tests hold it to the pixel); here the
+// inputs: the figure's Pose and each mesh's Skin, read back as the vertex stage reads them,
+// give every corner the CPU's position to the bit and its colour, for every part and frame.
+TEST_F(Animate, FiguresPosedOnTheGpuGetTheCpusPositionsAndColours) {
+    const auto tinted = [&] {
+        assets::Part p = part(figures::gear());
+        p.tints = {{0, glm::vec3(0.2f, 0.9f, 0.5f)}};
+        p.tint_amount = 0.5f;
+        return p;
+    };
+    const Entity cpu = spawn({part(model), tinted()});
+    pose_on_gpu(true);
+    const Entity gpu = spawn({part(model), tinted()});
+    const Entity other = spawn({part(model)}, 1200, 1000);
+    auto& w = app.world();
+    engine::render::Transform turned = engine::render::Transform::from_xyz(1000, 1000, 0);
+    turned.rotation = glm::angleAxis(0.7f, glm::vec3(0, 0, 1));
+    w.insert(gpu, turned);
+    w.insert(cpu, turned);
+    for (const Entity e : {cpu, gpu}) w.get_mut<assets::Animated>(e)->speed = 2.5f;
+    for (int f = 0; f < 3; ++f) {
+        app.update();
+        const auto& a = animated(gpu);
+        const auto& bones = w.get<engine::render::Pose>(gpu).bones;
+        for (std::size_t p = 0; p < a.parts.size(); ++p)
+            for (std::size_t m = 0; m < a.parts[p].meshes.size(); ++m) {
+                SCOPED_TRACE(testing::Message() << "frame " << f << " part " << p << " mesh " << m);
+                ASSERT_TRUE(a.parts[p].skinned[m]);
+                const auto& shared = drawn(gpu, p, m);
+                const auto& want = drawn(cpu, p, m);
+                const auto& skin = w.get<engine::render::Skin>(*a.parts[p].skinned[m]);
+                ASSERT_EQ(shared.indices->size(), want.positions.size());
+                const auto bone = [&](std::uint16_t j) {
+                    return j < skin.bones_count ? bones[skin.bones_at + j] : glm::mat4(1.0f);
+                };
+                const glm::mat3 turn(glm::vec3(skin.params[3]), glm::vec3(skin.params[4]), glm::vec3(skin.params[5]));
+                for (std::size_t c = 0; c < want.positions.size(); ++c) {
+                    const std::uint32_t k = (*shared.indices)[c];
+                    const glm::vec4 at = bone(shared.joints[k].x) * glm::vec4(shared.positions[k], 1.0f);
+                    EXPECT_EQ(glm::vec3(at), want.positions[c]) << "corner " << c;
+                    const glm::vec3 n = glm::normalize(glm::mat3(bone(shared.joints[k].y)) * shared.normals[k]);
+                    const float light = assets::light_factor(turn * n);
+                    const glm::vec4 look = skin.params[0], level = skin.params[1];
+                    const glm::vec4 colour = level.w == 0.0f
+                                                 ? glm::vec4(glm::min(glm::vec3(look) * light, glm::vec3(1.0f)) *
+                                                                 glm::vec3(level),
+                                                             look.a)
+                                                 : look;
+                    for (int ch = 0; ch < 4; ++ch) EXPECT_NEAR(colour[ch], want.colors[c][ch], 1e-6f) << "corner " << c;
+                }
+            }
+        EXPECT_NE(w.get<engine::render::Pose>(gpu).bones, w.get<engine::render::Pose>(other).bones)
+            << "each figure its own pose";
+    }
+    EXPECT_EQ(animated(other).parts[0].meshes[0], animated(gpu).parts[0].meshes[0]) << "one mesh for every figure";
+    EXPECT_NE(animated(cpu).parts[0].meshes[0], animated(gpu).parts[0].meshes[0]);
 }
 
 TEST_F(Animate, HiddenAndOffScreenFiguresAreNotDeformed) {

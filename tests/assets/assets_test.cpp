@@ -183,3 +183,40 @@ TEST(Upscale, StepEdgeMatchesAnIndependentReckoning) {
 }
 
 }  // namespace
+
+// A cache file is taken only when it is whole and was made by this filter from this very
+// source: anything else reads as absent, so a start enlarges the picture anew.
+TEST(UpscaleCache, TakesOnlyAWholeFileOfThisFilterAndSource) {
+    vorn::Texture big = from(tf::Pic::pattern(6, 3));
+    big.alpha = true;
+    const assets::Source source{"/data/Interface/a.OZT", 1234, 5678};
+    const auto bytes = assets::encode_upscaled(big, source);
+    const auto back = assets::decode_upscaled(bytes, source);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->rgba, big.rgba);
+    EXPECT_EQ(back->width, 6u);
+    EXPECT_TRUE(back->alpha);
+
+    auto patched = [&](std::size_t at, std::uint8_t v) {
+        auto b = bytes;
+        b[at] = v;
+        return b;
+    };
+    const std::size_t dims = 4 + 4 + 8 + 8 + 4 + source.path.size();  // the width's first byte
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        assets::Source source;
+    } cases[] = {
+        {"another filter version", patched(4, assets::UPSCALE_FILTER_VERSION + 1), source},
+        {"not the cache's magic", patched(0, 'X'), source},
+        {"the source grew", bytes, {source.path, 1235, source.time}},
+        {"the source was rewritten", bytes, {source.path, source.size, 5679}},
+        {"another source of the same name length", bytes, {"/data/Interface/b.OZT", source.size, source.time}},
+        {"cut short", {bytes.begin(), bytes.end() - 1}, source},
+        {"a byte more", patched(bytes.size() - 1, bytes.back()), source},
+        {"claims a picture past the texture limit", patched(dims + 3, 0x7f), source},
+    };
+    cases[6].bytes.push_back(0);
+    for (const Case& c : cases) EXPECT_FALSE(assets::decode_upscaled(c.bytes, c.source)) << c.what;
+}

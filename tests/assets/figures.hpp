@@ -1,7 +1,7 @@
 // Synthetic figures for the asset tests: a two-bone skeleton whose arm turns a quarter round
 // about Z between its two keys, a body whose meshes ride the root and the arm, gear for the
 // arm, and flat tiles for pictures; plus an app with the asset plug-in, a lit flat map and a
-// data folder of tiny textures.
+// data folder of tiny textures, posing figures on the CPU unless a test asks for the GPU.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -74,6 +74,8 @@ protected:
         tf::write(root / "Data" / "Player" / "gear.OZJ", tf::ozj(tf::Pic::solid(2, 2, 255, 255, 255)));
         app.add_plugins(engine::render::HeadlessPlugins());
         app.add_plugins(assets::AssetsPlugin{});
+        // The CPU's posing by default: what the tests read back are the deformed meshes.
+        pose_on_gpu(false);
         app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(100)));
         world::Map map;
         map.terrain.height.assign(vorn::CELLS, 0.0f);
@@ -85,6 +87,8 @@ protected:
         unsetenv("VORN_OVERLAY");
     }
 
+    // Whether figures spawned from now on are posed on the GPU.
+    void pose_on_gpu(bool on) { app.world().resource_mut<assets::Cache>().bypass_change_detection().gpu_figures = on; }
     assets::Loader loader() {
         auto& w = app.world();
         return {w.resource<assets::Meshes>(), w.resource<assets::Materials>(), w.resource<assets::Images>(),

@@ -1,5 +1,5 @@
 // assets::Loader over a tiny data folder: interface pictures with high-resolution
-// replacements or upscale, failures that stay cached, the standard-folder search, keyed,
+// replacements or upscale (kept in the user folder's cache), failures that stay cached, the standard-folder search, keyed,
 // clamped and pixel variants, and shared models.
 #include <gtest/gtest.h>
 
@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "assets/loader.hpp"
+#include "assets/upscale.hpp"
 #include "engine/log/log.hpp"
 #include "support/formats/formats.hpp"
+#include "vorn/files.hpp"
 
 namespace tf = test_formats;
 namespace fs = std::filesystem;
@@ -85,6 +87,51 @@ TEST_F(LoaderTest, ReplacementOfTheWrongSizeIsWarnedAndTheOriginalUpscaled) {
     EXPECT_TRUE(logged("b.png is (10, 6), not 12x6; using the original")) << (lines.empty() ? "" : lines[0]);
     EXPECT_EQ(image(*t).width, 12u);
     EXPECT_NEAR(image(*t).rgba[0], 10, 1);
+}
+
+// The enlarged picture of a source as a later start finds it: from the cache file while the
+// source stays as it was, enlarged again once the source changes or the file is spoilt.
+TEST_F(LoaderTest, EnlargedPicturesComeFromTheCacheWhileTheirSourceStaysTheSame) {
+    const auto path = data("Interface/panel.OZT");
+    tf::write(path, tf::ozt(tf::Pic::solid(4, 2, 10, 20, 30)));
+    const auto first = loader.load(path, false);
+    ASSERT_TRUE(first);
+    const tf::Bytes enlarged = image(*first).rgba;
+    const auto source = assets::source_stamp(path);
+    ASSERT_TRUE(source);
+    const fs::path file = root.path() / "user" / "vorn-client" / assets::upscale_cache_file(*source);
+    ASSERT_TRUE(fs::exists(file));
+
+    const auto fresh_load = [&] {
+        assets::Cache c;
+        assets::Loader l{meshes, materials, images, c};
+        const auto t = l.load(path, false);
+        return t ? images.try_get(t->image)->rgba : tf::Bytes{};
+    };
+    EXPECT_EQ(fresh_load(), enlarged);
+    // What the cache holds is what a later start shows (a marked copy proves it is read).
+    vorn::Texture marked;
+    marked.width = 12;
+    marked.height = 6;
+    marked.rgba.assign(12 * 6 * 4, 77);
+    tf::write(file, assets::encode_upscaled(marked, *source));
+    EXPECT_EQ(fresh_load(), marked.rgba);
+    // A cache file of another size than three times the source's is not taken.
+    marked.width = 6;
+    marked.rgba.resize(6 * 6 * 4);
+    tf::write(file, assets::encode_upscaled(marked, *source));
+    EXPECT_EQ(fresh_load(), enlarged);
+    // Spoilt: enlarged again and written anew.
+    tf::write(file, tf::Bytes{1, 2, 3});
+    EXPECT_EQ(fresh_load(), enlarged);
+    const auto rewritten = vorn::read(file);
+    ASSERT_TRUE(rewritten);
+    EXPECT_TRUE(assets::decode_upscaled(*rewritten, *source));
+    // A source rewritten in place, of the same size, is told by its time.
+    const auto was = fs::last_write_time(path);
+    tf::write(path, tf::ozt(tf::Pic::solid(4, 2, 200, 20, 30)));
+    fs::last_write_time(path, was + std::chrono::seconds(1));
+    EXPECT_NEAR(fresh_load()[0], 200, 1);
 }
 
 TEST_F(LoaderTest, InterfaceFolderNamesAreExactAndNestedPicturesUseTheirParent) {

@@ -4,7 +4,10 @@
 // in the build folder as assets-<test>.png. Skipped when no GL context can be created.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "assets/kinds.hpp"
 #include "assets/loader.hpp"
@@ -276,6 +279,53 @@ TEST_F(Draw, PosedFigureDrawsWhereItStands) {
     EXPECT_NEAR(red(0, 100), 200 / 255.0f, 0.02f) << "the arm, turned to point along +y";
     EXPECT_NEAR(red(100, 0), GROUND, 0.01f) << "where the arm stood before it turned";
     EXPECT_NEAR(red(-150, -150), GROUND, 0.01f);
+}
+
+// The reference: a figure posed on the CPU. The same figure posed on the GPU, mid-turn, turned,
+// grown, lit and casting its shadow on sloping ground (the map's corner cell, which the
+// shadow's ground clamps to), lands on the very same pixels.
+TEST_F(Shade, FigurePosedOnTheGpuDrawsThePixelsOfTheCpusShadowIncluded) {
+    tf::write(root / "Data" / "Player" / "red.OZJ", tf::ozj(tf::Pic::solid(2, 2, 200, 30, 30)));
+    {
+        world::Map map;
+        map.terrain.height.resize(vorn::CELLS);
+        for (std::size_t i = 0; i < vorn::CELLS; ++i) map.terrain.height[i] = float(i % 256) * 0.7f + float(i / 256) * 0.3f;
+        map.terrain.light.assign(vorn::CELLS, glm::vec3(0.8f));
+        app.insert_resource(std::move(map));
+    }
+    for (auto cam : app.world().query<engine::ecs::Mut<engine::render::Camera>>()) cam->msaa_samples = 4;
+    const auto model = reaching();
+    const auto draw = [&](bool gpu) {
+        auto& w = app.world();
+        w.resource_mut<assets::Cache>().bypass_change_detection().gpu_figures = gpu;
+        assets::Part p;
+        p.model = model;
+        p.folder = root / "Data" / "Player";
+        engine::ecs::internal::CommandQueue queue;
+        engine::ecs::Commands cmd(w, queue);
+        Transform at = Transform::from_xyz(-40.5f, 10.25f, 3);
+        at.rotation = glm::angleAxis(0.43f, glm::normalize(glm::vec3(0.1f, 0.2f, 1)));
+        at.scale = glm::vec3(1.17f);
+        const Entity e = w.spawn(at, Visibility::Inherited, assets::Shadow{});
+        auto a = loader().skinned_parts(cmd, e, model, {p});
+        queue.apply(w);
+        a.speed = 0.0f;
+        a.frame = 0.61f;
+        w.insert(e, std::move(a));
+        app.update();  // the shadow's entities made
+        const Image im = capture();
+        w.despawn(e);
+        return im;
+    };
+    const Image want = draw(false), got = draw(true);
+    ASSERT_EQ(got.rgba.size(), want.rgba.size());
+    std::size_t differ = 0, shaded = 0;
+    for (std::size_t i = 0; i < got.rgba.size(); i += 4) {
+        differ += !std::equal(&got.rgba[i], &got.rgba[i] + 4, &want.rgba[i]);
+        shaded += linear(want.rgba[i]) < GROUND - 0.05f && want.rgba[i + 1] == want.rgba[i];
+    }
+    EXPECT_EQ(differ, 0u);
+    EXPECT_GT(shaded, 20u) << "the shadow is in the picture";
 }
 
 }  // namespace

@@ -322,24 +322,4 @@ TEST_F(Shadows, FramesAdvanceAndOneShotActionsStopOnTheirLastFrame) {
     EXPECT_EQ(app.world().get<assets::Animated>(e).frame, 1.0f) << "2 keys: last frame 1";
 }
 
-// [SECTION] Multisampling switch
-
-TEST(Msaa, OnlyExactlyZeroSwitchesItOff) {
-    EXPECT_TRUE(assets::msaa_off("0"));
-    for (const char* v : {"", "00", "1", " 0", "0 "}) EXPECT_FALSE(assets::msaa_off(v)) << v;
-    EXPECT_FALSE(assets::msaa_off(nullptr));
-}
-
-TEST(Msaa, EveryCameraIsSwitchedOff) {
-    engine::app::App app;
-    app.add_plugins(engine::render::HeadlessPlugins());
-    app.add_systems(engine::app::Last, &assets::msaa_switch_off);
-    const Entity a = app.world().spawn(engine::render::Camera{});
-    app.update();
-    EXPECT_EQ(app.world().get<engine::render::Camera>(a).msaa_samples, 1u);
-    const Entity b = app.world().spawn(engine::render::Camera{});
-    app.update();
-    EXPECT_EQ(app.world().get<engine::render::Camera>(b).msaa_samples, 1u);
-}
-
 }  // namespace

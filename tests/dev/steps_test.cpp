@@ -56,8 +56,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 194u);
-    EXPECT_TRUE(digest.check("852fa3f1dd0cc771"));
+    EXPECT_EQ(digest.rows(), 195u);
+    EXPECT_TRUE(digest.check("0000000000000000"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {

@@ -1,5 +1,6 @@
 // Entities, components, resources and the parent/child links of the world.
 #include "engine/ecs/ecs.hpp"
+#include "engine/ecs/entity_map.hpp"
 
 #include <gtest/gtest.h>
 
@@ -283,6 +284,29 @@ TEST(Hierarchy, OrphaningLeavesAChildLinkedByAnObserverAlone) {
     EXPECT_EQ(w.parent(fresh), other);
     ASSERT_EQ(w.children(other).size(), 1u);
     EXPECT_EQ(w.children(other)[0], fresh);
+}
+
+// Entities come in any order (a query's order is not always rising): each keeps its own value,
+// one entry each, and clearing keeps nothing.
+TEST(EntityMap, KeepsOneValuePerEntityInAnyOrder) {
+    const Entity a{1, 0}, b{2, 0}, c{3, 0}, a_again{1, 1};
+    EntityMap<int> m;
+    m[c] = 3;
+    m[a] = 1;
+    m[b] = 2;
+    m[a_again] = 4;
+    m[a] += 10;
+    ASSERT_EQ(m.size(), 4u);
+    for (auto [e, want] : {std::pair{a, 11}, std::pair{b, 2}, std::pair{c, 3}, std::pair{a_again, 4}}) {
+        ASSERT_TRUE(m.find(e)) << e.index << "/" << e.generation;
+        EXPECT_EQ(*m.find(e), want) << e.index << "/" << e.generation;
+    }
+    EXPECT_TRUE(m.erase(b));
+    EXPECT_FALSE(m.erase(b));
+    EXPECT_FALSE(m.contains(b));
+    EXPECT_EQ(*m.find(c), 3);
+    m.clear();
+    EXPECT_FALSE(m.find(a));
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ protected:
         auto w = window::Native::open({.title = "render test", .width = SIZE, .height = SIZE, .name = std::nullopt, .resizable = false, .visible = false});
         if (!w) GTEST_SKIP() << "no GL context can be created here: " << w.error();
         win = std::move(*w);
-        auto g = Gpu::create();
+        // Multisampling as on hardware, whatever the renderer here: the reference pictures.
+        auto g = Gpu::create({.antialias_setting = "4"});
         ASSERT_TRUE(g.has_value()) << g.error();
         gpu = std::move(*g);
     }
@@ -325,6 +326,26 @@ TEST_F(GpuTest, MeshThatGrowsPastItsBuffersDrawsWhole) {
     }
 }
 
+// A removed mesh's store slot is handed to a new one (the next generation) that may well have
+// the same version: it is the new mesh that draws, and the first mesh's copy is dropped.
+TEST_F(GpuTest, MeshInAReusedAssetSlotDrawsItsOwnVertices) {
+    Item& red = quad(2, {0, 0, 0}, unlit(Color::srgb(1, 0, 0)));
+    Item& green = quad(2, {0, 0, 0}, unlit(Color::srgb(0, 1, 0)));
+    red.ref.standard = &red.standard;
+    green.ref.standard = &green.standard;
+    green.mesh = rectangle(1, 1);  // the centre only
+    constexpr uint64_t SLOT = 7ull << 32;
+    for (auto [it, generation] : {std::pair{&red, 0u}, std::pair{&green, 1u}}) {
+        DrawCall d{{SLOT | generation, 1, &it->mesh}, &it->ref, it->model};
+        gpu->begin_frame({SIZE, SIZE});
+        gpu->draw_view(view(), std::span(&d, 1));
+        gpu->finish_frame();
+    }
+    Readback rb = gpu->read_window();
+    EXPECT_EQ(at(rb, 32, 32).g, 255) << "the new mesh's colour";
+    EXPECT_EQ(at(rb, 2, 2).r, 0) << "the new mesh's own extent, not the old one's";
+}
+
 TEST_F(GpuTest, DrawnMeshOutsideTheAssetsSurvivesTheSweepUntilItIsNoLongerDrawn) {
     Item& it = quad(2, {0, 0, 0}, unlit(WHITE));
     it.ref.standard = &it.standard;
@@ -411,6 +432,83 @@ TEST_F(GpuTest, CustomMaterialThatDoesNotCompileIsSkipped) {
 
 // With multisampling the edge of a quad is smoothed, the inside keeps its colour, and what an
 // earlier camera drew survives a camera that does not clear.
+TEST(Antialias, ChosenByTheRendererUnlessSet) {
+    constexpr const char* SOFT = "llvmpipe (LLVM 15.0.6, 256 bits)";
+    constexpr const char* HARD = "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)";
+    struct Case {
+        const char* renderer;
+        std::optional<std::string_view> setting;
+        Antialias want;
+    } cases[] = {
+        {SOFT, std::nullopt, Antialias::Smooth},
+        {"softpipe", std::nullopt, Antialias::Smooth},
+        {"Mesa Software Rasterizer", std::nullopt, Antialias::Smooth},
+        {HARD, std::nullopt, Antialias::Multisample},
+        {"", std::nullopt, Antialias::Multisample},
+        {SOFT, "4", Antialias::Multisample},
+        {SOFT, "8", Antialias::Multisample},
+        {HARD, "smooth", Antialias::Smooth},
+        {HARD, "0", Antialias::None},
+        {SOFT, "1", Antialias::None},
+        {SOFT, "4x", Antialias::Smooth},  // not a setting: as unset
+        {HARD, "", Antialias::Multisample},
+        {HARD, "-4", Antialias::Multisample},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(antialias_for(c.renderer, c.setting), c.want) << c.renderer << " " << c.setting.value_or("(unset)");
+}
+
+// A view asking for four samples over what an earlier camera drew: a red triangle whose
+// diagonal runs through the target, on the first camera's blue.
+Readback diagonal_over_blue(Gpu& gpu, ViewDesc first, ViewDesc v) {
+    gpu.begin_frame({SIZE, SIZE});
+    first.clear_color = glm::vec4(0, 0, 1, 1);
+    gpu.draw_view(first, {});
+    v.clear_color.reset();
+    v.msaa_samples = 4;
+    Mesh tri;
+    tri.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};
+    StandardMaterial m;
+    m.base_color = Color::linear(1, 0, 0);
+    m.unlit = true;
+    m.cull_mode.reset();
+    MaterialRef ref{&m, nullptr, {}, {}};
+    DrawCall d{{9, 1, &tri}, &ref, glm::mat4(1.0f)};
+    gpu.draw_view(v, std::span(&d, 1));
+    gpu.finish_frame();
+    return gpu.read_window();
+}
+
+// How many pixels along the diagonal are neither the triangle's red nor the blue behind it.
+int blended_on_the_diagonal(const Readback& rb) {
+    int n = 0;
+    for (uint32_t x = 1; x + 1 < SIZE; ++x) {
+        const Px p = at(rb, x, SIZE - 1 - x);
+        n += p.r > 10 && p.r < 245;
+    }
+    return n;
+}
+
+TEST_F(GpuTest, EachAntialiasingKeepsTheViewAndOnlySmoothingModesSoftenTheEdge) {
+    struct Case {
+        const char* setting;
+        Antialias mode;
+        bool soft_edge;
+    } cases[] = {{"4", Antialias::Multisample, true}, {"smooth", Antialias::Smooth, true}, {"0", Antialias::None, false}};
+    for (const Case& c : cases) {
+        auto g = Gpu::create({.antialias_setting = c.setting});
+        ASSERT_TRUE(g.has_value()) << g.error();
+        EXPECT_EQ((*g)->antialias(), c.mode) << c.setting;
+        const Readback rb = diagonal_over_blue(**g, view(), view());
+        EXPECT_EQ(at(rb, 60, 32).r, 255) << c.setting << ": inside the triangle";
+        EXPECT_EQ(at(rb, 4, 32).b, 255) << c.setting << ": the first camera's clear survives";
+        EXPECT_EQ(at(rb, 4, 32).r, 0) << c.setting << ": nothing bleeds far from the edge";
+        const int blended = blended_on_the_diagonal(rb);
+        if (c.soft_edge) EXPECT_GT(blended, int(SIZE) / 2) << c.setting;
+        else EXPECT_EQ(blended, 0) << c.setting;
+    }
+}
+
 TEST_F(GpuTest, MultisampledViewResolvesIntoTheTarget) {
     quad(1, {0, 0, 0}, unlit(Color::linear(1, 0, 0)));
     gpu->begin_frame({SIZE, SIZE});
@@ -635,49 +733,55 @@ namespace {
 // halves, a camera with an offset viewport, multisampling and a clip rectangle come out the
 // same, the right way up, and opaque where the clear colour was not.
 TEST_F(GpuTest, DirectWindowMatchesTheEncodingPass) {
-    auto reference = Gpu::create(GpuOptions{.direct_to_window = false});
-    ASSERT_TRUE(reference.has_value()) << reference.error();
-    constexpr float LEVELS[8] = {0.0f, 0.0005f, 0.003f, 0.02f, 0.1f, 0.35f, 0.7f, 1.0f};
-    for (int c = 0; c < 8; ++c) {
-        float x = -1 + 0.25f * float(c) + 0.125f;
-        quad(0.25f, {x, 0.5f, 0}, unlit(Color::linear(LEVELS[c], LEVELS[7 - c] * 0.5f, 0.3f)));
-        quad(0.25f, {x, -0.5f, 0}, unlit(Color::linear(LEVELS[c], LEVELS[c], LEVELS[c])));
+    for (const char* aa : {"4", "smooth"}) {
+        SCOPED_TRACE(aa);
+        items.clear();
+        auto reference = Gpu::create(GpuOptions{.direct_to_window = false, .antialias_setting = aa});
+        ASSERT_TRUE(reference.has_value()) << reference.error();
+        auto direct = Gpu::create(GpuOptions{.antialias_setting = aa});
+        ASSERT_TRUE(direct.has_value()) << direct.error();
+        constexpr float LEVELS[8] = {0.0f, 0.0005f, 0.003f, 0.02f, 0.1f, 0.35f, 0.7f, 1.0f};
+        for (int c = 0; c < 8; ++c) {
+            float x = -1 + 0.25f * float(c) + 0.125f;
+            quad(0.25f, {x, 0.5f, 0}, unlit(Color::linear(LEVELS[c], LEVELS[7 - c] * 0.5f, 0.3f)));
+            quad(0.25f, {x, -0.5f, 0}, unlit(Color::linear(LEVELS[c], LEVELS[c], LEVELS[c])));
+        }
+        Item& over = quad(2, {0, -0.75f, 1}, unlit(Color::linear(1, 0.5f, 0, 0.5f), AlphaMode::Blend));
+        over.mesh = rectangle(2, 0.5f);
+        std::vector<DrawCall> scene = calls();
+        scene.back().clip = glm::uvec4(8, 0, 40, 64);  // the blended band only between x 8 and 48
+
+        // The inset is 24 x 16 pixels, 3 x 2 units: its left half green. (Edges on pixel borders:
+        // the sample pattern turns with the picture, so slanted multisampled edges may differ.)
+        Mesh half = rectangle(1.5f, 2);
+        StandardMaterial green = unlit(Color::linear(0, 0.6f, 0));
+        MaterialRef green_ref{&green, nullptr, {}, {}};
+        DrawCall left{{99, 1, &half}, &green_ref, glm::translate(glm::mat4(1.0f), {-0.75f, 0, 0})};
+        ViewDesc inset = view();
+        inset.projection = Projection{Orthographic{.fixed_height = 2}}.matrix({24, 16});
+        inset.viewport = Viewport{{4, 6}, {24, 16}};  // top left, off the origin
+        inset.clear_color = glm::vec4(0.05f, 0, 0.2f, 1);
+        inset.msaa_samples = 4;
+
+        ViewDesc main = view();
+        main.clear_color = glm::vec4(0, 0, 0, 0.25f);
+        auto draw = [&](Gpu& g) {
+            g.begin_frame({SIZE, SIZE});
+            g.draw_view(main, scene);
+            g.draw_view(inset, std::span(&left, 1));
+            g.finish_frame();
+            return g.read_window();
+        };
+        Readback want = draw(**reference), got = draw(**direct);
+        ASSERT_EQ(got.rgba.size(), want.rgba.size());
+        int worst = 0;
+        for (size_t i = 0; i < got.rgba.size(); ++i) worst = std::max(worst, std::abs(int(got.rgba[i]) - int(want.rgba[i])));
+        EXPECT_LE(worst, 1) << "largest difference of a channel";
+        EXPECT_GT(at(got, 8, 10).g, 150) << "the inset's left half, near the top";
+        EXPECT_EQ(at(got, 24, 10).g, 0) << "the inset's right half";
+        EXPECT_EQ(at(got, 4, 60).r, 0) << "left of the clip: no blended band";
+        EXPECT_GT(at(got, 20, 60).r, 100) << "inside the clip: the band, near the bottom";
     }
-    Item& over = quad(2, {0, -0.75f, 1}, unlit(Color::linear(1, 0.5f, 0, 0.5f), AlphaMode::Blend));
-    over.mesh = rectangle(2, 0.5f);
-    std::vector<DrawCall> scene = calls();
-    scene.back().clip = glm::uvec4(8, 0, 40, 64);  // the blended band only between x 8 and 48
-
-    // The inset is 24 x 16 pixels, 3 x 2 units: its left half green. (Edges on pixel borders:
-    // the sample pattern turns with the picture, so slanted multisampled edges may differ.)
-    Mesh half = rectangle(1.5f, 2);
-    StandardMaterial green = unlit(Color::linear(0, 0.6f, 0));
-    MaterialRef green_ref{&green, nullptr, {}, {}};
-    DrawCall left{{99, 1, &half}, &green_ref, glm::translate(glm::mat4(1.0f), {-0.75f, 0, 0})};
-    ViewDesc inset = view();
-    inset.projection = Projection{Orthographic{.fixed_height = 2}}.matrix({24, 16});
-    inset.viewport = Viewport{{4, 6}, {24, 16}};  // top left, off the origin
-    inset.clear_color = glm::vec4(0.05f, 0, 0.2f, 1);
-    inset.msaa_samples = 4;
-
-    ViewDesc main = view();
-    main.clear_color = glm::vec4(0, 0, 0, 0.25f);
-    auto draw = [&](Gpu& g) {
-        g.begin_frame({SIZE, SIZE});
-        g.draw_view(main, scene);
-        g.draw_view(inset, std::span(&left, 1));
-        g.finish_frame();
-        return g.read_window();
-    };
-    Readback want = draw(**reference), got = draw(*gpu);
-    ASSERT_EQ(got.rgba.size(), want.rgba.size());
-    int worst = 0;
-    for (size_t i = 0; i < got.rgba.size(); ++i) worst = std::max(worst, std::abs(int(got.rgba[i]) - int(want.rgba[i])));
-    EXPECT_LE(worst, 1) << "largest difference of a channel";
-    EXPECT_GT(at(got, 8, 10).g, 150) << "the inset's left half, near the top";
-    EXPECT_EQ(at(got, 24, 10).g, 0) << "the inset's right half";
-    EXPECT_EQ(at(got, 4, 60).r, 0) << "left of the clip: no blended band";
-    EXPECT_GT(at(got, 20, 60).r, 100) << "inside the clip: the band, near the bottom";
 }
 
 }  // namespace

@@ -149,6 +149,7 @@ void ball(Sink& out) {
 void figures(Sink& out) {
     player(out);
     creatures(out);
+    crowd(out);
 }
 
 }  // namespace sample::internal

@@ -65,6 +65,8 @@ void world(Sink& out);
 // The small world folder of `map` round (x, y); its folder number, or why there is none.
 std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t map, std::uint8_t x, std::uint8_t y);
 void figures(Sink& out);
+// The crowd's realistic figure (CROWD).
+void crowd(Sink& out);
 void item_models(Sink& out);
 // The fortress archer's Voveved bow, with bones along it for its lights.
 void weapon_looks(Sink& out);

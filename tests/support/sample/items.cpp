@@ -127,7 +127,9 @@ tf::Model boned_wings(const std::string& name) {
 std::set<std::pair<std::uint8_t, std::uint16_t>> kinds() {
     std::set<std::pair<std::uint8_t, std::uint16_t>> out;
     for (const ItemKind& k : ITEMS) out.insert({k.group, k.index});
-    for (std::uint16_t m : MONSTERS) {
+    std::vector<std::uint16_t> holders(MONSTERS.begin(), MONSTERS.end());
+    holders.push_back(CROWD);
+    for (std::uint16_t m : holders) {
         const monsters::Held held = monsters::weapons(m);
         for (const auto& h : {held.main, held.off})
             if (h) out.insert({h->group, h->index});

@@ -1,0 +1,141 @@
+// Start-up of the built client on the sample world against a plain GL program doing the same
+// set-up (bench/start/plain_gl.cpp): each run from its exec to its first frame on screen and,
+// for the client, to the world shown (the first frame after the loading screen lifts). The
+// frames are timed from outside, by a preload library that stamps every buffer swap
+// (bench/start/swap_stamp.cpp), so any build's client can be timed (VORN_BENCH_BUILD, as in
+// client_bench). Each case starts once untimed first, so the system's file cache and the
+// client's own caches in its user folder are warm as on a player's second start.
+//   BM_PlainGl      "first_s": exec to the plain program's first frame.
+//   BM_ClientStart/N  N of the sample's box monsters in view: "first_s" exec to the first
+//                   frame, "world_s" exec to the world shown.
+// Targets: first_s of the client at most 1.5 x the plain program's; world_s under 2 s.
+// VORN_BENCH_DIR, VORN_BENCH_ENV: as in client_bench.
+#include <benchmark/benchmark.h>
+
+#include <fmt/format.h>
+#include <time.h>
+
+#include <ctime>
+
+#include "runs.hpp"
+
+namespace {
+
+using namespace bench_runs;
+
+double now_epoch() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Seconds since the epoch of local midnight before `epoch`: log stamps count from there.
+double midnight_of(double epoch) {
+    const std::time_t t = std::time_t(epoch);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return epoch - (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + (epoch - double(t)));
+}
+
+std::vector<double> swaps(const fs::path& file) {
+    std::vector<double> out;
+    std::istringstream in(read_file(file));
+    for (double t; in >> t;) out.push_back(t);
+    return out;
+}
+
+// The epoch time of the first log line holding `text`; none while there is none.
+std::optional<double> line_at(const fs::path& log, std::string_view text, double midnight) {
+    std::istringstream in(read_file(log));
+    for (std::string line; std::getline(in, line);)
+        if (line.find(text) != std::string::npos) return midnight + stamp_of(line);
+    return std::nullopt;
+}
+
+std::map<std::string, std::string> stamped(std::map<std::string, std::string> env, const fs::path& stamps) {
+    env["LD_PRELOAD"] = (fs::path(VORN_BINARY_DIR) / "bench/libswap_stamp.so").string();
+    env["VORN_SWAP_STAMPS"] = stamps.string();
+    return env;
+}
+
+void BM_PlainGl(benchmark::State& state) {
+    const fs::path& root = sample_folder("vorn-startup-bench");
+    if (root.empty()) return state.SkipWithError("no sample folder");
+    const fs::path run = root / "plain";
+    fs::create_directories(run);
+    std::map<std::string, std::string> env{{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
+    extra_env(env);
+    const auto once = [&]() -> std::optional<double> {
+        fs::remove(run / "swaps");
+        const double exec = now_epoch();
+        Child plain({(fs::path(VORN_BINARY_DIR) / "bench/plain_gl").string()}, stamped(env, run / "swaps"), run / "plain.log");
+        if (plain.wait(30s) != 0) return std::nullopt;
+        const auto s = swaps(run / "swaps");
+        if (s.empty()) return std::nullopt;
+        return s.front() - exec;
+    };
+    (void)once();
+    for (auto _ : state) {
+        const auto first = once();
+        if (!first) return state.SkipWithError(("the plain program failed: see " + (run / "plain.log").string()).c_str());
+        state.SetIterationTime(*first);
+        state.counters["first_s"] = *first;
+    }
+}
+BENCHMARK(BM_PlainGl)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ClientStart(benchmark::State& state) {
+    const int monsters = int(state.range(0));
+    const fs::path& root = sample_folder("vorn-startup-bench");
+    if (root.empty()) return state.SkipWithError("no sample folder");
+    const fs::path run = root / fmt::format("client-{}", monsters);
+    fs::remove_all(run);
+    fs::create_directories(run);
+    if (monsters > 0) std::ofstream(run / "monsters.txt") << monsters_script(monsters, {0, 1}, 6, 5);
+    struct Times {
+        double first = 0, world = 0;
+    };
+    const auto once = [&]() -> std::optional<Times> {
+        auto server = start_server(run, {"--still", "--alone"});
+        if (!server) return std::nullopt;
+        fs::remove(run / "swaps");
+        const fs::path log = run / "client.log";
+        const double exec = now_epoch();
+        const double midnight = midnight_of(exec);
+        Child client({(build_dir() / "vorn-client").string()}, stamped(client_env(root, run, server->port), run / "swaps"),
+                     log);
+        std::optional<double> lifted;
+        const bool shown = wait_for(
+            [&] {
+                if (!lifted) lifted = line_at(log, "world: loading screen lifted", midnight);
+                if (!lifted || !client.running()) return !client.running();
+                const auto s = swaps(run / "swaps");
+                return !s.empty() && s.back() >= *lifted;
+            },
+            90s, 2ms);
+        const auto s = swaps(run / "swaps");
+        if (!shown || !lifted || s.empty()) return std::nullopt;
+        Times t;
+        t.first = s.front() - exec;
+        // The log's stamps are whole milliseconds: a swap in the lifting's millisecond counts.
+        for (double at : s)
+            if (at >= *lifted) {
+                t.world = at - exec;
+                break;
+            }
+        return t;
+    };
+    (void)once();
+    for (auto _ : state) {
+        const auto t = once();
+        if (!t || t->world <= 0) return state.SkipWithError(("the client did not show the world: see " + (run / "client.log").string()).c_str());
+        state.SetIterationTime(t->world);
+        state.counters["first_s"] = t->first;
+        state.counters["world_s"] = t->world;
+    }
+}
+BENCHMARK(BM_ClientStart)->Arg(0)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
