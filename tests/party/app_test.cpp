@@ -4,10 +4,13 @@
 // developer switches.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/base/env.hpp"
 #include "party_fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "vocab/login/screen.hpp"
+#include "vorn/files.hpp"
 
 namespace party_test {
 namespace {
@@ -30,7 +33,9 @@ TEST_F(Prefs, TheCharactersFileDecidesAndBadEntriesAreWarnedOnce) {
     EXPECT_EQ(s.min_level, 0) << "the later bad level reads 0";
     EXPECT_EQ(s.max_level, 20);
     EXPECT_EQ(log.count("unreadable"), 1);
-    EXPECT_TRUE(log.has("party: party-Ayla.txt: 2 unreadable entries skipped (\"nonsense\", \"level=x\")"));
+    EXPECT_TRUE(log.has("party: party-Ayla.txt holds 2 unreadable entries, skipped (\"nonsense\", \"level=x\"); kept as "
+                        "party-Ayla.txt.broken"));
+    EXPECT_TRUE(std::filesystem::exists(vorn::user_dir() / "party-Ayla.txt.broken")) << "the file as it was, before a save";
     EXPECT_EQ(said(), (std::vector<std::string>{"/partyprefs zen shared join on"}));
     EXPECT_TRUE(log.has("party: settings zen=shared join=on requests=friends invites=ask level=0 max=20 for Ayla"));
 }

@@ -113,12 +113,12 @@ TEST_F(Windows, RepliesChangeTheCardOnlyForItsPlayer) {
     panes.open(PICK, {0, 0}, {190, 274});
     handle(Reply{ReplyKinds::Sheet{"Tarn", Public{}}}, card, panes, &log);
     EXPECT_FALSE(card.answered) << "another player's profile is dropped";
-    handle(Reply{ReplyKinds::Answer{web::Answer{200, R"({"counts": {"fair": 2}})"}, "Tarn", "fair", Pick::Commend, Op::Give}},
-           card, panes, &log);
+    handle(Reply{answered(web::Answer{200, R"({"counts": {"fair": 2}})"}, "Tarn", "fair", Pick::Commend, Op::Give)}, card,
+           panes, &log);
     EXPECT_TRUE(card.kudos.busy);
     EXPECT_EQ(log.strip.back().text, "You commended Tarn: Fair trader");
-    handle(Reply{ReplyKinds::Answer{web::Answer{200, R"({"counts": {"fair": 2}, "mine": ["fair"]})"}, "Rosk", "", Pick::Commend,
-                                    Op::Read}},
+    handle(Reply{answered(web::Answer{200, R"({"counts": {"fair": 2}, "mine": ["fair"]})"}, "Rosk", "", Pick::Commend,
+                          Op::Read)},
            card, panes, &log);
     EXPECT_TRUE(card.kudos.loaded);
     EXPECT_FALSE(card.kudos.busy);

@@ -95,3 +95,41 @@ TEST(LogVisible, ForgedLineReachesEverySinkAsOneLine) {
     EXPECT_EQ(terminal.find('\x1b'), std::string::npos) << terminal;
     EXPECT_TRUE(terminal.ends_with(want + "\n")) << terminal;
 }
+
+// A peer that makes one call site log a line per frame or packet: the site writes its first
+// SITE_LINES lines of a second, the rest of that second become one summary with their count,
+// written with the next line after the second is over; another site is not held back.
+TEST(LogRepeats, OneSitesFloodIsGatheredIntoASummaryASecond) {
+    std::vector<std::string> hooked;
+    int id = log::add_hook([&](log::Level, std::string_view l) { hooked.emplace_back(l); });
+    const auto flood = [](int i) { log::warn("test: ware slot {} lies outside the store", i); };
+    for (int i = 0; i < 500; ++i) flood(i);
+    log::warn("test: another site");
+    const std::size_t in_second = hooked.size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    flood(500);
+    log::remove_hook(id);
+
+    EXPECT_EQ(in_second, log::SITE_LINES + 1) << "the flood's first lines and the other site's";
+    EXPECT_EQ(hooked[log::SITE_LINES], "test: another site");
+    ASSERT_EQ(hooked.size(), in_second + 2);
+    EXPECT_EQ(hooked[in_second], "log: 480 more lines like \"test: ware slot {} lies outside the store\" in the last second");
+    EXPECT_EQ(hooked.back(), "test: ware slot 500 lies outside the store") << "a new second writes again";
+}
+
+// A line of outside text of any length: at most MAX_LINE bytes reach a sink, cut on a character
+// boundary, with the length it had.
+TEST(LogRepeats, AHugeLineIsCutWithItsLength) {
+    std::vector<std::string> hooked;
+    int id = log::add_hook([&](log::Level, std::string_view l) { hooked.emplace_back(l); });
+    std::string body;
+    for (int i = 0; i < 3000; ++i) body += "\xC3\xA9";  // the cut at 4096 falls inside a character
+    log::warn("test: body {}", body);
+    log::remove_hook(id);
+    ASSERT_EQ(hooked.size(), 1u);
+    const std::string tail = " ... (6011 bytes in all)";
+    ASSERT_TRUE(hooked[0].ends_with(tail)) << hooked[0].substr(4000);
+    const std::string kept = hooked[0].substr(0, hooked[0].size() - tail.size());
+    EXPECT_EQ(kept.size(), log::MAX_LINE - 1);
+    EXPECT_EQ(kept, "test: body " + body.substr(0, log::MAX_LINE - 12));
+}
