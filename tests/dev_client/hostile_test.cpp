@@ -357,18 +357,16 @@ TEST_F(Hostile, HugeWebAnswersAreRefusedAsTheyCome) {
 }
 
 // The log going to a file under a file-size limit: a write past it fails, and the client runs
-// on to its end instead of being killed by SIGXFSZ at the first line too many.
+// on instead of being killed by SIGXFSZ at the first line too many; a close ends it as usual.
 TEST_F(Hostile, AFileSizeLimitOnTheLogDoesNotEndTheClient) {
     start_server();
     ASSERT_TRUE(server);
     const fs::path log_file = root / "client.log";
-    std::vector<std::string> env = internal::environment(run_vars({{"VORN_LOG", "debug"},
-                                                                   {"VORN_SHOT", (root / "limit.png").string()},
-                                                                   {"VORN_SHOT_AT", "3"}}));
+    std::vector<std::string> env = internal::environment(run_vars({}));
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    constexpr rlim_t LIMIT = 16 * 1024;
+    constexpr rlim_t LIMIT = 4096;
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int fd = ::open(log_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -380,15 +378,32 @@ TEST_F(Hostile, AFileSizeLimitOnTheLogDoesNotEndTheClient) {
         ::_exit(127);
     }
     int status = 0;
-    for (int i = 0; i < 1200 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(100ms);
-    if (::waitpid(pid, &status, WNOHANG) == 0) {
+    bool ended = false;
+    const auto full = [&] {
+        std::error_code ec;
+        return fs::file_size(log_file, ec) >= LIMIT;
+    };
+    // Some time past the limit, then the close.
+    for (int i = 0; i < 600 && !(ended = ::waitpid(pid, &status, WNOHANG) != 0) && !full(); ++i) std::this_thread::sleep_for(100ms);
+    for (int i = 0; i < 20 && !ended; ++i) {
+        std::this_thread::sleep_for(100ms);
+        ended = ::waitpid(pid, &status, WNOHANG) != 0;
+    }
+    const bool ran_on = !ended;
+    if (!ended) ::kill(pid, SIGTERM);
+    for (int i = 0; i < 200 && !ended; ++i) {
+        std::this_thread::sleep_for(100ms);
+        ended = ::waitpid(pid, &status, WNOHANG) != 0;
+    }
+    if (!ended) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
-        FAIL() << "the client did not end";
     }
-    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(fs::file_size(log_file), LIMIT) << "the log fills the limit, no more";
+    std::ifstream in(log_file);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(ran_on) << "ended by " << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "itself") << "\n" << log;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "closed by SIGTERM as usual\n" << log;
+    EXPECT_EQ(log.size(), LIMIT) << "the log fills the limit, no more";
 }
 
 }  // namespace

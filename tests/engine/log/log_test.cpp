@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include <atomic>
@@ -113,7 +115,9 @@ TEST(LogRepeats, OneSitesFloodIsGatheredIntoASummaryASecond) {
     EXPECT_EQ(in_second, log::SITE_LINES + 1) << "the flood's first lines and the other site's";
     EXPECT_EQ(hooked[log::SITE_LINES], "test: another site");
     ASSERT_EQ(hooked.size(), in_second + 2);
-    EXPECT_EQ(hooked[in_second], "log: 480 more lines like \"test: ware slot {} lies outside the store\" in the last second");
+    EXPECT_EQ(hooked[in_second], fmt::format("log: {} more lines like \"test: ware slot {{}} lies outside the store\" in the last "
+                                             "second",
+                                             500 - log::SITE_LINES));
     EXPECT_EQ(hooked.back(), "test: ware slot 500 lies outside the store") << "a new second writes again";
 }
 
