@@ -99,10 +99,13 @@ function(vorn_test name)
   _vorn_sources(srcs)
   add_executable(${name}_test ${srcs})
   target_include_directories(${name}_test PRIVATE ${VORN_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name}_test PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name}_test PRIVATE ${A_DEPS} GTest::gtest GTest::gmock test_main)
   target_compile_definitions(${name}_test PRIVATE VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                   VORN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Value-parameterised cases are named by their index: a printed value makes names of hundreds
+  # of characters, and of bytes that change from build to build.
   gtest_discover_tests(${name}_test
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VORN_TEST=1"
                TIMEOUT 300)

@@ -3,18 +3,20 @@
 #
 # With VORN_DATA, VORN_BUNDLE_DATA or VORN_SERVER set it runs the client as it is told.
 # Without them it tries the client on its own: it writes the sample data folder into the
-# build folder (once), starts the test server on a free loopback port and runs the client
+# build folder (once), starts the test server on a free loopback port with its web front
+# (HTTPS, whose test CA the client is told to trust) and runs the client
 # against it (either row of the server list; the sample account guest, password guest, or any
 # new account, made with the password it first logs in with); closing the client
 # stops the test server. With no display it runs offscreen, logs in by itself (unless
 # VORN_INPUT or VORN_TYPE play the player) and saves screenshots (VORN_SHOT, default
-# <build>/sample-shots/world.png), then ends.
+# <build>/sample-shots/world.png, after the hero has walked a few tiles north), then ends.
 #   VORN_BUILD=dir      build folder (default build)
 #   VORN_NO_BUILD=1     use the programs already built there (no setup, no build)
 set -euo pipefail
 HERE=$PWD
 cd "$(dirname "$0")/.."
 source scripts/jobs.sh
+source scripts/config.sh
 JOBS=$(vorn_jobs 1536)
 # Paths given relative are taken from where the command was run, not from the repository.
 from_here() { case "$1" in ""|/*) echo "$1" ;; *) echo "$HERE/$1" ;; esac; }
@@ -25,7 +27,7 @@ BUILD=build
 [ -z "${VORN_BUILD:-}" ] || BUILD=$(from_here "$VORN_BUILD")
 if [ "${VORN_NO_BUILD:-0}" != 1 ]; then
   bash scripts/setup.sh
-  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  vorn_configure "$BUILD"
 fi
 
 if [ -n "${VORN_DATA:-}" ] || [ -n "${VORN_BUNDLE_DATA:-}" ] || [ -n "${VORN_SERVER:-}" ]; then
@@ -77,9 +79,9 @@ start_servers() {
   local port=$1 p up
   rm -f "$FRONT_FILE"
   for p in "$port" $((port + 1000)); do
-    # The first also runs the web front stand-in that answers the player cards.
+    # The first also runs the web front (HTTPS with a test CA, and plain HTTP).
     # Each serves the chat rooms of its row: 55980 plus the row's world offset (0 or 1000).
-    if [ "$p" = "$port" ]; then "$SERVER" --port "$p" --front-file "$FRONT_FILE" --chat-rooms 55980 >> "$LOG" 2>&1 &
+    if [ "$p" = "$port" ]; then "$SERVER" --port "$p" --front "$FRONT_FILE" --chat-rooms 55980 >> "$LOG" 2>&1 &
     else "$SERVER" --port "$p" --chat-rooms 56980 >> "$LOG" 2>&1 &
     fi
     pids+=($!)
@@ -117,13 +119,18 @@ echo "run.sh: sample account guest, password guest (a new account is made with t
 
 export VORN_BUNDLE_DATA=$SAMPLE VORN_SERVER=127.0.0.1:$port
 for _ in $(seq 40); do [ -s "$FRONT_FILE" ] && break; sleep 0.05; done
-[ -s "$FRONT_FILE" ] && export VORN_FRONT=${VORN_FRONT:-$(cat "$FRONT_FILE")}
+# The client reaches the front over HTTPS and trusts its test CA (unless told of another front).
+if [ -s "$FRONT_FILE" ] && [ -z "${VORN_FRONT:-}${VORN_FRONT_HTTPS:-}" ]; then
+  export VORN_FRONT_HTTPS=$(sed -n 's/^https=//p' "$FRONT_FILE") VORN_FRONT_CA=$(sed -n 's/^ca=//p' "$FRONT_FILE")
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VORN_OFFSCREEN=1
   if [ -z "${VORN_SHOT:-}" ]; then
     mkdir -p "$BUILD/sample-shots"
     export VORN_SHOT=$BUILD/sample-shots/world.png VORN_SHOTS=${VORN_SHOTS:-3} VORN_SHOT_GAP=${VORN_SHOT_GAP:-2}
-    export VORN_SHOT_AT=${VORN_SHOT_AT:-6}
+    export VORN_SHOT_AT=${VORN_SHOT_AT:-8}
+    # The hero steps out of the crowd round the start, so that the pictures show him in the world.
+    [ -n "${VORN_INPUT:-}${VORN_TYPE:-}${VORN_BOT:-}" ] || export VORN_BOT=goto VORN_GOTO=${VORN_GOTO:-131,119}
   fi
   [ -n "${VORN_INPUT:-}${VORN_TYPE:-}" ] || export VORN_USER=${VORN_USER:-guest} VORN_PASS=${VORN_PASS:-guest}
   echo "run.sh: no display: running offscreen; screenshots go to $(dirname "$VORN_SHOT")"

@@ -78,7 +78,7 @@ struct ModifiersChanged {
     bool control = false;
     bool alt = false;
     bool super = false;
-    ecs::Entity window;
+    ecs::Entity window{};
 };
 
 }  // namespace engine::input

@@ -32,7 +32,7 @@ struct MouseWheel {
     MouseScrollUnit unit = MouseScrollUnit::Line;
     float x = 0;
     float y = 0;  // positive: away from the user
-    ecs::Entity window;
+    ecs::Entity window{};
 };
 
 enum class TouchPhase : uint8_t { Started, Moved, Ended, Canceled };

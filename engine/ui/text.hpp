@@ -36,7 +36,7 @@ struct LineHeight {
 struct TextFont {
     asset::Handle<asset::Font> font;
     float font_size = 20;  // logical pixels
-    LineHeight line_height;
+    LineHeight line_height{};
     friend bool operator==(const TextFont&, const TextFont&) = default;
 };
 

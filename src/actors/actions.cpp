@@ -123,7 +123,7 @@ bool Frame::action(const ActionFrame& f) {
     auto v = find(id);
     if (!v) return false;
     const Aim aim = target ? resolve(*target) : std::nullopt;
-    log::info("actors: C1 18 {} ({}) dir {} action {:#04x} target {}", id, v->a->name, dir, code,
+    log::debug("actors: C1 18 {} ({}) dir {} action {:#04x} target {}", id, v->a->name, dir, code,
               target ? std::to_string(*target) : std::string("none"));
     if (code == 0x78 || code == 0x79 || !v->a->look) swing_at(*this, *v, aim, id, dir);
     else gesture(*this, *v, code, dir);
@@ -144,7 +144,7 @@ void Frame::attacks_hero(const net::Event::Action& act) {
         a.path.clear();
         snap_or_glide(a, *v->t, a.tile);
     }
-    log::info("actors: {} attacks us, drawn {} tiles off with {} of its walk left, now {}", a.name, before, left,
+    log::debug("actors: {} attacks us, drawn {} tiles off with {} of its walk left, now {}", a.name, before, left,
               chebyshev(a.tile, hero));
 }
 
@@ -155,7 +155,7 @@ void stop_to_cast(Frame& fr, Actor& a, Transform& t, std::uint16_t caster, std::
                   const std::string& towards) {
     const glm::vec2 end = centre_of(a.path.empty() ? a.tile : a.path.back());
     const float off = glm::length(end - glm::vec2(t.translation.x, t.translation.y)) / 100.0f;
-    log::info("actors: player {} ({}) casts {} {}; its walk ends at {},{}, drawn at {:.0},{:.0} ({:.1} tiles off), "
+    log::debug("actors: player {} ({}) casts {} {}; its walk ends at {},{}, drawn at {:.0},{:.0} ({:.1} tiles off), "
               "path {}",
               a.name, caster, skill, towards, a.tile.x, a.tile.y, t.translation.x, t.translation.y, off, a.path.size());
     auto [moved, tiles] = settle(a, t, fr.map, fr.crown_open);
@@ -207,7 +207,7 @@ void play_cast(Frame& fr, Actor& a, assets::Animated* anim, std::uint16_t skill,
     std::optional<std::pair<std::uint64_t, float>> cast_act;
     if (a.look) {
         cast_act = skills::action_on(skill, a.class_, *a.look, a.safe, a.attack_speed, a.magic_speed, m, fr.roll);
-        log::info("actors: player {} ({}) plays cast action {} at {:.1} ({} keys), was {} frame {:.1}", a.name, caster,
+        log::debug("actors: player {} ({}) plays cast action {} at {:.1} ({} keys), was {} frame {:.1}", a.name, caster,
                   cast_act->first, cast_act->second, count, anim ? anim->action : 0, anim ? anim->frame : 0.0f);
     }
     if (!cast_act && a.kind) cast_act = monster_cast(fr, a, skill, caster, m, count);

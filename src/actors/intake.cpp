@@ -202,7 +202,7 @@ bool Frame::moved(const net::Event::Moved& m) {
         b.rise = 20.0f;
         bombs.write(effects::Bomb{t.translation});
         sfx.write(audio::SfxAt{"Sound/iButtonMove.wav", t.translation});
-        log::info("actors: the ball is kicked ({}, {})", b.spin[0], b.spin[1]);
+        log::debug("actors: the ball is kicked ({}, {})", b.spin[0], b.spin[1]);
     }
     a.tile = to;
     a.path.clear();
@@ -256,7 +256,7 @@ bool Frame::walk(const net::Event::Walk& w) {
         a.pace = pace_of(a, behind, length, n);
         const bool summon = a.owner && a.kind != 700 && a.kind != 701;
         const float speed = !summon ? 166.67f : a.kind == 11 ? 375.0f : 250.0f;
-        log::info("actors: monster {} ({}) walks {},{} -> {},{}, {} steps, {:.1}s a step, {:.1} tiles behind the server: "
+        log::debug("actors: monster {} ({}) walks {},{} -> {},{}, {} steps, {:.1}s a step, {:.1} tiles behind the server: "
                   "pace x{:.2}",
                   a.id, *a.kind, from.x, from.y, to.x, to.y, n, 100.0f / speed, behind, a.pace);
     }

@@ -88,14 +88,14 @@ void swoop(Bird& b, float& z, float ground, float dh, float t, float ms, float r
             b.pace = 1.1f;
             climb_began = true;
         } else if (swoop_began) {
-            engine::log::info("ambience: boid swoops down at d={:.0f}", dh);
+            engine::log::debug("ambience: boid swoops down at d={:.0f}", dh);
         }
     }
     if (b.state == BoidState::Climb && (climb_began || !swoop_began)) {
         z += t * r;
         b.pace -= 0.005f * t;
         if (b.pace <= 1.0f) b.state = BoidState::Cruise;
-        else if (climb_began) engine::log::info("ambience: boid touches the ground at d={:.0f}, climbs again", dh);
+        else if (climb_began) engine::log::debug("ambience: boid touches the ground at d={:.0f}, climbs again", dh);
     }
 }
 
@@ -150,7 +150,7 @@ void birds(Commands commands, Res<Clock> time, std::optional<Res<world::Map>> ma
             for (const Call& c : calls) {
                 if (u() < t / c.divisor) {
                     sounds.write(audio::SfxAt{c.path, pos});
-                    engine::log::info("ambience: boid calls {}", c.path);
+                    engine::log::debug("ambience: boid calls {}", c.path);
                 }
             }
         }
@@ -184,7 +184,7 @@ void birds(Commands commands, Res<Clock> time, std::optional<Res<world::Map>> ma
                 b.phase = u() * 3.14f;
                 b.state = BoidState::Cruise;
                 commands.entity(e).insert(assets::Fade{0.0f, 1.0f, 0.8f});
-                engine::log::info("ambience: boid respawns near the hero ({})", far ? "1500 away" : "1 in 512");
+                engine::log::debug("ambience: boid respawns near the hero ({})", far ? "1500 away" : "1 in 512");
             } else {
                 z += t * b.climb;
             }

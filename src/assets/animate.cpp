@@ -395,9 +395,9 @@ void begin_frame(AnimateState& st) {
 // Steps the figure's fade; its opacity this frame. A fade up to full is done with.
 float step_figure_fade(engine::ecs::Commands& commands, Entity e, Mut<Fade>& fade, float dt) {
     if (fade.is_added())
-        engine::log::info("assets: fade of {} from {:.2f} to {}", e, fade.read().alpha, fade.read().target);
+        engine::log::debug("assets: fade of {} from {:.2f} to {}", e, fade.read().alpha, fade.read().target);
     if (fade.read().alpha != fade.read().target && step_fade(*fade, dt)) {
-        engine::log::info("assets: fade of {} reached {}", e, fade.read().target);
+        engine::log::debug("assets: fade of {} reached {}", e, fade.read().target);
         if (fade.read().target >= 1.0f) commands.entity(e).remove<Fade>();
     }
     return fade.read().alpha;

@@ -45,14 +45,14 @@ struct MeshTint {
 struct Part {
     std::optional<std::size_t> bone;  // owner's bone it hangs on; none: posed in the owner's space
     glm::mat4 offset{1.0f};           // placement relative to that bone
-    std::filesystem::path folder;     // where the part's textures are looked up
-    Shine shine;                      // item look; the empty shine when the part is no item
-    std::shared_ptr<const vorn::Bmd> model;
+    std::filesystem::path folder{};   // where the part's textures are looked up
+    Shine shine{};                    // item look; the empty shine when the part is no item
+    std::shared_ptr<const vorn::Bmd> model{};
     bool own_skeleton = false;  // posed from its own bones; false: borrows the owner's matrices
     // Looks that recolour single meshes (the gold quiver): each listed mesh's colour is
     // multiplied by 1 + amount x (tint - 1); no amount or 0 leaves it as it is.
-    std::vector<MeshTint> tints;
-    std::optional<float> tint_amount;
+    std::vector<MeshTint> tints{};
+    std::optional<float> tint_amount{};
 
     // The part's bone matrices from the owner's (`owner`) for its own model at (action, frame):
     // without bone and skeleton the owner's as they are; without bone its own pose; with a
@@ -69,8 +69,8 @@ struct Part {
 
 // One extra drawing pass over one mesh of one part, with its own mesh in the mesh store.
 struct Overlay {
-    std::vector<bool> mask;  // per triangle of the source mesh: left out (drawn with colour 0)
-    Pass pass;
+    std::vector<bool> mask{};  // per triangle of the source mesh: left out (drawn with colour 0)
+    Pass pass{};
     MeshHandle mesh;
     std::size_t part = 0;        // index into Animated::parts
     std::size_t mesh_index = 0;  // mesh of that part's model

@@ -59,7 +59,7 @@ std::size_t swap(engine::ecs::Commands& commands, Materials& materials, Cache& c
 
 void report(std::size_t count, Entity e, bool fading) {
     if (count == 0) return;
-    engine::log::info("assets: {} meshes of {} {}", count, e,
+    engine::log::debug("assets: {} meshes of {} {}", count, e,
                       fading ? "blended, depth written" : "back to their own materials");
 }
 

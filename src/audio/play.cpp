@@ -146,7 +146,7 @@ void play_request(Run& run, OneShots& insts, const Request& r) {
     std::optional<SoundHandle> handle = run.sounds.get(run.assets, r.path);
     Voices& v = voices_of(run.state, r.path);
     if (!take_voice(v, voice_count(r.path), run.now, duration(handle, run.assets))) {
-        if (!v.logged) engine::log::info("audio: busy {}, dropped until it ends (one voice per file)", r.path);
+        if (!v.logged) engine::log::debug("audio: busy {}, dropped until it ends (one voice per file)", r.path);
         v.logged = true;
         run.p.played.write(
             Played{.path = std::string(r.path), .outcome = Played::Outcome::Busy, .area = category(r.path, r.area).area});
@@ -157,8 +157,8 @@ void play_request(Run& run, OneShots& insts, const Request& r) {
     Played out = one_shot_mix(r.path, r.area, dist, run.options);
     const std::string_view label = out.area ? "area" : "effects";
     const std::string_view suffix = out.muted ? " (muted)" : "";
-    if (dist) engine::log::info("audio: play {} [{}] d={:.0f} gain={:.2f}{}", r.path, label, *dist, out.gain, suffix);
-    else engine::log::info("audio: play {} [{}] gain={:.2f}{}", r.path, label, out.gain, suffix);
+    if (dist) engine::log::debug("audio: play {} [{}] d={:.0f} gain={:.2f}{}", r.path, label, *dist, out.gain, suffix);
+    else engine::log::debug("audio: play {} [{}] gain={:.2f}{}", r.path, label, out.gain, suffix);
     out.started = !out.muted && !run.quiet && handle;
     if (out.started)
         run.p.commands.spawn(AudioPlayer{*handle}, PlaybackSettings::despawn().with_volume(out.gain),
@@ -204,7 +204,7 @@ void play_mix(Run& run, const AreaMix& m) {
                .pan = m.pan,
                .speed = m.speed,
                .muted = o.master == 0 || o.area == 0};
-    engine::log::info("audio: play {} [area] pan={:.2f} speed={:.2f} gain={:.2f}{}", m.path, m.pan, m.speed, out.gain,
+    engine::log::debug("audio: play {} [area] pan={:.2f} speed={:.2f} gain={:.2f}{}", m.path, m.pan, m.speed, out.gain,
                       out.muted ? " (muted)" : "");
     if (!out.muted && !run.quiet)
         if (auto copy = panned_copy(run, m.path, handle, pan_step(m.pan))) {

@@ -226,7 +226,7 @@ Hits shown_hits(ServerParams& p, bool enhanced) {
     if (!p.struck) return hits;
     for (const hud::Struck& h : p.struck->read())
         if (enhanced) hits.emplace_back(h.other ? std::optional(h.target) : std::nullopt, h.damage);
-    if (!hits.empty()) engine::log::info("audio: {} hit sounds waited with their numbers", hits.size());
+    if (!hits.empty()) engine::log::debug("audio: {} hit sounds waited with their numbers", hits.size());
     return hits;
 }
 

@@ -169,7 +169,7 @@ void closest(std::span<const Recipe> list, const std::vector<std::size_t>& candi
 
 using Tokens = std::span<const std::pair<std::int32_t, float>>;
 
-bool operator_token(std::int32_t op) { return op >= 1 && op <= 4 || op == 6; }
+bool operator_token(std::int32_t op) { return (op >= 1 && op <= 4) || op == 6; }
 
 float product(Tokens t, std::size_t& at, const Vars& vars) {
     float value = at < t.size() && (t[at].first == 3 || t[at].first == 4) ? 0.0f : factor(t, at, vars);

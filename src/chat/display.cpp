@@ -367,7 +367,7 @@ bool expire_strip(ChatLog& log, Instant now) {
         log.strip.pop_front();
         log.strip_changed = true;
         any = true;
-        engine::log::info("chat: a system line expired, {} left", log.strip.size());
+        engine::log::debug("chat: a system line expired, {} left", log.strip.size());
     }
     return any;
 }

@@ -65,8 +65,7 @@ void add_entry(std::vector<LogRow>& rows, const Entry& e, const Entry* older, st
 
 // Over-full rows leave from the top; a gap never stays on top, and a cut message gets its
 // head back when 13 px remain (else its lines leave until one does).
-void trim(std::vector<LogRow>& rows, float& total, float avail, std::span<const Entry* const> shown,
-          std::string_view me) {
+void trim(std::vector<LogRow>& rows, float& total, float avail, std::span<const Entry* const> shown) {
     while (total > avail && !rows.empty()) {
         total -= rows.back().height();
         rows.pop_back();
@@ -119,7 +118,7 @@ std::vector<LogRow> rows_of(std::span<const Entry* const> shown, std::size_t scr
         for (std::size_t i = before; i < rows.size(); ++i) total += rows[i].height();
         if (total >= avail) break;
     }
-    trim(rows, total, avail, shown, me);
+    trim(rows, total, avail, shown);
     if (!rows.empty() && rows.back().pinned)
         engine::log::info("chat: pinned head {} {}", rows.back().text, rows.back().time.value_or(""));
     return rows;
@@ -151,12 +150,12 @@ namespace {
 struct View {
     const BodyIn& in;
     ListBox l;
-    const Tab* tab = nullptr;  // none: every channel
-    bool whisper = false;      // a whisper thread
-    bool several = false;      // two or more channels
-    std::string needle;        // the find text, trimmed and lower-cased; empty: no highlights
-    std::size_t hit_backs = 0; // lines reserved for self-defence (m)
-    float avail = 0;           // height left for the rows (A)
+    const Tab* tab = nullptr;   // none: every channel
+    bool whisper = false;       // a whisper thread
+    bool several = false;       // two or more channels
+    std::string needle{};       // the find text, trimmed and lower-cased; empty: no highlights
+    std::size_t hit_backs = 0;  // lines reserved for self-defence (m)
+    float avail = 0;            // height left for the rows (A)
 };
 
 View view_of(const BodyIn& in) {

@@ -38,8 +38,8 @@ struct ClickCtx {
     float now = 0;
     // The server id of the player in view of that name (ASCII case ignored), none if nobody.
     std::function<std::optional<std::uint16_t>(std::string_view)> player_in_view;
-    std::vector<social::Social> social;  // requests to write
-    bool submit = false;                 // write ui::Submit for the message line
+    std::vector<social::Social> social{};  // requests to write
+    bool submit = false;                   // write ui::Submit for the message line
 };
 
 // Carries out one act.

@@ -42,7 +42,7 @@ struct Sheet {
     float vh = 0;               // the rows' viewport, virtual units
     float W = 0, V = 0, M = 0;  // its width and height, the drawn margin (px)
     const Tab* tab = nullptr;   // none: every channel
-    std::vector<const Entry*> shown;
+    std::vector<const Entry*> shown{};
 
     float px(float n) const { return n * u; }
     bool thread() const { return tab && tab->is_thread(); }

@@ -157,7 +157,8 @@ void build_strip(ui::Canvas canvas, StripWorld w, engine::ecs::ResMut<ChatWin> c
                  engine::ecs::Local<StripDrawn> drawn) {
     if (!w.display || !(*w.display)->touch_build) return;
     const float u = w.window ? px_unit(**w.window, **w.display) : 1;
-    const auto rect = w.panes ? (*w.panes)->rect("chat_win") : std::nullopt;
+    std::optional<ui::Rect> rect;
+    if (w.panes) rect = (*w.panes)->rect("chat_win");
     const bool dirty = chat.read().strip_dirty;
     if (!dirty) {
         if (rect && drawn->at && drawn->at->first == *rect && drawn->at->second == u) return;

@@ -145,8 +145,9 @@ void delete_saved(TrayCtx& x, std::size_t k) {
 void save_line(TrayCtx& x) {
     ChatWin& c = x.chat;
     const std::string text(text::trim(x.fields.get(PANE_ID, LINE_ID)));
-    std::optional<std::size_t> slot = c.feel.tray_editing;
-    if (slot && *slot >= TRAY_SLOTS) slot.reset();
+    // The slot being edited, else the first empty one.
+    std::optional<std::size_t> slot;
+    if (c.feel.tray_editing && *c.feel.tray_editing < TRAY_SLOTS) slot = *c.feel.tray_editing;
     for (std::size_t k = 0; !slot && k < TRAY_SLOTS; ++k)
         if (x.macros->slots[k].empty()) slot = k;
     if (text.empty()) return note(c, std::string(i18n::tr("chatwin.type_the_message_first_then")), x.now);

@@ -149,7 +149,9 @@ void build(ui::Canvas canvas, Res<ui::Panes> panes, ResMut<Armed> armed, Res<Pag
         const Entity hit = p.quad({x + TAB_X + TAB_W * float(i), TAB_Y, TAB_W, TAB_H}, engine::render::Color::linear(0, 0, 0, 0), 10);
         p.entity(hit).insert(engine::ui::Button{}).insert(engine::ui::Interaction{}).insert(PageTab{i});
     }
-    const Drawn d{*panes, armed.read(), high, sidebar ? (*sidebar)->panel : std::nullopt};
+    std::optional<sidebar::Panel> tool;
+    if (sidebar) tool = (*sidebar)->panel;
+    const Drawn d{*panes, armed.read(), high, tool};
     for (const PlacedRow& r : layout(page->tab)) row(p, r, x, d);
     if (page->tab == 2 && gm) {
         const std::string_view label = i18n::tr("cmdwin.gm_console");

@@ -104,7 +104,7 @@ Entity fly(Commands& commands, const world::Map& map, const net::WornSet& look, 
     t.rotation = arrow_turn(d);
     const float ground = map.terrain.height_at(start.x, start.y);
     const glm::vec3 light = map.light_at(start.x, start.y);
-    log::info("effects: arrow {} spawns at {:.0f}, {:.0f}, {:.0f} (ground {:.0f}, light {:.2f},{:.2f},{:.2f})", a.model,
+    log::debug("effects: arrow {} spawns at {:.0f}, {:.0f}, {:.0f} (ground {:.0f}, light {:.2f},{:.2f},{:.2f})", a.model,
               start.x, start.y, start.z, ground, light.x, light.y, light.z);
     // Its model, ribbons and sprites are the arrow looks' (effects).
     return commands.spawn(std::move(arrow), t, engine::render::Visibility::Inherited, ChildOf{map.root}).id();
@@ -332,7 +332,7 @@ void release(Commands commands, ReleaseIn in, Query<Entity, Mut<Nock>> nocks, Me
             log::info("combat: arrow cut off, the shooter plays {}", anim->action);
             continue;
         }
-        log::info("combat: arrow loosed at frame {:.1f} of action {}{}", anim->frame, anim->action,
+        log::debug("combat: arrow loosed at frame {:.1f} of action {}{}", anim->frame, anim->action,
                   v == Verdict::Late ? " (AttackTime 15)" : "");
         const std::optional<Entity> target =
             std::holds_alternative<Entity>(n.aim) ? std::optional(std::get<Entity>(n.aim)) : std::nullopt;
@@ -355,7 +355,7 @@ std::vector<Body> bodies_of(const BodyActors& actors, const BodyHero& hero) {
 
 void end_arrow(Commands& commands, Entity e, const Arrow& a, std::optional<Entity> on, glm::vec3 point,
                std::span<const Body> bodies, MessageWriter<effects::Bomb>& bombs) {
-    log::info("effects: arrow {} ({}) ends {} after {} ticks", a.model, label(a), end_reason(a, on, bodies),
+    log::debug("effects: arrow {} ({}) ends {} after {} ticks", a.model, label(a), end_reason(a, on, bodies),
               std::min(a.age, a.range));
     const bool bomb = a.model == "Skill/ArrowBomb01.bmd" || (a.model == "Skill/ArrowHoly" && on) ||
                       (a.model == "Skill/Carow.bmd" && !on);

@@ -41,7 +41,7 @@ struct CursorScene {
     bool attack = false;                     // the hero, off safe ground, may attack it
     bool over_ui = false;
     bool drop = false;                       // a ground drop is hovered
-    std::optional<std::string_view> seat;    // the operable place's cursor
+    std::optional<std::string_view> seat{};  // the operable place's cursor
     bool left_held = false;
 };
 struct CursorPick {

@@ -121,7 +121,7 @@ void hit(Heard& h, const net::Event::Hit& e) {
             const float d = std::hypot(float(a.tile.x - h.hero->tile.x), float(a.tile.y - h.hero->tile.y));
             at = fmt::format(" at {:.1f} tiles", d);
         }
-    log::info("combat: hit {} for {} (kind {}){}", e.target ? fmt::format("{}", *e.target) : std::string("us"), e.amount,
+    log::debug("combat: hit {} for {} (kind {}){}", e.target ? fmt::format("{}", *e.target) : std::string("us"), e.amount,
               e.kind, at);
     if (e.target) {
         h.res.stuck->swings.erase(*e.target);

@@ -6,6 +6,7 @@
 
 #include "dev/script.hpp"
 #include "dev/systems.hpp"
+#include "dev/verbs.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "vocab/hud/screen.hpp"
@@ -278,6 +279,10 @@ void run_due_steps(Frame& f, InputState& st, InputView& view) {
         if (now < *at) break;
         ++st.script.next;
         const std::string_view verb = w[1];
+        if (!known_verb(verb)) {
+            engine::log::warn("input: step \"{}\": no verb {}, skipped", step, verb);
+            continue;
+        }
         const std::optional<std::string_view> arg = w.size() > 2 ? std::optional(w[2]) : std::nullopt;
         const bool moved = point(f, verb, arg);
         if (verb == "over") {

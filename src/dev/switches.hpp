@@ -1,9 +1,11 @@
-// Every developer switch of the client (the VORN_ environment variables this module reads):
-// the features that read it, its format, what holds while it is unset or unparsable, and
-// its effect. The plug-in logs the switches of features not built yet.
+// Every switch of the client (each VORN_ environment variable any module reads): the features
+// that read it, its format, what holds while it is unset or unparsable, and its effect. The
+// plug-in logs the switches of features not built yet; the README's list of switches is
+// written from this table (readme_block), and a test checks both against the code.
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace dev {
@@ -19,6 +21,12 @@ struct Switch {
 // Whether every feature that reads `s` is one this client has not built yet; the plug-in then
 // logs once that the switch does nothing.
 bool unbuilt(const Switch& s);
+
+// The README's block of switches and VORN_INPUT verbs, as Markdown, from this table and the
+// verb table (dev/verbs.hpp); the README holds it between README_BEGIN and README_END.
+std::string readme_block();
+inline constexpr std::string_view README_BEGIN = "<!-- switches: written by vorn-switches from src/dev/switches.hpp -->";
+inline constexpr std::string_view README_END = "<!-- end of switches -->";
 
 // clang-format off
 inline constexpr Switch SWITCHES[] = {
@@ -44,7 +52,7 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_VIEW_ITEM_YAW", "item viewer", "degrees", "0", "turn added to every item"},
     {"VORN_VIEW_TURN", "item viewer", "degrees per second", "0 (still)", "spin of the items"},
     {"VORN_VIEW_FX", "item viewer", "the single character \"0\"", "effects on", "\"0\" leaves the wing effects out"},
-    {"VORN_SHOT", "screenshots, projectile shots", "file path of the screenshot", "no screenshot run", "where screenshots are written"},
+    {"VORN_SHOT", "screenshots, projectile shots", "file path of the screenshot", "no screenshot run", "where screenshots are written; the run ends once they are, with 0 (1 when one cannot be written)"},
     {"VORN_SHOT_AT", "screenshots, item viewer", "seconds", "4.0", "time of the first screenshot; also when viewed items start to spin"},
     {"VORN_SHOTS", "screenshots, projectile shots", "screenshots: decimal number, truncated to a whole number; projectile shots: whole number", "1 for screenshots; 2 for projectile shots", "number of screenshots (screenshots) or of spells in flight to capture (projectile shots)"},
     {"VORN_SHOT_GAP", "screenshots", "seconds", "0.2", "time between screenshots"},
@@ -83,8 +91,116 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_JOINTS", "sample joints", "empty or \"all\", else joint kind names or numbers separated by commas", "no sample joints", "one joint of each listed kind on a grid around the hero while playing, laid again when they have all ended"},
     {"VORN_FX_MODEL", "effect models", "model file path under the game-data folder, or an item kind GROUP-INDEX", "no effect models", "the model shown beside the hero as effect models plain, glowing, darkening and playing, or the item held solid and translucent"},
     {"VORN_FLAT_SHADE", "effect models", "presence", "arrow and snow models shaded by their normals", "arrow and snow effect models drawn with their plain meshes"},
+    {"VORN_LOG", "log", "\"error\", \"warn\", \"info\" or \"debug\"", "info", "the most detailed level of log line written; per-frame and per-object lines are debug"},
+    {"VORN_DATA", "data folders", "folder path", "the bundle's Data folder, else Data in the user folder", "the game-data folder"},
+    {"VORN_BUNDLE_DATA", "data folders", "folder path of an install bundle (it holds Data)", "the bundle beside the program", "the install bundle: Data, Overlay, maps, hd and server.txt"},
+    {"VORN_OVERLAY", "data folders", "folder path", "the bundle's Overlay folder, else data in the user folder", "the folder of original files laid over the game data"},
+    {"VORN_READS", "data folders", "file path", "nothing", "appends the path of every data file read to that file"},
+    {"VORN_CONTENT", "data folders", "comma list of content words (\"later\", \"siege\", \"third_class\", \"no_shield\", ...)", "the default seasons only", "which later-season items, monsters and features a run shows"},
+    {"VORN_SERVER", "server and login", "HOST:PORT", "server.txt in the user folder, else the bundle's", "the game server's address"},
+    {"VORN_WORLD", "server and login", "unsigned 16-bit number", "1000 for a remote host, 0 for a local one", "the world port offset (chat rooms, web front rows)"},
+    {"VORN_USER", "server and login", "account name", "the login screen waits for the player", "logs in by itself with VORN_PASS and enters the world; also marks a scripted run (no options or sidebar files written)"},
+    {"VORN_PASS", "server and login", "password", "none", "the password VORN_USER logs in with"},
+    {"VORN_CHAR", "server and login", "character name", "the first character", "the character VORN_USER picks, created when the account has none of that name"},
+    {"VORN_CLASS", "server and login", "class name or number", "the first class", "the class of a character VORN_CHAR creates"},
+    {"VORN_GATES", "server and login", "text", "no local refusal", "refuses entering the world locally with that text"},
+    {"VORN_SELECT_ANYWAY", "server and login", "presence", "a local refusal holds", "enters the world in spite of VORN_GATES"},
+    {"VORN_REGISTER", "server and login", "presence", "accounts are made on the web site", "opens the in-game registration form"},
+    {"VORN_RESTART", "server and login", "whole minutes", "no notice", "shows the server's restart notice with that many minutes"},
+    {"VORN_LEAVE", "server and login", "SECONDS MODE: \"cut\", \"drop\" or \"freeze SECONDS\"", "nothing", "after that much real time cuts, drops or freezes the game server line"},
+    {"VORN_LAG_MS", "server and login", "positive number of milliseconds", "no delay", "holds back every server packet that long"},
+    {"VORN_IDENTITY_KEY", "server and login", "hexadecimal public key", "the built-in key", "the key the game server's identity proof is checked with"},
+    {"VORN_LOGIN_CAM", "server and login", "six numbers separated by commas (eye x,y,z, target x,y,z)", "the scene's own camera", "moves the login scene's camera"},
+    {"VORN_BOOT", "server and login", "presence", "offscreen runs skip the boot screen", "shows the boot screen and the title showcase also offscreen"},
+    {"VORN_SIZE", "window and display", "WIDTHxHEIGHT (lower-case x)", "1024x768", "the window's size in pixels"},
+    {"VORN_PHONE", "window and display", "presence", "a desktop build", "runs as the touch build: phone chat, fan menu, touch layouts"},
+    {"VORN_WINDOWS", "window and display", "\"optimized\" or \"original\"", "the screen's size decides", "game windows as two panels with tabs, or side by side"},
+    {"VORN_PAD_LAYOUT", "window and display", "\"phone\", \"tablet\" or \"desktop\"", "the options file decides", "the layout of the touch pads"},
+    {"VORN_SAFE", "window and display", "four numbers separated by commas: left, top, right, bottom", "no insets", "safe-area insets the interface keeps clear, logical pixels"},
+    {"VORN_KEYBOARD", "window and display", "number", "no keyboard height", "the on-screen keyboard's height, logical pixels"},
+    {"VORN_MSAA", "window and display", "\"0\"", "4x multisampling", "\"0\" switches the 3D view's multisampling off"},
+    {"VORN_FPS_CAP", "options", "number 0 to 255", "the options file's cap", "the frame-rate option"},
+    {"VORN_SCALE", "options", "number 0 to 255", "the options file's scale", "the interface scale option"},
+    {"VORN_SOUND", "options", "presence", "scripted runs start muted", "plays sound also in a scripted run"},
+    {"VORN_VANILLA", "options", "presence", "the client's own additions on", "the original game's defaults for the options"},
+    {"VORN_WHEEL_ZOOM", "options", "presence", "the options file decides", "the mouse wheel zooms the camera"},
+    {"VORN_TAP_INSPECTS", "options", "presence", "the options file decides", "a tap on a player opens the player card"},
+    {"VORN_NO_DRINK_MANA", "options", "presence", "the options file decides", "the automatic mana potion is off"},
+    {"VORN_STATS", "options", "\"0\" or anything else", "the options file decides", "\"0\" turns the usage stats off, anything else on"},
+    {"VORN_CHAT_LAYOUT", "options", "\"panel\", \"split\" or \"upright\"", "the options file decides", "the phone chat's layout"},
+    {"VORN_ASK_AUDIO", "options", "presence", "never asked", "asks the first-start sound question"},
+    {"VORN_LANG", "options", "language code", "language.txt in the user folder, else English", "the interface language"},
+    {"VORN_FRONT", "web", "HOST:PORT", "no web front", "the web front's address (player cards, world lines, NPC lists)"},
+    {"VORN_FRONT_HTTPS", "web", "https://HOST[:PORT]", "the built-in front, or plain http to VORN_FRONT", "the web front's address over https"},
+    {"VORN_FRONT_CA", "web", "path of a PEM file of certificate authorities", "the system's certificate authorities", "https to the web front trusts only the authorities in that file (read and logged once)"},
+    {"VORN_WIKI", "web", "http or https address", "the built-in wiki", "the wiki's base address"},
+    {"VORN_WIKISYNC", "web", "\"on\" or \"off\"", "status only", "turns the wiki's character sharing on or off"},
+    {"VORN_DELETE_ACCOUNT_PAGE", "web", "address", "none: the menu entry opens nothing", "the page \"Delete account\" opens"},
+    {"VORN_STORE", "crash records", "folder path", "the user folder", "where crash records and reports are kept"},
+    {"VORN_CENSUS", "crash records", "presence", "scripted runs record nothing", "a scripted run still records crashes and usage"},
+    {"VORN_TELEMETRY", "crash records", "presence", "scripted runs record nothing", "a scripted run still records crashes and usage, also offscreen"},
+    {"VORN_ALPHA_CUT", "world looks", "presence", "alpha-tested map textures are blended", "map objects keep their plain alpha cut"},
+    {"VORN_NOFOG", "world looks", "presence", "fog on", "no fog"},
+    {"VORN_RAW_LIGHT", "world looks", "presence", "frame light is evened out", "frame light is added at its full sum on ground and grass"},
+    {"VORN_PASS_LIFT", "world looks", "decimal number", "1", "how much the ground light passes are lifted"},
+    {"VORN_PASS_JITTER", "world looks", "decimal number", "0", "jitter of the ground light passes"},
+    {"VORN_WATER_AT", "world looks", "seconds", "0", "starts the water's clock there and logs its phase"},
+    {"VORN_SHADOW_OFF_AT", "world looks", "seconds", "shadows stay on", "switches the figures' shadows off at that time"},
+    {"VORN_LOADING_HOLD", "world looks", "presence", "the loading screen lifts", "keeps the loading screen up"},
+    {"VORN_WEATHER", "world looks", "0, 1 or 2 (clear, rain, mist)", "rolled every 30 seconds", "fixes the Voveved fortress's weather"},
+    {"VORN_CLERK_LOOK", "world looks", "\"supplier\", \"trader\" or \"senior\"", "the market clerk's own model, else the senior's", "the market clerk's model"},
+    {"VORN_YAW", "camera", "degrees", "the camera's own turn", "turns the orbit camera"},
+    {"VORN_SPIN", "camera", "degrees per second", "still", "spins the orbit camera"},
+    {"VORN_WEAR", "hero", "entries SLOT:GROUP,INDEX[,LEVEL] separated by \";\", slots 0 to 7", "the hero's own gear", "gear shown on the hero and on the class figure"},
+    {"VORN_OPERATE", "hero", "X,Y", "nothing", "once standing, walks the hero to the seat or lean spot by that tile"},
+    {"VORN_HIDE_HERO", "hero", "\"1\" or \"hud\"", "shown", "\"1\" hides the hero and the HUD, \"hud\" the HUD only"},
+    {"VORN_SKILL", "skills", "skill number", "the server's first skill", "the selected skill, when the hero knows it"},
+    {"VORN_SKILLS", "skills", "comma list of skill numbers", "the selected skill", "each aimed cast takes the next skill of the list"},
+    {"VORN_HOTKEYS", "skills", "comma list of skill numbers, keys 1 onwards", "the server's bar", "the skill bar's keys"},
+    {"VORN_STALL", "fighting", "A,B (seconds since start)", "nothing", "the server's answers in that window do not release the held attack pacing"},
+    {"VORN_STUCK_FAKE", "fighting", "seconds", "nothing", "freezes the hero's one-shot action once at that time, for the stuck action watch to clear"},
+    {"VORN_HOVER", "fighting", "presence", "the pointer picks", "picks the actor at the window's centre"},
+    {"VORN_EVIL_UNCAPPED", "fighting", "whole number 0 to 255", "five hit frames a cast", "hit frames the Evil Spirit sends per scan, without its cap"},
+    {"VORN_HOVER_TRACE", "interface traces", "presence, or \"nokeep\"", "nothing", "logs each change of a button's picture; \"nokeep\" also stops redrawn buttons keeping their hovered look"},
+    {"VORN_KB_TRACE", "interface traces", "\"1\"", "nothing", "logs every frame in which the phone chat's message row rides a keyboard move"},
+    {"VORN_BUFF_TIMER", "interface traces", "\"count\", \"blink\" or \"bar\"", "a shade", "how a buff icon shows its time left"},
+    {"VORN_PASTE", "interface traces", "text", "the system clipboard", "the text a paste puts in"},
+    {"VORN_CHAT", "chat", "presence", "closed", "opens the chat window on entering"},
+    {"VORN_CHAT_VIEW", "chat", "a tab's title; or entries SECONDS TITLE separated by \";\"", "nothing", "selects that chat tab on entering, or at those times"},
+    {"VORN_CHAT_DEMO", "chat", "a demo's key, with \"+closed\" and \"+all\"", "nothing", "plays a demo conversation with Liora 8 s in"},
+    {"VORN_WHISPER", "chat", "entries [SECONDS] NAME: TEXT separated by \";\"", "nothing", "the hero whispers those lines (at 6 s without a time)"},
+    {"VORN_WHISPER_IN", "chat", "entries SECONDS NAME: TEXT separated by \";\"", "nothing", "whispers that reach the hero at those times"},
+    {"VORN_POST_NOWAIT", "chat", "presence", "the post's wait between lines", "the post's lines go without waiting"},
+    {"VORN_PARTY_INVITE", "party", "seconds", "nothing", "invites the player under the pointer, else the nearest, once that time has passed"},
+    {"VORN_PARTY_LEAVE", "party", "seconds", "nothing", "leaves the party once at that time"},
+    {"VORN_FAKE_PARTY", "party", "whole number 2 to 5", "no party", "plays in a party of the hero and N - 1 partners whose life moves"},
+    {"VORN_PARTY_SET", "party", "KEY=VALUE pairs separated by spaces", "the character's file", "party preferences on top of the character's file"},
+    {"VORN_PINGS", "party", "entries SECONDS ping|pin X,Y or SECONDS pin off, separated by \";\" (\"+\" or \"-\" tiles relative to the hero)", "nothing", "places pings and pins at those times"},
+    {"VORN_LETTER", "friends", "TO|TITLE|BODY", "nothing", "sends that letter once, 5 s in"},
+    {"VORN_LETTER_SHOW", "friends", "up to five bag slots separated by commas", "none", "the bag items VORN_LETTER shows"},
+    {"VORN_LETTER_DRY", "friends", "\"1\"", "letters are sent", "\"1\" logs letters instead of sending them"},
+    {"VORN_MAILBOX", "friends", "\"1\"", "the letter box stays closed", "opens the letter box 3 s in when it holds letters"},
+    {"VORN_GUILD_MAKER", "guild", "NAME[:ROWS of the 8 x 8 mark, comma list]", "nothing", "shows the guild maker's last page with a ready mark, sending nothing"},
+    {"VORN_PLAYER_CARD", "player cards", "NAME[,BUTTON]", "nothing", "opens that player's card once in view, and presses the button"},
+    {"VORN_PLAYER_CARD_AT", "player cards", "seconds", "at once", "how long after the card's answer the button is pressed"},
+    {"VORN_PLAYER_KUDOS", "player cards", "comma list of commendation kinds", "nothing", "gives those commendations in the card's picker"},
+    {"VORN_SCREEN_OF", "player cards", "comma list of names", "nothing", "logs where those actors stand on the screen every 2 s"},
+    {"VORN_INV_EXT", "windows", "whole number", "the server's count", "the number of inventory extension bags"},
+    {"VORN_VAULT_EXT", "windows", "anything but \"0\"", "the character list decides", "the vault has its extension"},
+    {"VORN_SIDEBAR", "windows", "\"xp\" or \"target\"", "nothing", "opens that sidebar panel ten seconds in"},
+    {"VORN_STAGE", "windows", "a stage of the lands, such as \"U2\"", "the web front's world lines", "the Move list of that stage"},
+    {"VORN_FOUNDER", "pet", "anything but \"0\"", "only the pet's wearer", "the hero has the Vazav panda, which fetches drops"},
+    {"VORN_FOUNDER_ANGLE", "pet", "degrees", "the panda's own clock", "fixes the panda's angle"},
+    {"VORN_FOUNDER_ASK", "pet", "\"0\"", "the panda asks", "\"0\": the panda never asks the server for a pick-up"},
+    {"VORN_FOUNDER_LOOK", "pet", "\"gold\", \"halo\" or a letter \"a\" to \"c\"", "the plain look", "the panda's look"},
+    {"VORN_FAN", "fan menu", "steps SECONDS COMMAND separated by \";\" (open, pick:NAME, chat, row:NAME, fold)", "nothing", "plays the phone's fan menu"},
+    {"VORN_FAN_SLOW", "fan menu", "number, at least 1", "1", "slows the fan menu's unfolding"},
+    {"VORN_FX", "effects", "comma list of skill numbers", "nothing", "the hero casts those skills in turn from 12 s on at the nearest living actor within 600"},
+    {"VORN_FX_EVERY", "effects", "seconds", "2", "time between VORN_FX casts"},
+    {"VORN_FX_KINDS", "effects", "\"all\" or comma list of effect kind numbers", "nothing", "one sample effect of each listed kind on a grid around the hero, laid again as it ends"},
+    {"VORN_MUSIC_MAX", "audio", "seconds", "a take's own length", "cuts every music take to that length"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 61);
+static_assert(std::size(SWITCHES) == 169);
 
 }  // namespace dev

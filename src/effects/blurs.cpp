@@ -98,7 +98,7 @@ std::optional<Style> monster_style(const actors::Actor& actor, std::uint16_t k, 
 // The frame one tick before `frame` at `speed` frames a second, not below 0.
 float tick_before(float frame, float speed) { return std::max(frame - speed / 25, 0.0f); }
 
-void sample(BlurLocals& l, Blur& blur, const Swinger& s, std::uint32_t ticks) {
+void sample(Blur& blur, const Swinger& s, std::uint32_t ticks) {
     const assets::Animated& an = *s.animated;
     const float f = an.frame, speed = an.speed;
     const float last = blur.action == an.action ? blur.last_frame : tick_before(f, speed);
@@ -167,7 +167,7 @@ void blurs(Res<Clock> clock, Commands commands, BlurHero hero, BlurActors actors
     for (auto [e, blur] : ribbons) {
         const auto s = std::ranges::find(l.styled, blur.read().owner, &Swinger::e);
         if (s != l.styled.end()) {
-            sample(l, *blur, *s, ticks);
+            sample(*blur, *s, ticks);
             continue;
         }
         Blur& b = *blur;
@@ -184,7 +184,7 @@ void blurs(Res<Clock> clock, Commands commands, BlurHero hero, BlurActors actors
         b.colour = s.style.colour;
         b.action = s.animated->action;
         b.last_frame = tick_before(s.animated->frame, s.animated->speed);
-        log::info("effects: {} trails {} on action {} ({} a tick)", s.e, s.style.texture, b.action, s.style.samples);
+        log::debug("effects: {} trails {} on action {} ({} a tick)", s.e, s.style.texture, b.action, s.style.samples);
         commands.spawn(std::move(b));
     }
 }

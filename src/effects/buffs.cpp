@@ -27,7 +27,7 @@ void one_buff(Buffs& b, Bytes f) {
     const std::uint8_t buff = f[6];
     b.remove(id, buff);
     if (f[3] != 0) b.add(id, buff);
-    log::info("effects: buff {} {} for {}", buff, f[3] != 0 ? "on" : "off", id);
+    log::debug("effects: buff {} {} for {}", buff, f[3] != 0 ? "on" : "off", id);
 }
 
 // C2 12: a character's whole list (merged for the hero).

@@ -97,7 +97,7 @@ bool fire_burst(FxRun& run, Entity, Fx& fx, Fall*, const Trail*, const FxTick& t
     burst->steps += 0.1f;
     const float k = flicker(t.roll);
     ground_light(run.fxs.scene, fx.pos, {k, 0.4f * k, 0.1f * k}, 1.5f);
-    if (fx.life == 1) engine::log::info("effects: fire burst trail circled {} ticks", fx.age);
+    if (fx.life == 1) engine::log::debug("effects: fire burst trail circled {} ticks", fx.age);
     return fx.life < 1;
 }
 

@@ -90,13 +90,16 @@ void place_model(const Fx& fx, Models& models) {
 
 // One effect for one tick.
 void run_one(FxRun& run, Entity e, Fx& fx, Fall* fall, const Trail* trail, FxScratch& scratch) {
+    // Ended in an earlier tick of this frame: it waits for its despawn instead of stepping on
+    // (and lighting a model that is going too).
+    if (std::ranges::find(scratch.ended, e) != scratch.ended.end()) return;
     fx.age += 1;
     fx.life -= 1;
     const FxTick t = context(fx, run.bodies, run.fxs.map, run.roll);
     if (const auto* slash = std::get_if<kinds::TwistingSlash>(&fx.kind); slash && fx.age <= slash->delay) return;
     const bool ended = kind_step(fx.number())(run, e, fx, fall, trail, t);
     place_model(fx, run.models);
-    if (!ended || std::ranges::find(scratch.ended, e) != scratch.ended.end()) return;
+    if (!ended) return;
     scratch.ended.push_back(e);
     if (fx.model) despawn_quietly(run.fxs.commands, *fx.model);
     despawn_quietly(run.fxs.commands, e);

@@ -23,13 +23,13 @@ namespace effects {
 // How a still effect model looks (Fxs::still_with); the defaults show it plain in the ground
 // light.
 struct StillLook {
-    std::optional<std::uint8_t> blend_mesh;  // meshes forced blended: 254 every mesh, else that index
-    glm::vec3 light_add{0.0f};               // added to the ground light
-    bool dark = false;                       // blended meshes darken (every mesh blended)
-    float alpha = 1;                         // scales the blended meshes' colour (their alpha when dark)
-    bool hide_first = false;                 // mesh 0 is not shown
-    std::optional<std::string_view> texture;  // one texture for every mesh, under the data folder
-    std::optional<glm::vec3> tint;           // light used instead of the ground light
+    std::optional<std::uint8_t> blend_mesh{};  // meshes forced blended: 254 every mesh, else that index
+    glm::vec3 light_add{0.0f};                 // added to the ground light
+    bool dark = false;                         // blended meshes darken (every mesh blended)
+    float alpha = 1;                           // scales the blended meshes' colour (their alpha when dark)
+    bool hide_first = false;                   // mesh 0 is not shown
+    std::optional<std::string_view> texture{};  // one texture for every mesh, under the data folder
+    std::optional<glm::vec3> tint{};         // light used instead of the ground light
 };
 
 struct Fxs {

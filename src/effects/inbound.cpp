@@ -78,7 +78,7 @@ void inbound(Query<const Pending> pending, Query<const Fx> effects, Heroes heroe
     }
     const Inbound& now = out.read();
     if (m == now.counts && ours == now.ours) return;
-    engine::log::info("effects: spells on their way to {}, ours {}", counts_text(m), ours);
+    engine::log::debug("effects: spells on their way to {}, ours {}", counts_text(m), ours);
     out->counts.swap(m);
     out->ours = ours;
 }

@@ -85,12 +85,12 @@ struct Anchor {
 // particle tick moves it once per effect tick and removes it once it was drawn and its life is
 // below 1 or its size is not above 0.
 struct Particle {
-    std::optional<Anchor> anchor;         // none: pos is a world position
-    std::optional<std::uint32_t> owner;   // a producer's tag to find its particles again
-    bool swirl = false;                   // circles: x, y move along a circle of 40 each tick
+    std::optional<Anchor> anchor{};        // none: pos is a world position
+    std::optional<std::uint32_t> owner{};  // a producer's tag to find its particles again
+    bool swirl = false;                    // circles: x, y move along a circle of 40 each tick
     float swirl_phase = 0;
     std::string_view texture;             // static data-folder path, "Effect/Spark02.OZJ"
-    std::optional<std::pair<std::uint32_t, std::uint32_t>> sheet;  // columns, rows (each >= 1)
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> sheet{};  // columns, rows (each >= 1)
     std::int32_t sheet_start = 0;         // life at which frame 0 begins
     std::int32_t sheet_ticks = 0;         // ticks per frame; below 1 counts as 1
     bool size_wave = false;               // size = base + amp sin(life 10 degrees) each tick
@@ -118,7 +118,7 @@ struct Particle {
     bool float_up = false;                // rises 1 a tick up to age 150, then sinks 0.5
     Blend blend = Blend::Add;
     std::uint8_t pattern = 0;             // built-in size and colour pattern: 0 none, 1, 2
-    std::optional<glm::vec2> tex_size;    // the texture's pixels, filled by the draw once
+    std::optional<glm::vec2> tex_size{};  // the texture's pixels, filled by the draw once
     std::int32_t age = 0;                 // ticks lived
     bool drawn = false;                   // set by the draw; removal waits for it
 };

@@ -38,7 +38,7 @@ struct StillWing {
     std::vector<glm::mat4> bones;  // the wing model's bone matrices, model space
     std::string_view name;         // the wing's model name, from the item glow table
     std::unordered_map<BatchKey, engine::asset::Handle<engine::render::Mesh>, BatchKeyHash> meshes;  // made so far
-    std::unordered_map<std::string_view, glm::vec2> tex_sizes;  // pixels, by the marks' static paths
+    std::unordered_map<std::string_view, glm::vec2> tex_sizes{};  // pixels, by the marks' static paths
 
     // A still wing for the item of `shine` when its glow entry names one of the decorated
     // wings (a name of more than three bytes beginning with "wing" that has marks); none (the

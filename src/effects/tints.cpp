@@ -41,7 +41,7 @@ void tints(Commands commands, ResMut<Buffs> buffs_mut, std::optional<Res<actors:
             ++it;
             continue;
         }
-        log::info("effects: tint off {}", it->first);
+        log::debug("effects: tint off {}", it->first);
         commands.queue([e = it->first, saved = it->second](World& w) {
             if (!w.alive(e)) return;
             if (saved) w.insert(e, assets::Tint{*saved});
@@ -56,7 +56,7 @@ void tints(Commands commands, ResMut<Buffs> buffs_mut, std::optional<Res<actors:
         const std::optional<glm::vec3> current = now ? std::optional(now->colour) : std::nullopt;
         buffs.tints.try_emplace(e, current);
         if (current && *current == tint) continue;
-        log::info("effects: tint {} on {}", vec_text(tint), e);
+        log::debug("effects: tint {} on {}", vec_text(tint), e);
         commands.queue([e, tint](World& w) {
             if (w.alive(e)) w.insert(e, assets::Tint{tint});
         });

@@ -310,7 +310,7 @@ void act(const Act& a, Press& p) {
 // requests cannot pile boxes up.
 void ask(ui::Asks& asks, std::uint32_t code, const std::string& text) {
     const auto waiting = std::ranges::count_if(asks.queue, [](const ui::Ask& a) { return a.asker == FRIEND_REQ; });
-    if (waiting >= MAX_BOXES) {
+    if (std::size_t(waiting) >= MAX_BOXES) {
         engine::log::warn("friends: {} friend requests already wait for an answer; request {} is not asked", waiting, code);
         return;
     }

@@ -105,7 +105,7 @@ void show(Pass& f, const HitFrame& hit) {
     const std::vector<Layer> layers = hit_layers(hit);
     const bool shield = hit.sd != 0 && seasons::on(SHIELD_SEASON);
     if (!room_for(f, layers.size() + (shield ? 1 : 0))) return;
-    engine::log::info("hud: {} points for hit {}", layers.size(), t);
+    engine::log::debug("hud: {} points for hit {}", layers.size(), t);
     for (const Layer& l : layers) {
         const glm::vec3 c = glm::max(look.colour - glm::vec3(l.darken), glm::vec3(0));
         spawn_point(f.out.commands, **f.in.sheets, {base.x, base.y + 140 + l.rise, base.z}, hit.damage != 0,
@@ -114,7 +114,7 @@ void show(Pass& f, const HitFrame& hit) {
     if (shield)
         spawn_point(f.out.commands, **f.in.sheets, {base.x, base.y + 165, base.z}, true, hit.sd, {0.8f, 1.0f, 0.0f}, 15);
     const char* more = (hit.flags & 0x40) ? ", double" : (hit.flags & 0x80) ? ", triple" : "";
-    engine::log::info("hud: hit {} for {} (kind {}){}", t, hit.damage, hit.kind(), more);
+    engine::log::debug("hud: hit {} for {} (kind {}){}", t, hit.damage, hit.kind(), more);
 }
 
 }  // namespace
@@ -214,7 +214,7 @@ void release_held(const HitIn& in, Held& held, const effects::Inbound& inbound, 
             kept.push_back(std::move(h));
             continue;
         }
-        engine::log::info("hud: held hit {} shown after {:.2f}s (action {} frame {:.1f})", h.target, now - h.since,
+        engine::log::debug("hud: held hit {} shown after {:.2f}s (action {} frame {:.1f})", h.target, now - h.since,
                           action, frame);
         if (auto hit = HitFrame::read(h.frame)) queue.push_back(*hit);
     }
@@ -232,7 +232,7 @@ void take_new_hits(MessageReader<online::NetEvent>& events, Held& held, const ef
         if (!hit) continue;
         if (inbound.counts.contains(hit->target) || (hit->target != HERO_ID && busy)) {
             held.hits.push_back({hit->target, raw->frame, now, !busy, inbound.stamp});
-            engine::log::info("hud: hit {} held for the spell", hit->target);
+            engine::log::debug("hud: hit {} held for the spell", hit->target);
         } else {
             queue.push_back(*hit);
         }

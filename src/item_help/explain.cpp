@@ -81,7 +81,7 @@ struct Table {
     const HelpRows& rows;
     const std::array<bool, LEVELS>& usable;
     float x = 0;
-    std::vector<Cell> cells;
+    std::vector<Cell> cells{};
     std::size_t headers = 0;
 
     void header(std::uint32_t id, float at) {

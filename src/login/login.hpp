@@ -214,8 +214,9 @@ std::vector<std::pair<std::string, std::string>> world_lines(std::string_view te
 // What one "/version" question's thread found.
 struct FrontAnswer {
     enum class Kind { Maintenance, Worlds } kind;
-    std::optional<std::uint64_t> back;                                        // Maintenance
-    std::optional<std::vector<std::pair<std::string, std::string>>> worlds;  // Worlds, when answered
+    std::optional<std::uint64_t> back{};                        // Maintenance
+    bool answered = false;                                      // Worlds: the front gave its lines
+    std::vector<std::pair<std::string, std::string>> worlds{};  // Worlds, when answered
 };
 
 // Resource: the questions to the web front. Each runs on its own thread, which hands its

@@ -158,7 +158,7 @@ void FrontAsks::ask_maintenance() {
     engine::sync::spawn("login-maint", [tx = line_.first] {
         auto got = web::http("GET", "/version", "", VERSION_ANSWER);
         std::string_view body = got && got->status == 200 ? std::string_view{got->body} : std::string_view{};
-        FrontAnswer answer{FrontAnswer::Kind::Maintenance, maintenance_back(body, vorn::unix_now().secs), {}};
+        FrontAnswer answer{FrontAnswer::Kind::Maintenance, maintenance_back(body, vorn::unix_now().secs)};
         if (answer.back)
             engine::log::info("login: the front announces maintenance, the server is expected back at {}", *answer.back);
         (void)tx.send(std::move(answer));
@@ -170,8 +170,11 @@ void FrontAsks::ask_world() {
     world_ = true;
     engine::sync::spawn("login-worlds", [tx = line_.first] {
         auto got = web::http("GET", "/version", "", VERSION_ANSWER);
-        FrontAnswer answer{FrontAnswer::Kind::Worlds, {}, {}};
-        if (got && got->status == 200) answer.worlds = world_lines(got->body);
+        FrontAnswer answer{FrontAnswer::Kind::Worlds};
+        if (got && got->status == 200) {
+            answer.answered = true;
+            answer.worlds = world_lines(got->body);
+        }
         (void)tx.send(std::move(answer));
     }).detach();
 }
@@ -184,7 +187,7 @@ bool FrontAsks::drain(Front& front, FrontWorlds& worlds) {
             if (answer->back) front.restart_back = *answer->back;
         } else {
             world_ = false;
-            if (answer->worlds && menu::set_worlds(worlds, std::move(*answer->worlds))) listed = true;
+            if (answer->answered && menu::set_worlds(worlds, std::move(answer->worlds))) listed = true;
         }
     }
     return listed;

@@ -123,7 +123,7 @@ struct BoxContent {
     std::optional<Field> field;
     bool phrase = false;  // the text ends in the quoted phrase, in bold
     std::vector<BoxButton> buttons;
-    std::string refusal;  // red, above the text: why the last try was refused
+    std::string refusal{};  // red, above the text: why the last try was refused
 };
 
 std::optional<BoxContent> box_content(const Front& f) {

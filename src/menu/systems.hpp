@@ -277,10 +277,10 @@ struct Act {
     net::Net* line = nullptr;
     chat::ChatLog* log = nullptr;
     helper::Setup* helper = nullptr;
-    std::optional<bool> hero_dead;  // none without a hero
-    bool tablet = false;            // hud::tablet, for the Best preset
-    bool helper_changed = false;    // set when the helper's settings were changed
-    bool panes_changed = false;     // set when the panes were changed
+    std::optional<bool> hero_dead{};  // none without a hero
+    bool tablet = false;              // hud::tablet, for the Best preset
+    bool helper_changed = false;      // set when the helper's settings were changed
+    bool panes_changed = false;       // set when the panes were changed
 };
 // Carries out one pressed button.
 void act(Btn b, Act& a);

@@ -310,6 +310,7 @@ void Net::skill(std::uint16_t skill, std::uint16_t target) {
 
 void Net::area_skill(std::uint16_t skill, std::uint8_t x, std::uint8_t y, std::uint8_t dir, std::uint16_t target) {
     Bytes p{C3, 0x0D, 0x1E};
+    p.reserve(13);
     push16be(p, skill);
     p.insert(p.end(), {x, y, dir, 0x00, 0x00});
     push16be(p, target);

@@ -46,7 +46,7 @@ void read_join(std::string_view inner, Rules& rules) {
     const std::string_view part = inner.substr(from, inner.size() - 1 - from);
     rules.joiner_level = text::parse_uint<std::uint16_t>(text::trim(part.substr(0, part.find(','))));
     std::string rest(part);
-    if (const std::size_t comma = rest.find(", "); comma != std::string::npos) rest.replace(comma, 2, " ");
+    if (const std::size_t comma = rest.find(", "); comma != std::string::npos) rest.erase(comma, 1);  // ", " to " "
     rules.joiner_level_text = i18n::fill(i18n::tr("party.level_rest"), {{"rest", rest}});
 }
 

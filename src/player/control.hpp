@@ -38,7 +38,7 @@ struct BoundsInput {
     bool touch = false;                 // the screen is used by touch
     float width = 0, height = 0;        // logical window size
     bool upright = false, tablet = false;
-    std::optional<float> zoom;          // VORN_ZOOM as a number
+    std::optional<float> zoom{};        // VORN_ZOOM as a number
     bool wheel_zoom = true;             // the wheel-zoom option
 };
 CamBounds cam_bounds(const BoundsInput& in);

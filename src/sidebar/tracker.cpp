@@ -128,7 +128,7 @@ void track(MessageReader<online::NetEvent> events, MessageReader<hud::Looted> lo
             if (!h->target || *h->target == 512) continue;
             tracker->hit(now, h->amount);
             const Tracker& t = tracker.read();
-            engine::log::info("sidebar: damage +{}, session {}, dps {} avg {}", h->amount, t.damage,
+            engine::log::debug("sidebar: damage +{}, session {}, dps {} avg {}", h->amount, t.damage,
                               text::debug(t.dps_now(now)), text::debug(t.dps_average(now)));
         }
     }

@@ -34,7 +34,7 @@ struct Frame {
     Mut<player::Player>& p;
     Mut<assets::Animated>& anim;
     AimActors& actors;
-    std::optional<combat::PickRay> ray;
+    std::optional<combat::PickRay> ray{};
     bool left = false, right = false, right_held = false, over_ui = false, ctrl = false;
     float now = 0;
 

@@ -73,13 +73,12 @@ struct Asks {
     void choose(std::string_view asker, std::string text, std::string first, std::string second);
     // One text button that answers yes.
     void notice(std::string_view asker, std::string text, std::string label);
+    // A box of any make (styled paragraphs, say).
+    void push(Ask a);
     // Removes every queued box of the asker, the shown one included, without an answer.
     void withdraw(std::string_view asker);
     // A box is waiting or its answering click is still down: the UI holds the keyboard.
     bool busy() const { return !queue.empty() || swallow; }
-
-private:
-    void push(Ask a);
 };
 
 // Message: the answer to a box.

@@ -1,6 +1,6 @@
 // web::http over libcurl: the candidate bases (developer front, HTTPS front, the address
-// derived from the game server), the password rule, one shared connection cache, and the
-// log line of the first answer from each base.
+// derived from the game server), the password rule, one shared connection cache, the
+// authorities HTTPS trusts (VORN_FRONT_CA), and the log line of the first answer from each base.
 #include "web/web.hpp"
 
 #include "engine/base/env.hpp"
@@ -18,6 +18,7 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
 #ifndef VORN_WEB_FRONT
@@ -109,6 +110,37 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
     }
     sink->body.append(data, n);
     return n;
+}
+
+// VORN_FRONT_CA, read and logged once, at the first HTTPS attempt: a file of the authorities
+// HTTPS then trusts instead of the system's (a test front's own CA). Unset, empty or not a
+// file: the system's authorities, as always.
+std::optional<std::string> read_front_ca() {
+    const std::optional<std::string> file = env::text("VORN_FRONT_CA");
+    if (!file || file->empty()) return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*file, ec)) {
+        engine::log::warn("web: VORN_FRONT_CA {} is no file; HTTPS keeps the system's certificate authorities",
+                          text::debug(*file));
+        return std::nullopt;
+    }
+    engine::log::info("web: VORN_FRONT_CA: HTTPS trusts only the certificate authorities in {}", text::debug(*file));
+    return file;
+}
+
+const std::optional<std::string>& front_ca() {
+    static const std::optional<std::string> ca = read_front_ca();
+    return ca;
+}
+
+// The failure of an exchange: curl's text, and for certificates the detail curl gave.
+std::string failure(CURLcode rc, const char* detail, const std::optional<std::string>& ca) {
+    if (rc == CURLE_PEER_FAILED_VERIFICATION)
+        return fmt::format("the server's certificate is not trusted ({})", *detail ? detail : curl_easy_strerror(rc));
+    if (rc == CURLE_SSL_CACERT_BADFILE)
+        return fmt::format("the certificate authorities in {} cannot be read ({})", ca.value_or("the system's store"),
+                           *detail ? detail : curl_easy_strerror(rc));
+    return curl_easy_strerror(rc);
 }
 
 // Bases that have answered at least once in this run. Never freed: a request still running
@@ -205,12 +237,23 @@ bool gateway(std::uint16_t status) {
     return status == 502 || status == 503 || status == 504 || (status >= 520 && status <= 526);
 }
 
-Result send(std::string_view method, const std::string& url, std::string_view body, std::size_t most) {
+std::optional<std::string> trusted_ca(std::string_view url) {
+    return url.starts_with("https://") ? front_ca() : std::nullopt;
+}
+
+Result send(std::string_view method, const std::string& url, std::string_view body, const std::optional<std::string>& ca,
+            std::size_t most) {
     Shared& shared = agent();
     CURL* c = curl_easy_init();
     if (!c) return std::unexpected(std::string{"the HTTP client could not start"});
     Sink sink;
     sink.most = most;
+    char detail[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
+    if (ca) {
+        curl_easy_setopt(c, CURLOPT_CAINFO, ca->c_str());
+        curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+    }
     curl_slist* headers = nullptr;
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     if (shared.share) curl_easy_setopt(c, CURLOPT_SHARE, shared.share);
@@ -238,7 +281,7 @@ Result send(std::string_view method, const std::string& url, std::string_view bo
     curl_easy_cleanup(c);
     curl_slist_free_all(headers);
     if (sink.too_large) return std::unexpected(std::string{TOO_LARGE});
-    if (rc != CURLE_OK) return std::unexpected(std::string{curl_easy_strerror(rc)});
+    if (rc != CURLE_OK) return std::unexpected(failure(rc, detail, ca));
     if (!text::is_utf8(sink.body)) return std::unexpected(std::string{"the answer is not UTF-8 text"});
     return Answer{static_cast<std::uint16_t>(std::clamp<long>(status, 0, 65535)), std::move(sink.body)};
 }
@@ -256,7 +299,7 @@ Result http(std::string_view method, std::string_view path, std::string_view bod
     for (const std::string& base : *candidates) {
         std::string url = base + std::string{path};
         auto start = std::chrono::steady_clock::now();
-        Result got = send(method, url, body, most);
+        Result got = send(method, url, body, trusted_ca(url), most);
         if (!got) {
             // A body that arrived but is not text ends the call; a failed exchange moves on.
             if (got.error() == "the answer is not UTF-8 text" || got.error() == TOO_LARGE) {

@@ -154,9 +154,13 @@ struct Refusal {
 // Statuses that move on to the next candidate.
 bool gateway(std::uint16_t status);
 
-// One exchange with a full address (10 s limit, certificates checked), its answer at most
-// `most` bytes.
-Result send(std::string_view method, const std::string& url, std::string_view body, std::size_t most = MAX_ANSWER);
+// One exchange with a full address (10 s limit, certificates checked against the
+// authorities in the file `ca`, or the system's when none), its answer at most `most` bytes.
+Result send(std::string_view method, const std::string& url, std::string_view body, const std::optional<std::string>& ca,
+            std::size_t most = MAX_ANSWER);
+// The file `ca` of an exchange with `url`: VORN_FRONT_CA's for HTTPS (read and logged once,
+// at the first HTTPS exchange), none otherwise.
+std::optional<std::string> trusted_ca(std::string_view url);
 
 }  // namespace internal
 

@@ -60,7 +60,7 @@ struct Keys {
     const hud::Display& display;
     std::uint16_t level = 0;          // the hero's level
     net::Net* line = nullptr;         // the game-server line, when up
-    std::vector<std::string> refusals;  // out: red system lines for the chat
+    std::vector<std::string> refusals{};  // out: red system lines for the chat
     bool open_store = false;          // out: ask for the own personal store
     bool click = false;               // out: play the button click
     bool dialog = false;              // Esc closed the inventory while a talk was pending

@@ -48,11 +48,11 @@ void spawn_tip_boxes(engine::ecs::Commands& commands);
 // The item under the pointer and what its tooltip needs to know of its place.
 struct Hovered {
     items::Item item;
-    Rect anchor;                              // its slot or cells, virtual units
-    bool worn = false;                        // an equipment slot
-    std::optional<std::int8_t> grid;          // the shop grid's kind; none for the inventory
-    std::optional<std::uint32_t> grid_price;  // the grid's price of the cell
-    std::optional<std::uint8_t> pet_place;    // the pet location code; none: no pet details are asked
+    Rect anchor{};                              // its slot or cells, virtual units
+    bool worn = false;                          // an equipment slot
+    std::optional<std::int8_t> grid{};          // the shop grid's kind; none for the inventory
+    std::optional<std::uint32_t> grid_price{};  // the grid's price of the cell
+    std::optional<std::uint8_t> pet_place{};    // the pet location code; none: no pet details are asked
     std::uint8_t pet_slot = 0;
 };
 // The inventory first, then the shop grids in their order (an empty cell falls through).

@@ -89,7 +89,7 @@ TEST_F(Deaths, CorpseTimingWholeAndBroken) {
         int frame = 1, faded = 0;
         while (known(id) && frame < 40) {
             if (!faded && !r.breaks && app.world().try_get<assets::Fade>(entity(id))) faded = frame;
-            if (!r.breaks && frame <= 8) EXPECT_EQ(app.world().get<Transform>(entity(id)).translation.z, z0);
+            if (!r.breaks && frame <= 8) { EXPECT_EQ(app.world().get<Transform>(entity(id)).translation.z, z0); }
             app.update();
             ++frame;
         }

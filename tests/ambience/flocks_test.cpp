@@ -15,6 +15,7 @@ TEST_F(AmbienceApp, ABirdFifteenHundredAwayIsPutBackNearTheHeroAtOnce) {
     frames(1);
     const Entity b = all<Bird>()[0];
     app.world().get_mut<Transform>(b)->translation = HERO_AT + glm::vec3(1600, 0, 300);
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     frames(1);
     EXPECT_TRUE(log.has("ambience: boid respawns near the hero (1500 away)"));
@@ -65,6 +66,7 @@ class CrowCalls : public AmbienceApp, public ::testing::WithParamInterface<Crows
 TEST_P(CrowCalls, OnlyOnACellWithBitZero) {
     build(GetParam().map, 12);
     std::fill(map().terrain.attr.begin(), map().terrain.attr.end(), GetParam().attr);
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     frames(300);
     EXPECT_EQ(log.has("ambience: boid calls Sound/eCrow.wav"), GetParam().calls);

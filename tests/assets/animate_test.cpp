@@ -182,6 +182,7 @@ TEST_F(Animate, HeroLightIsLoggedWhenTheHeroEntersANewTile) {
 }
 
 TEST_F(Animate, FadeReachesItsTargetAndSwapsTheMaterialsBack) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     const Entity e = spawn({part(model)});
     const Entity first = animated(e).entities[0];

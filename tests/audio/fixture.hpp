@@ -151,6 +151,7 @@ protected:
     }
 
     engine::app::App app;
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
 };
 

@@ -26,6 +26,7 @@ const std::vector<toolkit_test::Picture> CHAOS_PICTURES = {
 
 Bytes c1(Bytes body) {
     Bytes f{0xC1, 0};
+    f.reserve(f.size() + body.size());
     f.insert(f.end(), body.begin(), body.end());
     f[1] = std::uint8_t(f.size());
     return f;

@@ -77,7 +77,7 @@ TEST(Matching, EveryItemIsUsedAndTheFirstCompleteRecipeWins) {
     for (const Case& c : cases) {
         const chaos::Verdict v = chaos::check(list, 0, c.box);
         EXPECT_EQ(v.matched, c.matched) << c.what;
-        if (c.matched) EXPECT_EQ(v.recipe, c.recipe) << c.what;
+        if (c.matched) { EXPECT_EQ(v.recipe, c.recipe) << c.what; }
     }
     // A source of one to two cannot take a stack of three; the stack is left over, so the
     // recipe is no closest candidate either.

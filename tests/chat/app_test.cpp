@@ -223,7 +223,7 @@ TEST_F(ChatApp, AGuildInvitationIsRefusedOnlyToAHeroInAGuild) {
         app.world().write_message(chat::Said{"/gilde", {}});
         app.update();
         ASSERT_EQ(log().strip.size(), in_guild ? 1u : 0u) << in_guild;
-        if (in_guild) EXPECT_EQ(log().strip.back().text, "Already in a guild");
+        if (in_guild) { EXPECT_EQ(log().strip.back().text, "Already in a guild"); }
     }
 }
 

@@ -125,8 +125,9 @@ TEST_F(Phone, FindRowLineEndAndPlainEmoji) {
     frame();
     EXPECT_EQ(get<engine::ui::Node>(field).justify_content, engine::ui::JustifyContent::End);
     for (Entity child : get<engine::ecs::Children>(field))
-        if (auto* layout = w().try_get<engine::ui::TextLayout>(child))
+        if (auto* layout = w().try_get<engine::ui::TextLayout>(child)) {
             EXPECT_EQ(layout->linebreak, engine::ui::LineBreak::NoWrap);
+        }
 }
 
 }  // namespace

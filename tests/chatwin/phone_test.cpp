@@ -247,8 +247,9 @@ TEST_F(PhoneSheet, TheSheetSlidesInAndItsRowRidesTheLift) {
         }
     EXPECT_GT(inputs, 5u);
     for (auto [ride, virt] : w().query<const chatwin::Ride, const hud::Virt>())
-        if (ride.kind == chatwin::Ride::Kind::Viewport)
+        if (ride.kind == chatwin::Ride::Kind::Viewport) {
             EXPECT_NEAR(virt.bottom - virt.top, std::max(ride.height - lift / hud::scale(win(), display()).scale, 0.0f), 0.01f);
+        }
 }
 
 TEST_F(PhoneSheet, AStillSheetWritesNoTransforms) {
@@ -270,7 +271,7 @@ TEST_F(PhoneSheet, UprightPinsTheChatsNodesAndTakesOnlyItsOwnPinsOff) {
     display().upright = true;
     frame(2);
     for (Entity e : roots_of(w(), "chat_body"))
-        if (w().try_get<hud::Virt>(e)) EXPECT_TRUE(w().try_get<hud::PinTop>(e));
+        if (w().try_get<hud::Virt>(e)) { EXPECT_TRUE(w().try_get<hud::PinTop>(e)); }
     display().upright = false;
     frame(2);
     for (Entity e : roots_of(w(), "chat_body")) EXPECT_FALSE(w().try_get<chatwin::HerePinned>(e));
@@ -335,7 +336,7 @@ TEST_F(PhoneSheet, EmptyViewsSayWhatIsMissing) {
         chat().rows_changed = true;
         frame();
         EXPECT_TRUE(drew("chat_body", c.title)) << c.what;
-        if (!c.subtitle.empty()) EXPECT_TRUE(drew("chat_body", c.subtitle)) << c.what;
+        if (!c.subtitle.empty()) { EXPECT_TRUE(drew("chat_body", c.subtitle)) << c.what; }
     }
 }
 
@@ -545,7 +546,7 @@ TEST_F(PhoneSheet, TheStickyBarNamesTheRunScrolledUnderIt) {
     EXPECT_EQ(logs.count("chat: pinned head Oren 12:00"), 1) << "once";
     for (auto [s, vis, text] : w().query<const chatwin::Sticky, const engine::render::Visibility, engine::ecs::Opt<const engine::ui::Text>>()) {
         EXPECT_NE(vis, engine::render::Visibility::Hidden);
-        if (s.role == 1) EXPECT_EQ(text->text, "Oren");
+        if (s.role == 1) { EXPECT_EQ(text->text, "Oren"); }
     }
     chat().feel.pos = 0;
     frame();

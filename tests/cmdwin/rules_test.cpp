@@ -19,9 +19,9 @@ constexpr std::uint16_t TARGET = 7, MASTER_KEY = 8, STRANGER = 9;
 
 struct World {
     std::uint16_t level = 50;
-    std::optional<std::string> leader;  // none: no party
-    std::optional<std::uint8_t> our_role;  // none: guildless
-    std::optional<std::uint8_t> target_role;  // none: the target is not in the guild table
+    std::string leader{};  // empty: no party
+    std::optional<std::uint8_t> our_role{};  // none: guildless
+    std::optional<std::uint8_t> target_role{};  // none: the target is not in the guild table
     bool target_guild_known = true;
 };
 
@@ -35,10 +35,10 @@ Facts facts(const World& w) {
     Facts f;
     f.stats.name = "Ayla";
     f.stats.level = w.level;
-    if (w.leader) {
+    if (!w.leader.empty()) {
         f.party.members.push_back({});
-        f.party.members.back().name = *w.leader;
-        if (*w.leader != "Ayla") {
+        f.party.members.back().name = w.leader;
+        if (w.leader != "Ayla") {
             f.party.members.push_back({});
             f.party.members.back().name = "Ayla";
         }

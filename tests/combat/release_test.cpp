@@ -25,6 +25,7 @@ protected:
 };
 
 TEST_F(Release, TheArrowGoesAtTheFifthFrameTowardItsTarget) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     const Entity bull = actor(monster(7, {50, 55}));
     anim().action = 50;
@@ -47,6 +48,7 @@ TEST_F(Release, TheArrowGoesAtTheFifthFrameTowardItsTarget) {
 }
 
 TEST_F(Release, AShotLeftForAWalkIsCutOffAndAnotherGoesLate) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     anim().action = 50;
     const Entity cut = nock(hero, glm::vec3(1, 0, 0));
@@ -74,6 +76,7 @@ TEST_F(Release, ANockWhoseShooterWentIsDropped) {
 }
 
 TEST_F(Release, AnArrowEndsAtItsRangeAfterThirtyTicks) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     anim().frame = 5;
     nock(hero, glm::vec3(0, 1, 0));
@@ -87,6 +90,7 @@ TEST_F(Release, AnArrowEndsAtItsRangeAfterThirtyTicks) {
 }
 
 TEST_F(Release, OurArrowEndsOnTheMonsterTheServerHit) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     const Entity bull = actor(monster(7, {50, 52}));
     anim().frame = 5;

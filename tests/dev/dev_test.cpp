@@ -16,6 +16,7 @@
 #include "engine/app/headless.hpp"
 #include "engine/base/env.hpp"
 #include "engine/time/time.hpp"
+#include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/screen/capture.hpp"
 
@@ -174,6 +175,16 @@ TEST_F(DevApp, ScriptedKeysAndClicks) {
     const auto wheels = run_to<engine::input::MouseWheel>(0.8f);
     ASSERT_EQ(wheels.size(), 1u);
     EXPECT_EQ(wheels[0].y, 2.0f);
+}
+
+TEST_F(DevApp, AStepWithAnUnknownVerbIsSkippedWithAWarning) {
+    support::LogCapture log;
+    set("VORN_INPUT", "0.3 wiggle 100,100; 0.3 clik 50,50");
+    start();
+    EXPECT_TRUE(run_to<engine::input::MouseButtonInput>(0.5f).empty());
+    EXPECT_FALSE(app.world().resource<FakeCursor>().placed) << "its coordinates do not move the pointer either";
+    EXPECT_TRUE(log.has("input: step \"0.3 wiggle 100,100\": no verb wiggle, skipped"));
+    EXPECT_TRUE(log.has("no verb clik"));
 }
 
 TEST_F(DevApp, TypedTextAndEnter) {

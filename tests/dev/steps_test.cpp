@@ -53,8 +53,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 61u);
-    EXPECT_TRUE(digest.check("d8f7ef199c24bba8"));
+    EXPECT_EQ(digest.rows(), 169u);
+    EXPECT_TRUE(digest.check("78603093704a291c"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {

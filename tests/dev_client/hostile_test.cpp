@@ -362,7 +362,7 @@ TEST_F(Hostile, AFileSizeLimitOnTheLogDoesNotEndTheClient) {
     start_server();
     ASSERT_TRUE(server);
     const fs::path log_file = root / "client.log";
-    std::vector<std::string> env = internal::environment(run_vars({}));
+    std::vector<std::string> env = support::child_environment(run_vars({}));
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -18,16 +18,16 @@
 #include <string_view>
 #include <vector>
 
+#include "support/sandbox/environment.hpp"
+#include "support/sandbox/output.hpp"
 #include "support/sandbox/slack.hpp"
-
-extern char** environ;
 
 namespace dev_client {
 
 struct Outcome {
     int exit_code = -1;
     bool timed_out = false;
-    std::string output;                  // standard output and standard error together
+    support::Output output;              // standard output and standard error together
     long max_rss_kib = 0;                // the most resident memory the client held
     std::optional<double> close_secs;    // from the quit signal to the client's end
 };
@@ -39,16 +39,6 @@ struct Quit {
 
 namespace internal {
 
-inline std::vector<std::string> environment(const std::map<std::string, std::string>& vars) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string_view v(*e);
-        if (!v.starts_with("VORN_") && !v.starts_with("HOME=")) env.emplace_back(v);
-    }
-    for (const auto& [k, v] : vars) env.push_back(k + "=" + v);
-    return env;
-}
-
 inline bool shows_all(const std::string& output, const Quit& quit) {
     for (const std::string& m : quit.marks)
         if (output.find(m) == std::string::npos) return false;
@@ -57,12 +47,12 @@ inline bool shows_all(const std::string& output, const Quit& quit) {
 
 }  // namespace internal
 
-// Runs `exe` with the current environment less its VORN_ and HOME variables, plus `vars`;
+// Runs `exe` with the environment of support::child_environment(`vars`);
 // kills it after `limit`.
 inline Outcome run(const std::filesystem::path& exe, const std::map<std::string, std::string>& vars,
                    std::chrono::milliseconds limit, std::optional<Quit> quit = std::nullopt) {
     using namespace std::chrono_literals;
-    std::vector<std::string> env = internal::environment(vars);
+    std::vector<std::string> env = support::child_environment(vars);
     std::vector<char*> envp;
     for (std::string& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);

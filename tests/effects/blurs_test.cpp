@@ -107,6 +107,7 @@ TEST(BlurStyle, MonstersSwingOnlyTheirAttacksFromFrameThree) {
 }
 
 struct Blurs : fx_test::FxApp {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
 
     void SetUp() override {

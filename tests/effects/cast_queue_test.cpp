@@ -199,7 +199,7 @@ TEST_F(Queue, FireworksAndSummonCirclesFromRawFrames) {
     app.update();
     ASSERT_EQ(fxs_of(49), 1u);
     for (const Fx& fx : app.world().query<const Fx>())
-        if (fx.number() == 49) EXPECT_EQ(fx.pos, glm::vec3(13050, 12650, 0));
+        if (fx.number() == 49) { EXPECT_EQ(fx.pos, glm::vec3(13050, 12650, 0)); }
     EXPECT_EQ(fxs_of(56), 1u);
     EXPECT_EQ(particles("Effect/lightning2.OZJ"), 1u);
 }

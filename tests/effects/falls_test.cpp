@@ -171,8 +171,8 @@ TEST_F(Falls, StarsCometsAndIceLandByTheirKindAndMap) {
             EXPECT_EQ(swell.front()->pos.z, r.boom_z - 80);
             EXPECT_EQ(heard_of("Sound/eBlastPoison_2.wav"), 1);
         }
-        if (r.lands && kind == 38) EXPECT_EQ(sprites("Effect/ring.OZJ"), 1);
-        if (r.lands && kind == 40) EXPECT_EQ(all<kinds::IceRemnant>().size(), 1u);
+        if (r.lands && kind == 38) { EXPECT_EQ(sprites("Effect/ring.OZJ"), 1); }
+        if (r.lands && kind == 40) { EXPECT_EQ(all<kinds::IceRemnant>().size(), 1u); }
         if (app.world().alive(e)) app.world().despawn(e);
         remove_all<kinds::Debris>();
         remove_all<kinds::SwellingModel>();
@@ -287,6 +287,7 @@ TEST_F(Falls, AFireBurstOnItsAimPointKeepsItsHeadingAndMarksItsArrival) {
 }
 
 TEST_F(Falls, AFireBurstStepsTwiceFromItsTwelfthTickAndEndsWhenItsLifeRunsOut) {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     const Entity target = actor({5000, 5000, 0});
     const Entity e = spawn(kinds::FireBurst{10, 2, 160}, 20, {1000, 1000, 100}, std::nullopt, target);
@@ -330,8 +331,8 @@ TEST_F(Falls, AFlameRunKeepsAboveTheSlopeAndDiesDown) {
             EXPECT_NEAR(p.z, map().terrain.height_at(p.x, p.y) + 3, 1e-3f) << tick;
             const float s = std::get<kinds::FlameRun>(fx(e).kind).strength;
             EXPECT_NEAR(app.world().get<Transform>(m).scale.x, s, 1e-6f);
-            if (tick >= r.quiet_from) EXPECT_EQ(sprites("Effect/Flame01.OZJ"), 0) << int(r.strong) << " " << tick;
-            if (r.zero_at) EXPECT_EQ(s == 0, tick >= r.zero_at) << tick;
+            if (tick >= r.quiet_from) { EXPECT_EQ(sprites("Effect/Flame01.OZJ"), 0) << int(r.strong) << " " << tick; }
+            if (r.zero_at) { EXPECT_EQ(s == 0, tick >= r.zero_at) << tick; }
         }
     }
 }

@@ -59,6 +59,22 @@ TEST_F(FxKinds, AnEnergyBoltDimsOverItsLastTicks) {
     }
 }
 
+// Three effect ticks a frame, as on a slow machine.
+struct SlowFrames : FxKinds {
+    void SetUp() override {
+        build(login::Screen::Playing, std::chrono::milliseconds(120));
+        app.update();
+    }
+};
+
+TEST_F(SlowFrames, AnEffectThatEndsInAFramesFirstTickStepsNoFurther) {
+    const Entity bolt = spawn(kinds::EnergyBolt{}, 1, {1000, 1000, 100});
+    scene().particles.clear();
+    app.update();
+    EXPECT_FALSE(app.world().alive(bolt));
+    EXPECT_EQ(sprites("Effect/Thunder01.OZJ"), 1) << "one tick's glow, not one for each tick of the frame";
+}
+
 TEST_F(FxKinds, DebrisBouncesOffTheGroundAndLosesLife) {
     struct Row {
         std::uint8_t toss;

@@ -152,7 +152,7 @@ TEST_F(Spikes, FrameWindowsRepeatPerTick) {
         EXPECT_EQ(fx_count<kinds::OverheadModel>(app), c.spikes) << c.frame;
     }
     for (const Fx& fx : app.world().query<const Fx>())
-        if (const auto* k = std::get_if<kinds::OverheadModel>(&fx.kind)) EXPECT_EQ(k->growth, 0.4f);
+        if (const auto* k = std::get_if<kinds::OverheadModel>(&fx.kind)) { EXPECT_EQ(k->growth, 0.4f); }
 }
 
 // [SECTION] Drop twinkle and gold motes

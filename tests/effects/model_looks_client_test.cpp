@@ -47,6 +47,7 @@ protected:
         return std::size_t(std::ranges::count_if(ps, [&](const auto& p) { return p.texture == texture; }));
     }
 
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     engine::app::App app;
 };

@@ -76,8 +76,8 @@ TEST(Rivida, FlashSlotsHoovesAndEyes) {
     for (const Case& c : cases) {
         const FlashSlot s = flash_slot(c.q);
         EXPECT_EQ(s.at, c.at) << c.q;
-        if (c.at == At::Bone || c.at == At::Either) EXPECT_EQ(s.bone, c.bone) << c.q;
-        if (c.at != At::None) EXPECT_FLOAT_EQ(s.size, c.size) << c.q;
+        if (c.at == At::Bone || c.at == At::Either) { EXPECT_EQ(s.bone, c.bone) << c.q; }
+        if (c.at != At::None) { EXPECT_FLOAT_EQ(s.size, c.size) << c.q; }
     }
     EXPECT_EQ(flash_slot(6).other, 51u);
 
@@ -106,6 +106,7 @@ TEST(Rivida, FlashSlotsHoovesAndEyes) {
 // [SECTION] The systems in the app
 
 struct ModelLooks : fx_test::FxApp {
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
 
     void SetUp() override {
@@ -322,7 +323,7 @@ TEST_F(ModelLooks, AFadedActorGetsNothing) {
         const Roll before = app.world().resource<Roll>();
         step();
         EXPECT_EQ(lights({0.1f, 0.25f, 0.5f}), c.lights) << c.alpha;
-        if (c.lights == 0) EXPECT_EQ(app.world().resource<Roll>().seed, before.seed) << "no roll either";
+        if (c.lights == 0) { EXPECT_EQ(app.world().resource<Roll>().seed, before.seed) << "no roll either"; }
     }
 }
 
@@ -420,7 +421,7 @@ TEST_F(Riding, HoovesMarkTheGroundOnEveryTickOfTheirWindow) {
     ASSERT_EQ(clock().ticks, 3u);
     EXPECT_EQ(decals(), 6u) << "bones 22 and 28 on each of three ticks";
     for (const Fx& fx : app.world().query<const Fx>())
-        if (const auto* d = std::get_if<kinds::LightningDecal>(&fx.kind)) EXPECT_EQ(d->decal_color, glm::vec3(1, 1, 0));
+        if (const auto* d = std::get_if<kinds::LightningDecal>(&fx.kind)) { EXPECT_EQ(d->decal_color, glm::vec3(1, 1, 0)); }
     // The marks run from the next tick on, in the variant's ground colour, fading.
     step();
     const auto mark = std::ranges::find_if(scene().marks, [](const GroundMark& g) { return g.texture == internal::LIGHTNING_DECALS[0]; });

@@ -44,6 +44,7 @@ protected:
         return n;
     }
 
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
 };
 

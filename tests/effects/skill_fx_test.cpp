@@ -285,7 +285,7 @@ TEST_F(Skills, PenetrationShootsAnArrowOnlyFromABow) {
         EXPECT_EQ(app.world().query<const combat::Arrow>().count(), c.arrows);
         EXPECT_EQ(joints().size(), 4u) << "the helix ribbons either way";
         for (const Fx& fx : fxs())
-            if (fx.number() == 69) EXPECT_EQ(fx.vel, CASTER) << "the bolt keeps where it flew from";
+            if (fx.number() == 69) { EXPECT_EQ(fx.vel, CASTER) << "the bolt keeps where it flew from"; }
         ASSERT_EQ(heard.size(), 2u);
         EXPECT_EQ(heard[0].path, "Sound/eBow.wav");
     }

@@ -146,7 +146,7 @@ TEST_F(StillWings, MeshesAreMadeOnceAndRefilled) {
     ASSERT_GT(made, 0u);
     EXPECT_EQ(wing->meshes.size(), made);
     for (auto [m, layers] : app.world().query<const engine::render::Mesh3d, const engine::render::RenderLayers>())
-        if (wing->meshes.size() && m.mesh == wing->meshes.begin()->second) EXPECT_EQ(layers.mask, engine::render::RenderLayers::layer(6).mask);
+        if (wing->meshes.size() && m.mesh == wing->meshes.begin()->second) { EXPECT_EQ(layers.mask, engine::render::RenderLayers::layer(6).mask); }
     const auto handle = wing->meshes.begin()->second;
     t = 500;
     frames(2);

@@ -47,6 +47,7 @@ TEST(ChatroomFrames, LoginCarriesTheRoomAndTheTicketDigitsScrambled) {
 
 Bytes member(std::uint8_t index, std::string_view name) {
     Bytes r{index};
+    r.reserve(11);
     r.insert(r.end(), name.begin(), name.end());
     r.resize(11, 0);
     return r;

@@ -187,6 +187,7 @@ TEST(FriendFrames, DeletingALetterRenumbersTheOnesAbove) {
 
 Bytes shows_frame(std::uint16_t key, std::uint8_t count, const Bytes& entries) {
     Bytes f{0xC1, 0, 0xF3, 0xE1, std::uint8_t(key), std::uint8_t(key >> 8), count};
+    f.reserve(f.size() + entries.size());
     f.insert(f.end(), entries.begin(), entries.end());
     f[1] = std::uint8_t(f.size());
     return f;

@@ -104,7 +104,7 @@ TEST_F(GoldLook, NameColourAndLightByLevel) {
         app.update();  // the light's commands land at the end of the frame
         const auto c = colors().try_get("Rosk");
         EXPECT_EQ(c.has_value(), r.coloured);
-        if (c) EXPECT_EQ(*c, windows::pk_color(r.level));
+        if (c) { EXPECT_EQ(*c, windows::pk_color(r.level)); }
         EXPECT_EQ(lit(p), r.light);
     }
     pk(0x10, 3);

@@ -24,6 +24,7 @@ inline void le32(Bytes& f, std::uint32_t v) {
 }
 inline Bytes c2(std::uint8_t code, Bytes body) {
     Bytes f{0xC2, 0, 0, code};
+    f.reserve(f.size() + body.size());
     f.insert(f.end(), body.begin(), body.end());
     f[1] = std::uint8_t(f.size() >> 8), f[2] = std::uint8_t(f.size());
     return f;

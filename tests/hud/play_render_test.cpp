@@ -179,13 +179,13 @@ TEST_F(PlayingHud, TargetBarNamesTheLockedTarget) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_TRUE(texts[0].starts_with("Orc")) << "[" << texts[0] << "]";
     for (auto [part, node] : app.world().query<const BarPart, const engine::ui::Node>())
-        if (part.kind == 1) EXPECT_EQ(node.width, engine::ui::Val::percent(50));
+        if (part.kind == 1) { EXPECT_EQ(node.width, engine::ui::Val::percent(50)); }
     (void)shot("hud_target_bar.png");
 
     app.world().get_mut<player::Player>(hero)->attack.reset();
     app.update();
     for (auto [node, name] : app.world().query<const engine::ui::Node, engine::ecs::Has<TargetName>>())
-        if (name) EXPECT_EQ(node.display, engine::ui::Display::None);
+        if (name) { EXPECT_EQ(node.display, engine::ui::Display::None); }
 }
 
 // The pointer over the life orb: the bar's tip box names life and its maximum just left of the
@@ -250,7 +250,7 @@ TEST_F(PlayingHud, BuffRowWrapsAndShadesItsIcons) {
         if (part.kind == BuffPart::Kind::Shade) {
             EXPECT_EQ(node.display, part.type == 11 ? engine::ui::Display::Flex : engine::ui::Display::None)
                 << "only the timed buff: " << int(part.type);
-            if (part.type == 11) EXPECT_EQ(node.height, engine::ui::Val::percent(75));
+            if (part.type == 11) { EXPECT_EQ(node.height, engine::ui::Val::percent(75)); }
         }
     (void)shot("hud_buff_row.png");
     EXPECT_EQ(log.count("hud: buffs ["), 1) << "a steady row is built once";

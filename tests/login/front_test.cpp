@@ -89,7 +89,7 @@ TEST(LoginReact, ServerBackClearsRestartAndGates) {
     Front f;
     f.restart_back = 77;
     f.down = true;
-    f.gates = "closed";
+    f.gates.emplace("closed");
     auto out = react(f, E::ServerBack{});
     EXPECT_EQ(f.restart_back, 0u);
     EXPECT_TRUE(f.up);

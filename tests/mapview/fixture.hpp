@@ -76,7 +76,7 @@ protected:
                     std::lock_guard hold(answer->lock);
                     return r.path.starts_with("/npcs") ? answer->reply : testhttp::Reply{404, ""};
                 }).value();
-        front_env = std::make_unique<env::Scoped>("VORN_FRONT", front->host_port());
+        front_env = std::make_unique<testhttp::OverHttps>(*front);
         toolkit_test::write_pictures(data.path(), MAP_PICTURES);
         write_close_picture(data.path());
         app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(100)));
@@ -184,7 +184,7 @@ protected:
     Entity hero;
     std::shared_ptr<FrontReply> npcs = std::make_shared<FrontReply>();
     std::unique_ptr<testhttp::Server> front;
-    std::unique_ptr<env::Scoped> front_env;
+    std::unique_ptr<testhttp::OverHttps> front_env;  // the lists come over HTTPS
 };
 
 }  // namespace mapview_test

@@ -185,7 +185,7 @@ TEST_F(Input, ARightClickNearTheOwnPinTakesItOff) {
         press_at(pin + glm::vec2(c.off, 0), input::MouseButton::Right);
         release(input::MouseButton::Right);
         EXPECT_EQ(placed().size(), c.asks ? 1u : 0u) << c.off << " on map " << c.map;
-        if (c.asks) EXPECT_EQ(placed()[0], (pings::Place{130, 128, true}));
+        if (c.asks) { EXPECT_EQ(placed()[0], (pings::Place{130, 128, true})); }
     }
 }
 

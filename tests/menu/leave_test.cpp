@@ -36,7 +36,7 @@ void run(std::uint8_t kind, std::initializer_list<Step> steps) {
     for (const Step& s : steps) {
         const Leave got = countdown_step(m, 100 + s.at, s.dead);
         EXPECT_EQ(got, s.want) << "at " << s.at;
-        if (got == Leave::Wait) EXPECT_EQ(m.leave_count, s.count) << "at " << s.at;
+        if (got == Leave::Wait) { EXPECT_EQ(m.leave_count, s.count) << "at " << s.at; }
     }
     EXPECT_EQ(m.leave, 255);
     EXPECT_FALSE(m.game_open);

@@ -47,7 +47,8 @@ TEST(MonsterTables, LooksMatchTheDesignTable) {
         if (!l) continue;
         // The clerk's and the colossus' bodies (and the clerk's scale) depend on the data folder.
         const bool run_time = n == 706 || n == 708;
-        const std::optional<float> scale = n == 708 ? std::nullopt : std::optional(l->scale);
+        std::optional<float> scale;
+        if (n != 708) scale = l->scale;
         d.row(n, l->name, run_time ? std::string_view("(run time)") : l->model, l->parts, scale);
     }
     EXPECT_EQ(d.rows(), 381u);

@@ -135,7 +135,7 @@ TEST_F(ListApp, NamesFitTheirBoxAndFollowTheScale) {
     w().get_mut<engine::window::Window>(window)->resolution = engine::window::WindowResolution::logical(1280, 960);
     frame();
     for (auto [name, font, text] : w().query<const party::CardName, const eui::TextFont, const eui::Text>())
-        if (text.text == "WWWWWWWWWW") EXPECT_FLOAT_EQ(font.font_size, 20 * fit);
+        if (text.text == "WWWWWWWWWW") { EXPECT_FLOAT_EQ(font.font_size, 20 * fit); }
     EXPECT_EQ(root_node().width, eui::Val::px(154));
 }
 
@@ -221,7 +221,7 @@ TEST_F(Help, WindowsExplainThemselves) {
     for (const Row& r : rows) {
         const auto e = at(r.at);
         EXPECT_EQ(page(e), r.page) << r.at.x << "," << r.at.y;
-        if (e) EXPECT_EQ(e->label, r.label) << r.at.x << "," << r.at.y;
+        if (e) { EXPECT_EQ(e->label, r.label) << r.at.x << "," << r.at.y; }
     }
     w().resource_mut<wiki::Lookup>()->armed = false;
     EXPECT_FALSE(at({450 + 100, 400})) << "the look-up mode off leaves no stale entry";

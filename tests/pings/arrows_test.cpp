@@ -58,7 +58,7 @@ TEST(ArrowPlace, FromTheHeroToTheAreasBorder) {
     for (const Case& c : cases) {
         const auto at = pings::edge_point(c.from, c.v, area);
         ASSERT_EQ(at.has_value(), c.at.has_value()) << c.v.x << "," << c.v.y;
-        if (at) EXPECT_LT(glm::length(*at - *c.at), 1e-3f) << at->x << "," << at->y;
+        if (at) { EXPECT_LT(glm::length(*at - *c.at), 1e-3f) << at->x << "," << at->y; }
     }
 }
 

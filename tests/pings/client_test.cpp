@@ -92,6 +92,7 @@ TEST_F(PingsClient, ThePartnersPingIsDrawnAndChimesAndOursGoesOut) {
             a.add_plugins(pings::PingsPlugin{});
         }))
         GTEST_SKIP() << "no GL context can be created here";
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
     ASSERT_TRUE(support::until_in_world(app))
         << "the hero did not get into the world";

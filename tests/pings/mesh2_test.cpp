@@ -42,8 +42,9 @@ TEST(Mesh2, TriangleCutUntilItsEdgesFitTheGround) {
             EXPECT_EQ(m.indices[3 * t + 2], i + 2);
             EXPECT_GT(signed_area(at(m, i), at(m, i + 1), at(m, i + 2)) * winding, 0) << "cut triangles keep the winding";
             if (c.triangles < 128)
-                for (std::uint32_t k = 0; k < 3; ++k)
+                for (std::uint32_t k = 0; k < 3; ++k) {
                     EXPECT_LE(glm::length(at(m, i + k) - at(m, i + (k + 1) % 3)), 50.0f);
+                }
         }
         for (const auto& p : m.positions) EXPECT_FLOAT_EQ(p[2], slope(p[0], p[1]) + 6) << p[0] << "," << p[1];
     }

@@ -197,7 +197,7 @@ TEST(Steps, ReadAsTheScriptSays) {
     for (const Case& c : cases) {
         const auto step = pings::read_step(c.step, hero, glm::ivec2(9, 9));
         ASSERT_EQ(!step, c.skipped) << c.step;
-        if (step) EXPECT_EQ(step->place, c.place) << c.step;
+        if (step) { EXPECT_EQ(step->place, c.place) << c.step; }
     }
     EXPECT_EQ(pings::read_step("5 pin off", hero, std::nullopt)->place, std::nullopt) << "no pin to take off";
     EXPECT_EQ(pings::steps_of(" 1 ping 1,1 ;; ;2 pin off"), (std::vector<std::string>{"1 ping 1,1", "2 pin off"}));

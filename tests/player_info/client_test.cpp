@@ -1,5 +1,5 @@
 // End to end against the small world's duellist: her player card opens (by the developer
-// switch), fills from the web front stand-in with her equipment and showcase, its equipment
+// switch), fills from the test web front over HTTPS with her equipment and showcase, its equipment
 // window and commend picker open from its buttons, and its Duel button walks through the
 // command window to the trade module's request; she takes the duel, the score window follows
 // the server's scores and the result box ends it. The pictures are kept as cards-client-*.png
@@ -42,8 +42,8 @@ protected:
         sample::internal::interface(sink);
         sample::internal::item_models(sink);
         ASSERT_FALSE(sink.error()) << *sink.error();
-        front = testhttp::Server::start(testserver::card_front).value();
-        front_env.emplace("VORN_FRONT", front->host_port());
+        front = testhttp::Server::start(testserver::card_routes()).value();
+        front_env.emplace(*front);
     }
 
     bool enter() {
@@ -101,7 +101,7 @@ protected:
     engine::app::App app;
     std::unique_ptr<testserver::Server> server;
     std::unique_ptr<testhttp::Server> front;
-    std::optional<env::Scoped> front_env;
+    std::optional<testhttp::OverHttps> front_env;
 };
 
 TEST_F(CardsClient, HerCardFillsFromTheFrontAndItsDuelButtonStartsADuel) {

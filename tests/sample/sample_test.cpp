@@ -1,7 +1,10 @@
 // The sample data folder and the one-command run: the folder's files are all ones the client
 // understands (a whole run from the login to map 0 logs no warning), the writer reports a
-// folder it cannot write, and scripts/run.sh on the sample world logs in, creates a
-// character, enters, walks and draws ground, objects and the hero; nothing is left running.
+// folder it cannot write and writes other maps' small worlds on demand, the client's web
+// requests go to the test front over HTTPS only when its CA is trusted, a hero entering
+// another map is moved home by a scripted answer, and scripts/run.sh on the sample world logs
+// in, creates a character, enters, walks and draws ground, objects and the hero with the web
+// front answering; nothing is left running.
 // The runs start the built programs; screenshots stay in the build folder as sample-*.png.
 #include <gtest/gtest.h>
 
@@ -29,11 +32,16 @@
 #include "monsters/look.hpp"
 #include "monsters/worn_gear.hpp"
 #include "support/sample/sample.hpp"
+#include "support/sandbox/output.hpp"
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
+#include "support/http/test_http.hpp"
+#include "support/server/front.hpp"
+#include "support/server/script_file.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
 #include "vorn/files.hpp"
+#include "vorn/terrain.hpp"
 #include "vorn/bmd.hpp"
 #include "vorn/texture.hpp"
 #include "support/sandbox/slack.hpp"
@@ -51,7 +59,7 @@ const fs::path SOURCE = VORN_SOURCE_DIR;
 
 struct Ran {
     int code = -1;  // the exit code; -1 when it had to be stopped
-    std::string output;
+    support::Output output;
 };
 
 // Runs `argv` with the test's environment less the display and with `env` on top (an empty
@@ -299,6 +307,33 @@ TEST(SampleFolder, ReportsAFolderItCannotWrite) {
     EXPECT_NE(written.error().find("blocked"), std::string::npos) << written.error();
 }
 
+// A map's small world folder on demand: safe tiles round the start and no farther, the edge
+// walled off, objects, and a refusal for a map the client has no record of.
+TEST(SampleFolder, WritesTheSmallWorldOfAnotherMapOnDemand) {
+    support::TempDir dir("vorn-sample");
+    const auto written = sample::write_map(dir.path(), 1, 108, 242);
+    ASSERT_TRUE(written) << written.error();
+    for (const char* f : {"Data/World2/EncTerrain2.map", "Data/World2/EncTerrain2.obj", "Data/World2/TerrainHeight.OZB",
+                          "maps/Terrain2.att"})
+        EXPECT_TRUE(fs::is_regular_file(dir / f)) << f;
+    const auto attr = vorn::read_att(dir / "Data/World2/EncTerrain2.att");
+    ASSERT_TRUE(attr);
+    ASSERT_GE(attr->size(), 65536u);
+    const auto at = [&](int x, int y) { return (*attr)[std::size_t(x + 256 * y)]; };
+    struct Case {
+        int x, y;
+        std::uint8_t want;
+    };
+    for (const Case c : {Case{108, 242, 1}, Case{111, 245, 1}, Case{105, 239, 1}, Case{112, 242, 0}, Case{108, 246, 0},
+                         Case{0, 0, 4}, Case{255, 100, 4}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(at(c.x, c.y), c.want);
+    }
+    const auto refused = sample::write_map(dir.path(), 5000);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "map 5000 has no world record: the client cannot draw it");
+}
+
 TEST(SampleTool, RefusesBadArgumentsAndUnwritableFolders) {
     support::TempDir dir("vorn-sample");
     std::ofstream(dir / "blocked") << "x";
@@ -314,6 +349,11 @@ TEST(SampleTool, RefusesBadArgumentsAndUnwritableFolders) {
         {{tool, "a", "b"}, 2, "usage: vorn-sample DIR"},
         {{tool, (dir / "blocked" / "inner").string()}, 1, "vorn-sample: cannot make the folder"},
         {{tool, (dir / "ok").string()}, 0, "start the client with VORN_BUNDLE_DATA="},
+        {{tool, (dir / "ok").string(), "--map", "1", "--at", "108,242"}, 0, "vorn-sample: map 1 round (108, 242)"},
+        {{tool, (dir / "ok").string(), "--map", "5000"}, 1, "vorn-sample: map 5000 has no world record"},
+        {{tool, (dir / "ok").string(), "--at", "1,2"}, 2, "usage: vorn-sample DIR"},
+        {{tool, (dir / "ok").string(), "--map", "1", "--at", "1"}, 2, "usage: vorn-sample DIR"},
+        {{tool, (dir / "ok").string(), "--map"}, 2, "usage: vorn-sample DIR"},
     };
     for (const Case& c : cases) {
         const Ran r = run(c.argv, {}, dir / "tool.log", 60s);
@@ -420,6 +460,7 @@ TEST(SampleFight, AnElfShootsAMonsterUntilTheServerReportsItsDeath) {
     const Ran r = run({(BUILD / "vorn-client").string()},
                       sample_env(dir.path(), *server,
                                  {{"VORN_CHAR", "Elwyn"},
+                                  {"VORN_LOG", "debug"},  // each arrow's lines
                                   {"VORN_INPUT", "6 over Bull Fighter; 6.1 click"},
                                   {"VORN_SHOT", (BUILD / "sample-fight.png").string()},
                                   {"VORN_SHOT_AT", "7.6"},
@@ -449,6 +490,91 @@ TEST(SampleFight, AnElfShootsAMonsterUntilTheServerReportsItsDeath) {
         << "the Bull Fighter, large in the first picture, is gone from the second";
 }
 
+// [SECTION] The web front and other maps
+
+// The client's web requests against the test server's front over HTTPS, as a player makes them:
+// entering shares the character with the wiki, Tab's world map asks for map 0's NPC list, and
+// the look-up (N, then a click on Veyla) opens her player card from the front. Trusting the
+// front's test CA they all succeed; without it each fails and the log says the certificate is
+// not trusted, and nothing reaches the front.
+TEST(SampleFront, WebRequestsGoOverHttpsOnlyWithTheTestCaTrusted) {
+    support::TempDir dir("vorn-sample");
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    auto front = testhttp::Server::start(testserver::front_routes({}));
+    ASSERT_TRUE(front) << front.error();
+    for (const bool trusted : {true, false}) {
+        SCOPED_TRACE(trusted ? "the test CA trusted" : "no CA named");
+        testserver::WorldOptions world;
+        world.duellist = true;
+        world.walk_every = 0s;
+        auto server = sample_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+        ASSERT_TRUE(server);
+        const std::size_t before = (*front)->requests().size();
+        const fs::path shot = BUILD / (trusted ? "sample-front.png" : "sample-front-untrusted.png");
+        const Ran r = run({(BUILD / "vorn-client").string()},
+                          sample_env(dir.path(), *server,
+                                     {{"VORN_FRONT", ""},
+                                      {"VORN_FRONT_HTTPS", (*front)->https_base()},
+                                      {"VORN_FRONT_CA", trusted ? (*front)->ca_file().string() : ""},
+                                      {"VORN_INPUT", "6 key Tab; 7 key Tab; 7.5 key n; 8 over Veyla; 8.2 click"},
+                                      {"VORN_SHOT", shot.string()},
+                                      {"VORN_SHOT_AT", "11"}}),
+                          dir / "client.log", 120s);
+        ASSERT_EQ(r.code, 0) << r.output;
+        const std::vector<std::string> steps =
+            trusted ? std::vector<std::string>{"web: VORN_FRONT_CA: HTTPS trusts only the certificate authorities in",
+                                               "wikisync: Ayla shared with the wiki",
+                                               R"(mapview: 3 NPC marks from the server, 1 warp marks \(map 0\))",
+                                               R"(player_info: "Veyla" public: profile true, equipment true \(5 worn\), stall Some\(3\))"}
+                    : std::vector<std::string>{R"(web: no front service for /wiki-sync \(https://127\.0\.0\.1:[0-9]+/wiki-sync: )"
+                                               R"(the server's certificate is not trusted \(SSL certificate problem)",
+                                               "mapview: map 0 marks from vanilla's list: no front service",
+                                               R"(player_info: "Veyla" public: nothing)"};
+        for (const std::string& step : steps)
+            EXPECT_FALSE(lines_with(r.output, std::regex(step)).empty()) << step << "\n" << r.output;
+        EXPECT_EQ(lines_with(r.output, std::regex("VORN_FRONT_CA")).size(), trusted ? 1u : 0u) << "read and said once";
+        const auto reqs = (*front)->requests();
+        EXPECT_EQ(reqs.size() > before, trusted) << "an untrusted front hears nothing";
+        for (std::size_t i = before; i < reqs.size(); ++i) EXPECT_TRUE(reqs[i].secure) << reqs[i].path;
+    }
+}
+
+// The hero enters on map 1, whose small world folder the sample writes on demand, walks onto
+// its gate, and a rule of the script answers the gate request (which the small world does not
+// know) with a move to map 0.
+TEST(SampleMaps, TheHeroEntersAnotherMapAndARuleAnswersItsGate) {
+    support::TempDir dir("vorn-sample");
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    const auto map = sample::write_map(dir / "sample", 1, 108, 242);
+    ASSERT_TRUE(map) << map.error();
+    const auto script = testserver::parse_script("on C3 08 1C 00 03 00 -> C3 09 1C 0F 01 00 00 82 7D  # gate 3: home\n");
+    ASSERT_TRUE(script) << script.error();
+    testserver::WorldOptions world;
+    world.enter = {1, 108, 242};
+    world.rules = script->rules;
+    auto server = sample_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+    ASSERT_TRUE(server);
+    const fs::path shot = BUILD / "sample-map-home.png";
+    fs::remove(shot);
+    const Ran r = run({(BUILD / "vorn-client").string()},
+                      sample_env(dir.path(), *server,
+                                 {{"VORN_BOT", "goto"}, {"VORN_GOTO", "1:108,248"}, {"VORN_SHOT", shot.string()}, {"VORN_SHOT_AT", "12"}}),
+                      dir / "client.log", 120s);
+    ASSERT_EQ(r.code, 0) << r.output;
+    for (const char* step : {"server: playing as Ayla", "world: loading Dungeon", "world: loading Dodiduze",
+                             R"(effects: moved, flag 1 map 0 at \(130, 125\))"})
+        EXPECT_FALSE(lines_with(r.output, std::regex(step)).empty()) << step << "\n" << r.output;
+    EXPECT_LT(r.output.find("world: loading Dungeon"), r.output.find("world: loading Dodiduze")) << "map 1 first, then home";
+    std::size_t gates = 0;
+    for (const testserver::Bytes& f : server->received()) gates += f.size() >= 5 && f[0] == 0xC3 && f[2] == 0x1C && f[4] == 3;
+    EXPECT_EQ(gates, 1u) << "one gate request, answered by the rule";
+    const auto warnings = file_warnings(r.output);
+    EXPECT_TRUE(warnings.empty()) << joined(warnings);
+    const auto pic = picture(shot);
+    ASSERT_TRUE(pic) << shot;
+    EXPECT_GT(count(*pic, grass) + count(*pic, dirt), std::size_t(pic->width) * pic->height / 4) << "map 0's ground";
+}
+
 // [SECTION] The one command
 
 // scripts/run.sh with no data and no server settings, offscreen: the player picks the
@@ -468,6 +594,9 @@ TEST(RunScript, LogsInCreatesEntersAndWalksOnTheSampleWorld) {
                        {"VORN_DATA", ""},
                        {"VORN_BUNDLE_DATA", ""},
                        {"VORN_SERVER", ""},
+                       {"VORN_FRONT", ""},
+                       {"VORN_FRONT_HTTPS", ""},
+                       {"VORN_FRONT_CA", ""},
                        {"VORN_USER", ""},
                        {"VORN_PASS", ""},
                        {"VORN_TIME_STEP", "40"},
@@ -487,13 +616,15 @@ TEST(RunScript, LogsInCreatesEntersAndWalksOnTheSampleWorld) {
     ASSERT_EQ(r.code, 0) << r.output;
     for (const char* step : {"login: login box up", "server: logged in", "login: create window down",
                              R"(login: characters: \[.*"Rovan".*\])", "server: playing as Rovan",
-                             R"(bot at \[131, 122\])", "run.sh: test server stopped"})
+                             R"(bot at \[131, 122\])", "run.sh: test server stopped",
+                             // The sample world's web front, over HTTPS with its test CA trusted.
+                             "web: VORN_FRONT_CA: HTTPS trusts only", "wikisync: Rovan shared with the wiki"})
         EXPECT_FALSE(lines_with(r.output, std::regex(step)).empty()) << step << "\n" << r.output;
 
     // The servers the script started are gone.
     std::smatch m;
     const std::string out = r.output;
-    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(run.sh: test server ([0-9 ]+) on)"))) << out;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(run.sh: test server ([0-9 ]+) on)"))) << r.output;
     std::istringstream pids(m[1].str());
     for (pid_t pid; pids >> pid;) EXPECT_TRUE(kill(pid, 0) == -1 && errno == ESRCH) << "server " << pid << " still runs";
 
@@ -504,6 +635,45 @@ TEST(RunScript, LogsInCreatesEntersAndWalksOnTheSampleWorld) {
     EXPECT_GT(count(*pic, object), all / 200) << "objects";
     EXPECT_GT(count(*pic, hero_blue), all / 400) << "hero";
     EXPECT_GT(count(*pic, monster), all / 800) << "monster";
+}
+
+// scripts/run.sh as a newcomer first runs it without a display: the hero steps out of the
+// crowd round the start, and its three pictures show him in the middle of the world (his
+// white wings there), taken before the first request asks in a message box. Real time, as a newcomer's run: the sanitized build is too slow for it.
+TEST(RunScript, WithoutADisplayItsPicturesShowTheHeroBeforeAnyMessageBox) {
+    if (support::SLACK > 1) GTEST_SKIP() << "timed in real time";
+    support::TempDir dir("vorn-run");
+    const fs::path shots = BUILD / "sample-shots";
+    for (int i = 1; i <= 3; ++i) fs::remove(shots / fmt::format("world-{}.png", i));
+    const Ran r = run({"/bin/bash", (SOURCE / "scripts/run.sh").string()},
+                      {{"VORN_NO_BUILD", "1"},
+                       {"VORN_BUILD", BUILD.string()},
+                       {"VORN_DATA", ""},
+                       {"VORN_BUNDLE_DATA", ""},
+                       {"VORN_SERVER", ""},
+                       {"XDG_DATA_HOME", (dir / "user").string()},
+                       {"HOME", (dir / "home").string()}},
+                      dir / "run.log", 120s);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string out = r.output;
+    const std::size_t last = out.find("screenshot written to " + (shots / "world-3.png").string());
+    ASSERT_NE(last, std::string::npos) << r.output;
+    EXPECT_LT(out.find("bot at [131, 119]"), out.find("screenshot written to " + (shots / "world-1.png").string()))
+        << "the hero has stepped out of the crowd before the first picture\n" << r.output;
+    for (const char* box : {"party: request from", "friends: request from", "trade: request from"})
+        EXPECT_GT(out.find(box), last) << box << " before the last picture\n" << r.output;
+    for (int i = 1; i <= 3; ++i) {
+        const auto pic = picture(shots / fmt::format("world-{}.png", i));
+        ASSERT_TRUE(pic) << i;
+        std::size_t wings = 0;
+        const int cx = int(pic->width) / 2, cy = int(pic->height) * 43 / 100;
+        for (int y = cy - 60; y < cy + 60; ++y)
+            for (int x = cx - 40; x < cx + 40; ++x) {
+                const std::size_t at = (std::size_t(y) * pic->width + std::size_t(x)) * 4;
+                wings += pic->rgba[at] > 200 && pic->rgba[at + 1] > 200 && pic->rgba[at + 2] > 200;
+            }
+        EXPECT_GT(wings, 1200u) << "picture " << i << ": the hero's wings in the middle";
+    }
 }
 
 }  // namespace

@@ -6,13 +6,15 @@
 #include <array>
 #include <cstdio>
 
+#include "support/sandbox/output.hpp"
+
 namespace {
 
 using Clean = startup_test::Clean;
 
 struct Outcome {
     int exit_code = -1;
-    std::string output;  // standard error and standard output together
+    support::Output output;  // standard error and standard output together
 };
 
 // Starts `exe` with the current environment (the fixture has set it up) and waits.

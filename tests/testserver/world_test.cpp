@@ -231,6 +231,68 @@ TEST(SmallWorld, AWarpToAListedEntryMovesTheHero) {
     EXPECT_EQ(warped(WORLD_WARPS[1])[4], 1) << "Noria is another";
 }
 
+// The hero's own moves (teleports of no one else) among `got`.
+std::vector<Event::Moved> hero_moves(const std::vector<Event>& got) {
+    std::vector<Event::Moved> out;
+    for (const auto& m : all<Event::Moved>(got))
+        if (!m.who) out.push_back(m);
+    return out;
+}
+
+TEST(SmallWorld, HeroesEnterWhereTheyAreToldAndAWarpLeavesThatMap) {
+    auto accounts = std::make_shared<Accounts>("Ayla");
+    ASSERT_TRUE(accounts->create("hero", "Rovan", 0));
+    WorldOptions o = quick();
+    o.enter = {7, 100, 110};
+    o.enter_as["Rovan"] = {3, 175, 110};
+    auto server = serve(accounts, o);
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    struct Case {
+        const char* name;
+        Spot spot;
+    };
+    for (const Case& c : {Case{"Ayla", o.enter}, Case{"Rovan", o.enter_as["Rovan"]}}) {
+        SCOPED_TRACE(c.name);
+        line->command(net::Cmd{net::Cmd::Select{c.name}});
+        auto w = line->until<Event::EnteredWorld>();
+        ASSERT_TRUE(w);
+        EXPECT_EQ((Spot{w->map, w->x, w->y}), c.spot);
+        // Off the home map: the dwellers stay away; a warp home is a move to another map.
+        line->packets->send(Bytes{0xC1, 0x0A, 0x8E, 0x02, 0, 0, 0, 0, 2, 0});
+        std::vector<Event> got;
+        ASSERT_TRUE(gather(*line, got, [](const auto& g) { return !hero_moves(g).empty(); }));
+        EXPECT_TRUE(hero_moves(got)[0].map_flag) << "from map " << c.spot.map << " to Dodiduze";
+        EXPECT_FALSE(gather(*line, got, [](const auto& g) { return !all<Event::InView>(g).empty(); }, 400ms))
+            << "nobody comes into view off the home map";
+        line->packets->send(Bytes{0xC3, 0x05, 0xF1, 0x02, 0x01});
+        ASSERT_TRUE(line->until<Event::CharList>());
+    }
+}
+
+// A rule answers before the world does: a request it knows and one it does not.
+TEST(SmallWorld, RulesAnswerTheRequestsTheyMatch) {
+    const Bytes to_aida{0xC3, 0x09, 0x1C, 0x0F, 0x01, 0x00, 0x21, 0x80, 0x80};
+    const Bytes notice{0xC1, 0x05, 0xBF, 0x0B, 0x01};
+    WorldOptions o = quick();
+    o.rules = {{{0xC1, std::nullopt, 0x8E, 0x02}, {to_aida}}, {{0xC1, std::nullopt, 0xBF, 0x0A}, {notice, notice}}};
+    auto server = serve(std::make_shared<Accounts>("Ayla"), o);
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    ASSERT_TRUE(line->until<Event::EnteredWorld>());
+    line->packets->send(Bytes{0xC1, 0x0A, 0x8E, 0x02, 0, 0, 0, 0, 2, 0});  // the world's own Dodiduze
+    line->packets->send(Bytes{0xC1, 0x05, 0xBF, 0x0A, 0x01});              // unknown to the world
+    std::vector<Event> got;
+    const auto notices = [&](const std::vector<Event>& g) {
+        return std::ranges::count_if(all<Event::Raw>(g), [&](const Event::Raw& r) { return r.frame == notice; });
+    };
+    ASSERT_TRUE(gather(*line, got, [&](const auto& g) { return !hero_moves(g).empty() && notices(g) == 2; }));
+    const auto moved = hero_moves(got);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].map, std::optional<std::uint16_t>(33)) << "the rule's answer, not the Move list's";
+}
+
 TEST(SmallWorld, BackToSelectAndInAgainShowsTheDwellersAgain) {
     auto server = serve(std::make_shared<Accounts>("Ayla"));
     auto line = logged_in(*server, "hero");

@@ -275,7 +275,7 @@ TEST_F(TradeApp, TradeAndDuelRequestsFollowTheRules) {
         w().write_message(r.ask);
         frame();
         EXPECT_EQ(sent().size(), r.sends ? 1u : 0u) << r.level;
-        if (r.line) EXPECT_TRUE(said(r.line)) << r.line;
+        if (r.line) { EXPECT_TRUE(said(r.line)) << r.line; }
     }
     EXPECT_EQ(trade::request_packet(0x104), Bytes({0xC3, 5, 0x36, 0x01, 0x04}));
 }

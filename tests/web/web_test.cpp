@@ -1,12 +1,15 @@
 // Tests of the web front client: base choice and the password rule, the status word, and
-// real exchanges with the loopback HTTP server (registration, account status, fall-back).
+// real exchanges with the loopback test front over HTTP and HTTPS (registration, account
+// status, fall-back, the trusted authorities, redirects, caps and slow bodies).
 #include "web/web.hpp"
 #include "web/plugin.hpp"
 
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/base/env.hpp"
+#include "support/http/certificates.hpp"
 #include "support/http/test_http.hpp"
+#include "support/sandbox/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +199,92 @@ TEST(WebHttp, ManyThreadsAtOnceShareTheClient) {
         });
     for (auto& th : threads) th.join();
     EXPECT_EQ(good.load(), 20);
+}
+
+// [SECTION] Over HTTPS, with the test CA
+
+// The front as the HTTPS base, nothing behind it (the derived base finds no one) and the test
+// CA trusted.
+struct HttpsFront {
+    std::unique_ptr<testhttp::Server> srv;
+    testhttp::OverHttps https;
+    env::Scoped server{"VORN_SERVER", "127.0.0.2"};
+
+    explicit HttpsFront(std::vector<testhttp::Route> routes)
+        : srv(testhttp::Server::start(std::move(routes)).value()), https(*srv) {}
+    std::string url(std::string_view path) const { return srv->https_base() + std::string(path); }
+};
+
+testhttp::Handler says(testhttp::Reply reply) {
+    return [reply](const testhttp::Request&) { return reply; };
+}
+
+TEST(WebHttps, TheTestCaIsTrustedAndThePasswordGoesOverHttps) {
+    HttpsFront f({{"POST", "/auth/status", says({200, R"({"status":"prereg"})"})}});
+    auto got = web::http("POST", "/auth/status", "hero\npw");
+    ASSERT_TRUE(got.has_value()) << got.error();
+    EXPECT_EQ(got->body, R"({"status":"prereg"})");
+    const auto reqs = f.srv->requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_TRUE(reqs[0].secure);
+    EXPECT_EQ(reqs[0].body, "hero\npw");
+}
+
+TEST(WebHttps, CertificatesTheClientDoesNotTrustFailWithTheReason) {
+    HttpsFront f({{"GET", "/news", says({200, "news"})}});
+    support::TempDir other("vorn-web");
+    const auto stranger = testhttp::make_certificates().value();
+    const auto files = testhttp::write_certificates(stranger, other.path(), "other").value();
+    struct Case {
+        const char* what;
+        std::optional<std::string> ca;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"the system's authorities", std::nullopt, "the server's certificate is not trusted (SSL certificate problem"},
+        {"a CA that did not sign it", files.ca.string(), "the server's certificate is not trusted (SSL certificate problem"},
+        {"a CA file that holds none", files.key.string(), "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto got = web::internal::send("GET", f.url("/news"), "", c.ca);
+        ASSERT_FALSE(got.has_value());
+        EXPECT_NE(got.error().find(c.says), std::string::npos) << got.error();
+    }
+    EXPECT_TRUE(f.srv->requests().empty()) << "nothing is sent to a server that is not trusted";
+    EXPECT_TRUE(web::internal::send("GET", f.url("/news"), "", f.srv->ca_file().string()).has_value());
+}
+
+// Redirects are not followed, a body past the cap or cut short fails, a slow body that ends
+// within the limit arrives whole and one that does not is given up.
+TEST(WebHttps, RedirectsCapsAndSlowBodiesAsOverPlainHttp) {
+    const std::string big((64u << 20) + 1, 'x');
+    testhttp::Reply slow{200, std::string(4000, 's')};
+    slow.trickle = std::chrono::milliseconds(100), slow.piece = 500;
+    testhttp::Reply crawl{200, std::string(100, 'c')};
+    crawl.trickle = std::chrono::milliseconds(1000), crawl.piece = 8;  // 12 s
+    testhttp::Reply cut{200, std::string(1000, 'k')};
+    cut.cut = 100;
+    HttpsFront f({{"GET", "/moved", says(testhttp::Reply::redirect("https://front.example.org/news"))},
+                 {"GET", "/big", says({200, big})},
+                 {"GET", "/slow", says(slow)},
+                 {"GET", "/crawl", says(crawl)},
+                 {"GET", "/cut", says(cut)}});
+    const auto ca = f.srv->ca_file().string();
+
+    auto moved = web::internal::send("GET", f.url("/moved"), "", ca);
+    ASSERT_TRUE(moved.has_value()) << moved.error();
+    EXPECT_EQ(moved->status, 302) << "the answer itself, not the other host's";
+    auto large = web::internal::send("GET", f.url("/big"), "", ca);
+    ASSERT_FALSE(large.has_value());
+    EXPECT_EQ(large.error(), "the answer is too large");
+    EXPECT_FALSE(web::internal::send("GET", f.url("/cut"), "", ca).has_value()) << "a body cut short";
+    auto trickled = web::internal::send("GET", f.url("/slow"), "", ca);
+    ASSERT_TRUE(trickled.has_value()) << trickled.error();
+    EXPECT_EQ(trickled->body, slow.body);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(web::internal::send("GET", f.url("/crawl"), "", ca).has_value()) << "past the 10 s limit";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(12)) << "given up at the limit";
 }
 
 // [SECTION] Registration through the plug-in

@@ -89,7 +89,7 @@ TEST(CharLines, TheScrollRiseFallsWithLevel) {
     hud::Stats st = knight();
     effects::Buffs buffs;
     buffs.add(effects::HERO, 45);
-    for (const auto [level, f] : {std::pair{0, 1.2004566f}, std::pair{300, 1.1f}}) {
+    for (const auto& [level, f] : {std::pair{0, 1.2004566f}, std::pair{300, 1.1f}}) {
         st.level = std::uint16_t(level);
         const std::uint32_t plain = sheet(st, inventory::Inventory{}).defense;
         EXPECT_EQ(char_context(st, Hero{}, {}, BuffView{&buffs}).sheet.defense, std::uint32_t(std::lround(float(plain) * f)))

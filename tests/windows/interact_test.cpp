@@ -297,7 +297,7 @@ TEST_F(Clicks, JewelsGoOntoWhatTheyCanRaise) {
         drag(bag(0, 0), bag(1, 0));
         EXPECT_EQ(sent(), r.packets) << r.what;
         EXPECT_EQ(asks.queue.size(), r.asks ? 1u : 0u) << r.what;
-        if (r.asks) EXPECT_EQ(asks.queue.front().code, 12u * 256 + 13) << r.what;
+        if (r.asks) { EXPECT_EQ(asks.queue.front().code, 12u * 256 + 13) << r.what; }
         EXPECT_EQ(open.held.has_value(), r.still_held) << r.what;
     }
 }

@@ -135,7 +135,7 @@ TEST_F(Classic, StoreAndRepairButtonsByLevelAndShop) {
         inventory_open(r.level);
         EXPECT_EQ(window_buttons(), r.buttons) << r.what;
         EXPECT_EQ(picture_at("newui_repair_00.OZT", 500, 391).has_value(), r.repair) << r.what;
-        if (r.store_picture) EXPECT_TRUE(picture_at(r.store_picture, 537, 391)) << r.what;
+        if (r.store_picture) { EXPECT_TRUE(picture_at(r.store_picture, 537, 391)) << r.what; }
     }
 }
 
@@ -207,7 +207,7 @@ TEST_F(Classic, OtherShopsDrawOnlyTheirGrids) {
         open().shop = shop(r.name, r.side ? std::vector<windows::Grid>{} : std::vector{grid(3, {15, 110}, 4)});
         inventory_open(1);
         EXPECT_EQ(placed("newui_msgbox_back.OZJ").size(), 1u) << r.name << ": only the inventory's frame";
-        if (!r.side) EXPECT_TRUE(picture_at("newui_item_box.OZT", 275, 110)) << r.name;
+        if (!r.side) { EXPECT_TRUE(picture_at("newui_item_box.OZT", 275, 110)) << r.name; }
     }
 }
 

@@ -38,7 +38,7 @@ TEST(CharacterLookup, TheClassicWindowsLinesAndBoxes) {
     for (const Want& w : rows) {
         const auto e = char_report(d, 2, w.at);
         EXPECT_EQ(label(e), w.label) << w.at.x << "," << w.at.y;
-        if (w.label) EXPECT_EQ(page(e), w.page) << w.at.x << "," << w.at.y;
+        if (w.label) { EXPECT_EQ(page(e), w.page) << w.at.x << "," << w.at.y; }
     }
     EXPECT_EQ(label(char_report(d, 5, {470, 355})), "Command") << "the Dark Lord's fifth box";
     EXPECT_FALSE(char_report(docks(Open{}), 5, {470, 355})) << "no character window";
@@ -57,7 +57,7 @@ TEST(CharacterLookup, TheBoxAndLineTablesAsWritten) {
     EXPECT_TRUE(boxes.check("1dccaf4848e74d81"));
     // The lines that name a page of their own, at each line's text.
     support::TableDigest lines;
-    for (const auto [box, line] : {std::pair{2, 0}, std::pair{3, 0}, std::pair{0, 1}, std::pair{1, 2}}) {
+    for (const auto& [box, line] : {std::pair{2, 0}, std::pair{3, 0}, std::pair{0, 1}, std::pair{1, 2}}) {
         const LineAt at = info_lines(std::uint8_t(box), 5)[std::size_t(line)];
         const auto e = char_report(d, 5, {x + at.x + 5, tops[box] + at.y + 2});
         lines.row(box, line, label(e).value_or("-"), page(e));

@@ -61,11 +61,11 @@ protected:
     }
     // Draws `open` with the geometry it holds, directly.
     void draw_direct(const windows::Open& o) {
-        w().resource<Direct>().draw = [o, ext = inv().extensions, cls = stats().class_,
-                                       lvl = stats().level](windows::internal::Nodes& n) {
+        w().resource<Direct>().draw = [o = std::make_shared<const windows::Open>(o), ext = inv().extensions,
+                                       cls = stats().class_, lvl = stats().level](windows::internal::Nodes& n) {
             const windows::Vault v;
-            const windows::BuildInput in{o, v, cls, lvl, ext, 0, false};
-            windows::internal::optimized(n, in, windows::docks(o));
+            const windows::BuildInput in{*o, v, cls, lvl, ext, 0, false};
+            windows::internal::optimized(n, in, windows::docks(*o));
         };
         frame();
     }
@@ -160,7 +160,7 @@ TEST_F(TwoPanels, AShortGridCountsAsEightRows) {
     vault(4, 0);
     EXPECT_TRUE(shows_text("rows 1-8 of 8"));
     for (Entity e : parts())
-        if (w().has<engine::ui::BackgroundColor>(e) && at(e).width() == 5) EXPECT_NEAR(at(e).height(), 272, 0.01f) << "the thumb fills the track";
+        if (w().has<engine::ui::BackgroundColor>(e) && at(e).width() == 5) { EXPECT_NEAR(at(e).height(), 272, 0.01f) << "the thumb fills the track"; }
 }
 
 TEST_F(TwoPanels, TheVaultExtensionPaneHasNoZenOrButtons) {
@@ -173,7 +173,7 @@ TEST_F(TwoPanels, TheVaultExtensionPaneHasNoZenOrButtons) {
     EXPECT_TRUE(placed("newui_Bt_money01.OZT").empty());
     EXPECT_EQ(placed("newui_item_box.OZT").size(), 128u) << "its 8 x 8 window and the bag";
     for (Entity e : with<windows::ExitButton>())
-        if (at(e).left < 348) EXPECT_EQ(get<windows::ExitButton>(e).code, windows::ExitButton::Code::Slot);
+        if (at(e).left < 348) { EXPECT_EQ(get<windows::ExitButton>(e).code, windows::ExitButton::Code::Slot); }
 }
 
 TEST_F(TwoPanels, ExitCodesOfThePanels) {
@@ -214,7 +214,7 @@ TEST_F(TwoPanels, BagButtonsByLevelAndShop) {
         const bool store = std::ranges::any_of(stores, [&](Entity e) { return get<windows::WinButton>(e) == windows::WinButton::Store; });
         EXPECT_EQ(store, r.store) << r.level;
         EXPECT_EQ(!placed("newui_repair_00.OZT").empty(), r.repair) << r.level;
-        if (r.store_picture) EXPECT_EQ(placed(r.store_picture).size(), 1u) << r.level;
+        if (r.store_picture) { EXPECT_EQ(placed(r.store_picture).size(), 1u) << r.level; }
     }
 }
 

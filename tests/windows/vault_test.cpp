@@ -38,7 +38,7 @@ TEST(VaultFrames, ProtectionAndZen) {
     Vault v;
     hud::Stats st;
     st.zen = 7;
-    for (const auto [state, locked] : {std::pair{10, true}, std::pair{2, false}, std::pair{1, true}, std::pair{0, false}}) {
+    for (const auto& [state, locked] : {std::pair{10, true}, std::pair{2, false}, std::pair{1, true}, std::pair{0, false}}) {
         EXPECT_TRUE(vault_frame(Bytes{0xC1, 4, 0x83, std::uint8_t(state)}, v, st));
         EXPECT_EQ(v.locked, locked) << state;
     }
@@ -136,8 +136,8 @@ TEST(HeroFrames, EveryCutOfAFrameIsReadOrLeftAlone) {
             Vault v;
             hero_frame(cut, hero, st, false);
             vault_frame(cut, v, st);
-            if (f[2] == 0xF3 && f[3] == 0x03) EXPECT_EQ(hero.pk, 3) << n << " bytes of the state frame";
-            if (f[2] == 0x81) EXPECT_EQ(v.zen, 0u) << n << " bytes of the zen answer";
+            if (f[2] == 0xF3 && f[3] == 0x03) { EXPECT_EQ(hero.pk, 3) << n << " bytes of the state frame"; }
+            if (f[2] == 0x81) { EXPECT_EQ(v.zen, 0u) << n << " bytes of the zen answer"; }
         }
 }
 

@@ -6,32 +6,43 @@
 // (each kick explodes), he is poisoned now and then, and the standing player invites him into
 // a party that shares experience and zen and whispers to him once, and the hero gets timed
 // buffs, an ale and a pet (--still leaves these out; he still whispers back to the hero's
-// whispers), chat lines come back, and --script FILE adds timed frames (format in
-// tests/support/server/script_file.hpp), for example "3 C1 07 F3 08 01 04 06" to make the
-// standing player a murderer. It serves one client at a time.
+// whispers), chat lines come back, and --script FILE adds timed frames and answers by rule
+// (format in tests/support/server/script_file.hpp), for example "3 C1 07 F3 08 01 04 06" to
+// make the standing player a murderer. It serves one client at a time.
 // With --data DIR it first writes a minimal synthetic game-data folder for the client's VORN_DATA.
 // Veyla stands by to duel (the hero reaches level 30 two seconds in, unless --still), and with
-// --front-file FILE a web front stand-in answers her player card (its address goes to FILE).
+// --front FILE a web front answers over HTTPS and plain HTTP (her player card, the wiki
+// sharing, the NPC lists; 404 for paths still to come): its addresses go to FILE as
+// "https=", "http=" and "ca=" lines, its test CA, certificate and key beside FILE.
+// --map N and --at X,Y put the hero on another map and tile (NAME=N and NAME=X,Y for one
+// character only); a Move-list warp to Dodiduze or Noria moves him there.
 // With --chat-rooms PORT it also serves the post's chat rooms on PORT (the client dials 55980
 // plus its world offset: 55980 for the server list's second row, 56980 for the first).
-// Usage: vorn-testserver [--port N] [--port-file FILE] [--front-file FILE] [--product] [--name NAME]
+// Usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME]
 //                        [--script FILE] [--data DIR] [--account NAME:PASSWORD] [--still] [--alone]
-//                        [--chat-rooms PORT]
+//                        [--chat-rooms PORT] [--map [NAME=]N] [--at [NAME=]X,Y]
 // --alone keeps the two monsters and the NPC away: only the script's frames put others in view.
 //   (default port 44406, 0 picks a free one; default sample account guest:guest)
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
-#include <memory>
+#include <expected>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/base/text.hpp"
 #include "support/formats/formats.hpp"
+#include "support/http/test_http.hpp"
 #include "support/server/cards_world.hpp"
+#include "support/server/front.hpp"
+#include "support/server/sample_options.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
 #include "worlds/worlds.hpp"
@@ -46,16 +57,50 @@ struct Args {
     std::optional<std::string> data;
     std::optional<std::string> script;
     std::optional<std::string> port_file;
-    std::optional<std::string> front_file;  // start the web front stand-in, write its address here
+    std::optional<std::string> front;  // start the web front, write its addresses here
     std::string account = "guest", password = "guest";  // the sample account
     bool alone = false;  // the world's own dwellers never come into view
     std::optional<std::uint16_t> rooms;  // the chat-room server's port
+    // Where the hero enters: the map and tile of every character ("" below) or of one.
+    struct Entry {
+        std::optional<std::uint16_t> map;
+        std::optional<std::array<std::uint8_t, 2>> at;
+    };
+    std::map<std::string, Entry> entries;
 };
 
 constexpr const char* USAGE =
-    "usage: vorn-testserver [--port N] [--port-file FILE] [--front-file FILE] [--product] [--name NAME] [--script FILE]\n"
-    "                      [--data DIR]\n"
+    "usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME] [--script FILE]\n"
+    "                      [--data DIR] [--map [NAME=]N] [--at [NAME=]X,Y]\n"
     "                      [--account NAME:PASSWORD] [--still] [--alone] [--chat-rooms PORT]\n";
+
+// "NAME=value" or "value": the character's name ("" for all) and the value.
+std::pair<std::string, std::string_view> named(std::string_view v) {
+    const auto eq = v.find('=');
+    if (eq == std::string_view::npos) return {"", v};
+    return {std::string(v.substr(0, eq)), v.substr(eq + 1)};
+}
+
+std::optional<std::array<std::uint8_t, 2>> tile(std::string_view v) {
+    const auto comma = v.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    auto x = text::parse_uint<std::uint8_t>(v.substr(0, comma)), y = text::parse_uint<std::uint8_t>(v.substr(comma + 1));
+    if (!x || !y) return std::nullopt;
+    return std::array{*x, *y};
+}
+
+// The world's entry spots from --map and --at: one's own values, else every character's.
+void place(const Args& a, testserver::WorldOptions& world) {
+    const Args::Entry all = a.entries.contains("") ? a.entries.at("") : Args::Entry{};
+    const auto spot = [&](const Args::Entry& e) {
+        const auto at = e.at ? e.at : all.at;
+        return testserver::Spot{e.map.value_or(all.map.value_or(testserver::WORLD_MAP)),
+                                at ? (*at)[0] : testserver::WORLD_START_X, at ? (*at)[1] : testserver::WORLD_START_Y};
+    };
+    world.enter = spot(all);
+    for (const auto& [name, e] : a.entries)
+        if (!name.empty()) world.enter_as[name] = spot(e);
+}
 
 std::optional<Args> parse(int argc, char** argv) {
     Args a;
@@ -83,8 +128,16 @@ std::optional<Args> parse(int argc, char** argv) {
             a.script = argv[++i];
         } else if (arg == "--port-file" && i + 1 < argc) {
             a.port_file = argv[++i];
-        } else if (arg == "--front-file" && i + 1 < argc) {
-            a.front_file = argv[++i];
+        } else if (arg == "--front" && i + 1 < argc) {
+            a.front = argv[++i];
+        } else if (arg == "--map" && i + 1 < argc) {
+            auto [who, v] = named(argv[++i]);
+            a.entries[who].map = text::parse_uint<std::uint16_t>(v);
+            if (!a.entries[who].map) return std::nullopt;
+        } else if (arg == "--at" && i + 1 < argc) {
+            auto [who, v] = named(argv[++i]);
+            a.entries[who].at = tile(v);
+            if (!a.entries[who].at) return std::nullopt;
         } else if (arg == "--account" && i + 1 < argc) {
             const std::string_view v = argv[++i];
             const auto colon = v.find(':');
@@ -114,17 +167,35 @@ void write_data(const std::filesystem::path& dir) {
 
 // Written whole under another name and renamed, so a reader never sees half a line.
 template <class T>
-bool write_port(const std::filesystem::path& file, const T& port) {
+bool write_whole(const std::filesystem::path& file, const T& value) {
     std::filesystem::path part = file;
     part += ".part";
     {
         std::ofstream out(part, std::ios::trunc);
-        out << port << "\n";
+        out << value << "\n";
         if (!out.flush()) return false;
     }
     std::error_code ec;
     std::filesystem::rename(part, file, ec);
     return !ec;
+}
+
+void say(std::string_view line) {
+    fmt::print("vorn-testserver: {}\n", line);
+    std::fflush(stdout);
+}
+
+// The web front, its certificates beside `file` and its addresses in it, for the client's
+// VORN_FRONT_HTTPS and VORN_FRONT_CA (or VORN_FRONT over plain HTTP).
+std::expected<std::unique_ptr<testhttp::Server>, std::string> start_front(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    auto front = testhttp::Server::start(testserver::front_routes(say), {.folder = folder, .stem = file.stem().string()});
+    if (!front) return std::unexpected(front.error());
+    const std::filesystem::path ca = std::filesystem::absolute((*front)->ca_file());
+    const std::string lines = fmt::format("https={}\nhttp={}\nca={}", (*front)->https_base(), (*front)->host_port(), ca.string());
+    if (!write_whole(file, lines)) return std::unexpected(fmt::format("cannot write {}", file.string()));
+    say(fmt::format("web front at {} (CA {}) and http://{}", (*front)->https_base(), ca.string(), (*front)->host_port()));
+    return front;
 }
 
 }  // namespace
@@ -135,59 +206,32 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "{}", USAGE);
         return 2;
     }
-    testserver::WorldOptions world;
-    world.keeper = true;
-    world.chaos = true;
-    world.post = std::make_shared<testserver::ServerPost>();
-    world.guild = true;
-    world.duellist = true;
-    if (args->alone) world.appear_after = std::chrono::hours(24 * 365);
-    if (!args->still) {
-        world.kick_every = std::chrono::seconds(4);
-        world.archer_every = std::chrono::seconds(3);
-        world.cast_every = std::chrono::milliseconds(2500);
-        world.looks_every = std::chrono::seconds(5);
-        world.weapons_after = std::chrono::seconds(2);
-        world.monster_attack_every = std::chrono::seconds(3);
-        world.model_looks = true;
-        world.poison_every = std::chrono::seconds(20);
-        world.poisoned_for = std::chrono::seconds(8);
-        world.invite_after = std::chrono::seconds(6);
-        world.buffs_after = std::chrono::seconds(3);
-        world.gm_after = std::chrono::seconds(4);
-        world.pet = true;
-        world.whisper_after = std::chrono::seconds(12);
-        world.friend_request_after = std::chrono::seconds(8);
-        world.friend_online_after = std::chrono::seconds(10);
-        world.letter_after = std::chrono::seconds(15);
-        world.trade_after = std::chrono::seconds(16);
-        // Old enough to duel Veyla soon after entering.
-        world.script.push_back({std::chrono::seconds(2), testserver::level_up_frame(testserver::DUEL_LEVEL)});
-    }
+    testserver::WorldOptions world = testserver::sample_options(args->still, args->alone);
+    place(*args, world);
     if (args->script) {
-        auto frames = testserver::load_script(*args->script);
-        if (!frames) {
-            fmt::print(stderr, "vorn-testserver: script {}\n", frames.error());
+        auto script = testserver::load_script(*args->script);
+        if (!script) {
+            fmt::print(stderr, "vorn-testserver: script {}\n", script.error());
             return 2;
         }
-        world.script.insert(world.script.end(), frames->begin(), frames->end());
+        world.script.insert(world.script.end(), script->timed.begin(), script->timed.end());
         std::ranges::stable_sort(world.script, {}, &testserver::TimedFrame::at);
-        fmt::print("vorn-testserver: {} timed frame(s) from {}\n", world.script.size(), *args->script);
+        world.rules = std::move(script->rules);
+        fmt::print("vorn-testserver: {} timed frame(s) and {} answer rule(s) from {}\n", world.script.size(),
+                   world.rules.size(), *args->script);
     }
     if (args->data) {
         write_data(*args->data);
         fmt::print("vorn-testserver: synthetic game data in {} (VORN_DATA)\n", *args->data);
     }
-    // The web front of Veyla's player card, for the client's VORN_FRONT.
     std::unique_ptr<testhttp::Server> front;
-    if (args->front_file) {
-        auto started = testhttp::Server::start(testserver::card_front);
-        if (!started || !write_port(*args->front_file, (*started)->host_port())) {
-            fmt::print(stderr, "vorn-testserver: the web front stand-in did not start\n");
+    if (args->front) {
+        auto started = start_front(*args->front);
+        if (!started) {
+            fmt::print(stderr, "vorn-testserver: the web front did not start: {}\n", started.error());
             return 1;
         }
         front = std::move(*started);
-        fmt::print("vorn-testserver: web front stand-in at {}\n", front->host_port());
     }
     if (args->rooms) {
         // A taken port leaves the rooms out: the client then only logs that it cannot connect.
@@ -215,7 +259,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         port = (*server)->entry_port();  // a free port once picked stays the server's address
-        if (first && args->port_file && !write_port(*args->port_file, port)) {
+        if (first && args->port_file && !write_whole(*args->port_file, port)) {
             fmt::print(stderr, "vorn-testserver: cannot write the port to {}\n", *args->port_file);
             return 1;
         }

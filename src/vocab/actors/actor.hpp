@@ -33,19 +33,19 @@ using Act = player::Act;
 struct Actor {
     std::uint16_t id = 0;                 // server object id, top bit cleared
     std::string name;
-    std::optional<std::string> owner;     // the player whose summon this is
-    std::optional<std::uint16_t> kind;    // monster number; none for players
+    std::optional<std::string> owner{};   // the player whose summon this is
+    std::optional<std::uint16_t> kind{};  // monster number; none for players
     std::uint16_t ringed = 0;             // 1: a player drawn as a monster by a ring
     std::uint16_t ring_kind = 0;
     std::uint32_t class_ = 0;             // player class 1 to 5; 0 for monsters
     std::uint8_t step = 1;                // class promotion step
-    std::optional<net::WornSet> look;     // present: a player shape, absent: a monster shape
+    std::optional<net::WornSet> look{};   // present: a player shape, absent: a monster shape
     std::uint16_t attack_speed = 0;
     std::uint16_t magic_speed = 0;
-    Tile tile;                            // where the server last put it
-    std::deque<Tile> path;                // waypoints still to walk, next first
-    Act idle, walk, run, attack, die;     // the action set
-    std::optional<std::uint64_t> pose;    // a held looping pose
+    Tile tile{};                                 // where the server last put it
+    std::deque<Tile> path{};                     // waypoints still to walk, next first
+    Act idle{}, walk{}, run{}, attack{}, die{};  // the action set
+    std::optional<std::uint64_t> pose{};         // a held looping pose
     std::uint64_t twin_state = 0;
     std::uint32_t swings = 0;
     float place_offset[2] = {0, 0};

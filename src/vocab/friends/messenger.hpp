@@ -106,27 +106,27 @@ struct ShowSlot {
 // Resource; replaced by a fresh default on leaving the world.
 struct Messenger {
     std::vector<Friend> friends;
-    std::optional<std::size_t> friend_row;
-    std::vector<std::string> requests;  // the box of entry i asks "friend_req" with code i
-    std::vector<Room> rooms;            // at most MAX_ROOMS, window ids unique
+    std::optional<std::size_t> friend_row{};
+    std::vector<std::string> requests{};  // the box of entry i asks "friend_req" with code i
+    std::vector<Room> rooms{};            // at most MAX_ROOMS, window ids unique
     // The rooms' connections; a reset keeps it, since the threads of dropped links run on.
     chatroom::Pool links{ROOM_CONNECTIONS};
-    bool links_full = false;            // the connection cap was hit and said
-    std::vector<std::string> asked;     // one-to-one rooms asked for, no answer yet
-    std::vector<Invite> invites;
-    std::optional<std::string> deleting;
-    std::optional<Reading> reading;
-    std::optional<ShownList> shown;
-    std::optional<float> alert;  // elapsed seconds at which a new letter came
-    std::map<std::uint16_t, Letter> letters;
-    std::set<std::uint16_t> ticked;
+    bool links_full = false;              // the connection cap was hit and said
+    std::vector<std::string> asked{};     // one-to-one rooms asked for, no answer yet
+    std::vector<Invite> invites{};
+    std::optional<std::string> deleting{};
+    std::optional<Reading> reading{};
+    std::optional<ShownList> shown{};
+    std::optional<float> alert{};  // elapsed seconds at which a new letter came
+    std::map<std::uint16_t, Letter> letters{};
+    std::set<std::uint16_t> ticked{};
     std::size_t first_row = 0;
-    std::optional<std::pair<std::string_view, std::string_view>> focus;
-    std::optional<std::string_view> room_row;
-    std::optional<std::uint16_t> letter_row;
+    std::optional<std::pair<std::string_view, std::string_view>> focus{};
+    std::optional<std::string_view> room_row{};
+    std::optional<std::uint16_t> letter_row{};
     std::uint32_t serial = 0;  // incremented before each letter and invitation sent
     std::array<std::optional<ShowSlot>, SHOW_SLOTS> show_slots{};
-    std::optional<std::size_t> armed_slot;
+    std::optional<std::size_t> armed_slot{};
     bool refuse_chat = false;
     bool by_request = false;
     std::uint8_t mailbox = 0;  // the letter box's size as the server sent it

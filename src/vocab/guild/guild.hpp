@@ -36,7 +36,7 @@ struct Place {
 struct Known {
     std::string name;      // at most 8 bytes as sent
     std::string alliance;  // at most 8 bytes; empty without an alliance
-    Picture mark;          // the 8 x 8 picture of its mark
+    Picture mark{};        // the 8 x 8 picture of its mark
     friend bool operator==(const Known&, const Known&) = default;
 };
 

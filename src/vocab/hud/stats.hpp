@@ -19,7 +19,7 @@ inline constexpr engine::ecs::SystemSet TrackStats{"hud::TrackStats"};
 // Resource.
 struct Stats {
     enum : std::size_t { STRENGTH, AGILITY, VITALITY, ENERGY, COMMAND };
-    std::string name;
+    std::string name{};
     std::uint64_t experience = 0;
     std::uint32_t class_ = 0;  // 1 Zori Vazara .. 5 Dark Lord; 0 unknown
     std::uint32_t life = 0, max_life = 0, mana = 0, max_mana = 0;

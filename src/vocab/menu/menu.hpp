@@ -88,9 +88,9 @@ struct OptionSwitches {
     bool wheel_zoom = false;                  // VORN_WHEEL_ZOOM: wheel zoom on even when the file says off
     bool tap_inspects = false;                // VORN_TAP_INSPECTS: tap inspects unless a v4 file says on
     bool no_drink_mana = false;               // VORN_NO_DRINK_MANA
-    std::optional<bool> stats;                // VORN_STATS: false only for "0", true for anything else
-    std::optional<std::uint8_t> fps;          // VORN_FPS_CAP when it reads as 0..255
-    std::optional<std::uint8_t> scale;        // VORN_SCALE when it reads as 0..255
+    std::optional<bool> stats{};              // VORN_STATS: false only for "0", true for anything else
+    std::optional<std::uint8_t> fps{};        // VORN_FPS_CAP when it reads as 0..255
+    std::optional<std::uint8_t> scale{};      // VORN_SCALE when it reads as 0..255
 };
 // The record the options file's text gives with those switches (the start-up reader without
 // the file itself: had_file stays false). Never fails: unreadable words are skipped, large

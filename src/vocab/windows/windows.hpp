@@ -88,8 +88,8 @@ struct Place {
 // boxes, 4 own personal store, -1 NPC shop, -3 the other party's goods, -5 vault extension.
 struct Grid {
     glm::vec2 at{0};                           // cell (0, 0) in the classic layout: x from the shop column's left
-    std::map<std::uint8_t, items::Item> items;  // by the cell of their top-left corner (row * cols + column)
-    std::map<std::uint8_t, std::uint32_t> prices;  // zen per cell (personal stores)
+    std::map<std::uint8_t, items::Item> items{};  // by the cell of their top-left corner (row * cols + column)
+    std::map<std::uint8_t, std::uint32_t> prices{};  // zen per cell (personal stores)
     std::int32_t cols = 8;                     // at least 1
     std::int32_t rows = 0;
     std::int8_t kind = 0;
@@ -186,7 +186,7 @@ struct Open {
 
 // Resource: hero facts the windows and several other subsystems read.
 struct Hero {
-    std::vector<std::pair<std::string, std::uint8_t>> classes;  // the account's characters and class codes
+    std::vector<std::pair<std::string, std::uint8_t>> classes{};  // the account's characters and class codes
     std::array<std::uint16_t, 4> fruits{};  // stat fruits: added, most to add, taken, most to take
     bool vault_ext = false;                 // the account has the vault extension
     std::uint8_t pk = 3;                    // murderer level: 3 normal, 1 and 2 hero, 4 outlaw, 5 and 6 murderer

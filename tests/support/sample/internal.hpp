@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -61,6 +62,8 @@ tf::Model rigged(std::string name, std::vector<tf::Mesh> meshes, std::int16_t bo
 // [SECTION] Sections
 
 void world(Sink& out);
+// The small world folder of `map` round (x, y); its folder number, or why there is none.
+std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t map, std::uint8_t x, std::uint8_t y);
 void figures(Sink& out);
 void item_models(Sink& out);
 // The fortress archer's Voveved bow, with bones along it for its lights.

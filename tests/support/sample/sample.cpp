@@ -185,4 +185,12 @@ std::expected<Written, std::string> write(const std::filesystem::path& dir) {
     return out.written();
 }
 
+std::expected<Written, std::string> write_map(const std::filesystem::path& dir, std::uint16_t map, std::uint8_t x,
+                                              std::uint8_t y) {
+    internal::Sink out(dir);
+    if (auto made = internal::small_world(out, map, x, y); !made) return std::unexpected(made.error());
+    if (out.error()) return std::unexpected(*out.error());
+    return out.written();
+}
+
 }  // namespace sample

@@ -24,6 +24,15 @@ struct Written {
 // server puts new characters).
 inline constexpr std::uint8_t HOME_X = 130, HOME_Y = 125;
 
+// Writes the small world folder of map `map` into a folder `write` made (or any bundle), for a
+// test server that enters the hero there: rolling ground round (x, y), safe tiles (attribute
+// 1) up to SAFE_RADIUS tiles from it, the edge walled off, a few trees and stones and the
+// server walk map; files already there are replaced. The error says why: a map without a
+// world record, or the file that could not be written.
+[[nodiscard]] std::expected<Written, std::string> write_map(const std::filesystem::path& dir, std::uint16_t map,
+                                                            std::uint8_t x = HOME_X, std::uint8_t y = HOME_Y);
+inline constexpr int SAFE_RADIUS = 3;
+
 // Monster numbers whose models the sample carries (plain monsters, the attacking knight of the
 // small world, and the town's NPCs).
 inline constexpr std::array<std::uint16_t, 9> MONSTERS{0, 1, 2, 3, 6, 7, 12, 26, 63};

@@ -4,6 +4,7 @@
 // models and textures of both and the ships and logos of the login scene.
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include <fmt/format.h>
@@ -216,9 +217,14 @@ void objects_of(Sink& out, std::uint32_t world, std::span<const Placed> placed, 
     std::ranges::sort(types);
     const auto [first, last] = std::ranges::unique(types);
     types.erase(first, last);
+    // A world may borrow another's objects: the textures go beside every model.
+    std::set<std::string> folders{fmt::format("Data/Object{}", world)};
     for (std::int16_t t : types)
-        if (auto file = worlds::object_file(world, t)) out.put("Data/" + *file, tf::bmd10(object_model(*file)));
-    object_textures(out, fmt::format("Data/Object{}", world));
+        if (auto file = worlds::object_file(world, t)) {
+            out.put("Data/" + *file, tf::bmd10(object_model(*file)));
+            folders.insert(std::filesystem::path("Data/" + *file).parent_path().string());
+        }
+    for (const std::string& folder : folders) object_textures(out, folder);
 }
 
 // A glowing logo plate in the Logo folder.
@@ -279,6 +285,24 @@ void world(Sink& out) {
         }
     out.put(fmt::format("Data/Object{}/sample_aurora.OZJ", dn), tf::ozj(veil));
     logos(out);
+}
+
+std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t map, std::uint8_t x, std::uint8_t y) {
+    const auto info = worlds::record_of(map);
+    if (!info) return std::unexpected(fmt::format("map {} has no world record: the client cannot draw it", map));
+    const std::uint32_t n = worlds::folder_of(*info);
+    Ground g = rolling(x, y, 40.0f);
+    for (int dy = -SAFE_RADIUS; dy <= SAFE_RADIUS; ++dy)
+        for (int dx = -SAFE_RADIUS; dx <= SAFE_RADIUS; ++dx)
+            if (const int cx = x + dx, cy = y + dy; cx >= 2 && cy >= 2 && cx <= 253 && cy <= 253) g.attr[cell(cx, cy)] = 1;
+    // A few trees and stones a little off the start, all of the map's first object types.
+    std::vector<Placed> objects;
+    for (int i = 0; i < 6; ++i)
+        objects.push_back({std::int16_t(i % 3), std::clamp(x + int(9 * std::cos(float(i) * 1.05f)), 3, 252),
+                           std::clamp(y + int(9 * std::sin(float(i) * 1.05f)), 3, 252), float(i * 60)});
+    ground(out, n, g, objects);
+    objects_of(out, n, objects, {});
+    return n;
 }
 
 }  // namespace sample::internal

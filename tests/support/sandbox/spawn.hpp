@@ -1,7 +1,6 @@
-// Starting a built program for an end-to-end run: the caller's environment less the display
-// with the given names on top, in a process group of its own (so it can be stopped whole), its
-// output and errors to one log file and nothing on its input. Used by the sample runs and the
-// client bench.
+// Starting a built program for an end-to-end run: the environment of child_environment(), in
+// a process group of its own (so it can be stopped whole), its output and errors to one log
+// file and nothing on its input. Used by the sample runs and the client bench.
 #pragma once
 
 #include <fcntl.h>
@@ -13,7 +12,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/sandbox/environment.hpp"
 
 namespace support {
 
@@ -21,19 +20,7 @@ namespace support {
 // removes a name.
 inline pid_t spawn_logged(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                           const std::filesystem::path& log) {
-    std::map<std::string, std::string> all;
-    for (char** e = environ; *e; ++e) {
-        const std::string kv = *e;
-        if (const auto eq = kv.find('='); eq != std::string::npos) all[kv.substr(0, eq)] = kv.substr(eq + 1);
-    }
-    all.erase("DISPLAY");
-    all.erase("WAYLAND_DISPLAY");
-    for (const auto& [k, v] : env) {
-        if (v.empty()) all.erase(k);
-        else all[k] = v;
-    }
-    std::vector<std::string> kvs;
-    for (const auto& [k, v] : all) kvs.push_back(k + "=" + v);
+    std::vector<std::string> kvs = child_environment(env);
     std::vector<char*> envp, args;
     for (auto& s : kvs) envp.push_back(s.data());
     envp.push_back(nullptr);

@@ -1,7 +1,8 @@
-// Veyla, the duellist with a player card, and the web front stand-in that answers her card.
+// Veyla, the duellist with a player card, and the web front's routes that answer her card.
 #include "support/server/cards_world.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -21,15 +22,11 @@ std::string name_at(const Bytes& f, std::size_t at) {
     return s;
 }
 
-// The commendations given while the stand-in runs, by kind.
+// The commendations given while the routes live, by kind.
 struct Kudos {
     std::mutex lock;
     std::set<std::string> mine;
 };
-Kudos& kudos() {
-    static Kudos k;
-    return k;
-}
 
 std::string counts_body(const std::set<std::string>& mine) {
     std::string list;
@@ -111,27 +108,31 @@ void DuelPlay::tick(std::vector<Bytes>& out) {
     }
 }
 
-testhttp::Reply card_front(const testhttp::Request& r) {
+std::vector<testhttp::Route> card_routes() {
     const std::string who = "/" + std::string(DUELLIST_NAME);
-    if (r.method == "GET" && r.path.starts_with("/wiki-sync/") && r.path.ends_with(who))
-        return {200, R"({"class": {"name": "Blade Knight"}, "level": 212, "kudos": true,
+    auto given = std::make_shared<Kudos>();
+    const auto kudos = [given](const testhttp::Request& r) -> testhttp::Reply {
+        const std::size_t last = r.body.rfind('\n');
+        const std::string line = last == std::string::npos ? "" : r.body.substr(last + 1);
+        if (r.body.find("\n" + std::string(DUELLIST_NAME) + "\n") == std::string::npos) return {404, ""};
+        std::lock_guard g(given->lock);
+        if (line.starts_with('-')) given->mine.erase(line.substr(1));
+        else if (!line.empty()) given->mine.insert(line);
+        return {200, counts_body(given->mine)};
+    };
+    return {
+        {"GET", "/wiki-sync/[^/]+" + who,
+         [](const testhttp::Request&) -> testhttp::Reply {
+             return {200, R"({"class": {"name": "Blade Knight"}, "level": 212, "kudos": true,
             "inGame": {"equipment": true, "profile": true, "stall": true},
             "equipped": [{"slot": "main", "g": 0, "n": 5, "level": 9, "luck": true, "excellent": [2]},
                          {"slot": "helm", "g": 7, "n": 2, "level": 7}, {"slot": "armor", "g": 8, "n": 2, "level": 7},
                          {"slot": "off", "g": 6, "n": 1}, {"slot": "wings", "g": 12, "n": 2}]})"};
-    if (r.method == "GET" && r.path.starts_with("/stall/") && r.path.ends_with(who)) return {200, R"({"items": 3})"};
-    if (r.method == "POST" && r.path == "/kudos") {
-        const std::size_t last = r.body.rfind('\n');
-        const std::string line = last == std::string::npos ? "" : r.body.substr(last + 1);
-        if (r.body.find("\n" + std::string(DUELLIST_NAME) + "\n") == std::string::npos) return {404, ""};
-        Kudos& k = kudos();
-        std::lock_guard g(k.lock);
-        if (line.starts_with('-')) k.mine.erase(line.substr(1));
-        else if (!line.empty()) k.mine.insert(line);
-        return {200, counts_body(k.mine)};
-    }
-    if (r.method == "POST" && r.path == "/report-player") return {200, "reported"};
-    return {404, ""};
+         }},
+        {"GET", "/stall/[^/]+" + who, [](const testhttp::Request&) -> testhttp::Reply { return {200, R"({"items": 3})"}; }},
+        {"POST", "/kudos", kudos},
+        {"POST", "/report-player", [](const testhttp::Request&) -> testhttp::Reply { return {200, "reported"}; }},
+    };
 }
 
 }  // namespace testserver

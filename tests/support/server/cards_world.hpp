@@ -1,10 +1,10 @@
 // The small world's duellist and her player card: Veyla stands two tiles from the hero's start
 // (with the dwellers), takes every duel the hero asks of her and fights it out on the server's
-// clock (the scores come and she loses 1 to 2), and the web front stand-in answers her card:
+// clock (the scores come and she loses 1 to 2), and the web front's routes answer her card:
 // her public profile with what she wears, her showcase, commendations and reports.
 //
 //     options.duellist = true;                      // she comes into view with the dwellers
-//     auto front = testhttp::Server::start(testserver::card_front).value();
+//     auto front = testhttp::Server::start(testserver::card_routes()).value();
 #pragma once
 
 #include <chrono>
@@ -50,9 +50,9 @@ Bytes duel_pair(std::string_view a, std::string_view b, std::uint16_t key_a, std
 Bytes duel_score(std::uint16_t a, std::uint16_t b, std::uint8_t score_a, std::uint8_t score_b);
 Bytes duel_finished(std::string_view winner, std::string_view loser);
 
-// The web front stand-in's answers: her profile ("/wiki-sync/<realm>/Veyla"), her showcase
-// ("/stall/..."), commendations ("/kudos": a read, a give or a take-back; the given kinds are
-// kept while it runs) and reports ("/report-player"). Any other path: 404.
-testhttp::Reply card_front(const testhttp::Request& request);
+// The web front's routes of her card: her profile ("/wiki-sync/<realm>/Veyla"), her showcase
+// ("/stall/<realm>/Veyla"), commendations ("/kudos": a read, a give or a take-back; the given
+// kinds are kept while the routes live) and reports ("/report-player").
+std::vector<testhttp::Route> card_routes();
 
 }  // namespace testserver

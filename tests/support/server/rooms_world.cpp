@@ -54,6 +54,7 @@ Bytes RoomServer::said_frame(std::uint8_t index, std::string_view text) {
     Bytes body(text.begin(), text.begin() + n);
     vorn::xor3_in_place(body);
     Bytes f{0xC1, std::uint8_t(n + 5), 0x04, index, n};
+    f.reserve(f.size() + body.size());
     f.insert(f.end(), body.begin(), body.end());
     return f;
 }

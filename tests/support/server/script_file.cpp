@@ -1,8 +1,10 @@
-// Reading script files of timed frames: a line splitter and strict number and hex parsing.
+// Reading script files of timed frames and answer rules: a line splitter and strict number and
+// hex parsing.
 #include "support/server/script_file.hpp"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -55,26 +57,71 @@ std::optional<std::string> frame_fault(const std::vector<std::uint8_t>& f) {
     return std::nullopt;
 }
 
-std::expected<TimedFrame, std::string> parse_line(std::string_view line) {
-    auto w = words(line);
+// A whole frame of hex words.
+std::expected<std::vector<std::uint8_t>, std::string> frame_of(std::span<const std::string_view> w) {
+    std::vector<std::uint8_t> out;
+    for (std::string_view word : w) {
+        auto b = hex_byte(word);
+        if (!b) return std::unexpected(fmt::format("\"{}\" is not a byte of two hex digits", word));
+        out.push_back(*b);
+    }
+    if (auto bad = frame_fault(out)) return std::unexpected(*bad);
+    return out;
+}
+
+std::expected<TimedFrame, std::string> parse_timed(std::span<const std::string_view> w) {
     auto t = seconds(w[0]);
     if (!t) return std::unexpected(fmt::format("\"{}\" is not a time in seconds from 0 to {}", w[0], MAX_SECONDS));
     if (w.size() < 2) return std::unexpected(std::string("no frame bytes after the time"));
-    TimedFrame out;
-    out.at = std::chrono::milliseconds(std::llround(*t * 1000));
-    for (std::size_t i = 1; i < w.size(); ++i) {
-        auto b = hex_byte(w[i]);
-        if (!b) return std::unexpected(fmt::format("\"{}\" is not a byte of two hex digits", w[i]));
-        out.frame.push_back(*b);
+    auto f = frame_of(w.subspan(1));
+    if (!f) return std::unexpected(f.error());
+    return TimedFrame{std::chrono::milliseconds(std::llround(*t * 1000)), std::move(*f)};
+}
+
+// "on", the request's first bytes, "->", the answer's frames apart by "|".
+std::expected<AnswerRule, std::string> parse_rule(std::span<const std::string_view> w) {
+    const auto arrow = std::ranges::find(w, std::string_view("->"));
+    if (arrow == w.end()) return std::unexpected(std::string("no \"->\" between the request's bytes and the answer"));
+    AnswerRule out;
+    for (std::string_view word : std::span(w.begin() + 1, arrow)) {
+        if (word == "??") {
+            out.starts.emplace_back();
+        } else if (auto b = hex_byte(word)) {
+            out.starts.emplace_back(*b);
+        } else {
+            return std::unexpected(fmt::format("\"{}\" is not a byte of two hex digits or ??", word));
+        }
     }
-    if (auto bad = frame_fault(out.frame)) return std::unexpected(*bad);
-    return out;
+    if (out.starts.empty()) return std::unexpected(std::string("no request bytes before \"->\""));
+    if (arrow + 1 == w.end()) return out;  // answered with nothing
+    for (auto at = arrow + 1;; ++at) {
+        const auto bar = std::find(at, w.end(), std::string_view("|"));
+        if (bar == at) return std::unexpected(std::string("an answer frame without bytes"));
+        auto f = frame_of(std::span(at, bar));
+        if (!f) return std::unexpected(f.error());
+        out.frames.push_back(std::move(*f));
+        if (bar == w.end()) return out;
+        at = bar;
+    }
 }
 
 }  // namespace
 
-std::expected<std::vector<TimedFrame>, std::string> parse_script(std::string_view text) {
-    std::vector<TimedFrame> out;
+bool AnswerRule::matches(std::span<const std::uint8_t> request) const {
+    if (request.size() < starts.size()) return false;
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        if (starts[i] && *starts[i] != request[i]) return false;
+    return true;
+}
+
+const AnswerRule* rule_for(std::span<const AnswerRule> rules, std::span<const std::uint8_t> request) {
+    for (const AnswerRule& r : rules)
+        if (r.matches(request)) return &r;
+    return nullptr;
+}
+
+std::expected<ScriptFile, std::string> parse_script(std::string_view text) {
+    ScriptFile out;
     std::size_t number = 0;
     while (!text.empty()) {
         ++number;
@@ -83,18 +130,25 @@ std::expected<std::vector<TimedFrame>, std::string> parse_script(std::string_vie
         text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
         if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (words(line).empty()) continue;
-        auto f = parse_line(line);
+        const auto w = words(line);
+        if (w.empty()) continue;
+        if (w[0] == "on") {
+            auto r = parse_rule(w);
+            if (!r) return std::unexpected(fmt::format("line {}: {}", number, r.error()));
+            out.rules.push_back(std::move(*r));
+            continue;
+        }
+        auto f = parse_timed(w);
         if (!f) return std::unexpected(fmt::format("line {}: {}", number, f.error()));
-        if (!out.empty() && f->at < out.back().at)
+        if (!out.timed.empty() && f->at < out.timed.back().at)
             return std::unexpected(fmt::format("line {}: time goes back ({} ms after {} ms)", number, f->at.count(),
-                                               out.back().at.count()));
-        out.push_back(std::move(*f));
+                                               out.timed.back().at.count()));
+        out.timed.push_back(std::move(*f));
     }
     return out;
 }
 
-std::expected<std::vector<TimedFrame>, std::string> load_script(const std::filesystem::path& path) {
+std::expected<ScriptFile, std::string> load_script(const std::filesystem::path& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) return std::unexpected(fmt::format("{}: cannot read ({})", path.string(), ec.message()));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "net/frames.hpp"
 #include "support/server/drops_world.hpp"
@@ -52,11 +53,11 @@ std::string login_field(const Bytes& f, std::size_t at, std::size_t width) {
     return field(plain, 0, width);
 }
 
-Info entry_info() {
+Info entry_info(const Spot& at) {
     Info info;
-    info.map = WORLD_MAP;
-    info.x = WORLD_START_X;
-    info.y = WORLD_START_Y;
+    info.map = at.map;
+    info.x = at.x;
+    info.y = at.y;
     info.life = info.life_max = 120;
     info.mana = info.mana_max = 40;
     info.stats = {28, 20, 25, 10, 0};
@@ -80,7 +81,7 @@ TileXY step_end(const Bytes& f) {
 // A dweller's side of the fight.
 struct Foe {
     std::uint32_t life = 0;
-    std::optional<Clock::time_point> died;
+    std::optional<Clock::time_point> died{};
     bool gone = false;  // out of view since its death
 };
 
@@ -96,6 +97,8 @@ struct WorldState {
     WorldOptions options;
     std::optional<std::string> account;  // after the login
     std::optional<std::string> hero;     // in the world as this character
+    Spot at;                             // where he entered, or was warped to since
+    bool home = true;                    // he entered on the home map, where the dwellers are
     Clock::time_point entered;
     bool shown = false;
     std::size_t walks = 0;
@@ -127,6 +130,9 @@ struct WorldState {
 
     void enter(const Char& c) {
         hero = c.name;
+        const auto own = options.enter_as.find(c.name);
+        at = own == options.enter_as.end() ? options.enter : own->second;
+        home = at.map == WORLD_MAP;
         entered = Clock::now();
         shown = false;
         walks = 0;
@@ -145,7 +151,7 @@ struct WorldState {
         poisoned = buffed = gm_marked = false;
         whispered = false;
         party.emplace(options.invite_after, options.share_every);
-        party->enter(c.name, WORLD_ZEN, WORLD_START_X, WORLD_START_Y);
+        party->enter(c.name, WORLD_ZEN, at.x, at.y);
         if (options.post)
             post.emplace(options.post, *account, c.name,
                          FriendsPlay::Times{options.friend_request_after, options.friend_online_after, options.letter_after},
@@ -228,6 +234,7 @@ struct WorldState {
     }
 
     Answer answer(const Bytes& f) {
+        if (const AnswerRule* rule = rule_for(options.rules, f)) return {rule->frames};
         if (net::is(f, 0xF1, 0x01)) {
             const std::string name = login_field(f, 4, 10);
             if (!accounts->sign_in(name, login_field(f, 14, 20))) return {{c1(0xF1, 0x01, {0})}};  // wrong password
@@ -254,7 +261,7 @@ struct WorldState {
             auto c = accounts->try_get(*account, field(f, 4, 10));
             if (!c) return {};
             enter(*c);
-            Answer a{{char_info(entry_info())}};
+            Answer a{{char_info(entry_info(at))}};
             // An elf's bow and arrows come with the dwellers instead.
             if (!elf) {
                 std::vector<Carried> items = options.items;
@@ -303,8 +310,11 @@ struct WorldState {
         }
         if (f.size() >= 10 && f[0] == net::C1 && f[2] == 0x8E && f[3] == 0x02) {
             const std::uint16_t entry = std::uint16_t(f[8] | f[9] << 8);
-            for (const WarpSpot& w : WORLD_WARPS)
-                if (w.entry == entry) return {{warped(w)}};
+            for (const WarpSpot& w : options.warps)
+                if (w.entry == entry) {
+                    const std::uint16_t from = std::exchange(at, Spot{w.map, w.x, w.y}).map;
+                    return {{warped(w, from)}};
+                }
             return {};
         }
         if (f.size() >= 7 && f[0] == net::C1 && f[2] == 0x11) return attack(f);
@@ -353,7 +363,7 @@ struct WorldState {
         std::vector<Bytes> out;
         if (!hero) return out;
         const auto t = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
-        if (!shown && t >= options.appear_after) {
+        if (!shown && home && t >= options.appear_after) {
             std::vector<TileXY> tiles;
             for (std::size_t i = 0; i < WORLD_DWELLERS.size(); ++i) tiles.push_back(dweller_tile(i, 0));
             out.push_back(dwellers_in_view(tiles));
@@ -521,9 +531,9 @@ Bytes dwellers_in_view(const std::vector<std::array<std::uint8_t, 2>>& tiles) {
     return frame(net::C2, body);
 }
 
-Bytes warped(const WarpSpot& w) {
-    // Byte 4 says whether the move leaves the map the hero is on (always the home map here).
-    const std::uint8_t other_map = w.map != WORLD_MAP;
+Bytes warped(const WarpSpot& w, std::uint16_t from) {
+    // Byte 4 says whether the move leaves the map the hero is on.
+    const std::uint8_t other_map = w.map != from;
     return frame(net::C3, {0x1C, 0x0F, other_map, std::uint8_t(w.map >> 8), std::uint8_t(w.map), w.x, w.y});
 }
 
@@ -568,6 +578,7 @@ Bytes player_in_view(bool archer) {
 
 Bytes whisper_frame(std::string_view from, std::string_view text) {
     Bytes body(11, 0);
+    body.reserve(body.size() + text.size() + 1);
     body[0] = 0x02;
     std::copy_n(from.begin(), std::min<std::size_t>(from.size(), 10), body.begin() + 1);
     body.insert(body.end(), text.begin(), text.end());

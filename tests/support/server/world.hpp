@@ -1,7 +1,7 @@
 // A small world for the test server (vorn-testserver and end-to-end tests): accounts and their
 // characters kept in memory, the hero's steps echoed, two monsters and an NPC near the hero's
 // start on map 0 that walk about, a player standing by (who may whisper to the hero and
-// whispers back), chat lines echoed to their speaker, and timed script frames. The monsters can be fought: each attack is answered with a hit,
+// whispers back), chat lines echoed to their speaker, timed script frames and answers by rule. The monsters can be fought: each attack is answered with a hit,
 // they lose life, die, give experience, leave an item and zen beside them that the hero can
 // pick up (drops_world.hpp), leave and come back; an elf shoots arrows from a
 // counted stack and reloads from the bag. The hero's items answer as a server's would: moved
@@ -41,6 +41,13 @@ namespace testserver {
 inline constexpr std::uint16_t WORLD_MAP = 0;
 inline constexpr std::uint8_t WORLD_START_X = 130, WORLD_START_Y = 125;  // where the hero enters
 inline constexpr std::uint16_t WORLD_HERO_ID = 0x0200;
+
+// A map and a tile on it: where a character enters the world.
+struct Spot {
+    std::uint16_t map = WORLD_MAP;
+    std::uint8_t x = WORLD_START_X, y = WORLD_START_Y;
+    bool operator==(const Spot&) const = default;
+};
 
 // A monster or NPC of the world: its object id, its monster number and the tile it walks about.
 struct Dweller {
@@ -131,8 +138,9 @@ inline constexpr std::uint8_t WORLD_ROUND = 2;
 // start at different corners of their squares.
 std::array<std::uint8_t, 2> dweller_tile(std::size_t index, std::size_t walks);
 
-// A Move-list entry the world answers: the warp request for `entry` puts the hero on map
-// `map` at (x, y). Other entries go unanswered.
+// A Move-list entry the world answers (WorldOptions::warps, WORLD_WARPS unless a test says
+// otherwise): the warp request for `entry` puts the hero on map `map` at (x, y), from
+// whichever map he is on. Other entries go unanswered.
 struct WarpSpot {
     std::uint16_t entry = 0;
     std::uint16_t map = 0;
@@ -142,8 +150,8 @@ inline constexpr std::array<WarpSpot, 2> WORLD_WARPS = {{
     {2, 0, 125, 130},  // Dodiduze: the home map, a few tiles from the start
     {3, 3, 175, 110},  // Noria
 }};
-// The teleport (C3 1C 0F) that answers a warp to `spot`.
-Bytes warped(const WarpSpot& spot);
+// The teleport (C3 1C 0F) that answers a warp to `spot` from map `from`.
+Bytes warped(const WarpSpot& spot, std::uint16_t from = WORLD_MAP);
 
 // The hero's skills: the list (C1 F3 11) and an empty stored bar (C1 F3 30) come on
 // entering; each cast (C3 19, C3 1E) is echoed with the hero as its caster and hits the
@@ -215,6 +223,13 @@ private:
 
 struct WorldOptions {
     std::vector<TimedFrame> script;                            // sent after entering, at their times
+    std::vector<AnswerRule> rules;                             // answer the requests they match, before the world does
+    // Where characters enter: on `enter`, or on their own spot in `enter_as` (by name). Off the
+    // home map the dwellers, the standing players and their doings stay away (as with
+    // `appear_after` never); warps move the hero between maps.
+    Spot enter;
+    std::map<std::string, Spot> enter_as;
+    std::vector<WarpSpot> warps{WORLD_WARPS.begin(), WORLD_WARPS.end()};  // the Move-list entries answered
     std::vector<Carried> items{WORLD_ITEMS.begin(), WORLD_ITEMS.end()};  // the inventory sent on entering
     std::chrono::milliseconds appear_after{1000};              // dwellers come into view this long after entering
     std::chrono::milliseconds walk_every{2000};                // then each takes a walk this often

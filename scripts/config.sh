@@ -1,0 +1,13 @@
+# Sourced by run.sh and test.sh: the one configuration of a build folder, so that both commands
+# share build/ and each object is compiled once, whichever runs first. These are the flags CI
+# and the shared compiler cache use. Line tables are enough for a failing test's backtrace and
+# build about a quarter faster than full debug information; a folder configured by hand keeps
+# the full -g for the debugger.
+#   vorn_configure DIR [more cmake arguments]
+CONFIG_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+vorn_configure() {
+  local dir=$1
+  shift
+  # A test program's link, with compressed debug lines, takes 2 GB or more.
+  cmake -S . -B "$dir" -G Ninja "${CONFIG_FLAGS[@]}" -DVORN_LINK_JOBS="$(vorn_jobs 4096)" "$@" >/dev/null
+}

@@ -1,0 +1,69 @@
+// The README's list of switches and input verbs, written from the switch and verb tables so
+// that the two cannot drift apart (tools/vorn-switches writes it, a test compares it).
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dev/switches.hpp"
+#include "dev/verbs.hpp"
+
+namespace dev {
+
+namespace {
+
+// A table cell: a bar would end the cell early.
+std::string cell(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '|') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string code(std::string_view text) { return text.empty() ? std::string() : fmt::format("`{}`", cell(text)); }
+
+// The rows grouped by their features, the groups in the order they first appear.
+void switches(std::string& out) {
+    out += "| switch | feature | takes | while unset | does |\n|---|---|---|---|---|\n";
+    std::vector<std::string_view> groups;
+    for (const Switch& s : SWITCHES)
+        if (std::ranges::find(groups, s.features) == groups.end()) groups.push_back(s.features);
+    for (std::string_view g : groups)
+        for (const Switch& s : SWITCHES)
+            if (s.features == g)
+                out += fmt::format("| `{}` | {} | {} | {} | {} |\n", s.name, cell(s.features), cell(s.format),
+                                   cell(s.unset), cell(s.effect));
+}
+
+void verbs(std::string& out) {
+    out += "| verb | argument | does |\n|---|---|---|\n";
+    for (const Verb& v : INPUT_VERBS) out += fmt::format("| `{}` | {} | {} |\n", v.name, code(v.argument), cell(v.effect));
+}
+
+}  // namespace
+
+std::string readme_block() {
+    std::string out(README_BEGIN);
+    out += "\n\nEvery `VORN_` environment variable the client reads, read once at start unless said "
+           "otherwise. A value that does not parse is logged with its variable's name and the default "
+           "holds.\n\n";
+    switches(out);
+    out += "\n`VORN_INPUT` plays steps separated by `;`, each `TIME VERB [ARGUMENT]`: TIME in seconds "
+           "since start, or `+S` after the test bot first struck. Coordinates X,Y are on the 640x480 "
+           "virtual screen the interface is laid out on, whatever the window's size (the bottom bar, "
+           "from y 429 down, by its own scale); the verbs that start with `p` take window pixels. A "
+           "step with an unknown verb is logged and skipped.\n\n";
+    verbs(out);
+    out += "\n`VORN_TYPE` types its text into whatever has the focus from 2 s on, a character every "
+           "0.15 s: `|` is Enter, a tab character is Tab, `~` waits one character's time and `\\~` "
+           "types a `~`.\n\n";
+    out += README_END;
+    out += "\n";
+    return out;
+}
+
+}  // namespace dev

@@ -1,0 +1,57 @@
+// The verbs of VORN_INPUT's steps ("TIME VERB [ARGUMENT]"): what each takes and does. The
+// scripted input carries them out (dev/input.cpp) and warns of a verb not listed here; the
+// README's list is written from this table.
+#pragma once
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+namespace dev {
+
+struct Verb {
+    std::string_view name;
+    std::string_view argument;  // what follows the verb; empty: nothing
+    std::string_view effect;
+};
+
+// Coordinates X,Y are on the 640x480 virtual screen, scaled to the window as the interface is
+// (from y 429 down by the bottom bar's scale); the verbs starting with "p" take window pixels.
+// clang-format off
+inline constexpr Verb INPUT_VERBS[] = {
+    {"move", "X,Y", "moves the pointer there (any verb followed by X,Y moves it first)"},
+    {"over", "NAME", "moves the pointer over the living actor of that name in view"},
+    {"click", "[X,Y]", "left button down, up in the next frame"},
+    {"rclick", "[X,Y]", "right button down, up in the next frame"},
+    {"pclick", "X,Y", "left click at window pixels"},
+    {"ldown", "[X,Y]", "left button down"},
+    {"lup", "[X,Y]", "left button up"},
+    {"rdown", "[X,Y]", "right button down"},
+    {"rup", "[X,Y]", "right button up"},
+    {"key", "NAME[+NAME...]", "presses the keys together and lets them go in the next frame (\"Ctrl+a\", \"Enter\", \"F3\")"},
+    {"down", "NAME[+NAME...]", "holds the keys down"},
+    {"up", "NAME[+NAME...]", "lets the keys go"},
+    {"char", "C", "types one character"},
+    {"wheel", "N", "turns the wheel N lines"},
+    {"wheelpx", "N", "turns the wheel N pixels"},
+    {"tap", "[X,Y]", "a finger down and up in the next frame"},
+    {"touch", "[X,Y]", "a finger down"},
+    {"drag", "[X,Y]", "the finger moves"},
+    {"lift", "[X,Y]", "the finger up"},
+    {"ptap", "X,Y", "tap at window pixels"},
+    {"ptouch", "X,Y", "touch at window pixels"},
+    {"pdrag", "X,Y", "drag at window pixels"},
+    {"tapmenu", "COMMAND", "taps the open menu's row of that command (no menu answers it yet: a warning)"},
+    {"focus", "", "the window gains the focus"},
+    {"blur", "", "the window loses the focus"},
+    {"turn", "", "turns the window upright or back (VORN_TURN_BY)"},
+    {"minimize", "", "minimizes the window (0x0 pixels)"},
+    {"restore", "[WxH]", "brings the window back at that size (1280x720)"},
+};
+// clang-format on
+
+inline bool known_verb(std::string_view name) {
+    return std::ranges::any_of(INPUT_VERBS, [&](const Verb& v) { return v.name == name; });
+}
+
+}  // namespace dev

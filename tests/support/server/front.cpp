@@ -1,0 +1,90 @@
+// The test server's web front routes: version, wiki sharing, the player card, NPC lists and
+// the stubs of paths to come.
+#include "support/server/front.hpp"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "engine/base/text.hpp"
+#include "support/server/cards_world.hpp"
+#include "support/server/chaos_world.hpp"
+#include "support/server/world.hpp"
+
+namespace testserver {
+namespace {
+
+using testhttp::Reply;
+using testhttp::Request;
+
+// The lines of a body, the last one whether or not a line break ends it.
+std::vector<std::string_view> lines(std::string_view body) {
+    std::vector<std::string_view> out;
+    while (!body.empty()) {
+        const std::size_t nl = body.find('\n');
+        out.push_back(body.substr(0, nl));
+        body = nl == std::string_view::npos ? std::string_view{} : body.substr(nl + 1);
+    }
+    return out;
+}
+
+// Whether each character is shared with the wiki, by realm and name; "on" until turned off.
+struct Sharing {
+    std::mutex lock;
+    std::map<std::string, bool> off;
+};
+
+// "/wiki-sync" POST: account, password, realm, name and "on", "off" or "status", one a line.
+Reply share(Sharing& sharing, const Request& r) {
+    const auto l = lines(r.body);
+    if (l.size() != 5 || l[0].empty() || l[3].empty()) return {400, "account, password, realm, name and mode\n"};
+    const std::string key = fmt::format("{}/{}", l[2], l[3]);
+    std::lock_guard g(sharing.lock);
+    if (l[4] == "on") sharing.off.erase(key);
+    else if (l[4] == "off") sharing.off[key] = true;
+    else if (l[4] != "status") return {400, "the mode is on, off or status\n"};
+    return {200, sharing.off.contains(key) ? "off\n" : "on\n"};
+}
+
+// The map number of an "/npcs?map=N&world=W" query; none when it has none.
+std::optional<std::uint16_t> map_of(std::string_view path) {
+    const std::size_t at = path.find("?map=");
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::string_view rest = path.substr(at + 5);
+    return text::parse_uint<std::uint16_t>(rest.substr(0, rest.find('&')));
+}
+
+std::string npc_line(const Dweller& d) { return fmt::format("npc\t{}\t{}\t{}\n", d.name, d.x, d.y); }
+
+}  // namespace
+
+std::string npc_list(std::uint16_t map) {
+    if (map != WORLD_MAP) return "";
+    // The sample draws map 0's road north to Noria's gate.
+    return npc_line(WORLD_DWELLERS[2]) + npc_line(WORLD_KEEPER) + npc_line(WORLD_GOBLIN) + "gate\tNorth road\t130\t104\t3\n";
+}
+
+std::vector<testhttp::Route> front_routes(std::function<void(std::string_view)> log) {
+    auto sharing = std::make_shared<Sharing>();
+    std::vector<testhttp::Route> routes = {
+        {"GET", "/version", [](const Request&) { return Reply{200, ""}; }},
+        {"POST", "/wiki-sync", [sharing](const Request& r) { return share(*sharing, r); }},
+        {"GET", "/npcs",
+         [](const Request& r) {
+             const auto map = map_of(r.path);
+             return map ? Reply{200, npc_list(*map)} : Reply{400, "which map?\n"};
+         }},
+    };
+    for (testhttp::Route& card : card_routes()) routes.push_back(std::move(card));
+    for (std::string_view stub : FRONT_STUBS)
+        routes.push_back({"", std::string(stub) + "(/.*)?", [log, stub](const Request& r) {
+                              if (log) log(fmt::format("front: {} {}: not served yet (404)", r.method, r.path));
+                              return Reply{404, ""};
+                          }});
+    return routes;
+}
+
+}  // namespace testserver

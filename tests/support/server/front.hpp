@@ -1,0 +1,34 @@
+// The test server's web front (vorn-testserver --front): what the client asks of a front
+// today, answered for the small world, and stubs for the paths later features will ask for.
+//
+//     auto front = testhttp::Server::start(testserver::front_routes(log)).value();
+//
+// Served: the version check ("/version", no maintenance), the wiki sharing ("/wiki-sync":
+// "on" until a character's sharing is turned off), Veyla's player card (cards_world.hpp) and
+// the NPC lists of the world map ("/npcs": map 0's NPCs and its gate to Noria; other maps
+// none). Stubbed: the paths of FRONT_STUBS answer 404, each with one line through `log`.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/http/test_http.hpp"
+
+namespace testserver {
+
+// The paths (and what lies below them) that the front answers 404 for now.
+inline constexpr std::array<std::string_view, 11> FRONT_STUBS = {
+    "/news", "/seen",   "/market", "/shop",   "/chat-purge", "/telemetry",
+    "/bug",  "/report", "/crash",  "/census", "/pack",
+};
+
+// The front's routes; `log` takes one line a stubbed request.
+std::vector<testhttp::Route> front_routes(std::function<void(std::string_view)> log);
+
+// The "/npcs" answer for map `map`: one "npc" or "gate" line a mark.
+std::string npc_list(std::uint16_t map);
+
+}  // namespace testserver

@@ -1,0 +1,45 @@
+// The sample world's timetable for vorn-testserver.
+#include "support/server/sample_options.hpp"
+
+#include <memory>
+
+#include "support/server/cards_world.hpp"
+
+namespace testserver {
+
+using namespace std::chrono_literals;
+
+WorldOptions sample_options(bool still, bool alone) {
+    WorldOptions world;
+    world.keeper = true;
+    world.chaos = true;
+    world.post = std::make_shared<ServerPost>();
+    world.guild = true;
+    world.duellist = true;
+    if (alone) world.appear_after = std::chrono::hours(24 * 365);
+    if (still) return world;
+    world.kick_every = 4s;
+    world.archer_every = 3s;
+    world.cast_every = 2500ms;
+    world.looks_every = 5s;
+    world.weapons_after = 2s;
+    world.monster_attack_every = 3s;
+    world.model_looks = true;
+    world.poison_every = 20s;
+    world.poisoned_for = 8s;
+    world.buffs_after = 3s;
+    world.gm_after = 4s;
+    world.pet = true;
+    world.whisper_after = 12s;
+    world.friend_online_after = 10s;
+    world.letter_after = 15s;
+    // The requests that ask in a message box, one after another (SAMPLE_BOX_GAP apart).
+    world.invite_after = 15s;
+    world.friend_request_after = 35s;
+    world.trade_after = 55s;
+    // Old enough to duel Veyla soon after entering.
+    world.script.push_back({2s, level_up_frame(DUEL_LEVEL)});
+    return world;
+}
+
+}  // namespace testserver
