@@ -202,7 +202,7 @@ protected:
     void keep(const Outcome& r) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::ofstream(fs::path(VORN_BINARY_DIR) / fmt::format("hostile-{}.log", info->name()))
-            << r.output << fmt::format("test: peak memory {} KiB, closed {} s after SIGTERM\n", r.max_rss_kib,
+            << std::string_view(r.output) << fmt::format("test: peak memory {} KiB, closed {} s after SIGTERM\n", r.max_rss_kib,
                                        r.close_secs ? std::to_string(*r.close_secs) : std::string("never"));
     }
     void expect_bounded(const Outcome& r) {

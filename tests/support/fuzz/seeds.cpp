@@ -38,6 +38,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -840,11 +841,12 @@ Seeds player_seeds() {
 // The web front's answers: the small world's card front for Veyla's profile, stall and kudos,
 // and the other answers written as the front writes them.
 Seeds web_seeds() {
-    const auto front = [](std::string method, std::string path, std::string body) {
+    const auto front = [routes = testserver::card_routes()](std::string method, std::string path, std::string body) {
         testhttp::Request r;
         r.method = std::move(method), r.path = std::move(path), r.body = std::move(body);
-        const testhttp::Reply reply = testserver::card_front(r);
-        return text(reply.body);
+        for (const testhttp::Route& route : routes)
+            if (route.method == r.method && std::regex_match(r.path, std::regex(route.pattern))) return text(route.handler(r).body);
+        return Bytes{};
     };
     return {
         {"card", lead(0, cat({{0}, front("GET", "/wiki-sync/50x/Veyla", "")}))},
