@@ -145,23 +145,77 @@ function(vorn_fuzz name)
   if(NOT VORN_FUZZ_CXX OR VORN_SANITIZE)
     return()
   endif()
+  # Recorded here and built by vorn_fuzz_targets() in the top folder, where one compile of each
+  # source serves every target that names it.
+  foreach(list SOURCES DEPENDS)
+    list(TRANSFORM A_${list} REPLACE "^([^/])" "${CMAKE_CURRENT_SOURCE_DIR}/\\1")
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY VORN_FUZZ_NAMES ${name})
+  foreach(key SMOKE_RUNS SEEDS MIN_COVERAGE SOURCES LIBS DEPENDS)
+    set_property(GLOBAL PROPERTY VORN_FUZZ_${name}_${key} "${A_${key}}")
+  endforeach()
+endfunction()
+
+# The object of one fuzz source, compiled once with clang's coverage and sanitizers (not through
+# ccache: its path rewriting would move the file names the smoke runs' coverage reads).
+function(_vorn_fuzz_object src depends out_var)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+  if(rel MATCHES "^\\.\\.")
+    string(MD5 rel ${src})
+  endif()
+  set(obj ${CMAKE_BINARY_DIR}/fuzz-obj/${rel}.o)
+  get_property(known GLOBAL PROPERTY VORN_FUZZ_OBJECTS)
+  if(NOT obj IN_LIST known)
+    set_property(GLOBAL APPEND PROPERTY VORN_FUZZ_OBJECTS ${obj})
+    set(shim ${CMAKE_SOURCE_DIR}/tests/support/fuzz/expected_shim.hpp)
+    # System folders stay implicit: -isystem /usr/include would break #include_next.
+    set(includes -I${CMAKE_SOURCE_DIR} -I${CMAKE_SOURCE_DIR}/src)
+    foreach(d ${STB_INCLUDE_DIR} ${GLM_INCLUDE_DIR} ${UTFCPP_INCLUDE_DIR})
+      if(NOT d STREQUAL "/usr/include")
+        list(APPEND includes -isystem ${d})
+      endif()
+    endforeach()
+    get_filename_component(dir ${obj} DIRECTORY)
+    add_custom_command(
+      OUTPUT ${obj}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+      COMMAND ${VORN_FUZZ_CXX} -std=c++2b -gline-tables-only -O1
+              -fsanitize=fuzzer-no-link,address,undefined -include ${shim} ${includes}
+              -MD -MF ${obj}.d -c ${src} -o ${obj}
+      DEPFILE ${obj}.d
+      DEPENDS ${src} ${shim} ${depends}
+      COMMENT "Compiling ${rel} for the fuzz targets"
+      VERBATIM)
+  endif()
+  set(${out_var} ${obj} PARENT_SCOPE)
+endfunction()
+
+# Every fuzz target recorded by vorn_fuzz: called once, from the top folder, after the tests.
+function(vorn_fuzz_targets)
+  get_property(names GLOBAL PROPERTY VORN_FUZZ_NAMES)
+  foreach(name ${names})
+    foreach(key SMOKE_RUNS SEEDS MIN_COVERAGE SOURCES LIBS DEPENDS)
+      get_property(A_${key} GLOBAL PROPERTY VORN_FUZZ_${name}_${key})
+    endforeach()
+    _vorn_fuzz_target(${name})
+  endforeach()
+endfunction()
+
+# One fuzz target from its recorded arguments (A_*), into <build>/bin/<name>.
+macro(_vorn_fuzz_target name)
   set(out ${CMAKE_BINARY_DIR}/bin/${name})
-  set(shim ${CMAKE_SOURCE_DIR}/tests/support/fuzz/expected_shim.hpp)
-  # System folders stay implicit: -isystem /usr/include would break #include_next.
-  set(includes -I${CMAKE_SOURCE_DIR} -I${CMAKE_SOURCE_DIR}/src)
-  foreach(d ${STB_INCLUDE_DIR} ${GLM_INCLUDE_DIR} ${UTFCPP_INCLUDE_DIR})
-    if(NOT d STREQUAL "/usr/include")
-      list(APPEND includes -isystem ${d})
-    endif()
+  set(objects "")
+  foreach(src ${A_SOURCES})
+    _vorn_fuzz_object(${src} "${A_DEPENDS}" obj)
+    list(APPEND objects ${obj})
   endforeach()
   list(TRANSFORM A_LIBS PREPEND "-l")
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/bin
-    COMMAND ${VORN_FUZZ_CXX} -std=c++2b -g -O1 -fsanitize=fuzzer,address,undefined
-            -include ${shim} ${includes} ${A_SOURCES} ${A_LIBS} -o ${out}
-    DEPENDS ${A_SOURCES} ${A_DEPENDS} ${shim}
-    COMMENT "Building fuzz target ${name} with clang"
+    COMMAND ${VORN_FUZZ_CXX} -fsanitize=fuzzer,address,undefined ${objects} ${A_LIBS} -o ${out}
+    DEPENDS ${objects}
+    COMMENT "Linking fuzz target ${name}"
     VERBATIM)
   set(seeds "")
   if(A_SEEDS)
@@ -188,7 +242,7 @@ function(vorn_fuzz name)
   else()
     add_custom_target(${name} DEPENDS ${out} ${seeds})
   endif()
-endfunction()
+endmacro()
 
 # vorn_embed(TARGET HEADER NAMESPACE FILES...): text files compiled into TARGET as string
 # constants (see cmake/embed.cmake), included as "HEADER" (relative to <build>/embed).

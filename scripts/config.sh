@@ -8,6 +8,6 @@ CONFIG_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINF
 vorn_configure() {
   local dir=$1
   shift
-  # A test program's link, with compressed debug lines, takes 2 GB or more.
-  cmake -S . -B "$dir" -G Ninja "${CONFIG_FLAGS[@]}" -DVORN_LINK_JOBS="$(vorn_jobs 4096)" "$@" >/dev/null
+  # A test program's link by mold takes about 650 MB (GNU ld took 2 GB or more).
+  cmake -S . -B "$dir" -G Ninja "${CONFIG_FLAGS[@]}" -DVORN_LINK_JOBS="$(vorn_jobs 1024)" "$@" >/dev/null
 }

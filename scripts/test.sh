@@ -19,7 +19,7 @@ if [ "${VORN_SANITIZE:-0}" = 1 ]; then
   CONFIG_FLAGS=(-DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON "-DCMAKE_CXX_FLAGS_DEBUG=-g1")
   # Sanitized objects and links are about half as large again.
   JOBS=$(vorn_jobs 2048)
-  LINK_JOBS=$(vorn_jobs 6144)
+  LINK_JOBS=$(vorn_jobs 2048)
   # Mesa's software renderer keeps allocations until exit: leaks are not ours to report.
   export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   vorn_configure "$BUILD" -DVORN_LINK_JOBS="$LINK_JOBS"

@@ -33,6 +33,7 @@
 #include "gold_look/plugin.hpp"
 #include "guild/plugin.hpp"
 #include "help/plugin.hpp"
+#include "helper/plugin.hpp"
 #include "hud/plugin.hpp"
 #include "inventory/plugin.hpp"
 #include "login/plugin.hpp"

@@ -14,7 +14,6 @@ namespace daredor { struct DaredorPlugin {}; }                                //
 namespace update { struct UpdatePlugin {}; }                                  // 46 self-update
 namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase
 namespace cashshop { struct CashShopPlugin {}; }                              // 48 cash shop
-namespace helper { struct HelperPlugin {}; }                                  // 51 hunting helper
 namespace event_times { struct EventTimesPlugin {}; }                         // 61 event-times window
 namespace freeze { struct FreezePlugin {}; }                                  // 63 unanswered clicks
 namespace telemetry { struct TelemetryPlugin {}; }                            // 64 usage line

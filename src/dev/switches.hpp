@@ -175,6 +175,28 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_PARTY_LEAVE", "party", "seconds", "nothing", "leaves the party once at that time"},
     {"VORN_FAKE_PARTY", "party", "whole number 2 to 5", "no party", "plays in a party of the hero and N - 1 partners whose life moves"},
     {"VORN_PARTY_SET", "party", "KEY=VALUE pairs separated by spaces", "the character's file", "party preferences on top of the character's file"},
+    {"VORN_HELPER", "hunting helper", "[MAP:]X,Y", "nothing", "walks the hero to that tile (2 s in, 8 s once on that map) and starts the helper on arrival"},
+    {"VORN_HELPER_ROAM", "hunting helper", "area size 1 to 5 (0 gives 1)", "the settings", "at each start: roam mode with that area"},
+    {"VORN_HELPER_GATHER", "hunting helper", "monsters to gather, held within 2 to 8", "the settings", "at each start: gather mode (roam, home and follow off) with that stack"},
+    {"VORN_HELPER_SKILL", "hunting helper", "skill number", "the settings", "at each start: the basic skill (with the basic attack when out of mana)"},
+    {"VORN_HELPER_NO_MANA_SWING", "hunting helper", "presence", "the settings", "at each start: no basic attack when out of mana or AG"},
+    {"VORN_HELPER_ACTS", "hunting helper", "up to two entries SKILL or SKILL:SECONDS separated by commas", "the settings", "at each start: the activation skills, on a timer with seconds, else on their condition"},
+    {"VORN_HELPER_RAVEN", "hunting helper", "raven order 0 to 3", "the settings", "at each start: the Dark Raven on, with that order"},
+    {"VORN_HELPER_REPAIR", "hunting helper", "presence", "the settings", "at each start: mends worn gear"},
+    {"VORN_HELPER_FOLLOW", "hunting helper", "hunting range 0 to 6", "the settings", "at each start: follows the party leader within that range"},
+    {"VORN_HELPER_HOME", "hunting helper", "presence; or SECONDS X,Y", "the settings; the home where the helper started", "at each start: walks back home when away; with a time and a tile, moves the home there once that time has passed"},
+    {"VORN_HELPER_BUFFS", "hunting helper", "up to three skill numbers separated by commas", "the settings", "at each start: the buffs on the hero"},
+    {"VORN_HELPER_EVERY", "hunting helper", "seconds", "the settings", "at each start: recasts the buffs on that timer instead of before they run out"},
+    {"VORN_HELPER_SUMMON", "hunting helper", "skill number", "the settings", "at each start: summons again with that skill and buffs the summon, not the party"},
+    {"VORN_HELPER_EE", "hunting helper", "up to three skill numbers separated by commas", "the settings", "at each start: buffs the party, one member at a time, with those skills"},
+    {"VORN_HELPER_HEAL", "hunting helper", "two percentages A,B (0 to 9 give 10 %, unreadable ones 60 %)", "the settings", "at each start: heals the hero under A and the party under B"},
+    {"VORN_HELPER_HEAL_ONLY", "hunting helper", "presence", "the settings", "at each start: heals the party and does not buff it"},
+    {"VORN_HELPER_AE", "hunting helper", "up to three skill numbers separated by commas", "the settings", "at each start: buffs the party round the hero with those skills, heals neither"},
+    {"VORN_HELPER_PICK_ALL", "hunting helper", "presence", "the settings", "at each start and whenever the server's settings come: picks up every drop near by"},
+    {"VORN_HELPER_LEAST", "hunting helper", "item level 0 to 255 (above 15 gives 15)", "the settings", "at each start and whenever the server's settings come: the weapon, armour and wings rows on from that level"},
+    {"VORN_HELPER_ROWS", "hunting helper", "entries LABEL[:LEVEL[:LETTERS s, l, o]] separated by commas", "the settings", "at each start and whenever the server's settings come: the pick-up rows it names on, the others off"},
+    {"VORN_HELPER_NAMES", "hunting helper", "up to twelve names separated by commas", "the settings", "at each start and whenever the server's settings come: picks up the items of those names"},
+    {"VORN_MANA_AT", "hunting helper", "tenths of mana 0 to 255 (above 10 gives 10)", "the settings' mana potion level", "with the helper off, the options' automatic mana potion drinks under that level"},
     {"VORN_PINGS", "party", "entries SECONDS ping|pin X,Y or SECONDS pin off, separated by \";\" (\"+\" or \"-\" tiles relative to the hero)", "nothing", "places pings and pins at those times"},
     {"VORN_LETTER", "friends", "TO|TITLE|BODY", "nothing", "sends that letter once, 5 s in"},
     {"VORN_LETTER_SHOW", "friends", "up to five bag slots separated by commas", "none", "the bag items VORN_LETTER shows"},
@@ -201,6 +223,6 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_MUSIC_MAX", "audio", "seconds", "a take's own length", "cuts every music take to that length"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 169);
+static_assert(std::size(SWITCHES) == 191);
 
 }  // namespace dev

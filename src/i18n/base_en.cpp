@@ -461,6 +461,30 @@ windows.shop = Shop
 wikisync.shared = The wiki now knows {name}. Type the name into the field "Your character" on the wiki (https://kessazuvivaz.net/wiki) to see it there.
 wikisync.failed = The wiki couldn't be told. Try again later.
 
+# helper
+helper.armour_shields = Armour & shields
+helper.follow_needs_a_party_the = Follow needs a party: the helper hunts here.
+helper.following_name = Following {name}.
+helper.gather_needs_a_spot_away = Gather needs a spot away from town.
+helper.kessa_helper_started = Kessa Helper started.
+helper.kessa_helper_stopped = Kessa Helper stopped.
+helper.name_died_the_helper_hunts = {name} died: the helper hunts here.
+helper.name_left_the_map_the = {name} left the map: the helper hunts here.
+helper.name_teleported_away_the_helper = {name} teleported away: the helper hunts here.
+helper.no_arrows = No arrows: the bow skills wait.
+helper.no_bolts = No bolts: the crossbow skills wait.
+helper.no_bow = No bow: the bow skills wait.
+helper.out_of_ag_the_helper_waits = Out of AG: the helper waits.
+helper.out_of_mana_the_helper_waits = Out of mana: the helper waits.
+helper.out_of_zen_the_helper = Out of zen: the helper stopped.
+helper.out_of_zen_the_helper_2 = Out of zen: the helper can't start.
+helper.rings_pendants = Rings & pendants
+helper.spent_zen_have_been_spent = {spent} Zen have been spent on the Kessa Helper.
+helper.the_kessa_helper_can_be = The Kessa Helper can be used from level {MIN_LEVEL}.
+helper.the_kessa_helper_can_t = The Kessa Helper can't start while you are dead.
+helper.weapons = Weapons
+helper.wings = Wings
+
 # help
 help.y_chat_window = Y : Chat window
 help.n_wiki_look_up = N : Wiki look-up

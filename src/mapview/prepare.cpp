@@ -60,8 +60,8 @@ void roam(Res<ui::Panes> panes, Res<world::Map> map, std::optional<Res<helper::H
     std::optional<RoamKey> key;
     if (helper) {
         const helper::Helper& h = **helper;
-        if (h.range_grid && h.running && h.home_map == map->number)
-            key = RoamKey{map->number, h.home_x, h.home_y, h.range};
+        if (h.area && h.area->cells && h.running && h.area->map == map->number)
+            key = RoamKey{map->number, h.area->centre.x, h.area->centre.y, std::uint32_t(std::max(h.area->steps, 0))};
     }
     if (!panes->is_open(PANE) || key == minimap.read().roam_key) return;
     if (!key) {
@@ -69,7 +69,7 @@ void roam(Res<ui::Panes> panes, Res<world::Map> map, std::optional<Res<helper::H
         minimap->roam_key.reset();
         return;
     }
-    Bytes grid = roam_picture(*(*helper)->range_grid);
+    Bytes grid = roam_picture(*(*helper)->area->cells);
     Bytes turned = rotate(grid, GRID_PICTURE, GRID_PICTURE);
     grid = {};
     drop(*images, minimap.read().roam);

@@ -52,7 +52,7 @@ void mana_step(Act& a) {
     if (!m.drink_mana || level < 7) {
         const std::uint8_t next = m.drink_mana ? next_mana(level) : 1;
         m.drink_mana = true;
-        if (a.helper) helper::set_mana_at(*a.helper, next), a.helper_changed = true;
+        if (a.helper) helper::set_mana_at(*a.helper, a.line, next), a.helper_changed = true;
     } else {
         m.drink_mana = false;
     }
@@ -61,7 +61,7 @@ void mana_step(Act& a) {
 
 void mana_level(Act& a, std::uint8_t level) {
     a.menu.drink_mana = level != 0;
-    if (level != 0 && a.helper) helper::set_mana_at(*a.helper, level), a.helper_changed = true;
+    if (level != 0 && a.helper) helper::set_mana_at(*a.helper, a.line, level), a.helper_changed = true;
     engine::log::info("menu: auto mana potion {}", mana_value(a.menu.drink_mana, a.helper ? a.helper->config.mana_at : 0));
 }
 

@@ -53,8 +53,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 169u);
-    EXPECT_TRUE(digest.check("78603093704a291c"));
+    EXPECT_EQ(digest.rows(), 191u);
+    EXPECT_TRUE(digest.check("02aea5c09f2613be"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {

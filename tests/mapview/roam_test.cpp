@@ -16,13 +16,10 @@ protected:
     mapview::MiniMap& mini() { return w().resource<mapview::MiniMap>(); }
     void helper_on(std::uint16_t home_map, bool running = true) {
         helper::Helper h;
-        h.range_grid = std::vector<bool>(65536, false);
-        (*h.range_grid)[130 * 256 + 120] = true;
+        auto cells = std::make_shared<std::vector<bool>>(65536, false);
+        (*cells)[130 * 256 + 120] = true;
         h.running = running;
-        h.home_map = home_map;
-        h.home_x = 120;
-        h.home_y = 130;
-        h.range = 6;
+        h.area = helper::Area{cells, {120, 130}, 6, home_map};
         w().insert_resource(std::move(h));
     }
     std::size_t quads() { return count<mapview::MapQuad>(); }

@@ -31,6 +31,7 @@
 #include "monsters/gear.hpp"
 #include "monsters/look.hpp"
 #include "monsters/worn_gear.hpp"
+#include "support/sample/client_run.hpp"
 #include "support/sample/sample.hpp"
 #include "support/sandbox/output.hpp"
 #include "support/sandbox/spawn.hpp"
@@ -57,44 +58,13 @@ const fs::path SOURCE = VORN_SOURCE_DIR;
 
 // [SECTION] Running a program
 
-struct Ran {
-    int code = -1;  // the exit code; -1 when it had to be stopped
-    support::Output output;
-};
+using support::Ran;
 
 // Runs `argv` with the test's environment less the display and with `env` on top (an empty
-// value removes a name), output to a file, in a process group of its own that is stopped
-// whole after `limit`.
+// value removes a name), output to a file, stopped whole after `limit`.
 Ran run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env, const fs::path& log,
         std::chrono::seconds limit) {
-    const pid_t pid = support::spawn_logged(argv, env, log);
-    Ran out;
-    if (pid < 0) {
-        out.output = "spawn failed: " + std::string(strerror(-pid));
-        return out;
-    }
-    const auto end = std::chrono::steady_clock::now() + support::slack(limit);
-    int status = 0;
-    for (;;) {
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid) {
-            out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            break;
-        }
-        if (std::chrono::steady_clock::now() > end) {
-            kill(-pid, SIGTERM);
-            std::this_thread::sleep_for(2s);
-            kill(-pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    std::ifstream in(log);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out.output = ss.str();
-    return out;
+    return support::run_logged(argv, env, log, limit);
 }
 
 std::vector<std::string> lines_with(const std::string& text, const std::regex& pattern) {
@@ -159,37 +129,8 @@ bool object(int r, int g, int b) {
 
 // [SECTION] Runs on the sample folder
 
-// The small world's server for a run of the client, with the time-outs a slow machine needs.
-std::unique_ptr<testserver::Server> sample_server(std::shared_ptr<testserver::Accounts> accounts,
-                                                  testserver::WorldOptions world = {}) {
-    testserver::Config cfg;
-    cfg.game = testserver::small_world(std::move(accounts), std::move(world));
-    cfg.step_timeout = 30s;
-    cfg.accept_timeout = 30s;
-    auto server = testserver::Server::start(std::move(cfg));
-    EXPECT_TRUE(server) << server.error();
-    return server ? std::move(*server) : nullptr;
-}
-
-// The client's environment for an offscreen run on the sample folder under `dir` against
-// `server`, logged in as hero/secret, with a fixed time step, and `more` on top.
-std::map<std::string, std::string> sample_env(const fs::path& dir, const testserver::Server& server,
-                                              std::map<std::string, std::string> more) {
-    std::map<std::string, std::string> env{{"VORN_BUNDLE_DATA", (dir / "sample").string()},
-                                           {"VORN_DATA", ""},
-                                           {"VORN_OVERLAY", ""},
-                                           {"VORN_SERVER", server.address()},
-                                           {"VORN_USER", "hero"},
-                                           {"VORN_PASS", "secret"},
-                                           {"VORN_OFFSCREEN", "1"},
-                                           {"SDL_VIDEODRIVER", "offscreen"},
-                                           {"SDL_AUDIODRIVER", "dummy"},
-                                           {"VORN_TIME_STEP", "40"},
-                                           {"XDG_DATA_HOME", (dir / "user").string()},
-                                           {"HOME", (dir / "home").string()}};
-    for (auto& [k, v] : more) env[k] = std::move(v);
-    return env;
-}
+using sample::client_env;
+using sample::small_server;
 
 // A run's warning and error lines, those of the network (which has no file to read) aside.
 std::vector<std::string> file_warnings(const std::string& output) {
@@ -370,13 +311,13 @@ TEST(SampleFolder, LoadsWithoutAWarning) {
     support::TempDir dir("vorn-sample");
     const auto written = sample::write(dir / "sample");
     ASSERT_TRUE(written) << written.error();
-    auto server = sample_server(std::make_shared<testserver::Accounts>("Ayla"));
+    auto server = small_server(std::make_shared<testserver::Accounts>("Ayla"));
     ASSERT_TRUE(server);
 
     const fs::path shot = BUILD / "sample-loads.png";
     fs::remove(shot);
     const Ran r = run({(BUILD / "vorn-client").string()},
-                      sample_env(dir.path(), *server,
+                      client_env(dir.path(), *server,
                                  {{"VORN_BOT", "goto"},
                                   {"VORN_GOTO", "133,128"},
                                   {"VORN_SHOT", shot.string()},
@@ -395,13 +336,13 @@ TEST(SampleFolder, LoadsWithoutAWarning) {
 TEST(SampleFolder, LoadingScreenShowsItsWholeTitle) {
     support::TempDir dir("vorn-sample");
     ASSERT_TRUE(sample::write(dir / "sample"));
-    auto server = sample_server(std::make_shared<testserver::Accounts>("Ayla"));
+    auto server = small_server(std::make_shared<testserver::Accounts>("Ayla"));
     ASSERT_TRUE(server);
 
     const fs::path shot = BUILD / "sample-loading.png";
     fs::remove(shot);
     const Ran r = run({(BUILD / "vorn-client").string()},
-                      sample_env(dir.path(), *server,
+                      client_env(dir.path(), *server,
                                  {{"VORN_LOADING_HOLD", "1"}, {"VORN_SHOT", shot.string()}, {"VORN_SHOT_AT", "8"}}),
                       dir / "client.log", 120s);
     ASSERT_EQ(r.code, 0) << r.output;
@@ -451,14 +392,14 @@ TEST(SampleFight, AnElfShootsAMonsterUntilTheServerReportsItsDeath) {
     // The death plays once the killing arrow lands; a slow sanitized client may loose it after
     // the server has already taken the corpse out of view.
     world.corpse_for = support::slack(3s);
-    auto server = sample_server(accounts, world);
+    auto server = small_server(accounts, world);
     ASSERT_TRUE(server);
 
     const fs::path drawing = BUILD / "sample-fight-1.png", after = BUILD / "sample-fight-2.png";
     fs::remove(drawing);
     fs::remove(after);
     const Ran r = run({(BUILD / "vorn-client").string()},
-                      sample_env(dir.path(), *server,
+                      client_env(dir.path(), *server,
                                  {{"VORN_CHAR", "Elwyn"},
                                   {"VORN_LOG", "debug"},  // each arrow's lines
                                   {"VORN_INPUT", "6 over Bull Fighter; 6.1 click"},
@@ -507,12 +448,12 @@ TEST(SampleFront, WebRequestsGoOverHttpsOnlyWithTheTestCaTrusted) {
         testserver::WorldOptions world;
         world.duellist = true;
         world.walk_every = 0s;
-        auto server = sample_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+        auto server = small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
         ASSERT_TRUE(server);
         const std::size_t before = (*front)->requests().size();
         const fs::path shot = BUILD / (trusted ? "sample-front.png" : "sample-front-untrusted.png");
         const Ran r = run({(BUILD / "vorn-client").string()},
-                          sample_env(dir.path(), *server,
+                          client_env(dir.path(), *server,
                                      {{"VORN_FRONT", ""},
                                       {"VORN_FRONT_HTTPS", (*front)->https_base()},
                                       {"VORN_FRONT_CA", trusted ? (*front)->ca_file().string() : ""},
@@ -552,12 +493,12 @@ TEST(SampleMaps, TheHeroEntersAnotherMapAndARuleAnswersItsGate) {
     testserver::WorldOptions world;
     world.enter = {1, 108, 242};
     world.rules = script->rules;
-    auto server = sample_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+    auto server = small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     ASSERT_TRUE(server);
     const fs::path shot = BUILD / "sample-map-home.png";
     fs::remove(shot);
     const Ran r = run({(BUILD / "vorn-client").string()},
-                      sample_env(dir.path(), *server,
+                      client_env(dir.path(), *server,
                                  {{"VORN_BOT", "goto"}, {"VORN_GOTO", "1:108,248"}, {"VORN_SHOT", shot.string()}, {"VORN_SHOT_AT", "12"}}),
                       dir / "client.log", 120s);
     ASSERT_EQ(r.code, 0) << r.output;

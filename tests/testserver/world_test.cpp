@@ -3,16 +3,21 @@
 // the hero's step and a chat line come back; script frames arrive; the accounts outlive the
 // line; the monsters take hits, die, give experience, leave and come back; an elf's arrows
 // are counted down and reloaded from the bag; the hero's skills come on entering, and casts
-// are echoed and hit; the standing player whispers and whispers back.
+// are echoed and hit; the standing player whispers and whispers back; the hunting helper's
+// settings are kept, its start and stop answered and its minutes charged.
 #include "support/server/world.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "net/line.hpp"
+#include "support/server/cards_world.hpp"
 #include "support/server/looks2_world.hpp"
+#include "support/server/hunt_world.hpp"
+#include "support/server/party.hpp"
 
 namespace {
 
@@ -489,4 +494,101 @@ TEST(SmallWorld, TheLooksTeleportTheHeroOnlyUntilHeWalks) {
     EXPECT_EQ(teleports(true), 0);
 }
 
+// The looks' level-ups count on from a level the script gave, never back down to the entry's.
+TEST(SmallWorld, TheLooksLevelUpsCountOnFromTheScriptsLevel) {
+    LooksPlay play{std::chrono::seconds(1)};
+    play.enter(1);
+    play.levelled(level_up_frame(std::uint32_t{30}));
+    play.levelled(Bytes{0xC1, 0x04, 0xF3, 0x06});  // another F3 frame, and too short
+    std::vector<Bytes> out;
+    play.tick(std::chrono::milliseconds(1500), out);
+    const auto up = std::ranges::find_if(out, [](const Bytes& f) { return f.size() >= 6 && f[2] == 0xF3 && f[3] == 0x05; });
+    ASSERT_NE(up, out.end());
+    EXPECT_EQ((*up)[4] | (*up)[5] << 8, 31);
+}
+
 }  // namespace
+
+namespace {
+
+// The raw frames among `got` that equal `f`.
+std::size_t count_frames(const std::vector<Event>& got, const Bytes& f) {
+    return std::ranges::count_if(all<Event::Raw>(got), [&](const Event::Raw& r) { return r.frame == f; });
+}
+
+}  // namespace
+
+TEST(SmallWorld, TheHelpersSettingsAreKeptAndItsMinutesCharged) {
+    WorldOptions o = quick();
+    o.appear_after = 24h;
+    o.helper_charge_every = 200ms;
+    auto server = serve(std::make_shared<Accounts>("Ayla"), o);
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    ASSERT_TRUE(line->until<Event::EnteredWorld>());
+    Bytes block{0xC2, 0x01, 0x05, 0xAE};
+    block.resize(HELPER_BLOCK_FRAME, 0x2A);
+    line->packets->send(block);
+    line->packets->send(Bytes{0xC1, 0x05, 0xBF, 0x51, 0x00});
+    std::vector<Event> got;
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return count_frames(g, helper_paid_frame(HELPER_FEE)) >= 2; }));
+    EXPECT_EQ(count_frames(got, helper_start_frame()), 1u);
+    const auto zen = all<Event::Money>(got);
+    ASSERT_FALSE(zen.empty());
+    EXPECT_EQ(zen[0].zen, WORLD_ZEN - HELPER_FEE);
+    line->packets->send(Bytes{0xC1, 0x05, 0xBF, 0x51, 0x00});
+    const Bytes still = notice_frame("Kessa Helper is already running");
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [&](const auto& g) { return count_frames(g, still) == 1; })) << "asked twice";
+
+    // Back in, the block comes back and the server says its helper still runs.
+    line->packets->send(Bytes{0xC3, 0x05, 0xF1, 0x02, 0x01});
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [&](const auto& g) { return count_frames(g, still) == 1; }));
+    EXPECT_EQ(count_frames(got, block), 1u);
+    line->packets->send(Bytes{0xC1, 0x05, 0xBF, 0x51, 0x01});
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return count_frames(g, helper_stop_frame()) == 1; }));
+}
+
+TEST(SmallWorld, TheHuntingGroundsMonstersBiteFallAndThePotionsHeal) {
+    WorldOptions o = quick();
+    o.appear_after = 24h;
+    o.hunt = true;
+    o.hunt_bite_every = 100ms;
+    o.enter = {1, 108, 242};
+    auto server = serve(std::make_shared<Accounts>("Ayla"), o);
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    std::vector<Event> got;
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return all<Event::InView>(g).size() == HUNT_MONSTERS.size(); }));
+    const Hunted& bull = HUNT_MONSTERS[0];
+    // A step from beside the Bull: he bites.
+    line->packets->send(Bytes{0xC1, 0x06, 0xD4, std::uint8_t(108 + bull.dx - 1), 242, 0x00});
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return !all<Event::LifeMana>(g).empty(); }));
+    EXPECT_EQ(all<Event::LifeMana>(got)[0].life, 120 - HUNT_BITE);
+    EXPECT_FALSE(all<Event::Hit>(got)[0].target) << "the hero is hit";
+    // Back in town, out of reach; then a mana and a healing potion.
+    line->packets->send(Bytes{0xC1, 0x06, 0xD4, 108, 242, 0x00});
+    std::this_thread::sleep_for(300ms);
+    got.clear();
+    (void)gather(*line, got, [](const auto&) { return false; }, 200ms);
+    std::uint32_t life = 120 - HUNT_BITE;
+    for (const auto& l : all<Event::LifeMana>(got)) life = l.life;
+    line->packets->send(Bytes{0xC3, 0x06, 0x26, HUNT_ITEMS[0].slot, 0x00, 0x00});
+    line->packets->send(Bytes{0xC3, 0x06, 0x26, 12, 0x00, 0x00});
+    got.clear();
+    const std::uint32_t healed = std::min(120u, life + HUNT_HEAL);
+    ASSERT_TRUE(gather(*line, got, [&](const auto& g) {
+        return std::ranges::any_of(all<Event::LifeMana>(g), [&](const auto& l) { return l.life == healed; });
+    })) << "from " << life;
+    for (int i = 0; i < 10; ++i) line->packets->send(Bytes{0xC1, 0x07, 0x11, std::uint8_t(bull.id >> 8), std::uint8_t(bull.id), 0x78, 0x00});
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [](const auto& g) { return !all<Event::Death>(g).empty(); }));
+    EXPECT_EQ(all<Event::Death>(got)[0].victim, bull.id);
+}

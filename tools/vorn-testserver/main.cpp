@@ -10,6 +10,9 @@
 // (format in tests/support/server/script_file.hpp), for example "3 C1 07 F3 08 01 04 06" to
 // make the standing player a murderer. It serves one client at a time.
 // With --data DIR it first writes a minimal synthetic game-data folder for the client's VORN_DATA.
+// The hunting helper (Z) finds four monsters of its own round the hero's start that bite him
+// when he comes near, mana potions and a worn helm in his bag, and its settings kept on the
+// server, which takes its zen every minute (--still leaves the monsters and the bag's extras out).
 // Veyla stands by to duel (the hero reaches level 30 two seconds in, unless --still), and with
 // --front FILE a web front answers over HTTPS and plain HTTP (her player card, the wiki
 // sharing, the NPC lists; 404 for paths still to come): its addresses go to FILE as

@@ -1,8 +1,12 @@
 // The helper's pick-up rules that other modules ask: which drops the settings want
-// (helper::Config::wanted) and which the fetching pet should fetch (vazav_wants).
+// (helper::Config::wanted), which the fetching pet should fetch (vazav_wants), and the
+// settings' log line (rows_line).
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "engine/base/text.hpp"
+#include "i18n/i18n.hpp"
 #include "items/item_info/info.hpp"
 #include "items/names.hpp"
 #include "vocab/helper/setup.hpp"
@@ -79,11 +83,33 @@ bool Config::wanted(const std::optional<items::Item>& item) const {
     if (jewel && jewel_kind(item->group, item->number)) return true;
     if (set && item->ancient != 0) return true;
     if (named || (exc && (item->excellent & 0x3F))) return true;
-    const auto row = row_of(item->group, item->number);
+    return row_takes(*this, *item);
+}
+
+bool row_takes(const Config& c, const items::Item& item) {
+    const auto row = row_of(item.group, item.number);
     if (!row) return false;
-    const Gear& g = gear[std::size_t(*row)];
-    if (!g.on || item->level < g.level || (g.skill && !item->skill) || (g.luck && !item->luck)) return false;
-    return !g.option || item->option != 0;
+    const Gear& g = c.gear[std::size_t(*row)];
+    if (!g.on || item.level < g.level || (g.skill && !item.skill) || (g.luck && !item.luck)) return false;
+    return !g.option || item.option != 0;
+}
+
+std::string_view row_key(Row row) {
+    constexpr std::string_view KEYS[] = {"helper.weapons", "helper.armour_shields", "helper.wings", "helper.rings_pendants"};
+    static_assert(std::size(KEYS) == ROWS);
+    return KEYS[std::size_t(row)];
+}
+
+std::string rows_line(const Config& c) {
+    std::vector<std::string> rows;
+    for (std::size_t i = 0; i < ROWS; ++i) {
+        const Gear& g = c.gear[i];
+        if (!g.on) continue;
+        rows.push_back(fmt::format("{} +{}{}{}{}", i18n::tr(row_key(Row(i))), g.level, g.skill ? " skill" : "",
+                                   g.luck ? " luck" : "", g.option ? " option" : ""));
+    }
+    return fmt::format("pick all {}, jewel {} ancient {} exc {} zen {}, named {} {}, rows [{}]", c.pick_all, c.jewel, c.set,
+                       c.exc, c.zen, c.extra, text::debug(c.names), fmt::join(rows, ", "));
 }
 
 bool Config::vazav_wants(const std::optional<items::Item>& item) const {

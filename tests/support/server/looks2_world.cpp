@@ -61,6 +61,10 @@ Bytes geared_player_in_view() {
     return frame(net::C2, body);
 }
 
+void LooksPlay::levelled(const Bytes& f) {
+    if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xF3 && f[3] == 0x05) level = std::uint16_t(f[4] | f[5] << 8);
+}
+
 void LooksPlay::tick(std::chrono::milliseconds since, std::vector<Bytes>& out) {
     if (every.count() <= 0) return;
     if (steps == 0) {

@@ -44,6 +44,9 @@ struct LooksPlay {
         steps = 0;
         walked = false;
     }
+    // A frame the script sent: a level-up (C1 F3 05) sets the level the next ones count from,
+    // so that they never take the hero back below it.
+    void levelled(const Bytes& frame);
     // The frames due `since` the dwellers came into view.
     void tick(std::chrono::milliseconds since, std::vector<Bytes>& out);
 };

@@ -30,6 +30,7 @@ WorldOptions sample_options(bool still, bool alone) {
     world.buffs_after = 3s;
     world.gm_after = 4s;
     world.pet = true;
+    world.hunt = true;
     world.whisper_after = 12s;
     world.friend_online_after = 10s;
     world.letter_after = 15s;

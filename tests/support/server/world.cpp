@@ -15,6 +15,7 @@
 #include "support/server/marks_world.hpp"
 #include "support/server/model_looks_world.hpp"
 #include "support/server/founder_pet_world.hpp"
+#include "support/server/hunt_world.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/party.hpp"
 #include "support/server/cards_world.hpp"
@@ -127,6 +128,8 @@ struct WorldState {
     ModelLooksPlay model_looks;
     DuelPlay duel;
     ChaosPlay chaos;  // the goblin's machine
+    std::optional<HelperPlay> helper;
+    std::optional<HuntPlay> hunt;
 
     void enter(const Char& c) {
         hero = c.name;
@@ -144,6 +147,7 @@ struct WorldState {
         std::vector<Carried> carried = elf ? std::vector<Carried>(std::begin(elf_gear), std::end(elf_gear)) : options.items;
         if (options.pet) carried.push_back(PET);
         if (options.vazav) carry_vazav(carried);
+        if (options.hunt) carried.insert(carried.end(), HUNT_ITEMS.begin(), HUNT_ITEMS.end());
         stock.reset(carried, WORLD_ZEN);
         ground.reset();
         ball_shown = false;
@@ -165,6 +169,12 @@ struct WorldState {
         model_looks = ModelLooksPlay{options.model_looks};
         duel = DuelPlay{};
         chaos = ChaosPlay{};
+        helper.emplace(options.helper, c.name, options.helper_charge_every);
+        hunt.reset();
+        if (options.hunt) {
+            const Info info = entry_info(at);
+            hunt.emplace(options.hunt_bite_every, options.back_after, at, info.life, info.mana);
+        }
     }
     std::chrono::milliseconds since_entered() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - entered);
@@ -267,10 +277,12 @@ struct WorldState {
                 std::vector<Carried> items = options.items;
                 if (options.pet) items.push_back(PET);
                 if (options.vazav) carry_vazav(items);
+                if (options.hunt) items.insert(items.end(), HUNT_ITEMS.begin(), HUNT_ITEMS.end());
                 a.frames.push_back(inventory_frame(items));
             }
             a.frames.push_back(skill_list_frame(WORLD_SKILLS));
             a.frames.push_back(options.bars->frame(c->name));
+            for (Bytes& f : helper->enter()) a.frames.push_back(std::move(f));
             if (post)
                 for (Bytes& f : post->enter()) a.frames.push_back(std::move(f));
             return a;
@@ -280,6 +292,10 @@ struct WorldState {
 
     Answer in_world(const Bytes& f) {
         if (options.bars->store(*hero, f)) return {};
+        if (helper)
+            if (std::optional<Answer> a = helper->answer(f, stock, since_entered())) return *a;
+        if (hunt)
+            if (std::optional<Answer> a = hunt->answer(f)) return *a;
         if (party)
             if (std::optional<Answer> a = party->answer(f, since_entered())) return *a;
         if (options.guild)
@@ -323,7 +339,7 @@ struct WorldState {
                 case 0x19: return f.size() >= 7 ? cast(f) : Answer{};
                 case 0x1E: return f.size() >= 13 ? area_cast(f) : Answer{};
                 case 0x24: return stock.move(f);
-                case 0x26: return stock.use(f);
+                case 0x26: return drink(f);
                 case 0x23: return stock.drop(f);
                 case 0x22: return ground.pick_up(f, stock);
                 case 0x30: return stock.talk(f, WORLD_DWELLERS[2].id, options.keeper ? WORLD_KEEPER.id : 0);
@@ -340,6 +356,14 @@ struct WorldState {
             return {{c1(0xF1, 0x02, {f[4]})}};
         }
         return {};
+    }
+
+    // C3 06 26: the item used, and on the hunting ground the potion's effect.
+    Answer drink(const Bytes& f) {
+        const auto kind = f.size() > 3 ? stock.at(f[3]) : std::nullopt;
+        Answer a = stock.use(f);
+        if (hunt && kind) hunt->drank(std::uint8_t((*kind)[0]), (*kind)[1], a.frames);
+        return a;
     }
 
     // The dead leave the view after a while and come back later, whole, where their walk is.
@@ -391,6 +415,8 @@ struct WorldState {
             gm_marked = true;
         }
         if (shown && party) party->tick(t, out);
+        if (helper) helper->tick(t, stock, out);
+        if (hunt) hunt->tick(t, out);
         if (post) post->tick(t, out);
         if (shown && trader) trader->tick(t, out);
         if (shown && options.duellist) duel.tick(out);
@@ -399,8 +425,11 @@ struct WorldState {
             out.push_back(whisper_frame(WORLD_PLAYER_NAME, WORLD_WHISPER));
             whispered = true;
         }
-        for (; script_at < options.script.size() && options.script[script_at].at <= t; ++script_at)
+        for (; script_at < options.script.size() && options.script[script_at].at <= t; ++script_at) {
             out.push_back(options.script[script_at].frame);
+            if (hunt) hunt->levelled(options.script[script_at].frame, out);
+            looks.levelled(options.script[script_at].frame);
+        }
         return out;
     }
 

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "support/server/friends_world.hpp"
+#include "support/server/helper_world.hpp"
 #include "support/server/script_file.hpp"
 #include "support/server/skill_bars.hpp"
 #include "support/server/test_server.hpp"
@@ -282,6 +283,14 @@ struct WorldOptions {
     std::chrono::milliseconds weapons_after{0};
     // The characters' skill bars: stored when the client sends one, sent back on entering.
     std::shared_ptr<SkillBars> bars = std::make_shared<SkillBars>();
+    // The hunting helper's blocks and running helpers by character (helper_world.hpp), and how
+    // often a running helper's zen is taken.
+    std::shared_ptr<HelperBlocks> helper = std::make_shared<HelperBlocks>();
+    std::chrono::milliseconds helper_charge_every{60000};
+    // The helper's hunting ground (hunt_world.hpp): its monsters round the entry tile, biting
+    // this often, and the hero's mana potions and worn helm.
+    bool hunt = false;
+    std::chrono::milliseconds hunt_bite_every{1500};
 };
 
 // The game line of the small world: hello, then every request served until the client leaves

@@ -1,0 +1,123 @@
+// End to end: the built client on the sample folder against the test server's small world, played
+// through its scripted input. The hero sets the automatic mana potion to 50% in the options
+// window, which saves the helper's settings on the server; Z starts the helper, the server
+// consents and takes a minute's zen twice; Z stops it. In the next run the server's copy of
+// the settings comes back on entering and is what the client saves with its next start. On
+// the hunting ground of another map the hero walks out of town and starts the helper, which
+// fights the ground's monsters by itself, drinks a healing potion when they bite his life
+// down, and stands aside when the player clicks.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+
+#include "support/sample/client_run.hpp"
+#include "support/sample/sample.hpp"
+#include "support/sandbox/spawn.hpp"
+#include "support/sandbox/temp_dir.hpp"
+#include "support/server/cards_world.hpp"
+#include "support/server/helper_world.hpp"
+#include "support/server/hunt_world.hpp"
+#include "support/server/world.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Bytes = testserver::Bytes;
+
+const fs::path BUILD = VORN_BINARY_DIR;
+
+bool has(const std::string& out, const std::string& pattern) { return std::regex_search(out, std::regex(pattern)); }
+
+// The settings blocks the client saved, in order.
+std::vector<Bytes> blocks(const testserver::Server& server) {
+    std::vector<Bytes> out;
+    for (const Bytes& f : server.received())
+        if (f.size() == testserver::HELPER_BLOCK_FRAME && f[0] == 0xC2 && f[3] == 0xAE) out.push_back(f);
+    return out;
+}
+
+class HelperClient : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(sample::write(dir / "sample")); }
+
+    // One run until its screenshot at `end` seconds, with `input` as the player's; its log and
+    // last picture stay in the build folder as helper-<name>.log and .png.
+    support::Ran play(const testserver::Server& server, const std::string& name, const std::string& input,
+                      const std::string& end, std::map<std::string, std::string> more = {}) {
+        more.merge(std::map<std::string, std::string>{{"VORN_INPUT", input},
+                                                      {"VORN_SHOT", (BUILD / ("helper-" + name + ".png")).string()},
+                                                      {"VORN_SHOT_AT", end}});
+        return support::run_logged({(BUILD / "vorn-client").string()}, sample::client_env(dir.path(), server, more),
+                                   BUILD / ("helper-" + name + ".log"), 120s);
+    }
+
+    support::TempDir dir{"vorn-helper"};
+};
+
+TEST_F(HelperClient, TheServerConsentsChargesAndKeepsTheSettings) {
+    auto accounts = std::make_shared<testserver::Accounts>("Ayla");
+    testserver::WorldOptions world;
+    world.appear_after = 24h;  // nobody about
+    world.helper_charge_every = 2s;
+    world.script.push_back({500ms, testserver::level_up_frame(30)});
+    auto server = sample::small_server(accounts, world);
+    ASSERT_TRUE(server);
+
+    // Esc, "Option", the mana potion's step (30% becomes 50%), Close; then Z and Z again.
+    const support::Ran first =
+        play(*server, "consent", "6 key Escape; 6.5 click 320,227; 7 click 369,106; 7.5 click 320,288; 8 key z; 14 key z", "15");
+    ASSERT_EQ(first.code, 0) << first.output;
+    for (const char* step : {"helper: mana potion level 50%\n", "helper: start asked at", "helper: server says Start",
+                             "helper: server says Paid\\(480\\)", "helper: 480 zen taken, 960 in all",
+                             "helper: stopped \\(Z\\)"})
+        EXPECT_TRUE(has(first.output, step)) << step << "\n" << first.output;
+    auto saved = blocks(*server);
+    ASSERT_GE(saved.size(), 2u) << "the options window's save and the start's";
+    EXPECT_EQ(saved[0][4 + 40], 6) << "mana potion at 50%";
+    std::size_t starts = 0, stops = 0;
+    for (const Bytes& f : server->received()) {
+        starts += f == Bytes{0xC1, 0x05, 0xBF, 0x51, 0x00};
+        stops += f == Bytes{0xC1, 0x05, 0xBF, 0x51, 0x01};
+    }
+    EXPECT_EQ(starts, 1u);
+    EXPECT_EQ(stops, 1u);
+
+    // The next client, served as the tool serves them: the same accounts and kept settings.
+    server->stop();
+    auto next = sample::small_server(accounts, world);
+    ASSERT_TRUE(next);
+    const support::Ran second = play(*next, "kept", "8 key z", "10");
+    ASSERT_EQ(second.code, 0) << second.output;
+    EXPECT_TRUE(has(second.output, "helper: settings from the server: hunt 6 pick 8")) << second.output;
+    saved = blocks(*next);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved[0][4 + 40], 6) << "the server's copy came back and was saved again as it was";
+}
+
+TEST_F(HelperClient, TheHeroHuntsByHimselfDrinksWhenBittenAndStandsAsideForAClick) {
+    ASSERT_TRUE(sample::write_map(dir / "sample", 1, 108, 242));
+    testserver::WorldOptions world;
+    world.enter = {1, 108, 242};
+    world.hunt = true;
+    world.script.push_back({500ms, testserver::level_up_frame(30)});
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+    ASSERT_TRUE(server);
+    // A click east of the hero walks him out of town; Z; much later a click takes over.
+    const support::Ran r = play(*server, "hunt", "6 click 520,160; 10 key z; 22 click 250,300", "24", {{"VORN_LOG", "debug"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    for (const char* step : {"helper: server says Start", "helper: attacking 30[4-7] ", "helper: healing potion, slot 1[23], life",
+                             "helper: paused, the player plays"})
+        EXPECT_TRUE(has(r.output, step)) << step << "\n" << r.output;
+    std::size_t swings = 0, drinks = 0;
+    for (const Bytes& f : server->received()) {
+        swings += f.size() >= 7 && f[0] == 0xC1 && f[2] == 0x11 && f[4] >= 0x30 && f[4] <= 0x33;
+        drinks += f.size() >= 4 && f[0] == 0xC3 && f[2] == 0x26;
+    }
+    EXPECT_GT(swings, 3u) << "the hero fought the ground's monsters";
+    EXPECT_GE(drinks, 1u);
+}
+
+}  // namespace
