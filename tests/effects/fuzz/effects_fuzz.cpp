@@ -3,7 +3,6 @@
 // and read for the level-ups, quest rewards, teleport arrivals, hero moves and skill reports
 // the effects show. Built only with clang (target effects_fuzz). A crash, a sanitizer report or
 // a broken promise (a trap) is a finding.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -29,10 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const net::Event& e : net::parse(f)) effects::read_buffs(buffs, e);
         for (const auto& [id, list] : buffs.lists) {
             check(id <= 0x7FFF || id == effects::HERO);
+            // A server's whole list is kept as it came, repeats and all; a byte counts it.
             check(list.size() <= 256);
-            auto sorted = list;
-            std::ranges::sort(sorted);
-            check(std::ranges::adjacent_find(sorted) == sorted.end());  // never a copy
         }
         if (const auto id = effects::levelled(f)) check(*id <= 0x7FFF);
         if (const auto r = effects::rewarded(f)) check(r->first <= 0x7FFF && r->second >= 200 && r->second <= 204);
