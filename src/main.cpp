@@ -38,6 +38,7 @@
 #include "inventory/plugin.hpp"
 #include "login/plugin.hpp"
 #include "main_plugins.hpp"
+#include "market/plugin.hpp"
 #include "mapview/plugin.hpp"
 #include "menu/plugin.hpp"
 #include "npc/plugin.hpp"

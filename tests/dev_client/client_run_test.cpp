@@ -24,7 +24,9 @@
 #include "vocab/player/path.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/temp_dir.hpp"
+#include "support/server/market_world.hpp"
 #include "support/server/test_server.hpp"
+#include "support/server/world_items.hpp"
 #include "worlds/worlds.hpp"
 
 namespace {
@@ -99,6 +101,29 @@ TEST_F(ClientRun, BuysOnceTheTalkedToSmithOpensHisShop) {
     EXPECT_EQ(buys, 1u) << r.output;
     EXPECT_NE(r.output.find("windows: shop of Hanzo The Blacksmith with 0 items (repairs), 0 hidden"), std::string::npos)
         << r.output;
+}
+
+TEST_F(ClientRun, TalkingToTheClerkOpensTheGrandMarketWithItsKinds) {
+    // The clerk (kind 708) comes into view two tiles east of the hero and keeps the small
+    // world's market.
+    auto clerk = std::make_shared<testserver::MarketPlay>();
+    auto stock = std::make_shared<testserver::Stock>();
+    world = {testserver::serve([clerk, stock](const testserver::Bytes& f) {
+        if (auto a = clerk->answer(f, *stock)) return *a;
+        return world_answers(f);
+    })};
+    const Outcome r = client({{"VORN_FAKE", "1 C2 00 0F 13 01 01 08 02 C4 84 7D 00 00 00 00"},
+                              {"VORN_TALK", "Market Clerk"},
+                              {"VORN_SHOT", (root / "market.png").string()},
+                              {"VORN_SHOT_AT", "4"}});
+    ASSERT_FALSE(r.timed_out) << r.output;
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    std::size_t kinds_asked = 0;
+    for (const testserver::Bytes& f : server->received()) kinds_asked += f == testserver::Bytes{0xC1, 0x04, 0x7C, 0x07};
+    EXPECT_EQ(kinds_asked, 1u) << r.output;
+    for (std::string_view line : {"market: rules: 1000 Kessa Gold (may spend 1000), 0 on its way, 5000 zen waiting",
+                                  "market: the Grand Market opens", "market: 3 kinds on sale (14/13 x450 from 30 KG"})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
 }
 
 TEST_F(ClientRun, FakeServerFrameReachesTheChat) {

@@ -20,6 +20,7 @@
 #include "run.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/temp_dir.hpp"
+#include "support/server/market_world.hpp"
 #include "support/server/test_server.hpp"
 #include "vocab/player/path.hpp"
 #include "worlds/worlds.hpp"
@@ -33,8 +34,8 @@ using namespace std::chrono_literals;
 inline constexpr std::uint16_t FLOODER = 3;
 
 // Maps 0 and 1 (world folders 1 and 2) with a plain colour for every ground tile, and the
-// hero's skeleton, without which the client does not start; the smith and the flooding
-// monster.
+// hero's skeleton, without which the client does not start; the smith, the market clerk and the
+// flooding monster.
 inline void write_data(const fs::path& dir) {
     namespace tf = test_formats;
     for (std::uint32_t world : {1u, 2u}) {
@@ -49,6 +50,7 @@ inline void write_data(const fs::path& dir) {
     }
     tf::write(dir / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
     tf::write(dir / "NPC" / "Smith01.bmd", tf::bmd10(tf::tiny_model()));  // the smith, monster kind 251
+    tf::write(dir / std::string(monsters::look(testserver::WORLD_CLERK.number)->model), tf::bmd10(tf::tiny_model()));
     tf::write(dir / std::string(monsters::look(FLOODER)->model), tf::bmd10(tf::tiny_model()));
 }
 
