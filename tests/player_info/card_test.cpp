@@ -124,7 +124,7 @@ TEST_F(Windows, RepliesChangeTheCardOnlyForItsPlayer) {
     EXPECT_FALSE(card.kudos.busy);
     EXPECT_EQ(card.kudos.mine, std::vector<std::string>{"fair"});
     EXPECT_EQ(log.strip.size(), 1u) << "a read prints nothing";
-    handle(Reply{ReplyKinds::Answer{web::Answer{404, ""}, "Rosk", "", Pick::Commend, Op::Read}}, card, panes, &log);
+    handle(Reply{ReplyKinds::Answer{web::Answer{404, ""}, "Rosk", "", Pick::Commend, Op::Read, std::nullopt}}, card, panes, &log);
     EXPECT_FALSE(card.pick);
     EXPECT_FALSE(panes.is_open(PICK));
     EXPECT_EQ(log.strip.back().text, "Rosk doesn't take Kudos (their wiki settings).");
@@ -144,7 +144,7 @@ TEST_F(Windows, AReportsAnswerIsItsReasonTheFrontsShortWordOrNotSent) {
         {std::unexpected(std::string("no front service")), "scam", "That didn't go through. Try again in a minute."},
     };
     for (const Case& c : cases) {
-        handle(Reply{ReplyKinds::Answer{c.result, "Rosk", c.kind, Pick::Report, Op::Give}}, card, panes, &log);
+        handle(Reply{ReplyKinds::Answer{c.result, "Rosk", c.kind, Pick::Report, Op::Give, std::nullopt}}, card, panes, &log);
         EXPECT_EQ(log.strip.back().text, c.line);
     }
 }
