@@ -23,6 +23,7 @@
 #include "engine/app/app.hpp"
 #include "engine/app/log_plugin.hpp"
 #include "engine/log/log.hpp"
+#include "engine/platform/signals.hpp"
 #include "engine/render/plugin.hpp"
 #include "engine/window/window.hpp"
 #include "evil_spirit/plugin.hpp"
@@ -189,6 +190,9 @@ engine::window::Window primary_window(const startup::WindowDesc& d) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all: a file-size limit must make a write fail, not end the client, and the log
+    // may go to a file from the first line on.
+    engine::platform::survive_file_size_limit();
     update::hand_over(std::span<char* const>(argv + (argc > 0 ? 1 : 0), argc > 1 ? static_cast<std::size_t>(argc - 1) : 0));
     bugreport::hook();
     const net::World world = startup::world();

@@ -3,6 +3,8 @@
 // spelling.
 #include "engine/base/text.hpp"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cmath>
 
@@ -103,6 +105,11 @@ std::string debug(std::string_view s) {
     }
     out += "\"";
     return out;
+}
+
+std::string debug_cut(std::string_view s, std::size_t max_bytes) {
+    if (s.size() <= max_bytes) return debug(s);
+    return fmt::format("{} ... ({} bytes)", debug(cut_bytes(s, max_bytes)), s.size());
 }
 
 std::vector<std::string_view> split(std::string_view s, char at) {

@@ -62,6 +62,9 @@ std::string debug(float x);
 std::string debug(double x);
 inline std::string debug(const std::string& s) { return debug(std::string_view{s}); }
 inline std::string debug(const char* s) { return debug(std::string_view{s}); }
+// The debug form of at most the first `max_bytes` bytes of `s` (cut at a character boundary),
+// followed by " ... (N bytes)" when it was cut: for outside text of any length in a log line.
+std::string debug_cut(std::string_view s, std::size_t max_bytes = 200);
 template <std::integral T>
     requires(!std::same_as<T, bool> && !std::same_as<T, char>)
 std::string debug(T v);

@@ -1,15 +1,18 @@
-// spdlog backend of the logging facade, the level filter, the line hooks and the escaping of
-// control characters that keeps every call one line.
+// spdlog backend of the logging facade, the level filter, the line hooks, the escaping of
+// control characters that keeps every call one line, and the gathering of a call site's
+// repeats into one summary a second.
 #include "engine/log/log.hpp"
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,8 +29,28 @@ Level level_from_env() {
     return Level::info;
 }
 
+using Clock = std::chrono::steady_clock;
+constexpr auto WINDOW = std::chrono::seconds(1);
+
+// One call site's lines in its current second.
+struct Site {
+    Clock::time_point start;
+    std::size_t shown = 0, held = 0;
+    Level level = Level::info;
+};
+
+// A summary to write once the gathering lock is let go (hooks may log).
+struct Summary {
+    Level level;
+    std::string line;
+};
+
 struct State {
     std::atomic<int> level{static_cast<int>(level_from_env())};
+    std::mutex sites_lock;
+    std::unordered_map<const char*, Site> sites;  // keyed by the format literal's address
+    std::unordered_map<const char*, std::string_view> texts;
+    Clock::time_point next_sweep{};
     std::recursive_mutex hooks_lock;
     std::vector<std::pair<int, Hook>> hooks;
     int next_id = 1;
@@ -94,6 +117,68 @@ std::pair<std::size_t, char32_t> utf8_at(std::string_view s, std::size_t i) {
     return {n, cp};
 }
 
+std::string summary_of(std::string_view site, std::size_t held) {
+    std::string shown(site.substr(0, 200));
+    return fmt::format("log: {} more lines like \"{}\" in the last second", held, shown);
+}
+
+// Whether the line of `site` may be written now; the summaries of seconds that are over go
+// into `out`.
+bool admit(State& s, Level lvl, std::string_view site, std::vector<Summary>& out) {
+    const Clock::time_point now = Clock::now();
+    std::lock_guard g(s.sites_lock);
+    const auto over = [&](Site& w, std::string_view text) {
+        if (now - w.start < WINDOW) return false;
+        if (w.held) out.push_back({w.level, summary_of(text, w.held)});
+        w = Site{now, 0, 0, w.level};
+        return true;
+    };
+    if (now >= s.next_sweep) {
+        s.next_sweep = now + WINDOW;
+        for (auto& [key, w] : s.sites)
+            if (w.held) over(w, s.texts[key]);
+    }
+    auto [it, fresh] = s.sites.try_emplace(site.data(), Site{now, 0, 0, lvl});
+    if (fresh) s.texts.emplace(site.data(), site);
+    Site& w = it->second;
+    (void)over(w, site);
+    w.level = lvl;
+    if (w.shown < SITE_LINES) {
+        ++w.shown;
+        return true;
+    }
+    ++w.held;
+    return false;
+}
+
+// The line cut to MAX_LINE bytes at a character boundary, with the length it had.
+std::string cut(std::string_view line) {
+    std::size_t n = MAX_LINE;
+    while (n > 0 && (static_cast<unsigned char>(line[n]) & 0xC0) == 0x80) --n;
+    return fmt::format("{} ... ({} bytes in all)", line.substr(0, n), line.size());
+}
+
+void emit(State& s, Level lvl, std::string_view line) {
+    std::string escaped;
+    if (!plain(line)) {
+        escaped = visible(line);
+        line = escaped;
+    }
+    std::string shortened;
+    if (line.size() > MAX_LINE) {
+        shortened = cut(line);
+        line = shortened;
+    }
+    s.out->log(to_spd(lvl), "{}", line);
+    // Hooks run under the lock, so once remove_hook returns its hook is never running: the
+    // owner may be destroyed right after. The lock is recursive for hooks that log.
+    std::lock_guard g(s.hooks_lock);
+    for (std::size_t i = 0; i < s.hooks.size(); ++i) {
+        Hook h = s.hooks[i].second;  // a copy: a hook may add or remove hooks
+        h(lvl, line);
+    }
+}
+
 }  // namespace
 
 std::string visible(std::string_view line) {
@@ -124,20 +209,17 @@ std::string visible(std::string_view line) {
 
 void write(Level lvl, std::string_view line) {
     auto& s = state();
+    if (enabled(lvl)) emit(s, lvl, line);
+}
+
+void write(Level lvl, std::string_view line, std::string_view site) {
+    auto& s = state();
     if (!enabled(lvl)) return;
-    std::string escaped;
-    if (!plain(line)) {
-        escaped = visible(line);
-        line = escaped;
-    }
-    s.out->log(to_spd(lvl), "{}", line);
-    // Hooks run under the lock, so once remove_hook returns its hook is never running: the
-    // owner may be destroyed right after. The lock is recursive for hooks that log.
-    std::lock_guard g(s.hooks_lock);
-    for (std::size_t i = 0; i < s.hooks.size(); ++i) {
-        Hook h = s.hooks[i].second;  // a copy: a hook may add or remove hooks
-        h(lvl, line);
-    }
+    std::vector<Summary> summaries;
+    const bool shown = admit(s, lvl, site, summaries);
+    for (const Summary& m : summaries)
+        if (enabled(m.level)) emit(s, m.level, m.line);
+    if (shown) emit(s, lvl, line);
 }
 
 void set_level(Level l) { state().level = static_cast<int>(l); }

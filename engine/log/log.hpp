@@ -1,11 +1,15 @@
 // Logging facade over spdlog: levels error, warn, info, debug; a level filter from VORN_LOG;
 // hooks that see every line (the bug report keeps the recent ones).
 // Lines begin with the module's name and a colon: log::warn("net: bad frame {}", len).
-// One call is always one line: control characters reach no sink, see visible().
+// One call is always one line: control characters reach no sink, see visible(). A line is at
+// most MAX_LINE bytes, and one call site writes at most SITE_LINES lines a second: the rest of
+// its lines in that second are gathered into one summary, so a peer that makes the client log
+// a line per frame or per packet cannot swell the log.
 #pragma once
 
 #include <fmt/core.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,9 +18,17 @@ namespace engine::log {
 
 enum class Level { error = 0, warn = 1, info = 2, debug = 3 };
 
+inline constexpr std::size_t MAX_LINE = 4096;  // bytes of a line; the rest is cut with a note of the length
+inline constexpr std::size_t SITE_LINES = 20;  // lines one call site writes a second before it is gathered
+
 // Writes one finished line at `level`; every hook sees it when the level passes the filter.
-// The terminal and every hook get it as visible() gives it.
+// The terminal and every hook get it as visible() gives it, cut to MAX_LINE bytes.
 void write(Level level, std::string_view line);
+// The same for a line of the call site whose format text is `site` (a string literal, which
+// outlives every thread): past SITE_LINES lines of that site in one second the line is held
+// back and counted, and the count is written as one line ("log: 130 more lines like ...")
+// once the second is over, with the next line of any site.
+void write(Level level, std::string_view line, std::string_view site);
 
 // The line with its control characters written as visible escapes, so that text from outside
 // (a server's notice, a player's name) can neither forge a log line nor send control codes to
@@ -41,21 +53,24 @@ void remove_hook(int id);
 
 std::string_view level_name(Level level);
 
+// The format text of a call, which tells its call site.
+inline std::string_view site_of(fmt::string_view f) { return {f.data(), f.size()}; }
+
 template <class... A>
 void error(fmt::format_string<A...> f, A&&... a) {
-    if (enabled(Level::error)) write(Level::error, fmt::format(f, std::forward<A>(a)...));
+    if (enabled(Level::error)) write(Level::error, fmt::format(f, std::forward<A>(a)...), site_of(f));
 }
 template <class... A>
 void warn(fmt::format_string<A...> f, A&&... a) {
-    if (enabled(Level::warn)) write(Level::warn, fmt::format(f, std::forward<A>(a)...));
+    if (enabled(Level::warn)) write(Level::warn, fmt::format(f, std::forward<A>(a)...), site_of(f));
 }
 template <class... A>
 void info(fmt::format_string<A...> f, A&&... a) {
-    if (enabled(Level::info)) write(Level::info, fmt::format(f, std::forward<A>(a)...));
+    if (enabled(Level::info)) write(Level::info, fmt::format(f, std::forward<A>(a)...), site_of(f));
 }
 template <class... A>
 void debug(fmt::format_string<A...> f, A&&... a) {
-    if (enabled(Level::debug)) write(Level::debug, fmt::format(f, std::forward<A>(a)...));
+    if (enabled(Level::debug)) write(Level::debug, fmt::format(f, std::forward<A>(a)...), site_of(f));
 }
 
 }  // namespace engine::log

@@ -51,6 +51,9 @@ struct View {
     Ball* ball = nullptr;
 };
 
+// Path searches for walks in one frame; later walks of the frame take the straight steps.
+inline constexpr std::size_t SEARCHES_A_FRAME = 8;
+
 struct Frame {
     engine::ecs::Commands& commands;
     Actors& actors;
@@ -66,6 +69,7 @@ struct Frame {
     float now;
     bool crown_open;  // the castle crown: while closed monster 216 is a trap
     std::unordered_map<std::uint64_t, Staged> staged{};
+    std::size_t searches = 0;  // path searches run in this frame (see tile_path)
 
     std::uint16_t map_number() const;
     float ground_at(glm::vec2 p) const;
@@ -91,7 +95,8 @@ struct Frame {
 
     // Puts the actor on a tile now or lets it glide there.
     void snap_or_glide(Actor& a, engine::render::Transform& t, Tile to);
-    // The tile path of a walk from `from` to `to`, ending on `to`.
+    // The tile path of a walk from `from` to `to`, ending on `to`: a search around the walls
+    // for a near target while this frame's SEARCHES_A_FRAME last, else the straight steps.
     std::vector<Tile> tile_path(Tile from, Tile to);
     void finish();
 };

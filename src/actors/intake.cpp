@@ -37,6 +37,21 @@ namespace {
 
 constexpr float SNAP = 600.0f;  // farther than this from its corrected tile an actor jumps there
 constexpr float GLIDE = 0.6f;
+// Walks the server sends go a few tiles; one to a far tile, or past the frame's searches (a
+// server sending walks by the thousand), takes the straight steps instead of a search.
+constexpr std::int32_t NEAR_TILES = 16;
+
+// The steps from `from` to `to` in a straight line, diagonals first, ending on `to`.
+std::vector<Tile> straight(Tile from, Tile to) {
+    std::vector<Tile> out;
+    out.reserve(std::size_t(std::max(std::abs(to.x - from.x), std::abs(to.y - from.y))));
+    for (Tile at = from; at != to;) {
+        at.x += (to.x > at.x) - (to.x < at.x);
+        at.y += (to.y > at.y) - (to.y < at.y);
+        out.push_back(at);
+    }
+    return out;
+}
 
 bool clears_view(const net::Event& ev) {
     if (std::holds_alternative<net::Event::Respawn>(ev)) return true;
@@ -99,6 +114,9 @@ void Frame::snap_or_glide(Actor& a, Transform& t, Tile to) {
 }
 
 std::vector<Tile> Frame::tile_path(Tile from, Tile to) {
+    const bool near = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) <= NEAR_TILES;
+    if (!near || searches >= SEARCHES_A_FRAME) return straight(from, to);
+    ++searches;
     thread_local player::PathFinder finder;
     static const std::vector<std::uint8_t> none;
     const auto& attr = map ? map->terrain.attr : none;

@@ -16,6 +16,10 @@
 #include "engine/render/color.hpp"
 #include "items/item.hpp"
 
+namespace windows {
+struct Open;
+}
+
 namespace chaos {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -168,6 +172,24 @@ std::pair<std::int32_t, std::int32_t> room_needed(const Recipe& recipe, std::spa
 Bytes mix_request(std::uint8_t kind);
 // The pet recovery request C1 05 34 slot 00.
 Bytes recovery_request(std::uint8_t slot);
+// [SECTION] The server's answers (answers.cpp)
+
+// A mix result (C1 .. 86) and a box list (C2 .. .. 31).
+bool is_result(std::span<const std::uint8_t> frame);
+bool is_list(std::span<const std::uint8_t> frame);
+// A box list the machine takes: types 3 and 5 always, the group's own while open.
+bool holdable(std::span<const std::uint8_t> frame, const Mix& mix);
+
+// What an answer asks of the machine's surroundings, in order per kind.
+struct Heard {
+    std::vector<std::pair<std::string, Color>> lines;                    // chat lines
+    std::vector<std::string> tells;                                      // message boxes
+    std::vector<std::pair<std::string_view, std::string_view>> sounds;  // (file in "Sound/", reason)
+};
+// One frame of the server read into the machine and the open box: a mix result, a box list,
+// the chaos tax; nothing for any other frame.
+Heard read_answer(std::span<const std::uint8_t> frame, Mix& mix, windows::Open& open, bool enhanced);
+
 // The entries of a box list frame (C2 .. .. 31) by slot; none when the frame is not one.
 std::optional<std::vector<std::pair<std::uint8_t, items::Item>>> box_list(std::span<const std::uint8_t> frame);
 // The length of an item record at the start of `bytes`, none when too few bytes to tell.

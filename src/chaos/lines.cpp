@@ -96,22 +96,6 @@ std::string texts_of(const std::array<std::int32_t, 3>& ids) {
 
 }  // namespace
 
-std::string without_points(std::string text) {
-    while (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
-}
-
-std::string operation(std::uint8_t group) {
-    switch (group) {
-        case 4: return gt(1212);
-        case 5: case 7: return without_points(gt(2066));
-        case 6: return gt(2062);
-        default: return gt(591);
-    }
-}
-
-const GroupLook& look(std::uint8_t group) { return GROUPS[group < GROUPS.size() ? group : 3]; }
-
 std::string thousands(std::uint64_t n) {
     std::string digits = std::to_string(n), out;
     for (std::size_t i = 0; i < digits.size(); ++i) {

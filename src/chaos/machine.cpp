@@ -1,6 +1,6 @@
 // The machine's exchange with the server: opening the box for a group, the mix button's
-// checks and confirmation box, the answer frames held back while the sparkles play, the mix
-// result with its sounds and chat line, the box list after a mix and the chaos tax notice.
+// checks and confirmation box, the answer frames held back while the sparkles play, and what
+// the answers say (read in answers.cpp) carried out with sounds, chat lines and boxes.
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -18,90 +18,13 @@ using tooltip::gt;
 
 namespace {
 
-constexpr Color BLUE = Color::linear8(100, 150, 255);
-constexpr Color RED = Color::linear8(255, 30, 0);
 constexpr Color REFUSED = Color::linear8(255, 80, 80);
-constexpr float SUCCESS_SPARKLE = 1.2f;
 // A mix is answered by a result and a box list; a server that sends more while the sparkles
 // play gets the first of them held, the rest dropped.
 constexpr std::size_t MOST_HELD = 16;
 
 void say(Log& log, std::string text, Color colour) {
     if (log) (*log)->push(std::move(text), colour);
-}
-
-bool is_result(std::span<const std::uint8_t> f) { return f.size() >= 4 && f[0] == 0xC1 && f[2] == 0x86; }
-bool is_list(std::span<const std::uint8_t> f) { return f.size() >= 5 && f[0] == 0xC2 && f[3] == 0x31; }
-
-// The list types the machine takes: 3 and 5 always, the group's own while open.
-bool holdable(std::span<const std::uint8_t> f, const Mix& mix) {
-    return is_list(f) && (f[4] == 3 || f[4] == 5 || f[4] == std::uint8_t(look(mix.group).grid));
-}
-
-std::string result_line(const Mix& mix, bool success) {
-    if (!mix.open) return gt(success ? 595 : 594);
-    const GroupLook& g = look(mix.group);
-    const std::uint32_t id = success ? g.success : g.failure;
-    if (id == 0) return "";
-    if (!g.filled) return gt(id);
-    return tooltip::fmt(id, g.restoring ? std::string("Restoring") : operation(mix.group));
-}
-
-void result(std::span<const std::uint8_t> f, Mix& mix, windows::Open& open, ui::Asks& asks, Log& log, Sounds& sfx, bool enhanced) {
-    const std::uint8_t code = f[3];
-    mix.busy = false;
-    open.mixing = false;
-    mix.result.reset();
-    std::string item;
-    if (f.size() > 8)
-        if (const auto it = items::decode(f.subspan(4))) item = fmt::format(", item {}/{} +{}", it->group, it->number, it->level);
-    engine::log::info("mix: result {}{}", code, item);
-    switch (code) {
-        case 1:
-            mix.shown = true;
-            sound(sfx, "eMix.wav", "mix success");
-            sound(sfx, "eGem.wav", "mix success");
-            mix.failed = false;
-            if (enhanced) mix.sparkle = SUCCESS_SPARKLE;
-            say(log, result_line(mix, true), BLUE);
-            break;
-        case 0:
-            mix.shown = true;
-            mix.failed = true;
-            say(log, result_line(mix, false), RED);
-            break;
-        case 2: case 11: say(log, gt(596), RED); break;
-        case 4: asks.tell(gt(649)); break;
-        case 9: asks.tell(gt(689)); break;
-        default:
-            mix.shown = true;
-            say(log, gt(601), RED);
-            break;
-    }
-}
-
-void list(std::span<const std::uint8_t> f, Mix& mix, windows::Open& open, Log& log, Sounds& sfx) {
-    const std::uint8_t type = f[4];
-    if (!(type == 3 || type == 5 || (mix.open && type == std::uint8_t(look(mix.group).grid)))) return;
-    const auto entries = box_list(f);
-    std::map<std::uint8_t, items::Item> slots;
-    for (const auto& [slot, it] : entries.value_or(std::vector<std::pair<std::uint8_t, items::Item>>{})) slots[slot] = it;
-    engine::log::info("mix: box now holds {} items", slots.size());
-    if (type == 5) {
-        say(log, gt(1208), RED);
-        mix.shown = true;
-    }
-    if (mix.failed || type == 5) {
-        sound(sfx, "eMix.wav", "mix failed");
-        sound(sfx, "eBreak.wav", "mix failed");
-    }
-    mix.failed = false;
-    if (mix.shown) {
-        std::vector<items::Item> shown;
-        for (const auto& [slot, it] : slots) shown.push_back(it);
-        mix.result = std::move(shown);
-    }
-    if (box_open(open)) open.shop->grids.front().items = std::move(slots);
 }
 
 }  // namespace
@@ -112,8 +35,6 @@ net::Net* line_of(const Line& line) { return line && (*line)->line ? (*line)->li
 void send(const Line& line, Bytes packet) {
     if (net::Net* n = line_of(line)) n->send(std::move(packet));
 }
-
-bool box_open(const windows::Open& open) { return open.shop && open.shop->name == "chaos" && !open.shop->grids.empty(); }
 
 void show(windows::Open& open, Mix& mix, std::uint8_t group) {
     engine::log::info("mix: window type {}", group);
@@ -163,37 +84,13 @@ std::pair<std::int32_t, std::int32_t> room_needed(const Recipe& recipe, std::spa
 Bytes mix_request(std::uint8_t kind) { return {0xC1, 0x05, 0x86, kind, 0x00}; }
 Bytes recovery_request(std::uint8_t slot) { return {0xC1, 0x05, 0x34, slot, 0x00}; }
 
-std::optional<std::size_t> item_length(std::span<const std::uint8_t> b) {
-    const net::ItemLen l = net::item_len(b);
-    if (!l.complete) return std::nullopt;
-    return l.len;
-}
-
-std::optional<std::vector<std::pair<std::uint8_t, items::Item>>> box_list(std::span<const std::uint8_t> f) {
-    if (!is_list(f)) return std::nullopt;
-    std::vector<std::pair<std::uint8_t, items::Item>> out;
-    if (f.size() < 6) return out;
-    const std::size_t count = f[5];
-    std::size_t at = 6;
-    for (std::size_t i = 0; i < count && at < f.size(); ++i) {
-        const auto len = item_length(f.subspan(at + 1));
-        if (!len) break;
-        const auto it = items::decode(f.subspan(at + 1, *len));
-        if (it) out.emplace_back(f[at], *it);
-        at += 1 + *len;
-    }
-    return out;
-}
-
 // [SECTION] Systems
 
 void handle(std::span<const std::uint8_t> f, Mix& mix, windows::Open& open, ui::Asks& asks, Log& log, Sounds& sfx, bool enhanced) {
-    if (is_result(f)) return result(f, mix, open, asks, log, sfx, enhanced);
-    if (is_list(f)) return list(f, mix, open, log, sfx);
-    if (f.size() >= 6 && f[0] == 0xC1 && f[2] == 0xB2 && f[3] == 0x1A && f[4] == 0x01) {
-        mix.tax = f[5];
-        engine::log::info("mix: chaos tax {}%", mix.tax);
-    }
+    const Heard h = read_answer(f, mix, open, enhanced);
+    for (const auto& [file, reason] : h.sounds) sound(sfx, file, reason);
+    for (const auto& [text, colour] : h.lines) say(log, text, colour);
+    for (const std::string& t : h.tells) asks.tell(t);
 }
 
 void packets(MessageReader<online::NetEvent> events, ResMut<Mix> mix_res, ResMut<windows::Open> open_res, ResMut<ui::Asks> asks,

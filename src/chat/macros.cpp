@@ -22,17 +22,14 @@ constexpr std::array<std::string_view, 6> LIMITED_WORDS{"/trade", "/party", "/pt
 
 std::filesystem::path macro_file() { return vorn::user_dir() / MACRO_FILE; }
 
+// A file that cannot be read is kept aside before the next save writes the macros anew.
 Macros Macros::load() {
     Macros m;
-    if (!vorn::exists(macro_file())) return m;
-    const auto bytes = vorn::read_user_file(MACRO_FILE);
-    if (!bytes) {
-        engine::log::warn("chat: macro.txt not read, the macros start empty: {}", bytes.error());
-        return m;
-    }
+    const auto bytes = vorn::read_user_or_aside("chat", MACRO_FILE);
+    if (!bytes) return m;
     const std::string t(bytes->begin(), bytes->end());
     if (text::is_utf8(t)) macro_read(m, t);
-    else engine::log::warn("chat: macro.txt is not UTF-8, the macros start empty");
+    else (void)vorn::keep_aside("chat", MACRO_FILE, "is not UTF-8 text, the macros start empty", vorn::Aside::Move);
     return m;
 }
 

@@ -1,5 +1,5 @@
-// The chat-room link: frames, the connection thread (login, lines, keep-alive, leave) and
-// the reader thread.
+// The chat-room link: the login frame, the connection thread (login, lines, keep-alive,
+// leave) and the reader thread. The frames it reads and says are in frames.cpp.
 #include "chatroom/link.hpp"
 
 #include <chrono>
@@ -15,31 +15,14 @@ namespace chatroom {
 
 namespace {
 
-constexpr std::size_t LINE_CHARS = 149, LINE_BYTES = 250;
-constexpr std::size_t NAME = 10;
 constexpr auto CONNECT_WAIT = std::chrono::seconds(10);
-
-Heard::Member member_at(std::span<const std::uint8_t> f, std::size_t index_at) {
-    return {f[index_at], net::cstr(f.subspan(index_at + 1, NAME))};
-}
-
-Heard members(std::span<const std::uint8_t> f) {
-    Heard::Members m;
-    const std::size_t count = f[6];
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t at = 8 + 11 * i;
-        if (at + 1 + NAME > f.size()) break;
-        m.list.push_back(member_at(f, at));
-    }
-    return m;
-}
 
 void listen(net::Socket sock, engine::sync::Sender<Heard> events) {
     for (;;) {
         auto frame = read(sock);
         if (!frame) {
             engine::log::info("chatroom: connection ended: {}", text::debug(frame.error()));
-            (void)events.send(Heard::Closed{});
+            (void)events.force_send(Heard::Closed{});
             return;
         }
         if (std::optional<Heard> h = decode(*frame))
@@ -62,26 +45,27 @@ void serve(net::Socket& sock, std::uint16_t room, std::uint32_t ticket, bool kes
         if (f) {
             if (!write(sock, std::move(*f), keys)) return;
         } else if (f.error() == engine::sync::RecvError::timeout) {
-            if (!write(sock, KEEP_ALIVE, keys)) return;
+            if (!write(sock, Bytes(KEEP_ALIVE.begin(), KEEP_ALIVE.end()), keys)) return;
         } else {
-            (void)write(sock, LEAVE, keys);
+            (void)write(sock, Bytes(LEAVE.begin(), LEAVE.end()), keys);
             return;
         }
     }
 }
 
+template <class Token>
 void connect(std::string host, std::uint16_t port, std::uint16_t room, std::uint32_t ticket, bool kessa,
-             engine::sync::Receiver<Bytes> frames, engine::sync::Sender<Heard> events) {
+             engine::sync::Receiver<Bytes> frames, engine::sync::Sender<Heard> events, Token running) {
     auto sock = net::connect_tcp(host, port, CONNECT_WAIT);
     if (!sock) {
         engine::log::info("chatroom: cannot connect to {}:{}: {}", text::debug(host), port, text::debug(sock.error()));
-        (void)events.send(Heard::Closed{});
+        (void)events.force_send(Heard::Closed{});
         return;
     }
     sock->no_delay();
     if (std::optional<net::Socket> second = sock->clone()) {
         auto reader = std::make_shared<net::Socket>(std::move(*second));
-        net::background([reader, events] { listen(std::move(*reader), events); });
+        net::background([reader, events, running] { listen(std::move(*reader), events); });
     }
     serve(*sock, room, ticket, kessa, frames);
     sock->shutdown_both();
@@ -100,63 +84,41 @@ Bytes auth(std::uint16_t room, std::uint32_t ticket) {
     return f;
 }
 
-Bytes line_frame(std::string_view text) {
-    std::string_view cut = text::cut_chars(text, LINE_CHARS);
-    cut = text::cut_bytes(cut, LINE_BYTES);
-    const auto n = std::uint8_t(cut.size());
-    Bytes f{0xC1, std::uint8_t(n + 5), 0x04, 0x00, n};
-    Bytes body(cut.begin(), cut.end());
-    vorn::xor3_in_place(body);
-    f.insert(f.end(), body.begin(), body.end());
-    return f;
-}
-
-std::optional<Heard> decode(std::span<const std::uint8_t> f) {
-    if (f.size() >= 15 && f[0] == 0xC1 && f[2] == 0x01 && f[3] <= 1) {
-        const Heard::Member who = member_at(f, 4);
-        if (f[3] == 0) return Heard::Joined{who};
-        return Heard::Left{who};
-    }
-    if (f.size() >= 5 && f[0] == 0xC1 && f[2] == 0x04) {
-        const std::size_t n = f[4];
-        if (n + 5 > f.size()) return std::nullopt;
-        Bytes text(f.begin() + 5, f.begin() + 5 + std::ptrdiff_t(n));
-        vorn::xor3_in_place(text);
-        return Heard::Said{f[3], net::cstr(text)};
-    }
-    if (f.size() >= 7 && f[0] == 0xC2 && f[3] == 0x02) return members(f);
-    return std::nullopt;
-}
-
-std::expected<Bytes, std::string> read(net::Stream& in) {
-    std::array<std::uint8_t, 3> head{};
-    const auto fail = [](const net::IoError& e) { return std::unexpected(e.eof ? std::string("closed by the server") : e.text); };
-    if (auto r = in.read_exact(std::span(head).first(2)); !r) return fail(r.error());
-    std::size_t header = 2, length = head[1];
-    if (head[0] == 0xC2 || head[0] == 0xC4) {
-        if (auto r = in.read_exact(std::span(head).subspan(2, 1)); !r) return fail(r.error());
-        header = 3;
-        length = std::size_t(head[1]) << 8 | head[2];
-    }
-    Bytes f(std::max(header, length));
-    std::copy_n(head.begin(), header, f.begin());
-    if (f.size() > header)
-        if (auto r = in.read_exact(std::span(f).subspan(header)); !r) return fail(r.error());
-    return f;
-}
-
 // [SECTION] The link
 
-Link Link::open(std::string host, std::uint16_t port, std::uint16_t room, std::uint32_t ticket, bool kessa) {
+// Held by a link's threads; the last one to end takes the link off its pool's count.
+struct Link::Running {
+    std::shared_ptr<std::atomic<std::size_t>> count;
+    explicit Running(std::shared_ptr<std::atomic<std::size_t>> c) : count(std::move(c)) {
+        if (count) ++*count;
+    }
+    ~Running() {
+        if (count) --*count;
+    }
+};
+
+Link Link::start(std::string host, std::uint16_t port, std::uint16_t room, std::uint32_t ticket, bool kessa,
+                 std::shared_ptr<Running> running) {
     auto [tx, frames] = engine::sync::channel<Bytes>();
-    auto [events, rx] = engine::sync::channel<Heard>();
+    auto [events, rx] = engine::sync::bounded<Heard>(HEARD_QUEUE);
     // The job is copied into std::function, so the move-only receiver travels in a shared box.
     auto box = std::make_shared<engine::sync::Receiver<Bytes>>(std::move(frames));
-    net::background([host = std::move(host), port, room, ticket, kessa, box, events = std::move(events)]() mutable {
-        connect(std::move(host), port, room, ticket, kessa, std::move(*box), std::move(events));
+    net::background([host = std::move(host), port, room, ticket, kessa, box, events = std::move(events), running]() mutable {
+        connect(std::move(host), port, room, ticket, kessa, std::move(*box), std::move(events), std::move(running));
     });
     return Link(std::move(tx), std::move(rx));
 }
+
+Link Link::open(std::string host, std::uint16_t port, std::uint16_t room, std::uint32_t ticket, bool kessa) {
+    return start(std::move(host), port, room, ticket, kessa, nullptr);
+}
+
+std::optional<Link> Pool::open(std::string host, std::uint16_t port, std::uint16_t room, std::uint32_t ticket, bool kessa) {
+    if (running() >= most_) return std::nullopt;
+    return Link::start(std::move(host), port, room, ticket, kessa, std::make_shared<Link::Running>(count_));
+}
+
+
 
 std::pair<Link, Link::Ends> Link::pair() {
     auto [tx, frames] = engine::sync::channel<Bytes>();
@@ -168,11 +130,13 @@ Link Link::loose() { return pair().first; }
 
 void Link::say(std::string_view text) const { (void)tx_.send(line_frame(text)); }
 
-std::vector<Heard> Link::heard() const {
+std::vector<Heard> Link::heard(std::size_t most) const {
     std::vector<Heard> out;
     if (!rx_) return out;
     std::lock_guard g(rx_->lock);
-    while (auto h = rx_->rx.try_recv()) out.push_back(std::move(*h));
+    while (out.size() < most)
+        if (auto h = rx_->rx.try_recv()) out.push_back(std::move(*h));
+        else break;
     return out;
 }
 

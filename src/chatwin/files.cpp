@@ -31,16 +31,15 @@ std::string as_text(const vorn::Bytes& b) { return std::string(b.begin(), b.end(
 // [SECTION] Paths
 
 std::string history_file(std::string_view name) {
-    std::string kept;
-    for (std::size_t i = 0; i < name.size();) {
-        const std::size_t at = i;
-        const char32_t c = text::next_char(name, i);
-        if (c == U'_' || (c != text::REPLACEMENT && text::is_alphanumeric(c))) kept.append(name.substr(at, i - at));
+    std::string kept = vorn::escaped_name(name);
+    // File names stop at 255 bytes; server names are far shorter, this only guards odd input:
+    // a long one is cut and told apart by a hash of it all after "--", which no escape makes.
+    if (kept.size() > 200) {
+        std::uint64_t h = 0xcbf29ce484222325;
+        for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+        kept = fmt::format("{}--{:016x}", std::string_view(kept).substr(0, 180), h);
     }
-    // File names stop at 255 bytes; server names are far shorter, this only guards odd input.
-    kept = std::string(text::cut_bytes(kept, 200));
-    const std::string lower = text::to_lower(kept);
-    if (kept.empty() || lower == "purged") kept += "-";
+    if (kept.empty() || text::to_lower(kept) == "purged") kept += "-";
     return kept + ".txt";
 }
 
@@ -57,9 +56,13 @@ void save_place(const Place& place) {
         engine::log::warn("chat: window place not saved: {}", ok.error());
 }
 
+// A file that cannot be read, or gives no place, is kept aside: the next save writes it anew.
 Place read_place() {
-    auto got = vorn::read_user_file(PLACE_FILE);
-    return place_of(got ? as_text(*got) : std::string(), hud::touch_build());
+    auto got = vorn::read_user_or_aside("chat", PLACE_FILE);
+    const std::string t = got ? as_text(*got) : std::string();
+    Place p = place_of(t, hud::touch_build());
+    if (!p.rect && !text::trim(t).empty()) (void)vorn::keep_aside("chat", PLACE_FILE, "holds no window place", vorn::Aside::Move);
+    return p;
 }
 
 void load_place(engine::ecs::ResMut<Place> place) { *place = read_place(); }
@@ -80,33 +83,19 @@ bool write_history(const ChatWin& win, std::span<const std::string> muted, std::
 
 namespace {
 
-// A free name beside `from` for a copy that nothing rewrites: ".broken", then ".broken-1" ...
-fs::path aside_name(const fs::path& from) {
-    std::error_code ec;
-    fs::path aside;
-    for (unsigned n = 0; n < 1000; ++n) {
-        aside = from;
-        aside += n == 0 ? ".broken" : fmt::format(".broken-{}", n);
-        if (!fs::exists(aside, ec)) break;
-    }
-    return aside;
-}
-
 Saved fresh_history() { return Saved{default_tabs(), 0, {Chan::System}, {}, {}}; }
 
 // The file could not be read at all: moved aside whole, the chat starts empty.
 Saved set_aside(std::string_view name, const fs::path& from) {
-    const fs::path aside = aside_name(from);
-    std::error_code ec;
-    fs::rename(from, aside, ec);
+    const auto aside = vorn::set_aside(from, vorn::Aside::Move);
     Saved empty = fresh_history();
-    if (ec) {
+    if (!aside) {
         engine::log::warn("chat: history of {} cannot be read nor set aside ({}); left as it is, not written this session",
-                          name, ec.message());
+                          name, aside.error());
         empty.writable = false;
     } else {
         engine::log::warn("chat: history of {} cannot be read; kept as {}, the chat starts empty", name,
-                          aside.filename().string());
+                          aside->filename().string());
     }
     return empty;
 }
@@ -114,17 +103,15 @@ Saved set_aside(std::string_view name, const fs::path& from) {
 // Some lines were unreadable: the rest is used, and the file as it was is copied aside first,
 // since the next save rewrites it with the readable lines only.
 Saved keep_readable(std::string_view name, const fs::path& from, Saved readable) {
-    const fs::path aside = aside_name(from);
-    std::error_code ec;
-    fs::copy_file(from, aside, ec);
-    if (ec) {
+    const auto aside = vorn::set_aside(from, vorn::Aside::Copy);
+    if (!aside) {
         engine::log::warn("chat: history of {} has unreadable lines and cannot be copied aside ({}); its readable "
                           "lines are shown, the file is not written this session",
-                          name, ec.message());
+                          name, aside.error());
         readable.writable = false;
     } else {
         engine::log::warn("chat: history of {} has unreadable lines; they are skipped, the file as it was is kept as {}",
-                          name, aside.filename().string());
+                          name, aside->filename().string());
     }
     return readable;
 }

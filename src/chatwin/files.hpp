@@ -30,9 +30,9 @@ inline constexpr std::string_view PLACE_FILE = "chat_window.txt";
 inline constexpr std::string_view HISTORY_DIR = "chat";
 inline constexpr std::string_view DONE_FILE = "purged.txt";
 
-// The history file's name of a character: its letters, digits and "_" only, so no name can
-// reach outside the folder. A name left empty, or one that would take the purge record's
-// name, gets a "-" that no kept character can make.
+// The history file's name of a character: vorn::escaped_name, so no name can reach outside
+// the folder and two names never share a file. An empty name, or one that would take the
+// purge record's name, gets a "-" that no escape ends with.
 std::string history_file(std::string_view name);
 // The same below the user folder: "chat/<file>".
 std::filesystem::path history_rel(std::string_view name);

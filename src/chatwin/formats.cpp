@@ -83,7 +83,7 @@ Place place_of(std::string_view t, bool phone) {
     if (n.size() < 4 || n.size() > 6) return p;
     std::array<float, 4> r{n[0], n[1], n[2], n[3]};
     if (!placeable(r)) {
-        engine::log::warn("chat: window place \"{}\" is out of range; the default place is used", t);
+        engine::log::warn("chat: window place {} is out of range; the default place is used", text::debug_cut(t));
         return p;
     }
     if (n.size() < 6 && !phone) {

@@ -29,6 +29,10 @@ namespace chatwin {
 
 inline constexpr float PURGE_EVERY = 60.0f;  // seconds between requests
 inline constexpr std::string_view PURGE_PATH = "/chat-purge";
+inline constexpr std::size_t PURGE_ANSWER = 64u << 10;  // bytes of a rule list: a few hundred rules
+inline constexpr std::size_t MOST_RULES = 512;          // rules of one list; the rest are not read
+inline constexpr std::size_t MOST_DONE = 4096;          // rule ids "purged.txt" keeps
+inline constexpr std::size_t MOST_FRESH = 32;           // new rules one list carries out in the files
 
 // One rule.
 struct Purge {
@@ -42,12 +46,14 @@ struct Purge {
     friend bool operator==(const Purge&, const Purge&) = default;
 };
 
-// One rule per valid line of the front's answer.
+// One rule per valid line of the front's answer, at most MOST_RULES.
 std::vector<Purge> parse_purges(std::string_view text);
 // Removes every entry any rule takes; the number removed.
 std::size_t purge_lines(std::vector<Entry>& entries, std::span<const Purge> rules);
 // A history file's text without the "L" lines the rule takes; none when it takes no line.
 std::optional<std::string> purge_file_text(std::string_view text, const Purge& rule, std::size_t& removed);
+// The rule ids of "chat/purged.txt", one a line, at most MOST_DONE of them.
+std::set<std::string> done_ids(std::string_view text);
 
 // Resource.
 struct Purges {
@@ -61,7 +67,7 @@ struct Purges {
     std::optional<float> asked;                 // engine time of the last request
     std::optional<std::set<std::string>> done;  // ids in "purged.txt", loaded with the first list
     // The request itself (web::http by default; tests put their own).
-    std::function<web::Result()> ask = [] { return web::http("GET", PURGE_PATH, ""); };
+    std::function<web::Result()> ask = [] { return web::http("GET", PURGE_PATH, "", PURGE_ANSWER); };
     // Set while a request runs: a slow front never piles requests up.
     std::shared_ptr<std::atomic<bool>> busy = std::make_shared<std::atomic<bool>>(false);
 

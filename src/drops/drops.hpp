@@ -33,9 +33,14 @@ struct Drop {
     bool ours = false;  // fresh and dropped by the hero himself less than 3 s ago
 };
 
+// Drops kept in view at once: every one is a model and a label, and a server listing every
+// id on the ground would otherwise take gigabytes and the frame rate with it.
+inline constexpr std::size_t MAX_DROPS = 500;
+
 // Resource: drop id to (label, model root when one was loaded).
 struct Drops {
     std::unordered_map<std::uint16_t, std::pair<engine::ecs::Entity, std::optional<engine::ecs::Entity>>> by_id;
+    bool full = false;  // a drop past MAX_DROPS was turned away and said (until the view clears)
 };
 
 // Component on a model root: its rest pose.

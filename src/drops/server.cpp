@@ -2,11 +2,13 @@
 // models, the view cleared, drops gone; the hop of a drop the bag cannot take, the fall and
 // landing, and forgetting every drop on a map switch.
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "assets/shine.hpp"
 #include "drops/systems.hpp"
+#include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "i18n/i18n.hpp"
 #include "items/look.hpp"
@@ -33,6 +35,7 @@ void despawn(Commands& commands, const std::pair<Entity, std::optional<Entity>>&
 void clear(Commands& commands, Drops& drops) {
     for (const auto& [id, e] : drops.by_id) despawn(commands, e);
     drops.by_id.clear();
+    drops.full = false;
 }
 
 bool raw_is(const std::vector<std::uint8_t>& f, std::uint8_t kind, std::uint8_t head) {
@@ -127,6 +130,11 @@ void make(Commands& commands, const MakeIn& in, std::optional<assets::Loader>& l
     if (auto it = drops.by_id.find(s.id); it != drops.by_id.end()) {
         despawn(commands, it->second);
         drops.by_id.erase(it);
+    } else if (drops.by_id.size() >= MAX_DROPS) {
+        if (!std::exchange(drops.full, true))
+            log::warn("drops: {} drops lie in view already; {} ({}) and later ones are not shown", drops.by_id.size(), s.id,
+                      text::debug(look.name));
+        return;
     }
     const std::uint8_t group = item ? item->group : 14;
     const std::uint16_t index = item ? item->number : 15;

@@ -36,19 +36,19 @@ void hero_level(LevelUps& l, std::uint32_t raw) {
 
 }  // namespace
 
-std::optional<std::uint16_t> levelled(std::span<const std::uint8_t> f) {
-    if (f.size() < 6 || f[0] != 0xC1 || f[2] != 0x48 || f[5] != 0x10) return std::nullopt;
-    return object_id(f[3], f[4]);
-}
-
-std::optional<std::pair<std::uint16_t, std::uint8_t>> rewarded(std::span<const std::uint8_t> f) {
-    if (f.size() < 7 || f[0] != 0xC1 || f[2] != 0xA3 || f[5] < 200 || f[5] > 204) return std::nullopt;
-    return std::pair{object_id(f[3], f[4]), f[5]};
+bool Paced::allow(std::uint16_t id, std::uint32_t now) {
+    if (this_frame >= BURSTS_A_FRAME) return false;
+    if (const auto it = last.find(id); it != last.end() && now - it->second < BURST_SPACING) return false;
+    if (last.size() > 256) std::erase_if(last, [&](const auto& e) { return now - e.second >= BURST_SPACING; });
+    last[id] = now;
+    ++this_frame;
+    return true;
 }
 
 void level_ups(Res<Clock> clock, Fxs fxs, MessageReader<online::NetEvent> events, LevelIn in, MessageWriter<audio::Sfx> sfx,
-               MessageWriter<audio::SfxAt> sounds, ResMut<Roll> roll) {
+               MessageWriter<audio::SfxAt> sounds, ResMut<Roll> roll, Local<Paced> paced) {
     LevelUps& l = *in.levels;
+    paced->begin();
     const actors::Actors* actors = in.actors ? &in.actors->get() : nullptr;
     for (const online::NetEvent& ev : events.read()) {
         if (const auto* w = std::get_if<E::EnteredWorld>(&ev.event)) {
@@ -59,7 +59,7 @@ void level_ups(Res<Clock> clock, Fxs fxs, MessageReader<online::NetEvent> events
             const auto id = levelled(raw->frame);
             const auto e = id && actors ? actors->try_get(*id) : std::nullopt;
             const auto body = e ? in.others.try_get(*e) : std::nullopt;
-            if (!body || !std::get<1>(*body).look) continue;
+            if (!body || !std::get<1>(*body).look || !paced->allow(*id, clock->total)) continue;
             const glm::vec3 at = std::get<0>(*body).translation;
             (void)rising_flares(fxs, *roll, at, false);
             sounds.write({std::string(LEVEL_SOUND), at});
@@ -83,8 +83,10 @@ void level_ups(Res<Clock> clock, Fxs fxs, MessageReader<online::NetEvent> events
     }
 }
 
-void quest_rewards(Fxs fxs, MessageReader<online::NetEvent> events, std::optional<Res<actors::Actors>> actors, HeroEntity hero,
-                   Cheerers bodies, MessageWriter<audio::SfxAt> sounds, ResMut<Roll> roll) {
+void quest_rewards(Res<Clock> clock, Fxs fxs, MessageReader<online::NetEvent> events, std::optional<Res<actors::Actors>> actors,
+                   HeroEntity hero, Cheerers bodies, MessageWriter<audio::SfxAt> sounds, ResMut<Roll> roll,
+                   Local<Paced> paced) {
+    paced->begin();
     std::optional<Entity> hero_e;
     for (Entity e : hero) hero_e = e;
     for (const online::NetEvent& ev : events.read()) {
@@ -94,7 +96,7 @@ void quest_rewards(Fxs fxs, MessageReader<online::NetEvent> events, std::optiona
         const auto [id, kind] = *reward;
         const auto e = id == HERO ? hero_e : actors ? (*actors)->try_get(id) : std::nullopt;
         auto body = e ? bodies.try_get(*e) : std::nullopt;
-        if (!body) continue;
+        if (!body || !paced->allow(id, clock->total)) continue;
         auto& [t, animated] = *body;
         (void)rising_flares(fxs, *roll, t.translation, kind != 200);
         sounds.write({std::string(REWARD_SOUND), t.translation});

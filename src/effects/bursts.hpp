@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 
 #include <glm/vec3.hpp>
 
@@ -31,6 +32,20 @@ namespace effects {
 inline constexpr std::size_t LEVELS_QUEUED = 5;
 // Ticks between two of the hero's bursts, less one.
 inline constexpr std::uint32_t LEVEL_SPACING = 9;
+
+// Bursts a server can ask for at will (other players' level-ups, quest rewards): one per
+// object every BURST_SPACING ticks and at most BURSTS_A_FRAME a frame, each with its sound.
+inline constexpr std::uint32_t BURST_SPACING = 10;
+inline constexpr std::size_t BURSTS_A_FRAME = 4;
+
+// The bursts' pacing, a system's own: the clock tick of each object's last burst.
+struct Paced {
+    std::unordered_map<std::uint16_t, std::uint32_t> last;
+    std::size_t this_frame = 0;
+    // Whether `id` may burst at tick `now` (counted when it may); `begin` starts a frame.
+    void begin() { this_frame = 0; }
+    bool allow(std::uint16_t id, std::uint32_t now);
+};
 
 // An object id of a raw frame: the top bit of the high byte masked.
 constexpr std::uint16_t object_id(std::uint8_t high, std::uint8_t low) {
@@ -59,15 +74,16 @@ struct LevelIn {
 // Update, in the effect chain after the quest rewards.
 void level_ups(engine::ecs::Res<Clock> clock, Fxs fxs, engine::ecs::MessageReader<online::NetEvent> events, LevelIn in,
                engine::ecs::MessageWriter<audio::Sfx> sfx, engine::ecs::MessageWriter<audio::SfxAt> sounds,
-               engine::ecs::ResMut<Roll> roll);
+               engine::ecs::ResMut<Roll> roll, engine::ecs::Local<Paced> paced);
 
 using Cheerers = engine::ecs::Query<const engine::render::Transform, engine::ecs::Mut<assets::Animated>>;
 using HeroEntity = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<player::Player>>;
 
 // Update, in the effect chain after the arrow looks.
-void quest_rewards(Fxs fxs, engine::ecs::MessageReader<online::NetEvent> events,
+void quest_rewards(engine::ecs::Res<Clock> clock, Fxs fxs, engine::ecs::MessageReader<online::NetEvent> events,
                    std::optional<engine::ecs::Res<actors::Actors>> actors, HeroEntity hero, Cheerers bodies,
-                   engine::ecs::MessageWriter<audio::SfxAt> sounds, engine::ecs::ResMut<Roll> roll);
+                   engine::ecs::MessageWriter<audio::SfxAt> sounds, engine::ecs::ResMut<Roll> roll,
+                   engine::ecs::Local<Paced> paced);
 
 // [SECTION] Teleports
 

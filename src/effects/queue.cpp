@@ -367,13 +367,6 @@ glm::vec3 tile_point(const world::Map& map, std::uint32_t x, std::uint32_t y) {
     return {px, py, map.terrain.height_at(px, py)};
 }
 
-std::optional<SkillEcho> skill_echo(Bytes f) {
-    if (f.size() < 9 || f[0] != 0xC3 || f[2] != 0x19) return std::nullopt;
-    const auto target = std::uint16_t(f[7] << 8 | f[8]);
-    if (target & 0x8000) return std::nullopt;
-    return SkillEcho{std::uint16_t(f[3] << 8 | f[4]), std::uint16_t((f[5] & 0x7F) << 8 | f[6]), target};
-}
-
 void queue(Fxs fxs, MessageReader<online::NetEvent> events, std::optional<Res<actors::Actors>> ids, Heroes heroes,
            Bodies bodies, Figures figures, Res<Buffs> buffs, Waiting waiting, MessageWriter<audio::Sfx> sfx,
            MessageWriter<audio::SfxAt> sounds, ResMut<Roll> roll, Local<QueueMemory> memory) {

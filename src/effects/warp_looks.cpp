@@ -34,16 +34,6 @@ glm::vec3 tile_point(const world::Map& map, std::uint8_t x, std::uint8_t y) {
     return {px, py, map.terrain.height_at(px, py)};
 }
 
-std::optional<Arrival> arrived(std::span<const std::uint8_t> f) {
-    if (f.size() < 28 || f[0] != 0xC2 || f[3] != 0x12 || (f[27] & 7) != 1) return std::nullopt;
-    return Arrival{object_id(f[5], f[4]), f[6], f[7]};
-}
-
-std::optional<HeroMove> hero_moved(std::span<const std::uint8_t> f) {
-    if (f.size() < 9 || f[0] != 0xC3 || f[2] != 0x1C || f[3] != 0x0F) return std::nullopt;
-    return HeroMove{f[4], std::uint16_t((f[5] << 8) | f[6]), f[7], f[8]};
-}
-
 void teleports(Res<Clock> clock, Fxs fxs, MessageReader<online::NetEvent> events, std::optional<Res<hud::Stats>> stats,
                MessageWriter<audio::SfxAt> sounds, TeleHero hero, Vanished vanished) {
     std::optional<Entity> hero_e;

@@ -122,6 +122,14 @@ std::optional<std::string_view> partner(const Room& room);
 std::vector<std::pair<int, int>> taken(const Messenger& m, const ui::Panes& panes);
 // A free top-left corner for a new room window, stepping from (100, 100); none after 400 tries.
 std::optional<std::pair<int, int>> place_room(std::span<const std::pair<int, int>> used);
+// Where a room answer would go: the friend's room to rejoin, or the lowest free slot and a free
+// place for a new window; none (logged) when there is no slot or no place.
+struct Seat {
+    Room* rejoin = nullptr;
+    std::string_view window;
+    std::pair<int, int> at;
+};
+std::optional<Seat> seat(Messenger& m, const ui::Panes& panes, std::string_view with, std::uint16_t number);
 // Takes in a room answer's link: rejoins the friend's room, or opens a new one in the lowest
 // free slot at a free place and shows it. The window id, or empty when the link was dropped
 // (no slot or no place).
@@ -130,8 +138,8 @@ std::string_view join(Messenger& m, ui::Panes& panes, std::string_view with, std
 std::string room_title(const Room& room);
 // One event of a room's link carried out on the room.
 void hear(Room& room, const chatroom::Heard& h);
-// Each frame: open room windows' rectangles kept, every link's events taken in; whether
-// anything changed.
+// Each frame: open room windows' rectangles kept, up to ROOM_EVENTS of every link's events
+// taken in; whether anything changed.
 bool follow(Messenger& m, const ui::Panes& panes);
 // Leaves the room of the window (its link sends the leave); nothing when no room has it.
 void leave(Messenger& m, ui::Panes& panes, std::string_view id);

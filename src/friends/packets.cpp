@@ -1,6 +1,7 @@
 // The game server's friend, letter and chat-room frames: decoded into the model
 // (friends::apply) and turned into chat lines, boxes and windows (friends::report).
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -21,7 +22,7 @@ constexpr std::size_t NAME = 10;
 constexpr float READ_H = 182, READ_H_SHOWN = 234;
 // A server cannot grow the lists past these: the list frame's count byte, and requests that
 // wait for an answer.
-constexpr std::size_t MAX_FRIENDS = 255, MAX_REQUESTS = 64, BODY_LOGGED = 120;
+constexpr std::size_t MAX_FRIENDS = 255, MAX_REQUESTS = 64, MAX_LETTERS = 255, BODY_LOGGED = 120;
 
 std::uint16_t u16(Span f, std::size_t at) { return std::uint16_t(f[at] | f[at + 1] << 8); }
 std::string field(Span f, std::size_t at, std::size_t n) { return net::cstr(f.subspan(at, std::min(n, f.size() - at))); }
@@ -84,6 +85,15 @@ std::optional<C> arrived(Messenger& m, Span f) {
     if (f.size() <= 78) return std::nullopt;
     const std::uint16_t key = u16(f, 4);
     Letter l{field(f, 6, 10), field(f, 16, 30), field(f, 46, 32), f[78] == 0};
+    // The box holds what the server said it holds (the most a size byte can say before it has).
+    const std::size_t most = m.mailbox ? m.mailbox : MAX_LETTERS;
+    if (!m.letters.contains(key) && m.letters.size() >= most) {
+        if (!std::exchange(m.letters_full, true))
+            engine::log::warn("friends: the letter box holds {} letters already; letter {} from {} and later ones are "
+                              "not kept",
+                              m.letters.size(), key, shown_name(l.from));
+        return std::nullopt;
+    }
     C::Arrived a{key, l.from, l.subject, f[78]};
     m.letters[key] = std::move(l);
     return a;
@@ -111,18 +121,28 @@ std::optional<C> read(Messenger& m, Span f) {
 // Keys above `k` move down by one.
 std::uint16_t down(std::uint16_t key, std::uint16_t k) { return key > k ? std::uint16_t(key - 1) : key; }
 
+// Takes key `k` out of a map or set and moves the keys above it down by one, node by node:
+// nothing is copied, however many letters the box holds.
+template <class Sorted>
+void close_up(Sorted& keyed, std::uint16_t k) {
+    auto it = keyed.find(k);
+    if (it != keyed.end()) it = keyed.erase(it);
+    else it = keyed.upper_bound(k);
+    while (it != keyed.end()) {
+        auto node = keyed.extract(it++);
+        if constexpr (requires { node.key(); }) node.key() = down(node.key(), k);
+        else node.value() = down(node.value(), k);
+        keyed.insert(std::move(node));
+    }
+}
+
 std::optional<C> removed(Messenger& m, Span f) {
     if (f[3] == 0) return C::Refused{1055, std::nullopt};
     if (f[3] != 1 || f.size() < 6) return std::nullopt;
     const std::uint16_t k = u16(f, 4);
-    std::map<std::uint16_t, Letter> letters;
-    for (auto& [key, l] : m.letters)
-        if (key != k) letters.emplace(down(key, k), std::move(l));
-    m.letters = std::move(letters);
-    std::set<std::uint16_t> ticked;
-    for (std::uint16_t key : m.ticked)
-        if (key != k) ticked.insert(down(key, k));
-    m.ticked = std::move(ticked);
+    close_up(m.letters, k);
+    close_up(m.ticked, k);
+    m.letters_full = false;
     if (m.letter_row == k) m.letter_row.reset();
     else if (m.letter_row) m.letter_row = down(*m.letter_row, k);
     if (m.reading && m.reading->key == k) m.reading.reset();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
@@ -34,6 +35,15 @@ std::optional<std::string_view> top_room(const ui::Panes& panes) {
 void focus_top_room(Messenger& m, const ui::Panes& panes) {
     if (const auto id = top_room(panes)) m.focus = {{*id, "line"}};
     else m.focus.reset();
+}
+
+// Whether the room is full; the first member turned away is said, escaped.
+bool turned_away(Room& room, std::string_view who) {
+    if (room.members.size() < ROOM_MEMBERS) return false;
+    if (!std::exchange(room.crowded, true))
+        engine::log::warn("friends: room {} already has {} members; {} and later ones are not kept", room.number,
+                          ROOM_MEMBERS, text::debug(who));
+    return true;
 }
 
 }  // namespace
@@ -70,37 +80,46 @@ std::optional<std::pair<int, int>> place_room(std::span<const std::pair<int, int
     return std::nullopt;
 }
 
-std::string_view join(Messenger& m, ui::Panes& panes, std::string_view with, std::uint16_t number, chatroom::Link link,
-                      std::string me) {
+std::optional<Seat> seat(Messenger& m, const ui::Panes& panes, std::string_view with, std::uint16_t number) {
     for (Room& room : m.rooms)
-        if (partner(room) == with) {
-            engine::log::info("friends: window {} rejoins: room {} -> {}", room.window, room.number, number);
-            room.number = number;
-            room.link = std::move(link);
-            room.members.clear();
-            show(m, panes, room.window);
-            return room.window;
-        }
+        if (partner(room) == with) return Seat{&room, room.window, {}};
     const auto free = std::ranges::find_if(ROOM_IDS, [&](std::string_view id) { return !m.room_in(id); });
     if (free == ROOM_IDS.end()) {
         engine::log::info("friends: no free window for room {} with {}", number, text::debug(with));
-        return {};
+        return std::nullopt;
     }
     const auto at = place_room(taken(m, panes));
     if (!at) {
         engine::log::info("friends: no room on the screen for a window for room {} with {}", number, text::debug(with));
-        return {};
+        return std::nullopt;
+    }
+    return Seat{nullptr, *free, *at};
+}
+
+std::string_view join(Messenger& m, ui::Panes& panes, std::string_view with, std::uint16_t number, chatroom::Link link,
+                      std::string me) {
+    const std::optional<Seat> s = seat(m, panes, with, number);
+    if (!s) return {};
+    if (Room* room = s->rejoin) {
+        engine::log::info("friends: window {} rejoins: room {} -> {}", room->window, room->number, number);
+        room->number = number;
+        room->link = std::move(link);
+        room->members.clear();
+        room->crowded = false;
+        show(m, panes, room->window);
+        return room->window;
     }
     Room room;
     room.link = std::move(link);
     room.with = std::string(with);
     room.me = std::move(me);
-    room.window = *free;
-    room.rect = {float(at->first), float(at->second), float(at->first + ROOM_W), float(at->second + ROOM_H)};
+    room.window = s->window;
+    const auto [x, y] = s->at;
+    room.rect = {float(x), float(y), float(x + ROOM_W), float(y + ROOM_H)};
     room.number = number;
     m.rooms.push_back(std::move(room));
-    show(m, panes, *free);
-    return *free;
+    show(m, panes, s->window);
+    return s->window;
 }
 
 std::string room_title(const Room& room) {
@@ -128,10 +147,12 @@ void hear(Room& room, const chatroom::Heard& h) {
                 for (const auto& who : v.list) names.push_back(text::debug(who.name));
                 engine::log::info("friends: room {} members {}", room.number, fmt::join(names, ", "));
                 room.members.clear();
-                for (const auto& who : v.list) room.members.emplace_back(who.index, who.name);
+                for (const auto& who : v.list)
+                    if (!turned_away(room, who.name)) room.members.emplace_back(who.index, who.name);
             } else if constexpr (std::is_same_v<T, H::Joined>) {
                 engine::log::info("friends: room {}: {} joined", room.number, text::debug(v.who.name));
                 std::erase_if(room.members, [&](const auto& e) { return e.second == v.who.name; });
+                if (turned_away(room, v.who.name)) return;
                 if (room.members.size() >= 2) push_line(room, named(v.who.name, 1059), true);
                 room.members.emplace_back(v.who.index, v.who.name);
             } else if constexpr (std::is_same_v<T, H::Left>) {
@@ -159,7 +180,7 @@ bool follow(Messenger& m, const ui::Panes& panes) {
             if (now != room.rect) room.rect = now, changed = true;
         }
     for (Room& room : m.rooms) {
-        const std::vector<chatroom::Heard> heard = room.link.heard();
+        const std::vector<chatroom::Heard> heard = room.link.heard(ROOM_EVENTS);
         for (const chatroom::Heard& h : heard) hear(room, h);
         changed = changed || !heard.empty();
         if (room.lines.size() > ROOM_LINES)

@@ -329,9 +329,20 @@ void open_room(Messenger& m, ui::Panes& panes, const ChangeKinds::Room& granted,
     const std::uint16_t port = chatroom::port_for(offset);
     engine::log::info("friends: room {} with {}: server says {}, joining {}:{}", granted.number, text::debug(granted.with),
                       text::debug(granted.host), text::debug(host), port);
+    // Only a room that has a window gets a connection: a server granting rooms unasked would
+    // otherwise open a socket and two threads for each.
+    if (!seat(m, panes, granted.with, granted.number)) return;
     net::Net* net = line_of(j.line);
-    chatroom::Link link = chatroom::Link::open(host, port, granted.number, granted.ticket, net && net->shared().kessa());
-    (void)join(m, panes, granted.with, granted.number, std::move(link), j.stats ? (*j.stats)->name : std::string());
+    std::optional<chatroom::Link> link =
+        m.links.open(host, port, granted.number, granted.ticket, net && net->shared().kessa());
+    if (!link) {
+        if (!std::exchange(m.links_full, true))
+            engine::log::warn("friends: {} room connections still open; room {} with {} is not joined", m.links.running(),
+                              granted.number, text::debug(granted.with));
+        return;
+    }
+    m.links_full = false;
+    (void)join(m, panes, granted.with, granted.number, std::move(*link), j.stats ? (*j.stats)->name : std::string());
 }
 
 void packets(MessageReader<online::NetEvent> events, ResMut<Messenger> messenger, Screen s, Joining joining) {
@@ -415,6 +426,10 @@ void answers(MessageReader<ui::Answer> answered, ResMut<Messenger> messenger, Re
     }
 }
 
-void reset(ResMut<Messenger> messenger) { *messenger = Messenger{}; }
+void reset(ResMut<Messenger> messenger) {
+    Messenger fresh;
+    fresh.links = std::move(messenger->links);
+    *messenger = std::move(fresh);
+}
 
 }  // namespace friends

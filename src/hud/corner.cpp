@@ -66,17 +66,6 @@ void show(Mut<eui::Node>& node, bool on) {
 
 // [SECTION] Summons
 
-std::optional<std::pair<std::uint16_t, std::uint16_t>> summon_of(std::span<const std::uint8_t> f, std::string_view hero) {
-    if (f.size() < 24 || f[0] != 0xC2 || f[3] != 0x1F || f[4] == 0 || hero.empty()) return std::nullopt;
-    const auto id = std::uint16_t((f[5] & 0x7F) << 8 | f[6]);
-    const auto kind = std::uint16_t(f[7] << 8 | f[8]);
-    if (kind == 700 || kind == 701) return std::nullopt;
-    std::string owner;
-    for (std::size_t i = 14; i < 24 && f[i] != 0; ++i) owner.push_back(char(f[i]));
-    if (owner != hero) return std::nullopt;
-    return std::pair{id, kind};
-}
-
 void add_summon(Summon& s, std::uint16_t id, std::string name) {
     if (paired_name(name) && s.list.size() < 2) {
         std::erase_if(s.list, [&](const auto& e) { return e.first == id; });

@@ -55,13 +55,46 @@ std::optional<std::string> system_language() {
     return std::nullopt;
 }
 
+// The supported language a candidate names, if any.
+std::optional<std::string> code_of(std::string_view candidate) {
+    std::string_view s = text::trim(candidate);
+    s = s.substr(0, s.find_first_of("-._"));
+    std::string code{s};
+    for (auto& ch : code)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    for (auto sup : SUPPORTED)
+        if (code == sup) return code;
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The table is built once, so a bad file is said once; the client never writes it.
+std::optional<std::string> language_file() {
+    constexpr std::string_view FILE = "language.txt";
+    auto bytes = vorn::read_user_file(FILE);
+    if (!bytes) {
+        std::error_code ec;
+        const auto path = vorn::user_dir() / FILE;
+        if (std::filesystem::exists(path, ec) || std::filesystem::is_symlink(path, ec))
+            engine::log::warn("i18n: {} cannot be read ({}); the system's language is used", FILE, bytes.error());
+        return std::nullopt;
+    }
+    std::string text{bytes->begin(), bytes->end()};
+    if (!text::is_utf8(text) || !code_of(text)) {
+        engine::log::warn("i18n: {} names no language the client has ({}); the system's language is used", FILE,
+                          text::debug_cut(text::lossy(text), 40));
+        return std::nullopt;
+    }
+    return text;
+}
+
+namespace {
+
 std::vector<std::optional<std::string>> candidates() {
     std::vector<std::optional<std::string>> c;
     c.push_back(env::text("VORN_LANG"));
-    std::optional<std::string> file;
-    if (auto bytes = vorn::read_user_file("language.txt"); bytes && text::is_utf8(*bytes))
-        file = std::string{bytes->begin(), bytes->end()};
-    c.push_back(file);
+    c.push_back(language_file());
     c.push_back(system_language());
     return c;
 }
@@ -92,16 +125,9 @@ void parse_into(std::string_view text, Texts& into) {
 }
 
 std::string choose_code(const std::vector<std::optional<std::string>>& cands) {
-    for (auto& c : cands) {
-        if (!c) continue;
-        std::string_view s = text::trim(*c);
-        s = s.substr(0, s.find_first_of("-._"));
-        std::string code{s};
-        for (auto& ch : code)
-            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-        for (auto sup : SUPPORTED)
-            if (code == sup) return code;
-    }
+    for (auto& c : cands)
+        if (c)
+            if (auto code = code_of(*c)) return *code;
     return "en";
 }
 

@@ -62,6 +62,10 @@ void parse_into(std::string_view text, Texts& into);
 // preferred language), in order; only "en" is supported and it is also the fallback.
 std::string choose_code(const std::vector<std::optional<std::string>>& candidates);
 
+// The choice in the user folder's "language.txt", when it names a language the client has;
+// a file there that cannot be read or names none is said at warn.
+std::optional<std::string> language_file();
+
 // The English base text compiled into the program.
 std::string_view base_text();
 

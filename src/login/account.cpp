@@ -3,10 +3,12 @@
 // then the store counts as absent for the rest of the run.
 #include "login/account.hpp"
 
+#include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "engine/platform/secrets.hpp"
 #include "vorn/files.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -20,11 +22,17 @@ constexpr std::string_view FILE_NAME = "account.txt";
 
 }  // namespace
 
+// A file that cannot be read, or holds no account name, is kept aside: the next login writes it.
 SavedAccount read_account(const Keyring& keyring) {
-    auto bytes = vorn::read_user_file(std::string{FILE_NAME});
+    auto bytes = vorn::read_user_or_aside("login", FILE_NAME);
     if (!bytes) return {};
-    SavedAccount a = parse_account({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
-    if (a.user.empty()) return {};
+    const std::string_view file(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    SavedAccount a = parse_account(file);
+    if (a.user.empty() || std::ranges::any_of(a.user, [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+        if (!text::trim(file).empty())
+            (void)vorn::keep_aside("login", FILE_NAME, "holds no account name", vorn::Aside::Move);
+        return {};
+    }
     if (!a.pass.empty()) engine::log::info("login: an old account file holds a password; it is dropped when the file is next written");
     if (auto kept = keyring.recall(a.user)) a.pass = std::move(*kept);
     return a;

@@ -1,5 +1,5 @@
 // Registration rules, account-status texts, restart notices with their countdown, and the
-// web front's "/version" lines (maintenance and worlds), asked on background threads.
+// web front's "/version" text (read in version_lines.cpp), asked on background threads.
 // Numbers from the server and the front are added with saturation: a huge one never wraps.
 #include "login/login.hpp"
 #include "login/screens.hpp"
@@ -24,17 +24,8 @@ std::uint64_t add(std::uint64_t a, std::uint64_t b) { return a > MAX - b ? MAX :
 std::uint64_t mul(std::uint64_t a, std::uint64_t b) { return b != 0 && a > MAX / b ? MAX : a * b; }
 
 constexpr std::string_view BLOCKED = "That account is blocked.";
-
-// Calls fn(trimmed line) for every line of a "/version" text.
-template <class F>
-void each_line(std::string_view text, F&& fn) {
-    while (!text.empty()) {
-        auto nl = text.find('\n');
-        fn(text::trim(text.substr(0, nl)));
-        if (nl == std::string_view::npos) break;
-        text.remove_prefix(nl + 1);
-    }
-}
+// The version notice: a maintenance line and the world lines.
+constexpr std::size_t VERSION_ANSWER = 16u << 10;
 
 }  // namespace
 
@@ -161,47 +152,11 @@ void updating_line(engine::ecs::ResMut<Front> front) {
     if (f.message != before) front.set_changed();
 }
 
-// [SECTION] "/version" lines
-
-std::optional<std::uint64_t> maintenance_of(std::string_view text, std::string_view key) {
-    std::optional<std::uint64_t> found;
-    each_line(text, [&](std::string_view line) {
-        if (found || !line.starts_with(key)) return;
-        found = text::parse_uint<std::uint64_t>(text::trim(line.substr(key.size())));
-    });
-    return found;
-}
-
-std::optional<std::uint64_t> maintenance_back(std::string_view text, std::uint64_t now) {
-    if (auto left = maintenance_of(text, "maintenance-left\t")) {
-        if (*left == 0) return std::nullopt;
-        return add(now, *left);
-    }
-    if (auto at = maintenance_of(text, "maintenance\t"); at && *at > now) return at;
-    return std::nullopt;
-}
-
-std::vector<std::pair<std::string, std::string>> world_lines(std::string_view text) {
-    std::vector<std::pair<std::string, std::string>> out;
-    each_line(text, [&](std::string_view line) {
-        if (!line.starts_with("world\t")) return;
-        line.remove_prefix(6);
-        auto tab = line.find('\t');
-        if (tab == std::string_view::npos) return;
-        std::string_view first = text::trim(line.substr(0, tab));
-        std::string_view rest = line.substr(tab + 1);
-        std::string_view second = text::trim(rest.substr(0, rest.find('\t')));
-        if (first.empty() || second.empty()) return;
-        out.emplace_back(first, second);
-    });
-    return out;
-}
-
 void FrontAsks::ask_maintenance() {
     if (maintenance_) return;
     maintenance_ = true;
     engine::sync::spawn("login-maint", [tx = line_.first] {
-        auto got = web::http("GET", "/version", "");
+        auto got = web::http("GET", "/version", "", VERSION_ANSWER);
         std::string_view body = got && got->status == 200 ? std::string_view{got->body} : std::string_view{};
         FrontAnswer answer{FrontAnswer::Kind::Maintenance, maintenance_back(body, vorn::unix_now().secs)};
         if (answer.back)
@@ -214,7 +169,7 @@ void FrontAsks::ask_world() {
     if (world_) return;
     world_ = true;
     engine::sync::spawn("login-worlds", [tx = line_.first] {
-        auto got = web::http("GET", "/version", "");
+        auto got = web::http("GET", "/version", "", VERSION_ANSWER);
         FrontAnswer answer{FrontAnswer::Kind::Worlds};
         if (got && got->status == 200) {
             answer.answered = true;

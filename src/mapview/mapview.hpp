@@ -79,9 +79,16 @@ struct MiniMap {
 
 // Resource: the NPC lists the web front served, per map, with the channel their request
 // threads answer on. Survives leaving the playing screen (reset empties the lists only).
+// An NPC list of the web front read into marks (mapview::parse_served).
+struct ServedList {
+    std::vector<Mark> marks;  // in the answer's order
+    std::size_t npcs = 0, gates = 0;
+    std::size_t cut = 0;      // kept lines past SERVED_MOST that were left out
+};
+
 struct Served {
-    // (map, the answer's text or an error text)
-    using Answer = std::pair<std::uint16_t, std::expected<std::string, std::string>>;
+    // (map, the answer read on the request's thread or an error text)
+    using Answer = std::pair<std::uint16_t, std::expected<ServedList, std::string>>;
     struct Inbox {
         std::mutex lock;
         engine::sync::Receiver<Answer> rx;

@@ -17,14 +17,10 @@ inline constexpr std::array<std::uint16_t, 6> HIDDEN_TARGETS{51, 56, 57, 58, 62,
 // a picture of the window, and a front that sends more is not telling of one map.
 inline constexpr std::size_t SERVED_MOST = 500;
 inline constexpr std::size_t SERVED_NAME_BYTES = 100;
+// Bytes of an answer: SERVED_MOST lines of the longest names and then some.
+inline constexpr std::size_t SERVED_ANSWER = 128u << 10;
 // Seconds before a map whose list failed is asked for again.
 inline constexpr float RETRY_AFTER = 5.0f;
-
-struct ServedList {
-    std::vector<Mark> marks;  // in the answer's order
-    std::size_t npcs = 0, gates = 0;
-    std::size_t cut = 0;      // kept lines past SERVED_MOST that were left out
-};
 
 // Reads an answer: lines "npc\tname\tx\ty" and "gate\tname\tx\ty\tmap", any other line skipped.
 // `later_content`: content switch 3 is on (gates to HIDDEN_TARGETS are kept).

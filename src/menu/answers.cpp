@@ -17,19 +17,13 @@ constexpr std::string_view ASKER = "download";
 
 }  // namespace
 
-bool key_config_frame(Menu& m, std::span<const std::uint8_t> f) {
-    if (m.had_file || f.size() < 25 || f[0] != 0xC1 || f[2] != 0xF3 || f[3] != 0x30) return false;
-    const std::uint8_t bits = f[24];
-    if (bits & 0x03) m.auto_attack = bits & 0x01;
-    m.whisper_sound = bits & 0x04;
-    engine::log::info("menu: key config auto {} beep {}", m.auto_attack, m.whisper_sound);
-    return true;
-}
-
 void key_config(MessageReader<online::NetEvent> events, ResMut<Menu> menu) {
     for (const online::NetEvent& e : events.read())
         if (auto* raw = std::get_if<net::Event::Raw>(&e.event))
-            if (key_config_frame(menu.bypass_change_detection(), raw->frame)) menu.set_changed();
+            if (key_config_frame(menu.bypass_change_detection(), raw->frame)) {
+                engine::log::info("menu: key config auto {} beep {}", menu.read().auto_attack, menu.read().whisper_sound);
+                menu.set_changed();
+            }
 }
 
 void sound_answer(Menu& m, bool with_sound) {

@@ -65,35 +65,17 @@ OptionSwitches switches() {
     return s;
 }
 
-// A name beside `from` for its copy: ".broken", then ".broken-1" ... The first free one, or
-// one that already holds `same` (the bytes of the copy to make), so a file that stays odd
-// is not copied again at every start.
-fs::path aside_name(const fs::path& from, const std::optional<vorn::Bytes>& same) {
-    std::error_code ec;
-    fs::path aside;
-    for (unsigned n = 0; n < 1000; ++n) {
-        aside = from;
-        aside += n == 0 ? ".broken" : ".broken-" + std::to_string(n);
-        if (!fs::exists(aside, ec) && !fs::is_symlink(aside, ec)) break;
-        if (same && vorn::read(aside, vorn::SETTINGS_LIMIT) == *same) break;
-    }
-    return aside;
-}
-
-// Moves the player's file aside (`copy` none) or puts a copy of it there; whether it is safe
+// Moves the player's file aside (`copy` false) or puts a copy of it there; whether it is safe
 // to write over the file later.
-bool keep_aside(const fs::path& from, const std::optional<vorn::Bytes>& copy, std::string_view why) {
-    const fs::path aside = aside_name(from, copy);
-    std::error_code ec;
-    if (!copy) fs::rename(from, aside, ec);
-    else if (!fs::exists(aside, ec)) fs::copy_file(from, aside, ec);
-    if (ec) {
+bool keep_aside(const fs::path& from, bool copy, std::string_view why) {
+    const auto aside = vorn::set_aside(from, copy ? vorn::Aside::Copy : vorn::Aside::Move);
+    if (!aside) {
         engine::log::warn("menu: {} {}, and cannot be kept aside ({}); the options are not saved this run",
-                          FILE_NAME, why, ec.message());
+                          FILE_NAME, why, aside.error());
         return false;
     }
     engine::log::warn("menu: {} {}; kept as {}, and what cannot be read takes its start value", FILE_NAME, why,
-                      aside.filename().string());
+                      aside->filename().string());
     return true;
 }
 
@@ -111,9 +93,9 @@ Menu load() {
     bool writable = true;
     if (got) {
         text.assign(got->begin(), got->end());
-        if (auto odd = options_oddity(text)) writable = keep_aside(path, *got, "holds " + *odd);
+        if (auto odd = options_oddity(text)) writable = keep_aside(path, true, "holds " + *odd);
     } else if (fs::exists(path, ec) || fs::is_symlink(path, ec)) {
-        writable = keep_aside(path, std::nullopt, "cannot be read (" + got.error() + ")");
+        writable = keep_aside(path, false, "cannot be read (" + got.error() + ")");
     }
     Menu m = read_options(got ? std::string_view(text) : std::string_view{}, switches());
     m.had_file = got.has_value();

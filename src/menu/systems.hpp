@@ -105,9 +105,6 @@ void close_all(engine::ecs::Commands commands, engine::ecs::ResMut<Menu> menu, e
 
 // [SECTION] The server's key configuration and the first-start question (answers.cpp)
 
-// Takes the two switches of a key configuration frame (C1 .. F3 30, byte 24) on a start
-// without an options file; whether the frame was one.
-bool key_config_frame(Menu& menu, std::span<const std::uint8_t> frame);
 void key_config(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::ResMut<Menu> menu);
 // The answer to the first-start sound question: the three volumes and "download.txt".
 void sound_answer(Menu& menu, bool with_sound);

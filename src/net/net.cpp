@@ -61,14 +61,6 @@ bool starts_with_move(std::string_view t) {
 
 // [SECTION] Helpers
 
-Bytes padded(std::string_view t, std::size_t width) {
-    // Never a broken character on the wire; the rest of the field is zeros.
-    std::string_view cut = text::cut_bytes(t, width);
-    Bytes out(width, 0);
-    std::copy(cut.begin(), cut.end(), out.begin());
-    return out;
-}
-
 void background(std::function<void()> job) {
     try {
         std::thread(std::move(job)).detach();

@@ -28,9 +28,6 @@ namespace net {
 struct SocketSlot;
 class Shared;
 
-// Exactly `width` bytes: the text's bytes cut to `width` or followed by zero bytes.
-std::vector<std::uint8_t> padded(std::string_view text, std::size_t width);
-
 // Runs `job` on a new thread of its own and forgets the thread.
 void background(std::function<void()> job);
 

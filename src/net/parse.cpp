@@ -26,6 +26,14 @@ std::string cstr(std::span<const std::uint8_t> b) {
     return text::lossy(b.first(std::size_t(end - b.begin())));
 }
 
+std::vector<std::uint8_t> padded(std::string_view t, std::size_t width) {
+    // Never a broken character on the wire; the rest of the field is zeros.
+    std::string_view cut = text::cut_bytes(t, width);
+    std::vector<std::uint8_t> out(width, 0);
+    std::copy(cut.begin(), cut.end(), out.begin());
+    return out;
+}
+
 ItemLen item_len(std::span<const std::uint8_t> b) {
     if (b.size() < 5) return {false, 5};
     const std::uint8_t flags = b[4];

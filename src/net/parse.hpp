@@ -1,12 +1,14 @@
 // Decoding of deciphered server frames into typed net::Event values (net::parse), the length
 // of the item records inside them (net::item_len) and the zero-terminated text fields
-// (net::cstr). Pure functions over byte spans; every read is bounds-checked.
+// (net::cstr, and net::padded for the client's own). Pure functions over byte spans; every
+// read is bounds-checked.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/event.hpp"
@@ -29,5 +31,8 @@ ItemLen item_len(std::span<const std::uint8_t> b);
 // The bytes up to the first zero byte (all of them when there is none) as text, invalid
 // UTF-8 replaced.
 std::string cstr(std::span<const std::uint8_t> b);
+// The other way, for the client's frames: exactly `width` bytes, the text cut to `width` at a
+// character boundary and followed by zero bytes.
+std::vector<std::uint8_t> padded(std::string_view text, std::size_t width);
 
 }  // namespace net

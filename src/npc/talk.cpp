@@ -48,7 +48,7 @@ void voveved_box(ui::Asks& asks, std::uint16_t kind, std::string_view name) {
     ask.asker = "voveved";
     ask.code = kind;
     ask.two_buttons = true;
-    asks.queue.push_back(std::move(ask));
+    asks.push(std::move(ask));
     log::info("npc: {}'s box opens on talking, OK {}", name, "open");
 }
 

@@ -23,19 +23,22 @@ constexpr double FORMING_WAIT = 2.0;  // seconds before a new party's rules are 
 constexpr std::size_t BAD_SHOWN = 5;  // unreadable pieces a warning quotes
 constexpr std::size_t MAX_BOXES = 5;  // party boxes waiting at once
 
-// The text of a user file, or none when it cannot be read.
+// The text of a user file, or none when it is missing or cannot be read (then kept aside).
 std::optional<std::string> user_text(const std::filesystem::path& relative) {
-    auto bytes = vorn::read_user_file(relative);
+    auto bytes = vorn::read_user_or_aside("party", relative);
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
 }
 
+// Unreadable pieces are said and the file as it was copied aside: the next save writes only
+// what was read.
 void warn_bad(std::string_view file, const std::vector<std::string>& bad) {
     if (bad.empty()) return;
     std::vector<std::string> quoted;
-    for (std::size_t i = 0; i < bad.size() && i < BAD_SHOWN; ++i) quoted.push_back(text::debug(bad[i]));
-    engine::log::warn("party: {}: {} unreadable entr{} skipped ({}{})", file, bad.size(), bad.size() == 1 ? "y" : "ies",
-                      fmt::join(quoted, ", "), bad.size() > BAD_SHOWN ? ", ..." : "");
+    for (std::size_t i = 0; i < bad.size() && i < BAD_SHOWN; ++i) quoted.push_back(text::debug_cut(bad[i], 40));
+    const std::string why = fmt::format("holds {} unreadable entr{}, skipped ({}{})", bad.size(), bad.size() == 1 ? "y" : "ies",
+                                        fmt::join(quoted, ", "), bad.size() > BAD_SHOWN ? ", ..." : "");
+    (void)vorn::keep_aside("party", file, why, vorn::Aside::Copy);
 }
 
 void chat_line(net::Net* net, std::string_view hero, const std::string& line) {

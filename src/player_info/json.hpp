@@ -23,20 +23,36 @@ struct J {
     struct Null {
         friend bool operator==(Null, Null) = default;
     };
+    struct Member;
     using Arr = std::vector<J>;
-    using Obj = std::vector<std::pair<std::string, J>>;
+    using Obj = std::vector<Member>;
     std::variant<Null, bool, double, std::string, Arr, Obj> v;
 
-    const std::string* str() const { return std::get_if<std::string>(&v); }
-    const double* num() const { return std::get_if<double>(&v); }
-    const bool* boolean() const { return std::get_if<bool>(&v); }
-    const Arr* arr() const { return std::get_if<Arr>(&v); }
-    const Obj* obj() const { return std::get_if<Obj>(&v); }
-    bool null() const { return std::holds_alternative<Null>(v); }
+    const std::string* str() const;
+    const double* num() const;
+    const bool* boolean() const;
+    const Arr* arr() const;
+    const Obj* obj() const;
+    bool null() const;
     // The first member named `key`; null when this is no object or has no such member.
     const J* get(std::string_view key) const;
-    friend bool operator==(const J&, const J&) = default;
+    friend bool operator==(const J&, const J&);
 };
+// One member of an object: its key and its value.
+struct J::Member {
+    std::string first;
+    J second;
+    Member(std::string key, J value) : first(std::move(key)), second(std::move(value)) {}
+    friend bool operator==(const Member&, const Member&) = default;
+};
+// Defined once J and its members are complete (clang refuses them inside J).
+inline const std::string* J::str() const { return std::get_if<std::string>(&v); }
+inline const double* J::num() const { return std::get_if<double>(&v); }
+inline const bool* J::boolean() const { return std::get_if<bool>(&v); }
+inline const J::Arr* J::arr() const { return std::get_if<Arr>(&v); }
+inline const J::Obj* J::obj() const { return std::get_if<Obj>(&v); }
+inline bool J::null() const { return std::holds_alternative<Null>(v); }
+inline bool operator==(const J& a, const J& b) { return a.v == b.v; }
 
 inline constexpr std::size_t MAX_DEPTH = 32;
 

@@ -47,6 +47,8 @@ struct ReplyKinds {
         std::string name, kind;
         Pick pick = Pick::Commend;
         Op op = Op::Read;
+        // A commendation answer's counts, read on the request's thread (see answered).
+        std::optional<std::pair<decltype(Kudos::counts), decltype(Kudos::mine)>> kudos;
     };
 };
 struct Reply : ReplyKinds, std::variant<ReplyKinds::Sheet, ReplyKinds::Answer> {
@@ -187,6 +189,13 @@ inline constexpr std::array<KindRow, 9> KINDS = {{
 std::string kind_label(Pick pick, std::string_view kind);
 inline std::string kudos_label(std::string_view kind) { return kind_label(Pick::Commend, kind); }
 
+// Bytes the front's answers may hold: a commend or report answer (counts or a short text), a
+// profile (a dozen worn items and a few facts), a showcase count.
+inline constexpr std::size_t KUDOS_ANSWER = 16u << 10, PROFILE_ANSWER = 64u << 10, STALL_ANSWER = 16u << 10;
+
+// A commend or report request's answer with its commendation counts read (a commendation with
+// status 200), as the request's thread hands it on.
+ReplyKinds::Answer answered(web::Result result, std::string name, std::string kind, Pick pick, Op op);
 // Starts one commend or report request on its own thread; without an account nothing is sent.
 void send(const Link& link, const std::optional<std::pair<std::string, std::string>>& account, std::uint16_t world_offset,
           Pick pick, Op op, std::string name, std::string kind);

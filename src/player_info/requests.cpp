@@ -49,6 +49,12 @@ std::string kind_label(Pick pick, std::string_view kind) {
     return std::string(kind);
 }
 
+ReplyKinds::Answer answered(web::Result result, std::string name, std::string kind, Pick pick, Op op) {
+    ReplyKinds::Answer a{std::move(result), std::move(name), std::move(kind), pick, op, std::nullopt};
+    if (pick == Pick::Commend && a.result && a.result->status == 200) a.kudos = kudos_of(a.result->body);
+    return a;
+}
+
 void send(const Link& link, const std::optional<std::pair<std::string, std::string>>& account, std::uint16_t world_offset,
           Pick pick, Op op, std::string name, std::string kind) {
     if (!account) {
@@ -59,8 +65,8 @@ void send(const Link& link, const std::optional<std::pair<std::string, std::stri
     std::string b = body(account->first, account->second, realm(world_offset), name, op, kind);
     engine::log::info("player_info: sending {} {} {} for {}", word(pick), word(op), text::debug(kind), text::debug(name));
     net::background([tx = link.tx, path, b = std::move(b), name = std::move(name), kind = std::move(kind), pick, op]() mutable {
-        web::Result r = web::http("POST", path, b);
-        (void)tx.send(Reply{ReplyKinds::Answer{std::move(r), std::move(name), std::move(kind), pick, op}});
+        web::Result r = web::http("POST", path, b, KUDOS_ANSWER);
+        (void)tx.send(Reply{answered(std::move(r), std::move(name), std::move(kind), pick, op)});
     });
 }
 
@@ -69,10 +75,10 @@ void ask_profile(const Link& link, std::uint16_t world_offset, std::string name)
     engine::log::info("player_info: asking the front what {} made public on {}", text::debug(name), label);
     net::background([tx = link.tx, label, name = std::move(name)]() mutable {
         std::optional<Public> profile;
-        if (web::Result r = web::http("GET", fmt::format("/wiki-sync/{}/{}", label, segment(name)), ""))
+        if (web::Result r = web::http("GET", fmt::format("/wiki-sync/{}/{}", label, segment(name)), "", PROFILE_ANSWER))
             profile = sheet(r->status, r->body);
         if (profile && profile->shows_stall)
-            if (web::Result s = web::http("GET", fmt::format("/stall/{}/{}", label, segment(name)), ""))
+            if (web::Result s = web::http("GET", fmt::format("/stall/{}/{}", label, segment(name)), "", STALL_ANSWER))
                 profile->showcase = stall_items(s->status, s->body);
         (void)tx.send(Reply{ReplyKinds::Sheet{std::move(name), std::move(profile)}});
     });

@@ -32,7 +32,7 @@ void line(chat::ChatLog* log, std::string text, chat::Colour colour) {
 
 std::string result_text(const web::Result& r) {
     if (!r) return "error " + text::debug(r.error());
-    return fmt::format("{} {}", r->status, text::debug(r->body));
+    return fmt::format("{} {}", r->status, text::debug_cut(r->body));
 }
 
 // The label of a command on the card: "Join party" for Join.
@@ -172,7 +172,7 @@ void handle(Reply reply, Card& card, ui::Panes& panes, chat::ChatLog* log) {
     if (this_card) {
         card.kudos.busy = false;
         if (ok)
-            if (auto k = kudos_of(a.result->body)) {
+            if (auto& k = a.kudos) {
                 card.kudos = Kudos{std::move(k->first), std::move(k->second), true, false};
                 engine::log::info("lookup: kudos of {}: {}, ours {}", text::debug(a.name), card.kudos.counts.size(),
                                   text::debug(card.kudos.mine));

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "vocab/hud/screen.hpp"
 #include "ui/panes.hpp"
@@ -17,20 +18,37 @@ using engine::ecs::Entity;
 
 // [SECTION] Queue
 
-void Asks::ask(std::string_view asker, std::uint32_t code, std::string text) {
-    queue.push_back(Ask{std::move(text), std::nullopt, asker, std::nullopt, std::nullopt, code, true});
+void Asks::push(Ask a) {
+    std::size_t kind = 0;
+    for (const Ask& w : queue) {
+        if (w.asker != a.asker) continue;
+        if (w.code == a.code && w.text == a.text && w.two_buttons == a.two_buttons) return;  // already waiting
+        ++kind;
+    }
+    if (kind >= MAX_WAITING) {
+        if (std::ranges::find(full, a.asker) == full.end()) {
+            full.push_back(a.asker);
+            engine::log::warn("ui: {} boxes of {} wait already; {} and later ones are not shown", kind,
+                              a.asker.empty() ? std::string_view("notices") : a.asker, text::debug(a.text));
+        }
+        return;
+    }
+    std::erase(full, a.asker);
+    queue.push_back(std::move(a));
 }
 
-void Asks::tell(std::string text) {
-    queue.push_back(Ask{std::move(text), std::nullopt, {}, std::nullopt, std::nullopt, 0, false});
+void Asks::ask(std::string_view asker, std::uint32_t code, std::string text) {
+    push(Ask{std::move(text), std::nullopt, asker, std::nullopt, std::nullopt, code, true});
 }
+
+void Asks::tell(std::string text) { push(Ask{std::move(text), std::nullopt, {}, std::nullopt, std::nullopt, 0, false}); }
 
 void Asks::choose(std::string_view asker, std::string text, std::string first, std::string second) {
-    queue.push_back(Ask{std::move(text), std::nullopt, asker, std::move(first), std::move(second), 0, true});
+    push(Ask{std::move(text), std::nullopt, asker, std::move(first), std::move(second), 0, true});
 }
 
 void Asks::notice(std::string_view asker, std::string text, std::string label) {
-    queue.push_back(Ask{std::move(text), std::nullopt, asker, std::move(label), std::nullopt, 0, false});
+    push(Ask{std::move(text), std::nullopt, asker, std::move(label), std::nullopt, 0, false});
 }
 
 void Asks::withdraw(std::string_view asker) {

@@ -51,10 +51,19 @@ struct Ask {
     bool two_buttons = false;              // yes and no; else one button
 };
 
+// Boxes of one kind (one asker; notices without an asker are one kind) that may wait at once.
+// A server repeating a frame that asks or tells something cannot pile boxes up that the
+// player must then click away one by one, the keyboard held meanwhile.
+inline constexpr std::size_t MAX_WAITING = 5;
+
 // Resource: the waiting boxes; the head is the one shown.
 struct Asks {
     std::deque<Ask> queue;
     bool swallow = false;  // a box was answered by a click: that press is not the game's
+    std::vector<std::string_view> full;  // kinds whose boxes were dropped, said once each until one fits
+
+    // Every box goes in through these: a box just like one already waiting is not queued again,
+    // and past MAX_WAITING of its kind it is dropped (the first drop of a kind logged).
 
     // Yes and no picture buttons.
     void ask(std::string_view asker, std::uint32_t code, std::string text);
@@ -64,6 +73,8 @@ struct Asks {
     void choose(std::string_view asker, std::string text, std::string first, std::string second);
     // One text button that answers yes.
     void notice(std::string_view asker, std::string text, std::string label);
+    // A box of any make (styled paragraphs, say).
+    void push(Ask a);
     // Removes every queued box of the asker, the shown one included, without an answer.
     void withdraw(std::string_view asker);
     // A box is waiting or its answering click is still down: the UI holds the keyboard.

@@ -37,6 +37,11 @@ std::filesystem::path hd_dir();
 // else (no home) the relative ".local/share/vorn-client".
 std::filesystem::path user_dir();
 
+// A character's, account's or server's name as part of a file name: ASCII letters, digits and
+// "_" as they are, every other byte as "-" and two lower-case hexadecimal digits, so no name
+// leaves its folder and two names never share a file ("--" never appears in it).
+std::string escaped_name(std::string_view name);
+
 // [SECTION] Reading
 // A read takes only regular files up to a limit for its kind, each far above any real file of
 // that kind: a link to a device, a pipe or a runaway file is refused with one warning and the
@@ -69,6 +74,26 @@ void record(const std::filesystem::path& path);
 // stay inside the user folder (no root, no "..").
 [[nodiscard]] std::expected<void, std::string> write_user_file(const std::filesystem::path& relative, std::span<const std::uint8_t> bytes);
 [[nodiscard]] std::expected<void, std::string> write_user_file(const std::filesystem::path& relative, std::string_view text);
+
+// [SECTION] Files set aside
+// A user file that the client cannot read, or reads only in part, is said once and set aside
+// before anything writes it anew, so the player's own file is never lost to a rewrite. When it
+// cannot even be renamed in its folder, the rewrite (a temporary renamed over it) fails too.
+
+enum class Aside { Move, Copy };
+// "<file>.broken", then "<file>.broken-1" ...: the first free name, or one that already holds
+// `same`, so a file that stays odd is not copied again at every start.
+std::filesystem::path aside_name(const std::filesystem::path& file, const std::optional<Bytes>& same = std::nullopt);
+// Moves `file` to its aside name, or copies it there; that name, or the error text.
+[[nodiscard]] std::expected<std::filesystem::path, std::string> set_aside(const std::filesystem::path& file, Aside how);
+// set_aside of a file in the user folder that `why` ("cannot be read (...)", "holds ...") says
+// is bad, with one warning under `tag`: "<tag>: <name> <why>; kept as <aside>". Whether it is
+// safe to write the file later (false when it could not be set aside).
+bool keep_aside(std::string_view tag, const std::filesystem::path& relative, std::string_view why, Aside how);
+// read_user_file, where a file that is there but cannot be read is kept aside (moved, one
+// warning under `tag`): none then, as for a missing file.
+std::optional<Bytes> read_user_or_aside(std::string_view tag, const std::filesystem::path& relative,
+                                        std::uint64_t limit = SETTINGS_LIMIT);
 
 // [SECTION] Utilities
 

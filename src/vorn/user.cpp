@@ -1,5 +1,6 @@
-// Safe writes: temporary file in the same folder, flushed, then renamed over the target.
-// Failures are logged at warn with the file's name and returned to the caller.
+// Safe writes (temporary file in the same folder, flushed, then renamed over the target) and
+// the setting aside of user files that cannot be read. Failures are logged at warn with the
+// file's name and returned to the caller.
 #include "vorn/files.hpp"
 
 #include "engine/log/log.hpp"
@@ -10,6 +11,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -84,6 +86,69 @@ std::expected<void, std::string> write_user_file(const fs::path& relative, std::
 
 std::expected<void, std::string> write_user_file(const fs::path& relative, std::string_view text) {
     return write_user_file(relative, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::string escaped_name(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (plain) out += c;
+        else out += fmt::format("-{:02x}", static_cast<unsigned char>(c));
+    }
+    return out;
+}
+
+// [SECTION] Files set aside
+
+fs::path aside_name(const fs::path& file, const std::optional<Bytes>& same) {
+    std::error_code ec;
+    fs::path aside;
+    for (unsigned n = 0; n < 1000; ++n) {
+        aside = file;
+        aside += n == 0 ? std::string(".broken") : fmt::format(".broken-{}", n);
+        if (!fs::exists(aside, ec) && !fs::is_symlink(aside, ec)) break;
+        if (!same) continue;
+        if (const auto held = read(aside, std::max<std::uint64_t>(same->size(), 1)); held && *held == *same) break;
+    }
+    return aside;
+}
+
+std::expected<fs::path, std::string> set_aside(const fs::path& file, Aside how) {
+    std::error_code ec;
+    fs::path aside;
+    if (how == Aside::Move) {
+        aside = aside_name(file);
+        fs::rename(file, aside, ec);
+    } else {
+        auto bytes = read(file, HISTORY_LIMIT);
+        if (!bytes) return std::unexpected(bytes.error());
+        aside = aside_name(file, *bytes);
+        if (!fs::exists(aside, ec)) fs::copy_file(file, aside, ec);
+    }
+    if (ec) return std::unexpected(ec.message());
+    return aside;
+}
+
+bool keep_aside(std::string_view tag, const fs::path& relative, std::string_view why, Aside how) {
+    const auto aside = set_aside(user_dir() / relative, how);
+    if (!aside) {
+        engine::log::warn("{}: {} {}, and cannot be kept aside ({}); it is not written this run", tag, relative.string(), why,
+                          aside.error());
+        return false;
+    }
+    engine::log::warn("{}: {} {}; kept as {}", tag, relative.string(), why, aside->filename().string());
+    return true;
+}
+
+std::optional<Bytes> read_user_or_aside(std::string_view tag, const fs::path& relative, std::uint64_t limit) {
+    auto got = read_user_file(relative, limit);
+    if (got) return std::move(*got);
+    const fs::path path = user_dir() / relative;
+    std::error_code ec;
+    if (fs::exists(path, ec) || fs::is_symlink(path, ec))
+        (void)keep_aside(tag, relative, "cannot be read (" + got.error() + ")", Aside::Move);
+    return std::nullopt;
 }
 
 }  // namespace vorn

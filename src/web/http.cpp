@@ -33,8 +33,6 @@ namespace internal {
 namespace {
 
 constexpr long ATTEMPT_MS = 10'000;
-// The front's answers are small texts; a runaway body is cut off rather than filling memory.
-constexpr std::size_t MAX_BODY = 64u << 20;
 
 constexpr std::string_view PASSWORD_PATHS[] = {"/register", "/wiki-sync", "/auth/status", "/kudos", "/report-player"};
 
@@ -99,13 +97,14 @@ Shared& agent() {
 
 struct Sink {
     std::string body;
+    std::size_t most = MAX_ANSWER;
     bool too_large = false;
 };
 
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
     std::size_t n = size * count;
-    if (sink->body.size() + n > MAX_BODY) {
+    if (sink->body.size() + n > sink->most) {
         sink->too_large = true;
         return 0;  // makes curl stop with a write error
     }
@@ -161,7 +160,8 @@ std::string_view builtin_front() { return VORN_WEB_FRONT; }
 std::string_view product_domain() { return VORN_WEB_DOMAIN; }
 
 bool carries_password(std::string_view path) {
-    return std::ranges::any_of(PASSWORD_PATHS, [&](std::string_view p) { return path.starts_with(p); });
+    const std::string_view bare = path.substr(0, path.find_first_of("?#"));
+    return std::ranges::any_of(PASSWORD_PATHS, [&](std::string_view p) { return bare == p; });
 }
 
 bool is_loopback(std::string_view host) {
@@ -241,11 +241,13 @@ std::optional<std::string> trusted_ca(std::string_view url) {
     return url.starts_with("https://") ? front_ca() : std::nullopt;
 }
 
-Result send(std::string_view method, const std::string& url, std::string_view body, const std::optional<std::string>& ca) {
+Result send(std::string_view method, const std::string& url, std::string_view body, const std::optional<std::string>& ca,
+            std::size_t most) {
     Shared& shared = agent();
     CURL* c = curl_easy_init();
     if (!c) return std::unexpected(std::string{"the HTTP client could not start"});
     Sink sink;
+    sink.most = most;
     char detail[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
     if (ca) {
@@ -278,7 +280,7 @@ Result send(std::string_view method, const std::string& url, std::string_view bo
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(c);
     curl_slist_free_all(headers);
-    if (sink.too_large) return std::unexpected(std::string{"the answer is too large"});
+    if (sink.too_large) return std::unexpected(std::string{TOO_LARGE});
     if (rc != CURLE_OK) return std::unexpected(failure(rc, detail, ca));
     if (!text::is_utf8(sink.body)) return std::unexpected(std::string{"the answer is not UTF-8 text"});
     return Answer{static_cast<std::uint16_t>(std::clamp<long>(status, 0, 65535)), std::move(sink.body)};
@@ -286,7 +288,7 @@ Result send(std::string_view method, const std::string& url, std::string_view bo
 
 }  // namespace internal
 
-Result http(std::string_view method, std::string_view path, std::string_view body) {
+Result http(std::string_view method, std::string_view path, std::string_view body, std::size_t most) {
     using namespace internal;
     auto candidates = bases(path, settings());
     if (!candidates) {
@@ -297,10 +299,13 @@ Result http(std::string_view method, std::string_view path, std::string_view bod
     for (const std::string& base : *candidates) {
         std::string url = base + std::string{path};
         auto start = std::chrono::steady_clock::now();
-        Result got = send(method, url, body, trusted_ca(url));
+        Result got = send(method, url, body, trusted_ca(url), most);
         if (!got) {
             // A body that arrived but is not text ends the call; a failed exchange moves on.
-            if (got.error() == "the answer is not UTF-8 text" || got.error() == "the answer is too large") return got;
+            if (got.error() == "the answer is not UTF-8 text" || got.error() == TOO_LARGE) {
+                engine::log::warn("web: {}: {} (more than {} bytes, or not text)", url, got.error(), most);
+                return got;
+            }
             errors.push_back(fmt::format("{}: {}", url, got.error()));
             continue;
         }

@@ -40,12 +40,8 @@ void ask_status(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs
 // [SECTION] Handle and jobs
 
 namespace {
-// A body in a log line: escaped, and cut, since the front (or whoever answers) chooses it.
-std::string shown(std::string_view body) {
-    constexpr std::size_t MOST = 300;
-    if (body.size() <= MOST) return text::debug(body);
-    return fmt::format("{}... ({} bytes)", text::debug(text::lossy(body.substr(0, MOST))), body.size());
-}
+// The registration's text and the status word: a line or two.
+constexpr std::size_t SHORT_ANSWER = 4096;
 
 std::shared_ptr<Web::Inbox> make_inbox(engine::sync::Receiver<Reply> rx) {
     return std::shared_ptr<Web::Inbox>(new Web::Inbox{{}, std::move(rx)});
@@ -70,7 +66,7 @@ void Web::register_(std::string account, std::string password, std::string email
                     std::string answer_b) const {
     std::string body = register_body(account, password, email, answer_a, answer_b);
     engine::sync::spawn("web-register", [tx = tx, body = std::move(body)] {
-        auto got = http("POST", "/register", body);
+        auto got = http("POST", "/register", body, SHORT_ANSWER);
         Reply reply = got ? Reply{Reply::Registered{got->status, std::move(got->body)}}
                           : Reply{Reply::Registered{0, i18n::fill(i18n::tr("web.can_t_reach_the_server"), {{"e", got.error()}})}};
         tx.send(std::move(reply));  // a closed channel means the game is gone
@@ -80,7 +76,7 @@ void Web::register_(std::string account, std::string password, std::string email
 void Web::ask_status(std::string account, std::string password) const {
     std::string body = account + "\n" + password;
     engine::sync::spawn("web-status", [tx = tx, body = std::move(body)] {
-        auto got = http("POST", "/auth/status", body);
+        auto got = http("POST", "/auth/status", body, SHORT_ANSWER);
         if (!got) {
             engine::log::info("web: account status: {}", got.error());
         } else if (got->status != 200) {
@@ -88,25 +84,9 @@ void Web::ask_status(std::string account, std::string password) const {
         } else if (auto word = status_word(got->body)) {
             tx.send(Reply{Reply::Status{std::move(*word)}});
         } else {
-            engine::log::info("web: account status: an answer without a status ({})", shown(got->body));
+            engine::log::info("web: account status: an answer without a status ({})", text::debug_cut(got->body));
         }
     }).detach();
-}
-
-std::optional<std::string> status_word(std::string_view body) {
-    constexpr std::string_view KEY = "\"status\"";
-    auto at = body.find(KEY);
-    if (at == std::string_view::npos) return std::nullopt;
-    std::string_view rest = text::trim_start(body.substr(at + KEY.size()));
-    if (!rest.starts_with(':')) return std::nullopt;
-    rest = text::trim_start(rest.substr(1));
-    if (!rest.starts_with('"')) return std::nullopt;
-    rest.remove_prefix(1);
-    std::string_view word = rest.substr(0, rest.find('"'));
-    if (word.empty()) return std::nullopt;
-    for (char c : word)
-        if (!((c >= 'a' && c <= 'z') || c == '_')) return std::nullopt;
-    return std::string{word};
 }
 
 // [SECTION] Drain
@@ -120,7 +100,7 @@ void receive(engine::ecs::Res<Web> web, engine::ecs::MessageWriter<Registered> r
     }
     for (auto& r : replies) {
         if (auto* reg = std::get_if<Reply::Registered>(&r)) {
-            engine::log::info("web: register: {} {}", reg->status, shown(reg->body));
+            engine::log::info("web: register: {} {}", reg->status, text::debug_cut(reg->body));
             registered.write(Registered{std::string{text::trim(reg->body)}, reg->status == 201});
         } else if (auto* st = std::get_if<Reply::Status>(&r)) {
             engine::log::info("web: account status: {}", st->word);

@@ -8,6 +8,7 @@
 #include "engine/ecs/fwd.hpp"
 #include "engine/sync/channel.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -42,10 +43,17 @@ using Result = std::expected<Answer, std::string>;
 inline constexpr std::string_view NO_SECURE = "no secure connection to the server";
 inline constexpr std::string_view NO_FRONT = "no front service";
 
+// The most an answer may hold unless its caller says what its endpoint sensibly sends.
+inline constexpr std::size_t MAX_ANSWER = 1u << 20;
+inline constexpr std::string_view TOO_LARGE = "the answer is too large";
+
 // Sends `method` ("POST" sends `body`, anything else is a GET) to `path` on the web front,
 // trying the candidate bases in order. Blocks up to 10 s per candidate: never call it from a
-// system. A password-bearing path never goes over plain HTTP except to a loopback host.
-Result http(std::string_view method, std::string_view path, std::string_view body);
+// system. A password-bearing path never goes over plain HTTP except to a loopback host. An
+// answer of more than `most` bytes is dropped as it arrives and fails with TOO_LARGE: each
+// caller passes what its endpoint's answer can sensibly hold, so a front cannot make the
+// client hold or parse a huge body.
+Result http(std::string_view method, std::string_view path, std::string_view body, std::size_t most = MAX_ANSWER);
 
 // Runs `job` (which calls http and hands its answer on) on a background thread of the web
 // client, named "web-<name>", and returns at once. Never blocks the caller.
@@ -120,7 +128,8 @@ std::string_view builtin_front();
 std::string_view product_domain();
 inline constexpr std::uint16_t DERIVED_PORT = 44480;
 
-// Paths whose body carries the account password.
+// Paths whose body carries the account password: the whole path before any query, so that a
+// password-free path under one of them (GET /wiki-sync/<realm>/<name>) is not one.
 bool carries_password(std::string_view path);
 // "localhost", 127.x.x.x or ::1 (brackets allowed).
 bool is_loopback(std::string_view host);
@@ -146,8 +155,9 @@ struct Refusal {
 bool gateway(std::uint16_t status);
 
 // One exchange with a full address (10 s limit, certificates checked against the
-// authorities in the file `ca`, or the system's when none).
-Result send(std::string_view method, const std::string& url, std::string_view body, const std::optional<std::string>& ca);
+// authorities in the file `ca`, or the system's when none), its answer at most `most` bytes.
+Result send(std::string_view method, const std::string& url, std::string_view body, const std::optional<std::string>& ca,
+            std::size_t most = MAX_ANSWER);
 // The file `ca` of an exchange with `url`: VORN_FRONT_CA's for HTTPS (read and logged once,
 // at the first HTTPS exchange), none otherwise.
 std::optional<std::string> trusted_ca(std::string_view url);

@@ -18,8 +18,6 @@ namespace wikisync {
 
 // [SECTION] Texts
 
-std::string_view rate(std::uint16_t world_offset) { return world_offset < 1000 ? "50x" : "1x"; }
-
 std::string_view mode() {
     const std::optional<std::string> v = env::text("VORN_WIKISYNC");
     if (v == "on") return "on";
@@ -68,38 +66,18 @@ Link::Link() : Link(engine::sync::channel<Answer>()) {}
 Link::Link(std::pair<engine::sync::Sender<Answer>, engine::sync::Receiver<Answer>> ends)
     : tx(std::move(ends.first)), inbox(std::shared_ptr<Inbox>(new Inbox{{}, std::move(ends.second)})) {}
 
-Taken take(const Answer& a, std::string_view current, std::uint16_t world_offset) {
-    Taken t;
-    if (a.name != current) return t;
-    t.counts = true;
-    if (!a.result) {
-        engine::log::info("wikisync: {}: {}", a.mode, a.result.error());
-        return t;
-    }
-    const std::string_view said = text::trim(a.result->body);
-    if (a.result->status == 200 && (said == "on" || said == "off")) {
-        const bool on = said == "on";
-        engine::log::info("wikisync: {} {}", a.name, on ? "shared with the wiki" : "not shared");
-        t.say_shared = on && a.mode == "on";
-        t.shared = std::optional<bool>(on);
-        t.tag = on ? std::optional<std::string>(fmt::format("{}:{}", rate(world_offset), a.name)) : std::nullopt;
-        return t;
-    }
-    // A web front that answers oddly: the body is outside text, shown escaped.
-    engine::log::info("wikisync: {}: HTTP {} {}", a.mode, a.result->status, text::debug(said));
-    t.say_failed = a.mode != "status";
-    return t;
-}
-
 namespace {
+
+constexpr std::size_t SHARE_ANSWER = 4096;  // "on" or "off"
 
 void send(const engine::sync::Sender<Answer>& tx, std::string body, std::string name, std::string mode) {
     net::background([tx, body = std::move(body), name = std::move(name), mode = std::move(mode)]() mutable {
-        web::Result got = web::http("POST", "/wiki-sync", body);
-        Answer a{std::move(name), std::move(mode), {}};
-        if (got) a.result = Answer::Reply{got->status, std::move(got->body)};
-        else a.result = std::unexpected(std::move(got.error()));
-        (void)tx.send(std::move(a));  // nobody receiving: the client is gone
+        web::Result got = web::http("POST", "/wiki-sync", body, SHARE_ANSWER);
+        auto result = [&]() -> decltype(Answer::result) {
+            if (!got) return std::unexpected(std::move(got.error()));
+            return Answer::Reply{got->status, std::move(got->body)};
+        }();
+        (void)tx.send(Answer{std::move(name), std::move(mode), std::move(result)});  // nobody receiving: the client is gone
     });
 }
 

@@ -1,8 +1,7 @@
-// The character window's lines and numbers, the stat-point buttons, the fruit results and
-// the class names.
+// The character window's lines and numbers, the stat-point buttons and the class names.
 //
 // Index: [SECTION] Shared functions, [SECTION] Numbers after buffs, [SECTION] Lines,
-// [SECTION] Fruits, [SECTION] Systems
+// [SECTION] Systems. The fruit results and class lists are read in frames.cpp.
 #include "windows/character.hpp"
 
 #include <algorithm>
@@ -63,19 +62,6 @@ std::string class_name(std::uint8_t code) {
         default: break;
     }
     return trimmed(tooltip::gt(id));
-}
-
-std::optional<std::pair<std::string, std::uint8_t>> list_classes(std::span<const std::uint8_t> frame, std::size_t size,
-                                                                 std::size_t index) {
-    if (size < 16) return std::nullopt;
-    const std::size_t start = 8 + index * size;
-    if (start + size > frame.size()) return std::nullopt;
-    const auto entry = frame.subspan(start, size);
-    const auto name_bytes = entry.subspan(1, 10);
-    const auto end = std::find(name_bytes.begin(), name_bytes.end(), std::uint8_t{0});
-    std::string name = text::lossy(name_bytes.first(std::size_t(end - name_bytes.begin())));
-    const std::uint8_t code = size == 34 ? std::uint8_t(entry[15] >> 3) : entry[15];
-    return std::pair{std::move(name), code};
 }
 
 Color zen_colour(std::uint64_t zen) {
@@ -243,43 +229,6 @@ LineText char_line(const CharContext& c, const CharLine& line, float alpha) {
         case 9: return box_line(c, line.p1, line.p2);
         default: return {"", std::nullopt};
     }
-}
-
-// [SECTION] Fruits
-
-std::optional<std::string> fruit_result(std::span<const std::uint8_t> f, hud::Stats& stats, Hero& hero) {
-    if (f.size() <= 6 || f[0] != 0xC1 || f[2] != 0x2C) return std::nullopt;
-    const std::uint8_t r = f[3], k = f[6];
-    const std::uint16_t n = std::uint16_t(f[4] | f[5] << 8);
-    // Fruit kinds 0-3 are energy, vitality, agility, strength; above 3 command.
-    const std::size_t stat = k > 3 ? hud::Stats::COMMAND : std::size_t(3 - k);
-    const std::string name = trimmed(tooltip::gt(STAT_TEXT[stat]));
-    auto capped = [](std::uint32_t v) { return std::uint16_t(std::min<std::uint32_t>(v, 65535)); };
-    std::string message;
-    switch (r) {
-        case 0:
-            message = fmt::format("{} +{}", name, n);
-            stats.stats[stat] = capped(stats.stats[stat] + std::uint32_t(n));
-            hero.fruits[0] = capped(hero.fruits[0] + std::uint32_t(n));
-            break;
-        case 2: message = i18n::tr("windows.stat_can_t_go_higher"); break;
-        case 3:
-        case 6:
-            message = fmt::format("{} -{}", name, n);
-            stats.stats[stat] = std::uint16_t(stats.stats[stat] > n ? stats.stats[stat] - n : 0);
-            hero.fruits[2] = capped(hero.fruits[2] + std::uint32_t(n));
-            stats.points = capped(stats.points + std::uint32_t(n));
-            break;
-        case 5:
-        case 8: message = i18n::tr("windows.stat_can_t_go_lower"); break;
-        case 16: message = "Take off all your items first."; break;
-        case 33:
-        case 37: message = i18n::tr("windows.no_fruit_points_left"); break;
-        case 38: message = tooltip::gt(1912); break;
-        default: message = i18n::tr("windows.the_fruit_failed"); break;
-    }
-    engine::log::info("fruit: result {} {} {}: {}", r, n, name, text::debug(message));
-    return message;
 }
 
 // [SECTION] Systems

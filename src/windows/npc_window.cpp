@@ -186,36 +186,6 @@ void keep_apart(Open& open, ui::Panes& panes, bool& was_open) {
 
 }  // namespace
 
-std::optional<std::vector<PriceRecord>> price_records(std::span<const std::uint8_t> f) {
-    if (f.size() < 6) return std::nullopt;
-    const std::size_t count = std::size_t(f[4]) | std::size_t(f[5]) << 8;
-    if (f.size() < 6 + count * 9) return std::nullopt;
-    std::vector<PriceRecord> out;
-    out.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto r = f.subspan(6 + i * 9, 9);
-        out.push_back({r[0], r[1], std::uint16_t(r[2] | r[3] << 8), r[4],
-                       std::uint32_t(r[5]) | std::uint32_t(r[6]) << 8 | std::uint32_t(r[7]) << 16 | std::uint32_t(r[8]) << 24});
-    }
-    return out;
-}
-
-void store_prices(Shop& shop, std::span<const std::uint8_t> f) {
-    const auto records = price_records(f);
-    if (!records) {
-        engine::log::warn("windows: a store-price frame of {} bytes is too short for its records, ignored", f.size());
-        return;
-    }
-    Grid* wares = shop.grid(-1);
-    for (const PriceRecord& r : *records) {
-        const auto key = std::tuple{r.group, r.number, r.level};
-        const auto it = shop.prices.find(key);
-        shop.prices[key] = it == shop.prices.end() ? r.price : std::min(it->second, r.price);
-        if (r.cell != 255 && wares) wares->prices[r.cell] = r.price;
-    }
-    engine::log::info("windows: {} store prices from the server ({} kinds capped)", records->size(), shop.prices.size());
-}
-
 void npc_window(MessageReader<online::NetEvent> events, ResMut<Open> open, std::optional<Res<Hero>> hero,
                 std::optional<ResMut<ui::Panes>> panes, std::optional<ResMut<hud::Typing>> typing, NpcAnswers answers,
                 Local<bool> was_open) {

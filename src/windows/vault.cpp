@@ -1,6 +1,8 @@
-// The vault's zen box, its server answers and the hero facts of the character frames.
+// The vault's zen box and the systems that apply its server answers and the hero facts of the
+// character frames.
 //
-// Index: [SECTION] Rules, [SECTION] Frames, [SECTION] The zen box, [SECTION] Systems
+// Index: [SECTION] Rules, [SECTION] The zen box, [SECTION] Systems
+// The frames' readers are in frames.cpp.
 #include "windows/vault.hpp"
 
 #include <charconv>
@@ -25,14 +27,6 @@ namespace {
 constexpr std::uint8_t DEPOSIT = static_cast<std::uint8_t>(WinButton::Deposit);
 constexpr std::uint8_t WITHDRAW = static_cast<std::uint8_t>(WinButton::Withdraw);
 constexpr std::uint8_t NO_BOX = 255;
-constexpr std::uint16_t HERO_KEY = 512;
-
-std::uint16_t le16(std::span<const std::uint8_t> f, std::size_t at) { return std::uint16_t(f[at] | f[at + 1] << 8); }
-std::uint32_t le32(std::span<const std::uint8_t> f, std::size_t at) {
-    return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 | std::uint32_t(f[at + 3]) << 24;
-}
-// The object key of two bytes, its top bit (the view flag) cleared.
-bool names_hero(std::span<const std::uint8_t> f, std::size_t at) { return (std::uint16_t((f[at] & 0x7F) << 8 | f[at + 1])) == HERO_KEY; }
 
 }  // namespace
 
@@ -71,83 +65,6 @@ void open_zen_box(WinButton which, Vault& vault, ui::Fields& fields, ui::Panes& 
 bool forced_vault_ext() {
     const auto v = env::text("VORN_VAULT_EXT");
     return v && *v != "0";
-}
-
-// [SECTION] Frames
-
-bool vault_frame(std::span<const std::uint8_t> f, Vault& vault, hud::Stats& stats) {
-    if (f.size() < 4 || f[0] != 0xC1) return false;
-    if (f[2] == 0x83) {
-        engine::log::info("vault: protection {}", f[3]);
-        vault.locked = f[3] == 1 || f[3] == 10 || f[3] == 11;
-        return true;
-    }
-    if (f[2] != 0x81 || f.size() < 12) return false;
-    const std::uint32_t kept = le32(f, 4), carried = le32(f, 8);
-    engine::log::info("vault: zen {} (inventory {}), ok {}", kept, carried, f[3]);
-    if (f[3] != 0) {
-        vault.zen = kept;
-        stats.zen = carried;
-    }
-    return true;
-}
-
-namespace {
-
-void character_list(std::span<const std::uint8_t> f, Hero& hero, bool forced_ext) {
-    const std::size_t count = f.size() >= 7 ? f[6] : 0;
-    std::vector<std::pair<std::string, std::uint8_t>> classes;
-    if (count > 0 && f.size() > 8) {
-        const std::size_t size = (f.size() - 8) / count;
-        for (std::size_t i = 0; i < count; ++i)
-            if (auto entry = list_classes(f, size, i)) classes.push_back(std::move(*entry));
-    }
-    hero.classes = std::move(classes);
-    hero.vault_ext = (f.size() > 7 && f[7] != 0) || forced_ext;
-    engine::log::info("windows: classes {}, vault {}", text::debug(hero.classes), hero.vault_ext ? "extended" : "normal");
-}
-
-void promotion(std::span<const std::uint8_t> f, Hero& hero, const hud::Stats& stats) {
-    for (auto& [name, code] : hero.classes) {
-        if (name != stats.name) continue;
-        const std::uint8_t low = f[5] == 0xC9 ? 2 : code <= 11 ? 3 : 1;
-        code = std::uint8_t((code & 0xFC) | low);
-        engine::log::info("windows: {} is now class {}", text::debug(name), code);
-        return;
-    }
-}
-
-}  // namespace
-
-bool hero_frame(std::span<const std::uint8_t> f, Hero& hero, const hud::Stats& stats, bool forced_ext) {
-    if (f.size() < 3 || (f[0] != 0xC1 && f[0] != 0xC3)) return false;
-    if (f[2] == 0xA3) {
-        if (f.size() < 7 || !names_hero(f, 3) || (f[5] != 0xC9 && f[5] != 0xCC)) return false;
-        promotion(f, hero, stats);
-        return true;
-    }
-    if (f[2] != 0xF3 || f.size() < 4) return false;
-    switch (f[3]) {
-        case 0x00: character_list(f, hero, forced_ext); return true;
-        case 0x03: {
-            if (f.size() < 82) return false;
-            hero.pk = f[72];
-            hero.fruits = {le16(f, 74), le16(f, 76), le16(f, 78), le16(f, 80)};
-            std::uint64_t next = 0;
-            for (std::size_t i = 16; i < 24; ++i) next = next << 8 | f[i];
-            engine::log::info("windows: hero state {} fruits {}, next exp {}", hero.pk, text::debug(hero.fruits), next);
-            return true;
-        }
-        case 0x05:
-            if (f.size() < 32) return false;
-            hero.fruits = {le16(f, 24), le16(f, 26), le16(f, 28), le16(f, 30)};
-            return true;
-        case 0x08:
-            if (f.size() < 7 || !names_hero(f, 4)) return false;
-            hero.pk = f[6];
-            return true;
-        default: return false;
-    }
 }
 
 // [SECTION] The zen box

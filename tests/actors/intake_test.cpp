@@ -10,6 +10,7 @@
 
 #include "tests/actors/logged.hpp"
 #include "vocab/actors/actor.hpp"
+#include "actors/frame.hpp"
 #include "actors/plugin.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
@@ -151,6 +152,30 @@ TEST_F(Intake, AWalkBeforeItsActorIsHeldOneFrame) {
     EXPECT_TRUE(actor(0x33).path.empty()) << "held, not yet applied";
     app.update();
     EXPECT_EQ(actor(0x33).path, (std::deque<Tile>{{8, 5}})) << "no map, no walkable tile: the target alone";
+}
+
+// Walks by the thousand to far tiles froze the frame loop: a walk to a far tile takes the
+// straight steps, and so do near ones past the frame's first few searches. (Without a map no
+// tile is walkable, so a search gives the target alone: one step.)
+TEST_F(Intake, AWalkFloodSearchesOnlyAFewNearPathsAFrame) {
+    for (std::uint16_t id = 1; id <= 30; ++id) {
+        E e = in_view(id, 10, 10);
+        std::get<E::InView>(e).more = {10, 10};  // standing on its tile, walking nowhere
+        send(std::move(e));
+    }
+    app.update();
+    support::LogCapture log;
+    send(walk(30, {10, 10}, {200, 10}));
+    for (std::uint16_t id = 1; id <= 12; ++id) send(walk(id, {10, 10}, {13, 13}));
+    app.update();
+    EXPECT_TRUE(log.has("monster 30 (14) walks 10,10 -> 200,10, 190 steps")) << "far: straight";
+    for (std::uint16_t id = 1; id <= 12; ++id) {
+        const std::size_t steps = id <= actors::SEARCHES_A_FRAME ? 1 : 3;
+        EXPECT_TRUE(log.has(fmt::format("monster {} (14) walks 10,10 -> 13,13, {} steps", id, steps))) << id;
+    }
+    send(walk(20, {10, 10}, {13, 13}));
+    app.update();
+    EXPECT_TRUE(log.has("monster 20 (14) walks 10,10 -> 13,13, 1 steps")) << "a new frame searches again";
 }
 
 TEST_F(Intake, AnActorCanEnterMoveAndLeaveInOneFrame) {

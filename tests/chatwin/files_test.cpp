@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <filesystem>
 #include <fstream>
 
@@ -159,20 +161,39 @@ TEST_F(Files, ReadingRules) {
     EXPECT_FALSE(chatwin::read_history("T\tBob\tBob\n").clean);
 }
 
-// A name never takes the file outside the "chat" folder: only letters, digits and "_" stay.
-TEST_F(Files, NamesStayInTheFolder) {
+// A name never takes the file outside the "chat" folder, and two names never share a file:
+// ASCII letters, digits and "_" stay, every other byte is escaped.
+TEST_F(Files, NamesStayInTheFolderAndApart) {
     struct Case {
         std::string_view name, file;
     };
+    const std::string long_a(100, '.'), long_b = std::string(99, '.') + "/";
     const Case cases[] = {
-        {"Kai-Lo 2", "KaiLo2.txt"},   {"Kai.Lo2", "KaiLo2.txt"},   {"../../etc/passwd", "etcpasswd.txt"},
-        {"/", "-.txt"},                {"..", "-.txt"},               {"a/../b", "ab.txt"},
-        {"Ünï_ö", "Ünï_ö.txt"},        {"purged", "purged-.txt"},     {"PURGED", "PURGED-.txt"},
-        {"C:\\x", "Cx.txt"},
+        {"Kai-Lo 2", "Kai-2dLo-202.txt"},
+        {"Kai.Lo2", "Kai-2eLo2.txt"},
+        {"KaiLo2", "KaiLo2.txt"},
+        {"../../etc/passwd", "-2e-2e-2f-2e-2e-2fetc-2fpasswd.txt"},
+        {"/", "-2f.txt"},
+        {"..", "-2e-2e.txt"},
+        {"....", "-2e-2e-2e-2e.txt"},
+        {"a/b/c", "a-2fb-2fc.txt"},
+        {"abc", "abc.txt"},
+        {"", "-.txt"},
+        {"\xc3\x9cn\xc3\xaf_\xc3\xb6", "-c3-9cn-c3-af_-c3-b6.txt"},
+        {"purged", "purged-.txt"},
+        {"PURGED", "PURGED-.txt"},
+        {"C:\\x", "C-3a-5cx.txt"},
+        {long_a, ""},  // cut, told apart by a hash
+        {long_b, ""},
     };
+    std::set<std::string> files;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(chatwin::history_file(c.name), c.file);
+        const std::string file = chatwin::history_file(c.name);
+        if (!c.file.empty()) EXPECT_EQ(file, c.file);
+        EXPECT_LE(file.size(), 202u);
+        EXPECT_TRUE(files.insert(file).second) << "shared with another name: " << file;
+        if (c.name.empty()) continue;  // nobody's history is written
         const fs::path p = chatwin::history_path(c.name);
         EXPECT_EQ(p.parent_path(), vorn::user_dir() / "chat");
         ChatWin w;
@@ -183,6 +204,9 @@ TEST_F(Files, NamesStayInTheFolder) {
         EXPECT_EQ(chatwin::load_history(c.name).entries.size(), 1u);
     }
     EXPECT_FALSE(fs::exists(vorn::user_dir().parent_path() / "etc"));
+    std::string escaped_dots;
+    for (int i = 0; i < 60; ++i) escaped_dots += "-2e";
+    EXPECT_TRUE(chatwin::history_file(long_a).starts_with(escaped_dots + "--"));
 }
 
 TEST_F(Files, Placement) {

@@ -16,8 +16,10 @@
 #include "tests/chat/logged.hpp"
 #include "chatwin/files.hpp"
 #include "tests/chatwin/logged.hpp"
+#include "i18n/i18n.hpp"
 #include "login/account.hpp"
 #include "menu/menu.hpp"
+#include "server_host/server_host.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/sandbox.hpp"
 #include "vorn/files.hpp"
@@ -33,7 +35,7 @@ namespace fs = std::filesystem;
 
 class UserFiles : public support::Sandbox {
 protected:
-    UserFiles() : Sandbox("vorn-user-files", {"VORN_PAD_LAYOUT", "VORN_CHAT_LAYOUT", "VORN_PHONE"}) {}
+    UserFiles() : Sandbox("vorn-user-files", {"VORN_PAD_LAYOUT", "VORN_CHAT_LAYOUT", "VORN_PHONE", "VORN_SERVER"}) {}
     void SetUp() override {
         Sandbox::SetUp();
         set("XDG_DATA_HOME", (root / "xdg").string());
@@ -76,6 +78,13 @@ bool no_account() {
     const login::SavedAccount a = login::read_account(login::Keyring{});
     return a.user.empty() && a.pass.empty();
 }
+bool no_language() { return !i18n::language_file(); }
+bool no_server_file() { return unshifted_server_host() == "127.0.0.1"; }
+
+// The warnings of the user files' readers, as the client promises them.
+using L = support::Logged;
+constexpr L NOT_A_FILE{"is not a regular file; read as missing"};
+constexpr L UNREADABLE{"cannot be read ("};
 
 TEST_F(UserFiles, EachBadFileGivesItsWarningAndTheReaderGoesOnAsForAMissingOne) {
     struct Case {
@@ -86,17 +95,27 @@ TEST_F(UserFiles, EachBadFileGivesItsWarningAndTheReaderGoesOnAsForAMissingOne) 
         bool (*fallback)();
     };
     const std::vector<Case> cases = {
-        {"options.txt", "pipe", PIPE, {READ_AS_MISSING}, default_options},
-        {"options.txt", "too large", past(vorn::SETTINGS_LIMIT), {READ_AS_MISSING}, default_options},
-        {"chat_window.txt", "link to /dev/zero", ZERO, {READ_AS_MISSING}, default_place},
-        {"chat_window.txt", "folder", FOLDER, {READ_AS_MISSING}, default_place},
-        {"chat_window.txt", "not numbers", text("nan nan nan nan 1 1"), {PLACE_OUT_OF_RANGE}, default_place},
-        {"chat_window.txt", "beyond any screen", text("1e38 0 480 340 0 1"), {PLACE_OUT_OF_RANGE}, default_place},
-        {"chat/Hero.txt", "pipe", PIPE, {READ_AS_MISSING, HISTORY_KEPT_ASIDE}, fresh_history},
-        {"chat/Hero.txt", "too large", past(vorn::HISTORY_LIMIT), {READ_AS_MISSING, HISTORY_KEPT_ASIDE}, fresh_history},
-        {"macro.txt", "link to /dev/zero", ZERO, {READ_AS_MISSING, MACROS_NOT_READ}, empty_macros},
-        {"macro.txt", "folder", FOLDER, {READ_AS_MISSING, MACROS_NOT_READ}, empty_macros},
-        {"account.txt", "pipe", PIPE, {READ_AS_MISSING}, no_account},
+        {"options.txt", "pipe", PIPE, {NOT_A_FILE}, default_options},
+        {"options.txt", "too large", past(vorn::SETTINGS_LIMIT), {L{"is larger than 1048576 bytes; read as missing"}}, default_options},
+        {"chat_window.txt", "link to /dev/zero", ZERO, {NOT_A_FILE, UNREADABLE, L{"kept as chat_window.txt.broken"}}, default_place},
+        {"chat_window.txt", "folder", FOLDER, {NOT_A_FILE, UNREADABLE, L{"kept as chat_window.txt.broken"}}, default_place},
+        {"chat_window.txt", "not numbers", text("nan nan nan nan 1 1"),
+         {L{"is out of range; the default place"}, L{"holds no window place; kept as chat_window.txt.broken"}}, default_place},
+        {"chat_window.txt", "beyond any screen", text("1e38 0 480 340 0 1"), {L{"is out of range; the default place"}, L{"kept as"}}, default_place},
+        {"chat_window.txt", "words", text("left top wide\x01"), {L{"holds no window place; kept as chat_window.txt.broken"}}, default_place},
+        {"chat/Hero.txt", "pipe", PIPE, {NOT_A_FILE, L{"cannot be read; kept as Hero.txt.broken"}}, fresh_history},
+        {"chat/Hero.txt", "too large", past(vorn::HISTORY_LIMIT), {L{"is larger than 67108864 bytes; read as missing"}, L{"cannot be read; kept as"}}, fresh_history},
+        {"macro.txt", "link to /dev/zero", ZERO, {NOT_A_FILE, UNREADABLE, L{"kept as macro.txt.broken"}}, empty_macros},
+        {"macro.txt", "folder", FOLDER, {NOT_A_FILE, UNREADABLE, L{"kept as macro.txt.broken"}}, empty_macros},
+        {"macro.txt", "not UTF-8", text("hi\xff\xfe\n"), {L{"is not UTF-8 text, the macros start empty; kept as macro.txt.broken"}}, empty_macros},
+        {"account.txt", "pipe", PIPE, {NOT_A_FILE, UNREADABLE, L{"kept as account.txt.broken"}}, no_account},
+        {"account.txt", "not UTF-8", text("\xff\xfe\n"), {L{"holds no account name; kept as account.txt.broken"}}, no_account},
+        {"account.txt", "a control in the name", text("he\x1bro\n"), {L{"holds no account name"}}, no_account},
+        {"language.txt", "folder", FOLDER, {NOT_A_FILE, L{"language.txt cannot be read"}}, no_language},
+        {"language.txt", "not UTF-8", text("\xff\xfe"), {L{"language.txt names no language the client has"}}, no_language},
+        {"language.txt", "no language of the client", text("klingon"), {L{"names no language the client has (\"klingon\")"}}, no_language},
+        {"server.txt", "folder", FOLDER, {L{"server.txt is not a regular file; the next source"}}, no_server_file},
+        {"server.txt", "not UTF-8", text("\xff\xfe:44405"), {L{"server.txt holds no address"}}, no_server_file},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ", " + c.what);
@@ -109,6 +128,29 @@ TEST_F(UserFiles, EachBadFileGivesItsWarningAndTheReaderGoesOnAsForAMissingOne) 
         EXPECT_TRUE(c.fallback());
         for (const support::Logged& w : c.warnings) EXPECT_EQ(log.count(w), 1) << w.text;
     }
+}
+
+// The address is asked for at every dial: an unusable server.txt is said once all the same.
+TEST_F(UserFiles, AnUnusableServerFileIsSaidOnceHoweverOftenTheClientDials) {
+    support::put_file(vorn::user_dir() / "server.txt", "\n  \nplay.example:44405\n");
+    support::LogCapture log;
+    for (int dial = 0; dial < 11; ++dial) EXPECT_EQ(server_host(0), "127.0.0.1");
+    EXPECT_EQ(log.count("server.txt holds no address"), 1);
+}
+
+// A bad file that the client writes anew is set aside first, so the player's own is not lost:
+// the next save writes a fresh file beside it.
+TEST_F(UserFiles, ABadFileIsKeptAsideBeforeItIsWrittenAnew) {
+    support::put_file(vorn::user_dir() / "account.txt", "\xff\xfehero\n");
+    support::put_file(vorn::user_dir() / "chat_window.txt", "nowhere at all");
+    (void)login::read_account(login::Keyring{});
+    (void)chatwin::read_place();
+    ASSERT_TRUE(login::save_account(login::Keyring{}, "hero", ""));
+    chatwin::save_place(chatwin::Place{std::array<float, 4>{40, 60, 480, 340}, 1});
+    EXPECT_EQ(support::read_file(vorn::user_dir() / "account.txt.broken"), "\xff\xfehero\n");
+    EXPECT_EQ(support::read_file(vorn::user_dir() / "chat_window.txt.broken"), "nowhere at all");
+    EXPECT_EQ(login::read_account(login::Keyring{}).user, "hero");
+    EXPECT_TRUE(chatwin::read_place().rect);
 }
 
 // A history that cannot be read is kept aside whole, never rewritten: the next save starts a

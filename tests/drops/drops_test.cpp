@@ -214,6 +214,24 @@ TEST_F(DropsApp, ReportsAreKeptReplacedAndForgotten) {
     EXPECT_TRUE(lying().by_id.empty());
 }
 
+// Every object id on the ground took gigabytes: the view keeps MAX_DROPS, says the first one
+// turned away once, still replaces a known id, and takes new ones once some are gone.
+TEST_F(DropsApp, AGroundFloodIsBounded) {
+    support::LogCapture log;
+    for (std::uint16_t id = 0; id < 2000; ++id) money_at(id, std::uint8_t(id % 200), std::uint8_t(id / 200));
+    app.update();
+    EXPECT_EQ(lying().by_id.size(), drops::MAX_DROPS);
+    EXPECT_EQ(log.count("drops lie in view already"), 1);
+    EXPECT_EQ(app.world().query<const drops::Drop>().count(), drops::MAX_DROPS) << "no label of a dropped one";
+    item_at(3, 10, 10);
+    feed(net::Event::GroundGone{{4}});
+    app.update();
+    item_at(1999, 10, 11);
+    app.update();
+    EXPECT_EQ(app.world().get<drops::Drop>(lying().by_id.at(3).first).tile, glm::ivec2(10, 10));
+    EXPECT_TRUE(lying().by_id.contains(1999)) << "room again";
+}
+
 TEST_F(DropsApp, SpaceAsksForTheLowestIdNearbyAndAFullBagHops) {
     item_at(40, 51, 50);
     item_at(7, 52, 50);

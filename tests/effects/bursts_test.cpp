@@ -134,6 +134,7 @@ TEST_F(Bursts, QuestRewards) {
     };
     const Case cases[] = {{200, 15, false}, {201, 30, true}, {204, 30, true}};
     for (const Case& c : cases) {
+        frames(int(BURST_SPACING));  // one object's bursts are spaced
         scene().joints.clear();
         assets::Animated an;
         an.model = test_formats::bone_row(4, 0);
@@ -157,6 +158,27 @@ TEST_F(Bursts, QuestRewards) {
     event(net::Event::Raw{B{0xC1, 7, 0xA3, 0x01, 0x07, 201, 0}});  // nobody in view
     app.update();
     EXPECT_EQ(spirals(), 0u);
+}
+
+// A server sending level-ups and rewards by the thousand: each object bursts once in
+// BURST_SPACING ticks, and no frame starts more than BURSTS_A_FRAME, each with its sound.
+TEST_F(Bursts, FloodsOfOthersBurstsArePaced) {
+    for (std::uint16_t id = 0x0101; id <= 0x0110; ++id) actor(id, true);
+    for (int i = 0; i < 100; ++i)
+        for (std::uint8_t low = 0x01; low <= 0x10; ++low) {
+            event(net::Event::Raw{B{0xC1, 6, 0x48, 0x01, low, 0x10}});
+            event(net::Event::Raw{B{0xC1, 7, 0xA3, 0x01, low, 201, 0}});
+        }
+    app.update();
+    EXPECT_EQ(sounds_at().size(), 2 * BURSTS_A_FRAME);
+    frames(1);
+    EXPECT_EQ(log.count("levels up"), int(BURSTS_A_FRAME)) << "nothing more waits";
+    event(net::Event::Raw{B{0xC1, 6, 0x48, 0x01, 0x01, 0x10}});
+    app.update();
+    EXPECT_EQ(log.count("levels up"), int(BURSTS_A_FRAME)) << "0x0101 burst a tick ago";
+    event(net::Event::Raw{B{0xC1, 6, 0x48, 0x01, 0x09, 0x10}});
+    app.update();
+    EXPECT_EQ(log.count("levels up"), int(BURSTS_A_FRAME) + 1) << "0x0109 had none";
 }
 
 TEST_F(Bursts, EnteringAndRespawningDrawCircles) {

@@ -120,7 +120,7 @@ TEST(ChatroomLink, LogsInSaysLinesHearsAndLeavesWhenDropped) {
     }
     EXPECT_EQ(heard, (std::vector<Heard>{Heard::Joined{{1, "Rosk"}}}));
     link.reset();
-    EXPECT_EQ(room.frame(), chatroom::LEAVE) << "dropping the link leaves the room";
+    EXPECT_EQ(room.frame(), Bytes(chatroom::LEAVE.begin(), chatroom::LEAVE.end())) << "dropping the link leaves the room";
     for (const std::string& line : log.lines())
         EXPECT_EQ(line.find(std::to_string(TICKET)), std::string::npos) << "the ticket is a secret: " << line;
 }
@@ -138,6 +138,23 @@ TEST(ChatroomLink, AFailedConnectIsHeardAsClosed) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(heard, (std::vector<Heard>{Heard::Closed{}}));
+}
+
+// The links whose threads still run are counted: past the pool's bound a room gets no
+// connection, and a dropped link's threads end and give their place back.
+TEST(ChatroomLink, APoolBoundsTheConnectionsWhoseThreadsRun) {
+    auto room = net::Listener::open(0);  // takes the connections into its backlog, answers nothing
+    ASSERT_TRUE(room) << room.error();
+    chatroom::Pool pool(2);
+    std::optional<chatroom::Link> a = pool.open("127.0.0.1", room->port(), 1, 1, false);
+    std::optional<chatroom::Link> b = pool.open("127.0.0.1", room->port(), 2, 2, false);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(pool.running(), 2u);
+    EXPECT_FALSE(pool.open("127.0.0.1", room->port(), 3, 3, false)) << "two still run";
+    a.reset();
+    for (int i = 0; i < 500 && pool.running() > 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(pool.running(), 1u) << "a dropped link's threads end";
+    EXPECT_TRUE(pool.open("127.0.0.1", room->port(), 3, 3, false));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "frames.hpp"
 #include "friends/friends.hpp"
+#include "support/sandbox/log_capture.hpp"
 #include "tooltip/texts.hpp"
 
 namespace friends_test {
@@ -106,6 +107,29 @@ TEST(FriendFrames, AServerCannotGrowTheListsWithoutEnd) {
     }
     EXPECT_EQ(m.friends.size(), 255u);
     EXPECT_EQ(m.requests.size(), 64u);
+}
+
+// A letter per 16-bit key would hold 65,536 letters: the box keeps what the server said it
+// holds (the most a size byte says without one), a known key is still updated, and a deletion
+// makes room again.
+TEST(FriendFrames, TheBoxHoldsTheLettersItsSizeSays) {
+    struct Case {
+        std::uint8_t mailbox;
+        std::size_t kept;
+    } cases[] = {{3, 3}, {0, 255}};
+    for (const Case& c : cases) {
+        Messenger m;
+        m.mailbox = c.mailbox;
+        support::LogCapture log;
+        for (std::uint16_t k = 0; k < 400; ++k) fed(m, letter_frame(k, "Rosk", "d", "s", 0));
+        EXPECT_EQ(m.letters.size(), c.kept) << int(c.mailbox);
+        EXPECT_EQ(log.count("the letter box holds"), 1) << "said once";
+        fed(m, letter_frame(1, "Mira", "d", "again", 0));
+        EXPECT_EQ(m.letters.at(1).subject, "again") << "a letter already kept is still updated";
+        fed(m, c1({0xC8, 1, 0, 0}));
+        fed(m, letter_frame(900, "Tarn", "d", "s", 0));
+        EXPECT_TRUE(m.letters.contains(900)) << "room again after a deletion";
+    }
 }
 
 TEST(FriendFrames, NewLettersAlertAndWarnOfAFullBox) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "friends/friends.hpp"
+#include "support/sandbox/log_capture.hpp"
 #include "friends/systems.hpp"
 #include "vocab/friends/rooms.hpp"
 
@@ -106,11 +107,47 @@ TEST(ChatRooms, EachFrameKeepsTheLast100LinesAndTheDraggedPlace) {
     (void)ends.events.send(Heard::Members{{{0, "Rosk"}, {1, "Ayla"}}});
     for (int i = 0; i < 150; ++i) (void)ends.events.send(Heard::Said{0, std::to_string(i)});
     panes.open("chat_room0", {300, 50}, {250, 170});
-    EXPECT_TRUE(friends::follow(m, panes));
+    for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(friends::follow(m, panes));  // 64 events a frame
     ASSERT_EQ(m.rooms[0].lines.size(), 100u);
     EXPECT_EQ(m.rooms[0].lines.front().first, "Rosk: 50");
     EXPECT_EQ(m.rooms[0].rect, (friends::Rect{300, 50, 550, 220}));
     EXPECT_FALSE(friends::follow(m, panes)) << "nothing new";
+}
+
+// A room server announcing ever-new members: each frame takes a bounded share of the events,
+// and the room keeps at most ROOM_MEMBERS of them, the first turned away said once.
+TEST(ChatRooms, AJoinFloodIsTakenAFewAFrameAndTheMembersAreCapped) {
+    auto [link, ends] = chatroom::Link::pair();
+    Messenger m;
+    ui::Panes panes;
+    (void)friends::join(m, panes, "Rosk", 1, std::move(link), "Ayla");
+    for (int i = 0; i < 1000; ++i) (void)ends.events.send(Heard::Said{0, "spam"});
+    EXPECT_TRUE(friends::follow(m, panes));
+    EXPECT_EQ(m.rooms[0].lines.size(), friends::ROOM_EVENTS) << "the rest wait for the next frames";
+    for (int i = 0; i < 1000; ++i) (void)ends.events.send(Heard::Joined{{std::uint8_t(i), "P" + std::to_string(i)}});
+    support::LogCapture log;
+    for (int frame = 0; frame < 40; ++frame) (void)friends::follow(m, panes);
+    EXPECT_EQ(m.rooms[0].members.size(), friends::ROOM_MEMBERS);
+    EXPECT_EQ(log.count("members; \"P64\" and later ones are not kept"), 1);
+    friends::hear(m.rooms[0], Heard::Left{{0, "P0"}});
+    friends::hear(m.rooms[0], Heard::Joined{{9, "Tarn"}});
+    EXPECT_EQ(m.rooms[0].members.back().second, "Tarn") << "one left, one may come";
+}
+
+// A room answer is only given a connection when it has a window to go to.
+TEST(ChatRooms, ASeatIsFoundBeforeTheLinkIsMade) {
+    Messenger m = with_rooms({"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8"});
+    ui::Panes panes;
+    EXPECT_FALSE(friends::seat(m, panes, "A9", 1)) << "no free window";
+    const auto again = friends::seat(m, panes, "A3", 1);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->rejoin, &m.rooms[2]);
+    Messenger one;
+    const auto fresh = friends::seat(one, panes, "Rosk", 1);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->window, "chat_room0");
+    EXPECT_EQ(fresh->at, (std::pair{100, 100}));
+    EXPECT_TRUE(one.rooms.empty()) << "finding a seat takes none";
 }
 
 TEST(ChatRooms, Titles) {

@@ -4,11 +4,14 @@
 // developer switches.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/base/env.hpp"
 #include "party_fixture.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/party/logged.hpp"
 #include "vocab/login/screen.hpp"
+#include "vorn/files.hpp"
 
 namespace party_test {
 
@@ -33,7 +36,8 @@ TEST_F(Prefs, TheCharactersFileDecidesAndBadEntriesAreWarnedOnce) {
     EXPECT_EQ(s.min_level, 0) << "the later bad level reads 0";
     EXPECT_EQ(s.max_level, 20);
     EXPECT_EQ(log.count(UNREADABLE), 1);
-    EXPECT_TRUE(log.has(UNREADABLE, "party-Ayla.txt", 2, "\"nonsense\", \"level=x\""));
+    EXPECT_TRUE(log.has(UNREADABLE, "party-Ayla.txt", 2, "\"nonsense\", \"level=x\"", "party-Ayla.txt.broken"));
+    EXPECT_TRUE(std::filesystem::exists(vorn::user_dir() / "party-Ayla.txt.broken")) << "the file as it was, before a save";
     EXPECT_EQ(said(), (std::vector<std::string>{"/partyprefs zen shared join on"}));
 }
 

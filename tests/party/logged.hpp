@@ -11,7 +11,7 @@ inline constexpr support::Logged CARDS{"party: list {} cards [{}]"};
 inline constexpr support::Logged LIST{"party: list {} [{}]"};
 // A preferences file that could not be written.
 inline constexpr support::Logged NOT_SAVED{"party: settings not saved"};
-// The bad entries of a preferences file, in one line.
-inline constexpr support::Logged UNREADABLE{"party: {}: {} unreadable entries skipped ({})"};
+// The bad entries of a preferences file, in one line, and the copy of the file kept aside.
+inline constexpr support::Logged UNREADABLE{"party: {} holds {} unreadable entries, skipped ({}); kept as {}"};
 
 }  // namespace logged::party

@@ -113,18 +113,18 @@ TEST_F(Windows, RepliesChangeTheCardOnlyForItsPlayer) {
     panes.open(PICK, {0, 0}, {190, 274});
     handle(Reply{ReplyKinds::Sheet{"Tarn", Public{}}}, card, panes, &log);
     EXPECT_FALSE(card.answered) << "another player's profile is dropped";
-    handle(Reply{ReplyKinds::Answer{web::Answer{200, R"({"counts": {"fair": 2}})"}, "Tarn", "fair", Pick::Commend, Op::Give}},
-           card, panes, &log);
+    handle(Reply{answered(web::Answer{200, R"({"counts": {"fair": 2}})"}, "Tarn", "fair", Pick::Commend, Op::Give)}, card,
+           panes, &log);
     EXPECT_TRUE(card.kudos.busy);
     EXPECT_EQ(log.strip.back().text, "You commended Tarn: Fair trader");
-    handle(Reply{ReplyKinds::Answer{web::Answer{200, R"({"counts": {"fair": 2}, "mine": ["fair"]})"}, "Rosk", "", Pick::Commend,
-                                    Op::Read}},
+    handle(Reply{answered(web::Answer{200, R"({"counts": {"fair": 2}, "mine": ["fair"]})"}, "Rosk", "", Pick::Commend,
+                          Op::Read)},
            card, panes, &log);
     EXPECT_TRUE(card.kudos.loaded);
     EXPECT_FALSE(card.kudos.busy);
     EXPECT_EQ(card.kudos.mine, std::vector<std::string>{"fair"});
     EXPECT_EQ(log.strip.size(), 1u) << "a read prints nothing";
-    handle(Reply{ReplyKinds::Answer{web::Answer{404, ""}, "Rosk", "", Pick::Commend, Op::Read}}, card, panes, &log);
+    handle(Reply{ReplyKinds::Answer{web::Answer{404, ""}, "Rosk", "", Pick::Commend, Op::Read, std::nullopt}}, card, panes, &log);
     EXPECT_FALSE(card.pick);
     EXPECT_FALSE(panes.is_open(PICK));
     EXPECT_EQ(log.strip.back().text, "Rosk doesn't take Kudos (their wiki settings).");
@@ -144,7 +144,7 @@ TEST_F(Windows, AReportsAnswerIsItsReasonTheFrontsShortWordOrNotSent) {
         {std::unexpected(std::string("no front service")), "scam", "That didn't go through. Try again in a minute."},
     };
     for (const Case& c : cases) {
-        handle(Reply{ReplyKinds::Answer{c.result, "Rosk", c.kind, Pick::Report, Op::Give}}, card, panes, &log);
+        handle(Reply{ReplyKinds::Answer{c.result, "Rosk", c.kind, Pick::Report, Op::Give, std::nullopt}}, card, panes, &log);
         EXPECT_EQ(log.strip.back().text, c.line);
     }
 }

@@ -94,6 +94,28 @@ TEST_F(Boxes, ClickOnYesAnswersAndSwallowsThePress) {
     EXPECT_FALSE(w().resource<ui::Asks>().swallow) << "cleared once the button is up";
 }
 
+// A server repeating a frame that asks or tells: a box like one already waiting is not queued
+// again, each kind keeps a few waiting (its first drop said once), other kinds still queue,
+// and a few presses of Enter clear the pile.
+TEST_F(Boxes, ServerDrivenBoxesCannotPileUp) {
+    support::LogCapture log;
+    for (int i = 0; i < 8000; ++i) asks()->tell("Your friend list is full.");
+    for (int i = 0; i < 50; ++i) asks()->ask("guild_join", std::uint32_t(i), "Join the guild of P" + std::to_string(i) + "?");
+    for (int i = 0; i < 50; ++i) asks()->tell("Mix result " + std::to_string(i));
+    asks()->ask("trade", 1, "Trade with Ash?");
+    const auto& queue = w().resource<ui::Asks>().queue;
+    EXPECT_EQ(queue.size(), 2 * ui::MAX_WAITING + 1);
+    EXPECT_EQ(std::ranges::count(queue, std::string_view("guild_join"), &ui::Ask::asker), std::ptrdiff_t(ui::MAX_WAITING));
+    EXPECT_EQ(queue.back().asker, "trade");
+    EXPECT_EQ(log.count("boxes of guild_join wait already"), 1);
+    EXPECT_EQ(log.count("boxes of notices wait already; \"Mix result 4\""), 1);
+    for (std::size_t i = 0; i < queue.size() + 1; ++i) named(input::NamedKey::Enter, input::KeyCode::Enter);
+    frame();
+    EXPECT_TRUE(w().resource<ui::Asks>().queue.empty());
+    asks()->ask("guild_join", 99, "Join?");
+    EXPECT_EQ(w().resource<ui::Asks>().queue.size(), 1u) << "room again once answered";
+}
+
 TEST_F(Boxes, TellHasOneOkButtonWhoseAnswerGoesNowhere) {
     asks()->tell("Connection lost.\nTry again later, please, when the server is back.");
     frame();

@@ -43,7 +43,11 @@ TEST(WebBases, ChoiceAndPasswordRule) {
         {"private LAN: no password in clear", {}, {}, "192.168.1.7", "/register", {}},
         {"public host: news derived", {}, {}, "8.8.4.4", "/news", {"http://8.8.4.4:44480/news"}},
         {"public host: status refused", {}, {}, "8.8.4.4", "/auth/status", {}},
-        {"prefix test counts", {}, {}, "8.8.4.4", "/register/again", {}},
+        {"a query keeps the password path", {}, {}, "8.8.4.4", "/register?again=1", {}},
+        // The password rule matches whole paths: the card's GET under the share's path has none.
+        {"private LAN: the share keeps its password", {}, {}, "192.168.1.7", "/wiki-sync", {}},
+        {"private LAN: a card under the share's path", {}, {}, "192.168.1.7", "/wiki-sync/50x/Ayla",
+         {"http://192.168.1.7:44480/wiki-sync/50x/Ayla"}},
         {"our domain: https then derived", {}, {}, ours, "/news", {https + "/news", "http://" + ours + ":44480/news"}},
         {"our domain: password https only", {}, {}, ours, "/register", {https + "/register"}},
         {"https override first", {}, "https://f.test/x", "10.0.0.2", "/version", {"https://f.test/x/version", "http://10.0.0.2:44480/version"}},
@@ -167,6 +171,18 @@ TEST(WebHttp, BodyThatIsNotUtf8IsAFailure) {
     auto srv = testhttp::Server::start([](const testhttp::Request&) { return testhttp::Reply{200, "\xff\xfe"}; }).value();
     env::Scoped front("VORN_FRONT", srv->host_port());
     EXPECT_FALSE(web::http("GET", "/version", "").has_value());
+}
+
+// Each caller says what its endpoint's answer can hold: a longer one is dropped as it comes.
+TEST(WebHttp, AnAnswerPastItsEndpointsSizeIsRefused) {
+    auto srv = testhttp::Server::start([](const testhttp::Request&) { return testhttp::Reply{200, std::string(5000, '\n')}; }).value();
+    env::Scoped front("VORN_FRONT", srv->host_port());
+    const auto small = web::http("GET", "/npcs?map=0", "", 4096);
+    ASSERT_FALSE(small.has_value());
+    EXPECT_EQ(small.error(), web::TOO_LARGE);
+    const auto fits = web::http("GET", "/npcs?map=0", "", 5000);
+    ASSERT_TRUE(fits.has_value()) << fits.error();
+    EXPECT_EQ(fits->body.size(), 5000u);
 }
 
 TEST(WebHttp, ManyThreadsAtOnceShareTheClient) {

@@ -114,13 +114,15 @@ TEST(AnimRules, LoopsAndTheSledDog) {
     dog.model = model;
     dog.idles = true;
     dog.fps = 25;
-    std::size_t changes = 0;
-    for (int i = 0; i < 9 * 400; ++i) {
+    // A few changes only: the log writes at most SITE_LINES lines of one call a second.
+    std::size_t changes = 0, ticks_run = 0;
+    for (int i = 0; i < 9 * 400 && changes < 10; ++i, ++ticks_run) {
         const auto before = dog.action;
         (void)world::advance(dog, 0.04f);
         changes += dog.action != before;
     }
     EXPECT_GT(changes, 0u);
+    EXPECT_GT(ticks_run, 4 * changes) << "the dog plays an action several ticks long";
     EXPECT_EQ(log.count(SLED_DOG), changes) << "only a change of action is logged";
 }
 

@@ -27,6 +27,9 @@ inline constexpr std::uint8_t OFFLINE = 252;
 inline constexpr std::size_t MAX_ROOMS = 8;
 inline constexpr std::size_t SHOW_SLOTS = 5;
 inline constexpr std::size_t ROOM_LINES = 100;
+inline constexpr std::size_t ROOM_MEMBERS = 64;      // members a room keeps; a server announcing more is not heard
+inline constexpr std::size_t ROOM_EVENTS = 64;       // events a room takes in per frame; the rest wait
+inline constexpr std::size_t ROOM_CONNECTIONS = 16;  // room connections whose threads may run at once
 inline constexpr std::size_t LIST_ROWS = 6;  // rows the friend window's lists show
 
 struct Friend {
@@ -72,6 +75,7 @@ struct Room {
     std::uint16_t number = 0;
     bool hidden = false;
     bool inviting = false;
+    bool crowded = false;  // the member cap was hit and said
 };
 
 struct Invite {
@@ -105,6 +109,9 @@ struct Messenger {
     std::optional<std::size_t> friend_row{};
     std::vector<std::string> requests{};  // the box of entry i asks "friend_req" with code i
     std::vector<Room> rooms{};            // at most MAX_ROOMS, window ids unique
+    // The rooms' connections; a reset keeps it, since the threads of dropped links run on.
+    chatroom::Pool links{ROOM_CONNECTIONS};
+    bool links_full = false;              // the connection cap was hit and said
     std::vector<std::string> asked{};     // one-to-one rooms asked for, no answer yet
     std::vector<Invite> invites{};
     std::optional<std::string> deleting{};
@@ -123,6 +130,7 @@ struct Messenger {
     bool refuse_chat = false;
     bool by_request = false;
     std::uint8_t mailbox = 0;  // the letter box's size as the server sent it
+    bool letters_full = false; // a letter past the box's size was dropped and said
     std::uint8_t tab = 0;      // 0 friends, 1 letters, 2 chat rooms
 
     // The next serial, counted up first so that the first one is 1.

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -116,6 +117,9 @@ std::string options_line(const Saved& saved);
 // number 0..255, the version token nor a known word, a number above its cap, or bytes that
 // are not printable ASCII; none for a clean file. The values still fall back as read_options says.
 std::optional<std::string> options_oddity(std::string_view text);
+// Takes the two switches of a key configuration frame (C1 .. F3 30, byte 24) on a start
+// without an options file; whether the frame was one.
+bool key_config_frame(Menu& menu, std::span<const std::uint8_t> frame);
 
 // [SECTION] Texts
 

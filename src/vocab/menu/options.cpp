@@ -195,4 +195,12 @@ std::string options_line(const Saved& s) {
     return line;
 }
 
+bool key_config_frame(Menu& m, std::span<const std::uint8_t> f) {
+    if (m.had_file || f.size() < 25 || f[0] != 0xC1 || f[2] != 0xF3 || f[3] != 0x30) return false;
+    const std::uint8_t bits = f[24];
+    if (bits & 0x03) m.auto_attack = bits & 0x01;
+    m.whisper_sound = bits & 0x04;
+    return true;
+}
+
 }  // namespace menu

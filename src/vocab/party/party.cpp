@@ -11,10 +11,6 @@ namespace party {
 
 namespace {
 
-bool filename_byte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 // The mode a value names, and whether it named one at all.
 std::pair<AcceptMode, bool> mode_of(std::string_view v) {
     if (v == "friends") return {AcceptMode::Friends, true};
@@ -71,14 +67,7 @@ AcceptMode next(AcceptMode mode) {
     return AcceptMode::Ask;
 }
 
-std::string Settings::file_name(std::string_view name) {
-    std::string out = "party-";
-    for (char c : name) {
-        if (filename_byte(c)) out += c;
-        else out += fmt::format("-{:02x}", static_cast<unsigned char>(c));
-    }
-    return out + ".txt";
-}
+std::string Settings::file_name(std::string_view name) { return "party-" + vorn::escaped_name(name) + ".txt"; }
 
 std::filesystem::path Settings::path(std::string_view name) { return vorn::user_dir() / file_name(name); }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include <atomic>
@@ -14,41 +16,41 @@
 #include <thread>
 #include <vector>
 
-namespace log = engine::log;
+namespace elog = engine::log;
 
 TEST(LogHooks, RemovedHookNeverRunsWhileOthersLog) {
     std::atomic<bool> stop{false};
     std::thread chatter([&] {
-        while (!stop) log::debug("test: chatter {}", 1);
+        while (!stop) elog::debug("test: chatter {}", 1);
     });
-    const auto old = log::level();
-    log::set_level(log::Level::debug);
+    const auto old = elog::level();
+    elog::set_level(elog::Level::debug);
     for (int i = 0; i < 300; ++i) {
         auto lines = std::make_unique<std::vector<std::string>>();
-        int id = log::add_hook([p = lines.get()](log::Level, std::string_view l) {
+        int id = elog::add_hook([p = lines.get()](elog::Level, std::string_view l) {
             std::this_thread::sleep_for(std::chrono::microseconds(50));  // widen the window
             p->emplace_back(l);
         });
         std::this_thread::sleep_for(std::chrono::microseconds(20));
-        log::remove_hook(id);
+        elog::remove_hook(id);
         lines.reset();  // a hook still running now would write into freed memory
     }
     stop = true;
     chatter.join();
-    log::set_level(old);
+    elog::set_level(old);
 }
 
 TEST(LogHooks, HookMayLogAndRemoveItself) {
     int calls = 0;
     int id = 0;
-    id = log::add_hook([&](log::Level, std::string_view l) {
+    id = elog::add_hook([&](elog::Level, std::string_view l) {
         if (l.starts_with("test: inner")) return;
         ++calls;
-        log::warn("test: inner line");
-        log::remove_hook(id);
+        elog::warn("test: inner line");
+        elog::remove_hook(id);
     });
-    log::warn("test: outer line");
-    log::warn("test: after removal");
+    elog::warn("test: outer line");
+    elog::warn("test: after removal");
     EXPECT_EQ(calls, 1);
 }
 
@@ -74,7 +76,7 @@ TEST(LogVisible, ControlCharactersBecomeEscapes) {
         {"surrogate\xed\xa0\x80", "surrogate\\xed\\xa0\\x80"},
         {"too high\xf4\x90\x80\x80", "too high\\xf4\\x90\\x80\\x80"},
     };
-    for (const auto& c : cases) EXPECT_EQ(log::visible(c.in), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(elog::visible(c.in), c.out) << c.in;
 }
 
 // A player name or notice carrying a newline and terminal codes cannot forge a second line:
@@ -82,11 +84,11 @@ TEST(LogVisible, ControlCharactersBecomeEscapes) {
 TEST(LogVisible, ForgedLineReachesEverySinkAsOneLine) {
     const std::string name = "Eve\n12:00:00.000 error net: forged\x1b[2J";
     std::vector<std::string> hooked;
-    int id = log::add_hook([&](log::Level, std::string_view l) { hooked.emplace_back(l); });
+    int id = elog::add_hook([&](elog::Level, std::string_view l) { hooked.emplace_back(l); });
     testing::internal::CaptureStderr();
-    log::warn("test: player {} joined", name);
+    elog::warn("test: player {} joined", name);
     const std::string terminal = testing::internal::GetCapturedStderr();
-    log::remove_hook(id);
+    elog::remove_hook(id);
 
     const std::string want = "test: player Eve\\n12:00:00.000 error net: forged\\x1b[2J joined";
     ASSERT_EQ(hooked.size(), 1u);
@@ -94,4 +96,44 @@ TEST(LogVisible, ForgedLineReachesEverySinkAsOneLine) {
     EXPECT_EQ(std::count(terminal.begin(), terminal.end(), '\n'), 1) << terminal;
     EXPECT_EQ(terminal.find('\x1b'), std::string::npos) << terminal;
     EXPECT_TRUE(terminal.ends_with(want + "\n")) << terminal;
+}
+
+// A peer that makes one call site log a line per frame or packet: the site writes its first
+// SITE_LINES lines of a second, the rest of that second become one summary with their count,
+// written with the next line after the second is over; another site is not held back.
+TEST(LogRepeats, OneSitesFloodIsGatheredIntoASummaryASecond) {
+    std::vector<std::string> hooked;
+    int id = elog::add_hook([&](elog::Level, std::string_view l) { hooked.emplace_back(l); });
+    const auto flood = [](int i) { elog::warn("test: ware slot {} lies outside the store", i); };
+    for (int i = 0; i < 500; ++i) flood(i);
+    elog::warn("test: another site");
+    const std::size_t in_second = hooked.size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    flood(500);
+    elog::remove_hook(id);
+
+    EXPECT_EQ(in_second, elog::SITE_LINES + 1) << "the flood's first lines and the other site's";
+    EXPECT_EQ(hooked[elog::SITE_LINES], "test: another site");
+    ASSERT_EQ(hooked.size(), in_second + 2);
+    EXPECT_EQ(hooked[in_second], fmt::format("log: {} more lines like \"test: ware slot {{}} lies outside the store\" in the last "
+                                             "second",
+                                             500 - elog::SITE_LINES));
+    EXPECT_EQ(hooked.back(), "test: ware slot 500 lies outside the store") << "a new second writes again";
+}
+
+// A line of outside text of any length: at most MAX_LINE bytes reach a sink, cut on a character
+// boundary, with the length it had.
+TEST(LogRepeats, AHugeLineIsCutWithItsLength) {
+    std::vector<std::string> hooked;
+    int id = elog::add_hook([&](elog::Level, std::string_view l) { hooked.emplace_back(l); });
+    std::string body;
+    for (int i = 0; i < 3000; ++i) body += "\xC3\xA9";  // the cut at 4096 falls inside a character
+    elog::warn("test: body {}", body);
+    elog::remove_hook(id);
+    ASSERT_EQ(hooked.size(), 1u);
+    const std::string tail = " ... (6011 bytes in all)";
+    ASSERT_TRUE(hooked[0].ends_with(tail)) << hooked[0].substr(4000);
+    const std::string kept = hooked[0].substr(0, hooked[0].size() - tail.size());
+    EXPECT_EQ(kept.size(), elog::MAX_LINE - 1);
+    EXPECT_EQ(kept, "test: body " + body.substr(0, elog::MAX_LINE - 12));
 }

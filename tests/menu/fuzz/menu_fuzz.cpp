@@ -11,11 +11,14 @@
 //     and 100 % elsewhere, always within 25 to 100 %; the two-panel windows are decided only on
 //     a touch build;
 //   - the same text and switches give the same record; the text keeps the text helpers'
-//     promises, which tell its words apart.
+//     promises, which tell its words apart;
+//   - the same bytes as the server's key configuration frame change the two switches it
+//     carries only on a start without an options file, and only for a frame of its kind.
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,5 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string digits = std::to_string(n);
         check(t.find(digits) != std::string_view::npos);
     }
+    menu::Menu keys = m;
+    keys.had_file = b & 0x80;
+    const std::span<const std::uint8_t> frame(data + 1, size - 1);
+    const bool taken = menu::key_config_frame(keys, frame);
+    check(!taken || (!keys.had_file && frame.size() >= 25 && frame[2] == 0xF3 && frame[3] == 0x30));
+    if (!taken) check(keys.auto_attack == m.auto_attack && keys.whisper_sound == m.whisper_sound);
     return 0;
 }

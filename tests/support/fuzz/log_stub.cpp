@@ -12,6 +12,8 @@ void write(Level, std::string_view line) {
     (void)seen;
 }
 
+void write(Level level, std::string_view line, std::string_view) { write(level, line); }
+
 bool enabled(Level) { return true; }
 
 }  // namespace engine::log

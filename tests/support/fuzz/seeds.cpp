@@ -23,6 +23,14 @@
 //   menu       [switches][options text]               (tests/menu/fuzz/menu_fuzz.cpp)
 //   account    [account file]                          (tests/login/fuzz/account_fuzz.cpp)
 //   friends    ([length, 2 bytes][frame])...           (tests/friends/fuzz/friends_fuzz.cpp)
+//   chatroom   [road: 0 frame, 1 stream, 2 line][input] (tests/friends/fuzz/chatroom_fuzz.cpp)
+//   guild, duel, drops, windows, effects, combat, player
+//              ([length][frame])...                    (tests/<module>/fuzz/<module>_fuzz.cpp)
+//   chaos      [road: even recipes, odd answers][input] (tests/chaos/fuzz/chaos_fuzz.cpp)
+//   skills     [road: even book, odd frames][input]     (tests/skills/fuzz/skills_fuzz.cpp)
+//   hud_readers [road: even files, odd frames][input]   (tests/hud/fuzz/readers_fuzz.cpp)
+//   web        [answer][status][body]                  (tests/web/fuzz/web_fuzz.cpp)
+//   user_files [file][bytes]                           (tests/vorn/fuzz/user_files_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -30,11 +38,25 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "chatroom/link.hpp"
 #include "chatwin/formats.hpp"
+#include "support/formats/mix.hpp"
+#include "support/http/test_http.hpp"
+#include "support/server/cards_world.hpp"
+#include "support/server/chaos_world.hpp"
+#include "support/server/guild.hpp"
+#include "support/server/marks_world.hpp"
+#include "support/server/rooms_world.hpp"
+#include "support/server/world.hpp"
+#include "support/server/world_items.hpp"
+#include "support/texts/texts.hpp"
+#include "sidebar/sidebar.hpp"
+#include "vocab/hud/buffs.hpp"
 #include "items/item.hpp"
 #include "net/frames.hpp"
 #include "net/session.hpp"
@@ -417,7 +439,7 @@ Bytes le32(std::uint32_t v) { return {std::uint8_t(v), std::uint8_t(v >> 8), std
 
 // The HUD's frames as runs: the shield's frames, base stats, hits on the hero and on others,
 // a monster listing, then typed events that set and raise the numbers.
-Seeds hud() {
+Seeds hud_seeds() {
     using testserver::frame;
     const Bytes char_info = frame(0xC3, put(put(put({0xF3, 0x03}, 50, le32(900)), 54, le32(1200)), 58, {0}));
     const Bytes base = frame(0xC1, cat({{0xF3, 0x32}, le32(20), le32(25), le32(70000), le32(15), le32(0)}));
@@ -601,6 +623,9 @@ Seeds menu() {
         {"forced-layout", lead(0x03, text("v3 1 2 3 4 5 6 7 8 9 10 11 12 13 1"))},
         {"words", lead(0x47, text("  \xC2\xA0padphone -5 +7 007 256 x9 9x\r\n"))},
         {"empty", lead(0, {})},
+        // The same bytes are the server's key configuration frame (C1 .. F3 30, byte 24).
+        {"key-config", lead(0, put(testserver::frame(0xC1, {0xF3, 0x30}), 24, {0x06}))},
+        {"key-config-with-file", lead(0x80, put(testserver::frame(0xC1, {0xF3, 0x30}), 24, {0x01}))},
     };
 }
 
@@ -669,16 +694,203 @@ Seeds friends_post() {
     };
 }
 
+// [SECTION] Readers of the game windows, the HUD, the fight, the hero and the post
+
+// The room server's frames as the test room server writes them, and a line as the client says it.
+Seeds chatroom_seeds() {
+    using testserver::RoomServer;
+    const Bytes members = RoomServer::members_frame({{0, "Rosk"}, {1, "Ayla"}, {2, "Mira"}});
+    const Bytes joined = RoomServer::joined_frame(3, "Tarn", false), left = RoomServer::joined_frame(3, "Tarn", true);
+    const Bytes said = RoomServer::said_frame(0, testserver::ROOM_REPLY), line = chatroom::line_frame("selling wings");
+    return {
+        {"members", lead(0, members)},
+        {"joined", lead(0, joined)},
+        {"left", lead(0, left)},
+        {"said", lead(0, said)},
+        {"line", lead(0, line)},
+        {"stream", lead(1, cat({members, joined, said, left, line, {0xC2, 0x00}}))},
+        {"say", lead(2, text("hello \xC3\xA9t\xC3\xA9 with \x01 a control"))},
+    };
+}
+
+// The small world's guild frames, and the rest of the guild's heads hand-made.
+Seeds guild_seeds() {
+    using testserver::frame;
+    const Bytes mark(32, 0x12);
+    const Bytes info = testserver::guild_info_frame(7, "Wolves", "Pack", mark);
+    const Bytes list = testserver::guild_list_frame({{"Hero", true, 0, 128}, {"Mirta", false, 1, 64}, {"Dovek", true, 2, 0}}, "Bears", 120);
+    const Bytes assign = testserver::guild_assign_frame({{7, 128, 0x0200}, {7, 0, 0x0101}, {9, 32, 0x0102}});
+    const Bytes notice = frame(0xC1, put({0x0D, 2}, 11, text(testserver::WORLD_GUILD_NOTICE)));
+    const Bytes war = frame(0xC1, put({0x62, 0}, 3, cat({text("Bears"), Bytes(4, 0), {1, 0}})));
+    return {
+        {"guild", run({assign, info, list, notice, frame(0xC1, {0x50, 0x01, 0x01}), frame(0xC1, {0x51, 1}),
+                       frame(0xC1, {0x53, 2}), frame(0xC1, {0x54}), frame(0xC1, {0x56, 0, 3})})},
+        {"war", run({assign, info, war, frame(0xC1, {0x64, 3, 1}), frame(0xC1, {0x63, 1, 0, 0}), frame(0xC1, {0x60, 2})})},
+        {"alliance", run({assign, info, frame(0xC1, {0xE5, 1, 2, 0x01, 0x01}), frame(0xC1, {0xE6, 1, 2, 1, 0x01, 0x01}),
+                          frame(0xC1, {0xEB, 1, 1}), frame(0xC1, {0x5D, 0, 0x02, 0x00})})},
+    };
+}
+
+// Recipe files written like the game data's, and the mix answers of the small world.
+Seeds chaos_seeds() {
+    test_formats::MixRecipe wings;
+    wings.kind = 3;
+    wings.sources = {{0x0C00, 0x0C02}, {0x1C0F, 0x1C0F, 0, 255, 0, 255, 0, 255, 1, 3}};
+    test_formats::MixRecipe jewel = wings;
+    jewel.kind = 22, jewel.tokens = {{0, 30.0f}, {33, 1.0f}, {34, 2.0f}};
+    const std::vector<std::vector<test_formats::MixRecipe>> groups = {{wings, jewel}, {jewel}, {}, {wings}};
+    const std::map<std::uint8_t, std::array<std::uint16_t, 4>> box = {{0, {12, 0, 3, 0}}, {9, {14, 13, 0, 1}}};
+    return {
+        {"recipes", lead(0, test_formats::mix_groups(groups))},
+        {"recipes-switches", lead(6, test_formats::mix_groups(groups))},
+        {"answers", lead(1, run({testserver::mix_result(1, std::array<std::uint16_t, 4>{12, 0, 4, 0}), testserver::box_frame(box),
+                                 testserver::mix_result(0, std::nullopt), testserver::box_frame({}),
+                                 testserver::frame(0xC1, {0xB2, 0x1A, 0x01, 8})}))},
+        {"answers-group-5", lead(0x51, run({testserver::mix_result(4, std::nullopt), testserver::mix_result(9, std::nullopt)}))},
+    };
+}
+
+// A duel as the small world's duellist fights it.
+Seeds duel_seeds() {
+    return {{"duel", run({testserver::duel_started(0x0123, testserver::DUELLIST_NAME), testserver::duel_pair("Hero", "Veyla", 0x0200, 0x0123),
+                          testserver::duel_score(0x0200, 0x0123, 1, 0), testserver::duel_score(0x0200, 0x0123, 1, 2),
+                          testserver::duel_finished("Veyla", "Hero")})}};
+}
+
+// Items and money lying in view, fresh and not.
+Seeds drops_seeds() {
+    using testserver::frame;
+    items::Item sword;
+    sword.group = 0, sword.number = 1, sword.level = 7, sword.excellent = 0x21;
+    const Bytes item = test_tables::item_record(sword);
+    Bytes ground = {0x20, 2};
+    for (std::uint16_t id : {0x8123, 0x0124}) ground = cat({ground, {std::uint8_t(id >> 8), std::uint8_t(id), 100, 101}, item});
+    return {{"ground", run({frame(0xC2, ground), frame(0xC1, cat({{0x2F, 1, 0x71, 0x80, 100, 101}, le32(5000)})),
+                            frame(0xC1, {0x21, 1, 0x01, 0x23})})}};
+}
+
+// The vault's answers, the hero facts of the character frames, a fruit and the store's prices.
+Seeds windows_seeds() {
+    using testserver::frame;
+    const std::vector<testserver::Char> chars = {{"Hero", 12, 0x24}, {"Boro", 400, 0x11}};
+    return {
+        {"hero", run({testserver::char_list(chars, 7), testserver::char_list(chars, 7, 34),
+                      testserver::char_info(testserver::Info{3, 130, 121, 5000, 90, 40, 110, 60, 7, 9, 77, {20, 21, 22, 23, 24}, 5, 30, 31}),
+                      testserver::level_up_frame(131), frame(0xC1, {0xF3, 0x08, 0x02, 0x00, 5}),
+                      frame(0xC1, {0xA3, 0x02, 0x00, 0xCC, 0x24})})},
+        {"vault", run({frame(0xC1, {0x83, 1}), frame(0xC1, cat({{0x81, 1}, le32(90000), le32(1200)}))})},
+        {"fruits", run({frame(0xC1, {0x2C, 0, 3, 0, 1}), frame(0xC1, {0x2C, 3, 2, 0, 4}), frame(0xC1, {0x2C, 38, 0, 0, 0})})},
+        {"prices", run({testserver::listed_prices()})},
+    };
+}
+
+// A skill book written like the game data's, and the small world's skill list and bar.
+Seeds skills_seeds() {
+    const test_texts::SkillRecord records[] = {{"Poison", 1, 12, 42, 0, 6, 0, 140, 0, 0}, {"Meteorite", 2, 21, 12, 0, 6, 0, 104, 0, 0},
+                                               {"", 0, 0, 0, 0, 0, 0, 0, 0, 0}, {"Flame", 7, 25, 50, 0, 6, 0, 160, 0, 2}};
+    return {
+        {"book", lead(0, test_texts::skill_book(records))},
+        {"list", lead(1, run({testserver::skill_list_frame(testserver::WORLD_SKILLS), testserver::skill_bar_frame(),
+                               testserver::cast_echo(1, 0x0101), testserver::frame(0xC1, {0x11, 0xFE, 0x01, 0x05, 0x00})}))},
+        {"list-hotkeys", lead(3, run({testserver::skill_bar_frame(), testserver::skill_list_frame(testserver::WORLD_SKILLS)}))},
+    };
+}
+
+// Buff frames on the hero and others, the ale's frame and a summon; the runs file as the client
+// writes it and a buff texts file written like the game data's.
+Seeds hud_readers_seeds() {
+    using testserver::frame;
+    const Bytes on_hero = frame(0xC1, put(put({0x2D, 0, 0, 0, 0, 0, 0}, 7, {0, 0x20, 0x00}), 10, cat({le32(3600), {28}})));
+    const Bytes summon = frame(0xC2, put(put({0x1F, 1, 0x81, 0x23, 0x02, 0xF8}, 12, text("Hero")), 22, {0, 0}));
+    hud::RunEntry run_a{"127.0.0.1", "Hero", 28, {1'700'000'000, 2, 1'700'003'600}};
+    hud::RunEntry run_b{"play.example:44405", "Boro\tx", 55, {std::nullopt, std::nullopt, 1'700'086'400}};
+    const test_texts::BuffRecord buffs[] = {{1, "Attack", 0, "More damage"}, {28, "Seal of wealth", 2, "More experience"}};
+    return {
+        {"buffs", lead(1, run({on_hero, testserver::object_buff_frame(0x0200, 3, true), testserver::object_buff_frame(0x0101, 4, true),
+                               frame(0xC1, {0x29, 0, 80, 0}), summon, testserver::object_buff_frame(0x0200, 3, false)}))},
+        {"runs", lead(0, text(hud::runs_text({run_a, run_b})))},
+        {"buff-texts", lead(0, test_texts::buff_table(buffs))},
+    };
+}
+
+// The effects' raw frames: level-ups, rewards, arrivals, the hero's moves, skill reports and buffs.
+Seeds effects_seeds() {
+    using testserver::frame;
+    Bytes arrival = put(Bytes(28, 0), 0, {0x12, 1, 0x01, 0x81, 130, 121});
+    arrival[24] = 1;
+    const Bytes moved = testserver::warped(testserver::WORLD_WARPS[1]);
+    return {{"effects", run({frame(0xC1, {0x48, 0x81, 0x04, 0x10}), frame(0xC1, {0xA3, 0x01, 0x04, 201, 0}), frame(0xC2, arrival), moved,
+                             testserver::cast_echo(9, 0x0101), testserver::skill_frame(41, 0x0101, 0x0200),
+                             testserver::object_buff_frame(0x0101, 56, true)})}};
+}
+
+// The player-killer levels: the hero's, a player's coming into view, a murderer's change.
+Seeds combat_seeds() {
+    using testserver::frame;
+    return {{"pk", run({frame(0xC1, {0xF3, 0x08, 0x01, 0x01, 6}), frame(0xC1, {0xF3, 0x08, 0x02, 0x00, 5}),
+                        frame(0xC2, put({0x45, 1, 0x81, 0x01}, 20, {0, 0, 4}))})}};
+}
+
+// The hero walked and moved: the small world's walk and warp frames and the samples.
+Seeds player_seeds() {
+    Seeds s = {{"walk", run({testserver::walk_frame(0x0200, {130, 121}, {133, 124}), testserver::warped(testserver::WORLD_WARPS[1]),
+                             testserver::frame(0xC1, {0xD4, 0x02, 0x00, 130, 121, 0x40}), testserver::frame(0xC1, {0x9B, 0})})}};
+    return joined(s, sample_runs());
+}
+
+// The web front's answers: the small world's card front for Veyla's profile, stall and kudos,
+// and the other answers written as the front writes them.
+Seeds web_seeds() {
+    const auto front = [routes = testserver::card_routes()](std::string method, std::string path, std::string body) {
+        testhttp::Request r;
+        r.method = std::move(method), r.path = std::move(path), r.body = std::move(body);
+        for (const testhttp::Route& route : routes)
+            if (route.method == r.method && std::regex_match(r.path, std::regex(route.pattern))) return text(route.handler(r).body);
+        return Bytes{};
+    };
+    return {
+        {"card", lead(0, cat({{0}, front("GET", "/wiki-sync/50x/Veyla", "")}))},
+        {"stall", lead(1, cat({{0}, front("GET", "/stall/50x/Veyla", "")}))},
+        {"kudos", lead(2, cat({{0}, front("POST", "/kudos", "me\nsecret\n50x\nVeyla\n")}))},
+        {"npcs", lead(3, cat({{0}, text("npc\tHanzo\t130\t121\ngate\tTo the sea\t10\t20\t3\r\nnpc\tbad\tx\ty\n")}))},
+        {"status", lead(4, cat({{0}, text(R"({"status":"prereg_confirmed"})")}))},
+        {"share", lead(5, cat({{0}, text("on\n")}))},
+        {"version", lead(6, cat({{0}, text("maintenance\t1700000900\nworld\tKessa\tPlay.Example:44405\n")}))},
+        {"purge", lead(7, cat({{0}, text("p1\t1600000000\t1800000000\tall\tAyla\thello\np2\t1\t2\tgeneral\t\t\n")}))},
+    };
+}
+
+// The user files as the client writes them, and a marks file written like the game data's.
+Seeds user_files_seeds() {
+    sidebar::Sidebar placed;
+    placed.panel = sidebar::Panel::Target;
+    placed.pos[0] = glm::vec2{120.5f, 40};
+    placed.dock = sidebar::Dock{{3, 4}, true, false, true};
+    const test_formats::MapMark marks[] = {{1, 130, 121, 0, "Hanzo"}, {2, 10, 20, 90, "To the sea"}, {0, 0, 0, 0, ""}};
+    return {
+        {"sidebar", lead(0, text(sidebar::line_of(placed)))},
+        {"sidebar-home", lead(0, text(sidebar::line_of(sidebar::Sidebar{})))},
+        {"language", lead(1, text("en_GB.UTF-8\n"))},
+        {"server", lead(2, text("  play.example:44405 \r\nsecond line\n"))},
+        {"purged", lead(3, text("p1\np2\r\n\n"))},
+        {"marks", lead(4, test_formats::marks_file(marks))},
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::map<std::string, std::function<Seeds()>> targets = {
         {"formats", formats},     {"net_read", net_read},   {"net_parse", net_parse},
         {"net_identity", net_identity}, {"item_data", item_data}, {"sound", sound},
-        {"chat", chat},           {"actors", actors},       {"hud", hud},
+        {"chat", chat},           {"actors", actors},       {"hud", hud_seeds},
         {"pet", pet},             {"npc", npc},             {"audio", audio},
         {"inventory", inventory}, {"chatwin", chat_window}, {"menu", menu},
-        {"account", account},     {"friends", friends_post}};
+        {"account", account},     {"friends", friends_post}, {"chatroom", chatroom_seeds},
+        {"guild", guild_seeds},         {"chaos", chaos_seeds},         {"duel", duel_seeds},
+        {"drops", drops_seeds},         {"windows", windows_seeds},     {"skills", skills_seeds},
+        {"hud_readers", hud_readers_seeds}, {"effects", effects_seeds}, {"combat", combat_seeds},
+        {"player", player_seeds},       {"web", web_seeds},             {"user_files", user_files_seeds}};
     if (argc != 3 || !targets.contains(argv[1])) {
         std::string names;
         for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;

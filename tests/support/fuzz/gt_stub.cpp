@@ -1,5 +1,5 @@
-// The numbered global texts of the friends' fuzz program: a fixed word and the arguments
-// after it, so the game's text table stays out of the build.
+// The numbered global texts of the fuzz programs: a fixed word and the arguments after it, so
+// the game's text table and the item model it leans on stay out of the build.
 #include <string>
 
 #include "tooltip/texts.hpp"
