@@ -9,6 +9,7 @@
 #include "support/server/market_world.hpp"
 #include "support/server/world.hpp"
 #include "support/server/world_items.hpp"
+#include "tests/market/logged.hpp"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST(MarketPackets, ShortOrBrokenFramesLeaveTheModelAlone) {
         EXPECT_TRUE(market::handle(f, m, opening()).send.empty());
         EXPECT_EQ(m, before);
     }
-    EXPECT_TRUE(log.has("market: 7C 05 frame dropped"));
+    EXPECT_TRUE(log.has(logged::market::FRAME_DROPPED, 0x05));
 }
 
 TEST(MarketPackets, ListingsArePagedUpToAboutSixHundred) {
@@ -237,7 +238,7 @@ TEST(MarketPackets, AResultWithAnUnknownOutcomeSaysSoEscaped) {
     Market m = open_market();
     support::LogCapture log;
     (void)market::handle(result(0x01, 7, "bad\x1b[2Jtext"), m, opening());
-    EXPECT_TRUE(log.has("market: result of 7C 01: ? \"bad\\u{1b}[2Jtext\""));
+    EXPECT_TRUE(log.has(logged::market::UNKNOWN_RESULT, 0x01, "\"bad\\u{1b}[2Jtext\""));
     EXPECT_FALSE(m.status_ok);
 }
 
@@ -273,7 +274,7 @@ TEST(MarketQueue, AResultThatNeverComesTimesOutAndTheQueueGoesOn) {
     const auto next = market::next_request(m, 1.5f, true);
     ASSERT_TRUE(next) << "the time-out lets the next one go";
     EXPECT_EQ(*next, market::req_frame(Req::List{13, 1}, 7));
-    EXPECT_TRUE(log.has("market: no result after"));
+    EXPECT_TRUE(log.has(logged::market::NO_RESULT));
     EXPECT_FALSE(market::next_request(m, market::ANSWER_TIMEOUT + 1, true));
     EXPECT_FALSE(m.busy);
     EXPECT_FALSE(m.batch) << "the batch ends when its last step timed out";

@@ -4,6 +4,7 @@
 
 #include "support/http/test_http.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/update/logged.hpp"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +60,8 @@ TEST(Open, OnlyWebAddressesAndTheOutcomeIsLogged) {
     for (std::string_view target : {"/etc/passwd", "file:///etc/passwd", "javascript:alert(1)", "https://a.test/ x"}) {
         EXPECT_FALSE(update::open(target)) << target;
     }
-    EXPECT_EQ(log.count("update: no browser for "), 4);
-    EXPECT_EQ(log.count("update: the browser opened at"), 0);
+    EXPECT_EQ(log.count(logged::update::NO_BROWSER), 4);
+    EXPECT_EQ(log.count(logged::update::BROWSER_OPENED), 0);
 }
 
 }  // namespace

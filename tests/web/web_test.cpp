@@ -11,6 +11,7 @@
 #include "support/http/test_http.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/temp_dir.hpp"
+#include "tests/web/logged.hpp"
 
 #include <gtest/gtest.h>
 
@@ -340,10 +341,10 @@ TEST(WebRegister, TheBodyIsLoggedEscapedAndCut) {
     WebApp w;
     w.app.world().resource<web::Web>().register_("hero", "pw", "a@b.c", "", "");
     ASSERT_EQ(w.wait_for<web::Registered>(5s).size(), 1u);
-    EXPECT_EQ(log.count("web: register: 409 \"no"), 1);
-    EXPECT_TRUE(log.has("... (1007 bytes)"));
-    EXPECT_EQ(log.count("\x1b"), 0);
-    EXPECT_EQ(log.count("\n"), 0);
+    EXPECT_EQ(log.count(logged::web::REGISTER_REFUSED, 409, "no"), 1);
+    EXPECT_TRUE(log.has(logged::web::BODY_CUT, 1007));
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find_first_of("\x1b\n"), std::string::npos) << "raw control text in: " << line;
 }
 
 TEST(WebRegister, UnreachableFrontSaysSo) {

@@ -1,0 +1,15 @@
+// The log lines of market that tests read, as the client promises them (see support::Logged).
+#pragma once
+
+#include "support/sandbox/log_capture.hpp"
+
+namespace logged::market {
+
+// A frame from the server that is cut short or does not decode, dropped whole.
+inline constexpr support::Logged FRAME_DROPPED{"market: 7C {:02X} frame dropped"};
+// A result whose outcome the client does not know, with the server's text escaped.
+inline constexpr support::Logged UNKNOWN_RESULT{"market: result of 7C {:02X}: ? {}"};
+// A request the server never answered, given up so that the queue goes on.
+inline constexpr support::Logged NO_RESULT{"market: no result after"};
+
+}  // namespace logged::market
