@@ -168,14 +168,14 @@ TEST_F(Intake, AWalkFloodSearchesOnlyAFewNearPathsAFrame) {
     send(walk(30, {10, 10}, {200, 10}));
     for (std::uint16_t id = 1; id <= 12; ++id) send(walk(id, {10, 10}, {13, 13}));
     app.update();
-    EXPECT_TRUE(log.has("monster 30 (14) walks 10,10 -> 200,10, 190 steps")) << "far: straight";
+    EXPECT_TRUE(log.has(WALKS, 30, 14, 10, 10, 200, 10, 190)) << "far: straight";
     for (std::uint16_t id = 1; id <= 12; ++id) {
         const std::size_t steps = id <= actors::SEARCHES_A_FRAME ? 1 : 3;
         EXPECT_TRUE(log.has(fmt::format("monster {} (14) walks 10,10 -> 13,13, {} steps", id, steps))) << id;
     }
     send(walk(20, {10, 10}, {13, 13}));
     app.update();
-    EXPECT_TRUE(log.has("monster 20 (14) walks 10,10 -> 13,13, 1 steps")) << "a new frame searches again";
+    EXPECT_TRUE(log.has(WALKS, 20, 14, 10, 10, 13, 13, 1)) << "a new frame searches again";
 }
 
 TEST_F(Intake, AnActorCanEnterMoveAndLeaveInOneFrame) {

@@ -12,4 +12,6 @@ inline constexpr support::Logged NO_MODEL{"no model for monster type {}"};
 // Warned once as the view fills up.
 inline constexpr support::Logged VIEW_FULL{"newcomers are not shown"};
 
+// A monster's walk as the client plans it: searched, or straight steps past the bounds.
+inline constexpr support::Logged WALKS{"monster {} ({}) walks {},{} -> {},{}, {} steps"};
 }  // namespace logged::actors

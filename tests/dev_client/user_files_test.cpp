@@ -135,7 +135,7 @@ TEST_F(UserFiles, AnUnusableServerFileIsSaidOnceHoweverOftenTheClientDials) {
     support::put_file(vorn::user_dir() / "server.txt", "\n  \nplay.example:44405\n");
     support::LogCapture log;
     for (int dial = 0; dial < 11; ++dial) EXPECT_EQ(server_host(0), "127.0.0.1");
-    EXPECT_EQ(log.count("server.txt holds no address"), 1);
+    EXPECT_EQ(log.count(L{"server.txt holds no address"}), 1);
 }
 
 // A bad file that the client writes anew is set aside first, so the player's own is not lost:

@@ -221,7 +221,7 @@ TEST_F(DropsApp, AGroundFloodIsBounded) {
     for (std::uint16_t id = 0; id < 2000; ++id) money_at(id, std::uint8_t(id % 200), std::uint8_t(id / 200));
     app.update();
     EXPECT_EQ(lying().by_id.size(), drops::MAX_DROPS);
-    EXPECT_EQ(log.count("drops lie in view already"), 1);
+    EXPECT_EQ(log.count(DROPS_CAPPED), 1);
     EXPECT_EQ(app.world().query<const drops::Drop>().count(), drops::MAX_DROPS) << "no label of a dropped one";
     item_at(3, 10, 10);
     feed(net::Event::GroundGone{{4}});

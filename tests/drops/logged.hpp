@@ -10,4 +10,6 @@ inline constexpr support::Logged FALLING_IN{"drop {} at {}: {}, falling in"};
 // A pick-up the full bag refuses.
 inline constexpr support::Logged HOPS{"drops: {} hops, inventory full"};
 
+// Drops past the most the client keeps in view, said once.
+inline constexpr support::Logged DROPS_CAPPED{"drops lie in view already"};
 }  // namespace logged::drops

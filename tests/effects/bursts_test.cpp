@@ -172,13 +172,13 @@ TEST_F(Bursts, FloodsOfOthersBurstsArePaced) {
     app.update();
     EXPECT_EQ(sounds_at().size(), 2 * BURSTS_A_FRAME);
     frames(1);
-    EXPECT_EQ(log.count("levels up"), int(BURSTS_A_FRAME)) << "nothing more waits";
+    EXPECT_EQ(log.count(LEVELS_UP), int(BURSTS_A_FRAME)) << "nothing more waits";
     event(net::Event::Raw{B{0xC1, 6, 0x48, 0x01, 0x01, 0x10}});
     app.update();
-    EXPECT_EQ(log.count("levels up"), int(BURSTS_A_FRAME)) << "0x0101 burst a tick ago";
+    EXPECT_EQ(log.count(LEVELS_UP), int(BURSTS_A_FRAME)) << "0x0101 burst a tick ago";
     event(net::Event::Raw{B{0xC1, 6, 0x48, 0x01, 0x09, 0x10}});
     app.update();
-    EXPECT_EQ(log.count("levels up"), int(BURSTS_A_FRAME) + 1) << "0x0109 had none";
+    EXPECT_EQ(log.count(LEVELS_UP), int(BURSTS_A_FRAME) + 1) << "0x0109 had none";
 }
 
 TEST_F(Bursts, EnteringAndRespawningDrawCircles) {

@@ -6,6 +6,7 @@
 #include "friends/friends.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tooltip/texts.hpp"
+#include "tests/friends/logged.hpp"
 
 namespace friends_test {
 namespace {
@@ -123,7 +124,7 @@ TEST(FriendFrames, TheBoxHoldsTheLettersItsSizeSays) {
         support::LogCapture log;
         for (std::uint16_t k = 0; k < 400; ++k) fed(m, letter_frame(k, "Rosk", "d", "s", 0));
         EXPECT_EQ(m.letters.size(), c.kept) << int(c.mailbox);
-        EXPECT_EQ(log.count("the letter box holds"), 1) << "said once";
+        EXPECT_EQ(log.count(logged::friends::LETTERS_CAPPED), 1) << "said once";
         fed(m, letter_frame(1, "Mira", "d", "again", 0));
         EXPECT_EQ(m.letters.at(1).subject, "again") << "a letter already kept is still updated";
         fed(m, c1({0xC8, 1, 0, 0}));

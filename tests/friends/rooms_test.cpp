@@ -7,6 +7,7 @@
 #include "support/sandbox/log_capture.hpp"
 #include "friends/systems.hpp"
 #include "vocab/friends/rooms.hpp"
+#include "tests/friends/logged.hpp"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST(ChatRooms, AJoinFloodIsTakenAFewAFrameAndTheMembersAreCapped) {
     support::LogCapture log;
     for (int frame = 0; frame < 40; ++frame) (void)friends::follow(m, panes);
     EXPECT_EQ(m.rooms[0].members.size(), friends::ROOM_MEMBERS);
-    EXPECT_EQ(log.count("members; \"P64\" and later ones are not kept"), 1);
+    EXPECT_EQ(log.count(logged::friends::MEMBERS_CAPPED, "\"P64\""), 1);
     friends::hear(m.rooms[0], Heard::Left{{0, "P0"}});
     friends::hear(m.rooms[0], Heard::Joined{{9, "Tarn"}});
     EXPECT_EQ(m.rooms[0].members.back().second, "Tarn") << "one left, one may come";

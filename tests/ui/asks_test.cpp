@@ -4,6 +4,7 @@
 #include "toolkit.hpp"
 
 #include "vocab/windows/on_top.hpp"
+#include "tests/ui/logged.hpp"
 
 namespace toolkit_test {
 namespace {
@@ -107,8 +108,8 @@ TEST_F(Boxes, ServerDrivenBoxesCannotPileUp) {
     EXPECT_EQ(queue.size(), 2 * ui::MAX_WAITING + 1);
     EXPECT_EQ(std::ranges::count(queue, std::string_view("guild_join"), &ui::Ask::asker), std::ptrdiff_t(ui::MAX_WAITING));
     EXPECT_EQ(queue.back().asker, "trade");
-    EXPECT_EQ(log.count("boxes of guild_join wait already"), 1);
-    EXPECT_EQ(log.count("boxes of notices wait already; \"Mix result 4\""), 1);
+    EXPECT_EQ(log.count(logged::ui::BOXES_WAIT, "guild_join"), 1);
+    EXPECT_EQ(log.count(logged::ui::BOXES_WAIT_DROPPED, "notices", "\"Mix result 4\""), 1);
     for (std::size_t i = 0; i < queue.size() + 1; ++i) named(input::NamedKey::Enter, input::KeyCode::Enter);
     frame();
     EXPECT_TRUE(w().resource<ui::Asks>().queue.empty());

@@ -11,6 +11,7 @@
 #include "engine/render/gpu.hpp"
 #include "engine/window/native.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "tests/engine/render/logged.hpp"
 
 namespace engine::render {
 namespace {
@@ -191,7 +192,7 @@ TEST_F(SkinTest, DrawsThatCannotBePosedAreSkippedWithAWarning) {
         EXPECT_EQ(gpu->stats().skipped, 1u) << c.what;
         EXPECT_EQ(rb.rgba[(32 * SIZE + 32) * 4 + 1], 0) << c.what;
     }
-    EXPECT_GE(log.count("a skinned draw needs a standard material"), 1);
+    EXPECT_GE(log.count(logged::render::SKIN_NEEDS_STANDARD), 1);
 }
 
 }  // namespace
