@@ -53,8 +53,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 191u);
-    EXPECT_TRUE(digest.check("02aea5c09f2613be"));
+    EXPECT_EQ(digest.rows(), 192u);
+    EXPECT_TRUE(digest.check("c061646666508693"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
