@@ -86,6 +86,9 @@ void on_terminate() {
 }
 
 void install_signals() {
+    // The handler cannot make the folder, so it is there before the first crash.
+    std::error_code ec;
+    if (!store_dir().empty()) std::filesystem::create_directories(store_dir(), ec);
     if (auto ok = engine::platform::install_crash_signals(store_dir() / "crashsig.txt"); !ok)
         engine::log::warn("bugreport: fatal signals are not noted: {}", ok.error());
 }
