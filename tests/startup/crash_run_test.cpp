@@ -65,6 +65,9 @@ TEST_F(CrashRun, APanicInTheWorldIsPostedAtOnce) {
     EXPECT_TRUE(body.starts_with("crash\tkind=panic\tbuild=1897\t")) << body;
     EXPECT_NE(body.find("VORN_CRASH_FAKE: a panic for the crash scenario"), std::string::npos) << body;
     EXPECT_NE(body.find("\n## Log\n\n"), std::string::npos) << body;
+    // The renderer's adapter line names the graphics card in the head and the machine line.
+    EXPECT_NE(body.find(" (Gl)\t"), std::string::npos) << body;
+    EXPECT_NE(body.find("; AdapterInfo { name: \""), std::string::npos) << body;
     EXPECT_NE(body.find("WARN bugreport: VORN_CRASH_FAKE panic\n"), std::string::npos) << body;
     EXPECT_EQ(body.find("secret"), std::string::npos) << "the password stays out of the report";
     EXPECT_FALSE(fs::exists(dir / "store" / "running.txt"));
