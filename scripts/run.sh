@@ -12,6 +12,12 @@
 # <build>/sample-shots/world.png, after the hero has walked a few tiles north), then ends.
 #   VORN_BUILD=dir      build folder (default build)
 #   VORN_NO_BUILD=1     use the programs already built there (no setup, no build)
+#   VORN_RUN_UPDATE=1   the client runs as an installed release (release 1 in
+#                       <build>/sample-install/vorn-client) with a newer signed release 2 in a
+#                       user folder of its own (<build>/sample-user): at start the newer release
+#                       takes over and moves into the installed folder
+#   VORN_RUN_UPDATE=tampered  the same with a byte of release 2 changed: it is refused and
+#                       release 1 plays
 set -euo pipefail
 HERE=$PWD
 cd "$(dirname "$0")/.."
@@ -51,6 +57,30 @@ if [ ! -f "$SAMPLE/.written" ] || [ "$SAMPLER" -nt "$SAMPLE/.written" ]; then
   rm -rf "$SAMPLE"
   "$SAMPLER" "$SAMPLE"
   touch "$SAMPLE/.written"
+fi
+
+# [SECTION] The start-up hand-over, with a release key of the build folder's own
+
+if [ "${VORN_RUN_UPDATE:-0}" = 1 ] || [ "${VORN_RUN_UPDATE:-0}" = tampered ]; then
+  [ "${VORN_NO_BUILD:-0}" = 1 ] || cmake --build "$BUILD" -j "$JOBS" --target vorn-release
+  RELEASER=$BUILD/tools/vorn-release/vorn-release
+  KEY=$BUILD/sample-release-key.pem
+  [ -f "$KEY" ] || "$RELEASER" key "$KEY" > /dev/null
+  INSTALLED=$(cd "$BUILD" && pwd)/sample-install/vorn-client
+  export XDG_DATA_HOME=$(cd "$BUILD" && pwd)/sample-user
+  COPY=$XDG_DATA_HOME/vorn-client/release
+  rm -rf "$INSTALLED" "$COPY"
+  mkdir -p "$INSTALLED/bin" "$INSTALLED/share/vorn-client" "$COPY/bin"
+  cp "$CLIENT" "$INSTALLED/bin/vorn-client"
+  ln -s "$SAMPLE/Data" "$INSTALLED/share/vorn-client/Data"
+  cp "$CLIENT" "$COPY/bin/vorn-client"
+  "$RELEASER" sign "$INSTALLED" 1 "$KEY"
+  "$RELEASER" sign "$COPY" 2 "$KEY"
+  [ "$VORN_RUN_UPDATE" != tampered ] || printf 'X' | dd of="$COPY/bin/vorn-client" bs=1 seek=4096 conv=notrunc status=none
+  VORN_UPDATE_KEY=$("$RELEASER" public "$KEY")
+  export VORN_UPDATE_KEY
+  CLIENT=$INSTALLED/bin/vorn-client
+  echo "run.sh: release 2 waits in $COPY; the client starts as release 1 from $INSTALLED"
 fi
 
 pids=()

@@ -37,6 +37,7 @@
 #include "inventory/plugin.hpp"
 #include "login/plugin.hpp"
 #include "main_plugins.hpp"
+#include "market/plugin.hpp"
 #include "mapview/plugin.hpp"
 #include "menu/plugin.hpp"
 #include "npc/plugin.hpp"
@@ -70,6 +71,7 @@
 #include "world/plugin.hpp"
 
 #include <algorithm>
+#include <span>
 #include <tuple>
 
 namespace {
@@ -186,8 +188,8 @@ engine::window::Window primary_window(const startup::WindowDesc& d) {
 
 }  // namespace
 
-int main() {
-    update::hand_over();
+int main(int argc, char** argv) {
+    update::hand_over(std::span<char* const>(argv + (argc > 0 ? 1 : 0), argc > 1 ? static_cast<std::size_t>(argc - 1) : 0));
     bugreport::hook();
     const net::World world = startup::world();
     const startup::WindowDesc window = startup::window_desc();

@@ -21,6 +21,5 @@ namespace siege_war { struct SiegeWarPlugin {}; }                             //
 namespace voveved { struct VovevedPlugin {}; }                                // 74 fortress-defence event
 namespace voveved_hud { struct VovevedHudPlugin {}; }                         // 75 its HUD
 namespace voveved_intro { struct VovevedIntroPlugin {}; }                     // 76 its opening scene
-namespace market { struct MarketPlugin {}; }                                  // 77 grand market
 namespace gm_map { struct GmMapPlugin {}; }                                   // 78 game-master players overlay
 // clang-format on

@@ -133,6 +133,9 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_FRONT", "web", "HOST:PORT", "no web front", "the web front's address (player cards, world lines, NPC lists)"},
     {"VORN_FRONT_HTTPS", "web", "https://HOST[:PORT]", "the built-in front, or plain http to VORN_FRONT", "the web front's address over https"},
     {"VORN_FRONT_CA", "web", "path of a PEM file of certificate authorities", "the system's certificate authorities", "https to the web front trusts only the authorities in that file (read and logged once)"},
+    {"VORN_ORIGIN", "start-up hand-over", "path of an installed release folder (named vorn-client)", "the running program's folder, /opt/vorn-client, then ~/.local/opt/vorn-client", "the installed folder a newer user copy moves into; set by the hand-over for the copy it starts, and only a release folder of the client's own that can be written is taken"},
+    {"VORN_UPDATE_KEY", "start-up hand-over", "64 hexadecimal digits (an Ed25519 public key)", "the build's release key", "the key whose signature a release's manifest must carry before the release is run or copied; any other text: no release is trusted"},
+    {"VORN_UPDATE", "update job", "https base address of the releases", "the install's update.txt; without one the client does not update itself", "the client updates itself from that address"},
     {"VORN_WIKI", "web", "http or https address", "the built-in wiki", "the wiki's base address"},
     {"VORN_WIKISYNC", "web", "\"on\" or \"off\"", "status only", "turns the wiki's character sharing on or off"},
     {"VORN_DELETE_ACCOUNT_PAGE", "web", "address", "none: the menu entry opens nothing", "the page \"Delete account\" opens"},
@@ -224,6 +227,6 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_MUSIC_MAX", "audio", "seconds", "a take's own length", "cuts every music take to that length"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 192);
+static_assert(std::size(SWITCHES) == 195);
 
 }  // namespace dev

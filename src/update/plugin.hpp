@@ -3,10 +3,23 @@
 // error). The self-update's plug-in is still a stand-in (main_plugins.hpp).
 #pragma once
 
+#include <expected>
+#include <filesystem>
+#include <span>
+#include <string>
+
 namespace update {
 
-// Returns when this program is to go on starting; starting a newer release replaces the
-// process and does not return.
-void hand_over();
+// Makes the newest verified release on disk the one that runs: a newer copy installs itself
+// into the installed folder and starts it, the installed folder clears the user copies that
+// are not newer, and a newer signed user copy is started in place of this program. `args` are
+// the program's arguments but its name; they pass on unchanged. Returns when this program is
+// to go on starting; starting another program replaces the process.
+void hand_over(std::span<char* const> args);
+
+// Replaces the release folder `target` by `next`, moving the game data of `target` into it;
+// on a failure puts the folders back as far as renames allow and says what failed.
+[[nodiscard]] std::expected<void, std::string> swap_in_place(const std::filesystem::path& target,
+                                                             const std::filesystem::path& next);
 
 }  // namespace update

@@ -40,6 +40,13 @@ void ask_status(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs
 // [SECTION] Handle and jobs
 
 namespace {
+// A body in a log line: escaped, and cut, since the front (or whoever answers) chooses it.
+std::string shown(std::string_view body) {
+    constexpr std::size_t MOST = 300;
+    if (body.size() <= MOST) return text::debug(body);
+    return fmt::format("{}... ({} bytes)", text::debug(text::lossy(body.substr(0, MOST))), body.size());
+}
+
 std::shared_ptr<Web::Inbox> make_inbox(engine::sync::Receiver<Reply> rx) {
     return std::shared_ptr<Web::Inbox>(new Web::Inbox{{}, std::move(rx)});
 }
@@ -81,7 +88,7 @@ void Web::ask_status(std::string account, std::string password) const {
         } else if (auto word = status_word(got->body)) {
             tx.send(Reply{Reply::Status{std::move(*word)}});
         } else {
-            engine::log::info("web: account status: an answer without a status ({})", got->body);
+            engine::log::info("web: account status: an answer without a status ({})", shown(got->body));
         }
     }).detach();
 }
@@ -113,7 +120,7 @@ void receive(engine::ecs::Res<Web> web, engine::ecs::MessageWriter<Registered> r
     }
     for (auto& r : replies) {
         if (auto* reg = std::get_if<Reply::Registered>(&r)) {
-            engine::log::info("web: register: {} {}", reg->status, reg->body);
+            engine::log::info("web: register: {} {}", reg->status, shown(reg->body));
             registered.write(Registered{std::string{text::trim(reg->body)}, reg->status == 201});
         } else if (auto* st = std::get_if<Reply::Status>(&r)) {
             engine::log::info("web: account status: {}", st->word);

@@ -53,15 +53,15 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 192u);
-    EXPECT_TRUE(digest.check("c061646666508693"));
+    EXPECT_EQ(digest.rows(), 195u);
+    EXPECT_TRUE(digest.check("686c64fcd1473484"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
     std::vector<std::string_view> quiet;
     for (const Switch& s : SWITCHES)
         if (unbuilt(s)) quiet.push_back(s.name);
-    EXPECT_EQ(quiet, std::vector<std::string_view>{}) << "every feature the table names is built";
+    EXPECT_EQ(quiet, std::vector<std::string_view>{"VORN_UPDATE"}) << "only the update job is not built";
 }
 
 TEST(Steps, CensusLineListsZIndicesInOrder) {

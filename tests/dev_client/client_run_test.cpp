@@ -22,8 +22,11 @@
 #include "run.hpp"
 #include "vocab/player/path.hpp"
 #include "support/formats/formats.hpp"
+#include "support/release/release.hpp"
 #include "support/sandbox/temp_dir.hpp"
+#include "support/server/market_world.hpp"
 #include "support/server/test_server.hpp"
+#include "support/server/world_items.hpp"
 #include "worlds/worlds.hpp"
 
 namespace {
@@ -63,6 +66,7 @@ void write_data(const fs::path& dir) {
     }
     tf::write(dir / "Player" / "player.bmd", tf::bmd10(tf::tiny_model()));
     tf::write(dir / "NPC" / "Smith01.bmd", tf::bmd10(tf::tiny_model()));  // the smith, monster kind 251
+    tf::write(dir / std::string(monsters::look(testserver::WORLD_CLERK.number)->model), tf::bmd10(tf::tiny_model()));
     tf::write(dir / std::string(monsters::look(FLOODER)->model), tf::bmd10(tf::tiny_model()));
 }
 
@@ -88,6 +92,7 @@ protected:
     support::TempDir root{"vorn-dev-client"};
     std::unique_ptr<testserver::Server> server;
     fs::path exe = fs::path(VORN_BINARY_DIR) / "vorn-client";
+    fs::path program = exe;  // the program client() starts
     // What the game line plays once the hero is in the world; set before the first run.
     testserver::Script world = {testserver::serve(world_answers)};
 
@@ -127,7 +132,7 @@ protected:
                                                       {"VORN_OFFSCREEN", "1"},
                                                       {"VORN_SIZE", "640x480"},
                                                       {"VORN_TIME_STEP", "100"}});
-        return run(exe, vars, 60s, std::move(quit));
+        return run(program, vars, 60s, std::move(quit));
     }
 };
 
@@ -184,6 +189,29 @@ TEST_F(ClientRun, BuysOnceTheTalkedToSmithOpensHisShop) {
     EXPECT_EQ(buys, 1u) << r.output;
     EXPECT_NE(r.output.find("windows: shop of Hanzo The Blacksmith with 0 items (repairs), 0 hidden"), std::string::npos)
         << r.output;
+}
+
+TEST_F(ClientRun, TalkingToTheClerkOpensTheGrandMarketWithItsKinds) {
+    // The clerk (kind 708) comes into view two tiles east of the hero and keeps the small
+    // world's market.
+    auto clerk = std::make_shared<testserver::MarketPlay>();
+    auto stock = std::make_shared<testserver::Stock>();
+    world = {testserver::serve([clerk, stock](const testserver::Bytes& f) {
+        if (auto a = clerk->answer(f, *stock)) return *a;
+        return world_answers(f);
+    })};
+    const Outcome r = client({{"VORN_FAKE", "1 C2 00 0F 13 01 01 08 02 C4 84 7D 00 00 00 00"},
+                              {"VORN_TALK", "Market Clerk"},
+                              {"VORN_SHOT", (root / "market.png").string()},
+                              {"VORN_SHOT_AT", "4"}});
+    ASSERT_FALSE(r.timed_out) << r.output;
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    std::size_t kinds_asked = 0;
+    for (const testserver::Bytes& f : server->received()) kinds_asked += f == testserver::Bytes{0xC1, 0x04, 0x7C, 0x07};
+    EXPECT_EQ(kinds_asked, 1u) << r.output;
+    for (std::string_view line : {"market: rules: 1000 Kessa Gold (may spend 1000), 0 on its way, 5000 zen waiting",
+                                  "market: the Grand Market opens", "market: 3 kinds on sale (14/13 x450 from 30 KG"})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
 }
 
 TEST_F(ClientRun, FakeServerFrameReachesTheChat) {
@@ -331,6 +359,55 @@ TEST_F(ClientRun, BadUserAndDataFilesNeitherFreezeNorStopTheClient) {
                              "Music/login_theme.mp3"})
         EXPECT_NE(r.output.find(std::string(file) + " is not a regular file; read as missing"), std::string::npos) << file;
     EXPECT_NE(r.output.find("history of Ayla cannot be read; kept as Ayla.txt.broken"), std::string::npos) << r.output;
+}
+
+// The client installed as a release folder of its own (the program linked in, no copy of
+// 88 MB) and a user copy holding a small stand-in program: a signed, newer copy takes over at
+// start and moves into the installed folder; a tampered one is refused and the client plays.
+class InstalledRun : public ClientRun {
+protected:
+    support::ReleaseKey key;
+    fs::path installed = root / "opt" / "vorn-client";
+    fs::path copy = user_dir() / "release";
+
+    void SetUp() override {
+        ClientRun::SetUp();
+        fs::create_directories(installed / "bin");
+        fs::create_directories(installed / "share/vorn-client/Data");
+        std::error_code ec;
+        fs::create_hard_link(exe, installed / "bin/vorn-client", ec);
+        if (ec) fs::copy_file(exe, installed / "bin/vorn-client");
+        std::ofstream(installed / "share/vorn-client/manifest.txt") << "release 7\n";
+        support::write_release(copy, {.release = 8, .files = {{"bin/vorn-client", support::slurp(UPDATE_STUB)}}, .data = false},
+                               key);
+        program = installed / "bin/vorn-client";
+    }
+};
+
+TEST_F(InstalledRun, ANewerSignedReleaseInTheUserFolderTakesOverAtStart) {
+    const Outcome r = client({{"VORN_UPDATE_KEY", key.public_hex()}, {"VORN_SHOT", (root / "shot.png").string()}, {"VORN_SHOT_AT", "1"}});
+    ASSERT_FALSE(r.timed_out) << r.output;
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("update: handing over to release 8 in " + copy.string()), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("update: release 8 moved into " + installed.string()), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("stub: release 8 in " + installed.string()), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(root / "shot.png"));  // the client itself no longer ran
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_TRUE(fs::exists(exe));  // the build's program only lost a link
+}
+
+TEST_F(InstalledRun, ATamperedReleaseIsRefusedAndTheInstalledClientRuns) {
+    std::string stub = support::slurp(copy / "bin/vorn-client");
+    stub[stub.size() / 3] ^= 0x20;
+    std::ofstream(copy / "bin/vorn-client", std::ios::binary | std::ios::trunc) << stub;
+    const fs::path shot = root / "shot.png";
+    const Outcome r = client({{"VORN_UPDATE_KEY", key.public_hex()}, {"VORN_SHOT", shot.string()}, {"VORN_SHOT_AT", "1"}});
+    ASSERT_FALSE(r.timed_out) << r.output;
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("update: release 8 in " + copy.string() + " is not the signed release"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("stub:"), std::string::npos) << r.output;
+    EXPECT_EQ(png_size(shot), std::pair(640u, 480u)) << r.output;
+    EXPECT_TRUE(fs::exists(copy / "bin/vorn-client"));  // left alone
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST_F(Clean, MissingDataFolderStopsTheStart) {
 }
 
 TEST_F(Clean, HandOverReturnsWithoutADownloadedRelease) {
-    update::hand_over();
+    update::hand_over({});
     EXPECT_FALSE(std::filesystem::exists(user()));  // nothing written
 }
 

@@ -9,6 +9,7 @@
 #include "engine/base/env.hpp"
 #include "support/http/certificates.hpp"
 #include "support/http/test_http.hpp"
+#include "support/sandbox/log_capture.hpp"
 #include "support/sandbox/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -313,6 +314,20 @@ TEST(WebRegister, CreatedOnlyFor201AndTextTrimmed) {
         EXPECT_EQ(got[0].text, c.text);
         EXPECT_EQ(srv->requests().at(0).body, "hero\npw\na@b.c\nAnn\nElf");
     }
+}
+
+TEST(WebRegister, TheBodyIsLoggedEscapedAndCut) {
+    const std::string body = "no\x1b[2J\n" + std::string(1000, 'x');
+    auto srv = testhttp::Server::start([&](const testhttp::Request&) { return testhttp::Reply{409, body}; }).value();
+    env::Scoped front("VORN_FRONT", srv->host_port());
+    support::LogCapture log;
+    WebApp w;
+    w.app.world().resource<web::Web>().register_("hero", "pw", "a@b.c", "", "");
+    ASSERT_EQ(w.wait_for<web::Registered>(5s).size(), 1u);
+    EXPECT_EQ(log.count("web: register: 409 \"no"), 1);
+    EXPECT_TRUE(log.has("... (1007 bytes)"));
+    EXPECT_EQ(log.count("\x1b"), 0);
+    EXPECT_EQ(log.count("\n"), 0);
 }
 
 TEST(WebRegister, UnreachableFrontSaysSo) {

@@ -23,7 +23,9 @@
 // plus its world offset: 55980 for the server list's second row, 56980 for the first).
 // Usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME]
 //                        [--script FILE] [--data DIR] [--account NAME:PASSWORD] [--still] [--alone]
-//                        [--chat-rooms PORT] [--map [NAME=]N] [--at [NAME=]X,Y]
+//                        [--chat-rooms PORT] [--map [NAME=]N] [--at [NAME=]X,Y] [--market-mute SUB]
+// The market clerk near the start keeps the grand market; --market-mute SUB (the request's
+// sub-code in decimal, 2 for buying) leaves that request unanswered, as a lost answer would.
 // --alone keeps the two monsters and the NPC away: only the script's frames put others in view.
 //   (default port 44406, 0 picks a free one; default sample account guest:guest)
 #include <fmt/format.h>
@@ -64,6 +66,7 @@ struct Args {
     std::string account = "guest", password = "guest";  // the sample account
     bool alone = false;  // the world's own dwellers never come into view
     std::optional<std::uint16_t> rooms;  // the chat-room server's port
+    std::optional<std::uint8_t> market_mute;  // the market request sub-code left unanswered
     // Where the hero enters: the map and tile of every character ("" below) or of one.
     struct Entry {
         std::optional<std::uint16_t> map;
@@ -75,7 +78,7 @@ struct Args {
 constexpr const char* USAGE =
     "usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME] [--script FILE]\n"
     "                      [--data DIR] [--map [NAME=]N] [--at [NAME=]X,Y]\n"
-    "                      [--account NAME:PASSWORD] [--still] [--alone] [--chat-rooms PORT]\n";
+    "                      [--account NAME:PASSWORD] [--still] [--alone] [--chat-rooms PORT] [--market-mute SUB]\n";
 
 // "NAME=value" or "value": the character's name ("" for all) and the value.
 std::pair<std::string, std::string_view> named(std::string_view v) {
@@ -131,6 +134,9 @@ std::optional<Args> parse(int argc, char** argv) {
             a.script = argv[++i];
         } else if (arg == "--port-file" && i + 1 < argc) {
             a.port_file = argv[++i];
+        } else if (arg == "--market-mute" && i + 1 < argc) {
+            a.market_mute = text::parse_uint<std::uint8_t>(argv[++i]);
+            if (!a.market_mute) return std::nullopt;
         } else if (arg == "--front" && i + 1 < argc) {
             a.front = argv[++i];
         } else if (arg == "--map" && i + 1 < argc) {
@@ -211,6 +217,7 @@ int main(int argc, char** argv) {
     }
     testserver::WorldOptions world = testserver::sample_options(args->still, args->alone);
     place(*args, world);
+    if (world.market) world.market->mute = args->market_mute;
     if (args->script) {
         auto script = testserver::load_script(*args->script);
         if (!script) {

@@ -21,6 +21,7 @@
 #include "support/server/cards_world.hpp"
 #include "support/server/trade.hpp"
 #include "support/server/chaos_world.hpp"
+#include "support/server/market_world.hpp"
 #include "support/server/world_items.hpp"
 
 namespace testserver {
@@ -128,6 +129,7 @@ struct WorldState {
     ModelLooksPlay model_looks;
     DuelPlay duel;
     ChaosPlay chaos;  // the goblin's machine
+    std::optional<MarketPlay> market;  // the clerk's grand market
     std::optional<HelperPlay> helper;
     std::optional<HuntPlay> hunt;
 
@@ -169,6 +171,7 @@ struct WorldState {
         model_looks = ModelLooksPlay{options.model_looks};
         duel = DuelPlay{};
         chaos = ChaosPlay{};
+        if (options.market) market.emplace(*options.market);
         helper.emplace(options.helper, c.name, options.helper_charge_every);
         hunt.reset();
         if (options.hunt) {
@@ -308,6 +311,8 @@ struct WorldState {
             if (std::optional<Answer> a = duel.answer(f, WORLD_HERO_ID, *hero)) return *a;
         if (options.chaos)
             if (std::optional<Answer> a = chaos.answer(f, stock)) return *a;
+        if (market)
+            if (std::optional<Answer> a = market->answer(f, stock)) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
             const TileXY to = step_end(f);
             looks.walked = true;
@@ -394,6 +399,7 @@ struct WorldState {
             out.push_back(player_in_view(options.archer_every.count() > 0));
             if (options.keeper) out.push_back(keeper_in_view());
             if (options.chaos) out.push_back(goblin_in_view());
+            if (options.market) out.push_back(clerk_in_view());
             if (options.guild) guild.appear(out);
             if (options.duellist) out.push_back(duellist_in_view());
             if (elf) out.push_back(elf_inventory(options.pet));

@@ -31,6 +31,7 @@
 
 #include "support/server/friends_world.hpp"
 #include "support/server/helper_world.hpp"
+#include "support/server/market_options.hpp"
 #include "support/server/script_file.hpp"
 #include "support/server/skill_bars.hpp"
 #include "support/server/test_server.hpp"
@@ -258,6 +259,9 @@ struct WorldOptions {
     bool keeper = false;  // the vault keeper comes into view with the dwellers
     bool chaos = false;   // ... and the goblin with his chaos machine (support/server/chaos_world.hpp)
     bool guild = false;   // the guilds of support/server/guild.hpp: the guild master and the Wolves
+    // The market clerk comes into view with the dwellers and keeps the grand market
+    // (support/server/market_world.hpp); none: no clerk.
+    std::optional<MarketOptions> market;
     // The HUD's buff row: this long after the dwellers came the hero gets WORLD_BUFFS with
     // their times (C1 2D) and drinks an ale (C1 29); 0: never. With `pet` the hero carries an
     // Imp in the pet slot.

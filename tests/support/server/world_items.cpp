@@ -85,6 +85,11 @@ Bytes Stock::record(const Kept& k) {
     return {std::uint8_t(k.group << 4 | (k.number >> 8 & 0x0F)), std::uint8_t(k.number), k.level, k.durability, 0x00};
 }
 
+Bytes Stock::wire(const std::array<std::uint16_t, 4>& item) {
+    return record({std::uint8_t(item[0]), item[1], std::uint8_t(item[2]), std::uint8_t(item[3])});
+}
+Bytes Stock::zen_frame() const { return money(zen_); }
+
 // The move answer: the item now at `to`.
 Bytes Stock::moved(std::uint8_t to, const Kept& k) {
     Bytes body{0x24, 0x00, to};

@@ -74,6 +74,9 @@ public:
     void set_zen(std::uint32_t zen) { zen_ = zen; }
     Bytes list() const;
     std::uint32_t vault_zen() const { return vault_zen_; }
+    // An item's five-byte wire form, and the frame of the hero's zen (C3 22 FE).
+    static Bytes wire(const std::array<std::uint16_t, 4>& item);
+    Bytes zen_frame() const;
     // The item at a slot: (group, number, level, durability).
     std::optional<std::array<std::uint16_t, 4>> at(std::uint8_t slot) const;
 

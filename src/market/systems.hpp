@@ -1,0 +1,118 @@
+// The market plug-in's systems in the order market::MarketPlugin chains them, and the pure
+// steps behind them: reading the server's 7C frames into market::Market, building the
+// requests, and the request queue with its time-out. For the plug-in and the module's tests.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/ecs/system.hpp"
+#include "engine/time/time.hpp"
+#include "market/market.hpp"
+#include "vocab/hud/stats.hpp"
+#include "vocab/online/online.hpp"
+#include "vocab/windows/windows.hpp"
+
+namespace market {
+
+namespace ecs = engine::ecs;
+using Bytes = std::vector<std::uint8_t>;
+
+// [SECTION] Frames of the server (packets.cpp)
+
+inline constexpr std::uint8_t HEAD = 0x7C;
+// The shortest frame of each sub-code the server sends (00, 02, 03, 04, 05, 06).
+inline constexpr std::uint8_t SUB_RULES = 0x00, SUB_MINE = 0x02, SUB_RESULT = 0x03, SUB_SOLD = 0x04, SUB_KINDS = 0x05,
+                              SUB_PAGE = 0x06;
+inline constexpr std::size_t MIN_RULES = 52, MIN_MINE = 14, MIN_RESULT = 7, MIN_SOLD = 6, MIN_KINDS = 7, MIN_PAGE = 15;
+// The server's text of a result is cut to this many bytes for the status line.
+inline constexpr std::size_t STATUS_MOST = 200;
+// Level of a page request that asks every level.
+inline constexpr std::uint8_t ALL_LEVELS = 0xFF;
+
+// One page of listings of a kind (sub-code 06).
+struct Page {
+    std::uint8_t group = 0;
+    std::uint16_t index = 0;
+    std::uint8_t level = ALL_LEVELS;
+    std::uint16_t page = 0;
+    std::uint16_t total = 0;
+    std::vector<Row> rows;
+    friend bool operator==(const Page&, const Page&) = default;
+};
+struct MineList {
+    std::uint32_t zen_waiting = 0, gold_coming = 0;
+    std::vector<MineRow> rows;
+};
+// The result of a request: the sub-code it answers, 0 done, 1 refused, 2 failed, else "?".
+struct Result {
+    std::uint8_t sub = 0;
+    std::uint8_t outcome = 0;
+    std::string text;
+};
+
+// Readers of one whole frame (C2 at 0); none when it is too short or a record runs past its
+// end or holds an item that does not decode.
+std::optional<Rules> read_rules(std::span<const std::uint8_t> f);
+std::optional<MineList> read_mine(std::span<const std::uint8_t> f);
+std::optional<Result> read_result(std::span<const std::uint8_t> f);
+std::optional<std::vector<SoldRow>> read_sold(std::span<const std::uint8_t> f);
+std::optional<std::vector<Row>> read_kinds(std::span<const std::uint8_t> f);
+std::optional<Page> read_page(std::span<const std::uint8_t> f);
+
+// What handling a frame asks of the world beyond the market itself.
+struct Effects {
+    std::vector<Bytes> send;   // request frames, in order
+    bool opened = false;       // the market opened: show its window with the bag
+};
+// What a frame needs to know when the market opens.
+struct Opening {
+    std::optional<std::uint32_t> class_;                 // the hero's class index, none when unknown
+    std::function<std::vector<Kind>()> favourites;        // read from the user folder
+};
+// Whether the frame is one of the market's (C2, head 7C, longer than 4 bytes).
+bool ours(std::span<const std::uint8_t> f);
+// Handles one of the market's frames.
+Effects handle(std::span<const std::uint8_t> f, Market& m, const Opening& opening);
+
+// [SECTION] Requests (requests.cpp)
+
+// C1 [4 + body] 7C [sub] [body].
+Bytes request_frame(std::uint8_t sub, std::span<const std::uint8_t> body);
+// Sends a request while the line is in the world; false (nothing sent) otherwise.
+bool request(net::Net* line, std::uint8_t sub, std::span<const std::uint8_t> body);
+// The whole 12-byte request 08: one page of a kind at a level (FF every level), 200 rows.
+Bytes kind_packet(std::uint8_t group, std::uint16_t index, std::uint8_t level, std::uint16_t page);
+// Bodies of request 01 (slot, days, price) and 02 (listing id, price).
+Bytes list_packet(std::uint8_t slot, std::uint8_t days, std::uint32_t price);
+Bytes buy_packet(std::uint32_t id, std::uint32_t price);
+// The frame a queued request becomes, with the market's listing days.
+Bytes req_frame(const Req& r, std::uint8_t days);
+// Page 0 of the open kind at every level (when one is open), then the kinds on sale.
+std::vector<Bytes> refresh(const Market& m);
+
+// [SECTION] The queue (queue.cpp)
+
+// One frame of the queue: the time-out of an awaited result, then, while nothing is awaited,
+// the next request (a single one before the batch's). The frame to send, if any; `line_up`
+// false drops what waits with a notice instead.
+std::optional<Bytes> next_request(Market& m, float dt, bool line_up);
+
+// [SECTION] Systems, in chain order
+
+using Wire = std::optional<ecs::Res<online::Server>>;
+void packets(ecs::MessageReader<online::NetEvent> events, ecs::ResMut<Market> market, ecs::ResMut<windows::Open> open,
+             Wire line, std::optional<ecs::Res<hud::Stats>> stats);
+// The window is gone: the market empties, keeping the developer steps, and its pictures go.
+void closed(ecs::ResMut<Market> market, ecs::Res<windows::Open> open, std::optional<ecs::ResMut<windows::Pictures>> pictures);
+void queue(ecs::ResMut<Market> market, ecs::Res<engine::time::Time<>> time, Wire line);
+// Leaving the game: everything back to its start, the market's pictures gone.
+void reset(ecs::ResMut<Market> market, std::optional<ecs::ResMut<windows::Pictures>> pictures);
+
+// Removes the pictures of the market window and its sell slot.
+void drop_pictures(windows::Pictures& pictures);
+
+}  // namespace market

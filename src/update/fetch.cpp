@@ -1,0 +1,212 @@
+// Downloads over libcurl and child processes over posix_spawnp.
+#include "update/fetch.hpp"
+
+#include "engine/base/text.hpp"
+#include "web/web.hpp"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace update {
+namespace {
+
+constexpr long CONNECT_MS = 10'000;
+constexpr int RETRIES = 2;
+
+struct Sink {
+    std::string bytes;
+    std::size_t cap = 0;
+    bool too_large = false;
+};
+
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* sink = static_cast<Sink*>(user);
+    const std::size_t n = size * count;
+    if (sink->bytes.size() + n > sink->cap) {
+        sink->too_large = true;
+        return 0;
+    }
+    sink->bytes.append(data, n);
+    return n;
+}
+
+struct Easy {
+    CURL* c = curl_easy_init();
+    ~Easy() { if (c) curl_easy_cleanup(c); }
+};
+
+// One exchange; `head` asks for the headers only (they are collected instead of the body).
+CURLcode perform(std::string_view url, const char* protocols, bool head, Sink& sink, long& status, char* detail) {
+    Easy e;
+    if (!e.c) return CURLE_FAILED_INIT;
+    const std::string u{url};
+    curl_easy_setopt(e.c, CURLOPT_URL, u.c_str());
+    curl_easy_setopt(e.c, CURLOPT_ERRORBUFFER, detail);
+    curl_easy_setopt(e.c, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(e.c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e.c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e.c, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e.c, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(e.c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e.c, CURLOPT_CONNECTTIMEOUT_MS, CONNECT_MS);
+    curl_easy_setopt(e.c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e.c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (auto ca = web::internal::trusted_ca(url)) {
+        curl_easy_setopt(e.c, CURLOPT_CAINFO, ca->c_str());
+        curl_easy_setopt(e.c, CURLOPT_CAPATH, nullptr);
+    }
+    if (head) {
+        curl_easy_setopt(e.c, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(e.c, CURLOPT_HEADERFUNCTION, &collect);
+        curl_easy_setopt(e.c, CURLOPT_HEADERDATA, &sink);
+    } else {
+        curl_easy_setopt(e.c, CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(e.c, CURLOPT_WRITEDATA, &sink);
+    }
+    CURLcode rc = curl_easy_perform(e.c);
+    curl_easy_getinfo(e.c, CURLINFO_RESPONSE_CODE, &status);
+    return rc;
+}
+
+// Failures worth another try: the network, time-outs and the server's passing troubles.
+bool passing(CURLcode rc, long status) {
+    if (rc == CURLE_OPERATION_TIMEDOUT || rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST ||
+        rc == CURLE_RECV_ERROR || rc == CURLE_SEND_ERROR || rc == CURLE_GOT_NOTHING || rc == CURLE_PARTIAL_FILE)
+        return true;
+    return rc == CURLE_HTTP_RETURNED_ERROR && (status == 408 || status == 429 || status == 500 || status == 502 ||
+                                               status == 503 || status == 504);
+}
+
+// Reads both pipes to their ends; false when more than `cap` bytes came.
+bool drain(int out, int err, std::string& o, std::string& e, std::size_t cap) {
+    std::array<pollfd, 2> fds{{{out, POLLIN, 0}, {err, POLLIN, 0}}};
+    std::array<char, 8192> buf;
+    int open = 2;
+    while (open > 0) {
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            ssize_t n = ::read(fds[i].fd, buf.data(), buf.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                fds[i].fd = -1;
+                --open;
+                continue;
+            }
+            std::string& to = i == 0 ? o : e;
+            if (to.size() + static_cast<std::size_t>(n) > cap) return false;
+            to.append(buf.data(), static_cast<std::size_t>(n));
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::expected<std::string, std::string> run(const Command& command, std::size_t cap) {
+    int out[2], err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return std::unexpected(std::string{std::strerror(errno)});
+    if (::pipe2(err, O_CLOEXEC) != 0) {
+        ::close(out[0]), ::close(out[1]);
+        return std::unexpected(std::string{std::strerror(errno)});
+    }
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_adddup2(&fa, err[1], 2);
+    std::vector<std::string> words{command.program};
+    words.insert(words.end(), command.args.begin(), command.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = ::posix_spawnp(&pid, command.program.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(out[1]), ::close(err[1]);
+    if (rc != 0) {
+        ::close(out[0]), ::close(err[0]);
+        return std::unexpected(std::string{std::strerror(rc)});
+    }
+    std::string o, e;
+    const bool whole = drain(out[0], err[0], o, e, cap);
+    ::close(out[0]), ::close(err[0]);  // a child still writing gets SIGPIPE
+    int st = 0;
+    while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
+    if (!whole) return std::unexpected(fmt::format("{} wrote more than {} bytes", command.program, cap));
+    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) {
+        std::string why{text::trim(text::lossy(e))};
+        if (why.empty()) why = WIFEXITED(st) ? fmt::format("exit status {}", WEXITSTATUS(st)) : "killed by a signal";
+        return std::unexpected(why);
+    }
+    return o;
+}
+
+namespace internal {
+
+std::optional<std::uint64_t> content_length(std::string_view headers) {
+    std::optional<std::uint64_t> last;
+    while (!headers.empty()) {
+        auto nl = headers.find('\n');
+        std::string_view line = headers.substr(0, nl);
+        headers.remove_prefix(nl == std::string_view::npos ? headers.size() : nl + 1);
+        auto colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string_view name = text::trim(line.substr(0, colon));
+        if (name.size() != 14 || strncasecmp(name.data(), "content-length", 14) != 0) continue;
+        if (auto v = text::parse_uint<std::uint64_t>(text::trim(line.substr(colon + 1)))) last = v;
+    }
+    return last;
+}
+
+std::expected<std::string, std::string> fetch(std::string_view url, const char* protocols, std::size_t cap) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    for (int attempt = 0;; ++attempt) {
+        Sink sink;
+        sink.cap = cap;
+        long status = 0;
+        char detail[CURL_ERROR_SIZE] = {};
+        CURLcode rc = perform(url, protocols, false, sink, status, detail);
+        if (rc == CURLE_OK) return std::move(sink.bytes);
+        if (sink.too_large) return std::unexpected(fmt::format("{}: more than {} bytes", url, cap));
+        if (attempt < RETRIES && passing(rc, status)) {
+            std::this_thread::sleep_for(std::chrono::seconds(1 << attempt));
+            continue;
+        }
+        return std::unexpected(fmt::format("{}: {}", url, *detail ? detail : curl_easy_strerror(rc)));
+    }
+}
+
+}  // namespace internal
+
+std::expected<std::string, std::string> curl(std::string_view url, std::size_t cap) {
+    return internal::fetch(url, "https", cap);
+}
+
+std::optional<std::uint64_t> length(std::string_view url) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    Sink sink;
+    sink.cap = 1u << 20;
+    long status = 0;
+    char detail[CURL_ERROR_SIZE] = {};
+    if (perform(url, "https", true, sink, status, detail) != CURLE_OK) return std::nullopt;
+    return internal::content_length(sink.bytes);
+}
+
+}  // namespace update
