@@ -9,7 +9,6 @@ namespace touch { struct TouchPlugin {}; }                                    //
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
 namespace events { struct EventsPlugin {}; }                                  // 40 event maps
 namespace gm { struct GmPlugin {}; }                                          // 42 game-master console
-namespace bugreport { struct BugReportPlugin {}; }                            // 43 bug and crash reports
 namespace daredor { struct DaredorPlugin {}; }                                // 45 tower event
 namespace update { struct UpdatePlugin {}; }                                  // 46 self-update
 namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase

@@ -159,6 +159,13 @@ const char* antialias_name(Antialias a) {
 
 std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create(GpuOptions options) {
     if (epoxy_gl_version() < 33) return std::unexpected(fmt::format("OpenGL 3.3 needed, found {}", epoxy_gl_version()));
+    // Once per renderer: crash reports name the graphics card from this line.
+    auto gl_text = [](GLenum name) {
+        const auto* s = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(s ? s : "");
+    };
+    log::info("AdapterInfo {{ name: \"{}\", vendor: \"{}\", driver: \"{}\", backend: Gl }}", gl_text(GL_RENDERER),
+              gl_text(GL_VENDOR), gl_text(GL_VERSION));
     auto impl = std::make_unique<Impl>();
     impl->direct_capable = options.direct_to_window && Impl::window_takes_direct();
     impl->fixed_surface = options.fixed_surface;

@@ -1,6 +1,7 @@
-// Crash capture installed at start (fatal signals noted in "crashsig.txt", uncaught
-// exceptions written as a report in the user folder for the next start) and the ring of
-// recent log lines that every report ends with. hook() and log_layer(): plugin.hpp.
+// Crash capture installed at start (fatal signals noted in "crashsig.txt", an uncaught
+// exception posted at once to the web front), the ring of recent log lines that every report
+// ends with, the run records of the user folder, the machine facts and the posts to the web
+// front. hook() and log_layer(): plugin.hpp.
 #pragma once
 
 #include "bugreport/plugin.hpp"
@@ -8,8 +9,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <expected>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bugreport {
@@ -38,7 +43,92 @@ std::vector<std::string> recent();
 [[nodiscard]] std::optional<std::vector<std::string>> try_recent();
 // Lines made since the start of the process.
 std::uint64_t lines();
-// The last adapter description logged ("AdapterInfo ..."), empty when none.
+// The last adapter description logged ("AdapterInfo ..."), raw, empty when none.
+std::string gpu_text();
+// Password, ticket and whisper texts replaced by "(left out)", so no report carries them.
+std::string scrub(std::string_view line);
+
+// [SECTION] Run records and machine facts
+
+// The run records' folder: VORN_STORE as given (also empty), else the user folder.
+std::filesystem::path store_dir();
+// The whole file of the run records' folder; none when missing, unreadable or not UTF-8.
+std::optional<std::string> store_get(std::string_view name);
+// Creates or replaces the file; failures are ignored (the folder is created when missing).
+void store_put(std::string_view name, std::string_view text);
+void store_del(std::string_view name);
+
+// 32 lowercase hex digits kept in "install.txt"; a file of another length is replaced.
+std::string install_id();
+
+inline constexpr std::string_view BUILD = "1897";
+inline constexpr std::string_view VERSION = "1.3.59";
+inline constexpr std::string_view OS_FAMILY = "linux";
+// The commit the client was built from (8 hex digits, or "unknown").
+std::string_view commit();
+
+struct Device {
+    std::string os, os_version, vendor, model, arch;
+};
+// os-release, the DMI files and uname of this machine.
+Device device();
+// The same, read from the given root folder (tests point it at a small fake tree).
+Device device_at(const std::filesystem::path& root);
+// "vorn-client 1897, commit ...; linux x86_64; <adapter text or "no graphics card yet">".
+std::string machine();
+// The adapter's short name: "<name> (<backend>)", the name alone, or empty.
+std::string gpu_name(std::string_view adapter);
 std::string gpu();
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+// build, version, platform, os, model, gpu, [map], server, install.
+Pairs run_pairs();
+// Each text trimmed, the empty ones dropped.
+std::vector<std::string> device_lines(std::string_view a, std::string_view b, std::string_view c);
+// The run marker "running.txt": start, state word, machine line, pairs and send, alive.
+std::string marker(std::string_view state, std::uint64_t started);
+
+// The current map for the run pairs, -1 outside the world.
+void set_map(std::int32_t map);
+// The world's port offset (net::World), copied each frame for threads that report.
+void set_world(std::uint16_t offset);
+
+struct Sess {
+    std::uint64_t started_at = 0;
+    std::string account;
+    std::optional<std::uint64_t> logged_in_at;
+    std::optional<std::uint64_t> in_world_at;
+    std::uint32_t logins = 0;
+    std::uint32_t world_entries = 0;
+};
+Sess session_record();
+void server_back();
+void entered_world();
+
+// [SECTION] Posting to the web front (blocking ones only off the frame loop)
+
+struct Failed {
+    std::uint16_t status = 0;  // 0: no answer came
+    std::string text;
+};
+// POSTs `body` to `path`: the trimmed answer of a 2xx, or the failure, logged either way.
+std::expected<std::string, Failed> try_post(std::string_view path, std::string_view body);
+// "<head>\n\n<text>" to "/crash"; on 404 or 405 the text alone to "/report".
+void post_crash(std::string_view head, std::string_view text);
+// post_crash / try_post on a thread of their own; return at once.
+void send_crash(std::string head, std::string text);
+void send(std::string path, std::string body);
+
+// [SECTION] Crash head and reports
+
+// "crash\tkind=<kind>" then "\t<key>=<value>" for every non-empty value, control characters
+// removed and cut to 80 characters.
+std::string crash_head(std::string_view kind, const Pairs& first, const Pairs& second);
+// "YYYY-MM-DD HH:MM:SS UTC".
+std::string utc_date(std::uint64_t unix_secs);
+// The panic report: head, what happened, the machine line, the log lines.
+std::string panic_report(std::uint64_t unix_secs, std::string_view what, const std::vector<std::string>& log);
+// The rehearsal's kind and delay in seconds from VORN_CRASH_FAKE's value ("kind@secs").
+std::pair<std::string, double> fake_plan(std::string_view value);
 
 }  // namespace bugreport

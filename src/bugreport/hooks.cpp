@@ -1,9 +1,12 @@
 // Crash hooks: fatal signals are noted in "crashsig.txt" by the platform's async-signal-safe
-// handler; an uncaught exception writes a report with the recent log into the user folder, then the
-// normal termination goes on (and its SIGABRT is noted too).
+// handler; an uncaught exception (the client's panic) is posted at once with the recent log,
+// then the normal termination goes on (and its SIGABRT is noted too). Also the crash head line
+// and the crash rehearsal.
 #include "bugreport/bugreport.hpp"
+#include "bugreport/send.hpp"
 
 #include "engine/base/env.hpp"
+#include "engine/base/text.hpp"
 #include "engine/platform/signals.hpp"
 #include "vorn/files.hpp"
 
@@ -25,18 +28,27 @@ std::chrono::steady_clock::time_point START;
 std::atomic<bool> START_SET{false};
 
 std::terminate_handler PREVIOUS_TERMINATE = nullptr;
-std::atomic<bool> PANICKED{false};
+std::once_flag PANIC_REPORT;
 
-std::filesystem::path store() {
-    if (auto s = env::raw("VORN_STORE")) return *s;
-    return vorn::user_dir();
-}
+bool is_control(char32_t c) { return c <= 0x1f || (c >= 0x7f && c <= 0x9f); }
 
-std::string utc_date(std::time_t t) {
-    std::tm tm{};
-    ::gmtime_r(&t, &tm);
-    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} UTC", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                       tm.tm_hour, tm.tm_min, tm.tm_sec);
+// The value without control characters, cut to 80 characters.
+std::string clean(std::string_view v) {
+    std::string out;
+    const std::string s = text::lossy(v);
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < s.size() && chars < 80;) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        const std::size_t n = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        char32_t c = lead;
+        if (n == 2) c = (char32_t(lead & 0x1f) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3f);
+        if (!is_control(c)) {
+            out.append(s, i, n);
+            ++chars;
+        }
+        i += n;
+    }
+    return out;
 }
 
 std::string what_happened() {
@@ -51,25 +63,33 @@ std::string what_happened() {
     }
 }
 
-// Records the report for the next start; the report folder's sender picks it up later.
-void on_terminate() {
-    if (!PANICKED.exchange(true)) {
-        auto now = vorn::unix_now();
-        std::string report = fmt::format("# The game stopped, {}\n\n{}\n\n## Log\n\n",
-                                         utc_date(static_cast<std::time_t>(now.secs)), what_happened());
+// Posted at once from the failing thread, once per process; a second thread that fails
+// meanwhile waits here and reports nothing.
+void panic_report_once() {
+    std::call_once(PANIC_REPORT, [] {
         // The ring's lock may be held by the thread that failed; then the report goes without it.
-        for (auto& l : try_recent().value_or(std::vector<std::string>{})) report += l + "\n";
-        auto dir = store() / "reports";
-        (void)vorn::write_file(dir / fmt::format("panic-{}.txt", now.secs), report);
-        std::error_code ec;
-        std::filesystem::remove(store() / "running.txt", ec);
-    }
+        const auto log = try_recent().value_or(std::vector<std::string>{});
+        const std::string report = panic_report(vorn::unix_now().secs, what_happened(), log);
+        if (SEND.load()) {
+            post_crash(crash_head("panic", run_pairs(), {{"uptime", std::to_string(uptime())}}), report);
+        } else {
+            std::fputs("bugreport: the panic not reported: Send anonymous usage stats is off\n", stderr);
+        }
+        store_del("running.txt");
+    });
+}
+
+void on_terminate() {
+    panic_report_once();
     if (PREVIOUS_TERMINATE) PREVIOUS_TERMINATE();
     std::abort();
 }
 
 void install_signals() {
-    if (auto ok = engine::platform::install_crash_signals(store() / "crashsig.txt"); !ok)
+    // The handler cannot make the folder, so it is there before the first crash.
+    std::error_code ec;
+    if (!store_dir().empty()) std::filesystem::create_directories(store_dir(), ec);
+    if (auto ok = engine::platform::install_crash_signals(store_dir() / "crashsig.txt"); !ok)
         engine::log::warn("bugreport: fatal signals are not noted: {}", ok.error());
 }
 
@@ -97,6 +117,29 @@ void hook() {
     if (!quiet()) std::call_once(signals_once, install_signals);
     static std::once_flag terminate_once;
     std::call_once(terminate_once, [] { PREVIOUS_TERMINATE = std::set_terminate(on_terminate); });
+}
+
+std::string utc_date(std::uint64_t unix_secs) {
+    const auto t = static_cast<std::time_t>(unix_secs);
+    std::tm tm{};
+    ::gmtime_r(&t, &tm);
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} UTC", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                       tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+std::string crash_head(std::string_view kind, const Pairs& first, const Pairs& second) {
+    std::string head = fmt::format("crash\tkind={}", kind);
+    for (const Pairs* list : {&first, &second})
+        for (const auto& [k, v] : *list)
+            if (!v.empty()) head += fmt::format("\t{}={}", k, clean(v));
+    return head;
+}
+
+std::string panic_report(std::uint64_t unix_secs, std::string_view what, const std::vector<std::string>& log) {
+    std::string r = fmt::format("# The game stopped, {}\n\n{}\n\n## Machine\n\n- {}\n\n## Log\n\n",
+                                utc_date(unix_secs), what, machine());
+    for (const auto& l : log) r += l + "\n";
+    return r;
 }
 
 }  // namespace bugreport

@@ -1,9 +1,10 @@
-// Ring of the recent log lines, the line counter, the adapter description and the account
-// that reports name.
+// Ring of the recent log lines (scrubbed of passwords, tickets and whisper texts), the line
+// counter and the adapter description.
 #include "bugreport/bugreport.hpp"
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -26,22 +27,12 @@ struct Gpu {
     std::string text;
 };
 
-Gpu& gpu_text() {
+Gpu& adapter() {
     static Gpu g;
     return g;
 }
 
 std::atomic<std::uint64_t> LINES{0};
-
-struct Account {
-    std::mutex lock;
-    std::string name;
-};
-
-Account& account_name() {
-    static Account a;
-    return a;
-}
 
 std::string_view level_word(engine::log::Level l) {
     switch (l) {
@@ -55,10 +46,10 @@ std::string_view level_word(engine::log::Level l) {
 
 void keep(engine::log::Level level, std::string_view text) {
     if (text.size() > 10 && text.starts_with("AdapterInfo")) {
-        std::lock_guard g(gpu_text().lock);
-        gpu_text().text = std::string(text);
+        std::lock_guard g(adapter().lock);
+        adapter().text = std::string(text);
     }
-    std::string line = format_line(level, text, std::chrono::system_clock::now());
+    std::string line = format_line(level, scrub(text), std::chrono::system_clock::now());
     {
         auto& r = ring();
         std::lock_guard g(r.lock);
@@ -95,19 +86,39 @@ std::optional<std::vector<std::string>> try_recent() {
 
 std::uint64_t lines() { return LINES.load(); }
 
-void logged_in(std::string_view account) {
-    std::lock_guard g(account_name().lock);
-    account_name().name = std::string(account);
+std::string gpu_text() {
+    std::lock_guard g(adapter().lock);
+    return adapter().text;
 }
 
-std::string account() {
-    std::lock_guard g(account_name().lock);
-    return account_name().name;
-}
-
-std::string gpu() {
-    std::lock_guard g(gpu_text().lock);
-    return gpu_text().text;
+std::string scrub(std::string_view line) {
+    static constexpr std::string_view LEFT_OUT = "(left out)";
+    // A whisper keeps who it went to or came from; its words stay private.
+    for (std::string_view head : {"chat: whisper to ", "chat: whisper from "}) {
+        if (!line.starts_with(head)) continue;
+        auto colon = line.find(": ", head.size());
+        if (colon != std::string_view::npos) return fmt::format("{}: {}", line.substr(0, colon), LEFT_OUT);
+    }
+    // "password=x", "ticket: x" and the like: the value up to the next blank goes.
+    std::string out;
+    std::size_t i = 0;
+    for (;;) {
+        std::size_t hit = std::string_view::npos, len = 0;
+        for (std::string_view key : {"password", "passwd", "ticket", "token"})
+            if (auto at = line.find(key, i); at < hit) hit = at, len = key.size();
+        if (hit == std::string_view::npos) break;
+        std::size_t v = hit + len;
+        const std::string_view rest = line.substr(v);
+        const std::size_t sep = rest.starts_with('=') ? 1 : rest.starts_with(": ") ? 2 : 0;
+        out.append(line.substr(i, v + sep - i));
+        i = v + sep;
+        if (sep == 0) continue;
+        std::size_t end = std::min(line.find(' ', i), line.size());
+        if (end > i) out.append(LEFT_OUT);
+        i = end;
+    }
+    out.append(line.substr(i));
+    return out;
 }
 
 }  // namespace bugreport

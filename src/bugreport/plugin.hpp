@@ -1,8 +1,9 @@
-// What main takes from the bug reports before the engine starts: the crash hooks and the log
-// layer that keeps the recent lines. The reports' plug-in is still a stand-in
-// (main_plugins.hpp).
+// What main takes from the bug reports: the crash hooks and the log layer that keeps the
+// recent lines, both before the engine starts, and the plug-in with the crash rehearsal and
+// the session record (plugin.cpp).
 #pragma once
 
+#include "engine/app/fwd.hpp"
 #include "engine/log/log.hpp"
 
 namespace bugreport {
@@ -13,5 +14,9 @@ void hook();
 // The layer handed to the log facade: keeps the last RECENT_MAX (bugreport.hpp) lines, counts them and
 // notes the graphics adapter's description.
 engine::log::Hook log_layer();
+
+struct BugReportPlugin {
+    void build(engine::app::App& app);
+};
 
 }  // namespace bugreport

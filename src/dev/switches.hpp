@@ -143,6 +143,7 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_STORE", "crash records", "folder path", "the user folder", "where crash records and reports are kept"},
     {"VORN_CENSUS", "crash records", "presence", "scripted runs record nothing", "a scripted run still records crashes and usage"},
     {"VORN_TELEMETRY", "crash records", "presence", "scripted runs record nothing", "a scripted run still records crashes and usage, also offscreen"},
+    {"VORN_CRASH_FAKE", "crash records", "KIND[@SECONDS]: segv, abort, hang, exit or panic", "nothing", "that long (5 s) after entering the world, sets off that crash once"},
     {"VORN_ALPHA_CUT", "world looks", "presence", "alpha-tested map textures are blended", "map objects keep their plain alpha cut"},
     {"VORN_NOFOG", "world looks", "presence", "fog on", "no fog"},
     {"VORN_RAW_LIGHT", "world looks", "presence", "frame light is evened out", "frame light is added at its full sum on ground and grass"},
@@ -227,6 +228,6 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_MUSIC_MAX", "audio", "seconds", "a take's own length", "cuts every music take to that length"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 195);
+static_assert(std::size(SWITCHES) == 196);
 
 }  // namespace dev

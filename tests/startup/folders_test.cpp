@@ -69,7 +69,7 @@ TEST(LogLayer, AdapterDescriptionIsNoted) {
     keep(engine::log::Level::info, "AdapterInfo { name: \"llvmpipe\" }");
     keep(engine::log::Level::info, "adapterInfo other");
     keep(engine::log::Level::info, "Adapter Info other");
-    EXPECT_EQ(bugreport::gpu(), "AdapterInfo { name: \"llvmpipe\" }");
+    EXPECT_EQ(bugreport::gpu_text(), "AdapterInfo { name: \"llvmpipe\" }");
 }
 
 TEST_F(Clean, QuietRuleTable) {
@@ -96,25 +96,6 @@ TEST_F(Clean, FatalSignalIsNotedForTheNextStart) {
         },
         ::testing::KilledBySignal(SIGSEGV), "");
     EXPECT_EQ(slurp(root / "crashsig.txt"), "11");
-}
-
-TEST_F(Clean, UncaughtExceptionLeavesAReport) {
-    set("VORN_STORE", root.string());
-    GTEST_FLAG_SET(death_test_style, "fast");  // the child must share this test's folder
-    EXPECT_EXIT(
-        {
-            bugreport::hook();
-            bugreport::log_layer()(engine::log::Level::warn, "test: just before");
-            // Escaping a thread's function ends the process the way any uncaught exception does.
-            std::thread([] { throw std::runtime_error("boom"); }).join();
-        },
-        ::testing::KilledBySignal(SIGABRT), "");
-    EXPECT_EQ(slurp(root / "crashsig.txt"), "6");
-    std::string report;
-    for (auto& e : std::filesystem::directory_iterator(root / "reports")) report = slurp(e.path());
-    EXPECT_TRUE(report.starts_with("# The game stopped, ")) << report;
-    EXPECT_NE(report.find("uncaught exception: boom"), std::string::npos) << report;
-    EXPECT_NE(report.find("WARN test: just before"), std::string::npos) << report;
 }
 
 }  // namespace

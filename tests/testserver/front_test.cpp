@@ -162,6 +162,8 @@ TEST(FrontRoutes, WikiSharingNpcListsTheCardAndStubs) {
         {"a stub", "GET", "/market/v2/item/1-2?server=0", "", 404, ""},
         {"another", "POST", "/telemetry", "x", 404, ""},
         {"nothing at all", "GET", "/nowhere", "", 404, ""},
+        {"a crash", "POST", "/crash", "crash\tkind=panic\n\n# The game stopped\n\n## Log\n\na\nb\n", 200, "crash-1\n"},
+        {"a report", "POST", "/report", "# Stuck\x1b", 200, "report-2\n"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -173,8 +175,10 @@ TEST(FrontRoutes, WikiSharingNpcListsTheCardAndStubs) {
     EXPECT_NE(testserver::npc_list(0).find("npc\tHanzo The Blacksmith\t128\t121\n"), std::string::npos);
     std::lock_guard g(lock);
     EXPECT_EQ(logged, (std::vector<std::string>{"front: GET /market/v2/item/1-2?server=0: not served yet (404)",
-                                                "front: POST /telemetry: not served yet (404)"}))
-        << "one line a stubbed request, none for a path nobody serves";
+                                                "front: POST /telemetry: not served yet (404)",
+                                                "front: /crash took crash-1: \"crash\\tkind=panic\" (2 log lines)",
+                                                "front: /report took report-2: \"# Stuck\\u{1b}\" (0 log lines)"}))
+        << "one line a stubbed request or report, none for a path nobody serves";
 }
 
 }  // namespace

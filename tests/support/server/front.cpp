@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -61,6 +62,23 @@ std::string npc_line(const Dweller& d) { return fmt::format("npc\t{}\t{}\t{}\n",
 
 }  // namespace
 
+std::vector<testhttp::Route> report_routes(std::function<void(std::string_view)> log) {
+    auto count = std::make_shared<std::atomic<int>>(0);
+    auto take = [log, count](const Request& r) {
+        const int n = ++*count;
+        const std::string_view body = r.body;
+        const std::string_view first = body.substr(0, body.find('\n'));
+        const auto at = body.find("\n## Log\n\n");
+        std::size_t lines = 0;
+        if (at != std::string_view::npos)
+            for (char c : body.substr(at + 10)) lines += c == '\n';
+        const std::string name = fmt::format("{}-{}", r.path.substr(1), n);
+        if (log) log(fmt::format("front: {} took {}: {} ({} log lines)", r.path, name, text::debug(first), lines));
+        return Reply{200, name + "\n"};
+    };
+    return {{"POST", "/crash", take}, {"POST", "/report", take}};
+}
+
 std::string npc_list(std::uint16_t map) {
     if (map != WORLD_MAP) return "";
     // The sample draws map 0's road north to Noria's gate.
@@ -79,6 +97,7 @@ std::vector<testhttp::Route> front_routes(std::function<void(std::string_view)> 
          }},
     };
     for (testhttp::Route& card : card_routes()) routes.push_back(std::move(card));
+    for (testhttp::Route& sink : report_routes(log)) routes.push_back(std::move(sink));
     for (std::string_view stub : FRONT_STUBS)
         routes.push_back({"", std::string(stub) + "(/.*)?", [log, stub](const Request& r) {
                               if (log) log(fmt::format("front: {} {}: not served yet (404)", r.method, r.path));

@@ -6,7 +6,7 @@
 // Served: the version check ("/version", no maintenance), the wiki sharing ("/wiki-sync":
 // "on" until a character's sharing is turned off), Veyla's player card (cards_world.hpp) and
 // the NPC lists of the world map ("/npcs": map 0's NPCs and its gate to Noria; other maps
-// none). Stubbed: the paths of FRONT_STUBS answer 404, each with one line through `log`.
+// none), the crash and report sink (report_routes). Stubbed: the paths of FRONT_STUBS answer 404, each with one line through `log`.
 #pragma once
 
 #include <array>
@@ -20,10 +20,13 @@
 namespace testserver {
 
 // The paths (and what lies below them) that the front answers 404 for now.
-inline constexpr std::array<std::string_view, 11> FRONT_STUBS = {
-    "/news", "/seen",   "/market", "/shop",   "/chat-purge", "/telemetry",
-    "/bug",  "/report", "/crash",  "/census", "/pack",
+inline constexpr std::array<std::string_view, 9> FRONT_STUBS = {
+    "/news", "/seen", "/market", "/shop", "/chat-purge", "/telemetry", "/bug", "/census", "/pack",
 };
+
+// The report sink behind "/crash" and "/report": takes every post, answers "<path>-<n>" and
+// tells `log` the post's first line and how many log lines it carried.
+std::vector<testhttp::Route> report_routes(std::function<void(std::string_view)> log);
 
 // The front's routes; `log` takes one line a stubbed request.
 std::vector<testhttp::Route> front_routes(std::function<void(std::string_view)> log);
