@@ -270,7 +270,7 @@ bool start_gpu(ecs::World& w, RenderContext& ctx) {
     if (!window::make_primary_current(w)) return false;
     if (ctx.gpu) return true;
     if (!window::gl_context_current()) return false;
-    GpuOptions options{.fixed_surface = window::primary_offscreen(w)};
+    GpuOptions options{.fixed_surface = window::primary_offscreen(w), .antialias_setting = std::nullopt};
     if (const char* aa = std::getenv("VORN_MSAA"); aa && *aa) options.antialias_setting = aa;
     auto g = Gpu::create(options);
     if (!g) {

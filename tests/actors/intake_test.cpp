@@ -171,7 +171,7 @@ TEST_F(Intake, AWalkFloodSearchesOnlyAFewNearPathsAFrame) {
     EXPECT_TRUE(log.has(WALKS, 30, 14, 10, 10, 200, 10, 190)) << "far: straight";
     for (std::uint16_t id = 1; id <= 12; ++id) {
         const std::size_t steps = id <= actors::SEARCHES_A_FRAME ? 1 : 3;
-        EXPECT_TRUE(log.has(fmt::format("monster {} (14) walks 10,10 -> 13,13, {} steps", id, steps))) << id;
+        EXPECT_TRUE(log.has(WALKS, id, 14, 10, 10, 13, 13, steps)) << id;
     }
     send(walk(20, {10, 10}, {13, 13}));
     app.update();
