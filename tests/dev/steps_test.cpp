@@ -57,7 +57,7 @@ TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
     EXPECT_EQ(digest.rows(), 196u);
-    EXPECT_TRUE(digest.check("0000000000000000"));
+    EXPECT_TRUE(digest.check("bf3a1a82cfb8d959"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
