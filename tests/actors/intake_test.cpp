@@ -164,6 +164,7 @@ TEST_F(Intake, AWalkFloodSearchesOnlyAFewNearPathsAFrame) {
         send(std::move(e));
     }
     app.update();
+    const support::ScopedLogLevel debug(engine::log::Level::debug);  // walks are debug lines
     support::LogCapture log;
     send(walk(30, {10, 10}, {200, 10}));
     for (std::uint16_t id = 1; id <= 12; ++id) send(walk(id, {10, 10}, {13, 13}));
