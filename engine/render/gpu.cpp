@@ -43,6 +43,10 @@ void Gpu::Impl::copy(GLuint src_tex, bool flip, bool encode) {
     glUniform1i(copy_src, 0);
     glUniform1i(copy_flip, flip);
     glUniform1i(copy_encode, encode);
+    full_view_pass();
+}
+
+void Gpu::Impl::full_view_pass() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -374,6 +374,8 @@ struct Gpu::Impl {
     size_t fence_at = 0;
     void pace();
     void copy(GLuint src_tex, bool flip, bool encode);
+    // The full-view triangle of the copy and smoothing passes, drawn over whatever the target holds.
+    void full_view_pass();
     void clear_window();
     void finish();
     static Readback read(GLuint fbo, uint32_t w, uint32_t h);

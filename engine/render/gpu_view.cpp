@@ -527,13 +527,8 @@ void Gpu::Impl::smooth_into(const Target& t, const Area& a, const Smooth& from) 
     const glm::vec2 size(from.w, from.h);
     const glm::vec2 lo = (glm::vec2(r[0], r[1]) + 0.5f) / size, hi = (glm::vec2(r[0] + r[2], r[1] + r[3]) - 0.5f) / size;
     glUniform4f(smooth_area, lo.x, lo.y, hi.x, hi.y);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    bind_vao(empty_vao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    full_view_pass();
     glEnable(GL_DEPTH_TEST);
 }
 

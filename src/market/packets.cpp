@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/bytes.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "items/item.hpp"
@@ -16,10 +17,9 @@ namespace {
 
 using Span = std::span<const std::uint8_t>;
 
-std::uint16_t u16(Span f, std::size_t at) { return std::uint16_t(f[at] | f[at + 1] << 8); }
-std::uint32_t u32(Span f, std::size_t at) {
-    return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 | std::uint32_t(f[at + 3]) << 24;
-}
+// Fields the frame's length check has already vouched for.
+std::uint16_t u16(Span f, std::size_t at) { return bytes::le<std::uint16_t>(f, at).value_or(0); }
+std::uint32_t u32(Span f, std::size_t at) { return bytes::le<std::uint32_t>(f, at).value_or(0); }
 
 // A length byte and the item's wire form at `at`; moves `at` past it.
 std::optional<items::Item> item_at(Span f, std::size_t& at) {
