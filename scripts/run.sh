@@ -96,6 +96,7 @@ stop() {
     wait "${pids[@]}" 2>/dev/null || true
     echo "run.sh: test server stopped"
   fi
+  [ -n "${RUN_DIR:-}" ] && rm -rf "$RUN_DIR"
 }
 trap 'stop' EXIT
 trap 'stop; exit 130' INT
@@ -130,7 +131,10 @@ start_servers() {
 }
 
 LOG=$BUILD/sample-server.log
-FRONT_FILE=$BUILD/sample-front.txt
+# The front's address file and its test CA are the run's own: runs side by side (the tests
+# run several) must not trust or dial each other's front.
+RUN_DIR=$(mktemp -d "${TMPDIR:-/tmp}/vorn-run.XXXXXX")
+FRONT_FILE=$RUN_DIR/front.txt
 : > "$LOG"
 port=""
 for _ in 1 2 3 4 5 6 7 8; do
