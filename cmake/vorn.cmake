@@ -99,9 +99,9 @@ function(vorn_test name)
   _vorn_sources(srcs)
   add_executable(${name}_test ${srcs})
   target_include_directories(${name}_test PRIVATE ${VORN_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name}_test PRIVATE ${A_DEPS} GTest::gtest GTest::gmock test_main)
-  target_compile_definitions(${name}_test PRIVATE VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                                                  VORN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # The source and build folders come from test_paths (support/paths/paths.hpp), not from
+  # definitions here: a test's command line names no folder, so its object is cached for all.
+  target_link_libraries(${name}_test PRIVATE ${A_DEPS} GTest::gtest GTest::gmock test_main test_paths)
   # Value-parameterised cases are named by their index: a printed value makes names of hundreds
   # of characters, and of bytes that change from build to build.
   gtest_discover_tests(${name}_test

@@ -13,6 +13,7 @@
 #include "support/screen/capture.hpp"
 #include "vocab/world/map.hpp"
 #include "vorn/terrain.hpp"
+#include "support/paths/paths.hpp"
 
 namespace {
 
@@ -67,7 +68,7 @@ struct AuroraRender : ::testing::Test {
 
 TEST_F(AuroraRender, GlowsGreenAndDimsWhenZoomedOut) {
     const engine::render::Image near = support::capture(app);
-    (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + "/ambience-aurora.png", near.width, near.height,
+    (void)engine::render::save_image(support::binary_dir() + "/ambience-aurora.png", near.width, near.height,
                                      near.rgba);
     const glm::vec3 lit = total(near);
     ASSERT_GT(lit.g, 50) << "the curtain glows over the black sky";

@@ -20,6 +20,7 @@
 #include "support/formats/formats.hpp"
 #include "support/screen/capture.hpp"
 #include "vocab/world/map.hpp"
+#include "support/paths/paths.hpp"
 
 namespace tf = test_formats;
 using engine::ecs::Entity;
@@ -103,7 +104,7 @@ protected:
     Image capture() {
         Image out = support::capture(app);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string name = std::string(VORN_BINARY_DIR) + "/assets-" + info->name() + ".png";
+        const std::string name = support::binary_dir() + "/assets-" + info->name() + ".png";
         (void)engine::render::save_image(name, out.width, out.height, out.rgba);
         return out;
     }

@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <vector>
+#include "support/paths/paths.hpp"
 
 namespace boot {
 namespace {
@@ -215,7 +216,7 @@ TEST_F(Boot, DrawsThePictureAndTheBarOnBlackWhileHeld) {
     app.world().observe(s, [&shot](ecs::Trigger<render::ScreenshotCaptured> t) { shot = t->image; });
     app.update();
     ASSERT_EQ(shot.width, 320u);
-    (void)render::save_image(std::filesystem::path(VORN_BINARY_DIR) / "boot_held.png", shot.width, shot.height, shot.rgba);
+    (void)render::save_image(std::filesystem::path(support::binary_dir()) / "boot_held.png", shot.width, shot.height, shot.rgba);
     auto at = [&](uint32_t x, uint32_t y) { return shot.rgba[(size_t(y) * shot.width + x) * 4 + 1]; };
     EXPECT_EQ(at(2, 2), 0) << "black backdrop";
     // The picture: 40 % of 320 wide (128 x 64), centred with the bar 22 px below it.

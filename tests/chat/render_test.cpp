@@ -21,6 +21,7 @@
 #include "hud/hud.hpp"
 #include "support/screen/capture.hpp"
 #include "support/screen/screen.hpp"
+#include "support/paths/paths.hpp"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(ChatDrawn, LinesOfDifferentChannelsInTheirColours) {
     log->add_to(Kind::Gm, "GM", "", "the server restarts soon");
     render::Image im = shot();
     ASSERT_GT(im.width, 0u);
-    (void)render::save_image(VORN_BINARY_DIR "/chat_log_lines.png", im.width, im.height, im.rgba);
+    (void)render::save_image(support::binary_dir() + "/chat_log_lines.png", im.width, im.height, im.rgba);
     // The band behind each line (its most common colour): whisper orange-yellow, party blue,
     // guild green, and the normal line's light text somewhere on its row.
     auto band = [&](std::uint32_t y) { return dominant(im, y * im.height / 480, 4 * im.width / 640, 110 * im.width / 640); };
@@ -130,7 +131,7 @@ TEST_F(ChatDrawn, FramePicturesButtonsAndNameColours) {
     log->add_to(Kind::Normal, "Oren", "", "on my way");
     render::Image im = shot();
     ASSERT_GT(im.width, 0u);
-    (void)render::save_image(VORN_BINARY_DIR "/chat_frame_line.png", im.width, im.height, im.rgba);
+    (void)render::save_image(support::binary_dir() + "/chat_frame_line.png", im.width, im.height, im.rgba);
     const auto px = [&](float x, float y) {
         return at(im, static_cast<std::uint32_t>(x * im.width / 640), static_cast<std::uint32_t>(y * im.height / 480));
     };

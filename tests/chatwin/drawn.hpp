@@ -13,6 +13,7 @@
 #include "vocab/chat/log.hpp"
 #include "vocab/chatwin/model.hpp"
 #include "vocab/hud/stats.hpp"
+#include "support/paths/paths.hpp"
 
 namespace chatwin_test {
 
@@ -33,7 +34,7 @@ protected:
     chatwin::ChatWin& chat() { return app.world().resource_mut<chatwin::ChatWin>().bypass_change_detection(); }
     engine::render::Image kept(const char* name) {
         engine::render::Image im = shot();
-        (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + "/" + name, im.width, im.height, im.rgba);
+        (void)engine::render::save_image(support::binary_dir() + "/" + name, im.width, im.height, im.rgba);
         return im;
     }
 };

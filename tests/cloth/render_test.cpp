@@ -14,6 +14,7 @@
 #include "support/formats/skeleton.hpp"
 #include "support/screen/capture.hpp"
 #include "vocab/world/rotation.hpp"
+#include "support/paths/paths.hpp"
 
 namespace tf = test_formats;
 
@@ -81,7 +82,7 @@ TEST_F(ClothRender, ARedCapeHangsBelowItsShoulders) {
                       engine::ecs::ChildOf{root});
     for (int i = 0; i < 30; ++i) app.update();
     const engine::render::Image im = support::capture(app);
-    (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + "/cloth-render.png", im.width, im.height, im.rgba);
+    (void)engine::render::save_image(support::binary_dir() + "/cloth-render.png", im.width, im.height, im.rgba);
     const glm::vec3 middle = around(im, CENTRE + glm::vec3(19, 0, 60), 10);
     const glm::vec3 side = around(im, CENTRE + glm::vec3(-20, 0, 100), 5);
     const glm::vec3 above = around(im, CENTRE + glm::vec3(19, 0, 400), 20);

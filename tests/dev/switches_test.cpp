@@ -13,12 +13,13 @@
 #include <string>
 
 #include "dev/switches.hpp"
+#include "support/paths/paths.hpp"
 
 namespace dev {
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path SOURCE = VORN_SOURCE_DIR;
+const fs::path SOURCE = support::source_dir();
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -30,6 +30,7 @@
 #include "support/formats/formats.hpp"
 #include "support/screen/capture.hpp"
 #include "vorn/texture.hpp"
+#include "support/paths/paths.hpp"
 
 namespace dev {
 namespace {
@@ -163,7 +164,7 @@ struct Viewer : ::testing::Test {
     }
     void keep(const engine::render::Image& im) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string name = std::string(VORN_BINARY_DIR) + "/dev-" + info->name() + ".png";
+        const std::string name = support::binary_dir() + "/dev-" + info->name() + ".png";
         (void)engine::render::save_image(name, im.width, im.height, im.rgba);
     }
 };

@@ -24,6 +24,7 @@
 #include "support/server/test_server.hpp"
 #include "vocab/player/path.hpp"
 #include "worlds/worlds.hpp"
+#include "support/paths/paths.hpp"
 
 namespace dev_client {
 
@@ -75,7 +76,7 @@ class ClientRun : public ::testing::Test {
 protected:
     support::TempDir root{"vorn-dev-client"};
     std::unique_ptr<testserver::Server> server;
-    fs::path exe = fs::path(VORN_BINARY_DIR) / "vorn-client";
+    fs::path exe = fs::path(support::binary_dir()) / "vorn-client";
     fs::path program = exe;  // the program client() starts
     // What the game line plays once the hero is in the world; set before the first run.
     testserver::Script world = {testserver::serve(world_answers)};

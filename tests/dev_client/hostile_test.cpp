@@ -25,6 +25,7 @@
 #include "support/server/friends_world.hpp"
 #include "support/server/world.hpp"
 #include "vocab/friends/messenger.hpp"
+#include "support/paths/paths.hpp"
 
 namespace {
 
@@ -201,7 +202,7 @@ protected:
     // folder for a look (the frame rate shows in its "quality:" lines).
     void keep(const Outcome& r) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::ofstream(fs::path(VORN_BINARY_DIR) / fmt::format("hostile-{}.log", info->name()))
+        std::ofstream(fs::path(support::binary_dir()) / fmt::format("hostile-{}.log", info->name()))
             << std::string_view(r.output) << fmt::format("test: peak memory {} KiB, closed {} s after SIGTERM\n", r.max_rss_kib,
                                        r.close_secs ? std::to_string(*r.close_secs) : std::string("never"));
     }

@@ -27,6 +27,7 @@
 #include "vocab/player/player.hpp"
 #include "vocab/world/map.hpp"
 #include "world/light.hpp"
+#include "support/paths/paths.hpp"
 
 namespace tf = test_formats;
 
@@ -103,7 +104,7 @@ struct Render : ::testing::Test {
     }
     engine::render::Image shot(const std::string& name) {
         engine::render::Image im = support::capture(app);
-        (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + "/effects-render-" + name + ".png", im.width,
+        (void)engine::render::save_image(support::binary_dir() + "/effects-render-" + name + ".png", im.width,
                                          im.height, im.rgba);
         return im;
     }

@@ -11,6 +11,7 @@
 #include "support/screen/capture.hpp"
 #include "tests/ui/toolkit.hpp"
 #include "vocab/inventory/inventory.hpp"
+#include "support/paths/paths.hpp"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST_F(Drawn, TooltipOverAWornOutSword) {
     (void)shot();            // the box takes the text's width in the layout
     const engine::render::Image im = shot();
     ASSERT_GT(im.width, 0u);
-    (void)engine::render::save_image(VORN_BINARY_DIR "/endurance_tooltip.png", im.width, im.height, im.rgba);
+    (void)engine::render::save_image(support::binary_dir() + "/endurance_tooltip.png", im.width, im.height, im.rgba);
     const support::VirtualShot view{im};
     const auto px = view.px(630, 145);
     EXPECT_GT(px[0], 100) << "the picture is tinted red";

@@ -13,6 +13,7 @@
 #include "phone_app/keys.hpp"
 #include "support/screen/capture.hpp"
 #include "tests/ui/toolkit.hpp"
+#include "support/paths/paths.hpp"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
     }
     engine::render::Image kept(const char* name) {
         const engine::render::Image im = shot();
-        (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + "/" + name, im.width, im.height, im.rgba);
+        (void)engine::render::save_image(support::binary_dir() + "/" + name, im.width, im.height, im.rgba);
         return im;
     }
     std::pair<ui::Rect, ui::Rect> keys() {

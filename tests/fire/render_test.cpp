@@ -11,6 +11,7 @@
 #include "support/formats/formats.hpp"
 #include "support/screen/capture.hpp"
 #include "vocab/world/map.hpp"
+#include "support/paths/paths.hpp"
 
 namespace tf = test_formats;
 
@@ -87,7 +88,7 @@ TEST_F(FireRender, APyreAndATorchBurnOrangeAboveTheirMarkers) {
     mark(torch, fire::Torch{{0, 0, 0}});
     for (int i = 0; i < 30; ++i) app.update();
     const engine::render::Image im = support::capture(app);
-    (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + "/fire-render.png", im.width, im.height, im.rgba);
+    (void)engine::render::save_image(support::binary_dir() + "/fire-render.png", im.width, im.height, im.rgba);
     const glm::vec3 above_pyre = around(im, pyre + glm::vec3(0, 0, 60), 20);
     const glm::vec3 at_torch = around(im, torch, 20);
     const glm::vec3 far_off = around(im, CENTRE + glm::vec3(0, 0, 450), 20);

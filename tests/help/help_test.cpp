@@ -14,6 +14,7 @@
 #include "tests/ui/toolkit.hpp"
 #include "ui/panes.hpp"
 #include "vocab/menu/menu.hpp"
+#include "support/paths/paths.hpp"
 
 namespace {
 
@@ -165,7 +166,7 @@ TEST_F(Drawn, TheFirstPageStandsInTheTopLeftCorner) {
     app.add_plugins(help::HelpPlugin{});
     app.world().resource<ui::Panes>().open("help", {0, 0}, {0, 0});
     const auto im = shot();
-    (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + "/help-window.png", im.width, im.height, im.rgba);
+    (void)engine::render::save_image(support::binary_dir() + "/help-window.png", im.width, im.height, im.rgba);
     // Text pixels in the corner, black beside the window's right edge far away.
     std::size_t bright = 0;
     for (std::uint32_t y = 0; y < 200; ++y)

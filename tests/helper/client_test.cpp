@@ -20,6 +20,7 @@
 #include "support/server/helper_world.hpp"
 #include "support/server/hunt_world.hpp"
 #include "support/server/world.hpp"
+#include "support/paths/paths.hpp"
 
 namespace {
 
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Bytes = testserver::Bytes;
 
-const fs::path BUILD = VORN_BINARY_DIR;
+const fs::path BUILD = support::binary_dir();
 
 bool has(const std::string& out, const std::string& pattern) { return std::regex_search(out, std::regex(pattern)); }
 

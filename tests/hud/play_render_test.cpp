@@ -28,6 +28,7 @@
 #include "support/sandbox/temp_dir.hpp"
 #include "support/screen/capture.hpp"
 #include "support/screen/screen.hpp"
+#include "support/paths/paths.hpp"
 
 namespace hud {
 
@@ -94,7 +95,7 @@ protected:
     render::Image shot(const char* file) {
         app.update();
         render::Image im = support::capture(app);
-        (void)render::save_image(std::string(VORN_BINARY_DIR "/") + file, im.width, im.height, im.rgba);
+        (void)render::save_image(support::binary_dir() + "/" + file, im.width, im.height, im.rgba);
         return im;
     }
     std::size_t points() {

@@ -13,6 +13,7 @@
 #include "hud/hud.hpp"
 #include "support/screen/capture.hpp"
 #include "support/screen/screen.hpp"
+#include "support/paths/paths.hpp"
 
 namespace hud {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(Drawn, VirtualScreenCentredOnAWideWindow) {
     quad({600, 0, 640, 40}, render::Color::linear(0, 0, 1));     // top-right corner
     render::Image im = shot();
     ASSERT_GT(im.width, 0u);
-    (void)render::save_image(VORN_BINARY_DIR "/hud_virtual_screen.png", im.width, im.height, im.rgba);
+    (void)render::save_image(support::binary_dir() + "/hud_virtual_screen.png", im.width, im.height, im.rgba);
     const float sx = im.width / 400.0f, sy = im.height / 240.0f;  // physical pixels per logical one
     auto px = [&](float x, float y) { return at(im, uint32_t(x * sx), uint32_t(y * sy)); };
     EXPECT_EQ(px(120, 60), (std::array<int, 3>{0, 255, 0}));

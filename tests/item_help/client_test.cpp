@@ -14,6 +14,7 @@
 #include "support/screen/capture.hpp"
 #include "support/server/test_server.hpp"
 #include "world/client_folder.hpp"
+#include "support/paths/paths.hpp"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(HelpClient, TheChatCommandOpensTheItemHelp) {
     app.update();
     const engine::render::Image im = support::capture(app);
     ASSERT_GT(im.width, 0u);
-    (void)engine::render::save_image(VORN_BINARY_DIR "/item_help_client.png", im.width, im.height, im.rgba);
+    (void)engine::render::save_image(support::binary_dir() + "/item_help_client.png", im.width, im.height, im.rgba);
     const support::VirtualShot view{im};
     EXPECT_GT(view.bright(60, 18, 124, 28), 5) << "the kind's name over the world";
 

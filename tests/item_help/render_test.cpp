@@ -12,6 +12,7 @@
 #include "support/screen/capture.hpp"
 #include "tests/ui/toolkit.hpp"
 #include "vocab/login/screen.hpp"
+#include "support/paths/paths.hpp"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(Drawn, TheKrisTable) {
     w.resource_mut<ui::Panes>()->open(tooltip::ITEM_HELP, glm::vec2(0), glm::vec2(0));
     render::Image im = shot();
     ASSERT_GT(im.width, 0u);
-    (void)render::save_image(VORN_BINARY_DIR "/item_help_window.png", im.width, im.height, im.rgba);
+    (void)render::save_image(support::binary_dir() + "/item_help_window.png", im.width, im.height, im.rgba);
     const support::VirtualShot view{im};
     EXPECT_LT(brightness(view.px(180, 120)) * 2, brightness(view.px(300, 120))) << "the box darkens the ground";
     EXPECT_GT(brightness(view.px(190, 120)), brightness(view.px(180, 120)) * 2) << "the box ends at 184";

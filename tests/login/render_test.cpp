@@ -6,6 +6,7 @@
 #include "engine/render/components.hpp"
 #include "engine/render/screenshot.hpp"
 #include "support/screen/capture.hpp"
+#include "support/paths/paths.hpp"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
         frame(3);
         engine::render::Image image = support::capture(app);
         if (image.width > 0)
-            (void)engine::render::save_image(std::string(VORN_BINARY_DIR "/") + name, image.width, image.height, image.rgba);
+            (void)engine::render::save_image(support::binary_dir() + "/" + name, image.width, image.height, image.rgba);
         return image;
     }
 

@@ -14,6 +14,7 @@
 #include "select_forest/select_forest.hpp"
 #include "support/screen/capture.hpp"
 #include "windows/plugin.hpp"
+#include "support/paths/paths.hpp"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
     Image shot(const std::string& tag) {
         Image out = support::capture(app);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + "/login-" + info->name() + tag + ".png",
+        (void)engine::render::save_image(support::binary_dir() + "/login-" + info->name() + tag + ".png",
                                          out.width, out.height, out.rgba);
         return out;
     }

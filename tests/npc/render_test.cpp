@@ -20,6 +20,7 @@
 #include "tests/ui/toolkit.hpp"
 #include "texts.hpp"
 #include "vocab/windows/windows.hpp"
+#include "support/paths/paths.hpp"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST_F(Drawn, LahapBoxFrameAndButtons) {
     app.update();
     render::Image im = support::capture(app);
     ASSERT_GT(im.width, 0u);
-    (void)render::save_image(VORN_BINARY_DIR "/npc_choice.png", im.width, im.height, im.rgba);
+    (void)render::save_image(support::binary_dir() + "/npc_choice.png", im.width, im.height, im.rgba);
     const support::VirtualShot view{im};
     using support::hue;
     EXPECT_EQ(hue(view.px(150, 150)), "black") << "left of the box";

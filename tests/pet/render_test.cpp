@@ -9,6 +9,7 @@
 #include "pet/window.hpp"
 #include "pet_fixture.hpp"
 #include "support/screen/capture.hpp"
+#include "support/paths/paths.hpp"
 
 namespace pet_test {
 namespace {
@@ -40,7 +41,7 @@ TEST_F(Drawn, RavenTabStandsWhereTheLayoutPutsIt) {
     w.write_message(online::NetEvent{net::Event{net::Event::Raw{info_frame(0, 0, 1, 5, 300, 255)}}});
     render::Image im = shot();
     ASSERT_GT(im.width, 0u);
-    (void)render::save_image(VORN_BINARY_DIR "/pet_window.png", im.width, im.height, im.rgba);
+    (void)render::save_image(support::binary_dir() + "/pet_window.png", im.width, im.height, im.rgba);
     const support::VirtualShot view{im};
     auto px = [&](float x, float y) { return view.px(x, y); };
     auto bright = [&](float x0, float y0, float x1, float y1) { return view.bright(x0, y0, x1, y1); };

@@ -19,6 +19,7 @@
 #include "vocab/player/player.hpp"
 #include "quality/quality.hpp"
 #include "support/screen/capture.hpp"
+#include "support/paths/paths.hpp"
 
 namespace quality {
 namespace {
@@ -78,7 +79,7 @@ protected:
         for (int i = 0; i < 3; ++i) app.update();
         render::Image out = support::capture(app);
         if (out.width > 0)
-            (void)render::save_image(std::filesystem::path(VORN_BINARY_DIR) / name, out.width, out.height, out.rgba);
+            (void)render::save_image(std::filesystem::path(support::binary_dir()) / name, out.width, out.height, out.rgba);
         return out;
     }
     static Px at(const render::Image& im, uint32_t x, uint32_t y) {

@@ -48,6 +48,7 @@
 #include "support/sandbox/slack.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/world/logged.hpp"
+#include "support/paths/paths.hpp"
 
 
 namespace {
@@ -55,8 +56,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const fs::path BUILD = VORN_BINARY_DIR;
-const fs::path SOURCE = VORN_SOURCE_DIR;
+const fs::path BUILD = support::binary_dir();
+const fs::path SOURCE = support::source_dir();
 
 // [SECTION] Running a program
 

@@ -8,6 +8,7 @@
 #include "sidebar/systems.hpp"
 #include "support/screen/capture.hpp"
 #include "tests/ui/toolkit.hpp"
+#include "support/paths/paths.hpp"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
     engine::render::Image kept(const char* name) {
         (void)shot();
         const engine::render::Image im = shot();
-        (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + "/" + name, im.width, im.height, im.rgba);
+        (void)engine::render::save_image(support::binary_dir() + "/" + name, im.width, im.height, im.rgba);
         return im;
     }
 };

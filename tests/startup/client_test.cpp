@@ -8,6 +8,7 @@
 
 #include "support/sandbox/output.hpp"
 #include "tests/startup/logged.hpp"
+#include "support/paths/paths.hpp"
 
 namespace {
 
@@ -43,7 +44,7 @@ Outcome run(const std::filesystem::path& exe) {
 }
 
 TEST_F(Clean, MissingGameDataStopsTheClientAtStart) {
-    const std::filesystem::path exe = std::filesystem::path(VORN_BINARY_DIR) / "vorn-client";
+    const std::filesystem::path exe = std::filesystem::path(support::binary_dir()) / "vorn-client";
     ASSERT_TRUE(std::filesystem::exists(exe)) << "build the vorn-client target first";
     const auto nowhere = root / "no-data-here";
     set("VORN_DATA", nowhere.string());

@@ -12,13 +12,14 @@
 
 #include <chrono>
 #include <mutex>
+#include "support/paths/paths.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const fs::path BUILD = VORN_BINARY_DIR;
+const fs::path BUILD = support::binary_dir();
 
 // The crash posts the front took (the client asks it other things too).
 std::vector<testhttp::Request> posts(const testhttp::Server& front) {

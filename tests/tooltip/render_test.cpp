@@ -16,6 +16,7 @@
 #include "tooltip_fixture.hpp"
 #include "ui/text.hpp"
 #include "vocab/tooltip/item_lines.hpp"
+#include "support/paths/paths.hpp"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(TipDrawn, AnItemTooltipBesideItsCell) {
     });
     render::Image im = shot();
     ASSERT_GT(im.width, 0u);
-    (void)render::save_image(VORN_BINARY_DIR "/item_tooltip.png", im.width, im.height, im.rgba);
+    (void)render::save_image(support::binary_dir() + "/item_tooltip.png", im.width, im.height, im.rgba);
     const support::VirtualShot view{im};
 
     // Rows from the box's top: each line 11 high, each blank 5.5.

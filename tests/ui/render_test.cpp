@@ -20,6 +20,7 @@
 #include "support/screen/screen.hpp"
 #include "toolkit.hpp"
 #include "ui/ui.hpp"
+#include "support/paths/paths.hpp"
 
 namespace toolkit_test {
 namespace {
@@ -46,7 +47,7 @@ protected:
 TEST_F(Drawn, FrameButtonAndTextStandWhereTheLayoutPutsThem) {
     render::Image im = shot();
     ASSERT_GT(im.width, 0u);
-    (void)render::save_image(VORN_BINARY_DIR "/ui_painted_window.png", im.width, im.height, im.rgba);
+    (void)render::save_image(support::binary_dir() + "/ui_painted_window.png", im.width, im.height, im.rgba);
     const support::VirtualShot view{im};
     auto px = [&](float x, float y) { return view.px(x, y); };
     auto bright = [&](float x0, float y0, float x1, float y1) { return view.bright(x0, y0, x1, y1); };

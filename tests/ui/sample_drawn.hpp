@@ -12,6 +12,7 @@
 #include "support/sample/internal.hpp"
 #include "tests/ui/toolkit.hpp"
 #include "vocab/online/online.hpp"
+#include "support/paths/paths.hpp"
 
 namespace toolkit_test {
 
@@ -34,7 +35,7 @@ protected:
     // A shot, also kept in the build folder under `name` for a look.
     engine::render::Image kept(const char* name) {
         engine::render::Image im = shot();
-        (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + "/" + name, im.width, im.height, im.rgba);
+        (void)engine::render::save_image(support::binary_dir() + "/" + name, im.width, im.height, im.rgba);
         return im;
     }
 

@@ -14,6 +14,7 @@
 #include "vocab/world/map.hpp"
 #include "warps/plugin.hpp"
 #include "warps/warps.hpp"
+#include "support/paths/paths.hpp"
 
 namespace {
 
@@ -170,7 +171,7 @@ TEST_F(Drawn, TheGlowLayersLightTheWarpPoint) {
     app.world().insert_resource(std::move(m));
     for (int i = 0; i < 4; ++i) app.update();
     const auto im = shot();
-    (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + "/warps-drawn.png", im.width, im.height, im.rgba);
+    (void)engine::render::save_image(support::binary_dir() + "/warps-drawn.png", im.width, im.height, im.rgba);
     const glm::vec3 middle = support::box_sum(im, {320, 240}, 20), corner = support::box_sum(im, {40, 40}, 20);
     EXPECT_GT(middle.b, corner.b + 10) << "the additive layers glow blue over black";
 }

@@ -11,6 +11,7 @@
 #include "vocab/player/player.hpp"
 #include "world/load.hpp"
 #include "world/systems.hpp"
+#include "support/paths/paths.hpp"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
         const auto e = app.world().spawn(engine::render::Screenshot::primary_window());
         app.world().observe(e, [&out](engine::ecs::Trigger<engine::render::ScreenshotCaptured> t) { out = t->image; });
         app.update();
-        (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + fmt::format("/world-anim-{}.png", n), out.width,
+        (void)engine::render::save_image(support::binary_dir() + fmt::format("/world-anim-{}.png", n), out.width,
                                          out.height, out.rgba);
         return out;
     }

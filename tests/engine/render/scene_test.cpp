@@ -23,6 +23,7 @@
 #include "engine/window/window.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/screen/capture.hpp"
+#include "support/paths/paths.hpp"
 
 namespace engine::render {
 namespace {
@@ -76,7 +77,7 @@ protected:
     void TearDown() override {
         if (!HasFailure() || last.rgba.empty()) return;
         auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(VORN_BINARY_DIR) + "/render-" + info->name() + ".png";
+        std::string name = support::binary_dir() + "/render-" + info->name() + ".png";
         if (save_image(name, last.width, last.height, last.rgba)) std::printf("what the test saw: %s\n", name.c_str());
     }
 
@@ -182,7 +183,7 @@ TEST_F(SceneTest, SubViewDrawsPartOfALargerView) {
 TEST_F(SceneTest, ScreenshotSavedToDiskAsPng) {
     camera(0, {});
     quad(Color::linear(1, 0, 0), {0, 0, 0});
-    std::filesystem::path path = std::filesystem::path(VORN_BINARY_DIR) / "render-test-shot.png";
+    std::filesystem::path path = std::filesystem::path(support::binary_dir()) / "render-test-shot.png";
     std::filesystem::remove(path);
     Entity e = app.world().spawn(Screenshot::primary_window());
     app.world().observe(e, save_to_disk(path));

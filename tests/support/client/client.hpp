@@ -30,6 +30,7 @@
 #include "world/screens.hpp"
 #include "world/plugin.hpp"
 #include "support/sandbox/slack.hpp"
+#include "support/paths/paths.hpp"
 
 namespace support {
 
@@ -124,7 +125,7 @@ inline void type(engine::app::App& app, std::string_view text) {
 inline engine::render::Image capture_kept(engine::app::App& app, const std::string& prefix) {
     engine::render::Image out = capture(app);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    (void)engine::render::save_image(std::string(VORN_BINARY_DIR) + "/" + prefix + "-" + info->name() + ".png",
+    (void)engine::render::save_image(support::binary_dir() + "/" + prefix + "-" + info->name() + ".png",
                                      out.width, out.height, out.rgba);
     return out;
 }

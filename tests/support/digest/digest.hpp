@@ -23,6 +23,7 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
+#include "support/paths/paths.hpp"
 
 namespace support {
 
@@ -108,9 +109,7 @@ public:
             return ::testing::AssertionSuccess();
         }
         std::ifstream kept_rows;
-#ifdef VORN_SOURCE_DIR
-        kept_rows.open(VORN_SOURCE_DIR "/tests/support/digest/rows.txt");
-#endif
+        kept_rows.open(support::source_dir() + "/tests/support/digest/rows.txt");
         return check(want, kept_rows);
     }
     // The same, with the lines of rows.txt read from `kept_rows`.
