@@ -73,7 +73,10 @@ TEST_P(CrowCalls, OnlyOnACellWithBitZero) {
 }
 INSTANTIATE_TEST_SUITE_P(Maps, CrowCalls,
                          ::testing::Values(Crows{11, 1, true}, Crows{11, 2, false}, Crows{17, 5, true},
-                                           Crows{82, 1, false}));
+                                           Crows{82, 1, false}),
+                         [](const ::testing::TestParamInfo<Crows>& p) {
+                             return "Map" + std::to_string(p.param.map) + "Attr" + std::to_string(p.param.attr);
+                         });
 
 TEST_F(AmbienceApp, ALeafUnderTheGroundComesBackUpwindAndSnowAboveTheHero) {
     for (const auto& [number, facing] : {std::pair{0, false}, std::pair{2, true}}) {
