@@ -26,6 +26,7 @@
 #include "tests/chaos/logged.hpp"
 #include "ui/plugin.hpp"
 #include "vocab/hud/screen.hpp"
+#include "vocab/hud/stats.hpp"
 #include "vocab/windows/grids.hpp"
 #include "windows/plugin.hpp"
 #include "world/client_folder.hpp"
@@ -49,6 +50,7 @@ protected:
         write_grass_world();
         sample::internal::Sink sink(data().parent_path());
         sample::internal::interface(sink);
+        sample::internal::figures(sink);  // the dwellers, to be seen and clicked
         sample::internal::item_models(sink);
         sample::internal::effect_sprites(sink);  // the sparkles
         ASSERT_FALSE(sink.error()) << *sink.error();
@@ -58,6 +60,8 @@ protected:
         testserver::WorldOptions world = testserver::sample_options(true, false);
         world.items.push_back({SECOND_BLESS, 14, 13, 0, 1});  // for a second mix
         world.appear_after = 200ms;
+        // As the sample world plays it: old enough for the goblin, who turns away heroes below level 10.
+        world.script.push_back({500ms, testserver::level_up_frame(testserver::DUEL_LEVEL)});
         server = testserver::start_small_world(world);
         if (!support::client_app(app, "chaos end to end", 640, 480, *server, [](engine::app::App& a) {
                 a.add_plugins(actors::ActorsPlugin{});
@@ -134,6 +138,7 @@ TEST_F(ChaosClient, TheGoblinsMachineMixesAndShowsItsResults) {
     }
     support::LogCapture log;
     // A click on the goblin: the hero walks up to him and asks to talk.
+    ASSERT_TRUE(support::until(app, [&] { return app.world().resource<hud::Stats>().level >= 10; })) << "the level-up";
     ASSERT_TRUE(support::until(app, [&] { return support::living(app, goblin) != nullptr; })) << "the goblin in view";
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(support::point_at_actor(app, goblin)) << "the goblin on the screen";
