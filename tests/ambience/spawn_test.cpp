@@ -16,6 +16,7 @@ struct Arrival {
     std::size_t birds, leaves, drops, sand;
 };
 
+void PrintTo(const Arrival& a, std::ostream* os) { *os << "map " << a.map << " (world " << a.world << ")"; }
 class Spawning : public AmbienceApp, public ::testing::WithParamInterface<Arrival> {};
 
 TEST_P(Spawning, EachMapGetsItsScenery) {

@@ -41,6 +41,7 @@ struct Forced {
     std::size_t shown;
     bool misty;
 };
+void PrintTo(const Forced& f, std::ostream* os) { *os << "VORN_WEATHER=" << f.env; }
 class FortressWeather : public AmbienceApp, public ::testing::WithParamInterface<Forced> {};
 
 TEST_P(FortressWeather, RainsOnlyInWeatherOneAndMistsOnlyInWeatherTwo) {
@@ -114,6 +115,7 @@ struct Splashing {
     bool no_ground;
     bool splashes;
 };
+void PrintTo(const Splashing& s, std::ostream* os) { *os << "map " << s.map << (s.no_ground ? ", no ground" : ""); }
 class Splashes : public AmbienceApp, public ::testing::WithParamInterface<Splashing> {};
 
 TEST_P(Splashes, ThrownWhereADropLandsOnTheGround) {
