@@ -1,7 +1,8 @@
 // End to end: the built client on the sample world, told by VORN_CRASH_FAKE to crash once the
 // hero is in the world. A panic is posted at once to the test front's report sink with its head
 // line and the recent log; a fatal signal leaves its number and the next start reports it; a
-// client killed mid-play is reported by the next start; a hang is caught by the watchdog.
+// client killed mid-play is reported by the next start; a hang is caught by the watchdog; a
+// click that nothing answered is reported once.
 #include "fixture.hpp"
 #include "logged.hpp"
 
@@ -168,6 +169,22 @@ TEST_F(CrashRun, AHangIsCaughtByTheWatchdogAndReportedWhenFramesReturn) {
     EXPECT_NE(body.find("The game drew no frame for 1"), std::string::npos) << body;
     EXPECT_NE(body.find("WARN bugreport: no frame for 3 s, a hang"), std::string::npos) << "its log\n" << body;
     EXPECT_FALSE(fs::exists(dir / "store" / "running.txt")) << "a quit signal ends the run cleanly";
+}
+
+TEST_F(CrashRun, AClickNothingAnsweredIsReportedOnce) {
+    auto front = testhttp::Server::start(testserver::report_routes({})).value();
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"));
+    ASSERT_TRUE(server);
+    // The hero stands in the middle of the screen (512, 384 of the window): clicks on him walk nowhere.
+    const std::string out = run_until(
+        "crash-freeze", env(*front, *server, {{"VORN_INPUT", "8 click 320,240; 11 click 320,240; 14 click 320,240"}}),
+        [&] { return !posts(*front).empty(); });
+    const auto got = posts(*front);
+    ASSERT_EQ(got.size(), 1u) << out;
+    EXPECT_TRUE(got[0].body.starts_with("crash\tkind=freeze\tbuild=1897\t")) << got[0].body;
+    EXPECT_NE(got[0].body.find("\n\n# Freeze, "), std::string::npos) << got[0].body;
+    EXPECT_NE(got[0].body.find(" s: a click at (512.0, 384.0) did nothing for 1.5 s: focus "), std::string::npos)
+        << got[0].body;
 }
 
 }  // namespace
