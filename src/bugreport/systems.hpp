@@ -4,10 +4,10 @@
 
 #include "engine/app/fwd.hpp"
 #include "engine/ecs/fwd.hpp"
-#include "engine/time/time.hpp"
 #include "engine/window/fwd.hpp"
 #include "engine/window/lifecycle.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -38,11 +38,13 @@ void clean_exit(engine::ecs::MessageReader<engine::app::AppExit> exits);
 void beat(engine::ecs::Query<const engine::window::Window> windows);
 
 // Update: every 5 s the marker's alive time, and the recent log when new lines came.
+// The wall clock, not the app's clock: a fixed time step must not hold the beat back.
 struct Alive {
-    float last = 0;           // real seconds of the last write
+    std::optional<std::chrono::steady_clock::time_point> since;  // the first run
+    float last = 0;           // seconds after `since` of the last write
     std::uint64_t lines = 0;  // the line count saved last
 };
-void keep_alive(engine::ecs::Res<engine::time::Time<engine::time::Real>> time, engine::ecs::Local<Alive> alive);
+void keep_alive(engine::ecs::Local<Alive> alive);
 // Update: the app going to the background and back marks the run.
 void lifecycle(engine::ecs::MessageReader<engine::window::AppLifecycle> events);
 // Update: frames back after a hang: the marker says running again and the hang is reported.

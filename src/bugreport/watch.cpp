@@ -98,9 +98,11 @@ void beat(engine::ecs::Query<const engine::window::Window> windows) {
     FOCUSED.store(any, std::memory_order_relaxed);
 }
 
-void keep_alive(engine::ecs::Res<engine::time::Time<engine::time::Real>> time, engine::ecs::Local<Alive> alive) {
+void keep_alive(engine::ecs::Local<Alive> alive) {
     if (quiet()) return;
-    const float now = time->elapsed_secs();
+    const auto wall = std::chrono::steady_clock::now();
+    if (!alive->since) alive->since = wall;
+    const float now = std::chrono::duration<float>(wall - *alive->since).count();
     if (now - alive->last < ALIVE_EVERY) return;
     alive->last = now;
     if (const std::uint64_t n = lines(); n != alive->lines) {

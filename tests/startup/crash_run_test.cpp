@@ -157,8 +157,9 @@ TEST_F(CrashRun, AHangIsCaughtByTheWatchdogAndReportedWhenFramesReturn) {
     auto front = testhttp::Server::start(testserver::report_routes({})).value();
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"));
     ASSERT_TRUE(server);
-    const std::string out = run_until("crash-hang", env(*front, *server, {{"VORN_CRASH_FAKE", "hang@0"}, {"VORN_HANG_SECS", "3"}}),
-                                      [&] { return !posts(*front).empty(); });
+    const std::string out =
+        run_until("crash-hang", env(*front, *server, {{"VORN_CRASH_FAKE", "hang@0"}, {"VORN_HANG_SECS", "3"}}),
+                  [&] { return !posts(*front).empty(); });
     EXPECT_TRUE(support::logged_in(out, logged::startup::HANG, 3)) << out;
     EXPECT_TRUE(support::logged_in(out, logged::startup::FRAMES_BACK, support::any_text)) << out;
     const auto got = posts(*front);
@@ -177,7 +178,9 @@ TEST_F(CrashRun, AClickNothingAnsweredIsReportedOnce) {
     ASSERT_TRUE(server);
     // The hero stands in the middle of the screen (512, 384 of the window): clicks on him walk nowhere.
     const std::string out = run_until(
-        "crash-freeze", env(*front, *server, {{"VORN_INPUT", "8 click 320,240; 11 click 320,240; 14 click 320,240"}}),
+        "crash-freeze",
+        env(*front, *server,
+            {{"VORN_INPUT", "8 click 320,240; 12 click 320,240; 16 click 320,240; 20 click 320,240; 24 click 320,240"}}),
         [&] { return !posts(*front).empty(); });
     const auto got = posts(*front);
     ASSERT_EQ(got.size(), 1u) << out;
