@@ -106,6 +106,7 @@ TEST_F(HelperClient, TheHeroHuntsByHimselfDrinksWhenBittenAndStandsAsideForAClic
     testserver::WorldOptions world;
     world.enter = {1, 108, 242};
     world.hunt = true;
+    world.hunt_company = false;  // nothing but the monsters
     world.script.push_back({500ms, testserver::level_up_frame(30)});
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     ASSERT_TRUE(server);

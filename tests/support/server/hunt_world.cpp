@@ -49,8 +49,9 @@ Bytes hunt_player_in_view(std::uint16_t id, std::string_view name, std::array<st
 }
 
 HuntPlay::HuntPlay(std::chrono::milliseconds bite_every, std::chrono::milliseconds back_after, Spot at, std::uint32_t life,
-                   std::uint32_t mana, std::string hero)
-    : bite_every_(bite_every), back_after_(back_after), at_(at), hero_name_(std::move(hero)), hero_{at.x, at.y}, life_(life),
+                   std::uint32_t mana, std::string hero, bool company)
+    : bite_every_(bite_every), back_after_(back_after), at_(at), hero_name_(std::move(hero)),
+      company_(company && at.map != WORLD_MAP), hero_{at.x, at.y}, life_(life),
       max_life_(life), mana_(mana), max_mana_(mana),
       leader_{std::uint8_t(std::clamp(at.x + HUNT_LEADER_DX, 0, 255)), std::uint8_t(std::clamp(at.y + HUNT_LEADER_DY, 0, 255))} {
     for (std::size_t i = 0; i < foes_.size(); ++i) foes_[i].life = HUNT_MONSTERS[i].life;
@@ -79,7 +80,7 @@ std::optional<Answer> HuntPlay::heal(const Bytes& f) {
 
 void HuntPlay::lead(std::chrono::milliseconds t, std::vector<Bytes>& out) {
     // The home map has a party of its own (party.hpp).
-    if (at_.map == WORLD_MAP) return;
+    if (!company_) return;
     if (!partied_ && t >= HUNT_PARTY_AFTER) {
         out.push_back(hunt_player_in_view(HUNT_LEADER_ID, HUNT_LEADER, leader_));
         out.push_back(party_list());
@@ -101,7 +102,7 @@ void HuntPlay::lead(std::chrono::milliseconds t, std::vector<Bytes>& out) {
 }
 
 void HuntPlay::lay(std::chrono::milliseconds t, Ground& ground, std::vector<Bytes>& out) {
-    if (laid_ || t < HUNT_DROPS_AFTER || at_.map == WORLD_MAP) return;
+    if (laid_ || t < HUNT_DROPS_AFTER || !company_) return;
     for (const HuntDrop& d : HUNT_DROPS) {
         Bytes item{std::uint8_t(d.group << 4 | (d.number >> 8 & 0x0F)), std::uint8_t(d.number), 0, 20, 0};
         if (d.excellent) item[4] |= 0x08, item.push_back(d.excellent);

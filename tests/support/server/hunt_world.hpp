@@ -83,7 +83,7 @@ inline constexpr std::chrono::milliseconds HUNT_DROPS_AFTER{1500};
 class HuntPlay {
 public:
     HuntPlay(std::chrono::milliseconds bite_every, std::chrono::milliseconds back_after, Spot at, std::uint32_t life,
-             std::uint32_t mana, std::string hero);
+             std::uint32_t mana, std::string hero, bool company = true);
 
     // The frames of one of the client's requests: a hit, cast or area cast on the ground's
     // monsters; steps are only watched (the world echoes them). None for anything else.
@@ -116,6 +116,7 @@ private:
     std::chrono::milliseconds bite_every_, back_after_, now_{0}, next_bite_{0};
     Spot at_;
     std::string hero_name_;
+    bool company_ = true;  // the leader and the drops come (off the home map)
     std::array<std::uint8_t, 2> hero_;
     std::uint32_t life_, max_life_, mana_, max_mana_;
     std::array<Foe, HUNT_MONSTERS.size()> foes_{};
