@@ -132,6 +132,10 @@ bool pick_step(Run& r) {
     PickView v{r.hero(), r.centre, r.radius, r.now, r.queued() || r.p.attack.has_value(),
                r.p.pick ? std::optional(r.p.pick->first) : std::nullopt, r.vazav};
     diagnose(h, r.drops, r.c, v);
+    // Tries of drops gone from view are never looked at again; a long hunt would pile them up.
+    std::erase_if(h.pick_tries, [&](const auto& e) {
+        return std::ranges::none_of(r.drops, [&](const DropSeen& d) { return d.first == e.first; });
+    });
     const std::size_t biting = std::ranges::count_if(h.attackers, [&](const auto& e) { return r.now - e.second <= 3.0f; });
     const bool pressure = biting >= 2 || (r.stats.max_life != 0 && r.life < 40);
     if (r.p.pick) {

@@ -170,5 +170,35 @@ TEST_F(Moves, RoamingWalksOutWithinTheArea) {
     EXPECT_EQ(h().area->steps, 30);
 }
 
+TEST_F(Moves, TheSupportModeStaysWithTheParty) {
+    helper::Config& c = setup().config;
+    c.party_buff = c.ee = true;
+    c.home = false;
+    c.heal = false;
+    res<party::Party>().members = {party::Member{.name = "Ayla"}, party::Member{.name = "Rosk"}};
+    player(0x0040, "Rosk", {106, 100});
+    run();
+    tick();
+    ASSERT_FALSE(hero_().path.empty()) << "5 tiles or more from the nearest member: back to him";
+    EXPECT_LE(helper::dist(hero_().path.back(), {106, 100}), 1);
+}
+
+TEST_F(Moves, AGatherWavePullsWhenTheStackIsShort) {
+    helper::Config& c = setup().config;
+    c.gather = true;
+    c.home = false;
+    c.skills = {9, 0, 0};  // an area skill
+    c.stack = 5;
+    knows({9});
+    for (auto [id, t] : {std::pair<std::uint16_t, Tile>{0x0101, {101, 100}}, {0x0102, {100, 102}},
+                         {0x0103, {106, 100}}, {0x0104, {107, 101}}})
+        actor(monster(id, t));
+    run();
+    tick();
+    EXPECT_EQ(h().wave, 1u) << "two near, two loose: pull";
+    ASSERT_FALSE(hero_().path.empty());
+    EXPECT_LE(helper::dist(hero_().path.back(), {106, 100}), 3) << "out toward the loose pair";
+}
+
 }  // namespace
 }  // namespace helper_test

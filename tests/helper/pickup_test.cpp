@@ -256,5 +256,18 @@ TEST_F(Pickup, ANearDropIsAskedForAtOnceAFarOneIsWalkedTo) {
     }
 }
 
+TEST_F(Pickup, UnderPressureAFarWalkToADropStops) {
+    lying(drop(0x0620, {106, 100}, SWORD));
+    run();
+    hero_().pick = std::pair{std::uint16_t(0x0620), player::Tile{106, 100}};
+    hero_().path = {{101, 100}, {102, 100}};
+    for (std::uint16_t id : {0x0101, 0x0102}) {
+        actor(monster(id, {99, 99 + id % 2}));
+        feed(net::Event{net::Event::Action{helper::HERO, id}});
+    }
+    tick();
+    EXPECT_FALSE(hero_().pick) << "two bit within 3 s: the walk stops";
+}
+
 }  // namespace
 }  // namespace helper_test
