@@ -621,9 +621,11 @@ TEST(SmallWorld, OnTheHuntingGroundTheLeaderIsHealedAndTheDropsArePickedUp) {
     line->packets->send(Bytes{0xC3, 0x07, 0x19, 0x00, std::uint8_t(HUNT_HEAL_SKILL), std::uint8_t(HUNT_LEADER_ID >> 8),
                               std::uint8_t(HUNT_LEADER_ID)});
     line->packets->send(Bytes{0xC3, 0x05, 0x22, std::uint8_t(HUNT_DROPS[0].id >> 8), std::uint8_t(HUNT_DROPS[0].id)});
+    line->packets->send(Bytes{0xC1, 0x07, 0xA7, 0x00, 0x03, 0x01, 0x30});  // the raven at a monster
     got.clear();
     ASSERT_TRUE(gather(*line, got, [&](const auto& g) {
-        return raw(g, 0x44, 4, 10) && std::ranges::any_of(all<Event::GroundGone>(g), [](const Event::GroundGone& gone) {
+        return raw(g, 0x44, 4, 10) && raw(g, 0xA7, 4, 0x03) &&
+               std::ranges::any_of(all<Event::GroundGone>(g), [](const Event::GroundGone& gone) {
                    return gone.ids == std::vector<std::uint16_t>{HUNT_DROPS[0].id};
                });
     }));

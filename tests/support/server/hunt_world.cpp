@@ -83,6 +83,9 @@ void HuntPlay::lead(std::chrono::milliseconds t, std::vector<Bytes>& out) {
     if (!company_) return;
     if (!partied_ && t >= HUNT_PARTY_AFTER) {
         out.push_back(hunt_player_in_view(HUNT_LEADER_ID, HUNT_LEADER, leader_));
+        out.push_back(hunt_player_in_view(HUNT_STRANGER_ID, HUNT_STRANGER,
+                                          {std::uint8_t(std::clamp(at_.x + HUNT_STRANGER_DX, 0, 255)),
+                                           std::uint8_t(std::clamp(at_.y + HUNT_STRANGER_DY, 0, 255))}));
         out.push_back(party_list());
         partied_ = true;
     }
@@ -156,6 +159,8 @@ std::optional<Answer> HuntPlay::answer(const Bytes& f) {
         return out;
     }
     if (f.size() >= 3 && f[0] == net::C1 && f[2] == 0x42 && partied_) return Answer{{party_list()}};
+    // A raven order: the raven's state with that order and target.
+    if (f.size() >= 7 && f[0] == net::C1 && f[2] == 0xA7 && f[3] == 0x00) return Answer{{frame(net::C1, {0xA7, 0x00, f[4], f[5], f[6]})}};
     if (f.size() >= 7 && f[0] == net::C3 && f[2] == 0x19) {
         const std::uint16_t skill = std::uint16_t(f[3] << 8 | f[4]);
         if (skill == HUNT_HEAL_SKILL) return heal(f);

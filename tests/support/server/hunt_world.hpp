@@ -5,9 +5,11 @@
 // are kept and reported, a level-up filling both to the new maxima; they die under his hits and casts and come back; he carries mana
 // potions and a helm worn under half its durability, and the potions he drinks restore him.
 // He knows Heal besides the world's skills. Off the home map (whose party is party.hpp's),
+// the raven's orders (C1 07 A7 00) are answered with its new state, and
 // Tovin, a player standing near, forms a party
 // with the hero and leads it: the party list gives his place, his life share drops once and
-// the hero's Heal fills it again, and now and then he walks a few tiles on. Drops lie round
+// the hero's Heal fills it again, and now and then he walks a few tiles on; Marek, a
+// stranger, stands by. Drops lie round
 // the entry tile: a jewel, an excellent and an ancient item, and a plain sword nobody wants.
 // Part of the small world (world.hpp).
 #pragma once
@@ -62,6 +64,10 @@ inline constexpr std::chrono::milliseconds HUNT_HURT_AFTER{4000};
 inline constexpr std::uint8_t HUNT_HURT_SHARE = 3;
 inline constexpr std::chrono::milliseconds HUNT_LEADER_WALKS{7000};
 inline constexpr std::int8_t HUNT_LEADER_STEP = 4;
+// A stranger who comes into view with the leader and stands by (no party member).
+inline constexpr std::uint16_t HUNT_STRANGER_ID = 0x0151;
+inline constexpr std::string_view HUNT_STRANGER = "Marek";
+inline constexpr std::int8_t HUNT_STRANGER_DX = -4, HUNT_STRANGER_DY = 4;
 
 // A drop laid on the ground: its id, offset from the entry tile, kind and option bytes
 // (excellent bits, ancient byte).
