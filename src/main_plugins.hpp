@@ -7,7 +7,6 @@
 namespace quest { struct QuestPlugin {}; }                                    // 25 quests
 namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
-namespace events { struct EventsPlugin {}; }                                  // 40 event maps
 namespace gm { struct GmPlugin {}; }                                          // 42 game-master console
 namespace daredor { struct DaredorPlugin {}; }                                // 45 tower event
 namespace update { struct UpdatePlugin {}; }                                  // 46 self-update

@@ -13,6 +13,7 @@ WorldOptions sample_options(bool still, bool alone) {
     WorldOptions world;
     world.keeper = true;
     world.chaos = true;
+    world.events = true;
     world.market = MarketOptions{};
     world.post = std::make_shared<ServerPost>();
     world.guild = true;
