@@ -162,6 +162,54 @@ static_assert(FLOOR_STAGES.size() == 3, "three floor stages");
 // The floor ring (0-2) of a map-object type; none for other types.
 std::optional<std::uint8_t> ring_of(std::int32_t type);
 
+// [SECTION] Message boxes
+
+// How an entry answer's text is filled: n is the event's name (gt 39, 56 or 57).
+enum class Fill : std::uint8_t { None, Name, NameTen, NameHundred, Six };
+struct BoxText {
+    std::uint32_t id = 0;  // 0: no box
+    Fill fill = Fill::None;
+};
+// The entry answers' boxes by result 1 to 8: Vadur Uvuror (C1 90), Zuzid Ezazod (C1 9A), Zeruz
+// Ozedar (C1 AF 01).
+inline constexpr std::array<std::array<BoxText, 3>, 8> ENTRY_BOXES = {{
+    {{{677}, {854}, {854}}},                                                         // 1
+    {{{678}, {852, Fill::Name}, {852, Fill::Name}}},                                 // 2
+    {{{686}, {686}, {686}}},                                                         // 3
+    {{{687}, {687}, {687}}},                                                         // 4
+    {{{679}, {853, Fill::NameTen}, {853, Fill::NameHundred}}},                       // 5
+    {{{2043, Fill::Name}, {867, Fill::Six}, {867, Fill::Six}}},                      // 6
+    {{{}, {2043, Fill::Name}, {423}}},                                               // 7
+    {{{}, {}, {2043, Fill::Name}}},                                                  // 8
+}};
+static_assert(ENTRY_BOXES.size() == 8, "results 1 to 8");
+
+// The asker of the Zeruz Ozedar question.
+inline constexpr std::string_view ZERUZ_ASK = "zeruz ozedar";
+
+// The text of an entry answer's box for event 0 (Vadur Uvuror), 1 (Zuzid Ezazod) or 2 (Zeruz
+// Ozedar) and result r; none for results outside the table.
+std::optional<std::string> entry_box(std::size_t event, std::uint8_t r);
+// What an opening-time answer (C1 91) shows: a box, the Zeruz Ozedar question, or nothing.
+struct OpenTime {
+    std::string text;
+    bool question = false;  // the yes/no question of asker ZERUZ_ASK
+};
+std::optional<OpenTime> open_time(std::span<const std::uint8_t> f);
+// The Archangel's message v.
+std::string archangel(std::uint8_t v);
+
+// [SECTION] Requests
+
+// The entry request of a pane's level button: C1 05 90 button FF (Vadur Uvuror) or C1 05 9A
+// button+1 FF (Zuzid Ezazod); none for other NPC kinds.
+std::optional<Bytes> entry_request(std::uint8_t entry, std::uint8_t button);
+// VORN_ENTER's value: "K:L", each a decimal byte with an optional "+"; none when invalid.
+std::optional<std::pair<std::uint8_t, std::uint8_t>> parse_enter(std::string_view v);
+// The opening-time question of a ticket (group, index) of level L: (kind, level); none for
+// other items. The Zeruz Ozedar ticket is (13, 29).
+std::optional<std::pair<std::uint8_t, std::uint8_t>> ticket_question(std::uint8_t group, std::uint16_t index, std::uint8_t level);
+
 // [SECTION] Texts and brackets
 
 // printf-style filling: each "%" + digits/"-"/"."/"l" + one letter takes the next value; "%%"

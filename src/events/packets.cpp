@@ -24,6 +24,7 @@ struct Run {
     Events& ev;
     std::optional<ResMut<world::Map>>& map_res;  // written only by walk-attribute changes
     ResMut<ui::Panes>& panes;
+    ResMut<ui::Asks>& asks;
     net::Net* line;
     float now;
     Query<Entity, const world::MapObject, Mut<engine::render::Visibility>>& objects;
@@ -223,6 +224,30 @@ void gate(Run& r, std::span<const std::uint8_t> f) {
     if (fresh) r.sound(FALL_SOUND);
 }
 
+// [SECTION] Message boxes
+
+void entry_answer(Run& r, std::uint8_t code, std::size_t event, std::uint8_t result) {
+    if (r.panes.read().is_open(ENTER)) r.panes->close(ENTER);
+    engine::log::info("events: enter result {:02X} {}", code, result);
+    if (auto text = entry_box(event, result)) r.asks->tell(std::move(*text));
+}
+
+// The event-times window's own questions are not built, so no answer here is ever its.
+void opening(Run& r, std::span<const std::uint8_t> f) {
+    engine::log::info("events: open time, event {} at {}:{}", at(f, 3), at(f, 4), at(f, 6));
+    auto shown = open_time(f);
+    if (!shown) return;
+    if (shown->question) r.asks->ask(ZERUZ_ASK, 0, std::move(shown->text));
+    else r.asks->tell(std::move(shown->text));
+}
+
+void archangel_says(Run& r, std::span<const std::uint8_t> f) {
+    if (f.size() < 5 || f[3] != 0x40 || f[4] != 1) return;
+    const std::uint8_t v = at(f, 5);
+    engine::log::info("events: Archangel says {}", v);
+    r.asks->tell(archangel(v));
+}
+
 void raw(Run& r, std::span<const std::uint8_t> f) {
     const std::optional<std::uint8_t> code = head_code(f);
     if (!code) return;
@@ -237,6 +262,13 @@ void raw(Run& r, std::span<const std::uint8_t> f) {
         case 0x92: return countdown(r, f);
         case 0x93: return result(r, f);
         case 0x9B: return castle(r, f);
+        case 0x90: return entry_answer(r, 0x90, 0, f[3]);
+        case 0x9A: return entry_answer(r, 0x9A, 1, f[3]);
+        case 0xAF:
+            if (f[3] == 1) entry_answer(r, 0xAF, 2, at(f, 4));
+            return;
+        case 0x91: return opening(r, f);
+        case 0xF3: return archangel_says(r, f);
         default: return;
     }
 }
@@ -287,7 +319,7 @@ void packets(Commands commands, ResMut<Events> events, MessageReader<online::Net
     auto incoming = net_events.read();
     if (!map_switched && incoming.empty() && !events.read().entry && !events.read().result && !events.read().pending) return;
     net::Net* net = line && (*line)->line ? (*line)->line.get() : nullptr;
-    Run r{commands, *events, map, panes, net, clock ? (*clock)->elapsed_secs() : 0.0f, objects, open,
+    Run r{commands, *events, map, panes, asks, net, clock ? (*clock)->elapsed_secs() : 0.0f, objects, open,
           undrawn ? &**undrawn : nullptr, sfx};
     housekeeping(r, map_switched, asks.read());
     for (const online::NetEvent& e : incoming) one(r, e.event);

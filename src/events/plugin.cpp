@@ -20,7 +20,8 @@ void EventsPlugin::build(engine::app::App& app) const {
     if (!app.world().has_resource<ui::Asks>()) app.init_resource<ui::Asks>();
     if (!app.world().has_resource<ui::Panes>()) app.init_resource<ui::Panes>();
     app.add_message<online::NetEvent>().add_message<world::MapSwitched>().add_message<audio::Sfx>();
-    app.add_systems(Update, chain(systems(packets).in_set(sets::EventPackets), systems(draw))
+    app.add_message<windows::UseItem>().add_message<ui::Answer>();
+    app.add_systems(Update, chain(systems(packets).in_set(sets::EventPackets), tickets, answers, enter_clicks, auto_enter, draw)
                                 .after(online::sets::Pump)
                                 .run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), reset);

@@ -16,6 +16,8 @@
 #include "ui/panes.hpp"
 #include "vocab/audio/sfx.hpp"
 #include "vocab/hud/stats.hpp"
+#include "vocab/inventory/inventory.hpp"
+#include "vocab/player/player.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/windows/windows.hpp"
 #include "vocab/world/map.hpp"
@@ -50,6 +52,19 @@ void packets(ecs::Commands commands, ecs::ResMut<Events> events, ecs::MessageRea
              std::optional<ecs::Res<engine::time::Time<>>> clock,
              ecs::Query<ecs::Entity, const world::MapObject, ecs::Mut<engine::render::Visibility>> objects,
              ecs::ResMut<windows::Open> open, std::optional<ecs::Res<world::Undrawn>> undrawn, Sounds sfx);
+
+// [SECTION] Requests (requests.cpp)
+
+void tickets(ecs::MessageReader<windows::UseItem> used, std::optional<ecs::Res<inventory::Inventory>> inv,
+             std::optional<ecs::Res<world::Map>> map, ecs::Query<const player::Player> heroes, ecs::ResMut<ui::Asks> asks,
+             ecs::ResMut<Events> events, std::optional<ecs::Res<online::Server>> line);
+void answers(ecs::MessageReader<ui::Answer> answered, ecs::Res<Events> events, std::optional<ecs::Res<online::Server>> line);
+void enter_clicks(ecs::Query<const engine::ui::Interaction, const EnterButton, ecs::Changed<engine::ui::Interaction>> buttons,
+                  ecs::Res<Events> events, ecs::ResMut<ui::Panes> panes, std::optional<ecs::Res<online::Server>> line);
+void auto_enter(std::optional<ecs::Res<online::Server>> line, ecs::Local<bool> sent);
+// VORN_ENTER's request at `secs_past_hour`: made once (`sent` set) between 3 and 49 seconds past
+// the hour; an invalid value sends nothing and leaves `sent` clear.
+std::optional<Bytes> auto_request(std::string_view value, std::uint64_t secs_past_hour, bool& sent);
 
 // [SECTION] Windows (windows.cpp)
 

@@ -58,6 +58,7 @@ protected:
         line->in_world->store(true);
         app.insert_resource(online::Server{std::move(line->net)});
         on_map(0);
+        app.init_resource<inventory::Inventory>();
         app.add_plugins(events::EventsPlugin{});
         app.init_resource<Heard>();
         app.add_systems(engine::app::Update, [](engine::ecs::MessageReader<audio::Sfx> sfx, engine::ecs::ResMut<Heard> heard) {
@@ -312,6 +313,54 @@ TEST_F(EventsApp, GateNamesAreKeptBoundedAndAShortFrameHasNoOwner) {
     feed(gate_frame(0x0050, 152, "Late"));
     frame();
     EXPECT_EQ(ev().gate_notes.size(), 1u);
+}
+
+TEST_F(EventsApp, AnEntryAnswerClosesThePaneAndShowsItsBoxOnlyForKnownResults) {
+    feed(net::Event{net::Event::WindowOpened{events::ENTRY_VADUR}});
+    frame();
+    ASSERT_TRUE(panes().is_open(events::ENTER));
+    feed(c1({0x90, 9}));
+    frame();
+    EXPECT_FALSE(panes().is_open(events::ENTER));
+    EXPECT_TRUE(w().resource<ui::Asks>().queue.empty()) << "result 9 has no box";
+    feed(c1({0xAF, 0x01, 2}));
+    feed(c1({0xAF, 0x02, 3}));  // other sub-codes are not entry answers
+    frame();
+    ASSERT_EQ(w().resource<ui::Asks>().queue.size(), 1u);
+    EXPECT_EQ(w().resource<ui::Asks>().queue.front().text, "Zeruz Ozedar is not open for your level.");
+}
+
+TEST_F(EventsApp, TheLiveBracketSendsTheEntryAndTheZeruzYesItsTicket) {
+    feed(net::Event{net::Event::WindowOpened{events::ENTRY_ZUZID}});
+    frame(2);
+    (void)sent();
+    std::optional<glm::vec2> live;
+    for (auto [b, v] : w().query<const events::EnterButton, const hud::Virt>()) (void)b, live = glm::vec2{(v.left + v.right) / 2, (v.top + v.bottom) / 2};
+    ASSERT_TRUE(live);
+    click(*live);
+    EXPECT_EQ(sent(), (std::vector<Bytes>{{0xC1, 0x05, 0x9A, 0x01, 0xFF}}));
+    EXPECT_FALSE(panes().is_open(events::ENTER));
+
+    // A Zeruz Ozedar ticket off the safe zone: the box, no question sent.
+    w().resource_mut<inventory::Inventory>()->items[20] = items::Item{.group = 13, .number = 29, .level = 2};
+    const auto hero = w().spawn(player::Player{});
+    w().get_mut<player::Player>(hero)->tile = {40, 40};
+    w().write_message(windows::UseItem{29, 20, 13});
+    frame();
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(ev().chaos_ticket, std::nullopt);
+    ASSERT_FALSE(w().resource<ui::Asks>().queue.empty());
+    EXPECT_EQ(w().resource<ui::Asks>().queue.back().text, "Use the ticket in a safe zone.");
+    w().resource_mut<world::Map>()->terrain.attr[40 * 256 + 40] = 1;
+    w().write_message(windows::UseItem{29, 20, 13});
+    frame();
+    EXPECT_EQ(sent(), (std::vector<Bytes>{{0xC1, 0x05, 0x91, 4, 2}}));
+    feed(c1({0x91, 4, 0, 3, 0}));
+    frame();
+    ASSERT_EQ(w().resource<ui::Asks>().queue.back().asker, events::ZERUZ_ASK);
+    w().write_message(ui::Answer{events::ZERUZ_ASK, 0, true});
+    frame();
+    EXPECT_EQ(sent(), (std::vector<Bytes>{{0xC1, 0x06, 0xAF, 0x01, 2, 20}}));
 }
 
 }  // namespace

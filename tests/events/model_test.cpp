@@ -5,6 +5,9 @@
 #include <fmt/format.h>
 
 #include "events/events.hpp"
+#include "events/systems.hpp"
+#include "support/sample/internal.hpp"
+#include "support/texts/data_env.hpp"
 #include "support/digest/digest.hpp"
 
 namespace {
@@ -167,6 +170,84 @@ TEST(EventTimer, ClockTextHasTwoDigitMinutesAndSeconds) {
     EXPECT_EQ(events::clock_text(299), "04:59");
     EXPECT_EQ(events::clock_text(0), "00:00");
     EXPECT_EQ(events::clock_text(65535), "1092:15");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EventBoxes, EntryAnswersAgreeWithTheDesign) {
+    const auto cell = [](const events::BoxText& b) -> std::string {
+        if (b.id == 0) return "none";
+        switch (b.fill) {
+            case events::Fill::None: return fmt::format("gt {}", b.id);
+            case events::Fill::Name: return fmt::format("gt {} with n", b.id);
+            case events::Fill::NameTen: return fmt::format("gt {} with n, 10", b.id);
+            case events::Fill::NameHundred: return fmt::format("gt {} with n, 100", b.id);
+            case events::Fill::Six: return fmt::format("gt {} with 6", b.id);
+        }
+        return "?";
+    };
+    support::TableDigest d;
+    for (std::size_t r = 0; r < events::ENTRY_BOXES.size(); ++r)
+        d.row(r + 1, cell(events::ENTRY_BOXES[r][0]), cell(events::ENTRY_BOXES[r][1]), cell(events::ENTRY_BOXES[r][2]));
+    EXPECT_EQ(d.rows(), 8u);
+    EXPECT_TRUE(d.check("487bfa5972220d5c"));
+}
+
+TEST(EventBoxes, TextsOfAnswersTimesAndTheArchangel) {
+    EXPECT_EQ(events::entry_box(1, 5), "Zuzid Ezazod lets in at most 10 fighters.");
+    EXPECT_EQ(events::entry_box(2, 5), "Zeruz Ozedar lets in at most 100 fighters.");
+    EXPECT_EQ(events::entry_box(0, 7), std::nullopt);
+    EXPECT_EQ(events::entry_box(2, 9), std::nullopt);
+    EXPECT_EQ(events::entry_box(2, 0), std::nullopt);
+    EXPECT_EQ(events::archangel(19), "The Archangel: hold the line!");
+    EXPECT_EQ(events::archangel(20), "The Archangel: my weapon is back!");
+    struct Case {
+        Bytes frame;
+        std::optional<std::string> text;
+        bool question = false;
+    };
+    const std::vector<Case> cases = {
+        {{0xC1, 0x07, 0x91, 4, 0, 0, 90}, "1 hours and 30 minutes until Zeruz Ozedar opens."},
+        {{0xC1, 0x07, 0x91, 4, 0, 0, 30}, "30 minutes until Zeruz Ozedar opens."},
+        {{0xC1, 0x04, 0x91, 4}, "Zeruz Ozedar is open now.\nEnter Zeruz Ozedar? 0 of 100 places are taken.", true},
+        {{0xC1, 0x07, 0x91, 4, 0, 7, 0}, "Zeruz Ozedar is open now.\nEnter Zeruz Ozedar? 7 of 100 places are taken.", true},
+        {{0xC1, 0x05, 0x91, 1, 0}, "Vadur Uvuror is open now: hurry!"},
+        {{0xC1, 0x05, 0x91, 1, 12}, "Vadur Uvuror opens in 12 minutes."},
+        {{0xC1, 0x05, 0x91, 2, 12}, "12 minutes until Zuzid Ezazod opens."},
+        {{0xC1, 0x05, 0x91, 3, 12}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto got = events::open_time(c.frame);
+        EXPECT_EQ(got ? std::optional<std::string>(got->text) : std::nullopt, c.text);
+        if (got) EXPECT_EQ(got->question, c.question) << *c.text;
+    }
+}
+
+TEST(EventRequests, TicketsVornEnterAndTheAutomaticEntry) {
+    using P = std::pair<std::uint8_t, std::uint8_t>;
+    EXPECT_EQ(events::ticket_question(13, 18, 0), P(2, 0)) << "level 0 asks like level 1";
+    EXPECT_EQ(events::ticket_question(13, 18, 1), P(2, 0));
+    EXPECT_EQ(events::ticket_question(14, 19, 3), P(1, 3));
+    EXPECT_EQ(events::ticket_question(13, 29, 2), P(4, 2));
+    EXPECT_EQ(events::ticket_question(14, 13, 0), std::nullopt);
+    for (std::string_view bad : {"6", "6:x", ":2", "6:256", "-1:2", "6:2:3"}) EXPECT_EQ(events::parse_enter(bad), std::nullopt) << bad;
+    EXPECT_EQ(events::parse_enter("+6:+2"), P(6, 2));
+    bool sent = false;
+    EXPECT_EQ(events::auto_request("6:2", 2, sent), std::nullopt);
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(events::auto_request("6", 10, sent), std::nullopt);
+    EXPECT_FALSE(sent) << "an invalid value keeps the flag clear";
+    EXPECT_EQ(events::auto_request("6:2", 3, sent), (Bytes{0xC1, 0x05, 0x9A, 0x03, 0xFF}));
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(events::auto_request("6:2", 10, sent), std::nullopt) << "once a run";
+    bool other = false;
+    EXPECT_EQ(events::auto_request("4:1", 49, other), (Bytes{0xC1, 0x05, 0x90, 0x01, 0xFF}));
+    bool late = false;
+    EXPECT_EQ(events::auto_request("4:1", 50, late), std::nullopt);
+    EXPECT_EQ(events::entry_request(events::ENTRY_ZUZID, 0), (Bytes{0xC1, 0x05, 0x9A, 0x01, 0xFF}));
+    EXPECT_EQ(events::entry_request(5, 0), std::nullopt);
 }
 
 }  // namespace

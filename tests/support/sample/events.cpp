@@ -60,6 +60,27 @@ std::vector<test_texts::Record> events_texts() {
         {1161, "Fighters left: %d / %d"},
         {1162, "Kills: %d"},
         {1163, "Hero kills: %d"},
+        // The entry answers, opening times and the Archangel's words.
+        {423, "You need a higher level for this floor."},
+        {643, "Vadur Uvuror is open now: hurry!"},
+        {644, "Vadur Uvuror opens in %d minutes."},
+        {669, "The Archangel: hold the line!"},
+        {677, "Your square is full."},
+        {678, "That is not your square."},
+        {679, "The entry time is over."},
+        {686, "You need an entry ticket."},
+        {687, "The ticket does not fit your level."},
+        {830, "The Archangel: my weapon is back!"},
+        {850, "%s is open now."},
+        {851, "%d minutes until %s opens."},
+        {852, "%s is not open for your level."},
+        {853, "%s lets in at most %d fighters."},
+        {854, "The castle is full."},
+        {867, "Come back in %d minutes."},
+        {1156, "Enter %s? %d of %d places are taken."},
+        {1164, "%d hours and "},
+        {2043, "You entered %s too often today."},
+        {2330, "Use the ticket in a safe zone."},
     };
 }
 
