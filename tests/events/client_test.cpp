@@ -1,6 +1,6 @@
 // End to end against the small world's event maps: the Messenger of Archangel's talk opens the
-// Zuzid Ezazod entry pane, which the player closes by its button; an entry request puts the
-// hero on Zuzid Ezazod, where the countdown bar and the castle timer come and the match's
+// Zuzid Ezazod entry pane, which the player closes by its button; talked to again, a click on
+// the hero's level bracket puts him on Zuzid Ezazod, where the countdown bar and the castle timer come and the match's
 // result box opens, closed by its OK button. The pictures are kept as events-client-*.png in
 // the build folder. Skipped when no GL context can be made.
 #include "engine/input/input.hpp"
@@ -82,8 +82,16 @@ TEST_F(EventsClient, TheEntryPaneAndAZuzidMatchAreShownAndClosedByTheirButtons) 
     click({pane.x0 + 13 + 18, 392 + 14});
     ASSERT_TRUE(support::until(app, [&] { return !panes().is_open(events::ENTER) && !ev().entry; })) << "closed by its X";
 
-    // The entry request the pane's button will send puts the hero on Zuzid Ezazod.
-    app.world().resource<online::Server>()->send({0xC1, 0x05, 0x9A, 0x01, 0xFF});
+    // Talked to again, the messenger's pane takes the hero's bracket: a click on it enters.
+    app.world().resource<online::Server>()->send({0xC3, 0x05, 0x30, std::uint8_t(m.id >> 8), std::uint8_t(m.id)});
+    std::optional<glm::vec2> live;
+    ASSERT_TRUE(support::until(app, [&] {
+        for (auto [b, v] : app.world().query<const events::EnterButton, const hud::Virt>())
+            (void)b, live = glm::vec2{(v.left + v.right) / 2, (v.top + v.bottom) / 2};
+        return live.has_value();
+    }));
+    click(*live);
+    ASSERT_TRUE(support::until(app, [&] { return !panes().is_open(events::ENTER); })) << "the pane closes with the request";
     ASSERT_TRUE(support::until(app, [&] { return ev().match_map == std::optional<std::uint16_t>(11); }, 20s));
     ASSERT_TRUE(support::until(app, [&] { return ev().castle.has_value() && ev().countdown.has_value(); }, 20s));
     ASSERT_TRUE(support::until(app, [&] { return ev().carrier.has_value(); }, 20s));

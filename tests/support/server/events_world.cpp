@@ -107,9 +107,26 @@ std::optional<Answer> EventsPlay::answer(const Bytes& f, Spot& at) {
         if (id == WORLD_CHARON.id) return Answer{{frame(0xC3, {0x30, ENTRY_VADUR})}};
         return std::nullopt;
     }
+    // When each event opens: Vadur Uvuror now, Zuzid Ezazod in 5 minutes, Zeruz Ozedar now with
+    // 3 of its places taken.
+    if (f.size() >= 5 && f[0] == 0xC1 && f[2] == 0x91) {
+        switch (f[3]) {
+            case 1: return Answer{{frame(0xC1, {0x91, 1, 0})}};
+            case 2: return Answer{{frame(0xC1, {0x91, 2, 5})}};
+            case 4: return Answer{{frame(0xC1, {0x91, 4, 0, 3, 0})}};
+            default: return Answer{};
+        }
+    }
+    // Only the first square and castle take the hero; the others answer "not your level" (2).
     std::optional<std::size_t> spot;
-    if (f.size() >= 5 && f[0] == 0xC1 && f[2] == 0x90) spot = 0;
-    if (f.size() >= 5 && f[0] == 0xC1 && f[2] == 0x9A) spot = 1;
+    if (f.size() >= 5 && f[0] == 0xC1 && f[2] == 0x90) {
+        if (f[3] != 0) return Answer{{frame(0xC1, {0x90, 2})}};
+        spot = 0;
+    }
+    if (f.size() >= 5 && f[0] == 0xC1 && f[2] == 0x9A) {
+        if (f[3] != 1) return Answer{{frame(0xC1, {0x9A, 2})}};
+        spot = 1;
+    }
     if (f.size() >= 6 && f[0] == 0xC1 && f[2] == 0xAF && f[3] == 0x01) spot = 2;
     if (!spot) return std::nullopt;
     const WarpSpot& w = EVENT_SPOTS[*spot];

@@ -1,6 +1,7 @@
 // The small world's event maps: two entry NPCs near the start (the Messenger of Archangel opens
-// the Zuzid Ezazod entry pane, Charon the Vadur Uvuror one) and entry requests that put the hero
-// on the event maps; on an event map the world plays its match: countdown, castle states, walk
+// the Zuzid Ezazod entry pane, Charon the Vadur Uvuror one), the answers to the tickets'
+// opening-time questions and entry requests that put the hero on the event maps (the first
+// square and castle only; the others are refused with result 2); on an event map the world plays its match: countdown, castle states, walk
 // attribute changes, the floor's falls, the invasion sky and the result. Part of the small
 // world (world.hpp).
 #pragma once
@@ -23,6 +24,10 @@ inline constexpr std::uint8_t ENTRY_VADUR = 4, ENTRY_ZUZID = 6;  // their NPC wi
 // Where the entry requests put the hero: Vadur Uvuror (C1 90), Zuzid Ezazod (C1 9A) and Zeruz
 // Ozedar (C1 AF 01). The sample writes a small world folder round each of these tiles.
 inline constexpr std::array<WarpSpot, 3> EVENT_SPOTS = {{{0, 9, 120, 130}, {0, 11, 128, 128}, {0, 18, 34, 92}}};
+
+// The tickets the developer server's hero carries: Vadur Uvuror's, Zuzid Ezazod's (2 x 2) and
+// Zeruz Ozedar's (2 x 2), each at level 1.
+inline constexpr std::array<Carried, 3> EVENT_TICKETS = {{{17, 14, 19, 1, 1}, {18, 13, 18, 1, 1}, {20, 13, 29, 1, 1}}};
 
 // One timed frame of a match: sent this long after the hero came onto the map.
 struct MatchFrame {
