@@ -31,6 +31,7 @@ struct Run {
     ResMut<windows::Open>& open;  // written only when a state closes the bag
     const world::Undrawn* undrawn;
     Sounds& sfx;
+    bool times_asking;  // the event-times window waits for the opening-time answers
 
     const world::Map* map() const { return map_res ? &map_res->read() : nullptr; }
     world::Map* map_mut() { return map_res ? &**map_res : nullptr; }
@@ -232,9 +233,9 @@ void entry_answer(Run& r, std::uint8_t code, std::size_t event, std::uint8_t res
     if (auto text = entry_box(event, result)) r.asks->tell(std::move(*text));
 }
 
-// The event-times window's own questions are not built, so no answer here is ever its.
 void opening(Run& r, std::span<const std::uint8_t> f) {
     engine::log::info("events: open time, event {} at {}:{}", at(f, 3), at(f, 4), at(f, 6));
+    if (r.times_asking) return;
     auto shown = open_time(f);
     if (!shown) return;
     if (shown->question) r.asks->ask(ZERUZ_ASK, 0, std::move(shown->text));
@@ -313,14 +314,14 @@ void packets(Commands commands, ResMut<Events> events, MessageReader<online::Net
              MessageReader<world::MapSwitched> switched, std::optional<ResMut<world::Map>> map, ResMut<ui::Asks> asks,
              ResMut<ui::Panes> panes, std::optional<Res<online::Server>> line, std::optional<Res<engine::time::Time<>>> clock,
              Query<Entity, const world::MapObject, Mut<engine::render::Visibility>> objects, ResMut<windows::Open> open,
-             std::optional<Res<world::Undrawn>> undrawn, Sounds sfx) {
+             std::optional<Res<world::Undrawn>> undrawn, Sounds sfx, std::optional<Res<event_times::Asking>> asking) {
     bool map_switched = false;
     for (const auto& m : switched.read()) (void)m, map_switched = true;
     auto incoming = net_events.read();
     if (!map_switched && incoming.empty() && !events.read().entry && !events.read().result && !events.read().pending) return;
     net::Net* net = line && (*line)->line ? (*line)->line.get() : nullptr;
     Run r{commands, *events, map, panes, asks, net, clock ? (*clock)->elapsed_secs() : 0.0f, objects, open,
-          undrawn ? &**undrawn : nullptr, sfx};
+          undrawn ? &**undrawn : nullptr, sfx, asking && (*asking)->on};
     housekeeping(r, map_switched, asks.read());
     for (const online::NetEvent& e : incoming) one(r, e.event);
 }

@@ -10,6 +10,7 @@
 #include "engine/ecs/system.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
+#include "event_times/event_times.hpp"
 #include "events/events.hpp"
 #include "ui/asks.hpp"
 #include "ui/paint.hpp"
@@ -51,7 +52,8 @@ void packets(ecs::Commands commands, ecs::ResMut<Events> events, ecs::MessageRea
              ecs::ResMut<ui::Asks> asks, ecs::ResMut<ui::Panes> panes, std::optional<ecs::Res<online::Server>> line,
              std::optional<ecs::Res<engine::time::Time<>>> clock,
              ecs::Query<ecs::Entity, const world::MapObject, ecs::Mut<engine::render::Visibility>> objects,
-             ecs::ResMut<windows::Open> open, std::optional<ecs::Res<world::Undrawn>> undrawn, Sounds sfx);
+             ecs::ResMut<windows::Open> open, std::optional<ecs::Res<world::Undrawn>> undrawn, Sounds sfx,
+             std::optional<ecs::Res<event_times::Asking>> asking);
 
 // [SECTION] Requests (requests.cpp)
 
