@@ -111,8 +111,8 @@ std::optional<Answer> EventsPlay::answer(const Bytes& f, Spot& at) {
     // 3 of its places taken.
     if (f.size() >= 5 && f[0] == 0xC1 && f[2] == 0x91) {
         switch (f[3]) {
-            case 1: return Answer{{frame(0xC1, {0x91, 1, 0})}};
-            case 2: return Answer{{frame(0xC1, {0x91, 2, 5})}};
+            case 1: return Answer{{frame(0xC1, {0x91, 1, 0, 0, 0})}};
+            case 2: return Answer{{frame(0xC1, {0x91, 2, 5, 0, 0})}};
             case 4: return Answer{{frame(0xC1, {0x91, 4, 0, 3, 0})}};
             default: return Answer{};
         }
