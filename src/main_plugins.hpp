@@ -12,7 +12,6 @@ namespace daredor { struct DaredorPlugin {}; }                                //
 namespace update { struct UpdatePlugin {}; }                                  // 46 self-update
 namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase
 namespace cashshop { struct CashShopPlugin {}; }                              // 48 cash shop
-namespace freeze { struct FreezePlugin {}; }                                  // 63 unanswered clicks
 namespace telemetry { struct TelemetryPlugin {}; }                            // 64 usage line
 namespace siege { struct SiegePlugin {}; }                                    // 65 siege NPC windows
 namespace siege_war { struct SiegeWarPlugin {}; }                             // 66 siege battle interface
