@@ -4,6 +4,8 @@
 
 #include "engine/log/log.hpp"
 #include "market/systems.hpp"
+#include "market/web.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "net/net.hpp"
 
 namespace market {
@@ -45,6 +47,29 @@ void packets(ecs::MessageReader<online::NetEvent> events, ecs::ResMut<Market> ma
         for (Bytes& f : fx.send)
             if (n && n->in_world()) n->send(std::move(f));
     }
+}
+
+void fetched(ecs::ResMut<Market> market, ecs::Res<Fetch> fetch, std::optional<ecs::Res<inventory::Inventory>> inv,
+             ecs::Res<engine::time::Time<>> time, std::optional<ecs::Res<hud::Stats>> stats,
+             std::optional<ecs::Res<net::World>> world) {
+    std::vector<Fetched> answers;
+    {
+        std::lock_guard hold(fetch->inbox->lock);
+        while (auto a = fetch->inbox->rx.try_recv()) answers.push_back(std::move(*a));
+    }
+    const inventory::Inventory none;
+    for (Fetched& a : answers) apply(*market, std::move(a), inv ? **inv : none);
+    if (!market.read().open) return;
+    // The countdown alone does not count as a change: the window is drawn again only for what it shows.
+    float& timer = market.bypass_change_detection().stall_timer;
+    timer -= time->delta_secs();
+    if (timer > 0) return;
+    timer = REFETCH;
+    const std::string label(server_label(world ? (*world)->offset : 0));
+    std::optional<std::string> name;
+    if (stats && !(*stats)->name.empty()) name = (*stats)->name;
+    engine::log::info("market: asks the front for the store lists{}", name ? " and my stall" : "");
+    start_stalls(*fetch, std::move(name), label);
 }
 
 void closed(ecs::ResMut<Market> market, ecs::Res<windows::Open> open, std::optional<ecs::ResMut<windows::Pictures>> pictures) {

@@ -11,7 +11,10 @@
 
 #include "engine/ecs/system.hpp"
 #include "engine/time/time.hpp"
+#include "assets/loader.hpp"
 #include "market/market.hpp"
+#include "net/addr.hpp"
+#include "ui/paint.hpp"
 #include "vocab/hud/stats.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/windows/windows.hpp"
@@ -109,6 +112,17 @@ void packets(ecs::MessageReader<online::NetEvent> events, ecs::ResMut<Market> ma
 // The window is gone: the market empties, keeping the developer steps, and its pictures go.
 void closed(ecs::ResMut<Market> market, ecs::Res<windows::Open> open, std::optional<ecs::ResMut<windows::Pictures>> pictures);
 void queue(ecs::ResMut<Market> market, ecs::Res<engine::time::Time<>> time, Wire line);
+// The web answers waiting are stored; while the window is open the store lists are asked
+// again every 60 s (at once when it opens).
+void fetched(ecs::ResMut<Market> market, ecs::Res<Fetch> fetch, std::optional<ecs::Res<inventory::Inventory>> inv,
+             ecs::Res<engine::time::Time<>> time, std::optional<ecs::Res<hud::Stats>> stats,
+             std::optional<ecs::Res<net::World>> world);
+// Draws the window again when what it shows changed (draw.cpp).
+void draw(ui::Canvas canvas, ecs::Res<Market> market, ecs::Res<windows::Open> open, ecs::Res<ui::Fields> fields,
+          ecs::Res<inventory::Inventory> inv, ecs::Res<hud::Stats> stats, std::optional<ecs::Res<Art>> art,
+          ecs::Local<std::optional<std::uint32_t>> zen);
+// Start-up: generates the background picture and inserts market::Art (art.cpp).
+void make_art(ecs::Commands commands, ecs::ResMut<assets::Images> images);
 // Leaving the game: everything back to its start, the market's pictures gone.
 void reset(ecs::ResMut<Market> market, std::optional<ecs::ResMut<windows::Pictures>> pictures);
 
