@@ -274,6 +274,12 @@ void draw(ui::Canvas canvas, ecs::Res<Market> market, ecs::Res<windows::Open> op
     Painter k{p, metrics(menu::handheld())};
     frame(p, *at, art ? std::optional((*art)->image) : std::nullopt);
     tabs(k, m, *at);
+    const std::vector<Line> shown = lines(m, *fields);
+    switch (m.tab) {
+        case Tab::Sell: draw_sell(k, m, *fields, *inv, shown, at->left, at->right); break;
+        case Tab::Mine: draw_mine(k, m, shown, at->left, at->right); break;
+        case Tab::Buy: break;
+    }
     footer(k, m, *at, stats->zen);
 }
 

@@ -22,6 +22,9 @@ struct Open;
 namespace ui {
 struct Fields;
 }
+namespace inventory {
+struct Inventory;
+}
 
 namespace market {
 
@@ -126,6 +129,18 @@ struct Painter {
     // The shown kind's price history: its caption, base line and daily bars.
     void history(const Market& market, float x, float y, float w);
 };
+
+// [SECTION] Pages
+
+// The cut of one sold at `price`: the rules' percentage, at least their least cut, at most the price.
+std::uint32_t listing_cut(const Rules& rules, std::uint32_t price);
+// The listing fee in zen for 1, 3 or (any other) 7 days.
+std::uint32_t fee_of(const Rules& rules, std::uint8_t days);
+// The Sell page: slot, quantity, price, days, fees and, on a wide window, the steps on sale.
+void draw_sell(Painter& k, const Market& m, const ui::Fields& fields, const inventory::Inventory& inv,
+               const std::vector<Line>& lines, float left, float right);
+// The My Listings page: the account line, the hero's listings and sales, Collect all.
+void draw_mine(Painter& k, const Market& m, const std::vector<Line>& lines, float left, float right);
 
 // [SECTION] The window
 

@@ -120,6 +120,19 @@ protected:
             if (part.id == market::WINDOW) out.emplace_back(b, v);
         return out;
     }
+    // Every text drawn (the window's and its buttons' labels).
+    std::vector<std::string> texts() {
+        std::vector<std::string> out;
+        for (const auto& t : w().query<const engine::ui::Text>()) out.push_back(t.text);
+        return out;
+    }
+    bool shows(std::string_view text) {
+        const auto all = texts();
+        return std::ranges::find(all, text) != all.end();
+    }
+    void field(std::string_view id, std::string_view text) {
+        w().resource_mut<ui::Fields>()->set(market::WINDOW, id, std::string(text));
+    }
     std::optional<hud::Virt> button(const market::Btn& want) {
         for (const auto& [b, v] : buttons())
             if (b == want) return v;
@@ -167,6 +180,115 @@ TEST_F(MarketWindow, ZenAloneRedrawsAndClosingRemovesTheWindow) {
     w().resource_mut<windows::Open>()->shop.reset();
     frame(2);
     EXPECT_TRUE(nodes_of(market::WINDOW).empty());
+}
+
+// [SECTION] The Sell and My Listings pages
+
+items::Item kind(std::uint8_t g, std::uint16_t n, std::uint8_t durability = 0) {
+    items::Item it;
+    it.group = g;
+    it.number = n;
+    it.durability = durability;
+    return it;
+}
+
+struct SellPage : MarketWindow {
+    void SetUp() override {
+        MarketWindow::SetUp();
+        m().tab = market::Tab::Sell;
+        m().rules.fees = {1000, 2500, 5000};
+        m().rules.cut = 5;
+        m().rules.min_cut = 1;
+        m().rules.hold_days = 7;
+    }
+};
+
+TEST_F(SellPage, OneItemIsPricedAloneWithItsFeesAndDays) {
+    w().resource_mut<inventory::Inventory>()->items[12] = kind(14, 3, 20);
+    m().sell_slot = 12;
+    field("price", "100");
+    frame();
+    EXPECT_TRUE(shows("Price"));
+    EXPECT_FALSE(shows("Price each")) << "no quantity row for a single item";
+    for (const char* t : {"Listing fee", "5,000 zen", "Cut 5%", "5 KG", "You receive", "95 KG", "Paid", "to your wallet in 7 days",
+                          "1 day", "3 days", "7 days", "List it", "Kessa Gold"})
+        EXPECT_TRUE(shows(t)) << t;
+    for (std::uint8_t d : {1, 3, 7}) EXPECT_TRUE(button(market::Btn{market::BtnKinds::Days{d}})) << int(d);
+    EXPECT_TRUE(button(market::Btn{market::BtnKinds::Lift{}}));
+    EXPECT_TRUE(shows("0 on sale now at +0")) << "the side list of a wide window";
+}
+
+TEST_F(SellPage, ThreeAlikeGoAsOneLotAndTheSumsDoNotWrap) {
+    auto& bag = w().resource_mut<inventory::Inventory>()->items;
+    for (std::uint8_t s : {12, 13, 14}) bag[s] = kind(14, 13, 1);
+    m().sell_slot = 12;
+    field("qty_sell", "3");
+    field("price", "4000000000");
+    frame();
+    for (const char* t : {"Quantity (3 in your bag)", "Price each", "Listing fee, one lot", "5,000 zen", "600,000,000 KG",
+                          "11,400,000,000 KG", "List 3"})
+        EXPECT_TRUE(shows(t)) << t;
+    EXPECT_TRUE(button(market::Btn{market::BtnKinds::SellQty{-1}}));
+    EXPECT_TRUE(button(market::Btn{market::BtnKinds::SellMax{}}));
+}
+
+TEST_F(SellPage, AnUnreadablePriceShowsDashesButTheFee) {
+    w().resource_mut<inventory::Inventory>()->items[12] = kind(14, 3, 20);
+    m().sell_slot = 12;
+    field("price", "lots");
+    frame();
+    EXPECT_TRUE(shows("5,000 zen"));
+    const auto all = texts();
+    EXPECT_EQ(std::ranges::count(all, std::string("-")), 2);
+}
+
+TEST_F(SellPage, WithoutAnItemTheStallCanBeListedAndANarrowWindowHasNoSideList) {
+    m().my_gold = {{12, 5}, {13, 6}};
+    frame();
+    EXPECT_TRUE(shows("No item yet"));
+    EXPECT_TRUE(shows("List my 2 showcase items"));
+    EXPECT_TRUE(shows("What it sells for now shows here"));
+    EXPECT_TRUE(shows("Drop an item on the slot."));
+    w().resource_mut<windows::Open>()->opt =
+        windows::TwoPanel{{windows::Rect{12, 30, 310, 420}, windows::Rect{330, 30, 628, 420}}, {4, 4}, 36};
+    frame();
+    EXPECT_TRUE(shows("No item yet"));
+    EXPECT_FALSE(shows("What it sells for now shows here"));
+}
+
+TEST_F(MarketWindow, MyListingsShowStatesChipsAndCollectAll) {
+    m().tab = market::Tab::Mine;
+    market::MineRow row;
+    row.item = kind(14, 13, 1);
+    row.price = 30;
+    row.ends = 7200;
+    row.of = 5;
+    row.left = 2;
+    m().mine = {row};
+    for (std::uint8_t role : {1, 2, 3}) {
+        row.role = role;
+        row.left = 1;
+        row.of = 1;
+        m().mine.push_back(row);
+    }
+    frame();
+    for (const char* t : {"My Listings (4)", "2 left \u00B7 on sale", "2h", "Unsold \u00B7 collect", "Bought \u00B7 collect",
+                          "Being bought", "30 KG", "Collect all (2)"})
+        EXPECT_TRUE(shows(t)) << t;
+    const auto all = texts();
+    EXPECT_TRUE(std::ranges::any_of(all, [](const std::string& t) { return t.ends_with(" x5"); })) << "listed 5";
+    EXPECT_TRUE(button(market::Btn{market::BtnKinds::Withdraw{0}}));
+    EXPECT_TRUE(button(market::Btn{market::BtnKinds::Collect{1}}));
+    EXPECT_TRUE(button(market::Btn{market::BtnKinds::Collect{2}}));
+    EXPECT_FALSE(button(market::Btn{market::BtnKinds::Collect{3}})) << "being bought: no chip";
+
+    m().mine.clear();
+    frame();
+    EXPECT_FALSE(button(market::Btn{market::BtnKinds::CollectAll{}}));
+    EXPECT_TRUE(shows("Nothing of yours at the Clerk. Sell on the Sell tab."));
+    m().rules.zen_waiting = 5000;
+    frame();
+    EXPECT_TRUE(shows("Collect all"));
 }
 
 }  // namespace
