@@ -278,7 +278,7 @@ void draw(ui::Canvas canvas, ecs::Res<Market> market, ecs::Res<windows::Open> op
     switch (m.tab) {
         case Tab::Sell: draw_sell(k, m, *fields, *inv, shown, at->left, at->right); break;
         case Tab::Mine: draw_mine(k, m, shown, at->left, at->right); break;
-        case Tab::Buy: break;
+        case Tab::Buy: draw_buy(k, m, *fields, shown, at->left, at->right); break;
     }
     footer(k, m, *at, stats->zen);
 }

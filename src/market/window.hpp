@@ -139,6 +139,8 @@ std::uint32_t fee_of(const Rules& rules, std::uint8_t days);
 // The Sell page: slot, quantity, price, days, fees and, on a wide window, the steps on sale.
 void draw_sell(Painter& k, const Market& m, const ui::Fields& fields, const inventory::Inventory& inv,
                const std::vector<Line>& lines, float left, float right);
+// The Buy page: the kinds on sale, or one kind's listings with the buy box.
+void draw_buy(Painter& k, const Market& m, const ui::Fields& fields, const std::vector<Line>& lines, float left, float right);
 // The My Listings page: the account line, the hero's listings and sales, Collect all.
 void draw_mine(Painter& k, const Market& m, const std::vector<Line>& lines, float left, float right);
 

@@ -291,4 +291,78 @@ TEST_F(MarketWindow, MyListingsShowStatesChipsAndCollectAll) {
     EXPECT_TRUE(shows("Collect all"));
 }
 
+// [SECTION] The Buy page
+
+market::Row kind_row(std::uint8_t g, std::uint16_t n, std::uint16_t count, std::uint32_t price) {
+    market::Row r;
+    r.item = kind(g, n);
+    r.count = count;
+    r.price = price;
+    return r;
+}
+
+TEST_F(MarketWindow, KindsViewListsKindsWithTheirHeadsAndSaysWhyItIsEmpty) {
+    m().kinds = {kind_row(14, 13, 450, 30), kind_row(0, 5, 5, 120)};
+    m().favourites = {{0, 5}};
+    m().category = 1;  // All: the market opens on the favourites
+    frame();
+    for (const char* t : {"Item", "Available \u25BC", "Lowest", "450", "30 KG", "120 KG", "\u2665", "2 item kinds \u00B7 lowest prices \u00B7 the wheel scrolls",
+                          "Search items", "Usable", "All", "Rings & Pendants"})
+        EXPECT_TRUE(shows(t)) << t;
+    EXPECT_TRUE(button(market::Btn{market::BtnKinds::Order{1}}));
+    EXPECT_TRUE(button(market::Btn{market::BtnKinds::Category{16}}));
+    EXPECT_TRUE(button(market::Btn{market::BtnKinds::Line{1}}));
+
+    m().search = "zzz";
+    frame();
+    EXPECT_TRUE(shows("Nothing matches. Try fewer letters."));
+    m().search.clear();
+    m().category = 9;  // Shields
+    frame();
+    EXPECT_TRUE(shows("Nothing here. Try All."));
+    m().kinds.clear();
+    frame();
+    EXPECT_TRUE(shows("Nothing for sale here yet."));
+}
+
+TEST_F(MarketWindow, KindViewOfGearSortsByItsHeadsAndOfStacksShowsSteps) {
+    m().kind = market::Kind{0, 5};
+    m().sort = 3;  // level, falling
+    market::Row blade;
+    blade.item = kind(0, 5, 40);
+    blade.item.level = 7;
+    blade.id = 1000;
+    blade.price = 120;
+    blade.ends = 90000;
+    m().listings = {blade};
+    m().total = 3;
+    frame();
+    // 208 px of list beside the buy box: no Options column.
+    EXPECT_FALSE(shows("Options"));
+    for (const char* t : {"Item \u00B7 Level \u25BC", "Ends", "Price", "1d", "120 KG",
+                          "Pick a listing", "View on the web"})
+        EXPECT_TRUE(shows(t) || std::ranges::any_of(texts(), [&](const std::string& s) { return s.starts_with(t); })) << t;
+    EXPECT_TRUE(button(market::Btn{market::BtnKinds::Sort{1}}));
+    EXPECT_TRUE(button(market::Btn{market::BtnKinds::Back{}}));
+    m().picked = 1000;
+    frame();
+    EXPECT_TRUE(shows("Buy for 120"));
+
+    m().kind = market::Kind{14, 13};
+    market::Row jewel;
+    jewel.item = kind(14, 13, 1);
+    m().listings.clear();
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        jewel.id = 2000 + i;
+        jewel.price = i < 2 ? 30 : 32;
+        m().listings.push_back(jewel);
+    }
+    field("qty", "3");
+    frame();
+    // Narrower than 220 px: the short heads.
+    for (const char* t : {"Each \u25B2", "Qty", "30 KG \u2013 32 KG", "92 Kessa Gold", "Quantity", "Buy 30 KG \u2013 32 KG"})
+        EXPECT_TRUE(shows(t)) << t;
+    EXPECT_TRUE(button(market::Btn{market::BtnKinds::QtyMax{}}));
+}
+
 }  // namespace

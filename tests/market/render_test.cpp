@@ -1,5 +1,5 @@
 // The market window drawn in a hidden window over black: the Sell page with an item on the
-// slot and the My Listings page with rows, each kept as market-render-<page>.png in the build
+// slot, the My Listings page with rows and the Buy page's two views, each kept as market-render-<page>.png in the build
 // folder for a look; the background fills the frame and the rows are darker than the chips.
 // Skipped when no GL context can be made.
 #include <gtest/gtest.h>
@@ -72,6 +72,19 @@ TEST_F(MarketRender, SellAndMyListingsPages) {
     m().sold = {market::SoldRow{9, 40, 2, 38, 600, jewel, false}};
     const auto mine = keep("mine");
     EXPECT_NE(at(mine, 200, 112), at(sell, 200, 112)) << "another page";
+
+    m().tab = market::Tab::Buy;
+    m().category = 1;
+    market::Row k{{}, jewel, 0, 30, 0, 450, false, 0};
+    m().kinds = {k};
+    m().favourites = {{14, 13}};
+    m().stall_rows = {market::Row{"Brann", jewel, 0, 28, 0, 0, true, 0}};
+    (void)keep("kinds");
+    m().kind = market::Kind{14, 13};
+    m().listings = {market::Row{{}, jewel, 7, 30, 3600, 0, false, 0}, market::Row{{}, jewel, 8, 32, 7200, 0, false, 0}};
+    m().hist = market::History{14, 13, 31, 12, {28, 30, 35, 31, 0, 33, 29}};
+    app.world().resource_mut<ui::Fields>()->set(market::WINDOW, "qty", "2");
+    (void)keep("kind");
 }
 
 }  // namespace
