@@ -5,6 +5,10 @@
 #include "engine/log/log.hpp"
 #include "market/systems.hpp"
 #include "market/web.hpp"
+#include "market/window.hpp"
+#include "menu/menu.hpp"
+#include "engine/base/text.hpp"
+#include "ui/fields.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "net/net.hpp"
 
@@ -70,6 +74,50 @@ void fetched(ecs::ResMut<Market> market, ecs::Res<Fetch> fetch, std::optional<ec
     if (stats && !(*stats)->name.empty()) name = (*stats)->name;
     engine::log::info("market: asks the front for the store lists{}", name ? " and my stall" : "");
     start_stalls(*fetch, std::move(name), label);
+}
+
+void search(ecs::ResMut<Market> market, std::optional<ecs::Res<ui::Fields>> fields, Wire line) {
+    if (!market.read().open || !fields) return;
+    const std::string typed = text::to_lower(text::trim((*fields)->get(WINDOW, "search")));
+    if (typed == market.read().search) return;
+    engine::log::info("market: search {}", text::debug(typed));
+    if (market.read().kind) {
+        market->kind.reset();
+        market->picked.reset();
+        (void)request(line && (*line)->line ? (*line)->line.get() : nullptr, 0x07, {});
+    }
+    market->search = typed;
+    market->scroll = 0;
+}
+
+std::size_t scroll_most(std::size_t count, std::size_t shown) { return count > shown ? count - shown : 0; }
+
+void wheel(ecs::MessageReader<engine::input::MouseWheel> wheels, ecs::MessageReader<ui::ScrollTo> scrolls, PrimaryWindow windows,
+           std::optional<ecs::Res<hud::Display>> display, ecs::ResMut<Market> market, ecs::Res<windows::Open> open,
+           std::optional<ecs::Res<ui::Fields>> fields) {
+    int steps = 0;
+    for (const engine::input::MouseWheel& e : wheels.read()) steps += e.y > 0 ? 1 : e.y < 0 ? -1 : 0;
+    std::optional<float> to;
+    for (const ui::ScrollTo& s : scrolls.read())
+        if (s.id == WINDOW) to = s.value;
+    const Market& m = market.read();
+    if (!m.open || (steps == 0 && !to) || !fields || !window_up(*open)) return;
+    const auto at = place(*open);
+    if (!at) return;
+    const std::size_t most = scroll_most(lines(m, **fields).size(), metrics(menu::handheld()).rows);
+    std::size_t scroll = m.scroll;
+    if (to) {
+        scroll = std::size_t(std::max(0.0f, std::trunc(*to * float(most))));
+    } else {
+        for (const engine::window::Window& w : windows) {
+            const auto v = ui::pointer(w, display ? **display : hud::Display{});
+            if (!v || v->y < 86 || v->y > 326 || v->x < at->left || v->x > at->right) continue;
+            // A notch or a long swipe alike: one line a frame.
+            scroll = std::size_t(std::clamp<std::int64_t>(std::int64_t(scroll) - (steps > 0 ? 1 : -1), 0, std::int64_t(most)));
+        }
+    }
+    scroll = std::min(scroll, most);
+    if (scroll != m.scroll) market->scroll = scroll;
 }
 
 void closed(ecs::ResMut<Market> market, ecs::Res<windows::Open> open, std::optional<ecs::ResMut<windows::Pictures>> pictures) {

@@ -313,10 +313,10 @@ TEST_F(MarketWindow, KindsViewListsKindsWithTheirHeadsAndSaysWhyItIsEmpty) {
     EXPECT_TRUE(button(market::Btn{market::BtnKinds::Category{16}}));
     EXPECT_TRUE(button(market::Btn{market::BtnKinds::Line{1}}));
 
-    m().search = "zzz";
+    field("search", "zzz");
     frame();
     EXPECT_TRUE(shows("Nothing matches. Try fewer letters."));
-    m().search.clear();
+    field("search", "");
     m().category = 9;  // Shields
     frame();
     EXPECT_TRUE(shows("Nothing here. Try All."));
@@ -363,6 +363,40 @@ TEST_F(MarketWindow, KindViewOfGearSortsByItsHeadsAndOfStacksShowsSteps) {
     for (const char* t : {"Each \u25B2", "Qty", "30 KG \u2013 32 KG", "92 Kessa Gold", "Quantity", "Buy 30 KG \u2013 32 KG"})
         EXPECT_TRUE(shows(t)) << t;
     EXPECT_TRUE(button(market::Btn{market::BtnKinds::QtyMax{}}));
+}
+
+// [SECTION] Search and scrolling
+
+TEST(MarketScroll, TheLargestScrollLeavesAWholePageShown) {
+    EXPECT_EQ(market::scroll_most(8, 10), 0u);
+    EXPECT_EQ(market::scroll_most(25, 10), 15u);
+    EXPECT_EQ(market::scroll_most(25, 7), 18u);
+}
+
+TEST_F(MarketWindow, SearchIsStoredTrimmedAndLowerCasedAndLeavesAnOpenKind) {
+    m().kind = market::Kind{14, 13};
+    m().scroll = 4;
+    field("search", "  Jewel OF ");
+    frame();
+    EXPECT_EQ(m().search, "jewel of");
+    EXPECT_FALSE(m().kind);
+    EXPECT_EQ(m().scroll, 0u);
+    m().scroll = 3;
+    field("search", "jewel of  ");
+    frame();
+    EXPECT_EQ(m().scroll, 3u) << "the same search changes nothing";
+}
+
+TEST_F(MarketWindow, TheScrollBarsGripSetsTheScrollAsAFractionOfTheLargest) {
+    m().category = 1;
+    for (std::uint16_t i = 0; i < 25; ++i) m().kinds.push_back(kind_row(14, i, 1, 10 + i));
+    frame();
+    w().write_message(ui::ScrollTo{market::WINDOW, 0.5f});
+    frame();
+    EXPECT_EQ(m().scroll, 7u);
+    w().write_message(ui::ScrollTo{market::WINDOW, 3.0f});
+    frame();
+    EXPECT_EQ(m().scroll, 15u) << "never past the last page";
 }
 
 }  // namespace
