@@ -30,12 +30,10 @@ inline constexpr std::array<std::string_view, 8> FRONT_STUBS = {
 
 // How the market's paths answer: as a front would, with 503 "busy", or with JSON cut short.
 enum class MarketFront : std::uint8_t { Live, Error, Invalid };
-// Sellers of the "/market" list on the sample world's server ("50x"); a clerk's entry and
-// another server's are in the list too and are not for the hero's market.
-inline constexpr std::array<std::string_view, 4> MARKET_SELLERS = {"Brann", "Mira", "Tovo", "Quill"};
 
-// "/market", "/stall/<realm>/<name>" (any name but Veyla's: three of the small world's bag
-// items on show, two priced in Kessa Gold, with "items" for the player card) and
+// "/market" (four sellers on "50x", Brann, Mira, Tovo and Quill, beside a clerk's entry and
+// another server's), "/stall/<realm>/<name>" (any name but Veyla's: three of the small
+// world's bag items on show, two priced in Kessa Gold, with "items" for the player card) and
 // "/market/v2/item/<group>-<index>" (nine days of medians, the week's median and sales).
 std::vector<testhttp::Route> market_routes(MarketFront mode = MarketFront::Live);
 
