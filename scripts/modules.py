@@ -4,7 +4,9 @@
 A module is a folder of src/. Its layer comes from LAYERS below; a module may include
 modules of its own layer or lower ones, never a higher one, and no two modules may reach
 each other through includes. The game_* libraries are checked the same way from the
-DEPS of each src/<module>/CMakeLists.txt.
+DEPS of each src/<module>/CMakeLists.txt. A module split into parts (PARTS below) keeps its
+parts' includes to the order given there; files right in the module's folder may include
+every part.
 
 Usage: scripts/modules.py [--dot] [--readme]
   --dot     prints the graph in Graphviz form instead of the report
@@ -19,6 +21,16 @@ SRC = os.path.join(ROOT, "src")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_0-9]+/(?:[a-z_0-9]+/)?)', re.M)
 # Folders whose subfolders are modules of their own (one namespace each, one library).
 NESTED = {"vocab"}
+# Modules in parts: each part (a subfolder) and the parts it may include.
+PARTS = {
+    "effects": {
+        "engine": set(),
+        "looks": {"engine"},
+        "events": {"engine", "looks"},
+        "dev": {"engine", "looks", "events"},
+    },
+}
+PART_INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_0-9]+)/([a-z_0-9]+)(/|\.)', re.M)
 
 
 def modules():
@@ -144,6 +156,27 @@ def graph_problems(mods, graph, where, libs, layers):
                        + ", ".join(where[(m, d)][:3]))
 
 
+def part_problems():
+    """Includes between the parts of a module that its PARTS row does not allow."""
+    for mod, parts in PARTS.items():
+        top = os.path.join(SRC, mod)
+        for part in sorted(parts):
+            for dirpath, _, files in os.walk(os.path.join(top, part)):
+                for f in sorted(files):
+                    if not f.endswith((".hpp", ".cpp", ".h", ".inc")):
+                        continue
+                    path = os.path.join(dirpath, f)
+                    text = open(path, encoding="utf-8", errors="replace").read()
+                    for m, sub, sep in PART_INCLUDE.findall(text):
+                        if m != mod or sub == part:
+                            continue
+                        rel = os.path.relpath(path, ROOT)
+                        if sep == ".":
+                            yield f"{rel}: part {mod}/{part} includes the module's own {mod}/{sub}.hpp"
+                        elif sub in parts and sub not in parts[part]:
+                            yield f"{rel}: part {mod}/{part} includes part {mod}/{sub}"
+
+
 def readme_problems(mods, layers):
     """src/README.md has one row per module, `| module | layer | ...`, and no other rows."""
     readme = os.path.join(SRC, "README.md")
@@ -169,6 +202,7 @@ def main():
         return 0
     layers = read_layers()
     problems = list(graph_problems(mods, graph, where, library_graph(mods), layers))
+    problems += part_problems()
     if "--readme" in sys.argv:
         problems += readme_problems(mods, layers)
     print(f"modules: {len(mods)}, include edges: {sum(len(v) for v in graph.values())}")
