@@ -7,6 +7,7 @@
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "net/frames.hpp"
+#include "net/ids.hpp"
 
 namespace effects {
 
@@ -16,14 +17,10 @@ using Bytes = std::span<const std::uint8_t>;
 
 namespace {
 
-// Object ids with the top bit cleared, high byte first or low byte first.
-std::uint16_t id_high(Bytes f, std::size_t at) { return std::uint16_t((f[at] & 0x7F) << 8 | f[at + 1]); }
-std::uint16_t id_low(Bytes f, std::size_t at) { return std::uint16_t(f[at] | (f[at + 1] & 0x7F) << 8); }
-
 // C1 07: one buff on or off for an object.
 void one_buff(Buffs& b, Bytes f) {
     if (f.size() < 7) return;
-    const std::uint16_t id = id_high(f, 4);
+    const std::uint16_t id = net::id_be(f, 4);
     const std::uint8_t buff = f[6];
     b.remove(id, buff);
     if (f[3] != 0) b.add(id, buff);
@@ -33,20 +30,20 @@ void one_buff(Buffs& b, Bytes f) {
 // C2 12: a character's whole list (merged for the hero).
 void character_list(Buffs& b, Bytes f) {
     if (f.size() < 54 || f.size() < 54 + std::size_t(f[53])) return;
-    b.whole(id_low(f, 4), f.subspan(54, f[53]));
+    b.whole(net::id_le(f, 4), f.subspan(54, f[53]));
 }
 
 // C1 1B: a skill's buff ended on an object.
 void skill_ended(Buffs& b, Bytes f) {
     if (f.size() < 7) return;
     const auto skill = std::uint16_t(f[3] << 8 | f[4]);
-    if (auto buff = skill_effect(skill)) b.remove(id_high(f, 5), *buff);
+    if (auto buff = skill_effect(skill)) b.remove(net::id_be(f, 5), *buff);
 }
 
 // C2 1F: a summon's list.
 void summon_list(Buffs& b, Bytes f) {
     if (f.size() < 25 || f[4] == 0 || f.size() < 25 + std::size_t(f[24])) return;
-    const std::uint16_t id = id_high(f, 5);
+    const std::uint16_t id = net::id_be(f, 5);
     const Bytes buffs = f.subspan(25, f[24]);
     b.lists[id].assign(buffs.begin(), buffs.end());
     log::info("effects: summon {} comes with buffs {}", id, text::debug(buffs));
@@ -63,8 +60,8 @@ void hero_buff(Buffs& b, Bytes f) {
 void skill_stage(Buffs& b, Bytes f) {
     log::info("effects: skill stage {}", text::debug(f));
     if (f.size() < 7) return;
-    if (f[5] == 58) b.stages[id_low(f, 3)] = f[6];
-    else if (f[5] == 40) b.stages[id_high(f, 3)] = f[6];
+    if (f[5] == 58) b.stages[net::id_le(f, 3)] = f[6];
+    else if (f[5] == 40) b.stages[net::id_be(f, 3)] = f[6];
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Poses::at, effects::bone and effects::chain_matrix.
 #include "effects/engine/poses.hpp"
+#include "vorn/bmd.hpp"
 
 #include <array>
 
@@ -33,18 +34,6 @@ glm::vec3 bone(const assets::Animated& animated, const engine::render::Transform
 
 namespace {
 
-// a * b for matrices whose last row is (0, 0, 0, 1), with the posing's own arithmetic.
-glm::mat4 affine_mul(const glm::mat4& a, const glm::mat4& b) {
-    glm::mat4 out;
-    for (int c = 0; c < 4; ++c) {
-        const glm::vec4& bc = b[c];
-        glm::vec4 v = a[0] * bc.x + a[1] * bc.y + a[2] * bc.z;
-        if (c == 3) v += a[3];
-        out[c] = v;
-    }
-    return out;
-}
-
 }  // namespace
 
 // One bone's model-space matrix as the plain pose gives it, worked out along its parent chain
@@ -71,7 +60,7 @@ glm::mat4 chain_matrix(const vorn::Bmd& model, std::size_t bone, std::size_t act
             local = glm::mat4_cast(key->rotation);
             local[3] = glm::vec4(key->position, 1.0f);
         }
-        m = k + 1 < depth ? affine_mul(m, local) : local;
+        m = k + 1 < depth ? vorn::affine_mul(m, local) : local;
     }
     return m;
 }

@@ -11,6 +11,7 @@
 
 #include "engine/log/log.hpp"
 #include "monsters/rules.hpp"
+#include "worlds/worlds.hpp"
 
 namespace effects {
 
@@ -338,7 +339,7 @@ void one(Run& r, const net::Event& event) {
     } else if (const auto* d = std::get_if<E::Death>(&event)) {
         upkeep(r.fxs.scene);
         const std::uint16_t map = r.fxs.map.number;
-        if (!d->victim && ((map >= 18 && map <= 23) || map == 53))
+        if (!d->victim && worlds::is_event_map(map))
             if (const Transform* at = body(r, r.hero))
                 (void)spawn_fx(r.fxs, kinds::DeathBlasts{}, 26, at->translation, {0, -1, 0}, r.hero);
     } else if (const auto* a = std::get_if<E::AreaSkill>(&event)) {

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "effects/engine/queue.hpp"
+#include "net/ids.hpp"
 
 namespace effects {
 
@@ -13,7 +14,7 @@ std::optional<SkillEcho> skill_echo(Bytes f) {
     if (f.size() < 9 || f[0] != 0xC3 || f[2] != 0x19) return std::nullopt;
     const auto target = std::uint16_t(f[7] << 8 | f[8]);
     if (target & 0x8000) return std::nullopt;
-    return SkillEcho{std::uint16_t(f[3] << 8 | f[4]), std::uint16_t((f[5] & 0x7F) << 8 | f[6]), target};
+    return SkillEcho{std::uint16_t(f[3] << 8 | f[4]), net::id_be(f, 5), target};
 }
 
 }  // namespace effects

@@ -35,6 +35,9 @@ enum class Blend : std::uint8_t {
     Alpha = 4,   // the texture as loaded, alpha-blended
 };
 
+// The flare sprite most looks and kinds draw with.
+inline constexpr std::string_view FLARE01 = "Effect/flare01.OZJ";
+
 // What a blend mode draws with (the batch material's choice).
 enum class TexVariant : std::uint8_t { Loaded, Inverted, Screened };
 enum class Blending : std::uint8_t { Additive, Multiplied, Cut, Blended };

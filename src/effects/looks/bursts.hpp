@@ -47,10 +47,6 @@ struct Paced {
     bool allow(std::uint16_t id, std::uint32_t now);
 };
 
-// An object id of a raw frame: the top bit of the high byte masked.
-constexpr std::uint16_t object_id(std::uint8_t high, std::uint8_t low) {
-    return std::uint16_t(((high & 0x7F) << 8) | low);
-}
 // The player that a raw frame reports levelling up (C1 .. 48 id id 10), or none.
 std::optional<std::uint16_t> levelled(std::span<const std::uint8_t> f);
 // The rewarded object and reward kind (200 to 204) of a raw frame (C1 .. A3 id id K), or none.

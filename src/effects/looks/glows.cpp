@@ -18,7 +18,7 @@ namespace log = engine::log;
 
 namespace {
 
-constexpr std::string_view FLARE = "Effect/Flare.OZJ", FLARE01 = "Effect/flare01.OZJ";
+constexpr std::string_view FLARE = "Effect/Flare.OZJ";
 constexpr glm::vec3 UP{0, 0, 1};
 constexpr std::size_t SET_BONES = 43;
 

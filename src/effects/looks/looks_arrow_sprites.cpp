@@ -12,7 +12,6 @@ namespace effects {
 
 namespace {
 
-constexpr std::string_view FLARE01 = "Effect/flare01.OZJ";
 constexpr std::string_view SHINY01 = "Effect/Shiny01.OZJ";
 constexpr std::string_view SHINY02 = "Effect/Shiny02.OZJ";
 constexpr std::string_view SMOKE = "Effect/smoke01.OZJ";

@@ -35,7 +35,6 @@ std::optional<Entity> object_entity(std::uint16_t id, std::optional<Entity> hero
 namespace {
 
 constexpr std::string_view CELESTIAL = "Skill/ArrowHoly";
-constexpr std::string_view FLARE01 = "Effect/flare01.OZJ";
 
 struct KindPath {
     ArrowKind kind;

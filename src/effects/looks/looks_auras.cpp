@@ -23,7 +23,6 @@ namespace log = engine::log;
 
 namespace {
 
-constexpr std::string_view FLARE01 = "Effect/flare01.OZJ";
 constexpr std::uint8_t STUNNED = 61, DAMAGE = 1, FLAMES = 8, SKULLS = 58;
 constexpr std::size_t RING_BONES = 43, NOVA_BONES = 41;
 constexpr std::uint8_t WHITE_SET[] = {4};

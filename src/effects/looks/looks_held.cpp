@@ -23,7 +23,6 @@ namespace log = engine::log;
 
 namespace {
 
-constexpr std::string_view FLARE01 = "Effect/flare01.OZJ";
 constexpr std::string_view SHINY02 = "Effect/Shiny02.OZJ";
 constexpr std::size_t BACK_BONE = 47;   // tip looks skip weapons carried there
 constexpr std::size_t HAND_BONE = 33;   // hidden weapons hang there

@@ -20,7 +20,6 @@ namespace log = engine::log;
 
 namespace {
 
-constexpr std::string_view FLARE01 = "Effect/flare01.OZJ";
 
 constexpr std::size_t RUIN_BONES[] = {6, 15, 24, 56, 47, 38};
 constexpr std::size_t STORM_CLOUDS[] = {9,  20, 19, 10, 18, 28, 27, 36, 35, 38, 37, 53, 48,

@@ -11,7 +11,6 @@ namespace effects {
 
 namespace {
 
-constexpr std::string_view FLARE01 = "Effect/flare01.OZJ";
 constexpr std::string_view SHINY02 = "Effect/Shiny02.OZJ";
 constexpr std::size_t BACK_BONE = 47;
 

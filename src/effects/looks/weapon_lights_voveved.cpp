@@ -10,7 +10,6 @@ namespace effects {
 
 namespace {
 
-constexpr std::string_view FLARE01 = "Effect/flare01.OZJ";
 constexpr std::string_view SHINY02 = "Effect/Shiny02.OZJ";
 constexpr std::string_view MAGIC_GROUND = "Effect/Magic_Ground1.OZJ";
 
