@@ -143,6 +143,7 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_STORE", "crash records", "folder path", "the user folder", "where crash records and reports are kept"},
     {"VORN_CENSUS", "crash records", "presence", "scripted runs record nothing", "a scripted run still records crashes and usage"},
     {"VORN_TELEMETRY", "crash records", "presence", "scripted runs record nothing", "a scripted run still records crashes and usage, also offscreen"},
+    {"VORN_HANG_SECS", "crash records", "whole seconds", "10 s, counted only while the window has focus", "a frame that long is a hang, with or without focus"},
     {"VORN_CRASH_FAKE", "crash records", "KIND[@SECONDS]: segv, abort, hang, exit or panic", "nothing", "that long (5 s) after entering the world, sets off that crash once"},
     {"VORN_ALPHA_CUT", "world looks", "presence", "alpha-tested map textures are blended", "map objects keep their plain alpha cut"},
     {"VORN_NOFOG", "world looks", "presence", "fog on", "no fog"},
@@ -225,9 +226,10 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_FX", "effects", "comma list of skill numbers", "nothing", "the hero casts those skills in turn from 12 s on at the nearest living actor within 600"},
     {"VORN_FX_EVERY", "effects", "seconds", "2", "time between VORN_FX casts"},
     {"VORN_FX_KINDS", "effects", "\"all\" or comma list of effect kind numbers", "nothing", "one sample effect of each listed kind on a grid around the hero, laid again as it ends"},
+    {"VORN_ENTER", "event maps", "K:L, two decimal bytes (K 4 Vadur Uvuror, 6 Zuzid Ezazod; L the square or castle, 0-based)", "nothing", "one entry request, 3 to 49 s past the next full hour"},
     {"VORN_MUSIC_MAX", "audio", "seconds", "a take's own length", "cuts every music take to that length"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 196);
+static_assert(std::size(SWITCHES) == 198);
 
 }  // namespace dev
