@@ -12,12 +12,12 @@
 #include <cmath>
 #include <memory>
 
-#include "effects/blurs.hpp"
-#include "effects/clock.hpp"
-#include "effects/glows.hpp"
+#include "effects/looks/blurs.hpp"
+#include "effects/engine/clock.hpp"
+#include "effects/engine/scene.hpp"
 #include "effects/headless.hpp"
-#include "effects/looks.hpp"
-#include "effects/scene.hpp"
+#include "effects/looks/glows.hpp"
+#include "effects/looks/looks.hpp"
 #include "engine/app/app.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/transform.hpp"

@@ -4,7 +4,15 @@
 A module is a folder of src/. Its layer comes from LAYERS below; a module may include
 modules of its own layer or lower ones, never a higher one, and no two modules may reach
 each other through includes. The game_* libraries are checked the same way from the
-DEPS of each src/<module>/CMakeLists.txt.
+DEPS of each src/<module>/CMakeLists.txt. A module split into parts (PARTS below) keeps its
+parts' includes to the order given there; files right in the module's folder may include
+every part.
+
+The engine's areas (folders of engine/) are checked alike: no include cycle among them, and
+no library cycle among the engine_* libraries of their CMakeLists.txt.
+
+Every include edge, between modules or between areas, needs a link behind it: the including
+library reaches the included one through DEPS (directly or through another library).
 
 Usage: scripts/modules.py [--dot] [--readme]
   --dot     prints the graph in Graphviz form instead of the report
@@ -15,10 +23,21 @@ from collections import defaultdict
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 SRC = os.path.join(ROOT, "src")
+ENGINE = os.path.join(ROOT, "engine")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_0-9]+/(?:[a-z_0-9]+/)?)', re.M)
 # Folders whose subfolders are modules of their own (one namespace each, one library).
 NESTED = {"vocab"}
+# Modules in parts: each part (a subfolder) and the parts it may include.
+PARTS = {
+    "effects": {
+        "engine": set(),
+        "looks": {"engine"},
+        "events": {"engine", "looks"},
+        "dev": {"engine", "looks", "events"},
+    },
+}
+PART_INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_0-9]+)/([a-z_0-9]+)(/|\.)', re.M)
 
 
 def modules():
@@ -77,6 +96,76 @@ def library_graph(mods):
             if dep != name:
                 graph[name].add(dep)
     return graph
+
+
+def library_owner(mods):
+    """The library (without its game_ prefix) each module is built into."""
+    owner = {}
+    for m in mods:
+        top = m.split("/")[0]
+        cm = os.path.join(SRC, top, "CMakeLists.txt")
+        name = top
+        if os.path.exists(cm):
+            own = re.search(r"vorn_module\(\s*([a-z_0-9]+)", re.sub(r"#.*", "", open(cm).read()))
+            name = own.group(1) if own else top
+        owner[m] = name
+    return owner
+
+
+def reach(libs, start):
+    seen, todo = set(), [start]
+    while todo:
+        for w in libs.get(todo.pop(), ()):
+            if w not in seen:
+                seen.add(w)
+                todo.append(w)
+    return seen
+
+
+def unlinked(graph, where, owner, libs, prefix):
+    """Include edges whose including library does not reach the included one."""
+    for a in sorted(graph):
+        for b in sorted(graph[a]):
+            la, lb = owner[a], owner[b]
+            if la != lb and lb not in reach(libs, la):
+                yield (f"include without link: {a} -> {b} ({prefix}{la} does not link {prefix}{lb}): "
+                       + ", ".join(where[(a, b)][:3]))
+
+
+ENGINE_INCLUDE = re.compile(r'^\s*#\s*include\s+"engine/([a-z_0-9]+)/', re.M)
+ENGINE_DEPS = re.compile(r"\bengine_([a-z_0-9]+)")
+
+
+def engine_graphs():
+    """The include graph of the engine's areas, where each edge is found, and their libraries."""
+    areas = sorted(d for d in os.listdir(ENGINE) if os.path.isdir(os.path.join(ENGINE, d)))
+    graph, where, libs = defaultdict(set), defaultdict(list), defaultdict(set)
+    for a in areas:
+        for dirpath, _, files in os.walk(os.path.join(ENGINE, a)):
+            for f in sorted(files):
+                if not f.endswith((".hpp", ".cpp", ".h", ".inc")):
+                    continue
+                path = os.path.join(dirpath, f)
+                for b in ENGINE_INCLUDE.findall(open(path, encoding="utf-8", errors="replace").read()):
+                    if b in areas and b != a:
+                        graph[a].add(b)
+                        where[(a, b)].append(os.path.relpath(path, ROOT))
+        cm = os.path.join(ENGINE, a, "CMakeLists.txt")
+        if os.path.exists(cm):
+            text = re.sub(r"#.*", "", open(cm).read())
+            libs[a] = {d for d in ENGINE_DEPS.findall(text) if d != a}
+    return areas, graph, where, libs
+
+
+def engine_problems():
+    areas, graph, where, libs = engine_graphs()
+    for comp in sccs(graph, areas):
+        lines = [f"engine include cycle ({len(comp)} areas): {' '.join(comp)}"]
+        lines += [f"  {a} -> {b}: {where[(a, b)][0]}" for a in comp for b in sorted(graph[a]) if b in comp]
+        yield "\n".join(lines)
+    for comp in sccs(libs, areas):
+        yield f"engine library cycle ({len(comp)}): {' '.join('engine_' + c for c in comp)}"
+    yield from unlinked(graph, where, {a: a for a in areas}, libs, "engine_")
 
 
 def sccs(graph, nodes):
@@ -144,6 +233,27 @@ def graph_problems(mods, graph, where, libs, layers):
                        + ", ".join(where[(m, d)][:3]))
 
 
+def part_problems():
+    """Includes between the parts of a module that its PARTS row does not allow."""
+    for mod, parts in PARTS.items():
+        top = os.path.join(SRC, mod)
+        for part in sorted(parts):
+            for dirpath, _, files in os.walk(os.path.join(top, part)):
+                for f in sorted(files):
+                    if not f.endswith((".hpp", ".cpp", ".h", ".inc")):
+                        continue
+                    path = os.path.join(dirpath, f)
+                    text = open(path, encoding="utf-8", errors="replace").read()
+                    for m, sub, sep in PART_INCLUDE.findall(text):
+                        if m != mod or sub == part:
+                            continue
+                        rel = os.path.relpath(path, ROOT)
+                        if sep == ".":
+                            yield f"{rel}: part {mod}/{part} includes the module's own {mod}/{sub}.hpp"
+                        elif sub in parts and sub not in parts[part]:
+                            yield f"{rel}: part {mod}/{part} includes part {mod}/{sub}"
+
+
 def readme_problems(mods, layers):
     """src/README.md has one row per module, `| module | layer | ...`, and no other rows."""
     readme = os.path.join(SRC, "README.md")
@@ -169,9 +279,14 @@ def main():
         return 0
     layers = read_layers()
     problems = list(graph_problems(mods, graph, where, library_graph(mods), layers))
+    problems += part_problems()
+    problems += unlinked(graph, where, library_owner(mods), library_graph(mods), "game_")
+    problems += engine_problems()
     if "--readme" in sys.argv:
         problems += readme_problems(mods, layers)
-    print(f"modules: {len(mods)}, include edges: {sum(len(v) for v in graph.values())}")
+    areas, egraph, _, _ = engine_graphs()
+    print(f"modules: {len(mods)}, include edges: {sum(len(v) for v in graph.values())}; "
+          f"engine areas: {len(areas)}, include edges: {sum(len(v) for v in egraph.values())}")
     for p in problems:
         print(p)
     print("module graph: " + ("ok" if not problems else f"{len(problems)} problem(s)"))

@@ -1,7 +1,7 @@
-// The time system: reads the steady clock (or the manual strategy) once a frame in First.
+// One frame of the clocks: the real clock from the steady clock or the manual strategy, the
+// virtual one capped and scaled from it.
 #include "engine/time/time.hpp"
 
-#include "engine/app/app.hpp"
 #include "engine/base/num.hpp"
 
 #include <algorithm>
@@ -30,22 +30,6 @@ void advance(Time<Real>& real, Time<Virtual>& virt, Time<>& generic, const TimeU
     }
     virt.advance_by(vd);
     generic.copy_from(virt);
-}
-
-namespace {
-void time_system(ecs::ResMut<Time<Real>> real, ecs::ResMut<Time<Virtual>> virt, ecs::ResMut<Time<>> generic,
-                 std::optional<ecs::Res<TimeUpdateStrategy>> strategy) {
-    static const TimeUpdateStrategy automatic{};
-    advance(*real, *virt, *generic, strategy ? strategy->get() : automatic);
-}
-}  // namespace
-
-void TimePlugin::build(app::App& app) {
-    app.init_resource<Time<Real>>()
-        .init_resource<Time<Virtual>>()
-        .init_resource<Time<>>()
-        .init_resource<TimeUpdateStrategy>()
-        .add_systems(app::First, ecs::systems(time_system).in_set(app::sets::TimeUpdate));
 }
 
 }  // namespace engine::time

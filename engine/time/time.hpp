@@ -1,11 +1,10 @@
 // Clocks: Time<Real> follows the wall clock, Time<Virtual> is real time capped per frame,
 // scaled and pausable, and Time<> is the clock game systems read (a copy of the virtual one).
 // Delta and elapsed come as 32- and 64-bit seconds. TimeUpdateStrategy lets tests drive the
-// clock by hand. TimePlugin updates all three in First (set TimeUpdate); now_of reads a clock a
+// clock by hand. engine::app::TimePlugin (engine/app/time_plugin.hpp) updates all three in First; now_of reads a clock a
 // system takes as optional.
 #pragma once
 
-#include "engine/app/fwd.hpp"
 #include "engine/ecs/fwd.hpp"
 
 #include <chrono>
@@ -119,9 +118,5 @@ struct TimeUpdateStrategy {
 
 // Moves Real, Virtual and Time<> on by one frame (called by the time system; public for tests).
 void advance(Time<Real>& real, Time<Virtual>& virt, Time<>& generic, const TimeUpdateStrategy& strategy);
-
-struct TimePlugin {
-    void build(app::App& app);
-};
 
 }  // namespace engine::time

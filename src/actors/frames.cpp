@@ -2,6 +2,7 @@
 #include "actors/frames.hpp"
 
 #include "engine/log/log.hpp"
+#include "net/ids.hpp"
 
 namespace actors {
 
@@ -12,7 +13,7 @@ bool c1(std::span<const std::uint8_t> f, std::uint8_t code, std::size_t min) {
 }
 
 std::uint16_t id_be(std::span<const std::uint8_t> f, std::size_t at) {
-    return std::uint16_t((f[at] & 0x7F) << 8 | f[at + 1]);
+    return net::id_be(f, at);
 }
 
 }  // namespace
@@ -26,7 +27,7 @@ std::vector<std::uint16_t> fresh_ids(std::span<const std::uint8_t> f) {
     if (f.size() < 4 || f[0] != 0xC2) return out;
     if (f[3] == 0x12) {
         if (f.size() < 28) return out;
-        const std::uint16_t id = std::uint16_t((f[5] & 0x7F) << 8 | f[4]);
+        const std::uint16_t id = net::id_le(f, 4);
         engine::log::info("actors: C2 12 {} appearance byte 1 = {:#04x} (not read)", id, f[27]);
         if (f[5] & 0x80) {
             engine::log::info("actors: player {} just made, fades in", id);

@@ -11,6 +11,7 @@
 
 #include "ambience/creatures.hpp"
 #include "engine/log/log.hpp"
+#include "net/ids.hpp"
 #include "vorn/files.hpp"
 
 namespace ambience {
@@ -20,7 +21,7 @@ namespace {
 constexpr float PI = std::numbers::pi_v<float>;
 constexpr std::uint32_t RAVEN_SEED = 0x5EED0D17;
 constexpr std::string_view MODEL = "Skill/darkspirit.bmd";
-constexpr std::uint16_t HERO_ID = 512;
+using net::HERO_ID;
 
 struct Owner {
     Entity who;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "chaos/chaos.hpp"
+#include "engine/base/bytes.hpp"
 #include "engine/log/log.hpp"
 #include "items/seasons/seasons.hpp"
 #include "vorn/files.hpp"
@@ -20,10 +21,9 @@ constexpr std::uint8_t KEPT_GROUPS = 8;
 constexpr std::size_t MOST_TOKENS = 32, MOST_SOURCES = 8;
 
 std::int32_t i32(std::span<const std::uint8_t> b, std::size_t at) {
-    return std::int32_t(std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
-                        std::uint32_t(b[at + 3]) << 24);
+    return bytes::le<std::int32_t>(b, at).value_or(0);
 }
-std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at) { return std::uint16_t(b[at] | b[at + 1] << 8); }
+std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at) { return bytes::le<std::uint16_t>(b, at).value_or(0); }
 
 std::array<std::int32_t, 3> triple(std::span<const std::uint8_t> b, std::size_t at) {
     return {i32(b, at), i32(b, at + 4), i32(b, at + 8)};

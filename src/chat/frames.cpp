@@ -5,6 +5,7 @@
 
 #include "engine/base/bytes.hpp"
 #include "engine/base/text.hpp"
+#include "net/ids.hpp"
 
 namespace chat {
 
@@ -22,7 +23,7 @@ std::span<const std::uint8_t> from(std::span<const std::uint8_t> f, std::size_t 
 std::span<const std::uint8_t> name_at(std::span<const std::uint8_t> f, std::size_t at) { return f.subspan(at, NAME); }
 
 std::uint16_t object_id(std::span<const std::uint8_t> f, std::size_t at) {
-    return static_cast<std::uint16_t>(*bytes::be<std::uint16_t>(f, at) & 0x7FFF);
+    return net::id_be(f, at);
 }
 
 }  // namespace

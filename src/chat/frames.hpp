@@ -9,9 +9,11 @@
 #include <string>
 #include <variant>
 
+#include "net/ids.hpp"
+
 namespace chat {
 
-inline constexpr std::uint16_t HERO_ID = 512;  // the hero in server frames
+using net::HERO_ID;
 inline constexpr std::uint8_t GM_BUFF = 28;    // the game-master mark
 
 struct PublicLine {      // C1 00

@@ -19,8 +19,7 @@
 #include "vocab/login/screen.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/player/player.hpp"
-#include "item_help/window.hpp"
-#include "tooltip/item_help.hpp"
+#include "item_help/plugin.hpp"
 #include "tooltip/texts.hpp"
 
 namespace chat {
@@ -29,10 +28,9 @@ using namespace engine::ecs;
 
 namespace {
 
-// On leaving the game: the chat line is closed and the item help shows nothing.
-void reset(std::optional<ResMut<hud::Typing>> typing, ResMut<tooltip::ItemHelp> help) {
+// On leaving the game the chat line is closed.
+void reset(std::optional<ResMut<hud::Typing>> typing) {
     if (typing) (*typing)->chat = false;
-    help->kind.reset();
 }
 
 }  // namespace
@@ -46,8 +44,7 @@ void ChatPlugin::build(engine::app::App& app) const {
         .init_resource<Chat>()
         .init_resource<Notices>()
         .init_resource<Gms>()
-        .insert_resource(Macros::load())
-        .init_resource<tooltip::ItemHelp>();
+        .insert_resource(Macros::load());
     app.add_message<Said>().add_message<SayTo>().add_message<NpcSay>().add_message<online::NetEvent>();
     app.add_message<social::Social>().add_message<audio::Sfx>().add_message<player::Gesture>();
     app.init_resource<chatwin::PostGate>();
@@ -57,7 +54,7 @@ void ChatPlugin::build(engine::app::App& app) const {
                                 .run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, pictures);
     // The item help window stands beside the chain: the sending step opens it, it follows.
-    app.add_systems(Update, systems(tooltip::item_help_window).run_if(in_state(login::Screen::Playing)));
+    app.add_plugins(tooltip::ItemHelpPlugin{});
     app.add_systems(OnExit(login::Screen::Playing), reset);
 }
 

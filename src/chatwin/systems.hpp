@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "net/ids.hpp"
 #include "vocab/chat/chat.hpp"
 #include "vocab/actors/actor.hpp"
 #include "chatwin/files.hpp"
@@ -29,7 +30,7 @@ namespace chatwin {
 
 inline constexpr std::string_view PANE = "chat_win";
 inline constexpr std::string_view LINE = "line";
-inline constexpr std::uint16_t HERO_ID = 512;
+using net::HERO_ID;
 inline constexpr std::uint32_t SELF_DEFENSE_SECS = 60;
 
 using Clock = engine::time::Time<>;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cmdwin/rules.hpp"
+#include "worlds/worlds.hpp"
 
 namespace cmdwin {
 
@@ -95,6 +96,6 @@ inline std::int32_t reach(std::int32_t ax, std::int32_t ay, std::int32_t bx, std
 }
 
 // Maps on which D does not open the window.
-inline bool d_stands_aside(std::uint16_t map) { return (map >= 18 && map <= 23) || map == 53; }
+inline bool d_stands_aside(std::uint16_t map) { return worlds::is_event_map(map); }
 
 }  // namespace cmdwin

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <variant>
 
+#include "net/ids.hpp"
 #include "social/social.hpp"
 #include "vocab/cmdwin/arm.hpp"
 #include "vocab/chat/log.hpp"
@@ -43,7 +44,7 @@ inline constexpr std::array<Row, COMMAND_COUNT> COMMANDS = {{
 }};
 
 // The target key of the hero himself.
-inline constexpr std::uint16_t HERO = 512;
+inline constexpr std::uint16_t HERO = net::HERO_ID;
 
 // Refusal colours, linear RGBA.
 inline constexpr chat::Colour BLUE = chat::Colour::linear(100 / 255.0f, 150 / 255.0f, 1.0f, 1.0f);

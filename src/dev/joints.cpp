@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "effects/samples.hpp"
+#include "effects/dev/joint_samples.hpp"
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"

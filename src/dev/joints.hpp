@@ -14,9 +14,9 @@
 
 #include <glm/vec3.hpp>
 
-#include "effects/fxs.hpp"
-#include "effects/samples.hpp"
-#include "effects/scene.hpp"
+#include "effects/engine/fxs.hpp"
+#include "effects/dev/joint_samples.hpp"
+#include "effects/engine/scene.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"

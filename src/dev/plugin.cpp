@@ -12,12 +12,12 @@
 #include "dev/steps.hpp"
 #include "dev/systems.hpp"
 #include "dev/viewer.hpp"
-#include "effects/clear.hpp"
-#include "effects/joints.hpp"
+#include "effects/engine/clear.hpp"
+#include "effects/engine/joints/joints.hpp"
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
-#include "vocab/online/online.hpp"
 #include "ui/ui.hpp"
+#include "vocab/online/online.hpp"
 
 namespace dev {
 

@@ -10,7 +10,7 @@
 
 #include "combat/arrow.hpp"
 #include "dev/dev.hpp"
-#include "effects/flight.hpp"
+#include "effects/engine/flight.hpp"
 #include "engine/app/app.hpp"
 #include "engine/ecs/commands.hpp"
 #include "engine/ecs/query.hpp"

@@ -14,7 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include "assets/loader.hpp"
-#include "effects/still_wing.hpp"
+#include "effects/looks/still_wing.hpp"
 #include "engine/ecs/commands.hpp"
 #include "engine/ecs/query.hpp"
 #include "engine/ecs/system.hpp"

@@ -11,6 +11,7 @@
 #include "items/item_info/sets.hpp"
 #include "items/kinds.hpp"
 #include "items/names.hpp"
+#include "net/ids.hpp"
 #include "net/parse.hpp"
 
 namespace drops {
@@ -26,7 +27,7 @@ std::vector<std::uint16_t> fresh_items(std::span<const std::uint8_t> f) {
         if (f.size() < at + 4) break;
         const auto len = net::item_len(f.subspan(at + 4));
         if (!len.complete) break;
-        if (f[at] & 0x80) out.push_back(std::uint16_t((f[at] & 0x7F) << 8 | f[at + 1]));
+        if (f[at] & 0x80) out.push_back(net::id_be(f, at));
         at += 4 + len.len;
     }
     return out;
@@ -34,7 +35,7 @@ std::vector<std::uint16_t> fresh_items(std::span<const std::uint8_t> f) {
 
 std::optional<std::uint16_t> fresh_money(std::span<const std::uint8_t> f) {
     if (f.size() < 6 || f[3] == 0) return std::nullopt;
-    return std::uint16_t(f[4] | (f[5] & 0x7F) << 8);
+    return net::id_le(f, 4);
 }
 
 // [SECTION] Looks

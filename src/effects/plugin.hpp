@@ -1,6 +1,6 @@
-// effects::EffectsPlugin: the effect engine's resources, messages and systems (clock, buffs,
-// bombs, the tick driver, particles and joints, camera shake, sprite batches, clearing). The
-// types other modules read are in vocab/effects/.
+// effects::EffectsPlugin: the effect module, as four plug-ins of its parts: the effect engine
+// (engine/), the looks of characters, gear and arrows (looks/), the effects asked for by
+// events and maps (events/) and the developer's samples (dev/). See README.md beside it.
 #pragma once
 
 #include "engine/app/fwd.hpp"

@@ -15,6 +15,7 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
+#include "net/ids.hpp"
 #include "vocab/actors/actor.hpp"
 #include "vocab/effects/effects.hpp"
 #include "vocab/online/online.hpp"
@@ -23,7 +24,7 @@
 namespace evil_spirit {
 
 inline constexpr std::uint16_t SKILL = 9;
-inline constexpr std::uint16_t HERO_ID = 512;
+using net::HERO_ID;
 inline constexpr float WINDOW_SECS = 8.0f;
 inline constexpr std::uint8_t FRAMES_PER_CAST = 5;
 inline constexpr float SCAN_RADIUS = 150.0f;

@@ -11,6 +11,7 @@
 
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
+#include "worlds/worlds.hpp"
 
 namespace founder_pet {
 
@@ -53,7 +54,7 @@ Look look_from(std::optional<std::string_view> t) {
     return Look::Vanilla;
 }
 
-bool zeruz_map(std::uint16_t map) { return map == 53 || (map >= 18 && map <= 23); }
+bool zeruz_map(std::uint16_t map) { return worlds::is_event_map(map); }
 
 std::optional<float> parse_angle(std::string_view t) {
     if (t.starts_with('+')) t.remove_prefix(1);

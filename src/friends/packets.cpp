@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/text.hpp"
+#include "engine/base/bytes.hpp"
 #include "engine/log/log.hpp"
 #include "friends/friends.hpp"
 #include "net/parse.hpp"
@@ -24,7 +25,7 @@ constexpr float READ_H = 182, READ_H_SHOWN = 234;
 // wait for an answer.
 constexpr std::size_t MAX_FRIENDS = 255, MAX_REQUESTS = 64, MAX_LETTERS = 255, BODY_LOGGED = 120;
 
-std::uint16_t u16(Span f, std::size_t at) { return std::uint16_t(f[at] | f[at + 1] << 8); }
+std::uint16_t u16(Span f, std::size_t at) { return bytes::le<std::uint16_t>(f, at).value_or(0); }
 std::string field(Span f, std::size_t at, std::size_t n) { return net::cstr(f.subspan(at, std::min(n, f.size() - at))); }
 std::string shown_name(std::string_view s) { return text::debug(s); }
 

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "net/ids.hpp"
 #include "vocab/actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "combat/pk.hpp"
@@ -33,7 +34,7 @@ namespace {
 constexpr std::string_view CROWN_ROWS[] = {"#...#...#", "#..###..#", "##.###.##", "#########", "#########", "+++++++++"};
 static_assert(std::size(CROWN_ROWS) == CROWN_H);
 
-constexpr std::uint16_t HERO = 512;
+constexpr std::uint16_t HERO = net::HERO_ID;
 
 std::uint8_t hero_level(const std::optional<Res<windows::Hero>>& hero) { return hero ? (*hero)->pk : 3; }
 

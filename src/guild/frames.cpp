@@ -6,8 +6,10 @@
 #include <unordered_set>
 
 #include "engine/base/text.hpp"
+#include "engine/base/bytes.hpp"
 #include "engine/log/log.hpp"
 #include "guild/guild.hpp"
+#include "net/ids.hpp"
 #include "net/parse.hpp"
 #include "tooltip/texts.hpp"
 
@@ -30,9 +32,9 @@ std::string text_at(Frame f, std::size_t at, std::size_t width) {
     if (at >= f.size()) return {};
     return net::cstr(f.subspan(at, std::min(width, f.size() - at)));
 }
-std::uint16_t id_at(Frame f, std::size_t at) { return std::uint16_t((f[at] & 0x7F) << 8 | f[at + 1]); }
+std::uint16_t id_at(Frame f, std::size_t at) { return net::id_be(f, at); }
 std::uint32_t le32(Frame f, std::size_t at) {
-    return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 | std::uint32_t(f[at + 3]) << 24;
+    return bytes::le<std::uint32_t>(f, at).value_or(0);
 }
 std::span<const std::uint8_t, 32> mark_at(Frame f, std::size_t at) { return f.subspan(at).first<32>(); }
 

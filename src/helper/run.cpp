@@ -12,6 +12,7 @@
 #include "engine/log/log.hpp"
 #include "helper/geometry.hpp"
 #include "i18n/i18n.hpp"
+#include "net/ids.hpp"
 #include "net/net.hpp"
 
 namespace helper {
@@ -347,7 +348,7 @@ void raw(Reading& r, const std::vector<std::uint8_t>& f) {
     if (f[0] == 0xC2 && f.size() >= 5 && f[3] == 0xAE) return settings_block(r, f);
     if (f[0] != 0xC1) return;
     if (f[2] == 0x1E && f.size() > 6 && f[6] != 0xFF && r.h().running)
-        r.h().struck[std::uint16_t((f[4] | f[5] << 8) & 0x7FFF)] = {f[6], r.now};
+        r.h().struck[net::id_le(f, 4)] = {f[6], r.now};
     if (const auto st = status_of(f)) answered(r, *st);
 }
 

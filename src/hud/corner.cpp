@@ -9,6 +9,7 @@
 #include "i18n/i18n.hpp"
 #include "monsters/look.hpp"
 #include "net/event.hpp"
+#include "net/ids.hpp"
 #include "tooltip/texts.hpp"
 #include "ui/text.hpp"
 #include "vorn/files.hpp"
@@ -22,7 +23,7 @@ using engine::render::Color;
 
 namespace {
 
-constexpr std::uint16_t HERO_ID = 512;
+using net::HERO_ID;
 constexpr std::uint8_t ELF = 3, LORD = 5;
 constexpr float FRAME_WIDTH = 57, BAR_WIDTH = 49;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/base/bytes.hpp"
+#include "net/ids.hpp"
 
 namespace hud {
 
@@ -11,7 +12,7 @@ std::optional<HitFrame> HitFrame::read(std::span<const std::uint8_t> f) {
     if (f.size() < 16 || f[0] != 0xC1 || f[2] != 0x11) return std::nullopt;
     HitFrame h;
     h.flags = f[3];
-    h.target = std::uint16_t(bytes::le<std::uint16_t>(f, 4).value_or(0) & 0x7FFF);
+    h.target = net::id_le(f, 4);
     h.life = f[6];
     h.damage = bytes::le<std::uint32_t>(f, 8).value_or(0);
     h.sd = bytes::le<std::uint32_t>(f, 12).value_or(0);
@@ -20,7 +21,7 @@ std::optional<HitFrame> HitFrame::read(std::span<const std::uint8_t> f) {
 
 std::optional<OtherHit> other_hit(std::span<const std::uint8_t> f) {
     if (f.size() < 7 || f[0] != 0xC1 || f[2] != 0x1E) return std::nullopt;
-    return OtherHit{std::uint16_t(f[4] | (f[5] & 0x7F) << 8), f[6]};
+    return OtherHit{net::id_le(f, 4), f[6]};
 }
 
 // The listing's code stands after the two length bytes of a C2 frame.
@@ -31,7 +32,7 @@ std::vector<Seen> creatures_seen(std::span<const std::uint8_t> f) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = 5 + 10 * i;
         if (at + 2 > f.size()) break;
-        out.push_back({std::uint16_t((f[at] & 0x7F) << 8 | f[at + 1]), (f[at] & 0x80) != 0});
+        out.push_back({net::id_be(f, at), (f[at] & 0x80) != 0});
     }
     return out;
 }

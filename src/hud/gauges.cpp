@@ -7,6 +7,7 @@
 #include "engine/log/log.hpp"
 #include "hud/play.hpp"
 #include "items/seasons/seasons.hpp"
+#include "net/ids.hpp"
 #include "vocab/windows/on_top.hpp"
 #include "worlds/worlds.hpp"
 
@@ -18,7 +19,7 @@ using engine::render::Visibility;
 
 namespace {
 
-constexpr std::uint16_t HERO_ID = 512;
+using net::HERO_ID;
 constexpr std::uint8_t POISON = 55;
 constexpr std::uint8_t SHIELD_SEASON = 11;
 constexpr float BAR_WIDTH = 629;

@@ -8,6 +8,7 @@
 #include "engine/log/log.hpp"
 #include "hud/play.hpp"
 #include "items/seasons/seasons.hpp"
+#include "net/ids.hpp"
 
 namespace hud {
 
@@ -16,7 +17,7 @@ namespace eui = engine::ui;
 
 namespace {
 
-constexpr std::uint16_t HERO_ID = 512;
+using net::HERO_ID;
 constexpr float HOLD_SECS = 2.0f;
 constexpr float STREAK_SECS = 1.0f;
 constexpr std::uint8_t SHIELD_SEASON = 11;

@@ -10,6 +10,7 @@
 #include "hud/buffs.hpp"
 #include "hud/extras.hpp"
 #include "net/event.hpp"
+#include "net/ids.hpp"
 
 namespace hud {
 
@@ -19,7 +20,7 @@ namespace {
 
 constexpr float ALE_SECS = 80;
 
-constexpr std::uint16_t HERO_ID = 512;
+using net::HERO_ID;
 constexpr double LOGIN_SECS = 20.0;
 
 // One buff frame, read as far as its minimum length allows.
@@ -42,7 +43,7 @@ std::optional<BuffFrame> buff_frame(std::span<const std::uint8_t> f) {
         return BuffFrame{f[16], f[8] != 1, std::uint32_t(f[9] | f[10] << 8), left};
     }
     if (f[2] == 0x07 && f.size() >= 7) {
-        const auto id = std::uint16_t((f[4] & 0x7F) << 8 | f[5]);
+        const auto id = net::id_be(f, 4);
         if (id != HERO_ID) return std::nullopt;
         return BuffFrame{f[6], f[3] != 0, 0, 0};
     }
@@ -179,7 +180,7 @@ void ale_events(Ale& ale, std::span<const online::NetEvent> events, float now) {
 
 std::optional<std::pair<std::uint16_t, std::uint16_t>> summon_of(std::span<const std::uint8_t> f, std::string_view hero) {
     if (f.size() < 24 || f[0] != 0xC2 || f[3] != 0x1F || f[4] == 0 || hero.empty()) return std::nullopt;
-    const auto id = std::uint16_t((f[5] & 0x7F) << 8 | f[6]);
+    const auto id = net::id_be(f, 5);
     const auto kind = std::uint16_t(f[7] << 8 | f[8]);
     if (kind == 700 || kind == 701) return std::nullopt;
     std::string owner;

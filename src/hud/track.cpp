@@ -12,6 +12,7 @@
 #include "items/item.hpp"
 #include "items/names.hpp"
 #include "net/event.hpp"
+#include "net/ids.hpp"
 #include "tooltip/texts.hpp"
 #include "worlds/worlds.hpp"
 
@@ -26,7 +27,7 @@ constexpr Colour SYSTEM_BLUE = Colour::linear(0.392f, 0.588f, 1.0f, 1.0f);
 constexpr Colour ALARM_RED = Colour::linear(1.0f, 0.118f, 0.0f, 1.0f);
 constexpr float MATCH_SECS = 2.0f;
 constexpr std::size_t MAX_ASKED = 32;
-constexpr std::uint16_t HERO_ID = 512;
+using net::HERO_ID;
 constexpr std::uint16_t NO_ENTRY_LINE_MAP = worlds::MAP_CHARACTER_SELECT;
 
 void line(ChatOut& chat, std::string text, Colour colour) {

@@ -2,7 +2,7 @@
 // (tooltip::explain), opened by the chat line's item help command, which puts the kind into
 // tooltip::ItemHelp and opens the pane. The system tooltip::item_help_window keeps the window
 // in step with those two, rebuilding it only when the kind or the virtual screen's scale
-// changes. The chat plug-in registers it while the game is played.
+// changes. tooltip::ItemHelpPlugin (plugin.hpp) registers it while the game is played.
 #pragma once
 
 #include <cstdint>

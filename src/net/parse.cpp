@@ -17,6 +17,7 @@
 #include "engine/base/bytes.hpp"
 #include "engine/base/text.hpp"
 #include "net/frames.hpp"
+#include "net/ids.hpp"
 #include "net/session.hpp"
 
 namespace net {
@@ -48,9 +49,6 @@ namespace {
 
 // [SECTION] Reading
 
-// The object id by which the server names the hero himself.
-constexpr std::uint16_t HERO = 0x0200;
-
 // Bounds-checked reads of one frame. A read past the end gives 0 and marks the frame short,
 // which voids every event decided from it.
 struct In {
@@ -74,11 +72,11 @@ struct In {
         if (auto v = bytes::be<T>(f, at)) return *v;
         return miss<T>();
     }
-    std::uint16_t id_be(std::size_t at) { return be<std::uint16_t>(at) & 0x7FFF; }
-    std::uint16_t id_le(std::size_t at) { return le<std::uint16_t>(at) & 0x7FFF; }
+    std::uint16_t id_be(std::size_t at) { return has(at + 2) ? net::id_be(f, at) : miss<std::uint16_t>(); }
+    std::uint16_t id_le(std::size_t at) { return has(at + 2) ? net::id_le(f, at) : miss<std::uint16_t>(); }
     // Absent when the server names the hero.
     static std::optional<std::uint16_t> other(std::uint16_t id) {
-        if (id == HERO) return std::nullopt;
+        if (id == HERO_ID) return std::nullopt;
         return id;
     }
     // Text in bytes a..b-1, up to the first zero byte.
@@ -244,7 +242,7 @@ void life_mana(In& in, EventList& out) {
 void walk(In& in, EventList& out) {
     const std::uint16_t id = in.id_be(3);
     std::array<std::uint8_t, 4> b{in.u8(5), in.u8(6), in.u8(7), in.u8(8)};
-    if (id == HERO) return;
+    if (id == HERO_ID) return;
     add(out, Event::Walk{id, b});
 }
 
@@ -294,7 +292,7 @@ void player_in_view(In& in, EventList& out) {
     if (!in.has(53)) return in.fail();
     Event::InView v = player(in, 26);
     v.id = in.id_le(4);
-    if (v.id == HERO) return;
+    if (v.id == HERO_ID) return;
     v.x = in.u8(6);
     v.y = in.u8(7);
     v.more = {in.u8(8), in.u8(9)};
@@ -380,7 +378,7 @@ void changed_player_in_view(In& in, EventList& out) {
     if (in.u8(4) == 0) return;
     Event::InView v = player(in, 24);
     v.id = in.id_be(5);
-    if (v.id == HERO) return;
+    if (v.id == HERO_ID) return;
     v.x = in.u8(7);
     v.y = in.u8(8);
     v.look_as = in.be<std::uint16_t>(9);

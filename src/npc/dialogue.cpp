@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "npc/npc.hpp"
+#include "engine/base/bytes.hpp"
 #include "npc/tables.hpp"
 #include "vorn/scramble.hpp"
 
@@ -18,8 +19,7 @@ constexpr std::size_t RECORD = 88;
 constexpr std::size_t HEAD = 6;
 
 std::int32_t i32(std::span<const std::uint8_t> b, std::size_t at) {
-    return std::int32_t(std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
-                        std::uint32_t(b[at + 3]) << 24);
+    return bytes::le<std::int32_t>(b, at).value_or(0);
 }
 
 // UTF-8 with every invalid sequence replaced by U+FFFD.

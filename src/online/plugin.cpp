@@ -26,6 +26,7 @@
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
 #include "net/addr.hpp"
+#include "net/ids.hpp"
 #include "online/online.hpp"
 #include "server_host/server_host.hpp"
 #include "vocab/world/map.hpp"
@@ -91,7 +92,7 @@ void OnlinePlugin::build(engine::App& app) const {
 
 namespace {
 
-constexpr std::uint16_t HERO = 0x0200;
+constexpr std::uint16_t HERO = net::HERO_ID;
 constexpr std::string_view TITLE = "Kessa Zuvivaz";
 
 // A raw C3 1C 0F frame with byte 4 equal to 1: the server moved the hero to another map.
@@ -150,7 +151,7 @@ bool aimed_at_corpse(const net::Event& e) {
     if (auto* raw = std::get_if<net::Event::Raw>(&e)) {
         const auto& f = raw->frame;
         if (f.size() < 3 || f[0] != 0xC1) return false;
-        if (f[2] == 0x18 && f.size() >= 9) return (((f[7] << 8) | f[8]) & 0x7FFF) == HERO;
+        if (f[2] == 0x18 && f.size() >= 9) return net::id_be(f, 7) == HERO;
         if (f[2] == 0x11 && f.size() >= 6) return (((f[5] << 8) | f[4]) & 0x7FFF) == HERO;
     }
     return false;

@@ -10,6 +10,7 @@
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "i18n/i18n.hpp"
+#include "net/ids.hpp"
 #include "net/parse.hpp"
 #include "party/party.hpp"
 #include "tooltip/texts.hpp"
@@ -54,7 +55,7 @@ void read_join(std::string_view inner, Rules& rules) {
 
 void invite(std::span<const std::uint8_t> f, Party& party, Rules& rules, const Judge& judge, Out& out) {
     if (f.size() < 5) return;
-    const std::uint16_t id = std::uint16_t(((f[3] & 0x7F) << 8) | f[4]);
+    const std::uint16_t id = net::id_be(f, 3);
     Rules announced;
     announced.joiner = std::exchange(rules.joiner, std::nullopt);
     announced.joiner_level_text = std::exchange(rules.joiner_level_text, std::nullopt);

@@ -10,6 +10,7 @@
 
 #include "assets/animated.hpp"
 #include "engine/log/log.hpp"
+#include "net/ids.hpp"
 #include "net/net.hpp"
 #include "player/internal.hpp"
 #include "vocab/player/stance.hpp"
@@ -125,12 +126,12 @@ bool busy(const assets::Animated& a) {
 // [SECTION] Frames
 
 bool step_echo(const std::vector<std::uint8_t>& f) {
-    return f.size() > 8 && f[0] == 0xC1 && f[2] == 0xD4 && ((std::uint16_t(f[3] & 0x7F) << 8) | f[4]) == HERO_ID;
+    return f.size() > 8 && f[0] == 0xC1 && f[2] == 0xD4 && net::id_be(f, 3) == HERO_ID;
 }
 
 std::optional<std::uint8_t> class_step_of(const std::vector<std::uint8_t>& f) {
     if (f.size() <= 6 || f[0] != 0xC1 || f[2] != 0xA3) return std::nullopt;
-    if (((std::uint16_t(f[3] & 0x7F) << 8) | f[4]) != HERO_ID || (f[5] != 0xCC && f[5] != 0xC9)) return std::nullopt;
+    if (net::id_be(f, 3) != HERO_ID || (f[5] != 0xCC && f[5] != 0xC9)) return std::nullopt;
     const std::uint8_t k = (f[6] >> 3) & 3, top = f[6] >> 5;
     if (k == 2) return 2;
     if (k == 3 || (k == 1 && (top == 3 || top == 4))) return 3;

@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "net/event.hpp"
+#include "net/ids.hpp"
 #include "vocab/player/player.hpp"
 #include "vocab/player/rtt.hpp"
 
@@ -26,7 +27,7 @@ class Net;
 namespace player {
 
 // The server's key for the hero in every event.
-inline constexpr std::uint16_t HERO_ID = 512;
+using net::HERO_ID;
 
 // player::Rtt and player::answer_wait: vocab/player/rtt.hpp.
 

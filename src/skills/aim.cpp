@@ -9,6 +9,7 @@
 #include "engine/base/num.hpp"
 #include "engine/log/log.hpp"
 #include "combat/hover.hpp"
+#include "net/ids.hpp"
 #include "vocab/player/stance.hpp"
 #include "worlds/worlds.hpp"
 
@@ -22,7 +23,7 @@ using engine::input::MouseButton;
 
 namespace {
 
-constexpr std::uint16_t HERO = 512;
+constexpr std::uint16_t HERO = net::HERO_ID;
 
 bool monster(const actors::Actor& a) { return a.fighter && (!combat::name_of(a) || combat::creature(a)); }
 

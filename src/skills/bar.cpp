@@ -7,6 +7,7 @@
 
 #include "tooltip/names.hpp"
 #include "tooltip/texts.hpp"
+#include "worlds/worlds.hpp"
 
 namespace skills {
 
@@ -104,11 +105,9 @@ bool in_either_hand(const net::WornSet& look, std::uint8_t group) {
     return (look[0] && look[0]->group == group) || (look[1] && look[1]->group == group);
 }
 
-bool event_map(std::uint16_t map) { return (map >= 18 && map <= 23) || map == 53; }
-
 // The map rule that ends the chain.
 bool map_rule(std::uint16_t s, std::uint16_t map) {
-    return event_map(map) && (s == 49 || s == 62 || raven_command(s));
+    return worlds::is_event_map(map) && (s == 49 || s == 62 || raven_command(s));
 }
 
 bool greyed_one(std::uint16_t s, const SkillData& d, const GreyIn& in) {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/base/bytes.hpp"
 #include "engine/base/text.hpp"
 #include "vocab/tooltip/context.hpp"
 #include "vorn/keys.hpp"
@@ -19,10 +20,9 @@ namespace {
 constexpr std::size_t NAME = 32;
 constexpr std::uint8_t REACH_SWITCH = 12;
 
-std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at) { return std::uint16_t(b[at] | b[at + 1] << 8); }
+std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at) { return bytes::le<std::uint16_t>(b, at).value_or(0); }
 std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at) {
-    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
-           std::uint32_t(b[at + 3]) << 24;
+    return bytes::le<std::uint32_t>(b, at).value_or(0);
 }
 
 // Energy of the summons 30 to 37.

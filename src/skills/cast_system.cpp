@@ -18,11 +18,13 @@
 #include "combat/rules.hpp"
 #include "engine/log/log.hpp"
 #include "items/names.hpp"
+#include "net/ids.hpp"
 #include "net/net.hpp"
 #include "skills/cast.hpp"
 #include "skills/systems.hpp"
 #include "vocab/player/stance.hpp"
 #include "wings_zones/wings_zones.hpp"
+#include "worlds/worlds.hpp"
 
 namespace skills {
 
@@ -34,7 +36,7 @@ namespace log = engine::log;
 
 namespace {
 
-constexpr std::uint16_t HERO = 512;
+constexpr std::uint16_t HERO = net::HERO_ID;
 constexpr std::uint16_t NOVA = 40, NOVA_START = 58, INFINITY_ARROW = 77, TELEPORT = 6, TRIPLE_SHOT = 24,
                         ICE_ARROW = 51, PIERCING = 52, RAPID = 62;
 
@@ -64,8 +66,8 @@ bool safe_for(const world::Map& map, player::Tile hero, std::uint16_t skill) {
     if (!combat::safe_tile(map, hero)) return false;
     if (!safe_zone_set(skill)) return true;
     const std::uint16_t m = map.number;
-    if ((m >= 11 && m <= 17) || m == 52) return false;
-    return !((m >= 18 && m <= 23) || m == 53);
+    if (worlds::is_zuzid_map(m)) return false;
+    return !worlds::is_event_map(m);
 }
 
 bool rides_raraz(const player::Player& p) {

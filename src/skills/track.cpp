@@ -4,6 +4,7 @@
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
+#include "net/ids.hpp"
 #include "skills/cast.hpp"
 #include "skills/list_frames.hpp"
 #include "skills/systems.hpp"
@@ -15,7 +16,7 @@ namespace log = engine::log;
 
 namespace {
 
-constexpr std::uint16_t HERO = 512;
+constexpr std::uint16_t HERO = net::HERO_ID;
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// tooltip::ItemHelp: the item kind that the item help window shows. The chat plug-in inserts
+// tooltip::ItemHelp: the item kind that the item help window shows. The item help plug-in inserts
 // it; the sending step's item help command sets it and leaving the game empties it.
 #pragma once
 

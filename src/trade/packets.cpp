@@ -22,7 +22,6 @@ net::Net* line_of(const Line& line) { return line && (*line)->line ? (*line)->li
 void send(const Line& line, Bytes packet) {
     if (net::Net* n = line_of(line)) n->send(std::move(packet));
 }
-float now_of(const Clock& clock) { return clock ? (*clock)->elapsed_secs() : 0.0f; }
 void say(Log& log, std::string text, Color colour) {
     if (log) (*log)->push(std::move(text), colour);
 }

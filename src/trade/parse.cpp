@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 
 #include "engine/base/text.hpp"
+#include "engine/base/bytes.hpp"
 #include "engine/log/log.hpp"
+#include "net/ids.hpp"
 #include "net/parse.hpp"
 #include "trade/trade.hpp"
 
@@ -20,9 +22,9 @@ constexpr std::size_t WARE_HEAD = 9;  // price, 4 unread bytes, the slot
 
 using Frame = std::span<const std::uint8_t>;
 
-std::uint16_t key_be(Frame f, std::size_t at) { return std::uint16_t(((f[at] & 0x7F) << 8) | f[at + 1]); }
+std::uint16_t key_be(Frame f, std::size_t at) { return net::id_be(f, at); }
 std::uint32_t u32_le(Frame f, std::size_t at) {
-    return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 | std::uint32_t(f[at + 3]) << 24;
+    return bytes::le<std::uint32_t>(f, at).value_or(0);
 }
 std::string name_at(Frame f, std::size_t at, std::size_t width) { return net::cstr(f.subspan(at, width)); }
 
@@ -93,7 +95,7 @@ std::optional<Heard> duel_frame(Frame f) {
         case 0x01: return f.size() >= 17 ? std::optional(Heard{Heard::DuelAnswer{f[4], name_at(f, 7, 10)}}) : std::nullopt;
         case 0x02:
             if (f.size() < 16) return std::nullopt;
-            return Heard{Heard::DuelAsked{std::uint16_t(f[4] | (f[5] & 0x7F) << 8), name_at(f, 6, 10)}};
+            return Heard{Heard::DuelAsked{net::id_le(f, 4), name_at(f, 6, 10)}};
         case 0x03: return f.size() >= 5 ? std::optional(Heard{Heard::DuelLeft{f[4]}}) : std::nullopt;
         case 0x0C: return Heard{Heard::DuelOver{}};
         default: return std::nullopt;

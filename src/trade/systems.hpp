@@ -79,7 +79,7 @@ using Mouse = std::optional<ecs::Res<engine::input::ButtonInput<engine::input::M
 // The line when it is up; packets are dropped otherwise.
 net::Net* line_of(const Line& line);
 void send(const Line& line, Bytes packet);
-float now_of(const Clock& clock);
+using engine::time::now_of;
 void say(Log& log, std::string text, Color colour);
 // The store currency of the map: zen without a map or in zen mode, else by the map number.
 tooltip::Currency currency(const MapRes& map, const Zen& zen);

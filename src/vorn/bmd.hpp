@@ -163,5 +163,9 @@ struct Skinned {
 };
 Skinned skin(const BmdMesh& mesh, std::span<const glm::mat4> bones);
 
+// a * b for matrices whose last row is (0, 0, 0, 1), as the posing multiplies them: the terms
+// the full product would add as zeros are left out, so results match the pose to the bit.
+glm::mat4 affine_mul(const glm::mat4& a, const glm::mat4& b);
+
 
 }  // namespace vorn

@@ -27,19 +27,6 @@ glm::mat4 rigid(glm::quat r, glm::vec3 p) {
     return m;
 }
 
-// a * b for matrices whose last row is (0, 0, 0, 1): the terms the full product would add
-// as zeros are left out.
-glm::mat4 affine_mul(const glm::mat4& a, const glm::mat4& b) {
-    glm::mat4 out;
-    for (int c = 0; c < 4; ++c) {
-        const glm::vec4& bc = b[c];
-        glm::vec4 v = a[0] * bc.x + a[1] * bc.y + a[2] * bc.z;
-        if (c == 3) v += a[3];
-        out[c] = v;
-    }
-    return out;
-}
-
 glm::quat about(glm::vec3 axis, float degrees) {
     const float half = degrees * (std::numbers::pi_v<float> / 180.0f) * 0.5f;
     const float s = std::sin(half);
@@ -157,6 +144,18 @@ void plain_pose(const Bmd& m, Play& play, std::vector<glm::mat4>& out) {
 }
 
 }  // namespace
+
+glm::mat4 affine_mul(const glm::mat4& a, const glm::mat4& b) {
+    glm::mat4 out;
+    for (int c = 0; c < 4; ++c) {
+        const glm::vec4& bc = b[c];
+        glm::vec4 v = a[0] * bc.x + a[1] * bc.y + a[2] * bc.z;
+        if (c == 3) v += a[3];
+        out[c] = v;
+    }
+    return out;
+}
+
 
 float acos_approx(float x) {
     return acos_poly(x);

@@ -8,8 +8,10 @@
 #include <fmt/format.h>
 
 #include "engine/base/text.hpp"
+#include "engine/base/bytes.hpp"
 #include "engine/log/log.hpp"
 #include "i18n/i18n.hpp"
+#include "net/ids.hpp"
 #include "tooltip/texts.hpp"
 #include "windows/character.hpp"
 #include "windows/vault.hpp"
@@ -26,12 +28,12 @@ constexpr std::size_t MOST_PRICES = 4096;
 // Global texts of the stats by stat index (strength, agility, vitality, energy, command).
 constexpr std::uint32_t STAT_TEXT[] = {166, 167, 169, 168, 1900};
 
-std::uint16_t le16(std::span<const std::uint8_t> f, std::size_t at) { return std::uint16_t(f[at] | f[at + 1] << 8); }
+std::uint16_t le16(std::span<const std::uint8_t> f, std::size_t at) { return bytes::le<std::uint16_t>(f, at).value_or(0); }
 std::uint32_t le32(std::span<const std::uint8_t> f, std::size_t at) {
-    return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 | std::uint32_t(f[at + 3]) << 24;
+    return bytes::le<std::uint32_t>(f, at).value_or(0);
 }
 // The object key of two bytes, its top bit (the view flag) cleared.
-bool names_hero(std::span<const std::uint8_t> f, std::size_t at) { return (std::uint16_t((f[at] & 0x7F) << 8 | f[at + 1])) == HERO_KEY; }
+bool names_hero(std::span<const std::uint8_t> f, std::size_t at) { return net::id_be(f, at) == HERO_KEY; }
 
 }  // namespace
 

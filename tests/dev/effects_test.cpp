@@ -8,8 +8,8 @@
 
 #include "dev/joints.hpp"
 #include "dev/plugin.hpp"
+#include "effects/dev/joint_samples.hpp"
 #include "effects/headless.hpp"
-#include "effects/samples.hpp"
 #include "engine/base/env.hpp"
 #include "engine/input/keyboard.hpp"
 #include "engine/input/mouse.hpp"

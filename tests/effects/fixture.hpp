@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "effects/fx.hpp"
+#include "effects/engine/fx.hpp"
+#include "effects/engine/scene.hpp"
 #include "effects/headless.hpp"
-#include "effects/scene.hpp"
 #include "vocab/effects/effects.hpp"
 #include "vocab/online/online.hpp"
 

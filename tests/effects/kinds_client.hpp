@@ -14,7 +14,7 @@
 
 #include "actors/plugin.hpp"
 #include "combat/plugin.hpp"
-#include "effects/scene.hpp"
+#include "effects/engine/scene.hpp"
 #include "effects/plugin.hpp"
 #include "support/client/client.hpp"
 #include "support/sample/internal.hpp"

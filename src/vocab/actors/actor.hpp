@@ -13,6 +13,7 @@
 
 #include "engine/ecs/entity.hpp"
 #include "net/event.hpp"
+#include "net/ids.hpp"
 #include "vocab/effects/effects.hpp"
 #include "vocab/player/path.hpp"
 #include "vocab/player/stance.hpp"
@@ -20,7 +21,7 @@
 namespace actors {
 
 // The server's key for the hero in every event; never looked up in Actors.
-inline constexpr std::uint16_t HERO_ID = 512;
+using net::HERO_ID;
 // The most actors kept in view: far above any crowd the game sends, so a server cannot make
 // the client hold tens of thousands of creatures.
 inline constexpr std::size_t MAX_IN_VIEW = 1500;

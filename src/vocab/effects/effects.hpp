@@ -16,6 +16,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/ecs/entity.hpp"
+#include "net/ids.hpp"
 
 namespace effects {
 
@@ -57,7 +58,7 @@ struct Clock {
 void advance(Clock& clock, float delta);
 
 // Object id of the hero in every server frame and buff list.
-inline constexpr std::uint16_t HERO = 512;
+inline constexpr std::uint16_t HERO = net::HERO_ID;
 
 // Resource: the buffs each object in view carries (the hero is HERO), the charge stage of the
 // Nova each caster holds, and the tints that buff looks replaced. Written by the buff reader,

@@ -16,13 +16,14 @@
 #include <vector>
 
 #include "engine/ecs/entity.hpp"
+#include "net/ids.hpp"
 #include "vocab/player/path.hpp"
 
 namespace helper {
 
 using Tile = player::Tile;
 
-inline constexpr std::uint16_t HERO = 512;  // the hero's object id in every server event
+inline constexpr std::uint16_t HERO = net::HERO_ID;  // the hero's object id in every server event
 inline constexpr std::size_t AREA_CELLS = 256 * 256;
 
 // The roam area: the tiles a flood fill from `centre` reached on map `map`.

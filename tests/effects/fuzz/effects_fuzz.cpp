@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <span>
 
-#include "effects/buffs.hpp"
-#include "effects/bursts.hpp"
-#include "effects/queue.hpp"
+#include "effects/engine/buffs.hpp"
+#include "effects/engine/queue.hpp"
+#include "effects/looks/bursts.hpp"
 #include "net/parse.hpp"
 #include "tests/support/fuzz/runs.hpp"
 

@@ -1,0 +1,28 @@
+// effects::EffectEventsPlugin: the messages that ask for event and map effects, and their
+// readers. Only the tanker shots are shown yet; the others are registered for their writers.
+#include "effects/events/plugin.hpp"
+
+#include "effects/engine/schedule.hpp"
+#include "effects/events/tanker_shots.hpp"
+#include "engine/app/app.hpp"
+#include "engine/ecs/ecs.hpp"
+#include "vocab/effects/asks.hpp"
+#include "vocab/effects/effects.hpp"
+#include "vocab/login/screen.hpp"
+
+namespace effects {
+
+using namespace engine::ecs;
+
+void EffectEventsPlugin::build(engine::app::App& app) const {
+    using namespace engine::app;
+    app.add_message<TankerShot>();
+    app.add_message<PersonaSpirits>();
+    app.add_message<MapFlame>();
+    app.add_message<MedalLands>();
+    app.add_message<CastleSmoke>();
+    app.add_message<Mist>();
+    app.add_systems(Update, systems(tanker_shots).in_set(phases::Read).run_if(in_state(login::Screen::Playing)));
+}
+
+}  // namespace effects
