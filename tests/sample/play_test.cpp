@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -95,6 +96,46 @@ TEST(SamplePlay, ABoxTakesAClickAWhisperGoesToItsPartnerAndTheCommandWindowAsksA
         asked = asked || (f.size() >= 16 && f[0] == 0xC3 && f[2] == 0xAA && f[3] == 0x01 &&
                           text_at(f, 6, 10) == testserver::DUELLIST_NAME);
     EXPECT_TRUE(asked) << "the duel request for Veyla\n" << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t count_lines(const std::string& out, const std::string& pattern) {
+    std::istringstream in(out);
+    const std::regex re(pattern);
+    std::size_t n = 0;
+    for (std::string line; std::getline(in, line);) n += std::regex_search(line, re);
+    return n;
+}
+
+// The hero who fights by himself on the whole sample world kills what he may hurt: the ball,
+// which a swing only kicks, is never his prey, and a target given up on stays given up on.
+TEST(SamplePlay, TheFightBotKillsOnTheWholeWorldAndLeavesTheBallAlone) {
+    support::TempDir dir("vorn-play");
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    auto accounts = std::make_shared<testserver::Accounts>("Ayla");
+    auto server = sample::small_server(accounts, testserver::sample_options(false, false));
+    ASSERT_TRUE(server);
+    const fs::path log = BUILD / "sample-play-fight.log";
+    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
+                                               sample::client_env(dir.path(), *server,
+                                                                  {{"VORN_CHAR", "Ayla"},
+                                                                   {"VORN_BOT", "fight"},
+                                                                   {"VORN_SHOT", (BUILD / "sample-play-fight.png").string()},
+                                                                   {"VORN_SHOT_AT", "40"}}),
+                                               log, 280s);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_GE(count_lines(r.output, R"(actors: \d+ dies)"), 2u) << r.output;
+    const std::string ball = std::to_string(testserver::WORLD_BALL.id);
+    EXPECT_EQ(count_lines(r.output, "combat: " + ball + " \\("), 0u) << "no swing at the ball is given up on\n" << r.output;
+    std::istringstream in(r.output);
+    std::map<std::string, int> barred;
+    const std::regex re(R"(combat: (\d+) \(.*barred for)");
+    for (std::string line; std::getline(in, line);)
+        if (std::smatch m; std::regex_search(line, m, re)) ++barred[m[1].str()];
+    for (const auto& [id, n] : barred) EXPECT_EQ(n, 1) << "target " << id << " barred again";
 }
 
 }  // namespace
