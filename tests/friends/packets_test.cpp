@@ -34,7 +34,7 @@ TEST(FriendFrames, TheListKeepsWholeRecordsAndTheBoxSize) {
     const friends::Report r = fed(m, f);
     EXPECT_EQ(names(m), (std::vector<std::string>{"Rosk", "Mira"}));
     EXPECT_EQ(m.mailbox, 20);
-    EXPECT_EQ(r.lines, (std::vector<std::string>{"2 letters in your box of 20."}));
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"Letters in your box: 2 of 20."}));
 
     Messenger only_box;
     only_box.friends = {{"Old", 1}};
