@@ -14,7 +14,6 @@ namespace update { struct UpdatePlugin {}; }                                  //
 namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase
 namespace cashshop { struct CashShopPlugin {}; }                              // 48 cash shop
 namespace event_times { struct EventTimesPlugin {}; }                         // 61 event-times window
-namespace freeze { struct FreezePlugin {}; }                                  // 63 unanswered clicks
 namespace telemetry { struct TelemetryPlugin {}; }                            // 64 usage line
 namespace siege { struct SiegePlugin {}; }                                    // 65 siege NPC windows
 namespace siege_war { struct SiegeWarPlugin {}; }                             // 66 siege battle interface

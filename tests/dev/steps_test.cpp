@@ -56,8 +56,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 196u);
-    EXPECT_TRUE(digest.check("bf3a1a82cfb8d959"));
+    EXPECT_EQ(digest.rows(), 197u);
+    EXPECT_TRUE(digest.check("f596c756ec067b48"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {

@@ -624,12 +624,13 @@ void interface(Sink& out) {
 
 test_texts::Bytes skill_book() {
     // Record n is skill n: the three the test server's hero knows, cheap enough for his 40
-    // mana, and an area cast; the rest stay empty.
-    std::vector<test_texts::SkillRecord> records(18);
+    // mana, an area cast, and Heal (which he knows on the hunting ground); the rest stay empty.
+    std::vector<test_texts::SkillRecord> records(27);
     records[1] = {.name = "Venom Cloud", .damage = 17, .mana = 10, .range = 6};
     records[3] = {.name = "Storm Bolt", .damage = 30, .mana = 15, .range = 6, .delay = 1000};
     records[8] = {.name = "Whirl", .damage = 25, .mana = 20, .range = 3};
     records[17] = {.name = "Spark Orb", .damage = 8, .mana = 5, .range = 6};
+    records[26] = {.name = "Heal", .mana = 12, .range = 6};
     return test_texts::skill_book(records);
 }
 

@@ -6,7 +6,7 @@
 // Served: the version check ("/version", no maintenance), the wiki sharing ("/wiki-sync":
 // "on" until a character's sharing is turned off), Veyla's player card (cards_world.hpp) and
 // the NPC lists of the world map ("/npcs": map 0's NPCs and its gate to Noria; other maps
-// none), the crash and report sink (report_routes). Stubbed: the paths of FRONT_STUBS answer 404, each with one line through `log`.
+// none), the crash and report sink (report_routes), registration and account status (account_routes). Stubbed: the paths of FRONT_STUBS answer 404, each with one line through `log`.
 #pragma once
 
 #include <array>
@@ -27,6 +27,11 @@ inline constexpr std::array<std::string_view, 9> FRONT_STUBS = {
 // The report sink behind "/crash" and "/report": takes every post, answers "<path>-<n>" and
 // tells `log` the post's first line and how many log lines it carried.
 std::vector<testhttp::Route> report_routes(std::function<void(std::string_view)> log);
+
+// Registration ("/register": 201 for a new account of 4 to 10 letters or digits, with a password
+// of 4 or more and an e-mail address; 409 for a taken name, "hero" among them) and the account
+// status ("/auth/status": every account is active).
+std::vector<testhttp::Route> account_routes();
 
 // The front's routes; `log` takes one line a stubbed request.
 std::vector<testhttp::Route> front_routes(std::function<void(std::string_view)> log);

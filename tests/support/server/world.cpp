@@ -197,7 +197,7 @@ struct WorldState {
         hunt.reset();
         if (options.hunt) {
             const Info info = entry_info(at);
-            hunt.emplace(options.hunt_bite_every, options.back_after, at, info.life, info.mana);
+            hunt.emplace(options.hunt_bite_every, options.back_after, at, info.life, info.mana, c.name, options.hunt_company);
         }
     }
     std::chrono::milliseconds since_entered() const {
@@ -335,7 +335,8 @@ struct WorldState {
                 if (options.hunt) items.insert(items.end(), HUNT_ITEMS.begin(), HUNT_ITEMS.end());
                 a.frames.push_back(inventory_frame(items));
             }
-            a.frames.push_back(skill_list_frame(WORLD_SKILLS));
+            if (options.hunt && options.hunt_company) a.frames.push_back(skill_list_frame(HUNT_SKILLS));
+            else a.frames.push_back(skill_list_frame(WORLD_SKILLS));
             a.frames.push_back(options.bars->frame(c->name));
             for (Bytes& f : helper->enter()) a.frames.push_back(std::move(f));
             if (post)
@@ -494,6 +495,7 @@ struct WorldState {
         }
         if (helper) helper->tick(t, stock, out);
         if (hunt) hunt->tick(t, out);
+        if (hunt) hunt->lay(t, ground, out);
         if (post) post->tick(t, out);
         if (shown && trader) trader->tick(t, out);
         if (shown && options.duellist) duel.tick(out);

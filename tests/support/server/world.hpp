@@ -295,6 +295,9 @@ struct WorldOptions {
     // this often, and the hero's mana potions and worn helm.
     bool hunt = false;
     std::chrono::milliseconds hunt_bite_every{1500};
+    // The hero knows Heal, and off the home map the ground's party leader and its drops round
+    // the entry tile come too.
+    bool hunt_company = true;
 };
 
 // The game line of the small world: hello, then every request served until the client leaves
