@@ -226,9 +226,10 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_FX", "effects", "comma list of skill numbers", "nothing", "the hero casts those skills in turn from 12 s on at the nearest living actor within 600"},
     {"VORN_FX_EVERY", "effects", "seconds", "2", "time between VORN_FX casts"},
     {"VORN_FX_KINDS", "effects", "\"all\" or comma list of effect kind numbers", "nothing", "one sample effect of each listed kind on a grid around the hero, laid again as it ends"},
+    {"VORN_ENTER", "event maps", "K:L, two decimal bytes (K 4 Vadur Uvuror, 6 Zuzid Ezazod; L the square or castle, 0-based)", "nothing", "one entry request, 3 to 49 s past the next full hour"},
     {"VORN_MUSIC_MAX", "audio", "seconds", "a take's own length", "cuts every music take to that length"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 197);
+static_assert(std::size(SWITCHES) == 198);
 
 }  // namespace dev

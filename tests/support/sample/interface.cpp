@@ -582,6 +582,7 @@ void interface(Sink& out) {
     guild_pictures(out);
     trade_pictures(out);
     chaos_pictures(out);
+    events_pictures(out);
     menu_pictures(out);
     // The global text table holds the sample's own party, menu and window texts; the client's built-in
     // texts stand for the rest.
@@ -600,6 +601,8 @@ void interface(Sink& out) {
     texts.insert(texts.end(), cards.begin(), cards.end());
     const auto mixes = chaos_texts();
     texts.insert(texts.end(), mixes.begin(), mixes.end());
+    const auto matches = events_texts();
+    texts.insert(texts.end(), matches.begin(), matches.end());
     // The HUD's: the ammunition line, the orb tips, the raven's commands and buff times.
     const test_texts::Record hud[] = {
         {351, "Arrows %d (%d)"}, {352, "Bolts %d (%d)"}, {358, "Life: %d/%d"}, {359, "Mana: %d/%d"},

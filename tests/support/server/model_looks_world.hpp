@@ -31,9 +31,6 @@ inline constexpr std::array<LookDweller, 5> LOOK_DWELLERS = {{
     {0x0116, 732, 127, 119},  // Ice Elemental
 }};
 
-// What Charon answers a talk with (a notice): the event maps he leads to are not served here.
-inline constexpr std::string_view CHARON_SAYS = "Charon: the gates of my square stay shut in this world.";
-
 // The rider and the tinted player in view (C2 12), and the dwellers (C2 13).
 Bytes rider_in_view();
 Bytes tinted_in_view();

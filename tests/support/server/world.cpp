@@ -21,6 +21,7 @@
 #include "support/server/cards_world.hpp"
 #include "support/server/trade.hpp"
 #include "support/server/chaos_world.hpp"
+#include "support/server/events_world.hpp"
 #include "support/server/market_world.hpp"
 #include "support/server/world_items.hpp"
 
@@ -149,6 +150,7 @@ struct WorldState {
     ModelLooksPlay model_looks;
     DuelPlay duel;
     ChaosPlay chaos;  // the goblin's machine
+    EventsPlay events;  // the event maps' entries and matches
     std::optional<MarketPlay> market;  // the clerk's grand market
     std::optional<HelperPlay> helper;
     std::optional<HuntPlay> hunt;
@@ -192,6 +194,7 @@ struct WorldState {
         model_looks = ModelLooksPlay{options.model_looks};
         duel = DuelPlay{};
         chaos = ChaosPlay{};
+        events = EventsPlay{};
         if (options.market) market.emplace(*options.market);
         helper.emplace(options.helper, c.name, options.helper_charge_every);
         hunt.reset();
@@ -364,6 +367,8 @@ struct WorldState {
             if (std::optional<Answer> a = duel.answer(f, WORLD_HERO_ID, *hero)) return *a;
         if (options.chaos)
             if (std::optional<Answer> a = chaos.answer(f, stock)) return *a;
+        if (options.events)
+            if (std::optional<Answer> a = events.answer(f, at)) return *a;
         if (market)
             if (std::optional<Answer> a = market->answer(f, stock)) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
@@ -400,10 +405,7 @@ struct WorldState {
                 case 0x26: return drink(f);
                 case 0x23: return stock.drop(f);
                 case 0x22: return ground.pick_up(f, stock);
-                case 0x30:
-                    if (f.size() >= 5 && std::uint16_t(f[3] << 8 | f[4]) == LOOK_DWELLERS[1].id && model_looks.shown)
-                        return {{notice_frame(CHARON_SAYS)}};
-                    return stock.talk(f, WORLD_DWELLERS[2].id, options.keeper ? WORLD_KEEPER.id : 0);
+                case 0x30: return stock.talk(f, WORLD_DWELLERS[2].id, options.keeper ? WORLD_KEEPER.id : 0);
                 case 0x32: return stock.buy(f);
                 case 0x33: return stock.sell(f);
                 default: break;
@@ -467,6 +469,7 @@ struct WorldState {
             out.push_back(player_in_view(options.archer_every.count() > 0));
             if (options.keeper) out.push_back(keeper_in_view());
             if (options.chaos) out.push_back(goblin_in_view());
+            if (options.events) out.push_back(entry_npcs_in_view(!options.model_looks));
             if (options.market) out.push_back(clerk_in_view());
             if (options.guild) guild.appear(out);
             if (options.duellist) out.push_back(duellist_in_view());
@@ -497,6 +500,7 @@ struct WorldState {
         if (hunt) hunt->tick(t, out);
         if (hunt) hunt->lay(t, ground, out);
         if (post) post->tick(t, out);
+        if (options.events) events.tick(at, *hero, out);
         if (shown && trader) trader->tick(t, out);
         if (shown && options.duellist) duel.tick(out);
         afterlives(out);
