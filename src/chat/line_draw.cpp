@@ -40,6 +40,36 @@ float line_width(std::string_view text, std::size_t from, std::size_t to) {
     return sum * 10.0f / 1000.0f;
 }
 
+std::optional<bool> box_at(glm::vec2 at, bool whisper) {
+    auto inside = [&](float l, float t, float r, float b) { return at.x >= l && at.x <= r && at.y >= t && at.y <= b; };
+    if (whisper && inside(5, 413, 55, 427)) return true;
+    if (inside(72, 413, 248, 427)) return false;
+    return std::nullopt;
+}
+
+void place_caret(std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> mouse,
+                 Query<const engine::window::Window, With<engine::window::PrimaryWindow>> window,
+                 std::optional<Res<hud::Display>> display, std::optional<Res<hud::Typing>> typing, ResMut<Chat> chat) {
+    if (!mouse || !(*mouse)->just_pressed(engine::input::MouseButton::Left) || !typing || !(*typing)->chat) return;
+    for (const engine::window::Window& win : window) {
+        const std::optional<glm::vec2> cursor = win.cursor_position();
+        if (!cursor) return;
+        const glm::vec2 at = hud::chat_scale(win, display ? **display : hud::Display{}, true).to_virtual(*cursor);
+        const std::optional<bool> name = box_at(at, chat.read().whisper);
+        if (!name) return;
+        Chat& c = *chat;
+        c.on_to = *name;
+        std::string& text = *name ? c.to : c.text;
+        caret::Caret& car = *name ? c.to_caret : c.text_caret;
+        const auto measure = [&](std::size_t a, std::size_t b) { return line_width(text, a, b); };
+        car.sync(text);
+        (void)car.view(text, *name ? NAME_WIDTH : MSG_WIDTH, measure);
+        car.click(text, text, at.x - (*name ? 5.0f : 72.0f), measure);
+        engine::log::info("chat: caret put at {} in the {} box by a click", car.at, *name ? "ID" : "message");
+        return;
+    }
+}
+
 bool caret_on(float now, float edited) {
     return static_cast<long long>(std::floor(std::max(0.0f, now - edited) / BLINK)) % 2 == 0;
 }

@@ -8,6 +8,9 @@
 
 #include "chat/chat.hpp"
 #include "engine/ecs/ecs.hpp"
+#include "engine/input/button_input.hpp"
+#include "engine/input/mouse.hpp"
+#include "engine/window/window.hpp"
 #include "engine/time/time.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/ui/node.hpp"
@@ -81,6 +84,15 @@ using LineNodes = engine::ecs::Query<engine::ecs::Mut<engine::ui::Node>, engine:
 using BoxTexts = engine::ecs::Query<const BoxText, engine::ecs::Mut<engine::ui::Text>, engine::ecs::Mut<engine::ui::TextColor>>;
 using BoxCarets = engine::ecs::Query<const BoxCaret, engine::ecs::Mut<engine::ui::Node>,
                                      engine::ecs::Mut<engine::ui::BackgroundColor>, engine::ecs::Without<InputPart>>;
+// The box under a virtual point of the chat view: true the name box (only while `whisper` is
+// on), false the message box, edges included; none outside both.
+std::optional<bool> box_at(glm::vec2 at, bool whisper);
+// Update, before draw_input: a left click on a box of the open line gives it the keyboard and
+// puts its caret at the nearest letter boundary.
+void place_caret(std::optional<engine::ecs::Res<engine::input::ButtonInput<engine::input::MouseButton>>> mouse,
+                 engine::ecs::Query<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> window,
+                 std::optional<engine::ecs::Res<hud::Display>> display, std::optional<engine::ecs::Res<hud::Typing>> typing,
+                 engine::ecs::ResMut<Chat> chat);
 void draw_input(engine::ecs::ResMut<Chat> chat, std::optional<engine::ecs::Res<ChatLog>> log,
                 std::optional<engine::ecs::Res<hud::Typing>> typing,
                 std::optional<engine::ecs::Res<engine::time::Time<>>> clock, LineNodes parts, BoxTexts texts,

@@ -50,7 +50,7 @@ void ChatPlugin::build(engine::app::App& app) const {
     app.init_resource<chatwin::PostGate>();
     // The chat box's chain: the line's keys, sending, macros, the server reader, then drawing.
     app.add_systems(Startup, chain(setup, setup_line));
-    app.add_systems(Update, chain(input, close_line, buttons, wheel, send, macros, receive, draw_input, draw_log, draw_system, hover_lines, expand, notices, balloons)
+    app.add_systems(Update, chain(input, close_line, buttons, wheel, send, macros, receive, place_caret, draw_input, draw_log, draw_system, hover_lines, expand, notices, balloons)
                                 .run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, pictures);
     // The item help window stands beside the chain: the sending step opens it, it follows.

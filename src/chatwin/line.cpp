@@ -57,7 +57,7 @@ bool enter_free(const hud::Typing* typing, const menu::Menu* menu) {
 }
 
 bool hotkey_free(const hud::Typing* typing, const menu::Menu* menu) {
-    if (typing && (typing->chat || typing->field || typing->other)) return false;
+    if (typing && (typing->chat || typing->field || typing->npc)) return false;
     return !(menu && menu->game_open);
 }
 

@@ -58,10 +58,20 @@ struct Rules {
 void key(Keys keys, std::optional<ecs::Res<hud::Typing>> typing, std::optional<ecs::Res<menu::Menu>> menu,
          std::optional<ecs::Res<world::Map>> map, ecs::ResMut<ui::Panes> panes);
 
-struct BuildState {
-    bool shown = false;
+// What the window shows: it is rebuilt only when this changes, since a rebuild makes new
+// buttons and a press on the old ones is lost.
+struct Shown {
+    std::optional<ui::Rect> at;
+    Armed armed;
+    std::uint8_t tab = 0;
+    std::optional<sidebar::Panel> tool;
     bool high = false;  // level above 9
     bool gm = false;    // buff 28
+    bool chat = false, rules = false, console = false;  // those windows are open
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+struct BuildState {
+    std::optional<Shown> shown;
 };
 void build(ui::Canvas canvas, ecs::Res<ui::Panes> panes, ecs::ResMut<Armed> armed, ecs::Res<Page> page,
            std::optional<ecs::Res<hud::Stats>> stats, std::optional<ecs::Res<effects::Buffs>> buffs,

@@ -126,17 +126,17 @@ void build(ui::Canvas canvas, Res<ui::Panes> panes, ResMut<Armed> armed, Res<Pag
            std::optional<Res<effects::Buffs>> buffs, std::optional<Res<sidebar::Sidebar>> sidebar, Local<BuildState> state) {
     const bool high = stats && (*stats)->level > 9;
     const bool gm = buffs && (*buffs)->has(HERO, 28);
-    const bool sidebar_changed = sidebar && sidebar->is_changed();
-    if (state->shown && !panes.is_changed() && !armed.is_changed() && !page.is_changed() && !sidebar_changed &&
-        high == state->high && gm == state->gm)
-        return;
-    state->shown = true;
-    state->high = high;
-    state->gm = gm;
+    std::optional<sidebar::Panel> tool;
+    if (sidebar) tool = (*sidebar)->panel;
     const std::optional<ui::Rect> at = panes->rect(WINDOW);
+    const Shown now{at,   armed.read(), page->tab, tool, high, gm, panes->is_open("chat_win"),
+                    panes->is_open(party::RULES_WINDOW), panes->is_open("gm_con")};
+    if (state->shown == now) return;
+    state->shown = now;
     if (!at && armed.read().armed && !armed.read().armed->fan) {
         engine::log::info("cmdwin: window closed, {} disarmed", word(armed.read().armed->cmd));
         armed->armed.reset();
+        state->shown->armed = armed.read();
     }
     ui::Paint p = canvas.paint(WINDOW);
     if (!at) return;
@@ -149,8 +149,6 @@ void build(ui::Canvas canvas, Res<ui::Panes> panes, ResMut<Armed> armed, Res<Pag
         const Entity hit = p.quad({x + TAB_X + TAB_W * float(i), TAB_Y, TAB_W, TAB_H}, engine::render::Color::linear(0, 0, 0, 0), 10);
         p.entity(hit).insert(engine::ui::Button{}).insert(engine::ui::Interaction{}).insert(PageTab{i});
     }
-    std::optional<sidebar::Panel> tool;
-    if (sidebar) tool = (*sidebar)->panel;
     const Drawn d{*panes, armed.read(), high, tool};
     for (const PlacedRow& r : layout(page->tab)) row(p, r, x, d);
     if (page->tab == 2 && gm) {

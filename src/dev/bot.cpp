@@ -18,6 +18,7 @@ constexpr std::array<inventory::Kind, 4> HEALING{{{14, 3}, {14, 2}, {14, 1}, {14
 constexpr std::array<inventory::Kind, 3> MANA{{{14, 6}, {14, 5}, {14, 4}}};
 constexpr float DRINK_GAP = 0.5f;
 constexpr player::Tile WANDER_CENTRE{205, 128};
+constexpr std::uint16_t BALL = 200;  // kicked by a swing, never hurt
 
 std::int32_t chebyshev(player::Tile a, player::Tile b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
 
@@ -107,16 +108,23 @@ bool retreat(BotIn& in, player::Player& hero, const world::Map& map, std::option
     return true;
 }
 
-// The nearest prey outside safe ground (VORN_BOT_PREY by name, else any fighting monster), within
-// VORN_BOT_HOLD of the destination when set, and near enough for the mode.
+// A target the fight gave up on for a while (swings with no answer).
+bool barred(const BotIn& in, std::uint16_t id, float now) {
+    if (!in.stuck) return false;
+    const auto it = (*in.stuck)->barred.find(id);
+    return it != (*in.stuck)->barred.end() && it->second > now;
+}
+
+// The nearest prey outside safe ground (VORN_BOT_PREY by name, else any fighting monster it can
+// hurt), not barred, within VORN_BOT_HOLD of the destination when set, and near enough for the mode.
 const actors::Actor* prey_for(BotIn& in, const player::Player& hero, const world::Map& map, const std::string& mode,
-                              std::optional<player::Tile> dest) {
+                              std::optional<player::Tile> dest, float now) {
     const auto prey = var("VORN_BOT_PREY");
     const auto hold = whole_setting("VORN_BOT_HOLD");
     const actors::Actor* target = nullptr;
     for (const actors::Actor& a : in.actors) {
-        if (a.dead || safe_cell(map, a.tile)) continue;
-        if (prey ? a.name != *prey : !a.fighter) continue;
+        if (a.dead || safe_cell(map, a.tile) || barred(in, a.id, now)) continue;
+        if (prey ? a.name != *prey : !a.fighter || a.kind == std::optional<std::uint16_t>(BALL)) continue;
         if (hold && dest && chebyshev(a.tile, *dest) > *hold) continue;
         if (!target || chebyshev(a.tile, hero.tile) < chebyshev(target->tile, hero.tile)) target = &a;
     }
@@ -169,7 +177,7 @@ void fight(BotIn& in, BotState& st, player::Player& hero, const std::string& mod
     if (hero.attack || hero.dead || !in.map) return;
     const world::Map& map = **in.map;
     if (retreat(in, hero, map, dest)) return;
-    if (const actors::Actor* target = prey_for(in, hero, map, mode, dest)) {
+    if (const actors::Actor* target = prey_for(in, hero, map, mode, dest, t)) {
         go_for(st, hero, map, mode, t, *target, strike);
         return;
     }

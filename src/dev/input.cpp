@@ -137,7 +137,10 @@ void over(Frame& f, std::string_view name, const Actors& actors, const OrbitCams
 void keys(Frame& f, std::string_view arg, bool press, bool release) {
     for (std::string_view part : split_plus(arg)) {
         auto code = key_code(part);
-        if (!code) continue;
+        if (!code) {
+            engine::log::warn("input: no key named \"{}\", skipped", part);
+            continue;
+        }
         if (press) key(f, *code, true);
         if (release) f.cursor.pending.emplace_back(*code, std::nullopt);
     }

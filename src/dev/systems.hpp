@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vocab/actors/actor.hpp"
+#include "combat/pacing.hpp"
 #include "dev/dev.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/state.hpp"
@@ -175,13 +176,15 @@ struct BotIn {
     std::optional<engine::ecs::Res<inventory::Inventory>> inventory;
     std::optional<engine::ecs::ResMut<inventory::Drinks>> drinks;
     std::optional<engine::ecs::Res<online::Server>> server;
+    std::optional<engine::ecs::Res<combat::Stuck>> stuck;  // targets the fight gave up on
     static BotIn from_params(std::optional<engine::ecs::Res<engine::time::Time<>>> time,
                              std::optional<engine::ecs::Res<world::Map>> map, engine::ecs::Query<const actors::Actor> actors,
                              std::optional<engine::ecs::Res<hud::Stats>> stats,
                              std::optional<engine::ecs::Res<inventory::Inventory>> inventory,
                              std::optional<engine::ecs::ResMut<inventory::Drinks>> drinks,
-                             std::optional<engine::ecs::Res<online::Server>> server) {
-        return {time, map, actors, stats, inventory, drinks, server};
+                             std::optional<engine::ecs::Res<online::Server>> server,
+                             std::optional<engine::ecs::Res<combat::Stuck>> stuck) {
+        return {time, map, actors, stats, inventory, drinks, server, stuck};
     }
 };
 struct BotState {

@@ -34,18 +34,30 @@ bool busy(const assets::Animated& a) {
     return attack && a.frame < a.last_frame();
 }
 
+namespace {
+
+// An NPC, trade, mix or market dialog holds Space.
+bool dialog_open(const windows::Open& open) {
+    if (open.npc || open.mixing) return true;
+    const std::string_view name = open.shop ? std::string_view(open.shop->name) : std::string_view();
+    return name == "trade" || name == "chaos" || name == "market";
+}
+
+}  // namespace
+
 void space(SpaceIn in, Res<world::Map> map, Res<online::Server> server, Labels labels, HeroQuery hero,
            MessageWriter<hud::PickupAsked> asked, MessageWriter<Hop> hops) {
     (void)map;
     auto h = hero.try_single();
-    if (!h || !server->line || !in.keys || !(*in.keys)->just_pressed(engine::input::KeyCode::Space)) return;
-    if (in.typing && ((*in.typing)->chat || (*in.typing)->field)) return;
-    if (in.open && (*in.open)->npc) return;
+    if (!in.keys || !(*in.keys)->just_pressed(engine::input::KeyCode::Space)) return;
+    if (!h || !server->line) return log::debug("drops: Space, no hero or no line");
+    if (in.typing && ((*in.typing)->chat || (*in.typing)->field)) return log::debug("drops: Space, a text field has the keyboard");
+    if (in.open && dialog_open(**in.open)) return log::debug("drops: Space, a dialog is open");
     if (in.window) {
         const engine::window::Window& w = **in.window;
         if (auto at = w.cursor_position()) {
             const hud::Transform bar = hud::bar_scale(w, in.display ? **in.display : hud::Display{});
-            if ((at->y - bar.y) / bar.scale >= 429.0f) return;
+            if ((at->y - bar.y) / bar.scale >= 429.0f) return log::debug("drops: Space, the pointer rests on the main bar");
         }
     }
     auto& [p, t, anim] = *h;

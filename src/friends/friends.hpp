@@ -73,7 +73,6 @@ struct Report {
     std::vector<std::pair<std::uint32_t, std::string>> asks;  // "friend_req" boxes: code, text
     bool close_write = false;                            // the letter went: close "letter_write"
     std::optional<float> read_height;                    // place "letter_read" this high
-    bool open_friends = false;                           // a request opened the friend window
     std::optional<ChangeKinds::Room> join;               // a room granted: open its link
 };
 // `now` is the elapsed game time; `friends_open` whether the friend window is open.

@@ -265,6 +265,7 @@ std::optional<Change> apply(Messenger& m, Span f) {
 }
 
 Report report(Messenger& m, const Change& c, float now, bool friends_open) {
+    (void)friends_open;
     Report r;
     std::visit(
         [&]<class T>(const T& v) {
@@ -290,10 +291,7 @@ Report report(Messenger& m, const Change& c, float now, bool friends_open) {
                                       shown_name(v.name));
                     return;
                 }
-                if (!friends_open) {
-                    m.by_request = true;
-                    r.open_friends = true;
-                }
+                // The box asks; the friend list does not open by itself over what is open.
                 r.asks.emplace_back(std::uint32_t(m.requests.size()), name_and(v.name, 1051));
                 m.requests.push_back(v.name);
             } else if constexpr (std::is_same_v<T, C::Sent>) {

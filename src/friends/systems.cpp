@@ -356,7 +356,6 @@ void packets(MessageReader<online::NetEvent> events, ResMut<Messenger> messenger
         for (const std::string& line : r.lines)
             if (s.log) (*s.log)->push(line, SYSTEM);
         for (const std::string& t : r.tells) s.asks->tell(t);
-        if (r.open_friends) open_friends(*s.panes);
         for (const auto& [code, text] : r.asks) ask(*s.asks, code, text);
         if (r.close_write) s.panes->close(LETTER_WRITE);
         if (r.read_height) place_read(*s.panes, *messenger, *r.read_height);

@@ -169,7 +169,10 @@ void rooms_tab(ui::Paint& p, Box r, const Messenger& m) {
 }  // namespace
 
 void frame(ui::Paint& p, Box r, std::string_view title, std::int32_t layer, bool resizable) {
-    ui::legacy::frame_see(p, r, title, layer, resizable, 1);
+    // The see-through frame's body (black at 179/255) at full strength: the world and the
+    // windows below do not show through these windows.
+    constexpr float SOLID = 255.0f / 179.0f;
+    ui::legacy::frame_see(p, r, title, layer, resizable, SOLID);
     Act a{K::Close, 0, p.id}, b{K::Close, 0, p.id};
     if (p.id == LETTER_WRITE) b = {K::CloseWrite};
     if (is_room(p.id)) a = {K::HideRoom, 0, p.id}, b = {K::LeaveRoom, 0, p.id};

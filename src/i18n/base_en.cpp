@@ -105,7 +105,7 @@ friends.no_longer_with = No longer with {name}
 # hud
 hud.you_have_entered_name = You have entered {name}.
 hud.disconnected_from_the_server_s = Disconnected from the server: {s}
-hud.welcome_to_vorn_name = Welcome to Vorn, {name}!
+hud.welcome_to_vorn_name = Welcome to Kessa Zuvivaz, {name}!
 hud.v_items_c_stats_add = V: items, C: stats, add points in the character window.
 hud.1_0_pick_a_skill = 1-0: pick a skill.
 hud.you_died = You died.

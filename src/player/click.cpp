@@ -209,6 +209,7 @@ void queue_busy_click(Frame& f) {
     std::optional<Click> candidate;
     if (f.actor && may_attack(f, *f.actor)) candidate = Click{Click::Attack{f.actor->id}};
     else if (f.actor && talks_to(*f.actor, in)) candidate = Click{Click::Talk{f.actor->id}};
+    else if (in.drop) candidate = Click{Click::Pick{in.drop->first, in.drop->second}};
     else if (!in.shift && !in.alt && !f.hovered_operate && in.ground) candidate = Click{Click::Walk{*in.ground}};
     if (in.mix_open || in.daredor_open || !candidate) {
         log::info("player: click dropped, action {} still playing (frame {:.1f}; target {})", in.action, in.frame,
@@ -239,7 +240,7 @@ void log_press(const Frame& f) {
                                         : std::nullopt;
     log::info("player: click at screen {:.0f},{:.0f} from ({}, {}) hit tile {} actor {} (hover {}) drop {} seat {}",
               in.pointer.x, in.pointer.y, f.p.tile.x, f.p.tile.y, opt_tile(in.ground),
-              f.actor ? fmt::format("Some({})", f.actor->id) : "None", false, false, opt_tile(seat));
+              f.actor ? fmt::format("Some({})", f.actor->id) : "None", false, in.drop.has_value(), opt_tile(seat));
 }
 
 void log_attack(const actors::Actor& a, const ClickInput& in, std::uint16_t map) {
@@ -276,6 +277,13 @@ bool press_on_target(Frame& f) {
     clear_targets(f.p);
     f.press.lock = f.actor && talks_to(*f.actor, f.in) ? true : f.hovered_operate.has_value();
     if (f.actor && press_on_actor(f, *f.actor)) return true;
+    // A drop under the pointer is picked up (the drops walk the hero to it); the ground under it
+    // is no walk goal, also while the button stays down.
+    if (f.in.drop) {
+        f.p.pick = *f.in.drop;
+        f.press.lock = true;
+        return true;
+    }
     if (!f.hovered_operate) return false;
     const world::Operate& o = *f.hovered_operate;
     if (walkable(f.map.terrain.attr, o.cell.col, o.cell.row)) go_operate(f.p, f.map, o);

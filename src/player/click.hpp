@@ -58,6 +58,7 @@ struct ClickInput {
     const actors::Actor* actor_rec = nullptr;
     std::optional<Tile> ground;              // tile under the pointer
     std::optional<world::Operate> hovered_operate;
+    std::optional<std::pair<std::uint16_t, Tile>> drop;  // the ground drop under the pointer
     bool busy = false;
     std::size_t action = 0;
     float frame = 0;

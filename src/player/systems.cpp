@@ -263,7 +263,7 @@ void face_asked_way(const ControlFrame& f, Player& rec, Transform& tr) {
 bool idle_turn_blocked(const ControlFrame& f, const Player& rec, const assets::Animated* a, bool moved) {
     const ControlScreen& s = f.screen;
     const bool pointer_over_ui = s.over_ui && (*s.over_ui)->over;
-    const bool typing_blocks = s.typing && ((*s.typing)->chat || (*s.typing)->other);
+    const bool typing_blocks = s.typing && ((*s.typing)->chat || (*s.typing)->npc);
     return moved || !rec.path.empty() || rec.attack || (a && !a->looping && !a->finished()) || rec.dead || rec.pose ||
            pointer_over_ui || typing_blocks || (s.menu && (*s.menu)->game_open) || menu::handheld() ||
            (f.win && hud::phone(*f.win, f.d));
@@ -416,6 +416,10 @@ void click_to_move(ClickSense sense, ClickState state, std::optional<Res<world::
     (void)orbit;
     const world::Map& map = **map_res;
     ClickInput in = click_input(sense, anim, *state.hovered);
+    if (state.drop && (*state.drop)->at) {
+        const auto& d = *(*state.drop)->at;
+        in.drop = std::pair{d.id, Tile{d.tile.x, d.tile.y}};
+    }
     pick_under_pointer(in, sense, ct.read(), proj.read(), map, actors);
     Player before = p.read();
     Press pr = state.press.read();
@@ -782,7 +786,7 @@ void focus_back(MessageReader<engine::window::WindowFocused> focus, HeldInput he
               press->lock, rec.push, rec.glide, rec.dead, a ? a->action : 0, a && !a->looping && !a->finished(),
               rec.unechoed, line && line->zone_moving(), rec.path.size(),
               rec.attack ? fmt::format("Some({})", *rec.attack) : "None", hold.typing && (*hold.typing)->chat,
-              hold.typing && (*hold.typing)->other, hold.menu && (*hold.menu)->game_open, false, false);
+              hold.typing && (*hold.typing)->npc, hold.menu && (*hold.menu)->game_open, false, false);
 }
 
 void marker(ResMut<MoveMarker> marker, Query<const Player> hero) {

@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "combat/pk.hpp"
+#include "drops/drops.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keyboard.hpp"
@@ -147,9 +148,10 @@ struct ClickState {
     ResMut<ClickQueue> queue;
     ResMut<MoveMarker> marker;
     Res<HoveredOperate> hovered;
+    std::optional<Res<drops::HoveredDrop>> drop;
     static ClickState from_params(ResMut<Press> press, ResMut<ClickQueue> queue, ResMut<MoveMarker> marker,
-                                  Res<HoveredOperate> hovered) {
-        return {press, queue, marker, hovered};
+                                  Res<HoveredOperate> hovered, std::optional<Res<drops::HoveredDrop>> drop) {
+        return {press, queue, marker, hovered, drop};
     }
 };
 using ClickActors = Query<Entity, const actors::Actor, const engine::render::Transform>;

@@ -228,6 +228,11 @@ void keys(KeyInput in, AskKeys ask, FieldOut out, FieldBoxes boxes, engine::ecs:
     *last_focus = out.fields.read().focus;
     if (!asks.queue.empty()) {
         answer_keys(in, ask);
+        // Said, so a key that seems to do nothing in the world can be traced to the box.
+        for (engine::input::KeyCode c : in.codes->get_just_pressed())
+            if (!is_modifier(c) && c != engine::input::KeyCode::Enter && c != engine::input::KeyCode::Escape)
+                engine::log::info("ui: {} kept from the game: a message box waits for its answer",
+                                  engine::input::key_name(c));
         hold_only_modifiers(in);
         return;
     }

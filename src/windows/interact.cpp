@@ -64,7 +64,7 @@ const Grid* grid_of(const Shop& shop, std::int8_t kind) {
     return shop.stash && shop.stash->kind == kind ? &*shop.stash : nullptr;
 }
 
-void red(Act& a, std::string text) { a.log.push(std::move(text), REFUSAL); }
+void red(Act& a, std::string text) { a.log.write().push(std::move(text), REFUSAL); }
 
 // The refusal of a drop: nothing while dead, 2217 for a harmony option, 269 otherwise.
 void tell_drop_refusal(Act& a, std::string_view reason) {
@@ -124,7 +124,7 @@ void right_sell_or_store(Act& a, std::uint8_t slot, const items::Item& item) {
     const Shop& shop = *a.open.shop;
     if (shop.grid(-1)) {
         engine::log::info("windows: right-click sell slot {}", slot);
-        (void)sell(slot, item, a.stats.zen, a.open, a.asks, a.log, a.line);
+        (void)sell(slot, item, a.stats.zen, a.open, a.asks.write(), a.log.write(), a.line);
         return;
     }
     const auto cell = free_cell(shop, item.group, item.number);
@@ -157,9 +157,9 @@ void right_use(Act& a, std::uint8_t slot, const items::Item& item) {
         case RightClick::Action::Consume:
             if (a.line) a.line->consume(slot);
             break;
-        case RightClick::Action::Tell: a.asks.tell(tooltip::gt(r.text)); break;
+        case RightClick::Action::Tell: a.asks.write().tell(tooltip::gt(r.text)); break;
         case RightClick::Action::AskFruit:
-            a.choice.ask("fruit", slot, fruit_title(item), {std::string(i18n::tr("windows.use_this_fruit"))},
+            a.choice.write().ask("fruit", slot, fruit_title(item), {std::string(i18n::tr("windows.use_this_fruit"))},
                          {std::string(i18n::tr("windows.use"))});
             break;
         case RightClick::Action::Nothing: break;
@@ -183,7 +183,7 @@ void right_bag(Act& a, std::uint8_t slot, const items::Item& item) {
         engine::log::info("windows: {} refused, dead", listed(DEAD_SCROLLS, item) ? "scroll" : "ticket");
         return;
     }
-    if (!inventory::Drinks::allow(a.drinks, a.inv, slot, a.stats, 0.5f)) {
+    if (!inventory::Drinks::allow(a.drinks.write(), a.inv, slot, a.stats, 0.5f)) {
         engine::log::info("windows: right-click on slot {} held back: the bar is full or the last potion hasn't shown yet", slot);
         return;
     }
@@ -289,7 +289,7 @@ void put_in_shop(Act& a, const Held& held, const Where& w) {
         const auto r = a.open.grid_rect(-1);
         if (!r || !r->contains(w.p)) return keep();
         const items::Item copy = *item;
-        if (sell(held.cell, copy, a.stats.zen, a.open, a.asks, a.log, a.line)) keep();
+        if (sell(held.cell, copy, a.stats.zen, a.open, a.asks.write(), a.log.write(), a.line)) keep();
         return;
     }
     const auto under = grid_under(a.open, w.docks, w.p);
@@ -350,7 +350,7 @@ bool onto_item(Act& a, const Held& held, const items::Item& item, std::uint8_t u
     }
     if (!listed(JEWELS, item)) return false;
     if (item.number == 13 && other.group == 13 && other.number == 37 && other.durability != 255) {
-        a.asks.ask("rivida repair", std::uint32_t(held.cell) * 256 + u, tooltip::gt(1865));
+        a.asks.write().ask("rivida repair", std::uint32_t(held.cell) * 256 + u, tooltip::gt(1865));
     } else if (upgrades(item.number, other)) {
         engine::log::info("windows: jewel in slot {} onto slot {}", held.cell, u);
         if (a.line) a.line->consume_on(held.cell, u);
@@ -463,7 +463,7 @@ void click(Act& a, glm::vec2 p, Buttons b) {
     Where where = w;
     where.inv = inv_zone(w.docks, p);
     where.shop = w.docks.in_shop(p);
-    if (a.asks.busy() || a.choice.box || a.open.mixing || a.vault.asking != 255) return;
+    if (a.asks.read().busy() || a.choice.read().box || a.open.mixing || a.vault.asking != 255) return;
     if (b.right && !a.open.held && right(a, where)) return;
     if (!b.left) return;
     if (a.open.repair) return repair_click(a, where);
@@ -496,10 +496,10 @@ void interact(InteractInputs in, InteractState out, ResMut<Open> open, ResMut<in
                                                             : std::span<const std::pair<std::string, std::uint8_t>>{});
     Act a{next,
           next_inv,
-          out.drinks ? **out.drinks : no_drinks,
-          out.asks ? **out.asks : no_asks,
-          out.choice ? **out.choice : no_choice,
-          out.log ? **out.log : no_log,
+          out.drinks ? LazyMut<inventory::Drinks>(*out.drinks) : LazyMut<inventory::Drinks>(no_drinks),
+          out.asks ? LazyMut<ui::Asks>(*out.asks) : LazyMut<ui::Asks>(no_asks),
+          out.choice ? LazyMut<npc::Choice>(*out.choice) : LazyMut<npc::Choice>(no_choice),
+          out.log ? LazyMut<chat::ChatLog>(*out.log) : LazyMut<chat::ChatLog>(no_log),
           in.server && (*in.server)->line ? (*in.server)->line.get() : nullptr,
           *in.stats,
           *in.vault,

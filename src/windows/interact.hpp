@@ -41,15 +41,30 @@ namespace windows {
 
 // [SECTION] The step of one frame
 
+// A resource the clicks may change: reading leaves its change mark alone, so the systems that
+// redraw on a change (the message box above all) do not rebuild under a click that wrote nothing.
+template <class T>
+class LazyMut {
+public:
+    LazyMut(T& value) : plain_(&value) {}
+    LazyMut(engine::ecs::Mut<T>& res) : res_(&res) {}
+    const T& read() const { return res_ ? res_->read() : *plain_; }
+    T& write() { return res_ ? **res_ : *plain_; }
+
+private:
+    T* plain_ = nullptr;
+    engine::ecs::Mut<T>* res_ = nullptr;
+};
+
 // What the clicks of one frame read and change. `line` is null while the line is down
 // (requests are then not sent; `pending` and `waiting` are kept all the same).
 struct Act {
     Open& open;
     inventory::Inventory& inv;
-    inventory::Drinks& drinks;
-    ui::Asks& asks;
-    npc::Choice& choice;
-    chat::ChatLog& log;
+    LazyMut<inventory::Drinks> drinks;
+    LazyMut<ui::Asks> asks;
+    LazyMut<npc::Choice> choice;
+    LazyMut<chat::ChatLog> log;
     net::Net* line = nullptr;
     const hud::Stats& stats;
     const Vault& vault;

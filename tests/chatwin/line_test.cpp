@@ -49,7 +49,7 @@ TEST(Line, WhoElseHoldsTheKeyboard) {
         {"the game's chat line", {true, false, false, false}, false, false, false},
         {"a text field", {false, true, false, false}, false, false, false},
         {"a message box", {false, false, true, false}, false, false, true},
-        {"an NPC window", {false, false, false, true}, false, true, false},
+        {"an NPC window", {.npc = true}, false, true, false},
         {"the game menu", {}, true, false, false},
     };
     for (const Case& c : cases) {

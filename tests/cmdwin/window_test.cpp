@@ -230,6 +230,25 @@ TEST_F(CmdApp, AFollowStopsWhenThePlayerMovesTheHeroOrTheTargetGoes) {
     EXPECT_EQ(lines().size(), before) << "a walk-up follow ends without a line";
 }
 
+// Other windows write the pane registry every frame in the client; the window is rebuilt only
+// when what it shows changes, so its tabs and rows keep the press that lands on them.
+TEST_F(CmdApp, TabsAndRowsTakeClicksWhileOtherWindowsWriteThePanesEveryFrame) {
+    app.add_systems(engine::app::Update, [](engine::ecs::ResMut<ui::Panes> panes) { panes.set_changed(); });
+    press_d();
+    frame();
+    const std::size_t nodes = nodes_of(std::string(WINDOW)).size();
+    const Entity first = nodes_of(std::string(WINDOW)).front();
+    frame(3);
+    EXPECT_TRUE(w().alive(first)) << "not rebuilt while nothing it shows changed";
+    EXPECT_EQ(nodes_of(std::string(WINDOW)).size(), nodes);
+    click({450 + 12 + 56 * 1 + 20, 33 + 10});  // the Social tab
+    EXPECT_EQ(w().resource<Page>().tab, 1);
+    frame();
+    click({450 + ROW_X + 50, FIRST_ROW_Y + 10});  // Whisper, the Social page's first row
+    ASSERT_TRUE(armed());
+    EXPECT_EQ(armed()->cmd, Cmd::Whisper);
+}
+
 TEST_F(CmdApp, TheGlobalChatRowWaitsForLevelTenAndTheConsoleRowForItsBuff) {
     w().resource_mut<hud::Stats>()->level = 9;
     press_d();

@@ -178,6 +178,16 @@ TEST_F(DevApp, ScriptedKeysAndClicks) {
     EXPECT_EQ(wheels[0].y, 2.0f);
 }
 
+TEST_F(DevApp, AnUnknownKeyNameIsSaidAndTheOthersOfItsStepStillPress) {
+    support::LogCapture log;
+    set("VORN_INPUT", "0.3 key AltLeft+a");
+    start();
+    const auto keys = run_to<engine::input::KeyboardInput>(0.45f);
+    ASSERT_EQ(keys.size(), 2u) << "a pressed and released";
+    EXPECT_EQ(keys[0].key_code, KeyCode::KeyA);
+    EXPECT_TRUE(log.has(logged::dev::UNKNOWN_KEY, "AltLeft"));
+}
+
 TEST_F(DevApp, AStepWithAnUnknownVerbIsSkippedWithAWarning) {
     support::LogCapture log;
     set("VORN_INPUT", "0.3 wiggle 100,100; 0.3 clik 50,50");

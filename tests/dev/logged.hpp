@@ -25,6 +25,7 @@ inline constexpr support::Logged TURN_ASKS{"dev: turn: asks the window manager f
 inline constexpr support::Logged TURN_RESIZED{"dev: turn: the window {}x{} px -> {}x{}"};
 // A scripted input step whose verb is unknown, skipped.
 inline constexpr support::Logged UNKNOWN_VERB{"input: step \"{}\": no verb {}, skipped"};
+inline constexpr support::Logged UNKNOWN_KEY{"input: no key named \"{}\", skipped"};
 // The map switch's map, shown without the server.
 inline constexpr support::Logged MAP_SHOWN{"dev: map {} shown locally at [{}, {}]"};
 

@@ -257,6 +257,32 @@ TEST_F(DropsApp, SpaceAsksForTheLowestIdNearbyAndAFullBagHops) {
     EXPECT_EQ(pickups(), (std::vector<Bytes>{{0xC3, 5, 0x22, 0, 1}})) << "money is asked for with a full bag";
 }
 
+TEST_F(DropsApp, SpaceWaitsWhileAnNpcTradeMixOrMarketDialogIsOpen) {
+    item_at(7, 52, 50);
+    app.update();
+    (void)pickups();
+    const auto shop = [](const char* name) {
+        windows::Open o;
+        o.shop = windows::Shop{};
+        o.shop->name = name;
+        return o;
+    };
+    windows::Open npc, mixing;
+    npc.npc = windows::Npc{};
+    mixing.mixing = true;
+    const std::pair<const char*, windows::Open> held[] = {{"an NPC", npc},           {"a trade", shop("trade")},
+                                                          {"the mix box", shop("chaos")}, {"a mix awaited", mixing},
+                                                          {"the market", shop("market")}};
+    for (const auto& [what, open] : held) {
+        app.world().insert_resource(open);
+        key(input::KeyCode::Space);
+        EXPECT_TRUE(pickups().empty()) << what;
+    }
+    app.world().insert_resource(shop("vault"));
+    key(input::KeyCode::Space);
+    EXPECT_EQ(pickups(), (std::vector<Bytes>{{0xC3, 5, 0x22, 0, 7}})) << "the vault does not hold Space";
+}
+
 TEST_F(DropsApp, APickUpOrderAsksWithinReachElseWalksFirst) {
     // Tile (51, 50) is 100 away, (52, 50) is 200 away.
     item_at(9, 51, 50);

@@ -52,11 +52,11 @@ protected:
     std::optional<net::Net::Loose> line;
 };
 
-TEST_F(FriendsApp, AFriendRequestOpensTheWindowAndItsAnswerGoesBack) {
+TEST_F(FriendsApp, AFriendRequestAsksInABoxAndItsAnswerGoesBack) {
     feed(init_frame(0, 20, {{"Rosk", 0}, {"Mira", 0xFF}}, 2));
     feed(c1({0xC2}, "Tarn", 10));
     frame(2);
-    EXPECT_EQ(panes().rect(friends::FRIENDS), (ui::Rect{390, 259, 640, 429}));
+    EXPECT_FALSE(panes().is_open(friends::FRIENDS)) << "the list does not open by itself over what is open";
     ASSERT_FALSE(boxes().empty());
     EXPECT_EQ(boxes().front().asker, "friend_req");
     EXPECT_EQ(boxes().front().text, "Tarn wants to be your friend. Agree?");
@@ -273,7 +273,7 @@ TEST_F(FriendsApp, FOpensAndClosesAndLowHeroesAreTurnedAway) {
     EXPECT_EQ(strip.back().text, "Friends come at level 6.");
     feed(c1({0xC2}, "Tarn", 10));
     frame(3);
-    EXPECT_TRUE(panes().is_open(friends::FRIENDS)) << "a request opens it for anyone";
+    EXPECT_FALSE(panes().is_open(friends::FRIENDS)) << "a request asks in its box and opens nothing";
 }
 
 }  // namespace

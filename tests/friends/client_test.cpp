@@ -105,10 +105,13 @@ TEST_F(FriendsClient, FriendsComeLettersAreReadDeletedAndWritten) {
     EXPECT_EQ(model().mailbox, testserver::POST_BOX);
 
     ASSERT_TRUE(support::until(app, [&] { return box_up(friends::FRIEND_REQ); })) << "Tarn asked";
-    EXPECT_TRUE(panes().is_open(friends::FRIENDS)) << "a request opens the friend window";
+    EXPECT_FALSE(panes().is_open(friends::FRIENDS)) << "the request's box asks; the list stays shut";
     support::press(app, NamedKey::Enter, KeyCode::Enter);
     ASSERT_TRUE(support::until(app, [&] { return listed("Tarn", 0) && listed("Mira", 1); })) << "Tarn added, Mira online";
     ASSERT_TRUE(support::until(app, [&] { return model().letters.size() == 3 && model().alert; })) << "Rosk's new letter";
+    app.world().resource_mut<hud::Stats>()->level = 10;  // past the friend list's level gate
+    support::press(app, {.key_code = KeyCode::KeyF, .logical_key = engine::input::Key::character("f")});
+    ASSERT_TRUE(support::until(app, [&] { return panes().is_open(friends::FRIENDS); })) << "F opens the list";
     (void)support::capture_kept(app, "friends-client");
 
     ASSERT_TRUE(tap({K::Tab, 1}));

@@ -34,7 +34,7 @@ TEST(FriendFrames, TheListKeepsWholeRecordsAndTheBoxSize) {
     const friends::Report r = fed(m, f);
     EXPECT_EQ(names(m), (std::vector<std::string>{"Rosk", "Mira"}));
     EXPECT_EQ(m.mailbox, 20);
-    EXPECT_EQ(r.lines, (std::vector<std::string>{"2 letters in your box of 20."}));
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"Letters in your box: 2 of 20."}));
 
     Messenger only_box;
     only_box.friends = {{"Old", 1}};
@@ -86,15 +86,13 @@ TEST(FriendFrames, RefusalsTellTheirTexts) {
     EXPECT_EQ(sent.lines, (std::vector<std::string>{"Letter sent; postage 1000 zen."}));
 }
 
-TEST(FriendFrames, RequestsOpenTheWindowOnceAndAskInTurn) {
+TEST(FriendFrames, RequestsAskInTurnAndLeaveTheWindowClosed) {
     Messenger m;
     friends::Report r = fed(m, c1({0xC2}, "Rosk", 10));
-    EXPECT_TRUE(r.open_friends);
-    EXPECT_TRUE(m.by_request);
+    EXPECT_FALSE(m.by_request) << "no window opens by itself";
     ASSERT_EQ(r.asks.size(), 1u);
     EXPECT_EQ(r.asks[0], (std::pair<std::uint32_t, std::string>{0, "Rosk wants to be your friend. Agree?"}));
     r = fed(m, c1({0xC2}, "Mira", 10), true);
-    EXPECT_FALSE(r.open_friends) << "the window is open already";
     EXPECT_EQ(r.asks[0].first, 1u) << "the box's code is the request's index";
     EXPECT_EQ(m.requests, (std::vector<std::string>{"Rosk", "Mira"}));
 }

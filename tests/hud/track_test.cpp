@@ -57,7 +57,7 @@ TEST_F(HudApp, EnteringTheWorldGreetsTheHero) {
     EXPECT_EQ(s.zen, 1500u);
     const auto lines = strip();
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "Welcome to Vorn, Tarn!");
+    EXPECT_EQ(lines[0], "Welcome to Kessa Zuvivaz, Tarn!");
     EXPECT_EQ(lines[3], "You died.");
     EXPECT_EQ(lines[4], "Disconnected from the server: the line broke");
 }

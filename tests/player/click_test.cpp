@@ -74,6 +74,28 @@ TEST_F(Click, ShiftOrAltDoNotWalk) {
     EXPECT_FALSE(hero.goal);
 }
 
+// The drops module walks the hero to a drop; the ground under it is no goal of its own.
+TEST_F(Click, AClickOnADropOrdersItsPickUpAndWalksNowhereElse) {
+    ClickInput in = press_at({14, 10});
+    in.drop = std::pair{std::uint16_t(9), Tile{11, 10}};
+    frame(in);
+    EXPECT_EQ(hero.pick, (std::optional<std::pair<std::uint16_t, Tile>>{{9, {11, 10}}}));
+    EXPECT_FALSE(hero.goal);
+    EXPECT_TRUE(hero.path.empty());
+    ClickInput held = hold_at({15, 12});
+    held.drop = in.drop;
+    frame(held);
+    hero.pick.reset();  // picked up
+    frame(hold_at({15, 12}));
+    EXPECT_TRUE(hero.path.empty()) << "the button held after the pick-up does not walk";
+    ClickInput busy = press_at({14, 10});
+    busy.drop = std::pair{std::uint16_t(4), Tile{12, 10}};
+    busy.busy = true;
+    frame(busy);
+    ASSERT_TRUE(queue.click);
+    EXPECT_EQ(to_string(*queue.click), "Pick((4, (12, 10)))") << "a busy hero keeps the pick for later";
+}
+
 TEST_F(Click, BusyHeroQueuesTheClick) {
     ClickInput in = press_at({14, 10});
     in.busy = true;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/server/world.hpp"
 
 namespace {
@@ -26,10 +28,11 @@ const Bytes INVITE{0xC1, 5, 0x40, std::uint8_t(WORLD_PLAYER_ID >> 8), std::uint8
 
 struct Partner : ::testing::Test {
     PartyPlay party{2000ms, 5000ms};
-    void SetUp() override { party.enter("Ayla", 1000, 130, 125); }
+    std::uint32_t zen = 1000;  // the hero's
+    void SetUp() override { party.enter("Ayla", 130, 125); }
     std::vector<Bytes> at(std::chrono::milliseconds t) {
         std::vector<Bytes> out;
-        party.tick(t, out);
+        party.tick(t, out, zen);
         return out;
     }
     std::vector<Bytes> answer(const Bytes& f, std::chrono::milliseconds t = 3000ms) {
@@ -43,7 +46,7 @@ TEST_F(Partner, InvitesOnceAndFormsHisPartyOnYes) {
     EXPECT_EQ(at(2000ms), (std::vector<Bytes>{INVITE})) << "his invitation carries his id";
     EXPECT_TRUE(at(2500ms).empty()) << "once";
     EXPECT_EQ(answer(ANSWER_NO), (std::vector<Bytes>{party_result_frame(1)}));
-    party.enter("Ayla", 1000, 130, 125);
+    party.enter("Ayla", 130, 125);
     (void)at(2000ms);
     const std::vector<Bytes> formed = answer(ANSWER_YES, 3000ms);
     ASSERT_EQ(formed.size(), 2u);
@@ -58,6 +61,15 @@ TEST_F(Partner, InvitesOnceAndFormsHisPartyOnYes) {
     EXPECT_EQ(answer({0xC1, 4, 0x43, 0}), std::vector<Bytes>{}) << "a member cannot kick the leader";
     EXPECT_EQ(answer({0xC1, 4, 0x43, 1}), (std::vector<Bytes>{party_left_frame(1)}));
     EXPECT_TRUE(at(20000ms).empty()) << "no party, no shares";
+}
+
+TEST_F(Partner, ASharedZenAddsToTheZenTheHeroHasNow) {
+    (void)at(2000ms);
+    (void)answer(ANSWER_YES, 3000ms);
+    zen = 400;  // spent at the blacksmith meanwhile
+    const std::vector<Bytes> share = at(8000ms);
+    EXPECT_NE(std::ranges::find(share, zen_frame(650)), share.end()) << "not the zen the hero entered with";
+    EXPECT_EQ(zen, 650u);
 }
 
 TEST_F(Partner, PingsBesideTheHeroOncePerParty) {

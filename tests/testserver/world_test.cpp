@@ -18,6 +18,11 @@
 #include "support/server/looks2_world.hpp"
 #include "support/server/hunt_world.hpp"
 #include "support/server/party.hpp"
+#include "support/server/chaos_world.hpp"
+#include "support/server/guild.hpp"
+#include "support/server/market_world.hpp"
+#include "support/server/sample_options.hpp"
+#include "support/server/weapons_world.hpp"
 
 namespace {
 
@@ -209,6 +214,33 @@ TEST(SmallWorld, TheHeroEntersSeesTheDwellersWalkAndIsAnswered) {
     for (const auto& r : all<Event::Raw>(got)) echoed = echoed || r.frame == echo;
     EXPECT_TRUE(echoed) << "the step comes back for the hero";
     EXPECT_THAT(server->wait(0ms), ::testing::ElementsAre("the scripts did not finish in time")) << "still serving";
+}
+
+// Everyone the sample world shows keeps an id of his own: a second dweller on an id would
+// replace the first in the client's view.
+TEST(SmallWorld, EveryoneInTheSampleWorldHasAnIdOfHisOwn) {
+    WorldOptions o = sample_options(false, false);
+    o.appear_after = 100ms;
+    o.tick = 10ms;
+    auto server = serve(std::make_shared<Accounts>("Ayla"), o);
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    ASSERT_TRUE(line->until<Event::EnteredWorld>());
+    std::vector<Event> got;
+    (void)gather(*line, got, [](const auto&) { return false; }, 3500ms);
+    std::map<std::uint16_t, std::string> who;
+    std::size_t seen = 0;
+    for (const auto& v : all<Event::InView>(got)) {
+        const std::string as = v.name ? "player " + *v.name : "monster " + std::to_string(v.kind.value_or(0));
+        const auto [it, fresh] = who.emplace(v.id, as);
+        EXPECT_EQ(it->second, as) << "id " << v.id;
+        seen += fresh;
+    }
+    for (const std::uint16_t id : {WORLD_DWELLERS[2].id, WORLD_KEEPER.id, WORLD_GOBLIN.id, WORLD_GUILD_MASTER_ID, WORLD_CLERK.id,
+                                   DUELLIST_ID, WEAPONS_ARCHER_ID})
+        EXPECT_TRUE(who.contains(id)) << "id " << id << " in view";
+    EXPECT_GE(seen, 18u) << "the whole world came into view";
 }
 
 TEST(SmallWorld, AWarpToAListedEntryMovesTheHero) {

@@ -4,6 +4,7 @@
 #include "toolkit.hpp"
 
 #include "vocab/windows/on_top.hpp"
+#include "windows/plugin.hpp"
 #include "tests/ui/logged.hpp"
 
 namespace toolkit_test {
@@ -16,8 +17,11 @@ void read_answers(engine::ecs::MessageReader<ui::Answer> r, engine::ecs::ResMut<
     for (const ui::Answer& m : r.read()) a->got.push_back(m);
 }
 
+// The boxes among the game windows, added before the toolkit as the client adds them: a
+// click reaches the windows' own click step before the box's buttons in the same frame.
 class Boxes : public Toolkit {
 protected:
+    void plugins_before_hud() override { app.add_plugins(windows::WindowsPlugin{}); }
     void SetUp() override {
         Toolkit::SetUp();
         app.init_resource<Answers>();

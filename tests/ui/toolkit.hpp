@@ -150,6 +150,7 @@ protected:
         app.add_plugins(eui::UiPlugin{});
         app.insert_state(login::Screen::Playing);
         app.init_resource<assets::Cache>();
+        plugins_before_hud();
         app.add_plugins(hud::HudPlugin{});
         app.add_plugins(ui::UiPlugin{});
         app.init_resource<Drawing>();
@@ -178,6 +179,9 @@ protected:
         data_env.reset();
         ScreenState::TearDown();
     }
+
+    // Plug-ins the client adds before the HUD and the toolkit (their systems then run first).
+    virtual void plugins_before_hud() {}
 
     engine::ecs::World& w() { return app.world(); }
     void frame(int n = 1) {

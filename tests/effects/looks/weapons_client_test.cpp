@@ -51,7 +51,7 @@ TEST_F(Weapons, TheFortressArchersBowGlowsAndHerQuiverTurnsGold) {
         << "the Voveved bow in her hand";
     EXPECT_TRUE(support::until(app, [&] { return green_lights() >= 4; })) << "its four lights, bound to her";
     EXPECT_TRUE(support::until(app, [&] { return quiver_gold(); })) << "her quiver under the infinity arrow";
-    EXPECT_EQ(log.count(QUIVER, 305, "lit gold"), 1);
+    EXPECT_EQ(log.count(QUIVER, testserver::WEAPONS_ARCHER_ID, "lit gold"), 1);
 
     const auto im = support::capture_kept(app, "weapons-client");
     std::size_t green = 0;

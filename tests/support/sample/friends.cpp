@@ -94,7 +94,7 @@ std::vector<test_texts::Record> friends_texts() {
             {1069, "No chat room could be made."},
             {1070, "That friend is not online."},
             {1071, "Write a letter (at most %d characters)"},
-            {1072, "%d letters in your box of %d."},
+            {1072, "Letters in your box: %d of %d."},
             {1073, "Your letter box is full; delete letters to make room."},
             {1074, "The room is full."},
             {1075, "A friend was added."}};

@@ -18,7 +18,7 @@
 
 namespace testserver {
 
-inline constexpr std::uint16_t DUELLIST_ID = 0x0107;
+inline constexpr std::uint16_t DUELLIST_ID = 0x010A;
 inline constexpr std::string_view DUELLIST_NAME = "Veyla";
 inline constexpr std::uint8_t DUELLIST_X = 132, DUELLIST_Y = 126;
 // The scores of her duel, one change each, the last her loss; a step apart.

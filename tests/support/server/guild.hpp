@@ -17,7 +17,7 @@ namespace testserver {
 
 struct Dweller;
 
-inline constexpr std::uint16_t WORLD_GUILD_MASTER_ID = 0x0107;
+inline constexpr std::uint16_t WORLD_GUILD_MASTER_ID = 0x0109;
 inline constexpr std::uint8_t WORLD_GUILD_MASTER_X = 129, WORLD_GUILD_MASTER_Y = 127;
 inline constexpr std::uint32_t WORLD_WOLVES = 7, WORLD_FOUNDED = 9;  // guild numbers
 inline constexpr std::string_view WORLD_WOLVES_NAME = "Wolves";

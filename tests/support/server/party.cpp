@@ -81,9 +81,8 @@ Bytes zen_frame(std::uint32_t zen) {
 
 // [SECTION] The partner
 
-void PartyPlay::enter(std::string hero, std::uint32_t zen, std::uint8_t x, std::uint8_t y) {
+void PartyPlay::enter(std::string hero, std::uint8_t x, std::uint8_t y) {
     hero_ = std::move(hero);
-    zen_ = zen;
     x_ = x, y_ = y;
     invited_ = formed_ = hero_leads_ = zen_shared_ = join_ = pinged_ = false;
     shares_ = 0;
@@ -166,7 +165,7 @@ std::optional<Answer> PartyPlay::answer(const Bytes& f, std::chrono::millisecond
     return a;
 }
 
-void PartyPlay::tick(std::chrono::milliseconds t, std::vector<Bytes>& out) {
+void PartyPlay::tick(std::chrono::milliseconds t, std::vector<Bytes>& out, std::uint32_t& zen) {
     if (!invited_ && !formed_ && invite_after_.count() > 0 && t >= invite_after_) {
         invited_ = true;
         out.push_back(frame(net::C1, {0x40, std::uint8_t(WORLD_PLAYER_ID >> 8), std::uint8_t(WORLD_PLAYER_ID)}));
@@ -180,7 +179,7 @@ void PartyPlay::tick(std::chrono::milliseconds t, std::vector<Bytes>& out) {
     if (!formed_ || share_every_.count() <= 0) return;
     for (; t >= formed_at_ + share_every_ * (shares_ + 1); ++shares_) {
         out.push_back(exp_frame(PARTY_EXP));
-        if (zen_shared_) out.push_back(zen_frame(zen_ += PARTY_ZEN));
+        if (zen_shared_) out.push_back(zen_frame(zen = std::uint32_t(std::min<std::uint64_t>(std::uint64_t(zen) + PARTY_ZEN, 2'000'000'000))));
         const std::uint8_t partner = hero_leads_ ? PARTNER_SLOT_LEADS : PARTNER_SLOT_LED;
         const std::uint8_t hero = hero_leads_ ? HERO_SLOT_LEADS : HERO_SLOT_LED;
         out.push_back(party_life_frame({{partner, partner_share(shares_ + 1)}, {hero, 10}}));

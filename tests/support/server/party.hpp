@@ -29,12 +29,13 @@ public:
     PartyPlay(std::chrono::milliseconds invite_after, std::chrono::milliseconds share_every)
         : invite_after_(invite_after), share_every_(share_every) {}
 
-    // The hero entered the world with this much zen: no party, no invitation yet.
-    void enter(std::string hero, std::uint32_t zen, std::uint8_t x, std::uint8_t y);
+    // The hero entered the world: no party, no invitation yet.
+    void enter(std::string hero, std::uint8_t x, std::uint8_t y);
     // What the party says to one of the client's frames; none when it is not the party's.
     std::optional<Answer> answer(const Bytes& frame, std::chrono::milliseconds t);
-    // Frames of its own at `t` after entering.
-    void tick(std::chrono::milliseconds t, std::vector<Bytes>& out);
+    // Frames of its own at `t` after entering; a zen share adds to `zen`, the hero's one
+    // count that his purchases and sales change as well.
+    void tick(std::chrono::milliseconds t, std::vector<Bytes>& out, std::uint32_t& zen);
 
 private:
     void form(bool hero_leads, std::chrono::milliseconds t, std::vector<Bytes>& out);
@@ -45,7 +46,6 @@ private:
 
     std::chrono::milliseconds invite_after_, share_every_;
     std::string hero_;
-    std::uint32_t zen_ = 0;
     std::uint8_t x_ = 0, y_ = 0;
     bool invited_ = false;  // the invitation went out
     bool formed_ = false;

@@ -10,7 +10,7 @@
 
 namespace testserver {
 
-inline constexpr std::uint16_t WEAPONS_ARCHER_ID = 0x0131;
+inline constexpr std::uint16_t WEAPONS_ARCHER_ID = 0x0134;
 inline constexpr std::string_view WEAPONS_ARCHER_NAME = "Oriel";
 inline constexpr std::uint8_t WEAPONS_ARCHER_X = 129, WEAPONS_ARCHER_Y = 124;
 inline constexpr std::uint16_t WEAPONS_BOW = 22;     // group 4: the Voveved bow, left hand

@@ -88,6 +88,25 @@ struct Foe {
     bool gone = false;  // out of view since its death
 };
 
+// The looks' monsters that can be fought (the cannon trap is a trap, Charon an NPC): what
+// they can take, what their death is worth, and where they come back.
+struct LookFoe {
+    std::uint16_t id = 0, number = 0;
+    std::uint8_t x = 0, y = 0;
+    std::uint32_t life = 0, exp = 0;
+};
+constexpr std::array<LookFoe, 4> LOOK_FOES = {{
+    {LOOK_DWELLERS[2].id, LOOK_DWELLERS[2].number, LOOK_DWELLERS[2].x, LOOK_DWELLERS[2].y, 80, 90},  // Shadow
+    {LOOK_DWELLERS[3].id, LOOK_DWELLERS[3].number, LOOK_DWELLERS[3].x, LOOK_DWELLERS[3].y, 80, 90},  // Poison Shadow
+    {LOOK_DWELLERS[4].id, LOOK_DWELLERS[4].number, LOOK_DWELLERS[4].x, LOOK_DWELLERS[4].y, 80, 90},  // Ice Elemental
+    {LOOKS_KNIGHT.id, LOOKS_KNIGHT.number, LOOKS_KNIGHT.x, LOOKS_KNIGHT.y, 120, 150},                // Death Beam Knight
+}};
+
+Bytes look_foe_in_view(const LookFoe& d) {
+    return frame(net::C2, {0x13, 1, std::uint8_t(d.id >> 8), std::uint8_t(d.id), std::uint8_t(d.number >> 8),
+                           std::uint8_t(d.number), d.x, d.y, d.x, d.y, 0x00, 0x00});
+}
+
 // Item records (five bytes) of the elf's gear.
 Bytes item(std::uint8_t group, std::uint16_t index, std::uint8_t durability) {
     return {std::uint8_t((group << 4) | (index >> 8)), std::uint8_t(index), 0, durability, 0};
@@ -115,6 +134,7 @@ struct WorldState {
     bool buffed = false;  // the buffs of WorldOptions::buffs_after were given
     bool gm_marked = false;  // WorldOptions::gm_after was given
     std::array<Foe, WORLD_DWELLERS.size()> foes{};
+    std::array<Foe, LOOK_FOES.size()> look_foes{};  // while their looks are in view
     std::uint32_t hits = 0;
     bool elf = false;
     bool whispered = false;  // the standing player's own whisper went
@@ -145,6 +165,7 @@ struct WorldState {
         walks = 0;
         script_at = 0;
         for (std::size_t i = 0; i < foes.size(); ++i) foes[i] = Foe{WORLD_LIFE[i]};
+        for (std::size_t i = 0; i < look_foes.size(); ++i) look_foes[i] = Foe{LOOK_FOES[i].life};
         elf = c.class_byte == WORLD_ELF;
         const Carried elf_gear[] = {{RIGHT_HAND, 4, 15, 0, WORLD_ARROWS}, {LEFT_HAND, 4, 0, 0, 255},
                                     {WORLD_BAG_SLOT, 4, 15, 0, WORLD_BAG_ARROWS}};
@@ -159,7 +180,7 @@ struct WorldState {
         poisoned = buffed = gm_marked = false;
         whispered = false;
         party.emplace(options.invite_after, options.share_every);
-        party->enter(c.name, WORLD_ZEN, at.x, at.y);
+        party->enter(c.name, at.x, at.y);
         if (options.post)
             post.emplace(options.post, *account, c.name,
                          FriendsPlay::Times{options.friend_request_after, options.friend_online_after, options.letter_after},
@@ -191,7 +212,13 @@ struct WorldState {
     Answer attack(const Bytes& f) {
         const std::uint16_t id = std::uint16_t(((f[3] << 8) | f[4]) & 0x7FFF);
         Answer out;
-        if (!living(id)) return out;
+        if (id == WORLD_BALL.id && ball_shown) {
+            // A swing at the ball kicks it on to its other tile.
+            out.frames.push_back(kick_frame(WORLD_BALL_TILES[(kicks + 1) % 2]));
+            ++kicks;
+            return out;
+        }
+        if (!living(id) && !living_look(id)) return out;
         if (elf) {
             auto shot = stock.shoot();
             if (!shot) return {};
@@ -210,8 +237,31 @@ struct WorldState {
         return i;
     }
 
+    // A looks monster of `id` that is in view and can still be fought.
+    std::optional<std::size_t> living_look(std::uint16_t id) const {
+        const auto it = std::ranges::find(LOOK_FOES, id, &LookFoe::id);
+        if (it == LOOK_FOES.end()) return std::nullopt;
+        const std::size_t i = std::size_t(it - LOOK_FOES.begin());
+        const bool in_view = id == LOOKS_KNIGHT.id ? knight.shown : model_looks.shown;
+        if (!in_view || look_foes[i].died) return std::nullopt;
+        return i;
+    }
+
+    void hit_look(std::size_t i, Answer& out) {
+        const LookFoe& d = LOOK_FOES[i];
+        Foe& foe = look_foes[i];
+        const std::uint32_t damage = std::min(WORLD_HIT_BASE + (hits++ * 4) % WORLD_HIT_SPREAD, foe.life);
+        foe.life -= damage;
+        out.frames.push_back(hit_frame(d.id, damage, std::uint8_t(std::max<std::uint32_t>(foe.life * 250 / d.life, foe.life > 0))));
+        if (foe.life > 0) return;
+        foe.died = Clock::now();
+        out.frames.push_back(death_frame(d.id));
+        out.frames.push_back(exp_frame(d.exp));
+    }
+
     // One hit on a living monster, with its death and the experience when it was the last.
     void hit(std::uint16_t id, Answer& out) {
+        if (const auto k = living_look(id)) return hit_look(*k, out);
         const auto i = living(id);
         if (!i) return;
         Foe& foe = foes[*i];
@@ -246,6 +296,8 @@ struct WorldState {
             const auto [dx, dy] = dweller_tile(i, walks);
             if (std::abs(int(dx) - x) <= WORLD_AREA && std::abs(int(dy) - y) <= WORLD_AREA) hit(WORLD_DWELLERS[i].id, out);
         }
+        for (const LookFoe& d : LOOK_FOES)
+            if (std::abs(int(d.x) - x) <= WORLD_AREA && std::abs(int(d.y) - y) <= WORLD_AREA) hit(d.id, out);
         return out;
     }
 
@@ -380,6 +432,18 @@ struct WorldState {
     // The dead leave the view after a while and come back later, whole, where their walk is.
     void afterlives(std::vector<Bytes>& out) {
         const auto now = Clock::now();
+        for (std::size_t i = 0; i < look_foes.size(); ++i) {
+            Foe& foe = look_foes[i];
+            if (!foe.died) continue;
+            if (!foe.gone && now - *foe.died >= options.corpse_for) {
+                out.push_back(gone_frame(LOOK_FOES[i].id));
+                foe.gone = true;
+            }
+            if (now - *foe.died >= options.back_after) {
+                foe = Foe{LOOK_FOES[i].life};
+                out.push_back(look_foe_in_view(LOOK_FOES[i]));
+            }
+        }
         for (std::size_t i = 0; i < foes.size(); ++i) {
             Foe& foe = foes[i];
             if (!foe.died) continue;
@@ -427,7 +491,11 @@ struct WorldState {
             out.push_back(object_buff_frame(WORLD_PLAYER_ID, GM_BUFF, true));
             gm_marked = true;
         }
-        if (shown && party) party->tick(t, out);
+        if (shown && party) {
+            std::uint32_t zen = stock.zen();
+            party->tick(t, out, zen);
+            stock.set_zen(zen);
+        }
         if (helper) helper->tick(t, stock, out);
         if (hunt) hunt->tick(t, out);
         if (hunt) hunt->lay(t, ground, out);
@@ -460,7 +528,11 @@ struct WorldState {
         looks.tick(since, out);
         if (options.weapons_after.count() > 0 && !armed && since >= options.weapons_after)
             out.push_back(fortress_archer_in_view()), armed = true;
-        knight.tick(since, out);
+        std::vector<Bytes> knights;
+        knight.tick(since, knights);
+        // A dead knight attacks nobody (he can die only once in view).
+        if (!look_foes.back().died)
+            for (Bytes& k : knights) out.push_back(std::move(k));
         model_looks.tick(since, out);
         if (options.kick_every.count() > 0) {
             if (!ball_shown) out.push_back(ball_in_view(WORLD_BALL_TILES[0]));

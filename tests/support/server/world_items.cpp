@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::uint8_t BAG = 12, BAG_END = 76;  // the 8 x 8 bag; the world unlocks no extension bag
 constexpr std::uint8_t SELL_FAIL = 0, SELL_DONE = 1;
+constexpr std::uint8_t INVENTORY = 0, VAULT = 2;
+constexpr int VAULT_COLS = 8, VAULT_ROWS = 15;
 
 std::pair<int, int> size_of(std::uint8_t group, std::uint16_t number) {
     const auto k = items::item(group, number);
@@ -78,6 +80,8 @@ void Stock::reset(std::span<const Carried> items, std::uint32_t zen) {
     for (const Carried& c : items) items_[c.slot] = Kept{c.group, c.number, c.level, c.durability};
     zen_ = zen;
     vault_zen_ = WORLD_VAULT_ZEN;
+    vault_items_.clear();
+    for (const auto& [slot, group, number] : WORLD_VAULT) vault_items_[slot] = Kept{group, number, 0, 1};
     shop_ = vault_ = false;
 }
 
@@ -90,9 +94,9 @@ Bytes Stock::wire(const std::array<std::uint16_t, 4>& item) {
 }
 Bytes Stock::zen_frame() const { return money(zen_); }
 
-// The move answer: the item now at `to`.
-Bytes Stock::moved(std::uint8_t to, const Kept& k) {
-    Bytes body{0x24, 0x00, to};
+// The move answer: the item now at `to` of storage `place`.
+Bytes Stock::moved(std::uint8_t place, std::uint8_t to, const Kept& k) {
+    Bytes body{0x24, place, to};
     const Bytes rec = record(k);
     body.insert(body.end(), rec.begin(), rec.end());
     return frame(0xC3, body);
@@ -156,16 +160,49 @@ Answer Stock::into_bag(std::uint8_t from, std::uint8_t to) {
         there->second.number == item.number && item.durability + there->second.durability <= 3) {
         there->second.durability = std::uint8_t(there->second.durability + item.durability);
         items_.erase(from);
-        return {{moved(to, there->second)}};
+        return {{moved(INVENTORY, to, there->second)}};
     }
     if (!room(to, item, from)) return {{refused_move()}};
     items_.erase(from);
     items_[to] = item;
-    return {{moved(to, item)}};
+    return {{moved(INVENTORY, to, item)}};
+}
+
+bool Stock::vault_room(std::uint8_t slot, const Kept& k, std::optional<std::uint8_t> leaving) const {
+    if (slot >= VAULT_COLS * VAULT_ROWS) return false;
+    const auto [w, h] = size_of(k.group, k.number);
+    const int col = slot % VAULT_COLS, row = slot / VAULT_COLS;
+    if (col + w > VAULT_COLS || row + h > VAULT_ROWS) return false;
+    for (const auto& [s, other] : vault_items_) {
+        if (s == leaving || s >= VAULT_COLS * VAULT_ROWS) continue;
+        const auto [ow, oh] = size_of(other.group, other.number);
+        const int oc = s % VAULT_COLS, orow = s / VAULT_COLS;
+        if (col < oc + ow && oc < col + w && row < orow + oh && orow < row + h) return false;
+    }
+    return true;
+}
+
+// A deposit, a withdrawal into the bag or a move inside the vault, while it is open.
+Answer Stock::vault_move(std::uint8_t from_place, std::uint8_t from, std::uint8_t to_place, std::uint8_t to) {
+    auto& source = from_place == VAULT ? vault_items_ : items_;
+    const auto it = source.find(from);
+    if (!vault_ || it == source.end() || (from_place == to_place && from == to)) return {{refused_move()}};
+    const Kept item = it->second;
+    if (to_place == VAULT) {
+        if (!vault_room(to, item, from_place == VAULT ? std::optional(from) : std::nullopt)) return {{refused_move()}};
+    } else if (!room(to, item, std::nullopt) || items_.contains(to)) {
+        return {{refused_move()}};
+    }
+    source.erase(it);
+    (to_place == VAULT ? vault_items_ : items_)[to] = item;
+    return {{moved(to_place, to, item)}};
 }
 
 Answer Stock::move(const Bytes& f) {
-    if (f.size() < 7 || f[3] != 0 || f[5] != 0 || !items_.contains(f[4]) || f[4] == f[6]) return {{refused_move()}};
+    if (f.size() < 7) return {{refused_move()}};
+    if ((f[3] == VAULT || f[5] == VAULT) && (f[3] == INVENTORY || f[3] == VAULT) && (f[5] == INVENTORY || f[5] == VAULT))
+        return vault_move(f[3], f[4], f[5], f[6]);
+    if (f[3] != 0 || f[5] != 0 || !items_.contains(f[4]) || f[4] == f[6]) return {{refused_move()}};
     const std::uint8_t from = f[4], to = f[6];
     if (to >= BAG) return into_bag(from, to);
     const Kept item = items_.at(from);
@@ -173,7 +210,13 @@ Answer Stock::move(const Bytes& f) {
     if (items_.contains(to) || std::ranges::find(slots, to) == slots.end()) return {{refused_move()}};
     items_.erase(from);
     items_[to] = item;
-    return {{moved(to, item)}};
+    return {{moved(INVENTORY, to, item)}};
+}
+
+std::optional<std::array<std::uint16_t, 4>> Stock::in_vault(std::uint8_t slot) const {
+    const auto it = vault_items_.find(slot);
+    if (it == vault_items_.end()) return std::nullopt;
+    return std::array<std::uint16_t, 4>{it->second.group, it->second.number, it->second.level, it->second.durability};
 }
 
 Answer Stock::use(const Bytes& f) {
@@ -224,12 +267,16 @@ std::optional<std::uint8_t> Stock::take(std::uint8_t group, std::uint16_t number
     return std::nullopt;
 }
 
+std::uint32_t listed_price(const Ware& w) {
+    const std::int64_t value = item_info::value(support::item(w.group, w.number, 0, 1), item_info::VALUE_BUY);
+    return std::uint32_t(std::max<std::int64_t>(value, 0) * WORLD_LISTED_PERCENT / 100);
+}
+
 Bytes listed_prices() {
     Bytes body{0x7B, std::uint8_t(std::size(WORLD_WARES)), 0x00};
     for (const Ware& w : WORLD_WARES) {
-        const std::int64_t value = item_info::value(support::item(w.group, w.number, 0, 1), item_info::VALUE_BUY);
         body.insert(body.end(), {w.cell, w.group, std::uint8_t(w.number), std::uint8_t(w.number >> 8), 0x00});
-        le32(body, std::uint32_t(std::max<std::int64_t>(value, 0) * WORLD_LISTED_PERCENT / 100));
+        le32(body, listed_price(w));
     }
     return frame(0xC2, body);
 }
@@ -239,10 +286,10 @@ Answer Stock::talk(const Bytes& f, std::uint16_t smith, std::uint16_t keeper) {
     const std::uint16_t who = std::uint16_t(f[3] << 8 | f[4]);
     if (who == keeper) {
         vault_ = true;
-        Bytes list{0x31, 0x00, std::uint8_t(WORLD_VAULT.size())};
-        for (const auto& [slot, group, number] : WORLD_VAULT) {
+        Bytes list{0x31, 0x00, std::uint8_t(vault_items_.size())};
+        for (const auto& [slot, kept] : vault_items_) {
             list.push_back(slot);
-            const Bytes rec = record(Kept{group, number, 0, 1});
+            const Bytes rec = record(kept);
             list.insert(list.end(), rec.begin(), rec.end());
         }
         return {{frame(0xC3, {0x30, WORLD_VAULT_WINDOW}), frame(0xC2, list), frame(0xC1, {0x83, 0x00}),
@@ -295,12 +342,12 @@ Answer Stock::buy(const Bytes& f) {
     const auto w = std::ranges::find(WORLD_WARES, f[3], &Ware::cell);
     if (w == std::end(WORLD_WARES)) return {};
     const Kept k{w->group, w->number, 0, 1};
-    const std::int64_t price = std::max<std::int64_t>(item_info::value(support::item(k.group, k.number, 0, 1), item_info::VALUE_BUY), 0);
+    const std::uint32_t price = listed_price(*w);
     if (price > zen_) return {};
     for (std::uint8_t s = BAG; s < BAG_END; ++s) {
         if (!room(s, k, std::nullopt)) continue;
         items_[s] = k;
-        zen_ -= std::uint32_t(price);
+        zen_ -= price;
         Bytes added{0x22, s};
         const Bytes rec = record(k);
         added.insert(added.end(), rec.begin(), rec.end());

@@ -34,13 +34,16 @@ inline constexpr std::uint32_t WORLD_VAULT_ZEN = 50000;
 
 // The store-price frame (C2 7B) of the blacksmith's wares.
 Bytes listed_prices();
+// What the blacksmith lists a ware at and charges for it.
+std::uint32_t listed_price(const Ware& w);
 
 class Stock {
 public:
     // Starts over with these items and this much zen.
     void reset(std::span<const Carried> items, std::uint32_t zen);
 
-    // C3 07 24: a move within the inventory; anything else (vault, trade) is refused.
+    // C3 07 24: a move within the inventory, and into, out of and within the open vault
+    // (storage 2; slots 0-119, 8 x 15); anything else (trade) is refused.
     Answer move(const Bytes& f);
     // C3 06 26: a potion drunk, a scroll read, or a jewel (byte 3) onto an item (byte 4).
     Answer use(const Bytes& f);
@@ -74,6 +77,8 @@ public:
     void set_zen(std::uint32_t zen) { zen_ = zen; }
     Bytes list() const;
     std::uint32_t vault_zen() const { return vault_zen_; }
+    // The vault's item at a slot: (group, number, level, durability).
+    std::optional<std::array<std::uint16_t, 4>> in_vault(std::uint8_t slot) const;
     // An item's five-byte wire form, and the frame of the hero's zen (C3 22 FE).
     static Bytes wire(const std::array<std::uint16_t, 4>& item);
     Bytes zen_frame() const;
@@ -87,11 +92,14 @@ private:
         std::uint8_t level = 0, durability = 0;
     };
     static Bytes record(const Kept& k);
-    static Bytes moved(std::uint8_t to, const Kept& k);
+    static Bytes moved(std::uint8_t place, std::uint8_t to, const Kept& k);
     bool room(std::uint8_t slot, const Kept& k, std::optional<std::uint8_t> leaving) const;
+    bool vault_room(std::uint8_t slot, const Kept& k, std::optional<std::uint8_t> leaving) const;
     Answer into_bag(std::uint8_t from, std::uint8_t to);
+    Answer vault_move(std::uint8_t from_place, std::uint8_t from, std::uint8_t to_place, std::uint8_t to);
 
     std::map<std::uint8_t, Kept> items_;
+    std::map<std::uint8_t, Kept> vault_items_;
     std::uint32_t zen_ = 0;
     std::uint32_t vault_zen_ = 0;
     std::uint16_t ground_ids_ = 0;

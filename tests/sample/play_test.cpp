@@ -1,0 +1,141 @@
+// A player on the sample world, the built client driven by scripted clicks and keys: the
+// party invitation's box is answered by a click on its OK, a whisper is addressed through
+// the name box and sent to its partner, and a duel is asked from the command window.
+// The client's log stays in the build folder as sample-play-<test>.log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "support/paths/paths.hpp"
+#include "support/sample/client_run.hpp"
+#include "support/sample/sample.hpp"
+#include "support/sandbox/output.hpp"
+#include "support/sandbox/spawn.hpp"
+#include "support/sandbox/temp_dir.hpp"
+#include "support/server/cards_world.hpp"
+#include "support/server/sample_options.hpp"
+#include "support/server/world.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path BUILD = support::binary_dir();
+
+bool logged(const std::string& out, const std::string& pattern) {
+    std::istringstream in(out);
+    const std::regex re(pattern);
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_search(line, re)) return true;
+    return false;
+}
+
+// The client's requests with head code `head` (C1 frames), bytes from 3 on.
+std::vector<testserver::Bytes> sent(const testserver::Server& server, std::uint8_t head) {
+    std::vector<testserver::Bytes> out;
+    for (const testserver::Bytes& f : server.received())
+        if (f.size() >= 3 && f[2] == head) out.emplace_back(f.begin() + 3, f.end());
+    return out;
+}
+
+std::string text_at(const testserver::Bytes& b, std::size_t at, std::size_t width) {
+    std::string s;
+    for (std::size_t i = at; i < b.size() && i < at + width && b[i] != 0; ++i) s.push_back(char(b[i]));
+    return s;
+}
+
+TEST(SamplePlay, ABoxTakesAClickAWhisperGoesToItsPartnerAndTheCommandWindowAsksADuel) {
+    support::TempDir dir("vorn-play");
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    auto accounts = std::make_shared<testserver::Accounts>("Ayla");
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.invite_after = 2s;
+    world.script.push_back({1s, testserver::level_up_frame(testserver::DUEL_LEVEL)});
+    auto server = sample::small_server(accounts, world);
+    ASSERT_TRUE(server);
+    // Times are the client's (40 ms a frame), which runs behind the server's wall clock: the
+    // invitation waits when the click comes. The hero first walks to where Veyla stands clear
+    // of the command window on the screen.
+    const std::string input =
+        "10 click 262,182; "
+        // The line, the name box by a click, the partner, Tab to the message, Enter.
+        "14 key Enter; 14.4 click 30,420; 14.8 char R; 15 char o; 15.2 char s; 15.4 char k; "
+        "15.6 key Tab; 15.8 char h; 16 char i; 16.4 key Enter; "
+        // The command window: D, its Duel row, then a right click on Veyla.
+        "18 key d; 19 click 545,287; 20 over Veyla; 20.2 rclick";
+    const fs::path log = BUILD / ("sample-play-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".log");
+    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
+                                               sample::client_env(dir.path(), *server,
+                                                                  {{"VORN_CHAR", "Ayla"},
+                                                                   {"VORN_BOT", "goto"},
+                                                                   {"VORN_GOTO", "134,128"},
+                                                                   {"VORN_INPUT", input},
+                                                                   {"VORN_SHOT", (BUILD / "sample-play.png").string()},
+                                                                   {"VORN_SHOT_AT", "23"}}),
+                                               log, 240s);
+    ASSERT_EQ(r.code, 0) << r.output;
+
+    bool joined = false;
+    for (const testserver::Bytes& b : sent(*server, 0x41)) joined = joined || (b.size() >= 1 && b[0] == 1);
+    EXPECT_TRUE(joined) << "the click on OK answers the invitation yes\n" << r.output;
+
+    bool whispered = false;
+    for (const testserver::Bytes& b : sent(*server, 0x02))
+        whispered = whispered || (text_at(b, 0, 10) == "Rosk" && text_at(b, 10, 60) == "hi");
+    EXPECT_TRUE(whispered) << "a whisper to Rosk saying hi\n" << r.output;
+    EXPECT_TRUE(logged(r.output, "chat: caret put at 0 in the ID box by a click")) << r.output;
+
+    EXPECT_TRUE(logged(r.output, "cmdwin: Duel armed")) << r.output;
+    bool asked = false;
+    for (const testserver::Bytes& f : server->received())
+        asked = asked || (f.size() >= 16 && f[0] == 0xC3 && f[2] == 0xAA && f[3] == 0x01 &&
+                          text_at(f, 6, 10) == testserver::DUELLIST_NAME);
+    EXPECT_TRUE(asked) << "the duel request for Veyla\n" << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t count_lines(const std::string& out, const std::string& pattern) {
+    std::istringstream in(out);
+    const std::regex re(pattern);
+    std::size_t n = 0;
+    for (std::string line; std::getline(in, line);) n += std::regex_search(line, re);
+    return n;
+}
+
+// The hero who fights by himself on the whole sample world kills what he may hurt: the ball,
+// which a swing only kicks, is never his prey, and a target given up on stays given up on.
+TEST(SamplePlay, TheFightBotKillsOnTheWholeWorldAndLeavesTheBallAlone) {
+    support::TempDir dir("vorn-play");
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    auto accounts = std::make_shared<testserver::Accounts>("Ayla");
+    auto server = sample::small_server(accounts, testserver::sample_options(false, false));
+    ASSERT_TRUE(server);
+    const fs::path log = BUILD / "sample-play-fight.log";
+    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
+                                               sample::client_env(dir.path(), *server,
+                                                                  {{"VORN_CHAR", "Ayla"},
+                                                                   {"VORN_BOT", "fight"},
+                                                                   {"VORN_SHOT", (BUILD / "sample-play-fight.png").string()},
+                                                                   {"VORN_SHOT_AT", "40"}}),
+                                               log, 280s);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_GE(count_lines(r.output, R"(actors: \d+ dies)"), 2u) << r.output;
+    const std::string ball = std::to_string(testserver::WORLD_BALL.id);
+    EXPECT_EQ(count_lines(r.output, "combat: " + ball + " \\("), 0u) << "no swing at the ball is given up on\n" << r.output;
+    std::istringstream in(r.output);
+    std::map<std::string, int> barred;
+    const std::regex re(R"(combat: (\d+) \(.*barred for)");
+    for (std::string line; std::getline(in, line);)
+        if (std::smatch m; std::regex_search(line, m, re)) ++barred[m[1].str()];
+    for (const auto& [id, n] : barred) EXPECT_EQ(n, 1) << "target " << id << " barred again";
+}
+
+}  // namespace

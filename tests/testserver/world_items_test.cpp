@@ -1,0 +1,79 @@
+// The small world's items: the vault keeper's vault takes deposits, gives items back and moves
+// them inside, refusing what does not fit or comes while it is shut; the blacksmith charges
+// what he lists.
+#include "support/server/world_items.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/server/world.hpp"
+
+namespace {
+
+using namespace testserver;
+
+constexpr std::uint8_t INV = 0, VAULT = 2;
+
+Bytes talk(std::uint16_t who) { return {0xC3, 5, 0x30, std::uint8_t(who >> 8), std::uint8_t(who)}; }
+Bytes move(std::uint8_t from_place, std::uint8_t from, std::uint8_t to_place, std::uint8_t to) {
+    return {0xC3, 7, 0x24, from_place, from, to_place, to};
+}
+// Where a move answer put the item: (storage, slot), or none when refused.
+std::optional<std::pair<std::uint8_t, std::uint8_t>> placed(const Answer& a) {
+    if (a.frames.size() != 1) return std::nullopt;
+    const Bytes& f = a.frames[0];
+    if (f.size() < 6 || f[2] != 0x24 || f[3] == 0xFF) return std::nullopt;
+    return std::pair{f[3], f[4]};
+}
+
+struct Vault : ::testing::Test {
+    Stock stock;
+    void SetUp() override { stock.reset(WORLD_ITEMS, WORLD_ZEN); }
+};
+
+TEST_F(Vault, DepositsWithdrawalsAndMovesWhileItIsOpen) {
+    using P = std::optional<std::pair<std::uint8_t, std::uint8_t>>;
+    EXPECT_EQ(placed(stock.move(move(INV, 14, VAULT, 20))), P{}) << "shut: refused";
+    (void)stock.talk(talk(WORLD_KEEPER.id), WORLD_DWELLERS[2].id, WORLD_KEEPER.id);
+    struct Case {
+        const char* what;
+        Bytes request;
+        P to;
+    };
+    // The vault starts with a Jewel of Bless at 0 and a 1 x 3 blade at 9 (rows 1 to 3 of column 1).
+    const Case cases[] = {
+        {"the bag's jewel deposited", move(INV, 14, VAULT, 20), P{{VAULT, 20}}},
+        {"onto the blade's cells", move(INV, 13, VAULT, 17), P{}},
+        {"past the vault's last row", move(INV, 16, VAULT, 115), P{}},
+        {"the vault's jewel into the bag", move(VAULT, 0, INV, 40), P{{INV, 40}}},
+        {"into a worn slot", move(VAULT, 20, INV, 2), P{}},
+        {"the blade within the vault", move(VAULT, 9, VAULT, 11), P{{VAULT, 11}}},
+        {"from an empty vault cell", move(VAULT, 9, INV, 50), P{}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(placed(stock.move(c.request)), c.to) << c.what;
+    EXPECT_TRUE(stock.in_vault(20));
+    EXPECT_FALSE(stock.in_vault(0));
+    EXPECT_TRUE(stock.at(40));
+    EXPECT_FALSE(stock.at(14));
+    ASSERT_TRUE(stock.in_vault(11));
+    EXPECT_EQ((*stock.in_vault(11))[1], 5) << "the blade moved";
+
+    // Shown again on the next talk as it now stands.
+    const Answer again = stock.talk(talk(WORLD_KEEPER.id), WORLD_DWELLERS[2].id, WORLD_KEEPER.id);
+    ASSERT_GE(again.frames.size(), 2u);
+    EXPECT_EQ(again.frames[1][5], 2) << "two items listed";
+}
+
+TEST(Blacksmith, ChargesWhatHeLists) {
+    Stock stock;
+    stock.reset(WORLD_ITEMS, WORLD_ZEN);
+    (void)stock.talk(talk(WORLD_DWELLERS[2].id), WORLD_DWELLERS[2].id, WORLD_KEEPER.id);
+    for (const Ware& w : WORLD_WARES) {
+        const std::uint32_t before = stock.zen();
+        const Answer a = stock.buy({0xC3, 4, 0x32, w.cell});
+        ASSERT_FALSE(a.frames.empty()) << int(w.cell);
+        EXPECT_EQ(before - stock.zen(), listed_price(w)) << "ware at cell " << int(w.cell);
+        EXPECT_LT(listed_price(w), before) << "a price at all";
+    }
+}
+
+}  // namespace
