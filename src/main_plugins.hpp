@@ -12,7 +12,6 @@ namespace gm { struct GmPlugin {}; }                                          //
 namespace daredor { struct DaredorPlugin {}; }                                // 45 tower event
 namespace update { struct UpdatePlugin {}; }                                  // 46 self-update
 namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase
-namespace cashshop { struct CashShopPlugin {}; }                              // 48 cash shop
 namespace event_times { struct EventTimesPlugin {}; }                         // 61 event-times window
 namespace freeze { struct FreezePlugin {}; }                                  // 63 unanswered clicks
 namespace telemetry { struct TelemetryPlugin {}; }                            // 64 usage line

@@ -21,6 +21,7 @@ inline constexpr support::Logged DEV_BUYS{"cashshop: VORN_SHOP buys {} for {}"};
 inline constexpr support::Logged DEV_USES{"cashshop: VORN_SHOP uses {} from bag slot {}"};
 inline constexpr support::Logged NO_SHOP_HERE{"cashshop: no shop here (another window {}, dead {}, safe zone {})"};
 inline constexpr support::Logged OPEN{"cashshop: open"};
+inline constexpr support::Logged REFUSED{"cashshop: refused"};
 inline constexpr support::Logged POINTS{"cashshop: points Kessa Gold {} Zovido Vezivu {}"};
 inline constexpr support::Logged BUY_RESULT{"cashshop: buy result {}: {}"};
 inline constexpr support::Logged TAKE_RESULT{"cashshop: take result {}: {}"};

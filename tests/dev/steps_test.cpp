@@ -56,7 +56,7 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 196u);
+    EXPECT_EQ(digest.rows(), 198u);
     EXPECT_TRUE(digest.check("bf3a1a82cfb8d959"));
 }
 

@@ -6,7 +6,8 @@
 // Served: the version check ("/version", no maintenance), the wiki sharing ("/wiki-sync":
 // "on" until a character's sharing is turned off), Veyla's player card (cards_world.hpp) and
 // the NPC lists of the world map ("/npcs": map 0's NPCs and its gate to Noria; other maps
-// none), the crash and report sink (report_routes). Stubbed: the paths of FRONT_STUBS answer 404, each with one line through `log`.
+// none), the cash shop's catalogue ("/shop", shop_world.hpp), the crash and report sink
+// (report_routes). Stubbed: the paths of FRONT_STUBS answer 404, each with one line through `log`.
 #pragma once
 
 #include <array>
@@ -20,8 +21,8 @@
 namespace testserver {
 
 // The paths (and what lies below them) that the front answers 404 for now.
-inline constexpr std::array<std::string_view, 9> FRONT_STUBS = {
-    "/news", "/seen", "/market", "/shop", "/chat-purge", "/telemetry", "/bug", "/census", "/pack",
+inline constexpr std::array<std::string_view, 8> FRONT_STUBS = {
+    "/news", "/seen", "/market", "/chat-purge", "/telemetry", "/bug", "/census", "/pack",
 };
 
 // The report sink behind "/crash" and "/report": takes every post, answers "<path>-<n>" and

@@ -22,6 +22,7 @@
 #include "support/server/trade.hpp"
 #include "support/server/chaos_world.hpp"
 #include "support/server/market_world.hpp"
+#include "support/server/shop_world.hpp"
 #include "support/server/world_items.hpp"
 
 namespace testserver {
@@ -130,6 +131,8 @@ struct WorldState {
     DuelPlay duel;
     ChaosPlay chaos;  // the goblin's machine
     std::optional<MarketPlay> market;  // the clerk's grand market
+    ShopPlay cash_shop;
+    std::optional<TileXY> stands;  // where the hero's last walk ended, since he entered or warped
     std::optional<HelperPlay> helper;
     std::optional<HuntPlay> hunt;
 
@@ -172,6 +175,8 @@ struct WorldState {
         duel = DuelPlay{};
         chaos = ChaosPlay{};
         if (options.market) market.emplace(*options.market);
+        cash_shop = ShopPlay{};
+        stands.reset();
         helper.emplace(options.helper, c.name, options.helper_charge_every);
         hunt.reset();
         if (options.hunt) {
@@ -313,8 +318,10 @@ struct WorldState {
             if (std::optional<Answer> a = chaos.answer(f, stock)) return *a;
         if (market)
             if (std::optional<Answer> a = market->answer(f, stock)) return *a;
+        if (std::optional<Answer> a = cash_shop.answer(f, stock, in_safe_square())) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
             const TileXY to = step_end(f);
+            stands = to;
             looks.walked = true;
             return {{frame(net::C1, {0xD4, std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID), f[3], f[4], to[0], to[1]})}};
         }
@@ -334,6 +341,7 @@ struct WorldState {
             for (const WarpSpot& w : options.warps)
                 if (w.entry == entry) {
                     const std::uint16_t from = std::exchange(at, Spot{w.map, w.x, w.y}).map;
+                    stands.reset();
                     return {{warped(w, from)}};
                 }
             return {};
@@ -362,6 +370,9 @@ struct WorldState {
         }
         return {};
     }
+
+    // Whether the hero stands where the shop opens.
+    bool in_safe_square() const { return shop_opens_at(at.map == WORLD_MAP, {at.x, at.y}, stands.value_or(TileXY{at.x, at.y})); }
 
     // C3 06 26: the item used, and on the hunting ground the potion's effect.
     Answer drink(const Bytes& f) {
