@@ -52,7 +52,7 @@ TEST(ShopClient, TheHeroBuysInTownTakesTheGoodIntoTheBagAndIsRefusedOutOfTown) {
                            {{"VORN_INPUT", input},
                             {"VORN_SHOP", "buy:1101,take"},
                             {"VORN_BOT", "goto"},
-                            {"VORN_GOTO_AT", "1 131,131; 18 131,122"},
+                            {"VORN_GOTO_AT", "1 134,131; 18 131,122"},
                             {"VORN_FRONT", front->host_port()},
                             {"VORN_SHOT", (BUILD / "cashshop-bag.png").string()},
                             {"VORN_SHOT_AT", "16.5"},

@@ -57,7 +57,7 @@ TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
     EXPECT_EQ(digest.rows(), 198u);
-    EXPECT_TRUE(digest.check("bf3a1a82cfb8d959"));
+    EXPECT_TRUE(digest.check("bf983e922a0160ad"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {

@@ -35,7 +35,7 @@ inline constexpr int SAFE_RADIUS = 3;
 
 // The safe square of map 0 (attribute 1), round the market clerk a few tiles south of the
 // start, where the cash shop opens; the rest of the home map is open ground.
-inline constexpr std::uint8_t SHOP_X = 131, SHOP_Y = 131;
+inline constexpr std::uint8_t SHOP_X = 134, SHOP_Y = 131;
 inline constexpr int SHOP_RADIUS = 2;
 
 // Monster numbers whose models the sample carries (plain monsters, the attacking knight of the
