@@ -8,8 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +16,8 @@
 #include <vector>
 
 #include "engine/render/color.hpp"
-#include "engine/sync/channel.hpp"
 #include "items/item.hpp"
+#include "web/mailbox.hpp"
 
 namespace hud {
 struct Stats;
@@ -160,22 +158,9 @@ struct Shop {
     friend bool operator==(const Shop&, const Shop&) = default;
 };
 
-// Resource: the channel the catalogue fetch answers over (a text, or an error text); each
-// fetch thread gets a clone of the sending end, only cashshop::receive locks the receiver.
-using Fetched = std::expected<std::string, std::string>;  // the catalogue text, or an error text
-struct Fetch {
-    Fetch();
-    engine::sync::Sender<Fetched> tx;
-    struct Inbox {
-        explicit Inbox(engine::sync::Receiver<Fetched> r) : rx(std::move(r)) {}
-        std::mutex lock;
-        engine::sync::Receiver<Fetched> rx;
-    };
-    std::shared_ptr<Inbox> inbox;
-
-private:
-    explicit Fetch(std::pair<engine::sync::Sender<Fetched>, engine::sync::Receiver<Fetched>> ends);
-};
+// Resource: the channel the catalogue fetch answers over (the text, or an error text).
+using Fetched = std::expected<std::string, std::string>;
+struct Fetch : web::Mailbox<Fetched> {};
 
 // [SECTION] The catalogue (catalog.cpp)
 

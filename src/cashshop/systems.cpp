@@ -23,10 +23,6 @@ namespace cashshop {
 namespace log = engine::log;
 using engine::input::KeyCode;
 
-Fetch::Fetch() : Fetch(engine::sync::channel<Fetched>()) {}
-Fetch::Fetch(std::pair<engine::sync::Sender<Fetched>, engine::sync::Receiver<Fetched>> ends)
-    : tx(std::move(ends.first)), inbox(std::make_shared<Inbox>(std::move(ends.second))) {}
-
 namespace {
 
 net::Net* line_of(const Wire& w) { return w && (*w)->line ? (*w)->line.get() : nullptr; }
@@ -110,12 +106,7 @@ std::vector<std::pair<std::uint8_t, std::uint16_t>> take_catalog(Shop& shop, Fet
 }
 
 void receive(ecs::ResMut<Shop> shop, ecs::Res<Fetch> fetch, std::optional<ecs::ResMut<Kinds>> kinds) {
-    std::vector<Fetched> answers;
-    {
-        std::lock_guard guard(fetch->inbox->lock);
-        while (auto a = fetch->inbox->rx.try_recv()) answers.push_back(std::move(*a));
-    }
-    for (Fetched& a : answers) {
+    for (Fetched& a : fetch->drain()) {
         const bool text = a.has_value();
         auto k = take_catalog(*shop, std::move(a));
         if (text && kinds && (*kinds)->list != k) (*kinds)->list = std::move(k);
