@@ -36,7 +36,7 @@ namespace cashshop {
 namespace ecs = engine::ecs;
 using Bytes = std::vector<std::uint8_t>;
 
-// [SECTION] Requests (wire.cpp)
+// [SECTION] Requests (wire.cpp; sent by requests.cpp)
 
 inline constexpr std::uint8_t HEAD = 0xD2;
 
@@ -58,8 +58,6 @@ void buy(net::Net* line, const Row& row);
 // The take request of a stored entry, and its label.
 std::string take_label(const Stored& entry);
 void take(net::Net* line, const Stored& entry);
-// The storage page request, labelled with its page.
-void ask_storage(net::Net* line, std::uint32_t page);
 
 // [SECTION] Result texts (wire.cpp)
 

@@ -1,5 +1,6 @@
-// The shop's requests (head code D2) and the server's D2 frames: balances, the open answer,
-// buy and take results with their notices, storage pages and their entries.
+// The shop's request frames (head code D2) and the server's D2 frames: balances, the open
+// answer, buy and take results with their notices, storage pages and their entries. Plain
+// functions over bytes and the shop's state (the fuzz target builds this file alone).
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -8,7 +9,6 @@
 #include "engine/base/bytes.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
-#include "net/net.hpp"
 #include "tooltip/texts.hpp"
 
 namespace cashshop {
@@ -39,25 +39,6 @@ Bytes buy_packet(std::uint32_t package, std::uint32_t price_id, std::size_t wall
 Bytes storage_packet(std::uint32_t page) { return head(0x0A, 0x05).u32le(page).u8(0x53).u8(0x00).take(); }
 
 Bytes take_packet(const Stored& entry) { return head(0x0F, 0x0B).u32le(entry.serial).u32le(entry.price_id).zeros(3).take(); }
-
-void send(net::Net* line, std::string_view label, Bytes packet) {
-    log::info("cashshop: sent {}", label);
-    if (line && line->in_world()) line->send(std::move(packet));
-}
-
-void buy(net::Net* line, const Row& row) {
-    const std::string label = fmt::format("buy of package {} price {} ({}) for {}", row.package, row.price_id, text::debug_cut(row.name),
-                                          price_text(row.price, row.coin));
-    send(line, label, buy_packet(row.package, row.price_id, row.coin));
-}
-
-std::string take_label(const Stored& entry) {
-    return fmt::format("take of stored item {} (product {} price {})", entry.serial, entry.product, entry.price_id);
-}
-
-void take(net::Net* line, const Stored& entry) { send(line, take_label(entry), take_packet(entry)); }
-
-void ask_storage(net::Net* line, std::uint32_t page) { send(line, fmt::format("storage page {}", page), storage_packet(page)); }
 
 // [SECTION] Result texts
 
