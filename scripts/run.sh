@@ -51,13 +51,17 @@ for p in "$CLIENT" "$SAMPLER" "$SERVER"; do
   [ -x "$p" ] || { echo "run.sh: $p is not built" >&2; exit 1; }
 done
 
-# The folder is written again only when the writer changed since.
+# The folder is written again only when the writer changed since. Runs side by side share it:
+# one writes while the others wait, so none reads a half-written folder or removes another's.
 SAMPLE=$(cd "$BUILD" && pwd)/sample
+exec 8>"$BUILD/sample.lock"
+flock 8
 if [ ! -f "$SAMPLE/.written" ] || [ "$SAMPLER" -nt "$SAMPLE/.written" ]; then
   rm -rf "$SAMPLE"
   "$SAMPLER" "$SAMPLE"
   touch "$SAMPLE/.written"
 fi
+exec 8>&-
 
 # [SECTION] The start-up hand-over, with a release key of the build folder's own
 

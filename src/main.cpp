@@ -31,6 +31,7 @@
 #include "fan/plugin.hpp"
 #include "fire/plugin.hpp"
 #include "founder_pet/plugin.hpp"
+#include "freeze/plugin.hpp"
 #include "gold_look/plugin.hpp"
 #include "guild/plugin.hpp"
 #include "help/plugin.hpp"

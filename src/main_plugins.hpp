@@ -13,7 +13,6 @@ namespace daredor { struct DaredorPlugin {}; }                                //
 namespace update { struct UpdatePlugin {}; }                                  // 46 self-update
 namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase
 namespace event_times { struct EventTimesPlugin {}; }                         // 61 event-times window
-namespace freeze { struct FreezePlugin {}; }                                  // 63 unanswered clicks
 namespace telemetry { struct TelemetryPlugin {}; }                            // 64 usage line
 namespace siege { struct SiegePlugin {}; }                                    // 65 siege NPC windows
 namespace siege_war { struct SiegeWarPlugin {}; }                             // 66 siege battle interface

@@ -8,6 +8,7 @@
 //   [SECTION] Sync of Window changes
 //   [SECTION] Plug-in and runner
 #include "engine/window/window.hpp"
+#include "engine/window/lifecycle.hpp"
 
 #include <SDL2/SDL.h>
 
@@ -214,6 +215,10 @@ struct Pump {
         while (SDL_PollEvent(&ev)) {
             switch (ev.type) {
                 case SDL_QUIT: write(WindowCloseRequested{natives.primary}); break;
+                case SDL_APP_WILLENTERBACKGROUND: write(AppLifecycle::WillSuspend); break;
+                case SDL_APP_DIDENTERBACKGROUND: write(AppLifecycle::Suspended); break;
+                case SDL_APP_WILLENTERFOREGROUND: write(AppLifecycle::WillResume); break;
+                case SDL_APP_DIDENTERFOREGROUND: write(AppLifecycle::Running); break;
                 case SDL_WINDOWEVENT: window_event(ev.window); break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: key(ev.key); break;
@@ -379,6 +384,7 @@ void WindowPlugin::build(app::App& app) const {
     app.add_message<CursorEntered>();
     app.add_message<CursorLeft>();
     app.add_message<app::AppExit>();
+    app.add_message<AppLifecycle>();
     app.init_resource<Clipboard>();
     NativeWindows natives;
     natives.exit_condition = exit_condition;

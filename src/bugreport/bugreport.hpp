@@ -113,8 +113,11 @@ struct Failed {
 };
 // POSTs `body` to `path`: the trimmed answer of a 2xx, or the failure, logged either way.
 std::expected<std::string, Failed> try_post(std::string_view path, std::string_view body);
+// How a crash post ended: taken, refused for good by the front (a 4xx that a later try would
+// get again), or failed (no answer, a 5xx, a time-out), so worth trying again later.
+enum class Posted : std::uint8_t { sent, refused, failed };
 // "<head>\n\n<text>" to "/crash"; on 404 or 405 the text alone to "/report".
-void post_crash(std::string_view head, std::string_view text);
+Posted post_crash(std::string_view head, std::string_view text);
 // post_crash / try_post on a thread of their own; return at once.
 void send_crash(std::string head, std::string text);
 void send(std::string path, std::string body);
@@ -130,5 +133,67 @@ std::string utc_date(std::uint64_t unix_secs);
 std::string panic_report(std::uint64_t unix_secs, std::string_view what, const std::vector<std::string>& log);
 // The rehearsal's kind and delay in seconds from VORN_CRASH_FAKE's value ("kind@secs").
 std::pair<std::string, double> fake_plan(std::string_view value);
+
+// [SECTION] Unclean-run check (unclean.cpp)
+
+// The last run's marker as the next start reads it; missing lines give the defaults.
+struct OldRun {
+    std::uint64_t start = 0;
+    std::string state = "running";
+    std::optional<std::string> machine;  // line 3
+    Pairs pairs;                         // the run pairs' keys only, in the order found
+    std::uint64_t uptime = 0;            // alive minus start
+    std::optional<bool> send;            // the send field; none when the marker lacks it
+};
+OldRun read_marker(std::string_view marker);
+// The signal note: a signed decimal, blanks around it allowed.
+std::optional<std::int32_t> read_signal(std::string_view note);
+// "SIGSEGV" and the others, "signal <n>" for the rest.
+std::string signal_name(std::int32_t sig);
+// "signal", "hang" or "unclean".
+std::string_view unclean_kind(const OldRun& old, std::optional<std::int32_t> sig);
+// What most likely ended a run left in `state`.
+std::string_view explanation(std::string_view state);
+std::string unclean_head(const OldRun& old, std::optional<std::int32_t> sig);
+std::string unclean_report(std::uint64_t now_secs, const OldRun& old, std::string_view runlog);
+
+// Crash posts that could not be delivered wait in the folder "crashes" of the run records,
+// one file each ("<head>\n\n<text>"), the newest PENDING_MAX kept.
+inline constexpr std::size_t PENDING_MAX = 5;
+// The waiting files' names ("crashes/<n>.txt"), oldest first.
+std::vector<std::string> pending();
+// Keeps a crash post for delivery; returns its name.
+std::string keep_pending(std::string_view head, std::string_view text);
+// Posts the kept ones in order, blocking: a delivered or refused one goes, a failed one stays.
+void deliver(const std::vector<std::string>& names);
+
+// Whether this process wrote the run marker (only then may its ends remove it).
+bool own_marker();
+
+// [SECTION] Heartbeat and hang watch (watch.cpp)
+
+// Unix milliseconds of the wall clock (0 before 1970).
+std::uint64_t unix_ms();
+
+struct WatchSettings {
+    std::uint64_t limit_ms = 10000;
+    bool without_focus = false;  // VORN_HANG_SECS given: stalls count in the background too
+};
+// VORN_HANG_SECS's value (none when unset).
+WatchSettings watch_settings(std::optional<std::string_view> hang_secs);
+
+// What the watchdog sees at one poll.
+struct Seen {
+    std::uint64_t beat = 0;     // Unix ms at the start of the last frame, 0 before the first
+    std::uint64_t hung_at = 0;  // the beat last reported
+    bool focused = true;
+    bool background = false;
+};
+// The beat to report as a hang at `now_ms`, or none.
+std::optional<std::uint64_t> stalled(const WatchSettings& s, const Seen& seen, std::uint64_t now_ms);
+
+std::string hang_report(std::uint64_t now_secs, double secs, const std::vector<std::string>& log);
+std::string freeze_report_text(std::uint64_t now_secs, std::string_view freeze_line,
+                               const std::vector<std::string>& log);
 
 }  // namespace bugreport

@@ -71,11 +71,13 @@ void panic_report_once() {
         const auto log = try_recent().value_or(std::vector<std::string>{});
         const std::string report = panic_report(vorn::unix_now().secs, what_happened(), log);
         if (SEND.load()) {
-            post_crash(crash_head("panic", run_pairs(), {{"uptime", std::to_string(uptime())}}), report);
+            const std::string head = crash_head("panic", run_pairs(), {{"uptime", std::to_string(uptime())}});
+            if (post_crash(head, report) == Posted::failed) keep_pending(head, report);
         } else {
             std::fputs("bugreport: the panic not reported: Send anonymous usage stats is off\n", stderr);
         }
-        store_del("running.txt");
+        // A quiet run's panic leaves a normal run's marker alone.
+        if (!quiet() && own_marker()) store_del("running.txt");
     });
 }
 

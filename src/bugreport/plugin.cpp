@@ -1,12 +1,16 @@
-// bugreport::BugReportPlugin: the session record follows the line's events, and the crash
-// rehearsal (VORN_CRASH_FAKE) sets off a crash of its kind once the hero is in the world.
+// bugreport::BugReportPlugin: the unclean-run check at start, the heartbeat, alive beat and
+// hang reports that keep the run marker, the clean end, the session record that follows the
+// line's events, and the crash rehearsal (VORN_CRASH_FAKE) once the hero is in the world.
 #include "bugreport/bugreport.hpp"
+#include "bugreport/systems.hpp"
 
 #include "engine/app/app.hpp"
 #include "engine/app/state.hpp"
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
+#include "engine/window/window.hpp"
 #include "net/addr.hpp"
+#include "vocab/menu/menu.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/online/online.hpp"
 
@@ -68,8 +72,15 @@ std::pair<std::string, double> fake_plan(std::string_view value) {
 }
 
 void BugReportPlugin::build(engine::app::App& app) {
+    (void)session_record();  // the run's start
+    if (!app.world().has_resource<Ending>()) app.insert_resource(Ending{});
     app.add_message<online::NetEvent>();
-    app.add_systems(engine::app::Update, session, fake_crash);
+    app.add_message<engine::app::AppExit>();
+    app.add_message<engine::window::AppLifecycle>();
+    app.add_systems(engine::app::Startup, unclean_check);
+    app.add_systems(engine::app::First, beat);
+    app.add_systems(engine::app::Update, keep_alive, lifecycle, hang_over, freeze_report, fake_crash, session);
+    app.add_systems(engine::app::Last, clean_exit);
 }
 
 }  // namespace bugreport

@@ -23,14 +23,24 @@ std::expected<std::string, Failed> try_post(std::string_view path, std::string_v
     return trimmed;
 }
 
-void post_crash(std::string_view head, std::string_view text) {
+namespace {
+// A client error other than a time-out or a busy front comes back the same on every try.
+Posted outcome(const std::expected<std::string, Failed>& r) {
+    if (r) return Posted::sent;
+    const std::uint16_t s = r.error().status;
+    return s >= 400 && s <= 499 && s != 408 && s != 429 ? Posted::refused : Posted::failed;
+}
+}  // namespace
+
+Posted post_crash(std::string_view head, std::string_view text) {
     auto r = try_post("/crash", fmt::format("{}\n\n{}", head, text));
     // A front without the crash path still takes the report itself.
-    if (!r && (r.error().status == 404 || r.error().status == 405)) (void)try_post("/report", text);
+    if (!r && (r.error().status == 404 || r.error().status == 405)) return outcome(try_post("/report", text));
+    return outcome(r);
 }
 
 void send_crash(std::string head, std::string text) {
-    web::background("crash", [head = std::move(head), text = std::move(text)] { post_crash(head, text); });
+    web::background("crash", [head = std::move(head), text = std::move(text)] { (void)post_crash(head, text); });
 }
 
 void send(std::string path, std::string body) {

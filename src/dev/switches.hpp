@@ -143,6 +143,7 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_STORE", "crash records", "folder path", "the user folder", "where crash records and reports are kept"},
     {"VORN_CENSUS", "crash records", "presence", "scripted runs record nothing", "a scripted run still records crashes and usage"},
     {"VORN_TELEMETRY", "crash records", "presence", "scripted runs record nothing", "a scripted run still records crashes and usage, also offscreen"},
+    {"VORN_HANG_SECS", "crash records", "whole seconds", "10 s, counted only while the window has focus", "a frame that long is a hang, with or without focus"},
     {"VORN_CRASH_FAKE", "crash records", "KIND[@SECONDS]: segv, abort, hang, exit or panic", "nothing", "that long (5 s) after entering the world, sets off that crash once"},
     {"VORN_ALPHA_CUT", "world looks", "presence", "alpha-tested map textures are blended", "map objects keep their plain alpha cut"},
     {"VORN_NOFOG", "world looks", "presence", "fog on", "no fog"},
@@ -230,6 +231,6 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_MUSIC_MAX", "audio", "seconds", "a take's own length", "cuts every music take to that length"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 198);
+static_assert(std::size(SWITCHES) == 199);
 
 }  // namespace dev

@@ -131,7 +131,8 @@ void kindle(Commands commands, Res<Clock> time, assets::Loader loader,
             if (!near(t.translation, me)) continue;
             std::uint32_t& x = state->rng;
             if (draw(x) < 0.5f) continue;
-            const glm::vec3 offset(16 * draw(x) - 8, 16 * draw(x) - 8, 16 * draw(x) - 8);
+            // Braces: a call's arguments are evaluated in no fixed order, a list's left to right.
+            const glm::vec3 offset{16 * draw(x) - 8, 16 * draw(x) - 8, 16 * draw(x) - 8};
             Ember em;
             em.list = std::min(std::size_t(std::floor(6 * draw(x))), std::size_t(5));
             em.kind = std::uint8_t(std::min(int(std::floor(4 * draw(x))), 3));

@@ -82,11 +82,11 @@ struct FireRow {
     float lift;
 };
 constexpr FireRow FIRES[] = {
-    {3, 30, false, 1.0f, 160}, {31, 0, false, 0.5f, 0},         {35, 57, false, 0.5f, 0}, {35, 71, false, 0.5f, 0},
-    {38, 61, false, 0.33333334f, 0}, {42, 3, false, 0.5f, 0}, {43, 3, false, 0.5f, 0},  {65, 36, false, 1.0f, 0},
-    {75, 79, true, 0, 0},
+    {3, 30, false, 1.0f, 160},       {31, 0, false, 0.5f, 0}, {34, 67, false, 0.5f, 0}, {35, 57, false, 0.5f, 0},
+    {35, 71, false, 0.5f, 0},        {38, 61, false, 0.33333334f, 0}, {42, 3, false, 0.5f, 0}, {43, 3, false, 0.5f, 0},
+    {65, 36, false, 1.0f, 0},        {75, 79, true, 0, 0},
 };
-static_assert(std::size(FIRES) == 9);
+static_assert(std::size(FIRES) == 10);
 
 bool roof(std::uint32_t w, std::int16_t t) {
     if (w == 1) return t == 125 || t == 126;

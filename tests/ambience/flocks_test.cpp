@@ -2,12 +2,9 @@
 // drifters' speed and way home, the crows' calls by the hero's cell, and the leaves recycled
 // upwind and the snow above the hero.
 #include "fixture.hpp"
-#include "support/sandbox/log_capture.hpp"
-#include "tests/ambience/logged.hpp"
+#include "vocab/audio/sfx.hpp"
 
 namespace {
-
-using namespace logged::ambience;
 
 using namespace ambience_test;
 using ambience::Bird;
@@ -61,19 +58,26 @@ struct Crows {
     std::uint8_t attr;
     bool calls;
 };
+void PrintTo(const Crows& c, std::ostream* os) { *os << "map " << c.map << ", cells " << int(c.attr); }
 class CrowCalls : public AmbienceApp, public ::testing::WithParamInterface<Crows> {};
 
 TEST_P(CrowCalls, OnlyOnACellWithBitZero) {
     build(GetParam().map, 12);
     std::fill(map().terrain.attr.begin(), map().terrain.attr.end(), GetParam().attr);
-    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
-    support::LogCapture log;
-    frames(300);
-    EXPECT_EQ(log.has(BOID_CALLS, "Sound/eCrow.wav"), GetParam().calls);
+    std::size_t calls = 0;  // the crows' calls sent to the sound, frame by frame
+    for (int i = 0; i < 300; ++i) {
+        frames(1);
+        for (const auto& m : app.world().resource<engine::ecs::Messages<audio::SfxAt>>().newer())
+            calls += m.value.path == "Sound/eCrow.wav";
+    }
+    EXPECT_EQ(calls > 0, GetParam().calls) << calls << " calls";
 }
 INSTANTIATE_TEST_SUITE_P(Maps, CrowCalls,
                          ::testing::Values(Crows{11, 1, true}, Crows{11, 2, false}, Crows{17, 5, true},
-                                           Crows{82, 1, false}));
+                                           Crows{82, 1, false}),
+                         [](const ::testing::TestParamInfo<Crows>& p) {
+                             return "Map" + std::to_string(p.param.map) + "Attr" + std::to_string(p.param.attr);
+                         });
 
 TEST_F(AmbienceApp, ALeafUnderTheGroundComesBackUpwindAndSnowAboveTheHero) {
     for (const auto& [number, facing] : {std::pair{0, false}, std::pair{2, true}}) {

@@ -7,8 +7,6 @@ namespace logged::ambience {
 
 // The aurora's look, once on each change.
 inline constexpr support::Logged AURORA{"ambience: enhanced aurora {}"};
-// A bird's call.
-inline constexpr support::Logged BOID_CALLS{"ambience: boid calls {}"};
 // Every 25th mist puff, where and of which kind.
 inline constexpr support::Logged MIST_PUFF{"ambience: mist puff {} at [{}] ({})"};
 // The fortress weather rolled, said at each roll.

@@ -16,6 +16,7 @@ struct Arrival {
     std::size_t birds, leaves, drops, sand;
 };
 
+void PrintTo(const Arrival& a, std::ostream* os) { *os << "map " << a.map << " (world " << a.world << ")"; }
 class Spawning : public AmbienceApp, public ::testing::WithParamInterface<Arrival> {};
 
 TEST_P(Spawning, EachMapGetsItsScenery) {
@@ -41,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Maps, Spawning,
                                            Arrival{82, 19, 5, 80, 160, 0},  // crows, snow, Zeruz Ozedar rain
                                            Arrival{34, 35, 0, 0, 60, 0},    // Voveved: no extra drops
                                            Arrival{42, 43, 0, 80, 0, 0},    // Vidazoz Refuge: embers
-                                           Arrival{33, 34, 0, 0, 0, 0}));   // Aida: nothing
+                                           Arrival{33, 34, 0, 0, 0, 0}),    // Aida: nothing
+                         [](const ::testing::TestParamInfo<Arrival>& p) { return "Map" + std::to_string(p.param.map); });
 
 TEST_F(AmbienceApp, ASwitchReplacesTheOldMapsSceneryAroundTheHerosNewPlace) {
     build(0, 1);

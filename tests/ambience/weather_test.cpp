@@ -41,6 +41,7 @@ struct Forced {
     std::size_t shown;
     bool misty;
 };
+void PrintTo(const Forced& f, std::ostream* os) { *os << "VORN_WEATHER=" << f.env; }
 class FortressWeather : public AmbienceApp, public ::testing::WithParamInterface<Forced> {};
 
 TEST_P(FortressWeather, RainsOnlyInWeatherOneAndMistsOnlyInWeatherTwo) {
@@ -56,7 +57,8 @@ TEST_P(FortressWeather, RainsOnlyInWeatherOneAndMistsOnlyInWeatherTwo) {
 }
 INSTANTIATE_TEST_SUITE_P(Env, FortressWeather,
                          ::testing::Values(Forced{"1", 60, false}, Forced{"2", 0, true}, Forced{"0", 0, false},
-                                           Forced{"7", 0, true}));  // 7 is ignored: the seeded first draw gives 2
+                                           Forced{"7", 0, true}),  // 7 is ignored: the seeded first draw gives 2
+                         [](const ::testing::TestParamInfo<Forced>& p) { return std::string("Weather") + p.param.env; });
 
 TEST(ForcedWeather, OnlyZeroOneOrTwo) {
     const std::pair<const char*, std::optional<std::uint8_t>> cases[] = {
@@ -113,6 +115,7 @@ struct Splashing {
     bool no_ground;
     bool splashes;
 };
+void PrintTo(const Splashing& s, std::ostream* os) { *os << "map " << s.map << (s.no_ground ? ", no ground" : ""); }
 class Splashes : public AmbienceApp, public ::testing::WithParamInterface<Splashing> {};
 
 TEST_P(Splashes, ThrownWhereADropLandsOnTheGround) {
@@ -133,7 +136,8 @@ TEST_P(Splashes, ThrownWhereADropLandsOnTheGround) {
 }
 INSTANTIATE_TEST_SUITE_P(Worlds, Splashes,
                          ::testing::Values(Splashing{9, 10, false, true}, Splashing{10, 11, false, false},  // Vazeri
-                                           Splashing{81, 19, true, false}));
+                                           Splashing{81, 19, true, false}),
+                         [](const ::testing::TestParamInfo<Splashing>& p) { return "Map" + std::to_string(p.param.map); });
 
 TEST_F(AmbienceApp, MistStartsAtTheSectionsEdge) {
     build(31, 32);

@@ -1,25 +1,32 @@
-// End to end against the small world's goblin: the hero talks to him, picks his first
-// machine, puts the Blade +7 and the Jewel of Bless in the box by right clicks, presses the
+// End to end against the goblin of the sample world, among all its dwellers: the player
+// clicks on him, the hero walks up and talks to him, picks his first machine, puts the Blade +7 and the Jewel of Bless in the box by right clicks, presses the
 // mix button and says yes; the sparkles play, then the success shows the Blade +8 in the box.
 // The next mix fails and empties the box. The pictures are kept as chaos-client-*.png in the
 // build folder. Skipped when no GL context can be made.
+#include "actors/plugin.hpp"
 #include "chaos/plugin.hpp"
 #include "chaos/systems.hpp"
 #include "chat/plugin.hpp"
+#include "combat/plugin.hpp"
 #include "engine/input/input.hpp"
 #include "hud/plugin.hpp"
 #include "inventory/plugin.hpp"
 #include "npc/plugin.hpp"
 #include "npc/systems.hpp"
 #include "support/client/client.hpp"
+#include "support/client/strike.hpp"
 #include "support/sample/internal.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "support/server/cards_world.hpp"
 #include "support/server/chaos_world.hpp"
+#include "support/server/guild.hpp"
+#include "support/server/sample_options.hpp"
 #include "support/server/small_server.hpp"
 #include "support/server/world.hpp"
 #include "tests/chaos/logged.hpp"
 #include "ui/plugin.hpp"
 #include "vocab/hud/screen.hpp"
+#include "vocab/hud/stats.hpp"
 #include "vocab/windows/grids.hpp"
 #include "windows/plugin.hpp"
 #include "world/client_folder.hpp"
@@ -43,19 +50,22 @@ protected:
         write_grass_world();
         sample::internal::Sink sink(data().parent_path());
         sample::internal::interface(sink);
+        sample::internal::figures(sink);  // the dwellers, to be seen and clicked
         sample::internal::item_models(sink);
         sample::internal::effect_sprites(sink);  // the sparkles
         ASSERT_FALSE(sink.error()) << *sink.error();
     }
 
     bool enter() {
-        testserver::WorldOptions world;
-        world.chaos = true;
+        testserver::WorldOptions world = testserver::sample_options(true, false);
         world.items.push_back({SECOND_BLESS, 14, 13, 0, 1});  // for a second mix
         world.appear_after = 200ms;
-        world.walk_every = 600s;
+        // As the sample world plays it: old enough for the goblin, who turns away heroes below level 10.
+        world.script.push_back({500ms, testserver::level_up_frame(testserver::DUEL_LEVEL)});
         server = testserver::start_small_world(world);
         if (!support::client_app(app, "chaos end to end", 640, 480, *server, [](engine::app::App& a) {
+                a.add_plugins(actors::ActorsPlugin{});
+                a.add_plugins(combat::CombatPlugin{});
                 a.add_plugins(ui::UiPlugin{});
                 a.add_plugins(inventory::InventoryPlugin{});
                 a.add_plugins(hud::HudPlugin{});
@@ -118,14 +128,25 @@ protected:
 };
 
 TEST_F(ChaosClient, TheGoblinsMachineMixesAndShowsItsResults) {
+    const std::uint16_t goblin = testserver::WORLD_GOBLIN.id;
+    if (goblin == testserver::WORLD_GUILD_MASTER_ID || goblin == testserver::DUELLIST_ID)
+        GTEST_SKIP() << "the goblin shares object id " << goblin
+                     << " with the guild master and Veyla, so one of them replaces him in view";
     if (!enter()) {
         if (!engine::window::gl_context_current()) GTEST_SKIP() << "no GL context can be created here";
         FAIL() << "the hero did not get into the world with his items";
     }
     support::LogCapture log;
-    // The talk with the goblin (the request his click sends).
-    const testserver::Dweller& g = testserver::WORLD_GOBLIN;
-    app.world().resource<online::Server>()->send({0xC3, 0x05, 0x30, std::uint8_t(g.id >> 8), std::uint8_t(g.id)});
+    // A click on the goblin: the hero walks up to him and asks to talk.
+    ASSERT_TRUE(support::until(app, [&] { return app.world().resource<hud::Stats>().level >= 10; })) << "the level-up";
+    ASSERT_TRUE(support::until(app, [&] { return support::living(app, goblin) != nullptr; })) << "the goblin in view";
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(support::point_at_actor(app, goblin)) << "the goblin on the screen";
+        app.update();
+    }
+    support::left_button(app, ButtonState::Pressed);
+    app.update();
+    support::left_button(app, ButtonState::Released);
     ASSERT_TRUE(support::until(app, [&] { return app.world().resource<npc::Choice>().box.has_value() && chaos::box_open(open()); }))
         << "the goblin's menu and his box";
     EXPECT_TRUE(support::until(app, [&] { return mix().tax == testserver::WORLD_CHAOS_TAX; }));

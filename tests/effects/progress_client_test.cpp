@@ -70,13 +70,14 @@ TEST_F(Progress, LevelUpsRewardsTeleportsAndHighGearShowInTheGame) {
         for (const effects::Fx& fx : app.world().query<const effects::Fx>())
             if (fx.number() == 20 || fx.number() == 21) return false;
         return true;
-    }, 2s);
+    });
     const auto glow = support::capture_kept(app, "progress-client-glow");
 
     ASSERT_TRUE(seen(LEVEL_UP, 2, 0));
     EXPECT_TRUE(seen(LEVEL_BURST, 2));
-    const auto risen = std::chrono::steady_clock::now() + 400ms;  // the flares rise for a while
-    (void)support::until(app, [&] { return std::chrono::steady_clock::now() >= risen; });
+    // The flares rise for 0.4 s of the game's clock (eight frames of 50 ms), however slowly
+    // a loaded machine draws them.
+    for (int frame = 0; frame < 8; ++frame) app.update();
     const auto burst = support::capture_kept(app, "progress-client-burst");
     EXPECT_TRUE(seen(LEVELS_UP, 260));
     EXPECT_TRUE(seen(QUEST_REWARD, 201, 512));

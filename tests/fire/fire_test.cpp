@@ -3,7 +3,10 @@
 // rates, the dark smoke's path, the bubbles' half cycle with its log line, and flame spots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <functional>
 
 #include "assets/cache.hpp"
 #include "engine/app/app.hpp"
@@ -13,7 +16,9 @@
 #include "fire/systems.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "support/digest/digest.hpp"
 #include "support/sandbox/sandbox.hpp"
+#include "world/objects.hpp"
 
 namespace {
 
@@ -78,6 +83,30 @@ TEST(GlintIntensity, ModesOfTheRecord) {
     }
     EXPECT_GT(dark, 50);
     EXPECT_LT(dark, 150);
+}
+
+TEST(FireMarkers, PyresAndTheBrazierStandWhereTheTableSays) {
+    // Every world folder and kind the map build asks about: "folder|kind|pyre|rate|lift" or
+    // "folder|kind|brazier".
+    support::TableDigest got;
+    for (std::uint32_t w = 0; w < 256; ++w)
+        for (std::int16_t kind = 0; kind < 2048; ++kind)
+            if (const auto f = world::object_fire(w, kind)) {
+                if (f->brazier) got.row(w, kind, "brazier");
+                else got.row(w, kind, "pyre", f->value, f->lift);
+            }
+    support::TableDigest want;
+    want.row(3, 30, "pyre", 1.0f, 160.0f);
+    want.row(31, 0, "pyre", 0.5f, 0.0f);
+    want.row(34, 67, "pyre", 0.5f, 0.0f);
+    want.row(35, 57, "pyre", 0.5f, 0.0f);
+    want.row(35, 71, "pyre", 0.5f, 0.0f);
+    want.row(38, 61, "pyre", 1.0f / 3, 0.0f);
+    want.row(42, 3, "pyre", 0.5f, 0.0f);
+    want.row(43, 3, "pyre", 0.5f, 0.0f);
+    want.row(65, 36, "pyre", 1.0f, 0.0f);
+    want.row(75, 79, "brazier");
+    EXPECT_TRUE(got.check(want));
 }
 
 class FireApp : public support::Sandbox {
@@ -172,6 +201,77 @@ TEST_F(FireApp, AFlameFadesFromLifeFifteenAndGoesOutOnceDark) {
     EXPECT_LT(*faded_at, 15) << "the first tick below life 15 dims it";
     EXPECT_FALSE(app.world().alive(*flame));
     EXPECT_NEAR(last_life, 11, 1e-3f) << "five ticks of fading: out on the tick its brightness drops below 0.1";
+}
+
+// The draws an emitter takes from its seed, in order.
+struct Draws {
+    std::uint32_t state;
+    float next() { return fire::draw(state); }
+};
+
+TEST_F(FireApp, AFlameTakesItsSixDrawsInOrder) {
+    const Entity brazier = mark({10000, 10000, 0}, fire::Brazier{2.0f});
+    frames(2);  // the first frame takes no time, the second one tick
+    Draws d{fire::BURN_SEED};
+    const float r1 = d.next(), r2 = d.next(), r3 = d.next(), r4 = d.next(), r5 = d.next(), r6 = d.next();
+    std::vector<fire::Flame> flames;
+    for (auto [f, link] : app.world().query<const fire::Flame, const engine::ecs::ChildOf>())
+        if (f.list != fire::GLOW && link.parent == brazier) flames.push_back(f);
+    ASSERT_EQ(flames.size(), 1u);
+    const fire::Flame& f = flames[0];
+    // Born, then one tick of its animation: life, scale and angle have moved once.
+    const float shrink = std::floor(3 * r4) * 0.01f + 0.05f;
+    EXPECT_EQ(f.list, std::size_t(std::floor(3 * r1)) % 3);
+    EXPECT_NEAR(f.life, std::floor(5 * r2) + 27 - 1, 1e-4f);
+    EXPECT_NEAR(f.scale, (0.72f * r3 + 0.72f) * 2.0f - shrink, 1e-4f);
+    EXPECT_NEAR(f.shrink, shrink, 1e-6f);
+    EXPECT_NEAR(f.rise, 2.4f * r5 + 6.4f, 1e-5f);
+    EXPECT_NEAR(f.angle, 360 * r6 + 3, 1e-3f);
+}
+
+TEST_F(FireApp, AnEmberTakesItsOffsetThenListThenKind) {
+    const glm::vec3 torch{10000, 10000, 0};
+    mark(torch, fire::Torch{{0, 0, 0}});
+    frames(1);
+    Draws d{fire::KINDLE_SEED};
+    int ticks = 0;
+    while (all<fire::Ember>().empty() && ticks < 20) {
+        frames(1);
+        ++ticks;
+    }
+    ASSERT_EQ(all<fire::Ember>().size(), 1u);
+    // Each quiet tick took one draw below 0.5; the tick that emits takes r0, then r1..r5.
+    for (int t = 1; t < ticks; ++t) ASSERT_LT(d.next(), 0.5f) << "tick " << t << " stays quiet";
+    ASSERT_GE(d.next(), 0.5f);
+    const float r1 = d.next();
+    d.next();  // y, moved on by the throw
+    const float r3 = d.next(), r4 = d.next(), r5 = d.next();
+    const Entity e = all<fire::Ember>()[0];
+    const fire::Ember& em = app.world().get<fire::Ember>(e);
+    const glm::vec3 at = app.world().get<Transform>(e).translation - torch;
+    EXPECT_NEAR(at.x, 16 * r1 - 8, 1e-3f) << "an unturned torch throws along y only";
+    EXPECT_NEAR(at.z, 16 * r3 - 8 + 10 * 0.004f, 1e-3f) << "one tick of lift";
+    ASSERT_GT(std::abs(r1 - r3), 0.01f) << "the seed must tell the first and third draws apart";
+    EXPECT_EQ(em.list, std::min(std::size_t(std::floor(6 * r4)), std::size_t(5)));
+    EXPECT_EQ(em.kind, std::min(int(std::floor(4 * r5)), 3));
+}
+
+TEST_F(FireApp, ABlazeDrawsItsChanceThenDriftThenRise) {
+    mark({10000, 10000, 0}, fire::Pyre{1.0f, 1.0f});
+    frames(4);  // three ticks, a blaze on each
+    Draws d{fire::PYRE_SEED};
+    std::vector<fire::Blaze> blazes;
+    for (const fire::Blaze& b : app.world().query<const fire::Blaze>()) blazes.push_back(b);
+    ASSERT_EQ(blazes.size(), 3u);
+    std::ranges::sort(blazes, std::greater{}, &fire::Blaze::life);  // the oldest last
+    for (int k = 2; k >= 0; --k) {
+        const fire::Blaze& b = blazes[std::size_t(k)];
+        d.next();  // the chance, below the rate of 1
+        const float r1 = d.next(), r2 = d.next();
+        const int ticks = k + 1;  // of drift damping, its birth tick's too
+        EXPECT_NEAR(b.drift.x, (std::floor(10 * r1) - 5) * 0.4f * std::pow(0.95f, float(ticks)), 1e-4f) << k;
+        EXPECT_NEAR(b.rise, (std::floor(10 * r2) + 5) * 0.2f, 1e-5f) << k;
+    }
 }
 
 TEST_F(FireApp, WithoutAHeroEveryEmitterButTheFlameSpotsEmits) {

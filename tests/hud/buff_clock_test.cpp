@@ -100,6 +100,15 @@ TEST(BuffClock, LengthsAmountsAndEnds) {
     EXPECT_EQ(b.clock.clocks.size(), 2u);
 }
 
+TEST(BuffClock, TheServersAmountKeepsBothBytes) {
+    Books b;
+    for (const std::uint16_t amount : {std::uint16_t(1), std::uint16_t(255), std::uint16_t(256), std::uint16_t(300),
+                                       std::uint16_t(0xABCD), std::uint16_t(0xFFFF)}) {
+        b.at(1, timed(1, 60, false, amount));
+        EXPECT_EQ(b.amounts.amounts.at(1), amount) << "the bonus the buff's tip shows";
+    }
+}
+
 TEST(BuffClock, LongBuffsKeepTheirRuns) {
     Books b;
     b.runs.login_at = 0;

@@ -10,6 +10,8 @@ inline constexpr support::Logged CLEARING{"select_forest: clearing, {} trunks, {
 // A file of the screens' scenes that is missing, warned once.
 inline constexpr support::Logged MISSING{"login: {} is missing"};
 // The page shown or not: no browser opens in developer runs.
+// The front's answer to a registration, as the form shows it.
+inline constexpr support::Logged REGISTERED{"login: register: {}"};
 inline constexpr support::Logged PRE_REGISTER{"login: new players go to the web site to pre-register ({})"};
 // The select stage as it is built.
 inline constexpr support::Logged SELECT_STAGE{"login: select stage, camera {} ahead {} up, slots {} apart"};

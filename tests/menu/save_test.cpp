@@ -47,6 +47,24 @@ TEST_F(Save, EveryChangedFrameWritesTheWholeLine) {
     EXPECT_EQ(on_disk(), std::nullopt) << "runtime state is not saved";
 }
 
+TEST_F(Save, AChangeReplacesTheFileInsteadOfRewritingIt) {
+    // A second name for the saved file sees the old line after the next save: the new line went
+    // to a file of its own, renamed over the old one, so a crash mid-write leaves a whole file.
+    const std::filesystem::path other = file().string() + ".link";
+    std::filesystem::remove(other);
+    start();
+    frame(2);
+    m().music = 40;
+    frame();
+    std::filesystem::create_hard_link(file(), other);
+    m().music = 41;
+    frame();
+    EXPECT_EQ(on_disk(), "v4 1 0 41 0 1 1 0 1 100 0 1 60 100\n");
+    std::ifstream in(other, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "v4 1 0 40 0 1 1 0 1 100 0 1 60 100\n");
+    std::filesystem::remove(other);
+}
+
 TEST_F(Save, AScriptedRunWritesNothing) {
     record.no_save = true;
     start();

@@ -32,6 +32,15 @@ TEST_F(SkillCast, TargetInRangeSendsTheSkillAndPlaysTheCast) {
     EXPECT_EQ(sounds[0].path, "Sound/pHeartBeat.wav");
 }
 
+TEST_F(SkillCast, DefenseWithoutASpeedOfItsOwnPlaysAtItsRowsRate) {
+    // Action 186 takes nothing from the attack or magic speed: 25 x the row's 0.32.
+    w().resource<skills::SkillBook>().skills[18].name = "Defense";
+    stats().attack_speed = stats().magic_speed = 40;
+    cast(18, Aim::me());
+    EXPECT_EQ(anim().action, 186u);
+    EXPECT_FLOAT_EQ(anim().speed, 8.0f);
+}
+
 TEST_F(SkillCast, TheRequestsSkillGoesWhenItsAimIsTheAim) {
     actor(monster(FOE, {52, 50}));
     struct Case {

@@ -2,6 +2,7 @@
 // line, the posts to a test front and the panic report posted from a dying process.
 #include "bugreport/bugreport.hpp"
 #include "bugreport/send.hpp"
+#include "bugreport/systems.hpp"
 
 #include "fixture.hpp"
 #include "support/http/test_http.hpp"
@@ -178,12 +179,12 @@ TEST(Posting, UnreachableFrontIsAFailureWithoutStatus) {
 // An uncaught exception posts its report at once from the dying process, then ends it.
 TEST_F(Clean, UncaughtExceptionIsPostedAtOnce) {
     set("VORN_STORE", root.string());
-    put(root / "running.txt", "1\nrunning");
     auto srv = sink({{"POST", "/crash", [](const testhttp::Request&) { return testhttp::Reply{200, "c7"}; }}});
     testhttp::OverHttps https(*srv);
     GTEST_FLAG_SET(death_test_style, "fast");  // the child must share this test's folder
     EXPECT_EXIT(
         {
+            bugreport::unclean_check();  // the run's own marker
             bugreport::hook();
             bugreport::log_layer()(engine::log::Level::warn, "test: just before");
             // Escaping a thread's function ends the process the way any uncaught exception does.
@@ -205,13 +206,13 @@ TEST_F(Clean, UncaughtExceptionIsPostedAtOnce) {
 
 TEST_F(Clean, PanicWithSendingOffIsNotPosted) {
     set("VORN_STORE", root.string());
-    put(root / "running.txt", "1\nrunning");
     auto srv = sink({});
     testhttp::OverHttps https(*srv);
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
             bugreport::SEND.store(false);
+            bugreport::unclean_check();
             bugreport::hook();
             std::thread([] { throw std::runtime_error("boom"); }).join();
         },

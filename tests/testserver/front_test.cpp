@@ -164,6 +164,12 @@ TEST(FrontRoutes, WikiSharingNpcListsTheCardAndStubs) {
         {"nothing at all", "GET", "/nowhere", "", 404, ""},
         {"a crash", "POST", "/crash", "crash\tkind=panic\n\n# The game stopped\n\n## Log\n\na\nb\n", 200, "crash-1\n"},
         {"a report", "POST", "/report", "# Stuck\x1b", 200, "report-2\n"},
+        {"a new account", "POST", "/register", "ada1\npass\nada@x.y\nred\nblue", 201, "Account ada1 made: log in with it.\n"},
+        {"made already", "POST", "/register", "ada1\npass\nada@x.y\nred\nblue", 409, "That account name is taken.\n"},
+        {"the sample's own", "POST", "/register", "hero\npass\nh@x.y\na\nb", 409, "That account name is taken.\n"},
+        {"a short password", "POST", "/register", "bob12\npw\nb@x.y\na\nb", 400, "The password is too short.\n"},
+        {"a field short", "POST", "/register", "bob12\npass\nb@x.y\na", 400, "account, password, e-mail and two answers\n"},
+        {"an active account", "POST", "/auth/status", "hero\nsecret", 200, R"({"status":"active"})"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -139,6 +139,25 @@ TEST_F(Lookup, BareGroundTwiceQuicklyCancels) {
     EXPECT_EQ(said().size(), lines);
 }
 
+TEST_F(Lookup, ADoubleTapCancelsOnlyWithinItsTimeAndReach) {
+    env::Scoped off("VORN_OFFSCREEN", "1");
+    struct Case {
+        int frames_between;  // of 100 ms, after the first click's two
+        glm::vec2 second;
+        bool cancels;
+    } cases[] = {{2, {330, 240}, true}, {3, {330, 240}, false}, {0, {360, 240}, true}, {0, {361, 240}, false}};
+    for (const Case& c : cases) {
+        if (!armed()) press_n();
+        click({320, 240});
+        frame(c.frames_between);
+        click(c.second);
+        EXPECT_EQ(armed(), !c.cancels) << "a second click " << 0.1 * (2 + c.frames_between) << " s later at x "
+                                       << c.second.x;
+        if (armed()) button(input::MouseButton::Right);
+        frame(10);  // the next case's first click is no second tap
+    }
+}
+
 TEST_F(Lookup, AWindowReportIsOpenedAndBoxedInGold) {
     env::Scoped off("VORN_OFFSCREEN", "1");
     env::Scoped base("VORN_WIKI", "https://w.example");

@@ -93,6 +93,8 @@ TEST(DropSlot, ClassicBagEquipmentAndExtensionBands) {
         {"a 2 x 2 item by its middle", classic(), 6, 0, {475, 215}, 12},
         {"above the bag: the gloves slot", classic(), 14, 0, {470, 195}, 5},
         {"the bag's last cell", classic(), 14, 0, {620, 355}, 75},
+        {"just right of the bag's first row: not the second row's first cell", classic(), 14, 0, {627, 205}, std::nullopt},
+        {"just right of the bag's last row: not the extension", classic(), 14, 0, {627, 355}, std::nullopt},
         {"the first extension band", classic(true), 14, 0, {280, 50}, 76},
         {"y 125 is still the first band, row 4: no slot", classic(true), 14, 0, {280, 125}, std::nullopt},
         {"y 128 lies between the bands", classic(true), 14, 0, {280, 128}, std::nullopt},

@@ -90,6 +90,26 @@ TEST(Sheet, AWeaponCountsByItsWear) {
     }
 }
 
+TEST(Sheet, EachWearStepStartsJustBelowItsShare) {
+    // Exactly half, 30 % and a fifth of the durability still count at the higher step.
+    const Item kris = whole(0, 0);
+    const std::uint32_t most = kris.durability;
+    ASSERT_EQ(most % 10, 0u) << "the shares must come out whole";
+    const auto [dmin, dmax] = weapon_damage(kris);
+    struct Case {
+        std::uint32_t durability;
+        float factor;
+    } cases[] = {{most / 2, 1},         {most / 2 - 1, 0.8f},  {most * 3 / 10, 0.8f},
+                 {most * 3 / 10 - 1, 0.7f}, {most / 5, 0.7f}, {most / 5 - 1, 0.5f}};
+    for (const Case& c : cases) {
+        Item it = kris;
+        it.durability = std::uint8_t(c.durability);
+        const Sheet s = sheet_of(hero(1), {{0, it}});
+        EXPECT_EQ(s.damage_max, 25 + std::uint32_t(c.factor * float(dmax))) << c.durability << " of " << most;
+        EXPECT_EQ(s.damage_min, 12 + std::uint32_t(c.factor * float(dmin))) << c.durability << " of " << most;
+    }
+}
+
 TEST(Sheet, TwoWeaponsAreCombinedOnlyForKnightsAndGladiators) {
     const Item kris = whole(0, 0);
     const auto [dmin, dmax] = weapon_damage(kris);

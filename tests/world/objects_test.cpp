@@ -265,8 +265,8 @@ TEST(ObjectTables, ItemPropsFiresAndOwnEntitiesMatchTheDesignTables) {
             }
             if (world::own_entity(w, type)) own.row(w, type);
         }
-    EXPECT_EQ(fires.rows(), 9u);
-    EXPECT_TRUE(fires.check("f5ed1b2967d8b5f5"));
+    EXPECT_EQ(fires.rows(), 10u);
+    EXPECT_TRUE(fires.check("cc4010be804a4c26"));
     EXPECT_EQ(own.rows(), 36u);
     EXPECT_TRUE(own.check("badc7eeb5c7646cb"));
 }

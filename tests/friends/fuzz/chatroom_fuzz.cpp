@@ -36,7 +36,8 @@ void heard(std::span<const std::uint8_t> frame) {
     if (!h) return;
     using H = chatroom::Heard;
     if (const auto* m = std::get_if<H::Members>(&*h)) {
-        check(m->list.size() <= 255 && m->list.size() * 11 + 8 <= frame.size());
+        // n members end at byte 8 + 11 n; an empty list needs only the 7-byte head.
+        check(m->list.size() <= 255 && (m->list.empty() || m->list.size() * 11 + 8 <= frame.size()));
         for (const auto& who : m->list) check(text::is_utf8(who.name) && who.name.size() <= 30);
     } else if (const auto* s = std::get_if<H::Said>(&*h)) {
         check(text::is_utf8(s->text) && s->text.size() <= 3 * 255);

@@ -704,6 +704,7 @@ Seeds chatroom_seeds() {
     const Bytes said = RoomServer::said_frame(0, testserver::ROOM_REPLY), line = chatroom::line_frame("selling wings");
     return {
         {"members", lead(0, members)},
+        {"no members", lead(0, {0xC2, 0x00, 0x07, 0x02, 0x00, 0x00, 0x00})},  // the head alone
         {"joined", lead(0, joined)},
         {"left", lead(0, left)},
         {"said", lead(0, said)},

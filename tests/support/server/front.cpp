@@ -4,7 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -61,7 +63,39 @@ std::optional<std::uint16_t> map_of(std::string_view path) {
 
 std::string npc_line(const Dweller& d) { return fmt::format("npc\t{}\t{}\t{}\n", d.name, d.x, d.y); }
 
+// Accounts made through "/register"; the sample's own account is taken from the start.
+struct Registry {
+    std::mutex lock;
+    std::map<std::string, bool> taken{{"hero", true}};
+};
+
+bool account_name(std::string_view a) {
+    return a.size() >= 4 && a.size() <= 10 &&
+           std::ranges::all_of(a, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Account, password, e-mail and the two answers, one a line: 201 when made, else why not.
+Reply make_account(Registry& reg, const Request& r) {
+    const auto f = lines(r.body);
+    if (f.size() != 5) return Reply{400, "account, password, e-mail and two answers\n"};
+    if (!account_name(f[0])) return Reply{400, "The account name is 4 to 10 letters or digits.\n"};
+    if (f[1].size() < 4) return Reply{400, "The password is too short.\n"};
+    if (f[2].find('@') == std::string_view::npos) return Reply{400, "That is not an e-mail address.\n"};
+    std::lock_guard g(reg.lock);
+    if (!reg.taken.emplace(std::string(f[0]), true).second) return Reply{409, "That account name is taken.\n"};
+    return Reply{201, fmt::format("Account {} made: log in with it.\n", f[0])};
+}
+
 }  // namespace
+
+std::vector<testhttp::Route> account_routes() {
+    auto reg = std::make_shared<Registry>();
+    return {{"POST", "/register", [reg](const Request& r) { return make_account(*reg, r); }},
+            {"POST", "/auth/status",
+             [](const Request& r) {
+                 return lines(r.body).size() == 2 ? Reply{200, R"({"status":"active"})"} : Reply{400, "account and password\n"};
+             }}};
+}
 
 std::vector<testhttp::Route> report_routes(std::function<void(std::string_view)> log) {
     auto count = std::make_shared<std::atomic<int>>(0);
@@ -100,6 +134,7 @@ std::vector<testhttp::Route> front_routes(std::function<void(std::string_view)> 
     };
     for (testhttp::Route& card : card_routes()) routes.push_back(std::move(card));
     for (testhttp::Route& sink : report_routes(log)) routes.push_back(std::move(sink));
+    for (testhttp::Route& account : account_routes()) routes.push_back(std::move(account));
     for (std::string_view stub : FRONT_STUBS)
         routes.push_back({"", std::string(stub) + "(/.*)?", [log, stub](const Request& r) {
                               if (log) log(fmt::format("front: {} {}: not served yet (404)", r.method, r.path));

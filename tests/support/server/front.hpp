@@ -7,7 +7,8 @@
 // "on" until a character's sharing is turned off), Veyla's player card (cards_world.hpp) and
 // the NPC lists of the world map ("/npcs": map 0's NPCs and its gate to Noria; other maps
 // none), the cash shop's catalogue ("/shop", shop_world.hpp), the crash and report sink
-// (report_routes). Stubbed: the paths of FRONT_STUBS answer 404, each with one line through `log`.
+// (report_routes), registration and account status (account_routes). Stubbed: the paths of
+// FRONT_STUBS answer 404, each with one line through `log`.
 #pragma once
 
 #include <array>
@@ -28,6 +29,11 @@ inline constexpr std::array<std::string_view, 8> FRONT_STUBS = {
 // The report sink behind "/crash" and "/report": takes every post, answers "<path>-<n>" and
 // tells `log` the post's first line and how many log lines it carried.
 std::vector<testhttp::Route> report_routes(std::function<void(std::string_view)> log);
+
+// Registration ("/register": 201 for a new account of 4 to 10 letters or digits, with a password
+// of 4 or more and an e-mail address; 409 for a taken name, "hero" among them) and the account
+// status ("/auth/status": every account is active).
+std::vector<testhttp::Route> account_routes();
 
 // The front's routes; `log` takes one line a stubbed request.
 std::vector<testhttp::Route> front_routes(std::function<void(std::string_view)> log);
