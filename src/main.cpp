@@ -27,6 +27,8 @@
 #include "engine/platform/signals.hpp"
 #include "engine/render/plugin.hpp"
 #include "engine/window/window.hpp"
+#include "event_times/plugin.hpp"
+#include "events/plugin.hpp"
 #include "evil_spirit/plugin.hpp"
 #include "fan/plugin.hpp"
 #include "fire/plugin.hpp"

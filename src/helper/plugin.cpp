@@ -1,11 +1,12 @@
 // The helper's build step: its resources unless another plug-in put them in first (the
 // options window keeps the settings), its message, and the chain toggle, status, defaults,
-// manual, hold, price_sync, work (the tick), manual_mana, before the hero's click-to-move
-// while playing; leave on exit.
+// manual, hold, weapon_swap, price_sync, work (the tick), manual_mana, raven, before the
+// hero's click-to-move while playing; leave on exit.
 #include "helper/plugin.hpp"
 
 #include "engine/app/app.hpp"
 #include "engine/app/state.hpp"
+#include "helper/gear.hpp"
 #include "helper/run.hpp"
 #include "helper/skills.hpp"
 #include "helper/tick.hpp"
@@ -32,7 +33,8 @@ void HelperPlugin::build(engine::app::App& app) const {
     app.add_message<Play>();
     app.add_message<online::NetEvent>();
     app.add_message<world::MapSwitched>();
-    app.add_systems(Update, chain(toggle, status, defaults, manual, hold, price_sync, work, manual_mana)
+    app.add_message<hud::PickupAsked>();
+    app.add_systems(Update, chain(toggle, status, defaults, manual, hold, weapon_swap, price_sync, work, manual_mana, raven)
                                 .run_if(in_state(login::Screen::Playing))
                                 .before(player::sets::ClickToMove));
     app.add_systems(OnExit(login::Screen::Playing), leave);

@@ -106,6 +106,8 @@ Helper started_at(Tile hero, std::uint16_t map, float now) {
     h.home = hero;
     h.map = map;
     h.last_cast = now - 9;
+    // No Heal yet: the hero's own need counts from the first run, however soon it comes.
+    h.last_self_heal = now - 9;
     h.started = now;
     h.running = true;
     return h;

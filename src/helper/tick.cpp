@@ -1,7 +1,8 @@
 // helper::work and its steps in their order: the mirror on the hero, the 0.2 s clock, death,
 // potions, the player's pause, the map and safe-zone checks, VORN_HELPER_HOME, reach, the
-// once-a-second clock and its memories, the walk statistics, repair, the trade pause, the
-// hunting circle, walking home and the hunt. Index:
+// once-a-second clock and its memories, the walk statistics, the support casts, repair, the
+// trade pause, the hunting circle, following, the pick-up, walking home, the gather waves, the
+// hunt and the idle walk. Index:
 //   [SECTION] Pieces
 //   [SECTION] Steps before the hunt
 //   [SECTION] Walking home
@@ -20,7 +21,11 @@
 #include "engine/log/log.hpp"
 #include "helper/geometry.hpp"
 #include "helper/run.hpp"
+#include "helper/moves.hpp"
+#include "helper/pickup.hpp"
+#include "helper/support.hpp"
 #include "helper/target.hpp"
+#include "founder_pet/founder_pet.hpp"
 #include "items/item_info/price.hpp"
 #include "net/net.hpp"
 #include "vocab/player/stance.hpp"
@@ -257,21 +262,6 @@ bool walk_back_home(Run& r) {
     return true;
 }
 
-// With nothing to fight and not roaming: back to the home tile after 3 s standing idle.
-void stand_home(Run& r) {
-    Helper& h = r.h;
-    const std::int32_t slack = r.leader ? 2 : r.slack;
-    if (dist(r.hero(), h.home) <= slack || !r.p.path.empty() || r.party_support) return;
-    if (!r.leader) {
-        if (!h.idle_since) h.idle_since = r.now;
-        if (r.now - *h.idle_since < 3.0f) return;
-    }
-    r.p.path = r.p.path_to(r.map, h.home.x, h.home.y);
-    if (r.leader && !r.p.path.empty() && r.p.path.back() == *r.leader) r.p.path.pop_back();
-    r.p.goal = h.home;
-    log::debug("helper: nothing in range, home to {} from {}", tile_text(h.home), tile_text(r.hero()));
-}
-
 }  // namespace
 
 // [SECTION] The run and the system
@@ -306,6 +296,7 @@ void run_steps(Run& r, const trade::Trade* trade, TickLocal& local) {
     r.support_only = modes.support_only;
     r.party_support = modes.party_support;
     r.stay = modes.stay;
+    if (heal_step(r) || buff_step(r)) return;
     repair(r);
     if (trading(r, trade)) return;
     if (const std::int32_t d = dist(r.hero(), h.home); d > h.farthest) {
@@ -313,18 +304,25 @@ void run_steps(Run& r, const trade::Trade* trade, TickLocal& local) {
         log::debug("helper: farthest {} from home {}", d, tile_text(h.home));
     }
     r.radius = r.stay ? 3 : std::int32_t(std::ceil(float(r.c.hunt_range) * 1.4142135f));
+    follow_and_area(r);
     r.centre = r.stay ? r.hero() : h.home;
+    if (pick_step(r)) return;
+    if (walk_to_leader(r)) return;
     if (walk_back_home(r)) return;
     give_up_far_swing(r);
     if (r.queued() && !stop_far_walk(r)) return;
-    if (hunt(r, Hold{})) return;
+    if (stay_with_party(r)) return;
+    const Hold hold = gather(r);
+    if (hold.end_run) return;
+    if (hunt(r, hold)) return;
     cancel_cast(r.sk);
-    stand_home(r);
+    idle(r);
 }
 
 }  // namespace
 
-void work(TickIn in, TickOut out, TickHero hero, ActorQuery actors, DropQuery drops, Local<TickLocal> local) {
+void work(TickIn in, TickOut out, TickHero hero, ActorQuery actors, DropQuery drops, Local<TickLocal> local,
+          MessageWriter<hud::PickupAsked> asked) {
     auto hq = hero.try_single();
     if (!hq || !in.map) return;
     Helper& h = out.helper.bypass_change_detection();
@@ -352,7 +350,9 @@ void work(TickIn in, TickOut out, TickHero hero, ActorQuery actors, DropQuery dr
         r.actors.push_back(&a);
     }
     for (auto [e, d] : drops) r.drops.emplace_back(e, &d);
+    r.vazav = founder_pet::hero_has(r.p.look);
     run_steps(r, in.trade ? &**in.trade : nullptr, *local);
+    for (std::uint16_t id : r.asked) asked.write(hud::PickupAsked{id});
 }
 
 }  // namespace helper

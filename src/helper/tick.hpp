@@ -29,6 +29,7 @@
 #include "vocab/helper/helper.hpp"
 #include "vocab/helper/setup.hpp"
 #include "vocab/hud/buffs.hpp"
+#include "vocab/hud/hits.hpp"
 #include "vocab/hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/online/online.hpp"
@@ -74,6 +75,9 @@ struct Run {
     std::int32_t radius = 0;
     bool support_only = false, party_support = false, stay = false;  // the support modes
     std::optional<Tile> leader;  // the party leader's tile while following
+    std::vector<Member> supported;  // party members in view the helper looks after
+    bool vazav = false;               // the hero wears the pet that fetches drops
+    std::vector<std::uint16_t> asked; // drops asked for this run, told to the HUD after it
     std::unordered_map<std::uint16_t, bool> reachable_cache;
 
     Tile hero() const { return p.tile; }
@@ -154,6 +158,7 @@ struct TickLocal {
     std::optional<HomeMove> home;
 };
 
-void work(TickIn in, TickOut out, TickHero hero, ActorQuery actors, DropQuery drops, ecs::Local<TickLocal> local);
+void work(TickIn in, TickOut out, TickHero hero, ActorQuery actors, DropQuery drops, ecs::Local<TickLocal> local,
+          ecs::MessageWriter<hud::PickupAsked> asked);
 
 }  // namespace helper

@@ -97,6 +97,9 @@ chatwin.you_picked_up_text_luck = You picked up {text}{luck}.
 chatwin.you_were_killed_by_n = You were killed by {n}.
 chatwin.your_pk_status_pk = Your PK status: {pk}.
 
+# events
+events.gate_to_dizizi_kind_of = Gate to Dizizi {kind} of {owner}
+
 # friends
 friends.show_items = Show items (up to {n}): click a slot, then a bag item
 friends.show_pick = Click an item in your bag to show it

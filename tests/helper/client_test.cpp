@@ -5,7 +5,9 @@
 // the settings comes back on entering and is what the client saves with its next start. On
 // the hunting ground of another map the hero walks out of town and starts the helper, which
 // fights the ground's monsters by itself, drinks a healing potion when they bite his life
-// down, and stands aside when the player clicks.
+// down, and stands aside when the player clicks. There, with Tovin leading a party, the helper
+// heals the hero and Tovin, follows Tovin as he walks on, and picks up the drops its settings
+// want while it says why it leaves the plain sword lying.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,6 +23,7 @@
 #include "support/server/hunt_world.hpp"
 #include "support/server/world.hpp"
 #include "support/paths/paths.hpp"
+#include "tests/helper/logged.hpp"
 
 namespace {
 
@@ -103,6 +106,7 @@ TEST_F(HelperClient, TheHeroHuntsByHimselfDrinksWhenBittenAndStandsAsideForAClic
     testserver::WorldOptions world;
     world.enter = {1, 108, 242};
     world.hunt = true;
+    world.hunt_company = false;  // nothing but the monsters
     world.script.push_back({500ms, testserver::level_up_frame(30)});
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     ASSERT_TRUE(server);
@@ -119,6 +123,44 @@ TEST_F(HelperClient, TheHeroHuntsByHimselfDrinksWhenBittenAndStandsAsideForAClic
     }
     EXPECT_GT(swings, 3u) << "the hero fought the ground's monsters";
     EXPECT_GE(drinks, 1u);
+}
+
+TEST_F(HelperClient, TheHelperHealsFollowsTheLeaderAndPicksUpWhatItsSettingsWant) {
+    ASSERT_TRUE(sample::write_map(dir / "sample", 1, 108, 242));
+    testserver::WorldOptions world;
+    world.enter = {1, 108, 242};
+    world.hunt = true;
+    world.script.push_back({500ms, testserver::level_up_frame(30)});
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+    ASSERT_TRUE(server);
+    // Out of town, then Z; the helper follows the leader and heals the hero at 60%, the party at 50%.
+    const support::Ran r = play(*server, "support", "6 click 520,160; 10 key z", "32",
+                                {{"VORN_LOG", "debug"}, {"VORN_HELPER_FOLLOW", "6"}, {"VORN_HELPER_HEAL", "60,50"}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string leader(testserver::HUNT_LEADER);
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper::FOLLOW_ON, leader, support::any_text)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper::HEAL_US, support::any_text)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper::HEAL_PARTY, leader, testserver::HUNT_LEADER_ID,
+                                   10 * testserver::HUNT_HURT_SHARE))
+        << r.output;
+    const testserver::HuntDrop plain = testserver::HUNT_DROPS.back();
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper::DROP, plain.id, support::any_text, support::any_text,
+                                   support::any_text, "not wanted by the settings"))
+        << r.output;
+    std::size_t heals_on_leader = 0, wanted_picked = 0, plain_picked = 0;
+    for (const Bytes& f : server->received()) {
+        heals_on_leader += f.size() >= 7 && f[0] == 0xC3 && f[2] == 0x19 && f[4] == testserver::HUNT_HEAL_SKILL &&
+                           ((f[5] << 8 | f[6]) & 0x7FFF) == testserver::HUNT_LEADER_ID;
+        if (f.size() >= 5 && f[0] == 0xC3 && f[2] == 0x22) {
+            const std::uint16_t id = std::uint16_t((f[3] << 8 | f[4]) & 0x7FFF);
+            wanted_picked += id != plain.id && std::ranges::any_of(testserver::HUNT_DROPS, [&](const auto& d) { return d.id == id; });
+            plain_picked += id == plain.id;
+        }
+    }
+    EXPECT_GE(heals_on_leader, 1u);
+    EXPECT_GE(wanted_picked, 1u);
+    EXPECT_EQ(plain_picked, 0u);
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper::FOLLOW_WALK)) << "the leader walked on\n" << r.output;
 }
 
 }  // namespace

@@ -83,13 +83,16 @@ protected:
     }
 
     // Skills of the test book: 3 a bolt at one foe (range 6, 10 mana), 9 an area skill (range 4,
-    // 20 mana), 27 a party buff (20 mana).
+    // 20 mana), 26 Heal (30 mana), 27 and 28 party buffs (20 mana), 30 a summon (40 mana).
     static skills::SkillBook book() {
         skills::SkillBook b;
         b.skills.resize(80);
         b.skills[3] = {.name = "Lightning", .range = 6, .mana = 10};
         b.skills[9] = {.name = "Evil Spirit", .range = 4, .mana = 20};
+        b.skills[26] = {.name = "Heal", .range = 6, .mana = 30};
         b.skills[27] = {.name = "Greater Defense", .range = 5, .mana = 20};
+        b.skills[28] = {.name = "Greater Damage", .range = 5, .mana = 20};
+        b.skills[30] = {.name = "Call Goblin", .range = 0, .mana = 40};
         return b;
     }
     helper::Helper& h() { return res<helper::Helper>(); }
@@ -129,6 +132,27 @@ protected:
         return out;
     }
     chat::Colour last_colour() { return res<chat::ChatLog>().strip.back().colour; }
+    void knows(std::initializer_list<std::uint16_t> skills) {
+        std::uint8_t i = std::uint8_t(res<skills::Skills>().known.size());
+        for (std::uint16_t s : skills) res<skills::Skills>().known.emplace_back(i++, s);
+    }
+    // A player in view: a player's shape, named.
+    Entity player(std::uint16_t id, std::string name, player::Tile t) {
+        actors::Actor a;
+        a.id = id;
+        a.name = std::move(name);
+        a.look = net::WornSet{};
+        a.player_shaped = true;
+        a.tile = t;
+        return actor(std::move(a));
+    }
+    // The cast the tick asked for last; none when it asked for none.
+    std::optional<std::pair<std::uint32_t, skills::Aim>> asked_cast() { return res<skills::Skills>().request; }
+    // The skill queue emptied, as the hero's casting does once the cast went out.
+    void cast_done() {
+        res<skills::Skills>().aim.reset();
+        res<skills::Skills>().request.reset();
+    }
 };
 
 }  // namespace helper_test

@@ -10,4 +10,21 @@ inline constexpr support::Logged MANA_POTION{"helper: mana potion, slot {} ("};
 // Worn gear the helper cannot pay to mend, said once a minute.
 inline constexpr support::Logged NEEDS_REPAIR{"helper: slot {} needs repair, {} of {}"};
 
+// The verdict on a drop in view, said when it changes: id, tile, distance, the hero's tile,
+// the verdict and why the settings want it.
+inline constexpr support::Logged DROP{"helper: drop {} at {} ({} from {}): {}"};
+// A drop gone from view with its last verdict.
+inline constexpr support::Logged DROP_GONE{"helper: drop {} gone (last: {})"};
+// A Dark Raven order sent: the order, the one in force, the try.
+inline constexpr support::Logged RAVEN_ORDER{"helper: raven order {} sent (in force {}, try {})"};
+// A skill slot that followed a weapon change.
+inline constexpr support::Logged WEAPON_CHANGED{"helper: weapon changed, {} {} ({}) -> {} ({})"};
+// Heal on the hero and on a party member.
+inline constexpr support::Logged HEAL_US{"helper: heal 26 on us at life {}%"};
+inline constexpr support::Logged HEAL_PARTY{"helper: heal party {} ({}) at life {}%"};
+// Following the party leader starts.
+inline constexpr support::Logged FOLLOW_ON{"helper: follow party leader on, {} at {}"};
+// A walk after the leader: his tile, the hero's.
+inline constexpr support::Logged FOLLOW_WALK{"helper: following the leader to {} from {}"};
+
 }  // namespace logged::helper

@@ -592,3 +592,41 @@ TEST(SmallWorld, TheHuntingGroundsMonstersBiteFallAndThePotionsHeal) {
     ASSERT_TRUE(gather(*line, got, [](const auto& g) { return !all<Event::Death>(g).empty(); }));
     EXPECT_EQ(all<Event::Death>(got)[0].victim, bull.id);
 }
+
+TEST(SmallWorld, OnTheHuntingGroundTheLeaderIsHealedAndTheDropsArePickedUp) {
+    WorldOptions o = quick();
+    o.appear_after = 24h;
+    o.hunt = true;
+    o.enter = {1, 108, 242};
+    auto server = serve(std::make_shared<Accounts>("Ayla"), o);
+    auto line = logged_in(*server, "hero");
+    ASSERT_TRUE(line->until<Event::CharList>());
+    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    std::vector<Event> got;
+    const auto raw = [](const std::vector<Event>& g, std::uint8_t code, std::size_t at, std::uint8_t byte) {
+        return std::ranges::any_of(all<Event::Raw>(g), [&](const Event::Raw& r) {
+            return r.frame.size() > at && r.frame[0] == 0xC1 && r.frame[2] == code && r.frame[at] == byte;
+        });
+    };
+    // The drops, the leader's party and his hurt share (slot 0 at 3 tenths).
+    ASSERT_TRUE(gather(*line, got, [&](const auto& g) {
+        return all<Event::OnGround>(g).size() == HUNT_DROPS.size() && raw(g, 0x44, 4, HUNT_HURT_SHARE);
+    }, 8s));
+    EXPECT_TRUE(raw(got, 0x42, 4, 2)) << "the party's list of two";
+    const auto ground = all<Event::OnGround>(got);
+    EXPECT_TRUE(std::ranges::any_of(ground, [](const Event::OnGround& d) {
+        return d.id == HUNT_DROPS[1].id && d.item && d.item->size() == 6 && (*d.item)[5] == 0x01;
+    })) << "the excellent Katana carries its excellent byte";
+    // Heal on the leader fills his share; the jewel goes into the bag.
+    line->packets->send(Bytes{0xC3, 0x07, 0x19, 0x00, std::uint8_t(HUNT_HEAL_SKILL), std::uint8_t(HUNT_LEADER_ID >> 8),
+                              std::uint8_t(HUNT_LEADER_ID)});
+    line->packets->send(Bytes{0xC3, 0x05, 0x22, std::uint8_t(HUNT_DROPS[0].id >> 8), std::uint8_t(HUNT_DROPS[0].id)});
+    line->packets->send(Bytes{0xC1, 0x07, 0xA7, 0x00, 0x03, 0x01, 0x30});  // the raven at a monster
+    got.clear();
+    ASSERT_TRUE(gather(*line, got, [&](const auto& g) {
+        return raw(g, 0x44, 4, 10) && raw(g, 0xA7, 4, 0x03) &&
+               std::ranges::any_of(all<Event::GroundGone>(g), [](const Event::GroundGone& gone) {
+                   return gone.ids == std::vector<std::uint16_t>{HUNT_DROPS[0].id};
+               });
+    }));
+}

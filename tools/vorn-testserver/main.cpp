@@ -12,7 +12,11 @@
 // With --data DIR it first writes a minimal synthetic game-data folder for the client's VORN_DATA.
 // The hunting helper (Z) finds four monsters of its own round the hero's start that bite him
 // when he comes near, mana potions and a worn helm in his bag, and its settings kept on the
-// server, which takes its zen every minute (--still leaves the monsters and the bag's extras out).
+// server, which takes its zen every minute (--still leaves the monsters and the bag's extras out);
+// the hero knows Heal there, and off the home map (--map 1 --at 108,242) Tovin leads a party
+// with him, gets hurt once and walks on now and then, Marek stands by, raven orders are
+// answered, and a jewel, an excellent and an ancient item and a plain sword lie round the
+// start for the helper to pick up or leave.
 // Veyla stands by to duel (the hero reaches level 30 two seconds in, unless --still), and with
 // --front FILE a web front answers over HTTPS and plain HTTP (her player card, the wiki
 // sharing, the NPC lists; 404 for paths still to come): its addresses go to FILE as

@@ -81,7 +81,7 @@ bool Config::wanted(const std::optional<items::Item>& item) const {
     if (!item) return zen;
     const bool named = extra && names_match(names, *item);
     if (jewel && jewel_kind(item->group, item->number)) return true;
-    if (set && item->ancient != 0) return true;
+    if (set && is_ancient(*item)) return true;
     if (named || (exc && (item->excellent & 0x3F))) return true;
     return row_takes(*this, *item);
 }
@@ -116,6 +116,21 @@ bool Config::vazav_wants(const std::optional<items::Item>& item) const {
     if (!item) return true;
     if (untouched(*this)) return false;
     return wanted(item);
+}
+
+bool is_ancient(const items::Item& i) { return i.ancient != 0 || i.ancient_bonus != 0; }
+
+bool precious(const std::optional<items::Item>& item) {
+    return item && (jewel_kind(item->group, item->number) || (item->excellent & 0x3F) || is_ancient(*item));
+}
+
+bool Config::worth_racing(const std::optional<items::Item>& item) const {
+    if (!item || !wanted(item)) return false;
+    return precious(item) || (extra && names_match(names, *item));
+}
+
+bool races(const Config& c, bool vazav, const std::optional<items::Item>& item) {
+    return vazav ? c.worth_racing(item) : precious(item);
 }
 
 }  // namespace helper

@@ -105,6 +105,8 @@ struct Config {
     // Whether the pet that fetches drops should fetch it: money always; nothing else while the
     // pick-up choices stand as they came.
     bool vazav_wants(const std::optional<items::Item>& item) const;
+    // Whether the helper itself should run for the drop: wanted, and precious or named.
+    bool worth_racing(const std::optional<items::Item>& item) const;
 };
 
 // Resource: the settings and their exchange with the server. Back to these defaults on
@@ -152,6 +154,13 @@ bool jewel_kind(std::uint8_t group, std::uint16_t index);
 // Whether any of `names` (white space left out, any case) is part of the item's short form,
 // its name line or its built-in English name.
 bool names_match(std::span<const std::string> names, const items::Item& item);
+// The ancient byte is read as two nibbles; either one set makes the item ancient.
+bool is_ancient(const items::Item& item);
+// A jewel, an excellent or an ancient item; money never is.
+bool precious(const std::optional<items::Item>& item);
+// Whether the helper runs for the drop: with the Vazav worn only when worth racing (the rest
+// is the pet's), without it for every precious drop.
+bool races(const Config& config, bool vazav, const std::optional<items::Item>& item);
 // Whether the item passes its gear row (the row test of Config::wanted).
 bool row_takes(const Config& config, const items::Item& item);
 // The translation key of a row's label.

@@ -593,6 +593,7 @@ void interface(Sink& out) {
     guild_pictures(out);
     trade_pictures(out);
     chaos_pictures(out);
+    events_pictures(out);
     menu_pictures(out);
     // The global text table holds the sample's own party, menu and window texts; the client's built-in
     // texts stand for the rest.
@@ -613,6 +614,8 @@ void interface(Sink& out) {
     texts.insert(texts.end(), mixes.begin(), mixes.end());
     const auto shop = shop_texts();
     texts.insert(texts.end(), shop.begin(), shop.end());
+    const auto matches = events_texts();
+    texts.insert(texts.end(), matches.begin(), matches.end());
     // The HUD's: the ammunition line, the orb tips, the raven's commands and buff times.
     const test_texts::Record hud[] = {
         {351, "Arrows %d (%d)"}, {352, "Bolts %d (%d)"}, {358, "Life: %d/%d"}, {359, "Mana: %d/%d"},
@@ -637,12 +640,13 @@ void interface(Sink& out) {
 
 test_texts::Bytes skill_book() {
     // Record n is skill n: the three the test server's hero knows, cheap enough for his 40
-    // mana, and an area cast; the rest stay empty.
-    std::vector<test_texts::SkillRecord> records(18);
+    // mana, an area cast, and Heal (which he knows on the hunting ground); the rest stay empty.
+    std::vector<test_texts::SkillRecord> records(27);
     records[1] = {.name = "Venom Cloud", .damage = 17, .mana = 10, .range = 6};
     records[3] = {.name = "Storm Bolt", .damage = 30, .mana = 15, .range = 6, .delay = 1000};
     records[8] = {.name = "Whirl", .damage = 25, .mana = 20, .range = 3};
     records[17] = {.name = "Spark Orb", .damage = 8, .mana = 5, .range = 6};
+    records[26] = {.name = "Heal", .mana = 12, .range = 6};
     return test_texts::skill_book(records);
 }
 

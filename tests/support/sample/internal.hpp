@@ -89,6 +89,16 @@ std::vector<test_texts::Record> cards_texts();
 // The chaos machine's recipe file and mix button, and the sample's wording of its texts.
 void chaos_pictures(Sink& out);
 std::vector<test_texts::Record> chaos_texts();
+// The event maps: the castle timer's picture, a small world folder of one map of each event
+// (where the test server's warps put the hero) and the sample's wording of the panes' texts.
+struct EventMap {
+    std::uint16_t map = 0;
+    std::uint8_t x = 0, y = 0;
+};
+inline constexpr EventMap EVENT_MAPS[] = {{9, 120, 130}, {11, 128, 128}, {18, 34, 92}};
+void events_pictures(Sink& out);
+void event_maps(Sink& out);
+std::vector<test_texts::Record> events_texts();
 void sounds(Sink& out);
 // The skill book: the test server's hero's skills and an area cast.
 test_texts::Bytes skill_book();

@@ -168,6 +168,7 @@ tf::Model rigged(std::string name, std::vector<tf::Mesh> meshes, std::int16_t bo
 std::expected<Written, std::string> write(const std::filesystem::path& dir) {
     internal::Sink out(dir);
     internal::world(out);
+    internal::event_maps(out);
     internal::figures(out);
     internal::item_models(out);
     internal::interface(out);

@@ -24,6 +24,16 @@ void Ground::died(std::size_t index, std::uint8_t x, std::uint8_t y, Answer& out
                                       std::uint8_t(loot.zen >> 24)}));
 }
 
+void Ground::lay(std::uint16_t id, const Loot& loot, std::uint8_t x, std::uint8_t y, const Bytes& item,
+                 std::vector<Bytes>& out) {
+    lying_[id] = {loot, false};
+    Bytes body(6 + item.size());
+    const std::uint8_t head[] = {0x20, 1, std::uint8_t(id >> 8 & 0x7F), std::uint8_t(id), x, y};
+    std::copy(std::begin(head), std::end(head), body.begin());
+    std::copy(item.begin(), item.end(), body.begin() + 6);
+    out.push_back(frame(0xC2, body));
+}
+
 Answer Ground::pick_up(const Bytes& f, Stock& stock) {
     if (f.size() < 5) return {};
     const std::uint16_t id = std::uint16_t(((f[3] << 8) | f[4]) & 0x7FFF);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "support/server/test_server.hpp"
 
@@ -29,6 +30,9 @@ inline constexpr std::uint16_t WORLD_FIRST_DROP = 0x0600;
 class Ground {
 public:
     void reset() { lying_.clear(); }
+    // Puts item `loot` (its wire bytes `item`, which may carry options) on tile (x, y) as drop
+    // `id`, lying still: one C2 20 frame.
+    void lay(std::uint16_t id, const Loot& loot, std::uint8_t x, std::uint8_t y, const Bytes& item, std::vector<Bytes>& out);
     // The drops of dweller `index` dying on tile (x, y): a C2 20 item and a C1 2F zen frame.
     void died(std::size_t index, std::uint8_t x, std::uint8_t y, Answer& out);
     // C3 05 22 (the drop's id big-endian): the item into the first bag slot with room or the

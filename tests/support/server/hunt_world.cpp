@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "net/frames.hpp"
+#include "support/server/party.hpp"
 
 namespace testserver {
 
@@ -32,11 +33,87 @@ Bytes life_frame(std::uint32_t life, std::uint32_t mana) {
     return frame(net::C1, body);
 }
 
+Bytes hunt_player_in_view(std::uint16_t id, std::string_view name, std::array<std::uint8_t, 2> tile) {
+    // As the world's standing player: id (little-endian), tile, target tile, direction, the
+    // name, a knight's class byte and nothing worn.
+    Bytes body(50, 0);
+    body[0] = 0x12;
+    body[1] = std::uint8_t(id);
+    body[2] = std::uint8_t(id >> 8);
+    body[3] = body[5] = tile[0];
+    body[4] = body[6] = tile[1];
+    std::copy_n(name.begin(), std::min<std::size_t>(name.size(), 10), body.begin() + 13);
+    body[23] = 0x20;
+    std::fill(body.begin() + 24, body.end(), 0xFF);
+    return frame(net::C2, body);
+}
+
 HuntPlay::HuntPlay(std::chrono::milliseconds bite_every, std::chrono::milliseconds back_after, Spot at, std::uint32_t life,
-                   std::uint32_t mana)
-    : bite_every_(bite_every), back_after_(back_after), at_(at), hero_{at.x, at.y}, life_(life),
-      max_life_(life), mana_(mana), max_mana_(mana) {
+                   std::uint32_t mana, std::string hero, bool company)
+    : bite_every_(bite_every), back_after_(back_after), at_(at), hero_name_(std::move(hero)),
+      company_(company && at.map != WORLD_MAP), hero_{at.x, at.y}, life_(life),
+      max_life_(life), mana_(mana), max_mana_(mana),
+      leader_{std::uint8_t(std::clamp(at.x + HUNT_LEADER_DX, 0, 255)), std::uint8_t(std::clamp(at.y + HUNT_LEADER_DY, 0, 255))} {
     for (std::size_t i = 0; i < foes_.size(); ++i) foes_[i].life = HUNT_MONSTERS[i].life;
+}
+
+Bytes HuntPlay::party_list() const {
+    return party_list_frame({{std::string(HUNT_LEADER), 0, std::uint8_t(at_.map), leader_[0], leader_[1], 200, 200},
+                             {hero_name_, 1, std::uint8_t(at_.map), hero_[0], hero_[1], life_, max_life_}});
+}
+
+// C3 19 with Heal: on the leader it fills his share, on anyone else (the hero) it gives back
+// some life.
+std::optional<Answer> HuntPlay::heal(const Bytes& f) {
+    const std::uint16_t target = std::uint16_t(((f[5] << 8) | f[6]) & 0x7FFF);
+    Answer out{{cast_echo(HUNT_HEAL_SKILL, target)}};
+    if (target == HUNT_LEADER_ID) {
+        if (!partied_) return std::nullopt;
+        leader_share_ = 10;
+        out.frames.push_back(party_life_frame({{0, leader_share_}, {1, std::uint8_t(std::min<std::uint32_t>(10, life_ * 10 / std::max<std::uint32_t>(max_life_, 1)))}}));
+    } else {
+        life_ = std::min(max_life_, life_ + HUNT_HEALED);
+    }
+    spent(out);
+    return out;
+}
+
+void HuntPlay::lead(std::chrono::milliseconds t, std::vector<Bytes>& out) {
+    // The home map has a party of its own (party.hpp).
+    if (!company_) return;
+    if (!partied_ && t >= HUNT_PARTY_AFTER) {
+        out.push_back(hunt_player_in_view(HUNT_LEADER_ID, HUNT_LEADER, leader_));
+        out.push_back(hunt_player_in_view(HUNT_STRANGER_ID, HUNT_STRANGER,
+                                          {std::uint8_t(std::clamp(at_.x + HUNT_STRANGER_DX, 0, 255)),
+                                           std::uint8_t(std::clamp(at_.y + HUNT_STRANGER_DY, 0, 255))}));
+        out.push_back(party_list());
+        partied_ = true;
+    }
+    if (!partied_) return;
+    if (!hurt_ && t >= HUNT_HURT_AFTER) {
+        leader_share_ = HUNT_HURT_SHARE;
+        out.push_back(party_life_frame({{0, leader_share_}}));
+        hurt_ = true;
+    }
+    while (t >= HUNT_PARTY_AFTER + HUNT_LEADER_WALKS * std::int64_t(leader_walks_ + 1)) {
+        const std::array<std::uint8_t, 2> from = leader_;
+        const int step = leader_walks_ % 2 == 0 ? HUNT_LEADER_STEP : -HUNT_LEADER_STEP;
+        leader_[0] = std::uint8_t(std::clamp(leader_[0] + step, 0, 255));
+        out.push_back(walk_frame(HUNT_LEADER_ID, from, leader_));
+        ++leader_walks_;
+    }
+}
+
+void HuntPlay::lay(std::chrono::milliseconds t, Ground& ground, std::vector<Bytes>& out) {
+    if (laid_ || t < HUNT_DROPS_AFTER || !company_) return;
+    for (const HuntDrop& d : HUNT_DROPS) {
+        Bytes item{std::uint8_t(d.group << 4 | (d.number >> 8 & 0x0F)), std::uint8_t(d.number), 0, 20, 0};
+        if (d.excellent) item[4] |= 0x08, item.push_back(d.excellent);
+        if (d.ancient) item[4] |= 0x10, item.push_back(d.ancient);
+        const std::uint8_t x = std::uint8_t(std::clamp(at_.x + d.dx, 0, 255)), y = std::uint8_t(std::clamp(at_.y + d.dy, 0, 255));
+        ground.lay(d.id, Loot{d.group, d.number, 0}, x, y, item, out);
+    }
+    laid_ = true;
 }
 
 std::array<std::uint8_t, 2> HuntPlay::tile_of(std::size_t i) const {
@@ -81,8 +158,12 @@ std::optional<Answer> HuntPlay::answer(const Bytes& f) {
         hit(*i, out);
         return out;
     }
+    if (f.size() >= 3 && f[0] == net::C1 && f[2] == 0x42 && partied_) return Answer{{party_list()}};
+    // A raven order: the raven's state with that order and target.
+    if (f.size() >= 7 && f[0] == net::C1 && f[2] == 0xA7 && f[3] == 0x00) return Answer{{frame(net::C1, {0xA7, 0x00, f[4], f[5], f[6]})}};
     if (f.size() >= 7 && f[0] == net::C3 && f[2] == 0x19) {
         const std::uint16_t skill = std::uint16_t(f[3] << 8 | f[4]);
+        if (skill == HUNT_HEAL_SKILL) return heal(f);
         const auto i = living(std::uint16_t(((f[5] << 8) | f[6]) & 0x7FFF));
         if (!i) return std::nullopt;
         Answer out{{cast_echo(skill, HUNT_MONSTERS[*i].id)}};
@@ -136,6 +217,7 @@ void HuntPlay::tick(std::chrono::milliseconds t, std::vector<Bytes>& out) {
         next_bite_ = t + bite_every_;
     }
     if (!shown_) return;
+    lead(t, out);
     for (std::size_t i = 0; i < foes_.size(); ++i) {
         Foe& foe = foes_[i];
         if (!foe.died) continue;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "support/server/cards_world.hpp"
+#include "support/server/events_world.hpp"
 
 namespace testserver {
 
@@ -13,6 +14,8 @@ WorldOptions sample_options(bool still, bool alone) {
     WorldOptions world;
     world.keeper = true;
     world.chaos = true;
+    world.events = true;
+    world.items.insert(world.items.end(), EVENT_TICKETS.begin(), EVENT_TICKETS.end());
     world.market = MarketOptions{};
     world.post = std::make_shared<ServerPost>();
     world.guild = true;

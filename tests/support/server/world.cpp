@@ -21,6 +21,7 @@
 #include "support/server/cards_world.hpp"
 #include "support/server/trade.hpp"
 #include "support/server/chaos_world.hpp"
+#include "support/server/events_world.hpp"
 #include "support/server/market_world.hpp"
 #include "support/server/shop_world.hpp"
 #include "support/server/world_items.hpp"
@@ -130,6 +131,7 @@ struct WorldState {
     ModelLooksPlay model_looks;
     DuelPlay duel;
     ChaosPlay chaos;  // the goblin's machine
+    EventsPlay events;  // the event maps' entries and matches
     std::optional<MarketPlay> market;  // the clerk's grand market
     ShopPlay cash_shop;
     std::optional<TileXY> stands;  // where the hero's last walk ended, since he entered or warped
@@ -174,6 +176,7 @@ struct WorldState {
         model_looks = ModelLooksPlay{options.model_looks};
         duel = DuelPlay{};
         chaos = ChaosPlay{};
+        events = EventsPlay{};
         if (options.market) market.emplace(*options.market);
         cash_shop = ShopPlay{};
         stands.reset();
@@ -181,7 +184,7 @@ struct WorldState {
         hunt.reset();
         if (options.hunt) {
             const Info info = entry_info(at);
-            hunt.emplace(options.hunt_bite_every, options.back_after, at, info.life, info.mana);
+            hunt.emplace(options.hunt_bite_every, options.back_after, at, info.life, info.mana, c.name, options.hunt_company);
         }
     }
     std::chrono::milliseconds since_entered() const {
@@ -288,7 +291,8 @@ struct WorldState {
                 if (options.hunt) items.insert(items.end(), HUNT_ITEMS.begin(), HUNT_ITEMS.end());
                 a.frames.push_back(inventory_frame(items));
             }
-            a.frames.push_back(skill_list_frame(WORLD_SKILLS));
+            if (options.hunt && options.hunt_company) a.frames.push_back(skill_list_frame(HUNT_SKILLS));
+            else a.frames.push_back(skill_list_frame(WORLD_SKILLS));
             a.frames.push_back(options.bars->frame(c->name));
             for (Bytes& f : helper->enter()) a.frames.push_back(std::move(f));
             if (post)
@@ -316,6 +320,8 @@ struct WorldState {
             if (std::optional<Answer> a = duel.answer(f, WORLD_HERO_ID, *hero)) return *a;
         if (options.chaos)
             if (std::optional<Answer> a = chaos.answer(f, stock)) return *a;
+        if (options.events)
+            if (std::optional<Answer> a = events.answer(f, at)) return *a;
         if (market)
             if (std::optional<Answer> a = market->answer(f, stock)) return *a;
         if (std::optional<Answer> a = cash_shop.answer(f, stock, in_safe_square())) return *a;
@@ -410,6 +416,7 @@ struct WorldState {
             out.push_back(player_in_view(options.archer_every.count() > 0));
             if (options.keeper) out.push_back(keeper_in_view());
             if (options.chaos) out.push_back(goblin_in_view());
+            if (options.events) out.push_back(entry_npcs_in_view(!options.model_looks));
             if (options.market) out.push_back(clerk_in_view());
             if (options.guild) guild.appear(out);
             if (options.duellist) out.push_back(duellist_in_view());
@@ -434,7 +441,9 @@ struct WorldState {
         if (shown && party) party->tick(t, out);
         if (helper) helper->tick(t, stock, out);
         if (hunt) hunt->tick(t, out);
+        if (hunt) hunt->lay(t, ground, out);
         if (post) post->tick(t, out);
+        if (options.events) events.tick(at, *hero, out);
         if (shown && trader) trader->tick(t, out);
         if (shown && options.duellist) duel.tick(out);
         afterlives(out);

@@ -258,6 +258,7 @@ struct WorldOptions {
     std::chrono::milliseconds share_every{5000};
     bool keeper = false;  // the vault keeper comes into view with the dwellers
     bool chaos = false;   // ... and the goblin with his chaos machine (support/server/chaos_world.hpp)
+    bool events = false;  // ... and the event maps' entry NPCs, entries and matches (support/server/events_world.hpp)
     bool guild = false;   // the guilds of support/server/guild.hpp: the guild master and the Wolves
     // The market clerk comes into view with the dwellers and keeps the grand market
     // (support/server/market_world.hpp); none: no clerk.
@@ -295,6 +296,9 @@ struct WorldOptions {
     // this often, and the hero's mana potions and worn helm.
     bool hunt = false;
     std::chrono::milliseconds hunt_bite_every{1500};
+    // The hero knows Heal, and off the home map the ground's party leader and its drops round
+    // the entry tile come too.
+    bool hunt_company = true;
 };
 
 // The game line of the small world: hello, then every request served until the client leaves
