@@ -190,6 +190,48 @@ struct Checked {
     friend constexpr bool operator==(const Checked&, const Checked&) = default;
 };
 
+// [SECTION] Buttons
+
+// Component of every clickable node of the market window: what a press does.
+struct BtnKinds {
+    struct Tab { market::Tab tab = market::Tab::Buy; friend bool operator==(Tab, Tab) = default; };
+    struct Category { std::size_t chip = 0; friend bool operator==(Category, Category) = default; };
+    struct Cats { friend bool operator==(Cats, Cats) = default; };
+    struct Lift { friend bool operator==(Lift, Lift) = default; };
+    struct Qty { std::int8_t step = 0; friend bool operator==(Qty, Qty) = default; };
+    struct SellQty { std::int8_t step = 0; friend bool operator==(SellQty, SellQty) = default; };
+    struct Order { std::uint8_t order = 0; friend bool operator==(Order, Order) = default; };
+    struct Sort { std::uint8_t column = 0; friend bool operator==(Sort, Sort) = default; };
+    struct Usable { friend bool operator==(Usable, Usable) = default; };
+    struct Line { std::size_t line = 0; friend bool operator==(Line, Line) = default; };
+    struct Back { friend bool operator==(Back, Back) = default; };
+    struct Fav { friend bool operator==(Fav, Fav) = default; };
+    struct QtyMax { friend bool operator==(QtyMax, QtyMax) = default; };
+    struct BuyQty { friend bool operator==(BuyQty, BuyQty) = default; };
+    struct Buy { friend bool operator==(Buy, Buy) = default; };
+    struct Days { std::uint8_t days = 0; friend bool operator==(Days, Days) = default; };
+    struct SellMax { friend bool operator==(SellMax, SellMax) = default; };
+    struct List { friend bool operator==(List, List) = default; };
+    struct Showcase { friend bool operator==(Showcase, Showcase) = default; };
+    struct Clear { friend bool operator==(Clear, Clear) = default; };
+    struct Withdraw { std::size_t mine = 0; friend bool operator==(Withdraw, Withdraw) = default; };
+    struct Collect { std::size_t mine = 0; friend bool operator==(Collect, Collect) = default; };
+    struct CollectAll { friend bool operator==(CollectAll, CollectAll) = default; };
+    struct Close { friend bool operator==(Close, Close) = default; };
+    struct Web { friend bool operator==(Web, Web) = default; };
+    struct WebMarket { friend bool operator==(WebMarket, WebMarket) = default; };
+};
+struct Btn : BtnKinds,
+             std::variant<BtnKinds::Tab, BtnKinds::Category, BtnKinds::Cats, BtnKinds::Lift, BtnKinds::Qty, BtnKinds::SellQty,
+                          BtnKinds::Order, BtnKinds::Sort, BtnKinds::Usable, BtnKinds::Line, BtnKinds::Back, BtnKinds::Fav,
+                          BtnKinds::QtyMax, BtnKinds::BuyQty, BtnKinds::Buy, BtnKinds::Days, BtnKinds::SellMax, BtnKinds::List,
+                          BtnKinds::Showcase, BtnKinds::Clear, BtnKinds::Withdraw, BtnKinds::Collect, BtnKinds::CollectAll,
+                          BtnKinds::Close, BtnKinds::Web, BtnKinds::WebMarket> {
+    using variant::variant;
+    friend bool operator==(const Btn& a, const Btn& b) { return static_cast<const variant&>(a) == static_cast<const variant&>(b); }
+};
+static_assert(std::variant_size_v<Btn::variant> == 26, "26 kinds of market button");
+
 // [SECTION] The state
 
 // Seconds a sent request may wait for its result before the queue goes on without it.
@@ -375,7 +417,7 @@ struct StallEntry {
     friend bool operator==(const StallEntry&, const StallEntry&) = default;
 };
 struct FetchedKinds {
-    struct Stalls { std::uint16_t status = 0; std::optional<std::vector<Row>> rows; };
+    struct Stalls { std::uint16_t status = 0; std::optional<std::vector<Row>> rows; std::string label; };
     struct Stall { std::uint16_t status = 0; std::optional<std::vector<StallEntry>> entries; };
     struct Hist { std::uint16_t status = 0; Kind kind; std::optional<History> hist; };
 };

@@ -60,7 +60,7 @@ void opened(Market& m, const Rules& rules, const Opening& opening, Effects& fx) 
     fresh.rules = rules;
     fresh.open = true;
     fresh.days = 7;
-    fresh.stall_timer = REFETCH;
+    fresh.stall_timer = 0;  // the store lists are asked in this frame
     m = std::move(fresh);
     fx.opened = true;
     fx.send.push_back(request_frame(0x07, {}));

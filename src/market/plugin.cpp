@@ -4,6 +4,8 @@
 
 #include "engine/app/app.hpp"
 #include "market/systems.hpp"
+#include "ui/fields.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "vocab/login/screen.hpp"
 
 namespace market {
@@ -12,11 +14,11 @@ void MarketPlugin::build(engine::app::App& app) const {
     using namespace engine::app;
     if (!app.world().has_resource<Market>()) app.init_resource<Market>();
     app.insert_resource(Fetch{});
-    app.init_resource<Art>();
     if (!app.world().has_resource<windows::Open>()) app.init_resource<windows::Open>();
     if (!app.world().has_resource<windows::Pictures>()) app.init_resource<windows::Pictures>();
     app.add_message<online::NetEvent>();
-    app.add_systems(Update, chain(packets, closed, queue).after(online::sets::Pump).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Startup, make_art);
+    app.add_systems(Update, chain(packets, fetched, closed, search, wheel, queue, draw).after(online::sets::Pump).run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), reset);
 }
 

@@ -4,6 +4,12 @@
 
 #include "engine/log/log.hpp"
 #include "market/systems.hpp"
+#include "market/web.hpp"
+#include "market/window.hpp"
+#include "menu/menu.hpp"
+#include "engine/base/text.hpp"
+#include "ui/fields.hpp"
+#include "vocab/inventory/inventory.hpp"
 #include "net/net.hpp"
 
 namespace market {
@@ -45,6 +51,73 @@ void packets(ecs::MessageReader<online::NetEvent> events, ecs::ResMut<Market> ma
         for (Bytes& f : fx.send)
             if (n && n->in_world()) n->send(std::move(f));
     }
+}
+
+void fetched(ecs::ResMut<Market> market, ecs::Res<Fetch> fetch, std::optional<ecs::Res<inventory::Inventory>> inv,
+             ecs::Res<engine::time::Time<>> time, std::optional<ecs::Res<hud::Stats>> stats,
+             std::optional<ecs::Res<net::World>> world) {
+    std::vector<Fetched> answers;
+    {
+        std::lock_guard hold(fetch->inbox->lock);
+        while (auto a = fetch->inbox->rx.try_recv()) answers.push_back(std::move(*a));
+    }
+    const inventory::Inventory none;
+    for (Fetched& a : answers) apply(*market, std::move(a), inv ? **inv : none);
+    if (!market.read().open) return;
+    // The countdown alone does not count as a change: the window is drawn again only for what it shows.
+    float& timer = market.bypass_change_detection().stall_timer;
+    timer -= time->delta_secs();
+    if (timer > 0) return;
+    timer = REFETCH;
+    const std::string label(server_label(world ? (*world)->offset : 0));
+    std::optional<std::string> name;
+    if (stats && !(*stats)->name.empty()) name = (*stats)->name;
+    engine::log::info("market: asks the front for the store lists{}", name ? " and my stall" : "");
+    start_stalls(*fetch, std::move(name), label);
+}
+
+void search(ecs::ResMut<Market> market, std::optional<ecs::Res<ui::Fields>> fields, Wire line) {
+    if (!market.read().open || !fields) return;
+    const std::string typed = text::to_lower(text::trim((*fields)->get(WINDOW, "search")));
+    if (typed == market.read().search) return;
+    engine::log::info("market: search {}", text::debug(typed));
+    if (market.read().kind) {
+        market->kind.reset();
+        market->picked.reset();
+        (void)request(line && (*line)->line ? (*line)->line.get() : nullptr, 0x07, {});
+    }
+    market->search = typed;
+    market->scroll = 0;
+}
+
+std::size_t scroll_most(std::size_t count, std::size_t shown) { return count > shown ? count - shown : 0; }
+
+void wheel(ecs::MessageReader<engine::input::MouseWheel> wheels, ecs::MessageReader<ui::ScrollTo> scrolls, PrimaryWindow windows,
+           std::optional<ecs::Res<hud::Display>> display, ecs::ResMut<Market> market, ecs::Res<windows::Open> open,
+           std::optional<ecs::Res<ui::Fields>> fields) {
+    int steps = 0;
+    for (const engine::input::MouseWheel& e : wheels.read()) steps += e.y > 0 ? 1 : e.y < 0 ? -1 : 0;
+    std::optional<float> to;
+    for (const ui::ScrollTo& s : scrolls.read())
+        if (s.id == WINDOW) to = s.value;
+    const Market& m = market.read();
+    if (!m.open || (steps == 0 && !to) || !fields || !window_up(*open)) return;
+    const auto at = place(*open);
+    if (!at) return;
+    const std::size_t most = scroll_most(lines(m, **fields).size(), metrics(menu::handheld()).rows);
+    std::size_t scroll = m.scroll;
+    if (to) {
+        scroll = std::size_t(std::max(0.0f, std::trunc(*to * float(most))));
+    } else {
+        for (const engine::window::Window& w : windows) {
+            const auto v = ui::pointer(w, display ? **display : hud::Display{});
+            if (!v || v->y < 86 || v->y > 326 || v->x < at->left || v->x > at->right) continue;
+            // A notch or a long swipe alike: one line a frame.
+            scroll = std::size_t(std::clamp<std::int64_t>(std::int64_t(scroll) - (steps > 0 ? 1 : -1), 0, std::int64_t(most)));
+        }
+    }
+    scroll = std::min(scroll, most);
+    if (scroll != m.scroll) market->scroll = scroll;
 }
 
 void closed(ecs::ResMut<Market> market, ecs::Res<windows::Open> open, std::optional<ecs::ResMut<windows::Pictures>> pictures) {

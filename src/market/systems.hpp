@@ -11,7 +11,15 @@
 
 #include "engine/ecs/system.hpp"
 #include "engine/time/time.hpp"
+#include "assets/loader.hpp"
 #include "market/market.hpp"
+#include "net/addr.hpp"
+#include "engine/input/input.hpp"
+#include "engine/window/window.hpp"
+#include "ui/paint.hpp"
+#include "ui/panes.hpp"
+#include "ui/ui.hpp"
+#include "vocab/hud/display.hpp"
 #include "vocab/hud/stats.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/windows/windows.hpp"
@@ -109,6 +117,27 @@ void packets(ecs::MessageReader<online::NetEvent> events, ecs::ResMut<Market> ma
 // The window is gone: the market empties, keeping the developer steps, and its pictures go.
 void closed(ecs::ResMut<Market> market, ecs::Res<windows::Open> open, std::optional<ecs::ResMut<windows::Pictures>> pictures);
 void queue(ecs::ResMut<Market> market, ecs::Res<engine::time::Time<>> time, Wire line);
+// The web answers waiting are stored; while the window is open the store lists are asked
+// again every 60 s (at once when it opens).
+void fetched(ecs::ResMut<Market> market, ecs::Res<Fetch> fetch, std::optional<ecs::Res<inventory::Inventory>> inv,
+             ecs::Res<engine::time::Time<>> time, std::optional<ecs::Res<hud::Stats>> stats,
+             std::optional<ecs::Res<net::World>> world);
+// The search field's text, trimmed and lower-cased, becomes the search; a new one leaves an
+// open kind and scrolls to the top.
+void search(ecs::ResMut<Market> market, std::optional<ecs::Res<ui::Fields>> fields, Wire line);
+// The wheel over the list scrolls it a line a frame; the scroll bar's grip sets it.
+using PrimaryWindow = ecs::Query<const engine::window::Window, ecs::With<engine::window::PrimaryWindow>>;
+void wheel(ecs::MessageReader<engine::input::MouseWheel> wheels, ecs::MessageReader<ui::ScrollTo> scrolls, PrimaryWindow windows,
+           std::optional<ecs::Res<hud::Display>> display, ecs::ResMut<Market> market, ecs::Res<windows::Open> open,
+           std::optional<ecs::Res<ui::Fields>> fields);
+// The largest scroll of a list of `count` lines with `shown` lines visible.
+std::size_t scroll_most(std::size_t count, std::size_t shown);
+// Draws the window again when what it shows changed (draw.cpp).
+void draw(ui::Canvas canvas, ecs::Res<Market> market, ecs::Res<windows::Open> open, ecs::Res<ui::Fields> fields,
+          ecs::Res<inventory::Inventory> inv, ecs::Res<hud::Stats> stats, std::optional<ecs::Res<Art>> art,
+          ecs::Local<std::optional<std::uint32_t>> zen);
+// Start-up: generates the background picture and inserts market::Art (art.cpp).
+void make_art(ecs::Commands commands, ecs::ResMut<assets::Images> images);
 // Leaving the game: everything back to its start, the market's pictures gone.
 void reset(ecs::ResMut<Market> market, std::optional<ecs::ResMut<windows::Pictures>> pictures);
 

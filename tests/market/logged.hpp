@@ -12,4 +12,11 @@ inline constexpr support::Logged UNKNOWN_RESULT{"market: result of 7C {:02X}: ? 
 // A request the server never answered, given up so that the queue goes on.
 inline constexpr support::Logged NO_RESULT{"market: no result after"};
 
+// A web answer with a status other than 200, which changes nothing.
+inline constexpr support::Logged FRONT_ANSWERED{"market: front answered {}"};
+// The store lists read from the front, with the server label.
+inline constexpr support::Logged STALLS_READ{"market: {} stall listings of {} read"};
+// The hero's own store matched to the bag.
+inline constexpr support::Logged MY_STALL{"market: my stall: {} items in the bag priced in Kessa Gold, {} priced otherwise"};
+
 }  // namespace logged::market

@@ -607,11 +607,16 @@ TEST(RunScript, WithoutADisplayItsPicturesShowTheHeroBeforeAnyMessageBox) {
         << "the hero has stepped out of the crowd before the first picture\n" << r.output;
     // The server's requests come by the wall clock and the pictures by the client's, which falls
     // behind on a loaded machine: the first picture has seven seconds in hand, and the hero's wings
-    // in the middle of every picture show that no box covers him.
+    // in the middle of every picture taken before the first request show that no box covers him.
     const std::size_t first = out.find("screenshot written to " + (shots / "world-1.png").string());
-    for (const char* box : {"party: request from", "friends: request from", "trade: request from"})
+    std::size_t first_box = std::string::npos;
+    for (const char* box : {"party: request from", "friends: request from", "trade: request from"}) {
         EXPECT_GT(out.find(box), first) << box << " before the first picture\n" << r.output;
+        first_box = std::min(first_box, out.find(box));
+    }
     for (int i = 1; i <= 3; ++i) {
+        const std::string written = "screenshot written to " + (shots / fmt::format("world-{}.png", i)).string();
+        if (out.find(written) > first_box) continue;  // a slow machine took it after a request came
         const auto pic = picture(shots / fmt::format("world-{}.png", i));
         ASSERT_TRUE(pic) << i;
         std::size_t wings = 0;

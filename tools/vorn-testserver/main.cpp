@@ -19,7 +19,9 @@
 // start for the helper to pick up or leave.
 // Veyla stands by to duel (the hero reaches level 30 two seconds in, unless --still), and with
 // --front FILE a web front answers over HTTPS and plain HTTP (her player card, the wiki
-// sharing, the NPC lists; 404 for paths still to come): its addresses go to FILE as
+// sharing, the NPC lists, the market's personal stores, the hero's own store and the price
+// histories; 404 for paths still to come; --front-market error or invalid makes the market's
+// paths answer 503 or JSON cut short): its addresses go to FILE as
 // "https=", "http=" and "ca=" lines, its test CA, certificate and key beside FILE.
 // --map N and --at X,Y put the hero on another map and tile (NAME=N and NAME=X,Y for one
 // character only); a Move-list warp to Dodiduze or Noria moves him there.
@@ -28,6 +30,7 @@
 // Usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME]
 //                        [--script FILE] [--data DIR] [--account NAME:PASSWORD] [--still] [--alone]
 //                        [--chat-rooms PORT] [--map [NAME=]N] [--at [NAME=]X,Y] [--market-mute SUB]
+//                        [--front-market live|error|invalid]
 // The market clerk near the start keeps the grand market; --market-mute SUB (the request's
 // sub-code in decimal, 2 for buying) leaves that request unanswered, as a lost answer would.
 // --alone keeps the two monsters and the NPC away: only the script's frames put others in view.
@@ -71,6 +74,7 @@ struct Args {
     bool alone = false;  // the world's own dwellers never come into view
     std::optional<std::uint16_t> rooms;  // the chat-room server's port
     std::optional<std::uint8_t> market_mute;  // the market request sub-code left unanswered
+    testserver::MarketFront front_market = testserver::MarketFront::Live;  // how the front's market paths answer
     // Where the hero enters: the map and tile of every character ("" below) or of one.
     struct Entry {
         std::optional<std::uint16_t> map;
@@ -82,7 +86,8 @@ struct Args {
 constexpr const char* USAGE =
     "usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME] [--script FILE]\n"
     "                      [--data DIR] [--map [NAME=]N] [--at [NAME=]X,Y]\n"
-    "                      [--account NAME:PASSWORD] [--still] [--alone] [--chat-rooms PORT] [--market-mute SUB]\n";
+    "                      [--account NAME:PASSWORD] [--still] [--alone] [--chat-rooms PORT] [--market-mute SUB]\n"
+    "                      [--front-market live|error|invalid]\n";
 
 // "NAME=value" or "value": the character's name ("" for all) and the value.
 std::pair<std::string, std::string_view> named(std::string_view v) {
@@ -141,6 +146,12 @@ std::optional<Args> parse(int argc, char** argv) {
         } else if (arg == "--market-mute" && i + 1 < argc) {
             a.market_mute = text::parse_uint<std::uint8_t>(argv[++i]);
             if (!a.market_mute) return std::nullopt;
+        } else if (arg == "--front-market" && i + 1 < argc) {
+            const std::string_view mode = argv[++i];
+            if (mode == "live") a.front_market = testserver::MarketFront::Live;
+            else if (mode == "error") a.front_market = testserver::MarketFront::Error;
+            else if (mode == "invalid") a.front_market = testserver::MarketFront::Invalid;
+            else return std::nullopt;
         } else if (arg == "--front" && i + 1 < argc) {
             a.front = argv[++i];
         } else if (arg == "--map" && i + 1 < argc) {
@@ -200,9 +211,10 @@ void say(std::string_view line) {
 
 // The web front, its certificates beside `file` and its addresses in it, for the client's
 // VORN_FRONT_HTTPS and VORN_FRONT_CA (or VORN_FRONT over plain HTTP).
-std::expected<std::unique_ptr<testhttp::Server>, std::string> start_front(const std::filesystem::path& file) {
+std::expected<std::unique_ptr<testhttp::Server>, std::string> start_front(const std::filesystem::path& file,
+                                                                    testserver::MarketFront market) {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    auto front = testhttp::Server::start(testserver::front_routes(say), {.folder = folder, .stem = file.stem().string()});
+    auto front = testhttp::Server::start(testserver::front_routes(say, market), {.folder = folder, .stem = file.stem().string()});
     if (!front) return std::unexpected(front.error());
     const std::filesystem::path ca = std::filesystem::absolute((*front)->ca_file());
     const std::string lines = fmt::format("https={}\nhttp={}\nca={}", (*front)->https_base(), (*front)->host_port(), ca.string());
@@ -240,7 +252,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<testhttp::Server> front;
     if (args->front) {
-        auto started = start_front(*args->front);
+        auto started = start_front(*args->front, args->front_market);
         if (!started) {
             fmt::print(stderr, "vorn-testserver: the web front did not start: {}\n", started.error());
             return 1;

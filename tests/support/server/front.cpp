@@ -63,6 +63,42 @@ std::optional<std::uint16_t> map_of(std::string_view path) {
 
 std::string npc_line(const Dweller& d) { return fmt::format("npc\t{}\t{}\t{}\n", d.name, d.x, d.y); }
 
+constexpr std::string_view STORE_LIST = R"({"listings": [
+  {"server": "50x", "seller": "Brann", "item": {"g": 14, "n": 13}, "price": {"kind": "gold", "amount": 28}},
+  {"server": "50x", "seller": "Mira", "item": {"g": 0, "n": 5, "level": 9, "luck": true}, "price": {"kind": "zen", "amount": 2500000}},
+  {"server": "50x", "seller": "Tovo", "item": {"g": 14, "n": 3}, "price": {"kind": "bless", "amount": 1}},
+  {"server": "50x", "seller": "Quill", "item": {"g": 6, "n": 1}, "price": {"kind": "offer"}},
+  {"server": "50x", "seller": "Clerk", "clerk": true, "item": {"g": 14, "n": 13}, "price": {"kind": "gold", "amount": 30}},
+  {"server": "1x", "seller": "Faraway", "item": {"g": 14, "n": 13}, "price": {"kind": "gold", "amount": 20}}
+]})";
+
+// The small world's hero shows a potion stack and the jewel in Kessa Gold and the blade in zen.
+constexpr std::string_view HERO_STALL = R"({"items": 3, "listings": [
+  {"state": "live", "item": {"g": 14, "n": 3}, "price": {"kind": "gold", "amount": 6}},
+  {"state": "live", "item": {"g": 14, "n": 13}, "price": {"kind": "gold", "amount": 35}},
+  {"state": "live", "item": {"g": 0, "n": 5, "level": 7}, "price": {"kind": "zen", "amount": 90000}},
+  {"state": "sold", "item": {"g": 14, "n": 14}, "price": {"kind": "gold", "amount": 3}}
+]})";
+
+// Nine days of medians round a price of the kind's own, the last seven of them the week's.
+std::string week_of(std::string_view path) {
+    const std::size_t at = path.rfind('/');
+    const std::string_view kind = path.substr(at + 1, path.find('?') - at - 1);
+    const std::size_t dash = kind.find('-');
+    const auto g = text::parse_uint<std::uint32_t>(kind.substr(0, dash)).value_or(0);
+    const auto n = dash == std::string_view::npos ? 0u : text::parse_uint<std::uint32_t>(kind.substr(dash + 1)).value_or(0);
+    const std::uint32_t base = 20 + (g * 7 + n) % 30;
+    std::string days;
+    for (std::uint32_t i = 0; i < 9; ++i) days += fmt::format("{}{{\"med\": {}}}", i ? ", " : "", base + (i * 5) % 9);
+    return fmt::format(R"({{"days": [{}], "kind": {{"median7": {}, "sold7": {}}}}})", days, base + 4, 3 + base % 11);
+}
+
+testhttp::Reply market_reply(MarketFront mode, std::string body) {
+    if (mode == MarketFront::Error) return {503, "busy\n"};
+    if (mode == MarketFront::Invalid) return {200, body.substr(0, body.size() / 2), {}, {}, "application/json"};
+    return {200, std::move(body), {}, {}, "application/json"};
+}
+
 // Accounts made through "/register"; the sample's own account is taken from the start.
 struct Registry {
     std::mutex lock;
@@ -120,7 +156,15 @@ std::string npc_list(std::uint16_t map) {
     return npc_line(WORLD_DWELLERS[2]) + npc_line(WORLD_KEEPER) + npc_line(WORLD_GOBLIN) + "gate\tNorth road\t130\t104\t3\n";
 }
 
-std::vector<testhttp::Route> front_routes(std::function<void(std::string_view)> log) {
+std::vector<testhttp::Route> market_routes(MarketFront mode) {
+    return {
+        {"GET", "/market", [mode](const Request&) { return market_reply(mode, std::string(STORE_LIST)); }},
+        {"GET", "/stall/[^/]+/[^/]+", [mode](const Request&) { return market_reply(mode, std::string(HERO_STALL)); }},
+        {"GET", "/market/v2/item/[0-9]+-[0-9]+", [mode](const Request& r) { return market_reply(mode, week_of(r.path)); }},
+    };
+}
+
+std::vector<testhttp::Route> front_routes(std::function<void(std::string_view)> log, MarketFront market) {
     auto sharing = std::make_shared<Sharing>();
     std::vector<testhttp::Route> routes = {
         {"GET", "/version", [](const Request&) { return Reply{200, ""}; }},
@@ -134,6 +178,7 @@ std::vector<testhttp::Route> front_routes(std::function<void(std::string_view)> 
     };
     for (testhttp::Route& card : card_routes()) routes.push_back(std::move(card));
     for (testhttp::Route& sink : report_routes(log)) routes.push_back(std::move(sink));
+    for (testhttp::Route& m : market_routes(market)) routes.push_back(std::move(m));
     for (testhttp::Route& account : account_routes()) routes.push_back(std::move(account));
     for (std::string_view stub : FRONT_STUBS)
         routes.push_back({"", std::string(stub) + "(/.*)?", [log, stub](const Request& r) {

@@ -7,11 +7,13 @@
 // "on" until a character's sharing is turned off), Veyla's player card (cards_world.hpp) and
 // the NPC lists of the world map ("/npcs": map 0's NPCs and its gate to Noria; other maps
 // none), the cash shop's catalogue ("/shop", shop_world.hpp), the crash and report sink
-// (report_routes), registration and account status (account_routes). Stubbed: the paths of
-// FRONT_STUBS answer 404, each with one line through `log`.
+// (report_routes), registration and account status (account_routes), and the grand market's
+// web side (market_routes: other players' personal stores, the hero's own, a kind's week of
+// prices). Stubbed: the paths of FRONT_STUBS answer 404, each with one line through `log`.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,9 +24,18 @@
 namespace testserver {
 
 // The paths (and what lies below them) that the front answers 404 for now.
-inline constexpr std::array<std::string_view, 8> FRONT_STUBS = {
-    "/news", "/seen", "/market", "/chat-purge", "/telemetry", "/bug", "/census", "/pack",
+inline constexpr std::array<std::string_view, 7> FRONT_STUBS = {
+    "/news", "/seen", "/chat-purge", "/telemetry", "/bug", "/census", "/pack",
 };
+
+// How the market's paths answer: as a front would, with 503 "busy", or with JSON cut short.
+enum class MarketFront : std::uint8_t { Live, Error, Invalid };
+
+// "/market" (four sellers on "50x", Brann, Mira, Tovo and Quill, beside a clerk's entry and
+// another server's), "/stall/<realm>/<name>" (any name but Veyla's: three of the small
+// world's bag items on show, two priced in Kessa Gold, with "items" for the player card) and
+// "/market/v2/item/<group>-<index>" (nine days of medians, the week's median and sales).
+std::vector<testhttp::Route> market_routes(MarketFront mode = MarketFront::Live);
 
 // The report sink behind "/crash" and "/report": takes every post, answers "<path>-<n>" and
 // tells `log` the post's first line and how many log lines it carried.
@@ -36,7 +47,8 @@ std::vector<testhttp::Route> report_routes(std::function<void(std::string_view)>
 std::vector<testhttp::Route> account_routes();
 
 // The front's routes; `log` takes one line a stubbed request.
-std::vector<testhttp::Route> front_routes(std::function<void(std::string_view)> log);
+std::vector<testhttp::Route> front_routes(std::function<void(std::string_view)> log,
+                                          MarketFront market = MarketFront::Live);
 
 // The "/npcs" answer for map `map`: one "npc" or "gate" line a mark.
 std::string npc_list(std::uint16_t map);

@@ -1,0 +1,89 @@
+// End to end: the built client on the sample folder against the test server's small world and
+// its web front over HTTPS. The player points at the market clerk near the start and clicks;
+// the Grand Market opens beside the bag with its frame over the generated background and its
+// three tabs, and the front's personal stores and the hero's own store are read. The picture stays in the
+// build folder as market-client.png and its log as market-client.log.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <cmath>
+#include <regex>
+
+#include "support/http/test_http.hpp"
+#include "support/paths/paths.hpp"
+#include "support/sample/client_run.hpp"
+#include "support/sample/sample.hpp"
+#include "support/sandbox/spawn.hpp"
+#include "support/sandbox/temp_dir.hpp"
+#include "support/server/front.hpp"
+#include "support/server/world.hpp"
+#include "vorn/texture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path BUILD = support::binary_dir();
+
+// The mean colour of a box of the picture, given on the 640 x 480 virtual screen.
+std::array<double, 3> mean(const vorn::Texture& t, int x0, int y0, int x1, int y1) {
+    const double s = t.width / 640.0;
+    std::array<double, 3> sum{};
+    int n = 0;
+    for (int y = int(y0 * s); y < int(y1 * s); ++y)
+        for (int x = int(x0 * s); x < int(x1 * s); ++x, ++n)
+            for (int c = 0; c < 3; ++c) sum[c] += t.rgba[(std::size_t(y) * t.width + std::size_t(x)) * 4 + c];
+    for (double& s : sum) s /= n;
+    return sum;
+}
+
+TEST(MarketClient, ClickingTheClerkOpensTheDrawnMarketWithTheFrontsStores) {
+    support::TempDir dir{"vorn-market"};
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    testserver::WorldOptions world;
+    world.appear_after = 500ms;
+    world.walk_every = 600s;  // the dwellers stand still
+    world.market = testserver::MarketOptions{};
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+    ASSERT_TRUE(server);
+    auto front = testhttp::Server::start(testserver::front_routes({}));
+    ASSERT_TRUE(front) << front.error();
+
+    const fs::path shot = BUILD / "market-client.png";
+    fs::remove(shot);
+    const auto env = sample::client_env(dir.path(), *server,
+                                        {{"VORN_INPUT", "4 over Market Clerk; 4.5 click"},
+                                         {"VORN_SHOT", shot.string()},
+                                         {"VORN_SHOT_AT", "12"},
+                                         {"VORN_FRONT_HTTPS", (*front)->https_base()},
+                                         {"VORN_FRONT_CA", (*front)->ca_file().string()}});
+    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()}, env, BUILD / "market-client.log", 120s);
+    ASSERT_EQ(r.code, 0) << r.output;
+    for (const char* line : {"market: the Grand Market opens", "market: 4 stall listings of 50x read",
+                             "market: my stall: 2 items in the bag priced in Kessa Gold, 1 priced otherwise"})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    std::vector<std::string> asked;
+    for (const testhttp::Request& q : (*front)->requests()) asked.push_back(q.path);
+    EXPECT_NE(std::ranges::find(asked, "/stall/50x/Ayla"), asked.end()) << testing::PrintToString(asked);
+
+    std::ifstream in(shot, std::ios::binary);
+    const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+    const auto pic = vorn::decode_picture(png);
+    ASSERT_TRUE(pic) << shot;
+    ASSERT_EQ(pic->width * 3, pic->height * 4);
+    // Inside the frame, between the tabs and the footer, the dark brown-grey background.
+    const auto back = mean(*pic, 120, 120, 400, 300);
+    EXPECT_GT(back[0], 30) << back[0];
+    EXPECT_LT(back[0], 120) << back[0];
+    EXPECT_GE(back[0] + 1, back[1]) << "red over green over blue";
+    EXPECT_GE(back[1] + 1, back[2]);
+    // The three tab buttons are lighter than the background around them.
+    for (int x : {160, 260, 360}) EXPECT_GT(mean(*pic, x - 20, 40, x + 20, 58)[0], back[0] + 40) << "tab at " << x;
+    // Beside the window, the world.
+    EXPECT_GT(std::abs(mean(*pic, 10, 300, 60, 380)[1] - back[1]), 10);
+}
+
+}  // namespace
