@@ -8,6 +8,7 @@
 #include "awake/plugin.hpp"
 #include "bone_lights/plugin.hpp"
 #include "boot/plugin.hpp"
+#include "cashshop/plugin.hpp"
 #include "bugreport/plugin.hpp"
 #include "chaos/plugin.hpp"
 #include "chat/plugin.hpp"

@@ -12,6 +12,12 @@ std::string_view base_text() {
 drops.inventory_is_full = Inventory is full.
 drops.zen_m = Zen {m}
 
+# cashshop
+cashshop.adds_32_slots_to_your = Adds 32 slots to your inventory. Max {BACKPACK_MAX} per character.
+cashshop.adds_a_second_vault_window = Adds a second vault window of 120 slots. One per account.
+cashshop.boosts_all_your_characters = Boosts all your characters:
+cashshop.the_shop_s_item_list = The shop's item list could not be loaded. Close the shop and open it again.
+
 # chat
 chat.global_chat_opens_at_level = Global chat opens at level {a}.
 chat.you_can_post_again_in = You can post again in {left} s.

@@ -307,6 +307,7 @@ Lines item_tip(TipInputs& in, const Open& open, const inventory::Inventory& inv,
     ctx.price = price_of(open, h, in.map ? std::optional((*in.map)->number) : std::nullopt,
                          in.siege ? (*in.siege)->store_tax : std::uint8_t{0}, in.zen_stores && (*in.zen_stores)->on);
     ctx.tier = tier_of(*in.stats, in.hero ? **in.hero : Hero{});
+    ctx.shop = in.shop_kinds ? &**in.shop_kinds : nullptr;
     const auto worn = worn_list(inv.items);
     const tooltip::SkillCosts none;
     return tooltip::item_lines_as(h.item, *in.stats, ctx, worn, h.worn, in.costs ? **in.costs : none);

@@ -25,6 +25,7 @@
 #include "pet/pet.hpp"
 #include "siege_war/siege_war.hpp"
 #include "ui/panes.hpp"
+#include "vocab/cashshop/kinds.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/stats.hpp"
@@ -105,6 +106,7 @@ struct TipInputs {
     std::optional<engine::ecs::Res<tooltip::ZenStores>> zen_stores;
     engine::ecs::Res<hud::Stats> stats;
     std::optional<engine::ecs::Res<tooltip::SkillCosts>> costs;
+    std::optional<engine::ecs::Res<cashshop::Kinds>> shop_kinds;  // named in the shop's orange
     static TipInputs from_params(std::optional<Win> window, std::optional<engine::ecs::Res<hud::Display>> display,
                                  std::optional<engine::ecs::Res<ui::Panes>> panes,
                                  std::optional<engine::ecs::Res<hud::BoldFont>> bold,
@@ -112,8 +114,9 @@ struct TipInputs {
                                  std::optional<engine::ecs::Res<siege_war::Siege>> siege,
                                  std::optional<engine::ecs::Res<tooltip::ZenStores>> zen_stores,
                                  engine::ecs::Res<hud::Stats> stats,
-                                 std::optional<engine::ecs::Res<tooltip::SkillCosts>> costs) {
-        return {window, display, panes, bold, hero, map, siege, zen_stores, stats, costs};
+                                 std::optional<engine::ecs::Res<tooltip::SkillCosts>> costs,
+                                 std::optional<engine::ecs::Res<cashshop::Kinds>> shop_kinds) {
+        return {window, display, panes, bold, hero, map, siege, zen_stores, stats, costs, shop_kinds};
     }
 };
 

@@ -56,8 +56,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 198u);
-    EXPECT_TRUE(digest.check("0b5529e1950f579d"));
+    EXPECT_EQ(digest.rows(), 200u);
+    EXPECT_TRUE(digest.check("1386e2747fd623c3"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {

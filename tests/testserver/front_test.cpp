@@ -13,6 +13,7 @@
 #include "support/http/test_http.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/front.hpp"
+#include "support/server/shop_world.hpp"
 #include "support/server/world.hpp"
 
 namespace {
@@ -159,7 +160,8 @@ TEST(FrontRoutes, WikiSharingNpcListsTheCardAndStubs) {
         {"no marks elsewhere", "GET", "/npcs?map=7&world=0", "", 200, ""},
         {"no map", "GET", "/npcs", "", 400, "which map?\n"},
         {"her showcase", "GET", "/stall/50x/Veyla", "", 200, R"({"items": 3})"},
-        {"a stub", "GET", "/shop/page/2", "", 404, ""},
+        {"the shop's catalogue", "GET", "/shop", "", 200, testserver::shop_catalog()},
+        {"a stub", "GET", "/pack/page/2", "", 404, ""},
         {"another", "POST", "/telemetry", "x", 404, ""},
         {"nothing at all", "GET", "/nowhere", "", 404, ""},
         {"a crash", "POST", "/crash", "crash\tkind=panic\n\n# The game stopped\n\n## Log\n\na\nb\n", 200, "crash-1\n"},
@@ -180,7 +182,7 @@ TEST(FrontRoutes, WikiSharingNpcListsTheCardAndStubs) {
     }
     EXPECT_NE(testserver::npc_list(0).find("npc\tHanzo The Blacksmith\t128\t121\n"), std::string::npos);
     std::lock_guard g(lock);
-    EXPECT_EQ(logged, (std::vector<std::string>{"front: GET /shop/page/2: not served yet (404)",
+    EXPECT_EQ(logged, (std::vector<std::string>{"front: GET /pack/page/2: not served yet (404)",
                                                 "front: POST /telemetry: not served yet (404)",
                                                 "front: /crash took crash-1: \"crash\\tkind=panic\" (2 log lines)",
                                                 "front: /report took report-2: \"# Stuck\\u{1b}\" (0 log lines)"}))

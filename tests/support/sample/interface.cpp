@@ -454,6 +454,17 @@ std::vector<test_texts::Record> menu_texts() {
             {3055, "Map"}};
 }
 
+// The cash shop's numbered texts in the sample's own wording: its titles, the results of
+// buying and taking, the refusal off the safe zone.
+std::vector<test_texts::Record> shop_texts() {
+    return {{890, "Something went wrong. Try again later."}, {2884, "My Zovido Vezivu%s"}, {2887, "Take"},
+            {2888, "Storage"}, {2890, "Kessa Shop"}, {2900, "Purchase"}, {2901, "Your purchase waits in the storage."},
+            {2902, "Purchase failed"}, {2903, "Not enough Tamber Coin for that."}, {2904, "That product is not sold."},
+            {2924, "Storage"}, {2925, "The item is in your bag."}, {2928, "Storage"}, {2951, "Item"}, {2952, "Days"},
+            {2962, "That item is not in the storage."}, {2964, "Your bag has no room for it."}, {3028, "Kessa Shop"},
+            {3051, "The shop opens only in a safe zone."}};
+}
+
 // The game windows' numbered texts in the sample's own wording: the character window's lines,
 // the class names, the store's and the vault's texts.
 std::vector<test_texts::Record> window_texts() {
@@ -601,6 +612,8 @@ void interface(Sink& out) {
     texts.insert(texts.end(), cards.begin(), cards.end());
     const auto mixes = chaos_texts();
     texts.insert(texts.end(), mixes.begin(), mixes.end());
+    const auto shop = shop_texts();
+    texts.insert(texts.end(), shop.begin(), shop.end());
     const auto matches = events_texts();
     texts.insert(texts.end(), matches.begin(), matches.end());
     // The HUD's: the ammunition line, the orb tips, the raven's commands and buff times.

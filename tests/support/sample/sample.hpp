@@ -33,6 +33,11 @@ inline constexpr std::uint8_t HOME_X = 130, HOME_Y = 125;
                                                             std::uint8_t x = HOME_X, std::uint8_t y = HOME_Y);
 inline constexpr int SAFE_RADIUS = 3;
 
+// The safe square of map 0 (attribute 1), round the market clerk a few tiles south of the
+// start, where the cash shop opens; the rest of the home map is open ground.
+inline constexpr std::uint8_t SHOP_X = 134, SHOP_Y = 131;
+inline constexpr int SHOP_RADIUS = 2;
+
 // Monster numbers whose models the sample carries (plain monsters, the attacking knight of the
 // small world, and the town's NPCs).
 inline constexpr std::array<std::uint16_t, 9> MONSTERS{0, 1, 2, 3, 6, 7, 12, 26, 63};

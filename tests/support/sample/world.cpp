@@ -249,7 +249,9 @@ void logos(Sink& out) {
 
 void world(Sink& out) {
     const auto placed = hamlet();
-    const Ground home = rolling(HOME_X, HOME_Y, 60.0f);
+    Ground home = rolling(HOME_X, HOME_Y, 60.0f);
+    for (int dy = -SHOP_RADIUS; dy <= SHOP_RADIUS; ++dy)
+        for (int dx = -SHOP_RADIUS; dx <= SHOP_RADIUS; ++dx) home.attr[cell(SHOP_X + dx, SHOP_Y + dy)] = 1;
     ground(out, 1, home, placed);
     out.put("Data/World1/mini_map.OZT", tf::ozt(map_picture(home, placed)));
     map_marks(out, 1);

@@ -15,6 +15,7 @@
 #include "engine/base/text.hpp"
 #include "support/server/cards_world.hpp"
 #include "support/server/chaos_world.hpp"
+#include "support/server/shop_world.hpp"
 #include "support/server/world.hpp"
 
 namespace testserver {
@@ -168,6 +169,7 @@ std::vector<testhttp::Route> front_routes(std::function<void(std::string_view)> 
     std::vector<testhttp::Route> routes = {
         {"GET", "/version", [](const Request&) { return Reply{200, ""}; }},
         {"POST", "/wiki-sync", [sharing](const Request& r) { return share(*sharing, r); }},
+        {"GET", "/shop", [](const Request&) { return Reply{200, shop_catalog()}; }},
         {"GET", "/npcs",
          [](const Request& r) {
              const auto map = map_of(r.path);

@@ -23,6 +23,7 @@
 #include "support/server/chaos_world.hpp"
 #include "support/server/events_world.hpp"
 #include "support/server/market_world.hpp"
+#include "support/server/shop_world.hpp"
 #include "support/server/world_items.hpp"
 
 namespace testserver {
@@ -152,6 +153,8 @@ struct WorldState {
     ChaosPlay chaos;  // the goblin's machine
     EventsPlay events;  // the event maps' entries and matches
     std::optional<MarketPlay> market;  // the clerk's grand market
+    ShopPlay cash_shop;
+    std::optional<TileXY> stands;  // where the hero's last walk ended, since he entered or warped
     std::optional<HelperPlay> helper;
     std::optional<HuntPlay> hunt;
 
@@ -196,6 +199,8 @@ struct WorldState {
         chaos = ChaosPlay{};
         events = EventsPlay{};
         if (options.market) market.emplace(*options.market);
+        cash_shop = ShopPlay{};
+        stands.reset();
         helper.emplace(options.helper, c.name, options.helper_charge_every);
         hunt.reset();
         if (options.hunt) {
@@ -371,8 +376,10 @@ struct WorldState {
             if (std::optional<Answer> a = events.answer(f, at)) return *a;
         if (market)
             if (std::optional<Answer> a = market->answer(f, stock)) return *a;
+        if (std::optional<Answer> a = cash_shop.answer(f, stock, in_safe_square())) return *a;
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
             const TileXY to = step_end(f);
+            stands = to;
             looks.walked = true;
             return {{frame(net::C1, {0xD4, std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID), f[3], f[4], to[0], to[1]})}};
         }
@@ -392,6 +399,7 @@ struct WorldState {
             for (const WarpSpot& w : options.warps)
                 if (w.entry == entry) {
                     const std::uint16_t from = std::exchange(at, Spot{w.map, w.x, w.y}).map;
+                    stands.reset();
                     return {{warped(w, from)}};
                 }
             return {};
@@ -420,6 +428,9 @@ struct WorldState {
         }
         return {};
     }
+
+    // Whether the hero stands where the shop opens.
+    bool in_safe_square() const { return shop_opens_at(at.map == WORLD_MAP, {at.x, at.y}, stands.value_or(TileXY{at.x, at.y})); }
 
     // C3 06 26: the item used, and on the hunting ground the potion's effect.
     Answer drink(const Bytes& f) {

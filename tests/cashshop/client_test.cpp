@@ -1,0 +1,79 @@
+// End to end: the built client on the sample folder against the test server's small world and
+// its web front. The hero presses the HUD's Shop button in town; the server opens the shop, the
+// catalogue comes from the front and the balances and storage from the server; VORN_SHOP buys
+// the potion pack with the sample's Kessa Gold and takes it from the storage into the bag,
+// which the player then opens. Closed again, and walked out of town, the shop refuses to open.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "logged.hpp"
+#include "support/http/test_http.hpp"
+#include "support/paths/paths.hpp"
+#include "support/sample/client_run.hpp"
+#include "support/sample/sample.hpp"
+#include "support/sandbox/spawn.hpp"
+#include "support/sandbox/temp_dir.hpp"
+#include "support/server/front.hpp"
+#include "support/server/shop_world.hpp"
+#include "support/server/world.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Bytes = testserver::Bytes;
+namespace lc = logged::cashshop;
+
+const fs::path BUILD = support::binary_dir();
+
+std::size_t count(const testserver::Server& server, const Bytes& prefix) {
+    std::size_t n = 0;
+    for (const Bytes& f : server.received()) n += f.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), f.begin());
+    return n;
+}
+
+TEST(ShopClient, TheHeroBuysInTownTakesTheGoodIntoTheBagAndIsRefusedOutOfTown) {
+    support::TempDir dir{"vorn-cashshop"};
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    auto front = testhttp::Server::start(testserver::front_routes({})).value();
+    testserver::WorldOptions world;
+    world.appear_after = 24h;  // nobody about
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+    ASSERT_TRUE(server);
+    // The bot walks the hero into the safe square by the clerk, later out of it again. The
+    // Shop button of the main bar; I shows the bag (which closes the shop) and hides it; X
+    // asks for the shop once more out of town.
+    const std::string input = "8 click 504,449; 15 key i; 17 key i; 23 key x";
+    const support::Ran r = support::run_logged(
+        {(BUILD / "vorn-client").string()},
+        sample::client_env(dir.path(), *server,
+                           {{"VORN_INPUT", input},
+                            {"VORN_SHOP", "buy:1101,take"},
+                            {"VORN_BOT", "goto"},
+                            {"VORN_GOTO_AT", "1 134,131; 18 131,122"},
+                            {"VORN_FRONT", front->host_port()},
+                            {"VORN_SHOT", (BUILD / "cashshop-bag.png").string()},
+                            {"VORN_SHOT_AT", "16.5"},
+                            {"VORN_SHOTS", "2"},
+                            {"VORN_SHOT_GAP", "8"}}),
+        BUILD / "cashshop-client.log", 120s);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::CATALOG, testserver::WORLD_PRODUCTS.size(), testserver::WORLD_DEAL)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::OPEN)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::POINTS, 1000, 25.5)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::DEV_BUYS, "\"Healing Potion Pack\"", "50 Kessa Gold")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::BUY_RESULT, 0, "Your purchase waits in the storage.")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::POINTS, 950, 25.5)) << "the price left the wallet\n" << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::STORED, testserver::WORLD_FIRST_SERIAL, support::any_text, 2101, 1101)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::TAKE_RESULT, 0, "The item is in your bag.")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::NO_SHOP_HERE, true, false, true)) << "the bag closed the shop\n" << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::cashshop::REFUSED)) << "out of town\n" << r.output;
+    EXPECT_EQ(count(*server, {0xC1, 0x05, 0xD2, 0x02, 0x00}), 2u) << "asked to open twice";
+    EXPECT_EQ(count(*server, {0xC1, 0x17, 0xD2, 0x03, 101, 0, 0, 0}), 1u) << "one purchase of the pack";
+    EXPECT_EQ(count(*server, {0xC1, 0x0F, 0xD2, 0x0B}), 1u) << "one take";
+    EXPECT_GE(count(*server, {0xC1, 0x05, 0xD2, 0x02, 0x01}), 1u) << "closed";
+}
+
+}  // namespace
