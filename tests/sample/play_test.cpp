@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/sandbox/slack.hpp"
 #include "support/paths/paths.hpp"
 #include "support/sample/client_run.hpp"
 #include "support/sample/sample.hpp"
@@ -113,6 +114,8 @@ std::size_t count_lines(const std::string& out, const std::string& pattern) {
 // The hero who fights by himself on the whole sample world kills what he may hurt: the ball,
 // which a swing only kicks, is never his prey, and a target given up on stays given up on.
 TEST(SamplePlay, TheFightBotKillsOnTheWholeWorldAndLeavesTheBallAlone) {
+    // Forty seconds of the game on the whole world: a sanitized client takes longer than the limit.
+    if (support::SLACK > 1) GTEST_SKIP() << "the whole world for forty seconds";
     support::TempDir dir("vorn-play");
     ASSERT_TRUE(sample::write(dir / "sample"));
     auto accounts = std::make_shared<testserver::Accounts>("Ayla");

@@ -9,6 +9,7 @@
 #include "support/http/test_http.hpp"
 #include "support/sample/client_run.hpp"
 #include "support/sample/sample.hpp"
+#include "support/sandbox/slack.hpp"
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/front.hpp"
@@ -37,7 +38,12 @@ std::vector<testhttp::Request> posts(const testhttp::Server& front) {
 
 class CrashRun : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(sample::write(dir / "sample")); }
+    void SetUp() override {
+        // The watchdog and the alive beat count the wall clock: a sanitized client, several times
+        // slower, stalls past their thresholds while it loads and reports hangs of its own.
+        if (support::SLACK > 1) GTEST_SKIP() << "timed in real time";
+        ASSERT_TRUE(sample::write(dir / "sample"));
+    }
 
     // One run that crashes as `kind` says; its log stays in the build folder.
     support::Ran crash(const std::string& kind, const testhttp::Server& front) {

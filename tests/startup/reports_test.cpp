@@ -5,6 +5,7 @@
 #include "bugreport/systems.hpp"
 
 #include "fixture.hpp"
+#include "support/sandbox/slack.hpp"
 #include "support/http/test_http.hpp"
 
 #include "engine/base/text.hpp"
@@ -178,6 +179,9 @@ TEST(Posting, UnreachableFrontIsAFailureWithoutStatus) {
 
 // An uncaught exception posts its report at once from the dying process, then ends it.
 TEST_F(Clean, UncaughtExceptionIsPostedAtOnce) {
+    // The child is forked from a process whose HTTPS front runs threads; sanitized, such a child
+    // can stall on a lock another thread held at the fork.
+    if (support::SLACK > 1) GTEST_SKIP() << "a forked child of a threaded sanitized process";
     set("VORN_STORE", root.string());
     auto srv = sink({{"POST", "/crash", [](const testhttp::Request&) { return testhttp::Reply{200, "c7"}; }}});
     testhttp::OverHttps https(*srv);
@@ -205,6 +209,9 @@ TEST_F(Clean, UncaughtExceptionIsPostedAtOnce) {
 }
 
 TEST_F(Clean, PanicWithSendingOffIsNotPosted) {
+    // The child is forked from a process whose HTTPS front runs threads; sanitized, such a child
+    // can stall on a lock another thread held at the fork.
+    if (support::SLACK > 1) GTEST_SKIP() << "a forked child of a threaded sanitized process";
     set("VORN_STORE", root.string());
     auto srv = sink({});
     testhttp::OverHttps https(*srv);
