@@ -115,7 +115,10 @@ using Wire = std::optional<ecs::Res<online::Server>>;
 void packets(ecs::MessageReader<online::NetEvent> events, ecs::ResMut<Market> market, ecs::ResMut<windows::Open> open,
              Wire line, std::optional<ecs::Res<hud::Stats>> stats);
 // The window is gone: the market empties, keeping the developer steps, and its pictures go.
-void closed(ecs::ResMut<Market> market, ecs::Res<windows::Open> open, std::optional<ecs::ResMut<windows::Pictures>> pictures);
+// The market's window stays only while the talk with the clerk lasts.
+void closed(ecs::ResMut<Market> market, ecs::ResMut<windows::Open> open, std::optional<ecs::ResMut<windows::Pictures>> pictures);
+// Leaves the open kind for the kind list where it was scrolled and asks the kinds again.
+void back(Market& m, net::Net* line);
 void queue(ecs::ResMut<Market> market, ecs::Res<engine::time::Time<>> time, Wire line);
 // The web answers waiting are stored; while the window is open the store lists are asked
 // again every 60 s (at once when it opens).

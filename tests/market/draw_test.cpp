@@ -108,6 +108,7 @@ protected:
         if (!w().has_resource<inventory::Inventory>()) app.init_resource<inventory::Inventory>();
         app.add_plugins(market::MarketPlugin{});
         frame();
+        w().resource_mut<windows::Open>()->npc = windows::Npc{"Market Clerk", 140, 120};
         market::Bytes rules{0xC2, 0, 52, 0x7C, 0x00};
         rules.resize(52);
         w().write_message(online::NetEvent{net::Event{net::Event::Raw{rules}}});
