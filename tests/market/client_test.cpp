@@ -1,7 +1,9 @@
 // End to end: the built client on the sample folder against the test server's small world and
 // its web front over HTTPS. The player points at the market clerk near the start and clicks;
 // the Grand Market opens beside the bag with its frame over the generated background and its
-// three tabs, and the front's personal stores and the hero's own store are read. Then the
+// three tabs, and the front's personal stores and the hero's own store are read. The
+// player's favourite kinds show with their pictures; pointing at the first opens its
+// tooltip. Then the
 // player clicks the ground beside it: the hero walks off, the talk ends and the market and
 // the bag close. The pictures stay in the build folder as market-client-1.png (open) and
 // market-client-2.png (walked away), the log as market-client.log.
@@ -45,6 +47,9 @@ std::array<double, 3> mean(const vorn::Texture& t, int x0, int y0, int x1, int y
 TEST(MarketClient, ClickingTheClerkOpensTheDrawnMarketWithTheFrontsStores) {
     support::TempDir dir{"vorn-market"};
     ASSERT_TRUE(sample::write(dir / "sample"));
+    // The market opens on the favourites: two of the kinds on sale.
+    fs::create_directories(dir / "user" / "vorn-client");
+    std::ofstream(dir / "user" / "vorn-client" / "market-favourites.txt") << "14-13\n0-5\n";
     testserver::WorldOptions world;
     world.appear_after = 500ms;
     world.walk_every = 600s;  // the dwellers stand still
@@ -59,7 +64,7 @@ TEST(MarketClient, ClickingTheClerkOpensTheDrawnMarketWithTheFrontsStores) {
     fs::remove(open_shot);
     fs::remove(gone_shot);
     const auto env = sample::client_env(dir.path(), *server,
-                                        {{"VORN_INPUT", "4 over Market Clerk; 4.5 click; 13 click 40,340"},
+                                        {{"VORN_INPUT", "4 over Market Clerk; 4.5 click; 10 move 300,111; 13 click 40,340"},
                                          {"VORN_SHOT", shot.string()},
                                          {"VORN_SHOT_AT", "12"},
                                          {"VORN_SHOTS", "2"},
@@ -70,7 +75,8 @@ TEST(MarketClient, ClickingTheClerkOpensTheDrawnMarketWithTheFrontsStores) {
     ASSERT_EQ(r.code, 0) << r.output;
     for (const char* line : {"market: the Grand Market opens", "market: 4 stall listings of 50x read",
                              "market: my stall: 2 items in the bag priced in Kessa Gold, 1 priced otherwise",
-                             "market: the talk ended, the window and the bag close", "market: closed"})
+                             "tooltip: Jewel of Bless", "market: the talk ended, the window and the bag close",
+                             "market: closed"})
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
     std::vector<std::string> asked;
     for (const testhttp::Request& q : (*front)->requests()) asked.push_back(q.path);
