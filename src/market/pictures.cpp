@@ -153,7 +153,8 @@ void tip(ecs::Commands commands, PrimaryWindow windows, std::optional<ecs::Res<h
     }
     if (hovered == memory->hovered) return;
     memory->hovered = hovered;
-    if (!memory->node) {
+    const bool fresh = !memory->node;
+    if (fresh) {
         eui::Node n = eui::Node::absolute();
         n.display = eui::Display::None;
         n.flex_direction = eui::FlexDirection::Column;
@@ -184,7 +185,8 @@ void tip(ecs::Commands commands, PrimaryWindow windows, std::optional<ecs::Res<h
         if (!(node.read() == want)) *node = want;
         return;
     }
-    // Spawned this frame: shown from the next one.
+    // Spawned this frame: shown from the next one. Gone (despawned by someone else): made again.
+    if (!fresh) memory->node.reset();
     memory->hovered.reset();
 }
 
