@@ -18,7 +18,7 @@ void MarketPlugin::build(engine::app::App& app) const {
     if (!app.world().has_resource<windows::Pictures>()) app.init_resource<windows::Pictures>();
     app.add_message<online::NetEvent>();
     app.add_systems(Startup, make_art);
-    app.add_systems(Update, chain(packets, fetched, closed, search, wheel, queue, draw).after(online::sets::Pump).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, chain(packets, fetched, closed, search, wheel, queue, pictures, draw, tip).after(online::sets::Pump).run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), reset);
 }
 

@@ -113,11 +113,27 @@ void wheel(ecs::MessageReader<engine::input::MouseWheel> wheels, ecs::MessageRea
     if (scroll != m.scroll) market->scroll = scroll;
 }
 
-void closed(ecs::ResMut<Market> market, ecs::Res<windows::Open> open, std::optional<ecs::ResMut<windows::Pictures>> pictures) {
-    if (!market.read().open || window_up(*open)) return;
-    engine::log::info("market: the Grand Market closes");
+void closed(ecs::ResMut<Market> market, ecs::ResMut<windows::Open> open, std::optional<ecs::ResMut<windows::Pictures>> pictures) {
+    if (!market.read().open) return;
+    if (window_up(open.read())) {
+        if (open.read().npc) return;
+        // The clerk's talk is over (walked away, another NPC): the window and the bag go with it.
+        engine::log::info("market: the talk ended, the window and the bag close");
+        open->shop.reset();
+        open->inventory = false;
+        open->expanded = false;
+        open->held.reset();
+    }
+    engine::log::info("market: closed");
     *market = reset_keeping_steps(*market);
     if (pictures) drop_pictures(**pictures);
+}
+
+void back(Market& m, net::Net* line) {
+    m.scroll = m.kinds_scroll;
+    m.kind.reset();
+    m.picked.reset();
+    (void)request(line, 0x07, {});
 }
 
 void reset(ecs::ResMut<Market> market, std::optional<ecs::ResMut<windows::Pictures>> pictures) {

@@ -20,6 +20,9 @@
 #include "ui/panes.hpp"
 #include "ui/ui.hpp"
 #include "vocab/hud/display.hpp"
+#include "vocab/hud/layout.hpp"
+#include "engine/ecs/query.hpp"
+#include "engine/ui/components.hpp"
 #include "vocab/hud/stats.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/windows/windows.hpp"
@@ -115,7 +118,10 @@ using Wire = std::optional<ecs::Res<online::Server>>;
 void packets(ecs::MessageReader<online::NetEvent> events, ecs::ResMut<Market> market, ecs::ResMut<windows::Open> open,
              Wire line, std::optional<ecs::Res<hud::Stats>> stats);
 // The window is gone: the market empties, keeping the developer steps, and its pictures go.
-void closed(ecs::ResMut<Market> market, ecs::Res<windows::Open> open, std::optional<ecs::ResMut<windows::Pictures>> pictures);
+// The market's window stays only while the talk with the clerk lasts.
+void closed(ecs::ResMut<Market> market, ecs::ResMut<windows::Open> open, std::optional<ecs::ResMut<windows::Pictures>> pictures);
+// Leaves the open kind for the kind list where it was scrolled and asks the kinds again.
+void back(Market& m, net::Net* line);
 void queue(ecs::ResMut<Market> market, ecs::Res<engine::time::Time<>> time, Wire line);
 // The web answers waiting are stored; while the window is open the store lists are asked
 // again every 60 s (at once when it opens).
@@ -136,6 +142,21 @@ std::size_t scroll_most(std::size_t count, std::size_t shown);
 void draw(ui::Canvas canvas, ecs::Res<Market> market, ecs::Res<windows::Open> open, ecs::Res<ui::Fields> fields,
           ecs::Res<inventory::Inventory> inv, ecs::Res<hud::Stats> stats, std::optional<ecs::Res<Art>> art,
           ecs::Local<std::optional<std::uint32_t>> zen);
+// The market's entries of windows::Pictures follow the items it shows.
+void pictures(ecs::Res<Market> market, ecs::Res<windows::Open> open, ecs::Res<ui::Fields> fields, ecs::Res<inventory::Inventory> inv,
+              ecs::ResMut<windows::Pictures> pictures);
+// Component of the market's tooltip box.
+struct Tip {};
+struct TipMemory {
+    std::optional<ecs::Entity> node;
+    std::optional<std::pair<items::Item, windows::Rect>> hovered;
+    std::vector<std::pair<items::Item, windows::Rect>> candidates;
+};
+using TipNodes = ecs::Query<ecs::Entity, ecs::Mut<engine::ui::Node>, ecs::With<Tip>>;
+// The item tooltip over a hovered line or the sell slot, rebuilt only when the hovered item changes.
+void tip(ecs::Commands commands, PrimaryWindow windows, std::optional<ecs::Res<hud::Display>> display, ecs::Res<Market> market,
+         ecs::Res<windows::Open> open, ecs::Res<ui::Fields> fields, ecs::Res<inventory::Inventory> inv, ecs::Res<hud::Stats> stats,
+         std::optional<ecs::Res<hud::BoldFont>> bold, TipNodes nodes, ecs::Local<TipMemory> memory);
 // Start-up: generates the background picture and inserts market::Art (art.cpp).
 void make_art(ecs::Commands commands, ecs::ResMut<assets::Images> images);
 // Leaving the game: everything back to its start, the market's pictures gone.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,10 +16,9 @@
 #include "engine/render/color.hpp"
 #include "market/market.hpp"
 #include "ui/paint.hpp"
+#include "vocab/tooltip/line.hpp"
+#include "vocab/windows/windows.hpp"
 
-namespace windows {
-struct Open;
-}
 namespace ui {
 struct Fields;
 }
@@ -155,6 +155,27 @@ struct Place {
 };
 // None when neither an NPC column nor a market panel is shown.
 std::optional<Place> place(const windows::Open& open);
+// One item the window shows: its picture box and the area whose hover opens its tooltip.
+struct Spot {
+    items::Item item;
+    windows::Rect picture, hover;
+    friend bool operator==(const Spot&, const Spot&) = default;
+};
+// The items the window shows now: the visible lines that carry one (and the buy box's), and
+// the sell slot's item.
+struct OnScreen {
+    std::vector<Spot> lines;
+    std::optional<Spot> slot;
+    friend bool operator==(const OnScreen&, const OnScreen&) = default;
+};
+OnScreen on_screen(const Place& at, const Market& m, const ui::Fields& fields, const inventory::Inventory& inv);
+// The market's picture entries for what is on screen (none: the window is not shown) after
+// every other window's entries, in their order.
+std::vector<windows::Pictures::Entry> picture_entries(const std::vector<windows::Pictures::Entry>& current,
+                                                      const std::optional<OnScreen>& on);
+// A tooltip box's width: its widest line (Helvetica at size 10) plus 4.
+float tip_width(std::span<const tooltip::Line> lines);
+
 // "Buy", "Sell", "My Listings" or "My Listings (n)".
 std::vector<std::string> tab_labels(const Market& m);
 

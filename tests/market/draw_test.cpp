@@ -108,6 +108,7 @@ protected:
         if (!w().has_resource<inventory::Inventory>()) app.init_resource<inventory::Inventory>();
         app.add_plugins(market::MarketPlugin{});
         frame();
+        w().resource_mut<windows::Open>()->npc = windows::Npc{"Market Clerk", 140, 120};
         market::Bytes rules{0xC2, 0, 52, 0x7C, 0x00};
         rules.resize(52);
         w().write_message(online::NetEvent{net::Event{net::Event::Raw{rules}}});
@@ -397,6 +398,150 @@ TEST_F(MarketWindow, TheScrollBarsGripSetsTheScrollAsAFractionOfTheLargest) {
     w().write_message(ui::ScrollTo{market::WINDOW, 3.0f});
     frame();
     EXPECT_EQ(m().scroll, 15u) << "never past the last page";
+}
+
+// [SECTION] Item pictures and the tooltip
+
+TEST(MarketTip, BoxWidthIsTheWidestLineInHelveticaPlusFour) {
+    struct Case {
+        const char* text;
+        bool bold;
+        float want;
+    };
+    const Case cases[] = {
+        {"WWW", false, 28.32f + 4},
+        {"\u00E9\u2665", false, 2 * 5.56f + 4},  // outside printable ASCII: 556/1000 em each
+        {"", false, 4},
+    };
+    for (const Case& c : cases) {
+        const tooltip::Line lines[] = {{"i", false, {}}, {c.text, c.bold, {}}};
+        EXPECT_NEAR(market::tip_width(lines), std::max(c.want, market::tip_width(std::span(lines, 1))), 1e-3) << c.text;
+    }
+}
+
+TEST(MarketPictureEntries, OtherWindowsKeepTheirEntriesAndTheSellSlotGrowsByTwo) {
+    const items::Item jewel = kind(14, 13, 1), sword = kind(0, 5);
+    const windows::Pictures::Entry other{sword, "letter_show", {1, 2, 3, 4}}, old{sword, "market", {9, 9, 9, 9}};
+    market::OnScreen on;
+    on.lines.push_back({jewel, {185, 103, 203, 121}, {184, 101, 428, 122}});
+    on.slot = market::Spot{jewel, {0, 0, 0, 0}, {120, 70, 200, 154}};
+    const auto got = market::picture_entries({old, other}, on);
+    EXPECT_EQ(got, (std::vector<windows::Pictures::Entry>{
+                       other, {jewel, "market", {185, 103, 203, 121}}, {jewel, "market_slot", {118, 68, 202, 156}}}));
+    EXPECT_EQ(market::picture_entries({old, other}, std::nullopt), std::vector<windows::Pictures::Entry>{other});
+}
+
+struct Seen {
+    bool pictures_changed = false;
+};
+
+struct MarketPictures : MarketWindow {
+    void SetUp() override {
+        MarketWindow::SetUp();
+        app.init_resource<Seen>();
+        app.add_systems(engine::app::Last, [](engine::ecs::Res<windows::Pictures> p, engine::ecs::ResMut<Seen> s) {
+            s->pictures_changed = p.is_changed();
+        });
+        m().kinds = {kind_row(14, 13, 450, 30), kind_row(0, 5, 5, 120), kind_row(14, 14, 3, 9)};
+        m().category = 1;
+    }
+    std::vector<windows::Pictures::Entry> market_entries() {
+        std::vector<windows::Pictures::Entry> out;
+        for (const auto& e : w().resource<windows::Pictures>().entries)
+            if (e.source == market::WINDOW || e.source == market::SLOT_PICTURE) out.push_back(e);
+        return out;
+    }
+    std::optional<engine::ecs::Entity> tip() {
+        for (auto [e, t] : w().query<engine::ecs::Entity, const market::Tip>()) return e;
+        return std::nullopt;
+    }
+    bool tip_shown() { return tip() && get<engine::ui::Node>(*tip()).display != engine::ui::Display::None; }
+    std::vector<engine::ecs::Entity> tip_lines() {
+        std::vector<engine::ecs::Entity> out;
+        if (const auto* c = w().try_get<engine::ecs::Children>(*tip()))
+            for (engine::ecs::Entity e : *c) out.push_back(e);
+        return out;
+    }
+};
+
+TEST_F(MarketPictures, ScrollingMovesEveryPictureUpALineAndLeavesOtherWindowsAlone) {
+    const windows::Pictures::Entry other{kind(0, 1), "letter_show", {1, 2, 3, 4}};
+    w().resource_mut<windows::Pictures>()->entries = {other};
+    frame();
+    const auto first = market_entries();
+    ASSERT_EQ(first.size(), 3u);
+    // Beside the category list (the window 70 to 450): the list runs from 184 to 428.
+    EXPECT_EQ(first[0].rect, (windows::Rect{185, 103, 202, 121}));
+    EXPECT_EQ(first[1].rect, (windows::Rect{185, 125, 202, 143}));
+    EXPECT_EQ(w().resource<windows::Pictures>().entries.front(), other);
+
+    m().scroll = 1;
+    frame();
+    const auto scrolled = market_entries();
+    ASSERT_EQ(scrolled.size(), 2u);
+    EXPECT_EQ(scrolled[0].item, first[1].item);
+    EXPECT_EQ(scrolled[0].rect.y0, first[1].rect.y0 - 22);
+    EXPECT_EQ(w().resource<windows::Pictures>().entries.front(), other);
+
+    frame(2);
+    EXPECT_FALSE(w().resource<Seen>().pictures_changed) << "nothing changed, the list untouched";
+    m().kinds_order = m().kinds_order;  // marked changed, same pictures
+    frame();
+    EXPECT_FALSE(w().resource<Seen>().pictures_changed);
+
+    w().resource_mut<windows::Open>()->shop.reset();
+    frame(2);
+    EXPECT_TRUE(market_entries().empty());
+    EXPECT_EQ(w().resource<windows::Pictures>().entries, std::vector<windows::Pictures::Entry>{other});
+}
+
+TEST_F(MarketPictures, TheSellSlotShowsItsItemCentredAndTheBuyBoxTheKinds) {
+    auto& bag = w().resource_mut<inventory::Inventory>()->items;
+    bag[12] = kind(14, 13, 1);
+    m().tab = market::Tab::Sell;
+    m().sell_slot = 12;
+    frame();
+    // The slot at 120..200 x 70..154; a one-cell jewel, 28 px, in its middle, the picture 2 px round the slot.
+    EXPECT_EQ(market_entries(), (std::vector<windows::Pictures::Entry>{{kind(14, 13, 1), "market_slot", {118, 68, 202, 156}}}));
+    const auto on = market::on_screen({70, 450, false}, m(), w().resource<ui::Fields>(), w().resource<inventory::Inventory>());
+    ASSERT_TRUE(on.slot);
+    EXPECT_EQ(on.slot->picture, (windows::Rect{146, 98, 174, 126}));
+
+    m().tab = market::Tab::Buy;
+    m().kind = market::Kind{0, 5};
+    frame();
+    const auto box = market_entries();
+    ASSERT_EQ(box.size(), 1u) << "no listings yet: the kind's own item in the buy box";
+    EXPECT_EQ(box[0].item, market::kind_item({0, 5}));
+    EXPECT_EQ(box[0].rect, (windows::Rect{289, 87, 415, 161}));
+}
+
+TEST_F(MarketPictures, TheTooltipFollowsTheHoveredItemAndIsBuiltOnlyWhenItChanges) {
+    m().favourites = {{0, 5}};
+    frame();
+    pointer_at({200, 110});
+    frame(2);
+    ASSERT_TRUE(tip_shown());
+    const auto lines = tip_lines();
+    ASSERT_FALSE(lines.empty());
+    bool named = false;
+    for (engine::ecs::Entity e : lines)
+        if (const auto* c = w().try_get<engine::ecs::Children>(e))
+            for (engine::ecs::Entity t : *c)
+                if (const auto* text = w().try_get<engine::ui::Text>(t)) named = named || text->text == market::list_name(kind(0, 5));
+    EXPECT_TRUE(named) << "the favourite first";
+
+    pointer_at({400, 120});
+    frame(2);
+    EXPECT_EQ(tip_lines(), lines) << "the same line: not built again";
+    pointer_at({400, 130});
+    frame(2);
+    ASSERT_TRUE(tip_shown());
+    EXPECT_NE(tip_lines(), lines) << "the next line's item";
+
+    pointer_out();
+    frame(2);
+    EXPECT_FALSE(tip_shown());
 }
 
 }  // namespace

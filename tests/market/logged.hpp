@@ -19,4 +19,9 @@ inline constexpr support::Logged STALLS_READ{"market: {} stall listings of {} re
 // The hero's own store matched to the bag.
 inline constexpr support::Logged MY_STALL{"market: my stall: {} items in the bag priced in Kessa Gold, {} priced otherwise"};
 
+// The talk with the clerk is over while the market's window is up: the window and the bag go.
+inline constexpr support::Logged TALK_ENDED{"market: the talk ended, the window and the bag close"};
+// The market's state is emptied because its window is gone.
+inline constexpr support::Logged CLOSED{"market: closed"};
+
 }  // namespace logged::market

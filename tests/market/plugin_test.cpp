@@ -11,6 +11,8 @@
 #include "market/plugin.hpp"
 #include "market/systems.hpp"
 #include "net/net.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "tests/market/logged.hpp"
 #include "vocab/login/screen.hpp"
 
 namespace {
@@ -56,6 +58,7 @@ struct Plugin : ::testing::Test {
     windows::Open& open() { return *app.world().resource_mut<windows::Open>(); }
     windows::Pictures& pictures() { return *app.world().resource_mut<windows::Pictures>(); }
     void opens() {
+        open().npc = windows::Npc{"Market Clerk", 140, 120};
         feed(market_frame(0x00, Bytes(47, 0)));
         ASSERT_TRUE(m().open);
     }
@@ -102,6 +105,66 @@ TEST_F(Plugin, ClosingTheWindowKeepsOnlyTheStepsAndLeavingTheGameNothing) {
     to(login::Screen::Select);
     EXPECT_EQ(m(), market::Market{});
     EXPECT_EQ(pictures().entries, std::vector<windows::Pictures::Entry>{other});
+}
+
+TEST_F(Plugin, TheMarketLastsAsLongAsTheTalkWithTheClerk) {
+    struct Case {
+        const char* what;
+        std::function<void(windows::Open&)> change;
+        bool market_stays, window_stays;
+    };
+    const std::vector<Case> cases = {
+        {"the talk goes on", [](windows::Open&) {}, true, true},
+        {"the hero walked away", [](windows::Open& o) { o.npc.reset(); }, false, false},
+        {"another NPC's shop docked",
+         [](windows::Open& o) {
+             windows::Shop shop;
+             shop.name = "shop";
+             o.dock(shop);
+             o.npc = windows::Npc{"Hanzo", 10, 12};
+         },
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        opens();
+        m().dev_steps = {"zen"};
+        m().kinds.push_back({});
+        open().held = windows::Held{0, 14};
+        support::LogCapture log;
+        c.change(open());
+        app.update();
+        EXPECT_EQ(m().open, c.market_stays);
+        EXPECT_EQ(m().kinds.size(), c.market_stays ? 1u : 0u);
+        EXPECT_EQ(m().dev_steps, std::vector<std::string>{"zen"}) << "the developer steps survive";
+        EXPECT_EQ(open().shop.has_value(), c.window_stays);
+        EXPECT_EQ(open().inventory, c.window_stays) << "the bag goes with the window";
+        EXPECT_EQ(open().held.has_value(), c.market_stays) << "nothing stays carried";
+        EXPECT_EQ(log.has(logged::market::TALK_ENDED), !c.window_stays);
+        EXPECT_EQ(log.has(logged::market::CLOSED), !c.market_stays);
+        open() = windows::Open{};
+        app.update();
+    }
+}
+
+TEST_F(Plugin, BackLeavesTheKindWhereTheListWasScrolledAndAsksTheKinds) {
+    opens();
+    (void)sent();
+    m().kinds_scroll = 12;
+    m().scroll = 3;
+    m().kind = market::Kind{14, 13};
+    m().picked = 77;
+    market::back(m(), app.world().resource<online::Server>().line.get());
+    EXPECT_EQ(m().scroll, 12u);
+    EXPECT_FALSE(m().kind);
+    EXPECT_FALSE(m().picked);
+    EXPECT_EQ(sent(), (std::vector<Bytes>{{0xC1, 0x04, 0x7C, 0x07}}));
+
+    line->in_world->store(false);
+    m().kind = market::Kind{14, 13};
+    market::back(m(), app.world().resource<online::Server>().line.get());
+    EXPECT_FALSE(m().kind) << "the view is left with the line down too";
+    EXPECT_TRUE(sent().empty());
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ protected:
         if (!app.world().has_resource<inventory::Inventory>()) app.init_resource<inventory::Inventory>();
         app.add_plugins(market::MarketPlugin{});
         app.update();
+        app.world().resource_mut<windows::Open>()->npc = windows::Npc{"Market Clerk", 140, 120};
         market::Bytes rules{0xC2, 0, 52, 0x7C, 0x00};
         rules.resize(52);
         app.world().write_message(online::NetEvent{net::Event{net::Event::Raw{rules}}});

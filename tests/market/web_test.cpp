@@ -258,6 +258,7 @@ TEST_F(Front, OpenMarketAsksTheStoreListsAtOnceAndAgainAMinuteLater) {
     app.update();
     app.update();
     EXPECT_TRUE(front->requests().empty()) << "nothing is asked while the market is shut";
+    app.world().resource_mut<windows::Open>()->npc = windows::Npc{"Market Clerk", 140, 120};
 
     app.world().write_message(online::NetEvent{net::Event{net::Event::Raw{[] {
         market::Bytes f{0xC2, 0, 52, 0x7C, 0x00};
