@@ -1,9 +1,11 @@
 // The main of every test program: whatever the caller's environment holds cannot reach the
 // tests. The client's VORN_ switches are removed, and the user folder (HOME, XDG_DATA_HOME)
 // points at a folder of the run's own, removed at the end, so no test reads or writes the
-// real one, also when a program is started by hand from a shell.
+// real one, also when a program is started by hand from a shell. The program ends without
+// static destructors, under which detached web jobs of a test could still be running.
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -26,5 +28,8 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleMock(&argc, argv);
     const int failed = RUN_ALL_TESTS();
     user.reset();
-    return failed;
+    // Detached web jobs a test started may still be running: ending without the static
+    // destructors keeps them from touching a logger or a TLS library that is gone.
+    std::fflush(nullptr);
+    std::quick_exit(failed);
 }
