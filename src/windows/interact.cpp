@@ -235,7 +235,7 @@ bool right(Act& a, const Where& w) {
             right_bag(a, *slot, a.inv.items.at(*slot));
             return true;
         }
-        if (slot && !a.open.shop) right_worn(a, *slot, a.inv.items.at(*slot));
+        if (slot && *slot < inventory::BAG && !a.open.shop) right_worn(a, *slot, a.inv.items.at(*slot));
         return false;
     }
     if (w.shop)
