@@ -1,4 +1,4 @@
-# Filters a ctest run for the terminal (scripts/test.sh): one line per failing test, whose
+# Filters a ctest run for the terminal (scripts/test.sh): one line per failing or skipped test, whose
 # output goes to a file of its own under `dir`, a line every 500 tests, and ctest's verdict.
 # The whole output is kept beside it by the caller.
 function flush() { if (file != "") { close(file); file = "" } }
@@ -20,7 +20,7 @@ function flush() { if (file != "") { close(file); file = "" } }
   file = dir "/" safe ".log"
   system("mkdir -p '" dir "'")
   printf "" > file
-  printf "FAILED %s (%s): output in %s\n", name, verdict, file
+  printf "%s %s (%s): output in %s\n", (verdict ~ /^Skipped/ ? "SKIPPED" : "FAILED"), name, verdict, file
   next
 }
 /% tests passed, / { flush(); summary = 1 }

@@ -23,6 +23,7 @@
 #include "engine/render/image.hpp"
 #include "engine/sync/channel.hpp"
 #include "items/item.hpp"
+#include "web/mailbox.hpp"
 
 namespace inventory {
 struct Inventory;
@@ -426,20 +427,8 @@ struct Fetched : FetchedKinds, std::variant<FetchedKinds::Stalls, FetchedKinds::
 };
 
 // Resource: the channel the fetch threads answer over; every thread gets a clone of the
-// sending end, only market::fetched takes the lock of the receiving end.
-struct Fetch {
-    Fetch();
-    engine::sync::Sender<Fetched> tx;
-    struct Inbox {
-        explicit Inbox(engine::sync::Receiver<Fetched> r) : rx(std::move(r)) {}
-        std::mutex lock;
-        engine::sync::Receiver<Fetched> rx;
-    };
-    std::shared_ptr<Inbox> inbox;
-
-private:
-    explicit Fetch(std::pair<engine::sync::Sender<Fetched>, engine::sync::Receiver<Fetched>> ends);
-};
+// sending end, only market::fetched drains it.
+struct Fetch : web::Mailbox<Fetched> {};
 
 // Resource: the generated background picture of the market window.
 struct Art {

@@ -30,9 +30,6 @@ void show(windows::Open& open) {
 
 }  // namespace
 
-Fetch::Fetch() : Fetch(engine::sync::channel<Fetched>()) {}
-Fetch::Fetch(std::pair<engine::sync::Sender<Fetched>, engine::sync::Receiver<Fetched>> ends)
-    : tx(std::move(ends.first)), inbox(std::make_shared<Inbox>(std::move(ends.second))) {}
 
 void drop_pictures(windows::Pictures& pictures) {
     std::erase_if(pictures.entries, [](const windows::Pictures::Entry& e) { return e.source == WINDOW || e.source == SLOT_PICTURE; });
@@ -56,11 +53,7 @@ void packets(ecs::MessageReader<online::NetEvent> events, ecs::ResMut<Market> ma
 void fetched(ecs::ResMut<Market> market, ecs::Res<Fetch> fetch, std::optional<ecs::Res<inventory::Inventory>> inv,
              ecs::Res<engine::time::Time<>> time, std::optional<ecs::Res<hud::Stats>> stats,
              std::optional<ecs::Res<net::World>> world) {
-    std::vector<Fetched> answers;
-    {
-        std::lock_guard hold(fetch->inbox->lock);
-        while (auto a = fetch->inbox->rx.try_recv()) answers.push_back(std::move(*a));
-    }
+    std::vector<Fetched> answers = fetch->drain();
     const inventory::Inventory none;
     for (Fetched& a : answers) apply(*market, std::move(a), inv ? **inv : none);
     if (!market.read().open) return;

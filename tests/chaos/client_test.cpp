@@ -14,6 +14,7 @@
 #include "npc/plugin.hpp"
 #include "npc/systems.hpp"
 #include "support/client/client.hpp"
+#include "support/client/pointer.hpp"
 #include "support/client/strike.hpp"
 #include "support/sample/internal.hpp"
 #include "support/sandbox/log_capture.hpp"
@@ -81,20 +82,8 @@ protected:
     const inventory::Inventory& inv() { return app.world().resource<inventory::Inventory>(); }
     const windows::Open& open() { return app.world().resource<windows::Open>(); }
     const chaos::Mix& mix() { return app.world().resource<chaos::Mix>(); }
-    engine::ecs::Entity window() {
-        for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) return (void)w, e;
-        return {};
-    }
-    void click(glm::vec2 virt, MouseButton b = MouseButton::Left) {
-        const auto& w = app.world().get<engine::window::Window>(window());
-        app.world().get_mut<engine::window::Window>(window())->physical_cursor =
-            hud::scale(w, hud::Display{}).to_window(virt) * w.scale_factor();
-        app.update();
-        app.world().write_message(engine::input::MouseButtonInput{b, ButtonState::Pressed, window()});
-        app.update();
-        app.world().write_message(engine::input::MouseButtonInput{b, ButtonState::Released, window()});
-        app.update();
-    }
+    engine::ecs::Entity window() { return support::primary_window(app); }
+    void click(glm::vec2 virt, MouseButton b = MouseButton::Left) { support::click_at(app, virt, b); }
     template <class Marker>
     std::optional<glm::vec2> centre_of(auto&& pick) {
         for (auto [m, v] : app.world().query<const Marker, const hud::Virt>())

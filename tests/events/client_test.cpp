@@ -8,6 +8,7 @@
 #include "events/systems.hpp"
 #include "hud/plugin.hpp"
 #include "support/client/client.hpp"
+#include "support/client/pointer.hpp"
 #include "support/sample/internal.hpp"
 #include "support/server/events_world.hpp"
 #include "support/server/small_server.hpp"
@@ -50,20 +51,8 @@ protected:
     }
     const events::Events& ev() { return app.world().resource<events::Events>(); }
     const ui::Panes& panes() { return app.world().resource<ui::Panes>(); }
-    engine::ecs::Entity window() {
-        for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) return (void)w, e;
-        return {};
-    }
-    void click(glm::vec2 virt) {
-        const auto& w = app.world().get<engine::window::Window>(window());
-        app.world().get_mut<engine::window::Window>(window())->physical_cursor =
-            hud::scale(w, hud::Display{}).to_window(virt) * w.scale_factor();
-        app.update();
-        app.world().write_message(engine::input::MouseButtonInput{MouseButton::Left, ButtonState::Pressed, window()});
-        app.update();
-        app.world().write_message(engine::input::MouseButtonInput{MouseButton::Left, ButtonState::Released, window()});
-        app.update();
-    }
+    engine::ecs::Entity window() { return support::primary_window(app); }
+    void click(glm::vec2 virt) { support::click_at(app, virt); }
 
     engine::app::App app;
     std::unique_ptr<testserver::Server> server;

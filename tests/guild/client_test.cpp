@@ -10,6 +10,7 @@
 #include "guild/systems.hpp"
 #include "hud/plugin.hpp"
 #include "support/client/client.hpp"
+#include "support/client/pointer.hpp"
 #include "support/sample/internal.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/small_server.hpp"
@@ -34,23 +35,11 @@ protected:
         sample::internal::figures(out);  // skeletons with the bone the marks hang on
         ASSERT_FALSE(out.error()) << *out.error();
     }
-    engine::ecs::Entity window() {
-        for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) return (void)w, e;
-        return {};
-    }
+    engine::ecs::Entity window() { return support::primary_window(app); }
     void button(engine::input::ButtonState s) {
         app.world().write_message(engine::input::MouseButtonInput{engine::input::MouseButton::Left, s, window()});
     }
-    void click(glm::vec2 virt) {
-        const auto& w = app.world().get<engine::window::Window>(window());
-        const glm::vec2 at = hud::scale(w, hud::Display{}).to_window(virt);
-        app.world().get_mut<engine::window::Window>(window())->physical_cursor = at * w.scale_factor();
-        app.update();
-        button(engine::input::ButtonState::Pressed);
-        app.update();
-        button(engine::input::ButtonState::Released);
-        app.update();
-    }
+    void click(glm::vec2 virt) { support::click_at(app, virt); }
     bool click_btn(Btn::Kind kind) {
         std::optional<glm::vec2> at;
         for (auto [b, v] : app.world().query<const Btn, const hud::Virt>())

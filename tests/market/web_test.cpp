@@ -173,11 +173,7 @@ struct Front : ::testing::Test {
         front = testhttp::Server::start(std::move(routes)).value();
         plain.emplace("VORN_FRONT", front->host_port());
     }
-    std::vector<Fetched> drain(const market::Fetch& f) {
-        std::vector<Fetched> out;
-        while (auto a = f.inbox->rx.try_recv()) out.push_back(std::move(*a));
-        return out;
-    }
+    std::vector<Fetched> drain(const market::Fetch& f) { return f.drain(); }
     std::unique_ptr<testhttp::Server> front;
     std::optional<env::Scoped> plain;
     env::Scoped https{"VORN_FRONT_HTTPS", std::nullopt};

@@ -15,6 +15,7 @@
 #include "player_info/systems.hpp"
 #include "duel/systems.hpp"
 #include "support/client/client.hpp"
+#include "support/client/pointer.hpp"
 #include "support/http/test_http.hpp"
 #include "support/sample/internal.hpp"
 #include "support/server/cards_world.hpp"
@@ -69,20 +70,8 @@ protected:
                    app.world().resource<hud::Stats>().level == testserver::DUEL_LEVEL;
         }, 30s);
     }
-    engine::ecs::Entity window() {
-        for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) return (void)w, e;
-        return {};
-    }
-    void click(glm::vec2 virt) {
-        const auto& w = app.world().get<engine::window::Window>(window());
-        app.world().get_mut<engine::window::Window>(window())->physical_cursor =
-            hud::scale(w, hud::Display{}).to_window(virt) * w.scale_factor();
-        app.update();
-        app.world().write_message(engine::input::MouseButtonInput{MouseButton::Left, ButtonState::Pressed, window()});
-        app.update();
-        app.world().write_message(engine::input::MouseButtonInput{MouseButton::Left, ButtonState::Released, window()});
-        app.update();
-    }
+    engine::ecs::Entity window() { return support::primary_window(app); }
+    void click(glm::vec2 virt) { support::click_at(app, virt); }
     bool press(const player_info::Btn& btn) {
         std::optional<glm::vec2> at;
         for (auto [b, v] : app.world().query<const player_info::CardButton, const hud::Virt>())

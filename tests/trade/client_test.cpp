@@ -10,6 +10,7 @@
 #include "hud/plugin.hpp"
 #include "inventory/plugin.hpp"
 #include "support/client/client.hpp"
+#include "support/client/pointer.hpp"
 #include "support/sample/internal.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "support/server/trade.hpp"
@@ -63,23 +64,9 @@ protected:
     const inventory::Inventory& inv() { return app.world().resource<inventory::Inventory>(); }
     const windows::Open& open() { return app.world().resource<windows::Open>(); }
     const trade::Trade& deal() { return app.world().resource<trade::Trade>(); }
-    engine::ecs::Entity window() {
-        for (auto [e, w] : app.world().query<engine::ecs::Entity, const engine::window::Window>()) return (void)w, e;
-        return {};
-    }
-    void pointer_at(glm::vec2 virt) {
-        const auto& w = app.world().get<engine::window::Window>(window());
-        app.world().get_mut<engine::window::Window>(window())->physical_cursor =
-            hud::scale(w, hud::Display{}).to_window(virt) * w.scale_factor();
-        app.update();
-    }
-    void click(glm::vec2 virt, MouseButton b = MouseButton::Left) {
-        pointer_at(virt);
-        app.world().write_message(engine::input::MouseButtonInput{b, ButtonState::Pressed, window()});
-        app.update();
-        app.world().write_message(engine::input::MouseButtonInput{b, ButtonState::Released, window()});
-        app.update();
-    }
+    engine::ecs::Entity window() { return support::primary_window(app); }
+    void pointer_at(glm::vec2 virt) { support::pointer_at(app, virt); }
+    void click(glm::vec2 virt, MouseButton b = MouseButton::Left) { support::click_at(app, virt, b); }
     void push(std::uint8_t button) {
         std::optional<glm::vec2> at;
         for (auto [b, v] : app.world().query<const trade::Btn, const hud::Virt>())

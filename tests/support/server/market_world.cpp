@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "support/server/le.hpp"
 #include "support/server/world_items.hpp"
 
 namespace testserver {
@@ -16,16 +17,6 @@ constexpr std::uint8_t SLOTS = 20, DAILY = 10, CUT = 5;
 constexpr std::array<std::uint32_t, 3> FEES = {1000, 2500, 5000};
 constexpr std::uint32_t MIN_CUT = 1, MIN_PRICE = 1, MAX_PRICE = 100000;
 
-void le16(Bytes& b, std::uint16_t v) {
-    b.push_back(std::uint8_t(v));
-    b.push_back(std::uint8_t(v >> 8));
-}
-void le32(Bytes& b, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
-}
-std::uint32_t u32(const Bytes& f, std::size_t at) {
-    return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 | std::uint32_t(f[at + 3]) << 24;
-}
 void item(Bytes& b, const std::array<std::uint16_t, 4>& it) {
     const Bytes w = Stock::wire(it);
     b.push_back(std::uint8_t(w.size()));
@@ -154,13 +145,13 @@ Answer MarketPlay::list(const Bytes& f, Stock& stock) {
     std::vector<std::uint8_t> slots;
     std::uint32_t price = 0;
     if (lot) {
-        price = u32(f, 5);
+        price = u32_le(f, 5);
         const std::size_t n = f[9];
         if (f.size() < 10 + n) return {{result(f[3], REFUSED, "That request is malformed.")}};
         slots.assign(f.begin() + 10, f.begin() + 10 + std::ptrdiff_t(n));
     } else {
         slots = {f[4]};
-        price = u32(f, 6);
+        price = u32_le(f, 6);
     }
     if (slots.empty() || price < MIN_PRICE || price > MAX_PRICE) return {{result(f[3], REFUSED, "That price is not allowed.")}};
     if (listed_today_ >= DAILY) return {{result(f[3], REFUSED, "You listed enough for today.")}};
@@ -175,7 +166,7 @@ Answer MarketPlay::list(const Bytes& f, Stock& stock) {
 
 Answer MarketPlay::buy(const Bytes& f) {
     if (f.size() < 12) return {{result(0x02, REFUSED, "That request is malformed.")}};
-    const std::uint32_t id = u32(f, 4), price = u32(f, 8);
+    const std::uint32_t id = u32_le(f, 4), price = u32_le(f, 8);
     const auto at = std::ranges::find(listings_, id, &Listing::id);
     if (at == listings_.end()) return {{result(0x02, REFUSED, "That listing is gone.")}};
     if (at->role) return {{result(0x02, REFUSED, "You cannot buy your own listing.")}};
@@ -192,7 +183,7 @@ Answer MarketPlay::buy(const Bytes& f) {
 
 Answer MarketPlay::withdraw(const Bytes& f) {
     if (f.size() < 8) return {{result(0x03, REFUSED, "That request is malformed.")}};
-    const auto at = std::ranges::find(listings_, u32(f, 4), &Listing::id);
+    const auto at = std::ranges::find(listings_, u32_le(f, 4), &Listing::id);
     if (at == listings_.end() || !at->role) return {{result(0x03, REFUSED, "That is not your listing.")}};
     Listing back = *at;
     back.role = 1;
@@ -203,7 +194,7 @@ Answer MarketPlay::withdraw(const Bytes& f) {
 
 Answer MarketPlay::collect(const Bytes& f, Stock& stock) {
     if (f.size() < 8) return {{result(0x04, REFUSED, "That request is malformed.")}};
-    const auto at = std::ranges::find(held_, u32(f, 4), &Listing::id);
+    const auto at = std::ranges::find(held_, u32_le(f, 4), &Listing::id);
     if (at == held_.end()) return {{result(0x04, REFUSED, "Nothing to collect there.")}};
     for (std::uint16_t i = 0; i < at->count; ++i)
         if (!stock.put(at->item)) return {{result(0x04, REFUSED, "Your bag is full."), stock.list()}};

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "support/sample/sample.hpp"
+#include "support/server/le.hpp"
 #include "support/server/world_items.hpp"
 
 namespace testserver {
@@ -20,16 +21,6 @@ constexpr std::uint8_t BALANCES = 0x01, OPEN = 0x02, BUY = 0x03, PAGE = 0x05, PA
 constexpr std::uint8_t DONE = 0, SHORT = 1, UNSOLD = 2, NOT_STORED = 1, BAG_FULL = 3;
 constexpr std::array<std::uint32_t, 3> WALLET_CODES = {508, 509, 0};
 
-void le16(Bytes& b, std::uint16_t v) {
-    b.push_back(std::uint8_t(v));
-    b.push_back(std::uint8_t(v >> 8));
-}
-void le32(Bytes& b, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
-}
-std::uint32_t u32(const Bytes& f, std::size_t at) {
-    return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 | std::uint32_t(f[at + 3]) << 24;
-}
 Bytes shop(std::uint8_t sub, const Bytes& rest = {}) {
     Bytes body{HEAD, sub};
     body.insert(body.end(), rest.begin(), rest.end());
@@ -62,7 +53,7 @@ Bytes ShopPlay::points() const {
 }
 
 Answer ShopPlay::buy(const Bytes& f) {
-    const std::uint32_t package = u32(f, 4), price_id = u32(f, 12), code = u32(f, 18);
+    const std::uint32_t package = u32_le(f, 4), price_id = u32_le(f, 12), code = u32_le(f, 18);
     const auto it = std::ranges::find_if(WORLD_PRODUCTS, [&](const Product& p) {
         return p.package == package && p.price_id == price_id && !p.in_pack && WALLET_CODES[p.wallet] == code;
     });
@@ -100,7 +91,7 @@ Answer ShopPlay::page(std::uint32_t page) const {
 }
 
 Answer ShopPlay::take(const Bytes& f, Stock& stock) {
-    const std::uint32_t serial = u32(f, 4), price_id = u32(f, 8);
+    const std::uint32_t serial = u32_le(f, 4), price_id = u32_le(f, 8);
     const auto it = std::ranges::find_if(storage_, [&](const Kept& k) { return k.serial == serial && k.product->price_id == price_id; });
     if (it == storage_.end()) return {{shop(TAKE, {NOT_STORED})}};
     const Product& p = *it->product;
@@ -122,7 +113,7 @@ std::optional<Answer> ShopPlay::answer(const Bytes& f, Stock& stock, bool safe) 
             open_ = safe;
             return Answer{{shop(OPEN, {std::uint8_t(safe ? 1 : 0)})}};
         case BUY: return open_ && f.size() >= 23 ? buy(f) : Answer{};
-        case PAGE: return open_ && f.size() >= 10 ? page(u32(f, 4)) : Answer{};
+        case PAGE: return open_ && f.size() >= 10 ? page(u32_le(f, 4)) : Answer{};
         case TAKE: return open_ && f.size() >= 15 ? take(f, stock) : Answer{};
         default: return Answer{};
     }
