@@ -46,7 +46,7 @@ void keys(KeyGuards guards, ResMut<input::ButtonInput<KeyCode>> codes,
           std::optional<ResMut<input::ButtonInput<input::Key>>> logical, ResMut<ui::Panes> panes) {
     if (guards.typing) {
         const hud::Typing& t = **guards.typing;
-        if (t.chat || t.field || t.other) return;
+        if (t.chat || t.field || t.npc) return;
     }
     if (guards.asks && (*guards.asks)->busy()) return;
     const bool tab = codes.read().just_pressed(KeyCode::Tab);

@@ -10,6 +10,7 @@
 #include "engine/app/state.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/mouse.hpp"
+#include "vocab/effects/effects.hpp"
 #include "vocab/hud/layout.hpp"
 #include "items/seasons/seasons.hpp"
 #include "skills/aim.hpp"
@@ -42,6 +43,14 @@ SkillBook load_skill_book() {
     return book;
 }
 
+// The book's ranges for the effects, which sit beside the skills and cannot read the book.
+effects::SkillRanges ranges_of(const SkillBook& book) {
+    effects::SkillRanges out;
+    out.tiles.reserve(book.skills.size());
+    for (const SkillData& d : book.skills) out.tiles.push_back(d.range);
+    return out;
+}
+
 }  // namespace
 
 void SkillsPlugin::build(engine::app::App& app) const {
@@ -50,6 +59,7 @@ void SkillsPlugin::build(engine::app::App& app) const {
     insert_missing<SlotIcons>(app);
     SkillBook book = load_skill_book();
     app.insert_resource(mana_costs(book));
+    app.insert_resource(ranges_of(book));  // the effects' reach, read below the skills
     app.insert_resource(std::move(book));
     insert_missing<combat::Tokens>(app);  // shared with the fighting
     insert_missing<effects::Roll>(app);   // shared with the effects and the actors

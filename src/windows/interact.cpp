@@ -44,6 +44,9 @@ static_assert(std::size(JEWELS) == 6, "six jewels");
 
 constexpr const char* PICK_SOUND = "Sound/pGetItem.wav";
 
+// The own store's grid counts in the server's slots, which are the inventory's less 52; the
+// pending move names the inventory slot the item leaves.
+std::uint8_t store_slot(std::uint8_t wire) { return std::uint8_t(wire + 52); }
 bool bag_slot(std::uint8_t s) { return s >= inventory::BAG && s < inventory::EXT_END; }
 bool equipment(std::uint8_t s) { return s < inventory::BAG || s >= inventory::EXT_END; }
 bool takes_items(const Shop& shop, std::int8_t k) {
@@ -235,7 +238,7 @@ bool right(Act& a, const Where& w) {
             right_bag(a, *slot, a.inv.items.at(*slot));
             return true;
         }
-        if (slot && !a.open.shop) right_worn(a, *slot, a.inv.items.at(*slot));
+        if (slot && *slot < inventory::BAG && !a.open.shop) right_worn(a, *slot, a.inv.items.at(*slot));
         return false;
     }
     if (w.shop)
@@ -322,7 +325,7 @@ void move_in_shop(Act& a, const Held& held, const Where& w) {
     if (!fits) return keep();
     const std::uint8_t source = std::uint8_t(from->base + held.cell);
     send_move(a, storage(held.kind), source, storage(g->kind), std::uint8_t(g->base + cell),
-              held.kind == 4 ? std::optional(source) : std::nullopt);
+              held.kind == 4 ? std::optional(store_slot(source)) : std::nullopt);
     a.open.waiting = held;
 }
 
@@ -405,7 +408,7 @@ void take_from_shop(Act& a, const Held& held, const Where& w) {
     if (*t < inventory::BAG)
         engine::log::info("windows: {}/{} worn straight into slot {}", std::uint8_t(held.kind), held.cell, *t);
     const std::uint8_t source = std::uint8_t(from->base + held.cell);
-    send_move(a, storage(held.kind), source, 0, *t, held.kind == 4 ? std::optional(source) : std::nullopt);
+    send_move(a, storage(held.kind), source, 0, *t, held.kind == 4 ? std::optional(store_slot(source)) : std::nullopt);
     a.open.waiting = held;
 }
 

@@ -132,7 +132,8 @@ Hand class_damage(const Worn& w, u32 cls, u32 str, u32 agi, u32 ene) {
 u32 excellent_damage(const Worn& w, std::uint8_t hand, u32 v, u32 level) {
     u32 p = 0, q = 0;
     for (std::uint8_t s : {hand, std::uint8_t(9)}) {
-        const Item* it = w.at(s);
+        const auto k = w.known(s);
+        const Item* it = k ? k->first : nullptr;
         if (!it || it->durability == 0) continue;
         if (!(it->group <= 4 || (it->group == 13 && one_of(it->number, {13, 26, 28})))) continue;
         p += (it->excellent & 0x10) != 0;
@@ -143,7 +144,8 @@ u32 excellent_damage(const Worn& w, std::uint8_t hand, u32 v, u32 level) {
 
 bool ring_of_ten(const Worn& w) {
     for (std::uint8_t s : {10, 11}) {
-        const Item* it = w.at(s);
+        const auto k = w.known(s);
+        const Item* it = k ? k->first : nullptr;
         if (it && it->group == 13 && it->number == 20 && it->level == 0 && it->durability > 0) return true;
     }
     return false;
@@ -201,7 +203,7 @@ Defence armour(const Worn& w, u32 cls, u32 agi) {
 u32 excellent_rate_items(const Worn& w) {
     u32 n = 0;
     for (const auto& [slot, it] : w.in.worn) {
-        if (slot > 11 || it.durability == 0 || (it.excellent & 0x02) == 0) continue;
+        if (slot > 11 || it.durability == 0 || (it.excellent & 0x02) == 0 || !w.known(slot)) continue;
         n += (it.group >= 6 && it.group <= 11) || (it.group == 13 && one_of(it.number, {8, 9, 21, 22, 23, 24}));
     }
     return n;
@@ -263,7 +265,7 @@ u32 wizardry(const Worn& w, u32 x, u32 b, bool ring, u32 level) {
     const u32 v = add_tenth(x + b, ring);
     u32 p = 0, q = 0;
     for (const auto& [slot, it] : w.in.worn) {
-        if (slot > 11 || slot == 7 || it.durability == 0) continue;
+        if (slot > 11 || slot == 7 || it.durability == 0 || !w.known(slot)) continue;
         if (!(it.group == 5 || (it.group == 13 && one_of(it.number, {12, 25, 27})))) continue;
         p += (it.excellent & 0x10) != 0;
         q += (it.excellent & 0x08) != 0;

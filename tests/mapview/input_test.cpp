@@ -95,7 +95,7 @@ TEST_F(Input, TabDoesNothingWhileOthersHoldTheGame) {
     } cases[] = {
         {"the chat line has the keyboard", [](auto& w) { w.template resource<hud::Typing>().chat = true; }},
         {"a text field has the focus", [](auto& w) { w.template resource<ui::Fields>().focus = ui::FieldKey{"note", "text"}; }},
-        {"an NPC window holds the keys", [](auto& w) { w.template resource<hud::Typing>().other = true; }},
+        {"an NPC window holds the keys", [](auto& w) { w.template resource<hud::Typing>().npc = true; }},
         {"a box is queued", [](auto& w) { w.template resource<ui::Asks>().tell("Hello"); }},
         {"the game menu is open", [](auto& w) { w.template resource<menu::Menu>().game_open = true; }},
         {"the map is not drawn", [](auto& w) { w.template resource<world::Undrawn>().shown = true; }},

@@ -328,12 +328,12 @@ TEST_F(Clicks, VaultItemsMoveIntoTheShownExtension) {
 }
 
 TEST_F(Clicks, OwnStoreItemsAwaitTheirInventorySlot) {
-    Grid store = grid(4, {16, 90}, 4, 204);
+    Grid store = grid(4, {16, 90}, 4, 152);  // inventory slot 204 travels as 152
     store.items[5] = item(14, 13);
     shop("store", {store});
     drag(shop_cell({16, 90}, 5, 0) - glm::vec2(1, 0), bag(2, 2));
-    EXPECT_EQ(sent(), (Packets{{0xC3, 0x07, 0x24, 4, 209, 0, 30}}));
-    EXPECT_EQ(inv.pending, (std::deque<std::optional<std::uint8_t>>{209}));
+    EXPECT_EQ(sent(), (Packets{{0xC3, 0x07, 0x24, 4, 157, 0, 30}}));
+    EXPECT_EQ(inv.pending, (std::deque<std::optional<std::uint8_t>>{209})) << "the inventory slot, not the wire's";
 }
 
 TEST_F(Clicks, ShiftBuysEightFromAnNpcShop) {

@@ -155,6 +155,26 @@ TEST(Sheet, TheRingOfTenAndThePet) {
     EXPECT_EQ(pet.wizardry_max, 28u);
 }
 
+TEST(Sheet, ItemsOfUnknownKindsAddNothing) {
+    struct Case {
+        std::uint8_t slot, group;
+        std::uint8_t excellent;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1, 0, 0x18, "the weapon's excellent damage"},
+        {3, 7, 0x02, "the armour's excellent rate"},
+        {1, 5, 0x18, "the staff's excellent wizardry"},
+    };
+    const hud::Stats h = hero(1, 100, 70, 90, 30, 200);
+    for (const Case& c : cases) {
+        Item it = support::item(c.group, 500, 0, 10);
+        ASSERT_FALSE(item_info::info(it.group, it.number)) << c.what;
+        it.excellent = c.excellent;
+        EXPECT_EQ(sheet_of(h, {{c.slot, it}}), sheet_of(h, {})) << c.what;
+    }
+}
+
 TEST(Sheet, AFullSetAddsItsDefenceRate) {
     // Agility 60: the Zori Vazara's rate starts at 20, so it stays whole.
     std::map<std::uint8_t, Item> set;

@@ -7,8 +7,8 @@ namespace effects {
 
 using namespace engine::ecs;
 
-void flash_at(Scene& scene, glm::vec3 at, glm::vec3 colour) {
-    scene.boom(at);
+void flash_at(Scene& scene, glm::vec3 at, glm::vec3 colour, bool sounded) {
+    if (sounded) scene.boom(at);
     Particle flash;
     flash.texture = "Effect/Explotion01.OZJ";
     flash.pos = at;

@@ -15,8 +15,9 @@ namespace effects {
 // explosion points (so its sound plays once, with the others of the frame).
 void bomb(Scene& scene, Roll& roll, glm::vec3 point);
 
-// An explosion's flash at `at` in `colour`, its point among the explosion points.
-void flash_at(Scene& scene, glm::vec3 at, glm::vec3 colour);
+// An explosion's flash at `at` in `colour`; `sounded` also puts its point among the explosion
+// points, whose sound the tick driver plays.
+void flash_at(Scene& scene, glm::vec3 at, glm::vec3 colour, bool sounded = true);
 
 // Update, in the effect chain.
 void bombs(engine::ecs::ResMut<Scene> scene, engine::ecs::MessageReader<Bomb> bombs, engine::ecs::ResMut<Roll> roll);

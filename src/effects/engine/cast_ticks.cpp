@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::uint32_t LONGEST_WAIT = 14;
 constexpr std::uint32_t PLAYER_HAND = 33;
-constexpr float STORM_RANGE = 600;  // the skill book lives beside this module, not below it
+constexpr float STORM_RANGE = 600;  // without a range from the skill book
 constexpr std::size_t STORM_CROWD = 10;
 
 // The caster of a cast as this tick sees it.
@@ -207,16 +207,17 @@ void early(Tick& t, const Caster& c, const Pending& p, std::optional<glm::vec3> 
 }
 
 // The plasma storm's bolts from the caster to the target and the monsters around it.
-void storm(Tick& t, const Caster& c, const Appearance& look, std::optional<glm::vec3> target, const Crowd& crowd) {
+void storm(Tick& t, const Caster& c, const Appearance& look, std::optional<glm::vec3> target, const Crowd& crowd,
+           float range) {
     std::vector<glm::vec3> near;
     for (auto [a, at] : crowd) {
         if (near.size() == STORM_CROWD) break;
         if (!a.kind || a.dead || a.class_ != 0) continue;
         const glm::vec2 d{at.translation.x - c.at.translation.x, at.translation.y - c.at.translation.y};
-        if (glm::length(d) <= STORM_RANGE) near.push_back(at.translation);
+        if (glm::length(d) <= range) near.push_back(at.translation);
     }
     std::uint32_t f = 0;
-    if (const auto& pet = look.worn[8]) f = pet->index;
+    if (const auto& pet = look.worn[8]) f = pet->extra;
     constexpr std::uint8_t HORNS[] = {1, 0, 2, 3};
     const std::uint8_t v = HORNS[std::min<std::uint32_t>(f, 3)];
     log::debug("effects: plasma storm, horn variant {} (rivida type {}), {} in the crowd", v, f, near.size());
@@ -257,6 +258,7 @@ struct Release {
     const Buffs& buffs;
     Inbound& inbound;
     Sounds& sounds;
+    float storm_range = STORM_RANGE;
 };
 
 void release(Tick& t, Release& r, const Caster& c, const Pending& p, std::optional<glm::vec3> target,
@@ -290,7 +292,7 @@ void release(Tick& t, Release& r, const Caster& c, const Pending& p, std::option
         t.fxs.scene.cast_stage = count;
         log::debug("effects: nova released at count {}", count);
     }
-    if (p.skill == 76) storm(t, c, look, target, r.crowd);
+    if (p.skill == 76) storm(t, c, look, target, r.crowd, r.storm_range);
     Cast cast{p.skill, c.entity, c.at, target, p.target, spot, std::nullopt, std::nullopt};
     if (look.class_ != 255) cast.look = look.worn;
     if (!c.player_like && c.actor) cast.monster = c.actor->kind;
@@ -377,7 +379,8 @@ std::vector<Round> rounds(std::uint16_t skill, std::optional<std::uint16_t> key)
 }
 
 void cast_ticks(Res<Clock> clock, Fxs fxs, Waiting waiting, Casters casters, Bodies bodies, Crowd crowd, Heroes heroes,
-                Res<Buffs> buffs, MessageWriter<audio::SfxAt> sounds, ResMut<Inbound> inbound, ResMut<Roll> roll) {
+                Res<Buffs> buffs, MessageWriter<audio::SfxAt> sounds, ResMut<Inbound> inbound, ResMut<Roll> roll,
+                std::optional<Res<SkillRanges>> ranges) {
     std::optional<Entity> hero;
     for (Entity e : heroes) {
         hero = e;
@@ -393,6 +396,8 @@ void cast_ticks(Res<Clock> clock, Fxs fxs, Waiting waiting, Casters casters, Bod
     if (clock->ticks == 0) return;
     Tick t{fxs, *roll};
     Release r{crowd, *buffs, *inbound, sounds};
+    if (ranges)
+        if (const auto tiles = (*ranges)->of(76)) r.storm_range = 100.0f * float(*tiles);
     std::unordered_set<Entity> finished;
     for (std::uint32_t i = 0; i < clock->ticks; ++i) {
         for (auto [e, p] : waiting) {

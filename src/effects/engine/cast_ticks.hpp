@@ -101,6 +101,7 @@ using Crowd = engine::ecs::Query<const actors::Actor, const engine::render::Tran
 // Update, after queue.
 void cast_ticks(engine::ecs::Res<Clock> clock, Fxs fxs, Waiting waiting, Casters casters, Bodies bodies, Crowd crowd,
                 Heroes heroes, engine::ecs::Res<Buffs> buffs, engine::ecs::MessageWriter<audio::SfxAt> sounds,
-                engine::ecs::ResMut<Inbound> inbound, engine::ecs::ResMut<Roll> roll);
+                engine::ecs::ResMut<Inbound> inbound, engine::ecs::ResMut<Roll> roll,
+                std::optional<engine::ecs::Res<SkillRanges>> ranges);
 
 }  // namespace effects

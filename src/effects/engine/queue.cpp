@@ -287,7 +287,7 @@ void enqueue(Run& r, std::uint16_t skill_in, std::uint16_t caster_id, std::optio
         return;
     }
     for (auto [e, p] : r.waiting) {
-        if (p->caster != *caster || p->skill != skill || p->age < 3 || p->release) continue;
+        if (p->caster != *caster || p->skill != skill || p->age < 3) continue;
         p->release = true;
         r.fxs.commands.spawn(std::move(fresh));
         log::debug("effects: echo of {} is the next cast, the last one born now", skill);

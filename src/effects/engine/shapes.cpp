@@ -86,14 +86,15 @@ void debris_as(Fxs& fxs, Roll& roll, std::string_view path, glm::vec3 point, std
 
 void burst(Fxs& fxs, Roll& roll, glm::vec3 point) {
     for (int i = 0; i < 6; ++i) debris_as(fxs, roll, stone(roll), point, 0, std::nullopt, 1.0f);
-    flash_at(fxs.scene, point + glm::vec3(0, 0, 80), glm::vec3(1.0f));
+    // A burst is silent: its point stays out of the explosion points, which all sound.
+    flash_at(fxs.scene, point + glm::vec3(0, 0, 80), glm::vec3(1.0f), false);
 }
 
 void create_inferno(Fxs& fxs, Roll& roll, glm::vec3 centre) {
     for (int i = 0; i < 8; ++i) {
         const glm::vec3 at = centre + turned({0, -220, 0}, float(i) * 45);
         bomb(fxs.scene, roll, at);
-        debris_as(fxs, roll, stone(roll), at, 0, std::nullopt, 1.0f);
+        debris_as(fxs, roll, stone(roll), at, 1, std::nullopt, 1.0f);  // the first of the pair is not thrown
         debris_as(fxs, roll, stone(roll), at, 0, std::nullopt, 1.0f);
     }
 }

@@ -47,6 +47,17 @@ glm::vec3 home(glm::vec3 current, glm::vec3 wanted, float limit);
 // (the turn's limit test depends on it); x is clamped to [-1, 1].
 float acos_approx(float x);
 
+// Resource: the skill book's ranges by skill number, in tiles (0: the book gives none). The
+// skills fill it when they read the book; empty while no book is read.
+struct SkillRanges {
+    std::vector<std::uint32_t> tiles;
+    // The range of `skill` when the book gives one.
+    std::optional<std::uint32_t> of(std::uint16_t skill) const {
+        if (skill >= tiles.size() || tiles[skill] == 0) return std::nullopt;
+        return tiles[skill];
+    }
+};
+
 // Resource: the effect clock; whole ticks of 0.04 s, at most five a frame.
 struct Clock {
     float carry = 0;          // seconds not yet turned into a tick (at most 0.04)

@@ -123,6 +123,21 @@ TEST_F(Queue, EchoesWithinThreeTicksFoldAndALaterOneReleasesTheFirst) {
     EXPECT_LT(left[0].age, 3u);
 }
 
+TEST_F(Queue, ASecondEchoOfACastAlreadyMarkedForReleaseIsQueuedNotFolded) {
+    actor(7, 0, {13000, 12850, 0});
+    actor(8, 1, {13100, 12850, 0});
+    event(net::Event::SkillUsed{3, 7, 8});
+    app.update();
+    frames(3);
+    // Both echoes find the aged cast; the second meets it already marked and still queues its own.
+    event(net::Event::SkillUsed{3, 7, 8});
+    event(net::Event::SkillUsed{3, 7, 8});
+    app.update();
+    const auto left = pending();
+    ASSERT_EQ(left.size(), 2u);
+    for (const Pending& p : left) EXPECT_LT(p.age, 3u);
+}
+
 TEST_F(Queue, Skill150QueuesAs50AndAreaCastsKeepTheirTile) {
     actor(7, 0, {13000, 12850, 0});
     event(net::Event::SkillUsed{150, 7, 999});

@@ -201,6 +201,53 @@ TEST_F(Release, ThePlasmaStormBoltsTheTargetAndTheCrowd) {
     EXPECT_EQ(beams, 6u);
 }
 
+TEST_F(Release, ThePlasmaStormTakesItsHornsFromTheRividaTypeAndItsReachFromTheBook) {
+    struct Case {
+        std::uint8_t rivida;
+        std::size_t beams;
+        glm::vec3 colour;
+    };
+    // Every Rivida has the same item index; only its type picks the horns.
+    const Case cases[] = {{0, 6, PLASMA_COLOURS[1]}, {1, 6, PLASMA_COLOURS[0]}, {2, 6, PLASMA_COLOURS[2]}, {3, 0, PLASMA_COLOURS[3]}};
+    const Entity m = monster({13000, 12850, 0});
+    for (const Case& c : cases) {
+        scene().joints.clear();
+        Pending p;
+        p.caster = hero;
+        p.skill = 76;
+        p.target = m;
+        p.release = true;
+        p.gear.class_ = 1;
+        p.gear.worn[8] = net::Worn{37, 13, 0, c.rivida, false};
+        app.world().spawn(std::move(p));
+        frames(1);
+        std::size_t beams = 0;
+        std::optional<glm::vec3> first;
+        for (const Joint& j : scene().joints) {
+            beams += std::holds_alternative<jk::Beam>(j.kind);
+            if (!first && std::holds_alternative<jk::Bolt>(j.kind)) first = j.colour;
+        }
+        EXPECT_EQ(beams, c.beams) << "rivida type " << int(c.rivida);
+        EXPECT_EQ(first, c.colour) << "rivida type " << int(c.rivida);
+    }
+
+    monster({20000, 12850, 0});
+    const auto bolts_now = [&] {
+        scene().joints.clear();
+        app.world().get_mut<Pending>(queue(hero, 76, m))->release = true;
+        frames(1);
+        return std::size_t(std::ranges::count_if(scene().joints, [](const Joint& j) { return std::holds_alternative<jk::Bolt>(j.kind); }));
+    };
+    EXPECT_EQ(bolts_now(), 4u * 2) << "600 without a book";
+    effects::SkillRanges book;
+    book.tiles.assign(77, 0);
+    app.insert_resource(book);
+    EXPECT_EQ(bolts_now(), 4u * 2) << "a book without the storm's range";
+    book.tiles[76] = 80;
+    app.insert_resource(book);
+    EXPECT_EQ(bolts_now(), 4u * 3) << "80 tiles reach the far monster";
+}
+
 TEST_F(Release, Action154ShedsTenFireSparksATickWithoutATarget) {
     const Entity m = monster({13000, 12850, 0});
     app.world().get_mut<assets::Animated>(m)->action = 154;

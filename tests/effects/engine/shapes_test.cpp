@@ -132,8 +132,17 @@ TEST_F(Shapes, TheSpearAndTheInfernoCountTheirPieces) {
     }
     EXPECT_EQ(spears, 1u);
     EXPECT_EQ(stones, 16u);
-    EXPECT_EQ(thrown, 16u) << "both stones of a pair are thrown";
+    EXPECT_EQ(thrown, 8u) << "the first stone of each pair is not thrown";
     EXPECT_EQ(scene().booms.size(), 8u);
+}
+
+TEST_F(Shapes, ABurstFlashesAndThrowsStonesWithoutASound) {
+    once([](Fxs& f, Roll& r, Sounds&) { burst(f, r, {2000, 2000, 0}); });
+    std::size_t thrown = 0;
+    for (const Fx& fx : app.world().query<const Fx>()) thrown += fx.number() == 2 && fx.vel != glm::vec3(0);
+    EXPECT_EQ(thrown, 6u);
+    EXPECT_EQ(std::ranges::count(scene().particles, "Effect/Explotion01.OZJ", &Particle::texture), 1);
+    EXPECT_TRUE(scene().booms.empty()) << "an explosion point would sound";
 }
 
 struct Spawning : Shapes {

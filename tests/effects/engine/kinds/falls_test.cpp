@@ -116,7 +116,7 @@ TEST_F(Falls, AStaffBoltBurstsOnTheGroundUnderIt) {
     const auto stones = all<kinds::Debris>();
     EXPECT_EQ(stones.size(), 6u);
     for (const Fx* s : stones) EXPECT_EQ(s->pos, glm::vec3(2010, 1000, 40));
-    EXPECT_EQ(heard_of("Sound/eExplosion.wav"), 1);
+    EXPECT_EQ(heard_of("Sound/eExplosion.wav"), 0) << "a burst is silent";
 }
 
 TEST_F(Falls, ABouncingFireballBouncesAndBurstsOnItsLastTickWhereverItIs) {
