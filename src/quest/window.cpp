@@ -158,6 +158,8 @@ void window(ui::Canvas canvas, Res<ui::Panes> panes, Res<Quests> qs, Maybe<hud::
         if (*kept == next) return;
     }
     if (next && (!*kept || (*kept)->tab != next->tab)) engine::log::info("quest: window on tab {}", next->tab);
+    if (next && next->shown && (!*kept || (*kept)->shown != next->shown))
+        engine::log::info("quests: window shows quest {} page {} text {}", next->shown->quest, next->shown->page, next->shown->status);
     *kept = next;
     ui::Paint p = canvas.paint(PANE);
     if (next) repaint(p, next->x, next->tab, next->shown);

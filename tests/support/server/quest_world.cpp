@@ -45,8 +45,8 @@ Bytes quest_kills_frame(std::uint8_t quest, std::uint32_t monster, std::uint32_t
 }
 
 Bytes quest_reward_frame(std::uint16_t id, std::uint8_t kind, std::uint8_t amount) {
-    // The id's low byte first.
-    return frame(0xC1, {0xA3, std::uint8_t(id), std::uint8_t(id >> 8), kind, amount});
+    // The id high byte first, as every object id: the client's reading of the hero's 02 00 gives 2.
+    return frame(0xC1, {0xA3, std::uint8_t(id >> 8), std::uint8_t(id), kind, amount});
 }
 
 std::uint8_t QuestPlay::group(std::uint8_t quest) const {
