@@ -4,6 +4,8 @@
 // window following the character window, and the reset on leaving the game.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/input/input.hpp"
 #include "quest/plugin.hpp"
 #include "quest/quest.hpp"
@@ -131,6 +133,17 @@ protected:
         std::vector<std::string> out;
         for (auto [t, r] : w().query<const engine::ui::Text, const quest::ReplyButton>()) out.push_back(t.text);
         return out;
+    }
+    // The tops of the reply labels, in order.
+    std::vector<float> reply_tops() {
+        std::vector<float> out;
+        for (auto [v, r] : w().query<const hud::Virt, const quest::ReplyButton>()) out.push_back(v.top);
+        std::ranges::sort(out);
+        return out;
+    }
+    std::set<engine::ecs::Entity> nodes(std::string_view id) {
+        const auto v = nodes_of(id);
+        return {v.begin(), v.end()};
     }
     void spawn_actor(std::uint16_t id, std::optional<std::uint16_t> kind) {
         actors::Actor a;
@@ -292,6 +305,47 @@ TEST_F(QuestApp, TheActivePaneShowsKillProgressAndTheProceedButtonOnceDone) {
     feed(c1({0xA2, 0, 0, 0b01}));
     frame(2);
     EXPECT_EQ(qs().page, std::optional<std::int16_t>(3));
+    // The proceed button reports the quest.
+    (void)sent();
+    std::optional<glm::vec2> at;
+    for (auto [v, b] : w().query<const hud::Virt, const quest::ProceedButton>())
+        (void)b, at = glm::vec2{(v.left + v.right) / 2, (v.top + v.bottom) / 2};
+    ASSERT_TRUE(at);
+    click(*at);
+    EXPECT_EQ(sent(), (std::vector<Bytes>{{0xC1, 0x05, 0xA2, 0x00, 0x01}}));
+}
+
+TEST_F(QuestApp, RepliesStandBelowTheTextOfAnActiveQuestElseAt250) {
+    talking();
+    feed(c1({0xA1, 0, 0}));
+    frame(2);
+    // Page 1: one line and three replies: y0 = (7 - 4) x 9 + 66 = 93.
+    EXPECT_EQ(reply_tops(), (std::vector<float>{250, 268, 286}));
+    w().resource_mut<quest::Quests>()->states = {1};
+    frame(2);
+    EXPECT_EQ(reply_tops(), (std::vector<float>{111, 129, 147}));
+}
+
+TEST_F(QuestApp, ThePanesArePaintedAgainOnlyWhenWhatTheyShowChanges) {
+    talking();
+    feed(c1({0xA1, 0, 0}));
+    frame(2);
+    const auto talk = nodes(quest::TALK);
+    ASSERT_FALSE(talk.empty());
+    frame(3);
+    EXPECT_EQ(nodes(quest::TALK), talk);
+    feed(kills({{17, 2}}));
+    frame(2);
+    EXPECT_NE(nodes(quest::TALK), talk) << "the quests changed";
+    open().npc.reset();
+    frame(2);
+    key_frame(KeyCode::KeyT);
+    const auto window = nodes(quest::PANE);
+    ASSERT_FALSE(window.empty());
+    frame(3);
+    EXPECT_EQ(nodes(quest::PANE), window);
+    key_frame(KeyCode::KeyT);
+    EXPECT_TRUE(nodes(quest::PANE).empty());
 }
 
 TEST_F(QuestApp, KeyTTogglesTheWindowAndItsClosingTellsTheServer) {
