@@ -153,7 +153,12 @@ void kills(Run& r, Frame f) {
 void frame(Run& r, Frame f) {
     if (f.size() < 4 || f[0] != 0xC1) return;
     const auto need = min_len(f[2]);
-    if (!need || f.size() < *need) return;
+    if (!need) return;
+    if (f.size() < *need) {
+        // Speech lines of any length pass here; only a cut quest frame is worth a line.
+        if (f[2] != 0x01) log::warn("quests: C1 {:02X} frame of {} bytes, shorter than {}: dropped", f[2], f.size(), *need);
+        return;
+    }
     switch (f[2]) {
         case 0x01: refusal(r, f); return;
         case 0xA0: all_states(r, f); return;

@@ -213,6 +213,7 @@ TEST_F(QuestApp, KillCountsTakeTheNonZeroPairsOfWholeFrames) {
     feed(other);
     frame();
     EXPECT_EQ(qs().kills.size(), 2u) << "a short frame and one of another kind are skipped";
+    EXPECT_TRUE(log.has(SHORT, "A4", 47, 48));
 }
 
 TEST_F(QuestApp, RefusalLinesOpenTheTalkOnlyForQuestNpcsDuringATalk) {

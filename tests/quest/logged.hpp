@@ -24,6 +24,8 @@ inline constexpr support::Logged STATES{"quests: {}"};
 inline constexpr support::Logged TAB{"quest: tab {}"};
 inline constexpr support::Logged SHOWS{"quests: window shows quest {} page {} text {}"};
 inline constexpr support::Logged CLOSED{"quests: window closed"};
+// A quest frame cut short.
+inline constexpr support::Logged SHORT{"quests: C1 {} frame of {} bytes, shorter than {}: dropped"};
 // The talk pane's item pictures.
 inline constexpr support::Logged PICTURES{"quest: {} wanted item pictures"};
 
