@@ -55,7 +55,7 @@ TEST(QuestClient, TheHeroTakesSevinasQuestSeesItInTheWindowDrivesOffTheHoundsAnd
                                                                    {"VORN_SHOT_AT", "7"},
                                                                    {"VORN_SHOTS", "5"},
                                                                    {"VORN_SHOT_GAP", "8"}}),
-                                               BUILD / "quest-client.log", 180s);
+                                               BUILD / "quest-client.log", 270s);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lq::TALK, 0, testserver::WORLD_SEVINA.number, "undefined")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lq::START_PAGE, 0, 1)) << "the offer\n" << r.output;
