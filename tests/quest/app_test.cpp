@@ -299,6 +299,10 @@ TEST_F(QuestApp, TheActivePaneShowsKillProgressAndTheProceedButtonOnceDone) {
     frame(2);
     EXPECT_EQ(qs().page, std::optional<std::int16_t>(2));
     EXPECT_EQ(count<quest::ProceedButton>(), 0u);
+    std::vector<engine::render::Color> greyed;
+    for (auto [image, v] : w().query<const engine::ui::ImageNode, const hud::Virt>())
+        if (v.top == 355) greyed.push_back(image.color);
+    EXPECT_EQ(greyed, (std::vector<engine::render::Color>{engine::render::Color::linear8(102, 102, 102)})) << "the proceed button greyed";
     feed(kills({{17, 10}}));
     frame(2);
     EXPECT_EQ(count<quest::ProceedButton>(), 1u) << "every act done";
