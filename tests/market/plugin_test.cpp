@@ -129,6 +129,7 @@ TEST_F(Plugin, TheMarketLastsAsLongAsTheTalkWithTheClerk) {
         SCOPED_TRACE(c.what);
         opens();
         m().dev_steps = {"zen"};
+        m().busy = true;  // the step waits
         m().kinds.push_back({});
         open().held = windows::Held{0, 14};
         support::LogCapture log;
