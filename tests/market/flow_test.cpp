@@ -4,9 +4,10 @@
 // the price check fills the price field with the lowest price on sale; List it and a yes to
 // the question put them on sale, and the status line says so. Then on the Buy tab the player
 // opens the Jewels of Bless, types a quantity of 2 with Enter and says yes: two are bought and
-// the Kessa Gold goes down. The pictures stay in the build folder as market-flow-1.png (the
-// price filled), market-flow-2.png (listed) and market-flow-3.png (bought), the log as
-// market-flow.log.
+// the Kessa Gold goes down. On My Listings, Collect all brings them and the zen of an old sale
+// in. The pictures stay in the build folder as market-flow-1.png (the price filled),
+// market-flow-2.png (listed), market-flow-3.png and -4.png (buying, bought) and
+// market-flow-5.png (collected), the log as market-flow.log.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -53,16 +54,18 @@ TEST(MarketFlow, APlayerListsABagItemAtTheCheckedPriceAndBuysTwoJewels) {
     for (int i = 1; i <= 4; ++i) fs::remove(BUILD / fmt::format("market-flow-{}.png", i));
     // The clerk; the Sell tab; the potions picked up from the bag's first cell and dropped on the
     // sell slot; List it; Enter says yes. The Buy tab; All; the Jewels of Bless (the most
-    // listed kind); the quantity field, where "2" and Enter are typed; Enter says yes.
+    // listed kind); the quantity field, where "2" and Enter are typed; Enter says yes. My
+    // Listings; Collect all.
     const std::string input =
         "4 over Market Clerk; 4.5 click; 6 click 260,45; 7 click 476,210; 8 click 160,110; 10 click 130,365; 11 key Enter; "
-        "13.5 click 160,45; 14 click 110,110; 14.5 click 300,111; 15.5 click 329,156; 18 key Enter";
+        "13.5 click 160,45; 14 click 110,110; 14.5 click 300,111; 15.5 click 329,156; 18 key Enter; 20.5 click 360,45; "
+        "21.5 click 140,365";
     const auto env = sample::client_env(dir.path(), *server,
                                         {{"VORN_INPUT", input},
                                          {"VORN_SHOT", shot.string()},
                                          {"VORN_TYPE", typed_at(16.5, "2|")},
                                          {"VORN_SHOT_AT", "9.5"},
-                                         {"VORN_SHOTS", "4"},
+                                         {"VORN_SHOTS", "5"},
                                          {"VORN_SHOT_GAP", "3.5"},
                                          {"VORN_FRONT_HTTPS", (*front)->https_base()},
                                          {"VORN_FRONT_CA", (*front)->ca_file().string()}});
@@ -73,7 +76,8 @@ TEST(MarketFlow, APlayerListsABagItemAtTheCheckedPriceAndBuysTwoJewels) {
                              "market: asks to list 1 x Large Healing Potion for 5 Kessa Gold each, 7 days",
                              "market: list slots [12] for 5 Kessa Gold each, 7 days", "market: result of 7C 01: done",
                              "market: asks to buy 2 Jewel of Bless for 60 Kessa Gold",
-                             "market: buying 2 of 14/13 Jewel of Bless (#1000 30, #1001 30)", "market: result of 7C 02: done"})
+                             "market: buying 2 of 14/13 Jewel of Bless (#1000 30, #1001 30)", "market: result of 7C 02: done",
+                             "market: collect all, 3 requests", "market: result of 7C 05: done"})
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
     EXPECT_EQ(r.output.find("market: result of 7C 02: refused"), std::string::npos) << r.output;
 
@@ -94,11 +98,13 @@ TEST(MarketFlow, APlayerListsABagItemAtTheCheckedPriceAndBuysTwoJewels) {
         return n;
     };
     const auto priced = read(BUILD / "market-flow-1.png"), listed = read(BUILD / "market-flow-2.png"),
-               bought = read(BUILD / "market-flow-4.png");
-    ASSERT_TRUE(priced && listed && bought);
+               bought = read(BUILD / "market-flow-4.png"),
+               collected = read(BUILD / "market-flow-5.png");
+    ASSERT_TRUE(priced && listed && bought && collected);
     EXPECT_EQ(green_in_status(*priced), 0);
     EXPECT_GT(green_in_status(*listed), 20) << "\"Listed 1 Large Healing Potion.\"";
     EXPECT_GT(green_in_status(*bought), 20) << "\"Bought 2 Jewel of Bless.\"";
+    EXPECT_GT(green_in_status(*collected), 20) << "\"Collected 3 of yours.\"";
 }
 
 }  // namespace
