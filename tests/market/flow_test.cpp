@@ -3,11 +3,12 @@
 // Sell tab, picks the Large Healing Potions up from the bag and drops them on the sell slot:
 // the price check fills the price field with the lowest price on sale; List it and a yes to
 // the question put them on sale, and the status line says so. Then on the Buy tab the player
-// opens the Jewels of Bless, types a quantity of 2 with Enter and says yes: two are bought and
-// the Kessa Gold goes down. On My Listings, Collect all brings them and the zen of an old sale
-// in. The pictures stay in the build folder as market-flow-1.png (the price filled),
-// market-flow-2.png (listed), market-flow-3.png and -4.png (buying, bought) and
-// market-flow-5.png (collected), the log as market-flow.log.
+// opens the Jewels of Bless (their three pages come one after another), types a quantity of 2
+// with Enter and says yes: two are bought and the Kessa Gold goes down. On My Listings,
+// Collect all brings them and the zen of an old sale in. The pictures stay in the build
+// folder as market-flow-1.png (the price filled), market-flow-2.png (listed),
+// market-flow-3.png and -4.png (buying, bought) and market-flow-5.png (collected), the log as
+// market-flow.log.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -75,6 +76,7 @@ TEST(MarketFlow, APlayerListsABagItemAtTheCheckedPriceAndBuysTwoJewels) {
                              "market: price set to the lowest on sale, 5",
                              "market: asks to list 1 x Large Healing Potion for 5 Kessa Gold each, 7 days",
                              "market: list slots [12] for 5 Kessa Gold each, 7 days", "market: result of 7C 01: done",
+                             "market: kind 14/13 level 255 page 2: 50 of 450",
                              "market: asks to buy 2 Jewel of Bless for 60 Kessa Gold",
                              "market: buying 2 of 14/13 Jewel of Bless (#1000 30, #1001 30)", "market: result of 7C 02: done",
                              "market: collect all, 3 requests", "market: result of 7C 05: done"})
