@@ -57,7 +57,7 @@ TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
     EXPECT_EQ(digest.rows(), 201u);
-    EXPECT_TRUE(digest.check("10535b512dbc9026"));
+    EXPECT_TRUE(digest.check("3145d7bd7b13d656"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
