@@ -1,0 +1,98 @@
+// End to end: the built client on the sample folder against the test server's small world.
+// Shift+Z opens the helper's settings window; a click turns "Use potion" off, Close closes
+// the window and the settings block the server receives has the potion off. VORN_OPEN opens
+// each tab for a look at the window as drawn.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include "support/paths/paths.hpp"
+#include "support/sample/client_run.hpp"
+#include "support/sample/sample.hpp"
+#include "support/sandbox/spawn.hpp"
+#include "support/sandbox/temp_dir.hpp"
+#include "support/server/cards_world.hpp"
+#include "support/server/helper_world.hpp"
+#include "support/server/world.hpp"
+#include "tests/helper_ui/logged.hpp"
+#include "vocab/helper/setup.hpp"
+#include "vorn/texture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Bytes = testserver::Bytes;
+
+const fs::path BUILD = support::binary_dir();
+
+// The settings blocks the client saved, in order.
+std::vector<Bytes> blocks(const testserver::Server& server) {
+    std::vector<Bytes> out;
+    for (const Bytes& f : server.received())
+        if (f.size() == testserver::HELPER_BLOCK_FRAME && f[0] == 0xC2 && f[3] == 0xAE) out.push_back(f);
+    return out;
+}
+
+helper::Config config_of(const Bytes& frame) { return helper::Config::load(std::span(frame).subspan(4)); }
+
+class HelperUiClient : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(sample::write(dir / "sample")); }
+
+    std::unique_ptr<testserver::Server> server() {
+        testserver::WorldOptions world;
+        world.appear_after = 24h;  // nobody about
+        world.script.push_back({500ms, testserver::level_up_frame(30)});
+        return sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+    }
+    // One run until its screenshot at `end` seconds; its log and picture stay in the build
+    // folder as helper_ui-<name>.log and .png.
+    support::Ran play(const testserver::Server& s, const std::string& name, const std::string& input, const std::string& end,
+                      std::map<std::string, std::string> more = {}) {
+        more.merge(std::map<std::string, std::string>{{"VORN_INPUT", input},
+                                                      {"VORN_SHOT", shot(name).string()},
+                                                      {"VORN_SHOT_AT", end}});
+        return support::run_logged({(BUILD / "vorn-client").string()}, sample::client_env(dir.path(), s, more),
+                                   BUILD / ("helper_ui-" + name + ".log"), 120s);
+    }
+    static fs::path shot(const std::string& name) { return BUILD / ("helper_ui-" + name + ".png"); }
+
+    support::TempDir dir{"vorn-helper-ui"};
+};
+
+TEST_F(HelperUiClient, ShiftZOpensTheWindowAClickChangesASettingAndClosingSendsIt) {
+    auto s = server();
+    ASSERT_TRUE(s);
+    // Shift+Z; "Use potion" at (L+102, 79) with L = 450; then Close at (L+14, 388).
+    const support::Ran r = play(*s, "click", "7 key Shift+z; 8 click 556,86; 9 click 470,400", "10");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper_ui::SHIFT_Z, "open")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper_ui::CLICKED, "Flag(Potion)")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper_ui::STORED, "as the window closed")) << r.output;
+    const auto saved = blocks(*s);
+    ASSERT_FALSE(saved.empty()) << r.output;
+    EXPECT_FALSE(config_of(saved.back()).potion) << "the click reached the server";
+    EXPECT_TRUE(config_of(saved.back()).heal) << "nothing else changed";
+}
+
+TEST_F(HelperUiClient, EachTabOfTheClassicWindowIsDrawn) {
+    for (const char* tab : {"0", "1", "2"}) {
+        auto s = server();
+        ASSERT_TRUE(s);
+        const std::string name = std::string("tab") + tab;
+        const support::Ran r = play(*s, name, "", "8", {{"VORN_OPEN", "helper"}, {"VORN_HELPER_TAB", tab}});
+        ASSERT_EQ(r.code, 0) << r.output;
+        EXPECT_TRUE(support::logged_in(r.output, logged::helper_ui::DEV_OPEN, tab)) << r.output;
+        std::ifstream in(shot(name), std::ios::binary);
+        const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+        const auto pic = vorn::decode_picture(png);
+        ASSERT_TRUE(pic) << name;
+    }
+}
+
+}  // namespace
