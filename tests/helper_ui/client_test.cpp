@@ -38,6 +38,17 @@ std::vector<Bytes> blocks(const testserver::Server& server) {
     return out;
 }
 
+// The mean brightness of a box of the picture, given on the 640 x 480 virtual screen.
+double brightness(const vorn::Texture& t, float x0, float y0, float x1, float y1) {
+    const double s = t.width / 640.0;
+    double sum = 0;
+    int n = 0;
+    for (int y = int(y0 * s); y < int(y1 * s); ++y)
+        for (int x = int(x0 * s); x < int(x1 * s); ++x, ++n)
+            for (int c = 0; c < 3; ++c) sum += t.rgba[4 * (std::size_t(y) * t.width + std::size_t(x)) + std::size_t(c)];
+    return n ? sum / (3.0 * n) : 0;
+}
+
 helper::Config config_of(const Bytes& frame) { return helper::Config::load(std::span(frame).subspan(4)); }
 
 class HelperUiClient : public ::testing::Test {
@@ -92,6 +103,23 @@ TEST_F(HelperUiClient, EachTabOfTheClassicWindowIsDrawn) {
         const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), {});
         const auto pic = vorn::decode_picture(png);
         ASSERT_TRUE(pic) << name;
+        // The selected tab shows the tab picture's lighter lower half; the others its upper one.
+        const int chosen = tab[0] - '0';
+        for (int i = 0; i < 3; ++i) {
+            const float x = 450 + 10 + 57 * float(i);
+            const double b = brightness(*pic, x + 4, 49, x + 12, 53);
+            const double other = brightness(*pic, 450 + 10 + 57 * float((i + 1) % 3) + 4, 49, 450 + 10 + 57 * float((i + 1) % 3) + 12, 53);
+            if (i == chosen) EXPECT_GT(b, other + 8) << name << " tab " << i;
+        }
+        // The foot's orange cost line: orange pixels where its text runs.
+        int orange = 0;
+        const double k = pic->width / 640.0;
+        for (int y = int(358 * k); y < int(370 * k); ++y)
+            for (int x = int(462 * k); x < int(628 * k); ++x) {
+                const std::uint8_t* px = &pic->rgba[4 * (std::size_t(y) * pic->width + std::size_t(x))];
+                orange += px[0] > 180 && px[1] > 100 && px[2] < 90;
+            }
+        EXPECT_GT(orange, 20) << name << ": the cost line";
     }
 }
 
