@@ -29,7 +29,9 @@ protected:
     void SetUp() override {
         Toolkit::SetUp();
         toolkit_test::write_pictures(data.path(), {{"InGameShop/ingame_Bt03.OZT", 52, 26, 110, 85, 45},
-                                                   {"MacroUI/MacroUI_InputNumber.OZT", 22, 15, 215, 210, 195}});
+                                                   {"MacroUI/MacroUI_InputNumber.OZT", 22, 15, 215, 210, 195},
+                                                   {"newui_Bt_clearness_illusion.OZJ", 38, 48, 85, 75, 60},
+                                                   {"newui_option_volume01.OZT", 124, 16, 30, 30, 36}});
         app.insert_resource(engine::time::TimeUpdateStrategy::manual(100ms));
         line.emplace(net::Net::loose());
         line->in_world->store(true);
@@ -155,6 +157,23 @@ TEST_F(WindowApp, SaveByAClickSendsOnceAndClosesTheWindow) {
     EXPECT_FALSE(helper::Config::load(std::span(sent[0]).subspan(4)).zen);
     frame(20);
     EXPECT_TRUE(saves().empty()) << "keep finds nothing more to send";
+}
+
+TEST_F(WindowApp, SettingOpensThePotionPageBesideTheWindowAndClosingTakesItAlong) {
+    frame();
+    shift_z();
+    click({450 + 130 + 19, 94 + 12});
+    ASSERT_TRUE(panes().is_open(helper_ui::SIDE));
+    EXPECT_EQ(panes().rect(helper_ui::SIDE)->x0, 260);
+    EXPECT_EQ(ui().page, (helper_ui::Page{helper_ui::Page::Kind::Potion, 0}));
+    EXPECT_FALSE(nodes_of(helper_ui::SIDE).empty());
+    // Its mana bar pressed at 70 %: x 260 + 21 + 65.
+    click({346, 152});
+    EXPECT_EQ(setup().config.mana_at, 7);
+    shift_z();
+    EXPECT_FALSE(panes().is_open(helper_ui::SIDE));
+    EXPECT_FALSE(ui().page);
+    EXPECT_TRUE(nodes_of(helper_ui::SIDE).empty());
 }
 
 TEST_F(WindowApp, TheWindowIsRedrawnOnlyWhenWhatItShowsChanges) {
