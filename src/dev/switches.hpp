@@ -207,6 +207,7 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_HELPER_BASIC", "helper window", "skill number", "the settings", "once the server's settings are in: that basic skill, set once"},
     {"VORN_HELPER_SAVE", "helper window", "presence", "nothing", "with the window's presets: the settings as they came are sent first"},
     {"VORN_HELPER_GOLDEN", "helper window", "presence", "the golden-member buff decides", "the settings window prices the helper with the golden-member discount"},
+    {"VORN_TARGETS", "helper window", "presence", "no outlines", "outlines the hit targets of the helper's corner buttons"},
     {"VORN_MANA_AT", "hunting helper", "tenths of mana 0 to 255 (above 10 gives 10)", "the settings' mana potion level", "with the helper off, the options' automatic mana potion drinks under that level"},
     {"VORN_PINGS", "party", "entries SECONDS ping|pin X,Y or SECONDS pin off, separated by \";\" (\"+\" or \"-\" tiles relative to the hero)", "nothing", "places pings and pins at those times"},
     {"VORN_LETTER", "friends", "TO|TITLE|BODY", "nothing", "sends that letter once, 5 s in"},
@@ -237,6 +238,6 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_MUSIC_MAX", "audio", "seconds", "a take's own length", "cuts every music take to that length"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 205);
+static_assert(std::size(SWITCHES) == 206);
 
 }  // namespace dev

@@ -4,6 +4,7 @@
 
 #include "engine/app/app.hpp"
 #include "engine/app/state.hpp"
+#include "helper_ui/corner.hpp"
 #include "helper_ui/systems.hpp"
 #include "vocab/login/screen.hpp"
 
@@ -28,10 +29,12 @@ void HelperUiPlugin::build(engine::app::App& app) const {
     insert_missing<ui::Fields>(app);
     app.add_message<helper::Play>();
     app.add_message<ui::Submit>();
+    app.add_systems(Startup, corner_setup);
     app.add_systems(OnEnter(login::Screen::Playing), dev_open);
     app.add_systems(Update, systems(dev_state).run_if(in_state(login::Screen::Playing)));
-    app.add_systems(Update, chain(keys, clicks, levels, submitted, fields, keep, helper_ui::build, dark)
+    app.add_systems(Update, chain(keys, corner, clicks, levels, submitted, fields, keep, helper_ui::build, dark)
                                 .run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(corner_tip).after(corner).run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), reset);
 }
 

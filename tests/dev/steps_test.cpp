@@ -56,8 +56,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 205u);
-    EXPECT_TRUE(digest.check("4c57a257e3a40a28"));
+    EXPECT_EQ(digest.rows(), 206u);
+    EXPECT_TRUE(digest.check("f3b962b4a724e39a"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {

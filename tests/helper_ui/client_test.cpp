@@ -91,6 +91,20 @@ TEST_F(HelperUiClient, ShiftZOpensTheWindowAClickChangesASettingAndClosingSendsI
     EXPECT_TRUE(config_of(saved.back()).heal) << "nothing else changed";
 }
 
+TEST_F(HelperUiClient, TheCornerButtonsStartTheHelperAndOpenTheWindowAndShowTheirKeys) {
+    auto s = server();
+    ASSERT_TRUE(s);
+    // Over the settings button (153..171, 0..13), then a click on it; then the start/stop button.
+    const support::Ran r = play(*s, "corner", "7 move 162,6; 8 click 162,6; 9 click 180,6", "11");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper_ui::TIP, "settings")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper_ui::SETTINGS_BUTTON)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper_ui::PLAY_BUTTON)) << r.output;
+    std::size_t starts = 0;
+    for (const Bytes& f : s->received()) starts += f == Bytes{0xC1, 0x05, 0xBF, 0x51, 0x00};
+    EXPECT_EQ(starts, 1u) << "one press, one start";
+}
+
 TEST_F(HelperUiClient, EachTabOfTheClassicWindowIsDrawn) {
     for (const char* tab : {"0", "1", "2"}) {
         auto s = server();

@@ -23,4 +23,9 @@ inline constexpr support::Logged FIELD{"helper: field {} = {}"};
 inline constexpr support::Logged PRESET{"helper: window set to mode {}, basic skill {} (VORN_HELPER_MODE, VORN_HELPER_BASIC)"};
 inline constexpr support::Logged PRESET_SAVE{"helper: settings stored (VORN_HELPER_SAVE)"};
 
+// The corner buttons' presses and the tooltip shown ("settings" or "start/stop").
+inline constexpr support::Logged SETTINGS_BUTTON{"helper: settings button"};
+inline constexpr support::Logged PLAY_BUTTON{"helper: play button"};
+inline constexpr support::Logged TIP{"helper_ui: tip of the {} button"};
+
 }  // namespace logged::helper_ui
