@@ -79,16 +79,27 @@ protected:
 TEST_F(HelperUiClient, ShiftZOpensTheWindowAClickChangesASettingAndClosingSendsIt) {
     auto s = server();
     ASSERT_TRUE(s);
-    // Shift+Z; "Use potion" at (L+102, 79) with L = 450; then Close at (L+14, 388).
-    const support::Ran r = play(*s, "click", "7 key Shift+z; 8 click 556,86; 9 click 470,400", "10");
+    // Shift+Z; "Use potion" at (L+102, 79) with L = 450; "25" typed over the seconds of
+    // "Return home after" (L+116, 151.5); "Setting" (L+130, 94) opens the potion page beside
+    // the window, whose mana bar (x 281, 100 wide, y 145) is pressed at 65 of 100; then Close
+    // at (L+14, 388).
+    const support::Ran r = play(*s, "click",
+                                "7 key Shift+z; 8 click 556,86; 8.5 click 572,157; 8.7 key Ctrl+a; 8.8 char 2; 8.9 char 5; "
+                                "9.2 click 599,106; 9.6 click 346,153; 10 click 470,400",
+                                "11");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, logged::helper_ui::SHIFT_Z, "open")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, logged::helper_ui::CLICKED, "Flag(Potion)")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper_ui::FIELD, "away", 25)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper_ui::BAR, "Mana", 70)) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, logged::helper_ui::STORED, "as the window closed")) << r.output;
     const auto saved = blocks(*s);
     ASSERT_FALSE(saved.empty()) << r.output;
-    EXPECT_FALSE(config_of(saved.back()).potion) << "the click reached the server";
-    EXPECT_TRUE(config_of(saved.back()).heal) << "nothing else changed";
+    const helper::Config got = config_of(saved.back());
+    EXPECT_FALSE(got.potion) << "the click reached the server";
+    EXPECT_EQ(got.home_after, 25) << "the typed number";
+    EXPECT_EQ(got.mana_at, 7) << "the level bar";
+    EXPECT_TRUE(got.heal) << "nothing else changed";
 }
 
 TEST_F(HelperUiClient, TheCornerButtonsStartTheHelperAndOpenTheWindowAndShowTheirKeys) {

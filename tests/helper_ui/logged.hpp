@@ -19,6 +19,8 @@ inline constexpr support::Logged REFUSED{"helper: settings refused ({})"};
 inline constexpr support::Logged NAME_ADDED{"helper: extra item {} added"};
 // A typed number taken by a field.
 inline constexpr support::Logged FIELD{"helper: field {} = {}"};
+// A level bar pressed: the level and its percentage.
+inline constexpr support::Logged BAR{"helper: {} at {}%"};
 // The developer presets applied.
 inline constexpr support::Logged PRESET{"helper: window set to mode {}, basic skill {} (VORN_HELPER_MODE, VORN_HELPER_BASIC)"};
 inline constexpr support::Logged PRESET_SAVE{"helper: settings stored (VORN_HELPER_SAVE)"};
