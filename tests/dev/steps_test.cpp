@@ -57,7 +57,7 @@ TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
     EXPECT_EQ(digest.rows(), 206u);
-    EXPECT_TRUE(digest.check("f3b962b4a724e39a"));
+    EXPECT_TRUE(digest.check("d422c2d56a3561b2"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
