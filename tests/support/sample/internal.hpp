@@ -81,6 +81,8 @@ std::vector<test_texts::Record> friends_texts();
 // The guild windows' pictures beyond the toolkit's, and the sample's wording of the guild's texts.
 void guild_pictures(Sink& out);
 std::vector<test_texts::Record> guild_texts();
+// The hunting helper window's pictures and its corner buttons'.
+void helper_pictures(Sink& out);
 // The trade and store windows' pictures and the sample's wording of the trade's texts.
 void trade_pictures(Sink& out);
 std::vector<test_texts::Record> trade_texts();
