@@ -81,9 +81,9 @@ struct Ctl {
     std::int32_t m = 0;        // More: the count choice 0..3
     bool on = false;           // Attacking, Ee, Recast
     helper::Mode mode = helper::Mode::Stand;
-    Flag flag;
-    Slot slot;
-    Page page;
+    Flag flag{};
+    Slot slot{};
+    Page page{};
     friend constexpr bool operator==(const Ctl&, const Ctl&) = default;
 
     static constexpr Ctl of(Kind k, std::int32_t n = 0) { return Ctl{.kind = k, .n = n}; }

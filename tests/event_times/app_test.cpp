@@ -126,7 +126,9 @@ TEST_F(TimesApp, TheWindowRepaintsOnlyWhenALabelChanges) {
 }
 
 TEST_F(TimesApp, HIsTheVaultsWhileTheVaultIsOpen) {
-    w().resource_mut<windows::Open>()->shop = windows::Shop{.name = "vault"};
+    windows::Shop vault;
+    vault.name = "vault";
+    w().resource_mut<windows::Open>()->shop = vault;
     press_h();
     EXPECT_FALSE(w().resource<ui::Panes>().is_open(event_times::PANE));
     EXPECT_TRUE(sent().empty());

@@ -13,6 +13,18 @@
 
 namespace {
 
+net::Event::EnteredWorld entered(std::uint16_t map) {
+    net::Event::EnteredWorld e;
+    e.map = map;
+    return e;
+}
+
+world::MapObject object_of(std::int16_t type) {
+    world::MapObject o;
+    o.type = type;
+    return o;
+}
+
 using events::Bytes;
 using namespace std::chrono_literals;
 using namespace logged::events;
@@ -126,7 +138,7 @@ TEST_F(EventsApp, AShortWalkFrameSetsOnlyTheRectanglesItHolds) {
 
 TEST_F(EventsApp, CastleStatesKeepTheTimerAndTheCarrier) {
     on_map(11);
-    feed(net::Event{net::Event::EnteredWorld{.map = 11}});
+    feed(net::Event{entered(11)});
     frame();
     ASSERT_EQ(ev().match_map, std::optional<std::uint16_t>(11));
     support::LogCapture log;
@@ -164,8 +176,8 @@ TEST_F(EventsApp, StateFiveClosesTheSideWindowsAndTheBag) {
 
 TEST_F(EventsApp, AFloorStageFallsOnceBlockingItsCellsAndSinkingItsRing) {
     on_map(18);
-    const auto ring0 = w().spawn(world::MapObject{.type = 3}, engine::render::Visibility::Inherited);
-    const auto ring1 = w().spawn(world::MapObject{.type = 31}, engine::render::Visibility::Inherited);
+    const auto ring0 = w().spawn(object_of(3), engine::render::Visibility::Inherited);
+    const auto ring1 = w().spawn(object_of(31), engine::render::Visibility::Inherited);
     feed(castle_state(8, 0, 0, 0));
     frame();
     EXPECT_EQ(ev().fallen, 1);
@@ -186,7 +198,7 @@ TEST_F(EventsApp, AFloorStageFallsOnceBlockingItsCellsAndSinkingItsRing) {
 
 TEST_F(EventsApp, TheFailureBoxAtTheDeathGivesWayToTheServersChaosResult) {
     on_map(18);
-    feed(net::Event{net::Event::EnteredWorld{.map = 18}});
+    feed(net::Event{entered(18)});
     w().resource_mut<ui::Asks>()->tell("a box first");
     feed(net::Event{net::Event::Death{std::nullopt, 0x0101}});
     frame();
@@ -212,7 +224,7 @@ TEST_F(EventsApp, TheFailureBoxAtTheDeathGivesWayToTheServersChaosResult) {
 
 TEST_F(EventsApp, AMapSwitchKeepsTheWaitingResultAndLeavingTheGameClearsAll) {
     on_map(18);
-    feed(net::Event{net::Event::EnteredWorld{.map = 18}});
+    feed(net::Event{entered(18)});
     w().resource_mut<ui::Asks>()->tell("a box");
     feed(castle_state(3, 100, 20, 45));
     feed(castle_state(9, 0, 0, 0));

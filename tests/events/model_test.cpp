@@ -221,7 +221,9 @@ TEST(EventBoxes, TextsOfAnswersTimesAndTheArchangel) {
     for (const Case& c : cases) {
         const auto got = events::open_time(c.frame);
         EXPECT_EQ(got ? std::optional<std::string>(got->text) : std::nullopt, c.text);
-        if (got) EXPECT_EQ(got->question, c.question) << *c.text;
+        if (got) {
+            EXPECT_EQ(got->question, c.question) << *c.text;
+        }
     }
 }
 

@@ -134,7 +134,9 @@ TEST_F(HelperUiClient, EachTabOfTheClassicWindowIsDrawn) {
             const float x = 450 + 10 + 57 * float(i);
             const double b = brightness(*pic, x + 4, 49, x + 12, 53);
             const double other = brightness(*pic, 450 + 10 + 57 * float((i + 1) % 3) + 4, 49, 450 + 10 + 57 * float((i + 1) % 3) + 12, 53);
-            if (i == chosen) EXPECT_GT(b, other + 8) << name << " tab " << i;
+            if (i == chosen) {
+                EXPECT_GT(b, other + 8) << name << " tab " << i;
+            }
         }
         // The foot's orange cost line: orange pixels where its text runs.
         int orange = 0;
