@@ -166,15 +166,14 @@ std::vector<Picture> draw_window(Pen& pen, const Shop& shop, const hud::Stats& s
 std::vector<windows::Pictures::Entry> picture_entries(const std::vector<windows::Pictures::Entry>& current,
                                                       const std::vector<Picture>& window, bool box_open,
                                                       const std::optional<Picture>& box) {
-    std::vector<windows::Pictures::Entry> out;
-    for (const auto& e : current)
-        if (e.source != WINDOW && e.source != BOX) out.push_back(e);
+    constexpr std::array<std::string_view, 2> OWNERS{WINDOW, BOX};
+    std::vector<windows::Pictures::Entry> ours;
     // The item views are drawn above every node, so an open box would show the products
     // under it through itself: while a box is up only its own picture stays.
     if (!box_open)
-        for (const auto& [item, rect] : window) out.push_back({item, WINDOW, rect});
-    if (box) out.push_back({box->first, BOX, box->second});
-    return out;
+        for (const auto& [item, rect] : window) ours.push_back({item, WINDOW, rect});
+    if (box) ours.push_back({box->first, BOX, box->second});
+    return windows::Pictures::replaced(current, OWNERS, std::move(ours));
 }
 
 // [SECTION] The system
