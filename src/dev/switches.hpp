@@ -129,7 +129,7 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_NO_DRINK_MANA", "options", "presence", "the options file decides", "the automatic mana potion is off"},
     {"VORN_STATS", "options", "\"0\" or anything else", "the options file decides", "\"0\" turns the usage stats off, anything else on"},
     {"VORN_CHAT_LAYOUT", "options", "\"panel\", \"split\" or \"upright\"", "the options file decides", "the phone chat's layout"},
-    {"VORN_ASK_AUDIO", "options", "presence", "never asked", "asks the first-start sound question"},
+    {"VORN_ASK_AUDIO", "options", "presence", "asked on a player's first start only (no options file, never answered, a display, not scripted)", "asks the first-start sound question"},
     {"VORN_LANG", "options", "language code", "language.txt in the user folder, else English", "the interface language"},
     {"VORN_FRONT", "web", "HOST:PORT", "no web front", "the web front's address (player cards, world lines, NPC lists)"},
     {"VORN_FRONT_HTTPS", "web", "https://HOST[:PORT]", "the built-in front, or plain http to VORN_FRONT", "the web front's address over https"},

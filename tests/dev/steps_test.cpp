@@ -57,7 +57,7 @@ TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
     EXPECT_EQ(digest.rows(), 200u);
-    EXPECT_TRUE(digest.check("1386e2747fd623c3"));
+    EXPECT_TRUE(digest.check("0ede3a02e33e5613"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
