@@ -16,6 +16,15 @@ drops.zen_m = Zen {m}
 cashshop.adds_32_slots_to_your = Adds 32 slots to your inventory. Max {BACKPACK_MAX} per character.
 cashshop.adds_a_second_vault_window = Adds a second vault window of 120 slots. One per account.
 cashshop.boosts_all_your_characters = Boosts all your characters:
+cashshop.count_x = x{n}
+cashshop.each = {each} each
+cashshop.each_save = {each} each, save {save}%
+cashshop.first_purchase_first_off_off = First purchase: {first_off}% off
+cashshop.from_r = from {r}
+cashshop.my_a = My {a}
+cashshop.per_day_a_day = {per_day} a day
+cashshop.per_day_a_day_save = {per_day} a day, save {save}%
+cashshop.price_a_day = {price} a day
 cashshop.the_shop_s_item_list = The shop's item list could not be loaded. Close the shop and open it again.
 
 # chat

@@ -102,7 +102,7 @@ void kinds_view(Painter& k, const Market& m, const ui::Fields& fields, const std
     }
     k.scroll_bar(lines.size(), m.scroll, r + 3);
     if (!m.status)
-        k.p.text(ellipsize(fmt::format("{} item kinds \u00B7 lowest prices \u00B7 the wheel scrolls", kinds_shown(m).size()), false, r - x),
+        k.p.text(ui::ellipsize(fmt::format("{} item kinds \u00B7 lowest prices \u00B7 the wheel scrolls", kinds_shown(m).size()), false, r - x),
                  {x, 330, r - x}, HINT, ui::CENTRE, FRONT);
     if (handheld && m.cats_open) drop_down(k, m, x, r);
 }
@@ -158,14 +158,14 @@ void buy_box(Painter& k, const Market& m, const ui::Fields& fields, bool gear_ki
         std::uint64_t total = 0;  // a sum of up to 999 prices needs more than 32 bits
         for (const auto& [id, price] : p) total += price;
         k.p.text("Price each", {bx, ya, 128}, HINT, ui::LEFT, FRONT);
-        k.p.bold(ellipsize(each_text(p), true, 128), {bx, ya + 11, 128}, WHITE, ui::LEFT, FRONT);
+        k.p.bold(ui::ellipsize(each_text(p), true, 128), {bx, ya + 11, 128}, WHITE, ui::LEFT, FRONT);
         k.p.text("Total", {bx, ya + 26, 128}, HINT, ui::LEFT, FRONT);
-        k.p.bold(ellipsize(fmt::format("{} Kessa Gold", tooltip::gold(total)), true, 128), {bx, ya + 37, 128}, WHITE, ui::LEFT, FRONT);
+        k.p.bold(ui::ellipsize(fmt::format("{} Kessa Gold", tooltip::gold(total)), true, 128), {bx, ya + 37, 128}, WHITE, ui::LEFT, FRONT);
         const float yw = ya + 52;
         const bool short_of = total > m.rules.may_spend;
         const std::string wallet = short_of ? fmt::format("You can spend {}", tooltip::gold(m.rules.may_spend))
                                             : fmt::format("You'll have {} left", tooltip::gold(total >= m.rules.gold ? 0 : m.rules.gold - total));
-        k.p.text(ellipsize(wallet, false, 128), {bx, yw, 128}, short_of ? BAD : HINT, ui::LEFT, FRONT);
+        k.p.text(ui::ellipsize(wallet, false, 128), {bx, yw, 128}, short_of ? BAD : HINT, ui::LEFT, FRONT);
         if (auto b = k.p.text_button(fmt::format("Buy {}", each_text(p)), {bx, yw + 16, 128}, FRONT)) k.button(*b, Btn{BtnKinds::BuyQty{}});
     }
     k.history(m, bx, 270, 128);
@@ -182,7 +182,7 @@ void kind_view(Painter& k, const Market& m, const ui::Fields& fields, const std:
     k.chip(fav ? "\u2665 Favourite" : "Add favourite", {left + w - 88, 67, 76}, fav, Btn{BtnKinds::Fav{}});
     const std::string title = fmt::format("{} \u00B7 {} for sale", items::name(kind_item(open)),
                                           std::max<std::size_t>(m.listings.size(), m.total));
-    k.p.bold(ellipsize(title, true, w - 160), {x + 64, 68, w - 160}, GOLD_TEXT, ui::LEFT, FRONT);
+    k.p.bold(ui::ellipsize(title, true, w - 160), {x + 64, 68, w - 160}, GOLD_TEXT, ui::LEFT, FRONT);
 
     const bool gear_kind = gear(category(open.first, open.second));
     const auto ids = mine_ids(m);
@@ -227,7 +227,7 @@ void kind_view(Painter& k, const Market& m, const ui::Fields& fields, const std:
         buy_box(k, m, fields, gear_kind, right);
     } else if (!gear_kind) {
         k.field(fields, "qty", {x, 358, 40}, 3, "1");
-        k.p.text(ellipsize(each_text(picks(m, fields)), false, 60), {x + 46, 361, 60}, GOLD_TEXT, ui::LEFT, FRONT);
+        k.p.text(ui::ellipsize(each_text(picks(m, fields)), false, 60), {x + 46, 361, 60}, GOLD_TEXT, ui::LEFT, FRONT);
         if (auto b = k.p.text_button("Buy", {right - 82, 352, 70}, FRONT)) k.button(*b, Btn{BtnKinds::BuyQty{}});
     }
 }

@@ -2,7 +2,7 @@
 // tabs, the footer every page shares, and the drawing kit the pages use (window.hpp).
 //
 // Index
-//   [SECTION] Text helpers        name_color, ellipsize, ends, after, short_price, header, columns
+//   [SECTION] Text helpers        name_color, ends, after, short_price, header, columns
 //   [SECTION] Painter routines    button, heads, row, chip, field, inset, scroll_bar, history
 //   [SECTION] The window          place, draw
 #include <algorithm>
@@ -28,7 +28,6 @@ namespace eui = engine::ui;
 
 namespace {
 
-constexpr std::string_view DOTS = "...";
 constexpr Color BAR_LINE = rgb(90, 72, 40), CHIP_LINE = rgb(70, 56, 34), FIELD_FRAME = rgb(120, 100, 60),
                 INSET_EDGE = rgb(84, 68, 40), PLACEHOLDER = rgb(110, 110, 110), SELECTED_ROW = rgb(84, 68, 34),
                 ODD_ROW = rgb(20, 16, 10, 150), EVEN_ROW = rgb(0, 0, 0, 150), HEAD_BAR = rgb(0, 0, 0, 170),
@@ -36,14 +35,6 @@ constexpr Color BAR_LINE = rgb(90, 72, 40), CHIP_LINE = rgb(70, 56, 34), FIELD_F
                 HIST_BASE = rgb(74, 60, 36), HIST_BAR = rgb(224, 176, 48, 190);
 constexpr Color CHIP_ON = Color::linear(200 / 255.0f, 160 / 255.0f, 60 / 255.0f, 160 / 255.0f);
 
-// The bytes before the last whole UTF-8 character.
-std::size_t drop_last(std::string_view s) {
-    std::size_t n = s.size();
-    if (n == 0) return 0;
-    --n;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    return n;
-}
 
 }  // namespace
 
@@ -52,19 +43,6 @@ std::size_t drop_last(std::string_view s) {
 Color name_color(const items::Item& item) {
     const auto i = std::min<std::size_t>(static_cast<std::size_t>(tooltip::name_line(item).color), NAME_COLOURS.size() - 1);
     return rgb(NAME_COLOURS[i][0], NAME_COLOURS[i][1], NAME_COLOURS[i][2]);
-}
-
-std::string ellipsize(std::string_view text, bool bold, float width) {
-    if (ui::text_width(text, bold) <= width) return std::string(text);
-    const float dots = ui::text_width(DOTS, bold);
-    if (width < dots) return std::string(DOTS);
-    std::string_view kept = text;
-    while (!kept.empty()) {
-        kept = kept.substr(0, drop_last(kept));
-        if (ui::text_width(kept, bold) + dots <= width) break;
-    }
-    while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t')) kept.remove_suffix(1);
-    return std::string(kept) + std::string(DOTS);
 }
 
 std::string ends(std::uint32_t s) {
@@ -116,7 +94,7 @@ void Painter::heads(const Columns& cols, const std::vector<Head>& hs, float left
         const auto [x, w] = cols[i];
         if (w < 8) continue;
         const Head& h = hs[i];
-        const auto e = p.text(ellipsize(h.label, false, w - 6), {x + 3, 86 + (m.head - 12) / 2, w - 6}, h.active ? WHITE : HINT,
+        const auto e = p.text(ui::ellipsize(h.label, false, w - 6), {x + 3, 86 + (m.head - 12) / 2, w - 6}, h.active ? WHITE : HINT,
                               i == 0 ? ui::LEFT : ui::RIGHT, FRONT);
         if (h.btn) button(e, *h.btn);
     }
@@ -135,7 +113,7 @@ void Painter::row(std::size_t slot, std::size_t line, bool selected, bool pictur
         if (w < 8) continue;
         const float shift = i == 0 ? offset : 0;
         const float tw = w - 6 - shift;
-        p.text(ellipsize(cells[i].first, false, tw), {x + 3 + shift, y0 + (m.pitch - 1 - 11) / 2, tw}, cells[i].second,
+        p.text(ui::ellipsize(cells[i].first, false, tw), {x + 3 + shift, y0 + (m.pitch - 1 - 11) / 2, tw}, cells[i].second,
                i == 0 ? ui::LEFT : ui::RIGHT, FRONT);
     }
 }
@@ -178,7 +156,7 @@ void Painter::history(const Market& market, float x, float y, float w) {
     const History& h = *market.hist;
     const std::string caption = h.median ? fmt::format("7 days: usually {} KG, {} sold", tooltip::gold(*h.median), h.sold)
                                          : std::string("No sales this week");
-    p.text(ellipsize(caption, false, w), {x, y, w}, HINT, ui::LEFT, FRONT);
+    p.text(ui::ellipsize(caption, false, w), {x, y, w}, HINT, ui::LEFT, FRONT);
     p.quad({x, y + 40, w, 1}, HIST_BASE, FILL);
     std::uint32_t most = 1;
     for (std::uint32_t v : h.days) most = std::max(most, v);
@@ -252,7 +230,7 @@ void footer(Painter& k, const Market& m, const Place& at, std::uint32_t zen) {
         if (auto close = k.p.img("newui_exit_00.OZT", {left + 13, 391, 36, 29}, FRONT)) k.button(*close, Btn{BtnKinds::Close{}});
     const float cut = w >= 360 ? w - 160 : w - 60;
     const std::string wallet =
-        ellipsize(fmt::format("{} Kessa Gold \u00B7 {} zen", tooltip::gold(m.rules.gold), tooltip::gold(zen)), false, cut);
+        ui::ellipsize(fmt::format("{} Kessa Gold \u00B7 {} zen", tooltip::gold(m.rules.gold), tooltip::gold(zen)), false, cut);
     k.p.text(wallet, at.paned ? ui::Line{left + 14, 404, cut} : ui::Line{left + 54, 400, cut}, GOLD_TEXT, ui::LEFT, FRONT);
     if (w >= 360)
         if (auto web = k.p.text_button("Open on web", {left + w - 96, 391, 84}, FRONT)) k.button(*web, Btn{BtnKinds::WebMarket{}});

@@ -31,14 +31,14 @@ std::string plural(std::string_view word, std::uint64_t n) { return n == 1 ? std
 void summary(Painter& k, float x, float y, float w, std::string_view label, const std::string& value, Color colour) {
     k.p.text(value, {x, y, w}, colour, ui::RIGHT, FRONT);
     const float lw = w - ui::text_width(value, false) - 6;
-    k.p.text(ellipsize(label, false, lw), {x, y, lw}, HINT, ui::LEFT, FRONT);
+    k.p.text(ui::ellipsize(label, false, lw), {x, y, lw}, HINT, ui::LEFT, FRONT);
 }
 
 void side_list(Painter& k, const Market& m, const std::vector<Line>& lines, const items::Item* item, float x0, float r) {
     const float w = r - x0;
     const std::string title = !item ? std::string("What it sells for now shows here")
                                     : fmt::format("{} on sale now at +{}", m.price_rows ? m.price_rows->total : 0, item->level);
-    k.p.text(ellipsize(title, false, w), {x0, 70, w}, MUTED, ui::LEFT, OVER);
+    k.p.text(ui::ellipsize(title, false, w), {x0, 70, w}, MUTED, ui::LEFT, OVER);
     k.inset({x0 - 4, 64, w + 8, 258});
     const Columns cols = columns({60, 40, 0, 0}, 2, x0, r);
     k.heads(cols, {{"Price each \u25B2", true, {}}, {"Available", false, {}}, {"Ends", false, {}}}, x0, r);
@@ -83,7 +83,7 @@ void draw_sell(Painter& k, const Market& m, const ui::Fields& fields, const inve
     const float ny = 70 + sh + 4;
     const items::Item* item = sell_item(m, inv);
     if (item) {
-        k.p.bold(ellipsize(list_name(*item), true, pw), {cx, ny, pw}, name_color(*item), ui::CENTRE, FRONT);
+        k.p.bold(ui::ellipsize(list_name(*item), true, pw), {cx, ny, pw}, name_color(*item), ui::CENTRE, FRONT);
         k.button(k.p.quad({sx, 70, 80, sh}, CLEAR, OVER), Btn{BtnKinds::Lift{}});
     } else {
         const auto hint = ui::balanced("Drag an item here from your bag", 72, false);
@@ -114,7 +114,7 @@ void draw_sell(Painter& k, const Market& m, const ui::Fields& fields, const inve
         for (const Row& r : m.price_rows->rows) lowest = std::min(lowest, r.price);
         check = fmt::format("KG \u00B7 lowest {}", tooltip::gold(lowest));
     }
-    k.p.text(ellipsize(check, false, pw - 82), {cx + 82, y + (handheld ? 5.5f : 2.5f), pw - 82}, HINT, ui::LEFT, FRONT);
+    k.p.text(ui::ellipsize(check, false, pw - 82), {cx + 82, y + (handheld ? 5.5f : 2.5f), pw - 82}, HINT, ui::LEFT, FRONT);
 
     y += rh;
     const float cw = (pw - 8) / 3;
@@ -179,7 +179,7 @@ void draw_mine(Painter& k, const Market& m, const std::vector<Line>& lines, floa
     const std::string account = fmt::format("{} Kessa Gold in your wallet{} \u00B7 slots {} of {} \u00B7 listed today {} of {}",
                                             tooltip::gold(m.rules.gold), coming, m.rules.slots_used, m.rules.slots,
                                             m.rules.listed_today, m.rules.daily_limit);
-    k.p.text(ellipsize(account, false, w - 24), {lx, 69, w - 24}, GOLD_TEXT, ui::LEFT, FRONT);
+    k.p.text(ui::ellipsize(account, false, w - 24), {lx, 69, w - 24}, GOLD_TEXT, ui::LEFT, FRONT);
 
     const bool room = lw >= 300;
     const float ws = room ? (w < 360 ? 80 : 100) : 0, wt = room ? 34 : 0;

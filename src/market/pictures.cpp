@@ -107,16 +107,16 @@ float tip_width(std::span<const tooltip::Line> lines) {
 
 std::vector<windows::Pictures::Entry> picture_entries(const std::vector<windows::Pictures::Entry>& current,
                                                       const std::optional<OnScreen>& on) {
-    std::vector<windows::Pictures::Entry> out;
-    for (const auto& e : current)
-        if (e.source != WINDOW && e.source != SLOT_PICTURE) out.push_back(e);
-    if (!on) return out;
-    for (const Spot& s : on->lines) out.push_back({s.item, WINDOW, s.picture});
-    if (on->slot) {
-        const windows::Rect r = on->slot->hover;
-        out.push_back({on->slot->item, SLOT_PICTURE, {r.x0 - 2, r.y0 - 2, r.x1 + 2, r.y1 + 2}});
+    constexpr std::array<std::string_view, 2> OWNERS{WINDOW, SLOT_PICTURE};
+    std::vector<windows::Pictures::Entry> ours;
+    if (on) {
+        for (const Spot& s : on->lines) ours.push_back({s.item, WINDOW, s.picture});
+        if (on->slot) {
+            const windows::Rect r = on->slot->hover;
+            ours.push_back({on->slot->item, SLOT_PICTURE, {r.x0 - 2, r.y0 - 2, r.x1 + 2, r.y1 + 2}});
+        }
     }
-    return out;
+    return windows::Pictures::replaced(current, OWNERS, std::move(ours));
 }
 
 void pictures(ecs::Res<Market> market, ecs::Res<windows::Open> open, ecs::Res<ui::Fields> fields, ecs::Res<inventory::Inventory> inv,

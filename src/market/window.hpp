@@ -90,8 +90,6 @@ static_assert(NAME_COLOURS.size() == 13, "a colour per name-line colour index");
 // [SECTION] Text helpers
 
 Color name_color(const items::Item& item);
-// The text cut at whole characters, trailing blanks dropped and "..." added, to fit `width`.
-std::string ellipsize(std::string_view text, bool bold, float width);
 // "3d", "5h", "12m" (at least 1m).
 std::string ends(std::uint32_t seconds);
 // The wallet sentence after spending `cost`.

@@ -161,4 +161,23 @@ std::vector<std::string> balanced(std::string_view text, float width, bool bold)
     return commas.size() <= plain.size() && fits ? commas : plain;
 }
 
+// [SECTION] Cutting
+
+std::string ellipsize(std::string_view text, bool bold, float width) {
+    constexpr std::string_view DOTS = "...";
+    if (text_width(text, bold) <= width) return std::string(text);
+    const float dots = text_width(DOTS, bold);
+    std::string_view kept = text;
+    while (!kept.empty() && width >= dots) {
+        // Back to the start of the last whole UTF-8 character.
+        std::size_t n = kept.size() - 1;
+        while (n > 0 && (static_cast<unsigned char>(kept[n]) & 0xC0) == 0x80) --n;
+        kept = kept.substr(0, n);
+        if (text_width(kept, bold) + dots <= width) break;
+    }
+    if (width < dots) kept = {};
+    while (!kept.empty() && text::is_whitespace(static_cast<unsigned char>(kept.back()))) kept.remove_suffix(1);
+    return std::string(kept) + std::string(DOTS);
+}
+
 }  // namespace ui

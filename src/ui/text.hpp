@@ -41,4 +41,8 @@ std::vector<std::string> wrap_px(std::string_view text, float width, bool bold);
 // instead, when that takes no more lines and every line fits the full width.
 std::vector<std::string> balanced(std::string_view text, float width, bool bold);
 
+// The text cut at whole characters to fit `width` with "..." after it, the white space before
+// the dots dropped; unchanged when it fits, "..." alone when nothing else fits.
+std::string ellipsize(std::string_view text, bool bold, float width);
+
 }  // namespace ui

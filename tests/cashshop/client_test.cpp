@@ -3,6 +3,8 @@
 // catalogue comes from the front and the balances and storage from the server; VORN_SHOP buys
 // the potion pack with the sample's Kessa Gold and takes it from the storage into the bag,
 // which the player then opens. Closed again, and walked out of town, the shop refuses to open.
+// A second run does all of it by hand: the buy button of a product, the product box, the
+// confirmation, the take button of the storage, its box and its use question.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -74,6 +76,45 @@ TEST(ShopClient, TheHeroBuysInTownTakesTheGoodIntoTheBagAndIsRefusedOutOfTown) {
     EXPECT_EQ(count(*server, {0xC1, 0x17, 0xD2, 0x03, 101, 0, 0, 0}), 1u) << "one purchase of the pack";
     EXPECT_EQ(count(*server, {0xC1, 0x0F, 0xD2, 0x0B}), 1u) << "one take";
     EXPECT_GE(count(*server, {0xC1, 0x05, 0xD2, 0x02, 0x01}), 1u) << "closed";
+}
+
+TEST(ShopClient, ThePlayerBuysByClicksAndTakesTheGoodOutOfTheStorage) {
+    support::TempDir dir{"vorn-cashshop-clicks"};
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    auto front = testhttp::Server::start(testserver::front_routes({})).value();
+    testserver::WorldOptions world;
+    world.appear_after = 24h;
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+    ASSERT_TRUE(server);
+    // The Shop button; the potion pack's buy button (first slot), the box's Buy, the
+    // confirmation's OK; Enter closes the result; Take, the entry box's OK, the use question's OK.
+    const std::string input =
+        "8 click 504,449; 12 click 188,139; 15 click 265,335; 16 click 286,278; 16.6 key Enter; "
+        "18 click 598,409; 19 click 284,294; 19.6 click 284,278";
+    const support::Ran r = support::run_logged(
+        {(BUILD / "vorn-client").string()},
+        sample::client_env(dir.path(), *server,
+                           {{"VORN_INPUT", input},
+                            {"VORN_BOT", "goto"},
+                            {"VORN_GOTO_AT", "1 134,131"},
+                            {"VORN_FRONT", front->host_port()},
+                            {"VORN_SHOT", (BUILD / "cashshop-window.png").string()},
+                            {"VORN_SHOT_AT", "11"},
+                            {"VORN_SHOTS", "4"},
+                            {"VORN_SHOT_GAP", "3"}}),
+        BUILD / "cashshop-clicks.log", 120s);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::OPEN)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::BUY_BOX, "Healing Potion Pack")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::BOX_OK, "package")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::BOX_OK, "confirm")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::BUY_RESULT, 0, "Your purchase waits in the storage.")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::BOX_OK, "notice")) << "Enter closed the result\n" << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::BOX_OK, "info")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::BOX_OK, "use")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lc::TAKE_RESULT, 0, "The item is in your bag.")) << r.output;
+    EXPECT_EQ(count(*server, {0xC1, 0x17, 0xD2, 0x03, 101, 0, 0, 0}), 1u) << "one purchase of the pack";
+    EXPECT_EQ(count(*server, {0xC1, 0x0F, 0xD2, 0x0B, 0x88, 0x13, 0, 0}), 1u) << "the first stored serial taken";
 }
 
 }  // namespace

@@ -27,4 +27,15 @@ inline constexpr support::Logged BUY_RESULT{"cashshop: buy result {}: {}"};
 inline constexpr support::Logged TAKE_RESULT{"cashshop: take result {}: {}"};
 inline constexpr support::Logged STORED{"cashshop: stored item {} is {} (product {} price {})"};
 
+// The window's clicks.
+inline constexpr support::Logged BUY_BOX{"cashshop: buy box for {}"};
+inline constexpr support::Logged BOX_OK{"cashshop: box {} answered OK"};
+inline constexpr support::Logged BOX_CANCELLED{"cashshop: box {} cancelled"};
+inline constexpr support::Logged PAGE{"cashshop: page {} of {}"};
+inline constexpr support::Logged PICKED{"cashshop: picked {} ({})"};
+inline constexpr support::Logged CATEGORY{"cashshop: category {}"};
+inline constexpr support::Logged LIST_FROM{"cashshop: list from line {}"};
+inline constexpr support::Logged CHOICES_FROM{"cashshop: choices from {}"};
+inline constexpr support::Logged CARD{"cashshop: painted card {} for {}/{}"};
+
 }  // namespace logged::cashshop

@@ -56,19 +56,6 @@ TEST(MarketDrawText, PricesAndTheWalletSentence) {
         << "a cost past 32 bits is not wrapped";
 }
 
-TEST(MarketDrawText, EllipsizeCutsWholeCharactersAndDropsTheBlankBeforeTheDots) {
-    EXPECT_EQ(market::ellipsize("Blade", false, 200), "Blade");
-    EXPECT_EQ(market::ellipsize("Blade", false, 1), "...");
-    const std::string cut = market::ellipsize("Blade of the longest name", false, 50);
-    EXPECT_TRUE(cut.ends_with("...")) << cut;
-    EXPECT_LE(ui::text_width(cut, false), 50);
-    const std::string blank = market::ellipsize("abc defghij", false, ui::text_width("abc ...", false) + 0.1f);
-    EXPECT_EQ(blank, "abc...") << "the blank before the cut goes";
-    const std::string wide = market::ellipsize("\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9", true, 30);
-    EXPECT_TRUE(text::is_utf8(wide)) << wide;
-    EXPECT_TRUE(wide.ends_with("...")) << wide;
-}
-
 TEST(MarketDrawText, ColumnsSplitFromTheRight) {
     using C = market::Columns;
     EXPECT_EQ(market::columns({60, 40, 0, 0}, 2, 100, 300), (C{{100, 100}, {200, 60}, {260, 40}}));

@@ -150,5 +150,18 @@ TEST(Balanced, CommaListsBreakAfterCommas) {
     EXPECT_EQ(balanced("one, two, three\nfour", 30, false), (Lines{"one,", "two,", "three", "four"}));
 }
 
+TEST(UiText, EllipsizeCutsWholeCharactersAndDropsTheBlankBeforeTheDots) {
+    EXPECT_EQ(ellipsize("Blade", false, 200), "Blade");
+    EXPECT_EQ(ellipsize("Blade", false, 1), "...");
+    const std::string cut = ellipsize("Blade of the longest name", false, 50);
+    EXPECT_TRUE(cut.ends_with("...")) << cut;
+    EXPECT_LE(text_width(cut, false), 50);
+    const std::string blank = ellipsize("abc defghij", false, text_width("abc ...", false) + 0.1f);
+    EXPECT_EQ(blank, "abc...") << "the blank before the cut goes";
+    const std::string wide = ellipsize("\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9", true, 30);
+    EXPECT_TRUE(text::is_utf8(wide)) << wide;
+    EXPECT_TRUE(wide.ends_with("...")) << wide;
+}
+
 }  // namespace
 }  // namespace ui

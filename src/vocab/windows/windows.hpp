@@ -242,6 +242,21 @@ struct Pictures {
     };
     std::vector<Entry> entries;
     friend bool operator==(const Pictures&, const Pictures&) = default;
+
+    // The list with a window's own entries replaced: every entry whose source is not one of
+    // `owners`, in its order, then `ours`.
+    static std::vector<Entry> replaced(const std::vector<Entry>& current, std::span<const std::string_view> owners,
+                                       std::vector<Entry> ours) {
+        std::vector<Entry> out;
+        out.reserve(current.size() + ours.size());
+        for (const Entry& e : current) {
+            bool own = false;
+            for (std::string_view o : owners) own = own || e.source == o;
+            if (!own) out.push_back(e);
+        }
+        out.insert(out.end(), std::make_move_iterator(ours.begin()), std::make_move_iterator(ours.end()));
+        return out;
+    }
 };
 
 // Message: the player used an inventory item by a right click.

@@ -12,7 +12,7 @@ std::vector<test_texts::Record> cards_texts() {
             {947, "Add friend"},
             {948, "Follow"},
             {949, "Duel"},
-            {1124, "Visit store"},
+            {1124, "Buy"},
             {1322, "End rivalry"},
             {255, "You are in a guild already."},
             {257, "Only the party leader can invite."},

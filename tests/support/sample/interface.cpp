@@ -450,6 +450,59 @@ void menu_pictures(Sink& out) {
     put(out, "Interface/newui_commamd_Line.OZJ", filled(82, 2, {90, 75, 50}));
 }
 
+// The cash shop's pictures: the window's background with its product cells and side
+// panels, the tabs, the button faces (three states each), the page plates, the boxes' backs,
+// the option check marks and the two cards of the bag and vault extensions.
+void shop_pictures(Sink& out) {
+    constexpr Rgb BACK{28, 24, 30}, CELL{44, 38, 46}, PLATE{90, 74, 44};
+    tf::Pic back = filled(640, 429, BACK);
+    auto fill_in = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t w, std::uint32_t h, Rgb c) {
+        for (std::uint32_t y = y0; y < y0 + h; ++y)
+            for (std::uint32_t x = x0; x < x0 + w; ++x) back.at(x, y)[0] = c.r, back.at(x, y)[1] = c.g, back.at(x, y)[2] = c.b;
+    };
+    auto frame_in = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t w, std::uint32_t h) {
+        fill_in(x0, y0, w, 1, FRAME), fill_in(x0, y0 + h - 1, w, 1, FRAME), fill_in(x0, y0, 1, h, FRAME), fill_in(x0 + w - 1, y0, 1, h, FRAME);
+    };
+    for (std::uint32_t k = 0; k < 9; ++k) {
+        const std::uint32_t x = 122 * (k % 3) + 103, y = 121 * (k / 3) + 37;
+        fill_in(x, y, 108, 86, CELL);
+        frame_in(x, y, 108, 86);
+    }
+    frame_in(480, 8, 156, 415);
+    frame_in(486, 228, 144, 134);
+    fill_in(12, 300, 73, 15, PLATE);  // the wallets panel's plates
+    fill_in(12, 330, 72, 15, PLATE);
+    put(out, "Interface/InGameShop/Ingame_Shopback.OZJ", back);
+    tf::Pic tab = filled(76, 46, FRAME, 0);
+    const tf::Pic face = panel(76, 23, {110, 80, 50});
+    for (std::uint32_t y = 0; y < 23; ++y)
+        for (std::uint32_t x = 0; x < 76; ++x) std::copy_n(face.at(x, y), 4, tab.at(x, 23 + y));
+    put(out, "Interface/InGameShop/ingame_Tab_Up.OZT", tab);
+    put(out, "Interface/InGameShop/ingame_Bt01.OZT", buttons(73, 27, 3, {80, 66, 50}));
+    put(out, "Interface/InGameShop/ingame_Deco_Center.OZT", filled(4, 8, GOLD));
+    put(out, "Interface/InGameShop/ingame_Deco_Dn.OZT", rim(47, 100, 2, 0));
+    put(out, "Interface/InGameShop/ingame_itembox_logo.OZT", labelled(57, 57, "KS", {40, 34, 40}, 160));
+    put(out, "Interface/InGameShop/ingame_Bt03.OZT", buttons(52, 26, 3, BUTTON));
+    put(out, "Interface/InGameShop/ingame_Bt_page_L.OZT", labelled_buttons(20, 23, 3, "<"));
+    put(out, "Interface/InGameShop/ingame_Bt_page_R.OZT", labelled_buttons(20, 23, 3, ">"));
+    put(out, "Interface/InGameShop/ingame_Bt_Reset.OZT", labelled_buttons(25, 25, 3, "R"));
+    put(out, "Interface/InGameShop/ingame_banner.OZJ", labelled(153, 63, "KESSA SHOP", {120, 40, 50}));
+    put(out, "Interface/InGameShop/ingame_Tab01.OZT", panel(49, 20, {110, 80, 50}));
+    put(out, "Interface/InGameShop/IGS_Storage_Page.OZT", panel(80, 30, {40, 34, 40}));
+    put(out, "Interface/InGameShop/IGS_Storage_Page_Left.OZT", labelled_buttons(20, 22, 3, "<"));
+    put(out, "Interface/InGameShop/IGS_Storage_Page_Right.OZT", labelled_buttons(20, 22, 3, ">"));
+    put(out, "Interface/InGameShop/ingame_Box_List_A.OZT", panel(210, 202, {34, 30, 38}));
+    put(out, "Interface/InGameShop/ingame_pack_back01.OZT", panel(198, 291, {34, 30, 38}));
+    put(out, "Interface/InGameShop/ingame_pack_back03.OZT", panel(215, 346, {34, 30, 38}));
+    put(out, "Interface/InGameShop/ingame_Box.OZT", rim(160, 41, 2, 120));
+    // The check mark: empty above, ticked below.
+    tf::Pic check = filled(14, 29, FIELD);
+    for (std::uint32_t i = 3; i < 11; ++i) check.at(i, 15 + i)[0] = check.at(i, 15 + i)[1] = check.at(13 - i, 15 + i)[1] = 240;
+    put(out, "Interface/InGameShop/ingame_pack_check.OZT", check);
+    put(out, "Interface/kessa_backpack.OZJ", labelled(60, 84, "BAG", {60, 100, 60}));
+    put(out, "Interface/kessa_vault.OZJ", labelled(60, 84, "VAULT", {60, 70, 120}));
+}
+
 // The sample's own wording of the numbered texts the game menu shows (the game's global
 // text file is not ours to copy).
 std::vector<test_texts::Record> menu_texts() {
@@ -467,7 +520,10 @@ std::vector<test_texts::Record> shop_texts() {
             {2902, "Purchase failed"}, {2903, "Not enough Tamber Coin for that."}, {2904, "That product is not sold."},
             {2924, "Storage"}, {2925, "The item is in your bag."}, {2928, "Storage"}, {2951, "Item"}, {2952, "Days"},
             {2962, "That item is not in the storage."}, {2964, "Your bag has no room for it."}, {3028, "Kessa Shop"},
-            {3051, "The shop opens only in a safe zone."}};
+            {3051, "The shop opens only in a safe zone."}, {2896, "Buy"}, {2897, "Do you buy this product?"},
+            {2898, "A purchase cannot be undone. The good waits in the storage."}, {2922, "Use"},
+            {2923, "Move %s into your bag?##It leaves the storage#and cannot go back."}, {3033, "The storage is empty."},
+            {3037, "Product: %s"}, {3038, "Price: %s"}, {3039, "Period: %s"}, {3040, "Count: %s"}, {3049, "Stored item"}};
 }
 
 // The game windows' numbered texts in the sample's own wording: the character window's lines,
@@ -602,6 +658,7 @@ void interface(Sink& out) {
     events_pictures(out);
     quest_files(out);
     menu_pictures(out);
+    shop_pictures(out);
     // The global text table holds the sample's own party, menu and window texts; the client's built-in
     // texts stand for the rest.
     auto texts = party_texts();
