@@ -41,7 +41,7 @@ inline constexpr int SHOP_RADIUS = 2;
 // Monster numbers whose models the sample carries (plain monsters, the attacking knight of the
 // small world, and the town's NPCs).
 inline constexpr std::array<std::uint16_t, 9> MONSTERS{0, 1, 2, 3, 6, 7, 12, 26, 63};
-inline constexpr std::array<std::uint16_t, 13> NPCS{233, 238, 240, 241, 242, 243, 244, 247, 251, 253, 254, 255, 708};
+inline constexpr std::array<std::uint16_t, 15> NPCS{223, 224, 233, 238, 240, 241, 242, 243, 244, 247, 251, 253, 254, 255, 708};
 // The monster drawn as a figure of realistic size and detail (several meshes, dozens of bones,
 // thousands of corners), for crowds: the Dark Knight, sword in hand.
 inline constexpr std::uint16_t CROWD = 10;

@@ -21,6 +21,7 @@
 #include "support/server/cards_world.hpp"
 #include "support/server/trade.hpp"
 #include "support/server/chaos_world.hpp"
+#include "support/server/castle_world.hpp"
 #include "support/server/events_world.hpp"
 #include "support/server/market_world.hpp"
 #include "support/server/shop_world.hpp"
@@ -152,6 +153,8 @@ struct WorldState {
     DuelPlay duel;
     ChaosPlay chaos;  // the goblin's machine
     EventsPlay events;  // the event maps' entries and matches
+    CastlePlay castle;  // the castle's NPCs and the siege windows' answers
+    bool castle_shown = false;
     std::optional<MarketPlay> market;  // the clerk's grand market
     ShopPlay cash_shop;
     std::optional<TileXY> stands;  // where the hero's last walk ended, since he entered or warped
@@ -198,6 +201,8 @@ struct WorldState {
         duel = DuelPlay{};
         chaos = ChaosPlay{};
         events = EventsPlay{};
+        castle = CastlePlay{};
+        castle_shown = false;
         if (options.market) market.emplace(*options.market);
         cash_shop = ShopPlay{};
         stands.reset();
@@ -374,6 +379,8 @@ struct WorldState {
             if (std::optional<Answer> a = chaos.answer(f, stock)) return *a;
         if (options.events)
             if (std::optional<Answer> a = events.answer(f, at)) return *a;
+        if (options.castle && at.map == CASTLE_MAP)
+            if (std::optional<Answer> a = castle.answer(f)) return *a;
         if (market)
             if (std::optional<Answer> a = market->answer(f, stock)) return *a;
         if (std::optional<Answer> a = cash_shop.answer(f, stock, in_safe_square())) return *a;
@@ -512,6 +519,11 @@ struct WorldState {
         if (hunt) hunt->lay(t, ground, out);
         if (post) post->tick(t, out);
         if (options.events) events.tick(at, *hero, out);
+        if (at.map != CASTLE_MAP) castle_shown = false;  // they come into view again on the way back
+        if (options.castle && at.map == CASTLE_MAP && !castle_shown && t >= options.appear_after) {
+            castle.appear(out);
+            castle_shown = true;
+        }
         if (shown && trader) trader->tick(t, out);
         if (shown && options.duellist) duel.tick(out);
         afterlives(out);

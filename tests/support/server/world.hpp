@@ -259,6 +259,9 @@ struct WorldOptions {
     bool keeper = false;  // the vault keeper comes into view with the dwellers
     bool chaos = false;   // ... and the goblin with his chaos machine (support/server/chaos_world.hpp)
     bool events = false;  // ... and the event maps' entry NPCs, entries and matches (support/server/events_world.hpp)
+    // On the castle map the Senior and the Guardsman come into view with the dwellers' time and
+    // answer the siege windows (support/server/castle_world.hpp).
+    bool castle = false;
     bool guild = false;   // the guilds of support/server/guild.hpp: the guild master and the Wolves
     // The market clerk comes into view with the dwellers and keeps the grand market
     // (support/server/market_world.hpp); none: no clerk.
