@@ -16,7 +16,7 @@ constexpr float LINE = 16;
 struct Lines {
     ui::Paint& p;
     float x;
-    float y = 50;
+    float y = 72;
     void add(std::string_view text) {
         p.text(text, {x + 12, y, 166}, ui::WHITE, ui::LEFT, 6);
         y += LINE;
