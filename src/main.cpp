@@ -61,6 +61,7 @@
 #include "select_forest/plugin.hpp"
 #include "sidebar/plugin.hpp"
 #include "siege/plugin.hpp"
+#include "siege_war/plugin.hpp"
 #include "skills/plugin.hpp"
 #include "startup/plugin.hpp"
 #include "trade/plugin.hpp"

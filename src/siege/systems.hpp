@@ -9,7 +9,7 @@
 #include "engine/time/time.hpp"
 #include "engine/ui/components.hpp"
 #include "siege/siege.hpp"
-#include "siege_war/siege_war.hpp"
+#include "vocab/siege_war/siege_war.hpp"
 #include "ui/asks.hpp"
 #include "ui/paint.hpp"
 #include "ui/panes.hpp"
