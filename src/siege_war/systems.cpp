@@ -103,8 +103,9 @@ struct Drawing {
     }
 };
 
-// The castle map under the frame: the view's part of "World31/map1.OZJ", each axis cut by its
-// own size so that a picture that is not square still shows the right part.
+// The castle map in the frame: the view's part of "World31/map1.OZJ", each axis cut by its
+// own size so that a picture that is not square still shows the right part. It lies over the
+// frame's pictures (whose middle it fills anyway), so that the pointer reaches it.
 void map_picture(ui::Canvas& canvas, const Drawing& d) {
     const auto tex = canvas.loader.load(vorn::data_dir() / "World31" / "map1.OZJ", false);
     if (!tex) return;
@@ -117,7 +118,7 @@ void map_picture(ui::Canvas& canvas, const Drawing& d) {
     node.image_mode = eui::NodeImageMode::stretch();
     node.rect = eui::Rect{{fx * float(d.v.xoff), fy * float(d.v.yoff)}, {fx * (float(d.v.xoff) + side), fy * (float(d.v.yoff) + side)}};
     canvas.commands.spawn(eui::Node::absolute(), hud::Virt{MAP_AT.x, MAP_AT.y, MAP_AT.x + 128, MAP_AT.y + 128}, std::move(node),
-                          eui::GlobalZIndex{5}, eui::Button{}, Ctl{Ctl::Map{}}, ui::Part{FRAME});
+                          eui::GlobalZIndex{6}, eui::Button{}, Ctl{Ctl::Map{}}, ui::Part{FRAME});
 }
 
 std::string_view order_icon(std::uint8_t kind) { return kind == 0 ? "i_attack.OZT" : kind == 1 ? "i_defense.OZT" : "i_wait.OZT"; }
@@ -148,7 +149,7 @@ void frame(ui::Canvas canvas, std::optional<Res<ui::Panes>> panes, Res<War> war,
     map_picture(canvas, d);
     for (const auto& [name, box] : {std::pair{"newui_SW_Minimap_Frame.OZT", ui::Box{486, 234, 154, 162}},
                                     std::pair{"newui_SW_Time_Frame.OZT", ui::Box{506, 392, 134, 37}}})
-        if (auto e = p.stretch(name, box, 6)) p.tint(*e, Color::linear(1, 1, 1, d.a));
+        if (auto e = p.stretch(name, box, 5)) p.tint(*e, Color::linear(1, 1, 1, d.a));
     if (auto b = p.picture_button("newui_SW_MiniMap_Bt_clearness.OZJ", {544, 238, 38, 23}, 7)) p.entity(*b).insert(Ctl{Ctl::Alpha{}});
     p.bold(fmt::format("{}", std::lround(d.a * 100)), {544, 243, 38}, white, ui::CENTRE, 8);
     p.entity(p.quad({620, 241, 13, 12}, Color::linear(0, 0, 0, 0), 8)).insert(eui::Button{}).insert(Ctl{Ctl::Zoom{}});
@@ -208,7 +209,7 @@ void frame_clicks(Buttons buttons, Window window, std::optional<Res<hud::Display
         map = map || (interaction == eui::Interaction::Pressed && std::holds_alternative<Ctl::Map>(ctl.what));
     if (!map || !war.read().group_on || !war.read().order_pending) return;
     for (const engine::window::Window& win : window) {
-        const auto cursor = win.physical_cursor;
+        const auto cursor = win.physical_cursor_position();
         if (!cursor || cursor->x < 0 || cursor->y < 0 || cursor->x >= float(win.physical_width()) || cursor->y >= float(win.physical_height()))
             return;
         const glm::vec2 v = hud::scale(win, display ? **display : hud::Display{}).to_virtual(*cursor / win.scale_factor());

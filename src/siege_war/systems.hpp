@@ -1,5 +1,5 @@
-// The siege battle's systems, in the order of their chain: clicks, frame_keys, frame,
-// frame_clicks, packets; and the reset on leaving the game.
+// The siege battle's systems, in the order of their chain: clicks, frame_keys, frame_clicks,
+// frame, packets; and the reset on leaving the game.
 #pragma once
 
 #include <optional>

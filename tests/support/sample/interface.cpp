@@ -594,6 +594,7 @@ void interface(Sink& out) {
     trade_pictures(out);
     chaos_pictures(out);
     events_pictures(out);
+    siege_pictures(out);
     menu_pictures(out);
     // The global text table holds the sample's own party, menu and window texts; the client's built-in
     // texts stand for the rest.

@@ -5,7 +5,36 @@
 
 namespace sample::internal {
 
-void castle_map(Sink& out) { (void)small_world(out, CASTLE.map, CASTLE.x, CASTLE.y); }
+void castle_map(Sink& out) {
+    (void)small_world(out, CASTLE.map, CASTLE.x, CASTLE.y);
+    // The siege frame's mini-map: grass, the castle's walls round the middle and a road north.
+    tf::Pic map = filled(256, 256, {60, 110, 55});
+    for (std::uint32_t y = 0; y < 256; ++y)
+        for (std::uint32_t x = 0; x < 256; ++x) {
+            const bool wall = x >= 96 && x < 160 && y >= 96 && y < 160 && (x < 100 || x >= 156 || y < 100 || y >= 156);
+            const bool road = x >= 124 && x < 132 && y < 96;
+            if (!wall && !road) continue;
+            std::uint8_t* px = map.at(x, y);
+            px[0] = px[1] = px[2] = wall ? 150 : 120;
+            if (road) px[2] = 80;
+        }
+    out.put("Data/World31/map1.OZJ", tf::ozj(map));
+}
+
+void siege_pictures(Sink& out) {
+    // The frame's middle, where the map lies, is clear.
+    tf::Pic frame = panel(154, 162, {70, 60, 50}, 220);
+    for (std::uint32_t y = 28; y < 156; ++y)
+        for (std::uint32_t x = 25; x < 153; ++x) frame.at(x, y)[3] = 0;
+    out.put("Data/Interface/newui_SW_Minimap_Frame.OZT", tf::ozt(frame));
+    out.put("Data/Interface/newui_SW_Time_Frame.OZT", tf::ozt(panel(134, 37, {50, 45, 40}, 230)));
+    out.put("Data/Interface/newui_SW_MiniMap_Bt_clearness.OZJ", tf::ozj(buttons(38, 23, 3, {90, 90, 110})));
+    out.put("Data/Interface/newui_SW_Minimap_Bt_group.OZT", tf::ozt(buttons(26, 22, 3, {80, 100, 150})));
+    out.put("Data/Interface/newui_SW_Minimap_Bt_command.OZT", tf::ozt(buttons(30, 22, 3, {140, 90, 60})));
+    out.put("Data/Interface/i_attack.OZT", tf::ozt(filled(13, 13, {230, 60, 40})));
+    out.put("Data/Interface/i_defense.OZT", tf::ozt(filled(18, 15, {60, 120, 230})));
+    out.put("Data/Interface/i_wait.OZT", tf::ozt(filled(11, 12, {230, 210, 60})));
+}
 
 std::vector<test_texts::Record> siege_texts() {
     return {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "support/server/guild.hpp"
+
 namespace testserver {
 
 namespace {
@@ -40,6 +42,24 @@ void CastlePlay::appear(std::vector<Bytes>& out) {
     }
     out.push_back(frame(0xC2, body));
     out.push_back(frame(0xC1, {0xB2, 0x1A, 2, CASTLE_STORE_TAX}));
+}
+
+void CastlePlay::battle(std::vector<Bytes>& out) {
+    out.push_back(guild_assign_frame({{CASTLE_HAWKS, 128, WORLD_HERO_ID}}));
+    out.push_back(guild_info_frame(CASTLE_HAWKS, CASTLE_HAWKS_NAME, "", {}));
+    out.push_back(frame(0xC1, {0xB2, 0x17, 1}));
+    out.push_back(frame(0xC1, {0xB2, 0x19, 1}));
+    out.push_back(frame(0xC1, {0xB2, 0x1E, CASTLE_MINUTES / 60, CASTLE_MINUTES % 60}));
+    Bytes members{0xB6, 0};
+    le(members, std::uint32_t(CASTLE_FIGHTERS.size()));
+    for (const auto& [x, y] : CASTLE_FIGHTERS) members.insert(members.end(), {x, y});
+    out.push_back(frame(0xC2, members));
+    Bytes npcs{0xBB, std::uint8_t(CASTLE_BATTLE_NPCS.size())};
+    for (const auto& [x, y] : CASTLE_BATTLE_NPCS) npcs.insert(npcs.end(), {1, x, y});
+    out.push_back(frame(0xC2, npcs));
+    out.push_back(frame(0xC1, {0xB2, 0x13, 1, std::uint8_t(CASTLE_GATE >> 8), std::uint8_t(CASTLE_GATE)}));
+    out.push_back(frame(0xC1, {0xB2, 0x16, 1}));
+    out.push_back(frame(0xC1, {0xB2, 0x1D, 0, 106, 94, 0}));
 }
 
 Bytes CastlePlay::status() const {
@@ -100,6 +120,13 @@ Bytes CastlePlay::sides() const {
 }
 
 std::optional<Answer> CastlePlay::request(const Bytes& f) {
+    // The battle's: the guild order comes back as its group's standing order, a gate opens or
+    // closes, the catapult fires at its area.
+    if (f.size() >= 8 && f[2] == 0xB2 && f[3] == 0x1D) return Answer{{frame(0xC1, {0xB2, 0x1D, f[4], f[5], f[6], f[7]})}};
+    if (f.size() >= 7 && f[2] == 0xB2 && f[3] == 0x12)
+        return Answer{{frame(0xC1, {0xB2, 0x12, 1, f[4], f[5], f[6]}), frame(0xC1, {0xB2, 0x13, f[4], f[5], f[6]})}};
+    if (f.size() >= 7 && f[2] == 0xB7 && f[3] == 0x01)
+        return Answer{{frame(0xC1, {0xB7, 0x01, 1, f[4], f[5], 1, std::uint8_t(90 + 10 * f[6]), 60})}};
     if (f[2] == 0xB4) return Answer{{registered()}};
     if (f[2] == 0xB5) return Answer{{sides()}};
     if (f.size() < 4) return std::nullopt;

@@ -3,10 +3,17 @@
 // of the siege windows is answered with its list or result from a castle kept per hero (taxes
 // and money, gates and statues, the guild's sign-up and marks, the registered and fighting
 // guilds, the Vido ve Zuzeze's fee and access). When they come into view the world announces
-// the store tax. Part of the small world (world.hpp).
+// the store tax. With WorldOptions::castle_battle_after the world plays a siege there: the hero
+// becomes the master of the Hawks, the attackers (side 1); the battle starts with 90 minutes
+// left, the guild's fighters and the battle's NPCs are listed, a gate opens, the crown holds
+// and an order stands for group 1; the lever's gate, catapult and guild-order requests are
+// answered (the order comes back as the standing order of its group). Part of the small world
+// (world.hpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 #include <optional>
 #include <vector>
 
@@ -20,6 +27,13 @@ inline constexpr std::uint8_t CASTLE_X = 100, CASTLE_Y = 100;  // where the cast
 inline constexpr Dweller CASTLE_SENIOR{0x0160, 223, 102, 101, "Senior"};
 inline constexpr Dweller CASTLE_GUARD{0x0161, 224, 98, 101, "Guardsman"};
 inline constexpr std::uint8_t CASTLE_STORE_TAX = 3;  // percent, announced as the NPCs come
+// The siege: the hero's guild, the battle's minutes, the fighters' and NPCs' tiles, the gate.
+inline constexpr std::uint32_t CASTLE_HAWKS = 11;
+inline constexpr std::string_view CASTLE_HAWKS_NAME = "Hawks";
+inline constexpr std::uint8_t CASTLE_MINUTES = 90;
+inline constexpr std::array<std::array<std::uint8_t, 2>, 3> CASTLE_FIGHTERS{{{104, 96}, {96, 104}, {110, 110}}};
+inline constexpr std::array<std::array<std::uint8_t, 2>, 2> CASTLE_BATTLE_NPCS{{{90, 90}, {120, 90}}};
+inline constexpr std::uint16_t CASTLE_GATE = 0x0170;
 
 class CastlePlay {
 public:
@@ -27,6 +41,8 @@ public:
     std::optional<Answer> answer(const Bytes& f);
     // The NPCs in view and the store tax, once the hero is on the castle map.
     void appear(std::vector<Bytes>& out);
+    // The siege's frames, once.
+    void battle(std::vector<Bytes>& out);
 
 private:
     std::optional<Answer> request(const Bytes& f);

@@ -17,6 +17,7 @@ WorldOptions sample_options(bool still, bool alone) {
     world.chaos = true;
     world.events = true;
     world.castle = true;
+    world.castle_battle_after = 20s;  // time first to talk to the Senior and the Guardsman
     // The castle: its Move-list entry (or --map 30) puts the hero between the Senior and the Guardsman.
     world.warps.push_back({24, CASTLE_MAP, CASTLE_X, CASTLE_Y});
     world.items.insert(world.items.end(), EVENT_TICKETS.begin(), EVENT_TICKETS.end());

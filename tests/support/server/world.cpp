@@ -155,6 +155,8 @@ struct WorldState {
     EventsPlay events;  // the event maps' entries and matches
     CastlePlay castle;  // the castle's NPCs and the siege windows' answers
     bool castle_shown = false;
+    std::optional<std::chrono::milliseconds> castle_came;  // when the castle's NPCs came
+    bool castle_fought = false;
     std::optional<MarketPlay> market;  // the clerk's grand market
     ShopPlay cash_shop;
     std::optional<TileXY> stands;  // where the hero's last walk ended, since he entered or warped
@@ -203,6 +205,8 @@ struct WorldState {
         events = EventsPlay{};
         castle = CastlePlay{};
         castle_shown = false;
+        castle_came.reset();
+        castle_fought = false;
         if (options.market) market.emplace(*options.market);
         cash_shop = ShopPlay{};
         stands.reset();
@@ -523,6 +527,12 @@ struct WorldState {
         if (options.castle && at.map == CASTLE_MAP && !castle_shown && t >= options.appear_after) {
             castle.appear(out);
             castle_shown = true;
+            castle_came = t;
+        }
+        if (castle_shown && castle_came && !castle_fought && options.castle_battle_after.count() > 0 &&
+            t >= *castle_came + options.castle_battle_after) {
+            castle.battle(out);
+            castle_fought = true;
         }
         if (shown && trader) trader->tick(t, out);
         if (shown && options.duellist) duel.tick(out);
