@@ -12,6 +12,8 @@
 # <build>/sample-shots/world.png, after the hero has walked a few tiles north), then ends.
 #   VORN_BUILD=dir      build folder (default build)
 #   VORN_NO_BUILD=1     use the programs already built there (no setup, no build)
+#   VORN_SERVER_ARGS=.. more arguments for the test server, split at blanks (never through a
+#                       shell), for example "--map 30 --at 100,100" to start at the castle
 #   VORN_RUN_UPDATE=1   the client runs as an installed release (release 1 in
 #                       <build>/sample-install/vorn-client) with a newer signed release 2 in a
 #                       user folder of its own (<build>/sample-user): at start the newer release
@@ -112,12 +114,14 @@ trap 'stop; exit 143' TERM
 # client at a time.
 start_servers() {
   local port=$1 p up
+  local -a more=()
+  read -r -a more <<< "${VORN_SERVER_ARGS:-}"
   rm -f "$FRONT_FILE"
   for p in "$port" $((port + 1000)); do
     # The first also runs the web front (HTTPS with a test CA, and plain HTTP).
     # Each serves the chat rooms of its row: 55980 plus the row's world offset (0 or 1000).
-    if [ "$p" = "$port" ]; then "$SERVER" --port "$p" --front "$FRONT_FILE" --chat-rooms 55980 >> "$LOG" 2>&1 &
-    else "$SERVER" --port "$p" --chat-rooms 56980 >> "$LOG" 2>&1 &
+    if [ "$p" = "$port" ]; then "$SERVER" --port "$p" --front "$FRONT_FILE" --chat-rooms 55980 "${more[@]}" >> "$LOG" 2>&1 &
+    else "$SERVER" --port "$p" --chat-rooms 56980 "${more[@]}" >> "$LOG" 2>&1 &
     fi
     pids+=($!)
   done

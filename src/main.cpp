@@ -62,6 +62,8 @@
 #include "safe/plugin.hpp"
 #include "select_forest/plugin.hpp"
 #include "sidebar/plugin.hpp"
+#include "siege/plugin.hpp"
+#include "siege_war/plugin.hpp"
 #include "skills/plugin.hpp"
 #include "startup/plugin.hpp"
 #include "trade/plugin.hpp"

@@ -11,8 +11,6 @@ namespace daredor { struct DaredorPlugin {}; }                                //
 namespace update { struct UpdatePlugin {}; }                                  // 46 self-update
 namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase
 namespace telemetry { struct TelemetryPlugin {}; }                            // 64 usage line
-namespace siege { struct SiegePlugin {}; }                                    // 65 siege NPC windows
-namespace siege_war { struct SiegeWarPlugin {}; }                             // 66 siege battle interface
 namespace voveved { struct VovevedPlugin {}; }                                // 74 fortress-defence event
 namespace voveved_hud { struct VovevedHudPlugin {}; }                         // 75 its HUD
 namespace voveved_intro { struct VovevedIntroPlugin {}; }                     // 76 its opening scene

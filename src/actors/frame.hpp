@@ -18,7 +18,7 @@
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "online/online.hpp"
-#include "siege_war/siege_war.hpp"
+#include "vocab/siege_war/siege_war.hpp"
 #include "vocab/world/world.hpp"
 #include "vocab/player/player.hpp"
 

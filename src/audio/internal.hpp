@@ -24,7 +24,7 @@
 #include "vocab/menu/menu.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/player/player.hpp"
-#include "siege_war/siege_war.hpp"
+#include "vocab/siege_war/siege_war.hpp"
 #include "ui/ui.hpp"
 #include "voveved/voveved.hpp"
 #include "vocab/windows/windows.hpp"

@@ -15,7 +15,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/window/window.hpp"
-#include "siege_war/siege_war.hpp"
+#include "vocab/siege_war/siege_war.hpp"
 #include "vocab/actors/actor.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/player/player.hpp"

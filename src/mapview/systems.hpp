@@ -40,7 +40,7 @@
 #include "vocab/wiki/under.hpp"
 #include "vocab/world/map.hpp"
 #include "vocab/world/world.hpp"
-#include "siege_war/siege_war.hpp"
+#include "vocab/siege_war/siege_war.hpp"
 #include "voveved/voveved.hpp"
 
 namespace mapview {

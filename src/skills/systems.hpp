@@ -28,7 +28,7 @@
 #include "engine/time/time.hpp"
 #include "hud/parts.hpp"
 #include "inventory/track.hpp"
-#include "siege_war/siege_war.hpp"
+#include "vocab/siege_war/siege_war.hpp"
 #include "skills/book.hpp"
 #include "skills/skills.hpp"
 #include "vocab/actors/actor.hpp"

@@ -11,7 +11,7 @@
 #include "wiki/wiki.hpp"
 #include "combat/hovered.hpp"
 #include "mapview/mapview.hpp"
-#include "siege_war/siege_war.hpp"
+#include "vocab/siege_war/siege_war.hpp"
 #include "ui/panes.hpp"
 #include "ui/ui.hpp"
 #include "vocab/chat/log.hpp"

@@ -13,7 +13,7 @@
 #include "items/item_info/info.hpp"
 #include "items/names.hpp"
 #include "mapview/mapview.hpp"
-#include "siege_war/siege_war.hpp"
+#include "vocab/siege_war/siege_war.hpp"
 #include "ui/panes.hpp"
 #include "vocab/player/player.hpp"
 #include "vocab/windows/windows.hpp"

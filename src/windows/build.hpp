@@ -16,7 +16,7 @@
 #include "engine/ecs/commands.hpp"
 #include "engine/ecs/query.hpp"
 #include "engine/ecs/system.hpp"
-#include "siege_war/siege_war.hpp"
+#include "vocab/siege_war/siege_war.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/stats.hpp"

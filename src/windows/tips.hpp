@@ -23,7 +23,7 @@
 #include "engine/window/window.hpp"
 #include "items/item_info/sets.hpp"
 #include "pet/pet.hpp"
-#include "siege_war/siege_war.hpp"
+#include "vocab/siege_war/siege_war.hpp"
 #include "ui/panes.hpp"
 #include "vocab/cashshop/kinds.hpp"
 #include "vocab/hud/display.hpp"

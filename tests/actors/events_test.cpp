@@ -17,7 +17,7 @@
 #include "engine/app/headless.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/time/time.hpp"
-#include "siege_war/siege_war.hpp"
+#include "vocab/siege_war/siege_war.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/player/player.hpp"
 #include "vocab/world/map.hpp"

@@ -3,7 +3,7 @@
 // playlist of variant takes with its 2.5-second border rule and the music length cap.
 #include "engine/ecs/ecs.hpp"
 #include "fixture.hpp"
-#include "siege_war/siege_war.hpp"
+#include "vocab/siege_war/siege_war.hpp"
 #include "support/digest/digest.hpp"
 #include "tests/audio/logged.hpp"
 #include "voveved/voveved.hpp"

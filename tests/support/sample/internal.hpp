@@ -105,6 +105,13 @@ void quest_files(Sink& out);
 std::vector<test_texts::Record> quest_texts();
 void event_maps(Sink& out);
 std::vector<test_texts::Record> events_texts();
+// The castle map's small world folder, round the tile where the test server's castle puts the
+// hero, and the sample's wording of the siege windows' numbered texts.
+inline constexpr EventMap CASTLE{30, 100, 100};
+void castle_map(Sink& out);
+// The siege frame's pictures: its frame, time box and buttons and the order icons.
+void siege_pictures(Sink& out);
+std::vector<test_texts::Record> siege_texts();
 void sounds(Sink& out);
 // The skill book: the test server's hero's skills and an area cast.
 test_texts::Bytes skill_book();

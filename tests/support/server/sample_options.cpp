@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "support/server/cards_world.hpp"
+#include "support/server/castle_world.hpp"
 #include "support/server/events_world.hpp"
 
 namespace testserver {
@@ -16,6 +17,10 @@ WorldOptions sample_options(bool still, bool alone) {
     world.chaos = true;
     world.quests = true;
     world.events = true;
+    world.castle = true;
+    world.castle_battle_after = 20s;  // time first to talk to the Senior and the Guardsman
+    // The castle: its Move-list entry (or --map 30) puts the hero between the Senior and the Guardsman.
+    world.warps.push_back({24, CASTLE_MAP, CASTLE_X, CASTLE_Y});
     world.items.insert(world.items.end(), EVENT_TICKETS.begin(), EVENT_TICKETS.end());
     world.market = MarketOptions{};
     world.post = std::make_shared<ServerPost>();

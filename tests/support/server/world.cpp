@@ -21,6 +21,7 @@
 #include "support/server/cards_world.hpp"
 #include "support/server/trade.hpp"
 #include "support/server/chaos_world.hpp"
+#include "support/server/castle_world.hpp"
 #include "support/server/quest_world.hpp"
 #include "support/server/events_world.hpp"
 #include "support/server/market_world.hpp"
@@ -154,6 +155,10 @@ struct WorldState {
     ChaosPlay chaos;  // the goblin's machine
     QuestPlay quests;  // Sevina's quests
     EventsPlay events;  // the event maps' entries and matches
+    CastlePlay castle;  // the castle's NPCs and the siege windows' answers
+    bool castle_shown = false;
+    std::optional<std::chrono::milliseconds> castle_came;  // when the castle's NPCs came
+    bool castle_fought = false;
     std::optional<MarketPlay> market;  // the clerk's grand market
     ShopPlay cash_shop;
     std::optional<TileXY> stands;  // where the hero's last walk ended, since he entered or warped
@@ -201,6 +206,10 @@ struct WorldState {
         chaos = ChaosPlay{};
         quests = QuestPlay{};
         events = EventsPlay{};
+        castle = CastlePlay{};
+        castle_shown = false;
+        castle_came.reset();
+        castle_fought = false;
         if (options.market) market.emplace(*options.market);
         cash_shop = ShopPlay{};
         stands.reset();
@@ -380,6 +389,8 @@ struct WorldState {
             if (std::optional<Answer> a = quests.answer(f, stock)) return *a;
         if (options.events)
             if (std::optional<Answer> a = events.answer(f, at)) return *a;
+        if (options.castle && at.map == CASTLE_MAP)
+            if (std::optional<Answer> a = castle.answer(f)) return *a;
         if (market)
             if (std::optional<Answer> a = market->answer(f, stock)) return *a;
         if (std::optional<Answer> a = cash_shop.answer(f, stock, in_safe_square())) return *a;
@@ -519,6 +530,17 @@ struct WorldState {
         if (hunt) hunt->lay(t, ground, out);
         if (post) post->tick(t, out);
         if (options.events) events.tick(at, *hero, out);
+        if (at.map != CASTLE_MAP) castle_shown = false;  // they come into view again on the way back
+        if (options.castle && at.map == CASTLE_MAP && !castle_shown && t >= options.appear_after) {
+            castle.appear(out);
+            castle_shown = true;
+            castle_came = t;
+        }
+        if (castle_shown && castle_came && !castle_fought && options.castle_battle_after.count() > 0 &&
+            t >= *castle_came + options.castle_battle_after) {
+            castle.battle(out);
+            castle_fought = true;
+        }
         if (shown && trader) trader->tick(t, out);
         if (shown && options.duellist) duel.tick(out);
         afterlives(out);

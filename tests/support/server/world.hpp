@@ -260,6 +260,10 @@ struct WorldOptions {
     bool chaos = false;   // ... and the goblin with his chaos machine (support/server/chaos_world.hpp)
     bool quests = false;  // ... and Sevina with her quests (support/server/quest_world.hpp)
     bool events = false;  // ... and the event maps' entry NPCs, entries and matches (support/server/events_world.hpp)
+    // On the castle map the Senior and the Guardsman come into view with the dwellers' time and
+    // answer the siege windows (support/server/castle_world.hpp).
+    bool castle = false;
+    std::chrono::milliseconds castle_battle_after{0};  // then the siege there (0: none)
     bool guild = false;   // the guilds of support/server/guild.hpp: the guild master and the Wolves
     // The market clerk comes into view with the dwellers and keeps the grand market
     // (support/server/market_world.hpp); none: no clerk.

@@ -1,0 +1,23 @@
+// The siege NPC windows' plug-in: packets, talks, clicks, closing and build, chained, while
+// playing; everything is emptied on leaving. The store tax lives in siege_war::Siege, which the
+// NPC store reads.
+#include "siege/plugin.hpp"
+
+#include "engine/app/app.hpp"
+#include "siege/systems.hpp"
+#include "vocab/login/screen.hpp"
+
+namespace siege {
+
+void SiegePlugin::build(engine::app::App& app) const {
+    using namespace engine::app;
+    app.init_resource<Siege>();
+    if (!app.world().has_resource<siege_war::Siege>()) app.init_resource<siege_war::Siege>();
+    app.add_message<online::NetEvent>().add_message<ui::Answer>();
+    app.add_systems(Update, chain(packets, talks, clicks, closing, siege::build)
+                                .after(online::sets::Pump)
+                                .run_if(in_state(login::Screen::Playing)));
+    app.add_systems(OnExit(login::Screen::Playing), reset);
+}
+
+}  // namespace siege

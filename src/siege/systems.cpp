@@ -1,0 +1,125 @@
+// The siege NPC windows' systems: the answers applied, the talk that opens the windows, the
+// button presses, the watch that ends the talk with the windows and the windows' frames.
+#include "siege/systems.hpp"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "engine/base/text.hpp"
+#include "engine/log/log.hpp"
+#include "i18n/i18n.hpp"
+#include "npc/npc.hpp"
+#include "siege/internal.hpp"
+#include "tooltip/texts.hpp"
+
+namespace siege {
+
+using namespace engine::ecs;
+
+namespace {
+
+constexpr chat::Colour RED = chat::Colour::linear(1.0f, 30 / 255.0f, 0, 1);
+constexpr chat::Colour BLUE = chat::Colour::linear(100 / 255.0f, 150 / 255.0f, 1.0f, 1);
+constexpr std::size_t LOGGED_BYTES = 6;
+
+net::Net* line_of(const Server& server) { return server && (*server)->line ? (*server)->line.get() : nullptr; }
+
+// An answer of ours that is cut short: one line, then the next frame.
+void short_answer(std::span<const std::uint8_t> f) {
+    const Layout* l = layout_of(f);
+    if (!l) return;
+    engine::log::warn("siege: answer {:02X}{} of {} bytes is too short (at least {}), dropped", l->code,
+                      l->sub ? fmt::format(" {:02X}", *l->sub) : std::string{}, f.size(), l->least);
+}
+
+}  // namespace
+
+void send(net::Net* line, const Request& r) {
+    const std::size_t n = std::min(r.bytes.size(), LOGGED_BYTES);
+    engine::log::info("siege: {} ([{:02X}])", r.label, fmt::join(std::span(r.bytes).first(n), ", "));
+    if (line && line->in_world()) line->send(r.bytes);
+}
+
+void packets(MessageReader<online::NetEvent> events, ResMut<Siege> siege, std::optional<ResMut<ui::Panes>> panes, Server server,
+             std::optional<Res<engine::time::Time<>>> time, std::optional<ResMut<chat::ChatLog>> log,
+             std::optional<ResMut<ui::Asks>> asks, std::optional<Res<hud::Stats>> stats,
+             std::optional<ResMut<siege_war::Siege>> war) {
+    for (const online::NetEvent& e : events.read()) {
+        const auto* raw = std::get_if<net::Event::Raw>(&e.event);
+        if (!raw) continue;
+        const std::optional<In> in = decode(raw->frame);
+        if (!in) {
+            short_answer(raw->frame);
+            continue;
+        }
+        if (!std::holds_alternative<In::StoreTax>(in->what)) engine::log::info("siege: {}", describe(*in));
+        if (const std::optional<Line> line = outcome(*in)) {
+            const std::string text = tooltip::gt(line->text);
+            engine::log::info("siege: system line {}", text::debug(text));
+            if (log) (*log)->push(text, line->blue ? BLUE : RED);
+        }
+        Siege next = siege.read();
+        const Applied a = apply(next, *in, time ? (*time)->elapsed_secs() : 0.0f, stats ? (*stats)->zen : 0);
+        siege.set_if_neq(std::move(next));
+        for (const Request& r : a.sends) send(line_of(server), r);
+        if (a.open && panes) (*panes)->side(*a.open);
+        if (a.tell && asks) (*asks)->tell(tooltip::gt(*a.tell));
+        if (a.store_tax && war && war->read().store_tax != *a.store_tax) (*war)->store_tax = *a.store_tax;
+    }
+}
+
+void talks(MessageReader<online::NetEvent> events, ResMut<Siege> siege, std::optional<ResMut<ui::Panes>> panes, Server server) {
+    for (const online::NetEvent& e : events.read()) {
+        const auto* w = std::get_if<net::Event::WindowOpened>(&e.event);
+        if (!w) continue;
+        if (w->byte == SENIOR_KIND) {
+            engine::log::info("siege: the Senior's window");
+            siege->gates.clear();
+            siege->statues.clear();
+            siege->taxes.reset();
+            siege->senior_tab = 0;
+            if (panes) (*panes)->side(SENIOR);
+            for (const Request& r : {request::gate_list(), request::statue_list(), request::tax_info()}) send(line_of(server), r);
+        } else if (w->byte == GUARD_KIND) {
+            engine::log::info("siege: the Guardsman's window, asking the status");
+            siege->asking = true;
+            send(line_of(server), request::status());
+        }
+    }
+}
+
+void clicks(Buttons buttons, ResMut<Siege> siege) {
+    for (auto [interaction, ctl] : buttons) {
+        if (interaction != engine::ui::Interaction::Pressed) continue;
+        engine::log::info("siege: {}", describe(ctl));
+        if (const auto* t = std::get_if<Ctl::GuardTab>(&ctl.what); t && t->tab <= 2) siege->guard_tab = t->tab;
+        if (const auto* t = std::get_if<Ctl::SeniorTab>(&ctl.what); t && t->tab <= 2) siege->senior_tab = t->tab;
+    }
+}
+
+void closing(std::optional<ResMut<windows::Open>> open, Server server, std::optional<ResMut<ui::Panes>> panes,
+             ResMut<Siege> siege, WasOpen was_open) {
+    std::array<bool, 3> now{};
+    for (std::size_t i = 0; i < WINDOWS.size(); ++i) now[i] = panes && panes->read().is_open(WINDOWS[i]);
+    const bool any = std::ranges::any_of(now, std::identity{});
+    const bool was_any = std::ranges::any_of(*was_open, std::identity{});
+    const bool talking = open && open->read().npc.has_value();
+    if (!talking && any) {
+        engine::log::info("siege: the talk ended, the windows close");
+        for (std::string_view id : WINDOWS) (*panes)->close(id);
+        now = {};
+        if (siege.read().hunt) siege->hunt.reset();
+    } else if (talking && !any && was_any) {
+        engine::log::info("siege: window closed, the talk ends");
+        npc::end_talk(**open, line_of(server));
+        if (siege.read().hunt) siege->hunt.reset();
+    }
+    *was_open = now;
+}
+
+void reset(ResMut<Siege> siege, std::optional<ResMut<siege_war::Siege>> war) {
+    if (siege.read() != Siege{}) *siege = Siege{};
+    if (war && war->read().store_tax != 0) (*war)->store_tax = 0;
+}
+
+}  // namespace siege

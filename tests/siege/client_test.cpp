@@ -1,0 +1,102 @@
+// End to end: the built client on the sample folder against the test server's castle. The
+// player points at the Senior and clicks: his window opens and the gate list, statue list and
+// tax requests go over the line and their answers are read; the window's close button ends
+// the talk. Then the Guardsman: the status is asked and answered, his window opens and the
+// registration state follows; walking away ends the talk and closes it. The pictures stay in
+// the build folder as siege-client-1.png (the Senior) and siege-client-2.png (the Guardsman),
+// the log as siege-client.log.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "support/paths/paths.hpp"
+#include "support/sample/client_run.hpp"
+#include "support/sample/sample.hpp"
+#include "support/sandbox/spawn.hpp"
+#include "support/sandbox/temp_dir.hpp"
+#include "support/server/castle_world.hpp"
+#include "support/server/world.hpp"
+#include "vorn/texture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path BUILD = support::binary_dir();
+
+std::optional<vorn::Texture> read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+    auto pic = vorn::decode_picture(png);
+    return pic ? std::optional(std::move(*pic)) : std::nullopt;
+}
+
+// The mean brightness of a box given on the 640 x 480 virtual screen.
+double brightness(const vorn::Texture& t, int x0, int y0, int x1, int y1) {
+    const double s = t.width / 640.0;
+    double sum = 0;
+    int n = 0;
+    for (int y = int(y0 * s); y < int(y1 * s); ++y)
+        for (int x = int(x0 * s); x < int(x1 * s); ++x, ++n)
+            for (int c = 0; c < 3; ++c) sum += t.rgba[(std::size_t(y) * t.width + std::size_t(x)) * 4 + c] / 3.0;
+    return n ? sum / n : 0;
+}
+
+TEST(SiegeClient, TheSeniorAndTheGuardsmanOpenTheirWindowsAndEveryRequestIsAnswered) {
+    support::TempDir dir{"vorn-siege"};
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    testserver::WorldOptions world;
+    world.appear_after = 500ms;
+    world.walk_every = 600s;
+    world.castle = true;
+    world.enter = testserver::Spot{testserver::CASTLE_MAP, testserver::CASTLE_X, testserver::CASTLE_Y};
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+    ASSERT_TRUE(server);
+
+    const fs::path shot = BUILD / "siege-client.png", senior_shot = BUILD / "siege-client-1.png",
+                   guard_shot = BUILD / "siege-client-2.png";
+    fs::remove(senior_shot);
+    fs::remove(guard_shot);
+    // The close button stands at the bottom left of the side window (x 450 while the column's
+    // edge is the screen's).
+    const auto env = sample::client_env(dir.path(), *server,
+                                        {{"VORN_INPUT", "4 over Senior; 4.5 click; 9 click 481,406; 11 over Guardsman; 11.5 click; "
+                                                        "17 move 100,300; 17.5 click"},
+                                         {"VORN_SHOT", shot.string()},
+                                         {"VORN_SHOT_AT", "8"},
+                                         {"VORN_SHOTS", "2"},
+                                         {"VORN_SHOT_GAP", "8"}});
+    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()}, env, BUILD / "siege-client.log", 120s);
+    ASSERT_EQ(r.code, 0) << r.output;
+    for (const char* line : {
+             "siege: the Senior's window",
+             "siege: gate list ([C1, 04, B3, 01])",
+             "siege: statue list ([C1, 04, B3, 02])",
+             "siege: tax info ([C1, 04, B2, 08])",
+             "siege: Npcs(1, [Npc { number: 277",
+             "siege: Npcs(1, [Npc { number: 283",
+             "siege: Taxes(1, 3, 5, 123456789)",
+             "siege: tax rate type 2 3%",
+             "siege: window closed, the talk ends",
+             "siege: the Guardsman's window, asking the status",
+             "siege: status ([C1, 04, B2, 00])",
+             "siege: Status(1, Status { state: 1, start: [2027, 1, 1, 0, 0]",
+             "owner: \"Wolves\", master: \"Rosk\", left: 3600 })",
+             "siege: registration state ([C1, 04, B2, 03])",
+             "siege: Registration { result: 0, marks: 0, giving_up: false }",
+             "siege: the talk ended, the windows close",
+         })
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+
+    // Each window stands in the right column over the world: its frame differs from the world
+    // left of it.
+    for (const fs::path& p : {senior_shot, guard_shot}) {
+        const auto pic = read(p);
+        ASSERT_TRUE(pic) << p;
+        EXPECT_GT(std::abs(brightness(*pic, 460, 100, 630, 300) - brightness(*pic, 100, 100, 270, 300)), 5) << p;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The small world's castle (WorldOptions::castle): on the castle map the Senior and the
+// Guardsman stand near the entry tile; talking to them opens their windows, and every request
+// of the siege windows is answered with its list or result from a castle kept per hero (taxes
+// and money, gates and statues, the guild's sign-up and marks, the registered and fighting
+// guilds, the Vido ve Zuzeze's fee and access). When they come into view the world announces
+// the store tax. With WorldOptions::castle_battle_after the world plays a siege there: the hero
+// becomes the master of the Hawks, the attackers (side 1); the battle starts with 90 minutes
+// left, the guild's fighters and the battle's NPCs are listed, a gate opens, the crown holds
+// and an order stands for group 1; the lever's gate, catapult and guild-order requests are
+// answered (the order comes back as the standing order of its group). Part of the small world
+// (world.hpp).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <optional>
+#include <vector>
+
+#include "support/server/test_server.hpp"
+#include "support/server/world.hpp"
+
+namespace testserver {
+
+inline constexpr std::uint16_t CASTLE_MAP = 30;
+inline constexpr std::uint8_t CASTLE_X = 100, CASTLE_Y = 100;  // where the castle's warp and --map put the hero
+inline constexpr Dweller CASTLE_SENIOR{0x0160, 223, 102, 101, "Senior"};
+inline constexpr Dweller CASTLE_GUARD{0x0161, 224, 98, 101, "Guardsman"};
+inline constexpr std::uint8_t CASTLE_STORE_TAX = 3;  // percent, announced as the NPCs come
+// The siege: the hero's guild, the battle's minutes, the fighters' and NPCs' tiles, the gate.
+inline constexpr std::uint32_t CASTLE_HAWKS = 11;
+inline constexpr std::string_view CASTLE_HAWKS_NAME = "Hawks";
+inline constexpr std::uint8_t CASTLE_MINUTES = 90;
+inline constexpr std::array<std::array<std::uint8_t, 2>, 3> CASTLE_FIGHTERS{{{104, 96}, {96, 104}, {110, 110}}};
+inline constexpr std::array<std::array<std::uint8_t, 2>, 2> CASTLE_BATTLE_NPCS{{{90, 90}, {120, 90}}};
+inline constexpr std::uint16_t CASTLE_GATE = 0x0170;
+
+class CastlePlay {
+public:
+    // The talk with the two NPCs and the windows' requests; none for every other frame.
+    std::optional<Answer> answer(const Bytes& f);
+    // The NPCs in view and the store tax, once the hero is on the castle map.
+    void appear(std::vector<Bytes>& out);
+    // The siege's frames, once.
+    void battle(std::vector<Bytes>& out);
+
+private:
+    std::optional<Answer> request(const Bytes& f);
+    Bytes status() const;
+    Bytes registration() const;
+    Bytes npc_list(std::uint8_t which) const;
+    Bytes registered() const;
+    Bytes sides() const;
+
+    struct Standing {
+        std::uint32_t number = 0, index = 0, def = 0, regen = 0, max = 0, hp = 0;
+        bool alive = true;
+    };
+    std::vector<Standing> gates_{{277, 10, 1, 0, 100000, 60000, true}, {277, 11, 2, 1, 120000, 0, false}};
+    std::vector<Standing> statues_{{283, 20, 1, 1, 80000, 80000, true}};
+    std::uint8_t first_rate_ = 3, second_rate_ = 5;
+    std::uint64_t money_ = 123456789;
+    bool signed_up_ = false;
+    std::uint32_t marks_ = 0;
+    std::uint32_t fee_ = 5000;
+    bool public_ = false;
+};
+
+}  // namespace testserver
