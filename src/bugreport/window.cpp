@@ -127,10 +127,14 @@ void look(Snap snap, ResMut<Report> report) {
 
 // [SECTION] Drawing
 
-void build(ui::Canvas canvas, Res<ui::Panes> panes, Res<Report> report, Res<ui::Fields> fields) {
+void build(ui::Canvas canvas, Res<ui::Panes> panes, Res<Report> report, Res<ui::Fields> fields, Local<Drawn> drawn) {
     if (!panes.is_changed() && !report.is_changed()) return;
+    // The registry changes for every window: redrawing ours then would reset its buttons.
+    Drawn now{panes->rect(ID), report->taken ? std::optional(report->taken->at) : std::nullopt, report->summary};
+    if (*drawn == now) return;
+    *drawn = now;
     ui::Paint p = canvas.paint(ID);
-    const auto r = panes->rect(ID);
+    const auto r = now.rect;
     if (!r) return;
     const float x = r->x0, y = r->y0;
     const bool focused = fields->focused(ID, FIELD);

@@ -85,8 +85,15 @@ void tick(engine::ecs::MessageReader<engine::input::KeyboardInput> presses, std:
 void look(Snap snap, engine::ecs::ResMut<Report> report);
 void collect(std::optional<engine::ecs::Res<RealTime>> time, engine::ecs::ResMut<Report> report,
              engine::ecs::ResMut<ui::Panes> panes, engine::ecs::ResMut<ui::Fields> fields, engine::ecs::Res<Pos> pos);
+// What the window was last drawn with.
+struct Drawn {
+    std::optional<ui::Rect> rect;
+    std::optional<std::uint64_t> taken_at;
+    std::vector<std::string> summary;
+    friend bool operator==(const Drawn&, const Drawn&) = default;
+};
 void build(ui::Canvas canvas, engine::ecs::Res<ui::Panes> panes, engine::ecs::Res<Report> report,
-           engine::ecs::Res<ui::Fields> fields);
+           engine::ecs::Res<ui::Fields> fields, engine::ecs::Local<Drawn> drawn);
 using HintTexts = engine::ecs::Query<engine::ecs::Mut<engine::ui::Text>, engine::ecs::With<Hint>>;
 using Shades = engine::ecs::Query<engine::ecs::Mut<engine::ui::BackgroundColor>, engine::ecs::With<Back>>;
 void hint(engine::ecs::Res<ui::Fields> fields, HintTexts texts, Shades shades);

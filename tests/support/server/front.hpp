@@ -38,7 +38,8 @@ enum class MarketFront : std::uint8_t { Live, Error, Invalid };
 std::vector<testhttp::Route> market_routes(MarketFront mode = MarketFront::Live);
 
 // The report sink behind "/crash" and "/report": takes every post, answers "<path>-<n>" and
-// tells `log` the post's first line and how many log lines it carried.
+// tells `log` the post's first line, how many log lines it carried and the size of a problem
+// report's screenshot.
 std::vector<testhttp::Route> report_routes(std::function<void(std::string_view)> log);
 
 // Registration ("/register": 201 for a new account of 4 to 10 letters or digits, with a password
