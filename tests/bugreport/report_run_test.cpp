@@ -160,7 +160,11 @@ TEST_F(ReportRun, TheWindowShowsTheTypedTextInItsBox) {
 
 TEST_F(ReportRun, AReportMadeWhileTheFrontIsDownGoesAtTheNextStart) {
     auto front = testhttp::Server::start(testserver::report_routes({})).value();
-    const std::string down_at = "https://127.0.0.1:1";  // nothing listens there
+    std::string down_at;
+    {
+        auto gone = testhttp::Server::start(testserver::report_routes({})).value();
+        down_at = gone->https_base();  // nothing listens there once it is gone
+    }
     const std::string first = run_until("report-down",
                                         env(down_at, front->ca_file(), {{"VORN_INPUT", OPEN_AND_SEND}, {"VORN_TYPE", TYPED}}),
                                         [&](const std::string& log) {
