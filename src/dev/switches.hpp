@@ -141,6 +141,7 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_WIKISYNC", "web", "\"on\" or \"off\"", "status only", "turns the wiki's character sharing on or off"},
     {"VORN_DELETE_ACCOUNT_PAGE", "web", "address", "none: the menu entry opens nothing", "the page \"Delete account\" opens"},
     {"VORN_STORE", "crash records", "folder path", "the user folder", "where crash records and reports are kept"},
+    {"VORN_REPORTS", "problem reports", "folder path", "the user folder's \"reports\"", "where the problem reports the player sends are kept, each in a folder of its own"},
     {"VORN_CENSUS", "crash records", "presence", "scripted runs record nothing", "a scripted run still records crashes and usage"},
     {"VORN_TELEMETRY", "crash records", "presence", "scripted runs record nothing", "a scripted run still records crashes and usage, also offscreen"},
     {"VORN_HANG_SECS", "crash records", "whole seconds", "10 s, counted only while the window has focus", "a frame that long is a hang, with or without focus"},
@@ -232,6 +233,6 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_MUSIC_MAX", "audio", "seconds", "a take's own length", "cuts every music take to that length"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 200);
+static_assert(std::size(SWITCHES) == 201);
 
 }  // namespace dev
