@@ -62,6 +62,7 @@
 #include "sidebar/plugin.hpp"
 #include "skills/plugin.hpp"
 #include "startup/plugin.hpp"
+#include "telemetry/telemetry.hpp"
 #include "trade/plugin.hpp"
 #include "ui/plugin.hpp"
 #include "update/plugin.hpp"

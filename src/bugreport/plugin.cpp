@@ -4,6 +4,7 @@
 // problem report: its window with the screenshot steps while playing, the outcome lines and
 // the second try of reports that did not go.
 #include "bugreport/bugreport.hpp"
+#include "bugreport/census.hpp"
 #include "bugreport/systems.hpp"
 #include "bugreport/window.hpp"
 
@@ -101,7 +102,7 @@ void BugReportPlugin::build(engine::app::App& app) {
     app.add_message<chat::Said>().add_message<ui::Submit>().add_message<engine::input::KeyboardInput>();
     app.add_systems(Startup, unclean_check, retry_unsent);
     app.add_systems(First, beat);
-    app.add_systems(Update, keep_alive, lifecycle, tell, hang_over, freeze_report, fake_crash, session, count_frames);
+    app.add_systems(Update, census, keep_alive, lifecycle, tell, hang_over, freeze_report, fake_crash, session, count_frames);
     app.add_systems(Last, clean_exit);
     app.add_systems(Update, chain(ask, tick, look, collect, bugreport::build, hint, banner, fit, act)
                                 .run_if(in_state(login::Screen::Playing)));

@@ -161,6 +161,14 @@ std::vector<testhttp::Route> report_routes(std::function<void(std::string_view)>
     return {{"POST", "/crash", take}, {"POST", "/report", take}};
 }
 
+std::vector<testhttp::Route> usage_routes(std::function<void(std::string_view)> log) {
+    auto take = [log](const Request& r) {
+        if (log) log(fmt::format("front: {} took {}", r.path, text::debug(text::trim(r.body))));
+        return Reply{200, "ok\n"};
+    };
+    return {{"POST", "/census", take}, {"POST", "/telemetry", take}};
+}
+
 std::string npc_list(std::uint16_t map) {
     if (map != WORLD_MAP) return "";
     // The sample draws map 0's road north to Noria's gate.
@@ -189,6 +197,7 @@ std::vector<testhttp::Route> front_routes(std::function<void(std::string_view)> 
     };
     for (testhttp::Route& card : card_routes()) routes.push_back(std::move(card));
     for (testhttp::Route& sink : report_routes(log)) routes.push_back(std::move(sink));
+    for (testhttp::Route& sink : usage_routes(log)) routes.push_back(std::move(sink));
     for (testhttp::Route& m : market_routes(market)) routes.push_back(std::move(m));
     for (testhttp::Route& account : account_routes()) routes.push_back(std::move(account));
     for (std::string_view stub : FRONT_STUBS)
