@@ -56,8 +56,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 201u);
-    EXPECT_TRUE(digest.check("27f80f3447207b5f"));
+    EXPECT_EQ(digest.rows(), 204u);
+    EXPECT_TRUE(digest.check("80855bc0e0390ea7"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
