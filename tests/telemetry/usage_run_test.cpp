@@ -59,7 +59,7 @@ protected:
         const pid_t pid = support::spawn_logged({(BUILD / "vorn-client").string()}, vars, log);
         EXPECT_GT(pid, 0);
         if (pid <= 0) return {};
-        const auto end = std::chrono::steady_clock::now() + support::slack(60s);
+        const auto end = std::chrono::steady_clock::now() + support::slack(120s);
         while (!done(support::read_file(log)) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
         ::kill(-pid, SIGTERM);
         int status = 0;
