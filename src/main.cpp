@@ -66,6 +66,7 @@
 #include "siege_war/plugin.hpp"
 #include "skills/plugin.hpp"
 #include "startup/plugin.hpp"
+#include "telemetry/telemetry.hpp"
 #include "trade/plugin.hpp"
 #include "ui/plugin.hpp"
 #include "update/plugin.hpp"

@@ -3,6 +3,9 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#define STBIR_DEFAULT_FILTER_DOWNSAMPLE STBIR_FILTER_TRIANGLE
+#include <stb_image_resize.h>
 
 #include "engine/render/screenshot.hpp"
 
@@ -50,6 +53,30 @@ std::expected<std::vector<uint8_t>, std::string> encode_jpeg(uint32_t w, uint32_
     std::vector<uint8_t> out;
     if (!stbi_write_jpg_to_func(append, &out, int(w), int(h), 3, rgb.data(), std::clamp(quality, 1, 100)))
         return std::unexpected(std::string("jpeg encoding failed"));
+    return out;
+}
+
+std::expected<std::vector<uint8_t>, std::string> encode_jpeg_rgb(uint32_t w, uint32_t h, std::span<const uint8_t> rgb,
+                                                                 int quality) {
+    if (w == 0 || h == 0 || w > 65535 || h > 65535) return std::unexpected(fmt::format("bad image size {}x{}", w, h));
+    if (uint64_t(w) * h * 3 != rgb.size()) return std::unexpected(fmt::format("{} bytes for {}x{}", rgb.size(), w, h));
+    std::vector<uint8_t> out;
+    if (!stbi_write_jpg_to_func(append, &out, int(w), int(h), 3, rgb.data(), std::clamp(quality, 1, 100)))
+        return std::unexpected(std::string("jpeg encoding failed"));
+    return out;
+}
+
+std::expected<std::vector<uint8_t>, std::string> resize_rgb(uint32_t w, uint32_t h, std::span<const uint8_t> rgb,
+                                                            uint32_t tw, uint32_t th) {
+    if (w == 0 || h == 0 || tw == 0 || th == 0 || w > 65535 || h > 65535 || tw > 65535 || th > 65535)
+        return std::unexpected(fmt::format("bad image size {}x{} to {}x{}", w, h, tw, th));
+    if (uint64_t(w) * h * 3 != rgb.size()) return std::unexpected(fmt::format("{} bytes for {}x{}", rgb.size(), w, h));
+    if (tw == w && th == h) return std::vector<uint8_t>(rgb.begin(), rgb.end());
+    std::vector<uint8_t> out(size_t(tw) * th * 3);
+    if (!stbir_resize_uint8_generic(rgb.data(), int(w), int(h), 0, out.data(), int(tw), int(th), 0, 3,
+                                    STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_TRIANGLE,
+                                    STBIR_COLORSPACE_LINEAR, nullptr))
+        return std::unexpected(std::string("scaling failed"));
     return out;
 }
 

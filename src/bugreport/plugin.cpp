@@ -1,8 +1,12 @@
 // bugreport::BugReportPlugin: the unclean-run check at start, the heartbeat, alive beat and
 // hang reports that keep the run marker, the clean end, the session record that follows the
-// line's events, and the crash rehearsal (VORN_CRASH_FAKE) once the hero is in the world.
+// line's events, the crash rehearsal (VORN_CRASH_FAKE) once the hero is in the world, and the
+// problem report: its window with the screenshot steps while playing, the outcome lines and
+// the second try of reports that did not go.
 #include "bugreport/bugreport.hpp"
+#include "bugreport/census.hpp"
 #include "bugreport/systems.hpp"
+#include "bugreport/window.hpp"
 
 #include "engine/app/app.hpp"
 #include "engine/app/state.hpp"
@@ -12,6 +16,20 @@
 #include "net/addr.hpp"
 #include "vocab/menu/menu.hpp"
 #include "vocab/login/screen.hpp"
+#include "ui/panes.hpp"
+#include "vocab/actors/actor.hpp"
+#include "vocab/chat/chat.hpp"
+#include "vocab/chat/log.hpp"
+#include "vocab/dev/offscreen.hpp"
+#include "vocab/effects/effects.hpp"
+#include "vocab/hud/display.hpp"
+#include "vocab/hud/layout.hpp"
+#include "vocab/hud/stats.hpp"
+#include "vocab/inventory/inventory.hpp"
+#include "vocab/player/player.hpp"
+#include "vocab/player/rtt.hpp"
+#include "vocab/windows/windows.hpp"
+#include "vocab/world/map.hpp"
 #include "vocab/online/online.hpp"
 
 #include <charconv>
@@ -72,15 +90,23 @@ std::pair<std::string, double> fake_plan(std::string_view value) {
 }
 
 void BugReportPlugin::build(engine::app::App& app) {
+    using namespace engine::app;
     (void)session_record();  // the run's start
+    if (!app.world().has_resource<Report>()) app.init_resource<Report>();
+    if (!app.world().has_resource<Pos>()) app.init_resource<Pos>();
     if (!app.world().has_resource<Ending>()) app.insert_resource(Ending{});
+    if (!app.world().has_resource<FrameRate>()) app.init_resource<FrameRate>();
     app.add_message<online::NetEvent>();
     app.add_message<engine::app::AppExit>();
     app.add_message<engine::window::AppLifecycle>();
-    app.add_systems(engine::app::Startup, unclean_check);
-    app.add_systems(engine::app::First, beat);
-    app.add_systems(engine::app::Update, keep_alive, lifecycle, hang_over, freeze_report, fake_crash, session);
-    app.add_systems(engine::app::Last, clean_exit);
+    app.add_message<chat::Said>().add_message<ui::Submit>().add_message<engine::input::KeyboardInput>();
+    app.add_systems(Startup, unclean_check, retry_unsent);
+    app.add_systems(First, beat);
+    app.add_systems(Update, census, keep_alive, lifecycle, tell, hang_over, freeze_report, fake_crash, session, count_frames);
+    app.add_systems(Last, clean_exit);
+    app.add_systems(Update, chain(ask, tick, look, collect, bugreport::build, hint, banner, fit, act)
+                                .run_if(in_state(login::Screen::Playing)));
+    app.add_systems(OnExit(login::Screen::Playing), reset);
 }
 
 }  // namespace bugreport

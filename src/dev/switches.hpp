@@ -141,8 +141,11 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_WIKISYNC", "web", "\"on\" or \"off\"", "status only", "turns the wiki's character sharing on or off"},
     {"VORN_DELETE_ACCOUNT_PAGE", "web", "address", "none: the menu entry opens nothing", "the page \"Delete account\" opens"},
     {"VORN_STORE", "crash records", "folder path", "the user folder", "where crash records and reports are kept"},
+    {"VORN_REPORTS", "problem reports", "folder path", "the user folder's \"reports\"", "where the problem reports the player sends are kept, each in a folder of its own"},
     {"VORN_CENSUS", "crash records", "presence", "scripted runs record nothing", "a scripted run still records crashes and usage"},
     {"VORN_TELEMETRY", "crash records", "presence", "scripted runs record nothing", "a scripted run still records crashes and usage, also offscreen"},
+    {"VORN_CENSUS_AFTER", "census", "seconds, a decimal number", "60", "how long after the first frame in the world the census goes"},
+    {"VORN_TELEMETRY_EVERY", "usage line", "seconds, a decimal number", "300", "seconds between the usage lines sent while in the world"},
     {"VORN_HANG_SECS", "crash records", "whole seconds", "10 s, counted only while the window has focus", "a frame that long is a hang, with or without focus"},
     {"VORN_CRASH_FAKE", "crash records", "KIND[@SECONDS]: segv, abort, hang, exit or panic", "nothing", "that long (5 s) after entering the world, sets off that crash once"},
     {"VORN_ALPHA_CUT", "world looks", "presence", "alpha-tested map textures are blended", "map objects keep their plain alpha cut"},
@@ -239,6 +242,6 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_MUSIC_MAX", "audio", "seconds", "a take's own length", "cuts every music take to that length"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 207);
+static_assert(std::size(SWITCHES) == 210);
 
 }  // namespace dev

@@ -8,6 +8,25 @@ std::string_view base_text() {
     return R"LANG(# Kessa Zuvivaz English texts. One entry a line: key = text.
 # "quoted" texts keep spaces at their ends; \n is a line break, \t a tab, \\ a backslash.
 
+# bugreport
+bugreport.report_a_problem = Report a problem
+bugreport.click_the_box_to_type = Click the box to type.
+bugreport.what_went_wrong_enter_new = What went wrong? Enter: new line.
+bugreport.attached = Attached
+bugreport.no_screenshot_yet_send_takes = No screenshot yet: Send takes one. To show something first (a tooltip, a spot), set it up behind this window, then press F12 or Shot in 3 s.
+bugreport.screenshot_taken_at_f12_takes = Screenshot taken {at}. F12 takes it again.
+bugreport.drag_the_title_bar_to = Drag the title bar to move this window. Only its X closes it.
+bugreport.gear_bag_buffs_who_is = Gear, bag, buffs, who is near, open windows, chat and the last 300 log lines.
+bugreport.send = Send
+bugreport.shot_in_3_s = Shot in 3 s
+bugreport.report_sent_thank_you = Report sent, thank you.
+bugreport.the_report_couldn_t_be = The report couldn't be sent.
+bugreport.report_saved_on_this_device = Report saved on this device, couldn't send. It goes again at the next start.
+bugreport.screenshot_in_n_s = Screenshot in {n} s
+bugreport.show_what_you_want_to = Show what you want to report.
+bugreport.sending_the_report = Sending the report...
+bugreport.sending_the_report_it_could = Sending the report (it could not be saved on this device)...
+
 # drops
 drops.inventory_is_full = Inventory is full.
 drops.zen_m = Zen {m}

@@ -15,6 +15,7 @@
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
 #include "i18n/i18n.hpp"
+#include "telemetry/telemetry.hpp"
 #include "vocab/hud/display.hpp"
 #include "vorn/files.hpp"
 #include "vocab/windows/windows.hpp"
@@ -220,6 +221,7 @@ void loading_screen(Commands commands, Res<Time> time, Res<Fetching> fetching, s
         if (loading.read().shown_for > LIFT_AFTER || alpha <= 0) {
             const float shown = loading.read().shown_for;
             engine::log::info("world: loading screen lifted after {:.2f}s", shown);
+            telemetry::map_loaded(shown);
             commands.entity(e).despawn();
             continue;
         }

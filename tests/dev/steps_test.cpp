@@ -56,8 +56,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 207u);
-    EXPECT_TRUE(digest.check("428e0f76259b1b4d"));
+    EXPECT_EQ(digest.rows(), 210u);
+    EXPECT_TRUE(digest.check("4a466562f0aafe26"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {

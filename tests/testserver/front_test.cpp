@@ -162,7 +162,8 @@ TEST(FrontRoutes, WikiSharingNpcListsTheCardAndStubs) {
         {"her showcase", "GET", "/stall/50x/Veyla", "", 200, R"({"items": 3})"},
         {"the shop's catalogue", "GET", "/shop", "", 200, testserver::shop_catalog()},
         {"a stub", "GET", "/pack/page/2", "", 404, ""},
-        {"another", "POST", "/telemetry", "x", 404, ""},
+        {"another", "POST", "/bug", "x", 404, ""},
+        {"a usage line", "POST", "/telemetry", "session\tsid=1\n", 200, "ok\n"},
         {"nothing at all", "GET", "/nowhere", "", 404, ""},
         {"a crash", "POST", "/crash", "crash\tkind=panic\n\n# The game stopped\n\n## Log\n\na\nb\n", 200, "crash-1\n"},
         {"a report", "POST", "/report", "# Stuck\x1b", 200, "report-2\n"},
@@ -183,7 +184,8 @@ TEST(FrontRoutes, WikiSharingNpcListsTheCardAndStubs) {
     EXPECT_NE(testserver::npc_list(0).find("npc\tHanzo The Blacksmith\t128\t121\n"), std::string::npos);
     std::lock_guard g(lock);
     EXPECT_EQ(logged, (std::vector<std::string>{"front: GET /pack/page/2: not served yet (404)",
-                                                "front: POST /telemetry: not served yet (404)",
+                                                "front: POST /bug: not served yet (404)",
+                                                "front: /telemetry took \"session\\tsid=1\"",
                                                 "front: /crash took crash-1: \"crash\\tkind=panic\" (2 log lines)",
                                                 "front: /report took report-2: \"# Stuck\\u{1b}\" (0 log lines)"}))
         << "one line a stubbed request or report, none for a path nobody serves";

@@ -144,10 +144,29 @@ std::vector<testhttp::Route> report_routes(std::function<void(std::string_view)>
         if (at != std::string_view::npos)
             for (char c : body.substr(at + 10)) lines += c == '\n';
         const std::string name = fmt::format("{}-{}", r.path.substr(1), n);
-        if (log) log(fmt::format("front: {} took {}: {} ({} log lines)", r.path, name, text::debug(first), lines));
+        // A problem report ends with its screenshot, a JPEG in Base64.
+        constexpr std::string_view SHOT = "\n## Screenshot\n\ndata:image/jpeg;base64,";
+        std::string shot;
+        if (const auto s = body.find(SHOT); s != std::string_view::npos) {
+            const std::string_view b64 = body.substr(s + SHOT.size());
+            shot = fmt::format(", a {} KB screenshot", b64.substr(0, b64.find('\n')).size() * 3 / 4 / 1024);
+            if (at != std::string_view::npos && s > at) {
+                lines = 0;
+                for (char c : body.substr(at + 10, s - at - 10)) lines += c == '\n';
+            }
+        }
+        if (log) log(fmt::format("front: {} took {}: {} ({} log lines{})", r.path, name, text::debug(first), lines, shot));
         return Reply{200, name + "\n"};
     };
     return {{"POST", "/crash", take}, {"POST", "/report", take}};
+}
+
+std::vector<testhttp::Route> usage_routes(std::function<void(std::string_view)> log) {
+    auto take = [log](const Request& r) {
+        if (log) log(fmt::format("front: {} took {}", r.path, text::debug(text::trim(r.body))));
+        return Reply{200, "ok\n"};
+    };
+    return {{"POST", "/census", take}, {"POST", "/telemetry", take}};
 }
 
 std::string npc_list(std::uint16_t map) {
@@ -178,6 +197,7 @@ std::vector<testhttp::Route> front_routes(std::function<void(std::string_view)> 
     };
     for (testhttp::Route& card : card_routes()) routes.push_back(std::move(card));
     for (testhttp::Route& sink : report_routes(log)) routes.push_back(std::move(sink));
+    for (testhttp::Route& sink : usage_routes(log)) routes.push_back(std::move(sink));
     for (testhttp::Route& m : market_routes(market)) routes.push_back(std::move(m));
     for (testhttp::Route& account : account_routes()) routes.push_back(std::move(account));
     for (std::string_view stub : FRONT_STUBS)

@@ -7,7 +7,7 @@
 // "on" until a character's sharing is turned off), Veyla's player card (cards_world.hpp) and
 // the NPC lists of the world map ("/npcs": map 0's NPCs and its gate to Noria; other maps
 // none), the cash shop's catalogue ("/shop", shop_world.hpp), the crash and report sink
-// (report_routes), registration and account status (account_routes), and the grand market's
+// (report_routes), the census and usage-line sink (usage_routes), registration and account status (account_routes), and the grand market's
 // web side (market_routes: other players' personal stores, the hero's own, a kind's week of
 // prices). Stubbed: the paths of FRONT_STUBS answer 404, each with one line through `log`.
 #pragma once
@@ -24,8 +24,8 @@
 namespace testserver {
 
 // The paths (and what lies below them) that the front answers 404 for now.
-inline constexpr std::array<std::string_view, 7> FRONT_STUBS = {
-    "/news", "/seen", "/chat-purge", "/telemetry", "/bug", "/census", "/pack",
+inline constexpr std::array<std::string_view, 5> FRONT_STUBS = {
+    "/news", "/seen", "/chat-purge", "/bug", "/pack",
 };
 
 // How the market's paths answer: as a front would, with 503 "busy", or with JSON cut short.
@@ -38,8 +38,13 @@ enum class MarketFront : std::uint8_t { Live, Error, Invalid };
 std::vector<testhttp::Route> market_routes(MarketFront mode = MarketFront::Live);
 
 // The report sink behind "/crash" and "/report": takes every post, answers "<path>-<n>" and
-// tells `log` the post's first line and how many log lines it carried.
+// tells `log` the post's first line, how many log lines it carried and the size of a problem
+// report's screenshot.
 std::vector<testhttp::Route> report_routes(std::function<void(std::string_view)> log);
+
+// The usage sinks behind "/census" and "/telemetry": take every line, answer 200 and tell `log`
+// the path and the line.
+std::vector<testhttp::Route> usage_routes(std::function<void(std::string_view)> log);
 
 // Registration ("/register": 201 for a new account of 4 to 10 letters or digits, with a password
 // of 4 or more and an e-mail address; 409 for a taken name, "hero" among them) and the account

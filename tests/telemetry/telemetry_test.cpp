@@ -1,0 +1,145 @@
+// The usage line: what a frame, a disconnection and a map load add, the line's pairs, the
+// record kept until the front takes it, the one left by the last run; and the census line.
+#include "telemetry/telemetry.hpp"
+
+#include "bugreport/census.hpp"
+#include "engine/base/text.hpp"
+#include "logged.hpp"
+#include "support/http/test_http.hpp"
+#include "support/sandbox/sandbox.hpp"
+
+#include <fmt/core.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string pair_of(const std::string& line, std::string_view key) {
+    for (std::string_view f : text::split(line, '\t'))
+        if (f.starts_with(fmt::format("{}=", key))) return std::string(f.substr(key.size() + 1));
+    return "(absent)";
+}
+
+TEST(UsageLine, DisconnectionReasons) {
+    struct Case { std::string_view status, reason; };
+    const Case cases[] = {
+        {"offline: timed out after 30s (os error 60)", "timed out after #s (os error #)"},
+        {"offline", "offline"},
+        {"offline:", ""},
+        {"offline:offline: reset 12 34", "reset # #"},
+        {"offline: a\x01" "b", "ab"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(telemetry::reason_of(c.status), c.reason) << c.status;
+    EXPECT_EQ(telemetry::reason_of("offline: " + std::string(100, 'x')).size(), 60u);
+}
+
+TEST(UsageLine, FrameTimesHitchesAndPercentile) {
+    telemetry::Session s;
+    for (int i = 0; i < 20; ++i) s.frame(0.016, 5);
+    s.frame(0.3, 5);
+    EXPECT_EQ(telemetry::p95(s.histogram), 16u);
+    s.frame(2.5, 5);
+    EXPECT_EQ(s.histogram[1000], 1u) << "a frame of 2.5 s counts as 1000 ms";
+    const std::string line = telemetry::line_of(s, {});
+    EXPECT_EQ(pair_of(line, "hitches"), "2");
+    EXPECT_EQ(pair_of(line, "load"), "5.0");
+    EXPECT_EQ(telemetry::p95({}), 0u);
+}
+
+TEST(UsageLine, MapsLargestFirstAndUnderASecondLeftOut) {
+    telemetry::Session s;
+    s.by_map = {{0, 250.7}, {3, 0.4}, {2, 40.0}, {5, 40.9}};
+    EXPECT_EQ(pair_of(telemetry::line_of(s, {}), "maps"), "0:250,2:40,5:40");
+}
+
+TEST(UsageLine, ARunThatNeverEnteredTheWorld) {
+    telemetry::Session s = telemetry::Session::make();
+    telemetry::LineIn in;
+    in.final = true;
+    in.since_start = 12.4;
+    in.width = 1024;
+    in.height = 768;
+    const std::string line = telemetry::line_of(s, in);
+    EXPECT_TRUE(line.starts_with("session\tsid=")) << line;
+    EXPECT_EQ(pair_of(line, "sid").size(), 16u);
+    for (auto [k, v] : {std::pair{"world", "0"}, {"fps", "0"}, {"p95", "0"}, {"final", "1"}, {"len", "12"},
+                        {"screen", "1024x768"}, {"class", "desktop"}, {"load", "(absent)"}, {"why", "(absent)"},
+                        {"mapload", "0.0"}})
+        EXPECT_EQ(pair_of(line, k), v) << k;
+    EXPECT_FALSE(line.ends_with("\t"));
+}
+
+TEST(UsageLine, LoadTimesMoveIntoTheSession) {
+    telemetry::Session s;
+    telemetry::map_loaded(1.0f);
+    telemetry::map_loaded(2.0f);
+    const std::string line = telemetry::build_line(s, {});
+    EXPECT_EQ(pair_of(line, "maploads"), "2");
+    EXPECT_EQ(pair_of(line, "mapload"), "1.5");
+    EXPECT_EQ(pair_of(telemetry::build_line(s, {}), "maploads"), "2") << "taken once";
+}
+
+class Record : public support::Sandbox {
+protected:
+    Record() : Sandbox("vorn-telemetry", {"VORN_OFFSCREEN", "VORN_USER", "VORN_TELEMETRY", "VORN_FRONT"}) {}
+    void SetUp() override {
+        Sandbox::SetUp();
+        set("VORN_STORE", root.string());
+    }
+};
+
+TEST_F(Record, TheLineWaitsUntilTheFrontTakesIt) {
+    for (int status : {500, 200}) {
+        auto front = testhttp::Server::start({{"POST", "/telemetry", [status](const testhttp::Request&) {
+                                                   return testhttp::Reply{status, "no"};
+                                               }}})
+                         .value();
+        testhttp::OverHttps https(*front);
+        telemetry::send("session\tsid=1", true);
+        ASSERT_EQ(front->requests().size(), 1u);
+        EXPECT_EQ(front->requests()[0].body, "session\tsid=1\n");
+        EXPECT_EQ(fs::exists(root / "telemetry.txt"), status != 200) << status;
+    }
+}
+
+TEST(Quiet, DeveloperRunsSendOnlyWhenAsked) {
+    env::Scoped off("VORN_OFFSCREEN", "1"), user("VORN_USER", std::nullopt), t("VORN_TELEMETRY", std::nullopt);
+    EXPECT_TRUE(telemetry::quiet());
+    env::Scoped on("VORN_TELEMETRY", "");
+    EXPECT_FALSE(telemetry::quiet());
+}
+
+// [SECTION] Census
+
+TEST(Census, LineKeepsEmptyPairsAndDropsRoundTripsUnmeasured) {
+    bugreport::CensusFacts f;
+    f.install = "i";
+    f.commit = "07411d9f";
+    f.screen = "1024x768";
+    f.scale = 2;
+    f.frames = 600;
+    f.world_secs = 10;  // the time in the world, not since the first entry
+    f.entered_after = 25.4f;
+    f.zone = "Europe/Berlin";
+    const std::string line = bugreport::census_line(f);
+    EXPECT_TRUE(line.starts_with("install=i\tplatform=\tos=\tmaker=\tmodel=\tarch=\tbuild=build 1897 (1.3.59) 07411d9\t"))
+        << line;
+    EXPECT_NE(line.find("\tscale=2.0\tfps=60\tres=100\tcap=0\twork=\tworld=25\tlocale=\tzone=Europe/Berlin"), std::string::npos)
+        << line;
+    EXPECT_TRUE(line.ends_with("zone=Europe/Berlin"));
+    f.rtt = std::array<std::uint32_t, 3>{40, 90, 2};
+    f.frames = 1;
+    f.world_secs = 0;
+    const std::string with = bugreport::census_line(f);
+    EXPECT_TRUE(with.ends_with("\trtt=40\trtt95=90\tstalls=2")) << with;
+    EXPECT_NE(with.find("\tfps=1\t"), std::string::npos) << "one frame over at least a second";
+    EXPECT_EQ(bugreport::clean_value("a\tb\u0085c" + std::string(100, 'd'), 80), "abc" + std::string(77, 'd'));
+}
+
+TEST(Census, Delay) {
+    struct Case { std::optional<std::string_view> v; float d; };
+    const Case cases[] = {{std::nullopt, 60}, {"0", 0}, {"2.5", 2.5f}, {"soon", 60}, {"5s", 60}};
+    for (const Case& c : cases) EXPECT_EQ(bugreport::census_delay(c.v), c.d);
+}
+
+}  // namespace
