@@ -84,7 +84,7 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_UI_CENSUS", "small actions", "presence", "nothing", "logs the UI node census periodically"},
     {"VORN_MAP", "local map", "map number 0 to 65535", "nothing", "shows that map locally, without the server"},
     {"VORN_CAST_SUMMON", "hero pose and windows", "entries SECONDS SKILL separated by \";\"", "nothing", "casts skills on the hero's own summon"},
-    {"VORN_OPEN", "hero pose and windows", "text containing \"inv\", \"char\", \"invext\"", "all three closed at start", "opens game windows at start"},
+    {"VORN_OPEN", "hero pose and windows, helper window", "text containing \"inv\", \"char\", \"invext\"; or \"helper\" as an item of a comma list", "all closed at start", "opens game windows at start (\"helper\": the hunting helper's settings window)"},
     {"VORN_POSE", "hero pose and windows", "ACTION:FRAME", "the hero animates normally", "freezes the hero in a pose"},
     {"VORN_ZOOM", "hero pose and windows", "camera distance", "the orbit camera's own distance", "pins the orbit camera distance every frame"},
     {"VORN_FPS", "hero pose and windows", "presence", "nothing", "logs every 5 s the frames drawn, the wall time they took, the rate and the renderer's draws and uploads a frame"},
@@ -129,7 +129,7 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_NO_DRINK_MANA", "options", "presence", "the options file decides", "the automatic mana potion is off"},
     {"VORN_STATS", "options", "\"0\" or anything else", "the options file decides", "\"0\" turns the usage stats off, anything else on"},
     {"VORN_CHAT_LAYOUT", "options", "\"panel\", \"split\" or \"upright\"", "the options file decides", "the phone chat's layout"},
-    {"VORN_ASK_AUDIO", "options", "presence", "never asked", "asks the first-start sound question"},
+    {"VORN_ASK_AUDIO", "options", "presence", "asked on a player's first start only (no options file, never answered, a display, not scripted)", "asks the first-start sound question"},
     {"VORN_LANG", "options", "language code", "language.txt in the user folder, else English", "the interface language"},
     {"VORN_FRONT", "web", "HOST:PORT", "no web front", "the web front's address (player cards, world lines, NPC lists)"},
     {"VORN_FRONT_HTTPS", "web", "https://HOST[:PORT]", "the built-in front, or plain http to VORN_FRONT", "the web front's address over https"},
@@ -202,6 +202,12 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_HELPER_LEAST", "hunting helper", "item level 0 to 255 (above 15 gives 15)", "the settings", "at each start and whenever the server's settings come: the weapon, armour and wings rows on from that level"},
     {"VORN_HELPER_ROWS", "hunting helper", "entries LABEL[:LEVEL[:LETTERS s, l, o]] separated by commas", "the settings", "at each start and whenever the server's settings come: the pick-up rows it names on, the others off"},
     {"VORN_HELPER_NAMES", "hunting helper", "up to twelve names separated by commas", "the settings", "at each start and whenever the server's settings come: picks up the items of those names"},
+    {"VORN_HELPER_TAB", "helper window", "tab number, above 2 gives 2", "the hunting tab", "the tab the settings window opens on when VORN_OPEN names \"helper\""},
+    {"VORN_HELPER_MODE", "helper window", "\"roam\", \"stand\", \"gather\" or \"follow\"", "the settings", "once the server's settings are in: that hunting mode, set once"},
+    {"VORN_HELPER_BASIC", "helper window", "skill number", "the settings", "once the server's settings are in: that basic skill, set once"},
+    {"VORN_HELPER_SAVE", "helper window", "presence", "nothing", "with the window's presets: the settings as they came are sent first"},
+    {"VORN_HELPER_GOLDEN", "helper window", "presence", "the golden-member buff decides", "the settings window prices the helper with the golden-member discount"},
+    {"VORN_TARGETS", "helper window", "presence", "no outlines", "outlines the hit targets of the helper's corner buttons"},
     {"VORN_MANA_AT", "hunting helper", "tenths of mana 0 to 255 (above 10 gives 10)", "the settings' mana potion level", "with the helper off, the options' automatic mana potion drinks under that level"},
     {"VORN_PINGS", "party", "entries SECONDS ping|pin X,Y or SECONDS pin off, separated by \";\" (\"+\" or \"-\" tiles relative to the hero)", "nothing", "places pings and pins at those times"},
     {"VORN_LETTER", "friends", "TO|TITLE|BODY", "nothing", "sends that letter once, 5 s in"},
@@ -227,11 +233,12 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_FX_EVERY", "effects", "seconds", "2", "time between VORN_FX casts"},
     {"VORN_FX_KINDS", "effects", "\"all\" or comma list of effect kind numbers", "nothing", "one sample effect of each listed kind on a grid around the hero, laid again as it ends"},
     {"VORN_SHOP", "cash shop", "commands buy, buy:N (price id, else package), take, take:SERIAL and use, separated by commas", "nothing", "while the shop is open: buys each buy in turn once the last one is confirmed (every purchase logged), then takes the good and uses it from the bag"},
+    {"VORN_MARKET", "grand market", "steps separated by \";\", each a command and its arguments separated by \":\" (tab:sell, open:N, kind:G:I, pick:N, sell:S:D:P, listq, buyq:N, collectall, wait:S ...)", "nothing", "while the market window is open and idle, runs one step at least 1.5 s after the last; steps that buy or list ask the player's confirmation first"},
     {"VORN_CATALOG", "cash shop", "file path of a catalogue of at most 1 MiB", "the web front's \"/shop\"", "in a developer run (VORN_USER set), the shop's catalogue comes from that regular file"},
     {"VORN_ENTER", "event maps", "K:L, two decimal bytes (K 4 Vadur Uvuror, 6 Zuzid Ezazod; L the square or castle, 0-based)", "nothing", "one entry request, 3 to 49 s past the next full hour"},
     {"VORN_MUSIC_MAX", "audio", "seconds", "a take's own length", "cuts every music take to that length"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 200);
+static_assert(std::size(SWITCHES) == 207);
 
 }  // namespace dev
