@@ -108,6 +108,8 @@ struct Animated {
     float speed = 7.0f;                   // frames per second
     float frame = 0.0f;
     bool looping = true;
+    bool trail = false;       // the weapon leaves its motion trail during this action
+    float blend_time = 1.0f;  // how long the previous action blends in, as the starter of the action asked
 
     // The blend source of the current frame: the previous action during the first frame.
     std::optional<vorn::Blend> blend() const;

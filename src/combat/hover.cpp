@@ -68,7 +68,9 @@ bool hoverable(const PickActor& a, bool crown_open) {
     return !a.actor->dead && !a.hidden && !(a.actor->kind && trap(*a.actor->kind, crown_open));
 }
 
-std::optional<Entity> pick(const PickRay& ray, std::span<const PickActor> actors, bool crown_open) {
+namespace {
+
+std::optional<Entity> pick_within(const PickRay& ray, std::span<const PickActor> actors, bool crown_open, float slack) {
     std::optional<Entity> best;
     float best_d = std::numeric_limits<float>::infinity();
     std::uint16_t best_id = 0;
@@ -77,7 +79,8 @@ std::optional<Entity> pick(const PickRay& ray, std::span<const PickActor> actors
         // A monster's look is a larger box than a player's.
         const bool monster_look = !p.actor->look;
         const float reach = monster_look ? 50.0f : 40.0f, height = monster_look ? 150.0f : 120.0f;
-        if (!meets(ray, p.at + glm::vec3(-60, -60, 0), p.at + glm::vec3(reach, reach, height))) continue;
+        const glm::vec3 lo(-60 - slack, -60 - slack, 0), hi(reach + slack, reach + slack, height + slack);
+        if (!meets(ray, p.at + lo, p.at + hi)) continue;
         const glm::vec3 d = p.at - ray.origin;
         const float dd = glm::dot(d, d);
         if (dd < best_d || (dd == best_d && p.actor->id < best_id)) {
@@ -87,6 +90,14 @@ std::optional<Entity> pick(const PickRay& ray, std::span<const PickActor> actors
         }
     }
     return best;
+}
+
+}  // namespace
+
+std::optional<Entity> pick(const PickRay& ray, std::span<const PickActor> actors, bool crown_open) {
+    if (auto hit = pick_within(ray, actors, crown_open, 0)) return hit;
+    // A pointer just off a figure's box, as on a walking monster's swinging arm, still takes it.
+    return pick_within(ray, actors, crown_open, PICK_SLACK);
 }
 
 void hover(HoverInputs in, HoverActors actors, ResMut<Hovered> hovered, Local<HoverState> state) {

@@ -51,7 +51,11 @@ std::optional<engine::ecs::Entity> pick_centre(glm::vec2 centre, std::span<const
 // The screen centre the developer mode aims from: in the upright layout the game strip's.
 glm::vec2 screen_centre(float width, float height, bool upright, bool upright_tablet);
 
-// The hoverable actor whose pick box the ray meets, nearest to the ray's start (lower id on a tie).
+// How far (world units, each side and above) the pointer may miss every pick box and still take
+// the nearest figure it comes that close to.
+inline constexpr float PICK_SLACK = 40.0f;
+// The hoverable actor whose pick box the ray meets, nearest to the ray's start (lower id on a
+// tie); when it meets none, the same with every box grown by PICK_SLACK.
 std::optional<engine::ecs::Entity> pick(const PickRay& ray, std::span<const PickActor> actors, bool crown_open);
 
 struct HoverState {

@@ -134,9 +134,21 @@ const actors::Actor* prey_for(BotIn& in, const player::Player& hero, const world
     return keep ? target : nullptr;
 }
 
-// Goes for the target: casting walks out of a safe zone first (no skill is cast yet); the other
+// Casts the chosen skill at the target; without one the aim is dropped again (said once), so
+// the bot does not wait for a cast that never comes.
+void cast_at(BotIn& in, BotState& st, const actors::Actor& target) {
+    if (!in.skills) return;
+    skills::Skills& sk = **in.skills;
+    sk.aim_at(target.id);
+    if (sk.current) return;
+    sk.aim.reset();
+    if (!st.told_cast) engine::log::info("bot: cast mode has no skill to cast at {} ({})", target.id, target.name);
+    st.told_cast = true;
+}
+
+// Goes for the target: casting walks out of a safe zone first, then aims the skill; the other
 // modes attack, and "strike" notes the time of its blow.
-void go_for(BotState& st, player::Player& hero, const world::Map& map, const std::string& mode, float t,
+void go_for(BotIn& in, BotState& st, player::Player& hero, const world::Map& map, const std::string& mode, float t,
             const actors::Actor& target, Strike* strike) {
     if (mode == "cast") {
         // From a safe zone no skill can be cast: walk out towards the target first.
@@ -145,10 +157,7 @@ void go_for(BotState& st, player::Player& hero, const world::Map& map, const std
                 hero.path = hero.path_to(map, target.tile.x, target.tile.y);
             return;
         }
-        if (!st.told_cast)
-            engine::log::info("bot: cast mode would cast at {} ({}); skills are not built yet, no cast is made", target.id,
-                              target.name);
-        st.told_cast = true;
+        cast_at(in, st, target);
         return;
     }
     hero.attack = target.id;
@@ -174,11 +183,11 @@ void wander(player::Player& hero, const world::Map& map, float t, std::optional<
 void fight(BotIn& in, BotState& st, player::Player& hero, const std::string& mode, float t,
            std::optional<player::Tile> dest, Strike* strike) {
     st.next_think = t + 0.5f;
-    if (hero.attack || hero.dead || !in.map) return;
+    if (hero.attack || hero.dead || !in.map || (in.skills && (*in.skills)->aim)) return;
     const world::Map& map = **in.map;
     if (retreat(in, hero, map, dest)) return;
     if (const actors::Actor* target = prey_for(in, hero, map, mode, dest, t)) {
-        go_for(st, hero, map, mode, t, *target, strike);
+        go_for(in, st, hero, map, mode, t, *target, strike);
         return;
     }
     if (hero.path.empty()) wander(hero, map, t, dest);

@@ -1,6 +1,6 @@
 // Developer steps on the windows and the skills: a store purchase once a shop is open
 // (VORN_BUY), a cell put on the pointer (VORN_HOLD) and casts on the hero's summon
-// (VORN_CAST_SUMMON). Casting itself is not built yet: a due cast is logged, not made.
+// (VORN_CAST_SUMMON), which the skills' own cast carries out.
 #include "dev/script.hpp"
 #include "dev/steps.hpp"
 #include "engine/base/text.hpp"
@@ -83,7 +83,8 @@ const actors::Actor* try_own_summon(Query<const actors::Actor>& actors, std::str
 }
 
 void cast_summon(std::optional<Res<engine::time::Time<>>> time, std::optional<Res<hud::Stats>> stats,
-                 Query<const actors::Actor> actors, Local<SummonCasts> state) {
+                 Query<const actors::Actor> actors, std::optional<ResMut<skills::Skills>> skills,
+                 Local<SummonCasts> state) {
     Script& script = state->script;
     if (!script.load("VORN_CAST_SUMMON") || script.next >= script.steps->size()) return;
     const auto cast = summon_cast((*script.steps)[script.next]);
@@ -99,8 +100,10 @@ void cast_summon(std::optional<Res<engine::time::Time<>>> time, std::optional<Re
         return;
     }
     engine::log::info("dev: cast {} on summon {}", cast->skill, summon->id);
-    if (!state->told) engine::log::warn("dev: VORN_CAST_SUMMON: casting skills is not built yet, no cast is made");
-    state->told = true;
+    if (!skills) return;
+    const skills::Aim aim = skills::Aim::monster(summon->id);
+    (*skills)->request = {cast->skill, aim};
+    (*skills)->aim = aim;
 }
 
 }  // namespace dev

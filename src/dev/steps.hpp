@@ -51,12 +51,12 @@ void hold(std::optional<engine::ecs::Res<engine::time::Time<>>> time, std::optio
 
 struct SummonCasts {
     Script script;
-    bool told = false;  // the missing skills were logged
 };
-// Update: VORN_CAST_SUMMON casts skills on the hero's own summon at their times.
+// Update: VORN_CAST_SUMMON casts skills on the hero's own summon at their times, through the
+// skills' wanted cast and aim.
 void cast_summon(std::optional<engine::ecs::Res<engine::time::Time<>>> time,
                  std::optional<engine::ecs::Res<hud::Stats>> stats, engine::ecs::Query<const actors::Actor> actors,
-                 engine::ecs::Local<SummonCasts> state);
+                 std::optional<engine::ecs::ResMut<skills::Skills>> skills, engine::ecs::Local<SummonCasts> state);
 
 // The six UI change counts of a frame, in the order of the churn line.
 struct ChurnCounts {

@@ -27,6 +27,7 @@
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/hud/stats.hpp"
 #include "inventory/track.hpp"
+#include "skills/skills.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/windows/windows.hpp"
@@ -177,21 +178,23 @@ struct BotIn {
     std::optional<engine::ecs::ResMut<inventory::Drinks>> drinks;
     std::optional<engine::ecs::Res<online::Server>> server;
     std::optional<engine::ecs::Res<combat::Stuck>> stuck;  // targets the fight gave up on
+    std::optional<engine::ecs::ResMut<skills::Skills>> skills;  // the cast mode's aim
     static BotIn from_params(std::optional<engine::ecs::Res<engine::time::Time<>>> time,
                              std::optional<engine::ecs::Res<world::Map>> map, engine::ecs::Query<const actors::Actor> actors,
                              std::optional<engine::ecs::Res<hud::Stats>> stats,
                              std::optional<engine::ecs::Res<inventory::Inventory>> inventory,
                              std::optional<engine::ecs::ResMut<inventory::Drinks>> drinks,
                              std::optional<engine::ecs::Res<online::Server>> server,
-                             std::optional<engine::ecs::Res<combat::Stuck>> stuck) {
-        return {time, map, actors, stats, inventory, drinks, server, stuck};
+                             std::optional<engine::ecs::Res<combat::Stuck>> stuck,
+                             std::optional<engine::ecs::ResMut<skills::Skills>> skills) {
+        return {time, map, actors, stats, inventory, drinks, server, stuck, skills};
     }
 };
 struct BotState {
     bool read = false;
     std::string mode;
     float next_think = 0, potion_time = 0;
-    bool struck = false, told_cast = false;
+    bool struck = false, told_cast = false;  // told_cast: the missing skill was logged
     std::int64_t last_report = -1;
 };
 // Update: the test bot of VORN_BOT ("fight", "strike", "cast", "walk", "goto").

@@ -240,7 +240,7 @@ void log_press(const Frame& f) {
                                         : std::nullopt;
     log::info("player: click at screen {:.0f},{:.0f} from ({}, {}) hit tile {} actor {} (hover {}) drop {} seat {}",
               in.pointer.x, in.pointer.y, f.p.tile.x, f.p.tile.y, opt_tile(in.ground),
-              f.actor ? fmt::format("Some({})", f.actor->id) : "None", false, in.drop.has_value(), opt_tile(seat));
+              f.actor ? fmt::format("Some({})", f.actor->id) : "None", in.hovered, in.drop.has_value(), opt_tile(seat));
 }
 
 void log_attack(const actors::Actor& a, const ClickInput& in, std::uint16_t map) {

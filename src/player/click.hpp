@@ -56,6 +56,7 @@ struct ClickInput {
     std::optional<glm::vec2> virt;           // in the 640 x 480 virtual screen
     std::optional<std::uint64_t> actor;      // entity bits under the pointer
     const actors::Actor* actor_rec = nullptr;
+    bool hovered = false;  // the fighting's hover named an actor
     std::optional<Tile> ground;              // tile under the pointer
     std::optional<world::Operate> hovered_operate;
     std::optional<std::pair<std::uint16_t, Tile>> drop;  // the ground drop under the pointer

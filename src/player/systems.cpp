@@ -384,9 +384,12 @@ ClickInput click_input(ClickSense& sense, const Mut<assets::Animated>& anim, con
     return in;
 }
 
-// The pointer's place, and the actor and ground tile under it.
+// The pointer's place, and the actor and ground tile under it. The actor is the hovered one,
+// picked against where it was drawn; this frame's walk may already have moved it on, which at
+// a low frame rate takes it out from under the pointer. The ray's own pick is the fallback.
 void pick_under_pointer(ClickInput& in, ClickSense& sense, const Transform& cam,
-                        const engine::render::Projection& proj, const world::Map& map, const ClickActors& actors) {
+                        const engine::render::Projection& proj, const world::Map& map, const ClickActors& actors,
+                        std::optional<Entity> hovered) {
     const Window* win = window_of(sense.window);
     if (!win || !win->cursor_position()) return;
     in.cursor_inside = true;
@@ -394,11 +397,19 @@ void pick_under_pointer(ClickInput& in, ClickSense& sense, const Transform& cam,
     in.virt = hud::scale(*win, sense.display ? **sense.display : hud::Display{}).to_virtual(in.pointer);
     const auto ray = camera_ray(*win, cam, proj, in.pointer);
     if (!ray) return;
-    std::vector<Pickable> picks;
-    for (auto [e, actor, at] : actors) picks.push_back({e.bits(), &actor, at.translation});
-    if (auto bits = actor_under(*ray, picks))
-        for (const Pickable& pk : picks)
-            if (pk.entity == *bits) in.actor_rec = pk.actor, in.actor = bits;
+    in.hovered = hovered.has_value();
+    if (hovered)
+        if (auto got = actors.try_get(*hovered); got && !std::get<1>(*got).dead && !std::get<1>(*got).mute) {
+            in.actor_rec = &std::get<1>(*got);
+            in.actor = hovered->bits();
+        }
+    if (!in.actor_rec) {
+        std::vector<Pickable> picks;
+        for (auto [e, actor, at] : actors) picks.push_back({e.bits(), &actor, at.translation});
+        if (auto bits = actor_under(*ray, picks))
+            for (const Pickable& pk : picks)
+                if (pk.entity == *bits) in.actor_rec = pk.actor, in.actor = bits;
+    }
     if (auto g = ground_under(*ray, [&](float x, float y) { return map.terrain.height_at(x, y); }))
         in.ground = ground_tile(*g);
 }
@@ -420,7 +431,8 @@ void click_to_move(ClickSense sense, ClickState state, std::optional<Res<world::
         const auto& d = *(*state.drop)->at;
         in.drop = std::pair{d.id, Tile{d.tile.x, d.tile.y}};
     }
-    pick_under_pointer(in, sense, ct.read(), proj.read(), map, actors);
+    pick_under_pointer(in, sense, ct.read(), proj.read(), map, actors,
+                       state.actor ? (*state.actor)->actor : std::nullopt);
     Player before = p.read();
     Press pr = state.press.read();
     ClickQueue q = state.queue.read();

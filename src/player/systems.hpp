@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "combat/hovered.hpp"
 #include "combat/pk.hpp"
 #include "drops/drops.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -149,9 +150,11 @@ struct ClickState {
     ResMut<MoveMarker> marker;
     Res<HoveredOperate> hovered;
     std::optional<Res<drops::HoveredDrop>> drop;
+    std::optional<Res<combat::Hovered>> actor;  // the actor under the pointer where it was drawn
     static ClickState from_params(ResMut<Press> press, ResMut<ClickQueue> queue, ResMut<MoveMarker> marker,
-                                  Res<HoveredOperate> hovered, std::optional<Res<drops::HoveredDrop>> drop) {
-        return {press, queue, marker, hovered, drop};
+                                  Res<HoveredOperate> hovered, std::optional<Res<drops::HoveredDrop>> drop,
+                                  std::optional<Res<combat::Hovered>> actor) {
+        return {press, queue, marker, hovered, drop, actor};
     }
 };
 using ClickActors = Query<Entity, const actors::Actor, const engine::render::Transform>;

@@ -39,6 +39,7 @@ namespace {
 constexpr std::uint16_t HERO = net::HERO_ID;
 constexpr std::uint16_t NOVA = 40, NOVA_START = 58, INFINITY_ARROW = 77, TELEPORT = 6, TRIPLE_SHOT = 24,
                         ICE_ARROW = 51, PIERCING = 52, RAPID = 62;
+constexpr float CAST_BLEND = 3.2f;
 
 bool in(std::uint16_t s, std::initializer_list<std::uint16_t> set) { return std::ranges::find(set, s) != set.end(); }
 
@@ -128,6 +129,12 @@ struct Attempt {
         anim.frame = 0;
         anim.speed = speed;
         anim.looping = loop;
+    }
+    // A cast's one-shot action: blended in from the old pose, the blade's trail only for Piercing.
+    void start_cast(std::uint16_t skill, std::uint64_t action, float speed) {
+        start(action, speed, false);
+        anim.blend_time = CAST_BLEND;
+        anim.trail = skill == PIERCING;
     }
 };
 
@@ -248,7 +255,7 @@ std::size_t monsters_near(const ActorQuery& actors, player::Tile t, float range,
     std::size_t n = 0;
     for (auto [e, actor, tr] : actors) {
         (void)e, (void)tr;
-        if (!actor.kind || actor.dead) continue;
+        if (!actor.fighter || actor.dead) continue;  // NPCs carry a monster number too
         if (std::hypot(float(actor.tile.x - t.x), float(actor.tile.y - t.y)) > range) continue;
         ++n;
         if (names) names->push_back(actor.name);
@@ -319,7 +326,7 @@ void go(Attempt& a, std::uint16_t skill, How how, const SkillData& rec, const Ta
     if (glm::length(facing) > 1.0f) a.p.face = facing;
     const auto [action, speed] = action_on(skill, st.class_, a.p.look, a.p.safe, st.attack_speed, st.magic_speed,
                                            a.map.number, *a.out.roll);
-    a.start(action, speed, false);
+    a.start_cast(skill, action, speed);
     log::info("skills: cast {} action {} at {:.1f} frames/s{}", skill, action, speed,
               sk.slide_until > a.now ? " (sliding)" : "");
     a.p.cast_lock = (how == How::AroundUs || how == How::AtSpot) ? 0.0f : 0.3f;
@@ -416,8 +423,12 @@ bool walk_into_range(Attempt& a, const Target& t) {
         p.goal = t.tile;
         return true;
     }
-    // Standing next to it with nowhere closer: cast from here rather than wait for ever.
-    if (std::max(std::abs(t.tile.x - p.tile.x), std::abs(t.tile.y - p.tile.y)) < 2) return false;
+    // Right beside it with nowhere closer: stand and wait (it may step into reach).
+    if (std::max(std::abs(t.tile.x - p.tile.x), std::abs(t.tile.y - p.tile.y)) < 2) {
+        p.path.clear();
+        p.goal = t.tile;
+        return true;
+    }
     log::info("skills: refused: {} out of reach from {}, nowhere closer to stand", tile_text(t.tile), tile_text(p.tile));
     a.clear();
     return true;

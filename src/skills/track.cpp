@@ -50,6 +50,7 @@ void echo(MessageReader<online::NetEvent> events, std::optional<Res<hud::Stats>>
         anim->frame = 0;
         anim->speed = speed;
         anim->looping = false;
+        anim->trail = false;
     };
     for (const online::NetEvent& m : events.read()) {
         if (const auto* used = std::get_if<net::Event::SkillUsed>(&m.event); used && used->caster == HERO) {

@@ -34,7 +34,10 @@ TEST(Hover, TheRayPicksTheNearestHoverableActor) {
     const Row rows[] = {
         {"the higher of two under the ray", {{e_far, &far, {0, 0, 0}}, {e_near, &near, {0, 0, 300}}}, down(0, 0), false, e_near},
         {"inside a monster's box reaching 50 beyond it", {{e_near, &near, {0, 0, 0}}}, down(49, 49), false, e_near},
-        {"outside that box", {{e_near, &near, {0, 0, 0}}}, down(51, 0), false, std::nullopt},
+        {"just outside that box: within the slack", {{e_near, &near, {0, 0, 0}}}, down(51, 0), false, e_near},
+        {"beyond the slack", {{e_near, &near, {0, 0, 0}}}, down(91, 0), false, std::nullopt},
+        {"a box the ray meets beats a nearer one only within the slack",
+         {{e_near, &near, {95, 0, 300}}, {e_far, &far, {0, 0, 0}}}, down(0, 0), false, e_far},
         {"a trap under a monster: the monster", {{Entity::from_bits(4), &trap, {0, 0, 300}}, {e_far, &far, {0, 0, 0}}}, down(0, 0), false, e_far},
         {"the dead", {{Entity::from_bits(5), &dead, {0, 0, 0}}}, down(0, 0), false, std::nullopt},
         {"the hidden", {{Entity::from_bits(6), &hidden, {0, 0, 0}, true}}, down(0, 0), false, std::nullopt},

@@ -9,9 +9,9 @@ namespace logged::dev {
 inline constexpr support::Logged BUY{"VORN_BUY"};
 // The buy switch reports what it bought, once.
 inline constexpr support::Logged BUY_NO_LINE{"dev: VORN_BUY slot {}: no server line, nothing bought"};
-// The cast switch says once that no cast is made.
-inline constexpr support::Logged CAST_NOT_BUILT{"casting skills is not built yet"};
 // The cast switch's trace, one line a cast.
+// The cast bot without a skill to cast, said once.
+inline constexpr support::Logged BOT_NO_SKILL{"bot: cast mode has no skill to cast at {} ("};
 inline constexpr support::Logged CAST_NO_SUMMON{"dev: cast {} on summon: no summon of ours in view"};
 // The cast switch's trace, one line a cast.
 inline constexpr support::Logged CAST_ON_SUMMON{"dev: cast {} on summon {}"};

@@ -19,6 +19,7 @@
 #include "support/sandbox/log_capture.hpp"
 #include "tests/dev/logged.hpp"
 #include "windows/windows.hpp"
+#include "skills/skills.hpp"
 
 namespace dev {
 
@@ -169,6 +170,7 @@ TEST_F(StepApp, BuyWaitsForAShopAndActsOnce) {
 TEST_F(StepApp, CastsOnTheHerosOwnSummonAtTheirTimes) {
     set("VORN_CAST_SUMMON", "0.5 17; 0.6 x; 1.0 17; 1.5 9");
     start();
+    app.init_resource<skills::Skills>();
     app.world().resource_mut<hud::Stats>()->name = "Tarn";
     actors::Actor stranger;
     stranger.id = 40;
@@ -182,9 +184,14 @@ TEST_F(StepApp, CastsOnTheHerosOwnSummonAtTheirTimes) {
     ours.owner = "Tarn";
     ours.kind = 300;
     const auto summon = app.world().spawn(std::move(ours));
+    run_to(0.7f);
+    const auto& sk = app.world().resource<skills::Skills>();
+    EXPECT_EQ(sk.request, (std::pair<std::uint32_t, skills::Aim>{17, skills::Aim::monster(41)})) << "the skills cast it";
+    EXPECT_EQ(sk.aim, skills::Aim::monster(41));
+    app.world().resource_mut<skills::Skills>()->aim.reset();
     run_to(1.2f);
     EXPECT_EQ(log.count(CAST_ON_SUMMON, 17, 41), 2) << "the malformed entry is skipped";
-    EXPECT_EQ(log.count(CAST_NOT_BUILT), 1);
+    EXPECT_EQ(app.world().resource<skills::Skills>().aim, skills::Aim::monster(41));
     app.world().get_mut<actors::Actor>(summon)->dead = true;
     run_to(2.0f);
     EXPECT_EQ(log.count(CAST_NO_SUMMON, 9), 1);
@@ -221,6 +228,42 @@ TEST(Windows, TalkAnswersOpenTheShopOnlyDuringATalk) {
     send(list);
     EXPECT_EQ(app.world().resource<windows::Open>().shop->name, "vault");
     EXPECT_FALSE(app.world().resource<windows::Open>().shop->repairs);
+}
+
+}  // namespace
+}  // namespace dev
+
+namespace dev {
+namespace {
+
+// The cast bot aims the chosen skill at its prey through the skills, and with no skill chosen
+// drops the aim again rather than wait for a cast that never comes.
+TEST_F(StepApp, TheCastBotAimsItsSkillAtThePrey) {
+    struct Case {
+        std::optional<std::uint16_t> current;
+        std::optional<skills::Aim> aim;
+    } cases[] = {{1, skills::Aim::monster(77)}, {std::nullopt, std::nullopt}};
+    for (const Case& c : cases) {
+        DevRun run;
+        run.set("VORN_BOT", "cast");
+        run.start();
+        run.app.init_resource<world::Map>();
+        run.app.init_resource<skills::Skills>();
+        run.app.world().resource_mut<skills::Skills>()->current = c.current;
+        player::Player hero;
+        hero.tile = {50, 50};
+        run.app.world().spawn(std::move(hero));
+        actors::Actor prey;
+        prey.id = 77;
+        prey.name = "Bull";
+        prey.kind = 3;
+        prey.fighter = true;
+        prey.tile = {60, 50};
+        run.app.world().spawn(std::move(prey));
+        run.run_to(1.2f);
+        EXPECT_EQ(run.app.world().resource<skills::Skills>().aim, c.aim) << c.current.has_value();
+        EXPECT_EQ(run.log.count(BOT_NO_SKILL, 77), c.current ? 0 : 1);
+    }
 }
 
 }  // namespace

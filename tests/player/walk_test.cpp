@@ -5,6 +5,9 @@
 
 #include "hero_app.hpp"
 #include "player/actions.hpp"
+#include "player/systems.hpp"
+#include "combat/hovered.hpp"
+#include "vocab/actors/actor.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/player/logged.hpp"
 
@@ -306,6 +309,44 @@ TEST_F(IdleTurnApp, StandingHeroTurnsToThePointerAndTellsTheServer) {
     EXPECT_EQ(packets[0], (Bytes{0xC1, 0x05, 0x18, player::facing(rot), 0x7A}));
     frames(60);
     EXPECT_TRUE(sent().empty()) << "keeping the pointer there turns nothing more";
+}
+
+}  // namespace
+
+namespace {
+
+class PressOnAMonster : public hero_test::HeroApp {};
+
+// At a low frame rate a walking monster moves far in the frame of the press, before the click
+// reads it: the press takes the monster the pointer was on where it was drawn (the hover).
+TEST_F(PressOnAMonster, TakesTheHoveredMonsterThoughItWalkedOnThisFrame) {
+    engine::window::Window w;
+    w.resolution = engine::window::WindowResolution::logical(640, 480);
+    const auto win = app.world().spawn(std::move(w), engine::window::PrimaryWindow{});
+    app.init_resource<combat::Hovered>();
+    app.init_resource<engine::input::ButtonInput<engine::input::MouseButton>>();
+    app.add_systems(engine::app::Update, engine::ecs::systems(player::click_to_move).after(player::control));
+    actors::Actor bull;
+    bull.id = 40;
+    bull.kind = 3;
+    bull.fighter = true;
+    bull.tile = {12, 10};
+    const glm::vec3 drawn = player::tile_centre(12, 10, 0);
+    const auto monster = app.world().spawn(std::move(bull), engine::render::Transform::from_translation(drawn));
+    frames(1);  // the camera takes its place behind the hero
+    const auto& cam_t = app.world().get<engine::render::Transform>(cam);
+    const auto& proj = app.world().get<engine::render::Projection>(cam);
+    const auto at = engine::render::world_to_viewport(proj.matrix({640, 480}), cam_t.matrix(), {640, 480}, drawn + glm::vec3(0, 0, 75));
+    ASSERT_TRUE(at);
+    app.world().get_mut<engine::window::Window>(win)->physical_cursor = *at;
+    app.world().resource_mut<combat::Hovered>()->actor = monster;
+    frames(1);
+    // This frame's walk has carried it a tile and a half on.
+    app.world().get_mut<engine::render::Transform>(monster)->translation = drawn + glm::vec3(150, 0, 0);
+    app.world().resource_mut<engine::input::ButtonInput<engine::input::MouseButton>>()->press(engine::input::MouseButton::Left);
+    frames(1);
+    EXPECT_EQ(rec().attack, std::optional<std::uint16_t>(40)) << "attacks, does not walk";
+    EXPECT_FALSE(rec().goal);
 }
 
 }  // namespace

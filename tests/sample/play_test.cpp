@@ -142,3 +142,77 @@ TEST(SamplePlay, TheFightBotKillsOnTheWholeWorldAndLeavesTheBallAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bot in cast mode casts the hero's skill at its prey: skill requests reach the server.
+TEST(SamplePlay, TheCastBotCastsItsSkillAtAMonster) {
+    support::TempDir dir("vorn-play");
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    auto accounts = std::make_shared<testserver::Accounts>("Ayla");
+    auto server = sample::small_server(accounts, testserver::sample_options(true, false));
+    ASSERT_TRUE(server);
+    const fs::path log = BUILD / "sample-play-cast.log";
+    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
+                                               sample::client_env(dir.path(), *server,
+                                                                  {{"VORN_CHAR", "Ayla"},
+                                                                   {"VORN_BOT", "cast"},
+                                                                   {"VORN_SHOT", (BUILD / "sample-play-cast.png").string()},
+                                                                   {"VORN_SHOT_AT", "20"}}),
+                                               log, 240s);
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::size_t casts = 0;
+    for (const testserver::Bytes& f : server->received())
+        casts += f.size() >= 7 && f[0] == 0xC3 && (f[2] == 0x19 || f[2] == 0x1E);
+    EXPECT_GE(casts, 1u) << "skill requests from the cast bot\n" << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+// At four frames a second, presses on the walking Bull Fighter take it every time: the pick is
+// where it was drawn, not where this frame's walk has already carried it.
+TEST(SamplePlay, AtALowFrameRateAPressOnAWalkingMonsterTakesIt) {
+    support::TempDir dir("vorn-play");
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    auto accounts = std::make_shared<testserver::Accounts>("Ayla");
+    auto server = sample::small_server(accounts, testserver::sample_options(true, false));
+    ASSERT_TRUE(server);
+    // Client seconds at 250 ms a frame: the world is in view well before the first step.
+    std::string input;
+    for (int i = 0; i < 24; ++i) {
+        const std::string at = std::to_string(40 + i);
+        input += at + " over Bull Fighter; " + at + " click; ";
+    }
+    const fs::path log = BUILD / "sample-play-pick.log";
+    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
+                                               sample::client_env(dir.path(), *server,
+                                                                  {{"VORN_CHAR", "Ayla"},
+                                                                   {"VORN_TIME_STEP", "250"},
+                                                                   {"VORN_INPUT", input},
+                                                                   {"VORN_SHOT", (BUILD / "sample-play-pick.png").string()},
+                                                                   {"VORN_SHOT_AT", "64"}}),
+                                               log, 240s);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string bull = std::to_string(testserver::WORLD_DWELLERS[0].id);
+    // Each press with the pointer put on the Bull Fighter takes it (at once, or queued behind
+    // a swing), never the ground beyond it.
+    const std::regex placed("input: over Bull Fighter \\(" + bull + "\\) at");
+    const std::regex pressed("player: click (at screen|queued)");
+    const std::regex took("actor Some\\(" + bull + "\\)|queued Attack\\(" + bull + "\\)");
+    std::istringstream in(r.output);
+    std::size_t presses = 0;
+    bool on_it = false;
+    for (std::string line; std::getline(in, line);) {
+        if (std::regex_search(line, placed)) on_it = true;
+        else if (on_it && std::regex_search(line, pressed)) {
+            ++presses;
+            EXPECT_TRUE(std::regex_search(line, took)) << line;
+            on_it = false;
+        }
+    }
+    EXPECT_GE(presses, 3u) << r.output;
+}
+
+}  // namespace

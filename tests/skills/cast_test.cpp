@@ -2,9 +2,11 @@
 // wrong aims, summons), the walk into range, Teleport's landing, the Nova charge and the
 // wait for the hero.
 #include "combat/pacing.hpp"
+#include "logged.hpp"
 #include "skills/cast.hpp"
 #include "skills_app.hpp"
 #include "support/items/item.hpp"
+#include "support/sandbox/log_capture.hpp"
 
 namespace skills_test {
 namespace {
@@ -162,6 +164,56 @@ TEST_F(SkillCast, OutOfRangeWalksAndReachSkillsReachFurther) {
     cast(19, Aim::monster(FOE));  // range 3 x 1.2
     EXPECT_EQ(only(sent()), (Bytes{0xC3, 0x07, 0x19, 0x00, 19, 0x01, 0x01}));
     EXPECT_EQ(hero_().sword_moves, (std::deque<std::uint16_t>{FOE})) << "the sword skill moves us onto it";
+}
+
+TEST_F(SkillCast, BesideTheTargetWithNowhereCloserTheHeroWaitsInsteadOfCasting) {
+    w().resource<skills::SkillBook>().skills[1].range = 1;  // reach 1 tile, the diagonal is 1.41
+    actor(monster(FOE, {51, 51}));
+    cast(1, Aim::monster(FOE));
+    EXPECT_TRUE(sent().empty()) << "out of reach, no request";
+    EXPECT_EQ(sk().aim, Aim::monster(FOE)) << "the attempt waits";
+    EXPECT_TRUE(hero_().path.empty());
+    EXPECT_EQ(hero_().goal, (player::Tile{51, 51}));
+    w().get_mut<actors::Actor>(*res<actors::Actors>().try_get(FOE))->tile = {51, 50};
+    frame();
+    EXPECT_EQ(only(sent()), (Bytes{0xC3, 0x07, 0x19, 0x00, 0x01, 0x01, 0x01})) << "it stepped into reach";
+}
+
+TEST_F(SkillCast, ACastBlendsItsActionInAndOnlyPiercingTrailsTheBlade) {
+    w().resource<skills::SkillBook>().skills[52].name = "Piercing";
+    w().resource<skills::SkillBook>().skills[52].range = 6;
+    auto& inv = res<inventory::Inventory>();
+    inv.items[1] = support::item(4, 0);        // a bow in the left hand
+    inv.items[0] = support::item(4, 15, 0, 50);  // arrows in the right
+    actor(monster(FOE, {52, 50}));
+    struct Case {
+        std::uint16_t skill;
+        bool trail;
+    } cases[] = {{52, true}, {1, false}};
+    for (const Case& c : cases) {
+        res<combat::Tokens>().answered();
+        hero_().cast_lock = 0;
+        anim().looping = true;
+        anim().trail = !c.trail;
+        anim().blend_time = 0;
+        cast(c.skill, Aim::monster(FOE));
+        EXPECT_EQ(sent().size(), 1u) << c.skill;
+        EXPECT_EQ(anim().trail, c.trail) << c.skill;
+        EXPECT_FLOAT_EQ(anim().blend_time, 3.2f) << c.skill;
+        EXPECT_TRUE(anim().previous) << c.skill;
+    }
+}
+
+TEST_F(SkillCast, TheCastCountsMonstersAroundItsTargetNotNpcs) {
+    support::LogCapture log;
+    actor(monster(FOE, {52, 50}));
+    actors::Actor npc = monster(FOE + 1, {52, 51});  // a monster number, but no monster
+    npc.fighter = false;
+    npc.name = "Guard";
+    actor(npc);
+    cast(1, Aim::monster(FOE));
+    EXPECT_EQ(sent().size(), 1u);
+    EXPECT_TRUE(log.has(logged::skills::MONSTERS_WITHIN, 1, 3));
 }
 
 TEST_F(SkillCast, AtSpotOutOfReachOrOffTheMapIsDropped) {

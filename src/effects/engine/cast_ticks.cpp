@@ -47,7 +47,8 @@ bool drawn_as_player(std::uint16_t key) {
 Caster caster_of(Entity e, const Transform& at, const assets::Animated& anim, const player::Player* hero,
                  const actors::Actor* actor) {
     Caster c{e, at, anim, hero, actor, true, std::nullopt, {0, -1, 0}};
-    if (actor && actor->kind && actor->class_ == 0) {
+    // NPCs carry a monster number too: only a monster casts as one.
+    if (actor && actor->fighter && actor->kind && actor->class_ == 0) {
         const std::uint16_t key = look_key(*actor->kind, actor->id);
         if (!drawn_as_player(key)) {
             c.player_like = false;
@@ -212,7 +213,7 @@ void storm(Tick& t, const Caster& c, const Appearance& look, std::optional<glm::
     std::vector<glm::vec3> near;
     for (auto [a, at] : crowd) {
         if (near.size() == STORM_CROWD) break;
-        if (!a.kind || a.dead || a.class_ != 0) continue;
+        if (!a.fighter || !a.kind || a.dead || a.class_ != 0) continue;
         const glm::vec2 d{at.translation.x - c.at.translation.x, at.translation.y - c.at.translation.y};
         if (glm::length(d) <= range) near.push_back(at.translation);
     }

@@ -173,7 +173,8 @@ void band(AuraLocals& l, const Object& o, std::span<const AuraLocals::Ring> own,
 
 // The two hand bones of a character and the model of its monster look ("a player" without one).
 std::tuple<std::int64_t, std::int64_t, std::string_view> hand_bones(const actors::Actor* actor) {
-    if (!actor || !actor->kind) return {33, 42, "a player"};
+    // An NPC has a monster number but takes the characters' hand bones.
+    if (!actor || !actor->fighter || !actor->kind) return {33, 42, "a player"};
     const auto look = monsters::look(look_kind(*actor->kind, actor->id));
     if (!look) return {33, 42, "a player"};
     const auto [a, b] = monsters::link_bones(look->model);

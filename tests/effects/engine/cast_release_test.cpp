@@ -106,10 +106,11 @@ struct Release : fx_test::FxApp {
         app.world().insert(hero, assets::Animated{});
         app.update();
     }
-    Entity monster(glm::vec3 at, std::uint16_t kind = 1) {
+    Entity monster(glm::vec3 at, std::uint16_t kind = 1, bool fighter = true) {
         actors::Actor a;
         a.id = 9;
         a.kind = kind;
+        a.fighter = fighter;
         return app.world().spawn(std::move(a), Transform::from_translation(at), assets::Animated{},
                                  engine::ecs::ChildOf{root});
     }
@@ -183,10 +184,30 @@ TEST_F(Release, AWaitingLightningDrawsEachTickAndAFullSceneSkipsOnlyItsSpark) {
     EXPECT_EQ(std::ranges::count(scene().particles, "Effect/Thunder01.OZJ", &Particle::texture), 0);
 }
 
+TEST_F(Release, AnNpcCastsAsACharacterNotAsAMonster) {
+    // Action 60 at frame 3 is a character's cast reaching skill 55's frame; for a monster it is
+    // no cast action at all, so its cast waits.
+    struct Case {
+        bool fighter;
+        bool waits;
+    } cases[] = {{false, false}, {true, true}};
+    for (const Case& c : cases) {
+        const Entity caster = monster({13000, 12850, 0}, 1, c.fighter);
+        auto& anim = *app.world().get_mut<assets::Animated>(caster);
+        anim.action = 60;
+        anim.frame = 3;
+        anim.speed = 0;
+        const Entity e = queue(caster, 55);
+        frames(1);
+        EXPECT_EQ(waits(e), c.waits) << (c.fighter ? "monster" : "NPC");
+    }
+}
+
 TEST_F(Release, ThePlasmaStormBoltsTheTargetAndTheCrowd) {
     const Entity m = monster({13000, 12850, 0});
     monster({13200, 12850, 0});
     monster({20000, 12850, 0});  // out of range
+    monster({13100, 12850, 0}, 1, false);  // an NPC: a monster number, but no monster
     const Entity e = queue(hero, 76, m);
     app.world().get_mut<Pending>(e)->release = true;
     frames(1);

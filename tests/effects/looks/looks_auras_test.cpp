@@ -126,6 +126,31 @@ TEST_F(Auras, TheEnhancedGreenRingLeavesOutBuffOneButTheHandsStillGlow) {
     EXPECT_EQ(wisps(false), 5u);
 }
 
+TEST_F(Auras, AnNpcsHandsGlowAtACharactersBonesNotAtItsMonsterLooks) {
+    struct Case {
+        std::uint16_t id;
+        bool fighter;
+        bool as_player;
+    } cases[] = {{300, false, true}, {301, true, false}};
+    app.init_resource<actors::Actors>();
+    for (const Case& c : cases) {
+        actors::Actor a;
+        a.id = c.id;
+        a.kind = 2;  // an NPC carries a monster number as well
+        a.fighter = c.fighter;
+        assets::Animated an = app.world().get<assets::Animated>(hero);
+        const Entity e = app.world().spawn(engine::render::Transform::from_translation(fx_test::HERO_AT + glm::vec3(300, 0, 0)),
+                                           std::move(a), std::move(an), engine::ecs::ChildOf{root});
+        app.world().resource_mut<actors::Actors>()->by_id[c.id] = e;
+        buffs().lists[c.id] = {1};
+    }
+    frames(1);
+    for (const Case& c : cases) {
+        EXPECT_EQ(log.count(DAMAGE_GLOW, c.id), 1) << c.id;
+        EXPECT_EQ(log.count(DAMAGE_GLOW, c.id, "a player"), c.as_player ? 1 : 0) << c.id;
+    }
+}
+
 TEST_F(Auras, SmallSkeletonsGetNoWhiteRing) {
     hero_bones(40);
     set({4});
