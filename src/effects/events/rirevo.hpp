@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -118,7 +119,18 @@ void rirevo7(engine::ecs::Res<Clock> clock, Fxs fxs, engine::ecs::Res<engine::ti
              std::optional<engine::ecs::ResMut<world::SeaWaves>> sea, engine::ecs::MessageWriter<audio::SfxAt> sounds,
              engine::ecs::ResMut<Roll> roll);
 
-void ghosts(Fxs fxs, engine::ecs::Query<engine::ecs::Entity, const assets::Animated, engine::ecs::Mut<Ghost>> ghosts);
+// vorn::skin into `out`, its lists' room kept, so the ghosts re-posed every frame allocate
+// nothing; the same arithmetic, so the same vertices to the bit.
+void skin_into(const vorn::BmdMesh& mesh, std::span<const glm::mat4> bones, vorn::Skinned& out);
+
+// The ghosts' scratch, kept so re-posing them allocates nothing.
+struct GhostScratch {
+    std::vector<glm::mat4> pose, core;
+    vorn::Skinned skinned;
+};
+
+void ghosts(Fxs fxs, engine::ecs::Query<engine::ecs::Entity, const assets::Animated, engine::ecs::Mut<Ghost>> ghosts,
+            engine::ecs::Local<GhostScratch> scratch);
 
 namespace internal {
 // Everything one Rirevo's run may touch.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "effects/engine/fx.hpp"
 #include "effects/events/rirevo.hpp"
 #include "engine/render/components.hpp"
@@ -79,6 +81,23 @@ TEST(RirevoGhost, TheCoreFadesOncePerTickPastFrameThreeDownToPointEighteen) {
     w.tick = 0xFFFFFFFFu;
     rirevo::fade_core(w, 1000, 9);
     EXPECT_NEAR(w.opacity, 0.18f, 1e-5f) << "41 steps, then it holds (the stamp wraps)";
+}
+
+TEST(RirevoGhost, ItsSkinningIntoKeptListsMatchesThePlainOneToTheBit) {
+    vorn::BmdMesh mesh;
+    mesh.vertices = {{0, {1, 2, 3}}, {1, {-4, 5, 0.5f}}, {7, {2, 2, 2}}};
+    mesh.normals = {{1, {0, 3, 4}}, {0, {0, 0, 0}}};
+    mesh.uvs = {{0.25f, 0.5f}};
+    mesh.corners = {{0, 0, 0}, {1, 1, 0}, {2, 0, 5}, {9, -1, 0}};  // out-of-range indices too
+    const std::vector<glm::mat4> bones{glm::translate(glm::mat4(1.0f), {10, 0, 0}),
+                                       glm::rotate(glm::mat4(1.0f), 0.7f, glm::vec3(0, 0, 1)) * 1.3f};
+    vorn::Skinned kept;
+    kept.positions.resize(9);  // a longer list from an earlier mesh
+    rirevo::skin_into(mesh, bones, kept);
+    const vorn::Skinned plain = vorn::skin(mesh, bones);
+    EXPECT_EQ(kept.positions, plain.positions);
+    EXPECT_EQ(kept.normals, plain.normals);
+    EXPECT_EQ(kept.uvs, plain.uvs);
 }
 
 struct Boss : fx_test::FxApp {
@@ -227,7 +246,9 @@ TEST_F(Boss, AtOneFrameATickHeTurnsFastOnSevenBurstsOnEightAndBreaksApartOnNine)
     for (const Fx& f : app.world().query<const Fx>())
         if (const auto* r = std::get_if<kinds::RirevoEffect>(&f.kind))
             if (const auto* p = std::get_if<rk::Piece>(&r->v)) {
-                if (p->mode != 3) EXPECT_EQ(p->rock_dir, 0) << "mode " << int(p->mode);
+                if (p->mode != 3) {
+                    EXPECT_EQ(p->rock_dir, 0) << "mode " << int(p->mode);
+                }
                 EXPECT_EQ(f.life, 0 + (p->mode < 4 ? 500 : 170) - 5) << "life by mode";
             }
 }
