@@ -4,6 +4,9 @@
 # build about a quarter faster than full debug information; a folder configured by hand keeps
 # the full -g for the debugger.
 #   vorn_configure DIR [more cmake arguments]
+# The compiler cache keys objects by paths relative to the checkout and not by the build
+# folder, so a clone in another place (CI's) reuses what a developer's build compiled.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 CONFIG_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 vorn_configure() {
   local dir=$1

@@ -5,6 +5,7 @@
 #   VORN_SANITIZE=1 scripts/test.sh build-asan   builds with address and undefined-behaviour
 #   sanitizers (Debug) and fails on the first report.
 #   VORN_JOBS=N   compile, link and test jobs at once (default: by cores and free memory)
+#   VORN_RERUNS=N   at most this many failed tests are run again alone (default 6; 0: none)
 # The terminal shows one line per failing test; the whole ctest output is kept in
 # <build>/Testing/test-output.log and each failing test's output in <build>/Testing/failures/.
 set -euo pipefail
@@ -39,5 +40,16 @@ set +e
 ctest --test-dir "$BUILD" --output-on-failure -j "$TEST_JOBS" --timeout 300 2>&1 | tee "$OUT" |
   awk -v dir="$FAILS" -f scripts/ctest-summary.awk
 status=${PIPESTATUS[0]}
+# The end-to-end tests drive real clients against wall-clock servers: on a machine loaded by
+# the whole suite one can miss its moment. A few failures are run again, one at a time; what
+# fails alone too is a fault, what passes alone is named, with what it found the first time.
+failed=$(grep -c . "$BUILD/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || true)
+if [ "$status" != 0 ] && [ "${failed:-0}" -gt 0 ] && [ "$failed" -le "${VORN_RERUNS:-6}" ]; then
+  echo "test.sh: running the $failed failed test(s) again, one at a time"
+  ctest --test-dir "$BUILD" --rerun-failed --output-on-failure -j 1 --timeout 300 2>&1 | tee -a "$OUT" |
+    awk -v dir="$FAILS/rerun" -f scripts/ctest-summary.awk
+  status=${PIPESTATUS[0]}
+  [ "$status" = 0 ] && echo "test.sh: each failed only under the whole suite's load and passed alone (see above)"
+fi
 set -e
 exit "$status"

@@ -57,6 +57,7 @@
 #include "player/plugin.hpp"
 #include "player_info/plugin.hpp"
 #include "quality/plugin.hpp"
+#include "quest/plugin.hpp"
 #include "safe/plugin.hpp"
 #include "select_forest/plugin.hpp"
 #include "sidebar/plugin.hpp"

@@ -97,11 +97,27 @@ void pets(Commands commands, assets::Loader loader, Res<Clock> time, std::option
 void mounts(Commands commands, assets::Loader loader, std::optional<Res<world::Map>> map, HeroFigure hero,
             Riders actors, Figures figures,
             Query<Entity, const Mount, Mut<Transform>, Mut<assets::Animated>, Mut<Visibility>> mounts, MeshesOf meshes);
-void ravens(Commands commands, assets::Loader loader, Res<Clock> time, std::optional<Res<world::Map>> map,
-            HeroFigure hero, Riders actors, Query<Entity, Mut<Raven>, Mut<Transform>, Mut<assets::Animated>> ravens,
-            MessageReader<pet::RavenAttack> orders, std::optional<Res<actors::Actors>> ids,
-            std::optional<Res<pet::Pets>> pets, std::optional<Res<effects::Buffs>> buffs,
-            MessageWriter<RavenFx> fx, MessageWriter<audio::SfxAt> sounds, Local<std::uint32_t> rng, MeshesOf meshes);
+// What the ravens read of the world, and what they write.
+struct RavenWorld {
+    Res<Clock> time;
+    std::optional<Res<world::Map>> map;
+    std::optional<Res<actors::Actors>> ids;
+    std::optional<Res<pet::Pets>> pets;
+    std::optional<Res<effects::Buffs>> buffs;
+    static RavenWorld from_params(Res<Clock> time, std::optional<Res<world::Map>> map,
+                                  std::optional<Res<actors::Actors>> ids, std::optional<Res<pet::Pets>> pets,
+                                  std::optional<Res<effects::Buffs>> buffs) {
+        return {time, map, ids, pets, buffs};
+    }
+};
+struct RavenOut {
+    MessageWriter<RavenFx> fx;
+    MessageWriter<audio::SfxAt> sounds;
+    static RavenOut from_params(MessageWriter<RavenFx> fx, MessageWriter<audio::SfxAt> sounds) { return {fx, sounds}; }
+};
+void ravens(Commands commands, assets::Loader loader, RavenWorld w, HeroFigure hero, Riders actors,
+            Query<Entity, Mut<Raven>, Mut<Transform>, Mut<assets::Animated>> ravens,
+            MessageReader<pet::RavenAttack> orders, RavenOut out, Local<std::uint32_t> rng, MeshesOf meshes);
 void bahamuts(Commands commands, assets::Loader loader, Res<Clock> time, std::optional<Res<world::Map>> map,
               Hero hero, Query<Entity, Mut<Bahamut>, Mut<Transform>, engine::ecs::Has<assets::Fade>> swimmers,
               Local<float> last_spawn, Local<std::uint32_t> rng, Query<const assets::Animated> figures,

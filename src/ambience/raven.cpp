@@ -224,48 +224,48 @@ void burst(RavenPhase::Burst p, Raven& r, Transform& tr, const assets::Animated&
     r.phase.kind = RavenPhase::Follow{};
 }
 
-}  // namespace
+using RavenFigures = Query<Entity, Mut<Raven>, Mut<Transform>, Mut<assets::Animated>>;
 
-void ravens(Commands commands, assets::Loader loader, Res<Clock> time, std::optional<Res<world::Map>> map,
-            HeroFigure hero, Riders actors, Query<Entity, Mut<Raven>, Mut<Transform>, Mut<assets::Animated>> ravens,
-            MessageReader<pet::RavenAttack> orders, std::optional<Res<actors::Actors>> ids,
-            std::optional<Res<pet::Pets>> pets, std::optional<Res<effects::Buffs>> buffs, MessageWriter<RavenFx> fx,
-            MessageWriter<audio::SfxAt> sounds, Local<std::uint32_t> rng, MeshesOf meshes) {
-    if (!map) {
-        orders.clear();
-        return;
+// The figures that carry a raven: the hero and the players in view holding one.
+struct Owners {
+    std::vector<Owner> list;
+    std::optional<Entity> hero;
+
+    const Owner* of(Entity who) const {
+        for (const Owner& o : list)
+            if (o.who == who) return &o;
+        return nullptr;
     }
-    const world::Map& m = **map;
-    const auto u = [&] { return draw(*rng, RAVEN_SEED); };
+};
 
-    std::vector<Owner> owners;
-    std::optional<Entity> hero_entity;
+Owners owners_of(const world::Map& m, HeroFigure& hero, Riders& actors) {
+    Owners out;
     for (auto [e, player, tr, animated] : hero) {
-        hero_entity = e;
+        out.hero = e;
         if (holds(player.look[1], 5))
-            owners.push_back({e, tr, on_bone(animated, 37, {-10, 0, 10}, tr, tr.translation), holds(player.look[8], 4),
-                              safe_tile(m, player.tile.x, player.tile.y)});
+            out.list.push_back({e, tr, on_bone(animated, 37, {-10, 0, 10}, tr, tr.translation), holds(player.look[8], 4),
+                                safe_tile(m, player.tile.x, player.tile.y)});
     }
     for (auto [e, tr, animated, actor] : actors)
         if (!actor.kind && actor.look && holds((*actor.look)[1], 5))
-            owners.push_back({e, tr, on_bone(&animated, 37, {-10, 0, 10}, tr, tr.translation),
-                              holds((*actor.look)[8], 4), safe_tile(m, actor.tile.x, actor.tile.y)});
-    const auto owner_of = [&](Entity who) -> const Owner* {
-        for (const Owner& o : owners)
-            if (o.who == who) return &o;
-        return nullptr;
-    };
+            out.list.push_back({e, tr, on_bone(&animated, 37, {-10, 0, 10}, tr, tr.translation),
+                                holds((*actor.look)[8], 4), safe_tile(m, actor.tile.x, actor.tile.y)});
+    return out;
+}
 
+// One raven figure for each owner: those whose owner is gone are despawned, missing ones spawned.
+void keep_figures(Commands& commands, assets::Loader& loader, const world::Map& m, const Owners& owners,
+                  RavenFigures& ravens, MeshesOf& meshes) {
     std::vector<Entity> served;
     for (auto [e, raven, tr, animated] : ravens) {
-        if (owner_of(raven.read().owner)) {
+        if (owners.of(raven.read().owner)) {
             served.push_back(raven.read().owner);
             continue;
         }
         free_figure(loader.meshes, animated.read(), meshes);
         commands.entity(e).despawn();
     }
-    for (const Owner& o : owners) {
+    for (const Owner& o : owners.list) {
         if (std::find(served.begin(), served.end(), o.who) != served.end()) continue;
         const auto model = loader.bmd(MODEL);
         if (!model) continue;
@@ -282,67 +282,87 @@ void ravens(Commands commands, assets::Loader loader, Res<Clock> time, std::opti
         commands.entity(e).insert(std::move(animated));
         commands.entity(e).insert(Raven{{RavenPhase::Follow{}}, o.who});
     }
+}
 
+// The server's attack orders: the owner's raven, unless it perches or its owner is hidden,
+// dives at the target or casts its burst there.
+void take_orders(MessageReader<pet::RavenAttack>& orders, const RavenWorld& w, const Owners& owners, RavenFigures& ravens,
+                 const Step& s, MessageWriter<audio::SfxAt>& sounds) {
     const auto entity_of = [&](std::uint16_t id) -> std::optional<Entity> {
-        if (id == HERO_ID) return hero_entity;
-        return ids ? (**ids).try_get(id) : std::nullopt;
-    };
-    const auto position = [&](Entity e) -> std::optional<glm::vec3> {
-        for (auto [h, player, tr, animated] : hero)
-            if (h == e) return tr.translation;
-        if (auto got = actors.try_get(e)) return std::get<1>(*got).translation;
-        return std::nullopt;
+        if (id == HERO_ID) return owners.hero;
+        return w.ids ? (**w.ids).try_get(id) : std::nullopt;
     };
     for (const pet::RavenAttack& order : orders.read()) {
         const auto owner = entity_of(order.owner), target = entity_of(order.target);
         if (!owner || !target) continue;
-        if (buffs && (**buffs).has(order.owner, 61)) continue;
-        if (!position(*target)) continue;
+        if (w.buffs && (**w.buffs).has(order.owner, 61)) continue;
+        if (!s.position(*target)) continue;
         for (auto [e, raven, tr, animated] : ravens) {
             if (raven.read().owner != *owner || raven.read().perched) continue;
             const glm::vec3 at = tr.read().translation;
             if (order.area) {
                 sounds.write(audio::SfxAt{"Sound/DSpirit_Missile.wav", at});
-                raven->phase.kind = RavenPhase::Burst{0, std::uint64_t(std::floor(2 * u())), *target};
+                raven->phase.kind = RavenPhase::Burst{0, std::uint64_t(std::floor(2 * s.u())), *target};
             } else {
                 sounds.write(audio::SfxAt{"Sound/DSpirit_Rush.wav", at});
-                raven->phase.kind = RavenPhase::Dive{20 + 9 * u(), 0.5f, 0, *target};
+                raven->phase.kind = RavenPhase::Dive{20 + 9 * s.u(), 0.5f, 0, *target};
             }
             engine::log::info("ambience: raven of {} {} {} from [{:.0f}, {:.0f}, {:.0f}]", order.owner,
                               order.area ? "casts its burst at" : "dives at", order.target, at.x, at.y, at.z);
             break;
         }
     }
+}
 
-    const float dt = time->delta_secs(), now = time->elapsed_secs();
+// One frame of a raven's flight in its phase; a raven gone too far or too low follows again.
+void fly_one(Raven& r, Transform& tr, assets::Animated& a, const Owner& o, Step& s, bool report) {
+    const world::Map& m = s.map;
+    const glm::vec3 owner = o.at.translation;
+    const bool following = std::holds_alternative<RavenPhase::Follow>(r.phase.kind);
+    if (report && following && !r.perched)
+        engine::log::info("ambience: raven flies {:.0f} over its owner, {:.0f} over the ground", tr.translation.z - owner.z,
+                          tr.translation.z - m.terrain.height_at(tr.translation.x, tr.translation.y));
+    float yaw = yaw_of(tr.rotation);
+    if (!following) {
+        if (auto* p = std::get_if<RavenPhase::Dive>(&r.phase.kind)) dive(*p, r, tr, a, yaw, o, s);
+        else if (auto* q = std::get_if<RavenPhase::PullOut>(&r.phase.kind)) pull_out(*q, r, tr, yaw, o, s);
+        else if (auto* b = std::get_if<RavenPhase::Burst>(&r.phase.kind)) burst(*b, r, tr, a, yaw, s);
+        tr.rotation = turn_of(yaw, r.tilt);
+        if (flat_distance(tr.translation, owner) > 640 || tr.translation.z < owner.z - 200)
+            r.phase.kind = RavenPhase::Follow{};
+        set_action(a, std::holds_alternative<RavenPhase::Burst>(r.phase.kind) ? 0 : 3);
+        hold_above_ground(r, tr, m);
+    }
+    if (std::holds_alternative<RavenPhase::Follow>(r.phase.kind)) follow(r, tr, a, yaw, o, s);
+}
+
+}  // namespace
+
+void ravens(Commands commands, assets::Loader loader, RavenWorld w, HeroFigure hero, Riders actors, RavenFigures ravens,
+            MessageReader<pet::RavenAttack> orders, RavenOut out, Local<std::uint32_t> rng, MeshesOf meshes) {
+    if (!w.map) {
+        orders.clear();
+        return;
+    }
+    const world::Map& m = **w.map;
+    const auto u = [&] { return draw(*rng, RAVEN_SEED); };
+    const Owners owners = owners_of(m, hero, actors);
+    keep_figures(commands, loader, m, owners, ravens, meshes);
+
+    const auto position = [&](Entity e) -> std::optional<glm::vec3> {
+        for (auto [h, player, tr, animated] : hero)
+            if (h == e) return tr.translation;
+        if (auto got = actors.try_get(e)) return std::get<1>(*got).translation;
+        return std::nullopt;
+    };
+    const float dt = w.time->delta_secs(), now = w.time->elapsed_secs();
     const bool report = std::floor(now / 5) != std::floor((now - dt) / 5);
     // The model is looked up only while a raven flies: a frame without one asks for nothing.
-    Step s{m, 25 * dt, u, position, pets ? (**pets).raven_mode : std::uint8_t(0),
-           ravens.empty() ? std::nullopt : loader.bmd(MODEL), fx};
-    for (auto [e, raven_mut, transform, animated_mut] : ravens) {
-        const Owner* o = owner_of(raven_mut.read().owner);
-        if (!o) continue;
-        Raven& r = *raven_mut;
-        Transform& tr = *transform;
-        assets::Animated& a = *animated_mut;
-        const glm::vec3 owner = o->at.translation;
-        const bool following = std::holds_alternative<RavenPhase::Follow>(r.phase.kind);
-        if (report && following && !r.perched)
-            engine::log::info("ambience: raven flies {:.0f} over its owner, {:.0f} over the ground", tr.translation.z - owner.z,
-                              tr.translation.z - m.terrain.height_at(tr.translation.x, tr.translation.y));
-        float yaw = yaw_of(tr.rotation);
-        if (!following) {
-            if (auto* p = std::get_if<RavenPhase::Dive>(&r.phase.kind)) dive(*p, r, tr, a, yaw, *o, s);
-            else if (auto* q = std::get_if<RavenPhase::PullOut>(&r.phase.kind)) pull_out(*q, r, tr, yaw, *o, s);
-            else if (auto* b = std::get_if<RavenPhase::Burst>(&r.phase.kind)) burst(*b, r, tr, a, yaw, s);
-            tr.rotation = turn_of(yaw, r.tilt);
-            if (flat_distance(tr.translation, owner) > 640 || tr.translation.z < owner.z - 200)
-                r.phase.kind = RavenPhase::Follow{};
-            set_action(a, std::holds_alternative<RavenPhase::Burst>(r.phase.kind) ? 0 : 3);
-            hold_above_ground(r, tr, m);
-        }
-        if (std::holds_alternative<RavenPhase::Follow>(r.phase.kind)) follow(r, tr, a, yaw, *o, s);
-    }
+    Step s{m, 25 * dt, u, position, w.pets ? (**w.pets).raven_mode : std::uint8_t(0),
+           ravens.empty() ? std::nullopt : loader.bmd(MODEL), out.fx};
+    take_orders(orders, w, owners, ravens, s, out.sounds);
+    for (auto [e, raven, transform, animated] : ravens)
+        if (const Owner* o = owners.of(raven.read().owner)) fly_one(*raven, *transform, *animated, *o, s, report);
 }
 
 }  // namespace ambience

@@ -129,7 +129,7 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_NO_DRINK_MANA", "options", "presence", "the options file decides", "the automatic mana potion is off"},
     {"VORN_STATS", "options", "\"0\" or anything else", "the options file decides", "\"0\" turns the usage stats off, anything else on"},
     {"VORN_CHAT_LAYOUT", "options", "\"panel\", \"split\" or \"upright\"", "the options file decides", "the phone chat's layout"},
-    {"VORN_ASK_AUDIO", "options", "presence", "never asked", "asks the first-start sound question"},
+    {"VORN_ASK_AUDIO", "options", "presence", "asked on a player's first start only (no options file, never answered, a display, not scripted)", "asks the first-start sound question"},
     {"VORN_LANG", "options", "language code", "language.txt in the user folder, else English", "the interface language"},
     {"VORN_FRONT", "web", "HOST:PORT", "no web front", "the web front's address (player cards, world lines, NPC lists)"},
     {"VORN_FRONT_HTTPS", "web", "https://HOST[:PORT]", "the built-in front, or plain http to VORN_FRONT", "the web front's address over https"},
@@ -227,11 +227,12 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_FX_EVERY", "effects", "seconds", "2", "time between VORN_FX casts"},
     {"VORN_FX_KINDS", "effects", "\"all\" or comma list of effect kind numbers", "nothing", "one sample effect of each listed kind on a grid around the hero, laid again as it ends"},
     {"VORN_SHOP", "cash shop", "commands buy, buy:N (price id, else package), take, take:SERIAL and use, separated by commas", "nothing", "while the shop is open: buys each buy in turn once the last one is confirmed (every purchase logged), then takes the good and uses it from the bag"},
+    {"VORN_MARKET", "grand market", "steps separated by \";\", each a command and its arguments separated by \":\" (tab:sell, open:N, kind:G:I, pick:N, sell:S:D:P, listq, buyq:N, collectall, wait:S ...)", "nothing", "while the market window is open and idle, runs one step at least 1.5 s after the last; steps that buy or list ask the player's confirmation first"},
     {"VORN_CATALOG", "cash shop", "file path of a catalogue of at most 1 MiB", "the web front's \"/shop\"", "in a developer run (VORN_USER set), the shop's catalogue comes from that regular file"},
     {"VORN_ENTER", "event maps", "K:L, two decimal bytes (K 4 Vadur Uvuror, 6 Zuzid Ezazod; L the square or castle, 0-based)", "nothing", "one entry request, 3 to 49 s past the next full hour"},
     {"VORN_MUSIC_MAX", "audio", "seconds", "a take's own length", "cuts every music take to that length"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 200);
+static_assert(std::size(SWITCHES) == 201);
 
 }  // namespace dev

@@ -118,14 +118,8 @@ bool armed_now(const Fan& f, const Armables& a) {
     return f.lit || (a.lookup && (*a.lookup).read().armed) || (a.armed && (*a.armed).read().armed);
 }
 
-}  // namespace
-
-void control(ControlIn in, PrimaryWindow window, PhoneKeys keys, Armables arms, KeyPresses key_presses,
-             RowPresses row_presses, AllPressed all, ResMut<Fan> fan, MessageWriter<Do> out) {
-    auto [window_entity, win] = *window;
-    (void)window_entity;
-    // Only the chat line and text fields take the keyboard; a message box does not.
-    const bool typing = in.typing && ((*in.typing)->chat || (*in.typing)->field);
+// A finger held on the Chat key or the fan's key opens that one; whether one was.
+bool held_keys(ControlIn& in, ResMut<Fan>& fan, const engine::window::Window& win, const PhoneKeys& keys, bool typing) {
     bool acted = false;
     const auto [chat_key, fan_key] = keys.rects(win);
     for (const Held& h : in.held.read()) {
@@ -143,6 +137,12 @@ void control(ControlIn in, PrimaryWindow window, PhoneKeys keys, Armables arms, 
         }
         fan->armed = acted = true;
     }
+    return acted;
+}
+
+// A press of the fan's key: the chat, a disarm of what is armed, or the fan opened or folded.
+bool presses(ControlIn& in, ResMut<Fan>& fan, Armables& arms, bool typing) {
+    bool acted = false;
     for (const Press& p : in.press.read()) {
         if (p.chat) {
             fan->chat_open = fan->armed = acted = true;
@@ -163,12 +163,11 @@ void control(ControlIn in, PrimaryWindow window, PhoneKeys keys, Armables arms, 
             engine::log::info("fan: {}", fan.read().open ? "open" : "folded");
         }
     }
-    for (auto [i, k] : key_presses)
-        if (i == engine::ui::Interaction::Pressed && fan.read().open && k.index < ITEMS.size())
-            out.write(Do::pick(ITEMS[k.index].item));
-    for (auto [i, r] : row_presses)
-        if (i == engine::ui::Interaction::Pressed && r.index < ROWS.size()) out.write(Do::row(ROWS[r.index].row));
-    // The release that picks: a lifted finger, else the left button let go over the window.
+    return acted;
+}
+
+// The release that picks: a lifted finger, else the left button let go over the window.
+void release_pick(ControlIn& in, ResMut<Fan>& fan, const engine::window::Window& win, MessageWriter<Do>& out) {
     std::optional<glm::vec2> release;
     bool released = false;
     std::optional<glm::vec2> lift;
@@ -182,14 +181,14 @@ void control(ControlIn in, PrimaryWindow window, PhoneKeys keys, Armables arms, 
                                                 c->y <= float(win.physical_height()))
             release = *c / win.scale_factor();
     }
-    if (released) {
-        fan->armed = false;
-        if (release)
-            if (const auto d = hit(fan.read().targets, *release)) out.write(*d);
-    }
-    bool nothing_pressed = true;
-    for (const engine::ui::Interaction& i : all)
-        if (i == engine::ui::Interaction::Pressed) nothing_pressed = false;
+    if (!released) return;
+    fan->armed = false;
+    if (release)
+        if (const auto d = hit(fan.read().targets, *release)) out.write(*d);
+}
+
+// Folding: a click elsewhere folds the open fan in the next frame, Escape or typing at once.
+void fold(ControlIn& in, ResMut<Fan>& fan, bool acted, bool nothing_pressed, bool typing) {
     if (fan.read().fold_next && !acted) {
         fan->fold_next = false;
         if (fan.read().open || fan.read().chat_open) {
@@ -206,6 +205,28 @@ void control(ControlIn in, PrimaryWindow window, PhoneKeys keys, Armables arms, 
             engine::log::info("fan: folded");
         }
     }
+}
+
+}  // namespace
+
+void control(ControlIn in, PrimaryWindow window, PhoneKeys keys, Armables arms, KeyPresses key_presses,
+             RowPresses row_presses, AllPressed all, ResMut<Fan> fan, MessageWriter<Do> out) {
+    auto [window_entity, win] = *window;
+    (void)window_entity;
+    // Only the chat line and text fields take the keyboard; a message box does not.
+    const bool typing = in.typing && ((*in.typing)->chat || (*in.typing)->field);
+    bool acted = held_keys(in, fan, win, keys, typing);
+    acted = presses(in, fan, arms, typing) || acted;
+    for (auto [i, k] : key_presses)
+        if (i == engine::ui::Interaction::Pressed && fan.read().open && k.index < ITEMS.size())
+            out.write(Do::pick(ITEMS[k.index].item));
+    for (auto [i, r] : row_presses)
+        if (i == engine::ui::Interaction::Pressed && r.index < ROWS.size()) out.write(Do::row(ROWS[r.index].row));
+    release_pick(in, fan, win, out);
+    bool nothing_pressed = true;
+    for (const engine::ui::Interaction& i : all)
+        if (i == engine::ui::Interaction::Pressed) nothing_pressed = false;
+    fold(in, fan, acted, nothing_pressed, typing);
 }
 
 // [SECTION] Carrying out

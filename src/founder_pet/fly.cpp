@@ -232,57 +232,55 @@ void glow(const Vazav& v, Entity panda, const Transform& tr, const Frame& f, Fly
     }
 }
 
-}  // namespace
-
-void fly(Commands commands, std::optional<assets::Loader> loader, Res<engine::time::Time<>> time, World world,
-         People people, Pandas pandas, Sprites sprites, Rings rings, Cams cams, Query<const GlobalTransform> globals,
-         Figures figures, MeshesOf meshes, MessageWriter<hud::PickupAsked> asked, Local<FlyLocal> local) {
-    if (!world.map) return;
-    const world::Map& map = **world.map;
-    const float now = time->elapsed_secs();
-
-    // Owners.
+// Those who carry a panda: the hero and the players in view wearing one, never in Zeruz Ozedar.
+std::vector<Owner> owners_of(const world::Map& map, People& people) {
     std::vector<Owner> owners;
-    Frame f;
-    const player::Player* hero = nullptr;
-    if (!zeruz_map(map.number)) {
-        for (auto [e, p, t] : people.hero)
-            if (hero_has(p.look)) owners.push_back({e, true, t.translation, yaw_of(t.rotation)});
-        for (auto [e, a, t] : people.actors)
-            if (!a.kind && a.look && wears(*a.look)) owners.push_back({e, false, t.translation, yaw_of(t.rotation)});
-    }
-    if (auto h = people.hero.try_single()) hero = &std::get<1>(*h);
-    const auto owner_of = [&](Entity who) -> const Owner* {
-        const auto it = std::ranges::find(owners, who, &Owner::who);
-        return it == owners.end() ? nullptr : &*it;
-    };
+    if (zeruz_map(map.number)) return owners;
+    for (auto [e, p, t] : people.hero)
+        if (hero_has(p.look)) owners.push_back({e, true, t.translation, yaw_of(t.rotation)});
+    for (auto [e, a, t] : people.actors)
+        if (!a.kind && a.look && wears(*a.look)) owners.push_back({e, false, t.translation, yaw_of(t.rotation)});
+    return owners;
+}
 
-    // Put away, then spawn.
+const Owner* owner_in(const std::vector<Owner>& owners, Entity who) {
+    const auto it = std::ranges::find(owners, who, &Owner::who);
+    return it == owners.end() ? nullptr : &*it;
+}
+
+// A panda whose owner is gone is put away; an owner without one gets one.
+void keep_pandas(Commands& commands, std::optional<assets::Loader>& loader, const world::Map& map,
+                 const std::vector<Owner>& owners, Pandas& pandas, Looks& looks, float now, FlyLocal& local) {
     std::vector<Entity> served;
     for (auto [e, v, t] : pandas) {
-        if (owner_of(v.read().owner)) {
+        if (owner_in(owners, v.read().owner)) {
             served.push_back(v.read().owner);
             continue;
         }
         log::info("founder_pet: put away");
-        free_panda(e, v.read(), loader ? &*loader : nullptr, figures, meshes, nullptr);
+        free_panda(e, v.read(), loader ? &*loader : nullptr, looks.figures, looks.meshes, nullptr);
         for (const Glow& g : v.read().sprites)
-            if (auto s = sprites.try_get(g.entity); s && loader) (void)loader->materials.remove(std::get<1>(*s).material);
+            if (auto s = looks.sprites.try_get(g.entity); s && loader) (void)loader->materials.remove(std::get<1>(*s).material);
         commands.entity(e).despawn();
     }
     if (loader)
         for (const Owner& o : owners)
-            if (std::ranges::find(served, o.who) == served.end()) spawn(commands, *loader, map, o, now, *local);
+            if (std::ranges::find(served, o.who) == served.end()) spawn(commands, *loader, map, o, now, local);
+}
 
-    // The frame's clocks and the drops in view.
+// The frame's clocks, the hero's state and the drops in view with what the settings want of them.
+Frame frame_of(const engine::time::Time<>& time, const World& world, People& people) {
+    Frame f;
+    const float now = time.elapsed_secs();
     const auto angle = env::text("VORN_FOUNDER_ANGLE");
     f.now = now;
-    f.ticks = time->delta_secs() * 25.0f;
+    f.ticks = time.delta_secs() * 25.0f;
     f.clocks = clocks(now, angle ? parse_angle(*angle) : std::nullopt);
     f.may_ask = env::raw("VORN_FOUNDER_ASK").value_or("") != "0";
-    if (hero) {
-        f.hero_tile = tile_of(hero->tile);
-        f.hero_alive = !hero->dead;
+    if (auto h = people.hero.try_single()) {
+        const player::Player& hero = std::get<1>(*h);
+        f.hero_tile = tile_of(hero.tile);
+        f.hero_alive = !hero.dead;
     }
     const helper::Config defaults;
     const helper::Config& settings = world.setup ? (*world.setup)->config : defaults;
@@ -292,57 +290,83 @@ void fly(Commands commands, std::optional<assets::Loader> loader, Res<engine::ti
         f.cands.push_back({d.tile, d.id, !d.item, fits, settings.vazav_wants(d.item), d.ours,
                            glm::vec2((d.tile.x + 0.5f) * 100.0f, (d.tile.y + 0.5f) * 100.0f), e});
     }
-    std::erase_if(local->reported, [&](const auto& r) { return !lying(f.lying, r.first, r.second); });
+    return f;
+}
 
-    const GlobalTransform* cam = cams.try_single();
-    const glm::quat view = cam ? world::rotation_of(cam->matrix) : glm::quat(1, 0, 0, 0);
-    for (auto [e, v_mut, tr_mut] : pandas) {
-        const Owner* o = owner_of(v_mut.read().owner);
-        if (!o) continue;
-        Vazav& v = *v_mut;
-        Transform& tr = *tr_mut;
-        tr.translation.z = o->at.z + LIFT;
-        if (ground(tr.translation, o->at) > FAR_JUMP) {
-            const glm::vec2 back = glm::vec2(o->at) + 50.0f * glm::vec2(std::sin(f.clocks.orbit), std::cos(f.clocks.orbit));
-            tr.translation = glm::vec3(back, tr.translation.z);
-            v.phase = 0;
-            v.target.reset();
-            v.since = now;
-        }
-        choose_for(v, f, *local, people);
-        if (v.phase == 0 && v.target) {
-            v.phase = 1;
-            v.since = now;
-        }
-        const std::uint8_t steered = v.phase;
-        const auto target = v.target ? std::optional(v.target->pos) : std::nullopt;
-        const Steer s = steer(v.phase, glm::vec2(tr.translation), glm::vec2(o->at), target, f.clocks);
-        v.heading = turned(v.heading, s.goal - glm::vec2(tr.translation), glm::radians(s.turn) * f.ticks);
-        tr.translation += glm::vec3(f.ticks * s.speed * glm::vec2(std::sin(v.heading), -std::cos(v.heading)), 0);
-        tr.rotation = glm::angleAxis(v.heading, glm::vec3(0, 0, 1));
-
-        give_up_if(v, f, ground(tr.translation, o->at));
-        if (v.phase == 1 && !v.target) {
-            v.phase = 3;
-        } else if (v.phase == 1 && steered == 1 && s.speed == 0) {
-            v.phase = 2;
-            v.since = now;
-            v.asked = now - 1;
-        } else if (v.phase == 2 && !v.target) {
-            v.phase = 3;
-        } else if (v.phase == 3 && ((steered == 3 && s.speed == 0) || now - v.since >= 3)) {
-            v.phase = 0;
-        }
-        ask_if(v, f, world, asked);
-        forget(v, f);
-        glow(v, e, tr, f, *local, sprites, figures, view, globals, loader ? &*loader : nullptr);
+// The phases after a step: to the drop, waiting over it, back, and resting again.
+void next_phase(Vazav& v, std::uint8_t steered, float speed, float now) {
+    if (v.phase == 1 && !v.target) {
+        v.phase = 3;
+    } else if (v.phase == 1 && steered == 1 && speed == 0) {
+        v.phase = 2;
+        v.since = now;
+        v.asked = now - 1;
+    } else if (v.phase == 2 && !v.target) {
+        v.phase = 3;
+    } else if (v.phase == 3 && ((steered == 3 && speed == 0) || now - v.since >= 3)) {
+        v.phase = 0;
     }
+}
 
+// One panda's frame: back beside its owner when left far behind, a target chosen, a step
+// steered towards it and its phase moved on.
+void fly_one(Vazav& v, Transform& tr, const Owner& o, const Frame& f, FlyLocal& local, People& people) {
+    tr.translation.z = o.at.z + LIFT;
+    if (ground(tr.translation, o.at) > FAR_JUMP) {
+        const glm::vec2 back = glm::vec2(o.at) + 50.0f * glm::vec2(std::sin(f.clocks.orbit), std::cos(f.clocks.orbit));
+        tr.translation = glm::vec3(back, tr.translation.z);
+        v.phase = 0;
+        v.target.reset();
+        v.since = f.now;
+    }
+    choose_for(v, f, local, people);
+    if (v.phase == 0 && v.target) {
+        v.phase = 1;
+        v.since = f.now;
+    }
+    const std::uint8_t steered = v.phase;
+    const auto target = v.target ? std::optional(v.target->pos) : std::nullopt;
+    const Steer s = steer(v.phase, glm::vec2(tr.translation), glm::vec2(o.at), target, f.clocks);
+    v.heading = turned(v.heading, s.goal - glm::vec2(tr.translation), glm::radians(s.turn) * f.ticks);
+    tr.translation += glm::vec3(f.ticks * s.speed * glm::vec2(std::sin(v.heading), -std::cos(v.heading)), 0);
+    tr.rotation = glm::angleAxis(v.heading, glm::vec3(0, 0, 1));
+    give_up_if(v, f, ground(tr.translation, o.at));
+    next_phase(v, steered, s.speed, f.now);
+}
+
+void spin_rings(Rings& rings, float now) {
     const float ms = now * 1000.0f;
     const glm::quat spin = glm::angleAxis(RING_TILT, glm::vec3(1, 0, 0)) *
                            glm::angleAxis(2 * PI * ms / 3000.0f, glm::vec3(0, 0, 1));
     for (auto t : rings)
         if (t.read().rotation != spin) t->rotation = spin;
+}
+
+}  // namespace
+
+void fly(Commands commands, std::optional<assets::Loader> loader, Res<engine::time::Time<>> time, World world,
+         People people, Pandas pandas, Looks looks, MessageWriter<hud::PickupAsked> asked, Local<FlyLocal> local) {
+    if (!world.map) return;
+    const world::Map& map = **world.map;
+    const float now = time->elapsed_secs();
+    const std::vector<Owner> owners = owners_of(map, people);
+    keep_pandas(commands, loader, map, owners, pandas, looks, now, *local);
+
+    const Frame f = frame_of(*time, world, people);
+    std::erase_if(local->reported, [&](const auto& r) { return !lying(f.lying, r.first, r.second); });
+    const GlobalTransform* cam = looks.cams.try_single();
+    const glm::quat view = cam ? world::rotation_of(cam->matrix) : glm::quat(1, 0, 0, 0);
+    for (auto [e, v_mut, tr_mut] : pandas) {
+        const Owner* o = owner_in(owners, v_mut.read().owner);
+        if (!o) continue;
+        Vazav& v = *v_mut;
+        Transform& tr = *tr_mut;
+        fly_one(v, tr, *o, f, *local, people);
+        ask_if(v, f, world, asked);
+        forget(v, f);
+        glow(v, e, tr, f, *local, looks.sprites, looks.figures, view, looks.globals, loader ? &*loader : nullptr);
+    }
+    spin_rings(looks.rings, now);
 }
 
 void clear(Commands commands, Query<Entity, const Vazav> pandas, std::optional<assets::Loader> loader, Figures figures,

@@ -60,6 +60,20 @@ using Cams = ecs::Query<const GlobalTransform, ecs::With<player::OrbitCam>>;
 using Figures = ecs::Query<const assets::Animated>;
 using MeshesOf = ecs::Query<const engine::render::Mesh3d>;
 
+// The figures fly draws with: the glow sprites, the rings, the camera, the posed figures.
+struct Looks {
+    Sprites sprites;
+    Rings rings;
+    Cams cams;
+    ecs::Query<const GlobalTransform> globals;
+    Figures figures;
+    MeshesOf meshes;
+    static Looks from_params(Sprites sprites, Rings rings, Cams cams, ecs::Query<const GlobalTransform> globals,
+                             Figures figures, MeshesOf meshes) {
+        return {sprites, rings, cams, globals, figures, meshes};
+    }
+};
+
 // What fly keeps between frames.
 struct FlyLocal {
     std::uint32_t rng = 0;
@@ -69,8 +83,7 @@ struct FlyLocal {
 };
 
 void fly(ecs::Commands commands, std::optional<assets::Loader> loader, ecs::Res<engine::time::Time<>> time, World world,
-         People people, Pandas pandas, Sprites sprites, Rings rings, Cams cams, ecs::Query<const GlobalTransform> globals,
-         Figures figures, MeshesOf meshes, ecs::MessageWriter<hud::PickupAsked> asked, ecs::Local<FlyLocal> local);
+         People people, Pandas pandas, Looks looks, ecs::MessageWriter<hud::PickupAsked> asked, ecs::Local<FlyLocal> local);
 void clear(ecs::Commands commands, ecs::Query<ecs::Entity, const Vazav> pandas, std::optional<assets::Loader> loader,
            Figures figures, MeshesOf meshes, ecs::Query<const engine::render::MeshMaterial3d> materials);
 

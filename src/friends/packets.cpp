@@ -264,85 +264,118 @@ std::optional<Change> apply(Messenger& m, Span f) {
     }
 }
 
+namespace {
+
+// What each change says to the player and does to the window, one change kind a member.
+struct Reporter {
+    Messenger& m;
+    float now;
+    Report& r;
+
+    void operator()(const C::Init& v) const {
+        engine::log::info("friends: init {} friends, {} letters", m.friends.size(), v.letters);
+        if (v.letters != 0) r.lines.push_back(tooltip::fmt(1072, v.letters, m.mailbox));
+    }
+
+    void operator()(const C::Added& v) const {
+        engine::log::info("friends: added {}", shown_name(v.name));
+        r.lines.push_back(tooltip::gt(1075));
+    }
+
+    void operator()(const C::Deleted& v) const {
+        engine::log::info("friends: deleted {}", shown_name(v.name));
+    }
+
+    void operator()(const C::State& v) const {
+        std::erase(m.asked, v.name);
+        engine::log::info("friends: {} server {:x}", shown_name(v.name), v.state);
+    }
+
+    void operator()(const C::Refused& v) const {
+        const std::string t = v.name ? name_and(*v.name, v.text) : tooltip::gt(v.text);
+        engine::log::info("friends: refused: {}", text::debug(t));
+        r.tells.push_back(t);
+    }
+
+    void operator()(const C::Request& v) const {
+        engine::log::info("friends: request from {}", shown_name(v.name));
+        if (m.requests.size() >= MAX_REQUESTS) {
+            engine::log::warn("friends: {} requests wait already; the one from {} is dropped", m.requests.size(),
+                              shown_name(v.name));
+            return;
+        }
+        // The box asks; the friend list does not open by itself over what is open.
+        r.asks.emplace_back(std::uint32_t(m.requests.size()), name_and(v.name, 1051));
+        m.requests.push_back(v.name);
+    }
+
+    void operator()(const C::Sent& v) const {
+        if (v.result == 1) {
+            engine::log::info("friends: letter sent");
+            r.close_write = true;
+            r.lines.push_back(tooltip::fmt(1046, 1000));
+        } else {
+            engine::log::info("friends: letter refused ({})", v.result);
+            r.tells.push_back(sent_text(v.result));
+        }
+    }
+
+    void operator()(const C::Arrived& v) const {
+        engine::log::info("friends: letter {} from {} {} state {}", v.key, shown_name(v.from), text::debug(v.subject),
+                          v.state);
+        if (v.state != 2) return;
+        r.lines.push_back(tooltip::gt(1062));
+        m.alert = now;
+        if (m.mailbox != 0 && m.letters.size() >= m.mailbox) r.lines.push_back(tooltip::gt(1073));
+    }
+
+    void operator()(const C::Read& v) const {
+        engine::log::info("friends: read {}: {}", v.key, text::debug(text::cut_bytes(v.body, BODY_LOGGED)));
+        r.read_height = READ_H;
+    }
+
+    void operator()(const C::Removed& v) const {
+        engine::log::info("friends: letter {} deleted", v.key);
+    }
+
+    void operator()(const C::Shows& v) const {
+        engine::log::info("friends: letter {} shows {} items ({} still with sender)", v.key, v.listed, v.held);
+        if (m.reading && m.reading->key == v.key && v.listed > 0) r.read_height = READ_H_SHOWN;
+    }
+
+    void operator()(const C::Invited& v) const {
+        const auto it = std::ranges::find(m.invites, v.serial, &Invite::serial);
+        if (it == m.invites.end()) return;
+        const Invite inv = *it;
+        m.invites.erase(it);
+        const std::string t = v.result == 1   ? name_and(inv.name, 1057)
+                              : v.result == 3 ? tooltip::gt(1074)
+                                              : tooltip::gt(1056);
+        engine::log::info("friends: invite {}: {}", v.serial, text::debug(t));
+        for (Room& room : m.rooms)
+            if (room.window == inv.window) {
+                room.lines.emplace_back(t, true);
+                if (room.lines.size() > ROOM_LINES) room.lines.erase(room.lines.begin());
+            }
+    }
+
+    void operator()(const C::Room& v) const {
+        std::erase(m.asked, v.with);
+        if (v.result != 1) {
+            engine::log::info("friends: no chat room with {} ({})", shown_name(v.with), v.result);
+            r.tells.push_back(tooltip::gt(v.result == 2 ? 1070 : 1069));
+            return;
+        }
+        r.join = v;
+    }
+};
+
+}  // namespace
+
 Report report(Messenger& m, const Change& c, float now, bool friends_open) {
     (void)friends_open;
     Report r;
-    std::visit(
-        [&]<class T>(const T& v) {
-            if constexpr (std::is_same_v<T, C::Init>) {
-                engine::log::info("friends: init {} friends, {} letters", m.friends.size(), v.letters);
-                if (v.letters != 0) r.lines.push_back(tooltip::fmt(1072, v.letters, m.mailbox));
-            } else if constexpr (std::is_same_v<T, C::Added>) {
-                engine::log::info("friends: added {}", shown_name(v.name));
-                r.lines.push_back(tooltip::gt(1075));
-            } else if constexpr (std::is_same_v<T, C::Deleted>) {
-                engine::log::info("friends: deleted {}", shown_name(v.name));
-            } else if constexpr (std::is_same_v<T, C::State>) {
-                std::erase(m.asked, v.name);
-                engine::log::info("friends: {} server {:x}", shown_name(v.name), v.state);
-            } else if constexpr (std::is_same_v<T, C::Refused>) {
-                const std::string t = v.name ? name_and(*v.name, v.text) : tooltip::gt(v.text);
-                engine::log::info("friends: refused: {}", text::debug(t));
-                r.tells.push_back(t);
-            } else if constexpr (std::is_same_v<T, C::Request>) {
-                engine::log::info("friends: request from {}", shown_name(v.name));
-                if (m.requests.size() >= MAX_REQUESTS) {
-                    engine::log::warn("friends: {} requests wait already; the one from {} is dropped", m.requests.size(),
-                                      shown_name(v.name));
-                    return;
-                }
-                // The box asks; the friend list does not open by itself over what is open.
-                r.asks.emplace_back(std::uint32_t(m.requests.size()), name_and(v.name, 1051));
-                m.requests.push_back(v.name);
-            } else if constexpr (std::is_same_v<T, C::Sent>) {
-                if (v.result == 1) {
-                    engine::log::info("friends: letter sent");
-                    r.close_write = true;
-                    r.lines.push_back(tooltip::fmt(1046, 1000));
-                } else {
-                    engine::log::info("friends: letter refused ({})", v.result);
-                    r.tells.push_back(sent_text(v.result));
-                }
-            } else if constexpr (std::is_same_v<T, C::Arrived>) {
-                engine::log::info("friends: letter {} from {} {} state {}", v.key, shown_name(v.from), text::debug(v.subject),
-                                  v.state);
-                if (v.state != 2) return;
-                r.lines.push_back(tooltip::gt(1062));
-                m.alert = now;
-                if (m.mailbox != 0 && m.letters.size() >= m.mailbox) r.lines.push_back(tooltip::gt(1073));
-            } else if constexpr (std::is_same_v<T, C::Read>) {
-                engine::log::info("friends: read {}: {}", v.key, text::debug(text::cut_bytes(v.body, BODY_LOGGED)));
-                r.read_height = READ_H;
-            } else if constexpr (std::is_same_v<T, C::Removed>) {
-                engine::log::info("friends: letter {} deleted", v.key);
-            } else if constexpr (std::is_same_v<T, C::Shows>) {
-                engine::log::info("friends: letter {} shows {} items ({} still with sender)", v.key, v.listed, v.held);
-                if (m.reading && m.reading->key == v.key && v.listed > 0) r.read_height = READ_H_SHOWN;
-            } else if constexpr (std::is_same_v<T, C::Invited>) {
-                const auto it = std::ranges::find(m.invites, v.serial, &Invite::serial);
-                if (it == m.invites.end()) return;
-                const Invite inv = *it;
-                m.invites.erase(it);
-                const std::string t = v.result == 1   ? name_and(inv.name, 1057)
-                                      : v.result == 3 ? tooltip::gt(1074)
-                                                      : tooltip::gt(1056);
-                engine::log::info("friends: invite {}: {}", v.serial, text::debug(t));
-                for (Room& room : m.rooms)
-                    if (room.window == inv.window) {
-                        room.lines.emplace_back(t, true);
-                        if (room.lines.size() > ROOM_LINES) room.lines.erase(room.lines.begin());
-                    }
-            } else if constexpr (std::is_same_v<T, C::Room>) {
-                std::erase(m.asked, v.with);
-                if (v.result != 1) {
-                    engine::log::info("friends: no chat room with {} ({})", shown_name(v.with), v.result);
-                    r.tells.push_back(tooltip::gt(v.result == 2 ? 1070 : 1069));
-                    return;
-                }
-                r.join = v;
-            }
-        },
-        static_cast<const ChangeVariant&>(c));
+    std::visit(Reporter{m, now, r}, static_cast<const ChangeVariant&>(c));
     return r;
 }
 

@@ -170,11 +170,10 @@ std::optional<std::string_view> top_but_friends(const ui::Panes& panes) {
     return std::nullopt;
 }
 
-void act(const Act& a, Press& p) {
+// The friend list's buttons and rows and the add-friend box; false when the action is not one of them.
+bool list_act(const Act& a, Press& p) {
     Messenger& m = p.m;
     const Friend* picked = m.friend_row && *m.friend_row < m.friends.size() ? &m.friends[*m.friend_row] : nullptr;
-    const auto letter_it = m.letter_row ? m.letters.find(*m.letter_row) : m.letters.end();
-    const Letter* chosen = letter_it == m.letters.end() ? nullptr : &letter_it->second;
     switch (a.kind) {
         case K::Tab:
             m.tab = std::uint8_t(std::clamp<std::int64_t>(a.n, 0, 2));
@@ -193,21 +192,6 @@ void act(const Act& a, Press& p) {
             m.friend_row = std::size_t(std::max<std::int64_t>(a.n, 0));
             if (p.twice) chat_with(m, p.panes, p.net, *m.friend_row);
             break;
-        case K::PickLetter:
-            m.letter_row = std::uint16_t(a.n);
-            if (p.twice) send(p.net, read_request(std::uint16_t(a.n)));
-            break;
-        case K::Tick:
-            if (!m.ticked.erase(std::uint16_t(a.n))) m.ticked.insert(std::uint16_t(a.n));
-            break;
-        case K::TickAll:
-            if (m.ticked.size() != m.letters.size()) {
-                m.ticked.clear();
-                for (const auto& [key, l] : m.letters) m.ticked.insert(key);
-            } else {
-                m.ticked.clear();
-            }
-            break;
         case K::Scroll: {
             const std::size_t rows = entries(m), last = rows < LIST_ROWS ? 0 : rows - LIST_ROWS;
             m.first_row = std::size_t(std::clamp<std::int64_t>(std::int64_t(m.first_row) + a.n, 0, std::int64_t(last)));
@@ -224,6 +208,45 @@ void act(const Act& a, Press& p) {
             if (p.asks) p.asks->ask("friend_del", 0, fmt::format("{} {}", tooltip::gt(1024), picked->name));
             m.deleting = picked->name;
             break;
+        case K::AddOk: {
+            const std::string name(text::trim(p.fields.take(FRIEND_ADD, "name")));
+            if (!name.empty()) add(p.net, name);
+            p.panes.close(FRIEND_ADD);
+            break;
+        }
+        case K::AddCancel: p.panes.close(FRIEND_ADD); break;
+        case K::ChatFriend:
+            if (m.friend_row) chat_with(m, p.panes, p.net, *m.friend_row);
+            break;
+        case K::ShowSlot: show_slot(p, std::size_t(std::max<std::int64_t>(a.n, 0))); break;
+        case K::Close: p.panes.close(a.id); break;
+        default: return false;
+    }
+    return true;
+}
+
+// The letter box, the letter-write and the letter-read windows; false when the action is not one of them.
+bool letter_act(const Act& a, Press& p) {
+    Messenger& m = p.m;
+    const Friend* picked = m.friend_row && *m.friend_row < m.friends.size() ? &m.friends[*m.friend_row] : nullptr;
+    const auto letter_it = m.letter_row ? m.letters.find(*m.letter_row) : m.letters.end();
+    const Letter* chosen = letter_it == m.letters.end() ? nullptr : &letter_it->second;
+    switch (a.kind) {
+        case K::PickLetter:
+            m.letter_row = std::uint16_t(a.n);
+            if (p.twice) send(p.net, read_request(std::uint16_t(a.n)));
+            break;
+        case K::Tick:
+            if (!m.ticked.erase(std::uint16_t(a.n))) m.ticked.insert(std::uint16_t(a.n));
+            break;
+        case K::TickAll:
+            if (m.ticked.size() != m.letters.size()) {
+                m.ticked.clear();
+                for (const auto& [key, l] : m.letters) m.ticked.insert(key);
+            } else {
+                m.ticked.clear();
+            }
+            break;
         case K::Write: open_write(m, p.panes, p.fields, m.tab == 0 && picked ? picked->name : std::string(), {}); break;
         case K::Read:
             if (m.letter_row) send(p.net, read_request(*m.letter_row));
@@ -236,13 +259,6 @@ void act(const Act& a, Press& p) {
             if (!m.ticked.empty()) p.asks->ask("letter_del", 0, tooltip::gt(1017));
             else p.asks->tell(tooltip::gt(1031));
             break;
-        case K::AddOk: {
-            const std::string name(text::trim(p.fields.take(FRIEND_ADD, "name")));
-            if (!name.empty()) add(p.net, name);
-            p.panes.close(FRIEND_ADD);
-            break;
-        }
-        case K::AddCancel: p.panes.close(FRIEND_ADD); break;
         case K::Send: send_letter(m, p.asks, p.fields, p.inv, p.net); break;
         case K::CloseWrite: {
             const bool typed = !p.fields.get(LETTER_WRITE, "to").empty() || !p.fields.get(LETTER_WRITE, "title").empty() ||
@@ -260,11 +276,6 @@ void act(const Act& a, Press& p) {
         case K::DeleteRead:
             if (p.asks) p.asks->ask("letter_del_one", 0, tooltip::gt(1017));
             break;
-        case K::Close: p.panes.close(a.id); break;
-        case K::ChatFriend:
-            if (m.friend_row) chat_with(m, p.panes, p.net, *m.friend_row);
-            break;
-        case K::ShowSlot: show_slot(p, std::size_t(std::max<std::int64_t>(a.n, 0))); break;
         case K::LetterWiki:
             if (m.reading)
                 if (auto it = m.letters.find(m.reading->key); it != m.letters.end()) {
@@ -272,6 +283,15 @@ void act(const Act& a, Press& p) {
                     if (p.wiki) p.wiki->write({it->second.from, it->second.date});
                 }
             break;
+        default: return false;
+    }
+    return true;
+}
+
+// The chat rooms' windows and their invitation panels; false when the action is not one of them.
+bool room_act(const Act& a, Press& p) {
+    Messenger& m = p.m;
+    switch (a.kind) {
         case K::InvitePanel: invite_panel(m, p.panes, a.id); break;
         case K::Invitee:
             if (Room* room = m.room_in(a.id)) {
@@ -294,7 +314,14 @@ void act(const Act& a, Press& p) {
             for (const std::string_view id : ROOM_IDS)
                 if (p.panes.is_open(id)) hide(m, p.panes, id);
             break;
+        default: return false;
     }
+    return true;
+}
+
+void act(const Act& a, Press& p) {
+    Messenger& m = p.m;
+    if (!list_act(a, p) && !letter_act(a, p)) room_act(a, p);
     switch (a.kind) {
         case K::InvitePanel:
         case K::Invitee:

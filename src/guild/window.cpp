@@ -292,42 +292,37 @@ void keys(Keys pressed, std::optional<Res<hud::Typing>> typing, std::optional<Re
     *was_open = open;
 }
 
-void press(const Btn& b, Guild& g, Maker& maker, Pressing& p, assets::Images& images, net::Net* net) {
-    engine::log::info("guild: button {}", int(b.kind));
-    const Member* m = picked(g);
+namespace {
+
+void tab_press(const Btn& b, Guild& g, net::Net* net) {
+    g.tab = std::uint8_t(std::min<std::uint32_t>(b.value, 2));
+    if (g.tab == 1 && net) net->send(list_request());
+    const std::optional<Known> mine = g.mine();
+    if (g.tab == 2 && !g.allies_asked && mine && !mine->alliance.empty()) {
+        g.allies_asked = true;
+        if (net) net->send(alliance_request());
+    }
+}
+
+// Out: a master disbands (unless his guild heads an alliance), a member leaves by his code.
+void out_press(Guild& g, Pressing& p) {
     const std::string_view hero = p.stats ? std::string_view((*p.stats)->name) : std::string_view();
+    const std::optional<Known> mine = g.mine();
+    if (master(g) && mine && mine->name == mine->alliance) {
+        p.asks->tell(tooltip::gt(1270));
+    } else if (master(g)) {
+        g.pending_name = std::string(hero);
+        p.asks->ask("guild.disband", 0, joined({tooltip::gt(1363), tooltip::gt(1364), tooltip::gt(1365), tooltip::gt(1366)}));
+    } else {
+        g.pending_name = std::string(hero);
+        open_code(*p.panes, *p.focus);
+    }
+}
+
+// The master's buttons on the picked member: a rank, a rank taken back, a release.
+void member_press(const Btn& b, Guild& g, Pressing& p) {
+    const Member* m = picked(g);
     switch (b.kind) {
-        case Kind::Create: case Kind::Back: case Kind::Next: maker_press(b, maker, p, images, net); return;
-        case Kind::Tab: {
-            g.tab = std::uint8_t(std::min<std::uint32_t>(b.value, 2));
-            if (g.tab == 1 && net) net->send(list_request());
-            const std::optional<Known> mine = g.mine();
-            if (g.tab == 2 && !g.allies_asked && mine && !mine->alliance.empty()) {
-                g.allies_asked = true;
-                if (net) net->send(alliance_request());
-            }
-            return;
-        }
-        case Kind::Row:
-            g.picked_member = g.picked_member == b.value ? std::nullopt : std::optional<std::size_t>(b.value);
-            return;
-        case Kind::AllyRow:
-            g.picked_ally = g.picked_ally == b.value ? std::nullopt : std::optional<std::size_t>(b.value);
-            return;
-        case Kind::Out: {
-            const std::optional<Known> mine = g.mine();
-            if (master(g) && mine && mine->name == mine->alliance) {
-                p.asks->tell(tooltip::gt(1270));
-            } else if (master(g)) {
-                g.pending_name = std::string(hero);
-                p.asks->ask("guild.disband", 0,
-                            joined({tooltip::gt(1363), tooltip::gt(1364), tooltip::gt(1365), tooltip::gt(1366)}));
-            } else {
-                g.pending_name = std::string(hero);
-                open_code(*p.panes, *p.focus);
-            }
-            return;
-        }
         case Kind::Position:
             if (!m || m->role == MASTER || !master(g)) return;
             engine::log::info("guild: rank chooser for {}", text::debug(m->name));
@@ -351,21 +346,44 @@ void press(const Btn& b, Guild& g, Maker& maker, Pressing& p, assets::Images& im
             if (!m || m->role == MASTER || !master(g)) return;
             p.asks->ask("guild.kick", std::uint32_t(*g.picked_member & 0xFF), tooltip::fmt(1367, m->name) + "\n" + tooltip::gt(1369));
             return;
-        case Kind::AllyKick: {
-            if (!g.picked_ally || *g.picked_ally >= g.allies.size() || !master(g)) return;
-            const Ally& a = g.allies[*g.picked_ally];
-            const std::optional<Known> mine = g.mine();
-            if (mine && a.name == mine->name) return;
-            p.asks->ask("guild.allykick", std::uint32_t(*g.picked_ally), tooltip::fmt(1423, a.name) + "\n" + tooltip::gt(1369));
+        default: return;
+    }
+}
+
+// The alliance's buttons: a guild sent out of it, or the hero's guild leaving it.
+void ally_press(const Btn& b, Guild& g, Pressing& p, net::Net* net) {
+    if (!master(g)) return;
+    const std::optional<Known> mine = g.mine();
+    if (b.kind == Kind::AllyKick) {
+        if (!g.picked_ally || *g.picked_ally >= g.allies.size()) return;
+        const Ally& a = g.allies[*g.picked_ally];
+        if (mine && a.name == mine->name) return;
+        p.asks->ask("guild.allykick", std::uint32_t(*g.picked_ally), tooltip::fmt(1423, a.name) + "\n" + tooltip::gt(1369));
+    } else if (mine && mine->name == mine->alliance) {
+        p.asks->tell(tooltip::gt(1271));
+    } else if (net) {
+        net->send(relation());
+    }
+}
+
+}  // namespace
+
+void press(const Btn& b, Guild& g, Maker& maker, Pressing& p, assets::Images& images, net::Net* net) {
+    engine::log::info("guild: button {}", int(b.kind));
+    switch (b.kind) {
+        case Kind::Create: case Kind::Back: case Kind::Next: maker_press(b, maker, p, images, net); return;
+        case Kind::Tab: tab_press(b, g, net); return;
+        case Kind::Row:
+            g.picked_member = g.picked_member == b.value ? std::nullopt : std::optional<std::size_t>(b.value);
             return;
-        }
-        case Kind::AllyLeave: {
-            if (!master(g)) return;
-            const std::optional<Known> mine = g.mine();
-            if (mine && mine->name == mine->alliance) p.asks->tell(tooltip::gt(1271));
-            else if (net) net->send(relation());
+        case Kind::AllyRow:
+            g.picked_ally = g.picked_ally == b.value ? std::nullopt : std::optional<std::size_t>(b.value);
             return;
-        }
+        case Kind::Out: out_press(g, p); return;
+        case Kind::Position: case Kind::Appoint: case Kind::RankCancel: case Kind::Dissolve: case Kind::Release:
+            member_press(b, g, p);
+            return;
+        case Kind::AllyKick: case Kind::AllyLeave: ally_press(b, g, p, net); return;
         case Kind::CodeOk: send_code(g, *p.fields, *p.panes, net); return;
         case Kind::CodeCancel:
             (void)p.fields->take(CODE, CODE_FIELD);

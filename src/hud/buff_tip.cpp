@@ -95,37 +95,10 @@ std::vector<tooltip::Line> buff_lines(const BuffText& text, const TipState& st) 
     return out;
 }
 
-void buff_tip(TipIn in, TipIcons icons, TipBoxes boxes, std::optional<ResMut<wiki::Under>> under, Commands commands,
-              Local<TipKept> kept) {
-    const BuffIcon* hovered = nullptr;
-    const Virt* rect = nullptr;
-    for (auto [interaction, icon, virt] : icons)
-        if (interaction != eui::Interaction::None) {
-            hovered = &icon;
-            rect = &virt;
-            break;
-        }
-    const auto say = [&](std::optional<wiki::Entry> e) {
-        if (under && !((*under)->try_get("buff") ? e && *(*under)->try_get("buff") == *e : !e)) (*under)->set("buff", e);
-    };
-    if (!hovered) {
-        say(std::nullopt);
-        hide(boxes, kept);
-        return;
-    }
-    const std::uint8_t type = hovered->type;
-    const BuffTexts& texts = buff_texts();
-    const auto text = texts.find(type);
-    if (text == texts.end()) {
-        say(std::nullopt);
-        hide(boxes, kept);
-        return;
-    }
-    say(wiki::Entry{buff_thing(type), text->second.name, *rect});
+namespace {
 
-    const engine::window::Window& win = *in.window;
-    const bool is_phone = phone(win, *in.display);
-    const float s = scale(win, *in.display).scale * (is_phone ? 1.6f : 1.0f);
+// What the tip shows of the hovered buff: its time left, the run it belongs to, its bonus.
+TipState tip_state(const TipIn& in, std::uint8_t type, float s) {
     TipState st;
     st.type = type;
     std::memcpy(&st.scale_bits, &s, sizeof s);
@@ -144,22 +117,18 @@ void buff_tip(TipIn in, TipIcons icons, TipBoxes boxes, std::optional<ResMut<wik
         st.run = near ? *r : Run{std::nullopt, std::nullopt, estimate};
     }
     st.bonus = buff_bonus(type, *in.amounts, *in.own, *in.stats);
+    return st;
+}
 
-    const bool rebuild = kept->state != st;
-    std::vector<tooltip::Line> lines;
-    if (rebuild) {
-        lines = buff_lines(text->second, st);
-        float widest = 0;
-        for (const tooltip::Line& l : lines) widest = std::max(widest, ui::text_width(l.text, l.bold));
-        kept->width = (widest + 4) * s;
-    }
-    // Under the icon, kept inside the window.
-    const float box_w = kept->width;
+// The box under the icon, kept inside the window; its lines are spawned anew when they change.
+void show_box(TipIn& in, TipBoxes& boxes, Commands& commands, const Virt& rect, float s, bool is_phone, float box_w,
+              const std::vector<tooltip::Line>* lines) {
+    const engine::window::Window& win = *in.window;
     const Frame frame = Frame::of(win, *in.display, false);
     Marks marks;
     marks.pin_top = marks.hud_part = true;
     marks.pin_corner = is_phone;
-    const Place p = place(frame, *rect, nullptr, marks);
+    const Place p = place(frame, rect, nullptr, marks);
     const float left = std::round(std::min(std::max(p.left + p.width / 2 - box_w / 2, 0.0f), std::max(win.width() - box_w - 1, 0.0f)));
     const float top = std::round(p.top + p.height + 4);
     for (auto [e, node, visibility] : boxes) {
@@ -173,8 +142,47 @@ void buff_tip(TipIn in, TipIcons icons, TipBoxes boxes, std::optional<ResMut<wik
         want.top = eui::Val::px(top);
         want.padding = eui::UiRect{eui::Val::px(2 * s), eui::Val::px(2 * s), eui::ZERO, eui::ZERO};
         if (!(node.read() == want)) *node = want;
-        if (rebuild) tooltip::spawn_lines(commands, e, lines, in.bold->font, s);
+        if (lines) tooltip::spawn_lines(commands, e, *lines, in.bold->font, s);
     }
+}
+
+}  // namespace
+
+void buff_tip(TipIn in, TipIcons icons, TipBoxes boxes, std::optional<ResMut<wiki::Under>> under, Commands commands,
+              Local<TipKept> kept) {
+    const BuffIcon* hovered = nullptr;
+    const Virt* rect = nullptr;
+    for (auto [interaction, icon, virt] : icons)
+        if (interaction != eui::Interaction::None) {
+            hovered = &icon;
+            rect = &virt;
+            break;
+        }
+    const auto say = [&](std::optional<wiki::Entry> e) {
+        if (under && !((*under)->try_get("buff") ? e && *(*under)->try_get("buff") == *e : !e)) (*under)->set("buff", e);
+    };
+    const BuffTexts& texts = buff_texts();
+    const auto text = hovered ? texts.find(hovered->type) : texts.end();
+    if (text == texts.end()) {
+        say(std::nullopt);
+        hide(boxes, kept);
+        return;
+    }
+    const std::uint8_t type = hovered->type;
+    say(wiki::Entry{buff_thing(type), text->second.name, *rect});
+
+    const bool is_phone = phone(*in.window, *in.display);
+    const float s = scale(*in.window, *in.display).scale * (is_phone ? 1.6f : 1.0f);
+    const TipState st = tip_state(in, type, s);
+    const bool rebuild = kept->state != st;
+    std::vector<tooltip::Line> lines;
+    if (rebuild) {
+        lines = buff_lines(text->second, st);
+        float widest = 0;
+        for (const tooltip::Line& l : lines) widest = std::max(widest, ui::text_width(l.text, l.bold));
+        kept->width = (widest + 4) * s;
+    }
+    show_box(in, boxes, commands, *rect, s, is_phone, kept->width, rebuild ? &lines : nullptr);
     kept->state = st;
 }
 

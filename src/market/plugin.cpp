@@ -17,8 +17,11 @@ void MarketPlugin::build(engine::app::App& app) const {
     if (!app.world().has_resource<windows::Open>()) app.init_resource<windows::Open>();
     if (!app.world().has_resource<windows::Pictures>()) app.init_resource<windows::Pictures>();
     app.add_message<online::NetEvent>();
+    app.add_message<ui::Answer>();
+    app.add_message<ui::Submit>();
+    app.add_message<social::Social>();
     app.add_systems(Startup, make_art);
-    app.add_systems(Update, chain(packets, fetched, closed, search, wheel, queue, pictures, draw, tip).after(online::sets::Pump).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, chain(packets, fetched, closed, search, clicks, wheel, drop_in, answers, queue, dev, price_check, form, pictures, draw, tip).after(online::sets::Pump).run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), reset);
 }
 

@@ -42,6 +42,7 @@ std::optional<Bytes> next_request(Market& m, float dt, bool line_up) {
         m.singles.clear();
         m.queue.clear();
         m.batch.reset();
+        m.dev_wait = false;  // a developer step's request went with them
         m.status = std::string(NO_LINE);
         m.status_ok = false;
         return std::nullopt;

@@ -26,6 +26,11 @@
 #include "vocab/hud/stats.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/windows/windows.hpp"
+#include "social/social.hpp"
+#include "vocab/chat/log.hpp"
+#include "vocab/menu/menu.hpp"
+#include "ui/fields.hpp"
+#include "ui/asks.hpp"
 
 namespace market {
 
@@ -138,6 +143,90 @@ void wheel(ecs::MessageReader<engine::input::MouseWheel> wheels, ecs::MessageRea
            std::optional<ecs::Res<ui::Fields>> fields);
 // The largest scroll of a list of `count` lines with `shown` lines visible.
 std::size_t scroll_most(std::size_t count, std::size_t shown);
+// [SECTION] Input (input.cpp)
+
+using Presses = ecs::Query<const engine::ui::Interaction, const Btn, ecs::Changed<engine::ui::Interaction>>;
+// What the clicks change: the market, the fields, the boxes, the windows, whispers, the chat.
+struct ClickOut {
+    ecs::ResMut<Market> market;
+    ecs::ResMut<ui::Fields> fields;
+    ecs::ResMut<ui::Asks> asks;
+    ecs::ResMut<windows::Open> open;
+    ecs::MessageWriter<social::Social> social;
+    std::optional<ecs::ResMut<chat::ChatLog>> log;
+    static ClickOut from_params(ecs::ResMut<Market> market, ecs::ResMut<ui::Fields> fields, ecs::ResMut<ui::Asks> asks,
+                                ecs::ResMut<windows::Open> open, ecs::MessageWriter<social::Social> social,
+                                std::optional<ecs::ResMut<chat::ChatLog>> log) {
+        return {market, fields, asks, open, social, log};
+    }
+};
+// What they read: the line, the fetch channel, the bag, the world's label, the share tag.
+struct ClickIn {
+    Wire line;
+    ecs::Res<Fetch> fetch;
+    std::optional<ecs::Res<inventory::Inventory>> inv;
+    std::optional<ecs::Res<net::World>> world;
+    std::optional<ecs::Res<menu::Menu>> menu;
+    static ClickIn from_params(Wire line, ecs::Res<Fetch> fetch, std::optional<ecs::Res<inventory::Inventory>> inv,
+                               std::optional<ecs::Res<net::World>> world, std::optional<ecs::Res<menu::Menu>> menu) {
+        return {line, fetch, inv, world, menu};
+    }
+};
+// The presses of the window's buttons, in query order, then Enter in "qty" (buy the cheapest)
+// and in "price" or "qty_sell" (list), each carried out while the market is open.
+void clicks(Presses presses, ecs::MessageReader<ui::Submit> submits, ClickOut out, ClickIn in);
+// A bag item carried onto the sell slot of the Sell tab lies there (it stays in the bag).
+void drop_in(std::optional<ecs::Res<ui::Mouse>> mouse, PrimaryWindow windows, std::optional<ecs::Res<hud::Display>> display,
+             ecs::ResMut<windows::Open> open, ecs::ResMut<Market> market, ecs::ResMut<ui::Fields> fields);
+// The player's answers to the market's questions.
+void answers(ecs::MessageReader<ui::Answer> answers, ecs::ResMut<Market> market, std::optional<ecs::ResMut<ui::Fields>> fields,
+             std::optional<ecs::Res<inventory::Inventory>> inv);
+struct DevIn {
+    ecs::Res<engine::time::Time<>> time;
+    Wire line;
+    ecs::Res<Fetch> fetch;
+    std::optional<ecs::Res<inventory::Inventory>> inv;
+    std::optional<ecs::Res<net::World>> world;
+    std::optional<ecs::Res<menu::Menu>> menu;
+    static DevIn from_params(ecs::Res<engine::time::Time<>> time, Wire line, ecs::Res<Fetch> fetch,
+                             std::optional<ecs::Res<inventory::Inventory>> inv, std::optional<ecs::Res<net::World>> world,
+                             std::optional<ecs::Res<menu::Menu>> menu) {
+        return {time, line, fetch, inv, world, menu};
+    }
+};
+struct DevOut {
+    ecs::ResMut<Market> market;
+    std::optional<ecs::ResMut<ui::Fields>> fields;
+    std::optional<ecs::ResMut<ui::Asks>> asks;
+    std::optional<ecs::ResMut<windows::Open>> open;
+    std::optional<ecs::ResMut<chat::ChatLog>> log;
+    static DevOut from_params(ecs::ResMut<Market> market, std::optional<ecs::ResMut<ui::Fields>> fields,
+                              std::optional<ecs::ResMut<ui::Asks>> asks, std::optional<ecs::ResMut<windows::Open>> open,
+                              std::optional<ecs::ResMut<chat::ChatLog>> log) {
+        return {market, fields, asks, open, log};
+    }
+};
+struct DevMemory {
+    bool read = false;  // VORN_MARKET was read
+    float timer = 0;    // seconds until the next step may run
+};
+// The developer script of VORN_MARKET, one step at a time while the market is open and idle.
+void dev(DevIn in, DevOut out, ecs::Local<DevMemory> memory);
+// The sell-slot item's price check and the lowest price into an empty price field.
+void price_check(ecs::ResMut<Market> market, std::optional<ecs::ResMut<ui::Fields>> fields,
+                 std::optional<ecs::Res<inventory::Inventory>> inv, Wire line, ecs::Res<Fetch> fetch,
+                 std::optional<ecs::Res<net::World>> world);
+// The form as the status line last saw it: tab, sell slot, days, the trimmed price.
+struct FormShot {
+    Tab tab = Tab::Buy;
+    std::optional<std::uint8_t> slot;
+    std::uint8_t days = 0;
+    std::string price;
+    friend bool operator==(const FormShot&, const FormShot&) = default;
+};
+// The status line goes as soon as the form changes (while no queue runs).
+void form(ecs::ResMut<Market> market, std::optional<ecs::Res<ui::Fields>> fields, ecs::Local<std::optional<FormShot>> shot);
+
 // Draws the window again when what it shows changed (draw.cpp).
 void draw(ui::Canvas canvas, ecs::Res<Market> market, ecs::Res<windows::Open> open, ecs::Res<ui::Fields> fields,
           ecs::Res<inventory::Inventory> inv, ecs::Res<hud::Stats> stats, std::optional<ecs::Res<Art>> art,

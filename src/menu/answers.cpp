@@ -15,6 +15,12 @@ namespace {
 
 constexpr std::string_view ASKER = "download";
 
+// Nobody to answer: a scripted run, or no display to show the question on.
+bool unattended() {
+    const std::string video = env::text("SDL_VIDEODRIVER").value_or("");
+    return env::present("VORN_USER") || env::present("VORN_OFFSCREEN") || video == "offscreen" || video == "dummy";
+}
+
 }  // namespace
 
 void key_config(MessageReader<online::NetEvent> events, ResMut<Menu> menu) {
@@ -33,11 +39,19 @@ void sound_answer(Menu& m, bool with_sound) {
     engine::log::info("menu: music and sounds {} (asked on the first entry)", with_sound ? "on" : "off, not downloaded");
 }
 
+bool asks_sound(bool forced, bool had_file, bool answered_before, bool scripted) {
+    return forced || (!had_file && !answered_before && !scripted);
+}
+
 void first_ask(ResMut<Menu> menu, std::optional<ResMut<ui::Asks>> asks, MessageReader<ui::Answer> answers,
                Local<std::optional<bool>> asked) {
     for (const ui::Answer& a : answers.read())
         if (a.id == ASKER) sound_answer(*menu, a.yes);
-    if (!*asked) *asked = !env::present("VORN_ASK_AUDIO");  // read once; not set: never asked
+    // Read once. A player's first start is asked, so that the sound is not off with nobody asked;
+    // a scripted or headless run is not, unless VORN_ASK_AUDIO says so.
+    if (!*asked)
+        *asked = !asks_sound(env::present("VORN_ASK_AUDIO"), menu.read().had_file,
+                             vorn::exists(vorn::user_dir() / "download.txt"), unattended());
     if (**asked || !asks) return;
     *asked = true;
     (*asks)->choose(ASKER, std::string(i18n::tr("menu.the_other_maps_download_while")),

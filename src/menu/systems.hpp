@@ -108,6 +108,9 @@ void close_all(engine::ecs::Commands commands, engine::ecs::ResMut<Menu> menu, e
 void key_config(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::ResMut<Menu> menu);
 // The answer to the first-start sound question: the three volumes and "download.txt".
 void sound_answer(Menu& menu, bool with_sound);
+// Whether the first-start sound question is asked: VORN_ASK_AUDIO (`forced`), or a player's
+// first start (no options file, the question never answered, not a scripted run).
+bool asks_sound(bool forced, bool had_file, bool answered_before, bool scripted);
 void first_ask(engine::ecs::ResMut<Menu> menu, std::optional<engine::ecs::ResMut<ui::Asks>> asks,
                engine::ecs::MessageReader<ui::Answer> answers, engine::ecs::Local<std::optional<bool>> asked);
 

@@ -191,32 +191,38 @@ void note(ArrowsKept& kept, const Mark& m, const ArrowNow& a) {
     engine::log::info("pings: {}", said(m, a));
 }
 
-}  // namespace
+using Pins = std::vector<std::pair<Mark, std::size_t>>;
 
-void arrows(Commands commands, Scene scene, Res<ui::Panes> panes, ResMut<assets::Images> images, Arrows shown,
-            ArrowTags tags, Local<ArrowsKept> kept) {
-    const float now = scene.clock->elapsed_secs();
-    const world::Map& map = *scene.map;
-    std::vector<std::pair<Mark, std::size_t>> pins;
-    if (!panes->is_open(MAP_PANE)) {
-        const std::string own = scene.stats ? (*scene.stats)->name : std::string();
-        for (auto& e : scene.marks->shown(map.number, now, names_of(scene.party), own))
-            if (e.first.pin) pins.push_back(std::move(e));
-    }
-    const auto find = [&](std::string_view who, std::int32_t ms) {
-        return std::ranges::find_if(pins, [&](const auto& e) { return e.first.who == who && at_ms(e.first.at) == ms; });
-    };
+// The pinned marks of this map with their party slots; none while the map pane is open.
+Pins pins_of(const Scene& scene, const ui::Panes& panes, float now) {
+    Pins pins;
+    if (panes.is_open(MAP_PANE)) return pins;
+    const std::string own = scene.stats ? (*scene.stats)->name : std::string();
+    for (auto& e : scene.marks->shown(scene.map->number, now, names_of(scene.party), own))
+        if (e.first.pin) pins.push_back(std::move(e));
+    return pins;
+}
+
+bool pinned(const Pins& pins, std::string_view who, std::int32_t ms) {
+    return std::ranges::any_of(pins, [&](const auto& e) { return e.first.who == who && at_ms(e.first.at) == ms; });
+}
+
+// Arrows whose mark is gone are despawned with their tags, and forgotten.
+void drop_gone(Commands& commands, Arrows& shown, const Pins& pins, ArrowsKept& kept) {
     for (auto&& [e, arrow, node, transform, vis] : shown)
-        if (find(arrow.who, arrow.at_ms) == pins.end()) {
+        if (!pinned(pins, arrow.who, arrow.at_ms)) {
             commands.entity(arrow.label).despawn();
             commands.entity(e).despawn();
         }
-    std::erase_if(kept->drawn, [&](const auto& d) {
+    std::erase_if(kept.drawn, [&](const auto& d) {
         return std::ranges::none_of(pins, [&](const auto& e) { return e.first.who == d.first; });
     });
-    if (pins.empty()) return;
+}
+
+// The screen the arrows keep to, and the hero's tile; none without a view.
+std::optional<std::pair<Screen, glm::ivec2>> screen_of(Scene& scene, float now) {
     const auto view = view_of(scene.windows, scene.display, scene.cams);
-    if (!view) return;
+    if (!view) return std::nullopt;
     Screen sc;
     sc.view = *view;
     sc.a = 34 * view->s;
@@ -226,60 +232,85 @@ void arrows(Commands commands, Scene scene, Res<ui::Panes> panes, ResMut<assets:
     glm::ivec2 hero_tile{0};
     if (const auto h = scene.hero.try_single()) {
         hero_tile = {h->tile.x, h->tile.y};
-        sc.hero = anchor(map, h->tile.x, h->tile.y);
+        sc.hero = anchor(*scene.map, h->tile.x, h->tile.y);
         sc.hero_at = view->project(*sc.hero);
     }
+    return std::pair{sc, hero_tile};
+}
+
+// Moves a shown arrow and its tag to where the mark is now; false when the mark has none.
+bool update_arrow(Arrows& shown, ArrowTags& tags, ArrowsKept& kept, const Screen& sc, const world::Map& map,
+                  const Mark& mark, glm::ivec2 hero_tile, const TagStyle& st) {
+    bool found = false;
+    for (auto&& [e, arrow, node, transform, vis] : shown) {
+        if (arrow.who != mark.who || arrow.at_ms != at_ms(mark.at)) continue;
+        found = true;
+        auto tag = tags.try_get(arrow.label);
+        const glm::vec2 size = tag ? std::get<5>(*tag).size : glm::vec2(0);
+        const ArrowNow a = arrow_now(sc, map, mark, hero_tile, size);
+        place(node, a.corner, sc.a);
+        set(transform, eui::UiTransform{{0, 0}, a.rotation, glm::vec2(sc.pulse)});
+        set(vis, a.visible ? Visibility::Visible : Visibility::Hidden);
+        if (tag) {
+            auto& [tnode, text, font, border, tvis, computed] = *tag;
+            if (text.read().text != a.text) text->text = a.text;
+            if (font.read().font_size != st.font) font->font_size = st.font;
+            if (tnode.read().padding != padding_of(st)) tnode->padding = padding_of(st);
+            set(border, eui::BorderColor::all(st.border));
+            place(tnode, a.tag, std::nullopt);
+            set(tvis, a.visible ? Visibility::Visible : Visibility::Hidden);
+        }
+        note(kept, mark, a);
+    }
+    return found;
+}
+
+void spawn_arrow(Commands& commands, ArrowsKept& kept, const Screen& sc, const world::Map& map, const Mark& mark,
+                 glm::ivec2 hero_tile, const TagStyle& st, const Rgb& colour) {
+    const ArrowNow a = arrow_now(sc, map, mark, hero_tile, glm::vec2(0));
+    eui::Node tag_node = eui::Node::absolute();
+    tag_node.padding = padding_of(st);
+    tag_node.border = eui::UiRect::all(eui::Val::px(1));
+    tag_node.left = eui::Val::px(a.tag.x);
+    tag_node.top = eui::Val::px(a.tag.y);
+    const Visibility shows = a.visible ? Visibility::Visible : Visibility::Hidden;
+    const Entity label =
+        commands
+            .spawn(tag_node, eui::Text{a.text}, eui::TextFont{{}, st.font, eui::LineHeight::relative(1.0f)},
+                   eui::TextColor{engine::render::WHITE},
+                   eui::BackgroundColor{engine::render::Color::linear(0.04f, 0.03f, 0.02f, 0.82f)},
+                   eui::BorderColor::all(st.border), shows, eui::Pickable::ignore(), eui::ComputedNode{}, ArrowTag{})
+            .id();
+    eui::Node arrow_node = eui::Node::absolute();
+    arrow_node.left = eui::Val::px(a.corner.x);
+    arrow_node.top = eui::Val::px(a.corner.y);
+    arrow_node.width = arrow_node.height = eui::Val::px(sc.a);
+    eui::ImageNode picture;
+    picture.image = *kept.picture;
+    picture.color = tint(colour);
+    picture.image_mode = eui::NodeImageMode::stretch();
+    commands.spawn(arrow_node, picture, eui::UiTransform{{0, 0}, a.rotation, glm::vec2(sc.pulse)}, shows,
+                   eui::Pickable::ignore(), EdgeArrow{mark.who, at_ms(mark.at), label});
+    note(kept, mark, a);
+}
+
+}  // namespace
+
+void arrows(Commands commands, Scene scene, Res<ui::Panes> panes, ResMut<assets::Images> images, Arrows shown,
+            ArrowTags tags, Local<ArrowsKept> kept) {
+    const float now = scene.clock->elapsed_secs();
+    const Pins pins = pins_of(scene, *panes, now);
+    drop_gone(commands, shown, pins, *kept);
+    if (pins.empty()) return;
+    const auto screen = screen_of(scene, now);
+    if (!screen) return;
+    const auto& [sc, hero_tile] = *screen;
     if (!kept->picture) kept->picture = images->add(arrow_picture());
     for (const auto& [mark, slot] : pins) {
         const Rgb colour = party_colour(slot);
-        const TagStyle st = style_of(view->s, colour);
-        bool found = false;
-        for (auto&& [e, arrow, node, transform, vis] : shown) {
-            if (arrow.who != mark.who || arrow.at_ms != at_ms(mark.at)) continue;
-            found = true;
-            auto tag = tags.try_get(arrow.label);
-            const glm::vec2 size = tag ? std::get<5>(*tag).size : glm::vec2(0);
-            const ArrowNow a = arrow_now(sc, map, mark, hero_tile, size);
-            place(node, a.corner, sc.a);
-            set(transform, eui::UiTransform{{0, 0}, a.rotation, glm::vec2(sc.pulse)});
-            set(vis, a.visible ? Visibility::Visible : Visibility::Hidden);
-            if (tag) {
-                auto& [tnode, text, font, border, tvis, computed] = *tag;
-                if (text.read().text != a.text) text->text = a.text;
-                if (font.read().font_size != st.font) font->font_size = st.font;
-                if (tnode.read().padding != padding_of(st)) tnode->padding = padding_of(st);
-                set(border, eui::BorderColor::all(st.border));
-                place(tnode, a.tag, std::nullopt);
-                set(tvis, a.visible ? Visibility::Visible : Visibility::Hidden);
-            }
-            note(*kept, mark, a);
-        }
-        if (found) continue;
-        const ArrowNow a = arrow_now(sc, map, mark, hero_tile, glm::vec2(0));
-        eui::Node tag_node = eui::Node::absolute();
-        tag_node.padding = padding_of(st);
-        tag_node.border = eui::UiRect::all(eui::Val::px(1));
-        tag_node.left = eui::Val::px(a.tag.x);
-        tag_node.top = eui::Val::px(a.tag.y);
-        const Visibility shows = a.visible ? Visibility::Visible : Visibility::Hidden;
-        const Entity label =
-            commands
-                .spawn(tag_node, eui::Text{a.text}, eui::TextFont{{}, st.font, eui::LineHeight::relative(1.0f)},
-                       eui::TextColor{engine::render::WHITE},
-                       eui::BackgroundColor{engine::render::Color::linear(0.04f, 0.03f, 0.02f, 0.82f)},
-                       eui::BorderColor::all(st.border), shows, eui::Pickable::ignore(), eui::ComputedNode{}, ArrowTag{})
-                .id();
-        eui::Node arrow_node = eui::Node::absolute();
-        arrow_node.left = eui::Val::px(a.corner.x);
-        arrow_node.top = eui::Val::px(a.corner.y);
-        arrow_node.width = arrow_node.height = eui::Val::px(sc.a);
-        eui::ImageNode picture;
-        picture.image = *kept->picture;
-        picture.color = tint(colour);
-        picture.image_mode = eui::NodeImageMode::stretch();
-        commands.spawn(arrow_node, picture, eui::UiTransform{{0, 0}, a.rotation, glm::vec2(sc.pulse)}, shows,
-                       eui::Pickable::ignore(), EdgeArrow{mark.who, at_ms(mark.at), label});
-        note(*kept, mark, a);
+        const TagStyle st = style_of(sc.view.s, colour);
+        if (!update_arrow(shown, tags, *kept, sc, *scene.map, mark, hero_tile, st))
+            spawn_arrow(commands, *kept, sc, *scene.map, mark, hero_tile, st, colour);
     }
 }
 

@@ -56,8 +56,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 200u);
-    EXPECT_TRUE(digest.check("1386e2747fd623c3"));
+    EXPECT_EQ(digest.rows(), 201u);
+    EXPECT_TRUE(digest.check("3145d7bd7b13d656"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {

@@ -24,4 +24,11 @@ inline constexpr support::Logged TALK_ENDED{"market: the talk ended, the window 
 // The market's state is emptied because its window is gone.
 inline constexpr support::Logged CLOSED{"market: closed"};
 
+// A developer step that finds nothing to act on, with its command word.
+inline constexpr support::Logged DEV_NOTHING{"market: dev {}: nothing to do"};
+// A developer step whose command the market does not know.
+inline constexpr support::Logged DEV_UNKNOWN{"market: dev step {} unknown"};
+// A store seller's name from the front that is no character name: no whisper.
+inline constexpr support::Logged NOT_A_NAME{"market: the stall's seller {} is not a character name; no whisper"};
+
 }  // namespace logged::market

@@ -290,8 +290,10 @@ TEST(MarketQueue, SinglesGoFirstAndADownLineDropsWhatWaits) {
     EXPECT_EQ(*first, (Bytes{0xC1, 0x08, 0x7C, 0x03, 9, 0, 0, 0}));
     EXPECT_TRUE(m.solo);
     (void)market::handle(result(0x03, 0), m, opening());
+    m.dev_wait = true;
     EXPECT_FALSE(market::next_request(m, 0, false));
     EXPECT_TRUE(m.queue.empty());
+    EXPECT_FALSE(m.dev_wait) << "a developer step does not wait for what was dropped";
     EXPECT_FALSE(m.busy) << "nothing sent, nothing awaited";
     EXPECT_EQ(m.status, "The game server is out of reach.");
     Market closed;

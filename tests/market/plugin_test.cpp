@@ -13,6 +13,8 @@
 #include "net/net.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/market/logged.hpp"
+#include "ui/asks.hpp"
+#include "ui/fields.hpp"
 #include "vocab/login/screen.hpp"
 
 namespace {
@@ -129,6 +131,7 @@ TEST_F(Plugin, TheMarketLastsAsLongAsTheTalkWithTheClerk) {
         SCOPED_TRACE(c.what);
         opens();
         m().dev_steps = {"zen"};
+        m().busy = true;  // the step waits
         m().kinds.push_back({});
         open().held = windows::Held{0, 14};
         support::LogCapture log;
@@ -144,6 +147,23 @@ TEST_F(Plugin, TheMarketLastsAsLongAsTheTalkWithTheClerk) {
         EXPECT_EQ(log.has(logged::market::CLOSED), !c.market_stays);
         open() = windows::Open{};
         app.update();
+    }
+}
+
+TEST_F(Plugin, EnterInThePriceFieldsListsAndInOtherFieldsNothing) {
+    app.init_resource<ui::Fields>();
+    app.init_resource<ui::Asks>();
+    opens();
+    const struct {
+        std::string_view window, field;
+        bool lists;
+    } cases[] = {{"market", "price", true}, {"market", "qty_sell", true}, {"market", "search", false}, {"chat", "price", false}};
+    for (const auto& c : cases) {
+        m().status.reset();
+        app.world().write_message(ui::Submit{c.window, c.field});
+        app.update();
+        EXPECT_EQ(m().status, c.lists ? std::optional<std::string>("Drop an item from your bag on the slot first.") : std::nullopt)
+            << c.window << "/" << c.field;
     }
 }
 

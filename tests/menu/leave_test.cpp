@@ -178,6 +178,20 @@ TEST(SoundAnswer, SetsTheVolumesAndWritesDownloadTxt) {
     EXPECT_EQ(std::tuple(m.effects, m.music, m.area), std::tuple(0, 0, 0));
 }
 
+// A player's first start asks about sound, so that it is not off with nobody asked; a scripted
+// run, a player with options or one who answered before is not asked unless forced.
+TEST(SoundQuestion, AskedOnAPlayersFirstStartOrWhenForced) {
+    struct Case {
+        bool forced, had_file, answered, scripted, asked;
+    } const cases[] = {
+        {false, false, false, false, true},  {false, true, false, false, false}, {false, false, true, false, false},
+        {false, false, false, true, false},  {true, true, true, true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(asks_sound(c.forced, c.had_file, c.answered, c.scripted), c.asked)
+            << c.forced << c.had_file << c.answered << c.scripted;
+}
+
 TEST_F(Leaving, TheFirstStartQuestionIsAskedOnceAndAnswered) {
     env::Scoped ask("VORN_ASK_AUDIO", "1");
     start();

@@ -594,6 +594,7 @@ void interface(Sink& out) {
     trade_pictures(out);
     chaos_pictures(out);
     events_pictures(out);
+    quest_files(out);
     menu_pictures(out);
     // The global text table holds the sample's own party, menu and window texts; the client's built-in
     // texts stand for the rest.
@@ -616,6 +617,8 @@ void interface(Sink& out) {
     texts.insert(texts.end(), shop.begin(), shop.end());
     const auto matches = events_texts();
     texts.insert(texts.end(), matches.begin(), matches.end());
+    const auto quests = quest_texts();
+    texts.insert(texts.end(), quests.begin(), quests.end());
     // The HUD's: the ammunition line, the orb tips, the raven's commands and buff times.
     const test_texts::Record hud[] = {
         {351, "Arrows %d (%d)"}, {352, "Bolts %d (%d)"}, {358, "Life: %d/%d"}, {359, "Mana: %d/%d"},

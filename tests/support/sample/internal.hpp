@@ -97,6 +97,10 @@ struct EventMap {
 };
 inline constexpr EventMap EVENT_MAPS[] = {{9, 120, 130}, {11, 128, 128}, {18, 34, 92}};
 void events_pictures(Sink& out);
+// The quest table and dialogue pages of Sevina's quests, the quest window's pictures and the
+// sample's wording of the quests' texts.
+void quest_files(Sink& out);
+std::vector<test_texts::Record> quest_texts();
 void event_maps(Sink& out);
 std::vector<test_texts::Record> events_texts();
 void sounds(Sink& out);
