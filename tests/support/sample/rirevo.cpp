@@ -67,7 +67,7 @@ void rirevo(Sink& out) {
     for (std::size_t i = 0; i < PIECES.size(); ++i) {
         const std::string texture = fmt::format("sample_piece_{}.jpg", PIECES[i]);
         const std::uint8_t c = std::uint8_t(90 + 20 * i);
-        out.put(fmt::format("Data/Monster/sample_piece_{}.OZJ", PIECES[i]), tf::ozj(speckled(16, {c, 70, 200 - c / 2}, 93 + std::uint32_t(i))));
+        out.put(fmt::format("Data/Monster/sample_piece_{}.OZJ", PIECES[i]), tf::ozj(speckled(16, {c, 70, std::uint8_t(200 - c / 2)}, 93 + std::uint32_t(i))));
         const Box chunk[] = {{-20, -20, -20, 20, 20, 20}};
         out.put(fmt::format("Data/Monster/cd71{}.bmd", PIECES[i]),
                 tf::bmd10(keyed(fmt::format("cd71{}", PIECES[i]), {boxes(chunk, texture)}, 1, 1, body_bone)));
