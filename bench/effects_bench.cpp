@@ -5,7 +5,11 @@
 // headless app with the effect plug-in. "draw_calls" counts the batches that drew, one per
 // distinct (texture, blend) key ("keys"). BM_JointKinds runs 20 ribbons of every joint kind
 // (their samples, laid again as they end) with what they shed, the same way: "keys" there
-// counts the distinct keys of the records that had something to draw.
+// counts the distinct keys of the records that had something to draw. BM_RirevoInView runs the
+// Rirevo boss in view with his glow, his eight pieces sinking and his ghost rising with its
+// dark shading (no allocation in a steady frame); BM_RirevoAttacks the same while he attacks
+// without pause (phoenixes, dragon heads, water jets: the spawns allocate, so "allocs/frame"
+// there counts what his attacks cost).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,6 +26,7 @@
 #include "effects/engine/joints/joints.hpp"
 #include "effects/engine/particles.hpp"
 #include "effects/engine/scene.hpp"
+#include "effects/events/rirevo.hpp"
 #include "effects/headless.hpp"
 #include "effects/plugin.hpp"
 #include "engine/app/app.hpp"
@@ -29,6 +34,7 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
+#include "vocab/actors/actor.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/player/player.hpp"
 #include "vocab/world/map.hpp"
@@ -236,6 +242,128 @@ void BM_JointKinds(benchmark::State& state) {
     state.counters["draw_calls"] = double(drawn);
 }
 BENCHMARK(BM_JointKinds)->Unit(benchmark::kMillisecond);
+
+// [SECTION] Rirevo
+
+// A model of `bones` bones spread around the root, `actions` actions of `keys` keys, and one
+// mesh of `corners` corners on the root.
+std::shared_ptr<vorn::Bmd> rirevo_model(int bones, int actions, std::uint32_t keys, int corners) {
+    auto m = std::make_shared<vorn::Bmd>();
+    for (int a = 0; a < actions; ++a) m->actions.push_back(vorn::Action{keys, false});
+    for (int b = 0; b < bones; ++b) {
+        vorn::Bone bone;
+        bone.parent = b == 0 ? std::int16_t(-1) : std::int16_t(0);
+        const glm::vec3 at = b == 0 ? glm::vec3(0) : glm::vec3(std::cos(float(b)) * 40, std::sin(float(b)) * 40, float(b % 9) * 15);
+        bone.keys.assign(std::size_t(actions), std::vector<vorn::BoneKey>(keys, vorn::BoneKey{at}));
+        m->bones.push_back(std::move(bone));
+    }
+    vorn::BmdMesh mesh;
+    for (int i = 0; i < corners; ++i) {
+        mesh.vertices.push_back({0, {float(i % 10) * 10, float(i / 10 % 10) * 10, float(i / 100) * 10}});
+        mesh.corners.push_back({std::int16_t(i), 0, 0});
+    }
+    mesh.normals = {{0, {0, 0, 1}}};
+    mesh.uvs = {{0, 0}};
+    m->meshes = {mesh, mesh};
+    return m;
+}
+
+// Keeps him attacking: action 3, then 4, each played from frame 0 to 12 at a frame a frame.
+void keep_attacking(engine::ecs::Query<engine::ecs::Mut<assets::Animated>, engine::ecs::With<actors::Actor>> rirevos,
+                    engine::ecs::Local<std::uint32_t> frame) {
+    const std::uint32_t f = (*frame)++;
+    for (auto a : rirevos) {
+        a->action = (f / 13) % 2 == 0 ? 3 : 4;
+        a->frame = float(f % 13);
+    }
+}
+
+struct RirevoBench {
+    engine::App app;
+    engine::ecs::Schedule fx{engine::ecs::ScheduleLabel{"rirevo"}};
+    engine::ecs::Entity flight;
+
+    explicit RirevoBench(bool attacking) {
+        world::Map map;
+        map.terrain.height.assign(vorn::CELLS, 0.0f);
+        Transform cam = Transform::from_translation(HERO + glm::vec3(0, -900, 900));
+        cam.rotation = glm::angleAxis(0.8f, glm::vec3(1, 0, 0));
+        const fx_test::Stage stage = fx_test::stage(app, login::Screen::Login, std::move(map), HERO, cam);
+        app.init_resource<world::SeaWaves>();
+        engine::ecs::World& w = app.world();
+        actors::Actor a;
+        a.id = 300;
+        a.kind = effects::rirevo::RIREVO;
+        assets::Animated anim;
+        anim.model = rirevo_model(101, 7, 20, 600);
+        w.spawn(std::move(a), Transform::from_translation(HERO + glm::vec3(300, 0, 0)), std::move(anim),
+                engine::render::Visibility::Inherited, engine::ecs::ChildOf{stage.root});
+        const auto spawn = [&](effects::kinds::RirevoEffect k, glm::vec3 at, std::optional<engine::ecs::Entity> model) {
+            effects::Fx f{std::move(k), std::nullopt, model, 1 << 30};
+            f.pos = at;
+            f.dir = {0, -1, 0};
+            return w.spawn(std::move(f), Transform::from_translation(at), engine::render::Visibility::Inherited,
+                           engine::ecs::ChildOf{stage.root});
+        };
+        for (int i = 0; i < 8; ++i) {
+            effects::kinds::rirevo::Piece p;
+            p.mode = 3;
+            p.index = std::uint8_t(i);
+            p.landed = 1;
+            (void)spawn({p}, HERO + glm::vec3(float(i) * 40, 200, 300), std::nullopt);
+        }
+        assets::Animated ghost;
+        ghost.model = rirevo_model(12, 1, 20, 600);
+        const engine::ecs::Entity model =
+            w.spawn(std::move(ghost), effects::rirevo::Ghost{}, effects::FxModel{}, Transform::from_translation(HERO),
+                    engine::render::Visibility::Inherited, engine::ecs::ChildOf{stage.root});
+        flight = spawn({effects::kinds::rirevo::GhostFlight{0, 0, 0, 7, 45, 1.8f}}, HERO, model);
+        if (attacking)
+            fx.add(engine::ecs::chain(effects::clock, keep_attacking, effects::fx_ticks, effects::rirevo::rirevo7,
+                                      effects::rirevo::ghosts, effects::particle_ticks, effects::joint_ticks,
+                                      effects::quake, effects::draw));
+        else
+            fx.add(engine::ecs::chain(effects::clock, effects::fx_ticks, effects::rirevo::rirevo7, effects::rirevo::ghosts,
+                                      effects::particle_ticks, effects::joint_ticks, effects::quake, effects::draw));
+    }
+    void frame() {
+        app.update();
+        app.world().resource_mut<assets::Meshes>().bypass_change_detection().drain_events([](const auto&) {});
+        // The ghost climbs ever faster: it rises from the same place each frame.
+        app.world().get_mut<effects::Fx>(flight)->pos.z = HERO.z;
+    }
+};
+
+void rirevo_run(benchmark::State& state, bool attacking) {
+    RirevoBench b(attacking);
+    engine::ecs::World& w = b.app.world();
+    for (int i = 0; i < SETTLE * 3; ++i) {
+        b.frame();
+        b.fx.run(w);
+    }
+    std::uint64_t allocs = 0, frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.frame();
+        state.ResumeTiming();
+        const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
+        b.fx.run(w);
+        allocs += ALLOCATIONS.load(std::memory_order_relaxed) - before;
+        ++frames;
+    }
+    const auto& scene = w.resource<effects::Scene>();
+    std::size_t effects_live = 0;
+    for (const effects::Fx& f : w.query<const effects::Fx>()) effects_live += std::holds_alternative<effects::kinds::RirevoEffect>(f.kind);
+    state.counters["allocs/frame"] = double(allocs) / double(frames);
+    state.counters["particles"] = double(scene.particles.size());
+    state.counters["ribbons"] = double(scene.joints.size());
+    state.counters["rirevo_fx"] = double(effects_live);
+}
+
+void BM_RirevoInView(benchmark::State& state) { rirevo_run(state, false); }
+BENCHMARK(BM_RirevoInView)->Unit(benchmark::kMillisecond);
+void BM_RirevoAttacks(benchmark::State& state) { rirevo_run(state, true); }
+BENCHMARK(BM_RirevoAttacks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

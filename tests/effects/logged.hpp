@@ -100,4 +100,28 @@ inline constexpr support::Logged WINGS_ON{"effects: {} (12/{}) on"};
 // A monster's cast look, once per cast.
 inline constexpr support::Logged WIZARD_CASTS{"effects: Zeruz Ozedar wizard {} casts"};
 
+
+// [SECTION] The Rirevo boss
+
+// One of his pieces splashing into the sea, with its height and the ground's.
+inline constexpr support::Logged RIREVO_PART_LANDS{"effects: Rirevo's part {}/{} lands at {} (ground {})"};
+// His ghost setting off toward the hero, once per ghost.
+inline constexpr support::Logged RIREVO_GHOST_GOES{"effects: Rirevo's ghost goes, toward [{}, {}, {}]"};
+// A dragon call's first tick.
+inline constexpr support::Logged RIREVO_DRAGONS{"effects: Rirevo calls 20 dragon heads{}"};
+// A model of his effects that cannot be read.
+inline constexpr support::Logged RIREVO_MODEL_MISSING{"effects: Rirevo's {} is missing"};
+// His attacks at their frames.
+inline constexpr support::Logged RIREVO_PHOENIXES{"effects: Rirevo {} attack 1 at frame {}: ten phoenixes{}"};
+inline constexpr support::Logged RIREVO_HEADS{"effects: Rirevo {} attack 2 at frame {}: dragon heads{}"};
+inline constexpr support::Logged RIREVO_JETS{"effects: Rirevo {} attack 2 at frame {}: 24 water jets, the sea ripples"};
+// His death, step by step.
+inline constexpr support::Logged RIREVO_STAFF_GONE{"effects: Rirevo dies, his staff gone"};
+inline constexpr support::Logged RIREVO_FASTER{"effects: Rirevo's death past frame 6 at tick {}: four times as fast"};
+inline constexpr support::Logged RIREVO_BURSTS{"effects: Rirevo bursts at die frame {} (86 spirit pairs, mRirevoDestory)"};
+inline constexpr support::Logged RIREVO_BREAKS{
+    "effects: Rirevo breaks apart at die frame {} (8 pieces and his ghost, mRirevoShudder)"};
+// His ghost's dark skins, once per ghost.
+inline constexpr support::Logged RIREVO_GHOST_DARK{"effects: Rirevo's ghost drawn dark over {} meshes, a black core inside"};
+
 }  // namespace logged::effects

@@ -250,12 +250,51 @@ struct FireRing {  // 81
 struct FlyingSaw {};  // 82
 struct FlameJet {};  // 83
 struct CannonBall {};  // 84
-struct RirevoEffect {  // 85
-    std::uint8_t sub = 0;  // which Rirevo effect
-    // The homing skull (sub 0): its heading in degrees, the wobbles, its two ribbons, its target.
-    float yaw = 0, pitch = 0, pitch_wobble = 0, yaw_wobble = 0;
-    std::uint32_t ribbon_a = 0, ribbon_b = 0;
+// The Rirevo effects' own fields, one alternative per effect; the alternative's index is the
+// number the Rirevo code calls its variant.
+namespace rirevo {
+struct Skull {  // 0: a homing skull
+    float yaw = 0, pitch = 0, pitch_wobble = 0, yaw_wobble = 0;  // degrees
+    std::uint32_t ribbon_a = 0, ribbon_b = 0;                    // its two wing ribbons
     std::optional<engine::ecs::Entity> target;
+};
+struct Piece {  // 1: one of the eight pieces of his body
+    std::uint8_t mode = 0, index = 0;
+    std::uint8_t rock_dir = 0;  // 0 rocking down, 1 up
+    std::uint8_t landed = 0;    // 1 once it splashed into the sea
+    float yaw = 0, rock = 0;    // degrees
+    float vx = 0, vy = 0, vz = 0;  // in its own frame
+    float rest = 0;             // the height a mode-4 piece settles at
+    float opacity = 1;
+};
+struct GhostFlight {  // 2: his ghost leaving the wreck
+    std::uint32_t delay = 0;  // ticks before it moves
+    float speed = 0, climb = 0, stage = 0;
+    float yaw = 0;  // degrees
+    float scale = 1;
+};
+struct Phoenix {  // 3
+    float heading = 0;  // degrees
+    float flown = 0;
+};
+struct WaterJet {  // 4
+    float angle = 0;  // radians
+    float height = 0;
+};
+struct DragonCall {  // 5
+    std::uint32_t counter = 0;
+};
+struct DragonHead {  // 6
+    float spin = 0, heading = 0, pitch = 0;  // degrees
+    float speed = 0;
+    std::uint32_t ribbon = 0;
+};
+}  // namespace rirevo
+struct RirevoEffect {  // 85
+    std::variant<rirevo::Skull, rirevo::Piece, rirevo::GhostFlight, rirevo::Phoenix, rirevo::WaterJet,
+                 rirevo::DragonCall, rirevo::DragonHead>
+        v;
+    std::uint8_t sub() const { return std::uint8_t(v.index()); }
 };
 }  // namespace kinds
 

@@ -4,6 +4,7 @@
 // animation, or a held item.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -43,11 +44,11 @@ struct Fxs {
     // are its own. None, with nothing spawned, when the file cannot be read.
     std::optional<engine::ecs::Entity> still_with(std::string_view path, const engine::render::Transform& transform,
                                                   const StillLook& look = {});
-    // A model playing its action 0 at `speed` animation frames per effect tick (looping or
-    // not); a speed not above 0 shows it still. None when the file cannot be read.
+    // A model playing its `action` (0 unless said) at `speed` animation frames per effect tick
+    // (looping or not); a speed not above 0 shows it still. None when the file cannot be read.
     std::optional<engine::ecs::Entity> model_playing(std::string_view path, const engine::render::Transform& transform,
                                                      std::optional<std::uint8_t> blend_mesh, glm::vec3 light_add,
-                                                     bool looping, float alpha, float speed);
+                                                     bool looping, float alpha, float speed, std::size_t action = 0);
     // The model of a held item with its shine, at a size chosen per item kind, translucent
     // below an alpha of 1. None for a kind without a model or a model that cannot be read.
     std::optional<engine::ecs::Entity> weapon(const net::Worn& item, const engine::render::Transform& transform,

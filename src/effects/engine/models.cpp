@@ -204,9 +204,9 @@ std::optional<Entity> Fxs::still_with(std::string_view path, const Transform& tr
 
 namespace {
 
-// Action 0 from frame 0 at `frames_per_second`, the old action kept to blend from.
-assets::Animated playing(assets::Animated a, float frames_per_second, bool looping) {
-    a.change_action(0, frames_per_second, looping);
+// `action` from frame 0 at `frames_per_second`, the old action kept to blend from.
+assets::Animated playing(assets::Animated a, float frames_per_second, bool looping, std::size_t action) {
+    a.change_action(action, frames_per_second, looping);
     a.frame = 0;
     return a;
 }
@@ -215,7 +215,7 @@ assets::Animated playing(assets::Animated a, float frames_per_second, bool loopi
 
 std::optional<Entity> Fxs::model_playing(std::string_view path, const Transform& transform,
                                          std::optional<std::uint8_t> blend_mesh, glm::vec3 light_add, bool looping,
-                                         float alpha, float speed) {
+                                         float alpha, float speed, std::size_t action) {
     if (!(speed > 0)) return still_with(path, transform, StillLook{blend_mesh, light_add, false, alpha});
     const auto bmd = loader.bmd(path);
     if (!bmd) return std::nullopt;
@@ -230,7 +230,7 @@ std::optional<Entity> Fxs::model_playing(std::string_view path, const Transform&
     part.shine = forced_shine(blend_mesh, false, alpha);
     part.model = *bmd;
     assets::Animated a = loader.skinned_parts(commands, e, *bmd, {std::move(part)});
-    commands.entity(e).insert(playing(std::move(a), speed * 25, looping));
+    commands.entity(e).insert(playing(std::move(a), speed * 25, looping, action));
     return e;
 }
 
@@ -249,7 +249,7 @@ std::optional<Entity> Fxs::weapon(const net::Worn& item, const Transform& transf
     part.shine = assets::Shine::make(item.group, item.index, item.level, item.flag, false);
     part.model = *bmd;
     assets::Animated a = loader.skinned_parts(commands, h, *bmd, {std::move(part)});
-    commands.entity(h).insert(playing(std::move(a), 0, false));
+    commands.entity(h).insert(playing(std::move(a), 0, false, 0));
     if (alpha < 1) commands.entity(h).insert(assets::Fade{alpha, alpha, 1.25f});
     return e;
 }

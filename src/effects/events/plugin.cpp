@@ -1,8 +1,10 @@
 // effects::EffectEventsPlugin: the messages that ask for event and map effects, and their
-// readers. Only the tanker shots are shown yet; the others are registered for their writers.
+// readers (only the tanker shots are shown yet; the others are registered for their writers);
+// and the Rirevo boss: his glow, attacks, death and break-up, then his ghost's shading.
 #include "effects/events/plugin.hpp"
 
 #include "effects/engine/schedule.hpp"
+#include "effects/events/rirevo.hpp"
 #include "effects/events/tanker_shots.hpp"
 #include "engine/app/app.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -23,6 +25,10 @@ void EffectEventsPlugin::build(engine::app::App& app) const {
     app.add_message<CastleSmoke>();
     app.add_message<Mist>();
     app.add_systems(Update, systems(tanker_shots).in_set(phases::Read).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(rirevo::rirevo7, rirevo::ghosts)
+                                .chain()
+                                .in_set(phases::Tick)
+                                .run_if(in_state(login::Screen::Playing)));
 }
 
 }  // namespace effects

@@ -129,6 +129,8 @@ void ambience(Sink& out);
 void fall_models(Sink& out);
 // The models of the monsters, NPCs and mounts with model looks (model_looks.cpp).
 void model_looks(Sink& out);
+// The Rirevo boss: his body, pieces and ghost, his attacks' models and sprites.
+void rirevo(Sink& out);
 // The pictures and block models of the ribbon, decal, bolt and flier effect kinds.
 void glow_kinds(Sink& out);
 // The pictures and box models of the ground spells, circles and weapon sweeps.

@@ -55,6 +55,11 @@ void voices(Sink& out) {
 
 void sounds(Sink& out) {
     out.put("Data/Sound/iButtonClick.wav", beep(0.05, 880));
+    // Rirevo's burst and break-up, and his voice.
+    out.put("Data/Sound/mRirevoDestory.wav", beep(0.5, 180));
+    out.put("Data/Sound/mRirevoShudder.wav", beep(0.6, 120));
+    for (std::string_view name : {"mRirevoIdle", "mRirevoAttack1", "mRirevoAttack2"})
+        out.put(fmt::format("Data/Sound/{}.wav", name), beep(0.25, 260));
     out.put("Data/Sound/iButtonMove.wav", beep(0.03, 1320, 0.15));
     out.put("Data/Sound/iCreateWindow.wav", beep(0.08, 660));
     out.put("Data/Sound/iWhisper.wav", beep(0.12, 990));

@@ -34,6 +34,7 @@ WorldOptions sample_options(bool still, bool alone) {
     world.looks_every = 5s;
     world.weapons_after = 2s;
     world.monster_attack_every = 3s;
+    world.rirevo_every = 2500ms;
     world.model_looks = true;
     world.poison_every = 20s;
     world.poisoned_for = 8s;

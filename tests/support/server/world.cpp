@@ -12,6 +12,7 @@
 #include "support/server/looks2_world.hpp"
 #include "support/server/weapons_world.hpp"
 #include "support/server/monster_looks_world.hpp"
+#include "support/server/rirevo_world.hpp"
 #include "support/server/marks_world.hpp"
 #include "support/server/model_looks_world.hpp"
 #include "support/server/founder_pet_world.hpp"
@@ -150,6 +151,7 @@ struct WorldState {
     LooksPlay looks;
     bool armed = false;  // the fortress archer came
     MonsterLooksPlay knight;
+    RirevoPlay rirevo;
     ModelLooksPlay model_looks;
     DuelPlay duel;
     ChaosPlay chaos;  // the goblin's machine
@@ -201,6 +203,7 @@ struct WorldState {
         looks.enter(c.level);
         armed = false;
         knight = MonsterLooksPlay{options.monster_attack_every};
+        rirevo = RirevoPlay{options.rirevo_every, options.rirevo_dies_after};
         model_looks = ModelLooksPlay{options.model_looks};
         duel = DuelPlay{};
         chaos = ChaosPlay{};
@@ -235,7 +238,7 @@ struct WorldState {
             ++kicks;
             return out;
         }
-        if (!living(id) && !living_look(id)) return out;
+        if (!living(id) && !living_look(id) && !rirevo.living(id)) return out;
         if (elf) {
             auto shot = stock.shoot();
             if (!shot) return {};
@@ -279,6 +282,7 @@ struct WorldState {
     // One hit on a living monster, with its death and the experience when it was the last.
     void hit(std::uint16_t id, Answer& out) {
         if (const auto k = living_look(id)) return hit_look(*k, out);
+        if (rirevo.living(id)) return rirevo.hit(WORLD_HIT_BASE + (hits++ * 4) % WORLD_HIT_SPREAD, out.frames);
         const auto i = living(id);
         if (!i) return;
         Foe& foe = foes[*i];
@@ -574,6 +578,7 @@ struct WorldState {
         if (!look_foes.back().died)
             for (Bytes& k : knights) out.push_back(std::move(k));
         model_looks.tick(since, out);
+        rirevo.tick(since, out);
         if (options.kick_every.count() > 0) {
             if (!ball_shown) out.push_back(ball_in_view(WORLD_BALL_TILES[0]));
             ball_shown = true;

@@ -248,6 +248,8 @@ struct WorldOptions {
     std::chrono::milliseconds cast_every{0};                   // WORLD_CASTS one after another (0: none)
     std::chrono::milliseconds looks_every{0};                  // the progress and gear looks (looks2_world.hpp; 0: none)
     std::chrono::milliseconds monster_attack_every{0};         // a knight attacks the hero (monster_looks_world.hpp; 0: none)
+    std::chrono::milliseconds rirevo_every{0};                 // Rirevo is in view and attacks the hero (rirevo_world.hpp; 0: none)
+    std::chrono::milliseconds rirevo_dies_after{0};            // ... and falls by himself this long after he came (0: never)
     bool model_looks = false;  // the Rivida rider, the tinted player and the monsters with looks (model_looks_world.hpp)
     std::chrono::milliseconds corpse_for{3000};                // a dead monster leaves the view this long after
     std::chrono::milliseconds back_after{8000};                // ... and comes back this long after its death

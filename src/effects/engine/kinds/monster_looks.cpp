@@ -66,8 +66,7 @@ void skulls(FxRun& run, const MonsterTick& m) {
         StillLook look;
         look.tint = glm::vec3(1.0f, 0.6f, 0.3f);
         const auto model = run.fxs.still_with("Skill/skull.bmd", placed_at(p, yaw(angle), 2.0f), look);
-        kinds::RirevoEffect skull;
-        skull.sub = rirevo::SKULL;
+        kinds::rirevo::Skull skull;
         skull.yaw = angle;
         skull.target = m.owner;
         for (auto [points, id] : {std::pair{5u, &skull.ribbon_a}, std::pair{8u, &skull.ribbon_b}}) {
@@ -75,7 +74,7 @@ void skulls(FxRun& run, const MonsterTick& m) {
             j.colour = {1.0f, 0.3f, 0.1f};
             *id = run.fxs.scene.add_joint(j).value_or(0);
         }
-        (void)spawn_fx(run.fxs, skull, 49, p, SOUTH, std::nullopt, model);
+        (void)spawn_fx(run.fxs, kinds::RirevoEffect{skull}, 49, p, SOUTH, std::nullopt, model);
     }
     sound(run, "Sound/eSkull.wav", m.at);
 }
