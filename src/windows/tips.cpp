@@ -45,7 +45,8 @@ void spawn_box(Commands& commands) {
     eui::Node node = eui::Node::absolute();
     node.display = eui::Display::None;
     node.flex_direction = eui::FlexDirection::Column;
-    commands.spawn(node, eui::BackgroundColor{engine::render::Color::linear(0, 0, 0, 0.8f)},
+    // Opaque: the cells and the world behind would otherwise muddle the text.
+    commands.spawn(node, eui::BackgroundColor{engine::render::Color::linear(0, 0, 0, 1)},
                    eui::Outline{eui::Val::px(1), eui::ZERO, engine::render::Color::linear(0, 0, 0, 1)}, eui::GlobalZIndex{Z_TIP},
                    OnTop{}, Marker{});
 }
@@ -221,6 +222,22 @@ std::optional<std::pair<Rect, glm::vec2>> set_strip(const Docks& d) {
 
 // [SECTION] Placing
 
+Lines trim_padding(Lines lines) {
+    const auto text = [](const Line& l) { return !l.text.empty(); };
+    const auto first = std::ranges::find_if(lines, text);
+    if (first == lines.end()) return {};
+    const auto last = std::ranges::find_if(lines.rbegin(), lines.rend(), text).base();
+    Lines out{Line::blank()};
+    out.insert(out.end(), first, last);
+    out.push_back(Line::blank());
+    return out;
+}
+
+float clear_of_pointer(float top, float box_height, std::optional<glm::vec2> pointer) {
+    if (!pointer || pointer->y + POINTER_HEIGHT <= top || pointer->y >= top + box_height) return top;
+    return pointer->y + POINTER_HEIGHT;
+}
+
 float box_width(std::span<const Line> lines, float laid_out) {
     float widest = 0;
     for (const Line& l : lines) widest = std::max(widest, ui::text_width(l.text, l.bold));
@@ -332,13 +349,14 @@ void tooltip(TipInputs in, Commands commands, Res<Open> open, Res<inventory::Inv
             continue;
         }
         const auto pet = pets ? pet_details(*h, **pets) : std::nullopt;
-        const Lines lines = item_tip(in, *open, *inv, *h, pet);
+        const Lines lines = trim_padding(item_tip(in, *open, *inv, *h, pet));
         const bool same = memory->shown && memory->shown->item == h->item && memory->shown->lines == lines.size() &&
                           memory->shown->repair == open->repair && memory->shown->grid_price == h->grid_price;
         const float laid_out = same && memory->shown->scale > 0 ? computed.size.x / memory->shown->scale : 0;
-        const float top = anchor_top(*h, *open) + 20;
+        const float height = tooltip::box_height(lines);
+        const float top = clear_of_pointer(anchor_top(*h, *open) + 20, height, s.grid);
         const tooltip::Placed at = tooltip::place({h->anchor.x0, h->anchor.y0, h->anchor.x1, h->anchor.y1}, s.screen, top,
-                                                  box_width(lines, laid_out), tooltip::box_height(lines));
+                                                  box_width(lines, laid_out), height);
         show_box(node, at);
         const TipKey key{h->item, at.scale, lines.size(), open->repair, h->grid_price, pet};
         if (memory->shown == key) continue;

@@ -92,6 +92,16 @@ std::optional<std::pair<Rect, glm::vec2>> set_strip(const Docks& docks);
 // box took for the same content).
 float box_width(std::span<const tooltip::Line> lines, float laid_out);
 
+// The item tooltip's lines with the builder's runs of empty lines at either end cut to one, so
+// the box is no taller than its text and a margin; no text at all gives no lines.
+tooltip::Lines trim_padding(tooltip::Lines lines);
+
+// How far below the tip of the pointer image a box must start (virtual units).
+inline constexpr float POINTER_HEIGHT = 20;
+
+// The box's preferred top (virtual) moved below the pointer when the box would cover it.
+float clear_of_pointer(float top, float box_height, std::optional<glm::vec2> pointer);
+
 // [SECTION] Systems
 
 struct TipInputs {

@@ -163,6 +163,35 @@ TEST_F(InventoryClient, ItemsAreDraggedInTheBagAndOntoTheHeroAndTheServerMovesTh
     EXPECT_GT(changed(after, tip, {560, 160, 640, 200}), 0.2f) << "the dark box over the boots";
 }
 
+// The longest run of near-black rows in the columns x0..x1 from y0 down: its top and length.
+std::pair<int, int> dark_run(const engine::render::Image& im, int x0, int x1, int y0, int y1) {
+    std::pair<int, int> best{0, 0};
+    for (int x = x0; x < x1; ++x)
+        for (int y = y0, top = y0; y < y1; ++y) {
+            const std::uint8_t* p = &im.rgba[(std::size_t(y) * im.width + std::size_t(x)) * 4];
+            if (p[0] > 8 || p[1] > 8 || p[2] > 8) top = y + 1;
+            else if (y + 1 - top > best.second) best = {top, y + 1 - top};
+        }
+    return best;
+}
+
+TEST_F(InventoryClient, TheItemTooltipIsAnOpaqueBoxBelowThePointerSizedToItsText) {
+    ENTER_OR_SKIP();
+    key(engine::input::KeyCode::KeyV, "v");
+    // The blade stands in column 4 of rows 0-2; the pointer near its top, where the box's
+    // preferred top (20 below the blade's) would put the name under it.
+    const glm::vec2 pointer = cell_middle(4, 0) + glm::vec2(0, 5);
+    pointer_at(pointer);
+    for (int i = 0; i < 3; ++i) app.update();
+    const engine::render::Image im = support::capture_kept(app, "windows-blade-tip");
+    const auto [top, length] = dark_run(im, 520, 590, 200, 330);
+    EXPECT_GE(top, int(pointer.y) + 18) << "the box starts below the pointer's picture";
+    // Only the name: a margin above and below it (5.5 each) and its line (11), not the
+    // builder's whole run of empty lines; a see-through box never reads as black over the cells.
+    EXPECT_GE(length, 18);
+    EXPECT_LE(length, 25);
+}
+
 TEST_F(InventoryClient, TheTwoPanelLayoutShowsTheModelsInTheirPanels) {
     ENTER_OR_SKIP();
     app.world().resource_mut<hud::Display>()->two_panel = true;
