@@ -21,6 +21,7 @@
 #include "tooltip/texts.hpp"
 #include "ui/text.hpp"
 #include "vocab/tooltip/line.hpp"
+#include "windows/lookup.hpp"
 #include "windows/placement.hpp"
 #include "windows/pointer.hpp"
 #include "worlds/worlds.hpp"
@@ -56,6 +57,7 @@ void spawn_box(Commands& commands) {
 void spawn_tip_boxes(Commands& commands) {
     spawn_box<Tooltip>(commands);
     spawn_box<SetTip>(commands);
+    spawn_box<ButtonTip>(commands);
 }
 
 // [SECTION] Pointed item
@@ -388,6 +390,37 @@ void set_tip(TipInputs in, Commands commands, Res<Open> open, Res<inventory::Inv
         show_box(node, at);
         if (memory->shown == std::pair{lines.size(), at.scale}) continue;
         memory->shown = std::pair{lines.size(), at.scale};
+        tooltip::spawn_lines(commands, box, lines, in.bold ? (*in.bold)->font : engine::asset::Handle<engine::asset::Font>{},
+                             at.scale);
+    }
+}
+
+std::optional<std::pair<std::string, Rect>> button_name(const Open& open, std::uint16_t level, glm::vec2 p) {
+    constexpr float WIDEST_BUTTON = 40;
+    const auto hit = dock_report(open, docks(open), level, p);
+    if (!hit || hit->rect.width() > WIDEST_BUTTON) return std::nullopt;
+    return std::pair{hit->label, Rect{hit->rect.left, hit->rect.top, hit->rect.right, hit->rect.bottom}};
+}
+
+void button_tip(TipInputs in, Commands commands, Res<Open> open, ButtonBoxes boxes, Local<std::optional<std::string>> shown) {
+    const Screen s = screen_of(in);
+    const auto name = s.grid && !open->held ? button_name(*open, in.stats->level, *s.grid) : std::nullopt;
+    for (auto [box, node, computed] : boxes) {
+        (void)computed;
+        if (!name) {
+            if (hide_box(node)) shown->reset();
+            continue;
+        }
+        const Lines lines{Line::blank(), {name->first, false, LineColor::White}, Line::blank()};
+        const float height = tooltip::box_height(lines);
+        const Rect& r = name->second;
+        // Above the button: the buttons sit on the bottom row, where a box below would be
+        // pushed back up over them.
+        const tooltip::Placed at = tooltip::place({r.x0, r.y0, r.x1, r.y1}, s.screen, r.y0 - 4 - height, box_width(lines, 0), height);
+        show_box(node, at);
+        if (*shown == name->first) continue;
+        *shown = name->first;
+        engine::log::info("windows: button tip \"{}\"", name->first);
         tooltip::spawn_lines(commands, box, lines, in.bold ? (*in.bold)->font : engine::asset::Handle<engine::asset::Font>{},
                              at.scale);
     }

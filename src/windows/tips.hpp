@@ -37,11 +37,12 @@
 
 namespace windows {
 
-// Markers of the item tooltip box and the set-options box.
+// Markers of the item tooltip box, the set-options box and the window buttons' name box.
 struct Tooltip {};
 struct SetTip {};
+struct ButtonTip {};
 
-// Spawns both boxes, hidden (windows::item_camera calls it at start).
+// Spawns the three boxes, hidden (windows::item_camera calls it at start).
 void spawn_tip_boxes(engine::ecs::Commands& commands);
 
 // [SECTION] The pointed item
@@ -153,6 +154,12 @@ using TipBoxes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<engine
                                     engine::ecs::With<Tooltip>>;
 using SetBoxes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<engine::ui::Node>, const engine::ui::ComputedNode,
                                     engine::ecs::With<SetTip>>;
+using ButtonBoxes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<engine::ui::Node>, const engine::ui::ComputedNode,
+                                       engine::ecs::With<ButtonTip>>;
+
+// The name of the docked column's button under the point (repair, repair all, deposit, ...),
+// with the button's rectangle; none off the buttons and for the wider zen and price lines.
+std::optional<std::pair<std::string, Rect>> button_name(const Open& open, std::uint16_t level, glm::vec2 p);
 
 // Update, near the end of the window chain.
 void tooltip(TipInputs in, engine::ecs::Commands commands, engine::ecs::Res<Open> open,
@@ -162,5 +169,9 @@ void tooltip(TipInputs in, engine::ecs::Commands commands, engine::ecs::Res<Open
 // Update, last of the window chain.
 void set_tip(TipInputs in, engine::ecs::Commands commands, engine::ecs::Res<Open> open,
              engine::ecs::Res<inventory::Inventory> inv, SetBoxes boxes, engine::ecs::Local<SetMemory> memory);
+// Update, after the set box: names the docked column's button under the pointer in a small box
+// above it, as the buttons' pictures carry no words (the two repair buttons look alike).
+void button_tip(TipInputs in, engine::ecs::Commands commands, engine::ecs::Res<Open> open, ButtonBoxes boxes,
+                engine::ecs::Local<std::optional<std::string>> shown);
 
 }  // namespace windows

@@ -6,6 +6,8 @@
 // GL context can be made.
 #include "chat/plugin.hpp"
 #include "engine/input/input.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "hud/plugin.hpp"
 #include "inventory/plugin.hpp"
@@ -18,6 +20,7 @@
 #include "vocab/hud/screen.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/windows/windows.hpp"
+#include "windows/tips.hpp"
 #include "world/client_folder.hpp"
 
 namespace {
@@ -190,6 +193,24 @@ TEST_F(InventoryClient, TheItemTooltipIsAnOpaqueBoxBelowThePointerSizedToItsText
     // builder's whole run of empty lines; a see-through box never reads as black over the cells.
     EXPECT_GE(length, 18);
     EXPECT_LE(length, 25);
+}
+
+TEST_F(InventoryClient, AButtonUnderThePointerIsNamedInABoxAboveIt) {
+    ENTER_OR_SKIP();
+    key(engine::input::KeyCode::KeyV, "v");
+    pointer_at({450 + 142, 405});  // the expansion button, x 574-610 of the inventory at 450
+    for (int i = 0; i < 3; ++i) app.update();
+    const engine::render::Image im = support::capture_kept(app, "windows-button-tip");
+    const auto [top, length] = dark_run(im, 560, 625, 340, 391);
+    EXPECT_GE(length, 18) << "a dark box";
+    EXPECT_LE(top + length, 391) << "above the button";
+    std::vector<std::string> texts;
+    for (const auto& t : app.world().query<const engine::ui::Text>()) texts.push_back(t.text);
+    EXPECT_NE(std::ranges::find(texts, "Expanded Inventory"), texts.end());
+    pointer_at({300, 300});
+    for (int i = 0; i < 2; ++i) app.update();
+    for (const auto& node : app.world().query<const engine::ui::Node, engine::ecs::With<windows::ButtonTip>>())
+        EXPECT_EQ(node.display, engine::ui::Display::None) << "gone off the button";
 }
 
 TEST_F(InventoryClient, TheTwoPanelLayoutShowsTheModelsInTheirPanels) {
