@@ -38,6 +38,7 @@
 #include "guild/plugin.hpp"
 #include "help/plugin.hpp"
 #include "helper/plugin.hpp"
+#include "helper_ui/plugin.hpp"
 #include "hud/plugin.hpp"
 #include "inventory/plugin.hpp"
 #include "login/plugin.hpp"
@@ -57,6 +58,7 @@
 #include "player/plugin.hpp"
 #include "player_info/plugin.hpp"
 #include "quality/plugin.hpp"
+#include "quest/plugin.hpp"
 #include "safe/plugin.hpp"
 #include "select_forest/plugin.hpp"
 #include "sidebar/plugin.hpp"
@@ -135,6 +137,7 @@ using OwnPlugins = std::tuple<
     phone_app::PhoneAppPlugin,
     boot::BootPlugin,
     helper::HelperPlugin,
+    helper_ui::HelperUiPlugin,  // the helper's window, beside it in its place
     safe::SafePlugin,
     pings::PingsPlugin,
     gold_look::GoldLookPlugin,
@@ -165,7 +168,7 @@ using OwnPlugins = std::tuple<
     pad_layout::PadLayoutPlugin,
     evil_spirit::EvilSpiritPlugin
 >;
-static_assert(std::tuple_size_v<OwnPlugins> == 78, "80 places, two of them belong to other platforms");
+static_assert(std::tuple_size_v<OwnPlugins> == 79, "80 places, two of them belong to other platforms, and the helper's window beside the helper");
 
 // Stand-ins (main_plugins.hpp) have no build step yet and are skipped; they only hold their place.
 template <class P>

@@ -84,7 +84,7 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_UI_CENSUS", "small actions", "presence", "nothing", "logs the UI node census periodically"},
     {"VORN_MAP", "local map", "map number 0 to 65535", "nothing", "shows that map locally, without the server"},
     {"VORN_CAST_SUMMON", "hero pose and windows", "entries SECONDS SKILL separated by \";\"", "nothing", "casts skills on the hero's own summon"},
-    {"VORN_OPEN", "hero pose and windows", "text containing \"inv\", \"char\", \"invext\"", "all three closed at start", "opens game windows at start"},
+    {"VORN_OPEN", "hero pose and windows, helper window", "text containing \"inv\", \"char\", \"invext\"; or \"helper\" as an item of a comma list", "all closed at start", "opens game windows at start (\"helper\": the hunting helper's settings window)"},
     {"VORN_POSE", "hero pose and windows", "ACTION:FRAME", "the hero animates normally", "freezes the hero in a pose"},
     {"VORN_ZOOM", "hero pose and windows", "camera distance", "the orbit camera's own distance", "pins the orbit camera distance every frame"},
     {"VORN_FPS", "hero pose and windows", "presence", "nothing", "logs every 5 s the frames drawn, the wall time they took, the rate and the renderer's draws and uploads a frame"},
@@ -202,6 +202,12 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_HELPER_LEAST", "hunting helper", "item level 0 to 255 (above 15 gives 15)", "the settings", "at each start and whenever the server's settings come: the weapon, armour and wings rows on from that level"},
     {"VORN_HELPER_ROWS", "hunting helper", "entries LABEL[:LEVEL[:LETTERS s, l, o]] separated by commas", "the settings", "at each start and whenever the server's settings come: the pick-up rows it names on, the others off"},
     {"VORN_HELPER_NAMES", "hunting helper", "up to twelve names separated by commas", "the settings", "at each start and whenever the server's settings come: picks up the items of those names"},
+    {"VORN_HELPER_TAB", "helper window", "tab number, above 2 gives 2", "the hunting tab", "the tab the settings window opens on when VORN_OPEN names \"helper\""},
+    {"VORN_HELPER_MODE", "helper window", "\"roam\", \"stand\", \"gather\" or \"follow\"", "the settings", "once the server's settings are in: that hunting mode, set once"},
+    {"VORN_HELPER_BASIC", "helper window", "skill number", "the settings", "once the server's settings are in: that basic skill, set once"},
+    {"VORN_HELPER_SAVE", "helper window", "presence", "nothing", "with the window's presets: the settings as they came are sent first"},
+    {"VORN_HELPER_GOLDEN", "helper window", "presence", "the golden-member buff decides", "the settings window prices the helper with the golden-member discount"},
+    {"VORN_TARGETS", "helper window", "presence", "no outlines", "outlines the hit targets of the helper's corner buttons"},
     {"VORN_MANA_AT", "hunting helper", "tenths of mana 0 to 255 (above 10 gives 10)", "the settings' mana potion level", "with the helper off, the options' automatic mana potion drinks under that level"},
     {"VORN_PINGS", "party", "entries SECONDS ping|pin X,Y or SECONDS pin off, separated by \";\" (\"+\" or \"-\" tiles relative to the hero)", "nothing", "places pings and pins at those times"},
     {"VORN_LETTER", "friends", "TO|TITLE|BODY", "nothing", "sends that letter once, 5 s in"},
@@ -233,6 +239,6 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_MUSIC_MAX", "audio", "seconds", "a take's own length", "cuts every music take to that length"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 201);
+static_assert(std::size(SWITCHES) == 207);
 
 }  // namespace dev

@@ -1,6 +1,6 @@
 // The quest window's place on the screen, which the game windows' buttons and keys move:
-// opened in the right column, or floating beside the character window. The quest window's
-// contents and plug-in are still to come (main_plugins.hpp holds its place).
+// opened in the right column, or floating beside the character window. The window's contents,
+// the quest talk and the plug-in: quest/plugin.hpp, quest/systems.hpp.
 #pragma once
 
 namespace ui {

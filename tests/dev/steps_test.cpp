@@ -56,8 +56,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 201u);
-    EXPECT_TRUE(digest.check("3145d7bd7b13d656"));
+    EXPECT_EQ(digest.rows(), 207u);
+    EXPECT_TRUE(digest.check("428e0f76259b1b4d"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {

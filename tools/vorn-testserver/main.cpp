@@ -31,7 +31,8 @@
 //                        [--script FILE] [--data DIR] [--account NAME:PASSWORD] [--still] [--alone]
 //                        [--chat-rooms PORT] [--map [NAME=]N] [--at [NAME=]X,Y] [--market-mute SUB]
 //                        [--front-market live|error|invalid]
-// The market clerk near the start keeps the grand market; --market-mute SUB (the request's
+// Sevina the Priestess west of the start gives a quest (drive off two Hounds; the quest window,
+// key T, shows it); the market clerk near the start keeps the grand market; --market-mute SUB (the request's
 // sub-code in decimal, 2 for buying) leaves that request unanswered, as a lost answer would.
 // --alone keeps the two monsters and the NPC away: only the script's frames put others in view.
 //   (default port 44406, 0 picks a free one; default sample account guest:guest)

@@ -435,6 +435,11 @@ void menu_pictures(Sink& out) {
     // The check box: ticked above, empty below.
     tf::Pic check = filled(15, 30, FIELD);
     for (std::uint32_t i = 3; i < 12; ++i) check.at(i, i)[0] = check.at(i, i)[1] = check.at(14 - i, i)[0] = check.at(14 - i, i)[1] = 240;
+    // A light rim round both cells, so an empty box shows on a dark panel.
+    for (std::uint32_t cell = 0; cell < 2; ++cell)
+        for (std::uint32_t i = 0; i < 15; ++i)
+            for (std::uint8_t* px : {check.at(i, cell * 15), check.at(i, cell * 15 + 14), check.at(0, cell * 15 + i), check.at(14, cell * 15 + i)})
+                px[0] = px[1] = px[2] = 150;
     put(out, "Interface/newui_option_check.OZT", check);
     put(out, "Interface/newui_option_volume01.OZT", panel(124, 16, {30, 30, 36}));
     put(out, "Interface/newui_option_volume02.OZT", filled(124, 16, {200, 160, 70}));
@@ -596,8 +601,10 @@ void interface(Sink& out) {
     friends_pictures(out);
     guild_pictures(out);
     trade_pictures(out);
+    helper_pictures(out);
     chaos_pictures(out);
     events_pictures(out);
+    quest_files(out);
     menu_pictures(out);
     // The global text table holds the sample's own party, menu and window texts; the client's built-in
     // texts stand for the rest.
@@ -620,6 +627,8 @@ void interface(Sink& out) {
     texts.insert(texts.end(), shop.begin(), shop.end());
     const auto matches = events_texts();
     texts.insert(texts.end(), matches.begin(), matches.end());
+    const auto quests = quest_texts();
+    texts.insert(texts.end(), quests.begin(), quests.end());
     // The HUD's: the ammunition line, the orb tips, the raven's commands and buff times.
     const test_texts::Record hud[] = {
         {351, "Arrows %d (%d)"}, {352, "Bolts %d (%d)"}, {358, "Life: %d/%d"}, {359, "Mana: %d/%d"},

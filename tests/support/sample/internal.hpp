@@ -81,6 +81,8 @@ std::vector<test_texts::Record> friends_texts();
 // The guild windows' pictures beyond the toolkit's, and the sample's wording of the guild's texts.
 void guild_pictures(Sink& out);
 std::vector<test_texts::Record> guild_texts();
+// The hunting helper window's pictures and its corner buttons'.
+void helper_pictures(Sink& out);
 // The trade and store windows' pictures and the sample's wording of the trade's texts.
 void trade_pictures(Sink& out);
 std::vector<test_texts::Record> trade_texts();
@@ -97,6 +99,10 @@ struct EventMap {
 };
 inline constexpr EventMap EVENT_MAPS[] = {{9, 120, 130}, {11, 128, 128}, {18, 34, 92}};
 void events_pictures(Sink& out);
+// The quest table and dialogue pages of Sevina's quests, the quest window's pictures and the
+// sample's wording of the quests' texts.
+void quest_files(Sink& out);
+std::vector<test_texts::Record> quest_texts();
 void event_maps(Sink& out);
 std::vector<test_texts::Record> events_texts();
 void sounds(Sink& out);

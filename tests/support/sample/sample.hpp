@@ -41,7 +41,11 @@ inline constexpr int SHOP_RADIUS = 2;
 // Monster numbers whose models the sample carries (plain monsters, the attacking knight of the
 // small world, and the town's NPCs).
 inline constexpr std::array<std::uint16_t, 9> MONSTERS{0, 1, 2, 3, 6, 7, 12, 26, 63};
-inline constexpr std::array<std::uint16_t, 13> NPCS{233, 238, 240, 241, 242, 243, 244, 247, 251, 253, 254, 255, 708};
+inline constexpr std::array<std::uint16_t, 14> NPCS{233, 235, 238, 240, 241, 242, 243, 244, 247, 251, 253, 254, 255, 708};
+// The sample's quest: Sevina (NPC 235) asks the hero to drive off two Hounds (monster 1).
+inline constexpr std::int16_t SAMPLE_QUEST_NPC = 235;
+inline constexpr std::uint16_t SAMPLE_QUEST_MONSTER = 1;
+inline constexpr std::uint8_t SAMPLE_QUEST_KILLS = 2;
 // The monster drawn as a figure of realistic size and detail (several meshes, dozens of bones,
 // thousands of corners), for crowds: the Dark Knight, sword in hand.
 inline constexpr std::uint16_t CROWD = 10;

@@ -14,6 +14,7 @@ WorldOptions sample_options(bool still, bool alone) {
     WorldOptions world;
     world.keeper = true;
     world.chaos = true;
+    world.quests = true;
     world.events = true;
     world.items.insert(world.items.end(), EVENT_TICKETS.begin(), EVENT_TICKETS.end());
     world.market = MarketOptions{};

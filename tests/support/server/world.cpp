@@ -21,6 +21,7 @@
 #include "support/server/cards_world.hpp"
 #include "support/server/trade.hpp"
 #include "support/server/chaos_world.hpp"
+#include "support/server/quest_world.hpp"
 #include "support/server/events_world.hpp"
 #include "support/server/market_world.hpp"
 #include "support/server/shop_world.hpp"
@@ -151,6 +152,7 @@ struct WorldState {
     ModelLooksPlay model_looks;
     DuelPlay duel;
     ChaosPlay chaos;  // the goblin's machine
+    QuestPlay quests;  // Sevina's quests
     EventsPlay events;  // the event maps' entries and matches
     std::optional<MarketPlay> market;  // the clerk's grand market
     ShopPlay cash_shop;
@@ -197,6 +199,7 @@ struct WorldState {
         model_looks = ModelLooksPlay{options.model_looks};
         duel = DuelPlay{};
         chaos = ChaosPlay{};
+        quests = QuestPlay{};
         events = EventsPlay{};
         if (options.market) market.emplace(*options.market);
         cash_shop = ShopPlay{};
@@ -277,6 +280,7 @@ struct WorldState {
             foe.died = Clock::now();
             out.frames.push_back(death_frame(id));
             out.frames.push_back(exp_frame(WORLD_EXP[*i]));
+            if (options.quests) quests.killed(*i, out.frames);
             const auto [x, y] = dweller_tile(*i, walks);
             ground.died(*i, x, y, out);
         }
@@ -372,6 +376,8 @@ struct WorldState {
             if (std::optional<Answer> a = duel.answer(f, WORLD_HERO_ID, *hero)) return *a;
         if (options.chaos)
             if (std::optional<Answer> a = chaos.answer(f, stock)) return *a;
+        if (options.quests)
+            if (std::optional<Answer> a = quests.answer(f, stock)) return *a;
         if (options.events)
             if (std::optional<Answer> a = events.answer(f, at)) return *a;
         if (market)
@@ -480,6 +486,7 @@ struct WorldState {
             out.push_back(player_in_view(options.archer_every.count() > 0));
             if (options.keeper) out.push_back(keeper_in_view());
             if (options.chaos) out.push_back(goblin_in_view());
+            if (options.quests) out.push_back(sevina_in_view());
             if (options.events) out.push_back(entry_npcs_in_view(!options.model_looks));
             if (options.market) out.push_back(clerk_in_view());
             if (options.guild) guild.appear(out);

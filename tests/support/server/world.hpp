@@ -260,6 +260,7 @@ struct WorldOptions {
     std::chrono::milliseconds share_every{5000};
     bool keeper = false;  // the vault keeper comes into view with the dwellers
     bool chaos = false;   // ... and the goblin with his chaos machine (support/server/chaos_world.hpp)
+    bool quests = false;  // ... and Sevina with her quests (support/server/quest_world.hpp)
     bool events = false;  // ... and the event maps' entry NPCs, entries and matches (support/server/events_world.hpp)
     bool guild = false;   // the guilds of support/server/guild.hpp: the guild master and the Wolves
     // The market clerk comes into view with the dwellers and keeps the grand market

@@ -1,0 +1,33 @@
+// The log lines of helper_ui that tests read, as the client promises them (see support::Logged).
+#pragma once
+
+#include "support/sandbox/log_capture.hpp"
+
+namespace logged::helper_ui {
+
+// Shift+Z: the window "open" or "closed" after it.
+inline constexpr support::Logged SHIFT_Z{"helper: Shift+Z, settings {}"};
+// A press on a control of the window.
+inline constexpr support::Logged CLICKED{"helper: clicked {}"};
+// The settings sent by the window: "a second after the last change" or "as the window closed".
+inline constexpr support::Logged STORED{"helper: settings stored {}"};
+// The window opened by VORN_OPEN, on that tab.
+inline constexpr support::Logged DEV_OPEN{"helper: settings opened (VORN_OPEN), tab {}"};
+// A refused opening, with the refusal.
+inline constexpr support::Logged REFUSED{"helper: settings refused ({})"};
+// A name added to the pick-up list.
+inline constexpr support::Logged NAME_ADDED{"helper: extra item {} added"};
+// A typed number taken by a field.
+inline constexpr support::Logged FIELD{"helper: field {} = {}"};
+// A level bar pressed: the level and its percentage.
+inline constexpr support::Logged BAR{"helper: {} at {}%"};
+// The developer presets applied.
+inline constexpr support::Logged PRESET{"helper: window set to mode {}, basic skill {} (VORN_HELPER_MODE, VORN_HELPER_BASIC)"};
+inline constexpr support::Logged PRESET_SAVE{"helper: settings stored (VORN_HELPER_SAVE)"};
+
+// The corner buttons' presses and the tooltip shown ("settings" or "start/stop").
+inline constexpr support::Logged SETTINGS_BUTTON{"helper: settings button"};
+inline constexpr support::Logged PLAY_BUTTON{"helper: play button"};
+inline constexpr support::Logged TIP{"helper_ui: tip of the {} button"};
+
+}  // namespace logged::helper_ui
