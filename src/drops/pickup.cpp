@@ -46,10 +46,12 @@ bool dialog_open(const windows::Open& open) {
 }  // namespace
 
 void space(SpaceIn in, Res<world::Map> map, Res<online::Server> server, Labels labels, HeroQuery hero,
-           MessageWriter<hud::PickupAsked> asked, MessageWriter<Hop> hops) {
+           MessageWriter<hud::PickupAsked> asked, MessageWriter<Hop> hops,
+           std::optional<Res<engine::app::State<login::Screen>>> screen) {
     (void)map;
     auto h = hero.try_single();
     if (!in.keys || !(*in.keys)->just_pressed(engine::input::KeyCode::Space)) return;
+    if (screen && (*screen)->current != login::Screen::Playing) return log::debug("drops: Space, not in the world");
     if (!h || !server->line) return log::debug("drops: Space, no hero or no line");
     if (in.typing && ((*in.typing)->chat || (*in.typing)->field)) return log::debug("drops: Space, a text field has the keyboard");
     if (in.open && dialog_open(**in.open)) return log::debug("drops: Space, a dialog is open");

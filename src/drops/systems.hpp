@@ -8,6 +8,7 @@
 #include "assets/animated.hpp"
 #include "assets/loader.hpp"
 #include "drops/drops.hpp"
+#include "engine/app/state.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
@@ -24,6 +25,7 @@
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/world_text.hpp"
 #include "vocab/inventory/inventory.hpp"
+#include "vocab/login/screen.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/player/player.hpp"
 #include "vocab/windows/windows.hpp"
@@ -119,8 +121,10 @@ struct SpaceIn {
         return {keys, typing, open, window, display, bag};
     }
 };
+// Space picks up only in the world: on the selection screen its text fields have the keys.
 void space(SpaceIn in, ecs::Res<world::Map> map, ecs::Res<online::Server> server, Labels labels, HeroQuery hero,
-           ecs::MessageWriter<hud::PickupAsked> asked, ecs::MessageWriter<Hop> hops);
+           ecs::MessageWriter<hud::PickupAsked> asked, ecs::MessageWriter<Hop> hops,
+           std::optional<ecs::Res<engine::app::State<login::Screen>>> screen);
 void pick_up(std::optional<ecs::Res<Buttons>> buttons, ecs::Res<HoveredDrop> hovered, ecs::Res<world::Map> map,
              ecs::Res<online::Server> server, std::optional<ecs::Res<inventory::Inventory>> bag, Labels labels,
              HeroQuery hero, ecs::MessageWriter<hud::PickupAsked> asked, ecs::MessageWriter<Hop> hops);

@@ -192,7 +192,8 @@ void buff_icons(IconIn in, Query<Entity, With<BuffIcon>> icons, Commands command
         pic.rect = cell.rect;
         pic.image_mode = eui::NodeImageMode::stretch();
         auto icon = commands.spawn(eui::Node::absolute(), pic, Virt{left, top, left + p.s * 20, top + p.s * 28}, HudPart{},
-                                   PinTop{}, eui::Interaction::None, BuffIcon{order[i]}, eui::GlobalZIndex{3});
+                                   PinTop{}, eui::Interaction::None, BuffIcon{order[i]}, eui::GlobalZIndex{3},
+                                   engine::render::Visibility::Inherited);  // a HUD part: hidden with the HUD off the world
         if (is_phone) icon.insert(PinCorner{});
         spawn_parts(icon, order[i], look, *in.sheets);
     }

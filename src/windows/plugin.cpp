@@ -107,7 +107,7 @@ void WindowsPlugin::build(engine::app::App& app) const {
     app.add_systems(Update, systems(npc_window, toggle, windows::build, item_views, place_items, systems(interact).run_if(no_map),
                                     placement, systems(stat_buttons).run_if(no_map), systems(exit_buttons).run_if(no_map),
                                     systems(repair_buttons).run_if(no_map), systems(window_buttons).run_if(no_map),
-                                    vault_packets, vault_prompt, fruits, char_text, repair_text, hammer, windows::tooltip, set_tip)
+                                    vault_packets, vault_prompt, fruits, char_text, repair_text, hammer, windows::tooltip, set_tip, button_tip)
                                 .chain()
                                 .after(online::sets::Pump)
                                 .run_if(in_state(login::Screen::Playing)));

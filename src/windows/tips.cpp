@@ -21,6 +21,7 @@
 #include "tooltip/texts.hpp"
 #include "ui/text.hpp"
 #include "vocab/tooltip/line.hpp"
+#include "windows/lookup.hpp"
 #include "windows/placement.hpp"
 #include "windows/pointer.hpp"
 #include "worlds/worlds.hpp"
@@ -45,7 +46,8 @@ void spawn_box(Commands& commands) {
     eui::Node node = eui::Node::absolute();
     node.display = eui::Display::None;
     node.flex_direction = eui::FlexDirection::Column;
-    commands.spawn(node, eui::BackgroundColor{engine::render::Color::linear(0, 0, 0, 0.8f)},
+    // Opaque: the cells and the world behind would otherwise muddle the text.
+    commands.spawn(node, eui::BackgroundColor{engine::render::Color::linear(0, 0, 0, 1)},
                    eui::Outline{eui::Val::px(1), eui::ZERO, engine::render::Color::linear(0, 0, 0, 1)}, eui::GlobalZIndex{Z_TIP},
                    OnTop{}, Marker{});
 }
@@ -55,6 +57,7 @@ void spawn_box(Commands& commands) {
 void spawn_tip_boxes(Commands& commands) {
     spawn_box<Tooltip>(commands);
     spawn_box<SetTip>(commands);
+    spawn_box<ButtonTip>(commands);
 }
 
 // [SECTION] Pointed item
@@ -221,6 +224,22 @@ std::optional<std::pair<Rect, glm::vec2>> set_strip(const Docks& d) {
 
 // [SECTION] Placing
 
+Lines trim_padding(Lines lines) {
+    const auto text = [](const Line& l) { return !l.text.empty(); };
+    const auto first = std::ranges::find_if(lines, text);
+    if (first == lines.end()) return {};
+    const auto last = std::ranges::find_if(lines.rbegin(), lines.rend(), text).base();
+    Lines out{Line::blank()};
+    out.insert(out.end(), first, last);
+    out.push_back(Line::blank());
+    return out;
+}
+
+float clear_of_pointer(float top, float box_height, std::optional<glm::vec2> pointer) {
+    if (!pointer || pointer->y + POINTER_HEIGHT <= top || pointer->y >= top + box_height) return top;
+    return pointer->y + POINTER_HEIGHT;
+}
+
 float box_width(std::span<const Line> lines, float laid_out) {
     float widest = 0;
     for (const Line& l : lines) widest = std::max(widest, ui::text_width(l.text, l.bold));
@@ -332,13 +351,14 @@ void tooltip(TipInputs in, Commands commands, Res<Open> open, Res<inventory::Inv
             continue;
         }
         const auto pet = pets ? pet_details(*h, **pets) : std::nullopt;
-        const Lines lines = item_tip(in, *open, *inv, *h, pet);
+        const Lines lines = trim_padding(item_tip(in, *open, *inv, *h, pet));
         const bool same = memory->shown && memory->shown->item == h->item && memory->shown->lines == lines.size() &&
                           memory->shown->repair == open->repair && memory->shown->grid_price == h->grid_price;
         const float laid_out = same && memory->shown->scale > 0 ? computed.size.x / memory->shown->scale : 0;
-        const float top = anchor_top(*h, *open) + 20;
+        const float height = tooltip::box_height(lines);
+        const float top = clear_of_pointer(anchor_top(*h, *open) + 20, height, s.grid);
         const tooltip::Placed at = tooltip::place({h->anchor.x0, h->anchor.y0, h->anchor.x1, h->anchor.y1}, s.screen, top,
-                                                  box_width(lines, laid_out), tooltip::box_height(lines));
+                                                  box_width(lines, laid_out), height);
         show_box(node, at);
         const TipKey key{h->item, at.scale, lines.size(), open->repair, h->grid_price, pet};
         if (memory->shown == key) continue;
@@ -370,6 +390,37 @@ void set_tip(TipInputs in, Commands commands, Res<Open> open, Res<inventory::Inv
         show_box(node, at);
         if (memory->shown == std::pair{lines.size(), at.scale}) continue;
         memory->shown = std::pair{lines.size(), at.scale};
+        tooltip::spawn_lines(commands, box, lines, in.bold ? (*in.bold)->font : engine::asset::Handle<engine::asset::Font>{},
+                             at.scale);
+    }
+}
+
+std::optional<std::pair<std::string, Rect>> button_name(const Open& open, std::uint16_t level, glm::vec2 p) {
+    constexpr float WIDEST_BUTTON = 40;
+    const auto hit = dock_report(open, docks(open), level, p);
+    if (!hit || hit->rect.width() > WIDEST_BUTTON) return std::nullopt;
+    return std::pair{hit->label, Rect{hit->rect.left, hit->rect.top, hit->rect.right, hit->rect.bottom}};
+}
+
+void button_tip(TipInputs in, Commands commands, Res<Open> open, ButtonBoxes boxes, Local<std::optional<std::string>> shown) {
+    const Screen s = screen_of(in);
+    const auto name = s.grid && !open->held ? button_name(*open, in.stats->level, *s.grid) : std::nullopt;
+    for (auto [box, node, computed] : boxes) {
+        (void)computed;
+        if (!name) {
+            if (hide_box(node)) shown->reset();
+            continue;
+        }
+        const Lines lines{Line::blank(), {name->first, false, LineColor::White}, Line::blank()};
+        const float height = tooltip::box_height(lines);
+        const Rect& r = name->second;
+        // Above the button: the buttons sit on the bottom row, where a box below would be
+        // pushed back up over them.
+        const tooltip::Placed at = tooltip::place({r.x0, r.y0, r.x1, r.y1}, s.screen, r.y0 - 4 - height, box_width(lines, 0), height);
+        show_box(node, at);
+        if (*shown == name->first) continue;
+        *shown = name->first;
+        engine::log::info("windows: button tip \"{}\"", name->first);
         tooltip::spawn_lines(commands, box, lines, in.bold ? (*in.bold)->font : engine::asset::Handle<engine::asset::Font>{},
                              at.scale);
     }

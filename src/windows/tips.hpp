@@ -37,11 +37,12 @@
 
 namespace windows {
 
-// Markers of the item tooltip box and the set-options box.
+// Markers of the item tooltip box, the set-options box and the window buttons' name box.
 struct Tooltip {};
 struct SetTip {};
+struct ButtonTip {};
 
-// Spawns both boxes, hidden (windows::item_camera calls it at start).
+// Spawns the three boxes, hidden (windows::item_camera calls it at start).
 void spawn_tip_boxes(engine::ecs::Commands& commands);
 
 // [SECTION] The pointed item
@@ -91,6 +92,16 @@ std::optional<std::pair<Rect, glm::vec2>> set_strip(const Docks& docks);
 // The box's width in virtual units: the widest line plus 4, at least `laid_out` (the width the
 // box took for the same content).
 float box_width(std::span<const tooltip::Line> lines, float laid_out);
+
+// The item tooltip's lines with the builder's runs of empty lines at either end cut to one, so
+// the box is no taller than its text and a margin; no text at all gives no lines.
+tooltip::Lines trim_padding(tooltip::Lines lines);
+
+// How far below the tip of the pointer image a box must start (virtual units).
+inline constexpr float POINTER_HEIGHT = 20;
+
+// The box's preferred top (virtual) moved below the pointer when the box would cover it.
+float clear_of_pointer(float top, float box_height, std::optional<glm::vec2> pointer);
 
 // [SECTION] Systems
 
@@ -143,6 +154,12 @@ using TipBoxes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<engine
                                     engine::ecs::With<Tooltip>>;
 using SetBoxes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<engine::ui::Node>, const engine::ui::ComputedNode,
                                     engine::ecs::With<SetTip>>;
+using ButtonBoxes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<engine::ui::Node>, const engine::ui::ComputedNode,
+                                       engine::ecs::With<ButtonTip>>;
+
+// The name of the docked column's button under the point (repair, repair all, deposit, ...),
+// with the button's rectangle; none off the buttons and for the wider zen and price lines.
+std::optional<std::pair<std::string, Rect>> button_name(const Open& open, std::uint16_t level, glm::vec2 p);
 
 // Update, near the end of the window chain.
 void tooltip(TipInputs in, engine::ecs::Commands commands, engine::ecs::Res<Open> open,
@@ -152,5 +169,9 @@ void tooltip(TipInputs in, engine::ecs::Commands commands, engine::ecs::Res<Open
 // Update, last of the window chain.
 void set_tip(TipInputs in, engine::ecs::Commands commands, engine::ecs::Res<Open> open,
              engine::ecs::Res<inventory::Inventory> inv, SetBoxes boxes, engine::ecs::Local<SetMemory> memory);
+// Update, after the set box: names the docked column's button under the pointer in a small box
+// above it, as the buttons' pictures carry no words (the two repair buttons look alike).
+void button_tip(TipInputs in, engine::ecs::Commands commands, engine::ecs::Res<Open> open, ButtonBoxes boxes,
+                engine::ecs::Local<std::optional<std::string>> shown);
 
 }  // namespace windows

@@ -257,6 +257,24 @@ TEST_F(DropsApp, SpaceAsksForTheLowestIdNearbyAndAFullBagHops) {
     EXPECT_EQ(pickups(), (std::vector<Bytes>{{0xC3, 5, 0x22, 0, 1}})) << "money is asked for with a full bag";
 }
 
+// A space typed into the selection screen's delete field went on to pick up beside the hero.
+TEST_F(DropsApp, SpacePicksUpOnlyInTheWorld) {
+    app.init_state<login::Screen>();
+    item_at(7, 52, 50);
+    app.update();
+    (void)pickups();
+    for (login::Screen screen : {login::Screen::Select, login::Screen::Login}) {
+        app.world().resource_mut<engine::app::NextState<login::Screen>>()->set(screen);
+        app.update();
+        key(input::KeyCode::Space);
+        EXPECT_TRUE(pickups().empty()) << int(screen);
+    }
+    app.world().resource_mut<engine::app::NextState<login::Screen>>()->set(login::Screen::Playing);
+    app.update();
+    key(input::KeyCode::Space);
+    EXPECT_EQ(pickups(), (std::vector<Bytes>{{0xC3, 5, 0x22, 0, 7}}));
+}
+
 TEST_F(DropsApp, SpaceWaitsWhileAnNpcTradeMixOrMarketDialogIsOpen) {
     item_at(7, 52, 50);
     app.update();

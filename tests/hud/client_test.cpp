@@ -135,4 +135,27 @@ TEST_F(Client, TheElfsBuffsArrowsAndPetShowOnTheHud) {
     EXPECT_EQ(shots, 1u);
 }
 
+// After Switch character the buff icons stayed on the selection screen: they are HUD parts
+// that the HUD hides with the rest when the world is left.
+TEST_F(Client, BuffIconsGoWithTheHudWhenTheWorldIsLeft) {
+    auto accounts = std::make_shared<testserver::Accounts>("Ayla");
+    ASSERT_TRUE(accounts->create("hero", "Elwyn", testserver::WORLD_ELF));
+    testserver::WorldOptions world;
+    world.appear_after = 300ms;
+    world.walk_every = 0ms;
+    world.buffs_after = 300ms;
+    testserver::Config cfg;
+    cfg.game = testserver::small_world(accounts, world);
+    auto server = testserver::Server::start(std::move(cfg)).value();
+    ENTERED_OR_SKIP(enter(*server));
+    ASSERT_TRUE(support::until(app, [&] { return icons().size() >= 2; }, 10s)) << icons().size();
+    app.world().resource_mut<engine::app::NextState<login::Screen>>()->set(login::Screen::Select);
+    for (int i = 0; i < 3; ++i) app.update();
+    ASSERT_FALSE(icons().empty()) << "kept for a return to the world";
+    for (auto [e, i] : app.world().query<Entity, const hud::BuffIcon>()) {
+        const auto* v = app.world().try_get<engine::render::Visibility>(e);
+        EXPECT_TRUE(v && *v == engine::render::Visibility::Hidden) << "buff " << int(i.type);
+    }
+}
+
 }  // namespace

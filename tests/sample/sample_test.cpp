@@ -32,6 +32,7 @@
 #include "monsters/look.hpp"
 #include "monsters/worn_gear.hpp"
 #include "support/sample/client_run.hpp"
+#include "tooltip/texts.hpp"
 #include "support/sample/sample.hpp"
 #include "support/sandbox/output.hpp"
 #include "support/sandbox/spawn.hpp"
@@ -182,6 +183,20 @@ TEST(SampleFolder, HoldsModelsForItsItems) {
             const fs::path texture = dir / "Data/Item" / fs::path(mesh.texture).replace_extension(".OZJ");
             EXPECT_TRUE(fs::is_regular_file(texture)) << *path << " draws with " << texture;
         }
+    }
+}
+
+// The numbered texts the store's selling asks and refuses with have the sample's wording, so
+// a valuable sale asks a question with words in it.
+TEST(SampleFolder, TheStoresSellingTextsHaveWording) {
+    support::TempDir dir("vorn-sample");
+    ASSERT_TRUE(sample::write(dir.path()));
+    const auto file = vorn::read(dir / "Data" / std::string(tooltip::TEXT_TABLE_FILE));
+    ASSERT_TRUE(file);
+    const tooltip::TextTable table = tooltip::read_text_table(*file);
+    for (std::uint32_t id : {536u, 537u, 538u, 668u, 2211u, 3148u}) {
+        const auto text = table.find(id);
+        EXPECT_TRUE(text != table.end() && !text->second.empty()) << "global text " << id;
     }
 }
 

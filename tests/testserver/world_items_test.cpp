@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "endurance/endurance.hpp"
+#include "items/item.hpp"
 #include "support/server/world.hpp"
 
 namespace {
@@ -61,6 +63,19 @@ TEST_F(Vault, DepositsWithdrawalsAndMovesWhileItIsOpen) {
     const Answer again = stock.talk(talk(WORLD_KEEPER.id), WORLD_DWELLERS[2].id, WORLD_KEEPER.id);
     ASSERT_GE(again.frames.size(), 2u);
     EXPECT_EQ(again.frames[1][5], 2) << "two items listed";
+}
+
+// Gear the hero enters with is never worn past its full durability (potions and jewels count
+// their stack in that byte instead).
+TEST(WorldItems, GearIsNoMoreThanWhole) {
+    for (const Carried& c : WORLD_ITEMS) {
+        if (c.group > 13) continue;
+        items::Item item;
+        item.group = c.group;
+        item.number = c.number;
+        item.level = c.level;
+        EXPECT_LE(c.durability, endurance::max_of(item)) << "slot " << int(c.slot) << ": " << int(c.group) << "/" << c.number;
+    }
 }
 
 TEST(Blacksmith, ChargesWhatHeLists) {

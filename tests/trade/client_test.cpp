@@ -142,7 +142,7 @@ TEST_F(TradeClient, ATradeWithTheTraderGoesThroughAndTheLedgerSettles) {
     const trade::Settled& s = *app.world().resource<trade::Ledger>().settled;
     EXPECT_TRUE(s.missing.empty());
     EXPECT_EQ(app.world().resource<trade::Ledger>().ended->result, std::optional<std::uint8_t>(1)) << "done";
-    EXPECT_TRUE(log.has(GAVE, "0/5+7 x40", "cell 0"));
+    EXPECT_TRUE(log.has(GAVE, "0/5+7 x10", "cell 0"));
     EXPECT_TRUE(log.has(GOT, "14/14+0 x1"));
     EXPECT_FALSE(inv().items.contains(BLADE_SLOT));
     EXPECT_TRUE(support::until(app, [&] {

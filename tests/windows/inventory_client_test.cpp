@@ -6,6 +6,8 @@
 // GL context can be made.
 #include "chat/plugin.hpp"
 #include "engine/input/input.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "hud/plugin.hpp"
 #include "inventory/plugin.hpp"
@@ -18,6 +20,7 @@
 #include "vocab/hud/screen.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/windows/windows.hpp"
+#include "windows/tips.hpp"
 #include "world/client_folder.hpp"
 
 namespace {
@@ -161,6 +164,53 @@ TEST_F(InventoryClient, ItemsAreDraggedInTheBagAndOntoTheHeroAndTheServerMovesTh
     for (int i = 0; i < 3; ++i) app.update();
     const engine::render::Image tip = support::capture_kept(app, "windows-tooltip");
     EXPECT_GT(changed(after, tip, {560, 160, 640, 200}), 0.2f) << "the dark box over the boots";
+}
+
+// The longest run of near-black rows in the columns x0..x1 from y0 down: its top and length.
+std::pair<int, int> dark_run(const engine::render::Image& im, int x0, int x1, int y0, int y1) {
+    std::pair<int, int> best{0, 0};
+    for (int x = x0; x < x1; ++x)
+        for (int y = y0, top = y0; y < y1; ++y) {
+            const std::uint8_t* p = &im.rgba[(std::size_t(y) * im.width + std::size_t(x)) * 4];
+            if (p[0] > 8 || p[1] > 8 || p[2] > 8) top = y + 1;
+            else if (y + 1 - top > best.second) best = {top, y + 1 - top};
+        }
+    return best;
+}
+
+TEST_F(InventoryClient, TheItemTooltipIsAnOpaqueBoxBelowThePointerSizedToItsText) {
+    ENTER_OR_SKIP();
+    key(engine::input::KeyCode::KeyV, "v");
+    // The blade stands in column 4 of rows 0-2; the pointer near its top, where the box's
+    // preferred top (20 below the blade's) would put the name under it.
+    const glm::vec2 pointer = cell_middle(4, 0) + glm::vec2(0, 5);
+    pointer_at(pointer);
+    for (int i = 0; i < 3; ++i) app.update();
+    const engine::render::Image im = support::capture_kept(app, "windows-blade-tip");
+    const auto [top, length] = dark_run(im, 520, 590, 200, 330);
+    EXPECT_GE(top, int(pointer.y) + 18) << "the box starts below the pointer's picture";
+    // Only the name: a margin above and below it (5.5 each) and its line (11), not the
+    // builder's whole run of empty lines; a see-through box never reads as black over the cells.
+    EXPECT_GE(length, 18);
+    EXPECT_LE(length, 25);
+}
+
+TEST_F(InventoryClient, AButtonUnderThePointerIsNamedInABoxAboveIt) {
+    ENTER_OR_SKIP();
+    key(engine::input::KeyCode::KeyV, "v");
+    pointer_at({450 + 142, 405});  // the expansion button, x 574-610 of the inventory at 450
+    for (int i = 0; i < 3; ++i) app.update();
+    const engine::render::Image im = support::capture_kept(app, "windows-button-tip");
+    const auto [top, length] = dark_run(im, 560, 625, 340, 391);
+    EXPECT_GE(length, 18) << "a dark box";
+    EXPECT_LE(top + length, 391) << "above the button";
+    std::vector<std::string> texts;
+    for (const auto& t : app.world().query<const engine::ui::Text>()) texts.push_back(t.text);
+    EXPECT_NE(std::ranges::find(texts, "Expanded Inventory"), texts.end());
+    pointer_at({300, 300});
+    for (int i = 0; i < 2; ++i) app.update();
+    for (const auto& node : app.world().query<const engine::ui::Node, engine::ecs::With<windows::ButtonTip>>())
+        EXPECT_EQ(node.display, engine::ui::Display::None) << "gone off the button";
 }
 
 TEST_F(InventoryClient, TheTwoPanelLayoutShowsTheModelsInTheirPanels) {

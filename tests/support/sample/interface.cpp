@@ -527,7 +527,7 @@ std::vector<test_texts::Record> shop_texts() {
 }
 
 // The game windows' numbered texts in the sample's own wording: the character window's lines,
-// the class names, the store's and the vault's texts.
+// the class names, the store's and the vault's texts, the selling question and refusals.
 std::vector<test_texts::Record> window_texts() {
     return {{20, "Zori Vazara"}, {21, "Dark Knight"}, {22, "Elf"}, {23, "Magic Gladiator"}, {24, "Dark Lord"},
             {25, "Zori Vazara II"}, {26, "Dark Knight II"}, {27, "Elf II"}, {1668, "Dark Knight III"},
@@ -541,7 +541,11 @@ std::vector<test_texts::Record> window_texts() {
             {1907, "Fruit success: %d%% / %d%%"}, {461, "%s, season %d"}, {230, "Store"}, {239, "Repair all:"},
             {1620, "Price: %s zen (%s before tax)"}, {63, "Sells for %s"}, {1623, "Tax: %d%%"}, {234, "Vault"},
             {240, "open"}, {241, "locked"}, {266, "Fee:"}, {420, "How much zen goes into the vault?"},
-            {421, "How much zen comes out of the vault?"}, {423, "There is not enough zen for that."}};
+            {421, "How much zen comes out of the vault?"}, {423, "There is not enough zen for that."},
+            // The store's selling question and refusals.
+            {536, "This item is worth a great deal."}, {537, "Do you really want to sell it?"},
+            {538, "A sold item cannot be bought back."}, {668, "That item cannot be sold."},
+            {2211, "Take the harmony option off before selling."}, {3148, "You cannot carry that much zen."}};
 }
 
 // The game windows' pieces: item cells and their frames, the empty equipment slots, money

@@ -75,18 +75,20 @@ struct Carried {
     std::uint8_t level = 0, durability = 0;
 };
 // What the hero carries on entering: a staff, armour, wings and a ring worn, potions, a
-// jewel, a blade, a shield and a second staff in the bag.
+// jewel, a blade, a shield and a second staff in the bag. Gear is whole: its durability is the
+// full durability the client works out for its kind and level (no more, or the repair
+// tooltip reads "[40/10]").
 inline constexpr std::array<Carried, 10> WORLD_ITEMS = {{
-    {0, 5, 0, 2, 30},    // Skull Staff +2
-    {3, 8, 2, 0, 40},    // Pad Armor
+    {0, 5, 0, 2, 22},    // Skull Staff +2
+    {3, 8, 2, 0, 0},     // Pad Armor (no durability figure known for the kind)
     {7, 12, 0, 0, 200},  // Wings of Elf
     {10, 13, 8, 0, 50},  // Ring of Ice
     {12, 14, 3, 0, 20},  // 20 Large Healing Potions
     {13, 14, 1, 0, 5},   // 5 Small Healing Potions
     {14, 14, 13, 0, 1},  // Jewel of Bless
-    {16, 0, 5, 7, 40},   // Blade +7, 1 x 3
-    {30, 6, 1, 0, 30},   // Horn Shield, 2 x 2
-    {52, 5, 1, 3, 40},   // Angelic Staff +3, 2 x 3
+    {16, 0, 5, 7, 10},   // Blade +7, 1 x 3
+    {30, 6, 1, 0, 0},    // Horn Shield, 2 x 2
+    {52, 5, 1, 3, 3},    // Angelic Staff +3, 2 x 3
 }};
 inline constexpr std::uint32_t WORLD_ZEN = 1234567;  // the hero's zen on entering
 
