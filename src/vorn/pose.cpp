@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "vorn/bmd.hpp"
+#include "vorn/skin.hpp"
 
 namespace vorn {
 
@@ -227,8 +228,7 @@ std::vector<glm::mat4> Bmd::pose_bent(std::optional<Blend> blend, std::size_t ac
     return out;
 }
 
-Skinned skin(const BmdMesh& mesh, std::span<const glm::mat4> bones) {
-    Skinned out;
+void skin_into(const BmdMesh& mesh, std::span<const glm::mat4> bones, Skinned& out) {
     const std::size_t n = mesh.corners.size();
     out.positions.resize(n);
     out.normals.resize(n);
@@ -251,6 +251,11 @@ Skinned skin(const BmdMesh& mesh, std::span<const glm::mat4> bones) {
 
         out.uvs[c] = in(k.uv, mesh.uvs.size()) ? mesh.uvs[std::size_t(k.uv)] : glm::vec2(0.0f);
     }
+}
+
+Skinned skin(const BmdMesh& mesh, std::span<const glm::mat4> bones) {
+    Skinned out;
+    skin_into(mesh, bones, out);
     return out;
 }
 

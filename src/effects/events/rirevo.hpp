@@ -119,10 +119,6 @@ void rirevo7(engine::ecs::Res<Clock> clock, Fxs fxs, engine::ecs::Res<engine::ti
              std::optional<engine::ecs::ResMut<world::SeaWaves>> sea, engine::ecs::MessageWriter<audio::SfxAt> sounds,
              engine::ecs::ResMut<Roll> roll);
 
-// vorn::skin into `out`, its lists' room kept, so the ghosts re-posed every frame allocate
-// nothing; the same arithmetic, so the same vertices to the bit.
-void skin_into(const vorn::BmdMesh& mesh, std::span<const glm::mat4> bones, vorn::Skinned& out);
-
 // The ghosts' scratch, kept so re-posing them allocates nothing.
 struct GhostScratch {
     std::vector<glm::mat4> pose, core;

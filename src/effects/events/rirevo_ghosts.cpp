@@ -11,6 +11,7 @@
 #include "engine/render/components.hpp"
 #include "engine/render/material.hpp"
 #include "vorn/files.hpp"
+#include "vorn/skin.hpp"
 
 namespace effects::rirevo {
 
@@ -70,28 +71,6 @@ void replace(assets::Meshes& meshes, assets::MeshHandle h, const vorn::Skinned& 
 
 }  // namespace
 
-void skin_into(const vorn::BmdMesh& mesh, std::span<const glm::mat4> bones, vorn::Skinned& out) {
-    const std::size_t n = mesh.corners.size();
-    out.positions.resize(n);
-    out.normals.resize(n);
-    out.uvs.resize(n);
-    const glm::mat4 identity{1.0f};
-    const auto matrix = [&](std::int16_t bone) -> const glm::mat4& {
-        return bone >= 0 && std::size_t(bone) < bones.size() ? bones[std::size_t(bone)] : identity;
-    };
-    const auto in = [](std::int16_t i, std::size_t size) { return i >= 0 && std::size_t(i) < size; };
-    for (std::size_t c = 0; c < n; ++c) {
-        const vorn::Corner& k = mesh.corners[c];
-        const vorn::BmdVertex v = in(k.vertex, mesh.vertices.size()) ? mesh.vertices[std::size_t(k.vertex)] : vorn::BmdVertex{};
-        out.positions[c] = glm::vec3(matrix(v.bone) * glm::vec4(v.position, 1.0f));
-        const vorn::BmdNormal nr = in(k.normal, mesh.normals.size()) ? mesh.normals[std::size_t(k.normal)] : vorn::BmdNormal{};
-        const glm::vec3 turned = glm::mat3(matrix(nr.bone)) * nr.normal;
-        const float inv = 1.0f / std::sqrt(glm::dot(turned, turned));
-        out.normals[c] = std::isfinite(inv) && inv > 0.0f ? turned * inv : glm::vec3(0.0f);
-        out.uvs[c] = in(k.uv, mesh.uvs.size()) ? mesh.uvs[std::size_t(k.uv)] : glm::vec2(0.0f);
-    }
-}
-
 void fade_core(Ghost& ghost, std::uint32_t stamp, float frame) {
     while (ghost.tick != stamp) {
         ++ghost.tick;
@@ -117,9 +96,9 @@ void ghosts(Fxs fxs, engine::ecs::Query<Entity, const assets::Animated, engine::
         for (const Ghost::Shell& s : g.shells) {
             if (s.mesh >= a.model->meshes.size()) continue;
             const vorn::BmdMesh& mesh = a.model->meshes[s.mesh];
-            skin_into(mesh, sc.pose, sc.skinned);
+            vorn::skin_into(mesh, sc.pose, sc.skinned);
             replace(fxs.loader.meshes, s.dark, sc.skinned);
-            skin_into(mesh, sc.core, sc.skinned);
+            vorn::skin_into(mesh, sc.core, sc.skinned);
             replace(fxs.loader.meshes, s.core, sc.skinned);
         }
     }

@@ -17,6 +17,7 @@
 #include "tests/effects/logged.hpp"
 #include "vocab/actors/actor.hpp"
 #include "world/water.hpp"
+#include "vorn/skin.hpp"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST(RirevoGhost, ItsSkinningIntoKeptListsMatchesThePlainOneToTheBit) {
                                        glm::rotate(glm::mat4(1.0f), 0.7f, glm::vec3(0, 0, 1)) * 1.3f};
     vorn::Skinned kept;
     kept.positions.resize(9);  // a longer list from an earlier mesh
-    rirevo::skin_into(mesh, bones, kept);
+    vorn::skin_into(mesh, bones, kept);
     const vorn::Skinned plain = vorn::skin(mesh, bones);
     EXPECT_EQ(kept.positions, plain.positions);
     EXPECT_EQ(kept.normals, plain.normals);
