@@ -48,8 +48,8 @@ using Date = std::array<std::uint16_t, 5>;
 struct Status {
     std::uint8_t state = 0;  // the siege period; 1 to 9 have texts of their own
     Date start{}, end{}, siege{};
-    std::string owner;       // the guild holding the castle (may be empty)
-    std::string master;      // its master (may be empty)
+    std::string owner{};     // the guild holding the castle (may be empty)
+    std::string master{};    // its master (may be empty)
     std::uint32_t left = 0;  // seconds left when the answer was sent
     friend bool operator==(const Status&, const Status&) = default;
 };
@@ -218,10 +218,10 @@ std::optional<Line> outcome(const In& in);
 
 // What applying one record asks of the frame around it.
 struct Applied {
-    std::vector<Request> sends;
-    std::optional<std::string_view> open;  // a window to open as a side pane
-    std::optional<std::uint32_t> tell;     // a global text to show in an information box
-    std::optional<std::uint8_t> store_tax; // the new store tax rate
+    std::vector<Request> sends{};
+    std::optional<std::string_view> open{};   // a window to open as a side pane
+    std::optional<std::uint32_t> tell{};      // a global text to show in an information box
+    std::optional<std::uint8_t> store_tax{};  // the new store tax rate
     friend bool operator==(const Applied&, const Applied&) = default;
 };
 // Applies one record to the state; `now` is the elapsed time, `zen` the hero's zen.

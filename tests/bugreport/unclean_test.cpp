@@ -65,7 +65,9 @@ TEST(OldMarker, KindSignalAndSentence) {
         bugreport::OldRun old;
         old.state = c.state;
         EXPECT_EQ(bugreport::unclean_kind(old, c.sig), c.kind) << c.state;
-        if (c.sig) EXPECT_EQ(bugreport::signal_name(*c.sig), c.sig_name);
+        if (c.sig) {
+            EXPECT_EQ(bugreport::signal_name(*c.sig), c.sig_name);
+        }
         EXPECT_TRUE(bugreport::explanation(c.state).starts_with(c.sentence_start)) << c.state;
     }
     EXPECT_EQ(bugreport::read_signal(" 11\n"), 11);
