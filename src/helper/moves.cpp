@@ -402,32 +402,22 @@ void wave_lines(Run& r, const WaveOut& out, const WaveIn& in, const Gathering& g
     h.wave_logged = out.action;
 }
 
-}  // namespace
-
-Hold gather(Run& r) {
+// Once a second: whether a gathered monster came closer since the last look.
+void track_approach(Run& r, const Gathering& g) {
     Helper& h = r.h;
-    if (!r.c.gather || !area_basic(r.c) || r.leader || r.support_only) {
-        if (h.wave != 0) {
-            h.wave = 0;
-            h.wave_logged = 255;
-        }
-        return {};
+    if (r.now - h.tiles_at < 1.0f) return;
+    for (const actors::Actor* a : g.cands) {
+        const auto was = std::ranges::find(h.last_tiles, a->id, &std::pair<std::uint16_t, Tile>::first);
+        if (was != h.last_tiles.end() && dist(r.hero(), a->tile) < dist(r.hero(), was->second)) h.approach_at = r.now;
     }
-    Gathering g{r, {}, {}, {}, {}, {}, {}};
-    const std::vector<Tile> strangers = g.strangers();
-    g.collect(strangers);
-    g.pull_path();
-    std::uint32_t loose = std::uint32_t(g.loose.size());
-    if (near_stranger({g.pull.begin(), g.pull.end()}, strangers)) loose = 0;
-    if (r.now - h.tiles_at >= 1.0f) {
-        for (const actors::Actor* a : g.cands) {
-            const auto was = std::ranges::find(h.last_tiles, a->id, &std::pair<std::uint16_t, Tile>::first);
-            if (was != h.last_tiles.end() && dist(r.hero(), a->tile) < dist(r.hero(), was->second)) h.approach_at = r.now;
-        }
-        h.last_tiles.clear();
-        for (const actors::Actor* a : g.cands) h.last_tiles.emplace_back(a->id, a->tile);
-        h.tiles_at = r.now;
-    }
+    h.last_tiles.clear();
+    for (const actors::Actor* a : g.cands) h.last_tiles.emplace_back(a->id, a->tile);
+    h.tiles_at = r.now;
+}
+
+// What the wave's states read of this tick.
+WaveIn wave_in(Run& r, const Gathering& g, std::uint32_t loose) {
+    const Helper& h = r.h;
     const auto attacking = [&](const actors::Actor* a) { return h.attackers.contains(a->id); };
     WaveIn in;
     in.near = std::uint32_t(g.near.size());
@@ -443,15 +433,14 @@ Hold gather(Run& r) {
         return special_kind(a->kind) &&
                (own_golden(*a, r.stats.name, r.party) || dist(r.hero(), a->tile) <= 3 || attacking(a));
     });
-    const std::uint32_t was = h.wave;
-    const WaveOut out = wave(h.wave, in, h.wave_since);
-    wave_lines(r, out, in, g);
-    const bool just = out.state != was;
-    h.wave = out.state;
-    h.wave_since = out.since;
+    return in;
+}
 
+// The wave's action: walk the pull path, back home, fight what came close, or aim at the pack.
+Hold wave_action(Run& r, Gathering& g, std::uint8_t action, bool just) {
+    Helper& h = r.h;
     Hold hold;
-    switch (out.action) {
+    switch (action) {
         case 1:
             if (r.p.path.empty() && !g.pull.empty()) {
                 r.p.stop_errands();
@@ -488,6 +477,34 @@ Hold gather(Run& r) {
         default: break;
     }
     return hold;
+}
+
+}  // namespace
+
+Hold gather(Run& r) {
+    Helper& h = r.h;
+    if (!r.c.gather || !area_basic(r.c) || r.leader || r.support_only) {
+        if (h.wave != 0) {
+            h.wave = 0;
+            h.wave_logged = 255;
+        }
+        return {};
+    }
+    Gathering g{r, {}, {}, {}, {}, {}, {}};
+    const std::vector<Tile> strangers = g.strangers();
+    g.collect(strangers);
+    g.pull_path();
+    std::uint32_t loose = std::uint32_t(g.loose.size());
+    if (near_stranger({g.pull.begin(), g.pull.end()}, strangers)) loose = 0;
+    track_approach(r, g);
+    const WaveIn in = wave_in(r, g, loose);
+    const std::uint32_t was = h.wave;
+    const WaveOut out = wave(h.wave, in, h.wave_since);
+    wave_lines(r, out, in, g);
+    const bool just = out.state != was;
+    h.wave = out.state;
+    h.wave_since = out.since;
+    return wave_action(r, g, out.action, just);
 }
 
 void idle(Run& r) {

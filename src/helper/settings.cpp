@@ -152,15 +152,19 @@ bool dev_lord(Setup& setup) {
     return applied;
 }
 
-void start_env(Setup& setup) {
-    Config& c = setup.config;
+namespace {
+
+// VORN_HELPER_ROAM: roaming, with the area's size.
+void roam_env(Config& c) {
     if (env::text("VORN_HELPER_ROAM")) {
         c.roam = true;
         if (const auto n = env_number("VORN_HELPER_ROAM")) c.roam_size = std::uint8_t(std::clamp<std::uint32_t>(*n, 1, 5));
         (void)exclusive(c, {0, 0});
     }
-    dev_obtaining(c);
-    reprice(setup);
+}
+
+// How the helper hunts: no mana swing, gathering, the basic skill.
+void hunt_env(Config& c) {
     const bool no_mana_swing = env::present("VORN_HELPER_NO_MANA_SWING");
     if (no_mana_swing) c.swing = false;
     if (env::text("VORN_HELPER_GATHER")) {
@@ -174,8 +178,11 @@ void start_env(Setup& setup) {
             c.swing = !no_mana_swing;
             log::info("helper: basic skill {} (VORN_HELPER_SKILL)", *s);
         }
-    setup.area_basic = area_basic(c);
-    (void)dev_lord(setup);
+}
+
+// Repair, following the party leader and the walk home.
+void walk_env(Setup& setup) {
+    Config& c = setup.config;
     if (env::present("VORN_HELPER_REPAIR")) {
         c.repair = true;
         reprice(setup);
@@ -194,6 +201,11 @@ void start_env(Setup& setup) {
         reprice(setup);
         log::info("helper: return home after {} s (VORN_HELPER_HOME)", c.home_after);
     }
+}
+
+// Buffs and their recasting, the summon, the party's buffs and heals.
+void support_env(Setup& setup) {
+    Config& c = setup.config;
     if (const auto v = env::text("VORN_HELPER_BUFFS")) {
         c.buffs = skill_list(*v);
         log::info("helper: buff slots {} (VORN_HELPER_BUFFS)", text::debug(c.buffs));
@@ -237,6 +249,20 @@ void start_env(Setup& setup) {
         log::info("helper: buff party, AE (VORN_HELPER_AE), party slots {}, heal yourself and heal party off",
                   text::debug(c.party_buffs));
     }
+}
+
+}  // namespace
+
+void start_env(Setup& setup) {
+    Config& c = setup.config;
+    roam_env(c);
+    dev_obtaining(c);
+    reprice(setup);
+    hunt_env(c);
+    setup.area_basic = area_basic(c);
+    (void)dev_lord(setup);
+    walk_env(setup);
+    support_env(setup);
     setup.area_basic = area_basic(c);
 }
 

@@ -71,8 +71,12 @@ TEST_F(HelperClient, TheServerConsentsChargesAndKeepsTheSettings) {
     ASSERT_TRUE(server);
 
     // Esc, "Option", the mana potion's step (30% becomes 50%), Close; then Z and Z again.
+    // At most 25 frames of 40 ms a second (as in the hunt below), so the client's clock never
+    // runs ahead of the server's, whose charges come by the wall clock: on an idle machine 60
+    // frames a second ran 2.4 times as fast, and the helper stopped before its second charge.
     const support::Ran first =
-        play(*server, "consent", "6 key Escape; 6.5 click 320,227; 7 click 369,106; 7.5 click 320,288; 8 key z; 14 key z", "15");
+        play(*server, "consent", "6 key Escape; 6.5 click 320,227; 7 click 369,106; 7.5 click 320,288; 8 key z; 14 key z", "15",
+             {{"VORN_FPS_CAP", "25"}});
     ASSERT_EQ(first.code, 0) << first.output;
     for (const char* step : {"helper: mana potion level 50%\n", "helper: start asked at", "helper: server says Start",
                              "helper: server says Paid\\(480\\)", "helper: 480 zen taken, 960 in all",
@@ -111,7 +115,9 @@ TEST_F(HelperClient, TheHeroHuntsByHimselfDrinksWhenBittenAndStandsAsideForAClic
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     ASSERT_TRUE(server);
     // A click east of the hero walks him out of town; Z; much later a click takes over.
-    const support::Ran r = play(*server, "hunt", "6 click 520,160; 10 key z; 22 click 250,300", "24", {{"VORN_LOG", "debug"}});
+    // The monsters bite by the wall clock: the client's may not run ahead of it (see above).
+    const support::Ran r = play(*server, "hunt", "6 click 520,160; 10 key z; 22 click 250,300", "24",
+                                {{"VORN_LOG", "debug"}, {"VORN_FPS_CAP", "25"}});
     ASSERT_EQ(r.code, 0) << r.output;
     for (const char* step : {"helper: server says Start", "helper: attacking 30[4-7] ", "helper: healing potion, slot 1[23], life",
                              "helper: paused, the player plays"})
