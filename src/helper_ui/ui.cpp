@@ -14,6 +14,7 @@
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
 #include "vocab/chat/log.hpp"
+#include "vocab/sidebar/sidebar.hpp"
 
 namespace helper_ui {
 
@@ -124,13 +125,7 @@ std::vector<std::uint16_t> choices(Slot::Kind kind, const std::vector<std::uint1
 }
 
 std::string grouped(std::uint64_t zen) {
-    const std::string digits = std::to_string(zen);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
+    return sidebar::thousands(zen);
 }
 
 std::uint64_t cost_per_minute(std::uint16_t level, const helper::Config& config, bool golden, std::uint32_t seconds) {

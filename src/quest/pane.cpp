@@ -13,6 +13,7 @@
 #include "npc/npc.hpp"
 #include "quest/systems.hpp"
 #include "tooltip/texts.hpp"
+#include "vocab/sidebar/sidebar.hpp"
 
 namespace quest {
 
@@ -130,13 +131,7 @@ void asks_zen(ui::Paint& p, float x, const Quest& quest) {
 }  // namespace
 
 std::string grouped(std::uint32_t zen) {
-    const std::string digits = std::to_string(zen);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
+    return sidebar::thousands(zen);
 }
 
 void picture(windows::Pictures& pictures, std::span<const windows::Pictures::Entry> wanted) {

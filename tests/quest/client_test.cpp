@@ -50,7 +50,11 @@ TEST(QuestClient, TheHeroTakesSevinasQuestSeesItInTheWindowDrivesOffTheHoundsAnd
         "41 key 1; 43 key 1; 45 key t";
     const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
                                                sample::client_env(dir.path(), *server,
-                                                                  {{"VORN_INPUT", input},
+                                                                  // 25 frames of 40 ms a second at most: the
+                                                                  // Hounds walk by the server's wall clock, which
+                                                                  // an idle machine's client would outrun.
+                                                                  {{"VORN_FPS_CAP", "25"},
+                                                                   {"VORN_INPUT", input},
                                                                    {"VORN_SHOT", (BUILD / "quest-client.png").string()},
                                                                    {"VORN_SHOT_AT", "7"},
                                                                    {"VORN_SHOTS", "5"},
