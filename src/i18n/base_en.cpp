@@ -726,6 +726,15 @@ tooltip.adds_10_points_to_the = Adds 10 points to the success chance of a Jewel 
 tooltip.or_of_a_jewel_of = or of a Jewel of Life, and of a chaos mix. One is used up per try.
 tooltip.one_scroll_at_a_time = One scroll at a time: it replaces the one on you
 
+# update
+update.retry = Retry
+update.play_anyway = Play anyway
+update.download = Download
+update.open_testflight = Open TestFlight
+update.update = Update
+update.reload = Reload
+update.later = Later
+
 # web
 web.can_t_reach_the_server = Can't reach the server: {e}
 )LANG";

@@ -23,6 +23,7 @@
 #include "net/addr.hpp"
 #include "phone_app/phone_app.hpp"
 #include "showcase/showcase.hpp"
+#include "update/updater.hpp"
 #include "web/web.hpp"
 
 namespace login {
@@ -434,6 +435,12 @@ bool screens_run(std::optional<Res<State<Screen>>> state, std::optional<Res<show
     return state && (*state)->current != Screen::Playing && !(show && (*show)->running);
 }
 
+// The login form takes no typing and no presses while an update holds it.
+bool update_free(std::optional<Res<update::Updater>> updater, std::optional<Res<State<Screen>>> state) {
+    if (!state) return true;
+    return !update::blocking(updater ? &updater->get() : nullptr, (*state)->current, update::Clock::now());
+}
+
 }  // namespace
 
 void add_screens(engine::app::App& app) {
@@ -442,9 +449,8 @@ void add_screens(engine::app::App& app) {
         app.init_resource<engine::input::ButtonInput<input::MouseButton>>();
     app.add_message<input::KeyboardInput>();
     app.add_message<AppExit>();
-    // The self-updater that could hold the keys back is not built yet: typing and buttons
-    // always run while the screens do.
-    app.add_systems(Update, chain(typing, buttons, rebuild, sprite_buttons).run_if(Condition(screens_run)));
+    app.add_systems(Update, chain(typing, buttons).before(rebuild).run_if(Condition(screens_run) && Condition(update_free)));
+    app.add_systems(Update, chain(rebuild, sprite_buttons).run_if(Condition(screens_run)));
     app.add_systems(Startup, chevron);
     // The panels of the select screen slide twice a frame there: their 0.125 s is two runs of 4 per second.
     app.add_systems(Update, systems(slide).after(rebuild));

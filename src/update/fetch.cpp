@@ -16,16 +16,21 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 extern char** environ;
+
+namespace fs = std::filesystem;
 
 namespace update {
 namespace {
 
 constexpr long CONNECT_MS = 10'000;
 constexpr int RETRIES = 2;
+constexpr auto PROGRESS_EVERY = std::chrono::milliseconds(150);
 
 struct Sink {
     std::string bytes;
@@ -49,26 +54,32 @@ struct Easy {
     ~Easy() { if (c) curl_easy_cleanup(c); }
 };
 
+// Sets what every request of the self-update shares: https only (also after redirects), the
+// web front's certificate authorities, failures on HTTP errors, 10 s to connect.
+void common(CURL* c, const std::string& url, const char* protocols, char* detail) {
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, CONNECT_MS);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (auto ca = web::internal::trusted_ca(url)) {
+        curl_easy_setopt(c, CURLOPT_CAINFO, ca->c_str());
+        curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+    }
+}
+
 // One exchange; `head` asks for the headers only (they are collected instead of the body).
 CURLcode perform(std::string_view url, const char* protocols, bool head, Sink& sink, long& status, char* detail) {
     Easy e;
     if (!e.c) return CURLE_FAILED_INIT;
     const std::string u{url};
-    curl_easy_setopt(e.c, CURLOPT_URL, u.c_str());
-    curl_easy_setopt(e.c, CURLOPT_ERRORBUFFER, detail);
-    curl_easy_setopt(e.c, CURLOPT_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(e.c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(e.c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e.c, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e.c, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(e.c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e.c, CURLOPT_CONNECTTIMEOUT_MS, CONNECT_MS);
-    curl_easy_setopt(e.c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e.c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (auto ca = web::internal::trusted_ca(url)) {
-        curl_easy_setopt(e.c, CURLOPT_CAINFO, ca->c_str());
-        curl_easy_setopt(e.c, CURLOPT_CAPATH, nullptr);
-    }
+    common(e.c, u, protocols, detail);
     if (head) {
         curl_easy_setopt(e.c, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(e.c, CURLOPT_HEADERFUNCTION, &collect);
@@ -118,17 +129,52 @@ bool drain(int out, int err, std::string& o, std::string& e, std::size_t cap) {
     return true;
 }
 
+// A download into an open file, its size watched.
+struct FileSink {
+    std::FILE* out = nullptr;
+    std::uint64_t size = 0;  // bytes in the file
+    std::uint64_t cap = 0;
+    bool too_large = false;
+    const std::function<void(std::uint64_t)>* progress = nullptr;
+    std::chrono::steady_clock::time_point told{};
+};
+
+std::size_t to_file(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* sink = static_cast<FileSink*>(user);
+    const std::size_t n = size * count;
+    if (sink->size + n > sink->cap) {
+        sink->too_large = true;
+        return 0;
+    }
+    const std::size_t put = std::fwrite(data, 1, n, sink->out);
+    sink->size += put;
+    return put;
+}
+
+int watch(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* sink = static_cast<FileSink*>(user);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - sink->told >= PROGRESS_EVERY) {
+        sink->told = now;
+        if (*sink->progress) (*sink->progress)(sink->size);
+    }
+    return 0;
+}
+
 }  // namespace
 
-std::expected<std::string, std::string> run(const Command& command, std::size_t cap) {
+Ran spawn(const Command& command, std::size_t cap) {
+    Ran ran;
     int out[2], err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) return std::unexpected(std::string{std::strerror(errno)});
+    if (::pipe2(out, O_CLOEXEC) != 0) return ran.start_error = errno, ran;
     if (::pipe2(err, O_CLOEXEC) != 0) {
+        ran.start_error = errno;
         ::close(out[0]), ::close(out[1]);
-        return std::unexpected(std::string{std::strerror(errno)});
+        return ran;
     }
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, command.input ? command.input->c_str() : "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&fa, out[1], 1);
     posix_spawn_file_actions_adddup2(&fa, err[1], 2);
     std::vector<std::string> words{command.program};
@@ -142,20 +188,25 @@ std::expected<std::string, std::string> run(const Command& command, std::size_t 
     ::close(out[1]), ::close(err[1]);
     if (rc != 0) {
         ::close(out[0]), ::close(err[0]);
-        return std::unexpected(std::string{std::strerror(rc)});
+        ran.start_error = rc;
+        return ran;
     }
-    std::string o, e;
-    const bool whole = drain(out[0], err[0], o, e, cap);
+    ran.whole = drain(out[0], err[0], ran.out, ran.err, cap);
     ::close(out[0]), ::close(err[0]);  // a child still writing gets SIGPIPE
     int st = 0;
     while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
-    if (!whole) return std::unexpected(fmt::format("{} wrote more than {} bytes", command.program, cap));
-    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) {
-        std::string why{text::trim(text::lossy(e))};
-        if (why.empty()) why = WIFEXITED(st) ? fmt::format("exit status {}", WEXITSTATUS(st)) : "killed by a signal";
-        return std::unexpected(why);
-    }
-    return o;
+    ran.ok = WIFEXITED(st) && WEXITSTATUS(st) == 0;
+    if (!ran.ok && ran.err.empty())
+        ran.err = WIFEXITED(st) ? fmt::format("exit status {}", WEXITSTATUS(st)) : "killed by a signal";
+    return ran;
+}
+
+std::expected<std::string, std::string> run(const Command& command, std::size_t cap) {
+    Ran ran = spawn(command, cap);
+    if (ran.start_error != 0) return std::unexpected(std::string{std::strerror(ran.start_error)});
+    if (!ran.whole) return std::unexpected(fmt::format("{} wrote more than {} bytes", command.program, cap));
+    if (!ran.ok) return std::unexpected(std::string{text::trim(text::lossy(ran.err))});
+    return std::move(ran.out);
 }
 
 namespace internal {
@@ -197,6 +248,39 @@ std::expected<std::string, std::string> fetch(std::string_view url, const char* 
 
 std::expected<std::string, std::string> curl(std::string_view url, std::size_t cap) {
     return internal::fetch(url, "https", cap);
+}
+
+std::expected<void, std::string> watched(std::string_view url, const std::filesystem::path& file,
+                                         const std::function<void(std::uint64_t)>& progress, bool resume, std::uint64_t cap) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    const std::string u{url};
+    FileSink sink;
+    sink.cap = cap;
+    sink.progress = &progress;
+    std::error_code ec;
+    if (resume && fs::is_regular_file(fs::symlink_status(file, ec))) sink.size = fs::file_size(file, ec);
+    if (ec || !resume) sink.size = 0;
+    sink.out = std::fopen(file.c_str(), sink.size > 0 ? "ab" : "wb");
+    if (!sink.out) return std::unexpected(fmt::format("{}: {}", file.string(), std::strerror(errno)));
+    Easy e;
+    char detail[CURL_ERROR_SIZE] = {};
+    CURLcode rc = CURLE_FAILED_INIT;
+    if (e.c) {
+        common(e.c, u, "https", detail);
+        if (sink.size > 0) curl_easy_setopt(e.c, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(sink.size));
+        curl_easy_setopt(e.c, CURLOPT_WRITEFUNCTION, &to_file);
+        curl_easy_setopt(e.c, CURLOPT_WRITEDATA, &sink);
+        curl_easy_setopt(e.c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e.c, CURLOPT_XFERINFOFUNCTION, &watch);
+        curl_easy_setopt(e.c, CURLOPT_XFERINFODATA, &sink);
+        rc = curl_easy_perform(e.c);
+    }
+    const bool closed = std::fclose(sink.out) == 0;
+    if (progress) progress(sink.size);
+    if (sink.too_large) return std::unexpected(fmt::format("{}: more than {} bytes", url, cap));
+    if (rc != CURLE_OK) return std::unexpected(fmt::format("{}: {}", url, *detail ? detail : curl_easy_strerror(rc)));
+    if (!closed) return std::unexpected(fmt::format("{}: {}", file.string(), std::strerror(errno)));
+    return {};
 }
 
 std::optional<std::uint64_t> length(std::string_view url) {

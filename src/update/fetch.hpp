@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <expected>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +18,19 @@ namespace update {
 struct Command {
     std::string program;
     std::vector<std::string> args;
+    std::optional<std::filesystem::path> input{};  // its standard input; none: nothing
 };
+
+// How a child process ended.
+struct Ran {
+    int start_error = 0;  // the system's error when it could not start; 0 when it ran
+    bool ok = false;      // it exited with status 0
+    bool whole = true;    // its output stayed within the cap
+    std::string out, err;
+};
+
+// Runs `command` to its end (see run), telling a start failure from a failed run.
+[[nodiscard]] Ran spawn(const Command& command, std::size_t cap = 64u << 20);
 
 // Runs `command` to its end; its standard output, or why it failed (it could not start: the
 // system's error; it ended badly: its standard error, trimmed). Output past `cap` bytes fails.
@@ -29,6 +43,13 @@ struct Command {
 // The Content-Length the server announces for `url` (a HEAD request; after redirects the last
 // header that parses wins); none when it cannot be asked or says none.
 [[nodiscard]] std::optional<std::uint64_t> length(std::string_view url);
+
+// Downloads `url` into `file` (https, redirects to https only, 10 s to connect); with `resume`
+// a partial file is continued where it stops. `progress` hears the file's size about every
+// 150 ms and once at the end. More than `cap` bytes in the file fail; "ADDRESS: why" when not.
+[[nodiscard]] std::expected<void, std::string> watched(std::string_view url, const std::filesystem::path& file,
+                                                       const std::function<void(std::uint64_t)>& progress, bool resume,
+                                                       std::uint64_t cap);
 
 namespace internal {
 // The last "Content-Length" (any case) that parses among header lines.

@@ -26,6 +26,14 @@ void say(fmt::format_string<A...> f, A&&... a) {
     std::fputs((fmt::format(f, std::forward<A>(a)...) + "\n").c_str(), stderr);
 }
 
+// The release signer, saying where a developer's comes from.
+std::expected<Signer, std::string> signer_said() {
+    auto s = signer();
+    if (s && s->from_env) say("update: the release signer comes from VORN_UPDATE_SIGNER (a developer run)");
+    if (s && s->env_ignored) say("update: VORN_UPDATE_SIGNER is ignored outside developer runs (VORN_OFFSCREEN, VORN_USER)");
+    return s;
+}
+
 std::optional<fs::path> resolved(const fs::path& p) {
     std::error_code ec;
     fs::path c = fs::canonical(p, ec);
@@ -69,9 +77,9 @@ void install_in_place(const fs::path& mine_root, std::uint64_t mine, const fs::p
     auto fail = [&](const std::string& why) {
         say("update: couldn't move into {} ({}), running this copy", installed.string(), why);
     };
-    auto key = release_key();
-    if (!key) return fail("the release key is not a key");
-    auto m = verified(mine_root, *key);
+    auto key = signer_said();
+    if (!key) return fail(key.error());
+    auto m = verified(mine_root, key->line);
     if (!m) return fail(m.error());
     const fs::path next = sibling(installed, "next");
     std::error_code ec;
@@ -112,8 +120,8 @@ void to_user_copy(const fs::path& mine_root, std::uint64_t mine, std::span<char*
     if (resolved(mine_root) == copy) return;
     const std::uint64_t theirs = release(*copy);
     if (theirs <= mine) return;
-    auto key = release_key();
-    auto m = key ? verified(*copy, *key) : std::unexpected(std::string{"the release key is not a key"});
+    auto key = signer_said();
+    auto m = key ? verified(*copy, key->line) : std::unexpected(key.error());
     if (!m) {
         say("update: release {} in {} is not the signed release ({}); running this one", theirs, copy->string(), m.error());
         return;

@@ -1,7 +1,10 @@
-// What main takes from the self-update before anything else: the hand-over to a newer
+// What main takes from the self-update: before anything else the hand-over to a newer
 // downloaded release, run before logging exists (anything it has to say goes to standard
-// error). The self-update's plug-in is still a stand-in (main_plugins.hpp).
+// error); then the plug-in, which keeps the updater's record, starts the first update job and
+// folds the jobs' messages into the record each frame.
 #pragma once
+
+#include "engine/app/fwd.hpp"
 
 #include <expected>
 #include <filesystem>
@@ -9,6 +12,10 @@
 #include <string>
 
 namespace update {
+
+struct UpdatePlugin {
+    void build(engine::app::App& app) const;
+};
 
 // Makes the newest verified release on disk the one that runs: a newer copy installs itself
 // into the installed folder and starts it, the installed folder clears the user copies that

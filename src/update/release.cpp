@@ -215,8 +215,10 @@ std::expected<void, std::string> runnable(const fs::path& root) {
     return {};
 }
 
+bool developer_run() { return env::present("VORN_OFFSCREEN") || env::present("VORN_USER"); }
+
 bool self_updates() {
-    if (env::present("VORN_UPDATE")) return true;
+    if (env::present("VORN_UPDATE") && developer_run()) return true;
     auto res = vorn::bundled();
     std::error_code ec;
     return res && fs::is_regular_file(*res / "update.txt", ec);

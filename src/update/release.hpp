@@ -90,7 +90,11 @@ bool installable(const std::filesystem::path& root);
 // Gives the program files of `root` the permission bits 0755; the first failure.
 [[nodiscard]] std::expected<void, std::string> runnable(const std::filesystem::path& root);
 
-// VORN_UPDATE is set, or the running program's resources hold "update.txt".
+// Whether this run is a developer's (VORN_OFFSCREEN or VORN_USER set): only then do
+// VORN_UPDATE_SIGNER and VORN_UPDATE count.
+bool developer_run();
+
+// VORN_UPDATE is set in a developer run, or the running program's resources hold "update.txt".
 bool self_updates();
 
 }  // namespace update

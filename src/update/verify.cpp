@@ -1,13 +1,18 @@
-// Release checks over libcrypto: Ed25519 for the manifest's signature, SHA-256 for the files.
+// Release checks: the manifest's signature through ssh-keygen (a child process with an argument
+// vector, in a private folder), SHA-256 of the files over libcrypto.
 #include "update/verify.hpp"
 
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
+#include "update/fetch.hpp"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -17,8 +22,8 @@
 #include <utility>
 #include <vector>
 
-#ifndef VORN_UPDATE_PUBLIC_KEY
-#define VORN_UPDATE_PUBLIC_KEY "702e30f7c6dbe64cbcf95de86e34f05e8efa6540f4598adfe2632109956f3163"
+#ifndef VORN_UPDATE_SIGNER_KEY
+#define VORN_UPDATE_SIGNER_KEY "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIEV0zj77DmAkLbVvq8PXk6Jma7Wrpr6R0TrEBY7JBWq1 kessa-update"
 #endif
 
 namespace fs = std::filesystem;
@@ -27,29 +32,9 @@ namespace update {
 namespace {
 
 constexpr std::uintmax_t MAX_MANIFEST = 4u << 20;
-constexpr std::uintmax_t MAX_SIGNATURE = 1024;
+constexpr std::uintmax_t MAX_SIGNATURE = 4096;
 // A release holds a few hundred files besides its data; a folder of far more is no release.
 constexpr std::size_t MAX_ENTRIES = 100'000;
-
-int nibble(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-template <std::size_t N>
-std::optional<std::array<std::uint8_t, N>> unhex(std::string_view hex) {
-    hex = text::trim(hex);
-    if (hex.size() != 2 * N) return std::nullopt;
-    std::array<std::uint8_t, N> out{};
-    for (std::size_t i = 0; i < N; ++i) {
-        int hi = nibble(hex[2 * i]), lo = nibble(hex[2 * i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        out[i] = static_cast<std::uint8_t>(hi * 16 + lo);
-    }
-    return out;
-}
 
 std::string hex(std::span<const unsigned char> bytes) {
     std::string out;
@@ -72,9 +57,49 @@ std::expected<std::string, std::string> read_capped(const fs::path& file, std::u
 struct MdFree {
     void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
 };
-struct KeyFree {
-    void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
+constexpr std::size_t MAX_SIGNER = 512;
+
+// A file of the check folder, made anew (never through a link) and written whole.
+std::expected<void, std::string> put_new(const fs::path& file, std::string_view bytes) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return std::unexpected(fmt::format("{}: {}", file.string(), std::strerror(errno)));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int e = errno;
+            ::close(fd);
+            return std::unexpected(fmt::format("{}: {}", file.string(), std::strerror(e)));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) return std::unexpected(fmt::format("{}: {}", file.string(), std::strerror(errno)));
+    return {};
+}
+
+// The private folder of one signature check, removed with everything in it when it goes.
+struct CheckFolder {
+    fs::path path;
+    CheckFolder() {
+        std::error_code ec;
+        std::string templ = (fs::temp_directory_path(ec) / "kessa-update-XXXXXX").string();
+        if (ec) templ = "/tmp/kessa-update-XXXXXX";
+        if (::mkdtemp(templ.data())) path = templ;  // mode 0700
+    }
+    ~CheckFolder() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+    CheckFolder(const CheckFolder&) = delete;
+    CheckFolder& operator=(const CheckFolder&) = delete;
 };
+
+// ssh-keygen older than -Y says so in its usage text.
+bool too_old(std::string_view err) {
+    return err.find("unknown option") != std::string_view::npos || err.find("illegal option") != std::string_view::npos ||
+           err.find("usage:") != std::string_view::npos;
+}
 
 // Every file and link below `root` must be a listed part or one of the unlisted names.
 std::expected<void, std::string> nothing_else(const fs::path& root, const Manifest& m) {
@@ -99,21 +124,54 @@ std::expected<void, std::string> nothing_else(const fs::path& root, const Manife
 
 }  // namespace
 
-std::optional<PublicKey> parse_key(std::string_view h) { return unhex<32>(h); }
-
-std::optional<PublicKey> release_key() {
-    if (auto k = env::text("VORN_UPDATE_KEY")) return parse_key(*k);
-    return parse_key(VORN_UPDATE_PUBLIC_KEY);
+bool is_signer_line(std::string_view line) {
+    constexpr std::string_view TYPE = "ssh-ed25519 ";
+    if (line.size() > MAX_SIGNER || !line.starts_with(TYPE)) return false;
+    std::string_view rest = line.substr(TYPE.size());
+    const std::string_view key = rest.substr(0, rest.find(' '));
+    if (key.size() < 16) return false;
+    for (char c : key)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '=')) return false;
+    // One line of printable text: the allowed-signers file must hold exactly this one key.
+    for (char c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    return true;
 }
 
-bool signed_by(std::string_view message, std::string_view signature_hex, const PublicKey& key) {
-    auto sig = unhex<64>(signature_hex);
-    if (!sig) return false;
-    std::unique_ptr<EVP_PKEY, KeyFree> pkey{EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key.data(), key.size())};
-    std::unique_ptr<EVP_MD_CTX, MdFree> ctx{EVP_MD_CTX_new()};
-    if (!pkey || !ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1) return false;
-    return EVP_DigestVerify(ctx.get(), sig->data(), sig->size(), reinterpret_cast<const unsigned char*>(message.data()),
-                            message.size()) == 1;
+std::expected<Signer, std::string> signer() {
+    Signer s;
+    const bool set = env::present("VORN_UPDATE_SIGNER");
+    if (set && developer_run()) {
+        s.line = std::string{text::trim(env::text("VORN_UPDATE_SIGNER").value_or(""))};
+        s.from_env = true;
+    } else {
+        s.line = std::string{text::trim(VORN_UPDATE_SIGNER_KEY)};
+        s.env_ignored = set;
+    }
+    if (!is_signer_line(s.line))
+        return std::unexpected(fmt::format("the release signer{} is not an OpenSSH Ed25519 key line",
+                                           s.from_env ? " of VORN_UPDATE_SIGNER" : ""));
+    return s;
+}
+
+std::expected<void, std::string> check_signature(std::string_view manifest, std::string_view signature,
+                                                 std::string_view signer_line) {
+    if (!is_signer_line(text::trim(signer_line))) return std::unexpected(std::string{"the release signer is not a key line"});
+    CheckFolder k;
+    if (k.path.empty()) return std::unexpected(fmt::format("no private check folder: {}", std::strerror(errno)));
+    const fs::path allowed = k.path / "allowed", sig = k.path / "manifest.sig", message = k.path / "manifest.txt";
+    if (auto w = put_new(allowed, fmt::format("kessa {}\n", text::trim(signer_line))); !w) return w;
+    if (auto w = put_new(sig, signature); !w) return w;
+    if (auto w = put_new(message, manifest); !w) return w;
+    Ran ran = spawn({"ssh-keygen",
+                     {"-Y", "verify", "-I", "kessa", "-n", "kessa-update", "-f", allowed.string(), "-s", sig.string()},
+                     message},
+                    1u << 16);
+    if (ran.start_error != 0) return std::unexpected(std::string{NO_SSH_KEYGEN});
+    if (ran.ok) return {};
+    const std::string err{text::trim(text::lossy(ran.err))};
+    if (too_old(err)) return std::unexpected(std::string{NO_SSH_KEYGEN});
+    return std::unexpected(fmt::format("the manifest's signature is wrong ({})", text::debug(err)));
 }
 
 std::string sha256_hex(std::string_view bytes) {
@@ -140,12 +198,12 @@ std::expected<std::string, std::string> sha256_file(const fs::path& file) {
     return hex({md, n});
 }
 
-std::expected<Manifest, std::string> verified(const fs::path& root, const PublicKey& key) {
+std::expected<Manifest, std::string> verified(const fs::path& root, std::string_view signer_line) {
     auto text = read_capped(root / MANIFEST, MAX_MANIFEST);
     if (!text) return std::unexpected(text.error());
     auto sig = read_capped(root / SIGNATURE, MAX_SIGNATURE);
     if (!sig) return std::unexpected(sig.error());
-    if (!signed_by(*text, *sig, key)) return std::unexpected(std::string{"the manifest's signature does not match the release key"});
+    if (auto checked = check_signature(*text, *sig, signer_line); !checked) return std::unexpected(checked.error());
     if (!text::is_utf8(*text)) return std::unexpected(std::string{"the manifest is not text"});
     auto m = parse(*text);
     if (!m) return std::unexpected(std::string{"a broken manifest"});

@@ -244,7 +244,7 @@ protected:
 };
 
 TEST_F(InstalledRun, ANewerSignedReleaseInTheUserFolderTakesOverAtStart) {
-    const Outcome r = client({{"VORN_UPDATE_KEY", key.public_hex()}, {"VORN_SHOT", (root / "shot.png").string()}, {"VORN_SHOT_AT", "1"}});
+    const Outcome r = client({{"VORN_UPDATE_SIGNER", key.public_line()}, {"VORN_SHOT", (root / "shot.png").string()}, {"VORN_SHOT_AT", "1"}});
     ASSERT_FALSE(r.timed_out) << r.output;
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_NE(r.output.find("update: handing over to release 8 in " + copy.string()), std::string::npos) << r.output;
@@ -260,7 +260,7 @@ TEST_F(InstalledRun, ATamperedReleaseIsRefusedAndTheInstalledClientRuns) {
     stub[stub.size() / 3] ^= 0x20;
     std::ofstream(copy / "bin/vorn-client", std::ios::binary | std::ios::trunc) << stub;
     const fs::path shot = root / "shot.png";
-    const Outcome r = client({{"VORN_UPDATE_KEY", key.public_hex()}, {"VORN_SHOT", shot.string()}, {"VORN_SHOT_AT", "1"}});
+    const Outcome r = client({{"VORN_UPDATE_SIGNER", key.public_line()}, {"VORN_SHOT", shot.string()}, {"VORN_SHOT_AT", "1"}});
     ASSERT_FALSE(r.timed_out) << r.output;
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_NE(r.output.find("update: release 8 in " + copy.string() + " is not the signed release"), std::string::npos) << r.output;

@@ -34,7 +34,8 @@ struct HandOver : ::testing::Test {
     env::Scoped xdg{"XDG_DATA_HOME", (dir / "user").string()};
     env::Scoped home{"HOME", (dir / "home").string()};
     env::Scoped origin{"VORN_ORIGIN", std::nullopt};
-    env::Scoped pub{"VORN_UPDATE_KEY", key.public_hex()};
+    env::Scoped pub{"VORN_UPDATE_SIGNER", key.public_line()};
+    env::Scoped developer{"VORN_USER", "hero"};  // the signer of the environment counts only so
     const fs::path installed = dir / "opt/vorn-client";
     const fs::path copy = dir / "user/vorn-client/release";
     const std::string stub = support::slurp(UPDATE_STUB);
@@ -84,7 +85,8 @@ TEST_F(HandOver, ATamperedCopyIsLeftAloneAndTheInstallRuns) {
     bad[bad.size() / 2] ^= 1;
     put(copy / "bin/vorn-client", bad);
     const std::string out = start();
-    EXPECT_EQ(count(out, "update: "), 1u) << out;
+    EXPECT_EQ(count(out, "update: "), 2u) << out;
+    EXPECT_NE(out.find("update: the release signer comes from VORN_UPDATE_SIGNER (a developer run)"), std::string::npos) << out;
     EXPECT_NE(out.find("update: release 8 in " + copy.string() + " is not the signed release"), std::string::npos) << out;
     EXPECT_NE(out.find("stub: release 7 in " + installed.string()), std::string::npos) << out;
     EXPECT_TRUE(fs::exists(copy / "bin/vorn-client"));

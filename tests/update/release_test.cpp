@@ -6,6 +6,7 @@
 #include "update/verify.hpp"
 
 #include "engine/base/env.hpp"
+#include "engine/base/text.hpp"
 #include "support/release/release.hpp"
 #include "support/sandbox/temp_dir.hpp"
 
@@ -166,7 +167,7 @@ TEST(Siblings, KindIsAddedAsAnExtension) {
 struct Signed : ::testing::Test {
     support::TempDir dir;
     support::ReleaseKey key;
-    update::PublicKey pub = *update::parse_key(key.public_hex());
+    std::string pub = key.public_line();
     fs::path root = dir / "vorn-client";
     support::ReleaseSpec spec{.release = 8, .files = {{"bin/vorn-client", "#!program\n"}, {"share/vorn-client/x.txt", "x"}}};
 };
@@ -200,8 +201,11 @@ TEST_F(Signed, AnyChangeIsRefused) {
              put(r / update::MANIFEST, m.replace(0, 9, "release 9"));
          }, "signature"},
         {"no signature", [](const fs::path& r) { fs::remove(r / update::SIGNATURE); }, "no file"},
-        {"a signature of other text", [](const fs::path& r) { put(r / update::SIGNATURE, std::string(128, '0')); }, "signature"},
-        {"a signature that is no hex", [](const fs::path& r) { put(r / update::SIGNATURE, "zz"); }, "signature"},
+        {"a signature of other text", [this](const fs::path& r) { put(r / update::SIGNATURE, key.sign("release 8\n")); }, "signature is wrong"},
+        {"a signature of another namespace", [this](const fs::path& r) {
+             put(r / update::SIGNATURE, key.sign(support::slurp(r / update::MANIFEST), "file"));
+         }, "signature is wrong"},
+        {"a signature that is no signature", [](const fs::path& r) { put(r / update::SIGNATURE, "zz"); }, "signature is wrong"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -217,7 +221,9 @@ TEST_F(Signed, AnyChangeIsRefused) {
 TEST_F(Signed, AnotherKeyOrNoProgramIsRefused) {
     support::write_release(root, spec, key);
     support::ReleaseKey other;
-    EXPECT_FALSE(update::verified(root, *update::parse_key(other.public_hex())));
+    auto theirs = update::verified(root, other.public_line());
+    ASSERT_FALSE(theirs);
+    EXPECT_TRUE(theirs.error().starts_with("the manifest's signature is wrong (")) << theirs.error();
     fs::remove_all(root);
     support::write_release(root, {.release = 8, .files = {{"share/vorn-client/x.txt", "x"}}}, key);
     auto m = update::verified(root, pub);
@@ -225,18 +231,44 @@ TEST_F(Signed, AnotherKeyOrNoProgramIsRefused) {
     EXPECT_EQ(m.error(), "the manifest lists no program");
 }
 
-TEST(ReleaseKey, SettingOrTheBuildsKey) {
-    env::Scoped k{"VORN_UPDATE_KEY", std::nullopt};
-    EXPECT_TRUE(update::release_key());  // the build's own
-    env::Scoped bad{"VORN_UPDATE_KEY", "12ab"};
-    EXPECT_FALSE(update::release_key());
+// The signer of the environment counts only in a developer run; a line that could add more
+// to the allowed-signers file is no signer.
+TEST(Signer, TheSettingOnlyInDeveloperRuns) {
+    support::ReleaseKey key;
+    env::Scoped off{"VORN_OFFSCREEN", std::nullopt}, user{"VORN_USER", std::nullopt};
+    env::Scoped k{"VORN_UPDATE_SIGNER", key.public_line()};
+    auto plain = update::signer();
+    ASSERT_TRUE(plain) << plain.error();  // the build's own
+    EXPECT_NE(plain->line, key.public_line());
+    EXPECT_TRUE(plain->env_ignored);
+    env::Scoped dev{"VORN_USER", "hero"};
+    auto developer = update::signer();
+    ASSERT_TRUE(developer) << developer.error();
+    EXPECT_EQ(developer->line, key.public_line());
+    EXPECT_TRUE(developer->from_env);
+    struct Case {
+        const char* what;
+        std::string line;
+    };
+    const Case bad[] = {
+        {"short", "12ab"},
+        {"another type", "ssh-rsa AAAAB3NzaC1yc2EAAAADAQABAAABAQ kessa"},
+        {"a second line", key.public_line() + "\nkessa " + key.public_line()},
+        {"a control byte", key.public_line() + "\x1b[2J"},
+        {"no base64", "ssh-ed25519 AAAA;AAAAAAAAAAAAAAAAAAAA kessa"},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.what);
+        env::Scoped b{"VORN_UPDATE_SIGNER", c.line};
+        EXPECT_FALSE(update::signer());
+    }
 }
 
 // The release tool signs a folder the way the hand-over checks it, and refuses what no
 // release may hold.
 TEST(ReleaseTool, SignsAFolderTheHandOverTrusts) {
     support::TempDir dir;
-    const fs::path key = dir / "key.pem", root = dir / "vorn-client";
+    const fs::path key = dir / "key", root = dir / "vorn-client";
     auto pub = update::run({VORN_RELEASE_TOOL, {"key", key.string()}});
     ASSERT_TRUE(pub) << pub.error();
     EXPECT_EQ(fs::status(key).permissions(), fs::perms(0600));
@@ -245,7 +277,7 @@ TEST(ReleaseTool, SignsAFolderTheHandOverTrusts) {
     put(root / "share/vorn-client/Interface/a.png", "picture");
     put(root / "share/vorn-client/Data/big.map", "data, never listed");
     ASSERT_TRUE(update::run({VORN_RELEASE_TOOL, {"sign", root.string(), "4", key.string()}}));
-    auto m = update::verified(root, *update::parse_key(*pub));
+    auto m = update::verified(root, text::trim(*pub));
     ASSERT_TRUE(m) << m.error();
     EXPECT_EQ(m->release, 4u);
     EXPECT_EQ(m->parts.size(), 2u);

@@ -1,18 +1,20 @@
-// vorn-release: makes a release signing key, and signs a release folder (writes its manifest of
-// every file but the game data, and the manifest's Ed25519 signature).
-//   vorn-release key KEYFILE             writes a new private key (PEM, mode 0600); prints the
-//                                        public key in the form VORN_UPDATE_KEY takes
-//   vorn-release public KEYFILE          prints the public key of KEYFILE
-//   vorn-release sign DIR RELEASE KEYFILE
+// vorn-release: makes a release signing key, signs a release folder (writes its manifest of
+// every file but the game data, and the manifest's SSH signature) and publishes it as the
+// release server lays it out (manifest, signature, gzip parts by hash). ssh-keygen makes the
+// key and the signatures, with the identity "kessa" and the namespace "kessa-update".
+//   vorn-release key KEYFILE             writes a new private key (mode 0600) and KEYFILE.pub;
+//                                        prints the public key line VORN_UPDATE_SIGNER takes
+//   vorn-release public KEYFILE          prints the public key line of KEYFILE
+//   vorn-release sign DIR RELEASE KEYFILE [BUILD]
+//   vorn-release publish DIR BASE        writes BASE/linux-<processor>/ for the signed DIR
+#include "update/fetch.hpp"
+#include "update/job.hpp"
 #include "update/release.hpp"
 #include "update/verify.hpp"
 
 #include "engine/base/text.hpp"
 
-#include <fcntl.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <unistd.h>
+#include <zlib.h>
 
 #include <fmt/format.h>
 
@@ -20,7 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,53 +30,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct KeyFree {
-    void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
-};
-using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
-
 int fail(const std::string& why) {
     std::fprintf(stderr, "vorn-release: %s\n", why.c_str());
     return 1;
 }
 
-std::string public_hex(EVP_PKEY* key) {
-    unsigned char raw[32];
-    std::size_t n = sizeof raw;
-    EVP_PKEY_get_raw_public_key(key, raw, &n);
-    std::string out;
-    for (std::size_t i = 0; i < n; ++i) out += fmt::format("{:02x}", raw[i]);
-    return out;
+std::expected<std::string, std::string> public_line(const fs::path& key) {
+    auto line = update::run({"ssh-keygen", {"-y", "-f", key.string()}});
+    if (!line) return std::unexpected(fmt::format("{} holds no key: {}", key.string(), line.error()));
+    return std::string{text::trim(*line)};
 }
 
 int make_key(const fs::path& file) {
-    EVP_PKEY* raw = nullptr;
-    EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-    const bool made = ctx && EVP_PKEY_keygen_init(ctx) == 1 && EVP_PKEY_keygen(ctx, &raw) == 1;
-    EVP_PKEY_CTX_free(ctx);
-    Key key{raw};
-    if (!made) return fail("no Ed25519 key could be made");
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return fail(fmt::format("{} cannot be made (it must not exist yet)", file.string()));
-    FILE* out = ::fdopen(fd, "w");
-    const bool written = out && PEM_write_PrivateKey(out, key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1;
-    if (out) std::fclose(out);
-    if (!written) return fail(fmt::format("{} cannot be written", file.string()));
-    std::printf("%s\n", public_hex(key.get()).c_str());
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(file, ec)) || fs::exists(fs::symlink_status(file.string() + ".pub", ec)))
+        return fail(fmt::format("{} exists: a key is never overwritten", file.string()));
+    auto made = update::run({"ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-C", "kessa-update", "-f", file.string()}});
+    if (!made) return fail(fmt::format("no key could be made: {}", made.error()));
+    auto line = public_line(file);
+    if (!line) return fail(line.error());
+    std::printf("%s\n", line->c_str());
     return 0;
 }
 
-std::string sign(EVP_PKEY* key, std::string_view message) {
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    unsigned char sig[64];
-    std::size_t n = sizeof sig;
-    const bool ok = ctx && EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key) == 1 &&
-                    EVP_DigestSign(ctx, sig, &n, reinterpret_cast<const unsigned char*>(message.data()), message.size()) == 1;
-    EVP_MD_CTX_free(ctx);
-    std::string out;
-    if (!ok) return out;
-    for (std::size_t i = 0; i < n; ++i) out += fmt::format("{:02x}", sig[i]);
-    return out;
+int print_public(const fs::path& file) {
+    auto line = public_line(file);
+    if (!line) return fail(line.error());
+    std::printf("%s\n", line->c_str());
+    return 0;
 }
 
 // Every file below `dir` a manifest lists, as sorted relative paths; an error for a link.
@@ -98,43 +81,59 @@ std::expected<std::vector<std::string>, std::string> parts_of(const fs::path& di
     return parts;
 }
 
-Key read_key(const fs::path& file) {
-    FILE* in = std::fopen(file.c_str(), "r");
-    Key key{in ? PEM_read_PrivateKey(in, nullptr, nullptr, nullptr) : nullptr};
-    if (in) std::fclose(in);
-    if (key && EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519) key.reset();
-    return key;
-}
-
-int print_public(const fs::path& file) {
-    Key key = read_key(file);
-    if (!key) return fail(fmt::format("{} holds no Ed25519 key", file.string()));
-    std::printf("%s\n", public_hex(key.get()).c_str());
-    return 0;
-}
-
-int sign_folder(const fs::path& dir, std::string_view number, const fs::path& key_file) {
+int sign_folder(const fs::path& dir, std::string_view number, const fs::path& key_file, std::optional<std::string_view> build) {
     auto release = text::parse_uint<std::uint64_t>(number);
     if (!release || *release == 0) return fail(fmt::format("{} is no release number", text::debug(number)));
-    Key key = read_key(key_file);
-    if (!key) return fail(fmt::format("{} holds no Ed25519 key", key_file.string()));
+    std::optional<std::uint64_t> build_number;
+    if (build && !(build_number = text::parse_uint<std::uint64_t>(*build))) return fail(fmt::format("{} is no build number", text::debug(*build)));
+    auto signer = public_line(key_file);
+    if (!signer) return fail(signer.error());
     auto parts = parts_of(dir);
     if (!parts) return fail(parts.error());
     std::string manifest = fmt::format("release {}\n", *release);
+    if (build_number) manifest += fmt::format("build {}\n", *build_number);
     for (const std::string& p : *parts) {
         auto sha = update::sha256_file(dir / p);
         if (!sha) return fail(fmt::format("{}: {}", p, sha.error()));
         manifest += fmt::format("{}\t{}\t{}\n", *sha, fs::file_size(dir / p), p);
     }
-    const std::string signature = sign(key.get(), manifest);
-    if (signature.empty()) return fail("the manifest could not be signed");
     fs::create_directories(dir / update::RESOURCES);
+    std::error_code ec;
+    fs::remove(dir / update::SIGNATURE, ec);
     std::ofstream(dir / update::MANIFEST, std::ios::binary | std::ios::trunc) << manifest;
-    std::ofstream(dir / update::SIGNATURE, std::ios::binary | std::ios::trunc) << signature << "\n";
-    if (auto pub = update::parse_key(public_hex(key.get())); !pub || !update::verified(dir, *pub))
-        return fail("the signed folder does not check out");
+    auto signed_it = update::run({"ssh-keygen", {"-Y", "sign", "-f", key_file.string(), "-n", "kessa-update",
+                                                 (dir / update::MANIFEST).string()}});
+    if (!signed_it) return fail(fmt::format("the manifest could not be signed: {}", signed_it.error()));
+    if (auto m = update::verified(dir, *signer); !m) return fail(fmt::format("the signed folder does not check out: {}", m.error()));
     std::printf("vorn-release: release %llu in %s: %zu files signed\n", static_cast<unsigned long long>(*release),
                 dir.c_str(), parts->size());
+    return 0;
+}
+
+bool gzip_file(const fs::path& from, const fs::path& to) {
+    std::ifstream in(from, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    gzFile out = gzopen(to.c_str(), "wb9");
+    if (!out) return false;
+    const bool ok = bytes.empty() || gzwrite(out, bytes.data(), static_cast<unsigned>(bytes.size())) == static_cast<int>(bytes.size());
+    return gzclose(out) == Z_OK && ok;
+}
+
+int publish(const fs::path& dir, const fs::path& base) {
+    std::ifstream in(dir / update::MANIFEST, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    auto m = update::parse(text);
+    if (!m) return fail(fmt::format("{} holds no manifest", dir.string()));
+    const fs::path out = update::root_of(base.string());
+    std::error_code ec;
+    fs::create_directories(out / "files", ec);
+    if (ec) return fail(fmt::format("{}: {}", out.string(), ec.message()));
+    fs::copy_file(dir / update::MANIFEST, out / "manifest.txt", fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::copy_file(dir / update::SIGNATURE, out / "manifest.txt.sig", fs::copy_options::overwrite_existing, ec);
+    if (ec) return fail(fmt::format("the manifest or its signature: {}", ec.message()));
+    for (const auto& [path, part] : m->parts)
+        if (!gzip_file(dir / path, out / "files" / (part.sha256 + ".gz"))) return fail(fmt::format("{} could not be packed", path));
+    std::printf("vorn-release: release %llu published in %s\n", static_cast<unsigned long long>(m->release), out.c_str());
     return 0;
 }
 
@@ -144,7 +143,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "key") return make_key(args[1]);
     if (args.size() == 2 && args[0] == "public") return print_public(args[1]);
-    if (args.size() == 4 && args[0] == "sign") return sign_folder(args[1], args[2], args[3]);
-    std::fprintf(stderr, "usage: vorn-release key KEYFILE | public KEYFILE | sign DIR RELEASE KEYFILE\n");
+    if ((args.size() == 4 || args.size() == 5) && args[0] == "sign")
+        return sign_folder(args[1], args[2], args[3], args.size() == 5 ? std::optional<std::string_view>{args[4]} : std::nullopt);
+    if (args.size() == 3 && args[0] == "publish") return publish(args[1], args[2]);
+    std::fprintf(stderr, "usage: vorn-release key KEYFILE | public KEYFILE | sign DIR RELEASE KEYFILE [BUILD] | publish DIR BASE\n");
     return 2;
 }
