@@ -208,6 +208,10 @@ std::expected<void, std::string> gunzip(const fs::path& from, const fs::path& to
             break;
         }
         if (n == 0) break;
+        if (written == 0 && gzdirect(in)) {  // zlib would pass plain bytes through
+            error = "not gzip";
+            break;
+        }
         if (std::fwrite(buf.data(), 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n)) {
             error = std::strerror(errno);
             break;

@@ -22,7 +22,8 @@
 // sharing, the NPC lists, the market's personal stores, the hero's own store and the price
 // histories; 404 for paths still to come; --front-market error or invalid makes the market's
 // paths answer 503 or JSON cut short): its addresses go to FILE as
-// "https=", "http=" and "ca=" lines, its test CA, certificate and key beside FILE.
+// "https=", "http=" and "ca=" lines, its test CA, certificate and key beside FILE; with
+// --releases DIR the front also serves DIR below /releases (the self-update's release folder).
 // --map N and --at X,Y put the hero on another map and tile (NAME=N and NAME=X,Y for one
 // character only); a Move-list warp to Dodiduze or Noria moves him there.
 // With --chat-rooms PORT it also serves the post's chat rooms on PORT (the client dials 55980
@@ -30,7 +31,7 @@
 // Usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME]
 //                        [--script FILE] [--data DIR] [--account NAME:PASSWORD] [--still] [--alone]
 //                        [--chat-rooms PORT] [--map [NAME=]N] [--at [NAME=]X,Y] [--market-mute SUB]
-//                        [--front-market live|error|invalid]
+//                        [--front-market live|error|invalid] [--releases DIR]
 // Sevina the Priestess west of the start gives a quest (drive off two Hounds; the quest window,
 // key T, shows it); the market clerk near the start keeps the grand market; --market-mute SUB (the request's
 // sub-code in decimal, 2 for buying) leaves that request unanswered, as a lost answer would.
@@ -55,6 +56,7 @@
 #include "support/http/test_http.hpp"
 #include "support/server/cards_world.hpp"
 #include "support/server/front.hpp"
+#include "support/server/release_front.hpp"
 #include "support/server/sample_options.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
@@ -71,6 +73,7 @@ struct Args {
     std::optional<std::string> script;
     std::optional<std::string> port_file;
     std::optional<std::string> front;  // start the web front, write its addresses here
+    std::optional<std::string> releases;  // the front's release folder, served below /releases
     std::string account = "guest", password = "guest";  // the sample account
     bool alone = false;  // the world's own dwellers never come into view
     std::optional<std::uint16_t> rooms;  // the chat-room server's port
@@ -88,7 +91,7 @@ constexpr const char* USAGE =
     "usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME] [--script FILE]\n"
     "                      [--data DIR] [--map [NAME=]N] [--at [NAME=]X,Y]\n"
     "                      [--account NAME:PASSWORD] [--still] [--alone] [--chat-rooms PORT] [--market-mute SUB]\n"
-    "                      [--front-market live|error|invalid]\n";
+    "                      [--front-market live|error|invalid] [--releases DIR]\n";
 
 // "NAME=value" or "value": the character's name ("" for all) and the value.
 std::pair<std::string, std::string_view> named(std::string_view v) {
@@ -155,6 +158,8 @@ std::optional<Args> parse(int argc, char** argv) {
             else return std::nullopt;
         } else if (arg == "--front" && i + 1 < argc) {
             a.front = argv[++i];
+        } else if (arg == "--releases" && i + 1 < argc) {
+            a.releases = argv[++i];
         } else if (arg == "--map" && i + 1 < argc) {
             auto [who, v] = named(argv[++i]);
             a.entries[who].map = text::parse_uint<std::uint16_t>(v);
@@ -213,9 +218,13 @@ void say(std::string_view line) {
 // The web front, its certificates beside `file` and its addresses in it, for the client's
 // VORN_FRONT_HTTPS and VORN_FRONT_CA (or VORN_FRONT over plain HTTP).
 std::expected<std::unique_ptr<testhttp::Server>, std::string> start_front(const std::filesystem::path& file,
-                                                                    testserver::MarketFront market) {
+                                                                    testserver::MarketFront market,
+                                                                    const std::optional<std::string>& releases) {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    auto front = testhttp::Server::start(testserver::front_routes(say, market), {.folder = folder, .stem = file.stem().string()});
+    auto routes = testserver::front_routes(say, market);
+    if (releases)
+        for (testhttp::Route& r : testserver::release_routes(*releases)) routes.push_back(std::move(r));
+    auto front = testhttp::Server::start(std::move(routes), {.folder = folder, .stem = file.stem().string()});
     if (!front) return std::unexpected(front.error());
     const std::filesystem::path ca = std::filesystem::absolute((*front)->ca_file());
     const std::string lines = fmt::format("https={}\nhttp={}\nca={}", (*front)->https_base(), (*front)->host_port(), ca.string());
@@ -253,7 +262,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<testhttp::Server> front;
     if (args->front) {
-        auto started = start_front(*args->front, args->front_market);
+        auto started = start_front(*args->front, args->front_market, args->releases);
         if (!started) {
             fmt::print(stderr, "vorn-testserver: the web front did not start: {}\n", started.error());
             return 1;
