@@ -1,0 +1,169 @@
+// The updater's record: the offer rule, the login hold on each screen and phase, the 15 s
+// limit of a wait, the button table, and the messages folded into the record.
+#include "update/receive.hpp"
+#include "update/updater.hpp"
+
+#include "support/digest/digest.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "tests/update/logged.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using update::Phase;
+using update::Updater;
+
+TEST(Buttons, TableAsDesigned) {
+    support::TableDigest d;
+    for (const update::BtnRow& r : update::BUTTONS) d.row(static_cast<int>(r.btn), r.key, r.label, r.name);
+    EXPECT_EQ(d.rows(), 7u);
+    EXPECT_TRUE(d.check("cf6b7f882cc340a2"));
+    EXPECT_EQ(update::label(update::Btn::Anyway), "Play anyway");  // the English table has every key
+    EXPECT_EQ(update::label(update::Btn::TestFlight), "Open TestFlight");
+}
+
+TEST(Buttons, TheOffersButtonByPlatform) {
+    struct Case {
+        const char* platform;
+        bool self_update;
+        std::optional<update::Btn> btn;
+    };
+    const Case cases[] = {
+        {"android", true, update::Btn::Download}, {"windows", true, update::Btn::Update},
+        {"windows", false, update::Btn::Download}, {"ios", false, update::Btn::TestFlight},
+        {"web", false, update::Btn::Reload},       {"linux", true, update::Btn::Update},
+        {"linux", false, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(update::offer_button(c.platform, c.self_update), c.btn) << c.platform << c.self_update;
+}
+
+TEST(Offer, OnlyANewerBuildThatIsNotPutOffOrBusy) {
+    struct Case {
+        const char* what;
+        std::function<void(Updater&)> arrange;
+        std::uint64_t build;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"idle", [](Updater&) {}, 10, true},
+        {"put off to this build", [](Updater& u) { u.later = 10; }, 10, false},
+        {"put off to an older build", [](Updater& u) { u.later = 10; }, 11, true},
+        {"installed", [](Updater& u) { u.installed = true; }, 11, false},
+        {"downloading", [](Updater& u) { u.phase.value = Phase::Downloading{1, 2, 1, 1}; }, 11, false},
+        {"failed", [](Updater& u) { u.phase.value = Phase::Failed{"x"}; }, 11, false},
+        {"an offer as new", [](Updater& u) { u.phase.value = Phase::Offer{5, 11}; }, 11, false},
+        {"an older offer", [](Updater& u) { u.phase.value = Phase::Offer{5, 10}; }, 11, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Updater u{"linux", true};
+        c.arrange(u);
+        u.offer(c.build, 42);
+        const auto* o = std::get_if<Phase::Offer>(&u.phase.value);
+        EXPECT_EQ(o && o->build == c.build && o->mb == 42, c.taken);
+    }
+}
+
+TEST(Offer, TheLogNamesTheButtonAndWhetherLaterIsThere) {
+    support::LogCapture log;
+    Updater u{"linux", true};
+    u.offer(1901, 12);
+    EXPECT_EQ(log.count(logged::update::OFFERED, "a newer build", 1901, ", 12 MB", "Update", " or Later"), 1);
+    Updater refused{"android", false};
+    refused.refused = true;
+    refused.offer(7, 0);
+    EXPECT_EQ(log.count(logged::update::OFFERED, "a newer APK", 7, "", "Download", " (no Later: the server refuses this version)"), 1);
+    Updater none{"linux", false};
+    none.offer(3, 0);
+    EXPECT_EQ(log.count(logged::update::OFFERED, "a newer build", 3, "", "no button", " or Later"), 1);
+}
+
+TEST(Blocking, HeldByPhaseOnlyOnTheLoginScreen) {
+    const auto now = update::Clock::now();
+    struct Case {
+        const char* what;
+        std::function<void(Updater&)> arrange;
+        bool held;
+    };
+    const Case cases[] = {
+        {"idle", [](Updater&) {}, false},
+        {"refused", [](Updater& u) { u.refused = true; }, true},
+        {"installed", [](Updater& u) { u.installed = true; }, true},
+        {"downloading", [](Updater& u) { u.phase.value = Phase::Downloading{}; }, true},
+        {"failed", [](Updater& u) { u.phase.value = Phase::Failed{"x"}; }, true},
+        {"failed, played anyway", [](Updater& u) { u.phase.value = Phase::Failed{"x"}, u.anyway = true; }, false},
+        {"offered", [](Updater& u) { u.phase.value = Phase::Offer{0, 9}; }, true},
+        {"offered, put off", [](Updater& u) { u.phase.value = Phase::Offer{0, 9}, u.later = 9; }, false},
+        {"offered, an older one put off", [](Updater& u) { u.phase.value = Phase::Offer{0, 9}, u.later = 8; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Updater u{"linux", true};
+        c.arrange(u);
+        EXPECT_EQ(update::held(u), c.held);
+        EXPECT_EQ(update::blocking(&u, login::Screen::Login, now), c.held);
+        EXPECT_FALSE(update::blocking(&u, login::Screen::Select, now));
+        EXPECT_FALSE(update::blocking(&u, login::Screen::Playing, now));
+    }
+    EXPECT_FALSE(update::blocking(nullptr, login::Screen::Login, now));
+}
+
+// A job that has not reported anything holds a waiting login for at most 15 s from its start.
+TEST(Blocking, AWaitingLoginWaitsAtMostFifteenSeconds) {
+    Updater u{"linux", true};
+    const auto start = update::Clock::now();
+    u.jobs->updating = true;
+    u.jobs->started(start);
+    EXPECT_TRUE(update::holding(u, start + 14900ms));
+    EXPECT_FALSE(update::holding(u, start + 15s));
+    EXPECT_FALSE(update::blocking(&u, login::Screen::Login, start + 1s));  // nobody waits
+    u.waits = true;
+    EXPECT_TRUE(update::blocking(&u, login::Screen::Login, start + 1s));
+    EXPECT_FALSE(update::blocking(&u, login::Screen::Login, start + 16s));
+    u.phase.value = Phase::Offer{0, 2};
+    u.later = 2;  // the job reported (an offer, put off): no more waiting for it
+    EXPECT_FALSE(update::holding(u, start + 1s));
+    u.jobs->updating = false;
+    u.jobs->telling = true;  // a developer re-check holds the same way
+    EXPECT_TRUE(update::holding(u, start + 1s));
+    EXPECT_EQ(u.jobs->check_from(), start);
+    u.jobs->started(start + 5s);
+    EXPECT_EQ(u.jobs->check_from(), start);  // set once
+    EXPECT_EQ(u.jobs->asked_at(), start + 5s);
+}
+
+TEST(Receive, MessagesFoldIntoTheRecord) {
+    support::LogCapture log;
+    Updater u{"linux", true};
+    u.jobs->updating = true;
+    EXPECT_TRUE(update::apply(u, {update::Msg::Fetching{1900}}, 0.0));
+    EXPECT_EQ(u.fetching, 1900u);
+    EXPECT_TRUE(update::apply(u, {update::Msg::Progress{0, 2'500'000, 0, 2}}, 1.0));
+    EXPECT_EQ(log.count(logged::update::HOLDING, 3), 1);
+    // Samples 0.3 s apart leave the speed; at 0.5 s the first replaces it, later ones mix.
+    update::apply(u, {update::Msg::Progress{100, 2'500'000, 1, 2}}, 1.3);
+    EXPECT_EQ(u.speed, 0.0);
+    update::apply(u, {update::Msg::Progress{1000, 2'500'000, 1, 2}}, 1.5);
+    EXPECT_DOUBLE_EQ(u.speed, 2000.0);
+    update::apply(u, {update::Msg::Progress{500, 2'500'000, 1, 2}}, 2.0);  // less done: rate 0
+    EXPECT_DOUBLE_EQ(u.speed, 1400.0);
+    EXPECT_EQ(std::get<Phase::Downloading>(u.phase.value), (Phase::Downloading{500, 2'500'000, 1, 2}));
+    EXPECT_TRUE(update::apply(u, {update::Msg::Installed{}}, 3.0));
+    EXPECT_TRUE(u.installed);
+    EXPECT_FALSE(update::apply(u, {update::Msg::Clear{update::Flag::Updating}}, 3.0));
+    EXPECT_FALSE(u.jobs->updating);
+    update::apply(u, {update::Msg::NoSelf{}}, 3.0);
+    EXPECT_FALSE(u.self_update);
+}
+
+// Until the update buttons exist a failure lets the login go: nothing could press Play anyway.
+TEST(Receive, AFailureLeavesTheLoginFree) {
+    Updater u{"linux", true};
+    update::apply(u, {update::Msg::Failed{"the manifest's signature is wrong (x)"}}, 0.0);
+    EXPECT_EQ(std::get<Phase::Failed>(u.phase.value).text, "the manifest's signature is wrong (x)");
+    EXPECT_FALSE(update::blocking(&u, login::Screen::Login, update::Clock::now()));
+}
+
+}  // namespace
