@@ -196,8 +196,7 @@ Ran spawn(const Command& command, std::size_t cap) {
     int st = 0;
     while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
     ran.ok = WIFEXITED(st) && WEXITSTATUS(st) == 0;
-    if (!ran.ok && ran.err.empty())
-        ran.err = WIFEXITED(st) ? fmt::format("exit status {}", WEXITSTATUS(st)) : "killed by a signal";
+    if (!ran.ok) ran.ended = WIFEXITED(st) ? fmt::format("exit status {}", WEXITSTATUS(st)) : "killed by a signal";
     return ran;
 }
 
@@ -205,7 +204,10 @@ std::expected<std::string, std::string> run(const Command& command, std::size_t 
     Ran ran = spawn(command, cap);
     if (ran.start_error != 0) return std::unexpected(std::string{std::strerror(ran.start_error)});
     if (!ran.whole) return std::unexpected(fmt::format("{} wrote more than {} bytes", command.program, cap));
-    if (!ran.ok) return std::unexpected(std::string{text::trim(text::lossy(ran.err))});
+    if (!ran.ok) {
+        std::string why{text::trim(text::lossy(ran.err))};
+        return std::unexpected(why.empty() ? ran.ended : why);
+    }
     return std::move(ran.out);
 }
 

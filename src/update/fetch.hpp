@@ -27,6 +27,7 @@ struct Ran {
     bool ok = false;      // it exited with status 0
     bool whole = true;    // its output stayed within the cap
     std::string out, err;
+    std::string ended;    // how a failed run ended: "exit status N" or "killed by a signal"
 };
 
 // Runs `command` to its end (see run), telling a start failure from a failed run.

@@ -171,7 +171,10 @@ std::expected<void, std::string> check_signature(std::string_view manifest, std:
     if (ran.ok) return {};
     const std::string err{text::trim(text::lossy(ran.err))};
     if (too_old(err)) return std::unexpected(std::string{NO_SSH_KEYGEN});
-    return std::unexpected(fmt::format("the manifest's signature is wrong ({})", text::debug(err)));
+    // ssh-keygen says why on standard output when its error output stays empty.
+    std::string why = err.empty() ? std::string{text::trim(text::lossy(ran.out))} : err;
+    if (why.empty()) why = ran.ended;
+    return std::unexpected(fmt::format("the manifest's signature is wrong ({})", text::debug_cut(why, 300)));
 }
 
 std::string sha256_hex(std::string_view bytes) {

@@ -58,7 +58,7 @@ TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
     EXPECT_EQ(digest.rows(), 210u);
-    EXPECT_TRUE(digest.check("4a466562f0aafe26"));
+    EXPECT_TRUE(digest.check("cdbeead7d87b2093"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {

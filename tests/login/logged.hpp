@@ -18,4 +18,7 @@ inline constexpr support::Logged SELECT_STAGE{"login: select stage, camera {} ah
 // A slot's light as it changes, not every frame of its pulse.
 inline constexpr support::Logged SLOT_LIGHT{"login: slot {} light {:.1f}"};
 
+// The account's characters, once a login went through.
+inline constexpr support::Logged CHARACTERS{"login: characters: {}"};
+
 }  // namespace logged::login

@@ -1,0 +1,113 @@
+// The built client installed as a release folder of the test's own (the program linked in),
+// with the web front's release folder holding a newer release signed by ssh-keygen: the login
+// form takes no login while the release downloads and is put in place; a release signed by
+// another key leaves the install as it was, with one message, and the player logs in.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "fixture.hpp"
+#include "run.hpp"
+#include "support/http/test_http.hpp"
+#include "support/release/release.hpp"
+#include "support/server/release_front.hpp"
+#include "tests/login/logged.hpp"
+#include "tests/update/logged.hpp"
+#include "update/job.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using dev_client::ClientRun;
+using dev_client::Outcome;
+
+class UpdateRun : public ClientRun {
+protected:
+    support::ReleaseKey key, other;
+    fs::path installed = root / "opt" / "vorn-client";
+    fs::path served = root / "front";
+    std::unique_ptr<testhttp::Server> front;
+    const std::string stub = support::slurp(UPDATE_STUB);
+
+    void SetUp() override {
+        ClientRun::SetUp();
+        fs::create_directories(installed / "bin");
+        fs::create_directories(installed / "share/vorn-client/Data");
+        std::error_code ec;
+        fs::create_hard_link(exe, installed / "bin/vorn-client", ec);
+        if (ec) fs::copy_file(exe, installed / "bin/vorn-client");
+        std::ofstream(installed / "share/vorn-client/manifest.txt") << "release 7\n";
+        program = installed / "bin/vorn-client";
+        auto serve = testserver::release_routes(served).at(0).handler;
+        // The parts come slowly, as over a real line: the download outlasts the typed login.
+        auto started = testhttp::Server::start([serve](const testhttp::Request& r) {
+            testhttp::Reply reply = r.path.starts_with(testserver::RELEASES) ? serve(r) : testhttp::Reply{404, ""};
+            if (r.method == "GET" && r.path.find("/files/") != std::string::npos) reply.delay = 5s;
+            return reply;
+        });
+        ASSERT_TRUE(started) << started.error();
+        front = std::move(*started);
+        // The install updates itself from the front, as an installed client with update.txt does.
+        std::ofstream(installed / "share/vorn-client/update.txt")
+            << front->https_base() << testserver::RELEASES << "/\n";
+    }
+    void publish(const support::ReleaseKey& by) {
+        support::publish_release(update::root_of(served.string()),
+                                 {.release = 8, .files = {{"bin/vorn-client", stub}, {"share/vorn-client/readme.txt", "release 8\n"}}},
+                                 by, 1901);
+    }
+    // The player picks the server at 2 s, then types the account and password at the login
+    // form at about 3 to 5 s, on a clock that keeps to the wall clock.
+    Outcome play(std::vector<std::string> quit_marks) {
+        return client({{"VORN_USER", ""},
+                       {"VORN_PASS", ""},
+                       {"VORN_TIME_STEP", "40"},
+                       {"VORN_FPS_CAP", "25"},
+                       {"VORN_TYPE", "|~~~~~hero\tsecret|"},
+                       {"VORN_UPDATE_SIGNER", key.public_line()},
+                       {"VORN_FRONT_HTTPS", front->https_base()},
+                       {"VORN_FRONT_CA", front->ca_file().string()}},
+                      dev_client::Quit{std::move(quit_marks)});
+    }
+};
+
+TEST_F(UpdateRun, TheLoginIsHeldWhileANewerSignedReleaseDownloadsAndIsPutInPlace) {
+    publish(key);
+    const Outcome r = play({"update: the new version is in place"});
+    ASSERT_FALSE(r.timed_out) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::update::HOLDING, support::any_text)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::update::IN_PLACE, 8, installed.string())) << r.output;
+    EXPECT_FALSE(support::logged_in(r.output, logged::login::CHARACTERS, support::any_text)) << "the login went through\n" << r.output;
+    // Typed from 2 s on, the two parts came after 10 s: the held form never sent the login.
+    EXPECT_EQ(support::slurp(installed / "bin/vorn-client"), stub);
+    EXPECT_EQ(support::slurp(installed / "share/vorn-client/readme.txt"), "release 8\n");
+    EXPECT_EQ(update::release(installed), 8u);
+    EXPECT_TRUE(fs::is_directory(installed / "share/vorn-client/Data"));  // the data moved along
+    EXPECT_FALSE(fs::exists(update::sibling(installed, "old")));
+    EXPECT_GT(fs::file_size(exe), stub.size());  // the build's own program untouched
+}
+
+TEST_F(UpdateRun, AReleaseSignedByAnotherKeyLeavesTheClientAsItWasWithOneMessage) {
+    publish(other);
+    const Outcome r = play({"login: characters: "});
+    ASSERT_FALSE(r.timed_out) << r.output;
+    std::size_t failures = 0;
+    for (std::size_t at = r.output.find("update: failed"); at != std::string::npos; at = r.output.find("update: failed", at + 1))
+        ++failures;
+    EXPECT_EQ(failures, 1u) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::update::FAILED, "the manifest's signature is wrong (\"Could not verify signature.\")"))
+        << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::login::CHARACTERS, support::any_text)) << r.output;
+    EXPECT_EQ(update::release(installed), 7u);
+    EXPECT_TRUE(fs::equivalent(installed / "bin/vorn-client", exe) || fs::file_size(installed / "bin/vorn-client") == fs::file_size(exe));
+    EXPECT_FALSE(fs::exists(installed / "share/vorn-client/readme.txt"));
+    EXPECT_FALSE(fs::exists(update::sibling(installed, "next")));
+    EXPECT_FALSE(fs::exists(user_dir() / "release"));
+    for (const auto& q : front->requests()) EXPECT_EQ(q.path.find("/files/"), std::string::npos) << q.path;
+}
+
+}  // namespace
