@@ -20,6 +20,14 @@
 #                       takes over and moves into the installed folder
 #   VORN_RUN_UPDATE=tampered  the same with a byte of release 2 changed: it is refused and
 #                       release 1 plays
+#   VORN_RUN_UPDATE=job the client runs as an installed release 1 whose update.txt names the
+#                       web front's release folder, where release 2 waits, signed by a key of the
+#                       build folder's own: the update job downloads it part by part while the
+#                       login waits, and puts it in place (the next start runs it)
+#   VORN_RUN_UPDATE=job-badkey  the same with release 2 signed by another key: the job refuses
+#                       it with one message and release 1 plays on
+#   (the update runs are developer runs, VORN_USER=guest unless set: only developer runs take
+#   the release signer from VORN_UPDATE_SIGNER)
 set -euo pipefail
 HERE=$PWD
 cd "$(dirname "$0")/.."
@@ -67,11 +75,18 @@ exec 8>&-
 
 # [SECTION] The start-up hand-over, with a release key of the build folder's own
 
-if [ "${VORN_RUN_UPDATE:-0}" = 1 ] || [ "${VORN_RUN_UPDATE:-0}" = tampered ]; then
+RELEASE_ARGS=()
+case "${VORN_RUN_UPDATE:-0}" in
+  1|tampered|job|job-badkey)
   [ "${VORN_NO_BUILD:-0}" = 1 ] || cmake --build "$BUILD" -j "$JOBS" --target vorn-release
   RELEASER=$BUILD/tools/vorn-release/vorn-release
-  KEY=$BUILD/sample-release-key.pem
+  KEY=$BUILD/sample-release-key
   [ -f "$KEY" ] || "$RELEASER" key "$KEY" > /dev/null
+  VORN_UPDATE_SIGNER=$("$RELEASER" public "$KEY")
+  export VORN_UPDATE_SIGNER VORN_USER=${VORN_USER:-guest} VORN_PASS=${VORN_PASS:-guest}
+  ;;
+esac
+if [ "${VORN_RUN_UPDATE:-0}" = 1 ] || [ "${VORN_RUN_UPDATE:-0}" = tampered ]; then
   INSTALLED=$(cd "$BUILD" && pwd)/sample-install/vorn-client
   export XDG_DATA_HOME=$(cd "$BUILD" && pwd)/sample-user
   COPY=$XDG_DATA_HOME/vorn-client/release
@@ -83,10 +98,34 @@ if [ "${VORN_RUN_UPDATE:-0}" = 1 ] || [ "${VORN_RUN_UPDATE:-0}" = tampered ]; th
   "$RELEASER" sign "$INSTALLED" 1 "$KEY"
   "$RELEASER" sign "$COPY" 2 "$KEY"
   [ "$VORN_RUN_UPDATE" != tampered ] || printf 'X' | dd of="$COPY/bin/vorn-client" bs=1 seek=4096 conv=notrunc status=none
-  VORN_UPDATE_KEY=$("$RELEASER" public "$KEY")
-  export VORN_UPDATE_KEY
   CLIENT=$INSTALLED/bin/vorn-client
   echo "run.sh: release 2 waits in $COPY; the client starts as release 1 from $INSTALLED"
+fi
+
+# [SECTION] The update job, from the web front's release folder
+
+if [ "${VORN_RUN_UPDATE:-0}" = job ] || [ "${VORN_RUN_UPDATE:-0}" = job-badkey ]; then
+  INSTALLED=$(cd "$BUILD" && pwd)/sample-install/vorn-client
+  export XDG_DATA_HOME=$(cd "$BUILD" && pwd)/sample-user
+  NEXT=$(cd "$BUILD" && pwd)/sample-release/vorn-client
+  RELEASES=$(cd "$BUILD" && pwd)/sample-releases
+  rm -rf "$INSTALLED" "$NEXT" "$RELEASES" "$XDG_DATA_HOME/vorn-client/release" "$XDG_DATA_HOME/vorn-client/release.parts"
+  mkdir -p "$INSTALLED/bin" "$INSTALLED/share/vorn-client" "$NEXT/bin" "$NEXT/share/vorn-client"
+  cp "$CLIENT" "$INSTALLED/bin/vorn-client"
+  ln -s "$SAMPLE/Data" "$INSTALLED/share/vorn-client/Data"
+  "$RELEASER" sign "$INSTALLED" 1 "$KEY"
+  cp "$CLIENT" "$NEXT/bin/vorn-client"
+  echo "Release 2 of the sample install." > "$NEXT/share/vorn-client/release-notes.txt"
+  SIGNER_KEY=$KEY
+  if [ "$VORN_RUN_UPDATE" = job-badkey ]; then
+    SIGNER_KEY=$BUILD/sample-other-key
+    [ -f "$SIGNER_KEY" ] || "$RELEASER" key "$SIGNER_KEY" > /dev/null
+  fi
+  "$RELEASER" sign "$NEXT" 2 "$SIGNER_KEY" 1898 > /dev/null
+  "$RELEASER" publish "$NEXT" "$RELEASES"
+  RELEASE_ARGS=(--releases "$RELEASES")
+  CLIENT=$INSTALLED/bin/vorn-client
+  echo "run.sh: release 2 waits on the web front; the client starts as release 1 from $INSTALLED"
 fi
 
 pids=()
@@ -120,7 +159,7 @@ start_servers() {
   for p in "$port" $((port + 1000)); do
     # The first also runs the web front (HTTPS with a test CA, and plain HTTP).
     # Each serves the chat rooms of its row: 55980 plus the row's world offset (0 or 1000).
-    if [ "$p" = "$port" ]; then "$SERVER" --port "$p" --front "$FRONT_FILE" --chat-rooms 55980 "${more[@]}" >> "$LOG" 2>&1 &
+    if [ "$p" = "$port" ]; then "$SERVER" --port "$p" --front "$FRONT_FILE" --chat-rooms 55980 "${RELEASE_ARGS[@]}" "${more[@]}" >> "$LOG" 2>&1 &
     else "$SERVER" --port "$p" --chat-rooms 56980 "${more[@]}" >> "$LOG" 2>&1 &
     fi
     pids+=($!)
@@ -164,6 +203,10 @@ for _ in $(seq 40); do [ -s "$FRONT_FILE" ] && break; sleep 0.05; done
 # The client reaches the front over HTTPS and trusts its test CA (unless told of another front).
 if [ -s "$FRONT_FILE" ] && [ -z "${VORN_FRONT:-}${VORN_FRONT_HTTPS:-}" ]; then
   export VORN_FRONT_HTTPS=$(sed -n 's/^https=//p' "$FRONT_FILE") VORN_FRONT_CA=$(sed -n 's/^ca=//p' "$FRONT_FILE")
+fi
+# The installed release updates itself from the front's release folder, as its update.txt says.
+if [ ${#RELEASE_ARGS[@]} -gt 0 ]; then
+  echo "$(sed -n 's/^https=//p' "$FRONT_FILE")/releases/" > "$INSTALLED/share/vorn-client/update.txt"
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VORN_OFFSCREEN=1

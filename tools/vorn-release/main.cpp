@@ -113,7 +113,7 @@ int sign_folder(const fs::path& dir, std::string_view number, const fs::path& ke
 bool gzip_file(const fs::path& from, const fs::path& to) {
     std::ifstream in(from, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    gzFile out = gzopen(to.c_str(), "wb9");
+    gzFile out = gzopen(to.c_str(), "wb6");
     if (!out) return false;
     const bool ok = bytes.empty() || gzwrite(out, bytes.data(), static_cast<unsigned>(bytes.size())) == static_cast<int>(bytes.size());
     return gzclose(out) == Z_OK && ok;
