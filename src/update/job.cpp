@@ -310,7 +310,8 @@ std::expected<bool, std::string> update(const fs::path& resources, std::string_v
     // the base address, so the new release goes on updating itself.
     if (auto w = put(building / MANIFEST, *manifest); !w) return std::unexpected(w.error());
     if (auto w = put(building / SIGNATURE, *signature); !w) return std::unexpected(w.error());
-    if (auto base_text = read_small(resources / "update.txt", 4096))
+    // A release that lists its own update.txt keeps the signed one.
+    if (auto base_text = read_small(resources / "update.txt", 4096); base_text && !next->parts.contains(std::string{UPDATE_TXT}))
         if (auto w = put(building / UPDATE_TXT, *base_text); !w) return std::unexpected(w.error());
     return install(target, building, !installed, next->release, cache);
 }

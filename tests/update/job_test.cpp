@@ -117,6 +117,7 @@ struct Job : ::testing::Test {
 
 TEST_F(Job, ANewerSignedReleaseIsFetchedPartByPartAndSwappedIntoPlace) {
     publish(two, key);
+    put(resources / "update.txt", "https://releases.test/\n");
     support::LogCapture log;
     auto r = run();
     ASSERT_TRUE(r) << r.error();
@@ -125,6 +126,7 @@ TEST_F(Job, ANewerSignedReleaseIsFetchedPartByPartAndSwappedIntoPlace) {
     EXPECT_EQ(support::slurp(resources / "new.txt"), std::string(20000, 'n'));
     EXPECT_EQ(support::slurp(resources / "Data/readme.txt"), "the game data\n");  // moved along, not lost
     EXPECT_EQ(fs::status(installed / "bin/vorn-client").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+    EXPECT_EQ(support::slurp(resources / "update.txt"), "https://releases.test/\n");  // it goes on updating itself
     // What the hand-over checks at the next start holds: the signed manifest, every file.
     auto again = update::verified(installed, key.public_line());
     ASSERT_TRUE(again) << again.error();
