@@ -385,12 +385,16 @@ TEST(JobEnd, EachOutcomeSendsItsMessageThenClear) {
         update::finish(c.outcome, tx, jobs, c.recheck);
         const auto msgs = drain(rx);
         ASSERT_EQ(msgs.size(), c.index == NONE ? 1u : 2u);
-        if (c.index != NONE) EXPECT_EQ(msgs[0].value.index(), c.index);
+        if (c.index != NONE) {
+            EXPECT_EQ(msgs[0].value.index(), c.index);
+        }
         const auto* clear = std::get_if<update::Msg::Clear>(&msgs.back().value);
         ASSERT_TRUE(clear);
         EXPECT_EQ(clear->flag, update::Flag::Updating);
         EXPECT_FALSE(jobs.fetching);
-        if (c.line) EXPECT_EQ(log.count(*c.line), 1);
+        if (c.line) {
+            EXPECT_EQ(log.count(*c.line), 1);
+        }
     }
 }
 
