@@ -258,6 +258,48 @@ TEST(SampleFolder, HoldsTheCursorPictures) {
     }
 }
 
+// A message box is stacked from a top, middles and a bottom; its buttons stand across the joins,
+// so a rim drawn along a join would cut through them.
+TEST(SampleFolder, MessageBoxPiecesJoinWithoutASeam) {
+    support::TempDir dir("vorn-sample");
+    ASSERT_TRUE(sample::write(dir.path()));
+    struct Case {
+        const char* name;
+        bool top_open, bottom_open;
+    };
+    const Case cases[] = {{"newui_msgbox_top.OZT", false, true},
+                          {"newui_msgbox_middle.OZT", true, true},
+                          {"newui_msgbox_bottom.OZT", true, false}};
+    for (const Case& c : cases) {
+        const auto bytes = vorn::read(dir / "Data/Interface" / c.name);
+        ASSERT_TRUE(bytes) << c.name;
+        const auto pic = vorn::decode_ozt(*bytes);
+        ASSERT_TRUE(pic) << c.name;
+        const auto alpha = [&](std::uint32_t x, std::uint32_t y) { return pic->rgba[(std::size_t(y) * pic->width + x) * 4 + 3]; };
+        const std::uint32_t mid = pic->width / 2, last = pic->height - 1;
+        EXPECT_EQ(alpha(mid, 0) == 0, c.top_open) << c.name << ": its top edge";
+        EXPECT_EQ(alpha(mid, last) == 0, c.bottom_open) << c.name << ": its bottom edge";
+        EXPECT_EQ(alpha(0, 0), 255) << c.name << ": its side rims run to the corners";
+        EXPECT_EQ(alpha(pic->width - 1, last), 255) << c.name << ": its side rims run to the corners";
+    }
+}
+
+// The windows lay their divider over the frame's side rims: a solid bar would hide the rims and
+// stick out of the window's edge.
+TEST(SampleFolder, TheDividerStaysInsideTheFrame) {
+    support::TempDir dir("vorn-sample");
+    ASSERT_TRUE(sample::write(dir.path()));
+    const auto bytes = vorn::read(dir / "Data/Interface/newui_myquest_Line.OZT");
+    ASSERT_TRUE(bytes);
+    const auto pic = vorn::decode_ozt(*bytes);
+    ASSERT_TRUE(pic);
+    const auto alpha = [&](std::uint32_t x, std::uint32_t y) { return pic->rgba[(std::size_t(y) * pic->width + x) * 4 + 3]; };
+    const std::uint32_t mid = pic->height / 2;
+    EXPECT_EQ(alpha(pic->width / 2, mid), 255) << "the line";
+    EXPECT_EQ(alpha(pic->width / 2, 0), 0) << "above the line";
+    for (const std::uint32_t x : {0u, 5u, pic->width - 6, pic->width - 1}) EXPECT_EQ(alpha(x, mid), 0) << "over the rim at " << x;
+}
+
 TEST(SampleFolder, ReportsAFolderItCannotWrite) {
     support::TempDir dir("vorn-sample");
     std::ofstream(dir / "blocked") << "a file where the folder should go";

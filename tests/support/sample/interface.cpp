@@ -116,6 +116,27 @@ tf::Pic rim(std::uint32_t w, std::uint32_t h, std::uint32_t rim, std::uint8_t in
     return p;
 }
 
+// A piece of a frame stacked from pieces: its rim is left open along the edges where the next
+// piece joins, so the joined frame shows no seam across it.
+tf::Pic piece(std::uint32_t w, std::uint32_t h, std::uint32_t edge, bool open_top, bool open_bottom) {
+    tf::Pic p = rim(w, h, edge);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        if (!(open_top && y < edge) && !(open_bottom && y + edge >= h)) continue;
+        for (std::uint32_t x = edge; x + edge < w; ++x) p.at(x, y)[3] = 0;
+    }
+    return p;
+}
+
+// A divider across a window: a thin line in the middle rows, its ends inset so that it stays
+// inside the frame's side rims it is laid over.
+tf::Pic divider(std::uint32_t w, std::uint32_t h, Rgb c) {
+    tf::Pic p = filled(w, h, c, 0);
+    constexpr std::uint32_t INSET = 8, THICK = 3;
+    for (std::uint32_t y = (h - THICK) / 2; y < (h + THICK) / 2; ++y)
+        for (std::uint32_t x = INSET; x + INSET < w; ++x) p.at(x, y)[3] = 255;
+    return p;
+}
+
 // A round gauge filling of colour c on black.
 tf::Pic orb(std::uint32_t w, std::uint32_t h, Rgb c) {
     tf::Pic p = filled(w, h, c);
@@ -370,12 +391,12 @@ void skill_pictures(Sink& out) {
 void window_pictures(Sink& out) {
     // Message boxes: back, top, middles and bottom of a 230 wide frame.
     put(out, "Interface/newui_msgbox_back.OZJ", filled(222, 152, {25, 25, 32}));
-    put(out, "Interface/newui_msgbox_top.OZT", rim(230, 67, 4, 0));
+    put(out, "Interface/newui_msgbox_top.OZT", piece(230, 67, 4, false, true));
     tf::Pic middle = filled(230, 15, FRAME, 0);
     for (std::uint32_t y = 0; y < 15; ++y)
         for (std::uint32_t x : {0u, 1u, 2u, 3u, 226u, 227u, 228u, 229u}) middle.at(x, y)[3] = 255;
     put(out, "Interface/newui_msgbox_middle.OZT", middle);
-    put(out, "Interface/newui_msgbox_bottom.OZT", rim(230, 50, 4, 0));
+    put(out, "Interface/newui_msgbox_bottom.OZT", piece(230, 50, 4, true, false));
     put(out, "Interface/newui_button_ok.OZT", labelled_buttons(54, 30, 3, "OK"));
     put(out, "Interface/newui_button_cancel.OZT", labelled_buttons(54, 30, 3, "CANCEL"));
     put(out, "Interface/newui_exit_00.OZT", labelled_buttons(36, 29, 2, "X"));
@@ -406,7 +427,7 @@ void window_pictures(Sink& out) {
     put(out, "Interface/win_titlebar.OZJ", filled(4, 15, {60, 50, 110}));
     put(out, "Interface/win_resize.OZT", panel(9, 9, {120, 120, 120}));
     put(out, "Interface/win_size.OZJ", labelled_buttons(9, 9, 2, ""));
-    put(out, "Interface/newui_myquest_Line.OZT", filled(188, 21, {90, 75, 50}));
+    put(out, "Interface/newui_myquest_Line.OZT", divider(188, 21, {90, 75, 50}));
     put(out, "Interface/newui_guild_tab04.OZT", labelled_buttons(56, 22, 2, ""));
     put(out, "Interface/newui_skillbox.OZJ", panel(32, 38, {40, 40, 50}));
     put(out, "Interface/newui_skillbox2.ozj", panel(32, 38, {90, 80, 40}));
