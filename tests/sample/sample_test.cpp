@@ -187,14 +187,15 @@ TEST(SampleFolder, HoldsModelsForItsItems) {
 }
 
 // The numbered texts the store's selling asks and refuses with have the sample's wording, so
-// a valuable sale asks a question with words in it.
-TEST(SampleFolder, TheStoresSellingTextsHaveWording) {
+// a valuable sale asks a question with words in it; so have those the inventory column shows
+// (a missing one is drawn empty: the column's set header read "[]").
+TEST(SampleFolder, TheStoresAndInventorysTextsHaveWording) {
     support::TempDir dir("vorn-sample");
     ASSERT_TRUE(sample::write(dir.path()));
     const auto file = vorn::read(dir / "Data" / std::string(tooltip::TEXT_TABLE_FILE));
     ASSERT_TRUE(file);
     const tooltip::TextTable table = tooltip::read_text_table(*file);
-    for (std::uint32_t id : {536u, 537u, 538u, 668u, 2211u, 3148u}) {
+    for (std::uint32_t id : {536u, 537u, 538u, 668u, 2211u, 3148u, 230u, 239u, 266u, 989u, 1623u}) {
         const auto text = table.find(id);
         EXPECT_TRUE(text != table.end() && !text->second.empty()) << "global text " << id;
     }
@@ -298,6 +299,18 @@ TEST(SampleFolder, TheDividerStaysInsideTheFrame) {
     EXPECT_EQ(alpha(pic->width / 2, mid), 255) << "the line";
     EXPECT_EQ(alpha(pic->width / 2, 0), 0) << "above the line";
     for (const std::uint32_t x : {0u, 5u, pic->width - 6, pic->width - 1}) EXPECT_EQ(alpha(x, mid), 0) << "over the rim at " << x;
+}
+
+// A window picture written by two sections keeps only the later one: the trade's plain zen
+// button had replaced the labelled one the vault shows.
+TEST(SampleFolder, EveryWindowPictureIsWrittenOnce) {
+    support::TempDir dir("vorn-sample");
+    const auto written = sample::write(dir.path());
+    ASSERT_TRUE(written) << written.error();
+    std::vector<std::string> pictures;
+    for (const std::string& f : written->twice)
+        if (f.starts_with("Data/Interface/")) pictures.push_back(f);
+    EXPECT_EQ(pictures, std::vector<std::string>{});
 }
 
 TEST(SampleFolder, ReportsAFolderItCannotWrite) {

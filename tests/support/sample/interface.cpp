@@ -93,6 +93,7 @@ constexpr Rgb WHITE{250, 250, 250};
 constexpr Rgb FRAME{70, 60, 50};       // dark bronze of frames and panels
 constexpr Rgb BUTTON{95, 80, 60};
 constexpr Rgb FIELD{20, 20, 28};
+constexpr Rgb ZEN_BUTTON{170, 140, 40};
 
 // [SECTION] Picture kinds
 
@@ -561,7 +562,7 @@ std::vector<test_texts::Record> window_texts() {
             {2044, "PvP attack rate: %d"}, {2045, "PvP defense rate: %d"}, {1412, "Fruits added"}, {1903, "taken"},
             {1907, "Fruit success: %d%% / %d%%"}, {461, "%s, season %d"}, {230, "Store"}, {239, "Repair all:"},
             {1620, "Price: %s zen (%s before tax)"}, {63, "Sells for %s"}, {1623, "Tax: %d%%"}, {234, "Vault"},
-            {240, "open"}, {241, "locked"}, {266, "Fee:"}, {420, "How much zen goes into the vault?"},
+            {240, "open"}, {241, "locked"}, {266, "Fee:"}, {989, "Set"}, {420, "How much zen goes into the vault?"},
             {421, "How much zen comes out of the vault?"}, {423, "There is not enough zen for that."},
             // The store's selling question and refusals.
             {536, "This item is worth a great deal."}, {537, "Do you really want to sell it?"},
@@ -577,18 +578,7 @@ void item_window_pictures(Sink& out) {
     for (std::uint32_t i = 0; i < 21; ++i)
         for (std::uint8_t* px : {cell.at(i, 0), cell.at(0, i), cell.at(i, 20), cell.at(20, i)}) px[0] = px[1] = px[2] = 70, px[3] = 255;
     put(out, "Interface/newui_item_box.OZT", cell);
-    for (const char* corner : {"01(L)", "01(R)", "02(L)", "02(R)"})
-        put(out, fmt::format("Interface/newui_item_table{}.OZT", corner), rim(14, 14, 3, 0));
-    tf::Pic across = filled(14, 14, FRAME, 0), down = filled(14, 14, FRAME, 0);
-    for (std::uint32_t i = 0; i < 14; ++i)
-        for (std::uint32_t k = 0; k < 3; ++k) {
-            across.at(i, k)[3] = across.at(i, 13 - k)[3] = 255;
-            down.at(k, i)[3] = down.at(13 - k, i)[3] = 255;
-        }
-    put(out, "Interface/newui_item_table03(Up).OZT", across);
-    put(out, "Interface/newui_item_table03(Dw).OZT", across);
-    put(out, "Interface/newui_item_table03(L).OZT", down);
-    put(out, "Interface/newui_item_table03(R).OZT", down);
+    // The item table's corner and edge pieces are the party window's (its own section).
     constexpr std::array<std::tuple<const char*, std::uint32_t, std::uint32_t, const char*>, 11> SLOTS{{
         {"weapon(L)", 46, 66, "L"}, {"weapon(R)", 46, 66, "R"}, {"cap", 46, 46, "HELM"}, {"upper", 46, 66, "ARMOR"},
         {"lower", 46, 46, "PANTS"}, {"gloves", 46, 46, "GLOVE"}, {"boots", 46, 46, "BOOTS"}, {"wing", 61, 46, "WINGS"},
@@ -602,11 +592,14 @@ void item_window_pictures(Sink& out) {
     put(out, "Interface/newui_item_add_marking_non.OZJ", filled(161, 81, {30, 24, 20}));
     for (int b = 1; b <= 4; ++b)
         put(out, fmt::format("Interface/newui_item_add_marking_no0{}.OZT", b), labelled(25, 28, std::to_string(b), {60, 50, 30}));
-    constexpr std::array<std::pair<const char*, const char*>, 11> BUTTONS{{
-        {"repair_00", "REP"}, {"Bt_money01", "IN"}, {"Bt_money02", "OUT"}, {"Bt_lock", "LOCK"}, {"Bt_lock02", "OPEN"},
+    constexpr std::array<std::pair<const char*, const char*>, 9> BUTTONS{{
+        {"repair_00", "REP"}, {"Bt_lock", "LOCK"}, {"Bt_lock02", "OPEN"},
         {"expansion_btn", "+"}, {"Bt_openshop", "SHOP"}, {"Bt_closeshop", "SHUT"}, {"chainfo_btn_quest", "Q"},
         {"chainfo_btn_pet", "PET"}, {"chainfo_btn_master", "M"}}};
     for (auto [name, label] : BUTTONS) put(out, fmt::format("Interface/newui_{}.OZT", name), labelled_buttons(36, 29, 2, label));
+    // Zen in and out (the vault's deposit and withdrawal, the trade's and the store's offer).
+    put(out, "Interface/newui_Bt_money01.OZT", labelled_buttons(36, 29, 2, "IN", ZEN_BUTTON));
+    put(out, "Interface/newui_Bt_money02.OZT", labelled_buttons(36, 29, 2, "OUT", ZEN_BUTTON));
     put(out, "Interface/newui_chainfo_btn_level.OZT", labelled_buttons(16, 15, 2, "+"));
 }
 
