@@ -51,6 +51,16 @@ protected:
         });
         ASSERT_TRUE(started) << started.error();
         front = std::move(*started);
+        // The game server waits for the typed login as long as a loaded machine may need.
+        testserver::Config cfg;
+        cfg.entry = testserver::dev_entry();
+        cfg.game = testserver::tiny_world("Ayla");
+        cfg.game.insert(cfg.game.end(), world.begin(), world.end());
+        cfg.step_timeout = 30s;
+        cfg.accept_timeout = 30s;
+        auto game = testserver::Server::start(std::move(cfg));
+        ASSERT_TRUE(game) << game.error();
+        server = std::move(*game);
         // The install updates itself from the front, as an installed client with update.txt does.
         std::ofstream(installed / "share/vorn-client/update.txt")
             << front->https_base() << testserver::RELEASES << "/\n";
