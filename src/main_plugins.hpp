@@ -10,7 +10,6 @@ namespace gm { struct GmPlugin {}; }                                          //
 namespace daredor { struct DaredorPlugin {}; }                                // 45 tower event
 namespace update { struct UpdatePlugin {}; }                                  // 46 self-update
 namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase
-namespace voveved { struct VovevedPlugin {}; }                                // 74 fortress-defence event
 namespace voveved_hud { struct VovevedHudPlugin {}; }                         // 75 its HUD
 namespace voveved_intro { struct VovevedIntroPlugin {}; }                     // 76 its opening scene
 namespace gm_map { struct GmMapPlugin {}; }                                   // 78 game-master players overlay
