@@ -41,18 +41,19 @@ TEST(VovevedClient, TheHeroMakesAnAltarContractAndTheFortressIsWon) {
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     ASSERT_TRUE(server);
     const testserver::Dweller& altar = testserver::FORTRESS_NPCS[1];
-    // The altar once the battle is under way; Enter answers its question with yes.
-    const std::string input = "6 over Wolf Altar 1; 6.5 click; 13 key Enter";
+    // The altar once the hero is in (a loaded machine takes its time to log in); Enter answers
+    // its question with yes.
+    const std::string input = "24 over Wolf Altar 1; 24.5 click; 34 key Enter";
     const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
                                                sample::client_env(dir.path(), *server,
                                                                   {{"VORN_FPS_CAP", "25"},
                                                                    {"VORN_CHAR", "Elfa"},
-                                                                   {"VORN_CLASS", "3"},
+                                                                   {"VORN_CLASS", "8"},
                                                                    {"VORN_INPUT", input},
                                                                    {"VORN_SHOT", (BUILD / "voveved-client.png").string()},
-                                                                   {"VORN_SHOT_AT", "5"},
+                                                                   {"VORN_SHOT_AT", "20.5"},
                                                                    {"VORN_SHOTS", "5"},
-                                                                   {"VORN_SHOT_GAP", "5"}}),
+                                                                   {"VORN_SHOT_GAP", "6.5"}}),
                                                BUILD / "voveved-client.log", 270s);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lv::ASKING)) << r.output;

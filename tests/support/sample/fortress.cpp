@@ -43,10 +43,14 @@ void fortress_map(Sink& out) {
     file.insert(file.end(), scrambled.begin(), scrambled.end());
     out.put("Data/Local/MonsterSkill.bmd", file);
     // The Wolf Statue: a pillar with a head; the altars: low stone slabs.
-    const Box statue[] = {{-40, -40, 0, 40, 40, 220}, {-30, -60, 220, 30, 40, 290}};
-    const Box slab[] = {{-45, -45, 0, 45, 45, 25}, {-15, -15, 25, 15, 15, 60}};
+    const Box statue[] = {{-60, -60, 0, 60, 60, 60}, {-35, -35, 60, 35, 35, 260}, {-30, -70, 260, 30, 40, 330}};
+    const Box slab[] = {{-45, -45, 0, 45, 45, 40}, {30, 30, 40, 45, 45, 160}, {-45, 30, 40, -30, 45, 160}};
     out.put("Data/Object35/Object82.bmd", tf::bmd10(rigged("Object82", {boxes(statue, "sample_statue.jpg")}, 1, 1, 0.0f)));
     out.put("Data/Object35/Object57.bmd", tf::bmd10(rigged("Object57", {boxes(slab, "sample_altar.jpg")}, 1, 1, 0.0f)));
+    // The dark elf (monster 340): a slim dark figure with the twelve actions a monster plays.
+    const Box elf[] = {{-18, -12, 0, 18, 12, 110}, {-12, -12, 110, 12, 12, 140}};
+    out.put("Data/Monster/Monster93.bmd", tf::bmd10(rigged("Monster93", {boxes(elf, "sample_dark_elf.jpg")}, 2, 12)));
+    out.put("Data/Monster/sample_dark_elf.OZJ", tf::ozj(speckled(16, {60, 40, 90}, 73)));
     out.put("Data/Object35/sample_statue.OZJ", tf::ozj(speckled(16, {150, 150, 165}, 71)));
     out.put("Data/Object35/sample_altar.OZJ", tf::ozj(speckled(16, {120, 60, 50}, 72)));
 }
