@@ -66,7 +66,9 @@ void contract(ResMut<Voveved> v, KneelHero heroes, Line line) {
     for (auto [p, t, anim] : heroes) {
         const player::Player& hero = p.read();
         if (hero.tile.x == held.x && hero.tile.y == held.y && hero.path.empty()) {
-            player::kneel(line_of(line), *p, t.rotation, anim ? &*anim : nullptr);
+            // Only a hero not yet kneeling is touched, so the hero is not marked changed every frame.
+            const std::uint64_t kneeling = hero.class_ == 3 ? 238 : 237;
+            if (hero.pose != kneeling) player::kneel(line_of(line), *p, t.rotation, anim ? &*anim : nullptr);
             return;
         }
         log::info("voveved: left altar {}, the contract ends", held.altar);

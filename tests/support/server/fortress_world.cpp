@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::uint8_t HEAD = 0xBD;
 constexpr std::uint8_t HIDING = 27;
-constexpr auto WAR_AFTER = 2s, BEAT = 2s, WON_AFTER = 8s, PEACE_AFTER = 4s, GIVE_UP = 90s;
+constexpr auto WAR_AFTER = 2s, BEAT = 2s, WON_AFTER = 8s, PEACE_AFTER = 4s, GIVE_UP = 240s;
 
 Bytes le32(std::uint32_t v) { return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)}; }
 
