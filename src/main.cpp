@@ -71,6 +71,7 @@
 #include "ui/plugin.hpp"
 #include "update/plugin.hpp"
 #include "upright/plugin.hpp"
+#include "voveved/plugin.hpp"
 #include "voyage/plugin.hpp"
 #include "warps/plugin.hpp"
 #include "web/plugin.hpp"

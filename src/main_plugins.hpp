@@ -9,7 +9,6 @@ namespace phone { struct PhonePlugin {}; }                                    //
 namespace gm { struct GmPlugin {}; }                                          // 42 game-master console
 namespace daredor { struct DaredorPlugin {}; }                                // 45 tower event
 namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase
-namespace voveved { struct VovevedPlugin {}; }                                // 74 fortress-defence event
 namespace voveved_hud { struct VovevedHudPlugin {}; }                         // 75 its HUD
 namespace voveved_intro { struct VovevedIntroPlugin {}; }                     // 76 its opening scene
 namespace gm_map { struct GmMapPlugin {}; }                                   // 78 game-master players overlay

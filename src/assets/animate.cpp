@@ -104,7 +104,18 @@ MeshLook mesh_look(const Shine& s, std::size_t m, DrawClass cls, const LookInput
     return out;
 }
 
+// The statue's shield: a pale blue glow over the mesh, strongest with a full shield.
+void shield_mesh(MeshLook& look, const Part& part) {
+    if (part.barrier_on.value_or(0.0f) <= 0.0f || look.kind == MeshLook::Kind::FullBright) return;
+    const float bands = std::max(part.barrier_bands[0], part.barrier_bands[1]);
+    const float k = std::clamp((1.0f - part.barrier_level.value_or(1.0f)) * 0.5f + 0.5f * bands, 0.0f, 1.0f) * 0.6f;
+    const glm::vec3 shield{0.45f, 0.75f, 1.0f};
+    look.lit = glm::mix(look.lit, shield * 1.4f, k);
+    look.flat = glm::vec4(glm::mix(glm::vec3(look.flat), shield * 1.4f, k), look.flat.a);
+}
+
 void tint_mesh(MeshLook& look, const Part& part, std::size_t m) {
+    shield_mesh(look, part);
     const float amount = part.tint_amount.value_or(0.0f);
     if (amount == 0.0f || look.kind == MeshLook::Kind::FullBright) return;
     for (const MeshTint& t : part.tints)

@@ -4,6 +4,7 @@
 // Posing itself is vorn::Bmd::pose_bent; this adds the figure's blend, base and part rules.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -53,6 +54,11 @@ struct Part {
     // multiplied by 1 + amount x (tint - 1); no amount or 0 leaves it as it is.
     std::vector<MeshTint> tints{};
     std::optional<float> tint_amount{};
+    // The fortress statue's shield: on (1) or off (0), its fade (0 full, 1 gone) and the two
+    // bands that thin out as the shield drops (0..1 each). No value: no shield look.
+    std::optional<float> barrier_on{};
+    std::optional<float> barrier_level{};
+    std::array<float, 2> barrier_bands{};
 
     // The part's bone matrices from the owner's (`owner`) for its own model at (action, frame):
     // without bone and skeleton the owner's as they are; without bone its own pose; with a

@@ -26,7 +26,7 @@
 #include "vocab/player/player.hpp"
 #include "vocab/siege_war/siege_war.hpp"
 #include "ui/ui.hpp"
-#include "voveved/voveved.hpp"
+#include "vocab/voveved/voveved.hpp"
 #include "vocab/windows/windows.hpp"
 #include "vocab/world/map.hpp"
 

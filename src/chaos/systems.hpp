@@ -23,7 +23,7 @@
 #include "vocab/menu/menu.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/windows/windows.hpp"
-#include "voveved/voveved.hpp"
+#include "vocab/voveved/voveved.hpp"
 
 namespace chaos {
 

@@ -17,7 +17,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
-#include "voveved/voveved.hpp"
+#include "vocab/voveved/voveved.hpp"
 #include "vocab/actors/actor.hpp"
 #include "vocab/audio/sfx.hpp"
 #include "vocab/chat/log.hpp"

@@ -41,7 +41,7 @@
 #include "vocab/world/map.hpp"
 #include "vocab/world/world.hpp"
 #include "vocab/siege_war/siege_war.hpp"
-#include "voveved/voveved.hpp"
+#include "vocab/voveved/voveved.hpp"
 
 namespace mapview {
 

@@ -6,7 +6,7 @@
 #include "vocab/siege_war/siege_war.hpp"
 #include "support/digest/digest.hpp"
 #include "tests/audio/logged.hpp"
-#include "voveved/voveved.hpp"
+#include "vocab/voveved/voveved.hpp"
 #include "vocab/world/map.hpp"
 
 namespace audio::tests {

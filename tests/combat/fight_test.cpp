@@ -9,7 +9,7 @@
 #include "support/items/item.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/combat/logged.hpp"
-#include "voveved/voveved.hpp"
+#include "vocab/voveved/voveved.hpp"
 
 namespace {
 

@@ -25,7 +25,8 @@
 // "https=", "http=" and "ca=" lines, its test CA, certificate and key beside FILE; with
 // --releases DIR the front also serves DIR below /releases (the self-update's release folder).
 // --map N and --at X,Y put the hero on another map and tile (NAME=N and NAME=X,Y for one
-// character only); a Move-list warp to Dodiduze or Noria moves him there.
+// character only); a Move-list warp to Dodiduze or Noria moves him there. On the fortress
+// (--map 34 --at 100,100, an elf to click the Wolf Altars) the fortress-defence event is fought.
 // With --chat-rooms PORT it also serves the post's chat rooms on PORT (the client dials 55980
 // plus its world offset: 55980 for the server list's second row, 56980 for the first).
 // Usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME]

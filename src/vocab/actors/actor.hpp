@@ -66,6 +66,7 @@ struct Actor {
     bool player_shaped = false;
     bool mute = false;
     bool war_target = false;              // an enemy of the hero's guild war: may be attacked
+    bool hidden = false;                  // not drawn on the fortress map (buff 27); only voveved sets it
 
     // The action and speed of one attack or cast; counts the swing. `roll` is the shared
     // effect random state, drawn from when the monster picks among twin attacks.

@@ -107,6 +107,9 @@ void quest_files(Sink& out);
 std::vector<test_texts::Record> quest_texts();
 void event_maps(Sink& out);
 std::vector<test_texts::Record> events_texts();
+// The fortress map 34, its walk maps and monster skills, and the fortress event's texts.
+void fortress_map(Sink& out);
+std::vector<test_texts::Record> fortress_texts();
 // The castle map's small world folder, round the tile where the test server's castle puts the
 // hero, and the sample's wording of the siege windows' numbered texts.
 inline constexpr EventMap CASTLE{30, 100, 100};

@@ -17,6 +17,7 @@ WorldOptions sample_options(bool still, bool alone) {
     world.chaos = true;
     world.quests = true;
     world.events = true;
+    world.fortress = true;  // --map 34 puts the hero into the fortress-defence event
     world.castle = true;
     world.castle_battle_after = 20s;  // time first to talk to the Senior and the Guardsman
     // The castle: its Move-list entry (or --map 30) puts the hero between the Senior and the Guardsman.

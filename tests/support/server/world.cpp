@@ -25,6 +25,7 @@
 #include "support/server/castle_world.hpp"
 #include "support/server/quest_world.hpp"
 #include "support/server/events_world.hpp"
+#include "support/server/fortress_world.hpp"
 #include "support/server/market_world.hpp"
 #include "support/server/shop_world.hpp"
 #include "support/server/world_items.hpp"
@@ -157,6 +158,7 @@ struct WorldState {
     ChaosPlay chaos;  // the goblin's machine
     QuestPlay quests;  // Sevina's quests
     EventsPlay events;  // the event maps' entries and matches
+    FortressPlay fortress;  // the fortress-defence event
     CastlePlay castle;  // the castle's NPCs and the siege windows' answers
     bool castle_shown = false;
     std::optional<std::chrono::milliseconds> castle_came;  // when the castle's NPCs came
@@ -209,6 +211,7 @@ struct WorldState {
         chaos = ChaosPlay{};
         quests = QuestPlay{};
         events = EventsPlay{};
+        fortress = FortressPlay{};
         castle = CastlePlay{};
         castle_shown = false;
         castle_came.reset();
@@ -393,6 +396,8 @@ struct WorldState {
             if (std::optional<Answer> a = quests.answer(f, stock)) return *a;
         if (options.events)
             if (std::optional<Answer> a = events.answer(f, at)) return *a;
+        if (options.fortress)
+            if (std::optional<Answer> a = fortress.answer(f, at)) return *a;
         if (options.castle && at.map == CASTLE_MAP)
             if (std::optional<Answer> a = castle.answer(f)) return *a;
         if (market)
@@ -534,6 +539,7 @@ struct WorldState {
         if (hunt) hunt->lay(t, ground, out);
         if (post) post->tick(t, out);
         if (options.events) events.tick(at, *hero, out);
+        if (options.fortress) fortress.tick(at, *hero, out);
         if (at.map != CASTLE_MAP) castle_shown = false;  // they come into view again on the way back
         if (options.castle && at.map == CASTLE_MAP && !castle_shown && t >= options.appear_after) {
             castle.appear(out);
