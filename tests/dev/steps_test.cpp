@@ -57,8 +57,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 210u);
-    EXPECT_TRUE(digest.check("4a466562f0aafe26"));
+    EXPECT_EQ(digest.rows(), 211u);
+    EXPECT_TRUE(digest.check("30f823816f1b0cee"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
