@@ -34,7 +34,7 @@ using engine::render::Transform;
 using support::ALLOCATIONS;
 namespace tw = effects::twins;
 
-constexpr int SETTLE = 200;  // frames before measuring: lists, batches and trails reach their room
+constexpr int SETTLE = 1000;  // frames before measuring: lists, batches and trails reach their room
 constexpr glm::vec3 HERO{12800, 12800, 0};
 
 std::shared_ptr<vorn::Bmd> twin_model() {
