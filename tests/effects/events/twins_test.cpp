@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "effects/events/twins.hpp"
 #include "engine/base/env.hpp"
 #include "engine/render/components.hpp"
@@ -20,6 +22,7 @@ using namespace logged::effects;
 using namespace effects;
 using fx_test::Entity;
 using fx_test::Transform;
+using support::any_text;
 namespace tw = effects::twins;
 
 TEST(TwinTables, ProfilesAndHitFramesAsWritten) {
@@ -205,6 +208,73 @@ TEST_F(Twins, UndyingOnTheHeroBurstsOnceUntilItIsRegained) {
     buffs().add(777, tw::UNDYING);  // no such object in view
     frames(1);
     EXPECT_EQ(log.count(TWIN_UNDYING_ON, 777), 0);
+}
+
+TEST_F(Twins, WithoutATargetTheStrikeLandsAheadAndATargetFarAwayIsIgnored) {
+    struct Case {
+        std::optional<glm::vec3> target_at;  // the hero as the twin's target, relative to the twin
+        glm::vec3 lands;                     // relative to the twin, on the ground
+    };
+    for (const Case& c : {Case{std::nullopt, {0, -160, 0}}, Case{glm::vec3(400, 0, 0), {400, 0, 0}},
+                          Case{glm::vec3(0, 900, 0), {0, -160, 0}}}) {
+        support::LogCapture log;
+        const glm::vec3 at = fx_test::HERO_AT - c.target_at.value_or(glm::vec3(300, 300, 0));
+        const Entity red = twin(330, tw::RED, at);
+        frames(1);
+        if (c.target_at) event(net::Event::Action{effects::HERO, 330});
+        {
+            auto a = app.world().get_mut<assets::Animated>(red);
+            a->action = 3;
+            a->frame = 4.4f;
+            a->speed = 0;
+        }
+        frames(1);
+        app.world().get_mut<assets::Animated>(red)->frame = 4.6f;
+        frames(1);
+        const glm::vec3 p = at + c.lands;
+        EXPECT_EQ(log.count(TWIN_STRIKES, "Hunger", 330, 3, "", fmt::format("{:.0f}", p.x), fmt::format("{:.0f}", p.y), 0), 1)
+            << (c.target_at ? "a target" : "no target");
+        drop(330, red);
+        frames(1);
+    }
+}
+
+TEST_F(Twins, BulwarkMakesOnlyTheVioletTwinTaunt) {
+    const Entity red = twin(340, tw::RED, fx_test::HERO_AT + glm::vec3(200, 0, 0));
+    const Entity violet = twin(341, tw::VIOLET, fx_test::HERO_AT + glm::vec3(-200, 0, 0));
+    frames(1);
+    buffs().add(340, tw::BULWARK);
+    buffs().add(341, tw::BULWARK);
+    frames(1);
+    EXPECT_NE(app.world().get<assets::Animated>(red).action, 8u);
+    const assets::Animated& v = app.world().get<assets::Animated>(violet);
+    EXPECT_EQ(v.action, 8u);
+    EXPECT_NEAR(v.speed, 12 / 1.8f, 1e-4f);  // twelve frames over 1.8 s
+}
+
+// With VORN_TWINS_FX=0 (read on the first run, in SetUp).
+struct TwinsOff : Twins {
+    env::Scoped off{"VORN_TWINS_FX", "0"};
+};
+
+TEST_F(TwinsOff, TwinsStillHoverAndThePactPlaysButNothingStrikesOrGlows) {
+    support::LogCapture log;
+    const Entity red = twin(360, tw::RED, fx_test::HERO_AT + glm::vec3(300, 0, 0));
+    frames(1);
+    {
+        auto a = app.world().get_mut<assets::Animated>(red);
+        a->action = 3;
+        a->frame = 4.4f;
+        a->speed = 0;
+    }
+    frames(1);
+    app.world().get_mut<assets::Animated>(red)->frame = 4.6f;
+    buffs().add(HERO, tw::UNDYING);
+    frames(1);
+    EXPECT_EQ(log.count(TWIN_STRIKES, "Hunger", 360, 3, "", any_text, any_text, any_text), 0);
+    EXPECT_EQ(log.count(TWIN_UNDYING_ON, 512), 1);
+    EXPECT_NE(app.world().get<assets::Animated>(red).base, glm::mat4(1.0f)) << "it hovers";
+    EXPECT_TRUE(scene().marks.empty()) << "no rings, no waves drawn";
 }
 
 }  // namespace
