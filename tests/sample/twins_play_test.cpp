@@ -85,9 +85,10 @@ TEST(TwinsPlay, TheHeroMeetsTheTwinsSeesThemArriveStrikeCastAndFall) {
     }
     // While they fight their bodies, rings and flashes glow; between their fall and their return
     // (the world brings them back 26 s after they came) a picture holds none of it.
-    const auto quiet = std::ranges::min_element(glow);
-    const auto loud = std::ranges::max_element(glow.begin(), quiet + (quiet == glow.begin() ? 1 : 0));
-    EXPECT_GT(*loud, 2 * *quiet + 500) << counts;
+    bool went_quiet = false;
+    for (std::size_t i = 1, loud = glow[0]; i < glow.size(); loud = std::max(loud, glow[i]), ++i)
+        went_quiet |= loud > 2 * glow[i] + 500;
+    EXPECT_TRUE(went_quiet) << "a quiet picture after a glowing one;" << counts;
 }
 
 }  // namespace
