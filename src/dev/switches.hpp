@@ -234,6 +234,7 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_FAN_SLOW", "fan menu", "number, at least 1", "1", "slows the fan menu's unfolding"},
     {"VORN_FX", "effects", "comma list of skill numbers", "nothing", "the hero casts those skills in turn from 12 s on at the nearest living actor within 600"},
     {"VORN_FX_EVERY", "effects", "seconds", "2", "time between VORN_FX casts"},
+    {"VORN_TWINS_FX", "effects", "\"0\", \"cycle\" or anything else", "every twin effect", "0 keeps only the twin bosses' arrivals, bursts, Undying outburst and spells; cycle turns through 0, 1 and flat auras every 8 s and logs each phase's cost"},
     {"VORN_FX_KINDS", "effects", "\"all\" or comma list of effect kind numbers", "nothing", "one sample effect of each listed kind on a grid around the hero, laid again as it ends"},
     {"VORN_SHOP", "cash shop", "commands buy, buy:N (price id, else package), take, take:SERIAL and use, separated by commas", "nothing", "while the shop is open: buys each buy in turn once the last one is confirmed (every purchase logged), then takes the good and uses it from the bag"},
     {"VORN_MARKET", "grand market", "steps separated by \";\", each a command and its arguments separated by \":\" (tab:sell, open:N, kind:G:I, pick:N, sell:S:D:P, listq, buyq:N, collectall, wait:S ...)", "nothing", "while the market window is open and idle, runs one step at least 1.5 s after the last; steps that buy or list ask the player's confirmation first"},
@@ -242,6 +243,6 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_MUSIC_MAX", "audio", "seconds", "a take's own length", "cuts every music take to that length"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 210);
+static_assert(std::size(SWITCHES) == 211);
 
 }  // namespace dev

@@ -124,4 +124,12 @@ inline constexpr support::Logged RIREVO_BREAKS{
 // His ghost's dark skins, once per ghost.
 inline constexpr support::Logged RIREVO_GHOST_DARK{"effects: Rirevo's ghost drawn dark over {} meshes, a black core inside"};
 
+// The twin bosses' cues, as twins_fx says them.
+inline constexpr support::Logged TWIN_SUMMONED{"twins: {} ({}) summoned at ({}, {}, {})"};
+inline constexpr support::Logged TWIN_DIES{"twins: {} ({}) dies: black smoke"};
+inline constexpr support::Logged TWIN_GONE{"twins: {} gone from ({}, {}, {}): smoke"};
+inline constexpr support::Logged TWIN_STRIKES{"twins: {} ({}) strikes with action {}{} at ({}, {}, {})"};
+inline constexpr support::Logged TWIN_CASTS{"twins: {} casts {} on {}"};
+inline constexpr support::Logged TWIN_UNDYING_ON{"twins: Undying on {}"};
+
 }  // namespace logged::effects

@@ -19,7 +19,16 @@ std::optional<glm::vec3> Poses::at(const Anchor& anchor, const Anchors& query) {
     if (!b) return transform.translation;
     if (!animated) return std::nullopt;
     auto it = bones.find(b->entity);
-    if (it == bones.end()) it = bones.emplace(b->entity, animated->pose()).first;
+    if (it == bones.end()) {
+        if (spare.empty()) {
+            it = bones.emplace(b->entity, animated->pose()).first;
+        } else {
+            auto node = spare.extract(spare.begin());
+            node.key() = b->entity;
+            animated->pose_into(node.mapped());
+            it = bones.insert(std::move(node)).position;
+        }
+    }
     if (b->bone >= it->second.size()) return transform.translation;
     return through(transform, it->second[std::size_t(b->bone)], b->local);
 }

@@ -35,8 +35,14 @@ struct Poses {
     // asked of an entity without an animated model; a bone beyond the skeleton gives the
     // entity's translation.
     std::optional<glm::vec3> at(const Anchor& anchor, const Anchors& query);
-    // Forgets the poses, keeping the room.
-    void clear() { bones.clear(); }
+    // Forgets the poses, keeping the room: the entries wait in `spare` for the next draw's
+    // entities, so a steady draw allocates nothing.
+    void clear() {
+        while (!bones.empty()) spare.insert(bones.extract(bones.begin()));
+    }
+
+private:
+    std::unordered_map<engine::ecs::Entity, std::vector<glm::mat4>> spare;
 };
 
 // The world point of `local` in bone `bone` of the entity's model at its current action and

@@ -6,6 +6,7 @@
 #include "effects/engine/schedule.hpp"
 #include "effects/events/rirevo.hpp"
 #include "effects/events/tanker_shots.hpp"
+#include "effects/events/twins.hpp"
 #include "engine/app/app.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "vocab/effects/asks.hpp"
@@ -29,6 +30,7 @@ void EffectEventsPlugin::build(engine::app::App& app) const {
                                 .chain()
                                 .in_set(phases::Tick)
                                 .run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(twins::twins_fx).in_set(phases::Tick).run_if(in_state(login::Screen::Playing)));
 }
 
 }  // namespace effects

@@ -136,6 +136,8 @@ void fall_models(Sink& out);
 void model_looks(Sink& out);
 // The Rirevo boss: his body, pieces and ghost, his attacks' models and sprites.
 void rirevo(Sink& out);
+// The twin bosses' bodies and effect sprites (twins.cpp).
+void twins(Sink& out);
 // The pictures and block models of the ribbon, decal, bolt and flier effect kinds.
 void glow_kinds(Sink& out);
 // The pictures and box models of the ground spells, circles and weapon sweeps.

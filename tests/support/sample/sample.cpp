@@ -187,6 +187,7 @@ std::expected<Written, std::string> write(const std::filesystem::path& dir) {
     internal::fall_models(out);
     internal::model_looks(out);
     internal::rirevo(out);
+    internal::twins(out);
     internal::glow_kinds(out);
     internal::mark_models(out);
     internal::ground_fx(out);

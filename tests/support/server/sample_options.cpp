@@ -36,6 +36,7 @@ WorldOptions sample_options(bool still, bool alone) {
     world.weapons_after = 2s;
     world.monster_attack_every = 3s;
     world.rirevo_every = 2500ms;
+    world.twins_every = 1800ms;
     world.model_looks = true;
     world.poison_every = 20s;
     world.poisoned_for = 8s;

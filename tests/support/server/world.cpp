@@ -13,6 +13,7 @@
 #include "support/server/weapons_world.hpp"
 #include "support/server/monster_looks_world.hpp"
 #include "support/server/rirevo_world.hpp"
+#include "support/server/twins_world.hpp"
 #include "support/server/marks_world.hpp"
 #include "support/server/model_looks_world.hpp"
 #include "support/server/founder_pet_world.hpp"
@@ -153,6 +154,7 @@ struct WorldState {
     bool armed = false;  // the fortress archer came
     MonsterLooksPlay knight;
     RirevoPlay rirevo;
+    TwinsPlay twins;
     ModelLooksPlay model_looks;
     DuelPlay duel;
     ChaosPlay chaos;  // the goblin's machine
@@ -206,6 +208,7 @@ struct WorldState {
         armed = false;
         knight = MonsterLooksPlay{options.monster_attack_every};
         rirevo = RirevoPlay{options.rirevo_every, options.rirevo_dies_after};
+        twins = TwinsPlay{options.twins_every};
         model_looks = ModelLooksPlay{options.model_looks};
         duel = DuelPlay{};
         chaos = ChaosPlay{};
@@ -585,6 +588,7 @@ struct WorldState {
             for (Bytes& k : knights) out.push_back(std::move(k));
         model_looks.tick(since, out);
         rirevo.tick(since, out);
+        twins.tick(since, out);
         if (options.kick_every.count() > 0) {
             if (!ball_shown) out.push_back(ball_in_view(WORLD_BALL_TILES[0]));
             ball_shown = true;
