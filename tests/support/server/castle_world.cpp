@@ -74,6 +74,10 @@ void CastlePlay::battle(std::vector<Bytes>& out) {
     out.push_back(frame(0xC1, {0xB2, 0x16, 1}));
     out.push_back(frame(0xC1, {0xB2, 0x1D, 0, 106, 94, 0}));
     out.push_back(frame(0xC1, {0xB9, 0x01, std::uint8_t(CASTLE_STONE.id >> 8), std::uint8_t(CASTLE_STONE.id), CASTLE_STONE_LEVEL}));
+    // Someone works at the crown's seal: its box runs the 30 s from 20 s ago.
+    Bytes seal{0xB2, 0x15, 0};
+    le(seal, 20000);
+    out.push_back(frame(0xC1, seal));
 }
 
 Bytes CastlePlay::status() const {

@@ -9,7 +9,8 @@
 // and an order stands for group 1; the lever's gate, catapult and guild-order requests are
 // answered (the order comes back as the standing order of its group). The gatekeeper answers a
 // talk with the Vido ve Zuzeze's record (the hero may set its fee and access), the lever with
-// its gate and the catapult with itself; the battle reports the life stone's level. Part of
+// its gate and the catapult with itself; the battle reports the life stone's level and a
+// breaking of the crown's seal begun 20 s before. Part of
 // the small world (world.hpp).
 #pragma once
 
@@ -38,11 +39,11 @@ inline constexpr std::array<std::array<std::uint8_t, 2>, 2> CASTLE_BATTLE_NPCS{{
 inline constexpr std::uint16_t CASTLE_GATE = 0x0170;
 // The Vido ve Zuzeze's gatekeeper, the gate's lever, a catapult, the gate itself and a life
 // stone stand near the entry too; the hero is then a level-250 master of the Hawks.
-inline constexpr Dweller CASTLE_KEEPER{0x0162, 408, 103, 102, "Gatekeeper"};
+inline constexpr Dweller CASTLE_KEEPER{0x0162, 220, 103, 102, "Guard"};
 inline constexpr Dweller CASTLE_LEVER{0x0163, 219, 97, 103, "Castle Gate Switch"};
-inline constexpr Dweller CASTLE_CATAPULT{0x0164, 221, 103, 98, "Slingshot Attack"};
+inline constexpr Dweller CASTLE_CATAPULT{0x0164, 221, 101, 103, "Slingshot Attack"};
 inline constexpr Dweller CASTLE_GATE_DOOR{CASTLE_GATE, 277, 100, 105, "Castle Gate"};
-inline constexpr Dweller CASTLE_STONE{0x0171, 278, 96, 97, "Life Stone"};
+inline constexpr Dweller CASTLE_STONE{0x0171, 278, 96, 101, "Life Stone"};
 inline constexpr std::uint16_t CASTLE_HERO_LEVEL = 250;
 inline constexpr std::uint8_t CASTLE_STONE_LEVEL = 2;
 
