@@ -152,6 +152,10 @@ TEST(SiegeClient, ThePlayerSetsATaxAndSignsTheGuildUpByClicks) {
     // Only the changed rate goes: the second one is left as it was.
     EXPECT_EQ(r.output.find("siege: tax ([C1, 09, B2, 09, 02"), std::string::npos) << r.output;
     for (int i = 1; i <= 3; ++i) EXPECT_TRUE(read(BUILD / fmt::format("siege-windows-{}.png", i))) << i;
+    // The Senior's castle map fills the gates tab: its grass is brighter than the pane round it.
+    const auto gates = read(BUILD / "siege-windows-1.png");
+    ASSERT_TRUE(gates);
+    EXPECT_GT(brightness(*gates, 470, 80, 490, 140), brightness(*gates, 470, 250, 490, 290) + 10);
 }
 
 }  // namespace

@@ -132,6 +132,14 @@ TEST(SiegeWarClient, ThePlayerWorksTheGateTheCatapultAndTheHuntingGround) {
          })
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
     for (int i = 1; i <= 4; ++i) EXPECT_TRUE(fs::exists(BUILD / fmt::format("siege-war-windows-{}.png", i))) << i;
+    // The lever's picture is the open gate: dark between its two wooden leaves.
+    std::ifstream in(BUILD / "siege-war-windows-3.png", std::ios::binary);
+    const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+    const auto pic = vorn::decode_picture(png);
+    ASSERT_TRUE(pic);
+    const auto gap = mean(*pic, 520, 160, 570, 260), leaf = mean(*pic, 470, 160, 484, 260);
+    EXPECT_GT(leaf[0], gap[0] + 40) << leaf[0] << " " << gap[0];
+    EXPECT_GT(leaf[1], gap[1] + 20) << leaf[1] << " " << gap[1];
 }
 
 }  // namespace
