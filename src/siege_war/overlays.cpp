@@ -1,6 +1,7 @@
 // The battle over the world: side marks over the fighters' heads, level bars over the castle's
 // stones, the foes handed to the fighting code, the progress box and the battle's monsters.
 #include <cmath>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -68,6 +69,10 @@ void place(Mut<eui::Node>& n, Mut<engine::render::Visibility>& vis, std::optiona
 void marks(ui::Canvas canvas, Res<War> war, std::optional<Res<world::Map>> map, std::optional<Res<effects::Buffs>> buffs,
            std::optional<Res<guild::Guild>> guild, HeroAt hero, InView actors, Window window, Cams cams, MarkNodes nodes,
            Local<std::unordered_map<Entity, std::pair<Entity, std::uint8_t>>> held) {
+    // Nodes removed on leaving the game are forgotten.
+    std::unordered_set<Entity> live;
+    for (auto [e, n, vis] : nodes) live.insert(e);
+    std::erase_if(*held, [&](const auto& kv) { return !live.contains(kv.second.first); });
     std::unordered_map<Entity, std::pair<std::uint8_t, glm::vec3>> wanted;
     if (war->running && on_castle(map)) {
         for (auto [e, t, me_] : hero) {
@@ -129,6 +134,9 @@ void marks(ui::Canvas canvas, Res<War> war, std::optional<Res<world::Map>> map, 
 
 void stone_bars(Commands commands, Res<War> war, InView actors, Window window, Cams cams,
                 std::optional<Res<hud::Display>> display, BarNodes nodes, Local<std::unordered_map<Entity, Entity>> held) {
+    std::unordered_set<Entity> live;
+    for (auto [e, n, vis, kids] : nodes) live.insert(e);
+    std::erase_if(*held, [&](const auto& kv) { return !live.contains(kv.second); });
     std::unordered_map<Entity, std::pair<std::uint8_t, glm::vec3>> wanted;
     if (!war->builds.empty())
         for (auto [e, a, t] : actors) {
@@ -219,6 +227,12 @@ void progress_box(ui::Canvas canvas, ResMut<War> war, std::optional<Res<engine::
     (void)p.stretch("Progress_Back.OZJ", {240, 167 + 15 * n, 160, 18}, 82);
     const float f = std::clamp((now - pr.start) / std::max(pr.duration, 0.1f), 0.0f, 1.0f);
     if (f > 0) (void)p.stretch("Progress.OZJ", {245, 172 + 15 * n, 150 * f, 8}, 83);
+}
+
+void clear_overlays(ui::Canvas canvas, Query<Entity, With<Mark>> marks, Query<Entity, With<StoneBar>> bars) {
+    for (Entity e : marks) canvas.commands.entity(e).despawn();
+    for (Entity e : bars) canvas.commands.entity(e).despawn();
+    (void)canvas.paint(BOX);
 }
 
 void peace_hidden(Res<War> war, Query<const actors::Actor, Mut<engine::render::Visibility>> actors) {

@@ -22,7 +22,7 @@ void SiegeWarPlugin::build(engine::app::App& app) const {
                                   gates, marks, stone_bars, bar_fills, foes, progress_box, peace_hidden)
                                 .after(online::sets::Pump)
                                 .run_if(in_state(login::Screen::Playing)));
-    app.add_systems(OnExit(login::Screen::Playing), reset);
+    app.add_systems(OnExit(login::Screen::Playing), chain(reset, clear_overlays));
 }
 
 }  // namespace siege_war

@@ -110,5 +110,8 @@ void progress_box(ui::Canvas canvas, ecs::ResMut<War> war, std::optional<ecs::Re
 void peace_hidden(ecs::Res<War> war, ecs::Query<const actors::Actor, ecs::Mut<engine::render::Visibility>> actors);
 
 void reset(ecs::ResMut<War> war, std::optional<ecs::ResMut<Siege>> siege);
+// On leaving the game: the side marks, stone bars and the progress box go.
+void clear_overlays(ui::Canvas canvas, ecs::Query<ecs::Entity, ecs::With<Mark>> marks,
+                    ecs::Query<ecs::Entity, ecs::With<StoneBar>> bars);
 
 }  // namespace siege_war
