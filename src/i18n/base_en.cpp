@@ -391,19 +391,7 @@ cmdwin.wiki = Wiki
 cmdwin.you_are_in_a_party = You are in a party already.
 
 # siege
-siege.gates = Gates: {n}
-siege.statues = Guardian statues: {n}
-siege.taxes_unknown = Taxes: asking the castle
-siege.taxes = Taxes: {a}% and {b}%
-siege.money = Castle money: {m} zen
-siege.period = Siege period {n}
-siege.owner = Held by {g}
-siege.signed_up = Signed up, {n} marks
-siege.not_signed_up = Not signed up ({n} marks)
-siege.trials = Vido ve Zuzeze
-siege.fee = Entry fee: {n} zen
-siege.public = Open to everyone
-siege.closed = Open to the castle's guild only
+siege.withdraw_most = At most {m} zen can be taken out at once.
 
 # duel
 duel.back = The duel is over. You go back to where you stood in {s} seconds.

@@ -237,6 +237,7 @@ WalkWorld walk_world(const world::Map* map, ControlWorld& cw, float lift, const 
     w.frame = a ? a->frame : 0;
     w.waiting = &mem.walk_wait;
     w.rtt = cw.rtt ? &**cw.rtt : nullptr;
+    w.may_throne = cw.throne && (*cw.throne)->seats;
     return w;
 }
 
@@ -297,7 +298,7 @@ void arrive_at_operate(Player& rec, Transform& tr, assets::Animated* a, const Wa
         return;
     const glm::vec3 seat = tile_centre(place->cell.col, place->cell.row, 0);
     const glm::vec3 at{seat.x, seat.y, ground(w.map, seat.x, seat.y) + w.float_height};
-    if (operate(w.line, rec, tr.rotation, tr.translation, a, *place, at, false) && place->pose != worlds::Pose::Heal)
+    if (operate(w.line, rec, tr.rotation, tr.translation, a, *place, at, w.may_throne) && place->pose != worlds::Pose::Heal)
         sfx.write(audio::Sfx{"Sound/pDropItem.wav"});
 }
 

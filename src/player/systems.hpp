@@ -23,6 +23,7 @@
 #include "player/control.hpp"
 #include "player/walk.hpp"
 #include "vocab/player/player.hpp"
+#include "vocab/siege_war/siege_war.hpp"
 #include "player/wear.hpp"
 #include "vocab/hud/display.hpp"
 #include "wings_zones/wings_zones.hpp"
@@ -117,10 +118,11 @@ struct ControlWorld {
     std::optional<Res<online::Server>> server;
     std::optional<ResMut<Rtt>> rtt;
     MessageWriter<audio::Sfx> sfx;
+    std::optional<Res<siege_war::Throne>> throne;
     static ControlWorld from_params(Res<engine::time::Time<>> time, std::optional<Res<world::Map>> map,
                                     std::optional<Res<online::Server>> server, std::optional<ResMut<Rtt>> rtt,
-                                    MessageWriter<audio::Sfx> sfx) {
-        return {time, map, server, rtt, sfx};
+                                    MessageWriter<audio::Sfx> sfx, std::optional<Res<siege_war::Throne>> throne) {
+        return {time, map, server, rtt, sfx, throne};
     }
 };
 

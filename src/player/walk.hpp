@@ -66,6 +66,7 @@ struct WalkWorld {
     float frame = 0;
     bool* waiting = nullptr;          // the walk-wait mark: a wait line was written
     Rtt* rtt = nullptr;               // the round-trip record; none: not measured
+    bool may_throne = false;          // the castle throne seats the hero
 };
 
 // The per-frame timers of the walk (push, sword wait, refused tiles, death).

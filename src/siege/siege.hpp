@@ -145,6 +145,7 @@ struct Siege {
     bool asking = false;          // the Guardsman waits for the status answer
     std::uint8_t guard_tab = 0;   // 0, 1 or 2
     std::uint8_t senior_tab = 0;  // 0 gates, 1 statues, 2 taxes
+    std::optional<std::uint32_t> withdraw_asked;  // the amount the open withdraw question names
     friend bool operator==(const Siege&, const Siege&) = default;
 };
 

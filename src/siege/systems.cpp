@@ -88,13 +88,66 @@ void talks(MessageReader<online::NetEvent> events, ResMut<Siege> siege, std::opt
     }
 }
 
-void clicks(Buttons buttons, ResMut<Siege> siege) {
+Hero hero_of(const std::optional<Res<guild::Guild>>& guild, const std::optional<Res<hud::Stats>>& stats,
+             const std::optional<Res<inventory::Inventory>>& bag) {
+    Hero h;
+    if (stats) h.level = (*stats)->level, h.zen = (*stats)->zen;
+    if (guild)
+        if (const auto me = (*guild)->siege_me()) h.guild = me->name, h.alliance = me->alliance, h.role = me->role;
+    if (bag) h.marks = marks((*bag)->items);
+    return h;
+}
+
+namespace {
+
+void carry_out(const Acts& o, const Server& server, std::optional<ResMut<ui::Asks>>& asks,
+               std::optional<ResMut<ui::Fields>>& fields) {
+    for (const Request& r : o.sends) send(line_of(server), r);
+    if (o.ask && asks) (*asks)->ask(ASKER, o.ask->code, o.ask->text);
+    if (o.tell && asks) (*asks)->tell(*o.tell);
+    if (o.empty_withdraw && fields) (void)(*fields)->take(SENIOR, WITHDRAW_FIELD);
+    if (o.focus_withdraw && fields) (*fields)->focus = ui::FieldKey{SENIOR, WITHDRAW_FIELD};
+}
+
+}  // namespace
+
+void clicks(Buttons buttons, ResMut<Siege> siege, std::optional<ResMut<ui::Asks>> asks, std::optional<ResMut<ui::Fields>> fields,
+            std::optional<Res<guild::Guild>> guild, std::optional<Res<hud::Stats>> stats,
+            std::optional<Res<inventory::Inventory>> bag, Server server) {
     for (auto [interaction, ctl] : buttons) {
         if (interaction != engine::ui::Interaction::Pressed) continue;
         engine::log::info("siege: {}", describe(ctl));
-        if (const auto* t = std::get_if<Ctl::GuardTab>(&ctl.what); t && t->tab <= 2) siege->guard_tab = t->tab;
-        if (const auto* t = std::get_if<Ctl::SeniorTab>(&ctl.what); t && t->tab <= 2) siege->senior_tab = t->tab;
+        const std::string typed = fields ? std::string((*fields)->get(SENIOR, WITHDRAW_FIELD)) : std::string{};
+        Siege next = siege.read();
+        const Acts o = press(next, ctl, hero_of(guild, stats, bag), typed);
+        siege.set_if_neq(std::move(next));
+        carry_out(o, server, asks, fields);
     }
+}
+
+void answers(MessageReader<ui::Answer> answers, ResMut<Siege> siege, std::optional<ResMut<ui::Fields>> fields, Server server) {
+    std::optional<ResMut<ui::Asks>> no_asks;
+    for (const ui::Answer& a : answers.read()) {
+        if (a.id != ASKER) continue;
+        if (!a.yes) {
+            if (a.code == ASK_WITHDRAW && siege.read().withdraw_asked) siege->withdraw_asked.reset();
+            continue;
+        }
+        engine::log::info("siege: yes to question {}", a.code);
+        Siege next = siege.read();
+        const Acts o = yes(next, a.code);
+        siege.set_if_neq(std::move(next));
+        carry_out(o, server, no_asks, fields);
+    }
+}
+
+void throne(std::optional<Res<guild::Guild>> guild, ResMut<siege_war::Throne> throne) {
+    if (!guild || !(*guild).is_changed()) return;
+    const auto me = (*guild)->siege_me();
+    const bool seats = me && !me->name.empty() && me->role == GUILD_MASTER && (me->alliance.empty() || me->alliance == me->name);
+    if (seats == throne.read().seats) return;
+    engine::log::info("siege: the throne {} the hero", seats ? "seats" : "refuses");
+    throne->seats = seats;
 }
 
 void closing(std::optional<ResMut<windows::Open>> open, Server server, std::optional<ResMut<ui::Panes>> panes,
@@ -118,6 +171,7 @@ void closing(std::optional<ResMut<windows::Open>> open, Server server, std::opti
 }
 
 void reset(ResMut<Siege> siege, std::optional<ResMut<siege_war::Siege>> war) {
+    // The throne follows the guild record, which changes on leaving: it is not reset here.
     if (siege.read() != Siege{}) *siege = Siege{};
     if (war && war->read().store_tax != 0) (*war)->store_tax = 0;
 }

@@ -151,6 +151,27 @@ void press(War& war, const Ctl& c) {
     }
 }
 
+std::span<const Area> areas_of(std::uint8_t kind) {
+    const auto first = std::ranges::find(AREAS, false, &Area::gate_kind) - AREAS.begin();
+    return kind == 1 ? std::span(AREAS).first(std::size_t(first)) : std::span(AREAS).subspan(std::size_t(first));
+}
+
+std::optional<Request> act(War& war, const Ctl& c) {
+    if (std::holds_alternative<Ctl::Toggle>(c.what) && war.lever) {
+        const auto it = war.gates.find(*war.lever);
+        const bool open = it != war.gates.end() && it->second;  // an unknown gate counts as shut
+        return gate(!open, *war.lever);
+    }
+    if (const auto* a = std::get_if<Ctl::Area>(&c.what); a && war.machine) war.area = a->area;
+    if (std::holds_alternative<Ctl::Shoot>(c.what) && war.machine && war.area != 0) return fire(war.machine->id, war.area);
+    return std::nullopt;
+}
+
+std::optional<std::uint8_t> mark_kind(std::uint8_t side, bool alliance_master) {
+    if (side < 1 || side > 4) return std::nullopt;
+    return MARK_KINDS[side - 1][alliance_master ? 1 : 0];
+}
+
 Request gate(bool open, std::uint16_t id) {
     return {open ? "open the gate" : "close the gate",
             {0xC1, 0x07, 0xB2, 0x12, std::uint8_t(open ? 1 : 0), std::uint8_t(id >> 8), std::uint8_t(id)}};

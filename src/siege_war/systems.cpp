@@ -63,13 +63,17 @@ void send(net::Net* line, const Request& r) {
 
 // [SECTION] Buttons and keys
 
-void clicks(Buttons buttons, ResMut<War> war) {
+void clicks(Buttons buttons, ResMut<War> war, Server server, std::optional<ResMut<ui::Panes>> panes) {
     for (auto [interaction, ctl] : buttons) {
         if (interaction != eui::Interaction::Pressed) continue;
         engine::log::info("siege_war: {}", describe(ctl));
         War next = war.read();
         press(next, ctl);
+        const std::optional<Request> r = act(next, ctl);
         war.set_if_neq(std::move(next));
+        if (!r) continue;
+        send(line_of(server), *r);
+        if (panes) (*panes)->close(std::holds_alternative<Ctl::Toggle>(ctl.what) ? LEVER : CATAPULT);
     }
 }
 

@@ -4,6 +4,7 @@
 // systems are in systems.hpp. The flags other subsystems read live in siege_war::Siege.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -137,6 +138,7 @@ std::string describe(const Ctl& c);
 // What the frame's buttons do to the state (Zoom, Alpha, Group and Order; the rest change nothing).
 void press(War& war, const Ctl& c);
 
+
 // [SECTION] Requests
 
 struct Request {
@@ -147,6 +149,38 @@ struct Request {
 Request gate(bool open, std::uint16_t gate_id);
 Request fire(std::uint16_t catapult, std::uint8_t area);
 Request order(std::uint8_t group, std::uint8_t x, std::uint8_t y, std::uint8_t kind);
+
+// [SECTION] Lever and catapult
+
+struct Area {
+    bool gate_kind = false;  // the catapult's kind is 1 (else any other kind)
+    std::uint8_t area = 0;   // 1-based
+    float dx = 0, y = 0;     // from the window's left and top
+    bool gate_button = false;  // else the round button
+    std::uint32_t label = 0;   // global text
+};
+inline constexpr std::array<Area, 7> AREAS = {{
+    {true, 1, 22, 135, true, 1402},
+    {true, 2, 74, 135, true, 1403},
+    {true, 3, 126, 135, true, 1404},
+    {true, 4, 59, 182, false, 1405},
+    {false, 1, 18, 125, false, 1406},
+    {false, 2, 97, 125, false, 1407},
+    {false, 3, 56, 179, false, 1408},
+}};
+// The target areas of a catapult of that kind.
+std::span<const Area> areas_of(std::uint8_t kind);
+
+// What a press in the lever or catapult window does: Area picks the target, Toggle and Shoot
+// give the request to send (after which their window closes); nothing without its window.
+std::optional<Request> act(War& war, const Ctl& c);
+
+// [SECTION] Side marks
+
+// The side mark's kind by side (1 to 4) and whether the fighter heads an alliance; none for
+// any other side.
+inline constexpr std::array<std::array<std::uint8_t, 2>, 4> MARK_KINDS = {{{6, 7}, {0, 3}, {1, 4}, {2, 5}}};
+std::optional<std::uint8_t> mark_kind(std::uint8_t side, bool alliance_master);
 
 // [SECTION] Sides
 

@@ -180,3 +180,48 @@ TEST_F(SiegeApp, LeavingTheGameForgetsTheCastle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The throne follows the guild record: it seats an alliance's head (the master of a guild
+// with no alliance or at its head), logs only a change, and waits for the record to change.
+TEST_F(SiegeApp, TheThroneSeatsTheHeadOfAnAllianceAndFollowsTheGuildRecord) {
+    support::LogCapture log;
+    app.init_resource<guild::Guild>();
+    frame();
+    struct Step {
+        const char* name;
+        std::optional<guild::Place> own;
+        std::string guild, alliance;
+        bool seats;
+    };
+    const Step steps[] = {
+        {"a master without an alliance", guild::Place{1, 128}, "Hawks", "", true},
+        {"a new member list changes nothing", guild::Place{1, 128}, "Hawks", "", true},
+        {"a member of the alliance's own guild", guild::Place{1, 0}, "Hawks", "Hawks", false},
+        // Stricter than a seat for every member of a guild under another's alliance: the
+        // throne is the alliance head's, as the side marks and the siege frame's orders have it.
+        {"a member under another guild's alliance", guild::Place{1, 0}, "Hawks", "Wolves", false},
+        {"the master under another guild's alliance", guild::Place{1, 128}, "Hawks", "Wolves", false},
+        {"the master at the alliance's head", guild::Place{1, 128}, "Hawks", "Hawks", true},
+        {"leaving the guild", std::nullopt, "", "", false},
+    };
+    for (const Step& s : steps) {
+        auto g = w().resource_mut<guild::Guild>();
+        g->own = s.own;
+        g->known[1] = guild::Known{s.guild, s.alliance};
+        g->tab = std::uint8_t(g->tab + 1);  // some change in every step
+        frame();
+        EXPECT_EQ(w().resource<siege_war::Throne>().seats, s.seats) << s.name;
+    }
+    EXPECT_EQ(log.count(THRONE, "seats"), 2);
+    EXPECT_EQ(log.count(THRONE, "refuses"), 2);
+
+    // Without a change of the record nothing is worked out again.
+    w().resource_mut<guild::Guild>().bypass_change_detection().own = guild::Place{1, 128};
+    w().resource_mut<guild::Guild>().bypass_change_detection().known[1] = guild::Known{"Hawks", ""};
+    frame();
+    EXPECT_FALSE(w().resource<siege_war::Throne>().seats);
+}
+
+}  // namespace

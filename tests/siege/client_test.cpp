@@ -7,6 +7,8 @@
 // the log as siege-client.log.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -97,6 +99,63 @@ TEST(SiegeClient, TheSeniorAndTheGuardsmanOpenTheirWindowsAndEveryRequestIsAnswe
         ASSERT_TRUE(pic) << p;
         EXPECT_GT(std::abs(brightness(*pic, 460, 100, 630, 300) - brightness(*pic, 100, 100, 270, 300)), 5) << p;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The player's clicks: the Senior's taxes tab, the first rate one lower, Apply and Enter send
+// the one changed rate; the Guardsman's second tab signs the guild up, and the registration
+// the server then reports shows. Pictures: siege-windows-1.png (the Senior's gates with the
+// broken gate picked), -2 (his taxes after the change), -3 (the Guardsman after signing up).
+TEST(SiegeClient, ThePlayerSetsATaxAndSignsTheGuildUpByClicks) {
+    support::TempDir dir{"vorn-siege-windows"};
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    testserver::WorldOptions world;
+    world.appear_after = 500ms;
+    world.walk_every = 600s;
+    world.castle = true;
+    world.enter = testserver::Spot{testserver::CASTLE_MAP, testserver::CASTLE_X, testserver::CASTLE_Y};
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+    ASSERT_TRUE(server);
+    const fs::path shot = BUILD / "siege-windows.png";
+    for (int i = 1; i <= 3; ++i) fs::remove(BUILD / fmt::format("siege-windows-{}.png", i));
+    // The side window's left edge is x 450: the second gate's button at (529, 156), the taxes
+    // tab at (574, 32), the first rate's down arrow at (608, 80), Apply at (570, 133), the
+    // close button at (463, 392); the Guardsman's second tab at (518, 84), Sign up at (518, 180).
+    const auto env = sample::client_env(
+        dir.path(), *server,
+        {{"VORN_INPUT", "4 over Senior; 4.5 click; 6.5 click 541,168; 8 click 602,43; 9 click 615,92; 10 click 596,144; "
+                        "11 key Enter; 13.5 click 481,406; 14.5 over Guardsman; 15 click; 16.5 click 546,95; 17.3 click 544,191"},
+         {"VORN_SHOT", shot.string()},
+         {"VORN_SHOT_AT", "7.5"},
+         {"VORN_SHOTS", "3"},
+         {"VORN_SHOT_GAP", "5.5"}});
+    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()}, env, BUILD / "siege-windows.log", 120s);
+    ASSERT_EQ(r.code, 0) << r.output;
+    for (const char* line : {
+             "siege: Gate(1)",
+             "siege: SeniorTab(2)",
+             "siege: Tax(1, -1)",
+             "siege: ApplyTax",
+             "siege: yes to question 20",
+             "siege: tax ([C1, 09, B2, 09, 01, 00])",
+             "siege: TaxChange(1, 1, 2)",
+             "siege: GuardTab(1)",
+             "siege: Announce",
+             "siege: sign up ([C1, 04, B2, 01])",
+             "siege: Registration { result: 1, marks: 0, giving_up: false }",
+             "siege: the throne seats the hero",
+         })
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    // Only the changed rate goes: the second one is left as it was.
+    EXPECT_EQ(r.output.find("siege: tax ([C1, 09, B2, 09, 02"), std::string::npos) << r.output;
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(read(BUILD / fmt::format("siege-windows-{}.png", i))) << i;
+    // The Senior's castle map fills the gates tab: its grass is brighter than the pane round it.
+    const auto gates = read(BUILD / "siege-windows-1.png");
+    ASSERT_TRUE(gates);
+    EXPECT_GT(brightness(*gates, 470, 80, 490, 140), brightness(*gates, 470, 250, 490, 290) + 10);
 }
 
 }  // namespace

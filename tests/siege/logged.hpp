@@ -14,5 +14,6 @@ inline constexpr support::Logged SHORT_ANSWER{"siege: answer {} of {} bytes is t
 inline constexpr support::Logged SYSTEM_LINE{"siege: system line {}"};
 inline constexpr support::Logged STORE_TAX{"siege: tax rate type {} {}%"};
 inline constexpr support::Logged RECORD{"siege: {}"};
+inline constexpr support::Logged THRONE{"siege: the throne {} the hero"};
 
 }  // namespace logged::siege

@@ -161,3 +161,99 @@ TEST_F(WarApp, ACommandersClickOnTheMapSendsTheOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+class WarWorld : public WarApp {
+protected:
+    void SetUp() override {
+        WarApp::SetUp();
+        app.init_resource<windows::Open>();
+        app.init_resource<effects::Buffs>();
+        app.init_resource<combat::PkStates>();
+        frame();
+    }
+    engine::ecs::Entity actor(std::uint16_t id, std::optional<std::uint16_t> kind) {
+        actors::Actor a;
+        a.id = id;
+        a.kind = kind;
+        if (!kind) a.look = net::WornSet{};
+        return w().spawn(std::move(a), engine::render::Transform{}, engine::render::Visibility::Inherited);
+    }
+};
+
+TEST_F(WarWorld, AGateMovesOnlyWhenItsStateChanges) {
+    support::LogCapture log;
+    actor(0x0170, 277);
+    frame();
+    EXPECT_TRUE(log.has(GATE, 0x0170, "closes")) << "a gate first seen takes its state at once";
+    raw({0xC1, 7, 0xB2, 0x13, 1, 0x01, 0x70});
+    EXPECT_EQ(log.count(GATE, 0x0170, "opens"), 1);
+    raw({0xC1, 7, 0xB2, 0x13, 1, 0x01, 0x70});
+    frame();
+    EXPECT_EQ(log.count(GATE, 0x0170, "opens"), 1) << "a repeated report plays nothing";
+}
+
+TEST_F(WarWorld, TheLeverWindowAndTheTalkEndTogether) {
+    support::LogCapture log;
+    w().resource_mut<windows::Open>()->npc = windows::Npc{"Castle Gate Switch"};
+    raw({0xC1, 7, 0xB2, 0x11, 1, 0x01, 0x70});
+    ASSERT_TRUE(panes().is_open(siege_war::LEVER));
+    frame();
+    panes().close(siege_war::LEVER);
+    frame();
+    frame();
+    EXPECT_EQ(log.count(WINDOW_CLOSED), 1);
+    EXPECT_FALSE(w().resource<windows::Open>().npc);
+    EXPECT_FALSE(war().lever);
+    EXPECT_EQ(sent(), (std::vector<Bytes>{{0xC1, 0x03, 0x31}}));
+
+    // The talk ending by itself closes the window and sends nothing.
+    w().resource_mut<windows::Open>()->npc = windows::Npc{"Slingshot Attack"};
+    raw({0xC1, 8, 0xB7, 0x00, 1, 1, 0x01, 0x64});
+    ASSERT_TRUE(panes().is_open(siege_war::CATAPULT));
+    frame();
+    w().resource_mut<windows::Open>()->npc.reset();
+    frame();
+    frame();
+    EXPECT_EQ(log.count(TALK_ENDED), 1);
+    EXPECT_FALSE(panes().is_open(siege_war::CATAPULT));
+    EXPECT_FALSE(war().machine);
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(WarWorld, TheFoesGoToTheFightingCodeOnlyWhenTheyChange) {
+    support::LogCapture log;
+    actor(0x0201, std::nullopt);  // side 2: a foe
+    actor(0x0202, std::nullopt);  // side 2 and cloaked
+    actor(0x0203, std::nullopt);  // our side
+    actor(0x0204, 26);            // a monster
+    auto buffs = w().resource_mut<effects::Buffs>();
+    buffs->lists[0x0201] = {15};
+    buffs->lists[0x0202] = {15, 18};
+    buffs->lists[0x0203] = {14};
+    at_castle(true);
+    raw({0xC1, 5, 0xB2, 0x19, 1});
+    raw(BATTLE_ON);
+    const auto& sides = w().resource<combat::PkStates>().sides;
+    EXPECT_EQ(sides, (std::unordered_map<std::uint16_t, bool>{{0x0201, true}, {0x0202, false}}));
+    frame();
+    EXPECT_EQ(log.count(FOES, 1, 1, 1), 1) << "an unchanged map is not rewritten";
+    at_castle(false);
+    frame();
+    EXPECT_TRUE(w().resource<combat::PkStates>().sides.empty());
+    EXPECT_EQ(log.count(FOES, 0, 0, 1), 1);
+}
+
+TEST_F(WarWorld, TheBattlesMonstersShowOnlyWhileItRuns) {
+    const auto switch_ = actor(0x0300, 217), other = actor(0x0301, 26);
+    frame();
+    EXPECT_EQ(w().get<engine::render::Visibility>(switch_), engine::render::Visibility::Hidden);
+    raw(BATTLE_ON);
+    EXPECT_EQ(w().get<engine::render::Visibility>(switch_), engine::render::Visibility::Inherited);
+    raw(BATTLE_OFF);
+    EXPECT_EQ(w().get<engine::render::Visibility>(switch_), engine::render::Visibility::Hidden);
+    EXPECT_EQ(w().get<engine::render::Visibility>(other), engine::render::Visibility::Inherited);
+}
+
+}  // namespace

@@ -190,3 +190,53 @@ TEST(SiegeWarFrame, ButtonsAndTheMiniMapsGeometry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SiegeWarTables, TheCatapultAreasAndSideMarksAgreeWithTheDesign) {
+    support::TableDigest d;
+    for (const siege_war::Area& a : siege_war::AREAS)
+        d.row(a.gate_kind ? "1" : "other", a.area, a.dx, a.y, a.gate_button ? "gate" : "round", a.label);
+    for (std::uint8_t side = 1; side <= 4; ++side) d.row(side, *siege_war::mark_kind(side, false), *siege_war::mark_kind(side, true));
+    EXPECT_EQ(d.rows(), 11u);
+    EXPECT_TRUE(d.check("6de9dc4ee71e7aef"));
+    EXPECT_EQ(siege_war::mark_kind(0, true), std::nullopt);
+    EXPECT_EQ(siege_war::mark_kind(5, false), std::nullopt);
+    EXPECT_EQ(siege_war::areas_of(1).size(), 4u);
+    EXPECT_EQ(siege_war::areas_of(7).size(), 3u);
+}
+
+TEST(SiegeWarLever, TheLeverAndCatapultButtonsAskOnlyWithTheirWindow) {
+    using siege_war::Ctl;
+    struct Case {
+        const char* name;
+        War war;
+        Ctl ctl;
+        std::optional<Bytes> sends;
+        std::uint8_t area = 0;
+    };
+    War lever;
+    lever.lever = 0x1234;
+    War open_gate = lever;
+    open_gate.gates[0x1234] = true;
+    War catapult;
+    catapult.machine = siege_war::Machine{0x0102, 1};
+    War aimed = catapult;
+    aimed.area = 2;
+    const Case cases[] = {
+        {"an unknown gate counts as shut", lever, Ctl{Ctl::Toggle{}}, Bytes{0xC1, 0x07, 0xB2, 0x12, 1, 0x12, 0x34}},
+        {"an open gate is shut", open_gate, Ctl{Ctl::Toggle{}}, Bytes{0xC1, 0x07, 0xB2, 0x12, 0, 0x12, 0x34}},
+        {"no lever window", War{}, Ctl{Ctl::Toggle{}}, std::nullopt},
+        {"no area chosen", catapult, Ctl{Ctl::Shoot{}}, std::nullopt},
+        {"area 2 fires", aimed, Ctl{Ctl::Shoot{}}, Bytes{0xC1, 0x07, 0xB7, 0x01, 0x01, 0x02, 0x02}, 2},
+        {"an area is picked", catapult, Ctl{Ctl::Area{3}}, std::nullopt, 3},
+        {"no catapult window", War{}, Ctl{Ctl::Area{3}}, std::nullopt, 0},
+    };
+    for (Case c : cases) {
+        const auto r = siege_war::act(c.war, c.ctl);
+        EXPECT_EQ(r ? std::optional(r->bytes) : std::nullopt, c.sends) << c.name;
+        EXPECT_EQ(c.war.area, c.area) << c.name;
+    }
+}
+
+}  // namespace

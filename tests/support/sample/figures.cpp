@@ -132,6 +132,11 @@ void creatures(Sink& out) {
         if (!look || !look->model.starts_with("NPC/")) continue;
         out.put("Data/" + std::string(look->model), tf::bmd10(townsman(std::string(look->model))));
     }
+    for (std::uint16_t k : CASTLE_FIGURES)
+        if (const auto look = monsters::look(k)) {
+            const std::string file(look->model);
+            out.put("Data/" + file, tf::bmd10(file.starts_with("NPC/") ? townsman(file) : beast(file, "sample_monster.jpg", 220, {})));
+        }
     out.put("Data/NPC/sample_npc.OZJ", tf::ozj(speckled(16, NPC, 51)));
     out.put("Data/NPC/sample_npc_face.OZJ", tf::ozj(speckled(16, {225, 185, 150}, 52)));
     ball(out);

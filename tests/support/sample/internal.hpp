@@ -114,6 +114,9 @@ std::vector<test_texts::Record> fortress_texts();
 // hero, and the sample's wording of the siege windows' numbered texts.
 inline constexpr EventMap CASTLE{30, 100, 100};
 void castle_map(Sink& out);
+// The castle's figures beside the Senior and the Guardsman: the gate's lever, a catapult, the
+// gate, a life stone and the Vido ve Zuzeze's gatekeeper (a guard).
+inline constexpr std::array<std::uint16_t, 5> CASTLE_FIGURES{219, 220, 221, 277, 278};
 // The siege frame's pictures: its frame, time box and buttons and the order icons.
 void siege_pictures(Sink& out);
 std::vector<test_texts::Record> siege_texts();

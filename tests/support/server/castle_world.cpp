@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "support/server/guild.hpp"
+#include "support/server/looks2_world.hpp"
 
 namespace testserver {
 
@@ -35,13 +36,25 @@ Bytes in_view(const Dweller& d) {
 }  // namespace
 
 void CastlePlay::appear(std::vector<Bytes>& out) {
-    Bytes body{0x13, 2};
-    for (const Dweller& d : {CASTLE_SENIOR, CASTLE_GUARD}) {
+    const Dweller all[] = {CASTLE_SENIOR, CASTLE_GUARD, CASTLE_KEEPER, CASTLE_LEVER, CASTLE_CATAPULT, CASTLE_GATE_DOOR, CASTLE_STONE};
+    Bytes body{0x13, std::uint8_t(std::size(all))};
+    for (const Dweller& d : all) {
         const Bytes b = in_view(d);
         body.insert(body.end(), b.begin(), b.end());
     }
     out.push_back(frame(0xC2, body));
     out.push_back(frame(0xC1, {0xB2, 0x1A, 2, CASTLE_STORE_TAX}));
+    out.push_back(level_up_frame(CASTLE_HERO_LEVEL));
+    out.push_back(guild_assign_frame({{CASTLE_HAWKS, 128, WORLD_HERO_ID}}));
+    out.push_back(guild_info_frame(CASTLE_HAWKS, CASTLE_HAWKS_NAME, "", {}));
+}
+
+Bytes CastlePlay::hunt() const {
+    Bytes b{0xB9, 0x03, 3, std::uint8_t(public_)};
+    le(b, fee_);
+    le(b, 100000);
+    le(b, 1000);
+    return frame(0xC1, b);
 }
 
 void CastlePlay::battle(std::vector<Bytes>& out) {
@@ -60,6 +73,11 @@ void CastlePlay::battle(std::vector<Bytes>& out) {
     out.push_back(frame(0xC1, {0xB2, 0x13, 1, std::uint8_t(CASTLE_GATE >> 8), std::uint8_t(CASTLE_GATE)}));
     out.push_back(frame(0xC1, {0xB2, 0x16, 1}));
     out.push_back(frame(0xC1, {0xB2, 0x1D, 0, 106, 94, 0}));
+    out.push_back(frame(0xC1, {0xB9, 0x01, std::uint8_t(CASTLE_STONE.id >> 8), std::uint8_t(CASTLE_STONE.id), CASTLE_STONE_LEVEL}));
+    // Someone works at the crown's seal: its box runs the 30 s from 20 s ago.
+    Bytes seal{0xB2, 0x15, 0};
+    le(seal, 20000);
+    out.push_back(frame(0xC1, seal));
 }
 
 Bytes CastlePlay::status() const {
@@ -213,6 +231,10 @@ std::optional<Answer> CastlePlay::answer(const Bytes& f) {
         const std::uint16_t id = std::uint16_t((f[3] << 8 | f[4]) & 0x7FFF);
         if (id == CASTLE_SENIOR.id) return Answer{{frame(0xC3, {0x30, 12})}};
         if (id == CASTLE_GUARD.id) return Answer{{frame(0xC3, {0x30, 13})}};
+        if (id == CASTLE_KEEPER.id) return Answer{{hunt()}};
+        if (id == CASTLE_LEVER.id) return Answer{{frame(0xC1, {0xB2, 0x11, 1, std::uint8_t(CASTLE_GATE >> 8), std::uint8_t(CASTLE_GATE)})}};
+        if (id == CASTLE_CATAPULT.id)
+            return Answer{{frame(0xC1, {0xB7, 0x00, 1, 1, std::uint8_t(CASTLE_CATAPULT.id >> 8), std::uint8_t(CASTLE_CATAPULT.id)})}};
         return std::nullopt;
     }
     if (f.size() < 3 || f[0] != 0xC1) return std::nullopt;

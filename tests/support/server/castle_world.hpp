@@ -7,8 +7,11 @@
 // becomes the master of the Hawks, the attackers (side 1); the battle starts with 90 minutes
 // left, the guild's fighters and the battle's NPCs are listed, a gate opens, the crown holds
 // and an order stands for group 1; the lever's gate, catapult and guild-order requests are
-// answered (the order comes back as the standing order of its group). Part of the small world
-// (world.hpp).
+// answered (the order comes back as the standing order of its group). The gatekeeper answers a
+// talk with the Vido ve Zuzeze's record (the hero may set its fee and access), the lever with
+// its gate and the catapult with itself; the battle reports the life stone's level and a
+// breaking of the crown's seal begun 20 s before. Part of
+// the small world (world.hpp).
 #pragma once
 
 #include <array>
@@ -34,6 +37,15 @@ inline constexpr std::uint8_t CASTLE_MINUTES = 90;
 inline constexpr std::array<std::array<std::uint8_t, 2>, 3> CASTLE_FIGHTERS{{{104, 96}, {96, 104}, {110, 110}}};
 inline constexpr std::array<std::array<std::uint8_t, 2>, 2> CASTLE_BATTLE_NPCS{{{90, 90}, {120, 90}}};
 inline constexpr std::uint16_t CASTLE_GATE = 0x0170;
+// The Vido ve Zuzeze's gatekeeper, the gate's lever, a catapult, the gate itself and a life
+// stone stand near the entry too; the hero is then a level-250 master of the Hawks.
+inline constexpr Dweller CASTLE_KEEPER{0x0162, 220, 103, 102, "Guard"};
+inline constexpr Dweller CASTLE_LEVER{0x0163, 219, 97, 103, "Castle Gate Switch"};
+inline constexpr Dweller CASTLE_CATAPULT{0x0164, 221, 101, 103, "Slingshot Attack"};
+inline constexpr Dweller CASTLE_GATE_DOOR{CASTLE_GATE, 277, 100, 105, "Castle Gate"};
+inline constexpr Dweller CASTLE_STONE{0x0171, 278, 96, 101, "Life Stone"};
+inline constexpr std::uint16_t CASTLE_HERO_LEVEL = 250;
+inline constexpr std::uint8_t CASTLE_STONE_LEVEL = 2;
 
 class CastlePlay {
 public:
@@ -51,6 +63,7 @@ private:
     Bytes npc_list(std::uint8_t which) const;
     Bytes registered() const;
     Bytes sides() const;
+    Bytes hunt() const;
 
     struct Standing {
         std::uint32_t number = 0, index = 0, def = 0, regen = 0, max = 0, hp = 0;
