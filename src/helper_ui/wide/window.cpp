@@ -243,7 +243,7 @@ void names_area(ui::Paint& p, const Columns& k, const Ui& ui, const helper::Conf
     const bool enabled = c.extra && !c.pick_all;
     back(p, {Z, 217.2f, k.W, 171.8f});
     const auto input = p.stretch(INPUT_STRING, {Z + 10, 225.2f, X - 158, 30}, 8);
-    if (enabled) (void)p.field("name", {Z + 16, 232.7f, X - 167, 15.6f}, helper::NAME_BYTES, false, 9);
+    if (enabled) p.entity(p.field("name", {Z + 16, 232.7f, X - 167, 15.6f}, helper::NAME_BYTES, false, 9)).insert(Dark{});
     else if (input) p.tint(*input, TINT_DIM);
     button(p, {Z + 10 + X - 152, 225.2f, 72, 30}, tr("helper_ui.add"), Ctl::of(Ctl::Kind::Add), enabled);
     button(p, {Z + 86 + X - 152, 225.2f, 72, 30}, tr("helper_ui.delete"), Ctl::of(Ctl::Kind::Delete), enabled);
