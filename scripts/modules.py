@@ -6,7 +6,7 @@ modules of its own layer or lower ones, never a higher one, and no two modules m
 each other through includes. The game_* libraries are checked the same way from the
 DEPS of each src/<module>/CMakeLists.txt. A module split into parts (PARTS below) keeps its
 parts' includes to the order given there; files right in the module's folder may include
-every part.
+every part, and in the modules of SHARED_ROOT every part may include them.
 
 The engine's areas (folders of engine/) are checked alike: no include cycle among them, and
 no library cycle among the engine_* libraries of their CMakeLists.txt.
@@ -36,7 +36,15 @@ PARTS = {
         "events": {"engine", "looks"},
         "dev": {"engine", "looks", "events"},
     },
+    # The chat window's two layouts over its shared model, files and drawing routines.
+    "chatwin": {
+        "desktop": set(),
+        "phone": set(),
+    },
 }
+# Modules whose parts stand beside shared files right in the module's folder: every part may
+# include those (and still no part it is not allowed).
+SHARED_ROOT = {"chatwin"}
 PART_INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_0-9]+)/([a-z_0-9]+)(/|\.)', re.M)
 
 
@@ -248,8 +256,9 @@ def part_problems():
                         if m != mod or sub == part:
                             continue
                         rel = os.path.relpath(path, ROOT)
-                        if sep == ".":
-                            yield f"{rel}: part {mod}/{part} includes the module's own {mod}/{sub}.hpp"
+                        if sep == "." or sub not in parts:
+                            if mod not in SHARED_ROOT:
+                                yield f"{rel}: part {mod}/{part} includes the module's own {mod}/{sub}.hpp"
                         elif sub in parts and sub not in parts[part]:
                             yield f"{rel}: part {mod}/{part} includes part {mod}/{sub}"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "chatwin/body.hpp"
+#include "chatwin/desktop/body.hpp"
 #include "chatwin/draw.hpp"
 #include "engine/log/log.hpp"
 #include "i18n/i18n.hpp"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <numbers>
 
-#include "chatwin/body.hpp"
+#include "chatwin/desktop/body.hpp"
 #include "chatwin/draw.hpp"
-#include "chatwin/phone.hpp"
+#include "chatwin/phone/phone.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/components.hpp"
 #include "i18n/i18n.hpp"

@@ -6,6 +6,7 @@
 #include "engine/app/state.hpp"
 #include "helper_ui/corner.hpp"
 #include "helper_ui/systems.hpp"
+#include "helper_ui/wide/span.hpp"
 #include "vocab/login/screen.hpp"
 
 namespace helper_ui {
@@ -32,7 +33,7 @@ void HelperUiPlugin::build(engine::app::App& app) const {
     app.add_systems(Startup, corner_setup);
     app.add_systems(OnEnter(login::Screen::Playing), dev_open);
     app.add_systems(Update, systems(dev_state).run_if(in_state(login::Screen::Playing)));
-    app.add_systems(Update, chain(keys, corner, clicks, levels, submitted, fields, keep, helper_ui::build, dark)
+    app.add_systems(Update, chain(keys, wide::span, corner, clicks, levels, submitted, fields, keep, helper_ui::build, dark)
                                 .run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(corner_tip).after(corner).run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), reset);

@@ -13,6 +13,7 @@
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "helper/run.hpp"
+#include "helper_ui/wide/window.hpp"
 #include "i18n/i18n.hpp"
 #include "tooltip/names.hpp"
 
@@ -446,7 +447,8 @@ void build(ui::Canvas canvas, ecs::Res<ui::Panes> panes, ecs::Res<Ui> ui, ecs::R
     ui::Paint p = canvas.paint(PANE);
     ui::Paint side = canvas.paint(SIDE);
     if (!view) return;
-    window(p, view->ui, view->config, view->in);
+    if (view->ui.span) wide::window(p, view->ui, view->config, view->in);
+    else window(p, view->ui, view->config, view->in);
     // In the wide layout the page belongs to the panel; the side pane stays empty.
     if (!view->ui.span && view->ui.page && view->side_left) side_page(side, *view->ui.page, view->config, view->in.left - WIDTH);
 }

@@ -87,9 +87,11 @@ bool Panes::toggle_side(std::string_view id) {
 bool Panes::span(std::string_view id, float width) {
     for (Pane& p : entries) {
         if (p.id != id || !is_side(p)) continue;
-        const Rect next = Rect{edge() - width, p.rect.y0, edge(), p.rect.y1}.normalised();
+        // A window wider than the column's edge keeps its width from x 0 instead of starting off screen.
+        const float x0 = std::max(edge() - width, 0.0f);
+        const Rect next = Rect{x0, p.rect.y0, x0 + width, p.rect.y1}.normalised();
         if (next == p.rect) return false;
-        engine::log::info("ui: {} spans x {} to {}", id, shortest(edge() - width), shortest(edge()));
+        engine::log::info("ui: {} spans x {} to {}", id, shortest(x0), shortest(x0 + width));
         p.rect = next;
         return true;
     }
@@ -104,9 +106,10 @@ bool Panes::layout() {
     for (Pane& p : entries) {
         if (!is_side(p)) continue;
         const float w = p.rect.width();
-        if (p.rect.x0 == e - w) continue;
-        engine::log::info("ui: {} moves to x {} in the right column (right edge {})", p.id, shortest(e - w), shortest(e));
-        p.rect = Rect{e - w, p.rect.y0, e, p.rect.y1}.normalised();
+        const float x0 = std::max(e - w, 0.0f);  // as span holds a wide one
+        if (p.rect.x0 == x0) continue;
+        engine::log::info("ui: {} moves to x {} in the right column (right edge {})", p.id, shortest(x0), shortest(e));
+        p.rect = Rect{x0, p.rect.y0, x0 + w, p.rect.y1}.normalised();
         moved = true;
     }
     return moved;

@@ -65,7 +65,8 @@ struct Panes {
     void side(std::string_view id);
     // Closes the window; opens it as a side window when it was not open. True when open after.
     bool toggle_side(std::string_view id);
-    // Stretches an open side window to `width`, keeping its right edge at the column edge.
+    // Stretches an open side window to `width`, keeping its right edge at the column edge (a
+    // window wider than the edge is held at x 0 instead).
     bool span(std::string_view id, float width);
     // Re-lays the side column after right_edge changed; true when anything closed or moved.
     bool layout();

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "chatwin/act.hpp"
-#include "chatwin/body.hpp"
+#include "chatwin/desktop/body.hpp"
 #include "chatwin/draw.hpp"
 #include "gm/fit.hpp"
 #include "support/digest/digest.hpp"

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "chatwin/phone.hpp"
+#include "chatwin/phone/phone.hpp"
 #include "support/digest/digest.hpp"
 
 namespace {

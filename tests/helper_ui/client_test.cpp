@@ -1,7 +1,9 @@
 // End to end: the built client on the sample folder against the test server's small world.
 // Shift+Z opens the helper's settings window; a click turns "Use potion" off, Close closes
 // the window and the settings block the server receives has the potion off. VORN_OPEN opens
-// each tab for a look at the window as drawn.
+// each tab for a look at the window as drawn. With the two-panel layout forced on, the same
+// window is the wide panel (x 60 to 640 on this screen): clicked, typed in, pressed on a
+// level bar of its potion page and started from its own button, and drawn tab by tab.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,6 +21,7 @@
 #include "support/server/helper_world.hpp"
 #include "support/server/world.hpp"
 #include "tests/helper_ui/logged.hpp"
+#include "ui/text.hpp"
 #include "vocab/helper/setup.hpp"
 #include "vorn/texture.hpp"
 
@@ -47,6 +50,24 @@ double brightness(const vorn::Texture& t, float x0, float y0, float x1, float y1
         for (int x = int(x0 * s); x < int(x1 * s); ++x, ++n)
             for (int c = 0; c < 3; ++c) sum += t.rgba[4 * (std::size_t(y) * t.width + std::size_t(x)) + std::size_t(c)];
     return n ? sum / (3.0 * n) : 0;
+}
+
+// The share of a box's pixels that are orange (the cost line's colour), virtual coordinates.
+int orange_in(const vorn::Texture& t, float x0, float y0, float x1, float y1) {
+    int n = 0;
+    const double k = t.width / 640.0;
+    for (int y = int(y0 * k); y < int(y1 * k); ++y)
+        for (int x = int(x0 * k); x < int(x1 * k); ++x) {
+            const std::uint8_t* px = &t.rgba[4 * (std::size_t(y) * t.width + std::size_t(x))];
+            n += px[0] > 180 && px[1] > 100 && px[2] < 90;
+        }
+    return n;
+}
+
+std::optional<vorn::Texture> picture_of(const fs::path& png_file) {
+    std::ifstream in(png_file, std::ios::binary);
+    const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+    return vorn::decode_picture(png);
 }
 
 helper::Config config_of(const Bytes& frame) { return helper::Config::load(std::span(frame).subspan(4)); }
@@ -147,6 +168,62 @@ TEST_F(HelperUiClient, EachTabOfTheClassicWindowIsDrawn) {
                 orange += px[0] > 180 && px[1] > 100 && px[2] < 90;
             }
         EXPECT_GT(orange, 20) << name << ": the cost line";
+    }
+}
+
+// The wide panel on a 640 edge: x 60 to 640, its columns from U 82.8 (inner Y 92.8) and Z 355
+// (inner Q 365), each 262.2 wide.
+const std::map<std::string, std::string> WIDE{{"VORN_WINDOWS", "optimized"}};
+
+TEST_F(HelperUiClient, TheWidePanelTakesAClickATypedNumberALevelBarAndStartAndClosingSendsThem) {
+    auto s = server();
+    ASSERT_TRUE(s);
+    // "Use potion" (Y, 83.2); the "away" field right of "Return home after" at Y + t + 10, 176.7;
+    // "Setting" (245, 85.2) opens the potion page in the panel, whose mana bar (Q, 127.2), 186.2
+    // wide, is pressed at 65 %; Back (517.2, 41.2); Start (U, 396); Close (591, 0).
+    const float t = 1.2f * ui::text_width("Return home after", false) + 34;
+    const std::string away = std::to_string(int(92.8f + t + 10 + 20)) + ",184";
+    const support::Ran r = play(*s, "wide-click",
+                                "7 key Shift+z; 8 click 100,100; 8.5 click " + away +
+                                    "; 8.7 key Ctrl+a; 8.8 char 2; 8.9 char 5; 9.2 click 290,100; 9.6 click 486,138; "
+                                    "10 click 567,56; 10.3 click 130,410; 10.8 click 613,18",
+                                "11.5", WIDE);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper_ui::WIDE, 60, 640)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper_ui::SHIFT_Z, "open")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper_ui::CLICKED, "Flag(Potion)")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper_ui::FIELD, "away", 25)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper_ui::BAR, "Mana", 70)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper_ui::PLAY_WIDE)) << r.output;
+    const auto saved = blocks(*s);
+    ASSERT_FALSE(saved.empty()) << r.output;
+    const helper::Config got = config_of(saved.back());
+    EXPECT_FALSE(got.potion) << "the click reached the server";
+    EXPECT_EQ(got.home_after, 25) << "the typed number";
+    EXPECT_EQ(got.mana_at, 7) << "the level bar";
+    std::size_t starts = 0;
+    for (const Bytes& f : s->received()) starts += f == Bytes{0xC1, 0x05, 0xBF, 0x51, 0x00};
+    EXPECT_EQ(starts, 1u) << "the panel's Start";
+}
+
+TEST_F(HelperUiClient, EachTabOfTheWidePanelIsDrawnAcrossBothPlaces) {
+    for (const char* tab : {"0", "1", "2"}) {
+        auto s = server();
+        ASSERT_TRUE(s);
+        const std::string name = std::string("wide") + tab;
+        std::map<std::string, std::string> env = WIDE;
+        env.merge(std::map<std::string, std::string>{{"VORN_OPEN", "helper"}, {"VORN_HELPER_TAB", tab}});
+        const support::Ran r = play(*s, name, "", "8", env);
+        ASSERT_EQ(r.code, 0) << r.output;
+        const auto pic = picture_of(shot(name));
+        ASSERT_TRUE(pic) << name;
+        // Tabs 172 wide from x 67: the selected one shows the tab picture's lighter lower half.
+        const int chosen = tab[0] - '0';
+        auto tab_light = [&](int i) { return brightness(*pic, 67 + 173 * float(i) + 20, 6, 67 + 173 * float(i) + 60, 28); };
+        for (int i = 0; i < 3; ++i)
+            if (i != chosen) EXPECT_GT(tab_light(chosen), tab_light(i) + 8) << name << " against tab " << i;
+        EXPECT_GT(orange_in(*pic, 198, 396, 405, 408), 20) << name << ": the cost line between Start and Reset";
+        EXPECT_LT(orange_in(*pic, 462, 358, 628, 370), 5) << name << ": no classic cost line at the right";
     }
 }
 

@@ -30,4 +30,12 @@ inline constexpr support::Logged SETTINGS_BUTTON{"helper: settings button"};
 inline constexpr support::Logged PLAY_BUTTON{"helper: play button"};
 inline constexpr support::Logged TIP{"helper_ui: tip of the {} button"};
 
+// The layout the window takes: the wide panel of the two-panel layout from x to x, or the classic one.
+inline constexpr support::Logged WIDE{"helper_ui: the wide phone panel, x {} to {}"};
+inline constexpr support::Logged CLASSIC{"helper_ui: the window (original layout)"};
+// The wide panel closed for the inventory or the character window.
+inline constexpr support::Logged GIVES_WAY{"helper_ui: the wide panel closes, the inventory or the character window takes its place"};
+// The wide panel's Start/Stop button.
+inline constexpr support::Logged PLAY_WIDE{"helper: play button (the wide panel's)"};
+
 }  // namespace logged::helper_ui

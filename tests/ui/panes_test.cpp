@@ -64,6 +64,17 @@ TEST_F(Registry, ColumnFollowsItsEdgeAndClosesWhenTooNarrow) {
     EXPECT_TRUE(p.is_open("pet"));
 }
 
+TEST_F(Registry, ASideWindowWiderThanTheEdgeStartsAtTheScreensLeft) {
+    Panes p;
+    p.right_edge = 250;
+    p.side("helper");
+    EXPECT_TRUE(p.span("helper", 292));
+    EXPECT_EQ(p.rect("helper"), (Rect{0, 0, 292, 429}));
+    p.right_edge = 260;
+    EXPECT_FALSE(p.layout()) << "still held at 0";
+    EXPECT_EQ(p.rect("helper"), (Rect{0, 0, 292, 429}));
+}
+
 TEST_F(Registry, ToggleSide) {
     Panes p;
     EXPECT_TRUE(p.toggle_side("guild"));

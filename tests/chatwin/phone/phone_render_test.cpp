@@ -14,7 +14,7 @@
 #include "chatwin/systems.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/time/time.hpp"
-#include "drawn.hpp"
+#include "tests/chatwin/drawn.hpp"
 #include "ui/toolkit.hpp"
 #include "vocab/chat/log.hpp"
 #include "vocab/hud/stats.hpp"

@@ -3,9 +3,9 @@
 // opens the thread (and is no tap outside the open sheet); the dot's count, place and "99+".
 #include <gtest/gtest.h>
 
-#include "chatwin/signals.hpp"
+#include "chatwin/phone/signals.hpp"
 #include "phone_app/keys.hpp"
-#include "sheet_fixture.hpp"
+#include "tests/chatwin/sheet_fixture.hpp"
 
 namespace chatwin_test {
 namespace {

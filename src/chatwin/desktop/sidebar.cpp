@@ -1,5 +1,5 @@
 // The tab sidebar's rows and drawing, the touch build's tab strip count, and the wheel.
-#include "chatwin/sidebar.hpp"
+#include "chatwin/desktop/sidebar.hpp"
 
 #include <algorithm>
 #include <cmath>

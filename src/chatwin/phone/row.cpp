@@ -1,5 +1,5 @@
 // The phone message row's state, note, toast and saved-message waits, and the sticky bar.
-#include "chatwin/row.hpp"
+#include "chatwin/phone/row.hpp"
 
 #include <cmath>
 
@@ -7,7 +7,7 @@
 
 #include "chatwin/draw.hpp"
 #include "chatwin/line.hpp"
-#include "chatwin/phone.hpp"
+#include "chatwin/phone/phone.hpp"
 #include "engine/log/log.hpp"
 #include "i18n/i18n.hpp"
 

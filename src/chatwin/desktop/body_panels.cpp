@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "chatwin/body.hpp"
+#include "chatwin/desktop/body.hpp"
 #include "chatwin/draw.hpp"
 #include "gm/fit.hpp"
 #include "i18n/i18n.hpp"

@@ -1,13 +1,13 @@
 // The phone sheet's taps and gestures: presses classified by band, drags with a rubber band,
 // flings that coast, swipes between tabs, the pull-down close, name taps and holds, the wheel.
-#include "chatwin/feel.hpp"
+#include "chatwin/phone/feel.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "chatwin/strip.hpp"
+#include "chatwin/phone/strip.hpp"
 #include "engine/log/log.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vocab/safe/areas.hpp"

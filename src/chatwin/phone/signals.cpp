@@ -1,5 +1,5 @@
 // The whisper banner and the unread dot of the phone chat.
-#include "chatwin/signals.hpp"
+#include "chatwin/phone/signals.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "chatwin/phone.hpp"
-#include "chatwin/strip.hpp"
-#include "window.hpp"
+#include "chatwin/phone/phone.hpp"
+#include "chatwin/phone/strip.hpp"
+#include "tests/chatwin/window.hpp"
 
 namespace {
 

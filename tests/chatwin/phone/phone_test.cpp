@@ -8,17 +8,17 @@
 #include <cmath>
 
 #include "chatwin/draw.hpp"
-#include "chatwin/feel.hpp"
+#include "chatwin/phone/feel.hpp"
 #include "chatwin/line.hpp"
-#include "chatwin/phone.hpp"
-#include "chatwin/row.hpp"
-#include "chatwin/sheet.hpp"
+#include "chatwin/phone/phone.hpp"
+#include "chatwin/phone/row.hpp"
+#include "chatwin/phone/sheet.hpp"
 #include "engine/time/time.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/chatwin/logged.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vocab/menu/menu.hpp"
-#include "sheet_fixture.hpp"
+#include "tests/chatwin/sheet_fixture.hpp"
 
 namespace chatwin_test {
 

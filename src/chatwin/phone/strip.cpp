@@ -1,5 +1,5 @@
 // The phone tab strip: its pills in order, their widths and titles, and its drawing.
-#include "chatwin/strip.hpp"
+#include "chatwin/phone/strip.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "chatwin/frame.hpp"
-#include "chatwin/phone.hpp"
+#include "chatwin/phone/phone.hpp"
 #include "engine/base/text.hpp"
 #include "engine/ecs/world.hpp"
 #include "engine/ui/components.hpp"

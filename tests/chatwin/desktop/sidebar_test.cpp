@@ -2,7 +2,7 @@
 // badges, dots and close marks, and the touch build's wrapping tab strip.
 #include <gtest/gtest.h>
 
-#include "chatwin/sidebar.hpp"
+#include "chatwin/desktop/sidebar.hpp"
 #include "ui/toolkit.hpp"
 
 namespace {

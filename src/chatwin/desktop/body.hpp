@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chatwin/entries.hpp"
 #include "gold_look/name_colors.hpp"
 #include "ui/paint.hpp"
 #include "vocab/chatwin/model.hpp"
@@ -39,15 +40,6 @@ struct LogRow {
     float height() const { return kind == RowKind::Gap ? 5.0f : 13.0f; }
     friend bool operator==(const LogRow&, const LogRow&) = default;
 };
-
-// A speaker's message (drawn with a head and a bubble), not a notice or a system line: a
-// speaker that does not begin with "[", on a channel other than Notice and System.
-bool chat_style(const Entry& e);
-// The hero (`me`, not empty) said it, and not on the System channel.
-bool own_of(const Entry& e, std::string_view me);
-// The newer entry `e` shares the older one's head: both speakers' messages on one channel,
-// the same speaker (ASCII case ignored), at most 300 s apart (or either without a time).
-bool grouped(const Entry& e, const Entry* older);
 
 // The list's rows, newest at the front (the bottom row first): the shown entries (oldest
 // first) from the newest, `scroll` skipped, until `avail` px are filled, wrapped for rows

@@ -10,9 +10,9 @@
 #include "chat/macros.hpp"
 #include "chatwin/draw.hpp"
 #include "chatwin/frame.hpp"
-#include "chatwin/phone.hpp"
-#include "chatwin/tray.hpp"
-#include "sheet_fixture.hpp"
+#include "chatwin/phone/phone.hpp"
+#include "chatwin/phone/tray.hpp"
+#include "tests/chatwin/sheet_fixture.hpp"
 
 namespace chatwin_test {
 namespace {

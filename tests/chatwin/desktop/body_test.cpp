@@ -3,7 +3,7 @@
 // empty-list texts, the "new" marker, the hit-back lines, the overlays' placement).
 #include <gtest/gtest.h>
 
-#include "chatwin/body.hpp"
+#include "chatwin/desktop/body.hpp"
 #include "chatwin/draw.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/chatwin/logged.hpp"

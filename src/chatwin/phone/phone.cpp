@@ -1,11 +1,11 @@
 // The phone message stack: measuring, wrapping and stacking the shown entries from the newest.
-#include "chatwin/phone.hpp"
+#include "chatwin/phone/phone.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
 
-#include "chatwin/body.hpp"
+#include "chatwin/entries.hpp"
 #include "engine/base/text.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/text.hpp"

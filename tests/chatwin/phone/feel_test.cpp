@@ -6,8 +6,8 @@
 #include <cmath>
 #include <optional>
 
-#include "chatwin/feel.hpp"
-#include "chatwin/strip.hpp"
+#include "chatwin/phone/feel.hpp"
+#include "chatwin/phone/strip.hpp"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The desktop chat body: building the list's rows newest first until the list is full, and
 // drawing the body's parts in their order (sidebar, header, hit-back lines, rows, empty text,
 // "new" marker, scroll bar, target button, posting wait, overlays).
-#include "chatwin/body.hpp"
+#include "chatwin/desktop/body.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "chatwin/draw.hpp"
-#include "chatwin/sidebar.hpp"
+#include "chatwin/desktop/sidebar.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "gm/fit.hpp"
@@ -93,18 +93,6 @@ void trim(std::vector<LogRow>& rows, float& total, float avail, std::span<const 
 }  // namespace
 
 // [SECTION] Rows
-
-bool chat_style(const Entry& e) {
-    return !e.speaker.empty() && e.speaker.front() != '[' && e.chan != Chan::Notice && e.chan != Chan::System;
-}
-
-bool own_of(const Entry& e, std::string_view me) { return !me.empty() && same_name(e.speaker, me) && e.chan != Chan::System; }
-
-bool grouped(const Entry& e, const Entry* older) {
-    if (!older || !chat_style(*older) || older->chan != e.chan || !same_name(older->speaker, e.speaker)) return false;
-    if (e.at == 0 || older->at == 0) return true;
-    return (e.at > older->at ? e.at - older->at : older->at - e.at) <= 300;
-}
 
 std::vector<LogRow> rows_of(std::span<const Entry* const> shown, std::size_t scroll, float avail, float row_w,
                             std::string_view me) {

@@ -1,7 +1,7 @@
 // The phone sheet's tab strip (window id "chat_strip"): one rounded pill per tab along the top
 // 56 px of the sheet, public channels first, then whisper threads, then the rest, each with
 // its dot, title and unread badge (or, selected thread, its close mark). The finger handling
-// (chatwin/feel.hpp) builds the same pills to find which one a tap hits, so the order, places
+// (chatwin/phone/feel.hpp) builds the same pills to find which one a tap hits, so the order, places
 // and widths come from these functions alone. Widths are px of the chat view.
 #pragma once
 

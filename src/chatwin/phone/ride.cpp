@@ -3,7 +3,7 @@
 // (chatwin::pin_upright). Nothing is respawned: a transform is written only when it changes.
 #include <cmath>
 
-#include "chatwin/sheet.hpp"
+#include "chatwin/phone/sheet.hpp"
 
 namespace chatwin {
 

@@ -1,5 +1,5 @@
 // The tray of saved messages (its drawing and its acts) and the acts of the phone find row.
-#include "chatwin/tray.hpp"
+#include "chatwin/phone/tray.hpp"
 
 #include <algorithm>
 #include <numbers>
@@ -7,7 +7,7 @@
 #include "chat/macros.hpp"
 #include "chatwin/draw.hpp"
 #include "chatwin/frame.hpp"
-#include "chatwin/row.hpp"
+#include "chatwin/phone/row.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/transform.hpp"

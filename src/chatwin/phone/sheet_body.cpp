@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "chatwin/body.hpp"
+#include "chatwin/entries.hpp"
 #include "chatwin/draw.hpp"
-#include "chatwin/phone.hpp"
+#include "chatwin/phone/phone.hpp"
 #include "engine/base/text.hpp"
 #include "engine/ecs/world.hpp"
 #include "engine/render/transform.hpp"

@@ -1,6 +1,6 @@
 // The phone sheet's placement, keyboard lift and turn wait (chatwin::sheet) and the tap that
 // puts it away (chatwin::dismiss).
-#include "chatwin/sheet.hpp"
+#include "chatwin/phone/sheet.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,148 @@
+// The wide panel as drawn and pressed in the window's app on a 640 edge (the panel x 60 to 640):
+// its controls stay inside it on every tab and page, its presses reach the settings (a tick,
+// a mode chip, a stepper, a level bar on a page inside the panel, Back, Start), the side pane
+// stays empty, the "lv" fields take 2 characters; and the picker's box on wide and narrow panels.
+#include <gtest/gtest.h>
+
+#include "helper_ui/wide/window.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "tests/helper_ui/logged.hpp"
+#include "tests/helper_ui/window_app.hpp"
+#include "ui/fields.hpp"
+#include "vocab/windows/windows.hpp"
+
+namespace {
+
+using helper_ui::Page;
+using helper_ui::Slot;
+
+TEST(PickerBox, HoldsAsManyColumnsAsThePanelTakesCentredAndKeptNearTheTop) {
+    struct Case {
+        std::size_t choices;
+        ui::Rect panel;
+        std::size_t columns, rows;
+        ui::Box box;
+    };
+    const Case cases[] = {
+        {12, {60, 0, 640, 429}, 9, 2, {96, 75.2f, 508, 148}},  // its top would be 245
+        {12, {0, 0, 292, 429}, 4, 3, {27, 75.2f, 238, 211}},
+        {2, {60, 0, 640, 429}, 2, 1, {285, 75.2f, 130, 85}},   // no more columns than choices
+        {50, {60, 0, 640, 429}, 9, 6, {96, 35.2f, 508, 400}},  // a tall box stops at 35.2
+    };
+    for (const Case& c : cases) {
+        const auto got = helper_ui::wide::picker_box(c.choices, c.panel);
+        EXPECT_EQ(got, (helper_ui::wide::PickerBox{c.box, c.columns, c.rows})) << c.choices << " on " << c.panel.width();
+    }
+}
+
+class WidePanel : public helper_ui_test::WindowApp {
+protected:
+    void SetUp() override {
+        WindowApp::SetUp();
+        toolkit_test::write_pictures(data.path(), {{"MacroUI/MacroUI_RangeMinus.OZT", 16, 15, 200, 60, 60},
+                                                   {"newui_chainfo_btn_level.OZT", 16, 15, 60, 200, 60},
+                                                   {"newui_skillbox.OZJ", 32, 38, 90, 90, 90},
+                                                   {"newui_exit_00.OZT", 36, 29, 200, 0, 0},
+                                                   {"newui_option_check.OZT", 15, 30, 220, 220, 220},
+                                                   {"MacroUI/MacroUI_OptionButton.OZT", 15, 30, 220, 220, 220}});
+        windows::Open o;
+        o.edge = 640;
+        app.insert_resource(std::move(o));
+        w().resource_mut<hud::Display>()->two_panel = true;
+        skills::Skills sk;
+        sk.known = {{0, 26}, {1, 30}, {2, 16}};  // heal, a summon and a buff: every box of the buff tab
+        app.insert_resource(std::move(sk));
+        frame();
+        shift_z();
+    }
+    // The rectangles of the pane's nodes that take a press.
+    std::vector<ui::Rect> controls() {
+        std::vector<ui::Rect> out;
+        for (auto [part, virt, button] : w().query<const ui::Part, const hud::Virt, engine::ecs::Has<engine::ui::Button>>())
+            if (part.id == helper_ui::PANE && button) out.push_back({virt.left, virt.top, virt.right, virt.bottom});
+        return out;
+    }
+    std::size_t bars_of(helper_ui::Level level) {
+        std::size_t n = 0;
+        for (auto [part, bar] : w().query<const ui::Part, const helper_ui::Bar>()) n += part.id == helper_ui::PANE && bar.level == level;
+        return n;
+    }
+};
+
+TEST_F(WidePanel, EveryControlLiesInsideThePanelOnEachTabAndPage) {
+    setup().config.gear[0].on = true;
+    setup().config.extra = true;
+    struct View {
+        std::uint8_t tab;
+        std::optional<Page> page;
+    };
+    const View views[] = {{0, {}}, {1, {}}, {2, {}}, {0, Page{Page::Kind::Potion, 0}}, {0, Page{Page::Kind::Skill, 2}}};
+    for (const View& v : views) {
+        ui().tab = v.tab;
+        ui().page = v.page;
+        frame();
+        const auto found = controls();
+        EXPECT_GT(found.size(), 8u) << "tab " << int(v.tab);
+        for (const ui::Rect& r : found) {
+            EXPECT_GE(r.x0, 60) << "tab " << int(v.tab) << (v.page ? " page" : "") << " at " << r.x0 << ", " << r.y0;
+            EXPECT_LE(r.x1, 640) << "tab " << int(v.tab) << (v.page ? " page" : "") << " at " << r.x0 << ", " << r.y0;
+            EXPECT_LE(r.y1, 429) << "tab " << int(v.tab) << " at " << r.x0 << ", " << r.y0;
+        }
+    }
+}
+
+TEST_F(WidePanel, PressesReachTheSettingsAndThePotionPageOpensInsideThePanel) {
+    support::LogCapture log;
+    const helper::Config before = setup().config;
+    click({100, 100});  // "Use potion", (Y, 83.2) with Y = 92.8
+    EXPECT_NE(setup().config.potion, before.potion);
+    click({170, 148});  // the second mode chip: Roam
+    EXPECT_TRUE(setup().config.roam);
+    click({243, 64});   // the range's minus, left of its 40-wide text at x 227 + 32
+    EXPECT_EQ(setup().config.hunt_range, before.hunt_range - 1);
+
+    click({290, 100});  // "Setting" beside "Use potion"
+    ASSERT_EQ(ui().page, (Page{Page::Kind::Potion, 0}));
+    EXPECT_TRUE(panes().is_open(helper_ui::SIDE));
+    EXPECT_TRUE(nodes_of(helper_ui::SIDE).empty()) << "the page is the panel's own";
+    EXPECT_EQ(bars_of(helper_ui::Level::Mana), 1u);
+    click({486, 138});  // the mana bar, (365, 127.2) and 186.2 wide, at 65 %
+    EXPECT_EQ(setup().config.mana_at, 7);
+    click({567, 56});   // Back
+    EXPECT_FALSE(ui().page);
+    EXPECT_FALSE(panes().is_open(helper_ui::SIDE));
+    EXPECT_EQ(ui().tab, 0);
+    EXPECT_EQ(bars_of(helper_ui::Level::Mana), 0u);
+
+    click({130, 410});  // Start
+    EXPECT_TRUE(log.has(logged::helper_ui::PLAY_WIDE));
+    click({613, 18});   // Close, 4 in from the right edge
+    EXPECT_FALSE(panes().is_open(helper_ui::PANE));
+}
+
+TEST_F(WidePanel, TheLevelFieldsTakeTwoCharactersAndTheOthersThree) {
+    setup().config.gear[0].on = true;
+    ui().tab = 1;
+    frame();
+    std::map<std::string_view, std::size_t> most;
+    for (const ui::FieldBox& f : w().query<const ui::FieldBox>()) most[f.field] = f.max;
+    EXPECT_EQ(most["lv0"], 2u);
+    ui().tab = 0;
+    frame();
+    for (const ui::FieldBox& f : w().query<const ui::FieldBox>()) most[f.field] = f.max;
+    EXPECT_EQ(most["away"], 3u);
+    EXPECT_EQ(most["d1"], 3u);
+}
+
+TEST_F(WidePanel, ThePickerCentresOnThePanelAndAChoiceFillsTheSlot) {
+    ui().tab = 2;
+    frame();
+    click({92.8f + 20, 65.2f + 20});  // the first buff slot
+    ASSERT_EQ(ui().slot, (Slot{Slot::Kind::Buff, 0}));
+    // The choices 0 and 16: one row of two boxes from x 285 + 14, top 75.2 + 14.
+    click({285 + 14 + 54 + 20, 75.2f + 14 + 20});
+    EXPECT_EQ(setup().config.buffs[0], 16);
+    EXPECT_FALSE(ui().slot);
+}
+
+}  // namespace
