@@ -25,6 +25,7 @@
 #include "support/server/castle_world.hpp"
 #include "support/server/quest_world.hpp"
 #include "support/server/events_world.hpp"
+#include "support/server/tower_world.hpp"
 #include "support/server/market_world.hpp"
 #include "support/server/shop_world.hpp"
 #include "support/server/world_items.hpp"
@@ -157,6 +158,7 @@ struct WorldState {
     ChaosPlay chaos;  // the goblin's machine
     QuestPlay quests;  // Sevina's quests
     EventsPlay events;  // the event maps' entries and matches
+    TowerPlay tower;    // the tower event of Daredor
     CastlePlay castle;  // the castle's NPCs and the siege windows' answers
     bool castle_shown = false;
     std::optional<std::chrono::milliseconds> castle_came;  // when the castle's NPCs came
@@ -209,6 +211,7 @@ struct WorldState {
         chaos = ChaosPlay{};
         quests = QuestPlay{};
         events = EventsPlay{};
+        tower = TowerPlay{};
         castle = CastlePlay{};
         castle_shown = false;
         castle_came.reset();
@@ -393,6 +396,8 @@ struct WorldState {
             if (std::optional<Answer> a = quests.answer(f, stock)) return *a;
         if (options.events)
             if (std::optional<Answer> a = events.answer(f, at)) return *a;
+        if (options.tower)
+            if (std::optional<Answer> a = tower.answer(f, at)) return *a;
         if (options.castle && at.map == CASTLE_MAP)
             if (std::optional<Answer> a = castle.answer(f)) return *a;
         if (market)
@@ -503,6 +508,7 @@ struct WorldState {
             if (options.chaos) out.push_back(goblin_in_view());
             if (options.quests) out.push_back(sevina_in_view());
             if (options.events) out.push_back(entry_npcs_in_view(!options.model_looks));
+            if (options.tower) out.push_back(gateway_in_view());
             if (options.market) out.push_back(clerk_in_view());
             if (options.guild) guild.appear(out);
             if (options.duellist) out.push_back(duellist_in_view());
@@ -534,6 +540,7 @@ struct WorldState {
         if (hunt) hunt->lay(t, ground, out);
         if (post) post->tick(t, out);
         if (options.events) events.tick(at, *hero, out);
+        if (options.tower) tower.tick(at, out);
         if (at.map != CASTLE_MAP) castle_shown = false;  // they come into view again on the way back
         if (options.castle && at.map == CASTLE_MAP && !castle_shown && t >= options.appear_after) {
             castle.appear(out);
