@@ -17,6 +17,7 @@
 #include "cloth/plugin.hpp"
 #include "combat/plugin.hpp"
 #include "dev/plugin.hpp"
+#include "daredor/plugin.hpp"
 #include "drops/plugin.hpp"
 #include "duel/plugin.hpp"
 #include "effects/plugin.hpp"

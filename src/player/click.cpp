@@ -194,10 +194,11 @@ bool idle_frame(const Frame& f) {
     const ClickInput& in = f.in;
     const bool held = in.left_down || in.left_pressed;
     const bool blocked = in.over_ui && !f.press.claimed;
-    if (held && f.p.push <= 0 && !f.p.dead && !blocked) return false;
+    if (held && f.p.push <= 0 && f.p.hold <= 0 && !f.p.dead && !blocked) return false;
     if (in.left_pressed && !blocked) {
         if (f.p.dead) log::info("player: click dropped, the hero is dead");
         else if (f.p.push > 0) log::info("player: click dropped, a push holds the hero {:.1f} s more", f.p.push);
+        else if (f.p.hold > 0) log::info("player: click dropped, the hero is held {:.1f} s more", f.p.hold);
     }
     return true;
 }
@@ -297,7 +298,7 @@ bool press_on_target(Frame& f) {
 void ground_walk(Frame& f) {
     const ClickInput& in = f.in;
     Player& p = f.p;
-    if (f.press.lock || p.attack || p.pick || p.talk || p.operate || !in.cursor_inside || !in.ground) return;
+    if (f.press.lock || p.attack || p.pick || p.talk || p.operate || !in.cursor_inside || !in.ground || p.click_lock > 0) return;
     if (in.shift || in.alt) {
         if (in.left_pressed) log::info("player: {} held: the ground click does not walk", in.shift ? "shift" : "alt");
         return;

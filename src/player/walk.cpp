@@ -147,6 +147,9 @@ bool castle_opens(const std::vector<std::uint8_t>& f, std::uint16_t map) {
 
 void walk_timers(Player& p, float dt) {
     p.push = std::max(p.push - dt, 0.0f);
+    p.hold = std::max(p.hold - dt, 0.0f);
+    p.click_lock = std::max(p.click_lock - dt, 0.0f);
+    if (p.hold > 0) p.path.clear();
     if (!p.sword_moves.empty()) {
         p.sword_wait -= dt;
         if (p.sword_wait <= 0) {

@@ -4,9 +4,11 @@
 #include "effects/events/plugin.hpp"
 
 #include "effects/engine/schedule.hpp"
+#include "effects/events/daredor_fx.hpp"
 #include "effects/events/rirevo.hpp"
 #include "effects/events/tanker_shots.hpp"
 #include "effects/events/twins.hpp"
+#include "effects/events/zodo_fx.hpp"
 #include "engine/app/app.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "vocab/effects/asks.hpp"
@@ -25,6 +27,8 @@ void EffectEventsPlugin::build(engine::app::App& app) const {
     app.add_message<MedalLands>();
     app.add_message<CastleSmoke>();
     app.add_message<Mist>();
+    app.add_message<daredor::ZodoFx>();
+    app.add_systems(Update, systems(daredor_fx, zodo_fx).chain().in_set(phases::Tick).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(tanker_shots).in_set(phases::Read).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(rirevo::rirevo7, rirevo::ghosts)
                                 .chain()

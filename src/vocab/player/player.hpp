@@ -57,6 +57,8 @@ struct Player {
     float sword_wait = 0;
     float cooldown = 0;
     float cast_lock = 0;                            // seconds before the hero may cast again (the skills count it down)
+    float hold = 0;                                 // seconds the hero's control starts nothing (counted down by it)
+    float click_lock = 0;                           // seconds during which clicks to move are ignored (counted down)
     net::WornSet look{};                            // right hand, left hand, helm, armor, pants, gloves, boots, wings, pet
     bool dead = false;
     bool safe = true;

@@ -699,6 +699,8 @@ void interface(Sink& out) {
     texts.insert(texts.end(), shop.begin(), shop.end());
     const auto matches = events_texts();
     texts.insert(texts.end(), matches.begin(), matches.end());
+    const auto tower = tower_texts();
+    texts.insert(texts.end(), tower.begin(), tower.end());
     const auto quests = quest_texts();
     texts.insert(texts.end(), quests.begin(), quests.end());
     const auto siege = siege_texts();

@@ -101,6 +101,10 @@ struct EventMap {
 };
 inline constexpr EventMap EVENT_MAPS[] = {{9, 120, 130}, {11, 128, 128}, {18, 34, 92}};
 void events_pictures(Sink& out);
+// The tower event of Daredor: the boss map's folder, the Gateway Machine, the tower windows'
+// pictures and texts (tower.cpp).
+void tower_world(Sink& out);
+std::vector<test_texts::Record> tower_texts();
 // The quest table and dialogue pages of Sevina's quests, the quest window's pictures and the
 // sample's wording of the quests' texts.
 void quest_files(Sink& out);

@@ -175,6 +175,7 @@ std::expected<Written, std::string> write(const std::filesystem::path& dir) {
     internal::world(out);
     internal::event_maps(out);
     internal::fortress_map(out);
+    internal::tower_world(out);
     internal::castle_map(out);
     internal::figures(out);
     internal::item_models(out);

@@ -6,6 +6,7 @@
 #include "support/server/cards_world.hpp"
 #include "support/server/castle_world.hpp"
 #include "support/server/events_world.hpp"
+#include "support/server/tower_world.hpp"
 
 namespace testserver {
 
@@ -18,11 +19,13 @@ WorldOptions sample_options(bool still, bool alone) {
     world.quests = true;
     world.events = true;
     world.fortress = true;  // --map 34 puts the hero into the fortress-defence event
+    world.tower = true;
     world.castle = true;
     world.castle_battle_after = 20s;  // time first to talk to the Senior and the Guardsman
     // The castle: its Move-list entry (or --map 30) puts the hero between the Senior and the Guardsman.
     world.warps.push_back({24, CASTLE_MAP, CASTLE_X, CASTLE_Y});
     world.items.insert(world.items.end(), EVENT_TICKETS.begin(), EVENT_TICKETS.end());
+    world.items.push_back(TOWER_PENDANT);
     world.market = MarketOptions{};
     world.post = std::make_shared<ServerPost>();
     world.guild = true;

@@ -27,6 +27,7 @@
 #include "support/server/quest_world.hpp"
 #include "support/server/events_world.hpp"
 #include "support/server/fortress_world.hpp"
+#include "support/server/tower_world.hpp"
 #include "support/server/market_world.hpp"
 #include "support/server/shop_world.hpp"
 #include "support/server/world_items.hpp"
@@ -161,6 +162,7 @@ struct WorldState {
     QuestPlay quests;  // Sevina's quests
     EventsPlay events;  // the event maps' entries and matches
     FortressPlay fortress;  // the fortress-defence event
+    TowerPlay tower;    // the tower event of Daredor
     CastlePlay castle;  // the castle's NPCs and the siege windows' answers
     bool castle_shown = false;
     std::optional<std::chrono::milliseconds> castle_came;  // when the castle's NPCs came
@@ -215,6 +217,7 @@ struct WorldState {
         quests = QuestPlay{};
         events = EventsPlay{};
         fortress = FortressPlay{};
+        tower = TowerPlay{};
         castle = CastlePlay{};
         castle_shown = false;
         castle_came.reset();
@@ -401,6 +404,8 @@ struct WorldState {
             if (std::optional<Answer> a = events.answer(f, at)) return *a;
         if (options.fortress)
             if (std::optional<Answer> a = fortress.answer(f, at)) return *a;
+        if (options.tower)
+            if (std::optional<Answer> a = tower.answer(f, at)) return *a;
         if (options.castle && at.map == CASTLE_MAP)
             if (std::optional<Answer> a = castle.answer(f)) return *a;
         if (market)
@@ -511,6 +516,7 @@ struct WorldState {
             if (options.chaos) out.push_back(goblin_in_view());
             if (options.quests) out.push_back(sevina_in_view());
             if (options.events) out.push_back(entry_npcs_in_view(!options.model_looks));
+            if (options.tower) out.push_back(gateway_in_view());
             if (options.market) out.push_back(clerk_in_view());
             if (options.guild) guild.appear(out);
             if (options.duellist) out.push_back(duellist_in_view());
@@ -543,6 +549,7 @@ struct WorldState {
         if (post) post->tick(t, out);
         if (options.events) events.tick(at, *hero, out);
         if (options.fortress) fortress.tick(at, *hero, out);
+        if (options.tower) tower.tick(at, out);
         if (at.map != CASTLE_MAP) castle_shown = false;  // they come into view again on the way back
         if (options.castle && at.map == CASTLE_MAP && !castle_shown && t >= options.appear_after) {
             castle.appear(out);
