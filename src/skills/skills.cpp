@@ -2,7 +2,6 @@
 #include "skills/skills.hpp"
 
 #include <algorithm>
-#include <atomic>
 
 #include <fmt/format.h>
 
@@ -170,14 +169,13 @@ void Skills::test_keys_from(std::optional<std::string_view> value) {
 }
 
 void Skills::aim_at(std::uint16_t target) {
-    static std::atomic<std::uint64_t> turn{0};
     if (auto v = env::text("VORN_SKILL"))
         if (auto s = parse_skill(*v); s && is_known(*s)) current = *s;
     if (auto v = env::text("VORN_SKILLS")) {
         std::vector<std::uint16_t> list;
         for (auto p : text::split(*v, ','))
             if (auto s = parse_skill(text::trim(p))) list.push_back(*s);
-        const std::uint64_t n = turn.fetch_add(1);
+        const std::uint64_t n = scripted_turn++;
         if (!list.empty()) current = list[n % list.size()];
     }
     const bool on_us = current && (how(*current) == How::Buff || how(*current) == How::Own);

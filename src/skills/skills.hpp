@@ -144,6 +144,7 @@ struct Skills {
     bool nova_sent = false;
     std::optional<std::array<std::uint8_t, 30>> raw_bar;
     bool commands = false;
+    std::uint64_t scripted_turn = 0;  // VORN_SKILLS' rotation: the casts aimed so far
 
     std::vector<std::uint16_t> listed() const;
     bool usable(std::uint16_t skill) const;

@@ -41,6 +41,13 @@ windows::Grid store_grid(const Store& s) {
     return g;
 }
 
+// The boxes open over the middle of the screen, where the trade, store and inventory windows
+// stand: they are drawn above every window and its item pictures, under the message boxes.
+void lift_box(ui::Paint& p) {
+    p.z = 70;
+    p.on_top = true;
+}
+
 }  // namespace
 
 void show_prompt(Prompt& prompt, ui::Panes& panes, ui::Fields& fields, Ask ask) {
@@ -165,6 +172,7 @@ void draw_prompt(ui::Canvas canvas, ResMut<Prompt> prompt, ResMut<ui::Fields> fi
     }
     if (!prompt.is_changed()) return;
     ui::Paint p = canvas.paint(PROMPT);
+    lift_box(p);
     const auto& ask = prompt.read().ask;
     if (!ask) return;
     const bool price = std::holds_alternative<Ask::Price>(ask->what);
@@ -192,6 +200,7 @@ void draw_prompt(ui::Canvas canvas, ResMut<Prompt> prompt, ResMut<ui::Fields> fi
 void draw_duel(ui::Canvas canvas, Res<Duel> duel) {
     if (!duel.is_changed()) return;
     ui::Paint p = canvas.paint(DUEL_BOX);
+    lift_box(p);
     if (!duel->challenger) return;
     ui::duel_box(p);
     p.bold("[" + duel->challenger->name + "]", {205, 185, 230}, YELLOW, ui::CENTRE, 3);

@@ -187,14 +187,15 @@ TEST(SampleFolder, HoldsModelsForItsItems) {
 }
 
 // The numbered texts the store's selling asks and refuses with have the sample's wording, so
-// a valuable sale asks a question with words in it.
-TEST(SampleFolder, TheStoresSellingTextsHaveWording) {
+// a valuable sale asks a question with words in it; so have those the inventory column shows
+// (a missing one is drawn empty: the column's set header read "[]").
+TEST(SampleFolder, TheStoresAndInventorysTextsHaveWording) {
     support::TempDir dir("vorn-sample");
     ASSERT_TRUE(sample::write(dir.path()));
     const auto file = vorn::read(dir / "Data" / std::string(tooltip::TEXT_TABLE_FILE));
     ASSERT_TRUE(file);
     const tooltip::TextTable table = tooltip::read_text_table(*file);
-    for (std::uint32_t id : {536u, 537u, 538u, 668u, 2211u, 3148u}) {
+    for (std::uint32_t id : {536u, 537u, 538u, 668u, 2211u, 3148u, 230u, 239u, 266u, 989u, 1623u}) {
         const auto text = table.find(id);
         EXPECT_TRUE(text != table.end() && !text->second.empty()) << "global text " << id;
     }
@@ -256,6 +257,60 @@ TEST(SampleFolder, HoldsTheCursorPictures) {
         }
         EXPECT_EQ(alpha(31, 0), 0) << c.name << ": see-through round the pointer";
     }
+}
+
+// A message box is stacked from a top, middles and a bottom; its buttons stand across the joins,
+// so a rim drawn along a join would cut through them.
+TEST(SampleFolder, MessageBoxPiecesJoinWithoutASeam) {
+    support::TempDir dir("vorn-sample");
+    ASSERT_TRUE(sample::write(dir.path()));
+    struct Case {
+        const char* name;
+        bool top_open, bottom_open;
+    };
+    const Case cases[] = {{"newui_msgbox_top.OZT", false, true},
+                          {"newui_msgbox_middle.OZT", true, true},
+                          {"newui_msgbox_bottom.OZT", true, false}};
+    for (const Case& c : cases) {
+        const auto bytes = vorn::read(dir / "Data/Interface" / c.name);
+        ASSERT_TRUE(bytes) << c.name;
+        const auto pic = vorn::decode_ozt(*bytes);
+        ASSERT_TRUE(pic) << c.name;
+        const auto alpha = [&](std::uint32_t x, std::uint32_t y) { return pic->rgba[(std::size_t(y) * pic->width + x) * 4 + 3]; };
+        const std::uint32_t mid = pic->width / 2, last = pic->height - 1;
+        EXPECT_EQ(alpha(mid, 0) == 0, c.top_open) << c.name << ": its top edge";
+        EXPECT_EQ(alpha(mid, last) == 0, c.bottom_open) << c.name << ": its bottom edge";
+        EXPECT_EQ(alpha(0, 0), 255) << c.name << ": its side rims run to the corners";
+        EXPECT_EQ(alpha(pic->width - 1, last), 255) << c.name << ": its side rims run to the corners";
+    }
+}
+
+// The windows lay their divider over the frame's side rims: a solid bar would hide the rims and
+// stick out of the window's edge.
+TEST(SampleFolder, TheDividerStaysInsideTheFrame) {
+    support::TempDir dir("vorn-sample");
+    ASSERT_TRUE(sample::write(dir.path()));
+    const auto bytes = vorn::read(dir / "Data/Interface/newui_myquest_Line.OZT");
+    ASSERT_TRUE(bytes);
+    const auto pic = vorn::decode_ozt(*bytes);
+    ASSERT_TRUE(pic);
+    const auto alpha = [&](std::uint32_t x, std::uint32_t y) { return pic->rgba[(std::size_t(y) * pic->width + x) * 4 + 3]; };
+    const std::uint32_t mid = pic->height / 2;
+    EXPECT_EQ(alpha(pic->width / 2, mid), 255) << "the line";
+    EXPECT_EQ(alpha(pic->width / 2, 0), 0) << "above the line";
+    for (const std::uint32_t x : {0u, 5u, pic->width - 6, pic->width - 1}) EXPECT_EQ(alpha(x, mid), 0) << "over the rim at " << x;
+}
+
+// A window picture written by two sections keeps only the later one: the trade's plain zen
+// button had replaced the labelled one the vault shows.
+TEST(SampleFolder, EveryWindowPictureIsWrittenOnce) {
+    support::TempDir dir("vorn-sample");
+    const auto written = sample::write(dir.path());
+    ASSERT_TRUE(written) << written.error();
+    std::vector<std::string> pictures;
+    for (const std::string& f : written->twice)
+        if (f.starts_with("Data/Interface/")) pictures.push_back(f);
+    EXPECT_EQ(pictures, std::vector<std::string>{});
 }
 
 TEST(SampleFolder, ReportsAFolderItCannotWrite) {

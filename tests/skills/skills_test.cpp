@@ -200,7 +200,10 @@ TEST(SkillState, DeveloperAim) {
             s.aim_at(300);
             seen.push_back(*s.current);
         }
-        EXPECT_TRUE(seen[0] != seen[1] && seen[0] == seen[2] && seen[1] == seen[3]) << "3 and 4 in turn";
+        EXPECT_EQ(seen, (std::vector<std::uint16_t>{3, 4, 3, 4})) << "3 and 4 in turn";
+        skills::Skills again;
+        again.aim_at(300);
+        EXPECT_EQ(again.current, 3) << "each skill state keeps its own turn (a new game starts at the first)";
     }
 }
 

@@ -13,6 +13,7 @@
 
 namespace {
 
+using engine::ecs::Entity;
 using trade::Bytes;
 using namespace std::chrono_literals;
 
@@ -231,6 +232,26 @@ TEST_F(TradeApp, TheZenPrompt) {
     submit("7000");
     EXPECT_TRUE(sent().empty()) << "more than the offer and the bag hold";
     EXPECT_EQ(w().resource<ui::Asks>().queue.size(), 1u);
+}
+
+// The prompt opens over the middle of the screen, where the trade window stands: it must be drawn
+// above the window and its item pictures, and take the click on its own OK.
+TEST_F(TradeApp, TheZenPromptStandsAboveTheTradeWindow) {
+    open_trade();
+    push(1);
+    frame();
+    std::int32_t window_top = INT32_MIN, prompt_bottom = INT32_MAX;
+    for (Entity e : nodes_of(trade::WINDOW)) window_top = std::max(window_top, get<engine::ui::GlobalZIndex>(e).value);
+    const std::vector<Entity> prompt = nodes_of(trade::PROMPT);
+    ASSERT_FALSE(prompt.empty());
+    for (Entity e : prompt) {
+        prompt_bottom = std::min(prompt_bottom, get<engine::ui::GlobalZIndex>(e).value);
+        EXPECT_TRUE(w().has<windows::OnTop>(e)) << "under the window's item pictures";
+    }
+    EXPECT_GT(prompt_bottom, window_top);
+    w().resource_mut<ui::Fields>()->set(trade::PROMPT, trade::AMOUNT, "1000");
+    push(6);
+    EXPECT_EQ(sent(), std::vector<Bytes>{trade::zen_packet(1000)});
 }
 
 TEST_F(TradeApp, AcceptIsLockedAndIgnoredWithAnItemHeld) {

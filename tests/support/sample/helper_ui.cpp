@@ -93,7 +93,6 @@ void helper_pictures(Sink& out) {
     put(out, "MacroUI/MacroUI_InputNumber.OZT", input(22, 15));
     put(out, "MacroUI/MacroUI_InputString.OZT", input(59, 15));
     for (std::uint32_t d = 0; d < 10; ++d) put(out, fmt::format("icon_Rank_{}.OZT", d), rank(d));
-    put(out, "InGameShop/ingame_Bt03.OZT", buttons(52, 26, 3, {110, 85, 45}));
     put(out, "MacroUI/MacroUI_Setup.OZT", corner('S'));
     put(out, "MacroUI/MacroUI_Start.OZT", corner('>'));
     put(out, "MacroUI/MacroUI_Stop.OZT", corner('x'));

@@ -93,6 +93,7 @@ constexpr Rgb WHITE{250, 250, 250};
 constexpr Rgb FRAME{70, 60, 50};       // dark bronze of frames and panels
 constexpr Rgb BUTTON{95, 80, 60};
 constexpr Rgb FIELD{20, 20, 28};
+constexpr Rgb ZEN_BUTTON{170, 140, 40};
 
 // [SECTION] Picture kinds
 
@@ -113,6 +114,27 @@ tf::Pic rim(std::uint32_t w, std::uint32_t h, std::uint32_t rim, std::uint8_t in
     tf::Pic p = panel(w, h, FRAME);
     for (std::uint32_t y = rim; y + rim < h; ++y)
         for (std::uint32_t x = rim; x + rim < w; ++x) p.at(x, y)[3] = inside;
+    return p;
+}
+
+// A piece of a frame stacked from pieces: its rim is left open along the edges where the next
+// piece joins, so the joined frame shows no seam across it.
+tf::Pic piece(std::uint32_t w, std::uint32_t h, std::uint32_t edge, bool open_top, bool open_bottom) {
+    tf::Pic p = rim(w, h, edge);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        if (!(open_top && y < edge) && !(open_bottom && y + edge >= h)) continue;
+        for (std::uint32_t x = edge; x + edge < w; ++x) p.at(x, y)[3] = 0;
+    }
+    return p;
+}
+
+// A divider across a window: a thin line in the middle rows, its ends inset so that it stays
+// inside the frame's side rims it is laid over.
+tf::Pic divider(std::uint32_t w, std::uint32_t h, Rgb c) {
+    tf::Pic p = filled(w, h, c, 0);
+    constexpr std::uint32_t INSET = 8, THICK = 3;
+    for (std::uint32_t y = (h - THICK) / 2; y < (h + THICK) / 2; ++y)
+        for (std::uint32_t x = INSET; x + INSET < w; ++x) p.at(x, y)[3] = 255;
     return p;
 }
 
@@ -370,12 +392,12 @@ void skill_pictures(Sink& out) {
 void window_pictures(Sink& out) {
     // Message boxes: back, top, middles and bottom of a 230 wide frame.
     put(out, "Interface/newui_msgbox_back.OZJ", filled(222, 152, {25, 25, 32}));
-    put(out, "Interface/newui_msgbox_top.OZT", rim(230, 67, 4, 0));
+    put(out, "Interface/newui_msgbox_top.OZT", piece(230, 67, 4, false, true));
     tf::Pic middle = filled(230, 15, FRAME, 0);
     for (std::uint32_t y = 0; y < 15; ++y)
         for (std::uint32_t x : {0u, 1u, 2u, 3u, 226u, 227u, 228u, 229u}) middle.at(x, y)[3] = 255;
     put(out, "Interface/newui_msgbox_middle.OZT", middle);
-    put(out, "Interface/newui_msgbox_bottom.OZT", rim(230, 50, 4, 0));
+    put(out, "Interface/newui_msgbox_bottom.OZT", piece(230, 50, 4, true, false));
     put(out, "Interface/newui_button_ok.OZT", labelled_buttons(54, 30, 3, "OK"));
     put(out, "Interface/newui_button_cancel.OZT", labelled_buttons(54, 30, 3, "CANCEL"));
     put(out, "Interface/newui_exit_00.OZT", labelled_buttons(36, 29, 2, "X"));
@@ -406,7 +428,7 @@ void window_pictures(Sink& out) {
     put(out, "Interface/win_titlebar.OZJ", filled(4, 15, {60, 50, 110}));
     put(out, "Interface/win_resize.OZT", panel(9, 9, {120, 120, 120}));
     put(out, "Interface/win_size.OZJ", labelled_buttons(9, 9, 2, ""));
-    put(out, "Interface/newui_myquest_Line.OZT", filled(188, 21, {90, 75, 50}));
+    put(out, "Interface/newui_myquest_Line.OZT", divider(188, 21, {90, 75, 50}));
     put(out, "Interface/newui_guild_tab04.OZT", labelled_buttons(56, 22, 2, ""));
     put(out, "Interface/newui_skillbox.OZJ", panel(32, 38, {40, 40, 50}));
     put(out, "Interface/newui_skillbox2.ozj", panel(32, 38, {90, 80, 40}));
@@ -540,7 +562,7 @@ std::vector<test_texts::Record> window_texts() {
             {2044, "PvP attack rate: %d"}, {2045, "PvP defense rate: %d"}, {1412, "Fruits added"}, {1903, "taken"},
             {1907, "Fruit success: %d%% / %d%%"}, {461, "%s, season %d"}, {230, "Store"}, {239, "Repair all:"},
             {1620, "Price: %s zen (%s before tax)"}, {63, "Sells for %s"}, {1623, "Tax: %d%%"}, {234, "Vault"},
-            {240, "open"}, {241, "locked"}, {266, "Fee:"}, {420, "How much zen goes into the vault?"},
+            {240, "open"}, {241, "locked"}, {266, "Fee:"}, {989, "Set"}, {420, "How much zen goes into the vault?"},
             {421, "How much zen comes out of the vault?"}, {423, "There is not enough zen for that."},
             // The store's selling question and refusals.
             {536, "This item is worth a great deal."}, {537, "Do you really want to sell it?"},
@@ -556,18 +578,7 @@ void item_window_pictures(Sink& out) {
     for (std::uint32_t i = 0; i < 21; ++i)
         for (std::uint8_t* px : {cell.at(i, 0), cell.at(0, i), cell.at(i, 20), cell.at(20, i)}) px[0] = px[1] = px[2] = 70, px[3] = 255;
     put(out, "Interface/newui_item_box.OZT", cell);
-    for (const char* corner : {"01(L)", "01(R)", "02(L)", "02(R)"})
-        put(out, fmt::format("Interface/newui_item_table{}.OZT", corner), rim(14, 14, 3, 0));
-    tf::Pic across = filled(14, 14, FRAME, 0), down = filled(14, 14, FRAME, 0);
-    for (std::uint32_t i = 0; i < 14; ++i)
-        for (std::uint32_t k = 0; k < 3; ++k) {
-            across.at(i, k)[3] = across.at(i, 13 - k)[3] = 255;
-            down.at(k, i)[3] = down.at(13 - k, i)[3] = 255;
-        }
-    put(out, "Interface/newui_item_table03(Up).OZT", across);
-    put(out, "Interface/newui_item_table03(Dw).OZT", across);
-    put(out, "Interface/newui_item_table03(L).OZT", down);
-    put(out, "Interface/newui_item_table03(R).OZT", down);
+    // The item table's corner and edge pieces are the party window's (its own section).
     constexpr std::array<std::tuple<const char*, std::uint32_t, std::uint32_t, const char*>, 11> SLOTS{{
         {"weapon(L)", 46, 66, "L"}, {"weapon(R)", 46, 66, "R"}, {"cap", 46, 46, "HELM"}, {"upper", 46, 66, "ARMOR"},
         {"lower", 46, 46, "PANTS"}, {"gloves", 46, 46, "GLOVE"}, {"boots", 46, 46, "BOOTS"}, {"wing", 61, 46, "WINGS"},
@@ -581,11 +592,14 @@ void item_window_pictures(Sink& out) {
     put(out, "Interface/newui_item_add_marking_non.OZJ", filled(161, 81, {30, 24, 20}));
     for (int b = 1; b <= 4; ++b)
         put(out, fmt::format("Interface/newui_item_add_marking_no0{}.OZT", b), labelled(25, 28, std::to_string(b), {60, 50, 30}));
-    constexpr std::array<std::pair<const char*, const char*>, 11> BUTTONS{{
-        {"repair_00", "REP"}, {"Bt_money01", "IN"}, {"Bt_money02", "OUT"}, {"Bt_lock", "LOCK"}, {"Bt_lock02", "OPEN"},
+    constexpr std::array<std::pair<const char*, const char*>, 9> BUTTONS{{
+        {"repair_00", "REP"}, {"Bt_lock", "LOCK"}, {"Bt_lock02", "OPEN"},
         {"expansion_btn", "+"}, {"Bt_openshop", "SHOP"}, {"Bt_closeshop", "SHUT"}, {"chainfo_btn_quest", "Q"},
         {"chainfo_btn_pet", "PET"}, {"chainfo_btn_master", "M"}}};
     for (auto [name, label] : BUTTONS) put(out, fmt::format("Interface/newui_{}.OZT", name), labelled_buttons(36, 29, 2, label));
+    // Zen in and out (the vault's deposit and withdrawal, the trade's and the store's offer).
+    put(out, "Interface/newui_Bt_money01.OZT", labelled_buttons(36, 29, 2, "IN", ZEN_BUTTON));
+    put(out, "Interface/newui_Bt_money02.OZT", labelled_buttons(36, 29, 2, "OUT", ZEN_BUTTON));
     put(out, "Interface/newui_chainfo_btn_level.OZT", labelled_buttons(16, 15, 2, "+"));
 }
 

@@ -6,6 +6,7 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,7 @@ private:
     std::filesystem::path root_;
     std::optional<std::string> error_;
     Written written_;
+    std::map<std::string, std::size_t> seen_;  // path -> hash of its bytes
 };
 
 // [SECTION] Pictures

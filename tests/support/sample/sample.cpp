@@ -35,6 +35,11 @@ void Sink::put(const fs::path& relative, std::span<const std::uint8_t> bytes) {
     }
     ++written_.files;
     written_.bytes += bytes.size();
+    const std::size_t hash =
+        std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const auto [it, first] = seen_.try_emplace(relative.generic_string(), hash);
+    if (!first && it->second != hash) written_.twice.push_back(it->first);
+    it->second = hash;
 }
 
 // [SECTION] Pictures

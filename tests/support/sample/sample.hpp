@@ -8,12 +8,14 @@
 #include <expected>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace sample {
 
 struct Written {
     std::size_t files = 0;
     std::uintmax_t bytes = 0;
+    std::vector<std::string> twice;  // files written again with other bytes: the later replaced the earlier
 };
 
 // Writes the whole folder under `dir` (created when missing; files already there are

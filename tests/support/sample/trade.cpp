@@ -1,5 +1,5 @@
 // The sample's trade and personal-store pictures (name bars, the accept button with its off
-// and on pictures, the zen, store and duel pictures) and its own wording of the trade's
+// and on pictures, the duel picture; the zen and store buttons are the item windows') and its own wording of the trade's
 // numbered texts (the game's text file is not ours).
 #include <fmt/format.h>
 
@@ -39,9 +39,6 @@ void trade_pictures(Sink& out) {
     put(out, "newui_Account_title.OZT", panel(170, 28, {60, 52, 40}));
     put(out, "newui_Box_openTitle.OZT", panel(169, 26, {60, 52, 40}));
     put(out, "newui_Bt_accept.OZT", accept());
-    put(out, "newui_Bt_money01.OZT", buttons(36, 29, 2, {170, 140, 40}));
-    put(out, "newui_Bt_openshop.OZT", buttons(36, 29, 2, {50, 120, 60}));
-    put(out, "newui_Bt_closeshop.OZT", buttons(36, 29, 2, {140, 50, 40}));
     put(out, "newui_DuelWindow.OZT", panel(148, 138, {70, 30, 30}));
 }
 
