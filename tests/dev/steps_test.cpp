@@ -57,8 +57,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 210u);
-    EXPECT_TRUE(digest.check("4a466562f0aafe26"));
+    EXPECT_EQ(digest.rows(), 212u);
+    EXPECT_TRUE(digest.check("7600b283ce7a9849"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
