@@ -134,6 +134,8 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_FRONT", "web", "HOST:PORT", "no web front", "the web front's address (player cards, world lines, NPC lists)"},
     {"VORN_FRONT_HTTPS", "web", "https://HOST[:PORT]", "the built-in front, or plain http to VORN_FRONT", "the web front's address over https"},
     {"VORN_FRONT_CA", "web", "path of a PEM file of certificate authorities", "the system's certificate authorities", "https to the web front trusts only the authorities in that file (read and logged once)"},
+    {"VORN_PACK", "content packs", "comma list of base addresses, each optionally after \"hash:\"", "http://VORN_FRONT/pack with VORN_FRONT, else the download host, the HTTPS front's /pack and the game server's port 44480", "the content-pack sources, tried in order; a \"hash:\" source serves files by their SHA-256"},
+    {"VORN_PACK_GET", "content packs", "comma list of pack file names and folders ending in \"/\"", "no pack download", "at start, downloads those files of the pack (only files listed in files.txt, each checked against its SHA-256) and logs the throughput"},
     {"VORN_ORIGIN", "start-up hand-over", "path of an installed release folder (named vorn-client)", "the running program's folder, /opt/vorn-client, then ~/.local/opt/vorn-client", "the installed folder a newer user copy moves into; set by the hand-over for the copy it starts, and only a release folder of the client's own that can be written is taken"},
     {"VORN_UPDATE_SIGNER", "start-up hand-over, update job", "an OpenSSH Ed25519 public key line", "the build's release signer", "in a developer run (VORN_OFFSCREEN or VORN_USER set; logged), the key whose ssh-keygen signature a release's manifest must carry before the release is downloaded, run or copied; any other text: no release is trusted; ignored, with a warning, in other runs"},
     {"VORN_UPDATE", "update job", "https base address of the releases", "the install's update.txt; without one the client does not update itself", "in a developer run (logged), the client updates itself from that address; ignored, with a warning, in other runs"},
@@ -243,6 +245,6 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_MUSIC_MAX", "audio", "seconds", "a take's own length", "cuts every music take to that length"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 211);
+static_assert(std::size(SWITCHES) == 213);
 
 }  // namespace dev

@@ -728,6 +728,11 @@ update.later = Later
 
 # web
 web.can_t_reach_the_server = Can't reach the server: {e}
+web.news = News
+web.no_news = No news.
+web.new = New
+web.new_title_more = New: {title}{more}
+web.unread_more = " (+{unread} more)"
 )LANG";
 }
 

@@ -286,6 +286,81 @@ Result send(std::string_view method, const std::string& url, std::string_view bo
     return Answer{static_cast<std::uint16_t>(std::clamp<long>(status, 0, 65535)), std::move(sink.body)};
 }
 
+namespace {
+
+struct PackSink {
+    std::string bytes;
+    std::uint64_t most = 0;
+    bool too_large = false;
+    bool reserved = false;
+    CURL* curl = nullptr;
+    const std::function<void(std::uint64_t)>* progress = nullptr;
+};
+
+std::size_t collect_pack(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* sink = static_cast<PackSink*>(user);
+    const std::size_t n = size * count;
+    if (!sink->reserved) {
+        sink->reserved = true;
+        curl_off_t length = -1;
+        curl_easy_getinfo(sink->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        if (length > 0) sink->bytes.reserve(std::size_t(std::min<curl_off_t>(length, 64 << 20)));
+    }
+    if (sink->bytes.size() + n > sink->most) {
+        sink->too_large = true;
+        return 0;
+    }
+    sink->bytes.append(data, n);
+    if (*sink->progress) (*sink->progress)(sink->bytes.size());
+    return n;
+}
+
+}  // namespace
+
+std::expected<Download, DownloadError> download(const std::string& url, std::uint64_t most,
+                                                const std::function<void(std::uint64_t)>& progress) {
+    Shared& shared = agent();
+    CURL* c = curl_easy_init();
+    if (!c) return std::unexpected(DownloadError{false, "the HTTP client could not start"});
+    const std::optional<std::string> ca = trusted_ca(url);
+    PackSink sink;
+    sink.most = most;
+    sink.curl = c;
+    sink.progress = &progress;
+    char detail[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
+    if (ca) {
+        curl_easy_setopt(c, CURLOPT_CAINFO, ca->c_str());
+        curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+    }
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    if (shared.share) curl_easy_setopt(c, CURLOPT_SHARE, shared.share);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, 10'000L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 330'000L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &collect_pack);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    const CURLcode rc = curl_easy_perform(c);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    curl_off_t length = -1;
+    curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    curl_easy_cleanup(c);
+    if (sink.too_large) return std::unexpected(DownloadError{true, fmt::format("more than {} bytes", most)});
+    // A body that broke off is an answer: the caller compares it with the declared length.
+    if (rc != CURLE_OK && rc != CURLE_PARTIAL_FILE) return std::unexpected(DownloadError{status != 0, failure(rc, detail, ca)});
+    Download d;
+    d.status = static_cast<std::uint16_t>(std::clamp<long>(status, 0, 65535));
+    d.bytes = std::move(sink.bytes);
+    if (length >= 0) d.declared = std::uint64_t(length);
+    return d;
+}
+
 }  // namespace internal
 
 Result http(std::string_view method, std::string_view path, std::string_view body, std::size_t most) {

@@ -2,9 +2,12 @@
 // per-frame drain that turns replies into web::Registered / web::AccountStatus messages.
 #include "web/plugin.hpp"
 
+#include "web/news_systems.hpp"
+#include "web/pack.hpp"
 #include "web/web.hpp"
 
 #include "engine/app/app.hpp"
+#include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "engine/sync/thread.hpp"
@@ -18,12 +21,28 @@ namespace web {
 // [SECTION] Plug-in
 
 void WebPlugin::build(engine::app::App& app) {
+    using engine::app::in_state;
+    using login::Screen;
     app.insert_resource(Web{});
+    News news;
+    news.seen = read_seen();
+    app.insert_resource(std::move(news));
     app.add_message<Registered>();
     app.add_message<AccountStatus>();
     app.add_message<online::NetEvent>();
+    app.add_message<engine::input::MouseWheel>();
+    app.add_message<ui::ScrollTo>();
+    app.add_systems(engine::app::Update, engine::ecs::systems(ask_status).run_if(in_state(Screen::Login)));
+    // The showcase scene, during which the chain would wait, does not exist in this client.
     app.add_systems(engine::app::Update,
-                    engine::ecs::systems(ask_status).run_if(engine::app::in_state(login::Screen::Login)), receive);
+                    engine::ecs::chain(fetch, receive, view, clicks,
+                                       engine::ecs::systems(keys).run_if(in_state(Screen::Login)),
+                                       engine::ecs::systems(panes).run_if(in_state(Screen::Playing)), wheel, drag, draw,
+                                       blink)
+                        .run_if(in_state(Screen::Login) || in_state(Screen::Playing)));
+    app.add_systems(engine::app::OnExit(Screen::Login), leave);
+    app.add_systems(engine::app::OnExit(Screen::Playing), leave);
+    if (auto spec = env::text("VORN_PACK_GET")) start_pack_get(*spec);
 }
 
 // [SECTION] Refusal watch
@@ -92,7 +111,8 @@ void Web::ask_status(std::string account, std::string password) const {
 // [SECTION] Drain
 
 void receive(engine::ecs::Res<Web> web, engine::ecs::MessageWriter<Registered> registered,
-             engine::ecs::MessageWriter<AccountStatus> status) {
+             engine::ecs::MessageWriter<AccountStatus> status, std::optional<engine::ecs::ResMut<News>> news,
+             std::optional<engine::ecs::Res<engine::time::Time<>>> time) {
     std::vector<Reply> replies;
     {
         std::lock_guard g(web->inbox->lock);
@@ -105,6 +125,16 @@ void receive(engine::ecs::Res<Web> web, engine::ecs::MessageWriter<Registered> r
         } else if (auto* st = std::get_if<Reply::Status>(&r)) {
             engine::log::info("web: account status: {}", st->word);
             status.write(AccountStatus{st->word});
+        } else if (auto* list = std::get_if<Reply::News>(&r); list && news) {
+            Parsed parsed = parse_news(list->body);
+            if (parsed.skipped > 0)
+                engine::log::info("web: news: {} lines left out (the first: {})", parsed.skipped,
+                                  text::debug_cut(parsed.first_skipped));
+            News next = (*news).read();
+            if (apply_list(next, std::move(parsed.items), time ? (*time)->elapsed_secs() : 0)) **news = std::move(next);
+        } else if (auto* seen = std::get_if<Reply::Seen>(&r); seen && news) {
+            News next = (*news).read();
+            if (apply_seen(next, seen->seen)) **news = std::move(next);
         }
     }
 }

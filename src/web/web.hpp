@@ -7,6 +7,7 @@
 #include "engine/app/fwd.hpp"
 #include "engine/ecs/fwd.hpp"
 #include "engine/sync/channel.hpp"
+#include "engine/time/time.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,8 @@ struct NetEvent;
 }
 
 namespace web {
+
+struct News;
 
 // [SECTION] Requests
 
@@ -65,8 +68,10 @@ void background(std::string_view name, std::function<void()> job);
 struct ReplyKinds {
     struct Registered { std::uint16_t status = 0; std::string body; };
     struct Status { std::string word; };
+    struct News { std::string body; };      // a "/news" list
+    struct Seen { std::uint32_t seen = 0; };  // the account's read mark at the front
 };
-struct Reply : ReplyKinds, std::variant<ReplyKinds::Registered, ReplyKinds::Status> {
+struct Reply : ReplyKinds, std::variant<ReplyKinds::Registered, ReplyKinds::Status, ReplyKinds::News, ReplyKinds::Seen> {
     using variant::variant;
 };
 
@@ -111,9 +116,11 @@ std::optional<std::string> status_word(std::string_view body);
 std::string register_body(std::string_view account, std::string_view password, std::string_view email,
                           std::string_view answer_a, std::string_view answer_b);
 
-// System: turns every waiting reply into its message, in the order the jobs sent them.
+// System: turns every waiting reply into its message, or for the news into web::News, in the
+// order the jobs sent them.
 void receive(engine::ecs::Res<Web> web, engine::ecs::MessageWriter<Registered> registered,
-             engine::ecs::MessageWriter<AccountStatus> status);
+             engine::ecs::MessageWriter<AccountStatus> status, std::optional<engine::ecs::ResMut<News>> news,
+             std::optional<engine::ecs::Res<engine::time::Time<>>> time);
 
 // System, on the login screen: asks the front why a login was refused as blocked, with the
 // credentials of that login (net::LastLogin, which the login shell keeps).
@@ -161,6 +168,21 @@ Result send(std::string_view method, const std::string& url, std::string_view bo
 // The file `ca` of an exchange with `url`: VORN_FRONT_CA's for HTTPS (read and logged once,
 // at the first HTTPS exchange), none otherwise.
 std::optional<std::string> trusted_ca(std::string_view url);
+
+// A GET of a pack file through the shared client (10 s to connect, 330 s in all): the status,
+// the bytes, the declared length. `answered` false: no answer came (lookup, connection, TLS,
+// time-out); true with an error: the body broke off or passed `most`.
+struct Download {
+    std::uint16_t status = 0;
+    std::string bytes;
+    std::optional<std::uint64_t> declared;
+};
+struct DownloadError {
+    bool answered = false;
+    std::string text;
+};
+std::expected<Download, DownloadError> download(const std::string& url, std::uint64_t most,
+                                                const std::function<void(std::uint64_t)>& progress);
 
 }  // namespace internal
 

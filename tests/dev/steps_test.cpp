@@ -57,8 +57,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 211u);
-    EXPECT_TRUE(digest.check("c978a9f9330152d3"));
+    EXPECT_EQ(digest.rows(), 213u);
+    EXPECT_TRUE(digest.check("fa045caf84e76b36"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {

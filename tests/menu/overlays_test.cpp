@@ -73,7 +73,10 @@ TEST_F(Overlays, TheNewsBadgeCountsUnreadItems) {
         std::optional<std::string> badge;
     } cases[] = {{{1, 2, 3}, 1, "2"}, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 0, "9+"}, {{4, 5}, 5, std::nullopt}};
     for (const auto& c : cases) {
-        w().insert_resource(web::News{c.items, c.seen});
+        web::News news;
+        for (std::uint32_t id : c.items) news.items.push_back({id, "", "", ""});
+        news.seen = c.seen;
+        w().insert_resource(std::move(news));
         frame();
         const bool nine = shows("9+"), two = shows("2");
         EXPECT_EQ(nine, c.badge == "9+");

@@ -13,6 +13,7 @@
 #include "support/http/test_http.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/front.hpp"
+#include "support/server/news_front.hpp"
 #include "support/server/shop_world.hpp"
 #include "support/server/world.hpp"
 
@@ -161,7 +162,13 @@ TEST(FrontRoutes, WikiSharingNpcListsTheCardAndStubs) {
         {"no map", "GET", "/npcs", "", 400, "which map?\n"},
         {"her showcase", "GET", "/stall/50x/Veyla", "", 200, R"({"items": 3})"},
         {"the shop's catalogue", "GET", "/shop", "", 200, testserver::shop_catalog()},
-        {"a stub", "GET", "/pack/page/2", "", 404, ""},
+        {"a stub", "GET", "/chat-purge/page/2", "", 404, ""},
+        {"the news", "GET", "/news", "", 200, testserver::news_list()},
+        {"a read mark", "POST", "/seen", "hero\n3", 200, "3"},
+        {"kept at the highest", "POST", "/seen", "hero\n1", 200, "3"},
+        {"a mark without an account", "POST", "/seen", "\n1", 400, "account and number, one a line\n"},
+        {"the pack's list", "GET", "/pack/files.txt", "", 200, testserver::pack_list()},
+        {"a listed file by name", "GET", "/pack/Data/Interface/pack%20b.txt", "", 200, "a name with a space\n"},
         {"another", "POST", "/bug", "x", 404, ""},
         {"a usage line", "POST", "/telemetry", "session\tsid=1\n", 200, "ok\n"},
         {"nothing at all", "GET", "/nowhere", "", 404, ""},
@@ -183,7 +190,8 @@ TEST(FrontRoutes, WikiSharingNpcListsTheCardAndStubs) {
     }
     EXPECT_NE(testserver::npc_list(0).find("npc\tHanzo The Blacksmith\t128\t121\n"), std::string::npos);
     std::lock_guard g(lock);
-    EXPECT_EQ(logged, (std::vector<std::string>{"front: GET /pack/page/2: not served yet (404)",
+    EXPECT_EQ(logged, (std::vector<std::string>{"front: GET /chat-purge/page/2: not served yet (404)",
+                                                "front: seen hero 3 -> 3", "front: seen hero 1 -> 3",
                                                 "front: POST /bug: not served yet (404)",
                                                 "front: /telemetry took \"session\\tsid=1\"",
                                                 "front: /crash took crash-1: \"crash\\tkind=panic\" (2 log lines)",

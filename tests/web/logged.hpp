@@ -10,4 +10,17 @@ inline constexpr support::Logged REGISTER_REFUSED{"web: register: {} \"{}"};
 // The end of an answer body cut for the log, with its whole length.
 inline constexpr support::Logged BODY_CUT{"... ({} bytes)"};
 
+// A news list applied: its items and how many are unread.
+inline constexpr support::Logged NEWS_APPLIED{"web: news: {} items, {} unread"};
+// News lines the reader left out, the first one escaped.
+inline constexpr support::Logged NEWS_LEFT_OUT{"web: news: {} lines left out (the first: {})"};
+// The news window opened or closed.
+inline constexpr support::Logged NEWS_WINDOW{"web: news window {}"};
+// The wheel scrolled the news window.
+inline constexpr support::Logged NEWS_WHEEL{"web: news wheel to line {} of {}"};
+// A file of pack_get that was not fetched, and why.
+inline constexpr support::Logged PACK_GET_FAILED{"web: pack get {} failed ({})"};
+// pack_get's summary.
+inline constexpr support::Logged PACK_GET{"web: pack get: {} of {} files, {} KB in {} s ({} KB/s)"};
+
 }  // namespace logged::web

@@ -3,6 +3,7 @@
 // status, fall-back, the trusted authorities, redirects, caps and slow bodies).
 #include "web/web.hpp"
 #include "web/plugin.hpp"
+#include "vocab/login/screen.hpp"
 
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -295,6 +297,7 @@ struct WebApp {
     engine::app::App app;
     WebApp() {
         app.add_plugins(engine::app::HeadlessPlugins());
+        app.insert_state(login::Screen::Login);  // the replies are taken on the login screen and in the game
         app.add_plugins(web::WebPlugin{});
     }
     template <class M>
@@ -329,7 +332,11 @@ TEST(WebRegister, CreatedOnlyFor201AndTextTrimmed) {
         ASSERT_EQ(got.size(), 1u);
         EXPECT_EQ(got[0].created, c.created);
         EXPECT_EQ(got[0].text, c.text);
-        EXPECT_EQ(srv->requests().at(0).body, "hero\npw\na@b.c\nAnn\nElf");
+        // The news chain asks the same front for its list too.
+        const auto reqs = srv->requests();
+        auto reg = std::ranges::find(reqs, std::string("/register"), &testhttp::Request::path);
+        ASSERT_NE(reg, reqs.end());
+        EXPECT_EQ(reg->body, "hero\npw\na@b.c\nAnn\nElf");
     }
 }
 
@@ -367,8 +374,10 @@ TEST(WebStatus, WordArrivesAsMessage) {
     auto got = w.wait_for<web::AccountStatus>(5s);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].word, "prereg");
-    EXPECT_EQ(srv->requests().at(0).path, "/auth/status");
-    EXPECT_EQ(srv->requests().at(0).body, "hero\npw");
+    const auto reqs = srv->requests();
+    auto status = std::ranges::find(reqs, std::string("/auth/status"), &testhttp::Request::path);
+    ASSERT_NE(status, reqs.end());
+    EXPECT_EQ(status->body, "hero\npw");
 }
 
 }  // namespace

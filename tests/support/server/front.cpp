@@ -15,6 +15,7 @@
 #include "engine/base/text.hpp"
 #include "support/server/cards_world.hpp"
 #include "support/server/chaos_world.hpp"
+#include "support/server/news_front.hpp"
 #include "support/server/shop_world.hpp"
 #include "support/server/world.hpp"
 
@@ -200,6 +201,7 @@ std::vector<testhttp::Route> front_routes(std::function<void(std::string_view)> 
     for (testhttp::Route& sink : usage_routes(log)) routes.push_back(std::move(sink));
     for (testhttp::Route& m : market_routes(market)) routes.push_back(std::move(m));
     for (testhttp::Route& account : account_routes()) routes.push_back(std::move(account));
+    for (testhttp::Route& news : news_routes(log)) routes.push_back(std::move(news));
     for (std::string_view stub : FRONT_STUBS)
         routes.push_back({"", std::string(stub) + "(/.*)?", [log, stub](const Request& r) {
                               if (log) log(fmt::format("front: {} {}: not served yet (404)", r.method, r.path));

@@ -7,7 +7,7 @@
 // "on" until a character's sharing is turned off), Veyla's player card (cards_world.hpp) and
 // the NPC lists of the world map ("/npcs": map 0's NPCs and its gate to Noria; other maps
 // none), the cash shop's catalogue ("/shop", shop_world.hpp), the crash and report sink
-// (report_routes), the census and usage-line sink (usage_routes), registration and account status (account_routes), and the grand market's
+// (report_routes), the census and usage-line sink (usage_routes), the news, read marks and a content pack (news_front.hpp), registration and account status (account_routes), and the grand market's
 // web side (market_routes: other players' personal stores, the hero's own, a kind's week of
 // prices). Stubbed: the paths of FRONT_STUBS answer 404, each with one line through `log`.
 #pragma once
@@ -24,8 +24,8 @@
 namespace testserver {
 
 // The paths (and what lies below them) that the front answers 404 for now.
-inline constexpr std::array<std::string_view, 5> FRONT_STUBS = {
-    "/news", "/seen", "/chat-purge", "/bug", "/pack",
+inline constexpr std::array<std::string_view, 2> FRONT_STUBS = {
+    "/chat-purge", "/bug",
 };
 
 // How the market's paths answer: as a front would, with 503 "busy", or with JSON cut short.
