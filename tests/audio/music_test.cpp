@@ -284,7 +284,9 @@ TEST_F(Music, TheFortressEventWalksThroughItsTracks) {
     start(0, 0, 0, 0, login::Screen::Playing);  // muted: only the choice matters here
     hero = app.world().spawn(player::Player{}, engine::render::Transform{});
     map(34);
-    app.world().insert_resource(voveved::Voveved{1});
+    voveved::Voveved fortress;
+    fortress.state = 1;
+    app.world().insert_resource(std::move(fortress));
     app.update();
     std::vector<std::optional<std::string_view>> seen;
     for (std::uint8_t s : {1, 2, 3, 4, 5}) {

@@ -252,7 +252,9 @@ TEST_F(Approach, AFarNpcIsWalkedToAndSomeTurnTheHeroAway) {
 
 TEST_F(Approach, AWolfAltarIsClickedByAnElfDuringTheEvent) {
     res<world::Map>().number = 34;
-    app.insert_resource(voveved::Voveved{3});
+    voveved::Voveved fortress;
+    fortress.state = 3;
+    app.insert_resource(std::move(fortress));
     npc(0x30, "Altar", 206, {50, 50});
     hero_().class_ = 3;
     hero_().talk = 0x30;

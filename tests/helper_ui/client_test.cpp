@@ -221,7 +221,9 @@ TEST_F(HelperUiClient, EachTabOfTheWidePanelIsDrawnAcrossBothPlaces) {
         const int chosen = tab[0] - '0';
         auto tab_light = [&](int i) { return brightness(*pic, 67 + 173 * float(i) + 20, 6, 67 + 173 * float(i) + 60, 28); };
         for (int i = 0; i < 3; ++i)
-            if (i != chosen) EXPECT_GT(tab_light(chosen), tab_light(i) + 8) << name << " against tab " << i;
+            if (i != chosen) {
+                EXPECT_GT(tab_light(chosen), tab_light(i) + 8) << name << " against tab " << i;
+            }
         EXPECT_GT(orange_in(*pic, 198, 396, 405, 408), 20) << name << ": the cost line between Start and Reset";
         EXPECT_LT(orange_in(*pic, 462, 358, 628, 370), 5) << name << ": no classic cost line at the right";
     }

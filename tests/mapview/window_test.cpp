@@ -220,7 +220,9 @@ TEST_F(Window, MarksMonstersAndListedPlayers) {
 
 TEST_F(Window, TheFortressKeepsOnlyTheKeepsNpc) {
     on_map(34, 34);
-    w().insert_resource(voveved::Voveved{1});
+    voveved::Voveved fortress;
+    fortress.state = 1;
+    w().insert_resource(std::move(fortress));
     mini().marks = {{"Keeper", 228.5f, 48.5f, std::nullopt, 0, false},
                     {"Guard", 100.5f, 48.5f, std::nullopt, 0, false},
                     {"Gate", 50.5f, 50.5f, std::nullopt, 0, true}};

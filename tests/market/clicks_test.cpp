@@ -18,6 +18,14 @@
 
 namespace {
 
+// One of the hero's listings with only its id and role set.
+market::MineRow mine_row(std::uint32_t id, std::uint8_t role = 0) {
+    market::MineRow r;
+    r.id = id;
+    r.role = role;
+    return r;
+}
+
 using market::Btn;
 using market::Req;
 using market::Row;
@@ -193,7 +201,7 @@ TEST_F(Desk, BuyingTheCheapestSkipsTheHerosOwnAndWebRows) {
     Row web = listing(0, 1, potions());
     web.stall = true;
     m.listings.push_back(web);
-    m.mine = {{.id = 100}, {.id = 101}};
+    m.mine = {mine_row(100), mine_row(101)};
 
     yes(market::ASK_BUY_QTY, 3);
     EXPECT_EQ(m.queue, (std::deque<Req>{Req::Buy{102, 12}, Req::Buy{103, 13}, Req::Buy{104, 14}}));
@@ -270,7 +278,7 @@ TEST_F(Desk, TheStoreQuestionListsThePricedItemsAndANoKeepsThem) {
 }
 
 TEST_F(Desk, CollectAllQueuesWhatWaitsOrSaysNothingDoes) {
-    m.mine = {{.id = 1, .role = 0}, {.id = 2, .role = 1}, {.id = 3, .role = 2}, {.id = 4, .role = 3}};
+    m.mine = {mine_row(1, 0), mine_row(2, 1), mine_row(3, 2), mine_row(4, 3)};
     m.rules.zen_waiting = 10;
     press(Btn{Btn::CollectAll{}});
     EXPECT_EQ(m.queue, (std::deque<Req>{Req::Collect{2}, Req::Collect{3}, Req::Zen{}}));
@@ -278,7 +286,7 @@ TEST_F(Desk, CollectAllQueuesWhatWaitsOrSaysNothingDoes) {
 
     m.queue.clear();
     m.batch.reset();
-    m.mine = {{.id = 1, .role = 0}};
+    m.mine = {mine_row(1, 0)};
     m.rules.zen_waiting = 0;
     press(Btn{Btn::CollectAll{}});
     EXPECT_TRUE(m.queue.empty());
@@ -331,7 +339,7 @@ TEST_F(Desk, APriceStepPicksItsVariantWithTheQuantityUpToIt) {
 }
 
 TEST_F(Desk, WithdrawAndCollectGoAsSinglesForRowsThatExist) {
-    m.mine = {{.id = 5, .role = 0}, {.id = 6, .role = 1}};
+    m.mine = {mine_row(5, 0), mine_row(6, 1)};
     press(Btn{Btn::Withdraw{0}});
     press(Btn{Btn::Collect{1}});
     press(Btn{Btn::Collect{7}});

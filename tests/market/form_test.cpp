@@ -23,6 +23,14 @@
 
 namespace {
 
+// One of the hero's listings with only its id and role set.
+market::MineRow mine_row(std::uint32_t id, std::uint8_t role = 0) {
+    market::MineRow r;
+    r.id = id;
+    r.role = role;
+    return r;
+}
+
 using market::Req;
 using support::item;
 
@@ -195,13 +203,13 @@ TEST_F(SellDesk, ScriptStepsKeepTheirNumbersInBounds) {
 }
 
 TEST_F(SellDesk, ScriptWithdrawTakesTheNthOnSaleOrOnlySaysThereIsNone) {
-    m.mine = {{.id = 1, .role = 1}, {.id = 2, .role = 0}, {.id = 3, .role = 0}, {.id = 4, .role = 0}};
+    m.mine = {mine_row(1, 1), mine_row(2, 0), mine_row(3, 0), mine_row(4, 0)};
     step("withdraw:1");
     EXPECT_EQ(m.singles, (std::deque<Req>{Req::Withdraw{3}}));
     EXPECT_TRUE(m.dev_wait);
     EXPECT_EQ(m.tab, market::Tab::Mine);
     m.singles.clear();
-    m.mine = {{.id = 1, .role = 1}};
+    m.mine = {mine_row(1, 1)};
     support::LogCapture log;
     step("withdraw");
     EXPECT_TRUE(m.singles.empty());

@@ -92,7 +92,9 @@ TEST(MarketWeb, BodiesThatDoNotReadGiveNothingAndAnObjectWithoutListingsNoRows) 
     for (const Case& c : cases) {
         const auto rows = market::read_stalls(c.body, "50x");
         EXPECT_EQ(rows.has_value(), c.reads) << c.name;
-        if (rows) EXPECT_TRUE(rows->empty()) << c.name;
+        if (rows) {
+            EXPECT_TRUE(rows->empty()) << c.name;
+        }
         EXPECT_EQ(market::read_stall(c.body).has_value(), c.reads) << c.name;
         EXPECT_EQ(market::read_hist(c.body, {1, 2}).has_value(), c.reads && c.body.front() == '{') << c.name;
     }

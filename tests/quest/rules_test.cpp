@@ -139,7 +139,9 @@ TEST(WindowQuest, TheShownQuestFollowsClassStatesSeasonAndHighest) {
         qs.highest = c.highest;
         const auto shown = quest::shown_quest(six, qs, c.code, 1, c.season6, nullptr);
         ASSERT_EQ(shown.has_value(), c.quest.has_value()) << c.what;
-        if (shown) EXPECT_EQ(shown->quest, *c.quest) << c.what;
+        if (shown) {
+            EXPECT_EQ(shown->quest, *c.quest) << c.what;
+        }
     }
     EXPECT_FALSE(quest::shown_quest({}, Quests{}, 0, 1, true, nullptr));
 }

@@ -213,7 +213,9 @@ TEST(SiegeTrials, EntryAndFeeByRole) {
     for (const Case& c : cases) {
         Siege s;
         s.hunt = c.hunt;
-        const Acts a = press(s, Ctl{Ctl::Enter{}}, Hero{.zen = c.zen}, "");
+        Hero hero;
+        hero.zen = c.zen;
+        const Acts a = press(s, Ctl{Ctl::Enter{}}, hero, "");
         EXPECT_EQ(sent(a), c.sends) << c.name;
         EXPECT_EQ(a.tell, c.tell) << c.name;
     }

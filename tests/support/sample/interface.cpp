@@ -401,6 +401,8 @@ void window_pictures(Sink& out) {
     put(out, "Interface/newui_button_ok.OZT", labelled_buttons(54, 30, 3, "OK"));
     put(out, "Interface/newui_button_cancel.OZT", labelled_buttons(54, 30, 3, "CANCEL"));
     put(out, "Interface/newui_exit_00.OZT", labelled_buttons(36, 29, 2, "X"));
+    // The small empty button the siege and tower windows write their labels on (three faces).
+    put(out, "Interface/newui_btn_empty_very_small.OZT", buttons(53, 23, 3, {70, 70, 90}));
     // Window frames: top (190 x 64), sides, bottom, and the pet window's top.
     put(out, "Interface/newui_item_back01.OZT", rim(190, 64, 5, 0));
     put(out, "Interface/newui_item_back02-L.OZT", panel(21, 320, FRAME));
@@ -586,7 +588,6 @@ void item_window_pictures(Sink& out) {
     for (auto [name, w, h, label] : SLOTS)
         put(out, fmt::format("Interface/newui_item_{}.OZT", name), labelled(w, h, label, {35, 32, 40}, 200));
     put(out, "Interface/newui_item_money.OZT", panel(170, 26, {50, 42, 30}));
-    put(out, "Interface/newui_item_money2.OZT", panel(170, 24, {50, 42, 30}));
     put(out, "Interface/newui_item_money3.OZT", panel(170, 46, {50, 42, 30}));
     put(out, "Interface/newui_item_add_table.OZT", rim(173, 87, 4, 0));
     put(out, "Interface/newui_item_add_marking_non.OZJ", filled(161, 81, {30, 24, 20}));

@@ -39,7 +39,6 @@ void siege_pictures(Sink& out) {
 
     // The NPC windows': small buttons, arrows, the castle map with its gate and statue buttons,
     // the money bar.
-    out.put("Data/Interface/newui_btn_empty_very_small.OZT", tf::ozt(panel(53, 23, {95, 80, 60})));
     out.put("Data/Interface/newui_Bt_scroll_up.OZJ", tf::ozj(panel(15, 13, {120, 120, 140})));
     out.put("Data/Interface/newui_Bt_scroll_dn.OZJ", tf::ozj(panel(15, 13, {100, 100, 120})));
     tf::Pic senate = filled(160, 165, {70, 95, 60});

@@ -39,7 +39,6 @@ void tower_world(Sink& out) {
     const tf::Bytes open(256 * 256, 0);
     out.put(fmt::format("Data/World{0}/EncTerrain{0}1.att", *made), tf::att_file(tf::att_wide_plain(open)));
     out.put("Data/NPC/to3gate.bmd", tf::bmd10(gateway()));
-    put(out, "newui_btn_empty_very_small.OZT", buttons(53, 23, 3, {70, 70, 90}));
     put(out, "newui_Figure_kantru.OZT", panel(99, 78, {40, 40, 90}, 220));
     put(out, "Success_kantru.OZT", panel(372, 99, {200, 170, 40}, 230));
     put(out, "Failure_kantru.OZT", panel(372, 99, {120, 30, 30}, 230));
