@@ -343,4 +343,13 @@ void twins_fx(engine::ecs::Res<Clock> clock, Fxs fxs, engine::ecs::Res<Buffs> bu
     s.system_time += std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
 }
 
+Particle part(std::string_view texture, glm::vec3 at, std::int32_t life, float size) {
+    Particle p;
+    p.texture = texture;
+    p.pos = at;
+    p.life = life;
+    p.size = size;
+    return p;
+}
+
 }  // namespace effects::twins

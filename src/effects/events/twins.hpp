@@ -169,6 +169,9 @@ float frame_count(const vorn::Bmd* model, std::size_t a);
 
 // [SECTION] Effects
 
+// A particle of `texture` at `at` with its life and size, the rest as the particle defaults.
+Particle part(std::string_view texture, glm::vec3 at, std::int32_t life, float size);
+
 // The flourish around a twin that comes into view at `p` (z on the ground).
 void summon(Scene& scene, Roll& roll, glm::vec3 p, const Profile& profile);
 // The smoke burst of a twin that died (big) or vanished near the hero.

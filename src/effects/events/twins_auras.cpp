@@ -15,15 +15,6 @@ namespace {
 constexpr float TAU = 2 * std::numbers::pi_v<float>;
 constexpr float K = 0.85714287f;  // the scale the twins' offsets and sizes are given in
 
-Particle part(std::string_view texture, glm::vec3 at, std::int32_t life, float size) {
-    Particle p;
-    p.texture = texture;
-    p.pos = at;
-    p.life = life;
-    p.size = size;
-    return p;
-}
-
 Particle on_bone(const AuraOf& a, std::uint64_t bone, std::string_view texture, float size, glm::vec3 colour) {
     Particle p = part(texture, {0, 0, 0}, 1, size);
     p.anchor = Anchor::bone(a.e, bone, {});

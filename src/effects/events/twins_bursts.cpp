@@ -11,15 +11,6 @@ namespace {
 
 constexpr float TAU = 2 * std::numbers::pi_v<float>;
 
-Particle part(std::string_view texture, glm::vec3 at, std::int32_t life, float size) {
-    Particle p;
-    p.texture = texture;
-    p.pos = at;
-    p.life = life;
-    p.size = size;
-    return p;
-}
-
 glm::vec3 ring(float a, float r) { return {r * std::cos(a), r * std::sin(a), 0}; }
 
 // A joint as these effects make it: `plain` is the style byte 2 (no second colour).

@@ -17,15 +17,6 @@ namespace {
 constexpr float TAU = 2 * std::numbers::pi_v<float>;
 constexpr float RAD = std::numbers::pi_v<float> / 180;
 
-Particle part(std::string_view texture, glm::vec3 at, std::int32_t life, float size) {
-    Particle p;
-    p.texture = texture;
-    p.pos = at;
-    p.life = life;
-    p.size = size;
-    return p;
-}
-
 J straight(std::string_view trail, glm::vec3 head, glm::vec3 dir, std::int32_t life, float width, std::uint64_t points,
            glm::vec3 colour, float speed) {
     J j = make_joint(jk::Straight{}, trail, head, dir, life, width, points);
