@@ -54,6 +54,8 @@ TEST(TwinsPlay, TheHeroMeetsTheTwinsSeesThemArriveStrikeCastAndFall) {
     const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
                                                sample::client_env(dir.path(), *server,
                                                                   {{"VORN_CHAR", "Ayla"},
+                                                                   // the twins fall by the server's wall clock
+                                                                   {"VORN_FPS_CAP", "25"},
                                                                    {"VORN_INPUT", "4 over Rirevo's Hunger; 4.1 click"},
                                                                    {"VORN_SHOT", (BUILD / "twins-play.png").string()},
                                                                    {"VORN_SHOT_AT", "6"},
