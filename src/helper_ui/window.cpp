@@ -18,6 +18,7 @@
 #include "ui/text.hpp"
 #include "vocab/hud/layout.hpp"
 #include "vocab/windows/on_top.hpp"
+#include "helper_ui/pictures.hpp"
 
 namespace helper_ui {
 
@@ -27,15 +28,10 @@ using engine::render::Color;
 using ui::Box;
 using ui::Line;
 using namespace colour;
+using namespace pictures;
 
 namespace {
 
-constexpr float DELIVERED = 3;  // interface pictures arrive three times their stored size
-constexpr std::string_view CLEARNESS = "newui_Bt_clearness_illusion.OZJ";
-constexpr std::string_view CHECK = "newui_option_check.OZT";
-constexpr std::string_view INPUT_NUMBER = "MacroUI/MacroUI_InputNumber.OZT";
-constexpr std::string_view PLUS = "newui_chainfo_btn_level.OZT";
-constexpr std::string_view MINUS = "MacroUI/MacroUI_RangeMinus.OZT";
 
 std::string_view tr(std::string_view key) { return i18n::tr(key); }
 
@@ -287,12 +283,12 @@ void hunting(ui::Paint& p, const Ui& ui, const helper::Config& c, const Inputs& 
 void names_area(ui::Paint& p, const Ui& ui, const helper::Config& c, float L) {
     const bool enabled = c.extra && !c.pick_all;
     if (enabled) {
-        (void)p.crop("MacroUI/MacroUI_InputString.OZT", {L + 21, 274, 59, 15}, cell(0, 0, 59, 15), 8);
+        (void)p.crop(INPUT_STRING, {L + 21, 274, 59, 15}, cell(0, 0, 59, 15), 8);
         p.entity(p.field("name", {L + 25, 277, 53, 11}, helper::NAME_BYTES, false, 9)).insert(Dark{});
         labelled_at(p, CLEARNESS, {L + 84, 269, 40, 24}, tr("helper_ui.add"), Ctl::of(Ctl::Kind::Add), 7.5f);
         labelled_at(p, CLEARNESS, {L + 128, 269, 40, 24}, tr("helper_ui.delete"), Ctl::of(Ctl::Kind::Delete), 7.5f);
     } else {
-        if (auto e = p.crop("MacroUI/MacroUI_InputString.OZT", {L + 21, 274, 59, 15}, cell(0, 0, 59, 15), 8)) p.tint(*e, TINT_DIM);
+        if (auto e = p.crop(INPUT_STRING, {L + 21, 274, 59, 15}, cell(0, 0, 59, 15), 8)) p.tint(*e, TINT_DIM);
         dimmed_button(p, {L + 84, 269, 40, 24}, tr("helper_ui.add"));
         dimmed_button(p, {L + 128, 269, 40, 24}, tr("helper_ui.delete"));
     }

@@ -20,6 +20,7 @@
 #include "ui/text.hpp"
 #include "vocab/hud/layout.hpp"
 #include "vocab/windows/on_top.hpp"
+#include "helper_ui/pictures.hpp"
 
 namespace helper_ui::wide {
 
@@ -29,14 +30,10 @@ using engine::render::Color;
 using ui::Box;
 using ui::Line;
 using namespace colour;
+using namespace pictures;
 
 namespace {
 
-constexpr float DELIVERED = 3;  // interface pictures arrive three times their stored size
-constexpr std::string_view CLEARNESS = "newui_Bt_clearness_illusion.OZJ";
-constexpr std::string_view CHECK = "newui_option_check.OZT";
-constexpr std::string_view INPUT_NUMBER = "MacroUI/MacroUI_InputNumber.OZT";
-constexpr std::string_view INPUT_STRING = "MacroUI/MacroUI_InputString.OZT";
 
 std::string_view tr(std::string_view key) { return i18n::tr(key); }
 ui::Rect cell(float x, float y, float w, float h) { return {x, y, x + w, y + h}; }
