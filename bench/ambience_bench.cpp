@@ -24,7 +24,6 @@
 namespace {
 
 namespace tf = test_formats;
-using support::ALLOCATIONS;
 using engine::render::GlobalTransform;
 using engine::render::Transform;
 
@@ -87,9 +86,7 @@ void BM_AmbienceFrame(benchmark::State& state) {
     std::uint64_t allocs = 0, frames = 0;
     for (auto _ : state) {
         b.app.world().resource_mut<world::TerrainLights>()->lights.clear();
-        const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
-        b.app.update();
-        allocs += ALLOCATIONS.load(std::memory_order_relaxed) - before;
+        allocs += support::allocations_during([&] { b.app.update(); });
         ++frames;
     }
     state.counters["allocs/frame"] = double(allocs) / double(frames);
@@ -104,9 +101,7 @@ void BM_BareFrame(benchmark::State& state) {
     Bench b(false);
     std::uint64_t allocs = 0, frames = 0;
     for (auto _ : state) {
-        const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
-        b.app.update();
-        allocs += ALLOCATIONS.load(std::memory_order_relaxed) - before;
+        allocs += support::allocations_during([&] { b.app.update(); });
         ++frames;
     }
     state.counters["allocs/frame"] = double(allocs) / double(frames);

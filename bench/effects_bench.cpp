@@ -47,7 +47,6 @@ namespace {
 
 using engine::render::GlobalTransform;
 using engine::render::Transform;
-using support::ALLOCATIONS;
 
 constexpr int PARTICLES = 3000, RIBBONS = 200, MARKS = 100, POINTS = 20;
 // Frames before measuring: texture sizes, batches, the lists' room and the trails' 20 points settle.
@@ -145,9 +144,7 @@ void BM_EffectSystems(benchmark::State& state) {
         // The asset plug-in hands the mesh changes on each frame; here nobody else does.
         w.resource_mut<assets::Meshes>().bypass_change_detection().drain_events([](const auto&) {});
         state.ResumeTiming();
-        const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
-        fx.run(w);
-        allocs += ALLOCATIONS.load(std::memory_order_relaxed) - before;
+        allocs += support::allocations_during([&] { fx.run(w); });
         ++frames;
     }
     report(state, b, allocs, frames);
@@ -160,9 +157,7 @@ void BM_EffectFrame(benchmark::State& state) {
     std::uint64_t allocs = 0, frames = 0;
     auto& meshes = b.app.world().resource_mut<assets::Meshes>().bypass_change_detection();
     for (auto _ : state) {
-        const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
-        b.app.update();
-        allocs += ALLOCATIONS.load(std::memory_order_relaxed) - before;
+        allocs += support::allocations_during([&] { b.app.update(); });
         ++frames;
         meshes.drain_events([](const auto&) {});  // as the asset plug-in does each frame
     }
@@ -223,9 +218,7 @@ void BM_JointKinds(benchmark::State& state) {
         state.PauseTiming();
         frame();
         state.ResumeTiming();
-        const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
-        fx.run(w);
-        allocs += ALLOCATIONS.load(std::memory_order_relaxed) - before;
+        allocs += support::allocations_during([&] { fx.run(w); });
         ++frames;
         state.PauseTiming();
         const auto& scene = w.resource<effects::Scene>();
@@ -346,9 +339,7 @@ void rirevo_run(benchmark::State& state, bool attacking) {
         state.PauseTiming();
         b.frame();
         state.ResumeTiming();
-        const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
-        b.fx.run(w);
-        allocs += ALLOCATIONS.load(std::memory_order_relaxed) - before;
+        allocs += support::allocations_during([&] { b.fx.run(w); });
         ++frames;
     }
     const auto& scene = w.resource<effects::Scene>();

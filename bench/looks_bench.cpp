@@ -32,7 +32,6 @@ namespace {
 
 namespace tf = test_formats;
 using engine::render::Transform;
-using support::ALLOCATIONS;
 
 constexpr int ACTORS = 200;
 constexpr int SETTLE = 150;  // past the aura bands' one-time diagnostic at 125 ticks
@@ -108,9 +107,7 @@ void BM_Looks(benchmark::State& state) {
         app.update();  // the clock's frame time
         empty();
         state.ResumeTiming();
-        const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
-        looks.run(w);
-        allocs += ALLOCATIONS.load(std::memory_order_relaxed) - before;
+        allocs += support::allocations_during([&] { looks.run(w); });
         ++frames;
     }
     const auto& scene = w.resource<effects::Scene>();
@@ -169,9 +166,7 @@ void BM_GearLooks(benchmark::State& state) {
         // The swings go on: every frame a tick further, wrapping before the ribbon's action ends.
         for (auto an : w.query<engine::ecs::Mut<assets::Animated>>()) an->frame = 3 + std::fmod(an->frame - 2.6f, 4.0f);
         state.ResumeTiming();
-        const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
-        looks.run(w);
-        allocs += ALLOCATIONS.load(std::memory_order_relaxed) - before;
+        allocs += support::allocations_during([&] { looks.run(w); });
         ++frames;
     }
     const auto& scene = w.resource<effects::Scene>();

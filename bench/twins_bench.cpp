@@ -31,7 +31,6 @@
 namespace {
 
 using engine::render::Transform;
-using support::ALLOCATIONS;
 namespace tw = effects::twins;
 
 constexpr int SETTLE = 1000;  // frames before measuring: lists, batches and trails reach their room
@@ -118,9 +117,7 @@ void run(benchmark::State& state, std::string_view mode, bool striking) {
         state.PauseTiming();
         b.frame();
         state.ResumeTiming();
-        const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
-        b.fx.run(w);
-        allocs += ALLOCATIONS.load(std::memory_order_relaxed) - before;
+        allocs += support::allocations_during([&] { b.fx.run(w); });
         ++frames;
     }
     const auto& scene = w.resource<effects::Scene>();

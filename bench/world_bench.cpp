@@ -569,9 +569,7 @@ void BM_AnimatedFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) app.update();  // the first second
     std::size_t allocs = 0, frames = 0;
     for (auto _ : state) {
-        const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
-        app.update();
-        allocs += ALLOCATIONS.load(std::memory_order_relaxed) - before;
+        allocs += support::allocations_during([&] { app.update(); });
         ++frames;
     }
     std::size_t sets = 0;

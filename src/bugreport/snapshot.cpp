@@ -8,7 +8,9 @@
 #include "engine/base/text.hpp"
 #include "items/item.hpp"
 #include "items/names.hpp"
+#include "net/ids.hpp"
 #include "server_host/server_host.hpp"
+#include "ui/panes.hpp"
 #include "vocab/actors/actor.hpp"
 #include "vocab/chat/log.hpp"
 #include "vocab/effects/effects.hpp"
@@ -24,7 +26,6 @@
 #include "vocab/windows/grids.hpp"
 #include "vocab/windows/windows.hpp"
 #include "vocab/world/map.hpp"
-#include "ui/panes.hpp"
 
 #include <fmt/core.h>
 #include <sys/resource.h>
@@ -45,7 +46,6 @@ constexpr std::array<std::string_view, 12> SLOT_NAMES = {
 };
 static_assert(SLOT_NAMES.size() == 12);
 
-constexpr std::uint16_t HERO_OBJECT = 512;  // the hero's id in the buff lists
 
 std::string on_off(bool b) { return b ? "on" : "off"; }
 
@@ -369,7 +369,7 @@ Snapshot gather(const SnapIn& in, std::uint64_t now) {
 
     auto& buffs = add("Buffs");
     if (in.buffs)
-        if (auto it = in.buffs->lists.find(HERO_OBJECT); it != in.buffs->lists.end())
+        if (auto it = in.buffs->lists.find(net::HERO_ID); it != in.buffs->lists.end())
             for (std::uint8_t b : it->second) buffs.push_back(fmt::format("buff {}", b));
 
     add("Pointed at") = pointer_lines(in);

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "engine/base/bytes.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
 #include "net/parse.hpp"
@@ -17,17 +18,14 @@ namespace {
 
 using Frame = std::span<const std::uint8_t>;
 
-std::uint32_t le32(Frame f, std::size_t at) {
-    return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 | std::uint32_t(f[at + 3]) << 24;
-}
-std::uint32_t be32(Frame f, std::size_t at) {
-    return std::uint32_t(f[at]) << 24 | std::uint32_t(f[at + 1]) << 16 | std::uint32_t(f[at + 2]) << 8 | std::uint32_t(f[at + 3]);
-}
-std::uint64_t be64(Frame f, std::size_t at) { return std::uint64_t(be32(f, at)) << 32 | be32(f, at + 4); }
+// Callers check the frame's length first.
+std::uint32_t le32(Frame f, std::size_t at) { return bytes::le<std::uint32_t>(f, at).value_or(0); }
+std::uint32_t be32(Frame f, std::size_t at) { return bytes::be<std::uint32_t>(f, at).value_or(0); }
+std::uint64_t be64(Frame f, std::size_t at) { return bytes::be<std::uint64_t>(f, at).value_or(0); }
 std::string name_at(Frame f, std::size_t at, std::size_t width) { return net::cstr(f.subspan(at, width)); }
 
 Date date_at(Frame f, std::size_t at) {
-    return {std::uint16_t(f[at] << 8 | f[at + 1]), f[at + 2], f[at + 3], f[at + 4], f[at + 5]};
+    return {bytes::be<std::uint16_t>(f, at).value_or(0), f[at + 2], f[at + 3], f[at + 4], f[at + 5]};
 }
 
 // The number of whole records of `size` bytes after byte 9 that the count allows.

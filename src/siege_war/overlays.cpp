@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/log/log.hpp"
+#include "net/ids.hpp"
 #include "siege_war/systems.hpp"
 #include "vorn/files.hpp"
 
@@ -17,7 +18,6 @@ namespace eui = engine::ui;
 
 namespace {
 
-constexpr std::uint16_t HERO_BUFFS = 512;
 constexpr std::uint16_t STONE_KIND = 278;
 constexpr std::uint8_t MAX_STONE_LEVEL = 4;
 constexpr std::array<std::uint16_t, 4> BATTLE_MONSTERS = {217, 218, 283, 288};
@@ -29,7 +29,7 @@ std::span<const std::uint8_t> buffs_of(const std::optional<Res<effects::Buffs>>&
 }
 
 std::uint8_t our_side(const War& w, const std::optional<Res<effects::Buffs>>& buffs) {
-    return w.side != 0 ? w.side : side_of(buffs_of(buffs, HERO_BUFFS));
+    return w.side != 0 ? w.side : side_of(buffs_of(buffs, net::HERO_ID));
 }
 
 bool on_castle(const std::optional<Res<world::Map>>& map) { return map && (*map)->info.map == CASTLE_MAP; }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "engine/base/bytes.hpp"
 #include "engine/base/text.hpp"
 #include "siege_war/war.hpp"
 #include "tooltip/texts.hpp"
@@ -16,10 +17,9 @@ namespace {
 
 using Frame = std::span<const std::uint8_t>;
 
-std::uint16_t be16(Frame f, std::size_t at) { return std::uint16_t(f[at] << 8 | f[at + 1]); }
-std::uint32_t le32(Frame f, std::size_t at) {
-    return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 | std::uint32_t(f[at + 3]) << 24;
-}
+// Callers check the frame's length first.
+std::uint16_t be16(Frame f, std::size_t at) { return bytes::be<std::uint16_t>(f, at).value_or(0); }
+std::uint32_t le32(Frame f, std::size_t at) { return bytes::le<std::uint32_t>(f, at).value_or(0); }
 
 // C1/C3 frames of B2, B7 and B9 by sub-code: minimum length.
 struct Row {

@@ -11,6 +11,7 @@
 #include "chat/chat.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
+#include "net/ids.hpp"
 #include "ui/text.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vorn/files.hpp"
@@ -24,7 +25,6 @@ namespace eui = engine::ui;
 namespace {
 
 constexpr Color RED = Color::linear(1.0f, 30 / 255.0f, 0, 1);
-constexpr std::uint16_t HERO_BUFFS = 512;  // the hero's entry in effects::Buffs
 constexpr glm::vec2 MAP_AT{511, 262};
 constexpr ui::Box FRAME_BOX{456, 234, 184, 196};
 constexpr float PROGRESS_WIDTH = 180;
@@ -163,7 +163,7 @@ void frame(ui::Canvas canvas, std::optional<Res<ui::Panes>> panes, Res<War> war,
         p.entity(p.bold(fmt::format("{}{}{:02}", m / 60, sep, m % 60), {506, 402, 134}, white, ui::CENTRE, 8))
             .insert(hud::FontScale{14.0f / 12.0f});
     }
-    const std::uint8_t side = w.side != 0 ? w.side : side_of(buffs_of(buffs, HERO_BUFFS));
+    const std::uint8_t side = w.side != 0 ? w.side : side_of(buffs_of(buffs, net::HERO_ID));
     for (const actors::Actor& a : actors) {
         if (a.dead) continue;
         const bool fighter = !a.kind.has_value() || a.fighter;  // players and monsters; NPCs are neither

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 
+#include "engine/base/bytes.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
+#include "net/ids.hpp"
 #include "tooltip/texts.hpp"
 #include "voveved/systems.hpp"
 
@@ -26,10 +28,7 @@ static_assert(std::size(MIN_LENGTH) == 13);
 
 constexpr std::size_t MAX_HEROES = 5, HERO_RECORD = 20;
 
-std::int32_t i32le(std::span<const std::uint8_t> f, std::size_t at) {
-    return std::int32_t(std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 |
-                        std::uint32_t(f[at + 3]) << 24);
-}
+std::int32_t i32le(std::span<const std::uint8_t> f, std::size_t at) { return bytes::le<std::int32_t>(f, at).value_or(0); }
 std::uint32_t u32le(std::span<const std::uint8_t> f, std::size_t at) { return std::uint32_t(i32le(f, at)); }
 
 void state(Voveved& v, std::uint8_t o, std::uint8_t s, float now, Heard& out) {
@@ -69,7 +68,7 @@ void statue(Voveved& v, std::span<const std::uint8_t> f) {
 
 void answer(Voveved& v, std::span<const std::uint8_t> f, std::uint16_t level, Heard& out) {
     const bool made = f[4] == 1;
-    const std::uint16_t id = std::uint16_t((f[6] << 8 | f[7]) & 0x7FFF);
+    const std::uint16_t id = net::id_be(f, 6);
     log::info("voveved: contract with altar {}: {} (altar state {})", id, made ? "made" : "refused", f[5]);
     if (made) {
         out.boxes.push_back(tooltip::gt(1953) + "\n" + tooltip::gt(1954));

@@ -5,8 +5,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/base/bytes.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
+#include "net/ids.hpp"
 #include "quest/tables.hpp"
 #include "vorn/files.hpp"
 #include "voveved/systems.hpp"
@@ -23,10 +25,7 @@ constexpr std::size_t RECORD = 48, SKILLS = 10;
 constexpr std::uint64_t ACTIONS[SKILLS] = {3, 4, 8, 9, 11, 11, 11, 11, 11, 11};
 static_assert(std::size(ACTIONS) == SKILLS);
 
-std::int32_t i32le(std::span<const std::uint8_t> b, std::size_t at) {
-    return std::int32_t(std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
-                        std::uint32_t(b[at + 3]) << 24);
-}
+std::int32_t i32le(std::span<const std::uint8_t> b, std::size_t at) { return bytes::le<std::int32_t>(b, at).value_or(0); }
 
 }  // namespace
 
@@ -76,7 +75,7 @@ void monster_skills(MessageReader<online::NetEvent> net_events, std::optional<Re
         if (f.size() < 10 || f[0] != 0xC1 || f[2] != 0x69) continue;
         const std::int32_t skill = f[3] << 8 | f[4];
         const std::uint16_t caster = std::uint16_t(f[6] | f[7] << 8);
-        const std::uint16_t target = std::uint16_t(f[8] | (f[9] & 0x7F) << 8);
+        const std::uint16_t target = net::id_le(f, 8);
         const auto find = [&](std::uint16_t id) { return ids ? (*ids)->try_get(id) : std::nullopt; };
         std::optional<glm::vec3> aim;
         if (const auto te = find(target))

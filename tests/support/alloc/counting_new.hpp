@@ -16,6 +16,14 @@ namespace support {
 inline std::atomic<bool> COUNTING{true};
 inline std::atomic<std::uint64_t> ALLOCATIONS{0};
 
+// The allocations made while `f` runs.
+template <class F>
+std::uint64_t allocations_during(F&& f) {
+    const std::uint64_t before = ALLOCATIONS.load(std::memory_order_relaxed);
+    f();
+    return ALLOCATIONS.load(std::memory_order_relaxed) - before;
+}
+
 namespace internal {
 inline void* counted(std::size_t n) noexcept {
     if (COUNTING.load(std::memory_order_relaxed)) ALLOCATIONS.fetch_add(1, std::memory_order_relaxed);
