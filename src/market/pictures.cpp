@@ -127,12 +127,13 @@ void pictures(ecs::Res<Market> market, ecs::Res<windows::Open> open, ecs::Res<ui
     if (next != pictures.read().entries) pictures->entries = std::move(next);
 }
 
-void tip(ecs::Commands commands, PrimaryWindow windows, std::optional<ecs::Res<hud::Display>> display, ecs::Res<Market> market,
-         ecs::Res<windows::Open> open, ecs::Res<ui::Fields> fields, ecs::Res<inventory::Inventory> inv, ecs::Res<hud::Stats> stats,
+void tip(ecs::Commands commands, PrimaryWindow windows, std::optional<ecs::Res<hud::Display>> display, TipFacts facts,
          std::optional<ecs::Res<hud::BoldFont>> bold, TipNodes nodes, ecs::Local<TipMemory> memory) {
-    if (market.is_changed() || open.is_changed() || fields.is_changed() || inv.is_changed()) {
+    const auto& inv = facts.inv;
+    const auto& stats = facts.stats;
+    if (facts.changed()) {
         memory->candidates.clear();
-        if (const auto on = shown(*market, *open, *fields, *inv)) {
+        if (const auto on = shown(*facts.market, *facts.open, *facts.fields, *inv)) {
             for (const Spot& s : on->lines) memory->candidates.emplace_back(s.item, s.hover);
             if (on->slot) memory->candidates.emplace_back(on->slot->item, on->slot->hover);
         }

@@ -243,8 +243,20 @@ struct TipMemory {
 };
 using TipNodes = ecs::Query<ecs::Entity, ecs::Mut<engine::ui::Node>, ecs::With<Tip>>;
 // The item tooltip over a hovered line or the sell slot, rebuilt only when the hovered item changes.
-void tip(ecs::Commands commands, PrimaryWindow windows, std::optional<ecs::Res<hud::Display>> display, ecs::Res<Market> market,
-         ecs::Res<windows::Open> open, ecs::Res<ui::Fields> fields, ecs::Res<inventory::Inventory> inv, ecs::Res<hud::Stats> stats,
+// What the tooltip shows: the market's lines, the windows, the fields and the hero's items.
+struct TipFacts {
+    ecs::Res<Market> market;
+    ecs::Res<windows::Open> open;
+    ecs::Res<ui::Fields> fields;
+    ecs::Res<inventory::Inventory> inv;
+    ecs::Res<hud::Stats> stats;
+    static TipFacts from_params(ecs::Res<Market> market, ecs::Res<windows::Open> open, ecs::Res<ui::Fields> fields,
+                                ecs::Res<inventory::Inventory> inv, ecs::Res<hud::Stats> stats) {
+        return {market, open, fields, inv, stats};
+    }
+    bool changed() const { return market.is_changed() || open.is_changed() || fields.is_changed() || inv.is_changed(); }
+};
+void tip(ecs::Commands commands, PrimaryWindow windows, std::optional<ecs::Res<hud::Display>> display, TipFacts facts,
          std::optional<ecs::Res<hud::BoldFont>> bold, TipNodes nodes, ecs::Local<TipMemory> memory);
 // Start-up: generates the background picture and inserts market::Art (art.cpp).
 void make_art(ecs::Commands commands, ecs::ResMut<assets::Images> images);

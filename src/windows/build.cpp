@@ -280,10 +280,9 @@ void classic(Nodes& n, const BuildInput& in, const Docks& d) {
 
 // [SECTION] System
 
-void build(engine::ecs::Commands commands, engine::ecs::Res<Open> open, engine::ecs::Res<Vault> vault, WinParts parts,
-           assets::Loader loader, std::optional<engine::ecs::Res<hud::BoldFont>> bold, engine::ecs::Res<hud::Stats> stats,
-           engine::ecs::Res<inventory::Inventory> inv, std::optional<engine::ecs::Res<siege_war::Siege>> siege,
-           std::optional<engine::ecs::Res<hud::Display>> display, engine::ecs::Local<std::uint8_t> seen) {
+void build(engine::ecs::Commands commands, BuildFacts facts, WinParts parts, assets::Loader loader,
+           std::optional<engine::ecs::Res<hud::BoldFont>> bold, engine::ecs::Local<std::uint8_t> seen) {
+    auto& [open, vault, stats, inv, siege, display] = facts;
     if (!open.is_changed() && inv->extensions == *seen) return;
     *seen = inv->extensions;
     for (Entity e : parts)

@@ -78,9 +78,22 @@ using WinParts = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<WinPa
 
 // Update, after windows::toggle: rebuilds every window node when windows::Open changed or
 // another extension bag was unlocked; otherwise returns at once.
-void build(engine::ecs::Commands commands, engine::ecs::Res<Open> open, engine::ecs::Res<Vault> vault, WinParts parts,
-           assets::Loader loader, std::optional<engine::ecs::Res<hud::BoldFont>> bold, engine::ecs::Res<hud::Stats> stats,
-           engine::ecs::Res<inventory::Inventory> inv, std::optional<engine::ecs::Res<siege_war::Siege>> siege,
-           std::optional<engine::ecs::Res<hud::Display>> display, engine::ecs::Local<std::uint8_t> seen);
+// What the windows are built from: which are open, the vault, the hero and the store tax.
+struct BuildFacts {
+    engine::ecs::Res<Open> open;
+    engine::ecs::Res<Vault> vault;
+    engine::ecs::Res<hud::Stats> stats;
+    engine::ecs::Res<inventory::Inventory> inv;
+    std::optional<engine::ecs::Res<siege_war::Siege>> siege;
+    std::optional<engine::ecs::Res<hud::Display>> display;
+    static BuildFacts from_params(engine::ecs::Res<Open> open, engine::ecs::Res<Vault> vault,
+                                  engine::ecs::Res<hud::Stats> stats, engine::ecs::Res<inventory::Inventory> inv,
+                                  std::optional<engine::ecs::Res<siege_war::Siege>> siege,
+                                  std::optional<engine::ecs::Res<hud::Display>> display) {
+        return {open, vault, stats, inv, siege, display};
+    }
+};
+void build(engine::ecs::Commands commands, BuildFacts facts, WinParts parts, assets::Loader loader,
+           std::optional<engine::ecs::Res<hud::BoldFont>> bold, engine::ecs::Local<std::uint8_t> seen);
 
 }  // namespace windows
