@@ -139,8 +139,8 @@ void raw(Run& r, std::span<const std::uint8_t> f) {
 
 void packets(MessageReader<online::NetEvent> net_events, MessageReader<world::MapSwitched> switched, ResMut<Daredor> ev,
              ResMut<DaredorState> shared, MessageWriter<ZodoFx> fx, ResMut<ui::Panes> panes, ResMut<ui::Asks> asks,
-             std::optional<Res<online::Server>> line, std::optional<Res<Clock>> clock, std::optional<Res<world::Map>> map,
-             Machines machines) {
+             Where where, Machines machines) {
+    const auto& [line, clock, map] = where;
     bool map_switched = false;
     for (const auto& m : switched.read()) (void)m, map_switched = true;
     auto incoming = net_events.read();

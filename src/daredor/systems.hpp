@@ -42,10 +42,19 @@ inline constexpr std::array<std::uint8_t, 4> ASK_ENTER{0xC1, 0x04, 0xD1, 0x01};
 
 // [SECTION] Frames (packets.cpp)
 
+// The line, the clock and the map the frames are read against.
+struct Where {
+    std::optional<ecs::Res<online::Server>> line;
+    std::optional<ecs::Res<Clock>> clock;
+    std::optional<ecs::Res<world::Map>> map;
+    static Where from_params(std::optional<ecs::Res<online::Server>> line, std::optional<ecs::Res<Clock>> clock,
+                             std::optional<ecs::Res<world::Map>> map) {
+        return {line, clock, map};
+    }
+};
 void packets(ecs::MessageReader<online::NetEvent> net_events, ecs::MessageReader<world::MapSwitched> switched,
              ecs::ResMut<Daredor> ev, ecs::ResMut<DaredorState> shared, ecs::MessageWriter<ZodoFx> fx,
-             ecs::ResMut<ui::Panes> panes, ecs::ResMut<ui::Asks> asks, std::optional<ecs::Res<online::Server>> line,
-             std::optional<ecs::Res<Clock>> clock, std::optional<ecs::Res<world::Map>> map, Machines machines);
+             ecs::ResMut<ui::Panes> panes, ecs::ResMut<ui::Asks> asks, Where where, Machines machines);
 
 // [SECTION] Entry machine (machine.cpp)
 

@@ -66,26 +66,57 @@ void place(Mut<eui::Node>& n, Mut<engine::render::Visibility>& vis, std::optiona
 
 }  // namespace
 
-void marks(ui::Canvas canvas, Res<War> war, std::optional<Res<world::Map>> map, std::optional<Res<effects::Buffs>> buffs,
-           std::optional<Res<guild::Guild>> guild, HeroAt hero, InView actors, Window window, Cams cams, MarkNodes nodes,
-           Local<std::unordered_map<Entity, std::pair<Entity, std::uint8_t>>> held) {
+namespace {
+
+using Wanted = std::unordered_map<Entity, std::pair<std::uint8_t, glm::vec3>>;
+using HeldMarks = std::unordered_map<Entity, std::pair<Entity, std::uint8_t>>;
+
+// The mark each fighter should carry, with where he stands: none outside a battle on the castle map.
+Wanted wanted_marks(const MarkSides& s, HeroAt& hero, InView& actors) {
+    Wanted wanted;
+    if (!s.war->running || !on_castle(s.map)) return wanted;
+    for (auto [e, t, me_] : hero) {
+        const auto me = s.guild ? (*s.guild)->siege_me() : std::nullopt;
+        const bool head = me && me->role == 128 && (me->alliance.empty() || me->alliance == me->name);
+        if (const auto k = mark_kind(our_side(*s.war, s.buffs), head)) wanted[e] = {*k, t.translation};
+    }
+    for (auto [e, a, t] : actors) {
+        if (a.kind || !a.look || a.dead) continue;
+        const bool head = s.guild && (*s.guild)->siege_king(a.id);
+        if (const auto k = mark_kind(side_of(buffs_of(s.buffs, a.id)), head)) wanted[e] = {*k, t.translation};
+    }
+    return wanted;
+}
+
+// Each held mark over its fighter's head, hidden where the head is off screen.
+void place_marks(MarkNodes& nodes, const HeldMarks& held, const Wanted& wanted, const std::optional<Eye>& eye) {
+    for (auto [e, n, vis] : nodes) {
+        for (const auto& [actor, m] : held) {
+            if (m.first != e) continue;
+            const auto w = wanted.find(actor);
+            std::optional<std::array<float, 4>> box;
+            if (eye && w != wanted.end()) {
+                const glm::vec3 head = w->second.second + glm::vec3(0, 0, 300);
+                const auto a = eye->project(head), b = eye->project(head + eye->up * 64.0f);
+                if (a && b) {
+                    const float size = glm::distance(*a, *b);
+                    box = std::array{std::round(a->x - size / 2), std::round(a->y - size / 2), std::round(size), std::round(size)};
+                }
+            }
+            place(n, vis, box);
+        }
+    }
+}
+
+}  // namespace
+
+void marks(ui::Canvas canvas, MarkSides sides, HeroAt hero, InView actors, Window window, Cams cams, MarkNodes nodes,
+           Local<HeldMarks> held) {
     // Nodes removed on leaving the game are forgotten.
     std::unordered_set<Entity> live;
     for (auto [e, n, vis] : nodes) live.insert(e);
     std::erase_if(*held, [&](const auto& kv) { return !live.contains(kv.second.first); });
-    std::unordered_map<Entity, std::pair<std::uint8_t, glm::vec3>> wanted;
-    if (war->running && on_castle(map)) {
-        for (auto [e, t, me_] : hero) {
-            const auto me = guild ? (*guild)->siege_me() : std::nullopt;
-            const bool head = me && me->role == 128 && (me->alliance.empty() || me->alliance == me->name);
-            if (const auto k = mark_kind(our_side(*war, buffs), head)) wanted[e] = {*k, t.translation};
-        }
-        for (auto [e, a, t] : actors) {
-            if (a.kind || !a.look || a.dead) continue;
-            const bool head = guild && (*guild)->siege_king(a.id);
-            if (const auto k = mark_kind(side_of(buffs_of(buffs, a.id)), head)) wanted[e] = {*k, t.translation};
-        }
-    }
+    const Wanted wanted = wanted_marks(sides, hero, actors);
     for (auto it = held->begin(); it != held->end();) {
         const auto w = wanted.find(it->first);
         if (w != wanted.end() && w->second.first == it->second.second) {
@@ -113,23 +144,7 @@ void marks(ui::Canvas canvas, Res<War> war, std::optional<Res<world::Map>> map, 
         engine::log::info("siege_war: side mark {} over {}", k, actor);
         (*held)[actor] = {node, k};
     }
-    const std::optional<Eye> eye = eye_of(window, cams);
-    for (auto [e, n, vis] : nodes) {
-        for (const auto& [actor, m] : *held) {
-            if (m.first != e) continue;
-            const auto w = wanted.find(actor);
-            std::optional<std::array<float, 4>> box;
-            if (eye && w != wanted.end()) {
-                const glm::vec3 head = w->second.second + glm::vec3(0, 0, 300);
-                const auto a = eye->project(head), b = eye->project(head + eye->up * 64.0f);
-                if (a && b) {
-                    const float size = glm::distance(*a, *b);
-                    box = std::array{std::round(a->x - size / 2), std::round(a->y - size / 2), std::round(size), std::round(size)};
-                }
-            }
-            place(n, vis, box);
-        }
-    }
+    place_marks(nodes, *held, wanted, eye_of(window, cams));
 }
 
 void stone_bars(Commands commands, Res<War> war, InView actors, Window window, Cams cams,

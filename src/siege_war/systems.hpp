@@ -93,9 +93,18 @@ using Cams = ecs::Query<const engine::render::Transform, const engine::render::P
 using MarkNodes = ecs::Query<ecs::Entity, ecs::Mut<engine::ui::Node>, ecs::Mut<engine::render::Visibility>, ecs::With<Mark>>;
 using BarNodes = ecs::Query<ecs::Entity, ecs::Mut<engine::ui::Node>, ecs::Mut<engine::render::Visibility>,
                             ecs::Opt<const ecs::Children>, ecs::With<StoneBar>>;
-void marks(ui::Canvas canvas, ecs::Res<War> war, std::optional<ecs::Res<world::Map>> map,
-           std::optional<ecs::Res<effects::Buffs>> buffs, std::optional<ecs::Res<guild::Guild>> guild, HeroAt hero,
-           InView actors, Window window, Cams cams, MarkNodes nodes,
+// What tells the fighters' sides: the battle, the map, the side buffs and the guild's roles.
+struct MarkSides {
+    ecs::Res<War> war;
+    std::optional<ecs::Res<world::Map>> map;
+    std::optional<ecs::Res<effects::Buffs>> buffs;
+    std::optional<ecs::Res<guild::Guild>> guild;
+    static MarkSides from_params(ecs::Res<War> war, std::optional<ecs::Res<world::Map>> map,
+                                 std::optional<ecs::Res<effects::Buffs>> buffs, std::optional<ecs::Res<guild::Guild>> guild) {
+        return {war, map, buffs, guild};
+    }
+};
+void marks(ui::Canvas canvas, MarkSides sides, HeroAt hero, InView actors, Window window, Cams cams, MarkNodes nodes,
            ecs::Local<std::unordered_map<ecs::Entity, std::pair<ecs::Entity, std::uint8_t>>> held);
 void stone_bars(ecs::Commands commands, ecs::Res<War> war, InView actors, Window window, Cams cams,
                 std::optional<ecs::Res<hud::Display>> display, BarNodes nodes,
