@@ -218,10 +218,10 @@ std::vector<std::string_view> keys(std::string_view line) {
     for (std::string_view w : line | std::views::split(' ') | std::views::transform([](auto r) {
                                   return std::string_view(r.begin(), r.end());
                               })) {
-        if (w.size() < 2 || w.front() != '{' || w.back() != '}') continue;
+        if (w.size() < 3 || w.front() != '{' || w.back() != '}') continue;
         std::string_view name = w.substr(1, w.size() - 2);
         while (!name.empty() && name.back() == '?') name.remove_suffix(1);
-        out.push_back(name);
+        if (!name.empty()) out.push_back(name);
     }
     return out;
 }

@@ -34,10 +34,10 @@ std::expected<std::string, std::string> fill(std::string_view line, const Values
     for (std::string_view w : text::split(line, ' ')) {
         if (w.empty()) continue;
         std::string word(w);
-        if (w.size() > 1 && w.front() == '{' && w.back() == '}') {
-            std::string_view name = w.substr(1, w.size() - 2);
-            const bool optional = name.ends_with('?');
-            while (name.ends_with('?')) name.remove_suffix(1);
+        std::string_view name = w.size() > 2 && w.front() == '{' && w.back() == '}' ? w.substr(1, w.size() - 2) : "";
+        const bool optional = name.ends_with('?');
+        while (name.ends_with('?')) name.remove_suffix(1);
+        if (!name.empty()) {
             const std::string raw = values(name);
             const std::string_view v = text::trim(raw);
             if (v.empty()) {
