@@ -82,6 +82,43 @@ TEST(GmClient, AGameMasterListsThePlayersMovesOneAndMakesAnItem) {
     EXPECT_EQ(std::ranges::count(lines, "/item 0 0 2 0 0 0 0 0 1"), 1);
 }
 
+// VORN_GM drives the Commands tab: Travel's Move player for Rosk to Noria; then the world map
+// (Tab) shows the players of the hero's map that the server names.
+TEST(GmClient, ScriptedStepsRunACommandAndTheWorldMapAsksForThePlayers) {
+    support::TempDir dir{"vorn-gm-steps"};
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    testserver::WorldOptions world;
+    world.gm = testserver::GmOptions{.accounts = {"hero"}};
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+    ASSERT_TRUE(server);
+    const std::string steps =
+        "9 open:commands; 9 group:trav; 9 cmd:Move player; 10 set:char=Rosk; 10 choose:map=3; 10 set:nofield=1; "
+        "11 run; 11 tab:nowhere; 14 close";
+    const support::Ran r = support::run_logged(
+        {(BUILD / "vorn-client").string()},
+        sample::client_env(dir.path(), *server,
+                           {{"VORN_GM", steps},
+                            {"VORN_INPUT", "15 key Tab"},
+                            {"VORN_SHOT", (BUILD / "gm-steps.png").string()},
+                            {"VORN_SHOT_AT", "12"},
+                            {"VORN_SHOTS", "2"},
+                            {"VORN_SHOT_GAP", "6"}}),
+        BUILD / "gm-steps.log", 120s);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lg::DEV_STEP, "\"9 open:commands\"")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lg::OPEN, "Players")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lg::TAB, "Commands")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lg::COMMAND, "Move player", "/move {char} {map} {x?} {y?}")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lg::NO_FIELD, "\"nofield\"")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lg::SENT, "Move player", "\"/move Rosk 3\"")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lg::NOT_UNDERSTOOD, "\"11 tab:nowhere\"")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lg::CLOSED)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::gm_map::ASKING, 1.5)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::gm_map::PLAYERS, 0, 1, 0, "\"Veyla\" 131,121"))
+        << "Rosk went to Noria\n" << r.output;
+    EXPECT_GE(std::ranges::count(said(*server), "/move Rosk 3"), 1);
+}
+
 TEST(GmClient, AHeroWithoutTheMarkIsRefused) {
     support::TempDir dir{"vorn-gm-refused"};
     ASSERT_TRUE(sample::write(dir / "sample"));
