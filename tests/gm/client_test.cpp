@@ -82,8 +82,9 @@ TEST(GmClient, AGameMasterListsThePlayersMovesOneAndMakesAnItem) {
     EXPECT_EQ(std::ranges::count(lines, "/item 0 0 2 0 0 0 0 0 1"), 1);
 }
 
-// VORN_GM drives the Commands tab: Travel's Move player for Rosk to Noria; then the world map
-// (Tab) shows the players of the hero's map that the server names.
+// VORN_GM drives the Commands tab: Travel's Move player for Rosk to Noria, then closes the
+// console; the command window (D) opens it again from its Tools page's console button; then the
+// world map (Tab) shows the players of the hero's map that the server names.
 TEST(GmClient, ScriptedStepsRunACommandAndTheWorldMapAsksForThePlayers) {
     support::TempDir dir{"vorn-gm-steps"};
     ASSERT_TRUE(sample::write(dir / "sample"));
@@ -98,11 +99,11 @@ TEST(GmClient, ScriptedStepsRunACommandAndTheWorldMapAsksForThePlayers) {
         {(BUILD / "vorn-client").string()},
         sample::client_env(dir.path(), *server,
                            {{"VORN_GM", steps},
-                            {"VORN_INPUT", "15 key Tab"},
+                            {"VORN_INPUT", "15 key d; 16 click 600,44; 17 click 545,227; 19 key Tab"},
                             {"VORN_SHOT", (BUILD / "gm-steps.png").string()},
                             {"VORN_SHOT_AT", "12"},
-                            {"VORN_SHOTS", "2"},
-                            {"VORN_SHOT_GAP", "6"}}),
+                            {"VORN_SHOTS", "4"},
+                            {"VORN_SHOT_GAP", "3"}}),
         BUILD / "gm-steps.log", 120s);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lg::DEV_STEP, "\"9 open:commands\"")) << r.output;
@@ -113,6 +114,7 @@ TEST(GmClient, ScriptedStepsRunACommandAndTheWorldMapAsksForThePlayers) {
     EXPECT_TRUE(support::logged_in(r.output, lg::SENT, "Move player", "\"/move Rosk 3\"")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lg::NOT_UNDERSTOOD, "\"11 tab:nowhere\"")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lg::CLOSED)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, lg::OPEN, "Commands")) << "the command window's button\n" << r.output;
     EXPECT_TRUE(support::logged_in(r.output, logged::gm_map::ASKING, 1.5)) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, logged::gm_map::PLAYERS, 0, 1, 0, "\"Veyla\" 131,121"))
         << "Rosk went to Noria\n" << r.output;
