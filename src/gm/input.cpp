@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
@@ -138,6 +139,15 @@ std::optional<std::string_view> field_id(std::string_view id) {
     return known_name(id);
 }
 
+// A step's time: a decimal number of seconds ("2", "+1.5"); none for anything else.
+std::optional<double> seconds(std::string_view t) {
+    if (t.starts_with('+')) t.remove_prefix(1);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size() || t.empty() || !(v >= 0)) return std::nullopt;
+    return v;
+}
+
 }  // namespace
 
 std::vector<std::string_view> dev_steps(std::string_view script) {
@@ -239,9 +249,7 @@ void dev(ecs::Res<engine::time::Time<>> time, ecs::Local<std::uint32_t> counter,
     const std::string_view step = steps[*counter];
     const std::size_t blank = step.find(' ');
     if (blank == std::string_view::npos) return;
-    if (const auto at = text::parse_uint<std::uint32_t>(step.substr(0, blank));
-        at && time->elapsed_secs_f64() < double(*at))
-        return;
+    if (const auto at = seconds(step.substr(0, blank)); at && time->elapsed_secs_f64() < *at) return;
     ++*counter;
     engine::log::info("gm: dev step {}", text::debug_cut(step));
     const DevOut out = dev_step(text::trim(step.substr(blank + 1)), *console, panes->is_open(WINDOW));

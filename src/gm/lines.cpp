@@ -95,6 +95,12 @@ void end(Console& c, double now) {
 
 void take_notice(Console& c, std::string_view t, double now) {
     if (const auto w = read_who(t)) {
+        // Only the answer to a /who this console asked rebuilds the list; another notice of the
+        // same shape (a player's chat made to look like one, a late answer) is dropped.
+        if (!c.asked_at && !c.pending) {
+            if (!std::holds_alternative<Who>(*w)) engine::log::info("gm: /who answer nobody asked for, dropped: {}", text::debug_cut(t));
+            return;
+        }
         if (const auto* b = std::get_if<who::Begin>(&*w)) {
             c.pending.emplace();
             c.pending->reserve(std::size_t(std::min(b->count, MOST_RESERVED)));

@@ -64,7 +64,8 @@ struct End {};
 using WhoLine = std::variant<who::Begin, Who, who::End>;
 // A "#who " notice read; none for any other text or shape.
 std::optional<WhoLine> read_who(std::string_view text);
-// One notice applied to the console at game time `now`; the log lines come with it.
+// One notice applied to the console at game time `now`; the log lines come with it. A /who
+// answer counts only while a /who this console sent waits (asked_at) or is being received.
 void take_notice(Console& c, std::string_view text, double now);
 
 // Where an argument's value comes from.

@@ -13,6 +13,7 @@ inline constexpr support::Logged SKIN{"gm: /skin -> drawn as {}"};
 inline constexpr support::Logged ASK_WHO{"gm: -> /who"};
 inline constexpr support::Logged WHO{"gm: /who -> {} online on server {}: {} GM, {} real, {} AI"};
 inline constexpr support::Logged WHO_ROW{"gm: who {} ({}) lv {} {} map {} at {},{} {}"};
+inline constexpr support::Logged UNASKED{"gm: /who answer nobody asked for, dropped: {}"};
 inline constexpr support::Logged NO_WHO{"gm: no /who answer: the server lacks gm-console.patch"};
 inline constexpr support::Logged PICKED{"gm: picked {}"};
 inline constexpr support::Logged CHOSEN{"gm: {} = {}"};

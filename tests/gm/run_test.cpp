@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/app.hpp"
+#include "engine/base/env.hpp"
 #include "engine/time/time.hpp"
 #include "gm/systems.hpp"
 #include "logged.hpp"
@@ -65,6 +66,7 @@ std::vector<std::uint8_t> notice(std::string_view text, std::uint8_t type = 1) {
 
 TEST(GmNotices, WhoAnswersBuildTheListAndOthersAreAnswersInTheirWindow) {
     Console c;
+    c.asked_at = 0.5;
     gm::take_notice(c, "#who bob x 1 0 0 1 1 real 0", 1);  // before any begin: dropped
     gm::take_notice(c, "#who begin 3 2", 1);
     gm::take_notice(c, "#who Bob bob1 10 4 2 100 +120 real 2", 1);
@@ -83,6 +85,7 @@ TEST(GmNotices, WhoAnswersBuildTheListAndOthersAreAnswersInTheirWindow) {
     gm::take_notice(c, "#who begin x 2", 3);
     ASSERT_TRUE(c.answer);
     EXPECT_EQ(c.answer->first, "#who begin x 2");
+    c.asked_at = 5.5;
     gm::take_notice(c, "#who end", 6);
     EXPECT_TRUE(c.players.empty()) << "an end with no begin empties the list";
     EXPECT_EQ(gm::notice_text(notice("hi")), "hi");
@@ -90,8 +93,20 @@ TEST(GmNotices, WhoAnswersBuildTheListAndOthersAreAnswersInTheirWindow) {
     EXPECT_FALSE(gm::notice_text(std::vector<std::uint8_t>{0xC1, 13, 0x0D, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+TEST(GmNotices, AWhoAnswerNobodyAskedForIsDropped) {
+    support::LogCapture log;
+    Console c;
+    c.players = {{"Ann"}};
+    for (std::string_view t : {"#who begin 1 1", "#who Eve eve 1 0 0 1 1 gm 0", "#who end"}) gm::take_notice(c, t, 1);
+    ASSERT_EQ(c.players.size(), 1u);
+    EXPECT_EQ(c.players[0].name, "Ann");
+    EXPECT_FALSE(c.who_at);
+    EXPECT_TRUE(log.has(logged::gm::UNASKED, "\"#who end\""));
+}
+
 TEST(GmNotices, AHostileCountReservesLittle) {
     Console c;
+    c.asked_at = 0;
     gm::take_notice(c, "#who begin 1 18446744073709551615", 0);
     ASSERT_TRUE(c.pending);
     EXPECT_LE(c.pending->capacity(), 1000u);
@@ -210,6 +225,31 @@ TEST(GmDev, StepsBecomeActs) {
     EXPECT_EQ(std::get<gm::act::Quick>(one("act:kick").acts.at(0).what).index, 5);
     EXPECT_FALSE(one("item:5").understood);
     EXPECT_FALSE(one("jump").understood);
+}
+
+TEST(GmDev, OneStepAFrameWhenDueAndAStepWithoutABlankEndsTheScript) {
+    support::LogCapture log;
+    env::Scoped script{"VORN_GM", "1 group:world;;  ; x group:self; 5 group:travel; 6group:self; 7 group:players"};
+    engine::app::App app;
+    app.init_resource<engine::time::Time<>>();
+    app.insert_resource(gm::Console{}).init_resource<ui::Fields>().init_resource<ui::Panes>();
+    app.add_message<gm::Act>();
+    app.add_systems(engine::app::Update, gm::dev);
+    const auto step = [&](double secs) {
+        app.world().resource_mut<engine::time::Time<>>()->advance_by(std::chrono::duration_cast<engine::time::Duration>(
+            std::chrono::duration<double>(secs)));
+        app.update();
+    };
+    step(0.5);
+    EXPECT_FALSE(log.has(logged::gm::DEV_STEP, support::any_text)) << "the first step waits for 1 s";
+    step(0.6);
+    EXPECT_TRUE(log.has(logged::gm::DEV_STEP, "\"1 group:world\""));
+    EXPECT_FALSE(log.has(logged::gm::DEV_STEP, "\"x group:self\"")) << "one step a frame";
+    step(0.01);
+    EXPECT_TRUE(log.has(logged::gm::DEV_STEP, "\"x group:self\"")) << "no number: due at once";
+    for (int i = 0; i < 10; ++i) step(1);
+    EXPECT_TRUE(log.has(logged::gm::DEV_STEP, "\"5 group:travel\""));
+    EXPECT_FALSE(log.has(logged::gm::DEV_STEP, "\"7 group:players\"")) << "the blank-less step stops the script";
 }
 
 }  // namespace
