@@ -252,4 +252,102 @@ TEST(GmDev, OneStepAFrameWhenDueAndAStepWithoutABlankEndsTheScript) {
     EXPECT_FALSE(log.has(logged::gm::DEV_STEP, "\"7 group:players\"")) << "the blank-less step stops the script";
 }
 
+// [SECTION] Access and input
+
+struct Door {
+    engine::app::App app;
+    Door() {
+        app.init_resource<engine::time::Time<>>();
+        app.insert_resource(gm::Skin{}).insert_resource(gm::Console{});
+        app.init_resource<ui::Panes>().init_resource<ui::Fields>().init_resource<ui::Asks>().init_resource<chat::ChatLog>();
+        app.init_resource<effects::Buffs>();
+        app.add_message<gm::Act>().add_message<chat::Said>().add_message<ui::Answer>();
+        app.add_systems(engine::app::Update, engine::ecs::chain(gm::open, gm::typed, gm::run));
+    }
+    void mark(bool on) {
+        auto b = app.world().resource_mut<effects::Buffs>();
+        if (on) b->add(512, 28);
+        else b->remove(512, 28);
+    }
+    void say(std::string text) {
+        app.world().write_message(chat::Said{std::move(text), std::nullopt});
+        app.update();
+    }
+    bool open() { return app.world().resource<ui::Panes>().is_open(gm::WINDOW); }
+    std::optional<std::uint16_t> skin() { return app.world().resource<gm::Skin>().monster; }
+};
+
+TEST(GmOpen, SlashGmTogglesForAGameMasterOnly) {
+    support::LogCapture log;
+    Door d;
+    d.say("/gm");
+    EXPECT_FALSE(d.open());
+    EXPECT_TRUE(log.has(logged::gm::REFUSED, 28, "None"));
+    EXPECT_EQ(d.app.world().resource<chat::ChatLog>().strip.size(), 1u) << "the refusal is shown in the chat log";
+    d.mark(true);
+    d.say("/GM");
+    EXPECT_TRUE(d.open());
+    d.say("/gm more");
+    EXPECT_TRUE(d.open()) << "a further word does nothing";
+    d.say("  /gm ");
+    EXPECT_FALSE(d.open());
+    d.say("/gm");
+    EXPECT_TRUE(d.open());
+    d.mark(false);
+    d.app.update();
+    EXPECT_FALSE(d.open());
+    EXPECT_TRUE(log.has(logged::gm::MARK_GONE));
+}
+
+TEST(GmOpen, SkinTakesOneNumberFromAGameMaster) {
+    Door d;
+    d.say("/skin 249");
+    EXPECT_EQ(d.skin(), std::nullopt) << "no mark";
+    d.mark(true);
+    const struct {
+        std::string line;
+        std::optional<std::uint16_t> skin;
+    } cases[] = {{"/skin 249", 249}, {"/skin", 249}, {"/skin 1 2", 249}, {"/skin 65536", 249}, {"/SKIN +7", 7}, {"/skin 0", std::nullopt}};
+    for (const auto& c : cases) {
+        d.say(c.line);
+        EXPECT_EQ(d.skin(), c.skin) << c.line;
+    }
+}
+
+TEST(GmTyped, TheFilterResetsTheListTopOnlyWhenItChanges) {
+    Door d;
+    d.app.world().resource_mut<gm::Console>()->player_top = 4;
+    d.app.world().resource_mut<ui::Fields>()->set(gm::WINDOW, "filter", "ro");
+    d.app.update();
+    EXPECT_EQ(d.app.world().resource<gm::Console>().filter, "ro");
+    EXPECT_EQ(d.app.world().resource<gm::Console>().player_top, 0u);
+    d.app.world().resource_mut<gm::Console>()->player_top = 4;
+    d.app.world().resource_mut<ui::Fields>()->set(gm::WINDOW, "filter", "ro");
+    d.app.update();
+    EXPECT_EQ(d.app.world().resource<gm::Console>().player_top, 4u) << "the same text again";
+}
+
+TEST(GmAskWho, AnUnansweredWhoIsLostOnceAndTheServerCountsAsWithout) {
+    support::LogCapture log;
+    Rig r;
+    r.app.add_systems(engine::app::Update, gm::ask_who);
+    r.app.world().resource_mut<ui::Panes>()->open(gm::WINDOW, ui::Box{20, 24, 600, 392});
+    const auto at = [&](double secs) {
+        auto t = r.app.world().resource_mut<engine::time::Time<>>();
+        t->advance_by(std::chrono::duration_cast<engine::time::Duration>(std::chrono::duration<double>(secs)));
+        r.app.update();
+    };
+    at(1);
+    EXPECT_EQ(r.sent(), std::vector<std::string>{"/who"});
+    at(5);
+    EXPECT_TRUE(r.sent().empty());
+    EXPECT_EQ(r.console().who_state, gm::WhoState::Unknown);
+    at(1.5);
+    EXPECT_EQ(r.console().who_state, gm::WhoState::NoAnswer);
+    EXPECT_FALSE(r.console().asked_at);
+    for (int i = 0; i < 5; ++i) at(1);
+    EXPECT_TRUE(r.sent().empty()) << "the lost answer's time stands as the list's time";
+    EXPECT_TRUE(log.has(logged::gm::NO_WHO));
+}
+
 }  // namespace
