@@ -69,4 +69,24 @@ TEST_F(GmWindow, TheMapPickerUnfoldsAboveItsLowBox) {
     EXPECT_EQ(console().choice("map"), "2");
 }
 
+TEST_F(GmWindow, TheWheelScrollsTheListUnderThePointerOnly) {
+    for (int i = 0; i < 30; ++i) console().players.push_back({"P" + std::to_string(i)});
+    const auto wheel = [&](glm::vec2 at, float y) {
+        pointer_at(at);
+        w().write_message(engine::input::MouseWheel{engine::input::MouseScrollUnit::Line, 0, y, window});
+        frame(2);
+    };
+    wheel({300, 200}, -1);
+    EXPECT_EQ(console().player_top, 2u);
+    wheel({300, 24 + 64 + 215}, -1);  // just below the list
+    EXPECT_EQ(console().player_top, 2u);
+    wheel({300, 200}, 1);
+    EXPECT_EQ(console().player_top, 0u);
+    act(gm::act::Tab{2});
+    wheel({20 + 8 + 196, 200}, -1);  // right of the items list
+    EXPECT_EQ(console().item_top, 0u);
+    wheel({20 + 8 + 100, 200}, -1);
+    EXPECT_EQ(console().item_top, 2u);
+}
+
 }  // namespace
