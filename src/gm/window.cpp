@@ -224,7 +224,7 @@ void players_body(Paint& p, const Pane& P, const Console& c, const ui::Fields& f
                                      windows::class_name(w.class_),
                                      std::string(worlds::server_map_name(w.map)),
                                      fmt::format("{} {}", w.x, w.y)};
-        for (std::size_t i = 0; i < 6; ++i) text_at(p, fit(cells[i], 84), L + 12 + COLUMNS[i].x, y - BASE + 0.5f, 90, TEXT);
+        for (std::size_t i = 0; i < 6; ++i) text_at(p, fit(cells[i], 84), L + 12 + COLUMNS[i].x, y, 90, TEXT);
         const float kx = L + 12 + COLUMNS[6].x;
         if (w.kind == Kind::Gm) text_at(p, "GM", kx, y, 90, GOLD);
         else if (w.kind == Kind::Ai) text_at(p, "AI", kx, y, 90, rgb(140, 140, 140));
@@ -430,7 +430,7 @@ void items_body(Paint& p, const Pane& P, const Console& c, const ui::Fields& fie
         std::optional<Color> box;
         const Color colour = tip_colour(l.color, box);
         if (box) p.quad({L + 421, ty, W - 430, 11}, *box, 14);
-        text_at(p, l.text, L + 423, ty - BASE + 0.5f, W - 434, colour, ui::CENTRE, l.bold);
+        text_at(p, l.text, L + 423, ty, W - 434, colour, ui::CENTRE, l.bold);
         ty += 11;
     }
 }
