@@ -35,6 +35,8 @@
 #include "fire/plugin.hpp"
 #include "founder_pet/plugin.hpp"
 #include "freeze/plugin.hpp"
+#include "gm/gm.hpp"
+#include "gm_map/gm_map.hpp"
 #include "gold_look/plugin.hpp"
 #include "guild/plugin.hpp"
 #include "help/plugin.hpp"

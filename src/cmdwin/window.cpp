@@ -198,8 +198,6 @@ void press(Buttons b, ResMut<Page> page, ResMut<Armed> armed, ResMut<ui::Panes> 
             (*lookup)->armed = true;
             engine::log::info("cmdwin: look-up mode armed");
         }
-    for (auto [i, _] : b.console)
-        if (i == Interaction::Pressed) engine::log::info("cmdwin: console asked; the console is not built");
 }
 
 void arm(MessageReader<Arm> arms, ResMut<Armed> armed) {

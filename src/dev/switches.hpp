@@ -243,8 +243,9 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_CATALOG", "cash shop", "file path of a catalogue of at most 1 MiB", "the web front's \"/shop\"", "in a developer run (VORN_USER set), the shop's catalogue comes from that regular file"},
     {"VORN_ENTER", "event maps", "K:L, two decimal bytes (K 4 Vadur Uvuror, 6 Zuzid Ezazod; L the square or castle, 0-based)", "nothing", "one entry request, 3 to 49 s past the next full hour"},
     {"VORN_MUSIC_MAX", "audio", "seconds", "a take's own length", "cuts every music take to that length"},
+    {"VORN_GM", "GM console", "steps separated by \";\", each seconds, a blank and an action (open:TAB, tab:TAB, player:NAME, act:LABEL, group:TITLE, cmd:LABEL, set:FIELD=TEXT, choose:ARG=N, run, item:G/I, level:N, create ...)", "nothing", "while playing, one step a frame once its time has come, as clicks and typing in the GM console would"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 213);
+static_assert(std::size(SWITCHES) == 214);
 
 }  // namespace dev

@@ -1,6 +1,5 @@
 // gm::fit, the game-master console's way of cutting a text to a width, which the chat
-// window's sidebar, menus and target button use as well. The console itself is still a
-// stand-in (main_plugins.hpp).
+// window's sidebar, menus and target button use as well.
 #pragma once
 
 #include <string_view>

@@ -324,6 +324,9 @@ menu.without = Without
 # npc
 npc.you_re_strong_enough_on = You're strong enough on your own.
 
+# gm
+gm.only_a_game_master_can = Only a game master can open the GM console.
+
 # guild
 guild.name_score_score = {name} ( Score:{score} )
 guild.enter_your_security_code_if = Enter your security code, if you set one.

@@ -57,8 +57,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 213u);
-    EXPECT_TRUE(digest.check("fa045caf84e76b36"));
+    EXPECT_EQ(digest.rows(), 214u);
+    EXPECT_TRUE(digest.check("82113ad4c92a4b9d"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {

@@ -32,7 +32,9 @@
 // Usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME]
 //                        [--script FILE] [--data DIR] [--account NAME:PASSWORD] [--still] [--alone]
 //                        [--chat-rooms PORT] [--map [NAME=]N] [--at [NAME=]X,Y] [--market-mute SUB]
-//                        [--front-market live|error|invalid] [--releases DIR]
+//                        [--front-market live|error|invalid] [--releases DIR] [--gm]
+// --gm makes every hero a game master (the account "gm" always plays one): the GM console's
+// commands are answered, /who with the world's players, and the world map's players request.
 // Sevina the Priestess west of the start gives a quest (drive off two Hounds; the quest window,
 // key T, shows it); the market clerk near the start keeps the grand market; --market-mute SUB (the request's
 // sub-code in decimal, 2 for buying) leaves that request unanswered, as a lost answer would.
@@ -77,6 +79,7 @@ struct Args {
     std::optional<std::string> releases;  // the front's release folder, served below /releases
     std::string account = "guest", password = "guest";  // the sample account
     bool alone = false;  // the world's own dwellers never come into view
+    bool gm = false;     // every hero is a game master
     std::optional<std::uint16_t> rooms;  // the chat-room server's port
     std::optional<std::uint8_t> market_mute;  // the market request sub-code left unanswered
     testserver::MarketFront front_market = testserver::MarketFront::Live;  // how the front's market paths answer
@@ -91,7 +94,7 @@ struct Args {
 constexpr const char* USAGE =
     "usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME] [--script FILE]\n"
     "                      [--data DIR] [--map [NAME=]N] [--at [NAME=]X,Y]\n"
-    "                      [--account NAME:PASSWORD] [--still] [--alone] [--chat-rooms PORT] [--market-mute SUB]\n"
+    "                      [--account NAME:PASSWORD] [--still] [--alone] [--chat-rooms PORT] [--market-mute SUB] [--gm]\n"
     "                      [--front-market live|error|invalid] [--releases DIR]\n";
 
 // "NAME=value" or "value": the character's name ("" for all) and the value.
@@ -128,6 +131,8 @@ std::optional<Args> parse(int argc, char** argv) {
         std::string_view arg = argv[i];
         if (arg == "--alone") {
             a.alone = true;
+        } else if (arg == "--gm") {
+            a.gm = true;
         } else if (arg == "--product") {
             a.product = true;
         } else if (arg == "--still") {
@@ -245,6 +250,7 @@ int main(int argc, char** argv) {
     testserver::WorldOptions world = testserver::sample_options(args->still, args->alone);
     place(*args, world);
     if (world.market) world.market->mute = args->market_mute;
+    if (args->gm) world.gm = testserver::GmOptions{.everyone = true};
     if (args->script) {
         auto script = testserver::load_script(*args->script);
         if (!script) {

@@ -140,6 +140,9 @@ struct WorldState {
     bool poisoned = false;
     bool buffed = false;  // the buffs of WorldOptions::buffs_after were given
     bool gm_marked = false;  // WorldOptions::gm_after was given
+    bool gm_hero = false;    // the hero is a game master (WorldOptions::gm)
+    bool gm_hero_marked = false;
+    GmPlay gm_play;
     std::array<Foe, WORLD_DWELLERS.size()> foes{};
     std::array<Foe, LOOK_FOES.size()> look_foes{};  // while their looks are in view
     std::uint32_t hits = 0;
@@ -196,6 +199,9 @@ struct WorldState {
         ball_shown = false;
         kicks = poisons = 0;
         poisoned = buffed = gm_marked = false;
+        gm_hero = options.gm && account && (options.gm->everyone || options.gm->accounts.contains(*account));
+        gm_hero_marked = false;
+        if (gm_hero) gm_play.enter(c.name, *account, at.map, at.x, at.y);
         whispered = false;
         party.emplace(options.invite_after, options.share_every);
         party->enter(c.name, at.x, at.y);
@@ -421,6 +427,8 @@ struct WorldState {
             if (!same_ascii(field(f, 3, 10), WORLD_PLAYER_NAME)) return {};
             return {{whisper_frame(WORLD_PLAYER_NAME, WORLD_WHISPER_BACK)}};
         }
+        if (gm_hero)
+            if (std::optional<Answer> a = gm_play.answer(f)) return *a;
         if (f.size() >= 14 && f[0] == net::C1 && f[2] == 0x00) {
             // Spoken by the hero whatever name the request carries.
             Bytes echo = f;
@@ -533,6 +541,10 @@ struct WorldState {
             for (const TimedBuff& b : WORLD_BUFFS) out.push_back(timed_buff_frame(b.type, b.secs));
             out.push_back(ale_frame(WORLD_ALE_SECS));
             buffed = true;
+        }
+        if (gm_hero && !gm_hero_marked && t >= std::chrono::milliseconds(500)) {
+            for (Bytes& m : gm_play.marks()) out.push_back(std::move(m));
+            gm_hero_marked = true;
         }
         if (shown && options.gm_after.count() > 0 && !gm_marked && t >= options.appear_after + options.gm_after) {
             out.push_back(object_buff_frame(WORLD_PLAYER_ID, GM_BUFF, true));

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "support/server/friends_world.hpp"
+#include "support/server/gm_world.hpp"
 #include "support/server/helper_world.hpp"
 #include "support/server/market_options.hpp"
 #include "support/server/script_file.hpp"
@@ -280,6 +281,7 @@ struct WorldOptions {
     // Imp in the pet slot.
     std::chrono::milliseconds buffs_after{0};
     std::chrono::milliseconds gm_after{0};  // the standing player's game-master mark (marks_world.hpp; 0: none)
+    std::optional<GmOptions> gm;            // heroes who are game masters (gm_world.hpp); none: nobody
     bool pet = false;
     bool vazav = false;  // the hero wears the Vazav in the pet slot (founder_pet_world.hpp)
     // The standing player whispers to the hero once, this long after entering (0: never).
