@@ -88,6 +88,7 @@ struct Intro {
     bool started = false;
     bool done = false;
     std::uint8_t level = 0;           // zoom-out level, 0 to 4
+    bool operator==(const Intro&) const = default;
 };
 
 inline constexpr std::uint16_t FIRST_ID = 0x7E00;

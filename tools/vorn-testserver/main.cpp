@@ -26,13 +26,14 @@
 // --releases DIR the front also serves DIR below /releases (the self-update's release folder).
 // --map N and --at X,Y put the hero on another map and tile (NAME=N and NAME=X,Y for one
 // character only); a Move-list warp to Dodiduze or Noria moves him there. On the fortress
-// (--map 34 --at 100,100, an elf to click the Wolf Altars) the fortress-defence event is fought.
+// (--map 34 --at 100,100, an elf to click the Wolf Altars) the fortress-defence event is fought;
+// --fortress-opening starts it with the opening scene and lets the battle be won by itself.
 // With --chat-rooms PORT it also serves the post's chat rooms on PORT (the client dials 55980
 // plus its world offset: 55980 for the server list's second row, 56980 for the first).
 // Usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME]
 //                        [--script FILE] [--data DIR] [--account NAME:PASSWORD] [--still] [--alone]
 //                        [--chat-rooms PORT] [--map [NAME=]N] [--at [NAME=]X,Y] [--market-mute SUB]
-//                        [--front-market live|error|invalid] [--releases DIR]
+//                        [--front-market live|error|invalid] [--releases DIR] [--fortress-opening]
 // Sevina the Priestess west of the start gives a quest (drive off two Hounds; the quest window,
 // key T, shows it); the market clerk near the start keeps the grand market; --market-mute SUB (the request's
 // sub-code in decimal, 2 for buying) leaves that request unanswered, as a lost answer would.
@@ -77,6 +78,7 @@ struct Args {
     std::optional<std::string> releases;  // the front's release folder, served below /releases
     std::string account = "guest", password = "guest";  // the sample account
     bool alone = false;  // the world's own dwellers never come into view
+    bool fortress_opening = false;  // the fortress battle opens with its opening scene
     std::optional<std::uint16_t> rooms;  // the chat-room server's port
     std::optional<std::uint8_t> market_mute;  // the market request sub-code left unanswered
     testserver::MarketFront front_market = testserver::MarketFront::Live;  // how the front's market paths answer
@@ -92,7 +94,7 @@ constexpr const char* USAGE =
     "usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME] [--script FILE]\n"
     "                      [--data DIR] [--map [NAME=]N] [--at [NAME=]X,Y]\n"
     "                      [--account NAME:PASSWORD] [--still] [--alone] [--chat-rooms PORT] [--market-mute SUB]\n"
-    "                      [--front-market live|error|invalid] [--releases DIR]\n";
+    "                      [--front-market live|error|invalid] [--releases DIR] [--fortress-opening]\n";
 
 // "NAME=value" or "value": the character's name ("" for all) and the value.
 std::pair<std::string, std::string_view> named(std::string_view v) {
@@ -128,6 +130,8 @@ std::optional<Args> parse(int argc, char** argv) {
         std::string_view arg = argv[i];
         if (arg == "--alone") {
             a.alone = true;
+        } else if (arg == "--fortress-opening") {
+            a.fortress_opening = true;
         } else if (arg == "--product") {
             a.product = true;
         } else if (arg == "--still") {
@@ -243,6 +247,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     testserver::WorldOptions world = testserver::sample_options(args->still, args->alone);
+    world.fortress_opening = args->fortress_opening;
     place(*args, world);
     if (world.market) world.market->mute = args->market_mute;
     if (args->script) {

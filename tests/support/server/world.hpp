@@ -266,6 +266,7 @@ struct WorldOptions {
     bool quests = false;  // ... and Sevina with her quests (support/server/quest_world.hpp)
     bool events = false;  // ... and the event maps' entry NPCs, entries and matches (support/server/events_world.hpp)
     bool fortress = false;  // the fortress-defence event on map 34 (support/server/fortress_world.hpp)
+    bool fortress_opening = false;  // ... opening with its scene (state 2), the battle won by itself
     bool tower = false;   // ... and the Gateway Machine with the tower event of Daredor (support/server/tower_world.hpp)
     // On the castle map the Senior and the Guardsman come into view with the dwellers' time and
     // answer the siege windows (support/server/castle_world.hpp).
