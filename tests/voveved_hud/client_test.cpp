@@ -26,7 +26,7 @@ namespace lv = logged::voveved_hud;
 
 const fs::path BUILD = support::binary_dir();
 
-std::size_t logged_before(std::string_view out, std::string_view a, std::string_view b) {
+bool logged_before(std::string_view out, std::string_view a, std::string_view b) {
     const std::size_t i = out.find(a), j = out.find(b);
     return i != std::string_view::npos && j != std::string_view::npos && i < j;
 }
