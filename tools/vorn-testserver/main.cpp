@@ -57,6 +57,7 @@
 #include "support/formats/formats.hpp"
 #include "support/http/test_http.hpp"
 #include "support/server/cards_world.hpp"
+#include "support/server/fortress_world.hpp"
 #include "support/server/front.hpp"
 #include "support/server/release_front.hpp"
 #include "support/server/sample_options.hpp"
@@ -247,7 +248,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     testserver::WorldOptions world = testserver::sample_options(args->still, args->alone);
-    world.fortress_opening = args->fortress_opening;
+    if (args->fortress_opening) world.fortress_opening = testserver::FORTRESS_OPENING;
     place(*args, world);
     if (world.market) world.market->mute = args->market_mute;
     if (args->script) {

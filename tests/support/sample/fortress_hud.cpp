@@ -61,7 +61,7 @@ void pictures(Sink& out) {
     put(out, "icon_Rank_rank.OZT", lettered(110, 27, "RANK", {70, 60, 40}));
     put(out, "icon_Rank_exp.OZT", lettered(60, 19, "EXP", {70, 60, 40}));
     for (std::string_view letter : {"D", "C", "B", "A", "S"}) put(out, fmt::format("icon_Rank_{}.OZT", letter), lettered(29, 27, letter, {90, 70, 30}));
-    for (int d = 0; d < 10; ++d) put(out, fmt::format("icon_Rank_{}.OZT", d), lettered(15, 19, std::to_string(d), {60, 50, 30}));
+    // The rank board's digits icon_Rank_0 to 9 are the helper window's (helper_ui.cpp).
 }
 
 void monsters(Sink& out) {

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::uint8_t HEAD = 0xBD;
 constexpr std::uint8_t HIDING = 27;
-constexpr auto WAR_AFTER = 2s, BEAT = 2s, WON_AFTER = 8s, PEACE_AFTER = 4s, GIVE_UP = 240s, SHOWN_FOR = 25s;
+constexpr auto WAR_AFTER = 2s, BEAT = 2s, WON_AFTER = 8s, PEACE_AFTER = 4s, GIVE_UP = 240s;
 // The altars' buffs in the opening's battle, altars 1 to 5: the circles' five looks.
 constexpr std::array<std::uint8_t, 5> ALTAR_BUFFS = {23, 21, 22, 24, 25};
 
@@ -84,7 +84,7 @@ std::optional<Answer> FortressPlay::answer(const Bytes& f, const Spot& at) {
     if (at.map != FORTRESS_MAP) return Answer{};
     if (f[3] == 0) {
         if (asked_ && !peace_) return Answer{{fortress_state(war_ ? 2 : 0, ended_ ? 5 : war_ ? 4 : ready_ || !opening_ ? 3 : 2)}};
-        *this = FortressPlay{opening_};
+        *this = FortressPlay{opening_for_};
         asked_ = Clock::now();
         return Answer{{fortress_state(0, opening_ ? 2 : 3), fortress_statue(100, altars_), npcs_in_view()}};
     }
@@ -107,7 +107,7 @@ void FortressPlay::tick(const Spot& at, std::string_view hero, std::vector<Bytes
     if (!asked_ || at.map != FORTRESS_MAP || peace_) return;
     const auto now = Clock::now();
     const auto t = now - *asked_;
-    if (opening_ && !ready_ && t >= FORTRESS_OPENING) {
+    if (opening_ && !ready_ && t >= opening_for_) {
         ready_ = true;
         out.push_back(fortress_state(0, 3));
     }
@@ -145,12 +145,13 @@ void FortressPlay::tick(const Spot& at, std::string_view hero, std::vector<Bytes
         out.push_back(rank(4, FORTRESS_EXP));
         out.push_back(heroes(hero));
     }
-    if (ended_ && (opening_ ? now - *ended_at_ >= SHOWN_FOR : now - *contract_ >= WON_AFTER + PEACE_AFTER)) {
+    // With an opening the end stays (however slowly the client shows its banner) till the next question.
+    if (ended_ && !opening_ && now - *contract_ >= WON_AFTER + PEACE_AFTER) {
         peace_ = true;
         out.push_back(fortress_state(0, 0));
     }
 }
 
-FortressPlay::Clock::duration FortressPlay::war_at() const { return opening_ ? FORTRESS_OPENING + FORTRESS_READY : WAR_AFTER; }
+FortressPlay::Clock::duration FortressPlay::war_at() const { return opening_ ? opening_for_ + FORTRESS_READY : Clock::duration(WAR_AFTER); }
 
 }  // namespace testserver
