@@ -75,6 +75,8 @@
 #include "update/plugin.hpp"
 #include "upright/plugin.hpp"
 #include "voveved/plugin.hpp"
+#include "voveved_hud/plugin.hpp"
+#include "voveved_intro/plugin.hpp"
 #include "voyage/plugin.hpp"
 #include "warps/plugin.hpp"
 #include "web/plugin.hpp"

@@ -7,6 +7,4 @@
 namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
 namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase
-namespace voveved_hud { struct VovevedHudPlugin {}; }                         // 75 its HUD
-namespace voveved_intro { struct VovevedIntroPlugin {}; }                     // 76 its opening scene
 // clang-format on

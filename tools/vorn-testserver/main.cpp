@@ -26,13 +26,14 @@
 // --releases DIR the front also serves DIR below /releases (the self-update's release folder).
 // --map N and --at X,Y put the hero on another map and tile (NAME=N and NAME=X,Y for one
 // character only); a Move-list warp to Dodiduze or Noria moves him there. On the fortress
-// (--map 34 --at 100,100, an elf to click the Wolf Altars) the fortress-defence event is fought.
+// (--map 34 --at 100,100, an elf to click the Wolf Altars) the fortress-defence event is fought;
+// --fortress-opening starts it with the opening scene and lets the battle be won by itself.
 // With --chat-rooms PORT it also serves the post's chat rooms on PORT (the client dials 55980
 // plus its world offset: 55980 for the server list's second row, 56980 for the first).
 // Usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME]
 //                        [--script FILE] [--data DIR] [--account NAME:PASSWORD] [--still] [--alone]
 //                        [--chat-rooms PORT] [--map [NAME=]N] [--at [NAME=]X,Y] [--market-mute SUB]
-//                        [--front-market live|error|invalid] [--releases DIR] [--gm]
+//                        [--front-market live|error|invalid] [--releases DIR] [--gm] [--fortress-opening]
 // --gm makes every hero a game master (the account "gm" always plays one): the GM console's
 // commands are answered, /who with the world's players, and the world map's players request.
 // Sevina the Priestess west of the start gives a quest (drive off two Hounds; the quest window,
@@ -58,6 +59,7 @@
 #include "support/formats/formats.hpp"
 #include "support/http/test_http.hpp"
 #include "support/server/cards_world.hpp"
+#include "support/server/fortress_world.hpp"
 #include "support/server/front.hpp"
 #include "support/server/release_front.hpp"
 #include "support/server/sample_options.hpp"
@@ -80,6 +82,7 @@ struct Args {
     std::string account = "guest", password = "guest";  // the sample account
     bool alone = false;  // the world's own dwellers never come into view
     bool gm = false;     // every hero is a game master
+    bool fortress_opening = false;  // the fortress battle opens with its opening scene
     std::optional<std::uint16_t> rooms;  // the chat-room server's port
     std::optional<std::uint8_t> market_mute;  // the market request sub-code left unanswered
     testserver::MarketFront front_market = testserver::MarketFront::Live;  // how the front's market paths answer
@@ -95,7 +98,7 @@ constexpr const char* USAGE =
     "usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME] [--script FILE]\n"
     "                      [--data DIR] [--map [NAME=]N] [--at [NAME=]X,Y]\n"
     "                      [--account NAME:PASSWORD] [--still] [--alone] [--chat-rooms PORT] [--market-mute SUB] [--gm]\n"
-    "                      [--front-market live|error|invalid] [--releases DIR]\n";
+    "                      [--front-market live|error|invalid] [--releases DIR] [--fortress-opening]\n";
 
 // "NAME=value" or "value": the character's name ("" for all) and the value.
 std::pair<std::string, std::string_view> named(std::string_view v) {
@@ -133,6 +136,8 @@ std::optional<Args> parse(int argc, char** argv) {
             a.alone = true;
         } else if (arg == "--gm") {
             a.gm = true;
+        } else if (arg == "--fortress-opening") {
+            a.fortress_opening = true;
         } else if (arg == "--product") {
             a.product = true;
         } else if (arg == "--still") {
@@ -248,6 +253,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     testserver::WorldOptions world = testserver::sample_options(args->still, args->alone);
+    if (args->fortress_opening) world.fortress_opening = testserver::FORTRESS_OPENING;
     place(*args, world);
     if (world.market) world.market->mute = args->market_mute;
     if (args->gm) world.gm = testserver::GmOptions{.everyone = true};

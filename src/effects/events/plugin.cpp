@@ -8,6 +8,7 @@
 #include "effects/events/rirevo.hpp"
 #include "effects/events/tanker_shots.hpp"
 #include "effects/events/twins.hpp"
+#include "effects/events/voveved_fx.hpp"
 #include "effects/events/zodo_fx.hpp"
 #include "engine/app/app.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -35,6 +36,7 @@ void EffectEventsPlugin::build(engine::app::App& app) const {
                                 .in_set(phases::Tick)
                                 .run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(twins::twins_fx).in_set(phases::Tick).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(voveved_fx, voveved_skills).chain().in_set(phases::Tick).run_if(in_state(login::Screen::Playing)));
 }
 
 }  // namespace effects

@@ -660,6 +660,8 @@ void cursor_pictures(Sink& out) {
 
 }  // namespace
 
+tf::Pic lettered(std::uint32_t w, std::uint32_t h, std::string_view label, Rgb c, std::uint8_t a) { return labelled(w, h, label, c, a); }
+
 void interface(Sink& out) {
     login_pictures(out);
     select_pictures(out);

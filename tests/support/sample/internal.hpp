@@ -46,6 +46,8 @@ tf::Pic panel(std::uint32_t w, std::uint32_t h, Rgb c, std::uint8_t a = 255);
 tf::Pic buttons(std::uint32_t w, std::uint32_t h, std::uint32_t frames, Rgb c);
 // A speckled ground texture of `c`.
 tf::Pic speckled(std::uint32_t size, Rgb c, std::uint32_t seed);
+// A panel of `c` with `label` centred on it in the block font (capitals, digits, < > - +).
+tf::Pic lettered(std::uint32_t w, std::uint32_t h, std::string_view label, Rgb c, std::uint8_t a = 255);
 // A round soft spot (white, alpha falling off to the rim), for glows and light sprites.
 tf::Pic spot(std::uint32_t size);
 
@@ -114,6 +116,9 @@ std::vector<test_texts::Record> events_texts();
 // The fortress map 34, its walk maps and monster skills, and the fortress event's texts.
 void fortress_map(Sink& out);
 std::vector<test_texts::Record> fortress_texts();
+// The fortress HUD's pictures, the opening scene's monsters and the altar circle (fortress_hud.cpp).
+void fortress_hud(Sink& out);
+std::vector<test_texts::Record> fortress_hud_texts();
 // The castle map's small world folder, round the tile where the test server's castle puts the
 // hero, and the sample's wording of the siege windows' numbered texts.
 inline constexpr EventMap CASTLE{30, 100, 100};

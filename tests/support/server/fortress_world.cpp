@@ -11,16 +11,20 @@ namespace {
 constexpr std::uint8_t HEAD = 0xBD;
 constexpr std::uint8_t HIDING = 27;
 constexpr auto WAR_AFTER = 2s, BEAT = 2s, WON_AFTER = 8s, PEACE_AFTER = 4s, GIVE_UP = 240s;
+// The altars' buffs in the opening's battle, altars 1 to 5: the circles' five looks.
+constexpr std::array<std::uint8_t, 5> ALTAR_BUFFS = {23, 21, 22, 24, 25};
 
 Bytes le32(std::uint32_t v) { return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)}; }
 
-Bytes npcs_in_view() {
-    Bytes body{0x13, std::uint8_t(FORTRESS_NPCS.size())};
-    for (const Dweller& d : FORTRESS_NPCS)
+Bytes in_view(std::span<const Dweller> list) {
+    Bytes body{0x13, std::uint8_t(list.size())};
+    for (const Dweller& d : list)
         body.insert(body.end(), {std::uint8_t(d.id >> 8), std::uint8_t(d.id), std::uint8_t(d.number >> 8), std::uint8_t(d.number), d.x,
                                  d.y, d.x, d.y, 0x00, 0x00});
     return frame(0xC2, body);
 }
+
+Bytes npcs_in_view() { return in_view(FORTRESS_NPCS); }
 
 Bytes time_left(std::uint8_t hours, std::uint8_t minutes) { return frame(0xC1, {HEAD, 4, hours, minutes}); }
 
@@ -79,10 +83,10 @@ std::optional<Answer> FortressPlay::answer(const Bytes& f, const Spot& at) {
     if (f[3] == 9) return Answer{{frame(0xC1, {HEAD, 9, FORTRESS_BONUS})}};
     if (at.map != FORTRESS_MAP) return Answer{};
     if (f[3] == 0) {
-        if (asked_ && !peace_) return Answer{{fortress_state(war_ ? 2 : 0, ended_ ? 5 : war_ ? 4 : 3)}};
-        *this = FortressPlay{};
+        if (asked_ && !peace_) return Answer{{fortress_state(war_ ? 2 : 0, ended_ ? 5 : war_ ? 4 : ready_ || !opening_ ? 3 : 2)}};
+        *this = FortressPlay{opening_for_};
         asked_ = Clock::now();
-        return Answer{{fortress_state(0, 3), fortress_statue(100, altars_), npcs_in_view()}};
+        return Answer{{fortress_state(0, opening_ ? 2 : 3), fortress_statue(100, altars_), npcs_in_view()}};
     }
     if (f[3] == 3 && f.size() >= 6) {
         const std::uint16_t id = std::uint16_t((f[4] << 8 | f[5]) & 0x7FFF);
@@ -103,14 +107,23 @@ void FortressPlay::tick(const Spot& at, std::string_view hero, std::vector<Bytes
     if (!asked_ || at.map != FORTRESS_MAP || peace_) return;
     const auto now = Clock::now();
     const auto t = now - *asked_;
-    if (!war_ && t >= WAR_AFTER) {
+    if (opening_ && !ready_ && t >= opening_for_) {
+        ready_ = true;
+        out.push_back(fortress_state(0, 3));
+    }
+    if (!war_ && t >= war_at()) {
         war_ = true;
         out.push_back(fortress_state(2, 4));
         out.push_back(time_left(0, 10));
         out.push_back(boss(100, 3));
         out.push_back(object_buff_frame(FORTRESS_NPCS[6].id, HIDING, true));
+        if (opening_) {
+            const std::array<Dweller, 2> attackers{FORTRESS_VIDAZOZ, FORTRESS_DAREZ};
+            out.push_back(in_view(attackers));
+            for (std::size_t i = 0; i < ALTAR_BUFFS.size(); ++i) out.push_back(object_buff_frame(FORTRESS_NPCS[i + 1].id, ALTAR_BUFFS[i], true));
+        }
     }
-    while (war_ && !ended_ && t >= WAR_AFTER + BEAT * (beat_ + 1)) {
+    while (war_ && !ended_ && t >= war_at() + BEAT * (beat_ + 1)) {
         ++beat_;
         const std::int32_t shield = 100 - 10 * std::int32_t(std::min<std::size_t>(beat_, 8));
         out.push_back(fortress_statue(shield, altars_));
@@ -119,20 +132,26 @@ void FortressPlay::tick(const Spot& at, std::string_view hero, std::vector<Bytes
         out.push_back(time_left(0, std::uint8_t(10 - std::min<std::size_t>(beat_ / 3, 9))));
         if (beat_ == 3) out.push_back(object_buff_frame(FORTRESS_NPCS[6].id, HIDING, false));
         if (beat_ == 2) out.push_back(boss(40, 1));
+        if (opening_) out.push_back(beat_ % 2 ? skill(FORTRESS_DAREZ.id, WORLD_HERO_ID, FORTRESS_DAREZ_SKILL)
+                                              : skill(FORTRESS_VIDAZOZ.id, WORLD_HERO_ID, FORTRESS_VIDAZOZ_SKILL));
     }
-    const bool won = contract_ && now - *contract_ >= WON_AFTER;
+    const bool won = (contract_ && now - *contract_ >= WON_AFTER) || (opening_ && t >= war_at() + FORTRESS_BATTLE);
     if (war_ && !ended_ && (won || t >= GIVE_UP)) {
         ended_ = true;
+        ended_at_ = now;
         contract_ = contract_.value_or(now);
         out.push_back(boss(0, 0));
         out.push_back(fortress_state(0, 5));
         out.push_back(rank(4, FORTRESS_EXP));
         out.push_back(heroes(hero));
     }
-    if (ended_ && now - *contract_ >= WON_AFTER + PEACE_AFTER) {
+    // With an opening the end stays (however slowly the client shows its banner) till the next question.
+    if (ended_ && !opening_ && now - *contract_ >= WON_AFTER + PEACE_AFTER) {
         peace_ = true;
         out.push_back(fortress_state(0, 0));
     }
 }
+
+FortressPlay::Clock::duration FortressPlay::war_at() const { return opening_ ? opening_for_ + FORTRESS_READY : Clock::duration(WAR_AFTER); }
 
 }  // namespace testserver

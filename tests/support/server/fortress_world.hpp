@@ -40,8 +40,21 @@ inline constexpr std::uint32_t FORTRESS_EXP = 123456;  // the hero's experience 
 Bytes fortress_state(std::uint8_t occupation, std::uint8_t state);
 Bytes fortress_statue(std::int32_t shield, const std::array<std::uint8_t, 5>& altars);
 
+// With an opening (--fortress-opening: FORTRESS_OPENING): the state question is answered with
+// state 2 (the client's opening scene), the battle is readied the opening's length later and fought
+// FORTRESS_READY after that, with Vidazoz and a Darez in view striking now and then and the
+// altars under their buffs, and it is won by itself FORTRESS_BATTLE into the fight; the end stays.
+inline constexpr auto FORTRESS_OPENING = std::chrono::seconds(80), FORTRESS_READY = std::chrono::seconds(12),
+                      FORTRESS_BATTLE = std::chrono::seconds(16);
+// The Vidazoz (349) and the Darez (341) of the opening's battle, and the skills whose actions
+// reach their strikes (first in the Darez's list: action 3; second in Vidazoz's: action 4).
+inline constexpr Dweller FORTRESS_VIDAZOZ{0x0177, 349, 104, 94, "Vidazoz"}, FORTRESS_DAREZ{0x0178, 341, 96, 94, "Darez"};
+inline constexpr std::int32_t FORTRESS_DAREZ_SKILL = 51, FORTRESS_VIDAZOZ_SKILL = 62;
+
 class FortressPlay {
 public:
+    FortressPlay() = default;
+    explicit FortressPlay(std::chrono::milliseconds opening) : opening_for_(opening), opening_(opening.count() > 0) {}
     // The state question, a contract request and the bonus question; none for every other frame.
     std::optional<Answer> answer(const Bytes& f, const Spot& at);
     // The battle's frames due since the state question, while the hero is on the fortress map.
@@ -53,7 +66,12 @@ private:
     std::optional<Clock::time_point> contract_;  // when the contract was made
     std::array<std::uint8_t, 5> altars_ = FORTRESS_ALTARS;
     std::size_t beat_ = 0;  // war beats sent (one every 2 s)
+    std::optional<Clock::time_point> ended_at_;
+    std::chrono::milliseconds opening_for_{0};
     bool war_ = false, ended_ = false, peace_ = false;
+    bool opening_ = false, ready_ = false;
+
+    Clock::duration war_at() const;
 };
 
 }  // namespace testserver

@@ -222,7 +222,7 @@ struct WorldState {
         chaos = ChaosPlay{};
         quests = QuestPlay{};
         events = EventsPlay{};
-        fortress = FortressPlay{};
+        fortress = FortressPlay{options.fortress_opening};
         tower = TowerPlay{};
         castle = CastlePlay{};
         castle_shown = false;

@@ -267,6 +267,8 @@ struct WorldOptions {
     bool quests = false;  // ... and Sevina with her quests (support/server/quest_world.hpp)
     bool events = false;  // ... and the event maps' entry NPCs, entries and matches (support/server/events_world.hpp)
     bool fortress = false;  // the fortress-defence event on map 34 (support/server/fortress_world.hpp)
+    // ... opening with its scene (state 2) this long, then readied, fought and won by itself (0: no opening).
+    std::chrono::milliseconds fortress_opening{0};
     bool tower = false;   // ... and the Gateway Machine with the tower event of Daredor (support/server/tower_world.hpp)
     // On the castle map the Senior and the Guardsman come into view with the dwellers' time and
     // answer the siege windows (support/server/castle_world.hpp).
