@@ -30,20 +30,20 @@ constexpr MedalCrack MEDAL_CRACKS[] = {
     {"Skill/EarthQuake04.bmd", true, 3.0f, 10},
 };
 
-void spirit_pair(Fxs& fxs, Roll& roll, engine::ecs::Entity of, glm::vec3 at) {
-    const float q = std::floor(4 * roll.draw());
-    const float h = 90 * q;
+}  // namespace
+
+std::array<J, 2> spirit_pair(Roll& roll, engine::ecs::Entity of, glm::vec3 at) {
+    const float h = 90 * std::floor(4 * roll.draw());
     const glm::vec3 start = at + glm::vec3(0, 0, 100);
-    for (float width : {80.0f, 20.0f}) {
+    const auto one = [&](float width) {
         const jk::Spirit spirit{.pos = start, .yaw = h, .caster_pos = at, .caster = of};
         J j = make_joint(spirit, "Effect/JointSpirit01.OZJ", start, heading_dir(h), 49, width, 6);
         j.speed = 70;
         j.blend = Blend(1);
-        (void)fxs.scene.add_joint(j);
-    }
+        return j;
+    };
+    return {one(80), one(20)};
 }
-
-}  // namespace
 
 glm::vec3 heading_dir(float degrees) { return {std::sin(degrees * RAD), -std::cos(degrees * RAD), 0.0f}; }
 
@@ -105,7 +105,8 @@ void persona_spirits(Fxs fxs, ResMut<Roll> roll, MessageReader<PersonaSpirits> a
     for (const PersonaSpirits& s : asked.read()) {
         const Transform* t = bodies.try_get(s.of);
         if (!t) continue;
-        for (int pair = 0; pair < 2; ++pair) spirit_pair(fxs, *roll, s.of, t->translation);
+        for (int pair = 0; pair < 2; ++pair)
+            for (const J& j : spirit_pair(*roll, s.of, t->translation)) (void)fxs.scene.add_joint(j);
     }
 }
 

@@ -3,6 +3,8 @@
 // system keeps no state: what it spawns then runs on the engine's ticks.
 #pragma once
 
+#include <array>
+
 #include <glm/vec3.hpp>
 
 #include "effects/engine/fxs.hpp"
@@ -19,6 +21,9 @@ glm::vec3 heading_dir(float degrees);
 
 // The mist puff of `m`; takes its seven draws whether or not the scene then has room.
 Particle mist_puff(Roll& roll, const Mist& m);
+// One pair of spirit ribbons (80 and 20 wide) circling `of` at `at`, on one random quarter
+// heading: one draw.
+std::array<J, 2> spirit_pair(Roll& roll, engine::ecs::Entity of, glm::vec3 at);
 // The flare ribbon rising around `at`; two draws.
 J flare_ribbon(Roll& roll, glm::vec3 at);
 
