@@ -209,7 +209,9 @@ TEST_F(MapFx, FallenMonstersBreakByTheirKind) {
             << c.monster;
         const auto heard = sounds();
         EXPECT_EQ(heard.size(), c.pieces ? 1u : 0u) << c.monster;
-        if (!heard.empty()) EXPECT_EQ(heard[0], c.sound);
+        if (!heard.empty()) {
+            EXPECT_EQ(heard[0], c.sound);
+        }
         EXPECT_EQ(log.count(BREAKS_INTO, 100, c.monster, c.pieces, any_text, any_text), c.pieces ? 1 : 0) << c.monster;
         // Thrown a tick's flight (at most about 32) from where they started.
         const float s = monsters::debris_size(c.monster);
@@ -234,7 +236,9 @@ TEST_F(MapFx, InTheCastleEveryDeathBurstsAndNothingBreaks) {
         EXPECT_EQ(bursts.size(), 2u) << map;
         EXPECT_EQ(count<kinds::Debris>(), 0) << map;
         EXPECT_TRUE(sounds().empty());
-        if (!bursts.empty()) EXPECT_TRUE(bursts[0]->target == bone || bursts[1]->target == bone);
+        if (bursts.size() == 2) {
+            EXPECT_TRUE(bursts[0]->target == bone || bursts[1]->target == bone);
+        }
         EXPECT_EQ(log.count(CASTLE_DEATH, any_text), 2) << map;
         for (auto [e, f] : app.world().query<Entity, const Fx>()) app.world().despawn(e);
     }
@@ -398,7 +402,9 @@ TEST_F(MapFx, VadurLightsEachVudOvuvaOnceAndOnlyPlayersMakeRings) {
     EXPECT_GT(sprites("World10/rain03.OZT"), 5);
     EXPECT_LT(sprites("World10/rain03.OZT"), 45);
     for (const Particle& p : scene().particles)
-        if (p.texture == "World10/rain03.OZT") EXPECT_LE(std::abs(p.pos.x - fx_test::HERO_AT.x), 5.0f);
+        if (p.texture == "World10/rain03.OZT") {
+            EXPECT_LE(std::abs(p.pos.x - fx_test::HERO_AT.x), 5.0f);
+        }
     on_map(1);
     scene().particles.clear();
     frames(5);
