@@ -1,7 +1,7 @@
 // A player on the sample world sees the map effects that other parts of the client ask for:
 // beside the hero Corvan's raven dives at a skeleton and casts its burst at a golem, a medal
 // lands and cracks the ground, and both monsters break apart as they fall; on Lost Tower
-// (map 4) the burning spots by the start flare up. The logs and the pictures stay in the build
+// (map 4) the burning spots by the start flare up, and on Revavo (map 7) the hero breathes bubbles. The logs and the pictures stay in the build
 // folder as map-fx-play.log, map-fx-play-<n>.png, map-fx-flames.log and map-fx-flames-<n>.png.
 #include <gtest/gtest.h>
 
@@ -88,6 +88,14 @@ TEST(MapFxPlay, LostTowersBurningSpotsFlareUp) {
     std::size_t most = 0;
     for (int i = 1; i <= SHOTS; ++i) most = std::max(most, warm(BUILD / fmt::format("map-fx-flames-{}.png", i)));
     EXPECT_GT(most, 30u) << "a flame burns in some picture";
+}
+
+TEST(MapFxPlay, OnRevavoBubblesRiseFromTheHerosHead) {
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.enter = {7, 128, 128};
+    const support::Ran r = play("map-fx-revavo", world, 3, "10.6", "0.3");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, REVAVO_BUBBLES, any_text)) << r.output;
 }
 
 }  // namespace
