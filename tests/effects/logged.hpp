@@ -132,4 +132,15 @@ inline constexpr support::Logged TWIN_STRIKES{"twins: {} ({}) strikes with actio
 inline constexpr support::Logged TWIN_CASTS{"twins: {} casts {} on {}"};
 inline constexpr support::Logged TWIN_UNDYING_ON{"twins: Undying on {}"};
 
+// Map and place effects asked for by message or by the map (spawners, deaths, raven, places).
+inline constexpr support::Logged MEDAL_LANDS{"effects: medal lands at ({}, {})"};
+inline constexpr support::Logged BREAKS_INTO{"effects: {} (monster {}) breaks into {} pieces ({}, {}x)"};
+inline constexpr support::Logged CASTLE_DEATH{"effects: zeruz ozedar death burst on {} as it falls"};
+inline constexpr support::Logged RAVEN_DIVES{"effects: raven dives at [{}, {}, {}]"};
+inline constexpr support::Logged RAVEN_BURST{"effects: raven burst, {} spirits"};
+inline constexpr support::Logged VAZERI_THUNDER{"effects: Vazeri thunder at [{}, {}, {}] to [{}, {}, {}]"};
+inline constexpr support::Logged REVAVO_BUBBLES{"effects: revavo bubbles from {} heads"};
+inline constexpr support::Logged VUD_OVUVA_LIT{"effects: Vud Ovuva {} lit blue in Vadur Uvuror"};
+inline constexpr support::Logged SQUARE_RAIN_OFF{"effects: devil square rain off {} statues, the first's bone 23 at {}"};
+
 }  // namespace logged::effects

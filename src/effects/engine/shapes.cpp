@@ -65,11 +65,12 @@ glm::quat arc(glm::vec3 v) {
 }
 
 void debris_as(Fxs& fxs, Roll& roll, std::string_view path, glm::vec3 point, std::uint8_t toss,
-               std::optional<glm::vec3> tint, float scale) {
+               std::optional<glm::vec3> tint, float scale, std::optional<std::string_view> skin) {
     const float size = scale * (0.3f * roll.draw() + 0.8f);
     const float turn = 2 * std::numbers::pi_v<float> * roll.draw();
     StillLook look;
     look.tint = tint;
+    look.texture = skin;
     const auto model = fxs.still_with(path, placed(point, glm::angleAxis(turn, glm::vec3(0, 0, 1)), size), look);
     const float root = std::sqrt(std::max(scale, 0.0f));
     Fx fx{kinds::Debris{toss}, std::nullopt, model, 0, 0, point, {0, -1, 0}};

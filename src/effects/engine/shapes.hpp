@@ -37,9 +37,10 @@ glm::quat yaw(float degrees);
 
 // A still model of `path` at `point` of `scale` x (0.3u + 0.8) with a random yaw, carried by a
 // debris effect of kind 2 with `toss` 0 (thrown sideways, falls and bounces), 1 (rises straight
-// up) or 2 (thrown sideways, rises); its life 32 to 46 ticks.
+// up) or 2 (thrown sideways, rises); its life 32 to 46 ticks. `skin`, when given, is the one
+// texture of every mesh (an ice giant's boulders wear its body's).
 void debris_as(Fxs& fxs, Roll& roll, std::string_view path, glm::vec3 point, std::uint8_t toss,
-               std::optional<glm::vec3> tint, float scale);
+               std::optional<glm::vec3> tint, float scale, std::optional<std::string_view> skin = std::nullopt);
 
 // [SECTION] Shapes
 

@@ -1,14 +1,21 @@
 // effects::EffectEventsPlugin: the messages that ask for event and map effects, and their
-// readers (only the tanker shots are shown yet; the others are registered for their writers);
+// readers: tanker shots, map flames, medals, mists, flares, spirits, death bursts and the raven's
+// strike; the places' own weather (Vadur Uvuror, Vazeri, Revavo);
 // and the Rirevo boss: his glow, attacks, death and break-up, then his ghost's shading.
 #include "effects/events/plugin.hpp"
 
 #include "effects/engine/schedule.hpp"
 #include "effects/events/daredor_fx.hpp"
+#include "effects/events/deaths.hpp"
+#include "effects/events/raven.hpp"
+#include "effects/events/revavo.hpp"
 #include "effects/events/rirevo.hpp"
+#include "effects/events/spawners.hpp"
 #include "effects/events/tanker_shots.hpp"
 #include "effects/events/twins.hpp"
 #include "effects/events/voveved_fx.hpp"
+#include "effects/events/vadur.hpp"
+#include "effects/events/vazeri.hpp"
 #include "effects/events/zodo_fx.hpp"
 #include "engine/app/app.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -37,6 +44,12 @@ void EffectEventsPlugin::build(engine::app::App& app) const {
                                 .run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(twins::twins_fx).in_set(phases::Tick).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(voveved_fx, voveved_skills).chain().in_set(phases::Tick).run_if(in_state(login::Screen::Playing)));
+    app.add_message<actors::Fell>().add_message<ambience::RavenFx>().add_message<audio::SfxAt>();
+    app.add_systems(Update, systems(map_flames, medals, mists, flares, persona_spirits, castle_deaths, raven_fx)
+                                .chain()
+                                .in_set(phases::Read)
+                                .run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(square_rain, heaven, revavo_bubbles).chain().in_set(phases::Tick).run_if(in_state(login::Screen::Playing)));
 }
 
 }  // namespace effects

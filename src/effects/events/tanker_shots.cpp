@@ -12,7 +12,8 @@ namespace effects {
 std::pair<glm::vec3, glm::vec3> tanker_start(glm::vec3 target, std::uint8_t shooter) {
     const glm::vec3 off = shooter == 62 ? glm::vec3(-800, 0, 800) : shooter == 183 ? glm::vec3(800, 0, 800) : glm::vec3(0, 800, 800);
     const glm::vec3 start = target + off;
-    return {start, glm::normalize(target - start)};
+    // Aimed 100 above the tile: the shot lands once it is below 80, so it comes down on the tile.
+    return {start, glm::normalize(target + glm::vec3(0, 0, 100) - start)};
 }
 
 void tanker_shots(Fxs fxs, engine::ecs::MessageReader<TankerShot> shots) {

@@ -13,7 +13,7 @@
 
 namespace effects {
 
-// Where a shot of `shooter` starts and the unit heading to `target`: from the west for 62,
+// Where a shot of `shooter` starts and the unit heading to 100 above `target`: from the west for 62,
 // from the east for 183, else from the north.
 std::pair<glm::vec3, glm::vec3> tanker_start(glm::vec3 target, std::uint8_t shooter);
 

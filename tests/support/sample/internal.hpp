@@ -112,6 +112,20 @@ std::vector<test_texts::Record> tower_texts();
 void quest_files(Sink& out);
 std::vector<test_texts::Record> quest_texts();
 void event_maps(Sink& out);
+// The map effects' models and sprites, and the small worlds of the places with weather (map_fx.cpp).
+struct MapFxPlace {
+    std::uint16_t map = 0;
+    std::uint8_t x = 0, y = 0;
+};
+inline constexpr MapFxPlace MAP_FX_PLACES[] = {{4, 128, 128}, {7, 128, 128}, {10, 128, 128}};
+void map_fx(Sink& out);
+// Objects a small world of `world` adds round its start (x, y): Lost Tower's burning spots.
+struct MapFxObject {
+    std::int16_t type = 0;
+    int x = 0, y = 0;
+    float turn = 0;
+};
+std::vector<MapFxObject> map_fx_objects(std::uint32_t world, int x, int y);
 std::vector<test_texts::Record> events_texts();
 // The fortress map 34, its walk maps and monster skills, and the fortress event's texts.
 void fortress_map(Sink& out);

@@ -302,6 +302,7 @@ std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t m
     for (int i = 0; i < 6; ++i)
         objects.push_back({std::int16_t(i % 3), std::clamp(x + int(9 * std::cos(float(i) * 1.05f)), 3, 252),
                            std::clamp(y + int(9 * std::sin(float(i) * 1.05f)), 3, 252), float(i * 60)});
+    for (const MapFxObject& o : map_fx_objects(n, x, y)) objects.push_back({o.type, o.x, o.y, o.turn});
     ground(out, n, g, objects);
     objects_of(out, n, objects, {});
     return n;

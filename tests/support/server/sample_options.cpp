@@ -41,6 +41,7 @@ WorldOptions sample_options(bool still, bool alone) {
     world.monster_attack_every = 3s;
     world.rirevo_every = 2500ms;
     world.twins_every = 1800ms;
+    world.map_fx_every = 2s;
     world.model_looks = true;
     world.poison_every = 20s;
     world.poisoned_for = 8s;

@@ -14,6 +14,7 @@
 #include "support/server/monster_looks_world.hpp"
 #include "support/server/rirevo_world.hpp"
 #include "support/server/twins_world.hpp"
+#include "support/server/map_fx_world.hpp"
 #include "support/server/marks_world.hpp"
 #include "support/server/model_looks_world.hpp"
 #include "support/server/founder_pet_world.hpp"
@@ -159,6 +160,7 @@ struct WorldState {
     MonsterLooksPlay knight;
     RirevoPlay rirevo;
     TwinsPlay twins;
+    MapFxPlay map_fx;
     ModelLooksPlay model_looks;
     DuelPlay duel;
     ChaosPlay chaos;  // the goblin's machine
@@ -217,6 +219,7 @@ struct WorldState {
         knight = MonsterLooksPlay{options.monster_attack_every};
         rirevo = RirevoPlay{options.rirevo_every, options.rirevo_dies_after};
         twins = TwinsPlay{options.twins_every};
+        map_fx = MapFxPlay{options.map_fx_every, at.x, at.y};
         model_looks = ModelLooksPlay{options.model_looks};
         duel = DuelPlay{};
         chaos = ChaosPlay{};
@@ -608,6 +611,7 @@ struct WorldState {
         model_looks.tick(since, out);
         rirevo.tick(since, out);
         twins.tick(since, out);
+        map_fx.tick(since, out);
         if (options.kick_every.count() > 0) {
             if (!ball_shown) out.push_back(ball_in_view(WORLD_BALL_TILES[0]));
             ball_shown = true;

@@ -254,6 +254,7 @@ struct WorldOptions {
     std::chrono::milliseconds rirevo_every{0};                 // Rirevo is in view and attacks the hero (rirevo_world.hpp; 0: none)
     std::chrono::milliseconds rirevo_dies_after{0};            // ... and falls by himself this long after he came (0: never)
     std::chrono::milliseconds twins_every{0};                  // the twin bosses are in view and attack the hero (twins_world.hpp; 0: none)
+    std::chrono::milliseconds map_fx_every{0};                 // a raven, a medal and monsters that break (map_fx_world.hpp; 0: none)
     bool model_looks = false;  // the Rivida rider, the tinted player and the monsters with looks (model_looks_world.hpp)
     std::chrono::milliseconds corpse_for{3000};                // a dead monster leaves the view this long after
     std::chrono::milliseconds back_after{8000};                // ... and comes back this long after its death

@@ -1,0 +1,101 @@
+// A player on the sample world sees the map effects that other parts of the client ask for:
+// beside the hero Corvan's raven dives at a skeleton and casts its burst at a golem, a medal
+// lands and cracks the ground, and both monsters break apart as they fall; on Lost Tower
+// (map 4) the burning spots by the start flare up, and on Revavo (map 7) the hero breathes bubbles. The logs and the pictures stay in the build
+// folder as map-fx-play.log, map-fx-play-<n>.png, map-fx-flames.log and map-fx-flames-<n>.png.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "support/paths/paths.hpp"
+#include "support/sample/client_run.hpp"
+#include "support/sample/sample.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "support/sandbox/spawn.hpp"
+#include "support/sandbox/temp_dir.hpp"
+#include "support/server/map_fx_world.hpp"
+#include "support/server/sample_options.hpp"
+#include "support/server/world.hpp"
+#include "tests/effects/logged.hpp"
+#include "vorn/files.hpp"
+#include "vorn/texture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace logged::effects;
+using support::any_text;
+
+const fs::path BUILD = support::binary_dir();
+
+// Pixels of the warm orange the flames, embers and the raven's glow are drawn in.
+std::size_t warm(const fs::path& png) {
+    const auto bytes = vorn::read(png);
+    if (!bytes) return 0;
+    const auto pic = vorn::decode_picture(*bytes);
+    if (!pic) return 0;
+    std::size_t n = 0;
+    for (std::size_t p = 0; p + 3 < pic->rgba.size(); p += 4)
+        n += pic->rgba[p] > 200 && pic->rgba[p + 1] > 90 && pic->rgba[p + 1] < 200 && pic->rgba[p + 2] < 110;
+    return n;
+}
+
+support::Ran play(const std::string& name, testserver::WorldOptions world, int shots, std::string_view at, std::string_view gap) {
+    support::TempDir dir("vorn-map-fx");
+    EXPECT_TRUE(sample::write(dir / "sample"));
+    auto accounts = std::make_shared<testserver::Accounts>("Ayla");
+    auto server = sample::small_server(accounts, world);
+    EXPECT_TRUE(server);
+    if (!server) return {};
+    for (int i = 1; i <= shots; ++i) fs::remove(BUILD / fmt::format("{}-{}.png", name, i));
+    return support::run_logged({(BUILD / "vorn-client").string()},
+                               sample::client_env(dir.path(), *server,
+                                                  {{"VORN_CHAR", "Ayla"},
+                                                   {"VORN_FPS_CAP", "25"},
+                                                   {"VORN_SHOT", (BUILD / (name + ".png")).string()},
+                                                   {"VORN_SHOT_AT", std::string(at)},
+                                                   {"VORN_SHOTS", std::to_string(shots)},
+                                                   {"VORN_SHOT_GAP", std::string(gap)}}),
+                               BUILD / (name + ".log"), 280s);
+}
+
+TEST(MapFxPlay, TheRavenStrikesAMedalLandsAndMonstersBreakBesideTheHero) {
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.map_fx_every = 2s;
+    constexpr int SHOTS = 14;
+    const support::Ran r = play("map-fx-play", world, SHOTS, "0.2", "0.5");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, RAVEN_DIVES, any_text, any_text, any_text)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, RAVEN_BURST, any_text));
+    EXPECT_TRUE(support::logged_in(r.output, MEDAL_LANDS, any_text, any_text));
+    EXPECT_TRUE(support::logged_in(r.output, BREAKS_INTO, testserver::FX_SKELETON_ID, testserver::FX_SKELETON, 11, "Bones", "1.0"));
+    EXPECT_TRUE(support::logged_in(r.output, BREAKS_INTO, testserver::FX_GOLEM_ID, testserver::FX_GOLEM, 16, "Stones", "1.0"));
+    std::size_t most = 0;
+    for (int i = 1; i <= SHOTS; ++i) most = std::max(most, warm(BUILD / fmt::format("map-fx-play-{}.png", i)));
+    EXPECT_GT(most, 30u) << "the raven's embers glow in some picture";
+}
+
+TEST(MapFxPlay, LostTowersBurningSpotsFlareUp) {
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.enter = {4, 128, 128};
+    constexpr int SHOTS = 4;
+    const support::Ran r = play("map-fx-flames", world, SHOTS, "4", "1.5");
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::size_t most = 0;
+    for (int i = 1; i <= SHOTS; ++i) most = std::max(most, warm(BUILD / fmt::format("map-fx-flames-{}.png", i)));
+    EXPECT_GT(most, 30u) << "a flame burns in some picture";
+}
+
+TEST(MapFxPlay, OnRevavoBubblesRiseFromTheHerosHead) {
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.enter = {7, 128, 128};
+    const support::Ran r = play("map-fx-revavo", world, 3, "10.6", "0.3");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, REVAVO_BUBBLES, any_text)) << r.output;
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The sample's map effects: the break-up models (bones, boulders), the medal's cracks, the
+// raven's swoop and wind models, the mist, ring and bubble sprites, and the small world folders
+// of the places with their own weather: Lost Tower (map 4, with burning spots by its start),
+// Revavo (7) and Vazeri (10).
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "support/sample/internal.hpp"
+
+namespace sample::internal {
+
+namespace {
+
+void model(Sink& out, const std::string& path, std::span<const Box> parts, const std::string& texture) {
+    out.put("Data/" + path, tf::bmd10(rigged(path, {boxes(parts, texture)}, 1, 1, 0.0f)));
+}
+
+// A soft disc of `c` on black (additive sprites draw black as nothing); alpha falls off with it.
+tf::Pic disc(std::uint32_t size, Rgb c) {
+    tf::Pic p = tf::Pic::solid(size, size, 0, 0, 0);
+    const float h = float(size) / 2;
+    for (std::uint32_t y = 0; y < size; ++y)
+        for (std::uint32_t x = 0; x < size; ++x) {
+            const float d = std::hypot(float(x) + 0.5f - h, float(y) + 0.5f - h) / h;
+            const float k = std::clamp(1 - d, 0.0f, 1.0f);
+            std::uint8_t* px = p.at(x, y);
+            px[0] = std::uint8_t(k * c.r), px[1] = std::uint8_t(k * c.g), px[2] = std::uint8_t(k * c.b);
+            px[3] = std::uint8_t(255 * k);
+        }
+    return p;
+}
+
+}  // namespace
+
+std::vector<MapFxObject> map_fx_objects(std::uint32_t world, int x, int y) {
+    if (world != 5) return {};
+    // Burning spots (type 24) in a row north of the start, each flaring up now and then.
+    std::vector<MapFxObject> out;
+    for (int i = 0; i < 4; ++i) out.push_back({24, std::clamp(x - 3 + 2 * i, 3, 252), std::clamp(y + 3, 3, 252), float(90 * i)});
+    return out;
+}
+
+void map_fx(Sink& out) {
+    out.put("Data/Skill/sample_bone.OZJ", tf::ozj(speckled(16, {235, 228, 205}, 71)));
+    out.put("Data/Skill/sample_boulder.OZJ", tf::ozj(speckled(16, {140, 130, 115}, 72)));
+    out.put("Data/Skill/sample_crack.OZJ", tf::ozj(speckled(16, {60, 40, 30}, 73)));
+    out.put("Data/Skill/sample_raven.OZJ", tf::ozj(speckled(16, {255, 190, 120}, 74)));
+    const Box skull[] = {{-14, -14, -10, 14, 14, 14}, {-8, -16, -14, 8, -4, -10}};
+    model(out, "Skill/Bone01.bmd", skull, "sample_bone.jpg");
+    const Box bone[] = {{-22, -4, -4, 22, 4, 4}, {-26, -7, -7, -20, 7, 7}, {20, -7, -7, 26, 7, 7}};
+    model(out, "Skill/Bone02.bmd", bone, "sample_bone.jpg");
+    const Box big[] = {{-26, -22, 0, 26, 22, 30}, {-14, -12, 30, 14, 12, 42}};
+    model(out, "Skill/BigStone01.bmd", big, "sample_boulder.jpg");
+    const Box small[] = {{-16, -14, 0, 16, 14, 20}};
+    model(out, "Skill/BigStone02.bmd", small, "sample_boulder.jpg");
+    // The medal's cracks: a low star of slabs on the ground.
+    const Box star[] = {{-120, -10, 0, 120, 10, 4}, {-10, -120, 0, 10, 120, 4}, {-80, -80, 0, -60, -60, 4}, {60, 60, 0, 80, 80, 4}};
+    model(out, "Skill/EarthQuake06.bmd", star, "sample_crack.jpg");
+    const Box ring[] = {{-70, -70, 0, 70, -55, 6}, {-70, 55, 0, 70, 70, 6}, {-70, -55, 0, -55, 55, 6}, {55, -55, 0, 70, 55, 6}};
+    model(out, "Skill/EarthQuake04.bmd", ring, "sample_crack.jpg");
+    // The raven's swoop (a wide wedge) and its wind (a long thin sheet).
+    const Box swoop[] = {{-200, -60, -10, 200, 60, 10}, {-60, -200, -10, 60, -60, 10}};
+    model(out, "Skill/DarkLordSkill.bmd", swoop, "sample_raven.jpg");
+    const Box wind[] = {{-30, -160, -6, 30, 160, 6}};
+    model(out, "Skill/AirForce.bmd", wind, "sample_raven.jpg");
+    // The raven pet (two meshes: its burst leaves from the corners of the second), and the stone
+    // golem (32) that breaks into boulders.
+    const Box raven_body[] = {{-12, -30, -8, 12, 20, 8}};
+    const Box raven_wings[] = {{-90, -10, -2, -12, 10, 2}, {12, -10, -2, 90, 10, 2}};
+    out.put("Data/Skill/darkspirit.bmd", tf::bmd10(rigged("Skill/darkspirit.bmd",
+                                                          {boxes(raven_body, "sample_raven.jpg"), boxes(raven_wings, "sample_raven.jpg")},
+                                                          8, 3)));
+    const Box golem[] = {{-45, -35, 0, 45, 35, 110}, {-25, -25, 110, 25, 25, 150}, {-70, -15, 60, -45, 15, 110}, {45, -15, 60, 70, 15, 110}};
+    out.put("Data/Monster/Monster26.bmd", tf::bmd10(rigged("Monster/Monster26.bmd", {boxes(golem, "sample_boulder.jpg")}, 2, 8)));
+    out.put("Data/Monster/sample_boulder.OZJ", tf::ozj(speckled(16, {140, 130, 115}, 72)));
+    out.put("Data/Effect/clouds.OZJ", tf::ozj(disc(64, {200, 200, 210})));
+    out.put("Data/World10/rain03.OZT", tf::ozt(disc(32, {170, 200, 255})));
+    for (const MapFxPlace& p : MAP_FX_PLACES) (void)small_world(out, p.map, p.x, p.y);
+}
+
+}  // namespace sample::internal
