@@ -4,10 +4,12 @@
 #include "effects/events/plugin.hpp"
 
 #include "effects/engine/schedule.hpp"
+#include "effects/events/castle_fx.hpp"
 #include "effects/events/daredor_fx.hpp"
 #include "effects/events/rirevo.hpp"
 #include "effects/events/tanker_shots.hpp"
 #include "effects/events/twins.hpp"
+#include "effects/events/wards.hpp"
 #include "effects/events/zodo_fx.hpp"
 #include "engine/app/app.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -34,6 +36,8 @@ void EffectEventsPlugin::build(engine::app::App& app) const {
                                 .chain()
                                 .in_set(phases::Tick)
                                 .run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(castle_fx).in_set(phases::Tick).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(rirevo::wards).in_set(phases::Tick).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(twins::twins_fx).in_set(phases::Tick).run_if(in_state(login::Screen::Playing)));
 }
 
