@@ -7,6 +7,7 @@
 #include "engine/log/log.hpp"
 #include "events/systems.hpp"
 #include "items/kinds.hpp"
+#include "net/ids.hpp"
 #include "vorn/bmd.hpp"
 #include "vorn/files.hpp"
 
@@ -20,7 +21,7 @@ namespace {
 
 constexpr std::string_view SKELETON = "Player/player.bmd";
 constexpr std::size_t BACK_BONE = 47;
-constexpr std::uint16_t HERO_ID = 512;
+constexpr std::uint16_t HERO_ID = net::HERO_ID;
 
 // [SECTION] The Archangel's weapons
 // clang-format off

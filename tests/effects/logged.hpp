@@ -107,6 +107,9 @@ inline constexpr support::Logged WIZARD_CASTS{"effects: Zeruz Ozedar wizard {} c
 inline constexpr support::Logged WARD_ON{"effects: Rirevo {} immune to {}, outline on"};
 inline constexpr support::Logged WARD_ENDS{"effects: Rirevo {} shield ends (C1 1B {})"};
 inline constexpr support::Logged WARD_RUNS_OUT{"effects: Rirevo {} {} shield runs out (no end packet in 11 s)"};
+inline constexpr support::Logged WARD_SHELL{"effects: Rirevo {} shield shell over {} meshes"};
+inline constexpr support::Logged WARD_BREAKS{"effects: Rirevo {} {} shield breaks into {} stone chips"};
+inline constexpr support::Logged WARD_OFF{"effects: Rirevo {} immunity over, outline off"};
 // The castle's weather, thinned to every 25th.
 inline constexpr support::Logged CASTLE_THUNDER{"effects: zeruz ozedar thunder on a pillar at [{}, {}, {}]"};
 
