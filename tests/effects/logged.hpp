@@ -101,6 +101,18 @@ inline constexpr support::Logged WINGS_ON{"effects: {} (12/{}) on"};
 inline constexpr support::Logged WIZARD_CASTS{"effects: Zeruz Ozedar wizard {} casts"};
 
 
+// [SECTION] Wards and the Zeruz Ozedar weather
+
+// A ward going up, its end by the server, its running out and its shattering.
+inline constexpr support::Logged WARD_ON{"effects: Rirevo {} immune to {}, outline on"};
+inline constexpr support::Logged WARD_ENDS{"effects: Rirevo {} shield ends (C1 1B {})"};
+inline constexpr support::Logged WARD_RUNS_OUT{"effects: Rirevo {} {} shield runs out (no end packet in 11 s)"};
+inline constexpr support::Logged WARD_SHELL{"effects: Rirevo {} shield shell over {} meshes"};
+inline constexpr support::Logged WARD_BREAKS{"effects: Rirevo {} {} shield breaks into {} stone chips"};
+inline constexpr support::Logged WARD_OFF{"effects: Rirevo {} immunity over, outline off"};
+// The castle's weather, thinned to every 25th.
+inline constexpr support::Logged CASTLE_THUNDER{"effects: zeruz ozedar thunder on a pillar at [{}, {}, {}]"};
+
 // [SECTION] The Rirevo boss
 
 // One of his pieces splashing into the sea, with its height and the ground's.

@@ -2,7 +2,8 @@
 // Zuzid Ezazod entry pane, which the player closes by its button; talked to again, a click on
 // the hero's level bracket puts him on Zuzid Ezazod, where the countdown bar and the castle timer come and the match's
 // result box opens, closed by its OK button. The pictures are kept as events-client-*.png in
-// the build folder. Skipped when no GL context can be made.
+// the build folder; so are the Zeruz Ozedar floor's falls (events-client-floor-*). Skipped when no GL
+// context can be made.
 #include "engine/input/input.hpp"
 #include "events/plugin.hpp"
 #include "events/systems.hpp"
@@ -32,6 +33,7 @@ protected:
         sample::internal::Sink sink(data().parent_path());
         sample::internal::interface(sink);
         (void)sample::internal::small_world(sink, 11, 128, 128);
+        (void)sample::internal::small_world(sink, 18, 34, 92);
         ASSERT_FALSE(sink.error()) << *sink.error();
     }
 
@@ -93,6 +95,30 @@ TEST_F(EventsClient, TheEntryPaneAndAZuzidMatchAreShownAndClosedByTheirButtons) 
     const ui::Rect box = *panes().rect(events::RESULT);
     click({box.x0 + 88 + 27, box.y1 - 50 + 15});
     ASSERT_TRUE(support::until(app, [&] { return !panes().is_open(events::RESULT) && !ev().result; })) << "closed by OK";
+}
+
+// The Zeruz Ozedar entry puts the hero amid the floor, whose rings fall one by one under the
+// warning smoke until the last floor stands; the castle weather strikes the pillars meanwhile.
+TEST_F(EventsClient, TheZeruzOzedarFloorFallsStageByStage) {
+    ENTERED_OR_SKIP(enter());
+    app.world().resource<online::Server>()->send({0xC1, 0x06, 0xAF, 0x01, 12, 1});  // the ticket's entry request
+    ASSERT_TRUE(support::until(app, [&] { return ev().match_map == std::optional<std::uint16_t>(18); }, 20s));
+    const auto shown = [&] {
+        std::size_t n = 0;
+        for (auto [o, v] : app.world().query<const world::MapObject, const engine::render::Visibility>())
+            n += events::piece_visible(o.type, 0).has_value() && v != engine::render::Visibility::Hidden;
+        return n;
+    };
+    ASSERT_TRUE(support::until(app, [&] { return shown() > 100; }, 20s)) << "the whole floor";
+    const std::size_t whole = shown();
+    ASSERT_TRUE(support::until(app, [&] { return ev().fallen == 1; }, 20s));
+    (void)support::capture_kept(app, "events-client-floor-falls");
+    ASSERT_TRUE(support::until(app, [&] { return ev().fallen == 7; }, 20s));
+    ASSERT_TRUE(support::until(app, [&] { return app.world().query<const events::Sink>().count() == 0; }, 20s))
+        << "every falling piece sank";
+    for (int i = 0; i < 3; ++i) app.update();
+    EXPECT_LT(shown(), whole / 2) << "only the last floor stands";
+    (void)support::capture_kept(app, "events-client-floor-last");
 }
 
 }  // namespace

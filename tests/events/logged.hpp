@@ -18,4 +18,7 @@ inline constexpr support::Logged CASTLE_STATE{"events: castle state {}, {} s, {}
 inline constexpr support::Logged RESULT{"events: result {}"};
 inline constexpr support::Logged SKIPPED{"events: Zeruz Ozedar result after the hero's death skipped: its box came at the death"};
 
+// The Zeruz Ozedar ring whose fall the smoke warns of, or none.
+inline constexpr support::Logged RING_WARNED{"events: Zeruz Ozedar ring warned: {}"};
+
 }  // namespace logged::events

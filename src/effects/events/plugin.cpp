@@ -5,6 +5,7 @@
 #include "effects/events/plugin.hpp"
 
 #include "effects/engine/schedule.hpp"
+#include "effects/events/castle_fx.hpp"
 #include "effects/events/daredor_fx.hpp"
 #include "effects/events/deaths.hpp"
 #include "effects/events/raven.hpp"
@@ -16,6 +17,7 @@
 #include "effects/events/voveved_fx.hpp"
 #include "effects/events/vadur.hpp"
 #include "effects/events/vazeri.hpp"
+#include "effects/events/wards.hpp"
 #include "effects/events/zodo_fx.hpp"
 #include "engine/app/app.hpp"
 #include "engine/ecs/ecs.hpp"
@@ -42,6 +44,8 @@ void EffectEventsPlugin::build(engine::app::App& app) const {
                                 .chain()
                                 .in_set(phases::Tick)
                                 .run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(castle_fx).in_set(phases::Tick).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, systems(rirevo::wards).in_set(phases::Tick).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(twins::twins_fx).in_set(phases::Tick).run_if(in_state(login::Screen::Playing)));
     app.add_systems(Update, systems(voveved_fx, voveved_skills).chain().in_set(phases::Tick).run_if(in_state(login::Screen::Playing)));
     app.add_message<actors::Fell>().add_message<ambience::RavenFx>().add_message<audio::SfxAt>();

@@ -101,7 +101,7 @@ struct EventMap {
     std::uint16_t map = 0;
     std::uint8_t x = 0, y = 0;
 };
-inline constexpr EventMap EVENT_MAPS[] = {{9, 120, 130}, {11, 128, 128}, {18, 34, 92}};
+inline constexpr EventMap EVENT_MAPS[] = {{9, 120, 130}, {11, 128, 128}, {18, 34, 92}, {24, 128, 128}};
 void events_pictures(Sink& out);
 // The tower event of Daredor: the boss map's folder, the Gateway Machine, the tower windows'
 // pictures and texts (tower.cpp).
@@ -126,6 +126,19 @@ struct MapFxObject {
     float turn = 0;
 };
 std::vector<MapFxObject> map_fx_objects(std::uint32_t world, int x, int y);
+// Zeruz Ozedar's floors, pillars, warded monster and gate, and the sky's and wards' models
+// (zeruz.cpp): objects small_world adds on `map`, whether it lays the map flat without a safe
+// square, the models of
+// those objects, and the other files.
+struct ExtraObject {
+    std::int16_t type;
+    int x, y;
+    float turn = 0, scale = 1;
+};
+std::vector<ExtraObject> extra_objects(std::uint16_t map);
+bool flat_map(std::uint16_t map);
+std::optional<tf::Model> event_object_model(const std::string& file);
+void zeruz_models(Sink& out);
 std::vector<test_texts::Record> events_texts();
 // The fortress map 34, its walk maps and monster skills, and the fortress event's texts.
 void fortress_map(Sink& out);

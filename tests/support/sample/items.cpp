@@ -156,14 +156,15 @@ void item_models(Sink& out) {
     // The arrow a bow looses, and the standing archer's bow, arrow and wings of ruin.
     out.put("Data/Skill/Arrow01.bmd", tf::bmd10(model_of("Skill/Arrow01.bmd", arrow())));
     out.put("Data/Skill/ArrowNature01.bmd", tf::bmd10(model_of("Skill/ArrowNature01.bmd", arrow())));
-    for (const auto& [group, index] : {std::pair<std::uint8_t, std::uint16_t>{4, 6}, {12, 39}}) {
+    // ... and Zuzid Ezazod's Archangel's weapons, slung on their carrier's back.
+    for (const auto& [group, index] : {std::pair<std::uint8_t, std::uint16_t>{4, 6}, {12, 39}, {5, 10}, {0, 19}, {4, 18}}) {
         items::Item item;
         item.group = group;
         item.number = index;
         const auto path = items::model(item);
         if (!path || !written.insert(std::string(*path)).second) continue;
         const std::string name(*path);
-        out.put("Data/" + name, tf::bmd10(group == 12 ? boned_wings(name) : model_of(name, bow())));
+        out.put("Data/" + name, tf::bmd10(group == 12 ? boned_wings(name) : model_of(name, shape_of(group, index))));
     }
     // The Vazav, a small white panda with dark ears; eight bones, as its glow sits on bones 4 and 7.
     const Shape panda = {{FEATHER, {{-12, -10, -10, 12, 10, 12}, {-9, -8, 12, 9, 8, 28}}},

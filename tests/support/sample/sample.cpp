@@ -174,6 +174,7 @@ std::expected<Written, std::string> write(const std::filesystem::path& dir) {
     internal::Sink out(dir);
     internal::world(out);
     internal::event_maps(out);
+    internal::zeruz_models(out);
     internal::fortress_map(out);
     internal::tower_world(out);
     internal::castle_map(out);

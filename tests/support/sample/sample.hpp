@@ -43,6 +43,8 @@ inline constexpr int SHOP_RADIUS = 2;
 // Monster numbers whose models the sample carries (plain monsters, the attacking knight of the
 // small world, and the town's NPCs).
 inline constexpr std::array<std::uint16_t, 9> MONSTERS{0, 1, 2, 3, 6, 7, 12, 26, 63};
+// Zeruz Ozedar's warded Illusion (its wards shatter) and Dizizi gate (zeruz.cpp).
+inline constexpr std::uint16_t WARDED_MONSTER = 161, SAMPLE_GATE = 152;
 inline constexpr std::array<std::uint16_t, 16> NPCS{223, 224, 233, 235, 238, 240, 241, 242, 243, 244, 247, 251, 253, 254, 255, 708};
 // The sample's quest: Sevina (NPC 235) asks the hero to drive off two Hounds (monster 1).
 inline constexpr std::int16_t SAMPLE_QUEST_NPC = 235;

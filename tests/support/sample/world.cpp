@@ -150,6 +150,7 @@ void map_marks(Sink& out, std::uint32_t world) {
 
 // What an object type is drawn as, by its file name.
 tf::Model object_model(const std::string& file) {
+    if (auto m = event_object_model(file)) return *m;
     const auto has = [&](std::string_view part) { return file.find(part) != std::string::npos; };
     std::vector<tf::Mesh> meshes;
     if (has("Tree")) {
@@ -293,9 +294,10 @@ std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t m
     const auto info = worlds::record_of(map);
     if (!info) return std::unexpected(fmt::format("map {} has no world record: the client cannot draw it", map));
     const std::uint32_t n = worlds::folder_of(*info);
-    Ground g = rolling(x, y, 40.0f);
-    for (int dy = -SAFE_RADIUS; dy <= SAFE_RADIUS; ++dy)
-        for (int dx = -SAFE_RADIUS; dx <= SAFE_RADIUS; ++dx)
+    Ground g = rolling(x, y, flat_map(map) ? 0.0f : 40.0f);
+    const int safe = flat_map(map) ? -1 : SAFE_RADIUS;
+    for (int dy = -safe; dy <= safe; ++dy)
+        for (int dx = -safe; dx <= safe; ++dx)
             if (const int cx = x + dx, cy = y + dy; cx >= 2 && cy >= 2 && cx <= 253 && cy <= 253) g.attr[cell(cx, cy)] = 1;
     // A few trees and stones a little off the start, all of the map's first object types.
     std::vector<Placed> objects;
@@ -303,6 +305,7 @@ std::expected<std::uint32_t, std::string> small_world(Sink& out, std::uint16_t m
         objects.push_back({std::int16_t(i % 3), std::clamp(x + int(9 * std::cos(float(i) * 1.05f)), 3, 252),
                            std::clamp(y + int(9 * std::sin(float(i) * 1.05f)), 3, 252), float(i * 60)});
     for (const MapFxObject& o : map_fx_objects(n, x, y)) objects.push_back({o.type, o.x, o.y, o.turn});
+    for (const ExtraObject& e : extra_objects(map)) objects.push_back({e.type, e.x, e.y, e.turn, e.scale});
     ground(out, n, g, objects);
     objects_of(out, n, objects, {});
     return n;

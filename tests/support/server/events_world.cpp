@@ -44,6 +44,19 @@ Bytes castle_result(std::uint8_t type, bool won, std::uint32_t a, std::uint32_t 
     return frame(0xC1, body);
 }
 
+// A monster of `number` in view on (x, y), or a named one (C2 1F) whose top id bit asks it to rise.
+Bytes monster_in_view(std::uint16_t id, std::uint16_t number, std::uint8_t x, std::uint8_t y) {
+    return frame(0xC2, {0x13, 1, std::uint8_t(id >> 8), std::uint8_t(id), std::uint8_t(number >> 8), std::uint8_t(number), x, y, x, y,
+                        0x00, 0x00});
+}
+Bytes gate_rises(std::uint16_t id, std::uint16_t number, std::uint8_t x, std::uint8_t y, std::string_view owner) {
+    Bytes body{0x1F, 1, std::uint8_t(0x80 | id >> 8), std::uint8_t(id), std::uint8_t(number >> 8), std::uint8_t(number), x, y, x, y, 0x00};
+    Bytes name(10, 0);
+    std::copy_n(owner.begin(), std::min<std::size_t>(10, owner.size()), name.begin());
+    body.insert(body.end(), name.begin(), name.end());
+    return frame(0xC2, body);
+}
+
 // Walk attribute 8 cleared (C1 46 00 08 01) over the castle's bridge.
 Bytes bridge_open() { return frame(0xC1, {0x46, 0x00, 0x08, 0x01, 1, 13, 70, 15, 80}); }
 
@@ -60,6 +73,10 @@ Bytes castle_frame(std::uint8_t state, std::uint16_t secs, std::uint16_t target,
     }
     body.push_back(kind);
     return frame(0xC1, body);
+}
+
+Bytes ward_end_frame(std::uint16_t id, std::uint16_t code) {
+    return frame(0xC1, {0x1B, std::uint8_t(code >> 8), std::uint8_t(code), std::uint8_t(id >> 8), std::uint8_t(id)});
 }
 
 Bytes sky_frame(bool on, std::uint8_t event) { return frame(0xC1, {0x0B, on, event}); }
@@ -97,6 +114,11 @@ std::vector<MatchFrame> match_of(std::uint16_t map, std::string_view hero) {
                 {10s, castle_frame(10, 0, 0, 0)},
                 {12s, castle_result(254, true, 7, 180000, 1)},
                 {13s, castle_frame(7, 0, 0, 0)}};
+    if (worlds::is_dizizi_map(map))
+        return {{1s, monster_in_view(DIZIZI_WARDED.id, DIZIZI_WARDED.number, DIZIZI_WARDED.x, DIZIZI_WARDED.y)},
+                {1s, gate_rises(DIZIZI_GATE.id, DIZIZI_GATE.number, DIZIZI_GATE.x, DIZIZI_GATE.y, hero)},
+                {2s, skill_frame(201, DIZIZI_WARDED.id, WORLD_HERO_ID)},
+                {4s, ward_end_frame(DIZIZI_WARDED.id, 201)}};
     return {};
 }
 

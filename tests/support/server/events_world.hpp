@@ -2,8 +2,8 @@
 // the Zuzid Ezazod entry pane, Charon the Vadur Uvuror one), the answers to the tickets'
 // opening-time questions and entry requests that put the hero on the event maps (the first
 // square and castle only; the others are refused with result 2); on an event map the world plays its match: countdown, castle states, walk
-// attribute changes, the floor's falls, the invasion sky and the result. Part of the small
-// world (world.hpp).
+// attribute changes, the floor's falls, the invasion sky and the result; on the Dizizi maps a
+// warded monster and a rising gate. Part of the small world (world.hpp).
 #pragma once
 
 #include <array>
@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/sample/sample.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
 
@@ -29,6 +30,11 @@ inline constexpr std::array<WarpSpot, 3> EVENT_SPOTS = {{{0, 9, 120, 130}, {0, 1
 // Zeruz Ozedar's (2 x 2), each at level 1.
 inline constexpr std::array<Carried, 3> EVENT_TICKETS = {{{17, 14, 19, 1, 1}, {18, 13, 18, 1, 1}, {20, 13, 29, 1, 1}}};
 
+// On the Dizizi maps (--map 24 --at 128,128): an Illusion whose magic ward goes up at 2 s and
+// breaks into chips at 4 s, and a Dizizi gate of the hero's that rises at 1 s, near the tile.
+inline constexpr Dweller DIZIZI_WARDED{0x0180, sample::WARDED_MONSTER, 130, 130, "Illusion"};
+inline constexpr Dweller DIZIZI_GATE{0x0181, sample::SAMPLE_GATE, 125, 130, "Gate"};
+
 // One timed frame of a match: sent this long after the hero came onto the map.
 struct MatchFrame {
     std::chrono::milliseconds at{0};
@@ -42,6 +48,8 @@ Bytes countdown_frame(std::uint8_t state);
 Bytes castle_frame(std::uint8_t state, std::uint16_t secs, std::uint16_t target, std::uint16_t count,
                    std::uint16_t carrier = 0xFFFF, std::uint8_t kind = 0);
 Bytes sky_frame(bool on, std::uint8_t event);
+// The end of a monster's ward (C1 1B, end code 201 or 202).
+Bytes ward_end_frame(std::uint16_t id, std::uint16_t code);
 // The messenger, and Charon unless the model looks bring him.
 Bytes entry_npcs_in_view(bool charon);
 

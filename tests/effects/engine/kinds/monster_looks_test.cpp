@@ -226,14 +226,14 @@ TEST_F(AttackLooks, RirevoDropsFivePoisonStarsOnEachOfItsLastTwoTicks) {
 TEST_F(AttackLooks, RirevoRaisesHisShieldOnTickThirteen) {
     map(36);
     support::LogCapture log;
-    for (auto [skill, magic, word] : {std::tuple{201, true, "magic"}, std::tuple{202, false, "physical"}}) {
-        scene().shields.clear();
+    // The wards take the scene's requests in the same frame: their "immune to" line shows each.
+    for (auto [skill, word] : {std::tuple{201, "magic"}, std::tuple{202, "physical"}}) {
         (void)attack(275, std::uint16_t(skill));
         for (int i = 0; i < 14; ++i) app.update();
-        ASSERT_EQ(scene().shields.size(), 1u) << skill;
-        EXPECT_EQ(scene().shields[0], std::pair(owner, magic));
         EXPECT_EQ(log.count(RAISES_SHIELD, support::any_text, word), 1);
+        EXPECT_EQ(log.count(WARD_ON, support::any_text, word), 1) << skill;
     }
+    EXPECT_TRUE(scene().shields.empty());
 }
 
 TEST_F(AttackLooks, WithoutItsOwnerRirevoShowsNoSkillAndTheLookStaysWhereItWas) {
