@@ -57,15 +57,15 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 213u);
-    EXPECT_TRUE(digest.check("fa045caf84e76b36"));
+    EXPECT_EQ(digest.rows(), 217u);
+    EXPECT_TRUE(digest.check("e055fa88fe18e632"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
     std::vector<std::string_view> quiet;
     for (const Switch& s : SWITCHES)
         if (unbuilt(s)) quiet.push_back(s.name);
-    EXPECT_EQ(quiet, std::vector<std::string_view>{"VORN_UPDATE"}) << "only the update job is not built";
+    EXPECT_TRUE(quiet.empty()) << "every feature the switch table names is built";
 }
 
 TEST(Steps, CensusLineListsZIndicesInOrder) {

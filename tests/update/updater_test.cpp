@@ -158,11 +158,30 @@ TEST(Receive, MessagesFoldIntoTheRecord) {
     EXPECT_FALSE(u.self_update);
 }
 
-// Until the update buttons exist a failure lets the login go: nothing could press Play anyway.
-TEST(Receive, AFailureLeavesTheLoginFree) {
+// A failure holds the login until Retry or Play anyway; a refusal of this version too.
+TEST(Receive, AFailureHoldsTheLoginUntilPlayAnyway) {
+    support::LogCapture log;
     Updater u{"linux", true};
     update::apply(u, {update::Msg::Failed{"the manifest's signature is wrong (x)"}}, 0.0);
     EXPECT_EQ(std::get<Phase::Failed>(u.phase.value).text, "the manifest's signature is wrong (x)");
+    EXPECT_TRUE(update::blocking(&u, login::Screen::Login, update::Clock::now()));
+    EXPECT_TRUE(log.has(logged::update::WAITS_FOR_RETRY));
+    u.anyway = true;
+    EXPECT_FALSE(update::blocking(&u, login::Screen::Login, update::Clock::now()));
+}
+
+TEST(Receive, OnlyTheTooOldRefusalHoldsTheLogin) {
+    EXPECT_TRUE(update::too_old("This Kessa Zuvivaz is older than the server. Restart it to update."));
+    EXPECT_FALSE(update::too_old("That account is blocked."));
+}
+
+// Mended: an installed update whose new copy cannot start lets the player play on with this one.
+TEST(Blocking, AFailedRestartReleasesTheLogin) {
+    Updater u{"linux", true};
+    u.installed = true;
+    EXPECT_TRUE(update::held(u));
+    u.restart_failed = true;
+    EXPECT_FALSE(update::held(u));
     EXPECT_FALSE(update::blocking(&u, login::Screen::Login, update::Clock::now()));
 }
 
