@@ -32,11 +32,12 @@
 // Usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME]
 //                        [--script FILE] [--data DIR] [--account NAME:PASSWORD] [--still] [--alone]
 //                        [--chat-rooms PORT] [--map [NAME=]N] [--at [NAME=]X,Y] [--market-mute SUB]
-//                        [--front-market live|error|invalid] [--releases DIR]
+//                        [--front-market live|error|invalid] [--releases DIR] [--older]
 // Sevina the Priestess west of the start gives a quest (drive off two Hounds; the quest window,
 // key T, shows it); the market clerk near the start keeps the grand market; --market-mute SUB (the request's
 // sub-code in decimal, 2 for buying) leaves that request unanswered, as a lost answer would.
 // --alone keeps the two monsters and the NPC away: only the script's frames put others in view.
+// --older makes the entry server find the client older than itself (the login's update panel).
 //   (default port 44406, 0 picks a free one; default sample account guest:guest)
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -77,6 +78,7 @@ struct Args {
     std::optional<std::string> releases;  // the front's release folder, served below /releases
     std::string account = "guest", password = "guest";  // the sample account
     bool alone = false;  // the world's own dwellers never come into view
+    bool older = false;  // the entry server refuses the client's version
     std::optional<std::uint16_t> rooms;  // the chat-room server's port
     std::optional<std::uint8_t> market_mute;  // the market request sub-code left unanswered
     testserver::MarketFront front_market = testserver::MarketFront::Live;  // how the front's market paths answer
@@ -92,7 +94,7 @@ constexpr const char* USAGE =
     "usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME] [--script FILE]\n"
     "                      [--data DIR] [--map [NAME=]N] [--at [NAME=]X,Y]\n"
     "                      [--account NAME:PASSWORD] [--still] [--alone] [--chat-rooms PORT] [--market-mute SUB]\n"
-    "                      [--front-market live|error|invalid] [--releases DIR]\n";
+    "                      [--front-market live|error|invalid] [--releases DIR] [--older]\n";
 
 // "NAME=value" or "value": the character's name ("" for all) and the value.
 std::pair<std::string, std::string_view> named(std::string_view v) {
@@ -128,6 +130,8 @@ std::optional<Args> parse(int argc, char** argv) {
         std::string_view arg = argv[i];
         if (arg == "--alone") {
             a.alone = true;
+        } else if (arg == "--older") {
+            a.older = true;
         } else if (arg == "--product") {
             a.product = true;
         } else if (arg == "--still") {
@@ -284,7 +288,9 @@ int main(int argc, char** argv) {
     std::uint16_t port = args->port;
     for (bool first = true;; first = false) {
         testserver::Config cfg;
-        cfg.entry = args->product ? testserver::product_entry() : testserver::dev_entry();
+        cfg.entry = args->older     ? testserver::old_entry(std::nullopt)
+                    : args->product ? testserver::product_entry()
+                                    : testserver::dev_entry();
         cfg.game = testserver::small_world(accounts, world);
         cfg.product_keys = args->product;
         cfg.entry_port = port;
