@@ -18,6 +18,7 @@
 #include "support/sandbox/temp_dir.hpp"
 #include "tests/login/logged.hpp"
 #include "tests/update/logged.hpp"
+#include "tests/update_ui/logged.hpp"
 #include "update/panel.hpp"
 #include "vorn/texture.hpp"
 
@@ -101,7 +102,7 @@ TEST_F(UpdateScreenRun, AnOfferShowsItsBoxWithDownloadAndLater) {
     Outcome r;
     const auto shot = shoot({{"VORN_FAKE_NEWER", "android"}}, "offer", 2.5, r);
     ASSERT_TRUE(shot) << r.output;
-    EXPECT_TRUE(support::logged_in(r.output, logged::update::WINDOW, "A new Kessa Zuvivaz is out", "Download at 265,237.5 and Later at 375,237.5", 1.0))
+    EXPECT_TRUE(support::logged_in(r.output, logged::update_ui::WINDOW, "A new Kessa Zuvivaz is out", "Download at 265,237.5 and Later at 375,237.5", 1.0))
         << r.output;
     // The gold title row in the box, the box's dark face (its pictures are missing here) and
     // the two button faces.
@@ -126,7 +127,7 @@ TEST_F(UpdateScreenRun, AFailureShowsRetryAndPlayAnyway) {
     Outcome r;
     const auto shot = shoot({{"VORN_FAKE_UPDATE", "40,1,fail"}}, "failed", 3.0, r);
     ASSERT_TRUE(shot) << r.output;
-    EXPECT_TRUE(support::logged_in(r.output, logged::update::WINDOW, "Couldn't update Kessa Zuvivaz",
+    EXPECT_TRUE(support::logged_in(r.output, logged::update_ui::WINDOW, "Couldn't update Kessa Zuvivaz",
                                    "Retry at 265,245 and Play anyway at 375,245", 1.0))
         << r.output;
     EXPECT_GT(shot->count(205, 180, 435, 200, gold), 20);
@@ -149,7 +150,7 @@ TEST_F(UpdateScreenRun, ASlowReleaseServerShowsTheCheckingNote) {
     const auto shot = shoot({{"VORN_FRONT_HTTPS", (*front)->https_base()}, {"VORN_FRONT_CA", (*front)->ca_file().string()}},
                             "checking", 3.0, r);
     ASSERT_TRUE(shot) << r.output;
-    EXPECT_FALSE(support::logged_in(r.output, logged::update::FORM, "hidden under")) << r.output;
+    EXPECT_FALSE(support::logged_in(r.output, logged::update_ui::FORM, "hidden under")) << r.output;
     // The note under the login form, in its warm colour.
     EXPECT_GT(shot->count(120, 414, 520, 432, note_colour), 20);
 }
@@ -163,10 +164,10 @@ TEST_F(UpdateScreenRun, AServerRefusingThisVersionHoldsTheLoginBehindTheDownload
                            {"update: Download pressed", "update: no browser for"});
     ASSERT_FALSE(r.timed_out) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, logged::update::REFUSED)) << r.output;
-    EXPECT_TRUE(support::logged_in(r.output, logged::update::WINDOW, "This Kessa Zuvivaz is older than the server",
+    EXPECT_TRUE(support::logged_in(r.output, logged::update_ui::WINDOW, "This Kessa Zuvivaz is older than the server",
                                    "Download at 320,245", 1.0))
         << r.output;
-    EXPECT_TRUE(support::logged_in(r.output, logged::update::FORM, "hidden under")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::update_ui::FORM, "hidden under")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, logged::update::NO_BROWSER, support::any_text));
     EXPECT_NE(r.output.find(update::DESKTOP_LINK), std::string::npos) << r.output;
 }
@@ -179,7 +180,7 @@ TEST_F(UpdateScreenRun, AFailedDownloadWaitsForPlayAnywayThenThePlayerLogsIn) {
     ASSERT_FALSE(r.timed_out) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, logged::update::WAITS_FOR_RETRY)) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, logged::update::PRESSED, "Anyway")) << r.output;
-    EXPECT_TRUE(support::logged_in(r.output, logged::update::FORM, "back without")) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::update_ui::FORM, "back without")) << r.output;
     EXPECT_LT(support::logged_line(r.output, logged::update::PRESSED, "Anyway"),
               support::logged_line(r.output, logged::login::CHARACTERS, support::any_text));
 }
@@ -193,6 +194,21 @@ TEST_F(UpdateScreenRun, RetryOfAFailedFakeDownloadsAgainWithoutFailing) {
     EXPECT_TRUE(support::logged_in(r.output, logged::update::PRESSED, "Retry")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, logged::update::FAKE, "10", "1", "")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, logged::update::FAKE_DONE)) << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+// The developer watch in play: counted as build 5 with build 7 out, the chat says so once.
+TEST_F(UpdateScreenRun, TheWatchTellsThePlayerInTheChat) {
+    patient_server(testserver::dev_entry());
+    const Outcome r = client({{"VORN_WATCH", "android,5,7"}}, dev_client::Quit{{"update: A new Kessa Zuvivaz is out"}});
+    ASSERT_FALSE(r.timed_out) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::update::NOTICE,
+                                   "A new Kessa Zuvivaz is out: log out and tap Download at the login."))
+        << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::update::OFFERED, "a newer APK", 7, "", "Download", " or Later")) << r.output;
 }
 
 }  // namespace

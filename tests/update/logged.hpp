@@ -52,9 +52,6 @@ inline constexpr support::Logged REFUSED{"update: the server refuses this versio
 // The restart, and one that could not start the new copy.
 inline constexpr support::Logged RESTARTING{"update: restarting into the new version"};
 inline constexpr support::Logged NO_RESTART{"update: couldn't restart ({}); the new version starts next time"};
-// The panel shown, and the form hidden or shown.
-inline constexpr support::Logged WINDOW{"update: window \"{}\" with {} (x{:.2f})"};
-inline constexpr support::Logged FORM{"update: the login's form {} the window"};
 // The developer watch's chat notice.
 inline constexpr support::Logged NOTICE{"update: {}"};
 // VORN_FAKE_NEWER with no platform.
