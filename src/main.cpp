@@ -73,6 +73,7 @@
 #include "trade/plugin.hpp"
 #include "ui/plugin.hpp"
 #include "update/plugin.hpp"
+#include "update_ui/plugin.hpp"
 #include "upright/plugin.hpp"
 #include "voveved/plugin.hpp"
 #include "voveved_hud/plugin.hpp"
@@ -141,6 +142,7 @@ using OwnPlugins = std::tuple<
     web::WebPlugin,
     daredor::DaredorPlugin,
     update::UpdatePlugin,
+    update_ui::UpdateUiPlugin,  // the update screen, in the updater's chain
     showcase::ShowcasePlugin,
     cashshop::CashShopPlugin,
     phone_app::PhoneAppPlugin,
@@ -177,7 +179,7 @@ using OwnPlugins = std::tuple<
     pad_layout::PadLayoutPlugin,
     evil_spirit::EvilSpiritPlugin
 >;
-static_assert(std::tuple_size_v<OwnPlugins> == 79, "80 places, two of them belong to other platforms, and the helper's window beside the helper");
+static_assert(std::tuple_size_v<OwnPlugins> == 80, "80 places, two of them belong to other platforms, the helper's window beside the helper and the update screen beside the updater");
 
 // Stand-ins (main_plugins.hpp) have no build step yet and are skipped; they only hold their place.
 template <class P>

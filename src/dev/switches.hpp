@@ -139,6 +139,10 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_ORIGIN", "start-up hand-over", "path of an installed release folder (named vorn-client)", "the running program's folder, /opt/vorn-client, then ~/.local/opt/vorn-client", "the installed folder a newer user copy moves into; set by the hand-over for the copy it starts, and only a release folder of the client's own that can be written is taken"},
     {"VORN_UPDATE_SIGNER", "start-up hand-over, update job", "an OpenSSH Ed25519 public key line", "the build's release signer", "in a developer run (VORN_OFFSCREEN or VORN_USER set; logged), the key whose ssh-keygen signature a release's manifest must carry before the release is downloaded, run or copied; any other text: no release is trusted; ignored, with a warning, in other runs"},
     {"VORN_UPDATE", "update job", "https base address of the releases", "the install's update.txt; without one the client does not update itself", "in a developer run (logged), the client updates itself from that address; ignored, with a warning, in other runs"},
+    {"VORN_WATCH", "version watch", "PLATFORM[,BUILD[,NEWEST]]", "no watch", "counts this copy as BUILD of PLATFORM (ios, android, windows, mac, web): the login asks the web front's version text again, and during play it is asked every 10 minutes and on coming back, offering a newer build with a chat notice; NEWEST answers instead of the front"},
+    {"VORN_FAKE_UPDATE", "updater fakes", "MB[,SECONDS[,fail]]", "the real update check", "plays a download of that size and length (150 MB over 8 s by default) instead of the update check, failing half-way with \"fail\"; the update screen's buttons play it again"},
+    {"VORN_FAKE_NEWER", "updater fakes", "PLATFORM[,refused]", "the real update check", "plays the copy of that platform (ios, iphone, ipad, testflight, mac, macos, web, browser, android, windows) with a newer build out, refused by the server with \"refused\"; no update check runs"},
+    {"VORN_SHOWCASE_BARE", "update screen", "presence", "the update screen shows", "the login screen shows nothing of the updater (no note, panel or status bar)"},
     {"VORN_WIKI", "web", "http or https address", "the built-in wiki", "the wiki's base address"},
     {"VORN_WIKISYNC", "web", "\"on\" or \"off\"", "status only", "turns the wiki's character sharing on or off"},
     {"VORN_DELETE_ACCOUNT_PAGE", "web", "address", "none: the menu entry opens nothing", "the page \"Delete account\" opens"},
@@ -246,6 +250,6 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_GM", "GM console", "steps separated by \";\", each seconds, a blank and an action (open:TAB, tab:TAB, player:NAME, act:LABEL, group:TITLE, cmd:LABEL, set:FIELD=TEXT, choose:ARG=N, run, item:G/I, level:N, create ...)", "nothing", "while playing, one step a frame once its time has come, as clicks and typing in the GM console would"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 214);
+static_assert(std::size(SWITCHES) == 218);
 
 }  // namespace dev

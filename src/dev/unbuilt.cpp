@@ -15,7 +15,7 @@ namespace dev {
 namespace {
 
 // Every feature the switch table names is built; add a feature here while it is not.
-constexpr std::array<std::string_view, 1> NOT_BUILT{"update job"};
+constexpr std::array<std::string_view, 0> NOT_BUILT{};
 
 }  // namespace
 

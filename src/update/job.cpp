@@ -226,6 +226,21 @@ std::expected<void, std::string> gunzip(const fs::path& from, const fs::path& to
 
 // [SECTION] The job
 
+namespace {
+
+// Without a signature check nothing is installed, but the player still hears of a newer
+// release and gets the download page: only its number is read from the unchecked manifest.
+void offer_download(std::string_view manifest, const fs::path& resources, const Sender& tx) {
+    const auto next = text::is_utf8(manifest) ? parse(manifest) : std::nullopt;
+    if (!next || next->release <= old_manifest(resources).release) return;
+    std::uint64_t bytes = 0;
+    for (const auto& [path, part] : next->parts) bytes += part.size;
+    tx.send(Msg{Msg::NoSelf{}});
+    tx.send(Msg{Msg::Newer{bytes / 1'000'000 + (bytes % 1'000'000 != 0), next->build.value_or(next->release)}});
+}
+
+}  // namespace
+
 std::expected<bool, std::string> update(const fs::path& resources, std::string_view base, const Sender& tx, Jobs& jobs) {
     if (!resources.has_parent_path() || !resources.parent_path().has_parent_path())
         return std::unexpected(std::string{"no release folder"});
@@ -242,7 +257,10 @@ std::expected<bool, std::string> update(const fs::path& resources, std::string_v
     if (!who) return std::unexpected(who.error());
     if (who->from_env) engine::log::info("update: the release signer comes from VORN_UPDATE_SIGNER (a developer run)");
     if (who->env_ignored) engine::log::warn("update: VORN_UPDATE_SIGNER is ignored outside developer runs (VORN_OFFSCREEN, VORN_USER)");
-    if (auto checked = check_signature(*manifest, *signature, who->line); !checked) return std::unexpected(checked.error());
+    if (auto checked = check_signature(*manifest, *signature, who->line); !checked) {
+        if (checked.error() == NO_SSH_KEYGEN) offer_download(*manifest, resources, tx);
+        return std::unexpected(checked.error());
+    }
 
     if (!text::is_utf8(*manifest)) return std::unexpected(std::string{"the manifest isn't text"});
     auto next = parse(*manifest);

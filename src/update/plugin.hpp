@@ -1,10 +1,12 @@
 // What main takes from the self-update: before anything else the hand-over to a newer
 // downloaded release, run before logging exists (anything it has to say goes to standard
-// error); then the plug-in, which keeps the updater's record, starts the first update job and
-// folds the jobs' messages into the record each frame.
+// error); then the plug-in, which keeps the updater's record, starts the first update check,
+// folds the jobs' messages into the record each frame, asks again at the login and restarts
+// into an installed update. The update screen (update_ui) joins its Update chain in SCREEN.
 #pragma once
 
 #include "engine/app/fwd.hpp"
+#include "engine/ecs/schedule.hpp"
 
 #include <expected>
 #include <filesystem>
@@ -16,6 +18,10 @@ namespace update {
 struct UpdatePlugin {
     void build(engine::app::App& app) const;
 };
+
+// Update: the updater's chain runs back_at_login, receive, then this set (the screen, its
+// hover and its presses), then restart.
+inline constexpr engine::ecs::SystemSet SCREEN{"update::Screen"};
 
 // Makes the newest verified release on disk the one that runs: a newer copy installs itself
 // into the installed folder and starts it, the installed folder clears the user copies that

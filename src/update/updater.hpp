@@ -149,6 +149,7 @@ struct Updater {
     bool fake = false;                      // a developer fake drives the updater
     bool checking = false;                  // a job runs and there is nothing else to show
     bool waits = false;                     // the login waits for the current re-check
+    bool restart_failed = false;            // the new copy could not be started: it runs next time
     std::shared_ptr<Jobs> jobs = std::make_shared<Jobs>();
 
     // A record with a fresh channel; every field else at its start value.

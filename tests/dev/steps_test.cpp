@@ -57,15 +57,15 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 214u);
-    EXPECT_TRUE(digest.check("82113ad4c92a4b9d"));
+    EXPECT_EQ(digest.rows(), 218u);
+    EXPECT_TRUE(digest.check("ae266141fde56831"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
     std::vector<std::string_view> quiet;
     for (const Switch& s : SWITCHES)
         if (unbuilt(s)) quiet.push_back(s.name);
-    EXPECT_EQ(quiet, std::vector<std::string_view>{"VORN_UPDATE"}) << "only the update job is not built";
+    EXPECT_TRUE(quiet.empty()) << "every feature the switch table names is built";
 }
 
 TEST(Steps, CensusLineListsZIndicesInOrder) {

@@ -72,12 +72,14 @@ protected:
     }
     // The player picks the server at 2 s, then types the account and password at the login
     // form at about 3 to 5 s, on a clock that keeps to the wall clock.
-    Outcome play(std::vector<std::string> quit_marks) {
+    // `input`: the player's clicks.
+    Outcome play(std::vector<std::string> quit_marks, std::string type = "|~~~~~hero\tsecret|", std::string input = "") {
         return client({{"VORN_USER", ""},
                        {"VORN_PASS", ""},
                        {"VORN_TIME_STEP", "40"},
                        {"VORN_FPS_CAP", "25"},
-                       {"VORN_TYPE", "|~~~~~hero\tsecret|"},
+                       {"VORN_TYPE", std::move(type)},
+                       {"VORN_INPUT", std::move(input)},
                        {"VORN_UPDATE_SIGNER", key.public_line()},
                        {"VORN_FRONT_HTTPS", front->https_base()},
                        {"VORN_FRONT_CA", front->ca_file().string()}},
@@ -103,14 +105,16 @@ TEST_F(UpdateRun, TheLoginIsHeldWhileANewerSignedReleaseDownloadsAndIsPutInPlace
 
 TEST_F(UpdateRun, AReleaseSignedByAnotherKeyLeavesTheClientAsItWasWithOneMessage) {
     publish(other);
-    const Outcome r = play({"login: characters: "});
+    // The failure holds the form until the player chooses Play anyway; then the login goes.
+    const Outcome r = play({"login: characters: "}, "~~~~~~~~~~~~~~~~~~~~~~~~~~|~~~~~hero\tsecret|", "5 click 375,245");
     ASSERT_FALSE(r.timed_out) << r.output;
     std::size_t failures = 0;
-    for (std::size_t at = r.output.find("update: failed"); at != std::string::npos; at = r.output.find("update: failed", at + 1))
+    for (std::size_t at = r.output.find("update: failed: "); at != std::string::npos; at = r.output.find("update: failed: ", at + 1))
         ++failures;
     EXPECT_EQ(failures, 1u) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, logged::update::FAILED, "the manifest's signature is wrong (\"Could not verify signature.\")"))
         << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::update::PRESSED, "Anyway")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, logged::login::CHARACTERS, support::any_text)) << r.output;
     EXPECT_EQ(update::release(installed), 7u);
     EXPECT_TRUE(fs::equivalent(installed / "bin/vorn-client", exe) || fs::file_size(installed / "bin/vorn-client") == fs::file_size(exe));

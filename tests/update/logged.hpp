@@ -32,4 +32,29 @@ inline constexpr support::Logged OFFERED{"update: {} is out (build {}{}), offere
 // The first progress of a download.
 inline constexpr support::Logged HOLDING{"update: holding the login for the download ({} MB)"};
 
+// A fake download starting, and its end.
+inline constexpr support::Logged FAKE{"update: a fake update of {} MB over {} s{}"};
+inline constexpr support::Logged FAKE_DONE{"update: the fake update is done, the login is free"};
+// A failure the login waits on.
+inline constexpr support::Logged WAITS_FOR_RETRY{"update: failed, the login waits for Retry or Play anyway"};
+// A button pressed, and Retry while a job runs.
+inline constexpr support::Logged PRESSED{"update: {} pressed"};
+inline constexpr support::Logged RETRY_WAITS{"update: one is already under way, Retry waits for it"};
+// Later on an offer.
+inline constexpr support::Logged PUT_OFF{"update: build {} put off until the game starts again"};
+// A developer fake that would open a link.
+inline constexpr support::Logged WOULD_OPEN{"update: would open {} (VORN_FAKE_NEWER)"};
+// The re-check asking, and what its thread heard.
+inline constexpr support::Logged ASKING_AGAIN{"update: asking the update server again{}"};
+inline constexpr support::Logged HEARD{"update: this build {}, the download's {}"};
+// The server refusing this version.
+inline constexpr support::Logged REFUSED{"update: the server refuses this version, the login waits for the new one"};
+// The restart, and one that could not start the new copy.
+inline constexpr support::Logged RESTARTING{"update: restarting into the new version"};
+inline constexpr support::Logged NO_RESTART{"update: couldn't restart ({}); the new version starts next time"};
+// The developer watch's chat notice.
+inline constexpr support::Logged NOTICE{"update: {}"};
+// VORN_FAKE_NEWER with no platform.
+inline constexpr support::Logged NOT_A_PLATFORM{"update: VORN_FAKE_NEWER={}: not ios, android, windows, mac or web"};
+
 }  // namespace logged::update

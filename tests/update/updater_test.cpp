@@ -3,7 +3,14 @@
 #include "update/receive.hpp"
 #include "update/updater.hpp"
 
+#include "engine/app/app.hpp"
+#include "engine/app/headless.hpp"
+#include "engine/app/state.hpp"
+#include "engine/base/env.hpp"
+#include "engine/ecs/ecs.hpp"
 #include "support/digest/digest.hpp"
+#include "support/sandbox/temp_dir.hpp"
+#include "vocab/online/online.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/update/logged.hpp"
 
@@ -158,12 +165,106 @@ TEST(Receive, MessagesFoldIntoTheRecord) {
     EXPECT_FALSE(u.self_update);
 }
 
-// Until the update buttons exist a failure lets the login go: nothing could press Play anyway.
-TEST(Receive, AFailureLeavesTheLoginFree) {
+// A failure holds the login until Retry or Play anyway; a refusal of this version too.
+TEST(Receive, AFailureHoldsTheLoginUntilPlayAnyway) {
+    support::LogCapture log;
     Updater u{"linux", true};
     update::apply(u, {update::Msg::Failed{"the manifest's signature is wrong (x)"}}, 0.0);
     EXPECT_EQ(std::get<Phase::Failed>(u.phase.value).text, "the manifest's signature is wrong (x)");
+    EXPECT_TRUE(update::blocking(&u, login::Screen::Login, update::Clock::now()));
+    EXPECT_TRUE(log.has(logged::update::WAITS_FOR_RETRY));
+    u.anyway = true;
     EXPECT_FALSE(update::blocking(&u, login::Screen::Login, update::Clock::now()));
+}
+
+TEST(Receive, OnlyTheTooOldRefusalHoldsTheLogin) {
+    EXPECT_TRUE(update::too_old("This Kessa Zuvivaz is older than the server. Restart it to update."));
+    EXPECT_FALSE(update::too_old("That account is blocked."));
+}
+
+// Mended: an installed update whose new copy cannot start lets the player play on with this one.
+TEST(Blocking, AFailedRestartReleasesTheLogin) {
+    Updater u{"linux", true};
+    u.installed = true;
+    EXPECT_TRUE(update::held(u));
+    u.restart_failed = true;
+    EXPECT_FALSE(update::held(u));
+    EXPECT_FALSE(update::blocking(&u, login::Screen::Login, update::Clock::now()));
+}
+
+}  // namespace
+
+namespace {
+
+// The updater's frame systems in a headless app, on the login screen.
+struct Frames : ::testing::Test {
+    engine::App app;
+    support::LogCapture log;
+    support::TempDir home{"update-frames"};
+    env::Scoped h{"HOME", home.path().string()};
+    env::Scoped x{"XDG_DATA_HOME", (home.path() / "data").string()};
+    env::Scoped o{"VORN_ORIGIN", std::nullopt};
+
+    void SetUp() override {
+        app.add_plugins(engine::app::HeadlessPlugins());
+        app.init_state<login::Screen>();
+        app.add_message<online::NetEvent>().add_message<engine::app::AppExit>();
+        app.insert_resource(Updater{"linux", true});
+        app.add_systems(engine::app::Update, engine::ecs::chain(update::back_at_login, update::receive, update::restart));
+    }
+    Updater& updater() { return app.world().resource_mut<Updater>().bypass_change_detection(); }
+    void screen(login::Screen s) {
+        app.world().resource_mut<engine::app::NextState<login::Screen>>()->set(s);
+        app.update();
+    }
+};
+
+// Mended: a restart that cannot start the new copy says so once and lets the player play on.
+TEST_F(Frames, ARestartThatCannotStartTheNewCopyLetsThePlayerPlayOn) {
+    screen(login::Screen::Playing);
+    updater().installed = true;
+    app.update();
+    EXPECT_FALSE(log.has(logged::update::NO_RESTART, support::any_text));  // only on the login screen
+    screen(login::Screen::Login);
+    app.update();
+    app.update();
+    EXPECT_EQ(log.count(logged::update::NO_RESTART, support::any_text), 1);
+    EXPECT_FALSE(log.has(logged::update::RESTARTING));
+    EXPECT_TRUE(app.world().resource<Updater>().restart_failed);
+    EXPECT_FALSE(update::blocking(&app.world().resource<Updater>(), login::Screen::Login, update::Clock::now()));
+    EXPECT_EQ(app.world().resource<Updater>().note, "The new version is in: it starts the next time you start the game.");
+}
+
+TEST_F(Frames, TheServersTooOldRefusalIsSeenOnce) {
+    auto send = [&](std::string text) {
+        app.world().resource_mut<engine::ecs::Messages<online::NetEvent>>().bypass_change_detection().write(
+            online::NetEvent{net::Event{net::Event::Refused{std::move(text)}}});
+        app.update();
+    };
+    send("That account is blocked.");
+    EXPECT_FALSE(app.world().resource<Updater>().refused);
+    send("This Kessa Zuvivaz is older than the server. Restart it to update.");
+    send("This Kessa Zuvivaz is older than the server (it wants patch 3, this is 2). Restart it to update.");
+    EXPECT_TRUE(app.world().resource<Updater>().refused);
+    EXPECT_EQ(log.count(logged::update::REFUSED), 1);
+}
+
+struct Changes {
+    int n = 0;
+};
+
+// With no message and no refusal the screen, which rebuilds on every change, stays still.
+TEST_F(Frames, NothingHappeningLeavesTheRecordUnmarked) {
+    app.init_resource<Changes>();
+    app.add_systems(engine::app::Last, [](engine::ecs::Res<Updater> u, engine::ecs::ResMut<Changes> c) {
+        if (u.is_changed()) ++c->n;
+    });
+    app.update();
+    app.update();
+    app.world().resource_mut<Changes>()->n = 0;
+    app.update();
+    app.update();
+    EXPECT_EQ(app.world().resource<Changes>().n, 0);
 }
 
 }  // namespace

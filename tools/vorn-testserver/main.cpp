@@ -33,13 +33,14 @@
 // Usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME]
 //                        [--script FILE] [--data DIR] [--account NAME:PASSWORD] [--still] [--alone]
 //                        [--chat-rooms PORT] [--map [NAME=]N] [--at [NAME=]X,Y] [--market-mute SUB]
-//                        [--front-market live|error|invalid] [--releases DIR] [--gm] [--fortress-opening]
+//                        [--front-market live|error|invalid] [--releases DIR] [--gm] [--fortress-opening] [--older]
 // --gm makes every hero a game master (the account "gm" always plays one): the GM console's
 // commands are answered, /who with the world's players, and the world map's players request.
 // Sevina the Priestess west of the start gives a quest (drive off two Hounds; the quest window,
 // key T, shows it); the market clerk near the start keeps the grand market; --market-mute SUB (the request's
 // sub-code in decimal, 2 for buying) leaves that request unanswered, as a lost answer would.
 // --alone keeps the two monsters and the NPC away: only the script's frames put others in view.
+// --older makes the entry server find the client older than itself (the login's update panel).
 //   (default port 44406, 0 picks a free one; default sample account guest:guest)
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -83,6 +84,7 @@ struct Args {
     bool alone = false;  // the world's own dwellers never come into view
     bool gm = false;     // every hero is a game master
     bool fortress_opening = false;  // the fortress battle opens with its opening scene
+    bool older = false;  // the entry server refuses the client's version
     std::optional<std::uint16_t> rooms;  // the chat-room server's port
     std::optional<std::uint8_t> market_mute;  // the market request sub-code left unanswered
     testserver::MarketFront front_market = testserver::MarketFront::Live;  // how the front's market paths answer
@@ -98,7 +100,7 @@ constexpr const char* USAGE =
     "usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME] [--script FILE]\n"
     "                      [--data DIR] [--map [NAME=]N] [--at [NAME=]X,Y]\n"
     "                      [--account NAME:PASSWORD] [--still] [--alone] [--chat-rooms PORT] [--market-mute SUB] [--gm]\n"
-    "                      [--front-market live|error|invalid] [--releases DIR] [--fortress-opening]\n";
+    "                      [--front-market live|error|invalid] [--releases DIR] [--fortress-opening] [--older]\n";
 
 // "NAME=value" or "value": the character's name ("" for all) and the value.
 std::pair<std::string, std::string_view> named(std::string_view v) {
@@ -138,6 +140,8 @@ std::optional<Args> parse(int argc, char** argv) {
             a.gm = true;
         } else if (arg == "--fortress-opening") {
             a.fortress_opening = true;
+        } else if (arg == "--older") {
+            a.older = true;
         } else if (arg == "--product") {
             a.product = true;
         } else if (arg == "--still") {
@@ -296,7 +300,9 @@ int main(int argc, char** argv) {
     std::uint16_t port = args->port;
     for (bool first = true;; first = false) {
         testserver::Config cfg;
-        cfg.entry = args->product ? testserver::product_entry() : testserver::dev_entry();
+        cfg.entry = args->older     ? testserver::old_entry(std::nullopt)
+                    : args->product ? testserver::product_entry()
+                                    : testserver::dev_entry();
         cfg.game = testserver::small_world(accounts, world);
         cfg.product_keys = args->product;
         cfg.entry_port = port;
