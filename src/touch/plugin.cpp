@@ -26,6 +26,12 @@ void TouchPlugin::build(engine::app::App& app) const {
     app.add_message<fan::Lifted>();
     engine::input::add_input_messages(app);
     app.add_systems(engine::app::PreUpdate, systems(touch).in_set(Gestures).before(engine::app::sets::InputRead));
+    app.add_systems(engine::app::PreUpdate,
+                    systems(mouse_only).after(engine::app::sets::InputRead).before(engine::app::sets::UiFocus));
+}
+
+void mouse_only(ResMut<engine::input::Touches> touches) {
+    if (!touches.read().mouse_only()) touches->set_mouse_only(true);
 }
 
 glm::vec2 stick_cursor(glm::vec2 hero, glm::vec2 pull, float game_height) {

@@ -1,7 +1,8 @@
 // touch::TouchPlugin: the touch control scheme. It inserts touch::Fingers and
 // aim_touch::Aiming, declares the messages the gestures write (fan::Held, fan::Lifted) and
 // adds the touch system to PreUpdate before the engine's input systems, so the mouse, key and
-// wheel input it writes for the fingers is taken in the same frame.
+// wheel input it writes for the fingers is taken in the same frame; after those systems the
+// UI is told to follow that mouse input alone (mouse_only).
 #pragma once
 
 #include <optional>
@@ -11,6 +12,7 @@
 #include "engine/ecs/query.hpp"
 #include "engine/ecs/system.hpp"
 #include "engine/input/button_input.hpp"
+#include "engine/input/fwd.hpp"
 #include "engine/input/keyboard.hpp"
 #include "engine/input/mouse.hpp"
 #include "engine/render/camera.hpp"
@@ -108,6 +110,11 @@ struct Shared {
 // walking press.
 void touch(engine::ecs::MessageReader<engine::input::TouchInput> events, engine::ecs::ResMut<Fingers> fingers,
            PrimaryWindow window, Out out, Game game, Shared shared);
+
+// PreUpdate, after the engine's input systems and before the UI focus pass: marks the engine's
+// touch state mouse-only, so the UI's pointer follows the mouse input the touch system writes
+// and not the fingers themselves. The touches' own edges stay for the modules that read them.
+void mouse_only(engine::ecs::ResMut<engine::input::Touches> touches);
 
 // Where the cursor goes while the stick is held: the hero's screen point plus the pull's
 // direction times 0.22 of the game height; the hero's point itself for a zero pull.

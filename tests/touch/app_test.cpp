@@ -68,6 +68,7 @@ TEST_F(TouchApp, ATapIsAClickAtTheFinger) {
     app.update();
     EXPECT_TRUE(buttons().just_pressed(MouseButton::Left));
     EXPECT_TRUE(app.world().resource<hud::Display>().touch) << "a touch was seen while playing";
+    EXPECT_TRUE(app.world().resource<engine::input::Touches>().mouse_only()) << "the UI follows the mouse alone";
     app.update();
     EXPECT_TRUE(buttons().just_released(MouseButton::Left));
 }

@@ -158,6 +158,21 @@ TEST_F(UiApp, InteractionIsPressedOnTheFrameOfThePress) {
     EXPECT_FALSE(w().resource<PointerOverUi>().value);
 }
 
+TEST_F(UiApp, AFingerPressesAButtonUnlessTheAppTurnsTouchesIntoMouseInput) {
+    Entity b = node(rect(10, 10, 40, 20));
+    w().insert(b, Button{});
+    app.update();
+    w().write_message(input::TouchInput{input::TouchPhase::Started, {20, 20}, 1, window});
+    app.update();
+    EXPECT_EQ(w().get<Interaction>(b), Interaction::Pressed);
+    w().write_message(input::TouchInput{input::TouchPhase::Ended, {20, 20}, 1, window});
+    app.update();
+    w().resource<input::Touches>().set_mouse_only(true);
+    w().write_message(input::TouchInput{input::TouchPhase::Started, {20, 20}, 2, window});
+    app.update();
+    EXPECT_EQ(w().get<Interaction>(b), Interaction::None) << "only the mouse moves the pointer";
+}
+
 struct Clicks {
     std::vector<Entity> at;       // where the observer sat
     std::vector<Entity> targets;  // the original targets
