@@ -10,6 +10,7 @@
 #include "engine/app/labels.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
+#include "combat/pk.hpp"
 #include "skills/skills.hpp"
 #include "touch/layout.hpp"
 
@@ -26,8 +27,17 @@ void TouchPlugin::build(engine::app::App& app) const {
     app.add_message<fan::Lifted>();
     engine::input::add_input_messages(app);
     app.add_systems(engine::app::PreUpdate, systems(touch).in_set(Gestures).before(engine::app::sets::InputRead));
+    app.add_systems(engine::app::PreUpdate, systems(players_only).after(Gestures));
     app.add_systems(engine::app::PreUpdate,
                     systems(mouse_only).after(engine::app::sets::InputRead).before(engine::app::sets::UiFocus));
+}
+
+void players_only(Res<Fingers> fingers, std::optional<ResMut<combat::PkStates>> pk) {
+    if (!pk) return;
+    const bool on = fingers->ctrl == 1;
+    if (pk->read().players_only == on) return;
+    (*pk)->players_only = on;
+    log::info("touch: {}", on ? "PvP: players only, no monster is a target" : "PvE: monsters again");
 }
 
 void mouse_only(ResMut<engine::input::Touches> touches) {

@@ -31,6 +31,9 @@
 #include "vocab/windows/windows.hpp"
 #include "world/screens.hpp"
 
+namespace combat {
+struct PkStates;
+}
 namespace skills {
 struct Skills;
 }
@@ -115,6 +118,10 @@ void touch(engine::ecs::MessageReader<engine::input::TouchInput> events, engine:
 // touch state mouse-only, so the UI's pointer follows the mouse input the touch system writes
 // and not the fingers themselves. The touches' own edges stay for the modules that read them.
 void mouse_only(engine::ecs::ResMut<engine::input::Touches> touches);
+
+// PreUpdate, after the touch system: the fighting rules' players-only flag follows the
+// synthesized Ctrl (Fingers::ctrl), one log line per change; nothing without the rules' state.
+void players_only(engine::ecs::Res<Fingers> fingers, std::optional<engine::ecs::ResMut<combat::PkStates>> pk);
 
 // Where the cursor goes while the stick is held: the hero's screen point plus the pull's
 // direction times 0.22 of the game height; the hero's point itself for a zero pull.

@@ -10,6 +10,7 @@
 #include "engine/input/input.hpp"
 #include "logged.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "combat/pk.hpp"
 #include "touch/plugin.hpp"
 
 namespace {
@@ -115,6 +116,22 @@ TEST_F(TouchApp, TheStickClaimsThePressAndAMapLoadLetsGoOfIt) {
     EXPECT_FALSE(buttons().just_released(MouseButton::Left));
     EXPECT_FALSE(app.world().resource<player::Press>().claimed);
     EXPECT_TRUE(app.world().resource<touch::Fingers>().touch_seen);
+}
+
+TEST_F(TouchApp, ThePlayersOnlyFlagFollowsTheSynthesizedCtrlWithOneLinePerChange) {
+    frames(2);  // no fighting rules yet: nothing to follow, nothing said
+    support::LogCapture log;
+    app.world().resource<touch::Fingers>().ctrl = 1;
+    frames(2);
+    EXPECT_FALSE(log.has(logged::touch::TARGETS, "PvP: players only, no monster is a target"));
+    app.init_resource<combat::PkStates>();
+    frames(3);
+    EXPECT_TRUE(app.world().resource<combat::PkStates>().players_only);
+    app.world().resource<touch::Fingers>().ctrl = 0;
+    frames(3);
+    EXPECT_FALSE(app.world().resource<combat::PkStates>().players_only);
+    EXPECT_EQ(log.count(logged::touch::TARGETS, "PvP: players only, no monster is a target"), 1);
+    EXPECT_EQ(log.count(logged::touch::TARGETS, "PvE: monsters again"), 1);
 }
 
 }  // namespace

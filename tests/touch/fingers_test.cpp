@@ -17,10 +17,17 @@ using Ev = std::pair<MouseButton, ButtonState>;
 constexpr Ev LP{MouseButton::Left, ButtonState::Pressed}, LR{MouseButton::Left, ButtonState::Released};
 constexpr Ev RP{MouseButton::Right, ButtonState::Pressed}, RR{MouseButton::Right, ButtonState::Released};
 
+FrameIn playing_frame() {
+    FrameIn in;
+    in.dt = 0.05f;
+    in.playing = true;
+    return in;
+}
+
 // A gesture state stepped frame by frame, keeping what each frame wrote.
 struct Rig {
     Fingers f;
-    FrameIn in{.dt = 0.05f, .playing = true};
+    FrameIn in = playing_frame();
     std::vector<Ev> mouse;
     float wheel = 0;
     std::vector<glm::vec2> held;
@@ -153,7 +160,7 @@ TEST(Fingers, AWindowFingerHeldInspectsOnceAndItsLiftClicksNothing) {
     support::LogCapture log;
     Rig r = on_window({300, 100});
     r.frames(10);
-    EXPECT_EQ(log.count(HELD), 1u);
+    EXPECT_EQ(log.count(HELD), 1);
     ASSERT_EQ(r.held.size(), 1u);
     EXPECT_EQ(r.held[0], glm::vec2(300, 100));
     r.up(1, {300, 100});

@@ -15,6 +15,8 @@ inline constexpr support::Logged HELD{"touch: held, inspecting (the lift clicks 
 // Taps on a window's item.
 inline constexpr support::Logged INSPECTS{"touch: tap selects the item (tap inspects)"};
 inline constexpr support::Logged DOUBLE_TAP{"touch: double tap, the item's right click"};
+// The fighting rules' players-only flag followed the synthesized Ctrl.
+inline constexpr support::Logged TARGETS{"touch: {}"};
 // A map load let go of what the touch system held.
 inline constexpr support::Logged LET_GO{"touch: map loading, {} button(s) and {} key(s) held by touch let go"};
 
