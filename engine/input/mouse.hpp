@@ -67,14 +67,9 @@ public:
     bool any_just_pressed() const { return !pressed_.empty(); }
     // Ends every touch (focus lost).
     void release_all();
-    // The app turns touches into mouse input of its own: the UI's pointer then reads the mouse
-    // alone. Touches are still tracked for every other reader.
-    void set_mouse_only(bool on) { mouse_only_ = on; }
-    bool mouse_only() const { return mouse_only_; }
 
 private:
     std::vector<Touch> down_, pressed_, released_, canceled_;
-    bool mouse_only_ = false;
 };
 
 }  // namespace engine::input

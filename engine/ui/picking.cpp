@@ -9,6 +9,7 @@
 
 #include "engine/input/button_input.hpp"
 #include "engine/input/mouse.hpp"
+#include "engine/input/touches_as_mouse.hpp"
 #include "engine/ui/internal.hpp"
 #include "engine/ui/plugin.hpp"
 #include "engine/window/window.hpp"
@@ -69,7 +70,7 @@ PointerState read_pointer(ecs::World& w, PickState& st) {
     for (auto [e, wnd] : w.query<Entity, const window::Window, ecs::With<window::PrimaryWindow>>())
         p.at = wnd.cursor_position();
     if (auto* b = w.try_resource<input::ButtonInput<MouseButton>>()) p.buttons = *b;
-    if (auto* touches = w.try_resource<input::Touches>(); touches && !touches->mouse_only()) {
+    if (auto* touches = w.try_resource<input::Touches>(); touches && !w.try_resource<input::TouchesAsMouse>()) {
         bool down = !touches->iter().empty();
         if (down) p.at = touches->iter().front().position;
         else if (!touches->iter_just_released().empty()) p.at = touches->iter_just_released().front().position;

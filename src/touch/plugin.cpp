@@ -9,6 +9,7 @@
 #include "engine/app/app.hpp"
 #include "engine/app/labels.hpp"
 #include "engine/input/input.hpp"
+#include "engine/input/touches_as_mouse.hpp"
 #include "engine/log/log.hpp"
 #include "combat/pk.hpp"
 #include "skills/skills.hpp"
@@ -26,10 +27,11 @@ void TouchPlugin::build(engine::app::App& app) const {
     app.add_message<fan::Held>();
     app.add_message<fan::Lifted>();
     engine::input::add_input_messages(app);
+    // The UI's pointer follows the mouse input written for the fingers, not the fingers; the
+    // touches' own edges stay for the modules that read them.
+    app.init_resource<engine::input::TouchesAsMouse>();
     app.add_systems(engine::app::PreUpdate, systems(touch).in_set(Gestures).before(engine::app::sets::InputRead));
     app.add_systems(engine::app::PreUpdate, systems(players_only).after(Gestures));
-    app.add_systems(engine::app::PreUpdate,
-                    systems(mouse_only).after(engine::app::sets::InputRead).before(engine::app::sets::UiFocus));
 }
 
 void players_only(Res<Fingers> fingers, std::optional<ResMut<combat::PkStates>> pk) {
@@ -38,10 +40,6 @@ void players_only(Res<Fingers> fingers, std::optional<ResMut<combat::PkStates>> 
     if (pk->read().players_only == on) return;
     (*pk)->players_only = on;
     log::info("touch: {}", on ? "PvP: players only, no monster is a target" : "PvE: monsters again");
-}
-
-void mouse_only(ResMut<engine::input::Touches> touches) {
-    if (!touches.read().mouse_only()) touches->set_mouse_only(true);
 }
 
 glm::vec2 stick_cursor(glm::vec2 hero, glm::vec2 pull, float game_height) {

@@ -1,8 +1,8 @@
 // touch::TouchPlugin: the touch control scheme. It inserts touch::Fingers and
 // aim_touch::Aiming, declares the messages the gestures write (fan::Held, fan::Lifted) and
 // adds the touch system to PreUpdate before the engine's input systems, so the mouse, key and
-// wheel input it writes for the fingers is taken in the same frame; after those systems the
-// UI is told to follow that mouse input alone (mouse_only).
+// wheel input it writes for the fingers is taken in the same frame; the UI is told to follow
+// that mouse input alone (engine::input::TouchesAsMouse).
 #pragma once
 
 #include <optional>
@@ -12,7 +12,6 @@
 #include "engine/ecs/query.hpp"
 #include "engine/ecs/system.hpp"
 #include "engine/input/button_input.hpp"
-#include "engine/input/fwd.hpp"
 #include "engine/input/keyboard.hpp"
 #include "engine/input/mouse.hpp"
 #include "engine/render/camera.hpp"
@@ -113,11 +112,6 @@ struct Shared {
 // walking press.
 void touch(engine::ecs::MessageReader<engine::input::TouchInput> events, engine::ecs::ResMut<Fingers> fingers,
            PrimaryWindow window, Out out, Game game, Shared shared);
-
-// PreUpdate, after the engine's input systems and before the UI focus pass: marks the engine's
-// touch state mouse-only, so the UI's pointer follows the mouse input the touch system writes
-// and not the fingers themselves. The touches' own edges stay for the modules that read them.
-void mouse_only(engine::ecs::ResMut<engine::input::Touches> touches);
 
 // PreUpdate, after the touch system: the fighting rules' players-only flag follows the
 // synthesized Ctrl (Fingers::ctrl), one log line per change; nothing without the rules' state.

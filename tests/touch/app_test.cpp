@@ -8,6 +8,7 @@
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/input/input.hpp"
+#include "engine/input/touches_as_mouse.hpp"
 #include "logged.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "combat/pk.hpp"
@@ -69,7 +70,7 @@ TEST_F(TouchApp, ATapIsAClickAtTheFinger) {
     app.update();
     EXPECT_TRUE(buttons().just_pressed(MouseButton::Left));
     EXPECT_TRUE(app.world().resource<hud::Display>().touch) << "a touch was seen while playing";
-    EXPECT_TRUE(app.world().resource<engine::input::Touches>().mouse_only()) << "the UI follows the mouse alone";
+    EXPECT_TRUE(app.world().try_resource<engine::input::TouchesAsMouse>()) << "the UI follows the mouse alone";
     app.update();
     EXPECT_TRUE(buttons().just_released(MouseButton::Left));
 }

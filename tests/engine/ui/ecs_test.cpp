@@ -6,6 +6,7 @@
 #include "engine/render/plugin.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/ui/fonts.hpp"
+#include "engine/input/touches_as_mouse.hpp"
 #include "engine/ui/plugin.hpp"
 #include "engine/window/window.hpp"
 
@@ -167,7 +168,7 @@ TEST_F(UiApp, AFingerPressesAButtonUnlessTheAppTurnsTouchesIntoMouseInput) {
     EXPECT_EQ(w().get<Interaction>(b), Interaction::Pressed);
     w().write_message(input::TouchInput{input::TouchPhase::Ended, {20, 20}, 1, window});
     app.update();
-    w().resource<input::Touches>().set_mouse_only(true);
+    w().insert_resource(input::TouchesAsMouse{});
     w().write_message(input::TouchInput{input::TouchPhase::Started, {20, 20}, 2, window});
     app.update();
     EXPECT_EQ(w().get<Interaction>(b), Interaction::None) << "only the mouse moves the pointer";
