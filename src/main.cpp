@@ -70,6 +70,7 @@
 #include "skills/plugin.hpp"
 #include "startup/plugin.hpp"
 #include "telemetry/telemetry.hpp"
+#include "touch/plugin.hpp"
 #include "trade/plugin.hpp"
 #include "ui/plugin.hpp"
 #include "update/plugin.hpp"

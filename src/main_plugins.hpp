@@ -4,7 +4,6 @@
 #pragma once
 
 // clang-format off
-namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
 namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase
 // clang-format on

@@ -9,6 +9,7 @@
 
 #include "engine/input/button_input.hpp"
 #include "engine/input/mouse.hpp"
+#include "engine/input/touches_as_mouse.hpp"
 #include "engine/ui/internal.hpp"
 #include "engine/ui/plugin.hpp"
 #include "engine/window/window.hpp"
@@ -63,13 +64,13 @@ struct PointerState {
 };
 
 // The pointer: the mouse inside the primary window, else the first finger down (a finger
-// pressing and lifting counts as the left button).
+// pressing and lifting counts as the left button), unless the app makes touches mouse input.
 PointerState read_pointer(ecs::World& w, PickState& st) {
     PointerState p;
     for (auto [e, wnd] : w.query<Entity, const window::Window, ecs::With<window::PrimaryWindow>>())
         p.at = wnd.cursor_position();
     if (auto* b = w.try_resource<input::ButtonInput<MouseButton>>()) p.buttons = *b;
-    if (auto* touches = w.try_resource<input::Touches>()) {
+    if (auto* touches = w.try_resource<input::Touches>(); touches && !w.try_resource<input::TouchesAsMouse>()) {
         bool down = !touches->iter().empty();
         if (down) p.at = touches->iter().front().position;
         else if (!touches->iter_just_released().empty()) p.at = touches->iter_just_released().front().position;

@@ -33,6 +33,7 @@ struct FakeCursor {
     bool lift = false;
     glm::vec2 lift_at{0};
     bool touch = false;
+    glm::vec2 second_at{0};  // the scripted second finger, logical window pixels
 };
 
 // Resource without fields: the current map was switched locally (VORN_MAP); no steps go to

@@ -56,7 +56,14 @@ void button(Frame& f, MouseButton b, bool pressed) {
     f.out.buttons.write({b, pressed ? ButtonState::Pressed : ButtonState::Released, f.window});
 }
 
-void touch(Frame& f, TouchPhase phase, glm::vec2 at) { f.out.touches.write({phase, at, 0, f.window}); }
+void touch(Frame& f, TouchPhase phase, glm::vec2 at, std::uint64_t finger = 0) {
+    f.out.touches.write({phase, at, finger, f.window});
+}
+
+// The scripted second finger's id.
+constexpr std::uint64_t SECOND_FINGER = 1;
+
+bool second_finger_verb(std::string_view verb) { return verb.ends_with('2'); }
 
 std::vector<std::string_view> split_plus(std::string_view s) {
     std::vector<std::string_view> out;
@@ -81,21 +88,46 @@ std::optional<float> due(std::string_view word, float strike_time) {
     return float(*t);
 }
 
-// Moves the pointer when the argument holds coordinates; whether it did.
-bool point(Frame& f, std::string_view verb, std::optional<std::string_view> arg) {
-    if (!arg) return false;
+// The window point of an argument's coordinates; none when it holds none.
+std::optional<glm::vec2> window_point(const Frame& f, std::string_view verb, std::optional<std::string_view> arg) {
+    if (!arg) return std::nullopt;
     const std::size_t comma = arg->find(',');
-    if (comma == std::string_view::npos) return false;
+    if (comma == std::string_view::npos) return std::nullopt;
     auto x = decimal(arg->substr(0, comma)), y = decimal(arg->substr(comma + 1));
-    if (!x || !y) return false;
+    if (!x || !y) return std::nullopt;
     glm::vec2 at{float(*x), float(*y)};
-    const bool pixels = verb == "ptap" || verb == "pdrag" || verb == "pclick" || verb == "ptouch";
+    const bool pixels = verb == "ptap" || verb == "pdrag" || verb == "pclick" || verb == "ptouch" || verb == "ptouch2" ||
+                        verb == "pdrag2";
     if (!pixels && f.win) {
         const hud::Transform t = at.y >= 429 ? hud::bar_scale(*f.win, f.display) : hud::scale(*f.win, f.display);
         at = t.to_window(at);
     }
+    return at;
+}
+
+// Moves the pointer when the argument holds coordinates; whether it did. The second finger
+// leaves the pointer where it is.
+bool point(Frame& f, std::string_view verb, std::optional<std::string_view> arg) {
+    if (second_finger_verb(verb)) return false;
+    const auto at = window_point(f, verb, arg);
+    if (!at) return false;
     f.cursor.placed = true;
-    f.cursor.at = at;
+    f.cursor.at = *at;
+    return true;
+}
+
+// The second finger's verbs; false for another verb. A finger needs a place to come down.
+bool second_finger(Frame& f, std::string_view verb, std::optional<std::string_view> arg) {
+    if (!second_finger_verb(verb)) return false;
+    const auto at = window_point(f, verb, arg);
+    if (verb.ends_with("touch2")) {
+        if (!at) return true;
+        f.cursor.second_at = *at;
+        touch(f, TouchPhase::Started, *at, SECOND_FINGER);
+        return true;
+    }
+    if (at) f.cursor.second_at = *at;
+    touch(f, verb.ends_with("drag2") ? TouchPhase::Moved : TouchPhase::Ended, f.cursor.second_at, SECOND_FINGER);
     return true;
 }
 
@@ -227,7 +259,7 @@ void restore_window(Frame& f, InputState& st, std::optional<std::string_view> ar
 
 // Carries out one verb.
 void act(Frame& f, InputState& st, std::string_view verb, std::optional<std::string_view> arg) {
-    if (touch_verb(f, verb) || mouse_verb(f, verb)) return;
+    if (second_finger(f, verb, arg) || touch_verb(f, verb) || mouse_verb(f, verb)) return;
     if (verb == "tapmenu") {
         engine::log::warn("input: no open menu row for command {}", arg.value_or(""));
     } else if (verb == "key" || verb == "down" || verb == "up") {

@@ -21,6 +21,8 @@ inline constexpr support::Logged NO_ZOOM{"player: the wheel does not zoom: {}"};
 inline constexpr support::Logged REFUSED_TILE{"server refused tile ({}, {}); avoiding it"};
 // A walk laid, one line a new path.
 inline constexpr support::Logged WALK_TO{"player: walk to {} from {}, path {}"};
+// The wheel zoomed the camera: the notches, the distance before and after.
+inline constexpr support::Logged WHEEL{"player: wheel {} notches, camera {} -> {}"};
 // The wheel zooms again as the reason goes.
 inline constexpr support::Logged ZOOMS_AGAIN{"player: the wheel zooms again"};
 

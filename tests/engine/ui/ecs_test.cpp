@@ -6,6 +6,7 @@
 #include "engine/render/plugin.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/ui/fonts.hpp"
+#include "engine/input/touches_as_mouse.hpp"
 #include "engine/ui/plugin.hpp"
 #include "engine/window/window.hpp"
 
@@ -156,6 +157,21 @@ TEST_F(UiApp, InteractionIsPressedOnTheFrameOfThePress) {
     app.update();
     EXPECT_EQ(w().get<Interaction>(b), Interaction::None);
     EXPECT_FALSE(w().resource<PointerOverUi>().value);
+}
+
+TEST_F(UiApp, AFingerPressesAButtonUnlessTheAppTurnsTouchesIntoMouseInput) {
+    Entity b = node(rect(10, 10, 40, 20));
+    w().insert(b, Button{});
+    app.update();
+    w().write_message(input::TouchInput{input::TouchPhase::Started, {20, 20}, 1, window});
+    app.update();
+    EXPECT_EQ(w().get<Interaction>(b), Interaction::Pressed);
+    w().write_message(input::TouchInput{input::TouchPhase::Ended, {20, 20}, 1, window});
+    app.update();
+    w().insert_resource(input::TouchesAsMouse{});
+    w().write_message(input::TouchInput{input::TouchPhase::Started, {20, 20}, 2, window});
+    app.update();
+    EXPECT_EQ(w().get<Interaction>(b), Interaction::None) << "only the mouse moves the pointer";
 }
 
 struct Clicks {
