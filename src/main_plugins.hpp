@@ -7,7 +7,6 @@
 namespace touch { struct TouchPlugin {}; }                                    // 27 touch controls
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
 namespace gm { struct GmPlugin {}; }                                          // 42 game-master console
-namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase
 namespace voveved_hud { struct VovevedHudPlugin {}; }                         // 75 its HUD
 namespace voveved_intro { struct VovevedIntroPlugin {}; }                     // 76 its opening scene
 namespace gm_map { struct GmMapPlugin {}; }                                   // 78 game-master players overlay
