@@ -112,6 +112,10 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_IDENTITY_KEY", "server and login", "hexadecimal public key", "the built-in key", "the key the game server's identity proof is checked with"},
     {"VORN_LOGIN_CAM", "server and login", "six numbers separated by commas (eye x,y,z, target x,y,z)", "the scene's own camera", "moves the login scene's camera"},
     {"VORN_BOOT", "server and login", "presence", "offscreen runs skip the boot screen", "shows the boot screen and the title showcase also offscreen"},
+    {"VORN_SHOWCASE", "title showcase", "presence", "the showcase plays at boot and ends by itself", "the title showcase runs and never ends, whatever keys are pressed"},
+    {"VORN_SHOWCASE_CLASS", "title showcase", "class number 1 to 4", "a random class", "every showcase figure is of that class"},
+    {"VORN_SHOWCASE_SKILL", "title showcase", "skill number", "the skills the gear allows", "showcase figures are dressed to cast that skill and cast only it"},
+    {"VORN_SHOWCASE_BARE", "title showcase", "presence", "a vignette frames the figure", "the showcase shows no vignette"},
     {"VORN_SIZE", "window and display", "WIDTHxHEIGHT (lower-case x)", "1024x768", "the window's size in pixels"},
     {"VORN_PHONE", "window and display", "presence", "a desktop build", "runs as the touch build: phone chat, fan menu, touch layouts"},
     {"VORN_WINDOWS", "window and display", "\"optimized\" or \"original\"", "the screen's size decides", "game windows as two panels with tabs, or side by side"},
@@ -245,6 +249,6 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_MUSIC_MAX", "audio", "seconds", "a take's own length", "cuts every music take to that length"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 213);
+static_assert(std::size(SWITCHES) == 217);
 
 }  // namespace dev

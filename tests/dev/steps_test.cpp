@@ -57,8 +57,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 213u);
-    EXPECT_TRUE(digest.check("fa045caf84e76b36"));
+    EXPECT_EQ(digest.rows(), 217u);
+    EXPECT_TRUE(digest.check("be3fd2c20d4e5286"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {
