@@ -104,7 +104,7 @@ void swap(Commands commands, assets::Loader loader, ResMut<Showcase> show, Res<C
 void turn(ResMut<Showcase> show, Res<Clock> time, Res<engine::input::ButtonInput<engine::input::MouseButton>> buttons,
           PrimaryWindow windows, FigureTurn figures) {
     const float now = time->elapsed_secs();
-    Showcase& s = show.bypass_change_detection();
+    Showcase& s = *show;
     const engine::window::Window* w = windows.try_single();
     std::optional<glm::vec2> cursor = w ? w->physical_cursor_position() : std::nullopt;
     const bool inside = w && cursor && cursor->x >= 0 && cursor->y >= 0 && cursor->x < float(w->physical_width()) &&
@@ -118,7 +118,6 @@ void turn(ResMut<Showcase> show, Res<Clock> time, Res<engine::input::ButtonInput
         s.drag_from.reset();
         if (now - s.dragged_at > AUTO_AFTER && s.back_at == 0) s.yaw += time->delta_secs() * AUTO_TURN;
     }
-    show.set_changed();
     if (!s.figure) return;
     if (auto t = figures.try_get(*s.figure))
         if (t->read().rotation != turned(s.yaw)) (*t)->rotation = turned(s.yaw);
