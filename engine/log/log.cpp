@@ -2,6 +2,7 @@
 // control characters that keeps every call one line, and the gathering of a call site's
 // repeats into one summary a second.
 #include "engine/log/log.hpp"
+#include "engine/log/sites.hpp"
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -220,6 +221,20 @@ void write(Level lvl, std::string_view line, std::string_view site) {
     for (const Summary& m : summaries)
         if (enabled(m.level)) emit(s, m.level, m.line);
     if (shown) emit(s, lvl, line);
+}
+
+void restart_sites() {
+    auto& s = state();
+    std::vector<Summary> summaries;
+    {
+        std::lock_guard g(s.sites_lock);
+        for (auto& [key, w] : s.sites)
+            if (w.held) summaries.push_back({w.level, summary_of(s.texts[key], w.held)});
+        s.sites.clear();
+        s.texts.clear();
+    }
+    for (const Summary& m : summaries)
+        if (enabled(m.level)) emit(s, m.level, m.line);
 }
 
 void set_level(Level l) { state().level = static_cast<int>(l); }

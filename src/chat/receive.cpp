@@ -255,17 +255,13 @@ std::vector<Candidate> candidates(InView& in_view) {
 
 // [SECTION] The system
 
-void receive(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::MessageReader<NpcSay> npc_lines,
-             engine::ecs::ResMut<ChatLog> log, engine::ecs::ResMut<Notices> notices, engine::ecs::ResMut<Gms> gms,
-             engine::ecs::Res<Chat> chat, std::optional<engine::ecs::Res<hud::Stats>> stats,
-             std::optional<engine::ecs::Res<engine::time::Time<>>> time,
-             std::optional<engine::ecs::Res<hud::BoldFont>> bold,
-             std::optional<engine::ecs::Res<actors::Actors>> actors, InView in_view, Heroes heroes,
-             Balloons balloons, engine::ecs::Commands commands) {
-    const std::string_view hero_name = stats ? std::string_view((*stats)->name) : std::string_view{};
+namespace {
+
+// The server's lines of this frame into the log and notices; the balloons they ask for.
+Heard read_lines(engine::ecs::MessageReader<online::NetEvent>& events, Logs& logs, std::string_view hero_name) {
     // No buff or option record exists yet: the hero carries no game-master mark and the
     // whisper sound option is off.
-    Scene scene{*log, *notices, *gms, chat->blocked, hero_name, false, false};
+    Scene scene{*logs.log, *logs.notices, *logs.gms, logs.chat->blocked, hero_name, false, false};
     Heard heard;
     for (const online::NetEvent& e : events.read()) {
         if (const auto* raw = std::get_if<net::Event::Raw>(&e.event)) {
@@ -274,11 +270,13 @@ void receive(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::M
             engine::log::info("chat: /add answered: stat {} +{}", s->stat, s->value);
         }
     }
-    auto npc = npc_lines.read();
-    if (heard.balloons.empty() && npc.empty()) return;
+    return heard;
+}
 
-    Builder b{commands, balloons, in_view, engine::time::now_of(time), heroes.try_single(),
-              bold ? (*bold)->font : engine::asset::Handle<engine::asset::Font>{}, {}, {}};
+// The balloons the server's lines asked for, over their speakers.
+void speakers(Builder& b, const Heard& heard, BalloonsIn& in, std::string_view hero_name) {
+    InView& in_view = in.in_view;
+    const auto& actors = in.actors;
     std::vector<Candidate> seen;
     bool seen_ready = false;
     for (const BalloonAsk& ask : heard.balloons) {
@@ -298,22 +296,38 @@ void receive(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::M
         }
         if (who) spawn(b, *who, name, ask.text, ask.gm, ask.duration);
     }
+}
 
-    // The last line of each NPC this frame.
-    std::map<Entity, std::string> last;
-    for (const NpcSay& say : npc) last[say.npc] = say.text;
+// The last line of each NPC this frame (`last`), unless its balloon still shows it.
+void npc_balloons(Builder& b, const std::map<Entity, std::string>& last, BalloonsIn& in) {
     for (const auto& [e, text] : last) {
-        const auto actor = in_view.try_get(e);
+        const auto actor = in.in_view.try_get(e);
         if (!actor || std::get<1>(*actor).dead) continue;
         const auto& a = std::get<1>(*actor);
         const std::vector<std::string> parts = halves(text);
         bool showing = false;
-        for (auto [be, old] : balloons)
+        for (auto [be, old] : in.balloons)
             if (old.speaker == e && !b.is_gone(be) && still_showing(old, parts, b.now)) showing = true;
         if (showing) continue;
         engine::log::info("chat: balloon over {} ({}): {}", a.name, a.id, text);
         spawn(b, e, a.name, text, false, balloon_duration(text));
     }
+}
+
+}  // namespace
+
+void receive(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::MessageReader<NpcSay> npc_lines, Logs logs,
+             BalloonsIn in) {
+    const std::string_view hero_name = logs.stats ? std::string_view((*logs.stats)->name) : std::string_view{};
+    const Heard heard = read_lines(events, logs, hero_name);
+    auto npc = npc_lines.read();
+    if (heard.balloons.empty() && npc.empty()) return;
+    Builder b{in.commands, in.balloons, in.in_view, engine::time::now_of(in.time), in.heroes.try_single(),
+              in.bold ? (*in.bold)->font : engine::asset::Handle<engine::asset::Font>{}, {}, {}};
+    speakers(b, heard, in, hero_name);
+    std::map<Entity, std::string> last;
+    for (const NpcSay& say : npc) last[say.npc] = say.text;
+    npc_balloons(b, last, in);
 }
 
 }  // namespace chat

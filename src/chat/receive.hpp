@@ -103,13 +103,38 @@ using InView = engine::ecs::Query<engine::ecs::Entity, const actors::Actor,
 using Heroes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<player::Player>>;
 using Balloons = engine::ecs::Query<engine::ecs::Entity, const Balloon>;
 
+// Where the server's chat lines go: the log, the notices and the game masters' names.
+struct Logs {
+    engine::ecs::ResMut<ChatLog> log;
+    engine::ecs::ResMut<Notices> notices;
+    engine::ecs::ResMut<Gms> gms;
+    engine::ecs::Res<Chat> chat;
+    std::optional<engine::ecs::Res<hud::Stats>> stats;
+    static Logs from_params(engine::ecs::ResMut<ChatLog> log, engine::ecs::ResMut<Notices> notices,
+                            engine::ecs::ResMut<Gms> gms, engine::ecs::Res<Chat> chat,
+                            std::optional<engine::ecs::Res<hud::Stats>> stats) {
+        return {log, notices, gms, chat, stats};
+    }
+};
+// What the balloons over speakers need.
+struct BalloonsIn {
+    std::optional<engine::ecs::Res<engine::time::Time<>>> time;
+    std::optional<engine::ecs::Res<hud::BoldFont>> bold;
+    std::optional<engine::ecs::Res<actors::Actors>> actors;
+    InView in_view;
+    Heroes heroes;
+    Balloons balloons;
+    engine::ecs::Commands commands;
+    static BalloonsIn from_params(std::optional<engine::ecs::Res<engine::time::Time<>>> time,
+                                  std::optional<engine::ecs::Res<hud::BoldFont>> bold,
+                                  std::optional<engine::ecs::Res<actors::Actors>> actors, InView in_view, Heroes heroes,
+                                  Balloons balloons, engine::ecs::Commands commands) {
+        return {time, bold, actors, in_view, heroes, balloons, commands};
+    }
+};
+
 // Every frame while playing: the server's chat events in order, then NPC lines as balloons.
-void receive(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::MessageReader<NpcSay> npc_lines,
-             engine::ecs::ResMut<ChatLog> log, engine::ecs::ResMut<Notices> notices, engine::ecs::ResMut<Gms> gms,
-             engine::ecs::Res<Chat> chat, std::optional<engine::ecs::Res<hud::Stats>> stats,
-             std::optional<engine::ecs::Res<engine::time::Time<>>> time,
-             std::optional<engine::ecs::Res<hud::BoldFont>> bold,
-             std::optional<engine::ecs::Res<actors::Actors>> actors, InView in_view, Heroes heroes,
-             Balloons balloons, engine::ecs::Commands commands);
+void receive(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::MessageReader<NpcSay> npc_lines, Logs logs,
+             BalloonsIn in);
 
 }  // namespace chat

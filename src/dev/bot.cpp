@@ -139,7 +139,7 @@ const actors::Actor* prey_for(BotIn& in, const player::Player& hero, const world
 void cast_at(BotIn& in, BotState& st, const actors::Actor& target) {
     if (!in.skills) return;
     skills::Skills& sk = **in.skills;
-    sk.aim_at(target.id);
+    sk.aim_at(target.id, in.book ? &**in.book : nullptr);
     if (sk.current) return;
     sk.aim.reset();
     if (!st.told_cast) engine::log::info("bot: cast mode has no skill to cast at {} ({})", target.id, target.name);

@@ -27,6 +27,7 @@
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/hud/stats.hpp"
 #include "inventory/track.hpp"
+#include "skills/book.hpp"
 #include "skills/skills.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/online/online.hpp"
@@ -179,6 +180,7 @@ struct BotIn {
     std::optional<engine::ecs::Res<online::Server>> server;
     std::optional<engine::ecs::Res<combat::Stuck>> stuck;  // targets the fight gave up on
     std::optional<engine::ecs::ResMut<skills::Skills>> skills;  // the cast mode's aim
+    std::optional<engine::ecs::Res<skills::SkillBook>> book;     // classes the cast mode's skill
     static BotIn from_params(std::optional<engine::ecs::Res<engine::time::Time<>>> time,
                              std::optional<engine::ecs::Res<world::Map>> map, engine::ecs::Query<const actors::Actor> actors,
                              std::optional<engine::ecs::Res<hud::Stats>> stats,
@@ -186,8 +188,9 @@ struct BotIn {
                              std::optional<engine::ecs::ResMut<inventory::Drinks>> drinks,
                              std::optional<engine::ecs::Res<online::Server>> server,
                              std::optional<engine::ecs::Res<combat::Stuck>> stuck,
-                             std::optional<engine::ecs::ResMut<skills::Skills>> skills) {
-        return {time, map, actors, stats, inventory, drinks, server, stuck, skills};
+                             std::optional<engine::ecs::ResMut<skills::Skills>> skills,
+                             std::optional<engine::ecs::Res<skills::SkillBook>> book) {
+        return {time, map, actors, stats, inventory, drinks, server, stuck, skills, book};
     }
 };
 struct BotState {

@@ -483,7 +483,7 @@ Hold wave_action(Run& r, Gathering& g, std::uint8_t action, bool just) {
 
 Hold gather(Run& r) {
     Helper& h = r.h;
-    if (!r.c.gather || !area_basic(r.c) || r.leader || r.support_only) {
+    if (!r.c.gather || !area_basic(r.c, r.caster.book) || r.leader || r.support_only) {
         if (h.wave != 0) {
             h.wave = 0;
             h.wave_logged = 255;

@@ -114,8 +114,8 @@ Helper started_at(Tile hero, std::uint16_t map, float now) {
     return h;
 }
 
-bool area_basic(const Config& c) {
-    const skills::How h = skills::how(c.skills[0]);
+bool area_basic(const Config& c, const skills::SkillBook* book) {
+    const skills::How h = skills::how(c.skills[0], book);
     return c.skills[0] != 0 && (h == skills::How::AroundUs || h == skills::How::AtSpot);
 }
 
@@ -195,7 +195,7 @@ void toggle(ToggleIn in, RunOut out, MessageReader<Play> play, HeroQuery hero, L
     const bool asked = !play.read().empty();
     auto h = hero.try_single();
     const bool arrived = dev_walk(in, *walk, h ? &*h : nullptr);
-    if (const bool area = area_basic(out.setup.read().config); area != out.setup.read().area_basic)
+    if (const bool area = area_basic(out.setup.read().config, in.skill_book()); area != out.setup.read().area_basic)
         out.setup.bypass_change_detection().area_basic = area;
     if (!z_counts(in) && !asked && !arrived) return;
     Helper& helper = *out.helper;
@@ -309,7 +309,7 @@ void answered(Reading& r, const Status& st) {
             if (h.running) return;
             r.started();
             r.say("helper.kessa_helper_started", SAID);
-            start_env(*r.out.setup);
+            start_env(*r.out.setup, r.in.skill_book());
             start_line(h, r.out.setup.read());
             return;
         case Status::Kind::Stop:
@@ -340,7 +340,7 @@ void settings_block(Reading& r, std::span<const std::uint8_t> f) {
     s.config = Config::load(f.subspan(4));
     s.settled = true;
     dev_obtaining(s.config);
-    s.area_basic = area_basic(s.config);
+    s.area_basic = area_basic(s.config, r.in.skill_book());
 }
 
 void raw(Reading& r, const std::vector<std::uint8_t>& f) {

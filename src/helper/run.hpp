@@ -74,7 +74,7 @@ Helper started_at(Tile hero, std::uint16_t map, float now);
 
 // The developer switches read at each start, in their order (VORN_HELPER_ROAM ... _AE); they
 // change the settings in memory only.
-void start_env(Setup& setup);
+void start_env(Setup& setup, const skills::SkillBook* book);
 // A number of the overrides: an optional "+" and digits; none for anything else.
 std::optional<std::uint32_t> env_number(std::string_view name);
 // Three comma-separated skill numbers; entries that do not read give 0.
@@ -88,8 +88,8 @@ bool dev_lord(Setup& setup);
 
 // [SECTION] Systems
 
-// Whether the basic skill is an area skill.
-bool area_basic(const Config& config);
+// Whether the basic skill is an area skill, classed by `book` (null: no book read).
+bool area_basic(const Config& config, const skills::SkillBook* book);
 
 struct ToggleIn {
     std::optional<ecs::Res<engine::input::ButtonInput<engine::input::KeyCode>>> keys;
@@ -99,11 +99,14 @@ struct ToggleIn {
     std::optional<ecs::Res<world::Map>> map;
     std::optional<ecs::Res<online::Server>> server;
     std::optional<ecs::Res<hud::Stats>> stats;
+    std::optional<ecs::Res<skills::SkillBook>> book;
+    const skills::SkillBook* skill_book() const { return book ? &**book : nullptr; }
     static ToggleIn from_params(std::optional<ecs::Res<engine::input::ButtonInput<engine::input::KeyCode>>> keys,
                                 std::optional<ecs::Res<hud::Typing>> typing, std::optional<ecs::Res<menu::Menu>> menu,
                                 std::optional<ecs::Res<engine::time::Time<>>> time, std::optional<ecs::Res<world::Map>> map,
-                                std::optional<ecs::Res<online::Server>> server, std::optional<ecs::Res<hud::Stats>> stats) {
-        return {keys, typing, menu, time, map, server, stats};
+                                std::optional<ecs::Res<online::Server>> server, std::optional<ecs::Res<hud::Stats>> stats,
+                                std::optional<ecs::Res<skills::SkillBook>> book) {
+        return {keys, typing, menu, time, map, server, stats, book};
     }
 };
 // The helper's own state and the hero's, which the head of the chain writes.

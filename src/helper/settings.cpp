@@ -253,17 +253,17 @@ void support_env(Setup& setup) {
 
 }  // namespace
 
-void start_env(Setup& setup) {
+void start_env(Setup& setup, const skills::SkillBook* book) {
     Config& c = setup.config;
     roam_env(c);
     dev_obtaining(c);
     reprice(setup);
     hunt_env(c);
-    setup.area_basic = area_basic(c);
+    setup.area_basic = area_basic(c, book);
     (void)dev_lord(setup);
     walk_env(setup);
     support_env(setup);
-    setup.area_basic = area_basic(c);
+    setup.area_basic = area_basic(c, book);
 }
 
 // [SECTION] Systems

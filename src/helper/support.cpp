@@ -90,7 +90,7 @@ bool buffs_on_others(Run& r, const std::optional<Mate>& creature) {
     }
     if (!chosen) return false;
     const auto [skill, target] = *chosen;
-    if (target != HERO && skills::how(skill) == skills::How::Buff) cast_on_player(r, skill, target);
+    if (target != HERO && skills::how(skill, r.caster.book) == skills::How::Buff) cast_on_player(r, skill, target);
     else cast_on_hero(r, skill);
     timed(r, skill, target);
     r.h.last_cast = r.now;

@@ -389,7 +389,7 @@ void give_up_far_swing(Run& r) {
 bool stop_far_walk(Run& r) {
     Helper& h = r.h;
     if (r.p.path.empty() || !h.target || r.support_only || r.stay) return false;
-    if (r.c.gather && area_basic(r.c)) return false;
+    if (r.c.gather && area_basic(r.c, r.caster.book)) return false;
     const actors::Actor* m = r.actor(*h.target);
     if (!m || own_golden(*m, r.stats.name, r.party) || dist(r.hero(), m->tile) <= r.reach) return false;
     const bool others = std::ranges::any_of(r.actors, [&](const actors::Actor* a) {

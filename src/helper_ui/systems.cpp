@@ -196,7 +196,7 @@ Pressed apply(const Ctl& ctl, helper::Config& c, Ui& ui, ui::Fields& fields, con
                 c.roam = ctl.mode == helper::Mode::Roam;
                 c.gather = ctl.mode == helper::Mode::Gather;
                 c.follow = ctl.mode == helper::Mode::Follow;
-                log::info("helper: mode {} (price {} %)", to_string(ctl.mode), c.rate(helper::area_basic(c)));
+                log::info("helper: mode {} (price {} %)", to_string(ctl.mode), c.rate(helper::area_basic(c, book)));
             }
             break;
         case K::Flag: toggle_flag(c, ctl.flag, known); break;
@@ -267,7 +267,7 @@ void clicks(Presses presses, ClickIn in, ClickOut out) {
         }
         if (r.save) {
             helper::Setup& setup = *out.setup;
-            setup.area_basic = helper::area_basic(setup.config);
+            setup.area_basic = helper::area_basic(setup.config, in.book ? &**in.book : nullptr);
             helper::send_save(line_of(in.server), setup);
             out.ui->saved = setup.config.save(setup.area_basic);
             log::info("helper: Save Setting closed the window");
@@ -369,10 +369,12 @@ void fields(ecs::ResMut<ui::Fields> fields, ecs::ResMut<helper::Setup> setup, ec
 // [SECTION] Keep
 
 void keep(ecs::Res<ui::Panes> panes, ecs::ResMut<Ui> ui, ecs::ResMut<helper::Setup> setup, Maybe<online::Server> server,
+          Maybe<skills::SkillBook> book,
           Maybe<engine::time::Time<>> time, ecs::Local<Pending> pending) {
     const bool open = panes->is_open(PANE);
     if (!open && !ui.read().saved) return;
-    const Block block = setup.read().config.save(helper::area_basic(setup.read().config));
+    const skills::SkillBook* b = book ? &**book : nullptr;
+    const Block block = setup.read().config.save(helper::area_basic(setup.read().config, b));
     if (!ui.read().saved) {
         ui->saved = block;
         return;
@@ -391,7 +393,7 @@ void keep(ecs::Res<ui::Panes> panes, ecs::ResMut<Ui> ui, ecs::ResMut<helper::Set
         if (now - pending->block->second < 1.0f) return;
     }
     helper::Setup& s = *setup;
-    s.area_basic = helper::area_basic(s.config);
+    s.area_basic = helper::area_basic(s.config, b);
     helper::send_save(line_of(server), s);
     log::info("helper: settings stored {}", open ? "a second after the last change" : "as the window closed");
     ui->saved = open ? std::optional<Block>(block) : std::nullopt;
@@ -407,6 +409,7 @@ std::optional<View> view_of(const ui::Panes& panes, const Ui& ui, const helper::
     View v{ui, config, {}, std::nullopt};
     Inputs& i = v.in;
     i.left = r->x0;
+    i.book = in.book ? &**in.book : nullptr;
     if (in.skills) {
         i.known = (*in.skills)->listed();
         for (std::uint16_t s : i.known)
@@ -477,7 +480,8 @@ void dev_open(ecs::ResMut<ui::Panes> panes, ecs::ResMut<Ui> ui) {
     log::info("helper: settings opened (VORN_OPEN), tab {}", ui.read().tab);
 }
 
-void dev_state(ecs::ResMut<helper::Setup> setup, ecs::ResMut<Ui> ui, Maybe<online::Server> server, ecs::Local<bool> acted) {
+void dev_state(ecs::ResMut<helper::Setup> setup, ecs::ResMut<Ui> ui, Maybe<online::Server> server, Maybe<skills::SkillBook> book,
+               ecs::Local<bool> acted) {
     if (*acted || !setup.read().settled) return;
     const std::optional<std::string> mode = env::text("VORN_HELPER_MODE");
     const auto basic_text = env::text("VORN_HELPER_BASIC");
@@ -492,7 +496,7 @@ void dev_state(ecs::ResMut<helper::Setup> setup, ecs::ResMut<Ui> ui, Maybe<onlin
     s.sent = true;
     ui->refill = true;
     if (env::present("VORN_HELPER_SAVE")) {
-        s.area_basic = helper::area_basic(s.config);
+        s.area_basic = helper::area_basic(s.config, book ? &**book : nullptr);
         helper::send_save(line_of(server), s);
         log::info("helper: settings stored (VORN_HELPER_SAVE)");
     }

@@ -120,6 +120,7 @@ struct Pending {
     std::optional<std::pair<Block, float>> block;
 };
 void keep(ecs::Res<ui::Panes> panes, ecs::ResMut<Ui> ui, ecs::ResMut<helper::Setup> setup, Maybe<online::Server> server,
+          Maybe<skills::SkillBook> book,
           Maybe<engine::time::Time<>> time, ecs::Local<Pending> pending);
 
 // Everything the window's drawing depends on; it is redrawn exactly when this changes.
@@ -138,10 +139,11 @@ struct BuildIn {
     Maybe<inventory::Inventory> inventory;
     Maybe<pet::Pets> pets;
     Maybe<engine::time::Time<>> time;
+    Maybe<skills::SkillBook> book;
     static BuildIn from_params(Maybe<skills::Skills> skills, Maybe<hud::Stats> stats, Maybe<helper::Helper> helper,
                                Maybe<effects::Buffs> buffs, Maybe<inventory::Inventory> inventory, Maybe<pet::Pets> pets,
-                               Maybe<engine::time::Time<>> time) {
-        return {skills, stats, helper, buffs, inventory, pets, time};
+                               Maybe<engine::time::Time<>> time, Maybe<skills::SkillBook> book) {
+        return {skills, stats, helper, buffs, inventory, pets, time, book};
     }
 };
 // The view of this frame; none while the window is closed. `golden_env`: VORN_HELPER_GOLDEN is set.
@@ -165,7 +167,8 @@ void dev_open(ecs::ResMut<ui::Panes> panes, ecs::ResMut<Ui> ui);
 // Whether a VORN_OPEN list names the window (items compared exactly).
 bool names_window(std::string_view list);
 // Once the server's settings are in: VORN_HELPER_MODE, VORN_HELPER_BASIC and the rest preset the window.
-void dev_state(ecs::ResMut<helper::Setup> setup, ecs::ResMut<Ui> ui, Maybe<online::Server> server, ecs::Local<bool> acted);
+void dev_state(ecs::ResMut<helper::Setup> setup, ecs::ResMut<Ui> ui, Maybe<online::Server> server, Maybe<skills::SkillBook> book,
+               ecs::Local<bool> acted);
 
 // On leaving the game.
 void reset(ecs::ResMut<Ui> ui);

@@ -104,12 +104,12 @@ helper::Mode mode_of(const helper::Config& c) {
     return helper::Mode::Stand;
 }
 
-std::vector<std::uint16_t> choices(Slot::Kind kind, const std::vector<std::uint16_t>& known) {
+std::vector<std::uint16_t> choices(Slot::Kind kind, const std::vector<std::uint16_t>& known, const skills::SkillBook* book) {
     constexpr std::array<std::uint16_t, 6> BUFFS = {16, 27, 28, 48, 64, 77};
-    const auto fits = [kind, &BUFFS](std::uint16_t s) {
+    const auto fits = [kind, book, &BUFFS](std::uint16_t s) {
         switch (kind) {
             case Slot::Kind::Skill: {
-                const skills::How h = skills::how(s);
+                const skills::How h = skills::how(s, book);
                 return h == skills::How::Target || h == skills::How::AroundUs || h == skills::How::AtSpot;
             }
             case Slot::Kind::Buff: return std::ranges::find(BUFFS, s) != BUFFS.end();
@@ -128,10 +128,11 @@ std::string grouped(std::uint64_t zen) {
     return sidebar::thousands(zen);
 }
 
-std::uint64_t cost_per_minute(std::uint16_t level, const helper::Config& config, bool golden, std::uint32_t seconds) {
+std::uint64_t cost_per_minute(std::uint16_t level, const helper::Config& config, bool area_basic, bool golden,
+                              std::uint32_t seconds) {
     constexpr std::array<std::uint64_t, 5> RATE = {20, 25, 30, 40, 50};
     const std::uint64_t c = RATE[std::min<std::uint32_t>(seconds / 3600, 4)];
-    const std::uint64_t area = config.roam ? 200ull * config.roam_size : (config.gather && helper::area_basic(config)) ? 200 : 100;
+    const std::uint64_t area = config.roam ? 200ull * config.roam_size : (config.gather && area_basic) ? 200 : 100;
     const std::uint64_t n = std::uint64_t(config.extra) + config.pick_all + config.repair + config.party_heal +
                             config.party_buff + (config.skills[1] != 0) + (config.skills[2] != 0) + config.combo +
                             config.auto_summon;
@@ -139,9 +140,9 @@ std::uint64_t cost_per_minute(std::uint16_t level, const helper::Config& config,
     return k * level * c * ((area * (100 + 25 * n)) / 100) / 10000;
 }
 
-std::pair<std::string, std::string> cost_lines(std::uint16_t level, const helper::Config& config, bool golden,
+std::pair<std::string, std::string> cost_lines(std::uint16_t level, const helper::Config& config, bool area_basic, bool golden,
                                                std::uint32_t seconds) {
-    const std::uint64_t per_minute = cost_per_minute(level, config, golden, seconds);
+    const std::uint64_t per_minute = cost_per_minute(level, config, area_basic, golden, seconds);
     std::string first = i18n::fill(i18n::tr("helper_ui.costs_cost_zen_per_minute"),
                                    {{"cost", grouped(per_minute)},
                                     {"golden", golden ? std::string(i18n::tr("helper_ui.golden_member_20")) : std::string()}});

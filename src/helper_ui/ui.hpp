@@ -20,6 +20,9 @@
 namespace chat {
 struct ChatLog;
 }
+namespace skills {
+struct SkillBook;
+}
 namespace ui {
 struct Fields;
 struct Panes;
@@ -141,11 +144,11 @@ struct Ui {
 helper::Mode mode_of(const helper::Config& c);
 
 // The skills the picker offers for a slot kind: 0 (no skill) first, then the known ones that fit.
-std::vector<std::uint16_t> choices(Slot::Kind kind, const std::vector<std::uint16_t>& known);
+std::vector<std::uint16_t> choices(Slot::Kind kind, const std::vector<std::uint16_t>& known, const skills::SkillBook* book);
 
 // The two cost lines of the window's foot: per minute, and per hour with the minutes until the
 // rate rises. 64-bit arithmetic: the product passes 32 bits at high levels.
-std::pair<std::string, std::string> cost_lines(std::uint16_t level, const helper::Config& config, bool golden,
+std::pair<std::string, std::string> cost_lines(std::uint16_t level, const helper::Config& config, bool area_basic, bool golden,
                                                std::uint32_t seconds);
 // The zen a minute behind the first line.
 std::uint64_t cost_per_minute(std::uint16_t level, const helper::Config& config, bool golden, std::uint32_t seconds);

@@ -219,7 +219,7 @@ void mode_line(ui::Paint& p, const helper::Config& c, const Inputs& in) {
             break;
         }
         case Mode::Gather: {
-            const bool area = helper::area_basic(c);
+            const bool area = helper::area_basic(c, in.book);
             stepper_row(p, L, i18n::fill(tr("helper_ui.stack_stack"), {{"stack", unsigned(c.stack)}}),
                         Ctl::of(Ctl::Kind::Stack, 1), Ctl::of(Ctl::Kind::Stack, -1), tr("helper_ui.pulls_inside_range"), area);
             if (area) home_line(p, L, in.run);
@@ -438,7 +438,7 @@ void buff_page(ui::Paint& p, const Ui& ui, const helper::Config& c, const Inputs
 
 void foot(ui::Paint& p, const helper::Config& c, const Inputs& in) {
     const float L = in.left;
-    const auto [first, second] = cost_lines(in.level, c, in.extra.golden, in.run.seconds);
+    const auto [first, second] = cost_lines(in.level, c, helper::area_basic(c, in.book), in.extra.golden, in.run.seconds);
     const float s = in.extra.golden ? 6.6f : 7.5f;
     centred(p, first, {L + 12, (11 - 1.2f * s) / 2 + 359, 165}, ORANGE, 9, s / 10);
     centred(p, second, {L + 12, 372.6f, 165}, GOLD, 9, 0.65f);
@@ -466,7 +466,7 @@ void window(ui::Paint& p, const Ui& ui, const helper::Config& config, const Inpu
         default: hunting(p, ui, config, in); break;
     }
     foot(p, config, in);
-    if (ui.slot) picker(p, *ui.slot, in.known, in.greyed, L);
+    if (ui.slot) picker(p, *ui.slot, in, L);
 }
 
 // [SECTION] Side pane
@@ -510,16 +510,15 @@ ui::Box picker_box(Slot::Kind kind, std::size_t i, float left) {
     return {x, std::clamp(y, 0.0f, 391.0f), 32, 38};
 }
 
-void picker(ui::Paint& p, const Slot& which, const std::vector<std::uint16_t>& known, const std::vector<std::uint16_t>& greyed,
-            float left) {
-    const std::vector<std::uint16_t> offered = choices(which.kind, known);
+void picker(ui::Paint& p, const Slot& which, const Inputs& in, float left) {
+    const std::vector<std::uint16_t> offered = choices(which.kind, in.known, in.book);
     for (std::size_t i = 0; i < offered.size(); ++i) {
         const Box b = picker_box(which.kind, i, left);
         if (auto e = p.stretch("newui_skillbox.OZJ", b, 30))
             p.entity(*e).insert(eui::Button{}).insert(Ctl::of(Ctl::Kind::Choose, offered[i])).insert(windows::OnTop{});
         const std::uint16_t s = offered[i];
         if (s == 0) continue;
-        const bool grey = which.kind == Slot::Kind::Skill && std::ranges::find(greyed, s) != greyed.end();
+        const bool grey = which.kind == Slot::Kind::Skill && std::ranges::find(in.greyed, s) != in.greyed.end();
         const skills::Icon icon = skills::skill_icon(s, grey);
         const ui::Rect source{icon.cell.min.x / DELIVERED, icon.cell.min.y / DELIVERED, icon.cell.max.x / DELIVERED,
                               icon.cell.max.y / DELIVERED};

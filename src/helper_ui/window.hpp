@@ -46,6 +46,7 @@ struct Inputs {
     std::uint32_t class_code = 0;       // 2 shows the Combo tick
     float left = CLASSIC_LEFT;          // the window's left edge
     std::uint16_t level = 0;
+    const skills::SkillBook* book = nullptr;  // classes the skills offered and the price
     Run run;
     Extra extra;
     Raven raven;
@@ -98,8 +99,7 @@ void window(ui::Paint& p, const Ui& ui, const helper::Config& config, const Inpu
 // The side pane's page at `x`.
 void side_page(ui::Paint& p, const Page& page, const helper::Config& config, float x);
 // The picker's fan left of the window for `ui.slot`.
-void picker(ui::Paint& p, const Slot& which, const std::vector<std::uint16_t>& known,
-            const std::vector<std::uint16_t>& greyed, float left);
+void picker(ui::Paint& p, const Slot& which, const Inputs& in, float left);
 // Where choice `i` of a fan stands: columns leftward from the window, rows alternating below
 // and above the base row, kept on screen.
 ui::Box picker_box(Slot::Kind kind, std::size_t i, float left);

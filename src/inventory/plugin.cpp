@@ -34,12 +34,24 @@ using engine::input::KeyCode;
 
 void track(MessageReader<online::NetEvent> events, ResMut<Inventory> inv);
 void pvp_lock(MessageReader<online::NetEvent> events, ResMut<Drinks> drinks);
-void potions(Res<engine::input::ButtonInput<KeyCode>> keys,
-             std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> mouse,
-             Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows,
-             std::optional<Res<hud::Typing>> typing, Res<engine::time::Time<>> time, Res<Inventory> inv,
-             std::optional<Res<online::Server>> server, Local<float> next, Res<hud::Stats> stats,
-             ResMut<Drinks> drinks, std::optional<Res<hud::Display>> display);
+// The keys and clicks that fire the quick potions.
+struct PotionInput {
+    Res<engine::input::ButtonInput<KeyCode>> keys;
+    std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> mouse;
+    Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows;
+    std::optional<Res<hud::Typing>> typing;
+    std::optional<Res<hud::Display>> display;
+    static PotionInput from_params(Res<engine::input::ButtonInput<KeyCode>> keys,
+                                   std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> mouse,
+                                   Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows,
+                                   std::optional<Res<hud::Typing>> typing, std::optional<Res<hud::Display>> display) {
+        return {keys, mouse, windows, typing, display};
+    }
+    // The quick boxes fired this frame.
+    std::vector<std::uint8_t> fired();
+};
+void potions(PotionInput input, Res<engine::time::Time<>> time, Res<Inventory> inv, std::optional<Res<online::Server>> server,
+             Local<float> next, Res<hud::Stats> stats, ResMut<Drinks> drinks);
 void pvp_cool(Res<Inventory> inv, Res<Drinks> drinks,
               Query<const PotionCool, Mut<hud::Virt>, Mut<engine::render::Visibility>, Mut<engine::ui::BackgroundColor>> bars);
 void leave(ResMut<Inventory> inv, ResMut<Drinks> drinks);
@@ -118,13 +130,7 @@ std::optional<std::pair<float, float>> bar_pointer(const Query<const engine::win
     return std::nullopt;
 }
 
-void potions(Res<engine::input::ButtonInput<KeyCode>> keys,
-             std::optional<Res<engine::input::ButtonInput<engine::input::MouseButton>>> mouse,
-             Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows,
-             std::optional<Res<hud::Typing>> typing, Res<engine::time::Time<>> time, Res<Inventory> inv,
-             std::optional<Res<online::Server>> server, Local<float> next, Res<hud::Stats> stats,
-             ResMut<Drinks> drinks, std::optional<Res<hud::Display>> display) {
-    drinks->tick(time->delta_secs(), *stats);
+std::vector<std::uint8_t> PotionInput::fired() {
     static constexpr KeyCode KEYS[] = {KeyCode::KeyQ, KeyCode::KeyW, KeyCode::KeyE, KeyCode::KeyR};
     std::optional<std::uint8_t> key;
     if (!typing || !(*typing)->any())
@@ -133,7 +139,13 @@ void potions(Res<engine::input::ButtonInput<KeyCode>> keys,
     // Ctrl with a key sets the key only over a potion in the inventory window, which is not
     // drawn yet; until then Ctrl+key drinks like the plain key.
     const bool right = mouse && (*mouse)->just_pressed(engine::input::MouseButton::Right);
-    for (std::uint8_t box : fired_boxes(key, right, right ? bar_pointer(windows, display ? **display : hud::Display{}) : std::nullopt)) {
+    return fired_boxes(key, right, right ? bar_pointer(windows, display ? **display : hud::Display{}) : std::nullopt);
+}
+
+void potions(PotionInput input, Res<engine::time::Time<>> time, Res<Inventory> inv, std::optional<Res<online::Server>> server,
+             Local<float> next, Res<hud::Stats> stats, ResMut<Drinks> drinks) {
+    drinks->tick(time->delta_secs(), *stats);
+    for (std::uint8_t box : input.fired()) {
         if (time->elapsed_secs() < *next) continue;
         const Found f = inv->quick(box);
         if (!f.found) continue;

@@ -138,7 +138,7 @@ void keep_repeat(Frame& f) {
 bool repeating(Frame& f) {
     Skills& sk = f.sk;
     if (!sk.repeat || sk.aim || f.right_held || f.p.read().cooldown > 0 || !sk.current) return false;
-    const How h = how(*sk.current);
+    const How h = how(*sk.current, &f.book);
     if (h != How::Target && h != How::AroundUs && h != How::AtSpot) return false;
     sk.aim = Aim::monster(*sk.repeat);
     f.p->attack.reset();
@@ -269,7 +269,7 @@ void normal_aim(Frame& f, const actors::Actor* hovered) {
     const bool ready = !sk.aim && f.p.read().cooldown <= 0;
     if (!(f.right || (f.right_held && ready))) return;
     const std::uint16_t skill = *sk.current;
-    const How h = how(skill);
+    const How h = how(skill, &f.book);
     if (party_card(f, skill, h) || buff_again(f, skill, h)) return;
     if (f.over_ui || f.p.read().dead) return;
     const actors::Actor* a = hovered;

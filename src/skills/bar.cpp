@@ -208,7 +208,7 @@ void effect_lines(std::vector<Line>& lines, std::uint16_t skill, const SkillData
         if (d != 0) pair(lines, tooltip::fmt(170, std::int64_t(dm.b_min) + d, std::int64_t(dm.b_max) + d + d / 2));
         return;
     }
-    const How h = how(skill);
+    const How h = how_of(skill, support_kind(data.kind));
     if (h == How::Target || h == How::AroundUs || h == How::AtSpot)
         pair(lines, tooltip::fmt(879, std::int64_t(dm.a_min) + d, std::int64_t(dm.a_max) + d + d / 2));
 }

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <mutex>
 #include <optional>
 
 #include "engine/base/bytes.hpp"
@@ -53,16 +51,6 @@ void correct(std::size_t n, SkillData& s, bool reach_bonus) {
         s.name = "Summon Ice Elemental";
         s.mana = 750;
     }
-}
-
-struct KindStore {
-    std::mutex lock;
-    std::optional<std::vector<std::uint8_t>> kinds;
-    std::atomic<bool> set{false};
-};
-KindStore& kind_store() {
-    static KindStore store;
-    return store;
 }
 
 }  // namespace
@@ -120,28 +108,6 @@ tooltip::SkillCosts mana_costs(const SkillBook& book) {
     out.mana.reserve(book.skills.size());
     for (const SkillData& d : book.skills) out.mana.push_back(d.mana);
     return out;
-}
-
-std::vector<std::uint8_t> kinds_of(const SkillBook& book) {
-    std::vector<std::uint8_t> out;
-    out.reserve(book.skills.size());
-    for (const SkillData& s : book.skills) out.push_back(s.kind);
-    return out;
-}
-
-const std::vector<std::uint8_t>* kinds() {
-    KindStore& k = kind_store();
-    if (!k.set.load(std::memory_order_acquire)) return nullptr;
-    return &*k.kinds;
-}
-
-bool set_kinds(std::vector<std::uint8_t> kinds) {
-    KindStore& k = kind_store();
-    std::lock_guard g(k.lock);
-    if (k.set.load(std::memory_order_relaxed)) return false;
-    k.kinds = std::move(kinds);
-    k.set.store(true, std::memory_order_release);
-    return true;
 }
 
 }  // namespace skills

@@ -1,6 +1,6 @@
 // The skill book: the skill file "Local/Eng/skill_eng.bmd" (88-byte scrambled records, one per
-// skill number) read into skills::SkillBook, with the fixed corrections of a few skills, and
-// the process-wide list of skill kinds (skills::kinds) that the skill classes read.
+// skill number) read into skills::SkillBook, with the fixed corrections of a few skills. The
+// book's kinds class the skills (skills::how).
 #pragma once
 
 #include <cstddef>
@@ -56,11 +56,5 @@ SkillBook read_book(std::span<const std::uint8_t> file, bool reach_bonus);
 
 // The mana cost of every entry, for the item tooltips.
 tooltip::SkillCosts mana_costs(const SkillBook& book);
-// The book's kinds, in book order (for kinds()).
-std::vector<std::uint8_t> kinds_of(const SkillBook& book);
-// The process-wide kinds: null until set_kinds ran once after a read of the file.
-const std::vector<std::uint8_t>* kinds();
-// Sets the kinds unless they are set; later calls change nothing. True when this call set them.
-bool set_kinds(std::vector<std::uint8_t> kinds);
 
 }  // namespace skills

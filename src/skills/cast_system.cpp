@@ -474,7 +474,7 @@ void attempt(Attempt& a) {
     } else {
         return;
     }
-    const How h = how(skill);
+    const How h = how(skill, &a.book);
     if (h == How::Nova) return nova(a, aim);
     if (h == How::Target && aim.kind == Aim::Kind::Me) {
         log::info("skills: refused {}: an attack on one foe never goes at us", skill);

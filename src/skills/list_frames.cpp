@@ -69,7 +69,7 @@ void take_bar(Skills& sk, const std::vector<std::uint8_t>& f, bool hotkeys_set, 
 void log_rules(const Skills& sk, const SkillBook& book) {
     for (const auto& [pos, s] : sk.server_list) {
         const SkillData* rec = book.get(s);
-        log::info("skills: rule {} {} goes {} (TypeSkill {})", s, book.log_name(s), name_of(goes(how(s))),
+        log::info("skills: rule {} {} goes {} (TypeSkill {})", s, book.log_name(s), name_of(goes(how(s, &book))),
                   rec ? rec->kind : 255);
     }
 }

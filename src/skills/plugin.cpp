@@ -34,13 +34,11 @@ void insert_missing(engine::app::App& app) {
     if (!app.world().has_resource<R>()) app.init_resource<R>();
 }
 
-// The book from the game data; an unreadable file leaves it empty and the kinds unset.
+// The book from the game data; an unreadable file leaves it empty.
 SkillBook load_skill_book() {
     auto bytes = vorn::read(vorn::data_dir() / BOOK_FILE);
     if (!bytes) return {};
-    SkillBook book = read_book(*bytes, seasons::on(12));
-    set_kinds(kinds_of(book));
-    return book;
+    return read_book(*bytes, seasons::on(12));
 }
 
 // The book's ranges for the effects, which sit beside the skills and cannot read the book.

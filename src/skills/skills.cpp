@@ -37,7 +37,7 @@ Goes goes(How h) {
     return BY_HOW[std::size_t(h)];
 }
 
-How how_with(std::uint16_t skill, const std::vector<std::uint8_t>* kinds) {
+How how_of(std::uint16_t skill, bool support) {
     switch (skill) {
     case 6: return How::Teleport;
     case 15: return How::Ally;
@@ -47,7 +47,6 @@ How how_with(std::uint16_t skill, const std::vector<std::uint8_t>* kinds) {
     default: break;
     }
     if (skill >= 29 && skill <= 37) return How::Own;
-    const bool support = kinds && skill < kinds->size() && ((*kinds)[skill] == 1 || (*kinds)[skill] == 3);
     if (support) return How::Buff;
     switch (skill) {
     case 5: case 13: case 38: case 39: return How::AtSpot;
@@ -58,7 +57,13 @@ How how_with(std::uint16_t skill, const std::vector<std::uint8_t>* kinds) {
     }
 }
 
-How how(std::uint16_t skill) { return how_with(skill, kinds()); }
+How how_with(std::uint16_t skill, const std::vector<std::uint8_t>* kinds) {
+    return how_of(skill, kinds && skill < kinds->size() && support_kind((*kinds)[skill]));
+}
+
+How how(std::uint16_t skill, const SkillBook* book) {
+    return how_of(skill, book && skill < book->skills.size() && support_kind(book->skills[skill].kind));
+}
 
 // [SECTION] Aims
 
@@ -168,7 +173,7 @@ void Skills::test_keys_from(std::optional<std::string_view> value) {
     log::info("skills: VORN_HOTKEYS {}", bar_text(bar));
 }
 
-void Skills::aim_at(std::uint16_t target) {
+void Skills::aim_at(std::uint16_t target, const SkillBook* book) {
     if (auto v = env::text("VORN_SKILL"))
         if (auto s = parse_skill(*v); s && is_known(*s)) current = *s;
     if (auto v = env::text("VORN_SKILLS")) {
@@ -178,7 +183,8 @@ void Skills::aim_at(std::uint16_t target) {
         const std::uint64_t n = scripted_turn++;
         if (!list.empty()) current = list[n % list.size()];
     }
-    const bool on_us = current && (how(*current) == How::Buff || how(*current) == How::Own);
+    const How h = current ? how(*current, book) : How::Target;
+    const bool on_us = current && (h == How::Buff || h == How::Own);
     aim = on_us ? Aim::me() : Aim::monster(target);
 }
 

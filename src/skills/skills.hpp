@@ -28,6 +28,8 @@ struct Pets;
 
 namespace skills {
 
+struct SkillBook;
+
 // [SECTION] Classes
 
 // How a skill is aimed.
@@ -39,10 +41,14 @@ std::string_view name_of(How h);
 std::string_view name_of(Goes g);
 Goes goes(How h);
 
-// The class of a skill with the kinds `kinds` (null: no kinds known).
+// Whether a book kind ("TypeSkill") marks a support skill.
+constexpr bool support_kind(std::uint8_t kind) { return kind == 1 || kind == 3; }
+// The class of a skill; `support`: its book kind marks it a support skill.
+How how_of(std::uint16_t skill, bool support);
+// The class of a skill with the kinds `kinds` by skill number (null: no kinds known).
 How how_with(std::uint16_t skill, const std::vector<std::uint8_t>* kinds);
-// The class of a skill under the process-wide kinds.
-How how(std::uint16_t skill);
+// The class of a skill under the book's kinds (null: no book read).
+How how(std::uint16_t skill, const SkillBook* book);
 
 // [SECTION] Aims and grabs
 
@@ -160,8 +166,8 @@ struct Skills {
     // VORN_HOTKEYS over the bar, when set.
     void test_keys();
     void test_keys_from(std::optional<std::string_view> value);
-    // The developer aim override (VORN_SKILL, VORN_SKILLS) at `target`.
-    void aim_at(std::uint16_t target);
+    // The developer aim override (VORN_SKILL, VORN_SKILLS) at `target`, classed by `book`.
+    void aim_at(std::uint16_t target, const SkillBook* book);
 
     bool is_known(std::uint16_t skill) const;
     bool is_greyed(std::uint16_t skill) const;

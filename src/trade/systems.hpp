@@ -196,9 +196,33 @@ using SignClicks = ecs::Query<const engine::ui::Interaction, const Title, ecs::C
 using Balloons = ecs::Query<const chat::Balloon, ecs::Mut<engine::render::Visibility>>;
 using InView = ecs::Query<ecs::Entity, const actors::Actor>;
 using HeroEntity = ecs::Query<ecs::Entity, ecs::With<player::Player>>;
-void titles(ecs::Commands commands, ecs::Res<Store> store, std::optional<ecs::Res<hud::BoldFont>> bold, InView actors,
-            HeroEntity hero, std::optional<ecs::Res<hud::Stats>> stats, Clock clock, Balloons balloons, Signs signs,
-            SignSpans spans, SignClicks clicks, ecs::MessageWriter<social::Social> social);
+// Who should carry a sign: the stores, the players in view and the hero, and their speech.
+struct TitleSources {
+    ecs::Res<Store> store;
+    InView actors;
+    HeroEntity hero;
+    std::optional<ecs::Res<hud::Stats>> stats;
+    Clock clock;
+    Balloons balloons;
+    static TitleSources from_params(ecs::Res<Store> store, InView actors, HeroEntity hero,
+                                    std::optional<ecs::Res<hud::Stats>> stats, Clock clock, Balloons balloons) {
+        return {store, actors, hero, stats, clock, balloons};
+    }
+};
+// The signs themselves, their clicks and what a click asks for.
+struct TitleSigns {
+    ecs::Commands commands;
+    std::optional<ecs::Res<hud::BoldFont>> bold;
+    Signs signs;
+    SignSpans spans;
+    SignClicks clicks;
+    ecs::MessageWriter<social::Social> social;
+    static TitleSigns from_params(ecs::Commands commands, std::optional<ecs::Res<hud::BoldFont>> bold, Signs signs,
+                                  SignSpans spans, SignClicks clicks, ecs::MessageWriter<social::Social> social) {
+        return {commands, bold, signs, spans, clicks, social};
+    }
+};
+void titles(TitleSources in, TitleSigns out);
 using Stacked = ecs::Query<const engine::ui::Node, const engine::ui::ComputedNode, ecs::Mut<hud::WorldText>, ecs::With<Title>>;
 void stack_titles(PrimaryWindow window, std::optional<ecs::Res<hud::Display>> display, Stacked signs);
 

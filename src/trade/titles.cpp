@@ -67,55 +67,72 @@ void spawn_sign(Commands& commands, const Title& t, std::string_view hero, engin
 
 }  // namespace
 
-void titles(Commands commands, Res<Store> store, std::optional<Res<hud::BoldFont>> bold, InView actors, HeroEntity hero,
-            std::optional<Res<hud::Stats>> stats, Clock clock, Balloons balloons, Signs signs, SignSpans spans,
-            SignClicks clicks, MessageWriter<social::Social> social) {
-    for (auto [state, t] : clicks)
-        if (state == Interaction::Pressed && t.seller)
-            social.write(social::Social{social::Social::Buy{t.seller->first, t.seller->second}});
-    const float now = now_of(clock);
+namespace {
+
+// The signs wanted this frame: the stores of players in view and the hero's open store, each
+// with its owner's speech.
+std::vector<Title> wanted_titles(TitleSources& in) {
+    const Store& store = *in.store;
+    const float now = now_of(in.clock);
     std::vector<Title> wanted;
-    if (store->show_titles) {
-        for (auto [e, a] : actors) {
-            const auto it = store->titles.find(a.id);
-            if (it == store->titles.end() || !a.look || a.dead) continue;
-            wanted.push_back(Title{e, std::pair{a.id, a.name}, it->second, said_of(balloons, e, now)});
-        }
-        if (store->is_open)
-            for (Entity e : hero) wanted.push_back(Title{e, std::nullopt, store->title, said_of(balloons, e, now)});
+    if (!store.show_titles) return wanted;
+    for (auto [e, a] : in.actors) {
+        const auto it = store.titles.find(a.id);
+        if (it == store.titles.end() || !a.look || a.dead) continue;
+        wanted.push_back(Title{e, std::pair{a.id, a.name}, it->second, said_of(in.balloons, e, now)});
     }
+    if (store.is_open)
+        for (Entity e : in.hero) wanted.push_back(Title{e, std::nullopt, store.title, said_of(in.balloons, e, now)});
+    return wanted;
+}
+
+// A sign carries its owner's speech, so the owner's balloon hides.
+void hide_balloons(Balloons& balloons, const std::vector<Title>& wanted) {
     for (auto [b, vis] : balloons) {
         const bool hide = std::ranges::any_of(wanted, [&](const Title& t) { return t.owner == b.speaker; });
         const auto v = hide ? engine::render::Visibility::Hidden : engine::render::Visibility::Inherited;
         if (vis.read() != v) *vis = v;
     }
+}
+
+// The signs' colours under the pointer.
+void recolour(TitleSigns& out) {
+    for (auto [e, t, inter, colour, back, font, children] : out.signs) {
+        const bool hot = inter == Interaction::Pressed || inter == Interaction::Hovered;
+        const Color rc = hot ? ROOT_HOT : ROOT, bc = hot ? BACK_HOT : BACK;
+        if (colour.read().color != rc) colour->color = rc;
+        if (back.read().color != bc) back->color = bc;
+        if (!children) continue;
+        for (const Entity child : *children) {
+            auto span = out.spans.try_get(child);
+            if (!span) continue;
+            auto& [sc, sf, lines] = *span;
+            if (sf.read().font_size != font.read().font_size) sf->font_size = font.read().font_size;
+            const Color want = lines ? LINES : hot ? NAME_HOT : NAME;
+            if (sc.read().color != want) sc->color = want;
+        }
+    }
+}
+
+}  // namespace
+
+void titles(TitleSources in, TitleSigns out) {
+    for (auto [state, t] : out.clicks)
+        if (state == Interaction::Pressed && t.seller)
+            out.social.write(social::Social{social::Social::Buy{t.seller->first, t.seller->second}});
+    std::vector<Title> wanted = wanted_titles(in);
+    hide_balloons(in.balloons, wanted);
     std::vector<Title> existing;
-    for (auto [e, t, i, c, bg, f, ch] : signs) existing.push_back(t);
+    for (auto [e, t, i, c, bg, f, ch] : out.signs) existing.push_back(t);
     std::ranges::sort(wanted, by_owner);
     std::ranges::sort(existing, by_owner);
-    if (wanted == existing) {
-        for (auto [e, t, inter, colour, back, font, children] : signs) {
-            const bool hot = inter == Interaction::Pressed || inter == Interaction::Hovered;
-            const Color rc = hot ? ROOT_HOT : ROOT, bc = hot ? BACK_HOT : BACK;
-            if (colour.read().color != rc) colour->color = rc;
-            if (back.read().color != bc) back->color = bc;
-            if (!children) continue;
-            for (const Entity child : *children) {
-                auto span = spans.try_get(child);
-                if (!span) continue;
-                auto& [sc, sf, lines] = *span;
-                if (sf.read().font_size != font.read().font_size) sf->font_size = font.read().font_size;
-                const Color want = lines ? LINES : hot ? NAME_HOT : NAME;
-                if (sc.read().color != want) sc->color = want;
-            }
-        }
-        return;
-    }
+    if (wanted == existing) return recolour(out);
     const std::size_t speaking = std::ranges::count_if(wanted, [](const Title& t) { return !t.said.empty(); });
     engine::log::info("trade: titles drawn {}, {} speaking under their title", wanted.size(), speaking);
-    for (auto [e, t, i, c, bg, f, ch] : signs) commands.entity(e).despawn();
-    const std::string_view name = stats ? std::string_view((*stats)->name) : std::string_view();
-    for (const Title& t : wanted) spawn_sign(commands, t, name, bold ? (*bold)->font : engine::asset::Handle<engine::asset::Font>{});
+    for (auto [e, t, i, c, bg, f, ch] : out.signs) out.commands.entity(e).despawn();
+    const std::string_view name = in.stats ? std::string_view((*in.stats)->name) : std::string_view();
+    const auto bold = out.bold ? (*out.bold)->font : engine::asset::Handle<engine::asset::Font>{};
+    for (const Title& t : wanted) spawn_sign(out.commands, t, name, bold);
 }
 
 void stack(std::vector<SignBox>& boxes) {

@@ -3,6 +3,7 @@
 // adding a pick-up name, the value a level bar takes, and what a press changes.
 #include <gtest/gtest.h>
 
+#include "helper/run.hpp"
 #include "helper_ui/systems.hpp"
 #include "helper_ui/ui.hpp"
 #include "helper_ui/window.hpp"
@@ -58,7 +59,7 @@ TEST(CostLines, PriceTheHelperByLevelHourAreaAndExtras) {
          false, 3 * 3600, "Costs 520,000 Zen per minute", "About 31,200,000 an hour. Rises in 60 min"},
     };
     for (const Case& c : cases) {
-        const auto [first, second] = helper_ui::cost_lines(c.level, c.config, c.golden, c.seconds);
+        const auto [first, second] = helper_ui::cost_lines(c.level, c.config, helper::area_basic(c.config, nullptr), c.golden, c.seconds);
         EXPECT_EQ(first, c.first) << c.what;
         EXPECT_EQ(second, c.second) << c.what;
     }
@@ -66,11 +67,11 @@ TEST(CostLines, PriceTheHelperByLevelHourAreaAndExtras) {
 
 TEST(Choices, OfferTheKnownSkillsThatFitTheSlotAfterTheEmptyOne) {
     const std::vector<std::uint16_t> known = {3, 9, 16, 26, 27, 30, 37, 38, 6, 77};
-    EXPECT_EQ(helper_ui::choices(Slot::Kind::Skill, known), (std::vector<std::uint16_t>{0, 3, 9, 38}));
-    EXPECT_EQ(helper_ui::choices(Slot::Kind::Buff, known), (std::vector<std::uint16_t>{0, 16, 27, 77}));
-    EXPECT_EQ(helper_ui::choices(Slot::Kind::Party, known), (std::vector<std::uint16_t>{0, 16, 26, 27, 77}));
-    EXPECT_EQ(helper_ui::choices(Slot::Kind::Summon, known), (std::vector<std::uint16_t>{0, 30, 37}));
-    EXPECT_EQ(helper_ui::choices(Slot::Kind::Summon, {}), (std::vector<std::uint16_t>{0}));
+    EXPECT_EQ(helper_ui::choices(Slot::Kind::Skill, known, nullptr), (std::vector<std::uint16_t>{0, 3, 9, 38}));
+    EXPECT_EQ(helper_ui::choices(Slot::Kind::Buff, known, nullptr), (std::vector<std::uint16_t>{0, 16, 27, 77}));
+    EXPECT_EQ(helper_ui::choices(Slot::Kind::Party, known, nullptr), (std::vector<std::uint16_t>{0, 16, 26, 27, 77}));
+    EXPECT_EQ(helper_ui::choices(Slot::Kind::Summon, known, nullptr), (std::vector<std::uint16_t>{0, 30, 37}));
+    EXPECT_EQ(helper_ui::choices(Slot::Kind::Summon, {}, nullptr), (std::vector<std::uint16_t>{0}));
 }
 
 TEST(Picker, FansColumnsLeftwardAndRowsBelowThenAbove) {

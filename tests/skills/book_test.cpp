@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "skills/book.hpp"
+#include "skills/skills.hpp"
 #include "support/texts/texts.hpp"
 
 namespace {
@@ -97,7 +98,9 @@ TEST(SkillBook, KindsFollowTheBook) {
     std::vector<SkillRecord> recs(3);
     recs[2] = {"Heal", 0, 0, 0, 0, 0, 0, 0, 0, 3};
     const auto book = skills::read_book(test_texts::skill_book(recs), true);
-    EXPECT_EQ(skills::kinds_of(book), (std::vector<std::uint8_t>{0, 0, 3}));
+    EXPECT_EQ(skills::how(2, &book), skills::How::Buff) << "kind 3 marks a support skill";
+    EXPECT_EQ(skills::how(1, &book), skills::How::Target);
+    EXPECT_EQ(skills::how(2, nullptr), skills::How::Target) << "no book: no kinds";
 }
 
 }  // namespace

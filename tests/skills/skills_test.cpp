@@ -180,7 +180,7 @@ TEST(SkillState, DeveloperAim) {
     {
         env::Scoped one("VORN_SKILL", "16");
         env::Scoped list("VORN_SKILLS", std::nullopt);
-        s.aim_at(300);
+        s.aim_at(300, nullptr);
         EXPECT_EQ(s.current, 16);
         EXPECT_EQ(s.aim, Aim::me()) << "16 is a Buff";
     }
@@ -188,21 +188,32 @@ TEST(SkillState, DeveloperAim) {
         env::Scoped one("VORN_SKILL", "99");
         env::Scoped list("VORN_SKILLS", std::nullopt);
         s.current = 1;
-        s.aim_at(300);
+        s.aim_at(300, nullptr);
         EXPECT_EQ(s.current, 1) << "99 is not known";
         EXPECT_EQ(s.aim, Aim::monster(300));
+    }
+    {
+        env::Scoped one("VORN_SKILL", "1");
+        env::Scoped list("VORN_SKILLS", std::nullopt);
+        skills::SkillBook book;
+        book.skills.resize(2);
+        book.skills[1].kind = 3;
+        s.aim_at(300, &book);
+        EXPECT_EQ(s.aim, Aim::me()) << "the book marks skill 1 a support skill";
+        s.aim_at(300, nullptr);
+        EXPECT_EQ(s.aim, Aim::monster(300)) << "without a book it is an attack";
     }
     {
         env::Scoped one("VORN_SKILL", std::nullopt);
         env::Scoped list("VORN_SKILLS", "3, x ,4");
         std::vector<std::uint16_t> seen;
         for (int i = 0; i < 4; ++i) {
-            s.aim_at(300);
+            s.aim_at(300, nullptr);
             seen.push_back(*s.current);
         }
         EXPECT_EQ(seen, (std::vector<std::uint16_t>{3, 4, 3, 4})) << "3 and 4 in turn";
         skills::Skills again;
-        again.aim_at(300);
+        again.aim_at(300, nullptr);
         EXPECT_EQ(again.current, 3) << "each skill state keeps its own turn (a new game starts at the first)";
     }
 }

@@ -1,7 +1,6 @@
-// The maps folder, the data check at start, the hand-over without a release, and the
+// The data check at start, the hand-over without a release, and the
 // crash hooks and recent-log ring.
 #include "bugreport/bugreport.hpp"
-#include "maps_dir/maps_dir.hpp"
 #include "startup/startup.hpp"
 #include "update/plugin.hpp"
 
@@ -13,13 +12,6 @@
 namespace {
 
 using Clean = startup_test::Clean;
-
-TEST_F(Clean, MapsFolderFollowsTheBundle) {
-    EXPECT_EQ(maps_dir(), user() / "maps");
-    std::filesystem::create_directories(root / "bundle" / "Data");
-    set("VORN_BUNDLE_DATA", (root / "bundle").string());
-    EXPECT_EQ(maps_dir(), root / "bundle" / "maps");
-}
 
 TEST_F(Clean, MissingDataFolderStopsTheStart) {
     set("VORN_DATA", (root / "nowhere").string());

@@ -134,7 +134,7 @@ void mode_line(ui::Paint& p, const Columns& k, const helper::Config& c, const In
             break;
         }
         case Mode::Gather: {
-            const bool area = helper::area_basic(c);
+            const bool area = helper::area_basic(c, in.book);
             const float used = stepper(p, i18n::fill(tr("helper_ui.stack_stack"), {{"stack", unsigned(c.stack)}}),
                                        Ctl::of(Ctl::Kind::Stack, -1), Ctl::of(Ctl::Kind::Stack, 1), area, Y, 169.2f, 70);
             text(p, tr("helper_ui.pulls_inside_range"), {Y + used + 8, 177, X - used - 8}, GREY181);
@@ -406,7 +406,7 @@ void foot(ui::Paint& p, const Columns& k, const helper::Config& c, const Inputs&
     labelled_at(p, BUTTON, {k.U, 396, 110, 30}, tr(in.run.running ? "helper_ui.stop" : "helper_ui.start"), Ctl::of(Ctl::Kind::Play), 12);
     labelled_at(p, BUTTON, {k.V - 206, 396, 100, 30}, tr("helper_ui.reset"), Ctl::of(Ctl::Kind::Reset), 12);
     labelled_at(p, BUTTON, {k.V - 100, 396, 100, 30}, tr("helper_ui.save"), Ctl::of(Ctl::Kind::Save), 12);
-    const auto [first, second] = cost_lines(in.level, c, in.extra.golden, in.run.seconds);
+    const auto [first, second] = cost_lines(in.level, c, helper::area_basic(c, in.book), in.extra.golden, in.run.seconds);
     const float x = k.U + 116, w = k.V - k.U - 328;
     centred(p, first, {x, 396, w}, ORANGE, 9, 1.0f);
     centred(p, second, {x, 413.3f, w}, GOLD, 9, 0.95f);
@@ -415,7 +415,7 @@ void foot(ui::Paint& p, const Columns& k, const helper::Config& c, const Inputs&
 // [SECTION] Picker
 
 void picker(ui::Paint& p, const Slot& which, const Inputs& in, const ui::Rect& panel) {
-    const std::vector<std::uint16_t> offered = choices(which.kind, in.known);
+    const std::vector<std::uint16_t> offered = choices(which.kind, in.known, in.book);
     const PickerBox pb = picker_box(offered.size(), panel);
     const Box b = pb.box;
     const auto top = [&](std::optional<Entity> e) {

@@ -2,6 +2,7 @@
 // other threads keep logging (its owner may be gone right after removal). Control characters
 // from outside text reach no sink: one call is one line.
 #include "engine/log/log.hpp"
+#include "engine/log/sites.hpp"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,22 @@ TEST(LogRepeats, OneSitesFloodIsGatheredIntoASummaryASecond) {
                                              "second",
                                              500 - elog::SITE_LINES));
     EXPECT_EQ(hooked.back(), "test: ware slot 500 lies outside the store") << "a new second writes again";
+}
+
+// Test programs restart the sites before each test: the held lines' summary is written at
+// once and the site writes again within the same second.
+TEST(LogRepeats, ARestartWritesTheSummaryAndLetsTheSiteWriteAgain) {
+    std::vector<std::string> hooked;
+    int id = elog::add_hook([&](elog::Level, std::string_view l) { hooked.emplace_back(l); });
+    const auto flood = [](int i) { elog::warn("test: restarted slot {}", i); };
+    for (int i = 0; i < 30; ++i) flood(i);
+    elog::restart_sites();
+    flood(30);
+    elog::remove_hook(id);
+    ASSERT_EQ(hooked.size(), elog::SITE_LINES + 2);
+    EXPECT_EQ(hooked[elog::SITE_LINES], fmt::format("log: {} more lines like \"test: restarted slot {{}}\" in the last second",
+                                                    30 - elog::SITE_LINES));
+    EXPECT_EQ(hooked.back(), "test: restarted slot 30");
 }
 
 // A line of outside text of any length: at most MAX_LINE bytes reach a sink, cut on a character

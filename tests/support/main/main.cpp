@@ -10,8 +10,19 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/log/sites.hpp"
 #include "support/sandbox/environment.hpp"
 #include "support/sandbox/temp_dir.hpp"
+
+namespace {
+
+// Each test's call sites start their second afresh: the lines an earlier test wrote in the
+// same second must not hold back the lines this one reads.
+class FreshLogSites : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { engine::log::restart_sites(); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     support::drop_client_switches();
@@ -26,6 +37,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(user->path() / "home");
     std::filesystem::create_directories(user->path() / "data");
     ::testing::InitGoogleMock(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshLogSites);
     const int failed = RUN_ALL_TESTS();
     user.reset();
     // Detached web jobs a test started may still be running: ending without the static
