@@ -64,6 +64,7 @@
 #include "quest/plugin.hpp"
 #include "safe/plugin.hpp"
 #include "select_forest/plugin.hpp"
+#include "showcase/plugin.hpp"
 #include "sidebar/plugin.hpp"
 #include "siege/plugin.hpp"
 #include "siege_war/plugin.hpp"

@@ -5,5 +5,4 @@
 
 // clang-format off
 namespace phone { struct PhonePlugin {}; }                                    // 28 no effect
-namespace showcase { struct ShowcasePlugin {}; }                              // 47 title showcase
 // clang-format on

@@ -15,7 +15,7 @@
 #include "engine/ui/components.hpp"
 #include "engine/ui/plugin.hpp"
 #include "engine/window/window.hpp"
-#include "showcase/showcase.hpp"
+#include "vocab/showcase/showcase.hpp"
 #include "vorn/files.hpp"
 #include "vorn/texture.hpp"
 #include "vocab/windows/windows.hpp"

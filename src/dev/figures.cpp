@@ -21,6 +21,7 @@
 #include "vocab/player/player.hpp"
 #include "vocab/player/stance.hpp"
 #include "player/wear.hpp"
+#include "showcase/gear.hpp"
 
 namespace dev {
 
@@ -313,12 +314,11 @@ std::optional<Record> spawn_monster(Commands& commands, assets::Loader& loader, 
 
 // The class figure at the origin.
 void spawn_class_figure(Commands& commands, assets::Loader& loader, std::uint32_t c, const Settings& s) {
-    // The showcase's generated gear is not part of this client yet: the figure wears what
-    // VORN_WEAR gives it, else its bare clothes.
-    net::WornSet gear{};
+    // The showcase's random gear for the seed, with VORN_WEAR over it.
+    std::uint32_t rng = s.seed;
+    net::WornSet gear = showcase::gear(c, rng);
     if (auto wear = var("VORN_WEAR")) player::dev_wear(gear, *wear);
     engine::log::info("VORN_VIEW_CLASS {} seed {}: {}", c, s.seed, worn_text(gear));
-    engine::log::info("VORN_VIEW_CLASS: no generated gear in this client; the figure wears VORN_WEAR only");
     Transform place;
     place.rotation = s.yaw;
     const Entity e =

@@ -112,6 +112,10 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_IDENTITY_KEY", "server and login", "hexadecimal public key", "the built-in key", "the key the game server's identity proof is checked with"},
     {"VORN_LOGIN_CAM", "server and login", "six numbers separated by commas (eye x,y,z, target x,y,z)", "the scene's own camera", "moves the login scene's camera"},
     {"VORN_BOOT", "server and login", "presence", "offscreen runs skip the boot screen", "shows the boot screen and the title showcase also offscreen"},
+    {"VORN_SHOWCASE", "title showcase", "presence", "the showcase plays at boot and ends by itself", "the title showcase runs and never ends, whatever keys are pressed"},
+    {"VORN_SHOWCASE_CLASS", "title showcase", "class number 1 to 4", "a random class", "every showcase figure is of that class"},
+    {"VORN_SHOWCASE_SKILL", "title showcase", "skill number", "the skills the gear allows", "showcase figures are dressed to cast that skill and cast only it"},
+    {"VORN_SHOWCASE_BARE", "title showcase", "presence", "a vignette frames the figure; the login screen shows the updater", "the showcase shows no vignette and the login screen shows nothing of the updater (no note, panel or status bar)"},
     {"VORN_SIZE", "window and display", "WIDTHxHEIGHT (lower-case x)", "1024x768", "the window's size in pixels"},
     {"VORN_PHONE", "window and display", "presence", "a desktop build", "runs as the touch build: phone chat, fan menu, touch layouts"},
     {"VORN_WINDOWS", "window and display", "\"optimized\" or \"original\"", "the screen's size decides", "game windows as two panels with tabs, or side by side"},
@@ -142,7 +146,6 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_WATCH", "version watch", "PLATFORM[,BUILD[,NEWEST]]", "no watch", "counts this copy as BUILD of PLATFORM (ios, android, windows, mac, web): the login asks the web front's version text again, and during play it is asked every 10 minutes and on coming back, offering a newer build with a chat notice; NEWEST answers instead of the front"},
     {"VORN_FAKE_UPDATE", "updater fakes", "MB[,SECONDS[,fail]]", "the real update check", "plays a download of that size and length (150 MB over 8 s by default) instead of the update check, failing half-way with \"fail\"; the update screen's buttons play it again"},
     {"VORN_FAKE_NEWER", "updater fakes", "PLATFORM[,refused]", "the real update check", "plays the copy of that platform (ios, iphone, ipad, testflight, mac, macos, web, browser, android, windows) with a newer build out, refused by the server with \"refused\"; no update check runs"},
-    {"VORN_SHOWCASE_BARE", "update screen", "presence", "the update screen shows", "the login screen shows nothing of the updater (no note, panel or status bar)"},
     {"VORN_WIKI", "web", "http or https address", "the built-in wiki", "the wiki's base address"},
     {"VORN_WIKISYNC", "web", "\"on\" or \"off\"", "status only", "turns the wiki's character sharing on or off"},
     {"VORN_DELETE_ACCOUNT_PAGE", "web", "address", "none: the menu entry opens nothing", "the page \"Delete account\" opens"},
@@ -250,6 +253,6 @@ inline constexpr Switch SWITCHES[] = {
     {"VORN_GM", "GM console", "steps separated by \";\", each seconds, a blank and an action (open:TAB, tab:TAB, player:NAME, act:LABEL, group:TITLE, cmd:LABEL, set:FIELD=TEXT, choose:ARG=N, run, item:G/I, level:N, create ...)", "nothing", "while playing, one step a frame once its time has come, as clicks and typing in the GM console would"},
 };
 // clang-format on
-static_assert(std::size(SWITCHES) == 218);
+static_assert(std::size(SWITCHES) == 221);
 
 }  // namespace dev

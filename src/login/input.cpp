@@ -22,7 +22,7 @@
 #include "login/screen_systems.hpp"
 #include "net/addr.hpp"
 #include "phone_app/phone_app.hpp"
-#include "showcase/showcase.hpp"
+#include "vocab/showcase/showcase.hpp"
 #include "update/updater.hpp"
 #include "web/web.hpp"
 

@@ -4,7 +4,7 @@
 #include "engine/app/app.hpp"
 #include "engine/app/state.hpp"
 #include "login/scene_systems.hpp"
-#include "showcase/showcase.hpp"
+#include "vocab/showcase/showcase.hpp"
 
 namespace login {
 
@@ -13,7 +13,7 @@ void add_scenes(engine::app::App& app) {
     using engine::ecs::chain;
     using engine::ecs::Condition;
     using engine::ecs::systems;
-    const auto quiet = [] { return Condition([] { return !showcase::on(); }); };
+    const auto quiet = [] { return !Condition(showcase::on); };
     app.add_systems(Startup, face_camera);
     app.add_systems(Update, systems(orbit).run_if(!in_state(Screen::Playing) && quiet()));
     app.add_systems(Update, chain(select_scene, aurora, place_plates).run_if(in_state(Screen::Select)));

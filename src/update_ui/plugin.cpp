@@ -6,7 +6,7 @@
 #include "engine/app/app.hpp"
 #include "engine/app/labels.hpp"
 #include "login/login.hpp"
-#include "showcase/showcase.hpp"
+#include "vocab/showcase/showcase.hpp"
 #include "ui/paint.hpp"
 #include "update/plugin.hpp"
 #include "update_ui/screen.hpp"

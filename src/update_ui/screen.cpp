@@ -19,7 +19,7 @@
 #include "engine/ui/text.hpp"
 #include "i18n/i18n.hpp"
 #include "login/login.hpp"
-#include "showcase/showcase.hpp"
+#include "vocab/showcase/showcase.hpp"
 #include "ui/paint.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vocab/windows/on_top.hpp"
@@ -111,8 +111,10 @@ void vorn_bar(float progress, ecs::Commands& commands, assets::Loader& loader, E
 
 namespace {
 
-// The showcase's current tip; its resource does not carry one yet.
-std::optional<std::string> tip_of(const showcase::Showcase&) { return std::nullopt; }
+// The showcase's current tip; none before it chose one.
+std::optional<std::string> tip_of(const showcase::Showcase& s) {
+    return s.tip.empty() ? std::nullopt : std::optional<std::string>(s.tip);
+}
 
 void spawn_button(ecs::Commands& commands, assets::Loader& loader, Entity parent, Btn btn, const update::Rect& rect,
                   float scale) {

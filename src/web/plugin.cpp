@@ -15,6 +15,7 @@
 #include "vocab/login/screen.hpp"
 #include "net/net.hpp"
 #include "vocab/online/online.hpp"
+#include "vocab/showcase/showcase.hpp"
 
 namespace web {
 
@@ -33,13 +34,14 @@ void WebPlugin::build(engine::app::App& app) {
     app.add_message<engine::input::MouseWheel>();
     app.add_message<ui::ScrollTo>();
     app.add_systems(engine::app::Update, engine::ecs::systems(ask_status).run_if(in_state(Screen::Login)));
-    // The showcase scene, during which the chain would wait, does not exist in this client.
+    // The chain waits while the title showcase plays.
     app.add_systems(engine::app::Update,
                     engine::ecs::chain(fetch, receive, view, clicks,
                                        engine::ecs::systems(keys).run_if(in_state(Screen::Login)),
                                        engine::ecs::systems(panes).run_if(in_state(Screen::Playing)), wheel, drag, draw,
                                        blink)
-                        .run_if(in_state(Screen::Login) || in_state(Screen::Playing)));
+                        .run_if((in_state(Screen::Login) || in_state(Screen::Playing)) &&
+                                !engine::ecs::Condition(showcase::on)));
     app.add_systems(engine::app::OnExit(Screen::Login), leave);
     app.add_systems(engine::app::OnExit(Screen::Playing), leave);
     if (auto spec = env::text("VORN_PACK_GET")) start_pack_get(*spec);

@@ -27,7 +27,7 @@
 #include "vocab/menu/menu.hpp"
 #include "vocab/online/online.hpp"
 #include "vocab/player/player.hpp"
-#include "showcase/showcase.hpp"
+#include "vocab/showcase/showcase.hpp"
 #include "world/grass.hpp"
 #include "world/anim.hpp"
 #include "vocab/world/map.hpp"

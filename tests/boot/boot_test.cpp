@@ -14,7 +14,7 @@
 #include "engine/ui/plugin.hpp"
 #include "engine/window/native.hpp"
 #include "engine/window/window.hpp"
-#include "showcase/showcase.hpp"
+#include "vocab/showcase/showcase.hpp"
 #include "support/sandbox/sandbox.hpp"
 #include "vocab/windows/windows.hpp"
 #include "windows/plugin.hpp"

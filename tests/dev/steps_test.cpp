@@ -57,8 +57,8 @@ TEST(Steps, SwitchGrammar) {
 TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
-    EXPECT_EQ(digest.rows(), 218u);
-    EXPECT_TRUE(digest.check("ae266141fde56831"));
+    EXPECT_EQ(digest.rows(), 221u);
+    EXPECT_TRUE(digest.check("9153b938de768c9f"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {

@@ -19,7 +19,7 @@
 #include "effects/engine/models.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/transform.hpp"
-#include "showcase/showcase.hpp"
+#include "vocab/showcase/showcase.hpp"
 #include "vocab/actors/actor.hpp"
 #include "vocab/audio/sfx.hpp"
 #include "vocab/effects/asks.hpp"

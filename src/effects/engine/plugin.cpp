@@ -20,7 +20,7 @@
 #include "engine/app/app.hpp"
 #include "engine/app/labels.hpp"
 #include "engine/ecs/ecs.hpp"
-#include "showcase/showcase.hpp"
+#include "vocab/showcase/showcase.hpp"
 #include "vocab/audio/sfx.hpp"
 #include "vocab/effects/asks.hpp"
 #include "vocab/effects/effects.hpp"
@@ -69,14 +69,14 @@ void EffectEnginePlugin::build(engine::app::App& app) const {
     app.add_systems(Update, systems(fx_ticks, inbound).chain().in_set(phases::Tick).run_if(effects_on()));
     app.add_systems(Update, systems(particle_ticks, joint_ticks).chain().in_set(phases::Age).run_if(effects_on()));
     // The showcase's end wipes what every phase made, so it comes after them all.
-    app.add_systems(Update, systems(clear).after(phases::Age).run_if(Condition([] { return showcase::ending(); })));
+    app.add_systems(Update, systems(clear).after(phases::Age).run_if(Condition(showcase::ending)));
     app.add_systems(OnExit(login::Screen::Playing), clear);
     app.add_systems(PostUpdate, systems(quake, draw).chain().in_set(phases::Draw).run_if(effects_on()));
 }
 
 Condition effects_on() {
     using engine::app::in_state;
-    return in_state(login::Screen::Playing) || Condition([] { return showcase::on(); }) ||
+    return in_state(login::Screen::Playing) || Condition(showcase::on) ||
            in_state(login::Screen::Select);
 }
 

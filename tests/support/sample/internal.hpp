@@ -181,5 +181,7 @@ void twins(Sink& out);
 void glow_kinds(Sink& out);
 // The pictures and box models of the ground spells, circles and weapon sweeps.
 void ground_fx(Sink& out);
+// The title showcase's "loader.txt" (showcase.cpp).
+void showcase_scene(Sink& out);
 
 }  // namespace sample::internal

@@ -194,6 +194,7 @@ std::expected<Written, std::string> write(const std::filesystem::path& dir) {
     internal::mark_models(out);
     internal::ground_fx(out);
     internal::map_fx(out);
+    internal::showcase_scene(out);
     if (out.error()) return std::unexpected(*out.error());
     return out.written();
 }
