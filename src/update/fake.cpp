@@ -19,16 +19,6 @@ namespace update {
 
 namespace {
 
-std::vector<std::string_view> items(std::string_view text) {
-    std::vector<std::string_view> out;
-    for (;;) {
-        const auto comma = text.find(',');
-        out.push_back(text.substr(0, comma));
-        if (comma == std::string_view::npos) return out;
-        text.remove_prefix(comma + 1);
-    }
-}
-
 std::optional<double> number(std::string_view s) {
     s = text::trim(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
@@ -48,7 +38,7 @@ std::uint64_t whole(double v) {
 
 FakeSpec fake_spec(std::string_view spec) {
     FakeSpec s;
-    const auto it = items(spec);
+    const auto it = text::split(spec, ',');
     if (auto mb = number(it[0])) s.mb = *mb;
     if (it.size() > 1)
         if (auto secs = number(it[1])) s.seconds = *secs;
@@ -102,7 +92,7 @@ void fake(std::string_view spec, const Sender& tx, const std::shared_ptr<Jobs>& 
 }
 
 std::optional<std::pair<std::string, bool>> fake_newer(std::string_view text_) {
-    const auto it = items(text_);
+    const auto it = text::split(text_, ',');
     std::string first{text::trim(it[0])};
     std::ranges::transform(first, first.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     struct Row {

@@ -50,16 +50,6 @@ namespace {
 // This desktop client stands where the fakes' "macos" stands: the platform that updates itself.
 bool own_platform(std::string_view platform) { return platform == PLATFORM || platform == "macos"; }
 
-std::vector<std::string_view> items(std::string_view text) {
-    std::vector<std::string_view> out;
-    for (;;) {
-        const auto comma = text.find(',');
-        out.push_back(text.substr(0, comma));
-        if (comma == std::string_view::npos) return out;
-        text.remove_prefix(comma + 1);
-    }
-}
-
 // Steps 4 and 5 of the build: the developer overrides. Whether a fake newer build replaces
 // the first check.
 bool developer_overrides(Updater& u) {
@@ -78,7 +68,7 @@ bool developer_overrides(Updater& u) {
         engine::log::warn("update: VORN_FAKE_NEWER={}: not ios, android, windows, mac or web", text::debug(*value));
     }
     if (auto value = env::text("VORN_WATCH")) {
-        const auto it = items(*value);
+        const auto it = text::split(*value, ',');
         if (auto answer = fake_newer(it[0])) {
             std::optional<std::uint64_t> build;
             if (it.size() > 1) build = text::parse_uint<std::uint64_t>(text::trim(it[1]));

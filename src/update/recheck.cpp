@@ -28,16 +28,6 @@ std::string version_text() {
     return r ? std::move(r->body) : std::string{};
 }
 
-std::vector<std::string_view> items(std::string_view text) {
-    std::vector<std::string_view> out;
-    for (;;) {
-        const auto comma = text.find(',');
-        out.push_back(text.substr(0, comma));
-        if (comma == std::string_view::npos) return out;
-        text.remove_prefix(comma + 1);
-    }
-}
-
 }  // namespace
 
 // [SECTION] Re-check
@@ -88,7 +78,7 @@ Watch::Watch(std::pair<decltype(tx), decltype(rx)> channel) : tx(std::move(chann
 
 Watch Watch::of(std::string_view value) {
     Watch w{engine::sync::channel<std::pair<std::uint64_t, std::uint64_t>>()};
-    const auto it = items(value);
+    const auto it = text::split(value, ',');
     w.platform = std::string{it[0]};
     if (it.size() > 1) w.build = text::parse_uint<std::uint64_t>(it[1]);
     if (it.size() > 2) w.newest = text::parse_uint<std::uint64_t>(it[2]);

@@ -65,7 +65,10 @@ TEST(RirevoPlay, TheHeroMeetsRirevoSeesHisAttacksAndFightsHimDownIntoTheSea) {
     const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
                                                sample::client_env(dir.path(), *server,
                                                                   {{"VORN_CHAR", "Ayla"},
-                                                                   {"VORN_INPUT", "7 over Illusion of Rirevo; 7.1 click"},
+                                                                   // Clicked again later: on a loaded machine the first click may land
+                                                                   // as he steps aside, and the hero would never fight him.
+                                                                   {"VORN_INPUT", "7 over Illusion of Rirevo; 7.1 click; 11 over Illusion of Rirevo; "
+                                                                                  "11.1 click; 15 over Illusion of Rirevo; 15.1 click"},
                                                                    {"VORN_SHOT", (BUILD / "rirevo-play.png").string()},
                                                                    {"VORN_SHOT_AT", "8"},
                                                                    {"VORN_SHOTS", std::to_string(SHOTS)},

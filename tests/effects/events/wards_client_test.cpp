@@ -54,11 +54,11 @@ TEST_F(WardsClient, TheWardShinesOverTheIllusionAndShattersWhenTheServerEndsIt) 
     ENTERED_OR_SKIP(entered);
     using namespace logged::effects;
     const auto monster = testserver::DIZIZI_WARDED.number;
-    ASSERT_TRUE(support::until(app, [&] { return log.has(WARD_SHELL, monster, 7); }, 20s)) << "the shell over its seven meshes";
+    ASSERT_TRUE(support::until_paced(app, [&] { return log.has(WARD_SHELL, monster, 7); }, 20s)) << "the shell over its seven meshes";
     EXPECT_TRUE(log.has(WARD_ON, monster, "magic"));
-    for (int i = 0; i < 5; ++i) app.update();
+    (void)support::until_paced(app, [n = 0]() mutable { return ++n > 5; });
     (void)support::capture_kept(app, "effects-wards-shell");
-    ASSERT_TRUE(support::until(app, [&] { return log.has(WARD_BREAKS, monster, "magic", support::any_text); }, 20s));
+    ASSERT_TRUE(support::until_paced(app, [&] { return log.has(WARD_BREAKS, monster, "magic", support::any_text); }, 20s));
     EXPECT_TRUE(log.has(WARD_ENDS, monster, 201));
     EXPECT_TRUE(log.has(WARD_OFF, monster));
     for (int i = 0; i < 3; ++i) app.update();

@@ -73,6 +73,23 @@ bool until(engine::app::App& app, F done, std::chrono::milliseconds limit = std:
     return true;
 }
 
+// The same, stepping no faster than the 50 ms a frame the app's clock counts: the client's
+// clock then keeps behind the test server's wall clock, so a server's timer (a ward ended after
+// two seconds) comes before the client's own timer for it would run out on an idle machine.
+template <class F>
+bool until_paced(engine::app::App& app, F done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + slack(limit);
+    auto next = std::chrono::steady_clock::now();
+    while (!done()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now > end) return false;
+        if (now < next) std::this_thread::sleep_until(next);
+        next += std::chrono::milliseconds(50);
+        app.update();
+    }
+    return true;
+}
+
 inline bool playing(engine::app::App& app) {
     auto* s = app.world().try_resource<engine::app::State<login::Screen>>();
     return s && s->current == login::Screen::Playing;
