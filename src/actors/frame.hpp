@@ -105,12 +105,31 @@ struct Frame {
 void forget_map(engine::ecs::Commands commands, engine::ecs::ResMut<Actors> actors,
                 engine::ecs::MessageReader<world::MapSwitched> switched);
 // Update: the server's events become actors (see actors/plugin.hpp).
+// Where the actors arrive: the map, the clock and whether the crown's gate stands open.
+struct IntakePlace {
+    std::optional<engine::ecs::Res<world::Map>> map;
+    engine::ecs::Res<engine::time::Time<>> time;
+    std::optional<engine::ecs::Res<siege_war::Siege>> siege;
+    static IntakePlace from_params(std::optional<engine::ecs::Res<world::Map>> map,
+                                   engine::ecs::Res<engine::time::Time<>> time,
+                                   std::optional<engine::ecs::Res<siege_war::Siege>> siege) {
+        return {map, time, siege};
+    }
+};
+// What arriving actors set off: sounds, bombs, spirits, and the effects' shared dice.
+struct IntakeFx {
+    engine::ecs::MessageWriter<audio::SfxAt> sfx;
+    engine::ecs::MessageWriter<effects::Bomb> bombs;
+    engine::ecs::MessageWriter<effects::PersonaSpirits> spirits;
+    engine::ecs::ResMut<effects::Roll> roll;
+    static IntakeFx from_params(engine::ecs::MessageWriter<audio::SfxAt> sfx, engine::ecs::MessageWriter<effects::Bomb> bombs,
+                                engine::ecs::MessageWriter<effects::PersonaSpirits> spirits,
+                                engine::ecs::ResMut<effects::Roll> roll) {
+        return {sfx, bombs, spirits, roll};
+    }
+};
 void on_server(engine::ecs::Commands commands, engine::ecs::MessageReader<online::NetEvent> events,
-               engine::ecs::ResMut<Actors> actors, std::optional<engine::ecs::Res<world::Map>> map,
-               std::optional<assets::Loader> loader, LiveQuery live, HeroQuery heroes,
-               engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Local<Intake> state,
-               engine::ecs::MessageWriter<audio::SfxAt> sfx, engine::ecs::MessageWriter<effects::Bomb> bombs,
-               engine::ecs::MessageWriter<effects::PersonaSpirits> spirits, engine::ecs::ResMut<effects::Roll> roll,
-               std::optional<engine::ecs::Res<siege_war::Siege>> siege);
+               engine::ecs::ResMut<Actors> actors, IntakePlace place, std::optional<assets::Loader> loader, LiveQuery live,
+               HeroQuery heroes, engine::ecs::Local<Intake> state, IntakeFx fx);
 
 }  // namespace actors

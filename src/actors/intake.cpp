@@ -283,14 +283,11 @@ void forget_map(Commands commands, ResMut<Actors> actors, MessageReader<world::M
     actors->by_id.clear();
 }
 
-void on_server(Commands commands, MessageReader<online::NetEvent> events, ResMut<Actors> actors,
-               std::optional<Res<world::Map>> map, std::optional<assets::Loader> loader, LiveQuery live,
-               HeroQuery heroes, Res<engine::time::Time<>> time, Local<Intake> state,
-               MessageWriter<audio::SfxAt> sfx, MessageWriter<effects::Bomb> bombs,
-               MessageWriter<effects::PersonaSpirits> spirits, ResMut<effects::Roll> roll,
-               std::optional<Res<siege_war::Siege>> siege) {
+void on_server(Commands commands, MessageReader<online::NetEvent> events, ResMut<Actors> actors, IntakePlace place,
+               std::optional<assets::Loader> loader, LiveQuery live, HeroQuery heroes, Local<Intake> state, IntakeFx fx) {
+    const auto& [map, time, siege] = place;
     Frame f{commands, actors.bypass_change_detection(), *state, map ? &map->get() : nullptr,
-            loader ? &*loader : nullptr, live, heroes, sfx, bombs, spirits, *roll, time->elapsed_secs(),
+            loader ? &*loader : nullptr, live, heroes, fx.sfx, fx.bombs, fx.spirits, *fx.roll, time->elapsed_secs(),
             siege && (*siege)->crown_open};
     std::vector<net::Event> held = std::move(state->held);
     state->held.clear();

@@ -62,11 +62,9 @@ void drop_map(Commands& commands, assets::Loader& loader, const Query<Entity, Wi
 }
 
 void switch_map(Commands commands, MessageReader<online::NetEvent> events, MessageReader<ShowMap> shows,
-                assets::Loader loader, ResMut<Map> map, Query<Entity, With<MapPart>> parts,
-                Query<const engine::render::Mesh3d, const engine::render::MeshMaterial3d, With<Ground>> ground,
-                MessageWriter<MapSwitched> switched, ResMut<Undrawn> undrawn, ResMut<chat::ChatLog> chat,
-                Res<WarLight> war, ResMut<NormalSum> normals, std::optional<Res<online::Server>> server,
-                Local<bool> stopped) {
+                assets::Loader loader, ResMut<Map> map, MapParts drop, MessageWriter<MapSwitched> switched, Refusals told,
+                Res<WarLight> war, ResMut<NormalSum> normals, Local<bool> stopped) {
+    auto& [undrawn, chat, server] = told;
     Orders orders;
     for (const ShowMap& s : shows.read()) orders.show = s.map;
     for (const online::NetEvent& e : events.read()) orders.note(e.event);
@@ -106,7 +104,7 @@ void switch_map(Commands commands, MessageReader<online::NetEvent> events, Messa
                                {i18n::Arg{"name", info->name}, i18n::Arg{"folder", loaded.error().folder.string()}}));
         return;
     }
-    drop_map(commands, loader, parts, ground);
+    drop_map(commands, loader, drop.parts, drop.ground);
     commands.insert_resource(std::move(*loaded));
     switched.write(MapSwitched{});
     if (target->fade) spawn_arrival(commands);

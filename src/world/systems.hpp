@@ -87,12 +87,28 @@ bool drawable(std::uint16_t m, bool has_record, std::span<const std::string> con
 void drop_map(Commands& commands, assets::Loader& loader, const Query<Entity, With<MapPart>>& parts,
               const Query<const engine::render::Mesh3d, const engine::render::MeshMaterial3d, With<Ground>>& ground);
 
+// The map's entities and its ground, which a switch drops.
+struct MapParts {
+    Query<Entity, With<MapPart>> parts;
+    Query<const engine::render::Mesh3d, const engine::render::MeshMaterial3d, With<Ground>> ground;
+    static MapParts from_params(Query<Entity, With<MapPart>> parts,
+                                Query<const engine::render::Mesh3d, const engine::render::MeshMaterial3d, With<Ground>> ground) {
+        return {parts, ground};
+    }
+};
+// Where a switch that cannot be made is told: the chat once per map, or the stop screen.
+struct Refusals {
+    ResMut<Undrawn> undrawn;
+    ResMut<chat::ChatLog> chat;
+    std::optional<Res<online::Server>> server;
+    static Refusals from_params(ResMut<Undrawn> undrawn, ResMut<chat::ChatLog> chat,
+                                std::optional<Res<online::Server>> server) {
+        return {undrawn, chat, server};
+    }
+};
 void switch_map(Commands commands, MessageReader<online::NetEvent> events, MessageReader<ShowMap> shows,
-                assets::Loader loader, ResMut<Map> map, Query<Entity, With<MapPart>> parts,
-                Query<const engine::render::Mesh3d, const engine::render::MeshMaterial3d, With<Ground>> ground,
-                MessageWriter<MapSwitched> switched, ResMut<Undrawn> undrawn, ResMut<chat::ChatLog> chat,
-                Res<WarLight> war, ResMut<NormalSum> normals, std::optional<Res<online::Server>> server,
-                Local<bool> stopped);
+                assets::Loader loader, ResMut<Map> map, MapParts drop, MessageWriter<MapSwitched> switched, Refusals told,
+                Res<WarLight> war, ResMut<NormalSum> normals, Local<bool> stopped);
 void war_news(MessageReader<online::NetEvent> events, ResMut<WarLight> war);
 void relight_war(Commands commands, assets::Loader loader, Res<Map> map, Res<WarLight> war,
                  ResMut<NormalSum> normals, Query<Entity, With<MapPart>> parts,
