@@ -312,9 +312,9 @@ std::uint16_t event_map(const Events& ev, std::uint16_t shown) { return ev.match
 
 void packets(Commands commands, ResMut<Events> events, MessageReader<online::NetEvent> net_events,
              MessageReader<world::MapSwitched> switched, std::optional<ResMut<world::Map>> map, ResMut<ui::Asks> asks,
-             ResMut<ui::Panes> panes, std::optional<Res<online::Server>> line, std::optional<Res<engine::time::Time<>>> clock,
-             Query<Entity, const world::MapObject, Mut<engine::render::Visibility>> objects, ResMut<windows::Open> open,
-             std::optional<Res<world::Undrawn>> undrawn, Sounds sfx, std::optional<Res<event_times::Asking>> asking) {
+             ResMut<ui::Panes> panes, Context context, Query<Entity, const world::MapObject, Mut<engine::render::Visibility>> objects,
+             ResMut<windows::Open> open, Sounds sfx) {
+    const auto& [line, clock, undrawn, asking] = context;
     bool map_switched = false;
     for (const auto& m : switched.read()) (void)m, map_switched = true;
     auto incoming = net_events.read();

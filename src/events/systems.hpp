@@ -60,13 +60,24 @@ std::uint16_t event_map(const Events& ev, std::uint16_t shown);
 
 using Sounds = ecs::MessageWriter<audio::Sfx>;
 
+// What the frames are read against: the line, the clock, whether the map is drawn and whether
+// the event times are being asked for.
+struct Context {
+    std::optional<ecs::Res<online::Server>> line;
+    std::optional<ecs::Res<engine::time::Time<>>> clock;
+    std::optional<ecs::Res<world::Undrawn>> undrawn;
+    std::optional<ecs::Res<event_times::Asking>> asking;
+    static Context from_params(std::optional<ecs::Res<online::Server>> line, std::optional<ecs::Res<engine::time::Time<>>> clock,
+                               std::optional<ecs::Res<world::Undrawn>> undrawn,
+                               std::optional<ecs::Res<event_times::Asking>> asking) {
+        return {line, clock, undrawn, asking};
+    }
+};
 void packets(ecs::Commands commands, ecs::ResMut<Events> events, ecs::MessageReader<online::NetEvent> net_events,
              ecs::MessageReader<world::MapSwitched> switched, std::optional<ecs::ResMut<world::Map>> map,
-             ecs::ResMut<ui::Asks> asks, ecs::ResMut<ui::Panes> panes, std::optional<ecs::Res<online::Server>> line,
-             std::optional<ecs::Res<engine::time::Time<>>> clock,
+             ecs::ResMut<ui::Asks> asks, ecs::ResMut<ui::Panes> panes, Context context,
              ecs::Query<ecs::Entity, const world::MapObject, ecs::Mut<engine::render::Visibility>> objects,
-             ecs::ResMut<windows::Open> open, std::optional<ecs::Res<world::Undrawn>> undrawn, Sounds sfx,
-             std::optional<ecs::Res<event_times::Asking>> asking);
+             ecs::ResMut<windows::Open> open, Sounds sfx);
 
 // [SECTION] Requests (requests.cpp)
 
