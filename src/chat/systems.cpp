@@ -142,9 +142,27 @@ void input(MessageReader<engine::input::KeyboardInput> presses, MessageReader<Sa
 
 // [SECTION] Sending
 
-void send(MessageReader<Said> said, ResMut<Chat> chat, ResMut<ChatLog> log, ResMut<Macros> macros, SendWorld w,
-          MessageWriter<social::Social> social, MessageWriter<audio::Sfx> sounds, std::optional<ResMut<ui::Panes>> panes,
-          ResMut<tooltip::ItemHelp> help, std::optional<Res<world::Map>> map, MessageWriter<player::Gesture> gestures) {
+namespace {
+
+// What a decided line sets off in the client itself.
+void carry_out(Outcome& o, const Scene& scene, SendOut& out) {
+    for (social::Social& r : o.social) out.social.write(std::move(r));
+    if (o.item_help) {
+        out.help->kind = tooltip::ItemKind{o.item_help->first, o.item_help->second};
+        if (out.panes) (*out.panes)->open("item help", glm::vec2(0), glm::vec2(0));
+    }
+    if (o.click) out.sounds.write(audio::Sfx{"Sound/iButtonClick.wav"});
+    if (o.gesture) {
+        const auto [action, code] = gesture_pose(*o.gesture, scene.class_);
+        engine::log::info("chat: gesture {} (action {}, code {})", *o.gesture, action, code);
+        out.gestures.write(player::Gesture{action, code});
+    }
+}
+
+}  // namespace
+
+void send(MessageReader<Said> said, ResMut<Chat> chat, ResMut<ChatLog> log, ResMut<Macros> macros, SendWorld w, SendOut out,
+          std::optional<Res<world::Map>> map) {
     std::optional<Scene> scene;
     for (const Said& line : said.read()) {
         if (!scene) scene = scene_of(w, map);
@@ -155,17 +173,7 @@ void send(MessageReader<Said> said, ResMut<Chat> chat, ResMut<ChatLog> log, ResM
             for (const std::string& d : o.direct) net->chat(scene->name, d);
             if (o.warp) net->warp(*o.warp);
         }
-        for (social::Social& r : o.social) social.write(std::move(r));
-        if (o.item_help) {
-            help->kind = tooltip::ItemKind{o.item_help->first, o.item_help->second};
-            if (panes) (*panes)->open("item help", glm::vec2(0), glm::vec2(0));
-        }
-        if (o.click) sounds.write(audio::Sfx{"Sound/iButtonClick.wav"});
-        if (o.gesture) {
-            const auto [action, code] = gesture_pose(*o.gesture, scene->class_);
-            engine::log::info("chat: gesture {} (action {}, code {})", *o.gesture, action, code);
-            gestures.write(player::Gesture{action, code});
-        }
+        carry_out(o, *scene, out);
         if (o.say && net && w.gate) {
             hud::Stats hero;
             if (w.stats) hero = **w.stats;

@@ -96,11 +96,22 @@ struct SendWorld {
         return {server, stats, inventory, open, clock, gate, heroes, players, world, party, moves, guild};
     }
 };
+// What a said line sets off besides the server's packets: requests to others, a click, the item
+// help window, a gesture.
+struct SendOut {
+    engine::ecs::MessageWriter<social::Social> social;
+    engine::ecs::MessageWriter<audio::Sfx> sounds;
+    std::optional<engine::ecs::ResMut<ui::Panes>> panes;
+    engine::ecs::ResMut<tooltip::ItemHelp> help;
+    engine::ecs::MessageWriter<player::Gesture> gestures;
+    static SendOut from_params(engine::ecs::MessageWriter<social::Social> social, engine::ecs::MessageWriter<audio::Sfx> sounds,
+                               std::optional<engine::ecs::ResMut<ui::Panes>> panes, engine::ecs::ResMut<tooltip::ItemHelp> help,
+                               engine::ecs::MessageWriter<player::Gesture> gestures) {
+        return {social, sounds, panes, help, gestures};
+    }
+};
 void send(engine::ecs::MessageReader<Said> said, engine::ecs::ResMut<Chat> chat, engine::ecs::ResMut<ChatLog> log,
-          engine::ecs::ResMut<Macros> macros, SendWorld w, engine::ecs::MessageWriter<social::Social> social,
-          engine::ecs::MessageWriter<audio::Sfx> sounds, std::optional<engine::ecs::ResMut<ui::Panes>> panes,
-          engine::ecs::ResMut<tooltip::ItemHelp> help, std::optional<engine::ecs::Res<world::Map>> map,
-          engine::ecs::MessageWriter<player::Gesture> gestures);
+          engine::ecs::ResMut<Macros> macros, SendWorld w, SendOut out, std::optional<engine::ecs::Res<world::Map>> map);
 
 // Alt with a digit says that slot's macro; shows the wait before the next one.
 using MacroNodes = engine::ecs::Query<const MacroPart, engine::ecs::Mut<hud::Virt>, engine::ecs::Mut<engine::ui::Node>>;
