@@ -80,9 +80,10 @@ Decision Rules::decide(Cmd cmd, std::uint16_t key, std::string name) const {
                           party ? **party : no_party);
 }
 
-void aim(Window window, std::optional<Res<hud::Display>> display, Res<ui::Panes> panes, ResMut<Armed> armed,
-         ResMut<ui::CursorOverride> cursor, Mouse mouse, std::optional<Res<combat::Hovered>> hovered, Others others,
-         Query<const player::Player> hero, Rules rules, MessageWriter<social::Social> social, Log log) {
+void aim(Pointing pointing, Res<ui::Panes> panes, ResMut<Armed> armed, ResMut<ui::CursorOverride> cursor,
+         std::optional<Res<combat::Hovered>> hovered, Others others, Query<const player::Player> hero, Rules rules,
+         MessageWriter<social::Social> social, Log log) {
+    auto& [window, display, mouse] = pointing;
     const std::optional<glm::vec2> at = virtual_pointer(window, display);
     const std::optional<ui::Rect> pane = panes->rect(WINDOW);
     const bool over = at && pane && pane->contains(*at);
@@ -169,9 +170,8 @@ void arrive(std::optional<Res<actors::Actors>> actors, Others others, Query<cons
 
 void follow(MessageReader<social::Social> requests, MessageReader<world::MapSwitched> switched,
             std::optional<Res<actors::Actors>> actors, Others others, Hero hero, std::optional<Res<world::Map>> map,
-            std::optional<Res<player::ClickQueue>> clicks, Res<engine::input::ButtonInput<engine::input::MouseButton>> mouse,
-            std::optional<Res<windows::PointerOverUi>> over_ui, Res<engine::time::Time<>> time,
-            ResMut<Following> following, Log log) {
+            FollowInput input, Res<engine::time::Time<>> time, ResMut<Following> following, Log log) {
+    const auto& [clicks, mouse, over_ui] = input;
     Mut<player::Player>* me = nullptr;
     std::optional<Mut<player::Player>> held;
     for (auto p : hero) held.emplace(p);

@@ -99,20 +99,37 @@ void press(Buttons buttons, ecs::ResMut<Page> page, ecs::ResMut<Armed> armed, ec
 
 void arm(ecs::MessageReader<Arm> arms, ecs::ResMut<Armed> armed);
 
-void aim(Window window, std::optional<ecs::Res<hud::Display>> display, ecs::Res<ui::Panes> panes, ecs::ResMut<Armed> armed,
-         ecs::ResMut<ui::CursorOverride> cursor, Mouse mouse, std::optional<ecs::Res<combat::Hovered>> hovered,
-         Others others, ecs::Query<const player::Player> hero, Rules rules, ecs::MessageWriter<social::Social> social,
-         Log log);
+// Where the pointer is and what its buttons did.
+struct Pointing {
+    Window window;
+    std::optional<ecs::Res<hud::Display>> display;
+    Mouse mouse;
+    static Pointing from_params(Window window, std::optional<ecs::Res<hud::Display>> display, Mouse mouse) {
+        return {window, display, mouse};
+    }
+};
+void aim(Pointing pointing, ecs::Res<ui::Panes> panes, ecs::ResMut<Armed> armed, ecs::ResMut<ui::CursorOverride> cursor,
+         std::optional<ecs::Res<combat::Hovered>> hovered, Others others, ecs::Query<const player::Player> hero, Rules rules,
+         ecs::MessageWriter<social::Social> social, Log log);
 
 void menu(ecs::MessageReader<Command> commands, std::optional<ecs::Res<actors::Actors>> actors, Others others,
           ecs::Query<const player::Player> hero, Rules rules, ecs::ResMut<Walking> walking,
           ecs::ResMut<Following> following, ecs::MessageWriter<social::Social> social, Log log);
 
+// The clicks that end a follow: the hero's own, or any button off the interface.
+struct FollowInput {
+    std::optional<ecs::Res<player::ClickQueue>> clicks;
+    ecs::Res<engine::input::ButtonInput<engine::input::MouseButton>> mouse;
+    std::optional<ecs::Res<windows::PointerOverUi>> over_ui;
+    static FollowInput from_params(std::optional<ecs::Res<player::ClickQueue>> clicks,
+                                   ecs::Res<engine::input::ButtonInput<engine::input::MouseButton>> mouse,
+                                   std::optional<ecs::Res<windows::PointerOverUi>> over_ui) {
+        return {clicks, mouse, over_ui};
+    }
+};
 void follow(ecs::MessageReader<social::Social> requests, ecs::MessageReader<world::MapSwitched> switched,
             std::optional<ecs::Res<actors::Actors>> actors, Others others, Hero hero,
-            std::optional<ecs::Res<world::Map>> map, std::optional<ecs::Res<player::ClickQueue>> clicks,
-            ecs::Res<engine::input::ButtonInput<engine::input::MouseButton>> mouse,
-            std::optional<ecs::Res<windows::PointerOverUi>> over_ui, ecs::Res<engine::time::Time<>> time,
+            std::optional<ecs::Res<world::Map>> map, FollowInput input, ecs::Res<engine::time::Time<>> time,
             ecs::ResMut<Following> following, Log log);
 
 void arrive(std::optional<ecs::Res<actors::Actors>> actors, Others others, ecs::Query<const player::Player> hero,
