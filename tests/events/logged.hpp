@@ -20,5 +20,7 @@ inline constexpr support::Logged SKIPPED{"events: Zeruz Ozedar result after the 
 
 // The Zeruz Ozedar ring whose fall the smoke warns of, or none.
 inline constexpr support::Logged RING_WARNED{"events: Zeruz Ozedar ring warned: {}"};
+// The floor pieces that stand, with the stages down as three bits.
+inline constexpr support::Logged FLOOR_DRAWN{"events: Zeruz Ozedar floor pieces drawn {} (stages down {})"};
 
 }  // namespace logged::events
