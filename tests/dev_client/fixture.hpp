@@ -89,11 +89,14 @@ protected:
     void TearDown() override {
         if (server) server->stop();
     }
-    void start_server() {
+    // `patient`: the server waits 30 s for each step and connection, as long as a login typed
+    // at the login form may take on a loaded machine.
+    void start_server(bool patient = false) {
         testserver::Config cfg;
         cfg.entry = testserver::dev_entry();
         cfg.game = testserver::tiny_world("Ayla");
         cfg.game.insert(cfg.game.end(), world.begin(), world.end());
+        if (patient) cfg.step_timeout = cfg.accept_timeout = std::chrono::seconds(30);
         auto started = testserver::Server::start(std::move(cfg));
         ASSERT_TRUE(started) << started.error();
         server = std::move(*started);

@@ -58,9 +58,10 @@ TEST_F(ClientRun, AKeySkipsTheTitleShowcaseAndTheLoginScreenTakesOver) {
         {"no key", "", 2},
     };
     for (const Case& c : cases) {
-        // A fresh server each time: its script plays one login.
+        // A fresh server each time: its script plays one login, typed after the showcase.
         if (server) server->stop();
         server.reset();
+        start_server(true);
         const Outcome r = client(ordinary(c.input, 40), dev_client::Quit{{"login: characters: "}});
         ASSERT_FALSE(r.timed_out) << c.name << "\n" << r.output;
         EXPECT_TRUE(support::logged_in(r.output, logged::showcase::SPOT, support::any_text, support::any_text)) << c.name;
