@@ -45,22 +45,7 @@ std::size_t warm(const fs::path& png) {
 }
 
 support::Ran play(const std::string& name, testserver::WorldOptions world, int shots, std::string_view at, std::string_view gap) {
-    support::TempDir dir("vorn-map-fx");
-    EXPECT_TRUE(sample::write(dir / "sample"));
-    auto accounts = std::make_shared<testserver::Accounts>("Ayla");
-    auto server = sample::small_server(accounts, world);
-    EXPECT_TRUE(server);
-    if (!server) return {};
-    for (int i = 1; i <= shots; ++i) fs::remove(BUILD / fmt::format("{}-{}.png", name, i));
-    return support::run_logged({(BUILD / "vorn-client").string()},
-                               sample::client_env(dir.path(), *server,
-                                                  {{"VORN_CHAR", "Ayla"},
-                                                   {"VORN_FPS_CAP", "25"},
-                                                   {"VORN_SHOT", (BUILD / (name + ".png")).string()},
-                                                   {"VORN_SHOT_AT", std::string(at)},
-                                                   {"VORN_SHOTS", std::to_string(shots)},
-                                                   {"VORN_SHOT_GAP", std::string(gap)}}),
-                               BUILD / (name + ".log"), 280s);
+    return sample::play_sample(name, std::move(world), shots, at, gap);
 }
 
 TEST(MapFxPlay, TheRavenStrikesAMedalLandsAndMonstersBreakBesideTheHero) {

@@ -32,25 +32,9 @@ const fs::path BUILD = support::binary_dir();
 
 // The built client on the sample world entering at `at`, with `shots` pictures from 4 s on.
 support::Ran play(const std::string& name, testserver::Spot at, int shots) {
-    support::TempDir dir("vorn-zeruz");
-    EXPECT_TRUE(sample::write(dir / "sample"));
-    auto accounts = std::make_shared<testserver::Accounts>("Ayla");
     testserver::WorldOptions world = testserver::sample_options(true, false);
     world.enter = at;
-    auto server = sample::small_server(accounts, world);
-    EXPECT_TRUE(server);
-    if (!server) return {};
-    for (int i = 1; i <= shots; ++i) fs::remove(BUILD / fmt::format("{}-{}.png", name, i));
-    // The client's clock keeps behind the server's wall clock, whose frames end the ward.
-    return support::run_logged({(BUILD / "vorn-client").string()},
-                               sample::client_env(dir.path(), *server,
-                                                  {{"VORN_CHAR", "Ayla"},
-                                                   {"VORN_FPS_CAP", "25"},
-                                                   {"VORN_SHOT", (BUILD / (name + ".png")).string()},
-                                                   {"VORN_SHOT_AT", "4"},
-                                                   {"VORN_SHOTS", std::to_string(shots)},
-                                                   {"VORN_SHOT_GAP", "1.5"}}),
-                               BUILD / (name + ".log"), 280s);
+    return sample::play_sample(name, std::move(world), shots, "4", "1.5");
 }
 
 TEST(ZeruzPlay, TheFloorFallsRingByRingUntilTheLastFloorStands) {

@@ -9,9 +9,15 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "support/paths/paths.hpp"
+#include "support/sample/sample.hpp"
+#include "support/sandbox/spawn.hpp"
+#include "support/sandbox/temp_dir.hpp"
 #include "support/server/test_server.hpp"
 #include "support/server/world.hpp"
 
@@ -47,6 +53,30 @@ inline std::map<std::string, std::string> client_env(const std::filesystem::path
                                            {"HOME", (dir / "home").string()}};
     for (auto& [k, v] : more) env[k] = std::move(v);
     return env;
+}
+
+// Ayla's run of the built client on a fresh sample folder against the small world of `world`,
+// at most 25 frames a second so that its clock keeps behind the server's wall clock, with
+// `shots` pictures from `at` seconds on, `gap` apart; the log and the pictures stay in the
+// build folder as <name>.log and <name>-<n>.png.
+inline support::Ran play_sample(const std::string& name, testserver::WorldOptions world, int shots, std::string_view at,
+                                std::string_view gap) {
+    using namespace std::chrono_literals;
+    const std::filesystem::path build = support::binary_dir();
+    support::TempDir dir("vorn-" + name);
+    EXPECT_TRUE(sample::write(dir / "sample"));
+    auto server = small_server(std::make_shared<testserver::Accounts>("Ayla"), std::move(world));
+    if (!server) return {};
+    for (int i = 1; i <= shots; ++i) std::filesystem::remove(build / fmt::format("{}-{}.png", name, i));
+    return support::run_logged({(build / "vorn-client").string()},
+                               client_env(dir.path(), *server,
+                                          {{"VORN_CHAR", "Ayla"},
+                                           {"VORN_FPS_CAP", "25"},
+                                           {"VORN_SHOT", (build / (name + ".png")).string()},
+                                           {"VORN_SHOT_AT", std::string(at)},
+                                           {"VORN_SHOTS", std::to_string(shots)},
+                                           {"VORN_SHOT_GAP", std::string(gap)}}),
+                               build / (name + ".log"), 280s);
 }
 
 }  // namespace sample
