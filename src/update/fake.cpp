@@ -28,7 +28,7 @@ std::optional<double> number(std::string_view s) {
     return v;
 }
 
-// A whole number of a non-negative double, clamped so a silly spec cannot overflow.
+// A whole number of a non-negative double, clamped so a silly switch value cannot overflow.
 std::uint64_t whole(double v) {
     if (!(v > 0)) return 0;
     return v >= 1e15 ? std::uint64_t(1e15) : static_cast<std::uint64_t>(v);

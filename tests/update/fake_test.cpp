@@ -1,4 +1,4 @@
-// The developer fakes: the spec's items, the plan of steps, what a fake sends from start to
+// The developer fakes: the switch value's items, the plan of steps, what a fake sends from start to
 // its end or its failure, and the platform a developer text names.
 #include "update/fake.hpp"
 
