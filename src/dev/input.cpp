@@ -1,9 +1,12 @@
 // Scripted input: VORN_INPUT steps become the same keyboard, mouse, wheel, touch and focus
 // messages real devices write, with a scripted pointer imposed on the window for the frame;
 // VORN_TYPE types a text one character at a time.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
+#include "dev/clear_point.hpp"
 #include "dev/script.hpp"
 #include "dev/systems.hpp"
 #include "dev/verbs.hpp"
@@ -25,6 +28,13 @@ bool Script::load(const char* name) {
         if (auto v = var(name)) this->steps = dev::steps(*v);
     }
     return this->steps.has_value();
+}
+
+std::optional<std::size_t> clear_ray(Entity target, std::span<const combat::PickRay> rays,
+                                     std::span<const combat::PickActor> picks) {
+    for (std::size_t i = 0; i < rays.size(); ++i)
+        if (combat::pick(rays[i], picks, false) == target) return i;
+    return std::nullopt;
 }
 
 namespace {
@@ -132,38 +142,57 @@ bool second_finger(Frame& f, std::string_view verb, std::optional<std::string_vi
 }
 
 void over(Frame& f, std::string_view name, const Actors& actors, const OrbitCams& cams) {
-    const actors::Actor* found = nullptr;
+    std::optional<Entity> found;
+    const actors::Actor* named = nullptr;
     glm::vec3 where{0};
-    for (auto [a, g] : actors)
-        if (!a.dead && ascii_lower(a.name) == ascii_lower(name)) {
-            found = &a;
-            where = g.translation() + glm::vec3(0, 60, 0);
-            break;
+    std::vector<combat::PickActor> picks;
+    for (auto [e, a, t, vis] : actors) {
+        picks.push_back({e, &a, t.translation, vis && *vis == engine::render::Visibility::Hidden});
+        if (!found && !a.dead && ascii_lower(a.name) == ascii_lower(name)) {
+            found = e;
+            named = &a;
+            where = t.translation;
         }
-    const engine::render::Camera* cam = nullptr;
-    glm::mat4 cam_at{1};
-    for (auto [c, g] : cams) {
-        cam = &c;
-        cam_at = g.matrix;
     }
-    if (!found || !cam) {
+    const engine::render::Transform* cam = nullptr;
+    const engine::render::Projection* proj = nullptr;
+    for (auto [t, p] : cams) {
+        cam = &t;
+        proj = &p;
+    }
+    if (!found || !cam || !f.win) {
         engine::log::info("input: over {}: nobody of that name in view", name);
         return;
     }
-    const glm::vec2 size = cam->logical_viewport_size();
-    auto p = engine::render::world_to_viewport(cam->computed_projection, cam_at, size, where);
-    if (!p) {
+    const glm::vec2 size(f.win->width(), f.win->height());
+    const glm::mat4 projection = proj->matrix(size), camera = cam->matrix();
+    // Its middle first, then higher, lower and to either side (the camera's right).
+    const glm::vec3 right = glm::vec3(camera[0]);
+    std::vector<glm::vec2> points;
+    std::vector<combat::PickRay> rays;
+    for (float side : {0.0f, -30.0f, 30.0f})
+        for (float height : {60.0f, 100.0f, 25.0f}) {
+            const auto p = engine::render::world_to_viewport(projection, camera, size, where + glm::vec3(0, 0, height) + right * side);
+            const auto r = p ? engine::render::viewport_to_world(projection, camera, size, *p) : std::nullopt;
+            if (!r) continue;
+            points.push_back(*p);
+            rays.push_back({r->origin, r->direction});
+        }
+    if (points.empty()) {
         engine::log::info("input: over {}: not on screen (behind the camera)", name);
         return;
     }
-    const float w = f.win ? f.win->width() : size.x, h = f.win ? f.win->height() : size.y;
-    if (p->x < 0 || p->y < 0 || p->x > w || p->y > h) {
-        engine::log::info("input: over {}: off the window at {:.0f},{:.0f} px", name, p->x, p->y);
+    std::size_t at = 0;
+    if (auto clear = clear_ray(*found, rays, picks)) at = *clear;
+    else engine::log::info("input: over {}: figures nearer the camera cover all of it", name);
+    const glm::vec2 p = points[at];
+    if (p.x < 0 || p.y < 0 || p.x > size.x || p.y > size.y) {
+        engine::log::info("input: over {}: off the window at {:.0f},{:.0f} px", name, p.x, p.y);
         return;
     }
     f.cursor.placed = true;
-    f.cursor.at = *p;
-    engine::log::info("input: over {} ({}) at {:.0f},{:.0f} px", found->name, found->id, p->x, p->y);
+    f.cursor.at = p;
+    engine::log::info("input: over {} ({}) at {:.0f},{:.0f} px", named->name, named->id, p.x, p.y);
 }
 
 void keys(Frame& f, std::string_view arg, bool press, bool release) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vocab/actors/actor.hpp"
+#include "combat/hover.hpp"
 #include "combat/pacing.hpp"
 #include "dev/dev.hpp"
 #include "engine/app/app.hpp"
@@ -70,9 +71,9 @@ struct InputOut {
     }
 };
 
-using Actors = engine::ecs::Query<const actors::Actor, const engine::render::GlobalTransform>;
-using OrbitCams = engine::ecs::Query<const engine::render::Camera, const engine::render::GlobalTransform,
-                                     engine::ecs::With<player::OrbitCam>>;
+// The figures and camera in the map's frame, as the hover's pick sees them.
+using Actors = combat::HoverActors;
+using OrbitCams = combat::HoverInputs::Cams;
 
 // Private state of dev::input.
 struct InputState {

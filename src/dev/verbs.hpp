@@ -20,7 +20,7 @@ struct Verb {
 // clang-format off
 inline constexpr Verb INPUT_VERBS[] = {
     {"move", "X,Y", "moves the pointer there (any verb followed by X,Y moves it first)"},
-    {"over", "NAME", "moves the pointer over the living actor of that name in view"},
+    {"over", "NAME", "moves the pointer over the living actor of that name in view, on a point of it no nearer figure covers"},
     {"click", "[X,Y]", "left button down, up in the next frame"},
     {"rclick", "[X,Y]", "right button down, up in the next frame"},
     {"pclick", "X,Y", "left click at window pixels"},

@@ -56,6 +56,7 @@ TEST(SamplePlay, ABoxTakesAClickAWhisperGoesToItsPartnerAndTheCommandWindowAsksA
     auto accounts = std::make_shared<testserver::Accounts>("Ayla");
     testserver::WorldOptions world = testserver::sample_options(true, false);
     world.invite_after = 2s;
+    world.walk_every = 0ms;  // the Bull Fighter's walk would take him in front of Veyla now and then
     world.script.push_back({1s, testserver::level_up_frame(testserver::DUEL_LEVEL)});
     auto server = sample::small_server(accounts, world);
     ASSERT_TRUE(server);
