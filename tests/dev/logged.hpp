@@ -33,6 +33,8 @@ inline constexpr support::Logged PACKETS_IGNORED{"dev: {} is ignored outside dev
 inline constexpr support::Logged PACKETS_STAGED{"dev: {} {} (a developer run)"};
 // A raw packet put on the line.
 inline constexpr support::Logged SENT{"dev: VORN_SEND {}"};
+// The actors' line of a death, which shows the bot's kills in a run of the client.
+inline constexpr support::Logged ACTOR_DIES{"actors: {} dies after"};
 // The map switch's map, shown without the server.
 inline constexpr support::Logged MAP_SHOWN{"dev: map {} shown locally at [{}, {}]"};
 
