@@ -35,6 +35,8 @@ inline constexpr support::Logged PACKETS_STAGED{"dev: {} {} (a developer run)"};
 inline constexpr support::Logged SENT{"dev: VORN_SEND {}"};
 // The actors' line of a death, which shows the bot's kills in a run of the client.
 inline constexpr support::Logged ACTOR_DIES{"actors: {} dies after"};
+// The class figure's gear pieces the data folder has no model for.
+inline constexpr support::Logged CLASS_NO_MODEL{"VORN_VIEW_CLASS {}: no model for {}{}"};
 // The map switch's map, shown without the server.
 inline constexpr support::Logged MAP_SHOWN{"dev: map {} shown locally at [{}, {}]"};
 
