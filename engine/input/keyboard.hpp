@@ -28,7 +28,6 @@ enum class KeyCode : uint16_t {
     ContextMenu,
     ControlLeft, ShiftLeft, AltLeft, SuperLeft, ControlRight, ShiftRight, AltRight, SuperRight,
     Paste, Copy, Cut,
-    BrowserBack,
     COUNT,
 };
 

@@ -22,8 +22,7 @@ namespace phone_app {
 
 using KeyEdge = std::pair<engine::input::KeyCode, engine::input::ButtonState>;
 
-// The named keys a frame's keyboard messages stand for: Back is Escape, a Return typed as a
-// character (by its code or as "\n" / "\r") is Enter, a Tab typed as a character stays Tab.
+// The named keys a frame's keyboard messages stand for: a Return typed as a character (by its code or as "\n" / "\r") is Enter, a Tab typed as a character stays Tab.
 // Messages that already carry the named key give nothing.
 std::vector<KeyEdge> fix_returns(std::span<const engine::input::KeyboardInput> messages);
 

@@ -208,7 +208,7 @@ TEST(Board, FocusedTextIsTheFirstVisibleEntryShowingTheCaret) {
 
 // [SECTION] The phone keys' presses
 
-TEST(Press, APhoneKeyboardsReturnAndBackBecomeTheNamedKeys) {
+TEST(Press, APhoneKeyboardsReturnBecomesTheNamedKey) {
     using engine::input::ButtonState;
     using engine::input::Key;
     using engine::input::KeyboardInput;
@@ -221,7 +221,7 @@ TEST(Press, APhoneKeyboardsReturnAndBackBecomeTheNamedKeys) {
         std::optional<phone_app::KeyEdge> out;
     };
     const Case cases[] = {
-        {"Back with any key", {KeyCode::BrowserBack, Key{}, up}, phone_app::KeyEdge{KeyCode::Escape, up}},
+        {"a released Return typed as a character", {KeyCode::Enter, Key::character("\n"), up}, phone_app::KeyEdge{KeyCode::Enter, up}},
         {"Enter typed as a character", {KeyCode::Enter, Key::character("\r"), down}, phone_app::KeyEdge{KeyCode::Enter, down}},
         {"keypad Enter as a character", {KeyCode::NumpadEnter, Key::character("x"), down}, phone_app::KeyEdge{KeyCode::Enter, down}},
         {"Tab as a character", {KeyCode::Tab, Key::character("\t"), down}, phone_app::KeyEdge{KeyCode::Tab, down}},
@@ -232,7 +232,9 @@ TEST(Press, APhoneKeyboardsReturnAndBackBecomeTheNamedKeys) {
     for (const Case& c : cases) {
         const auto out = phone_app::fix_returns(std::span(&c.in, 1));
         ASSERT_EQ(out.size(), c.out ? 1u : 0u) << c.what;
-        if (c.out) EXPECT_EQ(out[0], *c.out) << c.what;
+        if (c.out) {
+            EXPECT_EQ(out[0], *c.out) << c.what;
+        }
     }
 }
 

@@ -57,7 +57,8 @@ Ink tab(bool up) {
     return [up](float x, float y) -> Px {
         if (!in(x, y, 0.02f, 0.05f, 0.98f, 0.95f)) return std::nullopt;
         if (!in(x, y, 0.04f, 0.14f, 0.96f, 0.86f)) return std::array<std::uint8_t, 4>{190, 150, 80, 255};
-        const float v = up ? 0.7f - std::abs(x - 0.5f) * 3.2f : 0.3f + std::abs(x - 0.5f) * 3.2f;
+        // The apex where the chevron points: up at the top, down at the bottom.
+        const float v = up ? 0.3f + std::abs(x - 0.5f) * 3.2f : 0.7f - std::abs(x - 0.5f) * 3.2f;
         if (std::abs(x - 0.5f) < 0.08f && std::abs(y - v) < 0.11f) return WHITE;
         return std::array<std::uint8_t, 4>{20, 16, 12, 225};
     };
