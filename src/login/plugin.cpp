@@ -146,11 +146,12 @@ void share_restart(Res<Front> front, ResMut<RestartBack> back) {
     if (back.read().at != front->restart_back) back->at = front->restart_back;
 }
 
-void on_net(MessageReader<online::NetEvent> events, ResMut<Front> front, Res<State<Screen>> state,
-            ResMut<NextState<Screen>> next, std::optional<Res<online::Server>> server, Res<Time> time,
-            Res<DevEnv> env, std::optional<ResMut<net::LastLogin>> last, std::optional<ResMut<FrontAsks>> asks,
-            std::optional<Res<Keyring>> keyring, Res<net::World> world, Local<std::optional<std::pair<std::string, std::string>>> saved) {
+void on_net(MessageReader<online::NetEvent> events, ResMut<Front> front, Switching screens, Line line, Res<Time> time,
+            Res<DevEnv> env, std::optional<ResMut<FrontAsks>> asks, std::optional<Res<Keyring>> keyring,
+            Local<std::optional<std::pair<std::string, std::string>>> saved) {
     if (events.empty()) return;
+    auto& [state, next] = screens;
+    auto& [server, last, world] = line;
     for (const online::NetEvent& e : events.read()) {
         Clock clock{time->elapsed_secs_f64(), vorn::unix_now().secs};
         const std::string host = needs_host(e.event) ? host_of_server(*world) : std::string{};
