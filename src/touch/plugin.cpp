@@ -14,6 +14,14 @@
 #include "combat/pk.hpp"
 #include "skills/skills.hpp"
 #include "touch/layout.hpp"
+#include "aim_touch/aim_touch.hpp"
+#include "drops/drops.hpp"
+#include "touch/pads.hpp"
+#include "ui/panes.hpp"
+#include "vocab/menu/cover.hpp"
+#include "vocab/windows/windows.hpp"
+#include "touch/stick.hpp"
+#include "touch_hud/touch_hud.hpp"
 
 namespace touch {
 
@@ -32,6 +40,13 @@ void TouchPlugin::build(engine::app::App& app) const {
     app.init_resource<engine::input::TouchesAsMouse>();
     app.add_systems(engine::app::PreUpdate, systems(touch).in_set(Gestures).before(engine::app::sets::InputRead));
     app.add_systems(engine::app::PreUpdate, systems(players_only).after(Gestures));
+    app.init_resource<touch_hud::RoundIcons>();
+    app.add_systems(engine::app::Startup, touch_hud::load);
+    app.add_systems(engine::app::Update, draw_stick);
+    app.add_systems(engine::app::Update, draw_pads);
+    app.add_systems(engine::app::Update, draw_aim);
+    app.init_resource<aim_touch::Ping>();
+    app.add_systems(engine::app::Update, aim_touch::draw);
 }
 
 void players_only(Res<Fingers> fingers, std::optional<ResMut<combat::PkStates>> pk) {

@@ -91,8 +91,14 @@ private:
     tf::Pic pic_;
 };
 
-constexpr Ink rgb(int r, int g, int b, float a = 1) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
-constexpr Ink GOLD = rgb(214, 174, 92), RED_RIM = rgb(220, 70, 58), BRIGHT = rgb(255, 224, 130);
+// The client samples these pictures as stored (no sRGB decoding), so colours meant as sRGB are
+// written as their linear values.
+float linear(int c) {
+    const float v = float(c) / 255.0f;
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+}
+Ink rgb(int r, int g, int b, float a = 1) { return {linear(r), linear(g), linear(b), a}; }
+const Ink GOLD = rgb(214, 174, 92), RED_RIM = rgb(220, 70, 58), BRIGHT = rgb(255, 224, 130);
 
 // A pad face for a disc of `d` logical pixels: margin 48 picture pixels on every side.
 tf::Pic face(std::string_view name, float d) {
