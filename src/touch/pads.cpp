@@ -1,5 +1,5 @@
 // touch::draw_pads and its pure parts: tints, the weapon word, potion counts and the dressing
-// of each pad (face, glyph, card, caption).
+// of each pad (face, glyph, card, caption); touch::round_slots, the slot pads' round pictures.
 #include "touch/pads.hpp"
 
 #include <cmath>
@@ -13,7 +13,9 @@
 #include "engine/log/log.hpp"
 #include "i18n/i18n.hpp"
 #include "items/item_info/info.hpp"
+#include "pet/pet.hpp"
 #include "touch/placed.hpp"
+#include "touch_hud/touch_hud.hpp"
 #include "ui/panes.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vocab/menu/cover.hpp"
@@ -416,6 +418,26 @@ void draw_pads(engine::ecs::Commands commands, engine::ecs::Res<Fingers> fingers
         }
         dress_glyph(images, parts, l, **icons);
         dress_caption(texts, parts, pad, l, s);
+    }
+}
+
+}  // namespace touch
+
+namespace touch {
+
+// [SECTION] Round slot pictures
+
+void round_slots(engine::ecs::Res<skills::Skills> skills, std::optional<engine::ecs::Res<pet::Pets>> pets,
+                 engine::ecs::ResMut<skills::SlotIcons> icons, engine::ecs::ResMut<touch_hud::RoundIcons> round,
+                 engine::ecs::ResMut<engine::asset::Assets<engine::render::Image>> images) {
+    const pet::Pets* p = pets ? &**pets : nullptr;
+    const auto slots = skills::cluster_skills(*skills, p && p->pick, p && p->pick ? *p->pick : 0).first;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (!slots[i]) continue;
+        const auto got = round.bypass_change_detection().get(images.bypass_change_detection(), slots[i]->first, slots[i]->second);
+        if (!got) continue;
+        const skills::SlotIcon want{got->first, got->second, true};
+        if (icons.read().icons[i] != want) icons->icons[i] = want;
     }
 }
 

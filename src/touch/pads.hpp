@@ -192,3 +192,20 @@ void draw_pads(engine::ecs::Commands commands, engine::ecs::Res<Fingers> fingers
                engine::ecs::Local<std::optional<glm::vec2>> logged_size);
 
 }  // namespace touch
+
+namespace touch_hud {
+struct RoundIcons;
+}
+namespace pet {
+struct Pets;
+}
+
+namespace touch {
+
+// PostUpdate: the three touch slot pads take the round skill pictures of the prepared sheets
+// where there are any (touch_hud::RoundIcons); the others keep the skill bar's square ones.
+void round_slots(engine::ecs::Res<skills::Skills> skills, std::optional<engine::ecs::Res<pet::Pets>> pets,
+                 engine::ecs::ResMut<skills::SlotIcons> icons, engine::ecs::ResMut<touch_hud::RoundIcons> round,
+                 engine::ecs::ResMut<engine::asset::Assets<engine::render::Image>> images);
+
+}  // namespace touch

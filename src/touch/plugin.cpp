@@ -16,6 +16,7 @@
 #include "touch/layout.hpp"
 #include "aim_touch/aim_touch.hpp"
 #include "drops/drops.hpp"
+#include "pet/pet.hpp"
 #include "touch/pads.hpp"
 #include "ui/panes.hpp"
 #include "vocab/menu/cover.hpp"
@@ -47,6 +48,7 @@ void TouchPlugin::build(engine::app::App& app) const {
     app.add_systems(engine::app::Update, draw_aim);
     app.init_resource<aim_touch::Ping>();
     app.add_systems(engine::app::Update, aim_touch::draw);
+    app.add_systems(engine::app::PostUpdate, round_slots);
 }
 
 void players_only(Res<Fingers> fingers, std::optional<ResMut<combat::PkStates>> pk) {

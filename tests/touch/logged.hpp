@@ -12,6 +12,7 @@ inline constexpr support::Logged STICK{"touch: stick, pulled {},{}"};
 inline constexpr support::Logged FINGER{"touch: finger {} at {},{}"};
 // The touch HUD's pictures loaded at start.
 inline constexpr support::Logged PICTURES{"touch_hud: {} pictures"};
+inline constexpr support::Logged ROUND_SHEET{"touch_hud: round skill pictures {}"};
 // The pads' layout, once per window size: the Pick and Target centres and two gaps.
 inline constexpr support::Logged LAYOUT{
     "touch: Pick low left of Attack at {},{}, PvE/PvP up the column at {},{}; gaps to Attack: skill {} px, Pick {} px (halved)"};

@@ -1,6 +1,6 @@
 // End to end in phone mode: once a finger has touched the sample world the built client draws
-// the eleven pads from the sample's touch pictures, and a finger dragged on open ground shows
-// the move stick. The pictures stay as touch-pads-1.png (the pads) and touch-pads-2.png (the
+// the eleven pads from the sample's touch pictures (the slot pads with the sample's round skill
+// pictures), and a finger dragged on open ground shows the move stick. The pictures stay as touch-pads-1.png (the pads) and touch-pads-2.png (the
 // stick held) in the build folder.
 #include <gtest/gtest.h>
 
@@ -38,6 +38,17 @@ TEST(TouchPadsClient, AFingerBringsTheElevenPadsAndADragShowsTheStick) {
     ASSERT_TRUE(sample::write(dir / "sample"));
     testserver::WorldOptions world;
     world.walk_every = 600s;
+    // Ayla's stored skill bar: skills 1, 3 and 17 on the bar, 3 and 17 on the first two touch
+    // slots (bar slots 5 and 6), main skill 1.
+    std::vector<std::uint8_t> bar{0xC1, 37, 0xF3, 0x30, 0xFF, 0xFF};
+    for (const std::uint16_t s : {1, 3, 17, 0xFFFF, 0xFFFF, 3, 17, 0xFFFF, 0xFFFF}) {
+        bar.push_back(std::uint8_t(s >> 8));
+        bar.push_back(std::uint8_t(s));
+    }
+    bar.resize(34, 0);
+    bar[24] = 2;
+    bar.insert(bar.end(), {77, 0, 1});
+    ASSERT_TRUE(world.bars->store("Ayla", bar));
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     ASSERT_TRUE(server);
     // An 800 x 400 window: a phone-sized screen (layout scale 400 / 402). The tap lands in the
@@ -75,6 +86,10 @@ TEST(TouchPadsClient, AFingerBringsTheElevenPadsAndADragShowsTheStick) {
         << "the face darkens the ground: " << face.r << "," << face.g << "," << face.b;
     const Px rim = at(*pads, 646 + 20, 302);
     EXPECT_GT(rim.r, rim.b + 60) << "a gold rim: " << rim.r << "," << rim.g << "," << rim.b;
+    // Slot pad 0 at (629, 199) shows skill 3 from the sample's round sheet: a green disc.
+    const Px round = at(*pads, 637, 207);
+    EXPECT_GT(round.g, round.r + 30) << "round skill 3: " << round.r << "," << round.g << "," << round.b;
+    EXPECT_TRUE(support::logged_in(r.output, lt::ROUND_SHEET)) << r.output;
     // The stick: the knob sits on the finger 60 px right of where it came down (within the
     // ring's 46 px: held at its edge), a dark disc with a gold border.
     const Px knob = at(*stick, 300 + 46, 250);
