@@ -229,6 +229,7 @@ void spawn_pads(engine::ecs::Commands& commands, const touch_hud::Icons& icons) 
         const touch_hud::FaceNode f = touch_hud::face({}, 0, 1);
         const Entity face = commands.spawn(Face{}, f.node, f.image, eui::BorderRadius{}, engine::ecs::ChildOf{e}).id();
         eui::Node glyph_node;
+        glyph_node.display = eui::Display::None;
         glyph_node.justify_content = eui::JustifyContent::Center;
         glyph_node.align_items = eui::AlignItems::Center;
         glyph_node.flex_shrink = 0;
