@@ -96,6 +96,29 @@ using CloseButtons = engine::ecs::Query<const engine::ui::Interaction, const Clo
 // Update: lowers the close countdown; a pressed close button closes its pane.
 void closes(CloseButtons buttons, engine::ecs::ResMut<Panes> panes);
 
+// [SECTION] Stacking
+
+// How far each step up the registry lifts a window's nodes: more than any window's own depths,
+// so a window opened later is drawn wholly above one opened before it.
+inline constexpr std::int32_t STACK_STEP = 100;
+
+// Component: the depth a window node was painted with, before the lift of its window's place
+// in the registry. Put on a node the first time ui::stack meets it.
+struct Stacked {
+    std::int32_t depth = 0;
+};
+
+// The lift of window `id`: STACK_STEP for the bottom window of the registry, one more step for
+// each window above it; 0 for a window the registry does not hold.
+std::int32_t stack_lift(const Panes& panes, std::string_view id);
+
+using StackNodes = engine::ecs::Query<engine::ecs::Entity, const Part, engine::ecs::Mut<engine::ui::GlobalZIndex>,
+                                      engine::ecs::Opt<const Stacked>>;
+// PostUpdate: every window node stands at its painted depth plus its window's lift, so windows
+// are drawn, and take the pointer, in the order they were opened (or last raised); on the top
+// camera the same order holds among the windows it draws.
+void stack(engine::ecs::Res<Panes> panes, StackNodes nodes, engine::ecs::Commands commands);
+
 using AllWindowNodes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<Part>>;
 // On leaving the playing screen: every window node, window, box and field text is dropped.
 void reset(engine::ecs::Commands commands, AllWindowNodes nodes, engine::ecs::ResMut<Panes> panes,

@@ -105,6 +105,39 @@ ItemView bag_view() {
     return v;
 }
 
+// The item models and count digits are drawn by cameras above every window: a window opened
+// above theirs hides them where it overlaps them.
+TEST(CoverItems, AModelUnderAWindowOpenedAboveItsOwnIsHidden) {
+    ui::Panes panes;
+    panes.open("letter_read", {100, 100}, {200, 150});
+    panes.open("friends", {10, 250}, {250, 170});
+    auto view = [](std::int8_t kind, Rect r, std::string_view source = {}) {
+        ItemView v;
+        v.kind = kind;
+        v.rect = r;
+        v.source = source;
+        return v;
+    };
+    struct Case {
+        const char* what;
+        ItemView view;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"a bag item under the friend window", view(0, {240, 300, 260, 320}), true},
+        {"a bag item beside every window", view(0, {460, 300, 480, 320}), false},
+        {"a shop item touching a window's edge only", view(2, {260, 300, 280, 320}), false},
+        {"a quick-potion box of the main bar", view(-2, {10, 443, 30, 463}), false},
+        {"the letter's picture under the friend window", view(-4, {120, 240, 160, 260}, "letter_show"), true},
+        {"the friend window's own picture", view(-4, {20, 300, 60, 340}, "friends"), false},
+        {"the letter's picture clear of the friend window", view(-4, {120, 120, 160, 160}, "letter_show"), false},
+    };
+    for (const Case& c : cases) {
+        const auto owner = windows::owner_rank(panes, c.view);
+        EXPECT_EQ(owner && windows::covered(panes, c.view.rect, *owner), c.hidden) << c.what;
+    }
+}
+
 TEST(PlaceView, AViewStandsAtItsAnchor) {
     const windows::ViewFrame f;  // 640 x 480 at scale 1
     const auto t = windows::place_view(bag_view(), f);
