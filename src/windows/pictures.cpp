@@ -336,7 +336,15 @@ std::optional<std::pair<float, glm::vec3>> fit_for(const Entry& e, const vorn::B
         if (shrunk) return std::pair{0.75f, f->second};
         return std::nullopt;
     }
-    if (e.kind != -4) return std::nullopt;
+    if (e.kind != -4) {
+        // An item of the bag, the equipment or a shop grid whose posed model would stand out of
+        // its cells is shrunk into them, centred.
+        // (The view's scale carries the entry's own scale, which the fit leaves out.)
+        auto f = fit(e.rect);
+        if (f && e.scale > 0) f->first /= e.scale;
+        if (f && f->first < 1) return f;
+        return std::nullopt;
+    }
     const Rect shop{mid.x - e.rect.width() * 0.275f, mid.y - e.rect.height() * 0.225f, mid.x + e.rect.width() * 0.275f,
                     mid.y + e.rect.height() * 0.225f};
     constexpr float CASH = 0.71428573f, BOX = 1.4285715f;

@@ -6,6 +6,7 @@
 #include "kind_digest.hpp"
 #include "endurance/endurance.hpp"
 #include "support/digest/digest.hpp"
+#include "items/kinds.hpp"
 #include "windows/kinds.hpp"
 #include "windows/pictures.hpp"
 
@@ -251,6 +252,24 @@ TEST_F(Views, AWideWornWingIsFittedIntoItsSlotAtThreeQuarters) {
     const ItemView& wing = get<ItemView>(v[0]);
     ASSERT_TRUE(wing.fitted) << "1000 units would not fit its slot";
     EXPECT_FLOAT_EQ(wing.fitted->first, 0.75f);
+}
+
+// A blade whose posed model would reach out of its cells (the sample's Blade crossed two
+// columns of the bag) is shrunk into them; a model that fits keeps its pose placement.
+TEST_F(Views, ABladeLongerThanItsCellsIsFittedIntoThem) {
+    const items::Item blade = item(0, 5);
+    const auto file = items::model(blade);
+    ASSERT_TRUE(file);
+    test_formats::write(data.path() / std::string(*file), test_formats::bmd10(span_model(2000, 2000)));
+    inv().items[16] = blade;
+    open().inventory = true;
+    frame(2);
+    std::optional<ItemView> shown;
+    for (Entity e : views())
+        if (get<ItemView>(e).cell == 16) shown = get<ItemView>(e);
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(shown->fitted) << "2000 units stand out of a 1 x 3 cell column";
+    EXPECT_LT(shown->fitted->first, 1.0f);
 }
 
 }  // namespace
