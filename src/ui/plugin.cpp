@@ -131,7 +131,7 @@ void hover_trace(TracedButtons buttons,
 std::int32_t stack_lift(const Panes& panes, std::string_view id) {
     for (std::size_t i = panes.entries.size(); i-- > 0;)
         if (panes.entries[i].id == id) return STACK_STEP * std::int32_t(i + 1);
-    return 0;
+    return STACK_STEP * std::int32_t(panes.entries.size());
 }
 
 void stack(engine::ecs::Res<Panes> panes, StackNodes nodes, engine::ecs::Commands commands) {

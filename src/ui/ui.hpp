@@ -23,6 +23,7 @@
 #include "engine/ui/components.hpp"
 #include "engine/window/window.hpp"
 #include "vocab/hud/layout.hpp"
+#include "vocab/windows/on_top.hpp"
 #include "ui/asks.hpp"
 #include "ui/fields.hpp"
 #include "ui/paint.hpp"
@@ -109,14 +110,16 @@ struct Stacked {
 };
 
 // The lift of window `id`: STACK_STEP for the bottom window of the registry, one more step for
-// each window above it; 0 for a window the registry does not hold.
+// each window above it. Nodes of an id the registry does not hold (the pieces a window paints
+// under ids of their own, a docked window) stand with the topmost window, as they stood with
+// every window before windows were stacked.
 std::int32_t stack_lift(const Panes& panes, std::string_view id);
 
 using StackNodes = engine::ecs::Query<engine::ecs::Entity, const Part, engine::ecs::Mut<engine::ui::GlobalZIndex>,
-                                      engine::ecs::Opt<const Stacked>>;
+                                      engine::ecs::Opt<const Stacked>, engine::ecs::Without<windows::OnTop>>;
 // PostUpdate: every window node stands at its painted depth plus its window's lift, so windows
-// are drawn, and take the pointer, in the order they were opened (or last raised); on the top
-// camera the same order holds among the windows it draws.
+// are drawn, and take the pointer, in the order they were opened (or last raised). Nodes on
+// the top camera keep their depths: that camera draws over every window anyway.
 void stack(engine::ecs::Res<Panes> panes, StackNodes nodes, engine::ecs::Commands commands);
 
 using AllWindowNodes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<Part>>;
