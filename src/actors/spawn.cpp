@@ -531,7 +531,9 @@ void Frame::spawn(const net::Event::InView& v) {
 
     // The record goes in after the frame's events.
     t.scale = glm::vec3(body->scale);
-    if (!a.fighter) name_tag(commands, e, !in.monster);
+    // A fighter's tag too: it shows only while the pointer is on him (as a monster's does),
+    // so a hovered monster is named over its head and not only in the target bar.
+    name_tag(commands, e, !in.monster);
     staged.emplace(e.bits(), Staged{std::move(a), t, std::move(body->anim), ball});
     actors.by_id[in.id] = e;
 }

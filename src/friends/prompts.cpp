@@ -76,11 +76,11 @@ void submits(MessageReader<ui::Submit> entered, ResMut<ui::Fields> fields, Line 
 }
 
 void keys(Res<engine::input::ButtonInput<engine::input::KeyCode>> pressed, std::optional<Res<hud::Typing>> typing,
-          std::optional<Res<menu::Menu>> menu, ResMut<ui::Panes> panes) {
+          std::optional<Res<menu::Menu>> menu, ResMut<ui::Panes> panes, std::optional<Res<windows::Open>> docked) {
     if ((typing && (*typing)->any()) || (menu && (*menu)->game_open)) return;
     if (!pressed->just_pressed(engine::input::KeyCode::KeyF)) return;
     if (panes.read().is_open(FRIENDS)) panes->close(FRIENDS);
-    else open_friends(*panes);
+    else open_friends(*panes, docked ? &**docked : nullptr);
 }
 
 void gate(std::optional<Res<hud::Stats>> stats, ResMut<Messenger> messenger, ResMut<ui::Panes> panes,
@@ -98,7 +98,7 @@ void gate(std::optional<Res<hud::Stats>> stats, ResMut<Messenger> messenger, Res
 }
 
 void hooks(ResMut<Messenger> messenger, ResMut<ui::Panes> panes, Line line, std::optional<Res<engine::time::Time<>>> clock,
-           Local<Hooks> local) {
+           Local<Hooks> local, std::optional<Res<windows::Open>> docked) {
     if (messenger.read().mailbox == 0) return;
     const float now = clock ? (*clock)->elapsed_secs() : 0.0f;
     if (!local->start) {
@@ -124,7 +124,7 @@ void hooks(ResMut<Messenger> messenger, ResMut<ui::Panes> panes, Line line, std:
         m.by_request = true;
         m.tab = 1;
         m.letter_row = key;
-        open_friends(*panes);
+        open_friends(*panes, docked ? &**docked : nullptr);
         engine::log::info("friends: letter box open on letter {} (VORN_MAILBOX)", key);
         if (net::Net* net = line_of(line)) net->send(read_request(key));
     }

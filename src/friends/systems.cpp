@@ -42,7 +42,9 @@ void open_write(Messenger& m, ui::Panes& panes, ui::Fields& fields, std::string 
     fields.set(LETTER_WRITE, "to", std::move(to));
     fields.set(LETTER_WRITE, "title", std::move(title));
     fields.set(LETTER_WRITE, "body", "");
-    panes.open(LETTER_WRITE, {100, 100}, {250, 268});
+    // Beside the letter it answers and the friend window, not over them.
+    const glm::vec2 size{250, 268};
+    panes.open(LETTER_WRITE, panes.clear_spot(LETTER_WRITE, {100, 100}, size), size);
     m.focus = {LETTER_WRITE, no_to ? "to" : no_title ? "title" : "body"};
     fields.focus = m.focus;
 }
@@ -346,7 +348,13 @@ void ask(ui::Asks& asks, std::uint32_t code, const std::string& text) {
 
 }  // namespace
 
-void open_friends(ui::Panes& panes) { panes.open(FRIENDS, {FRIENDS_X, FRIENDS_Y}, {FRIENDS_W, FRIENDS_H}); }
+void open_friends(ui::Panes& panes, const windows::Open* docked) {
+    std::vector<ui::Rect> taken;
+    if (docked)
+        if (const std::optional<float> left = docked->left_edge()) taken.push_back({*left, 0, docked->right(), ui::GAME_HEIGHT});
+    const glm::vec2 size{FRIENDS_W, FRIENDS_H};
+    panes.open(FRIENDS, panes.clear_spot(FRIENDS, {FRIENDS_X, FRIENDS_Y}, size, taken), size);
+}
 
 net::Net* line_of(const Line& line) { return line && (*line)->line ? (*line)->line.get() : nullptr; }
 

@@ -123,8 +123,6 @@ void room_window(ui::Paint& p, ui::Box r, const Messenger& m, const Room& room, 
 std::int32_t room_layer(const ui::Panes& panes, std::string_view id);
 // The pieces of a room's lines that fit `rows` rows at `width` (font pixels), newest first.
 std::vector<std::string> room_rows(const Room& room, float width, std::size_t rows);
-// Whether a window's nodes are drawn above the item pictures.
-bool on_top(std::string_view window, const Messenger& m);
 
 void build(ui::Canvas canvas, ecs::Res<ui::Panes> panes, ecs::Res<Messenger> messenger);
 // The shown items of the letter windows into windows::Pictures.
@@ -152,11 +150,12 @@ struct Hooks {
 void submits(ecs::MessageReader<ui::Submit> entered, ecs::ResMut<ui::Fields> fields, Line line, ecs::ResMut<ui::Panes> panes,
              ecs::ResMut<Messenger> messenger);
 void keys(ecs::Res<engine::input::ButtonInput<engine::input::KeyCode>> pressed, std::optional<ecs::Res<hud::Typing>> typing,
-          std::optional<ecs::Res<menu::Menu>> menu, ecs::ResMut<ui::Panes> panes);
+          std::optional<ecs::Res<menu::Menu>> menu, ecs::ResMut<ui::Panes> panes, std::optional<ecs::Res<windows::Open>> docked);
 void gate(std::optional<ecs::Res<hud::Stats>> stats, ecs::ResMut<Messenger> messenger, ecs::ResMut<ui::Panes> panes,
           std::optional<ecs::ResMut<chat::ChatLog>> log, ecs::Local<bool> was_open);
 void hooks(ecs::ResMut<Messenger> messenger, ecs::ResMut<ui::Panes> panes, Line line,
-           std::optional<ecs::Res<engine::time::Time<>>> clock, ecs::Local<Hooks> local);
+           std::optional<ecs::Res<engine::time::Time<>>> clock, ecs::Local<Hooks> local,
+           std::optional<ecs::Res<windows::Open>> docked);
 
 // [SECTION] Pointer, picking and the alert (pointer.cpp)
 
@@ -176,8 +175,9 @@ struct Dragging {
 };
 // The friend window whose title bar (less its 40-unit box strip) is under the pointer, topmost first.
 std::optional<Dragging> drag_start(const ui::Panes& panes, glm::vec2 p);
-// Opens the friend window at its place.
-void open_friends(ui::Panes& panes);
+// Opens the friend window at its place, or the nearest place where it hides no open window
+// (the docked windows of `docked` included).
+void open_friends(ui::Panes& panes, const windows::Open* docked = nullptr);
 // The dragged window's new top-left, kept on the screen above the main bar.
 glm::vec2 dragged_to(glm::vec2 p, glm::vec2 grab, glm::vec2 size);
 void mouse(ecs::Res<engine::input::ButtonInput<engine::input::MouseButton>> buttons, Pointer at, ecs::ResMut<ui::Panes> panes,

@@ -217,22 +217,13 @@ void add_window(ui::Paint& p, Box r) {
     hit(p, cancel, {K::AddCancel}, 30);
 }
 
-bool on_top(std::string_view window, const Messenger& m) {
-    if (window == LETTER_WRITE) return !m.any_shown_slot();
-    if (window == LETTER_READ) {
-        const bool held = m.reading && m.shown && m.shown->key == m.reading->key &&
-                          std::ranges::any_of(m.shown->items, [](const Shown& s) { return s.with_sender; });
-        return !held;
-    }
-    return true;
-}
-
 void build(ui::Canvas canvas, Res<ui::Panes> panes, Res<Messenger> messenger) {
     if (!panes.is_changed() && !messenger.is_changed()) return;
     const Messenger& m = *messenger;
     for (std::string_view id : WINDOWS) {
+        // Drawn in the registry's order like every window (not on the top camera, which would
+        // put them over windows opened later); the item models they overlap are hidden.
         ui::Paint p = canvas.paint(id);
-        p.on_top = on_top(id, m);
         const std::optional<ui::Rect> at = panes->rect(id);
         if (!at) continue;
         const Box r{at->x0, at->y0, at->width(), at->height()};

@@ -41,7 +41,15 @@ void press_bar_button(BarButton::Kind k, ButtonState& s) {
             if (s.open) s.open->inventory = !s.open->inventory;
             break;
         case BarButton::Kind::Friend:
-            if (s.panes && !s.panes->close("friends")) s.panes->open("friends", {390, 259}, {250, 170});
+            if (s.panes && !s.panes->close("friends")) {
+                // Where it hides no open window, the docked ones included.
+                std::vector<ui::Rect> taken;
+                if (s.open)
+                    if (const std::optional<float> left = s.open->left_edge())
+                        taken.push_back({*left, 0, s.open->right(), ui::GAME_HEIGHT});
+                const glm::vec2 size{250, 170};
+                s.panes->open("friends", s.panes->clear_spot("friends", {390, 259}, size, taken), size);
+            }
             break;
         case BarButton::Kind::Window:
             if (s.menu) s.menu->game_open = !s.menu->game_open;

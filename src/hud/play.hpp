@@ -274,10 +274,19 @@ void place_world_text(std::optional<engine::ecs::Res<engine::time::Time<>>> time
 
 using PointParts = engine::ecs::Query<engine::ecs::Mut<engine::ui::Node>, engine::ecs::Mut<engine::ui::ImageNode>>;
 
+// The least height of a damage digit on the screen, in virtual pixels (times the layout
+// scale): far from the camera, or shrunk to its resting size, a digit stays readable.
+inline constexpr float POINT_LEAST = 16;
+// The digit size in world units a point is drawn at: `size`, or the size whose picture is
+// `least` logical pixels high when that is larger (k: logical pixels per world unit there).
+float shown_point_size(float size, float k, float least);
+
 // PostUpdate (HudLayout): lifts, shrinks and fades the damage points.
 void place_points(std::optional<engine::ecs::Res<engine::time::Time<>>> time, OrbitCams cams,
                   engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<Point>> points, PointParts parts,
-                  engine::ecs::Commands commands);
+                  engine::ecs::Commands commands,
+                  std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
+                  std::optional<engine::ecs::Res<Display>> display);
 
 // On leaving Playing: removes every point and its pictures.
 void clear_points(engine::ecs::Query<engine::ecs::Entity, const Point> points, engine::ecs::Commands commands);

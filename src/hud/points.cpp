@@ -144,10 +144,18 @@ void spawn_point(Commands& commands, const Sheets& sheets, glm::vec3 at, bool is
     commands.spawn(std::move(p));
 }
 
+float shown_point_size(float size, float k, float least) {
+    if (!(k > 0) || k * size >= least) return size;
+    return least / k;
+}
+
 void place_points(std::optional<Res<engine::time::Time<>>> time, OrbitCams cams, Query<Entity, Mut<Point>> points,
-                  PointParts parts, Commands commands) {
+                  PointParts parts, Commands commands,
+                  std::optional<Single<const engine::window::Window, With<engine::window::PrimaryWindow>>> window,
+                  std::optional<Res<Display>> display) {
     const View view = view_of(cams);
     if (!view.camera) return;
+    const float least = window ? POINT_LEAST * scale(**window, display ? **display : Display{}).scale : 0.0f;
     const glm::vec3 axis_x = glm::vec3(view.world[0]), axis_y = glm::vec3(view.world[1]);
     glm::vec3 right{axis_x.x, 0, axis_x.z};
     right = glm::length(right) > 1e-6f ? glm::normalize(right) : glm::vec3(0);
@@ -165,7 +173,7 @@ void place_points(std::optional<Res<engine::time::Time<>>> time, OrbitCams cams,
         const glm::vec3 p{pt.at.x, pt.at.y + 10 * t - 0.15f * t * std::max(t - 1, 0.0f), pt.at.z};
         float k = 0;
         if (auto a = view.project(p), b = view.project(p + 100.0f * up); a && b) k = glm::length(*b - *a) / 100;
-        const float c = std::max(pt.size - 5 * t, 15.0f);
+        const float c = shown_point_size(std::max(pt.size - 5 * t, 15.0f), k, least);
         const float alpha = std::min((10 - 0.3f * t) * 0.4f, 1.0f);
         const float n = float(pt.parts.size());
         for (std::size_t i = 0; i < pt.parts.size(); ++i) {

@@ -174,6 +174,27 @@ std::optional<Rect> Panes::rect(std::string_view id) const {
 
 bool Panes::is_open(std::string_view id) const { return rect(id).has_value(); }
 
+glm::vec2 Panes::clear_spot(std::string_view id, glm::vec2 wanted, glm::vec2 size, std::span<const Rect> taken) const {
+    auto clear = [&](glm::vec2 at) {
+        const Rect r{at.x, at.y, at.x + size.x, at.y + size.y};
+        auto overlaps = [&](const Rect& o) { return o.x0 < r.x1 && r.x0 < o.x1 && o.y0 < r.y1 && r.y0 < o.y1; };
+        for (const Pane& p : entries)
+            if (p.id != id && overlaps(p.rect)) return false;
+        return std::ranges::none_of(taken, overlaps);
+    };
+    if (clear(wanted)) return wanted;
+    constexpr float STEP = 10;
+    std::optional<glm::vec2> best;
+    float best_d = 0;
+    for (float y = 0; y + size.y <= GAME_HEIGHT; y += STEP)
+        for (float x = 0; x + size.x <= RIGHT_EDGE; x += STEP) {
+            const glm::vec2 at{x, y};
+            const float d = (at.x - wanted.x) * (at.x - wanted.x) + (at.y - wanted.y) * (at.y - wanted.y);
+            if ((!best || d < best_d) && clear(at)) best = at, best_d = d;
+        }
+    return best.value_or(wanted);
+}
+
 std::optional<std::string_view> Panes::top() const {
     if (entries.empty()) return std::nullopt;
     return entries.back().id;

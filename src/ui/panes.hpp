@@ -85,6 +85,10 @@ struct Panes {
 
     std::optional<Rect> rect(std::string_view id) const;
     bool is_open(std::string_view id) const;
+    // Where a floating window of `size` opens so that it hides no open window (other than one
+    // with `id`) nor any of `taken`: `wanted` when that is clear, else the clear place in the
+    // game area nearest to it (10-px steps); `wanted` when no place is clear.
+    glm::vec2 clear_spot(std::string_view id, glm::vec2 wanted, glm::vec2 size, std::span<const Rect> taken = {}) const;
     // The top window's id, none when no window is open.
     std::optional<std::string_view> top() const;
     std::vector<std::string_view> ids() const;         // bottom first

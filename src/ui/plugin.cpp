@@ -38,6 +38,7 @@ void UiPlugin::build(engine::app::App& app) const {
     auto playing = [] { return in_state(login::Screen::Playing); };
     app.add_systems(Update, systems(drag, scroll_grips).run_if(playing()));
     app.add_systems(PostUpdate, systems(zoom_dialogs).before(hud::HudLayout));
+    app.add_systems(PostUpdate, systems(stack).before(sets::UiLayout));
     app.configure_sets(PreUpdate, engine::ecs::set(Grant).after(sets::InputRead).after(sets::UiFocus));
     app.add_systems(PreUpdate, systems(focus).in_set(Grant).run_if(playing()));
     app.add_systems(PreUpdate, systems(keys).after(Grant).after(sets::InputRead).run_if(playing()));
@@ -122,6 +123,23 @@ void hover_trace(TracedButtons buttons,
                               state->on_button, state->drawn_normal, state->frames);
         state->on_button = state->drawn_normal = state->frames = 0;
         state->last_summary = now;
+    }
+}
+
+// [SECTION] Stacking
+
+std::int32_t stack_lift(const Panes& panes, std::string_view id) {
+    for (std::size_t i = panes.entries.size(); i-- > 0;)
+        if (panes.entries[i].id == id) return STACK_STEP * std::int32_t(i + 1);
+    return STACK_STEP * std::int32_t(panes.entries.size());
+}
+
+void stack(engine::ecs::Res<Panes> panes, StackNodes nodes, engine::ecs::Commands commands) {
+    for (auto [e, part, z, stacked] : nodes) {
+        const std::int32_t own = stacked ? stacked->depth : z.read().value;
+        if (!stacked) commands.entity(e).insert(Stacked{own});
+        const std::int32_t want = own + stack_lift(*panes, part.id);
+        if (z.read().value != want) z->value = want;
     }
 }
 

@@ -23,6 +23,7 @@
 #include "engine/ui/components.hpp"
 #include "engine/window/window.hpp"
 #include "vocab/hud/layout.hpp"
+#include "vocab/windows/on_top.hpp"
 #include "ui/asks.hpp"
 #include "ui/fields.hpp"
 #include "ui/paint.hpp"
@@ -95,6 +96,31 @@ void scroll_grips(engine::ecs::Res<Mouse> mouse,
 using CloseButtons = engine::ecs::Query<const engine::ui::Interaction, const Close, engine::ecs::Changed<engine::ui::Interaction>>;
 // Update: lowers the close countdown; a pressed close button closes its pane.
 void closes(CloseButtons buttons, engine::ecs::ResMut<Panes> panes);
+
+// [SECTION] Stacking
+
+// How far each step up the registry lifts a window's nodes: more than any window's own depths,
+// so a window opened later is drawn wholly above one opened before it.
+inline constexpr std::int32_t STACK_STEP = 100;
+
+// Component: the depth a window node was painted with, before the lift of its window's place
+// in the registry. Put on a node the first time ui::stack meets it.
+struct Stacked {
+    std::int32_t depth = 0;
+};
+
+// The lift of window `id`: STACK_STEP for the bottom window of the registry, one more step for
+// each window above it. Nodes of an id the registry does not hold (the pieces a window paints
+// under ids of their own, a docked window) stand with the topmost window, as they stood with
+// every window before windows were stacked.
+std::int32_t stack_lift(const Panes& panes, std::string_view id);
+
+using StackNodes = engine::ecs::Query<engine::ecs::Entity, const Part, engine::ecs::Mut<engine::ui::GlobalZIndex>,
+                                      engine::ecs::Opt<const Stacked>, engine::ecs::Without<windows::OnTop>>;
+// PostUpdate: every window node stands at its painted depth plus its window's lift, so windows
+// are drawn, and take the pointer, in the order they were opened (or last raised). Nodes on
+// the top camera keep their depths: that camera draws over every window anyway.
+void stack(engine::ecs::Res<Panes> panes, StackNodes nodes, engine::ecs::Commands commands);
 
 using AllWindowNodes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<Part>>;
 // On leaving the playing screen: every window node, window, box and field text is dropped.

@@ -281,10 +281,11 @@ void classic(Nodes& n, const BuildInput& in, const Docks& d) {
 // [SECTION] System
 
 void build(engine::ecs::Commands commands, BuildFacts facts, WinParts parts, assets::Loader loader,
-           std::optional<engine::ecs::Res<hud::BoldFont>> bold, engine::ecs::Local<std::uint8_t> seen) {
+           std::optional<engine::ecs::Res<hud::BoldFont>> bold, engine::ecs::Local<BuiltFor> seen) {
     auto& [open, vault, stats, inv, siege, display] = facts;
-    if (!open.is_changed() && inv->extensions == *seen) return;
-    *seen = inv->extensions;
+    const BuiltFor now{inv->extensions, std::uint8_t((stats->level >= 6) + (stats->level >= 50))};
+    if (!open.is_changed() && now == *seen) return;
+    *seen = now;
     for (Entity e : parts)
         commands.queue([e](engine::ecs::World& w) {
             if (w.alive(e)) w.despawn(e);  // a label goes with its button

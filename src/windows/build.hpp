@@ -93,7 +93,13 @@ struct BuildFacts {
         return {open, vault, stats, inv, siege, display};
     }
 };
+// What the last build of the windows depended on besides windows::Open.
+struct BuiltFor {
+    std::uint8_t extensions = 0;
+    std::uint8_t level_band = 0;  // which of the level-gated buttons (6: store, 50: repair) show
+    friend bool operator==(const BuiltFor&, const BuiltFor&) = default;
+};
 void build(engine::ecs::Commands commands, BuildFacts facts, WinParts parts, assets::Loader loader,
-           std::optional<engine::ecs::Res<hud::BoldFont>> bold, engine::ecs::Local<std::uint8_t> seen);
+           std::optional<engine::ecs::Res<hud::BoldFont>> bold, engine::ecs::Local<BuiltFor> seen);
 
 }  // namespace windows

@@ -231,6 +231,49 @@ void place_items(std::optional<Single<const engine::window::Window, With<engine:
     }
 }
 
+// [SECTION] Covering windows
+
+std::optional<std::size_t> owner_rank(const ui::Panes& panes, const ItemView& view) {
+    if (view.kind == -2) return std::nullopt;  // the main bar, below every window
+    if (view.kind != -4) return 0;             // the docked windows, which the registry does not hold
+    for (std::size_t i = panes.entries.size(); i-- > 0;)
+        if (panes.entries[i].id == view.source) return i + 1;
+    // A picture of a window the registry does not name: the topmost window holding all of it.
+    const ui::Rect r{view.rect.x0, view.rect.y0, view.rect.x1, view.rect.y1};
+    for (std::size_t i = panes.entries.size(); i-- > 0;) {
+        const ui::Rect& p = panes.entries[i].rect;
+        if (p.x0 <= r.x0 && p.y0 <= r.y0 && r.x1 <= p.x1 && r.y1 <= p.y1) return i + 1;
+    }
+    return 0;
+}
+
+bool covered(const ui::Panes& panes, const Rect& r, std::size_t owner) {
+    for (std::size_t i = owner; i < panes.entries.size(); ++i) {
+        const ui::Rect& p = panes.entries[i].rect;
+        if (p.x0 < r.x1 && r.x0 < p.x1 && p.y0 < r.y1 && r.y0 < p.y1) return true;
+    }
+    return false;
+}
+
+namespace {
+
+void show(Mut<engine::render::Visibility>& vis, bool hidden) {
+    const engine::render::Visibility v = hidden ? engine::render::Visibility::Hidden : engine::render::Visibility::Inherited;
+    if (vis.read() != v) *vis = v;
+}
+
+}  // namespace
+
+void cover_items(std::optional<Res<ui::Panes>> panes, CoveredViews views, CoveredDigits digits) {
+    const ui::Panes none;
+    const ui::Panes& p = panes ? **panes : none;
+    for (auto [view, vis] : views) {
+        const std::optional<std::size_t> owner = owner_rank(p, view);
+        show(vis, owner && covered(p, view.rect, *owner));
+    }
+    for (auto [virt, vis] : digits) show(vis, covered(p, Rect{virt.left, virt.top, virt.right, virt.bottom}, 0));
+}
+
 // [SECTION] Camera
 
 void item_camera(Commands commands) {
@@ -273,7 +316,8 @@ void count_digits(Commands& commands, assets::Loader& loader, const Entry& e, st
         image.rect = engine::ui::Rect{{36 * d, 0}, {36 * d + 36, 42}};
         image.image_mode = engine::ui::NodeImageMode::stretch();
         commands.spawn(engine::ui::Node::absolute(), hud::Virt{x, e.rect.y0 + s, x + 8.4f * s, e.rect.y0 + s + 11.2f * s},
-                       engine::ui::GlobalZIndex{2}, std::move(image), OnTop{}, CellTint{});
+                       engine::ui::GlobalZIndex{2}, std::move(image), OnTop{}, CellTint{},
+                       engine::render::Visibility::Inherited);
         x += 6.72f * s;
     }
 }
@@ -292,7 +336,15 @@ std::optional<std::pair<float, glm::vec3>> fit_for(const Entry& e, const vorn::B
         if (shrunk) return std::pair{0.75f, f->second};
         return std::nullopt;
     }
-    if (e.kind != -4) return std::nullopt;
+    if (e.kind != -4) {
+        // An item of the bag, the equipment or a shop grid whose posed model would stand out of
+        // its cells is shrunk into them, centred.
+        // (The view's scale carries the entry's own scale, which the fit leaves out.)
+        auto f = fit(e.rect);
+        if (f && e.scale > 0) f->first /= e.scale;
+        if (f && f->first < 1) return f;
+        return std::nullopt;
+    }
     const Rect shop{mid.x - e.rect.width() * 0.275f, mid.y - e.rect.height() * 0.225f, mid.x + e.rect.width() * 0.275f,
                     mid.y + e.rect.height() * 0.225f};
     constexpr float CASH = 0.71428573f, BOX = 1.4285715f;
@@ -335,6 +387,7 @@ void spawn_view(Rebuild& r, const Entry& e) {
     view.cell_scale = e.scale;
     view.kind = e.kind;
     view.cell = e.cell;
+    view.source = e.source;
     view.fitted = fit_for(e, **model, bones, view.rotation, pose.scale, view);
     const Entity parent = r.commands.spawn(engine::render::Transform{}, engine::render::GlobalTransform{},
                                            engine::render::Visibility::Inherited, std::move(view)).id();

@@ -22,15 +22,18 @@
 #include "engine/ecs/query.hpp"
 #include "engine/ecs/system.hpp"
 #include "engine/render/color.hpp"
+#include "engine/render/components.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
 #include "engine/window/window.hpp"
 #include "ui/panes.hpp"
 #include "vocab/hud/display.hpp"
+#include "vocab/hud/layout.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vocab/hud/stats.hpp"
 #include "vocab/inventory/inventory.hpp"
 #include "vocab/windows/grids.hpp"
+#include "vocab/windows/on_top.hpp"
 
 namespace windows {
 
@@ -117,5 +120,20 @@ using Views = engine::ecs::Query<const ItemView, engine::ecs::Mut<engine::render
 void place_items(std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
                  std::optional<engine::ecs::Res<hud::Display>> display, std::optional<engine::ecs::Res<ui::Panes>> panes,
                  std::optional<engine::ecs::Res<engine::time::Time<>>> time, engine::ecs::Res<Open> open, Views views);
+
+// [SECTION] Covering windows
+
+// The registry place (1 the bottom window) of the window a view belongs to: 0 for the docked
+// windows, none for the main bar's potion boxes, which no window covers.
+std::optional<std::size_t> owner_rank(const ui::Panes& panes, const ItemView& view);
+// Whether a registered window above place `owner` overlaps the rectangle.
+bool covered(const ui::Panes& panes, const Rect& r, std::size_t owner);
+
+using CoveredViews = engine::ecs::Query<const ItemView, engine::ecs::Mut<engine::render::Visibility>>;
+using CoveredDigits = engine::ecs::Query<const hud::Virt, engine::ecs::Mut<engine::render::Visibility>,
+                                         engine::ecs::With<CellTint>, engine::ecs::With<OnTop>>;
+// Update, after windows::place_items: the item models and count digits, which their cameras
+// draw over every window, are hidden where a window opened above theirs overlaps them.
+void cover_items(std::optional<engine::ecs::Res<ui::Panes>> panes, CoveredViews views, CoveredDigits digits);
 
 }  // namespace windows

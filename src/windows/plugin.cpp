@@ -104,7 +104,7 @@ void WindowsPlugin::build(engine::app::App& app) const {
     // The character list comes on the selection screen: the hero facts are kept in every state.
     app.add_systems(Update, systems(hero_packets).after(online::sets::Pump));
     // The window chain, in this order.
-    app.add_systems(Update, systems(npc_window, toggle, windows::build, item_views, place_items, systems(interact).run_if(no_map),
+    app.add_systems(Update, systems(npc_window, toggle, windows::build, item_views, place_items, cover_items, systems(interact).run_if(no_map),
                                     placement, systems(stat_buttons).run_if(no_map), systems(exit_buttons).run_if(no_map),
                                     systems(repair_buttons).run_if(no_map), systems(window_buttons).run_if(no_map),
                                     vault_packets, vault_prompt, fruits, char_text, repair_text, hammer, windows::tooltip, set_tip, button_tip)

@@ -227,11 +227,12 @@ TEST_F(Client, AScreenshotShowsBothActors) {
     EXPECT_TRUE(server->wait(2s).empty());
 }
 
-// The pointer over the smith: it is the hovered actor and its tag shows its whole name. The
-// picture is kept as actors-client-ThePointerOverAnNpcShowsItsWholeNameTag.png.
-TEST_F(Client, ThePointerOverAnNpcShowsItsWholeNameTag) {
-    constexpr std::uint16_t SMITH = 251;
-    const auto look = monsters::look(SMITH);
+// The pointer over a figure of `number`: it is the hovered actor and its tag shows its whole
+// name.
+class Hover : public Client {
+protected:
+void hover_shows_whole_name(std::uint16_t number) {
+    const auto look = monsters::look(number);
     ASSERT_TRUE(look);
     const std::filesystem::path model = data() / std::string(look->model);
     tf::write(model, tf::bmd10(box("magenta")));
@@ -239,16 +240,16 @@ TEST_F(Client, ThePointerOverAnNpcShowsItsWholeNameTag) {
     testserver::Config cfg;
     cfg.game = testserver::tiny_world("Knight");
     cfg.game.push_back(testserver::silent(300ms));
-    cfg.game.push_back(testserver::send(c2_13(MONSTER_ID, SMITH, {132, 124})));
+    cfg.game.push_back(testserver::send(c2_13(MONSTER_ID, number, {132, 124})));
     auto server = testserver::Server::start(std::move(cfg)).value();
     ENTER_OR_SKIP(server, glm::vec2(640, 480));  // the UI at scale 1
     ASSERT_TRUE(until([&] { return actor(MONSTER_ID) != nullptr; }));
     for (int i = 0; i < 5; ++i) app.update();
 
-    // The pointer on the middle of the smith's body.
+    // The pointer on the middle of the figure's body.
     const world::Map& map = app.world().resource<world::Map>();
-    const auto smith = *registry().try_get(MONSTER_ID);
-    const glm::vec3 at = app.world().get<engine::render::Transform>(smith).translation;
+    const auto figure = *registry().try_get(MONSTER_ID);
+    const glm::vec3 at = app.world().get<engine::render::Transform>(figure).translation;
     const glm::mat4 root = app.world().get<engine::render::GlobalTransform>(map.root).matrix;
     std::optional<glm::vec2> pointer;
     for (auto [cam, g] : app.world().query<const engine::render::Camera, const engine::render::GlobalTransform,
@@ -259,11 +260,11 @@ TEST_F(Client, ThePointerOverAnNpcShowsItsWholeNameTag) {
     for (auto [e, w] : app.world().query<engine::ecs::Entity, engine::ecs::Mut<engine::window::Window>>())
         w->physical_cursor = *pointer * w.read().scale_factor();
     for (int i = 0; i < 3; ++i) app.update();
-    EXPECT_EQ(app.world().resource<combat::Hovered>().actor, std::optional(smith));
+    EXPECT_EQ(app.world().resource<combat::Hovered>().actor, std::optional(figure));
     const auto im = capture();
 
     // The name plate's blue, from its left to its right end (without the HUD nothing floats the
-    // tag over the smith: it stays in the corner).
+    // tag over the figure: it stays in the corner).
     const glm::vec4 plate = actors::PLATE_BACK.to_srgb() * 255.0f;
     int left = int(im.width), right = -1;
     for (std::uint32_t y = 0; y < im.height; ++y)
@@ -275,6 +276,12 @@ TEST_F(Client, ThePointerOverAnNpcShowsItsWholeNameTag) {
     ASSERT_GE(right, 0) << "no name plate";
     EXPECT_GT(right - left, int(3.5 * look->name.size())) << "room for all of \"" << look->name << "\"";
 }
+};
+
+TEST_F(Hover, ThePointerOverAnNpcShowsItsWholeNameTag) { hover_shows_whole_name(251); }  // the smith
+
+// A monster that fights carries a tag too, shown while the pointer is on it.
+TEST_F(Hover, ThePointerOverAFightingMonsterShowsItsNameTag) { hover_shows_whole_name(MONSTER); }
 
 // The developer server's small world: its two monsters and its NPC come into view around the
 // hero's start and each walks on from the tile it came in on.

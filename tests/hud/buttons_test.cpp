@@ -21,7 +21,8 @@ TEST(BarButtons, APressFlipsItsWindow) {
     EXPECT_TRUE(open.character);
     EXPECT_TRUE(menu.game_open);
     ASSERT_TRUE(panes.rect("friends"));
-    EXPECT_EQ(*panes.rect("friends"), (ui::Rect{390, 259, 640, 429}));
+    // Beside the docked character and inventory windows, not over them.
+    EXPECT_EQ(*panes.rect("friends"), (ui::Rect{10, 250, 260, 420}));
     hud::press_bar_button(BarButton::Kind::Inventory, s);
     hud::press_bar_button(BarButton::Kind::Friend, s);
     EXPECT_FALSE(open.inventory);

@@ -151,6 +151,28 @@ TEST_F(PlayingHud, ADamageNumberRisesAndGoes) {
     EXPECT_EQ(points(), 0u) << "gone after about 1.33 s";
 }
 
+// Shrunk to its resting size far from the camera, a damage digit is still drawn at least
+// POINT_LEAST virtual pixels high.
+TEST_F(PlayingHud, ADamageNumberAtItsRestingSizeStaysReadable) {
+    Bytes hit(16, 0);
+    hit[0] = 0xC1, hit[1] = 16, hit[2] = 0x11, hit[4] = 40, hit[6] = 125, hit[8] = 0x39, hit[9] = 0x05;
+    send(hit);
+    for (int i = 0; i < 4; ++i) app.update();  // 10 ticks: the digits are at their resting size
+    const engine::window::Window* window = nullptr;
+    for (const auto& w : app.world().query<const engine::window::Window>()) window = &w;
+    ASSERT_TRUE(window);
+    const float least = POINT_LEAST * scale(*window, Display{}).scale;
+    std::size_t digits = 0;
+    for (auto p : app.world().query<const Point>())
+        for (Entity part : p.parts) {
+            const auto& node = app.world().get<engine::ui::Node>(part);
+            ASSERT_EQ(node.display, engine::ui::Display::Flex);
+            EXPECT_GE(node.height.value, least - 0.01f);
+            ++digits;
+        }
+    EXPECT_EQ(digits, 4u) << "1337";
+}
+
 // A server that floods hits: the screen holds at most MAX_POINTS numbers, says so once, and
 // shows new ones again once the old have gone.
 TEST_F(PlayingHud, AFloodOfHitsShowsABoundedNumberOfNumbers) {

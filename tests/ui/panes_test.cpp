@@ -2,6 +2,8 @@
 // close_top, hit tests (zoom-aware, top first), make_room and dialog_zoom.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "support/screen/screen.hpp"
 #include "ui/panes.hpp"
 
@@ -31,6 +33,31 @@ TEST_F(Registry, OpenRaisesAndReplacesTheRectangle) {
     EXPECT_FALSE(p.close("inventory"));
     EXPECT_FALSE(p.is_open("inventory"));
     EXPECT_EQ(p.rect("inventory"), std::nullopt);
+}
+
+TEST_F(Registry, AWindowOpensWhereItHidesNoOtherWindow) {
+    Panes p;
+    p.open("trade_prompt", {205, 100}, {230, 132});
+    const std::array<Rect, 1> docked{Rect{260, 0, 640, 429}};
+    struct Case {
+        const char* what;
+        glm::vec2 wanted, size;
+        std::span<const Rect> taken;
+        glm::vec2 spot;
+    };
+    const std::array<Case, 5> cases{{
+        {"clear where it wants", {0, 300}, {150, 100}, {}, {0, 300}},
+        {"its own old place does not count", {205, 100}, {230, 132}, {}, {205, 100}},
+        {"clear of the window above it", {390, 259}, {250, 170}, {}, {390, 259}},
+        {"over the docked column: beside it", {390, 259}, {250, 170}, docked, {10, 250}},
+        {"no clear place: where it wants", {100, 100}, {400, 300}, docked, {100, 100}},
+    }};
+    for (const Case& c : cases) {
+        const std::string_view id = c.wanted == glm::vec2{205, 100} ? "trade_prompt" : "friends";
+        EXPECT_EQ(p.clear_spot(id, c.wanted, c.size, c.taken), c.spot) << c.what;
+    }
+    // Over the prompt, the nearest place clear of it.
+    EXPECT_EQ(p.clear_spot("friends", {200, 150}, {250, 170}, {}), (glm::vec2{200, 240})) << "below the prompt";
 }
 
 TEST_F(Registry, NpcSideWindowTakesTheRightColumn) {

@@ -85,6 +85,35 @@ TEST_F(Feedback, TopWindowTakesThePointer) {
     EXPECT_EQ(bought(), (std::vector<int>{2, 1}));
 }
 
+// Windows that paint at the same depths (as most do) stand in the order they were opened, and a
+// window raised again goes back on top, for the eye and for the pointer.
+TEST_F(Feedback, WindowsStackInTheOrderTheyWereOpenedOrRaised) {
+    std::optional<Entity> letter, friends;
+    auto draw = [&] {
+        paint([&](ui::Canvas& c) {
+            ui::Paint f = c.paint("friends");
+            friends = f.quad({150, 150, 200, 200}, ui::WHITE, 5);
+            f.entity(*friends).insert(eui::Button{}).insert(Buy{2});
+            ui::Paint l = c.paint("letter_read");
+            letter = l.quad({100, 100, 200, 200}, ui::WHITE, 5);
+            l.entity(*letter).insert(eui::Button{}).insert(Buy{1});
+        });
+    };
+    panes().open("letter_read", {100, 100}, {200, 200});
+    panes().open("friends", {150, 150}, {200, 200});
+    draw();
+    EXPECT_GT(get<eui::GlobalZIndex>(*friends).value, get<eui::GlobalZIndex>(*letter).value);
+    click({200, 200});
+    panes().open("letter_read", {100, 100}, {200, 200});
+    frame();
+    EXPECT_GT(get<eui::GlobalZIndex>(*letter).value, get<eui::GlobalZIndex>(*friends).value);
+    click({200, 200});
+    draw();  // a redraw keeps the order
+    EXPECT_GT(get<eui::GlobalZIndex>(*letter).value, get<eui::GlobalZIndex>(*friends).value);
+    click({200, 200});
+    EXPECT_EQ(bought(), (std::vector<int>{2, 1, 1}));
+}
+
 TEST_F(Feedback, CloseButtonClosesItsPaneAndTheCountdownRunsOut) {
     panes().open("vault", {450, 0}, {190, 429});
     panes().close_countdown = 4;

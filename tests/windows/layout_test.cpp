@@ -139,6 +139,19 @@ TEST_F(Classic, StoreAndRepairButtonsByLevelAndShop) {
     }
 }
 
+// Opened before the hero's numbers come (VORN_OPEN, or a quick key at login), or left open
+// over a level-up, the inventory gains the buttons his new level allows.
+TEST_F(Classic, TheInventoryGainsTheStoreAndRepairButtonsWhenTheLevelAllowsThem) {
+    inventory_open(0);
+    EXPECT_EQ(window_buttons(), (std::vector<WinButton>{WinButton::ExpandInv}));
+    stats().level = 16;
+    frame();
+    EXPECT_EQ(window_buttons(), (std::vector<WinButton>{WinButton::Store, WinButton::ExpandInv}));
+    stats().level = 50;
+    frame();
+    EXPECT_TRUE(picture_at("newui_repair_00.OZT", 500, 391));
+}
+
 TEST_F(Classic, ExtensionBagsShowUnlockedAndLocked) {
     inv().extensions = 2;
     open().expanded = true;

@@ -6,6 +6,7 @@
 #include "kind_digest.hpp"
 #include "endurance/endurance.hpp"
 #include "support/digest/digest.hpp"
+#include "items/kinds.hpp"
 #include "windows/kinds.hpp"
 #include "windows/pictures.hpp"
 
@@ -103,6 +104,39 @@ ItemView bag_view() {
     v.kind = 0;
     v.cell = 12;
     return v;
+}
+
+// The item models and count digits are drawn by cameras above every window: a window opened
+// above theirs hides them where it overlaps them.
+TEST(CoverItems, AModelUnderAWindowOpenedAboveItsOwnIsHidden) {
+    ui::Panes panes;
+    panes.open("letter_read", {100, 100}, {200, 150});
+    panes.open("friends", {10, 250}, {250, 170});
+    auto view = [](std::int8_t kind, Rect r, std::string_view source = {}) {
+        ItemView v;
+        v.kind = kind;
+        v.rect = r;
+        v.source = source;
+        return v;
+    };
+    struct Case {
+        const char* what;
+        ItemView view;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"a bag item under the friend window", view(0, {240, 300, 260, 320}), true},
+        {"a bag item beside every window", view(0, {460, 300, 480, 320}), false},
+        {"a shop item touching a window's edge only", view(2, {260, 300, 280, 320}), false},
+        {"a quick-potion box of the main bar", view(-2, {10, 443, 30, 463}), false},
+        {"the letter's picture under the friend window", view(-4, {120, 240, 160, 260}, "letter_show"), true},
+        {"the friend window's own picture", view(-4, {20, 300, 60, 340}, "friends"), false},
+        {"the letter's picture clear of the friend window", view(-4, {120, 120, 160, 160}, "letter_show"), false},
+    };
+    for (const Case& c : cases) {
+        const auto owner = windows::owner_rank(panes, c.view);
+        EXPECT_EQ(owner && windows::covered(panes, c.view.rect, *owner), c.hidden) << c.what;
+    }
 }
 
 TEST(PlaceView, AViewStandsAtItsAnchor) {
@@ -218,6 +252,24 @@ TEST_F(Views, AWideWornWingIsFittedIntoItsSlotAtThreeQuarters) {
     const ItemView& wing = get<ItemView>(v[0]);
     ASSERT_TRUE(wing.fitted) << "1000 units would not fit its slot";
     EXPECT_FLOAT_EQ(wing.fitted->first, 0.75f);
+}
+
+// A blade whose posed model would reach out of its cells (the sample's Blade crossed two
+// columns of the bag) is shrunk into them; a model that fits keeps its pose placement.
+TEST_F(Views, ABladeLongerThanItsCellsIsFittedIntoThem) {
+    const items::Item blade = item(0, 5);
+    const auto file = items::model(blade);
+    ASSERT_TRUE(file);
+    test_formats::write(data.path() / std::string(*file), test_formats::bmd10(span_model(2000, 2000)));
+    inv().items[16] = blade;
+    open().inventory = true;
+    frame(2);
+    std::optional<ItemView> shown;
+    for (Entity e : views())
+        if (get<ItemView>(e).cell == 16) shown = get<ItemView>(e);
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(shown->fitted) << "2000 units stand out of a 1 x 3 cell column";
+    EXPECT_LT(shown->fitted->first, 1.0f);
 }
 
 }  // namespace

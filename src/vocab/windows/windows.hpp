@@ -289,6 +289,7 @@ struct ItemView {
     float factor = 1;     // extra scale while `spins`
     std::int8_t kind = 0;  // 0 inventory, a grid kind, -2 a quick-potion box, -4 a picture
     std::uint8_t cell = 0;  // inventory slot, grid cell, quick key or picture index
+    std::string_view source;  // pictures: the asking window (a literal), else empty
 };
 // The cell tints and count digits of the item pictures, and the placement squares.
 struct CellTint {};
