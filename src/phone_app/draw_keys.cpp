@@ -65,9 +65,9 @@ void spawn_keys(Commands& commands, const touch_hud::Icons& icons, Assets<engine
 
 float bar_factor(float game_height, const hud::Display& display) {
     if (!(game_height < 460) || !display.touch) return 1;
-    // The eased slide is how far the bar is away; the key shows as much as the bar does.
+    // While the bar is up its own close button serves; the key comes in as the bar slides away.
     const float s = display.bar_slid;
-    return 1 - s * s * (3 - 2 * s);
+    return s * s * (3 - 2 * s);
 }
 
 void keys(KeysIn in, KeyWindow window, KeyRoots roots, KeyNodes nodes, KeyPictures pictures, Commands commands,

@@ -22,7 +22,7 @@
 namespace phone_app {
 
 // How much of the Esc key shows: on a small touch screen the eased slide of the main bar
-// (1 at rest, 0 slid away), else 1.
+// (0 at rest, 1 slid away), else 1.
 float bar_factor(float game_height, const hud::Display& display);
 
 // What the phone keys read.

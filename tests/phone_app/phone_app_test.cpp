@@ -275,8 +275,9 @@ TEST(Press, TheEscKeyFadesWithTheBarOnSmallTouchScreens) {
         bool touch;
         float factor;
     };
-    // At rest the key shows fully; slid away it hides; elsewhere the bar does not matter.
-    const Case cases[] = {{0, 390, true, 1}, {0.5f, 390, true, 0.5f}, {1, 390, true, 0}, {1, 600, true, 1}, {1, 390, false, 1}};
+    // At rest the key hides; slid away it shows fully; elsewhere the bar does not matter.
+    const Case cases[] = {{0, 390, true, 0}, {0.25f, 390, true, 0.15625f}, {0.5f, 390, true, 0.5f}, {1, 390, true, 1},
+                          {0, 600, true, 1}, {0, 390, false, 1}};
     for (const Case& c : cases) {
         d.bar_slid = c.slid;
         d.touch = c.touch;
