@@ -1,0 +1,106 @@
+// The Pick pad beside the docked column and the under-a-window test.
+#include <gtest/gtest.h>
+
+#include "engine/window/window.hpp"
+#include "phone_app/keys.hpp"
+#include "touch/placed.hpp"
+#include "ui/panes.hpp"
+#include "vocab/hud/screen.hpp"
+#include "vocab/menu/cover.hpp"
+#include "vocab/windows/windows.hpp"
+
+namespace {
+
+using namespace touch;
+using Kind = Pad::Kind;
+
+engine::window::Window window_of(float w, float h) {
+    engine::window::Window win;
+    win.resolution = engine::window::WindowResolution::logical(w, h);
+    return win;
+}
+
+hud::Display touched() {
+    hud::Display d;
+    d.touch = true;
+    return d;
+}
+
+TEST(Placed, OnlyThePickPadMovesAndOnlyForDockedWindows) {
+    const engine::window::Window win = window_of(800, 402);
+    const hud::Display d = touched();
+    windows::Open closed, inv;
+    inv.inventory = true;
+    for (Pad p : PADS) {
+        EXPECT_EQ(placed(win, d, p, nullptr), spot_in(p, win, d));
+        EXPECT_EQ(placed(win, d, p, &closed), spot_in(p, win, d));
+        if (p.kind != Kind::Pick) EXPECT_EQ(placed(win, d, p, &inv), spot_in(p, win, d));
+    }
+}
+
+TEST(Placed, ThePickPadStepsLeftOfTheInventoryColumn) {
+    const engine::window::Window win = window_of(800, 402);
+    const hud::Display d = touched();
+    windows::Open open;
+    open.inventory = true;
+    const hud::Transform m = hud::scale(win, d);
+    const float column = m.x + *open.left_edge() * m.scale;
+    const glm::vec2 spot = spot_in({Kind::Pick}, win, d), at = placed(win, d, {Kind::Pick}, &open);
+    ASSERT_GT(spot.x + 22, column) << "the fixture needs the pad under the column";
+    EXPECT_FLOAT_EQ(at.x + 22 + 10, column) << "radius 22 and a gap of 10 at scale 1";
+    EXPECT_EQ(at.y, spot.y);
+}
+
+TEST(Placed, ThePickPadGoesAboveTheChatKeyWhenThePotionsAreInTheWay) {
+    const engine::window::Window win = window_of(800, 402);
+    const hud::Display d = touched();
+    const ui::Rect chat = phone_app::placed_keys(win, d, std::nullopt, nullptr)[phone_app::CHAT];
+    const float potion_rim = spot_in({Kind::Potion, 1}, win, d).x + 22;
+    windows::Open open;
+    open.inventory = true;
+    // Column right edges 290 and 280 leave 10.5 and 2.6 px between the moved pad and the potion.
+    open.edge = 290;
+    const glm::vec2 beside = placed(win, d, {Kind::Pick}, &open);
+    EXPECT_GE(beside.x - 22 - potion_rim, 8);
+    EXPECT_EQ(beside.y, spot_in({Kind::Pick}, win, d).y);
+    open.edge = 280;
+    const glm::vec2 above = placed(win, d, {Kind::Pick}, &open);
+    EXPECT_FLOAT_EQ(above.x, (chat.x0 + chat.x1) / 2);
+    EXPECT_FLOAT_EQ(above.y + 22 + 8, chat.y0);
+}
+
+TEST(UnderWindow, TheColumnThePanesAndTheMenu) {
+    const engine::window::Window win = window_of(640, 480);  // virtual = logical
+    hud::Display d;
+    const hud::Transform m = hud::scale(win, d);
+    ASSERT_EQ(m, (hud::Transform{1, 0, 0}));
+    windows::Open inv;
+    inv.inventory = true;  // column from x 450
+    ui::Panes panes;
+    panes.entries.push_back({"quest", {20, 20, 120, 120}});
+    menu::Cover quiet, game_menu;
+    game_menu.open.menu = true;
+    struct Case {
+        const char* what;
+        const windows::Open* open;
+        const menu::Cover* cover;
+        glm::vec2 p;
+        bool under;
+    };
+    const windows::Open none;
+    const Case cases[] = {
+        {"in the column", &inv, &quiet, {500, 100}, true},
+        {"on the column's left edge", &inv, &quiet, {450, 100}, true},
+        {"just left of the column", &inv, &quiet, {449, 100}, false},
+        {"column, on the main bar", &inv, &quiet, {500, 429}, false},
+        {"no column", &none, &quiet, {500, 100}, false},
+        {"in the pane", &none, &quiet, {60, 60}, true},
+        {"pane's rim", &none, &quiet, {120, 120}, true},
+        {"beside the pane", &none, &quiet, {130, 60}, false},
+        {"game menu covers all", &none, &game_menu, {300, 460}, true},
+        {"no menu state", &none, nullptr, {300, 300}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(under_window(win, d, *c.open, panes, c.cover, c.p), c.under) << c.what;
+}
+
+}  // namespace
