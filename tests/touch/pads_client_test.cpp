@@ -1,6 +1,6 @@
 // End to end in phone mode, the pads: a flick from the Target pad toward the Hound locks it,
-// the Attack pad then swings at the Hound although the Bull Fighter stands nearer, and a tap on
-// the Ping pad pings the hero's own tile. The pictures are kept as touch-pads-*.png.
+// the Attack pad then swings at the Hound although the Bull Fighter stands nearer, a tap on
+// the Ping pad pings the hero's own tile and a drag from it pings the ground where it ends. The pictures are kept as touch-pads-*.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,7 +41,8 @@ TEST(TouchPadsClient, AFlickLocksTheHoundTheAttackPadKeepsToItAndThePingPadPings
         "6 ptap 400,190; "
         "8 ptouch 764,197; 8.1 pdrag 764,185; 8.2 pdrag 764,160; 8.4 lift; "  // the flick up
         "10 touch 711,322; 11 lift; "                                          // the Attack pad
-        "12 ptap 764,30";                                                       // the Ping pad
+        "12 ptap 764,30; "                                                      // the Ping pad
+        "15 ptouch 764,30; 15.1 pdrag 700,120; 15.2 pdrag 600,200; 15.4 lift";   // a ping dragged away
     const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
                                                sample::client_env(dir.path(), *server,
                                                                   {{"VORN_PHONE", "1"},
@@ -49,7 +50,7 @@ TEST(TouchPadsClient, AFlickLocksTheHoundTheAttackPadKeepsToItAndThePingPadPings
                                                                    {"VORN_FPS_CAP", "25"},
                                                                    {"VORN_INPUT", input},
                                                                    {"VORN_SHOT", (BUILD / "touch-pads.png").string()},
-                                                                   {"VORN_SHOT_AT", "13"},
+                                                                   {"VORN_SHOT_AT", "16"},
                                                                    {"VORN_SHOTS", "1"}}),
                                                BUILD / "touch-pads.log", 240s);
     ASSERT_EQ(r.code, 0) << r.output;
@@ -70,6 +71,8 @@ TEST(TouchPadsClient, AFlickLocksTheHoundTheAttackPadKeepsToItAndThePingPadPings
 
     EXPECT_TRUE(support::logged_in(out, lt::PINGED, "ping", "at the hero")) << out;
     EXPECT_TRUE(support::logged_in(out, lt::PING_PLACED, "[ping:")) << "the pings take the ping\n" << out;
+    EXPECT_TRUE(support::logged_in(out, lt::PINGED, "ping", "dragged onto the ground")) << out;
+    EXPECT_EQ(support::logged_line(out, lt::PING_NOTHING), std::string_view::npos) << out;
 }
 
 }  // namespace
