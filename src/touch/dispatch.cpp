@@ -118,6 +118,21 @@ Covers covers_of(const Scenery& sc) {
     return c;
 }
 
+// The UI nodes for the button test, gathered when a finger first needs them.
+struct Buttons {
+    const UiNodes& query;
+    std::optional<std::vector<UiNode>> nodes;
+    bool at(glm::vec2 p) {
+        if (!nodes) {
+            nodes.emplace();
+            for (auto [n, interaction, policy] : query)
+                nodes->push_back({n.position, n.size, n.stack_index, n.visible, interaction != nullptr,
+                                  policy && *policy == engine::ui::FocusPolicy::Block});
+        }
+        return on_button(*nodes, p);
+    }
+};
+
 bool map_open(const Scenery& sc) { return sc.panes && (*sc.panes)->is_open(mapview::PANE); }
 
 // A free point: above the main bar, left of the docked column, in no pane, not under the menu.
@@ -224,8 +239,13 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
     f.tap_inspects = inspects && f.touch_seen && pointed && pointed->left;
     f.double_tap_wanted = pointed && pointed->right && playing && !f.tap_inspects;
 
+    std::array<std::optional<glm::vec2>, 2> verbs{};
+    if (win && f.tap_inspects && pointed)
+        verbs = item_pads(*win, display, pointed->left.has_value(), pointed->right.has_value(), pointed->left_edge);
+
     const bool over_ui = game.over_ui && (*game.over_ui)->over;
     const bool map_shown = map_open(scenery);
+    Buttons buttons{scenery.nodes, std::nullopt};
     for (const engine::input::TouchInput& e : events.read()) {
         f.touch_seen = true;
         const std::uint64_t id = e.id;
@@ -271,6 +291,21 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
         if (f.pick_finger == id) {
             if (lift) f.pick_finger.reset();
             continue;
+        }
+
+        // A finger coming down on the pointed item's verb pads clicks it.
+        if (down && playing && (verbs[0] || verbs[1])) {
+            bool clicked = false;
+            for (std::size_t i = 0; i < 2 && !clicked; ++i) {
+                if (!verbs[i] || glm::distance(p, *verbs[i]) > ITEM_PAD) continue;
+                const MouseButton b = i == 0 ? MouseButton::Left : MouseButton::Right;
+                log::info("touch: {} pad, {} click on the item", i == 0 ? *pointed->left : *pointed->right,
+                          i == 0 ? "Left" : "Right");
+                f.mouse_queue.emplace_back(b, ButtonState::Pressed);
+                f.mouse_queue.emplace_back(b, ButtonState::Released);
+                clicked = true;
+            }
+            if (clicked) continue;
         }
 
         // A finger coming down on a pad.
@@ -336,14 +371,14 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
 
         // Beside the open map a finger may still be the stick.
         if (down && !f.main) {
-            f.beside_map = playing && map_shown && !over_ui && win && free_point(*win, display, covers, p);
+            f.beside_map = playing && map_shown && win && free_point(*win, display, covers, p) && !buttons.at(p);
             if (f.beside_map) log::info("touch: finger beside the open map, the stick");
         }
 
         // A free finger picks the actor under it.
         if (down && playing && !f.main && !f.menu_finger && win && free_point(*win, display, covers, p)) {
             f.select = false;
-            if (over_ui) {
+            if (buttons.at(p)) {
                 log::info("touch: finger on a button at {:.0f},{:.0f}, the interface's", p.x, p.y);
             } else if (const auto under = under_finger(scene, f.ctrl, p)) {
                 move_cursor(w, under->body);
@@ -365,7 +400,7 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
         }
 
         // Everything else is the gesture machine's.
-        bool allow_stick = playing && !over_ui;
+        bool allow_stick = playing && !over_ui && !(down && buttons.at(p));
         if (playing && map_shown && !allow_stick) allow_stick = f.beside_map && (f.main == id || !f.main);
         if (!playing) f.beside_map = false;
         if (down) log::info("touch: finger {} at {:.0f},{:.0f}", id, p.x, p.y);

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/window/window.hpp"
+#include "vocab/hud/screen.hpp"
 #include "touch/placed.hpp"
 #include "vorn/terrain.hpp"
 
@@ -64,6 +65,31 @@ bool on_window(const engine::window::Window& window, const hud::Display& display
                bool playing, glm::vec2 p) {
     return playing && covers.open && covers.panes &&
            under_window(window, display, *covers.open, *covers.panes, covers.cover, p);
+}
+
+bool on_button(std::span<const UiNode> nodes, glm::vec2 p) {
+    const UiNode* top = nullptr;
+    for (const UiNode& n : nodes) {
+        if (!n.visible || !(n.interactive || n.blocks)) continue;
+        const bool inside = p.x >= n.position.x && p.y >= n.position.y && p.x <= n.position.x + n.size.x &&
+                            p.y <= n.position.y + n.size.y;
+        if (inside && (!top || n.stack_index > top->stack_index)) top = &n;
+    }
+    return top && top->interactive;
+}
+
+std::array<std::optional<glm::vec2>, 2> item_pads(const engine::window::Window& window, const hud::Display& display,
+                                                  bool left, bool right, float left_edge) {
+    const hud::Transform m = hud::scale(window, display);
+    const float w = window.width();
+    const float h = game_height(w, window.height(), display);
+    const float game_right = m.x + 640 * m.scale;
+    const float x = w - game_right >= 64 ? (game_right + w) / 2 : m.x + m.scale * left_edge - 34;
+    const float y = h * 0.2f + 26;
+    std::array<std::optional<glm::vec2>, 2> out;
+    if (left) out[0] = glm::vec2{x, y};
+    if (right) out[1] = glm::vec2{x, y + 62};
+    return out;
 }
 
 std::optional<glm::ivec2> ground_tile(const engine::render::Ray& ray, const vorn::Terrain& terrain) {

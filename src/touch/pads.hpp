@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 #include <glm/vec2.hpp>
 
@@ -50,6 +52,24 @@ std::optional<Pad> pad_under(const PadTable& table, glm::vec2 p);
 // A finger on a window: while playing with both window states known, under a window.
 bool on_window(const engine::window::Window& window, const hud::Display& display, const Covers& covers,
                bool playing, glm::vec2 p);
+
+// Whether a point lies on a UI button: from the top of the drawing order down, the first shown
+// node holding the point decides: true when it takes interaction, false when it blocks without;
+// nodes that pass the pointer on are skipped.
+struct UiNode {
+    glm::vec2 position{0}, size{0};  // logical pixels
+    std::uint32_t stack_index = 0;
+    bool visible = true;
+    bool interactive = false;  // has an Interaction
+    bool blocks = false;       // its focus policy blocks
+};
+bool on_button(std::span<const UiNode> nodes, glm::vec2 p);
+
+// The round pads of the pointed item's left-click and right-click verbs, radius 30 px; none for
+// a verb it does not offer. `left_edge`: the docked windows' left edge, virtual.
+std::array<std::optional<glm::vec2>, 2> item_pads(const engine::window::Window& window, const hud::Display& display,
+                                                  bool left, bool right, float left_edge);
+inline constexpr float ITEM_PAD = 30;
 
 // The tile of the ground a camera ray meets first, walked 20 world units a step for at most
 // 1000 steps; none when it meets no ground that near.

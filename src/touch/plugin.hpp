@@ -81,6 +81,8 @@ using Grips = engine::ecs::Query<const engine::ui::Interaction,
 using Heroes = engine::ecs::Query<const engine::render::Transform, const engine::render::GlobalTransform,
                                   const player::Player>;
 using Actors = engine::ecs::Query<const actors::Actor, const engine::render::GlobalTransform>;
+using UiNodes = engine::ecs::Query<const engine::ui::ComputedNode, engine::ecs::Opt<const engine::ui::Interaction>,
+                                   engine::ecs::Opt<const engine::ui::FocusPolicy>>;
 using OrbitCams = engine::ecs::Query<const engine::render::Camera, const engine::render::GlobalTransform,
                                      engine::ecs::With<player::OrbitCam>>;
 using Loadings = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<world::Loading>>;
@@ -112,6 +114,7 @@ struct Game {
 // the map window and the ground.
 struct Scenery {
     Actors actors;
+    UiNodes nodes;
     std::optional<engine::ecs::Res<combat::PkStates>> pk;
     std::optional<engine::ecs::Res<siege_war::Siege>> siege;
     std::optional<engine::ecs::Res<windows::Open>> open;
@@ -121,7 +124,7 @@ struct Scenery {
     std::optional<engine::ecs::Res<world::Map>> map;
     std::optional<engine::ecs::Res<cmdwin::Armed>> armed;
     std::optional<engine::ecs::Res<wiki::Lookup>> lookup;
-    static Scenery from_params(Actors actors, std::optional<engine::ecs::Res<combat::PkStates>> pk,
+    static Scenery from_params(Actors actors, UiNodes nodes, std::optional<engine::ecs::Res<combat::PkStates>> pk,
                                std::optional<engine::ecs::Res<siege_war::Siege>> siege,
                                std::optional<engine::ecs::Res<windows::Open>> open,
                                std::optional<engine::ecs::Res<ui::Panes>> panes,
@@ -130,7 +133,7 @@ struct Scenery {
                                std::optional<engine::ecs::Res<world::Map>> map,
                                std::optional<engine::ecs::Res<cmdwin::Armed>> armed,
                                std::optional<engine::ecs::Res<wiki::Lookup>> lookup) {
-        return {actors, pk, siege, open, panes, cover, map_view, map, armed, lookup};
+        return {actors, nodes, pk, siege, open, panes, cover, map_view, map, armed, lookup};
     }
 };
 

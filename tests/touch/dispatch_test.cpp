@@ -13,6 +13,7 @@
 #include "engine/input/input.hpp"
 #include "logged.hpp"
 #include "support/sandbox/log_capture.hpp"
+#include "touch/pads.hpp"
 #include "touch/placed.hpp"
 #include "touch/plugin.hpp"
 
@@ -168,6 +169,21 @@ TEST_F(Dispatch, TheAttackPadsFingerDragsNothingAndItsLiftEndsTheSwing) {
     finger(TouchPhase::Ended, at + glm::vec2{-80, 0});
     frames(2);
     EXPECT_FALSE(fingers().attacking());
+}
+
+TEST_F(Dispatch, TheItemsVerbPadsClickIt) {
+    support::LogCapture log;
+    app.init_resource<menu::Menu>();
+    app.world().resource<menu::Menu>().tap_inspects = true;
+    app.insert_resource(windows::Pointed{"Use", "Drop", 640});
+    app.update();
+    const auto& w = app.world().get<engine::window::Window>(window);
+    const auto verbs = touch::item_pads(w, app.world().resource<hud::Display>(), true, true, 640);
+    ASSERT_TRUE(verbs[0] && verbs[1]);
+    tap(*verbs[1] + glm::vec2{0, 29});
+    frames(2);
+    EXPECT_TRUE(log.has(VERB_PAD, "Drop", "Right"));
+    EXPECT_FALSE(log.has(VERB_PAD, "Use", "Left"));
 }
 
 }  // namespace
