@@ -11,6 +11,7 @@
 
 #include "engine/log/log.hpp"
 #include "skills/skills.hpp"
+#include "touch/casting.hpp"
 #include "touch/layout.hpp"
 #include "touch/pads.hpp"
 #include "touch/plugin.hpp"
@@ -26,6 +27,8 @@ namespace {
 constexpr float PING_TAP = 10;      // px a Ping-pad finger moves before it is a drag
 constexpr float MENU_SLACK = 14;    // px a finger on a player moves before it is an ordinary finger
 constexpr std::uint32_t PICK_EVERY = 15;  // frames between the presses of a held Pick pad
+constexpr float SLOT_SLACK = 10;    // px a slot finger moves before its lift is no tap
+constexpr float SLOT_HOLD = 0.45f;  // s a slot finger is held to keep a skill on a bar slot
 
 // The primary window and its entity, if there is one.
 struct Win {
@@ -177,6 +180,58 @@ void ping_lift(Fingers& f, Out& out, const Frame& fr, const Scenery& sc, const e
     out.places.write({tile->x, tile->y, pin});
 }
 
+std::optional<Foe> foe(const Scene& scene, const Fingers& f) {
+    const auto id = attack_target(scene, f);
+    if (!id) return std::nullopt;
+    bool player = false;
+    for (const Seen& a : scene.actors)
+        if (a.id == *id) player = a.player;
+    return Foe{*id, player};
+}
+
+KeyCode digit(std::uint64_t slot) {
+    return slot < 9 ? KeyCode(int(KeyCode::Digit1) + int(slot)) : KeyCode::Digit0;
+}
+
+const skills::SkillBook* book_of(const Scenery& sc) { return sc.book ? &**sc.book : nullptr; }
+
+// A finger on a slot pad: an empty slot opens the skill list, a skill waits for the lift.
+void slot_pad(Fingers& f, Shared& shared, std::uint64_t id, std::uint32_t i, glm::vec2 p) {
+    log::info("touch: cluster slot {}", i + 1);
+    const bool empty = !shared.skills || (*shared.skills).read().cluster(i).second == 2;
+    if (empty) {
+        log::info("touch: slot {} is empty, the skill list opens for it", i + 1);
+        f.programming = i;
+        return;
+    }
+    f.slot_finger = id;
+    f.slot_index = i;
+    f.slot_age = 0;
+    f.slot_start = p;
+    f.slot_moved = false;
+    f.slot_is_pad = true;
+}
+
+// The slot finger's lift: a pad's tap casts its slot, a bar cell's tap presses its digit key
+// or, held with the skill list open, keeps the list's skill on that bar slot.
+void slot_lift(Fingers& f, Shared& shared, const Scenery& sc, const Scene& scene, const std::optional<Spot>& spot,
+               TouchPhase phase) {
+    f.slot_finger.reset();
+    if (f.slot_moved) return;
+    const std::uint64_t i = f.slot_index;
+    if (f.slot_is_pad) {
+        if (phase == TouchPhase::Ended && shared.skills) cast_slot(**shared.skills, book_of(sc), i, foe(scene, f), spot);
+        return;
+    }
+    if (f.slot_age >= SLOT_HOLD && shared.skills && (*shared.skills).read().list_open) {
+        log::info("touch: skill slot {} held, stores the skill in use", (i + 1) % 10);
+        (*shared.skills)->keep(i);
+        return;
+    }
+    log::info("touch: skill slot {}", (i + 1) % 10);
+    tap_key(f, digit(i));
+}
+
 // The main pads while no skill step is built for them: the Attack pad swings, or with a main
 // skill presses it; the Skill pad asks for the skill list without one, else swings.
 void main_pad(Fingers& f, Shared& shared, const Scene& scene, Pad::Kind kind, std::uint64_t id) {
@@ -193,10 +248,26 @@ void main_pad(Fingers& f, Shared& shared, const Scene& scene, Pad::Kind kind, st
     attack(f, id, skill, target);
 }
 
+// A slot being programmed keeps the skill list open; once the list has been closed the slot is
+// no longer programmed.
+void program(Fingers& f, Shared& shared, bool& opened) {
+    if (!shared.skills) return;
+    const bool open = (*shared.skills).read().list_open;
+    if (f.programming && !open) {
+        if (opened) {
+            f.programming.reset();
+        } else {
+            (*shared.skills)->list_open = true;
+            log::info("touch: skill list open for slot {}", *f.programming + 1);
+        }
+    }
+    opened = f.programming && (*shared.skills).read().list_open;
+}
+
 }  // namespace
 
 void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fingers, PrimaryWindow window, Out out,
-           Game game, Shared shared, Scenery scenery) {
+           Game game, Shared shared, Scenery scenery, Local<bool> opened_by_touch) {
     Fingers& f = *fingers;
     Win w;
     for (auto [e, win] : window) {
@@ -230,6 +301,15 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
     // Before the events: the held Pick pad presses again, the lock is checked, the pads laid out.
     if (f.pick_finger && ++f.pick_frames % PICK_EVERY == 0) tap_key(f, KeyCode::Space);
     check_lock(f, scene);
+    if (f.slot_finger) {
+        const float before = f.slot_age;
+        f.slot_age += game.time ? (*game.time)->delta_secs() : 0.0f;
+        const bool list_open = shared.skills && (*shared.skills).read().list_open;
+        if (f.slot_is_pad && !f.slot_moved && !list_open && before < SLOT_HOLD && f.slot_age >= SLOT_HOLD)
+            log::info("touch: slot {} held with the skill list shut: no change, its lift is a tap", f.slot_index + 1);
+    }
+    std::optional<Spot> spot;
+    for (auto [t, g, hero] : game.heroes) spot = spot_ahead(t);
     std::optional<PadTable> pads;
     if (win) pads = pad_table(*win, display, covers, playing);
 
@@ -292,6 +372,11 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
             if (lift) f.pick_finger.reset();
             continue;
         }
+        if (f.slot_finger == id) {
+            if (e.phase == TouchPhase::Moved && glm::distance(p, f.slot_start) > SLOT_SLACK) f.slot_moved = true;
+            if (lift) slot_lift(f, shared, scenery, scene, spot, e.phase);
+            continue;
+        }
 
         // A finger coming down on the pointed item's verb pads clicks it.
         if (down && playing && (verbs[0] || verbs[1])) {
@@ -333,6 +418,22 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
             } else if (pad && kind == Pad::Kind::Ping && !on_win) {
                 f.ping_finger = id;
                 f.ping_start = f.ping_at = p;
+            } else if (pad && kind == Pad::Kind::Slot && !on_win) {
+                slot_pad(f, shared, id, pad->index, p);
+            } else if (auto cell = (!scenery.lookup || !(*scenery.lookup)->armed) && win
+                                       ? slot(hud::bar_scale(*win, display), p.x, p.y)
+                                       : std::nullopt) {
+                if (cell->kind == BarCell::Kind::Potion) {
+                    log::info("touch: potion slot {}", engine::input::key_name(cell->key));
+                    tap_key(f, cell->key);
+                } else {
+                    f.slot_finger = id;
+                    f.slot_index = cell->index + 5 * (shared.skills ? (*shared.skills).read().page : 0);
+                    f.slot_age = 0;
+                    f.slot_start = p;
+                    f.slot_moved = false;
+                    f.slot_is_pad = false;
+                }
             } else if (pad && (kind == Pad::Kind::Attack || kind == Pad::Kind::Skill) && !on_win && !f.attacking()) {
                 main_pad(f, shared, scene, kind, id);
             } else {
@@ -418,6 +519,7 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
         const bool held = f.stick && !f.attacking();
         if ((*shared.press).read().claimed != held) (*shared.press)->claimed = held;
     }
+    program(f, shared, *opened_by_touch);
 }
 
 }  // namespace touch

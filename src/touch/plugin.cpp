@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/app/app.hpp"
+#include "skills/book.hpp"
 #include "engine/app/labels.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/touches_as_mouse.hpp"

@@ -44,6 +44,7 @@ namespace combat {
 struct PkStates;
 }
 namespace skills {
+struct SkillBook;
 struct Skills;
 }
 
@@ -124,6 +125,7 @@ struct Scenery {
     std::optional<engine::ecs::Res<world::Map>> map;
     std::optional<engine::ecs::Res<cmdwin::Armed>> armed;
     std::optional<engine::ecs::Res<wiki::Lookup>> lookup;
+    std::optional<engine::ecs::Res<skills::SkillBook>> book;
     static Scenery from_params(Actors actors, UiNodes nodes, std::optional<engine::ecs::Res<combat::PkStates>> pk,
                                std::optional<engine::ecs::Res<siege_war::Siege>> siege,
                                std::optional<engine::ecs::Res<windows::Open>> open,
@@ -132,8 +134,9 @@ struct Scenery {
                                std::optional<engine::ecs::Res<mapview::View>> map_view,
                                std::optional<engine::ecs::Res<world::Map>> map,
                                std::optional<engine::ecs::Res<cmdwin::Armed>> armed,
-                               std::optional<engine::ecs::Res<wiki::Lookup>> lookup) {
-        return {actors, nodes, pk, siege, open, panes, cover, map_view, map, armed, lookup};
+                               std::optional<engine::ecs::Res<wiki::Lookup>> lookup,
+                               std::optional<engine::ecs::Res<skills::SkillBook>> book) {
+        return {actors, nodes, pk, siege, open, panes, cover, map_view, map, armed, lookup, book};
     }
 };
 
@@ -154,7 +157,8 @@ struct Shared {
 // every touch event routed to its pad, its actor, a window or open ground, then the cursor kept
 // on a selected player, an attack's foe or ahead of the stick, and the hero's walking press.
 void touch(engine::ecs::MessageReader<engine::input::TouchInput> events, engine::ecs::ResMut<Fingers> fingers,
-           PrimaryWindow window, Out out, Game game, Shared shared, Scenery scenery);
+           PrimaryWindow window, Out out, Game game, Shared shared, Scenery scenery,
+           engine::ecs::Local<bool> opened_by_touch);
 
 // PreUpdate, after the touch system: the fighting rules' players-only flag follows the
 // synthesized Ctrl (Fingers::ctrl), one log line per change; nothing without the rules' state.

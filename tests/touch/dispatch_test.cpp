@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "combat/pk.hpp"
+#include "skills/skills.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/input/input.hpp"
@@ -169,6 +170,27 @@ TEST_F(Dispatch, TheAttackPadsFingerDragsNothingAndItsLiftEndsTheSwing) {
     finger(TouchPhase::Ended, at + glm::vec2{-80, 0});
     frames(2);
     EXPECT_FALSE(fingers().attacking());
+}
+
+TEST_F(Dispatch, SlotPadsCastTheirSkillOrOpenTheSkillList) {
+    app.init_resource<skills::Skills>();
+    auto& sk = app.world().resource<skills::Skills>();
+    sk.known = {{0, 16}};
+    sk.bar[6] = 16;  // a buff on cluster slot 1
+    frames(1);
+    tap(pad({Kind::Slot, 1}));
+    frames(1);
+    EXPECT_EQ(app.world().resource<skills::Skills>().request, (std::pair{16u, skills::Aim::me()}));
+    EXPECT_FALSE(app.world().resource<skills::Skills>().list_open);
+
+    tap(pad({Kind::Slot, 2}));  // empty
+    frames(1);
+    EXPECT_TRUE(app.world().resource<skills::Skills>().list_open);
+    EXPECT_EQ(fingers().programming, 2u);
+    app.world().resource<skills::Skills>().list_open = false;  // the player closes it
+    frames(2);
+    EXPECT_FALSE(fingers().programming);
+    EXPECT_FALSE(app.world().resource<skills::Skills>().list_open) << "not opened again";
 }
 
 TEST_F(Dispatch, TheItemsVerbPadsClickIt) {
