@@ -262,6 +262,8 @@ void program(Fingers& f, Shared& shared, bool& opened) {
         }
     }
     opened = f.programming && (*shared.skills).read().list_open;
+    const std::optional<std::uint64_t> slot = opened ? f.programming : std::nullopt;
+    if ((*shared.skills).read().program != slot) (*shared.skills)->program = slot;
 }
 
 }  // namespace
