@@ -350,6 +350,18 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
             if (lift) ping_lift(f, out, fr, scenery, win, display, e.phase, p);
             continue;
         }
+        // While a slot is programmed a finger beside the skill list and the slot pads closes it.
+        if (down && f.programming && shared.skills && win) {
+            const auto& pane = (*shared.skills).read().pane;
+            const glm::vec2 v = hud::bar_scale(*win, display).to_virtual(p);
+            const bool on_list = pane && v.x >= pane->x0 && v.y >= pane->y0 && v.x <= pane->x1 && v.y <= pane->y1;
+            const auto pad = pads ? pad_under(*pads, p) : std::nullopt;
+            if (!on_list && !(pad && pad->kind == Pad::Kind::Slot)) {
+                log::info("touch: skill list closed");
+                f.programming.reset();
+                if ((*shared.skills).read().list_open) (*shared.skills)->list_open = false;
+            }
+        }
         // Under the game menu a finger is a plain mouse.
         if (down && playing && win && covers.cover) {
             const bool under_view = display.upright && p.y >= height;

@@ -191,6 +191,14 @@ TEST_F(Dispatch, SlotPadsCastTheirSkillOrOpenTheSkillList) {
     frames(2);
     EXPECT_FALSE(fingers().programming);
     EXPECT_FALSE(app.world().resource<skills::Skills>().list_open) << "not opened again";
+
+    tap(pad({Kind::Slot, 2}));
+    frames(1);
+    ASSERT_TRUE(app.world().resource<skills::Skills>().list_open);
+    tap({300, 150});  // beside the list
+    frames(1);
+    EXPECT_FALSE(fingers().programming);
+    EXPECT_FALSE(app.world().resource<skills::Skills>().list_open);
 }
 
 TEST_F(Dispatch, TheItemsVerbPadsClickIt) {
