@@ -18,6 +18,7 @@
 #include "monsters/look.hpp"
 #include "monsters/worn_gear.hpp"
 #include "actors/outfit.hpp"
+#include "vocab/player/outfit.hpp"
 #include "vocab/player/player.hpp"
 #include "vocab/player/stance.hpp"
 #include "player/wear.hpp"
@@ -312,6 +313,16 @@ std::optional<Record> spawn_monster(Commands& commands, assets::Loader& loader, 
     return Record{at, lo * scale, hi * scale};
 }
 
+// Gear whose model the data folder lacks is left off the figure (a sample folder holds few
+// sets): said once, so a bare or empty figure is not taken for a fault of the viewer.
+void say_missing_parts(assets::Loader& loader, std::uint32_t c, const net::WornSet& gear) {
+    const auto loads = [&loader](const std::string& path) { return loader.bmd(path).has_value(); };
+    std::string missing;
+    for (const player::PartPlan& p : player::dress_plan(loads, c, 1, gear, false))
+        if (!loads(p.path)) missing += (missing.empty() ? "" : ", ") + p.path;
+    if (!missing.empty()) engine::log::warn("VORN_VIEW_CLASS {}: no model for {}; not shown", c, missing);
+}
+
 // The class figure at the origin.
 void spawn_class_figure(Commands& commands, assets::Loader& loader, std::uint32_t c, const Settings& s) {
     // The showcase's random gear for the seed, with VORN_WEAR over it.
@@ -325,6 +336,7 @@ void spawn_class_figure(Commands& commands, assets::Loader& loader, std::uint32_
         commands.spawn(place, engine::render::Visibility::Inherited, assets::GroundLight{glm::vec3(1.2f)}).id();
     const player::Stance st = player::stance_at(c, gear, false, false);
     if (auto anim = actors::outfit(commands, loader, e, c, 1, gear, false)) {
+        say_missing_parts(loader, c, gear);
         start(*anim, s.action == "walk" ? st.walk : st.idle, s, false);
         commands.entity(e).insert(std::move(*anim));
     } else {

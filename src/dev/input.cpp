@@ -199,7 +199,7 @@ void keys(Frame& f, std::string_view arg, bool press, bool release) {
     for (std::string_view part : split_plus(arg)) {
         auto code = key_code(part);
         if (!code) {
-            engine::log::warn("input: no key named \"{}\", skipped", part);
+            engine::log::warn("input: no key named {}, skipped", text::debug_cut(part, 40));
             continue;
         }
         if (press) key(f, *code, true);

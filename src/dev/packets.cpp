@@ -1,6 +1,7 @@
 // Fake and raw server packets: VORN_FAKE plays frames into the client as if the server had
 // sent them (decoded by the line's own decoder), VORN_SEND puts client packets on the line
-// through its own framing and cipher.
+// through its own framing and cipher. Both act only in developer runs: a packet the player
+// never asked for must not reach the game or the server from a stray variable.
 #include <algorithm>
 
 #include "dev/script.hpp"
@@ -29,6 +30,20 @@ std::optional<std::int64_t> offset(std::string_view word, std::string_view prefi
     auto n = whole(rest, 1u << 30);
     if (!n) return std::nullopt;
     return negative ? -std::int64_t(*n) : std::int64_t(*n);
+}
+
+// Reads the script of `name` once; outside a developer run it is dropped with a warning, in
+// one it is said once that the packets are staged.
+bool developer_script(Script& script, const char* name, std::string_view what) {
+    if (script.read) return script.steps.has_value();
+    if (!script.load(name)) return false;
+    if (!developer_run()) {
+        engine::log::warn("dev: {} is ignored outside developer runs (VORN_OFFSCREEN, VORN_USER)", name);
+        script.steps.reset();
+        return false;
+    }
+    engine::log::info("dev: {} {} (a developer run)", name, what);
+    return true;
 }
 
 }  // namespace
@@ -73,7 +88,7 @@ std::optional<std::vector<std::uint8_t>> fake_bytes(const std::vector<std::strin
 void fake(MessageWriter<online::NetEvent> events, std::optional<Res<engine::time::Time<>>> time,
           std::optional<Res<hud::Stats>> stats, Query<const player::Player> hero, Query<const actors::Actor> actors,
           Local<Fake> state) {
-    if (!state->script.load("VORN_FAKE")) return;
+    if (!developer_script(state->script, "VORN_FAKE", "plays its frames as the server's")) return;
     const float now = now_of(time);
     const std::vector<std::string>& steps = *state->script.steps;
     if (!state->shift) {
@@ -120,7 +135,7 @@ void fake(MessageWriter<online::NetEvent> events, std::optional<Res<engine::time
 
 void send(std::optional<Res<engine::time::Time<>>> time, std::optional<Res<hud::Stats>> stats,
           std::optional<ResMut<online::Server>> server, Local<Script> script) {
-    if (!script->load("VORN_SEND") || !in_world(stats)) return;
+    if (!developer_script(*script, "VORN_SEND", "puts its packets on the game server's line") || !in_world(stats)) return;
     const float now = now_of(time);
     const std::vector<std::string>& steps = *script->steps;
     while (script->next < steps.size()) {

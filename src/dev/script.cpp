@@ -72,6 +72,8 @@ std::optional<std::string> var(const char* name) {
     return env::text(name);
 }
 
+bool developer_run() { return env::present("VORN_OFFSCREEN") || env::present("VORN_USER"); }
+
 std::vector<std::string> steps(std::string_view script) {
     std::vector<std::string> out;
     std::size_t at = 0;

@@ -15,6 +15,10 @@ namespace dev {
 // The environment variable's value; none when unset or not valid UTF-8.
 std::optional<std::string> var(const char* name);
 
+// A developer run: the client runs offscreen or logs in by itself (VORN_OFFSCREEN or
+// VORN_USER set), as the updater's developer switches count it.
+bool developer_run();
+
 // Steps of a script: split at ";", each trimmed, empty ones dropped.
 std::vector<std::string> steps(std::string_view script);
 // Words of a step, split at white space.

@@ -1,24 +1,33 @@
-// phone_app::PhoneAppPlugin: phone mode's keyboard state so far. It registers the message
-// that puts the on-screen keyboard away and, in phone mode (hud::Display's touch_build), the
-// system that decides every frame whether the keyboard is wanted up (hud::Display's
-// keyboard_up) from the text focus, the chat line and the reasons modules give
-// (phone_app::Asks). The phone keys themselves are not drawn yet; their places are
-// phone_app::placed_keys (phone_app/keys.hpp).
+// phone_app::PhoneAppPlugin: phone mode. It registers the message that puts the on-screen
+// keyboard away and, in phone mode (hud::Display's touch_build, VORN_PHONE), the phone keys'
+// press system before the engine's input (Return and Back from a phone keyboard, the keys'
+// presses), and in Update the chain of the keys' drawing (phone_app::keys), the keyboard
+// state (phone_app::board: hud::Display's keyboard_up from taps on entries and chat lines,
+// the chat line, Return, idling and the reasons modules give in phone_app::Asks) and the
+// typed-text bar (phone_app::typed). The keys' places are phone_app::placed_keys.
 #pragma once
 
 #include <optional>
-#include <string_view>
 
+#include "caret/caret.hpp"
 #include "engine/app/fwd.hpp"
+#include "engine/ecs/hierarchy.hpp"
 #include "engine/ecs/system.hpp"
 #include "engine/input/button_input.hpp"
+#include "engine/input/keyboard.hpp"
 #include "engine/input/mouse.hpp"
+#include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
+#include "engine/ui/components.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/window/window.hpp"
+#include "phone_app/board.hpp"
 #include "phone_app/keys.hpp"
 #include "phone_app/phone_app.hpp"
 #include "ui/fields.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/hud/layout.hpp"
+#include "vocab/phone/entry.hpp"
 
 namespace phone_app {
 
@@ -29,40 +38,51 @@ struct PhoneAppPlugin {
 // Update set of phone_app::board.
 inline constexpr engine::ecs::SystemSet KeyboardAsked{"phone_app::KeyboardAsked"};
 
-// Resource: what the keyboard state remembers between frames.
-struct Board {
-    float idle = 0;           // seconds without an open chat line or a focused field
-    bool up = false;          // the keyboard is wanted up
-    bool was_open = false;    // the chat line was open last frame
-    bool had_focus = false;   // a text field had the focus last frame
-};
-
-// One frame's facts for the decision.
-struct BoardIn {
-    bool chat_open = false;   // the chat line (hud::Typing's first flag)
-    bool focused = false;     // a text field has the focus
-    bool pointer = false;     // the left button went down or up this frame
-    bool put_away = false;    // a PutAway message came
-    float dt = 0;
-};
-// Whether the keyboard is wanted up after this frame, and why it changed (none: it did not).
-std::optional<std::string_view> decide(Board& board, Asks& asks, const BoardIn& in);
-
+namespace ecs = engine::ecs;
 using MouseButtons = engine::input::ButtonInput<engine::input::MouseButton>;
+using Visible = ecs::Opt<const engine::render::InheritedVisibility>;
+
+// The nodes the keyboard state looks at.
+using Entries = ecs::Query<const engine::ui::ComputedNode, Visible, ecs::Opt<const ecs::Children>,
+                           ecs::Opt<const caret::Full>, ecs::With<phone::Entry>>;
+using Texts = ecs::Query<const engine::ui::Text, ecs::Without<Typed>>;
+using LineNodes = ecs::Query<const engine::ui::ComputedNode, Visible, ecs::With<Line>>;
+using StayNodes = ecs::Query<const engine::ui::ComputedNode, Visible, ecs::With<Stay>>;
+
+struct BoardNodes {
+    Entries entries;
+    Texts texts;
+    LineNodes lines;
+    StayNodes stays;
+    static BoardNodes from_params(Entries e, Texts t, LineNodes l, StayNodes s) { return {e, t, l, s}; }
+};
+// The text of the focused entry among these nodes (phone_app::focused).
+std::optional<std::string> focused_text(const Entries& entries, const Texts& texts);
+
 struct BoardWorld {
-    std::optional<engine::ecs::Res<hud::Typing>> typing;
-    std::optional<engine::ecs::Res<ui::Fields>> fields;
-    std::optional<engine::ecs::Res<MouseButtons>> mouse;
-    std::optional<engine::ecs::Res<engine::time::Time<>>> clock;
-    static BoardWorld from_params(std::optional<engine::ecs::Res<hud::Typing>> typing,
-                                  std::optional<engine::ecs::Res<ui::Fields>> fields,
-                                  std::optional<engine::ecs::Res<MouseButtons>> mouse,
-                                  std::optional<engine::ecs::Res<engine::time::Time<>>> clock) {
-        return {typing, fields, mouse, clock};
+    std::optional<ecs::Res<hud::Typing>> typing;
+    std::optional<ecs::Res<ui::Fields>> fields;
+    std::optional<ecs::Res<MouseButtons>> mouse;
+    std::optional<ecs::Res<engine::time::Time<>>> clock;
+    ecs::Query<const engine::window::Window, ecs::With<engine::window::PrimaryWindow>> window;
+    static BoardWorld from_params(std::optional<ecs::Res<hud::Typing>> typing, std::optional<ecs::Res<ui::Fields>> fields,
+                                  std::optional<ecs::Res<MouseButtons>> mouse,
+                                  std::optional<ecs::Res<engine::time::Time<>>> clock,
+                                  ecs::Query<const engine::window::Window, ecs::With<engine::window::PrimaryWindow>> window) {
+        return {typing, fields, mouse, clock, window};
     }
 };
 // Update, phone mode only: the keyboard wanted up or down, logged with its reason.
-void board(BoardWorld w, engine::ecs::MessageReader<PutAway> put_away, engine::ecs::ResMut<Board> state,
-           engine::ecs::ResMut<Asks> asks, engine::ecs::ResMut<hud::Display> display);
+void board(BoardWorld w, BoardNodes nodes, ecs::MessageReader<PutAway> put_away,
+           ecs::MessageReader<engine::input::KeyboardInput> keys, ecs::ResMut<Board> state, ecs::ResMut<Asks> asks,
+           ecs::ResMut<hud::Display> display);
+
+using Bars = ecs::Query<ecs::Entity, ecs::With<TypedBar>>;
+using TypedTexts = ecs::Query<ecs::Mut<engine::ui::Text>, ecs::With<Typed>>;
+// Update, after board: the bar near the top that repeats what is typed while the keyboard is
+// up and a field outside the chat line has the focus.
+void typed(ecs::Res<Board> state, std::optional<ecs::Res<hud::Typing>> typing, std::optional<ecs::Res<ui::Fields>> fields,
+           std::optional<ecs::Res<hud::Display>> display, Entries entries, Texts texts, Bars bars, TypedTexts shown,
+           ecs::Commands commands);
 
 }  // namespace phone_app

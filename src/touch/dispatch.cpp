@@ -16,6 +16,8 @@
 #include "touch/pads.hpp"
 #include "touch/plugin.hpp"
 #include "touch/targeting.hpp"
+#include "touch_hud/tab.hpp"
+#include "vocab/upright/upright.hpp"
 
 namespace touch {
 
@@ -135,6 +137,17 @@ struct Buttons {
         return on_button(*nodes, p);
     }
 };
+
+// The main bar's tab under a point: shown on phone and tablet screens while a touch has been
+// seen, not in the upright split layout nor under a window.
+bool on_tab(const engine::window::Window& window, const hud::Display& display, const Covers& c, glm::vec2 p) {
+    const float h = game_height(window.width(), window.height(), display);
+    if (!display.touch || !(small_screen(h) || hud::tablet(window, display)) || upright::clean(display)) return false;
+    if (c.open && c.panes && touch_hud::tab_covered(window, display, *c.open, *c.panes, c.cover)) return false;
+    const hud::Transform rest = hud::bar_rest(window, display);
+    const glm::vec2 centre{window.width() / 2, rest.y + rest.scale * hud::BAR_TOP - 10};
+    return std::abs(p.x - centre.x) <= 48 && std::abs(p.y - centre.y) <= 18;
+}
 
 bool map_open(const Scenery& sc) { return sc.panes && (*sc.panes)->is_open(mapview::PANE); }
 
@@ -408,7 +421,7 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
         }
 
         // A finger coming down on a pad.
-        if (down && playing && pads) {
+        if (down && playing && pads && win) {
             const bool on_win = win && on_window(*win, display, covers, playing, p);
             const std::optional<Pad> pad = pad_under(*pads, p);
             bool taken = true;
@@ -425,6 +438,14 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
             } else if (pad && kind == Pad::Kind::Names) {
                 log::info("touch: item names");
                 tap_key(f, KeyCode::AltLeft);
+            } else if (on_tab(*win, display, covers, p)) {
+                // With the skill list open the tab is hidden: the finger is the list's.
+                taken = !(shared.skills && (*shared.skills).read().list_open);
+                if (taken) {
+                    const bool bar_down = !display.bar_down;
+                    shared.display->bar_down = bar_down;
+                    log::info("touch: bar {}", bar_down ? "down" : "up");
+                }
             } else if (pad && kind == Pad::Kind::Potion && !on_win) {
                 const KeyCode k = pad->index == 0 ? KeyCode::KeyQ : KeyCode::KeyW;
                 log::info("touch: potion button {}", engine::input::key_name(k));

@@ -14,6 +14,9 @@
 #include "combat/pk.hpp"
 #include "skills/skills.hpp"
 #include "touch/layout.hpp"
+#include "touch/move_tap.hpp"
+#include "touch_hud/head.hpp"
+#include "touch_hud/tab.hpp"
 
 namespace touch {
 
@@ -33,6 +36,10 @@ void TouchPlugin::build(engine::app::App& app) const {
     app.init_resource<engine::input::TouchesAsMouse>();
     app.add_systems(engine::app::PreUpdate, systems(touch).in_set(Gestures).before(engine::app::sets::InputRead));
     app.add_systems(engine::app::PreUpdate, systems(players_only).after(Gestures));
+    // The touch scheme's drawing systems: no run conditions, no order among them.
+    app.add_systems(engine::app::Update, move_tap);
+    app.add_systems(engine::app::Update, touch_hud::draw_tab);
+    app.add_systems(engine::app::Update, touch_hud::draw_head);
 }
 
 void players_only(Res<Fingers> fingers, std::optional<ResMut<combat::PkStates>> pk) {

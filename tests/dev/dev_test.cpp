@@ -178,14 +178,15 @@ TEST_F(DevApp, ScriptedKeysAndClicks) {
     EXPECT_EQ(wheels[0].y, 2.0f);
 }
 
-TEST_F(DevApp, AnUnknownKeyNameIsSaidAndTheOthersOfItsStepStillPress) {
+TEST_F(DevApp, AnUnknownKeyNameIsSaidEscapedAndTheOthersOfItsStepStillPress) {
     support::LogCapture log;
-    set("VORN_INPUT", "0.3 key AltLeft+a");
+    set("VORN_INPUT", "0.3 key AltLeft+a; 0.3 down \x1b[2J");
     start();
     const auto keys = run_to<engine::input::KeyboardInput>(0.45f);
     ASSERT_EQ(keys.size(), 2u) << "a pressed and released";
     EXPECT_EQ(keys[0].key_code, KeyCode::KeyA);
-    EXPECT_TRUE(log.has(logged::dev::UNKNOWN_KEY, "AltLeft"));
+    EXPECT_EQ(log.count(logged::dev::UNKNOWN_KEY, "\"AltLeft\""), 1);
+    EXPECT_EQ(log.count(logged::dev::UNKNOWN_KEY, "\"\\u{1b}[2J\""), 1) << "a control character never reaches the terminal";
 }
 
 TEST_F(DevApp, AStepWithAnUnknownVerbIsSkippedWithAWarning) {
@@ -211,6 +212,8 @@ TEST_F(DevApp, TypedTextAndEnter) {
 }
 
 TEST_F(DevApp, FakePacketsWaitForTheWorld) {
+    support::LogCapture log;
+    set("VORN_USER", "tarn");
     set("VORN_FAKE", "0.5 C1 05 0D 41; 0.5 C1 02");
     start();
     app.init_resource<hud::Stats>();
@@ -220,6 +223,22 @@ TEST_F(DevApp, FakePacketsWaitForTheWorld) {
     ASSERT_FALSE(events.empty());
     EXPECT_TRUE(std::holds_alternative<net::Event::Raw>(events[0].event));
     EXPECT_EQ(std::get<net::Event::Raw>(events[0].event).frame, (Bytes{0xC1, 0x05, 0x0D, 0x41}));
+    EXPECT_EQ(log.count(logged::dev::PACKETS_STAGED, "VORN_FAKE", "plays its frames as the server's"), 1);
+}
+
+// A stray VORN_FAKE or VORN_SEND in a player's own run stages nothing, and says so once.
+TEST_F(DevApp, FakeAndSentPacketsAreIgnoredOutsideDeveloperRuns) {
+    support::LogCapture log;
+    vars.push_back(std::make_unique<env::Scoped>("VORN_USER", std::nullopt));
+    vars.push_back(std::make_unique<env::Scoped>("VORN_OFFSCREEN", std::nullopt));
+    set("VORN_FAKE", "0.5 C1 05 0D 41");
+    set("VORN_SEND", "0.5 C1 04 0E 00");
+    start();
+    app.init_resource<hud::Stats>();
+    app.world().resource_mut<hud::Stats>()->name = "Tarn";
+    EXPECT_TRUE(run_to<online::NetEvent>(3.0f).empty());
+    for (const char* name : {"VORN_FAKE", "VORN_SEND"}) EXPECT_EQ(log.count(logged::dev::PACKETS_IGNORED, name), 1) << name;
+    EXPECT_FALSE(log.has(logged::dev::SENT, "0.5 C1 04 0E 00"));
 }
 
 struct ShotRun : ::testing::Test {

@@ -25,7 +25,18 @@ inline constexpr support::Logged TURN_ASKS{"dev: turn: asks the window manager f
 inline constexpr support::Logged TURN_RESIZED{"dev: turn: the window {}x{} px -> {}x{}"};
 // A scripted input step whose verb is unknown, skipped.
 inline constexpr support::Logged UNKNOWN_VERB{"input: step \"{}\": no verb {}, skipped"};
-inline constexpr support::Logged UNKNOWN_KEY{"input: no key named \"{}\", skipped"};
+// A key name of a scripted step that names no key, in its escaped form.
+inline constexpr support::Logged UNKNOWN_KEY{"input: no key named {}, skipped"};
+// The packet scripts outside a developer run, once each.
+inline constexpr support::Logged PACKETS_IGNORED{"dev: {} is ignored outside developer runs (VORN_OFFSCREEN, VORN_USER)"};
+// The packet scripts in a developer run say what they stage, once.
+inline constexpr support::Logged PACKETS_STAGED{"dev: {} {} (a developer run)"};
+// A raw packet put on the line.
+inline constexpr support::Logged SENT{"dev: VORN_SEND {}"};
+// The actors' line of a death, which shows the bot's kills in a run of the client.
+inline constexpr support::Logged ACTOR_DIES{"actors: {} dies after"};
+// The class figure's gear pieces the data folder has no model for.
+inline constexpr support::Logged CLASS_NO_MODEL{"VORN_VIEW_CLASS {}: no model for {}{}"};
 // The map switch's map, shown without the server.
 inline constexpr support::Logged MAP_SHOWN{"dev: map {} shown locally at [{}, {}]"};
 

@@ -58,7 +58,7 @@ TEST(Switches, TableOfEverySwitch) {
     support::TableDigest digest;
     for (const Switch& s : SWITCHES) digest.row(s.name, s.features, s.format, s.unset, s.effect);
     EXPECT_EQ(digest.rows(), 221u);
-    EXPECT_TRUE(digest.check("9153b938de768c9f"));
+    EXPECT_TRUE(digest.check("bd16f88ca4ec7963"));
 }
 
 TEST(Switches, OnlyFeaturesNotBuiltAreCalledSo) {

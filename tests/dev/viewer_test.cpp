@@ -31,6 +31,8 @@
 #include "support/screen/capture.hpp"
 #include "vorn/texture.hpp"
 #include "support/paths/paths.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "tests/dev/logged.hpp"
 
 namespace dev {
 namespace {
@@ -300,6 +302,21 @@ TEST_F(Viewer, MonsterFigureOnItsChromaAlone) {
     for (std::uint32_t y = 0; y < im.height; y += 4)
         for (std::uint32_t x = 0; x < im.width; x += 4) red += support::hue(at(im, x, y)) == "red";
     EXPECT_GT(red, 100) << "the figure stands in the picture";
+}
+
+// The seed's gear (seed 2, made odd: 3, armour set 21) is dressed
+// from the data folder; the pieces it lacks are named, the one it holds is not.
+TEST_F(Viewer, ClassFigureNamesTheGearPiecesItHasNoModelFor) {
+    support::LogCapture log;
+    tf::use_folders(root.path());
+    tf::write(root.path() / "Data" / "Player" / "player.bmd", tf::bmd10(box_model()));
+    tf::write(root.path() / "Data" / "Player" / "ArmorMale22.bmd", tf::bmd10(box_model()));
+    set("VORN_VIEW_CLASS", "2");
+    set("VORN_VIEW_SEED", "2");
+    if (!start()) GTEST_SKIP() << "no GL context can be created here";
+    app.update();
+    EXPECT_EQ(log.count(logged::dev::CLASS_NO_MODEL, 2, support::any_text, "Player/PantMale22.bmd"), 1);
+    EXPECT_EQ(log.count(logged::dev::CLASS_NO_MODEL, 2, support::any_text, "Player/ArmorMale22.bmd"), 0);
 }
 
 TEST_F(Viewer, FigureGridGivesEachFigureACell) {

@@ -143,6 +143,24 @@ TEST_F(ClientRun, FakeServerFrameReachesTheChat) {
     EXPECT_TRUE(support::logged_in(r.output, logged::chat::NOTICE, 0, "Hello")) << r.output;
 }
 
+// In a developer run the raw packets go on the line at their times, once the hero is in the
+// world; a step of two bytes is no packet.
+TEST_F(ClientRun, RawPacketsReachTheServerInADeveloperRun) {
+    const Outcome r = client({{"VORN_SEND", "1.5 C1 04 0E 00; 1.5 C1 03"},
+                              {"VORN_SHOT", (root / "send.png").string()},
+                              {"VORN_SHOT_AT", "2.5"}});
+    ASSERT_FALSE(r.timed_out) << r.output;
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    std::size_t sent = 0, short_ = 0;
+    for (const testserver::Bytes& f : server->received()) {
+        sent += f == testserver::Bytes{0xC1, 0x04, 0x0E, 0x00};
+        short_ += f.size() == 2 && f[0] == 0xC1;
+    }
+    EXPECT_EQ(sent, 1u) << r.output;
+    EXPECT_EQ(short_, 0u) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::dev::PACKETS_STAGED, "VORN_SEND", support::any_text)) << r.output;
+}
+
 TEST_F(ClientRun, LocalMapIsShownWithoutTheServer) {
     // The map switches 6 s into the run; a coarse clock gets there in few frames.
     const Outcome r = client({{"VORN_MAP", "1"},

@@ -201,6 +201,24 @@ TEST_F(Dispatch, SlotPadsCastTheirSkillOrOpenTheSkillList) {
     EXPECT_FALSE(app.world().resource<skills::Skills>().list_open);
 }
 
+TEST_F(Dispatch, TheBarTabSlidesTheBarBothWays) {
+    support::LogCapture log;
+    const auto& w = app.world().get<engine::window::Window>(window);
+    const hud::Transform rest = hud::bar_rest(w, app.world().resource<hud::Display>());
+    const glm::vec2 tab{400, rest.y + rest.scale * 429 - 10};
+    tap(tab + glm::vec2{46, 16});  // near a corner of its 96 x 36 area
+    EXPECT_TRUE(app.world().resource<hud::Display>().bar_down);
+    EXPECT_TRUE(log.has(BAR, "down"));
+    tap(tab);
+    EXPECT_FALSE(app.world().resource<hud::Display>().bar_down);
+    EXPECT_TRUE(log.has(BAR, "up"));
+    app.world().resource<windows::Open>().inventory = true;
+    app.world().resource<windows::Open>().character = true;  // the docked windows cover the tab
+    frames(1);
+    tap(tab);
+    EXPECT_FALSE(app.world().resource<hud::Display>().bar_down);
+}
+
 TEST_F(Dispatch, TheItemsVerbPadsClickIt) {
     support::LogCapture log;
     app.init_resource<menu::Menu>();

@@ -38,6 +38,7 @@ inline constexpr support::Logged ON_PLAYER{"touch: finger on player {}, tap sele
 inline constexpr support::Logged SELECTED{"touch: selected player {}"};
 inline constexpr support::Logged SWING{"touch: {} button, {} on {}"};
 inline constexpr support::Logged VERB_PAD{"touch: {} pad, {} click on the item"};
+inline constexpr support::Logged BAR{"touch: bar {}"};
 // What the pings module did with a ping (its own line).
 inline constexpr support::Logged PING_PLACED{"pings: placed {}"};
 

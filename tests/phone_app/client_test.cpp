@@ -1,0 +1,73 @@
+// End to end in phone mode: the built client on the sample folder against the test server's
+// small world, driven by scripted fingers. A tap on the Chat key opens the chat line and
+// raises the keyboard, a tap on the Esc key shuts it again, and a tap on the position box
+// opens the Move list. The pictures (the keys, the chat line open with the keyboard up, shut
+// again, the Move list open) are kept as phone-keys-*.png in the build folder.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "logged.hpp"
+#include "engine/window/window.hpp"
+#include "phone_app/keys.hpp"
+#include "support/paths/paths.hpp"
+#include "support/sample/client_run.hpp"
+#include "support/sample/sample.hpp"
+#include "support/sandbox/spawn.hpp"
+#include "support/sandbox/temp_dir.hpp"
+#include "support/server/world.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+namespace lp = logged::phone_app;
+
+const fs::path BUILD = support::binary_dir();
+
+// Where a key's middle stands on an 800 x 400 window once a finger has touched it.
+std::string middle(std::size_t key) {
+    engine::window::Window w;
+    w.resolution.physical_width = 800;
+    w.resolution.physical_height = 400;
+    hud::Display d;
+    d.touch_build = d.touch = d.world = true;
+    const ui::Rect r = phone_app::placed_keys(w, d, std::nullopt, nullptr)[key];
+    return fmt::format("{:.0f},{:.0f}", (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
+}
+
+TEST(PhoneClient, TheChatKeyOpensTheChatLineEscShutsItThePositionBoxOpensTheMoveList) {
+    support::TempDir dir{"vorn-phone"};
+    ASSERT_TRUE(sample::write(dir / "sample"));
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), testserver::WorldOptions{});
+    ASSERT_TRUE(server);
+    const std::string input = "6 ptap 400,120; "                     // a first finger: a touch screen
+                              "9 ptap " + middle(phone_app::CHAT) + "; "  // the chat line and the keyboard
+                              "13 ptap " + middle(phone_app::ESC) + "; "  // shut again
+                              "16 ptap 30,12";                        // the position box
+    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
+                                               sample::client_env(dir.path(), *server,
+                                                                  {{"VORN_PHONE", "1"},
+                                                                   {"VORN_SIZE", "800x400"},
+                                                                   {"VORN_FPS_CAP", "25"},
+                                                                   {"VORN_INPUT", input},
+                                                                   {"VORN_SHOT", (BUILD / "phone-keys.png").string()},
+                                                                   {"VORN_SHOT_AT", "8"},
+                                                                   {"VORN_SHOTS", "4"},
+                                                                   {"VORN_SHOT_GAP", "4"}}),
+                                               BUILD / "phone-keys.log", 240s);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string_view out = r.output;
+    const std::size_t chat = support::logged_line(out, lp::KEY, "Chat");
+    ASSERT_NE(chat, std::string_view::npos) << out;
+    EXPECT_TRUE(support::logged_in(out.substr(chat), lp::KEYBOARD, "up", "field tapped")) << out;
+    const std::size_t esc = support::logged_line(out, lp::KEY, "Esc");
+    ASSERT_NE(esc, std::string_view::npos) << out;
+    EXPECT_TRUE(support::logged_in(out.substr(esc), lp::KEYBOARD, "down", "chat line closed")) << out;
+    EXPECT_TRUE(support::logged_in(out, lp::MOVE_LIST, "open")) << out;
+}
+
+}  // namespace
