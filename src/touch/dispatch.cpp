@@ -149,6 +149,15 @@ bool on_tab(const engine::window::Window& window, const hud::Display& display, c
     return std::abs(p.x - centre.x) <= 48 && std::abs(p.y - centre.y) <= 18;
 }
 
+// A shown phone key under the point: its finger is the key's, never a pad's.
+bool on_phone_key(const Scenery& sc, glm::vec2 p) {
+    for (auto [key, n] : sc.phone_keys)
+        if (n.visible && p.x >= n.position.x && p.y >= n.position.y && p.x <= n.position.x + n.size.x &&
+            p.y <= n.position.y + n.size.y)
+            return true;
+    return false;
+}
+
 bool map_open(const Scenery& sc) { return sc.panes && (*sc.panes)->is_open(mapview::PANE); }
 
 // A free point: above the main bar, left of the docked column, in no pane, not under the menu.
@@ -421,7 +430,7 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
         }
 
         // A finger coming down on a pad.
-        if (down && playing && pads && win) {
+        if (down && playing && pads && win && !on_phone_key(scenery, p)) {
             const bool on_win = win && on_window(*win, display, covers, playing, p);
             const std::optional<Pad> pad = pad_under(*pads, p);
             bool taken = true;

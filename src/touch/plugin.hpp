@@ -21,6 +21,7 @@
 #include "engine/window/window.hpp"
 #include "combat/pk.hpp"
 #include "mapview/mapview.hpp"
+#include "phone_app/phone_app.hpp"
 #include "touch/fingers.hpp"
 #include "ui/panes.hpp"
 #include "vocab/actors/actor.hpp"
@@ -82,6 +83,7 @@ using Grips = engine::ecs::Query<const engine::ui::Interaction,
 using Heroes = engine::ecs::Query<const engine::render::Transform, const engine::render::GlobalTransform,
                                   const player::Player>;
 using Actors = engine::ecs::Query<const actors::Actor, const engine::render::GlobalTransform>;
+using PhoneKeys = engine::ecs::Query<const phone_app::PhoneKey, const engine::ui::ComputedNode>;
 using UiNodes = engine::ecs::Query<const engine::ui::ComputedNode, engine::ecs::Opt<const engine::ui::Interaction>,
                                    engine::ecs::Opt<const engine::ui::FocusPolicy>>;
 using OrbitCams = engine::ecs::Query<const engine::render::Camera, const engine::render::GlobalTransform,
@@ -126,6 +128,7 @@ struct Scenery {
     std::optional<engine::ecs::Res<cmdwin::Armed>> armed;
     std::optional<engine::ecs::Res<wiki::Lookup>> lookup;
     std::optional<engine::ecs::Res<skills::SkillBook>> book;
+    PhoneKeys phone_keys;
     static Scenery from_params(Actors actors, UiNodes nodes, std::optional<engine::ecs::Res<combat::PkStates>> pk,
                                std::optional<engine::ecs::Res<siege_war::Siege>> siege,
                                std::optional<engine::ecs::Res<windows::Open>> open,
@@ -135,8 +138,8 @@ struct Scenery {
                                std::optional<engine::ecs::Res<world::Map>> map,
                                std::optional<engine::ecs::Res<cmdwin::Armed>> armed,
                                std::optional<engine::ecs::Res<wiki::Lookup>> lookup,
-                               std::optional<engine::ecs::Res<skills::SkillBook>> book) {
-        return {actors, nodes, pk, siege, open, panes, cover, map_view, map, armed, lookup, book};
+                               std::optional<engine::ecs::Res<skills::SkillBook>> book, PhoneKeys phone_keys) {
+        return {actors, nodes, pk, siege, open, panes, cover, map_view, map, armed, lookup, book, phone_keys};
     }
 };
 

@@ -16,6 +16,9 @@
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/world.hpp"
+#include "touch/layout.hpp"
+#include "vocab/hud/screen.hpp"
+#include "engine/window/window.hpp"
 
 namespace {
 
@@ -33,16 +36,27 @@ TEST(TouchPadsClient, AFlickLocksTheHoundTheAttackPadKeepsToItAndThePingPadPings
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     ASSERT_TRUE(server);
     // An 800 x 400 window. The first tap (on the hero, who stays) makes it a phone-sized touch
-    // screen; the pads then stand at Target (764, 197), Attack (706, 253), Ping (764, 30). Seen
-    // from the hero the Hound stands up the screen and the Bull Fighter, nearer, down and right.
-    // The Attack pad is touched by its virtual point (711, 322), so the scripted cursor leaves
-    // the cursor to the touch system.
+    // screen; the pads then stand at Target (764, 197) and Attack (706, 253). Seen from the
+    // hero the Hound stands up the screen and the Bull Fighter, nearer, down and right. The
+    // Attack pad is touched by its virtual point (711, 322), so the scripted cursor leaves the
+    // cursor to the touch system. The Ping pad sits under the Esc key while the main bar is
+    // up: a tap on the bar's tab slides the bar away first, and the Ping pad moves down.
+    engine::window::Window win;
+    win.resolution = engine::window::WindowResolution::logical(800, 400);
+    hud::Display d;
+    d.touch_build = d.touch = true;
+    const hud::Transform rest = hud::bar_rest(win, d);
+    const std::string tab = fmt::format("{:.0f},{:.0f}", 400.0f, rest.y + rest.scale * 429 - 10);
+    d.bar_slid = 1;
+    const glm::vec2 ping = touch::spot_in({touch::Pad::Kind::Ping}, win, d);
+    const std::string at = fmt::format("{:.0f},{:.0f}", ping.x, ping.y);
     const std::string input =
         "6 ptap 400,190; "
         "8 ptouch 764,197; 8.1 pdrag 764,185; 8.2 pdrag 764,160; 8.4 lift; "  // the flick up
         "10 touch 711,322; 11 lift; "                                          // the Attack pad
-        "12 ptap 764,30; "                                                      // the Ping pad
-        "15 ptouch 764,30; 15.1 pdrag 700,120; 15.2 pdrag 600,200; 15.4 lift";   // a ping dragged away
+        "11.5 ptap " + tab + "; "                                              // the bar away
+        "13 ptap " + at + "; "                                                 // the Ping pad
+        "15 ptouch " + at + "; 15.1 pdrag 700,120; 15.2 pdrag 600,200; 15.4 lift";  // a ping dragged away
     const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
                                                sample::client_env(dir.path(), *server,
                                                                   {{"VORN_PHONE", "1"},
@@ -69,6 +83,7 @@ TEST(TouchPadsClient, AFlickLocksTheHoundTheAttackPadKeepsToItAndThePingPadPings
     });
     EXPECT_TRUE(attacked) << "the hero attacks the Hound\n" << out;
 
+    EXPECT_TRUE(support::logged_in(out, lt::BAR, "down")) << out;
     EXPECT_TRUE(support::logged_in(out, lt::PINGED, "ping", "at the hero")) << out;
     EXPECT_TRUE(support::logged_in(out, lt::PING_PLACED, "[ping:")) << "the pings take the ping\n" << out;
     EXPECT_TRUE(support::logged_in(out, lt::PINGED, "ping", "dragged onto the ground")) << out;
