@@ -53,6 +53,15 @@ std::optional<std::filesystem::path> system_font(bool bold) {
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> touch_font() {
+    // Only the first generation of the Liberation package ships the narrow faces.
+    const std::filesystem::path p = "/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Bold.ttf";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(p, ec)) return p;
+    log::warn("platform: no system font {} found", p.filename().string());
+    return std::nullopt;
+}
+
 std::expected<void, std::string> keep_screen_awake(bool on) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return std::unexpected(std::string("no SDL video, so no screen-saver switch"));
     if (on)

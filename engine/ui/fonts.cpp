@@ -12,6 +12,7 @@ namespace engine::ui {
 std::optional<std::filesystem::path> system_font_file(std::string_view name) {
     if (name == "Arial.ttf") return platform::system_font(false);
     if (name == "Arial Bold.ttf") return platform::system_font(true);
+    if (name == "BarlowSemiCondensed-Bold.ttf") return platform::touch_font();
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 // The client's system fonts by their file names. "Arial.ttf" and "Arial Bold.ttf" are served
 // here by the metric-compatible Liberation Sans regular and bold (same advance widths), found
-// through engine/platform; a macOS build would read the named files themselves.
+// through engine/platform; a macOS build would read the named files themselves. The touch
+// HUD's "BarlowSemiCondensed-Bold.ttf" is served by Liberation Sans Narrow Bold, of similar metrics.
 #pragma once
 
 #include <filesystem>

@@ -185,13 +185,11 @@ std::optional<std::pair<std::size_t, float>> mount_action(std::uint16_t kind, st
 // [SECTION] Systems
 
 void pets(Commands commands, assets::Loader loader, Res<Clock> time, std::optional<Res<world::Map>> map,
-          HeroFigure hero, Query<Entity, const actors::Actor, const Transform> actors,
-          Query<Entity, Mut<Pet>, Mut<Transform>, Without<Halo>> pets,
-          Query<Mut<Transform>, const engine::render::MeshMaterial3d, With<Halo>> halos,
-          Query<const GlobalTransform, With<player::OrbitCam>> cams, Query<const GlobalTransform> globals,
-          Local<std::uint32_t> rng, Local<std::optional<assets::MeshHandle>> halo_quad,
-          Query<const assets::Animated> figures, MeshesOf meshes) {
-    const GlobalTransform* cam = cams.try_single();
+          Wearers wearers, Angels angels, HaloView view, Local<std::uint32_t> rng,
+          Local<std::optional<assets::MeshHandle>> halo_quad, FigureMeshes posed) {
+    auto& [hero, actors] = wearers;
+    auto& [pets, halos] = angels;
+    const GlobalTransform* cam = view.cams.try_single();
     if (!map || !cam) return;
     const world::Map& m = **map;
     std::vector<Owner> owners;
@@ -211,7 +209,7 @@ void pets(Commands commands, assets::Loader loader, Res<Clock> time, std::option
             continue;
         }
         if (auto halo = halos.try_get(pet.read().halo)) (void)loader.materials.remove(std::get<1>(*halo).material);
-        if (const assets::Animated* a = figures.try_get(e)) free_figure(loader.meshes, *a, meshes);
+        if (const assets::Animated* a = posed.figures.try_get(e)) free_figure(loader.meshes, *a, posed.meshes);
         commands.entity(e).despawn();
     }
     for (const Owner& o : owners)
@@ -220,7 +218,7 @@ void pets(Commands commands, assets::Loader loader, Res<Clock> time, std::option
     const float t = 25 * time->delta_secs();
     const std::function<float()> u = [&] { return draw(*rng, PET_SEED); };
     glm::quat root(1, 0, 0, 0);
-    if (const GlobalTransform* g = globals.try_get(m.root)) root = world::rotation_of(g->matrix);
+    if (const GlobalTransform* g = view.globals.try_get(m.root)) root = world::rotation_of(g->matrix);
     const glm::quat cam_rot = world::rotation_of(cam->matrix);
     for (auto [e, pet_mut, transform] : pets) {
         const Owner* o = owner_of(pet_mut.read().owner);
@@ -313,8 +311,7 @@ void mounts(Commands commands, assets::Loader loader, std::optional<Res<world::M
 
 void bahamuts(Commands commands, assets::Loader loader, Res<Clock> time, std::optional<Res<world::Map>> map,
               Hero hero, Query<Entity, Mut<Bahamut>, Mut<Transform>, engine::ecs::Has<assets::Fade>> swimmers,
-              Local<float> last_spawn, Local<std::uint32_t> rng, Query<const assets::Animated> figures,
-              MeshesOf meshes) {
+              Local<float> last_spawn, Local<std::uint32_t> rng, FigureMeshes posed) {
     const Transform* h = hero.try_single();
     if (!map || !h) return;
     const world::Map& m = **map;
@@ -341,7 +338,7 @@ void bahamuts(Commands commands, assets::Loader loader, Res<Clock> time, std::op
         tr.rotation = glm::normalize(glm::angleAxis(glm::radians(b.heading + 90), glm::vec3(0, 0, 1)) *
                                      glm::angleAxis(glm::radians(b.pitch), glm::vec3(1, 0, 0)));
         if (b.life <= 0 || glm::length(glm::vec2(tr.translation) - glm::vec2(hero_at)) >= 3000) {
-            if (const assets::Animated* a = figures.try_get(e)) free_figure(loader.meshes, *a, meshes);
+            if (const assets::Animated* a = posed.figures.try_get(e)) free_figure(loader.meshes, *a, posed.meshes);
             commands.entity(e).despawn();
         }
     }

@@ -87,13 +87,27 @@ using Riders = Query<Entity, const Transform, const assets::Animated, const acto
 using Figures = Query<Entity, const Rides, const Transform, const assets::Animated, const engine::ecs::ChildOf>;
 using HeroFigure = Query<Entity, const player::Player, const Transform, engine::ecs::Opt<const assets::Animated>>;
 
+// Who may wear a Guardian Angel: the hero and the characters in view.
+struct Wearers {
+    HeroFigure hero;
+    Query<Entity, const actors::Actor, const Transform> actors;
+    static Wearers from_params(HeroFigure hero, decltype(actors) actors) { return {hero, actors}; }
+};
+// The pets and the halos under them.
+struct Angels {
+    Query<Entity, Mut<Pet>, Mut<Transform>, Without<Halo>> pets;
+    Query<Mut<Transform>, const engine::render::MeshMaterial3d, With<Halo>> halos;
+    static Angels from_params(decltype(pets) pets, decltype(halos) halos) { return {pets, halos}; }
+};
+// The camera the halos face and the map root's turn they are undone by.
+struct HaloView {
+    Query<const GlobalTransform, With<player::OrbitCam>> cams;
+    Query<const GlobalTransform> globals;
+    static HaloView from_params(decltype(cams) cams, decltype(globals) globals) { return {cams, globals}; }
+};
 void pets(Commands commands, assets::Loader loader, Res<Clock> time, std::optional<Res<world::Map>> map,
-          HeroFigure hero, Query<Entity, const actors::Actor, const Transform> actors,
-          Query<Entity, Mut<Pet>, Mut<Transform>, Without<Halo>> pets,
-          Query<Mut<Transform>, const engine::render::MeshMaterial3d, With<Halo>> halos,
-          Query<const GlobalTransform, With<player::OrbitCam>> cams, Query<const GlobalTransform> globals,
-          Local<std::uint32_t> rng, Local<std::optional<assets::MeshHandle>> halo_quad,
-          Query<const assets::Animated> figures, MeshesOf meshes);
+          Wearers wearers, Angels angels, HaloView view, Local<std::uint32_t> rng,
+          Local<std::optional<assets::MeshHandle>> halo_quad, FigureMeshes posed);
 void mounts(Commands commands, assets::Loader loader, std::optional<Res<world::Map>> map, HeroFigure hero,
             Riders actors, Figures figures,
             Query<Entity, const Mount, Mut<Transform>, Mut<assets::Animated>, Mut<Visibility>> mounts, MeshesOf meshes);
@@ -120,7 +134,6 @@ void ravens(Commands commands, assets::Loader loader, RavenWorld w, HeroFigure h
             MessageReader<pet::RavenAttack> orders, RavenOut out, Local<std::uint32_t> rng, MeshesOf meshes);
 void bahamuts(Commands commands, assets::Loader loader, Res<Clock> time, std::optional<Res<world::Map>> map,
               Hero hero, Query<Entity, Mut<Bahamut>, Mut<Transform>, engine::ecs::Has<assets::Fade>> swimmers,
-              Local<float> last_spawn, Local<std::uint32_t> rng, Query<const assets::Animated> figures,
-              MeshesOf meshes);
+              Local<float> last_spawn, Local<std::uint32_t> rng, FigureMeshes posed);
 
 }  // namespace ambience

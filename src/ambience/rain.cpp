@@ -59,8 +59,9 @@ std::optional<std::uint8_t> forced_weather(const char* value) {
 }
 
 void rain(Commands commands, Res<Clock> time, std::optional<Res<world::Map>> map, assets::Loader loader, Hero hero,
-          Query<Entity, Mut<Drop>, Mut<Transform>, Mut<Visibility>> drops, Query<Mut<Splash>> splashes,
-          std::optional<Res<menu::Menu>> menu, Local<SplashKit> kit, Local<std::uint32_t> rng, ResMut<CryWeather> weather) {
+          Showers showers, std::optional<Res<menu::Menu>> menu, Local<SplashKit> kit, Local<std::uint32_t> rng,
+          ResMut<CryWeather> weather) {
+    auto& [drops, splashes] = showers;
     for (auto& idle : kit->idle) idle.clear();
     if (drops.empty()) return;
     const Transform* h = hero.try_single();

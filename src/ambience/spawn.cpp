@@ -233,11 +233,10 @@ void free_figure(assets::Meshes& store, const assets::Animated& figure, const Me
 
 void spawn(Commands commands, assets::Loader loader, std::optional<Res<world::Map>> map,
            MessageReader<world::MapSwitched> switched, ResMut<Spawned> spawned, Scenery scenery,
-           Query<Entity, With<player::OrbitCam>> cams, Hero hero, Local<SpawnKit> kit,
-           Query<const assets::Animated> figures, MeshesOf meshes) {
+           Query<Entity, With<player::OrbitCam>> cams, Hero hero, Local<SpawnKit> kit, FigureMeshes posed) {
     if (!switched.empty()) {
         switched.clear();
-        despawn_all(commands, scenery, &loader.meshes, figures, meshes);
+        despawn_all(commands, scenery, &loader.meshes, posed.figures, posed.meshes);
     } else if (spawned->done) {
         return;
     }
@@ -264,8 +263,9 @@ void spawn(Commands commands, assets::Loader loader, std::optional<Res<world::Ma
 }
 
 void clear(Commands commands, ResMut<Spawned> spawned, Scenery scenery, std::optional<ResMut<assets::Meshes>> store,
-           Query<const assets::Animated> figures, MeshesOf meshes) {
-    const std::size_t n = despawn_all(commands, scenery, store ? &store->bypass_change_detection() : nullptr, figures, meshes);
+           FigureMeshes posed) {
+    assets::Meshes* meshes = store ? &store->bypass_change_detection() : nullptr;
+    const std::size_t n = despawn_all(commands, scenery, meshes, posed.figures, posed.meshes);
     spawned->done = false;
     engine::log::info("ambience: cleared {} weather entities on leaving the game", n);
 }

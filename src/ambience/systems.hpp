@@ -54,6 +54,12 @@ using MeshesOf = Query<const engine::render::Mesh3d>;
 // Removes the posed meshes of a figure about to be despawned (they are its own, one per part),
 // so creatures that come and go leave nothing behind in the mesh store.
 void free_figure(assets::Meshes& store, const assets::Animated& figure, const MeshesOf& meshes);
+// The figures and the meshes they are posed with, which despawning a creature frees.
+struct FigureMeshes {
+    Query<const assets::Animated> figures;
+    MeshesOf meshes;
+    static FigureMeshes from_params(Query<const assets::Animated> figures, MeshesOf meshes) { return {figures, meshes}; }
+};
 
 // [SECTION] Spawning (spawn.cpp)
 
@@ -66,10 +72,9 @@ struct SpawnKit {
 
 void spawn(Commands commands, assets::Loader loader, std::optional<Res<world::Map>> map,
            MessageReader<world::MapSwitched> switched, ResMut<Spawned> spawned, Scenery scenery,
-           Query<Entity, With<player::OrbitCam>> cams, Hero hero, Local<SpawnKit> kit,
-           Query<const assets::Animated> figures, MeshesOf meshes);
+           Query<Entity, With<player::OrbitCam>> cams, Hero hero, Local<SpawnKit> kit, FigureMeshes posed);
 void clear(Commands commands, ResMut<Spawned> spawned, Scenery scenery, std::optional<ResMut<assets::Meshes>> store,
-           Query<const assets::Animated> figures, MeshesOf meshes);
+           FigureMeshes posed);
 
 // [SECTION] Flocks and leaves (flocks.cpp)
 
@@ -90,9 +95,15 @@ struct SplashKit {
     std::array<std::vector<Splash*>, 2> idle;  // this frame's ended splashes, by material
 };
 
+// The falling drops and the splashes they lay.
+struct Showers {
+    Query<Entity, Mut<Drop>, Mut<Transform>, Mut<Visibility>> drops;
+    Query<Mut<Splash>> splashes;
+    static Showers from_params(decltype(drops) drops, decltype(splashes) splashes) { return {drops, splashes}; }
+};
 void rain(Commands commands, Res<Clock> time, std::optional<Res<world::Map>> map, assets::Loader loader, Hero hero,
-          Query<Entity, Mut<Drop>, Mut<Transform>, Mut<Visibility>> drops, Query<Mut<Splash>> splashes,
-          std::optional<Res<menu::Menu>> menu, Local<SplashKit> kit, Local<std::uint32_t> rng, ResMut<CryWeather> weather);
+          Showers showers, std::optional<Res<menu::Menu>> menu, Local<SplashKit> kit, Local<std::uint32_t> rng,
+          ResMut<CryWeather> weather);
 // Splashes grow and flatten for twenty ticks, then hide until the rain lays them again.
 void splash(Res<Clock> time, Query<Mut<Splash>, Mut<Transform>, Opt<Mut<Visibility>>> splashes);
 // VORN_WEATHER as a forced Voveved weather: a decimal number below 3, else none.
@@ -127,10 +138,17 @@ struct FlashLocals {
 // The grains factor of the finer sand layer for a window of logical size (w, h).
 float grains(float w, float h, const hud::Display* display);
 
+// The camera the sand is laid before and the window whose size sets its grains.
+struct SandView {
+    Query<const engine::render::Projection, const GlobalTransform, With<player::OrbitCam>> cams;
+    Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows;
+    std::optional<Res<hud::Display>> display;
+    static SandView from_params(decltype(cams) cams, decltype(windows) windows, decltype(display) display) {
+        return {cams, windows, display};
+    }
+};
 void sandstorm(Res<Clock> time, std::optional<Res<menu::Menu>> menu, std::optional<Res<world::Map>> map,
-               Query<const engine::render::Projection, const GlobalTransform, With<player::OrbitCam>> cams,
-               Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows,
-               std::optional<Res<hud::Display>> display, Hero hero, Query<const GlobalTransform> globals,
+               SandView eye, Hero hero, Query<const GlobalTransform> globals,
                Query<Mut<Sand>, Mut<Transform>, const engine::render::MeshMaterial3d> layers,
                ResMut<assets::Materials> materials, Local<SandLocals> locals);
 void mist(Res<Clock> time, std::optional<Res<world::Map>> map, Res<CryWeather> weather, Hero hero,

@@ -48,11 +48,10 @@ float grains(float w, float h, const hud::Display* display) {
 }
 
 void sandstorm(Res<Clock> time, std::optional<Res<menu::Menu>> menu, std::optional<Res<world::Map>> map,
-               Query<const engine::render::Projection, const GlobalTransform, With<player::OrbitCam>> cams,
-               Query<const engine::window::Window, With<engine::window::PrimaryWindow>> windows,
-               std::optional<Res<hud::Display>> display, Hero hero, Query<const GlobalTransform> globals,
+               SandView eye, Hero hero, Query<const GlobalTransform> globals,
                Query<Mut<Sand>, Mut<Transform>, const engine::render::MeshMaterial3d> layers,
                ResMut<assets::Materials> materials, Local<SandLocals> locals) {
+    auto& [cams, windows, display] = eye;
     const auto cam = cams.try_single();
     if (!cam) return;
     const auto& [projection, cam_global] = *cam;

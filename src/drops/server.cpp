@@ -78,10 +78,20 @@ Entity spawn_label(Commands& commands, const MakeIn& in, const Drop& d, const Lo
         .id();
 }
 
+// What a drop's model is and how it arrives: its item kind, the ground under it, whether it
+// falls in and whether it lands as a medal.
+struct Arrival {
+    std::uint8_t group = 0;
+    std::uint16_t index = 0;
+    float ground = 0;
+    bool fresh = false;
+    bool medal = false;
+};
+
 // The model root with its copies; none when the model cannot be drawn.
 std::optional<Entity> spawn_model(Commands& commands, assets::Loader& loader, const world::Map& map, const Seen& s,
-                                  const Drop& d, const Look& look, std::uint8_t group, std::uint16_t index,
-                                  float ground, bool fresh, bool medal) {
+                                  const Drop& d, const Look& look, Arrival arrival) {
+    const auto [group, index, ground, fresh, medal] = arrival;
     if (!look.model) return std::nullopt;
     const std::filesystem::path path(*look.model);
     if (!path.has_parent_path()) return std::nullopt;
@@ -155,7 +165,7 @@ void make(Commands& commands, const MakeIn& in, std::optional<assets::Loader>& l
     const Entity label = spawn_label(commands, in, d, look, bold, set);
     const bool medal = fresh && item && item->group == 14 && item->number == 11 && (item->level == 5 || item->level == 6);
     std::optional<Entity> root;
-    if (loader) root = spawn_model(commands, *loader, map, s, d, look, group, index, ground, fresh, medal);
+    if (loader) root = spawn_model(commands, *loader, map, s, d, look, {group, index, ground, fresh, medal});
     log::info("drop {} at {}: {}{}{}", s.id, tile_text(s.tile), look.name, fresh ? ", falling in" : "",
               d.ours ? ", ours (the helper leaves it)" : "");
     if (medal) medals.write(effects::MedalLands{d.pos.x, d.pos.y, ground});

@@ -311,10 +311,10 @@ std::uint16_t shown_map(const world::Map* map, const world::Undrawn* undrawn) {
 std::uint16_t event_map(const Events& ev, std::uint16_t shown) { return ev.match_map.value_or(shown); }
 
 void packets(Commands commands, ResMut<Events> events, MessageReader<online::NetEvent> net_events,
-             MessageReader<world::MapSwitched> switched, std::optional<ResMut<world::Map>> map, ResMut<ui::Asks> asks,
-             ResMut<ui::Panes> panes, Context context, Query<Entity, const world::MapObject, Mut<engine::render::Visibility>> objects,
-             ResMut<windows::Open> open, Sounds sfx) {
+             MessageReader<world::MapSwitched> switched, std::optional<ResMut<world::Map>> map, Boxes boxes,
+             Context context, Query<Entity, const world::MapObject, Mut<engine::render::Visibility>> objects, Sounds sfx) {
     const auto& [line, clock, undrawn, asking] = context;
+    auto& [asks, panes, open] = boxes;
     bool map_switched = false;
     for (const auto& m : switched.read()) (void)m, map_switched = true;
     auto incoming = net_events.read();

@@ -61,7 +61,8 @@ bool dragon_due(float u, float dt, std::uint32_t dragons) {
 void sky(Commands commands, assets::Loader loader, std::optional<Res<engine::time::Time<>>> clock, Res<Events> events,
          std::optional<Res<world::Map>> map, Query<const Transform, With<player::Player>> heroes,
          Query<Entity, Mut<Flyer>, Mut<Transform>, Without<player::Player>> flyers,
-         std::optional<ResMut<world::TerrainLights>> lights, Sounds sfx, ResMut<effects::Roll> roll, Local<float> meteor_at) {
+         SkyOut out, ResMut<effects::Roll> roll, Local<float> meteor_at) {
+    auto& [lights, sfx] = out;
     const float dt = clock ? (*clock)->delta_secs() : 0.0f, now = clock ? (*clock)->elapsed_secs() : 0.0f;
     const std::uint8_t on = events->sky;
     std::uint32_t dragons = 0;

@@ -73,11 +73,19 @@ struct Context {
         return {line, clock, undrawn, asking};
     }
 };
+// The boxes and windows an event's frames open, place and close.
+struct Boxes {
+    ecs::ResMut<ui::Asks> asks;
+    ecs::ResMut<ui::Panes> panes;
+    ecs::ResMut<windows::Open> open;
+    static Boxes from_params(ecs::ResMut<ui::Asks> asks, ecs::ResMut<ui::Panes> panes, ecs::ResMut<windows::Open> open) {
+        return {asks, panes, open};
+    }
+};
 void packets(ecs::Commands commands, ecs::ResMut<Events> events, ecs::MessageReader<online::NetEvent> net_events,
-             ecs::MessageReader<world::MapSwitched> switched, std::optional<ecs::ResMut<world::Map>> map,
-             ecs::ResMut<ui::Asks> asks, ecs::ResMut<ui::Panes> panes, Context context,
-             ecs::Query<ecs::Entity, const world::MapObject, ecs::Mut<engine::render::Visibility>> objects,
-             ecs::ResMut<windows::Open> open, Sounds sfx);
+             ecs::MessageReader<world::MapSwitched> switched, std::optional<ecs::ResMut<world::Map>> map, Boxes boxes,
+             Context context, ecs::Query<ecs::Entity, const world::MapObject, ecs::Mut<engine::render::Visibility>> objects,
+             Sounds sfx);
 
 // [SECTION] Requests (requests.cpp)
 
@@ -143,11 +151,16 @@ float dragon_height(float ground, float phase);
 // Whether a dragon joins this frame: draw `u` against dt x (5 - dragons) x 25 / 300.
 bool dragon_due(float u, float dt, std::uint32_t dragons);
 
+// What the invasion sky sets off beside its flyers: the hero's red light and the meteor's sound.
+struct SkyOut {
+    std::optional<ecs::ResMut<world::TerrainLights>> lights;
+    Sounds sfx;
+    static SkyOut from_params(std::optional<ecs::ResMut<world::TerrainLights>> lights, Sounds sfx) { return {lights, sfx}; }
+};
 void sky(ecs::Commands commands, assets::Loader loader, std::optional<ecs::Res<engine::time::Time<>>> clock,
          ecs::Res<Events> events, std::optional<ecs::Res<world::Map>> map, Hero heroes,
          ecs::Query<ecs::Entity, ecs::Mut<Flyer>, ecs::Mut<engine::render::Transform>, ecs::Without<player::Player>> flyers,
-         std::optional<ecs::ResMut<world::TerrainLights>> lights, Sounds sfx, ecs::ResMut<effects::Roll> roll,
-         ecs::Local<float> meteor_at);
+         SkyOut out, ecs::ResMut<effects::Roll> roll, ecs::Local<float> meteor_at);
 
 // [SECTION] Zuzid Ezazod and the Dizizi gates (scenery.cpp)
 

@@ -78,8 +78,8 @@ float scale_of(const engine::window::Window& win, const PhoneKeys& keys) {
 void make_icons(Commands commands, Maybe<touch_hud::Icons> icons, ResMut<engine::asset::Assets<engine::render::Image>> images) {
     if (icons) return;
     touch_hud::Icons out;
-    out.table.emplace_back("face_38", add(*images, face_picture()));
-    for (const KeyRow& k : ITEMS) out.table.emplace_back(std::string(k.picture), add(*images, glyph(k.picture)));
+    out.pictures.emplace("face_38", add(*images, face_picture()));
+    for (const KeyRow& k : ITEMS) out.pictures.emplace(std::string(k.picture), add(*images, glyph(k.picture)));
     commands.insert_resource(std::move(out));
 }
 

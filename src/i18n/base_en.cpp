@@ -761,6 +761,10 @@ update.download_it_and_install_it = Download it and install it over this one.
 update.mb_mb_to_download_unzip = {mb} MB to download; unzip it beside this one.
 update.download_it_and_unzip_it = Download it and unzip it beside this one.
 
+# touch pads
+touch.slot_k = Slot {k}
+touch.potion_k = Potion {k}
+
 # web
 web.can_t_reach_the_server = Can't reach the server: {e}
 web.news = News

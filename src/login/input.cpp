@@ -1,6 +1,7 @@
 // What makes the login and select screens work: typing, every button's act, picture-button
-// frames, the slides, the scrolling props, the page arrow, picking a figure, and their
-// registration. Nothing here logs or copies a typed text; passwords only ever show masked.
+// frames, the slides, the scrolling props, the page arrow and picking a figure (registered by
+// LoginScreensPlugin in plugin.cpp). Nothing here logs or copies a typed text; passwords
+// only ever show masked.
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -22,8 +23,6 @@
 #include "login/screen_systems.hpp"
 #include "net/addr.hpp"
 #include "phone_app/phone_app.hpp"
-#include "vocab/showcase/showcase.hpp"
-#include "update/updater.hpp"
 #include "web/web.hpp"
 
 namespace login {
@@ -425,38 +424,6 @@ void pick_char(Res<engine::input::ButtonInput<input::MouseButton>> mouse, Res<Ti
         front->dirty = true;
         engine::log::info("login: picked nothing");
     }
-}
-
-// [SECTION] Registration
-
-namespace {
-
-bool screens_run(std::optional<Res<State<Screen>>> state, std::optional<Res<showcase::Showcase>> show) {
-    return state && (*state)->current != Screen::Playing && !(show && (*show)->running);
-}
-
-// The login form takes no typing and no presses while an update holds it.
-bool update_free(std::optional<Res<update::Updater>> updater, std::optional<Res<State<Screen>>> state) {
-    if (!state) return true;
-    return !update::blocking(updater ? &updater->get() : nullptr, (*state)->current, update::Clock::now());
-}
-
-}  // namespace
-
-void add_screens(engine::app::App& app) {
-    using namespace engine::app;
-    if (!app.world().has_resource<engine::input::ButtonInput<input::MouseButton>>())
-        app.init_resource<engine::input::ButtonInput<input::MouseButton>>();
-    app.add_message<input::KeyboardInput>();
-    app.add_message<AppExit>();
-    app.add_systems(Update, chain(typing, buttons).before(rebuild).run_if(Condition(screens_run) && Condition(update_free)));
-    app.add_systems(Update, chain(rebuild, sprite_buttons).run_if(Condition(screens_run)));
-    app.add_systems(Startup, chevron);
-    // The panels of the select screen slide twice a frame there: their 0.125 s is two runs of 4 per second.
-    app.add_systems(Update, systems(slide).after(rebuild));
-    app.add_systems(Update, systems(slide).after(rebuild).run_if(in_state(Screen::Select)));
-    app.add_systems(Update, systems(pick_char).run_if(in_state(Screen::Select)));
-    app.add_systems(Update, scroll);
 }
 
 }  // namespace login

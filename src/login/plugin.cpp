@@ -1,65 +1,37 @@
-// login::LoginPlugin and the systems that carry out the flow: on_net feeds each server event
-// to react() and does what it asks of the line, to_server_list opens a new line, retry
-// re-sends and redials, clear tidies up on entering the world.
+// login::LoginPlugin and its two parts, LoginScreensPlugin (the screens' interface) and
+// LoginScenesPlugin (the 3D scenes behind them): every resource, message and system of the
+// login shell, in the order they run. The systems are in systems.cpp (the flow), input.cpp,
+// rebuild.cpp, scene_login.cpp and select_*.cpp.
 #include "login/plugin.hpp"
 
-#include "login/login.hpp"
-
-#include "bugreport/bugreport.hpp"
-#include "chat/receive.hpp"
 #include "engine/app/app.hpp"
+#include "engine/app/state.hpp"
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
-#include "engine/log/log.hpp"
-#include "engine/render/camera.hpp"
-#include "engine/render/transform.hpp"
-#include "engine/time/time.hpp"
+#include "engine/input/button_input.hpp"
+#include "engine/input/mouse.hpp"
 #include "i18n/i18n.hpp"
 #include "login/account.hpp"
-#include "login/scene.hpp"
+#include "login/login.hpp"
+#include "login/scene_systems.hpp"
 #include "login/screen_systems.hpp"
 #include "login/systems.hpp"
-#include "net/addr.hpp"
 #include "online/online.hpp"
 #include "phone_app/phone_app.hpp"
-#include "vocab/player/player.hpp"
-#include "server_host/server_host.hpp"
-#include "vorn/files.hpp"
+#include "update/updater.hpp"
+#include "vocab/showcase/showcase.hpp"
 #include "web/web.hpp"
-#include "world/screens.hpp"
-
-#include <cmath>
-#include <numbers>
 
 namespace login {
 
 using namespace engine::ecs;
-using engine::app::NextState;
 using engine::app::State;
-using Time = engine::time::Time<>;
 
 namespace {
-
-// The address and settings of a new line: the online plug-in's set-up when it names them.
-std::unique_ptr<net::Net> dial(const std::optional<Res<online::Setup>>& setup, const net::World& world) {
-    if (setup && (*setup)->address) return net::Net::connect(*(*setup)->address, (*setup)->net);
-    if (setup) return net::Net::connect(server_host(world.offset), (*setup)->net);
-    return net::Net::connect(server_host(world.offset));
-}
-
-std::string host_of_server(const net::World& world) { return net::addr(server_host(world.offset)).first; }
-
-void read_restart_switch(Front& front) {
-    auto value = env::text("VORN_RESTART");
-    if (!value) return;
-    auto minutes = text::parse_uint<std::uint64_t>(*value);
-    if (!minutes) return;
-    restart_notice(front, i18n::fill(i18n::tr("login.server_update_in_n_minutes"), {{"n", *minutes}}));
-}
-
+void read_restart_switch(Front& front);
+bool screens_run(std::optional<Res<State<Screen>>> state, std::optional<Res<showcase::Showcase>> show);
+bool update_free(std::optional<Res<update::Updater>> updater, std::optional<Res<State<Screen>>> state);
 }  // namespace
-
-// [SECTION] Plug-in
 
 void LoginPlugin::build(engine::app::App& app) {
     using namespace engine::app;
@@ -83,134 +55,66 @@ void LoginPlugin::build(engine::app::App& app) {
     app.add_message<web::AccountStatus>();
     // After online::pump, which the online plug-in (added earlier) puts first in PreUpdate.
     app.add_systems(PreUpdate, chain(on_net, to_server_list, loading_up));
-    add_screens(app);
+    app.add_plugins(LoginScreensPlugin{});
     app.add_systems(Update, systems(registered, account_status, retry, front_answers, updating_line).before(rebuild));
     app.add_systems(Update, systems(restart_notices).run_if(in_state(Screen::Playing)));
     app.init_resource<RestartBack>();
     app.add_systems(Update, systems(share_restart).after(restart_notices));
     app.add_systems(OnEnter(Screen::Login), ask_world);
     app.add_systems(OnEnter(Screen::Playing), clear);
-    add_scenes(app);
+    app.add_plugins(LoginScenesPlugin{});
 }
 
-// [SECTION] Screens' free functions
-
-void pick_server(Commands& commands, Front& front, net::World& world, std::size_t row) {
-    const ServerRow& r = SERVERS[row < std::size(SERVERS) ? row : 0];
-    if (std::exchange(world.offset, r.world) != r.world) {
-        std::string address = server_host(world.offset);
-        engine::log::info("login: {} picked, dialling {}", r.label, address);
-        commands.insert_resource(online::Server{net::Net::connect(address)});
-        front.up = false;
-    }
-    front.form_open = true;
-    front.back = false;
-    front.focus = front.user.empty() ? Field::User : Field::Pass;
+void LoginScreensPlugin::build(engine::app::App& app) const {
+    using namespace engine::app;
+    namespace input = engine::input;
+    if (!app.world().has_resource<input::ButtonInput<input::MouseButton>>())
+        app.init_resource<input::ButtonInput<input::MouseButton>>();
+    app.add_message<input::KeyboardInput>();
+    app.add_message<AppExit>();
+    app.add_systems(Update, chain(typing, buttons).before(rebuild).run_if(Condition(screens_run) && Condition(update_free)));
+    app.add_systems(Update, chain(rebuild, sprite_buttons).run_if(Condition(screens_run)));
+    app.add_systems(Startup, chevron);
+    // The panels of the select screen slide twice a frame there: their 0.125 s is two runs of 4 per second.
+    app.add_systems(Update, systems(slide).after(rebuild));
+    app.add_systems(Update, systems(slide).after(rebuild).run_if(in_state(Screen::Select)));
+    app.add_systems(Update, systems(pick_char).run_if(in_state(Screen::Select)));
+    app.add_systems(Update, scroll);
 }
 
-bool login_ready(Front& front) {
-    if (!front.user.empty() && !front.pass.empty()) return true;
-    engine::log::info("login: login not sent, the {} is empty", front.user.empty() ? "account" : "password");
-    front.message = i18n::tr("login.enter_your_account_and_password");
-    front.focus = front.user.empty() ? Field::User : Field::Pass;
-    front.dirty = true;
-    return false;
+void LoginScenesPlugin::build(engine::app::App& app) const {
+    using namespace engine::app;
+    const auto quiet = [] { return !Condition(showcase::on); };
+    app.add_systems(Startup, face_camera);
+    app.add_systems(Update, systems(orbit).run_if(!in_state(Screen::Playing) && quiet()));
+    app.add_systems(Update, chain(select_scene, aurora, place_plates).run_if(in_state(Screen::Select)));
+    app.add_systems(Update, systems(face_preview).run_if(!in_state(Screen::Login)));
+    app.add_systems(Update, systems(ship_scene).run_if(in_state(Screen::Login) && quiet()));
+    app.add_systems(OnExit(Screen::Login), leave_login);
+    app.add_systems(OnEnter(Screen::Select), enter_select);
+    app.add_systems(OnExit(Screen::Select), leave_select);
 }
 
-void connect(Front& front, net::Net& net, net::LastLogin* last, MessageWriter<phone_app::PutAway>& put_away) {
-    if (!login_ready(front)) return;
-    front.retry.reset();
-    send(net, net::Cmd::Login{front.user, front.pass}, last);
-    front.awaiting = true;
-    front.message = i18n::tr("login.connecting");
-    put_away.write(phone_app::PutAway{});
+namespace {
+
+void read_restart_switch(Front& front) {
+    auto value = env::text("VORN_RESTART");
+    if (!value) return;
+    auto minutes = text::parse_uint<std::uint64_t>(*value);
+    if (!minutes) return;
+    restart_notice(front, i18n::fill(i18n::tr("login.server_update_in_n_minutes"), {{"n", *minutes}}));
 }
 
-void send(net::Net& net, net::Cmd cmd, net::LastLogin* last) {
-    if (last) last->remember(cmd);
-    net.command(std::move(cmd));
+bool screens_run(std::optional<Res<State<Screen>>> state, std::optional<Res<showcase::Showcase>> show) {
+    return state && (*state)->current != Screen::Playing && !(show && (*show)->running);
 }
 
-// [SECTION] Systems
-
-void restart_notices(MessageReader<online::NetEvent> events, ResMut<Front> front) {
-    // Nothing on screen shows the restart time while playing: the front is not marked changed.
-    for (const online::NetEvent& e : events.read())
-        if (const auto* raw = std::get_if<net::Event::Raw>(&e.event))
-            if (auto f = chat::decode(raw->frame))
-                if (const auto* n = std::get_if<chat::NoticeIn>(&*f); n && n->type == 0)
-                    (void)restart_notice(front.bypass_change_detection(), n->text);
+// The login form takes no typing and no presses while an update holds it.
+bool update_free(std::optional<Res<update::Updater>> updater, std::optional<Res<State<Screen>>> state) {
+    if (!state) return true;
+    return !update::blocking(updater ? &updater->get() : nullptr, (*state)->current, update::Clock::now());
 }
 
-void share_restart(Res<Front> front, ResMut<RestartBack> back) {
-    if (back.read().at != front->restart_back) back->at = front->restart_back;
-}
-
-void on_net(MessageReader<online::NetEvent> events, ResMut<Front> front, Res<State<Screen>> state,
-            ResMut<NextState<Screen>> next, std::optional<Res<online::Server>> server, Res<Time> time,
-            Res<DevEnv> env, std::optional<ResMut<net::LastLogin>> last, std::optional<ResMut<FrontAsks>> asks,
-            std::optional<Res<Keyring>> keyring, Res<net::World> world, Local<std::optional<std::pair<std::string, std::string>>> saved) {
-    if (events.empty()) return;
-    for (const online::NetEvent& e : events.read()) {
-        Clock clock{time->elapsed_secs_f64(), vorn::unix_now().secs};
-        const std::string host = needs_host(e.event) ? host_of_server(*world) : std::string{};
-        Outcome out = react(*front, e.event, state->current, clock, *env, host);
-        if (out.next) next->set(*out.next);
-        for (auto& cmd : out.sends)
-            if (server && (*server)->line) send(*(*server)->line, std::move(cmd), last ? &**last : nullptr);
-        if (out.ask_maintenance && asks) (*asks)->ask_maintenance();
-        if (out.logged_in) bugreport::logged_in(*out.logged_in);
-        // The account file and the store are written once per account and password.
-        std::pair<std::string, std::string> now_saved{front.read().user, front.read().pass};
-        if (out.save_account && *saved != now_saved) {
-            save_account(keyring ? **keyring : Keyring{}, now_saved.first, now_saved.second);
-            *saved = std::move(now_saved);
-        }
-    }
-}
-
-void to_server_list(MessageReader<ToServerList> asks, std::optional<Res<online::Server>> server,
-                    std::optional<Res<online::Setup>> setup, ResMut<Front> front, ResMut<NextState<Screen>> next,
-                    Res<net::World> world, Commands commands) {
-    if (asks.empty()) return;
-    asks.clear();
-    engine::log::info("login: back to the server list");
-    if (server && (*server)->line) (*server)->line->logout(2);
-    commands.insert_resource(online::Server{dial(setup, *world)});
-    server_list_reset(*front);
-    next->set(Screen::Login);
-}
-
-void retry(ResMut<Front> front, Res<Time> time, std::optional<Res<online::Server>> server,
-           std::optional<Res<online::Setup>> setup, Res<DevEnv> env, std::optional<ResMut<net::LastLogin>> last,
-           Res<net::World> world, Commands commands) {
-    Front& f = front.bypass_change_detection();
-    bool was_dirty = f.dirty;
-    RetryOutcome out = retry_step(f, time->elapsed_secs_f64(), *env);
-    if (out.send || out.redial || f.dirty != was_dirty) front.set_changed();
-    if (out.send && server && (*server)->line) send(*(*server)->line, std::move(*out.send), last ? &**last : nullptr);
-    if (out.redial) commands.insert_resource(online::Server{dial(setup, *world)});
-}
-
-void loading_up(Commands commands, assets::Loader loader, ResMut<Front> front) {
-    if (!front.read().loading) return;
-    front->loading = false;
-    engine::log::info("login: loading screen up");
-    // The screen itself belongs to the world, which also takes it down.
-    (void)world::show_loading(commands, loader);
-}
-
-void clear(Commands commands, Query<Entity, With<FrontPart>> parts, Query<Entity, With<Plate>> plates,
-           Query<Mut<engine::render::Visibility>, With<player::Player>> hero,
-           Query<Mut<player::OrbitCam>, Mut<engine::render::Camera>> cams, ResMut<Front> front) {
-    for (Entity e : parts) commands.entity(e).despawn();
-    for (Entity e : plates) commands.entity(e).despawn();
-    for (auto v : hero) *v = engine::render::Visibility::Inherited;
-    for (auto [orbit, cam] : cams) {
-        orbit->yaw = -std::numbers::pi_v<float> / 4;
-        cam->clear_color = engine::render::ClearColorConfig{};
-    }
-    front->busy = false;
-}
+}  // namespace
 
 }  // namespace login

@@ -120,10 +120,9 @@ std::optional<Entity> hot_spot(Kit& kit, std::string_view picture, Box rect, Act
 // [SECTION] The system
 
 void rebuild(Commands commands, ResMut<Front> front, Res<engine::app::State<Screen>> state,
-             Query<Entity, With<FrontPart>> parts, assets::Loader loader, std::optional<Res<Chevron>> chevron,
-             std::optional<Single<const engine::window::Window, With<engine::window::PrimaryWindow>>> window,
-             Local<RebuildMemory> memory, std::optional<Res<hud::BoldFont>> bold,
-             std::optional<Res<hud::Display>> display, Res<net::World> world) {
+             Query<Entity, With<FrontPart>> parts, assets::Loader loader, Drawing drawing, Local<RebuildMemory> memory,
+             Res<net::World> world) {
+    auto& [window, display, chevron, bold] = drawing;
     const engine::window::Window* win = window ? &**window : nullptr;
     const bool compact = win && win->resolution.height() < 460;
     const Screen now = state->current;

@@ -1,7 +1,7 @@
 // The 3D scenes behind the login and select screens: the ship scene and the camera places of
 // both screens (scene_login.cpp), the select stage with its forest clearing (select_stage.cpp),
 // and the select figures with their plates and lights, the glow under the picked character and
-// the face preview of the create panel (select_figures.cpp). Registered by add_scenes.
+// the face preview of the create panel (select_figures.cpp). Registered by LoginScenesPlugin.
 #pragma once
 
 #include <array>
@@ -97,10 +97,5 @@ struct FaceView {
     bool active = false;
 };
 FaceView face_view(float slide, bool create_open, float w, float h, float s);
-
-// [SECTION] Registration
-
-// Adds the scenes' systems to the login plug-in (called from LoginPlugin::build).
-void add_scenes(engine::app::App& app);
 
 }  // namespace login

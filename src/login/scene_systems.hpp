@@ -69,10 +69,17 @@ using Time = engine::time::Time<>;
 
 // Update in Select: figures and plates follow the character list; plates, forest and lights
 // follow the panels and the pick.
+// What stands on the stage: every figure and plate (to clear), the figures' lights, the plates.
+struct OnStage {
+    OldFigures old;
+    Figures figures;
+    PlateShows plates;
+    static OnStage from_params(OldFigures old, Figures figures, PlateShows plates) { return {old, figures, plates}; }
+};
 void select_scene(engine::ecs::Commands commands, assets::Loader loader, engine::ecs::Res<world::Map> map,
                   engine::ecs::Res<Front> front, engine::ecs::Local<std::optional<std::vector<std::string>>> names,
-                  OldFigures old, Figures figures, PlateShows plates, std::optional<engine::ecs::Res<menu::Menu>> options,
-                  engine::ecs::Res<Time> time, std::optional<engine::ecs::ResMut<select_forest::Dim>> dim);
+                  OnStage stage, std::optional<engine::ecs::Res<menu::Menu>> options, engine::ecs::Res<Time> time,
+                  std::optional<engine::ecs::ResMut<select_forest::Dim>> dim);
 
 // What the glow remembers: whether it shows, and whether its missing picture was reported.
 struct AuroraState {

@@ -35,13 +35,23 @@ struct LastClick {
 
 // Update: draws the screen of the current state again when the front is dirty, the state
 // changed or the window crossed the compact height (460 logical pixels).
+// What the screens are drawn for and with: the window, the display class, the page arrow and
+// the bold font.
+struct Drawing {
+    using Window = engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>;
+    std::optional<Window> window;
+    std::optional<engine::ecs::Res<hud::Display>> display;
+    std::optional<engine::ecs::Res<Chevron>> chevron;
+    std::optional<engine::ecs::Res<hud::BoldFont>> bold;
+    static Drawing from_params(std::optional<Window> window, decltype(display) display, decltype(chevron) chevron,
+                               decltype(bold) bold) {
+        return {window, display, chevron, bold};
+    }
+};
 void rebuild(engine::ecs::Commands commands, engine::ecs::ResMut<Front> front,
              engine::ecs::Res<engine::app::State<Screen>> state,
              engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<FrontPart>> parts, assets::Loader loader,
-             std::optional<engine::ecs::Res<Chevron>> chevron,
-             std::optional<engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>>> window,
-             engine::ecs::Local<RebuildMemory> memory, std::optional<engine::ecs::Res<hud::BoldFont>> bold,
-             std::optional<engine::ecs::Res<hud::Display>> display, engine::ecs::Res<net::World> world);
+             Drawing drawing, engine::ecs::Local<RebuildMemory> memory, engine::ecs::Res<net::World> world);
 
 // What submitting the login or a form reaches: the line and the last login, the web front,
 // the world (a picked server), the on-screen keyboard's put-away message.

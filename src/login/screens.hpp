@@ -144,9 +144,4 @@ struct Seen {
 // Where a click on the select screen lands: the slot hit, or none.
 std::optional<std::size_t> hit_figure(const std::vector<Seen>& figures, float cursor_x, float cursor_y, float scale);
 
-// [SECTION] Registration
-
-// Registers the screens' components, resources and systems (called by the login plug-in).
-void add_screens(engine::app::App& app);
-
 }  // namespace login

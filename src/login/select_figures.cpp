@@ -146,9 +146,9 @@ FaceView face_view(float slide, bool create_open, float w, float h, float s) {
 // [SECTION] Systems
 
 void select_scene(Commands commands, assets::Loader loader, Res<world::Map> map, Res<Front> front,
-                  Local<std::optional<std::vector<std::string>>> names, OldFigures old, Figures figures,
-                  PlateShows plates, std::optional<Res<menu::Menu>> options, Res<Time> time,
-                  std::optional<ResMut<select_forest::Dim>> dim) {
+                  Local<std::optional<std::vector<std::string>>> names, OnStage stage,
+                  std::optional<Res<menu::Menu>> options, Res<Time> time, std::optional<ResMut<select_forest::Dim>> dim) {
+    auto& [old, figures, plates] = stage;
     const Front& f = *front;
     std::vector<std::string> now;
     for (const net::CharInfo& c : f.chars) now.push_back(c.name);

@@ -21,12 +21,25 @@ namespace login {
 void restart_notices(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::ResMut<Front> front);
 // Update: the announced restart's end, for the HUD's disconnect box.
 void share_restart(engine::ecs::Res<Front> front, engine::ecs::ResMut<RestartBack> back);
-void on_net(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::ResMut<Front> front,
-            engine::ecs::Res<engine::app::State<Screen>> state, engine::ecs::ResMut<engine::app::NextState<Screen>> next,
-            std::optional<engine::ecs::Res<online::Server>> server, engine::ecs::Res<engine::time::Time<>> time,
-            engine::ecs::Res<DevEnv> env, std::optional<engine::ecs::ResMut<net::LastLogin>> last,
+// The screen now and the one asked for next.
+struct Switching {
+    engine::ecs::Res<engine::app::State<Screen>> state;
+    engine::ecs::ResMut<engine::app::NextState<Screen>> next;
+    static Switching from_params(decltype(state) state, decltype(next) next) { return {state, next}; }
+};
+// The line to the server, the last login sent on it and the world it was dialled for.
+struct Line {
+    std::optional<engine::ecs::Res<online::Server>> server;
+    std::optional<engine::ecs::ResMut<net::LastLogin>> last;
+    engine::ecs::Res<net::World> world;
+    static Line from_params(decltype(server) server, decltype(last) last, decltype(world) world) {
+        return {server, last, world};
+    }
+};
+void on_net(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::ResMut<Front> front, Switching screens,
+            Line line, engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Res<DevEnv> env,
             std::optional<engine::ecs::ResMut<FrontAsks>> asks, std::optional<engine::ecs::Res<Keyring>> keyring,
-            engine::ecs::Res<net::World> world, engine::ecs::Local<std::optional<std::pair<std::string, std::string>>> saved);
+            engine::ecs::Local<std::optional<std::pair<std::string, std::string>>> saved);
 // PreUpdate: logs out, opens a new line and returns to the server list.
 void to_server_list(engine::ecs::MessageReader<ToServerList> asks, std::optional<engine::ecs::Res<online::Server>> server,
                     std::optional<engine::ecs::Res<online::Setup>> setup, engine::ecs::ResMut<Front> front,

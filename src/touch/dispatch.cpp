@@ -13,7 +13,7 @@
 #include "skills/skills.hpp"
 #include "touch/casting.hpp"
 #include "touch/layout.hpp"
-#include "touch/pads.hpp"
+#include "touch/table.hpp"
 #include "touch/plugin.hpp"
 #include "touch/targeting.hpp"
 #include "touch_hud/tab.hpp"

@@ -11,12 +11,21 @@
 #include "engine/input/input.hpp"
 #include "engine/input/touches_as_mouse.hpp"
 #include "engine/log/log.hpp"
+#include "aim_touch/aim_touch.hpp"
 #include "combat/pk.hpp"
+#include "drops/drops.hpp"
+#include "pet/pet.hpp"
 #include "skills/skills.hpp"
 #include "touch/layout.hpp"
 #include "touch/move_tap.hpp"
+#include "touch/pads.hpp"
+#include "touch/stick.hpp"
 #include "touch_hud/head.hpp"
 #include "touch_hud/tab.hpp"
+#include "touch_hud/touch_hud.hpp"
+#include "ui/panes.hpp"
+#include "vocab/menu/cover.hpp"
+#include "vocab/windows/windows.hpp"
 
 namespace touch {
 
@@ -37,6 +46,14 @@ void TouchPlugin::build(engine::app::App& app) const {
     app.add_systems(engine::app::PreUpdate, systems(touch).in_set(Gestures).before(engine::app::sets::InputRead));
     app.add_systems(engine::app::PreUpdate, systems(players_only).after(Gestures));
     // The touch scheme's drawing systems: no run conditions, no order among them.
+    app.init_resource<touch_hud::RoundIcons>();
+    app.add_systems(engine::app::Startup, touch_hud::load);
+    app.add_systems(engine::app::Update, draw_stick);
+    app.add_systems(engine::app::Update, draw_pads);
+    app.add_systems(engine::app::Update, draw_aim);
+    app.init_resource<aim_touch::Ping>();
+    app.add_systems(engine::app::Update, aim_touch::draw);
+    app.add_systems(engine::app::PostUpdate, round_slots);
     app.add_systems(engine::app::Update, move_tap);
     app.add_systems(engine::app::Update, touch_hud::draw_tab);
     app.add_systems(engine::app::Update, touch_hud::draw_head);

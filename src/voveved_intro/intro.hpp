@@ -119,9 +119,18 @@ using Heroes = ecs::Query<ecs::Mut<player::Player>, const engine::render::Transf
 using Cams = ecs::Query<ecs::Mut<engine::render::Transform>, const player::OrbitCam, ecs::Without<player::Player>>;
 using Monsters = ecs::Query<const actors::Actor, ecs::Mut<assets::Animated>>;
 
+// What the staging writes: the staged server frames, the sounds and the tankers' shots.
+struct Staging {
+    ecs::MessageWriter<online::NetEvent> events;
+    ecs::MessageWriter<audio::SfxAt> sounds;
+    ecs::MessageWriter<effects::TankerShot> shots;
+    static Staging from_params(ecs::MessageWriter<online::NetEvent> events, ecs::MessageWriter<audio::SfxAt> sounds,
+                               ecs::MessageWriter<effects::TankerShot> shots) {
+        return {events, sounds, shots};
+    }
+};
 void run(ecs::Res<voveved::Voveved> v, std::optional<ecs::Res<world::Map>> map, std::optional<ecs::Res<engine::time::Time<>>> clock,
-         ecs::ResMut<Intro> intro, ecs::MessageWriter<online::NetEvent> events, Heroes heroes, Cams cams, ecs::ResMut<ui::Panes> panes,
-         ecs::MessageWriter<audio::SfxAt> sounds, ecs::MessageWriter<effects::TankerShot> shots,
+         ecs::ResMut<Intro> intro, Staging out, Heroes heroes, Cams cams, ecs::ResMut<ui::Panes> panes,
          std::optional<ecs::Res<actors::Actors>> in_view, Monsters monsters);
 
 }  // namespace voveved_intro

@@ -192,9 +192,9 @@ std::vector<std::uint16_t> own_ids(const std::vector<Staged>& staged, const acto
 // [SECTION] The system
 
 void run(Res<voveved::Voveved> v, std::optional<Res<world::Map>> map_res, std::optional<Res<engine::time::Time<>>> clock,
-         ResMut<Intro> intro, MessageWriter<online::NetEvent> events, Heroes heroes, Cams cams, ResMut<ui::Panes> panes,
-         MessageWriter<audio::SfxAt> sounds, MessageWriter<effects::TankerShot> shots, std::optional<Res<actors::Actors>> view_res,
-         Monsters monsters) {
+         ResMut<Intro> intro, Staging out, Heroes heroes, Cams cams, ResMut<ui::Panes> panes,
+         std::optional<Res<actors::Actors>> view_res, Monsters monsters) {
+    auto& [events, sounds, shots] = out;
     const world::Map* map = map_res ? &**map_res : nullptr;
     const actors::Actors* in_view = view_res ? &**view_res : nullptr;
     const bool active = map && map->number == voveved::MAP && v->state == 2;

@@ -63,8 +63,9 @@ void drop_map(Commands& commands, assets::Loader& loader, const Query<Entity, Wi
 
 void switch_map(Commands commands, MessageReader<online::NetEvent> events, MessageReader<ShowMap> shows,
                 assets::Loader loader, ResMut<Map> map, MapParts drop, MessageWriter<MapSwitched> switched, Refusals told,
-                Res<WarLight> war, ResMut<NormalSum> normals, Local<bool> stopped) {
+                Lighting lighting, Local<bool> stopped) {
     auto& [undrawn, chat, server] = told;
+    auto& [war, normals] = lighting;
     Orders orders;
     for (const ShowMap& s : shows.read()) orders.show = s.map;
     for (const online::NetEvent& e : events.read()) orders.note(e.event);

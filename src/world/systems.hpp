@@ -106,9 +106,15 @@ struct Refusals {
         return {undrawn, chat, server};
     }
 };
+// How a loaded map is lit: the war's light map, and the normals' light summed for the log.
+struct Lighting {
+    Res<WarLight> war;
+    ResMut<NormalSum> normals;
+    static Lighting from_params(Res<WarLight> war, ResMut<NormalSum> normals) { return {war, normals}; }
+};
 void switch_map(Commands commands, MessageReader<online::NetEvent> events, MessageReader<ShowMap> shows,
                 assets::Loader loader, ResMut<Map> map, MapParts drop, MessageWriter<MapSwitched> switched, Refusals told,
-                Res<WarLight> war, ResMut<NormalSum> normals, Local<bool> stopped);
+                Lighting lighting, Local<bool> stopped);
 void war_news(MessageReader<online::NetEvent> events, ResMut<WarLight> war);
 void relight_war(Commands commands, assets::Loader loader, Res<Map> map, Res<WarLight> war,
                  ResMut<NormalSum> normals, Query<Entity, With<MapPart>> parts,

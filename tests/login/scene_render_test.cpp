@@ -8,6 +8,7 @@
 #include "engine/render/screenshot.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/ui/plugin.hpp"
+#include "login/plugin.hpp"
 #include "login/scene_systems.hpp"
 #include "vocab/menu/menu.hpp"
 #include "select_forest/plugin.hpp"
@@ -34,7 +35,7 @@ protected:
         app.add_plugins(select_forest::SelectForestPlugin{});
         app.insert_resource(menu::Menu{});
         app.world().insert(camera, engine::ui::IsDefaultUiCamera{});
-        login::add_scenes(app);
+        app.add_plugins(login::LoginScenesPlugin{});
         write_all();
     }
 

@@ -14,6 +14,7 @@
 #include "assets/shadow.hpp"
 #include "engine/base/env.hpp"
 #include "engine/ecs/ecs.hpp"
+#include "login/plugin.hpp"
 #include "login/scene_systems.hpp"
 #include "vocab/menu/menu.hpp"
 #include "select_forest/select_forest.hpp"
@@ -108,7 +109,7 @@ protected:
         Scenes::SetUp();
         app.add_plugins(engine::render::HeadlessPlugins());
         base(app);
-        login::add_scenes(app);
+        app.add_plugins(login::LoginScenesPlugin{});
     }
     template <class T>
     std::vector<Entity> with() {

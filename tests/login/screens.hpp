@@ -22,6 +22,7 @@
 #include "engine/ui/plugin.hpp"
 #include "engine/window/window.hpp"
 #include "hud/hud.hpp"
+#include "login/plugin.hpp"
 #include "login/screen_systems.hpp"
 #include "support/formats/formats.hpp"
 #include "support/sandbox/temp_dir.hpp"
@@ -198,7 +199,7 @@ inline void add_login_screens(engine::app::App& app) {
     app.insert_resource(login::DevEnv{});
     app.add_message<login::ToServerList>();
     app.add_message<phone_app::PutAway>();
-    login::add_screens(app);
+    app.add_plugins(login::LoginScreensPlugin{});
 }
 
 // The headless fixture: the screens' systems alone, without a line to a server.

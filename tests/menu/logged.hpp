@@ -25,8 +25,6 @@ inline constexpr support::Logged MUSIC_VOLUME{"audio: music {}% gain {:.2f}"};
 inline constexpr support::Logged OPTIONS_FILE{"options.txt"};
 // A volume slider's value and the gain it gives.
 inline constexpr support::Logged SOUND_VOLUME{"audio: sound {}% (effects and area) gain {:.2f}"};
-// The web front's stages as they change, names escaped.
-inline constexpr support::Logged STAGES{"menu: the front's stages: {}"};
 // A dead hero's leave waits, said once.
 inline constexpr support::Logged WAITS_FOR_RESPAWN{"menu: leaving waits for the respawn"};
 

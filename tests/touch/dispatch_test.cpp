@@ -14,7 +14,7 @@
 #include "engine/input/input.hpp"
 #include "logged.hpp"
 #include "support/sandbox/log_capture.hpp"
-#include "touch/pads.hpp"
+#include "touch/table.hpp"
 #include "touch/placed.hpp"
 #include "touch/plugin.hpp"
 

@@ -1,13 +1,11 @@
-// End to end in phone mode, the pads: a flick from the Target pad toward the Hound locks it,
-// the Attack pad then swings at the Hound although the Bull Fighter stands nearer, a tap on
-// the Ping pad pings the hero's own tile and a drag from it pings the ground where it ends. The pictures are kept as touch-pads-*.png.
+// End to end in phone mode: once a finger has touched the sample world the built client draws
+// the eleven pads from the sample's touch pictures (the slot pads with the sample's round skill
+// pictures), and a finger dragged on open ground shows the move stick. The pictures stay as touch-pads-1.png (the pads) and touch-pads-2.png (the
+// stick held) in the build folder.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "logged.hpp"
 #include "support/paths/paths.hpp"
@@ -16,9 +14,8 @@
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/world.hpp"
-#include "touch/layout.hpp"
-#include "vocab/hud/screen.hpp"
-#include "engine/window/window.hpp"
+#include "vorn/files.hpp"
+#include "vorn/texture.hpp"
 
 namespace {
 
@@ -28,35 +25,36 @@ namespace lt = logged::touch;
 
 const fs::path BUILD = support::binary_dir();
 
-TEST(TouchPadsClient, AFlickLocksTheHoundTheAttackPadKeepsToItAndThePingPadPings) {
+struct Px {
+    int r, g, b;
+};
+Px at(const vorn::Texture& t, int x, int y) {
+    const std::uint8_t* p = &t.rgba[(std::size_t(y) * t.width + std::size_t(x)) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+TEST(TouchPadsClient, AFingerBringsTheElevenPadsAndADragShowsTheStick) {
     support::TempDir dir{"vorn-touch-pads"};
     ASSERT_TRUE(sample::write(dir / "sample"));
     testserver::WorldOptions world;
-    world.walk_every = 600s;  // the monsters stand where they came
+    world.walk_every = 600s;
+    // Ayla's stored skill bar: skills 1, 3 and 17 on the bar, 3 and 17 on the first two touch
+    // slots (bar slots 5 and 6), main skill 1.
+    std::vector<std::uint8_t> bar{0xC1, 37, 0xF3, 0x30, 0xFF, 0xFF};
+    for (const std::uint16_t s : {1, 3, 17, 0xFFFF, 0xFFFF, 3, 17, 0xFFFF, 0xFFFF}) {
+        bar.push_back(std::uint8_t(s >> 8));
+        bar.push_back(std::uint8_t(s));
+    }
+    bar.resize(34, 0);
+    bar[24] = 2;
+    bar.insert(bar.end(), {77, 0, 1});
+    ASSERT_TRUE(world.bars->store("Ayla", bar));
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     ASSERT_TRUE(server);
-    // An 800 x 400 window. The first tap (on the hero, who stays) makes it a phone-sized touch
-    // screen; the pads then stand at Target (764, 197) and Attack (706, 253). Seen from the
-    // hero the Hound stands up the screen and the Bull Fighter, nearer, down and right. The
-    // Attack pad is touched by its virtual point (711, 322), so the scripted cursor leaves the
-    // cursor to the touch system. The Ping pad sits under the Esc key while the main bar is
-    // up: a tap on the bar's tab slides the bar away first, and the Ping pad moves down.
-    engine::window::Window win;
-    win.resolution = engine::window::WindowResolution::logical(800, 400);
-    hud::Display d;
-    d.touch_build = d.touch = true;
-    const hud::Transform rest = hud::bar_rest(win, d);
-    const std::string tab = fmt::format("{:.0f},{:.0f}", 400.0f, rest.y + rest.scale * 429 - 10);
-    d.bar_slid = 1;
-    const glm::vec2 ping = touch::spot_in({touch::Pad::Kind::Ping}, win, d);
-    const std::string at = fmt::format("{:.0f},{:.0f}", ping.x, ping.y);
-    const std::string input =
-        "6 ptap 400,190; "
-        "8 ptouch 764,197; 8.1 pdrag 764,185; 8.2 pdrag 764,160; 8.4 lift; "  // the flick up
-        "10 touch 711,322; 11 lift; "                                          // the Attack pad
-        "11.5 ptap " + tab + "; "                                              // the bar away
-        "13 ptap " + at + "; "                                                 // the Ping pad
-        "15 ptouch " + at + "; 15.1 pdrag 700,120; 15.2 pdrag 600,200; 15.4 lift";  // a ping dragged away
+    // An 800 x 400 window: a phone-sized screen (layout scale 400 / 402). The tap lands in the
+    // middle of open ground; the drag walks 60 px to the right and is held over the second shot.
+    const std::string input = "6 ptap 400,150; 10 ptouch 300,250; 10.1 pdrag 330,250; 10.2 pdrag 380,250; 12.5 lift";
+    for (int i = 1; i <= 2; ++i) fs::remove(BUILD / ("touch-pads-" + std::to_string(i) + ".png"));
     const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
                                                sample::client_env(dir.path(), *server,
                                                                   {{"VORN_PHONE", "1"},
@@ -64,30 +62,39 @@ TEST(TouchPadsClient, AFlickLocksTheHoundTheAttackPadKeepsToItAndThePingPadPings
                                                                    {"VORN_FPS_CAP", "25"},
                                                                    {"VORN_INPUT", input},
                                                                    {"VORN_SHOT", (BUILD / "touch-pads.png").string()},
-                                                                   {"VORN_SHOT_AT", "16"},
-                                                                   {"VORN_SHOTS", "1"}}),
+                                                                   {"VORN_SHOT_AT", "8"},
+                                                                   {"VORN_SHOTS", "2"},
+                                                                   {"VORN_SHOT_GAP", "3.5"}}),
                                                BUILD / "touch-pads.log", 240s);
     ASSERT_EQ(r.code, 0) << r.output;
-    const std::string_view out = r.output;
-    const auto& bull = testserver::WORLD_DWELLERS[0];
-    const auto& hound = testserver::WORLD_DWELLERS[1];
+    EXPECT_TRUE(support::logged_in(r.output, lt::PICTURES, 47)) << r.output;
+    // At s = 400 / 402 on the first frame, before the phone's main bar has risen.
+    EXPECT_TRUE(support::logged_in(r.output, lt::LAYOUT, 646, 323, 764, 218, 15, 12)) << r.output;
 
-    const std::size_t locked = support::logged_line(out, lt::LOCKED, "monster", hound.id);
-    ASSERT_NE(locked, std::string_view::npos) << "the flick locks the Hound\n" << out;
-    const std::size_t swing = support::logged_line(out, lt::SWING, "attack", "swing", fmt::format("Some({})", hound.id));
-    ASSERT_NE(swing, std::string_view::npos) << "the lock, not the nearer Bull Fighter, is the pad's foe\n" << out;
-    EXPECT_GT(swing, locked);
-    EXPECT_FALSE(support::logged_in(out, lt::SWING, "attack", "swing", fmt::format("Some({})", bull.id)));
-    const bool attacked = std::ranges::any_of(server->received(), [&](const testserver::Bytes& f) {
-        return f.size() >= 5 && f[0] == 0xC1 && f[2] == 0x11 && ((f[3] << 8 | f[4]) & 0x7FFF) == hound.id;
-    });
-    EXPECT_TRUE(attacked) << "the hero attacks the Hound\n" << out;
-
-    EXPECT_TRUE(support::logged_in(out, lt::BAR, "down")) << out;
-    EXPECT_TRUE(support::logged_in(out, lt::PINGED, "ping", "at the hero")) << out;
-    EXPECT_TRUE(support::logged_in(out, lt::PING_PLACED, "[ping:")) << "the pings take the ping\n" << out;
-    EXPECT_TRUE(support::logged_in(out, lt::PINGED, "ping", "dragged onto the ground")) << out;
-    EXPECT_EQ(support::logged_line(out, lt::PING_NOTHING), std::string_view::npos) << out;
+    const auto read = [](const fs::path& p) {
+        auto bytes = vorn::read(p);
+        return bytes ? vorn::decode_picture(*bytes) : std::nullopt;
+    };
+    const std::optional<vorn::Texture> pads = read(BUILD / "touch-pads-1.png");
+    const std::optional<vorn::Texture> stick = read(BUILD / "touch-pads-2.png");
+    ASSERT_TRUE(pads && stick);
+    // The Pick pad at (646, 302), radius 22 under the risen bar: a near-black face round the
+    // hand, with a gold rim.
+    const Px face = at(*pads, 646 + 15, 302);
+    const Px beside = at(*pads, 600, 302);
+    EXPECT_LT(2 * (face.r + face.g + face.b), beside.r + beside.g + beside.b)
+        << "the face darkens the ground: " << face.r << "," << face.g << "," << face.b;
+    const Px rim = at(*pads, 646 + 20, 302);
+    EXPECT_GT(rim.r, rim.b + 60) << "a gold rim: " << rim.r << "," << rim.g << "," << rim.b;
+    // Slot pad 0 at (629, 199) shows skill 3 from the sample's round sheet: a green disc.
+    const Px round = at(*pads, 637, 207);
+    EXPECT_GT(round.g, round.r + 30) << "round skill 3: " << round.r << "," << round.g << "," << round.b;
+    EXPECT_TRUE(support::logged_in(r.output, lt::ROUND_SHEET)) << r.output;
+    // The stick: the knob sits on the finger 60 px right of where it came down (within the
+    // ring's 46 px: held at its edge), a dark disc with a gold border.
+    const Px knob = at(*stick, 300 + 46, 250);
+    const Px ground = at(*pads, 300 + 46, 250);
+    EXPECT_LT(knob.r + knob.g + knob.b, ground.r + ground.g + ground.b) << "the knob darkens the ground under it";
 }
 
 }  // namespace

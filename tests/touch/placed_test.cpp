@@ -5,7 +5,7 @@
 
 #include "engine/window/window.hpp"
 #include "phone_app/keys.hpp"
-#include "touch/pads.hpp"
+#include "touch/table.hpp"
 #include "touch/placed.hpp"
 #include "ui/panes.hpp"
 #include "vocab/hud/screen.hpp"

@@ -379,9 +379,9 @@ std::vector<Round> rounds(std::uint16_t skill, std::optional<std::uint16_t> key)
     return {};
 }
 
-void cast_ticks(Res<Clock> clock, Fxs fxs, Waiting waiting, Casters casters, Bodies bodies, Crowd crowd, Heroes heroes,
-                Res<Buffs> buffs, MessageWriter<audio::SfxAt> sounds, ResMut<Inbound> inbound, ResMut<Roll> roll,
-                std::optional<Res<SkillRanges>> ranges) {
+void cast_ticks(Res<Clock> clock, Fxs fxs, Waiting waiting, Casters casters, Bodies bodies, Heroes heroes,
+                Releasing releasing, ResMut<Roll> roll) {
+    auto& [crowd, buffs, sounds, inbound, ranges] = releasing;
     std::optional<Entity> hero;
     for (Entity e : heroes) {
         hero = e;

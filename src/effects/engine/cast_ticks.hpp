@@ -98,10 +98,22 @@ using Casters = engine::ecs::Query<const engine::render::Transform, const assets
                                    engine::ecs::Without<Pending>>;
 using Crowd = engine::ecs::Query<const actors::Actor, const engine::render::Transform>;
 
+// What a released cast reads and writes: the crowd around its target, the buffs, its sounds,
+// the damage on its way and the skills' reach.
+struct Releasing {
+    Crowd crowd;
+    engine::ecs::Res<Buffs> buffs;
+    engine::ecs::MessageWriter<audio::SfxAt> sounds;
+    engine::ecs::ResMut<Inbound> inbound;
+    std::optional<engine::ecs::Res<SkillRanges>> ranges;
+    static Releasing from_params(Crowd crowd, decltype(buffs) buffs, decltype(sounds) sounds, decltype(inbound) inbound,
+                                 decltype(ranges) ranges) {
+        return {crowd, buffs, sounds, inbound, ranges};
+    }
+};
+
 // Update, after queue.
-void cast_ticks(engine::ecs::Res<Clock> clock, Fxs fxs, Waiting waiting, Casters casters, Bodies bodies, Crowd crowd,
-                Heroes heroes, engine::ecs::Res<Buffs> buffs, engine::ecs::MessageWriter<audio::SfxAt> sounds,
-                engine::ecs::ResMut<Inbound> inbound, engine::ecs::ResMut<Roll> roll,
-                std::optional<engine::ecs::Res<SkillRanges>> ranges);
+void cast_ticks(engine::ecs::Res<Clock> clock, Fxs fxs, Waiting waiting, Casters casters, Bodies bodies, Heroes heroes,
+                Releasing releasing, engine::ecs::ResMut<Roll> roll);
 
 }  // namespace effects

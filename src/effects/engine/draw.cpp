@@ -311,25 +311,26 @@ void blank_unused(assets::Loader& loader, Scene& scene, DrawScratch& s) {
 
 // [SECTION] The draw
 
-void draw(Commands commands, assets::Loader loader, Res<engine::time::Time<>> time, Res<Clock> clock,
-          Res<world::Map> map, ResMut<Scene> scene_, Query<const Blur> blurs, Query<const GlobalTransform> globals,
-          Single<const GlobalTransform, With<player::OrbitCam>> camera, Anchors anchors,
-          Single<const Transform, With<player::Player>, Without<Batch>> hero, Query<Mut<Transform>, With<Batch>> batches,
-          std::optional<ResMut<world::TerrainLights>> lights, Local<DrawScratch> scratch) {
+View DrawView::view(const world::Map& map) {
+    const GlobalTransform* root = globals.try_get(map.root);
+    const glm::quat from_root = root ? world::rotation_of(root->matrix) : glm::quat(1, 0, 0, 0);
+    const glm::quat q = glm::conjugate(from_root) * world::rotation_of(camera->matrix);
+    return View{q * glm::vec3(1, 0, 0), q * glm::vec3(0, 1, 0), hero->translation};
+}
+
+void draw(Commands commands, assets::Loader loader, DrawClocks clocks, Res<world::Map> map, ResMut<Scene> scene_,
+          Query<const Blur> blurs, DrawView view, Anchors anchors, DrawOut out, Local<DrawScratch> scratch) {
     Scene& scene = *scene_;
     DrawScratch& s = *scratch;
-    const std::uint32_t total = clock->total;
-    if (lights)
+    const std::uint32_t total = clocks.clock->total;
+    if (out.lights)
         for (const TerrainLight& l : scene.lights)
-            if (l.tick == total) (*lights)->lights.push_back({l.x, l.y, l.colour, l.range});
+            if (l.tick == total) (*out.lights)->lights.push_back({l.x, l.y, l.colour, l.range});
 
     for (auto& [key, q] : s.quads) q.clear();
     s.poses.clear();
-    const GlobalTransform* root = globals.try_get(map->root);
-    const glm::quat from_root = root ? world::rotation_of(root->matrix) : glm::quat(1, 0, 0, 0);
-    const glm::quat q = glm::conjugate(from_root) * world::rotation_of(camera->matrix);
-    const View v{q * glm::vec3(1, 0, 0), q * glm::vec3(0, 1, 0), hero->translation};
-    const float phase = float(std::fmod(time->elapsed_secs_f64() * 1000.0, 1000.0) / 1000.0);
+    const View v = view.view(*map);
+    const float phase = float(std::fmod(clocks.time->elapsed_secs_f64() * 1000.0, 1000.0) / 1000.0);
 
     gather_particles(scene, loader, s, anchors, v);
     gather_rest(scene, blurs, s, anchors, v, *map, total, phase);
@@ -338,7 +339,7 @@ void draw(Commands commands, assets::Loader loader, Res<engine::time::Time<>> ti
         quads.filled = !quads.empty();
         if (quads.filled) fill_batch(commands, loader, scene, *map, key, quads, v.hero);
     }
-    for (auto t : batches) t.set_if_neq(Transform::from_translation(v.hero));
+    for (auto t : out.batches) t.set_if_neq(Transform::from_translation(v.hero));
     blank_unused(loader, scene, s);
 }
 

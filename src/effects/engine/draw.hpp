@@ -79,16 +79,33 @@ struct DrawScratch {
     std::unordered_map<std::string_view, glm::vec2> tex_sizes;
 };
 
+// The effect clock, whose tick picks the terrain lights, and the app clock, which scrolls ribbons.
+struct DrawClocks {
+    engine::ecs::Res<engine::time::Time<>> time;
+    engine::ecs::Res<Clock> clock;
+    static DrawClocks from_params(decltype(time) time, decltype(clock) clock) { return {time, clock}; }
+};
+// What the quads face and are placed from: the map root's and the camera's turn, the hero.
+struct DrawView {
+    engine::ecs::Query<const engine::render::GlobalTransform> globals;
+    engine::ecs::Single<const engine::render::GlobalTransform, engine::ecs::With<player::OrbitCam>> camera;
+    engine::ecs::Single<const engine::render::Transform, engine::ecs::With<player::Player>, engine::ecs::Without<Batch>> hero;
+    static DrawView from_params(decltype(globals) globals, decltype(camera) camera, decltype(hero) hero) {
+        return {globals, camera, hero};
+    }
+    // The screen's axes in the frame of `map`'s root, and the hero's translation.
+    View view(const world::Map& map);
+};
+// Where a frame goes: the batch entities, kept at the hero, and the ground lights.
+struct DrawOut {
+    engine::ecs::Query<engine::ecs::Mut<engine::render::Transform>, engine::ecs::With<Batch>> batches;
+    std::optional<engine::ecs::ResMut<world::TerrainLights>> lights;
+    static DrawOut from_params(decltype(batches) batches, decltype(lights) lights) { return {batches, lights}; }
+};
+
 // PostUpdate, after the camera shake. Skipped without exactly one hero and one orbit camera.
-void draw(engine::ecs::Commands commands, assets::Loader loader, engine::ecs::Res<engine::time::Time<>> time,
-          engine::ecs::Res<Clock> clock, engine::ecs::Res<world::Map> map, engine::ecs::ResMut<Scene> scene,
-          engine::ecs::Query<const Blur> blurs, engine::ecs::Query<const engine::render::GlobalTransform> globals,
-          engine::ecs::Single<const engine::render::GlobalTransform, engine::ecs::With<player::OrbitCam>> camera,
-          Anchors anchors,
-          engine::ecs::Single<const engine::render::Transform, engine::ecs::With<player::Player>,
-                              engine::ecs::Without<Batch>>
-              hero,
-          engine::ecs::Query<engine::ecs::Mut<engine::render::Transform>, engine::ecs::With<Batch>> batches,
-          std::optional<engine::ecs::ResMut<world::TerrainLights>> lights, engine::ecs::Local<DrawScratch> scratch);
+void draw(engine::ecs::Commands commands, assets::Loader loader, DrawClocks clocks, engine::ecs::Res<world::Map> map,
+          engine::ecs::ResMut<Scene> scene, engine::ecs::Query<const Blur> blurs, DrawView view, Anchors anchors,
+          DrawOut out, engine::ecs::Local<DrawScratch> scratch);
 
 }  // namespace effects

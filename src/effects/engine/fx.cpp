@@ -148,15 +148,16 @@ void iced_bodies(const Buffs& buffs, const actors::Actors* actors, std::optional
     }
 }
 
-void fx_ticks(Res<Clock> clock, Fxs fxs, Effects effects, Bodies bodies, BodyPoses poses, Models models,
-              MessageWriter<audio::SfxAt> sounds, Res<Buffs> buffs, std::optional<Res<actors::Actors>> actors,
-              Single<Entity, With<player::Player>> hero, ResMut<Quake> quake, ResMut<Roll> roll,
+void fx_ticks(Res<Clock> clock, Fxs fxs, Effects effects, Followed followed, Models models,
+              MessageWriter<audio::SfxAt> sounds, BuffHolders holders, ResMut<Quake> quake, ResMut<Roll> roll,
               Local<FxScratch> scratch) {
     FxScratch& s = *scratch;
-    iced_bodies(*buffs, actors ? &actors->get() : nullptr, *hero, s.iced);
+    const Buffs& buffs = *holders.buffs;
+    const Entity hero = *holders.hero;
+    iced_bodies(buffs, holders.actors ? &holders.actors->get() : nullptr, hero, s.iced);
     s.ended.clear();
     const std::uint32_t n = clock->ticks, total = clock->total;
-    FxRun run{fxs, bodies, poses, models, sounds, *buffs, s.iced, *hero, *quake, *roll};
+    FxRun run{fxs, followed.bodies, followed.poses, models, sounds, buffs, s.iced, hero, *quake, *roll};
     for (std::uint32_t i = 1; i <= n; ++i) {
         fxs.scene.tick = total - n + i;
         for (auto [e, fx, fall, trail] : effects) run_one(run, e, *fx, fall ? &*fall : nullptr, trail, s);

@@ -477,11 +477,25 @@ struct FxScratch {
     std::vector<engine::ecs::Entity> ended;
 };
 
+// The bodies effects follow: where they stand and how they are posed.
+struct Followed {
+    Bodies bodies;
+    BodyPoses poses;
+    static Followed from_params(Bodies bodies, BodyPoses poses) { return {bodies, poses}; }
+};
+// Every object's buffs, with the server ids and the hero they are told apart by.
+struct BuffHolders {
+    engine::ecs::Res<Buffs> buffs;
+    std::optional<engine::ecs::Res<actors::Actors>> actors;
+    engine::ecs::Single<engine::ecs::Entity, engine::ecs::With<player::Player>> hero;
+    static BuffHolders from_params(decltype(buffs) buffs, decltype(actors) actors, decltype(hero) hero) {
+        return {buffs, actors, hero};
+    }
+};
+
 // Update, in the effect chain: every effect once per effect tick, then the explosion sounds.
-void fx_ticks(engine::ecs::Res<Clock> clock, Fxs fxs, Effects effects, Bodies bodies, BodyPoses poses, Models models,
-              engine::ecs::MessageWriter<audio::SfxAt> sounds, engine::ecs::Res<Buffs> buffs,
-              std::optional<engine::ecs::Res<actors::Actors>> actors,
-              engine::ecs::Single<engine::ecs::Entity, engine::ecs::With<player::Player>> hero,
-              engine::ecs::ResMut<Quake> quake, engine::ecs::ResMut<Roll> roll, engine::ecs::Local<FxScratch> scratch);
+void fx_ticks(engine::ecs::Res<Clock> clock, Fxs fxs, Effects effects, Followed followed, Models models,
+              engine::ecs::MessageWriter<audio::SfxAt> sounds, BuffHolders holders, engine::ecs::ResMut<Quake> quake,
+              engine::ecs::ResMut<Roll> roll, engine::ecs::Local<FxScratch> scratch);
 
 }  // namespace effects

@@ -368,16 +368,17 @@ glm::vec3 tile_point(const world::Map& map, std::uint32_t x, std::uint32_t y) {
     return {px, py, map.terrain.height_at(px, py)};
 }
 
-void queue(Fxs fxs, MessageReader<online::NetEvent> events, std::optional<Res<actors::Actors>> ids, Heroes heroes,
-           Bodies bodies, Figures figures, Res<Buffs> buffs, Waiting waiting, MessageWriter<audio::Sfx> sfx,
-           MessageWriter<audio::SfxAt> sounds, ResMut<Roll> roll, Local<QueueMemory> memory) {
+void queue(Fxs fxs, MessageReader<online::NetEvent> events, InView in_view, Res<Buffs> buffs, Waiting waiting,
+           MessageWriter<audio::Sfx> sfx, MessageWriter<audio::SfxAt> sounds, ResMut<Roll> roll,
+           Local<QueueMemory> memory) {
     if (events.empty()) return;
     std::optional<Entity> hero;
-    for (Entity e : heroes) {
+    for (Entity e : in_view.heroes) {
         hero = e;
         break;
     }
-    Run r{fxs, ids ? &ids->get() : nullptr, hero, bodies, figures, *buffs, waiting, sfx, sounds, *roll, *memory, {}, {}};
+    const actors::Actors* ids = in_view.ids ? &in_view.ids->get() : nullptr;
+    Run r{fxs, ids, hero, in_view.bodies, in_view.figures, *buffs, waiting, sfx, sounds, *roll, *memory, {}, {}};
     for (auto [e, p] : waiting) r.queued.emplace(p->caster, p->skill);
     for (const online::NetEvent& ev : events.read()) one(r, ev.event);
 }

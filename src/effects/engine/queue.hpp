@@ -96,10 +96,20 @@ using Figures = engine::ecs::Query<const actors::Actor>;
 using Heroes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<player::Player>>;
 using Waiting = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<Pending>>;
 
+// Who a report names: the server ids, the hero, where bodies stand and the actors in view.
+struct InView {
+    std::optional<engine::ecs::Res<actors::Actors>> ids;
+    Heroes heroes;
+    Bodies bodies;
+    Figures figures;
+    static InView from_params(decltype(ids) ids, Heroes heroes, Bodies bodies, Figures figures) {
+        return {ids, heroes, bodies, figures};
+    }
+};
+
 // Update, in the effect chain after the buff reader and before cast_ticks.
-void queue(Fxs fxs, engine::ecs::MessageReader<online::NetEvent> events, std::optional<engine::ecs::Res<actors::Actors>> ids,
-           Heroes heroes, Bodies bodies, Figures figures, engine::ecs::Res<Buffs> buffs, Waiting waiting,
-           engine::ecs::MessageWriter<audio::Sfx> sfx, engine::ecs::MessageWriter<audio::SfxAt> sounds,
+void queue(Fxs fxs, engine::ecs::MessageReader<online::NetEvent> events, InView in_view, engine::ecs::Res<Buffs> buffs,
+           Waiting waiting, engine::ecs::MessageWriter<audio::Sfx> sfx, engine::ecs::MessageWriter<audio::SfxAt> sounds,
            engine::ecs::ResMut<Roll> roll, engine::ecs::Local<QueueMemory> memory);
 
 }  // namespace effects

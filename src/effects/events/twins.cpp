@@ -305,10 +305,10 @@ void effect_ticks(Run& run, std::uint32_t ticks) {
 
 }  // namespace
 
-void twins_fx(engine::ecs::Res<Clock> clock, Fxs fxs, engine::ecs::Res<Buffs> buffs,
-              std::optional<engine::ecs::Res<actors::Actors>> actors, HeroAt hero, TwinActors twins, Placed placed,
+void twins_fx(engine::ecs::Res<Clock> clock, Fxs fxs, engine::ecs::Res<Buffs> buffs, Around around,
               engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::Local<Seen> seen,
               engine::ecs::Res<engine::time::Time<>> time, engine::ecs::ResMut<Roll> roll) {
+    auto& [actors, hero, twins, placed] = around;
     const auto started = std::chrono::steady_clock::now();
     Seen& s = *seen;
     if (!s.setting) {

@@ -215,8 +215,18 @@ using TwinActors = engine::ecs::Query<engine::ecs::Entity, const actors::Actor, 
 using HeroAt = engine::ecs::Query<engine::ecs::Entity, const engine::render::Transform, engine::ecs::With<player::Player>>;
 using Placed = engine::ecs::Query<const engine::render::Transform>;
 
-void twins_fx(engine::ecs::Res<Clock> clock, Fxs fxs, engine::ecs::Res<Buffs> buffs,
-              std::optional<engine::ecs::Res<actors::Actors>> actors, HeroAt hero, TwinActors twins, Placed placed,
+// The twins, the hero and whatever stands placed, with the server ids that name them.
+struct Around {
+    std::optional<engine::ecs::Res<actors::Actors>> actors;
+    HeroAt hero;
+    TwinActors twins;
+    Placed placed;
+    static Around from_params(decltype(actors) actors, HeroAt hero, TwinActors twins, Placed placed) {
+        return {actors, hero, twins, placed};
+    }
+};
+
+void twins_fx(engine::ecs::Res<Clock> clock, Fxs fxs, engine::ecs::Res<Buffs> buffs, Around around,
               engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::Local<Seen> seen,
               engine::ecs::Res<engine::time::Time<>> time, engine::ecs::ResMut<Roll> roll);
 

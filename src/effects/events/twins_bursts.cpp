@@ -13,14 +13,22 @@ constexpr float TAU = 2 * std::numbers::pi_v<float>;
 
 glm::vec3 ring(float a, float r) { return {r * std::cos(a), r * std::sin(a), 0}; }
 
-// A joint as these effects make it: `plain` is the style byte 2 (no second colour).
+// How a ribbon looks and moves.
+struct Flow {
+    glm::vec3 colour{1.0f};
+    float speed = 0;
+    bool taper = false;
+    std::uint8_t blend = 0;
+};
+
+// A joint as these effects make it.
 J ribbon(JointKind kind, std::string_view trail, glm::vec3 head, glm::vec3 dir, std::int32_t life, float width,
-         std::uint64_t points, glm::vec3 colour, float speed, bool taper, std::uint8_t blend) {
+         std::uint64_t points, Flow flow) {
     J j = make_joint(kind, trail, head, dir, life, width, points);
-    j.colour = colour;
-    j.speed = speed;
-    j.taper = taper;
-    j.blend = Blend(blend);
+    j.colour = flow.colour;
+    j.speed = flow.speed;
+    j.taper = flow.taper;
+    j.blend = Blend(flow.blend);
     return j;
 }
 
@@ -102,7 +110,7 @@ void burst(Scene& scene, Roll& roll, glm::vec3 p, const Profile& profile, bool b
     for (int i = 0, rays = big ? 6 : 3; i < rays; ++i) {
         const float x = 2 * roll.draw() - 1, y = 2 * roll.draw() - 1, z = roll.draw() + 0.6f;
         J j = ribbon(jk::Straight{}, "Effect/JointSpirit01.OZJ", p + glm::vec3(0, 0, 85.71429f),
-                     normalize_or({x, y, z}, {0, 0, 1}), 30, 45, 8, glm::vec3(1.0f), 25, false, 1);
+                     normalize_or({x, y, z}, {0, 0, 1}), 30, 45, 8, {glm::vec3(1.0f), 25, false, 1});
         j.head_glow = Glow::Plain;
         j.head_colour = a_col;
         j.head_scale = 2.0f;
@@ -169,7 +177,7 @@ void pact(Scene& scene, Roll& roll, std::vector<Wave>& list, engine::ecs::Entity
     add_wave(list, {{x, y, g}, {0.9f, 0.702f, 0.288f}, 40, 650, 30, 0});
 
     J pillar = ribbon(jk::Straight{}, "Effect/JointLaser01.OZJ", {x, y, g}, {0, 0, 1}, 26, 150, 16,
-                      {1.3f, 1.014f, 0.416f}, 42, false, 0);
+                      {{1.3f, 1.014f, 0.416f}, 42, false, 0});
     pillar.fade = Fade{12, 1.2f};
     (void)scene.add_joint(pillar);
     for (int i = 0; i < 8; ++i) {
@@ -177,14 +185,14 @@ void pact(Scene& scene, Roll& roll, std::vector<Wave>& list, engine::ecs::Entity
         const glm::vec3 colour = i % 2 == 0 ? glm::vec3(1.08f, 0.54f, 1.5f) : glm::vec3(1.4f, 1.092f, 0.448f);
         const glm::vec3 dir = glm::normalize(glm::vec3(0.15f * std::cos(a), 0.15f * std::sin(a), 1));
         (void)scene.add_joint(ribbon(jk::Straight{}, "Effect/Flare02.OZJ", glm::vec3(x, y, g + 10) + ring(a, 45), dir,
-                                     24, 40, 12, colour, 26 + 10 * roll.draw(), true, 0));
+                                     24, 40, 12, {colour, 26 + 10 * roll.draw(), true, 0}));
     }
     for (int i = 0; i < 8; ++i) {
         const float a = float(i) / 8 * TAU + (0.6f * roll.draw() - 0.3f);
         const glm::vec3 dir = glm::normalize(glm::vec3(std::cos(a), std::sin(a), 0.6f));
         (void)scene.add_joint(ribbon(jk::Seek{2.0f, {0.72f, 0.36f, 1.0f}, e}, "Effect/JointSpirit01.OZJ",
-                                     glm::vec3(x, y, g + 110) + ring(a, 40), dir, 45, 34, 12, {0.72f, 0.36f, 1.0f},
-                                     26, false, 0));
+                                     glm::vec3(x, y, g + 110) + ring(a, 40), dir, 45, 34, 12, {{0.72f, 0.36f, 1.0f},
+                                     26, false, 0}));
     }
     for (int i = 0; i < 4; ++i) {
         const float a = float(i) / 4 * TAU + (0.8f * roll.draw() - 0.4f);
@@ -224,7 +232,7 @@ void spell(Scene& scene, Roll& roll, const Profile& profile, glm::vec3 hand, eng
     for (int i = 0; i < 3; ++i) {
         const float x = 2 * roll.draw() - 1, y = 2 * roll.draw() - 1, z = 0.8f + 0.7f * roll.draw();
         (void)scene.add_joint(ribbon(jk::Seek{3.0f, a_col, e}, "Effect/JointSpirit01.OZJ", hand,
-                                     normalize_or({x, y, z}, {0, 0, 1}), 35, 26, 10, a_col, 12, false, 0));
+                                     normalize_or({x, y, z}, {0, 0, 1}), 35, 26, 10, {a_col, 12, false, 0}));
     }
     for (int i = 0; i < 12; ++i) {
         const float a = float(i) / 12 * TAU;

@@ -204,9 +204,19 @@ void colour_all(assets::Materials& materials, std::span<const assets::MaterialHa
 
 std::string vec_text(glm::vec3 v) { return fmt::format("({:.2}, {:.2}, {:.2})", v.r, v.g, v.b); }
 
-void model_tick(Fxs& fxs, Roll& roll, ArrowLocals& locals, const FlyingArrows& flying, Entity e,
-                Mut<Transform>& transform, const Spin& spin, Mut<Still>& still, Mut<Ramp>& ramp,
-                const ChildOf* parent, Mut<assets::GroundLight>& ground) {
+// One arrow model as the query gives it.
+struct ArrowModel {
+    Entity e;
+    Mut<Transform>& transform;
+    const Spin& spin;
+    Mut<Still>& still;
+    Mut<Ramp>& ramp;
+    const ChildOf* parent;
+    Mut<assets::GroundLight>& ground;
+};
+
+void model_tick(Fxs& fxs, Roll& roll, ArrowLocals& locals, const FlyingArrows& flying, ArrowModel model) {
+    auto& [e, transform, spin, still, ramp, parent, ground] = model;
     const float speed = spin.speed < 0 ? 30 + 59 * roll.draw() : spin.speed;
     if (speed != 0) transform->rotation = transform.read().rotation * about_y(speed);
     if (parent)
@@ -279,7 +289,7 @@ void arrow_looks(Res<Clock> clock, Fxs fxs, ArrowIn in, std::optional<Res<menu::
     std::vector<WaveSpawn>& waves = l.waves;
     for (std::uint32_t tick = 0; tick < clock->ticks; ++tick) {
         for (auto [e, transform, spin, still, ramp, parent, ground] : in.models)
-            model_tick(fxs, *roll, l, in.flying, e, transform, spin, still, ramp, parent, ground);
+            model_tick(fxs, *roll, l, in.flying, {e, transform, spin, still, ramp, parent, ground});
         if (l.launch_light.size() > LAUNCH_LIGHTS_KEPT) l.launch_light.clear();
         for (auto [e, transform, arrow, trail, core] : in.flying) {
             if (auto c = l.celestial.find(e); c != l.celestial.end()) {

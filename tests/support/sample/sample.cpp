@@ -195,6 +195,7 @@ std::expected<Written, std::string> write(const std::filesystem::path& dir) {
     internal::ground_fx(out);
     internal::map_fx(out);
     internal::showcase_scene(out);
+    internal::touch_pictures(out);
     if (out.error()) return std::unexpected(*out.error());
     return out.written();
 }

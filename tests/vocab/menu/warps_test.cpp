@@ -4,13 +4,13 @@
 
 #include "support/digest/digest.hpp"
 #include "support/sandbox/log_capture.hpp"
-#include "tests/menu/logged.hpp"
+#include "tests/vocab/logged.hpp"
 #include "vocab/login/worlds.hpp"
 #include "vocab/menu/warps.hpp"
 
 namespace menu {
 
-using namespace logged::menu;
+using namespace logged::vocab;
 namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;

@@ -1,0 +1,82 @@
+// touch_hud::load: the touch HUD's pictures from the high-resolution folder and its font, into
+// touch_hud::Icons; and the round skill sheets behind touch_hud::RoundIcons.
+#include <cmath>
+
+#include "engine/log/log.hpp"
+#include "engine/ui/fonts.hpp"
+#include "skills/bar.hpp"
+#include "touch_hud/touch_hud.hpp"
+#include "vorn/files.hpp"
+#include "vorn/texture.hpp"
+
+namespace touch_hud {
+
+namespace log = engine::log;
+using engine::render::Image;
+
+ImageHandle add_picture(Images& images, std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba) {
+    std::optional<Image> img = Image::from_rgba(width, height, rgba, engine::render::Sampler::linear_clamp());
+    if (!img) return {};
+    return images.add(std::move(*img));
+}
+
+Icons load_icons(Images& images, Fonts* fonts) {
+    Icons out;
+    const std::filesystem::path folder = vorn::hd_dir() / PICTURE_FOLDER;
+    for (const Picture& p : PICTURES) {
+        std::optional<vorn::Texture> pic;
+        if (auto bytes = vorn::read(folder / (std::string(p.name) + ".png"))) pic = vorn::decode_picture(*bytes);
+        if (!pic) {
+            log::warn("touch_hud: picture {} doesn't decode", p.name);
+            continue;
+        }
+        out.pictures.emplace(std::string(p.name), add_picture(images, pic->width, pic->height, std::move(pic->rgba)));
+    }
+    if (fonts) {
+        std::optional<vorn::Bytes> bytes;
+        if (auto path = engine::ui::system_font_file(FONT_NAME))
+            if (auto read = vorn::read(*path)) bytes = std::move(*read);
+        if (bytes)
+            out.font = fonts->add(engine::asset::Font{std::string(FONT_NAME), std::move(*bytes)});
+        else
+            log::warn("touch_hud: font {} not found, the default font draws the captions", FONT_NAME);
+    }
+    log::info("touch_hud: {} pictures", out.pictures.size());
+    return out;
+}
+
+void load(engine::ecs::Commands commands, std::optional<engine::ecs::ResMut<Images>> images,
+          std::optional<engine::ecs::ResMut<Fonts>> fonts) {
+    if (!images) return;
+    commands.insert_resource(load_icons(**images, fonts ? &**fonts : nullptr));
+}
+
+engine::ui::Rect round_rect(const engine::ui::Rect& icon) {
+    const glm::vec2 cell{std::round(icon.min.x / skills::SHEET_W), std::round(icon.min.y / skills::SHEET_H)};
+    return {cell * 160.0f, (cell + 1.0f) * 160.0f};
+}
+
+std::string round_file(std::string_view sheet) {
+    return "round_" + std::string(sheet.substr(0, sheet.find('.'))) + ".png";
+}
+
+std::optional<std::pair<ImageHandle, engine::ui::Rect>> RoundIcons::get(Images& images, std::uint16_t skill,
+                                                                          bool greyed) {
+    const skills::Icon icon = skills::skill_icon(skill, greyed);
+    auto it = sheets.find(icon.file);
+    if (it == sheets.end()) {
+        const std::filesystem::path path = vorn::hd_dir() / "Interface" / round_file(icon.file);
+        std::optional<ImageHandle> handle;
+        std::optional<vorn::Texture> pic;
+        if (auto bytes = vorn::read(path)) pic = vorn::decode_picture(*bytes);
+        if (pic) {
+            log::info("touch_hud: round skill pictures {}", path.string());
+            handle = add_picture(images, pic->width, pic->height, std::move(pic->rgba));
+        }
+        it = sheets.emplace(std::string(icon.file), handle).first;
+    }
+    if (!it->second) return std::nullopt;
+    return std::pair{*it->second, round_rect(icon.cell)};
+}
+
+}  // namespace touch_hud

@@ -1,0 +1,111 @@
+// The touch HUD's pictures: the table, the sample's pictures loaded at their table sizes, a
+// broken picture left out, unknown names answered by the default image, the round sheets'
+// cells, each sheet read once (a missing one too), and the face's overhang.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "logged.hpp"
+#include "support/digest/digest.hpp"
+#include "support/sample/sample.hpp"
+#include "support/sandbox/log_capture.hpp"
+#include "support/sandbox/temp_dir.hpp"
+#include "touch_hud/touch_hud.hpp"
+
+namespace {
+
+using namespace touch_hud;
+namespace fs = std::filesystem;
+namespace lg = logged::touch_hud;
+
+TEST(TouchPictures, TableDigest) {
+    support::TableDigest d;
+    for (const Picture& p : PICTURES) d.row(p.name, int(p.width), int(p.height), int(p.group));
+    EXPECT_EQ(d.rows(), 47u);
+    EXPECT_TRUE(d.check("be0991c082f3d094"));
+}
+
+// A bundle folder for the reads of one test.
+class Bundle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_ = std::getenv("VORN_BUNDLE_DATA") ? std::optional<std::string>(std::getenv("VORN_BUNDLE_DATA")) : std::nullopt;
+        fs::create_directories(dir / "Data");
+        setenv("VORN_BUNDLE_DATA", dir.path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (old_) setenv("VORN_BUNDLE_DATA", old_->c_str(), 1);
+        else unsetenv("VORN_BUNDLE_DATA");
+    }
+    support::TempDir dir{"vorn-touch-hud"};
+    Images images;
+    Fonts fonts;
+
+private:
+    std::optional<std::string> old_;
+};
+
+TEST_F(Bundle, TheSamplesPicturesLoadAtTheirSizesAndABrokenOneIsLeftOut) {
+    ASSERT_TRUE(sample::write(dir.path()));
+    { std::ofstream(dir / "hd/Touch/face_54.png") << "not a picture"; }
+    support::LogCapture log;
+    const Icons icons = load_icons(images, &fonts);
+    EXPECT_EQ(icons.pictures.size(), 46u);
+    EXPECT_EQ(log.count(lg::BROKEN, "face_54"), 1);
+    EXPECT_EQ(log.count(lg::PICTURES, 46), 1);
+    for (const Picture& p : PICTURES) {
+        if (p.name == "face_54") continue;
+        const auto& img = images.get(icons.get(p.name));
+        EXPECT_EQ(img.width, p.width) << p.name;
+        EXPECT_EQ(img.height, p.height) << p.name;
+    }
+    EXPECT_TRUE(icons.get("face_54").is_default()) << "a left-out picture draws the default image";
+    EXPECT_TRUE(icons.get("no such picture").is_default());
+    EXPECT_FALSE(icons.get("face_50").is_default());
+}
+
+TEST(RoundRect, AnIconsCellInTheRoundSheet) {
+    struct Case {
+        glm::vec2 icon, min, max;
+    };
+    const Case cases[] = {
+        {{120, 84}, {320, 160}, {480, 320}},
+        {{0, 0}, {0, 0}, {160, 160}},
+        {{29.9f, 41.9f}, {0, 0}, {160, 160}},     // under half a cell rounds down
+        {{30, 42}, {160, 160}, {320, 320}},       // halves away from zero
+    };
+    for (const Case& c : cases) {
+        const engine::ui::Rect r = round_rect({c.icon, c.icon + glm::vec2{60, 84}});
+        EXPECT_EQ(r.min, c.min);
+        EXPECT_EQ(r.max, c.max);
+    }
+    EXPECT_EQ(round_file("newui_skill.OZJ"), "round_newui_skill.png");
+    EXPECT_EQ(round_file("a.b.c"), "round_a.png");
+}
+
+TEST_F(Bundle, ARoundSheetIsReadOnceAndAMissingOneIsNotLookedForAgain) {
+    support::LogCapture log;
+    RoundIcons round;
+    EXPECT_FALSE(round.get(images, 1, false));
+    ASSERT_TRUE(sample::write(dir.path()));  // the sheet appears after the first ask
+    EXPECT_FALSE(round.get(images, 2, false)) << "the same sheet stays missing for the run";
+    const auto grey = round.get(images, 10, true);
+    ASSERT_TRUE(grey) << "the greyed sheet is a sheet of its own";
+    EXPECT_EQ(grey->second.min, glm::vec2(160, 160)) << "skill 10: cell 9, column 1, row 1";
+    const auto again = round.get(images, 11, true);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->first, grey->first);
+    EXPECT_EQ(log.count(lg::ROUND_SHEET), 1) << "read once";
+}
+
+TEST(Face, OverhangsThePadBy16sOnEverySide) {
+    const FaceNode f = face({}, 50, 1.5f);
+    EXPECT_EQ(f.node.left, engine::ui::Val::px(-24));
+    EXPECT_EQ(f.node.top, engine::ui::Val::px(-24));
+    EXPECT_EQ(f.node.width, engine::ui::Val::px(98));
+    EXPECT_EQ(f.node.height, engine::ui::Val::px(98));
+    EXPECT_EQ(f.node.position_type, engine::ui::PositionType::Absolute);
+}
+
+}  // namespace
