@@ -76,6 +76,12 @@ struct Picker {
     Skills& sk;
     pet::Pets* pets;
     void skill(std::uint16_t s) {
+        if (sk.program) {
+            // Opened from a touch slot: the pick goes onto that slot, the current skill stays.
+            sk.set_cluster(*sk.program, s);
+            sk.list_open = false;
+            return;
+        }
         sk.current = s;
         sk.list_open = false;
         if (pets) pets->pick.reset();

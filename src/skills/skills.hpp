@@ -145,6 +145,7 @@ struct Skills {
     float page_pos = 0;
     float safe_said = 0;
     std::optional<std::pair<std::uint8_t, std::optional<std::uint16_t>>> pet_order;
+    std::optional<std::uint64_t> program;  // the touch cluster slot the list's next pick goes to
     bool list_open = false;
     bool nova = false;
     bool nova_sent = false;

@@ -19,7 +19,18 @@
 #include "engine/time/time.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/window/window.hpp"
+#include "combat/pk.hpp"
+#include "mapview/mapview.hpp"
+#include "phone_app/phone_app.hpp"
 #include "touch/fingers.hpp"
+#include "ui/panes.hpp"
+#include "vocab/actors/actor.hpp"
+#include "vocab/cmdwin/arm.hpp"
+#include "vocab/menu/cover.hpp"
+#include "vocab/pings/marks.hpp"
+#include "vocab/siege_war/siege_war.hpp"
+#include "vocab/wiki/under.hpp"
+#include "vocab/world/map.hpp"
 #include "ui/paint.hpp"
 #include "vocab/aim_touch/aim.hpp"
 #include "vocab/fan/fan.hpp"
@@ -34,6 +45,7 @@ namespace combat {
 struct PkStates;
 }
 namespace skills {
+struct SkillBook;
 struct Skills;
 }
 
@@ -56,17 +68,24 @@ struct Out {
     engine::ecs::MessageWriter<engine::input::MouseWheel> wheels;
     engine::ecs::MessageWriter<fan::Held> held;
     engine::ecs::MessageWriter<fan::Lifted> lifted;
+    engine::ecs::MessageWriter<pings::Place> places;
     static Out from_params(engine::ecs::MessageWriter<engine::input::MouseButtonInput> buttons,
                            engine::ecs::MessageWriter<engine::input::KeyboardInput> keys,
                            engine::ecs::MessageWriter<engine::input::MouseWheel> wheels,
-                           engine::ecs::MessageWriter<fan::Held> held, engine::ecs::MessageWriter<fan::Lifted> lifted) {
-        return {buttons, keys, wheels, held, lifted};
+                           engine::ecs::MessageWriter<fan::Held> held, engine::ecs::MessageWriter<fan::Lifted> lifted,
+                           engine::ecs::MessageWriter<pings::Place> places) {
+        return {buttons, keys, wheels, held, lifted, places};
     }
 };
 
 using Grips = engine::ecs::Query<const engine::ui::Interaction,
                                  engine::ecs::Or<engine::ecs::With<ui::ScrollGrip>, engine::ecs::With<ui::FingerHolds>>>;
-using Heroes = engine::ecs::Query<const engine::render::GlobalTransform, engine::ecs::With<player::Player>>;
+using Heroes = engine::ecs::Query<const engine::render::Transform, const engine::render::GlobalTransform,
+                                  const player::Player>;
+using Actors = engine::ecs::Query<const actors::Actor, const engine::render::GlobalTransform>;
+using PhoneKeys = engine::ecs::Query<const phone_app::PhoneKey, const engine::ui::ComputedNode>;
+using UiNodes = engine::ecs::Query<const engine::ui::ComputedNode, engine::ecs::Opt<const engine::ui::Interaction>,
+                                   engine::ecs::Opt<const engine::ui::FocusPolicy>>;
 using OrbitCams = engine::ecs::Query<const engine::render::Camera, const engine::render::GlobalTransform,
                                      engine::ecs::With<player::OrbitCam>>;
 using Loadings = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<world::Loading>>;
@@ -94,6 +113,36 @@ struct Game {
     }
 };
 
+// What the touch system reads to route fingers: the actors, the fighting rules, the windows,
+// the map window and the ground.
+struct Scenery {
+    Actors actors;
+    UiNodes nodes;
+    std::optional<engine::ecs::Res<combat::PkStates>> pk;
+    std::optional<engine::ecs::Res<siege_war::Siege>> siege;
+    std::optional<engine::ecs::Res<windows::Open>> open;
+    std::optional<engine::ecs::Res<ui::Panes>> panes;
+    std::optional<engine::ecs::Res<menu::Cover>> cover;
+    std::optional<engine::ecs::Res<mapview::View>> map_view;
+    std::optional<engine::ecs::Res<world::Map>> map;
+    std::optional<engine::ecs::Res<cmdwin::Armed>> armed;
+    std::optional<engine::ecs::Res<wiki::Lookup>> lookup;
+    std::optional<engine::ecs::Res<skills::SkillBook>> book;
+    PhoneKeys phone_keys;
+    static Scenery from_params(Actors actors, UiNodes nodes, std::optional<engine::ecs::Res<combat::PkStates>> pk,
+                               std::optional<engine::ecs::Res<siege_war::Siege>> siege,
+                               std::optional<engine::ecs::Res<windows::Open>> open,
+                               std::optional<engine::ecs::Res<ui::Panes>> panes,
+                               std::optional<engine::ecs::Res<menu::Cover>> cover,
+                               std::optional<engine::ecs::Res<mapview::View>> map_view,
+                               std::optional<engine::ecs::Res<world::Map>> map,
+                               std::optional<engine::ecs::Res<cmdwin::Armed>> armed,
+                               std::optional<engine::ecs::Res<wiki::Lookup>> lookup,
+                               std::optional<engine::ecs::Res<skills::SkillBook>> book, PhoneKeys phone_keys) {
+        return {actors, nodes, pk, siege, open, panes, cover, map_view, map, armed, lookup, book, phone_keys};
+    }
+};
+
 // What the touch system changes besides the gesture state.
 struct Shared {
     engine::ecs::ResMut<hud::Display> display;
@@ -107,11 +156,12 @@ struct Shared {
     }
 };
 
-// PreUpdate, before the engine's input systems: the frame's steps of the gesture state, the
-// frame's touch events through the gesture machine, then the stick's cursor and the hero's
-// walking press.
+// PreUpdate, before the engine's input systems: the frame's steps of the gesture state, then
+// every touch event routed to its pad, its actor, a window or open ground, then the cursor kept
+// on a selected player, an attack's foe or ahead of the stick, and the hero's walking press.
 void touch(engine::ecs::MessageReader<engine::input::TouchInput> events, engine::ecs::ResMut<Fingers> fingers,
-           PrimaryWindow window, Out out, Game game, Shared shared);
+           PrimaryWindow window, Out out, Game game, Shared shared, Scenery scenery,
+           engine::ecs::Local<bool> opened_by_touch);
 
 // PreUpdate, after the touch system: the fighting rules' players-only flag follows the
 // synthesized Ctrl (Fingers::ctrl), one log line per change; nothing without the rules' state.

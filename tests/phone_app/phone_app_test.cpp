@@ -54,6 +54,15 @@ TEST_F(Keys, OpenPanesPushTheEscKeyLeft) {
     EXPECT_NEAR(keys[0].x1, 207 * t.scale + 50, 0.01f);
 }
 
+TEST_F(Keys, TheDockedColumnPushesTheEscKeyLeftAboveTheBarOnly) {
+    const hud::Transform t = hud::scale(win, display);
+    const auto keys = phone_app::placed_keys(win, display, 450.0f, nullptr);
+    EXPECT_NEAR(keys[0].x1, t.x + 450 * t.scale - 6, 0.01f);
+    const auto free = phone_app::placed_keys(win, display, std::nullopt, nullptr);
+    EXPECT_EQ(keys[1], free[1]) << "the Chat key stays";
+    EXPECT_EQ(keys[2], free[2]) << "the More key stays";
+}
+
 // A frame of the keyboard state: what the test sets, then whether the keyboard is up after
 // it and the reason logged (none: no change).
 struct Frame {

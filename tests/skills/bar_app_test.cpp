@@ -253,3 +253,21 @@ TEST_F(BarInput, TheTooltipFollowsTheSlotTheListOrAHeldFinger) {
 
 }  // namespace
 }  // namespace skills_test
+
+namespace skills_test {
+namespace {
+
+TEST_F(BarApp, AListedSkillPickedForATouchSlotGoesOntoThatSlot) {
+    server_bar({1, 3}, 1);
+    sk().list_open = true;
+    sk().program = 2;  // cluster slot 2, bar slot 7
+    frame(20);         // past the list's first moments, when presses are ignored on touch screens
+    w().spawn(eui::Interaction::Pressed, skills::ListedSkill{5});
+    frame(2);
+    EXPECT_EQ(sk().bar[7], 5);
+    EXPECT_EQ(sk().current, 1) << "the current skill stays";
+    EXPECT_FALSE(sk().list_open);
+}
+
+}  // namespace
+}  // namespace skills_test

@@ -28,4 +28,26 @@ inline constexpr support::Logged TARGETS{"touch: {}"};
 // A map load let go of what the touch system held.
 inline constexpr support::Logged LET_GO{"touch: map loading, {} button(s) and {} key(s) held by touch let go"};
 
+// Targeting: the Target pad's side, flick and lock, and an attack moving on.
+inline constexpr support::Logged TAKES{"touch: Target takes {}"};
+inline constexpr support::Logged FLICKED{"touch: Target flicked toward {}"};
+inline constexpr support::Logged LOCKED{"touch: target locked on {} {}"};
+inline constexpr support::Logged LOCK_LET_GO{"touch: target lock let go"};
+inline constexpr support::Logged LOCK_GONE{"touch: target lock on {} gone"};
+inline constexpr support::Logged GOES_ON{"touch: attack goes on to {}"};
+// The pads.
+inline constexpr support::Logged PICK_UP{"touch: pick up"};
+inline constexpr support::Logged NAMES{"touch: item names"};
+inline constexpr support::Logged POTION{"touch: potion button {}"};
+inline constexpr support::Logged PINGED{"touch: {} {}, tile {}"};
+inline constexpr support::Logged PING_NOTHING{"touch: ping let go on nothing"};
+inline constexpr support::Logged PICKS_MONSTER{"touch: finger picks monster {}"};
+inline constexpr support::Logged ON_PLAYER{"touch: finger on player {}, tap selects, hold opens the menu"};
+inline constexpr support::Logged SELECTED{"touch: selected player {}"};
+inline constexpr support::Logged SWING{"touch: {} button, {} on {}"};
+inline constexpr support::Logged VERB_PAD{"touch: {} pad, {} click on the item"};
+inline constexpr support::Logged BAR{"touch: bar {}"};
+// What the pings module did with a ping (its own line).
+inline constexpr support::Logged PING_PLACED{"pings: placed {}"};
+
 }  // namespace logged::touch

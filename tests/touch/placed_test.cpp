@@ -1,8 +1,11 @@
 // The Pick pad beside the docked column and the under-a-window test.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/window/window.hpp"
 #include "phone_app/keys.hpp"
+#include "touch/table.hpp"
 #include "touch/placed.hpp"
 #include "ui/panes.hpp"
 #include "vocab/hud/screen.hpp"
@@ -101,6 +104,33 @@ TEST(UnderWindow, TheColumnThePanesAndTheMenu) {
         {"no menu state", &none, nullptr, {300, 300}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(under_window(win, d, *c.open, panes, c.cover, c.p), c.under) << c.what;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OnButton, TheTopmostShownNodeDecides) {
+    using touch::UiNode;
+    const UiNode button{{0, 0}, {100, 100}, 1, true, true, false};
+    const UiNode panel{{0, 0}, {100, 100}, 2, true, false, true};
+    const UiNode glass{{0, 0}, {100, 100}, 3, true, false, false};  // lets the pointer through
+    const UiNode hidden_panel{{0, 0}, {100, 100}, 4, false, false, true};
+    struct Case {
+        const char* what;
+        std::vector<UiNode> nodes;
+        glm::vec2 p;
+        bool on;
+    };
+    const Case cases[] = {
+        {"a button", {button}, {50, 50}, true},
+        {"beside it", {button}, {150, 50}, false},
+        {"a blocking panel over it", {button, panel}, {50, 50}, false},
+        {"a passing node over it", {button, glass}, {50, 50}, true},
+        {"a hidden panel over it", {button, hidden_panel}, {50, 50}, true},
+        {"nothing", {}, {50, 50}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(touch::on_button(c.nodes, c.p), c.on) << c.what;
 }
 
 }  // namespace

@@ -1,0 +1,569 @@
+// The touch system: the gesture state's frame steps, then every touch event of the frame routed
+// to the finger it belongs to (the Target, Ping and Pick pads' fingers, an attack, a finger on a
+// player), to a pad, to the actor under it or to the gesture machine, and after the events the
+// cursor kept where the fingers want it.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include "engine/log/log.hpp"
+#include "skills/skills.hpp"
+#include "touch/casting.hpp"
+#include "touch/layout.hpp"
+#include "touch/table.hpp"
+#include "touch/plugin.hpp"
+#include "touch/targeting.hpp"
+#include "touch_hud/tab.hpp"
+#include "vocab/upright/upright.hpp"
+
+namespace touch {
+
+using namespace engine::ecs;
+namespace log = engine::log;
+
+namespace {
+
+constexpr float PING_TAP = 10;      // px a Ping-pad finger moves before it is a drag
+constexpr float MENU_SLACK = 14;    // px a finger on a player moves before it is an ordinary finger
+constexpr std::uint32_t PICK_EVERY = 15;  // frames between the presses of a held Pick pad
+constexpr float SLOT_SLACK = 10;    // px a slot finger moves before its lift is no tap
+constexpr float SLOT_HOLD = 0.45f;  // s a slot finger is held to keep a skill on a bar slot
+
+// The primary window and its entity, if there is one.
+struct Win {
+    Entity entity = Entity::null();
+    std::optional<Mut<engine::window::Window>> window;
+};
+
+// The cursor to a point in logical pixels (physical = logical x the scale factor).
+void move_cursor(Win& w, glm::vec2 at) {
+    if (!w.window) return;
+    const glm::vec2 physical = at * w.window->read().scale_factor();
+    if (w.window->read().physical_cursor != physical) (*w.window)->physical_cursor = physical;
+}
+
+FrameIn frame_in(const Fingers& f, const Win& w, const Game& game, Shared& shared, bool playing) {
+    FrameIn in;
+    in.dt = game.time ? (*game.time)->delta_secs() : 0.0f;
+    in.loading = !game.loading.empty();
+    in.playing = playing;
+    for (engine::ui::Interaction i : game.grips)
+        if (i != engine::ui::Interaction::None) in.grip_held = true;
+    if (game.over_ui) in.over_ui = (*game.over_ui)->over;
+    if (shared.skills && w.window)
+        in.on_drag_area = (*shared.skills)->drag_area(w.window->read(), shared.display.read(), f.main_start.x, f.main_start.y);
+    in.ctrl_held = game.keyboard && (*game.keyboard)->pressed(KeyCode::ControlLeft);
+    return in;
+}
+
+void write_key(Out& out, Entity window, KeyCode code, ButtonState state) {
+    engine::input::KeyboardInput k;
+    k.key_code = code;
+    k.logical_key = logical_key(code);
+    k.state = state;
+    k.window = window;
+    out.keys.write(std::move(k));
+}
+
+void write_frame(Out& out, Entity window, const FrameOut& o) {
+    for (MouseButton b : o.let_go_buttons) out.buttons.write({b, ButtonState::Released, window});
+    for (KeyCode k : o.let_go_keys) write_key(out, window, k, ButtonState::Released);
+    if (o.mouse) out.buttons.write({o.mouse->first, o.mouse->second, window});
+    if (o.key) write_key(out, window, o.key->first, o.key->second);
+    if (o.wheel_lines != 0)
+        out.wheels.write({engine::input::MouseScrollUnit::Line, 0, o.wheel_lines, window});
+    if (o.held) out.held.write({*o.held});
+}
+
+void tap_key(Fingers& f, KeyCode k) {
+    f.key_queue.emplace_back(k, ButtonState::Pressed);
+    f.key_queue.emplace_back(k, ButtonState::Released);
+}
+
+std::string some(std::optional<std::uint16_t> id) { return id ? fmt::format("Some({})", *id) : "None"; }
+
+// The frame's view of the world: the actors, the camera, the hero.
+struct Frame {
+    std::vector<Seen> actors;
+    Scene scene;
+    std::optional<std::pair<glm::mat4, glm::mat4>> cam;  // projection, world matrix
+    glm::vec2 viewport{0};
+    std::optional<glm::vec2> hero_map;  // the hero's map position, units
+    std::optional<player::Tile> hero_tile;
+};
+
+Frame frame_of(const Game& game, const Scenery& sc, float width, float height) {
+    Frame fr;
+    for (auto [a, g] : sc.actors) fr.actors.push_back(seen(a, g));
+    fr.scene.actors = fr.actors;
+    for (auto [cam, g] : game.cams) {
+        fr.cam = {cam.computed_projection, g.matrix};
+        fr.viewport = cam.logical_viewport_size();
+        fr.scene.sight = Sight{cam.computed_projection, g.matrix, fr.viewport, width, height};
+        break;
+    }
+    for (auto [t, g, p] : game.heroes) {
+        fr.scene.hero = g.translation();
+        fr.hero_map = glm::vec2{t.translation.x, t.translation.y};
+        fr.hero_tile = p.tile;
+    }
+    if (sc.pk) fr.scene.restrict_to = (*sc.pk)->duel_id;
+    if (sc.siege) fr.scene.crown_open = (*sc.siege)->crown_open;
+    return fr;
+}
+
+Covers covers_of(const Scenery& sc) {
+    Covers c;
+    if (sc.open) c.open = &**sc.open;
+    if (sc.panes) c.panes = &**sc.panes;
+    if (sc.cover) c.cover = &**sc.cover;
+    return c;
+}
+
+// The UI nodes for the button test, gathered when a finger first needs them.
+struct Buttons {
+    const UiNodes& query;
+    std::optional<std::vector<UiNode>> nodes;
+    bool at(glm::vec2 p) {
+        if (!nodes) {
+            nodes.emplace();
+            for (auto [n, interaction, policy] : query)
+                nodes->push_back({n.position, n.size, n.stack_index, n.visible, interaction != nullptr,
+                                  policy && *policy == engine::ui::FocusPolicy::Block});
+        }
+        return on_button(*nodes, p);
+    }
+};
+
+// The main bar's tab under a point: shown on phone and tablet screens while a touch has been
+// seen, not in the upright split layout nor under a window.
+bool on_tab(const engine::window::Window& window, const hud::Display& display, const Covers& c, glm::vec2 p) {
+    const float h = game_height(window.width(), window.height(), display);
+    if (!display.touch || !(small_screen(h) || hud::tablet(window, display)) || upright::clean(display)) return false;
+    if (c.open && c.panes && touch_hud::tab_covered(window, display, *c.open, *c.panes, c.cover)) return false;
+    const hud::Transform rest = hud::bar_rest(window, display);
+    const glm::vec2 centre{window.width() / 2, rest.y + rest.scale * hud::BAR_TOP - 10};
+    return std::abs(p.x - centre.x) <= 48 && std::abs(p.y - centre.y) <= 18;
+}
+
+// A shown phone key under the point: its finger is the key's, never a pad's.
+bool on_phone_key(const Scenery& sc, glm::vec2 p) {
+    for (auto [key, n] : sc.phone_keys)
+        if (n.visible && p.x >= n.position.x && p.y >= n.position.y && p.x <= n.position.x + n.size.x &&
+            p.y <= n.position.y + n.size.y)
+            return true;
+    return false;
+}
+
+bool map_open(const Scenery& sc) { return sc.panes && (*sc.panes)->is_open(mapview::PANE); }
+
+// A free point: above the main bar, left of the docked column, in no pane, not under the menu.
+bool free_point(const engine::window::Window& window, const hud::Display& display, const Covers& c, glm::vec2 p) {
+    if (!c.open || !c.panes) return false;
+    const hud::Transform m = hud::scale(window, display);
+    if (c.cover && menu::covers_touch(*c.cover, m, p)) return false;
+    const glm::vec2 v = m.to_virtual(p);
+    const auto edge = c.open->left_edge();
+    return v.y < hud::BAR_TOP && !(edge && v.x >= *edge) && !c.panes->covers(v);
+}
+
+// The Ping pad's finger is lifted: a ping on the hero's tile, a pin on the map window or a
+// ping where the ray through the finger meets the ground.
+void ping_lift(Fingers& f, Out& out, const Frame& fr, const Scenery& sc, const engine::window::Window* window,
+               const hud::Display& display, TouchPhase phase, glm::vec2 p) {
+    f.ping_finger.reset();
+    std::optional<glm::ivec2> tile;
+    std::string_view where;
+    bool pin = false;
+    const float d = glm::distance(f.ping_start, p);
+    if (phase == TouchPhase::Canceled) {
+    } else if (d <= PING_TAP) {
+        if (fr.hero_tile) tile = glm::ivec2{fr.hero_tile->x, fr.hero_tile->y}, where = "at the hero";
+    } else if (map_open(sc)) {
+        if (sc.map_view && fr.hero_map && window) {
+            tile = mapview::tile_under(hud::scale(*window, display), **sc.map_view, mapview::close_of(*window, display), p,
+                                       *fr.hero_map / 100.0f);
+            pin = true, where = "dragged onto the map";
+        }
+    } else if (fr.cam && sc.map) {
+        if (auto ray = engine::render::viewport_to_world(fr.cam->first, fr.cam->second, fr.viewport, p)) {
+            tile = ground_tile(*ray, (*sc.map)->terrain);
+            where = "dragged onto the ground";
+        }
+    }
+    if (!tile) {
+        log::info("touch: ping let go on nothing");
+        return;
+    }
+    log::info("touch: {} {}, tile [{}, {}]", pin ? "pin" : "ping", where, tile->x, tile->y);
+    out.places.write({tile->x, tile->y, pin});
+}
+
+std::optional<Foe> foe(const Scene& scene, const Fingers& f) {
+    const auto id = attack_target(scene, f);
+    if (!id) return std::nullopt;
+    bool player = false;
+    for (const Seen& a : scene.actors)
+        if (a.id == *id) player = a.player;
+    return Foe{*id, player};
+}
+
+KeyCode digit(std::uint64_t slot) {
+    return slot < 9 ? KeyCode(int(KeyCode::Digit1) + int(slot)) : KeyCode::Digit0;
+}
+
+const skills::SkillBook* book_of(const Scenery& sc) { return sc.book ? &**sc.book : nullptr; }
+
+// A finger on a slot pad: an empty slot opens the skill list, a skill waits for the lift.
+void slot_pad(Fingers& f, Shared& shared, std::uint64_t id, std::uint32_t i, glm::vec2 p) {
+    log::info("touch: cluster slot {}", i + 1);
+    const bool empty = !shared.skills || (*shared.skills).read().cluster(i).second == 2;
+    if (empty) {
+        log::info("touch: slot {} is empty, the skill list opens for it", i + 1);
+        f.programming = i;
+        return;
+    }
+    f.slot_finger = id;
+    f.slot_index = i;
+    f.slot_age = 0;
+    f.slot_start = p;
+    f.slot_moved = false;
+    f.slot_is_pad = true;
+}
+
+// The slot finger's lift: a pad's tap casts its slot, a bar cell's tap presses its digit key
+// or, held with the skill list open, keeps the list's skill on that bar slot.
+void slot_lift(Fingers& f, Shared& shared, const Scenery& sc, const Scene& scene, const std::optional<Spot>& spot,
+               TouchPhase phase) {
+    f.slot_finger.reset();
+    if (f.slot_moved) return;
+    const std::uint64_t i = f.slot_index;
+    if (f.slot_is_pad) {
+        if (phase == TouchPhase::Ended && shared.skills) cast_slot(**shared.skills, book_of(sc), i, foe(scene, f), spot);
+        return;
+    }
+    if (f.slot_age >= SLOT_HOLD && shared.skills && (*shared.skills).read().list_open) {
+        log::info("touch: skill slot {} held, stores the skill in use", (i + 1) % 10);
+        (*shared.skills)->keep(i);
+        return;
+    }
+    log::info("touch: skill slot {}", (i + 1) % 10);
+    tap_key(f, digit(i));
+}
+
+// The main pads while no skill step is built for them: the Attack pad swings, or with a main
+// skill presses it; the Skill pad asks for the skill list without one, else swings.
+void main_pad(Fingers& f, Shared& shared, const Scene& scene, Pad::Kind kind, std::uint64_t id) {
+    const bool main_skill = shared.skills && (*shared.skills).read().main.has_value();
+    if (kind == Pad::Kind::Skill && !main_skill) {
+        log::info("touch: no main skill, the skill list opens to pick one");
+        if (shared.skills && !(*shared.skills).read().list_open) (*shared.skills)->list_open = true;
+        return;
+    }
+    if (f.attacking()) return;
+    const bool skill = kind == Pad::Kind::Attack && main_skill;
+    const auto target = attack_target(scene, f);
+    log::info("touch: {} button, {} on {}", skill ? "skill" : "attack", skill ? "skill" : "swing", some(target));
+    attack(f, id, skill, target);
+}
+
+// A slot being programmed keeps the skill list open; once the list has been closed the slot is
+// no longer programmed.
+void program(Fingers& f, Shared& shared, bool& opened) {
+    if (!shared.skills) return;
+    const bool open = (*shared.skills).read().list_open;
+    if (f.programming && !open) {
+        if (opened) {
+            f.programming.reset();
+        } else {
+            (*shared.skills)->list_open = true;
+            log::info("touch: skill list open for slot {}", *f.programming + 1);
+        }
+    }
+    opened = f.programming && (*shared.skills).read().list_open;
+    const std::optional<std::uint64_t> slot = opened ? f.programming : std::nullopt;
+    if ((*shared.skills).read().program != slot) (*shared.skills)->program = slot;
+}
+
+}  // namespace
+
+void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fingers, PrimaryWindow window, Out out,
+           Game game, Shared shared, Scenery scenery, Local<bool> opened_by_touch) {
+    Fingers& f = *fingers;
+    Win w;
+    for (auto [e, win] : window) {
+        w.entity = e;
+        w.window.emplace(win);
+    }
+    const bool playing = game.screen && (*game.screen)->current == login::Screen::Playing;
+
+    const FrameOut o = begin_frame(f, frame_in(f, w, game, shared, playing));
+    write_frame(out, w.entity, o);
+    if (o.reset) {
+        // Fingers lifted while the map loads are forgotten with the rest.
+        events.clear();
+        if (shared.aiming.read().shape.kind != aim_touch::Shape::None) shared.aiming->shape = {};
+        if (shared.skills && (*shared.skills).read().aim_state.kind != skills::TouchAim::Kind::None)
+            (*shared.skills)->aim_state = {};
+        return;
+    }
+
+    const hud::Display& display = shared.display.read();
+    const engine::window::Window* win = w.window ? &w.window->read() : nullptr;
+    const float width = win ? win->width() : 0.0f;
+    const float height = win ? game_height(width, win->height(), display) : 0.0f;
+    const bool seen_touch = playing && f.touch_seen;
+    if (display.touch != seen_touch) shared.display->touch = seen_touch;
+
+    Frame fr = frame_of(game, scenery, width, height);
+    const Scene& scene = fr.scene;
+    const Covers covers = covers_of(scenery);
+
+    // Before the events: the held Pick pad presses again, the lock is checked, the pads laid out.
+    if (f.pick_finger && ++f.pick_frames % PICK_EVERY == 0) tap_key(f, KeyCode::Space);
+    check_lock(f, scene);
+    if (f.slot_finger) {
+        const float before = f.slot_age;
+        f.slot_age += game.time ? (*game.time)->delta_secs() : 0.0f;
+        const bool list_open = shared.skills && (*shared.skills).read().list_open;
+        if (f.slot_is_pad && !f.slot_moved && !list_open && before < SLOT_HOLD && f.slot_age >= SLOT_HOLD)
+            log::info("touch: slot {} held with the skill list shut: no change, its lift is a tap", f.slot_index + 1);
+    }
+    std::optional<Spot> spot;
+    for (auto [t, g, hero] : game.heroes) spot = spot_ahead(t);
+    std::optional<PadTable> pads;
+    if (win) pads = pad_table(*win, display, covers, playing);
+
+    // The two tap flags from the item under the pointer.
+    const windows::Pointed* pointed = game.pointed ? &**game.pointed : nullptr;
+    const bool inspects = game.menu && (*game.menu)->tap_inspects;
+    f.tap_inspects = inspects && f.touch_seen && pointed && pointed->left;
+    f.double_tap_wanted = pointed && pointed->right && playing && !f.tap_inspects;
+
+    std::array<std::optional<glm::vec2>, 2> verbs{};
+    if (win && f.tap_inspects && pointed)
+        verbs = item_pads(*win, display, pointed->left.has_value(), pointed->right.has_value(), pointed->left_edge);
+
+    const bool over_ui = game.over_ui && (*game.over_ui)->over;
+    const bool map_shown = map_open(scenery);
+    Buttons buttons{scenery.nodes, std::nullopt};
+    for (const engine::input::TouchInput& e : events.read()) {
+        f.touch_seen = true;
+        const std::uint64_t id = e.id;
+        const bool down = e.phase == TouchPhase::Started;
+        const bool lift = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled;
+        glm::vec2 p = e.position;
+        if (lift && f.main == id && f.window_role != NONE && f.window_held) out.lifted.write({p});
+        if (auto it = std::ranges::find(f.snaps, id, &std::pair<std::uint64_t, glm::vec2>::first); it != f.snaps.end()) {
+            p += it->second;
+            if (lift) f.snaps.erase(it);
+        }
+
+        // The fingers that belong to a pad.
+        if (f.target_finger == id) {
+            target_pad(f, scene, e.phase, p);
+            continue;
+        }
+        if (f.ping_finger == id) {
+            if (e.phase == TouchPhase::Moved) f.ping_at = p;
+            if (lift) ping_lift(f, out, fr, scenery, win, display, e.phase, p);
+            continue;
+        }
+        // While a slot is programmed a finger beside the skill list and the slot pads closes it.
+        if (down && f.programming && shared.skills && win) {
+            const auto& pane = (*shared.skills).read().pane;
+            const glm::vec2 v = hud::bar_scale(*win, display).to_virtual(p);
+            const bool on_list = pane && v.x >= pane->x0 && v.y >= pane->y0 && v.x <= pane->x1 && v.y <= pane->y1;
+            const auto pad = pads ? pad_under(*pads, p) : std::nullopt;
+            if (!on_list && !(pad && pad->kind == Pad::Kind::Slot)) {
+                log::info("touch: skill list closed");
+                f.programming.reset();
+                if ((*shared.skills).read().list_open) (*shared.skills)->list_open = false;
+            }
+        }
+        // Under the game menu a finger is a plain mouse.
+        if (down && playing && win && covers.cover) {
+            const bool under_view = display.upright && p.y >= height;
+            if (under_view || menu::covers_touch(*covers.cover, hud::scale(*win, display), p)) {
+                if (step(f, id, e.phase, false, p)) move_cursor(w, p);
+                continue;
+            }
+        }
+        // An open touch menu: a finger elsewhere closes it.
+        if (down && playing && f.menu_for.tag != 0 && !f.menu_finger) {
+            const bool inside = f.menu_rect && p.x >= f.menu_rect->first.x && p.y >= f.menu_rect->first.y &&
+                                p.x <= f.menu_rect->second.x && p.y <= f.menu_rect->second.y;
+            if (!inside) {
+                log::info("touch: menu closed");
+                f.menu_for = {};
+            } else if (step(f, id, e.phase, false, p)) {
+                move_cursor(w, p);
+            }
+            continue;
+        }
+        if (f.pick_finger == id) {
+            if (lift) f.pick_finger.reset();
+            continue;
+        }
+        if (f.slot_finger == id) {
+            if (e.phase == TouchPhase::Moved && glm::distance(p, f.slot_start) > SLOT_SLACK) f.slot_moved = true;
+            if (lift) slot_lift(f, shared, scenery, scene, spot, e.phase);
+            continue;
+        }
+
+        // A finger coming down on the pointed item's verb pads clicks it.
+        if (down && playing && (verbs[0] || verbs[1])) {
+            bool clicked = false;
+            for (std::size_t i = 0; i < 2 && !clicked; ++i) {
+                if (!verbs[i] || glm::distance(p, *verbs[i]) > ITEM_PAD) continue;
+                const MouseButton b = i == 0 ? MouseButton::Left : MouseButton::Right;
+                log::info("touch: {} pad, {} click on the item", i == 0 ? *pointed->left : *pointed->right,
+                          i == 0 ? "Left" : "Right");
+                f.mouse_queue.emplace_back(b, ButtonState::Pressed);
+                f.mouse_queue.emplace_back(b, ButtonState::Released);
+                clicked = true;
+            }
+            if (clicked) continue;
+        }
+
+        // A finger coming down on a pad.
+        if (down && playing && pads && win && !on_phone_key(scenery, p)) {
+            const bool on_win = win && on_window(*win, display, covers, playing, p);
+            const std::optional<Pad> pad = pad_under(*pads, p);
+            bool taken = true;
+            const Pad::Kind kind = pad ? pad->kind : Pad::Kind::Attack;
+            if (pad && kind == Pad::Kind::Pick && !on_win) {
+                log::info("touch: pick up");
+                f.pick_finger = id;
+                f.pick_frames = 0;
+                tap_key(f, KeyCode::Space);
+                if (auto hero = hero_on_screen(scene)) move_cursor(w, *hero);
+            } else if (pad && kind == Pad::Kind::Target) {
+                f.target_finger = id;
+                f.target_start = f.target_at = p;
+            } else if (pad && kind == Pad::Kind::Names) {
+                log::info("touch: item names");
+                tap_key(f, KeyCode::AltLeft);
+            } else if (on_tab(*win, display, covers, p)) {
+                // With the skill list open the tab is hidden: the finger is the list's.
+                taken = !(shared.skills && (*shared.skills).read().list_open);
+                if (taken) {
+                    const bool bar_down = !display.bar_down;
+                    shared.display->bar_down = bar_down;
+                    log::info("touch: bar {}", bar_down ? "down" : "up");
+                }
+            } else if (pad && kind == Pad::Kind::Potion && !on_win) {
+                const KeyCode k = pad->index == 0 ? KeyCode::KeyQ : KeyCode::KeyW;
+                log::info("touch: potion button {}", engine::input::key_name(k));
+                tap_key(f, k);
+            } else if (pad && kind == Pad::Kind::Ping && !on_win) {
+                f.ping_finger = id;
+                f.ping_start = f.ping_at = p;
+            } else if (pad && kind == Pad::Kind::Slot && !on_win) {
+                slot_pad(f, shared, id, pad->index, p);
+            } else if (auto cell = (!scenery.lookup || !(*scenery.lookup)->armed) && win
+                                       ? slot(hud::bar_scale(*win, display), p.x, p.y)
+                                       : std::nullopt) {
+                if (cell->kind == BarCell::Kind::Potion) {
+                    log::info("touch: potion slot {}", engine::input::key_name(cell->key));
+                    tap_key(f, cell->key);
+                } else {
+                    f.slot_finger = id;
+                    f.slot_index = cell->index + 5 * (shared.skills ? (*shared.skills).read().page : 0);
+                    f.slot_age = 0;
+                    f.slot_start = p;
+                    f.slot_moved = false;
+                    f.slot_is_pad = false;
+                }
+            } else if (pad && (kind == Pad::Kind::Attack || kind == Pad::Kind::Skill) && !on_win && !f.attacking()) {
+                main_pad(f, shared, scene, kind, id);
+            } else {
+                taken = false;
+            }
+            if (taken) continue;
+        }
+
+        // The finger of an attack: its lift ends the attack, its moves do nothing.
+        if (f.attacking() && f.attack_finger == id) {
+            if (lift) attack_done(f);
+            continue;
+        }
+
+        // A finger on a player: a tap selects him, a hold opens the menu, a drag is a finger.
+        if (playing && f.menu_finger == id) {
+            if (e.phase == TouchPhase::Ended && f.menu_state == 0) {
+                log::info("touch: selected player {}", f.menu_actor);
+                f.select = true;
+                f.select_actor = f.menu_actor;
+                f.select_age = 0;
+            }
+            if (e.phase == TouchPhase::Moved && f.menu_state == 0 && glm::distance(p, f.menu_finger_at) > MENU_SLACK) {
+                f.menu_finger.reset();
+                f.menu_state = NONE;
+                step(f, id, TouchPhase::Started, true, f.menu_finger_at);
+                if (step(f, id, TouchPhase::Moved, true, p)) move_cursor(w, p);
+                continue;
+            }
+            if (lift) {
+                f.menu_finger.reset();
+                f.menu_state = NONE;
+            }
+            continue;
+        }
+
+        // Beside the open map a finger may still be the stick.
+        if (down && !f.main) {
+            f.beside_map = playing && map_shown && win && free_point(*win, display, covers, p) && !buttons.at(p);
+            if (f.beside_map) log::info("touch: finger beside the open map, the stick");
+        }
+
+        // A free finger picks the actor under it.
+        if (down && playing && !f.main && !f.menu_finger && win && free_point(*win, display, covers, p)) {
+            f.select = false;
+            if (buttons.at(p)) {
+                log::info("touch: finger on a button at {:.0f},{:.0f}, the interface's", p.x, p.y);
+            } else if (const auto under = under_finger(scene, f.ctrl, p)) {
+                move_cursor(w, under->body);
+                const bool armed = scenery.armed && (*scenery.armed)->armed.has_value();
+                if (under->player && !armed) {
+                    log::info("touch: finger on player {}, tap selects, hold opens the menu", under->id);
+                    f.menu_finger = id;
+                    f.menu_finger_at = p;
+                    f.menu_finger_age = 0;
+                    f.menu_actor = under->id;
+                    f.menu_state = 0;
+                    continue;
+                }
+                if (under->player) log::info("touch: finger on player {} with a command armed, its press", under->id);
+                else log::info("touch: finger picks monster {}", under->id);
+                step(f, id, e.phase, true, under->body);
+                continue;
+            }
+        }
+
+        // Everything else is the gesture machine's.
+        bool allow_stick = playing && !over_ui && !(down && buttons.at(p));
+        if (playing && map_shown && !allow_stick) allow_stick = f.beside_map && (f.main == id || !f.main);
+        if (!playing) f.beside_map = false;
+        if (down) log::info("touch: finger {} at {:.0f},{:.0f}", id, p.x, p.y);
+        if (step(f, id, e.phase, allow_stick, p)) move_cursor(w, p);
+    }
+
+    // After the events: the selected player, the attack's foe, or the stick ahead of the hero.
+    if (auto at = keep_selected(f, scene)) move_cursor(w, *at);
+    if (f.attacking()) {
+        if (auto at = follow_attack(f, scene, true)) move_cursor(w, *at);
+    } else if (!f.second && f.stick) {
+        if (auto hero = hero_on_screen(scene)) move_cursor(w, stick_cursor(*hero, f.stick_pull, height));
+    }
+    if (shared.press) {
+        const bool held = f.stick && !f.attacking();
+        if ((*shared.press).read().claimed != held) (*shared.press)->claimed = held;
+    }
+    program(f, shared, *opened_by_touch);
+}
+
+}  // namespace touch
