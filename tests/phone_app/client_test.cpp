@@ -19,6 +19,7 @@
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/world.hpp"
+#include "vocab/hud/screen.hpp"
 
 namespace {
 
@@ -28,15 +29,32 @@ namespace lp = logged::phone_app;
 
 const fs::path BUILD = support::binary_dir();
 
-// Where a key's middle stands on an 800 x 400 window once a finger has touched it.
-std::string middle(std::size_t key) {
+// An 800 x 400 window once a finger has touched it, with the main bar slid away.
+engine::window::Window phone_window() {
     engine::window::Window w;
     w.resolution.physical_width = 800;
     w.resolution.physical_height = 400;
+    return w;
+}
+hud::Display slid_away() {
     hud::Display d;
     d.touch_build = d.touch = d.world = true;
-    const ui::Rect r = phone_app::placed_keys(w, d, std::nullopt, nullptr)[key];
+    d.bar_slid = 1;
+    return d;
+}
+
+// Where a key's middle stands then.
+std::string middle(std::size_t key) {
+    const ui::Rect r = phone_app::placed_keys(phone_window(), slid_away(), std::nullopt, nullptr)[key];
     return fmt::format("{:.0f},{:.0f}", (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
+}
+
+// The main bar's tab, just above the resting bar's top edge.
+std::string tab() {
+    hud::Display d = slid_away();
+    d.bar_slid = 0;
+    const hud::Transform rest = hud::bar_rest(phone_window(), d);
+    return fmt::format("{:.0f},{:.0f}", 400.0f, rest.y + rest.scale * 429 - 10);
 }
 
 TEST(PhoneClient, TheChatKeyOpensTheChatLineEscShutsItThePositionBoxOpensTheMoveList) {
@@ -44,7 +62,9 @@ TEST(PhoneClient, TheChatKeyOpensTheChatLineEscShutsItThePositionBoxOpensTheMove
     ASSERT_TRUE(sample::write(dir / "sample"));
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), testserver::WorldOptions{});
     ASSERT_TRUE(server);
+    // The Esc key comes in as the main bar slides away: the bar's tab is tapped first.
     const std::string input = "6 ptap 400,120; "                     // a first finger: a touch screen
+                              "7 ptap " + tab() + "; "                    // the bar away
                               "9 ptap " + middle(phone_app::CHAT) + "; "  // the chat line and the keyboard
                               "13 ptap " + middle(phone_app::ESC) + "; "  // shut again
                               "16 ptap 30,12";                        // the position box

@@ -39,8 +39,8 @@ TEST(TouchTargetsClient, AFlickLocksTheHoundTheAttackPadKeepsToItAndThePingPadPi
     // screen; the pads then stand at Target (764, 197) and Attack (706, 253). Seen from the
     // hero the Hound stands up the screen and the Bull Fighter, nearer, down and right. The
     // Attack pad is touched by its virtual point (711, 322), so the scripted cursor leaves the
-    // cursor to the touch system. The Ping pad sits under the Esc key while the main bar is
-    // up: a tap on the bar's tab slides the bar away first, and the Ping pad moves down.
+    // cursor to the touch system. A tap on the bar's tab slides the bar away first: the
+    // Ping pad then steps down under the Esc key, which comes in with the slide.
     engine::window::Window win;
     win.resolution = engine::window::WindowResolution::logical(800, 400);
     hud::Display d;
