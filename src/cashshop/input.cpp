@@ -59,7 +59,7 @@ bool inside(glm::vec2 v, float x, float y, float w, float h) { return v.x >= x &
 
 bool act(Shop& shop, const Click& click, net::Net* line) {
     const bool boxed = !shop.boxes.empty();
-    if (const auto* c = std::get_if<K::Ok>(&click)) return boxed && answer(shop, true, line);
+    if (std::holds_alternative<K::Ok>(click)) return boxed && answer(shop, true, line);
     if (std::holds_alternative<K::Cancel>(click)) return boxed && answer(shop, false, line);
     if (const auto* o = std::get_if<K::Opt>(&click)) {
         const auto* pack = boxed ? std::get_if<B::Package>(&shop.boxes.back()) : nullptr;

@@ -136,6 +136,10 @@ struct Buttons {
         }
         return on_button(*nodes, p);
     }
+    std::optional<glm::vec2> snap(glm::vec2 p, glm::vec2 lo, glm::vec2 hi) {
+        (void)at(p);
+        return snap_to(*nodes, p, lo, hi);
+    }
 };
 
 // The main bar's tab under a point: shown on phone and tablet screens while a touch has been
@@ -159,6 +163,34 @@ bool on_phone_key(const Scenery& sc, glm::vec2 p) {
 }
 
 bool map_open(const Scenery& sc) { return sc.panes && (*sc.panes)->is_open(mapview::PANE); }
+
+// Where a finger coming down on a small screen lands when a small button of the window it is
+// on lies within a finger's width: that button's centre. A finger on a pane considers the
+// pane's buttons, any other the docked windows'; one on an item of a docked shop grid stays.
+std::optional<glm::vec2> snapped(const engine::window::Window& window, const hud::Display& display, const Covers& c,
+                                 Buttons& buttons, glm::vec2 p) {
+    if (!c.open || !c.panes) return std::nullopt;
+    const hud::Transform m = hud::scale(window, display);
+    const glm::vec2 v = m.to_virtual(p);
+    const auto edge = c.open->left_edge();
+    const bool docked_side = edge && v.x >= *edge;
+    const bool in_pane = c.panes->covers(v);
+    ui::Rect region;
+    if (v.y < hud::BAR_TOP && in_pane && !docked_side) {
+        const auto id = c.panes->under(v);
+        const auto r = id ? c.panes->rect(*id) : std::nullopt;
+        if (!r) return std::nullopt;
+        region = *r;
+    } else {
+        if (v.y < hud::BAR_TOP && c.open->shop && docked_side && !in_pane && c.open->grid_at(v)) return std::nullopt;
+        if (!edge) return std::nullopt;
+        region = {*edge, 0, 640, hud::BAR_TOP};
+    }
+    if (buttons.at(p)) return std::nullopt;
+    const auto to = buttons.snap(p, m.to_window({region.x0, region.y0}), m.to_window({region.x1, region.y1}));
+    if (to) log::info("touch: finger at {:.0f},{:.0f} snapped to the small button at {:.0f},{:.0f}", p.x, p.y, to->x, to->y);
+    return to;
+}
 
 // A free point: above the main bar, left of the docked column, in no pane, not under the menu.
 bool free_point(const engine::window::Window& window, const hud::Display& display, const Covers& c, glm::vec2 p) {
@@ -356,6 +388,8 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
         const bool down = e.phase == TouchPhase::Started;
         const bool lift = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled;
         glm::vec2 p = e.position;
+        if (down && win && playing && small_screen(height) && !map_shown)
+            if (auto to = snapped(*win, display, covers, buttons, p)) f.snaps.emplace_back(id, *to - p);
         if (lift && f.main == id && f.window_role != NONE && f.window_held) out.lifted.write({p});
         if (auto it = std::ranges::find(f.snaps, id, &std::pair<std::uint64_t, glm::vec2>::first); it != f.snaps.end()) {
             p += it->second;

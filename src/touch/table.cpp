@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/window/window.hpp"
@@ -76,6 +77,22 @@ bool on_button(std::span<const UiNode> nodes, glm::vec2 p) {
         if (inside && (!top || n.stack_index > top->stack_index)) top = &n;
     }
     return top && top->interactive;
+}
+
+std::optional<glm::vec2> snap_to(std::span<const UiNode> nodes, glm::vec2 p, glm::vec2 lo, glm::vec2 hi) {
+    constexpr float ZONE_W = 36, ZONE_H = 38;
+    std::optional<glm::vec2> best;
+    float best_d = 0;
+    for (const UiNode& n : nodes) {
+        if (!n.visible || !n.interactive || (n.size.x >= ZONE_W && n.size.y >= ZONE_H)) continue;
+        const glm::vec2 c = n.position + n.size * 0.5f;
+        if (c.x < lo.x || c.y < lo.y || c.x > hi.x || c.y > hi.y) continue;
+        const glm::vec2 half = glm::max(n.size, glm::vec2{ZONE_W, ZONE_H}) * 0.5f;
+        if (std::abs(p.x - c.x) > half.x || std::abs(p.y - c.y) > half.y) continue;
+        const float d = glm::dot(p - c, p - c);
+        if (!best || d < best_d) best = c, best_d = d;
+    }
+    return best;
 }
 
 std::array<std::optional<glm::vec2>, 2> item_pads(const engine::window::Window& window, const hud::Display& display,

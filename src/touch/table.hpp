@@ -65,6 +65,12 @@ struct UiNode {
 };
 bool on_button(std::span<const UiNode> nodes, glm::vec2 p);
 
+// Small buttons are hard to hit with a finger: a visible interactive node narrower than 36 px
+// or lower than 38 px has a touch zone of at least that size round its centre. The centre of
+// the nearest small node whose zone holds `p`, among those whose centre lies within `lo`..`hi`
+// (the window the finger is on); none when `p` is in no such zone.
+std::optional<glm::vec2> snap_to(std::span<const UiNode> nodes, glm::vec2 p, glm::vec2 lo, glm::vec2 hi);
+
 // The round pads of the pointed item's left-click and right-click verbs, radius 30 px; none for
 // a verb it does not offer. `left_edge`: the docked windows' left edge, virtual.
 std::array<std::optional<glm::vec2>, 2> item_pads(const engine::window::Window& window, const hud::Display& display,

@@ -37,7 +37,9 @@ TEST(Placed, OnlyThePickPadMovesAndOnlyForDockedWindows) {
     for (Pad p : PADS) {
         EXPECT_EQ(placed(win, d, p, nullptr), spot_in(p, win, d));
         EXPECT_EQ(placed(win, d, p, &closed), spot_in(p, win, d));
-        if (p.kind != Kind::Pick) EXPECT_EQ(placed(win, d, p, &inv), spot_in(p, win, d));
+        if (p.kind != Kind::Pick) {
+            EXPECT_EQ(placed(win, d, p, &inv), spot_in(p, win, d));
+        }
     }
 }
 
@@ -131,6 +133,37 @@ TEST(OnButton, TheTopmostShownNodeDecides) {
         {"nothing", {}, {50, 50}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(touch::on_button(c.nodes, c.p), c.on) << c.what;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SnapTo, AFingerBesideASmallButtonOfItsWindowLandsOnItsCentre) {
+    using touch::UiNode;
+    const UiNode small{{100, 100}, {20, 20}, 1, true, true, false};  // centre 110,110, zone 36 x 38
+    const UiNode other{{130, 100}, {20, 20}, 1, true, true, false};  // centre 140,110
+    const UiNode wide{{100, 200}, {80, 40}, 1, true, true, false};   // big enough for a finger
+    const UiNode label{{100, 100}, {20, 20}, 1, true, false, false};  // not a button
+    const UiNode gone{{100, 100}, {20, 20}, 1, false, true, false};
+    const glm::vec2 lo{0, 0}, hi{400, 400};
+    struct Case {
+        const char* what;
+        std::vector<UiNode> nodes;
+        glm::vec2 p, lo, hi;
+        std::optional<glm::vec2> to;
+    };
+    const Case cases[] = {
+        {"inside the zone, off the button", {small}, {125, 124}, lo, hi, glm::vec2(110, 110)},
+        {"past the zone's width", {small}, {129, 110}, lo, hi, std::nullopt},
+        {"past the zone's height", {small}, {110, 130}, lo, hi, std::nullopt},
+        {"in two zones: the nearer", {small, other}, {127, 110}, lo, hi, glm::vec2(140, 110)},
+        {"a wide button does not snap", {wide}, {140, 245}, lo, hi, std::nullopt},
+        {"a label does not snap", {label}, {125, 110}, lo, hi, std::nullopt},
+        {"a hidden button does not snap", {gone}, {125, 110}, lo, hi, std::nullopt},
+        {"a button of another window", {small}, {125, 110}, {200, 0}, hi, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(touch::snap_to(c.nodes, c.p, c.lo, c.hi), c.to) << c.what;
 }
 
 }  // namespace
