@@ -135,10 +135,11 @@ std::int32_t stack_lift(const Panes& panes, std::string_view id) {
 }
 
 void stack(engine::ecs::Res<Panes> panes, StackNodes nodes, engine::ecs::Commands commands) {
-    for (auto [e, part, z, stacked] : nodes) {
+    const std::int32_t over_all = STACK_STEP * std::int32_t(panes->entries.size() + 1);
+    for (auto [e, part, z, stacked, on_top] : nodes) {
         const std::int32_t own = stacked ? stacked->depth : z.read().value;
         if (!stacked) commands.entity(e).insert(Stacked{own});
-        const std::int32_t want = own + stack_lift(*panes, part.id);
+        const std::int32_t want = own + (on_top ? over_all : stack_lift(*panes, part.id));
         if (z.read().value != want) z->value = want;
     }
 }

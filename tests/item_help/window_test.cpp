@@ -53,7 +53,9 @@ TEST_F(HelpWindow, ShowsTheKindsTable) {
     ASSERT_TRUE(b);
     EXPECT_EQ(get<eui::Node>(*b).width, eui::Val::px(184)) << "at scale 1";
     EXPECT_EQ(get<eui::Node>(*b).top, eui::Val::px(1));
-    EXPECT_EQ(get<eui::GlobalZIndex>(*b).value, 57);
+    // Its painted depths; on the top camera the stacking lifts it above every window.
+    EXPECT_EQ(get<ui::Stacked>(*b).depth, 57);
+    EXPECT_GT(get<eui::GlobalZIndex>(*b).value, ui::STACK_STEP);
     EXPECT_EQ(get<eui::BackgroundColor>(*b).color, engine::render::Color::linear(0, 0, 0, 0.8f));
     EXPECT_TRUE(w().try_get<windows::OnTop>(*b));
     EXPECT_EQ(w().get<engine::ecs::Children>(*b).size(), 24u) << "one row per line";
@@ -61,7 +63,7 @@ TEST_F(HelpWindow, ShowsTheKindsTable) {
     for (Entity e : nodes()) {
         if (!w().try_get<hud::Virt>(e)) continue;
         ++cells;
-        EXPECT_EQ(get<eui::GlobalZIndex>(e).value, 58);
+        EXPECT_EQ(get<ui::Stacked>(e).depth, 58);
         EXPECT_FLOAT_EQ(get<hud::Virt>(e).width(), 60);
     }
     EXPECT_EQ(cells, 100u);
