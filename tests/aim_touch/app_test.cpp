@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "aim_touch/aim_touch.hpp"
+#include "playing.hpp"
 #include "engine/app/app.hpp"
 #include "engine/ecs/hierarchy.hpp"
 #include "engine/render/plugin.hpp"
@@ -25,12 +26,7 @@ class AimApp : public ::testing::Test {
 protected:
     void SetUp() override {
         app.add_plugins(engine::render::HeadlessPlugins());
-        app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(40)));
-        app.insert_state(login::Screen::Playing);
-        app.init_resource<hud::Display>();
-        app.init_resource<Aiming>();
-        app.init_resource<Ping>();
-        app.init_resource<skills::Skills>();
+        aim_test::playing(app);
         world::Map map;
         map.terrain.attr.assign(65536, 0);
         engine::render::Transform turn;  // the map frame (z up) in the engine's y-up world

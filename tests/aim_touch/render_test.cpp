@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "aim_touch/aim_touch.hpp"
+#include "playing.hpp"
 #include "engine/ecs/hierarchy.hpp"
 #include "skills/skills.hpp"
 #include "support/formats/formats.hpp"
@@ -44,12 +45,7 @@ void save(const engine::render::Image& im, const char* name) {
 TEST(AimRender, AnAreaShowsGoldOnTheGroundAndTurnsRedBackOnItsPad) {
     engine::app::App app;
     if (!support::open_window(app, "aim")) GTEST_SKIP() << "no GL context here";
-    app.insert_resource(engine::time::TimeUpdateStrategy::manual(std::chrono::milliseconds(40)));
-    app.insert_state(login::Screen::Playing);
-    app.init_resource<hud::Display>();
-    app.init_resource<Aiming>();
-    app.init_resource<Ping>();
-    app.init_resource<skills::Skills>();
+    aim_test::playing(app);
     auto& w = app.world();
     world::Map map;
     map.terrain.attr.assign(65536, 0);
