@@ -30,11 +30,13 @@ using support::any_text;
 
 const fs::path BUILD = support::binary_dir();
 
-// The built client on the sample world entering at `at`, with `shots` pictures from 4 s on.
-support::Ran play(const std::string& name, testserver::Spot at, int shots) {
+// The built client on the sample world entering at `at`, with `shots` pictures from `from` s
+// on, `gap` s apart; the run ends a second after the last.
+support::Ran play(const std::string& name, testserver::Spot at, int shots, std::string_view from = "4",
+                  std::string_view gap = "1.5") {
     testserver::WorldOptions world = testserver::sample_options(true, false);
     world.enter = at;
-    return sample::play_sample(name, std::move(world), shots, "4", "1.5");
+    return sample::play_sample(name, std::move(world), shots, from, gap);
 }
 
 TEST(ZeruzPlay, TheFloorFallsRingByRingUntilTheLastFloorStands) {
@@ -48,7 +50,9 @@ TEST(ZeruzPlay, TheFloorFallsRingByRingUntilTheLastFloorStands) {
 
 TEST(ZeruzPlay, BesideADiziziGateAWardShinesAndBreaksWhenTheServerEndsIt) {
     const auto& m = testserver::DIZIZI_WARDED;
-    const support::Ran r = play("dizizi-play", {24, 128, 128}, 3);
+    // The server ends the ward 4 s after the hero enters, which a loaded machine may take
+    // seconds to reach: the pictures, and the run, go on till 12 s.
+    const support::Ran r = play("dizizi-play", {24, 128, 128}, 3, "8", "2");
     ASSERT_EQ(r.code, 0) << r.output;
     using namespace logged::effects;
     // Its shell waits for the model, which a loaded machine may still be reading when the ward
