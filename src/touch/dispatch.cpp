@@ -148,9 +148,7 @@ bool on_tab(const engine::window::Window& window, const hud::Display& display, c
     const float h = game_height(window.width(), window.height(), display);
     if (!display.touch || !(small_screen(h) || hud::tablet(window, display)) || upright::clean(display)) return false;
     if (c.open && c.panes && touch_hud::tab_covered(window, display, *c.open, *c.panes, c.cover)) return false;
-    const hud::Transform rest = hud::bar_rest(window, display);
-    const glm::vec2 centre{window.width() / 2, rest.y + rest.scale * hud::BAR_TOP - 10};
-    return std::abs(p.x - centre.x) <= 48 && std::abs(p.y - centre.y) <= 18;
+    return touch_hud::on_tab_area(window, display, p);
 }
 
 // A shown phone key under the point: its finger is the key's, never a pad's.

@@ -3,6 +3,7 @@
 #include "touch_hud/tab.hpp"
 
 #include <array>
+#include <cmath>
 
 #include "engine/log/log.hpp"
 #include "skills/skills.hpp"
@@ -33,10 +34,19 @@ bool under(glm::vec2 p, const hud::Transform& s, const windows::Open& open, cons
 
 }  // namespace
 
+glm::vec2 tab_centre(const engine::window::Window& window, const hud::Display& display) {
+    const hud::Transform rest = hud::bar_rest(window, display);
+    return {window.width() / 2, rest.y + rest.scale * hud::BAR_TOP - 10};
+}
+
+bool on_tab_area(const engine::window::Window& window, const hud::Display& display, glm::vec2 p) {
+    const glm::vec2 c = tab_centre(window, display);
+    return std::abs(p.x - c.x) <= HIT_W / 2 && std::abs(p.y - c.y) <= HIT_H / 2;
+}
+
 bool tab_covered(const engine::window::Window& window, const hud::Display& display, const windows::Open& open,
                  const ui::Panes& panes, const menu::Cover* cover) {
-    const hud::Transform rest = hud::bar_rest(window, display);
-    const glm::vec2 c{window.width() / 2, rest.y + rest.scale * hud::BAR_TOP - 10};
+    const glm::vec2 c = tab_centre(window, display);
     const glm::vec2 h{HIT_W / 2, HIT_H / 2};
     const std::array<glm::vec2, 5> points{c, c - h, c + h, {c.x - h.x, c.y + h.y}, {c.x + h.x, c.y - h.y}};
     const hud::Transform s = hud::scale(window, display);

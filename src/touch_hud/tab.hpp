@@ -27,8 +27,12 @@ namespace touch_hud {
 // Component, no data: the bar tab's node.
 struct Tab {};
 
-// Whether a window, a pane or the game menu covers the centre or a corner of the bar tab's
-// 96 x 36 hit area (logical pixels, centred at x = W / 2 and 10 above the resting bar's top).
+// The centre of the bar tab's 96 x 36 hit area (logical pixels): x = W / 2, 10 above the
+// resting bar's top.
+glm::vec2 tab_centre(const engine::window::Window& window, const hud::Display& display);
+// Whether a point lies in that hit area.
+bool on_tab_area(const engine::window::Window& window, const hud::Display& display, glm::vec2 p);
+// Whether a window, a pane or the game menu covers the centre or a corner of the hit area.
 bool tab_covered(const engine::window::Window& window, const hud::Display& display, const windows::Open& open,
                  const ui::Panes& panes, const menu::Cover* cover);
 

@@ -19,7 +19,7 @@
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/world.hpp"
-#include "vocab/hud/screen.hpp"
+#include "touch_hud/tab.hpp"
 
 namespace {
 
@@ -53,8 +53,8 @@ std::string middle(std::size_t key) {
 std::string tab() {
     hud::Display d = slid_away();
     d.bar_slid = 0;
-    const hud::Transform rest = hud::bar_rest(phone_window(), d);
-    return fmt::format("{:.0f},{:.0f}", 400.0f, rest.y + rest.scale * 429 - 10);
+    const glm::vec2 c = touch_hud::tab_centre(phone_window(), d);
+    return fmt::format("{:.0f},{:.0f}", c.x, c.y);
 }
 
 TEST(PhoneClient, TheChatKeyOpensTheChatLineEscShutsItThePositionBoxOpensTheMoveList) {

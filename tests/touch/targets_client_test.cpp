@@ -17,6 +17,7 @@
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/world.hpp"
 #include "touch/layout.hpp"
+#include "touch_hud/tab.hpp"
 #include "vocab/hud/screen.hpp"
 #include "engine/window/window.hpp"
 
@@ -45,8 +46,8 @@ TEST(TouchTargetsClient, AFlickLocksTheHoundTheAttackPadKeepsToItAndThePingPadPi
     win.resolution = engine::window::WindowResolution::logical(800, 400);
     hud::Display d;
     d.touch_build = d.touch = true;
-    const hud::Transform rest = hud::bar_rest(win, d);
-    const std::string tab = fmt::format("{:.0f},{:.0f}", 400.0f, rest.y + rest.scale * 429 - 10);
+    const glm::vec2 tab_at = touch_hud::tab_centre(win, d);
+    const std::string tab = fmt::format("{:.0f},{:.0f}", tab_at.x, tab_at.y);
     d.bar_slid = 1;
     const glm::vec2 ping = touch::spot_in({touch::Pad::Kind::Ping}, win, d);
     const std::string at = fmt::format("{:.0f},{:.0f}", ping.x, ping.y);
