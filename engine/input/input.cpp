@@ -31,8 +31,9 @@ constexpr std::array<std::string_view, size_t(KeyCode::COUNT)> KEY_NAMES = {
     "ContextMenu",
     "ControlLeft", "ShiftLeft", "AltLeft", "SuperLeft", "ControlRight", "ShiftRight", "AltRight", "SuperRight",
     "Paste", "Copy", "Cut",
+    "BrowserBack",
 };
-static_assert(KEY_NAMES.back() == "Cut", "KEY_NAMES must follow KeyCode one for one");
+static_assert(KEY_NAMES.back() == "BrowserBack", "KEY_NAMES must follow KeyCode one for one");
 
 }  // namespace
 

@@ -28,6 +28,7 @@ enum class KeyCode : uint16_t {
     ContextMenu,
     ControlLeft, ShiftLeft, AltLeft, SuperLeft, ControlRight, ShiftRight, AltRight, SuperRight,
     Paste, Copy, Cut,
+    BrowserBack,  // a phone's Back key
     COUNT,
 };
 

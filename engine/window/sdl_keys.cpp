@@ -58,6 +58,7 @@ constexpr std::pair<SDL_Scancode, KeyCode> SCANCODES[] = {
     {SDL_SCANCODE_RCTRL, KeyCode::ControlRight}, {SDL_SCANCODE_RSHIFT, KeyCode::ShiftRight},
     {SDL_SCANCODE_RALT, KeyCode::AltRight}, {SDL_SCANCODE_RGUI, KeyCode::SuperRight},
     {SDL_SCANCODE_PASTE, KeyCode::Paste}, {SDL_SCANCODE_COPY, KeyCode::Copy}, {SDL_SCANCODE_CUT, KeyCode::Cut},
+    {SDL_SCANCODE_AC_BACK, KeyCode::BrowserBack},
 };
 
 constexpr std::pair<SDL_Keycode, NamedKey> NAMED[] = {

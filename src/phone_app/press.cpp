@@ -30,8 +30,8 @@ std::vector<KeyEdge> fix_returns(std::span<const engine::input::KeyboardInput> m
     std::vector<KeyEdge> out;
     for (const engine::input::KeyboardInput& m : messages) {
         const bool chars = m.logical_key.kind == InKey::Kind::Character;
-        // A phone's Back key would become Escape here; the engine reads no Back key yet.
-        if ((m.key_code == KeyCode::Enter || m.key_code == KeyCode::NumpadEnter) && chars)
+        if (m.key_code == KeyCode::BrowserBack) out.emplace_back(KeyCode::Escape, m.state);
+        else if ((m.key_code == KeyCode::Enter || m.key_code == KeyCode::NumpadEnter) && chars)
             out.emplace_back(KeyCode::Enter, m.state);
         else if (m.key_code == KeyCode::Tab && chars) out.emplace_back(KeyCode::Tab, m.state);
         else if (m.key_code != KeyCode::Enter && m.key_code != KeyCode::NumpadEnter && is_return_char(m.logical_key))

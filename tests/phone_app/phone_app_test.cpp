@@ -217,7 +217,7 @@ TEST(Board, FocusedTextIsTheFirstVisibleEntryShowingTheCaret) {
 
 // [SECTION] The phone keys' presses
 
-TEST(Press, APhoneKeyboardsReturnBecomesTheNamedKey) {
+TEST(Press, APhoneKeyboardsReturnAndBackBecomeTheNamedKeys) {
     using engine::input::ButtonState;
     using engine::input::Key;
     using engine::input::KeyboardInput;
@@ -237,6 +237,8 @@ TEST(Press, APhoneKeyboardsReturnBecomesTheNamedKey) {
         {"a newline under another code", {KeyCode::Unidentified, Key::character("\n"), down}, phone_app::KeyEdge{KeyCode::Enter, down}},
         {"the named Enter adds nothing", {KeyCode::Enter, Key::of(NamedKey::Enter), down}, std::nullopt},
         {"a letter adds nothing", {KeyCode::KeyA, Key::character("a"), down}, std::nullopt},
+        {"the phone's Back key is Escape", {KeyCode::BrowserBack, Key::of(NamedKey::Escape), down}, phone_app::KeyEdge{KeyCode::Escape, down}},
+        {"Back with any logical key", {KeyCode::BrowserBack, Key::character(""), up}, phone_app::KeyEdge{KeyCode::Escape, up}},
     };
     for (const Case& c : cases) {
         const auto out = phone_app::fix_returns(std::span(&c.in, 1));
