@@ -67,6 +67,12 @@ struct Aimer {
 // The material of a part at full strength.
 engine::render::StandardMaterial part_material(const PartRow& row, bool bad);
 
+// A new mesh in the store with no triangles yet, for a draped part to be filled later.
+engine::asset::Handle<engine::render::Mesh> empty_mesh(engine::asset::Assets<engine::render::Mesh>& meshes);
+// Writes a draped builder into `mesh`: its positions and triangles, every normal straight up
+// in the map frame.
+void fill(engine::render::Mesh& mesh, const Mesh2& built);
+
 // [SECTION] The flash
 
 // Resource: the flash state of the aim being drawn.

@@ -25,6 +25,19 @@ engine::render::StandardMaterial part_material(const PartRow& row, bool bad) {
     return m;
 }
 
+engine::asset::Handle<engine::render::Mesh> empty_mesh(engine::asset::Assets<engine::render::Mesh>& meshes) {
+    engine::render::Mesh empty;
+    empty.indices = std::vector<std::uint32_t>{};
+    return meshes.add(std::move(empty));
+}
+
+void fill(engine::render::Mesh& m, const Mesh2& b) {
+    m.positions.clear();
+    for (const auto& p : b.positions) m.positions.emplace_back(p[0], p[1], p[2]);
+    m.normals.assign(m.positions.size(), glm::vec3{0, 0, 1});
+    m.indices = b.indices;
+}
+
 // [SECTION] The flash
 
 Flash flash(Ping& p, const Aiming& aim, std::optional<float> c, glm::vec2 g, float now) {
@@ -139,9 +152,7 @@ void draw(engine::ecs::Commands commands, engine::ecs::Res<Aiming> aiming, engin
     const bool aimed = playing && aim.shape.kind != Shape::None && aim.moved;
     if (parts.empty()) {
         for (const PartRow& row : PARTS) {
-            engine::render::Mesh empty;
-            empty.indices = std::vector<std::uint32_t>{};
-            const auto mesh = (*meshes)->add(std::move(empty));
+            const auto mesh = empty_mesh(**meshes);
             const Aimer a{row.part, (*materials)->add(part_material(row, false)), (*materials)->add(part_material(row, true)),
                           row.ok, row.bad};
             commands.spawn(a, engine::render::Mesh3d{mesh}, engine::render::MeshMaterial3d{a.ok}, engine::render::Transform{},
@@ -177,11 +188,7 @@ void draw(engine::ecs::Commands commands, engine::ecs::Res<Aiming> aiming, engin
             vis.set_if_neq(Visibility::Hidden);
             continue;
         }
-        engine::render::Mesh& m = (*meshes)->get_mut(mesh.mesh);
-        m.positions.clear();
-        for (const auto& p : b.positions) m.positions.emplace_back(p[0], p[1], p[2]);
-        m.normals.assign(m.positions.size(), glm::vec3{0, 0, 1});
-        m.indices = b.indices;
+        fill((*meshes)->get_mut(mesh.mesh), b);
         Color ok = aimer.ok_colour, bad = aimer.bad_colour;
         ok.a *= f.glow;
         bad.a *= f.glow;

@@ -16,7 +16,10 @@
 #include "drops/drops.hpp"
 #include "pet/pet.hpp"
 #include "skills/skills.hpp"
+#include "touch/carried.hpp"
+#include "touch/choice.hpp"
 #include "touch/layout.hpp"
+#include "touch/lock.hpp"
 #include "touch/move_tap.hpp"
 #include "touch/pads.hpp"
 #include "touch/stick.hpp"
@@ -57,6 +60,10 @@ void TouchPlugin::build(engine::app::App& app) const {
     app.add_systems(engine::app::Update, move_tap);
     app.add_systems(engine::app::Update, touch_hud::draw_tab);
     app.add_systems(engine::app::Update, touch_hud::draw_head);
+    app.add_systems(engine::app::Update, draw_choice);
+    app.add_systems(engine::app::Update, draw_carried);
+    app.add_systems(engine::app::Update, draw_ping_drag);
+    app.add_systems(engine::app::Update, draw_lock);
 }
 
 void players_only(Res<Fingers> fingers, std::optional<ResMut<combat::PkStates>> pk) {
