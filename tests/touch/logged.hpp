@@ -47,6 +47,8 @@ inline constexpr support::Logged SELECTED{"touch: selected player {}"};
 inline constexpr support::Logged SWING{"touch: {} button, {} on {}"};
 inline constexpr support::Logged VERB_PAD{"touch: {} pad, {} click on the item"};
 inline constexpr support::Logged BAR{"touch: bar {}"};
+// The scripted pointer went over an actor: its name, id and screen point.
+inline constexpr support::Logged OVER{"input: over {} ({}) at {},{} px"};
 // What the pings module did with a ping (its own line).
 inline constexpr support::Logged PING_PLACED{"pings: placed {}"};
 
