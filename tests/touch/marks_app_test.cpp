@@ -172,6 +172,37 @@ TEST_F(Carried, TheSkillFollowsAMovedFingerTenPixelsAboveIt) {
     EXPECT_EQ(marked<touch::Carried_>().size(), 1u) << "made once";
 }
 
+// Changes of the two pictures' nodes, images and visibility in the last frame.
+struct Touched {
+    int n = 0;
+};
+void count_touched(engine::ecs::Query<Entity, engine::ecs::Or<engine::ecs::Changed<eui::Node>, engine::ecs::Changed<eui::ImageNode>,
+                                                              engine::ecs::Changed<Visibility>>>
+                       q,
+                   engine::ecs::Query<const touch::Carried_> carried, engine::ecs::Query<const touch::PingDrag> pin,
+                   engine::ecs::Query<const touch::Glyph> glyph, engine::ecs::ResMut<Touched> t) {
+    t->n = 0;
+    for (const Entity e : q) t->n += carried.contains(e) || pin.contains(e) || glyph.contains(e);
+}
+
+TEST_F(Carried, AnUnchangedFrameWritesNothing) {
+    app.init_resource<Touched>();
+    app.add_systems(engine::app::Last, count_touched);
+    fingers().carry = {1};
+    fingers().carry_at = {200, 300};
+    fingers().carry_moved = 1;
+    fingers().ping_finger = 4;
+    fingers().ping_start = {500, 300};
+    fingers().ping_at = {560, 250};
+    app.update();
+    EXPECT_GT(w().resource<Touched>().n, 0);
+    app.update();
+    EXPECT_EQ(w().resource<Touched>().n, 0) << "the same fingers, the same pictures";
+    fingers().carry_at = {210, 300};
+    app.update();
+    EXPECT_EQ(w().resource<Touched>().n, 1) << "only the carried node moved";
+}
+
 TEST_F(Carried, ThePinStandsAboveAPingDragAndGoesWithTheLift) {
     ASSERT_EQ(marked<touch::PingDrag>().size(), 1u);
     fingers().ping_finger = 4;
