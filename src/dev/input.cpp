@@ -12,6 +12,7 @@
 #include "dev/verbs.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
+#include "touch/menu.hpp"
 #include "vocab/hud/screen.hpp"
 
 namespace dev {
@@ -286,12 +287,31 @@ void restore_window(Frame& f, InputState& st, std::optional<std::string_view> ar
     engine::log::info("dev: restore: the window is {}x{} px", w, h);
 }
 
+// Taps the centre of the open touch menu's row of the command in `arg`.
+void tap_menu(Frame& f, std::optional<std::string_view> arg, const std::optional<Res<touch::MenuRows>>& menu) {
+    const std::optional<std::uint64_t> command = arg ? whole(*arg, 1u << 16) : std::nullopt;
+    const glm::vec2* centre = nullptr;
+    if (command && menu)
+        for (const auto& [c, at] : (*menu)->rows)
+            if (c == *command) {
+                centre = &at;
+                break;
+            }
+    if (!centre) {
+        engine::log::warn("input: no open menu row for command {}", text::debug_cut(arg.value_or(""), 40));
+        return;
+    }
+    f.cursor.placed = true;
+    f.cursor.at = *centre;
+    touch(f, TouchPhase::Started, *centre);
+    f.cursor.lift = true;
+    f.cursor.lift_at = *centre;
+}
+
 // Carries out one verb.
 void act(Frame& f, InputState& st, std::string_view verb, std::optional<std::string_view> arg) {
     if (second_finger(f, verb, arg) || touch_verb(f, verb) || mouse_verb(f, verb)) return;
-    if (verb == "tapmenu") {
-        engine::log::warn("input: no open menu row for command {}", arg.value_or(""));
-    } else if (verb == "key" || verb == "down" || verb == "up") {
+    if (verb == "key" || verb == "down" || verb == "up") {
         if (arg) keys(f, *arg, verb != "up", verb != "down");
     } else if (verb == "char") {
         if (arg && text::char_count(*arg) == 1) type_char(f, *arg);
@@ -356,7 +376,10 @@ void run_due_steps(Frame& f, InputState& st, InputView& view) {
         const bool touching = verb == "drag" || verb == "lift" || verb == "tapmenu" || verb == "tap" || verb == "touch";
         f.cursor.touch = touching || (f.cursor.touch && !moved);
         engine::log::info("input: {}", step);
-        act(f, st, verb, arg);
+        if (verb == "tapmenu")
+            tap_menu(f, arg, view.menu);
+        else
+            act(f, st, verb, arg);
     }
 }
 

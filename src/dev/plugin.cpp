@@ -16,6 +16,7 @@
 #include "effects/engine/joints/joints.hpp"
 #include "engine/base/env.hpp"
 #include "engine/log/log.hpp"
+#include "touch/menu.hpp"
 #include "ui/ui.hpp"
 #include "vocab/online/online.hpp"
 

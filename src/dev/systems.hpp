@@ -39,6 +39,10 @@
 #include "assets/animated.hpp"
 #include "vocab/hud/display.hpp"
 
+namespace touch {
+struct MenuRows;
+}
+
 namespace dev {
 
 // A script read once, with the index of its next step.
@@ -89,10 +93,12 @@ struct InputView {
     OrbitCams cams;
     std::optional<engine::ecs::Res<hud::Display>> display;
     std::optional<engine::ecs::Res<Strike>> strike;
+    std::optional<engine::ecs::Res<touch::MenuRows>> menu;
     static InputView from_params(std::optional<engine::ecs::Res<engine::time::Time<>>> time, Actors actors,
                                  OrbitCams cams, std::optional<engine::ecs::Res<hud::Display>> display,
-                                 std::optional<engine::ecs::Res<Strike>> strike) {
-        return {time, actors, cams, display, strike};
+                                 std::optional<engine::ecs::Res<Strike>> strike,
+                                 std::optional<engine::ecs::Res<touch::MenuRows>> menu) {
+        return {time, actors, cams, display, strike, menu};
     }
 };
 

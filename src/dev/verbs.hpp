@@ -46,7 +46,7 @@ inline constexpr Verb INPUT_VERBS[] = {
     {"lift2", "[X,Y]", "the second finger up"},
     {"ptouch2", "X,Y", "a second finger down at window pixels"},
     {"pdrag2", "X,Y", "the second finger moves, at window pixels"},
-    {"tapmenu", "COMMAND", "taps the open menu's row of that command (no menu answers it yet: a warning)"},
+    {"tapmenu", "COMMAND", "taps the open touch menu's row of that command (0 Trade, 1 Buy, 2 Party, 3 Whisper, 4 Guild, 8 Friend, 9 Follow, 10 Duel)"},
     {"focus", "", "the window gains the focus"},
     {"blur", "", "the window loses the focus"},
     {"turn", "", "turns the window upright or back (VORN_TURN_BY)"},

@@ -20,6 +20,7 @@
 #include "touch/choice.hpp"
 #include "touch/layout.hpp"
 #include "touch/lock.hpp"
+#include "touch/menu.hpp"
 #include "touch/move_tap.hpp"
 #include "touch/pads.hpp"
 #include "touch/stick.hpp"
@@ -37,6 +38,7 @@ namespace log = engine::log;
 
 void TouchPlugin::build(engine::app::App& app) const {
     app.init_resource<Fingers>();
+    app.init_resource<MenuRows>();
     app.init_resource<aim_touch::Aiming>();
     app.init_resource<hud::Display>();
     app.add_message<fan::Held>();
@@ -58,6 +60,8 @@ void TouchPlugin::build(engine::app::App& app) const {
     app.add_systems(engine::app::Update, aim_touch::draw);
     app.add_systems(engine::app::PostUpdate, round_slots);
     app.add_systems(engine::app::Update, move_tap);
+    app.add_systems(engine::app::Update, draw_menu);
+    app.add_systems(engine::app::Update, menu_rows);
     app.add_systems(engine::app::Update, touch_hud::draw_tab);
     app.add_systems(engine::app::Update, touch_hud::draw_head);
     app.add_systems(engine::app::Update, draw_choice);

@@ -20,6 +20,7 @@
 #include "support/sandbox/temp_dir.hpp"
 #include "support/screen/capture.hpp"
 #include "tests/dev/logged.hpp"
+#include "touch/menu.hpp"
 
 namespace dev {
 namespace {
@@ -187,6 +188,26 @@ TEST_F(DevApp, AnUnknownKeyNameIsSaidEscapedAndTheOthersOfItsStepStillPress) {
     EXPECT_EQ(keys[0].key_code, KeyCode::KeyA);
     EXPECT_EQ(log.count(logged::dev::UNKNOWN_KEY, "\"AltLeft\""), 1);
     EXPECT_EQ(log.count(logged::dev::UNKNOWN_KEY, "\"\\u{1b}[2J\""), 1) << "a control character never reaches the terminal";
+}
+
+TEST_F(DevApp, TapmenuTapsTheRowOfItsCommandAndWarnsWithoutOne) {
+    support::LogCapture log;
+    set("VORN_INPUT", "0.2 tapmenu 2; 0.6 tapmenu +10; 0.9 tapmenu 5; 0.9 tapmenu x; 0.9 tapmenu");
+    start();
+    touch::MenuRows menu;
+    menu.rows = {{0, {711, 109}}, {2, {711, 143}}, {10, {711, 313}}};
+    EXPECT_TRUE(run_to<engine::input::TouchInput>(0.35f).empty());
+    EXPECT_TRUE(log.has(logged::dev::NO_MENU_ROW, "\"2\"")) << "no menu resource yet";
+    app.world().insert_resource(std::move(menu));
+    const auto touches = run_to<engine::input::TouchInput>(0.75f);
+    ASSERT_EQ(touches.size(), 2u) << "a tap: down, and up the next frame";
+    EXPECT_EQ(touches[0].phase, engine::input::TouchPhase::Started);
+    EXPECT_EQ(touches[0].position, glm::vec2(711, 313)) << "the row of command 10";
+    EXPECT_EQ(touches[1].phase, engine::input::TouchPhase::Ended);
+    EXPECT_EQ(touches[1].position, glm::vec2(711, 313));
+    EXPECT_EQ(app.world().resource<FakeCursor>().at, glm::vec2(711, 313));
+    EXPECT_TRUE(run_to<engine::input::TouchInput>(1.0f).empty());
+    for (const char* arg : {"\"5\"", "\"x\"", "\"\""}) EXPECT_TRUE(log.has(logged::dev::NO_MENU_ROW, arg)) << arg;
 }
 
 TEST_F(DevApp, AStepWithAnUnknownVerbIsSkippedWithAWarning) {

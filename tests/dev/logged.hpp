@@ -25,6 +25,8 @@ inline constexpr support::Logged TURN_ASKS{"dev: turn: asks the window manager f
 inline constexpr support::Logged TURN_RESIZED{"dev: turn: the window {}x{} px -> {}x{}"};
 // A scripted input step whose verb is unknown, skipped.
 inline constexpr support::Logged UNKNOWN_VERB{"input: step \"{}\": no verb {}, skipped"};
+// A scripted tap on the touch menu that finds no open row of its command.
+inline constexpr support::Logged NO_MENU_ROW{"input: no open menu row for command {}"};
 // A key name of a scripted step that names no key, in its escaped form.
 inline constexpr support::Logged UNKNOWN_KEY{"input: no key named {}, skipped"};
 // The packet scripts outside a developer run, once each.

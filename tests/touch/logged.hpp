@@ -49,6 +49,10 @@ inline constexpr support::Logged VERB_PAD{"touch: {} pad, {} click on the item"}
 inline constexpr support::Logged BAR{"touch: bar {}"};
 // The scripted pointer went over an actor: its name, id and screen point.
 inline constexpr support::Logged OVER{"input: over {} ({}) at {},{} px"};
+// The touch menu: held open on a player, built, a row picked, closed by a finger elsewhere.
+inline constexpr support::Logged MENU_HELD{"touch: held on player {}, menu"};
+inline constexpr support::Logged MENU_FOR{"touch: menu for player {} at {:.0f},{:.0f}, rows [{}]"};
+inline constexpr support::Logged MENU_PICK{"touch: menu picks command {} on player {}"};
 // What the pings module did with a ping (its own line).
 inline constexpr support::Logged PING_PLACED{"pings: placed {}"};
 
