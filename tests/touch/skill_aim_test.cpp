@@ -182,7 +182,8 @@ TEST(SkillAim, TheMainSkillsOwnTeleportIsPlacedButNotRequested) {
     a.sk.main = std::uint16_t(6);
     a.aim.moved = true;
     a.aim.at = PAD + glm::vec2{0, -50};
-    aim_lift(a.f, a.aim, &a.sk, nullptr, TouchPhase::Ended, {std::nullopt, std::nullopt, aim_touch::Resolved{{1250, 1450}, {0, -1}, 3.5f}});
+    const aim_touch::Resolved north{{1250, 1450}, {0, -1}, 3.5f};
+    aim_lift(a.f, a.aim, &a.sk, nullptr, TouchPhase::Ended, {std::nullopt, std::nullopt, north});
     EXPECT_EQ(a.sk.aim, Aim::ground({12, 14}));
     EXPECT_EQ(a.sk.ground, (std::pair{1250.0f, 1450.0f}));
     EXPECT_EQ(a.sk.aim_dir, (std::pair{0.0f, -1.0f}));
