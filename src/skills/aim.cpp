@@ -10,6 +10,7 @@
 #include "engine/log/log.hpp"
 #include "combat/hover.hpp"
 #include "net/ids.hpp"
+#include "vocab/aim_touch/aim.hpp"
 #include "vocab/player/stance.hpp"
 #include "worlds/worlds.hpp"
 
@@ -145,10 +146,28 @@ bool repeating(Frame& f) {
     return true;
 }
 
-// The touch controls' ground point (their pick of a foe comes with the touch controls).
+// A touch aim on one target: the foe that lies best along the aimed direction, within the
+// skill's range (tiles).
+void touch_pick(Frame& f) {
+    Skills& sk = f.sk;
+    const TouchAim& t = sk.aim_state;
+    const SkillData* rec = f.book.get(t.skill);
+    if (!rec || rec->range == 0) return;
+    std::vector<aim_touch::Candidate> near;
+    for (auto [e, a, at, vis] : f.actors)
+        if (!a.dead && f.attackable(a)) near.push_back({a.id, glm::vec2(at.translation.x, at.translation.y) / 100.0f});
+    const glm::vec2 from = glm::vec2(player::tile_centre(f.p.read().tile.x, f.p.read().tile.y, 0)) / 100.0f;
+    const auto id = aim_touch::pick(near, from, t.point - t.start, float(rec->range));
+    if (!id) return;
+    sk.aim = Aim::monster(*id);
+    if (!sk.current || *sk.current != t.skill) sk.request = std::pair{std::uint32_t(t.skill), *sk.aim};
+}
+
+// The touch controls' aim while a finger drags it: a ground point, or a foe picked along it.
 void touch_aim(Frame& f) {
     Skills& sk = f.sk;
-    if (sk.aim_state.kind != TouchAim::Kind::Ground || sk.aim || f.p.read().cooldown > 0 || f.p.read().dead) return;
+    if (sk.aim_state.kind == TouchAim::Kind::None || sk.aim || f.p.read().cooldown > 0 || f.p.read().dead) return;
+    if (sk.aim_state.kind == TouchAim::Kind::Pick) return touch_pick(f);
     const glm::vec2 at = sk.aim_state.point;
     const Aim a = Aim::ground({int(std::floor(at.x / 100.0f)), int(std::floor(at.y / 100.0f))});
     sk.aim = a;

@@ -69,6 +69,13 @@ void cast_slot(skills::Skills& sk, const skills::SkillBook* book, std::uint64_t 
     }
     const How how = skills::how(k, book);
     const std::string_view goes = skills::name_of(skills::goes(how));
+    // A slot tapped while Nova's charge is held lets it go (the skills send the release).
+    if (sk.nova && sk.nova_sent) {
+        sk.nova_sent = false;
+        log::info("touch: slot {} lets Nova's charge go", n);
+        return;
+    }
+    sk.nova_sent = false;
     if ((how == How::Target || how == How::Teleport || how == How::Ally) && !target) {
         log::info("touch: slot {} (skill {}, goes {}): no monster near, nothing cast", n, k, goes);
         return;

@@ -15,6 +15,7 @@
 #include "touch/layout.hpp"
 #include "touch/table.hpp"
 #include "touch/plugin.hpp"
+#include "touch/skill_aim.hpp"
 #include "touch/targeting.hpp"
 #include "touch_hud/tab.hpp"
 #include "vocab/upright/upright.hpp"
@@ -247,13 +248,65 @@ KeyCode digit(std::uint64_t slot) {
 
 const skills::SkillBook* book_of(const Scenery& sc) { return sc.book ? &**sc.book : nullptr; }
 
-// A finger on a slot pad: an empty slot opens the skill list, a skill waits for the lift.
-void slot_pad(Fingers& f, Shared& shared, std::uint64_t id, std::uint32_t i, glm::vec2 p) {
+float o_dt(const Game& game) { return game.time ? (*game.time)->delta_secs() : 0.0f; }
+
+// Whether a window point lies in the open skill list.
+bool on_list(const Shared& shared, const engine::window::Window& win, const hud::Display& display, glm::vec2 p) {
+    if (!shared.skills || !(*shared.skills).read().list_open) return false;
+    const auto& pane = (*shared.skills).read().pane;
+    const glm::vec2 v = hud::bar_scale(win, display).to_virtual(p);
+    return pane && v.x >= pane->x0 && v.y >= pane->y0 && v.x <= pane->x1 && v.y <= pane->y1;
+}
+
+// The table's row of a pad.
+const PadSpot& spot_of(const PadTable& table, const Pad& pad) {
+    for (const PadSpot& s : table)
+        if (s.pad == pad) return s;
+    return table[0];
+}
+
+bool wants_target(skills::How h) { return h == skills::How::Target || h == skills::How::AroundUs || h == skills::How::AtSpot; }
+
+// The attack target for a skill whose kind asks for one.
+std::optional<std::uint16_t> target_for(const Scene& scene, const Fingers& f, std::uint16_t skill, const Scenery& sc) {
+    return wants_target(skills::how(skill, book_of(sc))) ? attack_target(scene, f) : std::nullopt;
+}
+
+// The shape a skill aims with here: none when it has none or the safe zone keeps it from aiming.
+aim_touch::Shape aim_for(const Scenery& sc, const Frame& fr, std::uint16_t skill) {
+    if (sc.map && fr.hero_tile && safe_blocked(**sc.map, {fr.hero_tile->x, fr.hero_tile->y}, skill)) return {};
+    return shape_of(skill, book_of(sc));
+}
+
+bool aiming(const Shared& shared) { return shared.aiming.read().shape.kind != aim_touch::Shape::None; }
+
+// The ground an aim stands for this frame.
+std::optional<aim_touch::Resolved> resolved(const aim_touch::Aiming& aim, const Frame& fr, const Scenery& sc,
+                                            float height) {
+    if (!fr.cam || !sc.map) return std::nullopt;
+    const aim_touch::View view{fr.cam->first, fr.cam->second, fr.viewport};
+    const world::Map& map = **sc.map;
+    const aim_touch::Height ground = [&map](float x, float y) { return map.terrain.height_at(x, y); };
+    return aim_touch::resolve(aim, view, fr.scene.hero, &ground, height);
+}
+
+// A finger on a slot pad: an empty slot opens the skill list, a skill that aims starts its aim,
+// any other waits for the lift.
+void slot_pad(Fingers& f, Shared& shared, const Scenery& sc, const Frame& fr, std::uint64_t id, const PadSpot& pad,
+              glm::vec2 p) {
+    const std::uint32_t i = pad.pad.index;
     log::info("touch: cluster slot {}", i + 1);
     const bool empty = !shared.skills || (*shared.skills).read().cluster(i).second == 2;
     if (empty) {
         log::info("touch: slot {} is empty, the skill list opens for it", i + 1);
         f.programming = i;
+        return;
+    }
+    const std::uint16_t skill = (*shared.skills).read().cluster(i).first;
+    if (const aim_touch::Shape shape = aim_for(sc, fr, skill);
+        shape.kind != aim_touch::Shape::None && !f.attacking() && !aiming(shared)) {
+        start_aim(*shared.aiming, shape, id, p, pad.at, pad.radius * PAD_AIM_SHARE, skill);
+        f.aim_slot = i;
         return;
     }
     f.slot_finger = id;
@@ -284,18 +337,26 @@ void slot_lift(Fingers& f, Shared& shared, const Scenery& sc, const Scene& scene
     tap_key(f, digit(i));
 }
 
-// The main pads while no skill step is built for them: the Attack pad swings, or with a main
-// skill presses it; the Skill pad asks for the skill list without one, else swings.
-void main_pad(Fingers& f, Shared& shared, const Scene& scene, Pad::Kind kind, std::uint64_t id) {
-    const bool main_skill = shared.skills && (*shared.skills).read().main.has_value();
-    if (kind == Pad::Kind::Skill && !main_skill) {
+// The main pads: the Attack pad swings, or with a main skill aims it by a drag or presses it at
+// once; the Skill pad asks for the skill list without one, else swings.
+void main_pad(Fingers& f, Shared& shared, const Scenery& sc, const Frame& fr, const PadSpot& pad, std::uint64_t id,
+              glm::vec2 p) {
+    const Scene& scene = fr.scene;
+    const Pad::Kind kind = pad.pad.kind;
+    const std::optional<std::uint16_t> main = shared.skills ? (*shared.skills).read().main : std::nullopt;
+    if (kind == Pad::Kind::Skill && !main) {
         log::info("touch: no main skill, the skill list opens to pick one");
         if (shared.skills && !(*shared.skills).read().list_open) (*shared.skills)->list_open = true;
         return;
     }
     if (f.attacking()) return;
-    const bool skill = kind == Pad::Kind::Attack && main_skill;
-    const auto target = attack_target(scene, f);
+    const bool skill = kind == Pad::Kind::Attack && main;
+    if (skill)
+        if (const aim_touch::Shape shape = aim_for(sc, fr, *main); shape.kind != aim_touch::Shape::None) {
+            start_aim(*shared.aiming, shape, id, p, pad.at, pad.radius * PAD_AIM_SHARE, *main);
+            return;
+        }
+    const auto target = skill ? target_for(scene, f, *main, sc) : attack_target(scene, f);
     log::info("touch: {} button, {} on {}", skill ? "skill" : "attack", skill ? "skill" : "swing", some(target));
     attack(f, id, skill, target);
 }
@@ -359,8 +420,15 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
         const float before = f.slot_age;
         f.slot_age += game.time ? (*game.time)->delta_secs() : 0.0f;
         const bool list_open = shared.skills && (*shared.skills).read().list_open;
-        if (f.slot_is_pad && !f.slot_moved && !list_open && before < SLOT_HOLD && f.slot_age >= SLOT_HOLD)
-            log::info("touch: slot {} held with the skill list shut: no change, its lift is a tap", f.slot_index + 1);
+        if (f.slot_is_pad && !f.slot_moved && before < SLOT_HOLD && f.slot_age >= SLOT_HOLD) {
+            if (!list_open) {
+                log::info("touch: slot {} held with the skill list shut: no change, its lift is a tap", f.slot_index + 1);
+            } else {
+                log::info("touch: slot {} held, the skill list opens for it", f.slot_index + 1);
+                f.programming = f.slot_index;
+                carry_start(f, *std::exchange(f.slot_finger, std::nullopt), std::uint32_t(f.slot_index), f.slot_start);
+            }
+        }
     }
     std::optional<Spot> spot;
     for (auto [t, g, hero] : game.heroes) spot = spot_ahead(t);
@@ -376,6 +444,18 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
     std::array<std::optional<glm::vec2>, 2> verbs{};
     if (win && f.tap_inspects && pointed)
         verbs = item_pads(*win, display, pointed->left.has_value(), pointed->right.has_value(), pointed->left_edge);
+
+    // An unmoved aim held long enough turns into programming its slot or a held skill press.
+    if (aiming(shared) && !shared.aiming.read().moved) {
+        const bool list_open = shared.skills && (*shared.skills).read().list_open;
+        const std::uint64_t finger = shared.aiming.read().finger;
+        const std::uint16_t skill = shared.aiming.read().skill;
+        if (aim_hold(f, *shared.aiming, o_dt(game), list_open) == Held::Press) {
+            const auto target = target_for(scene, f, skill, scenery);
+            log::info("touch: skill button held without a drag, the skill goes on {}", some(target));
+            attack(f, finger, true, target);
+        }
+    }
 
     const bool over_ui = game.over_ui && (*game.over_ui)->over;
     const bool map_shown = map_open(scenery);
@@ -394,6 +474,19 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
             if (lift) f.snaps.erase(it);
         }
 
+        // The finger that aims a skill.
+        if (aiming(shared) && shared.aiming.read().finger == id) {
+            if (e.phase == TouchPhase::Moved) aim_moved(*shared.aiming, p);
+            if (lift) {
+                LiftIn in{foe(scene, f), spot, std::nullopt};
+                if (shared.aiming.read().moved) in.aimed = resolved(shared.aiming.read(), fr, scenery, height);
+                skills::Skills* sk = shared.skills ? &**shared.skills : nullptr;
+                if (aim_lift(f, *shared.aiming, sk, book_of(scenery), e.phase, in) && in.target)
+                    if (auto body = body_on_screen(scene, f.ctrl, in.target->id)) move_cursor(w, *body);
+            }
+            continue;
+        }
+
         // The fingers that belong to a pad.
         if (f.target_finger == id) {
             target_pad(f, scene, e.phase, p);
@@ -404,13 +497,28 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
             if (lift) ping_lift(f, out, fr, scenery, win, display, e.phase, p);
             continue;
         }
-        // While a slot is programmed a finger beside the skill list and the slot pads closes it.
+        // A slot's skill carried: its lift swaps, clears or programs the slot.
+        if (f.carry_finger == id) {
+            if (e.phase == TouchPhase::Moved) carry_move(f, p);
+            if (lift) {
+                const auto pad = pads ? pad_under(*pads, p) : std::nullopt;
+                const std::optional<std::uint32_t> on_slot =
+                    pad && pad->kind == Pad::Kind::Slot ? std::optional(pad->index) : std::nullopt;
+                const bool keeps = (pad && pad->kind == Pad::Kind::Attack) || (win && on_list(shared, *win, display, p));
+                carry_lift(f, shared.skills ? &**shared.skills : nullptr, e.phase, on_slot, keeps);
+            }
+            continue;
+        }
+        // While a slot is programmed a finger on a slot pad carries that slot; one beside the
+        // skill list and the slot pads closes it.
         if (down && f.programming && shared.skills && win) {
-            const auto& pane = (*shared.skills).read().pane;
-            const glm::vec2 v = hud::bar_scale(*win, display).to_virtual(p);
-            const bool on_list = pane && v.x >= pane->x0 && v.y >= pane->y0 && v.x <= pane->x1 && v.y <= pane->y1;
+            const bool listed = on_list(shared, *win, display, p);
             const auto pad = pads ? pad_under(*pads, p) : std::nullopt;
-            if (!on_list && !(pad && pad->kind == Pad::Kind::Slot)) {
+            if (!listed && pad && pad->kind == Pad::Kind::Slot) {
+                carry_start(f, id, pad->index, p);
+                continue;
+            }
+            if (!listed) {
                 log::info("touch: skill list closed");
                 f.programming.reset();
                 if ((*shared.skills).read().list_open) (*shared.skills)->list_open = false;
@@ -495,7 +603,7 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
                 f.ping_finger = id;
                 f.ping_start = f.ping_at = p;
             } else if (pad && kind == Pad::Kind::Slot && !on_win) {
-                slot_pad(f, shared, id, pad->index, p);
+                slot_pad(f, shared, scenery, fr, id, spot_of(*pads, *pad), p);
             } else if (auto cell = (!scenery.lookup || !(*scenery.lookup)->armed) && win
                                        ? slot(hud::bar_scale(*win, display), p.x, p.y)
                                        : std::nullopt) {
@@ -510,8 +618,9 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
                     f.slot_moved = false;
                     f.slot_is_pad = false;
                 }
-            } else if (pad && (kind == Pad::Kind::Attack || kind == Pad::Kind::Skill) && !on_win && !f.attacking()) {
-                main_pad(f, shared, scene, kind, id);
+            } else if (pad && (kind == Pad::Kind::Attack || kind == Pad::Kind::Skill) && !on_win && !f.attacking() &&
+                       !aiming(shared)) {
+                main_pad(f, shared, scenery, fr, spot_of(*pads, *pad), id, p);
             } else {
                 taken = false;
             }
@@ -531,6 +640,7 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
                 f.select = true;
                 f.select_actor = f.menu_actor;
                 f.select_age = 0;
+                if (shared.skills) (*shared.skills)->last_buff = std::pair{f.menu_actor, engine::time::now_of(game.time)};
             }
             if (e.phase == TouchPhase::Moved && f.menu_state == 0 && glm::distance(p, f.menu_finger_at) > MENU_SLACK) {
                 f.menu_finger.reset();
@@ -584,8 +694,11 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
         if (step(f, id, e.phase, allow_stick, p)) move_cursor(w, p);
     }
 
-    // After the events: the selected player, the attack's foe, or the stick ahead of the hero.
+    // After the events: the selected player, the aim preview, the attack's foe, or the stick
+    // ahead of the hero.
     if (auto at = keep_selected(f, scene)) move_cursor(w, *at);
+    if (aiming(shared) && shared.aiming.read().moved && shared.skills)
+        preview(shared.aiming.read(), **shared.skills, resolved(shared.aiming.read(), fr, scenery, height));
     if (f.attacking()) {
         if (auto at = follow_attack(f, scene, true)) move_cursor(w, *at);
     } else if (!f.second && f.stick) {

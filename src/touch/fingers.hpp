@@ -44,6 +44,7 @@ struct Placed {
     enum class Kind : std::uint8_t { Swap, Clear, Target, Nothing };
     Kind kind = Kind::Nothing;
     std::uint32_t from = 0, to = 0;  // Swap: both; Clear and Target: `from`
+    friend constexpr bool operator==(const Placed&, const Placed&) = default;
 };
 
 // Resource: the touch gesture state. Positions are logical window pixels, times seconds.

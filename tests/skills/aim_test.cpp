@@ -86,6 +86,48 @@ TEST_F(Aiming, NovaChargesWithFiftyManaAndGoesWhenTheButtonIsLetGo) {
     EXPECT_EQ(anim().action, 73u);
 }
 
+TEST_F(Aiming, ABuffGoesToThePlayerATouchSelectedForEightSeconds) {
+    actors::Actor mira = monster(0x0042, {52, 50});
+    mira.kind = 0;
+    mira.fighter = false;
+    mira.name = "Mira";
+    mira.look = net::WornSet{};
+    actor(std::move(mira));
+    sk().last_buff = std::pair{std::uint16_t(0x0042), now()};  // the touch controls' selection
+    sk().current = 16;
+    right();
+    EXPECT_EQ(casts(), (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{16, 0x0042}}));
+    sk().last_buff->second = now() - 8.0f;
+    hero_().cooldown = 0;
+    sk().cool_until.clear();
+    frame(10);
+    right();
+    EXPECT_EQ(casts(), (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{16, 512}})) << "the selection has run out";
+}
+
+TEST_F(Aiming, ATouchDragOnOneTargetCastsAtTheFoeAlongIt) {
+    place_hero({50, 50});
+    actor(monster(FOE, {53, 50}));       // east, 3 tiles
+    actor(monster(FOE + 1, {50, 46}));   // north, 4 tiles
+    actor(monster(FOE + 2, {60, 50}));   // east, beyond Lightning's 6 tiles
+    const glm::vec2 at = glm::vec2(player::tile_centre(50, 50, 0));
+    sk().aim_state = {skills::TouchAim::Kind::Pick, 3, at, at + glm::vec2{0, -1}};  // dragged north
+    frame();
+    EXPECT_EQ(casts(), (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{3, FOE + 1}}));
+    sk().aim_state.point = at + glm::vec2{1, 0};  // then east
+    hero_().cooldown = 0;
+    sk().cool_until.clear();
+    frame(30);
+    const auto east = casts();
+    ASSERT_FALSE(east.empty());
+    for (const auto& c : east) EXPECT_EQ(c, (std::pair<std::uint16_t, std::uint16_t>{3, FOE}));
+    sk().aim_state.point = at + glm::vec2{-1, 0};  // west: nobody
+    hero_().cooldown = 0;
+    sk().cool_until.clear();
+    frame(30);
+    EXPECT_TRUE(casts().empty());
+}
+
 TEST_F(Aiming, AWaitingCastEndsWhenItsTimeRunsOut) {
     sk().waiting = skills::Waiting{sk().current, Aim::monster(FOE), now() + 0.2f, 3};
     hero_().cooldown = 1.0f;  // not ready to retry

@@ -112,3 +112,22 @@ TEST(CastSlot, RavenCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CastSlot, ATapWhileNovasChargeIsHeldLetsItGoInsteadOfCasting) {
+    support::LogCapture log;
+    skills::Skills sk;
+    sk.known = {{0, 16}};
+    sk.bar[5] = 16;
+    sk.nova = sk.nova_sent = true;  // a slot's charge, held
+    cast_slot(sk, nullptr, 0, std::nullopt, std::nullopt);
+    EXPECT_TRUE(log.has(logged::touch::NOVA_GO, 1));
+    EXPECT_TRUE(sk.nova) << "the skills let it go and clear the charge";
+    EXPECT_FALSE(sk.nova_sent);
+    EXPECT_FALSE(sk.request) << "the tap only lets the charge go";
+    cast_slot(sk, nullptr, 0, std::nullopt, std::nullopt);
+    EXPECT_EQ(sk.request, (std::pair{16u, skills::Aim::me()})) << "the next tap casts";
+}
+
+}  // namespace

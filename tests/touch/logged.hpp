@@ -53,6 +53,17 @@ inline constexpr support::Logged OVER{"input: over {} ({}) at {},{} px"};
 inline constexpr support::Logged MENU_HELD{"touch: held on player {}, menu"};
 inline constexpr support::Logged MENU_FOR{"touch: menu for player {} at {:.0f},{:.0f}, rows [{}]"};
 inline constexpr support::Logged MENU_PICK{"touch: menu picks command {} on player {}"};
+// Skills aimed by a drag and slots carried.
+inline constexpr support::Logged AIM_STARTS{"touch: skill button, a drag aims it"};
+inline constexpr support::Logged AIM_STOPPED{"touch: skill aim stopped"};
+inline constexpr support::Logged SLOT_HELD{"touch: slot {} held, the skill list opens for it"};
+inline constexpr support::Logged SLOT_HELD_SHUT{"touch: slot {} held with the skill list shut: no change, its lift is a tap"};
+inline constexpr support::Logged MAIN_HELD{"touch: skill button held without a drag, the skill goes on {}"};
+inline constexpr support::Logged MAIN_TAPPED{"touch: skill button tapped, {}"};
+inline constexpr support::Logged MAIN_AHEAD{"touch: skill {} ahead of us, no monster near"};
+inline constexpr support::Logged TELEPORT_AIMED{"touch: teleport aimed toward {},{}, {} tiles"};
+inline constexpr support::Logged CARRY_LET_GO{"touch: {} let go: {}"};
+inline constexpr support::Logged NOVA_GO{"touch: slot {} lets Nova's charge go"};
 // What the pings module did with a ping (its own line).
 inline constexpr support::Logged PING_PLACED{"pings: placed {}"};
 
