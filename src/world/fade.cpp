@@ -14,6 +14,15 @@ namespace world {
 
 bool screens(const Bounds& b) { return b.hi.z - b.lo.z >= SCREEN_HEIGHT; }
 
+Bounds placed_bounds(std::span<const glm::vec3> points, const engine::render::Transform& place, Bounds b) {
+    for (const glm::vec3& p : points) {
+        const glm::vec3 at = place.rotation * (p * place.scale) + place.translation;
+        b.lo = glm::min(b.lo, at);
+        b.hi = glm::max(b.hi, at);
+    }
+    return b;
+}
+
 bool cuts(glm::vec3 a, glm::vec3 b, const Bounds& box) {
     float enter = 0, leave = 1;
     for (int axis = 0; axis < 3; ++axis) {
@@ -39,12 +48,18 @@ float screen_step(float opacity, bool in_way, float delta_secs) {
 
 namespace {
 
-void draw_at(assets::Materials& store, const Fader& s) {
+void draw_at(assets::Materials& store, engine::ecs::Query<engine::ecs::Mut<engine::render::MeshMaterial3d>>& children,
+             const Fader& s) {
+    const bool solid = s.opacity >= 1;
     for (const FaderMat& sm : s.mats) {
-        auto* m = store.try_get_mut(sm.material);
+        if (auto m = children.try_get(sm.child)) {
+            const assets::MaterialHandle want = solid ? sm.solid : sm.faded;
+            if (!(m->read().material == want)) (*m)->material = want;
+        }
+        auto* m = store.try_get_mut(sm.faded);
         if (!m) continue;
         m->base_color.a = s.opacity;
-        if (s.opacity >= 1) {
+        if (solid) {
             m->alpha_mode = sm.kind;
             m->alpha_cutoff = sm.cutoff;
         } else {
@@ -57,7 +72,9 @@ void draw_at(assets::Materials& store, const Fader& s) {
 
 void fade_screens(engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Res<Map> map, ScreenCams cams, ScreenHero hero,
                   engine::ecs::Query<const engine::render::GlobalTransform> placed,
-                  engine::ecs::Query<engine::ecs::Mut<Fader>> objects, engine::ecs::ResMut<assets::Materials> materials) {
+                  engine::ecs::Query<engine::ecs::Mut<Fader>> objects,
+                  engine::ecs::Query<engine::ecs::Mut<engine::render::MeshMaterial3d>> children,
+                  engine::ecs::ResMut<assets::Materials> materials) {
     const engine::render::Transform* h = hero.try_single();
     const engine::render::GlobalTransform* root = placed.try_get(map->root);
     const engine::render::GlobalTransform* cam = nullptr;
@@ -81,7 +98,7 @@ void fade_screens(engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Res<
         const float o = screen_step(s.read().opacity, in_way, dt);
         if (o == s.read().opacity) continue;
         s->opacity = o;
-        draw_at(store, s.read());
+        draw_at(store, children, s.read());
     }
 }
 

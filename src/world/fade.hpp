@@ -4,12 +4,14 @@
 // once they no longer do.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "assets/loader.hpp"
 #include "engine/ecs/ecs.hpp"
+#include "engine/render/components.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
@@ -28,15 +30,17 @@ struct Bounds {
     glm::vec3 lo{0}, hi{0};
 };
 
-// One material of a fading object and how it is drawn when solid.
+// One mesh child of a fading object: the material it is drawn with while solid, the private
+// one it fades with (the same for an object drawn on its own; a copy for an animated object,
+// whose solid material other copies share), and how that one is drawn when solid.
 struct FaderMat {
-    assets::MaterialHandle material;
+    engine::ecs::Entity child;
+    assets::MaterialHandle solid, faded;
     engine::render::AlphaMode kind = engine::render::AlphaMode::Opaque;
     float cutoff = 0.5f;
 };
 
-// An object drawn on its own so that it can fade; its meshes are its children, each with a
-// material of its own (`mats`).
+// An object that fades while it stands between the camera and the hero.
 struct Fader {
     Bounds bounds;
     std::vector<FaderMat> mats;
@@ -48,6 +52,8 @@ struct Fader {
 
 // Whether an object of these bounds can stand between the camera and the hero.
 bool screens(const Bounds& b);
+// The bounds of points of a model's frame placed by `place` (map coordinates).
+Bounds placed_bounds(std::span<const glm::vec3> points, const engine::render::Transform& place, Bounds so_far);
 // Whether the segment from `a` to `b` passes through the box.
 bool cuts(glm::vec3 a, glm::vec3 b, const Bounds& box);
 // One frame of an object's fade: toward SCREEN_FADED while in the way, else toward 1.
@@ -61,6 +67,8 @@ using ScreenHero = engine::ecs::Query<const engine::render::Transform, engine::e
 // Eases every Fader's materials toward its opacity of the frame; solid ones are drawn as built.
 void fade_screens(engine::ecs::Res<engine::time::Time<>> time, engine::ecs::Res<Map> map, ScreenCams cams, ScreenHero hero,
                   engine::ecs::Query<const engine::render::GlobalTransform> placed,
-                  engine::ecs::Query<engine::ecs::Mut<Fader>> objects, engine::ecs::ResMut<assets::Materials> materials);
+                  engine::ecs::Query<engine::ecs::Mut<Fader>> objects,
+                  engine::ecs::Query<engine::ecs::Mut<engine::render::MeshMaterial3d>> children,
+                  engine::ecs::ResMut<assets::Materials> materials);
 
 }  // namespace world

@@ -932,11 +932,14 @@ void spawn_screen(Walk& wk, const vorn::MapObj& o, glm::quat rot, const std::vec
         const assets::MaterialHandle base =
             glow ? wk.loader.glow_material(texture, assets::Sampling::Own) : wk.loader.material(texture);
         const assets::MaterialHandle mat = private_copy(wk.loader, ObjMat::make(wk.loader, base, true).material);
-        FaderMat sm{mat};
+        const engine::ecs::Entity child =
+            wk.commands
+                .spawn(Mesh3d{wk.loader.meshes.add(mesh_of(std::move(batch)))}, MeshMaterial3d{mat}, MapPart{},
+                       Transform{}, Visibility::Inherited, ChildOf{e})
+                .id();
+        FaderMat sm{child, mat, mat};
         if (const auto* m = wk.loader.materials.try_get(mat)) sm.kind = m->alpha_mode, sm.cutoff = m->alpha_cutoff;
         screen.mats.push_back(sm);
-        wk.commands.spawn(Mesh3d{wk.loader.meshes.add(mesh_of(std::move(batch)))}, MeshMaterial3d{mat}, MapPart{},
-                          Transform{}, Visibility::Inherited, ChildOf{e});
         ++wk.count.screens;
     }
     wk.commands.entity(e).insert(std::move(screen));

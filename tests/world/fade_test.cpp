@@ -67,8 +67,11 @@ protected:
         engine::render::StandardMaterial leaves;
         leaves.alpha_mode = AlphaMode::Mask;
         leaves.alpha_cutoff = 0.25f;
+        // An animated copy: drawn with a material it shares while solid, with its own to fade.
+        shared = materials.add(leaves);
         mat = materials.add(leaves);
-        world::Fader s{{{910, 1110, 0}, {1090, 1290, 400}}, {{mat, AlphaMode::Mask, 0.25f}}, 1.0f};
+        leaf = app.world().spawn(engine::render::MeshMaterial3d{shared});
+        world::Fader s{{{910, 1110, 0}, {1090, 1290, 400}}, {{leaf, shared, mat, AlphaMode::Mask, 0.25f}}, 1.0f};
         tree = app.world().spawn(s);
         app.update();  // the clock's first frame
     }
@@ -80,8 +83,9 @@ protected:
     float opacity() { return app.world().get<world::Fader>(tree).opacity; }
     const engine::render::StandardMaterial& material() { return app.world().resource<assets::Materials>().get(mat); }
     engine::app::App app;
-    Entity cam, hero, tree;
-    assets::MaterialHandle mat;
+    Entity cam, hero, tree, leaf;
+    assets::MaterialHandle shared, mat;
+    assets::MaterialHandle drawn() { return app.world().get<engine::render::MeshMaterial3d>(leaf).material; }
 };
 
 TEST_F(InTheWay, ATreeBetweenCameraAndHeroFadesAndComesBackWhenHeStepsAside) {
@@ -90,6 +94,7 @@ TEST_F(InTheWay, ATreeBetweenCameraAndHeroFadesAndComesBackWhenHeStepsAside) {
     app.update();
     EXPECT_LT(opacity(), 1.0f);
     EXPECT_GT(opacity(), world::SCREEN_FADED) << "it fades over several frames";
+    EXPECT_EQ(drawn(), mat) << "with its own material, not the one other copies share";
     EXPECT_EQ(material().alpha_mode, AlphaMode::Blend);
     EXPECT_FLOAT_EQ(material().base_color.a, opacity());
     for (int i = 0; i < 12; ++i) app.update();
@@ -100,7 +105,8 @@ TEST_F(InTheWay, ATreeBetweenCameraAndHeroFadesAndComesBackWhenHeStepsAside) {
     EXPECT_GT(opacity(), world::SCREEN_FADED);
     for (int i = 0; i < 12; ++i) app.update();
     EXPECT_EQ(opacity(), 1.0f);
-    EXPECT_EQ(material().alpha_mode, AlphaMode::Mask) << "drawn as built once solid";
+    EXPECT_EQ(drawn(), shared) << "drawn as built once solid";
+    EXPECT_EQ(material().alpha_mode, AlphaMode::Mask);
     EXPECT_EQ(material().alpha_cutoff, 0.25f);
 }
 
@@ -109,7 +115,7 @@ TEST_F(InTheWay, ATreeBehindTheHeroStaysSolid) {
     hero_at({1000, 900, 0});  // between the camera and the tree
     for (int i = 0; i < 5; ++i) app.update();
     EXPECT_EQ(opacity(), 1.0f);
-    EXPECT_EQ(material().alpha_mode, AlphaMode::Mask);
+    EXPECT_EQ(drawn(), shared);
 }
 
 }  // namespace
