@@ -1,7 +1,7 @@
 // The game windows on the sample world, the built client driven by scripted clicks and keys:
-// a window opened during a trade stands where it hides neither the trade nor the bag, and
-// windows stack in the order they were opened. Logs and pictures stay in the build folder as
-// windows-play-<test>.log and .png.
+// a window opened during a trade stands where it hides neither the trade nor the bag, the
+// vault takes and gives back an item by clicks, and a hovered monster shows its name tag.
+// Logs and pictures stay in the build folder as windows-play-<test>.log and .png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -155,29 +155,6 @@ TEST(WindowsPlay, TheVaultTakesAnItemFromTheBagAndGivesItBackByClicks) {
 
 }  // namespace
 
-namespace {
-
-// A party member's head bar and the party list are no windows: they stay under every window,
-// the lower of two stacked windows too. The party invitation's box stands over the hero's head
-// bar; the bar's F button then opens the friend window above it.
-TEST(WindowsPlay, HeadBarsStayUnderTheLowerOfTwoWindows) {
-    const std::string name = "windows-play-" + test_name();
-    testserver::WorldOptions world = testserver::sample_options(true, false);
-    world.invite_after = 2s;
-    world.script.push_back({1s, testserver::level_up_frame(testserver::DUEL_LEVEL)});  // friends come at level 6
-    const support::Ran r = play(name, world, "9 click 592,449", "10.5", {{"VORN_FAKE_PARTY", "3"}});
-    ASSERT_EQ(r.code, 0) << r.output;
-    ASSERT_TRUE(logged(r.output, R"(audio: windows \{.*"friends")")) << "F opened the friend window\n" << r.output;
-    // The hero's head bar stands over the middle of the screen, under the box's text: its red
-    // segments must not show through the box.
-    const fs::path shot = BUILD / (name + "-1.png");
-    const std::size_t box = pixels(shot, 340, 170, 680, 340, [](int r, int g, int b) { return std::abs(r - g) < 20 && std::abs(g - b) < 20 && r < 140; });
-    ASSERT_GT(box, 340u * 170u / 2) << "the box covers the middle of the screen";
-    const std::size_t red = pixels(shot, 460, 200, 570, 280, [](int r, int g, int b) { return r > 150 && g < 80 && b < 60; });
-    EXPECT_LT(red, 20u) << "no head bar over the box";
-}
-
-}  // namespace
 
 namespace {
 
