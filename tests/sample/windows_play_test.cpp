@@ -155,11 +155,10 @@ TEST(WindowsPlay, TheVaultTakesAnItemFromTheBagAndGivesItBackByClicks) {
 
 }  // namespace
 
-
 namespace {
 
-// On the whole sample world the pointer on the Death Beam Knight names him over his head, as
-// any hovered monster.
+// On the whole sample world the pointer on the Death Beam Knight shows his name tag, as on any
+// hovered monster (his tag was lost on the frame he arrived in).
 TEST(WindowsPlay, TheHoveredDeathBeamKnightShowsHisNameTag) {
     const std::string name = "windows-play-" + test_name();
     testserver::WorldOptions world = testserver::sample_options(false, false);
