@@ -270,7 +270,9 @@ using WorldTexts = engine::ecs::Query<engine::ecs::Entity, engine::ecs::Mut<Worl
 void place_world_text(std::optional<engine::ecs::Res<engine::time::Time<>>> time, OrbitCams cams,
                       engine::ecs::Single<const engine::window::Window, engine::ecs::With<engine::window::PrimaryWindow>> window,
                       engine::ecs::Res<Display> display, engine::ecs::ResMut<Overhead> overhead, WorldTexts texts,
-                      engine::ecs::Query<const engine::render::GlobalTransform> placed, engine::ecs::Commands commands);
+                      engine::ecs::Query<const engine::render::GlobalTransform> placed,
+                      engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<engine::render::Visibility>> present,
+                      engine::ecs::Commands commands);
 
 using PointParts = engine::ecs::Query<engine::ecs::Mut<engine::ui::Node>, engine::ecs::Mut<engine::ui::ImageNode>>;
 

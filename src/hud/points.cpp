@@ -71,7 +71,7 @@ void hide(Mut<eui::Node>& node) {
 void place_world_text(std::optional<Res<engine::time::Time<>>> time, OrbitCams cams,
                       Single<const engine::window::Window, With<engine::window::PrimaryWindow>> window, Res<Display> display,
                       ResMut<Overhead> overhead, WorldTexts texts, Query<const er::GlobalTransform> placed,
-                      Commands commands) {
+                      Query<Entity, With<er::Visibility>> present, Commands commands) {
     overhead->top.clear();
     const View view = view_of(cams);
     if (!view.camera) return;
@@ -83,16 +83,22 @@ void place_world_text(std::optional<Res<engine::time::Time<>>> time, OrbitCams c
         if (font && font.read().font_size != s * t.size) font->font_size = s * t.size;
         std::optional<glm::vec3> at;
         std::optional<glm::vec2> screen;
+        bool unplaced = false;  // its entity is there but not placed yet (an actor of this frame)
         if (const auto* a = std::get_if<WorldText::Entity>(&t.anchor)) {
             if (const er::GlobalTransform* g = placed.try_get(a->entity))
                 at = g->translation() + glm::vec3(0, a->height, 0);
+            else unplaced = present.contains(a->entity);
         } else if (const auto* w = std::get_if<WorldText::World>(&t.anchor)) {
             at = w->at;
         } else {
             screen = std::get<WorldText::Screen>(t.anchor).at;
         }
-        if ((!at && !screen) || (t.life && t.age >= *t.life)) {
+        if ((!at && !screen && !unplaced) || (t.life && t.age >= *t.life)) {
             commands.entity(e).despawn();
+            continue;
+        }
+        if (unplaced) {
+            hide(node);
             continue;
         }
         if (!screen) {

@@ -9,6 +9,7 @@
 #include "i18n/i18n.hpp"
 #include "party/systems.hpp"
 #include "vocab/hud/screen.hpp"
+#include "ui/under.hpp"
 
 namespace party {
 
@@ -34,7 +35,7 @@ eui::Node bar_node(const CardPart& p, float x) { return in_parent(x, p.y, p.w, p
 void spawn_bar(Commands& c, const std::string& name) {
     eui::Node root = eui::Node::absolute();
     root.display = eui::Display::None;
-    const Entity e = c.spawn(root, Bar{name}, ui::Part{BARS}, eui::GlobalZIndex{1}, eui::FocusPolicy::Pass).id();
+    const Entity e = c.spawn(root, Bar{name}, ui::Part{BARS}, ui::UnderWindows{}, eui::GlobalZIndex{1}, eui::FocusPolicy::Pass).id();
     const CardPart& tip = BAR_PARTS[0];
     c.spawn(bar_node(tip, tip.x), eui::Text{}, eui::TextFont{{}, 9, {}}, eui::TextColor{colour_of(tip.colour)},
             eui::TextLayout{eui::Justify::Left, eui::LineBreak::NoWrap}, BarTip{}, Visibility::Hidden, eui::FocusPolicy::Pass,

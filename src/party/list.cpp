@@ -15,6 +15,7 @@
 #include "ui/text.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vorn/files.hpp"
+#include "ui/under.hpp"
 
 namespace party {
 
@@ -113,7 +114,7 @@ void spawn_list(Commands& c, assets::Loader& loader, const std::vector<Look>& no
     const Pictures pics = load_pictures(loader);
     eui::Node root = eui::Node::absolute();
     root.display = eui::Display::None;  // until place_list places it
-    const Entity e = c.spawn(root, List{}, ui::Part{LIST}, eui::GlobalZIndex{3}, eui::FocusPolicy::Pass).id();
+    const Entity e = c.spawn(root, List{}, ui::Part{LIST}, ui::UnderWindows{}, eui::GlobalZIndex{3}, eui::FocusPolicy::Pass).id();
     for (std::size_t i = 0; i < now.size(); ++i) card(c, e, i, now.size(), now[i], pics, phone);
 }
 

@@ -29,6 +29,7 @@
 #include "ui/paint.hpp"
 #include "ui/panes.hpp"
 #include "ui/plugin.hpp"
+#include "ui/under.hpp"
 
 namespace ui {
 
@@ -116,11 +117,12 @@ struct Stacked {
 std::int32_t stack_lift(const Panes& panes, std::string_view id);
 
 using StackNodes = engine::ecs::Query<engine::ecs::Entity, const Part, engine::ecs::Mut<engine::ui::GlobalZIndex>,
-                                      engine::ecs::Opt<const Stacked>, engine::ecs::Opt<const windows::OnTop>>;
+                                      engine::ecs::Opt<const Stacked>, engine::ecs::Opt<const windows::OnTop>,
+                                      engine::ecs::Without<UnderWindows>>;
 // PostUpdate: every window node stands at its painted depth plus its window's lift, so windows
 // are drawn, and take the pointer, in the order they were opened (or last raised). Nodes on
 // the top camera, which draws over every window, stand a step above the topmost window, so
-// they take the pointer before any window too.
+// they take the pointer before any window too. Nodes marked UnderWindows are left alone.
 void stack(engine::ecs::Res<Panes> panes, StackNodes nodes, engine::ecs::Commands commands);
 
 using AllWindowNodes = engine::ecs::Query<engine::ecs::Entity, engine::ecs::With<Part>>;

@@ -17,6 +17,7 @@
 #include "vorn/files.hpp"
 #include "world/objects.hpp"
 #include "vocab/world/world.hpp"
+#include "world/fade.hpp"
 
 namespace world {
 
@@ -196,6 +197,10 @@ bool AnimRoad::place(const vorn::MapObj& o, float speed, const std::optional<wor
     auto instance = commands_.spawn(t, Visibility::Inherited, engine::ecs::ChildOf{map_.root}, MapPart{});
     if (w == 40 && o.kind == 0) instance.insert(MapObject{t, o.angles, o.kind});
     const engine::ecs::Entity e = instance.id();
+    // A copy tall enough to hide the hero fades on its own: each part keeps a private copy of
+    // its shared material to fade with.
+    Fader fader{{glm::vec3(INFINITY), glm::vec3(-INFINITY)}, {}, 1.0f};
+    bool plain = !look;
     for (const AnimPart& part : set->parts) {
         bool curtain = false;
         const assets::MaterialHandle mat = part_material(o, part, look, colour, curtain);
@@ -203,6 +208,19 @@ bool AnimRoad::place(const vorn::MapObj& o, float speed, const std::optional<wor
                                      Wake{part.live, part.still, {o.position.x, o.position.y}}, Transform{},
                                      Visibility::Inherited, engine::ecs::ChildOf{e}, MapPart{});
         if (curtain) child.insert(ambience::Curtain{});
+        plain = plain && part.tint.mode != 2 && part.tint.mode != 3 && part.tint.mode != 4;
+        if (const auto* m = loader_.meshes.try_get(part.still)) fader.bounds = placed_bounds(m->positions, t, fader.bounds);
+        fader.mats.push_back({child.id(), mat, mat});
+    }
+    if (plain && fader.bounds.lo.z <= fader.bounds.hi.z && screens(fader.bounds)) {
+        for (FaderMat& m : fader.mats)
+            if (const auto* solid = loader_.materials.try_get(m.solid)) {
+                m.kind = solid->alpha_mode;
+                m.cutoff = solid->alpha_cutoff;
+                m.faded = loader_.materials.add(engine::render::StandardMaterial(*solid));
+            }
+        commands_.entity(e).insert(std::move(fader));
+        ++faders;
     }
     ++instances;
     return true;

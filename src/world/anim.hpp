@@ -133,6 +133,7 @@ public:
     void finish();
 
     std::size_t instances = 0;
+    std::size_t faders = 0;  // instances that fade while in the way (world::Fader)
     std::size_t fire = 0;    // children drawn with the fire layer
     std::size_t chrome = 0;  // children drawn with a chrome material
     std::vector<assets::MaterialHandle> chrome_colours;  // the chrome colour copies, in order made

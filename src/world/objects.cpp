@@ -21,6 +21,7 @@
 #include "engine/render/sort.hpp"
 #include "vorn/files.hpp"
 #include "world/anim.hpp"
+#include "world/fade.hpp"
 #include "world/ground.hpp"
 #include "world/light.hpp"
 #include "vocab/world/world.hpp"
@@ -897,7 +898,55 @@ void batch_object(Walk& wk, const vorn::MapObj& o, glm::quat rot, const std::vec
     spawn_relit(wk, p);
 }
 
-// One object down its road: item prop, animated instance, own entity or the batches.
+// The bounds of a static object that is tall enough to hide the hero and so fades on its
+// own; none for roofs, moving looks and the meshes the chrome and fire layers draw over.
+std::optional<Bounds> screen_bounds(const Walk& wk, const vorn::MapObj& o, glm::quat rot,
+                                    const std::vector<CachedMesh>& meshes, const Tone& tone) {
+    if (roof(wk.w, o.kind) || tone.look) return std::nullopt;
+    Bounds b{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
+    for (std::size_t i = 0; i < meshes.size(); ++i) {
+        if (chrome_mesh(wk.w, o.kind, i) || fire_mesh(wk.w, o.kind, meshes[i].texture)) return std::nullopt;
+        for (const glm::vec3& p : meshes[i].positions) {
+            const glm::vec3 at = rot * (p * o.scale) + o.position;
+            b.lo = glm::min(b.lo, at);
+            b.hi = glm::max(b.hi, at);
+        }
+    }
+    if (!(b.lo.z <= b.hi.z) || !screens(b)) return std::nullopt;
+    return b;
+}
+
+// An object that can hide the hero: its meshes as the batches would take them, but under an
+// entity of its own with private materials, so that it alone can fade.
+void spawn_screen(Walk& wk, const vorn::MapObj& o, glm::quat rot, const std::vector<CachedMesh>& meshes,
+                  const Tone& tone, const Bounds& bounds) {
+    std::map<BatchKey, Batch> own;
+    std::swap(wk.batches, own);
+    batch_object(wk, o, rot, meshes, tone);
+    std::swap(wk.batches, own);
+    Fader screen{bounds, {}, 1.0f};
+    const engine::ecs::Entity e =
+        wk.commands.spawn(Transform{}, Visibility::Inherited, ChildOf{wk.map.root}, MapPart{}).id();
+    for (auto& [key, batch] : own) {
+        const auto& [texture, is_roof, glow, key_look] = key;
+        const assets::MaterialHandle base =
+            glow ? wk.loader.glow_material(texture, assets::Sampling::Own) : wk.loader.material(texture);
+        const assets::MaterialHandle mat = private_copy(wk.loader, ObjMat::make(wk.loader, base, true).material);
+        const engine::ecs::Entity child =
+            wk.commands
+                .spawn(Mesh3d{wk.loader.meshes.add(mesh_of(std::move(batch)))}, MeshMaterial3d{mat}, MapPart{},
+                       Transform{}, Visibility::Inherited, ChildOf{e})
+                .id();
+        FaderMat sm{child, mat, mat};
+        if (const auto* m = wk.loader.materials.try_get(mat)) sm.kind = m->alpha_mode, sm.cutoff = m->alpha_cutoff;
+        screen.mats.push_back(sm);
+        ++wk.count.screens;
+    }
+    wk.commands.entity(e).insert(std::move(screen));
+}
+
+// One object down its road: item prop, animated instance, own entity, on its own when it can
+// hide the hero, or the batches.
 void walk_object(Walk& wk, AnimRoad& anim, const vorn::MapObj& o) {
     const glm::quat rot = object_rotation(o.angles);
     if (spawn_item_prop(wk, o, rot)) return;
@@ -910,6 +959,7 @@ void walk_object(Walk& wk, AnimRoad& anim, const vorn::MapObj& o) {
     const std::vector<CachedMesh>& meshes = it->second;
     if (own_entity(wk.w, o.kind)) spawn_own(wk, o, rot, meshes, tone);
     else if (meshes.empty()) ++wk.count.skipped;
+    else if (const auto b = screen_bounds(wk, o, rot, meshes, tone)) spawn_screen(wk, o, rot, meshes, tone, *b);
     else batch_object(wk, o, rot, meshes, tone);
 }
 
@@ -979,8 +1029,9 @@ WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, 
         if (!before.contains(h.id())) made.meshes.push_back(h);
     });
     commands.insert_resource(std::move(made));
-    engine::log::debug("world: {} objects: {} batches, {} relit groups, {} own entities, {} item props, {} fires",
-                       objects.size(), wk.count.batches, wk.count.relit, wk.count.own, wk.count.items, wk.count.fires);
+    engine::log::debug("world: {} objects: {} batches, {} relit groups, {} own entities, {} item props, {} fires, {} fading meshes",
+                       objects.size(), wk.count.batches, wk.count.relit, wk.count.own, wk.count.items, wk.count.fires,
+                       wk.count.screens);
     return wk.count;
 }
 

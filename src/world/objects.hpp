@@ -206,11 +206,12 @@ struct WalkCount {
     std::size_t skipped = 0;     // objects without meshes
     std::size_t animated = 0;    // animated instances
     std::size_t looks = 0;       // moving looks
+    std::size_t screens = 0;     // meshes of objects that fade while in the way (world::Fader)
 };
 
 // The object walk: spawns every drawable object of `objects` under the map's root (static
-// batches, relit groups, own entities, item props, animated instances and their shared sets,
-// the sea and the layers) and inserts world::ObjectLight, world::Looks and world::Overlays.
+// batches, objects tall enough to hide the hero on their own, relit groups, own entities, item
+// props, animated instances and their shared sets, the sea and the layers) and inserts world::ObjectLight, world::Looks and world::Overlays.
 WalkCount walk_objects(engine::ecs::Commands& commands, assets::Loader& loader, const Map& map,
                        std::span<const vorn::MapObj> objects);
 

@@ -3,6 +3,7 @@
 // server's events are pumped, screens in Update, fog late in PostUpdate.
 #include "world/plugin.hpp"
 #include "world/clouds.hpp"
+#include "world/fade.hpp"
 #include "world/grass.hpp"
 #include "world/light.hpp"
 #include "world/load.hpp"
@@ -50,6 +51,7 @@ void WorldPlugin::build(engine::app::App& app) const {
     if (!app.world().has_resource<GroundHidden>()) app.init_resource<GroundHidden>();
     app.add_systems(Update, systems(hover, bare_ground, hide_ground));
     app.add_systems(Update, systems(play_objects, wake_objects, animate_looks));
+    app.add_systems(Update, systems(fade_screens).run_if(in_state(login::Screen::Playing)));
 
     app.add_systems(PostUpdate, systems(map_fog, unfog_blends).before(sets::AssetEvents));
 }

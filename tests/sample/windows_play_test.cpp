@@ -1,10 +1,14 @@
 // The game windows on the sample world, the built client driven by scripted clicks and keys:
-// a window opened during a trade stands where it hides neither the trade nor the bag, and
-// windows stack in the order they were opened. Logs and pictures stay in the build folder as
-// windows-play-<test>.log and .png.
+// a window opened during a trade stands where it hides neither the trade nor the bag, the
+// vault takes and gives back an item by clicks, and a hovered monster shows its name tag.
+// Logs and pictures stay in the build folder as windows-play-<test>.log and .png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -15,6 +19,7 @@
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
 #include "support/server/cards_world.hpp"
+#include "support/server/monster_looks_world.hpp"
 #include "support/server/sample_options.hpp"
 #include "support/server/world.hpp"
 #include "vorn/files.hpp"
@@ -53,22 +58,27 @@ std::size_t pixels(const fs::path& png, int x0, int y0, int x1, int y1, F hit) {
     return n;
 }
 
-support::Ran play(const std::string& name, testserver::WorldOptions world, const std::string& input, std::string_view shot_at) {
+// The run of the built client; `server_out` keeps the server for a look at what it received.
+support::Ran play(const std::string& name, testserver::WorldOptions world, const std::string& input, std::string_view shot_at,
+                  std::map<std::string, std::string> more = {},
+                  std::unique_ptr<testserver::Server>* server_out = nullptr) {
     support::TempDir dir("vorn-windows-play");
     EXPECT_TRUE(sample::write(dir / "sample"));
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), std::move(world));
     if (!server) return {};
     for (const char* n : {"-1.png", "-2.png"}) fs::remove(BUILD / (name + n));
-    return support::run_logged({(BUILD / "vorn-client").string()},
-                               sample::client_env(dir.path(), *server,
-                                                  {{"VORN_CHAR", "Ayla"},
-                                                   {"VORN_FPS_CAP", "25"},
-                                                   {"VORN_INPUT", input},
-                                                   {"VORN_SHOT", (BUILD / (name + ".png")).string()},
-                                                   {"VORN_SHOT_AT", std::string(shot_at)},
-                                                   {"VORN_SHOTS", "2"},
-                                                   {"VORN_SHOT_GAP", "1.5"}}),
-                               BUILD / (name + ".log"), 240s);
+    std::map<std::string, std::string> env{{"VORN_CHAR", "Ayla"},
+                                           {"VORN_FPS_CAP", "25"},
+                                           {"VORN_INPUT", input},
+                                           {"VORN_SHOT", (BUILD / (name + ".png")).string()},
+                                           {"VORN_SHOT_AT", std::string(shot_at)},
+                                           {"VORN_SHOTS", "2"},
+                                           {"VORN_SHOT_GAP", "1.5"}};
+    for (auto& [k, v] : more) env[k] = std::move(v);
+    support::Ran r = support::run_logged({(BUILD / "vorn-client").string()}, sample::client_env(dir.path(), *server, env),
+                                         BUILD / (name + ".log"), 240s);
+    if (server_out) *server_out = std::move(server);
+    return r;
 }
 
 TEST(WindowsPlay, TheFriendWindowOpenedDuringATradeLeavesTheAcceptButtonFree) {
@@ -85,6 +95,78 @@ TEST(WindowsPlay, TheFriendWindowOpenedDuringATradeLeavesTheAcceptButtonFree) {
                                    [](int r, int g, int b) { return r > g + 40 && r > b + 40; });
     EXPECT_GT(red, 58u * 46u / 2) << "the accept button is not hidden by the friend window";
     EXPECT_TRUE(logged(r.output, "trade: accept true")) << "the click reached the trade's accept button\n" << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+// The client's item moves (C3 07 24: from storage, slot, to storage, slot) the server received.
+std::vector<std::array<std::uint8_t, 4>> moves(const testserver::Server& server) {
+    std::vector<std::array<std::uint8_t, 4>> out;
+    for (const testserver::Bytes& f : server.received())
+        if (f.size() >= 7 && f[0] == 0xC3 && f[2] == 0x24) out.push_back({f[3], f[4], f[5], f[6]});
+    return out;
+}
+
+// The vault by the player's clicks: the keeper opens it, a click takes the bag's Jewel of Bless
+// (bag slot 14) and another puts it into an empty vault cell (36); then back out of the vault
+// into an empty bag cell (41). The server sees both moves and each window shows the jewel
+// where it went.
+TEST(WindowsPlay, TheVaultTakesAnItemFromTheBagAndGivesItBackByClicks) {
+    const std::string name = "windows-play-" + test_name();
+    std::unique_ptr<testserver::Server> server;
+    // The cells' centres in the 640 x 480 units the scripted input takes: the bag's slot 14
+    // and 41, the vault's cell 36.
+    const std::string bag14 = "515,210", vault36 = "365,126", bag41 = "575,270";
+    // The pointer leaves the windows before each picture (at 15 and 19.5 s), so that neither
+    // it nor a tooltip covers the cells.
+    // On the way the pointer rests on the yellow IN button, which names itself.
+    const std::string input = "12 click " + bag14 + "; 13 click " + vault36 + "; 13.6 move 291,405; 14.4 move 100,300; 16.5 click " + vault36 +
+                              "; 17.5 click " + bag41 + "; 18.5 move 100,300";
+    testserver::WorldOptions world = testserver::sample_options(true, false);
+    world.invite_after = 0ms;  // no party box waiting over the windows
+    const support::Ran r = play(name, world, input, "15",
+                                {{"VORN_TALK", std::string(testserver::WORLD_KEEPER.name)}, {"VORN_SHOT_GAP", "4.5"}}, &server);
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_TRUE(server);
+    ASSERT_TRUE(logged(r.output, "windows: vault of Baz The Vault Keeper")) << "the keeper opened the vault\n" << r.output;
+    const auto sent = moves(*server);
+    const std::array<std::uint8_t, 4> in{0, 14, 2, 36}, out{2, 36, 0, 41};
+    EXPECT_NE(std::ranges::find(sent, in), sent.end()) << "the jewel deposited\n" << r.output;
+    EXPECT_NE(std::ranges::find(sent, out), sent.end()) << "the jewel taken back\n" << r.output;
+    EXPECT_TRUE(logged(r.output, "item moved to 2/36")) << r.output;
+    EXPECT_TRUE(logged(r.output, "item moved to 0/41")) << r.output;
+    EXPECT_TRUE(logged(r.output, R"(windows: button tip "Deposit")")) << r.output;
+    // The jewel is a small white square: in the vault's cell on the first picture, in the
+    // bag's on the second, and not in the other.
+    const auto white = [](const fs::path& png, std::string_view at) {
+        // On the 1024 x 768 screenshot, 1.6 pixels a unit; the cell is 32 pixels wide.
+        const int x = std::stoi(std::string(at.substr(0, at.find(',')))) * 8 / 5;
+        const int y = std::stoi(std::string(at.substr(at.find(',') + 1))) * 8 / 5;
+        return pixels(png, x - 15, y - 15, x + 15, y + 15, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+    };
+    const fs::path first = BUILD / (name + "-1.png"), second = BUILD / (name + "-2.png");
+    EXPECT_GT(white(first, vault36), 40u) << "the jewel in the vault";
+    EXPECT_LT(white(first, bag41), 10u);
+    EXPECT_LT(white(second, vault36), 10u);
+    EXPECT_GT(white(second, bag41), 40u) << "the jewel back in the bag";
+}
+
+}  // namespace
+
+namespace {
+
+// On the whole sample world the pointer on the Death Beam Knight shows his name tag, as on any
+// hovered monster (his tag was lost on the frame he arrived in).
+TEST(WindowsPlay, TheHoveredDeathBeamKnightShowsHisNameTag) {
+    const std::string name = "windows-play-" + test_name();
+    testserver::WorldOptions world = testserver::sample_options(false, false);
+    world.invite_after = 0ms;
+    const support::Ran r = play(name, world, "9 over Death Beam Knight; 11 over Death Beam Knight", "10");
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string knight = std::to_string(testserver::LOOKS_KNIGHT.id);
+    EXPECT_TRUE(logged(r.output, "actors: name box shown while hovered \\(" + knight + "\\)")) << r.output;
 }
 
 }  // namespace

@@ -114,6 +114,26 @@ TEST_F(Feedback, WindowsStackInTheOrderTheyWereOpenedOrRaised) {
     EXPECT_EQ(bought(), (std::vector<int>{2, 1, 1}));
 }
 
+// A window's own pieces under ids the registry does not hold stand with the topmost window;
+// head bars and the party list, which carry an id but are no window, stay under all of them.
+TEST_F(Feedback, NodesMarkedUnderWindowsStayBelowTheBottomWindow) {
+    std::optional<Entity> bottom, top, piece, bar;
+    panes().open("letter_read", {100, 100}, {200, 200});
+    panes().open("friends", {150, 150}, {200, 200});
+    paint([&](ui::Canvas& c) {
+        bottom = c.paint("letter_read").quad({100, 100, 200, 200}, ui::WHITE, 4);
+        top = c.paint("friends").quad({150, 150, 200, 200}, ui::WHITE, 4);
+        piece = c.paint("friends_tab").quad({150, 150, 160, 160}, ui::WHITE, 6);
+        ui::Paint bars = c.paint("party_bars");
+        bar = bars.quad({120, 120, 160, 126}, ui::WHITE, 3);
+        bars.entity(*bar).insert(ui::UnderWindows{});
+    });
+    frame();
+    EXPECT_GT(get<eui::GlobalZIndex>(*piece).value, get<eui::GlobalZIndex>(*top).value) << "with the topmost window";
+    EXPECT_LT(get<eui::GlobalZIndex>(*bar).value, get<eui::GlobalZIndex>(*bottom).value) << "under every window";
+    EXPECT_EQ(get<eui::GlobalZIndex>(*bar).value, 3);
+}
+
 TEST_F(Feedback, CloseButtonClosesItsPaneAndTheCountdownRunsOut) {
     panes().open("vault", {450, 0}, {190, 429});
     panes().close_countdown = 4;
