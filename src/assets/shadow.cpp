@@ -171,6 +171,10 @@ void shadow_meshes(engine::ecs::Commands commands,
                    engine::ecs::ResMut<engine::asset::Assets<engine::render::StandardMaterial>> materials,
                    engine::ecs::Local<ShadowMaterials> kept, engine::ecs::Res<ShadowApply> apply,
                    std::optional<engine::ecs::Res<SkinLooks>> looks) {
+    // Blobs only once there is a crowd: a scene of a few figures keeps the entities it had.
+    std::size_t casting = 0;
+    for (auto [e, shadow, animated] : q) casting += !shadow.read().casters.empty();
+    const bool crowd = casting > BLOB_PAST;
     for (auto [e, shadow, animated] : q) {
         if (!shadow.read().mesh) {
             if (!kept->plain) kept->plain = shadow_cut_material(*materials, std::nullopt, 1.0f);
@@ -194,7 +198,7 @@ void shadow_meshes(engine::ecs::Commands commands,
         }
         if (!looks) continue;
         sync_casters(commands, e, *shadow, *animated, *kept, *materials, apply->material, (*looks)->shadow);
-        if (shadow.read().blob.is_null() && !shadow.read().casters.empty())
+        if (crowd && shadow.read().blob.is_null() && !shadow.read().casters.empty())
             spawn_blob(commands, e, *shadow, BlobParts{*kept, *meshes, *materials, apply->material, **looks});
     }
 }

@@ -70,7 +70,7 @@ struct Shadow {
     std::vector<Piece> pieces;    // one per distinct cut-out texture of the model; only added
     std::vector<Caster> casters;  // made anew whenever the figure's GPU meshes change
     // The blob drawn instead of the casters in a crowd (see BLOB_PAST): its once-dark entity
-    // and the child that applies it; null until the figure has casters.
+    // and the child that applies it; null until the figure has casters in a crowd.
     engine::ecs::Entity blob, blob_apply;
     std::optional<float> ground;  // fixed ground height: no terrain asked, drawn on every map
     engine::ecs::Entity entity;   // the main shadow entity, a child of the model
