@@ -91,7 +91,9 @@ struct DrawCall {
     // drawn; cut to the viewport. For clipped interface nodes.
     std::optional<glm::uvec4> clip;
     // Posed on the GPU; the mesh must have joints. Skinned draws of one mesh and material are
-    // drawn together (instanced), within their phase's order where the order matters.
+    // drawn together (instanced), within their phase's order where the order matters. Culled
+    // by its pose: its bones' origins grown by the mesh's farthest corner from its bone; a
+    // draw whose vertex stage moves corners beyond that must not be culled.
     const SkinRef* skin = nullptr;
 };
 

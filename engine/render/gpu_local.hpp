@@ -130,6 +130,10 @@ struct GpuMesh {
     bool with_normals = false;  // this version's normals are uploaded
     bool aabb_known = false;  // bounds are worked out on the first culled draw only
     Aabb aabb;
+    // Skinned meshes, with the bounds: the farthest corner from the bone it is posed by, and
+    // the highest bone a corner names.
+    float reach = 0;
+    uint32_t top_joint = 0;
     uint32_t drawn = 0;  // the sweep epoch it was last drawn in
     uint64_t id = 0;     // in a slot: the mesh it holds (0: none)
 };
@@ -275,6 +279,9 @@ struct Gpu::Impl {
     void upload_attr(GpuMesh& g, const Mesh& m, int attr);
     bool reads_normals(const MaterialRef& m);
     static const Aabb& bounds(GpuMesh& g, const Mesh& m);
+    // A skinned draw's bounds in its model's space: its bones' origins grown by the mesh's reach
+    // (and the model's origin, where a corner names a bone past the pose).
+    static Aabb posed_bounds(GpuMesh& g, const Mesh& m, const SkinRef& skin);
     void apply_sampler(const Sampler& s);
     // The image's texture, (re)made when the asset changed; null when it cannot be used.
     [[nodiscard]] GpuImage* try_image(const ImageRef& r);

@@ -1,6 +1,9 @@
 // Resources of the GL back end: mesh buffers re-filled in place, images with their samplers,
 // render-target images, the window's scene target and the multisample buffers.
 #include <algorithm>
+#include <limits>
+
+#include <glm/geometric.hpp>
 
 #include "engine/log/log.hpp"
 #include "engine/render/gpu_local.hpp"
@@ -175,9 +178,30 @@ GpuMesh* Gpu::Impl::try_mesh(const MeshRef& r, bool normals) {
 const Aabb& Gpu::Impl::bounds(GpuMesh& g, const Mesh& m) {
     if (!g.aabb_known) {
         g.aabb = m.aabb();
+        g.reach = 0;
+        g.top_joint = 0;
+        for (size_t i = 0; i < m.joints.size() && i < m.positions.size(); ++i) {
+            g.reach = std::max(g.reach, glm::length(m.positions[i]));
+            g.top_joint = std::max<uint32_t>(g.top_joint, m.joints[i].x);
+        }
         g.aabb_known = true;
     }
     return g.aabb;
+}
+
+Aabb Gpu::Impl::posed_bounds(GpuMesh& g, const Mesh& m, const SkinRef& skin) {
+    (void)bounds(g, m);
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (uint32_t b = skin.first; b < skin.first + skin.count; ++b) {
+        const glm::vec3 at(skin.bones[b][3]);
+        lo = glm::min(lo, at);
+        hi = glm::max(hi, at);
+    }
+    if (g.top_joint >= skin.count) {
+        lo = glm::min(lo, glm::vec3(0));
+        hi = glm::max(hi, glm::vec3(0));
+    }
+    return {lo - g.reach, hi + g.reach};
 }
 
 void Gpu::Impl::apply_sampler(const Sampler& s) {

@@ -332,8 +332,10 @@ void Gpu::Impl::collect(const ViewDesc& v, std::span<const DrawCall> draws, cons
             ++stats.skipped;
             continue;
         }
-        // A skinned draw's mesh bounds are those of its rest pose: never culled.
-        if (d.cull && !d.skin && outside(clip_from_world * d.model, bounds(*uploaded[i], *d.mesh.mesh))) continue;
+        // A skinned draw is culled by its pose, not by its mesh's rest bounds.
+        if (d.cull && outside(clip_from_world * d.model, d.skin ? posed_bounds(*uploaded[i], *d.mesh.mesh, *d.skin)
+                                                                 : bounds(*uploaded[i], *d.mesh.mesh)))
+            continue;
         AlphaMode mode = d.material->standard ? d.material->standard->alpha_mode : d.material->custom->alpha_mode;
         float bias = d.material->standard ? d.material->standard->depth_bias : d.material->custom->depth_bias;
         float z = (v.view * d.model[3]).z;

@@ -189,6 +189,7 @@ Views views_of(const CameraQuery& cameras) {
         if (!cam.is_active || cam.computed_target_size.x == 0 || cam.computed_target_size.y == 0) continue;
         const glm::mat4 view = glm::inverse(global.matrix);
         v.frusta.push_back(Views::planes(cam.computed_projection * view));
+        if (!v.eye) v.eye = global.translation();
     }
     return v;
 }
@@ -389,6 +390,7 @@ struct FrameRun {
     AnimateQueries::Skins* skins = nullptr;
     std::optional<SkinLooks> looks{};  // the GPU's vertex stages, when the plug-in made them
     std::size_t figure_bones = 0;    // where the current figure's matrices start in the arena
+    std::optional<float> blob_beyond;  // squared distance from the eye past which figures cast blobs
 
     Mesh* claim(Mesh* m) {
         if (!st.written.insert(m).second) shared_mesh = true;
@@ -646,11 +648,33 @@ void size_shadow_meshes(FrameRun& run, const Shadow& shadow) {
 
 // The shadows of the figure's meshes posed on the GPU: each caster shown with the bones of its
 // part, its part's anchor and where the shadow lands.
+// Whether the figure at `at` casts a blob this frame.
+bool blob_now(const FrameRun& run, const Shadow& shadow, glm::vec3 at) {
+    if (!run.blob_beyond || !run.views.eye || shadow.blob.is_null()) return false;
+    const glm::vec3 d = at - *run.views.eye;
+    return glm::dot(d, d) > *run.blob_beyond;
+}
+
+// The blob in place of the casters: laid where the shadow lands, round the figure's feet.
+void plan_blob(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility, const Shadow& shadow,
+               const ShadowPlan* plan) {
+    show(visibility, shadow.blob, plan && run.skins);
+    if (!plan || !run.skins) return;
+    for (const Entity e : {shadow.blob, shadow.blob_apply})
+        if (auto skin = run.skins->try_get(e)) {
+            engine::render::Skin& s = skin->bypass_change_detection();
+            s.bones_at = 0;
+            s.bones_count = 0;
+            shadow_params(plan->place, glm::vec3(0.0f), plan->alpha, s);
+        }
+}
+
 void plan_casters(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility, const Animated& a,
-                  const Shadow& shadow, const ShadowPlan* plan) {
+                  const Shadow& shadow, const ShadowPlan* plan, bool blob) {
     AnimateState& st = run.st;
+    if (!shadow.blob.is_null()) plan_blob(run, visibility, shadow, blob ? plan : nullptr);
     for (const Shadow::Caster& c : shadow.casters) {
-        const bool ok = plan && c.part < a.parts.size() && c.part < st.part_bones.size() && run.skins;
+        const bool ok = !blob && plan && c.part < a.parts.size() && c.part < st.part_bones.size() && run.skins;
         show(visibility, c.entity, ok);
         if (!ok) continue;
         const auto [bones_at, bones_count] = st.part_bones[c.part];
@@ -677,12 +701,12 @@ void plan_shadow(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility,
     for (std::size_t k = 0; k < shadow.pieces.size(); ++k)
         show(visibility, shadow.pieces[k].entity, shown && counts[1 + k] > 0);
     show(visibility, shadow.entity, shown && counts[0] > 0);
-    if (!shown || !shadow.mesh) return plan_casters(run, visibility, a, shadow, nullptr);
+    if (!shown || !shadow.mesh) return plan_casters(run, visibility, a, shadow, nullptr, false);
 
     const glm::vec3 at = transform.translation;
     const float g0 = shadow.ground ? *shadow.ground : run.map.terrain.height_at(at.x, at.y);
     st.shadow_plans.push_back({ShadowPlace::of(transform, shadow, run.heights), shadow_alpha(shadow, o, g0, at.z)});
-    plan_casters(run, visibility, a, shadow, &st.shadow_plans.back());
+    plan_casters(run, visibility, a, shadow, &st.shadow_plans.back(), blob_now(run, shadow, at));
     size_shadow_meshes(run, shadow);
     for (std::size_t j = first_job; j < st.jobs.size(); ++j) {
         MeshJob& job = st.jobs[j];
@@ -690,6 +714,19 @@ void plan_shadow(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility,
         job.shadow_out = st.shadow_targets[job.shadow_target];
         job.shadow_plan = st.shadow_plans.size() - 1;
     }
+}
+
+// In a crowd of figures whose shadows are cast from their meshes, the distance past which
+// they cast blobs instead (see BLOB_PAST).
+std::optional<float> crowd_blobs(AnimateState& st, AnimatedQuery& models, const Views& views) {
+    if (!views.eye) return std::nullopt;
+    st.blob_d2.clear();
+    for (auto [e, animated, transform, global, shadow, fade] : models)
+        if (shadow && shadow->on && !shadow->casters.empty()) {
+            const glm::vec3 d = transform.translation - *views.eye;
+            st.blob_d2.push_back(glm::dot(d, d));
+        }
+    return blob_beyond(st.blob_d2, BLOB_PAST);
 }
 
 // Deforms every mesh, spread over `threads` threads.
@@ -729,6 +766,7 @@ void animate(engine::ecs::Commands commands, AnimateInputs in, engine::ecs::ResM
     run.skins = &q.skins;
     if (in.looks) run.looks = **in.looks;
     begin_frame(*st);
+    run.blob_beyond = crowd_blobs(*st, q.models, run.views);
 
     for (auto [e, animated, transform, global, shadow, fade] : q.models) {
         const float o = fade ? step_figure_fade(commands, e, fade, run.dt) : 1.0f;

@@ -94,6 +94,7 @@ void look_params(const MeshLook& look, glm::vec2 shift, const glm::mat3& rotatio
 // without any camera whose size is known counts every figure as on screen.
 struct Views {
     std::vector<std::array<glm::vec4, 6>> frusta;
+    std::optional<glm::vec3> eye;  // the first camera's place
     // Whether a world-space sphere meets any frustum.
     bool sees(glm::vec3 centre, float radius) const;
     static std::array<glm::vec4, 6> planes(const glm::mat4& clip);
@@ -179,6 +180,7 @@ struct AnimateState {
     std::vector<MeshJob> jobs;
     std::vector<OverlayJob> overlay_jobs;
     std::vector<ShadowPlan> shadow_plans;
+    std::vector<float> blob_d2;  // casting figures' squared distances from the eye
     std::vector<std::size_t> shadow_counts;  // corners per shadow mesh of one figure
     std::vector<engine::render::Mesh*> shadow_targets;
     std::vector<std::pair<std::size_t, std::size_t>> part_bones;  // per part of a figure: in arena

@@ -10,7 +10,9 @@
 
 namespace assets {
 
+inline constexpr float BIAS_BLOB = -350000.0f;         // blob shadows, before the other casts
 inline constexpr float BIAS_SHADOW = -300000.0f;       // ground-shadow meshes
+inline constexpr float BIAS_BLOB_APPLY = -250000.0f;   // the blobs' apply pass
 inline constexpr float BIAS_SHADOW_APPLY = -200000.0f;  // the pass that applies them
 inline constexpr float BIAS_ALPHA_TEST = -100000.0f;    // alpha-tested map objects
 inline constexpr float BIAS_UNDER = -64.0f;             // shine passes drawn under their model

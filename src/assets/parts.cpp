@@ -160,10 +160,14 @@ MeshHandle drawn_mesh(Loader& loader, engine::ecs::Commands& commands, Entity pa
     pm.skinned.resize(k + 1);
     if (loader.cache.gpu_figures && cls != DrawClass::Mapped) {
         const MeshHandle shared = loader.skinned_mesh(p.model, k);
-        const Entity e = spawn_mesh(commands, parent, shared, material);
         engine::render::Skin skin;
         skin.owner = parent;
-        commands.entity(e).insert(skin);
+        // Culled by its pose, unlike the meshes rewritten on the CPU (see spawn_mesh).
+        const Entity e = commands
+                             .spawn(engine::render::Mesh3d{shared}, engine::render::MeshMaterial3d{material}, skin,
+                                    engine::render::Transform{}, engine::render::Visibility::Inherited,
+                                    engine::ecs::ChildOf{parent})
+                             .id();
         out.entities.push_back(e);
         pm.skinned[k] = e;
         return shared;

@@ -42,6 +42,7 @@ void skin_looks_setup(engine::ecs::Commands commands, engine::ecs::ResMut<engine
                       engine::ecs::ResMut<engine::asset::Assets<engine::render::Image>> images) {
     SkinLooks looks;
     looks.heights = images->add(ground_picture({}));
+    looks.blob = images->add(blob_picture());
     looks.figure = stages->add({std::string(vorn_client::FIGURE_LOOK), {}});
     looks.shadow = stages->add({std::string(vorn_client::SHADOW_CAST), {looks.heights}});
     commands.insert_resource(looks);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "assets/deform.hpp"
 #include "assets/kinds.hpp"
 #include "assets/mesh.hpp"
@@ -126,6 +128,41 @@ void sync_casters(engine::ecs::Commands& commands, Entity e, Shadow& shadow, con
     });
 }
 
+struct BlobParts {
+    ShadowMaterials& kept;
+    engine::asset::Assets<engine::render::Mesh>& meshes;
+    engine::asset::Assets<engine::render::StandardMaterial>& materials;
+    MaterialHandle apply;
+    const SkinLooks& looks;
+};
+
+// The figure's blob pair, hidden until animate picks the blob; its Skin poses nothing (every
+// corner lies past the pose) and takes the shadow's place and alpha from animate.
+void spawn_blob(engine::ecs::Commands& commands, Entity e, Shadow& shadow, BlobParts b) {
+    using namespace engine::render;
+    if (!b.kept.blob_mesh) {
+        b.kept.blob_mesh = b.meshes.add(blob_mesh(BLOB_RADIUS));
+        StandardMaterial dark = b.materials.get(shadow_cut_material(b.materials, b.looks.blob, 1.0f));
+        dark.depth_bias = BIAS_BLOB;
+        b.kept.blob = b.materials.add(std::move(dark));
+        StandardMaterial apply = b.materials.get(b.apply);
+        apply.depth_bias = BIAS_BLOB_APPLY;
+        b.kept.blob_apply = b.materials.add(std::move(apply));
+    }
+    Skin skin;
+    skin.owner = e;
+    skin.stage = b.looks.shadow;
+    shadow.blob = commands
+                      .spawn(Mesh3d{*b.kept.blob_mesh}, MeshMaterial3d{*b.kept.blob}, skin, NoFrustumCulling{},
+                             Transform{}, Visibility::Hidden, engine::ecs::ChildOf{e})
+                      .id();
+    shadow.blob_apply = commands
+                            .spawn(Mesh3d{*b.kept.blob_mesh}, MeshMaterial3d{*b.kept.blob_apply}, skin,
+                                   NoFrustumCulling{}, Transform{}, Visibility::Inherited,
+                                   engine::ecs::ChildOf{shadow.blob})
+                            .id();
+}
+
 }  // namespace
 
 void shadow_meshes(engine::ecs::Commands commands,
@@ -134,6 +171,10 @@ void shadow_meshes(engine::ecs::Commands commands,
                    engine::ecs::ResMut<engine::asset::Assets<engine::render::StandardMaterial>> materials,
                    engine::ecs::Local<ShadowMaterials> kept, engine::ecs::Res<ShadowApply> apply,
                    std::optional<engine::ecs::Res<SkinLooks>> looks) {
+    // Blobs only once there is a crowd: a scene of a few figures keeps the entities it had.
+    std::size_t casting = 0;
+    for (auto [e, shadow, animated] : q) casting += !shadow.read().casters.empty();
+    const bool crowd = casting > BLOB_PAST;
     for (auto [e, shadow, animated] : q) {
         if (!shadow.read().mesh) {
             if (!kept->plain) kept->plain = shadow_cut_material(*materials, std::nullopt, 1.0f);
@@ -155,9 +196,40 @@ void shadow_meshes(engine::ecs::Commands commands,
                                   shadow.read().pieces.size());
             }
         }
-        if (looks)
-            sync_casters(commands, e, *shadow, *animated, *kept, *materials, apply->material, (*looks)->shadow);
+        if (!looks) continue;
+        sync_casters(commands, e, *shadow, *animated, *kept, *materials, apply->material, (*looks)->shadow);
+        if (crowd && shadow.read().blob.is_null() && !shadow.read().casters.empty())
+            spawn_blob(commands, e, *shadow, BlobParts{*kept, *meshes, *materials, apply->material, **looks});
     }
+}
+
+engine::render::Image blob_picture() {
+    constexpr std::uint32_t N = 32;
+    std::vector<std::uint8_t> bytes(N * N * 4, 255);
+    for (std::uint32_t y = 0; y < N; ++y)
+        for (std::uint32_t x = 0; x < N; ++x) {
+            const float r = glm::length(glm::vec2(float(x) + 0.5f, float(y) + 0.5f) / float(N) * 2.0f - 1.0f);
+            const float a = r < 1.0f ? 0.3f + 0.7f * (1.0f - r) : 0.0f;
+            bytes[(y * N + x) * 4 + 3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+        }
+    return *engine::render::Image::from_rgba(N, N, bytes);
+}
+
+engine::render::Mesh blob_mesh(float radius) {
+    engine::render::Mesh m;
+    m.positions = {{-radius, -radius, 0}, {radius, -radius, 0}, {radius, radius, 0}, {-radius, radius, 0}};
+    m.normals.assign(4, glm::vec3(0, 0, 1));
+    m.uv0 = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    m.joints.assign(4, glm::u16vec2(0xFFFF));
+    m.indices = std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3};
+    return m;
+}
+
+std::optional<float> blob_beyond(std::span<float> d2, std::size_t keep) {
+    if (d2.size() <= keep) return std::nullopt;
+    if (keep == 0) return -1.0f;
+    std::nth_element(d2.begin(), d2.begin() + std::ptrdiff_t(keep - 1), d2.end());
+    return d2[keep - 1];
 }
 
 engine::render::Image ground_picture(std::span<const float> heights) {

@@ -36,13 +36,22 @@ struct ShadowApply {
 };
 
 // Resource: the vertex stages of figures posed on the GPU (the figure's look, the ground
-// shadow's projection) and the picture of the map's heights the shadows are laid on (256 x 256,
-// each texel a float's four bytes), rewritten when the map's heights change.
+// shadow's projection), the picture of the map's heights the shadows are laid on (256 x 256,
+// each texel a float's four bytes), rewritten when the map's heights change, and the round
+// picture blob shadows cast through.
 struct SkinLooks {
     std::uint8_t figure = 0;
     std::uint8_t shadow = 0;
     ImageHandle heights;
+    ImageHandle blob;
 };
+
+// Figures casting in a frame past which the farther ones (from the camera) cast a blob: one
+// round shadow under their feet, drawn with every other blob in one instanced draw, instead of
+// a projection of each of their meshes (two draws a mesh, as each figure's shadow draws sort
+// between the others').
+inline constexpr std::size_t BLOB_PAST = 24;
+inline constexpr float BLOB_RADIUS = 55.0f;  // in the figure's own units
 
 // Component of a model that casts a ground shadow (defaults: the hero's shadow).
 struct Shadow {
@@ -60,6 +69,9 @@ struct Shadow {
     };
     std::vector<Piece> pieces;    // one per distinct cut-out texture of the model; only added
     std::vector<Caster> casters;  // made anew whenever the figure's GPU meshes change
+    // The blob drawn instead of the casters in a crowd (see BLOB_PAST): its once-dark entity
+    // and the child that applies it; null until the figure has casters in a crowd.
+    engine::ecs::Entity blob, blob_apply;
     std::optional<float> ground;  // fixed ground height: no terrain asked, drawn on every map
     engine::ecs::Entity entity;   // the main shadow entity, a child of the model
     std::optional<MeshHandle> mesh;  // the main shadow mesh; none until shadow_meshes made it
@@ -84,7 +96,21 @@ engine::ecs::Entity spawn_shadow(engine::ecs::Commands& commands, engine::ecs::E
 struct ShadowMaterials {
     std::optional<MaterialHandle> plain;
     std::unordered_map<ImageHandle, MaterialHandle> cut;
+    // Blobs: the disc every one of them draws, its once-dark material and its apply pass
+    // (sorted before the other shadows' of each kind, so all blobs draw together).
+    std::optional<MeshHandle> blob_mesh;
+    std::optional<MaterialHandle> blob, blob_apply;
 };
+
+// The round picture blobs cast through: alpha 1 in the middle, full darkness out to half the
+// radius, fading to the cut at the rim (see once_dark.glsl), nothing outside.
+engine::render::Image blob_picture();
+// The blob's disc: a square of twice `radius` on the ground plane (z = 0) round the origin,
+// its UVs over blob_picture, every corner on a bone past the pose (posed as it stands).
+engine::render::Mesh blob_mesh(float radius);
+// Of the casting figures' squared distances from the camera `d2` (reordered), the one past
+// which figures cast blobs: none while there are `keep` or fewer.
+std::optional<float> blob_beyond(std::span<float> d2, std::size_t keep);
 
 // PostUpdate, before animate: makes the main shadow entity of every new assets::Shadow, one
 // piece per new cut-out texture of its model, and a caster for each of its model's casting

@@ -329,4 +329,58 @@ TEST_F(Shade, FigurePosedOnTheGpuDrawsThePixelsOfTheCpusShadowIncluded) {
     EXPECT_GT(shaded, 20u) << "the shadow is in the picture";
 }
 
+// A wall on the y-z plane, 100 wide and 100 tall, standing on the figure's feet: seen from
+// above it covers nothing, and its cast shadow lies on the -x side, x from -51 to 0.
+std::shared_ptr<const vorn::Bmd> wall() {
+    tf::Model m;
+    m.actions = {{1, false}};
+    tf::Bone root;
+    root.keys = {{{{0, 0, 0}, {0, 0, 0}}}};
+    m.bones = {root};
+    tf::Mesh mesh;
+    mesh.vertices = {{0, {0, -50, 0}}, {0, {0, 50, 0}}, {0, {0, 50, 100}}, {0, {0, -50, 100}}};
+    mesh.normals = {{0, {1, 0, 0}}};
+    mesh.uvs = {{0, 0}};
+    mesh.tris = {tf::Tri{3, {0, 1, 2, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}, tf::Tri{3, {0, 2, 3, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}};
+    mesh.texture = "red.jpg";
+    m.meshes = {mesh};
+    return std::make_shared<const vorn::Bmd>(*vorn::Bmd::parse(tf::bmd10(m)));
+}
+
+// Past the crowd's count the figures farthest from the camera cast a round blob round their
+// feet instead of their meshes' shadows; the nearer ones keep theirs.
+TEST_F(Shade, PastTheCrowdsCountTheFartherFiguresCastBlobs) {
+    tf::write(root / "Data" / "Player" / "red.OZJ", tf::ozj(tf::Pic::solid(2, 2, 200, 30, 30)));
+    auto& w = app.world();
+    w.resource_mut<assets::Cache>().bypass_change_detection().gpu_figures = true;
+    const auto model = wall();
+    const auto spawn = [&](float x) {
+        assets::Part p;
+        p.model = model;
+        p.folder = root / "Data" / "Player";
+        engine::ecs::internal::CommandQueue queue;
+        engine::ecs::Commands cmd(w, queue);
+        const Entity e = w.spawn(Transform::from_xyz(x, 0, 0), Visibility::Inherited, assets::Shadow{});
+        auto a = loader().skinned_parts(cmd, e, model, {p});
+        queue.apply(w);
+        w.insert(e, std::move(a));
+        return e;
+    };
+    std::vector<Entity> near;
+    for (std::size_t i = 0; i < assets::BLOB_PAST; ++i) near.push_back(spawn(-100));
+    const Entity far = spawn(110);
+    app.update();  // the shadows' entities made
+    const Image im = capture();
+    const float shade = GROUND * (1.0f - 0.55f);
+    EXPECT_NEAR(at(im, px(-140, 45)), shade, 0.01f) << "a near figure's own shadow";
+    EXPECT_NEAR(at(im, px(-80, 0)), GROUND, 0.01f) << "no blob under the near figures";
+    EXPECT_NEAR(at(im, px(130, 0)), shade, 0.01f) << "the far figure's blob";
+    EXPECT_NEAR(at(im, px(70, 45)), GROUND, 0.01f) << "nor the far figure's own shadow";
+
+    const auto& blob = w.get<assets::Shadow>(far);
+    EXPECT_EQ(w.get<Visibility>(blob.blob), Visibility::Inherited);
+    for (const auto& c : blob.casters) EXPECT_EQ(w.get<Visibility>(c.entity), Visibility::Hidden);
+    EXPECT_EQ(w.get<Visibility>(w.get<assets::Shadow>(near[0]).blob), Visibility::Hidden);
+}
+
 }  // namespace

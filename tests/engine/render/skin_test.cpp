@@ -195,5 +195,37 @@ TEST_F(SkinTest, DrawsThatCannotBePosedAreSkippedWithAWarning) {
     EXPECT_GE(log.count(logged::render::SKIN_NEEDS_STANDARD), 1);
 }
 
+// A culled skinned draw goes by where its pose puts it, not by its mesh's rest bounds: a square
+// at rest in view but posed far off is left out, one at rest far off but posed in view drawn.
+TEST_F(SkinTest, CulledSkinnedDrawsGoByTheirPose) {
+    Mesh square = rectangle(0.5f, 0.5f);
+    square.joints.assign(4, {0, 0});
+    Mesh far_off = square;
+    for (glm::vec3& p : far_off.positions) p.x += 50;
+    Mesh unposed = square;  // corners past the pose stand where they are
+    unposed.joints.assign(4, {3, 3});
+    MaterialRef ref{&material, nullptr, {}, {}};
+    const std::vector<glm::mat4> away{glm::translate(glm::mat4(1.0f), {40, 0, 0})};
+    const std::vector<glm::mat4> back{glm::translate(glm::mat4(1.0f), {-50, 0, 0})};
+    const std::vector<glm::mat4> still{glm::mat4(1.0f)};
+    struct Case {
+        const char* what;
+        const Mesh* mesh;
+        const std::vector<glm::mat4>* bones;
+        uint32_t draws;
+    } cases[] = {{"in view at rest, posed away", &square, &away, 0},
+                 {"away at rest, posed into view", &far_off, &back, 1},
+                 {"corners past the pose, in view", &unposed, &away, 1}};
+    uint64_t id = 20;
+    for (const Case& c : cases) {
+        const SkinRef skin{*c.bones, 0, 1, 0, 0, {}};
+        DrawCall d{{++id, 1, c.mesh}, &ref, glm::mat4(1.0f), true};
+        d.skin = &skin;
+        const Readback rb = render(std::span(&d, 1));
+        EXPECT_EQ(gpu->stats().draws, c.draws) << c.what;
+        EXPECT_EQ(rb.rgba[(32 * SIZE + 32) * 4 + 1] > 100, c.draws == 1) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace engine::render
