@@ -441,8 +441,9 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
     f.tap_inspects = inspects && f.touch_seen && pointed && pointed->left;
     f.double_tap_wanted = pointed && pointed->right && playing && !f.tap_inspects;
 
+    // The pads are drawn for any verb, so they are tappable for any verb, a right one alone too.
     std::array<std::optional<glm::vec2>, 2> verbs{};
-    if (win && f.tap_inspects && pointed)
+    if (win && inspects && f.touch_seen && pointed)
         verbs = item_pads(*win, display, pointed->left.has_value(), pointed->right.has_value(), pointed->left_edge);
 
     // An unmoved aim held long enough turns into programming its slot or a held skill press.

@@ -234,4 +234,19 @@ TEST_F(Dispatch, TheItemsVerbPadsClickIt) {
     EXPECT_FALSE(log.has(VERB_PAD, "Use", "Left"));
 }
 
+// A store item that can only be sold has a right verb alone: its pad is drawn, so a finger on it must click.
+TEST_F(Dispatch, AnItemWithOnlyARightVerbIsClickedByItsPad) {
+    support::LogCapture log;
+    app.init_resource<menu::Menu>();
+    app.world().resource<menu::Menu>().tap_inspects = true;
+    app.insert_resource(windows::Pointed{std::nullopt, "Sell", 450});
+    app.update();
+    const auto& w = app.world().get<engine::window::Window>(window);
+    const auto verbs = touch::item_pads(w, app.world().resource<hud::Display>(), false, true, 450);
+    ASSERT_TRUE(verbs[1]);
+    tap(*verbs[1]);
+    frames(2);
+    EXPECT_TRUE(log.has(VERB_PAD, "Sell", "Right"));
+}
+
 }  // namespace
