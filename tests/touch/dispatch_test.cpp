@@ -7,16 +7,12 @@
 #include <chrono>
 #include <vector>
 
-#include "combat/pk.hpp"
 #include "skills/skills.hpp"
-#include "engine/app/app.hpp"
-#include "engine/app/headless.hpp"
 #include "engine/input/input.hpp"
 #include "logged.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "touch/table.hpp"
-#include "touch/placed.hpp"
-#include "touch/plugin.hpp"
+#include "playing_app.hpp"
 
 namespace {
 
@@ -42,58 +38,16 @@ void collect(engine::ecs::MessageReader<pings::Place> places, engine::ecs::Messa
         if (k.state == engine::input::ButtonState::Pressed) out->pressed.push_back(k.key_code);
 }
 
-class Dispatch : public ::testing::Test {
+class Dispatch : public touch_test::PlayingApp {
 protected:
-    void SetUp() override {
-        app.add_plugins(engine::app::HeadlessPlugins());
-        app.insert_resource(engine::time::TimeUpdateStrategy::manual(50ms));
-        app.add_plugins(engine::input::InputPlugin{});
-        app.insert_state(login::Screen::Playing);
-        app.init_resource<windows::Open>();
-        app.init_resource<ui::Panes>();
-        app.init_resource<combat::PkStates>();
-        app.init_resource<Placed>();
-        app.add_plugins(touch::TouchPlugin{});
-        app.add_systems(engine::app::Update, collect);
-        engine::window::Window w;
-        w.resolution = engine::window::WindowResolution::logical(800, 400);
-        window = app.world().spawn(std::move(w), engine::window::PrimaryWindow{});
-        player::Player hero;
-        hero.tile = {130, 125};
-        app.world().spawn(engine::render::Transform{}, engine::render::GlobalTransform{}, std::move(hero));
-        app.update();
-        // A first finger makes the screen a touch screen (the pads' layout follows).
-        finger(TouchPhase::Started, {400, 100}, 99);
-        app.update();
-        finger(TouchPhase::Ended, {400, 100}, 99);
-        frames(3);
-    }
-    glm::vec2 pad(Pad p) {
-        const auto& w = app.world().get<engine::window::Window>(window);
-        return touch::placed(w, app.world().resource<hud::Display>(), p, &app.world().resource<windows::Open>());
-    }
-    void finger(TouchPhase phase, glm::vec2 at, std::uint64_t id = 1) {
-        app.world().write_message(TouchInput{phase, at, id, window});
-    }
-    void tap(glm::vec2 at, std::uint64_t id = 1) {
-        finger(TouchPhase::Started, at, id);
-        app.update();
-        finger(TouchPhase::Ended, at, id);
-        app.update();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) app.update();
-    }
+    void before_touch() override { app.init_resource<Placed>(); }
+    void after_touch() override { app.add_systems(engine::app::Update, collect); }
     // Presses of a key written so far, after `n` more frames.
     long presses(KeyCode k, int n) {
         frames(n);
         return std::ranges::count(app.world().resource<Placed>().pressed, k);
     }
-    touch::Fingers& fingers() { return app.world().resource<touch::Fingers>(); }
     const std::vector<pings::Place>& placed() { return app.world().resource<Placed>().all; }
-
-    engine::app::App app;
-    Entity window;
 };
 
 TEST_F(Dispatch, KeyPads) {

@@ -40,15 +40,7 @@ TEST(TouchPadsClient, AFingerBringsTheElevenPadsAndADragShowsTheStick) {
     world.walk_every = 600s;
     // Ayla's stored skill bar: skills 1, 3 and 17 on the bar, 3 and 17 on the first two touch
     // slots (bar slots 5 and 6), main skill 1.
-    std::vector<std::uint8_t> bar{0xC1, 37, 0xF3, 0x30, 0xFF, 0xFF};
-    for (const std::uint16_t s : {1, 3, 17, 0xFFFF, 0xFFFF, 3, 17, 0xFFFF, 0xFFFF}) {
-        bar.push_back(std::uint8_t(s >> 8));
-        bar.push_back(std::uint8_t(s));
-    }
-    bar.resize(34, 0);
-    bar[24] = 2;
-    bar.insert(bar.end(), {77, 0, 1});
-    ASSERT_TRUE(world.bars->store("Ayla", bar));
+    ASSERT_TRUE(world.bars->store("Ayla", testserver::SkillBars::make({1, 3, 17, 0xFFFF, 0xFFFF, 3, 17, 0xFFFF, 0xFFFF}, 1)));
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     ASSERT_TRUE(server);
     // An 800 x 400 window: a phone-sized screen (layout scale 400 / 402). The tap lands in the

@@ -6,15 +6,11 @@
 
 #include <chrono>
 
-#include "combat/pk.hpp"
-#include "engine/app/app.hpp"
-#include "engine/app/headless.hpp"
 #include "engine/input/input.hpp"
 #include "logged.hpp"
 #include "skills/skills.hpp"
 #include "support/sandbox/log_capture.hpp"
-#include "touch/placed.hpp"
-#include "touch/plugin.hpp"
+#include "playing_app.hpp"
 
 namespace {
 
@@ -28,50 +24,17 @@ using engine::input::TouchPhase;
 using touch::Pad;
 using Kind = Pad::Kind;
 
-class SkillPads : public ::testing::Test {
+class SkillPads : public touch_test::PlayingApp {
 protected:
-    void SetUp() override {
-        app.add_plugins(engine::app::HeadlessPlugins());
-        app.insert_resource(engine::time::TimeUpdateStrategy::manual(50ms));
-        app.add_plugins(engine::input::InputPlugin{});
-        app.insert_state(login::Screen::Playing);
-        app.init_resource<windows::Open>();
-        app.init_resource<ui::Panes>();
-        app.init_resource<combat::PkStates>();
-        app.init_resource<skills::Skills>();
-        app.add_plugins(touch::TouchPlugin{});
-        engine::window::Window w;
-        w.resolution = engine::window::WindowResolution::logical(800, 400);
-        window = app.world().spawn(std::move(w), engine::window::PrimaryWindow{});
-        player::Player hero;
-        hero.tile = {130, 125};
-        app.world().spawn(engine::render::Transform{}, engine::render::GlobalTransform{}, std::move(hero));
+    void before_touch() override { app.init_resource<skills::Skills>(); }
+    void after_touch() override {
         skills::Skills& sk = skills();
         sk.known = {{0, 8}, {1, 16}, {2, 3}};
         sk.bar[5] = 8;   // Whirl: a sweep that aims
         sk.bar[6] = 16;  // a buff that does not
-        app.update();
-        finger(TouchPhase::Started, {400, 100}, 99);  // makes the screen a touch screen
-        app.update();
-        finger(TouchPhase::Ended, {400, 100}, 99);
-        frames(3);
-    }
-    glm::vec2 pad(Pad p) {
-        const auto& w = app.world().get<engine::window::Window>(window);
-        return touch::placed(w, app.world().resource<hud::Display>(), p, &app.world().resource<windows::Open>());
-    }
-    void finger(TouchPhase phase, glm::vec2 at, std::uint64_t id = 1) {
-        app.world().write_message(TouchInput{phase, at, id, window});
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) app.update();
     }
     skills::Skills& skills() { return app.world().resource<skills::Skills>(); }
-    touch::Fingers& fingers() { return app.world().resource<touch::Fingers>(); }
     const aim_touch::Aiming& aim() { return app.world().resource<aim_touch::Aiming>(); }
-
-    engine::app::App app;
-    Entity window;
 };
 
 TEST_F(SkillPads, ASlotsSkillIsAimedByADragAndCastByATap) {

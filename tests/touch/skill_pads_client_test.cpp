@@ -44,16 +44,7 @@ Px at(const vorn::Texture& t, glm::vec2 p) {
 // Ayla's stored bar: 1, 3 and Whirl on the desktop bar, 3 and Whirl on the first two touch
 // slots (bar slots 5 and 6), the third empty; main skill 1.
 std::vector<std::uint8_t> stored_bar() {
-    std::vector<std::uint8_t> bar{0xC1, 37, 0xF3, 0x30, 0xFF, 0xFF};
-    constexpr std::uint16_t slots[] = {1, 3, WHIRL, 0xFFFF, 0xFFFF, 3, WHIRL, 0xFFFF, 0xFFFF};
-    for (const std::uint16_t s : slots) {
-        bar.push_back(std::uint8_t(s >> 8));
-        bar.push_back(std::uint8_t(s));
-    }
-    bar.resize(34, 0);
-    bar[24] = 2;
-    bar.insert(bar.end(), {77, 0, 1});
-    return bar;
+    return testserver::SkillBars::make({1, 3, WHIRL, 0xFFFF, 0xFFFF, 3, WHIRL, 0xFFFF, 0xFFFF}, 1);
 }
 
 std::string xy(glm::vec2 p) { return fmt::format("{:.0f},{:.0f}", p.x, p.y); }
@@ -164,15 +155,7 @@ TEST(TouchSkillPadsClient, TheDesktopBarKeepsItsSquarePicturesForTheTouchSlots) 
     world.walk_every = 600s;
     // Slots 5, 6 and 7 hold 3, 1 and 17, the first page nothing; the main skill 3 turns the bar
     // to its second page.
-    std::vector<std::uint8_t> bar{0xC1, 37, 0xF3, 0x30, 0xFF, 0xFF};
-    for (const std::uint16_t s : {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 3, 1, 17, 0xFFFF}) {
-        bar.push_back(std::uint8_t(s >> 8));
-        bar.push_back(std::uint8_t(s));
-    }
-    bar.resize(34, 0);
-    bar[24] = 2;
-    bar.insert(bar.end(), {77, 0, 3});
-    ASSERT_TRUE(world.bars->store("Ayla", bar));
+    ASSERT_TRUE(world.bars->store("Ayla", testserver::SkillBars::make({0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 3, 1, 17, 0xFFFF}, 3)));
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
     ASSERT_TRUE(server);
     fs::remove(BUILD / "touch-skills-desk.png");

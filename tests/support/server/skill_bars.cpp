@@ -19,6 +19,15 @@ std::vector<std::uint8_t> SkillBars::frame(const std::string& name) {
     return skill_bar_frame();
 }
 
+std::vector<std::uint8_t> SkillBars::make(const std::array<std::uint16_t, 9>& slots, std::uint16_t main) {
+    std::vector<std::uint8_t> f{0xC1, std::uint8_t(FRAME), 0xF3, 0x30, 0xFF, 0xFF};
+    for (const std::uint16_t s : slots) f.insert(f.end(), {std::uint8_t(s >> 8), std::uint8_t(s)});
+    f.resize(34, 0);
+    f[24] = 2;  // automatic attack off
+    f.insert(f.end(), {77, std::uint8_t(main >> 8), std::uint8_t(main)});
+    return f;
+}
+
 std::optional<SkillBars::Frame> SkillBars::kept(const std::string& name) {
     std::scoped_lock hold(lock_);
     const auto it = bars_.find(name);

@@ -24,6 +24,9 @@ public:
     std::vector<std::uint8_t> frame(const std::string& name);
     // What is kept for `name`.
     std::optional<Frame> kept(const std::string& name);
+    // A frame as the client stores it: bar slots 0..8 (0xFFFF empty; the tenth key empty),
+    // automatic attack off, and the main skill.
+    static std::vector<std::uint8_t> make(const std::array<std::uint16_t, 9>& slots, std::uint16_t main);
 
 private:
     std::mutex lock_;
