@@ -18,6 +18,16 @@ std::optional<Image> Image::from_rgba(uint32_t width, uint32_t height, std::span
     return im;
 }
 
+std::optional<Image> Image::from_rgba(uint32_t width, uint32_t height, std::vector<uint8_t>&& bytes, Sampler sampler) {
+    if (width == 0 || height == 0 || uint64_t(width) * height * 4 != bytes.size()) return std::nullopt;
+    Image im;
+    im.width = width;
+    im.height = height;
+    im.rgba = std::move(bytes);
+    im.sampler = sampler;
+    return im;
+}
+
 Image Image::solid(uint32_t width, uint32_t height, Color color) {
     glm::vec4 c = color.to_linear();
     auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };

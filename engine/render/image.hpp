@@ -38,6 +38,9 @@ struct Image {
     // Pixels from bytes; none when the byte count is not width * height * 4 (or a size is 0).
     [[nodiscard]] static std::optional<Image> from_rgba(uint32_t width, uint32_t height, std::span<const uint8_t> bytes,
                                           Sampler sampler = {});
+    // The same, taking the bytes over instead of copying them.
+    [[nodiscard]] static std::optional<Image> from_rgba(uint32_t width, uint32_t height, std::vector<uint8_t>&& bytes,
+                                          Sampler sampler = {});
     // One colour, width x height (sRGB-space colours are converted to linear, then stored).
     static Image solid(uint32_t width, uint32_t height, Color color);
     // A render target of the given size (cleared by the cameras that draw into it).

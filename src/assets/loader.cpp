@@ -62,7 +62,7 @@ std::optional<Tex> Loader::store(const TexKey& key, std::optional<vorn::Texture>
     if (!pic) return std::nullopt;
     const std::uint32_t w = pic->width, h = pic->height;
     const bool a = alpha.value_or(pic->alpha);
-    auto image = engine::render::Image::from_rgba(w, h, pic->rgba, engine_sampler(sampler));
+    auto image = engine::render::Image::from_rgba(w, h, std::move(pic->rgba), engine_sampler(sampler));
     if (!image) {
         engine::log::error("assets: image of {} refused by the store ({}x{})", key.path, w, h);
         return std::nullopt;

@@ -2,10 +2,9 @@
 // the on-disk cache of their results.
 #include "assets/upscale.hpp"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -147,7 +146,14 @@ vorn::Texture upscale3(const vorn::Texture& in) {
 
 namespace {
 
-constexpr std::uint32_t MAGIC = 0x33505556;  // "VUP3"
+constexpr std::uint32_t MAGIC = 0x34505556;  // "VUP4": pixels packed in runs (VUP3 deflated them)
+constexpr std::uint32_t RUN = 0x80000000u;    // a token with this bit: one pixel repeated
+
+std::uint32_t pixel_at(const std::vector<std::uint8_t>& rgba, std::size_t i) {
+    std::uint32_t v;
+    std::memcpy(&v, rgba.data() + i * 4, 4);
+    return v;
+}
 
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -161,6 +167,57 @@ std::uint64_t name_hash(std::string_view s) {
     std::uint64_t h = 0xcbf29ce484222325ull;
     for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
     return h;
+}
+
+// Runs of three or more equal pixels as (RUN | count, pixel), the rest as (count, pixels...):
+// the enlarged pictures are mostly clear or flat around their art, and unpacking this is a
+// copy, where inflating the same pixels took most of a cached start's picture loading.
+void pack_runs(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& rgba) {
+    const std::size_t n = rgba.size() / 4;
+    std::size_t literal_from = 0;
+    const auto literals = [&](std::size_t end) {
+        if (end == literal_from) return;
+        put32(out, static_cast<std::uint32_t>(end - literal_from));
+        out.insert(out.end(), rgba.begin() + std::ptrdiff_t(literal_from * 4), rgba.begin() + std::ptrdiff_t(end * 4));
+    };
+    for (std::size_t i = 0; i < n;) {
+        const std::uint32_t v = pixel_at(rgba, i);
+        std::size_t j = i + 1;
+        while (j < n && j - i < RUN - 1 && pixel_at(rgba, j) == v) ++j;
+        if (j - i < 3) {
+            i = j;
+            continue;
+        }
+        literals(i);
+        put32(out, RUN | static_cast<std::uint32_t>(j - i));
+        put32(out, v);
+        i = literal_from = j;
+    }
+    literals(n);
+}
+
+// The pixels of `packed` into `rgba`, which they must fill exactly.
+bool unpack_runs(std::span<const std::uint8_t> packed, std::vector<std::uint8_t>& rgba) {
+    bytes::Reader r(packed);
+    const std::size_t n = rgba.size() / 4;
+    std::size_t at = 0;
+    while (r.left() > 0) {
+        const auto token = r.u32le();
+        if (!token) return false;
+        const std::size_t count = *token & ~RUN;
+        if (count == 0 || count > n - at) return false;
+        if (*token & RUN) {
+            const auto px = r.bytes(4);
+            if (!px) return false;
+            for (std::size_t k = 0; k < count; ++k) std::memcpy(rgba.data() + (at + k) * 4, px->data(), 4);
+        } else {
+            const auto px = r.bytes(count * 4);
+            if (!px) return false;
+            std::memcpy(rgba.data() + at * 4, px->data(), count * 4);
+        }
+        at += count;
+    }
+    return at == n;
 }
 
 }  // namespace
@@ -189,14 +246,12 @@ std::vector<std::uint8_t> encode_upscaled(const vorn::Texture& big, const Source
     put32(out, big.width);
     put32(out, big.height);
     out.push_back(big.alpha ? 1 : 0);
-    uLongf packed = compressBound(static_cast<uLong>(big.rgba.size()));
-    const std::size_t at = out.size() + 4;
-    out.resize(at + packed);
-    // Fastest level: the cache is read at every start, written once.
-    if (compress2(out.data() + at, &packed, big.rgba.data(), static_cast<uLong>(big.rgba.size()), Z_BEST_SPEED) != Z_OK)
-        return {};
-    out.resize(at + packed);
-    for (int i = 0; i < 4; ++i) out[at - 4 + i] = static_cast<std::uint8_t>(packed >> (8 * i));
+    const std::size_t at = out.size();
+    out.resize(at + 4);
+    const std::size_t packed_from = out.size();
+    pack_runs(out, big.rgba);
+    const auto packed = static_cast<std::uint32_t>(out.size() - packed_from);
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(packed >> (8 * i));
     return out;
 }
 
@@ -223,9 +278,7 @@ std::optional<vorn::Texture> decode_upscaled(std::span<const std::uint8_t> bytes
     t.height = *h;
     t.alpha = *alpha != 0;
     t.rgba.resize(raw);
-    uLongf got = static_cast<uLongf>(raw);
-    if (uncompress(t.rgba.data(), &got, packed->data(), static_cast<uLong>(packed->size())) != Z_OK || got != raw)
-        return std::nullopt;
+    if (!unpack_runs(*packed, t.rgba)) return std::nullopt;
     return t;
 }
 

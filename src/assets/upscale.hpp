@@ -28,8 +28,9 @@ void unsharp(vorn::Texture& t, float sigma, int threshold);
 
 // [SECTION] The cache: "cache/upscaled/<key>.up3" in the user folder, one file per source
 // picture, holding the filter's version, the source's path, size and modification time and
-// the enlarged pixels deflated. A file that does not match them all, or does not read whole,
-// counts as absent and is written anew.
+// the enlarged pixels packed in runs of equal pixels (quick to read back at every start). A
+// file that does not match them all, or does not read whole, counts as absent and is
+// written anew.
 
 inline constexpr std::uint32_t UPSCALE_FILTER_VERSION = 1;  // bump with any change to the filter
 

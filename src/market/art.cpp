@@ -1,6 +1,7 @@
 // The market window's background: a dark, grained, leather-like 384 x 384 picture made at
-// start-up from tiling value noise, nothing read from the data folder.
+// start-up from tiling value noise on a thread of its own, nothing read from the data folder.
 #include <cmath>
+#include <future>
 
 #include "assets/loader.hpp"
 #include "engine/ecs/commands.hpp"
@@ -59,9 +60,16 @@ std::vector<std::uint8_t> art_pixels() {
     return out;
 }
 
-void make_art(ecs::Commands commands, ecs::ResMut<assets::Images> images) {
-    const std::vector<std::uint8_t> px = art_pixels();
-    auto image = engine::render::Image::from_rgba(ART_SIZE, ART_SIZE, px, engine::render::Sampler::linear_repeat());
+void make_art(ecs::Commands commands) {
+    // Either policy: where no thread can be started the picture is made when first taken.
+    commands.insert_resource(ArtWork{std::async(std::launch::async | std::launch::deferred, art_pixels).share()});
+}
+
+void take_art(ecs::Commands commands, ecs::ResMut<assets::Images> images, std::optional<ecs::Res<ArtWork>> work) {
+    if (!work) return;
+    std::vector<std::uint8_t> px = (*work)->pixels.get();
+    commands.remove_resource<ArtWork>();
+    auto image = engine::render::Image::from_rgba(ART_SIZE, ART_SIZE, std::move(px), engine::render::Sampler::linear_repeat());
     if (!image) return engine::log::info("market: the background picture could not be made");
     commands.insert_resource(Art{images->add(std::move(*image))});
 }

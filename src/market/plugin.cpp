@@ -21,7 +21,7 @@ void MarketPlugin::build(engine::app::App& app) const {
     app.add_message<ui::Submit>();
     app.add_message<social::Social>();
     app.add_systems(Startup, make_art);
-    app.add_systems(Update, chain(packets, fetched, closed, search, clicks, wheel, drop_in, answers, queue, dev, price_check, form, pictures, draw, tip).after(online::sets::Pump).run_if(in_state(login::Screen::Playing)));
+    app.add_systems(Update, chain(take_art, packets, fetched, closed, search, clicks, wheel, drop_in, answers, queue, dev, price_check, form, pictures, draw, tip).after(online::sets::Pump).run_if(in_state(login::Screen::Playing)));
     app.add_systems(OnExit(login::Screen::Playing), reset);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <optional>
 #include <span>
 #include <string>
@@ -258,8 +259,17 @@ struct TipFacts {
 };
 void tip(ecs::Commands commands, PrimaryWindow windows, std::optional<ecs::Res<hud::Display>> display, TipFacts facts,
          std::optional<ecs::Res<hud::BoldFont>> bold, TipNodes nodes, ecs::Local<TipMemory> memory);
-// Start-up: generates the background picture and inserts market::Art (art.cpp).
-void make_art(ecs::Commands commands, ecs::ResMut<assets::Images> images);
+// Resource: the background picture being made off the main thread, from start-up until
+// market::take_art turns it into market::Art.
+struct ArtWork {
+    std::shared_future<std::vector<std::uint8_t>> pixels;
+};
+// Start-up: starts making the background picture on a thread of its own (art.cpp), so the
+// first frame does not wait for it.
+void make_art(ecs::Commands commands);
+// While playing, first in the chain: market::Art from the made picture, waiting for it when
+// it is not done yet, so the window never draws without it.
+void take_art(ecs::Commands commands, ecs::ResMut<assets::Images> images, std::optional<ecs::Res<ArtWork>> work);
 // Leaving the game: everything back to its start, the market's pictures gone.
 void reset(ecs::ResMut<Market> market, std::optional<ecs::ResMut<windows::Pictures>> pictures);
 

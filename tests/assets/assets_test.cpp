@@ -2,6 +2,7 @@
 // tri_mesh and the three-fold upscale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "assets/mesh.hpp"
@@ -219,4 +220,38 @@ TEST(UpscaleCache, TakesOnlyAWholeFileOfThisFilterAndSource) {
     };
     cases[6].bytes.push_back(0);
     for (const Case& c : cases) EXPECT_FALSE(assets::decode_upscaled(c.bytes, c.source)) << c.what;
+}
+
+// The pixels come back exactly whatever their runs: all one colour, all different, runs of
+// two (kept as they are) and of three (packed) between single pixels, runs at either end.
+TEST(UpscaleCache, PixelsComeBackExactlyWhateverTheirRuns) {
+    const assets::Source source{"/data/Interface/a.OZT", 1, 2};
+    tf::Pic mixed = tf::Pic::pattern(9, 2);
+    for (std::uint32_t x : {0u, 1u, 2u, 4u, 5u, 8u}) std::copy_n(mixed.at(3, 0), 4, mixed.at(x, 0));
+    for (std::uint32_t x = 0; x < 9; ++x) std::copy_n(mixed.at(0, 0), 4, mixed.at(x, 1));  // row 0's first pixel on
+    const struct {
+        const char* what;
+        tf::Pic pic;
+    } cases[] = {
+        {"one colour", tf::Pic::solid(7, 5, 10, 20, 30, 0)},
+        {"every pixel different", tf::Pic::pattern(7, 5)},
+        {"runs and single pixels", mixed},
+        {"a single pixel", tf::Pic::solid(1, 1, 1, 2, 3, 4)},
+    };
+    for (const auto& c : cases) {
+        const auto back = assets::decode_upscaled(assets::encode_upscaled(from(c.pic), source), source);
+        ASSERT_TRUE(back) << c.what;
+        EXPECT_EQ(back->rgba, c.pic.rgba) << c.what;
+        EXPECT_EQ(back->height, c.pic.h) << c.what;
+    }
+}
+
+// A run that claims more pixels than the picture holds is refused, not written past its end.
+TEST(UpscaleCache, RefusesARunPastThePicture) {
+    const assets::Source source{"/data/Interface/a.OZT", 1, 2};
+    auto bytes = assets::encode_upscaled(from(tf::Pic::solid(4, 4, 9, 9, 9)), source);
+    ASSERT_EQ(bytes.size(), 4 + 4 + 8 + 8 + 4 + source.path.size() + 4 + 4 + 1 + 4 + 8u) << "one run of 16";
+    ASSERT_TRUE(assets::decode_upscaled(bytes, source));
+    bytes[bytes.size() - 8] = 17;  // the run's count, past the 16 pixels
+    EXPECT_FALSE(assets::decode_upscaled(bytes, source));
 }

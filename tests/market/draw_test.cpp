@@ -130,7 +130,7 @@ protected:
 
 TEST_F(MarketWindow, TabsStandCentredOverTheFrameWithTheCurrentOneInGold) {
     ASSERT_TRUE(m().open);
-    ASSERT_TRUE(w().has_resource<market::Art>()) << "made at start-up";
+    ASSERT_TRUE(w().has_resource<market::Art>()) << "made by the first frame of play";
     ASSERT_FALSE(nodes_of(market::WINDOW).empty());
     // 380 wide at x 70: tabs of 96, 4 apart, centred.
     const float xs[] = {112, 212, 312};
