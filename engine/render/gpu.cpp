@@ -6,6 +6,7 @@
 // are top first like the images that the game uploads; the final pass flips it once more.
 // The window's own framebuffer is drawn the right way up.
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 #include <unordered_set>
 
@@ -131,6 +132,54 @@ bool Gpu::Impl::window_takes_direct() {
 // [SECTION] Antialiasing
 // ============================================================================================
 
+namespace {
+
+// One axis of a halving: for each target texel the two source texels its centre falls
+// between and the second one's weight, rounded to 1/256ths as the software sampler does.
+struct Tap {
+    uint32_t a, b;
+    uint32_t w;
+};
+std::vector<Tap> taps(uint32_t from, uint32_t to) {
+    std::vector<Tap> out(to);
+    for (uint32_t i = 0; i < to; ++i) {
+        const double u = (i + 0.5) * double(from) / double(to) - 0.5;
+        const double f = std::floor(u);
+        const auto at = [from](double v) { return uint32_t(std::clamp(v, 0.0, double(from - 1))); };
+        out[i] = {at(f), at(f + 1), uint32_t(std::lround((u - f) * 256.0))};
+    }
+    return out;
+}
+
+// a + (b - a) * w / 256, rounded half up as the software sampler's fixed-point blend: with
+// that, across rows after along them, the levels are GL's to the bit there.
+int blend(int a, int b, uint32_t w) {
+    return a + (((b - a) * int(w) + 128) >> 8);
+}
+
+}  // namespace
+
+std::vector<uint8_t> next_mip(std::span<const uint8_t> rgba, uint32_t w, uint32_t h) {
+    const uint32_t mw = std::max(w / 2, 1u), mh = std::max(h / 2, 1u);
+    std::vector<uint8_t> out(size_t(mw) * mh * 4);
+    if (rgba.size() != size_t(w) * h * 4) return out;
+    const auto xs = taps(w, mw), ys = taps(h, mh);
+    for (uint32_t y = 0; y < mh; ++y) {
+        const uint8_t* r0 = rgba.data() + size_t(ys[y].a) * w * 4;
+        const uint8_t* r1 = rgba.data() + size_t(ys[y].b) * w * 4;
+        uint8_t* o = out.data() + size_t(y) * mw * 4;
+        for (uint32_t x = 0; x < mw; ++x) {
+            const Tap& t = xs[x];
+            for (int c = 0; c < 4; ++c) {
+                const int top = blend(r0[t.a * 4 + c], r0[t.b * 4 + c], t.w);
+                const int bottom = blend(r1[t.a * 4 + c], r1[t.b * 4 + c], t.w);
+                o[x * 4 + c] = uint8_t(blend(top, bottom, ys[y].w));
+            }
+        }
+    }
+    return out;
+}
+
 bool software_renderer(std::string_view renderer) {
     for (std::string_view name : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "swrast"})
         if (renderer.find(name) != std::string_view::npos) return true;
@@ -180,6 +229,7 @@ std::expected<std::unique_ptr<Gpu>, std::string> Gpu::create(GpuOptions options)
     const std::string renderer = name ? name : "";
     const auto& setting = options.antialias_setting;
     impl->antialias = antialias_for(renderer, setting ? std::optional<std::string_view>(*setting) : std::nullopt);
+    impl->own_mipmaps = options.own_mipmaps.value_or(software_renderer(renderer));
     log::info("render: {}, antialiasing by {}{}", renderer.empty() ? "an unnamed renderer" : renderer,
               antialias_name(impl->antialias), setting ? fmt::format(" (VORN_MSAA={})", *setting) : std::string());
     // The plainest variant, so a renderer whose standard shader cannot build fails here; kept

@@ -175,6 +175,11 @@ bool software_renderer(std::string_view renderer);
 Antialias antialias_for(std::string_view renderer, std::optional<std::string_view> setting);
 const char* antialias_name(Antialias a);
 
+// The mip level below a w x h RGBA8 picture (each side halved, at least 1): every texel the
+// bilinear sample at its centre, as GL's generated mip-maps take it. On a software rasteriser
+// glGenerateMipmap draws each level through the rasteriser, far dearer than this.
+std::vector<uint8_t> next_mip(std::span<const uint8_t> rgba, uint32_t w, uint32_t h);
+
 struct GpuOptions {
     // Views of the window draw straight into its framebuffer, which encodes to sRGB, when the
     // window's framebuffer can (sRGB, depth and alpha). Off: always through the linear scene
@@ -185,6 +190,8 @@ struct GpuOptions {
     bool fixed_surface = false;
     // The VORN_MSAA setting; see antialias_for.
     std::optional<std::string> antialias_setting;
+    // Mip-maps built here (next_mip) instead of by GL; unset: on a software rasteriser only.
+    std::optional<bool> own_mipmaps;
 };
 
 class Gpu {

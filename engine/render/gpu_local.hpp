@@ -186,6 +186,7 @@ struct Gpu::Impl {
     GLuint copy_prog = 0, line_prog = 0, smooth_prog = 0;
     GLint copy_src = -1, copy_flip = -1, copy_encode = -1, line_color = -1, smooth_src = -1, smooth_area = -1;
     Antialias antialias = Antialias::Multisample;
+    bool own_mipmaps = false;  // next_mip's levels uploaded instead of glGenerateMipmap
     GLuint empty_vao = 0, line_vao = 0, line_vbo = 0;
     size_t line_cap = 0;
     GLuint white = 0;
@@ -285,6 +286,8 @@ struct Gpu::Impl {
     void apply_sampler(const Sampler& s);
     // The image's texture, (re)made when the asset changed; null when it cannot be used.
     [[nodiscard]] GpuImage* try_image(const ImageRef& r);
+    // The mip-maps of the bound texture, holding `im`: next_mip's levels or GL's.
+    void make_mipmaps(const Image& im);
     void attach_target(GpuImage& g);
     void resize_scene(glm::uvec2 size);
     Msaa& msaa_for(uint32_t w, uint32_t h, uint32_t samples, GLenum format);

@@ -214,6 +214,18 @@ void Gpu::Impl::apply_sampler(const Sampler& s) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, gl_wrap(s.wrap_v));
 }
 
+void Gpu::Impl::make_mipmaps(const Image& im) {
+    if (!own_mipmaps) return glGenerateMipmap(GL_TEXTURE_2D);
+    std::vector<uint8_t> level;
+    uint32_t w = im.width, h = im.height;
+    for (GLint n = 1; w > 1 || h > 1; ++n) {
+        level = next_mip(n == 1 ? std::span<const uint8_t>(im.rgba) : std::span<const uint8_t>(level), w, h);
+        w = std::max(w / 2, 1u);
+        h = std::max(h / 2, 1u);
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    }
+}
+
 GpuImage* Gpu::Impl::try_image(const ImageRef& r) {
     if (!r.image) return nullptr;
     const Image& im = *r.image;
@@ -238,7 +250,7 @@ GpuImage* Gpu::Impl::try_image(const ImageRef& r) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(im.width), GLsizei(im.height), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, px);
     if (px) stats.upload_bytes += im.rgba.size();
-    if (im.sampler.mipmaps && px) glGenerateMipmap(GL_TEXTURE_2D);
+    if (im.sampler.mipmaps && px) make_mipmaps(im);
     apply_sampler(im.sampler);
     bool resized = g.w != im.width || g.h != im.height;
     g.w = im.width;

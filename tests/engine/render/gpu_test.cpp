@@ -194,6 +194,46 @@ TEST_F(GpuTest, AlphaCutsDiscardTheTexelAtTheCut) {
     }
 }
 
+// Mip-maps built by next_mip look as GL's own: the same minified pictures, from even and odd
+// sizes, sampled between levels.
+TEST_F(GpuTest, OwnMipmapsLookAsGlGeneratesThem) {
+    struct Case {
+        const char* what;
+        uint32_t w, h;
+        float side;
+    };
+    const Case cases[] = {
+        {"64 x 64 at a quarter", 64, 64, 0.5f},
+        {"odd sides between levels", 37, 23, 0.55f},
+        {"one texel high", 40, 1, 0.3f},
+        {"wide, down to a sixteenth", 256, 128, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> px(size_t(c.w) * c.h * 4);
+        for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t((i * 2654435761u) >> 13);
+        Sampler s = Sampler::linear_repeat();
+        s.mipmaps = true;
+        std::vector<Readback> shots;
+        for (bool own : {false, true}) {
+            items.clear();
+            textures.clear();
+            auto g = Gpu::create({.antialias_setting = "4", .own_mipmaps = own});
+            ASSERT_TRUE(g.has_value()) << g.error();
+            gpu = std::move(*g);
+            textures.push_back(*Image::from_rgba(c.w, c.h, px, s));
+            auto m = unlit(Color::linear(1, 1, 1));
+            m.base_color_texture = asset::Handle<Image>{0, 0};
+            quad(c.side, {0, 0, 0}, m);
+            shots.push_back(render(view()));
+        }
+        ASSERT_EQ(shots[0].rgba.size(), shots[1].rgba.size());
+        int worst = 0;
+        for (size_t i = 0; i < shots[0].rgba.size(); ++i) worst = std::max(worst, std::abs(int(shots[0].rgba[i]) - int(shots[1].rgba[i])));
+        EXPECT_EQ(worst, 0);
+    }
+}
+
 // Shadows write darkness into alpha with min-blending, then one pass multiplies the colour by
 // it: two overlapping shadows give the darker of the two, not their product.
 TEST_F(GpuTest, MinBlendingIntoAlphaKeepsTheDarkerShadow) {
