@@ -105,7 +105,8 @@ TagFacts tag_facts(const TagFrame& fr, TagNodes& nodes, Entity actor, const std:
 }
 
 // Shows or hides every tag; the states of those whose actor is there.
-States show_tags(const TagFrame& fr, TagNodes& nodes) {
+States show_tags(const TagFrame& fr, TagNodes& nodes, std::optional<Entity>& told) {
+    if (told != fr.hovered) told.reset();
     std::unordered_set<Entity> speaking;
     for (const chat::Balloon& b : nodes.balloons) speaking.insert(b.speaker);
     States states;
@@ -115,12 +116,19 @@ States show_tags(const TagFrame& fr, TagNodes& nodes) {
         TagState st;
         const TagFacts f = tag_facts(fr, nodes, anchor->entity, speaking, st);
         const Visibility v = tag_visible(f) ? Visibility::Inherited : Visibility::Hidden;
-        if (vis.read() != v) {
-            *vis = v;
-            if (f.hovered || (fr.hovered == anchor->entity && !f.gone))
-                log::info("actors: name box {} while hovered ({})",
-                          f.speaking ? "hidden, a balloon speaks" : f.store ? "hidden, a store title shows" : "shown",
-                          st.actor ? st.actor->id : 0);
+        const bool changed = vis.read() != v;
+        if (changed) *vis = v;
+        // Told when the tag turns while hovered, and once a hover when it was already shown as
+        // the hover began (its spawn may have shown it).
+        const bool hovered = f.hovered || (fr.hovered == anchor->entity && !f.gone);
+        if (hovered && (changed || (told != anchor->entity && v == Visibility::Inherited))) {
+            told = anchor->entity;
+            log::info("actors: name box {} while hovered ({})",
+                      f.speaking ? "hidden, a balloon speaks"
+                      : f.store  ? "hidden, a store title shows"
+                      : v == Visibility::Hidden ? "hidden"
+                                                : "shown",
+                      st.actor ? st.actor->id : 0);
         }
         if (st.actor) states.emplace(tag, std::move(st));
     }
@@ -222,7 +230,7 @@ void name_tags(TagInputs in, TagNodes nodes, Local<TagMemory> memory) {
     fr.hovered = in.hovered ? (*in.hovered)->actor : std::nullopt;
     fr.names_on = !in.menu || (*in.menu)->show_player_names;
     note_hover(fr, nodes, *memory);
-    const States states = show_tags(fr, nodes);
+    const States states = show_tags(fr, nodes, memory->told);
     const Rows rows = fill_rows(fr, nodes, states);
     fill_lines(fr, nodes, states);
     fill_names(fr, in, nodes, states, rows);

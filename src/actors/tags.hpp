@@ -43,6 +43,7 @@ std::string shown_name(std::string_view raw);
 
 struct TagMemory {
     std::optional<engine::ecs::Entity> hovered;
+    std::optional<engine::ecs::Entity> told;  // the hovered actor whose tag was logged
 };
 
 namespace tag_terms {

@@ -35,7 +35,7 @@ const hud::Display& PhoneKeys::shown() const {
 
 std::pair<ui::Rect, ui::Rect> PhoneKeys::rects(const engine::window::Window& window) const {
     const auto k = phone_app::placed_keys(window, shown(), open ? (*open)->left_edge() : std::nullopt,
-                                          panes ? &**panes : nullptr);
+                                          panes ? &**panes : nullptr, corner ? (*corner)->y : phone_app::CORNER_BOTTOM);
     return {k[phone_app::CHAT], k[phone_app::MORE]};
 }
 

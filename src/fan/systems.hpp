@@ -3,6 +3,7 @@
 
 #include "engine/asset/assets.hpp"
 #include "fan/fan.hpp"
+#include "vocab/hud/corner.hpp"
 
 namespace fan {
 
@@ -20,8 +21,10 @@ struct PhoneKeys {
     Maybe<hud::Display> display;
     Maybe<windows::Open> open;
     Maybe<ui::Panes> panes;
-    static PhoneKeys from_params(Maybe<hud::Display> display, Maybe<windows::Open> open, Maybe<ui::Panes> panes) {
-        return {display, open, panes};
+    Maybe<hud::CornerBottom> corner;
+    static PhoneKeys from_params(Maybe<hud::Display> display, Maybe<windows::Open> open, Maybe<ui::Panes> panes,
+                                 Maybe<hud::CornerBottom> corner) {
+        return {display, open, panes, corner};
     }
     const hud::Display& shown() const;
     std::pair<ui::Rect, ui::Rect> rects(const engine::window::Window& window) const;

@@ -87,7 +87,7 @@ void keys(KeysIn in, KeyWindow window, KeyRoots roots, KeyNodes nodes, KeyPictur
     if (!win) return;
     const hud::Display display = in.display ? **in.display : hud::Display{};
     const auto placed = placed_keys(*win, display, in.open ? (*in.open)->left_edge() : std::nullopt,
-                                    in.panes ? &**in.panes : nullptr);
+                                    in.panes ? &**in.panes : nullptr, in.corner ? (*in.corner)->y : CORNER_BOTTOM);
     const float factor = bar_factor(hud::screen(*win, display).game, display);
     const bool playing = (*in.screen)->current == login::Screen::Playing;
     // No window of this client puts its close button at the right screen edge: the Esc key

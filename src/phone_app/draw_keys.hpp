@@ -14,6 +14,7 @@
 #include "phone_app/phone_app.hpp"
 #include "ui/panes.hpp"
 #include "vocab/fan/fan.hpp"
+#include "vocab/hud/corner.hpp"
 #include "vocab/hud/display.hpp"
 #include "vocab/login/screen.hpp"
 #include "vocab/touch_hud/stand_ins.hpp"
@@ -34,14 +35,16 @@ struct KeysIn {
     std::optional<engine::ecs::Res<ui::Panes>> panes;
     std::optional<engine::ecs::Res<fan::Face>> face;
     std::optional<engine::ecs::ResMut<engine::asset::Assets<engine::render::Image>>> images;
+    std::optional<engine::ecs::Res<hud::CornerBottom>> corner;
     static KeysIn from_params(std::optional<engine::ecs::Res<engine::app::State<login::Screen>>> screen,
                               std::optional<engine::ecs::Res<touch_hud::Icons>> icons,
                               std::optional<engine::ecs::Res<hud::Display>> display,
                               std::optional<engine::ecs::Res<windows::Open>> open,
                               std::optional<engine::ecs::Res<ui::Panes>> panes,
                               std::optional<engine::ecs::Res<fan::Face>> face,
-                              std::optional<engine::ecs::ResMut<engine::asset::Assets<engine::render::Image>>> images) {
-        return {screen, icons, display, open, panes, face, images};
+                              std::optional<engine::ecs::ResMut<engine::asset::Assets<engine::render::Image>>> images,
+                              std::optional<engine::ecs::Res<hud::CornerBottom>> corner) {
+        return {screen, icons, display, open, panes, face, images, corner};
     }
 };
 

@@ -44,7 +44,7 @@ float esc_right(float x, float y0, const std::vector<ui::Rect>& in_way) {
 }  // namespace
 
 std::array<ui::Rect, 3> placed_keys(const engine::window::Window& window, const hud::Display& display,
-                                    std::optional<float> left_edge, const ui::Panes* panes) {
+                                    std::optional<float> left_edge, const ui::Panes* panes, float corner_bottom) {
     const hud::Transform s = hud::scale(window, display);
     const hud::Screen screen = hud::screen(window, display);
     const float ps = std::clamp(screen.game / 402.0f, 0.85f, 1.6f);
@@ -62,9 +62,9 @@ std::array<ui::Rect, 3> placed_keys(const engine::window::Window& window, const 
 
     const float a = s.x + 220 * s.scale - c.left - 6;
     const float kc = std::clamp(std::min(a / 207, (a - 48) / 171), 1.0f, 1.6f);
-    ui::Rect more{c.left + 14, c.top + kc * CORNER_BOTTOM + 12, c.left + 58, c.top + kc * CORNER_BOTTOM + 56};
+    ui::Rect more{c.left + 14, c.top + kc * corner_bottom + 12, c.left + 58, c.top + kc * corner_bottom + 56};
     if (hud::tablet(window, display)) {
-        const float down = (s.scale - kc) * CORNER_BOTTOM;
+        const float down = (s.scale - kc) * corner_bottom;
         more.y0 += down, more.y1 += down;
     }
     if (more.y1 > screen.game / 3) {

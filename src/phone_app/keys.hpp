@@ -26,8 +26,10 @@ enum Key : std::size_t { ESC = 0, CHAT = 1, MORE = 2 };
 inline constexpr float CORNER_BOTTOM = 25;
 
 // The key rectangles in key order. `left_edge` is the left x (virtual) of the docked game
-// windows, if any are docked; they and the open panes push the Esc key left.
+// windows, if any are docked; they and the open panes push the Esc key left. `corner_bottom`
+// is where the corner column ends now (hud::CornerBottom): More hangs under it.
 std::array<ui::Rect, 3> placed_keys(const engine::window::Window& window, const hud::Display& display,
-                                    std::optional<float> left_edge, const ui::Panes* panes);
+                                    std::optional<float> left_edge, const ui::Panes* panes,
+                                    float corner_bottom = CORNER_BOTTOM);
 
 }  // namespace phone_app

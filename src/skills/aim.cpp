@@ -327,6 +327,10 @@ std::optional<combat::PickRay> pointer_ray(AimWindow& window, AimCams& cams) {
 
 }  // namespace
 
+void support_pick(MessageReader<party::SupportPick> picks, ResMut<Skills> skills) {
+    for (const party::SupportPick& p : picks.read()) skills->last_buff = std::pair{p.id, p.at};
+}
+
 bool repeats(std::uint16_t skill, std::uint16_t map) {
     if (map == 6 || worlds::is_event_map(map)) return false;
     if (skill == 40 || skill == 50 || skill == 51 || skill == 58 || skill == 63 || skill == 64) return false;

@@ -65,6 +65,10 @@ using AimHero = ecs::Query<ecs::Mut<player::Player>, ecs::Mut<assets::Animated>,
 void aim(AimIn in, AimWindow window, AimCams cams, AimActors actors, ecs::Res<world::Map> map, ecs::Res<SkillBook> book,
          ecs::ResMut<Skills> skills, AimHero hero);
 
+// Update, skills chain, before aiming: a party card tapped on a phone picks that member for the
+// buffs, as a tap on the player himself does.
+void support_pick(ecs::MessageReader<party::SupportPick> picks, ecs::ResMut<Skills> skills);
+
 // Whether the automatic attack may keep repeating skill `skill` on a monster on map `map`.
 bool repeats(std::uint16_t skill, std::uint16_t map);
 

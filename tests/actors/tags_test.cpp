@@ -6,6 +6,7 @@
 #include "vocab/actors/actor.hpp"
 #include "actors/plugin.hpp"
 #include "actors/tags.hpp"
+#include "logged.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
 #include "engine/time/time.hpp"
@@ -164,6 +165,19 @@ TEST_F(Tags, ABalloonOrDeathHidesAPlayersTag) {
     app.world().resource_mut<combat::Hovered>()->actor = entity(0x10);
     app.update();
     EXPECT_EQ(shown(0x10), Visibility::Inherited) << "a dead player shows while hovered";
+}
+
+// A player's tag already shows when the pointer comes onto him: the hover is still told, once.
+TEST_F(Tags, AHoverOnAnAlreadyShownTagIsToldOnce) {
+    support::LogCapture log;
+    player(0x10, "Rosk");
+    app.update();
+    app.update();
+    ASSERT_EQ(shown(0x10), Visibility::Inherited);
+    app.world().resource_mut<combat::Hovered>()->actor = entity(0x10);
+    app.update();
+    app.update();
+    EXPECT_EQ(log.count(logged::actors::TAG_HOVERED, "shown", 0x10), 1);
 }
 
 TEST_F(Tags, TagCentredOnItsNameRow) {

@@ -31,16 +31,7 @@ TEST(TapMenuRun, ATapmenuStepTapsTheFriendRowOfTheOpenMenu) {
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), testserver::WorldOptions{});
     ASSERT_TRUE(server);
     const std::string input = "6 ptap 400,190; 7 tapmenu 2; 8 over Rosk; 8.1 touch; 9 lift; 11 tapmenu +8";
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
-                                               sample::client_env(dir.path(), *server,
-                                                                  {{"VORN_PHONE", "1"},
-                                                                   {"VORN_SIZE", "800x400"},
-                                                                   {"VORN_FPS_CAP", "25"},
-                                                                   {"VORN_INPUT", input},
-                                                                   {"VORN_SHOT", (BUILD / "tapmenu.png").string()},
-                                                                   {"VORN_SHOT_AT", "14"},
-                                                                   {"VORN_SHOTS", "1"}}),
-                                               BUILD / "tapmenu.log", 240s);
+    const support::Ran r = sample::phone_run(dir.path(), *server, "tapmenu", input, {"14", 1});
     ASSERT_EQ(r.code, 0) << r.output;
     const std::string_view out = r.output;
     const std::uint16_t rosk = testserver::WORLD_PLAYER_ID;

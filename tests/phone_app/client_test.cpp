@@ -68,17 +68,7 @@ TEST(PhoneClient, TheChatKeyOpensTheChatLineEscShutsItThePositionBoxOpensTheMove
                               "9 ptap " + middle(phone_app::CHAT) + "; "  // the chat line and the keyboard
                               "13 ptap " + middle(phone_app::ESC) + "; "  // shut again
                               "16 ptap 30,12";                        // the position box
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
-                                               sample::client_env(dir.path(), *server,
-                                                                  {{"VORN_PHONE", "1"},
-                                                                   {"VORN_SIZE", "800x400"},
-                                                                   {"VORN_FPS_CAP", "25"},
-                                                                   {"VORN_INPUT", input},
-                                                                   {"VORN_SHOT", (BUILD / "phone-keys.png").string()},
-                                                                   {"VORN_SHOT_AT", "8"},
-                                                                   {"VORN_SHOTS", "4"},
-                                                                   {"VORN_SHOT_GAP", "4"}}),
-                                               BUILD / "phone-keys.log", 240s);
+    const support::Ran r = sample::phone_run(dir.path(), *server, "phone-keys", input, {"8", 4, "4"});
     ASSERT_EQ(r.code, 0) << r.output;
     const std::string_view out = r.output;
     const std::size_t chat = support::logged_line(out, lp::KEY, "Chat");

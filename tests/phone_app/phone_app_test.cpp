@@ -35,6 +35,17 @@ TEST_F(Keys, ThreeKeysOf44PxInTheirCorners) {
     EXPECT_LT(keys[2].y1, keys[1].y0) << "More above Chat";
 }
 
+// The corner column grows with pet and ammunition lines; More hangs under wherever it ends.
+TEST_F(Keys, MoreHangsUnderTheCornerColumnAsItGrows) {
+    const float start = phone_app::placed_keys(win, display, std::nullopt, nullptr)[phone_app::MORE].y0;
+    EXPECT_FLOAT_EQ(phone_app::placed_keys(win, display, std::nullopt, nullptr, 25)[phone_app::MORE].y0, start);
+    const float grown = phone_app::placed_keys(win, display, std::nullopt, nullptr, 112)[phone_app::MORE].y0;
+    const hud::Transform s = hud::scale(win, display);
+    const float a = s.x + 220 * s.scale - 6;
+    const float kc = std::clamp(std::min(a / 207, (a - 48) / 171), 1.0f, 1.6f);
+    EXPECT_FLOAT_EQ(grown - start, kc * (112 - 25));
+}
+
 TEST_F(Keys, OpenPanesPushTheEscKeyLeft) {
     const hud::Transform t = hud::scale(win, display);
     const float right = 844 - 14;

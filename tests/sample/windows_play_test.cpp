@@ -163,7 +163,7 @@ TEST(WindowsPlay, TheHoveredDeathBeamKnightShowsHisNameTag) {
     const std::string name = "windows-play-" + test_name();
     testserver::WorldOptions world = testserver::sample_options(false, false);
     world.invite_after = 0ms;
-    const support::Ran r = play(name, world, "9 over Death Beam Knight; 11 over Death Beam Knight", "10");
+    const support::Ran r = play(name, world, "9 over Death Beam Knight; 10 over Death Beam Knight; 11 over Death Beam Knight; 12 over Death Beam Knight; 13 over Death Beam Knight", "10");
     ASSERT_EQ(r.code, 0) << r.output;
     const std::string knight = std::to_string(testserver::LOOKS_KNIGHT.id);
     EXPECT_TRUE(logged(r.output, "actors: name box shown while hovered \\(" + knight + "\\)")) << r.output;

@@ -103,6 +103,13 @@ TEST_F(Aiming, ABuffGoesToThePlayerATouchSelectedForEightSeconds) {
     frame(10);
     right();
     EXPECT_EQ(casts(), (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{16, 512}})) << "the selection has run out";
+    // A party card tapped on a phone picks the member the same way.
+    w().write_message(party::SupportPick{0x0042, now()});
+    hero_().cooldown = 0;
+    sk().cool_until.clear();
+    frame(10);
+    right();
+    EXPECT_EQ(casts(), (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{16, 0x0042}})) << "the card's pick";
 }
 
 TEST_F(Aiming, ATouchDragOnOneTargetCastsAtTheFoeAlongIt) {

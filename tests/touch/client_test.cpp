@@ -51,17 +51,7 @@ TEST(TouchClient, TapWalksDoubleTapAttacksTheStickWalksAndAPinchZoomsOut) {
         "14 ptouch 300,300; 14.1 pdrag 330,300; 14.2 pdrag 345,300; 16.5 lift; "  // the stick, held 2 s
         "19 ptouch 250,150; 19.1 ptouch2 560,150; 19.2 pdrag2 520,150; 19.3 pdrag2 480,150; "
         "19.4 pdrag2 450,150; 19.6 lift2; 19.7 lift";                // the pinch, 110 px closer
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
-                                               sample::client_env(dir.path(), *server,
-                                                                  {{"VORN_PHONE", "1"},
-                                                                   {"VORN_SIZE", "800x400"},
-                                                                   {"VORN_FPS_CAP", "25"},
-                                                                   {"VORN_INPUT", input},
-                                                                   {"VORN_SHOT", (BUILD / "touch-client.png").string()},
-                                                                   {"VORN_SHOT_AT", "5"},
-                                                                   {"VORN_SHOTS", "4"},
-                                                                   {"VORN_SHOT_GAP", "5"}}),
-                                               BUILD / "touch-client.log", 240s);
+    const support::Ran r = sample::phone_run(dir.path(), *server, "touch-client", input, {"5", 4, "5"});
     ASSERT_EQ(r.code, 0) << r.output;
     const std::string_view out = r.output;
 

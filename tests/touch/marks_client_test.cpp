@@ -94,17 +94,7 @@ TEST(TouchMarksClient, TheLockedHoundIsMarkedOnTheGroundAndAPingDragCarriesAPin)
         "10.5 ptouch " + point(ping) + "; 10.7 pdrag " + point(ping + glm::vec2{-100, 65}) + "; 10.9 pdrag " +
         point(held) + "; 12.5 lift";
     for (int i = 1; i <= 3; ++i) fs::remove(BUILD / ("touch-marks-" + std::to_string(i) + ".png"));
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
-                                               sample::client_env(dir.path(), *server,
-                                                                  {{"VORN_PHONE", "1"},
-                                                                   {"VORN_SIZE", "800x400"},
-                                                                   {"VORN_FPS_CAP", "25"},
-                                                                   {"VORN_INPUT", input},
-                                                                   {"VORN_SHOT", (BUILD / "touch-marks.png").string()},
-                                                                   {"VORN_SHOT_AT", "7.5"},
-                                                                   {"VORN_SHOTS", "3"},
-                                                                   {"VORN_SHOT_GAP", "2"}}),
-                                               BUILD / "touch-marks.log", 240s);
+    const support::Ran r = sample::phone_run(dir.path(), *server, "touch-marks", input, {"7.5", 3, "2"});
     ASSERT_EQ(r.code, 0) << r.output;
     const auto& hound = testserver::WORLD_DWELLERS[1];
     ASSERT_TRUE(support::logged_in(r.output, lt::LOCKED, "monster", hound.id)) << r.output;

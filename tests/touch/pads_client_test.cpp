@@ -47,17 +47,7 @@ TEST(TouchPadsClient, AFingerBringsTheElevenPadsAndADragShowsTheStick) {
     // middle of open ground; the drag walks 60 px to the right and is held over the second shot.
     const std::string input = "6 ptap 400,150; 10 ptouch 300,250; 10.1 pdrag 330,250; 10.2 pdrag 380,250; 12.5 lift";
     for (int i = 1; i <= 2; ++i) fs::remove(BUILD / ("touch-pads-" + std::to_string(i) + ".png"));
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
-                                               sample::client_env(dir.path(), *server,
-                                                                  {{"VORN_PHONE", "1"},
-                                                                   {"VORN_SIZE", "800x400"},
-                                                                   {"VORN_FPS_CAP", "25"},
-                                                                   {"VORN_INPUT", input},
-                                                                   {"VORN_SHOT", (BUILD / "touch-pads.png").string()},
-                                                                   {"VORN_SHOT_AT", "8"},
-                                                                   {"VORN_SHOTS", "2"},
-                                                                   {"VORN_SHOT_GAP", "3.5"}}),
-                                               BUILD / "touch-pads.log", 240s);
+    const support::Ran r = sample::phone_run(dir.path(), *server, "touch-pads", input, {"8", 2, "3.5"});
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lt::PICTURES, 47)) << r.output;
     // At s = 400 / 402 on the first frame, before the phone's main bar has risen.

@@ -80,17 +80,7 @@ TEST(TouchSkillPadsClient, ADraggedSlotSkillIsCastAndACarriedSlotSwapsWithAnothe
         "12.5 ptouch " + xy(slot0) + "; 13.2 pdrag " + xy((slot0 + slot1) / 2.0f) + "; 13.3 pdrag " + xy(slot1) +
         "; 13.5 lift";
     for (int i = 1; i <= 3; ++i) fs::remove(BUILD / ("touch-skills-" + std::to_string(i) + ".png"));
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
-                                               sample::client_env(dir.path(), *server,
-                                                                  {{"VORN_PHONE", "1"},
-                                                                   {"VORN_SIZE", "800x400"},
-                                                                   {"VORN_FPS_CAP", "25"},
-                                                                   {"VORN_INPUT", input},
-                                                                   {"VORN_SHOT", (BUILD / "touch-skills.png").string()},
-                                                                   {"VORN_SHOT_AT", "9"},
-                                                                   {"VORN_SHOTS", "3"},
-                                                                   {"VORN_SHOT_GAP", "3"}}),
-                                               BUILD / "touch-skills.log", 240s);
+    const support::Ran r = sample::phone_run(dir.path(), *server, "touch-skills", input, {"9", 3, "3"});
     ASSERT_EQ(r.code, 0) << r.output;
     const std::string_view out = r.output;
 

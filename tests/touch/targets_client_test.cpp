@@ -58,16 +58,7 @@ TEST(TouchTargetsClient, AFlickLocksTheHoundTheAttackPadKeepsToItAndThePingPadPi
         "11.5 ptap " + tab + "; "                                              // the bar away
         "13 ptap " + at + "; "                                                 // the Ping pad
         "15 ptouch " + at + "; 15.1 pdrag 700,120; 15.2 pdrag 600,200; 15.4 lift";  // a ping dragged away
-    const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()},
-                                               sample::client_env(dir.path(), *server,
-                                                                  {{"VORN_PHONE", "1"},
-                                                                   {"VORN_SIZE", "800x400"},
-                                                                   {"VORN_FPS_CAP", "25"},
-                                                                   {"VORN_INPUT", input},
-                                                                   {"VORN_SHOT", (BUILD / "touch-targets.png").string()},
-                                                                   {"VORN_SHOT_AT", "16"},
-                                                                   {"VORN_SHOTS", "1"}}),
-                                               BUILD / "touch-targets.log", 240s);
+    const support::Ran r = sample::phone_run(dir.path(), *server, "touch-targets", input, {"16", 1});
     ASSERT_EQ(r.code, 0) << r.output;
     const std::string_view out = r.output;
     const auto& bull = testserver::WORLD_DWELLERS[0];

@@ -104,8 +104,8 @@ struct ListHover {
     friend bool operator==(const ListHover&, const ListHover&) = default;
 };
 
-// Message: in phone mode a tap on a card picks that member for the support skills; the skills
-// take the pick from here (their own state is not built yet).
+// Message: in phone mode a tap on a card picks that member for the support skills
+// (skills::support_pick).
 struct SupportPick {
     std::uint16_t id = 0;  // the member's object id
     float at = 0;          // game seconds of the tap

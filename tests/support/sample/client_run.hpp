@@ -79,4 +79,31 @@ inline support::Ran play_sample(const std::string& name, testserver::WorldOption
                                build / (name + ".log"), 280s);
 }
 
+// Screenshots of a run: the first at `at` seconds, `count` of them `gap` seconds apart.
+struct Shots {
+    std::string at = "4";
+    int count = 1;
+    std::string gap = "1";
+};
+
+// A run in phone mode on an 800 x 400 screen at 25 frames a second, driven by the scripted
+// `input`, with its pictures as <name>.png (<name>-<n>.png when several) and its log as
+// <name>.log in the build folder; `more` on top of the environment.
+inline support::Ran phone_run(const std::filesystem::path& dir, const testserver::Server& server, const std::string& name,
+                              const std::string& input, const Shots& shots, std::map<std::string, std::string> more = {}) {
+    using namespace std::chrono_literals;
+    const std::filesystem::path build = support::binary_dir();
+    std::map<std::string, std::string> env{{"VORN_PHONE", "1"},
+                                           {"VORN_SIZE", "800x400"},
+                                           {"VORN_FPS_CAP", "25"},
+                                           {"VORN_INPUT", input},
+                                           {"VORN_SHOT", (build / (name + ".png")).string()},
+                                           {"VORN_SHOT_AT", shots.at},
+                                           {"VORN_SHOTS", std::to_string(shots.count)},
+                                           {"VORN_SHOT_GAP", shots.gap}};
+    for (auto& [k, v] : more) env[k] = std::move(v);
+    return support::run_logged({(build / "vorn-client").string()}, client_env(dir, server, std::move(env)),
+                               build / (name + ".log"), 240s);
+}
+
 }  // namespace sample
