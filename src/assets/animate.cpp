@@ -646,8 +646,6 @@ void size_shadow_meshes(FrameRun& run, const Shadow& shadow) {
     }
 }
 
-// The shadows of the figure's meshes posed on the GPU: each caster shown with the bones of its
-// part, its part's anchor and where the shadow lands.
 // Whether the figure at `at` casts a blob this frame.
 bool blob_now(const FrameRun& run, const Shadow& shadow, glm::vec3 at) {
     if (!run.blob_beyond || !run.views.eye || shadow.blob.is_null()) return false;
@@ -669,6 +667,8 @@ void plan_blob(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility, c
         }
 }
 
+// The shadows of the figure's meshes posed on the GPU: each caster shown with the bones of its
+// part, its part's anchor and where the shadow lands; or its blob instead.
 void plan_casters(FrameRun& run, engine::ecs::Query<Mut<Visibility>>& visibility, const Animated& a,
                   const Shadow& shadow, const ShadowPlan* plan, bool blob) {
     AnimateState& st = run.st;

@@ -102,6 +102,7 @@ struct TouchAim {
     Kind kind = Kind::None;
     std::uint16_t skill = 0;
     glm::vec2 start{0}, point{0};
+    friend bool operator==(const TouchAim&, const TouchAim&) = default;
 };
 
 struct Rect {

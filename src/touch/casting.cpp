@@ -22,11 +22,18 @@ constexpr float AHEAD = 300;
 constexpr engine::input::KeyCode POTIONS[] = {engine::input::KeyCode::KeyQ, engine::input::KeyCode::KeyW,
                                               engine::input::KeyCode::KeyE, engine::input::KeyCode::KeyR};
 
-std::string some(std::optional<Foe> t) { return t ? fmt::format("Some({})", t->id) : "None"; }
+}  // namespace
+
+std::string some(std::optional<std::uint16_t> id) { return id ? fmt::format("Some({})", *id) : "None"; }
+std::string some(const std::optional<Foe>& t) { return some(t ? std::optional(t->id) : std::nullopt); }
 
 bool wants_target(How h) { return h == How::Target || h == How::AroundUs || h == How::AtSpot; }
 
-}  // namespace
+void place_at(skills::Skills& sk, const Spot& at) {
+    sk.aim = skills::Aim::ground(at.tile());
+    sk.ground = std::pair{at.point.x, at.point.y};
+    sk.aim_dir = std::pair{at.dir.x, at.dir.y};
+}
 
 std::optional<BarCell> slot(const hud::Transform& bar, float x, float y) {
     if (!(bar.scale > 0)) return std::nullopt;
@@ -83,11 +90,8 @@ void cast_slot(skills::Skills& sk, const skills::SkillBook* book, std::uint64_t 
     if (!wants_target(how)) target.reset();
     if (how == How::AtSpot && !target && spot) {
         log::info("touch: slot {} casts skill {} ({}) ahead of us, no monster near", n, k, goes);
-        const skills::Aim at = skills::Aim::ground(spot->tile());
-        sk.aim = at;
-        sk.ground = std::pair{spot->point.x, spot->point.y};
-        sk.aim_dir = std::pair{spot->dir.x, spot->dir.y};
-        if (sk.main != k) sk.request = std::pair{std::uint32_t(k), at};
+        place_at(sk, *spot);
+        if (sk.main != k) sk.request = std::pair{std::uint32_t(k), *sk.aim};
         return;
     }
     log::info("touch: slot {} casts skill {} ({}) at {}", n, k, goes, some(target));

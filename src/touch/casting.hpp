@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include <glm/vec2.hpp>
 
@@ -15,6 +16,7 @@
 namespace skills {
 struct SkillBook;
 struct Skills;
+enum class How : std::uint8_t;
 }
 
 namespace touch {
@@ -43,6 +45,14 @@ struct Foe {
     std::uint16_t id = 0;
     bool player = false;
 };
+
+// "Some(id)" or "None": how the touch log lines name a target.
+std::string some(std::optional<std::uint16_t> id);
+std::string some(const std::optional<Foe>& target);
+// Whether a skill of this kind goes at the attack target.
+bool wants_target(skills::How how);
+// The skills' cast place at a ground spot: its tile, its point and the direction cast along.
+void place_at(skills::Skills& skills, const Spot& at);
 
 // Casts the skill of cluster slot `slot` (0 to 4): at `target` when its kind wants one, ahead
 // of the hero for a spot skill with nobody near, a raven command for 120 to 123; a missing

@@ -84,7 +84,6 @@ void tap_key(Fingers& f, KeyCode k) {
     f.key_queue.emplace_back(k, ButtonState::Released);
 }
 
-std::string some(std::optional<std::uint16_t> id) { return id ? fmt::format("Some({})", *id) : "None"; }
 
 // The frame's view of the world: the actors, the camera, the hero.
 struct Frame {
@@ -265,8 +264,6 @@ const PadSpot& spot_of(const PadTable& table, const Pad& pad) {
     return table[0];
 }
 
-bool wants_target(skills::How h) { return h == skills::How::Target || h == skills::How::AroundUs || h == skills::How::AtSpot; }
-
 // The attack target for a skill whose kind asks for one.
 std::optional<std::uint16_t> target_for(const Scene& scene, const Fingers& f, std::uint16_t skill, const Scenery& sc) {
     return wants_target(skills::how(skill, book_of(sc))) ? attack_target(scene, f) : std::nullopt;
@@ -418,17 +415,11 @@ void touch(MessageReader<engine::input::TouchInput> events, ResMut<Fingers> fing
     check_lock(f, scene);
     if (f.slot_finger) {
         const float before = f.slot_age;
-        f.slot_age += game.time ? (*game.time)->delta_secs() : 0.0f;
+        f.slot_age += o_dt(game);
         const bool list_open = shared.skills && (*shared.skills).read().list_open;
-        if (f.slot_is_pad && !f.slot_moved && before < SLOT_HOLD && f.slot_age >= SLOT_HOLD) {
-            if (!list_open) {
-                log::info("touch: slot {} held with the skill list shut: no change, its lift is a tap", f.slot_index + 1);
-            } else {
-                log::info("touch: slot {} held, the skill list opens for it", f.slot_index + 1);
-                f.programming = f.slot_index;
-                carry_start(f, *std::exchange(f.slot_finger, std::nullopt), std::uint32_t(f.slot_index), f.slot_start);
-            }
-        }
+        if (f.slot_is_pad && !f.slot_moved && before < SLOT_HOLD && f.slot_age >= SLOT_HOLD &&
+            slot_held(f, f.slot_index, *f.slot_finger, f.slot_start, list_open))
+            f.slot_finger.reset();
     }
     std::optional<Spot> spot;
     for (auto [t, g, hero] : game.heroes) spot = spot_ahead(t);

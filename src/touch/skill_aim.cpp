@@ -25,17 +25,6 @@ namespace {
 constexpr std::uint16_t SAFE_SKILLS[] = {16, 18, 26, 27, 28, 48, 64, 77};
 constexpr bool free_map(std::uint16_t m) { return (m >= 11 && m <= 23) || m == 52 || m == 53; }
 
-bool wants_target(How h) { return h == How::Target || h == How::AroundUs || h == How::AtSpot; }
-
-std::string some(const std::optional<Foe>& t) { return t ? fmt::format("Some({})", t->id) : "None"; }
-
-// The cast place at a ground spot: the tile, the point and the direction the skills cast with.
-void place_at(skills::Skills& sk, glm::vec2 point, glm::vec2 dir) {
-    sk.aim = skills::Aim::ground({int(std::floor(point.x / 100)), int(std::floor(point.y / 100))});
-    sk.ground = std::pair{point.x, point.y};
-    sk.aim_dir = std::pair{dir.x, dir.y};
-}
-
 // A ground cast place (and a ground request) is taken back.
 void withdraw(skills::Skills& sk) {
     if (sk.aim && sk.aim->kind == skills::Aim::Kind::Ground) {
@@ -44,10 +33,6 @@ void withdraw(skills::Skills& sk) {
         sk.aim_dir.reset();
     }
     if (sk.request && sk.request->second.kind == skills::Aim::Kind::Ground) sk.request.reset();
-}
-
-bool same(const skills::TouchAim& a, const skills::TouchAim& b) {
-    return a.kind == b.kind && a.skill == b.skill && a.start == b.start && a.point == b.point;
 }
 
 }  // namespace
@@ -79,17 +64,9 @@ Held aim_hold(Fingers& f, aim_touch::Aiming& aim, float dt, bool list_open) {
     aim.age += dt;
     if (!(before < AIM_HOLD && aim.age >= AIM_HOLD)) return Held::Waiting;
     if (f.aim_slot) {
-        const std::uint64_t slot = *f.aim_slot;
-        if (!list_open) {
-            log::info("touch: slot {} held with the skill list shut: no change, its lift is a tap", slot + 1);
-            return Held::Shut;
-        }
-        log::info("touch: slot {} held, the skill list opens for it", slot + 1);
-        const aim_touch::Aiming was = aim;
+        if (!slot_held(f, *f.aim_slot, aim.finger, aim.at, list_open)) return Held::Shut;
         aim.shape = {};
         f.aim_slot.reset();
-        f.programming = slot;
-        carry_start(f, was.finger, std::uint32_t(slot), was.at);
         return Held::Program;
     }
     aim.shape = {};
@@ -112,7 +89,7 @@ bool aim_lift(Fingers& f, aim_touch::Aiming& aim, skills::Skills* sk, const skil
         log::info("touch: skill button tapped, {}", some(target));
         if (sk && how == How::AtSpot && !target && in.spot) {
             log::info("touch: skill {} ahead of us, no monster near", was.skill);
-            place_at(*sk, in.spot->point, in.spot->dir);
+            place_at(*sk, *in.spot);
             return false;
         }
         // A right click at the target: pressed and let go again at once.
@@ -127,7 +104,7 @@ bool aim_lift(Fingers& f, aim_touch::Aiming& aim, skills::Skills* sk, const skil
     if (was.shape.kind == Shape::Teleport && glm::distance(was.at, was.pad_at) > was.pad_radius && in.aimed) {
         const aim_touch::Resolved& r = *in.aimed;
         log::info("touch: teleport aimed toward {:.2f},{:.2f}, {:.1f} tiles", r.point.x, r.point.y, r.dist);
-        place_at(*sk, r.point, r.dir);
+        place_at(*sk, Spot{r.point, r.dir});
         if (sk->main != was.skill) sk->request = std::pair{std::uint32_t(was.skill), *sk->aim};
     }
     return false;
@@ -141,7 +118,18 @@ void preview(const aim_touch::Aiming& aim, skills::Skills& sk, const std::option
         want.point = aimed->point;
         want.start = aimed->point - aimed->dir;  // the skills take the direction as point - start
     }
-    if (!same(sk.aim_state, want)) sk.aim_state = want;
+    if (sk.aim_state != want) sk.aim_state = want;
+}
+
+bool slot_held(Fingers& f, std::uint64_t slot, std::uint64_t finger, glm::vec2 at, bool list_open) {
+    if (!list_open) {
+        log::info("touch: slot {} held with the skill list shut: no change, its lift is a tap", slot + 1);
+        return false;
+    }
+    log::info("touch: slot {} held, the skill list opens for it", slot + 1);
+    f.programming = slot;
+    carry_start(f, finger, std::uint32_t(slot), at);
+    return true;
 }
 
 void carry_start(Fingers& f, std::uint64_t finger, std::uint32_t slot, glm::vec2 p) {

@@ -73,6 +73,10 @@ void preview(const aim_touch::Aiming& aim, skills::Skills& sk, const std::option
 
 // [SECTION] Carrying a slot's skill
 
+// A slot pad's finger held still long enough: with the skill list open it programs that slot
+// and carries it from `at` (true); with the list shut nothing changes and its lift stays a tap.
+bool slot_held(Fingers& f, std::uint64_t slot, std::uint64_t finger, glm::vec2 at, bool list_open);
+
 // The finger starts carrying slot `slot` from `p`.
 void carry_start(Fingers& f, std::uint64_t finger, std::uint32_t slot, glm::vec2 p);
 // The carrying finger moved.

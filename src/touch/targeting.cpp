@@ -12,6 +12,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/transform.hpp"
+#include "touch/casting.hpp"
 #include "vocab/actors/actor.hpp"
 
 namespace touch {
@@ -33,8 +34,6 @@ bool untouchable(const Seen& a, bool crown_open) {
     const std::uint16_t k = *a.kind;
     return (k >= 100 && k <= 110) || k == 204 || (k == 216 && !crown_open);
 }
-
-std::string some(std::optional<std::uint16_t> id) { return id ? fmt::format("Some({})", *id) : "None"; }
 
 bool locked(const Fingers& f) { return f.lock.tag != 0; }
 

@@ -904,13 +904,10 @@ std::optional<Bounds> screen_bounds(const Walk& wk, const vorn::MapObj& o, glm::
                                     const std::vector<CachedMesh>& meshes, const Tone& tone) {
     if (roof(wk.w, o.kind) || tone.look) return std::nullopt;
     Bounds b{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
+    const Transform place{o.position, rot, glm::vec3(o.scale)};
     for (std::size_t i = 0; i < meshes.size(); ++i) {
         if (chrome_mesh(wk.w, o.kind, i) || fire_mesh(wk.w, o.kind, meshes[i].texture)) return std::nullopt;
-        for (const glm::vec3& p : meshes[i].positions) {
-            const glm::vec3 at = rot * (p * o.scale) + o.position;
-            b.lo = glm::min(b.lo, at);
-            b.hi = glm::max(b.hi, at);
-        }
+        b = placed_bounds(meshes[i].positions, place, b);
     }
     if (!(b.lo.z <= b.hi.z) || !screens(b)) return std::nullopt;
     return b;
