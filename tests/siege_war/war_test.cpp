@@ -170,7 +170,7 @@ TEST(SiegeWarApply, OrdersGatesBuildsAndTheBattlesEnd) {
 }
 
 TEST(SiegeWarApply, SealsShowTheirSecondsAndStartTheirBoxEarly) {
-    // The sample's wording (data_env.cpp): 1489 "The seal is being broken", 1980 "%s (%d s)".
+    // The wording of data_env.cpp: 1489 "The seal is being broken", 1980 "%s (%d s)".
     struct Case {
         std::uint32_t ms;
         float back;
@@ -188,15 +188,45 @@ TEST(SiegeWarApply, SealsShowTheirSecondsAndStartTheirBoxEarly) {
         EXPECT_EQ(fx.box_back, c.back) << c.ms;
         EXPECT_EQ(*fx.box, std::vector<std::string>{c.text}) << c.ms;
     }
-    War sealing;
-    const auto made = siege_war::apply(sealing, W{W::Seal{2, 70000}}, 100, NOBODY);
-    ASSERT_TRUE(made.box);
-    EXPECT_EQ(*made.box, std::vector<std::string>{" (59 s)"}) << "the other timed seal is capped too (its own text unset)";
+
     War war;
     EXPECT_EQ(siege_war::apply(war, W{W::Switch{0x0105, 0x8200, 2}}, 0, [](std::uint16_t id) {
                   return id == 0x0200 ? std::optional<std::string>("Rosk") : std::nullopt;
               }).box->size(),
               2u);
+}
+
+TEST(SiegeWarApply, EachKindOfSealCrownSwitchAndProcessHasItsWords) {
+    // The wording of data_env.cpp.
+    const siege_war::NameOf rosk = [](std::uint16_t id) {
+        return id == 0x0200 ? std::optional<std::string>("Rosk") : std::nullopt;
+    };
+    struct Case {
+        const char* what;
+        W w;
+        std::vector<std::string> box;
+    };
+    const Case cases[] = {
+        {"seal 1", W{W::Seal{1, 5000}}, {"The seal holds."}},
+        {"seal 2, its seconds capped too", W{W::Seal{2, 70000}}, {"The seal is being made (59 s)"}},
+        {"seal 3", W{W::Seal{3, 5000}}, {"The seal is made."}},
+        {"seal 4", W{W::Seal{4, 5000}}, {"The seal does nothing."}},
+        {"crown 0", W{W::Crown{0}}, {"The crown's shield falls!"}},
+        {"crown 1", W{W::Crown{1}}, {"The crown's shield holds."}},
+        {"crown 2", W{W::Crown{2}}, {"The crown's shield is raised."}},
+        {"switch 0", W{W::Switch{0x0105, 0x8200, 0}}, {"The switch is released."}},
+        {"switch 1", W{W::Switch{0x0105, 0x8200, 1}}, {"The switch is taken."}},
+        {"switch 2, its holder in view", W{W::Switch{0x0105, 0x8200, 2}}, {"Rosk holds the switch", "for the castle"}},
+        {"switch 2, its owner in view", W{W::Switch{0x8200, 0x0106, 2}}, {"Someone holds the switch", "for Rosk"}},
+    };
+    for (const Case& c : cases) {
+        War war;
+        const auto fx = siege_war::apply(war, c.w, 100, rosk);
+        EXPECT_EQ(fx.box.value_or(std::vector<std::string>{}), c.box) << c.what;
+    }
+    War war;
+    EXPECT_EQ(siege_war::apply(war, W{W::Process{0, "Wolves"}}, 0, NOBODY).notice, "Wolves takes the crown");
+    EXPECT_EQ(siege_war::apply(war, W{W::Process{1, "Wolves"}}, 0, NOBODY).notice, "Wolves wins the castle");
 }
 
 TEST(SiegeWarFrame, ButtonsAndTheMiniMapsGeometry) {
