@@ -42,32 +42,58 @@ Counts counts_of(const fs::path& file) {
     return c;
 }
 
-// The sites file's lines, each address put through addr2line: "count  function at file:line <- ...".
-void print_sites(const fs::path& sites, const fs::path& exe) {
-    std::istringstream in(read_file(sites));
-    int shown = 0;
-    for (std::string line; std::getline(in, line) && shown < 40; ++shown) {
-        std::istringstream words(line);
-        std::string count, addr, where;
-        words >> count;
-        while (words >> addr) {
-            if (addr == "0x0") break;
-            // The call is the instruction before the return address; of its inlined functions
-            // the outermost names the code that asked.
-            const auto call = std::strtoull(addr.c_str(), nullptr, 16) - 1;
-            const std::string cmd = fmt::format("addr2line -f -C -i -p -e '{}' {:#x} 2>/dev/null", exe.string(), call);
-            std::string out;
-            if (FILE* p = popen(cmd.c_str(), "r")) {
-                char buf[4096];
-                while (std::fgets(buf, sizeof buf, p)) out = buf;
-                pclose(p);
-            }
-            while (!out.empty() && out.back() == '\n') out.pop_back();
-            if (out.starts_with(" (inlined by) ")) out = out.substr(14);
-            if (const auto at = out.rfind('/'); at != std::string::npos) out = out.substr(0, out.rfind(" at ") + 4) + out.substr(at + 1);
-            where += (where.empty() ? "" : "\n           <- ") + out;
+// Each call address's outermost function, by one run of addr2line over the client's line tables.
+std::map<std::string, std::string> where_of(const std::vector<std::string>& calls, const fs::path& exe) {
+    std::string cmd = fmt::format("addr2line -a -f -C -i -p -e '{}'", exe.string());
+    for (const std::string& c : calls) cmd += " " + c;
+    std::map<std::string, std::string> out;
+    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
+    if (!p) return out;
+    std::string at;
+    char buf[8192];
+    while (std::fgets(buf, sizeof buf, p)) {
+        std::string line(buf);
+        while (!line.empty() && line.back() == '\n') line.pop_back();
+        if (line.starts_with("0x")) {
+            const auto colon = line.find(": ");
+            at = line.substr(0, colon);
+            line = colon == std::string::npos ? "" : line.substr(colon + 2);
+        } else if (line.starts_with(" (inlined by) ")) {
+            line = line.substr(14);
         }
-        std::fprintf(stderr, "%8s  %s\n", count.c_str(), where.c_str());
+        if (const auto slash = line.rfind('/'), in = line.rfind(" at "); slash != std::string::npos && in != std::string::npos)
+            line = line.substr(0, in + 4) + line.substr(slash + 1);
+        out[at] = line;
+    }
+    pclose(p);
+    return out;
+}
+
+// The sites file's lines: "count  function at file:line <- caller <- caller".
+void print_sites(const fs::path& sites, const fs::path& exe) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> shown;
+    std::vector<std::string> calls;
+    std::istringstream in(read_file(sites));
+    for (std::string line; std::getline(in, line) && shown.size() < 40;) {
+        std::istringstream words(line);
+        std::string count, addr;
+        words >> count;
+        std::vector<std::string> chain;
+        // The call is the instruction before the return address.
+        while (words >> addr && addr != "0x0") {
+            chain.push_back(fmt::format("{:#018x}", std::strtoull(addr.c_str(), nullptr, 16) - 1));
+            calls.push_back(chain.back());
+        }
+        shown.emplace_back(count, chain);
+    }
+    const auto where = where_of(calls, exe);
+    for (const auto& [count, chain] : shown) {
+        std::string text;
+        for (const std::string& c : chain) {
+            const auto w = where.find(c);
+            text += (text.empty() ? "" : "\n           <- ") + (w == where.end() ? c : w->second);
+        }
+        std::fprintf(stderr, "%8s  %s\n", count.c_str(), text.c_str());
     }
 }
 
