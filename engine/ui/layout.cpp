@@ -2,6 +2,7 @@
 // style, the parent's forced sizes and the content; place fixes the final box and positions
 // the children (in-flow by the flex rules, absolute ones against the padding box).
 #include "engine/ui/layout.hpp"
+#include "engine/ui/layout_scratch.hpp"
 
 #include <algorithm>
 #include <array>

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -55,18 +54,5 @@ struct LayoutRoot {
     glm::vec2 viewport{0};
 };
 void compute_layout(std::span<const LayoutNode> nodes, std::span<const LayoutRoot> roots, std::span<LayoutBox> out);
-
-// The room compute_layout works in, kept by a caller that lays out every frame: a steady
-// layout then allocates nothing.
-struct LayoutScratch {
-    struct Room;
-    std::unique_ptr<Room> room;
-    LayoutScratch();
-    ~LayoutScratch();
-    LayoutScratch(LayoutScratch&&) noexcept;
-    LayoutScratch& operator=(LayoutScratch&&) noexcept;
-};
-void compute_layout(std::span<const LayoutNode> nodes, std::span<const LayoutRoot> roots, std::span<LayoutBox> out,
-                    LayoutScratch& scratch);
 
 }  // namespace engine::ui

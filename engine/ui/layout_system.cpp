@@ -18,6 +18,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/ui/internal.hpp"
+#include "engine/ui/layout_scratch.hpp"
 #include "engine/ui/plugin.hpp"
 #include "engine/window/window.hpp"
 
@@ -31,13 +32,8 @@ using ecs::Entity;
 
 namespace internal {
 
-std::vector<UiCamera> ui_cameras(ecs::World& w) {
-    std::vector<UiCamera> out;
-    ui_cameras(w, out);
-    return out;
-}
-
-void ui_cameras(ecs::World& w, std::vector<UiCamera>& out) {
+// Into `out`, which keeps its room.
+static void fill_cameras(ecs::World& w, std::vector<UiCamera>& out) {
     out.clear();
     std::optional<std::pair<glm::uvec2, float>> win;
     for (auto [e, wnd] : w.query<Entity, const window::Window, ecs::With<window::PrimaryWindow>>())
@@ -69,6 +65,12 @@ void ui_cameras(ecs::World& w, std::vector<UiCamera>& out) {
     // Stable by hand: std::stable_sort takes a buffer from the heap on every call.
     for (size_t i = 1; i < out.size(); ++i)
         for (size_t j = i; j > 0 && out[j].order < out[j - 1].order; --j) std::swap(out[j], out[j - 1]);
+}
+
+std::vector<UiCamera> ui_cameras(ecs::World& w) {
+    std::vector<UiCamera> out;
+    fill_cameras(w, out);
+    return out;
 }
 
 Entity default_camera(const std::vector<UiCamera>& cams) {
@@ -596,7 +598,7 @@ void layout_system(ecs::World& w) {
     LayoutState& st = w.init_resource<LayoutState>();
     Scratch& sc = st.scratch;
     std::vector<internal::UiCamera>& cams = sc.cams;
-    internal::ui_cameras(w, cams);
+    internal::fill_cameras(w, cams);
     if (!take_changes(w, st, cams)) return;
 
     const Gathered& g = sc.g;
