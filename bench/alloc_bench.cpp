@@ -6,7 +6,8 @@
 //   BM_CrowdAllocs/200     200 figures of realistic size in view
 // Counted over VORN_BENCH_FRAMES (300) frames after VORN_BENCH_SKIP (2) of the client's
 // five-second VORN_FPS lines (login, entering, the models loading). Counters: "ours" the
-// client's own allocations per frame (target 0), "ours_max" the most in one frame,
+// client's own allocations per frame (target 0), "ours_median" in the median frame,
+// "ours_max" the most in one frame,
 // "ours_frames" the frames with any, "all" every allocation per frame (the driver's follow
 // the draws). VORN_BENCH_SITES=1 prints the call sites of the client's own allocations over
 // the frames counted (addr2line on the client's line tables). VORN_BENCH_BUILD, VORN_BENCH_DIR
@@ -15,6 +16,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "runs.hpp"
@@ -133,8 +135,13 @@ void run_case(benchmark::State& state, const std::string& name, const std::strin
             most = std::max(most, c.frames[i].second);
             with += c.frames[i].second > 0 ? 1 : 0;
         }
+        // The median frame: a frame that loads a model or a picture makes thousands at once.
+        std::vector<double> mine;
+        for (std::size_t i = from; i < from + frames; ++i) mine.push_back(c.frames[i].second);
+        std::nth_element(mine.begin(), mine.begin() + std::ptrdiff_t(frames / 2), mine.end());
         state.counters["all"] = all / double(frames);
         state.counters["ours"] = ours / double(frames);
+        state.counters["ours_median"] = mine[frames / 2];
         state.counters["ours_max"] = most;
         state.counters["ours_frames"] = with;
         if (sites && wait_for([&] { return fs::exists(site_file); }, 10s)) print_sites(site_file, exe);
