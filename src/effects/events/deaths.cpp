@@ -4,6 +4,7 @@
 #include "effects/engine/shapes.hpp"
 #include "engine/log/log.hpp"
 #include "monsters/look.hpp"
+#include "worlds/worlds.hpp"
 
 namespace effects {
 
@@ -94,7 +95,7 @@ void castle_deaths(Fxs fxs, ResMut<Roll> roll, MessageReader<actors::Fell> fell,
         const engine::render::Transform* t = bodies.try_get(*e);
         if (!t) continue;
         const glm::vec3 at = t->translation;
-        if (castle_map(fxs.map.number)) {
+        if (worlds::is_event_map(fxs.map.number)) {  // on Zeruz Ozedar every death bursts
             (void)spawn_fx(fxs, kinds::DeathBlasts{}, 26, at, {0, -1, 0}, *e);
             engine::log::info("effects: zeruz ozedar death burst on {} as it falls", f.id);
             continue;
