@@ -75,7 +75,7 @@ void breaks(Fxs& fxs, Roll& roll, const actors::Actor& a, glm::vec3 at, MessageW
     pieces(fxs, roll, b, at, s, skin);
     if (kind == monsters::Debris::Ice) frost(fxs, roll, at, s);
     sounds.write(audio::SfxAt{kind == monsters::Debris::Ice ? "Sound/eSuddenIce_2.wav" : "Sound/mBone2.wav", at});
-    engine::log::info("effects: {} (monster {}) breaks into {} pieces ({}, {:.1f}x)", a.id, m,
+    engine::log::debug("effects: {} (monster {}) breaks into {} pieces ({}, {:.1f}x)", a.id, m,
                       b.first_count + b.second_count, monsters::name(kind), s);
 }
 
