@@ -288,6 +288,16 @@ std::optional<aim_touch::Resolved> resolved(const aim_touch::Aiming& aim, const 
     return aim_touch::resolve(aim, view, fr.scene.hero, &ground, height);
 }
 
+// The slot finger: a slot pad's (`pad`) or a bar cell's, waiting for its lift or its hold.
+void hold_slot(Fingers& f, std::uint64_t id, std::uint64_t index, glm::vec2 p, bool pad) {
+    f.slot_finger = id;
+    f.slot_index = index;
+    f.slot_age = 0;
+    f.slot_start = p;
+    f.slot_moved = false;
+    f.slot_is_pad = pad;
+}
+
 // A finger on a slot pad: an empty slot opens the skill list, a skill that aims starts its aim,
 // any other waits for the lift.
 void slot_pad(Fingers& f, Shared& shared, const Scenery& sc, const Frame& fr, std::uint64_t id, const PadSpot& pad,
@@ -307,12 +317,7 @@ void slot_pad(Fingers& f, Shared& shared, const Scenery& sc, const Frame& fr, st
         f.aim_slot = i;
         return;
     }
-    f.slot_finger = id;
-    f.slot_index = i;
-    f.slot_age = 0;
-    f.slot_start = p;
-    f.slot_moved = false;
-    f.slot_is_pad = true;
+    hold_slot(f, id, i, p, true);
 }
 
 // The slot finger's lift: a pad's tap casts its slot, a bar cell's tap presses its digit key
@@ -602,13 +607,7 @@ Took bar_cell(Route& r, const Event& e, const PadHit&) {
         tap_key(r.f, cell->key);
         return Took::Taken;
     }
-    Fingers& f = r.f;
-    f.slot_finger = e.id;
-    f.slot_index = cell->index + 5 * (r.shared.skills ? (*r.shared.skills).read().page : 0);
-    f.slot_age = 0;
-    f.slot_start = e.p;
-    f.slot_moved = false;
-    f.slot_is_pad = false;
+    hold_slot(r.f, e.id, cell->index + 5 * (r.shared.skills ? (*r.shared.skills).read().page : 0), e.p, false);
     return Took::Taken;
 }
 
