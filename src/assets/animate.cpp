@@ -466,7 +466,7 @@ FigureLook figure_look(LooksQuery& looks, Entity e, glm::vec3 at, const Animated
                                                      static_cast<std::int32_t>(at.y / 100.0f)};
     if (st.hero_tile != tile) {
         st.hero_tile = tile;
-        engine::log::info("assets: hero light {:.2f} {:.2f} {:.2f} at ({}, {}), ground {:.2f}", out.colour.r,
+        engine::log::debug("assets: hero light {:.2f} {:.2f} {:.2f} at ({}, {}), ground {:.2f}", out.colour.r,
                           out.colour.g, out.colour.b, tile.first, tile.second, map.light_at(at.x, at.y).r);
     }
     return out;

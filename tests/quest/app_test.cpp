@@ -155,6 +155,7 @@ protected:
     }
 
     std::optional<net::Net::Loose> line;
+    support::ScopedLogLevel debug_lines{engine::log::Level::debug};  // the lines checked are debug
     support::LogCapture log;
 };
 
