@@ -1,6 +1,8 @@
 // The tower event's plug-in in the toolkit's headless app with a loose line: the D1 frames
 // into daredor::Daredor and the shared state, the entry dialog and its buttons, the machine's
 // turn, the walk map, Zodo's scene and the camera shots with the fall.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "daredor/plugin.hpp"
@@ -17,8 +19,10 @@ using namespace std::chrono_literals;
 using namespace logged::daredor;
 
 Bytes d1(Bytes body) {
-    Bytes f{0xC1, 0, 0xD1};
-    f.insert(f.end(), body.begin(), body.end());
+    Bytes f(3 + body.size());
+    f[0] = 0xC1;
+    f[2] = 0xD1;
+    std::copy(body.begin(), body.end(), f.begin() + 3);
     f[1] = std::uint8_t(f.size());
     return f;
 }
