@@ -123,8 +123,8 @@ std::size_t count(const vorn::Texture& t, F is) {
 bool grass(int r, int g, int b) { return g > r + 25 && g > b + 25; }
 bool dirt(int r, int g, int b) { return r > g + 10 && g > b + 10 && r > 110 && r < 230; }
 bool hero_blue(int r, int g, int b) { return b > r + 60 && b > g + 20; }
-// The monsters' warm orange hide, lit or in shade (not the roofs' red nor the dirt's brown).
-bool monster(int r, int g, int b) { return r > 110 && g > 0.42f * float(r) && g < 0.7f * float(r) && b < 0.3f * float(r); }
+// The monsters' warm orange hide as the light shows it (not the roofs' red, the straw, the wood nor the dirt).
+bool monster(int r, int g, int b) { return r > 200 && g > 0.6f * float(r) && g < 0.82f * float(r) && b < 0.42f * float(r); }
 // Roofs, pale walls and stones.
 bool object(int r, int g, int b) {
     const bool roof = r > g + 50 && r > b + 50 && g < 120;

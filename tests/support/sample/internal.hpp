@@ -161,11 +161,11 @@ struct ExtraObject {
     float turn = 0, scale = 1;
 };
 std::vector<ExtraObject> extra_objects(std::uint16_t map);
-// The tower's floor: stone slabs round the battle box, over the void its ground hides, and the
-// models of their types (none for other files).
-inline constexpr std::uint16_t TOWER_MAP = 39;
-std::vector<ExtraObject> tower_floor();
-std::optional<tf::Model> tower_object_model(const std::string& file);
+// The floors of the maps that draw no ground (tower.cpp): slabs round the hero's tile, over the
+// tower's void and under Dizizi's sea, and the models of their types (none for other files).
+inline constexpr std::uint16_t TOWER_MAP = 39, DIZIZI_MAP = 24;
+std::vector<ExtraObject> floor_objects(std::uint16_t map);
+std::optional<tf::Model> floor_model(const std::string& file);
 bool flat_map(std::uint16_t map);
 std::optional<tf::Model> event_object_model(const std::string& file);
 void zeruz_models(Sink& out);

@@ -37,36 +37,59 @@ tf::Model gateway() {
 }
 
 constexpr std::uint8_t TOWER_X = 196, TOWER_Y = 85;  // where the entry puts the hero
-constexpr int SLAB = 2, FLOOR_HALF = 13;              // cells a slab covers each way; the floor's half width
-constexpr std::int16_t SLAB_TYPES[] = {30, 31}, PILLAR = 32;
+constexpr int SLAB = 2, FLOOR_HALF = 13;              // cells a slab covers each way; a floor's half width
+
+// The maps whose worlds draw no ground of their own stand on a floor of slabs round the tile
+// where the hero comes: the tower over its void, Dizizi's sea bed under its water.
+struct Floor {
+    std::uint16_t map;
+    int x, y;
+    std::int16_t slabs[2], pillar;
+    const char* textures[2];
+};
+constexpr Floor FLOORS[] = {
+    {TOWER_MAP, TOWER_X, TOWER_Y, {30, 31}, 32, {"sample_stone.jpg", "sample_wall.jpg"}},
+    {DIZIZI_MAP, 128, 128, {40, 41}, 42, {"sample_straw.jpg", "sample_stone.jpg"}},
+};
+
+const Floor* floor_of(std::uint16_t map) {
+    for (const Floor& f : FLOORS)
+        if (f.map == map) return &f;
+    return nullptr;
+}
 
 }  // namespace
 
-std::vector<ExtraObject> tower_floor() {
+std::vector<ExtraObject> floor_objects(std::uint16_t map) {
     std::vector<ExtraObject> out;
+    const Floor* f = floor_of(map);
+    if (!f) return out;
     std::size_t i = 0;
-    for (int y = TOWER_Y - FLOOR_HALF; y + SLAB <= TOWER_Y + FLOOR_HALF + 1; y += SLAB, ++i)
-        for (int x = TOWER_X - FLOOR_HALF; x + SLAB <= TOWER_X + FLOOR_HALF + 1; x += SLAB, ++i)
-            out.push_back({SLAB_TYPES[i % 2], x + SLAB / 2, y + SLAB / 2, 0, 1});
+    for (int y = f->y - FLOOR_HALF; y + SLAB <= f->y + FLOOR_HALF + 1; y += SLAB, ++i)
+        for (int x = f->x - FLOOR_HALF; x + SLAB <= f->x + FLOOR_HALF + 1; x += SLAB, ++i)
+            out.push_back({f->slabs[i % 2], x + SLAB / 2, y + SLAB / 2, 0, 1});
     for (const int dx : {-FLOOR_HALF + 1, FLOOR_HALF - 1})
-        for (const int dy : {-FLOOR_HALF + 1, FLOOR_HALF - 1}) out.push_back({PILLAR, TOWER_X + dx, TOWER_Y + dy, 0, 1});
+        for (const int dy : {-FLOOR_HALF + 1, FLOOR_HALF - 1}) out.push_back({f->pillar, f->x + dx, f->y + dy, 0, 1});
     return out;
 }
 
-std::optional<tf::Model> tower_object_model(const std::string& file) {
-    const auto info = worlds::record_of(TOWER_MAP);
-    if (!info) return std::nullopt;
-    const std::uint32_t folder = worlds::folder_of(*info);
-    const auto is = [&](std::int16_t t) { return worlds::object_file(folder, t) == file; };
-    if (is(SLAB_TYPES[0]) || is(SLAB_TYPES[1])) {
-        const float half = 50.0f * SLAB;
-        const Box b[] = {{-half + 3, -half + 3, -80, half - 3, half - 3, 2}};
-        return rigged(file, {boxes(b, is(SLAB_TYPES[0]) ? "sample_stone.jpg" : "sample_wall.jpg")}, 1, 1, 0.0f);
-    }
-    if (is(PILLAR)) {
-        const Box shaft[] = {{-40, -40, 0, 40, 40, 420}, {-60, -60, 0, 60, 60, 30}, {-60, -60, 420, 60, 60, 460}};
-        const Box crystal[] = {{-20, -20, 460, 20, 20, 540}};
-        return rigged(file, {boxes(shaft, "sample_stone.jpg"), boxes(crystal, "sample_wall.jpg")}, 1, 1, 0.0f);
+std::optional<tf::Model> floor_model(const std::string& file) {
+    for (const Floor& f : FLOORS) {
+        const auto info = worlds::record_of(f.map);
+        if (!info) continue;
+        const std::uint32_t folder = worlds::folder_of(*info);
+        const auto is = [&](std::int16_t t) { return worlds::object_file(folder, t) == file; };
+        for (int k = 0; k < 2; ++k)
+            if (is(f.slabs[k])) {
+                const float half = 50.0f * SLAB;
+                const Box b[] = {{-half + 3, -half + 3, -80, half - 3, half - 3, 2}};
+                return rigged(file, {boxes(b, f.textures[k])}, 1, 1, 0.0f);
+            }
+        if (is(f.pillar)) {
+            const Box shaft[] = {{-40, -40, 0, 40, 40, 420}, {-60, -60, 0, 60, 60, 30}, {-60, -60, 420, 60, 60, 460}};
+            const Box crystal[] = {{-20, -20, 460, 20, 20, 540}};
+            return rigged(file, {boxes(shaft, "sample_stone.jpg"), boxes(crystal, "sample_wall.jpg")}, 1, 1, 0.0f);
+        }
     }
     return std::nullopt;
 }

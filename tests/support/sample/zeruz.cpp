@@ -38,8 +38,7 @@ tf::Model slab(const std::string& name, const std::string& texture) {
 }  // namespace
 
 std::vector<ExtraObject> extra_objects(std::uint16_t map) {
-    if (map == TOWER_MAP) return tower_floor();
-    std::vector<ExtraObject> out;
+    std::vector<ExtraObject> out = floor_objects(map);
     if (map != ZERUZ) return out;
     for (const Floor& f : floors()) {
         std::size_t i = 0;
@@ -52,10 +51,10 @@ std::vector<ExtraObject> extra_objects(std::uint16_t map) {
     return out;
 }
 
-bool flat_map(std::uint16_t map) { return map == ZERUZ || map == TOWER_MAP; }
+bool flat_map(std::uint16_t map) { return map == ZERUZ; }
 
 std::optional<tf::Model> event_object_model(const std::string& file) {
-    if (auto m = tower_object_model(file)) return m;
+    if (auto m = floor_model(file)) return m;
     const auto info = worlds::record_of(ZERUZ);
     if (!info) return std::nullopt;
     const std::uint32_t folder = worlds::folder_of(*info);
