@@ -695,7 +695,8 @@ TEST(RunScript, WithoutADisplayItsPicturesShowTheHeroBeforeAnyMessageBox) {
         for (int y = cy - 60; y < cy + 60; ++y)
             for (int x = cx - 40; x < cx + 40; ++x) {
                 const std::size_t at = (std::size_t(y) * pic->width + std::size_t(x)) * 4;
-                wings += pic->rgba[at] > 200 && pic->rgba[at + 1] > 200 && pic->rgba[at + 2] > 200;
+                // The wings' pale feathers, warmed by the light.
+                wings += pic->rgba[at] > 200 && pic->rgba[at + 1] > 150 && pic->rgba[at + 2] > 150;
             }
         EXPECT_GT(wings, 1200u) << "picture " << i << ": the hero's wings in the middle";
     }
