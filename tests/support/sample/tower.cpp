@@ -49,7 +49,7 @@ struct Floor {
 };
 constexpr Floor FLOORS[] = {
     {TOWER_MAP, TOWER_X, TOWER_Y, {30, 31}, 32, {"sample_stone.jpg", "sample_wall.jpg"}},
-    {DIZIZI_MAP, 128, 128, {40, 41}, 42, {"sample_straw.jpg", "sample_stone.jpg"}},
+    {DIZIZI_MAP, 128, 128, {41, 41}, 42, {"sample_stone.jpg", "sample_stone.jpg"}},
 };
 
 const Floor* floor_of(std::uint16_t map) {
