@@ -3,6 +3,7 @@
 // /who; he picks Rosk in the list, chooses Devias in the map picker and moves him there, asks
 // again and sees him on Devias; on the Item maker tab he picks the first kind, raises its
 // level and creates it. A hero without the mark is refused.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "support/sample/sample.hpp"
 #include "support/sandbox/spawn.hpp"
 #include "support/sandbox/temp_dir.hpp"
+#include "support/server/cards_world.hpp"
 #include "support/server/world.hpp"
 
 namespace {
@@ -116,7 +118,8 @@ TEST(GmClient, ScriptedStepsRunACommandAndTheWorldMapAsksForThePlayers) {
     EXPECT_TRUE(support::logged_in(r.output, lg::CLOSED)) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lg::OPEN, "Commands")) << "the command window's button\n" << r.output;
     EXPECT_TRUE(support::logged_in(r.output, logged::gm_map::ASKING, 1.5)) << r.output;
-    EXPECT_TRUE(support::logged_in(r.output, logged::gm_map::PLAYERS, 0, 1, 0, "\"Veyla\" 131,121"))
+    EXPECT_TRUE(support::logged_in(r.output, logged::gm_map::PLAYERS, 0, 1, 0,
+                                   fmt::format("\"Veyla\" {},{}", testserver::DUELLIST_X, testserver::DUELLIST_Y)))
         << "Rosk went to Noria\n" << r.output;
     EXPECT_GE(std::ranges::count(said(*server), "/move Rosk 3"), 1);
 }

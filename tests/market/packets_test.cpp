@@ -417,12 +417,14 @@ TEST(MarketWorld, TheClerksPagesFillTheListings) {
 }
 
 // The clerk's answers to a listing, a purchase and a collection, read by the client: the bag,
-// the wallet and the hero's listings change as a server's would.
+// the wallet, the zen (the listing fee the rules announce is taken) and the hero's listings
+// change as a server's would; a listing the zen cannot pay for is refused.
 TEST(MarketWorld, TheClerkListsSellsAndHandsOver) {
     testserver::MarketPlay clerk;
     testserver::Stock stock;
     const testserver::Carried potions{12, 14, 3, 0, 20};
-    stock.reset(std::span(&potions, 1), 100);
+    constexpr std::uint32_t ZEN = 10'000;
+    stock.reset(std::span(&potions, 1), ZEN);
     Market m = open_market();
     const auto ask = [&](const Req& r) {
         const auto a = clerk.answer(market::req_frame(r, 7), stock);
@@ -435,6 +437,9 @@ TEST(MarketWorld, TheClerkListsSellsAndHandsOver) {
     m.sell_slot = 12;
     ask(Req::List{12, 40});
     EXPECT_EQ(m.status, "Your item is on sale.");
+    const std::uint32_t fee = testserver::listing_fee(7);
+    EXPECT_EQ(fee, 5000u) << "the week's fee";
+    EXPECT_EQ(stock.zen(), ZEN - fee);
     EXPECT_FALSE(m.sell_slot);
     EXPECT_FALSE(stock.at(12));
     ASSERT_EQ(m.mine.size(), 1u);
@@ -451,8 +456,25 @@ TEST(MarketWorld, TheClerkListsSellsAndHandsOver) {
     EXPECT_EQ(m.status, "Collected.");
     EXPECT_TRUE(stock.at(12)) << "the jewel went into the first free slot";
     ask(Req::Zen{});
-    EXPECT_EQ(stock.zen(), 100 + testserver::WORLD_MARKET_ZEN);
+    EXPECT_EQ(stock.zen(), ZEN - fee + testserver::WORLD_MARKET_ZEN);
     EXPECT_EQ(m.rules.zen_waiting, 0u);
+}
+
+TEST(MarketWorld, AListingTheZenCannotPayForIsRefused) {
+    testserver::MarketPlay clerk;
+    testserver::Stock stock;
+    const testserver::Carried potions{12, 14, 3, 0, 20};
+    stock.reset(std::span(&potions, 1), testserver::listing_fee(7) - 1);
+    Market m = open_market();
+    const testserver::Dweller& c = testserver::WORLD_CLERK;
+    ASSERT_TRUE(clerk.answer({0xC3, 0x05, 0x30, std::uint8_t(c.id >> 8), std::uint8_t(c.id)}, stock));
+    m.sell_slot = 12;
+    const auto a = clerk.answer(market::req_frame(Req::List{12, 40}, 7), stock);
+    ASSERT_TRUE(a);
+    for (const Bytes& f : a->frames) (void)market::handle(f, m, opening());
+    EXPECT_EQ(m.status, "Not enough zen for the listing fee.");
+    EXPECT_TRUE(stock.at(12)) << "the potions stay in the bag";
+    EXPECT_EQ(stock.zen(), testserver::listing_fee(7) - 1);
 }
 
 }  // namespace

@@ -123,7 +123,8 @@ std::size_t count(const vorn::Texture& t, F is) {
 bool grass(int r, int g, int b) { return g > r + 25 && g > b + 25; }
 bool dirt(int r, int g, int b) { return r > g + 10 && g > b + 10 && r > 110 && r < 230; }
 bool hero_blue(int r, int g, int b) { return b > r + 60 && b > g + 20; }
-bool monster(int r, int g, int b) { return r > 120 && b > 120 && g + 60 < r && g + 60 < b; }
+// The monsters' warm orange hide as the light shows it (not the roofs' red, the straw, the wood nor the dirt).
+bool monster(int r, int g, int b) { return r > 200 && g > 0.6f * float(r) && g < 0.82f * float(r) && b < 0.42f * float(r); }
 // Roofs, pale walls and stones.
 bool object(int r, int g, int b) {
     const bool roof = r > g + 50 && r > b + 50 && g < 120;
@@ -695,7 +696,8 @@ TEST(RunScript, WithoutADisplayItsPicturesShowTheHeroBeforeAnyMessageBox) {
         for (int y = cy - 60; y < cy + 60; ++y)
             for (int x = cx - 40; x < cx + 40; ++x) {
                 const std::size_t at = (std::size_t(y) * pic->width + std::size_t(x)) * 4;
-                wings += pic->rgba[at] > 200 && pic->rgba[at + 1] > 200 && pic->rgba[at + 2] > 200;
+                // The wings' pale feathers, warmed by the light.
+                wings += pic->rgba[at] > 200 && pic->rgba[at + 1] > 150 && pic->rgba[at + 2] > 150;
             }
         EXPECT_GT(wings, 1200u) << "picture " << i << ": the hero's wings in the middle";
     }

@@ -1,12 +1,13 @@
 // The small world's items: the vault keeper's vault takes deposits, gives items back and moves
 // them inside, refusing what does not fit or comes while it is shut; the blacksmith charges
-// what he lists.
+// what he lists, and so does the goblin's chaos machine.
 #include "support/server/world_items.hpp"
 
 #include <gtest/gtest.h>
 
 #include "endurance/endurance.hpp"
 #include "items/item.hpp"
+#include "support/server/chaos_world.hpp"
 #include "support/server/world.hpp"
 
 namespace {
@@ -88,6 +89,37 @@ TEST(Blacksmith, ChargesWhatHeLists) {
         ASSERT_FALSE(a.frames.empty()) << int(w.cell);
         EXPECT_EQ(before - stock.zen(), listed_price(w)) << "ware at cell " << int(w.cell);
         EXPECT_LT(listed_price(w), before) << "a price at all";
+    }
+}
+
+// A mix takes the price the machine's window announces (the fixed price and the tax), and a
+// mix the zen cannot pay is refused with code 2, the box kept.
+TEST(ChaosMachine, ChargesWhatItsWindowAnnounces) {
+    const std::uint32_t bless = WORLD_BLESS_MIX_ZEN + WORLD_BLESS_MIX_ZEN * WORLD_CHAOS_TAX / 100;
+    ASSERT_EQ(bless, 103'000u);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> slots;  // bag slots moved into the box
+        std::uint32_t zen;
+        std::uint8_t code;
+        std::uint32_t left;
+    };
+    const Case cases[] = {
+        {"the blade and the jewel: a blessing", {16, 14}, WORLD_ZEN, 1, WORLD_ZEN - bless},
+        {"too little zen", {16, 14}, bless - 1, 2, bless - 1},
+        {"a jewel alone costs nothing here", {14}, 5, 1, 5},
+    };
+    for (const Case& c : cases) {
+        Stock stock;
+        stock.reset(WORLD_ITEMS, c.zen);
+        ChaosPlay machine;
+        ASSERT_TRUE(machine.answer(talk(WORLD_GOBLIN.id), stock)) << c.name;
+        for (std::size_t i = 0; i < c.slots.size(); ++i)
+            ASSERT_TRUE(machine.answer(move(INV, c.slots[i], WORLD_BOX_PLACE, std::uint8_t(i)), stock)) << c.name;
+        const auto a = machine.answer({0xC1, 5, 0x86, 0, 0}, stock);
+        ASSERT_TRUE(a && !a->frames.empty()) << c.name;
+        EXPECT_EQ(a->frames[0][3], c.code) << c.name;
+        EXPECT_EQ(stock.zen(), c.left) << c.name;
     }
 }
 

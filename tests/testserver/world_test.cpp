@@ -11,10 +11,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <thread>
 
 #include "net/line.hpp"
 #include "support/server/cards_world.hpp"
+#include "support/server/castle_world.hpp"
+#include "support/server/events_world.hpp"
+#include "support/server/fortress_world.hpp"
+#include "support/server/quest_world.hpp"
+#include "support/server/tower_world.hpp"
 #include "support/server/looks2_world.hpp"
 #include "support/server/hunt_world.hpp"
 #include "support/server/party.hpp"
@@ -216,31 +222,53 @@ TEST(SmallWorld, TheHeroEntersSeesTheDwellersWalkAndIsAnswered) {
     EXPECT_THAT(server->wait(0ms), ::testing::ElementsAre("the scripts did not finish in time")) << "still serving";
 }
 
-// Everyone the sample world shows keeps an id of his own: a second dweller on an id would
-// replace the first in the client's view.
-TEST(SmallWorld, EveryoneInTheSampleWorldHasAnIdOfHisOwn) {
-    WorldOptions o = sample_options(false, false);
-    o.appear_after = 100ms;
-    o.tick = 10ms;
-    auto server = serve(std::make_shared<Accounts>("Ayla"), o);
-    auto line = logged_in(*server, "hero");
-    ASSERT_TRUE(line->until<Event::CharList>());
-    line->command(net::Cmd{net::Cmd::Select{"Ayla"}});
-    ASSERT_TRUE(line->until<Event::EnteredWorld>());
-    std::vector<Event> got;
-    (void)gather(*line, got, [](const auto&) { return false; }, 3500ms);
+// Everyone the sample world shows keeps an id of his own, on every map it plays: a second
+// dweller on an id would replace the first in the client's view, and the server, which knows
+// its NPCs by id, would answer a click on one with the other's window (the castle's Senior
+// opening Sevina's quest).
+TEST(SmallWorld, EveryoneOnEveryMapOfTheSampleWorldHasAnIdOfHisOwn) {
+    const std::vector<Spot> maps{{},
+                                 {EVENT_SPOTS[0].map, EVENT_SPOTS[0].x, EVENT_SPOTS[0].y},
+                                 {EVENT_SPOTS[1].map, EVENT_SPOTS[1].x, EVENT_SPOTS[1].y},
+                                 {EVENT_SPOTS[2].map, EVENT_SPOTS[2].x, EVENT_SPOTS[2].y},
+                                 {DIZIZI_MAP, 128, 128},
+                                 {CASTLE_MAP, CASTLE_X, CASTLE_Y},
+                                 {FORTRESS_MAP, FORTRESS_X, FORTRESS_Y},
+                                 {TOWER_SPOT.map, TOWER_SPOT.x, TOWER_SPOT.y},
+                                 {WORLD_WARPS[1].map, WORLD_WARPS[1].x, WORLD_WARPS[1].y}};
+    // Every map is played at once, each by a server and a line of its own.
+    std::vector<std::unique_ptr<Server>> servers;
+    std::vector<std::unique_ptr<Line>> lines;
+    for (const Spot& at : maps) {
+        WorldOptions o = sample_options(false, false);
+        o.appear_after = 100ms;
+        o.tick = 10ms;
+        o.enter = at;
+        servers.push_back(serve(std::make_shared<Accounts>("Ayla"), o));
+        lines.push_back(logged_in(*servers.back(), "hero"));
+        ASSERT_TRUE(lines.back()->until<Event::CharList>());
+        lines.back()->command(net::Cmd{net::Cmd::Select{"Ayla"}});
+    }
     std::map<std::uint16_t, std::string> who;
-    std::size_t seen = 0;
-    for (const auto& v : all<Event::InView>(got)) {
-        const std::string as = v.name ? "player " + *v.name : "monster " + std::to_string(v.kind.value_or(0));
-        const auto [it, fresh] = who.emplace(v.id, as);
-        EXPECT_EQ(it->second, as) << "id " << v.id;
-        seen += fresh;
+    std::set<std::uint16_t> home;  // the ids of map 0
+    for (std::size_t m = 0; m < maps.size(); ++m) {
+        ASSERT_TRUE(lines[m]->until<Event::EnteredWorld>()) << "map " << maps[m].map;
+        std::vector<Event> got;
+        (void)gather(*lines[m], got, [](const auto&) { return false; }, m == 0 ? 3500ms : 1500ms);
+        for (const auto& v : all<Event::InView>(got)) {
+            const std::string as = v.name ? "player " + *v.name : "monster " + std::to_string(v.kind.value_or(0));
+            const auto [it, fresh] = who.emplace(v.id, as + " on map " + std::to_string(maps[m].map));
+            EXPECT_TRUE(it->second.starts_with(as + " on map")) << "id " << v.id << ": " << it->second << ", and " << as << " on map "
+                                                                << maps[m].map;
+            if (m == 0) home.insert(v.id);
+        }
     }
     for (const std::uint16_t id : {WORLD_DWELLERS[2].id, WORLD_KEEPER.id, WORLD_GOBLIN.id, WORLD_GUILD_MASTER_ID, WORLD_CLERK.id,
-                                   DUELLIST_ID, WEAPONS_ARCHER_ID})
-        EXPECT_TRUE(who.contains(id)) << "id " << id << " in view";
-    EXPECT_GE(seen, 18u) << "the whole world came into view";
+                                   DUELLIST_ID, WEAPONS_ARCHER_ID, WORLD_SEVINA.id, WORLD_GATEWAY.id})
+        EXPECT_TRUE(home.contains(id)) << "id " << id << " in view on map 0";
+    EXPECT_GE(home.size(), 18u) << "the whole home world came into view";
+    for (const Dweller& d : {CASTLE_SENIOR, CASTLE_STONE, DIZIZI_WARDED, DIZIZI_GATE})
+        EXPECT_TRUE(who.contains(d.id)) << d.name << " in view on his map";
 }
 
 TEST(SmallWorld, AWarpToAListedEntryMovesTheHero) {
@@ -510,20 +538,19 @@ TEST(SmallWorld, AnElfsArrowsAreCountedDownAndReloadedFromTheBag) {
     EXPECT_EQ(next->value, std::uint16_t((WORLD_BAG_ARROWS - 1) << 8));
 }
 
-// The looks' play teleports a hero standing where he entered there and back; a hero who walked
-// is left where he went (a slow client's walk is not undone by the wall clock).
-TEST(SmallWorld, TheLooksTeleportTheHeroOnlyUntilHeWalks) {
-    const auto teleports = [](bool walked) {
-        LooksPlay play{std::chrono::seconds(1)};
-        play.walked = walked;
-        std::vector<Bytes> out;
-        play.tick(std::chrono::seconds(12), out);
-        return std::ranges::count_if(out, [](const Bytes& f) {
-            return f.size() >= 4 && f[0] == net::C3 && f[2] == 0x1C && f[3] == 0x0F;
-        });
-    };
-    EXPECT_EQ(teleports(false), 4) << "two cycles of there and back";
-    EXPECT_EQ(teleports(true), 0);
+// The looks' play never moves the hero (he stays where the player walks him); its own standing
+// player goes by teleport two tiles west and back, arriving in view each time.
+TEST(SmallWorld, TheLooksTeleportTheirOwnPlayerAndNeverTheHero) {
+    LooksPlay play{std::chrono::seconds(1)};
+    std::vector<Bytes> out;
+    play.tick(std::chrono::seconds(12), out);
+    EXPECT_EQ(std::ranges::count_if(out, [](const Bytes& f) { return f.size() >= 4 && f[0] == net::C3 && f[2] == 0x1C; }), 0)
+        << "no teleport of the hero";
+    std::vector<std::uint8_t> lands;
+    for (const Bytes& f : out)
+        if (f.size() >= 8 && f[0] == net::C2 && f[3] == 0x12) lands.push_back(f[6]);
+    const std::uint8_t there = LOOKS_PLAYER_X - LOOKS_HOP, back = LOOKS_PLAYER_X;
+    EXPECT_EQ(lands, (std::vector<std::uint8_t>{back, there, back, there, back})) << "arrives, then two hops there and back";
 }
 
 // The looks' level-ups count on from a level the script gave, never back down to the entry's.

@@ -1,7 +1,8 @@
 // End to end: the client's actors, fighting and effect plug-ins with an offscreen window on the
 // small world with its progress and gear looks: the standing player arrives by teleport in a
 // +15 full set with a +15 sword and glows; the hero levels up, he levels up, the hero gets a
-// quest reward and is teleported, and he swings his sword. The pictures are kept in the build
+// quest reward, he hops away by teleport and back and swings his sword; the server's script
+// teleports the hero there and back. The pictures are kept in the build
 // folder as progress-client-*.png. Skipped when no GL context can be created.
 #include <memory>
 
@@ -58,6 +59,9 @@ TEST_F(Progress, LevelUpsRewardsTeleportsAndHighGearShowInTheGame) {
     world.appear_after = 300ms;
     world.walk_every = 0ms;
     world.looks_every = 700ms;
+    // The looks never move the hero: his teleports come from the script, after the reward.
+    world.script.push_back({2900ms, testserver::hero_teleport_frame(testserver::WORLD_START_X + 2, testserver::WORLD_START_Y)});
+    world.script.push_back({3600ms, testserver::hero_teleport_frame(testserver::WORLD_START_X, testserver::WORLD_START_Y)});
     auto server = testserver::start_small_world(world);
     ENTERED_OR_SKIP(enter(*server));
     EXPECT_TRUE(log.has(ARRIVAL_CIRCLE, "(130, 125)", "login"));
@@ -81,6 +85,7 @@ TEST_F(Progress, LevelUpsRewardsTeleportsAndHighGearShowInTheGame) {
     const auto burst = support::capture_kept(app, "progress-client-burst");
     EXPECT_TRUE(seen(LEVELS_UP, 260));
     EXPECT_TRUE(seen(QUEST_REWARD, 201, 512));
+    EXPECT_TRUE(seen(ARRIVES, 260, "(126, 124)")) << "he hops west by teleport";
     EXPECT_TRUE(seen(MOVED, 0, 0, "(132, 125)"));
     EXPECT_TRUE(seen(MOVED, 0, 0, "(130, 125)"));
     EXPECT_TRUE(seen(TRAILS, support::any_text, "Effect/blur01.OZJ")) << "his sword swing";

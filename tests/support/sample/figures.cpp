@@ -83,62 +83,89 @@ void player(Sink& out) {
     out.put("Data/Logo/sample_face.OZJ", tf::ozj(speckled(16, {225, 185, 150}, 31)));
 }
 
-// A four-legged beast of `size` units in one texture: trunk, head and legs as three meshes.
-// Some monsters have one mesh hidden by the client's rule; for them a small spare piece inside
-// the trunk takes that place, so the trunk stays among the meshes that are drawn.
-tf::Model beast(const std::string& name, const std::string& texture, float size, std::optional<std::uint8_t> hidden) {
-    const float s = size / 200.0f;
-    const Box trunk[] = {{-50 * s, -90 * s, 60 * s, 50 * s, 90 * s, 140 * s}};
-    const Box head[] = {{-35 * s, 90 * s, 100 * s, 35 * s, 150 * s, 170 * s}};
-    const Box legs[] = {
-        {-45 * s, -80 * s, 0, -20 * s, -55 * s, 60 * s},
-        {20 * s, -80 * s, 0, 45 * s, -55 * s, 60 * s},
-        {-45 * s, 55 * s, 0, -20 * s, 80 * s, 60 * s},
-        {20 * s, 55 * s, 0, 45 * s, 80 * s, 60 * s},
-    };
-    const Box spare[] = {{-10 * s, -10 * s, 90 * s, 10 * s, 10 * s, 110 * s}};
-    std::vector<tf::Mesh> meshes{boxes(trunk, texture), boxes(head, texture), boxes(legs, texture)};
-    if (hidden && *hidden <= meshes.size())
-        meshes.insert(meshes.begin() + *hidden, boxes(spare, texture));
-    return rigged(name, std::move(meshes), CREATURE_BONES, CREATURE_ACTIONS);
+// What each creature and townsman of the sample looks like, and how tall he stands in the
+// world (the hero stands 186 high; a boss may be twice that).
+struct Kind {
+    std::uint16_t number;
+    Build build;
+    float height;
+};
+constexpr Kind KINDS[] = {
+    {0, {.shape = Outline::Bull}, 150},                                                      // Bull Fighter
+    {1, {.shape = Outline::Hound}, 105},                                                     // Hound
+    {2, {.shape = Outline::Dragon}, 120},                                                    // Budge Dragon
+    {3, {.shape = Outline::Spider}, 70},                                                     // Spider
+    {6, {.head = Head::Hood, .held = Held::Staff, .robe = true}, 195},                     // Lich
+    {7, {.head = Head::Horns, .held = Held::Club, .bulk = 1.6f}, 330},                     // Giant
+    {12, {.shape = Outline::Larva}, 60},                                                     // Larva
+    {26, {.head = Head::Ears, .held = Held::Sword, .bulk = 0.9f}, 125},                    // Goblin
+    {63, {.head = Head::Helm, .held = Held::Lance, .bulk = 1.2f, .cape = true, .shield = true}, 270},  // Death Beam Knight
+    {223, {.head = Head::Crown, .held = Held::Staff, .robe = true, .cape = true, .beard = true}, 190},  // Senior
+    {224, {.head = Head::Helm, .held = Held::Lance, .shield = true}, 195},                 // Guardsman
+    {233, {.robe = true, .wings = true}, 185},                                             // Messenger of Archangel
+    {235, {.head = Head::Hood, .held = Held::Staff, .robe = true}, 180},                   // Sevina the Priestess
+    {238, {.head = Head::Ears, .held = Held::Pot, .bulk = 0.9f}, 140},                     // Devaz Ododov, the goblin
+    {240, {.head = Head::Bare, .held = Held::Key, .bulk = 1.15f, .beard = true}, 180},     // Baz The Vault Keeper
+    {241, {.held = Held::Sword, .cape = true}, 190},                                       // Guild Master
+    {242, {.head = Head::Ears, .held = Held::Staff, .robe = true}, 180},                   // Elf Lala
+    {243, {.head = Head::Ears, .held = Held::Hammer, .apron = true}, 180},                 // Eo the Craftsman
+    {244, {.held = Held::Bag, .robe = true}, 175},                                         // Caren the Barmaid
+    {251, {.head = Head::Bare, .held = Held::Hammer, .bulk = 1.25f, .apron = true, .beard = true}, 190},  // Hanzo
+    {253, {.held = Held::Bag, .robe = true}, 165},                                         // Potion Girl Amy
+    {254, {.head = Head::Pointed, .held = Held::Staff, .robe = true, .beard = true}, 190}, // Pasi The Mage
+    {255, {.held = Held::Pot, .robe = true}, 175},                                         // Lumen the Barmaid
+    {708, {.held = Held::Bag, .cape = true}, 185},                                         // Market Clerk
+    {219, {.shape = Outline::Lever}, 150},                                                   // Castle Gate Switch
+    {220, {.head = Head::Helm, .held = Held::Lance, .shield = true}, 200},                 // the castle's Guard
+    {221, {.shape = Outline::Catapult}, 180},                                                // Slingshot Attack
+    {277, {.shape = Outline::Gate}, 300},                                                    // Castle Gate
+    {278, {.shape = Outline::Crystal}, 180},                                                 // Life Stone
+};
+
+const Kind* kind_of(std::uint16_t number) {
+    const auto it = std::ranges::find(KINDS, number, &Kind::number);
+    return it == std::end(KINDS) ? nullptr : &*it;
 }
 
-// An upright figure in a long coat with a head and arms, in two textures, as three meshes.
-tf::Model townsman(const std::string& name) {
-    const Box coat[] = {{-40, -25, 0, 40, 25, 150}};
-    const Box arms[] = {{-55, -15, 95, -40, 15, 145}, {40, -15, 95, 55, 15, 145}};
-    const Box head[] = {{-18, -18, 150, 18, 18, 188}};
-    return rigged(name,
-                  {boxes(coat, "sample_npc.jpg"), boxes(arms, "sample_npc.jpg"), boxes(head, "sample_npc_face.jpg")},
-                  CREATURE_BONES, CREATURE_ACTIONS);
+// The figure of monster number `k` as the client draws it (its look's scale taken back out of
+// the height). Some monsters have one mesh hidden by the client's rule; for them a small spare
+// piece inside the trunk takes that place, so the body stays among the meshes that are drawn.
+std::optional<tf::Model> creature(std::uint16_t k, const std::string& file, Side side) {
+    const Kind* kind = kind_of(k);
+    const auto look = monsters::look(k);
+    if (!kind || !look) return std::nullopt;
+    const float height = kind->height / std::max(look->scale, 0.1f);
+    std::vector<tf::Mesh> meshes = shaped(kind->build, height, side);
+    const auto* shine = assets::monster_shine_settings(k);
+    if (const auto hidden = shine ? shine->hidden_mesh : std::nullopt; hidden && *hidden <= meshes.size()) {
+        const float s = height / 100;
+        const Box spare[] = {{-4 * s, -4 * s, 50 * s, 4 * s, 4 * s, 58 * s}};
+        meshes.insert(meshes.begin() + *hidden, boxes(spare, tone_texture(side, Tone::Main)));
+    }
+    return rigged(file, std::move(meshes), CREATURE_BONES, CREATURE_ACTIONS);
+}
+
+void put_creature(Sink& out, std::uint16_t k, const std::string& file) {
+    const Side side = k >= 200 && k != 277 ? Side::Npc : Side::Monster;
+    if (const auto model = creature(k, file, side)) out.put("Data/" + file, tf::bmd10(*model));
 }
 
 void creatures(Sink& out) {
     for (std::uint16_t k : MONSTERS) {
         const auto look = monsters::look(k);
         if (!look || !look->model.starts_with("Monster/")) continue;
-        const std::string file(look->model);
-        // Small monsters are drawn small: their boxes grow so each still stands out.
-        const float size = 220.0f / std::max(look->scale, 0.4f);
-        const auto* shine = assets::monster_shine_settings(k);
-        const auto hidden = shine ? shine->hidden_mesh : std::nullopt;
-        out.put("Data/" + file, tf::bmd10(beast(file, "sample_monster.jpg", size, hidden)));
-        for (std::string_view part : look->parts)
-            out.put("Data/" + std::string(part), tf::bmd10(beast(std::string(part), "sample_monster.jpg", size, hidden)));
+        put_creature(out, k, std::string(look->model));
+        for (std::string_view part : look->parts) put_creature(out, k, std::string(part));
     }
-    out.put("Data/Monster/sample_monster.OZJ", tf::ozj(speckled(16, MONSTER, 41)));
     for (std::uint16_t k : NPCS) {
         const auto look = monsters::look(k);
         if (!look || !look->model.starts_with("NPC/")) continue;
-        out.put("Data/" + std::string(look->model), tf::bmd10(townsman(std::string(look->model))));
+        put_creature(out, k, std::string(look->model));
     }
     for (std::uint16_t k : CASTLE_FIGURES)
-        if (const auto look = monsters::look(k)) {
-            const std::string file(look->model);
-            out.put("Data/" + file, tf::bmd10(file.starts_with("NPC/") ? townsman(file) : beast(file, "sample_monster.jpg", 220, {})));
-        }
-    out.put("Data/NPC/sample_npc.OZJ", tf::ozj(speckled(16, NPC, 51)));
-    out.put("Data/NPC/sample_npc_face.OZJ", tf::ozj(speckled(16, {225, 185, 150}, 52)));
+        if (const auto look = monsters::look(k)) put_creature(out, k, std::string(look->model));
+    tone_textures(out, "Monster");
+    tone_textures(out, "NPC");
     ball(out);
 }
 

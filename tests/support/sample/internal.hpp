@@ -63,6 +63,29 @@ tf::Mesh boxes(std::span<const Box> parts, const std::string& texture, std::int1
 tf::Model rigged(std::string name, std::vector<tf::Mesh> meshes, std::int16_t bones, std::int16_t actions,
                  float bob = 4.0f);
 
+// [SECTION] Figures (shapes.cpp)
+
+// The silhouettes a figure is built from, and for standing figures what they wear and hold.
+enum class Outline : std::uint8_t { Humanoid, Hound, Bull, Spider, Dragon, Larva, Machine, Statue, Lever, Catapult, Gate, Crystal };
+enum class Head : std::uint8_t { Hair, Bare, Hood, Helm, Pointed, Crown, Horns, Ears };
+enum class Held : std::uint8_t { Nothing, Lance, Hammer, Staff, Club, Sword, Key, Bag, Pot };
+struct Build {
+    Outline shape = Outline::Humanoid;
+    Head head = Head::Hair;
+    Held held = Held::Nothing;
+    float bulk = 1;  // how broad, 1 a townsman
+    bool robe = false, apron = false, cape = false, wings = false, shield = false, beard = false;
+};
+// Monsters are drawn in warm tones, townsfolk in cool ones; each side has four tones.
+enum class Side : std::uint8_t { Monster, Npc };
+enum class Tone : std::uint8_t { Main, Dark, Light, Skin };
+// The meshes of `build` standing `height` model units tall (one mesh per tone, in the side's
+// textures, every vertex on bone 0).
+std::vector<tf::Mesh> shaped(const Build& build, float height, Side side);
+std::string tone_texture(Side side, Tone tone);
+// The two sides' tone textures, written into Data/<folder>.
+void tone_textures(Sink& out, const std::string& folder);
+
 // [SECTION] Sections
 
 void world(Sink& out);
@@ -138,6 +161,11 @@ struct ExtraObject {
     float turn = 0, scale = 1;
 };
 std::vector<ExtraObject> extra_objects(std::uint16_t map);
+// The floors of the maps that draw no ground (tower.cpp): slabs round the hero's tile, over the
+// tower's void and under Dizizi's sea, and the models of their types (none for other files).
+inline constexpr std::uint16_t TOWER_MAP = 39, DIZIZI_MAP = 24;
+std::vector<ExtraObject> floor_objects(std::uint16_t map);
+std::optional<tf::Model> floor_model(const std::string& file);
 bool flat_map(std::uint16_t map);
 std::optional<tf::Model> event_object_model(const std::string& file);
 void zeruz_models(Sink& out);

@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "items/item.hpp"
+#include "items/item_display/poses.hpp"
 #include "items/kinds.hpp"
 #include "monsters/gear.hpp"
 #include "monsters/worn_gear.hpp"
@@ -31,8 +34,163 @@ constexpr Material GEM{"sample_gem.jpg", {80, 170, 235}};
 constexpr Material RED{"sample_red.jpg", {210, 40, 40}};
 constexpr Material BLUE{"sample_blue.jpg", {50, 80, 225}};
 constexpr Material FEATHER{"sample_feather.jpg", {235, 235, 225}};
-constexpr Material MATERIALS[] = {STEEL, WOOD, GOLDEN, GEM, RED, BLUE, FEATHER};
-static_assert(std::size(MATERIALS) == 7);
+constexpr Material LEAF{"sample_leaf.jpg", {60, 160, 50}};
+constexpr Material PLATE{"sample_plate.jpg", {55, 105, 200}};
+constexpr Material MATERIALS[] = {STEEL, WOOD, GOLDEN, GEM, RED, BLUE, FEATHER, LEAF, PLATE};
+
+// [SECTION] Pictures
+
+// A box of an item's picture as a cell shows it: in cells from the middle of the item's cells,
+// x to the right, y up, and half its depth towards the viewer.
+struct Flat {
+    Material material;
+    float x0, y0, x1, y1;
+    float depth = 0.08f;
+};
+using Picture = std::vector<Flat>;
+
+// The picture mirrored left to right, added to itself.
+Picture mirrored(Picture p) {
+    const std::size_t n = p.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Flat f = p[i];
+        f.x0 = -p[i].x1, f.x1 = -p[i].x0;
+        p.push_back(f);
+    }
+    return p;
+}
+
+// Long items stand upright with the grip at the bottom; `hh` is half their height in cells.
+Picture sword(float hh) {
+    return {{GOLDEN, -0.14f, -hh, 0.14f, -hh + 0.12f}, {WOOD, -0.08f, -hh + 0.12f, 0.08f, -hh + 0.5f},
+            {GOLDEN, -0.42f, -hh + 0.5f, 0.42f, -hh + 0.62f}, {STEEL, -0.14f, -hh + 0.62f, 0.14f, hh - 0.18f, 0.05f},
+            {STEEL, -0.07f, hh - 0.18f, 0.07f, hh, 0.05f}};
+}
+Picture axe(float hw, float hh) {
+    return {{WOOD, -0.07f, -hh, 0.07f, hh - 0.1f}, {STEEL, 0.07f, hh - 0.95f, hw - 0.05f, hh - 0.1f, 0.05f},
+            {STEEL, -0.32f, hh - 0.65f, -0.07f, hh - 0.4f, 0.05f}};
+}
+Picture mace(float hh) {
+    return {{WOOD, -0.07f, -hh, 0.07f, hh - 0.6f}, {STEEL, -0.3f, hh - 0.65f, 0.3f, hh - 0.08f, 0.2f},
+            {STEEL, -0.42f, hh - 0.42f, 0.42f, hh - 0.3f, 0.1f}, {STEEL, -0.06f, hh - 0.08f, 0.06f, hh, 0.1f},
+            {GOLDEN, -0.1f, -hh, 0.1f, -hh + 0.1f}};
+}
+Picture spear(float hh) {
+    return {{WOOD, -0.05f, -hh, 0.05f, hh - 0.7f}, {GOLDEN, -0.1f, hh - 0.8f, 0.1f, hh - 0.7f},
+            {STEEL, -0.18f, hh - 0.7f, 0.18f, hh - 0.3f, 0.04f}, {STEEL, -0.09f, hh - 0.3f, 0.09f, hh, 0.04f},
+            {STEEL, -0.42f, hh - 0.9f, -0.18f, hh - 0.62f, 0.04f}, {STEEL, 0.18f, hh - 0.9f, 0.42f, hh - 0.62f, 0.04f}};
+}
+Picture bow(float hw, float hh) {
+    const float x = -hw * 0.5f;
+    return {{WOOD, x - 0.12f, -0.25f, x + 0.04f, 0.25f},          {WOOD, x - 0.04f, 0.25f, x + 0.1f, hh * 0.7f},
+            {WOOD, x + 0.08f, hh * 0.7f, x + 0.22f, hh},           {WOOD, x - 0.04f, -hh * 0.7f, x + 0.1f, -0.25f},
+            {WOOD, x + 0.08f, -hh, x + 0.22f, -hh * 0.7f},         {FEATHER, x + 0.2f, -hh, x + 0.24f, hh, 0.02f},
+            {STEEL, x - 0.14f, -0.04f, hw - 0.05f, 0.04f, 0.03f}};  // an arrow laid on
+}
+Picture quiver(float hh) {
+    return {{WOOD, -0.25f, -hh, 0.25f, hh - 0.35f, 0.2f}, {FEATHER, -0.21f, hh - 0.35f, -0.09f, hh},
+            {FEATHER, -0.06f, hh - 0.35f, 0.06f, hh - 0.05f}, {FEATHER, 0.09f, hh - 0.35f, 0.21f, hh}};
+}
+Picture staff(float hh) {
+    return {{WOOD, -0.06f, -hh, 0.06f, hh - 0.45f}, {GOLDEN, -0.3f, hh - 0.52f, 0.3f, hh - 0.42f},
+            {GEM, -0.2f, hh - 0.42f, 0.2f, hh - 0.04f, 0.2f}};
+}
+Picture shield(float hw, float hh) {
+    return {{STEEL, -hw + 0.08f, -hh + 0.35f, hw - 0.08f, hh - 0.08f, 0.06f}, {STEEL, -hw + 0.4f, -hh + 0.05f, hw - 0.4f, -hh + 0.35f, 0.06f},
+            {GOLDEN, -hw + 0.02f, hh - 0.16f, hw - 0.02f, hh - 0.04f, 0.09f}, {GOLDEN, -0.2f, -0.2f, 0.2f, 0.2f, 0.15f}};
+}
+Picture wings(float hw, float hh) {
+    Picture one{{FEATHER, -hw + 0.05f, 0.1f, -0.12f, hh - 0.05f, 0.04f},
+                {FEATHER, -hw + 0.35f, -0.3f, -0.12f, 0.1f, 0.04f},
+                {FEATHER, -hw + 0.7f, -hh + 0.1f, -0.12f, -0.3f, 0.04f}};
+    Picture both = mirrored(std::move(one));
+    both.push_back({GOLDEN, -0.12f, -0.35f, 0.12f, 0.5f, 0.08f});
+    return both;
+}
+Picture gem(Material m) {
+    return {{m, -0.12f, 0.3f, 0.12f, 0.4f, 0.1f},   {m, -0.28f, 0.15f, 0.28f, 0.3f, 0.15f}, {m, -0.36f, -0.05f, 0.36f, 0.15f, 0.18f},
+            {m, -0.24f, -0.25f, 0.24f, -0.05f, 0.14f}, {m, -0.1f, -0.4f, 0.1f, -0.25f, 0.1f},
+            {FEATHER, -0.2f, 0.1f, -0.1f, 0.2f, 0.19f}};
+}
+Picture bottle(Material m) {
+    return {{m, -0.32f, -0.45f, 0.32f, 0.1f, 0.3f},       {m, -0.2f, 0.1f, 0.2f, 0.22f, 0.2f},
+            {FEATHER, -0.1f, 0.22f, 0.1f, 0.36f, 0.1f},  {WOOD, -0.13f, 0.36f, 0.13f, 0.46f, 0.12f},
+            {FEATHER, -0.22f, -0.3f, -0.14f, 0.0f, 0.31f}};
+}
+Picture apple() {
+    return {{RED, -0.3f, -0.38f, 0.3f, 0.22f, 0.3f}, {RED, -0.38f, -0.26f, 0.38f, 0.12f, 0.3f},
+            {WOOD, -0.04f, 0.2f, 0.04f, 0.4f, 0.04f}, {LEAF, 0.04f, 0.28f, 0.24f, 0.36f, 0.03f}};
+}
+Picture ring() {
+    return {{GOLDEN, -0.3f, -0.4f, 0.3f, -0.3f}, {GOLDEN, -0.3f, 0.1f, 0.3f, 0.2f}, {GOLDEN, -0.3f, -0.3f, -0.2f, 0.1f},
+            {GOLDEN, 0.2f, -0.3f, 0.3f, 0.1f},   {GEM, -0.14f, 0.2f, 0.14f, 0.42f, 0.12f}};
+}
+Picture scroll() {
+    return {{FEATHER, -0.22f, -0.32f, 0.22f, 0.32f, 0.03f}, {WOOD, -0.3f, 0.3f, 0.3f, 0.42f, 0.07f},
+            {WOOD, -0.3f, -0.42f, 0.3f, -0.3f, 0.07f}};
+}
+
+// The picture of an item kind of `hw` x `hh` half cells, by its group, and within a group by the
+// kinds the client tells apart.
+Picture picture_of(std::uint8_t group, std::uint16_t index, float hw, float hh) {
+    switch (group) {
+        case 0: return sword(hh);
+        case 1: return axe(hw, hh);
+        case 2: return mace(hh);
+        case 3: return spear(hh);
+        case 4: return index == 7 || index == 15 ? quiver(hh) : bow(hw, hh);
+        case 5: return staff(hh);
+        case 6: return shield(hw, hh);
+        case 12:
+            if (index <= 6 || index == 39) return wings(hw, hh);
+            return gem(index == 15 ? RED : GEM);
+        case 13: return ring();
+        case 14:
+            if (index == 0) return apple();
+            if (index <= 3) return bottle(RED);
+            if (index <= 8) return bottle(BLUE);
+            return gem(index == 14 ? FEATHER : GEM);
+        default: return scroll();
+    }
+}
+
+// The cells of an item show its model turned by its kind's pose and scaled by it, its origin
+// on the pose's anchor: the picture is built in the cells' plane, filling most of them round
+// their middle, and turned back by the pose, so that the model faces the viewer in its cells.
+// (The anchors sit where a grip goes, so a weapon's grip comes near the origin, in the hand.)
+tf::Model pictured(const std::string& name, std::uint8_t group, std::uint16_t index) {
+    const auto kind = items::item(group, index);
+    const float hw = kind ? float(kind->width) / 2 : 0.5f, hh = kind ? float(kind->height) / 2 : 0.5f;
+    const item_display::Pose pose = item_display::display(group, index);
+    const Picture picture = picture_of(group, index, hw, hh);
+    // The picture's own box, grown or shrunk to fill the cells round their middle.
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Flat& f : picture) x0 = std::min(x0, f.x0), y0 = std::min(y0, f.y0), x1 = std::max(x1, f.x1), y1 = std::max(y1, f.y1);
+    constexpr float CELL = 20, PIXELS_PER_UNIT = 137.5f, FILLS = 0.85f;
+    const float grow = FILLS * std::min(2 * hw / std::max(x1 - x0, 0.01f), 2 * hh / std::max(y1 - y0, 0.01f));
+    const float unit = CELL / (pose.scale * PIXELS_PER_UNIT) * grow;
+    // From the anchor to the cells' middle, in the picture's cells (y up, the anchor counting down).
+    const float mx = (0.5f - pose.anchor_x) * 2 * hw / grow - (x0 + x1) / 2;
+    const float my = (pose.anchor_y - 0.5f) * 2 * hh / grow - (y0 + y1) / 2;
+    const glm::quat turn = glm::angleAxis(glm::radians(pose.rot_z), glm::vec3(0, 0, 1)) *
+                           glm::angleAxis(glm::radians(pose.rot_y), glm::vec3(0, 1, 0)) *
+                           glm::angleAxis(glm::radians(pose.rot_x), glm::vec3(1, 0, 0));
+    const glm::quat back = glm::inverse(turn);
+    std::vector<tf::Mesh> meshes;
+    for (const Material& m : MATERIALS) {
+        std::vector<Box> parts;
+        for (const Flat& f : picture)
+            if (f.material.texture == m.texture)
+                parts.push_back({(f.x0 + mx) * unit, (f.y0 + my) * unit, -f.depth * unit, (f.x1 + mx) * unit, (f.y1 + my) * unit,
+                                 f.depth * unit});
+        if (parts.empty()) continue;
+        tf::Mesh mesh = boxes(parts, m.texture);
+        for (auto& [bone, p] : mesh.vertices) p = back * p;
+        for (auto& [bone, n] : mesh.normals) n = back * n;
+        meshes.push_back(std::move(mesh));
+    }
+    return rigged(name, std::move(meshes), 1, 1, 0.0f);
+}
 
 // [SECTION] Shapes
 
@@ -42,59 +200,19 @@ struct Piece {
 };
 using Shape = std::vector<Piece>;
 
-// Long items stand along +Z with the grip at the origin.
-Shape sword() {
-    return {{STEEL, {{-4, -1.5f, 20, 4, 1.5f, 125}, {-15, -3, 14, 15, 3, 20}}}, {WOOD, {{-2.5f, -2.5f, -8, 2.5f, 2.5f, 14}}}};
-}
-Shape axe() { return {{WOOD, {{-2.5f, -2.5f, -10, 2.5f, 2.5f, 110}}}, {STEEL, {{2, -2, 75, 32, 2, 108}}}}; }
-Shape mace() { return {{WOOD, {{-2.5f, -2.5f, -10, 2.5f, 2.5f, 85}}}, {STEEL, {{-11, -11, 85, 11, 11, 107}}}}; }
-Shape spear() { return {{WOOD, {{-2, -2, -10, 2, 2, 150}}}, {STEEL, {{-5, -1.5f, 150, 5, 1.5f, 180}}}}; }
-Shape bow() {
-    return {{WOOD, {{-3, -3, -60, 3, 3, 60}, {3, -3, 50, 18, 3, 58}, {3, -3, -58, 18, 3, -50}}},
-            {FEATHER, {{17, -0.5f, -52, 18, 0.5f, 52}}}};
-}
 // An arrow in flight points along -Y, its head first.
 Shape arrow() {
     return {{WOOD, {{-2, -70, -2, 2, 20, 2}}}, {STEEL, {{-5, -90, -5, 5, -70, 5}}}, {FEATHER, {{-0.5f, 8, -7, 0.5f, 26, 7}}}};
 }
-Shape quiver() { return {{WOOD, {{-8, -8, -30, 8, 8, 30}}}, {FEATHER, {{-5, -5, 30, 5, 5, 42}}}}; }
-Shape staff() { return {{WOOD, {{-2.5f, -2.5f, -10, 2.5f, 2.5f, 120}}}, {GEM, {{-8, -8, 120, 8, 8, 136}}}}; }
-Shape shield() { return {{STEEL, {{-30, -4, -35, 30, 4, 35}}}, {GOLDEN, {{-8, -6, -8, 8, 6, 8}}}}; }
-Shape wings() { return {{FEATHER, {{-130, 0, 20, -10, 4, 120}, {10, 0, 20, 130, 4, 120}}}}; }
-Shape gem(Material m) { return {{m, {{-8, -8, -8, 8, 8, 8}}}}; }
-Shape bottle(Material m) { return {{m, {{-10, -10, 0, 10, 10, 24}}}, {FEATHER, {{-4, -4, 24, 4, 4, 34}}}}; }
-Shape ring() { return {{GOLDEN, {{-12, -3, -12, 12, 3, -7}, {-12, -3, 7, 12, 3, 12}, {-12, -3, -7, -7, 3, 7}, {7, -3, -7, 12, 3, 7}}}}; }
-Shape scroll() { return {{FEATHER, {{-6, -25, -6, 6, 25, 6}}}}; }
 
-// Worn pieces where the player's bare parts sit, in steel.
+// Worn pieces where the player's bare parts sit, in the heroes' blue plate.
 Shape armour(std::uint8_t group) {
     switch (group) {
-        case 7: return {{STEEL, {{-18, -18, 148, 18, 18, 190}}}};
-        case 8: return {{STEEL, {{-38, -24, 90, 38, 24, 154}, {-54, -16, 98, -36, 16, 150}, {36, -16, 98, 54, 16, 150}}}};
-        case 9: return {{STEEL, {{-32, -20, 20, -2, 20, 96}, {2, -20, 20, 32, 20, 96}}}};
-        case 10: return {{STEEL, {{-58, -14, 82, -36, 14, 104}, {36, -14, 82, 58, 14, 104}}}};
-        default: return {{STEEL, {{-34, -24, 0, -1, 26, 26}, {1, -24, 0, 34, 26, 26}}}};
-    }
-}
-
-// A shape for an item kind by its group, and within a group by the kinds the client tells apart.
-Shape shape_of(std::uint8_t group, std::uint16_t index) {
-    switch (group) {
-        case 0: return sword();
-        case 1: return axe();
-        case 2: return mace();
-        case 3: return spear();
-        case 4: return index == 7 || index == 15 ? quiver() : bow();
-        case 5: return staff();
-        case 6: return shield();
-        case 7: case 8: case 9: case 10: case 11: return armour(group);
-        case 12: return index <= 6 ? wings() : gem(GEM);
-        case 13: return ring();
-        case 14:
-            if (index <= 3) return bottle(RED);
-            if (index <= 8) return bottle(BLUE);
-            return gem(GEM);
-        default: return scroll();
+        case 7: return {{PLATE, {{-18, -18, 148, 18, 18, 190}}}};
+        case 8: return {{PLATE, {{-38, -24, 90, 38, 24, 154}, {-54, -16, 98, -36, 16, 150}, {36, -16, 98, 54, 16, 150}}}};
+        case 9: return {{PLATE, {{-32, -20, 20, -2, 20, 96}, {2, -20, 20, 32, 20, 96}}}};
+        case 10: return {{PLATE, {{-58, -14, 82, -36, 14, 104}, {36, -14, 82, 58, 14, 104}}}};
+        default: return {{PLATE, {{-34, -24, 0, -1, 26, 26}, {1, -24, 0, 34, 26, 26}}}};
     }
 }
 
@@ -107,8 +225,8 @@ tf::Model model_of(const std::string& name, const Shape& shape) {
 // Wings whose sparkles sit on bones of their own: 64 bones fanned out over both wings, the
 // even ones on the left, the odd ones on the right, in pairs before and behind the feathers
 // so that some show from either side.
-tf::Model boned_wings(const std::string& name) {
-    tf::Model m = model_of(name, wings());
+tf::Model boned_wings(const std::string& name, std::uint16_t index) {
+    tf::Model m = pictured(name, 12, index);
     constexpr std::int16_t BONES = 64;
     for (std::int16_t b = 1; b < BONES; ++b) {
         tf::Bone bone = m.bones[0];
@@ -123,10 +241,16 @@ tf::Model boned_wings(const std::string& name) {
     return m;
 }
 
-// Every kind the sample carries a model for: ITEMS, and what its monsters hold and its NPCs wear.
+// Every kind the sample carries a model for: ITEMS, what its monsters hold and its NPCs wear,
+// and every weapon, armour piece and wing the title showcase may dress its figures in.
 std::set<std::pair<std::uint8_t, std::uint16_t>> kinds() {
     std::set<std::pair<std::uint8_t, std::uint16_t>> out;
     for (const ItemKind& k : ITEMS) out.insert({k.group, k.index});
+    for (std::uint8_t group = 0; group <= 11; ++group)
+        for (std::uint16_t index = 0; index < 64; ++index)
+            if (items::item(group, index)) out.insert({group, index});
+    for (std::uint16_t index = 0; index <= 6; ++index) out.insert({12, index});
+    out.insert({13, 30});
     std::vector<std::uint16_t> holders(MONSTERS.begin(), MONSTERS.end());
     holders.push_back(CROWD);
     for (std::uint16_t m : holders) {
@@ -151,7 +275,8 @@ void item_models(Sink& out) {
         item.number = index;
         const auto path = items::model(item);
         if (!path || !written.insert(std::string(*path)).second) continue;
-        out.put("Data/" + std::string(*path), tf::bmd10(model_of(std::string(*path), shape_of(group, index))));
+        const std::string name(*path);
+        out.put("Data/" + name, tf::bmd10(group >= 7 && group <= 11 ? model_of(name, armour(group)) : pictured(name, group, index)));
     }
     // The arrow a bow looses, and the standing archer's bow, arrow and wings of ruin.
     out.put("Data/Skill/Arrow01.bmd", tf::bmd10(model_of("Skill/Arrow01.bmd", arrow())));
@@ -164,7 +289,7 @@ void item_models(Sink& out) {
         const auto path = items::model(item);
         if (!path || !written.insert(std::string(*path)).second) continue;
         const std::string name(*path);
-        out.put("Data/" + name, tf::bmd10(group == 12 ? boned_wings(name) : model_of(name, shape_of(group, index))));
+        out.put("Data/" + name, tf::bmd10(group == 12 ? boned_wings(name, index) : pictured(name, group, index)));
     }
     // The Vazav, a small white panda with dark ears; eight bones, as its glow sits on bones 4 and 7.
     const Shape panda = {{FEATHER, {{-12, -10, -10, 12, 10, 12}, {-9, -8, 12, 9, 8, 28}}},

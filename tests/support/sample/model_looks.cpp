@@ -28,13 +28,16 @@ tf::Model spread(std::string name, std::vector<tf::Mesh> meshes, int bones, int 
 }  // namespace
 
 void model_looks(Sink& out) {
-    const Box body[] = {{-40, -40, 0, 40, 40, 160}, {-20, -20, 160, 20, 20, 200}};
-    out.put("Data/Monster/Monster29.bmd", tf::bmd10(spread("Monster29", {boxes(body, "sample_monster.jpg")}, 34, 20, 50, 180)));
+    // A hooded shadow without feet, an ice elemental of crystal, Charon the robed ferryman.
+    const Build shadow{.head = Head::Hood, .robe = true, .cape = true};
+    const Build elemental{.shape = Outline::Crystal};
+    const Build charon{.head = Head::Hood, .held = Held::Staff, .robe = true, .cape = true};
+    out.put("Data/Monster/Monster29.bmd", tf::bmd10(spread("Monster29", shaped(shadow, 210 / 1.2f, Side::Monster), 34, 20, 50, 180)));
     out.put("Data/Monster/IceElemental.bmd",
-            tf::bmd10(spread("IceElemental", {boxes(body, "sample_monster.jpg")}, 24, 20, 45, 170)));
+            tf::bmd10(spread("IceElemental", shaped(elemental, 250 / 1.5f, Side::Monster), 24, 20, 45, 170)));
     const Box cannon[] = {{-35, -35, 0, 35, 35, 40}, {-12, -60, 30, 12, 10, 55}};
     out.put("Data/NPC/c_mon.bmd", tf::bmd10(spread("c_mon", {boxes(cannon, "sample_npc.jpg")}, 2, 20, 10, 40)));
-    out.put("Data/NPC/DevilNpc01.bmd", tf::bmd10(spread("DevilNpc01", {boxes(body, "sample_npc.jpg")}, 24, 20, 30, 190)));
+    out.put("Data/NPC/DevilNpc01.bmd", tf::bmd10(spread("DevilNpc01", shaped(charon, 195 / 0.9f, Side::Npc), 24, 20, 30, 190)));
     // The Rivida: a long low beast; its model per variant, the blue one (2) in the sample's colours.
     const Box beast[] = {{-30, -90, 50, 30, 90, 110}, {-20, 90, 80, 20, 140, 130}, {-28, -80, 0, 28, 80, 50}};
     out.put("Data/Skill/sample_rivida.OZJ", tf::ozj(speckled(16, {90, 110, 170}, 71)));

@@ -76,8 +76,8 @@ struct Rgb {
 };
 inline constexpr Rgb GRASS{70, 130, 60};
 inline constexpr Rgb OBJECT{150, 110, 70};    // wood of houses, trees and fences
-inline constexpr Rgb MONSTER{200, 40, 200};   // every monster's skin
-inline constexpr Rgb NPC{230, 200, 60};       // every NPC's clothes
+inline constexpr Rgb MONSTER{240, 130, 30};   // every monster's hide: warm
+inline constexpr Rgb NPC{50, 165, 170};       // every NPC's clothes: cool, as the heroes' armour
 inline constexpr Rgb HERO{60, 140, 230};      // the heroes' armour
 
 }  // namespace sample

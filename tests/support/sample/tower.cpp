@@ -4,7 +4,10 @@
 // wording of the tower's numbered texts.
 #include <fmt/format.h>
 
+#include "monsters/look.hpp"
 #include "support/sample/internal.hpp"
+#include "worlds/objects.hpp"
+#include "worlds/worlds.hpp"
 
 namespace sample::internal {
 
@@ -15,10 +18,14 @@ void put(Sink& out, std::string_view name, const tf::Pic& p) {
     out.put(fmt::format("Data/Interface/{}", name), jpeg ? tf::ozj(p) : tf::ozt(p));
 }
 
-// A column on a base; action 1 (the turn) holds 60 keys and spins the column once round.
+// A machine on a base, twice the hero's height once the client has scaled it; action 1 (the
+// turn) holds 60 keys and spins it once round.
 tf::Model gateway() {
-    const Box parts[] = {{-60, -60, 0, 60, 60, 30}, {-25, -25, 30, 25, 25, 220}, {-45, -45, 220, 45, 45, 250}};
-    tf::Model m = rigged("to3gate", {boxes(parts, "sample_npc.jpg")}, 2, 2, 2.0f);
+    constexpr std::uint16_t GATEWAY = 367;
+    constexpr float TALL = 360;
+    const auto look = monsters::look(GATEWAY);
+    const float scale = look && look->scale > 0 ? look->scale : 1.0f;
+    tf::Model m = rigged("to3gate", shaped({.shape = Outline::Machine}, TALL / scale, Side::Npc), 2, 2, 2.0f);
     constexpr std::int16_t TURN_KEYS = 60;
     m.actions[1].keys = TURN_KEYS;
     for (tf::Bone& b : m.bones) {
@@ -29,10 +36,66 @@ tf::Model gateway() {
     return m;
 }
 
+constexpr std::uint8_t TOWER_X = 196, TOWER_Y = 85;  // where the entry puts the hero
+constexpr int SLAB = 2, FLOOR_HALF = 13;              // cells a slab covers each way; a floor's half width
+
+// The maps whose worlds draw no ground of their own stand on a floor of slabs round the tile
+// where the hero comes: the tower over its void, Dizizi's sea bed under its water.
+struct Floor {
+    std::uint16_t map;
+    int x, y;
+    std::int16_t slabs[2], pillar;
+    const char* textures[2];
+};
+constexpr Floor FLOORS[] = {
+    {TOWER_MAP, TOWER_X, TOWER_Y, {30, 31}, 32, {"sample_stone.jpg", "sample_wall.jpg"}},
+    {DIZIZI_MAP, 128, 128, {41, 41}, 42, {"sample_stone.jpg", "sample_stone.jpg"}},
+};
+
+const Floor* floor_of(std::uint16_t map) {
+    for (const Floor& f : FLOORS)
+        if (f.map == map) return &f;
+    return nullptr;
+}
+
 }  // namespace
 
+std::vector<ExtraObject> floor_objects(std::uint16_t map) {
+    std::vector<ExtraObject> out;
+    const Floor* f = floor_of(map);
+    if (!f) return out;
+    std::size_t i = 0;
+    for (int y = f->y - FLOOR_HALF; y + SLAB <= f->y + FLOOR_HALF + 1; y += SLAB, ++i)
+        for (int x = f->x - FLOOR_HALF; x + SLAB <= f->x + FLOOR_HALF + 1; x += SLAB, ++i)
+            out.push_back({f->slabs[i % 2], x + SLAB / 2, y + SLAB / 2, 0, 1});
+    for (const int dx : {-FLOOR_HALF + 1, FLOOR_HALF - 1})
+        for (const int dy : {-FLOOR_HALF + 1, FLOOR_HALF - 1}) out.push_back({f->pillar, f->x + dx, f->y + dy, 0, 1});
+    return out;
+}
+
+std::optional<tf::Model> floor_model(const std::string& file) {
+    for (const Floor& f : FLOORS) {
+        const auto info = worlds::record_of(f.map);
+        if (!info) continue;
+        const std::uint32_t folder = worlds::folder_of(*info);
+        const auto is = [&](std::int16_t t) { return worlds::object_file(folder, t) == file; };
+        for (int k = 0; k < 2; ++k)
+            if (is(f.slabs[k])) {
+                const float half = 50.0f * SLAB;
+                const Box b[] = {{-half + 3, -half + 3, -80, half - 3, half - 3, 2}};
+                return rigged(file, {boxes(b, f.textures[k])}, 1, 1, 0.0f);
+            }
+        if (is(f.pillar)) {
+            const Box shaft[] = {{-40, -40, 0, 40, 40, 420}, {-60, -60, 0, 60, 60, 30}, {-60, -60, 420, 60, 60, 460}};
+            const Box crystal[] = {{-20, -20, 460, 20, 20, 540}};
+            return rigged(file, {boxes(shaft, "sample_stone.jpg"), boxes(crystal, "sample_wall.jpg")}, 1, 1, 0.0f);
+        }
+    }
+    return std::nullopt;
+}
+
 void tower_world(Sink& out) {
-    const auto made = small_world(out, 39, 196, 85);
+    const auto made = small_world(out, TOWER_MAP, TOWER_X, TOWER_Y);
     if (!made) return;
     // The open tower's walk attributes: everything walkable, so whatever the closed tower
     // blocks opens up.

@@ -38,7 +38,7 @@ tf::Model slab(const std::string& name, const std::string& texture) {
 }  // namespace
 
 std::vector<ExtraObject> extra_objects(std::uint16_t map) {
-    std::vector<ExtraObject> out;
+    std::vector<ExtraObject> out = floor_objects(map);
     if (map != ZERUZ) return out;
     for (const Floor& f : floors()) {
         std::size_t i = 0;
@@ -54,6 +54,7 @@ std::vector<ExtraObject> extra_objects(std::uint16_t map) {
 bool flat_map(std::uint16_t map) { return map == ZERUZ; }
 
 std::optional<tf::Model> event_object_model(const std::string& file) {
+    if (auto m = floor_model(file)) return m;
     const auto info = worlds::record_of(ZERUZ);
     if (!info) return std::nullopt;
     const std::uint32_t folder = worlds::folder_of(*info);
@@ -109,6 +110,18 @@ void zeruz_models(Sink& out) {
         for (std::uint32_t x = 0; x < 64; ++x)
             if ((x + 2 * y) % 16 < 5) chrome.at(x, y)[0] = chrome.at(x, y)[1] = chrome.at(x, y)[2] = 255;
     out.put("Data/Effect/Chrome01.OZJ", tf::ozj(chrome));
+    // Dizizi's sea over its ground: sparse crests the alpha test keeps (the rest lets the
+    // ground through) and faint glints added on top.
+    tf::Pic crests = tf::Pic::solid(64, 64, 120, 190, 210);
+    tf::Pic glints = tf::Pic::solid(64, 64, 0, 0, 0);
+    for (std::uint32_t y = 0; y < 64; ++y)
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            const bool crest = (x * 3 + y * 7) % 29 < 2;
+            crests.at(x, y)[3] = crest ? 140 : 0;
+            if ((x + y * 5) % 23 == 0) glints.at(x, y)[0] = glints.at(x, y)[1] = glints.at(x, y)[2] = 60;
+        }
+    out.put("Data/Object25/water1.OZT", tf::ozt(crests));
+    out.put("Data/Object25/water2.OZJ", tf::ozj(glints));
     // The floor's smoke.
     tf::Pic smoke = spot(32);
     for (std::uint32_t y = 0; y < 32; ++y)

@@ -1,6 +1,8 @@
 // Veyla, the duellist with a player card, and the web front's routes that answer her card.
 #include "support/server/cards_world.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -47,7 +49,7 @@ Bytes duellist_in_view() {
     body[4] = body[6] = DUELLIST_Y;
     body[7] = 0x03;
     std::copy(DUELLIST_NAME.begin(), DUELLIST_NAME.end(), body.begin() + 13);
-    body[23] = 0x20;
+    body[23] = VEYLA.view_class();
     std::fill(body.begin() + 24, body.end(), 0xFF);
     return frame(net::C2, body);
 }
@@ -123,7 +125,7 @@ std::vector<testhttp::Route> card_routes() {
     return {
         {"GET", "/wiki-sync/[^/]+" + who,
          [](const testhttp::Request&) -> testhttp::Reply {
-             return {200, R"({"class": {"name": "Blade Knight"}, "level": 212, "kudos": true,
+             return {200, fmt::format(R"({{"class": {{"name": "{}"}}, "level": {}, "kudos": true,)", VEYLA.class_name, VEYLA.level) + R"(
             "inGame": {"equipment": true, "profile": true, "stall": true},
             "equipped": [{"slot": "main", "g": 0, "n": 5, "level": 9, "luck": true, "excellent": [2]},
                          {"slot": "helm", "g": 7, "n": 2, "level": 7}, {"slot": "armor", "g": 8, "n": 2, "level": 7},

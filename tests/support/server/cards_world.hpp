@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "support/http/test_http.hpp"
+#include "support/server/people.hpp"
 #include "support/server/test_server.hpp"
 
 namespace testserver {
 
 inline constexpr std::uint16_t DUELLIST_ID = 0x010A;
-inline constexpr std::string_view DUELLIST_NAME = "Veyla";
+inline constexpr std::string_view DUELLIST_NAME = VEYLA.name;
 inline constexpr std::uint8_t DUELLIST_X = 132, DUELLIST_Y = 126;
 // The scores of her duel, one change each, the last her loss; a step apart.
 inline constexpr std::chrono::milliseconds DUEL_STEP{1500};

@@ -43,7 +43,7 @@ inline constexpr Dweller CASTLE_KEEPER{0x0162, 220, 103, 102, "Guard"};
 inline constexpr Dweller CASTLE_LEVER{0x0163, 219, 97, 103, "Castle Gate Switch"};
 inline constexpr Dweller CASTLE_CATAPULT{0x0164, 221, 101, 103, "Slingshot Attack"};
 inline constexpr Dweller CASTLE_GATE_DOOR{CASTLE_GATE, 277, 100, 105, "Castle Gate"};
-inline constexpr Dweller CASTLE_STONE{0x0171, 278, 96, 101, "Life Stone"};
+inline constexpr Dweller CASTLE_STONE{0x016F, 278, 96, 101, "Life Stone"};
 inline constexpr std::uint16_t CASTLE_HERO_LEVEL = 250;
 inline constexpr std::uint8_t CASTLE_STONE_LEVEL = 2;
 

@@ -1,5 +1,7 @@
 #include "support/server/chaos_world.hpp"
 
+#include <algorithm>
+
 #include "support/server/world_items.hpp"
 
 namespace testserver {
@@ -18,6 +20,27 @@ Bytes moved(std::uint8_t place, std::uint8_t to, const Item& k) {
     return frame(0xC3, body);
 }
 Bytes refused() { return frame(0xC3, {0x24, 0xFF, 0x00}); }
+
+constexpr std::uint8_t NOT_ENOUGH_ZEN = 2;
+
+bool holds(const std::map<std::uint8_t, Item>& box, auto&& kind) {
+    return std::ranges::any_of(box, [&](const auto& cell) { return kind(cell.second); });
+}
+
+}  // namespace
+
+std::uint32_t mix_price(const std::map<std::uint8_t, Item>& box) {
+    const auto bless = [](const Item& k) { return k[0] == 14 && k[1] == 13; };
+    const auto chaos = [](const Item& k) { return k[0] == 12 && k[1] == 15; };
+    const auto weapon = [](const Item& k) { return k[0] <= 5 && k[2] >= 4; };
+    const auto wings = [](const Item& k) { return k[0] == 12 && k[1] <= 2; };
+    std::uint32_t zen = 0;
+    if (holds(box, weapon) && holds(box, bless)) zen = WORLD_BLESS_MIX_ZEN;
+    else if (holds(box, wings) && holds(box, chaos)) zen = WORLD_WINGS_MIX_ZEN;
+    return zen + zen * WORLD_CHAOS_TAX / 100;
+}
+
+namespace {
 
 }  // namespace
 
@@ -53,7 +76,7 @@ std::optional<Answer> ChaosPlay::answer(const Bytes& f, Stock& stock) {
     }
     if (!open_) return std::nullopt;
     if (f.size() >= 7 && f[0] == 0xC3 && f[2] == 0x24 && (f[3] == WORLD_BOX_PLACE || f[5] == WORLD_BOX_PLACE)) return move(f, stock);
-    if (f.size() >= 5 && f[0] == 0xC1 && f[2] == 0x86) return mix();
+    if (f.size() >= 5 && f[0] == 0xC1 && f[2] == 0x86) return mix(stock);
     if (f.size() >= 3 && f[0] == 0xC1 && (f[2] == 0x87 || f[2] == 0x31)) {
         open_ = false;
         stock.close();
@@ -87,7 +110,16 @@ std::optional<Answer> ChaosPlay::move(const Bytes& f, Stock& stock) {
     return Answer{{refused()}};
 }
 
-Answer ChaosPlay::mix() {
+Answer ChaosPlay::mix(Stock& stock) {
+    const std::uint32_t price = mix_price(box_);
+    if (stock.zen() < price) return Answer{{mix_result(NOT_ENOUGH_ZEN, std::nullopt)}};
+    stock.set_zen(stock.zen() - price);
+    Answer out = mixed();
+    if (price > 0) out.frames.push_back(stock.zen_frame());
+    return out;
+}
+
+Answer ChaosPlay::mixed() {
     const bool success = mixes_++ % 2 == 0;
     if (!success || box_.empty()) {
         box_.clear();

@@ -32,8 +32,9 @@ inline constexpr std::array<Carried, 3> EVENT_TICKETS = {{{17, 14, 19, 1, 1}, {1
 
 // On the Dizizi maps (--map 24 --at 128,128): an Illusion whose magic ward goes up at 2 s and
 // breaks into chips at 4 s, and a Dizizi gate of the hero's that rises at 1 s, near the tile.
-inline constexpr Dweller DIZIZI_WARDED{0x0180, sample::WARDED_MONSTER, 130, 130, "Illusion"};
-inline constexpr Dweller DIZIZI_GATE{0x0181, sample::SAMPLE_GATE, 125, 130, "Gate"};
+inline constexpr std::uint16_t DIZIZI_MAP = 24;
+inline constexpr Dweller DIZIZI_WARDED{0x0188, sample::WARDED_MONSTER, 130, 130, "Illusion"};
+inline constexpr Dweller DIZIZI_GATE{0x0189, sample::SAMPLE_GATE, 125, 130, "Gate"};
 
 // One timed frame of a match: sent this long after the hero came onto the map.
 struct MatchFrame {

@@ -8,7 +8,9 @@
 
 #include "engine/base/text.hpp"
 #include "net/frames.hpp"
+#include "support/server/cards_world.hpp"
 #include "support/server/marks_world.hpp"
+#include "support/server/people.hpp"
 #include "support/server/world.hpp"
 
 namespace testserver {
@@ -24,6 +26,10 @@ std::vector<std::string_view> words(std::string_view line) {
     return out;
 }
 
+GmListed row(const Person& p, std::uint16_t map, std::uint8_t x, std::uint8_t y, std::string_view kind, std::uint8_t pk) {
+    return {std::string(p.name), std::string(p.account), p.level, p.class_code, map, x, y, kind, pk};
+}
+
 }  // namespace
 
 Bytes gm_notice(std::string_view text) {
@@ -37,10 +43,10 @@ Bytes gm_notice(std::string_view text) {
 void GmPlay::enter(std::string hero, std::string account, std::uint16_t map, std::uint8_t x, std::uint8_t y) {
     listed_ = {
         {std::move(hero), std::move(account), 50, 0, map, x, y, "gm", 0},
-        {std::string(WORLD_PLAYER_NAME), "rosk01", 72, 4, WORLD_MAP, WORLD_PLAYER_X, WORLD_PLAYER_Y, "real", 3},
-        {"Veyla", "veyla", 44, 8, WORLD_MAP, 131, 121, "real", 0},
-        {"Mira", "mira77", 130, 12, 3, 175, 112, "real", 0},
-        {"Tovin", "helper", 95, 0, 3, 170, 108, "ai", 0},
+        row(ROSK, WORLD_MAP, WORLD_PLAYER_X, WORLD_PLAYER_Y, "real", 3),
+        row(VEYLA, WORLD_MAP, DUELLIST_X, DUELLIST_Y, "real", 0),
+        row(MIRA, 3, 175, 112, "real", 0),
+        row(TOVIN, 3, 170, 108, "ai", 0),
     };
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "support/server/people.hpp"
 #include "support/server/world.hpp"
 
 namespace testserver {
@@ -29,20 +30,20 @@ Bytes hero_teleport_frame(std::uint8_t x, std::uint8_t y) {
     return frame(net::C3, {0x1C, 0x0F, 0, hi(WORLD_MAP), lo(WORLD_MAP), x, y});
 }
 
-Bytes geared_player_in_view() {
+Bytes geared_player_in_view(std::uint8_t x, std::uint8_t y) {
     Bytes body(50, 0);
     body[0] = 0x12;
     body[1] = lo(WORLD_PLAYER_ID);
     body[2] = hi(WORLD_PLAYER_ID);
-    body[3] = body[5] = LOOKS_PLAYER_X;
-    body[4] = body[6] = LOOKS_PLAYER_Y;
+    body[3] = body[5] = x;
+    body[4] = body[6] = y;
     body[7] = 0x03;
     std::copy(WORLD_PLAYER_NAME.begin(), WORLD_PLAYER_NAME.end(), body.begin() + 13);
     std::fill(body.begin() + 24, body.end(), 0xFF);
     // The appearance block from the class byte: its second byte's low bits 1 say "came by
     // teleport"; slot s at 2 + 3 s (group and index high, index low, level code).
     const std::size_t q = 23;
-    body[q] = 0x20;
+    body[q] = ROSK.view_class();
     body[q + 1] = 0x01;
     const auto put = [&](std::size_t slot, std::uint8_t group, std::uint16_t index) {
         const std::size_t at = q + 2 + 3 * slot;
@@ -76,12 +77,8 @@ void LooksPlay::tick(std::chrono::milliseconds since, std::vector<Bytes>& out) {
             case 0: out.push_back(level_up_frame(++level)); break;
             case 1: out.push_back(player_level_up_frame(WORLD_PLAYER_ID)); break;
             case 2: out.push_back(quest_reward_frame(WORLD_HERO_ID, LOOKS_REWARD)); break;
-            case 3:
-                if (!walked) out.push_back(hero_teleport_frame(WORLD_START_X + 2, WORLD_START_Y));
-                break;
-            case 4:
-                if (!walked) out.push_back(hero_teleport_frame(WORLD_START_X, WORLD_START_Y));
-                break;
+            case 3: out.push_back(geared_player_in_view(LOOKS_PLAYER_X - LOOKS_HOP)); break;
+            case 4: out.push_back(geared_player_in_view()); break;
             default: out.push_back(attack_frame(WORLD_PLAYER_ID, WORLD_DWELLERS[0].id)); break;
         }
     }

@@ -35,6 +35,8 @@ Bytes result(std::uint8_t sub, std::uint8_t outcome, std::string_view text) {
 
 }  // namespace
 
+std::uint32_t listing_fee(std::uint8_t days) { return FEES[days == 1 ? 0 : days == 3 ? 1 : 2]; }
+
 Bytes clerk_in_view() {
     const Dweller& d = WORLD_CLERK;
     return frame(0xC2, {0x13, 1, std::uint8_t(d.id >> 8), std::uint8_t(d.id), std::uint8_t(d.number >> 8), std::uint8_t(d.number),
@@ -144,6 +146,7 @@ Answer MarketPlay::list(const Bytes& f, Stock& stock) {
     if (f.size() < 10) return {{result(f[3], REFUSED, "That request is malformed.")}};
     std::vector<std::uint8_t> slots;
     std::uint32_t price = 0;
+    const std::uint8_t days = lot ? f[4] : f[5];
     if (lot) {
         price = u32_le(f, 5);
         const std::size_t n = f[9];
@@ -158,10 +161,14 @@ Answer MarketPlay::list(const Bytes& f, Stock& stock) {
     std::vector<std::array<std::uint16_t, 4>> taken;
     for (std::uint8_t s : slots)
         if (!stock.at(s)) return {{result(f[3], REFUSED, "That item is not in your bag.")}};
+    // The fee the rules announce for the period: once for a lot, once an item otherwise.
+    const std::uint64_t fee = std::uint64_t(listing_fee(days)) * (lot ? 1 : slots.size());
+    if (stock.zen() < fee) return {{result(f[3], REFUSED, "Not enough zen for the listing fee.")}};
+    stock.set_zen(std::uint32_t(stock.zen() - fee));
     for (std::uint8_t s : slots) taken.push_back(*stock.take(s));
     listings_.push_back({next_id_++, taken.front(), price, 7 * DAY, 0, std::uint16_t(taken.size())});
     ++listed_today_;
-    return {{result(f[3], DONE, "Your item is on sale."), stock.list(), mine()}};
+    return {{result(f[3], DONE, "Your item is on sale."), stock.list(), stock.zen_frame(), mine()}};
 }
 
 Answer MarketPlay::buy(const Bytes& f) {

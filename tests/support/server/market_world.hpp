@@ -45,6 +45,8 @@ inline constexpr std::uint32_t WORLD_FIRST_LISTING = 1000;  // ids count up from
 
 // The clerk coming into view (C2 13).
 Bytes clerk_in_view();
+// The listing fee of a period of `days` (1, 3 or 7 days), as the rules frame announces it.
+std::uint32_t listing_fee(std::uint8_t days);
 
 class MarketPlay {
 public:

@@ -15,7 +15,7 @@
 
 namespace testserver {
 
-inline constexpr Dweller WORLD_SEVINA{0x0160, 235, 125, 125, "Sevina the Priestess"};
+inline constexpr Dweller WORLD_SEVINA{0x0141, 235, 125, 125, "Sevina the Priestess"};
 inline constexpr std::size_t WORLD_QUEST_PREY = 1;       // index of the Hound in WORLD_DWELLERS
 inline constexpr std::uint32_t WORLD_QUEST_KILLS = 2;    // Hounds to drive off
 inline constexpr std::uint32_t WORLD_QUEST_ZEN = 1000;   // the offering the quest takes

@@ -16,7 +16,7 @@
 
 namespace testserver {
 
-inline constexpr Dweller WORLD_GATEWAY{0x0178, 367, 127, 122, "Gateway Machine"};
+inline constexpr Dweller WORLD_GATEWAY{0x0142, 367, 127, 122, "Gateway Machine"};
 // The pendant the machine's gear check asks for (the hero wears wings already), worn on the
 // right hand.
 inline constexpr Carried TOWER_PENDANT{11, 13, 38, 0, 50};

@@ -10,6 +10,7 @@
 #include "net/frames.hpp"
 #include "support/server/drops_world.hpp"
 #include "support/server/looks2_world.hpp"
+#include "support/server/people.hpp"
 #include "support/server/weapons_world.hpp"
 #include "support/server/monster_looks_world.hpp"
 #include "support/server/rirevo_world.hpp"
@@ -423,7 +424,6 @@ struct WorldState {
         if (f.size() >= 6 && f[0] == net::C1 && f[2] == 0xD4) {
             const TileXY to = step_end(f);
             stands = to;
-            looks.walked = true;
             return {{frame(net::C1, {0xD4, std::uint8_t(WORLD_HERO_ID >> 8), std::uint8_t(WORLD_HERO_ID), f[3], f[4], to[0], to[1]})}};
         }
         if (f.size() >= 14 && f[0] == net::C1 && f[2] == 0x02) {
@@ -755,7 +755,7 @@ Bytes player_in_view(bool archer) {
     body[4] = body[6] = WORLD_PLAYER_Y;
     body[7] = 0x03;
     std::copy(WORLD_PLAYER_NAME.begin(), WORLD_PLAYER_NAME.end(), body.begin() + 13);
-    body[23] = 0x20;
+    body[23] = ROSK.view_class();
     std::fill(body.begin() + 24, body.end(), 0xFF);
     if (archer) {
         // The appearance block starts at the class byte: slot 1 (the left hand) at 2 + 3, the

@@ -33,6 +33,7 @@
 #include "support/server/gm_world.hpp"
 #include "support/server/helper_world.hpp"
 #include "support/server/market_options.hpp"
+#include "support/server/people.hpp"
 #include "support/server/script_file.hpp"
 #include "support/server/skill_bars.hpp"
 #include "support/server/test_server.hpp"
@@ -120,7 +121,7 @@ inline constexpr std::uint32_t WORLD_HIT_BASE = 18, WORLD_HIT_SPREAD = 9;
 // A player standing near the start, whose PK level a --script can set (C1 F3 08 with its id).
 inline constexpr std::uint16_t WORLD_PLAYER_ID = 0x0104;
 inline constexpr std::uint8_t WORLD_PLAYER_X = 126, WORLD_PLAYER_Y = 122;
-inline constexpr std::string_view WORLD_PLAYER_NAME = "Rosk";
+inline constexpr std::string_view WORLD_PLAYER_NAME = ROSK.name;
 // Once a party stands, the partner pings for it in party chat this long after it formed, on
 // the tile this many steps east of where the hero stands.
 inline constexpr std::chrono::milliseconds WORLD_PARTNER_PING_AFTER{2000};
