@@ -69,7 +69,7 @@ bool Pool::run(std::function<void()> job) {
     std::call_once(started_, [this] { start_workers(); });
     {
         std::lock_guard g(state_->lock);
-        if (threads_.empty() || state_->ending || state_->jobs.size() >= waiting_) return false;
+        if (threads_.empty() || state_->ending || state_->jobs.size() + state_->running >= workers_ + waiting_) return false;
         state_->jobs.push_back(std::move(job));
     }
     state_->ready.notify_one();

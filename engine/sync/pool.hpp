@@ -16,7 +16,8 @@ namespace engine::sync {
 
 class Pool {
 public:
-    // `workers` threads named "<name>-N", started on the first job; at most `waiting` jobs queue.
+    // `workers` threads named "<name>-N", started on the first job; at most `workers` +
+    // `waiting` jobs are in flight (running or queued).
     Pool(std::string name, std::size_t workers, std::size_t waiting);
     // Lets the queued jobs go and waits for the running ones to end.
     ~Pool();

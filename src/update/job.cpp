@@ -85,8 +85,8 @@ std::expected<void, std::string> cache_part(const std::string& root, const Fetch
     if (!got && got.error() != CANCELLED) {
         fs::remove(compressed, ignored);
         got = watched(url, compressed, heard, false, compressed_cap(f.part.size), bounds);
-        if (!got) return std::unexpected(got.error());
     }
+    if (!got) return std::unexpected(got.error());
     auto unpacked = gunzip(compressed, cached, f.part.size);
     fs::remove(compressed, ignored);
     if (!unpacked) {
