@@ -31,6 +31,7 @@
 //   hud_readers [road: even files, odd frames][input]   (tests/hud/fuzz/readers_fuzz.cpp)
 //   web        [answer][status][body]                  (tests/web/fuzz/web_fuzz.cpp)
 //   user_files [file][bytes]                           (tests/vorn/fuzz/user_files_fuzz.cpp)
+//   packs      [files.txt]                             (tests/web/fuzz/pack_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -51,6 +52,7 @@
 #include "support/server/chaos_world.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/marks_world.hpp"
+#include "support/server/news_front.hpp"
 #include "support/server/rooms_world.hpp"
 #include "support/server/world.hpp"
 #include "support/server/world_items.hpp"
@@ -861,6 +863,14 @@ Seeds web_seeds() {
     };
 }
 
+// The sample world's pack list as its front serves it, and lists a source may get wrong.
+Seeds pack_seeds() {
+    return {
+        {"world", text(testserver::pack_list())},
+        {"odd", text("Data/../x\t" + std::string(64, 'a') + "\r\n/etc/passwd\tzz\nno tab\n\tonly a hash\n")},
+    };
+}
+
 // The user files as the client writes them, and a marks file written like the game data's.
 Seeds user_files_seeds() {
     sidebar::Sidebar placed;
@@ -891,7 +901,8 @@ int main(int argc, char** argv) {
         {"guild", guild_seeds},         {"chaos", chaos_seeds},         {"duel", duel_seeds},
         {"drops", drops_seeds},         {"windows", windows_seeds},     {"skills", skills_seeds},
         {"hud_readers", hud_readers_seeds}, {"effects", effects_seeds}, {"combat", combat_seeds},
-        {"player", player_seeds},       {"web", web_seeds},             {"user_files", user_files_seeds}};
+        {"player", player_seeds},       {"web", web_seeds},             {"user_files", user_files_seeds},
+        {"packs", pack_seeds}};
     if (argc != 3 || !targets.contains(argv[1])) {
         std::string names;
         for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;
