@@ -32,6 +32,7 @@
 //   web        [answer][status][body]                  (tests/web/fuzz/web_fuzz.cpp)
 //   user_files [file][bytes]                           (tests/vorn/fuzz/user_files_fuzz.cpp)
 //   packs      [files.txt]                             (tests/web/fuzz/pack_fuzz.cpp)
+//   news       [read mark, layout][a "/news" answer]   (tests/web/fuzz/news_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -871,6 +872,15 @@ Seeds pack_seeds() {
     };
 }
 
+// The sample world's news as its front serves it, in both layouts, and lines a front may break.
+Seeds news_seeds() {
+    return {
+        {"world", lead(0, text(testserver::news_list()))},
+        {"compact", lead(3, text(testserver::news_list()))},
+        {"odd", lead(1, text("+7\t\tno head\tline one\\nline two\r\nx\tbad\tnumber\tz\n\n4294967296\ta\tb\tc\n"))},
+    };
+}
+
 // The user files as the client writes them, and a marks file written like the game data's.
 Seeds user_files_seeds() {
     sidebar::Sidebar placed;
@@ -902,7 +912,7 @@ int main(int argc, char** argv) {
         {"drops", drops_seeds},         {"windows", windows_seeds},     {"skills", skills_seeds},
         {"hud_readers", hud_readers_seeds}, {"effects", effects_seeds}, {"combat", combat_seeds},
         {"player", player_seeds},       {"web", web_seeds},             {"user_files", user_files_seeds},
-        {"packs", pack_seeds}};
+        {"packs", pack_seeds},          {"news", news_seeds}};
     if (argc != 3 || !targets.contains(argv[1])) {
         std::string names;
         for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;
