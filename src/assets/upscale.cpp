@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <numbers>
 #include <vector>
 
@@ -282,15 +283,58 @@ std::optional<vorn::Texture> decode_upscaled(std::span<const std::uint8_t> bytes
     return t;
 }
 
+std::size_t upscaled_head_size(const Source& s) { return 28 + s.path.size() + 13; }
+
+std::optional<std::uint64_t> upscaled_length(std::span<const std::uint8_t> head, const Source& s, std::uint32_t width,
+                                             std::uint32_t height) {
+    if (head.size() < upscaled_head_size(s)) return std::nullopt;
+    bytes::Reader r(head);
+    if (r.u32le() != MAGIC || r.u32le() != UPSCALE_FILTER_VERSION) return std::nullopt;
+    if (r.u64le() != s.size || r.u64le() != static_cast<std::uint64_t>(s.time) || r.u32le() != s.path.size()) return std::nullopt;
+    const auto path = r.bytes(s.path.size());
+    if (!path || !std::equal(path->begin(), path->end(), s.path.begin())) return std::nullopt;
+    if (r.u32le() != width || r.u32le() != height || !r.u8()) return std::nullopt;
+    const auto packed = r.u32le();
+    // Packed in runs the pixels never take much more room than plain ones.
+    const std::uint64_t raw = std::uint64_t{width} * height * 4;
+    if (!packed || *packed > raw + raw / 2 + 16) return std::nullopt;
+    return upscaled_head_size(s) + *packed;
+}
+
+namespace {
+
+// The cached enlargement of `s`, w x h: its head is read and checked first, and the rest only
+// when the file is exactly as long as the head says, so a swollen or foreign file costs a
+// few bytes, not a read of all it holds.
+std::optional<vorn::Texture> read_cached(const std::filesystem::path& name, const Source& s, std::uint32_t w,
+                                         std::uint32_t h) {
+    const std::filesystem::path file = vorn::user_dir() / name;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return std::nullopt;
+    std::vector<std::uint8_t> head(std::min<std::uint64_t>(size, upscaled_head_size(s)));
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()))) return std::nullopt;
+    const auto length = upscaled_length(head, s, w, h);
+    if (!length || *length != size) {
+        engine::log::info("assets: the cached {} does not match its head; enlarged again", name.string());
+        return std::nullopt;
+    }
+    auto bytes = vorn::read_user_file(name, *length);
+    if (!bytes) return std::nullopt;
+    return decode_upscaled(*bytes, s);
+}
+
+}  // namespace
+
 vorn::Texture upscale3_cached(const std::filesystem::path& file, const vorn::Texture& in) {
     const auto source = source_stamp(vorn::source_of(file));
     if (!source) return upscale3(in);
     const auto name = upscale_cache_file(*source);
     if (vorn::exists(vorn::user_dir() / name))
-        if (auto bytes = vorn::read_user_file(name, vorn::DATA_LIMIT))
-            if (auto kept = decode_upscaled(*bytes, *source);
-                kept && kept->width == in.width * UPSCALE && kept->height == in.height * UPSCALE)
-                return std::move(*kept);
+        if (auto kept = read_cached(name, *source, in.width * UPSCALE, in.height * UPSCALE);
+            kept && kept->width == in.width * UPSCALE && kept->height == in.height * UPSCALE)
+            return std::move(*kept);
     vorn::Texture big = upscale3(in);
     const auto bytes = encode_upscaled(big, *source);
     if (bytes.empty() || !vorn::write_user_file(name, bytes))

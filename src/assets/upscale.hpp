@@ -47,6 +47,11 @@ std::optional<Source> source_stamp(const std::filesystem::path& file);
 std::filesystem::path upscale_cache_file(const Source& s);
 std::vector<std::uint8_t> encode_upscaled(const vorn::Texture& big, const Source& s);
 std::optional<vorn::Texture> decode_upscaled(std::span<const std::uint8_t> bytes, const Source& s);
+// The bytes of a cache file's head for `s`, and the whole length that head promises for an
+// enlargement of w x h; none when the head is of another source, size or version.
+std::size_t upscaled_head_size(const Source& s);
+std::optional<std::uint64_t> upscaled_length(std::span<const std::uint8_t> head, const Source& s, std::uint32_t width,
+                                             std::uint32_t height);
 
 // upscale3 of the picture read from `file`, from the cache when it holds it; else enlarged
 // and kept (a failed write is logged and the picture still returned).

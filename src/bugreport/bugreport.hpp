@@ -45,8 +45,27 @@ std::vector<std::string> recent();
 std::uint64_t lines();
 // The last adapter description logged ("AdapterInfo ..."), raw, empty when none.
 std::string gpu_text();
-// Password, ticket and whisper texts replaced by "(left out)", so no report carries them.
+// Password, ticket and whisper texts replaced by "(left out)", so no report carries them;
+// the session's password too, and the home folder shortened (private_parts_out).
 std::string scrub(std::string_view line);
+
+// [SECTION] What stays on the machine
+
+// The password of the session's login: it is left out of every line a report keeps, wherever
+// the player typed it.
+void keep_out_password(std::string_view password);
+// The account's character names: left out of the log lines a report ends with.
+void keep_out_names(const std::vector<std::string>& names);
+// `line` with every path below `home` starting "~" instead.
+std::string home_short(std::string_view line, std::string_view home);
+// `line` with `password` (alone where it is short) and each of `names` (where they stand
+// alone) replaced by "(left out)".
+std::string left_out(std::string_view line, std::string_view password, const std::vector<std::string>& names);
+// A line as a report may keep it: the session's password left out, the home folder "~".
+std::string private_parts_out(std::string_view line);
+// Lines leaving the machine: the password and the names left out. Without `wait`, none
+// while another thread holds the words (for the crash path).
+std::optional<std::vector<std::string>> unshared(std::vector<std::string> lines, bool wait);
 
 // [SECTION] Run records and machine facts
 

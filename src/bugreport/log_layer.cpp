@@ -71,17 +71,25 @@ std::string format_line(engine::log::Level level, std::string_view text, std::ch
 
 engine::log::Hook log_layer() { return keep; }
 
+// The names are left out as the lines are read: the character list is logged before the
+// names are known.
 std::vector<std::string> recent() {
     auto& r = ring();
-    std::lock_guard g(r.lock);
-    return {r.lines.begin(), r.lines.end()};
+    std::vector<std::string> lines;
+    {
+        std::lock_guard g(r.lock);
+        lines.assign(r.lines.begin(), r.lines.end());
+    }
+    return *unshared(std::move(lines), true);
 }
 
 std::optional<std::vector<std::string>> try_recent() {
     auto& r = ring();
     std::unique_lock g(r.lock, std::try_to_lock);
     if (!g.owns_lock()) return std::nullopt;
-    return std::vector<std::string>(r.lines.begin(), r.lines.end());
+    std::vector<std::string> lines(r.lines.begin(), r.lines.end());
+    g.unlock();
+    return unshared(std::move(lines), false);
 }
 
 std::uint64_t lines() { return LINES.load(); }
@@ -118,7 +126,7 @@ std::string scrub(std::string_view line) {
         i = end;
     }
     out.append(line.substr(i));
-    return out;
+    return private_parts_out(out);
 }
 
 }  // namespace bugreport

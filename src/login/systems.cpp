@@ -80,6 +80,8 @@ void connect(Front& front, net::Net& net, net::LastLogin* last, MessageWriter<ph
 
 void send(net::Net& net, net::Cmd cmd, net::LastLogin* last) {
     if (last) last->remember(cmd);
+    // Typed into chat by mistake later, it must not reach a report.
+    if (const auto* login = std::get_if<net::Cmd::Login>(&cmd)) bugreport::keep_out_password(login->password);
     net.command(std::move(cmd));
 }
 
@@ -112,7 +114,12 @@ void on_net(MessageReader<online::NetEvent> events, ResMut<Front> front, Switchi
         for (auto& cmd : out.sends)
             if (server && (*server)->line) send(*(*server)->line, std::move(cmd), last ? &**last : nullptr);
         if (out.ask_maintenance && asks) (*asks)->ask_maintenance();
-        if (out.logged_in) bugreport::logged_in(*out.logged_in);
+        if (out.logged_in) {
+            bugreport::logged_in(*out.logged_in);
+            std::vector<std::string> names{*out.logged_in};
+            for (const net::CharInfo& c : front.read().chars) names.push_back(c.name);
+            bugreport::keep_out_names(names);
+        }
         // The account file and the store are written once per account and password.
         std::pair<std::string, std::string> now_saved{front.read().user, front.read().pass};
         if (out.save_account && *saved != now_saved) {

@@ -426,9 +426,25 @@ struct Fetched : FetchedKinds, std::variant<FetchedKinds::Stalls, FetchedKinds::
     using variant::variant;
 };
 
-// Resource: the channel the fetch threads answer over; every thread gets a clone of the
-// sending end, only market::fetched drains it.
-struct Fetch : web::Mailbox<Fetched> {};
+// The fetches under way, one of a kind at most: the store lists, and the price history per
+// kind. A fetch asked again while its first is still out is not started twice.
+struct InFlight {
+    std::mutex lock;
+    bool stalls = false;
+    std::vector<Kind> hists;
+
+    // Marks the fetch as out; false when it already was.
+    bool take_stalls();
+    bool take_hist(Kind kind);
+    void done_stalls();
+    void done_hist(Kind kind);
+};
+
+// Resource: the channel the fetch jobs answer over; every job gets a clone of the sending
+// end, only market::fetched drains it.
+struct Fetch : web::Mailbox<Fetched> {
+    std::shared_ptr<InFlight> flying = std::make_shared<InFlight>();
+};
 
 // Resource: the generated background picture of the market window.
 struct Art {

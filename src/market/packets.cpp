@@ -75,7 +75,11 @@ void on_rules(Span f, Market& m, const Opening& opening, Effects& fx) {
         r->gold, r->may_spend, r->gold_coming, r->zen_waiting, r->slots_used, r->slots, r->listed_today, r->daily_limit,
         text::debug(r->fees), r->cut, r->min_cut, r->min_price, r->max_price, r->hold_days, r->frozen ? ", frozen" : "");
     m.rules = *r;
-    if (!m.open) opened(m, *r, opening, fx);
+    if (m.open) return;
+    // The market opens at the clerk: rules without a talk (a server repeating them) only
+    // update the wallet, or the window would open and close again every frame.
+    if (!opening.talking) return engine::log::info("market: rules without a talk with the clerk: the market stays shut");
+    opened(m, *r, opening, fx);
 }
 
 void on_mine(Span f, Market& m) {

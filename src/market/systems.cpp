@@ -39,7 +39,8 @@ void packets(ecs::MessageReader<online::NetEvent> events, ecs::ResMut<Market> ma
              std::optional<ecs::Res<hud::Stats>> stats) {
     net::Net* n = line && (*line)->line ? (*line)->line.get() : nullptr;
     const std::uint32_t class_code = stats ? (*stats)->class_ : 0;
-    const Opening opening{class_code == 0 ? std::nullopt : std::optional<std::uint32_t>(class_code - 1), load_favourites};
+    const Opening opening{class_code == 0 ? std::nullopt : std::optional<std::uint32_t>(class_code - 1), load_favourites,
+                          open.read().npc.has_value()};
     for (const online::NetEvent& e : events.read()) {
         const auto* raw = std::get_if<net::Event::Raw>(&e.event);
         if (!raw || !ours(raw->frame)) continue;

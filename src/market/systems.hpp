@@ -89,6 +89,7 @@ struct Effects {
 struct Opening {
     std::optional<std::uint32_t> class_;                 // the hero's class index, none when unknown
     std::function<std::vector<Kind>()> favourites;        // read from the user folder
+    bool talking = false;                                 // a talk with the clerk is under way
 };
 // Whether the frame is one of the market's (C2, head 7C, longer than 4 bytes).
 bool ours(std::span<const std::uint8_t> f);

@@ -200,14 +200,46 @@ void ask_hist(const engine::sync::Sender<Fetched>& tx, Kind kind, std::string la
         (void)tx.send(Fetched{FetchedKinds::Hist{r->status, kind, r->status == 200 ? read_hist(r->body, kind) : std::nullopt}});
 }
 
+bool InFlight::take_stalls() {
+    std::lock_guard g(lock);
+    return !std::exchange(stalls, true);
+}
+
+bool InFlight::take_hist(Kind kind) {
+    std::lock_guard g(lock);
+    if (std::ranges::find(hists, kind) != hists.end()) return false;
+    hists.push_back(kind);
+    return true;
+}
+
+void InFlight::done_stalls() {
+    std::lock_guard g(lock);
+    stalls = false;
+}
+
+void InFlight::done_hist(Kind kind) {
+    std::lock_guard g(lock);
+    std::erase(hists, kind);
+}
+
 void start_stalls(const Fetch& fetch, std::optional<std::string> name, std::string label) {
-    net::background([tx = fetch.tx, name = std::move(name), label = std::move(label)]() mutable {
-        ask_stalls(tx, std::move(name), std::move(label));
-    });
+    if (!fetch.flying->take_stalls()) return engine::log::info("market: the store lists are still on their way");
+    const bool started = web::background(
+        "market-stalls", [tx = fetch.tx, flying = fetch.flying, name = std::move(name), label = std::move(label)]() mutable {
+            ask_stalls(tx, std::move(name), std::move(label));
+            flying->done_stalls();
+        });
+    if (!started) fetch.flying->done_stalls();
 }
 
 void start_hist(const Fetch& fetch, Kind kind, std::string label) {
-    net::background([tx = fetch.tx, kind, label = std::move(label)]() mutable { ask_hist(tx, kind, std::move(label)); });
+    if (!fetch.flying->take_hist(kind))
+        return engine::log::info("market: the prices of {}/{} are still on their way", kind.first, kind.second);
+    const bool started = web::background("market-prices", [tx = fetch.tx, flying = fetch.flying, kind, label = std::move(label)]() mutable {
+        ask_hist(tx, kind, std::move(label));
+        flying->done_hist(kind);
+    });
+    if (!started) fetch.flying->done_hist(kind);
 }
 
 // [SECTION] Storing

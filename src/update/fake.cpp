@@ -73,11 +73,16 @@ void fake(std::string_view spec, const Sender& tx, const std::shared_ptr<Jobs>& 
     const FakeSpec s = fake_spec(spec);
     engine::log::info("update: a fake update of {} MB over {} s{}", shortest(s.mb), shortest(s.seconds),
                       s.fail ? ", failing" : "");
+    jobs->cancelled.store(false, std::memory_order_release);
     jobs->fetching.store(true, std::memory_order_release);
     tx.send(Msg{Msg::Fetching{fake_build()}});
     std::thread([tx, jobs, plan = fake_plan(s), pause_ms] {
         for (std::uint64_t k = 1; k <= plan.steps; ++k) {
             std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+            if (jobs->cancelled.load(std::memory_order_acquire)) {
+                jobs->fetching.store(false, std::memory_order_release);
+                return;  // the player let it go: nothing more to say
+            }
             // The app is gone: nobody hears the rest.
             if (!tx.send(Msg{fake_step(plan, k)})) break;
             if (plan.fails_after && k >= *plan.fails_after) {

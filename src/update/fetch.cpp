@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -27,6 +28,8 @@ namespace fs = std::filesystem;
 
 namespace update {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr long CONNECT_MS = 10'000;
 constexpr int RETRIES = 2;
@@ -54,9 +57,17 @@ struct Easy {
     ~Easy() { if (c) curl_easy_cleanup(c); }
 };
 
+bool stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_acquire); }
+
+// libcurl calls it at least once a second, also while nothing comes: a set flag ends the transfer.
+int stop_check(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return stopped(static_cast<const std::atomic<bool>*>(user)) ? 1 : 0;
+}
+
 // Sets what every request of the self-update shares: https only (also after redirects), the
-// web front's certificate authorities, failures on HTTP errors, 10 s to connect.
-void common(CURL* c, const std::string& url, const char* protocols, char* detail) {
+// web front's certificate authorities, failures on HTTP errors, 10 s to connect, and the
+// request's bounds: `total_ms` in all and the low-speed limit.
+void common(CURL* c, const std::string& url, const char* protocols, char* detail, const Bounds& bounds, long total_ms) {
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
@@ -65,7 +76,10 @@ void common(CURL* c, const std::string& url, const char* protocols, char* detail
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, CONNECT_MS);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, std::min(CONNECT_MS, total_ms));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, total_ms);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, bounds.slow_bytes);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, bounds.slow_secs);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (auto ca = web::internal::trusted_ca(url)) {
@@ -75,11 +89,12 @@ void common(CURL* c, const std::string& url, const char* protocols, char* detail
 }
 
 // One exchange; `head` asks for the headers only (they are collected instead of the body).
-CURLcode perform(std::string_view url, const char* protocols, bool head, Sink& sink, long& status, char* detail) {
+CURLcode perform(std::string_view url, const char* protocols, bool head, Sink& sink, long& status, char* detail,
+                 const Bounds& bounds, long total_ms) {
     Easy e;
     if (!e.c) return CURLE_FAILED_INIT;
     const std::string u{url};
-    common(e.c, u, protocols, detail);
+    common(e.c, u, protocols, detail, bounds, total_ms);
     if (head) {
         curl_easy_setopt(e.c, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(e.c, CURLOPT_HEADERFUNCTION, &collect);
@@ -88,9 +103,36 @@ CURLcode perform(std::string_view url, const char* protocols, bool head, Sink& s
         curl_easy_setopt(e.c, CURLOPT_WRITEFUNCTION, &collect);
         curl_easy_setopt(e.c, CURLOPT_WRITEDATA, &sink);
     }
+    if (bounds.stop) {
+        curl_easy_setopt(e.c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e.c, CURLOPT_XFERINFOFUNCTION, &stop_check);
+        curl_easy_setopt(e.c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(bounds.stop));
+    }
     CURLcode rc = curl_easy_perform(e.c);
     curl_easy_getinfo(e.c, CURLINFO_RESPONSE_CODE, &status);
     return rc;
+}
+
+// What is left of a request's whole time; at least a millisecond (0 would mean no limit).
+long left_ms(Clock::time_point deadline) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return std::max<long>(1, static_cast<long>(ms));
+}
+
+// Waits `pause` between tries unless the stop flag or the deadline comes first; whether to try again.
+bool pause_before_retry(std::chrono::milliseconds pause, Clock::time_point deadline, const std::atomic<bool>* stop) {
+    const auto until = Clock::now() + pause;
+    if (until >= deadline) return false;
+    while (Clock::now() < until) {
+        if (stopped(stop)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return !stopped(stop);
+}
+
+std::string failure(std::string_view url, CURLcode rc, const char* detail) {
+    if (rc == CURLE_ABORTED_BY_CALLBACK) return std::string{CANCELLED};
+    return fmt::format("{}: {}", url, *detail ? detail : curl_easy_strerror(rc));
 }
 
 // Failures worth another try: the network, time-outs and the server's passing troubles.
@@ -136,6 +178,7 @@ struct FileSink {
     std::uint64_t cap = 0;
     bool too_large = false;
     const std::function<void(std::uint64_t)>* progress = nullptr;
+    const std::atomic<bool>* stop = nullptr;
     std::chrono::steady_clock::time_point told{};
 };
 
@@ -153,6 +196,7 @@ std::size_t to_file(char* data, std::size_t size, std::size_t count, void* user)
 
 int watch(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* sink = static_cast<FileSink*>(user);
+    if (stopped(sink->stop)) return 1;
     const auto now = std::chrono::steady_clock::now();
     if (now - sink->told >= PROGRESS_EVERY) {
         sink->told = now;
@@ -228,37 +272,39 @@ std::optional<std::uint64_t> content_length(std::string_view headers) {
     return last;
 }
 
-std::expected<std::string, std::string> fetch(std::string_view url, const char* protocols, std::size_t cap) {
+std::expected<std::string, std::string> fetch(std::string_view url, const char* protocols, std::size_t cap,
+                                              const Bounds& bounds) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    const auto deadline = Clock::now() + std::chrono::seconds(bounds.total_secs);
     for (int attempt = 0;; ++attempt) {
         Sink sink;
         sink.cap = cap;
         long status = 0;
         char detail[CURL_ERROR_SIZE] = {};
-        CURLcode rc = perform(url, protocols, false, sink, status, detail);
+        CURLcode rc = perform(url, protocols, false, sink, status, detail, bounds, left_ms(deadline));
         if (rc == CURLE_OK) return std::move(sink.bytes);
         if (sink.too_large) return std::unexpected(fmt::format("{}: more than {} bytes", url, cap));
-        if (attempt < RETRIES && passing(rc, status)) {
-            std::this_thread::sleep_for(std::chrono::seconds(1 << attempt));
+        if (attempt < RETRIES && passing(rc, status) && pause_before_retry(std::chrono::seconds(1 << attempt), deadline, bounds.stop))
             continue;
-        }
-        return std::unexpected(fmt::format("{}: {}", url, *detail ? detail : curl_easy_strerror(rc)));
+        return std::unexpected(failure(url, rc, detail));
     }
 }
 
 }  // namespace internal
 
-std::expected<std::string, std::string> curl(std::string_view url, std::size_t cap) {
-    return internal::fetch(url, "https", cap);
+std::expected<std::string, std::string> curl(std::string_view url, std::size_t cap, const Bounds& bounds) {
+    return internal::fetch(url, "https", cap, bounds);
 }
 
 std::expected<void, std::string> watched(std::string_view url, const std::filesystem::path& file,
-                                         const std::function<void(std::uint64_t)>& progress, bool resume, std::uint64_t cap) {
+                                         const std::function<void(std::uint64_t)>& progress, bool resume, std::uint64_t cap,
+                                         const Bounds& bounds) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     const std::string u{url};
     FileSink sink;
     sink.cap = cap;
     sink.progress = &progress;
+    sink.stop = bounds.stop;
     std::error_code ec;
     if (resume && fs::is_regular_file(fs::symlink_status(file, ec))) sink.size = fs::file_size(file, ec);
     if (ec || !resume) sink.size = 0;
@@ -268,7 +314,7 @@ std::expected<void, std::string> watched(std::string_view url, const std::filesy
     char detail[CURL_ERROR_SIZE] = {};
     CURLcode rc = CURLE_FAILED_INIT;
     if (e.c) {
-        common(e.c, u, "https", detail);
+        common(e.c, u, "https", detail, bounds, bounds.total_secs * 1000);
         if (sink.size > 0) curl_easy_setopt(e.c, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(sink.size));
         curl_easy_setopt(e.c, CURLOPT_WRITEFUNCTION, &to_file);
         curl_easy_setopt(e.c, CURLOPT_WRITEDATA, &sink);
@@ -280,18 +326,18 @@ std::expected<void, std::string> watched(std::string_view url, const std::filesy
     const bool closed = std::fclose(sink.out) == 0;
     if (progress) progress(sink.size);
     if (sink.too_large) return std::unexpected(fmt::format("{}: more than {} bytes", url, cap));
-    if (rc != CURLE_OK) return std::unexpected(fmt::format("{}: {}", url, *detail ? detail : curl_easy_strerror(rc)));
+    if (rc != CURLE_OK) return std::unexpected(failure(url, rc, detail));
     if (!closed) return std::unexpected(fmt::format("{}: {}", file.string(), std::strerror(errno)));
     return {};
 }
 
-std::optional<std::uint64_t> length(std::string_view url) {
+std::optional<std::uint64_t> length(std::string_view url, const Bounds& bounds) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     Sink sink;
     sink.cap = 1u << 20;
     long status = 0;
     char detail[CURL_ERROR_SIZE] = {};
-    if (perform(url, "https", true, sink, status, detail) != CURLE_OK) return std::nullopt;
+    if (perform(url, "https", true, sink, status, detail, bounds, bounds.total_secs * 1000) != CURLE_OK) return std::nullopt;
     return internal::content_length(sink.bytes);
 }
 

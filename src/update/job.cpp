@@ -73,7 +73,7 @@ struct Progress {
 // One part into the cache: a valid cached copy is kept; else it is downloaded (resuming, then
 // once from zero), decompressed up to its size and checked.
 std::expected<void, std::string> cache_part(const std::string& root, const Fetch& f, const fs::path& cache,
-                                            const Progress& progress, std::uint64_t done, std::uint64_t step) {
+                                            const Progress& progress, std::uint64_t done, std::uint64_t step, const Bounds& bounds) {
     const fs::path cached = cache / f.part.sha256;
     if (valid(cached, f.part)) return {};
     std::error_code ignored;
@@ -81,12 +81,12 @@ std::expected<void, std::string> cache_part(const std::string& root, const Fetch
     const fs::path compressed = cache / (f.part.sha256 + ".gz");
     const std::string url = fmt::format("{}/files/{}.gz", root, f.part.sha256);
     auto heard = [&](std::uint64_t size) { progress(done + size, step); };
-    auto got = watched(url, compressed, heard, true, compressed_cap(f.part.size));
-    if (!got) {
+    auto got = watched(url, compressed, heard, true, compressed_cap(f.part.size), bounds);
+    if (!got && got.error() != CANCELLED) {
         fs::remove(compressed, ignored);
-        got = watched(url, compressed, heard, false, compressed_cap(f.part.size));
-        if (!got) return std::unexpected(got.error());
+        got = watched(url, compressed, heard, false, compressed_cap(f.part.size), bounds);
     }
+    if (!got) return std::unexpected(got.error());
     auto unpacked = gunzip(compressed, cached, f.part.size);
     fs::remove(compressed, ignored);
     if (!unpacked) {
@@ -241,16 +241,37 @@ void offer_download(std::string_view manifest, const fs::path& resources, const 
 
 }  // namespace
 
-std::expected<bool, std::string> update(const fs::path& resources, std::string_view base, const Sender& tx, Jobs& jobs) {
-    if (!resources.has_parent_path() || !resources.parent_path().has_parent_path())
-        return std::unexpected(std::string{"no release folder"});
-    const fs::path running = resources.parent_path().parent_path();
-    const std::string root = root_of(base);
+namespace {
 
-    const std::string manifest_url = fmt::format("{}/manifest.txt", root);
-    auto manifest = curl(manifest_url, MAX_MANIFEST);
+// The bounds of the job's small requests (the manifest, its signature, a part's size) and of
+// the download of a part of `bytes`; the player's cancel ends any of them.
+Bounds small_bounds(const Jobs& jobs) {
+    return {jobs.limits.small_secs, jobs.limits.slow_bytes, jobs.limits.slow_secs, &jobs.cancelled};
+}
+Bounds part_bounds(const Jobs& jobs, std::uint64_t bytes) {
+    Bounds b = small_bounds(jobs);
+    b.total_secs = jobs.limits.part_limit(bytes);
+    return b;
+}
+
+std::expected<void, std::string> still_wanted(const Jobs& jobs) {
+    if (jobs.cancelled.load(std::memory_order_acquire)) return std::unexpected(std::string{CANCELLED});
+    return {};
+}
+
+// The downloaded manifest, its signature and what it says.
+struct Signed {
+    std::string manifest, signature;
+    Manifest next;
+};
+
+// The manifest and its signature downloaded, the signature checked against the signer, the
+// manifest read. Without ssh-keygen -Y the player still hears of a newer release.
+std::expected<Signed, std::string> signed_manifest(const fs::path& resources, const std::string& root, const Sender& tx,
+                                                   const Jobs& jobs) {
+    auto manifest = curl(fmt::format("{}/manifest.txt", root), MAX_MANIFEST, small_bounds(jobs));
     if (!manifest) return std::unexpected(manifest.error());
-    auto signature = curl(fmt::format("{}/manifest.txt.sig", root), MAX_SIGNATURE);
+    auto signature = curl(fmt::format("{}/manifest.txt.sig", root), MAX_SIGNATURE, small_bounds(jobs));
     if (!signature) return std::unexpected(signature.error());
 
     auto who = signer();
@@ -266,78 +287,129 @@ std::expected<bool, std::string> update(const fs::path& resources, std::string_v
     auto next = parse(*manifest);
     if (!next) return std::unexpected(std::string{"a broken manifest"});
     if (!next->parts.contains(std::string{PROGRAM})) return std::unexpected(std::string{"the manifest lists no program"});
-    const Manifest old = old_manifest(resources);
-    if (next->release <= old.release) {
-        engine::log::info("update: up to date (release {})", old.release);
-        return false;
-    }
+    return Signed{std::move(*manifest), std::move(*signature), std::move(*next)};
+}
 
-    const std::vector<Fetch> fetch = to_fetch(*next, old, running);
+// The parts to fetch, logged; from here on the job counts as downloading.
+std::vector<Fetch> plan(const Manifest& next, const Manifest& old, const fs::path& running, const Sender& tx, Jobs& jobs) {
+    std::vector<Fetch> fetch = to_fetch(next, old, running);
     std::uint64_t mb = 0;
     for (const Fetch& f : fetch) mb += f.part.size;
-    engine::log::info("update: release {} over {}: {} of {} files to fetch ({} MB), build {} over {}", next->release,
-                      old.release, fetch.size(), next->parts.size(), mb / 1'000'000,
-                      next->build ? std::to_string(*next->build) : std::string{"?"}, BUILD);
+    engine::log::info("update: release {} over {}: {} of {} files to fetch ({} MB), build {} over {}", next.release,
+                      old.release, fetch.size(), next.parts.size(), mb / 1'000'000,
+                      next.build ? std::to_string(*next.build) : std::string{"?"}, BUILD);
     jobs.fetching.store(true, std::memory_order_release);
-    if (next->build) tx.send(Msg{Msg::Fetching{*next->build}});
+    if (next.build) tx.send(Msg{Msg::Fetching{*next.build}});
+    return fetch;
+}
 
-    const std::optional<fs::path> installed = origin();
-    const fs::path target = installed ? *installed : copy_dir();
-    const fs::path building = sibling(target, "next");
-    const fs::path cache = sibling(copy_dir(), "parts");
+// Where the job works: the target (the installed release, or the user copy when there is
+// none), the next release built beside it and the part cache.
+struct Folders {
+    std::optional<fs::path> installed;
+    fs::path target, building, cache;
+};
+
+std::expected<Folders, std::string> folders() {
+    Folders f;
+    f.installed = origin();
+    f.target = f.installed ? *f.installed : copy_dir();
+    f.building = sibling(f.target, "next");
+    f.cache = sibling(copy_dir(), "parts");
     std::error_code ec, ignored;
-    fs::remove_all(building, ignored);
-    fs::create_directories(cache, ec);
-    if (ec) return std::unexpected(fmt::format("{}: {}", cache.string(), sys(ec)));
+    fs::remove_all(f.building, ignored);
+    fs::create_directories(f.cache, ec);
+    if (ec) return std::unexpected(fmt::format("{}: {}", f.cache.string(), sys(ec)));
+    return f;
+}
 
+// Every changed part downloaded into the cache, checked and copied into the next release,
+// with progress over the sizes the server announces.
+std::expected<void, std::string> fetch_parts(const std::string& root, const std::vector<Fetch>& fetch, const Folders& at,
+                                             const Sender& tx, const Jobs& jobs) {
     std::vector<std::uint64_t> sizes;
     std::uint64_t total = 0;
     for (const Fetch& f : fetch) {
-        auto announced = length(fmt::format("{}/files/{}.gz", root, f.part.sha256));
+        auto announced = length(fmt::format("{}/files/{}.gz", root, f.part.sha256), small_bounds(jobs));
         sizes.push_back(announced.value_or(f.part.size));
         total += sizes.back();
     }
+    if (auto wanted = still_wanted(jobs); !wanted) return wanted;
     const Progress progress{tx, total, fetch.size()};
     progress(0, 0);
 
     std::uint64_t done = 0;
     for (std::size_t i = 0; i < fetch.size(); ++i) {
         const Fetch& f = fetch[i];
-        if (auto cached = cache_part(root, f, cache, progress, done, i + 1); !cached) return std::unexpected(cached.error());
+        const Bounds bounds = part_bounds(jobs, compressed_cap(f.part.size));
+        if (auto cached = cache_part(root, f, at.cache, progress, done, i + 1, bounds); !cached) return cached;
         done += sizes[i];
         progress(done, i + 1);
-        if (auto copied = copy_checked(cache / f.part.sha256, building / f.path, f.path, f.part); !copied)
-            return std::unexpected(copied.error());
+        if (auto copied = copy_checked(at.cache / f.part.sha256, at.building / f.path, f.path, f.part); !copied) return copied;
     }
-    for (const auto& [path, part] : next->parts) {
-        if (fs::exists(fs::symlink_status(building / path, ignored))) continue;
-        if (auto copied = copy_checked(running / path, building / path, path, part); !copied)
-            return std::unexpected(copied.error());
-    }
-    if (auto r = runnable(building); !r) return std::unexpected(r.error());
+    return {};
+}
 
-    fs::create_directories(building / RESOURCES, ec);
+// The unchanged parts copied from the running release, the game data linked for a user copy,
+// and the signed manifest, its signature and the base address put beside them.
+std::expected<void, std::string> assemble(const Signed& s, const fs::path& running, const fs::path& resources,
+                                          const Folders& at) {
+    std::error_code ec, ignored;
+    for (const auto& [path, part] : s.next.parts) {
+        if (fs::exists(fs::symlink_status(at.building / path, ignored))) continue;
+        if (auto copied = copy_checked(running / path, at.building / path, path, part); !copied) return copied;
+    }
+    if (auto r = runnable(at.building); !r) return std::unexpected(r.error());
+
+    fs::create_directories(at.building / RESOURCES, ec);
     if (ec) return std::unexpected(sys(ec));
-    if (!installed) {
+    if (!at.installed) {
         const fs::path data = fs::canonical(resources / "Data", ec);
         if (ec) return std::unexpected(fmt::format("the game data: {}", sys(ec)));
-        fs::create_directory_symlink(data, building / DATA, ec);
+        fs::create_directory_symlink(data, at.building / DATA, ec);
         if (ec) return std::unexpected(fmt::format("the game data: {}", sys(ec)));
     }
     // The signature goes along, so the hand-over checks the release again before it runs it;
     // the base address, so the new release goes on updating itself.
-    if (auto w = put(building / MANIFEST, *manifest); !w) return std::unexpected(w.error());
-    if (auto w = put(building / SIGNATURE, *signature); !w) return std::unexpected(w.error());
+    if (auto w = put(at.building / MANIFEST, s.manifest); !w) return w;
+    if (auto w = put(at.building / SIGNATURE, s.signature); !w) return w;
     // A release that lists its own update.txt keeps the signed one.
-    if (auto base_text = read_small(resources / "update.txt", 4096); base_text && !next->parts.contains(std::string{UPDATE_TXT}))
-        if (auto w = put(building / UPDATE_TXT, *base_text); !w) return std::unexpected(w.error());
-    return install(target, building, !installed, next->release, cache);
+    if (auto base_text = read_small(resources / "update.txt", 4096); base_text && !s.next.parts.contains(std::string{UPDATE_TXT}))
+        if (auto w = put(at.building / UPDATE_TXT, *base_text); !w) return w;
+    return {};
+}
+
+}  // namespace
+
+std::expected<bool, std::string> update(const fs::path& resources, std::string_view base, const Sender& tx, Jobs& jobs) {
+    if (!resources.has_parent_path() || !resources.parent_path().has_parent_path())
+        return std::unexpected(std::string{"no release folder"});
+    const fs::path running = resources.parent_path().parent_path();
+    const std::string root = root_of(base);
+
+    auto s = signed_manifest(resources, root, tx, jobs);
+    if (!s) return std::unexpected(s.error());
+    const Manifest old = old_manifest(resources);
+    if (s->next.release <= old.release) {
+        engine::log::info("update: up to date (release {})", old.release);
+        return false;
+    }
+    const std::vector<Fetch> fetch = plan(s->next, old, running, tx, jobs);
+    auto at = folders();
+    if (!at) return std::unexpected(at.error());
+    if (auto got = fetch_parts(root, fetch, *at, tx, jobs); !got) return std::unexpected(got.error());
+    if (auto built = assemble(*s, running, resources, *at); !built) return std::unexpected(built.error());
+    if (auto wanted = still_wanted(jobs); !wanted) return std::unexpected(wanted.error());
+    return install(at->target, at->building, !at->installed, s->next.release, at->cache);
 }
 
 // [SECTION] Starting a job
 
 void finish(const std::expected<bool, std::string>& outcome, const Sender& tx, Jobs& jobs, bool recheck) {
-    if (outcome && *outcome) {
+    if (!outcome && jobs.cancelled.load(std::memory_order_acquire)) {
+        // The player chose to play on: nothing to show, only the busy state to clear.
+        engine::log::info("update: the download was cancelled ({})", outcome.error());
+    } else if (outcome && *outcome) {
         tx.send(Msg{Msg::Installed{}});
     } else if (!outcome && outcome.error() == NO_SSH_KEYGEN) {
         engine::log::warn("update: {}, asking for the download instead", outcome.error());
@@ -362,6 +434,7 @@ void own(const Sender& tx, const std::shared_ptr<Jobs>& jobs, bool recheck) {
         engine::log::info("update: one is already under way");
         return;
     }
+    jobs->cancelled.store(false, std::memory_order_release);
     jobs->started(Clock::now());
     // The job owns copies of what it needs; the app may end while it runs.
     std::thread([tx, jobs, resources = *resources, base = *base, recheck] {

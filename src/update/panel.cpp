@@ -114,6 +114,8 @@ Content panel(const Updater& u) {
         if (d->total > d->done) body += vorn::pace(d->total - d->done, u.speed);
         c.lines.push_back(std::move(body));
         c.progress = d->total ? std::clamp(static_cast<float>(static_cast<double>(d->done) / static_cast<double>(d->total)), 0.0f, 1.0f) : 0.0f;
+        // A download the player did not ask for must not keep them out of the game.
+        if (!u.installed) c.buttons.push_back(Btn::Anyway);
     } else if (const auto* f = std::get_if<Phase::Failed>(&u.phase.value)) {
         c.head = tr("update.couldn_t_update_kessa_vevidaz");
         add(first_chars(printable(f->text), 70));
@@ -200,6 +202,12 @@ void act(Updater& u, Btn btn) {
             else own(u.tx, u.jobs, false);
             return;
         case Btn::Anyway:
+            if (std::holds_alternative<Phase::Downloading>(u.phase.value) && !u.installed) {
+                // The download ends at once; the part cache keeps what came for the next try.
+                engine::log::info("update: the download is cancelled, the login is free");
+                u.jobs->cancelled.store(true, std::memory_order_release);
+                u.phase.value = Phase::Idle{};
+            }
             u.anyway = true;
             u.note = tr("update.playing_this_version");
             return;

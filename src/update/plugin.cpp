@@ -138,6 +138,8 @@ bool apply(Updater& u, Msg m, double now) {
                 u.installed = true;
                 engine::log::info("update: the new version is in place");
             } else if constexpr (std::is_same_v<T, Msg::Progress>) {
+                // A cancelled download may still report what it did before it saw the cancel.
+                if (u.jobs->cancelled.load(std::memory_order_acquire)) return false;
                 if (!std::holds_alternative<Phase::Downloading>(u.phase.value)) {
                     engine::log::info("update: holding the login for the download ({} MB)", megabytes_up(v.total));
                     u.speed = 0.0;

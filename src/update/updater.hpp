@@ -25,12 +25,30 @@ using Clock = std::chrono::steady_clock;
 
 // [SECTION] Shared job flags
 
+// How long a request of the update job may take. One that moves fewer than `slow_bytes` a
+// second for `slow_secs` ends, and none lasts past its whole limit: a release server that
+// stalls cannot keep a job (and the login it holds) for ever.
+struct Limits {
+    long slow_bytes = 256;
+    long slow_secs = 30;
+    long small_secs = 60;                  // the manifest, its signature, a part's size
+    long part_secs = 300;                  // a part: this, plus a second per `part_rate` bytes
+    std::uint64_t part_rate = 16u << 10;
+
+    // The whole limit of a part download of `bytes`.
+    long part_limit(std::uint64_t bytes) const { return part_secs + static_cast<long>(bytes / part_rate); }
+};
+
 // What the Part calls process-wide: one value per app, shared by the record and its jobs
 // (no global state; the record holds it, every job a reference).
 struct Jobs {
     std::atomic<bool> updating{false};  // an update job is under way; cleared by Msg::Clear
     std::atomic<bool> fetching{false};  // the job passed the up-to-date test; cleared as its thread ends
     std::atomic<bool> telling{false};   // a developer re-check asks the version text
+    // The player let the download go (Play anyway): the job's transfers end at once and what
+    // it still sends is dropped. Cleared when the next job starts.
+    std::atomic<bool> cancelled{false};
+    Limits limits{};                    // set before a job starts, read by it
 
     // When the first job of the run started (set once), and when the latest check started.
     void started(Clock::time_point now);

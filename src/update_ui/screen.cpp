@@ -170,6 +170,14 @@ void message_box(ecs::Commands& commands, assets::Loader& loader, std::optional<
     engine::log::info("update: window \"{}\" with {} (x{:.2f})", c.head, described.empty() ? "no button" : described, scale);
 }
 
+// The download screen's buttons (Play anyway), one beside the other above its bar.
+void download_buttons(ecs::Commands& commands, assets::Loader& loader, Entity backdrop, const update::Content& c) {
+    for (std::size_t i = 0; i < c.buttons.size(); ++i) {
+        const float left = 266.0f - 57.0f * static_cast<float>(c.buttons.size() - 1) + 114.0f * static_cast<float>(i);
+        spawn_button(commands, loader, backdrop, c.buttons[i], {left, 368, left + 108, 397}, 1.0f);
+    }
+}
+
 std::string joined(const update::Content& c) {
     std::string s = c.head;
     for (const std::string& l : c.lines) s += " · " + l;
@@ -221,6 +229,7 @@ void show(ecs::Commands commands, assets::Loader loader, std::optional<ecs::Res<
                                        eui::GlobalZIndex{90}, eui::FocusPolicy::Block, windows::OnTop{})
                                 .id();
     if (c.progress) {
+        download_buttons(commands, loader, backdrop, c);
         if (status) {
             vorn_bar(*c.progress, commands, loader, backdrop, joined(c));
             return;

@@ -289,44 +289,39 @@ Result send(std::string_view method, const std::string& url, std::string_view bo
 namespace {
 
 struct PackSink {
-    std::string bytes;
+    std::uint64_t size = 0;
     std::uint64_t most = 0;
     bool too_large = false;
-    bool reserved = false;
-    CURL* curl = nullptr;
     const std::function<void(std::uint64_t)>* progress = nullptr;
+    const std::function<void(std::string_view)>* take = nullptr;
 };
 
 std::size_t collect_pack(char* data, std::size_t size, std::size_t count, void* user) {
     auto* sink = static_cast<PackSink*>(user);
     const std::size_t n = size * count;
-    if (!sink->reserved) {
-        sink->reserved = true;
-        curl_off_t length = -1;
-        curl_easy_getinfo(sink->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        if (length > 0) sink->bytes.reserve(std::size_t(std::min<curl_off_t>(length, 64 << 20)));
-    }
-    if (sink->bytes.size() + n > sink->most) {
+    if (sink->size + n > sink->most) {
         sink->too_large = true;
         return 0;
     }
-    sink->bytes.append(data, n);
-    if (*sink->progress) (*sink->progress)(sink->bytes.size());
+    sink->size += n;
+    if (*sink->take) (*sink->take)(std::string_view(data, n));
+    if (*sink->progress) (*sink->progress)(sink->size);
     return n;
 }
 
 }  // namespace
 
 std::expected<Download, DownloadError> download(const std::string& url, std::uint64_t most,
-                                                const std::function<void(std::uint64_t)>& progress) {
+                                                const std::function<void(std::uint64_t)>& progress,
+                                                const std::function<void(std::string_view)>& take) {
     Shared& shared = agent();
     CURL* c = curl_easy_init();
     if (!c) return std::unexpected(DownloadError{false, "the HTTP client could not start"});
     const std::optional<std::string> ca = trusted_ca(url);
     PackSink sink;
     sink.most = most;
-    sink.curl = c;
     sink.progress = &progress;
+    sink.take = &take;
     char detail[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
     if (ca) {
@@ -356,7 +351,7 @@ std::expected<Download, DownloadError> download(const std::string& url, std::uin
     if (rc != CURLE_OK && rc != CURLE_PARTIAL_FILE) return std::unexpected(DownloadError{status != 0, failure(rc, detail, ca)});
     Download d;
     d.status = static_cast<std::uint16_t>(std::clamp<long>(status, 0, 65535));
-    d.bytes = std::move(sink.bytes);
+    d.size = sink.size;
     if (length >= 0) d.declared = std::uint64_t(length);
     return d;
 }

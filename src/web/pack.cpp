@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -49,30 +50,6 @@ std::vector<Source> default_sources() {
     return parse_sources(fmt::format("hash:{},{}/pack,http://{}/pack", VORN_PACK_HOST, https, front()));
 }
 
-std::string escape_name(std::string_view name) {
-    std::string out;
-    for (unsigned char c : name) {
-        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '.' || c == '/' || c == '_';
-        if (keep) out.push_back(char(c));
-        else out += fmt::format("%{:02X}", c);
-    }
-    return out;
-}
-
-bool safe_name(std::string_view name) {
-    if (name.empty() || name.starts_with('/')) return false;
-    for (std::string_view part : text::split(name, '/'))
-        if (part == "." || part == "..") return false;
-    return true;
-}
-
-bool sha256_text(std::string_view hash) {
-    return hash.size() == 64 && std::ranges::all_of(hash, [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-           });
-}
-
 std::string sha256_hex(std::string_view bytes) {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
@@ -82,22 +59,35 @@ std::string sha256_hex(std::string_view bytes) {
     return out;
 }
 
-std::vector<Listed> parse_files(std::string_view body) {
-    const std::string text = text::lossy(body);
-    std::vector<Listed> out;
-    for (std::string_view line : text::split(text, '\n')) {
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos) continue;
-        out.push_back({std::string(line.substr(0, tab)), std::string(text::trim(line.substr(tab + 1)))});
-    }
-    return out;
-}
-
 // [SECTION] One file
 
-std::expected<Bytes, std::string> Packs::get(std::string_view name, const std::optional<std::string>& hash,
-                                             const Progress& progress) {
+namespace {
+
+// The SHA-256 of a body as its pieces come.
+class Hashing {
+public:
+    Hashing() : ctx_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(ctx_, EVP_sha256(), nullptr); }
+    ~Hashing() { EVP_MD_CTX_free(ctx_); }
+    Hashing(const Hashing&) = delete;
+    Hashing& operator=(const Hashing&) = delete;
+    void add(std::string_view piece) { EVP_DigestUpdate(ctx_, piece.data(), piece.size()); }
+    std::string hex() {
+        unsigned char md[EVP_MAX_MD_SIZE];
+        unsigned int n = 0;
+        EVP_DigestFinal_ex(ctx_, md, &n);
+        std::string out;
+        for (unsigned int i = 0; i < n; ++i) out += fmt::format("{:02x}", md[i]);
+        return out;
+    }
+
+private:
+    EVP_MD_CTX* ctx_;
+};
+
+}  // namespace
+
+std::expected<Packs::Got, std::string> Packs::fetch(std::string_view name, const std::optional<std::string>& hash,
+                                                    const Progress& progress, std::uint64_t most, bool keep) {
     const std::string escaped = escape_name(name);
     // A hash goes into the address: only a real SHA-256 may.
     const std::optional<std::string> sum =
@@ -113,7 +103,14 @@ std::expected<Bytes, std::string> Packs::get(std::string_view name, const std::o
         if (src.hashed && !sum) continue;
         const std::string url = src.hashed ? src.base + "/h/" + *sum : src.base + "/" + escaped;
         const auto start = Clock::now();
-        auto got = internal::download(url, MOST_PACK_FILE, progress);
+        // Each piece is hashed as it comes; only a caller that needs the bytes keeps them.
+        Got kept;
+        Hashing sha;
+        const std::function<void(std::string_view)> take = [&](std::string_view piece) {
+            sha.add(piece);
+            if (keep) kept.bytes.append(piece);
+        };
+        auto got = internal::download(url, most, progress, take);
         if (!got) {
             if (!got.error().answered) {
                 std::lock_guard g(failed_lock_);
@@ -123,28 +120,45 @@ std::expected<Bytes, std::string> Packs::get(std::string_view name, const std::o
             continue;
         }
         const std::string declared = got->declared ? std::to_string(*got->declared) : "unknown";
-        if (got->status != 200 || (got->declared && *got->declared != got->bytes.size())) {
-            errors.push_back(fmt::format("{}: {}, {} of {} bytes", url, got->status, got->bytes.size(), declared));
+        if (got->status != 200 || (got->declared && *got->declared != got->size)) {
+            errors.push_back(fmt::format("{}: {}, {} of {} bytes", url, got->status, got->size, declared));
             continue;
         }
-        if (sum && sha256_hex(got->bytes) != *sum) {
-            errors.push_back(fmt::format("{}: SHA-256 {} is not the listed {}", url, sha256_hex(got->bytes), *sum));
+        if (const std::string came = sha.hex(); sum && came != *sum) {
+            errors.push_back(fmt::format("{}: SHA-256 {} is not the listed {}", url, came, *sum));
             continue;
         }
-        {
-            std::lock_guard g(logged_lock_);
-            if (logged_.size() < sources_.size()) logged_.resize(sources_.size());
-            if (name.ends_with(".txt") || !logged_[i]) {
-                logged_[i] = true;
-                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-                engine::log::info("web: pack {}: {} KB in {} ms", url, got->bytes.size() / 1024, ms);
-            }
-        }
-        return std::move(got->bytes);
+        log_first(i, name, url, got->size, start);
+        kept.size = got->size;
+        return kept;
     }
     if (errors.empty()) return std::unexpected(std::string(PASSED_OVER));
     engine::log::info("web: pack {} from nowhere: {}", escaped, fmt::join(errors, "; "));
     return std::unexpected(fmt::format("{}", fmt::join(errors, "; ")));
+}
+
+void Packs::log_first(std::size_t source, std::string_view name, const std::string& url, std::uint64_t size,
+                      Clock::time_point start) {
+    std::lock_guard g(logged_lock_);
+    if (logged_.size() < sources_.size()) logged_.resize(sources_.size());
+    if (!name.ends_with(".txt") && logged_[source]) return;
+    logged_[source] = true;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    engine::log::info("web: pack {}: {} KB in {} ms", url, size / 1024, ms);
+}
+
+std::expected<Bytes, std::string> Packs::get(std::string_view name, const std::optional<std::string>& hash,
+                                             const Progress& progress, std::uint64_t most) {
+    auto got = fetch(name, hash, progress, most, true);
+    if (!got) return std::unexpected(got.error());
+    return std::move(got->bytes);
+}
+
+std::expected<std::uint64_t, std::string> Packs::count(std::string_view name, const std::optional<std::string>& hash,
+                                                       const Progress& progress) {
+    auto got = fetch(name, hash, progress, MOST_PACK_FILE, false);
+    if (!got) return std::unexpected(got.error());
+    return got->size;
 }
 
 Packs& packs() {
@@ -163,7 +177,9 @@ GetSummary pack_get(Packs& from, std::string_view spec) {
     const auto start = std::chrono::steady_clock::now();
     // Every file is checked against the list, so the list is always fetched.
     std::vector<Listed> list;
-    if (auto got = from.get("files.txt", std::nullopt, {})) list = parse_files(*got);
+    if (auto got = from.get("files.txt", std::nullopt, {}, MOST_LIST)) list = parse_files(*got);
+    std::unordered_map<std::string_view, std::string_view> by_name;
+    for (const Listed& l : list) by_name.emplace(l.name, l.hash);
     struct Entry {
         std::string name;
         std::optional<std::string> hash;
@@ -176,8 +192,8 @@ GetSummary pack_get(Packs& from, std::string_view spec) {
                 if (l.name.starts_with(item)) entries.push_back({l.name, l.hash});
             continue;
         }
-        auto it = std::ranges::find(list, item, &Listed::name);
-        entries.push_back({std::string(item), it == list.end() ? std::nullopt : std::optional<std::string>(it->hash)});
+        auto it = by_name.find(item);
+        entries.push_back({std::string(item), it == by_name.end() ? std::nullopt : std::optional<std::string>(it->second)});
     }
     GetSummary sum;
     sum.entries = entries.size();
@@ -187,10 +203,10 @@ GetSummary pack_get(Packs& from, std::string_view spec) {
         else if (!e.hash) why = "not listed in files.txt, so it cannot be checked";
         else if (!sha256_text(*e.hash)) why = "its hash in files.txt is no SHA-256";
         if (why.empty()) {
-            auto got = from.get(e.name, e.hash, {});
+            auto got = from.count(e.name, e.hash, {});
             if (got) {
                 ++sum.ok;
-                sum.bytes += got->size();
+                sum.bytes += *got;
                 continue;
             }
             why = got.error();

@@ -44,7 +44,10 @@ struct Listed {
     std::string hash;
     friend bool operator==(const Listed&, const Listed&) = default;
 };
+// At most MOST_LISTED entries (the rest are dropped, logged): more than any pack lists.
 std::vector<Listed> parse_files(std::string_view text);
+inline constexpr std::size_t MOST_LISTED = 100'000;
+inline constexpr std::uint64_t MOST_LIST = 16ull << 20;  // the most bytes files.txt may hold
 
 using Progress = std::function<void(std::uint64_t)>;
 using Bytes = std::string;
@@ -59,13 +62,24 @@ class Packs {
 public:
     explicit Packs(std::vector<Source> sources) : sources_(std::move(sources)) {}
     // The file's bytes, from the first source that delivers them whole (and, with a hash,
-    // with that SHA-256); or the attempts' errors joined by "; ", or PASSED_OVER.
+    // with that SHA-256); or the attempts' errors joined by "; ", or PASSED_OVER. More than
+    // `most` bytes fail.
     std::expected<Bytes, std::string> get(std::string_view name, const std::optional<std::string>& hash,
-                                          const Progress& progress);
+                                          const Progress& progress, std::uint64_t most = MOST_PACK_FILE);
+    // The same, but the bytes are only counted and hashed as they come, never held: the size.
+    std::expected<std::uint64_t, std::string> count(std::string_view name, const std::optional<std::string>& hash,
+                                                    const Progress& progress);
     const std::vector<Source>& sources() const { return sources_; }
 
 private:
     using Clock = std::chrono::steady_clock;
+    struct Got {
+        std::uint64_t size = 0;
+        Bytes bytes;  // only when kept
+    };
+    std::expected<Got, std::string> fetch(std::string_view name, const std::optional<std::string>& hash,
+                                          const Progress& progress, std::uint64_t most, bool keep);
+    void log_first(std::size_t source, std::string_view name, const std::string& url, std::uint64_t size, Clock::time_point start);
     std::vector<Source> sources_;  // never changes
     std::mutex failed_lock_;
     std::vector<std::optional<Clock::time_point>> failed_;

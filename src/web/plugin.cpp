@@ -10,6 +10,7 @@
 #include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
 #include "engine/log/log.hpp"
+#include "engine/sync/pool.hpp"
 #include "engine/sync/thread.hpp"
 #include "i18n/i18n.hpp"
 #include "vocab/login/screen.hpp"
@@ -74,8 +75,22 @@ Web::Web() : Web(engine::sync::channel<Reply>()) {}
 Web::Web(std::pair<engine::sync::Sender<Reply>, engine::sync::Receiver<Reply>> ends)
     : tx(std::move(ends.first)), inbox(make_inbox(std::move(ends.second))) {}
 
-void background(std::string_view name, std::function<void()> job) {
-    engine::sync::spawn("web-" + std::string(name), std::move(job)).detach();
+namespace {
+
+// The web jobs of the whole client share a few workers: a server or a front that floods the
+// client with reasons to ask cannot make it start a thread (and a socket) per request.
+// Never destroyed: a worker still waiting on a slow front must not hold the program's exit.
+engine::sync::Pool& pool() {
+    static auto* p = new engine::sync::Pool("web", BACKGROUND_WORKERS, BACKGROUND_WAITING);
+    return *p;
+}
+
+}  // namespace
+
+bool background(std::string_view name, std::function<void()> job) {
+    if (pool().run(std::move(job))) return true;
+    engine::log::warn("web: too many requests under way, {} is dropped", name);
+    return false;
 }
 
 std::string register_body(std::string_view account, std::string_view password, std::string_view email,

@@ -58,9 +58,13 @@ inline constexpr std::string_view TOO_LARGE = "the answer is too large";
 // client hold or parse a huge body.
 Result http(std::string_view method, std::string_view path, std::string_view body, std::size_t most = MAX_ANSWER);
 
-// Runs `job` (which calls http and hands its answer on) on a background thread of the web
-// client, named "web-<name>", and returns at once. Never blocks the caller.
-void background(std::string_view name, std::function<void()> job);
+// Runs `job` (which calls http and hands its answer on) on one of the web client's few
+// background workers, and returns at once. Never blocks the caller. While that many jobs wait
+// already, the job is dropped (logged with `name`) and false comes back: callers keep one
+// job of a kind in flight.
+bool background(std::string_view name, std::function<void()> job);
+inline constexpr std::size_t BACKGROUND_WORKERS = 4;
+inline constexpr std::size_t BACKGROUND_WAITING = 64;
 
 // [SECTION] The plug-in's handle and messages
 
@@ -170,11 +174,12 @@ Result send(std::string_view method, const std::string& url, std::string_view bo
 std::optional<std::string> trusted_ca(std::string_view url);
 
 // A GET of a pack file through the shared client (10 s to connect, 330 s in all): the status,
-// the bytes, the declared length. `answered` false: no answer came (lookup, connection, TLS,
+// the bytes' count, the declared length. Each piece of the body goes to `take` as it comes
+// (nothing is held here). `answered` false: no answer came (lookup, connection, TLS,
 // time-out); true with an error: the body broke off or passed `most`.
 struct Download {
     std::uint16_t status = 0;
-    std::string bytes;
+    std::uint64_t size = 0;
     std::optional<std::uint64_t> declared;
 };
 struct DownloadError {
@@ -182,7 +187,8 @@ struct DownloadError {
     std::string text;
 };
 std::expected<Download, DownloadError> download(const std::string& url, std::uint64_t most,
-                                                const std::function<void(std::uint64_t)>& progress);
+                                                const std::function<void(std::uint64_t)>& progress,
+                                                const std::function<void(std::string_view)>& take);
 
 }  // namespace internal
 

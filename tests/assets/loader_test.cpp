@@ -121,6 +121,13 @@ TEST_F(LoaderTest, EnlargedPicturesComeFromTheCacheWhileTheirSourceStaysTheSame)
     marked.rgba.resize(6 * 6 * 4);
     tf::write(file, assets::encode_upscaled(marked, *source));
     EXPECT_EQ(fresh_load(), enlarged);
+    // A file swollen past what its head promises is refused on its head, never read whole.
+    marked.width = 12;
+    marked.rgba.assign(12 * 6 * 4, 77);
+    tf::write(file, assets::encode_upscaled(marked, *source));
+    fs::resize_file(file, 256u << 20);
+    EXPECT_EQ(fresh_load(), enlarged);
+    EXPECT_TRUE(logged("does not match its head"));
     // Spoilt: enlarged again and written anew.
     tf::write(file, tf::Bytes{1, 2, 3});
     EXPECT_EQ(fresh_load(), enlarged);

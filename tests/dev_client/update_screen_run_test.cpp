@@ -121,6 +121,8 @@ TEST_F(UpdateScreenRun, ADownloadShowsTheLoadingBarFilling) {
     // not yet at its end.
     EXPECT_GT(shot->count(62, 433, 90, 443, gold), 50);
     EXPECT_EQ(shot->count(560, 433, 580, 443, gold), 0);
+    // Play anyway above the bar: its label's white letters in the middle.
+    EXPECT_GT(shot->count(280, 375, 360, 390, [](auto p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }), 20);
 }
 
 TEST_F(UpdateScreenRun, AFailureShowsRetryAndPlayAnyway) {
@@ -182,6 +184,21 @@ TEST_F(UpdateScreenRun, AFailedDownloadWaitsForPlayAnywayThenThePlayerLogsIn) {
     EXPECT_TRUE(support::logged_in(r.output, logged::update::PRESSED, "Anyway")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, logged::update_ui::FORM, "back without")) << r.output;
     EXPECT_LT(support::logged_line(r.output, logged::update::PRESSED, "Anyway"),
+              support::logged_line(r.output, logged::login::CHARACTERS, support::any_text));
+}
+
+// A download of a minute: Play anyway under its bar lets it go and frees the login at once.
+TEST_F(UpdateScreenRun, PlayAnywayDuringADownloadCancelsItAndThePlayerLogsIn) {
+    const Outcome r = play({{"VORN_FAKE_UPDATE", "40,60"},
+                            {"VORN_INPUT", "2.5 click 320,382"},
+                            {"VORN_TYPE", "~~~~~~~~~~|~~~~~hero\tsecret|"}},
+                           {"login: characters: "});
+    ASSERT_FALSE(r.timed_out) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::update::HOLDING, 40)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::update::CANCELLED_DOWNLOAD)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::update_ui::FORM, "back without")) << r.output;
+    EXPECT_FALSE(support::logged_in(r.output, logged::update::FAKE_DONE)) << r.output;
+    EXPECT_LT(support::logged_line(r.output, logged::update::CANCELLED_DOWNLOAD),
               support::logged_line(r.output, logged::login::CHARACTERS, support::any_text));
 }
 

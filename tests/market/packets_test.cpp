@@ -62,7 +62,7 @@ Bytes rules_frame(std::uint32_t gold) {
 }
 
 market::Opening opening() {
-    return {std::uint32_t(2), [] { return std::vector<market::Kind>{{14, 13}}; }};
+    return {std::uint32_t(2), [] { return std::vector<market::Kind>{{14, 13}}; }, true};
 }
 Market open_market() {
     Market m;

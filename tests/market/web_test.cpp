@@ -286,4 +286,43 @@ TEST_F(Front, OpenMarketAsksTheStoreListsAtOnceAndAgainAMinuteLater) {
     EXPECT_TRUE(front->wait_requests(4, 10s)) << "after 60 s both again";
 }
 
+// A server repeating the rules frame: without a talk with the clerk the market stays shut and
+// nothing is asked; at the clerk, opening and closing over and over keeps one store fetch out
+// at a time while the front is slow to answer.
+TEST_F(Front, RepeatedRulesOpenTheMarketOnlyAtTheClerkWithOneStoreFetchOut) {
+    serve({{"GET", "/market", [](const testhttp::Request&) { return testhttp::Reply{.status = 200, .body = "{}", .delay = 1500ms}; }}});
+    engine::App app;
+    app.add_plugins(engine::app::HeadlessPlugins());
+    app.insert_resource(engine::time::TimeUpdateStrategy::manual(50ms));
+    app.init_state<login::Screen>();
+    app.init_resource<inventory::Inventory>();
+    app.add_plugins(market::MarketPlugin{});
+    app.world().resource_mut<engine::app::NextState<login::Screen>>()->set(login::Screen::Playing);
+    app.update();
+    market::Bytes rules{0xC2, 0, 52, 0x7C, 0x00};
+    rules.resize(52);
+    const auto flood = [&](int frames, bool talking) {
+        for (int i = 0; i < frames; ++i) {
+            auto& open = *app.world().resource_mut<windows::Open>();
+            if (talking) open.npc = windows::Npc{"Market Clerk", 140, 120};
+            else open.npc.reset();
+            app.world().write_message(online::NetEvent{net::Event{net::Event::Raw{rules}}});
+            app.update();
+        }
+    };
+    flood(30, false);
+    EXPECT_FALSE(app.world().resource<market::Market>().open);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(front->requests().empty());
+    // Each round opens at the clerk and closes as the talk ends.
+    for (int round = 0; round < 10; ++round) {
+        flood(2, true);
+        EXPECT_TRUE(app.world().resource<market::Market>().open);
+        flood(1, false);
+    }
+    ASSERT_TRUE(front->wait_requests(1, 5s));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(front->requests().size(), 1u);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // part that unpacks past its size, a cut-short body (and its resume), redirects, an ssh-keygen
 // without -Y, a tampered unchanged file, a part already in the cache.
 #include "update/job.hpp"
+#include "update/fetch.hpp"
 #include "update/verify.hpp"
 
 #include "engine/base/env.hpp"
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -358,6 +360,60 @@ TEST_F(Job, AnSshKeygenWithoutDashYAsksForTheDownload) {
     EXPECT_EQ(none.error(), update::NO_SSH_KEYGEN);
 }
 
+// A release server that sends a head and then stalls, or trickles a byte at a time, cannot
+// keep the job: each request ends at its limit and the job ends with its failure.
+TEST_F(Job, AStallingReleaseServerEndsTheJobAtItsLimits) {
+    publish(two, key);
+    jobs.limits = {.slow_bytes = 256, .slow_secs = 1, .small_secs = 2, .part_secs = 2, .part_rate = 1u << 30};
+    struct Case {
+        const char* what;
+        std::string_view path;  // the request that stalls
+        testhttp::Reply (*twist)(testhttp::Reply);
+    };
+    const Case cases[] = {
+        {"a manifest that never comes", "/manifest.txt",
+         [](testhttp::Reply a) { return a.delay = std::chrono::milliseconds(20'000), a; }},
+        {"a manifest at a byte a second", "/manifest.txt",
+         [](testhttp::Reply a) { return a.trickle = std::chrono::milliseconds(1000), a.piece = 1, a; }},
+        {"a part at a byte a second", "/files/",
+         [](testhttp::Reply a) { return a.trickle = std::chrono::milliseconds(1000), a.piece = 1, a; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_twist([&c](const testhttp::Request& q, testhttp::Reply a) {
+            return q.method == "GET" && q.path.find(c.path) != std::string::npos ? c.twist(std::move(a)) : a;
+        });
+        const auto start = std::chrono::steady_clock::now();
+        auto r = run();
+        EXPECT_FALSE(r);
+        // Two tries of a part (resuming, then from zero) at their limit each, with room to spare.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+        EXPECT_EQ(update::release(installed), 1u);
+    }
+}
+
+// The player's cancel ends a download that trickles at once, without the retry from zero.
+TEST_F(Job, ACancelEndsTheDownloadAtOnce) {
+    publish(two, key);
+    set_twist([](const testhttp::Request& q, testhttp::Reply a) {
+        if (q.method == "GET" && q.path.find("/files/") != std::string::npos) a.trickle = std::chrono::milliseconds(500), a.piece = 1;
+        return a;
+    });
+    std::thread cancel([this] {
+        front->wait_requests(5, std::chrono::seconds(5));  // manifest, signature, two sizes, a part
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        jobs.cancelled = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    auto r = run();
+    cancel.join();
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), update::CANCELLED);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(part_requests().size(), 1u);
+    EXPECT_EQ(update::release(installed), 1u);
+}
+
 // What the job thread sends for each outcome; its last message always clears the flag.
 TEST(JobEnd, EachOutcomeSendsItsMessageThenClear) {
     struct Case {
@@ -375,12 +431,14 @@ TEST(JobEnd, EachOutcomeSendsItsMessageThenClear) {
         {"failed", std::unexpected(std::string{"bad path"}), false, true, 2, &logged::update::FAILED},
         {"a re-check before its download", std::unexpected(std::string{"x: 404"}), true, false, NONE, &logged::update::RECHECK_FAILED},
         {"a re-check while downloading", std::unexpected(std::string{"x: 404"}), true, true, 2, &logged::update::FAILED},
+        {"cancelled by the player", std::unexpected(std::string{update::CANCELLED}), false, true, NONE, &logged::update::JOB_CANCELLED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto [tx, rx] = engine::sync::channel<update::Msg>();
         update::Jobs jobs;
         jobs.fetching = c.fetching;
+        jobs.cancelled = c.line == &logged::update::JOB_CANCELLED;
         support::LogCapture log;
         update::finish(c.outcome, tx, jobs, c.recheck);
         const auto msgs = drain(rx);

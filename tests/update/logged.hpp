@@ -37,6 +37,9 @@ inline constexpr support::Logged FAKE{"update: a fake update of {} MB over {} s{
 inline constexpr support::Logged FAKE_DONE{"update: the fake update is done, the login is free"};
 // A failure the login waits on.
 inline constexpr support::Logged WAITS_FOR_RETRY{"update: failed, the login waits for Retry or Play anyway"};
+// Play anyway pressed during a download, and the job's end after it.
+inline constexpr support::Logged CANCELLED_DOWNLOAD{"update: the download is cancelled, the login is free"};
+inline constexpr support::Logged JOB_CANCELLED{"update: the download was cancelled ({})"};
 // A button pressed, and Retry while a job runs.
 inline constexpr support::Logged PRESSED{"update: {} pressed"};
 inline constexpr support::Logged RETRY_WAITS{"update: one is already under way, Retry waits for it"};

@@ -1,6 +1,7 @@
 // What the update panel says in each phase, the message box's geometry, and what each button
 // does to the record: Later, Play anyway, Retry (waiting, faked), and the links Download opens.
 #include "update/panel.hpp"
+#include "update/receive.hpp"
 
 #include "engine/base/env.hpp"
 #include "i18n/i18n.hpp"
@@ -64,7 +65,7 @@ TEST(Panel, HeadLinesAndButtonsByPhase) {
              u.fetching = 1901;
              u.phase.value = Phase::Downloading{1'500'000, 3'000'000, 1, 2};
          },
-         "Downloading update: build 1897 to 1901", {"1.5 / 3.0 MB"}, {}},
+         "Downloading update: build 1897 to 1901", {"1.5 / 3.0 MB"}, {Btn::Anyway}},
         {"installed", "linux", true,
          [](Updater& u) {
              u.installed = true;
@@ -72,7 +73,7 @@ TEST(Panel, HeadLinesAndButtonsByPhase) {
          },
          "Kessa Zuvivaz is updated: restarting", {"3.0 / 3.0 MB"}, {}},
         {"nothing known of the download", "linux", true, [](Updater& u) { u.phase.value = Phase::Downloading{0, 0, 0, 0}; },
-         "Downloading the update", {"0.0 / 0.0 MB"}, {}},
+         "Downloading the update", {"0.0 / 0.0 MB"}, {Btn::Anyway}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,6 +166,25 @@ TEST_F(Act, LaterPutsOffTheOfferAndPlayAnywayFreesTheForm) {
     EXPECT_FALSE(update::blocking(&u, login::Screen::Login, update::Clock::now()));
     EXPECT_EQ(u.note, "Playing this version.");
     EXPECT_TRUE(log.has(logged::update::PRESSED, "Anyway"));
+}
+
+// Play anyway during a download cancels the job: the login is free at once, and what the
+// job still sends before it sees the cancel does not hold it again.
+TEST_F(Act, PlayAnywayDuringADownloadCancelsItAndFreesTheLogin) {
+    Updater u{"linux", true};
+    u.jobs->updating = true;
+    update::apply(u, {update::Msg::Progress{10, 100, 1, 2}}, 0.0);
+    ASSERT_TRUE(update::blocking(&u, login::Screen::Login, update::Clock::now()));
+    update::act(u, Btn::Anyway);
+    EXPECT_TRUE(u.jobs->cancelled);
+    EXPECT_FALSE(update::blocking(&u, login::Screen::Login, update::Clock::now()));
+    EXPECT_FALSE(update::apply(u, {update::Msg::Progress{20, 100, 1, 2}}, 0.5));
+    EXPECT_TRUE(u.phase.idle());
+    EXPECT_FALSE(update::blocking(&u, login::Screen::Login, update::Clock::now()));
+    EXPECT_TRUE(log.has(logged::update::CANCELLED_DOWNLOAD));
+    // Once the job ends, the next one may run again and report.
+    update::apply(u, {update::Msg::Clear{update::Flag::Updating}}, 1.0);
+    EXPECT_FALSE(u.jobs->updating);
 }
 
 TEST_F(Act, RetryWaitsForARunningJobAndRetriesAFailingFakeWithoutItsFail) {

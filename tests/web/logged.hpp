@@ -19,6 +19,7 @@ inline constexpr support::Logged NEWS_WINDOW{"web: news window {}"};
 // The wheel scrolled the news window.
 inline constexpr support::Logged NEWS_WHEEL{"web: news wheel to line {} of {}"};
 // A file of pack_get that was not fetched, and why.
+inline constexpr support::Logged PACK_LIST_CUT{"web: the pack list names more than {} files; {} more are dropped"};
 inline constexpr support::Logged PACK_GET_FAILED{"web: pack get {} failed ({})"};
 // pack_get's summary.
 inline constexpr support::Logged PACK_GET{"web: pack get: {} of {} files, {} KB in {} s ({} KB/s)"};

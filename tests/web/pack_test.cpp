@@ -46,6 +46,24 @@ std::unique_ptr<testhttp::Server> source(std::map<std::string, Reply> answers) {
 
 std::string base(const testhttp::Server& s) { return "http://" + s.host_port() + "/pack"; }
 
+// A list of tiny lines keeps no more entries than a pack lists; a list past its size is
+// refused as it comes, so nothing it names can be fetched as checked.
+TEST(PackNames, AListBombIsHeldToWhatAPackCanList) {
+    std::string bomb;
+    for (std::size_t i = 0; i < web::MOST_LISTED + 5000; ++i) bomb += "a\tb\n";
+    support::LogCapture log;
+    const auto listed = web::parse_files(bomb);
+    EXPECT_EQ(listed.size(), web::MOST_LISTED);
+    EXPECT_TRUE(log.has(logged::web::PACK_LIST_CUT, web::MOST_LISTED, 5000));
+
+    std::string huge(web::MOST_LIST + 1, 'x');
+    auto src = source({{"/pack/files.txt", Reply{200, huge}}, {"/pack/a.txt", Reply{200, A}}});
+    web::Packs p({{"http://" + src->host_port() + "/pack", false}});
+    const web::GetSummary s = web::pack_get(p, "a.txt");
+    EXPECT_EQ(s.ok, 0u);
+    EXPECT_TRUE(log.has(logged::web::PACK_GET_FAILED, "\"a.txt\"", "not listed in files.txt, so it cannot be checked"));
+}
+
 TEST(PackGet, HashedSourceTakesKnownHashesAndPlainOneTheRest) {
     auto hashed = source({{"/pack/h/" + A_SUM, Reply{200, A}}});
     auto plain = source({{"/pack/Data/a%20b.txt", Reply{200, "plain"}}});

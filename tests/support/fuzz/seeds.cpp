@@ -31,6 +31,8 @@
 //   hud_readers [road: even files, odd frames][input]   (tests/hud/fuzz/readers_fuzz.cpp)
 //   web        [answer][status][body]                  (tests/web/fuzz/web_fuzz.cpp)
 //   user_files [file][bytes]                           (tests/vorn/fuzz/user_files_fuzz.cpp)
+//   packs      [files.txt]                             (tests/web/fuzz/pack_fuzz.cpp)
+//   news       [read mark, layout][a "/news" answer]   (tests/web/fuzz/news_fuzz.cpp)
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -51,6 +53,7 @@
 #include "support/server/chaos_world.hpp"
 #include "support/server/guild.hpp"
 #include "support/server/marks_world.hpp"
+#include "support/server/news_front.hpp"
 #include "support/server/rooms_world.hpp"
 #include "support/server/world.hpp"
 #include "support/server/world_items.hpp"
@@ -861,6 +864,23 @@ Seeds web_seeds() {
     };
 }
 
+// The sample world's pack list as its front serves it, and lists a source may get wrong.
+Seeds pack_seeds() {
+    return {
+        {"world", text(testserver::pack_list())},
+        {"odd", text("Data/../x\t" + std::string(64, 'a') + "\r\n/etc/passwd\tzz\nno tab\n\tonly a hash\n")},
+    };
+}
+
+// The sample world's news as its front serves it, in both layouts, and lines a front may break.
+Seeds news_seeds() {
+    return {
+        {"world", lead(0, text(testserver::news_list()))},
+        {"compact", lead(3, text(testserver::news_list()))},
+        {"odd", lead(1, text("+7\t\tno head\tline one\\nline two\r\nx\tbad\tnumber\tz\n\n4294967296\ta\tb\tc\n"))},
+    };
+}
+
 // The user files as the client writes them, and a marks file written like the game data's.
 Seeds user_files_seeds() {
     sidebar::Sidebar placed;
@@ -891,7 +911,8 @@ int main(int argc, char** argv) {
         {"guild", guild_seeds},         {"chaos", chaos_seeds},         {"duel", duel_seeds},
         {"drops", drops_seeds},         {"windows", windows_seeds},     {"skills", skills_seeds},
         {"hud_readers", hud_readers_seeds}, {"effects", effects_seeds}, {"combat", combat_seeds},
-        {"player", player_seeds},       {"web", web_seeds},             {"user_files", user_files_seeds}};
+        {"player", player_seeds},       {"web", web_seeds},             {"user_files", user_files_seeds},
+        {"packs", pack_seeds},          {"news", news_seeds}};
     if (argc != 3 || !targets.contains(argv[1])) {
         std::string names;
         for (const auto& [name, make] : targets) names += (names.empty() ? "" : "|") + name;

@@ -1,0 +1,106 @@
+// What of the player's own never leaves the machine in a report: the home folder (it holds
+// the login name) shortened to "~", the session's password wherever it was typed, and the
+// account's character names in the log lines that a report ends with.
+#include "bugreport/bugreport.hpp"
+
+#include "engine/base/env.hpp"
+
+#include <algorithm>
+#include <mutex>
+
+namespace bugreport {
+namespace {
+
+constexpr std::string_view LEFT_OUT = "(left out)";
+
+// The words kept out, shared by the log hook, the frame thread and the crash path.
+struct Kept {
+    std::mutex lock;
+    std::string password;
+    std::vector<std::string> names;
+};
+
+Kept& kept() {
+    static Kept k;
+    return k;
+}
+
+bool word_char(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+// Every `word` in `line` replaced; `whole`: only where no letter or digit touches it.
+std::string replaced(std::string_view line, std::string_view word, bool whole) {
+    if (word.empty()) return std::string(line);
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = line.find(word); at != std::string_view::npos; at = line.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if (at < from) continue;
+        if (whole && ((at > 0 && word_char(line[at - 1])) || (end < line.size() && word_char(line[end])))) continue;
+        out.append(line.substr(from, at - from)).append(LEFT_OUT);
+        from = end;
+        at = end - 1;
+    }
+    out.append(line.substr(from));
+    return out;
+}
+
+}  // namespace
+
+void keep_out_password(std::string_view password) {
+    std::lock_guard g(kept().lock);
+    kept().password = std::string(password);
+}
+
+void keep_out_names(const std::vector<std::string>& names) {
+    std::lock_guard g(kept().lock);
+    for (const std::string& n : names)
+        if (!n.empty() && std::ranges::find(kept().names, n) == kept().names.end()) kept().names.push_back(n);
+}
+
+std::string home_short(std::string_view line, std::string_view home) {
+    while (home.size() > 1 && home.ends_with('/')) home.remove_suffix(1);
+    if (home.size() <= 1) return std::string(line);
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = line.find(home); at != std::string_view::npos; at = line.find(home, from)) {
+        const std::size_t end = at + home.size();
+        // "/home/ann" in "/home/anna" is another folder.
+        if (end < line.size() && line[end] != '/' && word_char(line[end])) {
+            out.append(line.substr(from, end - from));
+        } else {
+            out.append(line.substr(from, at - from)).append("~");
+        }
+        from = end;
+    }
+    out.append(line.substr(from));
+    return out;
+}
+
+std::string left_out(std::string_view line, std::string_view password, const std::vector<std::string>& names) {
+    // A short password would match inside other words: then only where it stands alone.
+    std::string out = replaced(line, password, password.size() < 6);
+    for (const std::string& n : names) out = replaced(out, n, true);
+    return out;
+}
+
+std::string private_parts_out(std::string_view line) {
+    std::string password;
+    {
+        std::lock_guard g(kept().lock);
+        password = kept().password;
+    }
+    return home_short(left_out(line, password, {}), env::raw("HOME").value_or(""));
+}
+
+std::optional<std::vector<std::string>> unshared(std::vector<std::string> lines, bool wait) {
+    std::unique_lock g(kept().lock, std::defer_lock);
+    if (wait) g.lock();
+    else if (!g.try_lock()) return std::nullopt;
+    for (std::string& l : lines) l = left_out(l, kept().password, kept().names);
+    return lines;
+}
+
+}  // namespace bugreport

@@ -1,0 +1,62 @@
+// The worker pool: a flood of jobs meets a fixed number of threads and a bounded queue, a
+// failing job leaves its worker working, and the pool's end waits only for running jobs.
+#include "engine/sync/pool.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <latch>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(Pool, AFloodIsHeldToItsWorkersAndItsQueue) {
+    engine::sync::Pool pool("test", 2, 8);
+    std::latch go(1);
+    std::atomic<int> ran{0}, at_once{0}, most{0};
+    int taken = 0;
+    for (int i = 0; i < 1000; ++i)
+        taken += pool.run([&] {
+            const int now = ++at_once;
+            for (int m = most; now > m && !most.compare_exchange_weak(m, now);) {}
+            go.wait();
+            --at_once;
+            ++ran;
+        });
+    EXPECT_EQ(taken, 10);  // two running, eight waiting
+    go.count_down();
+    for (int i = 0; i < 200 && pool.busy() > 0; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(ran, 10);
+    EXPECT_LE(most, 2);
+    EXPECT_TRUE(pool.run([&] { ++ran; }));  // room again
+}
+
+TEST(Pool, AFailingJobLeavesItsWorkerWorking) {
+    engine::sync::Pool pool("test", 1, 4);
+    std::atomic<bool> after{false};
+    ASSERT_TRUE(pool.run([] { throw std::runtime_error("boom"); }));
+    ASSERT_TRUE(pool.run([&] { after = true; }));
+    for (int i = 0; i < 200 && !after; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(after);
+}
+
+TEST(Pool, ItsEndDropsWaitingJobsAndWaitsForRunningOnes) {
+    std::atomic<int> ran{0};
+    {
+        engine::sync::Pool pool("test", 1, 4);
+        std::latch started(1);
+        ASSERT_TRUE(pool.run([&] {
+            started.count_down();
+            std::this_thread::sleep_for(50ms);
+            ++ran;
+        }));
+        ASSERT_TRUE(pool.run([&] { ran += 100; }));
+        started.wait();
+    }
+    EXPECT_EQ(ran, 1);
+}
+
+}  // namespace
