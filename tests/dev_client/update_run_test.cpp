@@ -133,13 +133,13 @@ TEST_F(UpdateRun, AReleaseSignedByAnotherKeyLeavesTheClientAsItWasWithOneMessage
 // An installed copy as a player has it: no data folder named (no VORN_DATA, no
 // VORN_BUNDLE_DATA), the game data in the install's own share/vorn-client/Data, the install in
 // a folder that stands for /opt, ~/.local/opt or one of the player's choosing.
-class InstalledRun : public UpdateRun {
+class InstalledCopy : public UpdateRun {
 protected:
-    // `place`: the install folder below the test's root.
-    void install_at(const fs::path& place, bool with_world) {
+    // `place`: the install folder below the test's root, its data the test world's.
+    void install_at(const fs::path& place) {
         installed = root / place;
         UpdateRun::SetUp();
-        if (with_world) dev_client::write_data(installed / "share/vorn-client/Data");
+        dev_client::write_data(installed / "share/vorn-client/Data");
     }
     void SetUp() override {}  // each test installs where it says
     std::map<std::string, std::string> as_installed(std::map<std::string, std::string> vars) {
@@ -156,10 +156,10 @@ protected:
 
 // The job swaps release 8 in while the login is held, then the client restarts from the
 // folder it started in: the new release's program runs, wherever the install lies.
-TEST_F(InstalledRun, TheRestartAfterAnInPlaceInstallRunsTheNewReleaseWhereverTheInstallLies) {
+TEST_F(InstalledCopy, TheRestartAfterAnInPlaceInstallRunsTheNewReleaseWhereverTheInstallLies) {
     for (const fs::path place : {fs::path("opt/vorn-client"), fs::path("home/.local/opt/vorn-client"), fs::path("games/mine/vorn-client")}) {
         SCOPED_TRACE(place.string());
-        install_at(place, false);
+        install_at(place);
         publish(key);
         const Outcome r = client(as_installed({{"VORN_USER", ""}, {"VORN_PASS", ""}}), dev_client::Quit{{"stub: release 8 in "}});
         ASSERT_FALSE(r.timed_out) << r.output;
@@ -178,11 +178,11 @@ TEST_F(InstalledRun, TheRestartAfterAnInPlaceInstallRunsTheNewReleaseWhereverThe
 // Release 8's program cannot be started, so the player plays on with the running one: after the
 // in-place install it still reads the game data from the install, as the map it is sent to
 // (map 1, its ground in World2) shows.
-TEST_F(InstalledRun, AfterAnInPlaceInstallTheRunningGameStillReadsTheInstallsData) {
+TEST_F(InstalledCopy, AfterAnInPlaceInstallTheRunningGameStillReadsTheInstallsData) {
     part_delay = 0s;
     const fs::path data = root / "games/mine/vorn-client/share/vorn-client/Data";
     world = {testserver::silent(8s), testserver::send(testserver::warped({2, 1, 40, 50}, 0)), testserver::serve(dev_client::world_answers)};
-    install_at("games/mine/vorn-client", true);
+    install_at("games/mine/vorn-client");
     publish(key, "#!/nowhere/to/run\n");
     const std::string world2 = fmt::format("vorn: 24-bit height map in {}", (data / "World2").string());
     const Outcome r = client(as_installed({}), dev_client::Quit{{world2}});

@@ -161,8 +161,8 @@ TEST(SiegeClient, ThePlayerSetsATaxAndSignsTheGuildUpByClicks) {
 // The Guardsman in the marks period (3): the Hawks signed up, two marks of the lord in the bag
 // (5 and 0 marks: 6 held); his second tab registers the first (bag position 28), and the count
 // the server then reports shows. In the battle (5) his third tab asks the guilds taking part and
-// lists the two sides. Pictures: siege-marks-1.png (the marks tab after registering) and
-// siege-battle-guard-1.png (the sides).
+// lists the two sides. Pictures: siege-marks.png (the marks tab after registering) and
+// siege-battle-guard.png (the sides).
 struct PeriodCase {
     std::string_view name;
     std::uint8_t period;
@@ -174,7 +174,7 @@ struct PeriodCase {
 TEST(SiegeClient, TheGuardsmanRegistersMarksInTheirPeriodAndListsTheSidesInTheBattle) {
     const PeriodCase cases[] = {
         {"siege-marks", testserver::CASTLE_MARKS_PERIOD, 0ms, "6.5 click 546,95; 7.5 click 544,211",
-         {"siege: GuardTab(1)", "siege: RegisterMark", "siege: register a mark ([C1, 05, B2, 04, 1C])", "siege: Mark { result: 1, marks: 1 }"}},
+         {"siege: GuardTab(1)", "siege: RegisterMark", "siege: register a mark ([C1, 05, B2, 04, 1C])", "siege: Mark(1, 1)"}},
         {"siege-battle-guard", testserver::CASTLE_SIGN_UP, 1ms, "6.5 click 602,95",
          {"siege: GuardTab(2)", "siege: siege guilds ([C1, 03, B5])", "siege: Sides"}},
     };
@@ -194,7 +194,7 @@ TEST(SiegeClient, TheGuardsmanRegistersMarksInTheirPeriodAndListsTheSidesInTheBa
         auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
         ASSERT_TRUE(server);
         const fs::path shot = BUILD / fmt::format("{}.png", c.name);
-        fs::remove(BUILD / fmt::format("{}-1.png", c.name));
+        fs::remove(shot);
         const auto env = sample::client_env(dir.path(), *server,
                                             {{"VORN_INPUT", fmt::format("4 over Guardsman; 4.5 click; {}", c.clicks)},
                                              {"VORN_SHOT", shot.string()},
@@ -203,7 +203,7 @@ TEST(SiegeClient, TheGuardsmanRegistersMarksInTheirPeriodAndListsTheSidesInTheBa
         const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()}, env, BUILD / fmt::format("{}.log", c.name), 120s);
         ASSERT_EQ(r.code, 0) << r.output;
         for (std::string_view line : c.lines) EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
-        EXPECT_TRUE(read(BUILD / fmt::format("{}-1.png", c.name)));
+        EXPECT_TRUE(read(shot));
     }
 }
 
