@@ -390,7 +390,7 @@ struct FrameRun {
     AnimateQueries::Skins* skins = nullptr;
     std::optional<SkinLooks> looks{};  // the GPU's vertex stages, when the plug-in made them
     std::size_t figure_bones = 0;    // where the current figure's matrices start in the arena
-    std::optional<float> blob_beyond;  // squared distance from the eye past which figures cast blobs
+    std::optional<float> blob_beyond{};  // squared distance from the eye past which figures cast blobs
 
     Mesh* claim(Mesh* m) {
         if (!st.written.insert(m).second) shared_mesh = true;

@@ -165,6 +165,10 @@ TEST_F(Twins, ATwinIsSummonedOnceDiesOnceAndOneMetDyingGetsNeither) {
     frames(3);
     EXPECT_EQ(log.count(TWIN_DIES, "Hunger", 300), 1);
     EXPECT_EQ(log.count(TWIN_DIES, "Vigil", 301), 0);
+    drop(300, red);
+    frames(2);
+    EXPECT_EQ(log.count(TWIN_GONE, tw::RED, support::any_text, support::any_text, support::any_text), 0)
+        << "a dead twin smoked when it died, not again when its body goes";
 }
 
 TEST_F(Twins, AVanishingTwinSmokesOnlyWithinAThousandOfTheHero) {
