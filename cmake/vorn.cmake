@@ -258,3 +258,18 @@ function(vorn_embed target header ns)
   target_sources(${target} PRIVATE ${out})
   target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/embed)
 endfunction()
+
+# vorn_embed_bytes(TARGET HEADER NAMESPACE FILES...): any files (pictures, fonts) compiled
+# into TARGET as byte arrays (see cmake/embed_bytes.cmake), included as "HEADER" (relative to
+# <build>/embed). Regenerated whenever one of the files changes.
+function(vorn_embed_bytes target header ns)
+  set(out ${CMAKE_BINARY_DIR}/embed/${header})
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} "-DINPUTS=${ARGN}" -DNS=${ns} -P ${CMAKE_SOURCE_DIR}/cmake/embed_bytes.cmake
+    DEPENDS ${ARGN} ${CMAKE_SOURCE_DIR}/cmake/embed_bytes.cmake
+    COMMENT "Embedding ${header}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+  target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/embed)
+endfunction()

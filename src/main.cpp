@@ -80,6 +80,7 @@
 #include "voveved/plugin.hpp"
 #include "voveved_hud/plugin.hpp"
 #include "voveved_intro/plugin.hpp"
+#include "vorn/files.hpp"
 #include "voyage/plugin.hpp"
 #include "warps/plugin.hpp"
 #include "web/plugin.hpp"
@@ -213,6 +214,8 @@ int main(int argc, char** argv) {
     // First of all: a file-size limit must make a write fail, not end the client, and the log
     // may go to a file from the first line on.
     engine::platform::survive_file_size_limit();
+    // The folders as this run found them: an update may swap the install folder under it.
+    vorn::keep_folders();
     update::hand_over(std::span<char* const>(argv + (argc > 0 ? 1 : 0), argc > 1 ? static_cast<std::size_t>(argc - 1) : 0));
     bugreport::hook();
     const net::World world = startup::world();

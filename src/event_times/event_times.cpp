@@ -15,8 +15,8 @@ std::string debug(const Open& o) {
     return "NoSchedule";
 }
 
-std::pair<std::uint8_t, std::uint8_t> level_codes(std::uint16_t level, std::uint32_t class_) {
-    const bool second = class_ >= 12 && class_ <= 19;
+std::pair<std::uint8_t, std::uint8_t> level_codes(std::uint16_t level, std::uint8_t class_code) {
+    const bool second = class_code >= 12 && class_code <= 19;
     constexpr std::array<std::uint16_t, 5> FIRST{130, 180, 230, 280, 330}, SECOND{110, 160, 210, 260, 310};
     const auto& steps = second ? SECOND : FIRST;
     std::uint8_t d = 0;

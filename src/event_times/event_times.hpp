@@ -60,8 +60,10 @@ struct Asking {
 inline constexpr std::string_view PANE = "event times";
 inline constexpr double WAIT_SECS = 3;
 
-// The level codes of the questions for a hero's level and class: (Vadur Uvuror, Zuzid Ezazod).
-std::pair<std::uint8_t, std::uint8_t> level_codes(std::uint16_t level, std::uint32_t class_);
+// The level codes of the questions for a hero's level and class code (windows::class_code):
+// (Vadur Uvuror, Zuzid Ezazod). Codes 12 to 19, the fourth and fifth classes, take the lower
+// level steps.
+std::pair<std::uint8_t, std::uint8_t> level_codes(std::uint16_t level, std::uint8_t class_code);
 // An answer C1 91 (7 bytes or more): the event and its state; none for other frames and events.
 std::optional<std::pair<Kind, Open>> reply(std::span<const std::uint8_t> f);
 // Stores a state into an entry (state 2, 3 with now + 60 m, or 4).

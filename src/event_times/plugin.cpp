@@ -42,7 +42,7 @@ void reset(ResMut<Times> times, ResMut<Asking> asking) {
 
 void key(std::optional<Res<engine::input::ButtonInput<engine::input::KeyCode>>> keys, std::optional<Res<hud::Typing>> typing,
          std::optional<Res<menu::Menu>> options, std::optional<Res<windows::Open>> open, ResMut<ui::Panes> panes,
-         ResMut<Times> times, ResMut<Asking> asking, std::optional<Res<hud::Stats>> stats,
+         ResMut<Times> times, ResMut<Asking> asking, std::optional<Res<hud::Stats>> stats, std::optional<Res<windows::Hero>> hero,
          std::optional<Res<online::Server>> line, std::optional<Res<engine::time::Time<>>> clock) {
     if (!keys || !(*keys)->just_pressed(engine::input::KeyCode::KeyH)) return;
     if (typing && ((*typing)->chat || (*typing)->field)) return;
@@ -57,7 +57,9 @@ void key(std::optional<Res<engine::input::ButtonInput<engine::input::KeyCode>>> 
     panes->open(PANE, {200, 150}, {240, 140});
     const double now = clock_now(clock);
     for (Entry& e : times->entries) e = {1, now};
-    const auto [vadur, zuzid] = level_codes(stats ? (*stats)->level : 0, stats ? (*stats)->class_ : 0);
+    const std::uint8_t code =
+        stats ? windows::class_code(**stats, hero ? std::span((*hero)->classes) : std::span<const std::pair<std::string, std::uint8_t>>{}) : 0;
+    const auto [vadur, zuzid] = level_codes(stats ? (*stats)->level : 0, code);
     send(line, {0xC1, 0x05, 0x91, 0x01, vadur});
     send(line, {0xC1, 0x05, 0x91, 0x02, zuzid});
     send(line, {0xC1, 0x05, 0x91, 0x04, 0x01});

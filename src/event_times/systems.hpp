@@ -29,7 +29,7 @@ void key(std::optional<engine::ecs::Res<engine::input::ButtonInput<engine::input
          std::optional<engine::ecs::Res<hud::Typing>> typing, std::optional<engine::ecs::Res<menu::Menu>> options,
          std::optional<engine::ecs::Res<windows::Open>> open, engine::ecs::ResMut<ui::Panes> panes, engine::ecs::ResMut<Times> times,
          engine::ecs::ResMut<Asking> asking, std::optional<engine::ecs::Res<hud::Stats>> stats,
-         std::optional<engine::ecs::Res<online::Server>> line, std::optional<engine::ecs::Res<engine::time::Time<>>> clock);
+         std::optional<engine::ecs::Res<windows::Hero>> hero, std::optional<engine::ecs::Res<online::Server>> line, std::optional<engine::ecs::Res<engine::time::Time<>>> clock);
 void replies(engine::ecs::MessageReader<online::NetEvent> events, engine::ecs::ResMut<Times> times,
              std::optional<engine::ecs::Res<engine::time::Time<>>> clock);
 void fallback(engine::ecs::ResMut<Times> times, std::optional<engine::ecs::Res<engine::time::Time<>>> clock,

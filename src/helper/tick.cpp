@@ -178,14 +178,16 @@ std::size_t monsters_in_reach(const Run& r) {
 
 void walk_statistics(Run& r) {
     Helper& h = r.h;
-    const bool walking = !r.p.path.empty() || r.hero() != h.last_tile;
+    // The first tick knows no earlier tile: a walk then starts where the hero stands.
+    const Tile from = h.last_tile.value_or(r.hero());
+    const bool walking = !r.p.path.empty() || r.hero() != from;
     if (walking && !h.moving) {
         ++h.walks;
-        log::info("helper: walk from {}, {} in reach ({}), pickup {}, back {}", tile_text(h.last_tile), monsters_in_reach(r),
+        log::info("helper: walk from {}, {} in reach ({}), pickup {}, back {}", tile_text(from), monsters_in_reach(r),
                   r.reach, text::debug(r.p.pick ? std::optional(r.p.pick->first) : std::nullopt), h.returning);
     }
     h.moving = walking;
-    if (r.hero() != h.last_tile) ++h.steps;
+    if (r.hero() != from) ++h.steps;
     h.last_tile = r.hero();
 }
 

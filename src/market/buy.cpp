@@ -119,6 +119,9 @@ std::string each_text(const std::vector<std::pair<std::uint32_t, std::uint32_t>>
     return fmt::format("{} KG \u2013 {} KG", tooltip::gold(lo.second), tooltip::gold(hi.second));
 }
 
+// The scroll bar at the list's right edge + 3 reaches 15 px past it with its thumb.
+constexpr float SCROLL_ROOM = 18;
+
 void buy_box(Painter& k, const Market& m, const ui::Fields& fields, bool gear_kind, float right) {
     const bool handheld = menu::handheld();
     const float bx = right - 162, top = handheld ? 93 : 86, bh = gear_kind ? 76 : 44;
@@ -175,7 +178,9 @@ void buy_box(Painter& k, const Market& m, const ui::Fields& fields, bool gear_ki
 void kind_view(Painter& k, const Market& m, const ui::Fields& fields, const std::vector<Line>& lines, float left, float right) {
     const float w = right - left;
     const bool wide = w >= 360;
-    const float x = left + 12, r = wide ? right - 160 : right - 22;
+    // Beside the buy box the list ends short of it by the scroll bar's width, so neither the
+    // bar nor the box lies over the last column.
+    const float x = left + 12, r = wide ? right - 162 - SCROLL_ROOM : right - 22;
     const Kind open = *m.kind;
     k.chip("\u2039 Back", {x, 67, 46}, false, Btn{BtnKinds::Back{}});
     const bool fav = favourite(m, open);

@@ -52,6 +52,11 @@ float interval_of(std::optional<std::string_view> v) {
     float f = 0;
     auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), f);
     if (ec != std::errc{} || p != v->data() + v->size() || !std::isfinite(f)) return 300;
+    // Zero or less would send a line every frame.
+    if (f <= 0) {
+        engine::log::warn("telemetry: VORN_TELEMETRY_EVERY of {} is no interval; a line every 300 s", *v);
+        return 300;
+    }
     return f;
 }
 

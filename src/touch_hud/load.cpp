@@ -1,8 +1,11 @@
-// touch_hud::load: the touch HUD's pictures from the high-resolution folder and its font, into
+// touch_hud::load: the touch HUD's pictures and its font, built into the program, decoded into
 // touch_hud::Icons; and the round skill sheets behind touch_hud::RoundIcons.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/log/log.hpp"
+#include "touch_pictures/font.hpp"
+#include "touch_pictures/pictures.hpp"
 #include "engine/ui/fonts.hpp"
 #include "skills/bar.hpp"
 #include "touch_hud/touch_hud.hpp"
@@ -20,12 +23,20 @@ ImageHandle add_picture(Images& images, std::uint32_t width, std::uint32_t heigh
     return images.add(std::move(*img));
 }
 
-Icons load_icons(Images& images, Fonts* fonts) {
+std::vector<Embedded> built_pictures() {
+    std::vector<Embedded> out;
+    for (const auto& f : touch_pictures::FILES) out.push_back({f.name, f.bytes});
+    return out;
+}
+
+std::span<const std::uint8_t> built_font() { return touch_font::FILES[0].bytes; }
+
+Icons load_icons(Images& images, Fonts* fonts, std::span<const Embedded> pictures) {
     Icons out;
-    const std::filesystem::path folder = vorn::hd_dir() / PICTURE_FOLDER;
     for (const Picture& p : PICTURES) {
         std::optional<vorn::Texture> pic;
-        if (auto bytes = vorn::read(folder / (std::string(p.name) + ".png"))) pic = vorn::decode_picture(*bytes);
+        const auto built = std::ranges::find(pictures, p.name, &Embedded::name);
+        if (built != pictures.end()) pic = vorn::decode_picture(built->bytes);
         if (!pic) {
             log::warn("touch_hud: picture {} doesn't decode", p.name);
             continue;
@@ -33,17 +44,14 @@ Icons load_icons(Images& images, Fonts* fonts) {
         out.pictures.emplace(std::string(p.name), add_picture(images, pic->width, pic->height, std::move(pic->rgba)));
     }
     if (fonts) {
-        std::optional<vorn::Bytes> bytes;
-        if (auto path = engine::ui::system_font_file(FONT_NAME))
-            if (auto read = vorn::read(*path)) bytes = std::move(*read);
-        if (bytes)
-            out.font = fonts->add(engine::asset::Font{std::string(FONT_NAME), std::move(*bytes)});
-        else
-            log::warn("touch_hud: font {} not found, the default font draws the captions", FONT_NAME);
+        const std::span<const std::uint8_t> font = built_font();
+        out.font = fonts->add(engine::asset::Font{std::string(FONT_NAME), std::vector<std::uint8_t>(font.begin(), font.end())});
     }
     log::info("touch_hud: {} pictures", out.pictures.size());
     return out;
 }
+
+Icons load_icons(Images& images, Fonts* fonts) { return load_icons(images, fonts, built_pictures()); }
 
 void load(engine::ecs::Commands commands, std::optional<engine::ecs::ResMut<Images>> images,
           std::optional<engine::ecs::ResMut<Fonts>> fonts) {

@@ -1,5 +1,5 @@
-// The touch HUD's pictures: touch_hud::load reads the 47 pictures of vocab/touch_hud/pictures.hpp
-// and the touch HUD font at start into touch_hud::Icons; touch_hud::RoundIcons gives the round
+// The touch HUD's pictures: touch_hud::load decodes the 47 pictures of vocab/touch_hud/pictures.hpp
+// and the touch HUD font, both built into the program, at start into touch_hud::Icons; touch_hud::RoundIcons gives the round
 // skill pictures of the prepared sheets in the high-resolution folder, each sheet read once.
 // Depends on vorn (files, pictures), skills (skill_icon) and the engine's stores.
 #pragma once
@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/asset/assets.hpp"
 #include "engine/asset/plugin.hpp"
@@ -25,16 +27,27 @@ using ImageHandle = engine::asset::Handle<engine::render::Image>;
 using Images = engine::asset::Assets<engine::render::Image>;
 using Fonts = engine::asset::Assets<engine::asset::Font>;
 
-// The touch HUD font's stand-in on this platform; see engine/platform's touch_font.
+// The touch HUD font's name; its bytes are Liberation Sans Narrow Bold's on this platform.
 inline constexpr std::string_view FONT_NAME = "BarlowSemiCondensed-Bold.ttf";
 
-// Startup: reads and decodes every picture (a missing or broken one is left out with a warn
+// A file built into the program: its name (without extension) and its bytes.
+struct Embedded {
+    std::string_view name;
+    std::span<const std::uint8_t> bytes;
+};
+// The touch pictures as built in (the repository's touch_pictures folder), and the font.
+std::vector<Embedded> built_pictures();
+std::span<const std::uint8_t> built_font();
+
+// Startup: decodes every built-in picture (a missing or broken one is left out with a warn
 // line), adds the font to the font store, logs the count and inserts Icons by command. Without
-// an image store nothing is made, and every touch drawing stays idle.
+// an image store nothing is made, and every touch drawing stays idle. Nothing is read from disk.
 void load(engine::ecs::Commands commands, std::optional<engine::ecs::ResMut<Images>> images,
           std::optional<engine::ecs::ResMut<Fonts>> fonts);
 
-// The picture table read into the store (what load does, without the command).
+// The picture table decoded into the store (what load does, without the command), from
+// `pictures` by name.
+Icons load_icons(Images& images, Fonts* fonts, std::span<const Embedded> pictures);
 Icons load_icons(Images& images, Fonts* fonts);
 
 // A decoded picture as a texture: RGBA, sampled as stored.

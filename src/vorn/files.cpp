@@ -1,5 +1,6 @@
 // Folder rules, overlay-first reading, the read log, the Unix time and the pace text.
-// The read log is the one process-wide value here: decided on the first successful read,
+// Two process-wide values live here: the folders, fixed at start-up (before that made again
+// when the environment changes), and the read log, decided on the first successful read,
 // each line written under its lock.
 #include "vorn/files.hpp"
 
@@ -13,11 +14,15 @@
 
 #include <fmt/core.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 namespace fs = std::filesystem;
@@ -135,12 +140,6 @@ void reset_read_log() {
 
 }  // namespace internal
 
-std::optional<fs::path> bundled() {
-    auto exe = engine::platform::executable_path();
-    if (!exe) return std::nullopt;
-    return internal::bundle_of(*exe);
-}
-
 std::optional<fs::path> internal::bundle_of(const fs::path& exe) {
     // <prefix>/bin/vorn-client -> <prefix>/share/vorn-client
     if (!exe.has_parent_path() || exe.parent_path() == exe) return std::nullopt;
@@ -151,33 +150,96 @@ std::optional<fs::path> internal::bundle_of(const fs::path& exe) {
     return std::nullopt;
 }
 
-std::optional<fs::path> data_bundle() {
-    if (auto b = env_path("VORN_BUNDLE_DATA"); b && is_dir(*b / "Data")) return b;
-    return bundled();
+namespace {
+
+// The variables the folders are made of.
+constexpr std::array<const char*, 5> FOLDER_VARS{"VORN_DATA", "VORN_OVERLAY", "VORN_BUNDLE_DATA", "XDG_DATA_HOME", "HOME"};
+using Seen = std::array<std::optional<std::string>, FOLDER_VARS.size()>;
+
+struct Kept {
+    std::mutex lock;
+    std::atomic<const Folders*> fixed{nullptr};
+    const Folders* current = nullptr;
+    Seen seen;
+    // Every set of folders made stays: callers may hold references into any of them. Only a
+    // test changes the environment, so this grows by a few entries at most.
+    std::vector<std::unique_ptr<Folders>> made;
+    bool program_asked = false;
+    std::optional<fs::path> program;
+};
+
+Kept& kept() {
+    static Kept k;
+    return k;
 }
 
-fs::path data_dir() {
-    if (auto d = env_path("VORN_DATA")) return *d;
-    if (auto b = data_bundle()) return *b / "Data";
-    return user_dir() / "Data";
+bool unchanged(const Seen& seen) {
+    for (std::size_t i = 0; i < FOLDER_VARS.size(); ++i) {
+        const char* now = std::getenv(FOLDER_VARS[i]);
+        if (seen[i] ? (!now || *seen[i] != now) : now != nullptr) return false;
+    }
+    return true;
 }
 
-fs::path originals_dir() {
-    if (auto d = env_path("VORN_OVERLAY")) return *d;
-    if (auto b = data_bundle()) return *b / "Overlay";
-    return user_dir() / "data";
-}
-
-fs::path hd_dir() {
-    if (auto b = data_bundle()) return *b / "hd";
-    return user_dir() / "hd";
-}
-
-fs::path user_dir() {
+fs::path user_folder() {
     // XDG says relative values are to be ignored.
     if (auto x = env_path("XDG_DATA_HOME"); x && x->is_absolute()) return *x / "vorn-client";
     fs::path home = env_path("HOME").value_or(fs::path());
     return home / ".local" / "share" / "vorn-client";
+}
+
+Folders resolve(const std::optional<fs::path>& program) {
+    Folders f;
+    f.program = program;
+    if (program) f.bundled = internal::bundle_of(*program);
+    if (auto b = env_path("VORN_BUNDLE_DATA"); b && is_dir(*b / "Data")) f.bundle = b;
+    else f.bundle = f.bundled;
+    f.user = user_folder();
+    f.data = env_path("VORN_DATA").value_or(f.bundle ? *f.bundle / "Data" : f.user / "Data");
+    f.originals = env_path("VORN_OVERLAY").value_or(f.bundle ? *f.bundle / "Overlay" : f.user / "data");
+    f.hd = f.bundle ? *f.bundle / "hd" : f.user / "hd";
+    return f;
+}
+
+// The folders for the environment as it is now (lock held).
+const Folders& refreshed(Kept& k) {
+    if (k.current && unchanged(k.seen)) return *k.current;
+    // The program's place is asked once: after an update swapped the install folder the
+    // system names a deleted file.
+    if (!k.program_asked) {
+        k.program = engine::platform::executable_path();
+        k.program_asked = true;
+    }
+    for (std::size_t i = 0; i < FOLDER_VARS.size(); ++i) {
+        const char* now = std::getenv(FOLDER_VARS[i]);
+        k.seen[i] = now ? std::optional<std::string>(now) : std::nullopt;
+    }
+    k.made.push_back(std::make_unique<Folders>(resolve(k.program)));
+    k.current = k.made.back().get();
+    return *k.current;
+}
+
+}  // namespace
+
+const Folders& folders() {
+    Kept& k = kept();
+    if (const Folders* f = k.fixed.load(std::memory_order_acquire)) return *f;
+    std::lock_guard g(k.lock);
+    return refreshed(k);
+}
+
+void keep_folders() {
+    Kept& k = kept();
+    std::lock_guard g(k.lock);
+    const Folders& f = refreshed(k);
+    k.fixed.store(&f, std::memory_order_release);
+}
+
+void internal::forget_folders() {
+    Kept& k = kept();
+    std::lock_guard g(k.lock);
+    k.fixed.store(nullptr, std::memory_order_release);
+    k.current = nullptr;
 }
 
 bool exists(const fs::path& path) {

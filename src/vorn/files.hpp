@@ -18,24 +18,46 @@ namespace vorn {
 using Bytes = std::vector<std::uint8_t>;
 
 // [SECTION] Folders
-// Recomputed from the environment at every call; nothing is created or checked unless said.
+// Resolved from the environment and the program's place: vorn::keep_folders(), the first step of
+// start-up, fixes them for the rest of the run, so an update that swaps the install folder under
+// the running program leaves it its data, and a look-up costs nothing (no allocation, no
+// environment, no file system). Until then (tests, tools) they follow the environment: they are
+// resolved again when one of the variables they depend on has changed. The references stay valid
+// for the whole run.
 
-// Game data: VORN_DATA as given (also empty), else the bundle folder's "Data", else
-// "Data" in the user folder.
-std::filesystem::path data_dir();
-// VORN_BUNDLE_DATA when it holds a "Data" folder, else bundled().
-std::optional<std::filesystem::path> data_bundle();
-// The install's own resource folder, share/vorn-client beside the executable's bin folder,
-// when it holds a "Data" folder.
-std::optional<std::filesystem::path> bundled();
-// Overlay (searched before the data folder): VORN_OVERLAY, else the bundle's "Overlay",
-// else "data" in the user folder.
-std::filesystem::path originals_dir();
-// High-resolution pictures: the bundle's "hd", else "hd" in the user folder.
-std::filesystem::path hd_dir();
-// The client's own files: $XDG_DATA_HOME/vorn-client, else ~/.local/share/vorn-client,
-// else (no home) the relative ".local/share/vorn-client".
-std::filesystem::path user_dir();
+struct Folders {
+    // The running program's file as the system named it at the first look-up.
+    std::optional<std::filesystem::path> program;
+    // The install's own resource folder: share/vorn-client beside the program's bin folder,
+    // when it holds a "Data" folder.
+    std::optional<std::filesystem::path> bundled;
+    // VORN_BUNDLE_DATA when it holds a "Data" folder, else `bundled`.
+    std::optional<std::filesystem::path> bundle;
+    // Game data: VORN_DATA as given (also empty), else the bundle's "Data", else "Data" in the
+    // user folder.
+    std::filesystem::path data;
+    // Overlay (searched before the data folder): VORN_OVERLAY, else the bundle's "Overlay",
+    // else "data" in the user folder.
+    std::filesystem::path originals;
+    // High-resolution pictures: the bundle's "hd", else "hd" in the user folder.
+    std::filesystem::path hd;
+    // The client's own files: $XDG_DATA_HOME/vorn-client, else ~/.local/share/vorn-client,
+    // else (no home) the relative ".local/share/vorn-client".
+    std::filesystem::path user;
+};
+
+// The folders in force.
+const Folders& folders();
+// Fixes the folders as they are now for the rest of the run.
+void keep_folders();
+
+inline const std::filesystem::path& data_dir() { return folders().data; }
+inline const std::optional<std::filesystem::path>& data_bundle() { return folders().bundle; }
+inline const std::optional<std::filesystem::path>& bundled() { return folders().bundled; }
+inline const std::optional<std::filesystem::path>& program() { return folders().program; }
+inline const std::filesystem::path& originals_dir() { return folders().originals; }
+inline const std::filesystem::path& hd_dir() { return folders().hd; }
+inline const std::filesystem::path& user_dir() { return folders().user; }
 
 // A character's, account's or server's name as part of a file name: ASCII letters, digits and
 // "_" as they are, every other byte as "-" and two lower-case hexadecimal digits, so no name
@@ -117,6 +139,9 @@ std::optional<std::filesystem::path> below(const std::filesystem::path& path, co
 std::optional<std::filesystem::path> bundle_of(const std::filesystem::path& exe);
 // Forgets the read log so the next read decides it again (tests only).
 void reset_read_log();
+// Makes the folders again at the next look-up, from the environment and the file system as
+// they are then, and lets them follow the environment again after keep_folders() (tests only).
+void forget_folders();
 }  // namespace internal
 
 }  // namespace vorn

@@ -94,9 +94,10 @@ void drag(std::optional<ecs::Res<engine::input::ButtonInput<engine::input::Mouse
 struct DrawMemo {
     std::optional<std::array<float, 3>> safe;  // the safe area the icon was drawn for
     bool icon = false;                          // the icon is drawn
+    bool shop_open = false;                     // the cash shop covered the screen
 };
 void draw(ui::Canvas canvas, ecs::Res<News> news, Screen screen, PrimaryWindow window, Displayed display,
-          ecs::Local<DrawMemo> memo);
+          std::optional<ecs::Res<ui::Panes>> panes, ecs::Local<DrawMemo> memo);
 
 using IconLooks = ecs::Query<const engine::ui::Interaction, ecs::Mut<engine::ui::ImageNode>, ecs::With<Icon>>;
 using TipNodes = ecs::Query<ecs::Mut<engine::render::Visibility>, ecs::With<NewsTip>>;
@@ -110,7 +111,8 @@ void leave(ecs::Commands commands, NewsNodes nodes, ecs::ResMut<News> news);
 
 // The icon is shown: on the login screen once a list came; in the game while anything is
 // unread and the screen is not compact.
-bool icon_shown(const News& news, login::Screen screen);
+// `shop_open`: the full-screen cash shop is open, and the icon would lie over it.
+bool icon_shown(const News& news, login::Screen screen, bool shop_open = false);
 // The icon is lit at `now`: flashing (first half of each second, 6 s from the start), else
 // while hovered or pressed or anything is unread.
 bool icon_lit(const News& news, float now, bool pointed);

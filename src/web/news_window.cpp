@@ -8,6 +8,7 @@
 #include "engine/log/log.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/text.hpp"
+#include "vocab/cashshop/toggle.hpp"
 #include "vocab/hud/layout.hpp"
 #include "vocab/hud/screen.hpp"
 #include "vocab/safe/areas.hpp"
@@ -40,9 +41,9 @@ ui::Rect box_rect(const WindowBox& b) { return {b.x, b.y, b.x + b.w, b.y + b.h};
 
 // [SECTION] Pure parts
 
-bool icon_shown(const News& news, login::Screen screen) {
+bool icon_shown(const News& news, login::Screen screen, bool shop_open) {
     if (screen == login::Screen::Login) return news.loaded;
-    return screen == login::Screen::Playing && news.unread() > 0 && !news.compact;
+    return screen == login::Screen::Playing && news.unread() > 0 && !news.compact && !shop_open;
 }
 
 bool icon_lit(const News& news, float now, bool pointed) {
@@ -246,13 +247,17 @@ void draw_window(ui::Paint& p, const News& news, std::int32_t base) {
 }  // namespace
 
 void draw(ui::Canvas canvas, ecs::Res<News> news, Screen screen, PrimaryWindow window, Displayed display,
-          ecs::Local<DrawMemo> memo) {
+          std::optional<ecs::Res<ui::Panes>> panes, ecs::Local<DrawMemo> memo) {
     (void)display;
-    if (!news.is_changed() && !screen.is_changed()) return;
+    const bool shop_open = panes && (*panes)->is_open(cashshop::PANE);
+    if (!news.is_changed() && !screen.is_changed() && shop_open == memo->shop_open) return;
     const News& n = *news;
     const login::Screen s = screen->current;
+    if (shop_open != memo->shop_open && icon_shown(n, s))
+        engine::log::info("web: the news icon {} the cash shop", shop_open ? "gives way to" : "is back after");
+    memo->shop_open = shop_open;
     const Look l = look_of(n, s, window_of(window));
-    const bool shown = icon_shown(n, s);
+    const bool shown = icon_shown(n, s, shop_open);
     const std::array<float, 3> safe{n.safe_left, n.safe_top, n.safe_right};
     if (screen.is_changed() || shown != memo->icon || (shown && memo->safe != safe)) {
         ui::Paint p = canvas.paint(ICON_ID);

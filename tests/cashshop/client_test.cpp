@@ -11,6 +11,7 @@
 #include <string>
 
 #include "logged.hpp"
+#include "tests/web/logged.hpp"
 #include "support/http/test_http.hpp"
 #include "support/paths/paths.hpp"
 #include "support/sample/client_run.hpp"
@@ -115,6 +116,8 @@ TEST(ShopClient, ThePlayerBuysByClicksAndTakesTheGoodOutOfTheStorage) {
     EXPECT_TRUE(support::logged_in(r.output, lc::TAKE_RESULT, 0, "The item is in your bag.")) << r.output;
     EXPECT_EQ(count(*server, {0xC1, 0x17, 0xD2, 0x03, 101, 0, 0, 0}), 1u) << "one purchase of the pack";
     EXPECT_EQ(count(*server, {0xC1, 0x0F, 0xD2, 0x0B, 0x88, 0x13, 0, 0}), 1u) << "the first stored serial taken";
+    // The front's news are unread: their icon stands aside while the full-screen shop is open.
+    EXPECT_TRUE(support::logged_in(r.output, logged::web::NEWS_ICON_AWAY)) << r.output;
 }
 
 }  // namespace

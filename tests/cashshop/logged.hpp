@@ -37,5 +37,4 @@ inline constexpr support::Logged CATEGORY{"cashshop: category {}"};
 inline constexpr support::Logged LIST_FROM{"cashshop: list from line {}"};
 inline constexpr support::Logged CHOICES_FROM{"cashshop: choices from {}"};
 inline constexpr support::Logged CARD{"cashshop: painted card {} for {}/{}"};
-
 }  // namespace logged::cashshop

@@ -16,6 +16,7 @@
 #include "support/server/release_front.hpp"
 #include "tests/login/logged.hpp"
 #include "tests/update/logged.hpp"
+#include "tests/vorn/logged.hpp"
 #include "update/job.hpp"
 
 namespace {
@@ -32,6 +33,7 @@ protected:
     fs::path served = root / "front";
     std::unique_ptr<testhttp::Server> front;
     const std::string stub = support::slurp(UPDATE_STUB);
+    std::chrono::seconds part_delay = 5s;  // how long each part takes to come
 
     void SetUp() override {
         ClientRun::SetUp();
@@ -44,9 +46,9 @@ protected:
         program = installed / "bin/vorn-client";
         auto serve = testserver::release_routes(served).at(0).handler;
         // The parts come slowly, as over a real line: the download outlasts the typed login.
-        auto started = testhttp::Server::start([serve](const testhttp::Request& r) {
+        auto started = testhttp::Server::start([serve, delay = part_delay](const testhttp::Request& r) {
             testhttp::Reply reply = r.path.starts_with(testserver::RELEASES) ? serve(r) : testhttp::Reply{404, ""};
-            if (r.method == "GET" && r.path.find("/files/") != std::string::npos) reply.delay = 5s;
+            if (r.method == "GET" && r.path.find("/files/") != std::string::npos) reply.delay = delay;
             return reply;
         });
         ASSERT_TRUE(started) << started.error();
@@ -65,9 +67,11 @@ protected:
         std::ofstream(installed / "share/vorn-client/update.txt")
             << front->https_base() << testserver::RELEASES << "/\n";
     }
-    void publish(const support::ReleaseKey& by) {
+    // Release 8, whose program is `program_bytes` (the stub, unless said).
+    void publish(const support::ReleaseKey& by, std::optional<std::string> program_bytes = std::nullopt) {
         support::publish_release(update::root_of(served.string()),
-                                 {.release = 8, .files = {{"bin/vorn-client", stub}, {"share/vorn-client/readme.txt", "release 8\n"}}},
+                                 {.release = 8,
+                                  .files = {{"bin/vorn-client", program_bytes.value_or(stub)}, {"share/vorn-client/readme.txt", "release 8\n"}}},
                                  by, 1901);
     }
     // The player picks the server at 2 s, then types the account and password at the login
@@ -122,6 +126,73 @@ TEST_F(UpdateRun, AReleaseSignedByAnotherKeyLeavesTheClientAsItWasWithOneMessage
     EXPECT_FALSE(fs::exists(update::sibling(installed, "next")));
     EXPECT_FALSE(fs::exists(user_dir() / "release"));
     for (const auto& q : front->requests()) EXPECT_EQ(q.path.find("/files/"), std::string::npos) << q.path;
+}
+
+// [SECTION] As an installed copy
+
+// An installed copy as a player has it: no data folder named (no VORN_DATA, no
+// VORN_BUNDLE_DATA), the game data in the install's own share/vorn-client/Data, the install in
+// a folder that stands for /opt, ~/.local/opt or one of the player's choosing.
+class InstalledCopy : public UpdateRun {
+protected:
+    // `place`: the install folder below the test's root, its data the test world's.
+    void install_at(const fs::path& place) {
+        installed = root / place;
+        UpdateRun::SetUp();
+        dev_client::write_data(installed / "share/vorn-client/Data");
+    }
+    void SetUp() override {}  // each test installs where it says
+    std::map<std::string, std::string> as_installed(std::map<std::string, std::string> vars) {
+        vars.merge(std::map<std::string, std::string>{{"VORN_DATA", ""},
+                                                      {"VORN_BUNDLE_DATA", ""},
+                                                      {"VORN_TIME_STEP", "40"},
+                                                      {"VORN_FPS_CAP", "25"},
+                                                      {"VORN_UPDATE_SIGNER", key.public_line()},
+                                                      {"VORN_FRONT_HTTPS", front->https_base()},
+                                                      {"VORN_FRONT_CA", front->ca_file().string()}});
+        return vars;
+    }
+};
+
+// The job swaps release 8 in while the login is held, then the client restarts from the
+// folder it started in: the new release's program runs, wherever the install lies.
+TEST_F(InstalledCopy, TheRestartAfterAnInPlaceInstallRunsTheNewReleaseWhereverTheInstallLies) {
+    for (const fs::path place : {fs::path("opt/vorn-client"), fs::path("home/.local/opt/vorn-client"), fs::path("games/mine/vorn-client")}) {
+        SCOPED_TRACE(place.string());
+        install_at(place);
+        publish(key);
+        const Outcome r = client(as_installed({{"VORN_USER", ""}, {"VORN_PASS", ""}}), dev_client::Quit{{"stub: release 8 in "}});
+        ASSERT_FALSE(r.timed_out) << r.output;
+        EXPECT_TRUE(support::logged_in(r.output, logged::update::IN_PLACE, 8, installed.string())) << r.output;
+        EXPECT_TRUE(support::logged_in(r.output, logged::update::RESTARTING)) << r.output;
+        EXPECT_FALSE(support::logged_in(r.output, logged::update::NO_RESTART, support::any_text)) << r.output;
+        EXPECT_NE(r.output.find("stub: release 8 in " + installed.string() + " "), std::string::npos) << r.output;
+        TearDown();
+        server.reset();
+        front.reset();
+        fs::remove_all(root / "front");
+        fs::remove_all(installed);
+    }
+}
+
+// Release 8's program cannot be started, so the player plays on with the running one: after the
+// in-place install it still reads the game data from the install, as the map it is sent to
+// (map 1, its ground in World2) shows.
+TEST_F(InstalledCopy, AfterAnInPlaceInstallTheRunningGameStillReadsTheInstallsData) {
+    part_delay = 0s;
+    const fs::path data = root / "games/mine/vorn-client/share/vorn-client/Data";
+    world = {testserver::silent(8s), testserver::send(testserver::warped({2, 1, 40, 50}, 0)), testserver::serve(dev_client::world_answers)};
+    install_at("games/mine/vorn-client");
+    publish(key, "#!/nowhere/to/run\n");
+    const std::string world2 = fmt::format("vorn: 24-bit height map in {}", (data / "World2").string());
+    const Outcome r = client(as_installed({}), dev_client::Quit{{world2}});
+    ASSERT_FALSE(r.timed_out) << r.output;
+    const std::size_t in_place = support::logged_line(r.output, logged::update::IN_PLACE, 8, installed.string());
+    ASSERT_NE(in_place, std::string::npos) << r.output;
+    const std::size_t ground = support::logged_line(r.output, logged::vorn::HEIGHT_MAP_24, (data / "World2").string());
+    ASSERT_NE(ground, std::string::npos) << r.output;
+    EXPECT_LT(in_place, ground) << "map 1 was read after the install\n" << r.output;
+    EXPECT_EQ(update::release(installed), 8u);
 }
 
 }  // namespace

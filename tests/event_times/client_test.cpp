@@ -1,7 +1,7 @@
 // End to end against the small world: H opens the event-times window, which shows the server's
 // answers (Vadur Uvuror and Zeruz Ozedar open now, Zuzid Ezazod in 5 minutes); against a server
 // that leaves the questions unanswered it shows the built-in timetable after 3 s, on a wall
-// clock the test sets (02:00:30 UTC). The pictures are kept as event-times-client-*.png in the
+// clock the test sets (02:00:30 UTC). A hero of the fourth class asks with the lower level steps. The pictures are kept as event-times-client-*.png in the
 // build folder. Skipped when no GL context can be made.
 #include "engine/input/input.hpp"
 #include "event_times/plugin.hpp"
@@ -33,13 +33,13 @@ protected:
         ASSERT_FALSE(sink.error()) << *sink.error();
     }
 
-    bool enter(bool silent) {
+    bool enter(bool silent, testserver::Char hero = {"Knight", 1, 0x00}) {
         testserver::WorldOptions world;
         world.events = true;
         world.appear_after = 200ms;
         world.walk_every = 600s;
         if (silent) world.rules.push_back({{0xC1, 0x05, 0x91}, {}});
-        server = testserver::start_small_world(world);
+        server = testserver::start_small_world(world, std::move(hero));
         if (!support::client_app(app, "event times end to end", 640, 480, *server, [](engine::app::App& a) {
                 a.add_plugins(ui::UiPlugin{});
                 a.add_plugins(hud::HudPlugin{});
@@ -88,6 +88,24 @@ TEST_F(TimesClient, ASilentServerLeavesItToTheTimetable) {
     // 02:00:30: Zuzid Ezazod is open, Vadur Uvuror opens at 03:00, Zeruz Ozedar at 05:00.
     ASSERT_TRUE(support::until(app, [&] { return shows({"open now", "in 1 h 0 min", "in 3 h 0 min"}); }, 20s)) << "the timetable";
     (void)support::capture_kept(app, "event-times-client-timetable");
+}
+
+}  // namespace
+
+namespace {
+
+// A hero of the fourth class (class byte 12) at level 161 asks at Vadur Uvuror code 2 and Zuzid
+// Ezazod code 3, where the first three classes ask at 1 and 2.
+TEST_F(TimesClient, AFourthClassHeroAsksWithTheLowerLevelSteps) {
+    ENTERED_OR_SKIP(enter(false, {"Knight", 161, 12}));
+    press_h();
+    const auto asked = [&](std::uint8_t event, std::uint8_t code) {
+        const testserver::Bytes want{0xC1, 0x05, 0x91, event, code};
+        const auto frames = server->received();
+        return std::ranges::find(frames, want) != frames.end();
+    };
+    ASSERT_TRUE(support::until(app, [&] { return asked(0x01, 2) && asked(0x02, 3); })) << "the questions of codes 2 and 3";
+    EXPECT_FALSE(asked(0x01, 1));
 }
 
 }  // namespace

@@ -15,13 +15,22 @@ using namespace event_times;
 constexpr std::uint64_t DAY = 20815ull * 86400;
 constexpr std::uint64_t at(int h, int m, int s) { return DAY + std::uint64_t(h) * 3600 + std::uint64_t(m) * 60 + std::uint64_t(s); }
 
-TEST(EventTimes, LevelCodesByLevelAndClass) {
-    using P = std::pair<std::uint8_t, std::uint8_t>;
-    EXPECT_EQ(level_codes(180, 1), P(1, 2));
-    EXPECT_EQ(level_codes(181, 1), P(2, 3));
-    EXPECT_EQ(level_codes(161, 12), P(2, 3));
-    EXPECT_EQ(level_codes(80, 1), P(0, 0));
-    EXPECT_EQ(level_codes(400, 19), P(5, 6));
+TEST(EventTimes, LevelCodesByLevelAndClassCode) {
+    struct Case {
+        std::uint16_t level;
+        std::uint8_t code;  // (class - 1) << 2, plus the promotion
+        std::uint8_t vadur, zuzid;
+    };
+    constexpr Case cases[] = {
+        {180, 0, 1, 2}, {181, 0, 2, 3}, {80, 0, 0, 0}, {81, 0, 0, 1},
+        // The fourth and fifth classes (codes 12 to 19) take the lower steps; their neighbours do not.
+        {161, 12, 2, 3}, {161, 19, 2, 3}, {61, 16, 0, 1}, {400, 19, 5, 6}, {161, 11, 1, 2}, {161, 20, 1, 2},
+        // Class numbers 4 and 5 are no class codes of that bracket.
+        {161, 4, 1, 2}, {161, 5, 1, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(level_codes(c.level, c.code), (std::pair<std::uint8_t, std::uint8_t>(c.vadur, c.zuzid)))
+            << "level " << c.level << ", code " << int(c.code);
 }
 
 TEST(EventTimes, AnswersDecodeTheirStates) {

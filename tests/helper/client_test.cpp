@@ -7,7 +7,8 @@
 // fights the ground's monsters by itself, drinks a healing potion when they bite his life
 // down, and stands aside when the player clicks. There, with Tovin leading a party, the helper
 // heals the hero and Tovin, follows Tovin as he walks on, and picks up the drops its settings
-// want while it says why it leaves the plain sword lying.
+// want while it says why it leaves the plain sword lying; with the Dark Raven worn it orders the
+// raven, and it summons the hero's creature again and buffs it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -167,6 +168,39 @@ TEST_F(HelperClient, TheHelperHealsFollowsTheLeaderAndPicksUpWhatItsSettingsWant
     EXPECT_GE(wanted_picked, 1u);
     EXPECT_EQ(plain_picked, 0u);
     EXPECT_TRUE(support::logged_in(r.output, logged::helper::FOLLOW_WALK)) << "the leader walked on\n" << r.output;
+}
+
+// The hero wears the Dark Raven (slot 1) and knows a summon: the running helper gives the raven
+// the settings' order (1, random attack), which the server's state answer confirms, summons
+// the creature while none is out, and then buffs it with the settings' buff.
+TEST_F(HelperClient, TheHelperOrdersTheRavenSummonsAgainAndBuffsTheSummon) {
+    ASSERT_TRUE(sample::write_map(dir / "sample", 1, 108, 242));
+    testserver::WorldOptions world;
+    world.enter = {1, 108, 242};
+    world.hunt = true;
+    world.items.push_back({1, 13, 5, 0, 255});  // the Dark Raven in the left hand
+    world.script.push_back({500ms, testserver::level_up_frame(30)});
+    auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+    ASSERT_TRUE(server);
+    const std::string summon = std::to_string(testserver::HUNT_SUMMON_SKILL), buff = std::to_string(testserver::HUNT_SUMMON_BUFF);
+    const support::Ran r = play(*server, "summoner", "6 click 520,160; 10 key z", "26",
+                                {{"VORN_LOG", "debug"}, {"VORN_HELPER_RAVEN", "1"}, {"VORN_HELPER_SUMMON", summon},
+                                 {"VORN_HELPER_BUFFS", buff}});
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper::RAVEN_ORDER, 1, support::any_text, 1)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper::RAVEN_HOLDS, 1, support::any_text)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper::AUTO_SUMMON, summon)) << r.output;
+    EXPECT_TRUE(support::logged_in(r.output, logged::helper::BUFF_SUMMON, buff, testserver::HUNT_SUMMON_ID)) << r.output;
+    std::size_t orders = 0, summons = 0, buffs_on_summon = 0;
+    for (const Bytes& f : server->received()) {
+        orders += f.size() >= 7 && f[0] == 0xC1 && f[2] == 0xA7 && f[3] == 0x00 && f[4] == 1;
+        const bool cast = f.size() >= 7 && f[0] == 0xC3 && f[2] == 0x19;
+        summons += cast && f[4] == testserver::HUNT_SUMMON_SKILL;
+        buffs_on_summon += cast && f[4] == testserver::HUNT_SUMMON_BUFF && ((f[5] << 8 | f[6]) & 0x7FFF) == testserver::HUNT_SUMMON_ID;
+    }
+    EXPECT_GE(orders, 1u);
+    EXPECT_EQ(summons, 1u) << "once out, the creature is not summoned again";
+    EXPECT_GE(buffs_on_summon, 1u);
 }
 
 }  // namespace

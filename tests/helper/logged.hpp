@@ -27,4 +27,12 @@ inline constexpr support::Logged FOLLOW_ON{"helper: follow party leader on, {} a
 // A walk after the leader: his tile, the hero's.
 inline constexpr support::Logged FOLLOW_WALK{"helper: following the leader to {} from {}"};
 
+// The raven's state the server reports, held: the order, the target.
+inline constexpr support::Logged RAVEN_HOLDS{"helper: raven holds order {} target {}"};
+// The summon cast again while none is out, and a buff cast on the summon: skill, creature id.
+inline constexpr support::Logged AUTO_SUMMON{"helper: auto summon {}, none out"};
+inline constexpr support::Logged BUFF_SUMMON{"helper: buff summon {} on {}"};
+// A walk of the hero starts: the tile it starts from, then the monsters in reach.
+inline constexpr support::Logged WALK_FROM{"helper: walk from {}, "};
+
 }  // namespace logged::helper

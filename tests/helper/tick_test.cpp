@@ -154,6 +154,18 @@ TEST_F(Tick, IdleAwayFromHomeItWalksBackAfterThreeSeconds) {
     EXPECT_EQ(hero_().goal, std::optional(player::Tile{100, 100}));
 }
 
+TEST_F(Tick, TheFirstRunKnowsNoEarlierTileAndAWalkStartsWhereTheHeroStands) {
+    support::LogCapture log;
+    hero_().tile = {104, 100};
+    run();
+    tick();
+    EXPECT_EQ(h().walks, 0u) << "standing still at the first run is no walk";
+    EXPECT_EQ(log.count(logged::helper::WALK_FROM, "(0, 0)"), 0);
+    hero_().tile = {105, 100};
+    tick();
+    EXPECT_EQ(log.count(logged::helper::WALK_FROM, "(104, 100)"), 1);
+}
+
 TEST_F(Tick, AtThePausesEndTheHomeMovesToTheHeroUnlessTheTimedWalkHomeKeepsIt) {
     struct Case {
         bool walk_home;

@@ -1,5 +1,6 @@
 // The market window drawn in a hidden window over black: the Sell page with an item on the
-// slot, the My Listings page with rows and the Buy page's two views, each kept as market-render-<page>.png in the build
+// slot, the My Listings page with rows and the Buy page's two views (a kind once with a scroll
+// bar, which stays clear of the Qty column and the buy box), each kept as market-render-<page>.png in the build
 // folder for a look; the background fills the frame and the rows are darker than the chips.
 // Skipped when no GL context can be made.
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include "support/paths/paths.hpp"
 #include "tests/ui/toolkit.hpp"
 #include "ui/fields.hpp"
+#include "ui/paint.hpp"
+#include "vocab/hud/screen.hpp"
 #include "vocab/inventory/inventory.hpp"
 
 namespace {
@@ -86,6 +89,23 @@ TEST_F(MarketRender, SellAndMyListingsPages) {
     m().hist = market::History{14, 13, 31, 12, {28, 30, 35, 31, 0, 33, 29}};
     app.world().resource_mut<ui::Fields>()->set(market::WINDOW, "qty", "2");
     (void)keep("kind");
+
+    // Fourteen prices: the list scrolls, and its bar stands between the Qty column and the buy box.
+    m().listings.clear();
+    for (std::uint32_t i = 0; i < 14; ++i) m().listings.push_back(market::Row{{}, jewel, 20 + i, 30 + i, 3600, 0, false, 0});
+    (void)keep("kind-scrolled");
+    std::optional<ui::Rect> grip;
+    std::optional<float> qty_right, box_left;
+    for (auto [part, virt, text] : app.world().query<const ui::Part, const hud::Virt, const engine::ui::Text>()) {
+        if (part.id != market::WINDOW) continue;
+        if (text.text == "Qty") qty_right = virt.right;
+        if (text.text == "Quantity") box_left = virt.left;
+    }
+    for (const ui::ScrollGrip& g : app.world().query<const ui::ScrollGrip>())
+        if (g.id == market::WINDOW) grip = g.rect;
+    ASSERT_TRUE(grip && qty_right && box_left);
+    EXPECT_GE(grip->x0, *qty_right) << "the bar leaves the Qty column whole";
+    EXPECT_LE(grip->x1, *box_left) << "the bar lies clear of the buy box";
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // small world, driven by scripted fingers. A tap on the Chat key opens the chat line and
 // raises the keyboard, a tap on the Esc key shuts it again, and a tap on the position box
 // opens the Move list. The pictures (the keys, the chat line open with the keyboard up, shut
-// again, the Move list open) are kept as phone-keys-*.png in the build folder.
+// again, the Move list open) are kept as phone-keys-*.png in the build folder. The game data has
+// no touch pictures: the keys draw the program's own.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "logged.hpp"
+#include "tests/touch_hud/logged.hpp"
 #include "engine/window/window.hpp"
 #include "phone_app/keys.hpp"
 #include "support/paths/paths.hpp"
@@ -60,6 +62,7 @@ std::string tab() {
 TEST(PhoneClient, TheChatKeyOpensTheChatLineEscShutsItThePositionBoxOpensTheMoveList) {
     support::TempDir dir{"vorn-phone"};
     ASSERT_TRUE(sample::write(dir / "sample"));
+    ASSERT_FALSE(fs::exists(dir / "sample/hd/Touch")) << "the game data has no touch pictures";
     auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), testserver::WorldOptions{});
     ASSERT_TRUE(server);
     // The Esc key comes in as the main bar slides away: the bar's tab is tapped first.
@@ -78,6 +81,7 @@ TEST(PhoneClient, TheChatKeyOpensTheChatLineEscShutsItThePositionBoxOpensTheMove
     ASSERT_NE(esc, std::string_view::npos) << out;
     EXPECT_TRUE(support::logged_in(out.substr(esc), lp::KEYBOARD, "down", "chat line closed")) << out;
     EXPECT_TRUE(support::logged_in(out, lp::MOVE_LIST, "open")) << out;
+    EXPECT_TRUE(support::logged_in(out, logged::touch_hud::PICTURES, 47)) << "the keys' pictures are the program's own\n" << out;
 }
 
 }  // namespace

@@ -158,4 +158,53 @@ TEST(SiegeClient, ThePlayerSetsATaxAndSignsTheGuildUpByClicks) {
     EXPECT_GT(brightness(*gates, 470, 80, 490, 140), brightness(*gates, 470, 250, 490, 290) + 10);
 }
 
+// The Guardsman in the marks period (3): the Hawks signed up, two marks of the lord in the bag
+// (5 and 0 marks: 6 held); his second tab registers the first (bag position 28), and the count
+// the server then reports shows. In the battle (5) his third tab asks the guilds taking part and
+// lists the two sides. Pictures: siege-marks.png (the marks tab after registering) and
+// siege-battle-guard.png (the sides).
+struct PeriodCase {
+    std::string_view name;
+    std::uint8_t period;
+    std::chrono::milliseconds battle_after;
+    std::string_view clicks;  // after the talk at 4.5 s
+    std::vector<std::string_view> lines;
+};
+
+TEST(SiegeClient, TheGuardsmanRegistersMarksInTheirPeriodAndListsTheSidesInTheBattle) {
+    const PeriodCase cases[] = {
+        {"siege-marks", testserver::CASTLE_MARKS_PERIOD, 0ms, "6.5 click 546,95; 7.5 click 544,211",
+         {"siege: GuardTab(1)", "siege: RegisterMark", "siege: register a mark ([C1, 05, B2, 04, 1C])", "siege: Mark(1, 1)"}},
+        {"siege-battle-guard", testserver::CASTLE_SIGN_UP, 1ms, "6.5 click 602,95",
+         {"siege: GuardTab(2)", "siege: siege guilds ([C1, 03, B5])", "siege: Sides"}},
+    };
+    for (const PeriodCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempDir dir{"vorn-siege-period"};
+        ASSERT_TRUE(sample::write(dir / "sample"));
+        testserver::WorldOptions world;
+        world.appear_after = 500ms;
+        world.walk_every = 600s;
+        world.castle = true;
+        world.castle_period = c.period;
+        world.castle_battle_after = c.battle_after;
+        if (c.period == testserver::CASTLE_MARKS_PERIOD)
+            world.items.insert(world.items.end(), testserver::CASTLE_MARKS.begin(), testserver::CASTLE_MARKS.end());
+        world.enter = testserver::Spot{testserver::CASTLE_MAP, testserver::CASTLE_X, testserver::CASTLE_Y};
+        auto server = sample::small_server(std::make_shared<testserver::Accounts>("Ayla"), world);
+        ASSERT_TRUE(server);
+        const fs::path shot = BUILD / fmt::format("{}.png", c.name);
+        fs::remove(shot);
+        const auto env = sample::client_env(dir.path(), *server,
+                                            {{"VORN_INPUT", fmt::format("4 over Guardsman; 4.5 click; {}", c.clicks)},
+                                             {"VORN_SHOT", shot.string()},
+                                             {"VORN_SHOT_AT", "9.5"},
+                                             {"VORN_SHOTS", "1"}});
+        const support::Ran r = support::run_logged({(BUILD / "vorn-client").string()}, env, BUILD / fmt::format("{}.log", c.name), 120s);
+        ASSERT_EQ(r.code, 0) << r.output;
+        for (std::string_view line : c.lines) EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+        EXPECT_TRUE(read(shot));
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "bugreport/census.hpp"
 #include "engine/app/app.hpp"
 #include "engine/app/headless.hpp"
+#include "engine/base/env.hpp"
 #include "engine/base/text.hpp"
 #include "logged.hpp"
 #include "net/event.hpp"
@@ -96,6 +97,15 @@ TEST(UsageLine, ARunThatNeverEnteredTheWorld) {
                         {"mapload", "0.0"}})
         EXPECT_EQ(pair_of(line, k), v) << k;
     EXPECT_FALSE(line.ends_with("\t"));
+}
+
+TEST(UsageLine, TheIntervalIsAPositiveNumberOfSecondsElse300) {
+    struct Case { std::optional<std::string_view> value; float interval; };
+    const Case cases[] = {{std::nullopt, 300}, {"60", 60}, {"0.5", 0.5f}, {"0", 300}, {"-5", 300}, {"abc", 300}, {"inf", 300}};
+    for (const Case& c : cases) {
+        env::Scoped every("VORN_TELEMETRY_EVERY", c.value);
+        EXPECT_EQ(telemetry::Session::make().interval, c.interval) << c.value.value_or("(unset)");
+    }
 }
 
 TEST(UsageLine, LoadTimesMoveIntoTheSession) {

@@ -76,8 +76,9 @@ protected:
     std::unique_ptr<testserver::Server> server;
 };
 
+// An interval of 0 s is no interval: the run keeps to 300 s, not a line every frame.
 TEST_F(UsageRun, OneCensusLineAndOneUsageLineARun) {
-    const std::string out = run_until("usage-run", env(front->https_base(), {{"VORN_CENSUS_AFTER", "1"}}),
+    const std::string out = run_until("usage-run", env(front->https_base(), {{"VORN_CENSUS_AFTER", "1"}, {"VORN_TELEMETRY_EVERY", "0"}}),
                                       [&](const std::string&) { return !posts(*front, "/census").empty(); });
     const auto census = posts(*front, "/census");
     ASSERT_EQ(census.size(), 1u) << out;

@@ -1,6 +1,6 @@
 // End to end in phone mode: once a finger has touched the sample world the built client draws
-// the eleven pads from the sample's touch pictures (the slot pads with the sample's round skill
-// pictures), and a finger dragged on open ground shows the move stick. The pictures stay as touch-pads-1.png (the pads) and touch-pads-2.png (the
+// the eleven pads from its built-in touch pictures, the game data holding none (the slot pads
+// with the sample's round skill pictures), and a finger dragged on open ground shows the move stick. The pictures stay as touch-pads-1.png (the pads) and touch-pads-2.png (the
 // stick held) in the build folder.
 #include <gtest/gtest.h>
 
@@ -36,6 +36,7 @@ Px at(const vorn::Texture& t, int x, int y) {
 TEST(TouchPadsClient, AFingerBringsTheElevenPadsAndADragShowsTheStick) {
     support::TempDir dir{"vorn-touch-pads"};
     ASSERT_TRUE(sample::write(dir / "sample"));
+    ASSERT_FALSE(fs::exists(dir / "sample/hd/Touch")) << "the game data has no touch pictures";
     testserver::WorldOptions world;
     world.walk_every = 600s;
     // Ayla's stored skill bar: skills 1, 3 and 17 on the bar, 3 and 17 on the first two touch

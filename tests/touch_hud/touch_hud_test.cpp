@@ -1,10 +1,12 @@
-// The touch HUD's pictures: the table, the sample's pictures loaded at their table sizes, a
-// broken picture left out, unknown names answered by the default image, the round sheets'
+// The touch HUD's pictures: the table, the built-in pictures loaded at their table sizes without
+// any data, a broken picture left out, the built-in ones the sample writer's, unknown names answered by the default image, the round sheets'
 // cells, each sheet read once (a missing one too), and the face's overhang.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "logged.hpp"
 #include "support/digest/digest.hpp"
@@ -46,23 +48,44 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST_F(Bundle, TheSamplesPicturesLoadAtTheirSizesAndABrokenOneIsLeftOut) {
-    ASSERT_TRUE(sample::write(dir.path()));
-    { std::ofstream(dir / "hd/Touch/face_54.png") << "not a picture"; }
+// The data folder (the bundle's, empty here) has no touch pictures: they come from the program.
+TEST_F(Bundle, TheBuiltInPicturesLoadAtTheirSizesWithoutDataAndABrokenOneIsLeftOut) {
     support::LogCapture log;
-    const Icons icons = load_icons(images, &fonts);
-    EXPECT_EQ(icons.pictures.size(), 46u);
-    EXPECT_EQ(log.count(lg::BROKEN, "face_54"), 1);
-    EXPECT_EQ(log.count(lg::PICTURES, 46), 1);
+    const Icons all = load_icons(images, &fonts);
+    EXPECT_EQ(all.pictures.size(), 47u);
     for (const Picture& p : PICTURES) {
-        if (p.name == "face_54") continue;
-        const auto& img = images.get(icons.get(p.name));
+        const auto& img = images.get(all.get(p.name));
         EXPECT_EQ(img.width, p.width) << p.name;
         EXPECT_EQ(img.height, p.height) << p.name;
     }
+    EXPECT_EQ(fonts.get(all.font).bytes.size(), built_font().size()) << "the built-in font";
+    EXPECT_FALSE(all.font.is_default());
+
+    std::vector<Embedded> pictures = built_pictures();
+    const std::uint8_t junk[] = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
+    for (Embedded& e : pictures)
+        if (e.name == "face_54") e.bytes = junk;
+    const Icons icons = load_icons(images, &fonts, pictures);
+    EXPECT_EQ(icons.pictures.size(), 46u);
+    EXPECT_EQ(log.count(lg::BROKEN, "face_54"), 1);
+    EXPECT_EQ(log.count(lg::PICTURES, 46), 1);
     EXPECT_TRUE(icons.get("face_54").is_default()) << "a left-out picture draws the default image";
     EXPECT_TRUE(icons.get("no such picture").is_default());
     EXPECT_FALSE(icons.get("face_50").is_default());
+}
+
+// The built-in pictures are the ones the sample writer draws: a change of the drawing that was
+// not made anew in touch_pictures/ shows here.
+TEST(TouchPictures, TheBuiltInPicturesAreTheWritersOwn) {
+    support::TempDir dir{"vorn-touch-pictures"};
+    ASSERT_TRUE(sample::write_touch_pictures(dir.path()));
+    const std::vector<Embedded> built = built_pictures();
+    EXPECT_EQ(built.size(), std::size(PICTURES));
+    for (const Embedded& e : built) {
+        std::ifstream in(dir / (std::string(e.name) + ".png"), std::ios::binary);
+        const std::vector<std::uint8_t> drawn{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_TRUE(std::ranges::equal(drawn, e.bytes)) << e.name << ": make touch_pictures/ anew (vorn-sample --touch-pictures)";
+    }
 }
 
 TEST(RoundRect, AnIconsCellInTheRoundSheet) {

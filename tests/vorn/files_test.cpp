@@ -60,11 +60,41 @@ TEST_F(Folders, BundleDataOnlyCountsWithADataFolder) {
     EXPECT_EQ(vorn::data_dir(), fs::path("/home/p/.local/share/vorn-client/Data"));
 
     fs::create_directories(root / "Data");
+    vorn::internal::forget_folders();  // the folders are made once, not at every look-up
     ASSERT_EQ(vorn::data_bundle(), root);
     EXPECT_EQ(vorn::data_dir(), root / "Data");
     // Overlay and hd folders follow the bundle even when they do not exist.
     EXPECT_EQ(vorn::originals_dir(), root / "Overlay");
     EXPECT_EQ(vorn::hd_dir(), root / "hd");
+}
+
+// Start-up keeps the folders: an update that swaps the install folder, or anything else that
+// changes the environment or the file system afterwards, leaves them as they were, and a
+// look-up hands out the same kept value.
+TEST_F(Folders, KeptFoldersStayAsTheyWereAtStart) {
+    fs::create_directories(root / "Data");
+    set("VORN_BUNDLE_DATA", root.string());
+    vorn::keep_folders();
+    const fs::path* kept = &vorn::data_dir();
+    set("VORN_BUNDLE_DATA", std::nullopt);
+    set("VORN_DATA", "/elsewhere");
+    fs::remove_all(root / "Data");
+    EXPECT_EQ(vorn::data_dir(), root / "Data");
+    EXPECT_EQ(&vorn::data_dir(), kept) << "no new value per look-up";
+    EXPECT_EQ(vorn::hd_dir(), root / "hd");
+    vorn::internal::forget_folders();
+    EXPECT_EQ(vorn::data_dir(), fs::path("/elsewhere")) << "followed again once forgotten";
+}
+
+// Until then they follow the environment, and a look-up of unchanged variables hands out the
+// value it made before.
+TEST_F(Folders, UnkeptFoldersFollowTheEnvironment) {
+    set("VORN_DATA", "/a");
+    const fs::path* first = &vorn::data_dir();
+    EXPECT_EQ(&vorn::data_dir(), first);
+    set("VORN_DATA", "/b");
+    EXPECT_EQ(vorn::data_dir(), fs::path("/b"));
+    EXPECT_EQ(*first, fs::path("/a")) << "an earlier reference stays valid";
 }
 
 TEST_F(Folders, BundleIsTheInstallShareFolder) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "logged.hpp"
+#include "tests/voveved_hud/logged.hpp"
 #include "support/paths/paths.hpp"
 #include "support/sample/client_run.hpp"
 #include "support/sample/sample.hpp"
@@ -52,7 +53,7 @@ TEST(VovevedClient, TheHeroMakesAnAltarContractAndTheFortressIsWon) {
                                                                    {"VORN_INPUT", input},
                                                                    {"VORN_SHOT", (BUILD / "voveved-client.png").string()},
                                                                    {"VORN_SHOT_AT", "20.5"},
-                                                                   {"VORN_SHOTS", "5"},
+                                                                   {"VORN_SHOTS", "8"},
                                                                    {"VORN_SHOT_GAP", "6.5"}}),
                                                BUILD / "voveved-client.log", 270s);
     ASSERT_EQ(r.code, 0) << r.output;
@@ -73,6 +74,8 @@ TEST(VovevedClient, TheHeroMakesAnAltarContractAndTheFortressIsWon) {
     EXPECT_TRUE(support::logged_in(r.output, lv::BATTLE, "won")) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lv::RANK, "S", testserver::FORTRESS_EXP)) << r.output;
     EXPECT_TRUE(support::logged_in(r.output, lv::HEROES, "[(\"Elfa\", 9100), (\"Rosk\", 7400), (\"Veyla\", 3300)]")) << r.output;
+    // The server's peace comes after the banner: the hero list opens once it has slid out.
+    EXPECT_TRUE(support::logged_in(r.output, logged::voveved_hud::HEROES_BOX, 3)) << r.output;
 }
 
 }  // namespace

@@ -23,5 +23,7 @@ inline constexpr support::Logged PACK_LIST_CUT{"web: the pack list names more th
 inline constexpr support::Logged PACK_GET_FAILED{"web: pack get {} failed ({})"};
 // pack_get's summary.
 inline constexpr support::Logged PACK_GET{"web: pack get: {} of {} files, {} KB in {} s ({} KB/s)"};
+// The news icon hides while the full-screen cash shop is open.
+inline constexpr support::Logged NEWS_ICON_AWAY{"web: the news icon gives way to the cash shop"};
 
 }  // namespace logged::web

@@ -248,6 +248,7 @@ TEST(NewsWindow, IconShownLitAndTipped) {
     EXPECT_FALSE(web::icon_shown(n, login::Screen::Playing)) << "all read";
     n.seen = 1;
     EXPECT_TRUE(web::icon_shown(n, login::Screen::Playing));
+    EXPECT_FALSE(web::icon_shown(n, login::Screen::Playing, true)) << "not over the full-screen cash shop";
     n.compact = true;
     EXPECT_FALSE(web::icon_shown(n, login::Screen::Playing));
 

@@ -2,7 +2,9 @@
 // trying the client without the game's data: VORN_BUNDLE_DATA=DIR vorn-client. With --map it
 // writes only the small world folder of map N into DIR (round X,Y, default the home tile), for
 // a test server that enters the hero there (vorn-testserver --map N --at X,Y).
-// Usage: vorn-sample DIR [--map N [--at X,Y]]
+// With --touch-pictures it writes the touch HUD's pictures into DIR: the repository's
+// touch_pictures folder, which the client builds in, is made so.
+// Usage: vorn-sample DIR [--map N [--at X,Y]] | vorn-sample --touch-pictures DIR
 #include <fmt/format.h>
 
 #include <optional>
@@ -13,7 +15,9 @@
 
 namespace {
 
-constexpr const char* USAGE = "usage: vorn-sample DIR [--map N [--at X,Y]]   (writes DIR/Data, DIR/maps and DIR/hd)\n";
+constexpr const char* USAGE =
+    "usage: vorn-sample DIR [--map N [--at X,Y]]   (writes DIR/Data, DIR/maps and DIR/hd)\n"
+    "       vorn-sample --touch-pictures DIR       (writes the touch HUD's pictures into DIR)\n";
 
 struct Args {
     std::string_view dir;
@@ -48,6 +52,15 @@ std::optional<Args> parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--touch-pictures") {
+        const auto written = sample::write_touch_pictures(argv[2]);
+        if (!written) {
+            fmt::print(stderr, "vorn-sample: {}\n", written.error());
+            return 1;
+        }
+        fmt::print("vorn-sample: {} touch pictures in {}\n", written->files, argv[2]);
+        return 0;
+    }
     const auto args = parse(argc, argv);
     if (!args) {
         fmt::print(stderr, "{}", USAGE);

@@ -28,12 +28,16 @@
 // character only); a Move-list warp to Dodiduze or Noria moves him there. On the fortress
 // (--map 34 --at 100,100, an elf to click the Wolf Altars) the fortress-defence event is fought;
 // --fortress-opening starts it with the opening scene and lets the battle be won by itself.
+// On the castle (--map 30 --at 100,100) the Guardsman tells the siege period --castle-period N
+// (1, sign-up, unless said; 3 the marks period, with two marks of the lord in the bag) until
+// the siege is fought 20 s after the NPCs came, then the battle's (5).
 // With --chat-rooms PORT it also serves the post's chat rooms on PORT (the client dials 55980
 // plus its world offset: 55980 for the server list's second row, 56980 for the first).
 // Usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME]
 //                        [--script FILE] [--data DIR] [--account NAME:PASSWORD] [--still] [--alone]
 //                        [--chat-rooms PORT] [--map [NAME=]N] [--at [NAME=]X,Y] [--market-mute SUB]
 //                        [--front-market live|error|invalid] [--releases DIR] [--gm] [--fortress-opening] [--older]
+//                        [--castle-period N]
 // --gm makes every hero a game master (the account "gm" always plays one): the GM console's
 // commands are answered, /who with the world's players, and the world map's players request.
 // Sevina the Priestess west of the start gives a quest (drive off two Hounds; the quest window,
@@ -60,6 +64,7 @@
 #include "support/formats/formats.hpp"
 #include "support/http/test_http.hpp"
 #include "support/server/cards_world.hpp"
+#include "support/server/castle_world.hpp"
 #include "support/server/fortress_world.hpp"
 #include "support/server/front.hpp"
 #include "support/server/release_front.hpp"
@@ -84,6 +89,7 @@ struct Args {
     bool alone = false;  // the world's own dwellers never come into view
     bool gm = false;     // every hero is a game master
     bool fortress_opening = false;  // the fortress battle opens with its opening scene
+    std::uint8_t castle_period = testserver::CASTLE_SIGN_UP;  // the Guardsman's siege period before the siege
     bool older = false;  // the entry server refuses the client's version
     std::optional<std::uint16_t> rooms;  // the chat-room server's port
     std::optional<std::uint8_t> market_mute;  // the market request sub-code left unanswered
@@ -100,7 +106,8 @@ constexpr const char* USAGE =
     "usage: vorn-testserver [--port N] [--port-file FILE] [--front FILE] [--product] [--name NAME] [--script FILE]\n"
     "                      [--data DIR] [--map [NAME=]N] [--at [NAME=]X,Y]\n"
     "                      [--account NAME:PASSWORD] [--still] [--alone] [--chat-rooms PORT] [--market-mute SUB] [--gm]\n"
-    "                      [--front-market live|error|invalid] [--releases DIR] [--fortress-opening] [--older]\n";
+    "                      [--front-market live|error|invalid] [--releases DIR] [--fortress-opening] [--older]\n"
+    "                      [--castle-period N]\n";
 
 // "NAME=value" or "value": the character's name ("" for all) and the value.
 std::pair<std::string, std::string_view> named(std::string_view v) {
@@ -146,6 +153,10 @@ std::optional<Args> parse(int argc, char** argv) {
             a.product = true;
         } else if (arg == "--still") {
             a.still = true;
+        } else if (arg == "--castle-period" && i + 1 < argc) {
+            const auto p = text::parse_uint<std::uint8_t>(argv[++i]);
+            if (!p || *p < 1 || *p > 9) return std::nullopt;
+            a.castle_period = *p;
         } else if (arg == "--port" && i + 1 < argc) {
             auto p = text::parse_uint<std::uint16_t>(argv[++i]);
             if (!p) return std::nullopt;
@@ -258,6 +269,9 @@ int main(int argc, char** argv) {
     }
     testserver::WorldOptions world = testserver::sample_options(args->still, args->alone);
     if (args->fortress_opening) world.fortress_opening = testserver::FORTRESS_OPENING;
+    world.castle_period = args->castle_period;
+    if (world.castle_period == testserver::CASTLE_MARKS_PERIOD)
+        world.items.insert(world.items.end(), testserver::CASTLE_MARKS.begin(), testserver::CASTLE_MARKS.end());
     place(*args, world);
     if (world.market) world.market->mute = args->market_mute;
     if (args->gm) world.gm = testserver::GmOptions{.everyone = true};

@@ -52,10 +52,16 @@ void mirror(ui::Paint& p, std::optional<Entity> e) {
     });
 }
 
+// A text field of the panel: black text at the panel's larger scale (the fields' caret and
+// clicks measure at the same scale).
+void panel_field(ui::Paint& p, std::string_view id, Box at, std::uint64_t most) {
+    p.entity(p.field(id, at, most, false, 9)).insert(Dark{}).insert(hud::FontScale{SCALE});
+}
+
 // A number field on its stretched input picture; the field stands (+6, +7.5) into it.
 void number_field(ui::Paint& p, std::string_view id, Box picture, float field_w, std::uint64_t most) {
     (void)p.stretch(INPUT_NUMBER, picture, 8);
-    p.entity(p.field(id, {picture.x + 6, picture.y + 7.5f, field_w, 15.6f}, most, false, 9)).insert(Dark{});
+    panel_field(p, id, {picture.x + 6, picture.y + 7.5f, field_w, 15.6f}, most);
 }
 
 bool greyed_in(const Inputs& in, std::uint16_t skill) { return std::ranges::find(in.greyed, skill) != in.greyed.end(); }
@@ -219,7 +225,7 @@ void gear_row(ui::Paint& p, const Columns& k, const helper::Config& c, std::uint
         static constexpr std::array<std::string_view, 3> IDS = {"lv0", "lv1", "lv2"};
         const auto box = p.stretch(INPUT_NUMBER, {R - 190, y + 2, 46, 30}, 8);
         if (active) {
-            p.entity(p.field(IDS[i], {R - 184, y + 9.5f, 37, 15.6f}, 2, false, 9)).insert(Dark{});
+            panel_field(p, IDS[i], {R - 184, y + 9.5f, 37, 15.6f}, 2);
         } else {
             if (box) p.tint(*box, TINT_GREY);
             text(p, std::to_string(g.level), {R - 184, y + 9.8f, 36}, GREY110);
@@ -240,7 +246,7 @@ void names_area(ui::Paint& p, const Columns& k, const Ui& ui, const helper::Conf
     const bool enabled = c.extra && !c.pick_all;
     back(p, {Z, 217.2f, k.W, 171.8f});
     const auto input = p.stretch(INPUT_STRING, {Z + 10, 225.2f, X - 158, 30}, 8);
-    if (enabled) p.entity(p.field("name", {Z + 16, 232.7f, X - 167, 15.6f}, helper::NAME_BYTES, false, 9)).insert(Dark{});
+    if (enabled) panel_field(p, "name", {Z + 16, 232.7f, X - 167, 15.6f}, helper::NAME_BYTES);
     else if (input) p.tint(*input, TINT_DIM);
     button(p, {Z + 10 + X - 152, 225.2f, 72, 30}, tr("helper_ui.add"), Ctl::of(Ctl::Kind::Add), enabled);
     button(p, {Z + 86 + X - 152, 225.2f, 72, 30}, tr("helper_ui.delete"), Ctl::of(Ctl::Kind::Delete), enabled);

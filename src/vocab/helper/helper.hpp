@@ -101,7 +101,7 @@ struct Helper {
     std::uint32_t walks = 0;                           // walks started this minute
     bool moving = false;
     std::uint32_t steps = 0;                           // tile changes this minute
-    Tile last_tile;
+    std::optional<Tile> last_tile;                     // the hero's tile at the last tick; none before the first
     std::int32_t farthest = 0;                         // farthest from home since it was set
     bool home_env_done = false;                        // VORN_HELPER_HOME applied
     bool in_trade = false;

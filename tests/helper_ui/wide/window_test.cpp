@@ -1,9 +1,11 @@
 // The wide panel as drawn and pressed in the window's app on a 640 edge (the panel x 60 to 640):
 // its controls stay inside it on every tab and page, its presses reach the settings (a tick,
 // a mode chip, a stepper, a level bar on a page inside the panel, Back, Start), the side pane
-// stays empty, the "lv" fields take 2 characters; and the picker's box on wide and narrow panels.
+// stays empty, the "lv" fields take 2 characters, the fields type at the panel's size; and the
+// picker's box on wide and narrow panels.
 #include <gtest/gtest.h>
 
+#include "helper_ui/wide/widgets.hpp"
 #include "helper_ui/wide/window.hpp"
 #include "support/sandbox/log_capture.hpp"
 #include "tests/helper_ui/logged.hpp"
@@ -132,6 +134,25 @@ TEST_F(WidePanel, TheLevelFieldsTakeTwoCharactersAndTheOthersThree) {
     for (const ui::FieldBox& f : w().query<const ui::FieldBox>()) most[f.field] = f.max;
     EXPECT_EQ(most["away"], 3u);
     EXPECT_EQ(most["d1"], 3u);
+}
+
+// The panel's fields type at the panel's text size, not the toolkit's smaller one.
+TEST_F(WidePanel, TheFieldsTextIsAsLargeAsThePanelsLabels) {
+    frame();
+    std::optional<float> label;
+    for (auto [part, scale, font] : w().query<const ui::Part, const hud::FontScale, const engine::ui::TextFont>())
+        if (part.id == helper_ui::PANE && scale.factor == helper_ui::wide::SCALE) label = font.font_size;
+    ASSERT_TRUE(label) << "a label at the panel's scale";
+    std::size_t fields = 0;
+    for (auto [box, children] : w().query<const ui::FieldBox, const engine::ecs::Children>()) {
+        if (box.window != helper_ui::PANE) continue;
+        for (engine::ecs::Entity child : children)
+            if (auto font = w().try_get<engine::ui::TextFont>(child)) {
+                ++fields;
+                EXPECT_FLOAT_EQ(font->font_size, *label) << box.field;
+            }
+    }
+    EXPECT_GE(fields, 3u) << "away, d1 and d2";
 }
 
 TEST_F(WidePanel, ThePickerCentresOnThePanelAndAChoiceFillsTheSlot) {

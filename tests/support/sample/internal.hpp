@@ -98,8 +98,10 @@ void item_models(Sink& out);
 // The fortress archer's Voveved bow, with bones along it for its lights.
 void weapon_looks(Sink& out);
 void interface(Sink& out);
-// The touch HUD's pictures and the round skill sheets (touch_pictures.cpp).
+// The touch HUD's pictures, "<name>.png" at the sink's root, and the round skill sheets in
+// hd/Interface (touch_pictures.cpp).
 void touch_pictures(Sink& out);
+void round_sheets(Sink& out);
 // The party window's and party list's pictures, and the sample's own wording of the party's
 // numbered texts.
 void party_pictures(Sink& out);

@@ -195,6 +195,13 @@ std::expected<Written, std::string> write(const std::filesystem::path& dir) {
     internal::ground_fx(out);
     internal::map_fx(out);
     internal::showcase_scene(out);
+    internal::round_sheets(out);
+    if (out.error()) return std::unexpected(*out.error());
+    return out.written();
+}
+
+std::expected<Written, std::string> write_touch_pictures(const std::filesystem::path& dir) {
+    internal::Sink out(dir);
     internal::touch_pictures(out);
     if (out.error()) return std::unexpected(*out.error());
     return out.written();

@@ -22,6 +22,11 @@ struct Written {
 // replaced). The error names the file that could not be written and why.
 [[nodiscard]] std::expected<Written, std::string> write(const std::filesystem::path& dir);
 
+// Writes the touch HUD's 47 pictures, "<name>.png" each, into `dir`: the client builds them
+// in from the repository's touch_pictures folder, which this makes anew (vorn-sample
+// --touch-pictures). The game data holds none of them.
+[[nodiscard]] std::expected<Written, std::string> write_touch_pictures(const std::filesystem::path& dir);
+
 // The sample's ground and objects are laid out around this tile of map 0 (where the test
 // server puts new characters).
 inline constexpr std::uint8_t HOME_X = 130, HOME_Y = 125;

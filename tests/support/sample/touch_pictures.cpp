@@ -1,5 +1,5 @@
-// The touch HUD's 47 pictures (hd/Touch/<name>.png, three times their logical size) and the
-// round skill sheets (hd/Interface/round_newui_skill.png and its grey twin): faces are dark
+// The touch HUD's 47 pictures (<name>.png, three times their logical size; the client builds
+// them in from the repository's touch_pictures folder) and the round skill sheets (hd/Interface/round_newui_skill.png and its grey twin): faces are dark
 // discs with a gold rim inside a 48-pixel margin, glyphs and weapons white strokes, drawn with
 // anti-aliased distance shapes.
 #include <algorithm>
@@ -239,8 +239,11 @@ void touch_pictures(Sink& out) {
             case touch_hud::Group::Tab: pic = tab(p.name == "tab_up"); break;
             case touch_hud::Group::Aim: pic = aim(p.name, p.width); break;
         }
-        out.put(std::filesystem::path("hd") / touch_hud::PICTURE_FOLDER / (std::string(p.name) + ".png"), tf::png(pic));
+        out.put(std::string(p.name) + ".png", tf::png(pic));
     }
+}
+
+void round_sheets(Sink& out) {
     out.put("hd/Interface/round_newui_skill.png", tf::png(round_sheet(false)));
     out.put("hd/Interface/round_newui_non_skill.png", tf::png(round_sheet(true)));
 }

@@ -58,6 +58,7 @@ Bytes CastlePlay::hunt() const {
 }
 
 void CastlePlay::battle(std::vector<Bytes>& out) {
+    period_ = CASTLE_BATTLE;
     out.push_back(guild_assign_frame({{CASTLE_HAWKS, 128, WORLD_HERO_ID}}));
     out.push_back(guild_info_frame(CASTLE_HAWKS, CASTLE_HAWKS_NAME, "", {}));
     out.push_back(frame(0xC1, {0xB2, 0x17, 1}));
@@ -81,8 +82,8 @@ void CastlePlay::battle(std::vector<Bytes>& out) {
 }
 
 Bytes CastlePlay::status() const {
-    // Sign-up time (period 1), from 1 to 7 January, the siege on the 8th at 20:00; held by the Wolves.
-    Bytes b{0xB2, 0x00, 1, 1};
+    // The period's dates: 1 to 7 January, the siege on the 8th at 20:00; held by the Wolves.
+    Bytes b{0xB2, 0x00, 1, period_};
     for (const auto& [d, h] : {std::pair{1, 0}, std::pair{7, 23}, std::pair{8, 20}}) {
         be(b, 2027, 2);
         b.insert(b.end(), {1, std::uint8_t(d), std::uint8_t(h), 0});

@@ -10,8 +10,11 @@
 // answered (the order comes back as the standing order of its group). The gatekeeper answers a
 // talk with the Vido ve Zuzeze's record (the hero may set its fee and access), the lever with
 // its gate and the catapult with itself; the battle reports the life stone's level and a
-// breaking of the crown's seal begun 20 s before. Part of
-// the small world (world.hpp).
+// breaking of the crown's seal begun 20 s before. The Guardsman's status gives the siege
+// period of WorldOptions::castle_period (sign-up unless said), and 5 (the battle) once the
+// siege is fought; from period 2 on the Hawks are signed up, and in the marks period (3) the
+// hero carries CASTLE_MARKS and each mark he registers counts. Part of the small world
+// (world.hpp).
 #pragma once
 
 #include <array>
@@ -47,8 +50,17 @@ inline constexpr Dweller CASTLE_STONE{0x016F, 278, 96, 101, "Life Stone"};
 inline constexpr std::uint16_t CASTLE_HERO_LEVEL = 250;
 inline constexpr std::uint8_t CASTLE_STONE_LEVEL = 2;
 
+// The siege's periods the test world plays: sign-up, marks and the battle.
+inline constexpr std::uint8_t CASTLE_SIGN_UP = 1, CASTLE_MARKS_PERIOD = 3, CASTLE_BATTLE = 5;
+// Two marks of the lord (group 14, number 21, level 3) in the bag, holding 5 and 0 marks
+// (the second counts as one): the client counts 6 and registers the first.
+inline constexpr std::array<Carried, 2> CASTLE_MARKS = {{{40, 14, 21, 3, 5}, {41, 14, 21, 3, 0}}};
+
 class CastlePlay {
 public:
+    CastlePlay() = default;
+    explicit CastlePlay(std::uint8_t period) : period_(period), signed_up_(period >= 2) {}
+
     // The talk with the two NPCs and the windows' requests; none for every other frame.
     std::optional<Answer> answer(const Bytes& f);
     // The NPCs in view and the store tax, once the hero is on the castle map.
@@ -73,6 +85,7 @@ private:
     std::vector<Standing> statues_{{283, 20, 1, 1, 80000, 80000, true}};
     std::uint8_t first_rate_ = 3, second_rate_ = 5;
     std::uint64_t money_ = 123456789;
+    std::uint8_t period_ = CASTLE_SIGN_UP;
     bool signed_up_ = false;
     std::uint32_t marks_ = 0;
     std::uint32_t fee_ = 5000;

@@ -10,7 +10,10 @@ namespace {
 
 constexpr std::uint8_t HEAD = 0xBD;
 constexpr std::uint8_t HIDING = 27;
-constexpr auto WAR_AFTER = 2s, BEAT = 2s, WON_AFTER = 8s, PEACE_AFTER = 4s, GIVE_UP = 240s;
+constexpr auto WAR_AFTER = 2s, BEAT = 2s, WON_AFTER = 8s, GIVE_UP = 240s;
+// Peace resets the client's result: it waits out the result banner (17.3 s), so the hero list
+// that opens once the banner is gone shows too.
+constexpr auto PEACE_AFTER = 25s;
 // The altars' buffs in the opening's battle, altars 1 to 5: the circles' five looks.
 constexpr std::array<std::uint8_t, 5> ALTAR_BUFFS = {23, 21, 22, 24, 25};
 

@@ -57,6 +57,21 @@ HuntPlay::HuntPlay(std::chrono::milliseconds bite_every, std::chrono::millisecon
     for (std::size_t i = 0; i < foes_.size(); ++i) foes_[i].life = HUNT_MONSTERS[i].life;
 }
 
+// C3 19: the summon comes into view on the hero's tile, owned by him; anything cast on it is echoed.
+Answer HuntPlay::summon(std::uint16_t skill, std::uint16_t target) {
+    Answer out{{cast_echo(skill, target)}};
+    if (skill == HUNT_SUMMON_SKILL) {
+        Bytes body{0x1F, 1, std::uint8_t(0x80 | HUNT_SUMMON_ID >> 8), std::uint8_t(HUNT_SUMMON_ID), std::uint8_t(HUNT_SUMMON_KIND >> 8),
+                   std::uint8_t(HUNT_SUMMON_KIND), hero_[0], hero_[1], hero_[0], hero_[1], 0x00};
+        Bytes owner(hero_name_.begin(), hero_name_.end());
+        owner.resize(10, 0);
+        body.insert(body.end(), owner.begin(), owner.end());
+        out.frames.push_back(frame(net::C2, body));
+    }
+    spent(out);
+    return out;
+}
+
 Bytes HuntPlay::party_list() const {
     return party_list_frame({{std::string(HUNT_LEADER), 0, std::uint8_t(at_.map), leader_[0], leader_[1], 200, 200},
                              {hero_name_, 1, std::uint8_t(at_.map), hero_[0], hero_[1], life_, max_life_}});
@@ -164,6 +179,7 @@ std::optional<Answer> HuntPlay::answer(const Bytes& f) {
     if (f.size() >= 7 && f[0] == net::C3 && f[2] == 0x19) {
         const std::uint16_t skill = std::uint16_t(f[3] << 8 | f[4]);
         if (skill == HUNT_HEAL_SKILL) return heal(f);
+        if (skill == HUNT_SUMMON_SKILL || skill == HUNT_SUMMON_BUFF) return summon(skill, std::uint16_t(((f[5] << 8) | f[6]) & 0x7FFF));
         const auto i = living(std::uint16_t(((f[5] << 8) | f[6]) & 0x7FFF));
         if (!i) return std::nullopt;
         Answer out{{cast_echo(skill, HUNT_MONSTERS[*i].id)}};

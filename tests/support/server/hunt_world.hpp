@@ -5,7 +5,8 @@
 // are kept and reported, a level-up filling both to the new maxima; they die under his hits and casts and come back; he carries mana
 // potions and a helm worn under half its durability, and the potions he drinks restore him.
 // He knows Heal besides the world's skills. Off the home map (whose party is party.hpp's),
-// the raven's orders (C1 07 A7 00) are answered with its new state, and
+// the raven's orders (C1 07 A7 00) are answered with its new state, the hero's summon comes
+// into view as his, and
 // Tovin, a player standing near, forms a party
 // with the hero and leads it: the party list gives his place, his life share drops once and
 // the hero's Heal fills it again, and now and then he walks a few tiles on; Marek, a
@@ -48,9 +49,13 @@ inline constexpr std::chrono::milliseconds HUNT_APPEAR{1000};  // the monsters c
 // What the hero carries on the ground besides the world's items: ten small mana potions and a
 // Bronze Helm at 3 of its 34 durability.
 inline constexpr std::array<Carried, 2> HUNT_ITEMS = {{{15, 14, 4, 0, 10}, {2, 7, 0, 0, 3}}};
-// The skills the hero knows on the ground: the world's and Heal.
-inline constexpr std::array<Known, 4> HUNT_SKILLS = {{{0, 1}, {1, 3}, {2, 17}, {3, 26}}};
+// The skills the hero knows on the ground: the world's, Heal, a summon and a buff for it.
+inline constexpr std::array<Known, 6> HUNT_SKILLS = {{{0, 1}, {1, 3}, {2, 17}, {3, 26}, {4, 30}, {5, 27}}};
 inline constexpr std::uint16_t HUNT_HEAL_SKILL = 26;
+// A summon cast on the hero brings his creature into view beside him (the hero named its
+// owner); a cast on the creature is echoed.
+inline constexpr std::uint16_t HUNT_SUMMON_SKILL = 30, HUNT_SUMMON_BUFF = 27;
+inline constexpr std::uint16_t HUNT_SUMMON_ID = 0x0152, HUNT_SUMMON_KIND = 26;
 inline constexpr std::uint32_t HUNT_HEALED = 40;  // life a Heal on the hero gives back
 
 // The party's leader on the ground: his id, name, offset from the entry tile, and when the
@@ -116,6 +121,7 @@ private:
     void spent(Answer& out);
     Bytes state() const;
     std::optional<Answer> heal(const Bytes& frame);
+    Answer summon(std::uint16_t skill, std::uint16_t target);
     void lead(std::chrono::milliseconds t, std::vector<Bytes>& out);
     Bytes party_list() const;
 

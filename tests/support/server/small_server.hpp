@@ -12,10 +12,13 @@ namespace testserver {
 
 // A server of the small world with `options`, whose accounts start with the one character
 // `first`; a server that cannot start fails the test with its reason.
-inline std::unique_ptr<Server> start_small_world(WorldOptions options = {}, std::string first = "Knight") {
+inline std::unique_ptr<Server> start_small_world(WorldOptions options, Char first) {
     Config cfg;
     cfg.game = small_world(std::make_shared<Accounts>(std::move(first)), std::move(options));
     return Server::start(std::move(cfg)).value();
+}
+inline std::unique_ptr<Server> start_small_world(WorldOptions options = {}, std::string first = "Knight") {
+    return start_small_world(std::move(options), Char{std::move(first), 1, 0x00});
 }
 
 }  // namespace testserver

@@ -228,7 +228,7 @@ struct WorldState {
         events = EventsPlay{};
         fortress = FortressPlay{options.fortress_opening};
         tower = TowerPlay{};
-        castle = CastlePlay{};
+        castle = CastlePlay{options.castle_period};
         castle_shown = false;
         castle_came.reset();
         castle_fought = false;
@@ -660,9 +660,9 @@ std::vector<Char>& Accounts::of(const std::string& account) {
         std::vector<Char> start;
         // The first character goes only to an account that does not clash with it.
         bool taken = std::ranges::any_of(accounts_, [&](const auto& a) {
-            return std::ranges::any_of(a.second, [&](const Char& c) { return c.name == first_; });
+            return std::ranges::any_of(a.second, [&](const Char& c) { return c.name == first_.name; });
         });
-        if (!taken && !first_.empty()) start.push_back(Char{first_, 1, 0x00});
+        if (!taken && !first_.name.empty()) start.push_back(first_);
         it = accounts_.emplace(account, std::move(start)).first;
     }
     return it->second;

@@ -200,7 +200,9 @@ inline constexpr std::size_t MAX_CHARACTERS = 5;
 class Accounts {
 public:
     // Every new account starts with one character `first` (level 1, first class).
-    explicit Accounts(std::string first = "Ayla") : first_(std::move(first)) {}
+    explicit Accounts(std::string first = "Ayla") : first_{std::move(first), 1, 0x00} {}
+    // ... or that character as it stands (its level and class byte).
+    explicit Accounts(Char first) : first_(std::move(first)) {}
 
     // Gives `account` the password `password` unless it has one; its characters are made at
     // its first use.
@@ -220,7 +222,7 @@ public:
 private:
     std::vector<Char>& of(const std::string& account);  // lock held
     std::mutex lock_;
-    std::string first_;
+    Char first_;
     std::map<std::string, std::vector<Char>> accounts_;
     std::map<std::string, std::string> passwords_;
 };
@@ -276,6 +278,7 @@ struct WorldOptions {
     // answer the siege windows (support/server/castle_world.hpp).
     bool castle = false;
     std::chrono::milliseconds castle_battle_after{0};  // then the siege there (0: none)
+    std::uint8_t castle_period = 1;  // the siege period the Guardsman tells until the siege (castle_world.hpp)
     bool guild = false;   // the guilds of support/server/guild.hpp: the guild master and the Wolves
     // The market clerk comes into view with the dwellers and keeps the grand market
     // (support/server/market_world.hpp); none: no clerk.
