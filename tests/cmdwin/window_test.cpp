@@ -143,6 +143,7 @@ TEST_F(CmdApp, TheAimingCursorShowsOverTheWorldAndAPickOutOfReachIsDropped) {
     w().resource<combat::Hovered>().actor.reset();
     right_click();
     EXPECT_EQ(lines().back(), "No player there: right-click a player next to you.");
+    w().resource<combat::Hovered>().actor = rosk;
 
     w().get_mut<actors::Actor>(rosk)->tile = {132, 124};
     w().write_message(Arm{Cmd::Trade});

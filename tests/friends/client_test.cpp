@@ -41,6 +41,7 @@ protected:
         write_grass_world();
         sample::internal::Sink out(root);
         sample::internal::friends_pictures(out);
+        sample::internal::interface(out);  // the message box, answered by its buttons
         ASSERT_FALSE(out.error()) << *out.error();
     }
     bool enter(const testserver::Server& server) {

@@ -115,7 +115,7 @@ TEST_F(GuildClient, TheHeroFoundsAGuildAndTheStandingPlayerJoinsIt) {
     // Talking to the master again: no second founding, and the player reads why.
     app.world().resource<online::Server>().line->talk(testserver::WORLD_GUILD_MASTER_ID);
     EXPECT_TRUE(support::until(app, [&] {
-        for (const auto& l : app.world().resource<chat::ChatLog>().lines)
+        for (const auto& l : app.world().resource<chat::ChatLog>().strip)
             if (l.text == testserver::GUILD_MASTER_REFUSES) return true;
         return false;
     })) << "the master's refusal in the chat";

@@ -34,6 +34,7 @@ protected:
         write_grass_world();
         sample::internal::Sink out(root);
         sample::internal::party_pictures(out);
+        sample::internal::interface(out);  // the message box, answered by its buttons
         ASSERT_FALSE(out.error()) << *out.error();
     }
     bool box_up() {

@@ -47,6 +47,7 @@ protected:
         write_grass_world();
         sample::internal::Sink out(root);
         sample::internal::party_pictures(out);
+        sample::internal::interface(out);  // the message box, answered by its buttons
         sample::internal::effect_sprites(out);  // the ground marks' pictures among them
         ASSERT_FALSE(out.error()) << *out.error();
     }

@@ -142,7 +142,7 @@ TEST_F(TradeClient, ATradeWithTheTraderGoesThroughAndTheLedgerSettles) {
     if (app.world().resource<engine::time::Time<>>().elapsed_secs() < deal().lock_until) {
         push(2);
         EXPECT_FALSE(deal().my_ok);
-        EXPECT_TRUE(std::ranges::any_of(app.world().resource<chat::ChatLog>().lines,
+        EXPECT_TRUE(std::ranges::any_of(app.world().resource<chat::ChatLog>().strip,
                                         [](const auto& l) { return l.text.find("accept again in") != std::string::npos; }))
             << "the refused accept is said";
     }

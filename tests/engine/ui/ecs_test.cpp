@@ -6,6 +6,7 @@
 #include "engine/render/plugin.hpp"
 #include "engine/render/transform.hpp"
 #include "engine/ui/fonts.hpp"
+#include "engine/input/button_input.hpp"
 #include "engine/input/touches_as_mouse.hpp"
 #include "engine/ui/plugin.hpp"
 #include "engine/window/window.hpp"
